@@ -1,0 +1,17 @@
+# System libraries from Debian's packages (scripts/setup installs them).
+find_package(Threads REQUIRED)
+find_package(Boost 1.74 REQUIRED COMPONENTS filesystem serialization locale)
+find_package(PkgConfig REQUIRED)
+find_path(RAPIDXML_INCLUDE_DIR rapidxml/rapidxml.hpp REQUIRED)
+find_path(UTFCPP_INCLUDE_DIR utf8cpp/utf8.h REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
+
+add_library(kv_rapidxml INTERFACE)
+target_include_directories(kv_rapidxml SYSTEM INTERFACE ${RAPIDXML_INCLUDE_DIR} ${UTFCPP_INCLUDE_DIR})
+
+if(KV_BUILD_TESTS)
+    find_package(GTest REQUIRED)
+endif()
+if(KV_BUILD_BENCH)
+    find_package(benchmark REQUIRED)
+endif()

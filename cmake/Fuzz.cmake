@@ -1,0 +1,33 @@
+# kv_add_fuzzer(<name> SOURCES <files...> LIBS <libs...> [CORPUS <dir>])
+# With KV_FUZZ (the clang "fuzz" preset) it is a libFuzzer program run briefly as a CTest test
+# labelled "fuzz". In ordinary builds the same entry point is linked with a replay driver that
+# feeds it the corpus and a fixed set of random mutations, so every build exercises it.
+if(KV_FUZZ)
+    add_custom_target(kv_fuzzers)
+endif()
+set(KV_FUZZ_SECONDS 20 CACHE STRING "Seconds each fuzzer runs in the fuzz test")
+
+function(kv_add_fuzzer name)
+    cmake_parse_arguments(ARG "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+    if(KV_FUZZ)
+        add_executable(${name} ${ARG_SOURCES})
+        target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+        target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+        target_link_libraries(${name} PRIVATE ${ARG_LIBS} kv_warnings)
+        add_dependencies(kv_fuzzers ${name})
+        set(_work ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+        add_test(NAME ${name}
+            COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=1
+                $<TARGET_FILE:${name}> -max_total_time=${KV_FUZZ_SECONDS} -rss_limit_mb=2048
+                ${_work} ${ARG_CORPUS})
+        set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 300
+            FIXTURES_REQUIRED ${name}_dir)
+        add_test(NAME ${name}_mkdir COMMAND ${CMAKE_COMMAND} -E make_directory ${_work})
+        set_tests_properties(${name}_mkdir PROPERTIES LABELS fuzz FIXTURES_SETUP ${name}_dir)
+    elseif(KV_BUILD_TESTS)
+        add_executable(${name}_replay ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/testsupport/fuzz/ReplayMain.cpp)
+        target_link_libraries(${name}_replay PRIVATE ${ARG_LIBS} kv_warnings)
+        add_test(NAME ${name}_replay COMMAND ${name}_replay ${ARG_CORPUS})
+        set_tests_properties(${name}_replay PROPERTIES LABELS fuzzreplay TIMEOUT 300)
+    endif()
+endfunction()
