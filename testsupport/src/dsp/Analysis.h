@@ -1,0 +1,36 @@
+#pragma once
+// Measurements on rendered audio: level, spectrum, pitch, delay, clicks, number health.
+#include <cstddef>
+#include <span>
+#include <vector>
+
+namespace Talvesk::Test
+{
+double Rms(std::span<const float> inSignal);
+double Peak(std::span<const float> inSignal);
+double ToDb(double inLinear); // 20 log10, -inf floor at -400 dB
+// Magnitude of one frequency by the Goertzel algorithm, normalised so a unit sine reads 1.
+double GoertzelMagnitude(std::span<const float> inSignal, double inFrequency, double inSampleRate);
+// Magnitude spectrum (Hann window, zero-padded to a power of two, normalised so a unit sine
+// whose frequency falls on a bin reads about 1). Bin k is k * sampleRate / fftSize.
+struct Spectrum
+{
+    std::vector<double> mMagnitude;
+    double mBinHz = 0.0;
+    double FrequencyOfPeak(double inMinHz = 0.0, double inMaxHz = 1e12) const;
+    double MagnitudeAt(double inHz) const; // nearest bin
+};
+Spectrum MagnitudeSpectrum(std::span<const float> inSignal, double inSampleRate);
+// Frequency from upward zero crossings with linear interpolation between samples.
+double ZeroCrossingFrequency(std::span<const float> inSignal, double inSampleRate);
+// Lag (in samples, 0..inMaxLag) at which inDelayed best matches inReference.
+long CrossCorrelationDelay(std::span<const float> inReference, std::span<const float> inDelayed,
+                           long inMaxLag);
+// Indices of local maxima of |x| above inThreshold, at least inMinDistance apart.
+std::vector<size_t> FindPeaks(std::span<const float> inSignal, float inThreshold,
+                              size_t inMinDistance = 1);
+// Largest |x[n] - x[n-1]|.
+double MaxJump(std::span<const float> inSignal);
+bool AllFinite(std::span<const float> inSignal);
+bool AnyDenormal(std::span<const float> inSignal);
+} // namespace Talvesk::Test

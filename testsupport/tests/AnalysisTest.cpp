@@ -1,0 +1,59 @@
+// The measuring helpers must be right before other tests trust them.
+#include "testsupport/src/AllocationGuard.h"
+#include "testsupport/src/dsp/Analysis.h"
+#include "testsupport/src/dsp/Signals.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+using namespace Talvesk::Test;
+
+TEST(Analysis, SineMeasurements)
+{
+    const double sr = 48000.0;
+    for (double f : {55.0, 440.0, 1000.0, 9000.0})
+    {
+        auto s = Sine(f, sr, 48000, 0.5);
+        EXPECT_NEAR(Rms(s), 0.5 / std::sqrt(2.0), 1e-3) << f;
+        EXPECT_NEAR(Peak(s), 0.5, 1e-3) << f;
+        EXPECT_NEAR(GoertzelMagnitude(s, f, sr), 0.5, 5e-3) << f;
+        EXPECT_LT(GoertzelMagnitude(s, f * 1.5, sr), 0.01) << f;
+        EXPECT_NEAR(ZeroCrossingFrequency(s, sr), f, f * 1e-5) << f;
+        auto spec = MagnitudeSpectrum(s, sr);
+        EXPECT_NEAR(spec.FrequencyOfPeak(), f, spec.mBinHz * 0.5) << f;
+    }
+}
+
+TEST(Analysis, DelayPeaksAndHealth)
+{
+    auto ref = WhiteNoise(4096, 7);
+    std::vector<float> delayed(4096 + 37, 0.0f);
+    std::copy(ref.begin(), ref.end(), delayed.begin() + 37);
+    EXPECT_EQ(CrossCorrelationDelay(ref, delayed, 100), 37);
+
+    std::vector<float> clicks(1000, 0.0f);
+    clicks[100] = 1.0f;
+    clicks[600] = -0.8f;
+    auto peaks = FindPeaks(clicks, 0.5f, 10);
+    ASSERT_EQ(peaks.size(), 2u);
+    EXPECT_EQ(peaks[0], 100u);
+    EXPECT_EQ(peaks[1], 600u);
+    EXPECT_NEAR(MaxJump(clicks), 1.0, 1e-6);
+
+    std::vector<float> bad = {0.0f, 1e-40f};
+    EXPECT_TRUE(AnyDenormal(bad));
+    bad.push_back(std::nanf(""));
+    EXPECT_FALSE(AllFinite(bad));
+}
+
+TEST(AllocationGuard, CountsAllocationsOfThisThread)
+{
+    if (!AllocationCountingAvailable())
+        GTEST_SKIP() << "sanitiser runtime owns operator new";
+    ScopedAllocationCheck check;
+    EXPECT_EQ(check.Count(), 0u);
+    auto p = std::make_unique<int>(3);
+    EXPECT_EQ(check.Count(), 1u);
+}
