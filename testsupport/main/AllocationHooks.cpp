@@ -6,6 +6,7 @@
 #include <new>
 
 
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 namespace
 {
 void* CountedAlloc(std::size_t inSize, std::size_t inAlign)
@@ -25,7 +26,6 @@ void* CountedAlloc(std::size_t inSize, std::size_t inAlign)
 }
 } // namespace
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 void* operator new(std::size_t inSize) { return CountedAlloc(inSize, 0); }
 void* operator new[](std::size_t inSize) { return CountedAlloc(inSize, 0); }
 void* operator new(std::size_t inSize, std::align_val_t inAlign)

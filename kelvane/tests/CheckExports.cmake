@@ -1,0 +1,23 @@
+# cmake -DLIBRARY=<shared object> -DEXPECTED=<sorted list of symbols> -P CheckExports.cmake
+# Fails unless the defined dynamic symbols of LIBRARY are exactly EXPECTED.
+find_program(NM nm REQUIRED)
+execute_process(COMMAND ${NM} -D --defined-only --format=posix ${LIBRARY}
+    OUTPUT_VARIABLE _out RESULT_VARIABLE _rc ERROR_VARIABLE _err)
+if(NOT _rc EQUAL 0)
+    message(FATAL_ERROR "nm failed on ${LIBRARY}: ${_err}")
+endif()
+string(REPLACE "\n" ";" _lines "${_out}")
+set(_symbols "")
+foreach(_line ${_lines})
+    if(_line MATCHES "^([^ ]+) ")
+        list(APPEND _symbols ${CMAKE_MATCH_1})
+    endif()
+endforeach()
+list(SORT _symbols)
+list(REMOVE_DUPLICATES _symbols)
+set(_expected ${EXPECTED})
+list(SORT _expected)
+if(NOT "${_symbols}" STREQUAL "${_expected}")
+    message(FATAL_ERROR "exported symbols of ${LIBRARY}:\n  ${_symbols}\nexpected:\n  ${_expected}")
+endif()
+message(STATUS "exports of ${LIBRARY}: ${_symbols}")

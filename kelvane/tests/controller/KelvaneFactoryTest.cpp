@@ -1,0 +1,90 @@
+#include "kelvane/src/controller/KelvaneFactory.h"
+
+#include "kelvane/src/controller/KelvaneIds.h"
+#include "kelvane/src/controller/KelvaneVst2Entry.h"
+#include "kelvane/tests/support/LogCapture.h"
+
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace Talvesk::Kelvane
+{
+using namespace Steinberg;
+
+TEST(KelvaneFactory, LaterCallsShareTheFactoryAndCountReferences)
+{
+    IPluginFactory* first = GetFactory();
+    IPluginFactory* second = GetFactory();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(first->addRef(), 3u); // one reference per call, plus ours
+    EXPECT_EQ(first->release(), 2u);
+    EXPECT_EQ(second->release(), 1u);
+    EXPECT_EQ(first->release(), 0u);
+
+    // Once released completely it is gone, and the next call builds a complete new one.
+    IPluginFactory* again = GetFactory();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->addRef(), 2u);
+    again->release();
+    EXPECT_EQ(again->countClasses(), 2);
+    PClassInfo info;
+    ASSERT_EQ(again->getClassInfo(0, &info), kResultOk);
+    EXPECT_EQ(std::memcmp(info.cid, kProcessorCid, sizeof(TUID)), 0);
+    EXPECT_EQ(again->release(), 0u);
+}
+
+TEST(KelvaneFactory, ControllerThatCannotBeBuiltIsLoggedAndGivesNoObject)
+{
+    TestSupport::LogCapture log;
+    IPluginFactory* factory = GetFactory();
+    for (const FUID* iid : {&Vst::IComponent::iid, &Vst::IEditController::iid, &FUnknown::iid})
+    {
+        void* obj = reinterpret_cast<void*>(1);
+        EXPECT_NE(factory->createInstance(kProcessorCid, *iid, &obj), kResultOk);
+        EXPECT_EQ(obj, nullptr);
+    }
+    const auto lines = log.Matching("could not create instance of controller\n");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("| internal    | error   | could not create instance of controller\n"),
+              std::string::npos)
+        << lines[0];
+    EXPECT_EQ(factory->release(), 0u);
+}
+
+TEST(KelvaneVst2Entry, HostVersionIsAskedOnceAndZeroGivesNoEffect)
+{
+    struct Call
+    {
+        Vst2::AEffect* mEffect;
+        std::int32_t mOpcode;
+        std::int32_t mIndex;
+        Vst2::VstIntPtr mValue;
+        void* mPtr;
+        float mOpt;
+    };
+    static std::vector<Call> sCalls;
+    sCalls.clear();
+    const Vst2::audioMasterCallback oldHost = [](Vst2::AEffect* inEffect, std::int32_t inOpcode,
+                                                 std::int32_t inIndex, Vst2::VstIntPtr inValue,
+                                                 void* inPtr, float inOpt) -> Vst2::VstIntPtr
+    {
+        sCalls.push_back({inEffect, inOpcode, inIndex, inValue, inPtr, inOpt});
+        return 0;
+    };
+    EXPECT_EQ(CreateVst2Effect(oldHost), nullptr);
+    ASSERT_EQ(sCalls.size(), 1u);
+    EXPECT_EQ(sCalls[0].mEffect, nullptr);
+    EXPECT_EQ(sCalls[0].mOpcode, 1);
+    EXPECT_EQ(sCalls[0].mIndex, 0);
+    EXPECT_EQ(sCalls[0].mValue, 0);
+    EXPECT_EQ(sCalls[0].mPtr, nullptr);
+    EXPECT_EQ(sCalls[0].mOpt, 0.0f);
+    // No host at all: nothing to ask, no effect.
+    EXPECT_EQ(CreateVst2Effect(nullptr), nullptr);
+}
+} // namespace Talvesk::Kelvane
