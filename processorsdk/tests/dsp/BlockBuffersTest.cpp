@@ -1,0 +1,68 @@
+#include "processorsdk/tools/dsp/BlockBuffers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace Talvesk::dsp
+{
+namespace
+{
+TEST(BlockBuffersTest, ChannelsAreRoundedUpToFourFloatsAndBackToBack)
+{
+    struct Case
+    {
+        uint32_t blockSize;
+        uint32_t perChannel;
+    };
+    const Case cases[] = {{1, 4}, {2, 4}, {3, 4}, {4, 4}, {5, 8}, {8, 8}, {44, 44}, {45, 48}};
+    for (const Case& c : cases)
+    {
+        AlignedFloatVector storage;
+        float* channels[5] = {};
+        EXPECT_EQ(AllocateBlockBuffers<5>(c.blockSize, storage, channels), 5u);
+        EXPECT_EQ(storage.size(), 5u * c.perChannel) << c.blockSize;
+        for (uint32_t k = 0; k < 5; ++k)
+        {
+            EXPECT_EQ(channels[k], storage.data() + k * c.perChannel);
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(channels[k]) % 16, 0u);
+        }
+    }
+}
+
+TEST(BlockBuffersTest, ReallocationZeroesShrinksAndFrees)
+{
+    AlignedFloatVector storage;
+    float* channels[2] = {};
+    AllocateBlockBuffers<2>(96, storage, channels);
+    for (float& v : storage)
+        v = 3.0f;
+    AllocateBlockBuffers<2>(96, storage, channels);
+    for (const float v : storage)
+        ASSERT_EQ(v, 0.0f);
+
+    for (float& v : storage)
+        v = 3.0f;
+    AllocateBlockBuffers<2>(44, storage, channels);
+    EXPECT_EQ(storage.size(), 88u);
+    EXPECT_EQ(storage.capacity(), 88u);
+    for (const float v : storage)
+        ASSERT_EQ(v, 0.0f);
+
+    AllocateBlockBuffers<2>(0, storage, channels);
+    EXPECT_EQ(storage.size(), 0u);
+    EXPECT_EQ(storage.capacity(), 0u);
+    EXPECT_EQ(channels[0], nullptr);
+    EXPECT_EQ(channels[1], nullptr);
+}
+
+TEST(BlockBuffersTest, RoundedBlockSize)
+{
+    EXPECT_EQ(RoundedBlockSize(0), 0u);
+    EXPECT_EQ(RoundedBlockSize(1), 4u);
+    EXPECT_EQ(RoundedBlockSize(4), 4u);
+    EXPECT_EQ(RoundedBlockSize(5), 8u);
+    EXPECT_EQ(RoundedBlockSize(192), 192u);
+}
+} // namespace
+} // namespace Talvesk::dsp

@@ -1,0 +1,299 @@
+#include "processorsdk/tools/dsp/ModuleParam.h"
+
+#include "basictools/exception/CException.h"
+#include "basictools/math/mapping/TablePotardMapping.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace Talvesk::dsp
+{
+namespace
+{
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+TEST(ModuleParamTest, NameConstructorIsIdentityOverZeroToOne)
+{
+    ModuleParam param("Gain");
+    EXPECT_EQ(param.GetKind(), ModuleParam::eKindIdentity);
+    EXPECT_EQ(param.GetValueCount(), 2.0f);
+    EXPECT_EQ(param.GetStep(), 1.0f);
+    EXPECT_EQ(param.GetMin(), 0.0f);
+    EXPECT_EQ(param.GetMax(), 1.0f);
+    EXPECT_EQ(param.GetPlainValue(), 0.0f);
+    param.SetNormalized(0.3f);
+    EXPECT_EQ(param.GetPlainValue(), 0.3f);
+    EXPECT_EQ(param.PlainToNormalized(7.0f), 7.0f);
+}
+
+TEST(ModuleParamTest, DiscreteSelectsAValuePerEqualSlice)
+{
+    ModuleParam param("Mode", 5, 0.0f, 1.0f);
+    EXPECT_EQ(param.GetKind(), ModuleParam::eKindDiscrete);
+    EXPECT_EQ(param.GetMax(), 4.0f);
+    const std::pair<float, float> cases[] = {{0.0f, 0.0f}, {0.19f, 0.0f}, {0.2f, 1.0f},
+                                             {0.5f, 2.0f}, {0.99f, 4.0f}, {1.0f, 4.0f}};
+    for (const auto& [normalized, plain] : cases)
+        EXPECT_EQ(param.NormalizedToPlain(normalized), plain) << normalized;
+    EXPECT_EQ(param.PlainToNormalized(4.0f), 1.0f);
+    EXPECT_EQ(param.PlainToNormalized(1.0f), 0.25f);
+}
+
+TEST(ModuleParamTest, DiscreteWithNegativeStepCountsDownFromTheFirstValue)
+{
+    ModuleParam param("Octave");
+    param.DefineDiscrete(3, 10.0f, -2.0f);
+    EXPECT_EQ(param.GetMin(), 6.0f);
+    EXPECT_EQ(param.GetMax(), 10.0f);
+    EXPECT_EQ(param.NormalizedToPlain(0.0f), 10.0f);
+    EXPECT_EQ(param.NormalizedToPlain(0.5f), 8.0f);
+    EXPECT_EQ(param.NormalizedToPlain(1.0f), 6.0f);
+    EXPECT_EQ(param.PlainToNormalized(8.0f), 0.5f);
+}
+
+TEST(ModuleParamTest, DiscreteNeverLeavesItsRangeForBadPositions)
+{
+    ModuleParam up("Up", 5, 2.0f, 1.0f);
+    ModuleParam down("Down");
+    down.DefineDiscrete(4, 3.0f, -1.0f);
+    const float bad[] = {kNaN,
+                         -0.5f,
+                         -1e30f,
+                         1.5f,
+                         1e30f,
+                         std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity()};
+    for (const float n : bad)
+    {
+        const float u = up.NormalizedToPlain(n);
+        EXPECT_GE(u, 2.0f) << n;
+        EXPECT_LE(u, 6.0f) << n;
+        const float d = down.NormalizedToPlain(n);
+        EXPECT_GE(d, 0.0f) << n;
+        EXPECT_LE(d, 3.0f) << n;
+    }
+    EXPECT_EQ(up.NormalizedToPlain(kNaN), 2.0f);
+    EXPECT_EQ(up.NormalizedToPlain(-0.5f), 2.0f);
+    EXPECT_EQ(up.NormalizedToPlain(1e30f), 6.0f);
+    EXPECT_EQ(down.NormalizedToPlain(kNaN), 3.0f);
+}
+
+TEST(ModuleParamTest, DiscreteWithOneValueHasOneValue)
+{
+    ModuleParam single("Single", 1, 7.0f, 1.0f);
+    EXPECT_EQ(single.NormalizedToPlain(0.7f), 7.0f);
+    EXPECT_EQ(single.PlainToNormalized(7.0f), 0.0f);
+    ModuleParam none("None", 0, 7.0f, 1.0f);
+    EXPECT_EQ(none.GetMin(), 7.0f);
+    EXPECT_EQ(none.GetMax(), 7.0f);
+    EXPECT_EQ(none.NormalizedToPlain(1.0f), 7.0f);
+}
+
+TEST(ModuleParamTest, CurvesMapThroughTheirRange)
+{
+    ModuleParam linear("Freq", 1, 10.0f, 20.0f, 0.0f);
+    EXPECT_EQ(linear.GetPlainValue(), 10.0f);
+    EXPECT_FLOAT_EQ(linear.NormalizedToPlain(0.25f), 12.5f);
+    EXPECT_FLOAT_EQ(linear.PlainToNormalized(25.0f), 1.0f);
+    EXPECT_FLOAT_EQ(linear.PlainToNormalized(5.0f), 0.0f);
+
+    ModuleParam exponential("Time", 4, 0.01f, 80.0f, 5.0f);
+    EXPECT_NEAR(exponential.NormalizedToPlain(0.0f), 0.01f, 1e-6f);
+    EXPECT_NEAR(exponential.NormalizedToPlain(1.0f), 80.0f, 1e-3f);
+    const float half = exponential.NormalizedToPlain(0.5f);
+    EXPECT_LT(half, 0.01f + 0.5f * (80.0f - 0.01f) / 2.0f); // bends towards the low end
+    EXPECT_NEAR(exponential.PlainToNormalized(half), 0.5f, 1e-5f);
+
+    // Kind 0 built as a curve keeps a linear 0..1 mapping and passes values through.
+    ModuleParam identity("Raw", 0, -5.0f, 5.0f, 0.0f);
+    EXPECT_EQ(identity.NormalizedToPlain(0.75f), 0.75f);
+    EXPECT_EQ(identity.GetMapping().GetMin(), 0.0f);
+    EXPECT_EQ(identity.GetMapping().GetMax(), 1.0f);
+}
+
+TEST(ModuleParamTest, ConfigureReplacesCurveRangeAndValue)
+{
+    ModuleParam param("Drive", 5, 0.0f, 4.0f); // discrete first: count and step must survive
+    param.SetNormalized(0.8f);
+    param.Configure(1, 0.0f, 10.0f, 0.0f, 0.5f, true);
+    EXPECT_EQ(param.GetKind(), 1);
+    EXPECT_EQ(param.GetMin(), 0.0f);
+    EXPECT_EQ(param.GetMax(), 10.0f);
+    EXPECT_EQ(param.GetStoredNormalized(), 0.0f);
+    EXPECT_EQ(param.GetPlainValue(), 0.0f);
+    EXPECT_EQ(param.GetState(), ModuleParam::eStateValid);
+    EXPECT_EQ(param.GetValueCount(), 5.0f);
+    EXPECT_EQ(param.GetStep(), 4.0f);
+    // Inverted: normalised 0 is what normalised 1 is without the flag.
+    EXPECT_FLOAT_EQ(param.NormalizedToPlain(0.0f), 10.0f);
+    EXPECT_FLOAT_EQ(param.NormalizedToPlain(0.8f), 2.0f);
+    EXPECT_FLOAT_EQ(param.PlainToNormalized(2.0f), 0.8f);
+
+    EXPECT_THROW(param.Configure(17, 0.0f, 1.0f, 0.0f, 0.5f, false), CException);
+}
+
+TEST(ModuleParamTest, CustomMappingReferringToATableCurve)
+{
+    const MappingTools::TablePotardMapping table({1.0f, 2.0f, 4.0f});
+    const MappingTools::ValueMapping mapping(table);
+    ModuleParam param("Attack", mapping);
+    EXPECT_EQ(param.GetKind(), ModuleParam::eKindCustom);
+    EXPECT_EQ(param.GetMin(), 1.0f);
+    EXPECT_EQ(param.GetMax(), 4.0f);
+    EXPECT_EQ(param.GetPlainValue(), 1.0f);
+    EXPECT_FLOAT_EQ(param.NormalizedToPlain(0.5f), 2.0f);
+    EXPECT_FLOAT_EQ(param.NormalizedToPlain(0.75f), 3.0f);
+    EXPECT_FLOAT_EQ(param.PlainToNormalized(3.0f), 0.75f);
+
+    // A copy refers to the same outside curve.
+    ModuleParam copy = param;
+    EXPECT_FLOAT_EQ(copy.NormalizedToPlain(0.75f), 3.0f);
+}
+
+TEST(ModuleParamTest, ValuesAreConvertedLazilyAndOnce)
+{
+    ModuleParam param("Freq", 1, 0.0f, 100.0f, 0.0f);
+    param.SetNormalized(0.5f);
+    EXPECT_EQ(param.GetState(), ModuleParam::eStatePlainStale);
+    EXPECT_EQ(param.GetStoredPlain(), 0.0f);
+    EXPECT_FLOAT_EQ(param.GetPlainValue(), 50.0f);
+    EXPECT_EQ(param.GetState(), ModuleParam::eStateValid);
+
+    param.SetPlain(25.0f);
+    EXPECT_EQ(param.GetState(), ModuleParam::eStateNormalizedStale);
+    EXPECT_EQ(param.GetStoredNormalized(), 0.5f);
+    EXPECT_FLOAT_EQ(param.GetNormalized(), 0.25f);
+    EXPECT_EQ(param.GetState(), ModuleParam::eStateValid);
+}
+
+TEST(ModuleParamTest, ChangeTestsCompareWithCurrentValues)
+{
+    ModuleParam param("Freq", 1, 0.0f, 10.0f, 0.0f);
+    param.SetPlain(5.0f); // normalised stale: compared through the plain value
+    EXPECT_FALSE(param.DiffersFromNormalized(0.5f));
+    EXPECT_TRUE(param.DiffersFromNormalized(0.6f));
+    EXPECT_EQ(param.GetState(), ModuleParam::eStateNormalizedStale); // comparison only
+
+    param.SetNormalized(0.2f); // plain stale: refreshed before the plain comparison
+    EXPECT_FALSE(param.DiffersFromPlain(2.0f));
+    EXPECT_EQ(param.GetState(), ModuleParam::eStateValid);
+    EXPECT_TRUE(param.DiffersFromPlain(5.0f));
+
+    EXPECT_FALSE(param.DiffersFromNormalized(kNaN));
+    EXPECT_FALSE(param.DiffersFromPlain(kNaN));
+    param.SetNormalized(kNaN);
+    EXPECT_FALSE(param.DiffersFromNormalized(0.3f));
+}
+
+TEST(ModuleParamTest, ModulatedValueClampsTheMovedPosition)
+{
+    ModuleParam param("Cutoff", 1, 100.0f, 200.0f, 0.0f);
+    param.SetNormalized(0.5f);
+    EXPECT_FLOAT_EQ(param.GetModulatedValue(0.25f), 175.0f);
+    EXPECT_FLOAT_EQ(param.GetModulatedValue(2.0f), 200.0f);
+    EXPECT_FLOAT_EQ(param.GetModulatedValue(-2.0f), 100.0f);
+    EXPECT_FLOAT_EQ(param.GetModulatedValue(kNaN), 100.0f);
+}
+
+struct ModulationFixture
+{
+    alignas(16) float routedStorage[12] = {};
+    alignas(16) float unroutedStorage[12] = {};
+    float* routed = routedStorage + 4;
+    float* unrouted = unroutedStorage + 4;
+    float* inputs[3] = {routed, unrouted, nullptr};
+    ModuleProcessContext context;
+
+    ModulationFixture()
+    {
+        SetModulationMarker(routed, true);
+        SetModulationMarker(unrouted, false);
+        const float values[8] = {0.0f, 0.1f, 0.2f, 0.3f, -0.6f, 0.6f, -0.1f, 0.45f};
+        for (int i = 0; i < 8; ++i)
+            routed[i] = unrouted[i] = values[i];
+        context.inputs = inputs;
+        context.numInputs = 3;
+        context.numFrames = 8;
+    }
+};
+
+TEST(ModuleParamTest, ModulatedBlockFollowsAConnectedInputOnly)
+{
+    ModulationFixture fixture;
+    ModuleParam param("Cutoff", 1, 100.0f, 200.0f, 0.0f);
+    param.SetNormalized(0.5f);
+
+    float out[8] = {};
+    param.GetModulatedBlock(fixture.context, 0, out);
+    const float expected[8] = {150.0f, 160.0f, 170.0f, 180.0f, 100.0f, 200.0f, 140.0f, 195.0f};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_NEAR(out[i], expected[i], 1e-3f) << i;
+
+    for (const uint32_t channel : {1u, 2u, 3u}) // flagged 0, null, beyond the context
+    {
+        param.GetModulatedBlock(fixture.context, channel, out);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_FLOAT_EQ(out[i], 150.0f) << channel;
+    }
+
+    fixture.routed[0] = 0.2f;
+    EXPECT_FLOAT_EQ(param.GetModulatedNormalized(fixture.context, 0), 0.7f);
+    fixture.routed[0] = 0.9f;
+    EXPECT_FLOAT_EQ(param.GetModulatedNormalized(fixture.context, 0), 1.0f);
+    EXPECT_FLOAT_EQ(param.GetModulatedNormalized(fixture.context, 1), 0.5f);
+    EXPECT_FLOAT_EQ(param.GetModulatedNormalized(fixture.context, 2), 0.5f);
+}
+
+TEST(ModuleParamTest, BlockConversionMatchesTheScalarOne)
+{
+    std::vector<ModuleParam> params;
+    params.emplace_back("Identity");
+    params.emplace_back("Discrete", 7, -3.0f, 1.0f);
+    params.emplace_back("Exp", 4, 20.0f, 20000.0f, 5.0f);
+    params.emplace_back("Linear", 1, -1.0f, 1.0f, 0.0f);
+    ModuleParam inverted("Inverted", 1, 0.0f, 4.0f, 0.0f);
+    inverted.Configure(2, 0.0f, 4.0f, 2.0f, 0.5f, true);
+    params.push_back(inverted);
+
+    std::vector<float> in(16);
+    for (size_t i = 0; i < in.size(); ++i)
+        in[i] = static_cast<float>(i) / 15.0f;
+    for (const ModuleParam& param : params)
+    {
+        std::vector<float> out(in.size());
+        param.NormalizedToPlainBlock(in.data(), out.data(), static_cast<uint32_t>(in.size()));
+        for (size_t i = 0; i < in.size(); ++i)
+        {
+            const float scalar = param.NormalizedToPlain(in[i]);
+            EXPECT_NEAR(out[i], scalar, 1e-4f * (1.0f + std::fabs(scalar)))
+                << param.GetName() << " " << in[i];
+        }
+        std::vector<float> inPlace = in;
+        param.NormalizedToPlainBlock(inPlace.data(), inPlace.data(),
+                                     static_cast<uint32_t>(inPlace.size()));
+        EXPECT_EQ(inPlace, out) << param.GetName();
+    }
+}
+
+TEST(ModuleParamTest, CopiesAreIndependent)
+{
+    ModuleParam original("Freq", 4, 20.0f, 20000.0f, 5.0f);
+    original.SetNormalized(0.5f);
+    ModuleParam copy = original;
+    EXPECT_EQ(copy.GetName(), "Freq");
+    EXPECT_EQ(copy.GetState(), ModuleParam::eStatePlainStale);
+    EXPECT_FLOAT_EQ(copy.GetPlainValue(), original.NormalizedToPlain(0.5f));
+    original.Configure(1, 0.0f, 1.0f, 0.0f, 0.5f, false);
+    EXPECT_FLOAT_EQ(copy.NormalizedToPlain(1.0f), 20000.0f);
+
+    std::vector<ModuleParam> grown;
+    for (int i = 0; i < 20; ++i)
+        grown.push_back(copy); // moved on every growth
+    for (ModuleParam& param : grown)
+        EXPECT_NEAR(param.NormalizedToPlain(1.0f), 20000.0f, 0.1f);
+}
+} // namespace
+} // namespace Talvesk::dsp

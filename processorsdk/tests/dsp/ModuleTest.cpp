@@ -1,0 +1,191 @@
+#include "processorsdk/tools/dsp/Module.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Talvesk::dsp
+{
+namespace
+{
+// Records the calls the base makes and writes a constant into its outputs.
+class RecordingModule : public Module
+{
+public:
+    RecordingModule(int32_t inInputs, int32_t inOutputs) : Module("Rec", inInputs, inOutputs) {}
+
+    bool SetParamNormalized(uint32_t, float) override { return true; }
+    float GetParamNormalized(uint32_t) override { return 0.0f; }
+    void GetParameterName(uint32_t, ParamNameBuffer& outBuffer) override
+    {
+        AppendPrefixedName(mName, "P", outBuffer);
+    }
+    void SetProcessingSetup(float inSampleRate, uint32_t inBlockSize) override
+    {
+        mCalls.push_back("setup " + std::to_string(static_cast<int>(inSampleRate)) + " " +
+                         std::to_string(inBlockSize));
+    }
+    void Reset(bool inHard) override { mCalls.push_back(inHard ? "reset hard" : "reset soft"); }
+    bool PrepareBlock(ModuleProcessContext&) override
+    {
+        mCalls.push_back("prepare");
+        return mAccept;
+    }
+    void MarkAllParamsChanged(bool inChanged) override
+    {
+        mCalls.push_back(inChanged ? "mark true" : "mark false");
+    }
+    bool ProcessBlock(ModuleProcessContext& ioContext) override
+    {
+        mCalls.push_back("process");
+        for (uint32_t c = 0; c < ioContext.numOutputs; ++c)
+            for (uint32_t i = 0; i < ioContext.numFrames; ++i)
+                ioContext.outputs[c][i] = 0.5f;
+        return true;
+    }
+
+    std::vector<std::string> mCalls;
+    bool mAccept = true;
+};
+
+struct TwoChannelBlock
+{
+    float left[8] = {};
+    float right[8] = {};
+    float* channels[2] = {left, right};
+    ModuleProcessContext context;
+
+    TwoChannelBlock()
+    {
+        context.outputs = channels;
+        context.numOutputs = 2;
+        context.numFrames = 8;
+    }
+    void Fill(float inValue)
+    {
+        for (int i = 0; i < 8; ++i)
+            left[i] = right[i] = inValue;
+    }
+};
+
+TEST(ModuleTest, InitializeAndReconfigureRunSetupAndResetAndMarkTheSetup)
+{
+    RecordingModule module(0, 2);
+    EXPECT_TRUE(module.IsSetupChanged());
+    module.SetSetupChanged(false);
+    module.Initialize(48000.0f, 48);
+    EXPECT_EQ(module.mCalls, (std::vector<std::string>{"setup 48000 48", "reset hard"}));
+    EXPECT_TRUE(module.IsSetupChanged());
+
+    module.mCalls.clear();
+    module.SetSetupChanged(false);
+    module.Reconfigure(false);
+    EXPECT_EQ(module.mCalls, (std::vector<std::string>{"reset soft"}));
+    EXPECT_TRUE(module.IsSetupChanged());
+}
+
+TEST(ModuleTest, ProcessedBlockClearsSetupAndChangeFlags)
+{
+    RecordingModule module(0, 2);
+    TwoChannelBlock block;
+    EXPECT_TRUE(RunModuleBlock(module, block.context));
+    EXPECT_EQ(module.mCalls, (std::vector<std::string>{"prepare", "process", "mark false"}));
+    EXPECT_FALSE(module.IsSetupChanged());
+    EXPECT_EQ(block.left[7], 0.5f);
+}
+
+TEST(ModuleTest, SkippedBlockKeepsFlagsAndLeavesSilence)
+{
+    struct Case
+    {
+        const char* what;
+        bool accept;
+        int32_t outputs;
+    };
+    const Case cases[] = {
+        {"prepare refuses", false, 2},
+        {"fewer outputs declared than the context has", true, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        RecordingModule module(0, c.outputs);
+        module.mAccept = c.accept;
+        TwoChannelBlock block;
+        block.Fill(0.9f); // last block's audio in a reused buffer
+        EXPECT_FALSE(RunModuleBlock(module, block.context));
+        EXPECT_EQ(module.mCalls, (std::vector<std::string>{"prepare"}));
+        EXPECT_TRUE(module.IsSetupChanged());
+        for (int i = 0; i < 8; ++i)
+        {
+            EXPECT_EQ(block.left[i], 0.0f);
+            EXPECT_EQ(block.right[i], 0.0f);
+        }
+    }
+}
+
+TEST(ModuleTest, SilenceSkipsNullChannels)
+{
+    float left[4] = {1, 1, 1, 1};
+    float* channels[2] = {left, nullptr};
+    ModuleProcessContext context;
+    context.outputs = channels;
+    context.numOutputs = 2;
+    context.numFrames = 4;
+    SilenceOutputs(context);
+    EXPECT_EQ(left[3], 0.0f);
+}
+
+TEST(ModuleTest, ModulationInputIsConnectedOnlyWithPointerAndMarker)
+{
+    float storage[2][5] = {};
+    float* routed = &storage[0][1];
+    float* unrouted = &storage[1][1];
+    SetModulationMarker(routed, true);
+    SetModulationMarker(unrouted, false);
+    EXPECT_EQ(storage[0][0], 1.23456f);
+    EXPECT_EQ(storage[1][0], 0.0f);
+
+    float* inputs[3] = {routed, unrouted, nullptr};
+    ModuleProcessContext context;
+    context.inputs = inputs;
+    context.numInputs = 3;
+    EXPECT_TRUE(IsModulationConnected(context, 0));
+    EXPECT_FALSE(IsModulationConnected(context, 1));
+    EXPECT_FALSE(IsModulationConnected(context, 2));
+    EXPECT_FALSE(IsModulationConnected(context, 3)); // beyond the context's channels
+}
+
+TEST(ModuleTest, NamesJoinPrefixAndNameDroppingEmptyParts)
+{
+    struct Case
+    {
+        const char* prefix;
+        const char* name;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"VCF", "Freq", "VCF_Freq"},
+        {"", "Freq", "Freq"},
+        {"Noise", "", "Noise_"},
+    };
+    for (const Case& c : cases)
+    {
+        char text[32];
+        ParamNameBuffer buffer(text, sizeof(text), 1);
+        AppendPrefixedName(c.prefix, c.name, buffer);
+        EXPECT_STREQ(text, c.expected);
+    }
+
+    RecordingModule child(0, 0);
+    char text[32];
+    ParamNameBuffer buffer(text, sizeof(text), 1);
+    AppendPrefixedChildParamName("FX1", child, 0, buffer);
+    EXPECT_STREQ(text, "FX1_Rec_P");
+    ParamNameBuffer unnamed(text, sizeof(text), 1);
+    AppendPrefixedChildParamName("", child, 0, unnamed);
+    EXPECT_STREQ(text, "Rec_P");
+}
+} // namespace
+} // namespace Talvesk::dsp

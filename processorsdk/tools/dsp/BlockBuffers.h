@@ -1,0 +1,73 @@
+#pragma once
+// Block buffers: one 16-byte-aligned allocation holding N channels back to back, each rounded up
+// to a multiple of 4 floats so block loops can always work on four floats at a time.
+// Not while processing: modules call this from SetProcessingSetup.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace Talvesk::dsp
+{
+template <typename T, std::size_t Alignment> struct AlignedAllocator
+{
+    static_assert(Alignment >= alignof(T) && (Alignment & (Alignment - 1)) == 0);
+    using value_type = T;
+    template <typename U> struct rebind
+    {
+        using other = AlignedAllocator<U, Alignment>;
+    };
+
+    AlignedAllocator() noexcept = default;
+    template <typename U> AlignedAllocator(const AlignedAllocator<U, Alignment>&) noexcept {}
+
+    T* allocate(std::size_t inCount)
+    {
+        return static_cast<T*>(::operator new(inCount * sizeof(T), std::align_val_t(Alignment)));
+    }
+    void deallocate(T* inPointer, std::size_t) noexcept
+    {
+        ::operator delete(inPointer, std::align_val_t(Alignment));
+    }
+    template <typename U> bool operator==(const AlignedAllocator<U, Alignment>&) const noexcept
+    {
+        return true;
+    }
+};
+
+using AlignedFloatVector = std::vector<float, AlignedAllocator<float, 16>>;
+
+// The block size rounded up to a multiple of 4 (0 stays 0), as the unsigned formula gives it.
+inline constexpr uint32_t RoundedBlockSize(uint32_t inBlockSize)
+{
+    return ((inBlockSize - 1u) & ~3u) + 4u;
+}
+
+// Resizes ioStorage to N zeroed channels of RoundedBlockSize(inBlockSize) floats and points
+// outChannels[k] at channel k (null for a block size of 0). Storage that has become larger than
+// needed is given back. Answers N.
+template <uint32_t N>
+uint32_t AllocateBlockBuffers(uint32_t inBlockSize, AlignedFloatVector& ioStorage,
+                              float** outChannels)
+{
+    const uint32_t rounded = RoundedBlockSize(inBlockSize);
+    const std::size_t newSize = static_cast<std::size_t>(N) * rounded;
+    const std::size_t oldSize = ioStorage.size();
+    ioStorage.clear();
+    if (newSize == 0)
+    {
+        AlignedFloatVector().swap(ioStorage);
+    }
+    else
+    {
+        ioStorage.resize(newSize, 0.0f);
+        if (newSize < oldSize && ioStorage.capacity() > newSize)
+            ioStorage.shrink_to_fit();
+    }
+    float* base = ioStorage.empty() ? nullptr : ioStorage.data();
+    for (uint32_t k = 0; k < N; ++k)
+        outChannels[k] = base != nullptr ? base + static_cast<std::size_t>(k) * rounded : nullptr;
+    return N;
+}
+} // namespace Talvesk::dsp

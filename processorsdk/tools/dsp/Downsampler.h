@@ -1,0 +1,64 @@
+#pragma once
+// Integer-factor sample-rate converter used for oversampling: Upsample raises a block by zero
+// stuffing and low-pass filtering, Process brings one back down by low-pass filtering and keeping
+// the first sample of each group. The low-pass is the cascade of second-order sections the design
+// table holds for the factor. Interpolation and decimation keep separate filter states, so one
+// object can raise a stream and bring the processed result back down. Allocates only when built.
+#include "processorsdk/tools/dsp/BlockBuffers.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Talvesk::dsp
+{
+class Downsampler
+{
+public:
+    static constexpr uint32_t kMaxFactor = 32;
+
+    // Factors above kMaxFactor are limited to it; a factor without a design yields silence.
+    explicit Downsampler(uint32_t inFactor);
+
+    // Zeroes both filter states.
+    void Reset();
+    // inInput: inCount samples; outOutput: inCount * factor samples. The buffers must not overlap.
+    void Upsample(const float* inInput, float* outOutput, uint32_t inCount);
+    // inInput: inCount * factor samples; outOutput: inCount samples.
+    void Process(const float* inInput, float* outOutput, uint32_t inCount);
+    void Downsample(const float* inInput, float* outOutput, uint32_t inCount)
+    {
+        Process(inInput, outOutput, inCount);
+    }
+
+    uint32_t GetFactor() const { return mFactor; }
+    // Latency figure stored with the design (samples at the low rate).
+    int32_t GetLatency() const { return mLatency; }
+    float GetGain() const { return mGain; }
+    uint32_t GetNumSections() const { return static_cast<uint32_t>(mSections.size()); }
+
+private:
+    struct Section
+    {
+        float c = 0.0f;
+        float d1 = 0.0f;
+        float d2 = 0.0f;
+    };
+    struct State
+    {
+        float s1 = 0.0f;
+        float s2 = 0.0f;
+    };
+
+    void SetDesign(uint32_t inFactor);
+    float Filter(float inSample, std::vector<State>& ioStates) const;
+
+    uint32_t mFactor = 1;
+    float mGain = 0.0f;
+    float mFactorGain = 0.0f;
+    int32_t mLatency = 0;
+    std::vector<Section> mSections;
+    std::vector<State> mInterpolationStates;
+    std::vector<State> mDecimationStates;
+    AlignedFloatVector mWork;
+};
+} // namespace Talvesk::dsp

@@ -1,0 +1,116 @@
+#pragma once
+// One engine parameter: a normalised value (0..1) and a plain value converted into each other
+// lazily through a value mapping, so a parameter set many times between blocks evaluates its
+// curve once, when the module reads it. Kinds: 0 identity, 1..16 a curve built into the mapping,
+// 18 discrete (count values from a first value by a step), 19 a ready-made mapping (often
+// referring to a table curve owned elsewhere).
+#include "basictools/math/mapping/ValueMapping.h"
+#include "processorsdk/tools/dsp/ModuleProcessContext.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Talvesk::dsp
+{
+class ModuleParam
+{
+public:
+    enum EKind : int32_t
+    {
+        eKindIdentity = 0,
+        eKindLinear = 1,
+        eKindLastCurve = 16,
+        eKindDiscrete = 18,
+        eKindCustom = 19,
+    };
+    enum EState : int32_t
+    {
+        eStateValid = 0,
+        eStatePlainStale = 1,
+        eStateNormalizedStale = 2,
+    };
+
+    // Identity over 0..1, value 0.
+    explicit ModuleParam(std::string inName = {});
+    // Discrete: inCount values from inFirst by inStep; value inFirst.
+    ModuleParam(std::string inName, uint32_t inCount, float inFirst, float inStep);
+    // Curve of kind inKind (0..16) over [inMin, inMax] with shapes inShapeA and 0.5; value inMin.
+    // A kind above 16 throws from the curve factory (construction only).
+    ModuleParam(std::string inName, int32_t inKind, float inMin, float inMax, float inShapeA);
+    // Kind 19 with a copy of inMapping; range from the mapping; value at its minimum.
+    ModuleParam(std::string inName, const MappingTools::ValueMapping& inMapping);
+
+    // New kind (0..16), range and curve; value back at the minimum. Value count and step stay.
+    // Not while processing: a kind above 16 throws.
+    void Configure(int32_t inKind, float inMin, float inMax, float inShapeA, float inShapeB,
+                   bool inInvert);
+    // Becomes discrete (kind 18); for a negative step min is the last value and max the first.
+    void DefineDiscrete(uint32_t inCount, float inFirst, float inStep);
+    // Becomes kind 19 with a copy of inMapping (range from the mapping, value at its minimum).
+    void SetMapping(const MappingTools::ValueMapping& inMapping);
+
+    float NormalizedToPlain(float inNormalized) const;
+    float PlainToNormalized(float inPlain) const;
+    // inCount values; in place allowed.
+    void NormalizedToPlainBlock(const float* inNormalized, float* outPlain, uint32_t inCount) const;
+
+    // The plain value, derived (and stored) when it is stale.
+    float GetPlainValue();
+    // The normalised value, derived (and stored) when it is stale.
+    float GetNormalized();
+    // Plain value of the normalised value moved by inOffset (clamped to 0..1).
+    float GetModulatedValue(float inOffset);
+    // Normalised value plus the first sample of input inChannel when that input is connected.
+    float GetModulatedNormalized(const ModuleProcessContext& inContext, uint32_t inChannel);
+    // Plain values for the block: per sample modulated by input inChannel when it is connected,
+    // otherwise the constant plain value. outPlain holds the context's frame count.
+    void GetModulatedBlock(const ModuleProcessContext& inContext, uint32_t inChannel,
+                           float* outPlain);
+
+    // The change test of the setters: whether inNormalized differs from the current normalised
+    // value (derived for the comparison only); a NaN on either side is no difference.
+    bool DiffersFromNormalized(float inNormalized) const;
+    // The same for plain values; a stale plain value is refreshed (and stored) first.
+    bool DiffersFromPlain(float inPlain);
+    // Store one value and mark the other stale.
+    void SetNormalized(float inNormalized)
+    {
+        mNormalized = inNormalized;
+        mState = eStatePlainStale;
+    }
+    void SetPlain(float inPlain)
+    {
+        mPlain = inPlain;
+        mState = eStateNormalizedStale;
+    }
+
+    const std::string& GetName() const { return mName; }
+    void SetName(std::string inName) { mName = std::move(inName); }
+    int32_t GetKind() const { return mKind; }
+    float GetValueCount() const { return mValueCount; }
+    float GetStep() const { return mStep; }
+    float GetMin() const { return mMin; }
+    float GetMax() const { return mMax; }
+    int32_t GetState() const { return mState; }
+    // Stored values as they are, stale or not.
+    float GetStoredNormalized() const { return mNormalized; }
+    float GetStoredPlain() const { return mPlain; }
+    const MappingTools::ValueMapping& GetMapping() const { return mMapping; }
+
+private:
+    static MappingTools::ValueMapping BuildMapping(int32_t inKind, float inMin, float inMax,
+                                                   float inShapeA, float inShapeB);
+    float DiscreteToPlain(float inNormalized) const;
+
+    MappingTools::ValueMapping mMapping;
+    std::string mName;
+    int32_t mKind = eKindIdentity;
+    float mValueCount = 2.0f;
+    float mStep = 1.0f;
+    float mMin = 0.0f;
+    float mMax = 1.0f;
+    float mNormalized = 0.0f;
+    float mPlain = 0.0f;
+    int32_t mState = eStateValid;
+};
+} // namespace Talvesk::dsp

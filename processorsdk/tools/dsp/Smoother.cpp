@@ -1,0 +1,266 @@
+#include "processorsdk/tools/dsp/Smoother.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Talvesk::dsp
+{
+namespace
+{
+double SnapThreshold(float inTarget)
+{
+    return std::max(std::fabs(static_cast<double>(inTarget)) * 1e-12, 1e-20);
+}
+} // namespace
+
+// ---- SmootherSRL ----
+
+void SmootherSRL::UpdateCoefficients()
+{
+    const float span = sampleRate * time; // single precision on purpose
+    step = static_cast<float>(static_cast<double>(range) * static_cast<double>(samplesPerTick) /
+                              static_cast<double>(span));
+}
+
+float SmootherSRL::NextValue()
+{
+    if (current == target)
+        return current;
+    const float d = target - current;
+    if (d > step)
+        current += step;
+    else if (d > -step)
+        current = target;
+    else
+        current -= step;
+    return current;
+}
+
+namespace
+{
+// Fills inCount values, four at a time (a shorter tail last): inValue(j, offset) gives the value
+// of lane j for its current offset; offsets start at step * (1, 2, 3, 4) and grow by 4 * step.
+template <typename F> void FillRamp(float* outValues, unsigned inCount, float inStep, F&& inValue)
+{
+    float offsets[4] = {inStep, 2.0f * inStep, 3.0f * inStep, 4.0f * inStep};
+    const float groupStep = 4.0f * inStep;
+    unsigned i = 0;
+    for (; i + 4 <= inCount; i += 4)
+    {
+        for (unsigned j = 0; j < 4; ++j)
+        {
+            outValues[i + j] = inValue(offsets[j]);
+            offsets[j] += groupStep;
+        }
+    }
+    for (unsigned j = 0; i + j < inCount; ++j)
+        outValues[i + j] = inValue(offsets[j]);
+}
+} // namespace
+
+void SmootherSRL::ProcessBlock(float* outValues, unsigned inCount)
+{
+    if (inCount == 0)
+        return;
+    if (current == target)
+    {
+        std::fill(outValues, outValues + inCount, target);
+        return;
+    }
+    const float s = step;
+    const float d = target - current;
+    const float span = static_cast<float>(inCount) * s;
+    const float start = current;
+    const float end = target;
+
+    if (d > 0.0f)
+    {
+        if (d >= span)
+            FillRamp(outValues, inCount, s, [&](float inOffset) { return start + inOffset; });
+        else
+            FillRamp(outValues, inCount, s,
+                     [&](float inOffset) { return inOffset < d ? start + inOffset : end; });
+    }
+    else if (d > -span)
+    {
+        FillRamp(outValues, inCount, s,
+                 [&](float inOffset) { return d < -inOffset ? start - inOffset : end; });
+    }
+    else
+    {
+        FillRamp(outValues, inCount, s, [&](float inOffset) { return start - inOffset; });
+    }
+    current = outValues[inCount - 1];
+}
+
+// ---- SmootherLPF ----
+
+void SmootherLPF::UpdateCoefficients()
+{
+    const double span = sampleRate * time;
+    mPole = span != 0.0 ? std::exp((-5.0 / span) * static_cast<double>(samplesPerTick)) : 0.0;
+    coeff = 1.0 - mPole;
+    invCoeff = 1.0 / (1.0 - mPole);
+    const double pole2 = mPole * mPole;
+    pole4 = pole2 * pole2;
+}
+
+float SmootherLPF::NextValue()
+{
+    const double delta = (target - current) * coeff;
+    if (std::fabs(delta) >= threshold)
+        current += delta;
+    else
+        current = target;
+    return static_cast<float>(current);
+}
+
+void SmootherLPF::SetTarget(float inTarget)
+{
+    if (static_cast<double>(inTarget) == target)
+        return;
+    target = inTarget;
+    threshold = SnapThreshold(inTarget);
+}
+
+void SmootherLPF::ProcessTowards(double inTarget, float* outValues, unsigned inCount)
+{
+    const double dev0 = current - inTarget;
+    const double snap = mPole * threshold * invCoeff;
+    double powers[4] = {mPole, mPole * mPole, 0.0, 0.0};
+    powers[2] = powers[1] * mPole;
+    powers[3] = powers[1] * powers[1];
+    double last = current;
+    for (unsigned i = 0; i < inCount; i += 4)
+    {
+        for (unsigned j = 0; j < 4 && i + j < inCount; ++j)
+        {
+            const double dev = dev0 * powers[j];
+            last = std::fabs(dev) < snap ? inTarget : inTarget + dev;
+            outValues[i + j] = static_cast<float>(last);
+            powers[j] *= pole4;
+        }
+    }
+    current = last;
+}
+
+void SmootherLPF::ProcessBlock(float* outValues, unsigned inCount)
+{
+    if (inCount == 0)
+        return;
+    if (current == target)
+    {
+        std::fill(outValues, outValues + inCount, static_cast<float>(target));
+        return;
+    }
+    ProcessTowards(target, outValues, inCount);
+}
+
+// ---- SmootherInterpLPF ----
+
+float SmootherInterpLPF::NextValue()
+{
+    if (interpCounter < interpSteps - 1u)
+    {
+        interpTarget += interpIncrement;
+        ++interpCounter;
+    }
+    else
+    {
+        interpTarget = target;
+    }
+    const double delta = (interpTarget - current) * coeff;
+    if (std::fabs(delta) >= threshold)
+        current += delta;
+    else
+        current = interpTarget;
+    return static_cast<float>(current);
+}
+
+void SmootherInterpLPF::SetTarget(float inTarget)
+{
+    const double x = inTarget;
+    if (x == interpTarget)
+        return;
+    target = x;
+    interpCounter = 0;
+    interpIncrement = (x - interpTarget) * invInterpSteps;
+    threshold = SnapThreshold(inTarget);
+}
+
+void SmootherInterpLPF::SetCurrentAndTarget(float inCurrent, float inTarget)
+{
+    current = inCurrent;
+    interpTarget = inCurrent;
+    if (inCurrent == inTarget)
+    {
+        target = inCurrent;
+        interpCounter = interpSteps - 1u;
+        interpIncrement = 0.0;
+        return;
+    }
+    target = inTarget;
+    interpCounter = 0;
+    interpIncrement =
+        (static_cast<double>(inTarget) - static_cast<double>(inCurrent)) * invInterpSteps;
+    threshold = SnapThreshold(inTarget);
+}
+
+void SmootherInterpLPF::ResetTo(float inValue)
+{
+    interpCounter = interpSteps - 1u;
+    interpIncrement = 0.0;
+    interpTarget = inValue;
+    target = inValue;
+    current = inValue;
+}
+
+void SmootherInterpLPF::ProcessBlock(float* outValues, unsigned inCount)
+{
+    if (inCount == 0)
+        return;
+    if (current == target)
+    {
+        std::fill(outValues, outValues + inCount, static_cast<float>(target));
+        // A ramp retargeted onto the current value ends here, so no stale increment remains.
+        if (interpTarget != target)
+        {
+            interpTarget = target;
+            interpCounter = interpSteps - 1u;
+            interpIncrement = 0.0;
+        }
+        return;
+    }
+    if (IsRamping())
+    {
+        const double r = interpTarget;
+        const double o = interpIncrement;
+        const double lag = mPole * o * invCoeff;
+        const double start = current - r + lag;
+        const double snap = mPole * threshold * invCoeff;
+        double powers[4] = {mPole, mPole * mPole, 0.0, 0.0};
+        powers[2] = powers[1] * mPole;
+        powers[3] = powers[1] * powers[1];
+        double ramp[4] = {r + o, r + 2.0 * o, r + 3.0 * o, r + 4.0 * o};
+        const double rampStep = 4.0 * o;
+        double last = current;
+        for (unsigned i = 0; i < inCount; i += 4)
+        {
+            for (unsigned j = 0; j < 4 && i + j < inCount; ++j)
+            {
+                const double dev = start * powers[j] - lag;
+                last = std::fabs(dev) < snap ? ramp[j] : ramp[j] + dev;
+                outValues[i + j] = static_cast<float>(last);
+                powers[j] *= pole4;
+                ramp[j] += rampStep;
+            }
+        }
+        interpCounter += inCount;
+        interpTarget = target;
+        current = last;
+        return;
+    }
+    ProcessTowards(target, outValues, inCount);
+    interpTarget = target;
+}
+} // namespace Talvesk::dsp

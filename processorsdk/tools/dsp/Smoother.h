@@ -1,0 +1,101 @@
+#pragma once
+// Value smoothers: small value objects that move a current value towards a target so parameter
+// changes and control signals do not step. Owners hold them by value (often one per voice),
+// configure the public fields, call UpdateCoefficients, and tick them per sample / per block
+// (NextValue) or render a whole block (ProcessBlock). Nothing here allocates.
+#include <cstdint>
+
+namespace Talvesk::dsp
+{
+template <typename T> class Smoother
+{
+public:
+    virtual ~Smoother() = default;
+    // Advances one tick and returns the new current value.
+    virtual float NextValue() = 0;
+    virtual void SetTarget(float inTarget) { target = inTarget; }
+    virtual void SetCurrentAndTarget(float inCurrent, float inTarget)
+    {
+        current = inCurrent;
+        target = inTarget;
+    }
+    virtual void ResetTo(float inValue)
+    {
+        target = inValue;
+        current = inValue;
+    }
+    // Derives the per-tick step or the pole from the configuration fields.
+    virtual void UpdateCoefficients() = 0;
+
+    T target = 0;
+    T current = 0;
+};
+
+// Linear ramp at a fixed rate (slew-rate limiter) that stops exactly on the target.
+class SmootherSRL : public Smoother<float>
+{
+public:
+    explicit SmootherSRL(float inTime = 0.0f) : time(inTime) {}
+
+    float NextValue() override;
+    void UpdateCoefficients() override;
+    // One value per sample, whatever samplesPerTick is; inCount a positive multiple of 4.
+    void ProcessBlock(float* outValues, unsigned inCount);
+
+    float time = 0.0f; // seconds to traverse range
+    uint32_t samplesPerTick = 1;
+    float sampleRate = 0.0f;
+    float range = 1.0f;
+    float step = 0.0f; // change per tick
+};
+
+// One-pole exponential approach that snaps to the target once the remaining step is tiny.
+class SmootherLPF : public Smoother<double>
+{
+public:
+    explicit SmootherLPF(double inTime = 0.01) : time(inTime) {}
+
+    float NextValue() override;
+    void SetTarget(float inTarget) override;
+    void UpdateCoefficients() override;
+    // Closed form of NextValue over inCount samples; inCount a positive multiple of 4.
+    void ProcessBlock(float* outValues, unsigned inCount);
+
+    double time = 0.01; // settles to 1 - e^-5 of a step in this time
+    uint32_t samplesPerTick = 1;
+    double sampleRate = 0.0;
+    double coeff = 0.0;    // 1 - pole
+    double invCoeff = 0.0; // 1 / (1 - pole)
+    double pole4 = 0.0;    // pole^4
+    double threshold = 1e-12;
+
+protected:
+    // Output of a block approaching inTarget from current (no ramp); updates current.
+    void ProcessTowards(double inTarget, float* outValues, unsigned inCount);
+
+    double mPole = 0.0;
+};
+
+// A new target is first ramped linearly over interpSteps samples (one block); the one-pole
+// follows the ramp, so block-rate targets give smooth audio-rate curves.
+class SmootherInterpLPF : public SmootherLPF
+{
+public:
+    explicit SmootherInterpLPF(double inTime = 0.01) : SmootherLPF(inTime) {}
+
+    float NextValue() override;
+    void SetTarget(float inTarget) override;
+    void SetCurrentAndTarget(float inCurrent, float inTarget) override;
+    void ResetTo(float inValue) override;
+    // inCount a positive multiple of 4 and equal to interpSteps.
+    void ProcessBlock(float* outValues, unsigned inCount);
+
+    bool IsRamping() const { return interpCounter < interpSteps - 1u; }
+
+    uint32_t interpSteps = 1;
+    double invInterpSteps = 1.0;
+    uint32_t interpCounter = 0;
+    double interpIncrement = 0.0;
+    double interpTarget = 0.0;
+};
+} // namespace Talvesk::dsp

@@ -1,0 +1,65 @@
+#pragma once
+// A module with its own list of parameters, addressed by local index, and one change flag per
+// parameter that PrepareBlock reads and the parent clears after each processed block. Concrete
+// modules derive from it and declare their parameter count as kParameterCount for the
+// identifier arithmetic of their containers.
+#include "processorsdk/tools/dsp/Module.h"
+#include "processorsdk/tools/dsp/ModuleParam.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Talvesk::dsp
+{
+class UnitModule : public Module
+{
+public:
+    // One default (identity) record per name.
+    UnitModule(std::string inName, int32_t inNumInputs, int32_t inNumOutputs,
+               const std::vector<std::string>& inParamNames);
+    UnitModule(std::string inName, int32_t inNumInputs, int32_t inNumOutputs,
+               std::span<const std::string_view> inParamNames);
+    // Takes over ready records.
+    UnitModule(std::string inName, int32_t inNumInputs, int32_t inNumOutputs,
+               std::vector<ModuleParam> inParams);
+    // Room for inCount records that the derived class appends in index order with AddParam.
+    UnitModule(std::string inName, int32_t inNumInputs, int32_t inNumOutputs, uint32_t inCount);
+
+    void Initialize(float inSampleRate, uint32_t inBlockSize) override;
+    void Reconfigure(bool inHard) override;
+    // Parameter access by local index. An index past the records is refused (false, 0, no
+    // name), so a bad identifier never reaches memory outside the list.
+    bool SetParamNormalized(uint32_t inIndex, float inValue) override;
+    float GetParamNormalized(uint32_t inIndex) override;
+    void GetParameterName(uint32_t inIndex, ParamNameBuffer& outBuffer) override;
+    void MarkAllParamsChanged(bool inChanged) override;
+    virtual bool SetParamValue(uint32_t inIndex, float inValue);
+
+    // Reshape a record (not while processing); both mark it changed.
+    void ConfigureParam(uint32_t inIndex, int32_t inKind, float inMin, float inMax, float inShapeA,
+                        float inShapeB, bool inInvert);
+    void DefineDiscreteParam(uint32_t inIndex, uint32_t inCount, float inFirst, float inStep);
+
+    uint32_t GetNumParams() const { return static_cast<uint32_t>(mParams.size()); }
+    ModuleParam& GetParam(uint32_t inIndex) { return mParams[inIndex]; }
+    const ModuleParam& GetParam(uint32_t inIndex) const { return mParams[inIndex]; }
+    bool IsParamChanged(uint32_t inIndex) const
+    {
+        return inIndex < mChanged.size() && mChanged[inIndex] != 0;
+    }
+    bool IsAnyParamChanged() const { return mAnyChanged; }
+    // Marks one record changed (modules that set a value behind the setters' back).
+    void SetParamChanged(uint32_t inIndex);
+
+protected:
+    // Appends a record (construction only).
+    void AddParam(ModuleParam inParam);
+
+    std::vector<ModuleParam> mParams;
+    std::vector<uint8_t> mChanged;
+    bool mAnyChanged = false;
+};
+} // namespace Talvesk::dsp
