@@ -1,0 +1,42 @@
+#pragma once
+// A shared library loaded at run time by full path, with the loader's error text kept for the
+// log line of the caller.
+#include <string>
+
+namespace Talvesk
+{
+class SharedLibrary
+{
+public:
+    SharedLibrary() = default;
+    ~SharedLibrary() { Unload(); }
+    SharedLibrary(const SharedLibrary&) = delete;
+    SharedLibrary& operator=(const SharedLibrary&) = delete;
+    SharedLibrary(SharedLibrary&& inOther) noexcept;
+    SharedLibrary& operator=(SharedLibrary&& inOther) noexcept;
+
+    // Loads the library at inPath, first freeing one already held. The path must be absolute; a
+    // relative path is refused rather than resolved against the search path or the current
+    // directory. On failure the error text says why and the result is false.
+    bool LoadLib(const std::string& inPath);
+    // Frees the module when one is held and clears the error text.
+    void Unload();
+
+    bool IsLoaded() const { return mHandle != nullptr; }
+    void* GetHandle() const { return mHandle; }
+    // Empty when the last load succeeded.
+    const std::string& GetErrorText() const { return mErrorText; }
+
+    // Address of an exported symbol; null when the library has none of that name.
+    void* GetSymbol(const char* inName) const;
+    template <typename Function>
+    Function GetFunction(const char* inName) const
+    {
+        return reinterpret_cast<Function>(GetSymbol(inName));
+    }
+
+private:
+    void* mHandle = nullptr;
+    std::string mErrorText;
+};
+} // namespace Talvesk

@@ -1,0 +1,180 @@
+#pragma once
+// Circular sample buffer behind the chorus voices, the delays, the plate's allpasses and tank,
+// the pitch shifter, the compressor's lookahead and the filter combs.
+//
+// Delay convention: the sample written k writes ago has delay k, so delay 1 is the newest one.
+// Owners read before they write within one sample step.
+//
+// Clearing is constant time: instead of zeroing the storage the line marks the positions
+// [mUnwrittenStart, mUnwrittenEnd) as unwritten and every read landing there returns the fill
+// value. Until the write position first wraps, that region is exactly the set of positions not
+// written since the clear; after the wrap it is empty. A module can therefore clear many long
+// lines in its Reset without touching their memory.
+//
+// Not a module: no parameters, no block protocol. Resize only from the owner's
+// SetProcessingSetup (it allocates), Clear from its Reset; reads and writes never allocate.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace Talvesk::dsp
+{
+template <typename T>
+class DelayLineBase
+{
+public:
+    DelayLineBase() = default;
+    virtual ~DelayLineBase() = default;
+    DelayLineBase(const DelayLineBase& inOther) { CopyFrom(inOther); }
+    DelayLineBase& operator=(const DelayLineBase& inOther)
+    {
+        if (this != &inOther)
+            CopyFrom(inOther);
+        return *this;
+    }
+
+    // inSize zeroed samples, write position 0, everything unwritten. Allocates. A size below 0
+    // is taken as 0.
+    void Resize(int32_t inSize)
+    {
+        const int32_t size = inSize > 0 ? inSize : 0;
+        mSamples.clear();
+        mSamples.resize(static_cast<std::size_t>(size), T(0));
+        mData = mSamples.empty() ? nullptr : mSamples.data();
+        mSize = size;
+        mWritePosition = 0;
+        mAllpassState = T(0);
+        mUnwrittenStart = 0;
+        mUnwrittenEnd = size;
+    }
+
+    // Constant time: every old sample reads as the fill value (0) again.
+    void Clear()
+    {
+        mUnwrittenStart = 0;
+        mUnwrittenEnd = mSize;
+        mWritePosition = 0;
+        mAllpassState = T(0);
+        mFillValue = T(0);
+    }
+
+    void Write(T inValue)
+    {
+        if (mSize <= 0)
+            return;
+        mData[mWritePosition] = inValue;
+        if (mUnwrittenStart == mWritePosition && mUnwrittenStart < mUnwrittenEnd)
+            ++mUnwrittenStart;
+        if (++mWritePosition >= mSize)
+            mWritePosition = 0;
+    }
+
+    // The sample at integer delay inDelay (fill value while unwritten). Any integer folds.
+    T Read(int32_t inDelay) const
+    {
+        if (mSize <= 0)
+            return mFillValue;
+        const int32_t p = Fold(static_cast<int64_t>(mWritePosition) - inDelay);
+        return (p >= mUnwrittenStart && p < mUnwrittenEnd) ? mFillValue : mData[p];
+    }
+
+    // Delay inDelay + inFraction (0 <= fraction < 1), linear interpolation.
+    T ReadLinear(int32_t inDelay, T inFraction) const
+    {
+        const T b = Read(inDelay);
+        const T a = Read(inDelay + 1);
+        return b + (a - b) * inFraction;
+    }
+
+    // First-order allpass interpolation; the state is the line's own, so one line serves one
+    // allpass reader. The state carries over changes of delay or fraction.
+    T ReadAllpass(int32_t inDelay, T inFraction)
+    {
+        const T b = Read(inDelay);
+        const T a = Read(inDelay + 1);
+        const T c = (T(1) - inFraction) / (T(1) + inFraction);
+        const T y = c * b + a - c * mAllpassState;
+        mAllpassState = y;
+        return y;
+    }
+
+    // Four-point fifth-order (osculating) interpolation: passes through x(d) at fraction 0 and
+    // x(d + 1) at 1 with matching central first and second differences. Callers keep
+    // inDelay >= 2 so that x(d - 1) is a written sample.
+    T ReadQuintic(int32_t inDelay, T inFraction) const
+    {
+        const T sm1 = Read(inDelay - 1);
+        const T s0 = Read(inDelay);
+        const T s1 = Read(inDelay + 1);
+        const T s2 = Read(inDelay + 2);
+        const T c0 = s0;
+        const T c1 = (s1 - sm1) * T(0.5);
+        const T c2 = (sm1 + s1) * T(0.5) - s0;
+        const T c3 = T(4.5) * (s1 - s0) - T(1.5) * (s2 - sm1);
+        const T c4 = T(2.5) * (s2 - sm1) - T(7.5) * (s1 - s0);
+        const T c5 = T(3) * (s1 - s0) + sm1 - s2;
+        const T f = inFraction;
+        return ((((c5 * f + c4) * f + c3) * f + c2) * f + c1) * f + c0;
+    }
+
+    int32_t GetSize() const { return mSize; }
+    int32_t GetWritePosition() const { return mWritePosition; }
+    T GetAllpassState() const { return mAllpassState; }
+    void SetAllpassState(T inState) { mAllpassState = inState; }
+    T GetFillValue() const { return mFillValue; }
+    // Whether storage position inPosition is inside the unwritten region.
+    bool IsUnwritten(int32_t inPosition) const
+    {
+        return inPosition >= mUnwrittenStart && inPosition < mUnwrittenEnd;
+    }
+
+protected:
+    // Folds a position into 0 .. size - 1. Delays normally stay within one length, so one
+    // subtraction or addition does; anything farther (an unclamped plain value) takes the
+    // remainder instead of looping.
+    int32_t Fold(int64_t inPosition) const
+    {
+        int64_t p = inPosition;
+        if (p >= mSize)
+        {
+            p -= mSize;
+            if (p >= mSize)
+                p %= mSize;
+        }
+        else if (p < 0)
+        {
+            p += mSize;
+            if (p < 0)
+            {
+                p %= mSize;
+                if (p < 0)
+                    p += mSize;
+            }
+        }
+        return static_cast<int32_t>(p);
+    }
+
+    void CopyFrom(const DelayLineBase& inOther)
+    {
+        mSamples = inOther.mSamples;
+        mData = mSamples.empty() ? nullptr : mSamples.data();
+        mSize = inOther.mSize;
+        mWritePosition = inOther.mWritePosition;
+        mAllpassState = inOther.mAllpassState;
+        mUnwrittenStart = inOther.mUnwrittenStart;
+        mUnwrittenEnd = inOther.mUnwrittenEnd;
+        mFillValue = inOther.mFillValue;
+    }
+
+    std::vector<T> mSamples;
+    T* mData = nullptr;
+    int32_t mSize = 0;
+    int32_t mWritePosition = 0;
+    T mAllpassState = T(0);
+    int32_t mUnwrittenStart = 0;
+    int32_t mUnwrittenEnd = 0;
+    T mFillValue = T(0);
+};
+
+using DelayLine = DelayLineBase<float>;
+} // namespace Talvesk::dsp

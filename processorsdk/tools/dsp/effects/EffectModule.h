@@ -1,0 +1,71 @@
+#pragma once
+// Helpers shared by the effect modules: block decibel-to-gain conversion, the breakpoint table
+// builder, single-precision sine/cosine for equal-power mixes, the contexts effects build for
+// their child modules, and cutoff limits that keep bilinear designs stable.
+#include "processorsdk/tools/dsp/ModuleProcessContext.h"
+
+#include <cmath>
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+namespace Talvesk::dsp
+{
+// 4 * inGroups samples from decibels to linear gain, 10^(dB/20) through a single-precision
+// exponential (the exponent clamped so +-1000 dB stay finite). In place allowed.
+void DbToGainBlock(uint32_t inGroups, float* outGain, const float* inDb);
+
+// Single-precision e^x of the block conversion above, for one value.
+float FastExpF(float inX);
+
+// Fills outTable (resized to inLength, zeros elsewhere) by linear segments between consecutive
+// (index, value) breakpoints; a segment running backwards is skipped and indices outside the
+// table are not written. Allocates: load time or set-up only.
+void BuildPiecewiseLinearTable(std::vector<float>& outTable,
+                               std::span<const std::pair<int32_t, float>> inBreakpoints,
+                               uint32_t inLength);
+
+// Single-precision sine and cosine (range reduction by pi/4 in three parts, minimax polynomials
+// in x^2). Accurate to a few ulps for |x| below about 8192.
+void SinCosF(float inX, float& outSin, float& outCos);
+
+// Equal-power gains for inCount mix amounts w: outDry = cos(w pi/2), outWet = sin(w pi/2).
+void EqualPowerGains(const float* inMix, float* outDry, float* outWet, uint32_t inCount);
+
+// ---- transport ----
+
+inline constexpr float kFallbackTempo = 120.0f;
+inline constexpr float kMinTempo = 1.0f;
+inline constexpr float kMaxTempo = 999.0f;
+
+// A usable tempo: NaN, infinite or non-positive gives 120, others are limited to 1..999 bpm.
+float SanitizedTempo(float inTempo);
+// A usable song position: NaN or infinite gives 0.
+float SanitizedSongPosition(float inSongPosition);
+
+// The context a module hands to a child: a copy of inParent with the channel tables replaced
+// and the transport made usable, so a host's NaN tempo never reaches a rate generator or a
+// delay read position.
+ModuleProcessContext MakeChildContext(const ModuleProcessContext& inParent,
+                                      float* const* inInputs, uint32_t inNumInputs,
+                                      float* const* inOutputs, uint32_t inNumOutputs);
+
+// ---- filter design limits ----
+
+// Highest cutoff a design may use, as a fraction of the sample rate. tan(pi f / sr) and the
+// bilinear prototypes lose their poles to the unit circle as f reaches sr/2.
+inline constexpr float kMaxCutoffRatio = 0.49f;
+inline constexpr float kMinCutoffHz = 1.0f;
+
+// inCutoff limited to kMinCutoffHz .. kMaxCutoffRatio * inSampleRate (NaN: the minimum).
+float ClampCutoff(float inCutoff, float inSampleRate);
+// An angular prewarp frequency (rad/s) limited the same way.
+double ClampPrewarp(double inOmega, double inSampleRate);
+
+// Finite input only: a NaN or infinite control value becomes inFallback.
+inline float FiniteOr(float inValue, float inFallback)
+{
+    return std::isfinite(inValue) ? inValue : inFallback;
+}
+} // namespace Talvesk::dsp
