@@ -1,0 +1,199 @@
+#include "tools/kelvane-render/src/RenderJob.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace Talvesk::Render
+{
+namespace
+{
+std::string Trim(const std::string& inText)
+{
+    const auto first = inText.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    const auto last = inText.find_last_not_of(" \t\r\n");
+    return inText.substr(first, last - first + 1);
+}
+
+double ToDouble(const std::string& inText, const std::string& inWhat)
+{
+    const std::string t = Trim(inText);
+    double v = 0.0;
+    const auto res = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (t.empty() || res.ec != std::errc() || res.ptr != t.data() + t.size() || !std::isfinite(v))
+        throw RenderError(inWhat + ": \"" + inText + "\" is not a number");
+    return v;
+}
+
+long ToInteger(const std::string& inText, const std::string& inWhat)
+{
+    const std::string t = Trim(inText);
+    long v = 0;
+    const auto res = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (t.empty() || res.ec != std::errc() || res.ptr != t.data() + t.size())
+        throw RenderError(inWhat + ": \"" + inText + "\" is not an integer");
+    return v;
+}
+
+std::vector<std::string> Split(const std::string& inText, char inSep)
+{
+    std::vector<std::string> parts;
+    std::string cur;
+    std::istringstream in(inText);
+    while (std::getline(in, cur, inSep))
+        parts.push_back(cur);
+    if (!inText.empty() && inText.back() == inSep)
+        parts.emplace_back();
+    return parts;
+}
+} // namespace
+
+std::vector<NoteEvent> ParseNoteList(const std::string& inText)
+{
+    std::vector<NoteEvent> notes;
+    for (const std::string& entry : Split(inText, ','))
+    {
+        const std::string e = Trim(entry);
+        if (e.empty())
+            throw RenderError("--notes: empty entry in \"" + inText + "\"");
+        const auto fields = Split(e, ':');
+        if (fields.size() < 3 || fields.size() > 4)
+            throw RenderError("--notes: \"" + e + "\" is not note:start:length[:velocity]");
+        NoteEvent n;
+        n.note = static_cast<int>(ToInteger(fields[0], "--notes note"));
+        n.start = ToDouble(fields[1], "--notes start");
+        n.length = ToDouble(fields[2], "--notes length");
+        if (fields.size() == 4)
+            n.velocity = static_cast<int>(ToInteger(fields[3], "--notes velocity"));
+        if (n.note < 0 || n.note > 127)
+            throw RenderError("--notes: note " + std::to_string(n.note) + " outside 0-127");
+        if (n.velocity < 1 || n.velocity > 127)
+            throw RenderError("--notes: velocity " + std::to_string(n.velocity) + " outside 1-127");
+        if (n.start < 0.0 || n.length <= 0.0)
+            throw RenderError("--notes: \"" + e + "\" needs start >= 0 and length > 0");
+        notes.push_back(n);
+    }
+    return notes;
+}
+
+std::vector<PatchValue> ParsePatch(const std::string& inText, const std::string& inSourceName)
+{
+    std::vector<PatchValue> values;
+    std::istringstream in(inText);
+    std::string line;
+    int lineNumber = 0;
+    while (std::getline(in, line))
+    {
+        ++lineNumber;
+        if (const auto hash = line.find('#'); hash != std::string::npos)
+            line.erase(hash);
+        line = Trim(line);
+        if (line.empty())
+            continue;
+        const auto eq = line.find('=');
+        const std::string where = inSourceName + ":" + std::to_string(lineNumber);
+        if (eq == std::string::npos)
+            throw RenderError(where + ": expected id=value, got \"" + line + "\"");
+        const long id = ToInteger(line.substr(0, eq), where + " id");
+        const double value = ToDouble(line.substr(eq + 1), where + " value");
+        if (id < 0 || id > 0xFFFFFFFEL)
+            throw RenderError(where + ": id " + std::to_string(id) + " out of range");
+        if (value < 0.0 || value > 1.0)
+            throw RenderError(where + ": value " + Trim(line.substr(eq + 1)) +
+                              " outside 0-1 (values are normalised)");
+        values.push_back({static_cast<uint32_t>(id), static_cast<float>(value), lineNumber});
+    }
+    return values;
+}
+
+std::vector<PatchValue> ReadPatchFile(const std::filesystem::path& inPath)
+{
+    std::ifstream in(inPath, std::ios::binary);
+    if (!in)
+        throw RenderError("cannot read patch file " + inPath.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad())
+        throw RenderError("cannot read patch file " + inPath.string());
+    return ParsePatch(text.str(), inPath.filename().string());
+}
+
+std::vector<NoteEvent> DefaultPhrase()
+{
+    // A short minor phrase with a held chord at the end: exercises polyphony and release.
+    return {{57, 0.00, 0.40, 100}, {60, 0.50, 0.40, 90},  {64, 1.00, 0.40, 95},
+            {67, 1.50, 0.40, 100}, {69, 2.00, 1.50, 110}, {60, 2.00, 1.50, 80},
+            {64, 2.00, 1.50, 80}};
+}
+
+double RenderLength(const RenderJob& inJob, const std::vector<NoteEvent>& inNotes)
+{
+    if (inJob.seconds >= 0.0)
+        return inJob.seconds;
+    double end = 0.0;
+    for (const auto& n : inNotes)
+        end = std::max(end, n.start + n.length);
+    return end + 2.0;
+}
+
+std::string UsageText()
+{
+    return "usage: kelvane-render [--processor PATH] [--patch FILE] [--notes LIST | --midi FILE]\n"
+           "                      [--rate HZ] [--block N] [--seconds S] [--out FILE.wav]\n"
+           "  --notes  note:start:length[:velocity],...  (seconds; velocity 1-127, default 100)\n"
+           "  --patch  lines of id=value (processor parameter id, normalised value; # comments)\n";
+}
+
+RenderJob ParseCommandLine(const std::vector<std::string>& inArgs)
+{
+    RenderJob job;
+    for (size_t i = 0; i < inArgs.size(); ++i)
+    {
+        const std::string& arg = inArgs[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= inArgs.size())
+                throw RenderError(arg + " needs a value");
+            return inArgs[++i];
+        };
+        if (arg == "--processor")
+            job.processor = value();
+        else if (arg == "--patch")
+            job.patchFile = value();
+        else if (arg == "--notes")
+        {
+            job.notes = ParseNoteList(value());
+            job.notesGiven = true;
+        }
+        else if (arg == "--midi")
+            job.midiFile = value();
+        else if (arg == "--rate")
+            job.rate = ToDouble(value(), "--rate");
+        else if (arg == "--block")
+        {
+            const long b = ToInteger(value(), "--block");
+            if (b < 1 || b > 8192)
+                throw RenderError("--block: " + std::to_string(b) + " outside 1-8192");
+            job.hostBlock = static_cast<uint32_t>(b);
+        }
+        else if (arg == "--seconds")
+        {
+            job.seconds = ToDouble(value(), "--seconds");
+            if (job.seconds <= 0.0 || job.seconds > 3600.0)
+                throw RenderError("--seconds: must be above 0 and at most 3600");
+        }
+        else if (arg == "--out")
+            job.out = value();
+        else
+            throw RenderError("unknown option \"" + arg + "\"\n" + UsageText());
+    }
+    if (job.notesGiven && !job.midiFile.empty())
+        throw RenderError("give either --notes or --midi, not both");
+    if (job.rate < 44100.0 || job.rate > 192000.0)
+        throw RenderError("--rate: the engine runs at 44100 to 192000 Hz");
+    return job;
+}
+} // namespace Talvesk::Render

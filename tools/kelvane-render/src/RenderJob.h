@@ -1,0 +1,59 @@
+#pragma once
+// The render tool's job description: what to load, which parameters to set, which notes to
+// play, and where to write. Parsing lives here so that tests can check every error message.
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Talvesk::Render
+{
+class RenderError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct NoteEvent
+{
+    int note = 60;         // MIDI note 0..127
+    double start = 0.0;    // seconds
+    double length = 0.5;   // seconds
+    int velocity = 100;    // 1..127
+};
+
+struct PatchValue
+{
+    uint32_t id = 0;
+    float value = 0.0f; // normalised 0..1
+    int line = 0;
+};
+
+struct RenderJob
+{
+    std::filesystem::path processor; // empty: the library built beside the tool
+    std::filesystem::path patchFile;
+    std::filesystem::path midiFile;
+    std::vector<NoteEvent> notes;
+    bool notesGiven = false;
+    double rate = 48000.0;
+    uint32_t hostBlock = 512;
+    double seconds = -1.0; // negative: last note end + 2 s
+    std::filesystem::path out = "kelvane-render.wav";
+};
+
+// Parses the command line (argv[1..]). Throws RenderError with a message for the user.
+RenderJob ParseCommandLine(const std::vector<std::string>& inArgs);
+// "note:start:length[:velocity]" entries separated by commas.
+std::vector<NoteEvent> ParseNoteList(const std::string& inText);
+// "id=value" lines; "#" starts a comment; blank lines are skipped.
+std::vector<PatchValue> ParsePatch(const std::string& inText, const std::string& inSourceName);
+std::vector<PatchValue> ReadPatchFile(const std::filesystem::path& inPath);
+// The built-in phrase used when no notes are given.
+std::vector<NoteEvent> DefaultPhrase();
+// Length to render: the job's seconds, or the end of the last note plus two seconds.
+double RenderLength(const RenderJob& inJob, const std::vector<NoteEvent>& inNotes);
+
+std::string UsageText();
+} // namespace Talvesk::Render

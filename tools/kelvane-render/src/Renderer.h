@@ -1,0 +1,38 @@
+#pragma once
+// Renders a job through the processor library's factory, the way the plug-in drives an engine,
+// and writes 32-bit float stereo WAV through libsndfile.
+#include "tools/kelvane-render/src/MidiFile.h"
+#include "tools/kelvane-render/src/RenderJob.h"
+
+#include <string>
+#include <vector>
+
+namespace Talvesk::Render
+{
+struct RenderResult
+{
+    std::vector<float> left;
+    std::vector<float> right;
+    double seconds = 0.0;
+    double peak = 0.0;
+    double rms = 0.0;
+};
+
+// Neutral settings applied by name before the patch: an engine on its own starts detuned
+// (master tune at the bottom of its range, pitch bend at -1), the plug-in always sends these.
+struct NamedValue
+{
+    const char* name;
+    float value;
+};
+const std::vector<NamedValue>& NeutralSettings();
+
+// Note list to note-on/note-off messages on channel 1, sorted by time (note-offs first at equal
+// times, so a repeated note restarts cleanly).
+std::vector<TimedMessage> NotesToMessages(const std::vector<NoteEvent>& inNotes);
+
+// Loads the library, sets the engine up, applies settings and patch, renders. Throws RenderError.
+RenderResult RenderJobToAudio(const RenderJob& inJob, const std::string& inDefaultProcessor);
+// Throws RenderError when the file cannot be written.
+void WriteWav(const std::filesystem::path& inPath, const RenderResult& inResult, double inRate);
+} // namespace Talvesk::Render
