@@ -1,0 +1,409 @@
+#include "processorsdk/tools/engine/ModuleCloner.h"
+
+#include "processorsdk/tools/dsp/UnitModule.h"
+#include "processorsdk/tools/engine/ModuleContainer.h"
+#include "processorsdk/tools/engine/TableDisperser.h"
+#include "testsupport/src/AllocationGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Talvesk::engine::Test
+{
+namespace
+{
+// A voice module with two inputs and one output that records which channels it was given and
+// writes the first sample of its first input plus its serial number to its output.
+class ProbeVoice : public dsp::UnitModule
+{
+public:
+    static constexpr uint32_t kParameterCount = 5;
+    enum : uint32_t
+    {
+        eFreq = 0,
+        eGain,
+        eFreqDisp,
+        eGainDisp,
+        eMode
+    };
+
+    explicit ProbeVoice(std::string inName = "Probe")
+        : dsp::UnitModule(
+              std::move(inName), 2, 1,
+              std::vector<std::string>{"Freq", "Gain", "__FreqDisp", "__GainDisp", "Mode"})
+    {
+        serial = NextSerial()++;
+    }
+
+    void Initialize(float inSampleRate, uint32_t inBlockSize) override
+    {
+        ++initializations;
+        dsp::UnitModule::Initialize(inSampleRate, inBlockSize);
+    }
+    bool SetParamValue(uint32_t inIndex, float inValue) override
+    {
+        ++plainWrites[inIndex < kParameterCount ? inIndex : 0];
+        return dsp::UnitModule::SetParamValue(inIndex, inValue);
+    }
+    void SetProcessingSetup(float, uint32_t) override {}
+    void Reset(bool inHard) override { resets += inHard ? 100 : 1; }
+    bool PrepareBlock(dsp::ModuleProcessContext&) override { return true; }
+    bool ProcessBlock(dsp::ModuleProcessContext& ioContext) override
+    {
+        ++runs;
+        seenInput = ioContext.Input(0);
+        float* out = ioContext.Output(0);
+        seenOutput = out;
+        if (out != nullptr)
+            out[0] = (seenInput != nullptr ? seenInput[0] : 0.0f) + 1000.0f * serial;
+        return true;
+    }
+
+    static int& NextSerial()
+    {
+        static int serialCounter = 0;
+        return serialCounter;
+    }
+
+    int serial = 0;
+    int runs = 0;
+    int initializations = 0;
+    int resets = 0;
+    std::array<int, kParameterCount> plainWrites{};
+    const float* seenInput = nullptr;
+    const float* seenOutput = nullptr;
+};
+
+using PolyCloner = ModuleCloner<ProbeVoice, 16, 0, 2>;
+using MonoCapableCloner = ModuleCloner<ProbeVoice, 16, 1, 0>;
+
+const std::vector<float> kFreqTable = {0.12f, -0.19f, 0.06f, -0.22f, 0.07f,  0.26f, 0.03f, -0.15f,
+                                       0.06f, -0.04f, 0.20f, -0.09f, -0.23f, 0.00f, 0.15f, 0.11f};
+
+PolyCloner::DispersionEntries Entries(std::vector<float> inFreq, std::vector<float> inGain)
+{
+    PolyCloner::DispersionEntries entries;
+    entries[0] = {ProbeVoice::eFreqDisp, std::make_unique<TableDisperser>(std::move(inFreq))};
+    entries[1] = {ProbeVoice::eGainDisp, std::make_unique<TableDisperser>(std::move(inGain))};
+    return entries;
+}
+
+std::string Name(dsp::Module& inModule, uint32_t inIndex)
+{
+    char text[128] = {};
+    dsp::ParamNameBuffer buffer(text, sizeof(text));
+    inModule.GetParameterName(inIndex, buffer);
+    return text;
+}
+
+// Channel tables of a whole cloner: every entry points at its own one-sample buffer whose value
+// is its index.
+struct Channels
+{
+    explicit Channels(uint32_t inInputs, uint32_t inOutputs)
+        : inputData(inInputs), outputData(inOutputs, -1.0f), inputs(inInputs), outputs(inOutputs)
+    {
+        for (uint32_t i = 0; i < inInputs; ++i)
+        {
+            inputData[i] = static_cast<float>(i);
+            inputs[i] = &inputData[i];
+        }
+        for (uint32_t i = 0; i < inOutputs; ++i)
+            outputs[i] = &outputData[i];
+        context.inputs = inputs.data();
+        context.outputs = outputs.data();
+        context.numInputs = inInputs;
+        context.numOutputs = inOutputs;
+        context.numFrames = 1;
+    }
+    std::vector<float> inputData;
+    std::vector<float> outputData;
+    std::vector<float*> inputs;
+    std::vector<float*> outputs;
+    dsp::ModuleProcessContext context;
+};
+
+TEST(ClonerLayout, CountsAndNames)
+{
+    PolyCloner cloner("KelvaneVCO", Entries(kFreqTable, {}), std::string("Voice"));
+    EXPECT_EQ(cloner.GetNumInputs(), 32);
+    EXPECT_EQ(cloner.GetNumOutputs(), 16);
+    EXPECT_EQ(PolyCloner::kParameterCount, 7u);
+    EXPECT_EQ(cloner.GetNumParams(), 7u);
+    EXPECT_EQ(Name(cloner, 0), "KelvaneVCO_Voice_Freq");
+    EXPECT_EQ(Name(cloner, 4), "KelvaneVCO_Voice_Mode");
+    EXPECT_EQ(Name(cloner, 5), "KelvaneVCO_DispersionSeed1");
+    EXPECT_EQ(Name(cloner, 6), "KelvaneVCO_DispersionSeed2");
+    EXPECT_EQ(Name(cloner, 7), "");
+
+    PolyCloner unnamedVoices("KelvaneVCO", Entries({}, {}), std::string());
+    EXPECT_EQ(Name(unnamedVoices, 1), "KelvaneVCO_Gain");
+    MonoCapableCloner unnamedCloner("", {}, std::string("LFO"));
+    EXPECT_EQ(Name(unnamedCloner, 1), "LFO_Gain");
+    EXPECT_EQ(unnamedCloner.GetNumInputs(), 34);
+    EXPECT_EQ(unnamedCloner.GetNumOutputs(), 17);
+
+    // Seeds: 100 discrete values 0..99 starting at 0.
+    dsp::ModuleParam& seed = cloner.GetParam(5);
+    EXPECT_EQ(seed.GetKind(), dsp::ModuleParam::eKindDiscrete);
+    EXPECT_EQ(seed.GetValueCount(), 100.0f);
+    EXPECT_EQ(seed.NormalizedToPlain(1.0f), 99.0f);
+    EXPECT_EQ(seed.GetPlainValue(), 0.0f);
+}
+
+TEST(ClonerParams, ValuesSetOnTheClonerReachEveryVoice)
+{
+    PolyCloner cloner("Osc", Entries({}, {}));
+    EXPECT_TRUE(cloner.SetParamNormalized(ProbeVoice::eGain, 0.3f));
+    EXPECT_TRUE(cloner.SetParamValue(ProbeVoice::eMode, 0.7f));
+    for (uint32_t v = 0; v < 16; ++v)
+    {
+        EXPECT_EQ(cloner.GetVoice(v).GetParamNormalized(ProbeVoice::eGain), 0.3f) << v;
+        EXPECT_EQ(cloner.GetVoice(v).GetParam(ProbeVoice::eMode).GetPlainValue(), 0.7f) << v;
+    }
+    EXPECT_EQ(cloner.GetParamNormalized(ProbeVoice::eGain), 0.3f);
+    EXPECT_EQ(cloner.GetParamNormalized(ProbeVoice::eMode), 0.7f);
+    // A voice written directly keeps its own value; the cloner reports the last value set on it.
+    cloner.GetVoice(3).SetParamNormalized(ProbeVoice::eGain, 0.9f);
+    EXPECT_EQ(cloner.GetParamNormalized(ProbeVoice::eGain), 0.3f);
+}
+
+TEST(ClonerParams, IndicesPastTheSeedsAreRefused)
+{
+    PolyCloner cloner("Osc", Entries(kFreqTable, {}));
+    const float before = cloner.GetVoice(0).GetParamNormalized(ProbeVoice::eFreq);
+    EXPECT_FALSE(cloner.SetParamNormalized(7, 0.5f));
+    EXPECT_FALSE(cloner.SetParamValue(7, 0.5f));
+    EXPECT_FALSE(cloner.SetParamNormalized(1000, 0.5f));
+    EXPECT_EQ(cloner.GetVoice(0).GetParamNormalized(ProbeVoice::eFreq), before);
+    EXPECT_FALSE(cloner.IsParamChanged(6));
+}
+
+TEST(ClonerDispersion, ConstructionWritesEveryTableValueAndZeroPastItsEnd)
+{
+    const std::vector<float> shortTable = {0.5f, -0.5f, 0.25f};
+    PolyCloner cloner("Osc", Entries(kFreqTable, shortTable));
+    for (uint32_t v = 0; v < 16; ++v)
+    {
+        EXPECT_EQ(cloner.GetVoice(v).GetParam(ProbeVoice::eFreqDisp).GetPlainValue(), kFreqTable[v])
+            << v;
+        const float expected = v < shortTable.size() ? shortTable[v] : 0.0f;
+        EXPECT_EQ(cloner.GetVoice(v).GetParam(ProbeVoice::eGainDisp).GetPlainValue(), expected)
+            << v;
+    }
+    // An empty table gets a single 0 and gives 0 to every voice.
+    PolyCloner empty("Osc", Entries({}, {}));
+    EXPECT_EQ(empty.GetDispersion(0).disperser->values, std::vector<float>{0.0f});
+    EXPECT_EQ(empty.GetVoice(15).GetParam(ProbeVoice::eFreqDisp).GetPlainValue(), 0.0f);
+    // Built without a dispersion set: nothing is written, not even by a seed.
+    PolyCloner bare;
+    EXPECT_EQ(bare.GetVoice(0).plainWrites[0], 0);
+    bare.SetParamNormalized(ProbeVoice::kParameterCount, 0.9f);
+    EXPECT_EQ(bare.GetVoice(0).plainWrites, (std::array<int, ProbeVoice::kParameterCount>{}));
+}
+
+TEST(ClonerDispersion, ChangedSeedRewritesTheTableUnchangedSeedWritesNothing)
+{
+    PolyCloner cloner("Osc", Entries(kFreqTable, {}));
+    const uint32_t seed1 = ProbeVoice::kParameterCount;
+    auto disturb = [&] { cloner.GetVoice(5).SetParamValue(ProbeVoice::eFreqDisp, 9.0f); };
+    auto voice5 = [&]
+    { return cloner.GetVoice(5).GetParam(ProbeVoice::eFreqDisp).GetPlainValue(); };
+
+    disturb();
+    EXPECT_TRUE(cloner.SetParamNormalized(seed1, 0.505f)); // seed 50
+    EXPECT_EQ(voice5(), kFreqTable[5]);
+    EXPECT_EQ(cloner.GetParam(seed1).GetPlainValue(), 50.0f);
+
+    // After a processed block the flag is clear: the same value again writes nothing.
+    cloner.MarkAllParamsChanged(false);
+    disturb();
+    cloner.SetParamNormalized(seed1, 0.505f);
+    EXPECT_EQ(voice5(), 9.0f);
+    EXPECT_FALSE(cloner.IsParamChanged(seed1));
+
+    // Another seed, plain path this time: the same table values, whatever the seed (0 too).
+    cloner.SetParamValue(seed1, 0.0f);
+    EXPECT_EQ(voice5(), kFreqTable[5]);
+    EXPECT_TRUE(cloner.IsParamChanged(seed1));
+    // While the flag is still set, a write counts as a change and rewrites again.
+    disturb();
+    cloner.SetParamValue(seed1, 0.0f);
+    EXPECT_EQ(voice5(), kFreqTable[5]);
+    // The other entry's target is left alone.
+    EXPECT_EQ(cloner.GetVoice(5).GetParam(ProbeVoice::eGainDisp).GetPlainValue(), 0.0f);
+}
+
+TEST(ClonerProcessing, EveryVoiceRunsOnItsOwnSliceOnlyWithTheExactCounts)
+{
+    PolyCloner cloner("Osc", Entries({}, {}));
+    cloner.Initialize(48000.0f, 16);
+    Channels exact(32, 16);
+    EXPECT_TRUE(cloner.ProcessBlock(exact.context));
+    for (uint32_t v = 0; v < 16; ++v)
+    {
+        const ProbeVoice& voice = cloner.GetVoice(v);
+        EXPECT_EQ(voice.runs, 1) << v;
+        EXPECT_EQ(voice.seenInput, &exact.inputData[2 * v]) << v;
+        EXPECT_EQ(voice.seenOutput, &exact.outputData[v]) << v;
+        EXPECT_EQ(exact.outputData[v], 2.0f * v + 1000.0f * voice.serial) << v;
+    }
+    for (const auto& [inputs, outputs] : {std::pair{30u, 16u}, {32u, 15u}, {34u, 17u}, {0u, 0u}})
+    {
+        SCOPED_TRACE(testing::Message() << inputs << " inputs, " << outputs << " outputs");
+        Channels wrong(inputs, outputs);
+        EXPECT_FALSE(cloner.ProcessBlock(wrong.context));
+        EXPECT_EQ(cloner.GetVoice(0).runs, 1);
+    }
+}
+
+TEST(ClonerProcessing, ProcessVoicesRunsTheListedVoicesAndClearsTheClonersFlags)
+{
+    PolyCloner cloner("Osc", Entries({}, {}));
+    cloner.Initialize(48000.0f, 16);
+    EXPECT_TRUE(cloner.IsParamChanged(0));
+    Channels exact(32, 16);
+    const std::vector<uint32_t> list = {3, 9, 4};
+    EXPECT_TRUE(cloner.ProcessVoices(exact.context, list));
+    for (uint32_t v = 0; v < 16; ++v)
+    {
+        const bool listed = v == 3 || v == 4 || v == 9;
+        EXPECT_EQ(cloner.GetVoice(v).runs, listed ? 1 : 0) << v;
+        // A voice that ran has its change flags cleared by the module protocol.
+        EXPECT_EQ(cloner.GetVoice(v).IsParamChanged(0), !listed) << v;
+    }
+    EXPECT_FALSE(cloner.IsParamChanged(0));
+    EXPECT_FALSE(cloner.IsSetupChanged());
+    EXPECT_TRUE(cloner.ProcessVoices(exact.context, std::vector<uint32_t>{}));
+
+    Channels wrong(16, 8);
+    EXPECT_FALSE(cloner.ProcessVoices(wrong.context, list));
+    EXPECT_EQ(cloner.GetVoice(3).runs, 1);
+    // A list entry outside the pool runs nothing and fails the block.
+    EXPECT_FALSE(cloner.ProcessVoices(exact.context, std::vector<uint32_t>{16}));
+}
+
+TEST(ClonerProcessing, MonoModeRunsVoiceZeroOnTheExtraSlice)
+{
+    MonoCapableCloner cloner("", {}, std::string("MultiPointEnvelope"));
+    cloner.Initialize(48000.0f, 16);
+    Channels exact(34, 17);
+    const std::vector<uint32_t> list = {2, 5};
+
+    // Polyphonic: the listed voices on their own slices; slice 16 is not used.
+    EXPECT_TRUE(cloner.ProcessVoices(exact.context, list));
+    EXPECT_EQ(cloner.GetVoice(2).runs, 1);
+    EXPECT_EQ(cloner.GetVoice(0).runs, 0);
+    EXPECT_EQ(exact.outputData[16], -1.0f);
+    EXPECT_TRUE(cloner.ProcessBlock(exact.context));
+    EXPECT_EQ(cloner.GetVoice(15).runs, 1);
+    EXPECT_EQ(exact.outputData[16], -1.0f);
+
+    // Mono: voice 0 alone, reading input entries 32 and 33 and writing output entry 16.
+    cloner.polyphonic = false;
+    for (const bool viaList : {true, false})
+    {
+        const int before = cloner.GetVoice(0).runs;
+        const int others = cloner.GetVoice(2).runs;
+        EXPECT_TRUE(viaList ? cloner.ProcessVoices(exact.context, list)
+                            : cloner.ProcessBlock(exact.context));
+        EXPECT_EQ(cloner.GetVoice(0).runs, before + 1);
+        EXPECT_EQ(cloner.GetVoice(2).runs, others);
+        EXPECT_EQ(cloner.GetVoice(0).seenInput, &exact.inputData[32]);
+        EXPECT_EQ(cloner.GetVoice(0).seenOutput, &exact.outputData[16]);
+    }
+    Channels polySized(32, 16);
+    EXPECT_FALSE(cloner.ProcessBlock(polySized.context));
+}
+
+TEST(ClonerProcessing, BlockPathDoesNotAllocate)
+{
+    if (!Talvesk::Test::AllocationCountingAvailable())
+        GTEST_SKIP() << "allocation counting unavailable in this build";
+    PolyCloner cloner("Osc", Entries(kFreqTable, {}));
+    cloner.Initialize(48000.0f, 16);
+    Channels exact(32, 16);
+    const std::vector<uint32_t> list = {0, 1, 2};
+    Talvesk::Test::ScopedAllocationCheck check;
+    cloner.ProcessBlock(exact.context);
+    cloner.ProcessVoices(exact.context, list);
+    cloner.SetParamNormalized(ProbeVoice::kParameterCount, 0.9f);
+    EXPECT_EQ(check.Count(), 0u);
+}
+
+TEST(ClonerLifecycle, SetUpAndReconfigurationReachEveryVoice)
+{
+    PolyCloner cloner("Osc", Entries({}, {}));
+    cloner.Initialize(44100.0f, 32);
+    for (uint32_t v = 0; v < 16; ++v)
+    {
+        EXPECT_EQ(cloner.GetVoice(v).initializations, 1) << v;
+        EXPECT_TRUE(cloner.GetVoice(v).IsSetupChanged());
+        EXPECT_TRUE(cloner.GetVoice(v).IsParamChanged(4));
+    }
+    EXPECT_TRUE(cloner.IsParamChanged(6));
+    cloner.MarkAllParamsChanged(false);
+    const int hardBefore = cloner.GetVoice(7).resets;
+    cloner.Reconfigure(false);
+    EXPECT_EQ(cloner.GetVoice(7).resets, hardBefore + 1);
+    EXPECT_FALSE(cloner.IsParamChanged(6));
+    cloner.Reconfigure(true);
+    EXPECT_EQ(cloner.GetVoice(7).resets, hardBefore + 101);
+    EXPECT_TRUE(cloner.IsParamChanged(6));
+    EXPECT_TRUE(cloner.GetVoice(7).IsParamChanged(0));
+}
+
+TEST(ClonerLifecycle, ReshapingReachesEveryVoiceAndTheCloner)
+{
+    PolyCloner cloner("Osc", Entries({}, {}));
+    cloner.MarkAllParamsChanged(false);
+    cloner.ConfigureParamAllVoices(ProbeVoice::eFreq, 1, 20.0f, 20000.0f, 1.0f);
+    EXPECT_EQ(cloner.GetParam(ProbeVoice::eFreq).NormalizedToPlain(1.0f), 20000.0f);
+    EXPECT_TRUE(cloner.IsParamChanged(ProbeVoice::eFreq));
+    for (uint32_t v = 0; v < 16; ++v)
+    {
+        ProbeVoice& voice = cloner.GetVoice(v);
+        EXPECT_EQ(voice.GetParam(ProbeVoice::eFreq).NormalizedToPlain(0.5f), 10010.0f) << v;
+        EXPECT_TRUE(voice.IsParamChanged(ProbeVoice::eFreq)) << v;
+    }
+    const MappingTools::ValueMapping mapping = cloner.GetParam(ProbeVoice::eFreq).GetMapping();
+    cloner.SetParamMappingAllVoices(ProbeVoice::eGain, mapping);
+    EXPECT_EQ(cloner.GetParam(ProbeVoice::eGain).GetKind(), dsp::ModuleParam::eKindCustom);
+    EXPECT_EQ(cloner.GetVoice(11).GetParam(ProbeVoice::eGain).GetKind(),
+              dsp::ModuleParam::eKindCustom);
+    EXPECT_EQ(cloner.GetVoice(11).GetParam(ProbeVoice::eGain).NormalizedToPlain(1.0f), 20000.0f);
+    // A seed index is no module parameter: nothing to reshape.
+    cloner.ConfigureParamAllVoices(ProbeVoice::kParameterCount, 1, 0.0f, 5.0f, 1.0f);
+    EXPECT_EQ(cloner.GetParam(ProbeVoice::kParameterCount).GetKind(),
+              dsp::ModuleParam::eKindDiscrete);
+}
+
+// Inside a container the cloner owns one identifier range like any other module.
+TEST(ClonerLayout, ContainerRoutesIdentifiersIntoTheCloner)
+{
+    struct Container : dsp::ModuleContainer<ProbeVoice, PolyCloner>
+    {
+        using dsp::ModuleContainer<ProbeVoice, PolyCloner>::ModuleContainer;
+        void SetProcessingSetup(float, uint32_t) override {}
+        void Reset(bool) override {}
+        bool PrepareBlock(dsp::ModuleProcessContext&) override { return true; }
+        bool ProcessBlock(dsp::ModuleProcessContext&) override { return true; }
+    };
+    Container container(
+        "Engine", 0, 2, std::vector<dsp::ModuleParam>{}, dsp::kChildArgs,
+        std::make_tuple(std::string("Single")),
+        std::make_tuple(std::string("VCF"), Entries(kFreqTable, {}), std::string("KelvaneADSR")));
+    EXPECT_EQ(Container::kChildParameterCount, 5u + 7u);
+    container.SetParamNormalized(5 + ProbeVoice::eGain, 0.25f);
+    EXPECT_EQ(container.GetChild<1>().GetVoice(9).GetParamNormalized(ProbeVoice::eGain), 0.25f);
+    container.SetParamValue(5 + 5, 3.0f);
+    EXPECT_EQ(container.GetChild<1>().GetParam(5).GetPlainValue(), 3.0f);
+    EXPECT_EQ(Name(container, 5 + 1), "Engine_VCF_KelvaneADSR_Gain");
+    EXPECT_EQ(Name(container, 5 + 6), "Engine_VCF_DispersionSeed2");
+}
+} // namespace
+} // namespace Talvesk::engine::Test

@@ -1,0 +1,298 @@
+#include "processorsdk/tools/engine/Glider.h"
+
+#include "processorsdk/tests/engine/voices/FakeTuningMaster.h"
+#include "processorsdk/tools/dsp/Smoother.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace Talvesk::engine::Test
+{
+namespace
+{
+using Glider16 = Glider<16, dsp::SmootherSRL>;
+
+constexpr float kRate = 48000.0f;
+constexpr uint32_t kBlock = 48; // one tick per millisecond
+
+// A glider set up as the instrument uses it: on, "Time" in seconds, "Speed" as given.
+class GlideFixture
+{
+public:
+    explicit GlideFixture(float inTime, float inSpeed = 0.0f)
+    {
+        glider.SetParamNormalized(Glider16::eOn, 1.0f);
+        glider.SetParamValue(Glider16::eTime, inTime);
+        glider.SetParamValue(Glider16::eSpeed, inSpeed);
+        glider.Initialize(kRate, kBlock);
+    }
+
+    // One engine block: the glider's protocol, then the pitch the voice would play.
+    float Block(uint32_t inVoice = 0)
+    {
+        dsp::RunModuleBlock(glider, context);
+        return glider.GetVoicePitch(inVoice);
+    }
+    // Blocks until the voice reaches its target (at most inLimit); answers how many it took.
+    uint32_t BlocksToSettle(uint32_t inVoice, uint32_t inLimit = 100000)
+    {
+        uint32_t n = 0;
+        while (glider.glideSmoothers[inVoice].current != glider.glideSmoothers[inVoice].target &&
+               n < inLimit)
+        {
+            Block(inVoice);
+            ++n;
+        }
+        return n;
+    }
+
+    Glider16 glider;
+    dsp::ModuleProcessContext context;
+};
+
+TEST(GlideTiming, FirstNoteDoesNotGlideSecondGlidesFromTheFirstsPitch)
+{
+    GlideFixture f(0.1f);
+    f.glider.StartGlide(0, 60.0f, nullptr, 0);
+    EXPECT_EQ(f.Block(), 60.0f);
+    EXPECT_EQ(f.glider.lastPitch[7], 60.0f); // all voices share the glide origin
+
+    f.glider.StartGlide(1, 72.0f, nullptr, 0);
+    const float first = f.Block(1);
+    EXPECT_GT(first, 60.0f);
+    EXPECT_LT(first, 61.0f);
+    // A third note mid-glide starts from where the second one is now.
+    for (int i = 0; i < 49; ++i)
+        f.Block(1);
+    const float midway = f.glider.GetVoicePitch(1);
+    EXPECT_NEAR(midway, 66.0f, 0.01f);
+    f.glider.StartGlide(2, 48.0f, nullptr, 0);
+    EXPECT_EQ(f.glider.glideSmoothers[2].current, midway);
+}
+
+TEST(GlideTiming, StartFromLastTargetBeginsAtThePreviousDestination)
+{
+    GlideFixture f(0.1f);
+    f.glider.SetParamNormalized(Glider16::eStartFromLastTarget, 1.0f);
+    f.glider.StartGlide(0, 60.0f, nullptr, 0);
+    f.Block();
+    f.glider.StartGlide(1, 72.0f, nullptr, 0);
+    f.Block(1);
+    f.glider.StartGlide(2, 48.0f, nullptr, 0);
+    EXPECT_EQ(f.glider.glideSmoothers[2].current, 72.0f);
+}
+
+TEST(GlideTiming, ResetForgetsThePreviousPitch)
+{
+    GlideFixture f(0.1f);
+    f.glider.StartGlide(0, 60.0f, nullptr, 0);
+    f.Block();
+    f.glider.Reset(false);
+    f.glider.StartGlide(0, 67.0f, nullptr, 0);
+    EXPECT_EQ(f.Block(), 67.0f);
+}
+
+// Blocks taken by a glide of a given size for each glide law (1 ms per block, "Time" 50 ms).
+TEST(GlideTiming, ConstantTimeAndConstantRateLaws)
+{
+    struct Case
+    {
+        float speed;
+        float interval;
+        uint32_t blocks;
+    };
+    const std::vector<Case> cases = {
+        {0.0f, 2.0f, 50},  {0.0f, 24.0f, 50},  // constant time: every glide lasts "Time"
+        {1.0f, 12.0f, 50}, {1.0f, 24.0f, 100}, // constant rate: "Time" per octave
+        {1.0f, 6.0f, 25},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "speed " << c.speed << ", interval " << c.interval);
+        GlideFixture f(0.05f, c.speed);
+        f.glider.StartGlide(0, 60.0f, nullptr, 0);
+        f.Block();
+        f.glider.StartGlide(0, 60.0f + c.interval, nullptr, 0);
+        const uint32_t blocks = f.BlocksToSettle(0);
+        // A rounding short of the target may cost one more tick.
+        EXPECT_GE(blocks, c.blocks);
+        EXPECT_LE(blocks, c.blocks + 1);
+    }
+}
+
+TEST(GlideTiming, ZeroTimeReachesTheTargetInTheNextBlock)
+{
+    GlideFixture f(0.0f);
+    f.glider.StartGlide(0, 40.0f, nullptr, 0);
+    f.Block();
+    f.glider.StartGlide(0, 100.0f, nullptr, 0);
+    EXPECT_EQ(f.Block(), 100.0f);
+}
+
+TEST(GlideTiming, TimeModulationInputChangesTheRate)
+{
+    // Time as a 0..1 s linear range so a modulation offset of 0.5 doubles a 0.5 s glide's rate.
+    GlideFixture f(0.0f);
+    f.glider.ConfigureParam(Glider16::eTime, 1, 0.0f, 1.0f, 1.0f, 0.5f, false);
+    f.glider.SetParamValue(Glider16::eTime, 0.5f);
+    f.glider.StartGlide(0, 60.0f, nullptr, 0);
+    f.Block();
+    f.glider.StartGlide(0, 72.0f, nullptr, 0);
+    std::array<float, 2 + kBlock> modulation{};
+    float* buffer = modulation.data() + 1;
+    dsp::SetModulationMarker(buffer, true);
+    buffer[0] = 0.5f; // normalised 0.5 + 0.5: "Time" 1 s
+    float* inputs[1] = {buffer};
+    f.context.inputs = inputs;
+    f.context.numInputs = 1;
+    EXPECT_NEAR(f.Block(), 60.0f + 12.0f / 1000.0f, 1e-4f);
+    dsp::SetModulationMarker(buffer, false); // not routed: "Time" 0.5 s again
+    EXPECT_NEAR(f.Block() - 60.012f, 12.0f / 500.0f, 1e-4f);
+}
+
+TEST(GlideQuantize, StepsThroughTheSemitonesAsTheGlideReachesThem)
+{
+    struct Case
+    {
+        float from;
+        float to;
+        std::vector<float> expected;
+    };
+    const std::vector<Case> cases = {
+        {60.0f, 64.0f, {60.0f, 61.0f, 62.0f, 63.0f, 64.0f}},
+        {64.0f, 60.0f, {64.0f, 63.0f, 62.0f, 61.0f, 60.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
+        GlideFixture f(0.1f);
+        f.glider.SetParamNormalized(Glider16::eQuantize, 1.0f);
+        f.glider.StartGlide(0, c.from, nullptr, 0);
+        f.Block();
+        f.glider.StartGlide(0, c.to, nullptr, 0);
+        std::vector<float> seen{f.glider.GetVoicePitch(0)};
+        for (int i = 0; i < 200; ++i)
+        {
+            const float pitch = f.Block();
+            EXPECT_EQ(pitch, std::floor(pitch)) << "block " << i;
+            if (pitch != seen.back())
+                seen.push_back(pitch);
+        }
+        EXPECT_EQ(seen, c.expected);
+    }
+}
+
+TEST(GlideQuantize, OffReportsTheTargetAtOnce)
+{
+    GlideFixture f(0.5f);
+    f.glider.StartGlide(0, 60.0f, nullptr, 0);
+    f.Block();
+    f.glider.StartGlide(0, 70.0f, nullptr, 0);
+    f.Block();
+    EXPECT_LT(f.glider.GetVoicePitch(0), 61.0f);
+    f.glider.SetParamNormalized(Glider16::eOn, 0.0f);
+    EXPECT_EQ(f.glider.GetVoicePitch(0), 70.0f);
+    const float frozen = f.glider.glideSmoothers[0].current;
+    f.Block();
+    EXPECT_EQ(f.glider.glideSmoothers[0].current, frozen); // nothing moves while off
+    EXPECT_EQ(f.glider.GetVoicePitch(16), kNoGlidePitch);
+}
+
+TEST(GlideTuning, RetunedTargetsAreClampedAndFollowTheMaster)
+{
+    FakeTuningMaster master;
+    if (!master.Bind())
+        GTEST_SKIP() << "fake tuning library not available";
+    TuningClient* client = CreateTuningClient();
+    // Note 64 a quarter tone sharp; note 127 an octave up (clamped); note 0 an octave down.
+    master.SetFrequency(64, 440.0 * std::pow(2.0, (64.5 - 69.0) / 12.0));
+    master.SetFrequency(127, 2.0 * 440.0 * std::pow(2.0, (127.0 - 69.0) / 12.0));
+    master.SetFrequency(0, 0.5 * 440.0 * std::pow(2.0, (0.0 - 69.0) / 12.0));
+
+    GlideFixture f(0.0f);
+    f.glider.StartGlide(0, 64.0f, client, 0);
+    EXPECT_NEAR(f.Block(0), 64.5f, 1e-4f);
+    f.glider.StartGlide(1, 127.0f, client, 3);
+    EXPECT_EQ(f.Block(1), 127.0f);
+    f.glider.StartGlide(2, 0.0f, client, 0);
+    EXPECT_EQ(f.Block(2), 0.0f);
+    EXPECT_EQ(f.glider.GetVoiceNote(1), 127);
+    EXPECT_EQ(f.glider.GetVoiceChannel(1), 3);
+
+    // Continuous tuning: a retuned master moves sounding voices. Voice 0's note did not glide
+    // (a constant-time glide of no distance has no rate), so it takes the tuning at once.
+    master.SetFrequency(64, 440.0 * std::pow(2.0, (63.5 - 69.0) / 12.0));
+    const std::vector<uint32_t> active = {0};
+    f.glider.ApplyContinuousTuning(client, active);
+    EXPECT_NEAR(f.Block(0), 63.5f, 1e-4f);
+
+    // With "Continuous_Tuning" off the target stays.
+    f.glider.SetParamNormalized(Glider16::eContinuousTuning, 0.0f);
+    f.Block(0);
+    EXPECT_FALSE(f.glider.continuousTuning);
+    master.SetFrequency(64, 440.0 * std::pow(2.0, (64.0 - 69.0) / 12.0));
+    f.glider.ApplyContinuousTuning(client, active);
+    EXPECT_NEAR(f.Block(0), 63.5f, 1e-4f);
+    DeleteTuningClient(client);
+}
+
+TEST(GlideTuning, ContinuousRetuningMovesAtThePresentGlideRate)
+{
+    FakeTuningMaster master;
+    if (!master.Bind())
+        GTEST_SKIP() << "fake tuning library not available";
+    TuningClient* client = CreateTuningClient();
+    // The instrument's law: "Time" per octave, here 120 ms (0.1 semitone per 1 ms block).
+    GlideFixture f(0.12f, 1.0f);
+    f.Block();
+    f.glider.StartGlide(0, 60.0f, client, 0);
+    EXPECT_EQ(f.Block(0), 60.0f);
+    master.SetFrequency(60, 440.0 * std::pow(2.0, (61.0 - 69.0) / 12.0));
+    const std::vector<uint32_t> active = {0};
+    f.glider.ApplyContinuousTuning(client, active);
+    EXPECT_NEAR(f.Block(0), 60.1f, 1e-4f);
+    uint32_t blocks = 1;
+    while (f.glider.GetVoicePitch(0) != 61.0f && blocks < 100)
+    {
+        f.Block(0);
+        ++blocks;
+    }
+    EXPECT_GE(blocks, 10u);
+    EXPECT_LE(blocks, 11u);
+    DeleteTuningClient(client);
+}
+
+TEST(GlideTuning, TargetsAreClampedWithoutAMaster)
+{
+    GlideFixture f(0.0f);
+    f.glider.StartGlide(0, 140.0f, nullptr, 0);
+    EXPECT_EQ(f.Block(), 127.0f);
+    f.glider.StartGlide(0, -3.0f, nullptr, 0);
+    EXPECT_EQ(f.Block(), 0.0f);
+}
+
+TEST(GlideParams, NamesAndDefaults)
+{
+    Glider16 glider;
+    EXPECT_EQ(glider.GetName(), "Glider");
+    EXPECT_EQ(glider.GetNumInputs(), 1);
+    EXPECT_EQ(glider.GetNumOutputs(), 0);
+    const char* names[] = {
+        "On", "Time", "Speed", "Quantize", "Continuous_Tuning", "StartFromLastTarget"};
+    ASSERT_EQ(glider.GetNumParams(), Glider16::kParameterCount);
+    for (uint32_t i = 0; i < Glider16::kParameterCount; ++i)
+    {
+        char text[64] = {};
+        dsp::ParamNameBuffer buffer(text, sizeof(text));
+        glider.GetParameterName(i, buffer);
+        EXPECT_EQ(std::string(text), std::string("Glider_") + names[i]);
+    }
+    EXPECT_EQ(glider.GetParamNormalized(Glider16::eContinuousTuning), 1.0f);
+    EXPECT_EQ(glider.GetParamNormalized(Glider16::eOn), 0.0f);
+    EXPECT_TRUE(glider.continuousTuning);
+}
+} // namespace
+} // namespace Talvesk::engine::Test

@@ -1,0 +1,323 @@
+#pragma once
+// One module type made polyphonic: V instances held by value, one per voice, that show their
+// parameters once (a value set on the cloner reaches every voice) and each run on their own
+// slice of the channel tables. Chosen parameters get slightly different values per voice
+// (dispersion, the voice-to-voice spread of an analogue polysynth): each dispersion entry names
+// a parameter of the module and a table of per-voice offsets, and a "DispersionSeed" parameter
+// per entry writes that table into the voices again.
+//
+// With P = 1 the cloner also has a mono mode: with the polyphonic switch off, voice 0 alone runs
+// on an extra, (V + 1)-th channel slice, for a generator the voices share.
+//
+// Parameter indices: 0 .. M - 1 mirror the module's parameters, M .. M + N - 1 are the seeds.
+#include "processorsdk/tools/dsp/Module.h"
+#include "processorsdk/tools/dsp/ModuleParam.h"
+#include "processorsdk/tools/engine/ModuleContainer.h"
+#include "processorsdk/tools/engine/TableDisperser.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Talvesk::engine
+{
+struct DispersionEntry
+{
+    uint32_t target = 0; // parameter index of the cloned module
+    std::unique_ptr<TableDisperser> disperser;
+};
+
+inline constexpr uint32_t kDispersionSeedCount = 100;
+
+template <typename T, uint32_t V, uint32_t P, uint32_t N> class ModuleCloner : public dsp::Module
+{
+    static_assert(V >= 1);
+    static_assert(P == 0 || P == 1, "P is 1 for a cloner with a mono mode, else 0");
+
+public:
+    static constexpr uint32_t kNumVoices = V;
+    static constexpr uint32_t kNumSlices = V + P;
+    static constexpr uint32_t kModuleParameterCount = dsp::kModuleParameterCount<T>;
+    static constexpr uint32_t kNumDispersions = N;
+    static constexpr uint32_t kParameterCount = kModuleParameterCount + N;
+
+    using Voice = T;
+    using DispersionEntries = std::array<DispersionEntry, N>;
+
+    // Every voice is built from inVoiceArgs (for example its module name).
+    template <typename... VoiceArgs>
+    explicit ModuleCloner(std::string inName = {}, DispersionEntries inEntries = {},
+                          const VoiceArgs&... inVoiceArgs)
+        : dsp::Module(std::move(inName), 0, 0),
+          mVoices(MakeVoices(std::make_index_sequence<V>{}, inVoiceArgs...)),
+          mDispersions(std::move(inEntries))
+    {
+        T& first = mVoices[0];
+        mNumInputs = static_cast<int32_t>(kNumSlices) * first.GetNumInputs();
+        mNumOutputs = static_cast<int32_t>(kNumSlices) * first.GetNumOutputs();
+        mSetupChanged = true;
+        const uint32_t m = first.GetNumParams();
+        mParams.reserve(m + N);
+        for (uint32_t i = 0; i < m; ++i)
+            mParams.push_back(first.GetParam(i));
+        for (uint32_t k = 1; k <= N; ++k)
+            mParams.emplace_back("DispersionSeed" + std::to_string(k), kDispersionSeedCount, 0.0f,
+                                 1.0f);
+        mChanged.assign(mParams.size(), 0);
+        mNumModuleParams = m;
+        for (DispersionEntry& entry : mDispersions)
+        {
+            if (entry.disperser != nullptr && entry.disperser->values.empty())
+                entry.disperser->values.push_back(0.0f);
+        }
+        for (uint32_t k = 0; k < N; ++k)
+            WriteDispersion(k);
+    }
+
+    ~ModuleCloner() override = default;
+    ModuleCloner(const ModuleCloner&) = delete;
+    ModuleCloner& operator=(const ModuleCloner&) = delete;
+
+    void Initialize(float inSampleRate, uint32_t inBlockSize) override
+    {
+        for (T& voice : mVoices)
+            voice.Initialize(inSampleRate, inBlockSize);
+        SetProcessingSetup(inSampleRate, inBlockSize);
+        Reset(true);
+        mSetupChanged = true;
+        MarkAllParamsChanged(true);
+    }
+
+    void Flush() override
+    {
+        for (T& voice : mVoices)
+            voice.Flush();
+    }
+
+    void Reconfigure(bool inHard) override
+    {
+        for (T& voice : mVoices)
+            voice.Reconfigure(inHard);
+        Reset(inHard);
+        mSetupChanged = true;
+        if (inHard)
+            MarkAllParamsChanged(true);
+    }
+
+    bool SetParamNormalized(uint32_t inIndex, float inValue) override
+    {
+        if (inIndex >= mParams.size())
+            return false;
+        if (inIndex < mNumModuleParams)
+        {
+            for (T& voice : mVoices)
+                voice.T::SetParamNormalized(inIndex, inValue);
+        }
+        dsp::ModuleParam& param = mParams[inIndex];
+        const bool changed = mChanged[inIndex] != 0 || param.DiffersFromNormalized(inValue);
+        mChanged[inIndex] = changed ? 1 : 0;
+        if (inIndex >= mNumModuleParams && changed)
+            Disperse(inIndex - mNumModuleParams, SeedOf(param.NormalizedToPlain(inValue)));
+        param.SetNormalized(inValue);
+        return true;
+    }
+
+    // Plain values, as the container passes them.
+    bool SetParamValue(uint32_t inIndex, float inValue)
+    {
+        if (inIndex >= mParams.size())
+            return false;
+        if (inIndex < mNumModuleParams)
+        {
+            for (T& voice : mVoices)
+                voice.T::SetParamValue(inIndex, inValue);
+        }
+        dsp::ModuleParam& param = mParams[inIndex];
+        const bool changed = mChanged[inIndex] != 0 || param.DiffersFromPlain(inValue);
+        mChanged[inIndex] = changed ? 1 : 0;
+        if (inIndex >= mNumModuleParams && changed)
+            Disperse(inIndex - mNumModuleParams, SeedOf(inValue));
+        param.SetPlain(inValue);
+        return true;
+    }
+
+    float GetParamNormalized(uint32_t inIndex) override
+    {
+        return inIndex < mParams.size() ? mParams[inIndex].GetNormalized() : 0.0f;
+    }
+
+    void GetParameterName(uint32_t inIndex, dsp::ParamNameBuffer& outBuffer) override
+    {
+        if (inIndex < mNumModuleParams)
+            dsp::AppendPrefixedChildParamName(mName, mVoices[0], inIndex, outBuffer);
+        else if (inIndex < mParams.size())
+            dsp::AppendPrefixedName(mName, mParams[inIndex].GetName(), outBuffer);
+    }
+
+    void SetProcessingSetup(float, uint32_t) override {}
+    void Reset(bool) override {}
+    bool PrepareBlock(dsp::ModuleProcessContext&) override { return true; }
+
+    void MarkAllParamsChanged(bool inChanged) override
+    {
+        std::fill(mChanged.begin(), mChanged.end(), static_cast<uint8_t>(inChanged));
+    }
+
+    // Every voice on its own slice (P = 1 with the switch off: voice 0 on the mono slice).
+    // A context whose channel counts do not match the slice layout runs nothing.
+    bool ProcessBlock(dsp::ModuleProcessContext& ioContext) override
+    {
+        if (P == 1 && !polyphonic)
+            return RunMono(ioContext);
+        if (!CountsMatch(ioContext, kNumSlices))
+            return false;
+        bool result = true;
+        for (uint32_t v = 0; v < V; ++v)
+            result = RunVoice(v, v, ioContext) && result;
+        return result;
+    }
+
+    // The listed voices only, each on its own slice, by the module protocol; the cloner's own
+    // change flags are cleared here when P = 0 (the caller runs no PrepareBlock of its own).
+    bool ProcessVoices(dsp::ModuleProcessContext& ioContext, std::span<const uint32_t> inVoices)
+    {
+        if constexpr (P == 0)
+        {
+            if (!PrepareBlock(ioContext) ||
+                static_cast<uint32_t>(GetNumInputs()) < ioContext.numInputs ||
+                static_cast<uint32_t>(GetNumOutputs()) < ioContext.numOutputs)
+                return false;
+            bool result = CountsMatch(ioContext, V);
+            if (result)
+            {
+                for (const uint32_t v : inVoices)
+                    result = (v < V && RunVoice(v, v, ioContext)) && result;
+            }
+            mSetupChanged = false;
+            MarkAllParamsChanged(false);
+            return result;
+        }
+        else
+        {
+            if (!polyphonic)
+                return RunMono(ioContext);
+            if (!CountsMatch(ioContext, kNumSlices))
+                return false;
+            bool result = true;
+            for (const uint32_t v : inVoices)
+                result = (v < V && RunVoice(v, v, ioContext)) && result;
+            return result;
+        }
+    }
+
+    // Reshapes parameter inIndex on every voice and on the cloner. Not while processing.
+    void ConfigureParamAllVoices(uint32_t inIndex, int32_t inKind, float inMin, float inMax,
+                                 float inShapeA)
+    {
+        if (inIndex >= mNumModuleParams)
+            return;
+        for (T& voice : mVoices)
+            voice.ConfigureParam(inIndex, inKind, inMin, inMax, inShapeA, 0.5f, false);
+        mParams[inIndex].Configure(inKind, inMin, inMax, inShapeA, 0.5f, false);
+        mChanged[inIndex] = 1;
+    }
+
+    // Gives parameter inIndex of every voice and of the cloner a copy of inMapping.
+    void SetParamMappingAllVoices(uint32_t inIndex, const MappingTools::ValueMapping& inMapping)
+    {
+        if (inIndex >= mNumModuleParams)
+            return;
+        for (T& voice : mVoices)
+        {
+            voice.GetParam(inIndex).SetMapping(inMapping);
+            voice.SetParamChanged(inIndex);
+        }
+        mParams[inIndex].SetMapping(inMapping);
+        mChanged[inIndex] = 1;
+    }
+
+    T& GetVoice(uint32_t inVoice) { return mVoices[inVoice]; }
+    const T& GetVoice(uint32_t inVoice) const { return mVoices[inVoice]; }
+    uint32_t GetNumParams() const { return static_cast<uint32_t>(mParams.size()); }
+    uint32_t GetNumModuleParams() const { return mNumModuleParams; }
+    dsp::ModuleParam& GetParam(uint32_t inIndex) { return mParams[inIndex]; }
+    bool IsParamChanged(uint32_t inIndex) const
+    {
+        return inIndex < mChanged.size() && mChanged[inIndex] != 0;
+    }
+    const DispersionEntry& GetDispersion(uint32_t inEntry) const { return mDispersions[inEntry]; }
+
+    // Consulted only when P = 1; the engine turns it off for mono operation.
+    bool polyphonic = true;
+
+private:
+    template <std::size_t... I, typename... VoiceArgs>
+    static std::array<T, V> MakeVoices(std::index_sequence<I...>, const VoiceArgs&... inArgs)
+    {
+        return {{(static_cast<void>(I), T(inArgs...))...}};
+    }
+
+    static uint32_t SeedOf(float inPlain)
+    {
+        return inPlain >= 1.0f ? static_cast<uint32_t>(inPlain) : 0u;
+    }
+
+    // An entry without a disperser (a cloner built without its dispersion set) writes nothing.
+    void Disperse(uint32_t inEntry, uint32_t inSeed)
+    {
+        if (inEntry >= N || mDispersions[inEntry].disperser == nullptr)
+            return;
+        mDispersions[inEntry].disperser->Disperse(inSeed);
+        WriteDispersion(inEntry);
+    }
+
+    // Voice i takes value i of the table, 0 past its end.
+    void WriteDispersion(uint32_t inEntry)
+    {
+        const DispersionEntry& entry = mDispersions[inEntry];
+        if (entry.disperser == nullptr)
+            return;
+        const std::vector<float>& values = entry.disperser->values;
+        for (uint32_t v = 0; v < V; ++v)
+            mVoices[v].T::SetParamValue(entry.target, v < values.size() ? values[v] : 0.0f);
+    }
+
+    bool CountsMatch(const dsp::ModuleProcessContext& inContext, uint32_t inSlices) const
+    {
+        const T& first = mVoices[0];
+        return inContext.numInputs == inSlices * static_cast<uint32_t>(first.GetNumInputs()) &&
+               inContext.numOutputs == inSlices * static_cast<uint32_t>(first.GetNumOutputs());
+    }
+
+    bool RunMono(dsp::ModuleProcessContext& ioContext)
+    {
+        if (!CountsMatch(ioContext, kNumSlices))
+            return false;
+        return RunVoice(0, V, ioContext);
+    }
+
+    // Voice inVoice on slice inSlice of the context, by the module protocol.
+    bool RunVoice(uint32_t inVoice, uint32_t inSlice, const dsp::ModuleProcessContext& inContext)
+    {
+        T& voice = mVoices[inVoice];
+        const auto a = static_cast<uint32_t>(voice.GetNumInputs());
+        const auto b = static_cast<uint32_t>(voice.GetNumOutputs());
+        dsp::ModuleProcessContext slice = inContext;
+        slice.inputs = inContext.inputs != nullptr ? inContext.inputs + inSlice * a : nullptr;
+        slice.outputs = inContext.outputs != nullptr ? inContext.outputs + inSlice * b : nullptr;
+        slice.numInputs = a;
+        slice.numOutputs = b;
+        return dsp::RunModuleBlock(voice, slice);
+    }
+
+    std::vector<dsp::ModuleParam> mParams;
+    std::vector<uint8_t> mChanged;
+    std::array<T, V> mVoices;
+    DispersionEntries mDispersions;
+    uint32_t mNumModuleParams = 0;
+};
+} // namespace Talvesk::engine

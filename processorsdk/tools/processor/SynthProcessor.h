@@ -1,0 +1,461 @@
+#pragma once
+// The generic frame of a synthesizer engine: a module container over the engine's modules (in
+// identifier order) plus what every instrument engine needs around them.
+//
+// - 65 global parameters right after the modules' identifiers: MIDI controllers delivered as
+//   parameters, panic, preset loading, editor visibility, master volume, MPE and microtuning
+//   settings, the two level readings, and per-channel MPE bend, pressure and brightness. The
+//   engine appends its own parameters after them.
+// - The master volume stage (a smoothed gain), a stereo peak meter feeding "VU_LevelLeft" and
+//   "VU_LevelRight", the output packet queues towards the plug-in, and the microtuning client.
+// - A fixed order of hooks: the frame's PrepareBlock ends with the engine's ApplyParameters,
+//   its ProcessBlock starts with the engine's Render; the frame never reads MIDI itself.
+//
+// Template arguments: the capacities of the output parameter and message queues, a constant
+// that selects nothing, and the modules.
+#include "basictools/math/mapping/ValueMapping.h"
+#include "processorsdk/tools/OutputPacketManager.h"
+#include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/Module.h"
+#include "processorsdk/tools/dsp/ModuleParam.h"
+#include "processorsdk/tools/dsp/Smoother.h"
+#include "processorsdk/tools/engine/MicrotuningClient.h"
+#include "processorsdk/tools/engine/ModuleContainer.h"
+#include "processorsdk/tools/engine/VoiceManagerEventQueue.h"
+#include "processorsdk/tools/engine/VoiceManagerExpression.h"
+#include "processorsdk/tools/processor/MidiEventQueue.h"
+#include "processorsdk/tools/processor/ProcessorEngine.h"
+#include "processorsdk/tools/processor/SynthProcessorMeter.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace Talvesk::Processor
+{
+// Global parameters of the frame, by index after the modules' identifiers.
+enum ESynthGlobal : uint32_t
+{
+    eGlobalPitchBend = 0,        // "VST3_PitchBend", -1..1
+    eGlobalModWheel = 1,         // "VST3_CtrlModWheel"
+    eGlobalSustain = 2,          // "VST3_CtrlSustainOnOff"
+    eGlobalAllNotesOff = 3,      // "VST3_CtrlAllNotesOff": stored only
+    eGlobalAftertouch = 4,       // "VST3_AfterTouch"
+    eGlobalPanic = 5,            // "Panic"
+    eGlobalPresetLoading = 6,    // "PresetLoading"
+    eGlobalGuiVisible = 7,       // "GUI Visible"
+    eGlobalMasterVolume = 8,     // "Synth_Master_Volume", -60..0 dB
+    eGlobalMpeEnabled = 9,       // "MPE_Enabled"
+    eGlobalMpePitchRange = 10,   // "MPE_PitchRange", 2..96 semitones
+    eGlobalMpeSlideMode = 11,    // "MPE_SlideMode": stored only
+    eGlobalMpeBrightness = 12,   // "MPE_GlobalBrightness"
+    eGlobalMtsHasMaster = 13,    // "MTS_HasMaster", written every block
+    eGlobalMtsRetuningMode = 14, // "MTS_Retuning_Mode"
+    eGlobalLevelLeft = 15,       // "VU_LevelLeft", written by the meter
+    eGlobalLevelRight = 16,      // "VU_LevelRight"
+    eGlobalMpePitchBend0 = 17,   // "MPE_PitchBend_0" .. "_15", -1..1
+    eGlobalMpeAftertouch0 = 33,  // "MPE_Aftertouch_0" .. "_15"
+    eGlobalMpeBrightness0 = 49,  // "MPE_Brightness_0" .. "_15"
+    eNumSynthGlobals = 65
+};
+
+// Names of the modules whose names the frame gives in the instrument's module list; the engine
+// passes them with the modules' construction arguments.
+namespace SynthModuleNames
+{
+inline constexpr const char* kNoise = "WhiteNoise";
+inline constexpr const char* kLfo = "KelvaneLfo";
+inline constexpr const char* kGlider = "Glider";
+inline constexpr const char* kChordGenerator = "ChordGenerator";
+inline constexpr const char* kArpeggiator = "Arp";
+inline constexpr const char* kModulations = "Modulations";
+inline constexpr const char* kVelocityCurve = "VelocityCurve";
+inline constexpr const char* kAftertouchCurve = "AfterTouchCurve";
+inline constexpr const char* kModWheelCurve = "ModWheelCurve";
+inline constexpr const char* kKeyboardCurve = "KbdCurve";
+} // namespace SynthModuleNames
+
+// The frame's 65 global parameter records in index order, before the engine's own.
+std::vector<dsp::ModuleParam> BuildSynthGlobalParams();
+
+// Logs what a frame had to drop on the audio thread. Message side only.
+void ReportDroppedSynthEvents(const engine::NoteEventDrops& inDrops);
+
+// The output packet queues of the frame. The adapter reports their drops from the message side;
+// the frame's MIDI output drops are reported with them.
+template <uint32_t ParamCapacity, uint32_t MessageCapacity>
+class SynthOutputPackets : public OutputPacketManager<ParamCapacity, MessageCapacity>
+{
+public:
+    void CountMidiDrops(const engine::NoteEventDrops& inDrops) noexcept
+    {
+        mDroppedNoteOns.fetch_add(inDrops.noteOns, std::memory_order_relaxed);
+        mDroppedNoteOffs.fetch_add(inDrops.noteOffs, std::memory_order_relaxed);
+        mDroppedOthers.fetch_add(inDrops.others, std::memory_order_relaxed);
+    }
+    engine::NoteEventDrops PeekMidiDrops() const noexcept
+    {
+        return {mDroppedNoteOns.load(), mDroppedNoteOffs.load(), mDroppedOthers.load()};
+    }
+
+    void ReportDrops()
+    {
+        OutputPacketManager<ParamCapacity, MessageCapacity>::ReportDrops();
+        const engine::NoteEventDrops drops{
+            mDroppedNoteOns.exchange(0), mDroppedNoteOffs.exchange(0), mDroppedOthers.exchange(0)};
+        if (drops.noteOns != 0 || drops.noteOffs != 0 || drops.others != 0)
+            ReportDroppedSynthEvents(drops);
+    }
+
+private:
+    std::atomic<uint64_t> mDroppedNoteOns{0};
+    std::atomic<uint64_t> mDroppedNoteOffs{0};
+    std::atomic<uint64_t> mDroppedOthers{0};
+};
+
+namespace details
+{
+// Owns what must exist before the frame's own members: the container and the tuning client.
+template <uint32_t ParamCapacity, uint32_t MessageCapacity, uint32_t Variant, typename... Modules>
+class ConstructionHelper : public dsp::ModuleContainer<Modules...>
+{
+public:
+    using Container = dsp::ModuleContainer<Modules...>;
+
+    ~ConstructionHelper() override
+    {
+        engine::DeleteTuningClient(mTuningClient);
+        mTuningClient = nullptr;
+    }
+    ConstructionHelper(const ConstructionHelper&) = delete;
+    ConstructionHelper& operator=(const ConstructionHelper&) = delete;
+
+protected:
+    template <typename... ModuleArgs>
+    ConstructionHelper(std::vector<dsp::ModuleParam> inGlobals, ModuleArgs&&... inModuleArgs)
+        : Container("", 0, 2, std::move(inGlobals), dsp::kChildArgs,
+                    std::forward<ModuleArgs>(inModuleArgs)...),
+          mTuningClient(engine::CreateTuningClient())
+    {
+    }
+    explicit ConstructionHelper(std::vector<dsp::ModuleParam> inGlobals)
+        : Container("", 0, 2, std::move(inGlobals)), mTuningClient(engine::CreateTuningClient())
+    {
+    }
+
+    engine::TuningClient* mTuningClient = nullptr;
+};
+} // namespace details
+
+template <uint32_t ParamCapacity, uint32_t MessageCapacity, uint32_t Variant, typename... Modules>
+class SynthProcessor
+    : public details::ConstructionHelper<ParamCapacity, MessageCapacity, Variant, Modules...>
+{
+    using Helper = details::ConstructionHelper<ParamCapacity, MessageCapacity, Variant, Modules...>;
+
+public:
+    using Container = dsp::ModuleContainer<Modules...>;
+    using OutputPackets = SynthOutputPackets<ParamCapacity, MessageCapacity>;
+    using Meter = SynthLevelMeter;
+
+    // Identifier of the first global parameter; the engine's own follow the frame's 65.
+    static constexpr uint32_t kFirstGlobalId = Container::kChildParameterCount;
+    static constexpr uint32_t kFirstEngineParamId = kFirstGlobalId + eNumSynthGlobals;
+    // Identifiers the frame answers on its own; an engine that appends parameters declares its
+    // own kParameterCount covering them.
+    static constexpr uint32_t kParameterCount = kFirstEngineParamId;
+    static constexpr float kMasterGainTime = 0.005f;
+
+    static constexpr uint32_t GlobalId(uint32_t inGlobal) { return kFirstGlobalId + inGlobal; }
+
+    // inEngineParams are appended after the frame's globals; one argument tuple per module
+    // follows dsp::kChildArgs (modules are built from the last to the first).
+    template <typename... ModuleArgs>
+    SynthProcessor(std::vector<dsp::ModuleParam> inEngineParams, dsp::ChildArgsTag,
+                   ModuleArgs&&... inModuleArgs)
+        : Helper(Globals(std::move(inEngineParams)), std::forward<ModuleArgs>(inModuleArgs)...)
+    {
+        Construct();
+    }
+    // Every module default-constructed.
+    explicit SynthProcessor(std::vector<dsp::ModuleParam> inEngineParams = {})
+        : Helper(Globals(std::move(inEngineParams)))
+    {
+        Construct();
+    }
+
+    ~SynthProcessor() override = default;
+
+    // --- engine hooks -----------------------------------------------------------------------
+
+    // After the container has set every module up at this rate and block size.
+    virtual void OnProcessingSetup(float inSampleRate, uint32_t inBlockSize) = 0;
+    virtual void OnReset(bool inHard) = 0;
+    // Fills the context's two output channels; its MIDI input queue carries the block's events.
+    virtual bool Render(dsp::ModuleProcessContext& ioContext) = 0;
+    // Applies the engine's parameters once per block, at the end of PrepareBlock.
+    virtual bool ApplyParameters(dsp::ModuleProcessContext& ioContext) = 0;
+    virtual void OnPanic() {}
+    // Called whenever "PresetLoading" is written, with loading = value >= 0.5.
+    virtual void StopAllVoices(bool /*inPresetLoading*/) {}
+    virtual bool AcceptParamData(uint32_t /*inId*/, const void* /*inData*/, uint32_t /*inSize*/)
+    {
+        return false;
+    }
+    virtual void GetTooltipText(uint32_t /*inId*/, uint32_t inCapacity, char* outText)
+    {
+        if (inCapacity != 0 && outText != nullptr)
+            outText[0] = '\0';
+    }
+    virtual uint32_t GetLatency() { return 0; }
+    virtual ParamDataBlock GetParamDataBlock(uint32_t /*inId*/) { return {}; }
+
+    // --- module operations ------------------------------------------------------------------
+
+    bool SetParamNormalized(uint32_t inId, float inValue) override
+    {
+        // Globals (changed flag, stored value, forwarding) and module identifiers alike.
+        Container::SetParamNormalized(inId, inValue);
+        if (inId == GlobalId(eGlobalPanic) && inValue >= 0.5f)
+        {
+            this->Reconfigure(true);
+            OnPanic();
+        }
+        else if (inId == GlobalId(eGlobalPresetLoading))
+        {
+            mPresetLoading = Global(eGlobalPresetLoading).GetNormalized() >= 0.5f;
+            if (!mPresetLoading)
+            {
+                this->Reconfigure(false);
+                mLoadedOnce = true;
+            }
+            StopAllVoices(mPresetLoading);
+        }
+        return true;
+    }
+
+    void SetProcessingSetup(float inSampleRate, uint32_t inBlockSize) override
+    {
+        mMasterGain.samplesPerTick = 1;
+        mMasterGain.sampleRate = inSampleRate;
+        mMasterGain.UpdateCoefficients();
+        dsp::AllocateBlockBuffers<1>(inBlockSize, mGainStorage, &mGainBuffer);
+        mGainCapacity = mGainBuffer != nullptr ? dsp::RoundedBlockSize(inBlockSize) : 0;
+        mMeter.SetProcessingSetup(inSampleRate, inBlockSize);
+        mMeter.Reset(true);
+        mMeter.SetSetupChanged(true);
+        Container::MarkAllParamsChanged(true);
+        OnProcessingSetup(inSampleRate, inBlockSize);
+    }
+
+    void Reset(bool inHard) override
+    {
+        mMasterGain.ResetTo(MasterGain());
+        mMeter.Reset(inHard);
+        mMeter.SetSetupChanged(true);
+        if (inHard)
+            Container::MarkAllParamsChanged(true);
+        OnReset(inHard);
+    }
+
+    bool PrepareBlock(dsp::ModuleProcessContext& ioContext) override
+    {
+        if (IsGlobalChanged(eGlobalGuiVisible))
+            mMetering = Global(eGlobalGuiVisible).GetNormalized() >= 0.5f;
+        if (IsGlobalChanged(eGlobalMasterVolume))
+            mMasterGain.SetTarget(MasterGain());
+        if (this->mTuningClient != nullptr)
+            Global(eGlobalMtsHasMaster).SetNormalized(engine::TuningHasMaster() ? 1.0f : 0.0f);
+        return ApplyParameters(ioContext);
+    }
+
+    bool ProcessBlock(dsp::ModuleProcessContext& ioContext) override
+    {
+        const bool rendered = Render(ioContext);
+        ApplyMasterGain(ioContext);
+        if (ShouldMeter(ioContext))
+            RunMeter(ioContext);
+        return rendered;
+    }
+
+    void OnFlush() override {}
+
+    // --- frame services for the engine -----------------------------------------------------
+
+    // Replaces the forwarding list of a global by the single target.
+    bool LinkGlobalParam(uint32_t inGlobalId, uint32_t inTargetId)
+    {
+        return this->SetForwardingList(inGlobalId, dsp::ForwardingList{inTargetId});
+    }
+
+    // Global (or engine) parameter by index after the modules' identifiers.
+    dsp::ModuleParam& Global(uint32_t inGlobal) { return this->GetOwnParam(inGlobal); }
+    bool IsGlobalChanged(uint32_t inGlobal) const { return this->IsOwnParamChanged(inGlobal); }
+
+    // This block's expression parameters for the aftertouch and MPE manager; the bend range is
+    // the engine's own parameter.
+    engine::ExpressionInput ReadExpressionInput(float inPitchBendRange, bool inRangeChanged)
+    {
+        engine::ExpressionInput input;
+        input.mpeEnabled = Read(eGlobalMpeEnabled, true);
+        input.aftertouch = Read(eGlobalAftertouch, false);
+        input.globalBend = {inPitchBendRange * Global(eGlobalPitchBend).GetPlainValue(),
+                            inRangeChanged || IsGlobalChanged(eGlobalPitchBend)};
+        input.mpePitchRange = Global(eGlobalMpePitchRange).GetPlainValue();
+        input.globalBrightness = Read(eGlobalMpeBrightness, false);
+        for (uint32_t c = 0; c < engine::kNumMidiChannels; ++c)
+        {
+            input.channelBend[c] = Read(eGlobalMpePitchBend0 + c, false);
+            input.channelPressure[c] = Read(eGlobalMpeAftertouch0 + c, false);
+            input.channelBrightness[c] = Read(eGlobalMpeBrightness0 + c, false);
+        }
+        return input;
+    }
+
+    // Start values of a voice on inChannel, as the expression manager takes them.
+    engine::MPEStartValues ReadMPEStartValues(float inPitchBendRange, uint8_t inChannel)
+    {
+        const uint32_t c = inChannel & 0x0F;
+        engine::MPEStartValues values;
+        values.globalBend = inPitchBendRange * Global(eGlobalPitchBend).GetPlainValue();
+        values.channelBend = Global(eGlobalMpePitchRange).GetPlainValue() *
+                             Global(eGlobalMpePitchBend0 + c).GetPlainValue();
+        values.channelAftertouch = Global(eGlobalAftertouch).GetPlainValue();
+        values.channelPressure = Global(eGlobalMpeAftertouch0 + c).GetPlainValue();
+        values.globalBrightness = Global(eGlobalMpeBrightness).GetPlainValue();
+        values.channelBrightness = Global(eGlobalMpeBrightness0 + c).GetPlainValue();
+        return values;
+    }
+
+    // Appends an event to the block's MIDI output; when the queue is full, note-offs win over
+    // note-ons, and every drop is counted for the message side.
+    bool PushMidiOutput(const dsp::ModuleProcessContext& inContext, const EngineMidiEvent& inEvent)
+    {
+        if (inContext.midiOut == nullptr)
+            return false;
+        return PushNoteEvent(*inContext.midiOut, inEvent);
+    }
+    // The same for any of the engine's own event lists (chord and arpeggiator output).
+    bool PushNoteEvent(MidiEventQueue& ioQueue, const EngineMidiEvent& inEvent)
+    {
+        engine::NoteEventDrops drops;
+        const bool stored = engine::PushNoteEventKeepingNoteOffs(ioQueue, inEvent, drops);
+        if (drops.noteOns != 0 || drops.noteOffs != 0 || drops.others != 0)
+            mOutputPackets.CountMidiDrops(drops);
+        return stored;
+    }
+
+    OutputPackets& GetOutputPackets() { return mOutputPackets; }
+    engine::TuningClient* GetFrameTuningClient() const { return this->mTuningClient; }
+    Meter& GetMeter() { return mMeter; }
+    const dsp::SmootherLPF& GetMasterGainSmoother() const { return mMasterGain; }
+    bool IsLoadedOnce() const { return mLoadedOnce; }
+    bool IsPresetLoading() const { return mPresetLoading; }
+    bool IsMetering() const { return mMetering; }
+
+private:
+    static std::vector<dsp::ModuleParam> Globals(std::vector<dsp::ModuleParam> inEngineParams)
+    {
+        std::vector<dsp::ModuleParam> params = BuildSynthGlobalParams();
+        params.reserve(params.size() + inEngineParams.size());
+        for (dsp::ModuleParam& param : inEngineParams)
+            params.push_back(std::move(param));
+        return params;
+    }
+
+    void Construct()
+    {
+        mMasterGain.time = kMasterGainTime;
+        mMasterGain.threshold = 1e-12;
+        mMasterGain.target = 0.0;
+        mMasterGain.current = 0.0;
+    }
+
+    engine::ExpressionInput::Value Read(uint32_t inGlobal, bool inNormalized)
+    {
+        dsp::ModuleParam& param = Global(inGlobal);
+        return {inNormalized ? param.GetNormalized() : param.GetPlainValue(),
+                IsGlobalChanged(inGlobal)};
+    }
+
+    float MasterGain()
+    {
+        return std::pow(10.0f, Global(eGlobalMasterVolume).GetPlainValue() * 0.05f);
+    }
+
+    void ApplyMasterGain(const dsp::ModuleProcessContext& inContext)
+    {
+        float* channels[2] = {inContext.Output(0), inContext.Output(1)};
+        const uint32_t frames = inContext.numFrames;
+        if (frames == 0)
+            return;
+        if (mMasterGain.current == mMasterGain.target)
+        {
+            const auto gain = static_cast<float>(mMasterGain.current);
+            if (gain == 1.0f)
+                return;
+            for (float* channel : channels)
+            {
+                if (channel == nullptr)
+                    continue;
+                if (gain == 0.0f)
+                {
+                    std::memset(channel, 0, sizeof(float) * frames);
+                    continue;
+                }
+                for (uint32_t i = 0; i < frames; ++i)
+                    channel[i] *= gain;
+            }
+            return;
+        }
+        if (mGainCapacity == 0)
+            return;
+        // A block longer than the set-up one is ramped chunk by chunk rather than overrunning.
+        for (uint32_t start = 0; start < frames; start += mGainCapacity)
+        {
+            const uint32_t n = std::min(mGainCapacity, frames - start);
+            mMasterGain.ProcessBlock(mGainBuffer, n);
+            for (float* channel : channels)
+            {
+                if (channel == nullptr)
+                    continue;
+                for (uint32_t i = 0; i < n; ++i)
+                    channel[start + i] *= mGainBuffer[i];
+            }
+        }
+    }
+
+    bool ShouldMeter(const dsp::ModuleProcessContext& inContext) const
+    {
+        return inContext.offline == 0 && !mPresetLoading && mLoadedOnce && mMetering &&
+               inContext.Output(0) != nullptr && inContext.Output(1) != nullptr;
+    }
+
+    void RunMeter(const dsp::ModuleProcessContext& inContext)
+    {
+        dsp::ModuleProcessContext meterContext = inContext;
+        meterContext.inputs = inContext.outputs;
+        meterContext.numInputs = 2;
+        meterContext.outputs = nullptr;
+        meterContext.numOutputs = 0;
+        if (!dsp::RunModuleBlock(mMeter, meterContext))
+            return;
+        Global(eGlobalLevelLeft).SetNormalized(mMeter.GetParam(0).GetNormalized());
+        Global(eGlobalLevelRight).SetNormalized(mMeter.GetParam(1).GetNormalized());
+    }
+
+    bool mLoadedOnce = false;
+    bool mPresetLoading = false;
+    bool mMetering = false;
+    OutputPackets mOutputPackets;
+    dsp::SmootherLPF mMasterGain{kMasterGainTime};
+    dsp::AlignedFloatVector mGainStorage;
+    float* mGainBuffer = nullptr;
+    uint32_t mGainCapacity = 0;
+    Meter mMeter{"DigitalPPM"};
+};
+} // namespace Talvesk::Processor
