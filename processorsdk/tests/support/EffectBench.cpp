@@ -151,8 +151,8 @@ RenderResult EffectBench::Render(dsp::Module& ioModule, const std::vector<InputC
 
         BenchSettings transport = mSettings;
         transport.songPosition = mSongPosition;
-        dsp::ModuleProcessContext context = MakeContext(
-            transport, inputTable.data(), numInputs, outputTable.data(), numOutputs, block);
+        dsp::ModuleProcessContext context = MakeContext(transport, inputTable.data(), numInputs,
+                                                        outputTable.data(), numOutputs, block);
 
         bool processed = false;
         {

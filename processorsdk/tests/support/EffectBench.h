@@ -8,8 +8,12 @@
 //   EffectBench bench({.sampleRate = 48000.0f});
 //   bench.Initialize(chorus);
 //   SetParamByName(chorus, "DryWet", 1.0f, ParamUnit::ePlain);
-//   RenderResult out = bench.Render(chorus, {InputChannel::Audio(left), InputChannel::Audio(right)});
+//   RenderResult out =
+//       bench.Render(chorus, {InputChannel::Audio(left), InputChannel::Audio(right)});
 //   EXPECT_TRUE(IsHealthy(out.Channel(0)));
+//
+// Inside a TEST body the bare name "Test" means gtest's fixture base class: refer to this
+// namespace through an alias (namespace tb = Talvesk::Test;) or fully qualified.
 //
 // Every channel buffer the bench hands to a module has one float in front of its first sample:
 // the modulation marker (non-zero for a connected modulation input, 0 for audio). Outputs are
@@ -40,10 +44,10 @@ inline constexpr float kEffectSampleRates[] = {44100.0f, 48000.0f, 96000.0f, 192
 struct BenchSettings
 {
     float sampleRate = 48000.0f;
-    float tempo = 120.0f;       // beats per minute, passed as given (NaN allowed, for tests)
-    float songPosition = 0.0f;  // beats at the first block
-    bool playing = false;       // while playing the song position advances with the tempo
-    uint32_t blockSize = 0;     // 0: EngineBlockSize(sampleRate)
+    float tempo = 120.0f;      // beats per minute, passed as given (NaN allowed, for tests)
+    float songPosition = 0.0f; // beats at the first block
+    bool playing = false;      // while playing the song position advances with the tempo
+    uint32_t blockSize = 0;    // 0: EngineBlockSize(sampleRate)
 };
 
 // A context over caller-owned channel tables with the transport of inSettings. Fields the
@@ -150,8 +154,7 @@ std::string ParamName(dsp::Module& inModule, uint32_t inId);
 uint32_t FindParam(dsp::Module& inModule, uint32_t inCount, std::string_view inName);
 
 // Modules expose their parameter count as GetNumParams (unit modules and containers alike).
-template <typename M>
-uint32_t FindParam(M& inModule, std::string_view inName)
+template <typename M> uint32_t FindParam(M& inModule, std::string_view inName)
 {
     return FindParam(inModule, inModule.GetNumParams(), inName);
 }
@@ -167,8 +170,7 @@ void SetParamByName(M& ioModule, std::string_view inName, float inValue, ParamUn
 }
 
 // Every parameter at normalised inValue (0: every minimum, 1: every maximum).
-template <typename M>
-void SetAllParamsNormalized(M& ioModule, float inValue)
+template <typename M> void SetAllParamsNormalized(M& ioModule, float inValue)
 {
     for (uint32_t id = 0; id < ioModule.GetNumParams(); ++id)
         ioModule.SetParamNormalized(id, inValue);

@@ -19,8 +19,7 @@
 
 namespace Talvesk::dsp
 {
-template <typename T>
-class DelayLineBase
+template <typename T> class DelayLineBase
 {
 public:
     DelayLineBase() = default;

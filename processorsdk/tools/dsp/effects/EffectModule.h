@@ -47,9 +47,20 @@ float SanitizedSongPosition(float inSongPosition);
 // The context a module hands to a child: a copy of inParent with the channel tables replaced
 // and the transport made usable, so a host's NaN tempo never reaches a rate generator or a
 // delay read position.
-ModuleProcessContext MakeChildContext(const ModuleProcessContext& inParent,
-                                      float* const* inInputs, uint32_t inNumInputs,
-                                      float* const* inOutputs, uint32_t inNumOutputs);
+ModuleProcessContext MakeChildContext(const ModuleProcessContext& inParent, float* const* inInputs,
+                                      uint32_t inNumInputs, float* const* inOutputs,
+                                      uint32_t inNumOutputs);
+
+// Frames of the block a module with block buffers of inCapacity frames can process: the
+// context's frame count, at most inCapacity. The engine never sends more than the set-up block;
+// a larger count is cut rather than written past the buffers.
+inline uint32_t FramesToProcess(const ModuleProcessContext& inContext, uint32_t inCapacity)
+{
+    return inContext.numFrames < inCapacity ? inContext.numFrames : inCapacity;
+}
+
+// Zeroes every present output from frame inFrom to the context's frame count.
+void SilenceOutputsFrom(const ModuleProcessContext& inContext, uint32_t inFrom);
 
 // ---- filter design limits ----
 

@@ -1,0 +1,559 @@
+#include "processorsdk/tools/dsp/effects/Chorus.h"
+
+#include "processorsdk/tests/support/EffectBench.h"
+#include "testsupport/src/dsp/Analysis.h"
+#include "testsupport/src/dsp/Signals.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numeric>
+#include <vector>
+
+namespace Talvesk::dsp
+{
+namespace
+{
+namespace tb = Talvesk::Test; // "Test" alone names gtest's fixture base inside TEST bodies
+using tb::EffectBench;
+using tb::InputChannel;
+using tb::RenderResult;
+
+double Dot(std::span<const float> inA, std::span<const float> inB)
+{
+    double sum = 0.0;
+    const size_t n = std::min(inA.size(), inB.size());
+    for (size_t i = 0; i < n; ++i)
+        sum += static_cast<double>(inA[i]) * inB[i];
+    return sum;
+}
+
+// Wet-only, one voice, no sweep and no filters: the chorus is a plain delay line.
+void MakePureDelay(Chorus& ioChorus, float inDelayMs)
+{
+    ioChorus.SetParamValue(Chorus::kDryWet, 1.0f);
+    ioChorus.SetParamValue(Chorus::kDepth, 0.0f);
+    ioChorus.SetParamValue(Chorus::kDelay, inDelayMs);
+    ioChorus.SetParamValue(Chorus::kVoices, 1.0f);
+    ioChorus.SetParamNormalized(Chorus::kLPFOn, 0.0f);
+    ioChorus.SetParamNormalized(Chorus::kHPFOn, 0.0f);
+}
+
+TEST(EffectsChorus, ParametersHaveTheirNamesRangesAndDefaults)
+{
+    struct Case
+    {
+        uint32_t id;
+        const char* name;
+        int32_t kind;
+        float min;
+        float max;
+        float value;
+    };
+    const Case cases[] = {
+        {Chorus::kDryWet, "Chorus_DryWet", 1, 0.0f, 1.0f, 0.5f},
+        {Chorus::kDelay, "Chorus_Delay", 1, 0.6f, 20.0f, 5.0f},
+        {Chorus::kDepth, "Chorus_Depth", 1, 0.0f, 10.0f, 2.2f},
+        {Chorus::kFreq, "Chorus_Freq", 4, 0.1f, 5.0f, 0.99f},
+        {Chorus::kFeedback, "Chorus_Feedback", 1, 0.0f, 0.9f, 0.0f},
+        {Chorus::kFBPolarity, "Chorus_FBPolarity", 18, 0.0f, 1.0f, 0.0f},
+        {Chorus::kStereoMode, "Chorus_StereoMode", 18, 0.0f, 1.0f, 0.0f},
+        {Chorus::kVoices, "Chorus_Voices", 18, 1.0f, 3.0f, 1.0f},
+        {Chorus::kLFOShape, "Chorus_LFOShape", 18, 0.0f, 1.0f, 0.0f},
+        {Chorus::kMidiSync, "Chorus_MidiSync", 18, 0.0f, 1.0f, 0.0f},
+        {Chorus::kRateSyncedType, "Chorus_RateSyncedType", 18, 0.0f, 2.0f, 0.0f},
+        {Chorus::kRateSynced, "Chorus_RateSynced", 18, 0.0f, 8.0f, 0.0f},
+        {Chorus::kLPFfc, "Chorus_LPFfc", 1, 20.0f, 20000.0f, 20.0f},
+        {Chorus::kHPFfc, "Chorus_HPFfc", 1, 20.0f, 10000.0f, 20.0f},
+        {Chorus::kLPFOn, "Chorus_LPFOn", 18, 0.0f, 1.0f, 0.0f},
+        {Chorus::kHPFOn, "Chorus_HPFOn", 18, 0.0f, 1.0f, 0.0f},
+    };
+    Chorus chorus;
+    ASSERT_EQ(chorus.GetNumParams(), 16u);
+    EXPECT_EQ(chorus.GetNumInputs(), 5);
+    EXPECT_EQ(chorus.GetNumOutputs(), 2);
+    for (const Case& c : cases)
+    {
+        ModuleParam& param = chorus.GetParam(c.id);
+        EXPECT_EQ(tb::ParamName(chorus, c.id), c.name);
+        EXPECT_EQ(param.GetKind(), c.kind) << c.name;
+        EXPECT_FLOAT_EQ(param.GetMin(), c.min) << c.name;
+        EXPECT_FLOAT_EQ(param.GetMax(), c.max) << c.name;
+        EXPECT_NEAR(param.GetPlainValue(), c.value, 1e-5) << c.name;
+    }
+    // The constructor's defaults leave their change flags set.
+    for (const uint32_t id : {Chorus::kDryWet, Chorus::kDelay, Chorus::kDepth, Chorus::kFreq})
+        EXPECT_TRUE(chorus.IsParamChanged(id)) << id;
+    // A discrete parameter of three values over 1..3.
+    for (const auto& [normalized, voices] :
+         {std::pair{0.0f, 1.0f}, {0.5f, 2.0f}, {0.99f, 3.0f}, {1.0f, 3.0f}})
+        EXPECT_EQ(chorus.GetParam(Chorus::kVoices).NormalizedToPlain(normalized), voices);
+}
+
+TEST(EffectsChorus, ZeroMixPassesTheInput)
+{
+    for (const bool stereo : {false, true})
+    {
+        EffectBench bench({.sampleRate = 48000.0f});
+        Chorus chorus;
+        chorus.SetParamValue(Chorus::kDryWet, 0.0f);
+        chorus.SetParamNormalized(Chorus::kStereoMode, stereo ? 1.0f : 0.0f);
+        bench.Initialize(chorus);
+        const std::vector<float> left = tb::Noise(9600, 1);
+        const std::vector<float> right = tb::Noise(9600, 2);
+        const RenderResult out =
+            bench.Render(chorus, {InputChannel::Audio(left), InputChannel::Audio(right)});
+        std::vector<float> expectedLeft = left;
+        std::vector<float> expectedRight = right;
+        if (!stereo)
+            for (size_t i = 0; i < left.size(); ++i)
+                expectedLeft[i] = expectedRight[i] = (left[i] + right[i]) * 0.5f;
+        EXPECT_LT(tb::MaxDifference(out.Channel(0), expectedLeft), 1e-6) << stereo;
+        EXPECT_LT(tb::MaxDifference(out.Channel(1), expectedRight), 1e-6) << stereo;
+    }
+}
+
+TEST(EffectsChorus, WithoutDepthItIsAPureDelay)
+{
+    struct Case
+    {
+        float rate;
+        float delayMs;
+    };
+    for (const Case c : {Case{44100.0f, 5.0f}, Case{48000.0f, 0.6f}, Case{48000.0f, 12.5f},
+                         Case{96000.0f, 20.0f}, Case{192000.0f, 7.0f}})
+    {
+        EffectBench bench({.sampleRate = c.rate});
+        Chorus chorus;
+        MakePureDelay(chorus, c.delayMs);
+        bench.Initialize(chorus);
+        const std::vector<float> input = tb::Noise(bench.Frames(0.3), 5);
+        const RenderResult out = bench.Render(chorus, {InputChannel::Audio(input)});
+        const double delay = c.delayMs * 0.001 * c.rate;
+        const auto expectedLag = static_cast<long>(std::floor(delay));
+        EXPECT_NEAR(tb::CrossCorrelationDelay(input, out.Channel(0), 5000),
+                    static_cast<double>(expectedLag), 1.0)
+            << c.rate << " " << c.delayMs;
+        // Allpass interpolation keeps the level of a fractional delay.
+        EXPECT_NEAR(tb::RelativeDb(out.Tail(0, 4000), std::span(input).subspan(4000)), 0.0, 0.2)
+            << c.rate << " " << c.delayMs;
+        // A tone comes out as the tone delayed by exactly the set time.
+        constexpr double kTone = 500.0;
+        const std::vector<float> tone = tb::Sine(kTone, c.rate, bench.Frames(0.2));
+        Chorus toneChorus;
+        MakePureDelay(toneChorus, c.delayMs);
+        bench.Initialize(toneChorus);
+        const RenderResult toneOut = bench.Render(toneChorus, {InputChannel::Audio(tone)});
+        double worst = 0.0;
+        for (size_t i = tone.size() / 2; i < tone.size(); ++i)
+        {
+            const double expected =
+                std::sin(2.0 * M_PI * kTone * (static_cast<double>(i) - delay) / c.rate);
+            worst = std::max(worst, std::fabs(toneOut.Channel(0)[i] - expected));
+        }
+        EXPECT_LT(worst, 2e-3) << c.rate << " " << c.delayMs;
+        EXPECT_EQ(tb::MaxDifference(out.Channel(0), out.Channel(1)), 0.0);
+    }
+}
+
+// The dry and wet parts are mixed by cos and sin of the mix: measured by projecting the output
+// on the input and on the delayed input (uncorrelated noise), the total power stays constant.
+TEST(EffectsChorus, MixIsEqualPower)
+{
+    constexpr float kRate = 48000.0f;
+    constexpr float kDelayMs = 10.0f;
+    const std::vector<float> input = tb::Noise(48000, 9);
+    const std::vector<float> delayed = tb::Delayed(input, 480);
+    for (const float mix : {0.0f, 0.2f, 0.5f, 0.7f, 1.0f})
+    {
+        EffectBench bench({.sampleRate = kRate});
+        Chorus chorus;
+        MakePureDelay(chorus, kDelayMs);
+        chorus.SetParamValue(Chorus::kDryWet, mix);
+        bench.Initialize(chorus);
+        const RenderResult out = bench.Render(chorus, {InputChannel::Audio(input)});
+        const auto tail = out.Tail(0, 4800);
+        const auto dryRef = std::span<const float>(input).subspan(4800);
+        const auto wetRef = std::span<const float>(delayed).subspan(4800);
+        const double dryGain = Dot(tail, dryRef) / Dot(dryRef, dryRef);
+        const double wetGain = Dot(tail, wetRef) / Dot(wetRef, wetRef);
+        EXPECT_NEAR(dryGain, std::cos(mix * M_PI / 2.0), 0.01) << mix;
+        EXPECT_NEAR(wetGain, std::sin(mix * M_PI / 2.0), 0.01) << mix;
+        EXPECT_NEAR(tb::RelativeDb(tail, dryRef), 0.0, 0.15) << mix;
+    }
+}
+
+TEST(EffectsChorus, MixChangesGlideWithoutClicks)
+{
+    EffectBench bench({.sampleRate = 48000.0f});
+    Chorus chorus;
+    MakePureDelay(chorus, 10.0f);
+    chorus.SetParamValue(Chorus::kDryWet, 0.0f);
+    bench.Initialize(chorus);
+    tb::RenderOptions options;
+    options.beforeBlock = [](Module& ioModule, size_t inFrame)
+    {
+        if (inFrame == 4800)
+            static_cast<Chorus&>(ioModule).SetParamValue(Chorus::kDryWet, 1.0f);
+    };
+    const std::vector<float> dc(19200, 0.5f);
+    const RenderResult out = bench.Render(chorus, {InputChannel::Audio(dc)}, options);
+    // Dry 0.5 turns into wet 0.5: the equal-power crossfade of a constant dips to 0.5 * sqrt(2)
+    // at most and moves smoothly.
+    EXPECT_LT(tb::MaxJump(out.Channel(0)), 0.01);
+    EXPECT_NEAR(out.Channel(0).back(), 0.5f, 1e-4);
+    EXPECT_LT(tb::Peak(out.Channel(0)), 0.5 * std::sqrt(2.0) + 1e-3);
+}
+
+TEST(EffectsChorus, ThreeVoicesAreSpreadInTimeAndPhase)
+{
+    constexpr float kRate = 48000.0f;
+    EffectBench bench({.sampleRate = kRate});
+    Chorus chorus;
+    MakePureDelay(chorus, 5.0f);
+    chorus.SetParamValue(Chorus::kVoices, 3.0f);
+    bench.Initialize(chorus);
+    const RenderResult out = bench.Render(chorus, {InputChannel::Audio(tb::Impulse(4800, 480))});
+    ASSERT_EQ(chorus.GetVoiceCount(), 3u);
+    // 5 ms in whole samples, rounded up from the single-precision product (241 at 48 kHz).
+    const auto spread = static_cast<int32_t>(std::ceil(kRate * 0.001f * 5.0f));
+    EXPECT_GE(spread, 240);
+    EXPECT_LE(spread, 241);
+    for (uint32_t v = 0; v < 3; ++v)
+    {
+        EXPECT_EQ(chorus.GetVoiceOffset(v), static_cast<int32_t>(v) * spread);
+        EXPECT_NEAR(chorus.GetLfo(v).GetParam(LfoParam::kPhaseInit).GetPlainValue(),
+                    120.0f * static_cast<float>(v), 1e-3);
+    }
+    // Three echoes, each at 1/sqrt(3) of the impulse.
+    const std::vector<size_t> peaks = tb::FindPeaks(out.Channel(0), 0.3f, 20);
+    ASSERT_EQ(peaks.size(), 3u);
+    for (size_t v = 0; v < 3; ++v)
+    {
+        EXPECT_EQ(peaks[v], 480u + 240u + v * static_cast<size_t>(spread)) << v;
+        EXPECT_NEAR(out.Channel(0)[peaks[v]], 1.0 / std::sqrt(3.0), 1e-3) << v;
+    }
+}
+
+TEST(EffectsChorus, FeedbackPolaritySetsTheSignOfTheEchoes)
+{
+    struct Case
+    {
+        float polarity;
+        float sign; // of each further echo relative to the one before
+    };
+    for (const Case c : {Case{0.0f, -1.0f}, Case{1.0f, 1.0f}})
+    {
+        EffectBench bench({.sampleRate = 48000.0f});
+        Chorus chorus;
+        MakePureDelay(chorus, 5.0f);
+        chorus.SetParamValue(Chorus::kFeedback, 0.9f);
+        chorus.SetParamNormalized(Chorus::kFBPolarity, c.polarity);
+        bench.Initialize(chorus);
+        const RenderResult out = bench.Render(chorus, {InputChannel::Audio(tb::Impulse(2400, 0))});
+        const auto y = out.Channel(0);
+        EXPECT_NEAR(y[240], 1.0f, 1e-4);
+        EXPECT_NEAR(y[480], c.sign * 0.9f, 1e-3) << c.polarity;
+        EXPECT_NEAR(y[720], 0.81f, 1e-3) << c.polarity;
+        EXPECT_NEAR(y[960], c.sign * 0.729f, 1e-3) << c.polarity;
+        EXPECT_EQ(chorus.GetFeedbackSign(), c.polarity > 0.5f ? -1.0f : 1.0f);
+    }
+}
+
+TEST(EffectsChorus, SweepStaysTwoSamplesAboveZero)
+{
+    // 0.6 ms and 10 ms at 48 kHz: the depth is held at 26.8 samples (centre 28.8 minus 2).
+    EffectBench bench({.sampleRate = 48000.0f});
+    Chorus chorus;
+    chorus.SetParamValue(Chorus::kDelay, 0.6f);
+    chorus.SetParamValue(Chorus::kDepth, 10.0f);
+    chorus.SetParamValue(Chorus::kDryWet, 1.0f);
+    chorus.SetParamValue(Chorus::kFreq, 5.0f);
+    bench.Initialize(chorus);
+    EXPECT_NEAR(chorus.GetCentreDelayTarget(), 28.8f, 1e-3);
+    EXPECT_NEAR(chorus.GetDepthTarget(), 26.8f, 1e-3);
+    // Measured: clicks about every 10 ms (drifting against the sweep) reappear between 2 and
+    // 55.6 samples later.
+    constexpr size_t kSpacing = 487;
+    std::vector<float> clicks(48000 * 2, 0.0f);
+    for (size_t i = 4800; i < clicks.size(); i += kSpacing)
+        clicks[i] = 1.0f;
+    const RenderResult out = bench.Render(chorus, {InputChannel::Audio(clicks)});
+    long shortest = 1000;
+    long longest = 0;
+    for (size_t i = 4800; i + kSpacing <= clicks.size(); i += kSpacing)
+    {
+        const auto window = out.Channel(0).subspan(i, 100);
+        long best = 0;
+        for (long k = 0; k < 100; ++k)
+            if (std::fabs(window[k]) > std::fabs(window[best]))
+                best = k;
+        shortest = std::min(shortest, best);
+        longest = std::max(longest, best);
+    }
+    EXPECT_GE(shortest, 2);
+    EXPECT_LE(shortest, 4);
+    EXPECT_GE(longest, 53);
+    EXPECT_LE(longest, 56);
+}
+
+TEST(EffectsChorus, MonoModeWithOneInputFeedsBothOutputs)
+{
+    EffectBench bench({.sampleRate = 44100.0f});
+    Chorus chorus;
+    chorus.SetParamValue(Chorus::kVoices, 2.0f);
+    bench.Initialize(chorus);
+    const std::vector<float> input = tb::Noise(44100, 4);
+    const RenderResult out = bench.Render(chorus, {InputChannel::Audio(input)});
+    EXPECT_TRUE(tb::IsHealthy(out.Channel(0)));
+    EXPECT_EQ(tb::MaxDifference(out.Channel(0), out.Channel(1)), 0.0);
+    EXPECT_GT(tb::Rms(out.Channel(0)), 0.1);
+}
+
+TEST(EffectsChorus, StereoModeRunsTwoSetsOfVoices)
+{
+    EffectBench bench({.sampleRate = 48000.0f});
+    Chorus chorus;
+    chorus.SetParamNormalized(Chorus::kStereoMode, 1.0f);
+    chorus.SetParamValue(Chorus::kDryWet, 1.0f);
+    bench.Initialize(chorus);
+    // The same input on both sides: the right side is swept a quarter cycle on, so the outputs
+    // differ; without a right input the left one stands for it.
+    const std::vector<float> input = tb::Noise(48000, 8);
+    for (const bool withRight : {true, false})
+    {
+        std::vector<InputChannel> inputs{InputChannel::Audio(input)};
+        if (withRight)
+            inputs.push_back(InputChannel::Audio(input));
+        const RenderResult out = bench.Render(chorus, inputs);
+        EXPECT_EQ(chorus.GetChannelCount(), 2u);
+        EXPECT_TRUE(tb::IsHealthy(out.Channel(1)));
+        EXPECT_GT(tb::MaxDifference(out.Channel(0), out.Channel(1)), 0.01) << withRight;
+    }
+    // Only the left output: it is written, nothing else is touched.
+    tb::RenderOptions options;
+    options.numOutputs = 1;
+    const RenderResult single = bench.Render(chorus, {InputChannel::Audio(input)}, options);
+    EXPECT_TRUE(tb::IsHealthy(single.Channel(0)));
+}
+
+TEST(EffectsChorus, LowPassCutoffGlidesOverATenthOfASecond)
+{
+    constexpr float kRate = 48000.0f;
+    EffectBench bench({.sampleRate = kRate});
+    Chorus chorus;
+    chorus.SetParamNormalized(Chorus::kLPFOn, 1.0f);
+    chorus.SetParamValue(Chorus::kLPFfc, 20.0f);
+    bench.Initialize(chorus);
+    const std::vector<float> silence(480, 0.0f);
+    bench.Render(chorus, {InputChannel::Audio(silence)});
+    ASSERT_EQ(chorus.GetLowPassCutoff(), 20.0f);
+    chorus.SetParamValue(Chorus::kLPFfc, 20000.0f);
+    const size_t blocks = static_cast<size_t>(std::round(0.1 * kRate / bench.BlockSize()));
+    ASSERT_EQ(blocks, 100u);
+    // One step per block of 19980 * 48 / (48000 * 0.1) Hz.
+    bench.Render(chorus, {InputChannel::Audio(std::vector<float>(95 * 48, 0.0f))});
+    EXPECT_NEAR(chorus.GetLowPassCutoff(), 20.0f + 95.0f * 199.8f, 2.0f);
+    bench.Render(chorus, {InputChannel::Audio(std::vector<float>(5 * 48, 0.0f))});
+    EXPECT_NEAR(chorus.GetLowPassCutoff(), 20000.0f, 1.0f);
+}
+
+TEST(EffectsChorus, VoiceFiltersShapeTheWetSignal)
+{
+    constexpr float kRate = 48000.0f;
+    struct Case
+    {
+        const char* name;
+        bool lowPass;
+        double frequency;
+    };
+    // One-pole bilinear filters at 1 kHz: the low-pass is prewarped to its cutoff, the
+    // high-pass is not (its corner moves by a fraction of a percent at 48 kHz).
+    constexpr double kCutoff = 1000.0;
+    auto expectedDb = [&](const Case& inCase)
+    {
+        const double t = std::tan(M_PI * inCase.frequency / kRate);
+        const double r =
+            inCase.lowPass ? t / std::tan(M_PI * kCutoff / kRate) : kRate / (M_PI * kCutoff) * t;
+        const double magnitude =
+            inCase.lowPass ? 1.0 / std::sqrt(1.0 + r * r) : r / std::sqrt(1.0 + r * r);
+        return tb::ToDb(magnitude);
+    };
+    for (const Case c :
+         {Case{"low-pass at cutoff", true, 1000.0}, Case{"low-pass decade above", true, 10000.0},
+          Case{"high-pass at cutoff", false, 1000.0}, Case{"high-pass decade below", false, 100.0}})
+    {
+        EffectBench bench({.sampleRate = kRate});
+        Chorus chorus;
+        MakePureDelay(chorus, 5.0f);
+        chorus.SetParamNormalized(c.lowPass ? Chorus::kLPFOn : Chorus::kHPFOn, 1.0f);
+        chorus.SetParamValue(c.lowPass ? Chorus::kLPFfc : Chorus::kHPFfc, 1000.0f);
+        bench.Initialize(chorus);
+        const std::vector<float> sine = tb::Sine(c.frequency, kRate, 48000);
+        const RenderResult out = bench.Render(chorus, {InputChannel::Audio(sine)});
+        const double level =
+            tb::ToDb(tb::GoertzelMagnitude(out.Tail(0, 24000), c.frequency, kRate));
+        EXPECT_NEAR(level, expectedDb(c), 0.2) << c.name;
+        EXPECT_LT(expectedDb(c), -2.9) << c.name;
+    }
+}
+
+TEST(EffectsChorus, ModulationInputsOffsetMixAndFeedback)
+{
+    EffectBench bench({.sampleRate = 48000.0f});
+    Chorus chorus;
+    MakePureDelay(chorus, 5.0f);
+    chorus.SetParamValue(Chorus::kDryWet, 0.0f);
+    bench.Initialize(chorus);
+    const std::vector<float> input = tb::Noise(24000, 3);
+    // +1 on the mix input makes it fully wet.
+    RenderResult out = bench.Render(chorus, {InputChannel::Audio(input), InputChannel::Absent(),
+                                             InputChannel::Modulation(1.0f)});
+    const std::vector<float> delayed = tb::Delayed(input, 240);
+    EXPECT_LT(tb::MaxDifference(out.Tail(0, 12000), std::span(delayed).subspan(12000)), 0.01);
+
+    // A present but unrouted input changes nothing.
+    Chorus plain;
+    MakePureDelay(plain, 5.0f);
+    plain.SetParamValue(Chorus::kDryWet, 0.0f);
+    bench.Initialize(plain);
+    out = bench.Render(plain, {InputChannel::Audio(input), InputChannel::Absent(),
+                               InputChannel::Unrouted(), InputChannel::Unrouted(),
+                               InputChannel::Unrouted()});
+    EXPECT_LT(tb::MaxDifference(out.Channel(0), input), 1e-6);
+
+    // +1 on the feedback input: feedback 0.9 from a setting of 0.
+    Chorus echo;
+    MakePureDelay(echo, 5.0f);
+    bench.Initialize(echo);
+    // (the impulse comes once the feedback smoother has arrived)
+    out = bench.Render(echo, {InputChannel::Audio(tb::Impulse(4800, 2400)), InputChannel::Absent(),
+                              InputChannel::Absent(), InputChannel::Absent(),
+                              InputChannel::Modulation(1.0f)});
+    EXPECT_NEAR(out.Channel(0)[2640], 1.0f, 1e-3);
+    EXPECT_NEAR(out.Channel(0)[2880], -0.9f, 1e-3);
+}
+
+// The rate input reaches the voice LFOs: at 0.1 Hz a second covers a tenth of a sweep, with +1
+// on the input (5 Hz) the sweep runs its whole width several times.
+TEST(EffectsChorus, RateInputDrivesTheSweep)
+{
+    constexpr float kRate = 48000.0f;
+    auto sweepWidth = [&](bool inModulated)
+    {
+        EffectBench bench({.sampleRate = kRate});
+        Chorus chorus;
+        MakePureDelay(chorus, 10.0f);
+        chorus.SetParamValue(Chorus::kDepth, 5.0f);
+        chorus.SetParamValue(Chorus::kFreq, 0.1f);
+        bench.Initialize(chorus);
+        constexpr size_t kSpacing = 1201;
+        std::vector<float> clicks(48000, 0.0f);
+        for (size_t i = kSpacing; i < clicks.size(); i += kSpacing)
+            clicks[i] = 1.0f;
+        std::vector<InputChannel> inputs{InputChannel::Audio(clicks), InputChannel::Absent(),
+                                         InputChannel::Absent()};
+        inputs.push_back(inModulated ? InputChannel::Modulation(1.0f) : InputChannel::Unrouted());
+        const RenderResult out = bench.Render(chorus, inputs);
+        long shortest = 100000;
+        long longest = 0;
+        for (size_t i = kSpacing; i + kSpacing <= clicks.size(); i += kSpacing)
+        {
+            const auto window = out.Channel(0).subspan(i, kSpacing);
+            long best = 0;
+            for (long k = 0; k < static_cast<long>(window.size()); ++k)
+                if (std::fabs(window[k]) > std::fabs(window[best]))
+                    best = k;
+            shortest = std::min(shortest, best);
+            longest = std::max(longest, best);
+        }
+        return longest - shortest;
+    };
+    // 5 ms of depth either side: 480 samples of full width.
+    EXPECT_LT(sweepWidth(false), 200);
+    EXPECT_GT(sweepWidth(true), 440);
+}
+
+// The block protocol with a real effect: a context with more inputs than the chorus takes is
+// not processed (silence, flags kept), and a value set twice back to where it was still counts
+// as changed.
+TEST(EffectsChorus, BlockProtocolSkipsAndKeepsChanges)
+{
+    EffectBench bench({.sampleRate = 48000.0f});
+    Chorus chorus;
+    bench.Initialize(chorus);
+    bench.Render(chorus, {InputChannel::Audio(tb::Noise(480))});
+    EXPECT_FALSE(chorus.IsAnyParamChanged());
+    chorus.SetParamValue(Chorus::kDryWet, 0.9f);
+    chorus.SetParamValue(Chorus::kDryWet, 0.5f);
+    EXPECT_TRUE(chorus.IsParamChanged(Chorus::kDryWet));
+    std::vector<InputChannel> tooMany(6, InputChannel::Audio(tb::Noise(96)));
+    const RenderResult skipped = bench.Render(chorus, tooMany);
+    EXPECT_EQ(skipped.skippedBlocks, 2u);
+    EXPECT_EQ(tb::Peak(skipped.Channel(0)), 0.0);
+    EXPECT_TRUE(chorus.IsParamChanged(Chorus::kDryWet));
+    bench.Render(chorus, {InputChannel::Audio(tb::Noise(48))});
+    EXPECT_FALSE(chorus.IsParamChanged(Chorus::kDryWet));
+}
+
+TEST(EffectsChorus, VoiceCountIsLimitedToItsThreeSlots)
+{
+    EffectBench bench({.sampleRate = 48000.0f});
+    Chorus chorus;
+    chorus.DefineDiscreteParam(Chorus::kVoices, 8, 1.0f, 1.0f);
+    chorus.SetParamValue(Chorus::kVoices, 8.0f);
+    bench.Initialize(chorus);
+    const RenderResult out = bench.Render(chorus, {InputChannel::Audio(tb::Noise(9600))});
+    EXPECT_EQ(chorus.GetVoiceCount(), 3u);
+    EXPECT_TRUE(tb::IsHealthy(out.Channel(0)));
+}
+
+TEST(EffectsChorus, CutoffsNearNyquistStayStable)
+{
+    // 20 kHz is above Nyquist at 32 kHz: the low-pass design is held below it.
+    for (const float rate : {32000.0f, 38000.0f, 44100.0f})
+    {
+        EffectBench bench({.sampleRate = rate, .blockSize = 32});
+        Chorus chorus;
+        chorus.SetParamNormalized(Chorus::kLPFOn, 1.0f);
+        chorus.SetParamValue(Chorus::kLPFfc, 20000.0f);
+        chorus.SetParamNormalized(Chorus::kHPFOn, 1.0f);
+        chorus.SetParamValue(Chorus::kHPFfc, 10000.0f);
+        chorus.SetParamValue(Chorus::kFeedback, 0.9f);
+        bench.Initialize(chorus);
+        const RenderResult out =
+            bench.Render(chorus, {InputChannel::Audio(tb::Noise(bench.Frames(2.0)))});
+        EXPECT_TRUE(tb::IsHealthy(out.Channel(0), 20.0)) << rate;
+    }
+}
+
+TEST(EffectsChorus, SyncedSweepSurvivesABrokenTransport)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EffectBench bench({.sampleRate = 48000.0f, .tempo = nan, .songPosition = nan, .playing = true});
+    Chorus chorus;
+    chorus.SetParamNormalized(Chorus::kMidiSync, 1.0f);
+    chorus.SetParamValue(Chorus::kRateSynced, 8.0f);
+    chorus.SetParamValue(Chorus::kDryWet, 1.0f);
+    bench.Initialize(chorus);
+    const RenderResult out = bench.Render(chorus, {InputChannel::Audio(tb::Noise(48000))});
+    EXPECT_TRUE(tb::IsHealthy(out.Channel(0)));
+    EXPECT_GT(tb::Rms(out.Channel(0)), 0.1);
+}
+
+TEST(EffectsChorus, ResetClearsTheLines)
+{
+    EffectBench bench({.sampleRate = 48000.0f});
+    Chorus chorus;
+    MakePureDelay(chorus, 10.0f);
+    chorus.SetParamValue(Chorus::kFeedback, 0.9f);
+    bench.Initialize(chorus);
+    bench.Render(chorus, {InputChannel::Audio(tb::Noise(4800))});
+    chorus.Reconfigure(true);
+    const RenderResult out =
+        bench.Render(chorus, {InputChannel::Audio(std::vector<float>(4800, 0.0f))});
+    EXPECT_EQ(tb::Peak(out.Channel(0)), 0.0);
+}
+} // namespace
+} // namespace Talvesk::dsp

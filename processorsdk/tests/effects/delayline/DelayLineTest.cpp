@@ -1,0 +1,190 @@
+#include "processorsdk/tools/dsp/effects/DelayLine.h"
+
+#include "testsupport/src/dsp/Signals.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace Talvesk::dsp
+{
+namespace
+{
+DelayLine FilledLine(int32_t inSize, const std::vector<float>& inSamples)
+{
+    DelayLine line;
+    line.Resize(inSize);
+    for (const float x : inSamples)
+        line.Write(x);
+    return line;
+}
+
+TEST(EffectsDelayLine, FreshAndResizedLinesReadSilence)
+{
+    DelayLine line;
+    line.Resize(16);
+    for (int32_t d = -20; d <= 40; ++d)
+        EXPECT_EQ(line.Read(d), 0.0f) << d;
+    EXPECT_EQ(line.ReadLinear(3, 0.5f), 0.0f);
+    EXPECT_EQ(line.ReadQuintic(4, 0.25f), 0.0f);
+    EXPECT_EQ(line.ReadAllpass(2, 0.3f), 0.0f);
+
+    line.Write(1.0f);
+    EXPECT_EQ(line.ReadLinear(1, 0.0f), 1.0f);
+    EXPECT_EQ(line.ReadLinear(2, 0.0f), 0.0f);
+}
+
+TEST(EffectsDelayLine, IntegerAndLinearReadsFollowTheDelayConvention)
+{
+    const DelayLine line = FilledLine(8, {1.0f, 2.0f});
+    // Delay 1 is the newest sample.
+    EXPECT_EQ(line.Read(1), 2.0f);
+    EXPECT_EQ(line.Read(2), 1.0f);
+    EXPECT_EQ(line.Read(3), 0.0f);
+    EXPECT_FLOAT_EQ(line.ReadLinear(1, 0.5f), 1.5f);
+    EXPECT_FLOAT_EQ(line.ReadLinear(1, 0.25f), 1.75f);
+    EXPECT_FLOAT_EQ(line.ReadLinear(2, 0.5f), 0.5f);
+}
+
+TEST(EffectsDelayLine, WrapsAndFoldsAnyDelay)
+{
+    // Ten writes into five positions: the line holds the last five (6..10).
+    std::vector<float> ramp;
+    for (int i = 1; i <= 10; ++i)
+        ramp.push_back(static_cast<float>(i));
+    const DelayLine line = FilledLine(5, ramp);
+    EXPECT_EQ(line.GetWritePosition(), 0);
+    for (int32_t d = 1; d <= 5; ++d)
+        EXPECT_EQ(line.Read(d), static_cast<float>(11 - d)) << d;
+    // A delay equal to the size reads the position about to be overwritten (the oldest).
+    EXPECT_EQ(line.Read(5), 6.0f);
+    // Delays beyond one length, zero and negative delays fold.
+    EXPECT_EQ(line.Read(6), line.Read(1));
+    EXPECT_EQ(line.Read(0), line.Read(5));
+    EXPECT_EQ(line.Read(-1), line.Read(4));
+    EXPECT_EQ(line.Read(5 * 1000 + 2), line.Read(2));
+    EXPECT_EQ(line.Read(-5 * 1000 + 2), line.Read(2));
+}
+
+TEST(EffectsDelayLine, ClearAfterWrapReadsSilenceAndRefillsOneByOne)
+{
+    std::vector<float> ones(20, 1.0f);
+    DelayLine line = FilledLine(6, ones);
+    line.Clear();
+    for (int32_t d = 0; d <= 12; ++d)
+        EXPECT_EQ(line.Read(d), 0.0f) << d;
+    line.Write(5.0f);
+    EXPECT_EQ(line.Read(1), 5.0f);
+    EXPECT_EQ(line.Read(2), 0.0f); // old samples stay hidden
+    line.Write(7.0f);
+    EXPECT_EQ(line.Read(1), 7.0f);
+    EXPECT_EQ(line.Read(2), 5.0f);
+    EXPECT_EQ(line.Read(3), 0.0f);
+    // Once the line has wrapped after the clear, everything is readable again.
+    for (int i = 0; i < 6; ++i)
+        line.Write(3.0f);
+    for (int32_t d = 1; d <= 6; ++d)
+        EXPECT_EQ(line.Read(d), 3.0f) << d;
+}
+
+TEST(EffectsDelayLine, AllpassReadKeepsItsState)
+{
+    DelayLine line = FilledLine(8, {1.0f, 2.0f, 3.0f});
+    // f = 0 gives c = 1: y = x(d) + x(d + 1) - z.
+    const float first = line.ReadAllpass(1, 0.0f);
+    EXPECT_FLOAT_EQ(first, 3.0f + 2.0f - 0.0f);
+    EXPECT_FLOAT_EQ(line.GetAllpassState(), first);
+    const float second = line.ReadAllpass(1, 0.0f);
+    EXPECT_FLOAT_EQ(second, 3.0f + 2.0f - first);
+    // c = (1 - f) / (1 + f).
+    line.SetAllpassState(0.0f);
+    const float c = (1.0f - 0.5f) / 1.5f;
+    EXPECT_FLOAT_EQ(line.ReadAllpass(2, 0.5f), c * 2.0f + 1.0f);
+    line.Clear();
+    EXPECT_EQ(line.GetAllpassState(), 0.0f);
+}
+
+TEST(EffectsDelayLine, QuinticPassesThroughSamplesAndInterpolatesSmoothly)
+{
+    const DelayLine line = FilledLine(32, {0.0f, 1.0f, 4.0f, 9.0f, 16.0f, 25.0f});
+    for (int32_t d = 2; d <= 4; ++d)
+    {
+        EXPECT_EQ(line.ReadQuintic(d, 0.0f), line.Read(d)) << d;
+        EXPECT_NEAR(line.ReadQuintic(d, 0.9999f), line.Read(d + 1), 2e-3) << d;
+    }
+    // Samples of t^2 (t = 5 - delay + 1): the interpolator reproduces a parabola exactly.
+    for (const float f : {0.25f, 0.5f, 0.75f})
+    {
+        const float t = 4.0f - f; // delay 2 + f lies between samples 16 (d = 2) and 9 (d = 3)
+        EXPECT_NEAR(line.ReadQuintic(2, f), t * t, 1e-4) << f;
+    }
+}
+
+// A fractional delay read of a sine is the sine shifted by that delay: for each read the
+// measured phase shift matches the requested delay.
+TEST(EffectsDelayLine, FractionalReadsDelayASine)
+{
+    constexpr double kRate = 48000.0;
+    constexpr double kFrequency = 440.0;
+    const std::vector<float> sine = Talvesk::Test::Sine(kFrequency, kRate, 4000);
+    struct Case
+    {
+        const char* name;
+        int kind; // 0 linear, 1 allpass, 2 quintic
+        double tolerance;
+    };
+    for (const Case& c :
+         {Case{"linear", 0, 2e-3}, Case{"allpass", 1, 2e-3}, Case{"quintic", 2, 1e-5}})
+    {
+        for (const double delay : {3.0, 10.25, 37.5, 100.75})
+        {
+            DelayLine line;
+            line.Resize(256);
+            const auto whole = static_cast<int32_t>(std::floor(delay));
+            const auto fraction = static_cast<float>(delay - whole);
+            double worst = 0.0;
+            for (size_t i = 0; i < sine.size(); ++i)
+            {
+                float y = 0.0f;
+                if (c.kind == 0)
+                    y = line.ReadLinear(whole, fraction);
+                else if (c.kind == 1)
+                    y = line.ReadAllpass(whole, fraction);
+                else
+                    y = line.ReadQuintic(whole, fraction);
+                line.Write(sine[i]);
+                if (i > 1000) // the allpass state has settled
+                {
+                    // Reading before the write: delay d means sample i - d.
+                    const double expected = std::sin(2.0 * M_PI * kFrequency *
+                                                     (static_cast<double>(i) - delay) / kRate);
+                    worst = std::max(worst, std::fabs(y - expected));
+                }
+            }
+            EXPECT_LT(worst, c.tolerance) << c.name << " delay " << delay;
+        }
+    }
+}
+
+TEST(EffectsDelayLine, CopiesOwnTheirStorage)
+{
+    DelayLine a = FilledLine(4, {1.0f, 2.0f});
+    DelayLine b = a;
+    b.Write(9.0f);
+    EXPECT_EQ(a.Read(1), 2.0f);
+    EXPECT_EQ(b.Read(1), 9.0f);
+    EXPECT_EQ(b.Read(2), 2.0f);
+}
+
+TEST(EffectsDelayLine, EmptyLineIsInert)
+{
+    DelayLine line;
+    line.Write(1.0f);
+    EXPECT_EQ(line.Read(1), 0.0f);
+    line.Resize(-3);
+    EXPECT_EQ(line.GetSize(), 0);
+    EXPECT_EQ(line.ReadLinear(1, 0.5f), 0.0f);
+}
+} // namespace
+} // namespace Talvesk::dsp

@@ -1,0 +1,196 @@
+#include "processorsdk/tools/dsp/effects/EffectModule.h"
+
+#include "processorsdk/tools/dsp/BlockBuffers.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
+
+namespace Talvesk::dsp
+{
+namespace
+{
+TEST(EffectsFrame, DbToGainMatchesTheExactConversion)
+{
+    std::vector<float> db;
+    for (float x = -120.0f; x <= 40.0f; x += 0.37f)
+        db.push_back(x);
+    while (db.size() % 4 != 0)
+        db.push_back(0.0f);
+    std::vector<float> gain(db.size());
+    DbToGainBlock(static_cast<uint32_t>(db.size() / 4), gain.data(), db.data());
+    for (size_t i = 0; i < db.size(); ++i)
+    {
+        const double exact = std::pow(10.0, db[i] / 20.0);
+        EXPECT_NEAR(gain[i] / exact, 1.0, 2e-6) << db[i];
+    }
+}
+
+TEST(EffectsFrame, DbToGainEdgeValues)
+{
+    float db[8] = {0.0f, -6.0f, 1000.0f, -1000.0f, 6.0206f, -20.0f, 20.0f, 88.0f};
+    float gain[8] = {};
+    DbToGainBlock(2, gain, db);
+    EXPECT_EQ(gain[0], 1.0f);
+    EXPECT_NEAR(gain[1], 0.5012, 1e-4);
+    EXPECT_TRUE(std::isfinite(gain[2]));
+    EXPECT_GT(gain[2], 1e38f);
+    EXPECT_GE(gain[3], 0.0f);
+    EXPECT_LT(gain[3], 1e-37f);
+    EXPECT_NEAR(gain[4], 2.0, 1e-4);
+    EXPECT_NEAR(gain[5], 0.1, 1e-6);
+    EXPECT_NEAR(gain[6], 10.0, 1e-4);
+    // In place.
+    DbToGainBlock(2, db, db);
+    EXPECT_EQ(db[0], 1.0f);
+    EXPECT_NEAR(db[5], 0.1, 1e-6);
+}
+
+TEST(EffectsFrame, PiecewiseLinearTableFollowsItsBreakpoints)
+{
+    const std::vector<std::pair<int32_t, float>> points{
+        {0, 0.0f}, {4, 1.0f}, {6, -1.0f}, {9, -1.0f}};
+    std::vector<float> table;
+    BuildPiecewiseLinearTable(table, points, 10);
+    ASSERT_EQ(table.size(), 10u);
+    const float expected[10] = {0.0f, 0.25f, 0.5f, 0.75f, 1.0f, 0.0f, -1.0f, -1.0f, -1.0f, -1.0f};
+    for (size_t j = 0; j < 10; ++j)
+        EXPECT_FLOAT_EQ(table[j], expected[j]) << j;
+}
+
+TEST(EffectsFrame, PiecewiseLinearTableSkipsBackwardsAndOutsideSegments)
+{
+    // A backwards segment is skipped; indices beyond the table are not written.
+    const std::vector<std::pair<int32_t, float>> points{
+        {0, 1.0f}, {3, 4.0f}, {1, 9.0f}, {2, 2.0f}, {40, 40.0f}};
+    std::vector<float> table;
+    BuildPiecewiseLinearTable(table, points, 4);
+    ASSERT_EQ(table.size(), 4u);
+    EXPECT_FLOAT_EQ(table[0], 1.0f);
+    EXPECT_FLOAT_EQ(table[1], 9.0f); // the 1 -> 2 segment rewrote it
+    EXPECT_FLOAT_EQ(table[2], 2.0f + (40.0f - 2.0f) * 0.0f);
+    EXPECT_NEAR(table[3], 2.0f + (40.0f - 2.0f) / 38.0f, 1e-5);
+}
+
+TEST(EffectsFrame, SinCosMatchesTheLibrary)
+{
+    double worst = 0.0;
+    for (float x = -20.0f; x <= 20.0f; x += 0.001f)
+    {
+        float s = 0.0f;
+        float c = 0.0f;
+        SinCosF(x, s, c);
+        worst = std::max(worst, std::fabs(s - std::sin(static_cast<double>(x))));
+        worst = std::max(worst, std::fabs(c - std::cos(static_cast<double>(x))));
+    }
+    EXPECT_LT(worst, 1e-6);
+}
+
+TEST(EffectsFrame, EqualPowerGainsKeepPowerConstant)
+{
+    std::vector<float> mix;
+    for (int i = 0; i <= 100; ++i)
+        mix.push_back(static_cast<float>(i) / 100.0f);
+    std::vector<float> dry(mix.size());
+    std::vector<float> wet(mix.size());
+    EqualPowerGains(mix.data(), dry.data(), wet.data(), static_cast<uint32_t>(mix.size()));
+    EXPECT_EQ(dry.front(), 1.0f);
+    EXPECT_EQ(wet.front(), 0.0f);
+    EXPECT_NEAR(dry.back(), 0.0f, 1e-7);
+    EXPECT_NEAR(wet.back(), 1.0f, 1e-7);
+    EXPECT_NEAR(dry[50], std::sqrt(0.5), 1e-6);
+    for (size_t i = 0; i < mix.size(); ++i)
+        EXPECT_NEAR(dry[i] * dry[i] + wet[i] * wet[i], 1.0, 1e-6) << mix[i];
+}
+
+TEST(EffectsFrame, TransportIsSanitised)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        float tempo;
+        float expected;
+    };
+    for (const Case& c :
+         {Case{nan, 120.0f}, Case{inf, 120.0f}, Case{-inf, 120.0f}, Case{-3.0f, 120.0f},
+          Case{0.0f, 120.0f}, Case{0.2f, 1.0f}, Case{97.5f, 97.5f}, Case{5000.0f, 999.0f}})
+        EXPECT_EQ(SanitizedTempo(c.tempo), c.expected) << c.tempo;
+    EXPECT_EQ(SanitizedSongPosition(nan), 0.0f);
+    EXPECT_EQ(SanitizedSongPosition(inf), 0.0f);
+    EXPECT_EQ(SanitizedSongPosition(-8.5f), -8.5f);
+
+    ModuleProcessContext parent;
+    parent.tempo = nan;
+    parent.songPosition = inf;
+    parent.numFrames = 48;
+    parent.isPlaying = 1;
+    parent.offline = 1;
+    float* ins[1] = {nullptr};
+    float* outs[2] = {nullptr, nullptr};
+    const ModuleProcessContext child = MakeChildContext(parent, ins, 1, outs, 2);
+    EXPECT_EQ(child.tempo, 120.0f);
+    EXPECT_EQ(child.songPosition, 0.0f);
+    EXPECT_EQ(child.inputs, ins);
+    EXPECT_EQ(child.numInputs, 1u);
+    EXPECT_EQ(child.outputs, outs);
+    EXPECT_EQ(child.numOutputs, 2u);
+    // Everything else is copied.
+    EXPECT_EQ(child.numFrames, 48u);
+    EXPECT_EQ(child.isPlaying, 1);
+    EXPECT_EQ(child.offline, 1u);
+}
+
+TEST(EffectsFrame, CutoffsStayBelowNyquist)
+{
+    for (const float rate : {22050.0f, 44100.0f, 192000.0f})
+    {
+        EXPECT_LT(ClampCutoff(20000.0f, rate), 0.5f * rate);
+        EXPECT_LT(ClampCutoff(1e9f, rate), 0.5f * rate);
+        EXPECT_EQ(ClampCutoff(1000.0f, rate), 1000.0f);
+        EXPECT_GT(ClampCutoff(0.0f, rate), 0.0f);
+        EXPECT_GT(ClampCutoff(std::numeric_limits<float>::quiet_NaN(), rate), 0.0f);
+        EXPECT_LT(ClampPrewarp(2.0 * M_PI * 30000.0, rate), M_PI * rate);
+    }
+}
+
+TEST(EffectsFrame, BlockBuffersRoundTheStrideUpToFour)
+{
+    AlignedFloatVector storage;
+    float* slices[9] = {};
+    EXPECT_EQ(AllocateBlockBuffers<9>(5, storage, slices), 9u);
+    EXPECT_EQ(storage.size(), 9u * 8u);
+    for (int k = 0; k < 9; ++k)
+    {
+        EXPECT_EQ(slices[k], storage.data() + 8 * k);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(slices[k]) % 16u, 0u);
+    }
+    for (const float x : storage)
+        EXPECT_EQ(x, 0.0f);
+}
+
+TEST(EffectsFrame, SilenceOutputsFromClearsTheTail)
+{
+    float a[8];
+    float b[8];
+    std::fill(a, a + 8, 1.0f);
+    std::fill(b, b + 8, 1.0f);
+    float* outs[3] = {a, nullptr, b};
+    ModuleProcessContext context;
+    context.outputs = outs;
+    context.numOutputs = 3;
+    context.numFrames = 8;
+    SilenceOutputsFrom(context, 5);
+    for (int i = 0; i < 8; ++i)
+    {
+        EXPECT_EQ(a[i], i < 5 ? 1.0f : 0.0f);
+        EXPECT_EQ(b[i], i < 5 ? 1.0f : 0.0f);
+    }
+    EXPECT_EQ(FramesToProcess(context, 4), 4u);
+    EXPECT_EQ(FramesToProcess(context, 64), 8u);
+}
+} // namespace
+} // namespace Talvesk::dsp

@@ -1,0 +1,441 @@
+#include "processorsdk/tools/dsp/effects/Chorus.h"
+
+#include "processorsdk/tools/dsp/effects/EffectModule.h"
+#include "processorsdk/tools/dsp/tables/RateTables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace Talvesk::dsp
+{
+namespace
+{
+std::vector<ModuleParam> ChorusParams()
+{
+    constexpr int32_t kLinear = ModuleParam::eKindLinear;
+    constexpr int32_t kExponential = 4;
+    const auto syncedCount = static_cast<uint32_t>(tables::DefaultSyncedRates.size());
+    std::vector<ModuleParam> params;
+    params.reserve(Chorus::kNumParams);
+    params.emplace_back("DryWet", kLinear, 0.0f, 1.0f, 1.0f);
+    params.emplace_back("Delay", kLinear, 0.6f, 20.0f, 1.0f);
+    params.emplace_back("Depth", kLinear, 0.0f, 10.0f, 1.0f);
+    params.emplace_back("Freq", kExponential, 0.1f, 5.0f, 1.0f);
+    params.emplace_back("Feedback", kLinear, 0.0f, 0.9f, 1.0f);
+    params.emplace_back("FBPolarity", 2u, 0.0f, 1.0f);
+    params.emplace_back("StereoMode", 2u, 0.0f, 1.0f);
+    params.emplace_back("Voices", 3u, 1.0f, 1.0f);
+    params.emplace_back("LFOShape", 2u, 0.0f, 1.0f);
+    params.emplace_back("MidiSync", 2u, 0.0f, 1.0f);
+    params.emplace_back("RateSyncedType", 3u, 0.0f, 1.0f);
+    params.emplace_back("RateSynced", syncedCount, 0.0f, 1.0f);
+    params.emplace_back("LPFfc", kLinear, 20.0f, 20000.0f, 1.0f);
+    params.emplace_back("HPFfc", kLinear, 20.0f, 10000.0f, 1.0f);
+    params.emplace_back("LPFOn", 2u, 0.0f, 1.0f);
+    params.emplace_back("HPFOn", 2u, 0.0f, 1.0f);
+    return params;
+}
+
+void SetupInterp(SmootherInterpLPF& ioSmoother, float inSampleRate, uint32_t inBlockSize)
+{
+    ioSmoother.sampleRate = inSampleRate;
+    ioSmoother.UpdateCoefficients();
+    ioSmoother.interpSteps = std::max<uint32_t>(inBlockSize, 1u);
+    ioSmoother.invInterpSteps = 1.0 / static_cast<double>(ioSmoother.interpSteps);
+}
+
+void SetupLpf(SmootherLPF& ioSmoother, float inSampleRate)
+{
+    ioSmoother.sampleRate = inSampleRate;
+    ioSmoother.UpdateCoefficients();
+}
+
+// Target only when it moved, so a ramp in progress is not restarted.
+void Retarget(SmootherInterpLPF& ioSmoother, float inValue)
+{
+    if (static_cast<double>(inValue) != ioSmoother.target)
+        ioSmoother.SetTarget(inValue);
+}
+} // namespace
+
+Chorus::Chorus(std::string inName)
+    : UnitModule(std::move(inName), kNumInputs, kNumOutputs, ChorusParams())
+{
+    SetParamValue(kDryWet, 0.5f);
+    SetParamValue(kDelay, 5.0f);
+    SetParamValue(kDepth, 2.2f);
+    SetParamValue(kFreq, 0.99f);
+    SetParamValue(kFeedback, 0.0f);
+    SetParamValue(kVoices, 1.0f);
+    SetParamValue(kLFOShape, 0.0f);
+    SetParamNormalized(kMidiSync, 0.0f);
+    SetParamNormalized(kFBPolarity, 0.0f);
+    for (EffectLfo& lfo : mLfos)
+    {
+        lfo.SetParamNormalized(LfoParam::kGateIn, 1.0f);
+        lfo.SetParamNormalized(LfoParam::kStereo, 0.0f);
+        lfo.SetParamNormalized(LfoParam::kControlRate, 1.0f);
+    }
+}
+
+void Chorus::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
+{
+    mSampleRate = inSampleRate;
+    mBlockSize = inBlockSize;
+    mDelayMax = mParams[kDelay].GetMax();
+    mDepthMax = mParams[kDepth].GetMax();
+    mFreqMin = mParams[kFreq].GetMin();
+    mFreqMax = mParams[kFreq].GetMax();
+
+    for (EffectLfo& lfo : mLfos)
+    {
+        lfo.Initialize(inSampleRate, inBlockSize);
+        lfo.ConfigureParam(LfoParam::kRateUnSynced, 4, mFreqMin, mFreqMax, 1.0f, 0.5f, false);
+        lfo.SetParamValue(LfoParam::kStereoSpread, 90.0f);
+    }
+
+    const float span = std::max(mDelayMax + mDepthMax, 0.0f);
+    const auto length = static_cast<int32_t>(std::ceil(span * inSampleRate * 0.001f));
+    const auto spread = static_cast<int32_t>(std::ceil(inSampleRate * 0.001f * 5.0f));
+    for (uint32_t v = 0; v < kMaxVoices; ++v)
+    {
+        const int32_t size = length + 5 + static_cast<int32_t>(v) * spread;
+        mLines[v].Resize(size);
+        mLines[v + kMaxVoices].Resize(size);
+        mVoiceOffsets[v] = static_cast<int32_t>(v) * spread;
+    }
+
+    AllocateBlockBuffers<kNumBuffers>(inBlockSize, mBufferStorage, mBuffers.data());
+
+    SetupInterp(mMixSmoother, inSampleRate, inBlockSize);
+    SetupLpf(mCentreSmoother, inSampleRate);
+    SetupLpf(mDepthSmoother, inSampleRate);
+    SetupLpf(mFeedbackSmoother, inSampleRate);
+    mLowPassSmoother.range = mParams[kLPFfc].GetMax() - mParams[kLPFfc].GetMin();
+    mHighPassSmoother.range = mParams[kHPFfc].GetMax() - mParams[kHPFfc].GetMin();
+    for (SmootherSRL* smoother : {&mLowPassSmoother, &mHighPassSmoother})
+    {
+        smoother->time = 0.1f;
+        smoother->samplesPerTick = std::max<uint32_t>(inBlockSize, 1u);
+        smoother->sampleRate = inSampleRate;
+        smoother->UpdateCoefficients();
+    }
+    for (uint32_t v = 0; v < kMaxVoices; ++v)
+    {
+        SetupInterp(mVoiceSmoothersA[v], inSampleRate, inBlockSize);
+        SetupInterp(mVoiceSmoothersB[v], inSampleRate, inBlockSize);
+    }
+}
+
+void Chorus::Reset(bool inHard)
+{
+    for (DelayLine& line : mLines)
+        line.Clear();
+    mLowPassStates.fill(0.0f);
+    mHighPassStates.fill(0.0f);
+    for (EffectLfo& lfo : mLfos)
+    {
+        lfo.Reset(inHard);
+        lfo.SetSetupChanged(true);
+        if (inHard)
+            lfo.MarkAllParamsChanged(true);
+    }
+    mMixSmoother.ResetTo(FiniteOr(Plain(kDryWet), 0.0f));
+
+    const float samplesPerMs = mSampleRate * 0.001f;
+    const float centre = std::max(FiniteOr(samplesPerMs * Plain(kDelay), 2.0f), 2.0f);
+    mCentreSmoother.ResetTo(centre);
+    const float depth =
+        std::clamp(FiniteOr(samplesPerMs * Plain(kDepth), 0.0f), 0.0f, centre - 2.0f);
+    mDepthSmoother.ResetTo(depth);
+
+    mLastLowPassCutoff = Plain(kLPFfc);
+    mLastHighPassCutoff = Plain(kHPFfc);
+    mLowPassSmoother.ResetTo(mLastLowPassCutoff);
+    mHighPassSmoother.ResetTo(mLastHighPassCutoff);
+    UpdateLowPass(mLastLowPassCutoff);
+    UpdateHighPass(mLastHighPassCutoff);
+
+    mFeedbackSign = Normalized(kFBPolarity) >= 0.5f ? -1.0f : 1.0f;
+    mSignedFeedback = mFeedbackSign * FiniteOr(Plain(kFeedback), 0.0f);
+    mFeedbackSmoother.ResetTo(mSignedFeedback);
+    mGainsValid = false;
+}
+
+void Chorus::UpdateLowPass(float inCutoff)
+{
+    const float fc = ClampCutoff(inCutoff, mSampleRate);
+    const float k = 1.0f / std::tan(3.14159265f * fc / mSampleRate);
+    const float norm = 1.0f / (1.0f + k);
+    mLowPassB0 = norm;
+    mLowPassB1 = norm;
+    mLowPassA1 = (1.0f - k) * norm;
+}
+
+void Chorus::UpdateHighPass(float inCutoff)
+{
+    const float fc = ClampCutoff(inCutoff, mSampleRate);
+    const float k = (0.31830987f / fc) * mSampleRate;
+    const float norm = 1.0f / (1.0f + k);
+    mHighPassB0 = k * norm;
+    mHighPassB1 = -k * norm;
+    mHighPassA1 = (1.0f - k) * norm;
+}
+
+uint32_t Chorus::ClampedVoiceCount()
+{
+    // The record may be redefined with more values (the flanger allows 1 to 8); only three
+    // voice slots exist.
+    const float voices = FiniteOr(Plain(kVoices), 1.0f);
+    return static_cast<uint32_t>(std::clamp(voices, 1.0f, static_cast<float>(kMaxVoices)));
+}
+
+void Chorus::UpdateDelayTargets(bool inDelayChanged, bool inDepthChanged)
+{
+    const float samplesPerMs = mSampleRate * 0.001f;
+    const float centre = std::max(FiniteOr(samplesPerMs * Plain(kDelay), 2.0f), 2.0f);
+    const float raw = FiniteOr(samplesPerMs * Plain(kDepth), 0.0f);
+    const float depth = std::clamp(raw, 0.0f, centre - 2.0f);
+    if (inDepthChanged || depth != raw)
+        mDepthSmoother.SetTarget(depth);
+    if (inDelayChanged)
+        mCentreSmoother.SetTarget(centre);
+}
+
+bool Chorus::PrepareBlock(ModuleProcessContext& /*ioContext*/)
+{
+    const bool delayChanged = IsParamChanged(kDelay);
+    const bool depthChanged = IsParamChanged(kDepth);
+    const bool freqChanged = IsParamChanged(kFreq);
+    const bool voicesChanged = IsParamChanged(kVoices);
+    if (delayChanged || depthChanged || freqChanged || voicesChanged)
+    {
+        if (delayChanged || depthChanged)
+            UpdateDelayTargets(delayChanged, depthChanged);
+        if (freqChanged)
+            mFreeRate = Plain(kFreq);
+        if (voicesChanged)
+        {
+            mVoiceCount = ClampedVoiceCount();
+            mInvVoiceCount = 1.0f / static_cast<float>(mVoiceCount);
+            mWetNormalization = std::sqrt(mInvVoiceCount);
+            for (uint32_t v = 0; v < mVoiceCount; ++v)
+            {
+                mLfos[v].Reset(false);
+                mLfos[v].SetSetupChanged(true);
+            }
+        }
+        const float rate = std::clamp(FiniteOr(mFreeRate, mFreqMin), mFreqMin, mFreqMax);
+        for (uint32_t v = 0; v < mVoiceCount; ++v)
+        {
+            mLfos[v].SetParamValue(LfoParam::kRateUnSynced, rate);
+            mLfos[v].SetParamValue(LfoParam::kPhaseInit,
+                                   static_cast<float>(v) * mInvVoiceCount * 360.0f);
+        }
+    }
+    if (IsParamChanged(kDryWet))
+        Retarget(mMixSmoother, FiniteOr(Plain(kDryWet), 0.0f));
+    if (IsParamChanged(kFBPolarity))
+        mFeedbackSign = Normalized(kFBPolarity) >= 0.5f ? -1.0f : 1.0f;
+    if (IsParamChanged(kStereoMode))
+    {
+        const float stereo = Normalized(kStereoMode);
+        mStereo = stereo > 0.5f;
+        for (EffectLfo& lfo : mLfos)
+            lfo.SetParamNormalized(LfoParam::kStereo, stereo);
+        mChannelCount = mStereo ? 2u : 1u;
+    }
+    if (IsParamChanged(kLFOShape))
+    {
+        const auto shape = static_cast<int32_t>(FiniteOr(Plain(kLFOShape), 0.0f));
+        const float waveform = shape == 1 ? 1.0f : 0.0f;
+        for (EffectLfo& lfo : mLfos)
+            lfo.SetParamValue(LfoParam::kWaveform, waveform);
+    }
+    if (IsParamChanged(kLPFOn))
+        mLowPassOn = Normalized(kLPFOn) > 0.5f;
+    if (IsParamChanged(kHPFOn))
+        mHighPassOn = Normalized(kHPFOn) > 0.5f;
+    if (IsParamChanged(kLPFfc))
+        mLowPassSmoother.SetTarget(FiniteOr(Plain(kLPFfc), mLastLowPassCutoff));
+    if (IsParamChanged(kHPFfc))
+        mHighPassSmoother.SetTarget(FiniteOr(Plain(kHPFfc), mLastHighPassCutoff));
+    if (IsParamChanged(kMidiSync))
+        for (EffectLfo& lfo : mLfos)
+            lfo.SetParamNormalized(LfoParam::kMidiSync, Normalized(kMidiSync));
+    if (IsParamChanged(kRateSynced))
+        for (EffectLfo& lfo : mLfos)
+            lfo.SetParamValue(LfoParam::kRateSynced, Plain(kRateSynced));
+    if (IsParamChanged(kRateSyncedType))
+        for (EffectLfo& lfo : mLfos)
+            lfo.SetParamNormalized(LfoParam::kRateSyncedType, Normalized(kRateSyncedType));
+
+    // The first block after a set-up or restart starts on the targets instead of gliding to
+    // them (an owner may have moved the delay after this module's own reset).
+    if (IsSetupChanged())
+    {
+        mCentreSmoother.ResetTo(static_cast<float>(mCentreSmoother.target));
+        mDepthSmoother.ResetTo(static_cast<float>(mDepthSmoother.target));
+        mLowPassSmoother.ResetTo(mLowPassSmoother.target);
+        mHighPassSmoother.ResetTo(mHighPassSmoother.target);
+    }
+    if (mLowPassOn)
+    {
+        const float cutoff = mLowPassSmoother.NextValue();
+        if (cutoff != mLastLowPassCutoff)
+        {
+            mLastLowPassCutoff = cutoff;
+            UpdateLowPass(cutoff);
+        }
+    }
+    if (mHighPassOn)
+    {
+        const float cutoff = mHighPassSmoother.NextValue();
+        if (cutoff != mLastHighPassCutoff)
+        {
+            mLastHighPassCutoff = cutoff;
+            UpdateHighPass(cutoff);
+        }
+    }
+    return true;
+}
+
+bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
+{
+    const uint32_t n = FramesToProcess(ioContext, mBlockSize);
+    SilenceOutputsFrom(ioContext, n);
+    const float* inLeft = ioContext.Input(0);
+    const float* inRight = ioContext.Input(1);
+    if (inLeft == nullptr)
+        std::swap(inLeft, inRight);
+    if (inLeft == nullptr || n == 0)
+    {
+        SilenceOutputsFrom(ioContext, 0);
+        return true;
+    }
+
+    float* mix = mBuffers[kMixAmount];
+    float* dry = mBuffers[kDryGain];
+    float* wet = mBuffers[kWetGain];
+    float* feedback = mBuffers[kFeedbackBuffer];
+    float* centre = mBuffers[kCentreDelay];
+    float* depth = mBuffers[kDepthBuffer];
+
+    // 1. Mix.
+    float mixValue = Plain(kDryWet);
+    if (IsModulationConnected(ioContext, 2))
+        mixValue = mParams[kDryWet].GetModulatedValue(ioContext.inputs[2][0]);
+    Retarget(mMixSmoother, FiniteOr(mixValue, 0.0f));
+    const bool settled = mMixSmoother.target == mMixSmoother.current;
+    if (!settled)
+        mGainsValid = false;
+    mMixSmoother.ProcessBlock(mix, n);
+
+    // 2. Feedback.
+    float feedbackValue = Plain(kFeedback);
+    if (IsModulationConnected(ioContext, 4))
+        feedbackValue = mParams[kFeedback].GetModulatedValue(ioContext.inputs[4][0]);
+    mFeedbackSmoother.SetTarget(FiniteOr(feedbackValue, 0.0f) * mFeedbackSign);
+    mFeedbackSmoother.ProcessBlock(feedback, n);
+
+    // 3. Delay and depth in samples.
+    mCentreSmoother.ProcessBlock(centre, n);
+    mDepthSmoother.ProcessBlock(depth, n);
+
+    // 4. Voice LFOs, one value per block each.
+    float* rateInput = IsModulationConnected(ioContext, 3) ? ioContext.inputs[3] : nullptr;
+    float* lfoInputs[2] = {rateInput, nullptr};
+    for (uint32_t v = 0; v < mVoiceCount; ++v)
+    {
+        float* lfoOutputs[2] = {mBuffers[kLfoLeft0 + v], mBuffers[kLfoRight0 + v]};
+        ModuleProcessContext child = MakeChildContext(ioContext, lfoInputs, 2, lfoOutputs, 2);
+        child.numFrames = n;
+        if (RunModuleBlock(mLfos[v], child))
+            CompleteLfoOutputs(mLfos[v], lfoOutputs[0], lfoOutputs[1], 1);
+    }
+
+    // 5, 6. Per-sample sweeps from the block values.
+    for (uint32_t v = 0; v < mVoiceCount; ++v)
+    {
+        float* left = mBuffers[kLfoLeft0 + v];
+        float* right = mBuffers[kLfoRight0 + v];
+        const float leftValue = FiniteOr(left[0], 0.0f);
+        const float rightValue = FiniteOr(right[0], 0.0f);
+        if (IsSetupChanged())
+        {
+            mVoiceSmoothersA[v].ResetTo(leftValue);
+            mVoiceSmoothersB[v].ResetTo(rightValue);
+        }
+        Retarget(mVoiceSmoothersA[v], leftValue);
+        Retarget(mVoiceSmoothersB[v], rightValue);
+        mVoiceSmoothersA[v].ProcessBlock(left, n);
+        mVoiceSmoothersB[v].ProcessBlock(right, n);
+    }
+
+    // 7. Equal-power gains while the mix moves, once more when it has settled.
+    if (!settled || !mGainsValid)
+    {
+        EqualPowerGains(mix, dry, wet, n);
+        mGainsValid = settled;
+    }
+
+    // 8. Voices.
+    float* outLeft = ioContext.Output(0);
+    float* outRight = ioContext.Output(1);
+    const bool hasRight = inRight != nullptr;
+    const uint32_t channels = mChannelCount;
+    const uint32_t voices = mVoiceCount;
+    const float invVoices = mInvVoiceCount;
+    const float wetNorm = mWetNormalization;
+    // Past the line a read would only fold; the clamp keeps the integer conversion defined.
+    const auto maxPosition = static_cast<float>(mLines[2 * kMaxVoices - 1].GetSize());
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        float xLeft = inLeft[i];
+        const float xRight = hasRight ? inRight[i] : xLeft;
+        if (channels == 1 && hasRight)
+            xLeft = (xLeft + xRight) * 0.5f;
+        float acc[2] = {0.0f, 0.0f};
+        for (uint32_t c = 0; c < channels; ++c)
+        {
+            const float x = c == 0 ? xLeft : xRight;
+            for (uint32_t v = 0; v < voices; ++v)
+            {
+                if (centre[i] <= depth[i])
+                    depth[i] = centre[i] - 1.0f;
+                const uint32_t k = 3 * c + v;
+                const float* sweep = c == 0 ? mBuffers[kLfoLeft0 + v] : mBuffers[kLfoRight0 + v];
+                const float position =
+                    std::min(sweep[i] * depth[i] + centre[i] + static_cast<float>(mVoiceOffsets[v]),
+                             maxPosition);
+                float y = x;
+                if (position >= 1.0f) // false for NaN too
+                {
+                    const float whole = std::floor(position);
+                    y = mLines[k].ReadAllpass(static_cast<int32_t>(whole), position - whole);
+                }
+                if (mLowPassOn)
+                {
+                    const float out = mLowPassB0 * y + mLowPassStates[k];
+                    mLowPassStates[k] = mLowPassB1 * y - mLowPassA1 * out;
+                    y = out;
+                }
+                if (mHighPassOn)
+                {
+                    const float out = mHighPassB0 * y + mHighPassStates[k];
+                    mHighPassStates[k] = mHighPassB1 * y - mHighPassA1 * out;
+                    y = out;
+                }
+                acc[c] += x * dry[i] * invVoices + wet[i] * wetNorm * y;
+                mLines[k].Write(x - y * feedback[i]);
+            }
+        }
+        if (outLeft != nullptr)
+            outLeft[i] = acc[0];
+        if (outRight != nullptr)
+            outRight[i] = channels == 2 ? acc[1] : acc[0];
+    }
+    return true;
+}
+} // namespace Talvesk::dsp

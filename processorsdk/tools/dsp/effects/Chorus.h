@@ -1,0 +1,141 @@
+#pragma once
+// Chorus of one to three voices. Each voice is a delay line read with allpass interpolation at
+// a delay that its own LFO sweeps around a centre delay; voices are 5 ms apart and their LFOs
+// start at equal fractions of a cycle. Mono (inputs summed, one set of voices, the same signal
+// on both outputs) or stereo (each side its own set of voices, the right side driven by the
+// LFOs' second output a quarter cycle on). Feedback of either polarity, optional one-pole
+// low-pass and high-pass inside each voice (so inside the feedback loop), equal-power dry/wet.
+//
+// The LFOs compute one value per block; the voice smoothers (a ramp across the block, then a
+// 10 ms one-pole) turn them into per-sample sweeps, so the per-sample work is only the reads,
+// the filters and the mix.
+//
+// Inputs: 0 left (or mono), 1 right (may be null), 2 "DryWet" modulation, 3 "Freq" modulation
+// (handed to the voice LFOs), 4 "Feedback" modulation. Outputs: 0 left, 1 right (may be null).
+#include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/Smoother.h"
+#include "processorsdk/tools/dsp/UnitModule.h"
+#include "processorsdk/tools/dsp/effects/DelayLine.h"
+#include "processorsdk/tools/dsp/effects/EffectModuleLfo.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace Talvesk::dsp
+{
+class Chorus : public UnitModule
+{
+public:
+    enum EParam : uint32_t
+    {
+        kDryWet = 0,
+        kDelay,
+        kDepth,
+        kFreq,
+        kFeedback,
+        kFBPolarity,
+        kStereoMode,
+        kVoices,
+        kLFOShape,
+        kMidiSync,
+        kRateSyncedType,
+        kRateSynced,
+        kLPFfc,
+        kHPFfc,
+        kLPFOn,
+        kHPFOn,
+        kNumParams
+    };
+    static constexpr uint32_t kParameterCount = kNumParams;
+    static constexpr uint32_t kMaxVoices = 3;
+    static constexpr uint32_t kNumInputs = 5;
+    static constexpr uint32_t kNumOutputs = 2;
+
+    explicit Chorus(std::string inName = "Chorus");
+
+    void SetProcessingSetup(float inSampleRate, uint32_t inBlockSize) override;
+    void Reset(bool inHard) override;
+    bool PrepareBlock(ModuleProcessContext& ioContext) override;
+    bool ProcessBlock(ModuleProcessContext& ioContext) override;
+
+    // Inspection for owners and tests.
+    uint32_t GetVoiceCount() const { return mVoiceCount; }
+    uint32_t GetChannelCount() const { return mChannelCount; }
+    int32_t GetVoiceOffset(uint32_t inVoice) const { return mVoiceOffsets[inVoice]; }
+    int32_t GetLineSize(uint32_t inLine) const { return mLines[inLine].GetSize(); }
+    float GetCentreDelayTarget() const { return static_cast<float>(mCentreSmoother.target); }
+    float GetDepthTarget() const { return static_cast<float>(mDepthSmoother.target); }
+    float GetLowPassCutoff() const { return mLastLowPassCutoff; }
+    float GetHighPassCutoff() const { return mLastHighPassCutoff; }
+    float GetFeedbackSign() const { return mFeedbackSign; }
+    EffectLfo& GetLfo(uint32_t inVoice) { return mLfos[inVoice]; }
+
+private:
+    enum EBuffer : uint32_t
+    {
+        kLfoLeft0 = 0,
+        kLfoRight0 = 3,
+        kMixAmount = 6,
+        kCentreDelay,
+        kDepthBuffer,
+        kDryGain,
+        kWetGain,
+        kFeedbackBuffer,
+        kNumBuffers
+    };
+
+    float Plain(uint32_t inId) { return mParams[inId].GetPlainValue(); }
+    float Normalized(uint32_t inId) { return mParams[inId].GetNormalized(); }
+    void UpdateLowPass(float inCutoff);
+    void UpdateHighPass(float inCutoff);
+    void UpdateDelayTargets(bool inDelayChanged, bool inDepthChanged);
+    uint32_t ClampedVoiceCount();
+
+    AlignedFloatVector mBufferStorage;
+    std::array<float*, kNumBuffers> mBuffers{};
+    uint32_t mBlockSize = 0;
+
+    std::array<EffectLfo, kMaxVoices> mLfos;
+    std::array<DelayLine, 2 * kMaxVoices> mLines;
+
+    SmootherInterpLPF mMixSmoother{0.01};
+    SmootherLPF mCentreSmoother{0.2};
+    SmootherLPF mDepthSmoother{0.2};
+    SmootherSRL mHighPassSmoother{0.1f};
+    SmootherSRL mLowPassSmoother{0.1f};
+    SmootherLPF mFeedbackSmoother{0.01};
+    std::array<SmootherInterpLPF, kMaxVoices> mVoiceSmoothersA;
+    std::array<SmootherInterpLPF, kMaxVoices> mVoiceSmoothersB;
+
+    float mDelayMax = 20.0f;
+    float mDepthMax = 10.0f;
+    float mFreqMin = 0.1f;
+    float mFreqMax = 5.0f;
+
+    float mLowPassB0 = 1.0f;
+    float mLowPassB1 = 0.0f;
+    float mLowPassA1 = 0.0f;
+    float mHighPassB0 = 1.0f;
+    float mHighPassB1 = 0.0f;
+    float mHighPassA1 = 0.0f;
+    float mLastLowPassCutoff = 20.0f;
+    float mLastHighPassCutoff = 20.0f;
+    bool mLowPassOn = false;
+    bool mHighPassOn = false;
+    std::array<float, 2 * kMaxVoices> mLowPassStates{};
+    std::array<float, 2 * kMaxVoices> mHighPassStates{};
+
+    float mFreeRate = 0.99f;
+    float mSignedFeedback = 0.0f;
+    uint32_t mChannelCount = 1;
+    uint32_t mVoiceCount = 1;
+    float mInvVoiceCount = 1.0f;
+    std::array<int32_t, kMaxVoices> mVoiceOffsets{};
+    float mFeedbackSign = 1.0f;
+    float mWetNormalization = 1.0f;
+    float mSampleRate = 48000.0f;
+    bool mStereo = false;
+    bool mGainsValid = false;
+};
+} // namespace Talvesk::dsp

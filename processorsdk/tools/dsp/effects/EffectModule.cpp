@@ -1,0 +1,163 @@
+#include "processorsdk/tools/dsp/effects/EffectModule.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace Talvesk::dsp
+{
+float FastExpF(float inX)
+{
+    constexpr float kMaxArg = 88.37626f;
+    const float t = std::clamp(inX, -kMaxArg, kMaxArg);
+    const float m = std::floor(t * 1.442695f + 0.5f);
+    const float r = t - m * 0.693359375f - m * (-2.12194440e-4f);
+    const float p =
+        ((((((1.9875691e-4f * r + 1.3981999e-3f) * r + 8.333452e-3f) * r + 4.1665796e-2f) * r +
+           0.16666666f) *
+              r +
+          0.5f) *
+             r * r +
+         r + 1.0f);
+    auto exponent = static_cast<int32_t>(m);
+    if (exponent < -126)
+        return 0.0f;
+    // 2^128 has no float: build 2^127 and double the result (still below the largest float).
+    float extra = 1.0f;
+    if (exponent > 127)
+    {
+        exponent = 127;
+        extra = 2.0f;
+    }
+    const auto bits = static_cast<uint32_t>(exponent + 127) << 23;
+    return p * std::bit_cast<float>(bits) * extra;
+}
+
+void DbToGainBlock(uint32_t inGroups, float* outGain, const float* inDb)
+{
+    constexpr float kLn10Over20 = 0.115129255f;
+    const uint32_t n = inGroups * 4u;
+    for (uint32_t i = 0; i < n; ++i)
+        outGain[i] = FastExpF(inDb[i] * kLn10Over20);
+}
+
+void BuildPiecewiseLinearTable(std::vector<float>& outTable,
+                               std::span<const std::pair<int32_t, float>> inBreakpoints,
+                               uint32_t inLength)
+{
+    outTable.assign(inLength, 0.0f);
+    const auto length = static_cast<int64_t>(inLength);
+    for (std::size_t k = 1; k < inBreakpoints.size(); ++k)
+    {
+        const auto [b, vb] = inBreakpoints[k - 1];
+        const auto [e, ve] = inBreakpoints[k];
+        if (e < b)
+            continue;
+        const float f = e > b ? 1.0f / static_cast<float>(e - b) : 0.0f;
+        for (int64_t j = std::max<int64_t>(b, 0); j <= e && j < length; ++j)
+        {
+            const float u = static_cast<float>(j - b) * f;
+            outTable[static_cast<std::size_t>(j)] = (1.0f - u) * vb + u * ve;
+        }
+    }
+}
+
+void SinCosF(float inX, float& outSin, float& outCos)
+{
+    constexpr float kFourOverPi = 1.27323954473516f;
+    constexpr float kDp1 = 0.78515625f;
+    constexpr float kDp2 = 2.4187564849853515625e-4f;
+    constexpr float kDp3 = 3.77489497744594108e-8f;
+    const bool negative = inX < 0.0f;
+    const float ax = std::fabs(inX);
+    auto j = static_cast<int32_t>(ax * kFourOverPi);
+    j = (j + 1) & ~1;
+    const auto y = static_cast<float>(j);
+    const float r = ((ax - y * kDp1) - y * kDp2) - y * kDp3;
+    const float z = r * r;
+    const float c =
+        ((2.443315711809948e-5f * z - 1.388731625493765e-3f) * z + 4.166664568298827e-2f) * z * z -
+        0.5f * z + 1.0f;
+    const float s = ((-1.9515295891e-4f * z + 8.3321608736e-3f) * z - 1.6666654611e-1f) * z * r + r;
+    float sine = 0.0f;
+    float cosine = 0.0f;
+    switch ((j >> 1) & 3)
+    {
+    case 0:
+        sine = s;
+        cosine = c;
+        break;
+    case 1:
+        sine = c;
+        cosine = -s;
+        break;
+    case 2:
+        sine = -s;
+        cosine = -c;
+        break;
+    default:
+        sine = -c;
+        cosine = s;
+        break;
+    }
+    outSin = negative ? -sine : sine;
+    outCos = cosine;
+}
+
+void EqualPowerGains(const float* inMix, float* outDry, float* outWet, uint32_t inCount)
+{
+    constexpr float kHalfPi = 1.5707964f;
+    for (uint32_t i = 0; i < inCount; ++i)
+        SinCosF(inMix[i] * kHalfPi, outWet[i], outDry[i]);
+}
+
+float SanitizedTempo(float inTempo)
+{
+    if (!std::isfinite(inTempo) || inTempo <= 0.0f)
+        return kFallbackTempo;
+    return std::clamp(inTempo, kMinTempo, kMaxTempo);
+}
+
+float SanitizedSongPosition(float inSongPosition)
+{
+    return std::isfinite(inSongPosition) ? inSongPosition : 0.0f;
+}
+
+ModuleProcessContext MakeChildContext(const ModuleProcessContext& inParent, float* const* inInputs,
+                                      uint32_t inNumInputs, float* const* inOutputs,
+                                      uint32_t inNumOutputs)
+{
+    ModuleProcessContext child = inParent;
+    child.inputs = inInputs;
+    child.numInputs = inNumInputs;
+    child.outputs = inOutputs;
+    child.numOutputs = inNumOutputs;
+    child.tempo = SanitizedTempo(inParent.tempo);
+    child.songPosition = SanitizedSongPosition(inParent.songPosition);
+    return child;
+}
+
+void SilenceOutputsFrom(const ModuleProcessContext& inContext, uint32_t inFrom)
+{
+    if (inContext.outputs == nullptr || inFrom >= inContext.numFrames)
+        return;
+    for (uint32_t c = 0; c < inContext.numOutputs; ++c)
+        if (float* out = inContext.outputs[c])
+            std::fill(out + inFrom, out + inContext.numFrames, 0.0f);
+}
+
+float ClampCutoff(float inCutoff, float inSampleRate)
+{
+    const float top = kMaxCutoffRatio * inSampleRate;
+    if (!(inCutoff >= kMinCutoffHz)) // NaN too
+        return kMinCutoffHz;
+    return std::min(inCutoff, std::max(top, kMinCutoffHz));
+}
+
+double ClampPrewarp(double inOmega, double inSampleRate)
+{
+    constexpr double kTwoPi = 6.283185307179586;
+    const double top = kTwoPi * static_cast<double>(kMaxCutoffRatio) * inSampleRate;
+    return std::min(inOmega, top);
+}
+} // namespace Talvesk::dsp

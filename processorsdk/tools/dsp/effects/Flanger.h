@@ -1,0 +1,32 @@
+#pragma once
+// The chorus turned into a flanger: one voice swept from a minimum delay up by twice a depth,
+// feedback of either sign, both voice filters on. The child chorus keeps its sixteen parameters
+// (ids 0..15, reported as <name>_Chorus_<parameter>); "MinDelay" (16) and "DepthFlanger" (17)
+// become the child's "Delay" (min + depth) and "Depth" (depth). Channels as the chorus's.
+#include "processorsdk/tools/dsp/effects/Chorus.h"
+#include "processorsdk/tools/engine/ModuleContainer.h"
+
+#include <string>
+
+namespace Talvesk::dsp
+{
+class Flanger : public ModuleContainer<Chorus>
+{
+public:
+    static constexpr uint32_t kMinDelay = kChildParameterCount;
+    static constexpr uint32_t kDepthFlanger = kChildParameterCount + 1;
+    static constexpr uint32_t kParameterCount = kChildParameterCount + 2;
+
+    explicit Flanger(std::string inName = "Flanger");
+
+    void SetProcessingSetup(float inSampleRate, uint32_t inBlockSize) override;
+    void Reset(bool inHard) override;
+    bool PrepareBlock(ModuleProcessContext& ioContext) override;
+    bool ProcessBlock(ModuleProcessContext& ioContext) override;
+
+    Chorus& GetChorus() { return GetChild<0>(); }
+
+private:
+    void PushToChorus();
+};
+} // namespace Talvesk::dsp
