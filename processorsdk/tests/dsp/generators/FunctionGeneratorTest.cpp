@@ -1,0 +1,453 @@
+// Function generators and multipoint envelopes rendered block by block: the curve over the
+// phase, slew limiting, the end of a one-shot, scale modulation, observers, sustain, release and
+// loop, and the allocation-free block path.
+#include "processorsdk/tools/dsp/generators/FunctionGenerator.h"
+#include "processorsdk/tests/dsp/generators/GeneratorHost.h"
+#include "processorsdk/tools/dsp/generators/MultiPointEnvelope.h"
+#include "testsupport/src/AllocationGuard.h"
+#include "testsupport/src/dsp/Analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace Talvesk::dsp
+{
+namespace
+{
+using Test::GeneratorHost;
+using Generator = FunctionGenerator<64, 0>;
+using Envelope = MultiPointEnvelope<64>;
+using Helper = Generator::Helper;
+
+constexpr float kRate = 48000.0f;
+constexpr uint32_t kBlock = 48;
+constexpr uint32_t P = IGenerator::kParameterCount;
+
+struct Point
+{
+    float x;
+    float y;
+};
+
+template <typename G>
+void SetPoints(G& ioGenerator, const std::vector<Point>& inPoints, float inTension = 0.0f)
+{
+    ioGenerator.SetParamValue(P + Helper::eLastActivePointIndex,
+                              static_cast<float>(inPoints.size() - 1));
+    for (uint32_t k = 0; k < inPoints.size(); ++k)
+    {
+        ioGenerator.SetParamValue(P + Helper::ePointX + k, inPoints[k].x);
+        ioGenerator.SetParamValue(P + Helper::ePointY + k, inPoints[k].y);
+        if (k + 1 < inPoints.size())
+            ioGenerator.SetParamValue(P + Helper::eTension + k, inTension);
+    }
+}
+
+template <typename G> void SetFreeRate(G& ioGenerator, int inMode, float inHz)
+{
+    ioGenerator.ConfigureParam(IGenerator::eParamRateUnSynced, ModuleParam::eKindLinear, 0.0f,
+                               100.0f, 1.0f, 0.5f, false);
+    ioGenerator.SetParamValue(IGenerator::eParamMode, static_cast<float>(inMode));
+    ioGenerator.SetParamValue(IGenerator::eParamRateUnSynced, inHz);
+}
+
+double Triangle(double inPhase)
+{
+    return inPhase < 0.5 ? 2.0 * inPhase : 2.0 - 2.0 * inPhase;
+}
+
+TEST(GeneratorsFunction, FollowsTheCurveOverItsPhase)
+{
+    Generator generator("Function");
+    SetFreeRate(generator, 1, 2.0f);
+    SetPoints(generator, {{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 0.0f}});
+    GeneratorHost host(kRate, kBlock, 2, 1);
+    host.Initialize(generator);
+
+    std::vector<float> gateOut;
+    for (size_t b = 0; b < host.BlocksFor(1.0); ++b)
+    {
+        host.RunBlock(generator);
+        gateOut.push_back(generator.GetParam(Generator::eParamGateOut).GetPlainValue());
+    }
+    const std::vector<float>& out = host.Output(0);
+    for (size_t i = 1; i < out.size(); ++i)
+    {
+        const double cycles = i * 2.0 / kRate;
+        ASSERT_NEAR(out[i], Triangle(cycles - std::floor(cycles)), 1e-4) << "step " << i;
+    }
+    // GateOut drops in the blocks in which a cycle starts (every 500 blocks at 2 Hz).
+    EXPECT_EQ(gateOut[0], 0.0f);
+    EXPECT_EQ(gateOut[1], 1.0f);
+    EXPECT_EQ(gateOut[500], 0.0f);
+    EXPECT_EQ(std::count(gateOut.begin(), gateOut.end(), 0.0f), 2);
+    EXPECT_FLOAT_EQ(generator.GetParam(Generator::eParamOutputValue).GetPlainValue(), out.back());
+}
+
+TEST(GeneratorsFunction, OutputSlewIsBoundedBySmooth)
+{
+    Generator generator("Function");
+    SetFreeRate(generator, 1, 1.0f);
+    // A step from 0 to 1 at the middle of the cycle.
+    SetPoints(generator, {{0.0f, 0.0f}, {0.5f, 0.0f}, {1.0f, 1.0f}}, -1000.0f);
+    generator.SetParamValue(Generator::eParamSmooth, 0.1f); // full range in 30 ms
+    GeneratorHost host(kRate, kBlock, 2, 1);
+    host.Initialize(generator);
+    host.Run(generator, host.BlocksFor(0.6));
+
+    const std::vector<float>& out = host.Output(0);
+    const double step = 1.0 / (kRate * 0.03);
+    EXPECT_LE(Talvesk::Test::MaxJump(out), step * 1.0001);
+    EXPECT_NEAR(out[24000 + 720], 720 * step, 1e-3); // 15 ms after the step: halfway
+    EXPECT_EQ(out[24000 + 1500], 1.0f);
+}
+
+TEST(GeneratorsFunction, OneShotRestsOnItsFinalPoint)
+{
+    struct Case
+    {
+        const char* name;
+        bool resetToLast;
+        std::vector<Point> points;
+        float expected;
+    };
+    const Case cases[] = {
+        {"last point", true, {{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 0.3f}}, 0.3f},
+        {"two points at the end",
+         true,
+         {{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 0.3f}, {1.0f, 0.8f}},
+         0.3f},
+        {"read on at the held phase", false, {{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 0.3f}}, 0.3f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Generator generator("Function");
+        SetFreeRate(generator, 0, 4.0f);
+        SetPoints(generator, c.points);
+        generator.SetParamNormalized(Generator::eParamConfResetToLastAfterOneIsFinished,
+                                     c.resetToLast ? 1.0f : 0.0f);
+        GeneratorHost host(kRate, kBlock, 2, 1);
+        host.Initialize(generator);
+        host.Run(generator, host.BlocksFor(0.5));
+        EXPECT_NEAR(host.Output(0).back(), c.expected, 1e-4);
+        EXPECT_EQ(generator.GetParam(Generator::eParamGateOut).GetPlainValue(), 0.0f);
+        EXPECT_TRUE(generator.IsStopped());
+    }
+}
+
+TEST(GeneratorsFunction, ScaleInputModulatesTheScale)
+{
+    for (const float offset : {0.0f, -0.25f, -0.75f})
+    {
+        SCOPED_TRACE(offset);
+        Generator generator("Function");
+        SetFreeRate(generator, 1, 5.0f);
+        SetPoints(generator, {{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 0.0f}});
+        GeneratorHost host(kRate, kBlock, 2, 1);
+        if (offset != 0.0f)
+            host.ConnectInput(1, offset);
+        host.Initialize(generator);
+        host.Run(generator, host.BlocksFor(0.5));
+        const std::vector<float>& out = host.Output(0);
+        const float scale = 2.0f * (1.0f + offset) - 1.0f; // Scale spans -1..1
+        const auto [low, high] = std::minmax_element(out.begin() + 10, out.end());
+        if (scale >= 0.0f)
+        {
+            EXPECT_NEAR(*high, scale, 1e-3);
+            EXPECT_NEAR(*low, 0.0f, 1e-3);
+        }
+        else // a negative scale turns the curve upside down
+        {
+            EXPECT_NEAR(*high, -scale, 1e-3);
+            EXPECT_NEAR(*low, 0.0f, 1e-3);
+        }
+    }
+}
+
+struct RecordingObserver : Observer<IGenerator>
+{
+    explicit RecordingObserver(std::vector<int>* ioOrder, int inTag) : order(ioOrder), tag(inTag) {}
+    void OnParameterChanged(uint32_t inIndex, float inNormalized) override
+    {
+        indices.push_back(inIndex);
+        values.push_back(inNormalized);
+        order->push_back(tag);
+    }
+    std::vector<int>* order;
+    int tag;
+    std::vector<uint32_t> indices;
+    std::vector<float> values;
+};
+
+TEST(GeneratorsFunction, ObserversHearAcceptedChangesInListOrder)
+{
+    std::vector<int> order;
+    RecordingObserver first(&order, 1);
+    RecordingObserver second(&order, 2);
+    auto generator = std::make_unique<Generator>("Function");
+    generator->AddObserver(first);
+    generator->AddObserver(second);
+
+    generator->SetParamNormalized(IGenerator::eParamGateIn, 1.0f);
+    generator->SetParamValue(IGenerator::eParamPhaseInit, 90.0f);
+    generator->SetParamValue(IGenerator::eParamGateIn, 1.0f); // unchanged, still told
+    generator->SetParamNormalized(5000, 1.0f);                // refused: nobody is told
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 1, 2, 1, 2}));
+    EXPECT_EQ(first.indices, (std::vector<uint32_t>{10, 6, 10}));
+    EXPECT_FLOAT_EQ(first.values[1], 0.25f);
+    EXPECT_EQ(second.indices, first.indices);
+
+    {
+        RecordingObserver passing(&order, 3);
+        generator->AddObserver(passing);
+    } // unlinks itself
+    generator->SetParamNormalized(IGenerator::eParamSwing, 0.5f);
+    EXPECT_EQ(order.back(), 2);
+
+    generator.reset();
+    EXPECT_EQ(first.GetObserved(), nullptr);
+    EXPECT_EQ(second.GetObserved(), nullptr);
+}
+
+TEST(GeneratorsFunction, CopiesEvaluateTheirOwnPoints)
+{
+    Generator original("Function");
+    SetPoints(original, {{0.0f, 0.0f}, {0.5f, 1.0f}, {1.0f, 0.0f}});
+    ModuleProcessContext context;
+    original.PrepareBlock(context);
+    Generator copy = original;
+    copy.SetParamValue(P + Helper::ePointY + 1, 0.5f);
+    copy.PrepareBlock(context);
+    EXPECT_NEAR(original.GetHelper().EvaluateAt(0.5f, -1.0f), 1.0f, 1e-6);
+    EXPECT_NEAR(copy.GetHelper().EvaluateAt(0.5f, -1.0f), 0.5f, 1e-6);
+    EXPECT_EQ(copy.GetHelper().GetOwner(), &copy);
+}
+
+TEST(GeneratorsFunction, ParameterTable)
+{
+    Generator generator("Function");
+    ASSERT_EQ(generator.GetNumParams(), 347u);
+    const struct
+    {
+        uint32_t index;
+        const char* name;
+    } names[] = {{14, "LastActivePointIndex"},
+                 {20, "TensionMode"},
+                 {21, "PointX1"},
+                 {84, "PointX64"},
+                 {85, "PointY1"},
+                 {148, "PointY64"},
+                 {149, "Tension1"},
+                 {211, "Tension63"},
+                 {212, "RandomX1"},
+                 {276, "RandomY1"},
+                 {339, "RandomY64"},
+                 {340, "CntrlSrc"},
+                 {341, "OutputValue"},
+                 {342, "Smooth"},
+                 {343, "Destination"},
+                 {344, "Amount"},
+                 {345, "GateOut"},
+                 {346, "ConfResetToLastAfterOneIsFinished"}};
+    for (const auto& entry : names)
+        EXPECT_EQ(generator.GetParam(entry.index).GetName(), entry.name) << entry.index;
+    EXPECT_EQ(generator.GetParam(Generator::eParamSmooth).GetPlainValue(), 0.00001f);
+    EXPECT_EQ(generator.GetParamNormalized(Generator::eParamConfResetToLastAfterOneIsFinished),
+              1.0f);
+    EXPECT_EQ(generator.GetNumInputs(), 2);
+    EXPECT_EQ(generator.GetNumOutputs(), 1);
+
+    Envelope envelope;
+    ASSERT_EQ(envelope.GetNumParams(), 351u);
+    EXPECT_EQ(envelope.GetName(), "MultiPointEnvelope");
+    EXPECT_EQ(envelope.GetParam(347).GetName(), "LoopOn");
+    EXPECT_EQ(envelope.GetParam(348).GetName(), "SustainPoint");
+    EXPECT_EQ(envelope.GetParam(349).GetName(), "LoopStartPoint");
+    EXPECT_EQ(envelope.GetParam(350).GetName(), "EnvMode");
+    EXPECT_EQ(envelope.GetParam(350).GetPlainValue(), 1.0f);
+    EXPECT_EQ(envelope.GetParam(348).GetMin(), 1.0f);
+    EXPECT_EQ(envelope.GetParam(348).GetMax(), 64.0f);
+    EXPECT_EQ(envelope.GetParam(IGenerator::eParamMode).GetPlainValue(), 0.0f);
+}
+
+// Envelope: attack to 1 at 0.2, decay to the sustain level 0.5 at 0.4 (point 3), release to 0
+// at the last point, one cycle per second.
+class GeneratorsEnvelope : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SetFreeRate(envelope, 0, 1.0f);
+        SetPoints(envelope, {{0.0f, 0.0f}, {0.2f, 1.0f}, {0.4f, 0.5f}, {1.0f, 0.0f}});
+        envelope.SetParamValue(Envelope::eParamSustainPoint, 3.0f);
+        host.Initialize(envelope);
+    }
+
+    void Gate(bool inOn)
+    {
+        envelope.SetParamNormalized(IGenerator::eParamGateIn, inOn ? 1.0f : 0.0f);
+    }
+    void RunSeconds(double inSeconds) { host.Run(envelope, host.BlocksFor(inSeconds)); }
+    float GateOut() { return envelope.GetParam(Generator::eParamGateOut).GetPlainValue(); }
+    std::span<const float> Window(double inFrom, double inTo) const
+    {
+        const std::vector<float>& out = host.Output(0);
+        return std::span<const float>(out).subspan(static_cast<size_t>(inFrom * kRate),
+                                                   static_cast<size_t>((inTo - inFrom) * kRate));
+    }
+
+    Envelope envelope;
+    GeneratorHost host{kRate, kBlock, 2, 1};
+};
+
+TEST_F(GeneratorsEnvelope, SustainModeMovesALastPointAtOneBack)
+{
+    RunSeconds(0.01);
+    EXPECT_TRUE(envelope.IsSustainMode());
+    EXPECT_FLOAT_EQ(envelope.GetHelper().GetPointX(3), 0.95f);
+    envelope.SetParamValue(Envelope::eParamEnvMode, 0.0f);
+    RunSeconds(0.01);
+    EXPECT_FALSE(envelope.IsSustainMode());
+    EXPECT_FLOAT_EQ(envelope.GetHelper().GetPointX(3), 1.0f);
+}
+
+TEST_F(GeneratorsEnvelope, StoppedUntilAGateThenAttackDecaySustainRelease)
+{
+    RunSeconds(0.1);
+    EXPECT_EQ(Talvesk::Test::Peak(host.Output(0)), 0.0);
+    EXPECT_EQ(GateOut(), 0.0f);
+
+    host.ClearTraces();
+    Gate(true);
+    RunSeconds(1.0);
+    EXPECT_NEAR(host.Output(0)[static_cast<size_t>(0.1 * kRate)], 0.5, 1e-3);
+    EXPECT_NEAR(host.Output(0)[static_cast<size_t>(0.2 * kRate)], 1.0, 1e-3);
+    EXPECT_NEAR(host.Output(0)[static_cast<size_t>(0.3 * kRate)], 0.75, 1e-3);
+    for (const float value : Window(0.41, 1.0))
+        ASSERT_NEAR(value, 0.5f, 1e-6);
+    EXPECT_EQ(GateOut(), 1.0f);
+
+    host.ClearTraces();
+    Gate(false);
+    RunSeconds(1.0);
+    // From the sustain level at 0.4 down to 0 at 0.95: 0.55 s.
+    EXPECT_NEAR(host.Output(0)[static_cast<size_t>(0.275 * kRate)], 0.25, 1e-3);
+    for (const float value : Window(0.56, 1.0))
+        ASSERT_EQ(value, 0.0f);
+    EXPECT_LT(Talvesk::Test::MaxJump(host.Output(0)), 1e-3);
+    EXPECT_EQ(GateOut(), 0.0f);
+}
+
+TEST_F(GeneratorsEnvelope, ReleaseDuringTheAttackStartsFromTheCurrentLevel)
+{
+    Gate(true);
+    RunSeconds(0.1); // halfway up the attack
+    const float level = host.Output(0).back();
+    ASSERT_NEAR(level, 0.5f, 2e-3);
+    Gate(false);
+    RunSeconds(1.0);
+    EXPECT_TRUE(envelope.IsReleasing());
+    EXPECT_NEAR(envelope.GetReleaseStart(), level, 1e-6);
+    const std::span<const float> release = Window(0.1, 1.0);
+    EXPECT_LT(Talvesk::Test::MaxJump(release), 1e-3);
+    for (size_t i = 1; i < release.size(); ++i)
+        ASSERT_LE(release[i], release[i - 1] + 1e-7f) << i;
+    EXPECT_EQ(release.back(), 0.0f);
+}
+
+TEST_F(GeneratorsEnvelope, LoopRunsBetweenLoopStartAndSustainWhileTheGateIsOn)
+{
+    envelope.SetParamValue(Envelope::eParamLoopOn, 1.0f);
+    envelope.SetParamValue(Envelope::eParamLoopStartPoint, 2.0f); // the peak at 0.2
+    Gate(true);
+    RunSeconds(3.0);
+    // After the attack the curve runs 0.2 -> 0.4 again and again: 1 down to 0.5 every 0.2 s.
+    const std::span<const float> looping = Window(0.5, 3.0);
+    const auto [low, high] = std::minmax_element(looping.begin(), looping.end());
+    EXPECT_NEAR(*low, 0.5f, 0.01f);
+    EXPECT_NEAR(*high, 1.0f, 0.01f);
+    size_t wraps = 0;
+    for (size_t i = 1; i < looping.size(); ++i)
+        if (looping[i] > looping[i - 1] + 0.1f)
+            ++wraps;
+    EXPECT_NEAR(static_cast<double>(wraps), 2.5 / 0.2, 1.0);
+    EXPECT_FALSE(envelope.IsStopped());
+
+    host.ClearTraces();
+    Gate(false);
+    RunSeconds(1.0);
+    EXPECT_EQ(host.Output(0).back(), 0.0f);
+    EXPECT_EQ(GateOut(), 0.0f);
+}
+
+// A loop whose sustain point is the last point, moved back to 0.95: the wrap is taken at the next
+// block so that the one-shot phase never reaches its end while the gate is on.
+TEST_F(GeneratorsEnvelope, LoopOnTheShiftedLastPointKeepsRunning)
+{
+    SetPoints(envelope, {{0.0f, 0.0f}, {0.2f, 1.0f}, {0.4f, 0.5f}, {1.0f, 0.2f}});
+    envelope.SetParamValue(Envelope::eParamSustainPoint, 4.0f);
+    envelope.SetParamValue(Envelope::eParamLoopOn, 1.0f);
+    envelope.SetParamValue(Envelope::eParamLoopStartPoint, 2.0f);
+    Gate(true);
+    RunSeconds(4.0);
+    EXPECT_FALSE(envelope.IsStopped());
+    EXPECT_EQ(GateOut(), 1.0f);
+    const std::span<const float> looping = Window(0.3, 4.0);
+    EXPECT_TRUE(Talvesk::Test::AllFinite(looping));
+    size_t wraps = 0;
+    for (size_t i = 1; i < looping.size(); ++i)
+        if (looping[i] > looping[i - 1] + 0.1f)
+            ++wraps;
+    // One pass from 0.2 to 0.95 takes 0.75 s.
+    EXPECT_NEAR(static_cast<double>(wraps), 3.7 / 0.75, 1.0);
+    const auto [low, high] = std::minmax_element(looping.begin(), looping.end());
+    EXPECT_NEAR(*low, 0.2f, 0.01f);
+    EXPECT_NEAR(*high, 1.0f, 0.01f);
+
+    Gate(false);
+    RunSeconds(0.5);
+    EXPECT_TRUE(envelope.IsStopped());
+    EXPECT_EQ(GateOut(), 0.0f);
+    EXPECT_NEAR(host.Output(0).back(), 0.2f, 1e-4);
+}
+
+TEST(GeneratorsFunctionAllocation, BlocksAllocateNothing)
+{
+    if (!Talvesk::Test::AllocationCountingAvailable())
+        GTEST_SKIP() << "allocation counting unavailable in this build";
+    Generator generator("Function");
+    Envelope envelope;
+    for (Generator* g : {&generator, static_cast<Generator*>(&envelope)})
+    {
+        SetFreeRate(*g, g == &generator ? 1 : 0, 3.0f);
+        SetPoints(*g, {{0.0f, 0.0f}, {0.3f, 1.0f}, {0.6f, 0.4f}, {1.0f, 0.0f}}, -4.0f);
+        g->Initialize(kRate, kBlock);
+    }
+    envelope.SetParamValue(Envelope::eParamSustainPoint, 3.0f);
+    envelope.SetParamValue(Envelope::eParamLoopOn, 1.0f);
+    envelope.SetParamValue(Envelope::eParamLoopStartPoint, 2.0f);
+    float out[kBlock + 1] = {};
+    float* outputs[1] = {out + 1};
+    ModuleProcessContext context;
+    context.outputs = outputs;
+    context.numOutputs = 1;
+    context.numFrames = kBlock;
+    Talvesk::Test::ScopedAllocationCheck check;
+    for (int b = 0; b < 400; ++b)
+    {
+        const float gate = (b % 100) < 60 ? 1.0f : 0.0f;
+        generator.SetParamNormalized(IGenerator::eParamGateIn, gate);
+        envelope.SetParamNormalized(IGenerator::eParamGateIn, gate);
+        RunModuleBlock(generator, context);
+        RunModuleBlock(envelope, context);
+    }
+    EXPECT_EQ(check.Count(), 0u);
+}
+} // namespace
+} // namespace Talvesk::dsp

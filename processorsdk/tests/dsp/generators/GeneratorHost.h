@@ -1,0 +1,73 @@
+#pragma once
+// Drives a generator block by block as its parent would (RunModuleBlock), with a host transport
+// (tempo, song position, playing) and modulation inputs that carry the routed marker before
+// their first sample. Outputs of every block are appended to one trace per output channel.
+#include "processorsdk/tools/dsp/Module.h"
+#include "processorsdk/tools/dsp/ModuleProcessContext.h"
+#include "processorsdk/tools/dsp/generators/IGenerator.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Talvesk::Test
+{
+class GeneratorHost
+{
+public:
+    explicit GeneratorHost(float inSampleRate = 48000.0f, uint32_t inBlockSize = 48,
+                           uint32_t inNumInputs = 3, uint32_t inNumOutputs = 2);
+
+    void Initialize(dsp::Module& ioModule) const;
+    // Input inChannel becomes a connected modulation input holding inValue (marker set), or an
+    // idle one (present, marker 0).
+    void ConnectInput(uint32_t inChannel, float inValue);
+    void DisconnectInput(uint32_t inChannel);
+
+    // One block; the song position moves on by the block when playing.
+    void RunBlock(dsp::Module& ioModule);
+    void Run(dsp::Module& ioModule, size_t inBlocks);
+    // Blocks that cover inSeconds (rounded up).
+    size_t BlocksFor(double inSeconds) const;
+
+    const std::vector<float>& Output(uint32_t inChannel) const { return mTraces.at(inChannel); }
+    void ClearTraces();
+
+    float SampleRate() const { return mSampleRate; }
+    uint32_t BlockSize() const { return mBlockSize; }
+    double BeatsPerBlock() const;
+
+    float tempo = 120.0f;
+    float songPosition = 0.0f;
+    bool playing = false;
+
+private:
+    float mSampleRate;
+    uint32_t mBlockSize;
+    std::vector<std::vector<float>> mInputStore;
+    std::vector<std::vector<float>> mOutputStore;
+    std::vector<float*> mInputs;
+    std::vector<float*> mOutputs;
+    std::vector<std::vector<float>> mTraces;
+};
+
+// A generator that records its step buffers, for phase and cycle-start traces.
+class TraceGenerator : public dsp::IGenerator
+{
+public:
+    TraceGenerator() : IGenerator("Trace", 3, 2, 0u) {}
+
+    bool GenerateBlock(dsp::ModuleProcessContext& ioContext) override;
+
+    // Steps whose cycle-start flag is set.
+    std::vector<size_t> CycleStarts() const;
+
+    std::vector<float> phases;
+    std::vector<float> cycleStarts;
+    std::vector<float> cycleCounts;
+};
+
+// Indices at which inFlags is above 0.5.
+std::vector<size_t> FlagIndices(const std::vector<float>& inFlags);
+// Differences between consecutive entries.
+std::vector<size_t> Gaps(const std::vector<size_t>& inIndices);
+} // namespace Talvesk::Test

@@ -1,0 +1,502 @@
+// Phase and cycle-start traces of the generator base: free-running, one-shot, synced to the host
+// tempo and song position, swing, keyboard tracking, transport jumps, control rate and the rate
+// tables.
+#include "processorsdk/tests/dsp/generators/GeneratorHost.h"
+#include "processorsdk/tools/dsp/generators/IGenerator.h"
+#include "processorsdk/tools/dsp/tables/RateTables.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace Talvesk::dsp
+{
+namespace
+{
+using Test::Gaps;
+using Test::GeneratorHost;
+using Test::TraceGenerator;
+
+constexpr float kRate = 48000.0f;
+constexpr uint32_t kBlock = 48;
+constexpr size_t kStepsPerBeat = 24000; // 120 BPM at 48 kHz
+constexpr uint32_t kQuarterIndex = 5;   // 0.25 whole notes in the default table
+
+// A generator in mode inMode, free-running at inHz (the rate parameter spans 0..100 Hz).
+void MakeFree(TraceGenerator& ioGenerator, int inMode, float inHz)
+{
+    ioGenerator.ConfigureParam(IGenerator::eParamRateUnSynced, ModuleParam::eKindLinear, 0.0f,
+                               100.0f, 1.0f, 0.5f, false);
+    ioGenerator.SetParamValue(IGenerator::eParamMode, static_cast<float>(inMode));
+    ioGenerator.SetParamValue(IGenerator::eParamRateUnSynced, inHz);
+}
+
+void MakeSynced(TraceGenerator& ioGenerator, int inMode, uint32_t inRateIndex, float inTypeValue)
+{
+    ioGenerator.SetParamValue(IGenerator::eParamMode, static_cast<float>(inMode));
+    ioGenerator.SetParamNormalized(IGenerator::eParamMidiSync, 1.0f);
+    ioGenerator.SetParamValue(IGenerator::eParamRateSynced, static_cast<float>(inRateIndex));
+    ioGenerator.SetParamValue(IGenerator::eParamRateSyncedType, inTypeValue);
+}
+
+void ExpectGapsNear(const std::vector<size_t>& inGaps, const std::vector<size_t>& inExpected,
+                    size_t inTolerance)
+{
+    ASSERT_GE(inGaps.size(), inExpected.size());
+    for (size_t i = 0; i < inExpected.size(); ++i)
+        EXPECT_NEAR(static_cast<double>(inGaps[i]), static_cast<double>(inExpected[i]),
+                    static_cast<double>(inTolerance))
+            << "gap " << i;
+}
+
+TEST(GeneratorsPhase, FreeRunningOneHertzStartsOnTheStartPhaseAndCyclesEverySecond)
+{
+    TraceGenerator generator;
+    MakeFree(generator, 1, 1.0f);
+    GeneratorHost host(kRate, kBlock);
+    host.Initialize(generator);
+    host.Run(generator, host.BlocksFor(3.2));
+
+    ASSERT_GE(generator.phases.size(), 150000u);
+    EXPECT_EQ(generator.phases[0], 0.0f);
+    EXPECT_EQ(generator.cycleStarts[0], 1.0f);
+    EXPECT_NEAR(generator.phases[24000], 0.5, 1e-4);
+    const std::vector<size_t> starts = generator.CycleStarts();
+    ASSERT_EQ(starts.size(), 4u);
+    EXPECT_EQ(starts[0], 0u);
+    ExpectGapsNear(Gaps(starts), {48000, 48000, 48000}, 1);
+    for (const float phase : generator.phases)
+    {
+        ASSERT_GE(phase, 0.0f);
+        ASSERT_LT(phase, 1.0f);
+    }
+}
+
+TEST(GeneratorsPhase, OneShotRunsOneCycleThenHoldsJustBelowItsEnd)
+{
+    for (const float degrees : {0.0f, 90.0f, 180.0f})
+    {
+        SCOPED_TRACE(degrees);
+        TraceGenerator generator;
+        MakeFree(generator, 0, 2.0f);
+        generator.SetParamValue(IGenerator::eParamPhaseInit, degrees);
+        GeneratorHost host(kRate, kBlock);
+        host.Initialize(generator);
+        host.Run(generator, host.BlocksFor(1.5));
+
+        const float start = degrees / 360.0f;
+        EXPECT_NEAR(generator.phases[0], start, 1e-6);
+        EXPECT_EQ(generator.CycleStarts(), std::vector<size_t>{0});
+        const double held = std::fmod(static_cast<double>(start) + 0.999999, 1.0);
+        for (size_t i = 24010; i < generator.phases.size(); ++i)
+            ASSERT_NEAR(generator.phases[i], held, 1e-6) << "step " << i;
+        EXPECT_TRUE(generator.IsStopped());
+    }
+}
+
+TEST(GeneratorsPhase, OneShotRunsAgainAfterAGate)
+{
+    TraceGenerator generator;
+    MakeFree(generator, 0, 4.0f);
+    GeneratorHost host(kRate, kBlock);
+    host.Initialize(generator);
+    host.Run(generator, host.BlocksFor(0.5));
+    ASSERT_TRUE(generator.IsStopped());
+    const size_t gateStep = generator.phases.size();
+    generator.SetParamNormalized(IGenerator::eParamGateIn, 1.0f);
+    host.Run(generator, host.BlocksFor(0.5));
+
+    const std::vector<size_t> starts = generator.CycleStarts();
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[1], gateStep);
+    EXPECT_EQ(generator.phases[gateStep], 0.0f);
+    EXPECT_TRUE(generator.IsStopped());
+}
+
+TEST(GeneratorsPhase, SyncedCycleLengthFollowsRateAndType)
+{
+    struct Case
+    {
+        int mode;
+        bool playing;
+        float type;
+        size_t steps;
+    };
+    const Case cases[] = {
+        {2, true, 0.0f, kStepsPerBeat},         // quarter note
+        {2, true, 1.0f, kStepsPerBeat * 2 / 3}, // triplet
+        {2, true, 2.0f, kStepsPerBeat * 3 / 2}, // dotted
+        {1, false, 0.0f, kStepsPerBeat},        // looped on the tempo alone
+        {1, true, 1.0f, kStepsPerBeat * 2 / 3},
+        {0, false, 0.0f, kStepsPerBeat}, // one-shot: one cycle only
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " type " << c.type);
+        TraceGenerator generator;
+        MakeSynced(generator, c.mode, kQuarterIndex, c.type);
+        GeneratorHost host(kRate, kBlock);
+        host.playing = c.playing;
+        host.Initialize(generator);
+        host.Run(generator, host.BlocksFor(4.5));
+
+        const std::vector<size_t> starts = generator.CycleStarts();
+        ASSERT_FALSE(starts.empty());
+        EXPECT_EQ(starts[0], 0u);
+        EXPECT_NEAR(generator.phases[0], 0.0, 1e-6);
+        if (c.mode == 0)
+        {
+            EXPECT_EQ(starts.size(), 1u);
+            EXPECT_NEAR(generator.phases.back(), 0.999999, 1e-6);
+            continue;
+        }
+        ExpectGapsNear(Gaps(starts), std::vector<size_t>(4, c.steps), 2);
+    }
+}
+
+TEST(GeneratorsPhase, TransportLockedPhaseFollowsTheSongPosition)
+{
+    TraceGenerator generator;
+    MakeSynced(generator, 2, kQuarterIndex, 0.0f);
+    GeneratorHost host(kRate, kBlock);
+    host.playing = true;
+    host.songPosition = 5.25f;
+    host.Initialize(generator);
+    host.Run(generator, 100);
+
+    // The start of playback restarts the generator on the song position's place in the beat.
+    EXPECT_NEAR(generator.phases[0], 0.25, 1e-4);
+    EXPECT_TRUE(generator.CycleStarts().empty());
+    const double expected = std::fmod(5.25 + 100 * host.BeatsPerBlock() - 1.0 / kStepsPerBeat, 1.0);
+    EXPECT_NEAR(generator.phases.back(), expected, 1e-4);
+}
+
+TEST(GeneratorsPhase, TransportJumps)
+{
+    struct Case
+    {
+        const char* name;
+        bool hardFollow;
+        float jumpTo; // beats, from 2.75
+        bool cycleStartAtJump;
+        double phaseAtJump;
+    };
+    const Case cases[] = {
+        {"back inside the beat", false, 2.5f, false, -1.0},
+        {"back inside the beat, hard follow", true, 2.5f, false, 0.5},
+        {"back across a beat, hard follow", true, 1.3f, false, 0.3},
+        {"forward across a beat", false, 3.6f, true, 0.6},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TraceGenerator generator;
+        MakeSynced(generator, 2, kQuarterIndex, 0.0f);
+        generator.SetParamNormalized(IGenerator::eParamSppHardFollow, c.hardFollow ? 1.0f : 0.0f);
+        GeneratorHost host(kRate, kBlock);
+        host.playing = true;
+        host.songPosition = 2.0f;
+        host.Initialize(generator);
+        while (host.songPosition < 2.75f)
+            host.RunBlock(generator);
+        const double phaseBefore = generator.phases.back();
+        const size_t jumpStep = generator.phases.size();
+        host.songPosition = c.jumpTo;
+        host.RunBlock(generator);
+
+        const std::vector<size_t> starts = generator.CycleStarts();
+        const bool startAtJump = !starts.empty() && starts.back() == jumpStep;
+        EXPECT_EQ(startAtJump, c.cycleStartAtJump);
+        if (c.phaseAtJump >= 0.0)
+            EXPECT_NEAR(generator.phases[jumpStep], c.phaseAtJump, 1e-3);
+        else // without hard follow the phase runs on smoothly through a jump inside the beat
+            EXPECT_NEAR(generator.phases[jumpStep], phaseBefore + 1.0 / kStepsPerBeat, 1e-4);
+
+        // The next beat boundary of the song position starts the next cycle.
+        const float boundary = std::floor(host.songPosition) + 1.0f;
+        const size_t firstAfter = generator.phases.size();
+        while (host.songPosition < boundary + 0.1f)
+            host.RunBlock(generator);
+        const std::vector<size_t> later = generator.CycleStarts();
+        ASSERT_FALSE(later.empty());
+        ASSERT_GE(later.back(), firstAfter);
+        const double beatOfStart =
+            c.jumpTo + (later.back() - jumpStep) / static_cast<double>(kStepsPerBeat);
+        EXPECT_NEAR(beatOfStart, boundary, 2.0 / kStepsPerBeat);
+    }
+}
+
+TEST(GeneratorsPhase, PhaseInitShiftsARunningGeneratorWithoutRestart)
+{
+    TraceGenerator generator;
+    MakeFree(generator, 1, 1.0f);
+    GeneratorHost host(kRate, kBlock);
+    host.Initialize(generator);
+    host.Run(generator, 250); // 12000 steps, a quarter cycle
+    const double before = generator.phases.back();
+    const size_t changeStep = generator.phases.size();
+    generator.SetParamValue(IGenerator::eParamPhaseInit, 90.0f);
+    host.Run(generator, 10);
+
+    EXPECT_NEAR(generator.phases[changeStep], before + 0.25 + 1.0 / kRate, 1e-5);
+    EXPECT_EQ(generator.CycleStarts(), std::vector<size_t>{0});
+    EXPECT_EQ(generator.cycleCounts[changeStep], 0.0f);
+}
+
+TEST(GeneratorsPhase, SwingGivesTheFirstCycleOfAPairItsShare)
+{
+    struct Case
+    {
+        bool synced;
+        float swing;
+        size_t first;
+        size_t second;
+    };
+    const Case cases[] = {
+        {false, 75.0f, 72000, 24000}, // 1 Hz: pairs of 2 s
+        {false, 60.0f, 57600, 38400},
+        {true, 75.0f, 36000, 12000}, // quarter notes at 120 BPM: pairs of 2 beats
+        {true, 60.0f, 28800, 19200},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << (c.synced ? "synced " : "free ") << c.swing);
+        TraceGenerator generator;
+        if (c.synced)
+            MakeSynced(generator, 2, kQuarterIndex, 0.0f);
+        else
+            MakeFree(generator, 1, 1.0f);
+        generator.SetParamValue(IGenerator::eParamSwing, c.swing);
+        GeneratorHost host(kRate, kBlock);
+        host.playing = c.synced;
+        host.Initialize(generator);
+        host.Run(generator, host.BlocksFor(c.synced ? 4.2 : 8.2));
+
+        const std::vector<size_t> starts = generator.CycleStarts();
+        ASSERT_GE(starts.size(), 5u);
+        EXPECT_EQ(starts[0], 0u);
+        ExpectGapsNear(Gaps(starts), {c.first, c.second, c.first, c.second}, 2);
+    }
+}
+
+TEST(GeneratorsPhase, KeyboardTrackingScalesTheRate)
+{
+    struct Case
+    {
+        float amount;
+        float noteHz;
+        bool synced;
+        double factor;
+    };
+    const Case cases[] = {
+        {100.0f, 523.2512f, false, 2.0}, {100.0f, 392.0f, false, 1.4983},
+        {100.0f, 392.0f, true, 2.0}, // synced: whole octaves only
+        {50.0f, 1046.5023f, false, 2.0}, {100.0f, 130.8128f, false, 0.5},
+        {0.0f, 392.0f, false, 1.0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << c.amount << "% at " << c.noteHz << " Hz" << (c.synced ? " synced" : ""));
+        TraceGenerator generator;
+        if (c.synced)
+            MakeSynced(generator, 1, kQuarterIndex, 0.0f);
+        else
+            MakeFree(generator, 1, 1.0f);
+        generator.SetParamNormalized(IGenerator::eParamKbTracking, 1.0f);
+        generator.SetParamValue(IGenerator::eParamKbTrackingAmount, c.amount);
+        generator.SetParamValue(IGenerator::eParamKbTrackingFreq, c.noteHz);
+        GeneratorHost host(kRate, kBlock);
+        host.Initialize(generator);
+        host.Run(generator, host.BlocksFor(3.0 / c.factor + 0.1));
+
+        const double base = c.synced ? kStepsPerBeat : kRate;
+        const std::vector<size_t> gaps = Gaps(generator.CycleStarts());
+        ASSERT_GE(gaps.size(), 2u);
+        EXPECT_NEAR(base / static_cast<double>(gaps[1]), c.factor, 2e-4);
+    }
+}
+
+TEST(GeneratorsPhase, ControlRateTakesOneStepPerBlock)
+{
+    TraceGenerator generator;
+    MakeFree(generator, 1, 1.0f);
+    generator.SetParamNormalized(IGenerator::eParamControlRate, 1.0f);
+    GeneratorHost host(kRate, kBlock);
+    host.Initialize(generator);
+    host.Run(generator, 2500);
+
+    ASSERT_EQ(generator.phases.size(), 2500u);
+    EXPECT_EQ(generator.phases[0], 0.0f);
+    EXPECT_NEAR(generator.phases[1], kBlock / kRate, 1e-6);
+    const std::vector<size_t> starts = generator.CycleStarts();
+    ASSERT_EQ(starts.size(), 3u);
+    ExpectGapsNear(Gaps(starts), {1000, 1000}, 1);
+}
+
+TEST(GeneratorsPhase, RateInputOffsetsTheRateOnlyWhenConnected)
+{
+    for (const bool connected : {false, true})
+    {
+        SCOPED_TRACE(connected);
+        TraceGenerator generator;
+        generator.ConfigureParam(IGenerator::eParamRateUnSynced, ModuleParam::eKindLinear, 0.0f,
+                                 10.0f, 1.0f, 0.5f, false);
+        generator.SetParamValue(IGenerator::eParamMode, 1.0f);
+        generator.SetParamNormalized(IGenerator::eParamRateUnSynced, 0.1f); // 1 Hz
+        generator.SetRateInput(IGenerator::eRateInputPerBlock, 0);
+        GeneratorHost host(kRate, kBlock, 1, 0);
+        if (connected)
+            host.ConnectInput(0, 0.1f); // +1 Hz
+        host.Initialize(generator);
+        host.Run(generator, host.BlocksFor(2.2));
+
+        const std::vector<size_t> gaps = Gaps(generator.CycleStarts());
+        ASSERT_FALSE(gaps.empty());
+        EXPECT_NEAR(static_cast<double>(gaps[0]), connected ? 24000.0 : 48000.0, 2.0);
+    }
+}
+
+TEST(GeneratorsPhase, GateRestartsExceptWhenLockedToTheTransport)
+{
+    for (const int mode : {1, 2})
+    {
+        SCOPED_TRACE(mode);
+        TraceGenerator generator;
+        MakeFree(generator, mode, 1.0f);
+        GeneratorHost host(kRate, kBlock);
+        host.Initialize(generator);
+        host.Run(generator, 300);
+        const size_t gateStep = generator.phases.size();
+        generator.SetParamNormalized(IGenerator::eParamGateIn, 1.0f);
+        host.Run(generator, 2);
+
+        const std::vector<size_t> starts = generator.CycleStarts();
+        const bool restarted = starts.back() == gateStep;
+        EXPECT_EQ(restarted, mode != 2);
+        if (restarted)
+            EXPECT_EQ(generator.phases[gateStep], 0.0f);
+        else
+            EXPECT_GT(generator.phases[gateStep], 0.25f);
+    }
+}
+
+// The applied synced type is the one the parameter stores, and it applies exactly when the rate
+// is synced, for any normalised value, on the grid or between its points.
+TEST(GeneratorsPhase, AppliedSyncTypeAgreesWithTheStoredTypeOffGrid)
+{
+    const float typeValues[] = {0.0f, 0.2f, 0.3f, 0.34f, 0.5f, 0.66f, 0.67f, 0.9f, 1.0f};
+    const float syncValues[] = {0.3f, 0.5f, 0.75f};
+    for (const float sync : syncValues)
+    {
+        for (const float type : typeValues)
+        {
+            SCOPED_TRACE(testing::Message() << "sync " << sync << " type " << type);
+            TraceGenerator generator;
+            generator.SetParamValue(IGenerator::eParamMode, 1.0f);
+            generator.ConfigureParam(IGenerator::eParamRateUnSynced, ModuleParam::eKindLinear, 0.0f,
+                                     100.0f, 1.0f, 0.5f, false);
+            generator.SetParamValue(IGenerator::eParamRateUnSynced, 2.0f);
+            generator.SetParamNormalized(IGenerator::eParamMidiSync, sync);
+            generator.SetParamValue(IGenerator::eParamRateSynced, kQuarterIndex);
+            generator.SetParamNormalized(IGenerator::eParamRateSyncedType, type);
+            GeneratorHost host(kRate, kBlock);
+            host.Initialize(generator);
+            host.Run(generator, host.BlocksFor(2.5));
+
+            const bool synced = sync >= 0.5f;
+            EXPECT_EQ(generator.IsSynced(), synced);
+            const float storedType =
+                generator.GetParam(IGenerator::eParamRateSyncedType).GetPlainValue();
+            const float expectedFactor = synced ? IGenerator::SyncTypeFactor(storedType) : 1.0f;
+            EXPECT_EQ(generator.GetSyncFactor(), expectedFactor);
+            EXPECT_FLOAT_EQ(generator.GetParamNormalized(IGenerator::eParamRateSyncedType), type);
+
+            const double expectedSteps = synced ? kStepsPerBeat * expectedFactor : kRate / 2.0;
+            const std::vector<size_t> gaps = Gaps(generator.CycleStarts());
+            ASSERT_FALSE(gaps.empty());
+            EXPECT_NEAR(static_cast<double>(gaps[0]), expectedSteps, 2.0);
+        }
+    }
+}
+
+TEST(GeneratorsRates, CombinedTableOfTheDefaultRates)
+{
+    const std::vector<float> all = IGenerator::BuildAllRates(tables::DefaultSyncedRates);
+    ASSERT_EQ(all.size(), 27u);
+    for (size_t i = 1; i < all.size(); ++i)
+        EXPECT_LE(all[i - 1], all[i]);
+    EXPECT_NEAR(all[0], 0.0208333, 1e-6);
+    EXPECT_EQ(all[1], 0.03125f);
+    EXPECT_NEAR(all[2], 0.0416667, 1e-6);
+    EXPECT_EQ(all[3], 0.046875f);
+    EXPECT_EQ(all[25], 8.0f);
+    EXPECT_EQ(all[26], 12.0f);
+}
+
+TEST(GeneratorsRates, SyncedRateTablesRedefineTheRateParameters)
+{
+    TraceGenerator generator;
+    EXPECT_EQ(generator.GetParam(IGenerator::eParamRateSynced).GetValueCount(), 9.0f);
+    EXPECT_EQ(generator.GetParam(IGenerator::eParamAllRateSynced).GetValueCount(), 27.0f);
+
+    generator.SetSyncedRates(tables::LfoSyncedRates);
+    EXPECT_EQ(generator.GetSyncedRates().size(), 7u);
+    EXPECT_EQ(generator.GetParam(IGenerator::eParamRateSynced).GetValueCount(), 7.0f);
+    EXPECT_EQ(generator.GetParam(IGenerator::eParamAllRateSynced).GetValueCount(), 21.0f);
+
+    const float all[] = {1.0f, 2.0f};
+    generator.SetSyncedRates(tables::BarRetrigRates, all);
+    EXPECT_EQ(generator.GetParam(IGenerator::eParamRateSynced).GetValueCount(), 15.0f);
+    EXPECT_EQ(generator.GetAllSyncedRates().size(), 6u);
+
+    // An empty table is refused: the generator keeps a usable one.
+    generator.SetSyncedRates({});
+    EXPECT_EQ(generator.GetSyncedRates().size(), 15u);
+
+    // The selected entry sets the cycle length: index 2 of the bar periods is 3/16 of a bar.
+    MakeSynced(generator, 1, 2, 0.0f);
+    GeneratorHost host(kRate, kBlock);
+    host.Initialize(generator);
+    host.Run(generator, host.BlocksFor(1.0));
+    const std::vector<size_t> gaps = Gaps(generator.CycleStarts());
+    ASSERT_FALSE(gaps.empty());
+    EXPECT_NEAR(static_cast<double>(gaps[0]), 0.1875 * 4 * kStepsPerBeat, 2.0);
+}
+
+TEST(GeneratorsRates, ParameterTableOfTheBase)
+{
+    TraceGenerator generator;
+    const char* names[] = {"Mode",           "MidiSync",      "RateUnSynced",
+                           "RateSynced",     "AllRateSynced", "RateSyncedType",
+                           "PhaseInit",      "KbTracking",    "KbTrackingAmount",
+                           "KbTrackingFreq", "GateIn",        "ControlRate",
+                           "SppHardFollow",  "Swing"};
+    ASSERT_EQ(generator.GetNumParams(), IGenerator::kParameterCount);
+    for (uint32_t i = 0; i < IGenerator::kParameterCount; ++i)
+        EXPECT_EQ(generator.GetParam(i).GetName(), names[i]);
+    EXPECT_EQ(generator.GetParam(IGenerator::eParamMode).GetValueCount(), 3.0f);
+    EXPECT_EQ(generator.GetParam(IGenerator::eParamPhaseInit).GetMax(), 360.0f);
+    EXPECT_EQ(generator.GetParam(IGenerator::eParamKbTrackingFreq).GetPlainValue(), 1.0f);
+    EXPECT_EQ(generator.GetParam(IGenerator::eParamSwing).GetPlainValue(), 50.0f);
+    EXPECT_EQ(generator.GetParam(IGenerator::eParamSwing).GetMax(), 75.0f);
+}
+
+// Copies keep their own step buffers.
+TEST(GeneratorsPhase, CopiesRunIndependently)
+{
+    TraceGenerator original;
+    MakeFree(original, 1, 1.0f);
+    GeneratorHost host(kRate, kBlock);
+    host.Initialize(original);
+    TraceGenerator copy = original;
+    ASSERT_NE(copy.GetPhaseBuffer(), original.GetPhaseBuffer());
+    copy.SetParamValue(IGenerator::eParamRateUnSynced, 4.0f);
+    host.Run(original, 10);
+    host.Run(copy, 10);
+    EXPECT_NEAR(original.phases.back(), 480.0 / kRate - 1.0 / kRate, 1e-6);
+    EXPECT_NEAR(copy.phases.back(), 4.0 * (480.0 - 1.0) / kRate, 1e-5);
+}
+} // namespace
+} // namespace Talvesk::dsp

@@ -1,0 +1,398 @@
+// The framework LFO: waveforms against its phase, stereo spread, sample and hold, fade-in,
+// amplitude and unipolar output, smoothing, read-back parameters, random seeding, and the
+// allocation-free block path.
+#include "processorsdk/tools/dsp/generators/LFO.h"
+#include "processorsdk/tests/dsp/generators/GeneratorHost.h"
+#include "testsupport/src/AllocationGuard.h"
+#include "testsupport/src/dsp/Analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <span>
+#include <vector>
+
+namespace Talvesk::dsp
+{
+namespace
+{
+using Test::GeneratorHost;
+
+constexpr float kRate = 48000.0f;
+constexpr uint32_t kBlock = 48;
+
+// Free-running (mode 1) at inHz, rate parameter over 0..100 Hz.
+void MakeFreeLfo(LFO& ioLfo, float inHz, int inWaveform)
+{
+    ioLfo.ConfigureParam(IGenerator::eParamRateUnSynced, ModuleParam::eKindLinear, 0.0f, 100.0f,
+                         1.0f, 0.5f, false);
+    ioLfo.SetParamValue(IGenerator::eParamMode, 1.0f);
+    ioLfo.SetParamValue(IGenerator::eParamRateUnSynced, inHz);
+    ioLfo.SetParamValue(LFO::eParamWaveform, static_cast<float>(inWaveform));
+    ioLfo.SetRandomSeed(12345);
+}
+
+// The phase the generator gives step i of a 1 Hz-scaled free run started at 0.
+double PhaseAt(size_t inStep, double inHz)
+{
+    const double cycles = inStep * inHz / kRate;
+    return cycles - std::floor(cycles);
+}
+
+TEST(GeneratorsLfo, WaveformsFollowThePhase)
+{
+    struct Case
+    {
+        int waveform;
+        double (*shape)(double);
+    };
+    const Case cases[] = {
+        {LFO::eWaveSine, [](double p) { return std::sin(2.0 * M_PI * p); }},
+        {LFO::eWaveTriangle,
+         [](double p) { return p < 0.25 ? 4 * p : (p < 0.75 ? 2 - 4 * p : 4 * p - 4); }},
+        {LFO::eWaveSawDown, [](double p) { return 1 - 2 * p; }},
+        {LFO::eWaveSawUp, [](double p) { return 2 * p - 1; }},
+        {LFO::eWaveSquare, [](double p) { return p >= 0.5 ? -1.0 : 1.0; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.waveform);
+        LFO lfo;
+        MakeFreeLfo(lfo, 5.0f, c.waveform);
+        GeneratorHost host(kRate, kBlock);
+        host.Initialize(lfo);
+        host.Run(lfo, host.BlocksFor(1.0));
+
+        const std::vector<float>& out = host.Output(0);
+        for (size_t i = 0; i < out.size(); i += 37)
+        {
+            const double phase = PhaseAt(i, 5.0);
+            // The square's edge is a step: skip the samples next to it.
+            if (c.waveform == LFO::eWaveSquare && std::fabs(phase - 0.5) < 1e-3)
+                continue;
+            ASSERT_NEAR(out[i], c.shape(phase), 2e-4) << "step " << i;
+        }
+        EXPECT_LE(Talvesk::Test::Peak(out), 1.0 + 1e-6);
+        EXPECT_TRUE(Talvesk::Test::AllFinite(out));
+    }
+    // The pitch of the sine, measured.
+    LFO sine;
+    MakeFreeLfo(sine, 5.0f, LFO::eWaveSine);
+    GeneratorHost host(kRate, kBlock);
+    host.Initialize(sine);
+    host.Run(sine, host.BlocksFor(2.0));
+    EXPECT_NEAR(Talvesk::Test::ZeroCrossingFrequency(host.Output(0), kRate), 5.0, 0.01);
+}
+
+TEST(GeneratorsLfo, StereoSpreadShiftsTheSecondOutput)
+{
+    struct Case
+    {
+        float spread;
+        bool stereo;
+    };
+    for (const Case c : {Case{180.0f, true}, Case{90.0f, true}, Case{180.0f, false}})
+    {
+        SCOPED_TRACE(testing::Message() << c.spread << (c.stereo ? " stereo" : " mono"));
+        LFO lfo;
+        MakeFreeLfo(lfo, 2.0f, LFO::eWaveSine);
+        lfo.SetParamValue(LFO::eParamStereo, c.stereo ? 1.0f : 0.0f);
+        lfo.SetParamValue(LFO::eParamStereoSpread, c.spread);
+        GeneratorHost host(kRate, kBlock);
+        host.Initialize(lfo);
+        host.Run(lfo, host.BlocksFor(1.0));
+
+        const std::vector<float>& left = host.Output(0);
+        const std::vector<float>& right = host.Output(1);
+        if (!c.stereo)
+        {
+            EXPECT_EQ(lfo.GetNumActiveOutputs(), 1);
+            EXPECT_EQ(Talvesk::Test::Peak(right), 0.0); // the second output is left alone
+            continue;
+        }
+        const double offset = c.spread / 360.0;
+        for (size_t i = 0; i < left.size(); i += 101)
+        {
+            const double phase = PhaseAt(i, 2.0);
+            ASSERT_NEAR(right[i], std::sin(2.0 * M_PI * (phase + offset)), 2e-4) << i;
+            if (c.spread == 180.0f)
+            {
+                ASSERT_NEAR(right[i], -left[i], 2e-4) << i;
+            }
+        }
+    }
+}
+
+TEST(GeneratorsLfo, SampleAndHoldHoldsOneValuePerCycle)
+{
+    LFO lfo;
+    MakeFreeLfo(lfo, 10.0f, LFO::eWaveSampleAndHold);
+    GeneratorHost host(kRate, kBlock);
+    host.Initialize(lfo);
+    host.Run(lfo, host.BlocksFor(2.0));
+
+    const std::vector<float>& out = host.Output(0);
+    std::set<float> values;
+    const size_t cycle = 4800;
+    for (size_t start = 0; start + cycle <= out.size(); start += cycle)
+    {
+        for (size_t i = start + 1; i < start + cycle - 1; ++i)
+            ASSERT_EQ(out[i], out[start + 1]) << "step " << i;
+        values.insert(out[start + 1]);
+        EXPECT_GE(out[start + 1], -1.0f);
+        EXPECT_LE(out[start + 1], 1.0f);
+    }
+    EXPECT_GE(values.size(), 18u); // a new value nearly every cycle
+}
+
+TEST(GeneratorsLfo, SampleAndHoldSecondOutput)
+{
+    for (const int mode : {0, 1})
+    {
+        SCOPED_TRACE(mode);
+        LFO lfo;
+        MakeFreeLfo(lfo, 10.0f, LFO::eWaveSampleAndHold);
+        lfo.SetParamValue(LFO::eParamStereo, 1.0f);
+        lfo.SetParamValue(LFO::eParamStereoSpread, 90.0f);
+        lfo.SetParamValue(LFO::eParamSnHStereoMode, static_cast<float>(mode));
+        GeneratorHost host(kRate, kBlock);
+        host.Initialize(lfo);
+        host.Run(lfo, host.BlocksFor(1.0));
+
+        const std::vector<float>& left = host.Output(0);
+        const std::vector<float>& right = host.Output(1);
+        const size_t cycle = 4800;
+        for (size_t c = 1; c + 1 < left.size() / cycle; ++c)
+        {
+            const size_t start = c * cycle;
+            if (mode == 1)
+            {
+                ASSERT_EQ(right[start + 10], -left[start + 10]) << "cycle " << c;
+                continue;
+            }
+            // A copy of the first output delayed by the spread (a quarter cycle).
+            ASSERT_EQ(right[start + 10], left[start - 10]) << "cycle " << c;
+            ASSERT_EQ(right[start + cycle / 4 + 10], left[start + 10]) << "cycle " << c;
+        }
+    }
+}
+
+TEST(GeneratorsLfo, FadeInRisesAlongTheExponentialCurve)
+{
+    LFO lfo;
+    MakeFreeLfo(lfo, 0.0f, LFO::eWaveSquare); // phase 0 held: a constant +1 before the fade
+    lfo.SetParamValue(LFO::eParamFade, 1.0f);
+    GeneratorHost host(kRate, kBlock);
+    host.Initialize(lfo);
+    host.Run(lfo, host.BlocksFor(1.5));
+
+    const std::vector<float>& out = host.Output(0);
+    EXPECT_LT(std::fabs(out[0]), 1e-3);
+    for (const double level : {0.1, 0.25, 0.5, 0.75, 0.9})
+    {
+        const size_t i = static_cast<size_t>(level * kRate);
+        const double expected = std::expm1(10.0 * level) / std::expm1(10.0);
+        EXPECT_NEAR(out[i], expected, 1e-3 + expected * 1e-3) << "level " << level;
+    }
+    for (size_t i = 1; i < out.size(); ++i)
+    {
+        ASSERT_GE(out[i], out[i - 1] - 1e-6f) << i;
+        ASSERT_LE(out[i], 1.0f) << i;
+    }
+    EXPECT_EQ(out.back(), 1.0f);
+    EXPECT_GE(lfo.GetFadeLevel(), 1.0f);
+}
+
+TEST(GeneratorsLfo, AmplitudeUnipolarAndAmplitudeInput)
+{
+    struct Case
+    {
+        float amp;
+        bool unipolar;
+        float ampInput; // NaN: not connected
+        double low;
+        double high;
+    };
+    const Case cases[] = {
+        {1.0f, false, NAN, -1.0, 1.0},     {0.5f, false, NAN, -0.5, 0.5},
+        {1.0f, true, NAN, 0.0, 1.0},       {0.5f, true, NAN, 0.0, 0.5},
+        {0.5f, false, 0.25f, -0.75, 0.75}, {0.5f, false, -1.0f, 0.0, 0.0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << c.amp << (c.unipolar ? " unipolar " : " ") << c.ampInput);
+        LFO lfo;
+        MakeFreeLfo(lfo, 3.0f, LFO::eWaveSine);
+        lfo.SetParamNormalized(LFO::eParamAmp, c.amp);
+        lfo.SetParamNormalized(LFO::eParamUnipolar, c.unipolar ? 1.0f : 0.0f);
+        GeneratorHost host(kRate, kBlock);
+        if (!std::isnan(c.ampInput))
+            host.ConnectInput(1, c.ampInput);
+        host.Initialize(lfo);
+        host.Run(lfo, host.BlocksFor(1.0));
+        const std::vector<float>& out = host.Output(0);
+        const auto [low, high] = std::minmax_element(out.begin(), out.end());
+        EXPECT_NEAR(*low, c.low, 1e-3);
+        EXPECT_NEAR(*high, c.high, 1e-3);
+    }
+}
+
+TEST(GeneratorsLfo, PhaseInputShiftsTheWave)
+{
+    LFO lfo;
+    MakeFreeLfo(lfo, 2.0f, LFO::eWaveSawUp);
+    GeneratorHost host(kRate, kBlock);
+    host.ConnectInput(2, 0.25f); // +90 degrees on the 0..360 range
+    host.Initialize(lfo);
+    host.Run(lfo, 10);
+    const std::vector<float>& out = host.Output(0);
+    EXPECT_NEAR(out[0], 2.0 * 0.25 - 1.0, 1e-5);
+    EXPECT_NEAR(lfo.GetParam(LFO::eParamCurrentPhaseFeedback).GetPlainValue(),
+                0.25 + 9 * kBlock * 2.0 / kRate, 1e-5);
+}
+
+TEST(GeneratorsLfo, SmoothingRoundsTheSquaresEdges)
+{
+    struct Case
+    {
+        const char* name;
+        float smooth;
+        bool linked;
+        double maxJump;
+    };
+    // 10 ms of smoothing moves at most 2 x (1 - e^(-5 / 480)) per sample; linked to the cycle,
+    // 0.02 of a 2 Hz cycle is the same 10 ms.
+    const double smoothedJump = 2.0 * (1.0 - std::exp(-5.0 / 480.0));
+    const Case cases[] = {
+        {"off", 0.0f, false, 2.0},
+        {"10 ms", 0.01f, false, smoothedJump},
+        {"a fiftieth of the cycle", 0.02f, true, smoothedJump},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        LFO lfo;
+        MakeFreeLfo(lfo, 2.0f, LFO::eWaveSquare);
+        lfo.SetParamValue(LFO::eParamSmooth, c.smooth);
+        lfo.SetParamNormalized(LFO::eParamSmoothRateLinked, c.linked ? 1.0f : 0.0f);
+        GeneratorHost host(kRate, kBlock);
+        host.Initialize(lfo);
+        host.Run(lfo, host.BlocksFor(1.0));
+        const double jump =
+            Talvesk::Test::MaxJump(std::span<const float>(host.Output(0)).subspan(100));
+        EXPECT_NEAR(jump, c.maxJump, c.maxJump * 1e-3);
+    }
+}
+
+TEST(GeneratorsLfo, ReadBackParametersReportPhaseAndValue)
+{
+    LFO lfo;
+    MakeFreeLfo(lfo, 1.0f, LFO::eWaveSine);
+    lfo.SetParamNormalized(IGenerator::eParamControlRate, 1.0f);
+    GeneratorHost host(kRate, kBlock);
+    host.Initialize(lfo);
+    host.Run(lfo, 250); // a quarter second at one step per block
+    const float phase = lfo.GetPhaseBuffer()[0];
+    EXPECT_NEAR(phase, 249.0 * kBlock / kRate, 1e-6);
+    EXPECT_FLOAT_EQ(lfo.GetParam(LFO::eParamCurrentPhaseFeedback).GetPlainValue(), phase);
+    const float value = host.Output(0)[249 * kBlock];
+    EXPECT_FLOAT_EQ(lfo.GetParam(LFO::eParamCurrentValueLFeedback).GetPlainValue(), value);
+    EXPECT_NEAR(lfo.GetParamNormalized(LFO::eParamCurrentValueLFeedback), (value + 1.0) / 2.0,
+                1e-6);
+}
+
+TEST(GeneratorsLfo, ParameterTable)
+{
+    LFO lfo;
+    const char* names[] = {"Waveform",
+                           "Amp",
+                           "Smooth",
+                           "SmoothRateLinked",
+                           "Fade",
+                           "Stereo",
+                           "StereoSpread",
+                           "SnHStereoMode",
+                           "Unipolar",
+                           "CurrentPhaseFeedback",
+                           "CurrentValueLFeedback"};
+    ASSERT_EQ(lfo.GetNumParams(), LFO::kParameterCount);
+    for (uint32_t i = 0; i < 11; ++i)
+        EXPECT_EQ(lfo.GetParam(LFO::eParamWaveform + i).GetName(), names[i]);
+    EXPECT_EQ(lfo.GetParam(LFO::eParamWaveform).GetValueCount(), 6.0f);
+    EXPECT_EQ(lfo.GetParam(LFO::eParamAmp).GetPlainValue(), 1.0f);
+    EXPECT_EQ(lfo.GetParam(IGenerator::eParamMode).GetPlainValue(), 2.0f);
+    EXPECT_EQ(lfo.GetParam(LFO::eParamStereoSpread).GetMax(), 360.0f);
+    EXPECT_EQ(lfo.GetParam(LFO::eParamCurrentValueLFeedback).GetMin(), -1.0f);
+    EXPECT_EQ(lfo.GetNumInputs(), 3);
+    EXPECT_EQ(lfo.GetNumOutputs(), 2);
+}
+
+// Seeds: the same seed repeats the sequence, and a zero seed does not freeze the generator.
+TEST(GeneratorsLfo, RandomSeeds)
+{
+    XorShift32 zero(0);
+    EXPECT_NE(zero.GetState(), 0u);
+    std::set<float> drawn;
+    for (int i = 0; i < 100; ++i)
+    {
+        const float value = zero.NextBipolar();
+        ASSERT_GE(value, -1.0f);
+        ASSERT_LE(value, 1.0f);
+        drawn.insert(value);
+    }
+    EXPECT_EQ(drawn.size(), 100u);
+
+    auto render = [](uint32_t inSeed)
+    {
+        LFO lfo;
+        MakeFreeLfo(lfo, 20.0f, LFO::eWaveSampleAndHold);
+        lfo.SetRandomSeed(inSeed);
+        GeneratorHost host(kRate, kBlock);
+        host.Initialize(lfo);
+        host.Run(lfo, host.BlocksFor(0.5));
+        return host.Output(0);
+    };
+    EXPECT_EQ(render(7), render(7));
+    EXPECT_NE(render(7), render(8));
+    const std::vector<float> zeroSeeded = render(0);
+    EXPECT_GE(std::set<float>(zeroSeeded.begin(), zeroSeeded.end()).size(), 9u);
+}
+
+TEST(GeneratorsLfo, BlocksAllocateNothing)
+{
+    if (!Talvesk::Test::AllocationCountingAvailable())
+        GTEST_SKIP() << "allocation counting unavailable in this build";
+    for (const int waveform : {0, 5})
+    {
+        LFO lfo;
+        MakeFreeLfo(lfo, 3.0f, waveform);
+        lfo.SetParamValue(LFO::eParamStereo, 1.0f);
+        lfo.SetParamValue(LFO::eParamStereoSpread, 45.0f);
+        lfo.SetParamValue(LFO::eParamFade, 0.5f);
+        lfo.SetParamValue(LFO::eParamSmooth, 0.3f);
+        lfo.SetParamNormalized(LFO::eParamSmoothRateLinked, 1.0f);
+        GeneratorHost host(kRate, kBlock);
+        host.ConnectInput(0, 0.1f);
+        host.ConnectInput(1, -0.1f);
+        host.Initialize(lfo);
+        host.Run(lfo, 2);
+        float outL[kBlock + 1] = {};
+        float outR[kBlock + 1] = {};
+        float* outputs[2] = {outL + 1, outR + 1};
+        ModuleProcessContext context;
+        context.outputs = outputs;
+        context.numOutputs = 2;
+        context.numFrames = kBlock;
+        Talvesk::Test::ScopedAllocationCheck check;
+        for (int b = 0; b < 200; ++b)
+        {
+            lfo.SetParamNormalized(IGenerator::eParamGateIn, (b % 20) < 10 ? 1.0f : 0.0f);
+            RunModuleBlock(lfo, context);
+        }
+        EXPECT_EQ(check.Count(), 0u) << "waveform " << waveform;
+    }
+}
+} // namespace
+} // namespace Talvesk::dsp

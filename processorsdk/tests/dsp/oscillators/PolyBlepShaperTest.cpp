@@ -1,0 +1,512 @@
+#include "processorsdk/tests/dsp/oscillators/PolyBlepTestRig.h"
+#include "processorsdk/tools/dsp/oscillators/PolyBlepKernels.h"
+#include "processorsdk/tools/dsp/oscillators/PolyBlepSaw.h"
+#include "processorsdk/tools/dsp/oscillators/PolyBlepSquare.h"
+#include "processorsdk/tools/dsp/oscillators/PolyBlepTriangle.h"
+
+#include "testsupport/src/AllocationGuard.h"
+#include "testsupport/src/dsp/Analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Talvesk::dsp::test
+{
+namespace
+{
+constexpr float kRate = 48000.0f;
+constexpr size_t kBlock = 44;
+
+std::unique_ptr<PolyBlepShaper> MakeShaper(RefWave inWave, uint32_t& outFmIndex)
+{
+    switch (inWave)
+    {
+    case RefWave::Saw:
+        outFmIndex = PolyBlepSawBase<1>::eParamFMOn;
+        return std::make_unique<PolyBlepSawBase<1>>("PolyBlepSaw");
+    case RefWave::Square:
+        outFmIndex = PolyBlepSquareBase<1>::eParamFMOn;
+        return std::make_unique<PolyBlepSquareBase<1>>("PolyBlepSquare");
+    case RefWave::Triangle:
+        outFmIndex = PolyBlepTriangleBase<1>::eParamFMOn;
+        return std::make_unique<PolyBlepTriangleBase<1>>("PolyBlepTriangle");
+    }
+    return nullptr;
+}
+
+const char* WaveName(RefWave inWave)
+{
+    return inWave == RefWave::Saw ? "saw" : (inWave == RefWave::Square ? "square" : "triangle");
+}
+
+RefShaper MakeReference(RefWave inWave, const ShaperConfig& inC)
+{
+    RefShaper ref;
+    ref.wave = inWave;
+    ref.antiAlias = inC.antiAlias;
+    ref.sync = inC.sync;
+    ref.fm = inC.fm;
+    ref.pwm = inC.pwm && inWave != RefWave::Saw;
+    ref.syncPhase = inC.syncPhase;
+    ref.width = inC.width;
+    return ref;
+}
+
+// A slowly moving width in [-0.2, 1.2], so the clamps and the triangle's wrap are exercised.
+std::vector<float> SweptWidth(size_t inCount)
+{
+    std::vector<float> width(inCount);
+    for (size_t i = 0; i < inCount; ++i)
+        width[i] = 0.5f + 0.7f * static_cast<float>(std::sin(0.0011 * static_cast<double>(i)));
+    return width;
+}
+
+// A strongly varying FM signal that also stops and reverses the phase now and then.
+std::vector<float> FmSignal(size_t inCount, float inBase)
+{
+    std::vector<float> fm(inCount);
+    for (size_t i = 0; i < inCount; ++i)
+    {
+        const double x = static_cast<double>(i);
+        fm[i] = static_cast<float>(3000.0 * std::sin(0.013 * x) + 900.0 * std::sin(0.41 * x));
+        if (i % 97 == 5)
+            fm[i] = -inBase; // increment exactly 0
+    }
+    return fm;
+}
+
+// Phase generator streams for one scenario: a free or FM generator, or a synced slave.
+struct Scenario
+{
+    const char* name;
+    float frequency;
+    float masterFrequency; // 0: no sync
+    bool fm;
+    float syncPhase;
+};
+
+PhaseBlock RenderScenario(const Scenario& inS, size_t inBlocks)
+{
+    PhaseGen gen("PolyBlepPhaseGen");
+    SetupGen(gen, kRate, inS.frequency, false, inS.masterFrequency != 0.0f, inS.fm, inS.syncPhase);
+    const std::vector<float> fm = FmSignal(kBlock * inBlocks, inS.frequency);
+    PhaseBlock all;
+    if (inS.masterFrequency == 0.0f)
+    {
+        for (size_t b = 0; b < inBlocks; ++b)
+        {
+            const std::vector<float> slice(fm.begin() + static_cast<long>(b * kBlock),
+                                           fm.begin() + static_cast<long>((b + 1) * kBlock));
+            all.Append(RunGen(gen, kBlock, nullptr, &slice));
+        }
+        return all;
+    }
+    PhaseGen master("PolyBlepPhaseGen");
+    SetupGen(master, kRate, inS.masterFrequency, true);
+    for (size_t b = 0; b < inBlocks; ++b)
+    {
+        const std::vector<float> slice(fm.begin() + static_cast<long>(b * kBlock),
+                                       fm.begin() + static_cast<long>((b + 1) * kBlock));
+        const PhaseBlock m = RunGen(master, kBlock);
+        all.Append(RunGen(gen, kBlock, &m, &slice));
+    }
+    return all;
+}
+
+const Scenario kScenarios[] = {
+    {"rising", 1234.5f, 0.0f, false, 0.0f},
+    {"falling", -987.6f, 0.0f, false, 0.0f},
+    {"high", 9876.0f, 0.0f, false, 0.0f},
+    {"fm", 1500.0f, 0.0f, true, 0.0f},
+    {"sync", 2345.6f, 611.0f, false, 0.0f},
+    {"sync p0", 2345.6f, 611.0f, false, 0.35f},
+    {"sync falling", -1777.0f, 523.0f, false, 0.6f},
+    {"sync slow slave", 300.0f, 1201.0f, false, 0.8f},
+    {"sync standing", 0.0f, 700.0f, false, 0.45f},
+    {"sync fm", 1800.0f, 650.0f, true, 0.2f},
+};
+
+struct Variant
+{
+    bool antiAlias;
+    bool pwm;
+    float width;
+};
+const Variant kVariants[] = {
+    {true, false, 0.5f},  {true, false, 0.13f}, {true, true, 0.5f},
+    {false, false, 0.3f}, {false, true, 0.5f},
+};
+
+TEST(OscShaperTest, EveryWaveformFollowsTheReferenceModel)
+{
+    const size_t blocks = 60;
+    const std::vector<float> width = SweptWidth(blocks * kBlock);
+    for (const Scenario& s : kScenarios)
+    {
+        const PhaseBlock in = RenderScenario(s, blocks);
+        for (RefWave wave : {RefWave::Saw, RefWave::Square, RefWave::Triangle})
+        {
+            for (const Variant& v : kVariants)
+            {
+                if (wave == RefWave::Saw && (v.pwm || v.width != 0.5f))
+                    continue;
+                SCOPED_TRACE(std::string(s.name) + " " + WaveName(wave) +
+                             (v.antiAlias ? " aa" : " naive") + (v.pwm ? " pwm" : "") +
+                             " w=" + std::to_string(v.width));
+                ShaperConfig c;
+                c.antiAlias = v.antiAlias;
+                c.sync = s.masterFrequency != 0.0f;
+                c.fm = s.fm;
+                c.pwm = v.pwm;
+                c.width = v.width;
+                c.syncPhase = s.syncPhase;
+                uint32_t fmIndex = 0;
+                auto shaper = MakeShaper(wave, fmIndex);
+                ConfigureShaper(*shaper, fmIndex, c);
+                RefShaper ref = MakeReference(wave, c);
+                const std::vector<float>* w = v.pwm ? &width : nullptr;
+                const std::vector<float> actual = RunShaper(*shaper, in, kBlock, w);
+                const std::vector<float> expected = RunReference(ref, in, kBlock, w);
+                ASSERT_TRUE(Talvesk::Test::AllFinite(actual));
+                for (size_t i = 0; i < actual.size(); ++i)
+                    ASSERT_NEAR(actual[i], expected[i], 2e-4f)
+                        << "sample " << i << " phase " << in.phase[i];
+            }
+        }
+    }
+}
+
+TEST(OscShaperTest, FourLanePathEqualsPerSamplePath)
+{
+    using polyblep::F4;
+    const size_t blocks = 40;
+    const size_t n = blocks * kBlock;
+    const std::vector<float> width = SweptWidth(n);
+    for (const Scenario& s : kScenarios)
+    {
+        const PhaseBlock in = RenderScenario(s, blocks);
+        const bool sync = s.masterFrequency != 0.0f;
+        std::vector<float> lastTrack(n), nextTrack(n);
+        polyblep::SyncTrack track;
+        polyblep::TrackSync(in.phase.data(), in.increment.data(), in.event.data(), in.until.data(),
+                            s.fm, in.increment[0], track, lastTrack.data(), nextTrack.data(), 0,
+                            static_cast<uint32_t>(n));
+        for (polyblep::Wave wave :
+             {polyblep::Wave::Saw, polyblep::Wave::Square, polyblep::Wave::Triangle})
+        {
+            for (const Variant& v : kVariants)
+            {
+                polyblep::ShaperSettings settings;
+                settings.wave = wave;
+                settings.antiAlias = v.antiAlias;
+                settings.sync = sync;
+                settings.fm = s.fm;
+                settings.pwm = v.pwm && wave != polyblep::Wave::Saw;
+                settings.syncPhase = s.syncPhase;
+                settings.blockIncrement = in.increment[0];
+                settings.width = v.width;
+                settings.triangle = polyblep::TriangleShape<float>::FromWidth(v.width);
+                polyblep::ShaperIo io;
+                io.phase = in.phase.data();
+                io.increment = in.increment.data();
+                io.timeUntil = in.until.data();
+                io.timeSince = in.since.data();
+                io.width = width.data();
+                io.lastSync = lastTrack.data();
+                io.nextSync = nextTrack.data();
+                std::vector<float> lanes(n), single(n);
+                io.out = lanes.data();
+                polyblep::RenderShaper<F4>(settings, io, 0, static_cast<uint32_t>(n));
+                io.out = single.data();
+                polyblep::RenderShaper<float>(settings, io, 0, static_cast<uint32_t>(n));
+                for (size_t i = 0; i < n; ++i)
+                    ASSERT_EQ(lanes[i], single[i])
+                        << s.name << " wave " << static_cast<int>(wave) << " aa " << v.antiAlias
+                        << " pwm " << v.pwm << " sample " << i;
+            }
+        }
+    }
+}
+
+TEST(OscShaperTest, BlockLengthDoesNotChangeTheOutput)
+{
+    // The sync tracks and the shaper state carry over block edges exactly.
+    const Scenario& s = kScenarios[5];
+    const PhaseBlock in = RenderScenario(s, 30);
+    for (RefWave wave : {RefWave::Saw, RefWave::Square, RefWave::Triangle})
+    {
+        ShaperConfig c;
+        c.sync = true;
+        c.syncPhase = s.syncPhase;
+        std::vector<float> whole;
+        for (size_t blockSize : {in.phase.size(), size_t{4}, size_t{12}, size_t{13}, size_t{64}})
+        {
+            uint32_t fmIndex = 0;
+            auto shaper = MakeShaper(wave, fmIndex);
+            // A small scratch size makes the shaper split long blocks itself.
+            ConfigureShaper(*shaper, fmIndex, c, kRate, 40);
+            const std::vector<float> out = RunShaper(*shaper, in, blockSize);
+            if (whole.empty())
+            {
+                whole = out;
+                continue;
+            }
+            for (size_t i = 0; i < out.size(); ++i)
+                ASSERT_EQ(out[i], whole[i])
+                    << WaveName(wave) << " block " << blockSize << " sample " << i;
+        }
+    }
+}
+
+// A hand-made rising phase that lands exactly on 0 at sample 10.
+PhaseBlock ExactWrapPhase(float inIncrement, size_t inCount)
+{
+    PhaseBlock in(inCount);
+    for (size_t i = 0; i < inCount; ++i)
+    {
+        const double p = (static_cast<double>(i) - 10.0) * inIncrement;
+        in.phase[i] = static_cast<float>(Frac(p));
+        in.increment[i] = inIncrement;
+    }
+    return in;
+}
+
+TEST(OscShaperTest, SawIsTheMidpointAtTheWrapAndNaiveAwayFromIt)
+{
+    const float inc = 1000.0f / 48000.0f;
+    const PhaseBlock in = ExactWrapPhase(inc, 48);
+    ASSERT_EQ(in.phase[10], 0.0f);
+    PolyBlepSawBase<1> saw("PolyBlepSaw");
+    ConfigureShaper(saw, PolyBlepSawBase<1>::eParamFMOn, {});
+    const std::vector<float> out = RunShaper(saw, in, 48);
+    EXPECT_NEAR(out[10], 0.0f, 1e-6f);
+    for (size_t i = 0; i < 48; ++i)
+    {
+        const float p = in.phase[i];
+        if (p >= 2.0f * inc && 1.0f - p >= 2.0f * inc)
+        {
+            EXPECT_EQ(out[i], 2.0f * p - 1.0f) << "sample " << i;
+        }
+        else
+            EXPECT_NE(out[i], 2.0f * p - 1.0f) << "sample " << i;
+    }
+}
+
+TEST(OscShaperTest, ZeroIncrementGivesTheNaiveWaveOnlyWhereItIsZero)
+{
+    const size_t n = 48;
+    PhaseBlock in = ExactWrapPhase(0.05f, n);
+    // Without FM the block's first increment rules the block.
+    in.increment[0] = 0.0f;
+    PolyBlepSawBase<1> saw("PolyBlepSaw");
+    ConfigureShaper(saw, PolyBlepSawBase<1>::eParamFMOn, {});
+    std::vector<float> out = RunShaper(saw, in, n);
+    for (size_t i = 0; i < n; ++i)
+        EXPECT_EQ(out[i], 2.0f * in.phase[i] - 1.0f);
+
+    // With FM only the samples whose own increment is zero lose their correction.
+    in.increment[0] = 0.05f;
+    in.increment[10] = 0.0f;
+    in.increment[11] = 0.0f;
+    ShaperConfig c;
+    c.fm = true;
+    PolyBlepSawBase<1> fmSaw("PolyBlepSaw");
+    ConfigureShaper(fmSaw, PolyBlepSawBase<1>::eParamFMOn, c);
+    out = RunShaper(fmSaw, in, n);
+    EXPECT_EQ(out[10], -1.0f);
+    EXPECT_EQ(out[11], 2.0f * in.phase[11] - 1.0f);
+    EXPECT_NE(out[9], 2.0f * in.phase[9] - 1.0f);   // just before the wrap: corrected
+    EXPECT_EQ(out[12], 2.0f * in.phase[12] - 1.0f); // two samples after it: outside the kernel
+}
+
+TEST(OscShaperTest, PulseAtEitherWidthEndIsConstant)
+{
+    const PhaseBlock in = RenderScenario(kScenarios[2], 20); // 9876 Hz: the kernel is busy
+    for (float width : {0.0f, 1.0f, -0.5f, 1.5f})
+    {
+        for (bool pwm : {false, true})
+        {
+            ShaperConfig c;
+            c.width = width;
+            c.pwm = pwm;
+            PolyBlepSquareBase<1> square("PolyBlepSquare");
+            ConfigureShaper(square, PolyBlepSquareBase<1>::eParamFMOn, c);
+            const std::vector<float> widths(in.phase.size(), width);
+            const std::vector<float> out = RunShaper(square, in, kBlock, &widths);
+            const float level = width >= 1.0f ? 1.0f : -1.0f;
+            for (size_t i = 0; i < out.size(); ++i)
+                ASSERT_NEAR(out[i], level, 1e-6f) << "width " << width << " sample " << i;
+        }
+    }
+}
+
+TEST(OscShaperTest, TriangleWidthInputOfOneUsesTheNarrowestWidth)
+{
+    const PhaseBlock in = RenderScenario(kScenarios[0], 10);
+    ShaperConfig pwm;
+    pwm.pwm = true;
+    PolyBlepTriangleBase<1> modulated("PolyBlepTriangle");
+    ConfigureShaper(modulated, PolyBlepTriangleBase<1>::eParamFMOn, pwm);
+    const std::vector<float> ones(in.phase.size(), 1.0f);
+    const std::vector<float> a = RunShaper(modulated, in, kBlock, &ones);
+
+    ShaperConfig fixed;
+    fixed.width = 0.001f;
+    PolyBlepTriangleBase<1> narrow("PolyBlepTriangle");
+    ConfigureShaper(narrow, PolyBlepTriangleBase<1>::eParamFMOn, fixed);
+    const std::vector<float> b = RunShaper(narrow, in, kBlock);
+    for (size_t i = 0; i < a.size(); ++i)
+        ASSERT_NEAR(a[i], b[i], 1e-5f) << "sample " << i;
+}
+
+TEST(OscShaperTest, SyncedOutputIsClampedToUnitRangeAndFreeOutputIsNot)
+{
+    // A phase beyond the cycle (an owner's bad input) has a naive saw value of 1.5: the free
+    // path passes it on, the synced path limits it.
+    PhaseBlock beyond(kBlock);
+    std::fill(beyond.phase.begin(), beyond.phase.end(), 1.25f);
+    for (bool sync : {false, true})
+    {
+        ShaperConfig c;
+        c.sync = sync;
+        PolyBlepSawBase<1> saw("PolyBlepSaw");
+        ConfigureShaper(saw, PolyBlepSawBase<1>::eParamFMOn, c);
+        const std::vector<float> out = RunShaper(saw, beyond, kBlock);
+        EXPECT_EQ(out[7], sync ? 1.0f : 1.5f);
+    }
+
+    // A stream whose sync report disagrees with its phase (as a jump in the frequency
+    // modulation can make it): the residual of the cut would lift the saw to about 1.39.
+    PhaseBlock odd(kBlock);
+    for (size_t i = 0; i < kBlock; ++i)
+    {
+        odd.phase[i] = 0.98f;
+        odd.increment[i] = 0.01f;
+    }
+    odd.until[6] = 1.0f; // the next sync would cut the phase at 0.99 (saw 0.98) ...
+    odd.event[7] = 1.0f; // ... and restart it at 0 (saw -1) half a sample ago
+    odd.since[7] = 0.5f;
+    ShaperConfig c;
+    c.sync = true;
+    PolyBlepSawBase<1> saw("PolyBlepSaw");
+    ConfigureShaper(saw, PolyBlepSawBase<1>::eParamFMOn, c);
+    const std::vector<float> clamped = RunShaper(saw, odd, kBlock);
+    EXPECT_EQ(clamped[7], 1.0f);
+
+    // Real synced streams never leave [-1, 1], whatever the waveform and modulation.
+    const std::vector<float> width = SweptWidth(20 * kBlock);
+    for (const Scenario& s : kScenarios)
+    {
+        if (s.masterFrequency == 0.0f)
+            continue;
+        const PhaseBlock in = RenderScenario(
+            {s.name, s.frequency * 5.0f, s.masterFrequency * 3.0f, s.fm, s.syncPhase}, 20);
+        for (RefWave wave : {RefWave::Saw, RefWave::Square, RefWave::Triangle})
+        {
+            ShaperConfig c;
+            c.sync = true;
+            c.fm = s.fm;
+            c.pwm = true;
+            c.syncPhase = s.syncPhase;
+            uint32_t fmIndex = 0;
+            auto shaper = MakeShaper(wave, fmIndex);
+            ConfigureShaper(*shaper, fmIndex, c);
+            const std::vector<float> synced = RunShaper(*shaper, in, kBlock, &width);
+            EXPECT_LE(Talvesk::Test::Peak(synced), 1.0) << s.name << " " << WaveName(wave);
+        }
+    }
+}
+
+TEST(OscShaperTest, SyncJumpsAreSpreadOverTheKernelInsteadOfStepping)
+{
+    // A slow slave synced by a faster master cuts its ramp at every master wrap.
+    const PhaseBlock in = RenderScenario({"cut", 400.0f, 150.0f, false, 0.0f}, 40);
+    for (RefWave wave : {RefWave::Saw, RefWave::Square})
+    {
+        uint32_t fmIndex = 0;
+        ShaperConfig c;
+        c.sync = true;
+        c.width = 0.1f;
+        auto aa = MakeShaper(wave, fmIndex);
+        ConfigureShaper(*aa, fmIndex, c);
+        c.antiAlias = false;
+        auto naive = MakeShaper(wave, fmIndex);
+        ConfigureShaper(*naive, fmIndex, c);
+        const std::vector<float> smooth = RunShaper(*aa, in, kBlock);
+        const std::vector<float> stepped = RunShaper(*naive, in, kBlock);
+        const double naiveJump = Talvesk::Test::MaxJump(stepped);
+        const double aaJump = Talvesk::Test::MaxJump(smooth);
+        EXPECT_GT(naiveJump, 0.5) << WaveName(wave);
+        EXPECT_LT(aaJump, 0.7 * naiveJump) << WaveName(wave);
+    }
+}
+
+TEST(OscShaperTest, ASyncLandingOnTheSyncPhaseIsCorrectedOnce)
+{
+    // The master's event falls exactly on a sample: the slave sits at p0 = 0 with no time
+    // elapsed, and the output must be the midpoint of the cut, not shifted by a second wrap.
+    const size_t n = 8;
+    PhaseBlock in(n);
+    const float inc = 0.01f;
+    for (size_t i = 0; i < n; ++i)
+    {
+        in.increment[i] = inc;
+        in.phase[i] = 0.5f + inc * static_cast<float>(i);
+    }
+    in.phase[4] = 0.0f;
+    in.phase[5] = inc;
+    in.event[4] = 1.0f;
+    in.since[4] = 0.0f;
+    in.until[3] = 1.0f;
+    in.until[2] = 2.5f;
+    PolyBlepSawBase<1> saw("PolyBlepSaw");
+    ShaperConfig c;
+    c.sync = true;
+    ConfigureShaper(saw, PolyBlepSawBase<1>::eParamFMOn, c);
+    const std::vector<float> out = RunShaper(saw, in, n);
+    const float cut = 2.0f * (0.5f + 4.0f * inc) - 1.0f; // the value the sync cut off
+    EXPECT_NEAR(out[4], 0.5f * (cut - 1.0f), 1e-5f);
+}
+
+TEST(OscShaperTest, OffShaperIsSilentAndProcessingDoesNotAllocate)
+{
+    const PhaseBlock in = RenderScenario(kScenarios[9], 4);
+    PolyBlepSquareBase<1> square("PolyBlepSquare");
+    ShaperConfig c;
+    c.sync = true;
+    c.fm = true;
+    c.pwm = true;
+    ConfigureShaper(square, PolyBlepSquareBase<1>::eParamFMOn, c);
+    const std::vector<float> width = SweptWidth(in.phase.size());
+    std::vector<float> out(kBlock);
+    float* inputs[6] = {
+        const_cast<float*>(in.phase.data()), const_cast<float*>(in.increment.data()),
+        const_cast<float*>(in.event.data()), const_cast<float*>(in.until.data()),
+        const_cast<float*>(in.since.data()), const_cast<float*>(width.data())};
+    float* outputs[1] = {out.data()};
+    ModuleProcessContext context;
+    context.inputs = inputs;
+    context.numInputs = 6;
+    context.outputs = outputs;
+    context.numOutputs = 1;
+    context.numFrames = kBlock;
+    {
+        Talvesk::Test::ScopedAllocationCheck check;
+        for (int i = 0; i < 10; ++i)
+            RunModuleBlock(square, context);
+        if (Talvesk::Test::AllocationCountingAvailable())
+        {
+            EXPECT_EQ(check.Count(), 0u);
+        }
+    }
+    EXPECT_GT(Talvesk::Test::Peak(out), 0.5);
+    square.SetParamNormalized(PolyBlepShaper::eParamOn, 0.0f);
+    RunModuleBlock(square, context);
+    EXPECT_EQ(Talvesk::Test::Peak(out), 0.0);
+}
+} // namespace
+} // namespace Talvesk::dsp::test

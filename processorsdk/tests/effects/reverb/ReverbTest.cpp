@@ -1,0 +1,299 @@
+#include "processorsdk/tools/dsp/effects/Reverb.h"
+
+#include "processorsdk/tests/support/EffectBench.h"
+#include "testsupport/src/dsp/Analysis.h"
+#include "testsupport/src/dsp/Signals.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace Talvesk::dsp
+{
+namespace
+{
+namespace tb = Talvesk::Test;
+using tb::EffectBench;
+using tb::InputChannel;
+using tb::RenderResult;
+
+constexpr float kHalfPi = 1.5707964f;
+
+RenderResult RenderReverb(Reverb& ioReverb, float inSampleRate,
+                          const std::vector<InputChannel>& inInputs,
+                          const tb::RenderOptions& inOptions = {})
+{
+    EffectBench bench({.sampleRate = inSampleRate});
+    bench.Initialize(ioReverb);
+    return bench.Render(ioReverb, inInputs, inOptions);
+}
+
+TEST(EffectsReverb, IdentifiersRouteToTheCoreThenToTheOwnParameters)
+{
+    Reverb reverb;
+    EXPECT_EQ(Reverb::kChildParameterCount, 13u);
+    EXPECT_EQ(reverb.GetNumParams(), 18u);
+    EXPECT_EQ(reverb.GetNumInputs(), 11);
+    EXPECT_EQ(reverb.GetNumOutputs(), 2);
+    const char* names[] = {"Reverb_Predelay",    "Reverb_E_Id1",       "Reverb_E_Id2",
+                           "Reverb_Decay",       "Reverb_E_Dd1",       "Reverb_E_Dd2",
+                           "Reverb_Damping",     "Reverb_E_Excursion", "Reverb_E_MKFosc",
+                           "Reverb_E_MDFosc",    "Reverb_E_Size",      "Reverb_SmoothTimeDelay",
+                           "Reverb_Freeze",      "Reverb_LPBandWith",  "Reverb_HPBandWith",
+                           "Reverb_Wet",         "Reverb_OutputGain",  "Reverb_MSMix"};
+    for (uint32_t id = 0; id < 18; ++id)
+        EXPECT_EQ(tb::ParamName(reverb, id), names[id]) << id;
+
+    // Setting through the container reaches the core's record.
+    reverb.SetParamValue(DattorroCore::kDecay, 0.3f);
+    EXPECT_FLOAT_EQ(reverb.GetCore().GetParam(DattorroCore::kDecay).GetPlainValue(), 0.3f);
+    reverb.SetParamNormalized(12, 1.0f);
+    EXPECT_EQ(reverb.GetCore().GetParam(DattorroCore::kFreeze).GetNormalized(), 1.0f);
+
+    // Identifier 18 and beyond: ignored by the setters, 0 for the getter, no name.
+    EXPECT_TRUE(reverb.SetParamNormalized(18, 0.7f));
+    EXPECT_TRUE(reverb.SetParamValue(19, 0.7f));
+    EXPECT_EQ(reverb.GetParamNormalized(18), 0.0f);
+    EXPECT_EQ(tb::ParamName(reverb, 18), "");
+    // "InterpType" (the core's 14th record) is not reachable.
+    EXPECT_EQ(reverb.GetCore().GetParam(DattorroCore::kInterpType).GetPlainValue(), 0.0f);
+}
+
+TEST(EffectsReverb, OwnParametersHaveTheirRangesAndDefaults)
+{
+    struct Case
+    {
+        uint32_t own;
+        int32_t kind;
+        float min;
+        float max;
+        float value;
+    };
+    const Case cases[] = {
+        {Reverb::kLPBandWith, 4, 100.0f, 20000.0f, 19940.2f},
+        {Reverb::kHPBandWith, 4, 30.0f, 10000.0f, 30.0744f},
+        {Reverb::kWet, 1, 0.0f, 1.0f, 0.5f},
+        {Reverb::kOutputGain, 1, -20.0f, 20.0f, 0.0f},
+        {Reverb::kMSMix, 1, 0.0f, 0.5f, 0.5f},
+    };
+    Reverb reverb;
+    for (const Case& c : cases)
+    {
+        ModuleParam& param = reverb.GetOwnParam(c.own);
+        EXPECT_EQ(param.GetKind(), c.kind) << param.GetName();
+        EXPECT_FLOAT_EQ(param.GetMin(), c.min) << param.GetName();
+        EXPECT_FLOAT_EQ(param.GetMax(), c.max) << param.GetName();
+        EXPECT_NEAR(param.GetPlainValue(), c.value, 1e-4f * std::fabs(c.value) + 1e-6f)
+            << param.GetName();
+        EXPECT_TRUE(reverb.GetForwardingList(Reverb::Id(c.own))->empty());
+    }
+}
+
+// Dry gain cos(theta) on the untouched input, wet gain 0.26801017 sin(theta), theta = Wet pi/2.
+TEST(EffectsReverb, EqualPowerWetLaw)
+{
+    const std::vector<float> impulse = tb::Impulse(24000);
+    const auto render = [&](float inWet)
+    {
+        Reverb reverb;
+        reverb.SetParamValue(Reverb::Id(Reverb::kWet), inWet);
+        return RenderReverb(reverb, 48000.0f, {InputChannel::Audio(impulse),
+                                               InputChannel::Audio(impulse)});
+    };
+    const RenderResult full = render(1.0f);
+    for (const float wet : {0.0f, 0.25f, 0.5f, 0.75f})
+    {
+        const RenderResult out = render(wet);
+        const double s = std::sin(wet * kHalfPi);
+        const double c = std::cos(wet * kHalfPi);
+        SCOPED_TRACE(::testing::Message() << "Wet " << wet);
+        // The dry impulse is all there is at frame 0 (the tank needs hundreds of samples).
+        EXPECT_NEAR(out.Channel(0)[0], c, 1e-6f);
+        EXPECT_NEAR(out.Channel(1)[0], c, 1e-6f);
+        // The wet part is the full-wet output scaled by sin(theta).
+        for (uint32_t ch = 0; ch < 2; ++ch)
+        {
+            double worst = 0.0;
+            for (size_t i = 1; i < impulse.size(); ++i)
+                worst = std::max(worst, std::fabs(out.Channel(ch)[i] - s * full.Channel(ch)[i]));
+            EXPECT_LT(worst, 1e-6);
+        }
+    }
+    EXPECT_NEAR(full.Channel(0)[0], 0.0f, 1e-7f); // cos(pi/2) in single precision
+    EXPECT_GT(tb::Rms(full.Channel(0)), 1e-4);
+}
+
+// Against a bare core fed the same low-frequency signal (where the band filters are
+// transparent), the fully wet reverb is the core's output times 0.26801017.
+TEST(EffectsReverb, WetScaleAgainstTheBareCore)
+{
+    const float sr = 192000.0f;
+    const std::vector<float> sine = tb::Sine(200.0, sr, 192000, 0.5);
+    Reverb reverb;
+    reverb.SetParamValue(Reverb::Id(Reverb::kWet), 1.0f);
+    reverb.SetParamValue(Reverb::Id(Reverb::kLPBandWith), 20000.0f);
+    reverb.SetParamValue(Reverb::Id(Reverb::kHPBandWith), 30.0f);
+    const RenderResult wet =
+        RenderReverb(reverb, sr, {InputChannel::Audio(sine), InputChannel::Audio(sine)});
+    DattorroCore core;
+    EffectBench bench({.sampleRate = sr});
+    bench.Initialize(core);
+    const RenderResult bare = bench.Render(core, {InputChannel::Audio(sine)});
+    for (uint32_t c = 0; c < 2; ++c)
+        EXPECT_NEAR(tb::RelativeDb(wet.Tail(c, 96000), bare.Tail(c, 96000)),
+                    tb::ToDb(Reverb::kWetScale), 0.1)
+            << c;
+}
+
+// "MSMix" 0 gives both sides wetL + wetR; 0.5 keeps them apart.
+TEST(EffectsReverb, CrossMixOfTheWetChannels)
+{
+    const std::vector<float> noise = tb::Noise(24000, 2);
+    const std::vector<float> silence(noise.size(), 0.0f);
+    const auto render = [&](float inMsMix)
+    {
+        Reverb reverb;
+        reverb.SetParamValue(Reverb::Id(Reverb::kWet), 1.0f);
+        reverb.SetParamValue(Reverb::Id(Reverb::kMSMix), inMsMix);
+        return RenderReverb(reverb, 48000.0f,
+                            {InputChannel::Audio(noise), InputChannel::Audio(silence)});
+    };
+    const RenderResult mixed = render(0.0f);
+    EXPECT_LT(tb::MaxDifference(mixed.Channel(0), mixed.Channel(1)), 1e-6);
+    EXPECT_GT(tb::Rms(mixed.Channel(0)), 1e-3);
+    const RenderResult apart = render(0.5f);
+    EXPECT_GT(tb::MaxDifference(apart.Channel(0), apart.Channel(1)), 1e-3);
+}
+
+// The gain smoother takes one step per block: a change arrives over a few blocks, each block at
+// one constant gain.
+TEST(EffectsReverb, OutputGainStepsOncePerBlock)
+{
+    const float sr = 48000.0f;
+    const uint32_t block = tb::EngineBlockSize(sr);
+    const size_t changeAt = 10 * block;
+    Reverb reverb;
+    reverb.SetParamValue(Reverb::Id(Reverb::kWet), 0.0f);
+    tb::RenderOptions options;
+    options.beforeBlock = [&](Module& ioModule, size_t inFirst)
+    {
+        if (inFirst == changeAt)
+            static_cast<Reverb&>(ioModule).SetParamValue(Reverb::Id(Reverb::kOutputGain), 6.0f);
+    };
+    const std::vector<float> dc = tb::Dc(30 * block, 0.5f);
+    const RenderResult out =
+        RenderReverb(reverb, sr, {InputChannel::Audio(dc), InputChannel::Audio(dc)}, options);
+    const std::span<const float> left = out.Channel(0);
+    EXPECT_FLOAT_EQ(left[changeAt - 1], 0.5f);
+    float previous = 0.5f;
+    for (size_t b = 10; b < 30; ++b)
+    {
+        const float first = left[b * block];
+        for (size_t i = 1; i < block; ++i)
+            ASSERT_EQ(left[b * block + i], first) << "block " << b;
+        EXPECT_GE(first, previous);
+        previous = first;
+    }
+    EXPECT_GT(left[changeAt], 0.5f);
+    EXPECT_LT(left[changeAt], 0.98f);
+    EXPECT_NEAR(left.back(), 0.5f * std::pow(10.0f, 0.3f), 1e-4f);
+}
+
+// A connected band-limit modulation redesigns its filter every block and once more after it is
+// disconnected; otherwise only a parameter change does.
+TEST(EffectsReverb, ModulatedLowPassIsRedesignedEveryBlock)
+{
+    const float sr = 48000.0f;
+    const uint32_t block = tb::EngineBlockSize(sr);
+    Reverb reverb;
+    EffectBench bench({.sampleRate = sr});
+    bench.Initialize(reverb);
+    const std::vector<float> noise = tb::Noise(5 * block, 3);
+    bench.Render(reverb, {InputChannel::Audio(noise), InputChannel::Audio(noise)});
+    const uint32_t settledLow = reverb.GetLowPassUpdates();
+    const uint32_t settledHigh = reverb.GetHighPassUpdates();
+    bench.Render(reverb, {InputChannel::Audio(noise), InputChannel::Audio(noise)});
+    EXPECT_EQ(reverb.GetLowPassUpdates(), settledLow);
+
+    std::vector<InputChannel> modulated(4, InputChannel::Absent());
+    modulated[0] = InputChannel::Audio(noise);
+    modulated[1] = InputChannel::Audio(noise);
+    modulated[3] = InputChannel::Modulation(-0.5f);
+    bench.Render(reverb, modulated);
+    EXPECT_EQ(reverb.GetLowPassUpdates(), settledLow + 5);
+    EXPECT_LT(reverb.GetLowPassCutoff(), 2000.0f);
+    bench.Render(reverb, {InputChannel::Audio(noise), InputChannel::Audio(noise)});
+    EXPECT_EQ(reverb.GetLowPassUpdates(), settledLow + 6);
+    EXPECT_EQ(reverb.GetHighPassUpdates(), settledHigh);
+    EXPECT_NEAR(reverb.GetLowPassCutoff(), 19940.2f, 1.0f);
+}
+
+TEST(EffectsReverb, BadSampleRatesAreRefused)
+{
+    for (const float sr : {0.0f, -1.0f, 8000.0f, std::numeric_limits<float>::quiet_NaN()})
+    {
+        Reverb reverb;
+        reverb.Initialize(sr, 48);
+        EXPECT_FALSE(reverb.IsReady()) << sr;
+        EffectBench bench({.sampleRate = 48000.0f});
+        const std::vector<float> noise = tb::Noise(960, 4);
+        const RenderResult out =
+            bench.Render(reverb, {InputChannel::Audio(noise), InputChannel::Audio(noise)});
+        EXPECT_EQ(out.skippedBlocks, out.blocks) << sr;
+        EXPECT_EQ(tb::Peak(out.Channel(0)), 0.0) << sr;
+        bench.Initialize(reverb);
+        EXPECT_TRUE(reverb.IsReady());
+    }
+}
+
+// A context with only the two audio inputs: the core's inputs 1..5 are handed on as absent
+// instead of being read past the end of the channel table.
+TEST(EffectsReverb, FewerInputsThanElevenAreNotReadPastTheirEnd)
+{
+    const float sr = 48000.0f;
+    const uint32_t frames = tb::EngineBlockSize(sr);
+    Reverb reverb;
+    reverb.Initialize(sr, frames);
+    std::vector<float> left(frames + 1, 0.0f);
+    std::vector<float> right(frames + 1, 0.0f);
+    std::vector<float> out0(frames + 1, 0.0f);
+    std::vector<float> out1(frames + 1, 0.0f);
+    left[1] = 1.0f;
+    right[1] = 1.0f;
+    // Exactly two entries on the heap, so a read of entry 5 would be an overrun.
+    auto inputs = std::make_unique<float*[]>(2);
+    inputs[0] = left.data() + 1;
+    inputs[1] = right.data() + 1;
+    float* outputs[2] = {out0.data() + 1, out1.data() + 1};
+    ModuleProcessContext context =
+        tb::MakeContext({.sampleRate = sr}, inputs.get(), 2, outputs, 2, frames);
+    for (int b = 0; b < 50; ++b)
+    {
+        ASSERT_TRUE(RunModuleBlock(reverb, context));
+        left[1] = 0.0f;
+        right[1] = 0.0f;
+    }
+    EXPECT_TRUE(tb::IsHealthy(std::span<const float>(out0.data() + 1, frames)));
+}
+
+// Band limits above Nyquist (a 20 kHz low-pass at 32 kHz) are held below it.
+TEST(EffectsReverb, LowPassAboveNyquistStaysStable)
+{
+    for (const float sr : {32000.0f, 24000.0f})
+    {
+        Reverb reverb;
+        reverb.SetParamValue(Reverb::Id(Reverb::kLPBandWith), 20000.0f);
+        reverb.SetParamValue(Reverb::Id(Reverb::kHPBandWith), 10000.0f);
+        reverb.SetParamValue(Reverb::Id(Reverb::kWet), 1.0f);
+        const std::vector<float> noise = tb::Noise(static_cast<size_t>(sr), 5);
+        const RenderResult out =
+            RenderReverb(reverb, sr, {InputChannel::Audio(noise), InputChannel::Audio(noise)});
+        EXPECT_TRUE(tb::IsHealthy(out.Channel(0), 10.0)) << sr;
+        EXPECT_LT(reverb.GetLowPassCutoff(), 20000.1f);
+    }
+}
+} // namespace
+} // namespace Talvesk::dsp

@@ -1,0 +1,545 @@
+#include "processorsdk/tools/instrument/KelvaneEnvelope.h"
+
+#include "processorsdk/tests/instrument/filter/VoiceModuleRig.h"
+#include "processorsdk/tools/dsp/tables/EnvelopeTimeTables.h"
+#include "testsupport/src/AllocationGuard.h"
+#include "testsupport/src/dsp/Analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace Talvesk::Processor
+{
+namespace
+{
+using namespace KelvaneADSRParam;
+namespace kt = Talvesk::Test;
+
+constexpr uint32_t kBlock = 88;
+constexpr float kRate = 88200.0f;
+
+// ---- The curves as designed, in double precision ----
+
+// Attack: 2.31 (1 - e^(-0.567 p)).
+double AttackCurve(double inPhase)
+{
+    return 2.3097446 * (1.0 - std::exp(-0.56730485 * inPhase));
+}
+
+// Phase of the logistic fall 1.18 / (1 + e^(16.9 p - 1.72)) at which it has fallen to inRatio.
+double FallPhaseAt(double inRatio)
+{
+    return (std::log(1.178668 / inRatio - 1.0) + 1.7222261) / 16.917511;
+}
+
+double ReleaseSeconds(double inNormalized)
+{
+    return 0.0078125 + (164.0 - 0.0078125) * (std::exp(12.4 * inNormalized) - 1.0) /
+                           (std::exp(12.4) - 1.0);
+}
+
+// Table curve: linear between nine points at 0, 1/8, ..., 1.
+double TableSeconds(const std::array<float, 9>& inPoints, double inNormalized)
+{
+    const double p = inNormalized * 8.0;
+    const auto i = std::min<size_t>(static_cast<size_t>(p), 7);
+    return inPoints[i] + (p - static_cast<double>(i)) * (inPoints[i + 1] - inPoints[i]);
+}
+
+// ---- Helpers ----
+
+struct EnvelopeUnderTest
+{
+    explicit EnvelopeUnderTest(float inSampleRate = kRate, uint32_t inBlock = kBlock)
+        : rig(4, 1, inBlock), sampleRate(inSampleRate)
+    {
+        envelope.Initialize(inSampleRate, inBlock);
+    }
+
+    void Set(uint32_t inIndex, float inPlain) { envelope.SetParamValue(inIndex, inPlain); }
+    void SetNormalized(uint32_t inIndex, float inValue)
+    {
+        envelope.SetParamNormalized(inIndex, inValue);
+    }
+    void Gate(bool inOn) { envelope.SetParamNormalized(kGateIn, inOn ? 1.0f : 0.0f); }
+    // As when a patch is loaded before the first note: the sustain smoother starts at the set
+    // level instead of gliding there from 0.
+    void Prime() { envelope.Reset(false); }
+    size_t Samples(double inSeconds) const
+    {
+        const size_t samples = static_cast<size_t>(inSeconds * sampleRate) + 1;
+        return (samples + rig.BlockSize() - 1) / rig.BlockSize() * rig.BlockSize();
+    }
+    std::vector<float> Render(double inSeconds)
+    {
+        return rig.Render(envelope, Samples(inSeconds));
+    }
+
+    KelvaneADSR envelope;
+    kt::VoiceModuleRig rig;
+    float sampleRate;
+};
+
+size_t IndexOfMax(const std::vector<float>& inSignal)
+{
+    return static_cast<size_t>(std::max_element(inSignal.begin(), inSignal.end()) -
+                               inSignal.begin());
+}
+
+// First index at or after inFrom whose value is at or below inLevel.
+size_t FirstAtOrBelow(const std::vector<float>& inSignal, float inLevel, size_t inFrom = 0)
+{
+    for (size_t i = inFrom; i < inSignal.size(); ++i)
+    {
+        if (inSignal[i] <= inLevel)
+            return i;
+    }
+    return inSignal.size();
+}
+
+// ---- Timings and shapes ----
+
+TEST(KelvaneEnvelopeTest, AttackTimeAndShapeFollowTheAttackTable)
+{
+    for (const double normalized : {0.0, 1.0 / 16.0, 1.0 / 8.0, 2.0 / 8.0, 3.0 / 8.0, 0.5, 1.0})
+    {
+        const double seconds = TableSeconds(dsp::tables::AttackTimeTablePoints, normalized);
+        EnvelopeUnderTest e;
+        e.SetNormalized(kAttack, static_cast<float>(normalized));
+        e.SetNormalized(kDecay, 1.0f); // the peak stays at the end of the attack
+        e.Gate(true);
+        const std::vector<float> out = e.Render(seconds * 1.01 + 0.001);
+        const double expectedSamples = seconds * kRate;
+        // The peak is the first decay sample, right after the last attack step.
+        EXPECT_NEAR(static_cast<double>(IndexOfMax(out)), expectedSamples,
+                    1.5 + 1e-4 * expectedSamples)
+            << normalized;
+        EXPECT_NEAR(out[IndexOfMax(out)], 1.0, 1e-4);
+        for (const double fraction : {0.25, 0.5, 0.75})
+        {
+            const auto i = static_cast<size_t>(fraction * expectedSamples);
+            const double phase = static_cast<double>(i) / expectedSamples;
+            EXPECT_NEAR(out[i], AttackCurve(phase), 2e-3) << normalized << " at " << fraction;
+        }
+    }
+}
+
+TEST(KelvaneEnvelopeTest, DecayTimeAndShapeFollowTheDecayTable)
+{
+    const float sustain = 0.5f;
+    for (const double normalized : {0.0, 1.0 / 16.0, 2.0 / 8.0, 0.5, 5.0 / 8.0})
+    {
+        const double seconds = TableSeconds(dsp::tables::DecayTimeTablePoints, normalized);
+        EnvelopeUnderTest e;
+        e.SetNormalized(kAttack, 0.0f);
+        e.SetNormalized(kDecay, static_cast<float>(normalized));
+        e.Set(kSustain, sustain);
+        e.Prime();
+        e.Gate(true);
+        const std::vector<float> out = e.Render(0.01 + seconds * 0.45);
+        const size_t decayStart = IndexOfMax(out);
+        const double samples = seconds * kRate;
+        for (const double ratio : {0.5, 0.1, 0.01})
+        {
+            const float level = static_cast<float>(sustain + ratio * (1.0 - sustain));
+            const double measured =
+                static_cast<double>(FirstAtOrBelow(out, level, decayStart) - decayStart);
+            EXPECT_NEAR(measured, FallPhaseAt(ratio) * samples, 1.5 + 2e-3 * samples)
+                << normalized << " ratio " << ratio;
+        }
+    }
+}
+
+TEST(KelvaneEnvelopeTest, ReleaseEndsInExactSilenceAfterItsTime)
+{
+    const float sustain = 0.8f;
+    for (const double normalized : {0.0, 0.25, 0.5, 0.7})
+    {
+        const double seconds = ReleaseSeconds(normalized);
+        EnvelopeUnderTest e;
+        e.SetNormalized(kAttack, 0.0f);
+        e.SetNormalized(kDecay, 0.0f);
+        e.Set(kSustain, sustain);
+        e.SetNormalized(kRelease, static_cast<float>(normalized));
+        e.Prime();
+        e.Gate(true);
+        const std::vector<float> held = e.Render(0.1);
+        ASSERT_NEAR(held.back(), sustain, 1e-4);
+        ASSERT_EQ(e.envelope.GetStage(), KelvaneADSR::eStageSustain);
+        e.Gate(false);
+        const std::vector<float> out = e.Render(seconds * 1.01 + 0.01);
+        const double samples = seconds * kRate;
+        EXPECT_NEAR(out[0], sustain, 1e-4) << "the release starts from the held level";
+        const double half = static_cast<double>(FirstAtOrBelow(out, 0.5f * sustain));
+        EXPECT_NEAR(half, FallPhaseAt(0.5) * samples, 1.5 + 2e-3 * samples) << normalized;
+        const size_t silent = FirstAtOrBelow(out, 0.0f);
+        EXPECT_NEAR(static_cast<double>(silent), samples, 1.5 + 1e-4 * samples) << normalized;
+        EXPECT_TRUE(std::all_of(out.begin() + static_cast<long>(silent), out.end(),
+                                [](float v) { return v == 0.0f; }))
+            << normalized;
+        EXPECT_TRUE(e.envelope.IsFinished());
+        EXPECT_EQ(e.envelope.GetParam(kOutState).GetPlainValue(), 0.0f);
+    }
+}
+
+TEST(KelvaneEnvelopeTest, SustainOneHoldsTheDecayAtOne)
+{
+    EnvelopeUnderTest e;
+    e.SetNormalized(kAttack, 0.0f);
+    e.SetNormalized(kDecay, 0.3f);
+    e.Set(kSustain, 1.0f);
+    e.Prime();
+    e.Gate(true);
+    const std::vector<float> out = e.Render(0.5);
+    const size_t peak = IndexOfMax(out);
+    EXPECT_TRUE(std::all_of(out.begin() + static_cast<long>(peak), out.end(),
+                            [](float v) { return std::fabs(v - 1.0f) < 1e-4f; }));
+}
+
+TEST(KelvaneEnvelopeTest, AttackShorterThanOneSampleJumpsToOne)
+{
+    EnvelopeUnderTest e(500.0f, 4); // the shortest attack is 0.67 samples here
+    e.SetNormalized(kDecay, 1.0f);
+    e.Gate(true);
+    const std::vector<float> out = e.Render(0.004);
+    EXPECT_NEAR(out[0], 1.0f, 1e-4);
+}
+
+// ---- Gates ----
+
+TEST(KelvaneEnvelopeTest, RetriggerDuringReleaseRisesFromTheCurrentLevelUnlessHard)
+{
+    for (const bool hard : {false, true})
+    {
+        EnvelopeUnderTest e;
+        e.SetNormalized(kAttack, 3.0f / 8.0f);
+        e.SetNormalized(kDecay, 0.0f);
+        e.Set(kSustain, 1.0f);
+        e.SetNormalized(kRelease, 0.5f);
+        e.Set(kHardRetrig, hard ? 1.0f : 0.0f);
+        e.Gate(true);
+        e.Render(0.2);
+        e.Gate(false);
+        std::vector<float> release = e.Render(0.05);
+        // Let the release run to about half its level.
+        while (release.back() > 0.5f)
+            release = e.Render(kBlock / kRate);
+        const float level = release.back();
+        e.Gate(true);
+        const std::vector<float> again = e.Render(0.01);
+        EXPECT_EQ(e.envelope.GetStage(), KelvaneADSR::eStageAttack);
+        if (hard)
+        {
+            EXPECT_EQ(again[0], 0.0f);
+        }
+        else
+        {
+            // The attack resumes at the phase where its curve equals the level (about 0.43
+            // for 0.5), so the output continues without a step.
+            EXPECT_NEAR(again[0], level, 2e-3);
+            EXPECT_GT(again[kBlock], again[0]);
+        }
+    }
+    EXPECT_NEAR(KelvaneADSR::AttackPhaseForLevel(0.5f), 0.4300, 1e-3);
+    EXPECT_NEAR(AttackCurve(KelvaneADSR::AttackPhaseForLevel(0.5f)), 0.5, 1e-3);
+}
+
+TEST(KelvaneEnvelopeTest, GateOffDuringTheAttackReleasesFromTheMomentaryLevel)
+{
+    EnvelopeUnderTest e;
+    e.SetNormalized(kAttack, 0.5f);
+    e.SetNormalized(kRelease, 0.5f);
+    e.Gate(true);
+    std::vector<float> rising = e.Render(kBlock / kRate);
+    while (rising.back() < 0.3f)
+        rising = e.Render(kBlock / kRate);
+    const float level = rising.back();
+    e.Gate(false);
+    const std::vector<float> out = e.Render(0.05);
+    EXPECT_EQ(e.envelope.GetStage(), KelvaneADSR::eStageRelease);
+    EXPECT_NEAR(out[0], level, 1e-4);
+    EXPECT_LT(out.back(), level);
+}
+
+TEST(KelvaneEnvelopeTest, GateOffWhileIdleStaysIdle)
+{
+    EnvelopeUnderTest e;
+    e.Gate(true);
+    e.Gate(false); // both before the block: the last value counts
+    const std::vector<float> out = e.Render(0.01);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return v == 0.0f; }));
+    EXPECT_EQ(e.envelope.GetStage(), KelvaneADSR::eStageIdle);
+    EXPECT_EQ(e.envelope.GetPhase(), 0.0);
+    EXPECT_TRUE(e.envelope.IsFinished());
+}
+
+TEST(KelvaneEnvelopeTest, ResetSilencesAndTheNextGateRegisters)
+{
+    EnvelopeUnderTest e;
+    e.Set(kSustain, 0.6f);
+    e.Prime();
+    e.Gate(true);
+    e.Render(0.1);
+    ASSERT_EQ(e.envelope.GetStage(), KelvaneADSR::eStageSustain);
+    e.envelope.Reset(false);
+    e.envelope.SetSetupChanged(true);
+    EXPECT_FALSE(e.envelope.IsParamChanged(kGateIn));
+    EXPECT_EQ(e.envelope.GetParam(kGateIn).GetPlainValue(), 0.0f);
+    const std::vector<float> silent = e.Render(0.01);
+    EXPECT_TRUE(std::all_of(silent.begin(), silent.end(), [](float v) { return v == 0.0f; }));
+    EXPECT_TRUE(e.envelope.IsFinished());
+
+    e.Gate(true);
+    EXPECT_TRUE(e.envelope.IsParamChanged(kGateIn));
+    const std::vector<float> again = e.Render(0.05);
+    EXPECT_EQ(again[0], 0.0f);
+    EXPECT_NEAR(again.back(), 0.6f, 1e-3);
+}
+
+// ---- Dispersion, modulation, control rate ----
+
+TEST(KelvaneEnvelopeTest, DispersionScalesEachTimeByHalfToOneAndAHalf)
+{
+    struct DispersionCase
+    {
+        float dispersion;
+        float amount;
+        double factor;
+    };
+    const DispersionCase cases[] = {
+        {-1.0f, 1.0f, 0.5}, {1.0f, 1.0f, 1.5}, {1.0f, 0.0f, 1.0}, {0.5f, 0.5f, 1.125}};
+    const double attack = TableSeconds(dsp::tables::AttackTimeTablePoints, 3.0 / 8.0);
+    const double release = ReleaseSeconds(0.3);
+    for (const DispersionCase& c : cases)
+    {
+        EnvelopeUnderTest e;
+        e.SetNormalized(kAttack, 3.0f / 8.0f);
+        e.SetNormalized(kDecay, 0.0f);
+        e.Set(kSustain, 0.5f);
+        e.SetNormalized(kRelease, 0.3f);
+        for (const uint32_t disp : {kEnvDispAttack, kEnvDispDecay, kEnvDispRelease})
+            e.Set(disp, c.dispersion);
+        e.Set(kEnvDispAmt, c.amount);
+        e.Prime();
+        e.Gate(true);
+        const std::vector<float> rise = e.Render(attack * 1.6 + 0.1);
+        EXPECT_NEAR(static_cast<double>(IndexOfMax(rise)), attack * c.factor * kRate, 2.0)
+            << c.dispersion << " x " << c.amount;
+        e.Gate(false);
+        const std::vector<float> fall = e.Render(release * 1.6 + 0.01);
+        EXPECT_NEAR(static_cast<double>(FirstAtOrBelow(fall, 0.0f)), release * c.factor * kRate,
+                    2.0)
+            << c.dispersion << " x " << c.amount;
+    }
+}
+
+TEST(KelvaneEnvelopeTest, RoutedModulationInputsOffsetTheirParameters)
+{
+    struct TimeCase
+    {
+        uint32_t param;
+        uint32_t channel;
+        float offset;
+        bool routed;
+        float expectedNormalized;
+    };
+    const TimeCase cases[] = {
+        {kAttack, 0, 0.125f, true, 3.0f / 8.0f},
+        {kAttack, 0, 0.125f, false, 2.0f / 8.0f},
+        {kAttack, 0, -0.5f, true, 0.0f},
+        {kRelease, 3, 0.2f, true, 0.45f},
+        {kRelease, 3, 0.2f, false, 0.25f},
+    };
+    for (const TimeCase& c : cases)
+    {
+        EnvelopeUnderTest e;
+        e.SetNormalized(kAttack, 2.0f / 8.0f);
+        e.SetNormalized(kDecay, 0.0f);
+        e.Set(kSustain, 0.5f);
+        e.SetNormalized(kRelease, 0.25f);
+        e.rig.Fill(c.channel, c.offset);
+        e.rig.Mark(c.channel, c.routed);
+        e.Prime();
+        e.Gate(true);
+        const double attack = TableSeconds(dsp::tables::AttackTimeTablePoints,
+                                           c.param == kAttack ? c.expectedNormalized : 0.25);
+        const std::vector<float> rise = e.Render(attack + 0.05);
+        if (c.param == kAttack)
+        {
+            EXPECT_NEAR(static_cast<double>(IndexOfMax(rise)), attack * kRate, 2.0);
+        }
+        e.Gate(false);
+        const double release = ReleaseSeconds(c.param == kRelease ? c.expectedNormalized : 0.25);
+        const std::vector<float> fall = e.Render(release * 1.1 + 0.01);
+        if (c.param == kRelease)
+        {
+            EXPECT_NEAR(static_cast<double>(FirstAtOrBelow(fall, 0.0f)), release * kRate,
+                        2.0 + 1e-4 * release * kRate);
+        }
+    }
+
+    // Decay: the half-way point moves with the routed offset.
+    EnvelopeUnderTest d;
+    d.SetNormalized(kAttack, 0.0f);
+    d.SetNormalized(kDecay, 2.0f / 8.0f);
+    d.Set(kSustain, 0.0f);
+    d.rig.Modulate(1, 0.25f);
+    d.Prime();
+    d.Gate(true);
+    const std::vector<float> out = d.Render(1.0);
+    const size_t start = IndexOfMax(out);
+    const double decay = TableSeconds(dsp::tables::DecayTimeTablePoints, 0.5);
+    EXPECT_NEAR(static_cast<double>(FirstAtOrBelow(out, 0.5f, start) - start),
+                FallPhaseAt(0.5) * decay * kRate, 2.0 + 2e-3 * decay * kRate);
+
+    // Sustain: the held level is the modulated one, reached smoothly.
+    EnvelopeUnderTest s;
+    s.SetNormalized(kAttack, 0.0f);
+    s.SetNormalized(kDecay, 0.0f);
+    s.Set(kSustain, 0.3f);
+    s.rig.Modulate(2, 0.4f);
+    s.Gate(true);
+    const std::vector<float> held = s.Render(0.2);
+    EXPECT_NEAR(held.back(), 0.7f, 1e-4);
+}
+
+TEST(KelvaneEnvelopeTest, ControlRateStepsOncePerBlockAndWritesOnlyTheFirstSample)
+{
+    const double attack = TableSeconds(dsp::tables::AttackTimeTablePoints, 2.0 / 8.0);
+    EnvelopeUnderTest e;
+    e.SetNormalized(kAttack, 2.0f / 8.0f);
+    e.SetNormalized(kDecay, 1.0f);
+    e.Set(kControlRate, 1.0f);
+    e.Gate(true);
+    const double stepsPerAttack = attack * kRate / kBlock;
+    std::vector<float> firsts;
+    for (int block = 0; block < 40; ++block)
+    {
+        e.rig.Fill(0, 0.0f);
+        std::fill(e.rig.Out(0), e.rig.Out(0) + kBlock, -7.0f);
+        e.rig.Run(e.envelope);
+        EXPECT_TRUE(std::all_of(e.rig.Out(0) + 1, e.rig.Out(0) + kBlock,
+                                [](float v) { return v == -7.0f; }));
+        firsts.push_back(e.rig.Out(0)[0]);
+    }
+    const auto peak = static_cast<double>(
+        std::max_element(firsts.begin(), firsts.end()) - firsts.begin());
+    EXPECT_NEAR(peak, std::ceil(stepsPerAttack), 1.0);
+    EXPECT_NEAR(firsts[5], AttackCurve(5.0 / stepsPerAttack), 2e-3);
+}
+
+// ---- Read-back, robustness ----
+
+TEST(KelvaneEnvelopeTest, ReadBackPublishesStageAndPhaseWithoutChangeFlags)
+{
+    EnvelopeUnderTest e;
+    e.SetNormalized(kAttack, 2.0f / 8.0f);
+    e.SetNormalized(kDecay, 2.0f / 8.0f);
+    e.Set(kSustain, 0.5f);
+    e.SetNormalized(kRelease, 0.2f);
+    struct Step
+    {
+        bool gate;
+        double seconds;
+        float stage;
+    };
+    const Step steps[] = {
+        {true, 0.01, 1.0f}, {true, 0.05, 2.0f}, {true, 0.3, 3.0f}, {false, 0.01, 4.0f},
+        {false, 2.0, 0.0f}};
+    e.Prime();
+    for (const Step& s : steps)
+    {
+        e.Gate(s.gate);
+        e.Render(s.seconds);
+        dsp::ModuleParam& state = e.envelope.GetParam(kOutState);
+        dsp::ModuleParam& phase = e.envelope.GetParam(kOutStatePhase);
+        EXPECT_EQ(state.GetPlainValue(), s.stage);
+        EXPECT_FLOAT_EQ(phase.GetPlainValue(), static_cast<float>(e.envelope.GetPhase()));
+        EXPECT_FLOAT_EQ(e.envelope.GetParamNormalized(kOutState), s.stage / 4.0f);
+        EXPECT_FALSE(e.envelope.IsParamChanged(kOutState));
+        EXPECT_FALSE(e.envelope.IsParamChanged(kOutStatePhase));
+    }
+}
+
+TEST(KelvaneEnvelopeTest, RandomParametersAndGatesStayInRangeWithoutDenormals)
+{
+    EnvelopeUnderTest e;
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    bool inRange = true;
+    bool denormal = false;
+    for (int block = 0; block < 40000; ++block)
+    {
+        if (block % 37 == 0)
+        {
+            for (const uint32_t p : {kAttack, kDecay, kSustain, kRelease, kHardRetrig,
+                                     kControlRate, kEnvDispAttack, kEnvDispDecay, kEnvDispRelease,
+                                     kEnvDispAmt})
+                e.envelope.SetParamNormalized(p, unit(random) * unit(random));
+            for (uint32_t channel = 0; channel < 4; ++channel)
+            {
+                e.rig.Fill(channel, unit(random) - 0.5f);
+                e.rig.Mark(channel, unit(random) < 0.5f);
+            }
+        }
+        if (block % 13 == 0)
+            e.Gate(unit(random) < 0.5f);
+        e.rig.Run(e.envelope);
+        const std::span<const float> out(e.rig.Out(0), kBlock);
+        inRange = inRange && std::all_of(out.begin(), out.end(),
+                                         [](float v) { return v >= 0.0f && v <= 1.0f; });
+        denormal = denormal || kt::AnyDenormal(out);
+    }
+    EXPECT_TRUE(inRange);
+    EXPECT_FALSE(denormal);
+}
+
+TEST(KelvaneEnvelopeTest, ProcessingDoesNotAllocate)
+{
+    if (!kt::AllocationCountingAvailable())
+        GTEST_SKIP() << "allocation counting unavailable in this build";
+    EnvelopeUnderTest e;
+    e.rig.Modulate(0, 0.1f);
+    e.rig.Modulate(2, 0.1f);
+    kt::ScopedAllocationCheck check;
+    for (int block = 0; block < 100; ++block)
+    {
+        e.Gate(block % 20 < 10);
+        e.envelope.SetParamNormalized(kSustain, 0.01f * static_cast<float>(block));
+        e.rig.Run(e.envelope);
+    }
+    EXPECT_EQ(check.Count(), 0u);
+}
+
+TEST(KelvaneEnvelopeTest, ParameterRecordsHaveTheirNamesAndRanges)
+{
+    KelvaneADSR envelope;
+    const char* names[] = {"Attack",          "Decay",           "Sustain",
+                           "Release",         "HardRetrig",      "GateIn",
+                           "ControlRate",     "OutState",        "OutStatePhase",
+                           "__EnvDispAttack", "__EnvDispDecay",  "__EnvDispRelease",
+                           "EnvDispAmt"};
+    ASSERT_EQ(envelope.GetNumParams(), KelvaneADSR::kParameterCount);
+    for (uint32_t i = 0; i < KelvaneADSR::kParameterCount; ++i)
+        EXPECT_EQ(envelope.GetParam(i).GetName(), names[i]);
+    EXPECT_EQ(envelope.GetName(), "KelvaneADSR");
+
+    const dsp::ModuleParam& attack = envelope.GetParam(kAttack);
+    EXPECT_EQ(attack.GetKind(), dsp::ModuleParam::eKindCustom);
+    EXPECT_FLOAT_EQ(attack.NormalizedToPlain(0.0f), 0.0013301417f);
+    EXPECT_FLOAT_EQ(attack.NormalizedToPlain(0.125f), 0.0053908741f);
+    EXPECT_FLOAT_EQ(attack.NormalizedToPlain(1.0f), 35.103107f);
+    EXPECT_FLOAT_EQ(envelope.GetParam(kDecay).NormalizedToPlain(1.0f), 158.85417f);
+    EXPECT_FLOAT_EQ(envelope.GetParam(kDecay).NormalizedToPlain(0.375f), 0.375f);
+    EXPECT_NEAR(envelope.GetParam(kRelease).NormalizedToPlain(0.5f), ReleaseSeconds(0.5), 1e-4);
+    EXPECT_FLOAT_EQ(envelope.GetParam(kRelease).NormalizedToPlain(1.0f), 164.0f);
+    for (const uint32_t disp : {kEnvDispAttack, kEnvDispDecay, kEnvDispRelease})
+        EXPECT_FLOAT_EQ(envelope.GetParam(disp).GetPlainValue(), 0.1f);
+    EXPECT_EQ(envelope.GetParam(kOutState).GetValueCount(), 5.0f);
+}
+} // namespace
+} // namespace Talvesk::Processor

@@ -1,0 +1,677 @@
+#include "processorsdk/tools/instrument/KelvaneOscillatorPair.h"
+
+#include "testsupport/src/AllocationGuard.h"
+#include "testsupport/src/dsp/Analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Talvesk::Processor
+{
+namespace
+{
+using Vco = KelvaneVCO;
+namespace T = Talvesk::Test;
+
+// The oscillator pitch correction in semitones, from its polynomial.
+double ReferenceTracking(double inF)
+{
+    const double c =
+        (((3.6634546e-11 - 2.9898148e-15 * inF) * inF - 1.5057422e-7) * inF + 0.0002001288) * inF -
+        0.012769424;
+    return std::clamp(c, -0.16, 0.16);
+}
+
+double Cents(double inMeasured, double inExpected)
+{
+    return 1200.0 * std::log2(inMeasured / inExpected);
+}
+
+// One voice with its 16 input channels (each with the marker float in front) and 2 outputs.
+class Voice
+{
+public:
+    explicit Voice(float inRate = 88200.0f, uint32_t inBlock = 88)
+        : mRate(inRate), mBlock(inBlock), mStorage(Vco::kNumInputs * (inBlock + 4), 0.0f),
+          mOut0(inBlock + 8), mOut1(inBlock + 8)
+    {
+        for (uint32_t k = 0; k < Vco::kNumInputs; ++k)
+            mInputs[k] = mStorage.data() + k * (inBlock + 4) + 4;
+        mOutputs[0] = mOut0.data();
+        mOutputs[1] = mOut1.data();
+        vco = std::make_unique<Vco>();
+    }
+
+    void Initialize() { vco->Initialize(mRate, mBlock); }
+    void Plain(uint32_t inIndex, float inValue) { vco->SetParamValue(inIndex, inValue); }
+    void On(uint32_t inIndex, bool inOn = true)
+    {
+        vco->SetParamNormalized(inIndex, inOn ? 1.0f : 0.0f);
+    }
+    // Inputs 0-3 are signals; from 4 on a value makes the channel a connected modulation.
+    void Input(uint32_t inChannel, float inValue)
+    {
+        std::fill(mInputs[inChannel], mInputs[inChannel] + mBlock, inValue);
+        if (inChannel >= Vco::eInputPitch1)
+            dsp::SetModulationMarker(mInputs[inChannel], true);
+    }
+
+    // A sounding saw on oscillator 1 at inFrequency (plain semitone offsets 0).
+    void PlaySaw1(float inFrequency)
+    {
+        Plain(Vco::eParamBaseFreq, inFrequency);
+        Plain(Vco::eParamFreq1, 0.0f);
+        Plain(Vco::eParamFreq2, 0.0f);
+        Plain(Vco::eParamFineTune, 0.0f);
+        Plain(Vco::eParamOsc1Level, 1.0f);
+        On(Vco::eParamSawOn1);
+        On(Vco::eParamKeyOn2);
+        On(Vco::eParamGenerateOutput);
+    }
+
+    // Renders inSeconds and returns output 0 (and output 1 into outPolyMod).
+    std::vector<float> Render(double inSeconds, std::vector<float>* outPolyMod = nullptr)
+    {
+        const size_t blocks = static_cast<size_t>(std::ceil(inSeconds * mRate / mBlock));
+        std::vector<float> out;
+        out.reserve(blocks * mBlock);
+        for (size_t b = 0; b < blocks; ++b)
+        {
+            lastResult = RenderBlock();
+            out.insert(out.end(), mOut0.begin(), mOut0.begin() + mBlock);
+            if (outPolyMod != nullptr)
+                outPolyMod->insert(outPolyMod->end(), mOut1.begin(), mOut1.begin() + mBlock);
+        }
+        return out;
+    }
+
+    bool RenderBlock(uint32_t inFrames = 0)
+    {
+        dsp::ModuleProcessContext context;
+        context.inputs = mInputs;
+        context.numInputs = Vco::kNumInputs;
+        context.outputs = mOutputs;
+        context.numOutputs = Vco::kNumOutputs;
+        context.numFrames = inFrames != 0 ? inFrames : mBlock;
+        return dsp::RunModuleBlock(*vco, context);
+    }
+
+    float Rate() const { return mRate; }
+
+    std::unique_ptr<Vco> vco;
+    bool lastResult = false;
+
+private:
+    float mRate;
+    uint32_t mBlock;
+    std::vector<float> mStorage;
+    std::vector<float> mOut0; // room beyond the block for the oversized-block check
+    std::vector<float> mOut1;
+    float* mInputs[Vco::kNumInputs] = {};
+    float* mOutputs[Vco::kNumOutputs] = {};
+};
+
+std::span<const float> Steady(const std::vector<float>& inSignal, double inRate,
+                              double inSkipSeconds = 0.2)
+{
+    const size_t skip = std::min(inSignal.size(), static_cast<size_t>(inSkipSeconds * inRate));
+    return std::span<const float>(inSignal).subspan(skip);
+}
+
+// Fundamental by zero crossings for periods of many samples, else by the spectral peak.
+double MeasurePitch(std::span<const float> inSignal, double inRate, double inExpected)
+{
+    if (inExpected < 3000.0)
+        return T::ZeroCrossingFrequency(inSignal, inRate);
+    const T::Spectrum spectrum = T::MagnitudeSpectrum(inSignal, inRate);
+    return spectrum.FrequencyOfPeak(0.8 * inExpected, 1.2 * inExpected);
+}
+
+// Share of the spectral energy (above 20 Hz) within a few bins of a harmonic of inF0.
+double HarmonicShare(std::span<const float> inSignal, double inRate, double inF0)
+{
+    const T::Spectrum spectrum = T::MagnitudeSpectrum(inSignal, inRate);
+    double on = 0.0;
+    double all = 0.0;
+    for (size_t k = 0; k < spectrum.mMagnitude.size(); ++k)
+    {
+        const double f = static_cast<double>(k) * spectrum.mBinHz;
+        if (f < 20.0)
+            continue;
+        const double e = spectrum.mMagnitude[k] * spectrum.mMagnitude[k];
+        all += e;
+        const double harmonic = std::round(f / inF0);
+        if (harmonic >= 1.0 && std::fabs(f - harmonic * inF0) <= 4.0 * spectrum.mBinHz)
+            on += e;
+    }
+    return on / all;
+}
+
+TEST(OscKelvaneVCOTest, TrackingCorrectionFollowsItsCurveAndLimits)
+{
+    struct Point
+    {
+        float frequency;
+        float semitones;
+        float tolerance;
+    };
+    const Point points[] = {
+        {20.0f, -0.009f, 0.001f}, {67.0f, 0.0f, 0.001f},     {440.0f, 0.049f, 0.001f},
+        {975.0f, 0.070f, 0.001f}, {1000.0f, 0.070f, 0.001f}, {2540.0f, 0.0f, 0.002f},
+        {5900.0f, -0.16f, 0.0f},  {21000.0f, -0.16f, 0.0f},  {0.01f, -0.0128f, 0.0001f},
+    };
+    for (const Point& p : points)
+    {
+        EXPECT_NEAR(Vco::TrackingCorrection(p.frequency), p.semitones, p.tolerance)
+            << p.frequency << " Hz";
+        EXPECT_NEAR(Vco::TrackingCorrection(p.frequency), ReferenceTracking(p.frequency), 1e-5)
+            << p.frequency << " Hz";
+    }
+}
+
+TEST(OscKelvaneVCOTest, FastExponentialStaysCloseToTheExactOne)
+{
+    double worst = 0.0;
+    for (double x = -20.0; x <= 20.0; x += 0.0137)
+        worst =
+            std::max(worst, std::fabs(Vco::FastExp2(static_cast<float>(x)) / std::exp2(x) - 1.0));
+    EXPECT_LT(worst, 1e-4);
+    // A poly-mod value of 2.95 raises the frequency by one octave.
+    EXPECT_NEAR(Vco::FastExp2(2.95f * 0.33898306f), 2.0f, 2e-4f);
+    // Far below the smallest normal exponent the result stays a small positive number.
+    EXPECT_GT(Vco::FastExp2(-500.0f), 0.0f);
+    EXPECT_LT(Vco::FastExp2(-500.0f), 1e-37f);
+}
+
+TEST(OscKelvaneVCOTest, OscillatorOnePitchAcrossTheKeyboard)
+{
+    for (float rate : {88200.0f, 96000.0f, 44100.0f})
+    {
+        for (int note = 21; note <= 127; note += 9)
+        {
+            const float base = Vco::NoteToFrequency(static_cast<float>(note));
+            if (base > 0.4f * rate)
+                continue;
+            Voice voice(rate, rate > 50000.0f ? 88 : 44);
+            voice.PlaySaw1(base);
+            voice.Initialize();
+            const std::vector<float> out = voice.Render(1.2);
+            const double expected = base * std::exp2((ReferenceTracking(base) + 0.002) / 12.0);
+            const double measured = MeasurePitch(Steady(out, rate), rate, expected);
+            EXPECT_NEAR(Cents(measured, expected), 0.0, 0.05)
+                << "note " << note << " at " << rate << " Hz: " << measured << " Hz";
+            EXPECT_TRUE(T::AllFinite(out));
+        }
+    }
+}
+
+TEST(OscKelvaneVCOTest, OscillatorTwoTuningModes)
+{
+    struct Case
+    {
+        const char* name;
+        float base;
+        bool key;
+        bool low;
+        float semitones;
+        float fine;
+        float expectedBeforeCorrection;
+    };
+    const Case cases[] = {
+        {"keyboard", 440.0f, true, false, 0.0f, 0.0f, 440.0f},
+        {"keyboard +7 -0.5", 261.6256f, true, false, 7.0f, -0.5f,
+         261.6256f * std::exp2(6.5f / 12.0f)},
+        {"fixed", 1000.0f, false, false, 0.0f, 0.0f, 92.15f},
+        {"fixed +12 +0.6", 50.0f, false, false, 12.0f, 0.6f, 184.3f * std::exp2(0.05f)},
+        {"low", 880.0f, true, true, 0.0f, 0.0f, 27.5f},
+        {"low fixed +36", 5.0f, false, true, 36.0f, 0.0f, 92.15f / 32.0f * 8.0f},
+    };
+    for (const Case& c : cases)
+    {
+        Voice voice;
+        voice.Plain(Vco::eParamBaseFreq, c.base);
+        voice.Plain(Vco::eParamFreq2, c.semitones);
+        voice.Plain(Vco::eParamFineTune, c.fine);
+        voice.Plain(Vco::eParamOsc2Level, 1.0f);
+        voice.On(Vco::eParamSawOn2);
+        voice.On(Vco::eParamKeyOn2, c.key);
+        voice.On(Vco::eParamLowFreqOn2, c.low);
+        voice.On(Vco::eParamGenerateOutput);
+        voice.Initialize();
+        const std::vector<float> out = voice.Render(1.5);
+        const double f = c.expectedBeforeCorrection;
+        const double expected = f * std::exp2(ReferenceTracking(f) / 12.0);
+        const double measured =
+            MeasurePitch(Steady(out, voice.Rate(), 0.3), voice.Rate(), expected);
+        EXPECT_NEAR(Cents(measured, expected), 0.0, 0.05) << c.name << ": " << measured << " Hz";
+    }
+}
+
+TEST(OscKelvaneVCOTest, PitchModulationInputsMoveTheRightOscillator)
+{
+    struct Case
+    {
+        const char* name;
+        uint32_t input;
+        float value;
+        bool lfoToOsc1;
+        double octaves; // expected shift of oscillator 1 before its correction
+    };
+    const Case cases[] = {
+        {"osc 1 pitch", Vco::eInputPitch1, 0.2f, false, 1.0},
+        {"both pitch", Vco::eInputPitchBoth, -0.1f, false, -0.5},
+        {"osc 2 pitch leaves osc 1", Vco::eInputPitch2, 0.2f, false, 0.0},
+        {"lfo in semitones", Vco::eInputLfoPitch, 12.0f, true, 1.0},
+        {"lfo while off", Vco::eInputLfoPitch, 12.0f, false, 0.0},
+    };
+    for (const Case& c : cases)
+    {
+        Voice voice;
+        voice.PlaySaw1(220.0f);
+        voice.On(Vco::eParamLFOFreqModOn1, c.lfoToOsc1);
+        voice.Input(c.input, c.value);
+        voice.Initialize();
+        const std::vector<float> out = voice.Render(1.0);
+        const double f = 220.0 * std::exp2(c.octaves);
+        const double expected = f * std::exp2((ReferenceTracking(f) + 0.002) / 12.0);
+        const double measured = MeasurePitch(Steady(out, voice.Rate()), voice.Rate(), expected);
+        EXPECT_NEAR(Cents(measured, expected), 0.0, 0.05) << c.name << ": " << measured << " Hz";
+    }
+}
+
+TEST(OscKelvaneVCOTest, PitchDispersionDetunesOscillatorOne)
+{
+    Voice voice;
+    voice.PlaySaw1(440.0f);
+    voice.Plain(Vco::eParamPitchDispAmt, 0.25f);
+    voice.Plain(Vco::eParamPitchOsc1Disp, 1.0f);
+    voice.Initialize();
+    const std::vector<float> out = voice.Render(1.0);
+    const double f = 440.0 * std::exp2(0.8125 / 12.0);
+    const double expected = f * std::exp2((ReferenceTracking(f) + 0.002) / 12.0);
+    EXPECT_NEAR(Cents(MeasurePitch(Steady(out, voice.Rate()), voice.Rate(), expected), expected),
+                0.0, 0.05);
+}
+
+TEST(OscKelvaneVCOTest, FrequenciesAreLimitedToTheGeneratorRange)
+{
+    struct Case
+    {
+        float base;
+        float semitones;
+        float expectedHz;
+    };
+    const Case cases[] = {
+        {30000.0f, 0.0f, 21000.0f}, {0.01f, -24.0f, 0.01f}, {40000.0f, 36.0f, 21000.0f}};
+    for (const Case& c : cases)
+    {
+        Voice voice;
+        voice.PlaySaw1(c.base);
+        voice.Plain(Vco::eParamFreq1, c.semitones);
+        voice.Initialize();
+        const std::vector<float> out = voice.Render(0.1);
+        EXPECT_FLOAT_EQ(voice.vco->GetPhaseGen1().GetIncrement(), c.expectedHz / voice.Rate())
+            << c.base;
+        EXPECT_TRUE(T::AllFinite(out));
+    }
+}
+
+TEST(OscKelvaneVCOTest, HardSyncFollowsTheMastersPeriod)
+{
+    for (bool sync : {true, false})
+    {
+        Voice voice;
+        voice.PlaySaw1(220.0f);
+        voice.Plain(Vco::eParamFreq1, 7.0f); // oscillator 1 a fifth above its master
+        voice.On(Vco::eParamHardSyncOn, sync);
+        voice.Initialize();
+        const std::vector<float> out = voice.Render(1.2);
+        const std::span<const float> steady = Steady(out, voice.Rate());
+        const double master = 220.0 * std::exp2(ReferenceTracking(220.0) / 12.0);
+        const double share = HarmonicShare(steady, voice.Rate(), master);
+        if (sync)
+        {
+            // Every partial sits on a harmonic of oscillator 2, and the fundamental is its pitch.
+            EXPECT_GT(share, 0.999);
+            const T::Spectrum spectrum = T::MagnitudeSpectrum(steady, voice.Rate());
+            const double strongest =
+                *std::max_element(spectrum.mMagnitude.begin(), spectrum.mMagnitude.end());
+            EXPECT_GT(spectrum.MagnitudeAt(master), 0.1 * strongest);
+        }
+        else
+        {
+            EXPECT_LT(share, 0.5);
+        }
+    }
+}
+
+// Fraction of a period the output sits in its lower half (the pulse's high part).
+double LowFraction(std::span<const float> inSignal)
+{
+    const auto [lo, hi] = std::minmax_element(inSignal.begin(), inSignal.end());
+    const float middle = 0.5f * (*lo + *hi);
+    const size_t below = static_cast<size_t>(
+        std::count_if(inSignal.begin(), inSignal.end(), [middle](float x) { return x < middle; }));
+    return static_cast<double>(below) / static_cast<double>(inSignal.size());
+}
+
+TEST(OscKelvaneVCOTest, PulseWidthSetsTheDutyCycle)
+{
+    struct Case
+    {
+        const char* name;
+        float width;
+        float ownModulation;  // input 7 (normalised)
+        float bothModulation; // input 9
+        float dispersion;
+        float lfo; // input 2 with LFO-to-width on
+        double expected;
+    };
+    auto modulated = [](float inWidth, float inOffset)
+    { return 0.02 + ((inWidth - 0.02) / 0.98 + inOffset) * 0.98; };
+    const Case cases[] = {
+        {"10%", 0.1f, 0.0f, 0.0f, 0.0f, 0.0f, 0.1},
+        {"25%", 0.25f, 0.0f, 0.0f, 0.0f, 0.0f, 0.25},
+        {"50%", 0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.5},
+        {"80%", 0.8f, 0.0f, 0.0f, 0.0f, 0.0f, 0.8},
+        {"modulated", 0.3f, 0.2f, 0.0f, 0.0f, 0.0f, modulated(0.3f, 0.2f)},
+        {"modulated both", 0.3f, 0.1f, 0.15f, 0.0f, 0.0f, modulated(0.3f, 0.25f)},
+        {"dispersed", 0.5f, 0.0f, 0.0f, -1.0f, 0.0f, 0.5 - 0.26},
+        {"lfo", 0.4f, 0.0f, 0.0f, 0.0f, 0.15f, 0.55},
+        {"clamped", 0.9f, 0.0f, 0.0f, 0.0f, 0.5f, 1.0},
+    };
+    for (const Case& c : cases)
+    {
+        Voice voice;
+        voice.PlaySaw1(441.0f);
+        voice.On(Vco::eParamSawOn1, false);
+        voice.On(Vco::eParamSquareOn1);
+        voice.Plain(Vco::eParamPW1, c.width);
+        if (c.ownModulation != 0.0f)
+            voice.Input(Vco::eInputPulseWidth1, c.ownModulation);
+        if (c.bothModulation != 0.0f)
+            voice.Input(Vco::eInputPulseWidthBoth, c.bothModulation);
+        voice.Plain(Vco::eParamPW1Disp, c.dispersion);
+        voice.Plain(Vco::eParamPWDispAmt, 1.0f);
+        voice.On(Vco::eParamLFOPWModOn1, c.lfo != 0.0f);
+        voice.Input(Vco::eInputLfoPulseWidth, c.lfo);
+        voice.Initialize();
+        const std::vector<float> out = voice.Render(0.5);
+        const std::span<const float> steady = Steady(out, voice.Rate());
+        if (c.expected >= 1.0)
+        {
+            // A pulse that is high all the time: nothing but the settling DC blocker.
+            EXPECT_LT(T::Rms(steady), 0.05) << c.name;
+            continue;
+        }
+        EXPECT_NEAR(LowFraction(steady), c.expected, 0.01) << c.name;
+    }
+}
+
+TEST(OscKelvaneVCOTest, WaveformGainsFollowTheTable)
+{
+    // With the pulse at width 0.5 the unipolar forms have fundamentals in phase: amplitude
+    // (saw gain + 2 pulse gain) / pi; only the saw has a second harmonic, saw gain / (2 pi).
+    struct Case
+    {
+        bool saw;
+        bool square;
+        bool osc2;
+        double sawGain;
+        double squareGain;
+    };
+    const Case cases[] = {
+        {true, false, false, 9.4, 0.0}, {false, true, false, 0.0, 5.9},
+        {true, true, false, 7.1, 1.75}, {true, false, true, 9.4, 0.0},
+        {false, true, true, 0.0, 5.9},  {true, true, true, 7.1, 1.75},
+    };
+    const double pi = 3.141592653589793;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string("saw ") + std::to_string(c.saw) + " square " +
+                     std::to_string(c.square) + " osc2 " + std::to_string(c.osc2));
+        Voice voice;
+        voice.Plain(Vco::eParamBaseFreq, 441.0f);
+        voice.Plain(Vco::eParamFreq1, 0.0f);
+        voice.Plain(Vco::eParamFreq2, 0.0f);
+        voice.Plain(Vco::eParamFineTune, 0.0f);
+        voice.Plain(Vco::eParamPW1, 0.5f);
+        voice.Plain(Vco::eParamPW2, 0.5f);
+        voice.On(Vco::eParamKeyOn2);
+        voice.Plain(c.osc2 ? Vco::eParamOsc2Level : Vco::eParamOsc1Level, 1.0f);
+        voice.On(c.osc2 ? Vco::eParamSawOn2 : Vco::eParamSawOn1, c.saw);
+        voice.On(c.osc2 ? Vco::eParamSquareOn2 : Vco::eParamSquareOn1, c.square);
+        voice.On(Vco::eParamGenerateOutput);
+        voice.Initialize();
+        const std::vector<float> out = voice.Render(0.8);
+        const std::span<const float> steady = Steady(out, voice.Rate(), 0.3);
+        const double f =
+            441.0 * std::exp2((ReferenceTracking(441.0) + (c.osc2 ? 0.0 : 0.002)) / 12.0);
+        const double first = T::GoertzelMagnitude(steady, f, voice.Rate());
+        const double second = T::GoertzelMagnitude(steady, 2.0 * f, voice.Rate());
+        EXPECT_NEAR(first, (c.sawGain + 2.0 * c.squareGain) / pi, 0.01 * first);
+        EXPECT_NEAR(second, c.sawGain / (2.0 * pi), 0.01 * first);
+        // The DC blocker centres the unipolar mix.
+        double mean = 0.0;
+        for (float x : steady)
+            mean += x;
+        EXPECT_NEAR(mean / static_cast<double>(steady.size()), 0.0, 0.05);
+    }
+}
+
+TEST(OscKelvaneVCOTest, TriangleIsSymmetricUntilTheSawLeakIsDispersedIn)
+{
+    for (float leakDispersion : {0.0f, 1.0f, -1.0f})
+    {
+        Voice voice;
+        voice.Plain(Vco::eParamBaseFreq, 441.0f);
+        voice.Plain(Vco::eParamFreq2, 0.0f);
+        voice.Plain(Vco::eParamFineTune, 0.0f);
+        voice.On(Vco::eParamKeyOn2);
+        voice.Plain(Vco::eParamOsc2Level, 1.0f);
+        voice.On(Vco::eParamTriangleOn2);
+        voice.Plain(Vco::eParamTriSawDisp, leakDispersion);
+        voice.Plain(Vco::eParamPWDispAmt, 1.0f);
+        voice.On(Vco::eParamGenerateOutput);
+        voice.Initialize();
+        const std::vector<float> out = voice.Render(1.0);
+        const std::span<const float> steady = Steady(out, voice.Rate());
+        const double f = 441.0 * std::exp2(ReferenceTracking(441.0) / 12.0);
+        const double first = T::GoertzelMagnitude(steady, f, voice.Rate());
+        const double second = T::GoertzelMagnitude(steady, 2.0 * f, voice.Rate());
+        const double third = T::GoertzelMagnitude(steady, 3.0 * f, voice.Rate());
+        if (leakDispersion == 0.0f)
+        {
+            EXPECT_NEAR(T::ToDb(third / first), T::ToDb(1.0 / 9.0), 1.0); // triangle: 1/k^2
+            EXPECT_LT(T::ToDb(second / first), -60.0);
+        }
+        else
+        {
+            EXPECT_GT(T::ToDb(second / first), -30.0); // |disp|: the sign does not matter
+        }
+    }
+}
+
+TEST(OscKelvaneVCOTest, LevelsAndTheirDispersionScaleTheOutput)
+{
+    auto rms = [](float inLevel, float inDispersion, float inNoise)
+    {
+        Voice voice;
+        voice.PlaySaw1(441.0f);
+        voice.Plain(Vco::eParamOsc1Level, inLevel);
+        voice.Plain(Vco::eParamOsc1LevelDisp, inDispersion);
+        voice.Plain(Vco::eParamLevelDispAmt, 0.5f);
+        voice.Plain(Vco::eParamNoiseLevel, inNoise);
+        voice.Input(Vco::eInputNoise, 0.5f);
+        voice.Initialize();
+        return T::Rms(Steady(voice.Render(0.6), voice.Rate(), 0.4));
+    };
+    const double full = rms(1.0f, 0.0f, 0.0f);
+    EXPECT_NEAR(rms(0.5f, 0.0f, 0.0f) / full, 0.5, 0.005);
+    EXPECT_NEAR(rms(0.5f, 1.0f, 0.0f) / full, 0.5 * 1.65, 0.01);
+    EXPECT_NEAR(rms(0.5f, -1.0f, 0.0f) / full, 0.5 * 0.35, 0.005);
+    // A constant noise input is a DC offset, which the blocker removes.
+    EXPECT_NEAR(rms(1.0f, 0.0f, 1.0f) / full, 1.0, 0.01);
+}
+
+TEST(OscKelvaneVCOTest, WaveformSwitchesGlideTheirGain)
+{
+    Voice voice;
+    voice.PlaySaw1(2205.0f);
+    voice.Initialize();
+    voice.Render(0.2);
+    const double rate = voice.Rate();
+    const double f = 2205.0 * std::exp2((ReferenceTracking(2205.0) + 0.002) / 12.0);
+    // Of the first difference, so the DC blocker's slow settling does not leak into the bin.
+    auto amplitude = [&](const std::vector<float>& inSignal, double inFrom, double inTo)
+    {
+        const auto from = static_cast<size_t>(inFrom * rate);
+        const auto to = static_cast<size_t>(inTo * rate);
+        std::vector<float> difference;
+        for (size_t i = from + 1; i < to; ++i)
+            difference.push_back(inSignal[i] - inSignal[i - 1]);
+        return T::GoertzelMagnitude(difference, f, rate);
+    };
+    const double before = amplitude(voice.Render(0.02), 0.0, 0.02);
+    voice.On(Vco::eParamSawOn1, false);
+    const std::vector<float> after = voice.Render(0.03);
+    // 9.4 of gain at 1 per millisecond: still sounding early on, gone after 9.4 ms.
+    const double early = amplitude(after, 0.001, 0.003);
+    EXPECT_GT(early, 0.6 * before);
+    EXPECT_LT(early, 0.95 * before);
+    EXPECT_LT(amplitude(after, 0.012, 0.03), 1e-3 * before);
+}
+
+TEST(OscKelvaneVCOTest, PolyModRaisesOscillatorOneAndFeedsTheFilterOutput)
+{
+    struct Case
+    {
+        const char* name;
+        bool toOsc1;
+        bool toFilter;
+        double octaves;
+        float polyMod; // expected output 1 (envelope 1, oscillator 2 silent)
+    };
+    const Case cases[] = {
+        {"to osc 1", true, false, 9.0 * 0.33898306, 9.0f},
+        {"to filter only", false, true, 0.0, 9.0f},
+        {"off", false, false, 0.0, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        Voice voice;
+        voice.PlaySaw1(220.0f);
+        voice.Plain(Vco::eParamEnvFMAmount, 1.0f);
+        voice.On(Vco::eParamOsc1FMDestOn, c.toOsc1);
+        voice.On(Vco::eParamVCFFMDestOn, c.toFilter);
+        voice.Input(Vco::eInputFilterEnvelope, 1.0f);
+        voice.Initialize();
+        std::vector<float> polyMod;
+        const std::vector<float> out = voice.Render(1.0, &polyMod);
+        const double f1 = 220.0 * std::exp2((ReferenceTracking(220.0) + 0.002) / 12.0);
+        const double expected = f1 * std::exp2(c.octaves);
+        const double measured = MeasurePitch(Steady(out, voice.Rate()), voice.Rate(), expected);
+        EXPECT_NEAR(Cents(measured, expected), 0.0, 0.3) << c.name << ": " << measured;
+        // Without a poly-mod destination output 1 is never written and keeps its zeros.
+        EXPECT_FLOAT_EQ(polyMod.back(), c.polyMod) << c.name;
+    }
+}
+
+TEST(OscKelvaneVCOTest, SilentVoiceKeepsItsPhasesRunning)
+{
+    Voice voice;
+    voice.PlaySaw1(440.0f);
+    voice.On(Vco::eParamHardSyncOn);
+    voice.On(Vco::eParamGenerateOutput, false);
+    voice.Initialize();
+    const std::vector<float> silent = voice.Render(0.1);
+    EXPECT_EQ(T::Peak(silent), 0.0);
+    const float phase1 = voice.vco->GetPhaseGen1().GetPhase();
+    const float phase2 = voice.vco->GetPhaseGen2().GetPhase();
+    voice.RenderBlock();
+    EXPECT_NE(voice.vco->GetPhaseGen1().GetPhase(), phase1);
+    EXPECT_NE(voice.vco->GetPhaseGen2().GetPhase(), phase2);
+
+    // The voice starts where its oscillators are, from clean shaper state and without a click.
+    voice.On(Vco::eParamGenerateOutput);
+    const std::vector<float> sounding = voice.Render(0.2);
+    EXPECT_GT(T::Rms(sounding), 1.0);
+    EXPECT_NEAR(sounding[0], 0.0f, 1e-6f); // the DC blocker starts from the present level
+}
+
+TEST(OscKelvaneVCOTest, StaysFiniteAndFreeOfSubnormalsThroughNotesAndSilence)
+{
+    for (float rate : {44100.0f, 88200.0f, 192000.0f})
+    {
+        Voice voice(rate, 64);
+        voice.PlaySaw1(110.0f);
+        for (uint32_t sw :
+             {Vco::eParamSquareOn1, Vco::eParamSawOn2, Vco::eParamSquareOn2, Vco::eParamTriangleOn2,
+              Vco::eParamHardSyncOn, Vco::eParamOsc1FMDestOn, Vco::eParamPW1FMDestOn,
+              Vco::eParamVCFFMDestOn, Vco::eParamLFOPWModOn1, Vco::eParamLFOPWModOn2,
+              Vco::eParamLFOFreqModOn1, Vco::eParamLFOFreqModOn2})
+            voice.On(sw);
+        voice.Plain(Vco::eParamOsc2Level, 0.7f);
+        voice.Plain(Vco::eParamNoiseLevel, 0.3f);
+        voice.Plain(Vco::eParamEnvFMAmount, 0.8f);
+        voice.Plain(Vco::eParamOsc2FMAmount, 1.0f);
+        voice.Plain(Vco::eParamPWDispAmt, 1.0f);
+        voice.Plain(Vco::eParamTriSawDisp, 0.5f);
+        voice.Input(Vco::eInputFilterEnvelope, 1.0f);
+        voice.Input(Vco::eInputNoise, -0.25f);
+        voice.Input(Vco::eInputLfoPulseWidth, 0.3f);
+        voice.Input(Vco::eInputLfoPitch, 5.0f);
+        voice.Input(Vco::eInputPitch2, 0.1f);
+        voice.Initialize();
+        std::vector<float> all;
+        for (float base : {110.0f, 3000.0f, 15000.0f, 0.01f, 40000.0f})
+        {
+            voice.Plain(Vco::eParamBaseFreq, base);
+            const std::vector<float> out = voice.Render(0.2);
+            all.insert(all.end(), out.begin(), out.end());
+        }
+        voice.On(Vco::eParamGenerateOutput, false);
+        const std::vector<float> tail = voice.Render(6.0);
+        all.insert(all.end(), tail.begin(), tail.end());
+        EXPECT_TRUE(T::AllFinite(all)) << rate;
+        EXPECT_FALSE(T::AnyDenormal(all)) << rate;
+        EXPECT_LT(T::Peak(all), 100.0) << rate;
+        EXPECT_EQ(tail.back(), 0.0f) << rate; // the blocker's tail has died out
+    }
+}
+
+TEST(OscKelvaneVCOTest, ProcessingDoesNotAllocateAndOversizedBlocksAreSkipped)
+{
+    Voice voice;
+    voice.PlaySaw1(300.0f);
+    for (uint32_t sw : {Vco::eParamSquareOn1, Vco::eParamSawOn2, Vco::eParamTriangleOn2,
+                        Vco::eParamHardSyncOn, Vco::eParamOsc1FMDestOn, Vco::eParamLFOPWModOn1})
+        voice.On(sw);
+    voice.Input(Vco::eInputFilterEnvelope, 0.5f);
+    voice.Input(Vco::eInputPulseWidth1, 0.1f);
+    voice.Initialize();
+    voice.RenderBlock();
+    {
+        T::ScopedAllocationCheck check;
+        for (int b = 0; b < 50; ++b)
+        {
+            if (b == 20)
+                voice.On(Vco::eParamSquareOn1, false); // a glide under way
+            voice.RenderBlock();
+        }
+        if (T::AllocationCountingAvailable())
+        {
+            EXPECT_EQ(check.Count(), 0u);
+        }
+    }
+    EXPECT_TRUE(voice.RenderBlock(88));
+    EXPECT_FALSE(voice.RenderBlock(92)); // longer than the set-up block
+}
+} // namespace
+} // namespace Talvesk::Processor

@@ -1,0 +1,177 @@
+#pragma once
+// Stereo delay effect: one circular line per channel with a high-pass and a low-pass inside the
+// feedback loop. Stereo mode repeats each channel into itself, the right line up to 20 % longer
+// ("StereoWidth"); ping-pong mode sends the left echo through the right line so echoes alternate
+// sides ("StereoWidthPP" blends them towards the centre). Free times in milliseconds or
+// tempo-synced note values (a synced time longer than 4 s falls back to the longest note value
+// that fits), a fine offset and a vibrato input. The wet/dry law keeps both at full level in the
+// middle position.
+//
+// The delay time glides through a 0.2 s one-pole, which bends the pitch of the echoes when the
+// time moves. While it is steady (and nothing modulates it) the lines are read at integer
+// delays, so echoes land exactly on the sample; otherwise they are read with a fifth-order
+// interpolator.
+//
+// Inputs: 0 left, 1 right (may be absent), 2 "Wet", 3 delay time ("DelayTimeMs", or
+// "DelayTimeSynced" when synced), 4 "Feedback", 5 "HPFreq", 6 "LPFreq", 7 "StereoWidth" /
+// "StereoWidthPP", 8 "DelayFineMs" modulation, 9 vibrato signal. Outputs: 0 left, 1 right (may be
+// absent). All modulation is read once per block.
+#include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/Smoother.h"
+#include "processorsdk/tools/dsp/UnitModule.h"
+#include "processorsdk/tools/dsp/effects/DelayLine.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Talvesk::dsp
+{
+// Second-order section in direct form I with the tone-filter designs of the delays. Designed in
+// double precision, run in single precision; every cutoff is kept below Nyquist.
+struct BiquadCoefficients
+{
+    float b0 = 1.0f;
+    float b1 = 0.0f;
+    float b2 = 0.0f;
+    float a1 = 0.0f;
+    float a2 = 0.0f;
+};
+
+struct BiquadState
+{
+    float x1 = 0.0f;
+    float x2 = 0.0f;
+    float y1 = 0.0f;
+    float y2 = 0.0f;
+
+    float Tick(const BiquadCoefficients& inC, float inX)
+    {
+        const float y = inC.b0 * inX + inC.b1 * x1 + inC.b2 * x2 - inC.a1 * y1 - inC.a2 * y2;
+        x2 = x1;
+        x1 = inX;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+    void Clear() { *this = BiquadState{}; }
+};
+
+namespace ToneFilter
+{
+// alpha = sin w x this: a hair below 1/sqrt(2).
+inline constexpr double kAlphaFactor = 0.70710355;
+// w = 2 pi f / sr with f kept below Nyquist.
+double Omega(double inFrequency, double inSampleRate);
+// Cookbook low-pass and high-pass at angular frequency inOmega (radians per sample).
+BiquadCoefficients LowPass(double inOmega, double inAlpha);
+BiquadCoefficients HighPass(double inOmega, double inAlpha);
+// The tone filters: cookbook at f with alpha = sin w x kAlphaFactor.
+BiquadCoefficients ToneLowPass(float inFrequency, float inSampleRate);
+BiquadCoefficients ToneHighPass(float inFrequency, float inSampleRate);
+} // namespace ToneFilter
+
+class Delay : public UnitModule
+{
+public:
+    enum EParam : uint32_t
+    {
+        kDelayTimeMs = 0,
+        kFeedback,
+        kWet,
+        kHPFreq,
+        kLPFreq,
+        kStereoWidth,
+        kStereoWidthPP,
+        kStereoMode,
+        kMidiSync,
+        kRateSyncedType,
+        kDelayTimeSynced,
+        kDelayFineMs,
+        kVibratoMaxAmount,
+        kNumParams
+    };
+    static constexpr uint32_t kParameterCount = kNumParams;
+    static constexpr uint32_t kNumInputs = 10;
+    static constexpr uint32_t kNumOutputs = 2;
+    static constexpr float kLongestTimeSeconds = 4.0f;
+
+    explicit Delay(std::string inName = "Delay");
+
+    void SetProcessingSetup(float inSampleRate, uint32_t inBlockSize) override;
+    void Reset(bool inHard) override;
+    bool PrepareBlock(ModuleProcessContext& ioContext) override;
+    bool ProcessBlock(ModuleProcessContext& ioContext) override;
+
+    // Synced time in seconds of list entry inIndex at the current tempo and sync type, with the
+    // fall-back to the longest entry below 4 s; at least 0.0001 s.
+    float SyncedSeconds(uint32_t inIndex) const;
+
+    // Inspection for owners and tests.
+    const std::vector<float>& GetSyncedValues() const { return mSyncedValues; }
+    int32_t GetLongestDelay() const { return mLongestDelay; }
+    int32_t GetLongestRightDelay() const { return mLongestRightDelay; }
+    int32_t GetShortestDelay() const { return mShortestDelay; }
+    int32_t GetLeftLineSize() const { return mLeft.GetSize(); }
+    int32_t GetRightLineSize() const { return mRight.GetSize(); }
+    float GetTempo() const { return mTempo; }
+    float GetDelayTarget() const { return static_cast<float>(mDelaySmoother.target); }
+    float GetDelaySamples() const { return static_cast<float>(mDelaySmoother.current); }
+    bool UsedInterpolatedReads() const { return mInterpolated; }
+    bool IsStereoMode() const { return mStereo; }
+    bool IsSynced() const { return mSynced; }
+    float GetLowPassFrequency() const { return mLowPassFreq; }
+    float GetHighPassFrequency() const { return mHighPassFreq; }
+    float GetFeedbackGain() const { return mFeedbackGain; }
+    const BiquadCoefficients& GetLowPass() const { return mLowPass; }
+    const BiquadCoefficients& GetHighPass() const { return mHighPass; }
+
+private:
+    float Modulated(uint32_t inParam, const ModuleProcessContext& inContext, uint32_t inChannel);
+    // The block's delay in samples: free or synced time, fine offset and vibrato, clamped to
+    // the line.
+    float DelayTarget(const ModuleProcessContext& inContext);
+
+    float mMaxStereoWidth = 0.2f;
+    BiquadCoefficients mLowPass;
+    std::array<BiquadState, 2> mLowPassState{};
+    BiquadCoefficients mHighPass;
+    std::array<BiquadState, 2> mHighPassState{};
+    DelayLine mLeft;
+    DelayLine mRight;
+    std::vector<float> mSyncedValues;
+    float mSampleRate = 48000.0f;
+    float mInvSampleRate = 1.0f / 48000.0f;
+    float mSamplesPerMs = 48.0f;
+    float mFeedbackGain = 0.0f;
+    float mHighPassFreq = 20.0f;
+    float mLowPassFreq = 250.0f;
+    float mTempo = 100.0f;
+    float mVibratoDepth = 100.0f;
+    int32_t mLongestDelay = 0;
+    int32_t mLongestRightDelay = 0;
+    int32_t mShortestDelay = 2;
+    bool mStereo = true;
+    bool mSynced = false;
+    int32_t mSyncType = 0;
+    bool mInterpolated = false;
+
+    SmootherInterpLPF mPingPongSmoother{0.002};
+    SmootherInterpLPF mWetSmoother{0.002};
+    SmootherSRL mLowPassLimiter{0.004f};
+    SmootherSRL mHighPassLimiter{0.004f};
+    SmootherLPF mDelaySmoother{0.2};
+    SmootherLPF mWidthSmoother{0.2};
+
+    AlignedFloatVector mBufferStorage;
+    float* mWetGain = nullptr;
+    float* mDryGain = nullptr;
+    float* mDelayBuffer = nullptr;
+    float* mWidthBuffer = nullptr;
+    float* mPingPongBuffer = nullptr;
+    uint32_t mBlockSize = 0;
+    uint32_t mBlockCapacity = 0;
+};
+} // namespace Talvesk::dsp

@@ -1,0 +1,213 @@
+#include "processorsdk/tools/dsp/effects/OctaverDelay.h"
+
+#include "processorsdk/tools/dsp/effects/EffectModule.h"
+#include "processorsdk/tools/dsp/tables/ParamNameLists.h"
+#include "processorsdk/tools/dsp/tables/RateTables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+namespace Talvesk::dsp
+{
+namespace
+{
+std::vector<ModuleParam> OwnRecords()
+{
+    std::vector<ModuleParam> params;
+    for (const std::string_view name : tables::OctaverDelayParamNames)
+        params.emplace_back(std::string(name));
+    return params;
+}
+
+void SetupSmoother(SmootherInterpLPF& ioSmoother, float inSampleRate, uint32_t inBlockSize)
+{
+    ioSmoother.sampleRate = inSampleRate;
+    ioSmoother.samplesPerTick = 1;
+    ioSmoother.UpdateCoefficients();
+    ioSmoother.interpSteps = std::max<uint32_t>(inBlockSize, 1u);
+    ioSmoother.invInterpSteps = 1.0 / static_cast<double>(ioSmoother.interpSteps);
+}
+} // namespace
+
+OctaverDelay::OctaverDelay(std::string inName)
+    : ModuleContainer(std::move(inName), kNumInputs, kNumOutputs, OwnRecords(), kChildArgs,
+                      std::make_tuple(std::string("PitchShiftDelay1")),
+                      std::make_tuple(std::string("PitchShiftDelay2")))
+{
+    DefineDiscreteParam(kMode, 3, 0.0f, 1.0f);
+    ConfigureParam(kDelayTimeMs, ModuleParam::eKindLinear, 1.0f, 2000.0f, 1.0f, 0.5f, false);
+    DefineDiscreteParam(kDelayTimeSynced, static_cast<uint32_t>(tables::SyncedDelayTable.size()),
+                        0.0f, 1.0f);
+    ConfigureParam(kPitchShift, ModuleParam::eKindLinear, -24.0f, 24.0f, 1.0f, 0.5f, false);
+    DefineDiscreteParam(kWindow, 3, 0.0f, 1.0f);
+    ConfigureParam(kSpray, 4, 0.0f, 500.0f, 3.0f, 0.5f, false);
+    ConfigureParam(kHPFreq, 4, 20.0f, 10000.0f, 6.0f, 0.5f, false);
+    ConfigureParam(kLPFreq, 4, 250.0f, 20000.0f, 6.0f, 0.5f, false);
+    DefineDiscreteParam(kRateSyncedType, 3, 0.0f, 1.0f);
+    ConfigureParam(kDelayOffset, ModuleParam::eKindLinear, -20.0f, 20.0f, 1.0f, 0.5f, false);
+    ConfigureParam(kDetune, ModuleParam::eKindLinear, -100.0f, 100.0f, 1.0f, 0.5f, false);
+
+    SetForwardingList(kRateSyncedType, {PitchShiftDelay::kRateSyncedType,
+                                        kSecondVoice + PitchShiftDelay::kRateSyncedType});
+    SetForwardingList(kMidiSync,
+                      {PitchShiftDelay::kMidiSync, kSecondVoice + PitchShiftDelay::kMidiSync});
+    SetForwardingList(kStereo, {PitchShiftDelay::kStereo, kSecondVoice + PitchShiftDelay::kStereo});
+    SetParamNormalized(kStereo, 1.0f);
+
+    // The second voice never feeds back on itself; it reaches an octave and more past the first.
+    SecondVoice().SetParamValue(PitchShiftDelay::kFeedback, 0.0f);
+    SecondVoice().ConfigureParam(PitchShiftDelay::kPitchShift, ModuleParam::eKindLinear, -36.0f,
+                                 36.0f, 1.0f, 0.5f, false);
+    SetBothVoices(PitchShiftDelay::kWindow, 1.0f);
+}
+
+void OctaverDelay::SetBothVoices(uint32_t inLocalId, float inValue)
+{
+    FirstVoice().SetParamValue(inLocalId, inValue);
+    SecondVoice().SetParamValue(inLocalId, inValue);
+}
+
+float OctaverDelay::Modulated(const ModuleProcessContext& inContext, uint32_t inId,
+                              uint32_t inChannel)
+{
+    ModuleParam& param = Own(inId);
+    if (IsModulationConnected(inContext, inChannel))
+        return param.GetModulatedValue(inContext.inputs[inChannel][0]);
+    return param.GetPlainValue();
+}
+
+void OctaverDelay::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
+{
+    mBlockSize = inBlockSize;
+    SetupSmoother(mDryWetSmoother, inSampleRate, inBlockSize);
+    SetupSmoother(mFeedbackSmoother, inSampleRate, inBlockSize);
+    AllocateBlockBuffers<kNumBuffers>(inBlockSize, mBufferStorage, mBuffers.data());
+}
+
+void OctaverDelay::Reset(bool /*inHard*/)
+{
+    for (uint32_t b = kV1InLeft; b < kNumBuffers; ++b)
+        if (mBuffers[b] != nullptr)
+            std::fill(mBuffers[b], mBuffers[b] + mBlockSize, 0.0f);
+}
+
+bool OctaverDelay::PrepareBlock(ModuleProcessContext& ioContext)
+{
+    if (OwnChanged(kMode))
+    {
+        mMode = std::clamp(static_cast<int32_t>(Own(kMode).GetPlainValue()), 0, 2);
+        // Restarts both voices (lines cleared, phasors parked) and raises the first-block flags.
+        Reconfigure(false);
+    }
+    if (OwnChanged(kWindow))
+        SetBothVoices(PitchShiftDelay::kWindow, std::trunc(Own(kWindow).GetPlainValue()));
+
+    const float detune = Modulated(ioContext, kDetune, 10);
+    FirstVoice().SetParamValue(PitchShiftDelay::kDetune, detune);
+    SecondVoice().SetParamValue(PitchShiftDelay::kDetune, -detune);
+
+    const float shift = Modulated(ioContext, kPitchShift, 7);
+    FirstVoice().SetParamValue(PitchShiftDelay::kPitchShift, shift);
+    float secondShift = shift;
+    if (mMode == 1)
+        secondShift = 12.0f - shift;
+    else if (mMode == 2)
+        secondShift = -12.0f - shift;
+    SecondVoice().SetParamValue(PitchShiftDelay::kPitchShift, secondShift);
+
+    SetBothVoices(PitchShiftDelay::kSpray, Modulated(ioContext, kSpray, 8));
+    SetBothVoices(PitchShiftDelay::kDelayTimeSynced, Modulated(ioContext, kDelayTimeSynced, 3));
+    SetBothVoices(PitchShiftDelay::kDelayTimeMs, Modulated(ioContext, kDelayTimeMs, 3));
+    SetBothVoices(PitchShiftDelay::kDelayOffset, Modulated(ioContext, kDelayOffset, 9));
+
+    const auto connected = [&](uint32_t inChannel)
+    { return IsModulationConnected(ioContext, inChannel) ? 1.0f : 0.0f; };
+    for (PitchShiftDelay* voice : {&FirstVoice(), &SecondVoice()})
+    {
+        voice->SetParamNormalized(PitchShiftDelay::kModDelayConnected, connected(3));
+        voice->SetParamNormalized(PitchShiftDelay::kModOffsetConnected, connected(9));
+        voice->SetParamNormalized(PitchShiftDelay::kModPitchShiftConnected, connected(7));
+    }
+
+    const float feedback = Modulated(ioContext, kFeedback, 4);
+    const float loopFeedback = mMode != 0 ? feedback : 0.0f;
+    FirstVoice().SetParamValue(PitchShiftDelay::kFeedback, mMode == 0 ? feedback : 0.0f);
+
+    SetBothVoices(PitchShiftDelay::kHPFreq, Modulated(ioContext, kHPFreq, 5));
+    SetBothVoices(PitchShiftDelay::kLPFreq, Modulated(ioContext, kLPFreq, 6));
+
+    const float dryWet = 2.0f * Modulated(ioContext, kDryWet, 2);
+    if (IsSetupChanged())
+    {
+        mDryWetSmoother.ResetTo(dryWet);
+        mFeedbackSmoother.ResetTo(loopFeedback);
+        FirstVoice().FirstBlockSetup(ioContext);
+        SecondVoice().FirstBlockSetup(ioContext);
+    }
+    const uint32_t frames = FramesToProcess(ioContext, mBlockSize);
+    mFeedbackSmoother.SetTarget(loopFeedback);
+    mFeedbackSmoother.ProcessBlock(mBuffers[kFeedbackGain], frames);
+
+    mDryWetSmoother.SetTarget(dryWet);
+    float* wet = mBuffers[kWetGain];
+    float* dry = mBuffers[kDryGain];
+    mDryWetSmoother.ProcessBlock(wet, frames);
+    for (uint32_t i = 0; i < frames; ++i)
+    {
+        dry[i] = std::clamp(2.0f - wet[i], 0.0f, 1.0f);
+        wet[i] = std::clamp(wet[i], 0.0f, 1.0f);
+    }
+    return true;
+}
+
+bool OctaverDelay::ProcessBlock(ModuleProcessContext& ioContext)
+{
+    const uint32_t frames = FramesToProcess(ioContext, mBlockSize);
+    const float* in[2] = {ioContext.Input(0), ioContext.Input(1)};
+    const float* fb = mBuffers[kFeedbackGain];
+    float* v1In[2] = {mBuffers[kV1InLeft], mBuffers[kV1InRight]};
+    float* v1Out[2] = {mBuffers[kV1OutLeft], mBuffers[kV1OutRight]};
+    float* v2In[2] = {mBuffers[kV2InLeft], mBuffers[kV2InRight]};
+    float* v2Out[2] = {mBuffers[kV2OutLeft], mBuffers[kV2OutRight]};
+
+    for (uint32_t c = 0; c < 2; ++c)
+        for (uint32_t i = 0; i < frames; ++i)
+            v1In[c][i] = v2Out[c][i] * fb[i] + (in[c] != nullptr ? in[c][i] : 0.0f);
+
+    ModuleProcessContext first = MakeChildContext(ioContext, v1In, 2, v1Out, 2);
+    first.numFrames = frames;
+    RunModuleBlock(FirstVoice(), first);
+
+    if (mMode != 0)
+    {
+        for (uint32_t c = 0; c < 2; ++c)
+            for (uint32_t i = 0; i < frames; ++i)
+                v2In[c][i] = v1Out[c][i] * fb[i];
+        ModuleProcessContext second = MakeChildContext(ioContext, v2In, 2, v2Out, 2);
+        second.numFrames = frames;
+        RunModuleBlock(SecondVoice(), second);
+    }
+    else
+    {
+        for (uint32_t c = 0; c < 2; ++c)
+            std::fill(v2Out[c], v2Out[c] + frames, 0.0f);
+    }
+
+    const float* wet = mBuffers[kWetGain];
+    const float* dry = mBuffers[kDryGain];
+    for (uint32_t c = 0; c < 2; ++c)
+    {
+        float* out = ioContext.Output(c);
+        if (out == nullptr)
+            continue;
+        for (uint32_t i = 0; i < frames; ++i)
+        {
+            const float x = in[c] != nullptr ? in[c][i] : 0.0f;
+            out[i] = (v2Out[c][i] + v1Out[c][i]) * wet[i] + x * dry[i];
+        }
+    }
+    SilenceOutputsFrom(ioContext, frames);
+    return true;
+}
+} // namespace Talvesk::dsp

@@ -1,0 +1,94 @@
+#pragma once
+// Octaver delay: the pitch-shift delay alone (mode 0) or two of them in a loop whose echoes
+// alternate between two pitches (modes 1 and 2). In the loop the first voice never feeds back
+// on itself: its echo, scaled by the feedback, feeds the second voice (shifted to 12 - shift or
+// -12 - shift), whose echo, scaled again, returns to the first voice one block later; both are
+// heard. So with no shift in mode 1 every second repeat climbs an octave. One set of delay,
+// filter, spray and detune controls drives both voices (detune with opposite signs), and a
+// dry/wet control keeps the dry signal at full level up to the middle.
+//
+// Inputs: 0, 1 audio; 2 "DryWet", 3 "DelayTimeMs"/"DelayTimeSynced", 4 "Feedback", 5 "HPFreq",
+// 6 "LPFreq", 7 "PitchShift", 8 "Spray", 9 "DelayOffset", 10 "Detune" modulation.
+// Outputs: 0, 1 dry and wet mixed.
+#include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/Smoother.h"
+#include "processorsdk/tools/dsp/effects/PitchShiftDelay.h"
+#include "processorsdk/tools/engine/ModuleContainer.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace Talvesk::dsp
+{
+class OctaverDelay : public ModuleContainer<PitchShiftDelay, PitchShiftDelay>
+{
+public:
+    // Own parameter identifiers.
+    enum EParam : uint32_t
+    {
+        kMode = kChildParameterCount,
+        kStereo,
+        kDryWet,
+        kDelayTimeMs,
+        kDelayTimeSynced,
+        kFeedback,
+        kPitchShift,
+        kWindow,
+        kSpray,
+        kHPFreq,
+        kLPFreq,
+        kMidiSync,
+        kRateSyncedType,
+        kDelayOffset,
+        kDetune,
+        kEndParams
+    };
+    static constexpr uint32_t kParameterCount = kEndParams;
+    static constexpr uint32_t kNumInputs = 11;
+    static constexpr uint32_t kNumOutputs = 2;
+    static constexpr uint32_t kSecondVoice = PitchShiftDelay::kParameterCount;
+
+    explicit OctaverDelay(std::string inName = "OctaverDelay");
+
+    void SetProcessingSetup(float inSampleRate, uint32_t inBlockSize) override;
+    void Reset(bool inHard) override;
+    bool PrepareBlock(ModuleProcessContext& ioContext) override;
+    bool ProcessBlock(ModuleProcessContext& ioContext) override;
+
+    PitchShiftDelay& FirstVoice() { return GetChild<0>(); }
+    PitchShiftDelay& SecondVoice() { return GetChild<1>(); }
+    int32_t GetMode() const { return mMode; }
+
+private:
+    enum EBuffer : uint32_t
+    {
+        kWetGain = 0,
+        kDryGain,
+        kFeedbackGain,
+        kV1InLeft,
+        kV1InRight,
+        kV1OutLeft,
+        kV1OutRight,
+        kV2InLeft,
+        kV2InRight,
+        kV2OutLeft,
+        kV2OutRight,
+        kNumBuffers
+    };
+
+    ModuleParam& Own(uint32_t inId) { return GetOwnParam(inId - kChildParameterCount); }
+    bool OwnChanged(uint32_t inId) const { return IsOwnParamChanged(inId - kChildParameterCount); }
+    // The own parameter's plain value, moved by modulation input inChannel when connected.
+    float Modulated(const ModuleProcessContext& inContext, uint32_t inId, uint32_t inChannel);
+    void SetBothVoices(uint32_t inLocalId, float inValue);
+
+    AlignedFloatVector mBufferStorage;
+    std::array<float*, kNumBuffers> mBuffers{};
+    uint32_t mBlockSize = 0;
+    uint32_t mChannelCount = 2;
+    int32_t mMode = 0;
+    SmootherInterpLPF mDryWetSmoother{0.01};
+    SmootherInterpLPF mFeedbackSmoother{0.05};
+};
+} // namespace Talvesk::dsp

@@ -1,0 +1,193 @@
+#pragma once
+// Plate reverberator core: mono in, stereo out. A predelay, four input diffusers (allpasses in
+// series) and a figure-of-eight tank of two halves, each a modulated allpass, a long delay, a
+// one-pole damping filter, a fixed allpass and a second long delay, the end of each half feeding
+// the other. The stereo output sums seven taps per side from inside the tank.
+//
+// Every length is given at a reference rate of 29761 Hz and size 1 and scaled at run time by the
+// rate ratio and the smoothed "E_Size". While the size glides the lengths carry fractions and
+// every read interpolates; once it has settled the fractions are dropped and the tank reads
+// integer positions (only the two modulated allpasses keep fractional offsets). Freeze feeds
+// silence, raises the tank gain to 1 through the decay smoother, removes the damping and holds
+// the modulation offsets at whole samples, so the tank recirculates without loss.
+//
+// Inputs: 0 mono audio, 1 "Decay", 2 "E_Size", 3 "Predelay", 4 "Damping" modulation (first
+// sample of the block as a normalised offset), 5 fine size (0.1 x its first sample added to the
+// size). Outputs: 0 left, 1 right wet signal.
+//
+// A sample rate of 10 kHz or below (or not a number) cannot hold the tank's shortest lengths
+// and is refused: the setup is logged as an error and every block is skipped until a usable
+// rate arrives.
+#include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/Smoother.h"
+#include "processorsdk/tools/dsp/UnitModule.h"
+#include "processorsdk/tools/dsp/effects/DelayLine.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace Talvesk::dsp
+{
+// Allpass on its own delay line: v = u - g d is stored, g v + d comes out, d being the line read
+// at the allpass length plus an offset (interpolated when the sum is fractional).
+class AllpassDelay : public DelayLineBase<float>
+{
+public:
+    float Tick(float inInput, float inOffset)
+    {
+        const float b = inOffset + lengthFloat;
+        const auto n = static_cast<int32_t>(b);
+        const float d = n < 1 ? Read(1) : ReadLinear(n, b - std::floor(b));
+        const float v = inInput - gain * d;
+        Write(v);
+        return gain * v + d;
+    }
+    // The same step at the integer length (no offset, no interpolation).
+    float TickInteger(float inInput)
+    {
+        const float d = Read(length < 1 ? 1 : length);
+        const float v = inInput - gain * d;
+        Write(v);
+        return gain * v + d;
+    }
+
+    float gain = 0.0f;
+    int32_t length = 0;
+    float lengthFloat = 0.0f;
+    int32_t sizingLength = 0;
+};
+
+class DattorroCore : public UnitModule
+{
+public:
+    enum EParam : uint32_t
+    {
+        kPredelay = 0,
+        kE_Id1,
+        kE_Id2,
+        kDecay,
+        kE_Dd1,
+        kE_Dd2,
+        kDamping,
+        kE_Excursion,
+        kE_MKFosc,
+        kE_MDFosc,
+        kE_Size,
+        kSmoothTimeDelay,
+        kFreeze,
+        kInterpType,
+        kNumParams
+    };
+    static constexpr uint32_t kParameterCount = kNumParams;
+    static constexpr uint32_t kNumInputs = 6;
+    static constexpr uint32_t kNumOutputs = 2;
+
+    static constexpr float kReferenceRate = 29761.0f;
+    static constexpr float kRateRatioFactor = 3.360102e-5f; // 1 / 29761
+    static constexpr uint32_t kNumAllpasses = 8;
+    static constexpr uint32_t kNumTankDelays = 4;
+    static constexpr uint32_t kNumTaps = 14;
+    static constexpr std::array<int32_t, kNumAllpasses> kAllpassLengths{142, 407, 379, 277,
+                                                                        908, 2656, 672, 1800};
+    static constexpr std::array<int32_t, kNumTankDelays> kTankLengths{4217, 3163, 4453, 3720};
+
+    // One output tap: the line it reads (0..3 the tank delays D1..D4, 4 + k allpass k), its
+    // reference position and its sign.
+    struct TapSpec
+    {
+        uint32_t line;
+        int32_t position;
+        float sign;
+    };
+    // Left taps first (7), then right (7).
+    static const std::array<TapSpec, kNumTaps> kTaps;
+
+    explicit DattorroCore(std::string inName = {});
+
+    void SetProcessingSetup(float inSampleRate, uint32_t inBlockSize) override;
+    void Reset(bool inHard) override;
+    bool PrepareBlock(ModuleProcessContext& ioContext) override;
+    bool ProcessBlock(ModuleProcessContext& ioContext) override;
+
+    // Lengths and taps from the current size (capacities unchanged).
+    void UpdateDelayLengths();
+
+    // Whether the last setup was accepted (a usable sample rate).
+    bool IsReady() const { return mReady; }
+    static bool IsUsableSampleRate(float inSampleRate) { return inSampleRate > 10000.0f; }
+
+    // Inspection for owners and tests.
+    float GetSampleRate() const { return mSampleRate; }
+    float GetRateRatio() const { return mRateRatio; }
+    float GetCurrentSize() const { return mCurrentSize; }
+    bool IsFrozen() const { return mFrozen; }
+    bool IsSizeSettled() const { return mSizeSmoother.current == mSizeSmoother.target; }
+    const AllpassDelay& GetAllpass(uint32_t inIndex) const { return mAllpasses[inIndex]; }
+    float GetAllpassFraction(uint32_t inIndex) const { return mAllpassFractions[inIndex]; }
+    const DelayLine& GetTankDelay(uint32_t inIndex) const { return mTank[inIndex]; }
+    int32_t GetTankLength(uint32_t inIndex) const { return mTankLengths[inIndex]; }
+    float GetTankFraction(uint32_t inIndex) const { return mTankFractions[inIndex]; }
+    int32_t GetTapPosition(uint32_t inIndex) const { return mTapPositions[inIndex]; }
+    const DelayLine& GetPredelayLine() const { return mPredelay; }
+    float GetDecayGain() const { return static_cast<float>(mDecaySmoother.current); }
+    float GetPredelaySamples() const { return static_cast<float>(mPredelaySmoother.current); }
+    float GetModulatorIncrement(uint32_t inIndex) const { return inIndex == 0 ? mInc1 : mInc2; }
+    float GetExcursionAmplitude() const { return mExcursionAmplitude; }
+
+private:
+    float ModulatedValue(uint32_t inParam, const ModuleProcessContext& inContext,
+                         uint32_t inChannel);
+    const DelayLine& TapLine(uint32_t inTap) const;
+    float ReadTap(uint32_t inTap, bool inFractional) const;
+
+    float mSampleRate = kReferenceRate;
+    float mRateRatio = 1.0f;
+    float mCurrentSize = 1.0f;
+    float mSizeMin = 0.1f;
+    float mSizeMax = 1.9f;
+    float mE_Id1 = 0.75f;
+    float mE_Id2 = 0.625f;
+    float mE_Dd1 = 0.7f;
+    float mE_Dd2 = 0.5f;
+    bool mFrozen = false;
+    float mInc1 = 0.0f;
+    float mInc2 = 0.0f;
+    float mPhase1 = 0.0f;
+    float mPhase2 = 1.0f;
+    float mExcursionAmplitude = 0.0f;
+    bool mExcursionSettled = false;
+    float mDamp1 = 0.0f;
+    float mDamp2 = 0.0f;
+    uint32_t mBlockSize = 0;
+    uint32_t mBlockCapacity = 0;
+    bool mReady = false;
+
+    DelayLine mPredelay;
+    std::array<DelayLine, kNumTankDelays> mTank;
+    std::array<AllpassDelay, kNumAllpasses> mAllpasses;
+    std::array<float, kNumAllpasses> mAllpassFractions{};
+    std::array<int32_t, kNumTankDelays> mTankLengths{};
+    std::array<float, kNumTankDelays> mTankFractions{};
+    std::array<int32_t, kNumTaps> mTapPositions{};
+    std::array<float, kNumTaps> mTapFractions{};
+    std::array<const DelayLine*, kNumTaps> mTapLines{};
+
+    SmootherLPF mPredelaySmoother{0.5};
+    SmootherLPF mDecaySmoother{0.05};
+    SmootherInterpLPF mSizeSmoother{0.5};
+    SmootherInterpLPF mExcursionSmoother{0.05};
+
+    AlignedFloatVector mBufferStorage;
+    float* mDecayBuffer = nullptr;
+    float* mPredelayBuffer = nullptr;
+    float* mPredelayedInput = nullptr;
+    float* mPhase1Buffer = nullptr;
+    float* mPhase2Buffer = nullptr;
+    float* mOffset1 = nullptr;
+    float* mOffset2 = nullptr;
+    float* mExcursionBuffer = nullptr;
+    float* mZeroBlock = nullptr;
+};
+} // namespace Talvesk::dsp

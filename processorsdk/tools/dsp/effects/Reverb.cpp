@@ -1,0 +1,224 @@
+#include "processorsdk/tools/dsp/effects/Reverb.h"
+
+#include "basictools/log/CLog.h"
+#include "processorsdk/tools/dsp/effects/EffectModule.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace Talvesk::dsp
+{
+namespace
+{
+constexpr double kPi = 3.141592653589793;
+constexpr float kHalfPi = 1.5707964f;
+
+std::vector<ModuleParam> BuildReverbParams()
+{
+    std::vector<ModuleParam> params;
+    params.reserve(Reverb::kNumOwnParams);
+    params.emplace_back("LPBandWith", 4, 100.0f, 20000.0f, 6.0f);
+    params.emplace_back("HPBandWith", 4, 30.0f, 10000.0f, 6.0f);
+    params.emplace_back("Wet", ModuleParam::eKindLinear, 0.0f, 1.0f, 1.0f);
+    params.emplace_back("OutputGain", ModuleParam::eKindLinear, -20.0f, 20.0f, 1.0f);
+    params.emplace_back("MSMix", ModuleParam::eKindLinear, 0.0f, 0.5f, 1.0f);
+    return params;
+}
+} // namespace
+
+Reverb::Reverb(std::string inName)
+    : ModuleContainer<ReverbPlateCore>(std::move(inName), kNumInputs, kNumOutputs,
+                                       BuildReverbParams())
+{
+    ConfigureParam(Id(kMSMix), ModuleParam::eKindLinear, 0.0f, 0.5f, 1.0f, 0.5f, false);
+    ConfigureParam(Id(kOutputGain), ModuleParam::eKindLinear, -20.0f, 20.0f, 1.0f, 0.5f, false);
+    SetParamValue(Id(kOutputGain), 0.0f);
+    SetParamValue(Id(kMSMix), 0.5f);
+    SetParamNormalized(Id(kLPBandWith), 0.9995f);
+    SetParamNormalized(Id(kHPBandWith), 0.0005f);
+    SetParamNormalized(Id(kWet), 0.5f);
+}
+
+void Reverb::UpdateBandFilters(bool inLowPass, bool inHighPass)
+{
+    const double sr = mSampleRate;
+    if (inLowPass)
+    {
+        // Prewarped bilinear low-pass; the cutoff stays below Nyquist, where tan() diverges.
+        const double f = ClampCutoff(mLowPassCutoff, mSampleRate);
+        const double k = (kPi * f / std::tan(kPi * f / sr)) * (1.0 / kPi) / f;
+        const double d = 1.0 / (k + 1.0);
+        mLowPass.a0 = static_cast<float>(d);
+        mLowPass.a1 = static_cast<float>(d);
+        mLowPass.b1 = static_cast<float>((1.0 - k) * d);
+        ++mLowPassUpdates;
+    }
+    if (inHighPass)
+    {
+        const double f = ClampCutoff(mHighPassCutoff, mSampleRate);
+        const double c = (1.0 / kPi) / f * sr;
+        const double d = 1.0 / (c + 1.0);
+        mHighPass.a0 = static_cast<float>(c * d);
+        mHighPass.a1 = static_cast<float>(-c * d);
+        mHighPass.b1 = static_cast<float>((1.0 - c) * d);
+        ++mHighPassUpdates;
+    }
+}
+
+void Reverb::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
+{
+    if (!DattorroCore::IsUsableSampleRate(inSampleRate))
+    {
+        mReady = false;
+        TLOG("audio_engine", eLogError,
+             "Reverb::SetProcessingSetup: sample rate " << inSampleRate << " refused");
+        return;
+    }
+    mReady = true;
+    mSampleRate = inSampleRate;
+    const uint32_t rampSteps = std::max<uint32_t>(inBlockSize, 1u);
+    for (SmootherInterpLPF* smoother : {&mAngleSmoother, &mCrossMixSmoother})
+    {
+        smoother->sampleRate = inSampleRate;
+        smoother->samplesPerTick = 1;
+        smoother->interpSteps = rampSteps;
+        smoother->invInterpSteps = 1.0 / static_cast<double>(rampSteps);
+        smoother->UpdateCoefficients();
+    }
+    mGainSmoother.sampleRate = inSampleRate;
+    mGainSmoother.samplesPerTick = rampSteps;
+    mGainSmoother.UpdateCoefficients();
+
+    float* slices[7] = {};
+    AllocateBlockBuffers<7>(inBlockSize, mBufferStorage, slices);
+    mAngle = slices[0];
+    mMono = slices[1];
+    mFilteredLeft = slices[2];
+    mFilteredRight = slices[3];
+    mWetLeft = slices[4];
+    mWetRight = slices[5];
+    mCrossMix = slices[6];
+    mBlockCapacity = RoundedBlockSize(inBlockSize);
+    UpdateBandFilters(true, true);
+}
+
+void Reverb::Reset(bool /*inHard*/)
+{
+    mLowPass.state = {};
+    mHighPass.state = {};
+    const float gainDb = GetOwnParam(kOutputGain).GetPlainValue();
+    mGainSmoother.ResetTo(gainDb);
+    mLinearGain = std::pow(10.0f, 0.05f * gainDb);
+    mLowPassWasModulated = true;
+    mHighPassWasModulated = true;
+}
+
+float Reverb::OwnModulated(uint32_t inOwn, const ModuleProcessContext& inContext,
+                           uint32_t inChannel)
+{
+    ModuleParam& param = GetOwnParam(inOwn);
+    return IsModulationConnected(inContext, inChannel)
+               ? param.GetModulatedValue(inContext.inputs[inChannel][0])
+               : param.GetPlainValue();
+}
+
+bool Reverb::PrepareBlock(ModuleProcessContext& ioContext)
+{
+    if (!mReady || !GetCore().IsReady() || mAngle == nullptr ||
+        ioContext.numFrames > mBlockCapacity)
+        return false;
+
+    if (IsSetupChanged())
+    {
+        mAngleSmoother.ResetTo(OwnModulated(kWet, ioContext, 2) * kHalfPi);
+        mCrossMixSmoother.ResetTo(1.0f - 2.0f * OwnModulated(kMSMix, ioContext, 10));
+    }
+    if (IsOwnParamChanged(kOutputGain))
+        mGainSmoother.SetTarget(GetOwnParam(kOutputGain).GetPlainValue());
+    if (mGainSmoother.target != mGainSmoother.current)
+        mLinearGain = std::pow(10.0f, 0.05f * mGainSmoother.NextValue());
+
+    const bool lowPassModulated = IsModulationConnected(ioContext, 3);
+    const bool highPassModulated = IsModulationConnected(ioContext, 4);
+    const bool updateLowPass =
+        lowPassModulated || mLowPassWasModulated || IsOwnParamChanged(kLPBandWith);
+    const bool updateHighPass =
+        highPassModulated || mHighPassWasModulated || IsOwnParamChanged(kHPBandWith);
+    if (updateLowPass || updateHighPass)
+    {
+        mLowPassCutoff = OwnModulated(kLPBandWith, ioContext, 3);
+        mHighPassCutoff = OwnModulated(kHPBandWith, ioContext, 4);
+        UpdateBandFilters(updateLowPass, updateHighPass);
+    }
+    mLowPassWasModulated = lowPassModulated;
+    mHighPassWasModulated = highPassModulated;
+    return true;
+}
+
+bool Reverb::ProcessBlock(ModuleProcessContext& ioContext)
+{
+    const uint32_t n = ioContext.numFrames;
+    const float* in0 = ioContext.Input(0);
+    const float* in1 = ioContext.Input(1);
+    if (in0 == nullptr)
+        in0 = in1;
+    if (in1 == nullptr)
+        in1 = in0;
+    if (in0 == nullptr)
+    {
+        SilenceOutputs(ioContext);
+        return true;
+    }
+
+    // 1. Band-limited mono feed for the core.
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        const float left = mHighPass.Tick(mLowPass.Tick(in0[i], 0), 0);
+        const float right = mHighPass.Tick(mLowPass.Tick(in1[i], 1), 1);
+        mFilteredLeft[i] = left;
+        mFilteredRight[i] = right;
+        mMono[i] = 0.5f * (left + right);
+    }
+
+    // 2. The core, on inputs 5..9 of this context (absent where the context has none).
+    float* coreInputs[ReverbPlateCore::kNumInputs] = {mMono,
+                                                      ioContext.Input(5),
+                                                      ioContext.Input(6),
+                                                      ioContext.Input(7),
+                                                      ioContext.Input(8),
+                                                      ioContext.Input(9)};
+    float* coreOutputs[2] = {mWetLeft, mWetRight};
+    ModuleProcessContext coreContext = MakeChildContext(
+        ioContext, coreInputs, ReverbPlateCore::kNumInputs, coreOutputs, 2);
+    RunModuleBlock(GetCore(), coreContext);
+
+    // 3, 4. Wet angle and cross-mix per sample.
+    mAngleSmoother.SetTarget(OwnModulated(kWet, ioContext, 2) * kHalfPi);
+    mAngleSmoother.ProcessBlock(mAngle, n);
+    mCrossMixSmoother.SetTarget(1.0f - 2.0f * OwnModulated(kMSMix, ioContext, 10));
+    mCrossMixSmoother.ProcessBlock(mCrossMix, n);
+
+    // 5. Equal-power mix with the unfiltered dry input.
+    float* out0 = ioContext.Output(0);
+    float* out1 = ioContext.Output(1);
+    const float g = mLinearGain;
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        float s = 0.0f;
+        float c = 0.0f;
+        SinCosF(mAngle[i], s, c);
+        const float wetGain = kWetScale * s;
+        const float m = mCrossMix[i];
+        const float wl = mWetLeft[i];
+        const float wr = mWetRight[i];
+        const float l = g * (c * in0[i] + wetGain * (wl + m * wr));
+        const float r = g * (c * in1[i] + wetGain * (wr + m * wl));
+        if (out0 != nullptr)
+            out0[i] = l;
+        if (out1 != nullptr)
+            out1[i] = r;
+    }
+    return true;
+}
+} // namespace Talvesk::dsp

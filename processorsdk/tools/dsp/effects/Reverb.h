@@ -1,0 +1,116 @@
+#pragma once
+// The reverb effect: a first-order low-pass and high-pass band-limit the stereo input, the sum
+// feeds the plate core, and the core's stereo output is mixed with the untouched dry input by an
+// equal-power law (angle "Wet" x pi/2), a cross-mix of the two wet channels and an output gain.
+//
+// Identifiers 0..12 are the core's first thirteen parameters ("InterpType" is not exposed), 13..17
+// the reverb's own: "LPBandWith", "HPBandWith", "Wet", "OutputGain", "MSMix".
+//
+// Inputs: 0/1 audio, 2 "Wet", 3 "LPBandWith", 4 "HPBandWith" modulation, 5..9 handed to the core
+// as its inputs 1..5 (decay, size, predelay, damping, fine size), 10 "MSMix" modulation. Inputs
+// beyond the context's count are handed on as absent. Outputs: 0 left, 1 right.
+//
+// A sample rate the core cannot run at is refused: the setup is logged and every block skipped
+// (silent) until a usable rate arrives.
+#include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/Smoother.h"
+#include "processorsdk/tools/dsp/effects/PlateCore.h"
+#include "processorsdk/tools/engine/ModuleContainer.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace Talvesk::dsp
+{
+// The core as the reverb holds it: unnamed, and presenting only its first thirteen parameters to
+// the container's identifier range.
+class ReverbPlateCore : public DattorroCore
+{
+public:
+    static constexpr uint32_t kParameterCount = DattorroCore::kInterpType;
+    ReverbPlateCore() : DattorroCore(std::string()) {}
+    uint32_t GetNumParams() const { return kParameterCount; }
+};
+
+class Reverb : public ModuleContainer<ReverbPlateCore>
+{
+public:
+    enum EOwnParam : uint32_t
+    {
+        kLPBandWith = 0,
+        kHPBandWith,
+        kWet,
+        kOutputGain,
+        kMSMix,
+        kNumOwnParams
+    };
+    // Identifier of own parameter inOwn.
+    static constexpr uint32_t Id(uint32_t inOwn) { return kChildParameterCount + inOwn; }
+    static constexpr uint32_t kNumInputs = 11;
+    static constexpr uint32_t kNumOutputs = 2;
+    static constexpr float kWetScale = 0.26801017f;
+
+    explicit Reverb(std::string inName = "Reverb");
+
+    void SetProcessingSetup(float inSampleRate, uint32_t inBlockSize) override;
+    void Reset(bool inHard) override;
+    bool PrepareBlock(ModuleProcessContext& ioContext) override;
+    bool ProcessBlock(ModuleProcessContext& ioContext) override;
+
+    // Recomputes the selected band filters from the stored cutoffs.
+    void UpdateBandFilters(bool inLowPass, bool inHighPass);
+
+    ReverbPlateCore& GetCore() { return GetChild<0>(); }
+    bool IsReady() const { return mReady; }
+    float GetLowPassCutoff() const { return mLowPassCutoff; }
+    float GetHighPassCutoff() const { return mHighPassCutoff; }
+    float GetOutputGain() const { return mLinearGain; }
+    // Counts filter redesigns (how often UpdateBandFilters touched the low-pass / high-pass).
+    uint32_t GetLowPassUpdates() const { return mLowPassUpdates; }
+    uint32_t GetHighPassUpdates() const { return mHighPassUpdates; }
+
+private:
+    struct FirstOrder
+    {
+        float a0 = 0.0f;
+        float a1 = 0.0f;
+        float b1 = 0.0f;
+        std::array<float, 2> state{};
+        float Tick(float inX, uint32_t inChannel)
+        {
+            const float y = a0 * inX + state[inChannel];
+            state[inChannel] = a1 * inX - b1 * y;
+            return y;
+        }
+    };
+
+    float OwnModulated(uint32_t inOwn, const ModuleProcessContext& inContext, uint32_t inChannel);
+
+    FirstOrder mLowPass;
+    FirstOrder mHighPass;
+    float mLowPassCutoff = 0.0f;
+    float mHighPassCutoff = 0.0f;
+    bool mLowPassWasModulated = true;
+    bool mHighPassWasModulated = true;
+    float mSampleRate = 0.0f;
+    bool mReady = false;
+    uint32_t mBlockCapacity = 0;
+    uint32_t mLowPassUpdates = 0;
+    uint32_t mHighPassUpdates = 0;
+
+    AlignedFloatVector mBufferStorage;
+    float* mAngle = nullptr;
+    float* mMono = nullptr;
+    float* mFilteredLeft = nullptr;
+    float* mFilteredRight = nullptr;
+    float* mWetLeft = nullptr;
+    float* mWetRight = nullptr;
+    float* mCrossMix = nullptr;
+
+    SmootherInterpLPF mAngleSmoother{0.002};
+    SmootherInterpLPF mCrossMixSmoother{0.002};
+    SmootherLPF mGainSmoother{0.002};
+    float mLinearGain = 1.0f;
+};
+} // namespace Talvesk::dsp

@@ -1,0 +1,254 @@
+#pragma once
+// A multipoint curve run over the generator's phase: each step reads the curve at the step's
+// phase, and the output follows that target at a bounded slew rate ("Smooth" x 0.3 seconds for
+// the full range). The last active point is pinned at position 1, so one cycle draws the whole
+// curve.
+//
+// Parameters: the generator's 14, the point model's 6 + 5N from index 14, then "CntrlSrc",
+// "OutputValue", "Smooth", "Destination", "Amount", "GateOut" and
+// "ConfResetToLastAfterOneIsFinished". Inputs: 0 rate modulation, 1 scale modulation (first
+// sample, when connected). Output 0: the curve value.
+#include "processorsdk/tools/dsp/Smoother.h"
+#include "processorsdk/tools/dsp/generators/FunctionHelper.h"
+#include "processorsdk/tools/dsp/generators/IGenerator.h"
+#include "processorsdk/tools/dsp/generators/Observable.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <utility>
+
+namespace Talvesk::dsp
+{
+template <uint32_t N, uint32_t Reserved>
+class FunctionGenerator : public IGenerator, public Observable<IGenerator>
+{
+public:
+    using Helper =
+        FunctionHelper<N, FunctionGenerator<N, Reserved>, IGenerator::kParameterCount, 0>;
+    static constexpr uint32_t kFirstOwnParam =
+        IGenerator::kParameterCount + Helper::kParameterCount;
+    enum EFunctionParam : uint32_t
+    {
+        eParamCntrlSrc = kFirstOwnParam,
+        eParamOutputValue,
+        eParamSmooth,
+        eParamDestination,
+        eParamAmount,
+        eParamGateOut,
+        eParamConfResetToLastAfterOneIsFinished,
+    };
+    static constexpr uint32_t kParameterCount = kFirstOwnParam + 7;
+
+    // inSyncedRates, when not empty, becomes the synced-rate table.
+    explicit FunctionGenerator(std::string inName, std::span<const float> inSyncedRates = {})
+        : FunctionGenerator(std::move(inName), inSyncedRates, 0u, true)
+    {
+    }
+    ~FunctionGenerator() override = default;
+    FunctionGenerator(const FunctionGenerator& inOther)
+        : IGenerator(inOther), Observable<IGenerator>(inOther), mHelper(inOther.mHelper),
+          mSmoother(inOther.mSmoother), mCurrentValue(inOther.mCurrentValue)
+    {
+        mHelper.Attach(this);
+    }
+    FunctionGenerator& operator=(const FunctionGenerator& inOther)
+    {
+        if (this != &inOther)
+        {
+            IGenerator::operator=(inOther);
+            mHelper = inOther.mHelper;
+            mHelper.Attach(this);
+            mSmoother = inOther.mSmoother;
+            mCurrentValue = inOther.mCurrentValue;
+        }
+        return *this;
+    }
+
+    // Both setters tell every observer about a change they accepted.
+    bool SetParamNormalized(uint32_t inIndex, float inValue) override
+    {
+        if (!IGenerator::SetParamNormalized(inIndex, inValue))
+            return false;
+        NotifyParameterChanged(inIndex, mParams[inIndex].GetNormalized());
+        return true;
+    }
+    bool SetParamValue(uint32_t inIndex, float inValue) override
+    {
+        if (!IGenerator::SetParamValue(inIndex, inValue))
+            return false;
+        NotifyParameterChanged(inIndex, mParams[inIndex].GetNormalized());
+        return true;
+    }
+
+    void SetProcessingSetup(float inSampleRate, uint32_t inBlockSize) override
+    {
+        IGenerator::SetProcessingSetup(inSampleRate, inBlockSize);
+        mSmoother.samplesPerTick =
+            mParams[eParamControlRate].GetNormalized() > 0.5f ? inBlockSize : 1u;
+        mSmoother.sampleRate = inSampleRate;
+        mSmoother.UpdateCoefficients();
+    }
+
+    void Reset(bool inHard) override
+    {
+        IGenerator::Reset(inHard);
+        mSmoother.ResetTo(mHelper.EvaluateAt(0.0f, -1.0f));
+    }
+
+    void Restart() override
+    {
+        IGenerator::Restart();
+        mCurrentValue = mSmoother.current;
+        SetParamValue(FeedbackNextPointIndex(), 0.0f);
+        SetParamValue(FeedbackPositionIndex(), 0.0f);
+        UpdateOutputValue();
+        mHelper.RefreshSegments();
+    }
+
+    bool PrepareBlock(ModuleProcessContext& ioContext) override
+    {
+        if (IsParamChanged(eParamSmooth))
+        {
+            mSmoother.time = std::max(mParams[eParamSmooth].GetPlainValue() * 0.3f, 1e-12f);
+            mSmoother.UpdateCoefficients();
+        }
+        if (IsParamChanged(eParamControlRate))
+        {
+            mSmoother.samplesPerTick =
+                mParams[eParamControlRate].GetNormalized() > 0.5f ? mBlockSize : 1u;
+            mSmoother.UpdateCoefficients();
+        }
+        IGenerator::PrepareBlock(ioContext);
+        if (mAnyChanged)
+            mHelper.RebuildPoints();
+        if (IsParamChanged(eParamGateIn) && mParams[eParamGateIn].GetNormalized() <= 0.5f)
+        {
+            SetParamValue(FeedbackNextPointIndex(), 0.0f);
+            SetParamValue(FeedbackPositionIndex(), 0.0f);
+        }
+        return true;
+    }
+
+    bool GenerateBlock(ModuleProcessContext& ioContext) override
+    {
+        const uint32_t steps = std::min(ioContext.numFrames, mSteps.capacity);
+        float* out = ClearOutput(ioContext, steps);
+        const bool cycleStarted = AnyCycleStart(steps);
+        mHelper.SetScale(ScaleFor(ioContext));
+        for (uint32_t i = 0; i < steps; ++i)
+        {
+            float target;
+            if (IsOneShotFinished() &&
+                mParams[eParamConfResetToLastAfterOneIsFinished].GetNormalized() > 0.5f)
+                target = mHelper.PointOutputValue(FinalPoint());
+            else
+                target = mHelper.EvaluateAt(mSteps.phase[i], -1.0f);
+            MoveTowards(target);
+            if (out != nullptr)
+                out[i] = mCurrentValue;
+        }
+        SetParamValue(eParamGateOut, (IsOneShotFinished() || cycleStarted) ? 0.0f : 1.0f);
+        UpdateOutputValue();
+        return true;
+    }
+
+    // "OutputValue" = the current value limited to -1..1.
+    void UpdateOutputValue()
+    {
+        SetParamValue(eParamOutputValue, std::clamp(mCurrentValue, -1.0f, 1.0f));
+    }
+
+    Helper& GetHelper() { return mHelper; }
+    float GetCurrentValue() const { return mCurrentValue; }
+    const SmootherSRL& GetSmoother() const { return mSmoother; }
+
+protected:
+    FunctionGenerator(std::string inName, std::span<const float> inSyncedRates,
+                      uint32_t inFurtherCount, bool inLastPointPinned)
+        : IGenerator(std::move(inName), 2, 1, Helper::kParameterCount + 7u + inFurtherCount),
+          mHelper(inLastPointPinned)
+    {
+        mHelper.Attach(this);
+        for (ModuleParam& param : Helper::BuildParams())
+            AddParam(std::move(param));
+        AddParam(ModuleParam("CntrlSrc"));
+        AddParam(ModuleParam("OutputValue", ModuleParam::eKindLinear, -1.0f, 1.0f, 1.0f));
+        AddParam(ModuleParam("Smooth", ModuleParam::eKindLinear, 0.00001f, 1.0f, 1.0f));
+        AddParam(ModuleParam("Destination"));
+        AddParam(ModuleParam("Amount", ModuleParam::eKindLinear, -1.0f, 1.0f, 1.0f));
+        AddParam(ModuleParam("GateOut"));
+        AddParam(ModuleParam("ConfResetToLastAfterOneIsFinished"));
+        mParams[eParamConfResetToLastAfterOneIsFinished].SetNormalized(1.0f);
+        SetRateInput(eRateInputPerBlock, 0);
+        mSmoother.time = 1e-5f;
+        mSmoother.range = 1.0f;
+        if (!inSyncedRates.empty())
+            SetSyncedRates(inSyncedRates);
+        FunctionGenerator::Reset(true);
+        MarkAllParamsChanged(true);
+    }
+
+    static constexpr uint32_t FeedbackNextPointIndex()
+    {
+        return IGenerator::kParameterCount + Helper::eFeedbackNextPoint;
+    }
+    static constexpr uint32_t FeedbackPositionIndex()
+    {
+        return IGenerator::kParameterCount + Helper::eFeedbackPositionInSegment;
+    }
+
+    bool IsOneShotFinished() const { return mMode == 0 && mStopped; }
+
+    // The point a finished one-shot rests on: the last one, or the one before it when both share
+    // a position.
+    uint32_t FinalPoint() const
+    {
+        const uint32_t last = static_cast<uint32_t>(mHelper.GetLastPoint());
+        if (last != 0 && mHelper.GetPointX(last) == mHelper.GetPointX(last - 1))
+            return last - 1;
+        return last;
+    }
+
+    float* ClearOutput(const ModuleProcessContext& inContext, uint32_t inSteps) const
+    {
+        float* out = inContext.Output(0);
+        if (out != nullptr)
+            std::fill(out, out + inSteps, 0.0f);
+        return out;
+    }
+
+    bool AnyCycleStart(uint32_t inSteps) const
+    {
+        for (uint32_t i = 0; i < inSteps; ++i)
+            if (mSteps.cycleStart[i] > 0.5f)
+                return true;
+        return false;
+    }
+
+    float ScaleFor(const ModuleProcessContext& inContext)
+    {
+        ModuleParam& scale = mParams[IGenerator::kParameterCount + Helper::eScale];
+        if (IsModulationConnected(inContext, 1))
+            return scale.GetModulatedValue(inContext.inputs[1][0]);
+        return scale.GetPlainValue();
+    }
+
+    // One slew-limited step towards inTarget.
+    void MoveTowards(float inTarget)
+    {
+        const float step = mSmoother.step;
+        if (inTarget > mCurrentValue + step)
+            mCurrentValue += step;
+        else if (inTarget < mCurrentValue - step)
+            mCurrentValue -= step;
+        else
+            mCurrentValue = inTarget;
+    }
+
+    Helper mHelper;
+    SmootherSRL mSmoother;
+    float mCurrentValue = 0.0f;
+};
+} // namespace Talvesk::dsp

@@ -1,0 +1,513 @@
+#include "processorsdk/tools/dsp/generators/IGenerator.h"
+
+#include "basictools/log/CLog.h"
+#include "processorsdk/tools/dsp/tables/FloatLimits.h"
+#include "processorsdk/tools/dsp/tables/RateTables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace Talvesk::dsp
+{
+namespace
+{
+// Position inside the cycle, always in [0, 1).
+inline double Wrap(double inValue)
+{
+    return inValue - std::floor(inValue);
+}
+
+// Second cycle of a pair: the fractional part keeps the sign of its argument, so the cycle
+// before the first one (count -1) counts as a first cycle.
+inline bool IsSecondOfPair(double inCycle)
+{
+    const double half = inCycle * 0.5;
+    return (half - std::trunc(half)) * 2.0 >= 1.0;
+}
+
+// Swing inside pairs of cycles: the first cycle of a pair takes the share inShare (1..1.5 of
+// the pair's 2) of the position.
+inline double WarpSwing(double inPosition, double inShare)
+{
+    const double inPair = Wrap(inPosition * 0.5) * 2.0;
+    const double warped =
+        inPair >= inShare ? (inPair - inShare) / (2.0 - inShare) + 1.0 : inPair / inShare;
+    return (inPosition - inPair) + warped;
+}
+
+constexpr double kAlmostOne = 0.999999;
+constexpr double kMiddleCInverse = 0.003822256; // 1 / 261.6256 Hz
+} // namespace
+
+GeneratorStepBuffers::GeneratorStepBuffers(const GeneratorStepBuffers& inOther)
+    : storage(inOther.storage), capacity(inOther.capacity)
+{
+    Bind();
+}
+
+GeneratorStepBuffers& GeneratorStepBuffers::operator=(const GeneratorStepBuffers& inOther)
+{
+    if (this != &inOther)
+    {
+        storage = inOther.storage;
+        capacity = inOther.capacity;
+        Bind();
+    }
+    return *this;
+}
+
+void GeneratorStepBuffers::Allocate(uint32_t inBlockSize)
+{
+    float* channels[4] = {};
+    AllocateBlockBuffers<4>(inBlockSize, storage, channels);
+    capacity = channels[0] != nullptr ? RoundedBlockSize(inBlockSize) : 0u;
+    Bind();
+}
+
+void GeneratorStepBuffers::Bind()
+{
+    float* base = (capacity != 0 && !storage.empty()) ? storage.data() : nullptr;
+    rate = base;
+    phase = base != nullptr ? base + capacity : nullptr;
+    cycleStart = base != nullptr ? base + 2 * static_cast<size_t>(capacity) : nullptr;
+    cycleCount = base != nullptr ? base + 3 * static_cast<size_t>(capacity) : nullptr;
+}
+
+IGenerator::IGenerator(std::string inName, int32_t inNumInputs, int32_t inNumOutputs,
+                       uint32_t inFurtherCount)
+    : UnitModule(std::move(inName), inNumInputs, inNumOutputs, kParameterCount + inFurtherCount)
+{
+    BuildGeneratorParams();
+}
+
+IGenerator::IGenerator(std::string inName, int32_t inNumInputs, int32_t inNumOutputs,
+                       std::span<const std::string_view> inFurtherNames)
+    : UnitModule(std::move(inName), inNumInputs, inNumOutputs,
+                 static_cast<uint32_t>(kParameterCount + inFurtherNames.size()))
+{
+    BuildGeneratorParams();
+    for (const std::string_view name : inFurtherNames)
+        AddParam(ModuleParam(std::string(name)));
+}
+
+IGenerator::~IGenerator() = default;
+
+void IGenerator::BuildGeneratorParams()
+{
+    mSyncedRates.assign(tables::DefaultSyncedRates.begin(), tables::DefaultSyncedRates.end());
+    mAllSyncedRates = BuildAllRates(mSyncedRates);
+
+    AddParam(ModuleParam("Mode", 3u, 0.0f, 1.0f));
+    AddParam(ModuleParam("MidiSync"));
+    AddParam(ModuleParam("RateUnSynced"));
+    AddParam(ModuleParam("RateSynced", static_cast<uint32_t>(mSyncedRates.size()), 0.0f, 1.0f));
+    AddParam(
+        ModuleParam("AllRateSynced", static_cast<uint32_t>(mAllSyncedRates.size()), 0.0f, 1.0f));
+    AddParam(ModuleParam("RateSyncedType", 3u, 0.0f, 1.0f));
+    AddParam(ModuleParam("PhaseInit", ModuleParam::eKindLinear, 0.0f, 360.0f, 1.0f));
+    AddParam(ModuleParam("KbTracking"));
+    AddParam(ModuleParam("KbTrackingAmount"));
+    AddParam(ModuleParam("KbTrackingFreq", ModuleParam::eKindLinear, 1.0f, 40000.0f, 1.0f));
+    AddParam(ModuleParam("GateIn"));
+    AddParam(ModuleParam("ControlRate"));
+    AddParam(ModuleParam("SppHardFollow"));
+    AddParam(ModuleParam("Swing", ModuleParam::eKindLinear, 50.0f, 75.0f, 1.0f));
+
+    SetParamNormalized(eParamControlRate, 0.0f);
+    SetParamNormalized(eParamKbTracking, 0.0f);
+    SetParamNormalized(eParamSwing, 0.0f);
+}
+
+std::vector<float> IGenerator::BuildAllRates(std::span<const float> inRates)
+{
+    std::vector<float> all;
+    all.reserve(inRates.size() * 3);
+    for (const float rate : inRates)
+    {
+        all.push_back(rate * 1.5f);
+        all.push_back(rate);
+        all.push_back((rate * 2.0f) * 0.33333334f);
+    }
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+void IGenerator::SetSyncedRates(std::span<const float> inRates, std::span<const float> inAllRates)
+{
+    if (inRates.empty())
+    {
+        TLOG("audio_engine", eLogError,
+             "Generator " << mName << ": empty synced-rate table refused, the old one stays");
+        return;
+    }
+    mSyncedRates.assign(inRates.begin(), inRates.end());
+    DefineDiscreteParam(eParamRateSynced, static_cast<uint32_t>(mSyncedRates.size()), 0.0f, 1.0f);
+    mAllSyncedRates = BuildAllRates(inAllRates.empty() ? inRates : inAllRates);
+    DefineDiscreteParam(eParamAllRateSynced, static_cast<uint32_t>(mAllSyncedRates.size()), 0.0f,
+                        1.0f);
+}
+
+void IGenerator::SetRateInput(ERateInput inMode, uint32_t inChannel)
+{
+    mRateInputMode = inMode;
+    mRateInputChannel = inChannel;
+}
+
+float IGenerator::SyncTypeFactor(float inTypeValue)
+{
+    static constexpr float kFactors[3] = {1.0f, 2.0f / 3.0f, 1.5f};
+    if (!(inTypeValue >= 1.0f))
+        return kFactors[0];
+    return inTypeValue >= 2.0f ? kFactors[2] : kFactors[1];
+}
+
+float IGenerator::SyncedRateAt(float inIndexValue) const
+{
+    if (mSyncedRates.empty())
+        return 1.0f;
+    const float last = static_cast<float>(mSyncedRates.size() - 1);
+    const float index = inIndexValue >= 0.0f ? std::min(std::floor(inIndexValue), last) : 0.0f;
+    return mSyncedRates[static_cast<size_t>(index)];
+}
+
+void IGenerator::SetCurrentPhase(double inPhase)
+{
+    if (mSynced)
+        mSyncedPhase = inPhase;
+    else
+        mFreePhase = inPhase;
+}
+
+void IGenerator::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
+{
+    mBlockSize = inBlockSize;
+    mSampleRate = inSampleRate;
+    mBeatsPerSampleFactor = (1.0 / 60.0) / static_cast<double>(inSampleRate);
+    mBeatsPerSample = static_cast<double>(mTempo) * mBeatsPerSampleFactor;
+    mSteps.Allocate(inBlockSize);
+    mNumSteps = 0;
+}
+
+void IGenerator::Reset(bool /*inHard*/)
+{
+    ForgetTransportState();
+    Restart();
+}
+
+void IGenerator::Restart()
+{
+    if (mSteps.phase != nullptr)
+    {
+        std::fill(mSteps.phase, mSteps.phase + mSteps.capacity, 0.0f);
+        std::fill(mSteps.cycleCount, mSteps.cycleCount + mSteps.capacity, 0.0f);
+    }
+    mCycleCount = -1.0f;
+    mBeatPos = 0.0;
+    mAnchorBeat = 0.0;
+    mRestartPending = true;
+}
+
+bool IGenerator::PrepareBlock(ModuleProcessContext& ioContext)
+{
+    if (ioContext.tempo != mTempo)
+    {
+        mTempo = ioContext.tempo;
+        mBeatsPerSample = static_cast<double>(mTempo) * mBeatsPerSampleFactor;
+    }
+    if (!mAnyChanged)
+        return true;
+
+    if (IsParamChanged(eParamMode))
+    {
+        const int32_t previous = mMode;
+        mMode = std::clamp(static_cast<int32_t>(mParams[eParamMode].GetPlainValue()), 0, 2);
+        if (mMode == 2 && previous != 2)
+            mAnchorBeat = 0.0;
+    }
+
+    const bool midiSyncChanged = IsParamChanged(eParamMidiSync);
+    const bool typeChanged = IsParamChanged(eParamRateSyncedType);
+    if (midiSyncChanged || typeChanged || IsParamChanged(eParamRateUnSynced) ||
+        IsParamChanged(eParamRateSynced) || IsParamChanged(eParamAllRateSynced))
+    {
+        if (midiSyncChanged)
+        {
+            mSynced = mParams[eParamMidiSync].GetNormalized() >= 0.5f;
+            Restart();
+        }
+        // The applied type is the one the parameter reports, and it applies exactly when the
+        // rate is synced, so the stored and the applied type never disagree.
+        if (midiSyncChanged || typeChanged)
+            mSyncFactor =
+                mSynced ? SyncTypeFactor(mParams[eParamRateSyncedType].GetPlainValue()) : 1.0f;
+        UpdateRate();
+    }
+
+    if (IsParamChanged(eParamPhaseInit))
+    {
+        const float fraction = mParams[eParamPhaseInit].GetPlainValue() * 0.0027777778f;
+        const double delta = static_cast<double>(fraction) - mStartPhaseD;
+        mFreePhase = Wrap(mFreePhase + 1.0 + delta);
+        mSyncedPhase = Wrap(mSyncedPhase + 1.0 + delta);
+        mStartPhase = fraction;
+        mStartPhaseD = fraction;
+        mOneMinusStartPhase = 1.0 - static_cast<double>(fraction);
+    }
+
+    if (IsParamChanged(eParamGateIn) && mParams[eParamGateIn].GetPlainValue() > 0.5f && mMode != 2)
+    {
+        mStopped = false;
+        Restart();
+    }
+
+    if (IsParamChanged(eParamControlRate))
+        mControlRate = mParams[eParamControlRate].GetPlainValue() >= 0.5f;
+    if (IsParamChanged(eParamSppHardFollow))
+        mHardFollow = mParams[eParamSppHardFollow].GetPlainValue() >= 0.5f;
+
+    if (IsParamChanged(eParamSwing))
+    {
+        mSwingOn = mParams[eParamSwing].GetNormalized() > 0.0f;
+        mSwingAmount = mParams[eParamSwing].GetPlainValue() * 0.01f;
+    }
+    return true;
+}
+
+void IGenerator::UpdateRate()
+{
+    if (mSynced)
+        mCurrentRate = SyncedRateAt(mParams[eParamRateSynced].GetPlainValue()) * mSyncFactor;
+    else
+        mCurrentRate = mParams[eParamRateUnSynced].GetPlainValue();
+}
+
+void IGenerator::UpdateRateBuffer(const ModuleProcessContext& inContext)
+{
+    if (mSteps.rate == nullptr)
+        return;
+    const uint32_t frames = std::min(inContext.numFrames, mSteps.capacity);
+    float rate = mCurrentRate;
+    if (mRateInputMode != eRateInputOff && IsModulationConnected(inContext, mRateInputChannel))
+    {
+        const float offset = inContext.inputs[mRateInputChannel][0];
+        if (mSynced)
+            rate = SyncedRateAt(mParams[eParamRateSynced].GetModulatedValue(offset)) * mSyncFactor;
+        else
+            rate = mParams[eParamRateUnSynced].GetModulatedValue(offset);
+    }
+    std::fill(mSteps.rate, mSteps.rate + frames, rate);
+}
+
+bool IGenerator::ProcessBlock(ModuleProcessContext& ioContext)
+{
+    mNumSteps = 0;
+    if (mSteps.capacity == 0 || ioContext.numFrames == 0)
+        return true;
+
+    // 1. Steps. A context longer than the buffers is cut to them rather than overrun them.
+    uint32_t n = ioContext.numFrames;
+    if (!mControlRate && n > mSteps.capacity)
+        n = mSteps.capacity;
+    const uint32_t steps = mControlRate ? 1u : n;
+    const double f = static_cast<double>(n) / static_cast<double>(steps);
+    std::fill(mSteps.cycleStart, mSteps.cycleStart + mSteps.capacity, 0.0f);
+
+    // 2. Transport start and stop.
+    const bool playing = ioContext.isPlaying != 0;
+    bool transportChanged = false;
+    if (playing != mLastPlaying)
+    {
+        mLastPlaying = playing;
+        transportChanged = true;
+        if (playing && mMode == 2)
+            Restart();
+    }
+
+    // 3. Rates.
+    UpdateRateBuffer(ioContext);
+
+    // 4. Song position jumps: a backward jump moves the beat clock with it.
+    const float position = ioContext.songPosition;
+    if (position != mLastSongPosition)
+    {
+        if ((!transportChanged || !playing) && position < mLastSongPosition &&
+            (mMode != 2 || playing))
+        {
+            const double jump = (mBeatsPerSample * static_cast<double>(n) +
+                                 static_cast<double>(mLastSongPosition)) -
+                                static_cast<double>(position);
+            mBeatPos -= jump;
+            if (mMode != 2)
+                mAnchorBeat -= jump;
+        }
+        mLastSongPosition = std::max(position, 0.0f);
+    }
+
+    // 5. Transport changes outside the transport-locked mode keep the running cycle.
+    const double lastPosition = static_cast<double>(mLastSongPosition);
+    if (transportChanged && mMode != 2)
+    {
+        if (playing)
+            mAnchorBeat += lastPosition - (mBeatsPerSample * f + mBeatPos);
+        mBeatPos = lastPosition - mBeatsPerSample * f;
+    }
+
+    // 6. Current beat.
+    double beat = playing ? lastPosition : mBeatPos + f * mBeatsPerSample;
+
+    // 7. Keyboard tracking.
+    double k = 1.0;
+    if (mParams[eParamKbTracking].GetNormalized() > 0.5f)
+    {
+        const double amount = mParams[eParamKbTrackingAmount].GetPlainValue();
+        const double frequency = mParams[eParamKbTrackingFreq].GetPlainValue();
+        double power =
+            frequency > 0.0 ? std::log2(frequency * kMiddleCInverse) * amount * 0.01 : 0.0;
+        if (mSynced)
+            power = std::round(power);
+        k = std::exp2(power);
+    }
+
+    const double fs = static_cast<double>(mSampleRate);
+    const double swingShare = 2.0 * static_cast<double>(mSwingAmount);
+
+    // 8. First block after a restart: place the phase so that the first step lands on the start
+    // phase with a cycle start.
+    if (mRestartPending)
+    {
+        mLastRate = mSteps.rate[0];
+        const double t = mSwingOn ? 0.5 / static_cast<double>(mSwingAmount) : 1.0;
+        const double lastRate = static_cast<double>(mLastRate);
+        if (!mSynced)
+        {
+            if (!(mMode == 2 && playing && !transportChanged))
+            {
+                if (mStopped && mMode == 0)
+                    mFreePhase = Wrap(mStartPhaseD + kAlmostOne);
+                else
+                    mFreePhase = mStartPhaseD - lastRate / fs * f * k * t;
+            }
+        }
+        else if (mMode == 2 && playing)
+        {
+            mAnchorBeat = 0.0;
+            mBeatPos = beat - f * mBeatsPerSample * k;
+            mSyncedPhase = Wrap((0.25 / lastRate) * k * beat + mStartPhaseD) -
+                           mBeatsPerSample * k * t * f * (0.25 / lastRate);
+        }
+        else
+        {
+            mAnchorBeat = (mHardFollow && playing) ? 0.0 : beat;
+            mBeatPos = beat - f * mBeatsPerSample * k;
+            if (mStopped && mMode == 0)
+                mSyncedPhase = Wrap(mStartPhaseD + kAlmostOne);
+            else
+                mSyncedPhase = mStartPhaseD - mBeatsPerSample * k * t * f * (0.25 / lastRate);
+        }
+        mRestartPending = false;
+    }
+
+    // 9. The steps.
+    for (uint32_t i = 0; i < steps; ++i)
+    {
+        const double rate = static_cast<double>(mSteps.rate[i]);
+        if (mMode == 0 && mStopped)
+        {
+            mSteps.cycleCount[i] = 0.0f;
+        }
+        else if (!mSynced)
+        {
+            double inc = static_cast<double>(mLastRate) / fs * f * k;
+            if (mSwingOn)
+                inc /= IsSecondOfPair(mCycleCount) ? 2.0 * (1.0 - mSwingAmount) : swingShare;
+            const double before = mOneMinusStartPhase + mFreePhase;
+            if (std::floor(before) != std::floor(before + inc))
+            {
+                mSteps.cycleStart[i] = 1.0f;
+                mCycleCount += 1.0f;
+                if (mCycleCount > 0.0f)
+                    mStopped = true;
+            }
+            if (mMode == 0 && mStopped)
+            {
+                mFreePhase = Wrap(mStartPhaseD + kAlmostOne);
+                mSteps.cycleStart[i] = 0.0f;
+            }
+            else
+            {
+                mFreePhase = Wrap(mFreePhase + 1.0 + inc);
+            }
+            mSteps.cycleCount[i] = mCycleCount;
+            mLastRate = mSteps.rate[i];
+        }
+        else if (mMode == 0)
+        {
+            const double inc = k * f * (0.25 / rate) * mBeatsPerSample;
+            const double before = (mSyncedPhase - mStartPhaseD) + 1.0;
+            if (std::floor(before) != std::floor(before + inc))
+            {
+                mSteps.cycleStart[i] = 1.0f;
+                mCycleCount += 1.0f;
+                if (mCycleCount > 0.0f)
+                    mStopped = true;
+            }
+            if (mStopped)
+            {
+                mSyncedPhase = Wrap(mStartPhaseD + kAlmostOne);
+                mSteps.cycleStart[i] = 0.0f;
+            }
+            else
+            {
+                mSyncedPhase = Wrap(mSyncedPhase + inc);
+            }
+            mSteps.cycleCount[i] = mCycleCount;
+        }
+        else
+        {
+            const double cyclesPerBeat = (0.25 / rate) * k;
+            double now = (beat - mAnchorBeat) * cyclesPerBeat;
+            double previous = (mBeatPos - mAnchorBeat) * cyclesPerBeat;
+            if (mSwingOn)
+            {
+                now = WarpSwing(now, swingShare);
+                previous = WarpSwing(previous, swingShare);
+            }
+            const double cycle = std::floor(now);
+            mSteps.cycleCount[i] = static_cast<float>(cycle);
+            if (cycle == std::floor(previous))
+            {
+                if (mHardFollow && mMode == 2)
+                {
+                    mSyncedPhase = Wrap(mStartPhaseD + now);
+                }
+                else
+                {
+                    double inc = (0.25 / rate) * k * f * mBeatsPerSample;
+                    if (mSwingOn)
+                        inc /= IsSecondOfPair(cycle) ? 2.0 * (1.0 - mSwingAmount) : swingShare;
+                    mSyncedPhase = Wrap(mSyncedPhase + inc);
+                }
+            }
+            else
+            {
+                mSteps.cycleStart[i] = 1.0f;
+                mSyncedPhase = Wrap(mStartPhaseD + now);
+                if (cycle > 0.0)
+                    mStopped = true;
+            }
+        }
+        const double phase = mSynced ? mSyncedPhase : mFreePhase;
+        mSteps.phase[i] = std::clamp(static_cast<float>(phase), 0.0f, tables::LargestBelowOne);
+        mBeatPos = beat;
+        beat += mBeatsPerSample;
+    }
+
+    // 10. The subclass's outputs.
+    mNumSteps = steps;
+    ModuleProcessContext stepContext = ioContext;
+    stepContext.numFrames = steps;
+    GenerateBlock(stepContext);
+    return true;
+}
+} // namespace Talvesk::dsp

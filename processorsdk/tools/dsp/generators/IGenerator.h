@@ -1,0 +1,192 @@
+#pragma once
+// Base of every periodic or one-shot generator (LFOs, function generators, envelopes, clocks).
+// It owns the fourteen rate, sync, phase, tracking, gate and swing parameters and turns them,
+// block by block, into a phase (0 up to just below 1) and a cycle-start flag per step, either
+// free-running in hertz or locked to the host's tempo and song position. A subclass turns the
+// phase into its outputs in GenerateBlock, which ProcessBlock calls last.
+//
+// Steps: one per sample, or one per block when "ControlRate" is on. Phases are kept in double
+// precision so that slow cycles do not drift; the per-step buffers are single precision.
+#include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/UnitModule.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Talvesk::dsp
+{
+// The four per-step buffers of a generator in one aligned block. Copies point into their own
+// storage, so cloned generators never share buffers.
+struct GeneratorStepBuffers
+{
+    GeneratorStepBuffers() = default;
+    GeneratorStepBuffers(const GeneratorStepBuffers& inOther);
+    GeneratorStepBuffers& operator=(const GeneratorStepBuffers& inOther);
+
+    // Not while processing: RoundedBlockSize(inBlockSize) zeroed floats per buffer.
+    void Allocate(uint32_t inBlockSize);
+
+    AlignedFloatVector storage;
+    float* rate = nullptr;
+    float* phase = nullptr;
+    float* cycleStart = nullptr;
+    float* cycleCount = nullptr;
+    uint32_t capacity = 0; // floats per buffer
+
+private:
+    void Bind();
+};
+
+class IGenerator : public UnitModule
+{
+public:
+    enum EParam : uint32_t
+    {
+        eParamMode = 0,         // 0 one-shot, 1 free-running loop, 2 locked to the transport
+        eParamMidiSync,         // normalised >= 0.5: tempo-synced
+        eParamRateUnSynced,     // hertz
+        eParamRateSynced,       // index into the synced-rate table
+        eParamAllRateSynced,    // index into the combined table (stored only)
+        eParamRateSyncedType,   // 0 straight, 1 triplet, 2 dotted
+        eParamPhaseInit,        // start phase in degrees
+        eParamKbTracking,       // normalised > 0.5: keyboard tracking on
+        eParamKbTrackingAmount, // percent
+        eParamKbTrackingFreq,   // hertz of the played note
+        eParamGateIn,           // a change to above 0.5 restarts (not in mode 2)
+        eParamControlRate,      // >= 0.5: one step per block
+        eParamSppHardFollow,    // >= 0.5: in mode 2 the phase follows the song position exactly
+        eParamSwing,            // percent of a pair of cycles taken by its first cycle, 50..75
+    };
+    static constexpr uint32_t kParameterCount = 14;
+
+    enum ERateInput : int32_t
+    {
+        eRateInputOff = 0,
+        eRateInputPerBlock = 2, // the input's first sample offsets the active rate parameter
+    };
+
+    // Room for inFurtherCount parameters that the subclass appends after the fourteen.
+    IGenerator(std::string inName, int32_t inNumInputs, int32_t inNumOutputs,
+               uint32_t inFurtherCount);
+    // Each further name becomes an identity (0..1) parameter after the fourteen.
+    IGenerator(std::string inName, int32_t inNumInputs, int32_t inNumOutputs,
+               std::span<const std::string_view> inFurtherNames);
+    ~IGenerator() override;
+    IGenerator(const IGenerator&) = default;
+    IGenerator& operator=(const IGenerator&) = default;
+
+    // Not while processing: sizes the step buffers for inBlockSize.
+    void SetProcessingSetup(float inSampleRate, uint32_t inBlockSize) override;
+    // Forgets the transport state, then Restart.
+    void Reset(bool inHard) override;
+    bool PrepareBlock(ModuleProcessContext& ioContext) override;
+    // Fills the step buffers for the context's frame count, then calls GenerateBlock with a copy
+    // of the context whose frame count is the number of steps.
+    bool ProcessBlock(ModuleProcessContext& ioContext) override;
+
+    // Back to the start of a cycle at the next block.
+    virtual void Restart();
+    // Renders the subclass's outputs from the step buffers; ioContext.numFrames is the number
+    // of steps of this block.
+    virtual bool GenerateBlock(ModuleProcessContext& ioContext) = 0;
+    // The current rate from the rate parameters (a cycle length in whole notes when synced, else
+    // hertz).
+    virtual void UpdateRate();
+    // One rate per step for the context's frame count.
+    virtual void UpdateRateBuffer(const ModuleProcessContext& inContext);
+
+    // Not while processing. Copies inRates as the synced-rate table ("RateSynced" becomes
+    // discrete over it) and builds the combined table from inAllRates, or from inRates when
+    // inAllRates is empty ("AllRateSynced" over it). An empty inRates is refused.
+    void SetSyncedRates(std::span<const float> inRates, std::span<const float> inAllRates = {});
+    // Every entry r as dotted (1.5 r), straight (r) and triplet (2 r / 3), sorted ascending.
+    static std::vector<float> BuildAllRates(std::span<const float> inRates);
+
+    // Not while processing.
+    void SetRateInput(ERateInput inMode, uint32_t inChannel);
+
+    // Step buffers of the last block (RoundedBlockSize(block size) floats each, null before the
+    // first SetProcessingSetup).
+    const float* GetRateBuffer() const { return mSteps.rate; }
+    const float* GetPhaseBuffer() const { return mSteps.phase; }
+    const float* GetCycleStartBuffer() const { return mSteps.cycleStart; }
+    const float* GetCycleCountBuffer() const { return mSteps.cycleCount; }
+    // Steps computed by the last ProcessBlock.
+    uint32_t GetNumSteps() const { return mNumSteps; }
+
+    const std::vector<float>& GetSyncedRates() const { return mSyncedRates; }
+    const std::vector<float>& GetAllSyncedRates() const { return mAllSyncedRates; }
+    float GetCurrentRate() const { return mCurrentRate; }
+    float GetSyncFactor() const { return mSyncFactor; }
+    int32_t GetMode() const { return mMode; }
+    bool IsSynced() const { return mSynced; }
+    bool IsStopped() const { return mStopped; }
+    bool IsControlRate() const { return mControlRate; }
+    float GetSampleRate() const { return mSampleRate; }
+    uint32_t GetBlockSize() const { return mBlockSize; }
+    float GetTempo() const { return mTempo; }
+    double GetBeatsPerSample() const { return mBeatsPerSample; }
+    double GetFreePhase() const { return mFreePhase; }
+    double GetSyncedPhase() const { return mSyncedPhase; }
+    float GetStartPhase() const { return mStartPhase; }
+
+    // The synced-type factor of a "RateSyncedType" value: 1, 2/3, 1.5 (out-of-range values are
+    // limited to the table).
+    static float SyncTypeFactor(float inTypeValue);
+
+protected:
+    // Forgets the remembered transport-playing state (the next playing block counts as a start).
+    void ForgetTransportState() { mLastPlaying = false; }
+    // Overwrites the phase in use (synced or free).
+    void SetCurrentPhase(double inPhase);
+    double GetCurrentPhase() const { return mSynced ? mSyncedPhase : mFreePhase; }
+    void SetStopped(bool inStopped) { mStopped = inStopped; }
+    // The synced-rate entry for a "RateSynced" value, its integer part limited to the table.
+    float SyncedRateAt(float inIndexValue) const;
+
+    uint32_t mBlockSize = 0;
+    float mSampleRate = 0.0f;
+    float mTempo = 1.0f;
+    double mBeatsPerSampleFactor = 0.0;
+    double mBeatsPerSample = 0.0;
+
+    GeneratorStepBuffers mSteps;
+    uint32_t mNumSteps = 0;
+
+    float mCurrentRate = 1.0f;
+    float mLastRate = 1.0f;
+    std::vector<float> mSyncedRates;
+    std::vector<float> mAllSyncedRates;
+    float mSyncFactor = 1.0f;
+
+    double mFreePhase = 0.0;
+    double mSyncedPhase = 0.0;
+    double mBeatPos = 0.0;
+    double mAnchorBeat = 0.0;
+    float mLastSongPosition = 0.0f;
+    float mCycleCount = -1.0f;
+
+    float mStartPhase = 0.0f;
+    double mStartPhaseD = 0.0;
+    double mOneMinusStartPhase = 1.0;
+
+    int32_t mMode = 0;
+    bool mSynced = false;
+    bool mSwingOn = false;
+    bool mRestartPending = true;
+    bool mStopped = false;
+    bool mLastPlaying = false;
+    bool mControlRate = false;
+    bool mHardFollow = false;
+    float mSwingAmount = 0.5f;
+
+    ERateInput mRateInputMode = eRateInputOff;
+    uint32_t mRateInputChannel = 0;
+
+private:
+    void BuildGeneratorParams();
+};
+} // namespace Talvesk::dsp

@@ -1,0 +1,87 @@
+#pragma once
+// The framework's low-frequency oscillator on the generator base: six waveforms, amplitude,
+// output smoothing, a fade-in after each restart, an optional second output with a phase spread,
+// and two read-back parameters with its current phase and value.
+//
+// Inputs: 0 rate modulation (once per block), 1 amplitude modulation, 2 phase modulation; each
+// is read at its first sample when connected. Outputs: 0, and 1 when "Stereo" is on. At control
+// rate one value per block is written (the first sample of each output).
+#include "processorsdk/tools/dsp/Smoother.h"
+#include "processorsdk/tools/dsp/generators/GeneratorRandom.h"
+#include "processorsdk/tools/dsp/generators/IGenerator.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Talvesk::dsp
+{
+class LFO : public IGenerator
+{
+public:
+    enum ELfoParam : uint32_t
+    {
+        eParamWaveform = IGenerator::kParameterCount, // 0 sine .. 5 sample and hold
+        eParamAmp,
+        eParamSmooth,           // seconds, or a fraction of a cycle when linked
+        eParamSmoothRateLinked, // > 0.5: smoothing time = Smooth x cycle length
+        eParamFade,             // fade-in seconds after a restart; 0 none
+        eParamStereo,           // plain > 0.5: two outputs
+        eParamStereoSpread,     // degrees of the second output
+        eParamSnHStereoMode,    // sample and hold second output: 0 delayed, 1 inverted
+        eParamUnipolar,         // > 0.5: (v + 1) / 2
+        eParamCurrentPhaseFeedback,
+        eParamCurrentValueLFeedback,
+    };
+    static constexpr uint32_t kParameterCount = 25;
+
+    enum EWaveform : int32_t
+    {
+        eWaveSine = 0,
+        eWaveTriangle = 1,
+        eWaveSawDown = 2,
+        eWaveSawUp = 3,
+        eWaveSquare = 4,
+        eWaveSampleAndHold = 5,
+    };
+
+    explicit LFO(std::string inName = "LFO");
+    ~LFO() override;
+    LFO(const LFO&) = default;
+    LFO& operator=(const LFO&) = default;
+
+    void SetProcessingSetup(float inSampleRate, uint32_t inBlockSize) override;
+    void Reset(bool inHard) override;
+    bool PrepareBlock(ModuleProcessContext& ioContext) override;
+    void Restart() override;
+    bool GenerateBlock(ModuleProcessContext& ioContext) override;
+
+    // Smoothing on for a positive time; both output smoothers take max(time, 1e-12) seconds.
+    void SetSmoothTime(float inSeconds);
+    // Replaces the clock seed (tests, reproducible renders); 0 is replaced by a fixed seed.
+    void SetRandomSeed(uint32_t inSeed) { mRandom.Seed(inSeed); }
+
+    float GetFadeLevel() const { return mFadeLevel; }
+    int32_t GetNumActiveOutputs() const { return mOutputCount; }
+
+private:
+    float WaveValue(float inPhase) const;
+
+    SmootherLPF mSmoothers[2];
+    XorShift32 mRandom;
+    float mFadeLevel = 0.0f;
+    float mFadeIncrement = 0.0f;
+    float mHeldValues[2] = {0.0f, 0.0f};
+    float mPreviousRandom = 0.0f;
+    float mSecondLastPhase = 0.0f;
+    bool mSecondPending = false;
+    float mSamplesPerStep = 1.0f;
+    int32_t mOutputCount = 1;
+    int32_t mWaveform = eWaveSine;
+    int32_t mSnHMode = 0;
+    bool mSmoothLinked = false;
+    bool mSmoothingOn = false;
+    bool mUnipolar = false;
+
+    static constexpr float kFadeNormaliser = 22025.5f; // e^10 - 1
+};
+} // namespace Talvesk::dsp

@@ -1,0 +1,287 @@
+#include "processorsdk/tools/dsp/oscillators/PolyBlepPhaseGen.h"
+
+#include "processorsdk/tools/dsp/oscillators/PolyBlepKernels.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Talvesk::dsp
+{
+namespace
+{
+using polyblep::F4;
+using polyblep::kNoEventTime;
+
+inline float Frac(float inX)
+{
+    return inX - std::floor(inX);
+}
+
+// Outputs the owner did not wire are simply not written.
+inline void Put(float* outChannel, uint32_t inIndex, float inValue)
+{
+    if (outChannel != nullptr)
+        outChannel[inIndex] = inValue;
+}
+
+inline void Fill(float* outChannel, uint32_t inCount, float inValue)
+{
+    if (outChannel != nullptr)
+        polyblep::FillLanes(outChannel, inCount, inValue);
+}
+
+inline bool IsOn(ModuleParam& ioParam)
+{
+    return ioParam.GetPlainValue() >= 0.5f;
+}
+} // namespace
+
+template <uint32_t NumChannels>
+PolyBlepPhaseGenBase<NumChannels>::PolyBlepPhaseGenBase(std::string inName)
+    : UnitModule(std::move(inName), 4, 5, kParameterCount)
+{
+    // Switches are identity records (plain value = normalised value), on from 0.5.
+    AddParam(ModuleParam("on"));
+    AddParam(ModuleParam("frequency", ModuleParam::eKindLinear, 0.01f, 40000.0f, 0.0f));
+    AddParam(ModuleParam("Phase0"));
+    AddParam(ModuleParam("HSMaster"));
+    AddParam(ModuleParam("HSSlave"));
+    AddParam(ModuleParam("HSPhase0"));
+    AddParam(ModuleParam("FMOn"));
+    SetParamNormalized(eParamPhase0, 0.0f);
+    SetParamChanged(eParamPhase0);
+}
+
+template <uint32_t NumChannels>
+void PolyBlepPhaseGenBase<NumChannels>::SetProcessingSetup(float inSampleRate, uint32_t)
+{
+    mSampleRate = inSampleRate;
+    mInvSampleRate = inSampleRate != 0.0f ? 1.0f / inSampleRate : 0.0f;
+}
+
+template <uint32_t NumChannels> void PolyBlepPhaseGenBase<NumChannels>::Reset(bool)
+{
+    mPhase = GetParam(eParamPhase0).GetNormalized();
+}
+
+template <uint32_t NumChannels>
+bool PolyBlepPhaseGenBase<NumChannels>::PrepareBlock(ModuleProcessContext&)
+{
+    if (!IsAnyParamChanged())
+        return true;
+    if (IsParamChanged(eParamOn))
+    {
+        mOn = IsOn(GetParam(eParamOn));
+        mPhase = GetParam(eParamPhase0).GetNormalized();
+    }
+    if (IsParamChanged(eParamFrequency))
+    {
+        mFrequency = GetParam(eParamFrequency).GetPlainValue();
+        mIncrement = mFrequency * mInvSampleRate;
+        if (mIncrement > 0.0f)
+            mInvIncrement = 1.0f / mIncrement;
+        else if (mIncrement < 0.0f)
+            mInvIncrement = -1.0f / mIncrement;
+    }
+    if (IsParamChanged(eParamFMOn))
+        mFm = IsOn(GetParam(eParamFMOn));
+    if (IsParamChanged(eParamHSMaster))
+        mMaster = IsOn(GetParam(eParamHSMaster));
+    if (IsParamChanged(eParamHSSlave))
+        mSlave = IsOn(GetParam(eParamHSSlave));
+    if (IsParamChanged(eParamHSPhase0))
+        mSyncPhase = GetParam(eParamHSPhase0).GetPlainValue();
+    return true;
+}
+
+template <uint32_t NumChannels>
+bool PolyBlepPhaseGenBase<NumChannels>::ProcessBlock(ModuleProcessContext& ioContext)
+{
+    const uint32_t n = ioContext.numFrames;
+    if (n == 0)
+        return true;
+    if (!mOn)
+    {
+        Fill(ioContext.Output(0), n, 0.0f);
+        Fill(ioContext.Output(1), n, 0.0f);
+        Fill(ioContext.Output(2), n, 0.0f);
+        Fill(ioContext.Output(3), n, kNoEventTime);
+        Fill(ioContext.Output(4), n, kNoEventTime);
+        return true;
+    }
+    // A slave needs the master's event flag and time since; without them it runs free.
+    const bool canFollow = mSlave && ioContext.Input(0) != nullptr &&
+                           ioContext.Input(2) != nullptr &&
+                           (!mMaster || ioContext.Input(1) != nullptr);
+    if (mMaster || canFollow)
+        RenderSynced(ioContext);
+    else
+        RenderFree(ioContext);
+    return true;
+}
+
+// Neither master nor slave: the phase only advances; no events.
+template <uint32_t NumChannels>
+void PolyBlepPhaseGenBase<NumChannels>::RenderFree(const ModuleProcessContext& inContext)
+{
+    const uint32_t n = inContext.numFrames;
+    float* phaseOut = inContext.Output(0);
+    float* incOut = inContext.Output(1);
+    const float* fm = mFm ? inContext.Input(3) : nullptr;
+    const float m = mIncrement;
+    if (fm != nullptr)
+    {
+        float phase = mPhase;
+        for (uint32_t i = 0; i < n; ++i)
+        {
+            const float inc = fm[i] * mInvSampleRate + m;
+            if (inc != 0.0f)
+                phase = Frac(phase + inc);
+            Put(phaseOut, i, phase);
+            Put(incOut, i, inc);
+        }
+        mPhase = phase;
+    }
+    else if (m == 0.0f)
+    {
+        Fill(phaseOut, n, mPhase);
+        Fill(incOut, n, 0.0f);
+    }
+    else
+    {
+        // Four phases at a time: each group is the previous one advanced by 4m and wrapped.
+        F4 group = polyblep::Frac(F4(mPhase) + F4(m) * F4(_mm_setr_ps(1.0f, 2.0f, 3.0f, 4.0f)));
+        const F4 step = 4.0f * m;
+        F4 last = group;
+        uint32_t i = 0;
+        for (; i + 4 <= n; i += 4)
+        {
+            if (phaseOut != nullptr)
+                polyblep::Store(phaseOut + i, group);
+            last = group;
+            group = polyblep::Frac(group + step);
+        }
+        alignas(16) float lanes[4];
+        polyblep::Store(lanes, last);
+        float phase = lanes[3];
+        if (i < n)
+        {
+            polyblep::Store(lanes, group);
+            for (uint32_t j = 0; i + j < n; ++j)
+            {
+                Put(phaseOut, i + j, lanes[j]);
+                phase = lanes[j];
+            }
+        }
+        mPhase = phase;
+        Fill(incOut, n, m);
+    }
+    Fill(inContext.Output(2), n, 0.0f);
+    Fill(inContext.Output(3), n, kNoEventTime);
+    Fill(inContext.Output(4), n, kNoEventTime);
+}
+
+// Master, slave, or both. Per sample: each input sample is read before the same sample of an
+// output is written, so the owner may pass the master's event buffers as this generator's
+// inputs and outputs alike.
+template <uint32_t NumChannels>
+void PolyBlepPhaseGenBase<NumChannels>::RenderSynced(const ModuleProcessContext& inContext)
+{
+    const uint32_t n = inContext.numFrames;
+    const bool slave = mSlave && inContext.Input(0) != nullptr && inContext.Input(2) != nullptr;
+    const float* syncIn = inContext.Input(0);
+    const float* untilIn = inContext.Input(1);
+    const float* sinceIn = inContext.Input(2);
+    const float* fm = mFm ? inContext.Input(3) : nullptr;
+    float* phaseOut = inContext.Output(0);
+    float* incOut = inContext.Output(1);
+    float* eventOut = inContext.Output(2);
+    float* untilOut = inContext.Output(3);
+    float* sinceOut = inContext.Output(4);
+    const float m = mIncrement;
+    float phase = mPhase;
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        const float inc = fm != nullptr ? fm[i] * mInvSampleRate + m : m;
+        const bool synced = slave && syncIn[i] != 0.0f;
+        // Read the master's values before any output of this sample is written.
+        const float masterEvent = slave ? syncIn[i] : 0.0f;
+        const float masterUntil = (slave && untilIn != nullptr) ? untilIn[i] : kNoEventTime;
+        const float masterSince = slave ? sinceIn[i] : kNoEventTime;
+
+        if (!mMaster)
+        {
+            if (synced)
+                phase = inc == 0.0f ? mSyncPhase : Frac(inc * masterSince + mSyncPhase);
+            else
+                phase = Frac(phase + inc);
+            Put(phaseOut, i, phase);
+            Put(incOut, i, inc);
+            Put(eventOut, i, masterEvent);
+            Put(untilOut, i, masterUntil);
+            Put(sinceOut, i, masterSince);
+            continue;
+        }
+
+        if (inc == 0.0f)
+        {
+            if (synced)
+                phase = mSyncPhase;
+            Put(phaseOut, i, phase);
+            Put(incOut, i, inc);
+            if (slave)
+            {
+                Put(eventOut, i, masterEvent);
+                Put(untilOut, i, masterUntil);
+                Put(sinceOut, i, masterSince);
+            }
+            else
+            {
+                Put(eventOut, i, 0.0f);
+                Put(untilOut, i, kNoEventTime);
+                Put(sinceOut, i, kNoEventTime);
+            }
+            continue;
+        }
+
+        bool event = false;
+        if (synced)
+        {
+            phase = Frac(inc * masterSince + mSyncPhase);
+            event = true;
+        }
+        else
+        {
+            const float x = phase + inc;
+            phase = Frac(x);
+            event = x != phase;
+        }
+        const float inv = fm != nullptr ? 1.0f / std::fabs(inc) : mInvIncrement;
+        float until = 0.0f;
+        float since = 0.0f;
+        if (inc > 0.0f)
+        {
+            until = (1.0f - phase) * inv;
+            since = phase * inv;
+        }
+        else
+        {
+            until = phase * inv;
+            since = (1.0f - phase) * inv;
+        }
+        if (slave)
+        {
+            until = std::min(until, masterUntil);
+            since = std::min(masterSince, since);
+        }
+        Put(phaseOut, i, phase);
+        Put(incOut, i, inc);
+        Put(eventOut, i, event ? 1.0f : 0.0f);
+        Put(untilOut, i, until);
+        Put(sinceOut, i, since);
+    }
+    mPhase = phase;
+}
+
+template class PolyBlepPhaseGenBase<1>;
+} // namespace Talvesk::dsp

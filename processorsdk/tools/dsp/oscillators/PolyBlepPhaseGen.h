@@ -1,0 +1,63 @@
+#pragma once
+// Phase generator of a band-limited oscillator: a running phase in [0, 1) plus the timing that
+// hard sync needs. A master reports each wrap (event flag) with the time until and since it in
+// samples; a slave restarts at its sync phase on the master's events, advanced by the time that
+// has passed since the event, so the restart lands between samples where it really happened.
+// The shapers read all five outputs (phase, increment, event, time until, time since).
+#include "processorsdk/tools/dsp/UnitModule.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Talvesk::dsp
+{
+template <uint32_t NumChannels> class PolyBlepPhaseGenBase : public UnitModule
+{
+    static_assert(NumChannels == 1, "the phase generator is mono");
+
+public:
+    static constexpr uint32_t kParameterCount = 7;
+    enum EParam : uint32_t
+    {
+        eParamOn = 0,
+        eParamFrequency = 1, // Hz; 0 stands still, negative runs backwards
+        eParamPhase0 = 2,    // phase taken at reset and when "on" changes
+        eParamHSMaster = 3,
+        eParamHSSlave = 4,
+        eParamHSPhase0 = 5, // phase a sync restarts from
+        eParamFMOn = 6,     // add input 3 (Hz) to the frequency per sample
+    };
+    // Inputs: 0 master's event flag, 1 master's time until its next event, 2 master's time since
+    // its last event (samples), 3 frequency modulation in Hz.
+    // Outputs: 0 phase, 1 increment used (cycles per sample), 2 event flag (1 when a phase jump
+    // falls within the sample), 3 time until and 4 time since the event (samples; kNoEventTime
+    // when there is none).
+    explicit PolyBlepPhaseGenBase(std::string inName);
+
+    void SetProcessingSetup(float inSampleRate, uint32_t inBlockSize) override;
+    void Reset(bool inHard) override;
+    bool PrepareBlock(ModuleProcessContext& ioContext) override;
+    bool ProcessBlock(ModuleProcessContext& ioContext) override;
+
+    float GetPhase() const { return mPhase; }
+    float GetIncrement() const { return mIncrement; }
+
+private:
+    void RenderFree(const ModuleProcessContext& inContext);
+    void RenderSynced(const ModuleProcessContext& inContext);
+
+    float mSampleRate = 0.0f;
+    float mInvSampleRate = 0.0f;
+    float mFrequency = -1.0f;
+    float mSyncPhase = -1.0f;
+    float mIncrement = 0.0f;
+    float mInvIncrement = 0.0f; // 1 / |increment|, kept while the frequency is 0
+    float mPhase = 0.0f;
+    bool mOn = false;
+    bool mMaster = false;
+    bool mSlave = false;
+    bool mFm = false;
+};
+
+extern template class PolyBlepPhaseGenBase<1>;
+} // namespace Talvesk::dsp

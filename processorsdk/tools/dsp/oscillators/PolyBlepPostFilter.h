@@ -1,0 +1,34 @@
+#pragma once
+// 9-tap linear-phase correction filter that can follow a PolyBLEP shaper: it lifts the top of the
+// spectrum to offset the softening of the residuals, with unity gain at DC and a delay of four
+// samples. Off, it copies its input.
+#include "processorsdk/tools/dsp/UnitModule.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace Talvesk::dsp
+{
+class PolyBlepPostFilter : public UnitModule
+{
+public:
+    static constexpr uint32_t kParameterCount = 1;
+    enum EParam : uint32_t
+    {
+        eParamOn = 0,
+    };
+
+    explicit PolyBlepPostFilter(std::string inName);
+
+    void SetProcessingSetup(float inSampleRate, uint32_t inBlockSize) override;
+    void Reset(bool inHard) override;
+    bool PrepareBlock(ModuleProcessContext& ioContext) override;
+    bool ProcessBlock(ModuleProcessContext& ioContext) override;
+
+private:
+    std::array<float, 8> mHistory{}; // the last 8 inputs, oldest at mWriteIndex
+    uint32_t mWriteIndex = 0;
+    bool mOn = false;
+};
+} // namespace Talvesk::dsp

@@ -1,0 +1,193 @@
+#include "processorsdk/tools/dsp/oscillators/PolyBlepShaper.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace Talvesk::dsp
+{
+namespace
+{
+using polyblep::F4;
+using polyblep::Wave;
+
+bool HasWidth(Wave inWave)
+{
+    return inWave != Wave::Saw;
+}
+
+uint32_t ParamCount(Wave inWave)
+{
+    return HasWidth(inWave) ? 7u : 5u;
+}
+
+bool IsOnValue(ModuleParam& ioParam)
+{
+    return ioParam.GetPlainValue() >= 0.5f;
+}
+
+void Zero(float* outChannel, uint32_t inCount)
+{
+    if (outChannel != nullptr && inCount > 0)
+        std::memset(outChannel, 0, sizeof(float) * inCount);
+}
+
+// Four lanes over the whole groups, one lane over the rest.
+void RenderRange(const polyblep::ShaperSettings& inSettings, const polyblep::ShaperIo& inIo,
+                 uint32_t inCount)
+{
+    const uint32_t whole = inCount & ~3u;
+    polyblep::RenderShaper<F4>(inSettings, inIo, 0, whole);
+    polyblep::RenderShaper<float>(inSettings, inIo, whole, inCount);
+}
+
+polyblep::ShaperIo Advance(const polyblep::ShaperIo& inIo, uint32_t inOffset)
+{
+    auto step = [inOffset](const float* inPointer)
+    { return inPointer != nullptr ? inPointer + inOffset : nullptr; };
+    polyblep::ShaperIo io = inIo;
+    io.phase = step(inIo.phase);
+    io.increment = step(inIo.increment);
+    io.timeUntil = step(inIo.timeUntil);
+    io.timeSince = step(inIo.timeSince);
+    io.width = step(inIo.width);
+    io.out = inIo.out + inOffset;
+    return io;
+}
+} // namespace
+
+PolyBlepShaper::PolyBlepShaper(std::string inName, Wave inWave)
+    : UnitModule(std::move(inName), HasWidth(inWave) ? 6 : 5, 1, ParamCount(inWave))
+{
+    // All records are identity 0..1 starting at 0; the switches are on from 0.5.
+    AddParam(ModuleParam("on"));
+    AddParam(ModuleParam("HSSlave"));
+    AddParam(ModuleParam("HSPhase0"));
+    AddParam(ModuleParam("AAOn"));
+    if (HasWidth(inWave))
+    {
+        AddParam(ModuleParam("PulseWidth"));
+        AddParam(ModuleParam("PWMOn"));
+    }
+    AddParam(ModuleParam("FMOn"));
+    mSettings.wave = inWave;
+    mSettings.antiAlias = false;
+    mSettings.syncPhase = -1.0f;
+    mSettings.width = 0.0f;
+}
+
+uint32_t PolyBlepShaper::FmParamIndex() const
+{
+    return HasWidth(mSettings.wave) ? 6u : 4u;
+}
+
+void PolyBlepShaper::SetProcessingSetup(float, uint32_t inBlockSize)
+{
+    mMaxBlockSize = inBlockSize;
+    float* tracks[2] = {nullptr, nullptr};
+    AllocateBlockBuffers<2>(inBlockSize, mScratch, tracks);
+    mScratchStride = RoundedBlockSize(inBlockSize);
+}
+
+void PolyBlepShaper::Reset(bool)
+{
+    mTrack.lastSync = 0.0f;
+    std::fill(mScratch.begin(), mScratch.end(), 0.0f);
+}
+
+void PolyBlepShaper::DeriveShape()
+{
+    mSettings.syncPhase = GetParam(eParamHSPhase0).GetPlainValue();
+    if (!HasWidth(mSettings.wave))
+        return;
+    const float width = GetParam(eParamPulseWidth).GetPlainValue();
+    if (mSettings.wave == Wave::Square)
+    {
+        mSettings.width = std::clamp(width, 0.0f, 1.0f);
+    }
+    else
+    {
+        // The owner keeps a fixed triangle width strictly inside (0, 1).
+        mSettings.width = width;
+        mSettings.triangle = polyblep::TriangleShape<float>::FromWidth(width);
+    }
+}
+
+bool PolyBlepShaper::PrepareBlock(ModuleProcessContext&)
+{
+    if (!IsAnyParamChanged())
+        return true;
+    if (IsParamChanged(eParamOn) || IsParamChanged(eParamHSSlave))
+    {
+        mOn = IsOnValue(GetParam(eParamOn));
+        mSettings.sync = IsOnValue(GetParam(eParamHSSlave));
+        Reset(false);
+    }
+    if (IsParamChanged(eParamAAOn))
+        mSettings.antiAlias = IsOnValue(GetParam(eParamAAOn));
+    if (HasWidth(mSettings.wave) && IsParamChanged(eParamPWMOn))
+        mSettings.pwm = IsOnValue(GetParam(eParamPWMOn));
+    if (IsParamChanged(FmParamIndex()))
+        mSettings.fm = IsOnValue(GetParam(FmParamIndex()));
+    if (IsParamChanged(eParamHSPhase0) ||
+        (HasWidth(mSettings.wave) && IsParamChanged(eParamPulseWidth)))
+        DeriveShape();
+    return true;
+}
+
+bool PolyBlepShaper::ProcessBlock(ModuleProcessContext& ioContext)
+{
+    const uint32_t n = ioContext.numFrames;
+    float* out = ioContext.Output(0);
+    if (out == nullptr || n == 0)
+        return true;
+    polyblep::ShaperIo io;
+    io.phase = ioContext.Input(0);
+    io.increment = ioContext.Input(1);
+    io.timeUntil = ioContext.Input(3);
+    io.timeSince = ioContext.Input(4);
+    io.width = HasWidth(mSettings.wave) ? ioContext.Input(5) : nullptr;
+    io.out = out;
+    if (!mOn || io.phase == nullptr || (mSettings.antiAlias && io.increment == nullptr))
+    {
+        Zero(out, n);
+        return true;
+    }
+
+    polyblep::ShaperSettings settings = mSettings;
+    // Without a width channel the fixed width stands in.
+    settings.pwm = settings.pwm && io.width != nullptr;
+    settings.blockIncrement = settings.antiAlias ? io.increment[0] : 0.0f;
+    const float* events = ioContext.Input(2);
+    settings.sync = settings.sync && settings.antiAlias && events != nullptr &&
+                    io.timeUntil != nullptr && io.timeSince != nullptr;
+    if (!settings.sync)
+    {
+        RenderRange(settings, io, n);
+        return true;
+    }
+    if (mScratchStride == 0)
+    {
+        // Never set up: there is nowhere to keep the sync tracks.
+        Zero(out, n);
+        return true;
+    }
+
+    float* lastTrack = mScratch.data();
+    float* nextTrack = mScratch.data() + mScratchStride;
+    for (uint32_t start = 0; start < n; start += mScratchStride)
+    {
+        const uint32_t count = std::min(mScratchStride, n - start);
+        polyblep::ShaperIo chunk = Advance(io, start);
+        polyblep::TrackSync(chunk.phase, chunk.increment, events + start, chunk.timeUntil,
+                            settings.fm, settings.blockIncrement, mTrack, lastTrack, nextTrack, 0,
+                            count);
+        chunk.lastSync = lastTrack;
+        chunk.nextSync = nextTrack;
+        if (settings.fm)
+            polyblep::RenderShaper<float>(settings, chunk, 0, count);
+        else
+            RenderRange(settings, chunk, count);
+    }
+    return true;
+}
+} // namespace Talvesk::dsp

@@ -1,0 +1,54 @@
+#pragma once
+// Common part of the three PolyBLEP waveform shapers (saw, pulse, triangle): parameters, the sync
+// state carried between blocks and the dispatch onto the kernels of PolyBlepKernels.h. A shaper
+// reads outputs 0 to 4 of a phase generator on its inputs 0 to 4 (phase, increment, event flag,
+// time until, time since) and, for pulse and triangle, a per-sample width on input 5.
+#include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/UnitModule.h"
+#include "processorsdk/tools/dsp/oscillators/PolyBlepKernels.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Talvesk::dsp
+{
+class PolyBlepShaper : public UnitModule
+{
+public:
+    // Parameter indices shared by all shapers; the width-related ones exist only on pulse and
+    // triangle, and "FMOn" follows them.
+    enum EParam : uint32_t
+    {
+        eParamOn = 0,
+        eParamHSSlave = 1,
+        eParamHSPhase0 = 2,
+        eParamAAOn = 3,
+        eParamPulseWidth = 4,
+        eParamPWMOn = 5,
+    };
+
+    // Allocates the two sync scratch tracks (not while processing).
+    void SetProcessingSetup(float inSampleRate, uint32_t inBlockSize) override;
+    // Forgets the phase at the last sync and clears the scratch tracks.
+    void Reset(bool inHard) override;
+    bool PrepareBlock(ModuleProcessContext& ioContext) override;
+    bool ProcessBlock(ModuleProcessContext& ioContext) override;
+
+    const polyblep::ShaperSettings& GetSettings() const { return mSettings; }
+    bool IsOn() const { return mOn; }
+
+protected:
+    PolyBlepShaper(std::string inName, polyblep::Wave inWave);
+
+private:
+    uint32_t FmParamIndex() const;
+    void DeriveShape();
+
+    polyblep::ShaperSettings mSettings;
+    polyblep::SyncTrack mTrack;
+    AlignedFloatVector mScratch; // phase at the last sync, phase at the next sync
+    uint32_t mMaxBlockSize = 0;
+    uint32_t mScratchStride = 0;
+    bool mOn = false;
+};
+} // namespace Talvesk::dsp

@@ -1,0 +1,391 @@
+#pragma once
+// A switchable module: one instance of every alternative type lives in the container from the
+// start, and only the one chosen by "ModuleType" runs. Switching therefore never allocates, and an
+// alternative selected again resumes with the parameter values it had.
+//
+// Two gains keep switching silent: the bypass gain (50 ms linear) crossfades between the
+// alternative and the dry input (or silence), and the type-change gain (25 ms linear) fades the
+// old alternative out and the new one in. Both are linear ramps rendered once per block.
+//
+// Input layout: inputs 0 .. N-1 are shared by every alternative; each alternative that takes more
+// than N inputs owns a private block of the rest, blocks following each other in type order.
+#include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/Module.h"
+#include "processorsdk/tools/dsp/ModuleParam.h"
+#include "processorsdk/tools/dsp/Smoother.h"
+#include "processorsdk/tools/dsp/UnitModule.h"
+#include "processorsdk/tools/engine/ModuleContainer.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Talvesk::engine
+{
+// A gain for one block: a linear smoother and the buffer its ramp is rendered into.
+struct BlockGain
+{
+    dsp::SmootherSRL* smoother = nullptr;
+    float* ramp = nullptr;
+    bool settled = true;       // target equals current: a constant gain
+    float settledValue = 1.0f; // that constant
+    bool rampPending = true;   // the ramp of this block is not rendered yet
+};
+
+// The gain description of inSmoother for the coming block.
+BlockGain MakeBlockGain(dsp::SmootherSRL& inSmoother, float* inRamp);
+
+// out = (1 - g) dry + g wet; out may be wet. The first unsettled call renders the ramp.
+void CrossfadeBlock(uint32_t inCount, float* outMix, const float* inDry, const float* inWet,
+                    BlockGain& ioGain);
+// Both channels scaled by the gain (0 zero-fills, 1 leaves them); null channels are skipped.
+void ApplyGainBlock(uint32_t inCount, float* ioLeft, float* ioRight, BlockGain& ioGain);
+
+// The pass-through placeholder: copies inputs 0 and 1 to outputs 0 and 1.
+class BypassedModule : public dsp::UnitModule
+{
+public:
+    static constexpr uint32_t kParameterCount = 1;
+    static constexpr uint32_t kNumInputs = 3;
+    static constexpr uint32_t kNumOutputs = 2;
+
+    explicit BypassedModule(std::string inName = {});
+
+    void SetProcessingSetup(float, uint32_t) override {}
+    void Reset(bool) override {}
+    bool PrepareBlock(dsp::ModuleProcessContext&) override { return true; }
+    bool ProcessBlock(dsp::ModuleProcessContext& ioContext) override;
+};
+
+// Copies inCount samples (overlapping buffers allowed); null pointers are skipped, a null source
+// gives silence.
+void CopyChannel(float* outDestination, const float* inSource, uint32_t inCount);
+
+template <uint32_t N, uint32_t M, typename... Types>
+class ModuleVariant : public dsp::ModuleContainer<Types...>
+{
+    using Base = dsp::ModuleContainer<Types...>;
+
+public:
+    using ModuleParam = dsp::ModuleParam;
+    static_assert(M == 2, "the bypass and fade stages treat one stereo pair");
+    static constexpr uint32_t kNumAlternatives = static_cast<uint32_t>(sizeof...(Types));
+    // Identifier of "ModuleType": the alternatives' parameters come first.
+    static constexpr uint32_t kFirstVariantId = Base::kChildParameterCount;
+    enum EVariantParam : uint32_t
+    {
+        kModuleType = 0,
+        kBypass,
+        kCopyOnBypass,
+        kCrossfadeOnBypass,
+        kFadeOnModuleChange,
+        kNumVariantParams
+    };
+    static constexpr uint32_t kParameterCount = kFirstVariantId + kNumVariantParams;
+    static constexpr float kBypassFadeTime = 0.05f;
+    static constexpr float kModuleFadeTime = 0.025f;
+    static constexpr uint64_t kNoAlternative = ~uint64_t{0};
+
+    // inTotalParameterCount: what a derived class wants in all (at least kParameterCount is
+    // made). Alternatives are default-constructed.
+    ModuleVariant(uint32_t inTotalParameterCount, std::string inName)
+        : Base(std::move(inName), 0, static_cast<int32_t>(M),
+               std::max(inTotalParameterCount, kParameterCount))
+    {
+        Construct();
+    }
+    // One constructor-argument tuple per alternative.
+    template <typename... ChildArgs>
+    ModuleVariant(uint32_t inTotalParameterCount, std::string inName, dsp::ChildArgsTag inTag,
+                  ChildArgs&&... inChildArgs)
+        : Base(std::move(inName), 0, static_cast<int32_t>(M),
+               std::max(inTotalParameterCount, kParameterCount), inTag,
+               std::forward<ChildArgs>(inChildArgs)...)
+    {
+        Construct();
+    }
+    ~ModuleVariant() override = default;
+
+    // Inputs the variant needs: the shared ones plus every private block.
+    uint32_t GetRequiredInputs() const { return mRequiredInputs; }
+    // First variant input of alternative inIndex's private block, and the block's length.
+    uint32_t GetPrivateInputStart(uint32_t inIndex) const { return mPrivateStart[inIndex]; }
+    uint32_t GetPrivateInputCount(uint32_t inIndex) const
+    {
+        return mInputCounts[inIndex] > N ? mInputCounts[inIndex] - N : 0u;
+    }
+
+    void Reconfigure(bool inHard) override
+    {
+        const uint64_t active = GetActiveModuleIndex();
+        VisitAlternative(active, [&](auto& ioChild, uint32_t) { ioChild.Reconfigure(inHard); });
+        Reset(inHard);
+        this->mSetupChanged = true;
+        if (inHard)
+            this->MarkAllParamsChanged(true);
+    }
+
+    void SetProcessingSetup(float inSampleRate, uint32_t inBlockSize) override
+    {
+        for (dsp::SmootherSRL* smoother : {&mBypassFade, &mModuleFade})
+        {
+            smoother->sampleRate = inSampleRate;
+            smoother->samplesPerTick = 1;
+            smoother->UpdateCoefficients();
+        }
+        mBypassFade.ResetTo(0.0f);
+        mModuleFade.ResetTo(1.0f);
+        mActiveIndex = RequestedType();
+        mBlockSize = inBlockSize;
+        dsp::AllocateBlockBuffers<2>(inBlockSize, mRampStorage, mRamps.data());
+    }
+
+    void Reset(bool /*inHard*/) override
+    {
+        if (IsOn(kCrossfadeOnBypass) && VariantParam(kBypass).GetPlainValue() < 0.5f)
+            mBypassFade.ResetTo(1.0f);
+        else
+            mBypassFade.ResetTo(0.0f);
+        mModuleFade.ResetTo(1.0f);
+        mActiveIndex = RequestedType();
+        mRanLastBlock = false;
+    }
+
+    bool PrepareBlock(dsp::ModuleProcessContext& /*ioContext*/) override
+    {
+        if (VariantChanged(kFadeOnModuleChange) && !IsOn(kFadeOnModuleChange))
+        {
+            mModuleFade.ResetTo(1.0f);
+            mActiveIndex = RequestedType();
+        }
+        const bool typeChanged = VariantChanged(kModuleType);
+        const bool leavingBypass =
+            VariantChanged(kBypass) && VariantParam(kBypass).GetPlainValue() < 0.5f;
+        if (typeChanged || leavingBypass)
+        {
+            const uint64_t requested = RequestedType();
+            const uint64_t old = mActiveIndex;
+            if (typeChanged && requested != old)
+            {
+                if (IsOn(kFadeOnModuleChange))
+                {
+                    mModuleFade.SetTarget(0.0f);
+                }
+                else
+                {
+                    mActiveIndex = requested;
+                    mModuleFade.SetTarget(1.0f);
+                }
+            }
+            else if (requested == old && mModuleFade.target == 0.0f)
+            {
+                // Back to the type that is fading out: it fades in again from where it is.
+                mModuleFade.SetTarget(1.0f);
+            }
+            // An alternative that ran in the last block and is still audible keeps its state:
+            // clearing it mid-ramp would cut its output off with a click.
+            const bool sounding =
+                requested == old && mRanLastBlock && mModuleFade.current > 0.0f;
+            if (!(this->mSetupChanged && requested == old) && !sounding)
+                VisitAlternative(requested,
+                                 [](auto& ioChild, uint32_t) { ioChild.Reconfigure(false); });
+        }
+        if (IsOn(kCrossfadeOnBypass) && VariantChanged(kBypass))
+        {
+            mBypassFade.SetTarget(VariantParam(kBypass).GetPlainValue() <= 0.5f ? 1.0f : 0.0f);
+        }
+        else if (VariantChanged(kCrossfadeOnBypass) && !IsOn(kCrossfadeOnBypass))
+        {
+            mBypassFade.ResetTo(0.0f);
+        }
+        return true;
+    }
+
+    bool ProcessBlock(dsp::ModuleProcessContext& ioContext) override
+    {
+        const uint32_t frames = ioContext.numFrames;
+        mRanLastBlock = false;
+        if (ioContext.numInputs < mRequiredInputs || ioContext.outputs == nullptr ||
+            ioContext.numOutputs < M || frames > mBlockSize)
+        {
+            // Nothing can run: the outputs carry silence rather than an older block.
+            dsp::SilenceOutputs(ioContext);
+            return false;
+        }
+        const bool bypassed = IsOn(kBypass);
+        const bool copy = IsOn(kCopyOnBypass);
+        const bool ramping = mBypassFade.target != mBypassFade.current;
+        float* left = ioContext.outputs[0];
+        float* right = ioContext.outputs[1];
+
+        if (IsOn(kCrossfadeOnBypass) && ramping)
+            RunActive(ioContext);
+        if (copy && !(ramping && mMuteWhileCrossfading))
+        {
+            if (!bypassed && !ramping)
+                return RunActive(ioContext);
+            BlockGain gain = MakeBlockGain(mBypassFade, mRamps[0]);
+            CrossfadeBlock(frames, left, ioContext.inputs[0], left, gain);
+            CrossfadeBlock(frames, right, ioContext.inputs[1], right, gain);
+            return true;
+        }
+        if (bypassed || ramping)
+        {
+            BlockGain gain = MakeBlockGain(mBypassFade, mRamps[0]);
+            ApplyGainBlock(frames, left, right, gain);
+            return true;
+        }
+        return RunActive(ioContext);
+    }
+
+    // The alternative that processes: follows "ModuleType" at once unless a type-change fade
+    // holds the old one until it has faded out.
+    uint64_t GetActiveModuleIndex()
+    {
+        const uint64_t requested = RequestedType();
+        if (requested != mActiveIndex && !IsOn(kFadeOnModuleChange))
+            mActiveIndex = requested;
+        return mActiveIndex;
+    }
+
+    // Bypassed, and no crossfade running (or none configured).
+    bool IsFullyBypassed()
+    {
+        if (VariantParam(kBypass).GetNormalized() <= 0.5f)
+            return false;
+        return VariantParam(kCrossfadeOnBypass).GetNormalized() <= 0.5f ||
+               (mBypassFade.target == 0.0f && mBypassFade.current == 0.0f);
+    }
+
+    const dsp::SmootherSRL& GetBypassFade() const { return mBypassFade; }
+    const dsp::SmootherSRL& GetModuleFade() const { return mModuleFade; }
+
+protected:
+    ModuleParam& VariantParam(uint32_t inIndex) { return this->GetOwnParam(inIndex); }
+    bool VariantChanged(uint32_t inIndex) const { return this->IsOwnParamChanged(inIndex); }
+    bool IsOn(uint32_t inIndex) { return VariantParam(inIndex).GetPlainValue() > 0.5f; }
+
+    uint64_t RequestedType()
+    {
+        const float plain = VariantParam(kModuleType).GetPlainValue();
+        return plain >= 0.0f ? static_cast<uint64_t>(plain) : kNoAlternative;
+    }
+
+    // Calls inFunction(alternative, type index) for alternative inIndex; nothing for an index
+    // outside the list. Answers whether one was called.
+    template <typename F> bool VisitAlternative(uint64_t inIndex, F&& inFunction)
+    {
+        return VisitImpl(inIndex, inFunction, std::make_index_sequence<kNumAlternatives>{});
+    }
+
+    // While set, a bypass crossfade fades the alternative against silence even with
+    // "CopyOnBypass" on (a settled bypass still copies).
+    bool mMuteWhileCrossfading = false;
+
+private:
+    void Construct()
+    {
+        this->AddOwnParam(ModuleParam("ModuleType", kNumAlternatives, 0.0f, 1.0f));
+        this->AddOwnParam(ModuleParam("Bypass", 2, 0.0f, 1.0f));
+        this->AddOwnParam(ModuleParam("CopyOnBypass", 2, 0.0f, 1.0f));
+        this->AddOwnParam(ModuleParam("CrossfadeOnBypass", 2, 0.0f, 1.0f));
+        this->AddOwnParam(ModuleParam("FadeOnModuleChange", 2, 0.0f, 1.0f));
+        mBypassFade.range = 1.0f;
+        mModuleFade.range = 1.0f;
+        mBypassFade.ResetTo(0.0f);
+        mModuleFade.ResetTo(0.0f);
+
+        uint32_t next = N;
+        uint32_t widest = 0;
+        uint32_t index = 0;
+        this->ForEachChild(
+            [&](auto& inChild)
+            {
+                const int32_t declared = inChild.GetNumInputs();
+                const uint32_t count = declared > 0 ? static_cast<uint32_t>(declared) : 0u;
+                mInputCounts[index] = count;
+                mPrivateStart[index] = next;
+                if (count > N)
+                    next += count - N;
+                widest = std::max(widest, count);
+                ++index;
+            });
+        mRequiredInputs = next;
+        this->mNumInputs = static_cast<int32_t>(next);
+        mSubInputs.assign(widest, nullptr);
+    }
+
+    template <typename F, std::size_t... I>
+    bool VisitImpl(uint64_t inIndex, F& inFunction, std::index_sequence<I...>)
+    {
+        return ((inIndex == I ? (inFunction(this->template GetChild<I>(),
+                                            static_cast<uint32_t>(I)),
+                                 true)
+                              : false) ||
+                ...);
+    }
+
+    // Runs the active alternative on its input selection, then the type-change fade.
+    bool RunActive(dsp::ModuleProcessContext& ioContext)
+    {
+        bool result = false;
+        mRanLastBlock = true;
+        const bool ran = VisitAlternative(
+            mActiveIndex,
+            [&](auto& ioChild, uint32_t inIndex)
+            {
+                const uint32_t count = mInputCounts[inIndex];
+                const uint32_t shared = std::min(count, N);
+                for (uint32_t k = 0; k < shared; ++k)
+                    mSubInputs[k] = ioContext.inputs[k];
+                for (uint32_t k = shared; k < count; ++k)
+                    mSubInputs[k] = ioContext.inputs[mPrivateStart[inIndex] + (k - shared)];
+                dsp::ModuleProcessContext sub = ioContext;
+                sub.inputs = mSubInputs.data();
+                sub.numInputs = count;
+                result = dsp::RunModuleBlock(ioChild, sub);
+                if (!result)
+                    dsp::SilenceOutputs(sub);
+            });
+        if (!ran)
+            dsp::SilenceOutputs(ioContext);
+
+        if (IsOn(kFadeOnModuleChange) && mModuleFade.target != mModuleFade.current)
+        {
+            const uint32_t frames = ioContext.numFrames;
+            mModuleFade.ProcessBlock(mRamps[1], frames);
+            const float* ramp = mRamps[1];
+            for (uint32_t c = 0; c < M; ++c)
+            {
+                float* out = ioContext.outputs[c];
+                if (out == nullptr)
+                    continue;
+                for (uint32_t i = 0; i < frames; ++i)
+                    out[i] *= ramp[i];
+            }
+            if (mModuleFade.target == mModuleFade.current && mModuleFade.current == 0.0f)
+            {
+                mActiveIndex = RequestedType();
+                mModuleFade.SetTarget(1.0f);
+            }
+        }
+        return result;
+    }
+
+    dsp::SmootherSRL mBypassFade{kBypassFadeTime};
+    dsp::SmootherSRL mModuleFade{kModuleFadeTime};
+    uint32_t mBlockSize = 0;
+    dsp::AlignedFloatVector mRampStorage;
+    std::array<float*, 2> mRamps{};
+    uint64_t mActiveIndex = 0;
+    bool mRanLastBlock = false;
+
+    std::array<uint32_t, kNumAlternatives> mInputCounts{};
+    std::array<uint32_t, kNumAlternatives> mPrivateStart{};
+    uint32_t mRequiredInputs = N;
+    std::vector<float*> mSubInputs;
+};
+} // namespace Talvesk::engine

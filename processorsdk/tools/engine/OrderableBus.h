@@ -1,0 +1,86 @@
+#pragma once
+// A serial chain of stereo positions over the container's modules. The order array decouples
+// positions from modules; the derived class processes each position (ProcessModuleAt) so it can
+// add routing around every step. Two internal stereo pairs are enough for any chain length
+// because consecutive positions alternate between them; the last position writes the outputs.
+#include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/ModuleProcessContext.h"
+#include "processorsdk/tools/engine/ModuleContainer.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Talvesk::engine
+{
+template <typename... Modules> class OrderableBus : public dsp::ModuleContainer<Modules...>
+{
+    using Base = dsp::ModuleContainer<Modules...>;
+
+public:
+    static constexpr uint32_t kNumPositions = static_cast<uint32_t>(sizeof...(Modules));
+
+    // Modules from one argument tuple each; inOwnParams become the bus's own parameters.
+    template <typename... ChildArgs>
+    OrderableBus(std::string inName, int32_t inNumInputs, int32_t inNumOutputs,
+                 std::vector<dsp::ModuleParam> inOwnParams, dsp::ChildArgsTag inTag,
+                 ChildArgs&&... inChildArgs)
+        : Base(std::move(inName), inNumInputs, inNumOutputs, std::move(inOwnParams), inTag,
+               std::forward<ChildArgs>(inChildArgs)...)
+    {
+        for (uint32_t p = 0; p < kNumPositions; ++p)
+            mOrder[p] = static_cast<uint8_t>(p);
+    }
+    ~OrderableBus() override = default;
+
+    void SetProcessingSetup(float /*inSampleRate*/, uint32_t inBlockSize) override
+    {
+        dsp::AllocateBlockBuffers<4>(inBlockSize, mPairStorage, mPairChannels.data());
+        mPairBlockSize = inBlockSize;
+    }
+    void Reset(bool /*inHard*/) override {}
+    bool PrepareBlock(dsp::ModuleProcessContext& /*ioContext*/) override { return true; }
+
+    bool ProcessBlock(dsp::ModuleProcessContext& ioContext) override
+    {
+        RunChain(ioContext);
+        return true;
+    }
+
+    // Processes the module of type index inIndex from inInputPair into inOutputPair.
+    virtual void ProcessModuleAt(dsp::ModuleProcessContext& ioContext, uint32_t inIndex,
+                                 float* const* inInputPair, float* const* inOutputPair) = 0;
+
+    const std::array<uint8_t, kNumPositions>& GetOrder() const { return mOrder; }
+    uint32_t GetPairBlockSize() const { return mPairBlockSize; }
+
+protected:
+    // The chain: the bus input enters position 0, each position feeds the next, the last writes
+    // the context's outputs.
+    void RunChain(dsp::ModuleProcessContext& ioContext)
+    {
+        std::array<float*, 2> current{ioContext.Input(0), ioContext.Input(1)};
+        const std::array<float*, 2> outputs{ioContext.Output(0), ioContext.Output(1)};
+        for (uint32_t p = 0; p < kNumPositions; ++p)
+        {
+            std::array<float*, 2> next = outputs;
+            if (p + 1 < kNumPositions)
+            {
+                const uint32_t pair = p % 2;
+                next = {mPairChannels[2 * pair], mPairChannels[2 * pair + 1]};
+            }
+            ProcessModuleAt(ioContext, mOrder[p], current.data(), next.data());
+            current = next;
+        }
+    }
+
+    std::array<uint8_t, kNumPositions> mOrder{};
+
+private:
+    dsp::AlignedFloatVector mPairStorage;
+    std::array<float*, 4> mPairChannels{};
+    uint32_t mPairBlockSize = 0;
+};
+} // namespace Talvesk::engine

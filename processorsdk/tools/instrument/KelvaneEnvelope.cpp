@@ -1,0 +1,278 @@
+#include "processorsdk/tools/instrument/KelvaneEnvelope.h"
+
+#include "processorsdk/tools/dsp/tables/EnvelopeTimeCurves.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace Talvesk::Processor
+{
+namespace
+{
+using namespace KelvaneADSRParam;
+
+// Attack: 2.31 (1 - e^(-0.567 p)) reaches 1 at p = 1.
+constexpr float kAttackRate = 0.56730485f;
+constexpr float kAttackScale = 2.3097446f;
+constexpr float kAttackLevelToCurve = 0.43294832f;
+// Decay and release: 1.18 / (1 + e^(16.9 p - 1.72)) falls from 1 at p = 0 to 3e-7 at p = 1.
+constexpr float kFallScale = 1.178668f;
+constexpr float kFallOffset = -1.7222261f;
+constexpr float kFallRate = -16.917511f;
+
+dsp::ModuleParam Switch(const char* inName) { return dsp::ModuleParam(inName, 2, 0.0f, 1.0f); }
+
+dsp::ModuleParam Dispersion(const char* inName)
+{
+    dsp::ModuleParam param(inName, dsp::ModuleParam::eKindLinear, -1.0f, 1.0f, 0.0f);
+    param.SetPlain(0.1f);
+    return param;
+}
+
+inline float Fall(double inPhase)
+{
+    const float p = static_cast<float>(inPhase);
+    return kFallScale / (1.0f + KelvaneADSR::FastExp(kFallOffset - p * kFallRate));
+}
+} // namespace
+
+KelvaneADSR::KelvaneADSR(std::string inName)
+    : UnitModule(std::move(inName), 4, 1, kParameterCount)
+{
+    AddParam(dsp::ModuleParam("Attack", MappingTools::ValueMapping(dsp::tables::AttackTimeTable)));
+    AddParam(dsp::ModuleParam("Decay", MappingTools::ValueMapping(dsp::tables::DecayTimeTable)));
+    AddParam(dsp::ModuleParam("Sustain", dsp::ModuleParam::eKindLinear, 0.0f, 1.0f, 0.0f));
+    AddParam(dsp::ModuleParam("Release", 4, 0.0078125f, 164.0f, 12.4f));
+    AddParam(Switch("HardRetrig"));
+    AddParam(Switch("GateIn"));
+    AddParam(Switch("ControlRate"));
+    AddParam(dsp::ModuleParam("OutState", 5, 0.0f, 1.0f));
+    AddParam(dsp::ModuleParam("OutStatePhase", dsp::ModuleParam::eKindLinear, 0.0f, 1.0f, 0.0f));
+    AddParam(Dispersion("__EnvDispAttack"));
+    AddParam(Dispersion("__EnvDispDecay"));
+    AddParam(Dispersion("__EnvDispRelease"));
+    AddParam(dsp::ModuleParam("EnvDispAmt"));
+}
+
+float KelvaneADSR::FastExp(float inX)
+{
+    const float x = std::max(inX * 1.442695f, -126.0f);
+    const float whole = static_cast<float>(static_cast<int32_t>(x));
+    const float z = x - whole + (x < 0.0f ? 1.0f : 0.0f);
+    const float exponent = x + 121.274055f + 27.728024f / (4.8425255f - z) - 1.4901291f * z;
+    return std::bit_cast<float>(static_cast<int32_t>(8388608.0f * exponent));
+}
+
+double KelvaneADSR::AttackPhaseForLevel(float inLevel)
+{
+    // -ln(1 - level * 0.433) / 0.567 with a fast base-2 logarithm.
+    const float x = 1.0f - inLevel * kAttackLevelToCurve;
+    const auto m = std::bit_cast<uint32_t>(x);
+    const float o = std::bit_cast<float>((m & 0x007FFFFFu) | 0x3F000000u);
+    const float log2x = static_cast<float>(m) * 1.1920929e-7f - 124.22552f - 1.4980303f * o -
+                        1.72588f / (o + 0.35208872f);
+    return static_cast<double>(log2x * -1.2218249f);
+}
+
+double KelvaneADSR::Increment(float inTime, float inFactor) const
+{
+    const double product = static_cast<double>(inTime) * static_cast<double>(inFactor) *
+                           static_cast<double>(mSampleRate);
+    // A zero product is an instantaneous stage.
+    return product > 0.0 ? 1.0 / product : 1.0;
+}
+
+void KelvaneADSR::UpdateIncrements()
+{
+    mAttackIncrement = Increment(mParams[kAttack].GetPlainValue(), mAttackFactor);
+    mDecayIncrement = Increment(mParams[kDecay].GetPlainValue(), mDecayFactor);
+    mReleaseIncrement = Increment(mParams[kRelease].GetPlainValue(), mReleaseFactor);
+}
+
+double KelvaneADSR::ModulatedIncrement(const dsp::ModuleProcessContext& inContext,
+                                       uint32_t inParam, uint32_t inChannel, float inFactor,
+                                       double inStored)
+{
+    if (!dsp::IsModulationConnected(inContext, inChannel))
+        return inStored;
+    return Increment(mParams[inParam].GetModulatedValue(inContext.inputs[inChannel][0]), inFactor);
+}
+
+void KelvaneADSR::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
+{
+    mSampleRate = inSampleRate;
+    mSustainSmoother.samplesPerTick = 1;
+    mSustainSmoother.sampleRate = inSampleRate;
+    mSustainSmoother.UpdateCoefficients();
+    mSustainSmoother.interpSteps = inBlockSize;
+    mSustainSmoother.invInterpSteps = inBlockSize > 0 ? 1.0 / static_cast<double>(inBlockSize) : 1.0;
+    float* channel = nullptr;
+    dsp::AllocateBlockBuffers<1>(inBlockSize, mSustainStorage, &channel);
+}
+
+void KelvaneADSR::Reset(bool /*inHard*/)
+{
+    mStage = eStageIdle;
+    mPhase = 0.0;
+    mLastOutput = 0.0f;
+    mParams[kOutState].SetPlain(0.0f);
+    mParams[kOutStatePhase].SetPlain(0.0f);
+    // No change flag: the stale normalised value makes the next gate-on register as a change.
+    mParams[kGateIn].SetPlain(0.0f);
+    mSustainSmoother.ResetTo(mParams[kSustain].GetPlainValue());
+}
+
+bool KelvaneADSR::PrepareBlock(dsp::ModuleProcessContext& /*ioContext*/)
+{
+    const bool dispersionChanged = IsParamChanged(kEnvDispAttack) ||
+                                   IsParamChanged(kEnvDispDecay) ||
+                                   IsParamChanged(kEnvDispRelease);
+    if (dispersionChanged)
+    {
+        mDispAttack = mParams[kEnvDispAttack].GetPlainValue();
+        mDispDecay = mParams[kEnvDispDecay].GetPlainValue();
+        mDispRelease = mParams[kEnvDispRelease].GetPlainValue();
+    }
+    if (dispersionChanged || IsParamChanged(kEnvDispAmt))
+    {
+        mDispAmount = mParams[kEnvDispAmt].GetPlainValue();
+        mAttackFactor = 1.0f + 0.5f * mDispAttack * mDispAmount;
+        mDecayFactor = 1.0f + 0.5f * mDispDecay * mDispAmount;
+        mReleaseFactor = 1.0f + 0.5f * mDispRelease * mDispAmount;
+        UpdateIncrements();
+    }
+    if (IsParamChanged(kAttack))
+        mAttackIncrement = Increment(mParams[kAttack].GetPlainValue(), mAttackFactor);
+    if (IsParamChanged(kDecay))
+        mDecayIncrement = Increment(mParams[kDecay].GetPlainValue(), mDecayFactor);
+    if (IsParamChanged(kRelease))
+        mReleaseIncrement = Increment(mParams[kRelease].GetPlainValue(), mReleaseFactor);
+    if (IsParamChanged(kHardRetrig))
+        mHardRetrig = mParams[kHardRetrig].GetNormalized() > 0.5f ? 1 : 0;
+    if (IsParamChanged(kGateIn))
+    {
+        if (mParams[kGateIn].GetNormalized() <= 0.5f)
+        {
+            if (mStage != eStageIdle)
+                mStage = eStageRelease;
+            mPhase = 0.0;
+        }
+        else
+        {
+            mStage = eStageAttack;
+            mPhase = mHardRetrig != 0 ? 0.0 : AttackPhaseForLevel(mLastOutput);
+        }
+    }
+    if (IsParamChanged(kControlRate))
+        mControlRate = mParams[kControlRate].GetNormalized() > 0.5f ? 1 : 0;
+    return true;
+}
+
+bool KelvaneADSR::ProcessBlock(dsp::ModuleProcessContext& ioContext)
+{
+    const uint32_t n = ioContext.numFrames;
+    float* out = ioContext.Output(0);
+    if (n == 0)
+        return true;
+    if (out == nullptr)
+        return false;
+    float* sustain = mSustainStorage.empty() ? nullptr : mSustainStorage.data();
+    if (sustain == nullptr || n > mSustainStorage.size())
+    {
+        std::memset(out, 0, sizeof(float) * n);
+        return false;
+    }
+
+    double attackInc = ModulatedIncrement(ioContext, kAttack, 0, mAttackFactor, mAttackIncrement);
+    double decayInc = ModulatedIncrement(ioContext, kDecay, 1, mDecayFactor, mDecayIncrement);
+    double releaseInc =
+        ModulatedIncrement(ioContext, kRelease, 3, mReleaseFactor, mReleaseIncrement);
+
+    dsp::ModuleParam& sustainParam = mParams[kSustain];
+    const float sustainTarget = dsp::IsModulationConnected(ioContext, 2)
+                                    ? sustainParam.GetModulatedValue(ioContext.inputs[2][0])
+                                    : sustainParam.GetPlainValue();
+    mSustainSmoother.SetTarget(sustainTarget);
+    mSustainSmoother.ProcessBlock(sustain, n);
+
+    uint32_t steps = n;
+    if (mControlRate != 0)
+    {
+        steps = 1;
+        const double scale = static_cast<double>(n);
+        attackInc *= scale;
+        decayInc *= scale;
+        releaseInc *= scale;
+    }
+
+    int32_t stage = mStage;
+    double phase = mPhase;
+    float level = mLevel;
+    for (uint32_t i = 0; i < steps; ++i)
+    {
+        const float s = sustain[i];
+        float value = 0.0f;
+        switch (stage)
+        {
+        case eStageAttack:
+            if (attackInc >= 1.0)
+            {
+                value = 1.0f;
+                level = 1.0f;
+                phase = 0.0;
+                stage = eStageDecay;
+            }
+            else
+            {
+                value = (FastExp(-kAttackRate * static_cast<float>(phase)) - 1.0f) * -kAttackScale;
+                level = value;
+                phase += attackInc;
+                if (phase >= 1.0)
+                {
+                    phase = 0.0;
+                    stage = eStageDecay;
+                }
+            }
+            break;
+        case eStageDecay:
+            value = Fall(phase) * (1.0f - s) + s;
+            level = value;
+            phase += decayInc;
+            if (phase >= 1.0)
+            {
+                phase = 0.0;
+                stage = eStageSustain;
+            }
+            break;
+        case eStageSustain:
+            value = s;
+            level = s;
+            break;
+        case eStageRelease:
+            value = Fall(phase) * level;
+            phase += releaseInc;
+            if (phase >= 1.0)
+            {
+                phase = 0.0;
+                stage = eStageIdle;
+            }
+            break;
+        default:
+            value = 0.0f;
+            break;
+        }
+        value = std::clamp(value, 0.0f, 1.0f);
+        out[i] = value;
+    }
+    if (steps > 0)
+        mLastOutput = out[steps - 1];
+    mStage = stage;
+    mPhase = phase;
+    mLevel = level;
+
+    mParams[kOutState].SetPlain(static_cast<float>(stage));
+    mParams[kOutStatePhase].SetPlain(static_cast<float>(phase));
+    return true;
+}
+} // namespace Talvesk::Processor

@@ -1,0 +1,104 @@
+#pragma once
+// The envelope generator of one voice: attack, decay, sustain and release with fixed
+// analogue-style curves (a capacitor charging towards 2.31 for the attack, a logistic fall for
+// decay and release), gate and hard-retrigger control, time modulation inputs, per-voice
+// dispersion of the three times, an optional control-rate mode, and read-back parameters that
+// publish the stage and its phase after every block.
+//
+// Times become per-sample phase increments only when their parameters (or modulations) change;
+// per sample there is one stage switch and one fast exponential.
+//
+// How the engine drives one voice (two cloners of sixteen: filter and amplifier envelope):
+// - Initialize(fs, N) once per set-up (allocates; not while processing).
+// - Gate: SetParamNormalized(kGateIn, 1) opens it, 0 closes it; the change takes effect at the
+//   next PrepareBlock. A gate-on while the envelope still sounds rises from its present level
+//   unless "HardRetrig" is on.
+// - Per block: PrepareBlock then ProcessBlock with up to 4 inputs (modulation of "Attack",
+//   "Decay", "Sustain", "Release", first sample, only when connected) and 1 output, the envelope
+//   0..1 per sample (with "ControlRate" on only the first sample is written).
+// - IsFinished(): the gate is closed and the stage is idle (also published as "OutState" 0).
+// - To silence a voice at once: Reset(false) and SetSetupChanged(true).
+#include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/Smoother.h"
+#include "processorsdk/tools/dsp/UnitModule.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Talvesk::Processor
+{
+namespace KelvaneADSRParam
+{
+inline constexpr uint32_t kAttack = 0;
+inline constexpr uint32_t kDecay = 1;
+inline constexpr uint32_t kSustain = 2;
+inline constexpr uint32_t kRelease = 3;
+inline constexpr uint32_t kHardRetrig = 4;
+inline constexpr uint32_t kGateIn = 5;
+inline constexpr uint32_t kControlRate = 6;
+inline constexpr uint32_t kOutState = 7;
+inline constexpr uint32_t kOutStatePhase = 8;
+inline constexpr uint32_t kEnvDispAttack = 9;
+inline constexpr uint32_t kEnvDispDecay = 10;
+inline constexpr uint32_t kEnvDispRelease = 11;
+inline constexpr uint32_t kEnvDispAmt = 12;
+} // namespace KelvaneADSRParam
+
+class KelvaneADSR : public dsp::UnitModule
+{
+public:
+    static constexpr uint32_t kParameterCount = 13;
+
+    enum EStage : int32_t
+    {
+        eStageIdle = 0,
+        eStageAttack = 1,
+        eStageDecay = 2,
+        eStageSustain = 3,
+        eStageRelease = 4,
+    };
+
+    explicit KelvaneADSR(std::string inName = "KelvaneADSR");
+
+    void SetProcessingSetup(float inSampleRate, uint32_t inBlockSize) override;
+    void Reset(bool inHard) override;
+    bool PrepareBlock(dsp::ModuleProcessContext& ioContext) override;
+    bool ProcessBlock(dsp::ModuleProcessContext& ioContext) override;
+
+    int32_t GetStage() const { return mStage; }
+    double GetPhase() const { return mPhase; }
+    float GetLastOutput() const { return mLastOutput; }
+    bool IsFinished() { return mStage == eStageIdle && mParams[KelvaneADSRParam::kGateIn].GetNormalized() <= 0.5f; }
+
+    // Envelope curves, exposed for the read-back of a phase and for tests.
+    static float FastExp(float inX);
+    // Attack phase at which the attack curve equals inLevel.
+    static double AttackPhaseForLevel(float inLevel);
+
+private:
+    void UpdateIncrements();
+    double Increment(float inTime, float inFactor) const;
+    double ModulatedIncrement(const dsp::ModuleProcessContext& inContext, uint32_t inParam,
+                              uint32_t inChannel, float inFactor, double inStored);
+
+    float mSampleRate = 0.0f;
+    int32_t mStage = eStageIdle;
+    double mPhase = 0.0;
+    float mLevel = 0.0f;
+    float mLastOutput = 0.0f;
+    double mAttackIncrement = 1.0;
+    double mDecayIncrement = 1.0;
+    double mReleaseIncrement = 1.0;
+    uint8_t mControlRate = 0;
+    uint8_t mHardRetrig = 0;
+    float mDispAttack = 0.1f;
+    float mDispDecay = 0.1f;
+    float mDispRelease = 0.1f;
+    float mDispAmount = 0.0f;
+    float mAttackFactor = 1.0f;
+    float mDecayFactor = 1.0f;
+    float mReleaseFactor = 1.0f;
+    dsp::SmootherInterpLPF mSustainSmoother{0.01};
+    dsp::AlignedFloatVector mSustainStorage;
+};
+} // namespace Talvesk::Processor

@@ -1,0 +1,153 @@
+#pragma once
+// The low-pass filter of one voice: four one-pole sections in a ladder with a saturating global
+// feedback path (resonance up to self-oscillation), an exponential cutoff law, cutoff modulation
+// by the filter envelope, the LFO, the keyboard and the oscillators' poly-mod signal, per-voice
+// dispersion of cutoff, resonance and modulation depths, and a 5 Hz DC blocker at the output.
+//
+// Control values are settled once per block in PrepareBlock (smoothers for the cutoff position,
+// the resonance, the envelope amount and the summed cutoff path); ProcessBlock turns the
+// per-sample cutoff path into coefficients four samples at a time with polynomial and rational
+// approximations (no library calls per sample) and then runs the ladder sample by sample.
+//
+// The voice needs an internal rate of at least 80000 Hz (it outputs silence below); below
+// 100000 Hz the feedback gain is limited at high cutoffs by a table, because the one-sample
+// feedback delay would otherwise make the ladder unstable there.
+//
+// How the engine drives one voice (the cloner holds sixteen):
+// - Initialize(fs, N) once per set-up (allocates; not while processing). The first block after
+//   it snaps every smoother and, at high resonance, kicks the ladder so it rings at once.
+// - Per block: PrepareBlock then ProcessBlock with a context of 8 inputs and 1 output:
+//   input 0 audio (oscillator output 0), 1 filter envelope (per sample), 2 LFO (first sample),
+//   3 poly-mod signal (per sample), 4 keyboard tracking value (first sample), 5 cutoff
+//   modulation, 6 "Res" modulation, 7 "EnvAmt" modulation (first samples, only when connected,
+//   i.e. marked by the modulation matrix). Inputs 0 to 4 are read without the marker test; a
+//   missing (null) one reads as silence. Output 0: the filtered voice.
+// - SetVoiceStartSnap() when a voice starts afresh (not legato): the next block begins from the
+//   unsmoothed control values while the ladder keeps ringing from the previous note.
+// - The dispersion parameters (6, 8, 10, 11, 12) are written per voice by the cloner.
+#include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/Smoother.h"
+#include "processorsdk/tools/dsp/UnitModule.h"
+#include "processorsdk/tools/instrument/KelvaneFilterSections.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace Talvesk::Processor
+{
+namespace KelvaneVCFParam
+{
+inline constexpr uint32_t kFreq = 0;
+inline constexpr uint32_t kRes = 1;
+inline constexpr uint32_t kEnvAmt = 2;
+inline constexpr uint32_t kKeyFolOn = 3;
+inline constexpr uint32_t kLFOModOn = 4;
+inline constexpr uint32_t kPolyModOn = 5;
+inline constexpr uint32_t kFreqDisp = 6;
+inline constexpr uint32_t kFreqDispAmt = 7;
+inline constexpr uint32_t kResDisp = 8;
+inline constexpr uint32_t kResDispAmt = 9;
+inline constexpr uint32_t kEnvAmtModDisp = 10;
+inline constexpr uint32_t kLfoModDisp = 11;
+inline constexpr uint32_t kPolyModDisp = 12;
+inline constexpr uint32_t kModDispAmt = 13;
+} // namespace KelvaneVCFParam
+
+namespace KelvaneVCFInput
+{
+inline constexpr uint32_t kAudio = 0;
+inline constexpr uint32_t kEnvelope = 1;
+inline constexpr uint32_t kLfo = 2;
+inline constexpr uint32_t kPolyMod = 3;
+inline constexpr uint32_t kKeyboard = 4;
+inline constexpr uint32_t kCutoffMod = 5;
+inline constexpr uint32_t kResMod = 6;
+inline constexpr uint32_t kEnvAmtMod = 7;
+inline constexpr uint32_t kCount = 8;
+} // namespace KelvaneVCFInput
+
+class KelvaneVCF : public dsp::UnitModule
+{
+public:
+    static constexpr uint32_t kParameterCount = 14;
+    static constexpr uint32_t kResonanceLimitCount = 25;
+    // Limits of the feedback gain for normalised cutoffs from kLimitStart on, one entry per
+    // 1 / kLimitScale; used below 100000 Hz.
+    static const std::array<float, kResonanceLimitCount> kResonanceLimits;
+    static constexpr float kLimitStart = 0.13717708f;
+    static constexpr float kLimitScale = 86.264145f;
+    static constexpr float kMaxResonance = 5.186f;
+
+    explicit KelvaneVCF(std::string inName = {});
+
+    void SetProcessingSetup(float inSampleRate, uint32_t inBlockSize) override;
+    void Reset(bool inHard) override;
+    bool PrepareBlock(dsp::ModuleProcessContext& ioContext) override;
+    bool ProcessBlock(dsp::ModuleProcessContext& ioContext) override;
+
+    // The next block starts from unsmoothed control values (a voice started afresh).
+    void SetVoiceStartSnap() { mVoiceStartSnap = 1; }
+
+    // inFeedback limited by the table for a normalised cutoff (unchanged below the table's
+    // start). Cutoffs past the table's last interval take its last entry.
+    static float LimitFeedback(float inNormalizedCutoff, float inFeedback);
+
+    // Smoothed resonance of the last prepared block.
+    float GetBlockResonance() const { return mBlockResonance; }
+
+private:
+    enum EWork : uint32_t
+    {
+        eWorkG = 0,
+        eWorkA,
+        eWorkCutoff,
+        eWorkFeedback,
+        eWorkEnvAmount,
+        eWorkCutoffPath,
+        eWorkZero, // silence for a missing audio-rate input
+        eWorkCount
+    };
+
+    float* Work(uint32_t inIndex)
+    {
+        return mWorkStorage.empty() ? nullptr : mWorkStorage.data() + inIndex * mWorkStride;
+    }
+    float EnvelopeAmountTarget(const dsp::ModuleProcessContext& inContext);
+
+    float mSampleRate = 0.0f;
+    float mInvSampleRate = 0.0f;
+    uint32_t mBlockSize = 0;
+
+    float mDcB0 = 0.0f;
+    float mDcB1 = 0.0f;
+    float mDcA1 = 0.0f;
+    float mDcState = 0.0f;
+    uint8_t mBelow100k = 0;
+
+    float mKeyFollow = 0.0f;
+    uint8_t mPolyModOn = 0;
+    float mCutoffDispersion = 1.0f;
+    float mResDispersion = 1.0f;
+    float mLfoDepth = 0.0f;
+    float mPolyModDepth = 0.1986f;
+    float mBlockResonance = 0.0f;
+
+    std::array<float, 4> mStage{};
+    float mLastOutput = 0.0f;
+    float mWobblePhase = 0.0f;
+    float mWobbleIncrement = 0.0f;
+    float mMinCutoff = 0.0f;
+    float mMaxCutoff = 0.0f;
+    uint8_t mVoiceStartSnap = 0;
+
+    dsp::SmootherLPF mCutoffSmoother{0.01};
+    dsp::SmootherLPF mResSmoother{0.03};
+    dsp::SmootherInterpLPF mEnvAmountSmoother{0.01};
+    dsp::SmootherInterpLPF mCutoffPathSmoother{0.01};
+
+    // Work buffers live at offsets of one storage so a copied voice owns its own.
+    dsp::AlignedFloatVector mWorkStorage;
+    uint32_t mWorkStride = 0;
+};
+} // namespace Talvesk::Processor

@@ -1,0 +1,52 @@
+#include "processorsdk/tools/instrument/KelvaneNoise.h"
+
+#include "basictools/platform/Platform.h"
+
+#include <cmath>
+
+namespace Talvesk::Processor
+{
+KelvaneNoiseGen::KelvaneNoiseGen(std::string inName)
+    : UnitModule(std::move(inName), 0, 2, std::vector<std::string>{std::string()})
+{
+    SetSeed(static_cast<uint32_t>(static_cast<uint64_t>(Platform::WallClock100ns() / 10)));
+}
+
+void KelvaneNoiseGen::SetProcessingSetup(float inSampleRate, uint32_t /*inBlockSize*/)
+{
+    const float g = std::sqrt(inSampleRate * 5.2083333e-6f);
+    mAudioGain = kAudioGain * g;
+    mSlowGain = kSlowGain * g;
+    mLowPass.SetLowPass(kLowPassConstant, inSampleRate);
+    mHighPass.SetHighPass(kHighPassConstant, inSampleRate);
+    mSlowLowPass.SetLowPass(kSlowLowPassConstant, inSampleRate);
+    Reset(true);
+}
+
+void KelvaneNoiseGen::Reset(bool /*inHard*/)
+{
+    mLowPass.Clear();
+    mHighPass.Clear();
+    mSlowLowPass.Clear();
+}
+
+bool KelvaneNoiseGen::PrepareBlock(dsp::ModuleProcessContext& /*ioContext*/) { return true; }
+
+bool KelvaneNoiseGen::ProcessBlock(dsp::ModuleProcessContext& ioContext)
+{
+    float* audio = ioContext.Output(0);
+    float* slow = ioContext.Output(1);
+    for (uint32_t i = 0; i < ioContext.numFrames; ++i)
+    {
+        const uint32_t s = mRandom.NextBits();
+        const float a = static_cast<float>(s) * 2.3283064e-10f * 2.0f > 1.0f ? 1.0f : -1.0f;
+        const float b = mHighPass.Process(mLowPass.Process(a));
+        const float c = mSlowLowPass.Process(b);
+        if (audio != nullptr)
+            audio[i] = b * mAudioGain;
+        if (slow != nullptr)
+            slow[i] = c * mSlowGain;
+    }
+    return true;
+}
+} // namespace Talvesk::Processor

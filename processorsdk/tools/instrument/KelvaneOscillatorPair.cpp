@@ -1,0 +1,784 @@
+#include "processorsdk/tools/instrument/KelvaneOscillatorPair.h"
+
+#include "processorsdk/tools/dsp/oscillators/PolyBlepLanes.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <type_traits>
+
+namespace Talvesk::Processor
+{
+namespace
+{
+using dsp::ModuleParam;
+using dsp::ModuleProcessContext;
+using dsp::polyblep::Clamp;
+using dsp::polyblep::ForEachLane;
+using dsp::polyblep::Load;
+using dsp::polyblep::Store;
+
+constexpr float kOneTwelfth = 0.083333336f;
+constexpr float kMinOscFrequency = 0.01f;
+constexpr float kMaxOscFrequency = 21000.0f;
+constexpr float kFixedOsc2Frequency = 92.15f;
+constexpr float kLowFrequencyFactor = 0.03125f; // five octaves down
+constexpr float kOsc1Detune = 0.00016666668f;   // 0.002 semitone, in octaves
+// Below this the recursive states are flushed instead of decaying through subnormals.
+constexpr float kStateFloor = 1e-20f;
+
+// Shaper records shared by saw, pulse and triangle.
+constexpr uint32_t kShaperOn = dsp::PolyBlepShaper::eParamOn;
+constexpr uint32_t kShaperSlave = dsp::PolyBlepShaper::eParamHSSlave;
+constexpr uint32_t kShaperAAOn = dsp::PolyBlepShaper::eParamAAOn;
+constexpr uint32_t kShaperWidth = dsp::PolyBlepShaper::eParamPulseWidth;
+constexpr uint32_t kShaperPWMOn = dsp::PolyBlepShaper::eParamPWMOn;
+using PhaseGen = dsp::PolyBlepPhaseGenBase<1>;
+
+struct Osc1Gains
+{
+    float saw;
+    float square;
+};
+struct Osc2Gains
+{
+    float saw;
+    float square;
+    float triangle;
+};
+
+// Gains of the unipolar waveforms by which of them are switched on together, so the mix keeps
+// its loudness: index bit 0 saw, bit 1 square (bit 2 triangle for oscillator 2).
+constexpr Osc1Gains kOsc1Gains[4] = {
+    {0.0f, 0.0f},
+    {9.4f, 0.0f},
+    {0.0f, 5.9f},
+    {7.1f, 1.75f},
+};
+constexpr Osc2Gains kOsc2Gains[8] = {
+    {0.0f, 0.0f, 0.0f}, {9.4f, 0.0f, 0.0f},      {0.0f, 5.9f, 0.0f},  {7.1f, 1.75f, 0.0f},
+    {0.0f, 0.0f, 7.2f}, {2.375f, 0.0f, 7.3125f}, {0.0f, 1.48f, 7.2f}, {1.545f, 0.43f, 7.1474996f},
+};
+
+ModuleParam SwitchParam(const char* inName)
+{
+    return ModuleParam(inName, 2u, 0.0f, 1.0f);
+}
+ModuleParam Semitones(const char* inName)
+{
+    return ModuleParam(inName, 61u, -24.0f, 1.0f);
+}
+ModuleParam Linear(const char* inName, float inMin, float inMax)
+{
+    return ModuleParam(inName, ModuleParam::eKindLinear, inMin, inMax, 0.0f);
+}
+ModuleParam Exponential(const char* inName, float inMax, float inShape)
+{
+    return ModuleParam(inName, 4, 0.0f, inMax, inShape);
+}
+ModuleParam Plain01(const char* inName)
+{
+    return ModuleParam(inName);
+}
+
+float First(const ModuleProcessContext& inContext, uint32_t inInput)
+{
+    return dsp::IsModulationConnected(inContext, inInput) ? inContext.inputs[inInput][0] : 0.0f;
+}
+
+float Clamp01(float inValue)
+{
+    return std::clamp(inValue, 0.0f, 1.0f);
+}
+
+float ClampFrequency(float inFrequency)
+{
+    return std::clamp(inFrequency, kMinOscFrequency, kMaxOscFrequency);
+}
+
+float FlushTiny(float inState)
+{
+    return std::fabs(inState) < kStateFloor ? 0.0f : inState;
+}
+} // namespace
+
+KelvaneVCO::KelvaneVCO(std::string inName)
+    : UnitModule(std::move(inName), kNumInputs, kNumOutputs, kParameterCount),
+      mPhaseGen1("PolyBlepPhaseGen"), mPhaseGen2("PolyBlepPhaseGen"), mSquare1("PolyBlepSquare"),
+      mSaw1("PolyBlepSaw"), mSquare2("PolyBlepSquare"), mSaw2("PolyBlepSaw"),
+      mTriangle("PolyBlepTriangle"), mPostFilter("PolyBlepPostFilter")
+{
+    AddParam(Linear("BaseFreq", 10.0f, 20000.0f));
+    AddParam(SwitchParam("GenerateOutput"));
+    AddParam(Semitones("Freq1"));
+    AddParam(Linear("PW1", 0.02f, 1.0f));
+    AddParam(SwitchParam("SawOn1"));
+    AddParam(SwitchParam("SquareOn1"));
+    AddParam(SwitchParam("HardSyncOn"));
+    AddParam(Semitones("Freq2"));
+    AddParam(Linear("FineTune", -0.6f, 0.6f));
+    AddParam(Linear("PW2", 0.02f, 1.0f));
+    AddParam(SwitchParam("SawOn2"));
+    AddParam(SwitchParam("SquareOn2"));
+    AddParam(SwitchParam("TriangleOn2"));
+    AddParam(SwitchParam("LowFreqOn2"));
+    AddParam(SwitchParam("KeyOn2"));
+    AddParam(SwitchParam("LFOPWModOn1"));
+    AddParam(SwitchParam("LFOPWModOn2"));
+    AddParam(SwitchParam("LFOFreqModOn1"));
+    AddParam(SwitchParam("LFOFreqModOn2"));
+    AddParam(Plain01("EnvFMAmount"));
+    AddParam(Plain01("Osc2FMAmount"));
+    AddParam(SwitchParam("Osc1FMDestOn"));
+    AddParam(SwitchParam("PW1FMDestOn"));
+    AddParam(SwitchParam("VCFFMDestOn"));
+    AddParam(Linear("Osc1Level", 0.0f, 1.0f));
+    AddParam(Linear("Osc2Level", 0.0f, 1.0f));
+    AddParam(Exponential("NoiseLevel", 1.0f, 1.9f));
+    AddParam(Linear("__PitchOsc1Disp", -1.0f, 1.0f));
+    AddParam(Linear("__PitchOsc2Disp", -1.0f, 1.0f));
+    AddParam(Linear("__PW1Disp", -1.0f, 1.0f));
+    AddParam(Linear("__PW2Disp", -1.0f, 1.0f));
+    AddParam(Linear("__TriSawDisp", -1.0f, 1.0f));
+    AddParam(Exponential("PitchDispAmt", 0.25f, 2.0f));
+    AddParam(Plain01("PWDispAmt"));
+    AddParam(Linear("__LfoPitchModDisp", -1.0f, 1.0f));
+    AddParam(Linear("__PolyPitchModDisp", -1.0f, 1.0f));
+    AddParam(Linear("__LfoPWModDisp", -1.0f, 1.0f));
+    AddParam(Linear("__PolyPWModDisp", -1.0f, 1.0f));
+    AddParam(Plain01("ModDispAmt"));
+    AddParam(Linear("__Osc1LevelDisp", -1.0f, 1.0f));
+    AddParam(Linear("__Osc2LevelDisp", -1.0f, 1.0f));
+    AddParam(Linear("__NoiseLevelDisp", -1.0f, 1.0f));
+    AddParam(Linear("LevelDispAmt", 0.0f, 0.5f));
+
+    // The note frequency reaches far beyond the audio range for low-frequency and sync sounds.
+    ConfigureParam(eParamBaseFreq, ModuleParam::eKindLinear, 0.01f, 40000.0f, 0.0f, 0.5f, false);
+    // Dispersion offsets start centred; the cloner writes each voice's own values.
+    for (uint32_t index :
+         {eParamPitchOsc1Disp, eParamPitchOsc2Disp, eParamPW1Disp, eParamPW2Disp, eParamTriSawDisp,
+          eParamLfoPitchModDisp, eParamPolyPitchModDisp, eParamLfoPWModDisp, eParamPolyPWModDisp,
+          eParamOsc1LevelDisp, eParamOsc2LevelDisp, eParamNoiseLevelDisp})
+        SetParamValue(index, 0.0f);
+
+    for (dsp::UnitModule* core : Cores())
+        core->SetParamNormalized(0, 1.0f);
+    for (dsp::PolyBlepShaper* shaper : Shapers())
+        shaper->SetParamNormalized(kShaperAAOn, 1.0f);
+    // A symmetric triangle; the pulses always take their width from the width channel.
+    mTriangle.SetParamNormalized(kShaperWidth, 0.5f);
+    mSquare1.SetParamValue(kShaperPWMOn, 1.0f);
+    mSquare2.SetParamValue(kShaperPWMOn, 1.0f);
+}
+
+float KelvaneVCO::TrackingCorrection(float inFrequency)
+{
+    const float f = inFrequency;
+    const float c =
+        (((3.6634546e-11f - 2.9898148e-15f * f) * f - 1.5057422e-7f) * f + 0.0002001288f) * f -
+        0.012769424f;
+    return std::clamp(c, -0.16f, 0.16f);
+}
+
+namespace
+{
+// 2^x four lanes (or one) at a time: the integer part of v is the float's bit pattern. The
+// argument is limited to the exponents a float can hold, so v stays below 2^31.
+template <typename T> T FastExp2Lanes(T inX)
+{
+    const T p = dsp::polyblep::Min(dsp::polyblep::Max(inX, T(-126.0f)), T(128.0f));
+    T truncated;
+    if constexpr (std::is_same_v<T, float>)
+        truncated = static_cast<float>(static_cast<int32_t>(p));
+    else
+        truncated = T(_mm_cvtepi32_ps(_mm_cvttps_epi32(p.v)));
+    const T z = p - truncated + dsp::polyblep::Keep(inX < T(0.0f), T(1.0f));
+    const T v = 8388608.0f * (p + 121.274055f + 27.728024f / (4.8425255f - z) - 1.4901291f * z);
+    if constexpr (std::is_same_v<T, float>)
+        return std::bit_cast<float>(static_cast<int32_t>(v));
+    else
+        return T(_mm_castsi128_ps(_mm_cvttps_epi32(v.v)));
+}
+} // namespace
+
+float KelvaneVCO::FastExp2(float inX)
+{
+    return FastExp2Lanes(inX);
+}
+
+void KelvaneVCO::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
+{
+    mBlockSize = inBlockSize;
+    mSampleRate = inSampleRate;
+    mInvSampleRate = inSampleRate != 0.0f ? 1.0f / inSampleRate : 0.0f;
+    for (dsp::UnitModule* core : Cores())
+    {
+        core->SetProcessingSetup(inSampleRate, inBlockSize);
+        core->Reset(true);
+        core->SetSetupChanged(true);
+        core->MarkAllParamsChanged(true);
+    }
+
+    float* buffers[eBufCount] = {};
+    dsp::AllocateBlockBuffers<eBufCount>(inBlockSize, mWork, buffers);
+    mStride = dsp::RoundedBlockSize(inBlockSize);
+    if (inBlockSize == 0)
+        mStride = 0;
+
+    for (dsp::SmootherLPF* smoother :
+         {&mLevel1Smoother, &mLevel2Smoother, &mPulseWidth1Smoother, &mPulseWidth2Smoother})
+    {
+        smoother->sampleRate = inSampleRate;
+        smoother->samplesPerTick = 1;
+        smoother->UpdateCoefficients();
+    }
+    for (dsp::SmootherSRL* smoother :
+         {&mSawGain1Smoother, &mSquareGain1Smoother, &mSawGain2Smoother, &mSquareGain2Smoother,
+          &mTriangleGainSmoother})
+    {
+        smoother->range = 1.0f;
+        smoother->sampleRate = inSampleRate;
+        smoother->samplesPerTick = 1;
+        smoother->UpdateCoefficients();
+    }
+
+    // Bilinear transform of a 0.02 s RC high-pass.
+    const double k = static_cast<double>(inSampleRate) * 0.04000023752450943;
+    const double w = 1.0 / static_cast<double>(static_cast<float>(k + 1.0));
+    mDcB0 = static_cast<float>(k * w);
+    mDcB1 = -mDcB0;
+    mDcA1 = static_cast<float>((1.0 - k) * w);
+    mDcState = 0.0f;
+}
+
+void KelvaneVCO::Reset(bool)
+{
+    mPhaseGen1.SetParamNormalized(PhaseGen::eParamPhase0, 0.0f);
+    mPhaseGen2.SetParamNormalized(PhaseGen::eParamPhase0, 0.0f);
+    for (dsp::UnitModule* core : Cores())
+    {
+        core->Reset(false);
+        core->SetSetupChanged(true);
+    }
+    mTriS1 = 0.0f;
+    mTriS2 = 0.0f;
+}
+
+float KelvaneVCO::ModulatedPlain(const ModuleProcessContext& inContext, uint32_t inIndex,
+                                 uint32_t inInput)
+{
+    if (dsp::IsModulationConnected(inContext, inInput))
+        return GetParam(inIndex).GetModulatedValue(inContext.inputs[inInput][0]);
+    return Plain(inIndex);
+}
+
+float KelvaneVCO::Level1(const ModuleProcessContext& inContext)
+{
+    return ModulatedPlain(inContext, eParamOsc1Level, eInputOsc1Level) * mOsc1LevelFactor;
+}
+
+float KelvaneVCO::Level2(const ModuleProcessContext& inContext)
+{
+    return ModulatedPlain(inContext, eParamOsc2Level, eInputOsc2Level) * mOsc2LevelFactor;
+}
+
+float KelvaneVCO::PulseWidth(const ModuleProcessContext& inContext, uint32_t inParam,
+                             uint32_t inOwnInput, float inOffset)
+{
+    const bool own = dsp::IsModulationConnected(inContext, inOwnInput);
+    const bool both = dsp::IsModulationConnected(inContext, eInputPulseWidthBoth);
+    float width = 0.0f;
+    if (!own && !both)
+        width = Plain(inParam);
+    else
+        width = GetParam(inParam).GetModulatedValue(First(inContext, inOwnInput) +
+                                                    First(inContext, eInputPulseWidthBoth));
+    return Clamp01(width + inOffset);
+}
+
+void KelvaneVCO::UpdateOsc1Gains()
+{
+    mSawOn1 = Switch(eParamSawOn1);
+    mSquareOn1 = Switch(eParamSquareOn1);
+    const Osc1Gains& gains = kOsc1Gains[(mSawOn1 ? 1 : 0) | (mSquareOn1 ? 2 : 0)];
+    mSawGain1 = gains.saw;
+    mSquareGain1 = gains.square;
+}
+
+void KelvaneVCO::UpdateOsc2Gains()
+{
+    mSawOn2 = Switch(eParamSawOn2);
+    mSquareOn2 = Switch(eParamSquareOn2);
+    mTriangleOn = Switch(eParamTriangleOn2);
+    const Osc2Gains& gains =
+        kOsc2Gains[(mSawOn2 ? 1 : 0) | (mSquareOn2 ? 2 : 0) | (mTriangleOn ? 4 : 0)];
+    mSawGain2 = gains.saw;
+    mSquareGain2 = gains.square;
+    mTriangleGain = gains.triangle;
+}
+
+void KelvaneVCO::Snap(const ModuleProcessContext& inContext)
+{
+    mLevel1Smoother.ResetTo(Level1(inContext));
+    mLevel2Smoother.ResetTo(Level2(inContext));
+    mPulseWidthOffset1 = Plain(eParamPW1Disp) * 0.26f * Plain(eParamPWDispAmt);
+    mPulseWidthOffset2 = Plain(eParamPW2Disp) * 0.26f * Plain(eParamPWDispAmt);
+    mPulseWidth1Smoother.ResetTo(
+        PulseWidth(inContext, eParamPW1, eInputPulseWidth1, mPulseWidthOffset1));
+    mPulseWidth2Smoother.ResetTo(
+        PulseWidth(inContext, eParamPW2, eInputPulseWidth2, mPulseWidthOffset2));
+    UpdateOsc1Gains();
+    mSawGain1Smoother.ResetTo(mSawOn1 ? mSawGain1 : 0.0f);
+    mSquareGain1Smoother.ResetTo(mSquareOn1 ? mSquareGain1 : 0.0f);
+    UpdateOsc2Gains();
+    mSawGain2Smoother.ResetTo(mSawOn2 ? mSawGain2 : 0.0f);
+    mSquareGain2Smoother.ResetTo(mSquareOn2 ? mSquareGain2 : 0.0f);
+    mTriangleGainSmoother.ResetTo(mTriangleOn ? mTriangleGain : 0.0f);
+}
+
+bool KelvaneVCO::PrepareBlock(ModuleProcessContext& ioContext)
+{
+    const uint32_t n = ioContext.numFrames;
+    // The work buffers hold the set-up block size: a longer block cannot be rendered.
+    if (mWork.empty() || n > mStride)
+        return false;
+
+    auto changed = [this](std::initializer_list<uint32_t> inIndices)
+    {
+        for (uint32_t index : inIndices)
+            if (IsParamChanged(index))
+                return true;
+        return false;
+    };
+
+    if (IsAnyParamChanged())
+    {
+        if (changed({eParamBaseFreq, eParamFreq1, eParamPitchOsc1Disp, eParamPitchDispAmt}))
+            mOsc1Freq = Plain(eParamBaseFreq) * std::exp2(Plain(eParamFreq1) * kOneTwelfth +
+                                                          Plain(eParamPitchDispAmt) * 0.27083334f *
+                                                              Plain(eParamPitchOsc1Disp));
+        if (changed({eParamBaseFreq, eParamFreq2, eParamFineTune, eParamLowFreqOn2, eParamKeyOn2,
+                     eParamPitchOsc2Disp, eParamPitchDispAmt}))
+        {
+            const float base = Switch(eParamKeyOn2) ? Plain(eParamBaseFreq) : kFixedOsc2Frequency;
+            const float octave = Switch(eParamLowFreqOn2) ? kLowFrequencyFactor : 1.0f;
+            mOsc2Freq =
+                base * octave *
+                std::exp2(Plain(eParamFreq2) * kOneTwelfth +
+                          Plain(eParamPitchDispAmt) * 0.27083334f * Plain(eParamPitchOsc2Disp));
+            mOsc2FreqFine = mOsc2Freq * std::exp2(Plain(eParamFineTune) * kOneTwelfth);
+        }
+        if (changed({eParamSawOn1, eParamSquareOn1}))
+        {
+            UpdateOsc1Gains();
+            mSawGain1Smoother.SetTarget(mSawOn1 ? mSawGain1 : 0.0f);
+            mSquareGain1Smoother.SetTarget(mSquareOn1 ? mSquareGain1 : 0.0f);
+        }
+        if (changed({eParamSawOn2, eParamSquareOn2, eParamTriangleOn2}))
+        {
+            UpdateOsc2Gains();
+            mSawGain2Smoother.SetTarget(mSawOn2 ? mSawGain2 : 0.0f);
+            mSquareGain2Smoother.SetTarget(mSquareOn2 ? mSquareGain2 : 0.0f);
+            mTriangleGainSmoother.SetTarget(mTriangleOn ? mTriangleGain : 0.0f);
+        }
+        if (changed({eParamGenerateOutput}))
+        {
+            mGenerateOutput = Switch(eParamGenerateOutput);
+            if (mGenerateOutput)
+            {
+                // A voice starts from clean waveform state and without glides.
+                for (dsp::PolyBlepShaper* shaper : Shapers())
+                {
+                    shaper->Reset(false);
+                    shaper->SetSetupChanged(true);
+                }
+                mTriS1 = 0.0f;
+                mTriS2 = 0.0f;
+                mDcState = 0.0f;
+                Snap(ioContext);
+            }
+            mDcPrime = true;
+        }
+        if (changed({eParamPW1, eParamPW1Disp, eParamPWDispAmt}))
+            mPulseWidthOffset1 = Plain(eParamPW1Disp) * 0.26f * Plain(eParamPWDispAmt);
+        if (changed({eParamPW2, eParamPW2Disp, eParamTriSawDisp, eParamPWDispAmt}))
+        {
+            mPulseWidthOffset2 = Plain(eParamPW2Disp) * 0.26f * Plain(eParamPWDispAmt);
+            mSawLeak = std::fabs(Plain(eParamTriSawDisp)) * 0.25f * Plain(eParamPWDispAmt);
+        }
+        if (changed({eParamHardSyncOn}))
+        {
+            mHardSync = Switch(eParamHardSyncOn);
+            const float on = mHardSync ? 1.0f : 0.0f;
+            mPhaseGen2.SetParamValue(PhaseGen::eParamHSMaster, on);
+            mPhaseGen1.SetParamValue(PhaseGen::eParamHSSlave, on);
+            mSaw1.SetParamValue(kShaperSlave, on);
+            mSquare1.SetParamValue(kShaperSlave, on);
+        }
+        if (changed({eParamLFOFreqModOn1, eParamLFOFreqModOn2, eParamPW1FMDestOn, eParamLFOPWModOn1,
+                     eParamLFOPWModOn2, eParamVCFFMDestOn}))
+        {
+            mLfoToFreq1 = Switch(eParamLFOFreqModOn1);
+            mLfoToFreq2 = Switch(eParamLFOFreqModOn2);
+            mPolyModToPW1 = Switch(eParamPW1FMDestOn);
+            mLfoToPW1 = Switch(eParamLFOPWModOn1);
+            mLfoToPW2 = Switch(eParamLFOPWModOn2);
+            mPolyModToFilter = Switch(eParamVCFFMDestOn);
+        }
+        if (changed({eParamOsc1FMDestOn}))
+        {
+            mPolyModToOsc1 = Switch(eParamOsc1FMDestOn);
+            const float on = mPolyModToOsc1 ? 1.0f : 0.0f;
+            mPhaseGen1.SetParamValue(PhaseGen::eParamFMOn, on);
+            mSaw1.SetParamValue(dsp::PolyBlepSawBase<1>::eParamFMOn, on);
+            mSquare1.SetParamValue(dsp::PolyBlepSquareBase<1>::eParamFMOn, on);
+        }
+        if (changed({eParamLfoPitchModDisp, eParamPolyPitchModDisp, eParamLfoPWModDisp,
+                     eParamPolyPWModDisp, eParamModDispAmt}))
+        {
+            const float depth = Plain(eParamModDispAmt);
+            mLfoPitchDepth = 1.0f + Plain(eParamLfoPitchModDisp) * 1.3f * depth;
+            mPolyPitchDepth = 1.0f + Plain(eParamPolyPitchModDisp) * 0.39000002f * depth;
+            mLfoPulseWidthDepth = 1.0f + Plain(eParamLfoPWModDisp) * 1.04f * depth;
+            mPolyPulseWidthDepth = 1.0f + Plain(eParamPolyPWModDisp) * 1.3f * depth;
+        }
+        if (changed({eParamOsc1LevelDisp, eParamLevelDispAmt}))
+            mOsc1LevelFactor = 1.0f + Plain(eParamOsc1LevelDisp) * 1.3f * Plain(eParamLevelDispAmt);
+        if (changed({eParamOsc2LevelDisp, eParamLevelDispAmt}))
+            mOsc2LevelFactor = 1.0f + Plain(eParamOsc2LevelDisp) * 1.3f * Plain(eParamLevelDispAmt);
+        if (changed({eParamNoiseLevelDisp, eParamLevelDispAmt}))
+            mNoiseLevelFactor =
+                1.0f + Plain(eParamNoiseLevelDisp) * 1.3f * Plain(eParamLevelDispAmt);
+    }
+
+    if (IsSetupChanged())
+        Snap(ioContext);
+
+    // A silent voice reads none of these buffers this block: a smoother that stands still need
+    // not fill them, one that moves still advances.
+    const bool generating = mGenerateOutput;
+    auto tick = [n, generating](auto& ioSmoother, float* outValues)
+    {
+        if (generating || ioSmoother.target != ioSmoother.current)
+            ioSmoother.ProcessBlock(outValues, n);
+    };
+    mLevel1Smoother.SetTarget(Level1(ioContext));
+    tick(mLevel1Smoother, Buffer(eBufLevel1));
+    mLevel2Smoother.SetTarget(Level2(ioContext));
+    tick(mLevel2Smoother, Buffer(eBufLevel2));
+
+    // A waveform switched off keeps running until its gain has glided to 0.
+    auto activate = [&tick](dsp::SmootherSRL& ioSmoother, bool inSwitch, dsp::UnitModule& ioShaper,
+                            bool inAlsoNeeded, float* outGain)
+    {
+        const bool active = inSwitch || ioSmoother.target != ioSmoother.current;
+        ioShaper.SetParamNormalized(kShaperOn, (active || inAlsoNeeded) ? 1.0f : 0.0f);
+        tick(ioSmoother, outGain);
+        return active;
+    };
+    mSaw1Active = activate(mSawGain1Smoother, mSawOn1, mSaw1, false, Buffer(eBufSawGain1));
+    mSquare1Active =
+        activate(mSquareGain1Smoother, mSquareOn1, mSquare1, false, Buffer(eBufSquareGain1));
+    mSquare2Active =
+        activate(mSquareGain2Smoother, mSquareOn2, mSquare2, false, Buffer(eBufSquareGain2));
+    mTriangleActive =
+        activate(mTriangleGainSmoother, mTriangleOn, mTriangle, false, Buffer(eBufTriangleGain));
+    // The triangle mix reads the saw 2 output for its leak.
+    mSaw2Active =
+        activate(mSawGain2Smoother, mSawOn2, mSaw2, mTriangleActive, Buffer(eBufSawGain2));
+    return true;
+}
+
+void KelvaneVCO::RunCore(dsp::Module& ioCore, const ModuleProcessContext& inContext,
+                         float* const* inInputs, uint32_t inNumInputs, float* const* inOutputs,
+                         uint32_t inNumOutputs)
+{
+    ModuleProcessContext context = inContext;
+    context.inputs = inInputs;
+    context.numInputs = inNumInputs;
+    context.outputs = inOutputs;
+    context.numOutputs = inNumOutputs;
+    dsp::RunModuleBlock(ioCore, context);
+}
+
+void KelvaneVCO::RunPhaseGen(PhaseGen& ioGen, const ModuleProcessContext& inContext)
+{
+    // Oscillator 2 writes its events into the shared buffers; oscillator 1 reads them as its
+    // sync inputs and overwrites them with its own.
+    float* const inputs[4] = {Buffer(eBufEvent), Buffer(eBufTimeUntil), Buffer(eBufTimeSince),
+                              Buffer(eBufFmOffset)};
+    float* const outputs[5] = {Buffer(eBufPhase), Buffer(eBufIncrement), Buffer(eBufEvent),
+                               Buffer(eBufTimeUntil), Buffer(eBufTimeSince)};
+    RunCore(ioGen, inContext, inputs, 4, outputs, 5);
+}
+
+void KelvaneVCO::RunShaper(dsp::Module& ioShaper, const ModuleProcessContext& inContext,
+                           bool inWithWidth, EBuffer inOutput)
+{
+    float* const inputs[6] = {Buffer(eBufPhase),     Buffer(eBufIncrement), Buffer(eBufEvent),
+                              Buffer(eBufTimeUntil), Buffer(eBufTimeSince), Buffer(eBufPulseWidth)};
+    float* const outputs[1] = {Buffer(inOutput)};
+    RunCore(ioShaper, inContext, inputs, inWithWidth ? 6 : 5, outputs, 1);
+}
+
+void KelvaneVCO::FillPulseWidth(dsp::SmootherLPF& ioSmoother, float inTarget, uint32_t inCount)
+{
+    ioSmoother.SetTarget(inTarget);
+    ioSmoother.ProcessBlock(Buffer(eBufPulseWidth), inCount);
+}
+
+void KelvaneVCO::MixOscillator(float* outMix, bool inSawActive, bool inSquareActive,
+                               const float* inSawGain, const float* inSquareGain, uint32_t inCount)
+{
+    if (!inSawActive && !inSquareActive)
+    {
+        std::fill(outMix, outMix + inCount, 0.0f);
+        return;
+    }
+    // Unipolar forms: (1 + saw) / 2 runs 0..1, (1 - pulse) / 2 is 1 on the pulse's low part.
+    const float* saw = Buffer(eBufSaw);
+    const float* pulse = Buffer(eBufPulse);
+    const float sawOn = inSawActive ? 1.0f : 0.0f;
+    const float squareOn = inSquareActive ? 1.0f : 0.0f;
+    ForEachLane(inCount,
+                [=]<typename T>(uint32_t inI)
+                {
+                    const T square = T(squareOn) * Load<T>(inSquareGain + inI);
+                    const T sawGain = T(sawOn) * Load<T>(inSawGain + inI);
+                    Store(outMix + inI, 0.5f * ((1.0f - Load<T>(pulse + inI)) * square +
+                                                sawGain * (1.0f + Load<T>(saw + inI))));
+                });
+}
+
+void KelvaneVCO::FilterTriangle(uint32_t inCount)
+{
+    mTriangleCutoff = std::min(std::max(20.0f * mOsc2FreqModulated, 50.0f), 0.49f * mSampleRate);
+    const float g = std::tan(std::numbers::pi_v<float> * mTriangleCutoff * mInvSampleRate);
+    mTriA1 = 1.0f / ((g + 1.8181818f) * g + 1.0f);
+    mTriA2 = g * mTriA1;
+    mTriA3 = g * mTriA2;
+    float* x = Buffer(eBufTriangle);
+    float s1 = mTriS1;
+    float s2 = mTriS2;
+    for (uint32_t i = 0; i < inCount; ++i)
+    {
+        const float d = x[i] - s2;
+        const float band = mTriA1 * s1 + mTriA2 * d;
+        const float low = s2 + mTriA2 * s1 + mTriA3 * d;
+        s1 = 2.0f * band - s1;
+        s2 = 2.0f * low - s2;
+        x[i] = low * mTriOutputGain;
+    }
+    mTriS1 = FlushTiny(s1);
+    mTriS2 = FlushTiny(s2);
+}
+
+void KelvaneVCO::FillFmOffset(float inFrequency, uint32_t inCount)
+{
+    const float* polyMod = Buffer(eBufPolyMod);
+    float* fm = Buffer(eBufFmOffset);
+    const float scale = 0.33898306f * mPolyPitchDepth;
+    ForEachLane(inCount,
+                [=]<typename T>(uint32_t inI)
+                {
+                    const T octaves = Load<T>(polyMod + inI) * T(scale);
+                    Store(fm + inI,
+                          dsp::polyblep::Min(T(inFrequency) * (FastExp2Lanes(octaves) - 1.0f),
+                                             T(kMaxOscFrequency)));
+                });
+}
+
+bool KelvaneVCO::ProcessBlock(ModuleProcessContext& ioContext)
+{
+    const uint32_t n = ioContext.numFrames;
+    if (mWork.empty() || n > mStride)
+        return false;
+    const ModuleProcessContext& context = ioContext;
+    // Inputs 0 to 3 are always wired by the engine; a missing one reads as zeros.
+    const float* envelope = context.Input(eInputFilterEnvelope);
+    const float* noise = context.Input(eInputNoise);
+    const float* lfoPulseWidth = context.Input(eInputLfoPulseWidth);
+    const float* lfoPitchInput = context.Input(eInputLfoPitch);
+    const float lfoPitch = (lfoPitchInput != nullptr && n > 0) ? lfoPitchInput[0] : 0.0f;
+    auto connected = [&context](uint32_t inInput)
+    { return dsp::IsModulationConnected(context, inInput); };
+
+    // Oscillator 2 pitch, once per block.
+    float f2 = mOsc2FreqFine;
+    if (connected(eInputPitch2) || connected(eInputPitchBoth) || connected(eInputFineTune))
+    {
+        const float fine = ModulatedPlain(context, eParamFineTune, eInputFineTune);
+        f2 = mOsc2Freq * std::exp2(5.0f * First(context, eInputPitch2) +
+                                   5.0f * First(context, eInputPitchBoth) + fine * kOneTwelfth);
+    }
+    f2 = f2 * std::exp2(TrackingCorrection(f2) * kOneTwelfth);
+    if (mLfoToFreq2)
+        f2 = f2 * std::exp2(lfoPitch * mLfoPitchDepth * kOneTwelfth);
+    mOsc2FreqModulated = f2;
+    mPhaseGen2.SetParamValue(PhaseGen::eParamFrequency, ClampFrequency(f2));
+    RunPhaseGen(mPhaseGen2, context);
+
+    float* pulseWidth = Buffer(eBufPulseWidth);
+    float* polyMod = Buffer(eBufPolyMod);
+    float* mix2 = Buffer(eBufMix2);
+    if (mGenerateOutput)
+    {
+        if (mSquareOn2)
+        {
+            FillPulseWidth(mPulseWidth2Smoother,
+                           PulseWidth(context, eParamPW2, eInputPulseWidth2, mPulseWidthOffset2),
+                           n);
+            if (mLfoToPW2 && lfoPulseWidth != nullptr)
+            {
+                const float depth = mLfoPulseWidthDepth;
+                ForEachLane(n,
+                            [=]<typename T>(uint32_t inI)
+                            {
+                                const T width = Load<T>(pulseWidth + inI) +
+                                                T(depth) * Load<T>(lfoPulseWidth + inI);
+                                Store(pulseWidth + inI, Clamp(width, T(0.0f), T(1.0f)));
+                            });
+            }
+        }
+        RunShaper(mSaw2, context, false, eBufSaw);
+        RunShaper(mSquare2, context, true, eBufPulse);
+        RunShaper(mTriangle, context, false, eBufTriangle);
+        MixOscillator(mix2, mSaw2Active, mSquare2Active, Buffer(eBufSawGain2),
+                      Buffer(eBufSquareGain2), n);
+        if (mTriangleActive)
+        {
+            // The triangle enters inverted, with a per-voice share of the sawtooth.
+            FilterTriangle(n);
+            const float* triangle = Buffer(eBufTriangle);
+            const float* saw = Buffer(eBufSaw);
+            const float* gain = Buffer(eBufTriangleGain);
+            const float leak = mSawLeak;
+            ForEachLane(n,
+                        [=]<typename T>(uint32_t inI)
+                        {
+                            const T add =
+                                0.5f * Load<T>(gain + inI) *
+                                ((1.0f + Load<T>(saw + inI)) * T(leak) - Load<T>(triangle + inI));
+                            Store(mix2 + inI, Load<T>(mix2 + inI) + add);
+                        });
+        }
+        if (mPolyModToOsc1 || mPolyModToPW1 || mPolyModToFilter)
+        {
+            const float e = ModulatedPlain(context, eParamEnvFMAmount, eInputEnvFMAmount);
+            const float o = ModulatedPlain(context, eParamOsc2FMAmount, eInputOsc2FMAmount);
+            const float envelopeScale = 9.0f * e;
+            const float oscScale = 0.5f * o;
+            ForEachLane(n,
+                        [=]<typename T>(uint32_t inI)
+                        {
+                            const T fromEnvelope = envelope != nullptr
+                                                       ? T(envelopeScale) * Load<T>(envelope + inI)
+                                                       : T(0.0f);
+                            Store(polyMod + inI, fromEnvelope + T(oscScale) * Load<T>(mix2 + inI));
+                        });
+            if (float* out = context.Output(eOutputPolyMod))
+                std::memcpy(out, polyMod, sizeof(float) * n);
+        }
+        else
+        {
+            std::fill(polyMod, polyMod + n, 0.0f);
+        }
+    }
+
+    // Oscillator 1 pitch: its tracking correction comes after its modulation.
+    float f1 = mOsc1Freq;
+    if (connected(eInputPitch1) || connected(eInputPitchBoth))
+        f1 = f1 * std::exp2(5.0f * First(context, eInputPitch1) +
+                            5.0f * First(context, eInputPitchBoth));
+    if (mLfoToFreq1)
+        f1 = f1 * std::exp2(lfoPitch * mLfoPitchDepth * kOneTwelfth);
+    f1 = f1 * std::exp2(TrackingCorrection(f1) * kOneTwelfth + kOsc1Detune);
+    mPhaseGen1.SetParamValue(PhaseGen::eParamFrequency, ClampFrequency(f1));
+    if (mPolyModToOsc1)
+    {
+        if (mGenerateOutput)
+            FillFmOffset(f1, n);
+        else
+            std::fill(Buffer(eBufFmOffset), Buffer(eBufFmOffset) + n, 0.0f);
+    }
+    RunPhaseGen(mPhaseGen1, context);
+
+    float* out = context.Output(eOutputAudio);
+    if (out == nullptr)
+        out = Buffer(eBufPostMix);
+    if (mGenerateOutput)
+    {
+        if (mSquareOn1)
+        {
+            FillPulseWidth(mPulseWidth1Smoother,
+                           PulseWidth(context, eParamPW1, eInputPulseWidth1, mPulseWidthOffset1),
+                           n);
+            const float p = mPolyModToPW1 ? mPolyPulseWidthDepth * 0.3322034f : 0.0f;
+            const float q = (mLfoToPW1 && lfoPulseWidth != nullptr) ? mLfoPulseWidthDepth : 0.0f;
+            if (mPolyModToPW1 || q != 0.0f)
+                ForEachLane(n,
+                            [=]<typename T>(uint32_t inI)
+                            {
+                                const T lfo =
+                                    q != 0.0f ? T(q) * Load<T>(lfoPulseWidth + inI) : T(0.0f);
+                                const T width =
+                                    Load<T>(pulseWidth + inI) + T(p) * Load<T>(polyMod + inI) + lfo;
+                                Store(pulseWidth + inI, Clamp(width, T(0.0f), T(1.0f)));
+                            });
+        }
+        RunShaper(mSaw1, context, false, eBufSaw);
+        RunShaper(mSquare1, context, true, eBufPulse);
+        float* mix1 = Buffer(eBufMix1);
+        MixOscillator(mix1, mSaw1Active, mSquare1Active, Buffer(eBufSawGain1),
+                      Buffer(eBufSquareGain1), n);
+        float* finalMix = Buffer(eBufFinalMix);
+        const float* level1 = Buffer(eBufLevel1);
+        const float* level2 = Buffer(eBufLevel2);
+        ForEachLane(n,
+                    [=]<typename T>(uint32_t inI)
+                    {
+                        Store(finalMix + inI, Load<T>(mix2 + inI) * Load<T>(level2 + inI) +
+                                                  Load<T>(level1 + inI) * Load<T>(mix1 + inI));
+                    });
+
+        float* post = Buffer(eBufPostMix);
+        float* const filterIn[1] = {finalMix};
+        float* const filterOut[1] = {post};
+        RunCore(mPostFilter, context, filterIn, 1, filterOut, 1);
+
+        const float noiseLevel =
+            ModulatedPlain(context, eParamNoiseLevel, eInputNoiseLevel) * mNoiseLevelFactor;
+        if (noise != nullptr)
+            ForEachLane(
+                n, [=]<typename T>(uint32_t inI)
+                { Store(out + inI, T(noiseLevel) * Load<T>(noise + inI) + Load<T>(post + inI)); });
+        else if (out != post)
+            std::memcpy(out, post, sizeof(float) * n);
+        if (mDcPrime && n > 0)
+        {
+            // The blocker starts from the present level: its first output is 0.
+            mDcState = mDcB1 * out[0];
+            mDcPrime = false;
+        }
+    }
+    else
+    {
+        std::fill(out, out + n, 0.0f);
+    }
+
+    if (!mGenerateOutput && mDcState == 0.0f)
+        return true; // silence through a settled blocker stays silence
+    float s = mDcState;
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        const float x = out[i];
+        const float y = mDcB0 * x + s;
+        s = mDcB1 * x - mDcA1 * y;
+        out[i] = y;
+    }
+    mDcState = FlushTiny(s);
+    return true;
+}
+} // namespace Talvesk::Processor

@@ -1,0 +1,294 @@
+#pragma once
+// KelvaneVCO: the sound source of one voice. Two analogue-style oscillators on PolyBLEP cores:
+// oscillator 1 (saw + pulse, hard-syncable to oscillator 2, frequency modulated by the poly-mod
+// signal) and oscillator 2 (saw + pulse + triangle, keyboard or fixed pitch, low-frequency
+// mode), the waveform mixer with its gain tables, per-voice dispersion offsets, the noise input
+// and a DC blocker at the output.
+//
+// How the engine drives one voice (one instance per voice, usually inside a ModuleCloner):
+// - Set-up: Initialize(sampleRate, blockSize) (not while processing: sizes the work buffers).
+//   The voice modules run at twice the host rate below 88 kHz; this module takes any rate.
+// - Note pitch: "BaseFreq" (eParamBaseFreq) holds the note frequency in Hz as a plain value
+//   (SetParamValue); NoteToFrequency() converts a fractional MIDI note (69 = 440 Hz).
+// - Sounding: "GenerateOutput" (eParamGenerateOutput) normalised 1 when the voice starts, 0 when
+//   it ends. Run every usable voice every block, sounding or not: the phase generators keep
+//   running while the output is off, so sync and phase continue across notes.
+// - Block: RunModuleBlock(module, context) with 16 inputs and 2 outputs (EInput, EOutput), the
+//   context's frame count at most the set-up block size (a larger one skips the block).
+//   Inputs 0-3 are audio/control signals read per sample (0-2) or at the first sample (3) and
+//   count as zeros when absent; inputs 4-15 are modulation destinations read at their first
+//   sample and only when connected (non-null with a non-zero marker before the first sample).
+// - Output 0 is the voice audio before the filter; output 1 the poly-mod signal for the filter,
+//   written only while a poly-mod destination is on and the voice sounds.
+#include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/Smoother.h"
+#include "processorsdk/tools/dsp/UnitModule.h"
+#include "processorsdk/tools/dsp/oscillators/PolyBlepPhaseGen.h"
+#include "processorsdk/tools/dsp/oscillators/PolyBlepPostFilter.h"
+#include "processorsdk/tools/dsp/oscillators/PolyBlepSaw.h"
+#include "processorsdk/tools/dsp/oscillators/PolyBlepSquare.h"
+#include "processorsdk/tools/dsp/oscillators/PolyBlepTriangle.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace Talvesk::Processor
+{
+class KelvaneVCO : public dsp::UnitModule
+{
+public:
+    static constexpr uint32_t kParameterCount = 43;
+    static constexpr int32_t kNumInputs = 16;
+    static constexpr int32_t kNumOutputs = 2;
+
+    enum EParam : uint32_t
+    {
+        eParamBaseFreq = 0, // Hz, linear 0.01..40000
+        eParamGenerateOutput,
+        eParamFreq1, // semitones -24..+36
+        eParamPW1,
+        eParamSawOn1,
+        eParamSquareOn1,
+        eParamHardSyncOn,
+        eParamFreq2,
+        eParamFineTune, // semitones -0.6..+0.6
+        eParamPW2,
+        eParamSawOn2,
+        eParamSquareOn2,
+        eParamTriangleOn2,
+        eParamLowFreqOn2,
+        eParamKeyOn2,
+        eParamLFOPWModOn1,
+        eParamLFOPWModOn2,
+        eParamLFOFreqModOn1,
+        eParamLFOFreqModOn2,
+        eParamEnvFMAmount,
+        eParamOsc2FMAmount,
+        eParamOsc1FMDestOn,
+        eParamPW1FMDestOn,
+        eParamVCFFMDestOn,
+        eParamOsc1Level,
+        eParamOsc2Level,
+        eParamNoiseLevel,
+        eParamPitchOsc1Disp,
+        eParamPitchOsc2Disp,
+        eParamPW1Disp,
+        eParamPW2Disp,
+        eParamTriSawDisp,
+        eParamPitchDispAmt,
+        eParamPWDispAmt,
+        eParamLfoPitchModDisp,
+        eParamPolyPitchModDisp,
+        eParamLfoPWModDisp,
+        eParamPolyPWModDisp,
+        eParamModDispAmt,
+        eParamOsc1LevelDisp,
+        eParamOsc2LevelDisp,
+        eParamNoiseLevelDisp,
+        eParamLevelDispAmt,
+    };
+
+    enum EInput : uint32_t
+    {
+        eInputFilterEnvelope = 0, // poly-mod source, per sample
+        eInputNoise = 1,          // per sample
+        eInputLfoPulseWidth = 2,  // LFO for pulse-width modulation, per sample
+        eInputLfoPitch = 3,       // LFO frequency modulation in semitones, first sample
+        eInputPitch1 = 4,         // 1.0 = five octaves up
+        eInputPitch2 = 5,
+        eInputPitchBoth = 6,
+        eInputPulseWidth1 = 7, // normalised offsets from here on
+        eInputPulseWidth2 = 8,
+        eInputPulseWidthBoth = 9,
+        eInputFineTune = 10,
+        eInputOsc1Level = 11,
+        eInputOsc2Level = 12,
+        eInputNoiseLevel = 13,
+        eInputEnvFMAmount = 14,
+        eInputOsc2FMAmount = 15,
+    };
+
+    enum EOutput : uint32_t
+    {
+        eOutputAudio = 0,
+        eOutputPolyMod = 1,
+    };
+
+    explicit KelvaneVCO(std::string inName = {});
+
+    // Not while processing.
+    void SetProcessingSetup(float inSampleRate, uint32_t inBlockSize) override;
+    void Reset(bool inHard) override;
+    bool PrepareBlock(dsp::ModuleProcessContext& ioContext) override;
+    bool ProcessBlock(dsp::ModuleProcessContext& ioContext) override;
+
+    // 440 Hz x 2^((note - 69) / 12).
+    static float NoteToFrequency(float inNote)
+    {
+        return 440.0f * std::exp2((inNote - 69.0f) * 0.083333336f);
+    }
+    // Pitch correction of the oscillators in semitones for a frequency in Hz, within +-0.16.
+    static float TrackingCorrection(float inFrequency);
+    // 2^x by the fast approximation the poly-mod frequency modulation uses.
+    static float FastExp2(float inX);
+
+    // Derived values, for inspection.
+    float GetOsc1Frequency() const { return mOsc1Freq; }
+    float GetOsc2Frequency() const { return mOsc2FreqFine; }
+    float GetOsc2ModulatedFrequency() const { return mOsc2FreqModulated; }
+    const dsp::PolyBlepPhaseGenBase<1>& GetPhaseGen1() const { return mPhaseGen1; }
+    const dsp::PolyBlepPhaseGenBase<1>& GetPhaseGen2() const { return mPhaseGen2; }
+
+private:
+    enum EBuffer : uint32_t
+    {
+        eBufPhase,
+        eBufIncrement,
+        eBufEvent,
+        eBufTimeUntil,
+        eBufTimeSince,
+        eBufPulse,
+        eBufSaw,
+        eBufTriangle,
+        eBufFinalMix,
+        eBufPostMix,
+        eBufFmOffset,
+        eBufPulseWidth,
+        eBufPolyMod,
+        eBufLevel1,
+        eBufLevel2,
+        eBufMix1,
+        eBufMix2,
+        eBufSawGain1,
+        eBufSquareGain1,
+        eBufSawGain2,
+        eBufSquareGain2,
+        eBufTriangleGain,
+        eBufCount,
+    };
+
+    // Buffers are addressed from the storage on each use, so a copied voice owns its own.
+    float* Buffer(EBuffer inBuffer) { return mWork.data() + inBuffer * mStride; }
+
+    // Oscillator 1 generator, pulse and saw, then oscillator 2's, then the triangle.
+    std::array<dsp::UnitModule*, 7> Cores()
+    {
+        return {&mPhaseGen1, &mSquare1, &mSaw1, &mPhaseGen2, &mSquare2, &mSaw2, &mTriangle};
+    }
+    std::array<dsp::PolyBlepShaper*, 5> Shapers()
+    {
+        return {&mSaw1, &mSquare1, &mSaw2, &mSquare2, &mTriangle};
+    }
+    bool Switch(uint32_t inIndex) { return GetParam(inIndex).GetNormalized() > 0.5f; }
+    float Plain(uint32_t inIndex) { return GetParam(inIndex).GetPlainValue(); }
+    // The parameter modulated by the first sample of inInput when connected, else plain.
+    float ModulatedPlain(const dsp::ModuleProcessContext& inContext, uint32_t inIndex,
+                         uint32_t inInput);
+    float Level1(const dsp::ModuleProcessContext& inContext);
+    float Level2(const dsp::ModuleProcessContext& inContext);
+    float PulseWidth(const dsp::ModuleProcessContext& inContext, uint32_t inParam,
+                     uint32_t inOwnInput, float inOffset);
+    void UpdateOsc1Gains();
+    void UpdateOsc2Gains();
+    void Snap(const dsp::ModuleProcessContext& inContext);
+    void RunCore(dsp::Module& ioCore, const dsp::ModuleProcessContext& inContext,
+                 float* const* inInputs, uint32_t inNumInputs, float* const* inOutputs,
+                 uint32_t inNumOutputs);
+    void RunPhaseGen(dsp::PolyBlepPhaseGenBase<1>& ioGen,
+                     const dsp::ModuleProcessContext& inContext);
+    void RunShaper(dsp::Module& ioShaper, const dsp::ModuleProcessContext& inContext,
+                   bool inWithWidth, EBuffer inOutput);
+    void FillPulseWidth(dsp::SmootherLPF& ioSmoother, float inTarget, uint32_t inCount);
+    void MixOscillator(float* outMix, bool inSawActive, bool inSquareActive, const float* inSawGain,
+                       const float* inSquareGain, uint32_t inCount);
+    void FilterTriangle(uint32_t inCount);
+    void FillFmOffset(float inFrequency, uint32_t inCount);
+
+    dsp::PolyBlepPhaseGenBase<1> mPhaseGen1;
+    dsp::PolyBlepPhaseGenBase<1> mPhaseGen2;
+    dsp::PolyBlepSquareBase<1> mSquare1;
+    dsp::PolyBlepSawBase<1> mSaw1;
+    dsp::PolyBlepSquareBase<1> mSquare2;
+    dsp::PolyBlepSawBase<1> mSaw2;
+    dsp::PolyBlepTriangleBase<1> mTriangle;
+    dsp::PolyBlepPostFilter mPostFilter;
+
+    dsp::SmootherLPF mLevel1Smoother{0.01};
+    dsp::SmootherLPF mLevel2Smoother{0.01};
+    dsp::SmootherSRL mSawGain1Smoother{0.001f};
+    dsp::SmootherSRL mSquareGain1Smoother{0.001f};
+    dsp::SmootherSRL mSawGain2Smoother{0.001f};
+    dsp::SmootherSRL mSquareGain2Smoother{0.001f};
+    dsp::SmootherSRL mTriangleGainSmoother{0.001f};
+    dsp::SmootherLPF mPulseWidth1Smoother{0.01};
+    dsp::SmootherLPF mPulseWidth2Smoother{0.01};
+
+    float mSampleRate = 0.0f;
+    float mInvSampleRate = 0.0f;
+    uint32_t mBlockSize = 0;
+    uint32_t mStride = 0;
+
+    float mOsc1Freq = 440.0f;
+    float mOsc2Freq = 440.0f;     // before fine tuning
+    float mOsc2FreqFine = 440.0f; // with fine tuning
+    float mOsc2FreqModulated = 440.0f;
+    float mTriangleCutoff = 0.0f;
+
+    bool mSawOn1 = false;
+    bool mSquareOn1 = false;
+    bool mSawOn2 = false;
+    bool mSquareOn2 = false;
+    bool mTriangleOn = false;
+    bool mGenerateOutput = false;
+    bool mHardSync = false;
+    bool mPolyModToOsc1 = false;
+    bool mPolyModToPW1 = false;
+    bool mPolyModToFilter = false;
+    bool mLfoToPW1 = false;
+    bool mLfoToPW2 = false;
+    bool mLfoToFreq1 = false;
+    bool mLfoToFreq2 = false;
+
+    bool mSaw1Active = false;
+    bool mSquare1Active = false;
+    bool mSaw2Active = false;
+    bool mSquare2Active = false;
+    bool mTriangleActive = false;
+
+    float mSawGain1 = 0.0f;
+    float mSquareGain1 = 0.0f;
+    float mSawGain2 = 0.0f;
+    float mSquareGain2 = 0.0f;
+    float mTriangleGain = 0.0f;
+
+    float mPulseWidthOffset1 = 0.0f;
+    float mPulseWidthOffset2 = 0.0f;
+    float mSawLeak = 0.0f;
+    float mLfoPitchDepth = 1.0f;
+    float mPolyPitchDepth = 1.0f;
+    float mLfoPulseWidthDepth = 1.0f;
+    float mPolyPulseWidthDepth = 1.0f;
+    float mOsc1LevelFactor = 1.0f;
+    float mOsc2LevelFactor = 1.0f;
+    float mNoiseLevelFactor = 1.0f;
+
+    // Triangle rounding filter (trapezoidal state-variable low-pass).
+    float mTriA1 = 0.0f;
+    float mTriA2 = 0.0f;
+    float mTriA3 = 0.0f;
+    float mTriS1 = 0.0f;
+    float mTriS2 = 0.0f;
+    float mTriOutputGain = 1.0f;
+
+    // Output DC blocker (first-order high-pass near 8 Hz).
+    float mDcB0 = 0.0f;
+    float mDcB1 = 0.0f;
+    float mDcA1 = 0.0f;
+    float mDcState = 0.0f;
+    bool mDcPrime = true;
+
+    dsp::AlignedFloatVector mWork;
+};
+} // namespace Talvesk::Processor
