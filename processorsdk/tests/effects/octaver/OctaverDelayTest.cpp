@@ -1,6 +1,7 @@
 #include "processorsdk/tools/dsp/effects/OctaverDelay.h"
 
 #include "processorsdk/tests/support/EffectBench.h"
+#include "testsupport/src/AllocationGuard.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "testsupport/src/dsp/Signals.h"
 
@@ -297,9 +298,17 @@ TEST(EffectsOctaver, SwitchingModeCutsTheTail)
 
     octaver.SetParamValue(OctaverDelay::kMode, 2.0f);
     const std::vector<float> silence(bench.Frames(0.15), 0.0f);
-    out = bench.Render(octaver, {InputChannel::Audio(silence), InputChannel::Audio(silence)});
+    tb::RenderOptions options;
+    options.countAllocations = true;
+    out = bench.Render(octaver, {InputChannel::Audio(silence), InputChannel::Audio(silence)},
+                       options);
     EXPECT_EQ(tb::Peak(out.Channel(0)), 0.0);
     EXPECT_EQ(tb::Peak(out.Channel(1)), 0.0);
+    // The restart happens inside the block protocol and allocates nothing.
+    if (tb::AllocationCountingAvailable())
+    {
+        EXPECT_EQ(out.processAllocations, 0u);
+    }
 }
 
 TEST(EffectsOctaver, StereoOffGivesTheMonoEchoOnBothSides)

@@ -86,8 +86,6 @@ DattorroCore::DattorroCore(std::string inName)
     SetParamValue(kSmoothTimeDelay, 0.5f);
     SetParamValue(kFreeze, 0.0f);
     SetParamValue(kInterpType, 0.0f);
-    for (uint32_t t = 0; t < kNumTaps; ++t)
-        mTapLines[t] = &TapLine(t);
 }
 
 void DattorroCore::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
@@ -319,11 +317,11 @@ const DelayLine& DattorroCore::TapLine(uint32_t inTap) const
                                  : mAllpasses[line - kNumTankDelays];
 }
 
-float DattorroCore::ReadTap(uint32_t inTap, bool inFractional) const
+float DattorroCore::ReadTap(const DelayLine& inLine, uint32_t inTap, bool inFractional) const
 {
-    const DelayLine& line = *mTapLines[inTap];
-    const float value = inFractional ? line.ReadLinear(mTapPositions[inTap], mTapFractions[inTap])
-                                     : line.Read(mTapPositions[inTap]);
+    const float value = inFractional
+                            ? inLine.ReadLinear(mTapPositions[inTap], mTapFractions[inTap])
+                            : inLine.Read(mTapPositions[inTap]);
     return kTaps[inTap].sign * value;
 }
 
@@ -436,6 +434,10 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
     DelayLine& d3 = mTank[2];
     DelayLine& d4 = mTank[3];
     const float keep = 1.0f - damping;
+    // Resolved per block (not stored) so that a copied core reads its own lines.
+    std::array<const DelayLine*, kNumTaps> tapLines{};
+    for (uint32_t t = 0; t < kNumTaps; ++t)
+        tapLines[t] = &TapLine(t);
     float z1 = mDamp1;
     float z2 = mDamp2;
     for (uint32_t i = 0; i < n; ++i)
@@ -469,9 +471,9 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
             z2 = keep * t3 + damping * z2;
             d4.Write(ap8.Tick(z2, f[7]));
             for (uint32_t t = 0; t < 7; ++t)
-                left += ReadTap(t, true);
+                left += ReadTap(*tapLines[t], t, true);
             for (uint32_t t = 7; t < kNumTaps; ++t)
-                right += ReadTap(t, true);
+                right += ReadTap(*tapLines[t], t, true);
         }
         else
         {
@@ -490,9 +492,9 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
             z2 = keep * t3 + damping * z2;
             d4.Write(ap8.TickInteger(z2));
             for (uint32_t t = 0; t < 7; ++t)
-                left += ReadTap(t, false);
+                left += ReadTap(*tapLines[t], t, false);
             for (uint32_t t = 7; t < kNumTaps; ++t)
-                right += ReadTap(t, false);
+                right += ReadTap(*tapLines[t], t, false);
         }
         if (outLeft != nullptr)
             outLeft[i] = left;

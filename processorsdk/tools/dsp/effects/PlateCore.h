@@ -140,7 +140,7 @@ private:
     float ModulatedValue(uint32_t inParam, const ModuleProcessContext& inContext,
                          uint32_t inChannel);
     const DelayLine& TapLine(uint32_t inTap) const;
-    float ReadTap(uint32_t inTap, bool inFractional) const;
+    float ReadTap(const DelayLine& inLine, uint32_t inTap, bool inFractional) const;
 
     float mSampleRate = kReferenceRate;
     float mRateRatio = 1.0f;
@@ -172,7 +172,6 @@ private:
     std::array<float, kNumTankDelays> mTankFractions{};
     std::array<int32_t, kNumTaps> mTapPositions{};
     std::array<float, kNumTaps> mTapFractions{};
-    std::array<const DelayLine*, kNumTaps> mTapLines{};
 
     SmootherLPF mPredelaySmoother{0.5};
     SmootherLPF mDecaySmoother{0.05};
