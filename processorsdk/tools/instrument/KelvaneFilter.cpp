@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Talvesk::Processor
 {
 namespace
@@ -22,27 +26,138 @@ constexpr float kHighestHz = 6214.0f;
 constexpr float kPi = 3.14159265f;
 
 // exp in single precision, range-reduced to 2^n e^r with the usual degree-6 polynomial; the
-// argument is clamped so the result stays finite.
+// argument is clamped so the result stays finite. The four-lane form below performs the same
+// operations in the same order, so both give identical values.
+constexpr float kExpLimit = 88.37626f;
+constexpr float kLog2e = 1.44269504088896341f;
+constexpr float kLn2High = 0.693359375f;
+constexpr float kLn2Low = -2.12194440e-4f;
+constexpr float kExpPoly[6] = {1.9875691500e-4f, 1.3981999507e-3f, 8.3334519073e-3f,
+                               4.1665795894e-2f, 1.6666665459e-1f, 5.0000001201e-1f};
+
 inline float PolyExp(float inX)
 {
-    float x = std::clamp(inX, -88.37626f, 88.37626f);
-    const float fx = x * 1.44269504088896341f + 0.5f;
+    float x = std::min(std::max(inX, -kExpLimit), kExpLimit);
+    const float fx = x * kLog2e + 0.5f;
     float n = static_cast<float>(static_cast<int32_t>(fx));
-    if (n > fx)
-        n -= 1.0f;
-    x -= n * 0.693359375f;
-    x -= n * -2.12194440e-4f;
+    n -= n > fx ? 1.0f : 0.0f;
+    x -= n * kLn2High;
+    x -= n * kLn2Low;
     const float z = x * x;
-    float y = 1.9875691500e-4f;
-    y = y * x + 1.3981999507e-3f;
-    y = y * x + 8.3334519073e-3f;
-    y = y * x + 4.1665795894e-2f;
-    y = y * x + 1.6666665459e-1f;
-    y = y * x + 5.0000001201e-1f;
+    float y = kExpPoly[0];
+    for (int k = 1; k < 6; ++k)
+        y = y * x + kExpPoly[k];
     y = y * z + x + 1.0f;
     const int32_t bits = (static_cast<int32_t>(n) + 127) << 23;
     return y * std::bit_cast<float>(bits);
 }
+
+#if defined(__SSE2__)
+inline __m128 PolyExp4(__m128 inX)
+{
+    const __m128 one = _mm_set1_ps(1.0f);
+    __m128 x = _mm_min_ps(_mm_max_ps(inX, _mm_set1_ps(-kExpLimit)), _mm_set1_ps(kExpLimit));
+    const __m128 fx = _mm_add_ps(_mm_mul_ps(x, _mm_set1_ps(kLog2e)), _mm_set1_ps(0.5f));
+    __m128 n = _mm_cvtepi32_ps(_mm_cvttps_epi32(fx));
+    n = _mm_sub_ps(n, _mm_and_ps(_mm_cmpgt_ps(n, fx), one));
+    x = _mm_sub_ps(x, _mm_mul_ps(n, _mm_set1_ps(kLn2High)));
+    x = _mm_sub_ps(x, _mm_mul_ps(n, _mm_set1_ps(kLn2Low)));
+    const __m128 z = _mm_mul_ps(x, x);
+    __m128 y = _mm_set1_ps(kExpPoly[0]);
+    for (int k = 1; k < 6; ++k)
+        y = _mm_add_ps(_mm_mul_ps(y, x), _mm_set1_ps(kExpPoly[k]));
+    y = _mm_add_ps(_mm_add_ps(_mm_mul_ps(y, z), x), one);
+    const __m128i bits =
+        _mm_slli_epi32(_mm_add_epi32(_mm_cvttps_epi32(n), _mm_set1_epi32(127)), 23);
+    return _mm_mul_ps(y, _mm_castsi128_ps(bits));
+}
+#endif
+
+// Per-sample coefficients from the summed cutoff path: cutoff law, dispersion and drift,
+// pre-warp for the one-sample delay in the feedback path, bounds, the tangent in its rational
+// form, the one-pole coefficients and the feedback gain with its cutoff compensation.
+struct CoefficientBlock
+{
+    float pm = 0.0f;
+    float spanHz = 0.0f;
+    float dispersion = 1.0f;
+    float wobble = 0.0f;
+    float sampleRate = 1.0f;
+    float minCutoff = 0.0f;
+    float maxCutoff = 0.0f;
+    float resonance = 0.0f;
+    const float* polyMod = nullptr;
+    const float* cutoffPath = nullptr;
+    const float* envelope = nullptr;
+    const float* envAmount = nullptr;
+    float* g = nullptr;
+    float* a = nullptr;
+    float* f = nullptr;
+    float* k = nullptr;
+
+    void Sample(uint32_t i) const
+    {
+        float x = pm * polyMod[i] + cutoffPath[i] + envelope[i] * envAmount[i];
+        x = std::min(std::max(x, kPathMin), kPathMax);
+        float c = kLowestHz + spanHz * (PolyExp(6.8f * x) - 1.0f);
+        c = (c * dispersion + wobble) / sampleRate;
+        c = c / (1.0f - (((61.652798f * c - 32.466652f) * c - 2.5878816f) * c + 3.0478024f) * c);
+        c = std::min(std::max(c, minCutoff), maxCutoff);
+        f[i] = c;
+        const float w = kPi * c;
+        const float w2 = w * w;
+        const float t = w * (((w2 - 378.0f) * w2 + 17325.0f) * w2 - 135135.0f) /
+                        (((28.0f * w2 - 3150.0f) * w2 + 62370.0f) * w2 - 135135.0f);
+        const float invT = 1.0f / t;
+        const float gain = -1.0f / (invT + 1.0f);
+        g[i] = gain;
+        a[i] = (invT - 1.0f) * gain;
+        const float compensation =
+            1.0f / (((16.460747f * c - 9.326475f) * c + 6.2988296f) * c + 1.0020515f);
+        k[i] = resonance * std::min(1.0f, compensation);
+    }
+
+#if defined(__SSE2__)
+    void Group(uint32_t i) const
+    {
+        const auto set = [](float inValue) { return _mm_set1_ps(inValue); };
+        const auto mul = [](__m128 inA, __m128 inB) { return _mm_mul_ps(inA, inB); };
+        const auto add = [](__m128 inA, __m128 inB) { return _mm_add_ps(inA, inB); };
+        const auto sub = [](__m128 inA, __m128 inB) { return _mm_sub_ps(inA, inB); };
+        const __m128 one = set(1.0f);
+
+        __m128 x = add(add(mul(set(pm), _mm_loadu_ps(polyMod + i)), _mm_loadu_ps(cutoffPath + i)),
+                       mul(_mm_loadu_ps(envelope + i), _mm_loadu_ps(envAmount + i)));
+        x = _mm_min_ps(_mm_max_ps(x, set(kPathMin)), set(kPathMax));
+        __m128 c = add(set(kLowestHz), mul(set(spanHz), sub(PolyExp4(mul(set(6.8f), x)), one)));
+        c = _mm_div_ps(add(mul(c, set(dispersion)), set(wobble)), set(sampleRate));
+        __m128 warp = sub(mul(set(61.652798f), c), set(32.466652f));
+        warp = sub(mul(warp, c), set(2.5878816f));
+        warp = add(mul(warp, c), set(3.0478024f));
+        c = _mm_div_ps(c, sub(one, mul(warp, c)));
+        c = _mm_min_ps(_mm_max_ps(c, set(minCutoff)), set(maxCutoff));
+        _mm_storeu_ps(f + i, c);
+
+        const __m128 w = mul(set(kPi), c);
+        const __m128 w2 = mul(w, w);
+        const __m128 num =
+            mul(w, sub(mul(add(mul(sub(w2, set(378.0f)), w2), set(17325.0f)), w2), set(135135.0f)));
+        const __m128 den = sub(
+            mul(add(mul(sub(mul(set(28.0f), w2), set(3150.0f)), w2), set(62370.0f)), w2),
+            set(135135.0f));
+        const __m128 t = _mm_div_ps(num, den);
+        const __m128 invT = _mm_div_ps(one, t);
+        const __m128 gain = _mm_div_ps(set(-1.0f), add(invT, one));
+        _mm_storeu_ps(g + i, gain);
+        _mm_storeu_ps(a + i, mul(sub(invT, one), gain));
+        __m128 comp = sub(mul(set(16.460747f), c), set(9.326475f));
+        comp = add(mul(comp, c), set(6.2988296f));
+        comp = add(mul(comp, c), set(1.0020515f));
+        comp = _mm_div_ps(one, comp);
+        _mm_storeu_ps(k + i, mul(set(resonance), _mm_min_ps(one, comp)));
+    }
+#endif
+};
 
 inline float FirstSample(const dsp::ModuleProcessContext& inContext, uint32_t inChannel)
 {
@@ -283,49 +398,34 @@ bool KelvaneVCF::ProcessBlock(dsp::ModuleProcessContext& ioContext)
     const float* envelope = inputOr(KelvaneVCFInput::kEnvelope);
     const float* polyMod = inputOr(KelvaneVCFInput::kPolyMod);
 
-    const float pm = mPolyModOn != 0 ? mPolyModDepth : 0.0f;
-    float* gBuf = Work(eWorkG);
-    float* aBuf = Work(eWorkA);
-    float* fBuf = Work(eWorkCutoff);
-    float* kBuf = Work(eWorkFeedback);
-    const float* envAmount = Work(eWorkEnvAmount);
-    const float* cutoffPath = Work(eWorkCutoffPath);
-
-    const float expMax = PolyExp(6.8f) - 1.0f;
-    const float spanHz = (kHighestHz - kLowestHz) / expMax;
-    const float dispersion = mCutoffDispersion;
-    const float sampleRate = mSampleRate;
-    const float minCutoff = mMinCutoff;
-    const float maxCutoff = mMaxCutoff;
-    const float rs = mBlockResonance;
-
-    // Plain branch-free loop over the block so it vectorises four samples at a time.
-    for (uint32_t i = 0; i < n; ++i)
-    {
-        float x = pm * polyMod[i] + cutoffPath[i] + envelope[i] * envAmount[i];
-        x = std::clamp(x, kPathMin, kPathMax);
-        float f = kLowestHz + spanHz * (PolyExp(6.8f * x) - 1.0f);
-        f = (f * dispersion + wobble) / sampleRate;
-        // Pre-warp for the one-sample delay in the feedback path.
-        f = f / (1.0f - (((61.652798f * f - 32.466652f) * f - 2.5878816f) * f + 3.0478024f) * f);
-        f = std::clamp(f, minCutoff, maxCutoff);
-        fBuf[i] = f;
-        const float w = kPi * f;
-        const float w2 = w * w;
-        const float t = w * (((w2 - 378.0f) * w2 + 17325.0f) * w2 - 135135.0f) /
-                        (((28.0f * w2 - 3150.0f) * w2 + 62370.0f) * w2 - 135135.0f);
-        const float invT = 1.0f / t;
-        const float g = -1.0f / (invT + 1.0f);
-        gBuf[i] = g;
-        aBuf[i] = (invT - 1.0f) * g;
-        const float compensation =
-            1.0f / (((16.460747f * f - 9.326475f) * f + 6.2988296f) * f + 1.0020515f);
-        kBuf[i] = rs * std::min(1.0f, compensation);
-    }
+    CoefficientBlock block;
+    block.pm = mPolyModOn != 0 ? mPolyModDepth : 0.0f;
+    block.spanHz = (kHighestHz - kLowestHz) / (PolyExp(6.8f) - 1.0f);
+    block.dispersion = mCutoffDispersion;
+    block.wobble = wobble;
+    block.sampleRate = mSampleRate;
+    block.minCutoff = mMinCutoff;
+    block.maxCutoff = mMaxCutoff;
+    block.resonance = mBlockResonance;
+    block.polyMod = polyMod;
+    block.cutoffPath = Work(eWorkCutoffPath);
+    block.envelope = envelope;
+    block.envAmount = Work(eWorkEnvAmount);
+    block.g = Work(eWorkG);
+    block.a = Work(eWorkA);
+    block.f = Work(eWorkCutoff);
+    block.k = Work(eWorkFeedback);
+    uint32_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4)
+        block.Group(i);
+#endif
+    for (; i < n; ++i)
+        block.Sample(i);
     if (mBelow100k != 0)
     {
-        for (uint32_t i = 0; i < n; ++i)
-            kBuf[i] = LimitFeedback(fBuf[i], kBuf[i]);
+        for (uint32_t j = 0; j < n; ++j)
+            block.k[j] = LimitFeedback(block.f[j], block.k[j]);
     }
 
     float s0 = mStage[0];
@@ -333,14 +433,14 @@ bool KelvaneVCF::ProcessBlock(dsp::ModuleProcessContext& ioContext)
     float s2 = mStage[2];
     float s3 = mStage[3];
     float y = mLastOutput;
-    for (uint32_t i = 0; i < n; ++i)
+    for (i = 0; i < n; ++i)
     {
         float v = 0.13395f - 2.85f * y;
         const float v2 = v * v;
         v = std::clamp((v2 + 27.0f) * v / (9.0f * v2 + 27.0f), -1.0f, 1.0f);
-        const float feedback = (v - 0.13395f) * kBuf[i] * 0.3508772f;
-        const float g = gBuf[i];
-        const float a = aBuf[i];
+        const float feedback = (v - 0.13395f) * block.k[i] * 0.3508772f;
+        const float g = block.g[i];
+        const float a = block.a[i];
         float x = feedback + audio[i] * 0.05f;
         float t = x * g;
         x = t + s0;

@@ -233,12 +233,14 @@ void TapeEchoTransport::Setup(float inSampleRate, uint32_t /*inBlockSize*/)
     mOutB = 0.030054422f * inSampleRate / (1.0f + twoTauRate);
     mOutA1 = (1.0f - twoTauRate) / (1.0f + twoTauRate);
 
+    // 2.62 Hz drift low-pass, 100 Hz high-pass (Q 0.5) and the 2800 Hz emphasis shelves, each
+    // kept below Nyquist like every other design here.
     const double sr = inSampleRate;
-    const double driftW = 16.461944 / sr;
+    const double driftW = ToneFilter::Omega(16.461944 / 6.2831855, sr);
     mDrift = ToneFilter::LowPass(driftW, std::sin(driftW) * ToneFilter::kAlphaFactor);
-    const double hpW = 628.31854 / sr;
+    const double hpW = ToneFilter::Omega(100.0, sr);
     mHighPass100 = ToneFilter::HighPass(hpW, std::sin(hpW));
-    const double shelfW = 17592.92 / sr;
+    const double shelfW = ToneFilter::Omega(2800.0, sr);
     const double shelfCos = std::cos(shelfW);
     mPreEmphasis = HighShelf(shelfCos, 1.4125376, 1.828465 * std::sin(shelfW));
     mDeEmphasis = HighShelf(shelfCos, 0.70794576, 1.2944541 * std::sin(shelfW));

@@ -1,0 +1,64 @@
+#pragma once
+// The effect module types the effect section builds, in one place: the effect library's modules
+// where they exist, the shells of StandIns.h where they do not yet. Swapping a shell for the
+// real module is a change of one alias here.
+#include "processorsdk/tools/dsp/effects/BBDChorus.h"
+#include "processorsdk/tools/dsp/effects/BBDFlanger.h"
+#include "processorsdk/tools/dsp/effects/Chorus.h"
+#include "processorsdk/tools/dsp/effects/Compressor.h"
+#include "processorsdk/tools/dsp/effects/DelayEffect.h"
+#include "processorsdk/tools/dsp/effects/Flanger.h"
+#include "processorsdk/tools/dsp/effects/MultibandCompressor.h"
+#include "processorsdk/tools/dsp/effects/OctaverDelay.h"
+#include "processorsdk/tools/dsp/effects/Phaser.h"
+#include "processorsdk/tools/dsp/effects/Reverb.h"
+#include "processorsdk/tools/dsp/effects/StereoPan.h"
+#include "processorsdk/tools/dsp/effects/TapeEcho.h"
+#include "processorsdk/tools/dsp/effects/Wavefolder.h"
+#include "processorsdk/tools/engine/ModuleContainer.h"
+#include "processorsdk/tools/instrument/effects/StandIns.h"
+
+#include <cstdint>
+#include <utility>
+
+namespace Talvesk::Processor
+{
+// A module type presented to a container with an explicit parameter count, for effect classes
+// that do not declare kParameterCount themselves. Everything else is the wrapped type's.
+template <typename T, uint32_t Count> class WithParameterCount : public T
+{
+public:
+    static constexpr uint32_t kParameterCount = Count;
+    template <typename... Args>
+    explicit WithParameterCount(Args&&... inArgs) : T(std::forward<Args>(inArgs)...)
+    {
+    }
+};
+
+namespace SectionEffects
+{
+using Reverb = WithParameterCount<dsp::Reverb, 18>;
+using Delay = dsp::Delay;
+using SpaceEchoLite = dsp::SpaceEchoLite;
+using OctaverDelay = dsp::OctaverDelay;
+using Chorus = dsp::Chorus;
+using CorvelChorus = dsp::CorvelChorus;
+using Flanger = dsp::Flanger;
+using Phaser = dsp::Phaser;
+using Compressor = dsp::Compressor;
+using MultibandCompressor = dsp::MultibandCompressor;
+using StereoPan = WithParameterCount<dsp::StereoPan, 36>;
+using FlangerBelLite = dsp::FlangerBelLite;
+using Wavefolder = dsp::Wavefolder;
+
+using BitCrusher = StandIn::BitCrusher;
+using MultiModeFilterPresetQuenvarFX = StandIn::MultiModeFilterPresetQuenvarFX;
+using MultiModeFilter = StandIn::MultiModeFilter;
+using Waveshaper = StandIn::Waveshaper;
+using TubeScreamer808 = StandIn::TubeScreamer808;
+using MultiDist = StandIn::MultiDist;
+
+// Whether the alias is the shell of StandIns.h (reported by the section's tests).
+template <typename T> inline constexpr bool kIsStandIn = std::is_base_of_v<StandIn::EffectShell, T>;
+} // namespace SectionEffects
+} // namespace Talvesk::Processor

@@ -1,0 +1,171 @@
+#pragma once
+// One effect slot of the effect section: a switchable module over the seventeen effect types
+// with one dry/wet control that reaches whichever effect is selected, a tempo-sync selector per
+// rate-carrying effect, a send mode for the four time-based effects (the effect runs fully wet
+// behind a send level and the section keeps the dry signal going), and the instrument's fixed
+// tuning of the effects' parameter ranges.
+//
+// Identifiers: 0-505 the effects in type order, 506-510 the variant's, 511-522 the slot's.
+// Inputs: 0, 1 audio; 2-100 the effects' private blocks; 101 the send level modulation.
+#include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/ParamEq.h"
+#include "processorsdk/tools/dsp/Smoother.h"
+#include "processorsdk/tools/engine/IOSubset.h"
+#include "processorsdk/tools/engine/ModuleVariant.h"
+#include "processorsdk/tools/instrument/effects/DistoContainer.h"
+#include "processorsdk/tools/instrument/effects/EffectTypes.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace Talvesk::Processor
+{
+using FXVariantBase = engine::ModuleVariant<
+    2, 2, engine::BypassedModule, SectionEffects::Reverb, SectionEffects::Delay,
+    SectionEffects::SpaceEchoLite, SectionEffects::OctaverDelay, SectionEffects::Chorus,
+    SectionEffects::CorvelChorus, SectionEffects::Flanger, SectionEffects::Phaser,
+    SectionEffects::Compressor, SectionEffects::MultibandCompressor,
+    engine::IOSubset<SectionEffects::BitCrusher, 10, 2>,
+    SectionEffects::MultiModeFilterPresetQuenvarFX, dsp::ParamEq<5>, SectionEffects::StereoPan,
+    DistoContainer<DistoDefaultFilterModes>, SectionEffects::FlangerBelLite>;
+
+class FXVariant : public FXVariantBase
+{
+public:
+    enum EType : uint32_t
+    {
+        kTypeBypassed = 0,
+        kTypeReverb,
+        kTypeDelay,
+        kTypeTapeEcho,
+        kTypeOctaverDelay,
+        kTypeChorus,
+        kTypeCorvelChorus,
+        kTypeFlanger,
+        kTypePhaser,
+        kTypeCompressor,
+        kTypeMultibandCompressor,
+        kTypeBitCrusher,
+        kTypeMultiModeFilter,
+        kTypeParamEq,
+        kTypeStereoPan,
+        kTypeDistortion,
+        kTypeFlangerBelLite,
+        kNumTypes
+    };
+    static_assert(kNumTypes == kNumAlternatives);
+
+    // Variant parameter identifiers.
+    static constexpr uint32_t kModuleTypeId = kFirstVariantId + kModuleType;
+    static constexpr uint32_t kBypassId = kFirstVariantId + kBypass;
+    static constexpr uint32_t kCopyOnBypassId = kFirstVariantId + kCopyOnBypass;
+    static constexpr uint32_t kCrossfadeOnBypassId = kFirstVariantId + kCrossfadeOnBypass;
+    static constexpr uint32_t kFadeOnModuleChangeId = kFirstVariantId + kFadeOnModuleChange;
+    // Slot parameter identifiers.
+    enum ESlotParam : uint32_t
+    {
+        kDryWet = kFirstVariantId + kNumVariantParams,
+        kStereoPanRateType,
+        kOctaverDelayRateType,
+        kCorvelChorusRateType,
+        kDelayRateType,
+        kPhaserRateType,
+        kFlangerBelLiteRateType,
+        kFlangerRateType,
+        kTranceGateRateType,
+        kRoutingMode,
+        kSendLevel,
+        kDryWetInternal,
+        kEndSlotParams
+    };
+    static constexpr uint32_t kParameterCount = kEndSlotParams;
+    static constexpr uint32_t kVariantInputs = 101;
+    static constexpr uint32_t kSendModulationInput = 101;
+    static constexpr uint32_t kNumInputs = 102;
+    static constexpr uint32_t kNumOutputs = 2;
+    static constexpr float kSendGainTime = 0.02f;
+
+    // First identifier of effect type inType.
+    static constexpr uint32_t TypeFirstId(uint32_t inType) { return kChildOffsets[inType]; }
+    // Identifier of local parameter inLocal of effect type inType.
+    static constexpr uint32_t EffectId(uint32_t inType, uint32_t inLocal)
+    {
+        return kChildOffsets[inType] + inLocal;
+    }
+
+    // The effects' dry/wet parameters, in the order "Dry_Wet_Internal" forwards to them.
+    static constexpr std::array<uint32_t, 16> kDryWetTargets{
+        EffectId(kTypeReverb, 15),          EffectId(kTypeDelay, 2),
+        EffectId(kTypeOctaverDelay, 34),    EffectId(kTypeTapeEcho, 4),
+        EffectId(kTypeChorus, 0),           EffectId(kTypeCorvelChorus, 26),
+        EffectId(kTypeFlanger, 0),          EffectId(kTypePhaser, 25),
+        EffectId(kTypeCompressor, 1),       EffectId(kTypeMultibandCompressor, 84),
+        EffectId(kTypeBitCrusher, 0),       EffectId(kTypeMultiModeFilter, 12),
+        EffectId(kTypeParamEq, 1),          EffectId(kTypeStereoPan, 30),
+        EffectId(kTypeDistortion, 56),      EffectId(kTypeFlangerBelLite, 25)};
+
+    // A rate-type selector and the two effect parameters it drives.
+    struct RateTypeTarget
+    {
+        uint32_t id;          // the slot's selector
+        uint32_t type;        // effect type
+        uint32_t syncLocal;   // its sync switch
+        uint32_t syncedLocal; // its synced-rate type
+    };
+    static constexpr std::array<RateTypeTarget, 7> kRateTypeTargets{{
+        {kStereoPanRateType, kTypeStereoPan, 1, 5},
+        {kOctaverDelayRateType, kTypeOctaverDelay, 43, 44},
+        {kCorvelChorusRateType, kTypeCorvelChorus, 28, 5},
+        {kDelayRateType, kTypeDelay, 8, 9},
+        {kPhaserRateType, kTypePhaser, 1, 5},
+        {kFlangerBelLiteRateType, kTypeFlangerBelLite, 29, 5},
+        {kFlangerRateType, kTypeFlanger, 9, 10},
+    }};
+
+    // The slot's tempo-synced rate list (whole notes) for the chorus and phaser LFOs.
+    static constexpr std::array<float, 8> kSlotSyncedRates{4.0f,  2.0f,   1.0f,    0.5f,
+                                                           0.25f, 0.125f, 0.0625f, 0.03125f};
+
+    explicit FXVariant(std::string inName = {});
+    ~FXVariant() override = default;
+
+    // Rate-type selectors also set their effect's sync switch and synced-rate type.
+    bool SetParamNormalized(uint32_t inId, float inValue) override;
+    void SetProcessingSetup(float inSampleRate, uint32_t inBlockSize) override;
+    bool PrepareBlock(dsp::ModuleProcessContext& ioContext) override;
+    bool ProcessBlock(dsp::ModuleProcessContext& ioContext) override;
+
+    // Routed as a send: send routing asked for, a time-based effect active, not fully bypassed.
+    bool IsSendActive();
+    // Linear send gain (1 in insert mode or fully bypassed), modulated by input 101 when
+    // connected.
+    float GetSendGain(const dsp::ModuleProcessContext& inContext);
+    bool IsSendMode() const { return mSendMode; }
+    const dsp::SmootherInterpLPF& GetSendGainSmoother() const { return mSendGain; }
+
+    // The type index of a time-based effect that can run as a send.
+    static bool IsSendType(uint64_t inType)
+    {
+        return inType >= kTypeReverb && inType <= kTypeOctaverDelay;
+    }
+
+private:
+    dsp::ModuleParam& Slot(uint32_t inId) { return GetOwnParam(inId - kChildParameterCount); }
+    bool SlotChanged(uint32_t inId) const
+    {
+        return IsOwnParamChanged(inId - kChildParameterCount);
+    }
+    void ApplyTuning();
+    float SendLevelGain(const dsp::ModuleProcessContext& inContext);
+
+    dsp::AlignedFloatVector mScratchStorage;
+    std::array<float*, 3> mScratch{}; // send ramp, scaled left, scaled right
+    uint32_t mSlotBlockSize = 0;
+    bool mSendMode = false;
+    dsp::SmootherInterpLPF mSendGain{kSendGainTime};
+    std::array<float*, kVariantInputs> mLocalInputs{};
+    bool mLastFullyBypassed = false;
+};
+} // namespace Talvesk::Processor
