@@ -94,10 +94,23 @@ TEST_F(LogBootstrapTest, FirstInstanceReadsTheFileLaterOnesDoNotAndTheLastResets
 
 TEST_F(LogBootstrapTest, MissingFileIsReportedAndTheInstanceStillCounted)
 {
+    // Logging switched on beforehand (a file outside the resources folder), so that the report
+    // of the missing file reaches the listener.
+    const std::string active =
+        mRoot
+            .WriteFile("other/active.conf", "ExtendedFilename 0\nOutputFile " +
+                                                (mRoot.Path() / "out.txt").string() + "\n")
+            .string();
+    {
+        std::lock_guard<std::mutex> lock(CLog::Get().GetMutex());
+        CLog::Get().Init(active, {}, true);
+    }
     LineCollector collector;
     CLog::Get().SetOutput(&collector);
     Talvesk::ConfigureLogOnFirstInstance(mResources);
-    EXPECT_TRUE(collector.Contains("File not found: log.conf"));
+    EXPECT_TRUE(collector.Contains("File not found on"));
+    EXPECT_TRUE(collector.Contains("resources/log.conf"));
+    EXPECT_TRUE(collector.Contains("warning"));
     EXPECT_EQ(Talvesk::GetLiveInstanceCount(), 1);
 
     // A file that appears later is read by the next first instance, not by a second one.
