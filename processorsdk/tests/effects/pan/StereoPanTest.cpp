@@ -49,6 +49,7 @@ TEST(EffectsPan, IdentifiersNamesAndChildSettings)
     EXPECT_EQ(StereoPan::kSplitterFirstId, 25u);
     EXPECT_EQ(StereoPan::Id(0), 30u);
     EXPECT_EQ(pan.GetNumParams(), 36u);
+    EXPECT_EQ(StereoPan::kParameterCount, 36u);
     EXPECT_EQ(pan.GetNumInputs(), 5);
     EXPECT_EQ(pan.GetNumOutputs(), 2);
     const std::pair<uint32_t, const char*> names[] = {

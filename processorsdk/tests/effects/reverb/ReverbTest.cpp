@@ -36,6 +36,7 @@ TEST(EffectsReverb, IdentifiersRouteToTheCoreThenToTheOwnParameters)
     Reverb reverb;
     EXPECT_EQ(Reverb::kChildParameterCount, 13u);
     EXPECT_EQ(reverb.GetNumParams(), 18u);
+    EXPECT_EQ(Reverb::kParameterCount, 18u);
     EXPECT_EQ(reverb.GetNumInputs(), 11);
     EXPECT_EQ(reverb.GetNumOutputs(), 2);
     const char* names[] = {"Reverb_Predelay",    "Reverb_E_Id1",       "Reverb_E_Id2",

@@ -47,6 +47,7 @@ public:
     };
     // Identifier of own parameter inOwn.
     static constexpr uint32_t Id(uint32_t inOwn) { return kChildParameterCount + inOwn; }
+    static constexpr uint32_t kParameterCount = kChildParameterCount + kNumOwnParams;
     static constexpr uint32_t kNumInputs = 11;
     static constexpr uint32_t kNumOutputs = 2;
     static constexpr float kWetScale = 0.26801017f;

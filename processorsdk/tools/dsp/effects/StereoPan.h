@@ -36,6 +36,7 @@ public:
         kNumOwnParams
     };
     static constexpr uint32_t Id(uint32_t inOwn) { return kChildParameterCount + inOwn; }
+    static constexpr uint32_t kParameterCount = kChildParameterCount + kNumOwnParams;
     static constexpr uint32_t kLfoFirstId = kChildOffsets[0];
     static constexpr uint32_t kSplitterFirstId = kChildOffsets[1];
     static constexpr uint32_t kNumInputs = 5;
