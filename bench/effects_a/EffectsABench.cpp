@@ -7,6 +7,7 @@
 // real time); worst_block_us = the slowest single block after the first (which warms the
 // caches); p999_block_us = the block time 99.9 % of blocks stay under (the worst block on a
 // shared machine includes the scheduler's interruptions); budget_us = one block of audio.
+#include "bench/common/BlockBench.h"
 #include "processorsdk/tests/support/EffectSectionSetup.h"
 #include "processorsdk/tools/dsp/Module.h"
 #include "processorsdk/tools/processor/ProcessorSetup.h"
@@ -25,30 +26,9 @@ namespace
 {
 using namespace Talvesk;
 using namespace Talvesk::dsp;
-
-// Channel storage with the modulation marker in front of each channel.
-struct Channels
-{
-    Channels(uint32_t inCount, uint32_t inBlock, uint32_t inModulatedFrom)
-        : storage(inCount, std::vector<float>(inBlock + 1, 0.0f)), table(inCount)
-    {
-        for (uint32_t c = 0; c < inCount; ++c)
-        {
-            storage[c][0] = c >= inModulatedFrom ? kModulatedMarker : 0.0f;
-            table[c] = storage[c].data() + 1;
-        }
-    }
-    std::vector<std::vector<float>> storage;
-    std::vector<float*> table;
-};
-
-uint32_t NextNoise(uint32_t& ioState)
-{
-    ioState ^= ioState << 13;
-    ioState ^= ioState >> 17;
-    ioState ^= ioState << 5;
-    return ioState;
-}
+using Bench::BlockTimes;
+using Bench::Channels;
+using Bench::NextNoise;
 
 struct Scenario
 {
@@ -76,8 +56,7 @@ void RunScenario(benchmark::State& ioState, Scenario inScenario)
     context.isPlaying = 1;
     double worst = 0.0;
     uint64_t blocks = 0;
-    std::vector<double> times;
-    times.reserve(1u << 21);
+    BlockTimes times(1u << 21);
     for (auto _ : ioState)
     {
         for (uint32_t c = 0; c < inScenario.numInputs; ++c)
@@ -96,25 +75,15 @@ void RunScenario(benchmark::State& ioState, Scenario inScenario)
         const double seconds = std::chrono::duration<double>(stop - start).count();
         if (blocks > 0)
             worst = std::max(worst, seconds);
-        if (times.size() < times.capacity())
-            times.push_back(seconds);
+        times.Add(seconds);
         ioState.SetIterationTime(seconds);
         benchmark::DoNotOptimize(outputs.table[0][0]);
         context.songPosition += static_cast<float>(block) / rate * 2.0f;
         ++blocks;
     }
     const double audioSeconds = static_cast<double>(block) / rate;
-    ioState.counters["rt_factor"] =
-        benchmark::Counter(audioSeconds, benchmark::Counter::kIsIterationInvariantRate);
     ioState.counters["worst_block_us"] = worst * 1e6;
-    if (!times.empty())
-    {
-        const auto rank =
-            static_cast<std::ptrdiff_t>(static_cast<double>(times.size() - 1) * 0.999);
-        std::nth_element(times.begin(), times.begin() + rank, times.end());
-        ioState.counters["p999_block_us"] = times[static_cast<std::size_t>(rank)] * 1e6;
-    }
-    ioState.counters["budget_us"] = audioSeconds * 1e6;
+    times.Report(ioState, audioSeconds);
 }
 
 template <typename M, typename... Args> std::unique_ptr<M> Section(Args... inArgs)

@@ -7,6 +7,7 @@
 // Counters: rt_factor = seconds of audio per second of processing (above 1 is faster than
 // real time); p999_block_us = the block time 99.9 % of blocks stay under; budget_us = one
 // block of audio.
+#include "bench/common/BlockBench.h"
 #include "processorsdk/tools/dsp/Module.h"
 #include "processorsdk/tools/dsp/effects/Compressor.h"
 #include "processorsdk/tools/dsp/effects/MultibandCompressor.h"
@@ -31,23 +32,9 @@ namespace
 {
 using namespace Talvesk;
 using namespace Talvesk::dsp;
-
-// Channel storage with the modulation marker in front of each channel; channels from
-// inModulatedFrom on count as connected modulation inputs.
-struct Channels
-{
-    Channels(uint32_t inCount, uint32_t inBlock, uint32_t inModulatedFrom)
-        : storage(inCount, std::vector<float>(inBlock + 1, 0.0f)), table(inCount)
-    {
-        for (uint32_t c = 0; c < inCount; ++c)
-        {
-            storage[c][0] = c >= inModulatedFrom ? kModulatedMarker : 0.0f;
-            table[c] = storage[c].data() + 1;
-        }
-    }
-    std::vector<std::vector<float>> storage;
-    std::vector<float*> table;
-};
+using Bench::BlockTimes;
+using Bench::Channels;
+using Bench::NextNoise;
 
 struct Scenario
 {
@@ -57,14 +44,6 @@ struct Scenario
     uint32_t audioInputs = 2;   // inputs below this carry noise, the others a slow sweep
     std::function<void(uint64_t)> beforeBlock;
 };
-
-uint32_t NextNoise(uint32_t& ioState)
-{
-    ioState ^= ioState << 13;
-    ioState ^= ioState >> 17;
-    ioState ^= ioState << 5;
-    return ioState;
-}
 
 void RunScenario(benchmark::State& ioState, Scenario inScenario)
 {
@@ -83,8 +62,7 @@ void RunScenario(benchmark::State& ioState, Scenario inScenario)
     context.tempo = 120.0f;
     uint32_t noise = 0x2545F491u;
     uint64_t blocks = 0;
-    std::vector<double> times;
-    times.reserve(1u << 20);
+    BlockTimes times(1u << 20);
     for (auto _ : ioState)
     {
         // Noise whose level wanders, so that detectors and gains keep working.
@@ -111,23 +89,12 @@ void RunScenario(benchmark::State& ioState, Scenario inScenario)
         RunModuleBlock(module, context);
         const auto stop = std::chrono::steady_clock::now();
         const double seconds = std::chrono::duration<double>(stop - start).count();
-        if (times.size() < times.capacity())
-            times.push_back(seconds);
+        times.Add(seconds);
         ioState.SetIterationTime(seconds);
         benchmark::DoNotOptimize(outputs.table[0][0]);
         ++blocks;
     }
-    const double audioSeconds = static_cast<double>(block) / rate;
-    ioState.counters["rt_factor"] =
-        benchmark::Counter(audioSeconds, benchmark::Counter::kIsIterationInvariantRate);
-    if (!times.empty())
-    {
-        const auto rank =
-            static_cast<std::ptrdiff_t>(static_cast<double>(times.size() - 1) * 0.999);
-        std::nth_element(times.begin(), times.begin() + rank, times.end());
-        ioState.counters["p999_block_us"] = times[static_cast<std::size_t>(rank)] * 1e6;
-    }
-    ioState.counters["budget_us"] = audioSeconds * 1e6;
+    times.Report(ioState, static_cast<double>(block) / rate);
 }
 
 // ---- wavefolder ----

@@ -201,6 +201,18 @@ uint32_t FindParam(dsp::Module& inModule, uint32_t inCount, std::string_view inN
     return inCount;
 }
 
+void ExpectParamRecord(dsp::ModuleParam& ioParam, int32_t inKind, float inMin, float inMax,
+                       float inValue, double inTolerance, const std::string& inLabel)
+{
+    EXPECT_EQ(ioParam.GetKind(), inKind) << inLabel;
+    EXPECT_FLOAT_EQ(ioParam.GetMin(), inMin) << inLabel;
+    EXPECT_FLOAT_EQ(ioParam.GetMax(), inMax) << inLabel;
+    if (inTolerance == 0.0)
+        EXPECT_FLOAT_EQ(ioParam.GetPlainValue(), inValue) << inLabel;
+    else
+        EXPECT_NEAR(ioParam.GetPlainValue(), inValue, inTolerance) << inLabel;
+}
+
 std::vector<float> Noise(size_t inLength, uint32_t inSeed, double inAmplitude)
 {
     return WhiteNoise(inLength, inSeed, inAmplitude);

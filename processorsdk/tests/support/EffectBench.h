@@ -20,6 +20,7 @@
 // filled with NaN before every block, so a module that leaves an output unwritten shows up as
 // non-finite output.
 #include "processorsdk/tools/dsp/Module.h"
+#include "processorsdk/tools/dsp/ModuleParam.h"
 #include "processorsdk/tools/dsp/ModuleProcessContext.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,39 @@ void SetParamByName(M& ioModule, std::string_view inName, float inValue, ParamUn
         ioModule.SetParamNormalized(id, inValue);
     else
         ioModule.SetParamValue(id, inValue);
+}
+
+// ---- parameter tables ----
+
+// What a module reports for one parameter: the name (after the prefix a check is given), kind,
+// range and plain value.
+struct ParamRow
+{
+    uint32_t id;
+    const char* name;
+    int32_t kind;
+    float min;
+    float max;
+    float value;
+};
+
+// ioParam has kind inKind, range inMin..inMax and a plain value within inTolerance of inValue
+// (inTolerance 0: equal as floats). Failures carry inLabel.
+void ExpectParamRecord(dsp::ModuleParam& ioParam, int32_t inKind, float inMin, float inMax,
+                       float inValue, double inTolerance, const std::string& inLabel);
+
+// Every row: the module names row.id inNamePrefix + row.name, and the parameter
+// inParamOf(row.id) matches the row's kind, range and value (inTolerance as above).
+template <typename M, typename ParamOf>
+void ExpectParamTable(M& ioModule, std::span<const ParamRow> inRows, ParamOf&& inParamOf,
+                      double inTolerance, std::string_view inNamePrefix = {})
+{
+    for (const ParamRow& row : inRows)
+    {
+        EXPECT_EQ(ParamName(ioModule, row.id), std::string(inNamePrefix) + row.name);
+        ExpectParamRecord(inParamOf(row.id), row.kind, row.min, row.max, row.value, inTolerance,
+                          row.name);
+    }
 }
 
 // Every parameter at normalised inValue (0: every minimum, 1: every maximum).

@@ -42,40 +42,28 @@ C MakeChorus()
 
 TEST(EffectsBBDChorus, ParametersDefaultsAndLfoSettings)
 {
-    struct Case
-    {
-        uint32_t id;
-        const char* name;
-        int32_t kind;
-        float min;
-        float max;
-        float value;
-    };
     C chorus = MakeChorus();
     EXPECT_EQ(chorus.GetNumParams(), 37u);
     EXPECT_EQ(chorus.GetName(), "CorvelChorus");
     EXPECT_EQ(chorus.GetNumInputs(), 4);
     EXPECT_EQ(chorus.GetNumOutputs(), 2);
-    for (const Case& c : {Case{25, "CorvelChorus_ModeSelector", 18, 0.0f, 3.0f, 0.0f},
-                          Case{26, "CorvelChorus_WetMix", 1, 0.0f, 1.0f, 0.0f},
-                          Case{27, "CorvelChorus_RateHz", 4, 0.05f, 15.0f, 0.4038f},
-                          Case{28, "CorvelChorus_MidiSync", 18, 0.0f, 1.0f, 0.0f},
-                          Case{29, "CorvelChorus_RateSync", 18, 0.0f, 27.0f, 0.0f},
-                          Case{30, "CorvelChorus_DepthMs", 4, 0.0f, 10.0f, 4.435f},
-                          Case{31, "CorvelChorus_ManLFOPhase", 4, 0.0f, 180.0f, 0.0f},
-                          Case{32, "CorvelChorus_NoiseGaindB", 1, -60.0f, 60.0f, -60.0f},
-                          Case{33, "CorvelChorus_WetMixKnobOn", 18, 0.0f, 1.0f, 0.0f},
-                          Case{34, "CorvelChorus_DistA", 1, 0.0f, 1.0f, 0.0f},
-                          Case{35, "CorvelChorus_DistB", 1, 0.0f, 1.0f, 0.0f},
-                          Case{36, "CorvelChorus_OutputGainLin", 1, 1.0f, 10.0f, 1.0f}})
-    {
-        EXPECT_EQ(tb::ParamName(chorus, c.id), c.name);
-        ModuleParam& param = chorus.GetOwnParam(c.id - 25);
-        EXPECT_EQ(param.GetKind(), c.kind) << c.name;
-        EXPECT_FLOAT_EQ(param.GetMin(), c.min) << c.name;
-        EXPECT_FLOAT_EQ(param.GetMax(), c.max) << c.name;
-        EXPECT_NEAR(param.GetPlainValue(), c.value, 1e-5) << c.name;
-    }
+    const tb::ParamRow own[] = {
+        {25, "CorvelChorus_ModeSelector", 18, 0.0f, 3.0f, 0.0f},
+        {26, "CorvelChorus_WetMix", 1, 0.0f, 1.0f, 0.0f},
+        {27, "CorvelChorus_RateHz", 4, 0.05f, 15.0f, 0.4038f},
+        {28, "CorvelChorus_MidiSync", 18, 0.0f, 1.0f, 0.0f},
+        {29, "CorvelChorus_RateSync", 18, 0.0f, 27.0f, 0.0f},
+        {30, "CorvelChorus_DepthMs", 4, 0.0f, 10.0f, 4.435f},
+        {31, "CorvelChorus_ManLFOPhase", 4, 0.0f, 180.0f, 0.0f},
+        {32, "CorvelChorus_NoiseGaindB", 1, -60.0f, 60.0f, -60.0f},
+        {33, "CorvelChorus_WetMixKnobOn", 18, 0.0f, 1.0f, 0.0f},
+        {34, "CorvelChorus_DistA", 1, 0.0f, 1.0f, 0.0f},
+        {35, "CorvelChorus_DistB", 1, 0.0f, 1.0f, 0.0f},
+        {36, "CorvelChorus_OutputGainLin", 1, 1.0f, 10.0f, 1.0f},
+    };
+    tb::ExpectParamTable(
+        chorus, own, [&](uint32_t inId) -> ModuleParam& { return chorus.GetOwnParam(inId - 25); },
+        1e-5);
     EffectLfo& lfo = chorus.GetLfo();
     EXPECT_FLOAT_EQ(lfo.GetParam(LfoParam::kRateUnSynced).GetMax(), 100.0f);
     EXPECT_FLOAT_EQ(lfo.GetParam(LfoParam::kRateUnSynced).GetPlainValue(), 0.5f);

@@ -42,16 +42,7 @@ void MakePureDelay(Chorus& ioChorus, float inDelayMs)
 
 TEST(EffectsChorus, ParametersHaveTheirNamesRangesAndDefaults)
 {
-    struct Case
-    {
-        uint32_t id;
-        const char* name;
-        int32_t kind;
-        float min;
-        float max;
-        float value;
-    };
-    const Case cases[] = {
+    const tb::ParamRow cases[] = {
         {Chorus::kDryWet, "Chorus_DryWet", 1, 0.0f, 1.0f, 0.5f},
         {Chorus::kDelay, "Chorus_Delay", 1, 0.6f, 20.0f, 5.0f},
         {Chorus::kDepth, "Chorus_Depth", 1, 0.0f, 10.0f, 2.2f},
@@ -73,15 +64,8 @@ TEST(EffectsChorus, ParametersHaveTheirNamesRangesAndDefaults)
     ASSERT_EQ(chorus.GetNumParams(), 16u);
     EXPECT_EQ(chorus.GetNumInputs(), 5);
     EXPECT_EQ(chorus.GetNumOutputs(), 2);
-    for (const Case& c : cases)
-    {
-        ModuleParam& param = chorus.GetParam(c.id);
-        EXPECT_EQ(tb::ParamName(chorus, c.id), c.name);
-        EXPECT_EQ(param.GetKind(), c.kind) << c.name;
-        EXPECT_FLOAT_EQ(param.GetMin(), c.min) << c.name;
-        EXPECT_FLOAT_EQ(param.GetMax(), c.max) << c.name;
-        EXPECT_NEAR(param.GetPlainValue(), c.value, 1e-5) << c.name;
-    }
+    tb::ExpectParamTable(
+        chorus, cases, [&](uint32_t inId) -> ModuleParam& { return chorus.GetParam(inId); }, 1e-5);
     // The constructor's defaults leave their change flags set.
     for (const uint32_t id : {Chorus::kDryWet, Chorus::kDelay, Chorus::kDepth, Chorus::kFreq})
         EXPECT_TRUE(chorus.IsParamChanged(id)) << id;

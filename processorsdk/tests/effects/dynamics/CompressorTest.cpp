@@ -57,16 +57,7 @@ std::vector<double> DcGainsDb(Compressor& ioCompressor, const std::vector<float>
 
 TEST(EffectsCompressor, ParametersHaveTheirNamesRangesAndDefaults)
 {
-    struct Case
-    {
-        uint32_t id;
-        const char* name;
-        int32_t kind;
-        float min;
-        float max;
-        float value;
-    };
-    const Case cases[] = {
+    const tb::ParamRow cases[] = {
         {Compressor::kConfOnlyComputeGain, "Compressor_ConfOnlyComputeGain", 0, 0, 1, 1},
         {Compressor::kWet, "Compressor_Wet", 0, 0, 1, 0},
         {Compressor::kInGainCompensated, "Compressor_InGainCompensated", 1, -36, 36, 0},
@@ -94,15 +85,9 @@ TEST(EffectsCompressor, ParametersHaveTheirNamesRangesAndDefaults)
     Compressor compressor;
     ASSERT_EQ(compressor.GetNumParams(), Compressor::kParameterCount);
     ASSERT_EQ(Compressor::kParameterCount, 23u);
-    for (const Case& c : cases)
-    {
-        ModuleParam& param = compressor.GetOwnParam(c.id);
-        EXPECT_EQ(tb::ParamName(compressor, c.id), c.name);
-        EXPECT_EQ(param.GetKind(), c.kind) << c.name;
-        EXPECT_FLOAT_EQ(param.GetMin(), c.min) << c.name;
-        EXPECT_FLOAT_EQ(param.GetMax(), c.max) << c.name;
-        EXPECT_NEAR(param.GetPlainValue(), c.value, 1e-6f) << c.name;
-    }
+    tb::ExpectParamTable(
+        compressor, cases,
+        [&](uint32_t inId) -> ModuleParam& { return compressor.GetOwnParam(inId); }, 1e-6f);
     EXPECT_EQ(compressor.GetNumActions(), 3u);
 }
 

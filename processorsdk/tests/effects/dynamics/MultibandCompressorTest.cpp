@@ -71,11 +71,8 @@ TEST(EffectsMultiband, IdentifiersNamesAndDefaults)
     };
     for (const ValueCase& c : values)
     {
-        ModuleParam& param = mb.GetOwnParam(c.id - MB::kChildParameterCount);
-        EXPECT_EQ(param.GetKind(), c.kind) << c.id;
-        EXPECT_FLOAT_EQ(param.GetMin(), c.min) << c.id;
-        EXPECT_FLOAT_EQ(param.GetMax(), c.max) << c.id;
-        EXPECT_NEAR(param.GetPlainValue(), c.value, 1e-5f) << c.id;
+        tb::ExpectParamRecord(mb.GetOwnParam(c.id - MB::kChildParameterCount), c.kind, c.min, c.max,
+                              c.value, 1e-5f, std::to_string(c.id));
     }
     // Band settings made by the constructor.
     const float attacks[] = {50.0f, 22.0f, 14.0f};

@@ -72,16 +72,7 @@ std::vector<double> DcGainsDb(CompressorUpDown& ioBand, float inLeftDb, float in
 
 TEST(EffectsUpDown, ParametersHaveTheirNamesRangesAndDefaults)
 {
-    struct Case
-    {
-        uint32_t id;
-        const char* name;
-        int32_t kind;
-        float min;
-        float max;
-        float value;
-    };
-    const Case cases[] = {
+    const tb::ParamRow cases[] = {
         {CompressorUpDown::kConfOnlyComputeGain, "ConfOnlyComputeGain", 0, 0, 1, 0},
         {CompressorUpDown::kInputGain, "InputGain", 1, -24, 24, 0},
         {CompressorUpDown::kOutputGain, "OutputGain", 1, -24, 24, 0},
@@ -109,15 +100,9 @@ TEST(EffectsUpDown, ParametersHaveTheirNamesRangesAndDefaults)
     };
     CompressorUpDown band("Band");
     ASSERT_EQ(band.GetNumParams(), 24u);
-    for (const Case& c : cases)
-    {
-        ModuleParam& param = band.GetOwnParam(c.id);
-        EXPECT_EQ(tb::ParamName(band, c.id), std::string("Band_") + c.name);
-        EXPECT_EQ(param.GetKind(), c.kind) << c.name;
-        EXPECT_FLOAT_EQ(param.GetMin(), c.min) << c.name;
-        EXPECT_FLOAT_EQ(param.GetMax(), c.max) << c.name;
-        EXPECT_NEAR(param.GetPlainValue(), c.value, 1e-5f) << c.name;
-    }
+    tb::ExpectParamTable(
+        band, cases, [&](uint32_t inId) -> ModuleParam& { return band.GetOwnParam(inId); }, 1e-5f,
+        "Band_");
     EXPECT_EQ(band.GetNumActions(), 0u);
 }
 

@@ -60,11 +60,9 @@ TEST(EffectsBBDFlanger, ParametersAndLfoSettings)
                           Case{33, "FlangerBelLite_Stereo Input Mix", 18, 0.0f, 1.0f}})
     {
         EXPECT_EQ(tb::ParamName(flanger, c.id), c.name);
-        const ModuleParam& param = flanger.GetOwnParam(c.id - 25);
-        EXPECT_EQ(param.GetKind(), c.kind) << c.name;
-        EXPECT_FLOAT_EQ(param.GetMin(), c.min) << c.name;
-        EXPECT_FLOAT_EQ(param.GetMax(), c.max) << c.name;
-        EXPECT_FLOAT_EQ(flanger.GetOwnParam(c.id - 25).GetPlainValue(), c.min) << c.name;
+        // Every own parameter starts at its minimum.
+        tb::ExpectParamRecord(flanger.GetOwnParam(c.id - 25), c.kind, c.min, c.max, c.min, 0.0,
+                              c.name);
     }
     EffectLfo& lfo = flanger.GetLfo();
     EXPECT_EQ(tb::ParamName(flanger, LfoParam::kWaveform), "FlangerBelLite_LFO_Waveform");

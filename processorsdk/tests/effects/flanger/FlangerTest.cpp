@@ -61,11 +61,8 @@ TEST(EffectsFlanger, ExposesTheChorusAndTwoOwnParameters)
           Case{Chorus::kFeedback, 1, -1.0f, 1.0f, -1.0f},
           Case{Chorus::kLPFOn, 18, 0.0f, 1.0f, 1.0f}, Case{Chorus::kHPFOn, 18, 0.0f, 1.0f, 1.0f}})
     {
-        ModuleParam& param = chorus.GetParam(c.id);
-        EXPECT_EQ(param.GetKind(), c.kind) << c.id;
-        EXPECT_FLOAT_EQ(param.GetMin(), c.min) << c.id;
-        EXPECT_FLOAT_EQ(param.GetMax(), c.max) << c.id;
-        EXPECT_FLOAT_EQ(param.GetPlainValue(), c.value) << c.id;
+        tb::ExpectParamRecord(chorus.GetParam(c.id), c.kind, c.min, c.max, c.value, 0.0,
+                              std::to_string(c.id));
     }
     // Own parameters are bare records until the owner gives them ranges.
     EXPECT_EQ(flanger.GetOwnParam(0).GetKind(), 0);

@@ -80,11 +80,9 @@ TEST(EffectsPhaser, ParametersFollowTheLfoOnes)
           Case{31, "Phaser_LFOWaveform", 18, 0.0f, 5.0f}})
     {
         EXPECT_EQ(tb::ParamName(phaser, c.id), c.name);
-        const ModuleParam& param = phaser.GetOwnParam(c.id - 25);
-        EXPECT_EQ(param.GetKind(), c.kind) << c.name;
-        EXPECT_FLOAT_EQ(param.GetMin(), c.min) << c.name;
-        EXPECT_FLOAT_EQ(param.GetMax(), c.max) << c.name;
-        EXPECT_FLOAT_EQ(phaser.GetOwnParam(c.id - 25).GetPlainValue(), c.min) << c.name;
+        // Every own parameter starts at its minimum.
+        tb::ExpectParamRecord(phaser.GetOwnParam(c.id - 25), c.kind, c.min, c.max, c.min, 0.0,
+                              c.name);
     }
     EXPECT_EQ(tb::ParamName(phaser, 0), "Phaser_LFO_Mode");
     EXPECT_EQ(tb::ParamName(phaser, LfoParam::kRateUnSynced), "Phaser_LFO_RateUnSynced");

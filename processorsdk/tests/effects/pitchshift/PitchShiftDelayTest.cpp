@@ -35,16 +35,7 @@ void MakeEcho(PitchShiftDelay& ioDelay, float inDelayMs, float inShift)
 
 TEST(EffectsPitchShift, ParametersHaveTheirNamesRangesAndDefaults)
 {
-    struct Case
-    {
-        uint32_t id;
-        const char* name;
-        int32_t kind;
-        float min;
-        float max;
-        float value;
-    };
-    const Case cases[] = {
+    const tb::ParamRow cases[] = {
         {PitchShiftDelay::kStereo, "Stereo", 18, 0, 1, 1},
         {PitchShiftDelay::kDelayTimeMs, "DelayTimeMs", 1, 1, 2000, 1},
         {PitchShiftDelay::kDelayTimeSynced, "DelayTimeSynced", 18, 0, 8, 0},
@@ -64,15 +55,9 @@ TEST(EffectsPitchShift, ParametersHaveTheirNamesRangesAndDefaults)
     };
     PitchShiftDelay delay("Voice");
     ASSERT_EQ(delay.GetNumParams(), 16u);
-    for (const Case& c : cases)
-    {
-        ModuleParam& param = delay.GetParam(c.id);
-        EXPECT_EQ(tb::ParamName(delay, c.id), std::string("Voice_") + c.name);
-        EXPECT_EQ(param.GetKind(), c.kind) << c.name;
-        EXPECT_FLOAT_EQ(param.GetMin(), c.min) << c.name;
-        EXPECT_FLOAT_EQ(param.GetMax(), c.max) << c.name;
-        EXPECT_NEAR(param.GetPlainValue(), c.value, 1e-5f) << c.name;
-    }
+    tb::ExpectParamTable(
+        delay, cases, [&](uint32_t inId) -> ModuleParam& { return delay.GetParam(inId); }, 1e-5f,
+        "Voice_");
 }
 
 TEST(EffectsPitchShift, WindowLengthRateAndCrossfadeFollowTheShift)

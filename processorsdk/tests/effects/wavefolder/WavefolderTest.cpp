@@ -48,16 +48,7 @@ void SetMode(Wavefolder& ioFolder, const Mode& inMode)
 
 TEST(EffectsWavefolder, ParametersHaveTheirNamesRangesAndDefaults)
 {
-    struct Case
-    {
-        uint32_t id;
-        const char* name;
-        int32_t kind;
-        float min;
-        float max;
-        float value;
-    };
-    const Case cases[] = {
+    const tb::ParamRow cases[] = {
         {Wavefolder::kType, "Type", 0, 0, 1, 0},
         {Wavefolder::kWet, "Wet", 0, 0, 1, 0},
         {Wavefolder::kDrive, "Drive", 0, 0, 1, 0},
@@ -73,15 +64,9 @@ TEST(EffectsWavefolder, ParametersHaveTheirNamesRangesAndDefaults)
     };
     Wavefolder folder;
     ASSERT_EQ(folder.GetNumParams(), Wavefolder::kParameterCount);
-    for (const Case& c : cases)
-    {
-        ModuleParam& param = folder.GetParam(c.id);
-        EXPECT_EQ(tb::ParamName(folder, c.id), std::string("Wavefolder_") + c.name);
-        EXPECT_EQ(param.GetKind(), c.kind) << c.name;
-        EXPECT_FLOAT_EQ(param.GetMin(), c.min) << c.name;
-        EXPECT_FLOAT_EQ(param.GetMax(), c.max) << c.name;
-        EXPECT_NEAR(param.GetPlainValue(), c.value, 1e-6f) << c.name;
-    }
+    tb::ExpectParamTable(
+        folder, cases, [&](uint32_t inId) -> ModuleParam& { return folder.GetParam(inId); }, 1e-6f,
+        "Wavefolder_");
 }
 
 TEST(EffectsWavefolder, FoldCurveValues)

@@ -2,6 +2,7 @@
 
 #include "basictools/platform/Platform.h"
 #include "processorsdk/tests/engine/arp/EngineLogCapture.h"
+#include "processorsdk/tests/engine/microtuning/FakeTuningControls.h"
 #include "processorsdk/tools/engine/MicrotuningLibrary.h"
 #include "testsupport/src/AllocationGuard.h"
 #include "testsupport/src/TempDir.h"
@@ -21,48 +22,7 @@ double EqualTemperament(int inNote)
     return 440.0 * std::pow(2.0, (inNote - 69) / 12.0);
 }
 
-// The fake library's test controls, reached through a second handle on the same loaded object.
-struct FakeControls
-{
-    void (*reset)() = nullptr;
-    void (*setMaster)(bool) = nullptr;
-    void (*setFrequency)(int, int, double) = nullptr;
-    void (*setChannelTuned)(int, bool) = nullptr;
-    void (*setFiltered)(int, int, bool) = nullptr;
-    int (*registeredClients)() = nullptr;
-    int (*deregisterCalls)() = nullptr;
-    void* handle = nullptr;
-
-    bool Open(const std::string& inPath)
-    {
-        std::string error;
-        handle = Platform::OpenLibrary(inPath, error);
-        if (handle == nullptr)
-            return false;
-        reset = Find<void (*)()>("FakeTuning_Reset");
-        setMaster = Find<void (*)(bool)>("FakeTuning_SetMaster");
-        setFrequency = Find<void (*)(int, int, double)>("FakeTuning_SetFrequency");
-        setChannelTuned = Find<void (*)(int, bool)>("FakeTuning_SetChannelTuned");
-        setFiltered = Find<void (*)(int, int, bool)>("FakeTuning_SetFiltered");
-        registeredClients = Find<int (*)()>("FakeTuning_RegisteredClients");
-        deregisterCalls = Find<int (*)()>("FakeTuning_DeregisterCalls");
-        return reset && setMaster && setFrequency && setChannelTuned && setFiltered &&
-               registeredClients && deregisterCalls;
-    }
-    template <typename F> F Find(const char* inName)
-    {
-        std::string error;
-        return reinterpret_cast<F>(Platform::FindSymbol(handle, inName, error));
-    }
-    ~FakeControls()
-    {
-        if (handle != nullptr)
-        {
-            reset();
-            Platform::CloseLibrary(handle);
-        }
-    }
-};
+using FakeControls = Test::FakeTuningControls;
 
 // Every case binds the loader to a folder of its own choosing and leaves the process with the
 // platform folders bound again (where this machine has no tuning library).

@@ -100,22 +100,6 @@ IirCoefficients<5> FifthOrderLowPass(double inSampleRate)
     return c;
 }
 
-float Kernel(float inX)
-{
-    const float x = inX;
-    if (x < 1.0f)
-    {
-        const float x2 = x * x;
-        return x2 * x2 * 0.125f - x2 * x * (1.0f / 3.0f) - x2 * 0.25f + x - 0.5f;
-    }
-    if (x < 2.0f)
-    {
-        const float x2 = x * x;
-        return -x2 * x2 * (1.0f / 24.0f) + x2 * x * (1.0f / 3.0f) - x2 * (11.0f / 12.0f) + x -
-               (1.0f / 3.0f);
-    }
-    return 0.0f;
-}
 } // namespace
 
 CorvelChorus::CorvelChorus(bool inRandomPhase, uint32_t inCells)
@@ -210,10 +194,7 @@ void CorvelChorus::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     AllocateBlockBuffers<kNumBuffers>(inBlockSize, mBufferStorage, mBuffers.data());
     DesignFilters();
     mNoiseScale = 2.0f * 1.9047619e-6f * std::sqrt(inSampleRate);
-    mWetSmoother.sampleRate = inSampleRate;
-    mWetSmoother.UpdateCoefficients();
-    mWetSmoother.interpSteps = std::max<uint32_t>(inBlockSize, 1u);
-    mWetSmoother.invInterpSteps = 1.0 / static_cast<double>(mWetSmoother.interpSteps);
+    SetupBlockRamp(mWetSmoother, inSampleRate, inBlockSize);
 }
 
 void CorvelChorus::Reset(bool /*inHard*/)
@@ -222,14 +203,7 @@ void CorvelChorus::Reset(bool /*inHard*/)
     const float rest = FiniteOr(Own(kDistA).GetPlainValue(), 0.0f) + kCellBias;
     for (ChannelState& channel : mChannels)
     {
-        Brigade& b = channel.brigade;
-        std::fill(b.cells.begin(), b.cells.end(), rest);
-        b.previousInput = rest;
-        b.e = rest;
-        b.c = rest;
-        b.a = rest;
-        b.phase = 0.0f;
-        b.writeIndex = 0;
+        channel.brigade.RestAt(rest);
     }
     mRecompute = true;
 }
@@ -319,50 +293,12 @@ bool CorvelChorus::PrepareBlock(ModuleProcessContext& ioContext)
 
 float CorvelChorus::RunBrigade(Brigade& ioBrigade, float inInput, float inLfo) const
 {
-    Brigade& b = ioBrigade;
-    const uint32_t cells = mCells;
     // Cell period from the sweep. The LFO's own parameters are reachable from outside and can
-    // push its output past -1..1 (a zero or negative period would tick without end), so the
-    // ticks per sample are bounded: at least a crawl, at most one trip through the line.
+    // push its output past -1..1 (a zero or negative period would tick without end); the line
+    // bounds the ticks per sample.
     const float period = mMinPeriod + mPeriodSpan * (1.0f + inLfo) * 0.5f;
-    const float ticks =
-        std::clamp(FiniteOr(1.0f / (period * mSampleRate), 1.0f), 1e-6f, static_cast<float>(cells));
-    const float h = 1.0f / ticks;
-    b.phase += ticks;
-    uint32_t guard = 0;
-    while (b.phase >= 1.0f && guard++ <= cells)
-    {
-        b.a = b.c;
-        b.c = b.e;
-        b.e = b.cells[b.writeIndex];
-        b.cells[b.writeIndex] =
-            b.previousInput + (1.0f + (1.0f - b.phase) * h) * (inInput - b.previousInput);
-        if (++b.writeIndex >= cells)
-            b.writeIndex = 0;
-        b.phase -= 1.0f;
-    }
-    if (!(b.phase < 1.0f))
-        b.phase = 0.0f;
-    b.previousInput = inInput;
-
-    const uint32_t w = b.writeIndex;
-    auto at = [&](uint32_t inOffset)
-    {
-        uint32_t index = w + inOffset;
-        if (index >= cells)
-            index -= cells;
-        return b.cells[index];
-    };
-    const float r0 = at(0);
-    const float r1 = at(1);
-    const float r2 = at(2);
-    const float r3 = at(3);
-    const float x1 = b.phase * h;
-    const float y1 = (1.0f - b.phase) * h;
-    const float correction = (b.e - r0) * Kernel(x1) + (b.c - b.e) * Kernel(x1 + h) +
-                             (b.a - b.c) * Kernel(x1 + 2.0f * h) + (r1 - r0) * Kernel(y1) +
-                             (r2 - r1) * Kernel(y1 + h) + (r3 - r2) * Kernel(y1 + 2.0f * h);
-    return (r0 - correction - (mDistP + kCellBias)) * 1.15f;
+    const float held = ioBrigade.Step(1.0f / (period * mSampleRate), inInput);
+    return (held - (mDistP + kCellBias)) * 1.15f;
 }
 
 bool CorvelChorus::ProcessBlock(ModuleProcessContext& ioContext)
@@ -387,17 +323,7 @@ bool CorvelChorus::ProcessBlock(ModuleProcessContext& ioContext)
     // 1. The sweep, one value per sample.
     float* lfoInputs[3] = {nullptr, nullptr, nullptr};
     float* lfoOutputs[2] = {mBuffers[kLfoOut], mBuffers[kLfoOut + 1]};
-    ModuleProcessContext child = MakeChildContext(ioContext, lfoInputs, 3, lfoOutputs, 2);
-    child.numFrames = n;
-    if (RunModuleBlock(GetLfo(), child))
-    {
-        CompleteLfoOutputs(GetLfo(), lfoOutputs[0], lfoOutputs[1], n);
-    }
-    else
-    {
-        std::fill_n(lfoOutputs[0], n, 0.0f);
-        std::fill_n(lfoOutputs[1], n, 0.0f);
-    }
+    RunBrigadeSweep(GetLfo(), ioContext, lfoInputs, 3, lfoOutputs[0], lfoOutputs[1], n);
 
     // 2, 3. The equal-power crossfade.
     const bool knobOn = Own(kWetMixKnobOn).GetNormalized() >= 0.5f;

@@ -11,6 +11,7 @@
 // audio; without output 1, output 0 carries the average of both wet channels.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
 #include "processorsdk/tools/dsp/Smoother.h"
+#include "processorsdk/tools/dsp/effects/EffectModuleBrigade.h"
 #include "processorsdk/tools/dsp/effects/EffectModuleFilters.h"
 #include "processorsdk/tools/dsp/effects/EffectModuleLfo.h"
 #include "processorsdk/tools/engine/ModuleContainer.h"
@@ -71,16 +72,7 @@ private:
         kDryGain,
         kNumBuffers
     };
-    struct Brigade
-    {
-        std::vector<float> cells;
-        float phase = 0.0f; // D
-        uint32_t writeIndex = 0;
-        float previousInput = 0.0f; // B
-        float e = 0.0f;
-        float c = 0.0f;
-        float a = 0.0f;
-    };
+    using Brigade = BrigadeLine<std::vector<float>>;
     struct ChannelState
     {
         IirState<1> inputHighPass;

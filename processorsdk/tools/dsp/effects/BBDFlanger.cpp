@@ -88,23 +88,6 @@ float FlangerBelLite::ClockFrequency(float inControlVoltage)
     return 0.5f * std::exp(12.49773f + 1.822222f * t);
 }
 
-float FlangerBelLite::Kernel(float inX)
-{
-    const float x = inX;
-    if (x < 1.0f)
-    {
-        const float x2 = x * x;
-        return x2 * x2 * 0.125f - x2 * x * (1.0f / 3.0f) - x2 * 0.25f + x - 0.5f;
-    }
-    if (x < 2.0f)
-    {
-        const float x2 = x * x;
-        return -x2 * x2 * (1.0f / 24.0f) + x2 * x * (1.0f / 3.0f) - x2 * (11.0f / 12.0f) + x -
-               (1.0f / 3.0f);
-    }
-    return 0.0f;
-}
-
 void FlangerBelLite::DesignFilters()
 {
     const double fs = mSampleRate;
@@ -164,24 +147,14 @@ void FlangerBelLite::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize
     SetupSlew(mVoltageSmoothers[0], inSampleRate);
     SetupSlew(mVoltageSmoothers[1], inSampleRate);
     SetupSlew(mInputMixSmoother, inSampleRate);
-    mWetSmoother.sampleRate = inSampleRate;
-    mWetSmoother.UpdateCoefficients();
-    mWetSmoother.interpSteps = std::max<uint32_t>(inBlockSize, 1u);
-    mWetSmoother.invInterpSteps = 1.0 / static_cast<double>(mWetSmoother.interpSteps);
+    SetupBlockRamp(mWetSmoother, inSampleRate, inBlockSize);
 }
 
 void FlangerBelLite::Reset(bool /*inHard*/)
 {
     for (ChannelState& channel : mChannels)
     {
-        Brigade& brigade = channel.brigade;
-        brigade.cells.fill(kCellBias);
-        brigade.previousInput = kCellBias;
-        brigade.e = kCellBias;
-        brigade.c = kCellBias;
-        brigade.a = kCellBias;
-        brigade.phase = 0.0f;
-        brigade.writeIndex = 0;
+        channel.brigade.RestAt(kCellBias);
         channel.regeneration = 0.0f;
         channel.input.Clear();
         channel.lowPass1.Clear();
@@ -248,44 +221,14 @@ bool FlangerBelLite::PrepareBlock(ModuleProcessContext& ioContext)
 
 float FlangerBelLite::RunBrigade(ChannelState& ioChannel, float inClock, float inFiltered) const
 {
-    Brigade& b = ioChannel.brigade;
     const float t = std::clamp(24505.58f / inClock - 0.03076599f, 0.0f, 1.0f);
     const float u =
         (0.85f + 0.22000003f * t) * (0.74397755f * mRegenAmount) * ioChannel.regeneration -
         0.35427505f * inFiltered;
     const float g = (1.0f - 0.12f * u) * u + kCellBias;
 
-    // Ticks per sample, bounded so that a corrupt clock can neither stall nor spin the loop.
-    const float ticks = std::clamp(FiniteOr(inClock / mSampleRate, 1.0f), 1e-6f,
-                                   static_cast<float>(kMaxTicksPerSample));
-    b.phase += ticks;
-    const float period = 1.0f / ticks; // H
-    uint32_t guard = 0;
-    while (b.phase >= 1.0f && guard++ < kMaxTicksPerSample + 1)
-    {
-        b.a = b.c;
-        b.c = b.e;
-        b.e = b.cells[b.writeIndex];
-        b.cells[b.writeIndex] =
-            b.previousInput + (1.0f + (1.0f - b.phase) * period) * (g - b.previousInput);
-        b.writeIndex = (b.writeIndex + 1) & (kCells - 1);
-        b.phase -= 1.0f;
-    }
-    if (!(b.phase < 1.0f)) // only after a corrupt phase: start the clock again
-        b.phase = 0.0f;
-    b.previousInput = g;
-
-    const uint32_t w = b.writeIndex;
-    const float r0 = b.cells[w];
-    const float r1 = b.cells[(w + 1) & (kCells - 1)];
-    const float r2 = b.cells[(w + 2) & (kCells - 1)];
-    const float r3 = b.cells[(w + 3) & (kCells - 1)];
-    const float x = b.phase * period;
-    const float y = (1.0f - b.phase) * period;
-    const float correction = (b.e - r0) * Kernel(x) + (b.c - b.e) * Kernel(x + period) +
-                             (b.a - b.c) * Kernel(x + 2.0f * period) + (r1 - r0) * Kernel(y) +
-                             (r2 - r1) * Kernel(y + period) + (r3 - r2) * Kernel(y + 2.0f * period);
-    float out = std::clamp(r0 - correction + 7.36f, -2.3f, 1.8f);
+    const float held = ioChannel.brigade.Step(inClock / mSampleRate, g);
+    float out = std::clamp(held + 7.36f, -2.3f, 1.8f);
 
     out = TickIir(mBiasHighPass, ioChannel.bias, out);
     out *= 2.4650002f;
@@ -354,17 +297,7 @@ bool FlangerBelLite::ProcessBlock(ModuleProcessContext& ioContext)
     // 3. The sweep, one value per sample.
     float* lfoInputs[2] = {nullptr, nullptr};
     float* lfoOutputs[2] = {mBuffers[kLfoOut], mBuffers[kLfoOut + 1]};
-    ModuleProcessContext child = MakeChildContext(ioContext, lfoInputs, 2, lfoOutputs, 2);
-    child.numFrames = n;
-    if (RunModuleBlock(GetLfo(), child))
-    {
-        CompleteLfoOutputs(GetLfo(), lfoOutputs[0], lfoOutputs[1], n);
-    }
-    else
-    {
-        std::fill_n(lfoOutputs[0], n, 0.0f);
-        std::fill_n(lfoOutputs[1], n, 0.0f);
-    }
+    RunBrigadeSweep(GetLfo(), ioContext, lfoInputs, 2, lfoOutputs[0], lfoOutputs[1], n);
 
     // 4..7. Control voltages, their slew limit, the mirror, the clock.
     const float top = kTopVoltage - mManual;

@@ -6,14 +6,13 @@
 // the child "LFO" (triangle, free or tempo-synced, one value per sample); the right channel may
 // run the mirrored voltage.
 //
-// The delay is simulated at its own clock: every clock tick moves one cell, the input is
-// interpolated at the tick instant, and the held output is band-limited by a kernel built from
-// the cubic Lagrange interpolator, so a clock below or above the sample rate both work.
+// The delay is the shared bucket-brigade line of EffectModuleBrigade.h at its own clock.
 //
 // Ids 0..24 are the LFO's, 25..33 the flanger's own. Inputs: 0, 1 audio; 2 "MixWet" and
 // 3 "ManualRange" modulation. Outputs: 0, 1 audio.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
 #include "processorsdk/tools/dsp/Smoother.h"
+#include "processorsdk/tools/dsp/effects/EffectModuleBrigade.h"
 #include "processorsdk/tools/dsp/effects/EffectModuleFilters.h"
 #include "processorsdk/tools/dsp/effects/EffectModuleLfo.h"
 #include "processorsdk/tools/engine/ModuleContainer.h"
@@ -43,7 +42,7 @@ public:
     static constexpr uint32_t kParameterCount = kEndParams;
     static constexpr uint32_t kCells = 256;
     // Clock ticks a sample may take: far above the clock model's ceiling at any supported rate,
-    // it only bounds the tick loop against a corrupt clock value.
+    // it only bounds the tick loop against a corrupt clock value (the line's own bound).
     static constexpr uint32_t kMaxTicksPerSample = kCells;
 
     explicit FlangerBelLite(std::string inName = "FlangerBelLite");
@@ -58,7 +57,7 @@ public:
     // Clock frequency (Hz) of a control voltage.
     static float ClockFrequency(float inControlVoltage);
     // The reconstruction kernel.
-    static float Kernel(float inX);
+    static float Kernel(float inX) { return BrigadeKernel(inX); }
 
 private:
     enum EBuffer : uint32_t
@@ -75,16 +74,7 @@ private:
         kWetGain,
         kNumBuffers
     };
-    struct Brigade
-    {
-        std::array<float, kCells> cells{};
-        float phase = 0.0f; // D
-        uint32_t writeIndex = 0;
-        float previousInput = 0.0f; // B
-        float e = 0.0f;
-        float c = 0.0f;
-        float a = 0.0f;
-    };
+    using Brigade = BrigadeLine<std::array<float, kCells>>;
     struct ChannelState
     {
         IirState<2> input;

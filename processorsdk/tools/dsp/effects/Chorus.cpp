@@ -37,20 +37,6 @@ std::vector<ModuleParam> ChorusParams()
     return params;
 }
 
-void SetupInterp(SmootherInterpLPF& ioSmoother, float inSampleRate, uint32_t inBlockSize)
-{
-    ioSmoother.sampleRate = inSampleRate;
-    ioSmoother.UpdateCoefficients();
-    ioSmoother.interpSteps = std::max<uint32_t>(inBlockSize, 1u);
-    ioSmoother.invInterpSteps = 1.0 / static_cast<double>(ioSmoother.interpSteps);
-}
-
-void SetupLpf(SmootherLPF& ioSmoother, float inSampleRate)
-{
-    ioSmoother.sampleRate = inSampleRate;
-    ioSmoother.UpdateCoefficients();
-}
-
 // Target only when it moved, so a ramp in progress is not restarted.
 void Retarget(SmootherInterpLPF& ioSmoother, float inValue)
 {
@@ -108,10 +94,10 @@ void Chorus::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
 
     AllocateBlockBuffers<kNumBuffers>(inBlockSize, mBufferStorage, mBuffers.data());
 
-    SetupInterp(mMixSmoother, inSampleRate, inBlockSize);
-    SetupLpf(mCentreSmoother, inSampleRate);
-    SetupLpf(mDepthSmoother, inSampleRate);
-    SetupLpf(mFeedbackSmoother, inSampleRate);
+    SetupBlockRamp(mMixSmoother, inSampleRate, inBlockSize);
+    SetupTickedSmoother(mCentreSmoother, inSampleRate);
+    SetupTickedSmoother(mDepthSmoother, inSampleRate);
+    SetupTickedSmoother(mFeedbackSmoother, inSampleRate);
     mLowPassSmoother.range = mParams[kLPFfc].GetMax() - mParams[kLPFfc].GetMin();
     mHighPassSmoother.range = mParams[kHPFfc].GetMax() - mParams[kHPFfc].GetMin();
     for (SmootherSRL* smoother : {&mLowPassSmoother, &mHighPassSmoother})
@@ -123,8 +109,8 @@ void Chorus::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     }
     for (uint32_t v = 0; v < kMaxVoices; ++v)
     {
-        SetupInterp(mVoiceSmoothersA[v], inSampleRate, inBlockSize);
-        SetupInterp(mVoiceSmoothersB[v], inSampleRate, inBlockSize);
+        SetupBlockRamp(mVoiceSmoothersA[v], inSampleRate, inBlockSize);
+        SetupBlockRamp(mVoiceSmoothersB[v], inSampleRate, inBlockSize);
     }
 }
 

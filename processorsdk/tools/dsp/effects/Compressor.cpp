@@ -79,18 +79,10 @@ void Compressor::DynamicsSetProcessingSetup(float inSampleRate, uint32_t inBlock
     mBlockSize = inBlockSize;
     AllocateBlockBuffers<1>(inBlockSize, mBufferStorage, mBuffers.data());
 
-    mWetSmoother.sampleRate = inSampleRate;
-    mWetSmoother.samplesPerTick = 1;
-    mWetSmoother.UpdateCoefficients();
-    mWetSmoother.interpSteps = std::max<uint32_t>(inBlockSize, 1u);
-    mWetSmoother.invInterpSteps = 1.0 / static_cast<double>(mWetSmoother.interpSteps);
+    SetupBlockRamp(mWetSmoother, inSampleRate, inBlockSize);
     for (SmootherLPF* smoother :
          {&mInputGainSmoother, &mOutputGainSmoother, &mRatioSmoother, &mThresholdSmoother})
-    {
-        smoother->sampleRate = inSampleRate;
-        smoother->samplesPerTick = std::max<uint32_t>(inBlockSize, 1u);
-        smoother->UpdateCoefficients();
-    }
+        SetupTickedSmoother(*smoother, inSampleRate, inBlockSize);
 
     const auto size = 5 + static_cast<int32_t>(0.0100000007f * inSampleRate);
     for (uint32_t c = 0; c < 2; ++c)

@@ -160,4 +160,17 @@ double ClampPrewarp(double inOmega, double inSampleRate)
     const double top = kTwoPi * static_cast<double>(kMaxCutoffRatio) * inSampleRate;
     return std::min(inOmega, top);
 }
+void SetupTickedSmoother(SmootherLPF& ioSmoother, float inSampleRate, uint32_t inSamplesPerTick)
+{
+    ioSmoother.sampleRate = inSampleRate;
+    ioSmoother.samplesPerTick = std::max<uint32_t>(inSamplesPerTick, 1u);
+    ioSmoother.UpdateCoefficients();
+}
+
+void SetupBlockRamp(SmootherInterpLPF& ioSmoother, float inSampleRate, uint32_t inBlockSize)
+{
+    SetupTickedSmoother(ioSmoother, inSampleRate, 1);
+    ioSmoother.interpSteps = std::max<uint32_t>(inBlockSize, 1u);
+    ioSmoother.invInterpSteps = 1.0 / static_cast<double>(ioSmoother.interpSteps);
+}
 } // namespace Talvesk::dsp

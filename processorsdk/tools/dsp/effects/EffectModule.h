@@ -3,6 +3,7 @@
 // builder, single-precision sine/cosine for equal-power mixes, the contexts effects build for
 // their child modules, and cutoff limits that keep bilinear designs stable.
 #include "processorsdk/tools/dsp/ModuleProcessContext.h"
+#include "processorsdk/tools/dsp/Smoother.h"
 
 #include <cmath>
 #include <cstdint>
@@ -61,6 +62,15 @@ inline uint32_t FramesToProcess(const ModuleProcessContext& inContext, uint32_t 
 
 // Zeroes every present output from frame inFrom to the context's frame count.
 void SilenceOutputsFrom(const ModuleProcessContext& inContext, uint32_t inFrom);
+
+// ---- smoother set-up ----
+
+// A one-pole smoother at inSampleRate ticked every inSamplesPerTick samples (at least 1).
+void SetupTickedSmoother(SmootherLPF& ioSmoother, float inSampleRate,
+                         uint32_t inSamplesPerTick = 1);
+// A smoother of block-rate targets: ticked every sample, a new target ramped over one block of
+// inBlockSize samples (at least 1).
+void SetupBlockRamp(SmootherInterpLPF& ioSmoother, float inSampleRate, uint32_t inBlockSize);
 
 // ---- filter design limits ----
 

@@ -109,13 +109,7 @@ void MultibandCompressor::SetProcessingSetup(float inSampleRate, uint32_t inBloc
     mBlockSize = inBlockSize;
     AllocateBlockBuffers<kNumBuffers>(inBlockSize, mBufferStorage, mBuffers.data());
     for (SmootherInterpLPF* smoother : {&mOutputGainSmoother, &mInputGainSmoother})
-    {
-        smoother->sampleRate = inSampleRate;
-        smoother->samplesPerTick = 1;
-        smoother->UpdateCoefficients();
-        smoother->interpSteps = std::max<uint32_t>(inBlockSize, 1u);
-        smoother->invInterpSteps = 1.0 / static_cast<double>(smoother->interpSteps);
-    }
+        SetupBlockRamp(*smoother, inSampleRate, inBlockSize);
 }
 
 void MultibandCompressor::Reset(bool /*inHard*/) {}

@@ -19,15 +19,6 @@ std::vector<ModuleParam> OwnRecords()
         params.emplace_back(std::string(name));
     return params;
 }
-
-void SetupSmoother(SmootherInterpLPF& ioSmoother, float inSampleRate, uint32_t inBlockSize)
-{
-    ioSmoother.sampleRate = inSampleRate;
-    ioSmoother.samplesPerTick = 1;
-    ioSmoother.UpdateCoefficients();
-    ioSmoother.interpSteps = std::max<uint32_t>(inBlockSize, 1u);
-    ioSmoother.invInterpSteps = 1.0 / static_cast<double>(ioSmoother.interpSteps);
-}
 } // namespace
 
 OctaverDelay::OctaverDelay(std::string inName)
@@ -80,8 +71,8 @@ float OctaverDelay::Modulated(const ModuleProcessContext& inContext, uint32_t in
 void OctaverDelay::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
 {
     mBlockSize = inBlockSize;
-    SetupSmoother(mDryWetSmoother, inSampleRate, inBlockSize);
-    SetupSmoother(mFeedbackSmoother, inSampleRate, inBlockSize);
+    SetupBlockRamp(mDryWetSmoother, inSampleRate, inBlockSize);
+    SetupBlockRamp(mFeedbackSmoother, inSampleRate, inBlockSize);
     AllocateBlockBuffers<kNumBuffers>(inBlockSize, mBufferStorage, mBuffers.data());
 }
 

@@ -40,14 +40,6 @@ std::vector<ModuleParam> PhaserParams()
     params.emplace_back("LFOWaveform", 6u, 0.0f, 1.0f);
     return params;
 }
-
-void SetupInterp(SmootherInterpLPF& ioSmoother, float inSampleRate, uint32_t inBlockSize)
-{
-    ioSmoother.sampleRate = inSampleRate;
-    ioSmoother.UpdateCoefficients();
-    ioSmoother.interpSteps = std::max<uint32_t>(inBlockSize, 1u);
-    ioSmoother.invInterpSteps = 1.0 / static_cast<double>(ioSmoother.interpSteps);
-}
 } // namespace
 
 Phaser::Phaser() : ModuleContainer<EffectLfo>("Phaser", 6, 2, PhaserParams())
@@ -103,8 +95,8 @@ void Phaser::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
         smoother->sampleRate = inSampleRate;
         smoother->UpdateCoefficients();
     }
-    SetupInterp(mFeedbackSmoother, inSampleRate, inBlockSize);
-    SetupInterp(mGainSmoother, inSampleRate, inBlockSize);
+    SetupBlockRamp(mFeedbackSmoother, inSampleRate, inBlockSize);
+    SetupBlockRamp(mGainSmoother, inSampleRate, inBlockSize);
 }
 
 void Phaser::Reset(bool /*inHard*/)

@@ -15,13 +15,6 @@ namespace
 constexpr float kTwoPi = 6.2831853071795865f;
 constexpr float kPi = 3.1415926535897932f;
 
-void SetupSmoother(SmootherLPF& ioSmoother, float inSampleRate)
-{
-    ioSmoother.sampleRate = inSampleRate;
-    ioSmoother.samplesPerTick = 1;
-    ioSmoother.UpdateCoefficients();
-}
-
 uint32_t ClockSeed()
 {
     const auto ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -179,15 +172,13 @@ void PitchShiftDelay::SetProcessingSetup(float inSampleRate, uint32_t inBlockSiz
         mMainLines[c].Resize(mainSize);
         Channel& ch = mChannels[c];
         for (SmootherLPF* smoother : {&ch.pitch, &ch.window, &ch.slowWindow, &ch.crossfade})
-            SetupSmoother(*smoother, inSampleRate);
+            SetupTickedSmoother(*smoother, inSampleRate);
     }
     mBypass.sampleRate = inSampleRate;
     mBypass.samplesPerTick = 1;
     mBypass.range = 1.0f;
     mBypass.UpdateCoefficients();
-    SetupSmoother(mDetuneMix, inSampleRate);
-    mDetuneMix.interpSteps = std::max<uint32_t>(inBlockSize, 1u);
-    mDetuneMix.invInterpSteps = 1.0 / static_cast<double>(mDetuneMix.interpSteps);
+    SetupBlockRamp(mDetuneMix, inSampleRate, inBlockSize);
     mDelayCoefficient = 1.0 - std::exp(-5.0 / (0.5 * static_cast<double>(inSampleRate)));
 
     const ModuleParam& lp = mParams[kLPFreq];

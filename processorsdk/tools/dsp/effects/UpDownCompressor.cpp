@@ -43,13 +43,6 @@ std::vector<ModuleParam> UpDownParams()
     params.push_back(Unmapped("BelowEnabled"));
     return params;
 }
-
-void SetupBlockSmoother(SmootherLPF& ioSmoother, float inSampleRate, uint32_t inTick)
-{
-    ioSmoother.sampleRate = inSampleRate;
-    ioSmoother.samplesPerTick = std::max<uint32_t>(inTick, 1u);
-    ioSmoother.UpdateCoefficients();
-}
 } // namespace
 
 CompressorUpDown::CompressorUpDown(std::string inName)
@@ -93,15 +86,13 @@ void CompressorUpDown::DynamicsSetProcessingSetup(float inSampleRate, uint32_t i
     mBlockSize = inBlockSize;
     AllocateBlockBuffers<kNumBuffers>(inBlockSize, mBufferStorage, mBuffers.data());
 
-    SetupBlockSmoother(mInputGainSmoother, inSampleRate, inBlockSize);
-    SetupBlockSmoother(mRatioBelowSmoother, inSampleRate, inBlockSize);
-    SetupBlockSmoother(mRatioAboveSmoother, inSampleRate, inBlockSize);
-    SetupBlockSmoother(mThresholdBelowSmoother, inSampleRate, inBlockSize);
-    SetupBlockSmoother(mThresholdAboveSmoother, inSampleRate, inBlockSize);
-    SetupBlockSmoother(mOutputGainSmoother, inSampleRate, 1);
-    SetupBlockSmoother(mAmountSmoother, inSampleRate, 1);
-    mAmountSmoother.interpSteps = std::max<uint32_t>(inBlockSize, 1u);
-    mAmountSmoother.invInterpSteps = 1.0 / static_cast<double>(mAmountSmoother.interpSteps);
+    SetupTickedSmoother(mInputGainSmoother, inSampleRate, inBlockSize);
+    SetupTickedSmoother(mRatioBelowSmoother, inSampleRate, inBlockSize);
+    SetupTickedSmoother(mRatioAboveSmoother, inSampleRate, inBlockSize);
+    SetupTickedSmoother(mThresholdBelowSmoother, inSampleRate, inBlockSize);
+    SetupTickedSmoother(mThresholdAboveSmoother, inSampleRate, inBlockSize);
+    SetupTickedSmoother(mOutputGainSmoother, inSampleRate, 1);
+    SetupBlockRamp(mAmountSmoother, inSampleRate, inBlockSize);
 
     DynamicsTools::SmootherAR& gate = GetChild<3>();
     gate.attack = 1.0f - std::exp(-308.3279f / inSampleRate);

@@ -1,0 +1,40 @@
+#include "bench/common/BlockBench.h"
+
+#include "processorsdk/tools/dsp/ModuleProcessContext.h"
+
+#include <algorithm>
+
+namespace Talvesk::Bench
+{
+Channels::Channels(uint32_t inCount, uint32_t inBlock, uint32_t inModulatedFrom)
+    : storage(inCount, std::vector<float>(inBlock + 1, 0.0f)), table(inCount)
+{
+    for (uint32_t c = 0; c < inCount; ++c)
+    {
+        storage[c][0] = c >= inModulatedFrom ? dsp::kModulatedMarker : 0.0f;
+        table[c] = storage[c].data() + 1;
+    }
+}
+
+uint32_t NextNoise(uint32_t& ioState)
+{
+    ioState ^= ioState << 13;
+    ioState ^= ioState >> 17;
+    ioState ^= ioState << 5;
+    return ioState;
+}
+
+void BlockTimes::Report(benchmark::State& ioState, double inAudioSeconds)
+{
+    ioState.counters["rt_factor"] =
+        benchmark::Counter(inAudioSeconds, benchmark::Counter::kIsIterationInvariantRate);
+    if (!mTimes.empty())
+    {
+        const auto rank =
+            static_cast<std::ptrdiff_t>(static_cast<double>(mTimes.size() - 1) * 0.999);
+        std::nth_element(mTimes.begin(), mTimes.begin() + rank, mTimes.end());
+        ioState.counters["p999_block_us"] = mTimes[static_cast<std::size_t>(rank)] * 1e6;
+    }
+    ioState.counters["budget_us"] = inAudioSeconds * 1e6;
+}
+} // namespace Talvesk::Bench
