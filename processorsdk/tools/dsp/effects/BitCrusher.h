@@ -106,7 +106,7 @@ private:
 
     SmootherInterpLPF mWetSmoother{0.005};
     AlignedFloatVector mBufferStorage;
-    std::array<float*, 1> mWetBuffer{};
+    std::array<float*, 2> mWetBuffer{}; // wet amount, work channel
 
     float mTargetRate = 44100.0f;
     int32_t mMode = 0;
