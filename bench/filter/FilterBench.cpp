@@ -66,10 +66,16 @@ void RunFilter(benchmark::State& ioState, bool inMoving)
     ioState.SetItemsProcessed(static_cast<int64_t>(ioState.iterations()) * kBlock);
 }
 
-void BM_FilterVoiceBlock(benchmark::State& ioState) { RunFilter(ioState, false); }
+void BM_FilterVoiceBlock(benchmark::State& ioState)
+{
+    RunFilter(ioState, false);
+}
 BENCHMARK(BM_FilterVoiceBlock);
 
-void BM_FilterVoiceBlockMovingCutoff(benchmark::State& ioState) { RunFilter(ioState, true); }
+void BM_FilterVoiceBlockMovingCutoff(benchmark::State& ioState)
+{
+    RunFilter(ioState, true);
+}
 BENCHMARK(BM_FilterVoiceBlockMovingCutoff);
 
 void BM_EnvelopeVoiceBlock(benchmark::State& ioState)

@@ -21,7 +21,10 @@ constexpr float kFallScale = 1.178668f;
 constexpr float kFallOffset = -1.7222261f;
 constexpr float kFallRate = -16.917511f;
 
-dsp::ModuleParam Switch(const char* inName) { return dsp::ModuleParam(inName, 2, 0.0f, 1.0f); }
+dsp::ModuleParam Switch(const char* inName)
+{
+    return dsp::ModuleParam(inName, 2, 0.0f, 1.0f);
+}
 
 dsp::ModuleParam Dispersion(const char* inName)
 {
@@ -37,8 +40,7 @@ inline float Fall(double inPhase)
 }
 } // namespace
 
-KelvaneADSR::KelvaneADSR(std::string inName)
-    : UnitModule(std::move(inName), 4, 1, kParameterCount)
+KelvaneADSR::KelvaneADSR(std::string inName) : UnitModule(std::move(inName), 4, 1, kParameterCount)
 {
     AddParam(dsp::ModuleParam("Attack", MappingTools::ValueMapping(dsp::tables::AttackTimeTable)));
     AddParam(dsp::ModuleParam("Decay", MappingTools::ValueMapping(dsp::tables::DecayTimeTable)));
@@ -90,9 +92,8 @@ void KelvaneADSR::UpdateIncrements()
     mReleaseIncrement = Increment(mParams[kRelease].GetPlainValue(), mReleaseFactor);
 }
 
-double KelvaneADSR::ModulatedIncrement(const dsp::ModuleProcessContext& inContext,
-                                       uint32_t inParam, uint32_t inChannel, float inFactor,
-                                       double inStored)
+double KelvaneADSR::ModulatedIncrement(const dsp::ModuleProcessContext& inContext, uint32_t inParam,
+                                       uint32_t inChannel, float inFactor, double inStored)
 {
     if (!dsp::IsModulationConnected(inContext, inChannel))
         return inStored;
@@ -106,7 +107,8 @@ void KelvaneADSR::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     mSustainSmoother.sampleRate = inSampleRate;
     mSustainSmoother.UpdateCoefficients();
     mSustainSmoother.interpSteps = inBlockSize;
-    mSustainSmoother.invInterpSteps = inBlockSize > 0 ? 1.0 / static_cast<double>(inBlockSize) : 1.0;
+    mSustainSmoother.invInterpSteps =
+        inBlockSize > 0 ? 1.0 / static_cast<double>(inBlockSize) : 1.0;
     float* channel = nullptr;
     dsp::AllocateBlockBuffers<1>(inBlockSize, mSustainStorage, &channel);
 }
@@ -126,8 +128,7 @@ void KelvaneADSR::Reset(bool /*inHard*/)
 bool KelvaneADSR::PrepareBlock(dsp::ModuleProcessContext& /*ioContext*/)
 {
     const bool dispersionChanged = IsParamChanged(kEnvDispAttack) ||
-                                   IsParamChanged(kEnvDispDecay) ||
-                                   IsParamChanged(kEnvDispRelease);
+                                   IsParamChanged(kEnvDispDecay) || IsParamChanged(kEnvDispRelease);
     if (dispersionChanged)
     {
         mDispAttack = mParams[kEnvDispAttack].GetPlainValue();

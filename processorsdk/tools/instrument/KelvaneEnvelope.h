@@ -68,7 +68,10 @@ public:
     int32_t GetStage() const { return mStage; }
     double GetPhase() const { return mPhase; }
     float GetLastOutput() const { return mLastOutput; }
-    bool IsFinished() { return mStage == eStageIdle && mParams[KelvaneADSRParam::kGateIn].GetNormalized() <= 0.5f; }
+    bool IsFinished()
+    {
+        return mStage == eStageIdle && mParams[KelvaneADSRParam::kGateIn].GetNormalized() <= 0.5f;
+    }
 
     // Envelope curves, exposed for the read-back of a phase and for tests.
     static float FastExp(float inX);

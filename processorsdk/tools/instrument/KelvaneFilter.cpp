@@ -142,9 +142,9 @@ struct CoefficientBlock
         const __m128 w2 = mul(w, w);
         const __m128 num =
             mul(w, sub(mul(add(mul(sub(w2, set(378.0f)), w2), set(17325.0f)), w2), set(135135.0f)));
-        const __m128 den = sub(
-            mul(add(mul(sub(mul(set(28.0f), w2), set(3150.0f)), w2), set(62370.0f)), w2),
-            set(135135.0f));
+        const __m128 den =
+            sub(mul(add(mul(sub(mul(set(28.0f), w2), set(3150.0f)), w2), set(62370.0f)), w2),
+                set(135135.0f));
         const __m128 t = _mm_div_ps(num, den);
         const __m128 invT = _mm_div_ps(one, t);
         const __m128 gain = _mm_div_ps(set(-1.0f), add(invT, one));
@@ -165,9 +165,15 @@ inline float FirstSample(const dsp::ModuleProcessContext& inContext, uint32_t in
     return channel != nullptr ? channel[0] : 0.0f;
 }
 
-inline bool SwitchOn(dsp::ModuleParam& ioParam) { return ioParam.GetNormalized() > 0.5f; }
+inline bool SwitchOn(dsp::ModuleParam& ioParam)
+{
+    return ioParam.GetNormalized() > 0.5f;
+}
 
-dsp::ModuleParam Switch(const char* inName) { return dsp::ModuleParam(inName, 2, 0.0f, 1.0f); }
+dsp::ModuleParam Switch(const char* inName)
+{
+    return dsp::ModuleParam(inName, 2, 0.0f, 1.0f);
+}
 
 dsp::ModuleParam Dispersion(const char* inName)
 {
@@ -272,9 +278,10 @@ void KelvaneVCF::Reset(bool /*inHard*/)
 float KelvaneVCF::EnvelopeAmountTarget(const dsp::ModuleProcessContext& inContext)
 {
     dsp::ModuleParam& param = mParams[kEnvAmt];
-    const float amount = dsp::IsModulationConnected(inContext, KelvaneVCFInput::kEnvAmtMod)
-                             ? param.GetModulatedValue(FirstSample(inContext, KelvaneVCFInput::kEnvAmtMod))
-                             : param.GetPlainValue();
+    const float amount =
+        dsp::IsModulationConnected(inContext, KelvaneVCFInput::kEnvAmtMod)
+            ? param.GetModulatedValue(FirstSample(inContext, KelvaneVCFInput::kEnvAmtMod))
+            : param.GetPlainValue();
     return amount * kEnvAmountScale;
 }
 
@@ -390,7 +397,8 @@ bool KelvaneVCF::ProcessBlock(dsp::ModuleProcessContext& ioContext)
     }
 
     const float* zero = Work(eWorkZero);
-    const auto inputOr = [&](uint32_t inChannel) {
+    const auto inputOr = [&](uint32_t inChannel)
+    {
         const float* channel = ioContext.Input(inChannel);
         return channel != nullptr ? channel : zero;
     };

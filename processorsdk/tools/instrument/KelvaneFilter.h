@@ -10,8 +10,8 @@
 // approximations (no library calls per sample) and then runs the ladder sample by sample.
 //
 // The voice needs an internal rate of at least 80000 Hz (it outputs silence below); below
-// 100000 Hz the feedback gain is limited at high cutoffs by a table, because the one-sample
-// feedback delay would otherwise make the ladder unstable there.
+// 100000 Hz a table limits the feedback gain at high normalised cutoffs, so resonance there is
+// tamed rather than self-oscillating at full level.
 //
 // How the engine drives one voice (the cloner holds sixteen):
 // - Initialize(fs, N) once per set-up (allocates; not while processing). The first block after

@@ -8,7 +8,10 @@ namespace
 {
 using namespace KelvaneLfoParam;
 
-dsp::ModuleParam Switch(const char* inName) { return dsp::ModuleParam(inName, 2, 0.0f, 1.0f); }
+dsp::ModuleParam Switch(const char* inName)
+{
+    return dsp::ModuleParam(inName, 2, 0.0f, 1.0f);
+}
 } // namespace
 
 const std::array<KelvaneLfo::MixGains, 8> KelvaneLfo::kMixTable{{
@@ -117,8 +120,8 @@ bool KelvaneLfo::GenerateBlock(dsp::ModuleProcessContext& ioContext)
     const MixGains gains = mGains;
     for (uint32_t i = 0; i < n; ++i)
     {
-        const float w =
-            square[i] * gains.square + triangle[i] * gains.triangle + (ramp[i] * gains.ramp + gains.offset);
+        const float w = square[i] * gains.square + triangle[i] * gains.triangle +
+                        (ramp[i] * gains.ramp + gains.offset);
         const float x = w * (1.0f - mix) + mix * (source != nullptr ? source[i] : 0.0f);
         const float low = mLowPass.Process(x);
         if (direct != nullptr)

@@ -30,7 +30,10 @@ void KelvaneNoiseGen::Reset(bool /*inHard*/)
     mSlowLowPass.Clear();
 }
 
-bool KelvaneNoiseGen::PrepareBlock(dsp::ModuleProcessContext& /*ioContext*/) { return true; }
+bool KelvaneNoiseGen::PrepareBlock(dsp::ModuleProcessContext& /*ioContext*/)
+{
+    return true;
+}
 
 bool KelvaneNoiseGen::ProcessBlock(dsp::ModuleProcessContext& ioContext)
 {

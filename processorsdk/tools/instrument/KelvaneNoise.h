@@ -25,8 +25,8 @@ class KelvaneNoiseGen : public dsp::UnitModule
 public:
     static constexpr uint32_t kParameterCount = 1;
     // Time constants (2RC) of the three sections.
-    static constexpr double kLowPassConstant = 0.00002750452586042229;  // about 11573 Hz
-    static constexpr double kHighPassConstant = 0.007633329834789038;   // about 41.7 Hz
+    static constexpr double kLowPassConstant = 0.00002750452586042229;    // about 11573 Hz
+    static constexpr double kHighPassConstant = 0.007633329834789038;     // about 41.7 Hz
     static constexpr double kSlowLowPassConstant = 0.0020000620279461145; // about 159 Hz
     static constexpr float kAudioGain = 6.1669545f;
     static constexpr float kSlowGain = 80.0f;

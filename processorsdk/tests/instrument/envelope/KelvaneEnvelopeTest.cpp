@@ -22,7 +22,7 @@ namespace kt = Talvesk::Test;
 constexpr uint32_t kBlock = 88;
 constexpr float kRate = 88200.0f;
 
-// ---- The curves as designed, in double precision ----
+// ---- Reference curves in double precision ----
 
 // Attack: 2.31 (1 - e^(-0.567 p)).
 double AttackCurve(double inPhase)
@@ -38,8 +38,8 @@ double FallPhaseAt(double inRatio)
 
 double ReleaseSeconds(double inNormalized)
 {
-    return 0.0078125 + (164.0 - 0.0078125) * (std::exp(12.4 * inNormalized) - 1.0) /
-                           (std::exp(12.4) - 1.0);
+    return 0.0078125 +
+           (164.0 - 0.0078125) * (std::exp(12.4 * inNormalized) - 1.0) / (std::exp(12.4) - 1.0);
 }
 
 // Table curve: linear between nine points at 0, 1/8, ..., 1.
@@ -74,10 +74,7 @@ struct EnvelopeUnderTest
         const size_t samples = static_cast<size_t>(inSeconds * sampleRate) + 1;
         return (samples + rig.BlockSize() - 1) / rig.BlockSize() * rig.BlockSize();
     }
-    std::vector<float> Render(double inSeconds)
-    {
-        return rig.Render(envelope, Samples(inSeconds));
-    }
+    std::vector<float> Render(double inSeconds) { return rig.Render(envelope, Samples(inSeconds)); }
 
     KelvaneADSR envelope;
     kt::VoiceModuleRig rig;
@@ -248,6 +245,25 @@ TEST(KelvaneEnvelopeTest, RetriggerDuringReleaseRisesFromTheCurrentLevelUnlessHa
     EXPECT_NEAR(AttackCurve(KelvaneADSR::AttackPhaseForLevel(0.5f)), 0.5, 1e-3);
 }
 
+// A new note on a sounding voice closes and reopens the gate before the next block.
+TEST(KelvaneEnvelopeTest, GateClosedAndReopenedBeforeABlockRetriggersFromTheHeldLevel)
+{
+    EnvelopeUnderTest e;
+    e.SetNormalized(kAttack, 3.0f / 8.0f);
+    e.SetNormalized(kDecay, 0.0f);
+    e.Set(kSustain, 0.6f);
+    e.Prime();
+    e.Gate(true);
+    e.Render(0.3);
+    ASSERT_EQ(e.envelope.GetStage(), KelvaneADSR::eStageSustain);
+    e.Gate(false);
+    e.Gate(true);
+    const std::vector<float> out = e.Render(0.01);
+    EXPECT_EQ(e.envelope.GetStage(), KelvaneADSR::eStageAttack);
+    EXPECT_NEAR(out[0], 0.6f, 2e-3);
+    EXPECT_GT(out.back(), out[0]);
+}
+
 TEST(KelvaneEnvelopeTest, GateOffDuringTheAttackReleasesFromTheMomentaryLevel)
 {
     EnvelopeUnderTest e;
@@ -348,10 +364,8 @@ TEST(KelvaneEnvelopeTest, RoutedModulationInputsOffsetTheirParameters)
         float expectedNormalized;
     };
     const TimeCase cases[] = {
-        {kAttack, 0, 0.125f, true, 3.0f / 8.0f},
-        {kAttack, 0, 0.125f, false, 2.0f / 8.0f},
-        {kAttack, 0, -0.5f, true, 0.0f},
-        {kRelease, 3, 0.2f, true, 0.45f},
+        {kAttack, 0, 0.125f, true, 3.0f / 8.0f}, {kAttack, 0, 0.125f, false, 2.0f / 8.0f},
+        {kAttack, 0, -0.5f, true, 0.0f},         {kRelease, 3, 0.2f, true, 0.45f},
         {kRelease, 3, 0.2f, false, 0.25f},
     };
     for (const TimeCase& c : cases)
@@ -426,8 +440,8 @@ TEST(KelvaneEnvelopeTest, ControlRateStepsOncePerBlockAndWritesOnlyTheFirstSampl
                                 [](float v) { return v == -7.0f; }));
         firsts.push_back(e.rig.Out(0)[0]);
     }
-    const auto peak = static_cast<double>(
-        std::max_element(firsts.begin(), firsts.end()) - firsts.begin());
+    const auto peak =
+        static_cast<double>(std::max_element(firsts.begin(), firsts.end()) - firsts.begin());
     EXPECT_NEAR(peak, std::ceil(stepsPerAttack), 1.0);
     EXPECT_NEAR(firsts[5], AttackCurve(5.0 / stepsPerAttack), 2e-3);
 }
@@ -447,9 +461,11 @@ TEST(KelvaneEnvelopeTest, ReadBackPublishesStageAndPhaseWithoutChangeFlags)
         double seconds;
         float stage;
     };
-    const Step steps[] = {
-        {true, 0.01, 1.0f}, {true, 0.05, 2.0f}, {true, 0.3, 3.0f}, {false, 0.01, 4.0f},
-        {false, 2.0, 0.0f}};
+    const Step steps[] = {{true, 0.01, 1.0f},
+                          {true, 0.05, 2.0f},
+                          {true, 0.3, 3.0f},
+                          {false, 0.01, 4.0f},
+                          {false, 2.0, 0.0f}};
     e.Prime();
     for (const Step& s : steps)
     {
@@ -476,9 +492,8 @@ TEST(KelvaneEnvelopeTest, RandomParametersAndGatesStayInRangeWithoutDenormals)
     {
         if (block % 37 == 0)
         {
-            for (const uint32_t p : {kAttack, kDecay, kSustain, kRelease, kHardRetrig,
-                                     kControlRate, kEnvDispAttack, kEnvDispDecay, kEnvDispRelease,
-                                     kEnvDispAmt})
+            for (const uint32_t p : {kAttack, kDecay, kSustain, kRelease, kHardRetrig, kControlRate,
+                                     kEnvDispAttack, kEnvDispDecay, kEnvDispRelease, kEnvDispAmt})
                 e.envelope.SetParamNormalized(p, unit(random) * unit(random));
             for (uint32_t channel = 0; channel < 4; ++channel)
             {
@@ -518,10 +533,9 @@ TEST(KelvaneEnvelopeTest, ProcessingDoesNotAllocate)
 TEST(KelvaneEnvelopeTest, ParameterRecordsHaveTheirNamesAndRanges)
 {
     KelvaneADSR envelope;
-    const char* names[] = {"Attack",          "Decay",           "Sustain",
-                           "Release",         "HardRetrig",      "GateIn",
-                           "ControlRate",     "OutState",        "OutStatePhase",
-                           "__EnvDispAttack", "__EnvDispDecay",  "__EnvDispRelease",
+    const char* names[] = {"Attack",        "Decay",           "Sustain",        "Release",
+                           "HardRetrig",    "GateIn",          "ControlRate",    "OutState",
+                           "OutStatePhase", "__EnvDispAttack", "__EnvDispDecay", "__EnvDispRelease",
                            "EnvDispAmt"};
     ASSERT_EQ(envelope.GetNumParams(), KelvaneADSR::kParameterCount);
     for (uint32_t i = 0; i < KelvaneADSR::kParameterCount; ++i)

@@ -26,7 +26,7 @@ using kt::VoiceModuleRig;
 constexpr uint32_t kBlock = 88;
 constexpr float kEnvAmountScale = 1.1346679f;
 
-// ---- The filter's response as its design states it, in double precision ----
+// ---- Reference response (cutoff law, pre-warp, ladder, DC blocker) in double precision ----
 
 // Cutoff law: position x (clamped to -0.66..1.2) to hertz.
 double CutoffLawHz(double inPosition)
@@ -53,10 +53,12 @@ double LadderMagnitude(double inHz, double inCutoff, double inSampleRate)
                      (((28.0 * u2 - 3150.0) * u2 + 62370.0) * u2 - 135135.0);
     const double g = -t / (1.0 + t);
     const double a = (t - 1.0) / (t + 1.0);
-    const std::complex<double> zInv = std::polar(1.0, -2.0 * std::numbers::pi * inHz / inSampleRate);
+    const std::complex<double> zInv =
+        std::polar(1.0, -2.0 * std::numbers::pi * inHz / inSampleRate);
     const std::complex<double> stage = g * (1.0 + zInv) / (1.0 + a * zInv);
     const double k = inSampleRate * 0.2 / std::numbers::pi;
-    const std::complex<double> dc = -(k / (k + 1.0)) * (1.0 - zInv) / (1.0 + ((1.0 - k) / (k + 1.0)) * zInv);
+    const std::complex<double> dc =
+        -(k / (k + 1.0)) * (1.0 - zInv) / (1.0 + ((1.0 - k) / (k + 1.0)) * zInv);
     return std::abs(std::pow(stage, 4) * dc);
 }
 
@@ -116,7 +118,8 @@ double PitchOf(std::span<const float> inSignal, float inSampleRate)
 
 Configure Position(float inFreq, float inEnvelope = 0.0f, float inEnvAmt = 0.0f)
 {
-    return [=](FilterUnderTest& f) {
+    return [=](FilterUnderTest& f)
+    {
         f.Set(kFreq, inFreq);
         f.Set(kEnvAmt, inEnvAmt);
         f.rig.Fill(KelvaneVCFInput::kEnvelope, inEnvelope);
@@ -125,7 +128,8 @@ Configure Position(float inFreq, float inEnvelope = 0.0f, float inEnvAmt = 0.0f)
 
 Configure Resonant(const Configure& inPosition, float inRes = KelvaneVCF::kMaxResonance)
 {
-    return [=](FilterUnderTest& f) {
+    return [=](FilterUnderTest& f)
+    {
         inPosition(f);
         f.Set(kRes, inRes);
     };
@@ -137,9 +141,9 @@ struct MagnitudeCase
 {
     float sampleRate;
     float freq;
-    float envelope;   // input 1
-    float freqDisp;   // "__FreqDisp" with "FreqDispAmt" 1
-    double position;  // the cutoff position these give
+    float envelope;  // input 1
+    float freqDisp;  // "__FreqDisp" with "FreqDispAmt" 1
+    double position; // the cutoff position these give
     double dispersion;
 };
 
@@ -169,11 +173,14 @@ TEST(KelvaneFilterTest, ZeroResonanceMagnitudeFollowsTheLadderResponse)
             const double expected = kt::ToDb(LadderMagnitude(hz, cutoff, c.sampleRate));
             if (expected < -80.0)
                 continue;
-            const double measured = MeasuredGainDb(c.sampleRate, hz, [&](FilterUnderTest& f) {
-                Position(c.freq, c.envelope, c.envelope != 0.0f ? 1.0f : 0.0f)(f);
-                f.Set(kFreqDisp, c.freqDisp);
-                f.Set(kFreqDispAmt, 1.0f);
-            });
+            const double measured = MeasuredGainDb(
+                c.sampleRate, hz,
+                [&](FilterUnderTest& f)
+                {
+                    Position(c.freq, c.envelope, c.envelope != 0.0f ? 1.0f : 0.0f)(f);
+                    f.Set(kFreqDisp, c.freqDisp);
+                    f.Set(kFreqDispAmt, 1.0f);
+                });
             EXPECT_NEAR(measured, expected, 0.1)
                 << "rate " << c.sampleRate << " position " << c.position << " at " << hz << " Hz";
         }
@@ -215,7 +222,8 @@ TEST(KelvaneFilterTest, SelfOscillationPitchFollowsTheCutoffLaw)
         {176400.0f, Resonant(Position(1.0f, 1.0f, 1.0f)), CutoffLawHz(1.2), 0.5},
         {176400.0f, Resonant(Position(0.0f, 1.0f, 1.0f)), CutoffLawHz(kEnvAmountScale), 0.5},
         {88200.0f,
-         [](FilterUnderTest& f) {
+         [](FilterUnderTest& f)
+         {
              Resonant(Position(1.0f))(f);
              f.Set(kFreqDisp, 1.0f);
              f.Set(kFreqDispAmt, 1.0f);
@@ -237,7 +245,8 @@ TEST(KelvaneFilterTest, PositionIsClampedAtBothEnds)
 {
     const float fs = 176400.0f;
     const std::vector<float> noise = kt::WhiteNoise(8800, 7, 0.5);
-    const auto render = [&](float inFreq, float inEnvelope) {
+    const auto render = [&](float inFreq, float inEnvelope)
+    {
         FilterUnderTest f(fs);
         Position(inFreq, inEnvelope, 1.0f)(f);
         return f.rig.Filter(f.filter, noise);
@@ -261,68 +270,71 @@ struct ControlCase
 TEST(KelvaneFilterTest, KeyboardLfoAndCutoffInputsMoveThePosition)
 {
     using In = uint32_t;
-    const auto with = [](float inFreq, std::function<void(FilterUnderTest&)> inMore) {
-        return Configure([=](FilterUnderTest& f) {
-            Resonant(Position(inFreq))(f);
-            inMore(f);
-        });
+    const auto with = [](float inFreq, std::function<void(FilterUnderTest&)> inMore)
+    {
+        return Configure(
+            [=](FilterUnderTest& f)
+            {
+                Resonant(Position(inFreq))(f);
+                inMore(f);
+            });
     };
     const ControlCase cases[] = {
-        {"keyboard followed", with(0.5f,
-                                   [](FilterUnderTest& f) {
-                                       f.Set(kKeyFolOn, 1.0f);
-                                       f.rig.Fill(In{KelvaneVCFInput::kKeyboard}, 1.0f);
-                                   }),
+        {"keyboard followed",
+         with(0.5f,
+              [](FilterUnderTest& f)
+              {
+                  f.Set(kKeyFolOn, 1.0f);
+                  f.rig.Fill(In{KelvaneVCFInput::kKeyboard}, 1.0f);
+              }),
          0.5 + 0.306},
-        {"keyboard ignored", with(0.5f,
-                                  [](FilterUnderTest& f) {
-                                      f.rig.Fill(In{KelvaneVCFInput::kKeyboard}, 1.0f);
-                                  }),
+        {"keyboard ignored",
+         with(0.5f, [](FilterUnderTest& f) { f.rig.Fill(In{KelvaneVCFInput::kKeyboard}, 1.0f); }),
          0.5},
-        {"lfo on", with(0.5f,
-                        [](FilterUnderTest& f) {
-                            f.Set(kLFOModOn, 1.0f);
-                            f.rig.Fill(In{KelvaneVCFInput::kLfo}, 1.0f);
-                        }),
+        {"lfo on",
+         with(0.5f,
+              [](FilterUnderTest& f)
+              {
+                  f.Set(kLFOModOn, 1.0f);
+                  f.rig.Fill(In{KelvaneVCFInput::kLfo}, 1.0f);
+              }),
          0.5 + 0.1125},
-        {"lfo depth dispersed", with(0.5f,
-                                     [](FilterUnderTest& f) {
-                                         f.Set(kLFOModOn, 1.0f);
-                                         f.Set(kLfoModDisp, 1.0f);
-                                         f.Set(kModDispAmt, 1.0f);
-                                         f.rig.Fill(In{KelvaneVCFInput::kLfo}, 1.0f);
-                                     }),
+        {"lfo depth dispersed",
+         with(0.5f,
+              [](FilterUnderTest& f)
+              {
+                  f.Set(kLFOModOn, 1.0f);
+                  f.Set(kLfoModDisp, 1.0f);
+                  f.Set(kModDispAmt, 1.0f);
+                  f.rig.Fill(In{KelvaneVCFInput::kLfo}, 1.0f);
+              }),
          0.5 + 0.1125 * 2.3},
-        {"lfo off", with(0.5f,
-                         [](FilterUnderTest& f) { f.rig.Fill(In{KelvaneVCFInput::kLfo}, 1.0f); }),
+        {"lfo off",
+         with(0.5f, [](FilterUnderTest& f) { f.rig.Fill(In{KelvaneVCFInput::kLfo}, 1.0f); }), 0.5},
+        {"cutoff modulation routed",
+         with(0.3f, [](FilterUnderTest& f) { f.rig.Modulate(KelvaneVCFInput::kCutoffMod, 0.2f); }),
          0.5},
-        {"cutoff modulation routed", with(0.3f,
-                                          [](FilterUnderTest& f) {
-                                              f.rig.Modulate(KelvaneVCFInput::kCutoffMod, 0.2f);
-                                          }),
-         0.5},
-        {"cutoff modulation not routed", with(0.3f,
-                                              [](FilterUnderTest& f) {
-                                                  f.rig.Fill(In{KelvaneVCFInput::kCutoffMod}, 0.2f);
-                                              }),
+        {"cutoff modulation not routed",
+         with(0.3f, [](FilterUnderTest& f) { f.rig.Fill(In{KelvaneVCFInput::kCutoffMod}, 0.2f); }),
          0.3},
-        {"cutoff modulation held at 1.17", with(1.0f,
-                                                [](FilterUnderTest& f) {
-                                                    f.rig.Modulate(KelvaneVCFInput::kCutoffMod,
-                                                                   0.6f);
-                                                }),
+        {"cutoff modulation held at 1.17",
+         with(1.0f, [](FilterUnderTest& f) { f.rig.Modulate(KelvaneVCFInput::kCutoffMod, 0.6f); }),
          1.17},
-        {"envelope amount routed", with(0.3f,
-                                        [](FilterUnderTest& f) {
-                                            f.rig.Fill(In{KelvaneVCFInput::kEnvelope}, 0.5f);
-                                            f.rig.Modulate(KelvaneVCFInput::kEnvAmtMod, 0.4f);
-                                        }),
+        {"envelope amount routed",
+         with(0.3f,
+              [](FilterUnderTest& f)
+              {
+                  f.rig.Fill(In{KelvaneVCFInput::kEnvelope}, 0.5f);
+                  f.rig.Modulate(KelvaneVCFInput::kEnvAmtMod, 0.4f);
+              }),
          0.3 + 0.5 * 0.4 * kEnvAmountScale},
-        {"poly-mod on", with(0.3f,
-                             [](FilterUnderTest& f) {
-                                 f.Set(kPolyModOn, 1.0f);
-                                 f.rig.Fill(In{KelvaneVCFInput::kPolyMod}, 1.0f);
-                             }),
+        {"poly-mod on",
+         with(0.3f,
+              [](FilterUnderTest& f)
+              {
+                  f.Set(kPolyModOn, 1.0f);
+                  f.rig.Fill(In{KelvaneVCFInput::kPolyMod}, 1.0f);
+              }),
          0.3 + 0.1986},
     };
     const float fs = 176400.0f;
@@ -338,30 +350,37 @@ TEST(KelvaneFilterTest, KeyboardLfoAndCutoffInputsMoveThePosition)
 TEST(KelvaneFilterTest, ResonanceInputAndDispersionScaleTheFeedback)
 {
     const float fs = 96000.0f;
-    const auto level = [&](const Configure& inConfigure) {
+    const auto level = [&](const Configure& inConfigure)
+    {
         const std::vector<float> out = Ringing(fs, 1.0, inConfigure);
         return kt::Rms(std::span<const float>(out).subspan(out.size() / 2));
     };
     // "Res" 0 routed up to its maximum oscillates like "Res" at its maximum.
     const double atMaximum = level(Resonant(Position(0.5f)));
     EXPECT_GT(atMaximum, 1.0);
-    EXPECT_NEAR(level([](FilterUnderTest& f) {
-                    Position(0.5f)(f);
-                    f.rig.Modulate(KelvaneVCFInput::kResMod, 1.0f);
-                }),
+    EXPECT_NEAR(level(
+                    [](FilterUnderTest& f)
+                    {
+                        Position(0.5f)(f);
+                        f.rig.Modulate(KelvaneVCFInput::kResMod, 1.0f);
+                    }),
                 atMaximum, 0.05 * atMaximum);
     // Unrouted, the same input does nothing.
-    EXPECT_LT(level([](FilterUnderTest& f) {
-                  Position(0.5f)(f);
-                  f.rig.Fill(KelvaneVCFInput::kResMod, 1.0f);
-              }),
+    EXPECT_LT(level(
+                  [](FilterUnderTest& f)
+                  {
+                      Position(0.5f)(f);
+                      f.rig.Fill(KelvaneVCFInput::kResMod, 1.0f);
+                  }),
               1e-3);
     // Dispersion -1 at full depth takes 39 % of the feedback away: no oscillation.
-    EXPECT_LT(level([](FilterUnderTest& f) {
-                  Resonant(Position(0.5f))(f);
-                  f.Set(kResDisp, -1.0f);
-                  f.Set(kResDispAmt, 1.0f);
-              }),
+    EXPECT_LT(level(
+                  [](FilterUnderTest& f)
+                  {
+                      Resonant(Position(0.5f))(f);
+                      f.Set(kResDisp, -1.0f);
+                      f.Set(kResDispAmt, 1.0f);
+                  }),
               1e-3);
 }
 
@@ -370,29 +389,34 @@ TEST(KelvaneFilterTest, InertInputsAndParametersChangeNothing)
     const float fs = 88200.0f;
     const std::vector<float> noise = kt::WhiteNoise(8800, 3, 0.5);
     const std::vector<float> polyNoise = kt::WhiteNoise(8800, 4, 1.0);
-    const auto render = [&](const Configure& inConfigure, bool inPolyModSignal) {
+    const auto render = [&](const Configure& inConfigure, bool inPolyModSignal)
+    {
         FilterUnderTest f(fs);
         f.Set(kFreq, 0.6f);
         f.Set(kRes, 2.0f);
         f.Set(kEnvAmt, 0.5f);
         inConfigure(f);
-        return f.rig.Render(f.filter, noise.size(), 0, [&](size_t inOffset) {
-            for (uint32_t i = 0; i < kBlock; ++i)
-            {
-                f.rig.In(KelvaneVCFInput::kAudio)[i] = noise[inOffset + i];
-                f.rig.In(KelvaneVCFInput::kPolyMod)[i] = inPolyModSignal ? polyNoise[inOffset + i]
-                                                                         : 0.0f;
-            }
-        });
+        return f.rig.Render(f.filter, noise.size(), 0,
+                            [&](size_t inOffset)
+                            {
+                                for (uint32_t i = 0; i < kBlock; ++i)
+                                {
+                                    f.rig.In(KelvaneVCFInput::kAudio)[i] = noise[inOffset + i];
+                                    f.rig.In(KelvaneVCFInput::kPolyMod)[i] =
+                                        inPolyModSignal ? polyNoise[inOffset + i] : 0.0f;
+                                }
+                            });
     };
     const Configure none = [](FilterUnderTest&) {};
     const std::vector<float> reference = render(none, false);
     // "PolyModOn" off: the poly-mod signal has no effect whatever its depth.
-    EXPECT_EQ(render([](FilterUnderTest& f) {
-                  f.Set(kPolyModDisp, 1.0f);
-                  f.Set(kModDispAmt, 1.0f);
-              },
-                     true),
+    EXPECT_EQ(render(
+                  [](FilterUnderTest& f)
+                  {
+                      f.Set(kPolyModDisp, 1.0f);
+                      f.Set(kModDispAmt, 1.0f);
+                  },
+                  true),
               reference);
     // "__EnvAmtModDisp" has no effect.
     EXPECT_EQ(render([](FilterUnderTest& f) { f.Set(kEnvAmtModDisp, 1.0f); }, false), reference);
@@ -426,7 +450,8 @@ TEST(KelvaneFilterTest, VoiceStartSnapJumpsWhereAPlainStartGlides)
 {
     const float fs = 88200.0f;
     const double hz = 3000.0;
-    const auto firstBlockDb = [&](bool inSnap) {
+    const auto firstBlockDb = [&](bool inSnap)
+    {
         FilterUnderTest f(fs);
         f.Set(kFreq, 0.0f);
         const std::vector<float> sine = kt::Sine(hz, fs, f.Samples(0.2), 0.5);
@@ -437,7 +462,7 @@ TEST(KelvaneFilterTest, VoiceStartSnapJumpsWhereAPlainStartGlides)
         const std::vector<float> next = kt::Sine(hz, fs, kBlock * 2, 0.5, 0.0);
         const std::vector<float> out = f.rig.Filter(f.filter, next);
         return kt::ToDb(kt::Rms(std::span<const float>(out).subspan(kBlock / 2, kBlock / 2)) /
-                          (0.5 / std::sqrt(2.0)));
+                        (0.5 / std::sqrt(2.0)));
     };
     const double snapped = firstBlockDb(true);
     const double glided = firstBlockDb(false);
@@ -449,7 +474,8 @@ TEST(KelvaneFilterTest, VoiceStartSnapJumpsWhereAPlainStartGlides)
 TEST(KelvaneFilterTest, ResetAtHighResonanceKicksTheLadder)
 {
     const float fs = 96000.0f;
-    const auto firstBlockPeak = [&](float inRes) {
+    const auto firstBlockPeak = [&](float inRes)
+    {
         FilterUnderTest f(fs);
         Resonant(Position(0.8f), inRes)(f);
         f.Silence(0.1);
@@ -503,7 +529,8 @@ TEST(KelvaneFilterTest, FeedbackLimitTableInterpolatesAndHoldsItsLastEntry)
 
 TEST(KelvaneFilterTest, LimitTableTamesHighCutoffsOnlyBelow100kHz)
 {
-    const auto level = [](float inSampleRate, const Configure& inConfigure) {
+    const auto level = [](float inSampleRate, const Configure& inConfigure)
+    {
         const std::vector<float> out = Ringing(inSampleRate, 1.0, inConfigure);
         return kt::ToDb(kt::Rms(std::span<const float>(out).subspan(out.size() / 2)));
     };
@@ -623,9 +650,9 @@ TEST(KelvaneFilterTest, ProcessingDoesNotAllocate)
 TEST(KelvaneFilterTest, ParameterRecordsHaveTheirNamesAndRanges)
 {
     KelvaneVCF filter;
-    const char* names[] = {"Freq",        "Res",         "EnvAmt",          "KeyFolOn",
-                           "LFOModOn",    "PolyModOn",   "__FreqDisp",      "FreqDispAmt",
-                           "__ResDisp",   "ResDispAmt",  "__EnvAmtModDisp", "__LfoModDisp",
+    const char* names[] = {"Freq",          "Res",        "EnvAmt",          "KeyFolOn",
+                           "LFOModOn",      "PolyModOn",  "__FreqDisp",      "FreqDispAmt",
+                           "__ResDisp",     "ResDispAmt", "__EnvAmtModDisp", "__LfoModDisp",
                            "__PolyModDisp", "ModDispAmt"};
     ASSERT_EQ(filter.GetNumParams(), KelvaneVCF::kParameterCount);
     for (uint32_t i = 0; i < KelvaneVCF::kParameterCount; ++i)

@@ -19,8 +19,8 @@ class VoiceModuleRig
 public:
     VoiceModuleRig(uint32_t inInputs, uint32_t inOutputs, uint32_t inBlockSize)
         : mBlockSize(inBlockSize), mStride(dsp::RoundedBlockSize(inBlockSize) + 8),
-          mStorage(static_cast<size_t>(inInputs + inOutputs) * mStride, 0.0f),
-          mInputs(inInputs), mOutputs(inOutputs)
+          mStorage(static_cast<size_t>(inInputs + inOutputs) * mStride, 0.0f), mInputs(inInputs),
+          mOutputs(inOutputs)
     {
         for (uint32_t k = 0; k < inInputs; ++k)
             mInputs[k] = Channel(k);
@@ -92,11 +92,14 @@ public:
     std::vector<float> Filter(dsp::Module& ioModule, std::span<const float> inSignal,
                               uint32_t inInput = 0, uint32_t inOutput = 0)
     {
-        return Render(ioModule, inSignal.size(), inOutput, [&](size_t inOffset) {
-            float* in = Channel(inInput);
-            for (uint32_t i = 0; i < mBlockSize; ++i)
-                in[i] = inOffset + i < inSignal.size() ? inSignal[inOffset + i] : 0.0f;
-        });
+        return Render(ioModule, inSignal.size(), inOutput,
+                      [&](size_t inOffset)
+                      {
+                          float* in = Channel(inInput);
+                          for (uint32_t i = 0; i < mBlockSize; ++i)
+                              in[i] =
+                                  inOffset + i < inSignal.size() ? inSignal[inOffset + i] : 0.0f;
+                      });
     }
 
 private:

@@ -63,7 +63,7 @@ struct LfoUnderTest
     float sampleRate;
 };
 
-// The waveform mix of the design for a phase and a switch combination.
+// Reference waveform mix for a phase and a switch combination.
 double Mix(const KelvaneLfo::MixGains& inGains, double inPhase)
 {
     const double p = inPhase - std::floor(inPhase);
@@ -160,9 +160,8 @@ TEST(KelvaneLfoTest, SquareAndTriangleHaveTheirLevelsAndTheRate)
         const std::vector<float> out = t.Render(2.0);
         const double level = 10.25 * kDirect * 0.5;
         // First half of every cycle 0, second half the level; nothing in between.
-        EXPECT_TRUE(std::all_of(out.begin(), out.end(), [&](float v) {
-            return v == 0.0f || std::fabs(v - level) < 1e-6;
-        }));
+        EXPECT_TRUE(std::all_of(out.begin(), out.end(),
+                                [&](float v) { return v == 0.0f || std::fabs(v - level) < 1e-6; }));
         std::vector<float> centred(out.size());
         std::transform(out.begin(), out.end(), centred.begin(),
                        [&](float v) { return v - static_cast<float>(0.5 * level); });
@@ -184,9 +183,8 @@ TEST(KelvaneLfoTest, SquareAndTriangleHaveTheirLevelsAndTheRate)
 TEST(KelvaneLfoTest, SourceMixCrossfadesToTheAlternativeInput)
 {
     const std::vector<float> source = kt::Sine(159.15, kRate, 88200, 1.0);
-    const auto render = [&](LfoUnderTest& inT, uint32_t inOutput) {
-        return inT.rig.Filter(inT.lfo, source, 0, inOutput);
-    };
+    const auto render = [&](LfoUnderTest& inT, uint32_t inOutput)
+    { return inT.rig.Filter(inT.lfo, source, 0, inOutput); };
     {
         // All source: output 0 is the input scaled, output 1 its 159 Hz low-pass.
         LfoUnderTest t;
@@ -239,7 +237,8 @@ TEST(KelvaneLfoTest, SourceMixCrossfadesToTheAlternativeInput)
 
 TEST(KelvaneLfoTest, ModWheelScalesBothOutputs)
 {
-    const auto render = [](float inWheel, uint32_t inOutput) {
+    const auto render = [](float inWheel, uint32_t inOutput)
+    {
         LfoUnderTest t;
         t.Switches(true, false, true);
         t.Set(Gen::eParamRateUnSynced, 3.0f);
@@ -337,7 +336,8 @@ TEST(KelvaneLfoTest, RateTypeSelectsTempoSyncAndItsFactor)
 
 TEST(KelvaneLfoTest, NoiseGainIsDeclaredButChangesNothing)
 {
-    const auto render = [](float inNoiseGain) {
+    const auto render = [](float inNoiseGain)
+    {
         LfoUnderTest t;
         t.Switches(true, true, false);
         t.Set(kSourceMix, 0.5f);

@@ -19,7 +19,7 @@ namespace kt = Talvesk::Test;
 
 constexpr uint32_t kBlock = 88;
 
-// ---- The design's sections in double precision ----
+// ---- Reference sections in double precision ----
 
 struct Section
 {
@@ -70,8 +70,7 @@ double ExpectedRms(double inSampleRate, uint32_t inOutput)
 
 struct NoiseUnderTest
 {
-    explicit NoiseUnderTest(float inSampleRate, uint32_t inSeed = 12345)
-        : rig(0, 2, kBlock)
+    explicit NoiseUnderTest(float inSampleRate, uint32_t inSeed = 12345) : rig(0, 2, kBlock)
     {
         noise.SetSeed(inSeed);
         noise.SetProcessingSetup(inSampleRate, kBlock);
@@ -128,14 +127,15 @@ TEST(KelvaneNoiseTest, SpectrumIsFlatBetweenTheCornersAndFallsOutside)
     double binHz = 0.0;
     for (size_t s = 0; s < segments; ++s)
     {
-        const kt::Spectrum spectrum = kt::MagnitudeSpectrum(
-            std::span<const float>(audio).subspan(s * segment, segment), fs);
+        const kt::Spectrum spectrum =
+            kt::MagnitudeSpectrum(std::span<const float>(audio).subspan(s * segment, segment), fs);
         binHz = spectrum.mBinHz;
         power.resize(spectrum.mMagnitude.size(), 0.0);
         for (size_t k = 0; k < power.size(); ++k)
             power[k] += spectrum.mMagnitude[k] * spectrum.mMagnitude[k];
     }
-    const auto band = [&](double inHz) {
+    const auto band = [&](double inHz)
+    {
         const auto centre = static_cast<size_t>(std::lround(inHz / binHz));
         double sum = 0.0;
         for (size_t k = centre - 3; k <= centre + 3; ++k)
@@ -144,20 +144,19 @@ TEST(KelvaneNoiseTest, SpectrumIsFlatBetweenTheCornersAndFallsOutside)
     };
     const Section lp = LowPass(KelvaneNoiseGen::kLowPassConstant, fs);
     const Section hp = HighPass(KelvaneNoiseGen::kHighPassConstant, fs);
-    const auto expected = [&](double inHz) {
-        return std::norm(lp.Response(inHz, fs) * hp.Response(inHz, fs));
-    };
+    const auto expected = [&](double inHz)
+    { return std::norm(lp.Response(inHz, fs) * hp.Response(inHz, fs)); };
     // Digital corners of the two sections (bilinear, not pre-warped).
-    const double lowCorner = fs / std::numbers::pi *
-                             std::atan(1.0 / (fs * KelvaneNoiseGen::kHighPassConstant));
-    const double highCorner = fs / std::numbers::pi *
-                              std::atan(1.0 / (fs * KelvaneNoiseGen::kLowPassConstant));
-    const double reference = 1000.0;
+    const double lowCorner =
+        fs / std::numbers::pi * std::atan(1.0 / (fs * KelvaneNoiseGen::kHighPassConstant));
+    const double highCorner =
+        fs / std::numbers::pi * std::atan(1.0 / (fs * KelvaneNoiseGen::kLowPassConstant));
+    const double reference = 1000.0; // Hz, mid-band
     for (const double hz : {lowCorner, 300.0, 4000.0, highCorner, 25000.0})
     {
         const double measured = 10.0 * std::log10(band(hz) / band(reference));
-        const double designed = 10.0 * std::log10(expected(hz) / expected(reference));
-        EXPECT_NEAR(measured, designed, 0.5) << hz << " Hz";
+        const double predicted = 10.0 * std::log10(expected(hz) / expected(reference));
+        EXPECT_NEAR(measured, predicted, 0.5) << hz << " Hz";
     }
     EXPECT_NEAR(10.0 * std::log10(expected(highCorner) / expected(reference)), -3.0, 0.1);
     EXPECT_NEAR(10.0 * std::log10(expected(lowCorner) / expected(reference)), -3.0, 0.1);
