@@ -30,8 +30,7 @@ void ParamEqBand::ClearState()
     mSnap = true;
 }
 
-void ParamEqBand::SetCoefficients(int32_t inType, float inGain, float inFrequency,
-                                  float inDamping)
+void ParamEqBand::SetCoefficients(int32_t inType, float inGain, float inFrequency, float inDamping)
 {
     const bool typeChanged = !mTypeSet || inType != mType;
     const bool gainChanged = !mGainSet || inGain != mGain;

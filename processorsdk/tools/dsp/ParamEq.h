@@ -137,9 +137,9 @@ public:
     {
         for (uint32_t b = 0; b < B; ++b)
         {
-            mGainSmoothers[b] = SmootherLPF(0.02);
-            mFrequencySmoothers[b] = SmootherLPF(0.02);
-            mQSmoothers[b] = SmootherLPF(0.05);
+            mGainSmoothers[b].time = 0.02;
+            mFrequencySmoothers[b].time = 0.02;
+            mQSmoothers[b].time = 0.05;
         }
     }
 
@@ -151,8 +151,8 @@ public:
             band.SetBlockSize(inBlockSize);
         for (uint32_t b = 0; b < B; ++b)
         {
-            for (SmootherLPF* smoother : {&mGainSmoothers[b], &mFrequencySmoothers[b],
-                                          &mQSmoothers[b]})
+            for (SmootherLPF* smoother :
+                 {&mGainSmoothers[b], &mFrequencySmoothers[b], &mQSmoothers[b]})
             {
                 smoother->samplesPerTick = inBlockSize > 0 ? inBlockSize : 1;
                 smoother->sampleRate = inSampleRate;
@@ -342,8 +342,8 @@ private:
     std::array<ParamEqBand, B> mBands{};
     std::array<bool, B> mBandOn{};
     std::array<int32_t, B> mBandMode{};
-    std::array<SmootherLPF, B> mGainSmoothers{};
-    std::array<SmootherLPF, B> mFrequencySmoothers{};
-    std::array<SmootherLPF, B> mQSmoothers{};
+    std::array<SmootherLPF, B> mGainSmoothers;
+    std::array<SmootherLPF, B> mFrequencySmoothers;
+    std::array<SmootherLPF, B> mQSmoothers;
 };
 } // namespace Talvesk::dsp

@@ -47,8 +47,7 @@ public:
     {
         const uint32_t extra = mInnerOutputs > Out ? mInnerOutputs - Out : 0u;
         mScratchStorage.clear();
-        mScratchStorage.resize(static_cast<std::size_t>(extra) *
-                                   dsp::RoundedBlockSize(inBlockSize),
+        mScratchStorage.resize(static_cast<std::size_t>(extra) * dsp::RoundedBlockSize(inBlockSize),
                                0.0f);
         mScratchFrames = dsp::RoundedBlockSize(inBlockSize);
         T::SetProcessingSetup(inSampleRate, inBlockSize);
@@ -80,8 +79,8 @@ private:
             if (k < Out)
                 mOutputs[k] = inContext.Output(k);
             else if (scratchFits && !mScratchStorage.empty())
-                mOutputs[k] = mScratchStorage.data() +
-                              static_cast<std::size_t>(k - Out) * mScratchFrames;
+                mOutputs[k] =
+                    mScratchStorage.data() + static_cast<std::size_t>(k - Out) * mScratchFrames;
             else
                 mOutputs[k] = nullptr;
         }

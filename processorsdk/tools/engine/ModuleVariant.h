@@ -72,6 +72,7 @@ class ModuleVariant : public dsp::ModuleContainer<Types...>
 public:
     using ModuleParam = dsp::ModuleParam;
     static_assert(M == 2, "the bypass and fade stages treat one stereo pair");
+    static_assert(sizeof...(Types) <= 64, "pending starts are kept as one bit per alternative");
     static constexpr uint32_t kNumAlternatives = static_cast<uint32_t>(sizeof...(Types));
     // Identifier of "ModuleType": the alternatives' parameters come first.
     static constexpr uint32_t kFirstVariantId = Base::kChildParameterCount;
@@ -130,7 +131,7 @@ public:
 
     void SetProcessingSetup(float inSampleRate, uint32_t inBlockSize) override
     {
-        for (dsp::SmootherSRL* smoother : {&mBypassFade, &mModuleFade})
+        for (dsp::SmootherSRL* smoother : {&mBypassFade, &mModuleFade, &mStartFade})
         {
             smoother->sampleRate = inSampleRate;
             smoother->samplesPerTick = 1;
@@ -140,7 +141,7 @@ public:
         mModuleFade.ResetTo(1.0f);
         mActiveIndex = RequestedType();
         mBlockSize = inBlockSize;
-        dsp::AllocateBlockBuffers<2>(inBlockSize, mRampStorage, mRamps.data());
+        dsp::AllocateBlockBuffers<5>(inBlockSize, mRampStorage, mRamps.data());
     }
 
     void Reset(bool /*inHard*/) override
@@ -187,11 +188,14 @@ public:
             }
             // An alternative that ran in the last block and is still audible keeps its state:
             // clearing it mid-ramp would cut its output off with a click.
-            const bool sounding =
-                requested == old && mRanLastBlock && mModuleFade.current > 0.0f;
+            const bool sounding = requested == old && mRanLastBlock && mModuleFade.current > 0.0f;
             if (!(this->mSetupChanged && requested == old) && !sounding)
-                VisitAlternative(requested,
-                                 [](auto& ioChild, uint32_t) { ioChild.Reconfigure(false); });
+                ClearForStart(requested);
+            // The alternative still fading out after a bypass resumes too: it has not run since,
+            // so its delay lines hold audio from before the bypass.
+            if (leavingBypass && !mRanLastBlock && mActiveIndex != requested &&
+                !this->mSetupChanged)
+                ClearForStart(mActiveIndex);
         }
         if (IsOn(kCrossfadeOnBypass) && VariantChanged(kBypass))
         {
@@ -221,20 +225,19 @@ public:
         float* left = ioContext.outputs[0];
         float* right = ioContext.outputs[1];
 
+        BlockGain gain = MakeBlockGain(mBypassFade, mRamps[0]);
         if (IsOn(kCrossfadeOnBypass) && ramping)
             RunActive(ioContext);
         if (copy && !(ramping && mMuteWhileCrossfading))
         {
             if (!bypassed && !ramping)
                 return RunActive(ioContext);
-            BlockGain gain = MakeBlockGain(mBypassFade, mRamps[0]);
             CrossfadeBlock(frames, left, ioContext.inputs[0], left, gain);
             CrossfadeBlock(frames, right, ioContext.inputs[1], right, gain);
             return true;
         }
         if (bypassed || ramping)
         {
-            BlockGain gain = MakeBlockGain(mBypassFade, mRamps[0]);
             ApplyGainBlock(frames, left, right, gain);
             return true;
         }
@@ -295,6 +298,8 @@ private:
         this->AddOwnParam(ModuleParam("FadeOnModuleChange", 2, 0.0f, 1.0f));
         mBypassFade.range = 1.0f;
         mModuleFade.range = 1.0f;
+        mStartFade.range = 1.0f;
+        mStartFade.ResetTo(1.0f);
         mBypassFade.ResetTo(0.0f);
         mModuleFade.ResetTo(0.0f);
 
@@ -318,19 +323,65 @@ private:
         mSubInputs.assign(widest, nullptr);
     }
 
+    void ClearForStart(uint64_t inIndex)
+    {
+        if (VisitAlternative(inIndex, [](auto& ioChild, uint32_t) { ioChild.Reconfigure(false); }))
+            mPendingStarts |= uint64_t{1} << inIndex;
+    }
+
     template <typename F, std::size_t... I>
     bool VisitImpl(uint64_t inIndex, F& inFunction, std::index_sequence<I...>)
     {
-        return ((inIndex == I ? (inFunction(this->template GetChild<I>(),
-                                            static_cast<uint32_t>(I)),
-                                 true)
-                              : false) ||
+        return ((inIndex == I
+                     ? (inFunction(this->template GetChild<I>(), static_cast<uint32_t>(I)), true)
+                     : false) ||
                 ...);
     }
 
-    // Runs the active alternative on its input selection, then the type-change fade.
+    // Runs the active alternative on its input selection, then the type-change fade. An
+    // alternative that starts from a cleared state takes its audio through a 25 ms rising
+    // ramp of its own, so the first echo of a delay line that was just emptied grows in instead
+    // of arriving as a step.
     bool RunActive(dsp::ModuleProcessContext& ioContext)
     {
+        const uint32_t frames = ioContext.numFrames;
+        // A gain that rests below 1 (a fade-out that ended, or one asked for when the gain was
+        // already at 0) is applied too, so it can never leave the alternative at full level.
+        const bool fading =
+            IsOn(kFadeOnModuleChange) &&
+            (mModuleFade.target != mModuleFade.current || mModuleFade.current != 1.0f);
+        if (fading)
+            mModuleFade.ProcessBlock(mRamps[1], frames);
+        bool scaleInput = false;
+        if (mActiveIndex < kNumAlternatives && (mPendingStarts >> mActiveIndex) & 1u)
+        {
+            // First block of an alternative that was cleared: its input ramp starts here, when
+            // its output fades in as well (a type-change fade-in or a crossfade out of bypass);
+            // an instant switch keeps the input as it is rather than dipping the dry signal.
+            mPendingStarts &= ~(uint64_t{1} << mActiveIndex);
+            const bool fadingIn = fading && mModuleFade.target == 1.0f;
+            const bool crossfadingIn = mBypassFade.target == 1.0f && mBypassFade.current < 1.0f;
+            if (fadingIn || crossfadingIn)
+            {
+                mStartingIndex = mActiveIndex;
+                mStartFade.ResetTo(0.0f);
+                mStartFade.SetTarget(1.0f);
+            }
+        }
+        if (mStartingIndex == mActiveIndex)
+        {
+            if (mStartFade.current == mStartFade.target)
+            {
+                mStartingIndex = kNoAlternative;
+            }
+            else
+            {
+                mStartFade.ProcessBlock(mRamps[2], frames);
+                scaleInput = true;
+            }
+        }
+        const float* startRamp = mRamps[2];
+
         bool result = false;
         mRanLastBlock = true;
         const bool ran = VisitAlternative(
@@ -343,6 +394,17 @@ private:
                     mSubInputs[k] = ioContext.inputs[k];
                 for (uint32_t k = shared; k < count; ++k)
                     mSubInputs[k] = ioContext.inputs[mPrivateStart[inIndex] + (k - shared)];
+                if (scaleInput)
+                {
+                    for (uint32_t c = 0; c < 2 && c < shared; ++c)
+                    {
+                        const float* in = mSubInputs[c];
+                        float* scaled = mRamps[3 + c];
+                        for (uint32_t i = 0; i < frames; ++i)
+                            scaled[i] = in != nullptr ? in[i] * startRamp[i] : 0.0f;
+                        mSubInputs[c] = scaled;
+                    }
+                }
                 dsp::ModuleProcessContext sub = ioContext;
                 sub.inputs = mSubInputs.data();
                 sub.numInputs = count;
@@ -353,10 +415,8 @@ private:
         if (!ran)
             dsp::SilenceOutputs(ioContext);
 
-        if (IsOn(kFadeOnModuleChange) && mModuleFade.target != mModuleFade.current)
+        if (fading)
         {
-            const uint32_t frames = ioContext.numFrames;
-            mModuleFade.ProcessBlock(mRamps[1], frames);
             const float* ramp = mRamps[1];
             for (uint32_t c = 0; c < M; ++c)
             {
@@ -377,11 +437,17 @@ private:
 
     dsp::SmootherSRL mBypassFade{kBypassFadeTime};
     dsp::SmootherSRL mModuleFade{kModuleFadeTime};
+    dsp::SmootherSRL mStartFade{kModuleFadeTime};
     uint32_t mBlockSize = 0;
     dsp::AlignedFloatVector mRampStorage;
-    std::array<float*, 2> mRamps{};
+    // Bypass ramp, type-change ramp, start ramp, the started alternative's input pair.
+    std::array<float*, 5> mRamps{};
     uint64_t mActiveIndex = 0;
     bool mRanLastBlock = false;
+    // Alternatives cleared for a start that have not run yet (one bit each), and the one whose
+    // input ramp is rising.
+    uint64_t mPendingStarts = 0;
+    uint64_t mStartingIndex = kNoAlternative;
 
     std::array<uint32_t, kNumAlternatives> mInputCounts{};
     std::array<uint32_t, kNumAlternatives> mPrivateStart{};

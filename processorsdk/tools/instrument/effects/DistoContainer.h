@@ -64,7 +64,7 @@ public:
                             std::string inFilterName = "Filter")
         : Base(std::move(inName), kNumInputs, kNumOutputs, OwnRecords(inFilterName),
                dsp::kChildArgs, std::make_tuple(std::move(inStageName), true),
-               std::make_tuple(std::move(inFilterName)))
+               std::make_tuple(inFilterName))
     {
         SetForwardingList(kType, {DistoVariant::kInternalDistoType});
         SetParamNormalized(kDarkOn, 0.0f);
@@ -115,10 +115,10 @@ public:
             mFilterFirst = static_cast<int32_t>(Own(kFilterRouting).GetPlainValue()) == 0;
         if (OwnChanged(kFilterType) || OwnChanged(kFilterSlope))
         {
-            const uint32_t family =
-                std::min<uint32_t>(static_cast<uint32_t>(std::max(0.0f, Own(kFilterType).GetPlainValue())), 2);
-            const uint32_t slope =
-                std::min<uint32_t>(static_cast<uint32_t>(std::max(0.0f, Own(kFilterSlope).GetPlainValue())), 2);
+            const uint32_t family = std::min<uint32_t>(
+                static_cast<uint32_t>(std::max(0.0f, Own(kFilterType).GetPlainValue())), 2);
+            const uint32_t slope = std::min<uint32_t>(
+                static_cast<uint32_t>(std::max(0.0f, Own(kFilterSlope).GetPlainValue())), 2);
             const uint32_t mode = Modes::kModes[family * 3 + slope];
             const auto& positions = GetFilter().GetModePositions();
             const float position =

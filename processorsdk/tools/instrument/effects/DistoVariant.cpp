@@ -68,9 +68,8 @@ DistoVariant::DistoVariant(std::string inName, bool inForwardOutputGain)
     SetForwardingList(kDrive, {kFolderDrive, kWaveshaperDrive, kOverdriveDrive, kMultiDrive});
     SetForwardingList(kAutoGain, {kWaveshaperAutoComp, kFolderAutoComp, kMultiAutoComp});
     if (inForwardOutputGain)
-        SetForwardingList(kOutputGain,
-                          {kWaveshaperOutGain, kFolderOutputGain, kOverdriveLevel,
-                           kMultiOutputGain});
+        SetForwardingList(kOutputGain, {kWaveshaperOutGain, kFolderOutputGain, kOverdriveLevel,
+                                        kMultiOutputGain});
 }
 
 uint32_t DistoVariant::AlternativeForType(uint32_t inType)

@@ -1,22 +1,26 @@
 #pragma once
-// The effect module types the effect section builds, in one place: the effect library's modules
-// where they exist, the shells of StandIns.h where they do not yet. Swapping a shell for the
-// real module is a change of one alias here.
+// The effect module types the effect section builds, in one place, so the slot and the
+// distortion stage name every effect class through one alias.
 #include "processorsdk/tools/dsp/effects/BBDChorus.h"
 #include "processorsdk/tools/dsp/effects/BBDFlanger.h"
+#include "processorsdk/tools/dsp/effects/BitCrusher.h"
 #include "processorsdk/tools/dsp/effects/Chorus.h"
 #include "processorsdk/tools/dsp/effects/Compressor.h"
 #include "processorsdk/tools/dsp/effects/DelayEffect.h"
 #include "processorsdk/tools/dsp/effects/Flanger.h"
+#include "processorsdk/tools/dsp/effects/MultiDistortion.h"
 #include "processorsdk/tools/dsp/effects/MultibandCompressor.h"
+#include "processorsdk/tools/dsp/effects/MultimodeFilter.h"
+#include "processorsdk/tools/dsp/effects/MultimodeFilterPreset.h"
 #include "processorsdk/tools/dsp/effects/OctaverDelay.h"
 #include "processorsdk/tools/dsp/effects/Phaser.h"
 #include "processorsdk/tools/dsp/effects/Reverb.h"
 #include "processorsdk/tools/dsp/effects/StereoPan.h"
+#include "processorsdk/tools/dsp/effects/TS808.h"
 #include "processorsdk/tools/dsp/effects/TapeEcho.h"
 #include "processorsdk/tools/dsp/effects/Wavefolder.h"
+#include "processorsdk/tools/dsp/effects/Waveshaper.h"
 #include "processorsdk/tools/engine/ModuleContainer.h"
-#include "processorsdk/tools/instrument/effects/StandIns.h"
 
 #include <cstdint>
 #include <utility>
@@ -50,15 +54,11 @@ using MultibandCompressor = dsp::MultibandCompressor;
 using StereoPan = WithParameterCount<dsp::StereoPan, 36>;
 using FlangerBelLite = dsp::FlangerBelLite;
 using Wavefolder = dsp::Wavefolder;
-
-using BitCrusher = StandIn::BitCrusher;
-using MultiModeFilterPresetQuenvarFX = StandIn::MultiModeFilterPresetQuenvarFX;
-using MultiModeFilter = StandIn::MultiModeFilter;
-using Waveshaper = StandIn::Waveshaper;
-using TubeScreamer808 = StandIn::TubeScreamer808;
-using MultiDist = StandIn::MultiDist;
-
-// Whether the alias is the shell of StandIns.h (reported by the section's tests).
-template <typename T> inline constexpr bool kIsStandIn = std::is_base_of_v<StandIn::EffectShell, T>;
+using BitCrusher = dsp::BitCrusher;
+using MultiModeFilterPresetQuenvarFX = dsp::MultiModeFilterPresetQuenvarFX;
+using MultiModeFilter = dsp::MultiModeFilter;
+using Waveshaper = dsp::Waveshaper;
+using TubeScreamer808 = dsp::TubeScreamer808;
+using MultiDist = dsp::MultiDist;
 } // namespace SectionEffects
 } // namespace Talvesk::Processor

@@ -31,6 +31,12 @@ using FXVariantBase = engine::ModuleVariant<
     SectionEffects::MultiModeFilterPresetQuenvarFX, dsp::ParamEq<5>, SectionEffects::StereoPan,
     DistoContainer<DistoDefaultFilterModes>, SectionEffects::FlangerBelLite>;
 
+// Identifier of local parameter inLocal of effect type inType inside a slot.
+constexpr uint32_t FXEffectId(uint32_t inType, uint32_t inLocal)
+{
+    return FXVariantBase::kChildOffsets[inType] + inLocal;
+}
+
 class FXVariant : public FXVariantBase
 {
 public:
@@ -92,19 +98,19 @@ public:
     // Identifier of local parameter inLocal of effect type inType.
     static constexpr uint32_t EffectId(uint32_t inType, uint32_t inLocal)
     {
-        return kChildOffsets[inType] + inLocal;
+        return FXEffectId(inType, inLocal);
     }
 
     // The effects' dry/wet parameters, in the order "Dry_Wet_Internal" forwards to them.
     static constexpr std::array<uint32_t, 16> kDryWetTargets{
-        EffectId(kTypeReverb, 15),          EffectId(kTypeDelay, 2),
-        EffectId(kTypeOctaverDelay, 34),    EffectId(kTypeTapeEcho, 4),
-        EffectId(kTypeChorus, 0),           EffectId(kTypeCorvelChorus, 26),
-        EffectId(kTypeFlanger, 0),          EffectId(kTypePhaser, 25),
-        EffectId(kTypeCompressor, 1),       EffectId(kTypeMultibandCompressor, 84),
-        EffectId(kTypeBitCrusher, 0),       EffectId(kTypeMultiModeFilter, 12),
-        EffectId(kTypeParamEq, 1),          EffectId(kTypeStereoPan, 30),
-        EffectId(kTypeDistortion, 56),      EffectId(kTypeFlangerBelLite, 25)};
+        FXEffectId(kTypeReverb, 15),       FXEffectId(kTypeDelay, 2),
+        FXEffectId(kTypeOctaverDelay, 34), FXEffectId(kTypeTapeEcho, 4),
+        FXEffectId(kTypeChorus, 0),        FXEffectId(kTypeCorvelChorus, 26),
+        FXEffectId(kTypeFlanger, 0),       FXEffectId(kTypePhaser, 25),
+        FXEffectId(kTypeCompressor, 1),    FXEffectId(kTypeMultibandCompressor, 84),
+        FXEffectId(kTypeBitCrusher, 0),    FXEffectId(kTypeMultiModeFilter, 12),
+        FXEffectId(kTypeParamEq, 1),       FXEffectId(kTypeStereoPan, 30),
+        FXEffectId(kTypeDistortion, 56),   FXEffectId(kTypeFlangerBelLite, 25)};
 
     // A rate-type selector and the two effect parameters it drives.
     struct RateTypeTarget
@@ -153,10 +159,7 @@ public:
 
 private:
     dsp::ModuleParam& Slot(uint32_t inId) { return GetOwnParam(inId - kChildParameterCount); }
-    bool SlotChanged(uint32_t inId) const
-    {
-        return IsOwnParamChanged(inId - kChildParameterCount);
-    }
+    bool SlotChanged(uint32_t inId) const { return IsOwnParamChanged(inId - kChildParameterCount); }
     void ApplyTuning();
     float SendLevelGain(const dsp::ModuleProcessContext& inContext);
 

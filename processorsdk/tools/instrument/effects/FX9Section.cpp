@@ -1,0 +1,346 @@
+#include "processorsdk/tools/instrument/effects/FX9Section.h"
+
+#include <cmath>
+#include <cstring>
+#include <tuple>
+
+namespace Talvesk::Processor
+{
+namespace
+{
+static_assert(FX9Section::kParameterCount == 1573);
+static_assert(FX9Section::SlotFirstId(1) == 523 && FX9Section::SlotFirstId(2) == 1046 &&
+              FX9Section::kFx4Id == 1569 && FX9Section::kRouting == 1570);
+
+constexpr FX9Section::ModulationRoute Route(uint8_t inA, uint8_t inB,
+                                            std::initializer_list<uint8_t> inNulls)
+{
+    FX9Section::ModulationRoute route;
+    route.a = inA;
+    route.b = inB;
+    for (const uint8_t entry : inNulls)
+        route.nulls[route.nullCount++] = entry;
+    return route;
+}
+} // namespace
+
+FX9Section::ModulationRoute FX9Section::GetModulationRoute(uint32_t inType,
+                                                           bool inDelayModulationOption)
+{
+    switch (inType)
+    {
+    case FXVariant::kTypeReverb:
+        return Route(3, 6, {4, 5, 7, 8, 9, 11});
+    case FXVariant::kTypeDelay:
+        return inDelayModulationOption ? Route(12, 19, {13, 14, 15, 16, 17, 18})
+                                       : Route(12, 13, {14, 15, 16, 17, 18, 19});
+    case FXVariant::kTypeTapeEcho:
+        return Route(20, 21, {22, 23, 24, 25});
+    case FXVariant::kTypeOctaverDelay:
+        return Route(28, 29, {30, 31, 32, 33, 34, 35, 36});
+    case FXVariant::kTypeChorus:
+        return Route(37, 39, {38});
+    case FXVariant::kTypeCorvelChorus:
+        return Route(40, 41, {});
+    case FXVariant::kTypeFlanger:
+        return Route(42, 43, {44});
+    case FXVariant::kTypePhaser:
+        return Route(45, 46, {47, 48});
+    case FXVariant::kTypeCompressor:
+        return Route(49, 52, {50, 51});
+    case FXVariant::kTypeMultibandCompressor:
+        return Route(55, 57, {56, 58, 59, 60, 61, 62});
+    case FXVariant::kTypeBitCrusher:
+        return Route(63, 64, {65});
+    case FXVariant::kTypeMultiModeFilter:
+        return Route(71, 72, {73});
+    case FXVariant::kTypeParamEq:
+        return Route(74, 75, {76, 77, 78, 79});
+    case FXVariant::kTypeStereoPan:
+        return Route(91, 90, {});
+    case FXVariant::kTypeDistortion:
+        return Route(93, 94, {95, 96, 97, 98});
+    case FXVariant::kTypeFlangerBelLite:
+        return Route(99, 100, {});
+    default:
+        return {};
+    }
+}
+
+std::vector<dsp::ModuleParam> FX9Section::OwnRecords()
+{
+    std::vector<dsp::ModuleParam> records;
+    records.emplace_back("FX_Routing", 2u, 0.0f, 1.0f);
+    records.emplace_back("FX_Enable", 2u, 0.0f, 1.0f);
+    records.emplace_back("__FX_InGainCompensated", 1, -40.0f, 40.0f, 1.0f);
+    return records;
+}
+
+FX9Section::FX9Section(bool inDelayModulationOption)
+    : FX9Bus(std::string(), static_cast<int32_t>(kNumInputs), static_cast<int32_t>(kNumOutputs),
+             OwnRecords(), dsp::kChildArgs, std::make_tuple(std::string("FX1")),
+             std::make_tuple(std::string("FX2")), std::make_tuple(std::string("FX3")),
+             std::make_tuple(std::string("FX4"))),
+      mDelayModulationOption(inDelayModulationOption)
+{
+    SetParamValue(kInGainCompensated, 0.0f);
+    mRoutingFade.range = 1.0f;
+    mRoutingFade.ResetTo(1.0f);
+}
+
+FXVariant& FX9Section::GetSlot(uint32_t inSlot)
+{
+    switch (inSlot)
+    {
+    case 0:
+        return GetChild<0>();
+    case 1:
+        return GetChild<1>();
+    default:
+        return GetChild<2>();
+    }
+}
+
+int32_t FX9Section::RequestedRouting()
+{
+    return static_cast<int32_t>(Own(kRouting).GetPlainValue()) == kParallel ? kParallel : kSerial;
+}
+
+void FX9Section::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
+{
+    dsp::AllocateBlockBuffers<7>(inBlockSize, mScratchStorage, mScratch.data());
+    mBlockSize = inBlockSize;
+    mRoutingFade.sampleRate = inSampleRate;
+    mRoutingFade.samplesPerTick = 1;
+    mRoutingFade.UpdateCoefficients();
+    mRoutingFade.ResetTo(1.0f);
+    mRoutingMode = RequestedRouting();
+    FX9Bus::SetProcessingSetup(inSampleRate, inBlockSize);
+}
+
+void FX9Section::Reset(bool inHard)
+{
+    FX9Bus::Reset(inHard);
+    mRoutingFade.ResetTo(1.0f);
+    mRoutingMode = RequestedRouting();
+}
+
+bool FX9Section::PrepareBlock(dsp::ModuleProcessContext& /*ioContext*/)
+{
+    if (OwnChanged(kRouting))
+    {
+        const int32_t requested = RequestedRouting();
+        if (IsSetupChanged())
+        {
+            mRoutingMode = requested;
+            mRoutingFade.ResetTo(1.0f);
+        }
+        else
+        {
+            mRoutingFade.SetTarget(requested == mRoutingMode ? 1.0f : 0.0f);
+        }
+    }
+    if (OwnChanged(kEnable) && Own(kEnable).GetNormalized() < 0.5f)
+        Reconfigure(false);
+    if (OwnChanged(kInGainCompensated))
+    {
+        const float g = std::pow(10.0f, Own(kInGainCompensated).GetPlainValue() / 20.0f);
+        mGain.fill(g);
+        mInverseGain.fill(g > 0.0f ? 1.0f / g : 0.0f);
+    }
+    return true;
+}
+
+void FX9Section::FillSlotTable(uint32_t inSlot, const dsp::ModuleProcessContext& inContext)
+{
+    std::array<float*, kSlotInputs>& table = mInputTables[inSlot];
+    table[0] = mScratch[4];
+    table[1] = mScratch[5];
+    float* modA = inContext.Input(2 + inSlot);
+    float* modB = inContext.Input(5 + inSlot);
+    table[FXVariant::kSendModulationInput] = modA;
+    const ModulationRoute route = GetModulationRoute(
+        static_cast<uint32_t>(GetSlot(inSlot).GetActiveModuleIndex()), mDelayModulationOption);
+    if (route.a != 0)
+        table[route.a] = modA;
+    if (route.b != 0)
+        table[route.b] = modB;
+    for (uint8_t k = 0; k < route.nullCount; ++k)
+        table[route.nulls[k]] = nullptr;
+}
+
+void FX9Section::RunModule(uint32_t inIndex, const dsp::ModuleProcessContext& inContext,
+                           float* const* inInputs, uint32_t inNumInputs, float* const* inOutputs)
+{
+    dsp::ModuleProcessContext sub = inContext;
+    sub.inputs = inInputs;
+    sub.numInputs = inNumInputs;
+    sub.outputs = inOutputs;
+    sub.numOutputs = 2;
+    dsp::Module& module = inIndex < kNumSlots ? static_cast<dsp::Module&>(GetSlot(inIndex))
+                                              : static_cast<dsp::Module&>(GetFx4());
+    if (!dsp::RunModuleBlock(module, sub))
+        dsp::SilenceOutputs(sub);
+}
+
+void FX9Section::ProcessModuleAt(dsp::ModuleProcessContext& ioContext, uint32_t inIndex,
+                                 float* const* inInputPair, float* const* inOutputPair)
+{
+    if (inIndex > kNumSlots)
+        return;
+    std::array<float*, kSlotInputs>& table = mInputTables[inIndex];
+    if (!mFirstPositionPending)
+    {
+        table[0] = inInputPair[0];
+        table[1] = inInputPair[1];
+        if (mRoutingRamp != nullptr && inIndex < kNumSlots)
+        {
+            for (uint32_t c = 0; c < 2; ++c)
+            {
+                float* pair = inInputPair[c];
+                if (pair == nullptr)
+                    continue;
+                for (uint32_t i = 0; i < ioContext.numFrames; ++i)
+                    pair[i] *= mRoutingRamp[i];
+            }
+        }
+    }
+    mFirstPositionPending = false;
+    if (inIndex == kNumSlots)
+    {
+        RunModule(inIndex, ioContext, table.data(), 2, inOutputPair);
+        return;
+    }
+    FXVariant& slot = GetSlot(inIndex);
+    if (slot.IsSendActive())
+    {
+        std::array<float*, 2> wet{mScratch[0], mScratch[1]};
+        RunModule(inIndex, ioContext, table.data(), kSlotInputs, wet.data());
+        const uint32_t n = ioContext.numFrames;
+        for (uint32_t c = 0; c < 2; ++c)
+        {
+            engine::CopyChannel(inOutputPair[c], table[c], n);
+            float* ret = mScratch[2 + c];
+            const float* w = wet[c];
+            for (uint32_t i = 0; i < n; ++i)
+                ret[i] += w[i];
+        }
+        mSendFed = true;
+        return;
+    }
+    RunModule(inIndex, ioContext, table.data(), kSlotInputs, inOutputPair);
+}
+
+const float* FX9Section::RenderRoutingRamp(uint32_t inFrames)
+{
+    // A gain resting below 1 (a fade-out asked for while the gain was already at 0) is applied
+    // as well and completes the switch.
+    if (mRoutingFade.target == mRoutingFade.current && mRoutingFade.current == 1.0f)
+        return nullptr;
+    mRoutingFade.ProcessBlock(mScratch[6], inFrames);
+    return mScratch[6];
+}
+
+void FX9Section::FinishRoutingFade(const dsp::ModuleProcessContext& inContext, const float* inRamp)
+{
+    if (inRamp == nullptr)
+        return;
+    const uint32_t n = inContext.numFrames;
+    for (uint32_t c = 0; c < 2; ++c)
+    {
+        float* out = inContext.outputs[c];
+        for (uint32_t i = 0; i < n; ++i)
+            out[i] *= inRamp[i];
+    }
+    if (mRoutingFade.target == mRoutingFade.current && mRoutingFade.current == 0.0f)
+    {
+        mRoutingMode = RequestedRouting();
+        mRoutingFade.SetTarget(1.0f);
+    }
+}
+
+bool FX9Section::ProcessBlock(dsp::ModuleProcessContext& ioContext)
+{
+    const uint32_t n = ioContext.numFrames;
+    float* outL = ioContext.Output(0);
+    float* outR = ioContext.Output(1);
+    if (outL == nullptr || outR == nullptr || n == 0)
+        return true;
+    const float* inL = ioContext.Input(0);
+    const float* inR = ioContext.Input(1);
+    if (Own(kEnable).GetNormalized() < 0.5f || n > mBlockSize)
+    {
+        engine::CopyChannel(outL, inL, n);
+        engine::CopyChannel(outR, inR, n);
+        return true;
+    }
+
+    float* gL = mScratch[4];
+    float* gR = mScratch[5];
+    const float gain = mGain[0];
+    const float inverse = mInverseGain[0];
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        gL[i] = inL != nullptr ? inL[i] * gain : 0.0f;
+        gR[i] = inR != nullptr ? inR[i] * gain : 0.0f;
+    }
+    // While the routing changes, every slot's input and the output follow the fade, so the
+    // slots' delay lines hold silence where their input source switches (in the serial chain
+    // the gains compound: g^4 through three pass-through slots, g^2 in parallel).
+    mRoutingRamp = RenderRoutingRamp(n);
+    if (mRoutingRamp != nullptr)
+    {
+        for (uint32_t i = 0; i < n; ++i)
+        {
+            gL[i] *= mRoutingRamp[i];
+            gR[i] *= mRoutingRamp[i];
+        }
+    }
+    for (uint32_t s = 0; s < kNumSlots; ++s)
+        FillSlotTable(s, ioContext);
+
+    float* wL = mScratch[0];
+    float* wR = mScratch[1];
+    float* sL = mScratch[2];
+    float* sR = mScratch[3];
+    if (mRoutingMode == kSerial)
+    {
+        mFirstPositionPending = true;
+        mSendFed = false;
+        std::memset(sL, 0, sizeof(float) * n);
+        std::memset(sR, 0, sizeof(float) * n);
+        RunChain(ioContext);
+        // The return is added once, when any slot fed it in this block (a slot that leaves
+        // send routing during the block still hands over its last, fading, return).
+        if (mSendFed)
+        {
+            for (uint32_t i = 0; i < n; ++i)
+            {
+                outL[i] += sL[i];
+                outR[i] += sR[i];
+            }
+        }
+        for (uint32_t i = 0; i < n; ++i)
+        {
+            outL[i] *= inverse;
+            outR[i] *= inverse;
+        }
+    }
+    else
+    {
+        std::array<float*, 2> outputs{outL, outR};
+        std::array<float*, 2> wet{wL, wR};
+        std::array<float*, 2> ret{sL, sR};
+        RunModule(0, ioContext, mInputTables[0].data(), kSlotInputs, outputs.data());
+        RunModule(1, ioContext, mInputTables[1].data(), kSlotInputs, wet.data());
+        RunModule(2, ioContext, mInputTables[2].data(), kSlotInputs, ret.data());
+        for (uint32_t i = 0; i < n; ++i)
+        {
+            outL[i] = (wL[i] + outL[i] + sL[i]) * kParallelScale * inverse;
+            outR[i] = (wR[i] + outR[i] + sR[i]) * kParallelScale * inverse;
+        }
+    }
+    FinishRoutingFade(ioContext, mRoutingRamp);
+    return true;
+}
+} // namespace Talvesk::Processor

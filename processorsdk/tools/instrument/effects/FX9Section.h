@@ -1,0 +1,105 @@
+#pragma once
+// The body of the effect section (FX9Container.h names it for the engine); see there.
+#include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/ModuleParam.h"
+#include "processorsdk/tools/dsp/Smoother.h"
+#include "processorsdk/tools/engine/ModuleVariant.h"
+#include "processorsdk/tools/engine/OrderableBus.h"
+#include "processorsdk/tools/instrument/effects/FXVariant.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace Talvesk::Processor
+{
+using FX9Bus = engine::OrderableBus<FXVariant, FXVariant, FXVariant, engine::BypassedModule>;
+
+class FX9Section : public FX9Bus
+{
+public:
+    static constexpr uint32_t kNumSlots = 3;
+    static constexpr uint32_t kSlotInputs = FXVariant::kNumInputs;
+    enum EParam : uint32_t
+    {
+        kRouting = kChildParameterCount,
+        kEnable,
+        kInGainCompensated,
+        kEndParams
+    };
+    static constexpr uint32_t kParameterCount = kEndParams;
+    static constexpr uint32_t kNumInputs = 8;
+    static constexpr uint32_t kNumOutputs = 2;
+    static constexpr uint32_t kFx4Id = kChildOffsets[3];
+    static constexpr float kParallelScale = 0.33333334f;
+    static constexpr float kRoutingFadeTime = 0.025f;
+
+    enum ERouting : int32_t
+    {
+        kSerial = 0,
+        kParallel = 1,
+    };
+
+    // First identifier of slot inSlot (0 = "FX1").
+    static constexpr uint32_t SlotFirstId(uint32_t inSlot) { return kChildOffsets[inSlot]; }
+
+    // Where the section puts a slot's modulation inputs for one effect type: slot input entries
+    // of modulation A and B (0: none) and the entries of the type's private block it nulls.
+    struct ModulationRoute
+    {
+        uint8_t a = 0;
+        uint8_t b = 0;
+        std::array<uint8_t, 8> nulls{};
+        uint8_t nullCount = 0;
+    };
+    static ModulationRoute GetModulationRoute(uint32_t inType, bool inDelayModulationOption);
+
+    explicit FX9Section(bool inDelayModulationOption);
+    ~FX9Section() override = default;
+
+    void SetProcessingSetup(float inSampleRate, uint32_t inBlockSize) override;
+    void Reset(bool inHard) override;
+    bool PrepareBlock(dsp::ModuleProcessContext& ioContext) override;
+    bool ProcessBlock(dsp::ModuleProcessContext& ioContext) override;
+    void ProcessModuleAt(dsp::ModuleProcessContext& ioContext, uint32_t inIndex,
+                         float* const* inInputPair, float* const* inOutputPair) override;
+
+    FXVariant& GetSlot(uint32_t inSlot);
+    engine::BypassedModule& GetFx4() { return GetChild<3>(); }
+    int32_t GetRoutingMode() const { return mRoutingMode; }
+    float GetInputGain() const { return mGain[0]; }
+    float GetInverseGain() const { return mInverseGain[0]; }
+    bool GetDelayModulationOption() const { return mDelayModulationOption; }
+    const std::array<float*, kSlotInputs>& GetSlotInputTable(uint32_t inModule) const
+    {
+        return mInputTables[inModule];
+    }
+    const dsp::SmootherSRL& GetRoutingFade() const { return mRoutingFade; }
+
+private:
+    static std::vector<dsp::ModuleParam> OwnRecords();
+    dsp::ModuleParam& Own(uint32_t inId) { return GetOwnParam(inId - kChildParameterCount); }
+    bool OwnChanged(uint32_t inId) const { return IsOwnParamChanged(inId - kChildParameterCount); }
+    int32_t RequestedRouting();
+    void FillSlotTable(uint32_t inSlot, const dsp::ModuleProcessContext& inContext);
+    // Runs slot inSlot (or FX4 for 3) by the module protocol; a skipped or refused block
+    // leaves silence.
+    void RunModule(uint32_t inIndex, const dsp::ModuleProcessContext& inContext,
+                   float* const* inInputs, uint32_t inNumInputs, float* const* inOutputs);
+    const float* RenderRoutingRamp(uint32_t inFrames);
+    void FinishRoutingFade(const dsp::ModuleProcessContext& inContext, const float* inRamp);
+
+    dsp::AlignedFloatVector mScratchStorage;
+    std::array<float*, 7> mScratch{}; // W left/right, S left/right, G left/right, fade ramp
+    uint32_t mBlockSize = 0;
+    bool mFirstPositionPending = false;
+    bool mSendFed = false;
+    int32_t mRoutingMode = kSerial;
+    std::array<float, 4> mGain{};
+    std::array<float, 4> mInverseGain{};
+    std::array<std::array<float*, kSlotInputs>, 4> mInputTables{};
+    bool mDelayModulationOption = true;
+    dsp::SmootherSRL mRoutingFade{kRoutingFadeTime};
+    const float* mRoutingRamp = nullptr; // this block's routing gain, null when settled at 1
+};
+} // namespace Talvesk::Processor
