@@ -116,7 +116,10 @@ TEST_F(LibraryBoundaryTest, NewerGenerationsAreReachedFromAnotherSharedObject)
     ASSERT_NE(engine, nullptr);
     uint32_t latency = 0;
     EXPECT_EQ(toV9(engine, &latency), 2940u);
-    EXPECT_EQ(latency, 44u); // the block before set-up, no engine latency
+    // The block before set-up plus whatever the engine itself adds (its resampler).
+    auto* v4 = dynamic_cast<IProcessor_V4*>(engine);
+    ASSERT_NE(v4, nullptr);
+    EXPECT_EQ(latency, 44u + v4->GetEngineLatency());
     EXPECT_EQ(toForeign(engine), 0);
     delete engine; // through its own destructor, inside the library
 
@@ -167,7 +170,7 @@ TEST_F(LibraryBoundaryTest, SilenceBeforeSetUpThenSilentBlocks)
 
     ASSERT_TRUE(session.SetUp(44100.0f)) << session.GetLastError();
     EXPECT_EQ(session.GetBlockSize(), 44u);
-    EXPECT_EQ(session.GetTotalLatency(), 44u);
+    EXPECT_EQ(session.GetTotalLatency(), 44u + session.GetEngine().GetEngineLatency());
     std::vector<TimedMidi> midi = {{0, MakeMidi(0x90, 60, 100)}, {1000, MakeMidi(0x80, 60, 0)}};
     std::vector<TimedParam> params = {{10, 5, 0.5f}, {500, 2938, 3.0f}};
     std::vector<float> outLeft, outRight;
