@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 using namespace Talvesk::Render;
@@ -170,4 +172,18 @@ TEST(Renderer, ToolExitsNonZeroWithAMessageOnBadInput)
         EXPECT_NE(std::system((c + " 2>/dev/null").c_str()), 0) << c;
     EXPECT_EQ(std::system((tool + " --seconds 0.2 --out " + out + " > /dev/null").c_str()), 0);
     EXPECT_TRUE(std::filesystem::exists(out));
+}
+
+TEST(Renderer, DemoPatchRendersTheBuiltInPhraseAudiblyAndFinite)
+{
+    RenderJob job = ParseCommandLine(
+        {"--patch", (Talvesk::Test::SourceDir() / "tools/kelvane-render/patches/demo.txt").string()});
+    const RenderResult result = RenderJobToAudio(job, KV_PROCESSOR_LIBRARY);
+    const double peakDb = 20.0 * std::log10(std::max(result.peak, 1e-12));
+    EXPECT_GT(peakDb, -40.0);
+    EXPECT_LE(peakDb, 0.0);
+    // The phrase ends at 3.5 s; two seconds later the release has long passed.
+    const size_t tail = static_cast<size_t>(5.0 * job.rate);
+    for (size_t i = tail; i < result.left.size(); ++i)
+        ASSERT_TRUE(result.left[i] == 0.0f && result.right[i] == 0.0f) << "frame " << i;
 }
