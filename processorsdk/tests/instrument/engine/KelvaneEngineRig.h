@@ -1,0 +1,181 @@
+#pragma once
+// Drives the instrument engine through its processor adapter the way the plug-in's hosting does:
+// per block ClearEventQueues, parameter values, EndParameterChanges, note events, Process (with
+// denormals flushed around the block unless a test asks otherwise). Parameters are addressed by
+// their full names. Also a small sounding patch and the measurements the engine tests share.
+#include "processorsdk/tools/instrument/KelvaneProcessor.h"
+#include "processorsdk/tools/processor/DsplibProcessor.h"
+
+#include <xmmintrin.h>
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace Talvesk::Processor::Test
+{
+using KelvaneAdapter = DsplibProcessor<KelvaneProcessor, 1>;
+
+class KelvaneEngineRig
+{
+public:
+    // Sets the engine up at inSampleRate and, unless told otherwise, puts master tune and pitch
+    // bend at their centres (a fresh engine plays flat by design).
+    explicit KelvaneEngineRig(float inSampleRate, bool inNeutralTuning = true,
+                              bool inFlushDenormals = true)
+        : mAdapter(static_cast<KelvaneAdapter*>(CreateProcessorObject<KelvaneAdapter>())),
+          mFlushDenormals(inFlushDenormals)
+    {
+        if (!mAdapter)
+            throw std::runtime_error("engine construction failed");
+        if (!mAdapter->SetSampleRate(&inSampleRate))
+            throw std::runtime_error("engine set-up failed");
+        mSampleRate = inSampleRate;
+        mBlockSize = mAdapter->GetBlockSize(inSampleRate);
+        mLeft.assign(mBlockSize, 0.0f);
+        mRight.assign(mBlockSize, 0.0f);
+        if (inNeutralTuning)
+        {
+            Set("MasterTuneFactor", 0.5f);
+            Set("VST3_PitchBend", 0.5f);
+        }
+    }
+
+    KelvaneAdapter& Adapter() { return *mAdapter; }
+    KelvaneProcessor& Engine() { return mAdapter->GetEngine(); }
+    float SampleRate() const { return mSampleRate; }
+    uint32_t BlockSize() const { return mBlockSize; }
+
+    // Identifier of a full parameter name; throws for an unknown name.
+    uint32_t Id(const std::string& inName) const
+    {
+        const auto& ids = Names();
+        const auto it = ids.find(inName);
+        if (it == ids.end())
+            throw std::runtime_error("no parameter named " + inName);
+        return it->second;
+    }
+    // Normalised value, applied at the next block as the plug-in would send it.
+    void Set(const std::string& inName, float inNormalized) { SetId(Id(inName), inNormalized); }
+    void SetId(uint32_t inId, float inNormalized) { mPending.emplace_back(inId, inNormalized); }
+    float Get(const std::string& inName)
+    {
+        float value = 0.0f;
+        mAdapter->GetParamValue(Id(inName), &value);
+        return value;
+    }
+
+    void NoteOn(uint8_t inNote, uint8_t inVelocity = 100, uint8_t inChannel = 0)
+    {
+        mMidi.push_back({static_cast<uint8_t>(0x90 | inChannel), inNote, inVelocity, 0});
+    }
+    void NoteOff(uint8_t inNote, uint8_t inChannel = 0)
+    {
+        mMidi.push_back({static_cast<uint8_t>(0x80 | inChannel), inNote, 0, 0});
+    }
+    void PolyPressure(uint8_t inNote, uint8_t inPressure, uint8_t inChannel = 0)
+    {
+        mMidi.push_back({static_cast<uint8_t>(0xA0 | inChannel), inNote, inPressure, 0});
+    }
+
+    // One engine block; answers what Process answered. inFrames 0 means a full block.
+    bool Block(uint32_t inFrames = 0)
+    {
+        const uint32_t frames = inFrames == 0 ? mBlockSize : inFrames;
+        const uint32_t saved = _mm_getcsr();
+        if (mFlushDenormals)
+            _mm_setcsr(saved | 0x8040u);
+        mAdapter->ClearEventQueues();
+        for (const auto& [id, value] : mPending)
+            mAdapter->SetParamValue(id, value);
+        mPending.clear();
+        mAdapter->EndParameterChanges();
+        for (const TalveskMIDIPacket& packet : mMidi)
+            mAdapter->PushMidiEvent(&packet);
+        mMidi.clear();
+        float* channels[2] = {mLeft.data(), mRight.data()};
+        TalveskProcessData data;
+        data.outputs = channels;
+        data.numOutputs = 2;
+        data.numFrames = frames;
+        data.transport.tempo = 120.0f;
+        data.transport.sampleRate = mSampleRate;
+        const bool rendered = mAdapter->Process(&data);
+        _mm_setcsr(saved);
+        mLastFrames = frames;
+        return rendered;
+    }
+
+    std::span<const float> LastLeft() const { return {mLeft.data(), mLastFrames}; }
+    std::span<const float> LastRight() const { return {mRight.data(), mLastFrames}; }
+
+    // At least inSeconds of audio in whole blocks; appends to outLeft (and outRight).
+    void Render(double inSeconds, std::vector<float>& outLeft, std::vector<float>* outRight = nullptr)
+    {
+        const auto blocks = static_cast<uint64_t>(inSeconds * mSampleRate / mBlockSize + 0.999);
+        for (uint64_t b = 0; b < blocks; ++b)
+        {
+            Block();
+            outLeft.insert(outLeft.end(), mLeft.begin(), mLeft.begin() + mLastFrames);
+            if (outRight != nullptr)
+                outRight->insert(outRight->end(), mRight.begin(), mRight.begin() + mLastFrames);
+        }
+    }
+    std::vector<float> Render(double inSeconds)
+    {
+        std::vector<float> out;
+        Render(inSeconds, out);
+        return out;
+    }
+
+    // A plain sawtooth on oscillator 1 at the note's pitch, the filter wide open, an organ
+    // envelope with a short release.
+    void ApplySawPatch()
+    {
+        Set("KelvaneVCO_SawOn1", 1.0f);
+        Set("KelvaneVCO_Osc1Level", 1.0f);
+        Set("KelvaneVCO_Freq1", 24.0f / 60.0f); // 0 semitones
+        Set("KelvaneVCF_Freq", 1.0f);
+        Set("VCA_KelvaneADSR_Sustain", 1.0f);
+        Set("VCA_KelvaneADSR_Release", 0.2f);
+        Set("PlayMode", 1.0f); // 16 voices
+    }
+
+    // Normalised value of a discrete record with inCount values for its index inIndex.
+    static float Discrete(uint32_t inIndex, uint32_t inCount)
+    {
+        return static_cast<float>(inIndex) / static_cast<float>(inCount - 1);
+    }
+
+private:
+    const std::unordered_map<std::string, uint32_t>& Names() const
+    {
+        if (mNames.empty())
+        {
+            for (uint32_t id = 0; id < KelvaneAdapter::kParameterCount; ++id)
+            {
+                ProcessorParamInfo info;
+                if (mAdapter->GetParameterInfo(id, &info))
+                    mNames.emplace(info.name, id);
+            }
+        }
+        return mNames;
+    }
+
+    std::unique_ptr<KelvaneAdapter> mAdapter;
+    bool mFlushDenormals = true;
+    float mSampleRate = 0.0f;
+    uint32_t mBlockSize = 0;
+    uint32_t mLastFrames = 0;
+    std::vector<float> mLeft;
+    std::vector<float> mRight;
+    std::vector<std::pair<uint32_t, float>> mPending;
+    std::vector<TalveskMIDIPacket> mMidi;
+    mutable std::unordered_map<std::string, uint32_t> mNames;
+};
+} // namespace Talvesk::Processor::Test

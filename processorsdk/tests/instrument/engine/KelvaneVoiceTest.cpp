@@ -1,0 +1,278 @@
+// Voices of the instrument engine as a player meets them: how many sound in each play mode,
+// retrigger and legato in mono, exact silence once every release is over, what panic, a preset
+// load and a polyphony change do to sounding voices, and the voice lights.
+#include "processorsdk/tests/instrument/engine/KelvaneEngineRig.h"
+#include "testsupport/src/dsp/Analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace Talvesk::Processor::Test
+{
+namespace
+{
+using Talvesk::Test::Peak;
+
+bool AllZero(std::span<const float> inSignal)
+{
+    return std::all_of(inSignal.begin(), inSignal.end(), [](float x) { return x == 0.0f; });
+}
+
+TEST(KelvaneEngineVoices, PlayModeSetsTheUsableVoices)
+{
+    struct Case
+    {
+        uint32_t playMode;
+        uint32_t voices;
+    };
+    const Case cases[] = {{0, 1}, {1, 1}, {2, 2}, {5, 5}, {8, 8}, {9, 12}, {10, 16}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "PlayMode " << c.playMode);
+        KelvaneEngineRig rig(48000.0f);
+        rig.ApplySawPatch();
+        rig.Set("PlayMode", KelvaneEngineRig::Discrete(c.playMode, 11));
+        rig.Block();
+        for (uint8_t n = 0; n < 16; ++n)
+            rig.NoteOn(static_cast<uint8_t>(48 + n));
+        rig.Render(0.05);
+        KelvaneProcessor& engine = rig.Engine();
+        EXPECT_EQ(engine.GetNumActiveVoices(), c.voices);
+        EXPECT_EQ(engine.polyphonyVoices.size(), c.voices);
+        EXPECT_EQ(engine.mono, c.voices == 1 ? 1u : 0u);
+    }
+}
+
+TEST(KelvaneEngineVoices, UnisonStacksVoicesWhateverThePlayMode)
+{
+    for (const uint32_t stacked : {2u, 5u, 8u})
+    {
+        KelvaneEngineRig rig(48000.0f);
+        rig.ApplySawPatch(); // PlayMode 16 voices, ignored in unison
+        rig.Block();
+        rig.Set("UnisonSwitch", 1.0f);
+        rig.Set("Unison", KelvaneEngineRig::Discrete(stacked - 2, 7));
+        rig.Block();
+        rig.NoteOn(60);
+        rig.Render(0.02);
+        EXPECT_EQ(rig.Engine().GetNumActiveVoices(), stacked);
+        rig.NoteOn(64); // mono: the stack moves to the new note
+        rig.Render(0.02);
+        EXPECT_EQ(rig.Engine().GetNumActiveVoices(), stacked);
+        for (uint32_t v = 0; v < stacked; ++v)
+            EXPECT_EQ(rig.Engine().voices[v].noteInfo.note, 64) << v;
+        EXPECT_TRUE(rig.Engine().IsUnisonOn());
+        EXPECT_EQ(rig.Engine().GetPlayModeIndex(), 10u); // kept from before unison
+    }
+}
+
+TEST(KelvaneEngineVoices, MonoRetriggersWhileLegatoModeContinues)
+{
+    struct Case
+    {
+        uint32_t playMode;
+        bool retriggers;
+    };
+    for (const Case c : {Case{0, true}, Case{1, false}})
+    {
+        SCOPED_TRACE(testing::Message() << "PlayMode " << c.playMode);
+        KelvaneEngineRig rig(48000.0f);
+        rig.ApplySawPatch();
+        rig.Set("PlayMode", KelvaneEngineRig::Discrete(c.playMode, 11));
+        rig.Set("VCA_KelvaneADSR_Attack", 0.5f); // 0.36 s
+        rig.Set("VCA_KelvaneADSR_Sustain", 0.5f);
+        rig.Block();
+        rig.NoteOn(60);
+        rig.Render(1.0);
+        KelvaneADSR& amp = rig.Engine().GetAmpEnvelopes().GetVoice(0);
+        ASSERT_EQ(amp.GetStage(), KelvaneADSR::eStageSustain);
+        rig.NoteOn(67); // 60 still held
+        rig.Block();
+        EXPECT_EQ(amp.GetStage() == KelvaneADSR::eStageAttack, c.retriggers);
+        EXPECT_EQ(rig.Engine().voices[0].noteInfo.note, 67);
+        // After a release the next note opens the gates again in both modes.
+        rig.NoteOff(60);
+        rig.NoteOff(67);
+        rig.Render(0.3);
+        rig.NoteOn(72);
+        rig.Block();
+        EXPECT_EQ(amp.GetStage(), KelvaneADSR::eStageAttack);
+    }
+}
+
+TEST(KelvaneEngineVoices, OutputIsExactlySilentOnceEveryReleaseHasPassed)
+{
+    for (const float rate : {44100.0f, 48000.0f, 88200.0f, 96000.0f})
+    {
+        SCOPED_TRACE(testing::Message() << "rate " << rate);
+        KelvaneEngineRig rig(rate);
+        rig.ApplySawPatch();
+        rig.Set("KelvaneVCO_SquareOn1", 1.0f);
+        rig.Set("KelvaneVCO_NoiseLevel", 0.3f);
+        rig.Set("VCF_KelvaneADSR_Sustain", 0.5f);
+        rig.Set("KelvaneVCF_EnvAmt", 0.5f);
+        rig.Set("KelvaneVCF_Res", 0.6f);
+        rig.Block();
+        for (const uint8_t n : {40, 47, 52, 55, 59, 64, 71, 76})
+            rig.NoteOn(n);
+        std::vector<float> left, right;
+        rig.Render(0.5, left, &right);
+        EXPECT_GT(Peak(left), 0.01);
+        EXPECT_EQ(rig.Engine().GetNumActiveVoices(), 8u);
+        for (const uint8_t n : {40, 47, 52, 55, 59, 64, 71, 76})
+            rig.NoteOff(n);
+        rig.Render(1.0); // releases of 15 ms, dispersed, plus every filter tail
+        EXPECT_EQ(rig.Engine().GetNumActiveVoices(), 0u);
+        left.clear();
+        right.clear();
+        rig.Render(0.5, left, &right);
+        EXPECT_TRUE(AllZero(left));
+        EXPECT_TRUE(AllZero(right));
+        for (uint32_t k = 1; k <= 16; ++k)
+            EXPECT_EQ(rig.Get("DispersionLed" + std::to_string(k)), 0.0f) << k;
+    }
+}
+
+TEST(KelvaneEngineVoices, VoiceLightsFollowTheVoices)
+{
+    KelvaneEngineRig rig(48000.0f);
+    rig.ApplySawPatch();
+    rig.Block();
+    for (const uint8_t n : {60, 62, 64, 65})
+        rig.NoteOn(n);
+    rig.Block();
+    for (uint32_t k = 1; k <= 16; ++k)
+        EXPECT_EQ(rig.Get("DispersionLed" + std::to_string(k)), k <= 4 ? 1.0f : 0.0f) << k;
+    rig.NoteOff(62); // voice 1
+    rig.Render(0.5);
+    EXPECT_EQ(rig.Get("DispersionLed2"), 0.0f);
+    EXPECT_EQ(rig.Get("DispersionLed4"), 1.0f);
+}
+
+TEST(KelvaneEngineVoices, PanicSilencesWhileVoicesRunOn)
+{
+    KelvaneEngineRig rig(48000.0f);
+    rig.ApplySawPatch();
+    rig.Block();
+    rig.NoteOn(60);
+    rig.Render(0.1);
+    ASSERT_GT(Peak(rig.LastLeft()), 0.01);
+    rig.Set("Panic", 1.0f); // resets the engine, then holds it silent
+    rig.Block();
+    rig.NoteOn(64);
+    rig.Render(0.1);
+    EXPECT_TRUE(AllZero(rig.LastLeft()));
+    EXPECT_TRUE(AllZero(rig.LastRight()));
+    EXPECT_EQ(rig.Engine().GetNumActiveVoices(), 1u);
+    EXPECT_EQ(rig.Engine().GetAmpEnvelopes().GetVoice(0).GetStage(), KelvaneADSR::eStageSustain);
+    // Envelopes keep running: the release completes while silent.
+    rig.NoteOff(64);
+    rig.Render(0.5);
+    EXPECT_EQ(rig.Engine().GetNumActiveVoices(), 0u);
+    rig.Set("Panic", 0.0f);
+    rig.NoteOn(64);
+    rig.Render(0.1);
+    EXPECT_GT(Peak(rig.LastLeft()), 0.01);
+}
+
+TEST(KelvaneEngineVoices, PresetLoadSilencesAtOnceAndReleasesTheSustain)
+{
+    KelvaneEngineRig rig(96000.0f); // voices at the host rate: no decimator tail
+    rig.ApplySawPatch();
+    rig.Set("VCA_KelvaneADSR_Release", 0.9f); // seconds of release
+    rig.Set("VST3_CtrlSustainOnOff", 1.0f);
+    rig.Block();
+    rig.NoteOn(60);
+    rig.NoteOn(64);
+    rig.Render(0.2);
+    const double before = Peak(rig.LastLeft());
+    ASSERT_GT(before, 0.01);
+
+    rig.Set("PresetLoading", 1.0f);
+    rig.Block();
+    EXPECT_TRUE(AllZero(rig.LastLeft()));
+    rig.Set("PresetLoading", 0.0f);
+    rig.Block();
+    EXPECT_EQ(rig.Get("VST3_CtrlSustainOnOff"), 0.0f);
+    EXPECT_EQ(rig.Get("Arp_Hold"), 0.0f);
+    ParameterPacket* packets = nullptr;
+    uint32_t count = 0;
+    ASSERT_TRUE(rig.Adapter().PopOutputParamPackets(&packets, &count));
+    bool reported = false;
+    for (uint32_t i = 0; i < count; ++i)
+        reported = reported || (packets[i].id == 2813 && packets[i].value == 0.0f);
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(rig.Engine().GetNumActiveVoices(), 0u);
+}
+
+TEST(KelvaneEngineVoices, LoweredPolyphonyKillsVoicesWithinTheBlock)
+{
+    KelvaneEngineRig rig(96000.0f); // no decimator tail at this rate
+    rig.ApplySawPatch();
+    rig.Set("VCA_KelvaneADSR_Release", 0.9f);
+    rig.Block();
+    for (const uint8_t n : {60, 64, 67, 71})
+        rig.NoteOn(n);
+    rig.Render(0.1);
+    rig.Set("PlayMode", KelvaneEngineRig::Discrete(2, 11)); // two voices, polyphonic
+    rig.Block();
+    EXPECT_EQ(rig.Engine().GetNumActiveVoices(), 2u);
+    std::vector<float> twoVoices = rig.Render(0.1);
+    EXPECT_GT(Peak(twoVoices), 0.01);
+    rig.Set("PlayMode", 0.0f); // mono: every sounding voice is stopped
+    rig.Block();
+    EXPECT_TRUE(AllZero(rig.LastLeft()));
+    EXPECT_EQ(rig.Engine().GetNumActiveVoices(), 0u);
+}
+
+TEST(KelvaneEngineVoices, KeysReuseTheirVoiceInAllocationModeOne)
+{
+    KelvaneEngineRig rig(48000.0f);
+    rig.ApplySawPatch();
+    rig.Set("VoiceAllocMode", 1.0f);
+    rig.Block();
+    rig.NoteOn(60);
+    rig.NoteOn(62);
+    rig.Render(0.05);
+    rig.NoteOff(60);
+    rig.NoteOff(62);
+    rig.Render(0.5);
+    rig.NoteOn(62);
+    rig.Block();
+    EXPECT_EQ(rig.Engine().voices[1].noteInfo.note, 62);
+    EXPECT_TRUE(rig.Engine().voices[1].active);
+    EXPECT_FALSE(rig.Engine().voices[0].active);
+}
+
+TEST(KelvaneEngineVoices, OversamplingBelow88kHz)
+{
+    struct Case
+    {
+        float rate;
+        bool oversampled;
+    };
+    for (const Case c : {Case{44100.0f, true}, Case{48000.0f, true}, Case{88200.0f, false},
+                         Case{96000.0f, false}, Case{192000.0f, false}})
+    {
+        SCOPED_TRACE(c.rate);
+        KelvaneEngineRig rig(c.rate);
+        EXPECT_EQ(rig.Engine().IsOversampling(), c.oversampled);
+        if (c.oversampled)
+        {
+            EXPECT_EQ(rig.Engine().GetVoiceBlockSize(), 2 * rig.BlockSize());
+        }
+        EXPECT_EQ(rig.Engine().GetLatency(), 4u);
+        EXPECT_EQ(rig.Adapter().GetEngineLatency(), 4u);
+    }
+    // A later set-up at another rate decides again.
+    KelvaneEngineRig rig(96000.0f);
+    float rate = 44100.0f;
+    ASSERT_TRUE(rig.Adapter().SetSampleRate(&rate));
+    EXPECT_TRUE(rig.Engine().IsOversampling());
+}
+} // namespace
+} // namespace Talvesk::Processor::Test

@@ -1,0 +1,294 @@
+#pragma once
+// The instrument's sound engine: the synth frame over the instrument's seventeen modules, plus
+// the voice manager and the aftertouch and MPE manager whose hooks it implements.
+//
+// Why it is built this way:
+// - Every module is a member of the frame's container, in identifier order, so the 2938 engine
+//   identifiers are fixed at compile time; the engine's own 62 records follow the frame's 65.
+// - All work buffers and the per-voice channel tables are built by the processing set-up; a
+//   block only moves values and runs modules, it never allocates.
+// - Below 88 kHz the voice modules (oscillators, noise, the instrument LFO, filters, envelopes)
+//   run at twice the host rate and the voice mix is decimated by two before the effect section;
+//   everything else (note handling, matrix, generators, effects) runs at the host rate.
+// - Modulation reaches the voice modules through the matrix's one-value destination buffers,
+//   read once per block; pitch is computed once per block per voice.
+//
+// Split: KelvaneProcessor.cpp holds construction, set-up and parameter application,
+// KelvaneVoiceProcessing.cpp the block rendering and the voice hooks.
+#include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/Downsampler.h"
+#include "processorsdk/tools/dsp/Smoother.h"
+#include "processorsdk/tools/dsp/generators/FunctionTool.h"
+#include "processorsdk/tools/dsp/generators/LFO.h"
+#include "processorsdk/tools/dsp/generators/MultiPointEnvelope.h"
+#include "processorsdk/tools/engine/Arpeggiator.h"
+#include "processorsdk/tools/engine/ChordGenerator.h"
+#include "processorsdk/tools/engine/Glider.h"
+#include "processorsdk/tools/engine/ModMatrix.h"
+#include "processorsdk/tools/engine/ModuleCloner.h"
+#include "processorsdk/tools/engine/NoteInfo.h"
+#include "processorsdk/tools/engine/VoiceManager.h"
+#include "processorsdk/tools/engine/VoiceManagerExpression.h"
+#include "processorsdk/tools/instrument/KelvaneEnvelope.h"
+#include "processorsdk/tools/instrument/KelvaneFilter.h"
+#include "processorsdk/tools/instrument/KelvaneLfo.h"
+#include "processorsdk/tools/instrument/KelvaneNoise.h"
+#include "processorsdk/tools/instrument/KelvaneOscillatorPair.h"
+#include "processorsdk/tools/instrument/KelvaneParams.h"
+#include "processorsdk/tools/instrument/KelvaneProcessorEffects.h"
+#include "processorsdk/tools/processor/SynthProcessor.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace Talvesk::Processor
+{
+// The noise source as the engine's container sees it: shared by all voices and without
+// identifiers of its own (its one unnamed record is internal).
+class KelvaneNoiseSource : public KelvaneNoiseGen
+{
+public:
+    static constexpr uint32_t kParameterCount = 0;
+    using KelvaneNoiseGen::KelvaneNoiseGen;
+    // What the container counts: no identifiers.
+    uint32_t GetNumParams() const { return 0; }
+};
+
+// The modulation matrix as the engine's container sees it: plain values set by identifier are
+// amounts (-1..1) and switches, as their normalised forms are.
+class KelvaneModulations : public engine::ModulationsManager
+{
+public:
+    using ModulationsManager::ModulationsManager;
+    ~KelvaneModulations() override;
+
+    bool SetParamValue(uint32_t inIndex, float inValue);
+};
+
+using KelvaneOscillatorCloner = engine::ModuleCloner<KelvaneVCO, 16, 0, 12>;
+using KelvaneFilterCloner = engine::ModuleCloner<KelvaneVCF, 16, 0, 5>;
+using KelvaneEnvelopeCloner = engine::ModuleCloner<KelvaneADSR, 16, 0, 3>;
+using KelvaneGlider = engine::Glider<16, dsp::SmootherSRL>;
+using KelvaneCurve = dsp::FunctionTool<4, 0>;
+using KelvaneFunctionCloner = engine::ModuleCloner<dsp::MultiPointEnvelope<64>, 16, 1, 0>;
+using KelvaneMatrixLfoCloner = engine::ModuleCloner<dsp::LFO, 16, 1, 0>;
+
+using KelvaneFrame =
+    SynthProcessor<64, 10, 1, KelvaneOscillatorCloner, KelvaneNoiseSource, KelvaneFilterCloner,
+                   KelvaneEnvelopeCloner, KelvaneEnvelopeCloner, KelvaneLfo, KelvaneGlider,
+                   engine::ChordGenerator, engine::LegacyArpeggiatorAdapter,
+                   KelvaneModulations, KelvaneCurve, KelvaneCurve, KelvaneCurve,
+                   KelvaneCurve, KelvaneFunctionCloner, KelvaneMatrixLfoCloner,
+                   KelvaneEffectSection>;
+
+using KelvaneVoiceManager = engine::IVoiceManager<16, engine::VoiceInfoT<engine::NoteInfo>, 0>;
+using KelvaneExpressionManager = engine::IAftertouchAndMPEManager<16>;
+
+class KelvaneProcessor : public KelvaneFrame,
+                         public KelvaneVoiceManager,
+                         public KelvaneExpressionManager
+{
+public:
+    // Modules in container order.
+    enum EModule : uint32_t
+    {
+        eModOscillators = 0,
+        eModNoise,
+        eModFilters,
+        eModFilterEnvelopes,
+        eModAmpEnvelopes,
+        eModLfo,
+        eModGlider,
+        eModChords,
+        eModArpeggiator,
+        eModMatrix,
+        eModVelocityCurve,
+        eModAftertouchCurve,
+        eModModWheelCurve,
+        eModKeyboardCurve,
+        eModFunctions,
+        eModMatrixLfos,
+        eModEffects,
+    };
+
+    static constexpr uint32_t kVoices = 16;
+    static constexpr uint32_t kFirstEngineId = kFirstEngineParamId;
+    static constexpr uint32_t kParameterCount = kFirstEngineParamId + KelvaneParam::kCount;
+    static constexpr float kVoiceMixGain = 0.13f;
+    // Host rates from this one up run the voices at the host rate.
+    static constexpr float kOversamplingLimit = 88000.0f;
+
+    // Module identifier ranges.
+    static constexpr uint32_t ModuleId(uint32_t inModule, uint32_t inParam)
+    {
+        return Container::kChildOffsets[inModule] + inParam;
+    }
+    static constexpr uint32_t EngineId(uint32_t inEngineParam)
+    {
+        return kFirstEngineParamId + inEngineParam;
+    }
+
+    KelvaneProcessor();
+    ~KelvaneProcessor() override;
+    KelvaneProcessor(const KelvaneProcessor&) = delete;
+    KelvaneProcessor& operator=(const KelvaneProcessor&) = delete;
+
+    // --- module ----------------------------------------------------------------------------
+    float GetParamNormalized(uint32_t inId) override;
+
+    // --- frame hooks -----------------------------------------------------------------------
+    void OnProcessingSetup(float inSampleRate, uint32_t inBlockSize) override;
+    void OnReset(bool inHard) override;
+    bool Render(dsp::ModuleProcessContext& ioContext) override;
+    bool ApplyParameters(dsp::ModuleProcessContext& ioContext) override;
+    void StopAllVoices(bool inLoading) override;
+    bool AcceptParamData(uint32_t inId, const void* inData, uint32_t inSize) override;
+    uint32_t GetLatency() override;
+
+    // --- voice manager ---------------------------------------------------------------------
+    void OnStartVoice(uint32_t inVoice, const engine::NoteInfo& inNote, bool inLegato) override;
+    bool IsVoiceFinished(uint32_t inVoice) override;
+    void OnReleaseVoice(uint32_t inVoice) override;
+    engine::TuningClient* GetTuningClient() override;
+    void OnKillVoice(uint32_t inVoice) override;
+    void OnVoiceEnded(uint32_t inVoice) override;
+
+    // --- aftertouch and MPE manager --------------------------------------------------------
+    void SetAftertouchMono(bool inMono) override;
+    void CollectVoicesForNote(uint8_t inNote, uint8_t inChannel, VoiceIndexList& ioList) override;
+    void SetVoiceAftertouch(uint32_t inVoice, float inValue) override;
+    void SetGlobalAftertouch(float inValue) override;
+    void SetVoiceSlide(uint32_t inVoice, float inValue) override;
+
+    // --- modules and state, for the owner's tools and tests --------------------------------
+    KelvaneOscillatorCloner& GetOscillators() { return GetChild<eModOscillators>(); }
+    KelvaneNoiseSource& GetNoise() { return GetChild<eModNoise>(); }
+    KelvaneFilterCloner& GetFilters() { return GetChild<eModFilters>(); }
+    KelvaneEnvelopeCloner& GetFilterEnvelopes() { return GetChild<eModFilterEnvelopes>(); }
+    KelvaneEnvelopeCloner& GetAmpEnvelopes() { return GetChild<eModAmpEnvelopes>(); }
+    KelvaneLfo& GetLfo() { return GetChild<eModLfo>(); }
+    KelvaneGlider& GetGlider() { return GetChild<eModGlider>(); }
+    engine::ChordGenerator& GetChords() { return GetChild<eModChords>(); }
+    engine::LegacyArpeggiatorAdapter& GetArpeggiator() { return GetChild<eModArpeggiator>(); }
+    KelvaneModulations& GetMatrix() { return GetChild<eModMatrix>(); }
+    KelvaneCurve& GetVelocityCurve() { return GetChild<eModVelocityCurve>(); }
+    KelvaneCurve& GetAftertouchCurve() { return GetChild<eModAftertouchCurve>(); }
+    KelvaneCurve& GetModWheelCurve() { return GetChild<eModModWheelCurve>(); }
+    KelvaneCurve& GetKeyboardCurve() { return GetChild<eModKeyboardCurve>(); }
+    KelvaneFunctionCloner& GetFunctions() { return GetChild<eModFunctions>(); }
+    KelvaneMatrixLfoCloner& GetMatrixLfos() { return GetChild<eModMatrixLfos>(); }
+    KelvaneEffectSection& GetEffects() { return GetChild<eModEffects>(); }
+
+    dsp::ModuleParam& EngineParam(uint32_t inEngineParam)
+    {
+        return Global(eNumSynthGlobals + inEngineParam);
+    }
+
+    bool IsOversampling() const { return mOversampling; }
+    uint32_t GetVoiceBlockSize() const { return mVoiceBlockSize; }
+    bool IsUnisonOn() const { return mUnisonOn; }
+    bool IsLegatoOn() const { return mLegatoOn; }
+    uint32_t GetPlayModeIndex() const { return mPlayModeIndex; }
+    float GetMasterTune() const { return mMasterTune; }
+    bool IsFunctionPoly() const { return mFunctionPoly; }
+    bool IsLfoPoly() const { return mLfoPoly; }
+    bool AreModulationsOn() const { return mModulationsOn; }
+    bool IsKeyboardOn() const { return mKeyboardOn; }
+    bool IsModWheelLinked() const { return mModWheelLinked; }
+    float GetUnisonDetune(uint32_t inVoice) const { return mUnisonDetune[inVoice]; }
+    // The keyboard-position input of voice inVoice's filter (element 4 of its record).
+    float GetKeyboardPosition(uint32_t inVoice) const { return mVoiceKeyInfo[inVoice * 8 + 4]; }
+    const dsp::Downsampler& GetDecimator() const { return mDecimator; }
+
+private:
+    // Voice-rate work buffers, by role.
+    enum EVoiceBuffer : uint32_t
+    {
+        eBufNoise = 0,
+        eBufNoiseToLfo,
+        eBufLfo0,
+        eBufLfo1,
+        eBufOscAudio,                   // 16 from here, one per voice
+        eBufPolyMod = eBufOscAudio + 16, // 16
+        eBufFilterEnv = eBufPolyMod + 16,
+        eBufAmpEnv = eBufFilterEnv + 16,
+        eBufFilterOut = eBufAmpEnv + 16,
+        eBufVoiceMix = eBufFilterOut + 16,
+        eNumVoiceBuffers
+    };
+    static constexpr uint32_t kGeneratorSlices = kVoices + 1;
+
+    void ConfigureModules();
+    void WireModules();
+    void ApplyFunctionMode();
+    void ApplyMatrixLfoMode();
+    void ComputeUnisonSpread(uint32_t inVoicesPerNote, float inDetune);
+    void UpdatePitches();
+    void RunGenerators(const dsp::ModuleProcessContext& inContext,
+                       std::span<const uint32_t> inVoices);
+    void MixVoices(uint32_t inVoiceFrames, uint32_t inHostFrames);
+    void SetGeneratorGates(uint32_t inVoice, float inValue);
+
+    bool Changed(uint32_t inEngineParam) const
+    {
+        return IsGlobalChanged(eNumSynthGlobals + inEngineParam);
+    }
+    float* MatrixGlobalDestination(uint32_t inDestination);
+    float* MatrixVoiceDestination(uint32_t inVoice, uint32_t inDestination);
+    float* MatrixVoiceSource(uint32_t inVoice, uint32_t inSource);
+    float* MatrixGlobalSource(uint32_t inSource);
+
+    // Per-voice state.
+    // 16 records of 8 floats (5 used): element 3 the marker, element 4 the keyboard position.
+    dsp::AlignedFloatVector mVoiceKeyInfo;
+    std::array<float, 2> mKbdPivotLow{36.0f, 1.0f / 36.0f};
+    std::array<float, 2> mKbdPivotHigh{60.0f, 1.0f / 60.0f};
+    std::array<float, kVoices> mUnisonDetune{};
+    dsp::Downsampler mDecimator{2};
+
+    // Copied from the parameters by ApplyParameters.
+    bool mUnisonOn = false;
+    bool mLegatoOn = false;
+    uint32_t mPlayModeIndex = 0;
+    float mMasterTune = 10.0f / 11.0f;
+    bool mModWheelLinked = false;
+    bool mFunctionPoly = false;
+    bool mLfoPoly = false;
+    bool mModulationsOn = false;
+    bool mKeyboardOn = false;
+
+    // Set by the processing set-up.
+    bool mOversampling = false;
+    uint32_t mVoiceBlockSize = 0;
+    uint32_t mHostBlockSize = 0;
+    dsp::AlignedFloatVector mVoiceStorage;
+    dsp::AlignedFloatVector mHostStorage;
+    dsp::AlignedFloatVector mGeneratorStorage;
+    std::array<float*, eNumVoiceBuffers> mVoiceBuffers{};
+    float* mHostMix = nullptr;
+    // One output channel per generator slice (function generators, then matrix LFOs): the
+    // generators write there and the first value is handed to the matrix source.
+    std::array<float*, 2 * kGeneratorSlices> mGeneratorOutputs{};
+
+    // Channel tables of the modules, written by the set-up.
+    std::array<float*, 16 * kVoices> mOscInputs{};
+    std::array<float*, 2 * kVoices> mOscOutputs{};
+    std::array<float*, 8 * kVoices> mFilterInputs{};
+    std::array<float*, kVoices> mFilterOutputs{};
+    std::array<float*, 4 * kVoices> mFilterEnvInputs{};
+    std::array<float*, kVoices> mFilterEnvOutputs{};
+    std::array<float*, 4 * kVoices> mAmpEnvInputs{};
+    std::array<float*, kVoices> mAmpEnvOutputs{};
+    std::array<float*, 2 * kGeneratorSlices> mFunctionInputs{};
+    std::array<float*, kGeneratorSlices> mFunctionOutputs{};
+    std::array<float*, 3 * kGeneratorSlices> mMatrixLfoInputs{};
+    std::array<float*, 2 * kGeneratorSlices> mMatrixLfoOutputs{};
+    std::array<float*, 2> mNoiseOutputs{};
+    std::array<float*, 3> mLfoInputs{};
+    std::array<float*, 2> mLfoOutputs{};
+    std::array<float*, 1> mGliderInputs{};
+    std::array<float*, 8> mArpInputs{};
+    std::array<float*, 8> mEffectInputs{};
+};
+} // namespace Talvesk::Processor

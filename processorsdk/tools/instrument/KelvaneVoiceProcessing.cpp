@@ -1,0 +1,404 @@
+// The instrument engine's block: note handling, pitch, modulation, the voice modules, the voice
+// mix and its decimation, the effect section; and the hooks through which the voice manager and
+// the expression manager start, release, end and modulate voices.
+#include "processorsdk/tools/instrument/KelvaneProcessor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <xmmintrin.h>
+
+namespace Talvesk::Processor
+{
+namespace
+{
+constexpr float kOneTwelfth = 0.083333336f;
+constexpr uint32_t kSourceMatrixLfo = 0;
+constexpr uint32_t kSourceFunction = 1;
+constexpr uint32_t kSourceVelocity = 2;
+constexpr uint32_t kSourceAftertouch = 3;
+constexpr uint32_t kSourceKeyboard = 5;
+constexpr uint32_t kSourceSlide = 6;
+
+// A copy of the block's record carrying one module's channel tables and frame count.
+dsp::ModuleProcessContext ModuleContext(const dsp::ModuleProcessContext& inBlock,
+                                        float* const* inInputs, uint32_t inNumInputs,
+                                        float* const* inOutputs, uint32_t inNumOutputs,
+                                        uint32_t inFrames)
+{
+    dsp::ModuleProcessContext context = inBlock;
+    context.inputs = inInputs;
+    context.numInputs = inNumInputs;
+    context.outputs = inOutputs;
+    context.numOutputs = inNumOutputs;
+    context.numFrames = inFrames;
+    context.midiIn = nullptr;
+    context.midiOut = nullptr;
+    return context;
+}
+
+// A cloner over a list of voices by the module protocol.
+template <typename TCloner>
+bool RunOverVoices(TCloner& ioCloner, dsp::ModuleProcessContext inContext,
+                   std::span<const uint32_t> inVoices)
+{
+    if (!ioCloner.PrepareBlock(inContext) ||
+        static_cast<uint32_t>(ioCloner.GetNumInputs()) < inContext.numInputs ||
+        static_cast<uint32_t>(ioCloner.GetNumOutputs()) < inContext.numOutputs)
+        return false;
+    const bool result = ioCloner.ProcessVoices(inContext, inVoices);
+    ioCloner.SetSetupChanged(false);
+    ioCloner.MarkAllParamsChanged(false);
+    return result;
+}
+
+// ioMix[i] += inAudio[i] x inEnvelope[i] x the voice gain, four samples at a time (block
+// buffers are 16-byte aligned and rounded up to multiples of 4).
+void AccumulateVoice(float* ioMix, const float* inAudio, const float* inEnvelope,
+                     uint32_t inFrames)
+{
+    const __m128 gain = _mm_set1_ps(KelvaneProcessor::kVoiceMixGain);
+    uint32_t i = 0;
+    for (; i + 4 <= inFrames; i += 4)
+    {
+        const __m128 voice = _mm_mul_ps(_mm_load_ps(inAudio + i), _mm_load_ps(inEnvelope + i));
+        _mm_store_ps(ioMix + i, _mm_add_ps(_mm_load_ps(ioMix + i), _mm_mul_ps(voice, gain)));
+    }
+    for (; i < inFrames; ++i)
+        ioMix[i] += inAudio[i] * inEnvelope[i] * KelvaneProcessor::kVoiceMixGain;
+}
+
+bool Run(dsp::Module& ioModule, dsp::ModuleProcessContext inContext)
+{
+    return dsp::RunModuleBlock(ioModule, inContext);
+}
+} // namespace
+
+bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
+{
+    const uint32_t frames = ioContext.numFrames;
+    if (mHostMix == nullptr || frames > mHostBlockSize)
+    {
+        dsp::SilenceOutputs(ioContext);
+        return true;
+    }
+    // Twice the block's own frame count, so a short block advances the voices by exactly the
+    // time the decimator turns into output.
+    const uint32_t voiceFrames = mOversampling ? std::min(2 * frames, mVoiceBlockSize) : frames;
+
+    for (KelvaneCurve* curve : {&GetVelocityCurve(), &GetAftertouchCurve(), &GetModWheelCurve(),
+                                &GetKeyboardCurve()})
+        Run(*curve, ModuleContext(ioContext, nullptr, 0, nullptr, 0, frames));
+
+    engine::ChordGenerator& chords = GetChords();
+    dsp::ModuleProcessContext chordContext = ModuleContext(ioContext, nullptr, 0, nullptr, 0, frames);
+    chordContext.midiIn = ioContext.midiIn;
+    Run(chords, chordContext);
+
+    engine::LegacyArpeggiatorAdapter& arp = GetArpeggiator();
+    dsp::ModuleProcessContext arpContext = ModuleContext(
+        ioContext, mArpInputs.data(), static_cast<uint32_t>(mArpInputs.size()), nullptr, 0, frames);
+    arpContext.midiIn = &chords.GetOutput();
+    Run(arp, arpContext);
+
+    ++stampCounter;
+    engine::DispatchNoteEvents(*this, arp.GetOutput());
+    UpdateVoices();
+
+    engine::ModulationsManager& matrix = GetMatrix();
+    matrix.UpdateSourceNow(kSourceVelocity);
+    matrix.UpdateSourceNow(kSourceKeyboard);
+
+    if (ioContext.midiIn != nullptr)
+        ApplyPolyAftertouchEvents(*ioContext.midiIn);
+    UpdateSmoothers(activeVoices);
+    matrix.UpdateSourceNow(kSourceAftertouch);
+
+    KelvaneGlider& glider = GetGlider();
+    glider.ApplyContinuousTuning(GetTuningClient(), activeVoices);
+    Run(glider, ModuleContext(ioContext, mGliderInputs.data(), 1, nullptr, 0, frames));
+    RunOverVoices(GetFilterEnvelopes(),
+                  ModuleContext(ioContext, mFilterEnvInputs.data(), 4 * kVoices,
+                                mFilterEnvOutputs.data(), kVoices, voiceFrames),
+                  activeVoices);
+    RunOverVoices(GetAmpEnvelopes(),
+                  ModuleContext(ioContext, mAmpEnvInputs.data(), 4 * kVoices,
+                                mAmpEnvOutputs.data(), kVoices, voiceFrames),
+                  activeVoices);
+
+    if (Global(eGlobalPanic).GetPlainValue() > 0.0f)
+    {
+        dsp::SilenceOutputs(ioContext);
+        return true;
+    }
+
+    UpdatePitches();
+
+    if (mModulationsOn)
+    {
+        std::array<uint32_t, kVoices + 1> shown{};
+        uint32_t count = 0;
+        for (const uint32_t v : activeVoices)
+            shown[count++] = v;
+        const int32_t reference = matrix.GetReferenceVoice();
+        if (reference >= 0 && !activeVoices.Contains(static_cast<uint32_t>(reference)))
+            shown[count++] = static_cast<uint32_t>(reference);
+        RunGenerators(ioContext, std::span<const uint32_t>(shown.data(), count));
+    }
+
+    Run(matrix, ModuleContext(ioContext, nullptr, 0, nullptr, 0, frames));
+    Run(GetNoise(), ModuleContext(ioContext, nullptr, 0, mNoiseOutputs.data(), 2, voiceFrames));
+    Run(GetLfo(), ModuleContext(ioContext, mLfoInputs.data(), 3, mLfoOutputs.data(), 2,
+                                voiceFrames));
+
+    RunOverVoices(GetOscillators(),
+                  ModuleContext(ioContext, mOscInputs.data(), 16 * kVoices, mOscOutputs.data(),
+                                2 * kVoices, voiceFrames),
+                  polyphonyVoices);
+    RunOverVoices(GetFilters(),
+                  ModuleContext(ioContext, mFilterInputs.data(), 8 * kVoices,
+                                mFilterOutputs.data(), kVoices, voiceFrames),
+                  activeVoices);
+
+    MixVoices(voiceFrames, frames);
+
+    Run(GetEffects(),
+        ModuleContext(ioContext, mEffectInputs.data(), static_cast<uint32_t>(mEffectInputs.size()),
+                      ioContext.outputs, ioContext.numOutputs, frames));
+    return true;
+}
+
+void KelvaneProcessor::UpdatePitches()
+{
+    const std::array<float, 128>& frequencies = NoteFrequencyTable();
+    KelvaneGlider& glider = GetGlider();
+    KelvaneOscillatorCloner& oscillators = GetOscillators();
+    for (const uint32_t v : activeVoices)
+    {
+        const float pitch = glider.GetVoicePitch(v);
+        mVoiceKeyInfo[v * 8 + 4] = (pitch - mKbdPivotLow[0]) * mKbdPivotLow[1];
+        const float whole = std::clamp(std::floor(pitch), 0.0f, 127.0f);
+        const float fraction = pitch - whole;
+        const float unison = mUnisonOn ? std::exp2(mUnisonDetune[v] * kOneTwelfth) : 1.0f;
+        const float frequency = frequencies[static_cast<uint32_t>(whole)] *
+                                std::exp2((fraction + voiceBend[v]) * kOneTwelfth) * unison *
+                                mMasterTune;
+        oscillators.GetVoice(v).SetParamValue(KelvaneVCO::eParamBaseFreq, frequency);
+    }
+}
+
+void KelvaneProcessor::RunGenerators(const dsp::ModuleProcessContext& inContext,
+                                     std::span<const uint32_t> inVoices)
+{
+    const uint32_t frames = inContext.numFrames;
+    KelvaneFunctionCloner& functions = GetFunctions();
+    RunOverVoices(functions,
+                  ModuleContext(inContext, mFunctionInputs.data(), 2 * kGeneratorSlices,
+                                mFunctionOutputs.data(), kGeneratorSlices, frames),
+                  mFunctionPoly ? inVoices : polyphonyVoices.View());
+    KelvaneMatrixLfoCloner& lfos = GetMatrixLfos();
+    RunOverVoices(lfos,
+                  ModuleContext(inContext, mMatrixLfoInputs.data(), 3 * kGeneratorSlices,
+                                mMatrixLfoOutputs.data(), 2 * kGeneratorSlices, frames),
+                  mLfoPoly ? inVoices : polyphonyVoices.View());
+
+    // The generators run at control rate: their first value is the block's source value.
+    if (functions.polyphonic)
+    {
+        for (const uint32_t v : inVoices)
+            MatrixVoiceSource(v, kSourceFunction)[0] = mFunctionOutputs[v][0];
+    }
+    else
+    {
+        MatrixGlobalSource(kSourceFunction)[0] = mFunctionOutputs[kVoices][0];
+    }
+    if (lfos.polyphonic)
+    {
+        for (const uint32_t v : inVoices)
+            MatrixVoiceSource(v, kSourceMatrixLfo)[0] = mMatrixLfoOutputs[2 * v][0];
+    }
+    else
+    {
+        MatrixGlobalSource(kSourceMatrixLfo)[0] = mMatrixLfoOutputs[2 * kVoices][0];
+    }
+}
+
+void KelvaneProcessor::MixVoices(uint32_t inVoiceFrames, uint32_t inHostFrames)
+{
+    float* voiceMix = mVoiceBuffers[eBufVoiceMix];
+    std::memset(voiceMix, 0, sizeof(float) * inVoiceFrames);
+    std::memset(mHostMix, 0, sizeof(float) * inHostFrames);
+    float* mix = mOversampling ? voiceMix : mHostMix;
+    for (const uint32_t v : activeVoices)
+        AccumulateVoice(mix, mVoiceBuffers[eBufFilterOut + v], mVoiceBuffers[eBufAmpEnv + v],
+                        inVoiceFrames);
+    if (mOversampling)
+        mDecimator.Process(voiceMix, mHostMix, inHostFrames);
+}
+
+// --- voice manager hooks --------------------------------------------------------------------
+
+void KelvaneProcessor::SetGeneratorGates(uint32_t inVoice, float inValue)
+{
+    GetFilterEnvelopes().GetVoice(inVoice).SetParamNormalized(KelvaneADSRParam::kGateIn, inValue);
+    GetAmpEnvelopes().GetVoice(inVoice).SetParamNormalized(KelvaneADSRParam::kGateIn, inValue);
+    GetFunctions()
+        .GetVoice(mFunctionPoly ? inVoice : 0u)
+        .SetParamValue(dsp::IGenerator::eParamGateIn, inValue);
+    GetMatrixLfos()
+        .GetVoice(mLfoPoly ? inVoice : 0u)
+        .SetParamValue(dsp::IGenerator::eParamGateIn, inValue);
+}
+
+void KelvaneProcessor::OnStartVoice(uint32_t inVoice, const engine::NoteInfo& inNote,
+                                    bool inLegato)
+{
+    if (inVoice >= kVoices)
+        return;
+    EngineParam(KelvaneParam::kFirstDispersionLed + inVoice).SetNormalized(1.0f);
+    GetOscillators().GetVoice(inVoice).SetParamNormalized(KelvaneVCO::eParamGenerateOutput, 1.0f);
+    if (!inLegato)
+        GetFilters().GetVoice(inVoice).SetVoiceStartSnap();
+
+    KelvaneGlider& glider = GetGlider();
+    if (mLegatoOn && CountHeldKeys() <= 1 && mPlayModeIndex != 1)
+    {
+        glider.Reset(false);
+        glider.SetSetupChanged(true);
+    }
+    glider.StartGlide(inVoice, static_cast<float>(inNote.note), GetTuningClient(),
+                      inNote.channel);
+
+    if (mPlayModeIndex != 1)
+        SetGeneratorGates(inVoice, 0.0f);
+    SetGeneratorGates(inVoice, 1.0f);
+
+    engine::ModulationsManager& matrix = GetMatrix();
+    matrix.SetVoiceActive(inVoice, true);
+    matrix.SetReferenceVoice(static_cast<int32_t>(inVoice));
+
+    if (mKeyboardOn)
+    {
+        MatrixVoiceSource(inVoice, kSourceVelocity)[0] =
+            GetVelocityCurve().EvaluateAt(static_cast<float>(inNote.velocity) / 127.0f);
+        const float position = std::clamp(
+            (static_cast<float>(inNote.note) - mKbdPivotHigh[0]) * mKbdPivotHigh[1], -1.0f, 1.0f);
+        MatrixVoiceSource(inVoice, kSourceKeyboard)[0] =
+            GetKeyboardCurve().EvaluateAt((position + 1.0f) * 0.5f);
+        matrix.AddDirtySources((1u << kSourceVelocity) | (1u << kSourceKeyboard));
+    }
+
+    const float bendRange = EngineParam(KelvaneParam::kPitchBendRange).GetPlainValue();
+    OnVoiceStarted(inNote.channel, inVoice, inLegato,
+                   ReadMPEStartValues(bendRange, inNote.channel));
+}
+
+bool KelvaneProcessor::IsVoiceFinished(uint32_t inVoice)
+{
+    if (inVoice >= kVoices)
+        return true;
+    for (KelvaneADSR* envelope :
+         {&GetAmpEnvelopes().GetVoice(inVoice), &GetFilterEnvelopes().GetVoice(inVoice)})
+    {
+        if (envelope->GetParam(KelvaneADSRParam::kGateIn).GetNormalized() >= 0.5f ||
+            envelope->GetParam(KelvaneADSRParam::kOutState).GetPlainValue() != 0.0f)
+            return false;
+    }
+    return true;
+}
+
+void KelvaneProcessor::OnReleaseVoice(uint32_t inVoice)
+{
+    if (inVoice >= kVoices)
+        return;
+    GetFilterEnvelopes().GetVoice(inVoice).SetParamNormalized(KelvaneADSRParam::kGateIn, 0.0f);
+    GetAmpEnvelopes().GetVoice(inVoice).SetParamNormalized(KelvaneADSRParam::kGateIn, 0.0f);
+    if (mFunctionPoly)
+        GetFunctions().GetVoice(inVoice).SetParamValue(dsp::IGenerator::eParamGateIn, 0.0f);
+    else if (CountHeldKeys() == 0)
+        GetFunctions().GetVoice(0).SetParamValue(dsp::IGenerator::eParamGateIn, 0.0f);
+}
+
+void KelvaneProcessor::OnKillVoice(uint32_t inVoice)
+{
+    if (inVoice >= kVoices)
+        return;
+    for (KelvaneADSR* envelope :
+         {&GetAmpEnvelopes().GetVoice(inVoice), &GetFilterEnvelopes().GetVoice(inVoice)})
+    {
+        envelope->Reset(false);
+        envelope->SetSetupChanged(true);
+    }
+}
+
+void KelvaneProcessor::OnVoiceEnded(uint32_t inVoice)
+{
+    if (inVoice >= kVoices)
+        return;
+    KelvaneExpressionManager::OnVoiceEnded(inVoice, voices[inVoice].noteInfo.channel);
+    GetOscillators().GetVoice(inVoice).SetParamNormalized(KelvaneVCO::eParamGenerateOutput, 0.0f);
+    GetMatrix().SetVoiceActive(inVoice, false);
+    EngineParam(KelvaneParam::kFirstDispersionLed + inVoice).SetNormalized(0.0f);
+}
+
+// --- aftertouch and MPE hooks ---------------------------------------------------------------
+
+void KelvaneProcessor::SetAftertouchMono(bool inMono)
+{
+    GetMatrix().SetSourceGlobal(kSourceAftertouch, inMono);
+}
+
+void KelvaneProcessor::CollectVoicesForNote(uint8_t inNote, uint8_t inChannel,
+                                            VoiceIndexList& ioList)
+{
+    for (const uint32_t v : activeVoices)
+    {
+        const auto& voice = voices[v];
+        if (voice.active && voice.noteInfo.note == inNote && voice.noteInfo.channel == inChannel)
+            ioList.PushBack(v);
+    }
+}
+
+void KelvaneProcessor::SetVoiceAftertouch(uint32_t inVoice, float inValue)
+{
+    if (inVoice >= kVoices)
+        return;
+    engine::ModulationsManager& matrix = GetMatrix();
+    float* source = MatrixVoiceSource(inVoice, kSourceAftertouch);
+    if (source == nullptr)
+        return;
+    source[0] = GetAftertouchCurve().EvaluateAt(inValue);
+
+    // The strongest pressure in use speaks for the global value.
+    uint32_t best = 0;
+    for (uint32_t i = 1; i < engine::kNumMidiChannels; ++i)
+    {
+        const bool inUse = pressure[i].IsInUse();
+        const bool bestInUse = pressure[best].IsInUse();
+        if (inUse != bestInUse ? inUse : pressure[i].current > pressure[best].current)
+            best = i;
+    }
+    uint32_t voice = best;
+    if (mpeOn)
+        voice = channelVoices[best].empty() ? 0u : channelVoices[best][0];
+    voice = std::min(voice, kVoices - 1);
+    MatrixGlobalSource(kSourceAftertouch)[0] = MatrixVoiceSource(voice, kSourceAftertouch)[0];
+    matrix.AddDirtySources(1u << kSourceAftertouch);
+}
+
+void KelvaneProcessor::SetGlobalAftertouch(float inValue)
+{
+    if (float* source = MatrixGlobalSource(kSourceAftertouch))
+        source[0] = GetAftertouchCurve().EvaluateAt(inValue);
+    GetMatrix().AddDirtySources(1u << kSourceAftertouch);
+}
+
+void KelvaneProcessor::SetVoiceSlide(uint32_t inVoice, float inValue)
+{
+    if (inVoice >= kVoices)
+        return;
+    if (float* source = MatrixVoiceSource(inVoice, kSourceSlide))
+        source[0] = inValue;
+    GetMatrix().AddDirtySources(1u << kSourceSlide);
+}
+} // namespace Talvesk::Processor
