@@ -23,8 +23,9 @@ namespace
 {
 constexpr const char* kLogCategory = "audio_engine";
 
-// Process-wide binding. Built on first use and never destroyed, so that a client deleted late
-// in process exit still finds it, and the library stays mapped while any engine may call it.
+// Process-wide binding, built on first use. It is destroyed (and the client library closed) when
+// this library unloads or the process exits; engines, and with them every client, are deleted
+// before that, so nothing is leaked across unloads of the processor library.
 struct BindingState
 {
     std::mutex mutex;
@@ -38,8 +39,8 @@ struct BindingState
 
 BindingState& State()
 {
-    static BindingState* state = new BindingState;
-    return *state;
+    static BindingState state;
+    return state;
 }
 
 const MicrotuningFunctions kNoFunctions{};
