@@ -5,6 +5,8 @@
 #include "processorsdk/tools/dsp/ModuleProcessContext.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -89,4 +91,38 @@ inline float FiniteOr(float inValue, float inFallback)
 {
     return std::isfinite(inValue) ? inValue : inFallback;
 }
+
+// A list of selectable ids (curve types, filter modes) offered as the positions 0..n-1 of a
+// discrete parameter. Ids outside the table are dropped rather than indexed later; outPositions
+// maps each id to its first position, or -1. Returns the parameter's value count (at least 1).
+template <typename Position, size_t NumIds>
+uint32_t BuildSelectionMap(const std::vector<uint32_t>& inIds, std::vector<uint32_t>& outList,
+                           std::array<Position, NumIds>& outPositions)
+{
+    outList.clear();
+    outPositions.fill(Position(-1));
+    for (const uint32_t id : inIds)
+    {
+        if (id >= NumIds)
+            continue;
+        if (outPositions[id] < Position(0))
+            outPositions[id] = static_cast<Position>(outList.size());
+        outList.push_back(id);
+    }
+    return static_cast<uint32_t>(std::max<size_t>(outList.size(), 1));
+}
+
+// The id selected by a parameter's plain position. Without a list the position is the id
+// itself; a position past the list (or NaN, or negative) reads the nearest end.
+template <size_t NumIds>
+uint32_t SelectedId(float inPlain, const std::vector<uint32_t>& inList)
+{
+    const float position = std::isfinite(inPlain) ? std::max(inPlain, 0.0f) : 0.0f;
+    if (inList.empty())
+        return std::min(static_cast<uint32_t>(std::min(position, 4.0e9f)),
+                        static_cast<uint32_t>(NumIds - 1));
+    const auto last = static_cast<uint32_t>(inList.size() - 1);
+    return inList[std::min(static_cast<uint32_t>(std::min(position, 4.0e9f)), last)];
+}
+
 } // namespace Talvesk::dsp

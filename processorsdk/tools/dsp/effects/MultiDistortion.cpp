@@ -60,31 +60,12 @@ MultiDist::MultiDist(std::string inName)
 
 void MultiDist::SetTypeMap(const std::vector<uint32_t>& inTypeMap)
 {
-    mTypeMap.clear();
-    mPositions.fill(-1);
-    for (const uint32_t type : inTypeMap)
-    {
-        if (type >= kNumAlgorithms)
-            continue; // not a curve: dropped rather than indexed later
-        if (mPositions[type] < 0)
-            mPositions[type] = static_cast<int32_t>(mTypeMap.size());
-        mTypeMap.push_back(type);
-    }
-    const auto count = static_cast<uint32_t>(std::max<size_t>(mTypeMap.size(), 1));
-    DefineDiscreteParam(kDistType, count, 0.0f, 1.0f);
+    DefineDiscreteParam(kDistType, BuildSelectionMap(inTypeMap, mTypeMap, mPositions), 0.0f, 1.0f);
 }
 
 uint32_t MultiDist::TypeForPosition()
 {
-    const float value = Plain(kDistType);
-    const float position = std::isfinite(value) ? std::max(value, 0.0f) : 0.0f;
-    if (mTypeMap.empty())
-    {
-        // No map installed: the positions are the curve numbers themselves.
-        return std::min(static_cast<uint32_t>(position), kNumAlgorithms - 1);
-    }
-    const auto last = static_cast<uint32_t>(mTypeMap.size() - 1);
-    return mTypeMap[std::min(static_cast<uint32_t>(position), last)];
+    return SelectedId<kNumAlgorithms>(Plain(kDistType), mTypeMap);
 }
 
 void MultiDist::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)

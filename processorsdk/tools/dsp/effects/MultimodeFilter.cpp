@@ -111,31 +111,12 @@ void MultiModeFilter::SetModeMap(const std::vector<uint32_t>& inModes)
 {
     if (mConfigured)
         return;
-    mModeMap.clear();
-    mPositions.fill(-1.0f);
-    for (const uint32_t mode : inModes)
-    {
-        if (mode >= kNumModeIds)
-            continue; // not a mode: dropped rather than indexed later
-        if (mPositions[mode] < 0.0f)
-            mPositions[mode] = static_cast<float>(mModeMap.size());
-        mModeMap.push_back(mode);
-    }
-    const auto count = static_cast<uint32_t>(std::max<size_t>(mModeMap.size(), 1));
-    DefineDiscreteParam(kMode, count, 0.0f, 1.0f);
+    DefineDiscreteParam(kMode, BuildSelectionMap(inModes, mModeMap, mPositions), 0.0f, 1.0f);
 }
 
 uint32_t MultiModeFilter::MappedMode()
 {
-    const float value = Plain(kMode);
-    const float position = std::isfinite(value) ? std::max(value, 0.0f) : 0.0f;
-    if (mModeMap.empty())
-    {
-        // No map installed: the positions are the mode numbers themselves.
-        return std::min(static_cast<uint32_t>(position), kNumModeIds - 1);
-    }
-    const auto last = static_cast<uint32_t>(mModeMap.size() - 1);
-    return mModeMap[std::min(static_cast<uint32_t>(position), last)];
+    return SelectedId<kNumModeIds>(Plain(kMode), mModeMap);
 }
 
 float MultiModeFilter::CompensationDb(uint32_t inMode, float inQ)
