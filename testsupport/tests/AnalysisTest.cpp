@@ -21,8 +21,8 @@ TEST(Analysis, SineMeasurements)
         EXPECT_NEAR(GoertzelMagnitude(s, f, sr), 0.5, 5e-3) << f;
         EXPECT_LT(GoertzelMagnitude(s, f * 1.5, sr), 0.01) << f;
         EXPECT_NEAR(ZeroCrossingFrequency(s, sr), f, f * 1e-5) << f;
-        auto spec = MagnitudeSpectrum(s, sr);
-        EXPECT_NEAR(spec.FrequencyOfPeak(), f, spec.mBinHz * 0.5) << f;
+        auto spectrum = MagnitudeSpectrum(s, sr);
+        EXPECT_NEAR(spectrum.FrequencyOfPeak(), f, spectrum.mBinHz * 0.5) << f;
     }
 }
 
