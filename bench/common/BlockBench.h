@@ -22,6 +22,11 @@ struct Channels
 // One xorshift step; answers the new state.
 uint32_t NextNoise(uint32_t& ioState);
 
+// Fills the first inNumInputs channels for block number inBlock: channels below inAudioInputs
+// get noise whose level wanders (so detectors and gains keep working), the others a slow sweep.
+void FillBlockInputs(Channels& ioInputs, uint32_t inNumInputs, uint32_t inAudioInputs,
+                     uint32_t inBlockSize, uint64_t inBlock, uint32_t& ioNoise);
+
 // The time of each timed block, up to a capacity fixed at construction (no allocation while
 // the benchmark runs).
 class BlockTimes

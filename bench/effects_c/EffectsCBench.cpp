@@ -65,24 +65,8 @@ void RunScenario(benchmark::State& ioState, Scenario inScenario)
     BlockTimes times(1u << 20);
     for (auto _ : ioState)
     {
-        // Noise whose level wanders, so that detectors and gains keep working.
-        const float level =
-            0.05f + 0.45f * (0.5f + 0.5f * std::sin(static_cast<float>(blocks) * 0.01f));
-        for (uint32_t c = 0; c < inScenario.numInputs; ++c)
-        {
-            float* samples = inputs.table[c];
-            if (c < inScenario.audioInputs)
-            {
-                for (uint32_t i = 0; i < block; ++i)
-                    samples[i] = (static_cast<float>(NextNoise(noise)) * 2.3283064e-10f - 0.5f) *
-                                 2.0f * level;
-            }
-            else
-            {
-                const float sweep = 0.2f * std::sin(static_cast<float>(blocks) * 0.003f + c);
-                std::fill(samples, samples + block, sweep);
-            }
-        }
+        Bench::FillBlockInputs(inputs, inScenario.numInputs, inScenario.audioInputs, block, blocks,
+                               noise);
         if (inScenario.beforeBlock)
             inScenario.beforeBlock(blocks);
         const auto start = std::chrono::steady_clock::now();

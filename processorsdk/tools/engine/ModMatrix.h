@@ -17,6 +17,7 @@
 #include "processorsdk/tools/dsp/Module.h"
 #include "processorsdk/tools/dsp/ModuleProcessContext.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -72,6 +73,16 @@ public:
     {
         if (inIndex < kNumPairs)
             SetAmount(inIndex, mAmountMapping.ToValue(inValue));
+        else if (inIndex < kParameterCount)
+            SetActivated(inIndex - kNumPairs, inValue > 0.5f);
+        return true;
+    }
+    // Plain values: amounts in -1..1, switches on above 0.5. The container routes plain values
+    // of its children through this.
+    bool SetParamValue(uint32_t inIndex, float inValue)
+    {
+        if (inIndex < kNumPairs)
+            SetAmount(inIndex, std::clamp(inValue, -1.0f, 1.0f));
         else if (inIndex < kParameterCount)
             SetActivated(inIndex - kNumPairs, inValue > 0.5f);
         return true;

@@ -71,17 +71,6 @@ template <typename TModule> void ApplyRateType(TModule& ioModule, float inRateTy
 }
 } // namespace
 
-KelvaneModulations::~KelvaneModulations() = default;
-
-bool KelvaneModulations::SetParamValue(uint32_t inIndex, float inValue)
-{
-    if (inIndex < kNumPairs)
-        SetAmount(inIndex, std::clamp(inValue, -1.0f, 1.0f));
-    else if (inIndex < kParameterCount)
-        SetActivated(inIndex - kNumPairs, inValue > 0.5f);
-    return true;
-}
-
 KelvaneProcessor::KelvaneProcessor()
     : KelvaneFrame(
           BuildKelvaneEngineParams(), dsp::kChildArgs,

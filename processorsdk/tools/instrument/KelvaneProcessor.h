@@ -55,17 +55,6 @@ public:
     uint32_t GetNumParams() const { return 0; }
 };
 
-// The modulation matrix as the engine's container sees it: plain values set by identifier are
-// amounts (-1..1) and switches, as their normalised forms are.
-class KelvaneModulations : public engine::ModulationsManager
-{
-public:
-    using ModulationsManager::ModulationsManager;
-    ~KelvaneModulations() override;
-
-    bool SetParamValue(uint32_t inIndex, float inValue);
-};
-
 using KelvaneOscillatorCloner = engine::ModuleCloner<KelvaneVCO, 16, 0, 12>;
 using KelvaneFilterCloner = engine::ModuleCloner<KelvaneVCF, 16, 0, 5>;
 using KelvaneEnvelopeCloner = engine::ModuleCloner<KelvaneADSR, 16, 0, 3>;
@@ -78,7 +67,7 @@ using KelvaneFrame =
     SynthProcessor<64, 10, 1, KelvaneOscillatorCloner, KelvaneNoiseSource, KelvaneFilterCloner,
                    KelvaneEnvelopeCloner, KelvaneEnvelopeCloner, KelvaneLfo, KelvaneGlider,
                    engine::ChordGenerator, engine::LegacyArpeggiatorAdapter,
-                   KelvaneModulations, KelvaneCurve, KelvaneCurve, KelvaneCurve,
+                   engine::ModulationsManager, KelvaneCurve, KelvaneCurve, KelvaneCurve,
                    KelvaneCurve, KelvaneFunctionCloner, KelvaneMatrixLfoCloner,
                    KelvaneEffectSection>;
 
@@ -171,7 +160,7 @@ public:
     KelvaneGlider& GetGlider() { return GetChild<eModGlider>(); }
     engine::ChordGenerator& GetChords() { return GetChild<eModChords>(); }
     engine::LegacyArpeggiatorAdapter& GetArpeggiator() { return GetChild<eModArpeggiator>(); }
-    KelvaneModulations& GetMatrix() { return GetChild<eModMatrix>(); }
+    engine::ModulationsManager& GetMatrix() { return GetChild<eModMatrix>(); }
     KelvaneCurve& GetVelocityCurve() { return GetChild<eModVelocityCurve>(); }
     KelvaneCurve& GetAftertouchCurve() { return GetChild<eModAftertouchCurve>(); }
     KelvaneCurve& GetModWheelCurve() { return GetChild<eModModWheelCurve>(); }

@@ -307,18 +307,12 @@ bool CorvelChorus::ProcessBlock(ModuleProcessContext& ioContext)
     SilenceOutputsFrom(ioContext, n);
     if (n == 0)
         return true;
-    const float* in0 = ioContext.Input(0);
-    const float* in1 = ioContext.Input(1);
-    if (in0 == nullptr)
-        in0 = in1;
-    if (in1 == nullptr)
-        in1 = in0;
-    if (in0 == nullptr)
+    const float* inputs[2] = {};
+    if (!StereoInputPair(ioContext, inputs))
     {
         SilenceOutputsFrom(ioContext, 0);
         return true;
     }
-    const float* inputs[2] = {in0, in1};
 
     // 1. The sweep, one value per sample.
     float* lfoInputs[3] = {nullptr, nullptr, nullptr};

@@ -247,18 +247,12 @@ bool FlangerBelLite::ProcessBlock(ModuleProcessContext& ioContext)
     SilenceOutputsFrom(ioContext, n);
     if (n == 0)
         return true;
-    const float* in0 = ioContext.Input(0);
-    const float* in1 = ioContext.Input(1);
-    if (in0 == nullptr)
-        in0 = in1;
-    if (in1 == nullptr)
-        in1 = in0;
-    if (in0 == nullptr)
+    const float* inputs[2] = {};
+    if (!StereoInputPair(ioContext, inputs))
     {
         SilenceOutputsFrom(ioContext, 0);
         return true;
     }
-    const float* inputs[2] = {in0, in1};
 
     // 1. Input mix: a crossfade while the switch moves, otherwise stereo or the mono sum.
     float* mixed[2] = {mBuffers[kMonoMix], mBuffers[kMonoMix + 1]};
@@ -274,12 +268,12 @@ bool FlangerBelLite::ProcessBlock(ModuleProcessContext& ioContext)
     else if (Own(kStereoInputMix).GetPlainValue() > 0.0f)
     {
         for (uint32_t i = 0; i < n; ++i)
-            mixed[0][i] = mixed[1][i] = (in0[i] + in1[i]) * 0.5f;
+            mixed[0][i] = mixed[1][i] = (inputs[0][i] + inputs[1][i]) * 0.5f;
     }
     else
     {
-        std::copy_n(in0, n, mixed[0]);
-        std::copy_n(in1, n, mixed[1]);
+        std::copy_n(inputs[0], n, mixed[0]);
+        std::copy_n(inputs[1], n, mixed[1]);
     }
 
     // 2. Scaled and input-filtered signals.

@@ -65,6 +65,17 @@ inline uint32_t FramesToProcess(const ModuleProcessContext& inContext, uint32_t 
 // Zeroes every present output from frame inFrom to the context's frame count.
 void SilenceOutputsFrom(const ModuleProcessContext& inContext, uint32_t inFrom);
 
+// Inputs 0 and 1 as a stereo pair, a missing side taking the other one. False when both are
+// missing.
+inline bool StereoInputPair(const ModuleProcessContext& inContext, const float* outPair[2])
+{
+    const float* left = inContext.Input(0);
+    const float* right = inContext.Input(1);
+    outPair[0] = left != nullptr ? left : right;
+    outPair[1] = right != nullptr ? right : left;
+    return outPair[0] != nullptr;
+}
+
 // ---- smoother set-up ----
 
 // A one-pole smoother at inSampleRate ticked every inSamplesPerTick samples (at least 1).

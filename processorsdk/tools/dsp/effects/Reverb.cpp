@@ -159,17 +159,14 @@ bool Reverb::PrepareBlock(ModuleProcessContext& ioContext)
 bool Reverb::ProcessBlock(ModuleProcessContext& ioContext)
 {
     const uint32_t n = ioContext.numFrames;
-    const float* in0 = ioContext.Input(0);
-    const float* in1 = ioContext.Input(1);
-    if (in0 == nullptr)
-        in0 = in1;
-    if (in1 == nullptr)
-        in1 = in0;
-    if (in0 == nullptr)
+    const float* pair[2] = {};
+    if (!StereoInputPair(ioContext, pair))
     {
         SilenceOutputs(ioContext);
         return true;
     }
+    const float* in0 = pair[0];
+    const float* in1 = pair[1];
 
     // 1. Band-limited mono feed for the core.
     for (uint32_t i = 0; i < n; ++i)
