@@ -15,3 +15,5 @@ endif()
 if(KV_BUILD_BENCH)
     find_package(benchmark REQUIRED)
 endif()
+
+pkg_check_modules(HUNSPELL REQUIRED IMPORTED_TARGET hunspell)
