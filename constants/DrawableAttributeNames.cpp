@@ -1,0 +1,64 @@
+#include "constants/DrawableAttributeNames.h"
+
+namespace Talvesk::DrawableAttributeNames
+{
+constexpr std::string_view kBackgroundPrefix = "bg-";
+constexpr std::string_view kForegroundPrefix = "fg-";
+constexpr std::string_view kBorderPrefix = "border-";
+constexpr std::string_view kHoverPrefix = "hover-";
+constexpr std::string_view kDisablePrefix = "disable-";
+constexpr std::string_view kLinePrefix = "line-";
+constexpr std::string_view kColorPartName = "color";
+constexpr std::string_view kGradientPartName = "gradient";
+constexpr std::string_view kThicknessPartName = "thickness";
+constexpr std::string_view kDashLengthPartName = "dash-length";
+constexpr std::string_view kBgColorAttributeName = "bg-color";
+constexpr std::string_view kFgColorAttributeName = "fg-color";
+constexpr std::string_view kBgGradientAttributeName = "bg-gradient";
+constexpr std::string_view kFgGradientAttributeName = "fg-gradient";
+constexpr std::string_view kBorderColorAttributeName = "border-color";
+constexpr std::string_view kBorderThicknessAttributeName = "border-thickness";
+constexpr std::string_view kBorderDashLengthAttributeName = "border-dash-length";
+constexpr std::string_view kBorderGradientAttributeName = "border-gradient";
+constexpr std::string_view kRoundedCornersAttributeName = "rounded-corners";
+constexpr std::string_view kRoundedCornersSizeAttributeName = "rounded-corners-size";
+constexpr std::string_view kBorderOffsetAttributeName = "border-offset";
+constexpr std::string_view kBorderStyleAttributeName = "border-style";
+constexpr std::string_view kBorderAttributeName = "border";
+constexpr std::string_view kTextDisplayAttributeName = "text-display";
+constexpr std::string_view kFontAttributeName = "font";
+constexpr std::string_view kFontsizeAttributeName = "fontsize";
+constexpr std::string_view kEllipsizeAttributeName = "ellipsize";
+constexpr std::string_view kFittedMaxLinesAttributeName = "fitted-max-lines";
+constexpr std::string_view kFittedHorizontalSqueezeAttributeName = "fitted-horizontal-squeeze";
+constexpr std::string_view kUnderlineAttributeName = "underline";
+constexpr std::string_view kUppercaseAttributeName = "uppercase";
+constexpr std::string_view kTextSpacingAttributeName = "text-spacing";
+constexpr std::string_view kTextXAttributeName = "text-x";
+constexpr std::string_view kTextYAttributeName = "text-y";
+constexpr std::string_view kTextWAttributeName = "text-w";
+constexpr std::string_view kTextHAttributeName = "text-h";
+constexpr std::string_view kGradientColorAttributeName = "gradient-color";
+constexpr std::string_view kGradientSizeAttributeName = "gradient-size";
+constexpr std::string_view kMirrorGradientAttributeName = "mirror-gradient";
+constexpr std::string_view kGradientDirectionAttributeName = "gradient-direction";
+constexpr std::string_view kGradientTypeAttributeName = "gradient-type";
+constexpr std::string_view kRadialGradientAttributeName = "radial-gradient";
+constexpr std::string_view kDownName = "down";
+constexpr std::string_view kLeftName = "left";
+constexpr std::string_view kRightName = "right";
+constexpr std::string_view kLinearName = "linear";
+constexpr std::string_view kRadialName = "radial";
+constexpr std::string_view kAngularName = "angular";
+constexpr std::string_view kTitleAttributeName = "title";
+constexpr std::string_view kPredefinedStyleAttributeName = "predefined-style";
+constexpr std::string_view kGraphicsElementName = "graphics";
+constexpr std::string_view kDrawableElementName = "drawable";
+constexpr std::string_view kLineElementName = "line";
+constexpr std::string_view kDrawableImageElementName = "drawable-image";
+constexpr std::string_view kX1AttributeName = "x1";
+constexpr std::string_view kY1AttributeName = "y1";
+constexpr std::string_view kX2AttributeName = "x2";
+constexpr std::string_view kY2AttributeName = "y2";
+constexpr std::string_view kBgImageAttributeName = "bg-image";
+} // namespace Talvesk::DrawableAttributeNames

@@ -1,0 +1,28 @@
+#pragma once
+// Single names of the playlists menu, the playlist controller, the tutorial zone picker, the
+// debug window and the sound-design CSV exports.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Talvesk::PlaylistDebugExportVocabulary
+{
+// PlaylistsMenu
+extern const std::string_view kDragPlaylistsInMenuName;
+// IPlaylistController
+extern const std::string_view kPlaylistControllerFileExtension;
+// TutoZoneSelection
+extern const std::string_view kViewportScrolledSlotName; // (int)
+// DebugController
+extern const std::string_view kRebuildButtonName;
+// SoundDesignManager
+extern const std::string_view kCsvFieldSeparator;
+
+// One line of a sound-design CSV export: the fields joined by kCsvFieldSeparator, each field
+// quoted as CSV does when it holds the separator, a double quote or a line break (inner double
+// quotes doubled), so that no comment, name or path can shift the columns. No line end.
+std::string FormatCsvLine(const std::vector<std::string>& inFields);
+// Endings of the comments and artists export file names.
+extern const std::string_view kCommentsCsvFileSuffix;
+extern const std::string_view kArtistsCsvFileSuffix;
+} // namespace Talvesk::PlaylistDebugExportVocabulary

@@ -1,0 +1,58 @@
+#include "constants/TutorialVocabulary.h"
+
+namespace Talvesk::TutorialVocabulary
+{
+constexpr std::string_view kTitleName = "title";
+constexpr std::string_view kHeaderName = "header";
+constexpr std::string_view kBodyName = "body";
+constexpr std::string_view kHeader2Name = "header2";
+constexpr std::string_view kBody2Name = "body2";
+constexpr std::string_view kHeader3Name = "header3";
+constexpr std::string_view kBody3Name = "body3";
+constexpr std::string_view kTipsName = "tips";
+constexpr std::string_view kImageName = "image";
+constexpr std::string_view kMaintitleName = "maintitle";
+constexpr std::string_view kAboveHeaderName = "above-header";
+constexpr std::string_view kSwitchOnSlotName = "SwitchOn";
+constexpr std::string_view kSwitchOffSlotName = "SwitchOff";
+
+constexpr std::array<std::string_view, 11> kTutorialTextKindNames = {
+    kTitleName, kHeaderName, kBodyName,  kHeader2Name,   kBody2Name,       kHeader3Name,
+    kBody3Name, kTipsName,   kImageName, kMaintitleName, kAboveHeaderName,
+};
+
+namespace
+{
+constexpr std::array<std::pair<std::string_view, int32_t>, 11> MakeKindPairs()
+{
+    std::array<std::pair<std::string_view, int32_t>, 11> pairs{};
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+        pairs[i] = {kTutorialTextKindNames[i], static_cast<int32_t>(i)};
+    return pairs;
+}
+constexpr std::array<std::pair<int32_t, std::string_view>, 11> MakeNumberPairs()
+{
+    std::array<std::pair<int32_t, std::string_view>, 11> pairs{};
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+        pairs[i] = {static_cast<int32_t>(i), kTutorialTextKindNames[i]};
+    return pairs;
+}
+constexpr std::array<std::pair<int32_t, int32_t>, 11> MakeIdentityPairs()
+{
+    std::array<std::pair<int32_t, int32_t>, 11> pairs{};
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+        pairs[i] = {static_cast<int32_t>(i), static_cast<int32_t>(i)};
+    return pairs;
+}
+} // namespace
+
+constexpr Constants::FixedMap<std::string_view, int32_t, 11> kTutorialTextKindByName{
+    MakeKindPairs()};
+constexpr Constants::FixedMap<int32_t, std::string_view, 11> kTutorialTextKindNameByNumber{
+    MakeNumberPairs()};
+constexpr Constants::FixedMap<int32_t, int32_t, 11> kTutorialTextKindItemIds{MakeIdentityPairs()};
+constexpr Constants::FixedMap<std::string_view, int32_t, 2> kTutorialSwitchSlotByName{
+    {{{kSwitchOnSlotName, 1}, {kSwitchOffSlotName, 2}}}};
+constexpr Constants::FixedMap<int32_t, std::string_view, 2> kTutorialSwitchSlotNameByNumber{
+    {{{1, kSwitchOnSlotName}, {2, kSwitchOffSlotName}}}};
+} // namespace Talvesk::TutorialVocabulary

@@ -1,0 +1,65 @@
+#include "jucetalvesklib/src/debug/PerformanceManagersThread.h"
+
+#include "constants/DeveloperToolStatics.h"
+#include "jucetalvesklib/src/debug/PerformanceManagerImpl.h"
+
+#include <algorithm>
+
+namespace Talvesk::JuceTalveskLib
+{
+PerformanceManagersThread::PerformanceManagersThread() : juce::Thread("PerformanceManagers") {}
+
+PerformanceManagersThread::~PerformanceManagersThread()
+{
+    // Recorders normally stop it; a module unloading with one still alive must not leave the
+    // thread running over freed members.
+    stopThread(-1);
+}
+
+void PerformanceManagersThread::run()
+{
+    mRunning.store(true, std::memory_order_release);
+    while (!threadShouldExit())
+    {
+        {
+            std::unique_lock<std::mutex> lock(mLock, std::try_to_lock);
+            if (lock.owns_lock())
+            {
+                for (PerformanceManagerImpl* manager : mManagers)
+                    manager->ProcessPass();
+                const int64_t now = DeveloperToolStatics::MonotonicNowNs();
+                if (now >= mNextPeriodicCallNs)
+                {
+                    mNextPeriodicCallNs = now + mPeriodMs * 1000000;
+                    for (PerformanceManagerImpl* manager : mManagers)
+                        manager->PeriodicCall();
+                }
+            }
+        }
+        juce::Thread::sleep(1);
+    }
+    mRunning.store(false, std::memory_order_release);
+}
+
+void PerformanceManagersThread::Register(PerformanceManagerImpl* inManager)
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    mManagers.push_back(inManager);
+    if (mManagers.size() == 1)
+        startThread();
+}
+
+void PerformanceManagersThread::Unregister(PerformanceManagerImpl* inManager)
+{
+    std::lock_guard<std::mutex> lock(mLock);
+    mManagers.erase(std::remove(mManagers.begin(), mManagers.end(), inManager), mManagers.end());
+    if (mManagers.empty())
+        stopThread(-1);
+}
+
+PerformanceManagersThread& GetPerformanceManagersThread()
+{
+    static PerformanceManagersThread sThread;
+    return sThread;
+}
+} // namespace Talvesk::JuceTalveskLib
