@@ -1,7 +1,10 @@
 #include "basictools/math/mapping/ValueMapping.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstddef>
+#include <system_error>
 
 #include "basictools/math/mapping/MappingSimd.h"
 
@@ -120,5 +123,71 @@ float ValueMapping::ToNormalized(float inValue) const
     if (mInverted)
         n = 1.f - n;
     return Simd::Clamp01(n);
+}
+} // namespace Talvesk::MappingTools
+
+namespace Talvesk::MappingTools
+{
+namespace
+{
+// "%.*f" prints into 64 characters, the terminator included.
+constexpr std::size_t kFormatBufferSize = 64;
+} // namespace
+
+int32_t AutomaticPrecision(float inValue)
+{
+    const float v = std::fabs(inValue);
+    if (v < 0.0005f)
+        return 2;
+    if (v < 1.f)
+        return 3;
+    if (v < 10.f)
+        return 2;
+    if (v < 100.f)
+        return 1;
+    return 0;
+}
+
+std::string FormatParamValue(float inValue, int32_t inPrecision)
+{
+    const int32_t precision = inPrecision < 0 ? AutomaticPrecision(inValue) : inPrecision;
+    float scale = 1.f;
+    for (int32_t i = 0; i < precision; ++i)
+        scale *= 10.f;
+    // Past float's range of powers of ten the rounding step changes nothing.
+    const float scaled = inValue * scale;
+    float rounded = std::isfinite(scaled) ? std::round(scaled) / scale : inValue;
+    if (std::fabs(rounded) < 1.1920929e-7f)
+        rounded = 0.f;
+    // to_chars prints like "%.*f" in the C locale, whatever locale the host set.
+    char buffer[kFormatBufferSize];
+    const auto result =
+        std::to_chars(buffer, buffer + kFormatBufferSize - 1, static_cast<double>(rounded),
+                      std::chars_format::fixed, precision);
+    if (result.ec != std::errc())
+        return {};
+    return std::string(buffer, result.ptr);
+}
+
+std::string ValueMapping::FormatValue(float inValue, int32_t inMode) const
+{
+    if (inMode == 0)
+        return FormatParamValue(inValue, mPrecision);
+    if (inMode != 2)
+        return FormatParamValue(inValue, mFinePrecision);
+    const int32_t normal = mPrecision < 0 ? AutomaticPrecision(inValue) : mPrecision;
+    const int32_t fine = mFinePrecision < 0 ? AutomaticPrecision(inValue) : mFinePrecision;
+    if (normal >= fine)
+        return FormatParamValue(inValue, normal);
+    std::string text = FormatParamValue(inValue, fine);
+    const std::size_t extra = static_cast<std::size_t>(fine - normal);
+    if (text.size() > extra && std::all_of(text.end() - static_cast<std::ptrdiff_t>(extra),
+                                           text.end(), [](char inChar) { return inChar == '0'; }))
+    {
+        text.resize(text.size() - extra);
+        if (!text.empty() && text.back() == '.')
+            text.pop_back();
+    }
+    return text;
 }
 } // namespace Talvesk::MappingTools

@@ -4,6 +4,7 @@
 // exchange and the real value that is shown and typed. A plain value without locks; the
 // conversions only read it and are safe on the audio thread.
 #include <cstdint>
+#include <string>
 
 #include "basictools/math/mapping/IPotardMapping.h"
 #include "basictools/math/mapping/PotardMappingUtils.h"
@@ -62,6 +63,10 @@ public:
     bool IsInverted() const { return mInverted; }
     void SetInverted(bool inInverted) { mInverted = inInverted; }
 
+    // Text of a real value: mode 0 with the normal precision, 2 with the fine precision less
+    // the trailing zeros that the normal one would not show, any other mode with the fine one.
+    std::string FormatValue(float inValue, int32_t inMode) const;
+
 private:
     void CopyFrom(const ValueMapping& inOther);
 
@@ -74,4 +79,13 @@ private:
     bool mHasOwnRange = false;
     bool mInverted = false;
 };
+
+// Decimals shown for a value when the precision is automatic (negative): 2 below 0.0005, 3 below
+// 1, 2 below 10, 1 below 100, else 0, judged on the absolute value.
+int32_t AutomaticPrecision(float inValue);
+
+// inValue rounded half away from zero to inPrecision decimals (automatic when negative) and
+// printed with that many decimals, "-0" never shown. The text does not depend on the process
+// locale: the decimal mark is always ".".
+std::string FormatParamValue(float inValue, int32_t inPrecision);
 } // namespace Talvesk::MappingTools

@@ -1,0 +1,70 @@
+#pragma once
+// What host-visible and internal parameter objects share: the current value, the names, the item
+// names of the descriptor and the route to the controller's notifier. SetValue is the one entry
+// for changing a value; it decides whether the change is announced. Message thread only.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "wrapperlib/src/Params/ParamInterface.h"
+#include "wrapperlib/src/Params/ParamValue.h"
+
+namespace Talvesk::WrapperLib
+{
+class ParameterNotifier;
+
+class BaseParameter : public ParamInterface
+{
+public:
+    // Notification modes of SetValue.
+    enum NotifyMode : int32_t
+    {
+        kNeverNotify = 0,
+        kAlwaysNotify = 1,
+        kNotifyIfChanged = 2,
+    };
+
+    // Value float 0, normalised value inDefault, nothing pending. inItemNames and inNotifier are
+    // referred to, never owned, and must outlive the parameter.
+    BaseParameter(uint32_t inId, const std::string& inName, bool inDiscrete,
+                  const std::vector<std::string>& inItemNames, const std::string& inUnit,
+                  float inDefault, ParameterNotifier& inNotifier);
+    BaseParameter(const BaseParameter& inOther) = default;
+    BaseParameter& operator=(const BaseParameter&) = delete;
+    ~BaseParameter() override = default;
+
+    const ParamValue& GetValue() const override { return mValue; }
+    const std::string& GetName() const override { return mName; }
+    uint32_t GetId() const override { return mId; }
+    float GetNormalizedValue() const override { return mNormalizedValue; }
+    bool IsDiscrete() const override { return mIsDiscrete; }
+    size_t GetItemCount() const override { return mItemNames.size(); }
+
+    virtual void SetName(const std::string& inName);
+    virtual void SetNormalizedValue(float inValue);
+    // Calls ParameterNotifier::Notify(id, value, source).
+    virtual void NotifyChange(const ParamValue& inValue, uint32_t inChangeSource);
+    // Carries the stored value to the object's other representation (the host part).
+    virtual void ApplyValue(const ParamValue& inValue, uint32_t inChangeSource) = 0;
+
+    // Stores inValue and notifies by inMode (see NotifyMode): mode 2 notifies when the value
+    // differs from the one last notified, or when a silent change came in between.
+    void SetValue(ParamValue inValue, uint32_t inChangeSource, int32_t inMode);
+
+    const std::string& GetUnit() const { return mUnit; }
+    const std::vector<std::string>& GetItemNames() const { return mItemNames; }
+    bool IsPendingNotification() const { return mPendingNotification; }
+    ParameterNotifier& GetNotifier() const { return mNotifier; }
+
+protected:
+    ParamValue mValue;
+    std::string mName;
+    std::string mUnit;
+    const std::vector<std::string>& mItemNames;
+    ParameterNotifier& mNotifier;
+    uint32_t mId;
+    float mNormalizedValue;
+    bool mIsDiscrete;
+    bool mPendingNotification = false;
+};
+} // namespace Talvesk::WrapperLib

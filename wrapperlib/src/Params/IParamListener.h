@@ -1,0 +1,43 @@
+#pragma once
+// Base of everything that reacts to parameter changes. Registrations are kept on both sides: a
+// listener that dies removes itself from every notifier, and a notifier that shuts down makes
+// its listeners forget it.
+#include <cstdint>
+#include <unordered_map>
+
+#include "wrapperlib/src/Params/ParamValue.h"
+
+namespace Talvesk::WrapperLib
+{
+class ParameterNotifier;
+
+class IParamListener
+{
+public:
+    IParamListener() = default;
+    IParamListener(const IParamListener&) = delete;
+    IParamListener& operator=(const IParamListener&) = delete;
+    // Removes every registration from its notifier.
+    virtual ~IParamListener();
+
+    virtual void ParamChangedNotification(uint32_t inParamId, const ParamValue& inValue,
+                                          uint32_t inChangeSource) = 0;
+
+    // Drops every registration held by inNotifier (unless the listener is being torn down).
+    void ForgetNotifier(const ParameterNotifier& inNotifier);
+
+    bool IsDead() const { return mDead; }
+    // The notifier holding the registration for inParamId, or null.
+    ParameterNotifier* GetRegistration(uint32_t inParamId) const;
+    size_t GetRegistrationCount() const { return mRegistrations.size(); }
+
+private:
+    friend class ParameterNotifier;
+
+    // Drops the registration of one identifier when inNotifier holds it.
+    void ForgetRegistration(uint32_t inParamId, const ParameterNotifier& inNotifier);
+
+    std::unordered_map<uint32_t, ParameterNotifier*> mRegistrations;
+    bool mDead = false;
+};
+} // namespace Talvesk::WrapperLib

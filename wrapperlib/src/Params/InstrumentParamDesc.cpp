@@ -1,0 +1,298 @@
+#include "wrapperlib/src/Params/InstrumentParamDesc.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "basictools/exception/CException.h"
+#include "basictools/log/CLog.h"
+#include "wrapperlib/src/Params/ParamsLog.h"
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+constexpr uint32_t kMidiChannelCount = 16;
+} // namespace
+
+size_t Fnv1aHash::operator()(std::string_view inText) const noexcept
+{
+    uint64_t hash = 14695981039346656037ull;
+    for (char c : inText)
+    {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return static_cast<size_t>(hash);
+}
+
+void InstrumentParamDesc::Reserve(size_t inHostCount, size_t inInternalCount)
+{
+    mVstParamDescriptors.reserve(inHostCount);
+    mInternalParamDescriptors.reserve(inInternalCount);
+    mParamIdsByName.reserve(inHostCount + inInternalCount);
+}
+
+void InstrumentParamDesc::AddDescriptor(const ParameterDescriptor& inDescriptor, uint32_t inLocalId)
+{
+    AddDescriptorImpl(inDescriptor, inLocalId);
+}
+
+void InstrumentParamDesc::AddDescriptor(ParameterDescriptor&& inDescriptor, uint32_t inLocalId)
+{
+    AddDescriptorImpl(std::move(inDescriptor), inLocalId);
+}
+
+template <typename Descriptor>
+void InstrumentParamDesc::AddDescriptorImpl(Descriptor&& inDescriptor, uint32_t inLocalId)
+{
+    std::vector<ParameterDescriptor>& list =
+        IsInternalParamId(inLocalId) ? mInternalParamDescriptors : mVstParamDescriptors;
+    // Everything is checked before the table changes, so a failed add leaves it as it was.
+    if (mParamIdsByName.find(std::string_view(inDescriptor.mName)) != mParamIdsByName.end())
+        THROW_EXCEPTION(inDescriptor.mName << ": duplicate parameter name.");
+    if ((inLocalId & ~kInternalParamBit) != list.size())
+        THROW_EXCEPTION("Parameter " << inDescriptor.mName << " added under identifier "
+                                     << inLocalId << " instead of the next index " << list.size());
+    // The index lists point into the descriptor lists: growing past the reserve would move
+    // the descriptors under them.
+    if (list.size() == list.capacity())
+        THROW_EXCEPTION("Parameter table full (" << list.size() << " reserved) when adding "
+                                                 << inDescriptor.mName);
+    AddParamName(inDescriptor.mName, inLocalId);
+    list.push_back(std::forward<Descriptor>(inDescriptor));
+    IndexDescriptor(list.back(), inLocalId);
+}
+
+void InstrumentParamDesc::IndexDescriptor(const ParameterDescriptor& inStored, uint32_t inLocalId)
+{
+    const uint32_t flags = inStored.mFlags;
+    const DescriptorRef ref{inLocalId, &inStored};
+    if (inStored.mMappingFlags != 0)
+        mMappableParams.push_back(ref);
+    if ((flags & kParamSavedInPrefFile) != 0)
+        mPrefFileParams.push_back(ref);
+    if ((flags & kParamSavedInPreset) == 0)
+    {
+        if ((flags & kParamSavedInState) != 0)
+            mStateOnlyParamIds.push_back(inLocalId);
+        else if ((flags & kParamResetOnLoad) == 0)
+            mUnsavedParamIds.push_back(inLocalId);
+    }
+    if ((flags & kParamOptimizeLoad) != 0)
+        mOptimizeLoadParamIds.push_back(inLocalId);
+    if (!inStored.mVersionedInfos.empty())
+        mVersionedParams.push_back(&inStored);
+    if (inStored.mTarget != kTargetNotTransmitted)
+    {
+        if (inStored.mEngineListener)
+            mEngineListenerParams.push_back(ref);
+        SavedClass savedClass = kSavedHost;
+        if (IsInternalParamId(inLocalId))
+            savedClass =
+                inStored.mDefaultValue.IsFloat() ? kSavedInternalFloat : kSavedInternalData;
+        SavedParamLists& saved = mSavedParams[savedClass];
+        const DescriptorRef savedRef{inLocalId & ~kInternalParamBit, &inStored};
+        const bool samplePath = (flags & kParamAudioSamplePath) != 0;
+        if (samplePath || (flags & kParamIgnoreOnLoad) == 0)
+        {
+            if (samplePath || (flags & kParamSavedInState) != 0)
+                saved.mState.push_back(savedRef);
+            if (samplePath || (flags & kParamSavedInPreset) != 0)
+                saved.mPreset.push_back(savedRef);
+        }
+    }
+    if (inStored.mIsStream)
+        mStreamParamIds.insert(inLocalId);
+}
+
+const ParameterDescriptor* InstrumentParamDesc::FindDescriptor(uint32_t inLocalId) const
+{
+    const uint32_t index = inLocalId & ~kInternalParamBit;
+    const std::vector<ParameterDescriptor>& list =
+        IsInternalParamId(inLocalId) ? mInternalParamDescriptors : mVstParamDescriptors;
+    return index < list.size() ? &list[index] : nullptr;
+}
+
+ParameterDescriptor* InstrumentParamDesc::FindDescriptor(uint32_t inLocalId)
+{
+    return const_cast<ParameterDescriptor*>(std::as_const(*this).FindDescriptor(inLocalId));
+}
+
+const ParameterDescriptor& InstrumentParamDesc::GetDescriptor(uint32_t inLocalId) const
+{
+    const uint32_t index = inLocalId & ~kInternalParamBit;
+    if (IsInternalParamId(inLocalId))
+    {
+        if (index < mInternalParamDescriptors.size())
+            return mInternalParamDescriptors[index];
+        PARAMS_LOG_AT("internal", eLogError,
+                      "out of range internal param idx "
+                          << "\n[LOG] ## param_idx = " << index
+                          << "\n[LOG] ## mInternalParamDescriptors.size() = "
+                          << mInternalParamDescriptors.size());
+        return mInvalidDescriptor;
+    }
+    if (index < mVstParamDescriptors.size())
+        return mVstParamDescriptors[index];
+    PARAMS_LOG_AT("internal", eLogError,
+                  "out of range vst param id "
+                      << "\n[LOG] ## inId = " << inLocalId
+                      << "\n[LOG] ## mVstParamDescriptors.size() = "
+                      << mVstParamDescriptors.size());
+    return mInvalidDescriptor;
+}
+
+const ParameterDescriptor&
+InstrumentParamDesc::GetDescriptorForTalveskMandatoryParameter(uint32_t inLocalId) const
+{
+    const ParameterDescriptor* descriptor = FindDescriptor(inLocalId);
+    if (descriptor == nullptr)
+        THROW_EXCEPTION("GetDescriptorForTalveskMandatoryParameter");
+    return *descriptor;
+}
+
+std::pair<uint32_t, bool> InstrumentParamDesc::GetParamIdFromName(std::string_view inName) const
+{
+    const auto it = mParamIdsByName.find(inName);
+    if (it == mParamIdsByName.end())
+        return {0, false};
+    return {it->second, true};
+}
+
+void InstrumentParamDesc::AddParamName(const std::string& inName, uint32_t inLocalId)
+{
+    if (!mParamIdsByName.emplace(inName, inLocalId).second)
+        THROW_EXCEPTION(inName << ": duplicate parameter name.");
+}
+
+void InstrumentParamDesc::MarkMidiChannelParam(uint32_t inLocalId)
+{
+    ParameterDescriptor* descriptor = FindDescriptor(inLocalId);
+    if (descriptor == nullptr)
+        return;
+    descriptor->mHostFlags = kHostNoFlag;
+    descriptor->mFlags &= ~kParamMidiAssignable;
+    descriptor->mIsMidiChannelParam = true;
+}
+
+void InstrumentParamDesc::RegisterMidiControllerParams(const std::string& inBaseName,
+                                                       int32_t inController)
+{
+    const auto [baseId, found] = GetParamIdFromName(inBaseName);
+    if (!found)
+        return;
+    std::vector<std::optional<uint32_t>>& entries = mMidiControllerParams[inController];
+    entries.emplace_back(baseId);
+    MarkMidiChannelParam(baseId);
+    for (uint32_t channel = 1; channel <= kMidiChannelCount; ++channel)
+    {
+        const std::string name = "Channel" + std::to_string(channel) + "_" + inBaseName;
+        const auto [channelId, channelFound] = GetParamIdFromName(name);
+        if (!channelFound)
+        {
+            // Without a first channel copy the instrument simply has no per-channel parameters.
+            if (channel > 1)
+                PARAMS_LOG_AT("parameters", eLogError,
+                              "A MIDI channel VST3 param is missing: " << name);
+            return;
+        }
+        entries.emplace_back(channelId);
+        MarkMidiChannelParam(channelId);
+    }
+}
+
+void InstrumentParamDesc::RegisterMpeControllerParam(const std::string& inName, int32_t inChannel,
+                                                     int32_t inController)
+{
+    const auto [id, found] = GetParamIdFromName(inName);
+    if (found)
+        mMpeControllerParams[{inChannel, inController}] = id;
+}
+
+uint32_t InstrumentParamDesc::GetFirstMIDICCHelperVstIndex() const
+{
+    TCHECK_MSG(mFirstMIDIHelper != static_cast<uint32_t>(~0), "internal",
+               "First midi helper index is not initialized ");
+    return mFirstMIDIHelper;
+}
+
+void InstrumentParamDesc::LogBindingRangeError(uint32_t inLocalId) const
+{
+    if (IsInternalParamId(inLocalId))
+        PARAMS_LOG_AT("parameters", eLogError,
+                      "out of range internal param index "
+                          << "\n[LOG] ## param_index = " << (inLocalId & ~kInternalParamBit));
+    else
+        PARAMS_LOG_AT("parameters", eLogError,
+                      "out of range vst param index "
+                          << "\n[LOG] ## inParamId = " << inLocalId);
+}
+
+bool InstrumentParamDesc::SetDescriptorPlugInsBinding(uint32_t inLocalId,
+                                                      std::optional<uint32_t> inSecondEngineId,
+                                                      uint32_t inEngineId)
+{
+    ParameterDescriptor* descriptor = FindDescriptor(inLocalId);
+    if (descriptor == nullptr)
+    {
+        LogBindingRangeError(inLocalId);
+        return false;
+    }
+    descriptor->mEngineParamId = static_cast<int32_t>(inEngineId);
+    mParamIdsByEngineId[inEngineId] = inLocalId;
+    if (inSecondEngineId.has_value())
+    {
+        descriptor->mSecondEngineParamId = inSecondEngineId;
+        mParamIdsByEngineId[*inSecondEngineId] = inLocalId;
+    }
+    return true;
+}
+
+bool InstrumentParamDesc::SetShouldBeSentToEngine(uint32_t inLocalId)
+{
+    ParameterDescriptor* descriptor = FindDescriptor(inLocalId);
+    if (descriptor == nullptr)
+    {
+        LogBindingRangeError(inLocalId);
+        return false;
+    }
+    descriptor->mTarget = kTargetNotTransmitted;
+    return true;
+}
+
+ParamItemList& InstrumentParamDesc::CreateItemList()
+{
+    mItemLists.push_back(std::make_unique<ParamItemList>());
+    return *mItemLists.back();
+}
+
+void InstrumentParamDesc::AddCustomMapping(
+    const std::string& inName, std::unique_ptr<MappingTools::TablePotardMapping> inCurve)
+{
+    if (mCustomMappings.find(std::string_view(inName)) != mCustomMappings.end())
+        THROW_EXCEPTION("Custom mapping '" << inName << "' already defined");
+    mCustomMappings.emplace(inName, std::move(inCurve));
+}
+
+const MappingTools::TablePotardMapping*
+InstrumentParamDesc::FindCustomMapping(std::string_view inName) const
+{
+    const auto it = mCustomMappings.find(inName);
+    return it == mCustomMappings.end() ? nullptr : it->second.get();
+}
+
+std::optional<uint32_t> InstrumentParamDesc::GetParamIdFromEngineId(uint32_t inEngineId) const
+{
+    const auto it = mParamIdsByEngineId.find(inEngineId);
+    if (it == mParamIdsByEngineId.end())
+        return std::nullopt;
+    return it->second;
+}
+
+void InstrumentParamDesc::SetVersion(int32_t inMajor, int32_t inMinor, int32_t inBugfix)
+{
+    const auto limit = [](int32_t inValue)
+    { return static_cast<uint8_t>(std::clamp(inValue, 0, 127)); };
+    mVersion = {limit(inMajor), limit(inMinor), limit(inBugfix)};
+}
+} // namespace Talvesk::WrapperLib

@@ -1,0 +1,223 @@
+#pragma once
+// The parameter table of one instrument: host-visible and internal descriptors and the indexes
+// the rest of the system uses to find them by name, MIDI controller, engine identifier, storage
+// class and role. Filled by the content loader, then read only (except the engine bindings and
+// a few marks, set while the instrument is initialised). No lock.
+//
+// The index lists hold references into the two descriptor lists, so Reserve must size both
+// lists before the first AddDescriptor; adding past the reserved capacity throws instead of
+// moving the descriptors under those references.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "basictools/math/mapping/TablePotardMapping.h"
+#include "wrapperlib/src/Params/ParamItemList.h"
+#include "wrapperlib/src/Params/ParameterDescriptor.h"
+
+namespace Talvesk::WrapperLib
+{
+// Bit 31 of a local identifier marks an internal parameter.
+inline constexpr uint32_t kInternalParamBit = 0x80000000u;
+// A global identifier adds slot * kSlotParamIdStride to the local one.
+inline constexpr uint32_t kSlotParamIdStride = 1000000u;
+// MIDI controller helpers: 16 channels of 130 controllers (128 channel aftertouch, 129 pitch
+// bend) from the first helper on.
+inline constexpr uint32_t kMidiHelperControllerCount = 130;
+inline constexpr uint32_t kMidiHelperCount = 16 * kMidiHelperControllerCount; // 2080
+
+constexpr bool IsInternalParamId(uint32_t inId)
+{
+    return (inId & kInternalParamBit) != 0;
+}
+// (identifier with bit 31 cleared) / 1000000.
+constexpr uint32_t SlotOfParamId(uint32_t inGlobalId)
+{
+    return (inGlobalId & ~kInternalParamBit) / kSlotParamIdStride;
+}
+// The local identifier (bit 31 kept) of a global one.
+constexpr uint32_t LocalParamId(uint32_t inGlobalId)
+{
+    return inGlobalId - SlotOfParamId(inGlobalId) * kSlotParamIdStride;
+}
+constexpr uint32_t GlobalParamId(uint32_t inSlot, uint32_t inLocalId)
+{
+    return inLocalId + inSlot * kSlotParamIdStride;
+}
+
+// 64-bit FNV-1a over the bytes of a text.
+struct Fnv1aHash
+{
+    using is_transparent = void;
+    size_t operator()(std::string_view inText) const noexcept;
+};
+
+class InstrumentParamDesc
+{
+public:
+    using DescriptorRef = std::pair<uint32_t, const ParameterDescriptor*>;
+    // State list and preset list of one class of saved parameters (identifiers without bit 31).
+    struct SavedParamLists
+    {
+        std::vector<DescriptorRef> mState;
+        std::vector<DescriptorRef> mPreset;
+    };
+    enum SavedClass : size_t
+    {
+        kSavedInternalFloat = 0,
+        kSavedInternalData = 1,
+        kSavedHost = 2,
+    };
+    struct Version
+    {
+        uint8_t mMajor = 0;
+        uint8_t mMinor = 0;
+        uint8_t mBugfix = 0;
+    };
+    // Reserved host and internal parameters that the content loader adds itself.
+    static constexpr size_t kReservedHostParamCount = 94;
+    static constexpr size_t kReservedInternalParamCount = 63;
+
+    InstrumentParamDesc() = default;
+    InstrumentParamDesc(const InstrumentParamDesc&) = delete;
+    InstrumentParamDesc& operator=(const InstrumentParamDesc&) = delete;
+
+    // Sizes both descriptor lists and the name index; call before the first AddDescriptor.
+    void Reserve(size_t inHostCount, size_t inInternalCount);
+    // Appends a descriptor under inLocalId (the list's current size, bit 31 for internal) and
+    // updates every index. A duplicate name throws CException before anything changes; so does
+    // an identifier other than the next index or a list already at its reserved capacity.
+    void AddDescriptor(const ParameterDescriptor& inDescriptor, uint32_t inLocalId);
+    void AddDescriptor(ParameterDescriptor&& inDescriptor, uint32_t inLocalId);
+
+    // The descriptor, or (after an error log) the invalid descriptor with default values.
+    const ParameterDescriptor& GetDescriptor(uint32_t inLocalId) const;
+    // For the marks set while the instrument is initialised (reverse links, ...); null out of
+    // range.
+    ParameterDescriptor* GetMutableDescriptor(uint32_t inLocalId)
+    {
+        return FindDescriptor(inLocalId);
+    }
+    // Throws CException "GetDescriptorForTalveskMandatoryParameter" when out of range.
+    const ParameterDescriptor& GetDescriptorForTalveskMandatoryParameter(uint32_t inLocalId) const;
+
+    std::pair<uint32_t, bool> GetParamIdFromName(std::string_view inName) const;
+    // Throws CException "<name>: duplicate parameter name." for a name already present.
+    void AddParamName(const std::string& inName, uint32_t inLocalId);
+
+    // The base parameter and its "Channel<n>_" copies for MIDI channels 1..16 serve controller
+    // inController; they are marked as MIDI channel parameters (host flags 0, not MIDI
+    // assignable). A missing channel copy after the first ends the list with an error log.
+    void RegisterMidiControllerParams(const std::string& inBaseName, int32_t inController);
+    void RegisterMpeControllerParam(const std::string& inName, int32_t inChannel,
+                                    int32_t inController);
+
+    // The first MIDI controller helper; logs a failed check while it is still unset (~0).
+    uint32_t GetFirstMIDICCHelperVstIndex() const;
+    void SetFirstMIDICCHelperVstIndex(uint32_t inIndex) { mFirstMIDIHelper = inIndex; }
+    bool HasFirstMIDICCHelper() const { return mFirstMIDIHelper != ~0u; }
+
+    bool SetDescriptorPlugInsBinding(uint32_t inLocalId, std::optional<uint32_t> inSecondEngineId,
+                                     uint32_t inEngineId);
+    bool SetShouldBeSentToEngine(uint32_t inLocalId);
+
+    ParamItemList& CreateItemList();
+    // Throws CException "Custom mapping '<name>' already defined" for a name already present.
+    void AddCustomMapping(const std::string& inName,
+                          std::unique_ptr<MappingTools::TablePotardMapping> inCurve);
+    const MappingTools::TablePotardMapping* FindCustomMapping(std::string_view inName) const;
+
+    size_t GetVstParamCount() const { return mVstParamDescriptors.size(); }
+    size_t GetInternalParamCount() const { return mInternalParamDescriptors.size(); }
+    const std::vector<ParameterDescriptor>& GetVstParamDescriptors() const
+    {
+        return mVstParamDescriptors;
+    }
+    const std::vector<ParameterDescriptor>& GetInternalParamDescriptors() const
+    {
+        return mInternalParamDescriptors;
+    }
+    // Controller number -> identifiers: entry 0 for all channels, entry n for MIDI channel n.
+    const std::map<int32_t, std::vector<std::optional<uint32_t>>>& GetMidiControllerParams() const
+    {
+        return mMidiControllerParams;
+    }
+    const std::map<std::pair<int32_t, int32_t>, uint32_t>& GetMpeControllerParams() const
+    {
+        return mMpeControllerParams;
+    }
+    const std::vector<DescriptorRef>& GetMappableParams() const { return mMappableParams; }
+    const std::vector<DescriptorRef>& GetPrefFileParams() const { return mPrefFileParams; }
+    const std::vector<const ParameterDescriptor*>& GetVersionedParams() const
+    {
+        return mVersionedParams;
+    }
+    const std::vector<uint32_t>& GetStateOnlyParamIds() const { return mStateOnlyParamIds; }
+    const std::vector<uint32_t>& GetUnsavedParamIds() const { return mUnsavedParamIds; }
+    const std::vector<uint32_t>& GetOptimizeLoadParamIds() const { return mOptimizeLoadParamIds; }
+    const std::vector<DescriptorRef>& GetEngineListenerParams() const
+    {
+        return mEngineListenerParams;
+    }
+    const SavedParamLists& GetSavedParams(SavedClass inClass) const
+    {
+        return mSavedParams[inClass];
+    }
+    const std::set<uint32_t>& GetStreamParamIds() const { return mStreamParamIds; }
+    const std::map<uint32_t, uint32_t>& GetParamIdsByEngineId() const
+    {
+        return mParamIdsByEngineId;
+    }
+    std::optional<uint32_t> GetParamIdFromEngineId(uint32_t inEngineId) const;
+
+    const std::string& GetInstrumentVersionGenerated() const { return mInstrumentVersionGenerated; }
+    void SetInstrumentVersionGenerated(const std::string& inText)
+    {
+        mInstrumentVersionGenerated = inText;
+    }
+    const Version& GetVersion() const { return mVersion; }
+    // Each number is kept at most 127.
+    void SetVersion(int32_t inMajor, int32_t inMinor, int32_t inBugfix);
+    const ParameterDescriptor& GetInvalidDescriptor() const { return mInvalidDescriptor; }
+
+private:
+    template <typename Descriptor>
+    void AddDescriptorImpl(Descriptor&& inDescriptor, uint32_t inLocalId);
+    void IndexDescriptor(const ParameterDescriptor& inStored, uint32_t inLocalId);
+    ParameterDescriptor* FindDescriptor(uint32_t inLocalId);
+    const ParameterDescriptor* FindDescriptor(uint32_t inLocalId) const;
+    void MarkMidiChannelParam(uint32_t inLocalId);
+    void LogBindingRangeError(uint32_t inLocalId) const;
+
+    std::vector<ParameterDescriptor> mVstParamDescriptors;
+    std::map<int32_t, std::vector<std::optional<uint32_t>>> mMidiControllerParams;
+    std::map<std::pair<int32_t, int32_t>, uint32_t> mMpeControllerParams;
+    std::vector<ParameterDescriptor> mInternalParamDescriptors;
+    std::vector<DescriptorRef> mMappableParams;
+    std::vector<DescriptorRef> mPrefFileParams;
+    std::vector<const ParameterDescriptor*> mVersionedParams;
+    std::vector<uint32_t> mStateOnlyParamIds;
+    std::vector<uint32_t> mUnsavedParamIds;
+    std::vector<uint32_t> mOptimizeLoadParamIds;
+    std::vector<DescriptorRef> mEngineListenerParams;
+    SavedParamLists mSavedParams[3];
+    std::set<uint32_t> mStreamParamIds;
+    std::vector<std::unique_ptr<ParamItemList>> mItemLists;
+    std::unordered_map<std::string, std::unique_ptr<MappingTools::TablePotardMapping>, Fnv1aHash,
+                       std::equal_to<>>
+        mCustomMappings;
+    std::string mInstrumentVersionGenerated;
+    ParameterDescriptor mInvalidDescriptor;
+    uint32_t mFirstMIDIHelper = ~0u;
+    Version mVersion;
+    std::unordered_map<std::string, uint32_t, Fnv1aHash, std::equal_to<>> mParamIdsByName;
+    std::map<uint32_t, uint32_t> mParamIdsByEngineId;
+};
+} // namespace Talvesk::WrapperLib

@@ -1,0 +1,118 @@
+#include "wrapperlib/src/Params/ParameterNotifier.h"
+
+#include <vector>
+
+#include "basictools/log/CLog.h"
+#include "wrapperlib/src/Params/IParamListener.h"
+#include "wrapperlib/src/Params/InstrumentParamDesc.h"
+
+namespace Talvesk::WrapperLib
+{
+bool ParameterNotifier::SlotOf(uint32_t inParamId, uint32_t& outSlot)
+{
+    outSlot = SlotOfParamId(inParamId);
+    return outSlot < kSlotCount;
+}
+
+void ParameterNotifier::AddListener(uint32_t inParamId, IParamListener* inListener, bool inPending)
+{
+    uint32_t slot = 0;
+    if (inListener == nullptr || !SlotOf(inParamId, slot))
+        return;
+    if (mClosed)
+    {
+        TLOG("internal", eLogWarning,
+             "Param " << inParamId << ": listener not added, the notifier is shut down");
+        return;
+    }
+    if (!inListener->mRegistrations.emplace(inParamId, this).second)
+        return;
+    (inPending ? mPendingListeners : mListeners)[slot][inParamId].insert(inListener);
+}
+
+void ParameterNotifier::RemoveListener(uint32_t inParamId, IParamListener* inListener,
+                                       std::source_location inCaller)
+{
+    uint32_t slot = 0;
+    if (mClosed || inListener == nullptr || !SlotOf(inParamId, slot))
+        return;
+    for (ListenerMap* map : {&mListeners[slot], &mPendingListeners[slot]})
+    {
+        const auto it = map->find(inParamId);
+        if (it == map->end() || it->second.erase(inListener) == 0)
+            continue;
+        if (it->second.empty())
+            map->erase(it);
+        if (!inListener->IsDead())
+            inListener->mRegistrations.erase(inParamId);
+        return;
+    }
+    TLOG("internal", eLogWarning,
+         "Param " << inParamId << ":could not find listener to remove "
+                  << LogDetail::SourceBaseName(inCaller.file_name()) << ":" << inCaller.line()
+                  << " [" << inCaller.function_name() << "]");
+}
+
+void ParameterNotifier::Notify(uint32_t inParamId, const ParamValue& inValue,
+                               uint32_t inChangeSource)
+{
+    uint32_t slot = 0;
+    if (!SlotOf(inParamId, slot))
+        return;
+    const ListenerMap& map = mListeners[slot];
+    const auto it = map.find(inParamId);
+    if (it == map.end())
+        return;
+    // The copy keeps the pass stable while listeners register or unregister; one that was
+    // removed meanwhile (or destroyed, which removes it) is skipped.
+    const std::vector<IParamListener*> pass(it->second.begin(), it->second.end());
+    for (IParamListener* listener : pass)
+    {
+        const auto live = map.find(inParamId);
+        if (live == map.end() || live->second.count(listener) == 0)
+            continue;
+        listener->ParamChangedNotification(inParamId, inValue, inChangeSource);
+    }
+}
+
+void ParameterNotifier::MergePendingListeners(uint32_t inSlot)
+{
+    if (inSlot >= kSlotCount)
+        return;
+    for (auto& [paramId, listeners] : mPendingListeners[inSlot])
+        mListeners[inSlot][paramId].merge(listeners);
+    mPendingListeners[inSlot].clear();
+}
+
+void ParameterNotifier::ClearSlot(uint32_t inSlot, bool inPending)
+{
+    if (inSlot >= kSlotCount)
+        return;
+    ListenerMap& map = (inPending ? mPendingListeners : mListeners)[inSlot];
+    for (const auto& [paramId, listeners] : map)
+        for (IParamListener* listener : listeners)
+            listener->ForgetRegistration(paramId, *this);
+    map.clear();
+}
+
+void ParameterNotifier::Shutdown()
+{
+    for (uint32_t slot = 0; slot < kSlotCount; ++slot)
+    {
+        ClearSlot(slot, false);
+        ClearSlot(slot, true);
+    }
+    mClosed = true;
+}
+
+bool ParameterNotifier::HasListener(uint32_t inParamId, const IParamListener* inListener,
+                                    bool inPending) const
+{
+    uint32_t slot = 0;
+    if (!SlotOf(inParamId, slot))
+        return false;
+    const ListenerMap& map = (inPending ? mPendingListeners : mListeners)[slot];
+    const auto it = map.find(inParamId);
+    return it != map.end() && it->second.count(const_cast<IParamListener*>(inListener)) != 0;
+}
+} // namespace Talvesk::WrapperLib

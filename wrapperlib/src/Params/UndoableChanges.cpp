@@ -1,0 +1,148 @@
+#include "wrapperlib/src/Params/UndoableChanges.h"
+
+#include "wrapperlib/src/Params/IParamManager.h"
+#include "wrapperlib/src/Params/InstrumentParamDesc.h"
+#include "wrapperlib/src/Params/ParamItemList.h"
+#include "wrapperlib/src/Params/ParameterDescriptor.h"
+#include "wrapperlib/src/Params/UndoPresetTarget.h"
+#include "wrapperlib/src/Params/VstParam.h"
+
+#include "jucetalvesklib/src/Preset/IPresetManager.h"
+
+
+#include <charconv>
+#include <stdexcept>
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+constexpr uint32_t kUndoOrigin = 2;
+
+// Six decimals less the last three: three decimals, truncated. Independent of the locale.
+std::string ShortDecimal(float inValue)
+{
+    char text[512];
+    const auto result = std::to_chars(text, text + sizeof(text), static_cast<double>(inValue),
+                                      std::chars_format::fixed, 6);
+    std::string printed(text, result.ptr);
+    printed.resize(printed.size() - 3);
+    return printed;
+}
+
+// The preset manager when it can take the undo steps' calls.
+IUndoPresetTarget* PresetTargetOf(IParamManager& inController)
+{
+    return dynamic_cast<IUndoPresetTarget*>(inController.GetPresetManager());
+}
+} // namespace
+
+ParameterUndoableChange::ParameterUndoableChange(uint32_t inParamId, ParamValue inOldValue,
+                                                 ParamValue inNewValue, IParamManager& inController)
+    : UndoableChange({}), mParamId(inParamId), mOldValue(std::move(inOldValue)),
+      mNewValue(std::move(inNewValue)), mController(inController)
+{
+    mName = BuildName();
+}
+
+bool ParameterUndoableChange::MergeWith(const UndoableChange& inNewer)
+{
+    const auto* newer = dynamic_cast<const ParameterUndoableChange*>(&inNewer);
+    if (!newer || newer->mParamId != mParamId)
+        return false;
+    mNewValue = newer->mNewValue;
+    mName = BuildName();
+    return true;
+}
+
+bool ParameterUndoableChange::SetValue(const ParamValue& inValue)
+{
+    mController.BeginEdit(kUndoOrigin, mParamId);
+    mController.SetParamValue(kUndoOrigin, mParamId, inValue);
+    mController.EndEdit(kUndoOrigin, mParamId);
+    if (IUndoPresetTarget* presets = PresetTargetOf(mController))
+        presets->MarkModifiedAndNotify();
+    return true;
+}
+
+std::string ParameterUndoableChange::BuildName() const
+{
+    const BaseParameter* parameter = mController.FindParamObject(mParamId, false);
+    std::string title;
+    if (parameter)
+        title = parameter->GetName();
+    else
+    {
+        const ParameterDescriptor& descriptor = mController.GetDescriptor(mParamId);
+        title = descriptor.mDisplayName.empty() ? descriptor.mName : descriptor.mDisplayName;
+    }
+    if (mOldValue.IsData() || mNewValue.IsData())
+        return title + " modified";
+    return title + " : " + ValueText(mOldValue) + " > " + ValueText(mNewValue);
+}
+
+std::string ParameterUndoableChange::ValueText(const ParamValue& inValue) const
+{
+    const float value = inValue.GetFloat();
+    const ParamItemList& items = mController.GetDescriptor(mParamId).GetItemList();
+    if (items.GetItemCount() > 0)
+        return items.mNames[DiscreteIndex(value, items.GetItemCount())];
+    if (!IsInternalParamId(mParamId))
+    {
+        auto* hostParameter = dynamic_cast<VstParam*>(mController.FindParamObject(mParamId, false));
+        if (hostParameter)
+        {
+            Steinberg::Vst::String128 text{};
+            hostParameter->toString(value, text);
+            std::string result = VstParam::HostTextToUtf8(text);
+            const std::string unit = VstParam::HostUnitText(hostParameter->GetUnit());
+            if (!unit.empty())
+                result += " " + unit;
+            return result;
+        }
+    }
+    return ShortDecimal(value);
+}
+
+PresetUndoableChange::PresetUndoableChange(
+    const std::string& inName, IUndoPresetTarget& inPresetManager,
+    JuceTalveskLib::PresetData inBefore, JuceTalveskLib::PresetData inAfter, bool inModifiedBefore,
+    bool inModifiedAfter, int32_t inPart, std::string inFirstText, std::string inSecondText)
+    : UndoableChange(inName), mPresetManager(inPresetManager), mBefore(std::move(inBefore)),
+      mAfter(std::move(inAfter)), mModifiedBefore(inModifiedBefore),
+      mModifiedAfter(inModifiedAfter), mPart(inPart), mFirstText(std::move(inFirstText)),
+      mSecondText(std::move(inSecondText))
+{
+    if (!mName.empty())
+        return;
+    const std::string presetName = mPresetManager.GetPresetName(mAfter, mPart);
+    mName = mPart == 0 ? "Preset Load : " + presetName
+                       : "Preset Load (Part " + std::to_string(mPart) + ") : " + presetName;
+}
+
+bool PresetUndoableChange::Load(const JuceTalveskLib::PresetData& inPreset, bool inModified)
+{
+    std::string path;
+    if (!mPresetManager.ExportPresetToTempFile(path, inPreset))
+        throw std::runtime_error("The preset of the undo step '" + mName +
+                                 "' could not be written to the temporary preset folder");
+    // The mark and the folder must not outlive a load that throws.
+    struct Cleanup
+    {
+        IUndoPresetTarget& mManager;
+        ~Cleanup()
+        {
+            mManager.RemoveTempFolder();
+            mManager.SetLoadingFromUndo(false);
+        }
+    };
+    {
+        mPresetManager.SetLoadingFromUndo(true);
+        Cleanup cleanup{mPresetManager};
+        mPresetManager.LoadPresetFileNow(path);
+    }
+    if (inModified)
+        mPresetManager.MarkModifiedAndNotify();
+    return true;
+}
+} // namespace Talvesk::WrapperLib

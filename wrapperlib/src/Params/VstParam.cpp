@@ -1,0 +1,235 @@
+#include "wrapperlib/src/Params/VstParam.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <iterator>
+#include <system_error>
+
+#include <utf8cpp/utf8.h>
+
+#include "wrapperlib/src/Params/ParamItemList.h"
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+using Steinberg::Vst::TChar;
+
+// UTF-16 form of a UTF-8 text, invalid bytes replaced, cut to inMaxLength code units.
+std::u16string ToUtf16(const std::string& inText, size_t inMaxLength)
+{
+    std::string valid;
+    utf8::replace_invalid(inText.begin(), inText.end(), std::back_inserter(valid));
+    std::u16string wide;
+    utf8::utf8to16(valid.begin(), valid.end(), std::back_inserter(wide));
+    if (wide.size() > inMaxLength)
+        wide.resize(inMaxLength);
+    return wide;
+}
+
+// Copies into a String128 (or a title) and terminates it.
+void CopyToTChars(const std::u16string& inText, TChar* outText, size_t inCapacity)
+{
+    const size_t count = std::min(inText.size(), inCapacity - 1);
+    for (size_t i = 0; i < count; ++i)
+        outText[i] = static_cast<TChar>(inText[i]);
+    outText[count] = 0;
+}
+
+const char* SkipBlanks(const char* inBegin, const char* inEnd)
+{
+    while (inBegin != inEnd && (*inBegin == ' ' || *inBegin == '\t' || *inBegin == '\n' ||
+                                *inBegin == '\r' || *inBegin == '\f' || *inBegin == '\v'))
+        ++inBegin;
+    return inBegin;
+}
+
+// A number at the start of the text, after blanks, as the C scanners read it in the C locale:
+// whatever follows it is ignored.
+template <typename Number> bool ScanLeadingNumber(const std::string& inText, Number& outNumber)
+{
+    const char* begin = SkipBlanks(inText.data(), inText.data() + inText.size());
+    const char* end = inText.data() + inText.size();
+    if (begin != end && *begin == '+')
+        ++begin;
+    const auto result = std::from_chars(begin, end, outNumber);
+    return result.ec == std::errc() && result.ptr != begin;
+}
+
+double Clamp01(double inValue)
+{
+    return std::clamp(inValue, 0.0, 1.0);
+}
+} // namespace
+
+VstParam::VstParam(uint32_t inId, bool inDiscrete, const std::string& inName,
+                   const std::string& inUnit, float inDefault, uint32_t inHostFlags,
+                   const std::vector<std::string>& inItemNames, Steinberg::Vst::UnitID inUnitId,
+                   const MappingTools::ValueMapping& inMapping, ParameterNotifier& inNotifier)
+    : BaseParameter(inId, inName, inDiscrete, inItemNames, inUnit, inDefault, inNotifier),
+      mMapping(inMapping)
+{
+    const double defaultValue = std::isnan(inDefault) ? 0.0 : static_cast<double>(inDefault);
+    info.id = inId;
+    CopyToTChars(ToUtf16(inName, kMaxTitleLength), info.title, std::size(info.title));
+    CopyToTChars(ToUtf16(inName, kMaxTitleLength), info.shortTitle, std::size(info.shortTitle));
+    CopyToTChars(ToUtf16(HostUnitText(inUnit), kMaxTitleLength), info.units, std::size(info.units));
+    info.stepCount = inItemNames.empty() ? 0 : static_cast<int32_t>(inItemNames.size() - 1);
+    info.defaultNormalizedValue = defaultValue;
+    info.unitId = inUnitId;
+    info.flags = static_cast<int32_t>(inHostFlags);
+    precision = 4;
+    // Set apart from the default first, so that the stored value is the clamped default.
+    valueNormalized = -1.0;
+    setNormalized(defaultValue);
+    mValue.SetFloat(static_cast<float>(valueNormalized));
+}
+
+VstParam::VstParam(const VstParam& inOther) = default;
+
+std::string VstParam::HostTextToUtf8(const Steinberg::Vst::TChar* inText)
+{
+    std::u16string wide;
+    for (const TChar* p = inText; *p != 0; ++p)
+        wide.push_back(static_cast<char16_t>(*p));
+    std::string text;
+    try
+    {
+        utf8::utf16to8(wide.begin(), wide.end(), std::back_inserter(text));
+    }
+    catch (const utf8::exception&)
+    {
+        // A lone surrogate: nothing that could match an item or a number.
+        text.clear();
+    }
+    return text;
+}
+
+std::string VstParam::HostUnitText(const std::string& inUnit)
+{
+    // Units that switch between seconds and milliseconds show their first unit.
+    if (inUnit.rfind("s-ms", 0) == 0)
+        return "s";
+    if (inUnit.rfind("ms-s", 0) == 0)
+        return "ms";
+    return inUnit;
+}
+
+bool VstParam::setNormalized(Steinberg::Vst::ParamValue inValue)
+{
+    if (std::isnan(inValue))
+        return false;
+    const double value = Clamp01(inValue);
+    if (value == valueNormalized)
+        return false;
+    valueNormalized = value;
+    changed();
+    return true;
+}
+
+Steinberg::Vst::ParamValue VstParam::toPlain(Steinberg::Vst::ParamValue inNormalized) const
+{
+    if (mIsDiscrete)
+        return static_cast<double>(
+            DiscreteIndex(static_cast<float>(inNormalized), mItemNames.size()));
+    return static_cast<double>(mMapping.ToValue(static_cast<float>(inNormalized)));
+}
+
+Steinberg::Vst::ParamValue VstParam::toNormalized(Steinberg::Vst::ParamValue inPlain) const
+{
+    if (!mIsDiscrete)
+        return static_cast<double>(mMapping.ToNormalized(static_cast<float>(inPlain)));
+    const int32_t steps = info.stepCount;
+    if (steps <= 0 || std::isnan(inPlain))
+        return 0.0;
+    // Clamped before the conversion to an index; past the last step reads as the last step.
+    const double index = std::trunc(std::clamp(inPlain, 0.0, static_cast<double>(steps)));
+    return Clamp01(index / static_cast<double>(steps));
+}
+
+void VstParam::toString(Steinberg::Vst::ParamValue inNormalized,
+                        Steinberg::Vst::String128 outText) const
+{
+    if (outText == nullptr)
+        return;
+    constexpr size_t kCapacity = 128;
+    std::fill(outText, outText + kCapacity, TChar(0));
+    const double plain = toPlain(inNormalized);
+    if (mIsDiscrete)
+    {
+        if (mItemNames.empty())
+            return;
+        const size_t index = static_cast<size_t>(plain);
+        CopyToTChars(ToUtf16(mItemNames[std::min(index, mItemNames.size() - 1)], kCapacity - 1),
+                     outText, kCapacity);
+        return;
+    }
+    const double magnitude = std::fabs(plain);
+    const int decimals = magnitude >= 100.0 ? 0 : magnitude >= 10.0 ? 1 : magnitude >= 1.0 ? 2 : 3;
+    char buffer[kCapacity];
+    const auto result =
+        std::to_chars(buffer, buffer + kCapacity - 1, plain, std::chars_format::fixed, decimals);
+    if (result.ec != std::errc())
+        return;
+    for (const char* p = buffer; p != result.ptr; ++p)
+        outText[p - buffer] = static_cast<TChar>(*p);
+}
+
+bool VstParam::fromString(const Steinberg::Vst::TChar* inText,
+                          Steinberg::Vst::ParamValue& outNormalized) const
+{
+    if (inText == nullptr)
+        return false;
+    const std::string text = HostTextToUtf8(inText);
+    if (!mIsDiscrete)
+    {
+        double number = 0.0;
+        if (!ScanLeadingNumber(text, number))
+            return false;
+        outNormalized = toNormalized(number);
+        return true;
+    }
+    if (text.empty())
+        return false;
+    const int32_t steps = info.stepCount;
+    for (int32_t i = 0; i <= steps && static_cast<size_t>(i) < mItemNames.size(); ++i)
+    {
+        if (mItemNames[static_cast<size_t>(i)] == text)
+        {
+            outNormalized = toNormalized(i);
+            return true;
+        }
+    }
+    int64_t index = 0;
+    const std::string limited = text.substr(0, kMaxTitleLength);
+    if (!ScanLeadingNumber(limited, index) || index < 0 || index > steps)
+        return false;
+    outNormalized = toNormalized(static_cast<double>(index));
+    return true;
+}
+
+void VstParam::SetName(const std::string& inName)
+{
+    const std::string name = inName.empty() ? std::string("Undefined") : inName;
+    BaseParameter::SetName(name);
+    const std::u16string wide = ToUtf16(name, kMaxTitleLength);
+    CopyToTChars(wide, info.title, std::size(info.title));
+    CopyToTChars(wide, info.shortTitle, std::size(info.shortTitle));
+}
+
+void VstParam::ApplyValue(const ParamValue& inValue, uint32_t inChangeSource)
+{
+    const float value = inValue.GetFloat();
+    if (inChangeSource > 1)
+    {
+        setNormalized(static_cast<double>(value));
+        return;
+    }
+    // Saved states and prepared values are stored without telling the SDK's dependents; out of
+    // range or NaN values must still never reach the host.
+    valueNormalized = std::isnan(value) ? Clamp01(info.defaultNormalizedValue)
+                                        : Clamp01(static_cast<double>(value));
+}
+} // namespace Talvesk::WrapperLib

@@ -1,0 +1,357 @@
+#include "wrapperlib/src/Params/InstrumentParamDesc.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "basictools/exception/CException.h"
+#include "basictools/tests/log/ProcessLogFixture.h"
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+ParameterDescriptor Named(const std::string& inName, uint32_t inFlags = kDefaultParamFlags)
+{
+    ParameterDescriptor d;
+    d.mName = inName;
+    d.mDisplayName = inName;
+    d.mFlags = inFlags;
+    return d;
+}
+
+template <typename Range> std::vector<uint32_t> Ids(const Range& inRefs)
+{
+    std::vector<uint32_t> ids;
+    for (const auto& ref : inRefs)
+        ids.push_back(ref.first);
+    return ids;
+}
+
+class InstrumentParamDescTest : public Test::ProcessLogFixture
+{
+protected:
+    void SetUp() override { Configure("internal error\nparameters error\n"); }
+
+    uint32_t AddHost(const ParameterDescriptor& inDescriptor)
+    {
+        const auto id = static_cast<uint32_t>(mTable.GetVstParamCount());
+        mTable.AddDescriptor(inDescriptor, id);
+        return id;
+    }
+    uint32_t AddInternal(const ParameterDescriptor& inDescriptor)
+    {
+        const auto id = static_cast<uint32_t>(mTable.GetInternalParamCount()) | kInternalParamBit;
+        mTable.AddDescriptor(inDescriptor, id);
+        return id;
+    }
+    bool LoggedContaining(const std::string& inText)
+    {
+        const auto messages = Messages();
+        return std::any_of(messages.begin(), messages.end(),
+                           [&](const std::string& inMessage)
+                           { return inMessage.find(inText) != std::string::npos; });
+    }
+
+    InstrumentParamDesc mTable;
+};
+
+TEST(ParamIdTest, GlobalIdentifiersDecodeIntoSlotAndLocalIdentifier)
+{
+    struct Case
+    {
+        uint32_t global;
+        uint32_t slot;
+        uint32_t local;
+        bool internal;
+    };
+    const Case cases[] = {
+        {2 * 1000000 + 5, 2, 5, false},
+        {0x80000000u + 1000003, 1, 0x80000003u, true},
+        {0x80000000u + 3, 0, 0x80000003u, true},
+        {999999, 0, 999999, false},
+        {3000000, 3, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(SlotOfParamId(c.global), c.slot) << c.global;
+        EXPECT_EQ(LocalParamId(c.global), c.local) << c.global;
+        EXPECT_EQ(IsInternalParamId(c.global), c.internal) << c.global;
+        EXPECT_EQ(GlobalParamId(c.slot, c.local), c.global) << c.global;
+    }
+}
+
+TEST_F(InstrumentParamDescTest, SavedAndIndexListsFollowTheFlags)
+{
+    mTable.Reserve(16, 16);
+    struct Case
+    {
+        const char* name;
+        uint32_t flags;
+        bool internal;
+        bool inState;
+        bool inPreset;
+        bool stateOnly;
+        bool unsaved;
+    };
+    const Case cases[] = {
+        {"StateAndPreset", 0x3, false, true, true, false, false},
+        {"StateOnly", 0x1, false, true, false, true, false},
+        {"PresetOnly", 0x2, false, false, true, false, false},
+        {"Nowhere", 0x0, false, false, false, false, true},
+        {"ResetOnLoad", 0x100, false, false, false, false, false},
+        // Ignored on load: in no saved list, unless it is an audio sample path.
+        {"IgnoredOnLoad", 0x1 | 0x10, false, false, false, true, false},
+        {"IgnoredSamplePath", 0x1 | 0x10 | 0x80, false, true, true, true, false},
+        {"SamplePath", 0x80, false, true, true, false, true},
+        {"InternalState", 0x3, true, true, true, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        const ParameterDescriptor d = Named(c.name, c.flags);
+        const uint32_t id = c.internal ? AddInternal(d) : AddHost(d);
+        const auto& saved =
+            mTable.GetSavedParams(c.internal ? InstrumentParamDesc::kSavedInternalFloat
+                                             : InstrumentParamDesc::kSavedHost);
+        const uint32_t key = id & ~kInternalParamBit;
+        const auto has = [&](const std::vector<InstrumentParamDesc::DescriptorRef>& inList)
+        {
+            return std::any_of(inList.begin(), inList.end(),
+                               [&](const auto& inRef)
+                               { return inRef.first == key && inRef.second->mName == c.name; });
+        };
+        const auto hasId = [&](const std::vector<uint32_t>& inList)
+        { return std::find(inList.begin(), inList.end(), id) != inList.end(); };
+        EXPECT_EQ(has(saved.mState), c.inState) << c.name;
+        EXPECT_EQ(has(saved.mPreset), c.inPreset) << c.name;
+        EXPECT_EQ(hasId(mTable.GetStateOnlyParamIds()), c.stateOnly) << c.name;
+        EXPECT_EQ(hasId(mTable.GetUnsavedParamIds()), c.unsaved) << c.name;
+    }
+
+    // Data defaults go to the internal data lists; untransmitted parameters to none.
+    ParameterDescriptor data = Named("InternalData", 0x3);
+    data.mDefaultValue.SetData(nullptr, 8);
+    AddInternal(data);
+    ParameterDescriptor silent = Named("NotTransmitted", 0x3);
+    silent.mTarget = kTargetNotTransmitted;
+    silent.mEngineListener = true;
+    AddHost(silent);
+    EXPECT_EQ(Ids(mTable.GetSavedParams(InstrumentParamDesc::kSavedInternalData).mState),
+              std::vector<uint32_t>{1});
+    EXPECT_EQ(mTable.GetSavedParams(InstrumentParamDesc::kSavedHost).mState.size(), 4u);
+    EXPECT_TRUE(mTable.GetEngineListenerParams().empty());
+}
+
+TEST_F(InstrumentParamDescTest, RoleListsAndNamesPointAtTheStoredDescriptors)
+{
+    mTable.Reserve(8, 8);
+    ParameterDescriptor mappable = Named("Cutoff");
+    mappable.mMappingFlags = kMappingMappable | kMappingAssignable;
+    mappable.mEngineListener = true;
+    mappable.mIsStream = true;
+    ParameterDescriptor pref = Named("Zoom");
+    pref.SetFlag(kParamSavedInPrefFile | kParamOptimizeLoad);
+    ParameterDescriptor versioned = Named("Wave");
+    versioned.mVersionedInfos.push_back({1, 0, 0, nullptr, {}});
+    const uint32_t cutoff = AddHost(mappable);
+    const uint32_t zoom = AddInternal(pref);
+    const uint32_t wave = AddHost(versioned);
+
+    EXPECT_EQ(Ids(mTable.GetMappableParams()), std::vector<uint32_t>{cutoff});
+    EXPECT_EQ(mTable.GetMappableParams()[0].second, &mTable.GetDescriptor(cutoff));
+    EXPECT_EQ(Ids(mTable.GetPrefFileParams()), std::vector<uint32_t>{zoom});
+    EXPECT_EQ(mTable.GetPrefFileParams()[0].second, &mTable.GetDescriptor(zoom));
+    EXPECT_EQ(mTable.GetOptimizeLoadParamIds(), std::vector<uint32_t>{zoom});
+    ASSERT_EQ(mTable.GetVersionedParams().size(), 1u);
+    EXPECT_EQ(mTable.GetVersionedParams()[0], &mTable.GetDescriptor(wave));
+    EXPECT_EQ(Ids(mTable.GetEngineListenerParams()), std::vector<uint32_t>{cutoff});
+    EXPECT_EQ(mTable.GetStreamParamIds(), std::set<uint32_t>{cutoff});
+
+    EXPECT_EQ(mTable.GetParamIdFromName("Zoom"), std::make_pair(zoom, true));
+    EXPECT_EQ(mTable.GetParamIdFromName("Wave"), std::make_pair(wave, true));
+    EXPECT_FALSE(mTable.GetParamIdFromName("zoom").second);
+    EXPECT_EQ(zoom, 0x80000000u);
+}
+
+TEST_F(InstrumentParamDescTest, RefusedAddsLeaveTheTableUnchanged)
+{
+    mTable.Reserve(2, 1);
+    AddHost(Named("Cutoff"));
+    try
+    {
+        mTable.AddDescriptor(Named("Cutoff", 0x1), 1);
+        FAIL() << "a duplicate name was accepted";
+    }
+    catch (const CException& e)
+    {
+        EXPECT_EQ(std::string(e.what()).rfind("Cutoff: duplicate parameter name.", 0), 0u)
+            << e.what();
+    }
+    // Under a name that is free, the same identifier is refused if it is not the next index,
+    // and past the reserve (the index lists point into the lists).
+    EXPECT_THROW(mTable.AddDescriptor(Named("Resonance"), 5), CException);
+    AddHost(Named("Resonance"));
+    EXPECT_THROW(mTable.AddDescriptor(Named("Drive"), 2), CException);
+    AddInternal(Named("Hidden"));
+    EXPECT_THROW(mTable.AddDescriptor(Named("Hidden2"), 1 | kInternalParamBit), CException);
+
+    EXPECT_EQ(mTable.GetVstParamCount(), 2u);
+    EXPECT_EQ(mTable.GetInternalParamCount(), 1u);
+    EXPECT_EQ(mTable.GetStateOnlyParamIds().size(), 0u);
+    EXPECT_EQ(mTable.GetParamIdFromName("Cutoff"), std::make_pair(0u, true));
+    EXPECT_FALSE(mTable.GetParamIdFromName("Drive").second);
+    EXPECT_FALSE(mTable.GetParamIdFromName("Hidden2").second);
+    EXPECT_EQ(mTable.GetSavedParams(InstrumentParamDesc::kSavedHost).mState.size(), 2u);
+
+    EXPECT_THROW(mTable.AddParamName("Resonance", 9), CException);
+    EXPECT_EQ(mTable.GetParamIdFromName("Resonance"), std::make_pair(1u, true));
+
+    mTable.AddCustomMapping("Curve", std::make_unique<MappingTools::TablePotardMapping>(
+                                         std::vector<float>{0.f, 1.f, 4.f}));
+    const auto* curve = mTable.FindCustomMapping("Curve");
+    ASSERT_NE(curve, nullptr);
+    try
+    {
+        mTable.AddCustomMapping("Curve", std::make_unique<MappingTools::TablePotardMapping>(
+                                             std::vector<float>{0.f, 2.f}));
+        FAIL() << "a duplicate custom mapping was accepted";
+    }
+    catch (const CException& e)
+    {
+        EXPECT_EQ(std::string(e.what()).rfind("Custom mapping 'Curve' already defined", 0), 0u);
+    }
+    EXPECT_EQ(mTable.FindCustomMapping("Curve"), curve);
+    EXPECT_EQ(curve->GetMaxValue(), 4.f);
+}
+
+TEST_F(InstrumentParamDescTest, OutOfRangeLookupsLogAndGiveDefaults)
+{
+    mTable.Reserve(1, 1);
+    ParameterDescriptor cutoff = Named("Cutoff");
+    cutoff.mDefaultValue.SetFloat(0.9f);
+    AddHost(cutoff);
+    AddInternal(Named("Hidden"));
+
+    for (const uint32_t id : {1u, 1u | kInternalParamBit, 12345u})
+    {
+        const ParameterDescriptor& d = mTable.GetDescriptor(id);
+        EXPECT_EQ(d.mDefaultValue.GetFloat(), 0.5f);
+        EXPECT_TRUE(d.mName.empty());
+        EXPECT_EQ(d.mFlags, 0x10003u);
+    }
+    const auto messages = Messages();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_NE(messages[0].find("out of range vst param id \n[LOG] ## inId = 1\n[LOG] ## "
+                               "mVstParamDescriptors.size() = 1"),
+              std::string::npos)
+        << messages[0];
+    EXPECT_NE(messages[1].find("out of range internal param idx \n[LOG] ## param_idx = 1\n[LOG] "
+                               "## mInternalParamDescriptors.size() = 1"),
+              std::string::npos)
+        << messages[1];
+    EXPECT_EQ(Categories()[0], "internal");
+
+    EXPECT_EQ(mTable.GetDescriptor(0).mDefaultValue.GetFloat(), 0.9f);
+    EXPECT_EQ(&mTable.GetDescriptorForTalveskMandatoryParameter(0), &mTable.GetDescriptor(0));
+    EXPECT_THROW(mTable.GetDescriptorForTalveskMandatoryParameter(1), CException);
+    EXPECT_EQ(mTable.GetMutableDescriptor(7), nullptr);
+}
+
+TEST_F(InstrumentParamDescTest, MidiControllerParamsStopAtTheFirstMissingChannel)
+{
+    mTable.Reserve(8, 0);
+    const uint32_t base = AddHost(Named("VST3_PitchBend"));
+    std::vector<uint32_t> channels;
+    for (int n = 1; n <= 3; ++n)
+        channels.push_back(AddHost(Named("Channel" + std::to_string(n) + "_VST3_PitchBend")));
+    const uint32_t other = AddHost(Named("VST3_CtrlModWheel"));
+    const uint32_t untouched = AddHost(Named("Cutoff"));
+
+    mTable.RegisterMidiControllerParams("VST3_PitchBend", 129);
+    mTable.RegisterMidiControllerParams("VST3_CtrlModWheel", 1);
+    mTable.RegisterMidiControllerParams("VST3_CtrlBreath", 2);
+
+    const auto& map = mTable.GetMidiControllerParams();
+    ASSERT_EQ(map.count(129), 1u);
+    EXPECT_EQ(map.at(129),
+              (std::vector<std::optional<uint32_t>>{base, channels[0], channels[1], channels[2]}));
+    EXPECT_EQ(map.at(1), (std::vector<std::optional<uint32_t>>{other}));
+    EXPECT_EQ(map.count(2), 0u);
+
+    const auto messages = Messages();
+    ASSERT_EQ(messages.size(), 1u) << "no per-channel copies at all is not an error";
+    EXPECT_NE(messages[0].find("A MIDI channel VST3 param is missing: Channel4_VST3_PitchBend"),
+              std::string::npos)
+        << messages[0];
+    EXPECT_EQ(Categories()[0], "parameters");
+
+    for (const uint32_t id : {base, channels[0], channels[1], channels[2], other})
+    {
+        const ParameterDescriptor& d = mTable.GetDescriptor(id);
+        EXPECT_TRUE(d.mIsMidiChannelParam) << d.mName;
+        EXPECT_EQ(d.mHostFlags, 0u) << d.mName;
+        EXPECT_EQ(d.mFlags, 0x3u) << d.mName;
+    }
+    EXPECT_FALSE(mTable.GetDescriptor(untouched).mIsMidiChannelParam);
+    EXPECT_EQ(mTable.GetDescriptor(untouched).mHostFlags, 1u);
+}
+
+TEST_F(InstrumentParamDescTest, BindingsMpeParamsAndHelperIndex)
+{
+    mTable.Reserve(4, 1);
+    const uint32_t cutoff = AddHost(Named("Cutoff"));
+    const uint32_t slide = AddHost(Named("MPE_Slide"));
+    const uint32_t hidden = AddInternal(Named("Hidden"));
+
+    EXPECT_TRUE(mTable.SetDescriptorPlugInsBinding(cutoff, 77u, 12));
+    EXPECT_TRUE(mTable.SetDescriptorPlugInsBinding(hidden, std::nullopt, 13));
+    EXPECT_EQ(mTable.GetDescriptor(cutoff).mEngineParamId, 12);
+    EXPECT_EQ(mTable.GetDescriptor(cutoff).mSecondEngineParamId, std::optional<uint32_t>(77));
+    EXPECT_EQ(mTable.GetParamIdFromEngineId(12), std::optional<uint32_t>(cutoff));
+    EXPECT_EQ(mTable.GetParamIdFromEngineId(77), std::optional<uint32_t>(cutoff));
+    EXPECT_EQ(mTable.GetParamIdFromEngineId(13), std::optional<uint32_t>(hidden));
+    // A later binding of the same engine identifier wins.
+    EXPECT_TRUE(mTable.SetDescriptorPlugInsBinding(slide, std::nullopt, 12));
+    EXPECT_EQ(mTable.GetParamIdFromEngineId(12), std::optional<uint32_t>(slide));
+
+    EXPECT_FALSE(mTable.SetDescriptorPlugInsBinding(9, std::nullopt, 1));
+    EXPECT_FALSE(mTable.SetShouldBeSentToEngine(4 | kInternalParamBit));
+    EXPECT_TRUE(mTable.SetShouldBeSentToEngine(cutoff));
+    EXPECT_EQ(mTable.GetDescriptor(cutoff).mTarget, 3);
+    EXPECT_TRUE(LoggedContaining("out of range vst param index \n[LOG] ## inParamId = 9"));
+    EXPECT_TRUE(LoggedContaining("out of range internal param index \n[LOG] ## param_index = 4"));
+
+    mTable.RegisterMpeControllerParam("MPE_Slide", -1, 74);
+    mTable.RegisterMpeControllerParam("Missing", -1, 128);
+    EXPECT_EQ(mTable.GetMpeControllerParams(),
+              (std::map<std::pair<int32_t, int32_t>, uint32_t>{{{-1, 74}, slide}}));
+    mTable.RegisterMpeControllerParam("Cutoff", -1, 74);
+    EXPECT_EQ(mTable.GetMpeControllerParams().at({-1, 74}), cutoff);
+
+    Messages();
+    EXPECT_EQ(mTable.GetFirstMIDICCHelperVstIndex(), ~0u);
+    EXPECT_TRUE(LoggedContaining("mFirstMIDIHelper != static_cast<uint32_t>(~0)"));
+    EXPECT_TRUE(LoggedContaining("First midi helper index is not initialized "));
+    mTable.SetFirstMIDICCHelperVstIndex(2);
+    const size_t before = Messages().size();
+    EXPECT_EQ(mTable.GetFirstMIDICCHelperVstIndex(), 2u);
+    EXPECT_EQ(Messages().size(), before);
+
+    mTable.SetVersion(2, 300, -4);
+    EXPECT_EQ(mTable.GetVersion().mMajor, 2);
+    EXPECT_EQ(mTable.GetVersion().mMinor, 127);
+    EXPECT_EQ(mTable.GetVersion().mBugfix, 0);
+}
+
+TEST(Fnv1aHashTest, MatchesTheReferenceValues)
+{
+    // Published FNV-1a 64 test vectors.
+    EXPECT_EQ(Fnv1aHash{}(""), 0xcbf29ce484222325ull);
+    EXPECT_EQ(Fnv1aHash{}("a"), 0xaf63dc4c8601ec8cull);
+    EXPECT_EQ(Fnv1aHash{}("foobar"), 0x85944171f73967e8ull);
+}
+} // namespace
+} // namespace Talvesk::WrapperLib

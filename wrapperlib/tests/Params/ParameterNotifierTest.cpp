@@ -1,0 +1,271 @@
+#include "wrapperlib/src/Params/ParameterNotifier.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "basictools/tests/log/ProcessLogFixture.h"
+#include "wrapperlib/src/Params/IParamListener.h"
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+struct Received
+{
+    std::string listener;
+    uint32_t id;
+    const ParamValue* value;
+    uint32_t source;
+};
+
+// Appends what it receives to a shared journal, then runs its action, if any.
+class JournalListener : public IParamListener
+{
+public:
+    JournalListener(std::string inName, std::vector<Received>& ioJournal)
+        : mName(std::move(inName)), mJournal(ioJournal)
+    {
+    }
+    void ParamChangedNotification(uint32_t inParamId, const ParamValue& inValue,
+                                  uint32_t inChangeSource) override
+    {
+        mJournal.push_back({mName, inParamId, &inValue, inChangeSource});
+        if (mAction)
+            mAction();
+    }
+    std::string mName;
+    std::vector<Received>& mJournal;
+    std::function<void()> mAction;
+};
+
+class ParameterNotifierTest : public Test::ProcessLogFixture
+{
+protected:
+    void SetUp() override { Configure("internal warning\n"); }
+
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const Received& r : mJournal)
+            names.push_back(r.listener);
+        return names;
+    }
+
+    std::vector<Received> mJournal;
+    ParameterNotifier mNotifier;
+};
+
+TEST_F(ParameterNotifierTest, EveryListenerOfTheIdentifierIsCalledOnceWithTheSameValue)
+{
+    JournalListener a("a", mJournal), b("b", mJournal), c("c", mJournal), other("x", mJournal);
+    for (JournalListener* l : {&a, &b, &c})
+        mNotifier.AddListener(1000005, l, false);
+    mNotifier.AddListener(1000005, &b, false); // a second registration is ignored
+    mNotifier.AddListener(1000006, &other, false);
+    mNotifier.AddListener(1000005, nullptr, false);
+
+    const ParamValue value(0.5f);
+    mNotifier.Notify(1000005, value, 3);
+    ASSERT_EQ(mJournal.size(), 3u);
+    std::vector<std::string> names = Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "c"}));
+    for (const Received& r : mJournal)
+    {
+        EXPECT_EQ(r.id, 1000005u);
+        EXPECT_EQ(r.value, &value);
+        EXPECT_EQ(r.source, 3u);
+    }
+    // The same order on every pass.
+    const std::vector<std::string> firstOrder = Names();
+    mJournal.clear();
+    mNotifier.Notify(1000005, value, 4);
+    EXPECT_EQ(Names(), firstOrder);
+
+    mJournal.clear();
+    mNotifier.Notify(1000007, value, 3);
+    mNotifier.Notify(3000005, value, 3);
+    EXPECT_TRUE(mJournal.empty());
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(ParameterNotifierTest, PendingRegistrationsWaitForTheirSlotToBeMerged)
+{
+    JournalListener early("early", mJournal), late("late", mJournal);
+    mNotifier.AddListener(1000005, &early, false);
+    mNotifier.AddListener(1000005, &late, true);
+    // The first registration wins: a later pending one for the same identifier is dropped.
+    mNotifier.AddListener(1000005, &early, true);
+    EXPECT_FALSE(mNotifier.HasListener(1000005, &early, true));
+
+    mNotifier.Notify(1000005, ParamValue(0.1f), 2);
+    EXPECT_EQ(Names(), std::vector<std::string>{"early"});
+    mNotifier.MergePendingListeners(0);
+    mNotifier.MergePendingListeners(2);
+    mJournal.clear();
+    mNotifier.Notify(1000005, ParamValue(0.1f), 2);
+    EXPECT_EQ(Names(), std::vector<std::string>{"early"});
+
+    mNotifier.MergePendingListeners(1);
+    mJournal.clear();
+    mNotifier.Notify(1000005, ParamValue(0.1f), 2);
+    EXPECT_EQ(Names().size(), 2u);
+    EXPECT_TRUE(mNotifier.HasListener(1000005, &late, false));
+    EXPECT_FALSE(mNotifier.HasListener(1000005, &late, true));
+}
+
+TEST_F(ParameterNotifierTest, RemovingAnUnknownRegistrationWarnsAndChangesNothing)
+{
+    JournalListener a("a", mJournal), stranger("s", mJournal);
+    mNotifier.AddListener(7, &a, false);
+    mNotifier.RemoveListener(7, &stranger);
+    mNotifier.RemoveListener(8, &a);
+    const auto messages = Messages();
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_NE(messages[0].find("Param 7:could not find listener to remove "), std::string::npos)
+        << messages[0];
+    EXPECT_NE(messages[0].find("ParameterNotifierTest.cpp"), std::string::npos) << messages[0];
+    EXPECT_EQ(Levels()[0], "warning");
+    EXPECT_EQ(Categories()[0], "internal");
+    EXPECT_EQ(a.GetRegistration(7), &mNotifier);
+    mNotifier.Notify(7, ParamValue(), 2);
+    EXPECT_EQ(Names(), std::vector<std::string>{"a"});
+
+    // A pending registration is found too, and the listener forgets it.
+    JournalListener pending("p", mJournal);
+    mNotifier.AddListener(1000001, &pending, true);
+    mNotifier.RemoveListener(1000001, &pending);
+    EXPECT_EQ(pending.GetRegistration(1000001), nullptr);
+    EXPECT_EQ(Messages().size(), 2u);
+}
+
+TEST_F(ParameterNotifierTest, ListenersRemovedDuringAPassAreNotCalledAgainInIt)
+{
+    auto a = std::make_unique<JournalListener>("a", mJournal);
+    auto b = std::make_unique<JournalListener>("b", mJournal);
+    auto c = std::make_unique<JournalListener>("c", mJournal);
+    for (JournalListener* l : {a.get(), b.get(), c.get()})
+        mNotifier.AddListener(5, l, false);
+
+    // Whichever listener runs first removes itself and the other two: one call in all.
+    const auto removeAll = [&]
+    {
+        for (JournalListener* l : {a.get(), b.get(), c.get()})
+            if (l->GetRegistration(5) != nullptr)
+                mNotifier.RemoveListener(5, l);
+    };
+    for (JournalListener* l : {a.get(), b.get(), c.get()})
+        l->mAction = removeAll;
+    mNotifier.Notify(5, ParamValue(0.3f), 2);
+    EXPECT_EQ(mJournal.size(), 1u);
+    mJournal.clear();
+    mNotifier.Notify(5, ParamValue(0.3f), 2);
+    EXPECT_TRUE(mJournal.empty());
+
+    // Destroyed during the pass: the first listener called destroys the other two.
+    for (JournalListener* l : {a.get(), b.get(), c.get()})
+    {
+        l->mAction = nullptr;
+        mNotifier.AddListener(5, l, false);
+    }
+    std::vector<std::unique_ptr<JournalListener>*> owners{&a, &b, &c};
+    for (auto* owner : owners)
+        (*owner)->mAction = [&, self = owner->get()]
+        {
+            for (auto* other : owners)
+                if (other->get() != self)
+                    other->reset();
+        };
+    mNotifier.Notify(5, ParamValue(0.3f), 2);
+    EXPECT_EQ(mJournal.size(), 1u);
+    EXPECT_EQ(static_cast<int>(a != nullptr) + static_cast<int>(b != nullptr) +
+                  static_cast<int>(c != nullptr),
+              1);
+
+    // Adding during a pass does not disturb it either.
+    mJournal.clear();
+    JournalListener added("added", mJournal);
+    JournalListener adder("adder", mJournal);
+    adder.mAction = [&] { mNotifier.AddListener(6, &added, false); };
+    mNotifier.AddListener(6, &adder, false);
+    mNotifier.Notify(6, ParamValue(), 2);
+    EXPECT_EQ(Names(), std::vector<std::string>{"adder"});
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(ParameterNotifierTest, ShutdownDetachesListenersSoTheirTeardownDoesNothing)
+{
+    auto a = std::make_unique<JournalListener>("a", mJournal);
+    auto b = std::make_unique<JournalListener>("b", mJournal);
+    mNotifier.AddListener(5, a.get(), false);
+    mNotifier.AddListener(2000005, a.get(), true);
+    mNotifier.AddListener(5, b.get(), false);
+
+    mNotifier.Shutdown();
+    EXPECT_TRUE(mNotifier.IsClosed());
+    EXPECT_EQ(a->GetRegistrationCount(), 0u);
+    EXPECT_EQ(b->GetRegistrationCount(), 0u);
+    a.reset();
+    b.reset();
+    mNotifier.Notify(5, ParamValue(), 2);
+    EXPECT_TRUE(mJournal.empty());
+
+    // Closed: registrations are refused (nothing would remove them), removals do nothing.
+    JournalListener late("late", mJournal);
+    mNotifier.AddListener(5, &late, false);
+    EXPECT_EQ(late.GetRegistrationCount(), 0u);
+    mNotifier.RemoveListener(5, &late);
+    const auto messages = Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("shut down"), std::string::npos);
+
+    mNotifier.Reopen();
+    mNotifier.AddListener(5, &late, false);
+    mNotifier.Notify(5, ParamValue(), 2);
+    EXPECT_EQ(Names(), std::vector<std::string>{"late"});
+}
+
+TEST_F(ParameterNotifierTest, ClearingOneSlotKeepsTheListenersOtherRegistrations)
+{
+    auto listener = std::make_unique<JournalListener>("a", mJournal);
+    mNotifier.AddListener(5, listener.get(), false);
+    mNotifier.AddListener(1000005, listener.get(), false);
+    mNotifier.AddListener(1000006, listener.get(), true);
+
+    mNotifier.ClearSlot(0, false);
+    EXPECT_EQ(listener->GetRegistration(5), nullptr);
+    EXPECT_EQ(listener->GetRegistration(1000005), &mNotifier);
+    mNotifier.Notify(5, ParamValue(), 2);
+    EXPECT_TRUE(mJournal.empty());
+
+    mNotifier.ClearSlot(1, true);
+    EXPECT_EQ(listener->GetRegistration(1000006), nullptr);
+    EXPECT_TRUE(mNotifier.HasListener(1000005, listener.get(), false));
+
+    // The listener still knows its slot-1 registration, so dying removes it: the notifier
+    // never calls a destroyed listener.
+    const IParamListener* gone = listener.get();
+    listener.reset();
+    EXPECT_FALSE(mNotifier.HasListener(1000005, gone, false));
+    mNotifier.Notify(1000005, ParamValue(), 2);
+    EXPECT_TRUE(mJournal.empty());
+    EXPECT_TRUE(Messages().empty());
+
+    // ForgetNotifier drops every registration held by that notifier.
+    JournalListener b("b", mJournal);
+    ParameterNotifier second;
+    mNotifier.AddListener(5, &b, false);
+    second.AddListener(6, &b, false);
+    b.ForgetNotifier(mNotifier);
+    EXPECT_EQ(b.GetRegistration(5), nullptr);
+    EXPECT_EQ(b.GetRegistration(6), &second);
+    second.RemoveListener(6, &b);
+    mNotifier.RemoveListener(5, &b);
+}
+} // namespace
+} // namespace Talvesk::WrapperLib

@@ -1,0 +1,361 @@
+// Host parameters as a host reaches them: through the SDK's edit controller, with our
+// parameters in its parameter container.
+#include "wrapperlib/src/Params/VstParam.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <public.sdk/source/vst/vsteditcontroller.h>
+
+#include "wrapperlib/src/Params/IParamListener.h"
+#include "wrapperlib/src/Params/InternalParam.h"
+#include "wrapperlib/src/Params/ParameterDescriptor.h"
+#include "wrapperlib/src/Params/ParameterNotifier.h"
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+using Steinberg::Vst::ParameterInfo;
+using Steinberg::Vst::ParamID;
+using Steinberg::Vst::String128;
+using Steinberg::Vst::TChar;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::u16string Text(const TChar* inText)
+{
+    std::u16string text;
+    for (const TChar* p = inText; *p != 0; ++p)
+        text.push_back(static_cast<char16_t>(*p));
+    return text;
+}
+
+// Counts the changes signalled to the SDK's dependents.
+class SignallingVstParam : public VstParam
+{
+public:
+    using VstParam::VstParam;
+    void updateDone(Steinberg::int32) override { ++mSignals; }
+    int mSignals = 0;
+};
+
+class RecordingListener : public IParamListener
+{
+public:
+    void ParamChangedNotification(uint32_t inParamId, const ParamValue& inValue,
+                                  uint32_t inChangeSource) override
+    {
+        mValues.push_back(inValue);
+        mSources.push_back(inChangeSource);
+    }
+    std::vector<ParamValue> mValues;
+    std::vector<uint32_t> mSources;
+};
+
+class HostController : public Steinberg::Vst::EditController
+{
+public:
+    using EditController::parameters;
+};
+
+class VstParamTest : public ::testing::Test
+{
+protected:
+    SignallingVstParam& Add(ParamID inId, bool inDiscrete, const std::string& inName,
+                            const std::string& inUnit, float inDefault,
+                            const std::vector<std::string>& inItems,
+                            const MappingTools::ValueMapping& inMapping = {},
+                            uint32_t inHostFlags = 1)
+    {
+        auto* param = new SignallingVstParam(inId, inDiscrete, inName, inUnit, inDefault,
+                                             inHostFlags, inItems, 0, inMapping, mNotifier);
+        mController->parameters.addParameter(param);
+        return *param;
+    }
+    ParameterInfo Info(ParamID inId)
+    {
+        for (Steinberg::int32 i = 0; i < mController->getParameterCount(); ++i)
+        {
+            ParameterInfo info{};
+            mController->getParameterInfo(i, info);
+            if (info.id == inId)
+                return info;
+        }
+        ADD_FAILURE() << "no parameter " << inId;
+        return {};
+    }
+    std::u16string StringOf(ParamID inId, double inNormalized)
+    {
+        String128 text;
+        std::fill(std::begin(text), std::end(text), TChar('#'));
+        EXPECT_EQ(mController->getParamStringByValue(inId, inNormalized, text),
+                  Steinberg::kResultTrue);
+        return Text(text);
+    }
+    // The normalised value of a typed text, or -1 when refused.
+    double ValueOf(ParamID inId, const std::u16string& inText)
+    {
+        std::vector<TChar> text(inText.begin(), inText.end());
+        text.push_back(0);
+        Steinberg::Vst::ParamValue value = -2.0;
+        if (mController->getParamValueByString(inId, text.data(), value) != Steinberg::kResultTrue)
+            return -1.0;
+        return value;
+    }
+
+    ParameterNotifier mNotifier;
+    Steinberg::IPtr<HostController> mController = Steinberg::owned(new HostController);
+    const std::vector<std::string> mFourItems{"Saw", "Square", "Triangle", "Sine"};
+    const std::vector<std::string> mOneItem{"Only"};
+    const std::vector<std::string> mNoItems;
+};
+
+TEST_F(VstParamTest, ConstructionFillsTheHostInformation)
+{
+    Add(1, true, "Wave", "", 0.25f, mFourItems, {}, kHostBypass);
+    const ParameterInfo info = Info(1);
+    EXPECT_EQ(Text(info.title), u"Wave");
+    EXPECT_EQ(Text(info.shortTitle), u"Wave");
+    EXPECT_EQ(info.stepCount, 3);
+    EXPECT_EQ(info.defaultNormalizedValue, 0.25);
+    EXPECT_EQ(info.flags, 0x10001);
+    EXPECT_EQ(info.unitId, 0);
+    EXPECT_EQ(mController->getParamNormalized(1), 0.25);
+
+    SignallingVstParam& outside = Add(2, false, std::string(200, 'x'), "Hz", 3.f, mNoItems);
+    EXPECT_EQ(Text(Info(2).title), std::u16string(127, u'x'));
+    EXPECT_EQ(Text(Info(2).shortTitle), std::u16string(127, u'x'));
+    EXPECT_EQ(Info(2).stepCount, 0);
+    // The stored value is the clamped default.
+    EXPECT_EQ(mController->getParamNormalized(2), 1.0);
+    EXPECT_EQ(outside.GetValue().GetFloat(), 1.f);
+
+    // Copies (the controller keeps other slots' parameters by value) carry everything.
+    const VstParam copy(outside);
+    EXPECT_EQ(copy.getNormalized(), 1.0);
+    EXPECT_EQ(Text(copy.getInfo().units), u"Hz");
+    EXPECT_EQ(copy.GetId(), 2u);
+    EXPECT_EQ(&copy.GetItemNames(), &mNoItems);
+}
+
+TEST_F(VstParamTest, UnitsThatSwitchShowTheirFirstUnit)
+{
+    struct Case
+    {
+        const char* unit;
+        const char16_t* shown;
+    };
+    const Case cases[] = {{"s-ms", u"s"}, {"s-ms-x", u"s"}, {"ms-sec", u"ms"},  {"ms-s", u"ms"},
+                          {"Hz", u"Hz"},  {"", u""},        {"xs-ms", u"xs-ms"}};
+    ParamID id = 10;
+    for (const Case& c : cases)
+    {
+        SignallingVstParam& param = Add(id, false, "Time", c.unit, 0.f, mNoItems);
+        EXPECT_EQ(Text(Info(id).units), c.shown) << c.unit;
+        EXPECT_EQ(param.GetUnit(), c.unit);
+        ++id;
+    }
+}
+
+TEST_F(VstParamTest, DiscreteConversions)
+{
+    Add(1, true, "Wave", "", 0.f, mFourItems);
+    Add(2, true, "Single", "", 0.f, mOneItem);
+    Add(3, true, "Empty", "", 0.f, mNoItems);
+    struct Case
+    {
+        ParamID id;
+        double normalized;
+        double plain;
+    };
+    const Case toPlain[] = {{1, 0.5, 2}, {1, 1.0, 3},  {1, 0.0, 0},  {1, 0.24, 0}, {1, 0.25, 1},
+                            {1, 7.0, 3}, {1, -3.0, 0}, {1, kNaN, 0}, {2, 0.9, 0},  {3, 0.9, 0}};
+    for (const Case& c : toPlain)
+        EXPECT_EQ(mController->normalizedParamToPlain(c.id, c.normalized), c.plain)
+            << c.id << " " << c.normalized;
+
+    const Case toNormalized[] = {
+        {1, 1.0 / 3.0, 1},
+        {1, 1.0, 3},
+        {1, 2.0 / 3.0, 2.9},
+        // Past the last step, below zero and NaN stay inside 0..1.
+        {1, 1.0, 7},
+        {1, 0.0, -1},
+        {1, 0.0, kNaN},
+        {2, 0.0, 0},
+        {2, 0.0, 5},
+        {3, 0.0, 2},
+    };
+    for (const Case& c : toNormalized)
+        EXPECT_DOUBLE_EQ(mController->plainParamToNormalized(c.id, c.plain), c.normalized)
+            << c.id << " " << c.plain;
+
+    EXPECT_EQ(StringOf(1, 0.5), u"Triangle");
+    EXPECT_EQ(StringOf(1, 1.0), u"Sine");
+    EXPECT_EQ(StringOf(1, -1.0), u"Saw");
+    EXPECT_EQ(StringOf(3, 0.5), u"");
+}
+
+TEST_F(VstParamTest, DiscreteTextsAreItemNamesOrIndexes)
+{
+    Add(1, true, "Wave", "", 0.f, mFourItems);
+    struct Case
+    {
+        const char16_t* text;
+        double normalized; // -1: refused
+    };
+    const Case cases[] = {
+        {u"Square", 1.0 / 3.0},
+        {u"Sine", 1.0},
+        {u"2", 2.0 / 3.0},
+        {u"0", 0.0},
+        {u" 3", 1.0},
+        {u"3 left", 1.0},
+        {u"9", -1},
+        {u"4", -1},
+        {u"-1", -1},
+        {u"abc", -1},
+        {u"", -1},
+        {u"square", -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(ValueOf(1, c.text), c.normalized)
+            << std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text));
+    // Names beyond ASCII travel as UTF-8 on our side and UTF-16 on the host's.
+    const std::vector<std::string> accented{"Kühl", "Wärme"};
+    Add(2, true, "Farbe \xC3\xA9", "", 0.f, accented);
+    EXPECT_EQ(Text(Info(2).title), u"Farbe \u00E9");
+    EXPECT_EQ(StringOf(2, 1.0), u"W\u00E4rme");
+    EXPECT_DOUBLE_EQ(ValueOf(2, u"W\u00E4rme"), 1.0);
+    EXPECT_DOUBLE_EQ(ValueOf(2, std::u16string(1, char16_t(0xD800))), -1);
+}
+
+TEST_F(VstParamTest, ContinuousTextsFollowTheMapping)
+{
+    Add(1, false, "Cutoff", "Hz", 0.f, mNoItems,
+        MappingTools::ValueMapping(
+            MappingTools::PotardMappingVariant(MappingTools::LinearPotardMapping{}), 0.f, 1000.f));
+    struct Case
+    {
+        double normalized;
+        const char16_t* text;
+    };
+    const Case shown[] = {{0.0125, u"12.5"}, {0.5, u"500"},  {0.001, u"1.00"}, {0.0005, u"0.500"},
+                          {0.0, u"0.000"},   {1.0, u"1000"}, {2.0, u"1000"},   {0.1, u"100"}};
+    for (const Case& c : shown)
+        EXPECT_EQ(StringOf(1, c.normalized), c.text) << c.normalized;
+
+    struct Typed
+    {
+        const char16_t* text;
+        double normalized;
+    };
+    const Typed typed[] = {{u"250", 0.25},    {u" 250 Hz", 0.25}, {u"+5", 0.005},
+                           {u"12.5", 0.0125}, {u"5000", 1.0},     {u"-3", 0.0},
+                           {u"abc", -1},      {u"", -1},          {u"Hz 250", -1}};
+    for (const Typed& t : typed)
+        EXPECT_NEAR(ValueOf(1, t.text), t.normalized, 1e-7)
+            << std::string(t.text, t.text + std::char_traits<char16_t>::length(t.text));
+
+    VstParam* param = static_cast<VstParam*>(mController->getParameterObject(1));
+    Steinberg::Vst::ParamValue out = 0;
+    EXPECT_FALSE(param->fromString(nullptr, out));
+    param->toString(0.5, nullptr);
+}
+
+TEST_F(VstParamTest, EmptyNamesBecomeUndefined)
+{
+    SignallingVstParam& param = Add(1, false, "Cutoff", "", 0.f, mNoItems);
+    param.SetName("");
+    EXPECT_EQ(param.GetName(), "Undefined");
+    EXPECT_EQ(Text(Info(1).title), u"Undefined");
+    EXPECT_EQ(Text(Info(1).shortTitle), u"Undefined");
+    param.SetName("Filter Cutoff");
+    EXPECT_EQ(param.GetName(), "Filter Cutoff");
+    EXPECT_EQ(Text(Info(1).title), u"Filter Cutoff");
+}
+
+TEST_F(VstParamTest, HostWritesAreClampedAndSignalled)
+{
+    SignallingVstParam& param = Add(1, false, "Cutoff", "", 0.5f, mNoItems);
+    const int before = param.mSignals;
+    EXPECT_EQ(mController->setParamNormalized(1, 1.5), Steinberg::kResultTrue);
+    EXPECT_EQ(mController->getParamNormalized(1), 1.0);
+    EXPECT_EQ(param.mSignals, before + 1);
+    EXPECT_FALSE(param.setNormalized(1.0));
+    EXPECT_FALSE(param.setNormalized(kNaN));
+    EXPECT_EQ(param.getNormalized(), 1.0);
+    EXPECT_TRUE(param.setNormalized(-4.0));
+    EXPECT_EQ(param.getNormalized(), 0.0);
+    EXPECT_EQ(param.mSignals, before + 2);
+}
+
+TEST_F(VstParamTest, ApplyValueBySource)
+{
+    SignallingVstParam& param = Add(1, false, "Cutoff", "", 0.25f, mNoItems);
+    const int before = param.mSignals;
+    struct Case
+    {
+        uint32_t source;
+        float value;
+        double stored;
+        bool signalled;
+    };
+    const Case cases[] = {
+        // Saved states and prepared values: stored silently, but never outside 0..1.
+        {0, 0.75f, 0.75, false}, {0, 1.5f, 1.0, false},
+        {1, -0.5f, 0.0, false},  {1, std::numeric_limits<float>::quiet_NaN(), 0.25, false},
+        {2, 1.5f, 1.0, true},    {5, 0.5f, 0.5, true},
+    };
+    int signals = before;
+    for (const Case& c : cases)
+    {
+        param.ApplyValue(ParamValue(c.value), c.source);
+        EXPECT_EQ(mController->getParamNormalized(1), c.stored) << c.source << " " << c.value;
+        signals += c.signalled ? 1 : 0;
+        EXPECT_EQ(param.mSignals, signals) << c.source << " " << c.value;
+    }
+}
+
+TEST_F(VstParamTest, SetValueNotifiesByMode)
+{
+    SignallingVstParam& param = Add(7, false, "Cutoff", "", 0.f, mNoItems);
+    RecordingListener listener;
+    mNotifier.AddListener(7, &listener, false);
+
+    param.SetValue(ParamValue(0.5f), 3, BaseParameter::kNotifyIfChanged);
+    param.SetValue(ParamValue(0.5f), 3, BaseParameter::kNotifyIfChanged);
+    ASSERT_EQ(listener.mValues.size(), 1u) << "an unchanged value right after a notification";
+    param.SetValue(ParamValue(0.5f), 4, BaseParameter::kAlwaysNotify);
+    ASSERT_EQ(listener.mValues.size(), 2u);
+    EXPECT_EQ(listener.mSources[1], 4u);
+
+    // A silent change, then the same value again: the listeners have not heard of it yet.
+    param.SetValue(ParamValue(0.8f), 2, BaseParameter::kNeverNotify);
+    EXPECT_EQ(listener.mValues.size(), 2u);
+    EXPECT_EQ(mController->getParamNormalized(7), static_cast<double>(0.8f));
+    EXPECT_TRUE(param.IsPendingNotification());
+    param.SetValue(ParamValue(0.8f), 2, BaseParameter::kNotifyIfChanged);
+    ASSERT_EQ(listener.mValues.size(), 3u);
+    EXPECT_EQ(listener.mValues[2], ParamValue(0.8f));
+    EXPECT_FALSE(param.IsPendingNotification());
+    param.SetValue(ParamValue(0.8f), 2, 9);
+    EXPECT_EQ(listener.mValues.size(), 3u) << "unknown modes never notify";
+
+    // Data always counts as changed; an internal parameter keeps it as it is.
+    InternalParam internal(8, "Path", false, mNoItems, "", 0.f, mNotifier);
+    mNotifier.AddListener(8, &listener, false);
+    const uint8_t bytes[3] = {1, 2, 3};
+    internal.SetValue(ParamValue::FromData(bytes, 3), 2, BaseParameter::kNotifyIfChanged);
+    internal.SetValue(ParamValue::FromData(bytes, 3), 2, BaseParameter::kNotifyIfChanged);
+    EXPECT_EQ(listener.mValues.size(), 5u);
+    EXPECT_EQ(internal.GetValue(), ParamValue::FromData(bytes, 3));
+    EXPECT_EQ(internal.GetNormalizedValue(), 0.f);
+}
+} // namespace
+} // namespace Talvesk::WrapperLib
