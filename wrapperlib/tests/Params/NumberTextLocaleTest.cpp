@@ -12,7 +12,7 @@
 #include "wrapperlib/src/Params/ParamValue.h"
 #include "wrapperlib/src/Params/ParameterNotifier.h"
 #include "wrapperlib/src/Params/VstParam.h"
-#include "wrapperlib/tests/Params/CommaDecimalLocale.h"
+#include "testsupport/src/CommaDecimalLocale.h"
 
 namespace Talvesk::WrapperLib
 {

@@ -2,7 +2,7 @@
 
 #include "basictools/platform/Platform.h"
 #include "basictools/tests/log/ProcessLogFixture.h"
-#include "wrapperlib/tests/Params/CommaDecimalLocale.h"
+#include "testsupport/src/CommaDecimalLocale.h"
 
 #include <gtest/gtest.h>
 

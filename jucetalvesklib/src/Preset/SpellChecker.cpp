@@ -1,0 +1,69 @@
+#include "jucetalvesklib/src/Preset/SpellChecker.h"
+
+#include "jucetalvesklib/src/Preset/PresetLog.h"
+
+#include <hunspell.hxx>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+namespace Talvesk::JuceTalveskLib
+{
+namespace
+{
+bool IsReadableFile(const std::string& inPath)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(inPath, error))
+        return false;
+    std::ifstream stream(inPath, std::ios::binary);
+    return stream.good();
+}
+} // namespace
+
+struct SpellChecker::Impl
+{
+    Impl(const std::string& inAff, const std::string& inDic)
+        : mHunspell(inAff.c_str(), inDic.c_str())
+    {
+    }
+    // Hunspell keeps scratch state while it checks a word: one caller at a time.
+    std::mutex mMutex;
+    Hunspell mHunspell;
+};
+
+SpellChecker::SpellChecker(std::unique_ptr<Impl> inImpl) : mImpl(std::move(inImpl)) {}
+SpellChecker::~SpellChecker() = default;
+
+std::unique_ptr<SpellChecker> SpellChecker::Create(const std::string& inAffPath,
+                                                   const std::string& inDicPath)
+{
+    for (const std::string* path : {&inAffPath, &inDicPath})
+    {
+        if (!IsReadableFile(*path))
+        {
+            PRESET_LOG_AT("preset", eLogError, "Spell checking dictionary not found: " << *path);
+            return nullptr;
+        }
+    }
+    return std::unique_ptr<SpellChecker>(
+        new SpellChecker(std::make_unique<Impl>(inAffPath, inDicPath)));
+}
+
+bool SpellChecker::IsCorrect(const std::string& inWord) const
+{
+    if (inWord.empty())
+        return true;
+    std::lock_guard<std::mutex> lock(mImpl->mMutex);
+    return mImpl->mHunspell.spell(inWord);
+}
+
+std::vector<std::string> SpellChecker::Suggest(const std::string& inWord) const
+{
+    if (inWord.empty())
+        return {};
+    std::lock_guard<std::mutex> lock(mImpl->mMutex);
+    return mImpl->mHunspell.suggest(inWord);
+}
+} // namespace Talvesk::JuceTalveskLib
