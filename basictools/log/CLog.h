@@ -352,6 +352,13 @@ bool CLog::AssertFailedWith(const char* inCondition, int inLine, const char* inF
         }                                                                                          \
     } while (0)
 
+// A line "file:line [function] " followed by the parts, at the given level.
+#define TLOG_AT(category, level, ...)                                                              \
+    TLOG((category), (level),                                                                      \
+         TLOG_FILE_NAME << ":" << __LINE__ << " ["                                                 \
+                        << ::Talvesk::LogDetail::FunctionBaseName(__func__) << "] "                \
+                        << __VA_ARGS__)
+
 // A "debug" line "file:line [function] " followed by the parts, if any.
 #define TLOG_TRACE(category, ...)                                                                  \
     do                                                                                             \

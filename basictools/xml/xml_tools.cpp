@@ -1,6 +1,7 @@
 #include "basictools/xml/xml_tools.h"
 
 #include "basictools/exception/CException.h"
+#include "basictools/files/ReplaceFile.h"
 #include "basictools/xml/ReadFile.h"
 #include "basictools/xml/XMLParse.h"
 
@@ -13,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <vector>
 
 namespace Talvesk::xml_tools
@@ -79,36 +79,9 @@ Node* AppendCopyOfAttributes(Document& inDocument, Node* inTarget, const Node* i
     return inTarget;
 }
 
-// Writes a sibling temporary file and renames it over the target.
 bool WriteFileReplacing(const std::string& inPath, const std::string& inContent)
 {
-    thread_local std::mt19937_64 sRandom{std::random_device{}()};
-    const std::filesystem::path target(inPath);
-    std::filesystem::path temporary = target;
-    temporary += ".tmp" + std::to_string(sRandom() % 1000000000);
-    {
-        std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-        if (!stream.is_open())
-            return false;
-        stream.write(inContent.data(), static_cast<std::streamsize>(inContent.size()));
-        stream.flush();
-        if (!stream)
-        {
-            stream.close();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, target, error);
-    if (error)
-    {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return false;
-    }
-    return true;
+    return Files::ReplaceFile(inPath, inContent) == Files::ReplaceResult::eReplaced;
 }
 
 std::string RoundedDecimal(double inValue)

@@ -1,6 +1,7 @@
 #include "jucetalvesklib/src/Preset/PresetBundle.h"
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
+#include "basictools/files/ReplaceFile.h"
 #include "basictools/resources/Resources.h"
 #include "basictools/strings/PathUtils.h"
 #include "jucetalvesklib/src/Preset/PresetArchive.h"
@@ -10,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <random>
 #include <sstream>
 #include <stdexcept>
 
@@ -41,35 +41,9 @@ std::string Trimmed(const std::string& inText)
     return inText.substr(first, last - first + 1);
 }
 
-// Writes inBytes to a temporary file beside inTarget and renames it over inTarget, so that
-// inTarget is never left half-written.
 bool WriteFileReplacing(const fs::path& inTarget, const std::string& inBytes)
 {
-    thread_local std::mt19937_64 sRandom{std::random_device{}()};
-    fs::path temporary = inTarget;
-    temporary += ".kvbundle" + std::to_string(sRandom() % 1000000000u);
-    std::error_code ignored;
-    {
-        std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-        if (!stream.is_open())
-            return false;
-        stream.write(inBytes.data(), static_cast<std::streamsize>(inBytes.size()));
-        stream.flush();
-        if (!stream)
-        {
-            stream.close();
-            fs::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    fs::rename(temporary, inTarget, error);
-    if (error)
-    {
-        fs::remove(temporary, ignored);
-        return false;
-    }
-    return true;
+    return Files::ReplaceFile(inTarget, inBytes) == Files::ReplaceResult::eReplaced;
 }
 
 std::string BankImagesFolderOr(const std::string& inFolder)

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
+#include "basictools/files/ReplaceFile.h"
 #include "basictools/platform/Platform.h"
 #include "basictools/resources/Resources.h"
 #include "basictools/strings/PathUtils.h"
@@ -65,21 +66,6 @@ std::string ReadFileBytes(const fs::path& inPath, bool& outOpened)
     return bytes;
 }
 
-// A name in the target's folder that no preset, bank or side file can have.
-fs::path TemporaryPathFor(const fs::path& inTarget)
-{
-    static std::atomic<uint64_t> sCounter{0};
-    const uint64_t unique = Platform::MonotonicNanoseconds() ^ (sCounter.fetch_add(1) << 48);
-    return inTarget.parent_path() /
-           ("." + inTarget.filename().string() + ".kvtmp" + std::to_string(unique));
-}
-
-void RemoveQuietly(const fs::path& inPath)
-{
-    std::error_code error;
-    fs::remove(inPath, error);
-}
-
 void CreateParentFolder(const fs::path& inPath)
 {
     const fs::path parent = inPath.parent_path();
@@ -122,35 +108,21 @@ fs::path FactoryInfoPath(const std::string& inPresetPath)
 bool ReplaceFileChecked(const fs::path& inTarget, const std::string& inBytes,
                         const std::function<bool(const fs::path&)>& inCheck)
 {
-    const fs::path temporary = TemporaryPathFor(inTarget);
-    try
+    switch (Files::ReplaceFile(inTarget, inBytes, inCheck))
     {
-        {
-            std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-            if (!stream.is_open())
-                PRESET_LOG(eLogError,
-                           "could not reopen preset for save for error checking permissions: "
-                               << inTarget.string());
-            else
-                PRESET_LOG(eLogNotice, "save preset to file : " << inTarget.string());
-            stream.write(inBytes.data(), static_cast<std::streamsize>(inBytes.size()));
-            stream.flush();
-            if (!stream)
-                throw ArchiveError("output stream error");
-        }
-        if (inCheck && !inCheck(temporary))
-        {
-            RemoveQuietly(temporary);
-            return false;
-        }
-        fs::rename(temporary, inTarget);
+    case Files::ReplaceResult::eReplaced:
+        PRESET_LOG(eLogNotice, "save preset to file : " << inTarget.string());
         return true;
+    case Files::ReplaceResult::eCheckRefused:
+        return false;
+    case Files::ReplaceResult::eWriteFailed:
+        PRESET_LOG(eLogError, "could not reopen preset for save for error checking permissions: "
+                                  << inTarget.string());
+        throw ArchiveError("output stream error");
+    case Files::ReplaceResult::eRenameFailed:
+        break;
     }
-    catch (...)
-    {
-        RemoveQuietly(temporary);
-        throw;
-    }
+    throw ArchiveError("could not replace " + inTarget.string());
 }
 } // namespace
 

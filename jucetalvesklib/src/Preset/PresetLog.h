@@ -3,10 +3,6 @@
 // site of the system writes it.
 #include "basictools/log/CLog.h"
 
-#define PRESET_LOG_AT(category, level, ...)                                                        \
-    TLOG((category), (level),                                                                      \
-         TLOG_FILE_NAME << ":" << __LINE__ << " ["                                                 \
-                        << ::Talvesk::LogDetail::FunctionBaseName(__func__) << "] "                \
-                        << __VA_ARGS__)
+#define PRESET_LOG_AT(category, level, ...) TLOG_AT((category), (level), __VA_ARGS__)
 
 #define PRESET_LOG(level, ...) PRESET_LOG_AT("preset", (level), __VA_ARGS__)
