@@ -8,12 +8,23 @@ if(KV_WERROR)
     target_compile_options(kv_warnings INTERFACE -Werror)
 endif()
 
-# Sanitiser options come from the presets through KV_SANITIZE.
-set(KV_SANITIZE "" CACHE STRING "address;undefined | thread | fuzzer")
+# Sanitiser options come from the presets through KV_SANITIZE. GCC's "undefined" set leaves
+# out float-cast-overflow (an out-of-range float to integer conversion), so the asan preset names
+# it; clang's set holds it already.
+set(KV_SANITIZE "" CACHE STRING "address;undefined[;float-cast-overflow] | thread | fuzzer")
 if(KV_SANITIZE)
     string(REPLACE ";" "," _kv_san "${KV_SANITIZE}")
     add_compile_options(-fsanitize=${_kv_san} -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${_kv_san})
+    # Under libFuzzer an undefined-behaviour report must end the run, or it is never noticed.
+    if(KV_FUZZ AND "undefined" IN_LIST KV_SANITIZE)
+        add_compile_options(-fno-sanitize-recover=undefined)
+    endif()
+endif()
+# libFuzzer is guided by coverage of the code under test, which lives in our libraries (and in the
+# processor library it loads), not in the fuzz programs alone: instrument everything.
+if(KV_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
 # Every shared object exports only its entry points through a version script.
@@ -28,7 +39,13 @@ function(kv_export_only target)
     else()
         file(WRITE ${_script} "{\n  local:\n    *;\n};\n")
     endif()
+    # clang links its sanitizer runtimes into executables only: a sanitized shared object
+    # takes those symbols from the program that loads it, so they stay undefined here.
+    set(_no_undefined -Wl,--no-undefined)
+    if(KV_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        set(_no_undefined "")
+    endif()
     target_link_options(${target} PRIVATE
-        -Wl,--version-script=${_script} -Wl,-Bsymbolic -Wl,--no-undefined)
+        -Wl,--version-script=${_script} -Wl,-Bsymbolic ${_no_undefined})
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${_script})
 endfunction()

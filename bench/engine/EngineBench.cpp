@@ -1,6 +1,6 @@
 // Real-time factor of the whole instrument engine, driven through its processor adapter as the
-// plug-in drives it (denormals flushed around each block): seconds of audio rendered per second
-// of one core. Cases: 1, 8 and 16 held voices and an 8-voice unison stack, at 44.1, 48 and
+// plug-in drives it (the adapter flushes denormals for each block): seconds of audio rendered per
+// second of one core. Cases: 1, 8 and 16 held voices and an 8-voice unison stack, at 44.1, 48 and
 // 96 kHz, with the effect section off and with three effects on (reverb, delay, chorus).
 //
 // The patch is a busy one: both oscillators with several waveforms and noise, the filter with
@@ -10,7 +10,6 @@
 #include "processorsdk/tools/processor/DsplibProcessor.h"
 
 #include <benchmark/benchmark.h>
-#include <xmmintrin.h>
 
 #include <cstdint>
 #include <memory>
@@ -62,8 +61,6 @@ public:
 
     void Block()
     {
-        const uint32_t saved = _mm_getcsr();
-        _mm_setcsr(saved | 0x8040u);
         mAdapter->ClearEventQueues();
         mAdapter->EndParameterChanges();
         for (const TalveskMIDIPacket& packet : mMidi)
@@ -76,7 +73,6 @@ public:
         data.numFrames = mBlock;
         data.transport.tempo = 120.0f;
         mAdapter->Process(&data);
-        _mm_setcsr(saved);
         benchmark::DoNotOptimize(mLeft.data());
     }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "testsupport/src/AllocationGuard.h"
@@ -388,15 +391,42 @@ TEST(PerfHistogramTest, Rendering)
     EXPECT_EQ(nothing.str(), "");
 }
 
+// Threads of this process that carry inName (Linux keeps one entry per thread).
+int CountThreadsNamed(const std::string& inName)
+{
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name == inName)
+            ++count;
+    }
+    return count;
+}
+
+// The reporter sleeps a whole report period (2 s) between reports; stopping must wake it rather
+// than wait the period out, and must not return before the thread has ended.
 TEST(PerfLoggerTest, ReportingThreadStopsPromptly)
 {
+    ASSERT_EQ(CountThreadsNamed("PerfLogger"), 0);
     auto logger = std::make_unique<PerfLogger>(Enabled(false), true);
     auto group = logger->CreateGroup({"c"});
     group->AddMeasure(0, 1000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    // The thread runs and has gone to sleep after its first report.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (CountThreadsNamed("PerfLogger") == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(CountThreadsNamed("PerfLogger"), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+
     group.reset();
-    logger.reset(); // joins the thread
-    SUCCEED();
+    const auto before = std::chrono::steady_clock::now();
+    logger.reset();
+    const auto took = std::chrono::steady_clock::now() - before;
+    EXPECT_EQ(CountThreadsNamed("PerfLogger"), 0); // joined, not left running
+    // A stop that waited for the period to run out would take the rest of the 2 s.
+    EXPECT_LT(took, std::chrono::milliseconds(PerfLogger::kReportPeriodMs) * 3 / 4);
 }
 
 TEST(PerfLoggerTest, ProcessLoggerLivesWithItsGroups)

@@ -309,6 +309,58 @@ TEST_F(DsplibProcessorTest, DeclinedBlockReportsFailureAndKeepsChangeFlags)
     EXPECT_FALSE(Engine().IsSetupChanged());
 }
 
+TEST_F(DsplibProcessorTest, ProcessFlushesDenormalsAndRestoresTheCallersMode)
+{
+    ASSERT_TRUE(Prepare());
+    Block block(44);
+    ASSERT_FALSE(ScopedFlushDenormals::IsActive()); // the caller's mode: denormals kept
+    EXPECT_TRUE(processor->Process(&block.data));
+    EXPECT_TRUE(Engine().denormalsFlushed);
+    EXPECT_FALSE(ScopedFlushDenormals::IsActive());
+    {
+        const ScopedFlushDenormals callerFlushes;
+        EXPECT_TRUE(processor->Process(&block.data));
+        EXPECT_TRUE(ScopedFlushDenormals::IsActive());
+    }
+    EXPECT_FALSE(ScopedFlushDenormals::IsActive());
+}
+
+TEST_F(DsplibProcessorTest, NonFiniteOutputIsSilencedClearedAndFadedBackIn)
+{
+    ASSERT_TRUE(Prepare(48000.0f));
+    Block block(48);
+    for (const float bad :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+          -std::numeric_limits<float>::infinity()})
+    {
+        Engine().outputLevel = bad;
+        EXPECT_TRUE(processor->Process(&block.data));
+        EXPECT_TRUE(block.IsSilent()) << bad;
+        EXPECT_TRUE(Engine().IsSetupChanged()) << bad; // the engine was asked to clear
+        Engine().outputLevel = 0.0f;
+        processor->Process(&block.data); // the flag is consumed by a block
+    }
+    EXPECT_EQ(processor->GetNonFiniteOutputCount(), 3u);
+
+    // The fade-in starts with the block after the fault (the silent one above, 48 samples):
+    // a steady 0.5 then comes back linearly, reaching full level 25 ms (1200 samples at
+    // 48 kHz) after that block began.
+    Engine().outputLevel = 0.5f;
+    std::vector<float> left;
+    for (int b = 0; b < 30; ++b)
+    {
+        processor->Process(&block.data);
+        left.insert(left.end(), block.channels[0], block.channels[0] + 48);
+    }
+    for (const size_t k : {252u, 552u, 852u})
+        EXPECT_NEAR(left[k], 0.5f * (48.0f + k + 1.0f) / 1200.0f, 1e-3f) << k;
+    EXPECT_NEAR(left[1151], 0.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(left.back(), 0.5f);
+
+    processor->ReportDroppedItems();
+    EXPECT_EQ(processor->GetNonFiniteOutputCount(), 0u);
+}
+
 TEST_F(DsplibProcessorTest, ContextCarriesTheBlockRecord)
 {
     ASSERT_TRUE(Prepare());

@@ -1,12 +1,9 @@
 #pragma once
 // A stand-in engine that records what the adapter hands it and produces output on request, so
 // the adapter's side of every exchange can be observed.
+#include "basictools/math/ScopedFlushDenormals.h"
 #include "processorsdk/tools/processor/DsplibProcessor.h"
 #include "processorsdk/tools/processor/StandInEngine.h"
-
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
 
 #include <stdexcept>
 #include <string>
@@ -92,9 +89,7 @@ public:
         ++processedBlocks;
         if (midiPerBlock.size() < midiPerBlock.capacity())
             midiPerBlock.push_back(ioContext.midiIn ? ioContext.midiIn->Size() : 0);
-#if defined(__SSE__)
-        denormalsFlushed = (_mm_getcsr() & 0x8040u) == 0x8040u;
-#endif
+        denormalsFlushed = ScopedFlushDenormals::IsActive();
         for (uint32_t c = 0; c < ioContext.numOutputs; ++c)
             for (uint32_t i = 0; i < ioContext.numFrames; ++i)
                 ioContext.outputs[c][i] = outputLevel;

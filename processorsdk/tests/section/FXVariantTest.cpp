@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace Talvesk::SectionTest
@@ -162,6 +163,73 @@ TEST_F(SectionSlot, TooFewInputsLeaveSilence)
     EXPECT_FALSE(RunBlock(*slot, fewer, out));
     for (uint32_t i = 0; i < kBlock; ++i)
         ASSERT_EQ(out[0][i], 0.0f);
+}
+
+// An effect that passes its input unchanged (the flat equaliser), leaving bypass through the
+// 50 ms crossfade and faded in after a type change: dry and wet are the same signal, so the
+// crossfade must keep the input's level all the way and the fade-in must be linear.
+TEST_F(SectionSlot, APassThroughEffectKeepsItsLevelThroughBypassAndTypeFades)
+{
+    slot->SetParamValue(FXVariant::kModuleTypeId, FXVariant::kTypeParamEq);
+    slot->SetParamNormalized(FXVariant::kFadeOnModuleChangeId, 1.0f);
+    slot->Initialize(kRate, kBlock);
+    const std::vector<float> level(kBlock * 100, 0.5f);
+    ASSERT_NEAR(Render(level).back(), 0.5f, 1e-4f); // flat
+
+    slot->SetParamNormalized(FXVariant::kBypassId, 1.0f);
+    Render(level);
+    slot->SetParamNormalized(FXVariant::kBypassId, 0.0f);
+    const std::vector<float> leaving = Render(level);
+    for (size_t k = 0; k < leaving.size(); ++k)
+        ASSERT_NEAR(tb::ToDb(leaving[k] / 0.5), 0.0, 0.05) << "sample " << k;
+
+    // From another type back to the equaliser: 25 ms down, then 25 ms (1200 samples) up from
+    // the block after the one that reached 0; a quarter, half and three quarters of the way up
+    // the gain is 0.25, 0.5 and 0.75.
+    slot->SetParamValue(FXVariant::kModuleTypeId, FXVariant::kTypeStereoPan);
+    Render(level);
+    slot->SetParamValue(FXVariant::kModuleTypeId, FXVariant::kTypeParamEq);
+    const std::vector<float> switching = Render(level);
+    size_t start = 1;
+    while (start < switching.size() && !(switching[start - 1] == 0.0f && switching[start] != 0.0f))
+        ++start;
+    ASSERT_LT(start + 1200, switching.size());
+    for (const auto& [k, gain] : {std::pair{299, 0.25}, {599, 0.5}, {899, 0.75}, {1199, 1.0}})
+        EXPECT_NEAR(switching[start + k] / 0.5, gain, 2e-3) << k;
+}
+
+// A delay whose line took in a NaN would repeat it for ever: the slot gives silence for that
+// block, clears the effect and fades back in; the fault is counted for the message side.
+TEST_F(SectionSlot, ANonFiniteBlockIsSilencedClearedAndFadedBackIn)
+{
+    slot->SetParamValue(FXVariant::kModuleTypeId, FXVariant::kTypeDelay);
+    slot->SetParamValue(FXVariant::kDryWet, 0.5f);
+    slot->SetParamNormalized(FXVariant::EffectId(FXVariant::kTypeDelay, dsp::Delay::kDelayTimeMs),
+                             1.0f);
+    slot->Initialize(kRate, kBlock);
+    const std::vector<float> tone = tb::Sine(220.0, kRate, kBlock * 200, 0.5);
+    Render(tone);
+    EXPECT_EQ(slot->TakeNonFiniteBlocks(), 0u);
+
+    std::vector<float> poisoned(kBlock, 0.25f);
+    poisoned[7] = std::nanf("");
+    poisoned[20] = INFINITY;
+    const std::vector<float> bad = Render(poisoned);
+    for (const float sample : bad)
+        ASSERT_EQ(sample, 0.0f);
+    EXPECT_EQ(slot->TakeNonFiniteBlocks(), 1u);
+
+    // Constant input after the fault: finite from the next block on, rising linearly from
+    // silence over 25 ms (1200 samples) to the level it then keeps; the 2 s line was emptied,
+    // so no NaN comes back round when its first echo arrives.
+    const std::vector<float> after = Render(std::vector<float>(kBlock * 2600, 0.25f));
+    ASSERT_TRUE(tb::AllFinite(after));
+    EXPECT_EQ(slot->TakeNonFiniteBlocks(), 0u);
+    const float settled = after[2399]; // before the first echo of the cleared line
+    ASSERT_GT(std::fabs(settled), 0.05f);
+    EXPECT_NEAR(after[599] / settled, 0.5f, 0.02f);
+    EXPECT_NEAR(after[1199] / settled, 1.0f, 0.02f);
+    EXPECT_LT(std::fabs(after[0]), 0.01f);
 }
 } // namespace
 } // namespace Talvesk::SectionTest

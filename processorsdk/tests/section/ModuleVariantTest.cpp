@@ -19,11 +19,13 @@ constexpr uint32_t kBypassSamples = 2400; // 50 ms
 constexpr uint32_t kFadeSamples = 1200;   // 25 ms
 
 // Writes a constant (its "Level" parameter) to both outputs, or its first input scaled by that
-// level; remembers the inputs it was handed and counts its resets and blocks.
-template <int32_t Inputs> class Probe : public dsp::UnitModule
+// level; remembers the inputs it was handed and counts its resets and blocks. Delays stands for
+// an effect that holds audio in a delay line.
+template <int32_t Inputs, bool Delays = false> class Probe : public dsp::UnitModule
 {
 public:
     static constexpr uint32_t kParameterCount = 2;
+    static constexpr bool kDelaysAudio = Delays;
 
     explicit Probe(std::string inName = "Probe")
         : dsp::UnitModule(std::move(inName), Inputs, 2,
@@ -51,7 +53,8 @@ public:
     std::vector<float*> seenInputs;
 };
 
-using TestVariant = engine::ModuleVariant<2, 2, Probe<3>, Probe<2>, Probe<5>>;
+// Alternative 0 is memoryless, 1 and 2 hold delayed audio.
+using TestVariant = engine::ModuleVariant<2, 2, Probe<3>, Probe<2, true>, Probe<5, true>>;
 constexpr uint32_t kType = TestVariant::kFirstVariantId + TestVariant::kModuleType;
 constexpr uint32_t kBypass = TestVariant::kFirstVariantId + TestVariant::kBypass;
 constexpr uint32_t kCopy = TestVariant::kFirstVariantId + TestVariant::kCopyOnBypass;
@@ -88,7 +91,7 @@ struct SectionVariant : ::testing::Test
         }
     }
     Probe<3>& First() { return variant.GetChild<0>(); }
-    Probe<2>& Second() { return variant.GetChild<1>(); }
+    Probe<2, true>& Second() { return variant.GetChild<1>(); }
 };
 
 // The gain of a linear ramp from inFrom that has moved k + 1 steps of 1 / inLength.
@@ -251,9 +254,9 @@ TEST_F(SectionVariant, EachAlternativeGetsTheSharedPairAndItsPrivateBlock)
 
 TEST_F(SectionVariant, AClearedAlternativeTakesItsInputThroughA25msRamp)
 {
-    // Alternative 1 passes its input (times 2). Selected with the type-change fade, it starts
-    // cleared and both its output fade and its input rise linearly over 25 ms, so a delay line
-    // it fills starts from silence: 0.5 g^2 on the constant 0.25.
+    // Alternative 1 (an effect with a delay line) passes its input (times 2). Selected with the
+    // type-change fade, it starts cleared and both its output fade and its input rise linearly
+    // over 25 ms, so a delay line it fills starts from silence: 0.5 g^2 on the constant 0.25.
     variant.SetParamValue(3, 1.0f);
     variant.SetParamNormalized(kFade, 1.0f);
     Render(1);
@@ -275,6 +278,47 @@ TEST_F(SectionVariant, AClearedAlternativeTakesItsInputThroughA25msRamp)
     Render(1);
     for (const float sample : left)
         ASSERT_EQ(sample, 0.5f);
+}
+
+TEST_F(SectionVariant, AMemorylessAlternativeFadesByItsOutputGainAlone)
+{
+    // Alternative 0 as a pass-through: leaving bypass, dry and wet are the same signal, so the
+    // crossfade's sum must stay at unity all the way.
+    variant.SetParamValue(1, 1.0f);
+    variant.SetParamNormalized(kBypass, 1.0f);
+    Render(60);
+    left.clear();
+    right.clear();
+    variant.SetParamNormalized(kBypass, 0.0f);
+    Render(60);
+    for (size_t k = 0; k < left.size(); ++k)
+    {
+        ASSERT_NEAR(20.0 * std::log10(left[k] / 0.25), 0.0, 0.05) << "sample " << k;
+        ASSERT_NEAR(20.0 * std::log10(right[k] / -0.5), 0.0, 0.05) << "sample " << k;
+    }
+
+    // A type change to it fades it in linearly: a quarter, half and three quarters of the way
+    // through the 25 ms the gain is 0.25, 0.5 and 0.75.
+    variant.SetParamValue(kType, 1.0f);
+    variant.SetParamNormalized(kFade, 1.0f);
+    Render(60);
+    left.clear();
+    variant.SetParamValue(kType, 0.0f);
+    Render(60);
+    size_t start = 1;
+    while (start < left.size() && !(left[start - 1] == 0.0f && left[start] != 0.0f))
+        ++start;
+    ASSERT_LT(start + kFadeSamples, left.size());
+    const struct
+    {
+        uint32_t fraction; // of 4
+        double gain;
+    } points[] = {{1, 0.25}, {2, 0.5}, {3, 0.75}, {4, 1.0}};
+    for (const auto& point : points)
+    {
+        const size_t k = start + point.fraction * kFadeSamples / 4 - 1;
+        EXPECT_NEAR(left[k] / 0.25, point.gain, 1e-4) << point.fraction << " quarters";
+    }
 }
 
 TEST_F(SectionVariant, TooFewInputsOrARefusalLeaveSilence)

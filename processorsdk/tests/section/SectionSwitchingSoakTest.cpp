@@ -6,13 +6,12 @@
 // the step's size, measured against -60 dB of the input level. The slope changes where linear
 // fades start and stop are not steps, and the steady effects alone stay near -75 dB on this
 // measure with the 50 Hz input.
+#include "basictools/math/ScopedFlushDenormals.h"
 #include "processorsdk/tests/section/SectionTestSupport.h"
 #include "processorsdk/tools/instrument/effects/FX9Container.h"
 #include "testsupport/src/dsp/Analysis.h"
 
 #include <gtest/gtest.h>
-#include <pmmintrin.h>
-#include <xmmintrin.h>
 
 #include <algorithm>
 #include <array>
@@ -45,24 +44,6 @@ double LargestStep(const std::vector<float>& inSignal)
     }
     return largest;
 }
-
-// Flush-to-zero and denormals-are-zero for the scope, as the plug-in sets them around every
-// engine block.
-class ScopedFlushDenormals
-{
-public:
-    ScopedFlushDenormals() : mSaved(_mm_getcsr())
-    {
-        _MM_SET_FLUSH_ZERO_MODE(_MM_FLUSH_ZERO_ON);
-        _MM_SET_DENORMALS_ZERO_MODE(_MM_DENORMALS_ZERO_ON);
-    }
-    ~ScopedFlushDenormals() { _mm_setcsr(mSaved); }
-    ScopedFlushDenormals(const ScopedFlushDenormals&) = delete;
-    ScopedFlushDenormals& operator=(const ScopedFlushDenormals&) = delete;
-
-private:
-    unsigned int mSaved;
-};
 
 struct SoakCase
 {
@@ -150,7 +131,7 @@ TEST_P(SectionSwitchingSoak, NoNonFiniteSampleAndNoClick)
             in[1][i] = static_cast<float>(kAmplitude * std::sin(omega * t + 0.3));
         }
         {
-            ScopedFlushDenormals flush;
+            const ScopedFlushDenormals flush;
             RunBlock(*section, in, out);
         }
         for (uint32_t c = 0; c < 2; ++c)

@@ -17,13 +17,13 @@ namespace
 {
 using Positions = std::vector<uint16_t>;
 
-Positions CycleOf(int32_t inKey, uint16_t inCount)
+Positions CycleOf(int32_t inKey, uint16_t inCount, uint32_t inRandom = 12345u)
 {
     const ArpPatternFunction pattern = FindArpPattern(inKey);
     EXPECT_NE(pattern, nullptr) << "key " << inKey;
     Positions positions;
     if (pattern != nullptr)
-        pattern(inCount, positions);
+        pattern(inCount, positions, inRandom);
     return positions;
 }
 
@@ -140,12 +140,28 @@ TEST(TablesArpPatterns, RandomKeysShuffleAPermutation)
             EXPECT_EQ(cycle, all) << "key " << key << ", " << count << " notes";
         }
     }
+
+    // The order comes from the caller's state: the same state gives the same order, every call
+    // advances it, and the other patterns leave it alone.
+    EXPECT_EQ(CycleOf(17, 16, 99u), CycleOf(17, 16, 99u));
+    EXPECT_NE(CycleOf(17, 16, 99u), CycleOf(17, 16, 100u));
+    uint32_t state = 99u;
+    Positions first;
+    Positions second;
+    FindArpPattern(17)(16, first, state);
+    EXPECT_NE(state, 99u);
+    FindArpPattern(17)(16, second, state);
+    EXPECT_NE(first, second);
+    const uint32_t before = state;
+    FindArpPattern(15)(16, first, state);
+    EXPECT_EQ(state, before);
 }
 
 TEST(TablesArpPatterns, ACallReplacesWhatTheVectorHeld)
 {
     Positions positions{9, 9, 9};
-    FindArpPattern(15)(2, positions);
+    uint32_t random = 1u;
+    FindArpPattern(15)(2, positions, random);
     EXPECT_EQ(positions, (Positions{0, 1}));
 }
 
@@ -156,10 +172,11 @@ TEST(TablesArpPatterns, ReservedVectorIsFilledWithoutAllocating)
     constexpr uint16_t kCount = 24;
     Positions positions;
     positions.reserve(8u * kCount);
+    uint32_t random = 1u;
     for (int32_t key = 0; key < ArpPatternCount; ++key)
     {
         Talvesk::Test::ScopedAllocationCheck check;
-        ArpPatternGenerators[static_cast<size_t>(key)](kCount, positions);
+        ArpPatternGenerators[static_cast<size_t>(key)](kCount, positions, random);
         EXPECT_EQ(check.Count(), 0u) << "key " << key;
     }
 }

@@ -16,7 +16,7 @@ uint8_t RaiseNote(uint8_t inNote, uint32_t inOctaves)
 
 // --- SequenceStepGenerator ---------------------------------------------------------------------
 
-SequenceStepGenerator::SequenceStepGenerator() : mRandom(dsp::ClockRandomSeed()) {}
+SequenceStepGenerator::SequenceStepGenerator() : mRandom(dsp::DrawRandomSeed()) {}
 
 SequenceStepGenerator::~SequenceStepGenerator() = default;
 
@@ -108,7 +108,7 @@ void SequenceStepGenerator::RestartSequence()
 
 // --- MelodicPatternGenerator -------------------------------------------------------------------
 
-MelodicPatternGenerator::MelodicPatternGenerator()
+MelodicPatternGenerator::MelodicPatternGenerator() : mPatternRandom(dsp::DrawRandomSeed())
 {
     mPositions.reserve(kMaxSequenceSteps);
     mWork.reserve(kMaxWorkSteps);
@@ -214,7 +214,7 @@ void MelodicPatternGenerator::GenerateSequence(const NoteStack& inNotes, float i
         ExpandOctaves(n, octaves, extra);
 
     if (mSelected != nullptr && !mWork.empty())
-        mSelected(static_cast<uint16_t>(mWork.size()), mPositions);
+        mSelected(static_cast<uint16_t>(mWork.size()), mPositions, mPatternRandom);
     for (const uint16_t position : mPositions)
         if (position < mWork.size())
             outSequence.push_back(mWork[position]);

@@ -138,6 +138,8 @@ public:
     int32_t GetPatternIdentifier(uint32_t inIndex) const { return mIdentifiers[inIndex]; }
     int32_t GetSelectedIdentifier() const { return mSelectedIdentifier; }
     const std::vector<uint16_t>& GetLastPositions() const { return mPositions; }
+    // The random pattern's order (tests; the engine seeds it at construction).
+    void SetRandomSeed(uint32_t inSeed) { mPatternRandom = inSeed != 0 ? inSeed : 0x9E3779B9u; }
 
     int32_t octaveMode = eOctavesBeforeSort;
     int32_t sortMode = eSortByPitch;
@@ -150,6 +152,7 @@ private:
     std::array<int32_t, kMaxPatterns> mIdentifiers{};
     uint32_t mPatternCount = 0;
     dsp::tables::ArpPatternFunction mSelected = nullptr;
+    uint32_t mPatternRandom; // the random pattern's state, from the engine seed
     int32_t mSelectedIdentifier = kDefaultPattern;
     std::vector<uint16_t> mPositions;
     std::vector<ArpStep> mWork;

@@ -1,7 +1,5 @@
 #include "processorsdk/tools/engine/ArpNoteStack.h"
 
-#include "basictools/log/CLog.h"
-
 #include <algorithm>
 
 namespace Talvesk::engine
@@ -12,12 +10,12 @@ bool NoteStack::Push(const NoteStackEntry& inEntry, bool inDiscardOldest)
     {
         if (!inDiscardOldest)
         {
-            TLOG("audio_engine", eLogError, "NoteStack is full, note could not be push");
+            ++mRefused;
             return false;
         }
         std::copy(mEntries.begin() + kDiscardCount, mEntries.begin() + mCount, mEntries.begin());
         mCount -= kDiscardCount;
-        TLOG("audio_engine", eLogNotice, "NoteStack is full, discarding 25% of the queue");
+        mDiscarded += kDiscardCount;
     }
     mEntries[mCount++] = inEntry;
     return true;

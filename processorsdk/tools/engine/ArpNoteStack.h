@@ -3,6 +3,7 @@
 // note bookkeeping never allocates. Removing an entry closes the gap.
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace Talvesk::engine
 {
@@ -20,8 +21,9 @@ public:
     // Entries dropped at once when a full stack takes a new entry with discardOldest.
     static constexpr uint32_t kDiscardCount = 32;
 
-    // Appends inEntry. A full stack either drops its 32 oldest entries first (inDiscardOldest,
-    // logged as a notice) or refuses the entry (logged as an error; answers false).
+    // Appends inEntry. A full stack either drops its 32 oldest entries first (inDiscardOldest)
+    // or refuses the entry (answers false). Runs on the audio thread: nothing is logged here,
+    // both cases are counted for the owner to report from the message side.
     bool Push(const NoteStackEntry& inEntry, bool inDiscardOldest);
     // Removes entry inIndex (ignored past the end).
     void RemoveAt(uint32_t inIndex);
@@ -29,6 +31,10 @@ public:
     int32_t Find(uint8_t inNote, uint8_t inChannel) const;
     bool Contains(uint8_t inNote, uint8_t inChannel) const { return Find(inNote, inChannel) >= 0; }
     void Clear() { mCount = 0; }
+
+    // Entries refused and entries discarded since the last call; the counts restart at 0.
+    uint64_t TakeRefused() { return std::exchange(mRefused, 0); }
+    uint64_t TakeDiscarded() { return std::exchange(mDiscarded, 0); }
 
     uint32_t Size() const { return mCount; }
     bool IsEmpty() const { return mCount == 0; }
@@ -38,5 +44,7 @@ public:
 private:
     std::array<NoteStackEntry, kCapacity> mEntries{};
     uint32_t mCount = 0;
+    uint64_t mRefused = 0;
+    uint64_t mDiscarded = 0;
 };
 } // namespace Talvesk::engine

@@ -35,7 +35,7 @@ uint8_t ClampNote(int32_t inNote)
 
 Arpeggiator::Arpeggiator(std::string inName, uint32_t inFurtherParams)
     : IGenerator(std::move(inName), kInputCount, 0, kOwnParameterCount + inFurtherParams),
-      mRng(dsp::ClockRandomSeed())
+      mRng(dsp::DrawRandomSeed())
 {
     AddParam(Discrete("OffOn", 2));
     AddParam(Linear("Spread", 1.0f, 5.0f));
@@ -78,6 +78,7 @@ void Arpeggiator::SetRandomSeed(uint32_t inSeed)
 {
     mRng.Seed(inSeed);
     SequenceStepGenerator::SetRandomSeed(inSeed ^ 0x5bd1e995u);
+    GetPatternGenerator().SetRandomSeed(inSeed ^ 0x27d4eb2du);
 }
 
 void Arpeggiator::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)

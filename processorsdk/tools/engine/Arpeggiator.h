@@ -107,6 +107,9 @@ public:
     bool IsHoldOn() const { return mHoldOn; }
     bool IsHoldAddMode() const { return mHoldAddMode; }
     const NoteStack& GetHeldKeys() const { return mHeldKeys; }
+    // Notes the held-key and sequence lists refused or discarded since the last call.
+    uint64_t TakeRefusedNotes() { return mHeldKeys.TakeRefused() + mNotes.TakeRefused(); }
+    uint64_t TakeDiscardedNotes() { return mHeldKeys.TakeDiscarded() + mNotes.TakeDiscarded(); }
     float GetGateLength() const { return mGateLength; }
     uint32_t GetSpreadOctaves() const { return mSpreadOctaves; }
     bool IsNoteSounding() const { return mNoteSounding && !mNoteOffSent; }

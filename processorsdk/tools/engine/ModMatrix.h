@@ -21,7 +21,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -433,12 +432,15 @@ public:
                 std::fill(VoiceDestination(inVoice, d),
                           VoiceDestination(inVoice, d) + mBufferLength, 0.0f);
     }
-    // Evaluates what source inSource feeds at once, without waiting for the next block. Throws
-    // std::out_of_range for a source index of NS or more.
+    // Evaluates what source inSource feeds at once, without waiting for the next block. Runs on
+    // the audio thread: a source index of NS or more is ignored and counted (TakeBadSources).
     void UpdateSourceNow(uint32_t inSource)
     {
         if (inSource >= NS)
-            throw std::out_of_range("modulation source index out of range");
+        {
+            ++mBadSourceUpdates;
+            return;
+        }
         const uint32_t bit = 1u << inSource;
         if ((this->mDirtySources & bit) == 0 && this->mLastBlockLength == 1)
             return;
@@ -460,6 +462,8 @@ public:
     {
         return inSource < NS && ((mGlobalSources >> inSource) & 1u) != 0;
     }
+    // Updates of a source that does not exist since the last call; the count restarts at 0.
+    uint64_t TakeBadSources() { return std::exchange(mBadSourceUpdates, 0); }
     uint32_t GetActiveVoices() const { return mActiveVoices; }
     int32_t GetReferenceVoice() const { return mReferenceVoice; }
     uint32_t GetBufferLength() const { return mBufferLength; }
@@ -525,6 +529,7 @@ protected:
     }
 
     uint32_t mBufferLength = 0;
+    uint64_t mBadSourceUpdates = 0;
     uint32_t mGlobalSources = 0;
     uint64_t mGlobalDestinations = 0;
     uint32_t mActiveVoices = 0;

@@ -64,6 +64,17 @@ public:
 // gives silence.
 void CopyChannel(float* outDestination, const float* inSource, uint32_t inCount);
 
+// Whether alternative type T holds audio longer than a fade (a delay line, a reverb tank): it
+// declares static constexpr bool kDelaysAudio = true. Only such a type, started cleared, takes
+// its input through a rising ramp; for any other the output fade alone is the whole fade.
+template <typename T> constexpr bool DelaysAudio()
+{
+    if constexpr (requires { T::kDelaysAudio; })
+        return T::kDelaysAudio;
+    else
+        return false;
+}
+
 template <uint32_t N, uint32_t M, typename... Types>
 class ModuleVariant : public dsp::ModuleContainer<Types...>
 {
@@ -89,6 +100,8 @@ public:
     static constexpr float kBypassFadeTime = 0.05f;
     static constexpr float kModuleFadeTime = 0.025f;
     static constexpr uint64_t kNoAlternative = ~uint64_t{0};
+    static constexpr std::array<bool, kNumAlternatives> kAlternativeDelaysAudio{
+        DelaysAudio<Types>()...};
 
     // inTotalParameterCount: what a derived class wants in all (at least kParameterCount is
     // made). Alternatives are default-constructed.
@@ -339,9 +352,11 @@ private:
     }
 
     // Runs the active alternative on its input selection, then the type-change fade. An
-    // alternative that starts from a cleared state takes its audio through a 25 ms rising
-    // ramp of its own, so the first echo of a delay line that was just emptied grows in instead
-    // of arriving as a step.
+    // alternative that holds delayed audio and starts from a cleared state takes its input
+    // through a 25 ms rising ramp of its own, so the first echo of a delay line that was just
+    // emptied grows in instead of arriving as a step. Any other alternative is faded by its
+    // output gain alone: ramping its input as well would square the fade (a dip of 1.2 dB in
+    // a pass-through crossfade, 0.0625 instead of 0.25 a quarter into a fade-in).
     bool RunActive(dsp::ModuleProcessContext& ioContext)
     {
         const uint32_t frames = ioContext.numFrames;
@@ -361,7 +376,7 @@ private:
             mPendingStarts &= ~(uint64_t{1} << mActiveIndex);
             const bool fadingIn = fading && mModuleFade.target == 1.0f;
             const bool crossfadingIn = mBypassFade.target == 1.0f && mBypassFade.current < 1.0f;
-            if (fadingIn || crossfadingIn)
+            if ((fadingIn || crossfadingIn) && kAlternativeDelaysAudio[mActiveIndex])
             {
                 mStartingIndex = mActiveIndex;
                 mStartFade.ResetTo(0.0f);

@@ -1,7 +1,5 @@
 #include "processorsdk/tools/instrument/KelvaneNoise.h"
 
-#include "basictools/platform/Platform.h"
-
 #include <cmath>
 
 namespace Talvesk::Processor
@@ -9,7 +7,7 @@ namespace Talvesk::Processor
 KelvaneNoiseGen::KelvaneNoiseGen(std::string inName)
     : UnitModule(std::move(inName), 0, 2, std::vector<std::string>{std::string()})
 {
-    SetSeed(static_cast<uint32_t>(static_cast<uint64_t>(Platform::WallClock100ns() / 10)));
+    SetSeed(dsp::DrawRandomSeed());
 }
 
 void KelvaneNoiseGen::SetProcessingSetup(float inSampleRate, uint32_t /*inBlockSize*/)

@@ -102,6 +102,15 @@ float FlushTiny(float inState)
 {
     return std::fabs(inState) < kStateFloor ? 0.0f : inState;
 }
+
+// Mean of one oscillator's mix over a cycle: the unipolar saw (1 + saw) / 2 averages 1/2, the
+// unipolar pulse (1 - pulse) / 2 is 1 on the low part, which is 1 - width of the cycle.
+float MixMean(bool inSawActive, bool inSquareActive, float inSawGain, float inSquareGain,
+              float inWidth)
+{
+    return (inSawActive ? 0.5f * inSawGain : 0.0f) +
+           (inSquareActive ? inSquareGain * (1.0f - inWidth) : 0.0f);
+}
 } // namespace
 
 KelvaneVCO::KelvaneVCO(std::string inName)
@@ -253,10 +262,19 @@ void KelvaneVCO::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     mDcState = 0.0f;
 }
 
+void KelvaneVCO::SetStartPhases(float inPhase1, float inPhase2)
+{
+    auto wrap = [](float inPhase)
+    { return std::isfinite(inPhase) ? inPhase - std::floor(inPhase) : 0.0f; };
+    mStartPhase1 = wrap(inPhase1);
+    mStartPhase2 = wrap(inPhase2);
+    Reset(false);
+}
+
 void KelvaneVCO::Reset(bool)
 {
-    mPhaseGen1.SetParamNormalized(PhaseGen::eParamPhase0, 0.0f);
-    mPhaseGen2.SetParamNormalized(PhaseGen::eParamPhase0, 0.0f);
+    mPhaseGen1.SetParamNormalized(PhaseGen::eParamPhase0, mStartPhase1);
+    mPhaseGen2.SetParamNormalized(PhaseGen::eParamPhase0, mStartPhase2);
     for (dsp::UnitModule* core : Cores())
     {
         core->Reset(false);
@@ -623,6 +641,7 @@ bool KelvaneVCO::ProcessBlock(ModuleProcessContext& ioContext)
     float* pulseWidth = Buffer(eBufPulseWidth);
     float* polyMod = Buffer(eBufPolyMod);
     float* mix2 = Buffer(eBufMix2);
+    float width2 = 0.5f; // first pulse width of oscillator 2, for the blocker's start
     if (mGenerateOutput)
     {
         if (mSquareOn2)
@@ -630,6 +649,7 @@ bool KelvaneVCO::ProcessBlock(ModuleProcessContext& ioContext)
             FillPulseWidth(mPulseWidth2Smoother,
                            PulseWidth(context, eParamPW2, eInputPulseWidth2, mPulseWidthOffset2),
                            n);
+            width2 = n > 0 ? pulseWidth[0] : width2;
             if (mLfoToPW2 && lfoPulseWidth != nullptr)
             {
                 const float depth = mLfoPulseWidthDepth;
@@ -758,8 +778,17 @@ bool KelvaneVCO::ProcessBlock(ModuleProcessContext& ioContext)
             std::memcpy(out, post, sizeof(float) * n);
         if (mDcPrime && n > 0)
         {
-            // The blocker starts from the present level: its first output is 0.
-            mDcState = mDcB1 * out[0];
+            // The blocker starts settled at the mix's expected mean, so that a note starts
+            // centred whatever phase its oscillators are at (starting from the first sample
+            // would offset the whole note by that sample's distance from the mean).
+            const float width1 = mSquareOn1 ? pulseWidth[0] : 0.5f;
+            const float mean1 = MixMean(mSaw1Active, mSquare1Active, Buffer(eBufSawGain1)[0],
+                                        Buffer(eBufSquareGain1)[0], width1);
+            float mean2 = MixMean(mSaw2Active, mSquare2Active, Buffer(eBufSawGain2)[0],
+                                  Buffer(eBufSquareGain2)[0], width2);
+            if (mTriangleActive)
+                mean2 += 0.5f * Buffer(eBufTriangleGain)[0] * mSawLeak;
+            mDcState = mDcB1 * (level1[0] * mean1 + level2[0] * mean2);
             mDcPrime = false;
         }
     }

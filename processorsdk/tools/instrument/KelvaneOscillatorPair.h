@@ -124,6 +124,10 @@ public:
     bool PrepareBlock(dsp::ModuleProcessContext& ioContext) override;
     bool ProcessBlock(dsp::ModuleProcessContext& ioContext) override;
 
+    // Phases (0..1) the two oscillators restart from at every reset. The engine gives each voice
+    // its own, so that stacked voices never start in phase.
+    void SetStartPhases(float inPhase1, float inPhase2);
+
     // 440 Hz x 2^((note - 69) / 12).
     static float NoteToFrequency(float inNote)
     {
@@ -229,6 +233,9 @@ private:
     float mInvSampleRate = 0.0f;
     uint32_t mBlockSize = 0;
     uint32_t mStride = 0;
+
+    float mStartPhase1 = 0.0f;
+    float mStartPhase2 = 0.0f;
 
     float mOsc1Freq = 440.0f;
     float mOsc2Freq = 440.0f;     // before fine tuning

@@ -1,11 +1,15 @@
 #include "processorsdk/tools/instrument/KelvaneProcessor.h"
 
 #include "basictools/math/mapping/ValueMapping.h"
+#include "processorsdk/tools/dsp/generators/GeneratorRandom.h"
 #include "processorsdk/tools/dsp/tables/EnvelopeTimeCurves.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
 #include "processorsdk/tools/engine/TableDisperser.h"
 
 #include <algorithm>
+#include <cmath>
+#include <complex>
+#include <limits>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -47,6 +51,67 @@ MakeDispersionEntries(std::span<const KelvaneDispersionTable> inTables)
             std::vector<float>(inTables[k].values.begin(), inTables[k].values.end()));
     }
     return entries;
+}
+
+using VoicePhases = std::array<std::array<float, 2>, KelvaneProcessor::kVoices>;
+
+// How far the low harmonics of every unison stack (voices 0 to U - 1, U from 2 to 8, as a fresh
+// engine stacks them) started at inPhases lie from the power they have on average once the
+// detune has moved the phases apart (the incoherent sum, U per oscillator): the sum of squared
+// log ratios, the fundamental weighted most.
+double StackDeviation(const VoicePhases& inPhases)
+{
+    constexpr double kTwoPi = 6.283185307179586;
+    double deviation = 0.0;
+    for (uint32_t harmonic = 1; harmonic <= 8; ++harmonic)
+    {
+        const double weight = 1.0 / (harmonic * harmonic);
+        std::complex<double> sums[3] = {}; // oscillator 1, oscillator 2, both at one pitch
+        for (uint32_t v = 0; v < 8; ++v)
+        {
+            for (uint32_t o = 0; o < 2; ++o)
+            {
+                const std::complex<double> phasor =
+                    std::polar(1.0, kTwoPi * harmonic * inPhases[v][o]);
+                sums[o] += phasor;
+                sums[2] += phasor;
+            }
+            if (v == 0)
+                continue;
+            const double stack = v + 1.0;
+            for (uint32_t k = 0; k < 3; ++k)
+            {
+                const double expected = k == 2 ? 2.0 * stack : stack;
+                const double ratio = (std::norm(sums[k]) + 1e-3) / expected;
+                deviation += weight * std::log(ratio) * std::log(ratio);
+            }
+        }
+    }
+    return deviation;
+}
+
+// Start phases of the sixteen voices' oscillators from the engine's random source: of 256 draws,
+// the one whose unison stacks start nearest their average level (about 1 ms, at construction). A
+// single draw can start a stack 6 dB off (harmonics summing by chance more or less in phase for the
+// first beats).
+VoicePhases DrawStartPhases(dsp::XorShift32& ioRandom)
+{
+    VoicePhases best{};
+    double bestDeviation = std::numeric_limits<double>::infinity();
+    for (int candidate = 0; candidate < 256; ++candidate)
+    {
+        VoicePhases phases;
+        for (auto& voice : phases)
+            for (float& phase : voice)
+                phase = static_cast<float>(ioRandom.NextBits() >> 8) * 0x1p-24f;
+        const double deviation = StackDeviation(phases);
+        if (deviation < bestDeviation)
+        {
+            bestDeviation = deviation;
+            best = phases;
+        }
+    }
+    return best;
 }
 
 MappingTools::ValueMapping MatrixAmountMapping()
@@ -100,6 +165,12 @@ KelvaneProcessor::KelvaneProcessor()
     for (uint32_t v = 0; v < kVoices; ++v)
         mVoiceKeyInfo[v * 8 + 3] = dsp::kModulatedMarker;
     mUnisonDetune.fill(0.0f);
+    // Each voice's oscillators start from their own phases: unison voices that all started
+    // at phase 0 would sum in phase on the first note.
+    dsp::XorShift32 random(dsp::DrawRandomSeed());
+    const VoicePhases phases = DrawStartPhases(random);
+    for (uint32_t v = 0; v < kVoices; ++v)
+        GetOscillators().GetVoice(v).SetStartPhases(phases[v][0], phases[v][1]);
     ConfigureModules();
 }
 

@@ -218,6 +218,8 @@ private:
                        std::span<const uint32_t> inVoices);
     void MixVoices(uint32_t inVoiceFrames, uint32_t inHostFrames);
     void SetGeneratorGates(uint32_t inVoice, float inValue);
+    // Hands what the arpeggiator, the matrix and the effect slots counted to the message side.
+    void CountModuleFaults();
 
     bool Changed(uint32_t inEngineParam) const
     {

@@ -74,6 +74,18 @@ bool Run(dsp::Module& ioModule, dsp::ModuleProcessContext inContext)
 }
 } // namespace
 
+void KelvaneProcessor::CountModuleFaults()
+{
+    EngineFaults faults;
+    faults.notesRefused = GetArpeggiator().TakeRefusedNotes();
+    faults.notesDiscarded = GetArpeggiator().TakeDiscardedNotes();
+    faults.badModulationSources = GetMatrix().TakeBadSources();
+    for (uint32_t slot = 0; slot < FX9Section::kNumSlots; ++slot)
+        faults.nonFiniteBlocks += GetEffects().GetSlot(slot).TakeNonFiniteBlocks();
+    if (faults.Any())
+        GetOutputPackets().CountEngineFaults(faults);
+}
+
 bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
 {
     const uint32_t frames = ioContext.numFrames;
@@ -165,6 +177,7 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
     Run(GetEffects(),
         ModuleContext(ioContext, mEffectInputs.data(), static_cast<uint32_t>(mEffectInputs.size()),
                       ioContext.outputs, ioContext.numOutputs, frames));
+    CountModuleFaults();
     return true;
 }
 

@@ -7,8 +7,12 @@
 // rates, block size). Everything a block touches is a fixed array inside the object, so the
 // audio-thread calls never allocate; items that do not fit are dropped, counted, and reported
 // from the message side by ReportDroppedItems. No operation lets an exception leave the library.
+#include "basictools/math/ScopedFlushDenormals.h"
 #include "processorsdk/tools/dsp/ModuleProcessContext.h"
+#include "processorsdk/tools/dsp/NonFiniteGuard.h"
 #include "processorsdk/tools/dsp/ParamNameBuffer.h"
+#include "processorsdk/tools/dsp/generators/GeneratorRandom.h"
+#include "processorsdk/tools/processor/EngineSeed.h"
 #include "processorsdk/tools/processor/IProcessor.h"
 #include "processorsdk/tools/processor/MidiEventQueue.h"
 #include "processorsdk/tools/processor/ProcessorDiagnostics.h"
@@ -74,6 +78,7 @@ public:
           mEngine(std::forward<TArgs>(inEngineArgs)...), mSlotQueues(kNumMidiOutputSlots),
           mSlotPackets(kNumMidiOutputSlots)
     {
+        mSeedScope.Close();
         mInfoV6->mNumMidiOutputSlots = kNumMidiOutputSlots;
         mToolTipReply.id = kInvalidId;
         mToolTipReply.size = 0;
@@ -135,6 +140,8 @@ public:
             const uint32_t blockSize = GetBlockSize(rate);
             mPrepared = false;
             mEngine.Initialize(rate, blockSize);
+            mOutputGuard.SetSampleRate(rate);
+            mOutputGuard.Reset();
             mBlockSize = blockSize;
             mPrepared = true;
             return true;
@@ -384,9 +391,10 @@ public:
 
     // One engine block. Answers false when the block was not rendered (no supported set-up
     // yet, a record the engine cannot render, or the engine declined); the outputs then hold
-    // silence.
+    // silence. Denormals are flushed for the block's duration and the caller's mode restored.
     bool Process(TalveskProcessData* ioData) override
     {
+        const ScopedFlushDenormals flushDenormals;
         try
         {
             if (ioData == nullptr)
@@ -400,6 +408,13 @@ public:
             {
                 dsp::ModuleProcessContext context = MakeContext(*ioData);
                 rendered = dsp::RunModuleBlock(mEngine, context);
+                // The host never receives NaN or infinity: such a block becomes silence, the
+                // engine's state is cleared and the sound fades back in.
+                if (!mOutputGuard.Check(ioData->outputs, ioData->numOutputs, ioData->numFrames))
+                {
+                    mNonFiniteOutputBlocks.fetch_add(1, std::memory_order_relaxed);
+                    mEngine.Reconfigure(false);
+                }
             }
 
             ioData->numMidiOutputPackets = ConvertMidiOutput(mMidiOut, mMidiPackets.data());
@@ -432,6 +447,7 @@ public:
         {
             ReportDroppedMidiEvents(mDroppedMidiEvents.exchange(0));
             ReportFailedAudioCalls(mFailedAudioCalls.exchange(0));
+            ReportNonFiniteOutput(mNonFiniteOutputBlocks.exchange(0));
             mEngine.GetOutputPackets().ReportDrops();
         }
         catch (...)
@@ -439,7 +455,11 @@ public:
         }
     }
 
+    // The seed every random source of the engine was derived from.
+    uint32_t GetEngineSeed() const { return mSeedScope.GetEngineSeed(); }
     uint64_t GetDroppedMidiEventCount() const { return mDroppedMidiEvents.load(); }
+    // Output blocks replaced by silence because they held NaN or Inf, not yet reported.
+    uint64_t GetNonFiniteOutputCount() const { return mNonFiniteOutputBlocks.load(); }
     bool IsPrepared() const { return mPrepared; }
     uint32_t GetPreparedBlockSize() const { return mBlockSize; }
     TEngine& GetEngine() { return mEngine; }
@@ -594,6 +614,9 @@ private:
     }
 
     Info_V6* mInfoV6; // the information object of the interface chain, seen as what it is
+    // Open while mEngine is built (the constructor body closes it), so that every random
+    // source of the engine derives from the one engine seed.
+    dsp::EngineSeedScope mSeedScope{ResolveEngineSeed()};
     TEngine mEngine;
     MidiEventQueue mMidiIn;
     MidiEventQueue mMidiOut;
@@ -607,5 +630,7 @@ private:
     uint32_t mBlockSize = 0;
     std::atomic<uint64_t> mDroppedMidiEvents{0};
     std::atomic<uint64_t> mFailedAudioCalls{0};
+    std::atomic<uint64_t> mNonFiniteOutputBlocks{0};
+    dsp::NonFiniteGuard mOutputGuard;
 };
 } // namespace Talvesk::Processor

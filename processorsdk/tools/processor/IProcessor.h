@@ -399,6 +399,10 @@ private:
 class KV_PROCESSOR_INTERFACE IProcessor_V8 : public IProcessor_V7
 {
 public:
+    // One block. The engine flushes denormals to zero (FTZ and DAZ) itself for the call's
+    // duration and restores the caller's floating-point mode before returning; the caller need
+    // not set it. The outputs never carry NaN or infinity: a block that comes out non-finite is
+    // replaced by silence and the sound fades back in.
     virtual bool Process(TalveskProcessData* ioData) = 0;
 
 protected:
@@ -427,7 +431,12 @@ public:
     IProcessorFactory& operator=(const IProcessorFactory&) = delete;
 
     virtual uint32_t GetInterfaceVersion() { return kProcessorInterfaceVersion; }
-    // A new engine, or null when it cannot be created.
+    // A new engine, or null when it cannot be created. Every random source of the engine
+    // (noise, voice start phases, LFO random shapes, chorus and echo modulation, ...) derives
+    // from one engine seed, taken from the clock unless the environment variable
+    // "TALVESK_ENGINE_SEED" holds a decimal 32-bit unsigned number when the engine is created:
+    // two engines created with the same value and fed the same calls render identical blocks.
+    // Any other value is ignored (and logged).
     virtual IProcessor* CreateProcessor() = 0;
     virtual ~IProcessorFactory() = default;
 };

@@ -89,4 +89,18 @@ void ReportFailedAudioCalls(uint64_t inCount) noexcept
     {
     }
 }
+
+void ReportNonFiniteOutput(uint64_t inCount) noexcept
+{
+    try
+    {
+        if (inCount != 0)
+            TLOG(kCategory, eLogError,
+                 "Engine output non-finite (NaN or Inf): " << inCount
+                                                           << " block(s) replaced by silence");
+    }
+    catch (...)
+    {
+    }
+}
 } // namespace Talvesk::Processor

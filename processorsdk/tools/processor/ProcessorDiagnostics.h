@@ -22,4 +22,5 @@ void LogCaughtException(const char* inOperation, const char* inWhat) noexcept;
 // Items lost on the audio thread since the last report.
 void ReportDroppedMidiEvents(uint64_t inCount) noexcept;
 void ReportFailedAudioCalls(uint64_t inCount) noexcept;
+void ReportNonFiniteOutput(uint64_t inCount) noexcept;
 } // namespace Talvesk::Processor

@@ -66,4 +66,22 @@ void ReportDroppedSynthEvents(const engine::NoteEventDrops& inDrops)
                                                      << inDrops.noteOffs << " note-off(s) and "
                                                      << inDrops.others << " other event(s)");
 }
+
+void ReportEngineFaults(const EngineFaults& inFaults)
+{
+    if (inFaults.notesRefused != 0)
+        TLOG("audio_engine", eLogError,
+             "NoteStack is full, " << inFaults.notesRefused << " note(s) could not be pushed");
+    if (inFaults.notesDiscarded != 0)
+        TLOG("audio_engine", eLogNotice,
+             "NoteStack was full, " << inFaults.notesDiscarded << " oldest note(s) discarded");
+    if (inFaults.badModulationSources != 0)
+        TLOG("audio_engine", eLogError,
+             "Modulation matrix: " << inFaults.badModulationSources
+                                   << " update(s) of a source index out of range ignored");
+    if (inFaults.nonFiniteBlocks != 0)
+        TLOG("audio_engine", eLogError,
+             "Non-finite audio (NaN or Inf): " << inFaults.nonFiniteBlocks
+                                               << " block(s) replaced by silence");
+}
 } // namespace Talvesk::Processor

@@ -85,6 +85,23 @@ std::vector<dsp::ModuleParam> BuildSynthGlobalParams();
 // Logs what a frame had to drop on the audio thread. Message side only.
 void ReportDroppedSynthEvents(const engine::NoteEventDrops& inDrops);
 
+// What an engine's modules met on the audio thread and could not log there.
+struct EngineFaults
+{
+    uint64_t notesRefused = 0;         // arpeggiator notes refused by a full note list
+    uint64_t notesDiscarded = 0;       // oldest arpeggiator notes dropped to make room
+    uint64_t badModulationSources = 0; // immediate updates asked for a source that does not exist
+    uint64_t nonFiniteBlocks = 0;      // blocks replaced by silence because they held NaN or Inf
+
+    bool Any() const
+    {
+        return notesRefused != 0 || notesDiscarded != 0 || badModulationSources != 0 ||
+               nonFiniteBlocks != 0;
+    }
+};
+// Logs them. Message side only.
+void ReportEngineFaults(const EngineFaults& inFaults);
+
 // The output packet queues of the frame. The adapter reports their drops from the message side;
 // the frame's MIDI output drops are reported with them.
 template <uint32_t ParamCapacity, uint32_t MessageCapacity>
@@ -101,6 +118,19 @@ public:
     {
         return {mDroppedNoteOns.load(), mDroppedNoteOffs.load(), mDroppedOthers.load()};
     }
+    // Audio thread.
+    void CountEngineFaults(const EngineFaults& inFaults) noexcept
+    {
+        mNotesRefused.fetch_add(inFaults.notesRefused, std::memory_order_relaxed);
+        mNotesDiscarded.fetch_add(inFaults.notesDiscarded, std::memory_order_relaxed);
+        mBadModulationSources.fetch_add(inFaults.badModulationSources, std::memory_order_relaxed);
+        mNonFiniteBlocks.fetch_add(inFaults.nonFiniteBlocks, std::memory_order_relaxed);
+    }
+    EngineFaults PeekEngineFaults() const noexcept
+    {
+        return {mNotesRefused.load(), mNotesDiscarded.load(), mBadModulationSources.load(),
+                mNonFiniteBlocks.load()};
+    }
 
     void ReportDrops()
     {
@@ -109,9 +139,17 @@ public:
             mDroppedNoteOns.exchange(0), mDroppedNoteOffs.exchange(0), mDroppedOthers.exchange(0)};
         if (drops.noteOns != 0 || drops.noteOffs != 0 || drops.others != 0)
             ReportDroppedSynthEvents(drops);
+        const EngineFaults faults{mNotesRefused.exchange(0), mNotesDiscarded.exchange(0),
+                                  mBadModulationSources.exchange(0), mNonFiniteBlocks.exchange(0)};
+        if (faults.Any())
+            ReportEngineFaults(faults);
     }
 
 private:
+    std::atomic<uint64_t> mNotesRefused{0};
+    std::atomic<uint64_t> mNotesDiscarded{0};
+    std::atomic<uint64_t> mBadModulationSources{0};
+    std::atomic<uint64_t> mNonFiniteBlocks{0};
     std::atomic<uint64_t> mDroppedNoteOns{0};
     std::atomic<uint64_t> mDroppedNoteOffs{0};
     std::atomic<uint64_t> mDroppedOthers{0};

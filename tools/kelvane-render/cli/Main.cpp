@@ -1,7 +1,6 @@
 // kelvane-render: renders notes through the processor library to a WAV file.
 #include "tools/kelvane-render/src/Renderer.h"
 
-#include <cmath>
 #include <cstdio>
 #include <exception>
 
@@ -18,12 +17,11 @@ int main(int argc, char** argv)
                 return 0;
             }
         const RenderJob job = ParseCommandLine(args);
+        // An unusable target is refused before a long render, and again when writing.
+        CheckOutputTarget(job.out);
         const RenderResult result = RenderJobToAudio(job, KV_DEFAULT_PROCESSOR_LIBRARY);
         WriteWav(job.out, result, job.rate);
-        std::printf("rendered %.3f s at %.0f Hz to %s: peak %.1f dBFS, rms %.1f dBFS\n",
-                    result.seconds, job.rate, job.out.c_str(),
-                    result.peak > 0 ? 20.0 * std::log10(result.peak) : -999.0,
-                    result.rms > 0 ? 20.0 * std::log10(result.rms) : -999.0);
+        std::printf("%s\n", SummaryLine(job, result).c_str());
         return 0;
     }
     catch (const std::exception& e)

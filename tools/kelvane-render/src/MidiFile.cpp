@@ -3,9 +3,10 @@
 #include "tools/kelvane-render/src/RenderJob.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iterator>
-#include <map>
 
 namespace Talvesk::Render
 {
@@ -51,6 +52,7 @@ public:
         mPos += inCount;
     }
     size_t Pos() const { return mPos; }
+    size_t Remaining() const { return mEnd - mPos; }
 
 private:
     const std::vector<uint8_t>& mBytes;
@@ -64,6 +66,101 @@ struct TickMessage
     uint32_t order = 0;
     uint8_t status = 0, data1 = 0, data2 = 0;
 };
+
+struct TempoChange
+{
+    uint64_t tick = 0;
+    uint32_t order = 0;
+    uint32_t microsPerQuarter = 0;
+};
+
+// Data bytes that follow a system common status byte (F1-F6); F4 and F5 are undefined and
+// carry none.
+uint32_t CommonMessageLength(uint8_t inStatus)
+{
+    switch (inStatus)
+    {
+    case 0xF1: // time code quarter frame
+    case 0xF3: // song select
+        return 1;
+    case 0xF2: // song position pointer
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+void ReadTrack(Reader& ioTrack, std::vector<TickMessage>& outMessages,
+               std::vector<TempoChange>& outTempos, uint32_t& ioOrder)
+{
+    uint64_t tick = 0;
+    uint8_t running = 0;
+    while (!ioTrack.AtEnd())
+    {
+        tick += ioTrack.VarLen();
+        uint8_t status = ioTrack.U8();
+        if (status == 0xFF)
+        {
+            const uint8_t type = ioTrack.U8();
+            const uint32_t len = ioTrack.VarLen();
+            if (type == 0x51 && len == 3)
+            {
+                const uint32_t micros = ioTrack.Be(3);
+                if (micros == 0)
+                    throw RenderError(
+                        "MIDI file: tempo of 0 microseconds per quarter note at tick " +
+                        std::to_string(tick));
+                outTempos.push_back({tick, ioOrder++, micros});
+            }
+            else if (type == 0x2F)
+                break;
+            else
+                ioTrack.Skip(len);
+            continue;
+        }
+        if (status == 0xF0 || status == 0xF7)
+        {
+            ioTrack.Skip(ioTrack.VarLen());
+            continue;
+        }
+        // Real-time bytes stand alone and leave running status as it was; system common
+        // messages have their own lengths and end running status.
+        if (status >= 0xF8)
+            continue;
+        if (status > 0xF0)
+        {
+            ioTrack.Skip(CommonMessageLength(status));
+            running = 0;
+            continue;
+        }
+        uint8_t data1 = 0;
+        if (status < 0x80)
+        {
+            if (running == 0)
+                throw RenderError("MIDI file: data byte without a status");
+            data1 = status;
+            status = running;
+        }
+        else
+        {
+            running = status;
+            data1 = ioTrack.U8();
+        }
+        const uint8_t kind = status & 0xF0;
+        uint8_t data2 = 0;
+        if (kind != 0xC0 && kind != 0xD0)
+            data2 = ioTrack.U8();
+        outMessages.push_back({tick, ioOrder++, status, static_cast<uint8_t>(data1 & 0x7F),
+                               static_cast<uint8_t>(data2 & 0x7F)});
+    }
+}
+
+template <typename T> void SortByTick(std::vector<T>& ioItems)
+{
+    std::sort(ioItems.begin(), ioItems.end(),
+              [](const T& a, const T& b)
+              { return a.tick != b.tick ? a.tick < b.tick : a.order < b.order; });
+}
 } // namespace
 
 std::vector<TimedMessage> ParseMidiFile(const std::vector<uint8_t>& inBytes)
@@ -73,7 +170,11 @@ std::vector<TimedMessage> ParseMidiFile(const std::vector<uint8_t>& inBytes)
         throw RenderError("MIDI file: missing MThd header");
     const uint32_t headerLength = file.Be(4);
     if (headerLength < 6)
-        throw RenderError("MIDI file: header too short");
+        throw RenderError("MIDI file: header length " + std::to_string(headerLength) +
+                          " is too short (at least 6)");
+    if (headerLength > file.Remaining())
+        throw RenderError("MIDI file: header length " + std::to_string(headerLength) +
+                          " runs past the end of the file");
     const uint32_t format = file.Be(2);
     const uint32_t trackCount = file.Be(2);
     const uint32_t division = file.Be(2);
@@ -84,86 +185,43 @@ std::vector<TimedMessage> ParseMidiFile(const std::vector<uint8_t>& inBytes)
         throw RenderError("MIDI file: only tick-based time division is supported");
 
     std::vector<TickMessage> messages;
-    std::map<uint64_t, uint32_t> tempos; // tick -> microseconds per quarter
+    std::vector<TempoChange> tempos;
     uint32_t order = 0;
     for (uint32_t t = 0; t < trackCount; ++t)
     {
         const uint32_t id = file.Be(4);
         const uint32_t length = file.Be(4);
         const size_t begin = file.Pos();
-        if (length > inBytes.size() - begin)
+        if (length > file.Remaining())
             throw RenderError("MIDI file: track " + std::to_string(t) + " is truncated");
         file.Skip(length);
         if (id != 0x4D54726B) // "MTrk": unknown chunks are skipped
             continue;
         Reader track(inBytes, begin, begin + length);
-        uint64_t tick = 0;
-        uint8_t running = 0;
-        while (!track.AtEnd())
-        {
-            tick += track.VarLen();
-            uint8_t status = track.U8();
-            if (status == 0xFF)
-            {
-                const uint8_t type = track.U8();
-                const uint32_t len = track.VarLen();
-                if (type == 0x51 && len == 3)
-                    tempos[tick] = track.Be(3);
-                else if (type == 0x2F)
-                    break;
-                else
-                    track.Skip(len);
-                continue;
-            }
-            if (status == 0xF0 || status == 0xF7)
-            {
-                track.Skip(track.VarLen());
-                continue;
-            }
-            uint8_t data1 = 0;
-            if (status < 0x80)
-            {
-                if (running == 0)
-                    throw RenderError("MIDI file: data byte without a status");
-                data1 = status;
-                status = running;
-            }
-            else
-            {
-                running = status;
-                data1 = track.U8();
-            }
-            const uint8_t kind = status & 0xF0;
-            uint8_t data2 = 0;
-            if (kind != 0xC0 && kind != 0xD0)
-                data2 = track.U8();
-            messages.push_back({tick, order++, status, static_cast<uint8_t>(data1 & 0x7F),
-                                static_cast<uint8_t>(data2 & 0x7F)});
-        }
+        ReadTrack(track, messages, tempos, order);
     }
+    SortByTick(messages);
+    SortByTick(tempos);
 
-    std::stable_sort(messages.begin(), messages.end(), [](const auto& a, const auto& b) {
-        return a.tick != b.tick ? a.tick < b.tick : a.order < b.order;
-    });
-    if (tempos.empty() || tempos.begin()->first != 0)
-        tempos[0] = 500000; // 120 bpm until the first tempo event
-
+    // One walk along both sorted lists: the seconds at each tempo change accumulate as the
+    // messages pass it. 120 bpm holds until the first tempo event.
     std::vector<TimedMessage> out;
     out.reserve(messages.size());
+    uint64_t segmentTick = 0;
+    double segmentSeconds = 0.0;
+    double secondsPerTick = 500000.0 / 1e6 / division;
+    size_t nextTempo = 0;
     for (const auto& m : messages)
     {
-        double seconds = 0.0;
-        auto it = tempos.begin();
-        while (it != tempos.end())
+        while (nextTempo < tempos.size() && tempos[nextTempo].tick <= m.tick)
         {
-            auto next = std::next(it);
-            const uint64_t segmentEnd = (next == tempos.end() || next->first > m.tick) ? m.tick
-                                                                                      : next->first;
-            seconds += static_cast<double>(segmentEnd - it->first) * it->second / 1e6 / division;
-            if (next == tempos.end() || next->first > m.tick)
-                break;
-            it = next;
+            const TempoChange& change = tempos[nextTempo++];
+            segmentSeconds += static_cast<double>(change.tick - segmentTick) * secondsPerTick;
+            segmentTick = change.tick;
+            secondsPerTick = change.microsPerQuarter / 1e6 / division;
         }
+        const double seconds =
+            segmentSeconds + static_cast<double>(m.tick - segmentTick) * secondsPerTick;
         out.push_back({seconds, m.status, m.data1, m.data2});
     }
     return out;
@@ -171,12 +229,6 @@ std::vector<TimedMessage> ParseMidiFile(const std::vector<uint8_t>& inBytes)
 
 std::vector<TimedMessage> ReadMidiFile(const std::filesystem::path& inPath)
 {
-    std::ifstream in(inPath, std::ios::binary);
-    if (!in)
-        throw RenderError("cannot read MIDI file " + inPath.string());
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        throw RenderError("cannot read MIDI file " + inPath.string());
-    return ParseMidiFile(bytes);
+    return ParseMidiFile(ReadInputFile(inPath, "MIDI file"));
 }
 } // namespace Talvesk::Render

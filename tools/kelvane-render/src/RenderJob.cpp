@@ -1,9 +1,14 @@
 #include "tools/kelvane-render/src/RenderJob.h"
 
+#include "tools/processor-harness/src/NumberText.h"
+
 #include <algorithm>
-#include <charconv>
+#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <memory>
 #include <sstream>
 
 namespace Talvesk::Render
@@ -21,22 +26,18 @@ std::string Trim(const std::string& inText)
 
 double ToDouble(const std::string& inText, const std::string& inWhat)
 {
-    const std::string t = Trim(inText);
-    double v = 0.0;
-    const auto res = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (t.empty() || res.ec != std::errc() || res.ptr != t.data() + t.size() || !std::isfinite(v))
+    const auto v = ProcessorHarness::ParseFiniteNumber(inText);
+    if (!v)
         throw RenderError(inWhat + ": \"" + inText + "\" is not a number");
-    return v;
+    return *v;
 }
 
 long ToInteger(const std::string& inText, const std::string& inWhat)
 {
-    const std::string t = Trim(inText);
-    long v = 0;
-    const auto res = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (t.empty() || res.ec != std::errc() || res.ptr != t.data() + t.size())
+    const auto v = ProcessorHarness::ParseInteger(inText);
+    if (!v || *v < std::numeric_limits<long>::min() || *v > std::numeric_limits<long>::max())
         throw RenderError(inWhat + ": \"" + inText + "\" is not an integer");
-    return v;
+    return static_cast<long>(*v);
 }
 
 std::vector<std::string> Split(const std::string& inText, char inSep)
@@ -75,6 +76,9 @@ std::vector<NoteEvent> ParseNoteList(const std::string& inText)
             throw RenderError("--notes: velocity " + std::to_string(n.velocity) + " outside 1-127");
         if (n.start < 0.0 || n.length <= 0.0)
             throw RenderError("--notes: \"" + e + "\" needs start >= 0 and length > 0");
+        if (n.start + n.length > kMaxRenderSeconds)
+            throw RenderError("--notes: \"" + e + "\" ends after the " +
+                              std::to_string(static_cast<int>(kMaxRenderSeconds)) + " s limit");
         notes.push_back(n);
     }
     return notes;
@@ -110,16 +114,38 @@ std::vector<PatchValue> ParsePatch(const std::string& inText, const std::string&
     return values;
 }
 
+std::vector<uint8_t> ReadInputFile(const std::filesystem::path& inPath, const std::string& inWhat)
+{
+    std::error_code ec;
+    if (std::filesystem::is_directory(inPath, ec))
+        throw RenderError(inWhat + " " + inPath.string() + " is a folder, not a file");
+    const auto fail = [&](int inErrno)
+    {
+        return RenderError("cannot read " + inWhat + " " + inPath.string() + ": " +
+                           std::strerror(inErrno));
+    };
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(inPath.c_str(), "rb"),
+                                                         &std::fclose);
+    if (!file)
+        throw fail(errno);
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[65536];
+    for (;;)
+    {
+        const size_t got = std::fread(chunk, 1, sizeof(chunk), file.get());
+        bytes.insert(bytes.end(), chunk, chunk + got);
+        if (got < sizeof(chunk))
+            break;
+    }
+    if (std::ferror(file.get()))
+        throw fail(errno);
+    return bytes;
+}
+
 std::vector<PatchValue> ReadPatchFile(const std::filesystem::path& inPath)
 {
-    std::ifstream in(inPath, std::ios::binary);
-    if (!in)
-        throw RenderError("cannot read patch file " + inPath.string());
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        throw RenderError("cannot read patch file " + inPath.string());
-    return ParsePatch(text.str(), inPath.filename().string());
+    const std::vector<uint8_t> bytes = ReadInputFile(inPath, "patch file");
+    return ParsePatch(std::string(bytes.begin(), bytes.end()), inPath.filename().string());
 }
 
 std::vector<NoteEvent> DefaultPhrase()
@@ -132,18 +158,28 @@ std::vector<NoteEvent> DefaultPhrase()
 
 double RenderLength(const RenderJob& inJob, const std::vector<NoteEvent>& inNotes)
 {
-    if (inJob.seconds >= 0.0)
-        return inJob.seconds;
     double end = 0.0;
     for (const auto& n : inNotes)
         end = std::max(end, n.start + n.length);
-    return end + 2.0;
+    // Checked before any conversion to frames: an absurd time never reaches an integer.
+    if (!(end <= kMaxRenderSeconds))
+    {
+        char text[96];
+        std::snprintf(text, sizeof(text),
+                      "the last note or event ends at %.6g s, past the %.0f s limit", end,
+                      kMaxRenderSeconds);
+        throw RenderError(text);
+    }
+    if (inJob.seconds >= 0.0)
+        return inJob.seconds;
+    return std::min(end + 2.0, kMaxRenderSeconds);
 }
 
 std::string UsageText()
 {
     return "usage: kelvane-render [--processor PATH] [--patch FILE] [--notes LIST | --midi FILE]\n"
-           "                      [--rate HZ] [--block N] [--seconds S] [--out FILE.wav]\n"
+           "                      [--rate HZ] [--block N] [--seconds S] [--seed N]\n"
+           "                      [--out FILE.wav]\n"
            "  --notes  note:start:length[:velocity],...  (seconds; velocity 1-127, default 100)\n"
            "  --patch  lines of id=value (processor parameter id, normalised value; # comments)\n";
 }
@@ -154,7 +190,8 @@ RenderJob ParseCommandLine(const std::vector<std::string>& inArgs)
     for (size_t i = 0; i < inArgs.size(); ++i)
     {
         const std::string& arg = inArgs[i];
-        auto value = [&]() -> const std::string& {
+        auto value = [&]() -> const std::string&
+        {
             if (i + 1 >= inArgs.size())
                 throw RenderError(arg + " needs a value");
             return inArgs[++i];
@@ -171,7 +208,19 @@ RenderJob ParseCommandLine(const std::vector<std::string>& inArgs)
         else if (arg == "--midi")
             job.midiFile = value();
         else if (arg == "--rate")
-            job.rate = ToDouble(value(), "--rate");
+        {
+            const std::string& text = value();
+            job.rate = ToDouble(text, "--rate");
+            if (job.rate != std::floor(job.rate))
+                throw RenderError("--rate: \"" + text + "\" is not a whole number of Hz");
+        }
+        else if (arg == "--seed")
+        {
+            const std::string& text = value();
+            job.seed = ProcessorHarness::ParseUnsigned32(text);
+            if (!job.seed)
+                throw RenderError("--seed: \"" + text + "\" is not a number from 0 to 4294967295");
+        }
         else if (arg == "--block")
         {
             const long b = ToInteger(value(), "--block");
@@ -182,7 +231,7 @@ RenderJob ParseCommandLine(const std::vector<std::string>& inArgs)
         else if (arg == "--seconds")
         {
             job.seconds = ToDouble(value(), "--seconds");
-            if (job.seconds <= 0.0 || job.seconds > 3600.0)
+            if (job.seconds <= 0.0 || job.seconds > kMaxRenderSeconds)
                 throw RenderError("--seconds: must be above 0 and at most 3600");
         }
         else if (arg == "--out")

@@ -3,6 +3,7 @@
 // play, and where to write. Parsing lives here so that tests can check every error message.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,12 +16,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Longest render; also the latest time a note or MIDI event may end.
+inline constexpr double kMaxRenderSeconds = 3600.0;
+
 struct NoteEvent
 {
-    int note = 60;         // MIDI note 0..127
-    double start = 0.0;    // seconds
-    double length = 0.5;   // seconds
-    int velocity = 100;    // 1..127
+    int note = 60;       // MIDI note 0..127
+    double start = 0.0;  // seconds
+    double length = 0.5; // seconds
+    int velocity = 100;  // 1..127
 };
 
 struct PatchValue
@@ -39,7 +43,8 @@ struct RenderJob
     bool notesGiven = false;
     double rate = 48000.0;
     uint32_t hostBlock = 512;
-    double seconds = -1.0; // negative: last note end + 2 s
+    double seconds = -1.0;        // negative: last note end + 2 s
+    std::optional<uint32_t> seed; // engine seed; none: the engine seeds from the clock
     std::filesystem::path out = "kelvane-render.wav";
 };
 
@@ -50,9 +55,13 @@ std::vector<NoteEvent> ParseNoteList(const std::string& inText);
 // "id=value" lines; "#" starts a comment; blank lines are skipped.
 std::vector<PatchValue> ParsePatch(const std::string& inText, const std::string& inSourceName);
 std::vector<PatchValue> ReadPatchFile(const std::filesystem::path& inPath);
+// A whole input file; inWhat names it in errors ("patch file"). A folder, or a file that cannot
+// be read, throws RenderError with the system's reason.
+std::vector<uint8_t> ReadInputFile(const std::filesystem::path& inPath, const std::string& inWhat);
 // The built-in phrase used when no notes are given.
 std::vector<NoteEvent> DefaultPhrase();
-// Length to render: the job's seconds, or the end of the last note plus two seconds.
+// Length to render: the job's seconds, or the end of the last note plus two seconds (at most
+// kMaxRenderSeconds). Throws RenderError when a note ends after kMaxRenderSeconds.
 double RenderLength(const RenderJob& inJob, const std::vector<NoteEvent>& inNotes);
 
 std::string UsageText();

@@ -3,10 +3,13 @@
 #include "tools/processor-harness/src/EngineSession.h"
 #include "tools/processor-harness/src/ProcessorLibrary.h"
 
-#include <sndfile.h>
+#include "tools/kelvane-render/src/ControllerMapping.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 namespace Talvesk::Render
 {
@@ -26,17 +29,69 @@ std::vector<TimedMessage> NotesToMessages(const std::vector<NoteEvent>& inNotes)
     std::vector<TimedMessage> messages;
     for (const auto& n : inNotes)
     {
-        messages.push_back({n.start, 0x90, static_cast<uint8_t>(n.note),
-                            static_cast<uint8_t>(n.velocity)});
+        messages.push_back(
+            {n.start, 0x90, static_cast<uint8_t>(n.note), static_cast<uint8_t>(n.velocity)});
         messages.push_back({n.start + n.length, 0x80, static_cast<uint8_t>(n.note), 0});
     }
-    std::stable_sort(messages.begin(), messages.end(), [](const auto& a, const auto& b) {
-        if (a.seconds != b.seconds)
-            return a.seconds < b.seconds;
-        return (a.status & 0xF0) == 0x80 && (b.status & 0xF0) != 0x80;
-    });
+    std::stable_sort(messages.begin(), messages.end(),
+                     [](const auto& a, const auto& b)
+                     {
+                         if (a.seconds != b.seconds)
+                             return a.seconds < b.seconds;
+                         return (a.status & 0xF0) == 0x80 && (b.status & 0xF0) != 0x80;
+                     });
     return messages;
 }
+
+namespace
+{
+// Sets one environment variable for the lifetime of the object and restores what was there.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment(const char* inName, const std::optional<std::string>& inValue) : mName(inName)
+    {
+        if (!inValue)
+            return;
+        if (const char* old = std::getenv(inName))
+            mOld = old;
+        ::setenv(inName, inValue->c_str(), 1);
+        mSet = true;
+    }
+    ~ScopedEnvironment()
+    {
+        if (!mSet)
+            return;
+        if (mOld)
+            ::setenv(mName, mOld->c_str(), 1);
+        else
+            ::unsetenv(mName);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* mName;
+    std::optional<std::string> mOld;
+    bool mSet = false;
+};
+
+bool MpeEnabledBy(const std::vector<PatchValue>& inPatch)
+{
+    bool on = false;
+    for (const auto& p : inPatch)
+        if (p.id == EngineParamId::kMpeEnabled)
+            on = p.value > 0.5f;
+    return on;
+}
+
+std::string DbText(double inLinear)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.1f", inLinear > 0 ? 20.0 * std::log10(inLinear) : -999.0);
+    return text;
+}
+} // namespace
 
 RenderResult RenderJobToAudio(const RenderJob& inJob, const std::string& inDefaultProcessor)
 {
@@ -64,6 +119,9 @@ RenderResult RenderJobToAudio(const RenderJob& inJob, const std::string& inDefau
         notesForLength = inJob.notesGiven ? inJob.notes : DefaultPhrase();
         messages = NotesToMessages(notesForLength);
     }
+    // Refuses a last note or event past the limit before anything is allocated for it.
+    const double seconds = RenderLength(inJob, notesForLength);
+    const auto frames = static_cast<uint64_t>(std::ceil(seconds * inJob.rate));
 
     try
     {
@@ -73,21 +131,29 @@ RenderResult RenderJobToAudio(const RenderJob& inJob, const std::string& inDefau
             throw RenderError("the processor library returned no factory");
         RenderResult result;
         {
-            EngineSession session(*factory);
-            if (!session.Initialize())
-                throw RenderError("engine initialisation failed: " + session.GetLastError());
-            if (!session.SetUp(static_cast<float>(inJob.rate)))
+            std::optional<EngineSession> session;
+            {
+                const ScopedEnvironment seed(
+                    "TALVESK_ENGINE_SEED",
+                    inJob.seed ? std::optional<std::string>(std::to_string(*inJob.seed))
+                               : std::nullopt);
+                session.emplace(*factory);
+            }
+            if (!session->Initialize())
+                throw RenderError("engine initialisation failed: " + session->GetLastError());
+            if (!session->SetUp(static_cast<float>(inJob.rate)))
                 throw RenderError("engine set-up failed at " + std::to_string(inJob.rate) +
-                                  " Hz: " + session.GetLastError());
+                                  " Hz: " + session->GetLastError());
             for (const auto& s : NeutralSettings())
-                if (auto id = session.FindParameter(s.name))
-                    session.SetParameter(*id, s.value);
-            const uint32_t parameterCount = static_cast<uint32_t>(session.GetParameters().size());
+                if (auto id = session->FindParameter(s.name))
+                    session->SetParameter(*id, s.value);
+            const auto& described = session->GetParameters();
+            const uint32_t parameterCount = static_cast<uint32_t>(described.size());
             std::vector<TimedParam> params;
             for (const auto& p : patch)
             {
                 const bool known =
-                    std::any_of(session.GetParameters().begin(), session.GetParameters().end(),
+                    std::any_of(described.begin(), described.end(),
                                 [&](const ParameterDescription& d) { return d.id == p.id; });
                 if (!known || p.id >= parameterCount + 2)
                     throw RenderError(inJob.patchFile.filename().string() + ":" +
@@ -96,22 +162,21 @@ RenderResult RenderJobToAudio(const RenderJob& inJob, const std::string& inDefau
                 params.push_back({0, p.id, p.value});
             }
 
-            // Events reach the engine at the start of the host block that holds them.
-            const double seconds = RenderLength(inJob, notesForLength);
-            const auto frames = static_cast<uint64_t>(std::ceil(seconds * inJob.rate));
-            std::vector<TimedMidi> midi;
-            for (const auto& m : messages)
-            {
-                auto frame = static_cast<uint64_t>(std::llround(m.seconds * inJob.rate));
-                frame -= frame % inJob.hostBlock;
-                if (frame >= frames)
-                    continue;
-                midi.push_back({frame, MakeMidi(m.status, m.data1, m.data2)});
-            }
-            session.SetTransport(120.0f, true, 0.0f, true);
-            if (!session.Render(frames, params, midi, result.left, result.right))
-                throw RenderError("the engine refused a block: " + session.GetLastError());
+            // Events reach the engine at the start of the host block that holds them; the
+            // patch (all at frame 0) goes first.
+            EngineEvents events =
+                ToEngineEvents(messages, inJob.rate, inJob.hostBlock, frames, MpeEnabledBy(patch));
+            params.insert(params.end(), events.params.begin(), events.params.end());
+            session->SetTransport(120.0f, true, 0.0f, true);
+            if (!session->Render(frames, params, events.midi, result.left, result.right))
+                throw RenderError("the engine refused a block: " + session->GetLastError());
             result.seconds = static_cast<double>(frames) / inJob.rate;
+            const RenderStats& stats = session->GetStats();
+            result.refusedParams = stats.refusedParams;
+            result.refusedParamIds.assign(stats.refusedIds.begin(),
+                                          stats.refusedIds.begin() +
+                                              static_cast<std::ptrdiff_t>(stats.refusedIdCount));
+            result.droppedMidi = stats.refusedMidi;
         }
         double sum = 0.0;
         for (size_t i = 0; i < result.left.size(); ++i)
@@ -135,35 +200,28 @@ RenderResult RenderJobToAudio(const RenderJob& inJob, const std::string& inDefau
 
 void WriteWav(const std::filesystem::path& inPath, const RenderResult& inResult, double inRate)
 {
-    SF_INFO info{};
-    info.samplerate = static_cast<int>(std::lround(inRate));
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    // Written beside the target and renamed over it: never a half-written file.
-    const std::filesystem::path temp = inPath.string() + ".part";
-    SNDFILE* file = sf_open(temp.c_str(), SFM_WRITE, &info);
-    if (!file)
-        throw RenderError("cannot write " + inPath.string() + ": " + sf_strerror(nullptr));
-    std::vector<float> interleaved(inResult.left.size() * 2);
-    for (size_t i = 0; i < inResult.left.size(); ++i)
+    if (!(inRate >= 1.0 && inRate <= 0x7FFFFFFF && inRate == std::floor(inRate)))
+        throw RenderError("cannot write " + inPath.string() + ": " + std::to_string(inRate) +
+                          " Hz is not a whole sample rate");
+    WriteWav(inPath, inResult.left, inResult.right, static_cast<uint32_t>(inRate));
+}
+
+std::string SummaryLine(const RenderJob& inJob, const RenderResult& inResult)
+{
+    char head[64];
+    std::snprintf(head, sizeof(head), "rendered %.3f s at %.0f Hz to ", inResult.seconds,
+                  inJob.rate);
+    std::string line = head + inJob.out.string() + ": peak " + DbText(inResult.peak) +
+                       " dBFS, rms " + DbText(inResult.rms) + " dBFS";
+    line += "; refused parameter values: " + std::to_string(inResult.refusedParams);
+    if (!inResult.refusedParamIds.empty())
     {
-        interleaved[2 * i] = inResult.left[i];
-        interleaved[2 * i + 1] = inResult.right[i];
+        line += " (id";
+        for (size_t i = 0; i < inResult.refusedParamIds.size(); ++i)
+            line += (i == 0 ? " " : ", ") + std::to_string(inResult.refusedParamIds[i]);
+        line += inResult.refusedParams > inResult.refusedParamIds.size() ? ", ...)" : ")";
     }
-    const auto frames = static_cast<sf_count_t>(inResult.left.size());
-    const sf_count_t written = sf_writef_float(file, interleaved.data(), frames);
-    const int closeError = sf_close(file);
-    std::error_code ec;
-    if (written != frames || closeError != 0)
-    {
-        std::filesystem::remove(temp, ec);
-        throw RenderError("cannot write " + inPath.string());
-    }
-    std::filesystem::rename(temp, inPath, ec);
-    if (ec)
-    {
-        std::filesystem::remove(temp, ec);
-        throw RenderError("cannot write " + inPath.string() + ": " + ec.message());
-    }
+    line += "; MIDI events dropped (engine block full): " + std::to_string(inResult.droppedMidi);
+    return line;
 }
 } // namespace Talvesk::Render

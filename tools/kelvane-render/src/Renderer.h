@@ -1,9 +1,11 @@
 #pragma once
-// Renders a job through the processor library's factory, the way the plug-in drives an engine,
-// and writes 32-bit float stereo WAV through libsndfile.
+// Renders a job through the processor library's factory, the way the plug-in drives an engine;
+// WavFile.h writes the result.
 #include "tools/kelvane-render/src/MidiFile.h"
 #include "tools/kelvane-render/src/RenderJob.h"
+#include "tools/kelvane-render/src/WavFile.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,11 @@ struct RenderResult
     double seconds = 0.0;
     double peak = 0.0;
     double rms = 0.0;
+    // Parameter values the engine refused (first few distinct ids) and MIDI events it dropped
+    // because its queue for one block was full.
+    uint64_t refusedParams = 0;
+    std::vector<uint32_t> refusedParamIds;
+    uint64_t droppedMidi = 0;
 };
 
 // Neutral settings applied by name before the patch: an engine on its own starts detuned
@@ -33,6 +40,9 @@ std::vector<TimedMessage> NotesToMessages(const std::vector<NoteEvent>& inNotes)
 
 // Loads the library, sets the engine up, applies settings and patch, renders. Throws RenderError.
 RenderResult RenderJobToAudio(const RenderJob& inJob, const std::string& inDefaultProcessor);
-// Throws RenderError when the file cannot be written.
+// Writes the result as the WAV file inPath (see WavFile.h); inRate must be a whole number.
 void WriteWav(const std::filesystem::path& inPath, const RenderResult& inResult, double inRate);
+
+// The line the tool prints after a render.
+std::string SummaryLine(const RenderJob& inJob, const RenderResult& inResult);
 } // namespace Talvesk::Render

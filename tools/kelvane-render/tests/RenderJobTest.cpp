@@ -1,8 +1,10 @@
 // The render tool is what scripts and people drive: its parsing errors, MIDI timing and the
 // written file are checked here; the sound itself is tested where the engine is.
-#include "tools/kelvane-render/src/MidiFile.h"
 #include "tools/kelvane-render/src/RenderJob.h"
+#include "tools/kelvane-render/src/MidiFile.h"
 #include "tools/kelvane-render/src/Renderer.h"
+#include "tools/kelvane-render/tests/ErrorText.h"
+#include "tools/kelvane-render/tests/SmfBuilder.h"
 
 #include "testsupport/src/TempDir.h"
 
@@ -11,7 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 using namespace Talvesk::Render;
 
@@ -19,15 +23,7 @@ namespace
 {
 std::string ErrorOf(const std::vector<std::string>& inArgs)
 {
-    try
-    {
-        ParseCommandLine(inArgs);
-    }
-    catch (const RenderError& e)
-    {
-        return e.what();
-    }
-    return {};
+    return Talvesk::Render::Test::ErrorText([&] { ParseCommandLine(inArgs); });
 }
 } // namespace
 
@@ -51,6 +47,14 @@ TEST(RenderJob, CommandLineErrorsNameTheProblem)
         {{"--notes", "60:0:0"}, "needs start >= 0 and length > 0"},
         {{"--notes", "60:0:1,"}, "empty entry"},
         {{"--notes", "60:0:1", "--midi", "a.mid"}, "either --notes or --midi"},
+        {{"--rate", "44100.7"}, "--rate: \"44100.7\" is not a whole number of Hz"},
+        {{"--seconds", "inf"}, "--seconds: \"inf\" is not a number"},
+        {{"--notes", "60:1e300:1"}, "ends after the 3600 s limit"},
+        {{"--notes", "60:3599.5:0.6"}, "ends after the 3600 s limit"},
+        {{"--seed", "-1"}, "--seed: \"-1\" is not a number from 0 to 4294967295"},
+        {{"--seed", "4294967296"}, "is not a number from 0 to 4294967295"},
+        {{"--seed", "0x10"}, "is not a number from 0 to 4294967295"},
+        {{"--seed"}, "--seed needs a value"},
     };
     for (const auto& c : cases)
         EXPECT_NE(ErrorOf(c.args).find(c.expected), std::string::npos)
@@ -59,8 +63,8 @@ TEST(RenderJob, CommandLineErrorsNameTheProblem)
 
 TEST(RenderJob, ParsesNotesPatchAndDefaults)
 {
-    const RenderJob job = ParseCommandLine(
-        {"--notes", "60:0:0.5, 64:0.25:1:80", "--rate", "96000", "--block", "128", "--out", "x.wav"});
+    const RenderJob job = ParseCommandLine({"--notes", "60:0:0.5, 64:0.25:1:80", "--rate", "96000",
+                                            "--block", "128", "--out", "x.wav"});
     ASSERT_EQ(job.notes.size(), 2u);
     EXPECT_EQ(job.notes[1].note, 64);
     EXPECT_DOUBLE_EQ(job.notes[1].start, 0.25);
@@ -68,6 +72,11 @@ TEST(RenderJob, ParsesNotesPatchAndDefaults)
     EXPECT_EQ(job.notes[1].velocity, 80);
     EXPECT_EQ(job.hostBlock, 128u);
     EXPECT_DOUBLE_EQ(RenderLength(job, job.notes), 3.25);
+    EXPECT_FALSE(job.seed.has_value());
+    EXPECT_EQ(ParseCommandLine({"--seed", "4294967295"}).seed, 4294967295u);
+    EXPECT_DOUBLE_EQ(ParseCommandLine({"--rate", "44100"}).rate, 44100.0);
+    // The two seconds of release after the last note stop at the 3600 s limit.
+    EXPECT_DOUBLE_EQ(RenderLength(RenderJob{}, {{60, 3599.0, 0.5, 100}}), 3600.0);
 
     const auto patch = ParsePatch("# comment\n\n 2879 = 0.5  # tune\n12=1\n", "p.txt");
     ASSERT_EQ(patch.size(), 2u);
@@ -108,17 +117,16 @@ TEST(MidiFile, FollowsTheTempoMapAndRunningStatus)
     // Format 1, 96 ticks per quarter. Track 0: 120 bpm, then 60 bpm from tick 192.
     // Track 1: note on at 0, off at 96 (running status), on at 288, off at 384.
     std::vector<uint8_t> f = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 2, 0, 96};
-    const std::vector<uint8_t> tempo = {0x00, 0xFF, 0x51, 3, 0x07, 0xA1, 0x20,
-                                        0x81, 0x40, 0xFF, 0x51, 3, 0x0F, 0x42, 0x40,
-                                        0x00, 0xFF, 0x2F, 0};
-    const std::vector<uint8_t> notes = {0x00, 0x90, 60, 100, 0x60, 60, 0,    0x81, 0x40, 62, 90,
-                                        0x60, 0x80, 62, 0,   0x00, 0xFF, 0x2F, 0};
+    const std::vector<uint8_t> tempo = {0x00, 0xFF, 0x51, 3,    0x07, 0xA1, 0x20, 0x81, 0x40, 0xFF,
+                                        0x51, 3,    0x0F, 0x42, 0x40, 0x00, 0xFF, 0x2F, 0};
+    const std::vector<uint8_t> notes = {0x00, 0x90, 60,   100, 0x60, 60,   0,    0x81, 0x40, 62,
+                                        90,   0x60, 0x80, 62,  0,    0x00, 0xFF, 0x2F, 0};
     for (const auto* track : {&tempo, &notes})
     {
         const auto n = static_cast<uint32_t>(track->size());
-        f.insert(f.end(), {'M', 'T', 'r', 'k', static_cast<uint8_t>(n >> 24),
-                           static_cast<uint8_t>(n >> 16), static_cast<uint8_t>(n >> 8),
-                           static_cast<uint8_t>(n)});
+        f.insert(f.end(),
+                 {'M', 'T', 'r', 'k', static_cast<uint8_t>(n >> 24), static_cast<uint8_t>(n >> 16),
+                  static_cast<uint8_t>(n >> 8), static_cast<uint8_t>(n)});
         f.insert(f.end(), track->begin(), track->end());
     }
     const auto messages = ParseMidiFile(f);
@@ -167,6 +175,8 @@ TEST(Renderer, ToolExitsNonZeroWithAMessageOnBadInput)
         tool + " --processor /nonexistent/lib.so --out " + out,
         tool + " --patch /nonexistent/patch.txt --out " + out,
         tool + " --midi /nonexistent/a.mid --out " + out,
+        tool + " --patch " + dir.Path().string() + " --out " + out,
+        tool + " --out /dev/null",
     };
     for (const auto& c : cases)
         EXPECT_NE(std::system((c + " 2>/dev/null").c_str()), 0) << c;
@@ -177,7 +187,8 @@ TEST(Renderer, ToolExitsNonZeroWithAMessageOnBadInput)
 TEST(Renderer, DemoPatchRendersTheBuiltInPhraseAudiblyAndFinite)
 {
     RenderJob job = ParseCommandLine(
-        {"--patch", (Talvesk::Test::SourceDir() / "tools/kelvane-render/patches/demo.txt").string()});
+        {"--patch",
+         (Talvesk::Test::SourceDir() / "tools/kelvane-render/patches/demo.txt").string()});
     const RenderResult result = RenderJobToAudio(job, KV_PROCESSOR_LIBRARY);
     const double peakDb = 20.0 * std::log10(std::max(result.peak, 1e-12));
     EXPECT_GT(peakDb, -40.0);
@@ -186,4 +197,117 @@ TEST(Renderer, DemoPatchRendersTheBuiltInPhraseAudiblyAndFinite)
     const size_t tail = static_cast<size_t>(5.0 * job.rate);
     for (size_t i = tail; i < result.left.size(); ++i)
         ASSERT_TRUE(result.left[i] == 0.0f && result.right[i] == 0.0f) << "frame " << i;
+}
+
+namespace
+{
+std::string RenderFailure(const RenderJob& inJob)
+{
+    return Talvesk::Render::Test::ErrorText([&] { RenderJobToAudio(inJob, KV_PROCESSOR_LIBRARY); });
+}
+
+std::string Bytes(const std::vector<uint8_t>& inBytes)
+{
+    return std::string(inBytes.begin(), inBytes.end());
+}
+} // namespace
+
+TEST(Renderer, InputsThatCannotBeRenderedAreRefusedBeforeRendering)
+{
+    Talvesk::Test::TempDir dir;
+    // Slowest tempo, one tick per quarter note and the largest deltas: the events lie years
+    // apart. Refused at once instead of allocating for the length.
+    Talvesk::Render::Test::SmfTrack farTrack;
+    farTrack.Tempo(0, 0xFFFFFF)
+        .Event(0x0FFFFFFF, {0x90, 60, 100})
+        .Event(0x0FFFFFFF, {0x80, 60, 0})
+        .End();
+    const std::vector<uint8_t> far = Talvesk::Render::Test::BuildSmf(1, {farTrack});
+    struct Case
+    {
+        std::string patch, midi, message;
+    };
+    const Case cases[] = {
+        {dir.Path().string(), "", "patch file " + dir.Path().string() + " is a folder"},
+        {"", dir.Path().string(), "MIDI file " + dir.Path().string() + " is a folder"},
+        {(dir.Path() / "none.txt").string(), "", "none.txt: No such file or directory"},
+        {"", dir.WriteFile("far.mid", Bytes(far)).string(), "past the 3600 s limit"},
+    };
+    for (const auto& c : cases)
+    {
+        RenderJob job;
+        job.patchFile = c.patch;
+        job.midiFile = c.midi;
+        EXPECT_NE(RenderFailure(job).find(c.message), std::string::npos)
+            << c.message << " / got: " << RenderFailure(job);
+    }
+}
+
+TEST(Renderer, TheSummaryCountsRefusedParametersAndDroppedMidiEvents)
+{
+    Talvesk::Test::TempDir dir;
+    RenderJob job;
+    // 2939 is the tooltip reply: described by the engine, never set from outside.
+    job.patchFile = dir.WriteFile("p.txt", "2939=0.5\n");
+    // 300 note-ons in one block and 300 note-offs in another: the engine's block queue holds
+    // 256 events, so 44 of each are dropped.
+    for (int i = 0; i < 300; ++i)
+        job.notes.push_back({36 + i % 60, 0.0, 0.1, 100});
+    job.notesGiven = true;
+    job.seconds = 0.2;
+    const RenderResult result = RenderJobToAudio(job, KV_PROCESSOR_LIBRARY);
+    EXPECT_EQ(result.refusedParams, 1u);
+    EXPECT_EQ(result.refusedParamIds, std::vector<uint32_t>{2939});
+    EXPECT_EQ(result.droppedMidi, 88u);
+    const std::string line = SummaryLine(job, result);
+    EXPECT_NE(line.find("refused parameter values: 1 (id 2939)"), std::string::npos) << line;
+    EXPECT_NE(line.find("MIDI events dropped (engine block full): 88"), std::string::npos) << line;
+}
+
+TEST(Renderer, TheSameSeedRendersNoiseBitIdentically)
+{
+    Talvesk::Test::TempDir dir;
+    RenderJob job;
+    // Noise only, at full level ("KelvaneVCO_NoiseLevel" 26), through an open filter.
+    job.patchFile = dir.WriteFile("noise.txt", "26=1\n55=1\n92=1\n");
+    job.notes = {{60, 0.0, 0.5, 100}, {64, 0.1, 0.4, 100}};
+    job.notesGiven = true;
+    job.seconds = 0.6;
+    const auto render = [&](uint32_t inSeed)
+    {
+        job.seed = inSeed;
+        return RenderJobToAudio(job, KV_PROCESSOR_LIBRARY);
+    };
+    const RenderResult a = render(7);
+    const RenderResult b = render(7);
+    const RenderResult c = render(8);
+    EXPECT_GT(20.0 * std::log10(std::max(a.rms, 1e-12)), -60.0); // the noise is there
+    EXPECT_TRUE(a.left == b.left && a.right == b.right);
+    EXPECT_FALSE(a.left == c.left);
+    EXPECT_EQ(std::getenv("TALVESK_ENGINE_SEED"), nullptr); // the tool's own environment is back
+}
+
+TEST(Renderer, DemoPatchStaysUnderMinusOneDbfsWithFullChords)
+{
+    const std::string patch =
+        (Talvesk::Test::SourceDir() / "tools/kelvane-render/patches/demo.txt").string();
+    const std::vector<std::vector<int>> chords = {
+        {48, 52, 55, 59, 60, 62, 64, 65, 67, 69, 71, 72, 74, 76, 77, 79},
+        {36, 40, 43, 48, 52, 55, 60, 64, 67, 72, 76, 79, 84, 88, 91, 96},
+        {36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51},
+        std::vector<int>(16, 60), // one key struck 16 times takes all 16 voices
+        {},                       // the built-in phrase
+    };
+    for (uint32_t seed : {1u, 2u, 3u})
+        for (const auto& chord : chords)
+        {
+            RenderJob job = ParseCommandLine({"--patch", patch});
+            job.seed = seed;
+            for (int note : chord)
+                job.notes.push_back({note, 0.0, 0.5, 127});
+            job.notesGiven = !chord.empty();
+            const RenderResult result = RenderJobToAudio(job, KV_PROCESSOR_LIBRARY);
+            EXPECT_LT(20.0 * std::log10(result.peak), -1.0)
+                << "seed " << seed << ", " << chord.size() << " notes";
+        }
 }

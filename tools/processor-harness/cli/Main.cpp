@@ -2,13 +2,13 @@
 // into memory, printing the factory's identity, the engine's set-up and the output level.
 //   processor-harness [--library PATH] [--rate HZ] [--seconds S] [--note N]
 #include "tools/processor-harness/src/EngineSession.h"
+#include "tools/processor-harness/src/NumberText.h"
 #include "tools/processor-harness/src/ProcessorLibrary.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +23,17 @@ int Usage()
                          "[--note N]\n");
     return 2;
 }
+
+int BadValue(const std::string& inOption, const std::string& inValue, const char* inExpected)
+{
+    std::fprintf(stderr, "processor-harness: %s \"%s\": expected %s\n", inOption.c_str(),
+                 inValue.c_str(), inExpected);
+    return 2;
+}
+
+// Bounds keep the frame count well inside what a 64-bit integer and the memory can hold.
+constexpr double kMaxSeconds = 3600.0;
+constexpr double kMaxRate = 768000.0;
 
 float PeakOf(const std::vector<float>& inSamples)
 {
@@ -44,20 +55,33 @@ int main(int argc, char** argv)
         const std::string arg = argv[i];
         if (i + 1 >= argc)
             return Usage();
-        const char* value = argv[++i];
+        const std::string value = argv[++i];
         if (arg == "--library")
             library = std::filesystem::absolute(value).string();
         else if (arg == "--rate")
-            rate = std::strtof(value, nullptr);
+        {
+            const auto r = ParseFiniteNumber(value);
+            if (!r || *r <= 0.0 || *r > kMaxRate)
+                return BadValue(arg, value, "a sample rate in Hz above 0 and at most 768000");
+            rate = static_cast<float>(*r);
+        }
         else if (arg == "--seconds")
-            seconds = std::strtod(value, nullptr);
+        {
+            const auto s = ParseFiniteNumber(value);
+            if (!s || *s <= 0.0 || *s > kMaxSeconds)
+                return BadValue(arg, value, "a length in seconds above 0 and at most 3600");
+            seconds = *s;
+        }
         else if (arg == "--note")
-            note = std::atoi(value);
+        {
+            const auto n = ParseInteger(value);
+            if (!n || *n < 0 || *n > 127)
+                return BadValue(arg, value, "a MIDI note number 0-127");
+            note = static_cast<int>(*n);
+        }
         else
             return Usage();
     }
-    if (!(seconds > 0.0) || note > 127)
-        return Usage();
 
     try
     {
@@ -87,7 +111,7 @@ int main(int argc, char** argv)
                         session.GetParameters().size(), session.GetBlockSize(), rate,
                         session.GetTotalLatency());
 
-            const auto frames = static_cast<uint64_t>(seconds * rate);
+            const auto frames = static_cast<uint64_t>(seconds * static_cast<double>(rate));
             std::vector<TimedMidi> midi;
             if (note >= 0)
             {

@@ -2,13 +2,11 @@
 
 #include "tools/processor-harness/src/ProcessorLibrary.h"
 
+#include "basictools/math/ScopedFlushDenormals.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
-
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
 
 namespace Talvesk::ProcessorHarness
 {
@@ -16,33 +14,17 @@ using namespace Talvesk::Processor;
 
 namespace
 {
-// Denormal results flushed to zero for one engine block, as the plug-in does.
-class ScopedFlushDenormals
-{
-public:
-    ScopedFlushDenormals()
-    {
-#if defined(__SSE__)
-        mSaved = _mm_getcsr();
-        _mm_setcsr(mSaved | 0x8040u); // flush to zero, denormals are zero
-#endif
-    }
-    ~ScopedFlushDenormals()
-    {
-#if defined(__SSE__)
-        _mm_setcsr(mSaved);
-#endif
-    }
-    ScopedFlushDenormals(const ScopedFlushDenormals&) = delete;
-    ScopedFlushDenormals& operator=(const ScopedFlushDenormals&) = delete;
-
-private:
-    unsigned int mSaved = 0;
-};
-
 constexpr uint32_t kMaxBlockSize = 4095;
 constexpr uint32_t kMaxOutputParamsPerBlock = 4096;
 } // namespace
+
+void RenderStats::NoteRefusedParam(uint32_t inId)
+{
+    ++refusedParams;
+    const auto end = refusedIds.begin() + static_cast<std::ptrdiff_t>(refusedIdCount);
+    if (refusedIdCount < kRefusedIdCapacity && std::find(refusedIds.begin(), end, inId) == end)
+        refusedIds[refusedIdCount++] = inId;
+}
 
 TalveskMIDIPacket MakeMidi(uint8_t inStatus, uint8_t inData1, uint8_t inData2)
 {
@@ -148,7 +130,8 @@ bool EngineSession::SetUp(float inSampleRate)
 
 bool EngineSession::ProcessBlock(std::span<const ParameterPacket> inParams,
                                  std::span<const TalveskMIDIPacket> inMidi,
-                                 float* const* outChannels, uint32_t inNumChannels)
+                                 float* const* outChannels, uint32_t inNumChannels,
+                                 uint32_t inNumFrames)
 {
     if (!mEngine || !mSetUp)
         return Fail("the engine is not set up");
@@ -159,7 +142,7 @@ bool EngineSession::ProcessBlock(std::span<const ParameterPacket> inParams,
         if (packet.id == kInvalidId)
             continue;
         if (!mEngine->SetParamValue(packet.id, packet.value))
-            ++mStats.refusedParams;
+            mStats.NoteRefusedParam(packet.id);
     }
     mEngine->EndParameterChanges();
     for (const TalveskMIDIPacket& packet : inMidi)
@@ -172,7 +155,7 @@ bool EngineSession::ProcessBlock(std::span<const ParameterPacket> inParams,
     mData.numOutputs = inNumChannels;
     mData.inputs = nullptr;
     mData.numInputs = 0;
-    mData.numFrames = mInfo.mBlockSize;
+    mData.numFrames = inNumFrames != 0 ? inNumFrames : mInfo.mBlockSize;
     mData.feedbackBuffers = mFeedbackPointers.empty() ? nullptr : mFeedbackPointers.data();
     mData.numFeedbackBuffers = static_cast<uint32_t>(mFeedbackPointers.size());
     mData.numMidiOutputPackets = 0;
@@ -200,7 +183,7 @@ bool EngineSession::ProcessBlock(std::span<const ParameterPacket> inParams,
     }
     if (mData.transport.playing)
         mData.songPosition +=
-            static_cast<float>(mInfo.mBlockSize) * mData.transport.tempo / 60.0f / mSampleRate;
+            static_cast<float>(mData.numFrames) * mData.transport.tempo / 60.0f / mSampleRate;
     return rendered;
 }
 

@@ -10,6 +10,8 @@
 // the engine block that holds their frame, at the block's start (engines see offset 0).
 #include "processorsdk/tools/processor/IProcessor.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -55,12 +57,19 @@ struct TimedParam
 
 struct RenderStats
 {
+    static constexpr size_t kRefusedIdCapacity = 8;
+
     uint64_t engineBlocks = 0;
     uint64_t refusedBlocks = 0; // Process answered false
-    uint64_t refusedMidi = 0;   // PushMidiEvent answered false
+    uint64_t refusedMidi = 0;   // PushMidiEvent answered false (the engine's block queue is full)
     uint64_t refusedParams = 0; // SetParamValue answered false
     uint64_t outputParamPackets = 0;
     uint64_t outputMidiPackets = 0;
+    // The first distinct parameter ids the engine refused, for the user's report.
+    std::array<uint32_t, kRefusedIdCapacity> refusedIds{};
+    size_t refusedIdCount = 0;
+
+    void NoteRefusedParam(uint32_t inId);
 };
 
 // A three-byte channel message.
@@ -82,11 +91,13 @@ public:
     // SetSampleRate. False when the engine refuses.
     bool SetUp(float inSampleRate);
 
-    // One engine block into numChannels buffers of GetBlockSize() frames. Output parameter
-    // packets of the block are in GetLastOutputParams(), MIDI output in GetLastOutputMidi().
+    // One engine block into numChannels buffers of GetBlockSize() frames (or inNumFrames when
+    // not 0: a host that asks for another count, which the engine must cope with). Output
+    // parameter packets of the block are in GetLastOutputParams(), MIDI output in
+    // GetLastOutputMidi().
     bool ProcessBlock(std::span<const Processor::ParameterPacket> inParams,
                       std::span<const Processor::TalveskMIDIPacket> inMidi,
-                      float* const* outChannels, uint32_t inNumChannels);
+                      float* const* outChannels, uint32_t inNumChannels, uint32_t inNumFrames = 0);
 
     // Renders inFrames frames of stereo into outLeft and outRight (resized), in engine blocks.
     // Events must be sorted by frame. False when any block was refused.

@@ -17,11 +17,13 @@ std::string BoundedText(const char* inText, size_t inCapacity)
 FactoryTexts ReadFactoryTexts(const Processor::IProcessorFactory& inFactory)
 {
     // The texts sit right behind the table of virtual operations of every factory of the
-    // library; the declared class gives that layout.
-    const auto& texts = static_cast<const Processor::KelvaneProcessorFactory&>(inFactory);
-    return {BoundedText(texts.mVersion, sizeof(texts.mVersion)),
-            BoundedText(texts.mVendor, sizeof(texts.mVendor)),
-            BoundedText(texts.mName, sizeof(texts.mName))};
+    // library, one after another (IProcessor.h pins the offsets). Read by offset, not through a
+    // downcast: the factory's own type information lives in the library, out of this binary's
+    // reach.
+    const char* texts = reinterpret_cast<const char*>(&inFactory) + sizeof(void*);
+    constexpr size_t kCapacity = Processor::kFactoryTextCapacity;
+    return {BoundedText(texts, kCapacity), BoundedText(texts + kCapacity, kCapacity),
+            BoundedText(texts + 2 * kCapacity, kCapacity)};
 }
 
 ProcessorLibrary::ProcessorLibrary(const std::string& inAbsolutePath) : mPath(inAbsolutePath)

@@ -338,6 +338,48 @@ TEST(EffectsBBDChorus, DistortionAddsHarmonics)
     EXPECT_GT(odd3, clean3 + 30.0);  // the third-order term
 }
 
+// The input distortion x - P x^2 - Q x^3 + P turns back beyond its turning points and then
+// grows as x^3: driven hard, the line saturates at the edge of its rising part instead.
+TEST(EffectsBBDChorus, HardDrivenDistortionSaturatesInsteadOfRunningAway)
+{
+    // The limit 1 / (P + sqrt(P^2 + 3 Q)) where the curve's slope reaches 0.
+    const struct
+    {
+        float p, q, limit;
+    } limits[] = {
+        {0.0f, 1.0f, 0.57735027f},  {1.0f, 0.0f, 0.5f},        {1.0f, 1.0f, 1.0f / 3.0f},
+        {0.5f, 0.25f, 2.0f / 3.0f}, {0.0f, 0.01f, 5.7735027f},
+    };
+    for (const auto& row : limits)
+    {
+        const float limit = MonotonicLimit(row.p, row.q);
+        EXPECT_NEAR(limit, row.limit, 1e-6f * row.limit) << row.p << " " << row.q;
+        auto slope = [&](float inX)
+        { return 1.0f - 2.0f * row.p * inX - 3.0f * row.q * inX * inX; };
+        EXPECT_NEAR(slope(limit), 0.0f, 1e-5f);
+        for (int k = -100; k <= 100; ++k)
+            ASSERT_GE(slope(limit * static_cast<float>(k) / 100.0f), -1e-5f) << k;
+    }
+    EXPECT_TRUE(std::isinf(MonotonicLimit(0.0f, 0.0f)));
+
+    // A sine 40 dB over full scale through the full cubic term: bounded and finite.
+    constexpr float kRate = 48000.0f;
+    for (const float distA : {0.0f, 1.0f})
+    {
+        EffectBench bench({.sampleRate = kRate});
+        C chorus = MakeChorus();
+        chorus.SetParamNormalized(C::kWetMixKnobOn, 1.0f);
+        chorus.SetParamValue(C::kWetMix, 1.0f);
+        chorus.SetParamValue(C::kDistA, distA);
+        chorus.SetParamValue(C::kDistB, 1.0f);
+        bench.Initialize(chorus);
+        const RenderResult out =
+            bench.Render(chorus, {InputChannel::Audio(tb::Sine(200.0, kRate, 48000, 100.0))});
+        ASSERT_TRUE(tb::AllFinite(out.Channel(0)));
+        EXPECT_LT(tb::Peak(out.Channel(0)), 10.0) << distA;
+    }
+}
+
 // The LFO's own parameters reach outside the sweep's -1..1 (its amount is not clamped): the
 // clock period then drops to zero or below, and the tick loop must still end.
 TEST(EffectsBBDChorus, RunawaySweepNeitherStallsNorBlowsUp)

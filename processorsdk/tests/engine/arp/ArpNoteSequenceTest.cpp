@@ -62,11 +62,14 @@ TEST(ArpNoteStackTest, FullStackDropsOldestQuarterOrRefuses)
     EXPECT_FALSE(stack.Push({1, 1, 1}, false));
     EXPECT_EQ(stack.Size(), 128u);
 
+    // The audio thread logs nothing: both cases are counted for the message side.
     test::EngineLogCapture log;
     EXPECT_FALSE(stack.Push({2, 2, 2}, false));
-    EXPECT_EQ(log.Count("NoteStack is full, note could not be push"), 1u);
     EXPECT_TRUE(stack.Push({5, 5, 5}, true));
-    EXPECT_EQ(log.Count("NoteStack is full, discarding 25% of the queue"), 1u);
+    EXPECT_EQ(log.Count("NoteStack"), 0u);
+    EXPECT_EQ(stack.TakeRefused(), 2u);
+    EXPECT_EQ(stack.TakeDiscarded(), 32u);
+    EXPECT_EQ(stack.TakeRefused(), 0u);
     ASSERT_EQ(stack.Size(), 97u);
     EXPECT_EQ(stack[0].velocity, 32);
     EXPECT_EQ(stack[95].velocity, 127);

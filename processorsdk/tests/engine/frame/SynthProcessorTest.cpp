@@ -1,5 +1,6 @@
 #include "processorsdk/tools/processor/SynthProcessor.h"
 
+#include "processorsdk/tests/engine/arp/EngineLogCapture.h"
 #include "processorsdk/tests/engine/voices/FakeTuningMaster.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/processor/DsplibProcessor.h"
@@ -488,6 +489,30 @@ TEST(FrameServices, MidiOutputKeepsNoteOffsWhenFull)
     EXPECT_EQ(rig.engine.GetOutputPackets().PeekMidiDrops().noteOns, 2u);
     rig.engine.GetOutputPackets().ReportDrops();
     EXPECT_EQ(rig.engine.GetOutputPackets().PeekMidiDrops().noteOns, 0u);
+}
+
+TEST(FrameServices, EngineFaultsAreLoggedFromTheMessageSideOnly)
+{
+    Rig rig;
+    engine::test::EngineLogCapture log;
+    EngineFaults faults;
+    faults.notesRefused = 3;
+    faults.notesDiscarded = 32;
+    faults.badModulationSources = 1;
+    faults.nonFiniteBlocks = 2;
+    rig.engine.GetOutputPackets().CountEngineFaults(faults);
+    rig.engine.GetOutputPackets().CountEngineFaults(faults);
+    EXPECT_EQ(log.Count(""), 0u); // counting logs nothing
+    EXPECT_EQ(rig.engine.GetOutputPackets().PeekEngineFaults().nonFiniteBlocks, 4u);
+
+    rig.engine.GetOutputPackets().ReportDrops();
+    EXPECT_EQ(log.Count("6 note(s) could not be pushed"), 1u);
+    EXPECT_EQ(log.Count("64 oldest note(s) discarded"), 1u);
+    EXPECT_EQ(log.Count("2 update(s) of a source index out of range"), 1u);
+    EXPECT_EQ(log.Count("4 block(s) replaced by silence"), 1u);
+    EXPECT_FALSE(rig.engine.GetOutputPackets().PeekEngineFaults().Any());
+    rig.engine.GetOutputPackets().ReportDrops();
+    EXPECT_EQ(log.Count("replaced by silence"), 1u); // nothing new, nothing logged
 }
 
 TEST(FrameServices, TuningMasterIsReportedEveryBlock)

@@ -321,7 +321,13 @@ TEST_F(EngineMatrix, UpdateSourceNowEvaluatesWithoutWaitingForTheBlock)
     matrix.UpdateSourceNow(2);
     EXPECT_FLOAT_EQ(VoiceValue(matrix, 7, 15), 0.45f);
     EXPECT_EQ(matrix.GetDirtySources() & (1u << 2), 0u);
-    EXPECT_THROW(matrix.UpdateSourceNow(7), std::out_of_range);
+    // A source that does not exist changes nothing and never throws on the audio thread: it is
+    // counted for the message side.
+    EXPECT_NO_THROW(matrix.UpdateSourceNow(7));
+    EXPECT_NO_THROW(matrix.UpdateSourceNow(0xFFFFFFFFu));
+    EXPECT_FLOAT_EQ(VoiceValue(matrix, 7, 15), 0.45f);
+    EXPECT_EQ(matrix.TakeBadSources(), 2u);
+    EXPECT_EQ(matrix.TakeBadSources(), 0u);
 }
 
 // Incremental evaluation, seeded random routings and owner activity: after every block each

@@ -1,12 +1,10 @@
 #pragma once
 // Drives the instrument engine through its processor adapter the way the plug-in's hosting does:
-// per block ClearEventQueues, parameter values, EndParameterChanges, note events, Process (with
-// denormals flushed around the block unless a test asks otherwise). Parameters are addressed by
-// their full names. Also a small sounding patch and the measurements the engine tests share.
+// per block ClearEventQueues, parameter values, EndParameterChanges, note events, Process (which
+// flushes denormals itself). Parameters are addressed by their full names. Also a small sounding
+// patch and the measurements the engine tests share.
 #include "processorsdk/tools/instrument/KelvaneProcessor.h"
 #include "processorsdk/tools/processor/DsplibProcessor.h"
-
-#include <xmmintrin.h>
 
 #include <cstdint>
 #include <memory>
@@ -26,10 +24,8 @@ class KelvaneEngineRig
 public:
     // Sets the engine up at inSampleRate and, unless told otherwise, puts master tune and pitch
     // bend at their centres (a fresh engine plays flat by design).
-    explicit KelvaneEngineRig(float inSampleRate, bool inNeutralTuning = true,
-                              bool inFlushDenormals = true)
-        : mAdapter(static_cast<KelvaneAdapter*>(CreateProcessorObject<KelvaneAdapter>())),
-          mFlushDenormals(inFlushDenormals)
+    explicit KelvaneEngineRig(float inSampleRate, bool inNeutralTuning = true)
+        : mAdapter(static_cast<KelvaneAdapter*>(CreateProcessorObject<KelvaneAdapter>()))
     {
         if (!mAdapter)
             throw std::runtime_error("engine construction failed");
@@ -63,6 +59,12 @@ public:
     // Normalised value, applied at the next block as the plug-in would send it.
     void Set(const std::string& inName, float inNormalized) { SetId(Id(inName), inNormalized); }
     void SetId(uint32_t inId, float inNormalized) { mPending.emplace_back(inId, inNormalized); }
+    // Several (identifier, normalised value) pairs in order.
+    void SetIds(std::span<const std::pair<uint32_t, float>> inValues)
+    {
+        for (const auto& [id, value] : inValues)
+            SetId(id, value);
+    }
     float Get(const std::string& inName)
     {
         float value = 0.0f;
@@ -87,9 +89,6 @@ public:
     bool Block(uint32_t inFrames = 0)
     {
         const uint32_t frames = inFrames == 0 ? mBlockSize : inFrames;
-        const uint32_t saved = _mm_getcsr();
-        if (mFlushDenormals)
-            _mm_setcsr(saved | 0x8040u);
         mAdapter->ClearEventQueues();
         for (const auto& [id, value] : mPending)
             mAdapter->SetParamValue(id, value);
@@ -106,7 +105,6 @@ public:
         data.transport.tempo = 120.0f;
         data.transport.sampleRate = mSampleRate;
         const bool rendered = mAdapter->Process(&data);
-        _mm_setcsr(saved);
         mLastFrames = frames;
         return rendered;
     }
@@ -146,6 +144,26 @@ public:
         Set("PlayMode", 1.0f); // 16 voices
     }
 
+    // The neutral two-saw patch of the render tool's demo, by processor parameter id: both
+    // sawtooths untransposed at levels 0.3 and 0.2, the filter mostly open, an organ envelope
+    // with a short release, 16 voices; the master volume stays at its default.
+    void ApplyTwoSawPatch()
+    {
+        static constexpr std::pair<uint32_t, float> kPatch[] = {
+            {4, 1.0f},    // KelvaneVCO_SawOn1
+            {24, 0.3f},   // KelvaneVCO_Osc1Level
+            {2, 0.4f},    // KelvaneVCO_Freq1: no transposition
+            {10, 1.0f},   // KelvaneVCO_SawOn2
+            {25, 0.2f},   // KelvaneVCO_Osc2Level
+            {7, 0.4f},    // KelvaneVCO_Freq2
+            {55, 0.85f},  // KelvaneVCF_Freq
+            {92, 1.0f},   // VCA_KelvaneADSR_Sustain
+            {93, 0.25f},  // VCA_KelvaneADSR_Release
+            {2876, 1.0f}, // PlayMode: 16 voices
+        };
+        SetIds(kPatch);
+    }
+
     // Normalised value of a discrete record with inCount values for its index inIndex.
     static float Discrete(uint32_t inIndex, uint32_t inCount)
     {
@@ -168,7 +186,6 @@ private:
     }
 
     std::unique_ptr<KelvaneAdapter> mAdapter;
-    bool mFlushDenormals = true;
     float mSampleRate = 0.0f;
     uint32_t mBlockSize = 0;
     uint32_t mLastFrames = 0;

@@ -598,11 +598,67 @@ TEST(OscKelvaneVCOTest, SilentVoiceKeepsItsPhasesRunning)
     EXPECT_NE(voice.vco->GetPhaseGen1().GetPhase(), phase1);
     EXPECT_NE(voice.vco->GetPhaseGen2().GetPhase(), phase2);
 
-    // The voice starts where its oscillators are, from clean shaper state and without a click.
+    // The voice starts where its oscillators are, from clean shaper state, centred.
     voice.On(Vco::eParamGenerateOutput);
     const std::vector<float> sounding = voice.Render(0.2);
     EXPECT_GT(T::Rms(sounding), 1.0);
-    EXPECT_NEAR(sounding[0], 0.0f, 1e-6f); // the DC blocker starts from the present level
+    double sum = 0.0;
+    for (const float sample : sounding)
+        sum += sample;
+    EXPECT_LT(std::fabs(sum / static_cast<double>(sounding.size())), 0.01 * T::Peak(sounding));
+}
+
+// A fresh note starts centred, whatever phase its oscillators are at: the DC blocker starts at
+// the mix's mean instead of at its first sample, so the note does not thump while the blocker
+// settles. Measured as the mean of 20 to 100 ms after the start against the steady peak.
+TEST(OscKelvaneVCOTest, FreshNotesStartCentredAtEveryPhase)
+{
+    struct Patch
+    {
+        const char* name;
+        bool saw1, square1, saw2, square2, triangle;
+        float width1, width2, level2;
+    };
+    const Patch patches[] = {
+        {"saw 1", true, false, false, false, false, 0.5f, 0.5f, 0.0f},
+        {"narrow pulse 1", false, true, false, false, false, 0.1f, 0.5f, 0.0f},
+        {"saw and pulse 1, pulse 2", true, true, false, true, false, 0.3f, 0.8f, 0.7f},
+        {"saw 2 and triangle", false, false, true, false, true, 0.5f, 0.5f, 1.0f},
+    };
+    for (const Patch& patch : patches)
+    {
+        SCOPED_TRACE(patch.name);
+        Voice voice(96000.0f, 96);
+        voice.PlaySaw1(130.81f);
+        voice.On(Vco::eParamSawOn1, patch.saw1);
+        voice.On(Vco::eParamSquareOn1, patch.square1);
+        voice.On(Vco::eParamSawOn2, patch.saw2);
+        voice.On(Vco::eParamSquareOn2, patch.square2);
+        voice.On(Vco::eParamTriangleOn2, patch.triangle);
+        voice.Plain(Vco::eParamPW1, patch.width1);
+        voice.Plain(Vco::eParamPW2, patch.width2);
+        voice.Plain(Vco::eParamOsc2Level, patch.level2);
+        voice.Plain(Vco::eParamFreq2, 7.0f);
+        voice.Initialize();
+        double worstDb = -400.0;
+        for (int start = 0; start < 16; ++start)
+        {
+            // Silent for a different time before each note: the phases run on meanwhile.
+            voice.On(Vco::eParamGenerateOutput, false);
+            voice.Render(0.0011 * (start + 1));
+            voice.On(Vco::eParamGenerateOutput);
+            const std::vector<float> note = voice.Render(0.4);
+            const auto from = static_cast<size_t>(0.02 * voice.Rate());
+            const auto to = static_cast<size_t>(0.1 * voice.Rate());
+            double sum = 0.0;
+            for (size_t i = from; i < to; ++i)
+                sum += note[i];
+            const double mean = std::fabs(sum / static_cast<double>(to - from));
+            const double peak = T::Peak(Steady(note, voice.Rate(), 0.3));
+            worstDb = std::max(worstDb, T::ToDb(mean / peak));
+        }
+        EXPECT_LT(worstDb, -30.0);
+    }
 }
 
 TEST(OscKelvaneVCOTest, StaysFiniteAndFreeOfSubnormalsThroughNotesAndSilence)

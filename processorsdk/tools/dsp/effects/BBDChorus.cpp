@@ -1,11 +1,11 @@
 #include "processorsdk/tools/dsp/effects/BBDChorus.h"
 
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
+#include "processorsdk/tools/dsp/generators/GeneratorRandom.h"
 #include "processorsdk/tools/dsp/tables/ParamNameLists.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 namespace Talvesk::dsp
@@ -106,9 +106,7 @@ CorvelChorus::CorvelChorus(bool inRandomPhase, uint32_t inCells)
     : ModuleContainer<EffectLfo>("CorvelChorus", 4, 2, OwnNames()),
       mCells(std::max(inCells, kMinCells))
 {
-    const auto ticks = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch() /
-                                             std::chrono::nanoseconds(100));
-    SetRandomSeed(static_cast<uint32_t>(ticks / 10u));
+    SetRandomSeed(DrawRandomSeed());
 
     EffectLfo& lfo = GetLfo();
     constexpr int32_t kLinear = ModuleParam::eKindLinear;
@@ -287,6 +285,7 @@ bool CorvelChorus::PrepareBlock(ModuleProcessContext& ioContext)
         mDistP = FiniteOr(Own(kDistA).GetPlainValue(), 0.0f);
         mDistQ = FiniteOr(Own(kDistB).GetPlainValue(), 0.0f);
         mDistortionActive = std::fabs(mDistP) > 1e-6f || std::fabs(mDistQ) > 1e-6f;
+        mDistLimit = MonotonicLimit(mDistP, mDistQ);
     }
     return true;
 }
@@ -356,7 +355,12 @@ bool CorvelChorus::ProcessBlock(ModuleProcessContext& ioContext)
             x = TickIir(mLowPass4, channel.lowPass4, x);
             x = TickIir(mLowPass7k2, channel.lowPass7k2, x);
             if (mDistortionActive)
+            {
+                // Beyond its turning points the cubic folds back and then grows as x^3; a
+                // bucket-brigade line saturates there instead.
+                x = std::clamp(x, -mDistLimit, mDistLimit);
                 x = (1.0f - (mDistP + mDistQ * x) * x) * x + mDistP;
+            }
             const float wa =
                 (2.0f * static_cast<float>(NextRandom()) * 2.3283064e-10f - 1.0f) * noise;
             const float wb =

@@ -25,6 +25,8 @@ namespace Talvesk::dsp
 class CorvelChorus : public ModuleContainer<EffectLfo>
 {
 public:
+    // Holds audio longer than a fade: a cleared start ramps its input (ModuleVariant).
+    static constexpr bool kDelaysAudio = true;
     enum EParam : uint32_t
     {
         kModeSelector = kChildParameterCount,
@@ -105,6 +107,8 @@ private:
     float mNoiseScale = 0.0f;
     float mDistP = 0.0f;
     float mDistQ = 0.0f;
+    // The distortion curve rises on [-limit, limit]; its argument is held inside.
+    float mDistLimit = 1.0f;
     bool mDistortionActive = false;
     bool mRecompute = true;
     uint32_t mRandomState = 0x9E3779B9u;

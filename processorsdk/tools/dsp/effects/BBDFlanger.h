@@ -26,6 +26,8 @@ namespace Talvesk::dsp
 class FlangerBelLite : public ModuleContainer<EffectLfo>
 {
 public:
+    // Holds audio longer than a fade: a cleared start ramps its input (ModuleVariant).
+    static constexpr bool kDelaysAudio = true;
     enum EParam : uint32_t
     {
         kMixWet = kChildParameterCount,

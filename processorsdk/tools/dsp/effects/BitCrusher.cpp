@@ -1,10 +1,10 @@
 #include "processorsdk/tools/dsp/effects/BitCrusher.h"
 
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
+#include "processorsdk/tools/dsp/generators/GeneratorRandom.h"
 #include "processorsdk/tools/dsp/tables/ParamNameLists.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -16,13 +16,6 @@ constexpr float kTwoPow32Inv = 2.3283064365386963e-10f;
 constexpr float kPi = 3.14159265358979f;
 // tan(1.5671835 F / rate): the filter's effective corner is 1.5671835 F / pi.
 constexpr float kCornerFactor = 1.5671835f / kPi;
-
-uint32_t SeedFromClock()
-{
-    const auto ticks = std::chrono::high_resolution_clock::now().time_since_epoch().count();
-    const auto seed = static_cast<uint32_t>(static_cast<uint64_t>(ticks) / 10u);
-    return seed != 0 ? seed : 0x9E3779B9u;
-}
 
 uint32_t FloatBits(float inX)
 {
@@ -102,7 +95,7 @@ float BitCrusher::Unwarp(float inValue, float inMu)
 
 BitCrusher::BitCrusher(std::string inName)
     : UnitModule(std::move(inName), kNumInputs, kNumOutputs, tables::BitCrusherParamNames),
-      mRandom(SeedFromClock())
+      mRandom(DrawRandomSeed())
 {
     constexpr int32_t kLinear = ModuleParam::eKindLinear;
     constexpr int32_t kExp = 4;

@@ -27,6 +27,8 @@ namespace Talvesk::dsp
 class Chorus : public UnitModule
 {
 public:
+    // Holds audio longer than a fade: a cleared start ramps its input (ModuleVariant).
+    static constexpr bool kDelaysAudio = true;
     enum EParam : uint32_t
     {
         kDryWet = 0,

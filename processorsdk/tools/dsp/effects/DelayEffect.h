@@ -76,6 +76,8 @@ BiquadCoefficients ToneHighPass(float inFrequency, float inSampleRate);
 class Delay : public UnitModule
 {
 public:
+    // Holds audio longer than a fade: a cleared start ramps its input (ModuleVariant).
+    static constexpr bool kDelaysAudio = true;
     enum EParam : uint32_t
     {
         kDelayTimeMs = 0,

@@ -10,10 +10,26 @@
 #include "processorsdk/tools/dsp/effects/EffectModuleLfo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace Talvesk::dsp
 {
+// How far the line's input distortion f(x) = x - P x^2 - Q x^3 + P (P, Q >= 0) may be driven:
+// f'(x) = 1 - 2 P x - 3 Q x^2 vanishes at 1 / (P + r) and -(P + r) / (3 Q), r = sqrt(P^2 + 3 Q),
+// and the lower point always lies at least as far from 0 as the upper one, so f rises all along
+// [-1 / (P + r), 1 / (P + r)]. Beyond it the curve turns back and then runs off as x^3 (or as
+// -P x^2 with Q at 0); held inside, it saturates the way a bucket-brigade line does. Infinite
+// (nothing to bound) with P and Q both 0.
+inline float MonotonicLimit(float inP, float inQ)
+{
+    const double p = std::max(0.0f, inP);
+    const double q = std::max(0.0f, inQ);
+    const double sum = p + std::sqrt(p * p + 3.0 * q);
+    return sum > 0.0 ? static_cast<float>(1.0 / sum) : std::numeric_limits<float>::infinity();
+}
+
 // The reconstruction kernel of the held line output (zero from 2 on).
 inline float BrigadeKernel(float inX)
 {

@@ -13,6 +13,8 @@ namespace Talvesk::dsp
 class Flanger : public ModuleContainer<Chorus>
 {
 public:
+    // Holds audio longer than a fade: a cleared start ramps its input (ModuleVariant).
+    static constexpr bool kDelaysAudio = true;
     static constexpr uint32_t kMinDelay = kChildParameterCount;
     static constexpr uint32_t kDepthFlanger = kChildParameterCount + 1;
     static constexpr uint32_t kParameterCount = kChildParameterCount + 2;

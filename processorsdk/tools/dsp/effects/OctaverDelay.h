@@ -24,6 +24,8 @@ namespace Talvesk::dsp
 class OctaverDelay : public ModuleContainer<PitchShiftDelay, PitchShiftDelay>
 {
 public:
+    // Holds audio longer than a fade: a cleared start ramps its input (ModuleVariant).
+    static constexpr bool kDelaysAudio = true;
     // Own parameter identifiers.
     enum EParam : uint32_t
     {
@@ -86,7 +88,6 @@ private:
     AlignedFloatVector mBufferStorage;
     std::array<float*, kNumBuffers> mBuffers{};
     uint32_t mBlockSize = 0;
-    uint32_t mChannelCount = 2;
     int32_t mMode = 0;
     SmootherInterpLPF mDryWetSmoother{0.01};
     SmootherInterpLPF mFeedbackSmoother{0.05};

@@ -1,11 +1,11 @@
 #include "processorsdk/tools/dsp/effects/PitchShiftDelay.h"
 
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
+#include "processorsdk/tools/dsp/generators/GeneratorRandom.h"
 #include "processorsdk/tools/dsp/tables/ParamNameLists.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 namespace Talvesk::dsp
@@ -14,16 +14,6 @@ namespace
 {
 constexpr float kTwoPi = 6.2831853071795865f;
 constexpr float kPi = 3.1415926535897932f;
-
-uint32_t ClockSeed()
-{
-    const auto ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                           std::chrono::steady_clock::now().time_since_epoch())
-                           .count() /
-                       100 / 10;
-    const auto seed = static_cast<uint32_t>(ticks);
-    return seed != 0 ? seed : 1u;
-}
 
 float Fraction(float inX)
 {
@@ -49,7 +39,7 @@ PitchShiftDelay::PitchShiftDelay(std::string inName)
     ConfigureParam(kDetune, ModuleParam::eKindLinear, -100.0f, 100.0f, 1.0f, 0.5f, false);
     std::copy(tables::SyncedDelayTable.begin(), tables::SyncedDelayTable.end(),
               mSyncedTable.begin());
-    mRandom = ClockSeed();
+    mRandom = DrawRandomSeed();
 }
 
 uint32_t PitchShiftDelay::NextRandom()

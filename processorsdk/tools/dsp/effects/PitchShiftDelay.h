@@ -28,6 +28,8 @@ namespace Talvesk::dsp
 class PitchShiftDelay : public UnitModule
 {
 public:
+    // Holds audio longer than a fade: a cleared start ramps its input (ModuleVariant).
+    static constexpr bool kDelaysAudio = true;
     enum EParam : uint32_t
     {
         kStereo = 0,

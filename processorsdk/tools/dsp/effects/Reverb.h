@@ -36,6 +36,8 @@ public:
 class Reverb : public ModuleContainer<ReverbPlateCore>
 {
 public:
+    // Holds audio longer than a fade: a cleared start ramps its input (ModuleVariant).
+    static constexpr bool kDelaysAudio = true;
     enum EOwnParam : uint32_t
     {
         kLPBandWith = 0,

@@ -1,11 +1,11 @@
 #include "processorsdk/tools/dsp/effects/TapeEcho.h"
 
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
+#include "processorsdk/tools/dsp/generators/GeneratorRandom.h"
 #include "processorsdk/tools/dsp/tables/ParamNameLists.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -18,17 +18,6 @@ namespace
 inline float ClampOrLow(float inValue, float inLow, float inHigh)
 {
     return inValue >= inLow ? (inValue <= inHigh ? inValue : inHigh) : inLow;
-}
-
-// Clock in 100 ns ticks divided by 10, mixed with the instance's address so that two echoes
-// built in the same microsecond still wobble differently.
-uint32_t ClockSeed(const void* inInstance)
-{
-    const auto now = std::chrono::high_resolution_clock::now().time_since_epoch();
-    const auto ticks =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(now).count() / 100 / 10;
-    const auto address = static_cast<uint32_t>(reinterpret_cast<std::uintptr_t>(inInstance) >> 4);
-    return static_cast<uint32_t>(ticks) ^ (address * 2654435761u);
 }
 } // namespace
 
@@ -58,7 +47,7 @@ SpaceEchoLite::SpaceEchoLite(std::string inName)
     mEnvFollower.SetParamValue(EnvFollower::kAttack, 0.001f);
     mEnvFollower.SetParamValue(EnvFollower::kRelease, 0.5f);
     mEnvFollower.SetParamNormalized(EnvFollower::kStereoInput, 0.0f);
-    mTransport.Seed(ClockSeed(this));
+    mTransport.Seed(DrawRandomSeed());
 }
 
 void SpaceEchoLite::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)

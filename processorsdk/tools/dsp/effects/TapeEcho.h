@@ -28,6 +28,8 @@ namespace Talvesk::dsp
 class SpaceEchoLite : public UnitModule
 {
 public:
+    // Holds audio longer than a fade: a cleared start ramps its input (ModuleVariant).
+    static constexpr bool kDelaysAudio = true;
     enum EParam : uint32_t
     {
         kInputVolume = 0,

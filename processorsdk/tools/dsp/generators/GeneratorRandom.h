@@ -1,7 +1,8 @@
 #pragma once
-// The 32-bit xorshift generator of the LFOs and noise sources. Seeds come from the platform clock
-// unless a caller overrides them (tests do); a zero state would stay zero for ever, so a zero
-// seed is replaced by a fixed non-zero one.
+// The 32-bit xorshift generator of the LFOs and noise sources, and the seeds of every random
+// source of an engine. Seeds come from the engine seed while an engine is built (EngineSeedScope),
+// else from the platform clock, unless a caller overrides them (tests do); a zero state would
+// stay zero for ever, so a zero seed is replaced by a fixed non-zero one.
 #include <cstdint>
 
 namespace Talvesk::dsp
@@ -11,6 +12,35 @@ inline constexpr uint32_t kFallbackRandomSeed = 0x9E3779B9u;
 
 // The monotonic clock in milliseconds divided by 10, kept to its low 32 bits.
 uint32_t ClockRandomSeed();
+
+// The seed of a random source under construction. While an EngineSeedScope is open on the
+// calling thread, the next value of that engine's seed sequence: construction order is fixed,
+// so one engine seed reproduces every source of the engine. Otherwise the clock mixed with a
+// count of such draws, so that sources built within one clock tick still differ. Never zero.
+uint32_t DrawRandomSeed();
+
+// Open while an engine and its modules are being built: every DrawRandomSeed on this thread
+// then derives from inEngineSeed. Scopes nest; the previous one is restored on destruction.
+class EngineSeedScope
+{
+public:
+    explicit EngineSeedScope(uint32_t inEngineSeed);
+    ~EngineSeedScope();
+    EngineSeedScope(const EngineSeedScope&) = delete;
+    EngineSeedScope& operator=(const EngineSeedScope&) = delete;
+
+    uint32_t GetEngineSeed() const { return mEngineSeed; }
+    // Closes the scope before destruction (idempotent).
+    void Close();
+    // The next seed of this engine's sequence.
+    uint32_t Next();
+
+private:
+    uint32_t mEngineSeed;
+    uint32_t mDrawn = 0;
+    EngineSeedScope* mPrevious = nullptr;
+    bool mOpen = true;
+};
 
 class XorShift32
 {

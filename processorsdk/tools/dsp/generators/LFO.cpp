@@ -43,7 +43,7 @@ LFO::LFO(std::string inName) : IGenerator(std::move(inName), 3, 2, tables::LfoPa
     SetRateInput(eRateInputPerBlock, 0);
     for (SmootherLPF& smoother : mSmoothers)
         smoother.time = 1.0;
-    mRandom.Seed(ClockRandomSeed());
+    mRandom.Seed(DrawRandomSeed());
 }
 
 LFO::~LFO() = default;

@@ -1,7 +1,5 @@
 #include "processorsdk/tools/dsp/tables/ArpPatternGenerators.h"
 
-#include "basictools/platform/Platform.h"
-
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
@@ -26,7 +24,7 @@ void AppendAscending(int inCount, Positions& outPositions)
 }
 
 // 0, n-1, 1, n-1, ..., n-2, n-1; one note: 0.
-void AlternateWithLast(uint16_t inCount, Positions& outPositions)
+void AlternateWithLast(uint16_t inCount, Positions& outPositions, uint32_t& /*ioRandom*/)
 {
     outPositions.clear();
     const int n = inCount;
@@ -37,7 +35,7 @@ void AlternateWithLast(uint16_t inCount, Positions& outPositions)
 }
 
 // 0, 1, 0, 2, ..., 0, n-1; one note: 0.
-void AlternateWithFirst(uint16_t inCount, Positions& outPositions)
+void AlternateWithFirst(uint16_t inCount, Positions& outPositions, uint32_t& /*ioRandom*/)
 {
     outPositions.clear();
     const int n = inCount;
@@ -48,15 +46,15 @@ void AlternateWithFirst(uint16_t inCount, Positions& outPositions)
 }
 
 // The cycle of AlternateWithLast with its last step moved to the front.
-void LastThenAlternate(uint16_t inCount, Positions& outPositions)
+void LastThenAlternate(uint16_t inCount, Positions& outPositions, uint32_t& ioRandom)
 {
-    AlternateWithLast(inCount, outPositions);
+    AlternateWithLast(inCount, outPositions, ioRandom);
     if (outPositions.size() > 1)
         std::rotate(outPositions.begin(), outPositions.end() - 1, outPositions.end());
 }
 
 // Pairs (r, r+2); three notes: 0, 2, 1.
-void PairsSkipOne(uint16_t inCount, Positions& outPositions)
+void PairsSkipOne(uint16_t inCount, Positions& outPositions, uint32_t& /*ioRandom*/)
 {
     outPositions.clear();
     const int n = inCount;
@@ -69,7 +67,7 @@ void PairsSkipOne(uint16_t inCount, Positions& outPositions)
 }
 
 // Outside inwards: 0, n-1, 1, n-2, ...
-void OutsideIn(uint16_t inCount, Positions& outPositions)
+void OutsideIn(uint16_t inCount, Positions& outPositions, uint32_t& /*ioRandom*/)
 {
     outPositions.clear();
     const int n = inCount;
@@ -79,7 +77,7 @@ void OutsideIn(uint16_t inCount, Positions& outPositions)
 
 // Groups of three notes (r, r+1, r+2) and their variants, r = 0 ... n-3.
 template <int A, int B, int C, int D = -1>
-void SlidingGroups(uint16_t inCount, Positions& outPositions)
+void SlidingGroups(uint16_t inCount, Positions& outPositions, uint32_t& /*ioRandom*/)
 {
     outPositions.clear();
     const int n = inCount;
@@ -95,7 +93,7 @@ void SlidingGroups(uint16_t inCount, Positions& outPositions)
 
 // Groups (0, 1, r+2), (0, r+1, r+2) and (0, r+2, r+1): the first note anchors every group.
 template <int B, int C, bool SecondSlides>
-void AnchoredGroups(uint16_t inCount, Positions& outPositions)
+void AnchoredGroups(uint16_t inCount, Positions& outPositions, uint32_t& /*ioRandom*/)
 {
     outPositions.clear();
     const int n = inCount;
@@ -106,7 +104,7 @@ void AnchoredGroups(uint16_t inCount, Positions& outPositions)
 }
 
 // Groups (0, 0, i+2, 0, 0, i+1); two notes: 0, 0, 1; one note: 0.
-void RepeatedFirst(uint16_t inCount, Positions& outPositions)
+void RepeatedFirst(uint16_t inCount, Positions& outPositions, uint32_t& /*ioRandom*/)
 {
     outPositions.clear();
     const int n = inCount;
@@ -119,7 +117,7 @@ void RepeatedFirst(uint16_t inCount, Positions& outPositions)
 }
 
 // Groups (r+3, r+1, r+2, r+3, r, r+2, r+3, r+1); three notes: 1, 2, 0, 2, 1.
-void TopWeave(uint16_t inCount, Positions& outPositions)
+void TopWeave(uint16_t inCount, Positions& outPositions, uint32_t& /*ioRandom*/)
 {
     outPositions.clear();
     const int n = inCount;
@@ -132,7 +130,7 @@ void TopWeave(uint16_t inCount, Positions& outPositions)
 }
 
 // Groups (r, r+1, r+4, r+3, r+2, r+4); four notes: 0, 1, 3, 2, 1, 3; three: 0, 1, 2, 1, 0, 2.
-void FiveNoteWeave(uint16_t inCount, Positions& outPositions)
+void FiveNoteWeave(uint16_t inCount, Positions& outPositions, uint32_t& /*ioRandom*/)
 {
     outPositions.clear();
     const int n = inCount;
@@ -147,7 +145,7 @@ void FiveNoteWeave(uint16_t inCount, Positions& outPositions)
 }
 
 // Groups (0, 0, i+3, 0, i+1, 0, i+1, i+2); short counts have their own cycles.
-void FirstPedal(uint16_t inCount, Positions& outPositions)
+void FirstPedal(uint16_t inCount, Positions& outPositions, uint32_t& /*ioRandom*/)
 {
     outPositions.clear();
     const int n = inCount;
@@ -162,7 +160,7 @@ void FirstPedal(uint16_t inCount, Positions& outPositions)
 }
 
 // Groups (r, r+1, r+2, r+1, r, r+2, r+1, r+3); three notes: 0, 1, 2, 1, 0, 2, 1, 2.
-void RollingGroups(uint16_t inCount, Positions& outPositions)
+void RollingGroups(uint16_t inCount, Positions& outPositions, uint32_t& /*ioRandom*/)
 {
     outPositions.clear();
     const int n = inCount;
@@ -174,25 +172,25 @@ void RollingGroups(uint16_t inCount, Positions& outPositions)
         Append(outPositions, {r, r + 1, r + 2, r + 1, r, r + 2, r + 1, r + 3});
 }
 
-void Ascending(uint16_t inCount, Positions& outPositions)
+void Ascending(uint16_t inCount, Positions& outPositions, uint32_t& /*ioRandom*/)
 {
     outPositions.clear();
     AppendAscending(inCount, outPositions);
 }
 
-void Descending(uint16_t inCount, Positions& outPositions)
+void Descending(uint16_t inCount, Positions& outPositions, uint32_t& /*ioRandom*/)
 {
     outPositions.clear();
     for (int i = inCount - 1; i >= 0; --i)
         outPositions.push_back(static_cast<uint16_t>(i));
 }
 
-// Fisher-Yates from the last position down, with a xorshift generator seeded from the clock
-// (microseconds) at each call so that every cycle gets a fresh order.
-void RandomOrder(uint16_t inCount, Positions& outPositions)
+// Fisher-Yates from the last position down with the caller's xorshift state, so that every
+// cycle gets a fresh order and one engine seed reproduces them all.
+void RandomOrder(uint16_t inCount, Positions& outPositions, uint32_t& ioRandom)
 {
-    Ascending(inCount, outPositions);
-    auto state = static_cast<uint32_t>(Platform::MonotonicNanoseconds() / 1000);
+    Ascending(inCount, outPositions, ioRandom);
+    uint32_t state = ioRandom != 0 ? ioRandom : 0x9E3779B9u;
     for (int j = inCount - 1; j >= 1; --j)
     {
         state ^= state << 13;
@@ -201,6 +199,7 @@ void RandomOrder(uint16_t inCount, Positions& outPositions)
         const auto other = static_cast<size_t>(std::lround(state * 0x1p-32 * j));
         std::swap(outPositions[static_cast<size_t>(j)], outPositions[other]);
     }
+    ioRandom = state;
 }
 } // namespace
 

@@ -11,8 +11,10 @@ namespace Talvesk::dsp::tables
 {
 /// Fills outPositions (cleared first) with one pattern cycle for inNoteCount notes; a count of
 /// 0 gives an empty cycle. A cycle never holds more than 8 * inNoteCount positions: reserve that
-/// much beforehand and the call allocates nothing, so it may run on the audio thread.
-using ArpPatternFunction = void (*)(uint16_t inNoteCount, std::vector<uint16_t>& outPositions);
+/// much beforehand and the call allocates nothing, so it may run on the audio thread. The random
+/// order draws from and advances ioRandom (a 32-bit xorshift state); the others leave it alone.
+using ArpPatternFunction = void (*)(uint16_t inNoteCount, std::vector<uint16_t>& outPositions,
+                                    uint32_t& ioRandom);
 
 /// Number of pattern keys: 0 to 18.
 inline constexpr int32_t ArpPatternCount = 19;

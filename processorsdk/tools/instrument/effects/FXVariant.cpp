@@ -218,6 +218,8 @@ void FXVariant::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     mSendGain.UpdateCoefficients();
     mSendGain.interpSteps = inBlockSize > 0 ? inBlockSize : 1;
     mSendGain.invInterpSteps = 1.0 / static_cast<double>(mSendGain.interpSteps);
+    mGuard.SetSampleRate(inSampleRate);
+    mGuard.Reset();
     FXVariantBase::SetProcessingSetup(inSampleRate, inBlockSize);
 }
 
@@ -285,6 +287,19 @@ bool FXVariant::PrepareBlock(dsp::ModuleProcessContext& ioContext)
 }
 
 bool FXVariant::ProcessBlock(dsp::ModuleProcessContext& ioContext)
+{
+    const bool result = ProcessSlot(ioContext);
+    const uint32_t outputs = std::min<uint32_t>(ioContext.numOutputs, 2);
+    if (!mGuard.Check(ioContext.outputs, outputs, ioContext.numFrames))
+    {
+        // An effect whose state went non-finite stays so: it starts again from silence.
+        VisitAlternative(GetActiveModuleIndex(),
+                         [](auto& ioChild, uint32_t) { ioChild.Reconfigure(false); });
+    }
+    return result;
+}
+
+bool FXVariant::ProcessSlot(dsp::ModuleProcessContext& ioContext)
 {
     const uint32_t n = ioContext.numFrames;
     // In send mode a bypass crossfade fades the return against silence: the section keeps the

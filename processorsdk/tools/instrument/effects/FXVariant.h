@@ -8,6 +8,7 @@
 // Identifiers: 0-505 the effects in type order, 506-510 the variant's, 511-522 the slot's.
 // Inputs: 0, 1 audio; 2-100 the effects' private blocks; 101 the send level modulation.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/NonFiniteGuard.h"
 #include "processorsdk/tools/dsp/ParamEq.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/engine/IOSubset.h"
@@ -149,6 +150,8 @@ public:
     // connected.
     float GetSendGain(const dsp::ModuleProcessContext& inContext);
     bool IsSendMode() const { return mSendMode; }
+    // Blocks that came out non-finite and were replaced by silence since the last call.
+    uint64_t TakeNonFiniteBlocks() { return mGuard.TakeCount(); }
     const dsp::SmootherInterpLPF& GetSendGainSmoother() const { return mSendGain; }
 
     // The type index of a time-based effect that can run as a send.
@@ -162,6 +165,7 @@ private:
     bool SlotChanged(uint32_t inId) const { return IsOwnParamChanged(inId - kChildParameterCount); }
     void ApplyTuning();
     float SendLevelGain(const dsp::ModuleProcessContext& inContext);
+    bool ProcessSlot(dsp::ModuleProcessContext& ioContext);
 
     dsp::AlignedFloatVector mScratchStorage;
     std::array<float*, 3> mScratch{}; // send ramp, scaled left, scaled right
@@ -170,5 +174,6 @@ private:
     dsp::SmootherInterpLPF mSendGain{kSendGainTime};
     std::array<float*, kVariantInputs> mLocalInputs{};
     bool mLastFullyBypassed = false;
+    dsp::NonFiniteGuard mGuard;
 };
 } // namespace Talvesk::Processor
