@@ -244,4 +244,23 @@ int64_t WallClock100ns()
     clock_gettime(CLOCK_REALTIME, &now);
     return static_cast<int64_t>(now.tv_sec) * 10000000ll + static_cast<int64_t>(now.tv_nsec) / 100;
 }
+ScopedEnvironmentVariable::ScopedEnvironmentVariable(const char* inName,
+                                                     const std::optional<std::string>& inValue)
+    : mName(inName)
+{
+    if (const char* old = std::getenv(inName))
+        mOld = old;
+    if (inValue)
+        ::setenv(inName, inValue->c_str(), 1);
+    else
+        ::unsetenv(inName);
+}
+
+ScopedEnvironmentVariable::~ScopedEnvironmentVariable()
+{
+    if (mOld)
+        ::setenv(mName.c_str(), mOld->c_str(), 1);
+    else
+        ::unsetenv(mName.c_str());
+}
 } // namespace Talvesk::Platform

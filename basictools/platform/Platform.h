@@ -2,6 +2,7 @@
 // The one place where operating-system services are reached. Everything the design names for
 // Windows (module paths, library loading, known folders, thread names, clocks) maps here.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,4 +48,18 @@ uint64_t GetCurrentThreadNumber();
 uint64_t MonotonicNanoseconds();
 // Wall clock in 100-nanosecond units since 1970-01-01 UTC.
 int64_t WallClock100ns();
+// Sets (or, with no value, removes) an environment variable for its lifetime and puts the old
+// state back afterwards. Not thread-safe: the environment is process-wide.
+class ScopedEnvironmentVariable
+{
+public:
+    ScopedEnvironmentVariable(const char* inName, const std::optional<std::string>& inValue);
+    ~ScopedEnvironmentVariable();
+    ScopedEnvironmentVariable(const ScopedEnvironmentVariable&) = delete;
+    ScopedEnvironmentVariable& operator=(const ScopedEnvironmentVariable&) = delete;
+
+private:
+    std::string mName;
+    std::optional<std::string> mOld;
+};
 } // namespace Talvesk::Platform

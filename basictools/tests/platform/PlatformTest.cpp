@@ -12,30 +12,15 @@ namespace Talvesk::Platform
 {
 namespace
 {
-// Sets or clears an environment variable for the scope of a test.
-class ScopedEnv
+// Sets or clears an environment variable for the scope of a test; nullptr removes the variable for the scope.
+class ScopedEnv : public ScopedEnvironmentVariable
 {
 public:
-    ScopedEnv(const char* inName, const char* inValue) : mName(inName)
+    ScopedEnv(const char* inName, const char* inValue)
+        : ScopedEnvironmentVariable(inName, inValue ? std::optional<std::string>(inValue)
+                                                    : std::nullopt)
     {
-        if (const char* old = std::getenv(inName))
-            mOld = old;
-        if (inValue)
-            setenv(inName, inValue, 1);
-        else
-            unsetenv(inName);
     }
-    ~ScopedEnv()
-    {
-        if (mOld)
-            setenv(mName.c_str(), mOld->c_str(), 1);
-        else
-            unsetenv(mName.c_str());
-    }
-
-private:
-    std::string mName;
-    std::optional<std::string> mOld;
 };
 
 TEST(PlatformTest, CommonAppDataFollowsOverrideThenXdgThenHome)

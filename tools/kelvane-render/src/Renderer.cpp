@@ -5,6 +5,8 @@
 
 #include "tools/kelvane-render/src/ControllerMapping.h"
 
+#include "basictools/platform/Platform.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -46,35 +48,6 @@ std::vector<TimedMessage> NotesToMessages(const std::vector<NoteEvent>& inNotes)
 namespace
 {
 // Sets one environment variable for the lifetime of the object and restores what was there.
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment(const char* inName, const std::optional<std::string>& inValue) : mName(inName)
-    {
-        if (!inValue)
-            return;
-        if (const char* old = std::getenv(inName))
-            mOld = old;
-        ::setenv(inName, inValue->c_str(), 1);
-        mSet = true;
-    }
-    ~ScopedEnvironment()
-    {
-        if (!mSet)
-            return;
-        if (mOld)
-            ::setenv(mName, mOld->c_str(), 1);
-        else
-            ::unsetenv(mName);
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* mName;
-    std::optional<std::string> mOld;
-    bool mSet = false;
-};
 
 bool MpeEnabledBy(const std::vector<PatchValue>& inPatch)
 {
@@ -133,10 +106,10 @@ RenderResult RenderJobToAudio(const RenderJob& inJob, const std::string& inDefau
         {
             std::optional<EngineSession> session;
             {
-                const ScopedEnvironment seed(
-                    "TALVESK_ENGINE_SEED",
-                    inJob.seed ? std::optional<std::string>(std::to_string(*inJob.seed))
-                               : std::nullopt);
+                // Without --seed the environment is left as it is (the clock seeds).
+                std::optional<Talvesk::Platform::ScopedEnvironmentVariable> seed;
+                if (inJob.seed)
+                    seed.emplace("TALVESK_ENGINE_SEED", std::to_string(*inJob.seed));
                 session.emplace(*factory);
             }
             if (!session->Initialize())
