@@ -79,7 +79,6 @@ private:
     float mDelta = 0.0f;
     std::array<std::array<float, 3>, 2> mWave{};
 
-    std::array<double, 12> mK{}; // K12 .. K23
     ToneCoefficients mTone;
     std::array<std::array<float, 2>, 2> mToneState{};
 
