@@ -1,0 +1,119 @@
+#include "wrapperlib/src/Midi/SingleMidiOutputPortFactory.h"
+
+#include "basictools/log/CLog.h"
+#include "basictools/resources/Resources.h"
+#include "wrapperlib/src/Midi/SingleMidiOutputPort.h"
+
+#include <stdexcept>
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+template <typename Function>
+void Bind(const SharedLibrary& inLibrary, const char* inName, Function& outFunction)
+{
+    outFunction = inLibrary.GetFunction<Function>(inName);
+    if (outFunction == nullptr)
+        throw std::runtime_error(std::string("Could not locate the function ") + inName + "\n");
+}
+} // namespace
+
+SingleMidiOutputPortFactory::SingleMidiOutputPortFactory(StateListener inListener,
+                                                         const std::string& inLibraryName,
+                                                         const Resources* inResources)
+    : mListener(std::move(inListener)), mLibraryName(inLibraryName)
+{
+    std::string path;
+    try
+    {
+        path = inResources ? GetDynamicLibraryPath(mLibraryName, *inResources)
+                           : GetDynamicLibraryPath(mLibraryName);
+    }
+    catch (const std::exception&)
+    {
+        path.clear();
+    }
+    if (path.empty() || !mLibrary.LoadLib(path))
+        throw std::runtime_error("Cannot locate the Quorlis shared lib");
+    TLOG("midi", eLogDebug, "Quorlis file loaded succesfully !\n");
+
+    try
+    {
+        Bind(mLibrary, "SingleMidiOutput_OpenPort", mOpenPort);
+        Bind(mLibrary, "SingleMidiOutput_IsPortOpened", mIsPortOpened);
+        Bind(mLibrary, "SingleMidiOutput_ClosePort", mClosePort);
+        Bind(mLibrary, "SingleMidiOutput_SendDataNowToPort", mSendDataNowToPort);
+        Bind(mLibrary, "SingleMidiOutput_SendSoftDisconnect", mSendSoftDisconnect);
+        Bind(mLibrary, "SingleMidiOutput_CanSpeak", mCanSpeak);
+        Bind(mLibrary, "SingleMidiOutput_GetLockState", mGetLockState);
+        Bind(mLibrary, "SingleMidiOutput_LockPort", mLockPort);
+        Bind(mLibrary, "SingleMidiOutput_UnlockPort", mUnlockPort);
+    }
+    catch (...)
+    {
+        ReleaseEntryPoints();
+        mLibrary.Unload();
+        throw;
+    }
+}
+
+SingleMidiOutputPortFactory::~SingleMidiOutputPortFactory()
+{
+    ReleaseEntryPoints();
+    mLibrary.Unload();
+}
+
+void SingleMidiOutputPortFactory::ReleaseEntryPoints()
+{
+    mOpenPort = nullptr;
+    mIsPortOpened = nullptr;
+    mClosePort = nullptr;
+    mSendDataNowToPort = nullptr;
+    mSendSoftDisconnect = nullptr;
+    mCanSpeak = nullptr;
+    mGetLockState = nullptr;
+    mLockPort = nullptr;
+    mUnlockPort = nullptr;
+}
+
+std::unique_ptr<IMidiOutputPort> SingleMidiOutputPortFactory::OpenPortByName(const std::string&)
+{
+    return nullptr;
+}
+
+std::unique_ptr<IMidiOutputPort> SingleMidiOutputPortFactory::OpenPortByIndex(int32_t inPort)
+{
+    try
+    {
+        auto port = std::make_unique<SingleMidiOutputPort>(inPort, *this);
+        port->mHandle = mOpenPort(inPort, &SingleMidiOutputPortFactory::OnStateChanged, port.get());
+        if (port->mHandle < 0)
+            throw std::runtime_error("Can't open output midi port " + std::to_string(inPort));
+        return port;
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG("midi", eLogError, inError.what());
+    }
+    catch (...)
+    {
+        TLOG("midi", eLogError, "Can't open output midi port " << inPort);
+    }
+    return nullptr;
+}
+
+std::string SingleMidiOutputPortFactory::GetPortUnavailableMessage(const std::string& inName)
+{
+    return "To enjoy full controller integration with feedback, please disable the MIDI Port "
+           "called " +
+           inName + " in the DAW's MIDI Out preferences, then click Retry.";
+}
+
+void SingleMidiOutputPortFactory::OnStateChanged(void* inUserData, bool inState)
+{
+    auto* port = static_cast<SingleMidiOutputPort*>(inUserData);
+    if (port != nullptr && port->GetFactory().mListener)
+        port->GetFactory().mListener(inState);
+}
+} // namespace Talvesk::WrapperLib

@@ -1,0 +1,648 @@
+#include "wrapperlib/src/TalveskProcessor/PlugInHandler.h"
+
+#include "basictools/exception/CException.h"
+#include "basictools/log/CLog.h"
+#include "basictools/math/ScopedFlushDenormals.h"
+#include "basictools/platform/Platform.h"
+#include "basictools/strings/PathUtils.h"
+#include "wrapperlib/src/TalveskProcessor/GetProcessorInfo.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <limits>
+
+namespace Talvesk::WrapperLib
+{
+using namespace Talvesk::Processor;
+
+namespace
+{
+// The engine's own copies of older information records are protected members of the
+// interface chain, which the plug-in writes back by design; a pointer to member formed in a
+// derived class reaches them on any engine object.
+struct InfoV4Access : IProcessor_V4
+{
+    static Info_V4& Of(IProcessor_V4& ioEngine) { return ioEngine.*(&InfoV4Access::mInfoV4); }
+};
+struct InfoV5Access : IProcessor_V5
+{
+    static Info_V5Body& Of(IProcessor_V5& ioEngine) { return ioEngine.*(&InfoV5Access::mInfoV5); }
+};
+
+void CopyV4Fields(const Info_V6& inSource, Info_V4& outTarget)
+{
+    outTarget.mParameterNumber = inSource.mParameterNumber;
+    outTarget.mNumOutputChannels = inSource.mNumOutputChannels;
+    outTarget.mNumInputChannels = inSource.mNumInputChannels;
+    outTarget.mNumFeedbackChannels = inSource.mNumFeedbackChannels;
+    outTarget.mBlockSize = inSource.mBlockSize;
+    outTarget.mInterfaceVersion = inSource.mInterfaceVersion;
+    outTarget.mNumAuxInputChannels = inSource.mNumAuxInputChannels;
+}
+
+void CopyV5Fields(const Info_V6& inSource, Info_V5& outTarget)
+{
+    CopyV4Fields(inSource, outTarget);
+    outTarget.mReservedV5 = inSource.mReservedV5;
+    outTarget.mNumMidiOutputSlots = inSource.mNumMidiOutputSlots;
+}
+
+// The folder the log file is written to, else the folder bare log file names go to.
+std::string DumpFolder()
+{
+    const std::string logFile = CLog::Get().GetLogFileName();
+    if (!logFile.empty() && IsAbsolutePath(logFile))
+        return GetParentFolder(logFile);
+    return Platform::GetKnownFolder(Platform::EKnownFolder::Desktop);
+}
+} // namespace
+
+PlugInHandler::PlugInHandler(const std::string& inName, int32_t inInstrumentId,
+                             IProcessorFactory* inFactory,
+                             IPerformanceManager* inPerformanceManager)
+    : mName(inName), mInstrumentId(inInstrumentId), mPerformanceManager(inPerformanceManager)
+{
+    if (inFactory != nullptr)
+        mEngine = inFactory->CreateProcessor();
+}
+
+PlugInHandler::~PlugInHandler()
+{
+    if (mInitialized)
+    {
+        Terminate();
+        TLOG("process", eLogInfo, "Dtor (call terminate) for plugins " << mName << "...");
+    }
+    mParameters.clear();
+    mParameterIds.clear();
+    delete mEngine;
+}
+
+void PlugInHandler::LogMessage(const char* inText, int32_t inSeverity)
+{
+    const int level = inSeverity == kLogSeverityWarning ? eLogWarning
+                      : inSeverity == kLogSeverityError ? eLogError
+                                                        : eLogNotice;
+    TLOG("external", level, (inText ? inText : ""));
+}
+
+void PlugInHandler::DumpData(const void* inData, uint64_t inSize)
+{
+    const std::time_t now = std::time(nullptr);
+    char stamp[64] = {};
+    std::tm local{};
+    localtime_r(&now, &local);
+    // The standard local-time text without its blanks: "SatDec1907:34:192026".
+    std::strftime(stamp, sizeof(stamp), "%a %b %e %H:%M:%S %Y", &local);
+    std::string base(stamp);
+    std::erase_if(base, [](char inChar) { return inChar == ' ' || inChar == '\n'; });
+
+    const std::string folder = DumpFolder();
+    if (!IsAbsolutePath(folder))
+    {
+        TLOG("external", eLogError, "File failed to open" << base << ".dumplog");
+        return;
+    }
+    // Exclusive creation: a file already there is left alone and the next free name is taken.
+    std::string path;
+    std::FILE* file = nullptr;
+    for (int attempt = 0; attempt < 100 && file == nullptr; ++attempt)
+    {
+        path = folder + "/" + base + (attempt ? "_" + std::to_string(attempt) : "") + ".dumplog";
+        file = std::fopen(path.c_str(), "wbx");
+    }
+    TLOG("external", eLogNotice, "Dump data in file " << path);
+    if (file == nullptr)
+    {
+        TLOG("external", eLogError, "File failed to open" << path);
+        return;
+    }
+    const auto* bytes = static_cast<const char*>(inData);
+    const size_t length = bytes ? strnlen(bytes, static_cast<size_t>(inSize)) : 0;
+    if (length > 0)
+        std::fwrite(bytes, 1, length, file);
+    std::fclose(file);
+}
+
+void PlugInHandler::ResetRebufferizer()
+{
+    mRebufferizer.Reset();
+}
+
+bool PlugInHandler::Initialize(bool inForceVersion1)
+{
+    if (mEngine == nullptr)
+    {
+        TLOG("process", eLogError, "Processor has not been initialized");
+        return false;
+    }
+    return Init(0, inForceVersion1);
+}
+
+uint32_t PlugInHandler::ReadInterfaceVersion() const
+{
+    // Only the second generation's record carries a version; a first-generation engine is 1.
+    if (auto* v2 = dynamic_cast<IProcessor_V2*>(mEngine))
+        return v2->GetInfoWord();
+    return 1;
+}
+
+bool PlugInHandler::BindInterfaces(uint32_t inVersion)
+{
+    mV2 = dynamic_cast<IProcessor_V2*>(mEngine);
+    mV3 = dynamic_cast<IProcessor_V3*>(mEngine);
+    mV4 = dynamic_cast<IProcessor_V4*>(mEngine);
+    mV6 = dynamic_cast<IProcessor_V6*>(mEngine);
+    mV7 = dynamic_cast<IProcessor_V7*>(mEngine);
+    mV8 = dynamic_cast<IProcessor_V8*>(mEngine);
+    mV9 = dynamic_cast<IProcessor_V9*>(mEngine);
+    switch (inVersion)
+    {
+    case 2:
+        return mV2 != nullptr;
+    case 3:
+        return mV3 != nullptr;
+    case 4:
+        return mV4 != nullptr;
+    case 5:
+        return dynamic_cast<IProcessor_V5*>(mEngine) != nullptr;
+    case 6:
+        return mV6 != nullptr;
+    case 7:
+        return mV7 != nullptr;
+    case 8:
+        return mV8 != nullptr;
+    case 9:
+        return mV9 != nullptr;
+    default:
+        return true;
+    }
+}
+
+bool PlugInHandler::Init(uint32_t inFirstId, bool inForceVersion1)
+{
+    IProcessor& engine = *mEngine;
+    if (!engine.InitializeProcessor(this))
+    {
+        TLOG("process", eLogError, "Processor init failed");
+        return false;
+    }
+    mFirstId = inFirstId;
+    mParameters.clear();
+    mParameterIds.clear();
+    const uint32_t count = engine.GetInfo().mParameterNumber;
+    mParameters.reserve(count);
+    mParameterIds.reserve(count);
+    mNoProcessorValueCounts = true;
+
+    if (count == 0)
+        CLog::ConditionFailedWith("inProcessor.GetInfo().mParameterNumber != 0", __LINE__, __FILE__,
+                                  "process",
+                                  [](std::ostream& outStream)
+                                  {
+                                      outStream << "ERROR : inProcessor.GetInfo().mParameterNumber "
+                                                   "empty !";
+                                  });
+
+    bool duplicateName = false;
+    for (uint32_t index = 0; index < count; ++index)
+    {
+        ProcessorParamInfo info;
+        uint32_t engineId = kInvalidId;
+        if (!engine.GetParameterInfoAndId(index, &engineId, &info))
+        {
+            TLOG("process", eLogError,
+                 "ERROR : Processor Parameters info can not be accessed for idx " << index);
+            return false;
+        }
+        if (info.flags != 0)
+            mNoProcessorValueCounts = false;
+        const uint32_t id = engineId + inFirstId;
+        const std::string name(info.name, strnlen(info.name, kParamNameCapacity));
+        if (!mParameterIds.emplace(name, id).second)
+        {
+            TLOG("process", eLogError,
+                 "Duplicate param name: " << name << ", idx: " << index << ", paramId:" << id);
+            duplicateName = true;
+        }
+        if (!mParameters.insert_or_assign(id, info).second)
+            TLOG("process", eLogError,
+                 "Duplicate param id: " << id << " for param: " << name << ", idx: " << index);
+    }
+    if (duplicateName)
+        throw CException("[PluginHandler] Duplicate param name found in processor during "
+                         "initialisation",
+                         "Talvesk::WrapperLib::PlugInHandler::Init", __LINE__);
+
+    const uint32_t version = inForceVersion1 ? 1 : ReadInterfaceVersion();
+    GetProcessorInfo(engine, static_cast<int32_t>(version), mInfo);
+    if (!BindInterfaces(mInfo.mInterfaceVersion))
+    {
+        // Driving it through a generation it does not have would call into the wrong table.
+        TLOG("process", eLogError,
+             "Processor states interface version " << mInfo.mInterfaceVersion
+                                                   << " but does not implement it");
+        return false;
+    }
+
+    mFeedbackBlocks.clear();
+    mFeedbackPointers.clear();
+    for (uint32_t i = 0; i < mInfo.mNumFeedbackChannels; ++i)
+    {
+        mFeedbackBlocks.emplace_back(new float[kFeedbackBlockLength]());
+        mFeedbackPointers.push_back(mFeedbackBlocks.back().get());
+    }
+    if (mInfo.mInterfaceVersion >= 2)
+        mRebufferizer.Setup(mInfo, inFirstId);
+    mInitialized = true;
+    return true;
+}
+
+const PlugInHandler::ParameterInfoMap& PlugInHandler::GetParameterInfoMap(int32_t) const
+{
+    return mParameters;
+}
+
+bool PlugInHandler::Process(TalveskProcessData& ioData)
+{
+    if (!mInitialized || mEngine == nullptr)
+        return false;
+    const uint32_t version = mInfo.mInterfaceVersion;
+    if (version <= 1)
+        return mEngine->ProcessV1(&ioData);
+    if (version <= 9)
+        return RunHostBlock(ioData);
+    return false;
+}
+
+bool PlugInHandler::ProcessPreProcessor(TalveskProcessData&)
+{
+    return false;
+}
+
+bool PlugInHandler::RunHostBlock(TalveskProcessData& ioData)
+{
+    const std::optional<uint32_t>& fixed = mRebufferizer.GetFixedHostBlockSize();
+    if (fixed && ioData.numFrames != *fixed)
+    {
+        mFixedBlockReport.Record(*fixed, ioData.numFrames);
+        return false;
+    }
+
+    for (uint32_t i = 0; i < ioData.numInputMessages && ioData.inputMessages; ++i)
+    {
+        const MessagePacket& message = ioData.inputMessages[i];
+        if (message.id < mFirstId || message.id == kInvalidId ||
+            message.size > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+            continue;
+        int32_t size = static_cast<int32_t>(message.size);
+        EngineSetData(message.id - mFirstId, message.data, size);
+    }
+
+    mRebufferizer.ClearResetMarker();
+    const bool result = mRebufferizer.ProcessBlock(ioData, *this);
+
+    MessagePacket* messages = nullptr;
+    uint32_t messageCount = 0;
+    if (mV2->PopOutputMessagePackets(&messages, &messageCount))
+    {
+        ioData.outputMessages = messages;
+        ioData.numOutputMessages = messages ? messageCount : 0;
+        if (mFirstId != 0)
+            for (uint32_t i = 0; i < ioData.numOutputMessages; ++i)
+                messages[i].id += mFirstId;
+    }
+
+    if (mInfo.mReservedV5)
+        return result;
+
+    TalveskMIDIPacket* events = nullptr;
+    uint32_t eventCount = 0;
+    const bool popped = mV2->PopOutputEvents(&events, &eventCount);
+    ioData.numMidiOutputPackets = 0;
+    if (popped && ioData.midiOutputPackets && events && eventCount > 0)
+    {
+        const uint32_t copied = std::min(eventCount, kOutputMidiCapacity);
+        std::copy_n(events, copied, ioData.midiOutputPackets);
+        ioData.numMidiOutputPackets = copied;
+        if (copied < eventCount)
+            mLostMidiReport.Record(eventCount - copied);
+    }
+    return result;
+}
+
+float PlugInHandler::ReadParameterValue(uint32_t inId)
+{
+    float value = 0.0f;
+    if (inId < mFirstId || !mEngine->GetParamValue(inId - mFirstId, &value))
+        return 0.0f;
+    return value;
+}
+
+bool PlugInHandler::CallEngineProcess(TalveskProcessData& ioBlock)
+{
+    switch (mInfo.mInterfaceVersion)
+    {
+    case 2:
+        return mV2->ProcessV2(&ioBlock);
+    case 3:
+        return mV3->ProcessV3(&ioBlock);
+    case 4:
+    case 5:
+        return mV4->ProcessV4(&ioBlock);
+    case 6:
+    case 7:
+        return mV6->ProcessV6(&ioBlock);
+    case 8:
+    case 9:
+        return mV8->Process(&ioBlock);
+    default:
+        return false;
+    }
+}
+
+bool PlugInHandler::RunEngineBlock(ProcessDataWithBuffers& ioBlock)
+{
+    ScopedFlushDenormals flushDenormals;
+    mV2->ClearEventQueues();
+    for (uint32_t i = 0; i < ioBlock.numParamPackets; ++i)
+    {
+        const ParameterPacket& packet = ioBlock.paramPackets[i];
+        if (packet.id == kInvalidId)
+            mInvalidIdReport.Record();
+        else if (packet.id >= mFirstId)
+            mEngine->SetParamValue(packet.id - mFirstId, packet.value);
+    }
+    mV2->EndParameterChanges();
+    for (uint32_t i = 0; i < ioBlock.numMidiPackets; ++i)
+        mV2->PushMidiEvent(&ioBlock.midiPackets[i]);
+
+    const bool result = CallEngineProcess(ioBlock);
+
+    ParameterPacket* packets = nullptr;
+    uint32_t packetCount = 0;
+    const bool popped = mV2->PopOutputParamPackets(&packets, &packetCount);
+    ioBlock.outputParamPackets = ioBlock.OutputParameterStorage();
+    ioBlock.numOutputParamPackets = 0;
+    if (popped && packets && packetCount > 0)
+    {
+        const uint32_t copied = std::min(packetCount, kOutputParameterCapacity);
+        for (uint32_t i = 0; i < copied; ++i)
+        {
+            ParameterPacket packet = packets[i];
+            packet.id += mFirstId;
+            ioBlock.outputParamPackets[i] = packet;
+        }
+        ioBlock.numOutputParamPackets = copied;
+        if (copied < packetCount)
+            mLostParametersReport.Record(packetCount - copied);
+    }
+    return result;
+}
+
+bool PlugInHandler::SetUpProcessing(const ProcessingSetup& inSetup)
+{
+    if (!mInitialized)
+    {
+        TLOG("init", eLogError, "PlugInHandler : audio engine not yet initialized");
+        return false;
+    }
+    const uint32_t version = mInfo.mInterfaceVersion;
+    if (version >= 2)
+    {
+        const uint32_t blockSize = mV2->GetBlockSize(inSetup.mSampleRate);
+        // Refused before anything is written back, so that engine and rebufferizer keep
+        // agreeing on the old size.
+        if (blockSize >= kMaxBlockSize)
+        {
+            TLOG("process", eLogError,
+                 "New buffer size (" << blockSize << ") is bigger than max allowed ("
+                                     << kMaxBlockSize << ")");
+            return false;
+        }
+        if (version >= 4)
+            mInfo.mBlockSize = blockSize;
+        if (version == 9)
+        {
+            Info_V6& target = *mV9->GetInfoPtr();
+            CopyV5Fields(mInfo, target);
+            target.mMinSampleRate = mInfo.mMinSampleRate;
+            target.mMaxSampleRate = mInfo.mMaxSampleRate;
+        }
+        else if (version >= 6)
+        {
+            CopyV5Fields(mInfo, *mV6->GetInfoPtrV6());
+        }
+        else if (version == 5)
+        {
+            if (auto* v5 = dynamic_cast<IProcessor_V5*>(mEngine))
+            {
+                Info_V5Body& target = InfoV5Access::Of(*v5);
+                CopyV4Fields(mInfo, target);
+                target.mReservedV5 = mInfo.mReservedV5;
+            }
+        }
+        else if (version == 4)
+        {
+            CopyV4Fields(mInfo, InfoV4Access::Of(*mV4));
+        }
+        mRebufferizer.SetBlockSize(blockSize);
+        TLOG("process", eLogNotice,
+             "Changed rebufferized buffer size to " << blockSize << " samples");
+    }
+    if (CLog::Get().IsEnabled("process", eLogNotice))
+    {
+        char rate[64];
+        std::snprintf(rate, sizeof(rate), "%f", static_cast<double>(inSetup.mSampleRate));
+        TLOG("process", eLogNotice, "SetUpProcessing to audio engine, samplerate=" << rate);
+    }
+    return mEngine->SetSampleRate(&inSetup.mSampleRate);
+}
+
+bool PlugInHandler::SetFixedHostBlockSize(std::optional<uint32_t> inSize)
+{
+    if (inSize && *inSize >= kMaxBlockSize)
+    {
+        mRebufferizer.SetFixedHostBlockSize(std::nullopt);
+        return false;
+    }
+    mRebufferizer.SetFixedHostBlockSize(inSize);
+    if (inSize)
+        mRebufferizer.SetFill(0);
+    return true;
+}
+
+bool PlugInHandler::Terminate()
+{
+    if (!mInitialized)
+    {
+        TLOG("process", eLogError,
+             "ERROR : Handler is not initialized, always call initialize first");
+        return false;
+    }
+    if (mEngine != nullptr && !mEngine->TerminateProcessor())
+        return false;
+    mParameters.clear();
+    mParameterIds.clear();
+    mInitialized = false;
+    return true;
+}
+
+bool PlugInHandler::EngineSetValue(uint32_t inEngineId, float inValue)
+{
+    return mEngine != nullptr && mEngine->SetParamValue(inEngineId, inValue);
+}
+
+bool PlugInHandler::EngineGetValue(uint32_t inEngineId, float& outValue)
+{
+    return mEngine != nullptr && mEngine->GetParamValue(inEngineId, &outValue);
+}
+
+bool PlugInHandler::EngineSetData(uint32_t inEngineId, const void* inData, int32_t& ioSize)
+{
+    return mEngine != nullptr && mEngine->SetParamData(inEngineId, inData, &ioSize);
+}
+
+bool PlugInHandler::EngineGetData(uint32_t inEngineId, void* outBuffer, uint32_t& ioSize)
+{
+    return mEngine != nullptr && mEngine->GetParamData(inEngineId, outBuffer, &ioSize);
+}
+
+bool PlugInHandler::SetParameterValue(const ParameterDescriptor& inDescriptor, float inValue)
+{
+    return mInitialized &&
+           EngineSetValue(static_cast<uint32_t>(inDescriptor.mEngineParamId), inValue);
+}
+
+bool PlugInHandler::GetParameterValue(uint32_t inId, float& outValue)
+{
+    return mInitialized && EngineGetValue(inId, outValue);
+}
+
+bool PlugInHandler::SetParameterData(uint32_t inId, const void* inData, int32_t& ioSize)
+{
+    return mInitialized && EngineSetData(inId, inData, ioSize);
+}
+
+bool PlugInHandler::GetParameterData(uint32_t inId, void* outBuffer, uint32_t& ioSize)
+{
+    return mInitialized && EngineGetData(inId, outBuffer, ioSize);
+}
+
+const Info_V6& PlugInHandler::GetInfo() const
+{
+    return mInfo;
+}
+
+bool PlugInHandler::IsPreProcessorParameterId(uint32_t) const
+{
+    return false;
+}
+
+bool PlugInHandler::SendParameterPacket(const ParameterPacket& inPacket)
+{
+    if (!mInitialized || mEngine == nullptr)
+        return false;
+    mEngine->SetParamValue(inPacket.id, inPacket.value);
+    return IsWatchedParameter(inPacket.id);
+}
+
+std::optional<uint32_t> PlugInHandler::FindPreProcessorParameterId(const std::string&) const
+{
+    return std::nullopt;
+}
+
+void PlugInHandler::SetLinkedParameterId(uint32_t inPreProcessorId, uint32_t inProcessorId)
+{
+    mLinkedIds.insert_or_assign(inPreProcessorId, inProcessorId);
+}
+
+bool PlugInHandler::IsPreProcessorActive() const
+{
+    return false;
+}
+
+uint32_t PlugInHandler::GetProcessorValueCount(uint32_t) const
+{
+    return 0;
+}
+
+void PlugInHandler::SetPreProcessorHandler(PrePlugInHandler*) {}
+
+void PlugInHandler::SetPreProcessorActive(bool) {}
+
+void PlugInHandler::RegisterSharedParameter(uint32_t) {}
+
+void PlugInHandler::RegisterWatchedParameter(uint32_t inId)
+{
+    mWatched.insert(inId);
+}
+
+const PlugInHandler::LinkedIdMap& PlugInHandler::GetLinkedParameterIds() const
+{
+    return mLinkedIds;
+}
+
+std::optional<uint32_t> PlugInHandler::FindParameterId(const std::string& inName) const
+{
+    const auto found = mParameterIds.find(inName);
+    if (found == mParameterIds.end())
+        return std::nullopt;
+    return found->second;
+}
+
+bool PlugInHandler::IsWatchedParameter(uint32_t inId) const
+{
+    return mWatched.count(inId) != 0;
+}
+
+bool PlugInHandler::PollAsyncLoad()
+{
+    if (mInfo.mInterfaceVersion < 7 || mV7 == nullptr)
+        return false;
+    const bool loading = mV7->Reserved35();
+    if (loading != mEngineWasLoading)
+    {
+        const auto now = static_cast<int64_t>(Platform::MonotonicNanoseconds());
+        if (loading)
+        {
+            mLoadStart = now;
+        }
+        else
+        {
+            const int64_t milliseconds = (now - mLoadStart) / 1000000;
+            TLOG("timing", eLogNotice,
+                 mName << ": async load duration: " << milliseconds << " ms.");
+            if (mPerformanceManager != nullptr)
+                mPerformanceManager->SetMeasure(mName + ": async load duration", "ms",
+                                                static_cast<float>(milliseconds));
+        }
+    }
+    mEngineWasLoading = loading;
+    return loading;
+}
+
+void PlugInHandler::LogDeferredReports()
+{
+    int64_t first = 0;
+    int64_t second = 0;
+    if (const uint64_t n = mFixedBlockReport.Take(first, second))
+        TLOG("process", eLogError,
+             "Standalone error: called setUpProcessing with a buffer size of "
+                 << first << ", but called process with a buffer size of " << second << ". (" << n
+                 << " blocks refused)");
+    if (const uint64_t n = mInvalidIdReport.Take(first, second))
+        TLOG("process", eLogError, "Trying to send param id -1 to engine (" << n << " times)");
+    if (const uint64_t n = mLostParametersReport.Take(first, second))
+        TLOG("", eLogError,
+             "Failed to push parameters from engine, queue is full. " << first << " packets lost. ("
+                                                                      << n << " blocks)");
+    if (const uint64_t n = mLostMidiReport.Take(first, second))
+        TLOG("", eLogError,
+             "Failed to push Midi Output from engine, queue is full. "
+                 << first << " packets lost. (" << n << " blocks)");
+    mRebufferizer.LogDeferredReports();
+}
+} // namespace Talvesk::WrapperLib

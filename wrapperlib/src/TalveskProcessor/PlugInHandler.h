@@ -1,0 +1,176 @@
+#pragma once
+// One engine of a processor slot and everything needed to drive it: its information record,
+// the maps between processor parameter ids and names, the set-up of processing and the calls
+// of one host block, which run through the Rebufferizer for engines of interface version 2 and
+// above. The handler is also the engine's host (IProcessorHandler): the engine logs through it.
+//
+// The handler takes no lock. Its callers keep its uses apart: Initialize, Terminate and
+// SetUpProcessing run where engines are prepared; Process, SendParameterPacket and
+// PollAsyncLoad on the audio thread while the slot is held; the parameter calls on either,
+// under the slot's lock word. Problems met on the audio thread are counted and logged by
+// LogDeferredReports from the message thread.
+#include "processorsdk/tools/processor/IProcessor.h"
+#include "wrapperlib/src/Params/ParameterDescriptor.h"
+#include "wrapperlib/src/TalveskProcessor/DeferredReport.h"
+#include "wrapperlib/src/TalveskProcessor/IPerformanceManager.h"
+#include "wrapperlib/src/TalveskProcessor/Rebufferizer.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace Talvesk::WrapperLib
+{
+class PrePlugInHandler;
+
+// What SetUpProcessing hands to the engine; its first field is the sample rate.
+struct ProcessingSetup
+{
+    float mSampleRate = 44100.0f;
+};
+
+class PlugInHandler : public Processor::IProcessorHandler, private Rebufferizer::IEngine
+{
+public:
+    using ParameterInfoMap = std::unordered_map<uint32_t, Processor::ProcessorParamInfo>;
+    using ParameterIdMap = std::unordered_map<std::string, uint32_t>;
+    using LinkedIdMap = std::unordered_map<uint32_t, uint32_t>;
+
+    static constexpr uint32_t kFeedbackBlockLength = 4096;
+    static constexpr uint32_t kMaxBlockSize = 4096; // engine blocks must stay below it
+    static constexpr uint32_t kOutputParameterCapacity = 4096;
+    static constexpr uint32_t kOutputMidiCapacity = 1024;
+
+    // Creates the engine through inFactory when one is given (not owned; may be null).
+    PlugInHandler(const std::string& inName, int32_t inInstrumentId,
+                  Processor::IProcessorFactory* inFactory,
+                  IPerformanceManager* inPerformanceManager);
+    ~PlugInHandler() override;
+    PlugInHandler(const PlugInHandler&) = delete;
+    PlugInHandler& operator=(const PlugInHandler&) = delete;
+
+    // Engine callbacks.
+    void LogMessage(const char* inText, int32_t inSeverity) override;
+    // Writes the bytes (up to the first NUL, at most inSize) to a new ".dumplog" file in the
+    // log folder; an existing file is never overwritten.
+    void DumpData(const void* inData, uint64_t inSize) override;
+
+    virtual void ResetRebufferizer();
+    virtual bool Initialize(bool inForceVersion1);
+    // The processor parameters of a binding target (ParamTarget).
+    virtual const ParameterInfoMap& GetParameterInfoMap(int32_t inTarget) const;
+    virtual bool Process(Processor::TalveskProcessData& ioData);
+    virtual bool ProcessPreProcessor(Processor::TalveskProcessData& ioData);
+    virtual bool SetUpProcessing(const ProcessingSetup& inSetup);
+    // Host blocks of exactly this length (below 4096) from now on; none to accept any.
+    virtual bool SetFixedHostBlockSize(std::optional<uint32_t> inSize);
+    virtual bool Terminate();
+    virtual bool SetParameterValue(const ParameterDescriptor& inDescriptor, float inValue);
+    virtual bool GetParameterValue(uint32_t inId, float& outValue);
+    virtual bool SetParameterData(uint32_t inId, const void* inData, int32_t& ioSize);
+    virtual bool GetParameterData(uint32_t inId, void* outBuffer, uint32_t& ioSize);
+    virtual const Processor::Info_V6& GetInfo() const;
+    virtual bool IsPreProcessorParameterId(uint32_t inId) const;
+    // Sets the value on the engine; answers whether the id is a watched parameter.
+    virtual bool SendParameterPacket(const Processor::ParameterPacket& inPacket);
+    virtual std::optional<uint32_t> FindPreProcessorParameterId(const std::string& inName) const;
+    virtual void SetLinkedParameterId(uint32_t inPreProcessorId, uint32_t inProcessorId);
+    virtual bool IsPreProcessorActive() const;
+    virtual uint32_t GetProcessorValueCount(uint32_t inId) const;
+    virtual void SetPreProcessorHandler(PrePlugInHandler* inHandler);
+    virtual void SetPreProcessorActive(bool inActive);
+    virtual void RegisterSharedParameter(uint32_t inId);
+    virtual void RegisterWatchedParameter(uint32_t inId);
+    virtual const LinkedIdMap& GetLinkedParameterIds() const;
+
+    // A parameter change as a packet for the engine, its value scaled to the engine's range.
+    // False when the handler is not initialised or the engine has no such parameter; a value
+    // that cannot be scaled travels unscaled.
+    bool CreateParameterPacket(const ParameterDescriptor& inDescriptor, float inValue,
+                               Processor::ParameterPacket& outPacket) const;
+    // Plug-in value (0..1) to processor value; inProcessorValueCount 0 uses the item count.
+    static bool ScaleParamValueToIProcessor(const ParameterDescriptor& inDescriptor, float inValue,
+                                            uint32_t inProcessorValueCount, float& outValue);
+    static float ScaleIProcessorValueToParam(const ParameterDescriptor& inDescriptor, float inValue,
+                                             uint32_t inProcessorValueCount);
+
+    std::optional<uint32_t> FindParameterId(const std::string& inName) const;
+    bool IsWatchedParameter(uint32_t inId) const;
+    // Whether the engine runs an asynchronous load (interface version 7 and above); logs and
+    // measures the load's duration when it ends.
+    bool PollAsyncLoad();
+
+    // Message thread: logs what the audio thread counted since the last call.
+    void LogDeferredReports();
+
+    bool IsInitialized() const { return mInitialized; }
+    bool HasEngine() const { return mEngine != nullptr; }
+    Processor::IProcessor* GetEngine() const { return mEngine; }
+    const std::string& GetName() const { return mName; }
+    int32_t GetInstrumentId() const { return mInstrumentId; }
+    bool HasNoProcessorValueCounts() const { return mNoProcessorValueCounts; }
+    const ParameterIdMap& GetParameterIdMap() const { return mParameterIds; }
+    Rebufferizer& GetRebufferizer() { return mRebufferizer; }
+    // The feedback buffers to hand to the engine (one per feedback channel).
+    float** GetFeedbackBuffers() { return mFeedbackPointers.data(); }
+    uint32_t GetFeedbackBufferCount() const
+    {
+        return static_cast<uint32_t>(mFeedbackPointers.size());
+    }
+
+protected:
+    // Initialises the engine and reads its parameters and information into this handler;
+    // inFirstId offsets every processor id. Throws CException when two engine parameters share
+    // a name.
+    bool Init(uint32_t inFirstId, bool inForceVersion1);
+    bool EngineSetValue(uint32_t inEngineId, float inValue);
+    bool EngineGetValue(uint32_t inEngineId, float& outValue);
+    bool EngineSetData(uint32_t inEngineId, const void* inData, int32_t& ioSize);
+    bool EngineGetData(uint32_t inEngineId, void* outBuffer, uint32_t& ioSize);
+    bool RunHostBlock(Processor::TalveskProcessData& ioData);
+
+    uint32_t mFirstId = 0;
+
+    Processor::IProcessor* mEngine = nullptr;
+    std::string mName;
+    int32_t mInstrumentId = 0;
+    ParameterInfoMap mParameters;
+    ParameterIdMap mParameterIds;
+    bool mNoProcessorValueCounts = true;
+    bool mInitialized = false;
+    Processor::Info_V6 mInfo;
+    Rebufferizer mRebufferizer;
+    std::vector<std::unique_ptr<float[]>> mFeedbackBlocks;
+    std::vector<float*> mFeedbackPointers;
+    LinkedIdMap mLinkedIds;
+    std::unordered_set<uint32_t> mWatched;
+    int64_t mLoadStart = 0;
+    bool mEngineWasLoading = false;
+    IPerformanceManager* mPerformanceManager = nullptr;
+
+private:
+    float ReadParameterValue(uint32_t inId) override;
+    bool RunEngineBlock(ProcessDataWithBuffers& ioBlock) override;
+    bool CallEngineProcess(Processor::TalveskProcessData& ioBlock);
+    // Casts the engine to the generations its version needs; false when it lacks one.
+    bool BindInterfaces(uint32_t inVersion);
+    uint32_t ReadInterfaceVersion() const;
+    // The engine's newer generations, cast once when initialised.
+    Processor::IProcessor_V2* mV2 = nullptr;
+    Processor::IProcessor_V3* mV3 = nullptr;
+    Processor::IProcessor_V4* mV4 = nullptr;
+    Processor::IProcessor_V6* mV6 = nullptr;
+    Processor::IProcessor_V7* mV7 = nullptr;
+    Processor::IProcessor_V8* mV8 = nullptr;
+    Processor::IProcessor_V9* mV9 = nullptr;
+
+    DeferredReport mFixedBlockReport;
+    DeferredReport mInvalidIdReport;
+    DeferredReport mLostParametersReport;
+    DeferredReport mLostMidiReport;
+};
+} // namespace Talvesk::WrapperLib

@@ -1,0 +1,58 @@
+#pragma once
+// A per-block record that owns the storage of its lists, allocated once at construction, so
+// that filling it on the audio thread never allocates. The record's list pointers designate
+// that storage; the channel pointers are set by whoever owns the audio.
+#include "processorsdk/tools/processor/IProcessor.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Talvesk::WrapperLib
+{
+class ProcessDataWithBuffers : public Processor::TalveskProcessData
+{
+public:
+    static constexpr uint32_t kMidiCapacity = 1024;
+    static constexpr uint32_t kParameterCapacity = 16384;
+    static constexpr uint32_t kInputMessageCapacity = 4096;
+    static constexpr uint32_t kOutputParameterCapacity = 4096;
+    static constexpr uint32_t kOutputMidiCapacity = 1024;
+    static constexpr uint32_t kMaxSlotMidiOutputs = 4;
+    static constexpr uint32_t kSlotMidiOutputCapacity = 1024;
+
+    // Every count 0, both transport places at 44100 Hz and 120 beats per minute.
+    ProcessDataWithBuffers();
+    ProcessDataWithBuffers(const ProcessDataWithBuffers&) = delete;
+    ProcessDataWithBuffers& operator=(const ProcessDataWithBuffers&) = delete;
+
+    // Empties the output MIDI list and the slot MIDI outputs in use (logs when the record's
+    // slot count exceeds what it can hold). Points every output list back at own storage.
+    void ResetSlotMidiOutputs();
+    // The slot's output buffer; nothing (logged) for an index not below the slot count.
+    Processor::MidiOutputSlot* GetSlotMidiOutputBuffer(uint32_t inIndex);
+    uint32_t GetFreeParameterPackets() const;
+
+    // Own storage, whatever the record's pointers designate at the moment.
+    Processor::TalveskMIDIPacket* MidiStorage() { return mMidi.get(); }
+    Processor::ParameterPacket* ParameterStorage() { return mParameters.get(); }
+    Processor::MessagePacket* InputMessageStorage() { return mInputMessages.get(); }
+    Processor::ParameterPacket* OutputParameterStorage() { return mOutputParameters.get(); }
+    Processor::TalveskMIDIPacket* OutputMidiStorage() { return mOutputMidi.get(); }
+    Processor::TalveskMIDIPacket* SlotMidiStorage(uint32_t inSlot)
+    {
+        return mSlotMidi.get() + inSlot * kSlotMidiOutputCapacity;
+    }
+    // Points the output lists (parameters, MIDI, slot MIDI) back at own storage; an engine
+    // leaves them designating its own lists.
+    void RestoreOutputStorage();
+
+private:
+    std::unique_ptr<Processor::TalveskMIDIPacket[]> mMidi;
+    std::unique_ptr<Processor::ParameterPacket[]> mParameters;
+    std::unique_ptr<Processor::MessagePacket[]> mInputMessages;
+    std::unique_ptr<Processor::ParameterPacket[]> mOutputParameters;
+    std::unique_ptr<Processor::TalveskMIDIPacket[]> mOutputMidi;
+    std::unique_ptr<Processor::TalveskMIDIPacket[]> mSlotMidi;
+    Processor::MidiOutputSlot mSlots[kMaxSlotMidiOutputs];
+};
+} // namespace Talvesk::WrapperLib

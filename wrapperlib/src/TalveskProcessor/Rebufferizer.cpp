@@ -1,0 +1,648 @@
+#include "wrapperlib/src/TalveskProcessor/Rebufferizer.h"
+
+#include "basictools/log/CLog.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+namespace Talvesk::WrapperLib
+{
+using namespace Talvesk::Processor;
+
+namespace
+{
+int64_t PositionOf(const TalveskMIDIPacket& inPacket)
+{
+    return inPacket.sampleOffset;
+}
+int64_t PositionOf(const ParameterPacket& inPacket)
+{
+    return inPacket.offset;
+}
+void SetPosition(TalveskMIDIPacket& ioPacket, int64_t inPosition)
+{
+    ioPacket.sampleOffset = static_cast<int32_t>(inPosition);
+}
+void SetPosition(ParameterPacket& ioPacket, int64_t inPosition)
+{
+    ioPacket.offset = static_cast<uint32_t>(inPosition);
+}
+
+uint32_t LoadCount(uint32_t& inCount)
+{
+    return std::atomic_ref<uint32_t>(inCount).load(std::memory_order_acquire);
+}
+void PublishCount(uint32_t& outCount, uint32_t inValue)
+{
+    std::atomic_ref<uint32_t>(outCount).store(inValue, std::memory_order_release);
+}
+
+// Packets of ioSource before inSamples go to the destination, shifted by inShift; when taking
+// out, the rest stay in the source, moved to the front and to the new read position.
+template <typename Packet>
+void MovePackets(Packet* ioSource, uint32_t& ioSourceCount, Packet* outDestination,
+                 uint32_t& ioDestinationCount, uint32_t inCapacity, int64_t inSamples,
+                 int64_t inShift, bool inTakeOut)
+{
+    if (ioSource == nullptr)
+        return;
+    const uint32_t sourceCount = LoadCount(ioSourceCount);
+    uint32_t destinationCount = LoadCount(ioDestinationCount);
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < sourceCount; ++i)
+    {
+        Packet packet = ioSource[i];
+        const int64_t position = PositionOf(packet);
+        if (position < inSamples)
+        {
+            if (outDestination != nullptr && destinationCount < inCapacity)
+            {
+                SetPosition(packet, position + inShift);
+                outDestination[destinationCount++] = packet;
+            }
+        }
+        else if (inTakeOut)
+        {
+            SetPosition(packet, position - inSamples);
+            ioSource[kept++] = packet;
+        }
+    }
+    if (outDestination != nullptr)
+        PublishCount(ioDestinationCount, destinationCount);
+    if (inTakeOut)
+        PublishCount(ioSourceCount, kept);
+}
+
+void CopySamples(float* outDestination, int64_t inDestinationStart, const float* inSource,
+                 int64_t inSourceStart, int64_t inCount)
+{
+    if (outDestination == nullptr || inSource == nullptr || inCount <= 0)
+        return;
+    std::memcpy(outDestination + inDestinationStart, inSource + inSourceStart,
+                static_cast<size_t>(inCount) * sizeof(float));
+}
+} // namespace
+
+Rebufferizer::Rebufferizer()
+{
+    mHistory.reserve(kHistoryCapacity);
+    mHistoryIndex.assign(kHistoryIndexSize, -1);
+}
+
+void Rebufferizer::MakeChannels(uint32_t inCount, Channels& outBlocks,
+                                std::vector<float*>& outPointers)
+{
+    outBlocks.clear();
+    outPointers.clear();
+    for (uint32_t i = 0; i < inCount; ++i)
+    {
+        outBlocks.emplace_back(new float[kChannelCapacity]());
+        outPointers.push_back(outBlocks.back().get());
+    }
+}
+
+void Rebufferizer::Setup(const Info_V6& inInfo, uint32_t inFirstId)
+{
+    mInfo = inInfo;
+    MakeChannels(mInfo.mNumInputChannels, mInputBlocks, mInputPointers);
+    MakeChannels(mInfo.mNumAuxInputChannels, mAuxBlocks, mAuxPointers);
+    MakeChannels(mInfo.mNumOutputChannels, mOutputBlocks, mOutputPointers);
+    MakeChannels(mInfo.mNumFeedbackChannels, mFeedbackBlocks, mFeedbackPointers);
+
+    mBlock.inputs = mInputPointers.data();
+    mBlock.numInputs = mInfo.mNumInputChannels;
+    mBlock.auxInputs = mAuxPointers.data();
+    mBlock.numAuxInputs = mInfo.mNumAuxInputChannels;
+    for (ProcessDataWithBuffers* record : {&mBlock, &mPending})
+    {
+        record->outputs = mOutputPointers.data();
+        record->numOutputs = mInfo.mNumOutputChannels;
+        record->feedbackBuffers = mFeedbackPointers.data();
+        record->numFeedbackBuffers = mInfo.mNumFeedbackChannels;
+        if (mInfo.mNumMidiOutputSlots != 0)
+        {
+            record->numMidiOutputSlots = mInfo.mNumMidiOutputSlots;
+            record->ResetSlotMidiOutputs();
+        }
+    }
+    mPending.inputs = nullptr;
+    mPending.numInputs = 0;
+    mFirstId = inFirstId;
+    Reset();
+}
+
+void Rebufferizer::Reset()
+{
+    for (auto* blocks : {&mOutputBlocks, &mFeedbackBlocks})
+        for (auto& block : *blocks)
+            std::fill_n(block.get(), kChannelCapacity, 0.0f);
+    mFill = 0;
+    mBlockTempo = 0.0f;
+    mBlockPosition = 0.0f;
+    mBlockPlaying = false;
+    mResetMarker = true;
+}
+
+void Rebufferizer::SetBlockSize(uint32_t inBlockSize)
+{
+    mInfo.mBlockSize = inBlockSize;
+    mFill = 0;
+    mBlockTempo = 0.0f;
+    mBlockPosition = 0.0f;
+    mBlockPlaying = false;
+}
+
+void Rebufferizer::SetFixedHostBlockSize(std::optional<uint32_t> inSize)
+{
+    mFixedHostBlockSize = inSize;
+}
+
+bool Rebufferizer::ProcessBlock(TalveskProcessData& ioHost, IEngine& inEngine)
+{
+    if (ioHost.numInputs > mInfo.mNumInputChannels)
+    {
+        mInputCountReport.Record(ioHost.numInputs, mInfo.mNumInputChannels);
+        return false;
+    }
+    if (ioHost.numOutputs > mInfo.mNumOutputChannels)
+    {
+        mOutputCountReport.Record(ioHost.numOutputs, mInfo.mNumOutputChannels);
+        return false;
+    }
+    if (ioHost.numFeedbackBuffers != mInfo.mNumFeedbackChannels)
+    {
+        mFeedbackCountReport.Record(ioHost.numFeedbackBuffers, mInfo.mNumFeedbackChannels);
+        return false;
+    }
+    const int64_t t = mInfo.mBlockSize;
+    if (ioHost.numFrames > kMaxHostBlock || t == 0 || t >= kChannelCapacity)
+    {
+        mHostBlockReport.Record(ioHost.numFrames, t);
+        return false;
+    }
+
+    const int64_t u = ioHost.numFrames;
+    const bool shortBlocks = u < t;
+    mShortBlocks = shortBlocks;
+    const uint32_t version = mInfo.mInterfaceVersion;
+    const bool direct = mFixedHostBlockSize && *mFixedHostBlockSize == u && u % t == 0;
+
+    for (ProcessDataWithBuffers* record : {&mBlock, &mPending})
+    {
+        record->transportV1 = ioHost.transportV1;
+        if (version >= 3)
+        {
+            record->transport = ioHost.transport;
+            record->songPosition = ioHost.songPosition;
+        }
+        record->numInputs = ioHost.numInputs;
+        record->numOutputs = ioHost.numOutputs;
+        record->numFeedbackBuffers = ioHost.numFeedbackBuffers;
+        record->numAuxInputs =
+            version >= 4 ? std::min(mInfo.mNumAuxInputChannels, ioHost.numAuxInputs) : 0;
+        // The records hold no more slot outputs than their storage.
+        record->numMidiOutputSlots =
+            version >= 6 ? std::min(ioHost.numMidiOutputSlots,
+                                    std::min(mInfo.mNumMidiOutputSlots,
+                                             ProcessDataWithBuffers::kMaxSlotMidiOutputs))
+                         : 0;
+        record->numFrames = static_cast<uint32_t>(t);
+    }
+
+    const TransportInfo& transport = version >= 3 ? ioHost.transport : ioHost.transportV1;
+    const bool playing = transport.playing != 0;
+    const float tempo = transport.tempo;
+    const float position = version >= 3 ? ioHost.songPosition : 0.0f;
+    const float quartersPerSample = (version >= 3 && transport.sampleRate > 0.0f)
+                                        ? (1.0f / 60.0f) / transport.sampleRate * tempo
+                                        : 0.0f;
+
+    mEngineBlocksThisHostBlock = 0;
+    int64_t g = 0;
+    int64_t r = u;
+    int64_t lastLength = 0;
+    while (r > 0)
+    {
+        const int64_t fill = mFill;
+        if (fill == 0)
+        {
+            mBlockTempo = tempo;
+            mBlockPosition = playing ? static_cast<float>(g) * quartersPerSample + position : 0.0f;
+            mBlockPlaying = playing;
+        }
+
+        const uint32_t counter = mBlockCounter;
+        if (mHistoryFloor != counter - 1 && !mHistory.empty() && mHistory.front().mPosition == -1)
+        {
+            ResendHistory(ioHost);
+            mHistoryFloor = counter - 1;
+        }
+        else if (mEngineBlocksThisHostBlock == 0)
+        {
+            const uint32_t lag = shortBlocks ? static_cast<uint32_t>(t / u) + 1 : 2;
+            if (mHistoryFloor < counter && counter > lag && mHistoryFloor < counter - lag)
+                mHistoryFloor = counter - lag;
+        }
+        if (shortBlocks)
+            ++mBlockCounter;
+
+        const int64_t missing = t - fill;
+        const int64_t piece = std::min(r, missing);
+        for (uint32_t ch = 0; ch < ioHost.numInputs && ioHost.inputs; ++ch)
+            CopySamples(mInputPointers[ch], fill, ioHost.inputs[ch], g, piece);
+        for (uint32_t ch = 0; ch < mBlock.numAuxInputs && ioHost.auxInputs; ++ch)
+            CopySamples(mAuxPointers[ch], fill, ioHost.auxInputs[ch], g, piece);
+
+        const bool completes = r >= missing;
+        const bool interpolate =
+            completes ? (fill == 0 || shortBlocks) : (mBlock.numParamPackets == 0 || shortBlocks);
+        if (interpolate)
+            Interpolate(ioHost, g, piece, fill, false, inEngine);
+        CollectMidi(ioHost, g, piece, u);
+
+        if (!completes)
+        {
+            HandOver(mPending, ioHost, static_cast<uint32_t>(piece), g, true);
+            mFill = static_cast<uint32_t>(fill + piece);
+            g += piece;
+            r = 0;
+            lastLength = piece;
+        }
+        else
+        {
+            if (!direct)
+                HandOver(mPending, ioHost, static_cast<uint32_t>(missing), g, true);
+
+            if (version >= 3)
+            {
+                mBlock.transport.tempo = mBlockTempo;
+                mBlock.transport.playing = mBlockPlaying ? 1 : 0;
+                mBlock.songPosition = mBlockPosition;
+            }
+            mBlock.transportV1.playing = mBlockPlaying ? 1 : 0;
+            mBlock.transportV1.tempo = mBlockTempo;
+
+            if (playing && fill != 0 && r == u &&
+                std::fabs(static_cast<float>(fill) * quartersPerSample + mBlockPosition -
+                          position) >= 0.00001f)
+            {
+                mBlock.jumpOffset = static_cast<uint32_t>(fill);
+                mBlock.jumpPosition = position;
+            }
+            else
+            {
+                mBlock.jumpOffset = 0;
+                mBlock.jumpPosition = mBlockPosition;
+            }
+
+            mBlock.RestoreOutputStorage();
+            mBlock.numOutputParamPackets = 0;
+            mBlock.ResetSlotMidiOutputs();
+            inEngine.RunEngineBlock(mBlock);
+            ++mEngineBlocksThisHostBlock;
+            if (!shortBlocks)
+                ++mBlockCounter;
+            mBlock.numParamPackets = 0;
+            mBlock.numMidiPackets = 0;
+
+            // mFill is still the engine position the block started to fill at.
+            if (direct)
+                HandOver(mBlock, ioHost, static_cast<uint32_t>(missing), g, false);
+            else
+                MoveToPending();
+
+            g += missing;
+            r -= missing;
+            mFill = 0;
+            lastLength = t;
+        }
+
+        if (!mHistory.empty())
+        {
+            const int64_t fillNow = mFill;
+            for (HistoryEntry& entry : mHistory)
+                entry.mPosition = static_cast<int32_t>(entry.mPosition + g - lastLength + 1);
+            Interpolate(ioHost, g - 1, lastLength - 1, fillNow - 1, true, inEngine);
+            for (HistoryEntry& entry : mHistory)
+                entry.mPosition = static_cast<int32_t>(fillNow - 1);
+        }
+    }
+
+    const uint32_t floor = mHistoryFloor;
+    std::erase_if(mHistory,
+                  [floor](const HistoryEntry& inEntry) { return inEntry.mStamp <= floor; });
+    RebuildHistoryIndex();
+    const auto signedFloor = static_cast<int32_t>(mHistoryFloor);
+    if (signedFloor < 0)
+    {
+        for (HistoryEntry& entry : mHistory)
+            entry.mPosition -= signedFloor;
+        mBlockCounter = static_cast<uint32_t>(static_cast<int64_t>(mBlockCounter) - signedFloor);
+        mHistoryFloor = 0;
+    }
+
+    if (u > 0)
+        Interpolate(ioHost, g - 1, lastLength - 1, static_cast<int64_t>(mFill) - 1, true, inEngine);
+    return true;
+}
+
+size_t Rebufferizer::HistorySlot(uint32_t inId)
+{
+    return static_cast<size_t>((inId * 2654435761u) >> 16) & (kHistoryIndexSize - 1);
+}
+
+Rebufferizer::HistoryEntry* Rebufferizer::FindHistory(uint32_t inId)
+{
+    for (size_t slot = HistorySlot(inId);; slot = (slot + 1) & (kHistoryIndexSize - 1))
+    {
+        const int32_t index = mHistoryIndex[slot];
+        if (index < 0)
+            return nullptr;
+        if (mHistory[static_cast<size_t>(index)].mId == inId)
+            return &mHistory[static_cast<size_t>(index)];
+    }
+}
+
+void Rebufferizer::IndexHistory(size_t inIndex)
+{
+    size_t slot = HistorySlot(mHistory[inIndex].mId);
+    while (mHistoryIndex[slot] >= 0)
+        slot = (slot + 1) & (kHistoryIndexSize - 1);
+    mHistoryIndex[slot] = static_cast<int32_t>(inIndex);
+}
+
+void Rebufferizer::AppendHistory(const HistoryEntry& inEntry)
+{
+    if (mHistory.size() >= kHistoryCapacity)
+        return;
+    mHistory.push_back(inEntry);
+    IndexHistory(mHistory.size() - 1);
+}
+
+void Rebufferizer::RebuildHistoryIndex()
+{
+    std::fill(mHistoryIndex.begin(), mHistoryIndex.end(), -1);
+    for (size_t i = 0; i < mHistory.size(); ++i)
+        IndexHistory(i);
+}
+
+void Rebufferizer::Emit(uint32_t inId, int64_t inPosition, float inValue)
+{
+    if (mBlock.numParamPackets >= ProcessDataWithBuffers::kParameterCapacity)
+        return;
+    mBlock.paramPackets[mBlock.numParamPackets++] = {inId, static_cast<uint32_t>(inPosition),
+                                                     inValue};
+}
+
+void Rebufferizer::Store(uint32_t inId, int64_t inPosition, float inValue)
+{
+    if (HistoryEntry* entry = FindHistory(inId))
+    {
+        entry->mValue = inValue;
+        entry->mPosition = static_cast<int32_t>(inPosition);
+    }
+    else if (mHistory.size() < kHistoryCapacity)
+    {
+        AppendHistory({inId, static_cast<int32_t>(inPosition), inValue, mBlockCounter - 1});
+    }
+}
+
+void Rebufferizer::Interpolate(const TalveskProcessData& inHost, int64_t inA, int64_t inB,
+                               int64_t inC, bool inStore, IEngine& inEngine)
+{
+    const ParameterPacket* packets = inHost.paramPackets;
+    const uint32_t count = inHost.numParamPackets;
+    if (packets == nullptr)
+        return;
+    const auto put = [&](uint32_t inId, float inValue)
+    {
+        if (inStore)
+            Store(inId, inC, inValue);
+        else
+            Emit(inId, inC, inValue);
+    };
+
+    uint32_t first = 0;
+    while (first < count)
+    {
+        const uint32_t id = packets[first].id;
+        uint32_t last = first;
+        while (last + 1 < count && packets[last + 1].id == id)
+            ++last;
+
+        int64_t at = -1; // last packet of the group at or before inA
+        for (uint32_t j = first; j <= last; ++j)
+            if (static_cast<int64_t>(packets[j].offset) <= inA)
+                at = j;
+
+        if (last > first && inA < inB && packets[first].offset == 0 && packets[last].offset == 0)
+        {
+            for (uint32_t j = first; j <= last; ++j)
+                put(id, packets[j].value);
+            first = last + 1;
+            continue;
+        }
+
+        int64_t previousPosition = 0;
+        float previousValue = 0.0f;
+        const ParameterPacket* collected = nullptr;
+        if (!inStore && mShortBlocks)
+            for (uint32_t j = 0; j < mBlock.numParamPackets && !collected; ++j)
+                if (mBlock.paramPackets[j].id == id)
+                    collected = &mBlock.paramPackets[j];
+        if (at >= 0)
+        {
+            previousPosition = packets[at].offset;
+            previousValue = packets[at].value;
+        }
+        else if (const HistoryEntry* entry = FindHistory(id))
+        {
+            previousPosition = entry->mPosition;
+            previousValue = entry->mValue;
+        }
+        else if (collected != nullptr)
+        {
+            previousPosition = collected->offset;
+            previousValue = collected->value;
+        }
+        else
+        {
+            previousValue = inEngine.ReadParameterValue(id);
+            if (mHistory.size() < kHistoryCapacity)
+                AppendHistory({id, 0, previousValue, mBlockCounter});
+        }
+
+        const int64_t end = packets[last].offset;
+        if (inA == end)
+        {
+            put(id, packets[last].value);
+        }
+        else if (inA == previousPosition)
+        {
+            put(id, previousValue);
+        }
+        else if (inA < end)
+        {
+            const ParameterPacket& next = packets[at >= 0 ? at + 1 : first];
+            const int64_t nextPosition = next.offset;
+            if (nextPosition == previousPosition)
+            {
+                put(id, next.value);
+            }
+            else
+            {
+                if (previousPosition >= inA && mShortBlocks)
+                    previousPosition -= inC;
+                if (nextPosition == previousPosition)
+                    put(id, next.value); // no slope between two points at one position
+                else
+                    put(id,
+                        previousValue + (next.value - previousValue) /
+                                            static_cast<float>(nextPosition - previousPosition) *
+                                            static_cast<float>(inA - previousPosition));
+            }
+        }
+        else if (inA - inB < end)
+        {
+            put(id, packets[last].value);
+        }
+        first = last + 1;
+    }
+}
+
+bool Rebufferizer::HostHasPacketFor(const TalveskProcessData& inHost, uint32_t inId) const
+{
+    for (uint32_t i = 0; i < inHost.numParamPackets && inHost.paramPackets; ++i)
+        if (inHost.paramPackets[i].id == inId)
+            return true;
+    return false;
+}
+
+void Rebufferizer::ResendHistory(const TalveskProcessData& inHost)
+{
+    for (const HistoryEntry& entry : mHistory)
+    {
+        if (entry.mStamp <= mHistoryFloor || HostHasPacketFor(inHost, entry.mId))
+            continue;
+        Emit(entry.mId, std::max<int64_t>(entry.mPosition, 0), entry.mValue);
+    }
+}
+
+void Rebufferizer::CollectMidi(const TalveskProcessData& inHost, int64_t inG, int64_t inP,
+                               int64_t inU)
+{
+    if (inHost.midiPackets == nullptr)
+        return;
+    constexpr uint32_t kCapacity = ProcessDataWithBuffers::kMidiCapacity;
+    const int64_t fill = mFill;
+    const uint32_t looked =
+        std::min(inHost.numMidiPackets, kCapacity - std::min(kCapacity, mBlock.numMidiPackets));
+    for (uint32_t j = 0; j < looked && mBlock.numMidiPackets < kCapacity; ++j)
+    {
+        TalveskMIDIPacket packet = inHost.midiPackets[j];
+        const int64_t m = packet.sampleOffset;
+        if (m >= inG && m < inG + inP)
+            packet.sampleOffset = static_cast<int32_t>(m - inG + fill);
+        else if (m >= inU && inG + inP >= inU)
+            packet.sampleOffset = static_cast<int32_t>(inU - inG - 1 + fill);
+        else
+            continue;
+        mBlock.midiPackets[mBlock.numMidiPackets++] = packet;
+    }
+}
+
+void Rebufferizer::HandOver(ProcessDataWithBuffers& ioSource, TalveskProcessData& ioHost,
+                            uint32_t inSamples, int64_t inHostPosition, bool inTakeOut)
+{
+    const int64_t from = mFill;
+    for (uint32_t ch = 0; ch < ioHost.numOutputs && ioHost.outputs; ++ch)
+        CopySamples(ioHost.outputs[ch], inHostPosition, ioSource.outputs[ch], from, inSamples);
+    for (uint32_t ch = 0; ch < ioHost.numFeedbackBuffers && ioHost.feedbackBuffers; ++ch)
+        CopySamples(ioHost.feedbackBuffers[ch], inHostPosition, ioSource.feedbackBuffers[ch], from,
+                    inSamples);
+
+    if (ioHost.midiOutputPackets != nullptr)
+        MovePackets(ioSource.midiOutputPackets, ioSource.numMidiOutputPackets,
+                    ioHost.midiOutputPackets, ioHost.numMidiOutputPackets,
+                    ProcessDataWithBuffers::kOutputMidiCapacity, inSamples, inHostPosition,
+                    inTakeOut);
+
+    if (ioHost.midiOutputSlots != nullptr)
+    {
+        const uint32_t slots = std::min(ioHost.numMidiOutputSlots, ioSource.numMidiOutputSlots);
+        for (uint32_t i = 0; i < slots; ++i)
+        {
+            MidiOutputSlot& source = ioSource.midiOutputSlots[i];
+            MidiOutputSlot& host = ioHost.midiOutputSlots[i];
+            MovePackets(source.packets, source.count, host.packets, host.count,
+                        ProcessDataWithBuffers::kSlotMidiOutputCapacity, inSamples, inHostPosition,
+                        inTakeOut);
+        }
+    }
+
+    if (ioHost.outputParamPackets != nullptr)
+        MovePackets(ioSource.outputParamPackets, ioSource.numOutputParamPackets,
+                    ioHost.outputParamPackets, ioHost.numOutputParamPackets,
+                    ProcessDataWithBuffers::kOutputParameterCapacity, inSamples, inHostPosition,
+                    inTakeOut);
+}
+
+void Rebufferizer::MoveToPending()
+{
+    constexpr uint32_t kMidiCapacity = ProcessDataWithBuffers::kOutputMidiCapacity;
+    TalveskMIDIPacket* pendingMidi = mPending.OutputMidiStorage();
+    for (uint32_t i = 0; i < mBlock.numMidiOutputPackets && mBlock.midiOutputPackets; ++i)
+    {
+        if (mPending.numMidiOutputPackets >= kMidiCapacity)
+            break;
+        pendingMidi[mPending.numMidiOutputPackets++] = mBlock.midiOutputPackets[i];
+    }
+
+    for (uint32_t slot = 0; slot < mBlock.numMidiOutputSlots; ++slot)
+    {
+        const MidiOutputSlot& source = mBlock.midiOutputSlots[slot];
+        MidiOutputSlot* target = mPending.GetSlotMidiOutputBuffer(slot);
+        if (target == nullptr || source.packets == nullptr)
+            continue;
+        uint32_t count = LoadCount(target->count);
+        for (uint32_t i = 0;
+             i < source.count && count < ProcessDataWithBuffers::kSlotMidiOutputCapacity; ++i)
+            target->packets[count++] = source.packets[i];
+        PublishCount(target->count, count);
+    }
+
+    const uint32_t parameters =
+        std::min(mBlock.numOutputParamPackets, ProcessDataWithBuffers::kOutputParameterCapacity);
+    if (mBlock.outputParamPackets != nullptr && parameters > 0)
+        std::memcpy(mPending.OutputParameterStorage(), mBlock.outputParamPackets,
+                    parameters * sizeof(ParameterPacket));
+    mPending.numOutputParamPackets = mBlock.outputParamPackets ? parameters : 0;
+}
+
+void Rebufferizer::LogDeferredReports()
+{
+    const auto logChannelCheck =
+        [](DeferredReport& ioReport, const char* inChannels, const char* inRelation)
+    {
+        int64_t host = 0;
+        int64_t own = 0;
+        if (const uint64_t n = ioReport.Take(host, own))
+            TLOG("process", eLogError,
+                 "Data " << inChannels << " (" << host << ") " << inRelation
+                         << " rebufferizer init (" << own << ") (" << n << " blocks refused)");
+    };
+    logChannelCheck(mInputCountReport, "input", "bigger than");
+    logChannelCheck(mOutputCountReport, "output", "bigger than");
+    logChannelCheck(mFeedbackCountReport, "feedback", "not equal to");
+
+    int64_t frames = 0;
+    int64_t blockSize = 0;
+    if (const uint64_t n = mHostBlockReport.Take(frames, blockSize))
+        TLOG("process", eLogError,
+             "Host block of " << frames << " samples refused (at most " << kMaxHostBlock
+                              << ", engine block " << blockSize << ") (" << n
+                              << " blocks refused)");
+}
+} // namespace Talvesk::WrapperLib

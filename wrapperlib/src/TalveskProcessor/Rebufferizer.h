@@ -1,0 +1,139 @@
+#pragma once
+// Runs an engine that works on fixed blocks of t samples under a host that calls with blocks of
+// any length. Each host block is cut into pieces; input is collected until an engine block is
+// full, the engine block runs, and its output reaches the host one engine block later, so every
+// output sample leaves exactly t samples after its input sample. When the host promises a fixed
+// block length that is a multiple of t ("direct mode"), engine output goes to the host in the
+// same host block, without the delay.
+//
+// What happens inside a block travels with the audio: MIDI keeps its sample position, parameter
+// changes are resampled (linear interpolation) to the start of each engine block, the song
+// position is worked out for the first sample of each engine block, and the engine's output MIDI
+// and parameter packets reach the host at host positions. A history keeps the last value of each
+// changed parameter so that interpolation has a previous point across host blocks.
+//
+// Everything runs on the audio thread; all storage is allocated by Setup.
+#include "processorsdk/tools/processor/IProcessor.h"
+#include "wrapperlib/src/TalveskProcessor/DeferredReport.h"
+#include "wrapperlib/src/TalveskProcessor/ProcessDataWithBuffers.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Talvesk::WrapperLib
+{
+class Rebufferizer
+{
+public:
+    static constexpr uint32_t kChannelCapacity = 4096;
+    static constexpr uint32_t kHistoryCapacity = 16384;
+    // Longest host block accepted.
+    static constexpr uint32_t kMaxHostBlock = 4096;
+
+    // What ProcessBlock drives: the engine's current value of a parameter and one engine block.
+    class IEngine
+    {
+    public:
+        // The engine's value of a processor parameter id (first id included); 0 on failure.
+        virtual float ReadParameterValue(uint32_t inId) = 0;
+        // Runs one engine block on the record; answers the engine's result.
+        virtual bool RunEngineBlock(ProcessDataWithBuffers& ioBlock) = 0;
+        virtual ~IEngine() = default;
+    };
+
+    struct HistoryEntry
+    {
+        uint32_t mId = 0;
+        int32_t mPosition = 0;
+        float mValue = 0.0f;
+        uint32_t mStamp = 0;
+    };
+
+    Rebufferizer();
+    virtual ~Rebufferizer() = default;
+    Rebufferizer(const Rebufferizer&) = delete;
+    Rebufferizer& operator=(const Rebufferizer&) = delete;
+
+    // Not on the audio thread: copies the record, makes zeroed channel blocks for its inputs,
+    // aux inputs, outputs and feedback channels and resets.
+    void Setup(const Processor::Info_V6& inInfo, uint32_t inFirstId);
+    // Silences the pending output and starts a new engine block.
+    void Reset();
+    // A new engine block length (at most kChannelCapacity - 1): starts a new engine block with
+    // the block transport at zero.
+    void SetBlockSize(uint32_t inBlockSize);
+    void SetFixedHostBlockSize(std::optional<uint32_t> inSize);
+    const std::optional<uint32_t>& GetFixedHostBlockSize() const { return mFixedHostBlockSize; }
+    void SetFill(uint32_t inFill) { mFill = inFill; }
+
+    // One host block. False, with nothing touched, when the host's channels do not match the
+    // set-up or the block is longer than kMaxHostBlock (see LogDeferredReports).
+    bool ProcessBlock(Processor::TalveskProcessData& ioHost, IEngine& inEngine);
+
+    // Message thread: logs the refusals counted since the last call.
+    void LogDeferredReports();
+
+    bool GetResetMarker() const { return mResetMarker; }
+    void ClearResetMarker() { mResetMarker = false; }
+    uint32_t GetBlockSize() const { return mInfo.mBlockSize; }
+    uint32_t GetFill() const { return mFill; }
+    uint32_t GetEngineBlocksThisHostBlock() const { return mEngineBlocksThisHostBlock; }
+    const Processor::Info_V6& GetInfo() const { return mInfo; }
+    ProcessDataWithBuffers& GetEngineBlockData() { return mBlock; }
+    ProcessDataWithBuffers& GetPendingOutput() { return mPending; }
+    const std::vector<HistoryEntry>& GetHistory() const { return mHistory; }
+
+private:
+    using Channels = std::vector<std::unique_ptr<float[]>>;
+    static void MakeChannels(uint32_t inCount, Channels& outBlocks,
+                             std::vector<float*>& outPointers);
+
+    // The walk over the host's parameter groups; emits into the engine block, or stores into
+    // the history when inStore is set.
+    void Interpolate(const Processor::TalveskProcessData& inHost, int64_t inA, int64_t inB,
+                     int64_t inC, bool inStore, IEngine& inEngine);
+    void Emit(uint32_t inId, int64_t inPosition, float inValue);
+    void Store(uint32_t inId, int64_t inPosition, float inValue);
+    // The history is looked up by id through an open-addressing index (the audio thread may
+    // see thousands of changed parameters in one block).
+    HistoryEntry* FindHistory(uint32_t inId);
+    void AppendHistory(const HistoryEntry& inEntry);
+    void IndexHistory(size_t inIndex);
+    void RebuildHistoryIndex();
+    static size_t HistorySlot(uint32_t inId);
+    void HandOver(ProcessDataWithBuffers& ioSource, Processor::TalveskProcessData& ioHost,
+                  uint32_t inSamples, int64_t inHostPosition, bool inTakeOut);
+    void CollectMidi(const Processor::TalveskProcessData& inHost, int64_t inG, int64_t inP,
+                     int64_t inU);
+    void MoveToPending();
+    void ResendHistory(const Processor::TalveskProcessData& inHost);
+    bool HostHasPacketFor(const Processor::TalveskProcessData& inHost, uint32_t inId) const;
+
+    Processor::Info_V6 mInfo;
+    Channels mInputBlocks, mAuxBlocks, mOutputBlocks, mFeedbackBlocks;
+    std::vector<float*> mInputPointers, mAuxPointers, mOutputPointers, mFeedbackPointers;
+    ProcessDataWithBuffers mBlock;
+    ProcessDataWithBuffers mPending;
+    std::vector<HistoryEntry> mHistory;
+    static constexpr size_t kHistoryIndexSize = 2 * kHistoryCapacity; // a power of two
+    std::vector<int32_t> mHistoryIndex;
+    uint32_t mFill = 0;
+    uint32_t mFirstId = 0;
+    float mBlockTempo = 0.0f;
+    float mBlockPosition = 0.0f;
+    bool mBlockPlaying = false;
+    bool mResetMarker = false;
+    std::optional<uint32_t> mFixedHostBlockSize;
+    uint32_t mEngineBlocksThisHostBlock = 0;
+    uint32_t mBlockCounter = 1;
+    uint32_t mHistoryFloor = 0;
+    bool mShortBlocks = false; // the current host block is shorter than the engine block
+
+    DeferredReport mInputCountReport;
+    DeferredReport mOutputCountReport;
+    DeferredReport mFeedbackCountReport;
+    DeferredReport mHostBlockReport;
+};
+} // namespace Talvesk::WrapperLib

@@ -1,0 +1,186 @@
+// The processor library of this product driven through a slot handler, as the plug-in drives it.
+#include "wrapperlib/src/TalveskProcessor/CreateSlotHandler.h"
+
+#include "testsupport/src/AllocationGuard.h"
+#include "wrapperlib/src/TalveskProcessor/MultiPlugInHandler.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+using namespace Talvesk::Processor;
+
+class RealEngine : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mFactories = LoadProcessorLibrary(mLibrary, KV_REAL_PROCESSOR_LIBRARY);
+        ASSERT_TRUE(mFactories.IsLoaded());
+    }
+    void TearDown() override
+    {
+        delete mFactories.mPreProcessorFactory;
+        delete mFactories.mProcessorFactory;
+    }
+
+    // A handler set up at 44.1 kHz with a plain saw patch; the engine seed is fixed so that
+    // two handlers render identically.
+    std::unique_ptr<PlugInHandler> MakeHandler()
+    {
+        setenv("TALVESK_ENGINE_SEED", "4242", 1);
+        auto handler = CreateSlotHandler("Kelvane V", 68, mFactories, mPreProcessor, nullptr);
+        unsetenv("TALVESK_ENGINE_SEED");
+        EXPECT_TRUE(handler->Initialize(false));
+        EXPECT_TRUE(handler->SetUpProcessing({44100.0f}));
+        const std::pair<uint32_t, float> patch[] = {{4, 1.0f},  {24, 0.5f}, {2, 0.4f},   {55, 0.5f},
+                                                    {92, 1.0f}, {93, 0.1f}, {2876, 1.0f}};
+        for (const auto& [id, value] : patch)
+            handler->SendParameterPacket({id, 0, value});
+        return handler;
+    }
+
+    SharedLibrary mLibrary;
+    ProcessorFactoryPair mFactories;
+    std::unique_ptr<PrePlugInHandler> mPreProcessor;
+};
+
+struct NoteEvent
+{
+    uint32_t mSample;
+    uint8_t mStatus;
+    uint8_t mNote;
+};
+const NoteEvent kPhrase[] = {{1000, 0x90, 60},  {5003, 0x90, 64},  {9100, 0x90, 67},
+                             {20000, 0x80, 60}, {22222, 0x80, 64}, {23001, 0x80, 67}};
+constexpr uint32_t kPhraseLength = 30000;
+
+// Renders the phrase in host blocks of inBlock samples; left and right one after the other.
+std::vector<float> Render(PlugInHandler& ioHandler, uint32_t inBlock)
+{
+    std::vector<float> left(kPhraseLength), right(kPhraseLength);
+    std::vector<TalveskMIDIPacket> midi;
+    TalveskProcessData data;
+    data.numOutputs = 2;
+    data.transport.tempo = 120.0f;
+    data.transport.sampleRate = 44100.0f;
+    for (uint32_t start = 0; start < kPhraseLength; start += inBlock)
+    {
+        const uint32_t frames = std::min(inBlock, kPhraseLength - start);
+        midi.clear();
+        for (const NoteEvent& event : kPhrase)
+            if (event.mSample >= start && event.mSample < start + frames)
+            {
+                TalveskMIDIPacket packet;
+                packet.status = event.mStatus;
+                packet.data1 = event.mNote;
+                packet.data2 = event.mStatus == 0x90 ? 100 : 0;
+                packet.sampleOffset = static_cast<int32_t>(event.mSample - start);
+                packet.length = 3;
+                midi.push_back(packet);
+            }
+        float* outputs[2] = {left.data() + start, right.data() + start};
+        data.outputs = outputs;
+        data.numFrames = frames;
+        data.midiPackets = midi.data();
+        data.numMidiPackets = static_cast<uint32_t>(midi.size());
+        EXPECT_TRUE(ioHandler.Process(data));
+    }
+    left.insert(left.end(), right.begin(), right.end());
+    return left;
+}
+
+TEST_F(RealEngine, AHandlerSeesEveryParameterAndTheEngineBlockOf44Samples)
+{
+    auto handler = MakeHandler();
+    EXPECT_EQ(dynamic_cast<MultiPlugInHandler*>(handler.get()), nullptr);
+    EXPECT_FALSE(mPreProcessor);
+    EXPECT_EQ(handler->GetParameterInfoMap(0).size(), 2940u);
+    EXPECT_EQ(handler->GetInfo().mParameterNumber, 2940u);
+    EXPECT_EQ(handler->GetInfo().mInterfaceVersion, 9u);
+    EXPECT_EQ(handler->GetInfo().mNumOutputChannels, 2u);
+    EXPECT_EQ(handler->GetInfo().mBlockSize, 44u);
+    EXPECT_EQ(handler->GetRebufferizer().GetBlockSize(), 44u);
+    EXPECT_EQ(handler->GetInfo().mMaxSampleRate, 192000.0f);
+    EXPECT_TRUE(handler->FindParameterId("KelvaneVCO_SawOn1"));
+}
+
+TEST_F(RealEngine, APhraseRendersBitIdenticallyWhateverTheHostBlock)
+{
+    auto reference = MakeHandler();
+    const std::vector<float> expected = Render(*reference, 128);
+    double energy = 0.0;
+    for (float sample : expected)
+    {
+        ASSERT_TRUE(std::isfinite(sample));
+        energy += static_cast<double>(sample) * sample;
+    }
+    const double rms = std::sqrt(energy / static_cast<double>(expected.size()));
+    EXPECT_GT(20.0 * std::log10(rms), -40.0) << "the phrase must be audible";
+    // The first note falls in the engine block of samples 968 to 1011, which sounds one
+    // engine block later.
+    for (uint32_t i = 0; i < 968 + 44; ++i)
+        ASSERT_EQ(expected[i], 0.0f) << "sample " << i;
+    EXPECT_TRUE(std::any_of(expected.begin() + 968 + 44, expected.begin() + 968 + 88,
+                            [](float inSample) { return inSample != 0.0f; }));
+
+    for (uint32_t block : {1u, 37u, 512u, 4096u})
+    {
+        SCOPED_TRACE(block);
+        auto handler = MakeHandler();
+        const std::vector<float> rendered = Render(*handler, block);
+        ASSERT_EQ(rendered.size(), expected.size());
+        EXPECT_EQ(std::memcmp(rendered.data(), expected.data(), expected.size() * sizeof(float)),
+                  0);
+    }
+}
+
+TEST_F(RealEngine, ProcessingAllocatesNothing)
+{
+    if (!Talvesk::Test::AllocationCountingAvailable())
+        GTEST_SKIP() << "allocation counting is not available in this build";
+    auto handler = MakeHandler();
+    std::vector<float> left(4096), right(4096);
+    float* outputs[2] = {left.data(), right.data()};
+    TalveskMIDIPacket notes[2];
+    notes[0].status = 0x90;
+    notes[0].data1 = 60;
+    notes[0].data2 = 90;
+    notes[0].length = 3;
+    notes[1] = notes[0];
+    notes[1].data1 = 67;
+    notes[1].sampleOffset = 70;
+    ParameterPacket ramp[] = {{24, 0, 0.2f}, {24, 100, 0.8f}};
+    TalveskProcessData data;
+    data.numOutputs = 2;
+    data.outputs = outputs;
+    data.midiPackets = notes;
+    data.numMidiPackets = 2;
+    data.paramPackets = ramp;
+    data.numParamPackets = 2;
+    data.numFrames = 128;
+    ASSERT_TRUE(handler->Process(data)); // warm-up
+
+    size_t allocations = 0;
+    {
+        Talvesk::Test::ScopedAllocationCheck check;
+        for (uint32_t frames : {128u, 1u, 37u, 4096u, 512u})
+        {
+            data.numFrames = frames;
+            EXPECT_TRUE(handler->Process(data));
+        }
+        allocations = check.Count();
+    }
+    EXPECT_EQ(allocations, 0u);
+}
+} // namespace
+} // namespace Talvesk::WrapperLib

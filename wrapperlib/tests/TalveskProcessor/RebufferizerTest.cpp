@@ -1,0 +1,455 @@
+#include "wrapperlib/src/TalveskProcessor/Rebufferizer.h"
+
+#include "wrapperlib/tests/TalveskProcessor/HostingTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+using namespace Talvesk::Processor;
+
+// Copies each engine block's input to its output and records what each block received.
+class BlockRecorder : public Rebufferizer::IEngine
+{
+public:
+    float ReadParameterValue(uint32_t) override { return mEngineValue; }
+    bool RunEngineBlock(ProcessDataWithBuffers& ioBlock) override
+    {
+        for (uint32_t ch = 0; ch < ioBlock.numOutputs; ++ch)
+            for (uint32_t i = 0; i < ioBlock.numFrames; ++i)
+                ioBlock.outputs[ch][i] = ioBlock.numInputs ? ioBlock.inputs[0][i] : 0.0f;
+        mParameters.emplace_back(ioBlock.paramPackets,
+                                 ioBlock.paramPackets + ioBlock.numParamPackets);
+        mMidi.emplace_back(ioBlock.midiPackets, ioBlock.midiPackets + ioBlock.numMidiPackets);
+        mSongPositions.push_back(ioBlock.songPosition);
+        mJumps.emplace_back(ioBlock.jumpOffset, ioBlock.jumpPosition);
+        return true;
+    }
+
+    float mEngineValue = 0.0f;
+    std::vector<std::vector<ParameterPacket>> mParameters;
+    std::vector<std::vector<TalveskMIDIPacket>> mMidi;
+    std::vector<float> mSongPositions;
+    std::vector<std::pair<uint32_t, float>> mJumps;
+};
+
+Info_V6 EngineInfo(uint32_t inBlockSize, uint32_t inInputs = 1, uint32_t inOutputs = 1)
+{
+    Info_V6 info;
+    info.mBlockSize = inBlockSize;
+    info.mInterfaceVersion = 9;
+    info.mNumInputChannels = inInputs;
+    info.mNumOutputChannels = inOutputs;
+    return info;
+}
+
+// A host side of fixed-size buffers: one input and one output channel of 4096 samples.
+struct HostBlock
+{
+    HostBlock()
+    {
+        mInputPointer = mInput.data();
+        mOutputPointer = mOutput.data();
+        mData.inputs = &mInputPointer;
+        mData.outputs = &mOutputPointer;
+        mData.numInputs = 1;
+        mData.numOutputs = 1;
+    }
+    std::vector<float> mInput = std::vector<float>(4096, 0.0f);
+    std::vector<float> mOutput = std::vector<float>(4096, 0.0f);
+    float* mInputPointer;
+    float* mOutputPointer;
+    TalveskProcessData mData;
+};
+
+// Runs inTotal samples through the rebufferizer in blocks of the sizes inNextSize gives and
+// answers the whole output; the input is 1, 2, 3, ... (exact in single precision).
+template <typename NextSize>
+std::vector<float> RunRamp(Rebufferizer& ioRebufferizer, Rebufferizer::IEngine& ioEngine,
+                           size_t inTotal, NextSize&& inNextSize)
+{
+    HostBlock host;
+    std::vector<float> output;
+    size_t done = 0;
+    while (done < inTotal)
+    {
+        const auto size = static_cast<uint32_t>(std::min<size_t>(inNextSize(), inTotal - done));
+        for (uint32_t i = 0; i < size; ++i)
+            host.mInput[i] = static_cast<float>(done + i + 1);
+        host.mData.numFrames = size;
+        EXPECT_TRUE(ioRebufferizer.ProcessBlock(host.mData, ioEngine));
+        output.insert(output.end(), host.mOutput.begin(), host.mOutput.begin() + size);
+        done += size;
+    }
+    return output;
+}
+
+void ExpectDelayedBy(const std::vector<float>& inOutput, size_t inDelay)
+{
+    for (size_t i = 0; i < inOutput.size(); ++i)
+    {
+        const float expected = i < inDelay ? 0.0f : static_cast<float>(i - inDelay + 1);
+        ASSERT_EQ(inOutput[i], expected) << "sample " << i;
+    }
+}
+
+TEST(RebufferizerTest, RandomHostBlocksComeOutDelayedByExactlyOneEngineBlock)
+{
+    std::mt19937 random(20261219);
+    std::uniform_int_distribution<uint32_t> sizes(1, 4096);
+    for (uint32_t engineBlock : {4u, 44u, 4092u})
+    {
+        SCOPED_TRACE(engineBlock);
+        Rebufferizer rebufferizer;
+        rebufferizer.Setup(EngineInfo(engineBlock), 0);
+        BlockRecorder engine;
+        const auto output = RunRamp(rebufferizer, engine, 60000, [&] { return sizes(random); });
+        ExpectDelayedBy(output, engineBlock);
+    }
+}
+
+TEST(RebufferizerTest, FixedHostBlocksOfWholeEngineBlocksRunWithoutDelay)
+{
+    struct Case
+    {
+        uint32_t mEngineBlock;
+        uint32_t mHostBlock;
+    };
+    for (const Case c : {Case{44, 88}, Case{4, 4096}, Case{4092, 4092}, Case{44, 44}})
+    {
+        SCOPED_TRACE(c.mHostBlock);
+        Rebufferizer rebufferizer;
+        rebufferizer.Setup(EngineInfo(c.mEngineBlock), 0);
+        rebufferizer.SetFixedHostBlockSize(c.mHostBlock);
+        BlockRecorder engine;
+        const auto output = RunRamp(rebufferizer, engine, 20000, [&] { return c.mHostBlock; });
+        // The last block is shorter than the fixed size, so it leaves direct mode.
+        const std::vector<float> whole(output.begin(),
+                                       output.begin() + (20000 / c.mHostBlock) * c.mHostBlock);
+        ExpectDelayedBy(whole, 0);
+    }
+}
+
+// An engine block of 44 samples, a recording engine and a host block.
+class Rebufferizer44 : public ::testing::Test
+{
+protected:
+    Rebufferizer44() { mRebufferizer.Setup(EngineInfo(44), 0); }
+    // The host plays at 120 beats per minute and 44.1 kHz.
+    void Play()
+    {
+        mHost.mData.transport.playing = 1;
+        mHost.mData.transport.tempo = 120.0f;
+        mHost.mData.transport.sampleRate = 44100.0f;
+    }
+
+    Rebufferizer mRebufferizer;
+    BlockRecorder mEngine;
+    HostBlock mHost;
+};
+
+TEST_F(Rebufferizer44, HostBlocksOf100CutIntoPiecesOf44And12)
+{
+    mHost.mData.numFrames = 100;
+    ASSERT_TRUE(mRebufferizer.ProcessBlock(mHost.mData, mEngine));
+    EXPECT_EQ(mRebufferizer.GetEngineBlocksThisHostBlock(), 2u);
+    EXPECT_EQ(mRebufferizer.GetFill(), 12u);
+}
+
+TEST_F(Rebufferizer44, ShortHostBlocksRunAnEngineBlockOnlyWhenOneIsFull)
+{
+    mHost.mData.numFrames = 32;
+    std::vector<uint32_t> blocks;
+    for (int i = 0; i < 6; ++i)
+    {
+        ASSERT_TRUE(mRebufferizer.ProcessBlock(mHost.mData, mEngine));
+        blocks.push_back(mRebufferizer.GetEngineBlocksThisHostBlock());
+    }
+    // Samples 32, 64, 96, 128, 160, 192 against engine blocks ending at 44, 88, 132, 176.
+    EXPECT_EQ(blocks, (std::vector<uint32_t>{0, 1, 1, 0, 1, 1}));
+}
+
+TEST_F(Rebufferizer44, ParameterRampsAreSampledAtEachEngineBlockStart)
+{
+    ParameterPacket ramp[] = {{7, 0, 0.0f}, {7, 100, 1.0f}};
+    mHost.mData.paramPackets = ramp;
+    mHost.mData.numParamPackets = 2;
+    mHost.mData.numFrames = 128;
+    ASSERT_TRUE(mRebufferizer.ProcessBlock(mHost.mData, mEngine));
+    mHost.mData.numParamPackets = 0;
+    ASSERT_TRUE(mRebufferizer.ProcessBlock(mHost.mData, mEngine));
+
+    ASSERT_GE(mEngine.mParameters.size(), 3u);
+    const float expected[] = {0.0f, 0.44f, 0.88f};
+    for (size_t block = 0; block < 3; ++block)
+    {
+        SCOPED_TRACE(block);
+        ASSERT_EQ(mEngine.mParameters[block].size(), 1u);
+        EXPECT_EQ(mEngine.mParameters[block][0].id, 7u);
+        EXPECT_EQ(mEngine.mParameters[block][0].offset, 0u);
+        EXPECT_FLOAT_EQ(mEngine.mParameters[block][0].value, expected[block]);
+    }
+}
+
+TEST_F(Rebufferizer44, ThousandsOfParameterRampsInOneBlockAreEachSampled)
+{
+    constexpr uint32_t kRamps = 3000;
+    std::vector<ParameterPacket> ramps;
+    for (uint32_t id = 0; id < kRamps; ++id)
+    {
+        ramps.push_back({id * 7 + 1, 0, 0.0f});
+        ramps.push_back({id * 7 + 1, 100, 1.0f});
+    }
+    mHost.mData.paramPackets = ramps.data();
+    mHost.mData.numParamPackets = static_cast<uint32_t>(ramps.size());
+    mHost.mData.numFrames = 128;
+    for (int block = 0; block < 3; ++block)
+    {
+        ASSERT_TRUE(mRebufferizer.ProcessBlock(mHost.mData, mEngine));
+        mHost.mData.numParamPackets = 0;
+    }
+    ASSERT_GE(mEngine.mParameters.size(), 3u);
+    const float expected[] = {0.0f, 0.44f, 0.88f};
+    for (size_t block = 0; block < 3; ++block)
+    {
+        SCOPED_TRACE(block);
+        ASSERT_EQ(mEngine.mParameters[block].size(), kRamps);
+        for (uint32_t i = 0; i < kRamps; ++i)
+        {
+            ASSERT_EQ(mEngine.mParameters[block][i].id, i * 7 + 1);
+            ASSERT_FLOAT_EQ(mEngine.mParameters[block][i].value, expected[block]);
+        }
+    }
+}
+
+TEST_F(Rebufferizer44, MidiKeepsItsPositionAndLateEventsLandOnTheLastSample)
+{
+    TalveskMIDIPacket events[3];
+    events[0].status = 0x90;
+    events[0].sampleOffset = 50;
+    events[1].status = 0x80;
+    events[1].sampleOffset = 130; // beyond the end of a 128-sample block
+    events[2].status = 0xA0;
+    events[2].sampleOffset = 3;
+    mHost.mData.midiPackets = events;
+    mHost.mData.numMidiPackets = 3;
+    mHost.mData.numFrames = 128;
+    ASSERT_TRUE(mRebufferizer.ProcessBlock(mHost.mData, mEngine));
+    mHost.mData.numMidiPackets = 0;
+    ASSERT_TRUE(mRebufferizer.ProcessBlock(mHost.mData, mEngine));
+
+    ASSERT_GE(mEngine.mMidi.size(), 3u);
+    ASSERT_EQ(mEngine.mMidi[0].size(), 1u);
+    EXPECT_EQ(mEngine.mMidi[0][0].status, 0xA0);
+    EXPECT_EQ(mEngine.mMidi[0][0].sampleOffset, 3);
+    ASSERT_EQ(mEngine.mMidi[1].size(), 1u);
+    EXPECT_EQ(mEngine.mMidi[1][0].sampleOffset, 50 - 44);
+    // The block's last piece is host samples 88 to 127: the late event sits at its last one.
+    ASSERT_EQ(mEngine.mMidi[2].size(), 1u);
+    EXPECT_EQ(mEngine.mMidi[2][0].status, 0x80);
+    EXPECT_EQ(mEngine.mMidi[2][0].sampleOffset, 127 - 88);
+}
+
+TEST_F(Rebufferizer44, MoreThan1024MidiEventsInOneBlockAreCut)
+{
+    std::vector<TalveskMIDIPacket> events(1500);
+    for (auto& event : events)
+        event.status = 0x90;
+    mHost.mData.midiPackets = events.data();
+    mHost.mData.numMidiPackets = static_cast<uint32_t>(events.size());
+    mHost.mData.numFrames = 44;
+    ASSERT_TRUE(mRebufferizer.ProcessBlock(mHost.mData, mEngine));
+    ASSERT_EQ(mEngine.mMidi.size(), 1u);
+    EXPECT_EQ(mEngine.mMidi[0].size(), 1024u);
+}
+
+TEST_F(Rebufferizer44, TheSongPositionIsWorkedOutForEachEngineBlock)
+{
+    Play();
+    mHost.mData.songPosition = 2.0f;
+    mHost.mData.numFrames = 132;
+    ASSERT_TRUE(mRebufferizer.ProcessBlock(mHost.mData, mEngine));
+    ASSERT_EQ(mEngine.mSongPositions.size(), 3u);
+    const float quartersPerSample = 2.0f / 44100.0f;
+    for (size_t block = 0; block < 3; ++block)
+        EXPECT_NEAR(mEngine.mSongPositions[block], 2.0f + 44.0f * block * quartersPerSample, 1e-6);
+}
+
+TEST_F(Rebufferizer44, AHostJumpInsideAnEngineBlockIsMarked)
+{
+    Play();
+    mHost.mData.numFrames = 100;
+    ASSERT_TRUE(mRebufferizer.ProcessBlock(mHost.mData, mEngine));
+    mHost.mData.songPosition = 100.0f * 2.0f / 44100.0f; // the song goes on: no jump
+    ASSERT_TRUE(mRebufferizer.ProcessBlock(mHost.mData, mEngine));
+    mHost.mData.songPosition = 16.0f; // the host moved while an engine block was half full
+    ASSERT_TRUE(mRebufferizer.ProcessBlock(mHost.mData, mEngine));
+
+    ASSERT_EQ(mEngine.mJumps.size(), 6u);
+    for (size_t block : {0u, 1u, 2u, 3u})
+        EXPECT_EQ(mEngine.mJumps[block].first, 0u) << block;
+    // Host block 3 starts at sample 200, 24 samples into engine block 5 (samples 176 to 219).
+    EXPECT_EQ(mEngine.mJumps[4].first, 24u);
+    EXPECT_EQ(mEngine.mJumps[4].second, 16.0f);
+    EXPECT_EQ(mEngine.mJumps[5].first, 0u);
+}
+
+TEST(RebufferizerTest, MismatchedChannelsAndOversizedBlocksAreRefusedAndReportedLater)
+{
+    struct Case
+    {
+        const char* mName;
+        uint32_t mInputs, mOutputs, mFeedback, mFrames;
+        const char* mReport;
+    };
+    const Case cases[] = {
+        {"inputs", 2, 1, 0, 64, "Data input (2) bigger than rebufferizer init (1)"},
+        {"outputs", 1, 3, 0, 64, "Data output (3) bigger than rebufferizer init (1)"},
+        {"feedback", 1, 1, 1, 64, "Data feedback (1) not equal to rebufferizer init (0)"},
+        {"4097 samples", 1, 1, 0, 4097, "Host block of 4097 samples refused"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        Rebufferizer rebufferizer;
+        rebufferizer.Setup(EngineInfo(44), 0);
+        BlockRecorder engine;
+        std::vector<float> buffer(8192, 5.0f);
+        float* channels[3] = {buffer.data(), buffer.data(), buffer.data()};
+        TalveskProcessData host;
+        host.inputs = channels;
+        host.outputs = channels;
+        host.feedbackBuffers = channels;
+        host.numInputs = c.mInputs;
+        host.numOutputs = c.mOutputs;
+        host.numFeedbackBuffers = c.mFeedback;
+        host.numFrames = c.mFrames;
+
+        HostingTest::HostingLog log;
+        EXPECT_FALSE(rebufferizer.ProcessBlock(host, engine));
+        EXPECT_FALSE(rebufferizer.ProcessBlock(host, engine));
+        EXPECT_TRUE(engine.mParameters.empty());
+        EXPECT_EQ(buffer[0], 5.0f);
+        // Nothing is written from the audio thread; the message thread reports the count.
+        EXPECT_FALSE(log.Has(c.mReport));
+        rebufferizer.LogDeferredReports();
+        EXPECT_TRUE(log.Has(std::string(c.mReport)));
+        EXPECT_TRUE(log.Has("(2 blocks refused)"));
+    }
+}
+} // namespace
+} // namespace Talvesk::WrapperLib
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+// Each engine block k puts out one parameter packet (value k) at its sample 3 and one MIDI
+// event (data byte k) at its sample 5, the MIDI in a list of its own as engines do.
+class OutputEngine : public Rebufferizer::IEngine
+{
+public:
+    float ReadParameterValue(uint32_t) override { return 0.0f; }
+    bool RunEngineBlock(ProcessDataWithBuffers& ioBlock) override
+    {
+        ioBlock.outputParamPackets[0] = {9, 3, static_cast<float>(mBlock)};
+        ioBlock.numOutputParamPackets = 1;
+        mMidi.status = 0xB0;
+        mMidi.data1 = static_cast<uint8_t>(mBlock);
+        mMidi.sampleOffset = 5;
+        ioBlock.midiOutputPackets = &mMidi;
+        ioBlock.numMidiOutputPackets = 1;
+        ++mBlock;
+        return true;
+    }
+    uint32_t mBlock = 0;
+    TalveskMIDIPacket mMidi;
+};
+
+// Absolute host positions and values of the engine output over inBlocks host blocks.
+void CollectOutput(Rebufferizer& ioRebufferizer, uint32_t inHostBlock, int inBlocks,
+                   std::vector<std::pair<int64_t, float>>& outParameters,
+                   std::vector<std::pair<int64_t, int>>& outMidi)
+{
+    OutputEngine engine;
+    HostBlock host;
+    std::vector<ParameterPacket> parameters(4096);
+    std::vector<TalveskMIDIPacket> midi(1024);
+    host.mData.numFrames = inHostBlock;
+    for (int b = 0; b < inBlocks; ++b)
+    {
+        host.mData.outputParamPackets = parameters.data();
+        host.mData.numOutputParamPackets = 0;
+        host.mData.midiOutputPackets = midi.data();
+        host.mData.numMidiOutputPackets = 0;
+        ASSERT_TRUE(ioRebufferizer.ProcessBlock(host.mData, engine));
+        const int64_t start = static_cast<int64_t>(b) * inHostBlock;
+        for (uint32_t i = 0; i < host.mData.numOutputParamPackets; ++i)
+            outParameters.emplace_back(start + parameters[i].offset, parameters[i].value);
+        for (uint32_t i = 0; i < host.mData.numMidiOutputPackets; ++i)
+            outMidi.emplace_back(start + midi[i].sampleOffset, midi[i].data1);
+    }
+}
+
+TEST(RebufferizerTest, EngineOutputPacketsReachTheHostAtHostPositions)
+{
+    for (const bool direct : {false, true})
+    {
+        SCOPED_TRACE(direct ? "direct" : "rebuffered");
+        Rebufferizer rebufferizer;
+        rebufferizer.Setup(EngineInfo(44), 0);
+        const uint32_t hostBlock = direct ? 88 : 100;
+        if (direct)
+            rebufferizer.SetFixedHostBlockSize(hostBlock);
+        std::vector<std::pair<int64_t, float>> parameters;
+        std::vector<std::pair<int64_t, int>> midi;
+        CollectOutput(rebufferizer, hostBlock, 6, parameters, midi);
+
+        const int64_t delay = direct ? 0 : 44;
+        ASSERT_GE(parameters.size(), 10u);
+        ASSERT_EQ(parameters.size(), midi.size());
+        for (size_t k = 0; k < parameters.size(); ++k)
+        {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(parameters[k].first, static_cast<int64_t>(44 * k) + 3 + delay);
+            EXPECT_EQ(parameters[k].second, static_cast<float>(k));
+            EXPECT_EQ(midi[k].first, static_cast<int64_t>(44 * k) + 5 + delay);
+            EXPECT_EQ(midi[k].second, static_cast<int>(k));
+        }
+    }
+}
+
+TEST(RebufferizerTest, ShortHostBlocksStillCarryParameterChanges)
+{
+    Rebufferizer rebufferizer;
+    rebufferizer.Setup(EngineInfo(44), 0);
+    BlockRecorder engine;
+    engine.mEngineValue = 0.1f;
+    HostBlock host;
+    host.mData.numFrames = 32;
+    ParameterPacket change[] = {{3, 0, 0.6f}};
+    host.mData.paramPackets = change;
+    host.mData.numParamPackets = 1;
+    ASSERT_TRUE(rebufferizer.ProcessBlock(host.mData, engine));
+    host.mData.numParamPackets = 0;
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(rebufferizer.ProcessBlock(host.mData, engine));
+    ASSERT_GE(engine.mParameters.size(), 2u);
+    bool received = false;
+    for (const auto& block : engine.mParameters)
+        for (const ParameterPacket& packet : block)
+        {
+            EXPECT_EQ(packet.id, 3u);
+            EXPECT_TRUE(std::isfinite(packet.value));
+            received = received || packet.value == 0.6f;
+        }
+    EXPECT_TRUE(received);
+}
+} // namespace
+} // namespace Talvesk::WrapperLib
