@@ -1,0 +1,88 @@
+// Reads the instrument description that the plug-in ships with the description reader itself.
+#include "kelvane/tests/support/LogCapture.h"
+#include "wrapperlib/src/Params/InstrumentParamDesc.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/TalveskProcessor/ContentLoader.h"
+#include "wrapperlib/src/TalveskProcessor/ProcessorDescriptors.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace Talvesk::Kelvane
+{
+namespace
+{
+using WrapperLib::InstrumentParamDescArray;
+using WrapperLib::ParameterDescriptor;
+using WrapperLib::ProcessorDescriptors;
+
+constexpr uint32_t kKelvaneId = 68;
+
+class KelvaneDescriptionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ProcessorDescriptors::Kill();
+        InstrumentParamDescArray::Kill();
+    }
+    void TearDown() override
+    {
+        ProcessorDescriptors::Kill();
+        InstrumentParamDescArray::Kill();
+    }
+    TestSupport::LogCapture mLog;
+};
+} // namespace
+
+TEST_F(KelvaneDescriptionTest, BindsEveryEngineParameter)
+{
+    WrapperLib::ContentLoader loader(kKelvaneId, true, {"Generic MIDI Controller"});
+    ASSERT_EQ(loader.LoadOnce(KV_KELVANE_BUNDLE "/Contents/Resources/kelvane_vst3.xml", "host"), 1)
+        << (mLog.Matching("[XML]").empty() ? std::string() : mLog.Matching("[XML]").back());
+
+    const auto& table = InstrumentParamDescArray::Get().GetInstrumentParamDesc(kKelvaneId);
+    EXPECT_EQ(table.GetInstrumentVersionGenerated(), "1.3.5.6366");
+
+    // Parameters the reader adds for the plug-in's own use carry an engine name that the
+    // engine does not have.
+    const std::set<std::string> notEngine = {"PolyLimiter", "PolyBudget", "PolyMaxAllowedCPU",
+                                             "PluginHostType", "EnableAccessibility"};
+    std::set<std::string> bound;
+    auto collect = [&](const std::vector<ParameterDescriptor>& inList)
+    {
+        for (const ParameterDescriptor& descriptor : inList)
+        {
+            if (descriptor.mTarget != WrapperLib::kTargetProcessor ||
+                descriptor.mProcessorParamName.empty() ||
+                notEngine.contains(descriptor.mProcessorParamName))
+                continue;
+            EXPECT_TRUE(bound.insert(descriptor.mProcessorParamName).second)
+                << descriptor.mProcessorParamName << " bound twice";
+        }
+    };
+    collect(table.GetVstParamDescriptors());
+    collect(table.GetInternalParamDescriptors());
+    EXPECT_EQ(bound.size(), 2940u);
+    for (const char* name :
+         {"KelvaneVCO_BaseFreq", "__FX_InGainCompensated", "VST3_PitchBend", "MPE_Brightness_15",
+          "GUI Visible", "Keyboard_Enable", "ToolTipUpdate", "ToolTipText", "PresetLoading"})
+        EXPECT_TRUE(bound.contains(name)) << name;
+
+    // Automatable host parameters come first; none follows a non-automatable one.
+    bool automatable = true;
+    for (const ParameterDescriptor& descriptor : table.GetVstParamDescriptors())
+    {
+        const bool canAutomate = (descriptor.mHostFlags & 1u) != 0;
+        EXPECT_FALSE(canAutomate && !automatable) << descriptor.mName;
+        automatable = automatable && canAutomate;
+    }
+    for (const char* name : {"VST3_CtrlAllNotesOff", "VST3_CtrlAllSoundsOff", "MultiCore",
+                             "KeyboardNote1", "KeyboardNote128", "CPU", "MIDI CC helper 0 [1]"})
+        EXPECT_TRUE(table.GetParamIdFromName(name).second) << name;
+    EXPECT_EQ(table.GetParamIdFromName("KeyboardNote128").first,
+              table.GetParamIdFromName("KeyboardNote1").first + 127);
+}
+} // namespace Talvesk::Kelvane

@@ -1,0 +1,64 @@
+#pragma once
+// The last steps of every audio block on its way back to the host: the slot fades and the soft
+// clipper. Both run on the audio thread: no allocation, no locks.
+//
+// The clipper leaves everything up to +8 dBFS untouched and bends harder peaks on a parabola
+// into a ceiling of +12 dBFS: it leaves the knee k with slope 1 and reaches the ceiling c with
+// slope 0 at 2c - k. Its constants are given as exact float bit patterns so that every build
+// clips the same samples the same way.
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+namespace Talvesk::WrapperLib
+{
+inline constexpr float kSoftClipKnee = std::bit_cast<float>(0x4020c2bfu);    // 2.5118864
+inline constexpr float kSoftClipEnd = std::bit_cast<float>(0x40ae6882u);     // 5.4502573
+inline constexpr float kSoftClipCeiling = std::bit_cast<float>(0x407ec9e1u); // 3.9810717
+inline constexpr float kSoftClipLinear = std::bit_cast<float>(0x3fed6bf3u);  // 1.8548568
+inline constexpr float kSoftClipCurve = std::bit_cast<float>(0x3e2e3f09u);   // 0.17016234
+inline constexpr float kSoftClipOffset = std::bit_cast<float>(0x3f896d6bu);  // 1.0736517
+
+inline float SoftClipSample(float inSample)
+{
+    // A NaN would otherwise come out as the negative ceiling, a full DC offset.
+    if (std::isnan(inSample))
+        return 0.0f;
+    const float sign = inSample >= 0.0f ? 1.0f : -1.0f;
+    const float magnitude = std::fabs(inSample);
+    if (magnitude <= kSoftClipKnee)
+        return inSample;
+    if (magnitude < kSoftClipEnd)
+        return (kSoftClipLinear - inSample * sign * kSoftClipCurve) * inSample -
+               sign * kSoftClipOffset;
+    return sign * kSoftClipCeiling;
+}
+
+inline void SoftClipBlock(float* ioSamples, int32_t inCount)
+{
+    if (ioSamples == nullptr)
+        return;
+    for (int32_t i = 0; i < inCount; ++i)
+        ioSamples[i] = SoftClipSample(ioSamples[i]);
+}
+
+// Gain decrements per sample: a fast fade goes from full level to silence in 5 ms, a slow one
+// in 2 s.
+struct FadeSteps
+{
+    float mFast = 200.0f / 44100.0f;
+    float mSlow = 0.5f / 44100.0f;
+};
+
+inline FadeSteps FadeStepsForRate(float inSampleRate)
+{
+    return FadeSteps{200.0f / inSampleRate, 0.5f / inSampleRate};
+}
+
+// The gain after inSamples samples of a fade, never below silence.
+inline float AdvanceFadeGain(float inGain, int32_t inSamples, float inStep)
+{
+    const float gain = inGain - static_cast<float>(inSamples) * inStep;
+    return gain > 0.0f ? gain : 0.0f;
+}
+} // namespace Talvesk::WrapperLib

@@ -1,0 +1,58 @@
+#pragma once
+// The VST3 units and program lists: a root unit, one unit and one program list of 128 programs
+// per MIDI channel (so a host can send program changes per channel), then one unit per
+// parameter group and, for groups with several sections, one per section. The SDK's
+// EditControllerEx1 keeps them and answers the host's IUnitInfo queries.
+#include <public.sdk/source/vst/vsteditcontroller.h>
+#include <public.sdk/source/vst/vstparameters.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Talvesk::WrapperLib
+{
+constexpr int kProgramChannelCount = 16;
+constexpr int kProgramsPerList = 128;
+// Units of parameter groups start here, after the root and the sixteen channel units.
+constexpr Steinberg::Vst::UnitID kFirstGroupUnitId = 17;
+
+struct UnitSection
+{
+    std::string mName;
+    std::vector<Steinberg::Vst::ParamID> mParams;
+};
+
+struct UnitGroup
+{
+    std::string mName;
+    std::vector<UnitSection> mSections;
+};
+
+// Adds the units and program lists to ioController (which becomes a dependent of each list)
+// and sets the unit of the parameters of ioParameters they own. inFirstProgramChange is the
+// first of the sixteen program-change parameters; without it no channel unit and no program
+// list is made.
+void BuildUnitsAndProgramLists(Steinberg::Vst::EditControllerEx1& ioController,
+                               Steinberg::Vst::ParameterContainer& ioParameters,
+                               std::optional<Steinberg::Vst::ParamID> inFirstProgramChange,
+                               const std::vector<UnitGroup>& inGroups);
+
+// Removes every unit and program list from the SDK controller's own containers.
+void ClearUnitsAndProgramLists(
+    Steinberg::Vst::EditControllerEx1& ioController,
+    std::vector<Steinberg::IPtr<Steinberg::Vst::Unit>>& ioUnits,
+    std::vector<Steinberg::IPtr<Steinberg::Vst::ProgramList>>& ioProgramLists,
+    std::map<Steinberg::Vst::ProgramListID, size_t>& ioProgramIndexMap);
+
+// IUnitInfo::getUnitByBus: channel n (0 to 15) of event input bus 0 belongs to unit n + 1;
+// anything else answers kResultFalse and leaves outUnitId alone.
+Steinberg::tresult UnitOfEventChannel(Steinberg::Vst::MediaType inType,
+                                      Steinberg::Vst::BusDirection inDirection,
+                                      Steinberg::int32 inBusIndex, Steinberg::int32 inChannel,
+                                      Steinberg::Vst::UnitID& outUnitId);
+
+// A UTF-8 text as a host string of at most 127 characters.
+void CopyToString128(const std::string& inText, Steinberg::Vst::String128 outText);
+} // namespace Talvesk::WrapperLib

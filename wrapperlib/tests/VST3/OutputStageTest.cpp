@@ -1,0 +1,107 @@
+#include "wrapperlib/src/VST3/OutputStage.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace Talvesk::WrapperLib
+{
+TEST(OutputStage, SoftClipperCurve)
+{
+    const std::pair<float, float> cases[] = {
+        {0.0f, 0.0f},
+        {0.5f, 0.5f},
+        {-1.0f, -1.0f},
+        {2.5f, 2.5f},
+        {-2.5f, -2.5f},
+        {3.0f, 2.959458f},
+        {-3.0f, -2.959458f},
+        {4.0f, 3.623178f},
+        {-4.0f, -3.623178f},
+        {6.0f, 3.981072f},
+        {-6.0f, -3.981072f},
+        {100.0f, 3.981072f},
+        {std::numeric_limits<float>::infinity(), 3.981072f},
+        {-std::numeric_limits<float>::infinity(), -3.981072f},
+    };
+    for (const auto& [in, out] : cases)
+        EXPECT_NEAR(SoftClipSample(in), out, 2e-6f) << in;
+
+    // +8 dBFS knee and +12 dBFS ceiling.
+    EXPECT_NEAR(20.0f * std::log10(kSoftClipKnee), 8.0f, 1e-5f);
+    EXPECT_NEAR(20.0f * std::log10(kSoftClipCeiling), 12.0f, 1e-5f);
+    // No NaN reaches the host.
+    EXPECT_EQ(SoftClipSample(std::numeric_limits<float>::quiet_NaN()), 0.0f);
+}
+
+TEST(OutputStage, SoftClipperIsContinuousAndMonotonic)
+{
+    // Joins without a step at the knee and at the ceiling, and never turns back: no clicks.
+    const float below = std::nextafter(kSoftClipKnee, 0.0f);
+    const float above = std::nextafter(kSoftClipKnee, 10.0f);
+    EXPECT_NEAR(SoftClipSample(above), SoftClipSample(below), 1e-5f);
+    EXPECT_NEAR(SoftClipSample(std::nextafter(kSoftClipEnd, 0.0f)), kSoftClipCeiling, 1e-5f);
+
+    float previous = SoftClipSample(-8.0f);
+    for (float x = -8.0f; x <= 8.0f; x += 0.001f)
+    {
+        const float y = SoftClipSample(x);
+        ASSERT_GE(y, previous - 1e-6f) << x;
+        ASSERT_LE(std::fabs(y), kSoftClipCeiling) << x;
+        previous = y;
+    }
+
+    std::vector<float> block = {0.25f, 3.0f, -6.0f, std::numeric_limits<float>::quiet_NaN()};
+    SoftClipBlock(block.data(), static_cast<int32_t>(block.size()));
+    EXPECT_EQ(block[0], 0.25f);
+    EXPECT_NEAR(block[1], 2.959458f, 2e-6f);
+    EXPECT_NEAR(block[2], -3.981072f, 2e-6f);
+    EXPECT_EQ(block[3], 0.0f);
+    SoftClipBlock(nullptr, 4);
+}
+
+TEST(OutputStage, FadeStepsFollowTheSampleRate)
+{
+    struct Case
+    {
+        float mRate, mFast, mSlow;
+    };
+    const Case cases[] = {
+        {44100.0f, 0.0045351474f, 1.1337868e-5f},
+        {48000.0f, 0.0041666667f, 1.0416667e-5f},
+        {96000.0f, 0.0020833333f, 5.2083333e-6f},
+    };
+    const FadeSteps initial;
+    EXPECT_FLOAT_EQ(initial.mFast, 0.0045351474f);
+    EXPECT_FLOAT_EQ(initial.mSlow, 1.1337868e-5f);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mRate);
+        const FadeSteps steps = FadeStepsForRate(c.mRate);
+        EXPECT_FLOAT_EQ(steps.mFast, c.mFast);
+        EXPECT_FLOAT_EQ(steps.mSlow, c.mSlow);
+
+        // In blocks of 64 samples, the fast fade reaches silence after 5 ms, the slow one
+        // after 2 s.
+        constexpr int kBlock = 64;
+        for (const auto& [step, seconds] :
+             {std::pair{steps.mFast, 0.005}, std::pair{steps.mSlow, 2.0}})
+        {
+            float gain = 1.0f;
+            int samples = 0;
+            while (gain > 0.0f)
+            {
+                gain = AdvanceFadeGain(gain, kBlock, step);
+                samples += kBlock;
+            }
+            EXPECT_NEAR(samples / static_cast<double>(c.mRate), seconds,
+                        seconds * 0.001 + kBlock / c.mRate);
+        }
+    }
+    // A block longer than the fade ends at silence, not below.
+    EXPECT_EQ(AdvanceFadeGain(0.01f, 512, FadeStepsForRate(48000.0f).mFast), 0.0f);
+    EXPECT_FLOAT_EQ(AdvanceFadeGain(1.0f, 48, FadeStepsForRate(48000.0f).mFast), 0.8f);
+}
+} // namespace Talvesk::WrapperLib

@@ -1,0 +1,357 @@
+#include "wrapperlib/src/VST3/PluginStateChunk.h"
+
+#include "jucetalvesklib/src/Preset/PresetArchive.h"
+
+#include <gtest/gtest.h>
+#include <public.sdk/source/common/memorystream.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace Talvesk::WrapperLib
+{
+using JuceTalveskLib::PresetData;
+using JuceTalveskLib::PresetDataId;
+
+namespace
+{
+PresetData MakeRecord(const std::string& inName)
+{
+    PresetData record;
+    record.mId.mName = inName;
+    record.mId.mPack = "Leads";
+    record.mId.mInstrumentId = 68;
+    record.mParamValues = {{"Cutoff", 0.25f}, {"Resonance", 0.8125f}, {"Volume", 1.0f}};
+    record.mTextValues = {{"Comment", "warm"}};
+    record.mPartIds = {PresetDataId("Part A", "Pads")};
+    record.mPartChildIds = {{PresetDataId("Child", "Keys")}};
+    return record;
+}
+
+std::string Archive(const std::string& inName)
+{
+    PresetData record = MakeRecord(inName);
+    return JuceTalveskLib::WritePresetArchive(record);
+}
+
+std::string BigEndian(uint32_t inValue)
+{
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[static_cast<size_t>(i)] = static_cast<char>((inValue >> (24 - 8 * i)) & 0xFF);
+    return bytes;
+}
+
+std::string VstWHeader()
+{
+    return "VstW" + BigEndian(8) + BigEndian(1) + BigEndian(0);
+}
+
+// A bank record of the VST2 edition: kind, version 2, id, version, program count, reserved.
+std::string Bank(const std::string& inKind, uint32_t inPrograms, const std::string& inBody)
+{
+    const std::string rest = inKind + BigEndian(2) + BigEndian(0x4B6C7656) + BigEndian(1) +
+                             BigEndian(inPrograms) + std::string(128, '\0') + inBody;
+    return "CcnK" + BigEndian(static_cast<uint32_t>(rest.size())) + rest;
+}
+
+std::string ChunkBank(const std::string& inChunk)
+{
+    return VstWHeader() +
+           Bank("FBCh", 1, BigEndian(static_cast<uint32_t>(inChunk.size())) + inChunk);
+}
+
+std::string ParameterBank()
+{
+    const std::string program = "FxCk" + BigEndian(1) + BigEndian(0x4B6C7656) + BigEndian(1) +
+                                BigEndian(1) + std::string(28, '\0') + BigEndian(0x3F000000);
+    const std::string record = "CcnK" + BigEndian(static_cast<uint32_t>(program.size())) + program;
+    return VstWHeader() + Bank("FxBk", 1, record);
+}
+
+// Streams that give or take fewer bytes than asked.
+class ShortReadStream : public Steinberg::MemoryStream
+{
+public:
+    Steinberg::tresult PLUGIN_API read(void* outBuffer, Steinberg::int32 inBytes,
+                                       Steinberg::int32* outRead) override
+    {
+        return MemoryStream::read(outBuffer, inBytes / 2, outRead);
+    }
+};
+
+class ShortWriteStream : public Steinberg::MemoryStream
+{
+public:
+    Steinberg::tresult PLUGIN_API write(void* inBuffer, Steinberg::int32 inBytes,
+                                        Steinberg::int32* outWritten) override
+    {
+        return MemoryStream::write(inBuffer, inBytes - 1, outWritten);
+    }
+};
+
+// A stream that cannot seek to its end, read until it runs dry.
+class UnsizedStream : public Steinberg::MemoryStream
+{
+public:
+    Steinberg::tresult PLUGIN_API seek(Steinberg::int64 inPos, Steinberg::int32 inMode,
+                                       Steinberg::int64* outResult) override
+    {
+        if (inMode == kIBSeekEnd)
+            return Steinberg::kNotImplemented;
+        return MemoryStream::seek(inPos, inMode, outResult);
+    }
+};
+
+void Fill(Steinberg::MemoryStream& ioStream, const std::string& inBytes)
+{
+    Steinberg::int32 written = 0;
+    ioStream.write(const_cast<char*>(inBytes.data()), static_cast<Steinberg::int32>(inBytes.size()),
+                   &written);
+    ioStream.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+}
+} // namespace
+
+TEST(PluginStateChunk, WrittenStateReadsBackWhole)
+{
+    PresetData saved = MakeRecord("Glass Lead");
+    saved.mTextValues[kStateKeyMidiConfig] = "<midiconfig name=\"Default\"/>";
+    Steinberg::MemoryStream stream;
+    ASSERT_EQ(PluginStateChunk::Write(&stream, saved), Steinberg::kResultOk);
+
+    // Nothing surrounds the archive: it opens with the signature and library version 10.
+    const std::string bytes(stream.getData(), static_cast<size_t>(stream.getSize()));
+    EXPECT_EQ(bytes.rfind("22 serialization::archive 10 ", 0), 0u) << bytes.substr(0, 40);
+
+    stream.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+    PresetData restored;
+    ASSERT_EQ(PluginStateChunk::Read(&stream, restored), StateReadStatus::Read);
+    EXPECT_EQ(restored.mId.mName, "Glass Lead");
+    EXPECT_EQ(restored.mId.mPack, "Leads");
+    EXPECT_EQ(restored.mParamValues, saved.mParamValues);
+    EXPECT_EQ(restored.mTextValues.at(kStateKeyMidiConfig), "<midiconfig name=\"Default\"/>");
+    ASSERT_EQ(restored.mPartIds.size(), 1u);
+    EXPECT_EQ(restored.mPartIds[0].mName, "Part A");
+    ASSERT_EQ(restored.mPartChildIds.size(), 1u);
+    ASSERT_EQ(restored.mPartChildIds[0].size(), 1u);
+    EXPECT_EQ(restored.mPartChildIds[0][0].mPack, "Keys");
+}
+
+TEST(PluginStateChunk, SavedRecordCarriesIdentityPartsAndReservedEntries)
+{
+    const PresetData current = MakeRecord("Glass Lead");
+    PresetData values;
+    values.mParamValues = {{"Cutoff", 0.5f}};
+    values.mTextValues = {{kStateKeyMidiConfig, "<old/>"}};
+
+    StateSaveContext context;
+    context.mModified = true;
+    context.mLikedView = true;
+    context.mPlaylistName = "Live Set";
+    context.mPlaylistEntryUuid = "6c1f-42";
+    PresetData record = PluginStateChunk::BuildSavedRecord(current, values, context);
+    EXPECT_EQ(record.mId.mName, "Glass Lead");
+    EXPECT_EQ(record.mParamValues.at("Cutoff"), 0.5f);
+    EXPECT_EQ(record.mPartIds.size(), 1u);
+    EXPECT_EQ(record.mTextValues.at(kStateKeyModified), "1");
+    EXPECT_EQ(record.mTextValues.at(kStateKeyLiked), "1");
+    EXPECT_EQ(record.mTextValues.at(kStateKeyPlaylist), "Live Set");
+    EXPECT_EQ(record.mTextValues.at(kStateKeyPlaylistUuid), "6c1f-42");
+    EXPECT_FALSE(record.mTextValues.contains(kStateKeyStageView));
+    // No configuration to save removes a stale one.
+    EXPECT_FALSE(record.mTextValues.contains(kStateKeyMidiConfig));
+
+    // An empty name or bank saves both as "STATE"; a playlist without a selected entry is left
+    // out.
+    for (const auto& [name, pack] : {std::pair<std::string, std::string>{"", "Leads"},
+                                     std::pair<std::string, std::string>{"Glass Lead", ""}})
+    {
+        PresetData unnamed = current;
+        unnamed.mId.mName = name;
+        unnamed.mId.mPack = pack;
+        StateSaveContext plain;
+        plain.mPlaylistName = "Live Set";
+        plain.mMidiConfigXml = "<new/>";
+        const PresetData saved = PluginStateChunk::BuildSavedRecord(unnamed, values, plain);
+        EXPECT_EQ(saved.mId.mName, "STATE");
+        EXPECT_EQ(saved.mId.mPack, "STATE");
+        EXPECT_EQ(saved.mTextValues.at(kStateKeyModified), "0");
+        EXPECT_FALSE(saved.mTextValues.contains(kStateKeyPlaylist));
+        EXPECT_FALSE(saved.mTextValues.contains(kStateKeyLiked));
+        EXPECT_EQ(saved.mTextValues.at(kStateKeyMidiConfig), "<new/>");
+    }
+}
+
+TEST(PluginStateChunk, AcceptedChunkForms)
+{
+    struct Case
+    {
+        const char* mWhat;
+        std::string mBytes;
+        const char* mName;
+    };
+    const std::string chunk = Archive("Glass Lead");
+    const Case cases[] = {
+        {"plain archive", chunk, "Glass Lead"},
+        {"foreign bytes before one signature", "AAXchunk\x01\x02" + chunk, "Glass Lead"},
+        {"two signatures: the second is read", "hdr " + Archive("Outer") + chunk, "Glass Lead"},
+        {"VST2 chunk bank", ChunkBank(Archive("From VST2")), "From VST2"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        PresetData record;
+        ASSERT_EQ(PluginStateChunk::Parse(c.mBytes, record), StateReadStatus::Read);
+        EXPECT_EQ(record.mId.mName, c.mName);
+        EXPECT_EQ(record.mParamValues.at("Resonance"), 0.8125f);
+        EXPECT_EQ(PluginStateChunk::SetStateResult(StateReadStatus::Read), Steinberg::kResultOk);
+    }
+}
+
+TEST(PluginStateChunk, RefusedChunksReportFailureAndLeaveTheRecord)
+{
+    struct Case
+    {
+        const char* mWhat;
+        std::string mBytes;
+        StateReadStatus mStatus;
+    };
+    const std::string chunk = Archive("Glass Lead");
+    std::string corrupt = chunk;
+    corrupt.replace(corrupt.find("Glass Lead") - 3, 2, "99");
+    std::string badSizeBank = ChunkBank(chunk);
+    badSizeBank.replace(badSizeBank.size() - chunk.size() - 4, 4, BigEndian(1u << 30));
+    const Case cases[] = {
+        {"empty", "", StateReadStatus::Empty},
+        {"truncated", chunk.substr(0, chunk.size() / 2), StateReadStatus::Corrupt},
+        {"cut after the header", chunk.substr(0, 30), StateReadStatus::Corrupt},
+        {"corrupt string length", corrupt, StateReadStatus::Corrupt},
+        {"foreign bytes only", "RIFF\x10 WAVEfmt data", StateReadStatus::NoSignature},
+        {"foreign prefix, truncated archive", "XYZ" + chunk.substr(0, chunk.size() - 20),
+         StateReadStatus::Corrupt},
+        {"VST2 bank with an empty chunk", ChunkBank(""), StateReadStatus::Vst2EmptyChunk},
+        {"VST2 parameter bank", ParameterBank(), StateReadStatus::Vst2EmptyChunk},
+        {"VST2 header alone", VstWHeader(), StateReadStatus::Vst2Malformed},
+        {"VST2 chunk size beyond the data", badSizeBank, StateReadStatus::Vst2Malformed},
+        {"VST2 bank of a foreign kind", VstWHeader() + Bank("FxCk", 0, ""),
+         StateReadStatus::Vst2Malformed},
+        {"VST2 bank cut short", ChunkBank(chunk).substr(0, 100), StateReadStatus::Vst2Malformed},
+        {"VST2 chunk that does not parse", ChunkBank("22 serialization::archive 10 x"),
+         StateReadStatus::Corrupt},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        PresetData record = MakeRecord("Kept");
+        record.mParamValues["Kept"] = 0.5f;
+        EXPECT_EQ(PluginStateChunk::Parse(c.mBytes, record), c.mStatus);
+        EXPECT_EQ(PluginStateChunk::SetStateResult(c.mStatus), Steinberg::kResultFalse);
+        EXPECT_EQ(record.mId.mName, "Kept");
+        EXPECT_EQ(record.mParamValues.at("Kept"), 0.5f);
+        EXPECT_EQ(record.mParamValues.size(), 4u);
+    }
+}
+
+TEST(PluginStateChunk, StreamFailures)
+{
+    PresetData record = MakeRecord("Kept");
+    // No stream: nothing to apply, and setState still answers ok.
+    EXPECT_EQ(PluginStateChunk::Read(nullptr, record), StateReadStatus::NoStream);
+    EXPECT_EQ(PluginStateChunk::SetStateResult(StateReadStatus::NoStream), Steinberg::kResultOk);
+    EXPECT_EQ(PluginStateChunk::Write(nullptr, record), Steinberg::kResultFalse);
+
+    Steinberg::MemoryStream empty;
+    EXPECT_EQ(PluginStateChunk::Read(&empty, record), StateReadStatus::Empty);
+
+    ShortReadStream shortRead;
+    Fill(shortRead, Archive("Other"));
+    EXPECT_EQ(PluginStateChunk::Read(&shortRead, record), StateReadStatus::ShortRead);
+    EXPECT_EQ(record.mId.mName, "Kept");
+
+    ShortWriteStream shortWrite;
+    EXPECT_EQ(PluginStateChunk::Write(&shortWrite, record), Steinberg::kResultFalse);
+
+    // Larger than one read piece, from a stream that cannot tell its size.
+    PresetData large = MakeRecord("Large");
+    large.mTextValues["Blob"] = std::string(200000, 'x');
+    UnsizedStream unsized;
+    Fill(unsized, JuceTalveskLib::WritePresetArchive(large));
+    ASSERT_EQ(PluginStateChunk::Read(&unsized, record), StateReadStatus::Read);
+    EXPECT_EQ(record.mTextValues.at("Blob").size(), 200000u);
+
+    // Reading starts at the stream's position: bytes before it belong to somebody else.
+    Steinberg::MemoryStream offset;
+    Fill(offset, "prefix" + Archive("Positioned"));
+    offset.seek(6, Steinberg::IBStream::kIBSeekSet, nullptr);
+    ASSERT_EQ(PluginStateChunk::Read(&offset, record), StateReadStatus::Read);
+    EXPECT_EQ(record.mId.mName, "Positioned");
+}
+
+TEST(PluginStateChunk, RestoreTakesReservedEntriesOut)
+{
+    PresetData record = MakeRecord("Glass Lead");
+    record.mTextValues[kStateKeyModified] = "1";
+    record.mTextValues[kStateKeyLiked] = "1";
+    record.mTextValues[kStateKeyPlaylist] = "Live Set";
+    record.mTextValues[kStateKeyPlaylistUuid] = "6c1f-42";
+    record.mTextValues[kStateKeyStageView] = "0";
+    record.mTextValues[kStateKeyMidiConfig] = "<cfg/>";
+
+    PresetData notHonoured = record;
+    StateRestoreEntries entries = PluginStateChunk::TakeRestoreEntries(notHonoured, false);
+    EXPECT_FALSE(entries.mMarkModified);
+    EXPECT_EQ(notHonoured.mTextValues.at(kStateKeyModified), "1");
+
+    entries = PluginStateChunk::TakeRestoreEntries(record, true);
+    EXPECT_TRUE(entries.mMarkModified);
+    EXPECT_TRUE(entries.mLikedView);
+    EXPECT_EQ(entries.mPlaylistName, "Live Set");
+    EXPECT_EQ(entries.mPlaylistEntryUuid, "6c1f-42");
+    EXPECT_EQ(entries.mShowStageView, false);
+    // Only the MIDI configuration stays, for the apply step that follows.
+    EXPECT_EQ(record.mTextValues.size(), 2u);
+    EXPECT_EQ(record.mTextValues.at(kStateKeyMidiConfig), "<cfg/>");
+
+    // A modified entry other than "1" stays in the record and marks nothing.
+    PresetData zero = MakeRecord("Glass Lead");
+    zero.mTextValues[kStateKeyModified] = "0";
+    entries = PluginStateChunk::TakeRestoreEntries(zero, true);
+    EXPECT_FALSE(entries.mMarkModified);
+    EXPECT_FALSE(entries.mShowStageView.has_value());
+    EXPECT_EQ(zero.mTextValues.at(kStateKeyModified), "0");
+}
+
+TEST(PluginStateChunk, ReceivedStateWaitsUntilApplied)
+{
+    ReceivedState received;
+    EXPECT_FALSE(received.WasReceived());
+
+    Steinberg::MemoryStream good;
+    Fill(good, Archive("Host Project"));
+    ASSERT_EQ(received.Receive(&good), Steinberg::kResultOk);
+    EXPECT_TRUE(received.WasReceived());
+    // Until applied, what getState saves is the received state.
+    ASSERT_TRUE(received.PeekPending().has_value());
+    EXPECT_EQ(received.PeekPending()->mId.mName, "Host Project");
+
+    // A refused chunk answers false and leaves the waiting state alone.
+    Steinberg::MemoryStream bad;
+    Fill(bad, Archive("Broken").substr(0, 40));
+    EXPECT_EQ(received.Receive(&bad), Steinberg::kResultFalse);
+    EXPECT_EQ(received.Receive(nullptr), Steinberg::kResultOk);
+
+    const auto applied = received.TakePending();
+    ASSERT_TRUE(applied.has_value());
+    EXPECT_EQ(applied->mId.mName, "Host Project");
+    EXPECT_FALSE(received.TakePending().has_value());
+    EXPECT_TRUE(received.WasReceived());
+
+    // Nothing received yet: nothing to apply, and the flag stays clear.
+    ReceivedState fresh;
+    Steinberg::MemoryStream empty;
+    EXPECT_EQ(fresh.Receive(&empty), Steinberg::kResultFalse);
+    EXPECT_FALSE(fresh.WasReceived());
+    EXPECT_FALSE(fresh.TakePending().has_value());
+}
+} // namespace Talvesk::WrapperLib

@@ -1,0 +1,161 @@
+#include "wrapperlib/src/VST3/ProgramUnits.h"
+
+#include "wrapperlib/src/Params/VstParam.h"
+
+#include <gtest/gtest.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+
+#include <string>
+
+namespace Talvesk::WrapperLib
+{
+using namespace Steinberg::Vst;
+using Steinberg::Vst::BusDirections::kInput;
+using Steinberg::Vst::BusDirections::kOutput;
+using Steinberg::Vst::MediaTypes::kAudio;
+using Steinberg::Vst::MediaTypes::kEvent;
+
+namespace
+{
+class UnitsController : public EditControllerEx1
+{
+public:
+    UnitsController(int inParameterCount)
+    {
+        for (int i = 0; i < inParameterCount; ++i)
+            parameters.addParameter(STR16("P"), nullptr, 0, 0.0, ParameterInfo::kCanAutomate,
+                                    static_cast<ParamID>(i));
+    }
+    void Build(std::optional<ParamID> inFirst, const std::vector<UnitGroup>& inGroups)
+    {
+        BuildUnitsAndProgramLists(*this, parameters, inFirst, inGroups);
+    }
+    void Clear() { ClearUnitsAndProgramLists(*this, units, programLists, programIndexMap); }
+    UnitID UnitOf(ParamID inId) { return parameters.getParameter(inId)->getInfo().unitId; }
+};
+
+std::string UnitName(UnitsController& inController, Steinberg::int32 inIndex)
+{
+    UnitInfo info{};
+    EXPECT_EQ(inController.getUnitInfo(inIndex, info), Steinberg::kResultOk);
+    return VstParam::HostTextToUtf8(info.name);
+}
+
+const std::vector<UnitGroup> kGroups = {
+    {"Oscillators", {{"Osc 1", {200, 201}}, {"Osc 2", {202}}, {"Sub", {203}}}},
+    {"Filter", {{"Main", {210, 211}}}},
+};
+} // namespace
+
+TEST(ProgramUnits, ChannelUnitsProgramListsAndGroupUnits)
+{
+    Steinberg::IPtr<UnitsController> controller(new UnitsController(300), false);
+    controller->Build(100, kGroups);
+
+    // Root, 16 channel units, a group of three sections (four units) and a group of one (one).
+    ASSERT_EQ(controller->getUnitCount(), 1 + 16 + 4 + 1);
+    UnitInfo root{};
+    controller->getUnitInfo(0, root);
+    EXPECT_EQ(root.id, 0);
+    EXPECT_EQ(root.parentUnitId, -1);
+    EXPECT_EQ(root.programListId, -1);
+    EXPECT_EQ(UnitName(*controller, 0), "Root");
+
+    for (Steinberg::int32 channel = 0; channel < 16; ++channel)
+    {
+        UnitInfo unit{};
+        controller->getUnitInfo(channel + 1, unit);
+        EXPECT_EQ(unit.id, channel + 1);
+        EXPECT_EQ(unit.parentUnitId, 0);
+        EXPECT_EQ(unit.programListId, channel);
+        EXPECT_EQ(controller->UnitOf(100 + static_cast<ParamID>(channel)), channel + 1);
+    }
+    EXPECT_EQ(UnitName(*controller, 10), "Program Ch10");
+    EXPECT_EQ(controller->UnitOf(116), 0);
+
+    ASSERT_EQ(controller->getProgramListCount(), 16);
+    ProgramListInfo list{};
+    ASSERT_EQ(controller->getProgramListInfo(9, list), Steinberg::kResultOk);
+    EXPECT_EQ(list.id, 9);
+    EXPECT_EQ(list.programCount, 128);
+    EXPECT_EQ(VstParam::HostTextToUtf8(list.name), "ProgramList Ch10");
+    String128 program{};
+    ASSERT_EQ(controller->getProgramName(9, 99, program), Steinberg::kResultOk);
+    EXPECT_EQ(VstParam::HostTextToUtf8(program), "ProgramChange 100");
+    controller->getProgramName(15, 127, program);
+    EXPECT_EQ(VstParam::HostTextToUtf8(program), "ProgramChange 128");
+
+    struct GroupUnit
+    {
+        Steinberg::int32 mIndex;
+        UnitID mId, mParent;
+        const char* mName;
+    };
+    for (const GroupUnit& g : {GroupUnit{17, 17, 0, "Oscillators"}, GroupUnit{18, 18, 17, "Osc 1"},
+                               GroupUnit{19, 19, 17, "Osc 2"}, GroupUnit{20, 20, 17, "Sub"},
+                               GroupUnit{21, 21, 0, "Filter"}})
+    {
+        UnitInfo unit{};
+        controller->getUnitInfo(g.mIndex, unit);
+        EXPECT_EQ(unit.id, g.mId);
+        EXPECT_EQ(unit.parentUnitId, g.mParent);
+        EXPECT_EQ(unit.programListId, -1);
+        EXPECT_EQ(UnitName(*controller, g.mIndex), g.mName);
+    }
+    // Sections own their parameters; a single-section group gives them the group's unit.
+    EXPECT_EQ(controller->UnitOf(200), 18);
+    EXPECT_EQ(controller->UnitOf(202), 19);
+    EXPECT_EQ(controller->UnitOf(203), 20);
+    EXPECT_EQ(controller->UnitOf(211), 21);
+
+    controller->Clear();
+    EXPECT_EQ(controller->getUnitCount(), 0);
+    EXPECT_EQ(controller->getProgramListCount(), 0);
+    EXPECT_EQ(controller->getProgramList(3), nullptr);
+}
+
+TEST(ProgramUnits, WithoutProgramChangeParametersOnlyRootAndGroups)
+{
+    Steinberg::IPtr<UnitsController> controller(new UnitsController(300), false);
+    controller->Build(std::nullopt, kGroups);
+    EXPECT_EQ(controller->getUnitCount(), 1 + 5);
+    EXPECT_EQ(controller->getProgramListCount(), 0);
+    UnitInfo first{};
+    controller->getUnitInfo(1, first);
+    EXPECT_EQ(first.id, 17);
+
+    // Program-change parameters beyond the container leave the parameters alone.
+    Steinberg::IPtr<UnitsController> small(new UnitsController(105), false);
+    small->Build(100, {});
+    EXPECT_EQ(small->getProgramListCount(), 16);
+    EXPECT_EQ(small->UnitOf(104), 5);
+}
+
+TEST(ProgramUnits, EventChannelsMapToTheirUnits)
+{
+    struct Case
+    {
+        MediaType mType;
+        BusDirection mDirection;
+        Steinberg::int32 mBus, mChannel;
+        Steinberg::tresult mResult;
+        UnitID mUnit;
+    };
+    const Case cases[] = {
+        {kEvent, kInput, 0, 0, Steinberg::kResultOk, 1},
+        {kEvent, kInput, 0, 15, Steinberg::kResultOk, 16},
+        {kEvent, kInput, 0, 16, Steinberg::kResultFalse, -7},
+        {kEvent, kInput, 0, -1, Steinberg::kResultFalse, -7},
+        {kEvent, kInput, 1, 0, Steinberg::kResultFalse, -7},
+        {kEvent, kOutput, 0, 0, Steinberg::kResultFalse, -7},
+        {kAudio, kInput, 0, 0, Steinberg::kResultFalse, -7},
+    };
+    for (const Case& c : cases)
+    {
+        UnitID unit = -7;
+        EXPECT_EQ(UnitOfEventChannel(c.mType, c.mDirection, c.mBus, c.mChannel, unit), c.mResult)
+            << c.mBus << "/" << c.mChannel;
+        EXPECT_EQ(unit, c.mUnit);
+    }
+}
+} // namespace Talvesk::WrapperLib
