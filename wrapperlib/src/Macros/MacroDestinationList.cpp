@@ -1,0 +1,20 @@
+#include "wrapperlib/src/Macros/MacroDestinationList.h"
+
+#include "basictools/exception/CException.h"
+
+namespace Talvesk::WrapperLib
+{
+void MacroDestinationList::PushBack(const MacroDestination& inDestination)
+{
+    if (!TryPushBack(inDestination))
+        THROW_EXCEPTION("MacroDestinationList capacity of " << kCapacity << " exceeded");
+}
+
+bool MacroDestinationList::TryPushBack(const MacroDestination& inDestination) noexcept
+{
+    if (mSize >= kCapacity)
+        return false;
+    mItems[mSize++] = inDestination;
+    return true;
+}
+} // namespace Talvesk::WrapperLib

@@ -1,0 +1,328 @@
+#pragma once
+// The macro and hardware mapping manager: everything that lets one parameter drive others.
+// Macros drive up to nb_mapping destinations each through an amount, a range and an envelope;
+// hardware and MIDI-controller mapping families point one physical control at one parameter.
+// All mapping data lives in internal parameters of the instrument, so presets, state and undo
+// carry it; this class keeps per-slot records derived from those parameters and keeps the
+// companion parameters in step.
+//
+// Everything runs on the message thread except the IMacroEvaluation operations, which read an
+// immutable snapshot of the records published under a lock word (see IMacroEvaluation.h).
+//
+// The implementation is split by concern: ParamMappingMgr.cpp (construction, slot tables,
+// clearing, mapping parameter access), ParamMappingMgrSlots.cpp (slot initialisation),
+// ParamMappingMgrChanges.cpp (change handling, reloads), ParamMappingMgrLoad.cpp (loading a
+// slot), ParamMappingMgrMacros.cpp (macro upkeep), ParamMappingMgrConfig.cpp (mapping
+// preferences), ParamMappingMgrLookups.cpp, ParamMappingMgrValues.cpp (value engine),
+// ParamMappingMgrAssign.cpp, ParamMappingMgrNames.cpp and ParamMappingMgrEngine.cpp.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "basictools/math/expression/ArithmeticExpression.h"
+#include "wrapperlib/src/Macros/IMacroEvaluation.h"
+#include "wrapperlib/src/Macros/MacroDestinationList.h"
+#include "wrapperlib/src/Macros/MappingFamilyDefinition.h"
+#include "wrapperlib/src/Macros/ParamMappingInstrumentData.h"
+#include "wrapperlib/src/Macros/SlotMappings.h"
+#include "wrapperlib/src/Params/IParamListener.h"
+#include "wrapperlib/src/Params/ParamValue.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+struct PresetData;
+}
+
+namespace Talvesk::WrapperLib
+{
+class IMacroPanel;
+class IMappingPresetContext;
+class IMidiAssignmentQuery;
+class IParamManager;
+class IParamSelectorView;
+class InstrumentParamDescProxy;
+class ParameterDescriptor;
+struct MacroEvaluationSnapshot;
+
+class ParamMappingMgr : public IParamListener, public IMacroEvaluation
+{
+public:
+    static constexpr uint32_t kSlotCount = 3;
+    // Destinations of one macro in the engine-side evaluation.
+    static constexpr size_t kMaxMacroDestinations = 108;
+
+    // The element and attribute names of the mapping preferences.
+    static const std::array<const char*, 17> kKeyNames;
+
+    // Mapping record of CollectMappingRecords.
+    struct MappingRecord
+    {
+        int32_t mOwner = -1;
+        int32_t mTarget = -1;
+        int32_t mSecondTarget = -1;
+        int32_t mRunIndex = 0;
+    };
+    struct SelectableParam
+    {
+        int32_t mSection = 0;
+        std::string mName;
+        std::string mText;
+    };
+
+    ParamMappingMgr(IParamManager& inController, IMidiAssignmentQuery* inMidiAssignment,
+                    const InstrumentParamDescProxy& inDescProxy);
+    ~ParamMappingMgr() override;
+    ParamMappingMgr(const ParamMappingMgr&) = delete;
+    ParamMappingMgr& operator=(const ParamMappingMgr&) = delete;
+
+    // --- Lifecycle, slot tables (construction and clearing) ---------------------------------
+    bool Init(IMappingPresetContext* inPresetContext, uint32_t inInstrumentId);
+    void Shutdown();
+    void SwapStagingSlot(uint32_t inSlot);
+    bool InitMacroParameters(SlotMappings& ioRecord, uint32_t inSlot, uint32_t inInstrumentId,
+                             uint32_t inExpectedMacroCount);
+    void InitMappableParameters(SlotMappings& ioRecord, uint32_t inSlot, uint32_t inInstrumentId,
+                                const std::deque<MappingFamilyDefinition>& inDefinitions);
+    bool ClearSlot(uint32_t inSlot, bool inResyncMacros);
+    void RecordParamSelector(const std::string& inParamName, IParamSelectorView* inSelector);
+    void UnrecordParamSelector(const std::string& inParamName, IParamSelectorView* inSelector);
+    int32_t GetMappedTarget(int32_t inMappingParamId, int32_t inTargetSlot) const;
+    void WriteMappingParam(int32_t inMappingParamId, int32_t inSlot, int32_t inTargetId,
+                           MappingFamily& ioFamily, std::optional<uint32_t> inIndex = {});
+    MappingFamily* FindMacroFamily(SlotMappings& inRecord, uint32_t inMacroIndex);
+    bool IsMacroMapped(uint32_t inMacroIndex);
+    bool HasMacroOnInternalParameter();
+
+    // --- Slot initialisation ----------------------------------------------------------------
+    bool InitializeSlot(uint32_t inSlot, uint32_t inInstrumentId);
+
+    // --- Change handling --------------------------------------------------------------------
+    void ParamChangedNotification(uint32_t inParamId, const ParamValue& inValue,
+                                  uint32_t inOrigin) override;
+    void SetMappingModeParam(bool inOn);
+    void SetSplitPointModeParam(bool inOn);
+    bool ProcessHwSelectSlotEvent(uint32_t inSlot, uint32_t inIndex);
+    void SetSelectedMappingParam(int32_t inParamId);
+    void AnnounceMacroAssignment(int32_t inParamId, bool inFlag);
+    void ReloadMappingsForPart(uint32_t inPart, const std::function<void()>& inProgress = {});
+
+    // --- Loading a slot ---------------------------------------------------------------------
+    void LoadCurrentSlot(int32_t inOrigin, bool inMappings, bool inMacros, bool inHardwareIndexes,
+                         uint32_t inSlot, std::optional<int32_t> inMacroIndex = {});
+    // Empty text: inDefault; no variables: a float; otherwise an expression over the variables.
+    // Any error is logged and gives -1.
+    static float EvaluateFormula(const std::string& inText, float inDefault,
+                                 const ExpressionVariableMap* inVariables);
+    bool InsertEnvelopeMidPoint(const EnvelopeControlIds& inEnvelope, float inX, float inY);
+
+    // --- Macro upkeep -----------------------------------------------------------------------
+    float GetOrAddBaseValue(int32_t inParamId, float inValue);
+    void SetBaseValue(int32_t inParamId, float inValue);
+    void SetMacroValue(int32_t inMacroId, float inValue);
+    void OnMacroNameChanged(int32_t inParamId);
+    void RefreshDisplayName(int32_t inParamId);
+    std::vector<MappingRecord> CollectMappingRecords();
+    void RefreshSelectorIndicators();
+    bool FixMacro(uint32_t inSlot, uint32_t inMacroIndex);
+    bool GenerateMacros(uint32_t inMode, std::optional<uint32_t> inMacroIndex = {});
+    int32_t FindHardwareNeighbourMacro(uint32_t inMacroIndex);
+    void ApplyRangeEdit(int32_t inOrigin, int32_t inParamId);
+
+    // --- Engine side (IMacroEvaluation) -----------------------------------------------------
+    void CopyBaseValues(MacroBaseValueCopy& outList) noexcept override;
+    void ApplyMacroToDestinations(int32_t inMacroId, float inValue,
+                                  MacroEngineData& ioData) noexcept override;
+    void ApplyMacroToDestination(int32_t inMacroId, float inValue, MacroEngineData& ioData,
+                                 int32_t inDestinationId) noexcept override;
+    bool ConsumeMappingChanged() noexcept override { return mMappingChanged.exchange(false); }
+    // Rebuilds the engine snapshot from the active records (message thread). Called after every
+    // change of the records; public for the controller after batch work.
+    void PublishEngineSnapshot();
+    // Logs and resets what the engine side dropped or stopped (message thread).
+    void ReportEngineCounters();
+
+    // --- Mapping preferences ----------------------------------------------------------------
+    bool LoadConfig();
+    bool LoadMappedParams(const rapidxml::xml_node<char>* inElement, const std::string& inName,
+                          int32_t inBlockIndex);
+    bool LoadSlotFamily(const rapidxml::xml_node<char>* inParam, MappingFamilyDefinition& ioFamily);
+
+    // --- Lookups ----------------------------------------------------------------------------
+    bool FindNthMappingTarget(int32_t inControl, const MappableParamInfo& inInfo,
+                              int32_t& outTarget, uint64_t inN) const;
+    bool GetMappingIndexOfParam(int32_t inControl, int32_t& outTarget) const;
+    bool GetNthMappingIndexOfParam(int32_t inControl, int32_t& outTarget, uint64_t inN) const;
+    bool GetNthMappingIndexOfParamByName(const std::string& inName, int32_t& outTarget,
+                                         uint64_t inN, int32_t inSlot) const;
+    std::vector<int32_t> GetControlsMappedTo(int32_t inTarget) const;
+    bool GetTotalValueParamOfControl(int32_t inControl, int32_t& outParamId) const;
+    bool GetNthMappingDetails(int32_t inControl, uint64_t inN, int32_t& outMappingParam,
+                              MacroDestination& outDestination,
+                              std::pair<MappingFamily*, uint32_t>* outWhere = nullptr);
+    int32_t GetMacroDestinationsForParam(int32_t inDestination,
+                                         MacroDestinationList& outList) const;
+    uint32_t GetCurrentMappingPage(int32_t inType) const;
+    int32_t GetEditedMacroIndex() const;
+    void SetEditedMacro(int32_t inMacroIndex);
+    bool GetMacroIndexOfParam(int32_t inParamId, int32_t& outMacroNumber) const;
+    bool IsMappedToMacro(int32_t inControl) const;
+    bool IsMappedToPlainParam(int32_t inControl) const;
+    void ListenToParam(int32_t inParamId);
+    bool IsListenedParam(int32_t inParamId) const;
+    static bool SlotHasMacroContent(const JuceTalveskLib::PresetData& inPreset, uint32_t inSlot);
+    static bool SlotHasHardwareMappings(const JuceTalveskLib::PresetData& inPreset,
+                                        uint32_t inSlot);
+
+    // --- Value engine -----------------------------------------------------------------------
+    float ComputeMacroContribution(const MacroDestination& inDestination,
+                                   bool inTwoStateDestination) const;
+    float SumMacroContributions(const MacroDestinationList& inList, int32_t inDestination) const;
+    void SetDestinationBaseValue(int32_t inOrigin, int32_t inDestination, float inBase);
+    void SetDestinationTotalValue(int32_t inOrigin, int32_t inDestination, float inTotal);
+    void ForwardMappedControlValue(int32_t inOrigin, int32_t inControl, float inValue);
+    void ApplyParamLinks(int32_t inDestination);
+    void ResetMacroDestinationParams(const MacroDestination& inDestination);
+    void SyncMacroToDestination(int32_t inMacroIndex, int32_t inMappingIndex);
+
+    // --- Assignment -------------------------------------------------------------------------
+    void SetMapping(int32_t inControl, int32_t inTarget, int32_t inIndex);
+    int32_t SetMapAssignTarget(int32_t inControl);
+    int32_t BeginAssignFromSelector(const std::string& inParamName);
+    bool AssignFromSelector(const std::string& inControlName, const std::string& inTargetName,
+                            int32_t inIndex, int32_t inDepth);
+    void AssignParamToEditedMacro(int32_t inParamId);
+
+    // --- Names ------------------------------------------------------------------------------
+    void GetParamDisplayName(int32_t inParamId, std::string& outName, std::string& ioPrefix) const;
+    std::string GetMappedParamName(int32_t inParamId, bool inWithPrefix) const;
+    void RefreshParamSelectors(int32_t inControl, int32_t inTarget, int32_t inMappingIndex);
+    std::vector<SelectableParam> GetSelectableParams(const std::string& inControlName,
+                                                     bool inWithPrefix);
+    // {parameter name, envelope} of a default destination for the instrument of inSlot.
+    std::pair<std::string, MappingEnvelopeDef>
+    ResolveConditionalDestination(const MappingDest& inDest, uint32_t inInstrumentId,
+                                  uint32_t inSlot) const;
+
+    // --- State read and set by the controller, the preset manager and the widgets ----------
+    const SlotMappings& GetSlotMappings(uint32_t inSlot) const { return mSlotMappings[inSlot]; }
+    SlotMappings& GetStagingSlotMappings(uint32_t inSlot) { return mStagingSlotMappings[inSlot]; }
+    const std::deque<MappingFamilyDefinition>& GetFamilyDefinitions() const
+    {
+        return mFamilyDefinitions;
+    }
+    const std::vector<MacroBaseValue>& GetBaseValues() const { return mBaseValues; }
+    const InstrumentDataArray& GetInstrumentData() const { return *mInstrumentData; }
+    const DefaultMacroArray& GetDefaultMacros() const { return *mDefaultMacros; }
+    void SetControllerNames(std::vector<std::string> inNames)
+    {
+        mControllerNames = std::move(inNames);
+    }
+    // The resources folder holding "mapping.pref.xml" (ends without a separator).
+    void SetResourcesFolder(std::string inFolder) { mResourcesFolder = std::move(inFolder); }
+    void SetMacroPanel(IMacroPanel* inPanel) { mMacroPanel = inPanel; }
+    IMacroPanel* GetMacroPanel() const { return mMacroPanel; }
+    IMappingPresetContext* GetPresetContext() const { return mPresetManager; }
+    IParamManager& GetController() const { return mController; }
+
+    int32_t mMapAssignTarget = -1;
+    int32_t mSelectedSlot = 0;
+    int32_t mCurrentPart = 0;
+    int32_t mCurrentSlot = 0;
+    bool mMappingMode = false;
+    bool mHwSelectPending = false;
+    bool mReloadingForController = false;
+    bool mHeld = false;
+    bool mReloadRunning = false;
+    bool mReady = false;
+    bool mStateRestoring = false;
+    bool mReloadInProgress = false;
+    bool mMacrosEdited = false;
+    std::atomic<bool> mMappingChanged{false};
+    bool mSplitPointSetWhileHeld = false;
+    bool mSkipNextSelect = false;
+    std::vector<int32_t> mHeldSelectIds;
+
+private:
+    // Parameter access through the controller.
+    const ParameterDescriptor& Descriptor(int32_t inId) const;
+    float Value(int32_t inId) const;
+    // The first 32-bit integer of a parameter's value; -1 when unknown or shorter than 4 bytes.
+    int32_t StoredNumber(int32_t inId) const;
+    void Write(int32_t inOrigin, int32_t inId, float inValue);
+    void WriteIfChanged(int32_t inOrigin, int32_t inId, float inValue);
+    void WriteData(int32_t inOrigin, int32_t inId, const std::string& inBytes);
+    // A reserved parameter of slot 0 by name.
+    std::optional<int32_t> Reserved(const char* inName) const;
+    // A parameter of inSlot's instrument by name.
+    std::optional<int32_t> ResolveName(const std::string& inName, int32_t inSlot) const;
+    uint32_t MacroEditedSteps() const;
+    std::optional<uint32_t> SlotOf(int32_t inId) const;
+    bool IsMappable(int32_t inId) const;
+    uint64_t NbMapping(int32_t inId) const;
+    bool IsTwoState(int32_t inId) const;
+    const MappableParamInfo* FindMappable(int32_t inId) const;
+    // The owner rule of slot initialisation.
+    static bool OwnsMappingParam(const std::string& inName, const MappableParamInfo& inInfo,
+                                 int32_t inSlot);
+    std::optional<int32_t> FindOwner(const SlotMappings& inRecord, const std::string& inName,
+                                     int32_t inSlot) const;
+    std::pair<int32_t, int32_t> FamilyKind(const std::string& inFamily, int32_t inSlot) const;
+    const MappingFamilyDefinition* FindDefinition(const std::string& inName) const;
+    void RemoveBaseValue(int32_t inId);
+    // The selector list of a mappable parameter of slot 0; null (logged when unknown).
+    std::vector<IParamSelectorView*>* SelectorsOf(const std::string& inParamName);
+    void ListenToMappingParam(int32_t inId);
+    void SetDestinationBaseValueImpl(int32_t inOrigin, int32_t inDestination, float inBase,
+                                     std::vector<int32_t>& ioVisited);
+    void ForwardMappedControlValueImpl(int32_t inOrigin, int32_t inControl, float inValue,
+                                       std::vector<int32_t>& ioVisited);
+    void RefreshDisplayNameImpl(int32_t inParamId, std::vector<int32_t>& ioVisited);
+    void MirrorBaseValue(const MacroDestinationList& inList, int32_t inDestination, float inBase,
+                         float inTotal);
+    void WriteDestinationCompanions(const MacroDestinationList& inList, int32_t inDestination,
+                                    float inBase, float inTotal);
+    void DefaultMacroStep(MappingFamily& ioFamily, const MappingFamilyDefinition& inDefinition,
+                          uint32_t inIndex, int32_t inTargetSlot,
+                          std::vector<MappingRecord>& ioRecords);
+    bool CondTest(int32_t inParamId, const MappingCondition& inCondition, int inGroup) const;
+    // Engine lock word: 0 free, 1 engine, 2 message thread.
+    void LockEngine() noexcept;
+    void UnlockEngine() noexcept;
+    void ApplyMacroImpl(int32_t inMacroId, float inValue, MacroEngineData& ioData,
+                        int32_t* ioVisited, size_t& ioDepth) noexcept;
+    void ApplyDestinationImpl(int32_t inMacroId, float inValue, MacroEngineData& ioData,
+                              int32_t inDestination, int32_t* ioVisited, size_t& ioDepth) noexcept;
+
+    IParamManager& mController;
+    IMappingPresetContext* mPresetManager = nullptr;
+    IMidiAssignmentQuery* mMidiAssignment;
+    const InstrumentParamDescProxy& mDescProxy;
+    std::vector<std::string> mControllerNames;
+    std::deque<MappingFamilyDefinition> mFamilyDefinitions;
+    IMacroPanel* mMacroPanel = nullptr;
+    uint32_t mInstrumentId = 0;
+    std::string mResourcesFolder;
+    std::vector<MacroBaseValue> mBaseValues;
+    std::array<SlotMappings, kSlotCount> mSlotMappings;
+    std::array<SlotMappings, kSlotCount> mStagingSlotMappings;
+    std::unique_ptr<DefaultMacroArray> mDefaultMacros;
+    std::unique_ptr<InstrumentDataArray> mInstrumentData;
+    std::vector<int32_t> mInitListenedIds;
+
+    std::atomic<int32_t> mEngineLock{0};
+    std::unique_ptr<MacroEvaluationSnapshot> mSnapshot;
+    std::atomic<uint64_t> mEngineCycles{0};
+    std::atomic<uint64_t> mEngineDrops{0};
+    uint64_t mSnapshotDrops = 0;
+    // While above 0, PublishEngineSnapshot only marks the snapshot stale (batch work).
+    int32_t mPublishHold = 0;
+    bool mPublishPending = false;
+};
+} // namespace Talvesk::WrapperLib

@@ -1,0 +1,379 @@
+// Reaction to changes of the listened parameters (mapping mode, slot tab, hardware select
+// buttons, MIDI learn, controller choice, mapping parameters, destinations), the reload of a
+// slot's mappings after a preset or part change, and the writers of the reserved parameters.
+// No exception leaves ParamChangedNotification: the notifier and the host must not see one.
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+#include "jucetalvesklib/src/Preset/PresetData.h"
+#include "wrapperlib/src/Macros/IMacroPanel.h"
+#include "wrapperlib/src/Macros/IMappingPresetContext.h"
+#include "wrapperlib/src/Macros/IParamSelectorView.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Params/IParamManager.h"
+#include "wrapperlib/src/Params/IUndoSystem.h"
+#include "wrapperlib/src/Params/InstrumentParamDesc.h"
+#include "wrapperlib/src/Params/ParamsLog.h"
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+constexpr const char* kSelectButtons[] = {"ControllerTabSelect1", "ControllerTabSelect2",
+                                          "ControllerTabSelect3"};
+
+int32_t SlotFromTab(float inValue)
+{
+    return std::clamp(static_cast<int32_t>(inValue * 3.f), 0, 2);
+}
+
+float FloatOf(const ParamValue& inValue)
+{
+    return inValue.IsFloat() ? inValue.GetFloat() : 0.f;
+}
+} // namespace
+
+void ParamMappingMgr::ParamChangedNotification(uint32_t inParamId, const ParamValue& inValue,
+                                               uint32_t inOrigin)
+{
+    try
+    {
+        const auto id = static_cast<int32_t>(inParamId);
+        const auto origin = static_cast<int32_t>(inOrigin);
+        const float value = FloatOf(inValue);
+        if (origin == 6 || origin == 8)
+            return;
+        const auto is = [&](const char* inName) { return Reserved(inName) == std::optional(id); };
+        if (is("MidiControllerName"))
+        {
+            if (origin != 4 && !mHeld)
+            {
+                mReloadingForController = true;
+                ReloadMappingsForPart(0);
+                mReloadingForController = false;
+            }
+            return;
+        }
+        if (is("MapAssignModeOn"))
+        {
+            if (value > 0.f)
+            {
+                mController.SwitchOffMidiLearn();
+                mController.ClearMidiLearnSelection();
+                SetMapAssignTarget(-1);
+            }
+            mMappingMode = value > 0.f;
+            if (mSelectedSlot >= 0 && mSelectedSlot < static_cast<int32_t>(kSlotCount))
+            {
+                auto& selectors = mSlotMappings[static_cast<size_t>(mSelectedSlot)].mSelectors;
+                for (const MappingRecord& record : CollectMappingRecords())
+                {
+                    const auto it = selectors.find(record.mOwner);
+                    if (it != selectors.end())
+                        for (IParamSelectorView* selector : it->second)
+                            selector->EmitSetParamDefined(
+                                mMappingMode || selector->IsParamDefined() ? 1 : 0);
+                }
+            }
+            return;
+        }
+        if (is("Macro Edited") && origin > 10)
+        {
+            SetSelectedMappingParam(-1);
+            if (mMacroPanel != nullptr)
+                mMacroPanel->RefreshEditedMacro();
+        }
+        if (is("MIDI Assign"))
+        {
+            if (value > 0.f)
+                SetMappingModeParam(false);
+            if (mMacroPanel != nullptr)
+                mMacroPanel->RefreshMacroList();
+            return;
+        }
+        if (is("MapControllerTab"))
+        {
+            if (origin == 4 || mHeld)
+                return;
+            if (origin == 5)
+            {
+                const bool held = value > 0.5f;
+                SetSplitPointModeParam(held);
+                mSlotMappings[0].mSelectHeld = held;
+                return;
+            }
+            const int32_t slot = SlotFromTab(value);
+            if (slot == mSelectedSlot)
+                return;
+            mSelectedSlot = mCurrentSlot = slot;
+            if (mPresetManager != nullptr && !mPresetManager->IsBusyLoading())
+                LoadCurrentSlot(2, false, false, false, static_cast<uint32_t>(slot));
+            if (mPresetManager != nullptr)
+                mPresetManager->BrowserSlotShown(static_cast<uint32_t>(slot));
+            if (mMacroPanel != nullptr)
+                mMacroPanel->RefreshEditedMacro();
+            SetMappingModeParam(false);
+            if (mPresetManager != nullptr)
+                mPresetManager->RefreshHardwarePartSelection();
+            return;
+        }
+        for (uint32_t k = 0; k < 3; ++k)
+        {
+            if (!is(kSelectButtons[k]))
+                continue;
+            const auto tab = Reserved("MapControllerTab");
+            if (!tab || !inValue.IsFloat())
+                break;
+            if (mMappingMode)
+                PARAMS_LOG_AT("gui", eLogNotice,
+                              "Cannot process hw event to select slot : mapping in progress");
+            else if (value == 1.f)
+            {
+                mSlotMappings[k].mSelectHeld = true;
+                SetSplitPointModeParam(true);
+                if (mSlotMappings[1].mSelectHeld && mSlotMappings[2].mSelectHeld)
+                    mSplitPointSetWhileHeld = true;
+            }
+            else if (value == 0.f)
+            {
+                if (!mSlotMappings[k].mSelectHeld)
+                    return;
+                mSlotMappings[k].mSelectHeld = false;
+                SetSplitPointModeParam(false);
+                mHeldSelectIds.clear();
+                const bool anyHeld = mSlotMappings[0].mSelectHeld || mSlotMappings[1].mSelectHeld ||
+                                     mSlotMappings[2].mSelectHeld;
+                if (!mSplitPointSetWhileHeld && !mSkipNextSelect)
+                    ProcessHwSelectSlotEvent(static_cast<uint32_t>(mSelectedSlot), k);
+                else if (!mSplitPointSetWhileHeld)
+                {
+                    if (!anyHeld)
+                        mSkipNextSelect = false;
+                }
+                else if (!anyHeld)
+                    mSplitPointSetWhileHeld = false;
+            }
+            Write(2, *tab, Value(*tab));
+            return;
+        }
+        if (inValue.IsFloat())
+        {
+            const IUndoSystem* undo = mPresetManager ? mPresetManager->GetUndoSystem() : nullptr;
+            if (origin > 9 || origin == 0 || origin == 3 || origin == 5 ||
+                (undo != nullptr && undo->IsApplying()))
+                SetDestinationTotalValue(origin, id, value);
+        }
+        bool changed = false;
+        for (SlotMappings& record : mSlotMappings)
+        {
+            const auto it = record.mMappingParams.find(id);
+            if (it == record.mMappingParams.end())
+                continue;
+            const MappingParamInfo& info = it->second;
+            if (info.mSlot < 0 || info.mSlot >= static_cast<int32_t>(kSlotCount))
+                continue;
+            MappingFamily& family =
+                mSlotMappings[static_cast<size_t>(info.mSlot)].mFamilies[info.mFamilyName];
+            if (family.mTargets.size() <= info.mIndex)
+                family.mTargets.resize(info.mIndex + 1, -1);
+            family.mTargets[info.mIndex] = GetMappedTarget(id, info.mTargetSlot);
+            changed = true;
+        }
+        if (changed)
+            PublishEngineSnapshot();
+    }
+    catch (const std::exception& e)
+    {
+        PARAMS_LOG_AT("parameters", eLogError,
+                      "Mapping change of parameter " << inParamId << " failed: " << e.what());
+    }
+    catch (...)
+    {
+        PARAMS_LOG_AT("parameters", eLogError,
+                      "Mapping change of parameter " << inParamId << " failed");
+    }
+}
+
+void ParamMappingMgr::SetMappingModeParam(bool inOn)
+{
+    if (const auto id = Reserved("MapAssignModeOn"))
+        Write(2, *id, inOn ? 1.f : 0.f);
+    if (mMacroPanel != nullptr)
+        mMacroPanel->RepaintContent();
+}
+
+void ParamMappingMgr::SetSplitPointModeParam(bool inOn)
+{
+    if (const auto id = Reserved("SplitPointMode"))
+        Write(2, *id, inOn ? 1.f : 0.f);
+}
+
+bool ParamMappingMgr::ProcessHwSelectSlotEvent(uint32_t inSlot, uint32_t inIndex)
+{
+    const auto tab = Reserved("MapControllerTab");
+    if (!tab)
+        return false;
+    mHwSelectPending = true;
+    if (mPresetManager == nullptr)
+    {
+        mHwSelectPending = false;
+        return false;
+    }
+    bool accepted = false;
+    try
+    {
+        accepted = mPresetManager->BrowserSelectIndexOnSlot(inSlot, inIndex);
+    }
+    catch (...)
+    {
+        mHwSelectPending = false;
+        throw;
+    }
+    mHwSelectPending = false;
+    if (!accepted)
+        return false;
+    PARAMS_LOG_AT("gui", eLogInfo, "Process hw event to select slot - idx = " << inIndex);
+    return mController.SetParamValue(2, static_cast<uint32_t>(*tab),
+                                     ParamValue(static_cast<float>(inIndex) * 0.5f));
+}
+
+void ParamMappingMgr::SetSelectedMappingParam(int32_t inParamId)
+{
+    if (const auto id = Reserved("CurrentMapAssignTargetParamId"))
+        Write(2, *id, inParamId == -1 ? -1.f : static_cast<float>(inParamId));
+}
+
+void ParamMappingMgr::AnnounceMacroAssignment(int32_t inParamId, bool inFlag)
+{
+    const auto id = Reserved("MacroAssignedParamIdChanged");
+    if (!id)
+        return;
+    // {int32 id, byte flag} with its padding zeroed, so equal announcements compare equal.
+    uint8_t bytes[8] = {};
+    std::memcpy(bytes, &inParamId, 4);
+    bytes[4] = inFlag ? 1 : 0;
+    mController.SetParamValue(2, static_cast<uint32_t>(*id), ParamValue::FromData(bytes, 8));
+}
+
+void ParamMappingMgr::ReloadMappingsForPart(uint32_t inPart,
+                                            const std::function<void()>& inProgress)
+{
+    if (!mReady || mStateRestoring)
+        return;
+    mReloadInProgress = true;
+    mReloadRunning = true;
+    static const JuceTalveskLib::PresetData kEmptyPreset;
+    const JuceTalveskLib::PresetData* current =
+        mPresetManager != nullptr ? mPresetManager->GetCurrentPreset() : nullptr;
+    const JuceTalveskLib::PresetData& c = current != nullptr ? *current : kEmptyPreset;
+    const auto partInstrument = [&](uint32_t inN) -> uint32_t {
+        return inN == 1 ? c.mId.mInstrumentPart1 : inN == 2 ? c.mId.mInstrumentPart2 : 0;
+    };
+    const bool hasPart = inPart != 0 && c.mPartIds.size() >= inPart;
+    const bool emptyPart = hasPart && partInstrument(inPart) == 0;
+    const bool host = c.mId.mInstrumentId == 1 || c.mId.mInstrumentId == 60;
+    const bool fullMulti = c.mId.mMode == JuceTalveskLib::kModeMulti &&
+                           c.mId.mInstrumentPart1 != 0 && c.mId.mInstrumentPart2 != 0;
+    std::vector<uint32_t> slots;
+    bool generate = false;
+    if (!host)
+    {
+        slots = {0};
+        mSelectedSlot = 0;
+        generate = inPart != 0 && !emptyPart;
+    }
+    else if (fullMulti || inPart != 0)
+    {
+        slots = {1, 2, 0};
+        if (inPart == 2 && emptyPart)
+        {
+            slots = {1};
+            mSelectedSlot = 1;
+        }
+        else if (inPart == 1 && emptyPart)
+        {
+            slots = {2};
+            mSelectedSlot = 2;
+        }
+        else
+        {
+            if (fullMulti)
+                mSelectedSlot = 0;
+            generate = inPart != 0 && !emptyPart;
+        }
+    }
+    else
+    {
+        const uint32_t slot = c.mId.mInstrumentPart1 != 0 ? 1 : 2;
+        slots = {slot};
+        mSelectedSlot = static_cast<int32_t>(slot);
+    }
+    bool anyMacroContent = false;
+    const bool marker = mPresetManager != nullptr && mPresetManager->HasRuntimeSelectionMarker();
+    for (uint32_t d : slots)
+    {
+        mCurrentSlot = static_cast<int32_t>(d);
+        const bool hasMacros = SlotHasMacroContent(c, d);
+        const bool hasHardware = SlotHasHardwareMappings(c, d);
+        anyMacroContent = anyMacroContent || hasMacros;
+        bool macros = !hasMacros;
+        bool hwChanged = false;
+        if (const auto hw = ResolveName("HardwareMappingChanged", static_cast<int32_t>(d)))
+            hwChanged = Value(*hw) > 0.f;
+        bool mappings = !hasHardware && !hwChanged;
+        bool hardwareIndexes = false;
+        const bool plain =
+            !c.mId.mIsFactory && c.mId.mPlaylistPreset == 0 && c.mId.mSVVersionFirst.empty();
+        if (!marker)
+        {
+            mappings = !(hwChanged && !plain);
+            hardwareIndexes = !c.mId.mIsFactory;
+        }
+        if (c.mId.mMode == JuceTalveskLib::kModeSingle)
+        {
+            const bool exempt = c.mId.mIsFactory && !marker && c.mId.mPlaylistPreset == 0;
+            if (!exempt && hasHardware && !hasMacros && c.mId.mSVVersionFirst.empty())
+                macros = false;
+        }
+        else if (inPart != 0)
+        {
+            if (d == 0 && mPresetManager != nullptr && mPresetManager->GetRuntimePartByte(0) == 0 &&
+                mPresetManager->GetRuntimePartByte(1) == 0)
+                mappings = macros = false;
+            if (d != 0 && d != inPart)
+                mappings = macros = false;
+        }
+        LoadCurrentSlot(4, mappings, macros, hardwareIndexes, d);
+        if (inProgress)
+            inProgress();
+    }
+    if (generate)
+        GenerateMacros(inPart);
+    bool changed = false;
+    const auto tab = Reserved("MapControllerTab");
+    if (tab && marker)
+    {
+        const int32_t before = mSelectedSlot;
+        mSelectedSlot = SlotFromTab(Value(*tab));
+        changed = mSelectedSlot != before;
+    }
+    mCurrentSlot = mSelectedSlot;
+    if (slots.size() > 1 && (changed || generate))
+        LoadCurrentSlot(4, false, false, false, 0);
+    else if (!emptyPart && !slots.empty())
+        mCurrentSlot = mSelectedSlot = static_cast<int32_t>(slots.back());
+    if (tab && !mHwSelectPending)
+    {
+        Write(8, *tab, static_cast<float>(mSelectedSlot) * 0.33333334f);
+        if (mPresetManager != nullptr)
+            mPresetManager->BrowserCurrentSlot(static_cast<uint32_t>(mSelectedSlot));
+    }
+    mMacrosEdited = anyMacroContent;
+    if (mMacroPanel != nullptr)
+        mMacroPanel->RefreshMacroList();
+    mReloadRunning = false;
+    mReloadInProgress = false;
+    PublishEngineSnapshot();
+}
+} // namespace Talvesk::WrapperLib

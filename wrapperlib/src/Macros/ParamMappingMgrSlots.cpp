@@ -1,0 +1,207 @@
+// Slot initialisation: the mapping families of one slot built from the descriptors of the
+// instrument loaded in it, into the staging record that the controller then swaps in.
+#include <map>
+
+#include "basictools/exception/CException.h"
+#include "basictools/timing/CTiming.h"
+#include "wrapperlib/src/Macros/MappingText.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Params/IParamManager.h"
+#include "wrapperlib/src/Params/InstrumentParamDesc.h"
+#include "wrapperlib/src/Params/InstrumentParamFunctions.h"
+#include "wrapperlib/src/Params/ParamsLog.h"
+
+namespace Talvesk::WrapperLib
+{
+bool ParamMappingMgr::OwnsMappingParam(const std::string& inName, const MappableParamInfo& inInfo,
+                                       int32_t inSlot)
+{
+    if (inInfo.mSlot != -1 && inInfo.mSlot != inSlot)
+        return false;
+    if (inName == inInfo.mMappingParam)
+        return true;
+    if (inInfo.mNbMapping < 2 || MappingText::WithoutTrailingDigits(inName) !=
+                                     MappingText::WithoutTrailingDigits(inInfo.mMappingParam))
+        return false;
+    const int64_t offset =
+        MappingText::TrailingNumber(inName) - MappingText::TrailingNumber(inInfo.mMappingParam);
+    return offset >= 0 && offset < static_cast<int64_t>(inInfo.mNbMapping);
+}
+
+std::optional<int32_t> ParamMappingMgr::FindOwner(const SlotMappings& inRecord,
+                                                  const std::string& inName, int32_t inSlot) const
+{
+    // Descriptor order, so that the first declared match wins whatever the hash order.
+    for (int32_t id : inRecord.mMappableOrder)
+        if (OwnsMappingParam(inName, inRecord.mMappables.at(id), inSlot))
+            return id;
+    return std::nullopt;
+}
+
+std::pair<int32_t, int32_t> ParamMappingMgr::FamilyKind(const std::string& inFamily,
+                                                        int32_t inSlot) const
+{
+    if (inFamily == "__Mapped__" || inFamily == "__HW_Mapped__")
+        return {kMappingKindReserved, 0};
+    if (const MappingFamilyDefinition* definition = FindDefinition(inFamily))
+        return {definition->mType,
+                definition->mTargetSlot == kTargetSlotCurrent ? inSlot : definition->mTargetSlot};
+    THROW_EXCEPTION("Can't find mapping family " << inFamily);
+}
+
+bool ParamMappingMgr::InitializeSlot(uint32_t inSlot, uint32_t inInstrumentId)
+{
+    CTiming timing("ParamMappingMgr::InitializeSlot", eLogInfo, "timing");
+    if (inSlot >= kSlotCount)
+        return false;
+    if (inSlot == 0 && inInstrumentId == 0)
+        inInstrumentId = 68;
+    mCurrentSlot = static_cast<int32_t>(inSlot);
+    const auto slot = static_cast<int32_t>(inSlot);
+    SlotMappings& record = mStagingSlotMappings[inSlot];
+    record.mFamilies.clear();
+    bool result = true;
+    if (inInstrumentId != 0)
+    {
+        if (inSlot != 0)
+        {
+            result = InitMacroParameters(record, inSlot, inInstrumentId, MacroEditedSteps());
+            InitMappableParameters(record, inSlot, inInstrumentId, mFamilyDefinitions);
+        }
+        std::map<std::string, std::pair<int32_t, int32_t>> kinds;
+        const auto kindOf = [&](const std::string& inFamily)
+        {
+            auto it = kinds.find(inFamily);
+            if (it == kinds.end())
+                it = kinds.emplace(inFamily, FamilyKind(inFamily, slot)).first;
+            return it->second;
+        };
+        // An entry of another slot's active record, in slot order, skipping inSlot.
+        const auto findElsewhere = [&](auto&& inMatch) -> std::optional<int32_t>
+        {
+            for (uint32_t other = 0; other < kSlotCount; ++other)
+                if (other != inSlot)
+                    for (int32_t id : mSlotMappings[other].mMappableOrder)
+                        if (inMatch(mSlotMappings[other].mMappables.at(id)))
+                            return id;
+            return std::nullopt;
+        };
+        const InstrumentParamDesc* table = FindInstrumentParamDesc(inInstrumentId);
+        if (table != nullptr)
+            for (const auto& [localId, d] : table->GetMappableParams())
+            {
+                const auto id = static_cast<int32_t>(GlobalParamId(inSlot, localId));
+                if ((d->mMappingFlags & kMappingIsMappingParam) != 0)
+                {
+                    const std::string familyName = MappingText::WithoutTrailingDigits(d->mName);
+                    MappingFamily& family = record.mFamilies[familyName];
+                    family.mMappingParamIds.push_back(id);
+                    const auto [kind, target] = kindOf(familyName);
+                    family.mKind = kind;
+                    if (kind != kMappingKindReserved)
+                    {
+                        ListenToMappingParam(id);
+                        record.mMappingParams[id] = {
+                            familyName, static_cast<uint32_t>(family.mMappingParamIds.size() - 1),
+                            slot, target};
+                    }
+                    std::optional<int32_t> owner = FindOwner(record, d->mName, slot);
+                    if (!owner)
+                        owner = findElsewhere([&](const MappableParamInfo& inInfo)
+                                              { return OwnsMappingParam(d->mName, inInfo, slot); });
+                    family.mOwnerIds.push_back(owner.value_or(-1));
+                    continue;
+                }
+                constexpr uint32_t kCompanions =
+                    kMappingIsAmountParam | kMappingIsAmountEnvParam | kMappingIsBaseValueParam |
+                    kMappingIsTotalValueParam | kMappingIsMinValueParam | kMappingIsMaxValueParam;
+                if ((d->mMappingFlags & kCompanions) == 0)
+                    continue;
+                const auto matches = [&](const MappableParamInfo& inInfo) {
+                    return (inInfo.mSlot == -1 || inInfo.mSlot == slot) &&
+                           inInfo.mParamName == d->mMappableParam;
+                };
+                const MappableParamInfo* entry = nullptr;
+                for (int32_t ownerId : record.mMappableOrder)
+                    if (matches(record.mMappables.at(ownerId)))
+                    {
+                        entry = &record.mMappables.at(ownerId);
+                        break;
+                    }
+                if (entry == nullptr)
+                    if (const auto other = findElsewhere(matches))
+                        entry = FindMappable(*other);
+                if (entry == nullptr || entry->mDefinition == nullptr)
+                    continue;
+                const std::string& familyName = entry->mDefinition->mName;
+                MappingFamily& family = record.mFamilies[familyName];
+                family.mKind = kindOf(familyName).first;
+                const uint32_t flags = d->mMappingFlags;
+                if ((flags & kMappingIsAmountParam) != 0)
+                    family.mAmountIds.push_back(id);
+                else if ((flags & kMappingIsAmountEnvParam) != 0)
+                {
+                    if (family.mEnvelopes.empty())
+                        family.mPointsPerEnvelope = d->GetItemList().GetItemCount();
+                    if (family.mEnvelopes.empty() || family.mEnvelopes.back().mCollected >=
+                                                         2 * family.mEnvelopes.back().mPoints + 1)
+                    {
+                        EnvelopeControlIds envelope;
+                        envelope.mPoints = static_cast<uint32_t>(family.mPointsPerEnvelope);
+                        family.mEnvelopes.push_back(envelope);
+                    }
+                    EnvelopeControlIds& envelope = family.mEnvelopes.back();
+                    ++envelope.mCollected;
+                    if (envelope.mEnvelopeId == -1)
+                        envelope.mEnvelopeId = id;
+                    else if (envelope.mPointXCount < envelope.mPoints)
+                        envelope.AddPointX(id);
+                    else if (envelope.mPointYCount < envelope.mPoints)
+                        envelope.AddPointY(id);
+                }
+                else if ((flags & kMappingIsBaseValueParam) != 0)
+                    family.mBaseValueIds.push_back(id);
+                else if ((flags & kMappingIsTotalValueParam) != 0)
+                    family.mTotalValueIds.push_back(id);
+                else if ((flags & kMappingIsMinValueParam) != 0)
+                    family.mMinValueIds.push_back(id);
+                else
+                    family.mMaxValueIds.push_back(id);
+            }
+        if (inSlot != 0)
+        {
+            const MappingFamily& source = mSlotMappings[0].mFamilies["__HW_Mapped__"];
+            MappingFamily& family = record.mFamilies["__HW_Mapped__"];
+            family.mTotalValueIds = source.mTotalValueIds;
+            family.mMinValueIds = source.mMinValueIds;
+            family.mMaxValueIds = source.mMaxValueIds;
+        }
+        for (auto& [name, family] : record.mFamilies)
+        {
+            if (family.mAmountIds.size() != family.mEnvelopes.size())
+                THROW_EXCEPTION("Inconsistency between macro amount and envelopes size");
+            const size_t n = family.mMappingParamIds.size();
+            family.mAmountIds.resize(n, -1);
+            family.mTargets.resize(n, -1);
+            family.mBaseValueIds.resize(n, -1);
+            family.mTotalValueIds.resize(n, -1);
+            family.mEnvelopes.resize(n);
+        }
+    }
+    record.mInstrument = inInstrumentId;
+    return result;
+}
+
+void ParamMappingMgr::ListenToMappingParam(int32_t inId)
+{
+    try
+    {
+        mController.RegisterController(static_cast<uint32_t>(inId), *this);
+    }
+    catch (const std::exception& e)
+    {
+        PARAMS_LOG_AT("parameters", eLogError,
+                      "Cannot listen to mapping parameter " << inId << ": " << e.what());
+    }
+}
+} // namespace Talvesk::WrapperLib

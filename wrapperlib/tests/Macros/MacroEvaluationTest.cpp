@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "MappingTestRig.h"
+#include "basictools/exception/CException.h"
+#include "basictools/tests/log/ProcessLogFixture.h"
+#include "testsupport/src/AllocationGuard.h"
+#include "wrapperlib/src/Params/InstrumentParamDesc.h"
+
+namespace Talvesk::Test
+{
+using namespace WrapperLib;
+
+class MacroEvaluationTest : public MappingLogFixture
+{
+protected:
+    void SetUp() override
+    {
+        Configure("parameters info\n");
+        ASSERT_TRUE(mRig.Start());
+        const InstrumentParamDesc& table = RigInstrumentTable(kRigInstrument);
+        mHost.resize(table.GetVstParamCount());
+        mInternal.resize(table.GetInternalParamCount());
+        mValues.mHost[0] = mHost.data();
+        mValues.mHostCount[0] = mHost.size();
+        mValues.mInternal[0] = mInternal.data();
+        mValues.mInternalCount[0] = mInternal.size();
+    }
+    // The engine-side copy of the current values, as the process data manager keeps it.
+    void MirrorValues()
+    {
+        for (size_t i = 0; i < mHost.size(); ++i)
+            mHost[i] = mRig.mParams.GetParamFloatValue(static_cast<uint32_t>(i));
+        for (size_t i = 0; i < mInternal.size(); ++i)
+            mInternal[i] =
+                mRig.mParams.GetParamFloatValue(static_cast<uint32_t>(i) | kInternalParamBit);
+    }
+    float& EngineValue(const std::string& inName)
+    {
+        const auto id = static_cast<uint32_t>(mRig.Id(inName));
+        return IsInternalParamId(id) ? mInternal[id & ~kInternalParamBit] : mHost[id];
+    }
+    std::optional<float> Output(const MacroOutputList& inList, const std::string& inName)
+    {
+        for (size_t i = 0; i < inList.Size(); ++i)
+            if (inList[i].mParamId == mRig.Id(inName))
+                return inList[i].mValue;
+        return std::nullopt;
+    }
+
+    MappingTestRig mRig{StandardMappingFile()};
+    std::vector<float> mHost;
+    std::vector<float> mInternal;
+    MacroEngineValues mValues;
+};
+
+TEST_F(MacroEvaluationTest, TotalsFromEngineValuesAndBaseCopy)
+{
+    ParamMappingMgr& mgr = *mRig.mMgr;
+    mgr.SetMapping(mRig.Id("__Macro1"), mRig.Id("Cutoff"), 0);
+    mgr.SetMapping(mRig.Id("__Macro1"), mRig.Id("Resonance"), 1);
+    mgr.SetDestinationBaseValue(2, mRig.Id("Cutoff"), 0.4f);
+    mgr.SetDestinationBaseValue(2, mRig.Id("Resonance"), 0.1f);
+    MirrorValues();
+    struct Row
+    {
+        float mMacro;
+        float mCutoff;
+        float mResonance;
+    };
+    // Straight envelopes and amount 1: total = clamp(base + macro).
+    for (const Row& row : {Row{0.5f, 0.9f, 0.6f}, Row{0.8f, 1.f, 0.9f}, Row{0.f, 0.4f, 0.1f}})
+    {
+        EngineValue("__Macro1") = row.mMacro;
+        MacroEngineBuffers engine(&mValues);
+        mgr.CopyBaseValues(engine.mBases);
+        mgr.ApplyMacroToDestinations(mRig.Id("__Macro1"), row.mMacro, engine.mData);
+        ASSERT_TRUE(Output(engine.mOutput, "Cutoff")) << row.mMacro;
+        EXPECT_FLOAT_EQ(*Output(engine.mOutput, "Cutoff"), row.mCutoff) << row.mMacro;
+        EXPECT_FLOAT_EQ(*Output(engine.mOutput, "Resonance"), row.mResonance) << row.mMacro;
+        EXPECT_EQ(engine.mData.mCapacityDrops, 0u);
+    }
+}
+
+TEST_F(MacroEvaluationTest, NoAllocationAfterWarmUp)
+{
+    if (!AllocationCountingAvailable())
+        GTEST_SKIP() << "allocation counting is not available in this build";
+    ParamMappingMgr& mgr = *mRig.mMgr;
+    const char* destinations[] = {"Cutoff", "Resonance", "Drive", "Attack", "Release", "Mode"};
+    for (int i = 0; i < 6; ++i)
+        mgr.SetMapping(mRig.Id("__Macro2"), mRig.Id(destinations[i]), i);
+    MirrorValues();
+    MacroEngineBuffers engine(&mValues);
+    MacroBaseValueCopy& bases = engine.mBases;
+    MacroOutputList& output = engine.mOutput;
+    MacroEngineData& data = engine.mData;
+    mgr.CopyBaseValues(bases);
+    mgr.ApplyMacroToDestinations(mRig.Id("__Macro2"), 0.3f, data);
+    ScopedAllocationCheck check;
+    for (int block = 0; block < 100; ++block)
+    {
+        bases.Clear();
+        output.Clear();
+        mgr.CopyBaseValues(bases);
+        mgr.ApplyMacroToDestinations(mRig.Id("__Macro2"), 0.01f * static_cast<float>(block), data);
+        mgr.ApplyMacroToDestination(mRig.Id("__Macro2"), 0.5f, data, mRig.Id("Drive"));
+    }
+    EXPECT_EQ(check.Count(), 0u);
+    EXPECT_EQ(output.Size(), 7u);
+}
+
+TEST_F(MacroEvaluationTest, CyclesAndOverflowsAreCountedNotThrown)
+{
+    ParamMappingMgr& mgr = *mRig.mMgr;
+    // Macro 1 drives macro 2, which drives macro 1: written raw, as a damaged preset holds it.
+    mRig.SetMappingValue("Macro1_Mapped1", mRig.Id("__Macro2"));
+    mRig.SetMappingValue("Macro2_Mapped1", mRig.Id("__Macro1"));
+    mgr.LoadCurrentSlot(2, false, false, false, 0);
+    MirrorValues();
+    MacroEngineBuffers engine(&mValues);
+    mgr.ApplyMacroToDestinations(mRig.Id("__Macro1"), 0.5f, engine.mData);
+    EXPECT_GE(engine.mData.mCyclesStopped, 1u);
+
+    // A full base-value copy drops what it has no room for.
+    MacroBaseValueCopy full;
+    for (size_t i = 0; i < MacroBaseValueCopy::kCapacity; ++i)
+        full.PushBack(static_cast<int32_t>(i) + 5000, 0.f);
+    mgr.SetBaseValue(mRig.Id("Cutoff"), 0.2f);
+    mgr.CopyBaseValues(full);
+    EXPECT_GE(full.GetDroppedCount(), 1u);
+    mgr.ReportEngineCounters();
+    const auto messages = Messages();
+    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
+                            [](const std::string& inMessage) {
+                                return inMessage.find("walks at a parameter already visited") !=
+                                       std::string::npos;
+                            }));
+}
+
+TEST_F(MacroEvaluationTest, EvaluationRacesWithReloadsEditsAndSwaps)
+{
+    ParamMappingMgr& mgr = *mRig.mMgr;
+    mgr.SetMapping(mRig.Id("__Macro1"), mRig.Id("Cutoff"), 0);
+    mgr.SetMapping(mRig.Id("__Macro1"), mRig.Id("Resonance"), 1);
+    MirrorValues();
+    std::atomic<bool> stop{false};
+    std::atomic<uint64_t> rounds{0};
+    std::thread engine(
+        [&]
+        {
+            MacroEngineBuffers engine(&mValues);
+            while (!stop.load())
+            {
+                engine.mBases.Clear();
+                engine.mOutput.Clear();
+                mgr.CopyBaseValues(engine.mBases);
+                mgr.ApplyMacroToDestinations(mRig.Id("__Macro1"), 0.5f, engine.mData);
+                mgr.ConsumeMappingChanged();
+                rounds.fetch_add(1);
+            }
+        });
+    const char* destinations[] = {"Drive", "Attack", "Release", "Mode"};
+    for (int round = 0; round < 40; ++round)
+    {
+        mgr.SetMapping(mRig.Id("__Macro1"), mRig.Id(destinations[round % 4]), 2 + round % 3);
+        // New ids grow the base-value list while the engine copies it.
+        for (int k = 0; k < 20; ++k)
+            mgr.SetBaseValue(mRig.Id("Ctl" + std::to_string(k)) + round * 100000, 0.1f);
+        mgr.LoadCurrentSlot(2, false, false, false, 0);
+        mgr.InitializeSlot(0, kRigInstrument);
+        mgr.SwapStagingSlot(0);
+        mgr.ClearSlot(2, false);
+    }
+    while (rounds.load() < 10)
+        std::this_thread::yield();
+    stop = true;
+    engine.join();
+    EXPECT_GT(rounds.load(), 0u);
+}
+
+TEST_F(MacroEvaluationTest, ThirtySeventhDriverIsACapacityErrorOnTheMessageThreadOnly)
+{
+    ParamMappingMgr& mgr = *mRig.mMgr;
+    // 37 macro mapping slots on one destination, as only damaged stored data can hold them.
+    for (int i = 1; i <= kRigDestinations; ++i)
+        mRig.SetMappingValue("Macro1_Mapped" + std::to_string(i), mRig.Id("Cutoff"));
+    mRig.SetMappingValue("Macro2_Mapped1", mRig.Id("Cutoff"));
+    EXPECT_THROW(mgr.LoadCurrentSlot(2, false, false, false, 0), CException);
+    MacroDestinationList list;
+    EXPECT_THROW(mgr.GetMacroDestinationsForParam(mRig.Id("Cutoff"), list), CException);
+    EXPECT_EQ(list.Size(), MacroDestinationList::kCapacity);
+    // The engine side evaluates the first 36 and reports the drop later.
+    MirrorValues();
+    MacroEngineBuffers engine(&mValues);
+    mgr.ApplyMacroToDestinations(mRig.Id("__Macro2"), 0.5f, engine.mData);
+    EXPECT_TRUE(Output(engine.mOutput, "Cutoff").has_value());
+    mgr.ReportEngineCounters();
+    EXPECT_TRUE(Logged("destinations beyond capacity"));
+}
+} // namespace Talvesk::Test
