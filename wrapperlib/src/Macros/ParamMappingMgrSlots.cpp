@@ -88,8 +88,11 @@ bool ParamMappingMgr::InitializeSlot(uint32_t inSlot, uint32_t inInstrumentId)
         };
         const InstrumentParamDesc* table = FindInstrumentParamDesc(inInstrumentId);
         if (table != nullptr)
-            for (const auto& [localId, d] : table->GetMappableParams())
+            for (const auto& mappable : table->GetMappableParams())
             {
+                // Named members, not a structured binding: lambdas below capture them.
+                const uint32_t localId = mappable.first;
+                const ParameterDescriptor* d = mappable.second;
                 const auto id = static_cast<int32_t>(GlobalParamId(inSlot, localId));
                 if ((d->mMappingFlags & kMappingIsMappingParam) != 0)
                 {

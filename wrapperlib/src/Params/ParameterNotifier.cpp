@@ -31,7 +31,7 @@ void ParameterNotifier::AddListener(uint32_t inParamId, IParamListener* inListen
 }
 
 void ParameterNotifier::RemoveListener(uint32_t inParamId, IParamListener* inListener,
-                                       std::source_location inCaller)
+                                       CallSite inCaller)
 {
     uint32_t slot = 0;
     if (mClosed || inListener == nullptr || !SlotOf(inParamId, slot))
@@ -49,8 +49,8 @@ void ParameterNotifier::RemoveListener(uint32_t inParamId, IParamListener* inLis
     }
     TLOG("internal", eLogWarning,
          "Param " << inParamId << ":could not find listener to remove "
-                  << LogDetail::SourceBaseName(inCaller.file_name()) << ":" << inCaller.line()
-                  << " [" << inCaller.function_name() << "]");
+                  << LogDetail::SourceBaseName(inCaller.mFile) << ":" << inCaller.mLine << " ["
+                  << inCaller.mFunction << "]");
 }
 
 void ParameterNotifier::Notify(uint32_t inParamId, const ParamValue& inValue,

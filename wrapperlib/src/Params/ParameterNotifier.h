@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <map>
 #include <set>
-#include <source_location>
 
+#include "basictools/log/CallSite.h"
 #include "wrapperlib/src/Params/ParamValue.h"
 
 namespace Talvesk::WrapperLib
@@ -35,7 +35,7 @@ public:
     // Nothing once closed. An unknown registration logs a warning in "internal" naming the
     // caller.
     void RemoveListener(uint32_t inParamId, IParamListener* inListener,
-                        std::source_location inCaller = std::source_location::current());
+                        CallSite inCaller = CallSite::Here());
     // Calls every active listener of inParamId in turn.
     void Notify(uint32_t inParamId, const ParamValue& inValue, uint32_t inChangeSource);
     // Moves the slot's pending registrations into its active map.
