@@ -1,0 +1,168 @@
+#pragma once
+// Every sound engine of one plug-in instance: the processor libraries and their factories, up
+// to three processor slots (each with an active, an outgoing and an incoming engine), the
+// engine cache with its disposal thread, the binding of the instrument's parameters to engine
+// parameters, and the read-back of engine values.
+//
+// Threads. Everything here runs on the message thread except ReadBackParameterValues (audio
+// thread) and the cache-fill jobs (a pool of 4 threads living only during FillEngineCache).
+// The audio thread reaches a slot only through its lock word: one compare-and-exchange from
+// 0 to 1, skipped while the waiting flag is set; the message thread sets the flag and takes
+// the word with 2, sleeping 1 ms between attempts. Lock words and flags are sequentially
+// consistent atomics.
+#include "basictools/modules/SharedLibrary.h"
+#include "wrapperlib/src/Params/InstrumentParamDesc.h"
+#include "wrapperlib/src/TalveskProcessor/IParametersModifier.h"
+#include "wrapperlib/src/TalveskProcessor/IPerformanceManager.h"
+#include "wrapperlib/src/TalveskProcessor/LoadProcessorLibrary.h"
+#include "wrapperlib/src/TalveskProcessor/PluginCache.h"
+#include "wrapperlib/src/TalveskProcessor/PluginSlot.h"
+#include "wrapperlib/src/TalveskProcessor/PrePlugInHandler.h"
+#include "wrapperlib/src/TalveskProcessor/ReadBackSet.h"
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Talvesk::WrapperLib
+{
+// The sample rate and block-size hint that SetUpPluginSlot applies to every handler.
+struct ProcessingSetUp
+{
+    float mSampleRate = 44100.0f;
+    std::optional<uint32_t> mBlockSizeHint;
+};
+
+class PlugInsManager
+{
+public:
+    static constexpr uint32_t kMaxSlots = 3;
+    static constexpr uint32_t kOwnInstrumentId = 68;
+    static constexpr uint32_t kLockFree = 0;
+    static constexpr uint32_t kLockAudio = 1;
+    static constexpr uint32_t kLockMessage = 2;
+
+    // Progress callback of InitSlotParameters.
+    struct ProgressCallback
+    {
+        void* mUserData = nullptr;
+        void (*mFunction)(void*) = nullptr;
+        bool mEnabled = false;
+    };
+
+    // Starts the disposal thread ("PluginGC").
+    PlugInsManager();
+    // Engines go first (cached, queued, in slots; on this thread), then the factories, then
+    // the libraries.
+    ~PlugInsManager();
+    PlugInsManager(const PlugInsManager&) = delete;
+    PlugInsManager& operator=(const PlugInsManager&) = delete;
+
+    bool Init(IParametersModifier* inController, IPerformanceManager* inPerformanceManager);
+    bool LoadPlugInsFactories();
+    bool LoadFactory(int32_t inProcessorId);
+    bool PutProcessorInstanceInSlot(PluginSlot& ioSlot, int32_t inProcessorId,
+                                    uint32_t inInstrumentId);
+    bool CreateEngineInSlot(PluginSlot& ioSlot, int32_t inProcessorId, uint32_t inInstrumentId,
+                            bool inForceVersion1);
+    bool SetUpPluginSlot(PluginSlot& ioSlot);
+    void ReleaseIncomingSlot(uint32_t inSlot);
+
+    // Message thread: takes (true) or releases (false) an active lock word; answers the
+    // previous value of the waiting flag (take) or of the word (release).
+    uint32_t SetSlotLock(bool inLock, uint32_t inSlot);
+    // The same for an outgoing slot.
+    uint32_t SetOutgoingSlotLock(bool inLock, uint32_t inSlot);
+
+    size_t CountEnginesOfProcessor(int32_t inProcessorId) const;
+    size_t CountEngines() const;
+
+    // Engine cache (message thread).
+    bool AddToCacheOrDestroy(PluginSlot& ioSlot);
+    bool EvictOneCachedEngine();
+    void FillEngineCache();
+    EngineCacheLimits& GetCacheLimits(int32_t inProcessorId) { return mCacheLimits[inProcessorId]; }
+
+    // Binding of a slot's parameters (message thread; the caller holds the slot's lock word).
+    bool InitSlotParameters(PluginSlot& ioSlot, bool inPresetLists, const SlotView& inView,
+                            ProgressCallback inCallback);
+    bool BindSlotParameters(PluginSlot& ioSlot, const SlotView& inView);
+    bool InitBindingParamId(PluginSlot& ioSlot, uint32_t inGlobalId, uint32_t inSlot,
+                            uint32_t inLocalId, const ParameterDescriptor& inDescriptor,
+                            InstrumentParamDesc& ioTable, const SlotView& inView);
+
+    // Read-back.
+    void RebuildReadBackSets(const SlotView& inView, int32_t inProcessorId,
+                             PlugInHandler& inHandler);
+    // Audio thread; one attempt at the slot's read-back lock word.
+    bool ReadBackParameterValues(uint32_t inSlot);
+    // Message thread: swaps the filled sets in when new values are ready.
+    void ExchangeReadBackSets();
+    const ReadBackSet& GetReadBackSet(uint32_t inSlot) const { return mReadBackRead[inSlot]; }
+
+    uint32_t GetSlotCount() const { return static_cast<uint32_t>(mActiveSlots.size()); }
+    IParametersModifier* GetController() const { return mController; }
+    PluginCache& GetCache() { return mCache; }
+    // Where LoadFactory looks first for the processor libraries; the folder of the plug-in
+    // binary unless set.
+    void SetLibraryFolder(const std::string& inFolder) { mLibraryFolder = inFolder; }
+    // The processor value count of a bound parameter's engine parameter: the pre-processor's
+    // for target 1, else the handler's own (0 when it has none).
+    static uint32_t ProcessorValueCount(const ParameterDescriptor& inDescriptor,
+                                        const PlugInHandler& inHandler);
+    // Factories of a processor from elsewhere than a library (the manager owns them).
+    void AdoptFactories(int32_t inProcessorId, const ProcessorFactoryPair& inFactories);
+
+    IParametersModifier* mController = nullptr;
+    IPerformanceManager* mPerformanceManager = nullptr;
+    ProcessingSetUp mProcessingSetUp;
+    bool mFactoriesLoaded = false;
+    uint32_t mTransitionKind = 0;
+    bool mWaitForAsyncLoadSetting = false;
+    std::vector<std::unique_ptr<SharedLibrary>> mLibraries;
+    std::map<int32_t, ProcessorFactoryPair> mFactories;
+    std::unique_ptr<PrePlugInHandler> mPreProcessorHandler;
+    std::vector<PluginSlot> mActiveSlots;
+    std::vector<PluginSlot> mOutgoingSlots;
+    std::vector<PluginSlot> mIncomingSlots;
+    PluginCache mCache;
+    std::unordered_map<int32_t, EngineCacheLimits> mCacheLimits;
+    uint32_t mCacheCapacity = 0;
+
+    std::atomic<uint32_t> mReadBackLocks[kMaxSlots] = {};
+    std::atomic<bool> mReadBackDone{false};
+    std::vector<ReadBackSet> mReadBackFill;
+    std::vector<ReadBackSet> mReadBackRead;
+
+    std::atomic<uint32_t> mActiveSlotLocks[kMaxSlots] = {};
+    std::atomic<bool> mActiveSlotWaiting[kMaxSlots] = {};
+    std::atomic<uint32_t> mOutgoingSlotLocks[kMaxSlots] = {};
+    std::atomic<bool> mOutgoingSlotWaiting[kMaxSlots] = {};
+
+private:
+    struct WarmUpBuffers
+    {
+        void Size(uint32_t inChannels, uint32_t inSamples);
+        std::vector<std::vector<float>> mChannels;
+        std::vector<float*> mPointers;
+    };
+    static uint32_t TakeLock(std::atomic<uint32_t>& ioWord, std::atomic<bool>& ioWaiting);
+    void DestroyFactories(ProcessorFactoryPair& ioPair);
+    bool HandleUnboundParameter(InstrumentParamDesc& ioTable, uint32_t inLocalId,
+                                const ParameterDescriptor& inDescriptor,
+                                const PlugInHandler& inHandler);
+    void PushSlotParameterValues(const SlotView& inView, PlugInHandler& inHandler,
+                                 bool inPresetLists, ProgressCallback inCallback);
+    void RunWarmUpBlock(PlugInHandler& inHandler);
+
+    std::string mLibraryFolder;
+    WarmUpBuffers mWarmUpInputs;
+    WarmUpBuffers mWarmUpOutputs;
+    WarmUpBuffers mWarmUpFeedback;
+};
+} // namespace Talvesk::WrapperLib

@@ -1,0 +1,1027 @@
+#include "wrapperlib/src/TalveskProcessor/PlugInsMixer.h"
+
+#include "basictools/log/CLog.h"
+#include "basictools/platform/Platform.h"
+#include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
+#include "wrapperlib/src/TalveskProcessor/ProcessDataManager.h"
+
+#include <pluginterfaces/vst/ivstprocesscontext.h>
+
+#include <algorithm>
+#include <cstring>
+#include <immintrin.h>
+
+namespace Talvesk::WrapperLib
+{
+using namespace Talvesk::Processor;
+using namespace Steinberg::Vst;
+
+namespace
+{
+const std::vector<std::string> kColumnNames = {
+    "process",    "slot0",    "slot1",      "slot2",      "slot0'",      "slot1'",     "slot2'",
+    "audio wait", "callback", "slot1 wait", "slot2 wait", "slot1 sleep", "slot2 sleep"};
+
+std::atomic<bool> gStatisticsWarningGiven{false};
+constexpr uint64_t kWorkerSpinNs = 50000;
+
+inline void CpuPause()
+{
+    _mm_pause();
+}
+} // namespace
+
+PlugInsMixer::PlugInsMixer(PlugInsManager& inPlugInsManager,
+                           ProcessDataManager& inProcessDataManager)
+    : mProcessDataManager(inProcessDataManager), mPlugInsManager(inPlugInsManager)
+{
+    CRefCountedSingleton<PerfLogger>::Ref logger;
+    mProbe = PerfLogger::GetInstance()->CreateGroup(kColumnNames);
+    for (uint32_t r = 0; r < 4; ++r)
+        for (uint32_t c = 0; c < 2; ++c)
+            mRecords[r].mOutputPointers[c] = mDiscardBuffers[r][c];
+}
+
+PlugInsMixer::~PlugInsMixer()
+{
+    SetProcessing(false);
+    StopWorker();
+    mProbe.reset();
+}
+
+uint32_t PlugInsMixer::SlotCount() const
+{
+    return mPlugInsManager.GetSlotCount();
+}
+
+std::atomic<uint32_t>& PlugInsMixer::LockWord(uint32_t inSlot, bool inOutgoing)
+{
+    return inOutgoing ? mPlugInsManager.mOutgoingSlotLocks[inSlot]
+                      : mPlugInsManager.mActiveSlotLocks[inSlot];
+}
+
+std::atomic<bool>& PlugInsMixer::WaitingFlag(uint32_t inSlot, bool inOutgoing)
+{
+    return inOutgoing ? mPlugInsManager.mOutgoingSlotWaiting[inSlot]
+                      : mPlugInsManager.mActiveSlotWaiting[inSlot];
+}
+
+PlugInHandler* PlugInsMixer::HandlerOf(uint32_t inSlot, bool inOutgoing) const
+{
+    const auto& list = inOutgoing ? mPlugInsManager.mOutgoingSlots : mPlugInsManager.mActiveSlots;
+    return inSlot < list.size() ? list[inSlot].mHandler.get() : nullptr;
+}
+
+void PlugInsMixer::SetUpProcessing(float inSampleRate, int32_t inBlockSizeHint, bool inHintValid)
+{
+    TLOG("init", eLogNotice, "PlugInsMixer : set sample rate to " << std::fixed << inSampleRate);
+    mSampleRate = inSampleRate;
+    mPlugInsManager.mProcessingSetUp.mSampleRate = inSampleRate;
+    mPlugInsManager.mProcessingSetUp.mBlockSizeHint =
+        inHintValid ? std::optional<uint32_t>(static_cast<uint32_t>(inBlockSizeHint))
+                    : std::nullopt;
+    for (auto* list : {&mPlugInsManager.mActiveSlots, &mPlugInsManager.mOutgoingSlots,
+                       &mPlugInsManager.mIncomingSlots})
+        for (auto& slot : *list)
+            mPlugInsManager.SetUpPluginSlot(slot);
+    for (auto* list : {&mPlugInsManager.mActiveSlots, &mPlugInsManager.mOutgoingSlots,
+                       &mPlugInsManager.mIncomingSlots})
+        for (auto& slot : *list)
+            if (slot.mHandler)
+                slot.mHandler->ResetRebufferizer();
+    mSlotCheckPeriod = static_cast<int32_t>(inSampleRate * 0.03f);
+    mSlotCheckCounter = 0;
+}
+
+void PlugInsMixer::SetProcessing(bool inOn)
+{
+    if (!inOn && mRunning)
+    {
+        MixRecord& main = mRecords[0];
+        if (main.mActive)
+        {
+            uint32_t held = PlugInsManager::kLockAudio;
+            mPlugInsManager.mActiveSlotLocks[0].compare_exchange_strong(held,
+                                                                        PlugInsManager::kLockFree);
+            main.mActive = false;
+        }
+        main.mData.numFrames = 0;
+        mProbe->Stop(kColumnCallback);
+    }
+    if (SlotCount() > 1)
+    {
+        if (inOn && !mRunning)
+            StartWorker();
+        else if (!inOn && mRunning)
+        {
+            StopWorker();
+            for (uint32_t slot = 0; slot < PlugInsManager::kMaxSlots; ++slot)
+            {
+                uint32_t held = PlugInsManager::kLockAudio;
+                if (slot != 0)
+                    mPlugInsManager.mActiveSlotLocks[slot].compare_exchange_strong(
+                        held, PlugInsManager::kLockFree);
+                held = PlugInsManager::kLockAudio;
+                mPlugInsManager.mOutgoingSlotLocks[slot].compare_exchange_strong(
+                    held, PlugInsManager::kLockFree);
+            }
+            for (auto& record : mRecords)
+            {
+                record.mActive = false;
+                record.mHoldsLock = false;
+            }
+        }
+    }
+    mRunning = inOn;
+}
+
+void PlugInsMixer::StartWorker()
+{
+    if (mWorker.joinable())
+        return;
+    mStopWorker.store(false);
+    mRecords[2].mDone.store(0, std::memory_order_release);
+    WakeWorker();
+    mWorker = std::thread([this] { WorkerLoop(); });
+    while (mRecords[2].mDone.load(std::memory_order_acquire) != 1)
+        CpuPause();
+}
+
+void PlugInsMixer::StopWorker()
+{
+    mStopWorker.store(true);
+    if (mWorker.joinable())
+    {
+        WakeWorker();
+        mWorker.join();
+        mWorker = std::thread();
+    }
+    CollectLateWorker();
+}
+
+void PlugInsMixer::WakeWorker()
+{
+    MixRecord& record = mRecords[2];
+    record.mDone.store(0, std::memory_order_release);
+    SpinLock spin{record.mSpin};
+    spin.lock();
+    {
+        std::lock_guard<std::mutex> lock(record.mMutex);
+        record.mWake.notify_one();
+    }
+    spin.unlock();
+}
+
+void PlugInsMixer::WorkerLoop()
+{
+    Platform::SetCurrentThreadName("PlugInsMixer");
+    MixRecord& record = mRecords[2];
+    for (;;)
+    {
+        record.mDone.store(1, std::memory_order_release);
+        if (mStopWorker.load())
+            return;
+        // Blocks come back to back: a short spin saves the sleep and wake-up of most blocks.
+        const uint64_t spinStart = Platform::MonotonicNanoseconds();
+        while (record.mDone.load(std::memory_order_acquire) != 0 && !mStopWorker.load() &&
+               Platform::MonotonicNanoseconds() - spinStart < kWorkerSpinNs)
+            CpuPause();
+        SpinLock spin{record.mSpin};
+        spin.lock();
+        while (record.mDone.load(std::memory_order_acquire) != 0)
+        {
+            std::unique_lock<std::mutex> lock(record.mMutex);
+            spin.unlock();
+            record.mWake.wait_for(lock, std::chrono::milliseconds(10));
+            lock.unlock();
+            spin.lock();
+        }
+        spin.unlock();
+        if (mStopWorker.load())
+        {
+            record.mDone.store(1, std::memory_order_release);
+            return;
+        }
+        if (record.mActive)
+        {
+            RenderRecord(2);
+            record.mDone.store(1, std::memory_order_release);
+            // The audio thread gave up waiting: give the slot back at once, so that the message
+            // thread need not wait for the next block (there may be none).
+            if (record.mAbandoned.exchange(false))
+            {
+                uint32_t held = PlugInsManager::kLockAudio;
+                LockWord(record.mSlot, record.mOutgoing)
+                    .compare_exchange_strong(held, PlugInsManager::kLockFree);
+            }
+        }
+    }
+}
+
+bool PlugInsMixer::WaitForWorker()
+{
+    MixRecord& record = mRecords[2];
+    const uint64_t start = Platform::MonotonicNanoseconds();
+    mProbe->Start(kColumnAudioWait);
+    bool done = true;
+    while (record.mDone.load(std::memory_order_acquire) != 1)
+    {
+        CpuPause();
+        if (static_cast<int64_t>(Platform::MonotonicNanoseconds() - start) > mWorkerTimeoutNs)
+        {
+            done = record.mDone.load(std::memory_order_acquire) == 1;
+            break;
+        }
+    }
+    mProbe->Stop(kColumnAudioWait);
+    return done;
+}
+
+void PlugInsMixer::CollectLateWorker()
+{
+    if (!mRecord2Late || mRecords[2].mDone.load(std::memory_order_acquire) != 1)
+        return;
+    MixRecord& record = mRecords[2];
+    // The result is dropped. The engine may be gone already (the worker gave the slot back), so
+    // only the consumed data blocks are handed on, to be freed on the message thread.
+    auto& release = mProcessDataManager.GetQueues(record.mSlot).mReleaseQueue;
+    for (uint32_t i = 0; i < record.mData.numInputMessages; ++i)
+        release.Push(record.mData.inputMessages[i]);
+    record.mData.numInputMessages = 0;
+    record.mData.numOutputMessages = 0;
+    record.mData.numOutputParamPackets = 0;
+    if (record.mAbandoned.exchange(false))
+    {
+        uint32_t held = PlugInsManager::kLockAudio;
+        LockWord(record.mSlot, record.mOutgoing)
+            .compare_exchange_strong(held, PlugInsManager::kLockFree);
+    }
+    record.mHoldsLock = false;
+    record.mActive = false;
+    mRecord2Late = false;
+}
+
+void PlugInsMixer::TransportInto(uint32_t inRecord, const ProcessData& inData)
+{
+    MixRecord& record = mRecords[inRecord];
+    const uint32_t version = record.mHandler ? record.mHandler->GetInfo().mInterfaceVersion : 0;
+    TransportInfo& place = version >= 3 ? record.mData.transport : record.mData.transportV1;
+    place.offline = inData.processMode == kOffline ? 1 : 0;
+    if (const ProcessContext* context = inData.processContext)
+    {
+        place.sampleRate = static_cast<float>(context->sampleRate);
+        const bool tempoValid = (context->state & ProcessContext::kTempoValid) != 0;
+        place.tempo = tempoValid ? static_cast<float>(context->tempo) : 120.0f;
+        const bool playing = (context->state & ProcessContext::kPlaying) != 0;
+        place.playing = playing ? 1 : 0;
+        if (version >= 3)
+        {
+            const bool musicValid = (context->state & ProcessContext::kProjectTimeMusicValid) != 0;
+            if (!playing || (tempoValid && musicValid))
+                record.mData.songPosition = static_cast<float>(context->projectTimeMusic);
+            else if (context->sampleRate > 0.0)
+                record.mData.songPosition =
+                    static_cast<float>(static_cast<double>(context->projectTimeSamples) *
+                                       place.tempo * (1.0 / 60.0) / context->sampleRate);
+        }
+    }
+    if (version >= 3)
+        record.mData.transportV1 = record.mData.transport;
+}
+
+bool PlugInsMixer::Process(ProcessData& ioData, MixerState& ioState)
+{
+    const uint32_t n = static_cast<uint32_t>(std::max<int32_t>(ioData.numSamples, 0));
+    BlockStartTiming(n);
+    if (n > kMaxBlock)
+    {
+        TLOG("process", eLogError,
+             "PlugInsMixer : the requested buffer period is too high : " << n);
+        return false;
+    }
+    if (ioData.processContext != nullptr && mPlugInsManager.GetController() != nullptr)
+    {
+        const bool offline = ioData.processMode == kOffline;
+        const bool playing = (ioData.processContext->state & ProcessContext::kPlaying) != 0;
+        if (!mMidiHelperTablesReset && (offline || playing))
+        {
+            mPlugInsManager.GetController()->ResetMidiHelperTables();
+            mMidiHelperTablesReset = true;
+        }
+        else if (mMidiHelperTablesReset && !offline && !playing)
+            mMidiHelperTablesReset = false;
+    }
+    if (!(ioData.processMode == kOffline && ioState.mHostKind != 4))
+    {
+        mSlotCheckCounter += static_cast<int32_t>(n);
+        if (mSlotCheckCounter > mSlotCheckPeriod && mSlotCheckPeriod > 0)
+        {
+            for (uint32_t s = 0; s < SlotCount() && s < 3; ++s)
+                mSlotCheckDue[s] = 1;
+            while (mSlotCheckCounter > mSlotCheckPeriod)
+                mSlotCheckCounter -= mSlotCheckPeriod;
+        }
+    }
+    mWorkerLoad = 0.0f;
+    mCurrentHostData = &ioData;
+    bool result = false;
+    try
+    {
+        result = ProcessSlots(ioData, ioState, n);
+    }
+    catch (...)
+    {
+        ReleaseSlotLocks();
+        mCurrentHostData = nullptr;
+        throw;
+    }
+    ReleaseSlotLocks();
+    mCurrentHostData = nullptr;
+    BlockEndTiming(ioData, n);
+    return result;
+}
+
+bool PlugInsMixer::Acquire(uint32_t inSlot, uint32_t inRecord, bool inOutgoing, MixerState& ioState)
+{
+    MixRecord& record = mRecords[inRecord];
+    record.mActive = false;
+    if (inSlot >= PlugInsManager::kMaxSlots)
+    {
+        TLOG("process", eLogError, "invalid processor slot id");
+        record.mHandler = nullptr;
+        return false;
+    }
+    bool taken = false;
+    if (!WaitingFlag(inSlot, inOutgoing).load())
+    {
+        uint32_t expected = PlugInsManager::kLockFree;
+        taken = LockWord(inSlot, inOutgoing)
+                    .compare_exchange_strong(expected, PlugInsManager::kLockAudio);
+    }
+    if (!inOutgoing)
+    {
+        ioState.mSlotReady[inSlot] = taken ? 1 : 0;
+        ioState.mSlotLoading[inSlot] = 0;
+    }
+    if (!taken)
+        return false;
+    record.mSlot = inSlot;
+    record.mOutgoing = inOutgoing;
+    record.mHandler = nullptr;
+    bool ok = true;
+    if (inSlot >= SlotCount())
+    {
+        TLOG("process", eLogError, "invalid processor slot id");
+        ok = false;
+    }
+    else
+    {
+        record.mHandler = HandlerOf(inSlot, inOutgoing);
+        ok = record.mHandler != nullptr && record.mHandler->IsInitialized();
+    }
+    if (!ok)
+    {
+        LockWord(inSlot, inOutgoing).store(PlugInsManager::kLockFree);
+        return false;
+    }
+    record.mHoldsLock = true;
+    record.mActive = true;
+    if (inSlot == 0 && !inOutgoing)
+        mSlot0HasHandler = true;
+    if (!inOutgoing)
+        ioState.mSlotLoading[inSlot] = record.mHandler->PollAsyncLoad() ? 1 : 0;
+    return true;
+}
+
+void PlugInsMixer::PollSlot(uint32_t inSlot, ProcessData& ioData, MixerState& ioState)
+{
+    if (inSlot >= PlugInsManager::kMaxSlots)
+        return;
+    bool taken = false;
+    if (!WaitingFlag(inSlot, false).load())
+    {
+        uint32_t expected = PlugInsManager::kLockFree;
+        taken =
+            LockWord(inSlot, false).compare_exchange_strong(expected, PlugInsManager::kLockAudio);
+    }
+    if (!taken)
+    {
+        ioState.mSlotReady[inSlot] = 0;
+        ioState.mSlotLoading[inSlot] = 0;
+        return;
+    }
+    bool loading = false;
+    if (inSlot == 0)
+        mSlot0HasHandler = HandlerOf(0, false) != nullptr;
+    if (inSlot >= SlotCount())
+        TLOG("process", eLogError, "invalid processor slot id");
+    else if (PlugInHandler* handler = HandlerOf(inSlot, false); handler && handler->IsInitialized())
+    {
+        if (ioData.inputParameterChanges != nullptr)
+        {
+            const int32_t r = ApplyParameterChanges(ioData.inputParameterChanges, inSlot, *handler);
+            ioState.mFadeRequest = ioState.mFadeRequest == 1 ? 1 : r;
+        }
+        loading = handler->PollAsyncLoad();
+        if (loading && handler->GetInfo().mInterfaceVersion >= 7)
+            if (auto* engine = dynamic_cast<IProcessor_V7*>(handler->GetEngine()))
+                engine->Reserved36();
+    }
+    ioState.mSlotLoading[inSlot] = loading ? 1 : 0;
+    ioState.mSlotReady[inSlot] = !(ioState.mWaitForAsyncLoad && loading) ? 1 : 0;
+    LockWord(inSlot, false).store(PlugInsManager::kLockFree);
+}
+
+bool PlugInsMixer::AllSlotsReady(const MixerState& inState) const
+{
+    if (inState.mTransitionMode == 0)
+        return true;
+    const uint32_t slots = std::min<uint32_t>(SlotCount(), 3);
+    for (uint32_t s = 0; s < slots; ++s)
+        if (inState.mSlotReady[s] == 0)
+            return false;
+    if (SlotCount() == 0)
+    {
+        TLOG("process", eLogError, "invalid processor slot id");
+        return false;
+    }
+    // Seen under slot 0's lock word in this block: reading the list here would race with the
+    // message thread's swaps.
+    return mSlot0HasHandler;
+}
+
+int32_t PlugInsMixer::GateOf(uint32_t inRecord, const MixerState& inState) const
+{
+    const MixRecord& record = mRecords[inRecord];
+    if (inState.mTransitionMode == 0 || !record.mOutgoing)
+        return 0;
+    const bool ready = AllSlotsReady(inState);
+    const int32_t phase = inState.mSlotPhase[record.mSlot];
+    if (phase == 1 && !ready)
+        return 0;
+    const int32_t base = inState.mFadeKind[0] == 0 && inState.mFadeKind[record.mSlot] == 0 ? 1 : 2;
+    if (inState.mTransitionMode == 1)
+        return ready ? base : 0;
+    return phase == 1 ? 1 : 3;
+}
+
+void PlugInsMixer::StartFastFade(MixerState& ioState, uint32_t inSlot)
+{
+    ioState.mFadeRequest = 0;
+    if (ioState.mFadeKind[inSlot] == 0)
+    {
+        ioState.mFadeGain[inSlot] = 1.0f;
+        ioState.mFadeKind[inSlot] = 1;
+    }
+    else if (ioState.mFadeKind[inSlot] == 2)
+        ioState.mFadeKind[inSlot] = 1;
+}
+
+void PlugInsMixer::StartSlowFade(MixerState& ioState, uint32_t inSlot)
+{
+    ioState.mFadeRequest = 0;
+    if (ioState.mFadeKind[inSlot] == 0)
+    {
+        ioState.mFadeGain[inSlot] = 1.0f;
+        ioState.mFadeKind[inSlot] = 2;
+    }
+}
+
+int32_t PlugInsMixer::PrepareRecord(uint32_t inRecord, ProcessData& ioData, MixerState& ioState)
+{
+    MixRecord& record = mRecords[inRecord];
+    ProcessDataWithBuffers& data = record.mData;
+    const Info_V6& info = record.mHandler->GetInfo();
+    const uint32_t n = static_cast<uint32_t>(ioData.numSamples);
+    data.outputs = record.mOutputPointers;
+    data.numOutputs = 2;
+    data.inputs = record.mInputPointers;
+    data.numInputs = info.mNumInputChannels;
+    if (info.mInterfaceVersion >= 4)
+    {
+        data.auxInputs = record.mAuxPointers;
+        data.numAuxInputs = info.mNumAuxInputChannels;
+    }
+    if (info.mInterfaceVersion >= 5)
+        data.numMidiOutputSlots = info.mNumMidiOutputSlots;
+    data.numFrames = n;
+    TransportInto(inRecord, ioData);
+    const int32_t gate = GateOf(inRecord, ioState);
+
+    if (record.mOutgoing && ioState.mSlotPhase[record.mSlot] == 2)
+    {
+        data.numParamPackets = 0;
+        data.numInputMessages = 0;
+        data.numOutputParamPackets = 0;
+        data.numOutputMessages = 0;
+        mProcessDataManager.SetUpAudio(ioData, data, *record.mHandler);
+        data.ResetSlotMidiOutputs();
+        data.numMidiPackets = 0;
+        data.numMidiOutputPackets = 0;
+    }
+    else
+        mProcessDataManager.SetUpTalveskProcessData(ioData, data, record.mSlot, *record.mHandler,
+                                                    !record.mOutgoing);
+    // A host bus of other than one or two channels is not bound: keep the engine on buffers
+    // of its own.
+    if (data.outputs == record.mOutputPointers || data.numOutputs > 2 || data.numOutputs == 0)
+    {
+        data.outputs = record.mOutputPointers;
+        record.mOutputPointers[0] = mDiscardBuffers[inRecord][0];
+        record.mOutputPointers[1] = mDiscardBuffers[inRecord][1];
+        data.numOutputs = std::min<uint32_t>(std::max<uint32_t>(info.mNumOutputChannels, 1), 2);
+    }
+    const bool rendersIntoBuffers =
+        inRecord == 1 || inRecord == 2 || (inRecord == 3 && ioState.mSlotPhase[0] == 2);
+    if (rendersIntoBuffers)
+    {
+        const uint32_t pair = inRecord == 3 ? 2 : inRecord - 1;
+        record.mOutputPointers[0] = mRenderBuffers[pair * 2];
+        record.mOutputPointers[1] = mRenderBuffers[pair * 2 + 1];
+        data.outputs = record.mOutputPointers;
+        data.numOutputs = 2;
+    }
+    if (record.mSlot == 0 && SlotCount() > 1)
+        RouteMainInputs(inRecord, ioState);
+    return gate;
+}
+
+void PlugInsMixer::RouteMainInputs(uint32_t inRecord, const MixerState& inState)
+{
+    MixRecord& record = mRecords[inRecord];
+    const uint32_t slots = SlotCount();
+    // Never more channels than the engine takes.
+    const uint32_t engineInputs =
+        record.mHandler ? record.mHandler->GetInfo().mNumInputChannels : 0;
+    record.mData.numInputs = std::min(2 * slots - 2, engineInputs);
+    record.mData.inputs = record.mInputPointers;
+    float* p1[2] = {mRenderBuffers[0], mRenderBuffers[1]};
+    float* p2[2] = {mRenderBuffers[2], mRenderBuffers[3]};
+    float* z[2] = {mSilentBuffer, mSilentBuffer};
+    // A late worker still writes record 2's buffers.
+    float** second = IsRecord2Busy() ? z : p2;
+    const int32_t* phase = inState.mSlotPhase;
+    const bool main = inRecord == 0;
+    float** first = p1;
+    float** other = second;
+    if (inState.mTransitionMode != 0 && (phase[0] == 2 || phase[1] == 2 || phase[2] == 2))
+    {
+        if (phase[0] == 2 && phase[1] == 2)
+        {
+            first = main ? second : p1;
+            other = z;
+        }
+        else if (phase[0] == 2 && phase[2] == 2)
+        {
+            first = z;
+            other = main ? p1 : second;
+        }
+        else if (phase[0] == 2 && phase[1] == 1)
+        {
+            first = main ? z : p1;
+            other = main ? second : z;
+        }
+        else if (phase[0] == 2)
+        {
+            first = main ? p1 : z;
+            other = main ? z : second;
+        }
+        else if (phase[1] == 2)
+        {
+            first = p1;
+            other = z;
+        }
+        else
+        {
+            first = z;
+            other = second;
+        }
+    }
+    record.mInputPointers[0] = first[0];
+    record.mInputPointers[1] = first[1];
+    record.mInputPointers[2] = other[0];
+    record.mInputPointers[3] = other[1];
+}
+
+void PlugInsMixer::SetUpRecordMidi(uint32_t inRecord, ProcessData& ioData, MixerState& ioState,
+                                   int32_t& ioGate)
+{
+    MixRecord& record = mRecords[inRecord];
+    const uint32_t s = record.mSlot;
+    const int32_t before = ioGate;
+    if (record.mOutgoing && ioState.mSlotPhase[s] == 2)
+    {
+        record.mData.numMidiPackets = 0;
+        if (s == 0 && mRecords[0].mActive)
+        {
+            const ProcessDataWithBuffers& main = mRecords[0].mData;
+            for (uint32_t i = 0; i < main.numMidiPackets; ++i)
+            {
+                const TalveskMIDIPacket& packet = main.midiPackets[i];
+                const uint8_t kind = packet.status & 0xf0;
+                const bool noteOff = kind == 0x80 || (kind == 0x90 && packet.data2 == 0);
+                if (!noteOff || packet.data1 >= 128)
+                    continue;
+                if (record.mData.numMidiPackets < ProcessDataWithBuffers::kMidiCapacity)
+                    record.mData.midiPackets[record.mData.numMidiPackets++] = packet;
+                uint64_t& word = ioState.mHeldNotes[packet.data1 / 64];
+                const uint64_t bit = uint64_t{1} << (packet.data1 % 64);
+                if ((word & bit) != 0)
+                {
+                    word &= ~bit;
+                    --ioState.mHeldNoteCount;
+                }
+            }
+        }
+    }
+    else
+        mProcessDataManager.SetUpMidi(ioData, record.mData, s, *record.mHandler, ioGate);
+
+    if (before == 1 && ioGate == 2)
+    {
+        if (ioState.mTransitionMode == 1 && (s == 0 || ioState.mSlotPhase[s] != 0))
+            StartFastFade(ioState, ioState.mSlotPhase[0] == 0 ? s : 0);
+        else if (ioState.mTransitionMode == 2)
+            ioState.mPromotePending = 1;
+    }
+    else if (ioState.mTransitionMode == 2 && before == 3)
+    {
+        const bool held = record.mOutgoing && ioState.mSlotPhase[s] == 2
+                              ? ioState.mHeldNoteCount != 0
+                              : mProcessDataManager.GetHeldNoteCount(s) != 0;
+        if (!held && !(s != 0 && ioState.mSlotPhase[0] == 2))
+            StartSlowFade(ioState, s);
+    }
+}
+
+void PlugInsMixer::RenderRecord(uint32_t inRecord)
+{
+    MixRecord& record = mRecords[inRecord];
+    const int column = static_cast<int>(record.mSlot) + (record.mOutgoing ? 4 : 1);
+    const uint64_t start = Platform::MonotonicNanoseconds();
+    record.mHandler->Process(record.mData);
+    const auto t = static_cast<int64_t>(Platform::MonotonicNanoseconds() - start);
+    mProbe->AddMeasure(column, t);
+    const uint32_t blocks = record.mHandler->GetRebufferizer().GetEngineBlocksThisHostBlock();
+    const uint32_t blockSize = record.mHandler->GetInfo().mBlockSize;
+    record.mCost = blocks != 0 && blockSize != 0 ? t / static_cast<int64_t>(blocks * blockSize) : 0;
+    if (inRecord == 2 && record.mData.numFrames != 0)
+        record.mWorkerLoad = static_cast<float>(t / 1000) * record.mData.transport.sampleRate /
+                             (static_cast<float>(record.mData.numFrames) * 1000000.0f);
+}
+
+void PlugInsMixer::FinishRecord(uint32_t inRecord, ProcessData& ioData, const MixerState& inState)
+{
+    MixRecord& record = mRecords[inRecord];
+    if (record.mHandler == nullptr)
+        return;
+    mProcessDataManager.TearDownTalveskProcessData(record.mData, ioData, record.mSlot,
+                                                   *record.mHandler, !record.mOutgoing);
+    if (inState.mTransitionMode != 0 && !record.mOutgoing)
+        return;
+    const int32_t kind = inState.mFadeKind[record.mSlot];
+    if (kind == 0)
+        return;
+    const float step = kind == 1 ? inState.mFastFadeStep : inState.mSlowFadeStep;
+    const float gain = inState.mFadeGain[record.mSlot];
+    const uint32_t n = record.mData.numFrames;
+    for (uint32_t c = 0; c < record.mData.numOutputs && record.mData.outputs; ++c)
+    {
+        float* channel = record.mData.outputs[c];
+        if (channel == nullptr)
+            continue;
+        if (!(gain > 0.0f))
+            std::memset(channel, 0, n * sizeof(float));
+        else
+            ApplyFadeRamp(channel, n, gain, step);
+    }
+}
+
+void PlugInsMixer::ApplyFadeRamp(float* ioChannel, uint32_t inCount, float inGain, float inStep)
+{
+    // Each sample's gain comes from its own index, so the result does not depend on where the
+    // buffer starts relative to the vector boundary.
+    uint32_t k = 0;
+    auto scalar = [&](uint32_t inIndex)
+    {
+        const float g =
+            std::min(std::max(inGain - static_cast<float>(inIndex) * inStep, 0.0f), 1.0f);
+        ioChannel[inIndex] *= g;
+    };
+    while (k < inCount && (reinterpret_cast<uintptr_t>(ioChannel + k) & 15u) != 0)
+        scalar(k++);
+    const __m128 gain = _mm_set1_ps(inGain);
+    const __m128 step = _mm_set1_ps(inStep);
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 one = _mm_set1_ps(1.0f);
+    const __m128 four = _mm_set1_ps(4.0f);
+    __m128 index = _mm_setr_ps(static_cast<float>(k), static_cast<float>(k + 1),
+                               static_cast<float>(k + 2), static_cast<float>(k + 3));
+    for (; k + 4 <= inCount; k += 4)
+    {
+        const __m128 g =
+            _mm_min_ps(_mm_max_ps(_mm_sub_ps(gain, _mm_mul_ps(index, step)), zero), one);
+        _mm_store_ps(ioChannel + k, _mm_mul_ps(_mm_load_ps(ioChannel + k), g));
+        index = _mm_add_ps(index, four);
+    }
+    while (k < inCount)
+        scalar(k++);
+}
+
+void PlugInsMixer::MergePartPair(const MixerState& inState, uint32_t inCount)
+{
+    if (inState.mSlotPhase[0] == 2 || IsRecord2Busy())
+        return;
+    if (inState.mSlotPhase[1] == 2)
+        for (uint32_t c = 0; c < 2; ++c)
+            for (uint32_t i = 0; i < inCount; ++i)
+                mRenderBuffers[c][i] += mRenderBuffers[2 + c][i];
+    else if (inState.mSlotPhase[2] == 2)
+        for (uint32_t c = 0; c < 2; ++c)
+            for (uint32_t i = 0; i < inCount; ++i)
+                mRenderBuffers[2 + c][i] += mRenderBuffers[c][i];
+}
+
+int32_t PlugInsMixer::AcquirePartRecord(uint32_t inRecord, ProcessData& ioData, MixerState& ioState)
+{
+    MixRecord& record = mRecords[inRecord];
+    if (inRecord == 2 && IsRecord2Busy())
+        return 0;
+    if (Acquire(record.mSlot, inRecord, record.mOutgoing, ioState))
+        return PrepareRecord(inRecord, ioData, ioState);
+    if (record.mOutgoing && AllSlotsReady(ioState))
+    {
+        ioState.mFadeKind[record.mSlot] = 1;
+        ioState.mFadeGain[record.mSlot] = 0.0f;
+    }
+    return 0;
+}
+
+bool PlugInsMixer::ProcessSlots(ProcessData& ioData, MixerState& ioState, uint32_t inCount)
+{
+    const uint32_t slots = SlotCount();
+    if (slots == 0)
+        return false;
+    CollectLateWorker();
+    mSlot0HasHandler = false;
+    for (uint32_t r = 1; r < slots && r < 3; ++r)
+        if (!(r == 2 && IsRecord2Busy()))
+        {
+            std::memset(mRenderBuffers[(r - 1) * 2], 0, inCount * sizeof(float));
+            std::memset(mRenderBuffers[(r - 1) * 2 + 1], 0, inCount * sizeof(float));
+        }
+    if (ioState.mSlotPhase[0] == 1)
+    {
+        mRecords[0].mActive = false;
+        PollSlot(0, ioData, ioState);
+    }
+    else if (mRecords[0].mActive)
+        ioState.mSlotReady[0] = 1;
+    else
+        PollSlot(0, ioData, ioState);
+    for (uint32_t i = 1; i < slots && i < 3; ++i)
+    {
+        ioState.mSlotReady[i] = 1;
+        if (ioState.mSlotPhase[i] == 1)
+            PollSlot(i, ioData, ioState);
+    }
+    int32_t g0 = 0;
+    if (ioState.mSlotPhase[0] != 1 && Acquire(0, 0, false, ioState))
+    {
+        g0 = PrepareRecord(0, ioData, ioState);
+        SetUpRecordMidi(0, ioData, ioState, g0);
+    }
+    if (ioState.mSlotPhase[0] != 0)
+    {
+        if (Acquire(0, 3, true, ioState))
+        {
+            int32_t g3 = PrepareRecord(3, ioData, ioState);
+            SetUpRecordMidi(3, ioData, ioState, g3);
+        }
+        else
+            StartFastFade(ioState, 0);
+    }
+    else
+        mRecords[3].mActive = false;
+    if (!mRecords[0].mActive && !mRecords[3].mActive)
+    {
+        if (ioState.mSlotPhase[0] == 0)
+            for (uint32_t r = 1; r < 4; ++r)
+                if (!(r == 2 && IsRecord2Busy()))
+                    mRecords[r].mActive = false;
+        return false;
+    }
+
+    if (slots > 1)
+    {
+        int32_t gates[3] = {0, 0, 0};
+        uint32_t order[2] = {1, 2};
+        auto assign = [&](uint32_t inRecord, uint32_t inSlot, bool inOutgoing)
+        {
+            if (inRecord == 2 && IsRecord2Busy())
+                return;
+            mRecords[inRecord].mSlot = inSlot;
+            mRecords[inRecord].mOutgoing = inOutgoing;
+        };
+        if (ioState.mSlotPhase[1] == 2)
+        {
+            assign(1, 1, true);
+            assign(2, 1, false);
+            order[0] = 2;
+            order[1] = 1;
+        }
+        else if (ioState.mSlotPhase[2] == 2)
+        {
+            assign(1, 2, false);
+            assign(2, 2, true);
+        }
+        else
+        {
+            assign(1, 1, ioState.mSlotPhase[1] != 0);
+            assign(2, 2, ioState.mSlotPhase[2] != 0);
+        }
+        for (uint32_t r : order)
+        {
+            if (r == 2 && IsRecord2Busy())
+                continue;
+            gates[mRecords[r].mSlot] = AcquirePartRecord(r, ioData, ioState);
+        }
+        const bool parallel = ioState.mRenderPartsInParallel != 0 && mRecords[1].mActive &&
+                              mRecords[2].mActive && mWorker.joinable() && !IsRecord2Busy();
+        for (uint32_t r = 1; r <= 2; ++r)
+        {
+            MixRecord& record = mRecords[r];
+            if (!record.mActive || (r == 2 && IsRecord2Busy()))
+                continue;
+            SetUpRecordMidi(r, ioData, ioState, gates[record.mSlot]);
+            if (r == 2 && parallel)
+            {
+                WakeWorker();
+                bool onTime = WaitForWorker();
+                if (!onTime)
+                {
+                    record.mAbandoned.store(true);
+                    // Finished right at the deadline: the flag is still ours.
+                    onTime = record.mDone.load(std::memory_order_acquire) == 1 &&
+                             record.mAbandoned.exchange(false);
+                }
+                if (onTime)
+                {
+                    FinishRecord(2, ioData, ioState);
+                    mWorkerLoad = std::max(mWorkerLoad, record.mWorkerLoad);
+                }
+                else
+                {
+                    // Late: silence for record 2 in this block; its result is dropped later.
+                    mRecord2Late = true;
+                    ++mLateWorkerBlocks;
+                }
+            }
+            else
+            {
+                RenderRecord(r);
+                FinishRecord(r, ioData, ioState);
+            }
+        }
+        MergePartPair(ioState, inCount);
+        if (IsRecord2Busy())
+            for (uint32_t r : {0u, 3u})
+                if (mRecords[r].mActive)
+                    RouteMainInputs(r, ioState);
+    }
+
+    if (mRecords[0].mActive)
+    {
+        RenderRecord(0);
+        FinishRecord(0, ioData, ioState);
+    }
+    if (mRecords[3].mActive)
+    {
+        RenderRecord(3);
+        FinishRecord(3, ioData, ioState);
+        if (ioState.mSlotPhase[0] == 2 && ioData.numOutputs > 0 && ioData.outputs != nullptr)
+        {
+            AudioBusBuffers& bus = ioData.outputs[0];
+            const int32_t channels = std::min<int32_t>(bus.numChannels, 2);
+            for (int32_t c = 0; c < channels && bus.channelBuffers32; ++c)
+                if (float* out = bus.channelBuffers32[c])
+                    for (uint32_t i = 0; i < inCount; ++i)
+                        out[i] += mRenderBuffers[4 + c][i];
+        }
+    }
+    for (uint32_t r = 0; r < 4; ++r)
+    {
+        MixRecord& record = mRecords[r];
+        if ((r == 2 && IsRecord2Busy()) || !record.mActive || record.mOutgoing ||
+            record.mSlot >= 3 || mSlotCheckDue[record.mSlot] == 0)
+            continue;
+        if (mPlugInsManager.ReadBackParameterValues(record.mSlot))
+            mSlotCheckDue[record.mSlot] = 0;
+    }
+    if (ioState.mPromotePending)
+    {
+        for (int32_t& phase : ioState.mSlotPhase)
+            if (phase == 1)
+                phase = 2;
+        ioState.mPromotePending = 0;
+    }
+    if (ioState.mFadeRequest == 1 && AllSlotsReady(ioState))
+    {
+        if (ioState.mSlotPhase[0] != 0)
+            StartFastFade(ioState, 0);
+        else
+            for (uint32_t s = 1; s < slots && s < 3; ++s)
+                if (ioState.mSlotPhase[s] != 0)
+                    StartFastFade(ioState, s);
+    }
+    return true;
+}
+
+void PlugInsMixer::ReleaseSlotLocks()
+{
+    for (uint32_t r = 0; r < 4; ++r)
+    {
+        MixRecord& record = mRecords[r];
+        if (!record.mHoldsLock || (r == 2 && IsRecord2Busy()))
+            continue;
+        uint32_t held = PlugInsManager::kLockAudio;
+        LockWord(record.mSlot, record.mOutgoing)
+            .compare_exchange_strong(held, PlugInsManager::kLockFree);
+        record.mHoldsLock = false;
+    }
+}
+
+int32_t PlugInsMixer::ApplyParameterChanges(IParameterChanges* inChanges, uint32_t inSlot,
+                                            PlugInHandler& inHandler)
+{
+    ProcessDataWithBuffers& holder = inSlot == 0 ? mRecords[0].mData : mScratch;
+    if (inSlot != 0)
+    {
+        holder.numParamPackets = 0;
+        holder.numInputMessages = 0;
+    }
+    mProcessDataManager.SetUpParams(inChanges, holder, inSlot, inHandler);
+    int32_t result = 0;
+    for (uint32_t i = 0; i < holder.numParamPackets; ++i)
+        if (inHandler.SendParameterPacket(holder.paramPackets[i]))
+            result = 1;
+    holder.numParamPackets = 0;
+    for (uint32_t i = 0; i < holder.numInputMessages; ++i)
+    {
+        const MessagePacket& message = holder.inputMessages[i];
+        int32_t size = static_cast<int32_t>(message.size);
+        inHandler.SetParameterData(message.id, message.data, size);
+    }
+    // The consumed blocks are freed on the message thread like those of a rendered block.
+    ProcessData none{};
+    mProcessDataManager.TearDownTalveskProcessData(holder, none, inSlot, inHandler, false);
+    holder.numInputMessages = 0;
+    return result;
+}
+
+void PlugInsMixer::BlockStartTiming(uint32_t inCount)
+{
+    if (inCount != mRecords[0].mData.numFrames && mSampleRate > 0.0f)
+    {
+        const auto micros =
+            static_cast<int64_t>(static_cast<float>(inCount) * 1000000.0f / mSampleRate);
+        for (int c = 0; c <= kColumnAudioWait; ++c)
+            mProbe->SetBudget(c, micros * 1000);
+    }
+    mProbe->Stop(kColumnCallback);
+    mProbe->Start(kColumnCallback);
+    mProcessStartNs = Platform::MonotonicNanoseconds();
+}
+
+void PlugInsMixer::BlockEndTiming(const ProcessData& inData, uint32_t inCount)
+{
+    const auto t = static_cast<int64_t>(Platform::MonotonicNanoseconds() - mProcessStartNs);
+    mProbe->AddMeasure(kColumnProcess, t);
+    if (inCount == 0)
+        return;
+    const float blockLoad =
+        static_cast<float>(t) * 1e-9f * mSampleRate / static_cast<float>(inCount);
+    mSmoothedLoad = std::max(blockLoad, mWorkerLoad) * 0.1f + mSmoothedLoad * 0.9f;
+    mSampleAccumulator += static_cast<float>(inCount);
+    if (mSampleAccumulator >= mSampleRate * 0.5f)
+    {
+        mSampleAccumulator = 0.0f;
+        mLoadPacket.value = mSmoothedLoad;
+        mProcessDataManager.AddParameterPacketOnOutputQueue(mLoadPacket, 0);
+    }
+    if (mStatisticsSink != nullptr && mStatisticsSink->IsRecording())
+    {
+        MixerStatistics statistics;
+        statistics.mProcessTimeMs = static_cast<float>(t) * 1e-6f;
+        for (uint32_t r = 0; r < 4; ++r)
+            statistics.mRecordCosts[r] =
+                mRecords[r].mActive ? static_cast<float>(mRecords[r].mCost) * 0.001f : 0.0f;
+        statistics.mBlockLength = static_cast<uint16_t>(inData.numSamples & 0xffff);
+        statistics.mInputBuses = static_cast<uint16_t>(inData.numInputs & 0xffff);
+        statistics.mSampleRate = mSampleRate;
+        if (!mStatisticsSink->PushMixerStatistics(statistics) &&
+            !gStatisticsWarningGiven.exchange(true))
+            TLOG("process", eLogWarning, "PlugInsMixer: Statistics queue is full.");
+    }
+}
+} // namespace Talvesk::WrapperLib

@@ -1,0 +1,176 @@
+#pragma once
+// Renders every processor engine of the instrument once per host block on the audio thread:
+// up to four render records (slot 0's active and outgoing engines, two part records bound per
+// block to slot 1 or 2), the parts' audio routed into the main engine's inputs, the fades and
+// transitions the controller's MixerState names, timing columns and the DSP-load report.
+//
+// Record 2 may render on one worker thread while the audio thread waits for it. The wait is
+// bounded: when the worker is late the block gives silence for record 2, its result is dropped
+// when it arrives, and until then the audio thread touches neither record 2's data nor its
+// buffers, and keeps its slot's lock word so that the engine cannot be taken away under it.
+#include "basictools/perf/PerfLogger.h"
+#include "wrapperlib/src/TalveskProcessor/MixerState.h"
+#include "wrapperlib/src/TalveskProcessor/MixerStatistics.h"
+#include "wrapperlib/src/TalveskProcessor/ProcessDataWithBuffers.h"
+
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace Talvesk::WrapperLib
+{
+class PlugInHandler;
+class PlugInsManager;
+class ProcessDataManager;
+
+class PlugInsMixer
+{
+public:
+    static constexpr uint32_t kMaxBlock = 4096;
+    static constexpr int kColumnCount = 13;
+    enum Column
+    {
+        kColumnProcess = 0,
+        kColumnAudioWait = 7,
+        kColumnCallback = 8,
+    };
+
+    PlugInsMixer(PlugInsManager& inPlugInsManager, ProcessDataManager& inProcessDataManager);
+    ~PlugInsMixer();
+    PlugInsMixer(const PlugInsMixer&) = delete;
+    PlugInsMixer& operator=(const PlugInsMixer&) = delete;
+
+    void SetUpProcessing(float inSampleRate, int32_t inBlockSizeHint, bool inHintValid);
+    void SetProcessing(bool inOn);
+    // False when nothing rendered (the caller produces the outputs).
+    bool Process(Steinberg::Vst::ProcessData& ioData, MixerState& ioState);
+    int32_t ApplyParameterChanges(Steinberg::Vst::IParameterChanges* inChanges, uint32_t inSlot,
+                                  PlugInHandler& inHandler);
+
+    // Sample k of the block is scaled by min(max(g - k * step, 0), 1).
+    static void ApplyFadeRamp(float* ioChannel, uint32_t inCount, float inGain, float inStep);
+
+    void SetStatisticsSink(IMixerStatisticsSink* inSink) { mStatisticsSink = inSink; }
+    // How long the audio thread waits for record 2's worker; a late worker's block is silent.
+    void SetWorkerTimeoutNanoseconds(int64_t inTimeout) { mWorkerTimeoutNs = inTimeout; }
+    bool IsWorkerRunning() const { return mWorker.joinable(); }
+    // Blocks in which record 2's worker missed its deadline.
+    uint64_t GetLateWorkerBlocks() const { return mLateWorkerBlocks; }
+    float GetSmoothedLoad() const { return mSmoothedLoad; }
+    uint32_t GetSlotCheckPeriod() const { return static_cast<uint32_t>(mSlotCheckPeriod); }
+    bool IsRecordActive(uint32_t inRecord) const { return mRecords[inRecord].mActive; }
+    int64_t GetRecordCost(uint32_t inRecord) const { return mRecords[inRecord].mCost; }
+    const float* GetRenderBuffer(uint32_t inIndex) const { return mRenderBuffers[inIndex]; }
+
+private:
+    struct MixRecord
+    {
+        uint32_t mSlot = 0;
+        bool mOutgoing = false;
+        std::atomic<uint32_t> mDone{1};
+        std::condition_variable_any mWake;
+        std::mutex mMutex;
+        std::atomic<uint32_t> mSpin{0};
+        bool mActive = false;
+        ProcessDataWithBuffers mData;
+        PlugInHandler* mHandler = nullptr;
+        int64_t mCost = 0;
+        float mWorkerLoad = 0.0f;
+        // Whether this block took the record's lock word (value 1).
+        bool mHoldsLock = false;
+        // Record 2 only: the audio thread stopped waiting; whichever of the two threads takes
+        // the flag back releases the lock word.
+        std::atomic<bool> mAbandoned{false};
+        float* mOutputPointers[2] = {};
+        float* mInputPointers[4] = {};
+        float* mAuxPointers[2] = {};
+    };
+    // Spin lock over MixRecord::mSpin, usable as the condition variable's lock.
+    struct SpinLock
+    {
+        std::atomic<uint32_t>& mWord;
+        void lock()
+        {
+            while (mWord.exchange(1, std::memory_order_acquire) != 0)
+                ;
+        }
+        void unlock() { mWord.store(0, std::memory_order_release); }
+    };
+
+    bool ProcessSlots(Steinberg::Vst::ProcessData& ioData, MixerState& ioState, uint32_t inCount);
+    bool Acquire(uint32_t inSlot, uint32_t inRecord, bool inOutgoing, MixerState& ioState);
+    void PollSlot(uint32_t inSlot, Steinberg::Vst::ProcessData& ioData, MixerState& ioState);
+    int32_t AcquirePartRecord(uint32_t inRecord, Steinberg::Vst::ProcessData& ioData,
+                              MixerState& ioState);
+    int32_t PrepareRecord(uint32_t inRecord, Steinberg::Vst::ProcessData& ioData,
+                          MixerState& ioState);
+    void RouteMainInputs(uint32_t inRecord, const MixerState& inState);
+    void SetUpRecordMidi(uint32_t inRecord, Steinberg::Vst::ProcessData& ioData,
+                         MixerState& ioState, int32_t& ioGate);
+    void RenderRecord(uint32_t inRecord);
+    void FinishRecord(uint32_t inRecord, Steinberg::Vst::ProcessData& ioData,
+                      const MixerState& inState);
+    void MergePartPair(const MixerState& inState, uint32_t inCount);
+    void ReleaseSlotLocks();
+    bool AllSlotsReady(const MixerState& inState) const;
+    int32_t GateOf(uint32_t inRecord, const MixerState& inState) const;
+    static void StartFastFade(MixerState& ioState, uint32_t inSlot);
+    static void StartSlowFade(MixerState& ioState, uint32_t inSlot);
+    std::atomic<uint32_t>& LockWord(uint32_t inSlot, bool inOutgoing);
+    std::atomic<bool>& WaitingFlag(uint32_t inSlot, bool inOutgoing);
+    PlugInHandler* HandlerOf(uint32_t inSlot, bool inOutgoing) const;
+    uint32_t SlotCount() const;
+    void TransportInto(uint32_t inRecord, const Steinberg::Vst::ProcessData& inData);
+
+    void StartWorker();
+    void StopWorker();
+    void WakeWorker();
+    // False when the worker missed its deadline.
+    bool WaitForWorker();
+    void WorkerLoop();
+    // A late worker has finished: drop its result and give its slot back.
+    void CollectLateWorker();
+    bool IsRecord2Busy() const { return mRecord2Late; }
+
+    void BlockStartTiming(uint32_t inCount);
+    void BlockEndTiming(const Steinberg::Vst::ProcessData& inData, uint32_t inCount);
+
+    ProcessDataWithBuffers mScratch;
+    ProcessDataManager& mProcessDataManager;
+    PlugInsManager& mPlugInsManager;
+    alignas(16) float mRenderBuffers[6][kMaxBlock] = {};
+    alignas(16) float mSilentBuffer[kMaxBlock] = {};
+    // Where a record's engine writes channels that nobody listens to.
+    alignas(16) float mDiscardBuffers[4][2][kMaxBlock] = {};
+
+    float mSmoothedLoad = 0.0f;
+    float mSampleAccumulator = 0.0f;
+    float mWorkerLoad = 0.0f;
+    std::unique_ptr<PerfMeasureGroup> mProbe;
+    IMixerStatisticsSink* mStatisticsSink = nullptr;
+    uint64_t mProcessStartNs = 0;
+
+    float mSampleRate = 44100.0f;
+    Processor::ParameterPacket mLoadPacket{Processor::kInvalidId, 0, 0.0f};
+    int32_t mSlotCheckPeriod = 1320;
+    int32_t mSlotCheckCounter = 0;
+    uint8_t mSlotCheckDue[3] = {};
+    bool mRunning = false;
+    // Set once the controller's MIDI-helper tables were reset for the current transport run.
+    bool mMidiHelperTablesReset = false;
+    // Slot 0's active handler exists (seen under its lock word in this block).
+    bool mSlot0HasHandler = false;
+    std::atomic<bool> mStopWorker{false};
+    std::thread mWorker;
+    int64_t mWorkerTimeoutNs = 20000000;
+    bool mRecord2Late = false;
+    uint64_t mLateWorkerBlocks = 0;
+    Steinberg::Vst::ProcessData* mCurrentHostData = nullptr;
+    MixRecord mRecords[4];
+};
+} // namespace Talvesk::WrapperLib

@@ -1,0 +1,98 @@
+#pragma once
+// Fixed-size ring between exactly one producer thread and one consumer thread; every queue
+// between the message thread and the audio thread is one of these. It never blocks and never
+// allocates after construction: a push on a full ring fails and the caller decides what to do.
+//
+// N + 1 entries are kept so that "full" and "empty" differ without a shared counter: empty when
+// both indexes are equal, full when advancing the write index would reach the read index. Each
+// side publishes its own index with release ordering and reads the other's with acquire. The
+// read index lives on its own cache line so the two sides do not share one.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+namespace Talvesk::WrapperLib
+{
+template <typename Entry, size_t Capacity> class SpscRing
+{
+    static_assert(std::is_trivially_copyable_v<Entry>, "ring entries are copied as bytes");
+    static_assert(Capacity > 0);
+
+public:
+    static constexpr size_t kCapacity = Capacity;
+
+    SpscRing() = default;
+    SpscRing(const SpscRing&) = delete;
+    SpscRing& operator=(const SpscRing&) = delete;
+
+    // Producer side. False (nothing stored) when the ring holds kCapacity entries.
+    bool Push(const Entry& inEntry)
+    {
+        const uint64_t write = mWrite.load(std::memory_order_relaxed);
+        const uint64_t next = Advance(write);
+        if (next == mRead.load(std::memory_order_acquire))
+            return false;
+        mEntries[write] = inEntry;
+        mWrite.store(next, std::memory_order_release);
+        return true;
+    }
+
+    // Producer side: entries that can still be pushed.
+    size_t FreeCount() const
+    {
+        return kCapacity -
+               Size(mWrite.load(std::memory_order_relaxed), mRead.load(std::memory_order_acquire));
+    }
+
+    // Consumer side. False when the ring is empty.
+    bool Pop(Entry& outEntry)
+    {
+        const uint64_t read = mRead.load(std::memory_order_relaxed);
+        if (read == mWrite.load(std::memory_order_acquire))
+            return false;
+        outEntry = mEntries[read];
+        mRead.store(Advance(read), std::memory_order_release);
+        return true;
+    }
+
+    // Consumer side: the oldest entry without taking it; null when empty.
+    const Entry* Peek() const
+    {
+        const uint64_t read = mRead.load(std::memory_order_relaxed);
+        if (read == mWrite.load(std::memory_order_acquire))
+            return nullptr;
+        return &mEntries[read];
+    }
+
+    // Consumer side: drops everything pushed so far (the read index takes the write index it
+    // observes).
+    void Discard()
+    {
+        mRead.store(mWrite.load(std::memory_order_acquire), std::memory_order_release);
+    }
+
+    // Either side; exact only on the consumer side.
+    bool IsEmpty() const
+    {
+        return mRead.load(std::memory_order_acquire) == mWrite.load(std::memory_order_acquire);
+    }
+    size_t Count() const
+    {
+        return Size(mWrite.load(std::memory_order_acquire), mRead.load(std::memory_order_acquire));
+    }
+
+private:
+    static constexpr uint64_t kSlots = Capacity + 1;
+    static uint64_t Advance(uint64_t inIndex) { return inIndex + 1 == kSlots ? 0 : inIndex + 1; }
+    static size_t Size(uint64_t inWrite, uint64_t inRead)
+    {
+        return static_cast<size_t>(inWrite >= inRead ? inWrite - inRead
+                                                     : kSlots - inRead + inWrite);
+    }
+
+    Entry mEntries[kSlots] = {};
+    std::atomic<uint64_t> mWrite{0};
+    alignas(64) std::atomic<uint64_t> mRead{0};
+};
+} // namespace Talvesk::WrapperLib

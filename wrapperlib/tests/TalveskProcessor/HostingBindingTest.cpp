@@ -1,0 +1,234 @@
+#include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
+
+#include "HostingTestFakes.h"
+#include "wrapperlib/src/Params/InternalParam.h"
+#include "wrapperlib/src/Params/ParameterNotifier.h"
+#include "wrapperlib/src/TalveskProcessor/ProcessorDescriptors.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+constexpr uint32_t kInstrument = 94;
+constexpr uint32_t kStrictInstrument = 95;
+constexpr uint32_t kRealInstrument = 96;
+constexpr uint32_t kInternalCount = 64;
+
+ParameterDescriptor Named(const std::string& inName, const std::string& inEngineName)
+{
+    ParameterDescriptor d = HostingFakes::BoundParameter(inName, -1);
+    d.mProcessorParamName = inEngineName;
+    return d;
+}
+
+// Host: Gain, Mode (ignoreonload), Level (optimizeload), the all-sounds-off parameter.
+// Internal: the preset-loading frame, then 63 parameters the plug-in adds itself, which the
+// engine does not know.
+InstrumentParamDesc& Table()
+{
+    ParameterDescriptor gain = Named("Gain", "Gain");
+    gain.mEngineListener = true;
+    ParameterDescriptor mode = Named("Mode", "Mode");
+    mode.SetFlag(kParamIgnoreOnLoad);
+    ParameterDescriptor level = Named("Level", "Level");
+    level.SetFlag(kParamOptimizeLoad);
+    level.mEngineListener = true;
+    std::vector<ParameterDescriptor> internal = {Named("Frame", "PresetLoading")};
+    for (uint32_t i = 1; i < kInternalCount; ++i)
+        internal.push_back(Named("Added" + std::to_string(i), "Unknown" + std::to_string(i)));
+    return HostingFakes::SharedTable(
+        kInstrument, {gain, mode, level, Named("VST3_CtrlAllSoundsOff", "AllSoundsOff")}, internal);
+}
+
+class HostingBindingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ProcessorDescriptors::Kill();
+        ProcessorDescriptors::GetInstance()->AddDescriptor("x64\\main.dll", "Main", true);
+        mTable = &Table();
+        mController.mNamed[{4, 0}] = kInternalParamBit; // the frame parameter
+        mController.mFloats[0] = 0.8f;
+        ASSERT_TRUE(mManager.Init(&mController, nullptr));
+        HostingFakes::FakeEngineConfig config;
+        config.mNames = {"Gain", "Mode", "Level", "PresetLoading", "AllSoundsOff"};
+        mManager.AdoptFactories(
+            0, {nullptr, new HostingFakes::FakeFactory("Main", config, &mJournal)});
+        ASSERT_TRUE(mManager.PutProcessorInstanceInSlot(mManager.mActiveSlots[0], 0, kInstrument));
+
+        for (uint32_t i = 0; i < mTable->GetVstParamCount(); ++i)
+            mHost.push_back(
+                std::make_unique<InternalParam>(i, "h", false, mItems, "", 0.5f, mNotifier));
+        for (uint32_t i = 0; i < mTable->GetInternalParamCount(); ++i)
+            mInternal.push_back(std::make_unique<InternalParam>(kInternalParamBit + i, "i", false,
+                                                                mItems, "", 0.5f, mNotifier));
+        // Level was sent before and did not change since.
+        mHost[2]->SetValue(ParamValue(0.3f), 0, BaseParameter::kAlwaysNotify);
+        mView.mInstrumentId = kInstrument;
+        for (auto& p : mHost)
+            mView.mHostParameters.push_back(p.get());
+        for (auto& p : mInternal)
+            mView.mInternalParameters.push_back(p.get());
+    }
+    void TearDown() override { ProcessorDescriptors::Kill(); }
+
+    // Events of the last call: before the push callback (binding) and after it (push).
+    struct Phases
+    {
+        std::vector<std::string> mBinding;
+        std::vector<std::string> mPush;
+    };
+    Phases Run(bool& outResult)
+    {
+        const size_t start = mJournal.Events().size();
+        PlugInsManager::ProgressCallback callback;
+        callback.mEnabled = true;
+        callback.mUserData = &mJournal;
+        callback.mFunction = [](void* inJournal)
+        { static_cast<HostingFakes::EngineJournal*>(inJournal)->Add("progress"); };
+        outResult = mManager.InitSlotParameters(mManager.mActiveSlots[0], false, mView, callback);
+        const auto events = mJournal.Events();
+        Phases phases;
+        bool push = false;
+        for (size_t i = start; i < events.size(); ++i)
+        {
+            if (events[i] == "progress")
+                push = true;
+            else
+                (push ? phases.mPush : phases.mBinding).push_back(events[i]);
+        }
+        return phases;
+    }
+    static bool Contains(const std::vector<std::string>& inEvents, const std::string& inPrefix)
+    {
+        return std::any_of(inEvents.begin(), inEvents.end(),
+                           [&](const std::string& e) { return e.rfind(inPrefix, 0) == 0; });
+    }
+
+    HostingFakes::EngineJournal mJournal;
+    HostingFakes::FakeHostingController mController;
+    InstrumentParamDesc* mTable = nullptr;
+    PlugInsManager mManager;
+    std::vector<std::string> mItems;
+    ParameterNotifier mNotifier;
+    std::vector<std::unique_ptr<InternalParam>> mHost;
+    std::vector<std::unique_ptr<InternalParam>> mInternal;
+    SlotView mView;
+};
+
+TEST_F(HostingBindingTest, BindingIsFramedByPresetLoadingAfterAnAllSoundsOffPulse)
+{
+    bool result = false;
+    const Phases phases = Run(result);
+    EXPECT_TRUE(result) << "parameters the plug-in adds itself may be unknown to the engine";
+    ASSERT_GE(phases.mBinding.size(), 4u);
+    EXPECT_EQ(phases.mBinding[0], "set PresetLoading 1.000");
+    EXPECT_EQ(phases.mBinding[1], "set AllSoundsOff 1.000");
+    EXPECT_EQ(phases.mBinding[2], "set AllSoundsOff 0.000");
+    EXPECT_TRUE(Contains(phases.mBinding, "set Gain 0.800")) << "the controller's value";
+    EXPECT_FALSE(Contains(phases.mBinding, "set Mode")) << "ignoreonload is bound, not sent";
+    EXPECT_FALSE(Contains(phases.mPush, "set Level")) << "optimizeload and unchanged";
+    ASSERT_GE(phases.mPush.size(), 2u);
+    EXPECT_EQ(phases.mPush[phases.mPush.size() - 2], "set PresetLoading 0.000");
+    EXPECT_EQ(phases.mPush.back(), "warm-up block");
+
+    EXPECT_EQ(mTable->GetDescriptor(kInternalParamBit).mTarget, kTargetNotTransmitted)
+        << "the frame reaches the engine only through its copy";
+    EXPECT_EQ(mTable->GetDescriptor(kInternalParamBit + 5).mTarget, kTargetNotTransmitted);
+    EXPECT_EQ(mTable->GetDescriptor(0).mEngineParamId, 0);
+    EXPECT_EQ(mTable->GetDescriptor(2).mEngineParamId, 2);
+}
+
+TEST_F(HostingBindingTest, ASecondPassOnlyPushesAndATransitionKindSendsEverything)
+{
+    bool result = false;
+    Run(result);
+    mManager.mTransitionKind = 1;
+    const Phases again = Run(result);
+    EXPECT_TRUE(result);
+    EXPECT_FALSE(Contains(again.mBinding, "set Gain")) << "binding is not pending any more";
+    EXPECT_TRUE(Contains(again.mPush, "set Level 0.300"));
+}
+
+TEST_F(HostingBindingTest, ReadBackCoversEngineParameterZeroAndSkipsAHeldSlot)
+{
+    bool result = false;
+    Run(result);
+    const ReadBackSet& built = mManager.GetReadBackSet(0);
+    ASSERT_EQ(built.mEntriesA.size(), 2u);
+    EXPECT_EQ(built.mEntriesA[0].mEngineParameterId, 0u) << "engine parameter 0 is read back";
+    mManager.mActiveSlots[0].mHandler->SetParameterValue(HostingFakes::BoundParameter("Gain", 0),
+                                                         0.125f);
+
+    mManager.mReadBackLocks[0].store(PlugInsManager::kLockMessage);
+    EXPECT_FALSE(mManager.ReadBackParameterValues(0));
+    mManager.mReadBackLocks[0].store(PlugInsManager::kLockFree);
+    EXPECT_TRUE(mManager.ReadBackParameterValues(0));
+    mManager.ExchangeReadBackSets();
+    EXPECT_FLOAT_EQ(mManager.GetReadBackSet(0).mEntriesA[0].mValue.GetFloat(), 0.125f);
+    EXPECT_FALSE(mManager.mReadBackDone.load());
+}
+
+TEST(HostingBindingStrictTest, AnUnknownOrdinaryParameterFailsTheBindingButTheSlotKeepsItsEngine)
+{
+    ProcessorDescriptors::Kill();
+    ProcessorDescriptors::GetInstance()->AddDescriptor("x64\\main.dll", "Main", true);
+    HostingFakes::SharedTable(kStrictInstrument, {Named("Gain", "Gain"), Named("Lost", "Nowhere")},
+                              {});
+    HostingFakes::FakeHostingController controller;
+    PlugInsManager manager;
+    ASSERT_TRUE(manager.Init(&controller, nullptr));
+    manager.AdoptFactories(0, {nullptr, new HostingFakes::FakeFactory("Main", {}, nullptr)});
+    PluginSlot& slot = manager.mActiveSlots[0];
+    ASSERT_TRUE(manager.PutProcessorInstanceInSlot(slot, 0, kStrictInstrument));
+    SlotView view;
+    view.mInstrumentId = kStrictInstrument;
+    EXPECT_FALSE(manager.InitSlotParameters(slot, false, view, {}));
+    EXPECT_TRUE(slot.HasInitializedHandler());
+    ProcessorDescriptors::Kill();
+}
+
+TEST(HostingBindingRealEngineTest, TheProcessorLibraryBindsByNameThroughTheManager)
+{
+    const std::filesystem::path library = KV_REAL_PROCESSOR_LIBRARY;
+    ProcessorDescriptors::Kill();
+    ProcessorDescriptors::GetInstance()->AddDescriptor("x64\\kelvaneProcessor.dll", "Kelvane",
+                                                       true);
+    HostingFakes::FakeHostingController controller;
+    auto manager = std::make_unique<PlugInsManager>();
+    manager->SetLibraryFolder(library.parent_path().string());
+    ASSERT_TRUE(manager->Init(&controller, nullptr));
+    ASSERT_TRUE(manager->LoadPlugInsFactories());
+    PluginSlot& slot = manager->mActiveSlots[0];
+    ASSERT_TRUE(slot.HasInitializedHandler());
+    EXPECT_EQ(slot.mHandler->GetInfo().mParameterNumber, 2940u);
+
+    // Three engine parameters by name, whatever their ids.
+    std::vector<std::pair<std::string, uint32_t>> names(slot.mHandler->GetParameterIdMap().begin(),
+                                                        slot.mHandler->GetParameterIdMap().end());
+    std::sort(names.begin(), names.end(),
+              [](const auto& a, const auto& b) { return a.second < b.second; });
+    ASSERT_GE(names.size(), 3u);
+    std::vector<ParameterDescriptor> host;
+    for (size_t i = 0; i < 3; ++i)
+        host.push_back(Named("P" + std::to_string(i), names[i].first));
+    InstrumentParamDesc& table = HostingFakes::SharedTable(kRealInstrument, host, {});
+    SlotView view;
+    view.mInstrumentId = kRealInstrument;
+    controller.mDefaultFloat = 0.0f;
+    EXPECT_TRUE(manager->InitSlotParameters(slot, false, view, {}));
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(table.GetDescriptor(static_cast<uint32_t>(i)).mEngineParamId,
+                  static_cast<int32_t>(names[i].second));
+    manager.reset();
+    ProcessorDescriptors::Kill();
+}
+} // namespace
+} // namespace Talvesk::WrapperLib

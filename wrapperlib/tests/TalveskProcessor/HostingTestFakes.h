@@ -1,0 +1,445 @@
+#pragma once
+// In-process engines, factories and a controller for the hosting tests: the engine records what
+// it receives and on which thread it is destroyed; the controller answers the hosting side's
+// questions from plain tables.
+#include "basictools/platform/Platform.h"
+#include "processorsdk/tools/processor/IProcessor.h"
+#include "wrapperlib/src/Params/InstrumentParamDesc.h"
+#include "wrapperlib/src/TalveskProcessor/IParametersModifier.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace Talvesk::WrapperLib::HostingFakes
+{
+// What every fake engine and factory of a test did, in order.
+struct EngineJournal
+{
+    void Add(const std::string& inEvent)
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        mEvents.push_back(inEvent);
+    }
+    std::vector<std::string> Events()
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        return mEvents;
+    }
+    size_t Count(const std::string& inPrefix)
+    {
+        size_t count = 0;
+        for (const auto& event : Events())
+            count += event.rfind(inPrefix, 0) == 0 ? 1 : 0;
+        return count;
+    }
+    std::mutex mMutex;
+    std::vector<std::string> mEvents;
+};
+
+struct FakeEngineConfig
+{
+    std::vector<std::string> mNames = {"Gain", "Mode", "Level"};
+    uint32_t mBlockSize = 32;
+    uint32_t mInputs = 0;
+    bool mFailInitialize = false;
+    // When set, every block first sleeps this many milliseconds (a late engine).
+    std::atomic<int>* mDelayMs = nullptr;
+};
+
+// Output: channel c = parameter 0 + input c + 100 * input c + 2 (inputs that exist).
+class FakeEngine final : public Processor::IProcessor_V9
+{
+public:
+    FakeEngine(const FakeEngineConfig& inConfig, EngineJournal* inJournal, int inSerial)
+        : IProcessor_V9(new Processor::Info_V6), mConfig(inConfig), mJournal(inJournal),
+          mSerial(inSerial), mValues(inConfig.mNames.size(), 0.0f)
+    {
+        mInfo->mInterfaceVersion = 9;
+        mInfo->mNumOutputChannels = 2;
+        mInfo->mNumInputChannels = inConfig.mInputs;
+        mInfo->mBlockSize = inConfig.mBlockSize;
+    }
+    ~FakeEngine() override
+    {
+        if (mJournal)
+            mJournal->Add("engine " + std::to_string(mSerial) + " deleted on " +
+                          Platform::GetCurrentThreadName());
+    }
+    Processor::Info_V6* GetInfoPtr() override { return static_cast<Processor::Info_V6*>(mInfo); }
+    bool SetSampleRate(const float*) override { return true; }
+    bool OnInitialize() override { return !mConfig.mFailInitialize; }
+    bool GetParamValue(uint32_t inId, float* outValue) override
+    {
+        if (inId >= mValues.size() || outValue == nullptr)
+            return false;
+        *outValue = mValues[inId];
+        return true;
+    }
+    bool SetParamValue(uint32_t inId, float inValue) override
+    {
+        if (inId >= mValues.size())
+            return false;
+        mValues[inId] = inValue;
+        if (mJournal)
+            mJournal->Add("set " + mConfig.mNames[inId] + " " + Format(inValue));
+        return true;
+    }
+    bool GetParameterInfo(uint32_t inIndex, Processor::ProcessorParamInfo* outInfo) override
+    {
+        if (inIndex >= mValues.size())
+            return false;
+        std::snprintf(outInfo->name, Processor::kParamNameCapacity, "%s",
+                      mConfig.mNames[inIndex].c_str());
+        return true;
+    }
+    uint32_t GetParameterCount() override { return static_cast<uint32_t>(mValues.size()); }
+    uint32_t GetBlockSize(float) override { return mConfig.mBlockSize; }
+    bool ProcessV1(Processor::TalveskProcessData*) override
+    {
+        if (mJournal)
+            mJournal->Add("warm-up block");
+        return false;
+    }
+    bool ProcessV6(Processor::TalveskProcessData*) override { return false; }
+    void Reserved32() override
+    {
+        if (mJournal)
+            mJournal->Add("enter cache " + std::to_string(mSerial));
+    }
+    void Reserved33() override
+    {
+        if (mJournal)
+            mJournal->Add("leave cache " + std::to_string(mSerial));
+    }
+    bool Process(Processor::TalveskProcessData* ioData) override
+    {
+        mBlocks.fetch_add(1, std::memory_order_relaxed);
+        if (mConfig.mDelayMs != nullptr && mConfig.mDelayMs->load() > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(mConfig.mDelayMs->load()));
+        for (uint32_t c = 0; c < ioData->numOutputs; ++c)
+            for (uint32_t i = 0; i < ioData->numFrames; ++i)
+            {
+                float value = mValues.empty() ? 0.0f : mValues[0];
+                if (c < ioData->numInputs && ioData->inputs[c])
+                    value += ioData->inputs[c][i];
+                if (c + 2 < ioData->numInputs && ioData->inputs[c + 2])
+                    value += 100.0f * ioData->inputs[c + 2][i];
+                ioData->outputs[c][i] = value;
+            }
+        return true;
+    }
+    int GetSerial() const { return mSerial; }
+    uint64_t GetBlocks() const { return mBlocks.load(); }
+
+    static std::string Format(float inValue)
+    {
+        char text[32];
+        std::snprintf(text, sizeof(text), "%.3f", static_cast<double>(inValue));
+        return text;
+    }
+
+private:
+    FakeEngineConfig mConfig;
+    EngineJournal* mJournal;
+    int mSerial;
+    std::vector<float> mValues;
+    std::atomic<uint64_t> mBlocks{0};
+};
+
+class FakeFactory final : public Processor::IProcessorFactory
+{
+public:
+    FakeFactory(const char* inName, FakeEngineConfig inConfig, EngineJournal* inJournal)
+        : mConfig(std::move(inConfig)), mJournal(inJournal)
+    {
+        std::snprintf(mVersion, sizeof(mVersion), "%s", "1.0.0");
+        std::snprintf(mVendor, sizeof(mVendor), "%s", "Test");
+        std::snprintf(mName, sizeof(mName), "%s", inName);
+    }
+    ~FakeFactory() override
+    {
+        if (mJournal)
+            mJournal->Add(std::string("factory ") + mName + " deleted");
+    }
+    Processor::IProcessor* CreateProcessor() override
+    {
+        const int serial = mNext.fetch_add(1);
+        if (mJournal)
+            mJournal->Add(std::string("create ") + mName + " " + std::to_string(serial));
+        return new FakeEngine(mConfig, mJournal, serial);
+    }
+
+    char mVersion[Processor::kFactoryTextCapacity];
+    char mVendor[Processor::kFactoryTextCapacity];
+    char mName[Processor::kFactoryTextCapacity];
+    FakeEngineConfig mConfig;
+
+private:
+    EngineJournal* mJournal;
+    std::atomic<int> mNext{0};
+};
+
+// The controller side as plain tables; thread-safe where the audio thread reads it.
+class FakeHostingController : public IParametersModifier
+{
+public:
+    float GetNormalizedValue(uint32_t inId) override
+    {
+        const auto found = mFloats.find(inId);
+        return found == mFloats.end() ? 0.0f : found->second;
+    }
+    std::optional<float> GetFloatValue(uint32_t inId, const SlotView&) override
+    {
+        const auto found = mFloats.find(inId);
+        if (found == mFloats.end())
+            return mDefaultFloat;
+        return found->second;
+    }
+    DataValue GetDataValue(uint32_t inId) override
+    {
+        const auto found = mFloats.find(inId);
+        if (found == mFloats.end())
+            return {};
+        return {1, 4, &found->second};
+    }
+    bool ShouldReadBackAllParameters(uint32_t) override { return mReadBackAll; }
+    const PolyLimiterValues* GetPolyLimiter(uint32_t) override { return nullptr; }
+    uint32_t GetSlotInstrumentId(uint32_t inSlot) override
+    {
+        return inSlot < 4 ? mInstruments[inSlot].load() : 0;
+    }
+    std::pair<uint32_t, bool> GetNamedInternalParamId(uint32_t inIndex, uint32_t inSlot) override
+    {
+        const auto found = mNamed.find({inIndex, inSlot});
+        if (found == mNamed.end())
+            return {~0u, false};
+        return {found->second, true};
+    }
+    std::pair<uint32_t, bool> GetReservedParamId(uint32_t inIndex, uint32_t inSlot) override
+    {
+        const auto found = mReserved.find({inIndex, inSlot});
+        if (found == mReserved.end())
+            return {~0u, false};
+        return {found->second, true};
+    }
+    const ParameterDescriptor& GetDescriptor(uint32_t inId) override
+    {
+        const uint32_t slot = SlotOfParamId(inId);
+        if (mTables.count(slot) != 0 && mTables[slot] != nullptr)
+        {
+            const uint32_t local = LocalParamId(inId);
+            const size_t count = IsInternalParamId(local) ? mTables[slot]->GetInternalParamCount()
+                                                          : mTables[slot]->GetVstParamCount();
+            if ((local & ~kInternalParamBit) < count)
+                return mTables[slot]->GetDescriptor(local);
+        }
+        return mInvalid;
+    }
+    bool SetParamValueFromEngine(uint32_t inId, float inValue) override
+    {
+        mFromEngine.emplace_back(inId, inValue);
+        return true;
+    }
+    bool SetParamDataFromEngine(uint32_t inId, const void*, uint64_t inSize) override
+    {
+        mDataFromEngine.emplace_back(inId, inSize);
+        return true;
+    }
+    bool IsProcessStarted() override { return mProcessStarted.load(); }
+    MidiAssignment GetMidiAssignment(uint32_t inController, uint32_t inChannel) override
+    {
+        const auto found = mAssignments.find({inController, inChannel});
+        return found == mAssignments.end() ? MidiAssignment{} : found->second;
+    }
+    void ResetMidiHelperTables() override { ++mHelperResets; }
+
+    std::map<uint32_t, float> mFloats;
+    std::optional<float> mDefaultFloat = 0.5f;
+    bool mReadBackAll = false;
+    std::atomic<uint32_t> mInstruments[4] = {};
+    std::map<std::pair<uint32_t, uint32_t>, uint32_t> mNamed;
+    std::map<std::pair<uint32_t, uint32_t>, uint32_t> mReserved;
+    std::map<uint32_t, InstrumentParamDesc*> mTables;
+    std::map<std::pair<uint32_t, uint32_t>, MidiAssignment> mAssignments;
+    ParameterDescriptor mInvalid;
+    std::atomic<bool> mProcessStarted{false};
+    std::vector<std::pair<uint32_t, float>> mFromEngine;
+    std::vector<std::pair<uint32_t, uint64_t>> mDataFromEngine;
+    int mHelperResets = 0;
+};
+} // namespace Talvesk::WrapperLib::HostingFakes
+
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+
+namespace Talvesk::WrapperLib::HostingFakes
+{
+// A parameter of processor 0 bound to engine parameter inEngineId (-1 unbound).
+inline ParameterDescriptor BoundParameter(const std::string& inName, int32_t inEngineId)
+{
+    ParameterDescriptor d;
+    d.mName = inName;
+    d.mProcessorParamName = inName;
+    d.mProcessorId = 0;
+    d.mEngineParamId = inEngineId;
+    return d;
+}
+
+// The process-wide table of an instrument, filled on first use (tables are never removed, so
+// each test suite uses instrument ids of its own).
+inline InstrumentParamDesc& SharedTable(uint32_t inInstrumentId,
+                                        const std::vector<ParameterDescriptor>& inHost,
+                                        const std::vector<ParameterDescriptor>& inInternal)
+{
+    auto& array = InstrumentParamDescArray::Get();
+    const bool fresh = !array.Contains(inInstrumentId);
+    InstrumentParamDesc& table = array.Create(inInstrumentId);
+    if (fresh)
+    {
+        table.Reserve(inHost.size(), inInternal.size());
+        for (uint32_t i = 0; i < inHost.size(); ++i)
+            table.AddDescriptor(inHost[i], i);
+        for (uint32_t i = 0; i < inInternal.size(); ++i)
+            table.AddDescriptor(inInternal[i], kInternalParamBit + i);
+        for (uint32_t i = 0; i < inHost.size(); ++i)
+            if (inHost[i].mEngineParamId >= 0)
+                table.SetDescriptorPlugInsBinding(i, std::nullopt,
+                                                  static_cast<uint32_t>(inHost[i].mEngineParamId));
+    }
+    return table;
+}
+} // namespace Talvesk::WrapperLib::HostingFakes
+
+#include <pluginterfaces/vst/ivstevents.h>
+#include <pluginterfaces/vst/ivstparameterchanges.h>
+
+namespace Talvesk::WrapperLib::HostingFakes
+{
+// Host-side lists of one block, as a host hands them to process.
+class FakeValueQueue : public Steinberg::Vst::IParamValueQueue
+{
+public:
+    FakeValueQueue(uint32_t inId, std::vector<std::pair<int32_t, double>> inPoints)
+        : mId(inId), mPoints(std::move(inPoints))
+    {
+    }
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void**) override
+    {
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+    Steinberg::Vst::ParamID PLUGIN_API getParameterId() override { return mId; }
+    Steinberg::int32 PLUGIN_API getPointCount() override
+    {
+        return static_cast<Steinberg::int32>(mPoints.size());
+    }
+    Steinberg::tresult PLUGIN_API getPoint(Steinberg::int32 inIndex, Steinberg::int32& outOffset,
+                                           Steinberg::Vst::ParamValue& outValue) override
+    {
+        if (inIndex < 0 || static_cast<size_t>(inIndex) >= mPoints.size())
+            return Steinberg::kResultFalse;
+        outOffset = mPoints[static_cast<size_t>(inIndex)].first;
+        outValue = mPoints[static_cast<size_t>(inIndex)].second;
+        return Steinberg::kResultTrue;
+    }
+    Steinberg::tresult PLUGIN_API addPoint(Steinberg::int32, Steinberg::Vst::ParamValue,
+                                           Steinberg::int32&) override
+    {
+        return Steinberg::kResultFalse;
+    }
+
+private:
+    uint32_t mId;
+    std::vector<std::pair<int32_t, double>> mPoints;
+};
+
+class FakeParameterChanges : public Steinberg::Vst::IParameterChanges
+{
+public:
+    void Add(uint32_t inId, std::vector<std::pair<int32_t, double>> inPoints)
+    {
+        mQueues.emplace_back(std::make_unique<FakeValueQueue>(inId, std::move(inPoints)));
+    }
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void**) override
+    {
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+    Steinberg::int32 PLUGIN_API getParameterCount() override
+    {
+        return static_cast<Steinberg::int32>(mQueues.size());
+    }
+    Steinberg::Vst::IParamValueQueue* PLUGIN_API getParameterData(Steinberg::int32 inIndex) override
+    {
+        return mQueues[static_cast<size_t>(inIndex)].get();
+    }
+    Steinberg::Vst::IParamValueQueue* PLUGIN_API addParameterData(const Steinberg::Vst::ParamID&,
+                                                                  Steinberg::int32&) override
+    {
+        return nullptr;
+    }
+
+private:
+    std::vector<std::unique_ptr<FakeValueQueue>> mQueues;
+};
+
+class FakeEventList : public Steinberg::Vst::IEventList
+{
+public:
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void**) override
+    {
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+    Steinberg::int32 PLUGIN_API getEventCount() override
+    {
+        return static_cast<Steinberg::int32>(mEvents.size());
+    }
+    Steinberg::tresult PLUGIN_API getEvent(Steinberg::int32 inIndex,
+                                           Steinberg::Vst::Event& outEvent) override
+    {
+        if (inIndex < 0 || static_cast<size_t>(inIndex) >= mEvents.size())
+            return Steinberg::kResultFalse;
+        outEvent = mEvents[static_cast<size_t>(inIndex)];
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API addEvent(Steinberg::Vst::Event& inEvent) override
+    {
+        mEvents.push_back(inEvent);
+        return Steinberg::kResultOk;
+    }
+
+    static Steinberg::Vst::Event Note(bool inOn, int16_t inPitch, float inVelocity,
+                                      int16_t inChannel = 0, int32_t inOffset = 0)
+    {
+        Steinberg::Vst::Event event{};
+        event.sampleOffset = inOffset;
+        if (inOn)
+        {
+            event.type = Steinberg::Vst::Event::kNoteOnEvent;
+            event.noteOn.pitch = inPitch;
+            event.noteOn.velocity = inVelocity;
+            event.noteOn.channel = inChannel;
+        }
+        else
+        {
+            event.type = Steinberg::Vst::Event::kNoteOffEvent;
+            event.noteOff.pitch = inPitch;
+            event.noteOff.velocity = inVelocity;
+            event.noteOff.channel = inChannel;
+        }
+        return event;
+    }
+
+    std::vector<Steinberg::Vst::Event> mEvents;
+};
+} // namespace Talvesk::WrapperLib::HostingFakes

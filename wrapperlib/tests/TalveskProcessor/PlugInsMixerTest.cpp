@@ -1,0 +1,293 @@
+#include "wrapperlib/src/TalveskProcessor/PlugInsMixer.h"
+
+#include "HostingTestFakes.h"
+#include "testsupport/src/AllocationGuard.h"
+#include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
+#include "wrapperlib/src/TalveskProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/TalveskProcessor/ProcessorDescriptors.h"
+
+#include <gtest/gtest.h>
+
+#include <pluginterfaces/vst/ivstprocesscontext.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+using namespace Steinberg::Vst;
+
+constexpr uint32_t kInstrument = 93;
+constexpr float kFastStep = 0.004535147f;
+
+TEST(PlugInsMixerFadeTest, RampFollowsTheGainLineAtEveryBufferAlignment)
+{
+    struct Case
+    {
+        float mGain;
+        float mStep;
+    };
+    alignas(16) float storage[512 + 4];
+    for (const Case& c : {Case{1.0f, kFastStep}, Case{0.5f, kFastStep}, Case{1.0f, 1.1337868e-05f}})
+        for (uint32_t alignment = 0; alignment < 4; ++alignment)
+        {
+            SCOPED_TRACE(::testing::Message() << "gain " << c.mGain << " alignment " << alignment);
+            float* channel = storage + alignment;
+            for (uint32_t k = 0; k < 300; ++k)
+                channel[k] = 1.0f;
+            PlugInsMixer::ApplyFadeRamp(channel, 300, c.mGain, c.mStep);
+            for (uint32_t k = 0; k < 300; ++k)
+            {
+                const float expected =
+                    std::clamp(c.mGain - static_cast<float>(k) * c.mStep, 0.0f, 1.0f);
+                ASSERT_NEAR(channel[k], expected, 1e-6f) << "sample " << k;
+            }
+        }
+    // The fast fade from full gain is silent from sample 221 on.
+    for (uint32_t alignment = 0; alignment < 4; ++alignment)
+    {
+        float* channel = storage + alignment;
+        std::fill(channel, channel + 300, 1.0f);
+        PlugInsMixer::ApplyFadeRamp(channel, 300, 1.0f, kFastStep);
+        EXPECT_NEAR(channel[220], 1.0f - 220.0f * kFastStep, 1e-6f);
+        EXPECT_GT(channel[220], 0.0f);
+        EXPECT_EQ(channel[221], 0.0f);
+    }
+}
+
+// One main engine (slot 0, with four inputs for the parts) and, with three processors, two part
+// engines; every engine outputs its "Gain" value plus its inputs (see FakeEngine).
+class PlugInsMixerTest : public ::testing::Test
+{
+protected:
+    void Build(int inProcessors, uint32_t inHostBlock)
+    {
+        ProcessorDescriptors::Kill();
+        for (int p = 0; p < inProcessors; ++p)
+            ProcessorDescriptors::GetInstance()->AddDescriptor(
+                "x64\\p" + std::to_string(p) + ".dll", "P" + std::to_string(p), p == 0);
+        HostingFakes::SharedTable(kInstrument, {HostingFakes::BoundParameter("Gain", 0)}, {});
+        for (uint32_t s = 0; s < 3; ++s)
+            mController.mInstruments[s] = kInstrument;
+        mManager = std::make_unique<PlugInsManager>();
+        ASSERT_TRUE(mManager->Init(&mController, nullptr));
+        for (int p = 0; p < inProcessors; ++p)
+        {
+            HostingFakes::FakeEngineConfig config;
+            config.mInputs = p == 0 ? 4 : 0;
+            config.mDelayMs = &mDelayMs;
+            mManager->AdoptFactories(
+                p, {nullptr, new HostingFakes::FakeFactory("E", config, nullptr)});
+        }
+        for (uint32_t s = 0; s < mManager->GetSlotCount(); ++s)
+            ASSERT_TRUE(mManager->PutProcessorInstanceInSlot(mManager->mActiveSlots[s],
+                                                             static_cast<int32_t>(s), kInstrument));
+        mPdm = std::make_unique<ProcessDataManager>();
+        mPdm->SetUp(&mController, mManager.get());
+        mMixer = std::make_unique<PlugInsMixer>(*mManager, *mPdm);
+        mMixer->SetUpProcessing(44100.0f, static_cast<int32_t>(inHostBlock), true);
+        mHostBlock = inHostBlock;
+        mLeft.assign(4096, 0.0f);
+        mRight.assign(4096, 0.0f);
+        mOutputs[0] = mLeft.data();
+        mOutputs[1] = mRight.data();
+        mBus.numChannels = 2;
+        mBus.channelBuffers32 = mOutputs;
+        mHost.numOutputs = 1;
+        mHost.outputs = &mBus;
+        mHost.numSamples = static_cast<int32_t>(inHostBlock);
+        mContext.sampleRate = 44100.0;
+        mHost.processContext = &mContext;
+    }
+    void TearDown() override
+    {
+        mMixer.reset();
+        mPdm.reset();
+        mManager.reset();
+        ProcessorDescriptors::Kill();
+    }
+    void SetGain(std::vector<PluginSlot>& ioList, uint32_t inSlot, float inValue)
+    {
+        ioList[inSlot].mHandler->SetParameterValue(HostingFakes::BoundParameter("Gain", 0),
+                                                   inValue);
+    }
+    bool Block()
+    {
+        std::fill(mLeft.begin(), mLeft.end(), -1.0f);
+        return mMixer->Process(mHost, mState);
+    }
+
+    std::atomic<int> mDelayMs{0};
+    HostingFakes::FakeHostingController mController;
+    std::unique_ptr<PlugInsManager> mManager;
+    std::unique_ptr<ProcessDataManager> mPdm;
+    std::unique_ptr<PlugInsMixer> mMixer;
+    MixerState mState;
+    uint32_t mHostBlock = 64;
+    std::vector<float> mLeft, mRight;
+    float* mOutputs[2] = {};
+    AudioBusBuffers mBus{};
+    ProcessContext mContext{};
+    ProcessData mHost{};
+};
+
+TEST_F(PlugInsMixerTest, OneSlotRendersStraightIntoTheHostWithoutWorker)
+{
+    Build(1, 64);
+    mMixer->SetProcessing(true);
+    EXPECT_FALSE(mMixer->IsWorkerRunning());
+    SetGain(mManager->mActiveSlots, 0, 0.25f);
+    ASSERT_TRUE(Block());
+    EXPECT_FLOAT_EQ(mLeft[0], 0.25f);
+    EXPECT_FLOAT_EQ(mRight[63], 0.25f);
+    EXPECT_FALSE(mMixer->IsRecordActive(1));
+    EXPECT_FALSE(mMixer->IsRecordActive(2));
+}
+
+TEST_F(PlugInsMixerTest, BlocksLongerThan4096SamplesAreRefused)
+{
+    Build(1, 0);
+    mMixer->SetUpProcessing(44100.0f, 0, false);
+    mHost.numSamples = 4097;
+    EXPECT_FALSE(Block());
+    mHost.numSamples = 4096;
+    EXPECT_TRUE(Block());
+}
+
+TEST_F(PlugInsMixerTest, TheLoadReportLeavesEvery44thBlockOf512Samples)
+{
+    Build(1, 512);
+    std::vector<int> reports;
+    for (int block = 1; block <= 132; ++block)
+    {
+        ASSERT_TRUE(Block());
+        Processor::ParameterPacket packet;
+        while (mPdm->GetQueues(0).mParamOutputQueue.Pop(packet))
+            if (packet.id == Processor::kInvalidId)
+                reports.push_back(block);
+    }
+    EXPECT_EQ(reports, (std::vector<int>{44, 88, 132}));
+}
+
+TEST_F(PlugInsMixerTest, PartsReachTheMainEngineInputsInSlotOrder)
+{
+    Build(3, 64);
+    SetGain(mManager->mActiveSlots, 1, 0.25f);
+    SetGain(mManager->mActiveSlots, 2, 0.125f);
+    ASSERT_TRUE(Block());
+    EXPECT_FLOAT_EQ(mLeft[10], 0.25f + 100.0f * 0.125f);
+    EXPECT_FLOAT_EQ(mMixer->GetRenderBuffer(2)[10], 0.125f);
+}
+
+TEST_F(PlugInsMixerTest, APartInTransitionReachesTheMainEngineAsOneSummedPair)
+{
+    Build(3, 64);
+    SetGain(mManager->mActiveSlots, 1, 0.25f);
+    SetGain(mManager->mActiveSlots, 2, 0.125f);
+    // Slot 1's outgoing engine plays beside its active one.
+    ASSERT_TRUE(mManager->CreateEngineInSlot(mManager->mOutgoingSlots[1], 1, kInstrument, false));
+    SetGain(mManager->mOutgoingSlots, 1, 0.5f);
+    mState.mTransitionMode = 2;
+    mState.mSlotPhase[1] = 2;
+    ASSERT_TRUE(Block());
+    // The outgoing engine holds no note: its slow fade starts in this block.
+    EXPECT_NEAR(mLeft[10], 0.75f, 1e-3f) << "part 2 renders nothing in that block";
+}
+
+TEST_F(PlugInsMixerTest, WithoutATransitionAFadeKindFadesTheActiveEngineToo)
+{
+    Build(1, 64);
+    SetGain(mManager->mActiveSlots, 0, 1.0f);
+    mState.mFadeKind[0] = 1;
+    mState.mFadeGain[0] = 1.0f;
+    ASSERT_TRUE(Block());
+    EXPECT_FLOAT_EQ(mLeft[0], 1.0f);
+    EXPECT_NEAR(mLeft[10], 1.0f - 10.0f * kFastStep, 1e-6f);
+    mState.mFadeGain[0] = 0.0f;
+    ASSERT_TRUE(Block());
+    EXPECT_EQ(mLeft[0], 0.0f) << "a spent fade gives silence";
+}
+
+TEST_F(PlugInsMixerTest, AMessageThreadHoldingSlot0MakesTheBlockFail)
+{
+    Build(1, 64);
+    mManager->SetSlotLock(true, 0);
+    EXPECT_FALSE(Block());
+    mManager->SetSlotLock(false, 0);
+    EXPECT_TRUE(Block());
+    EXPECT_EQ(mManager->mActiveSlotLocks[0].load(), 0u) << "released at the end of the block";
+}
+
+TEST_F(PlugInsMixerTest, ParallelPartsGiveTheSerialResult)
+{
+    Build(3, 64);
+    SetGain(mManager->mActiveSlots, 1, 0.25f);
+    SetGain(mManager->mActiveSlots, 2, 0.125f);
+    mState.mRenderPartsInParallel = 1;
+    mMixer->SetProcessing(true);
+    ASSERT_TRUE(mMixer->IsWorkerRunning());
+    for (int i = 0; i < 50; ++i)
+    {
+        ASSERT_TRUE(Block());
+        ASSERT_FLOAT_EQ(mLeft[5], 12.75f);
+    }
+    mMixer->SetProcessing(false);
+    EXPECT_FALSE(mMixer->IsWorkerRunning());
+    for (uint32_t s = 0; s < 3; ++s)
+        EXPECT_EQ(mManager->mActiveSlotLocks[s].load(), 0u);
+}
+
+TEST_F(PlugInsMixerTest, ALateWorkerGivesSilenceForItsPartAndIsCollectedLater)
+{
+    Build(3, 64);
+    SetGain(mManager->mActiveSlots, 1, 0.25f);
+    SetGain(mManager->mActiveSlots, 2, 0.125f);
+    mState.mRenderPartsInParallel = 1;
+    mMixer->SetWorkerTimeoutNanoseconds(1000000);
+    mMixer->SetProcessing(true);
+    mDelayMs = 200;
+    ASSERT_TRUE(Block());
+    EXPECT_FLOAT_EQ(mLeft[5], 0.25f) << "part 2 is silent while late";
+    EXPECT_EQ(mMixer->GetLateWorkerBlocks(), 1u);
+    mDelayMs = 0;
+    // The worker gives the slot back when it finishes, without waiting for another block.
+    bool released = false;
+    for (int i = 0; i < 2000 && !released; ++i)
+    {
+        released = mManager->mActiveSlotLocks[2].load() == PlugInsManager::kLockFree;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(released);
+    bool recovered = false;
+    for (int i = 0; i < 2000 && !recovered; ++i)
+    {
+        ASSERT_TRUE(Block());
+        recovered = mLeft[5] == 12.75f;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(recovered);
+    mMixer->SetProcessing(false);
+    EXPECT_EQ(mManager->mActiveSlotLocks[2].load(), 0u);
+}
+
+TEST_F(PlugInsMixerTest, ProcessAllocatesNothingOnTheNormalPath)
+{
+    if (!::Talvesk::Test::AllocationCountingAvailable())
+        GTEST_SKIP() << "allocation counting is not available in this build";
+    Build(3, 64);
+    mState.mRenderPartsInParallel = 1;
+    mMixer->SetProcessing(true);
+    HostingFakes::FakeEventList events;
+    events.mEvents = {HostingFakes::FakeEventList::Note(true, 60, 0.5f)};
+    mHost.inputEvents = &events;
+    ASSERT_TRUE(Block()); // first block sets the timing references
+    ::Talvesk::Test::ScopedAllocationCheck check;
+    for (int i = 0; i < 20; ++i)
+        mMixer->Process(mHost, mState);
+    EXPECT_EQ(check.Count(), 0u);
+}
+} // namespace
+} // namespace Talvesk::WrapperLib

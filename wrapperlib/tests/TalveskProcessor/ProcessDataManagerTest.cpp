@@ -1,0 +1,423 @@
+#include "wrapperlib/src/TalveskProcessor/ProcessDataManager.h"
+
+#include "HostingTestFakes.h"
+#include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
+#include "wrapperlib/src/TalveskProcessor/ProcessorDescriptors.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+using namespace Steinberg::Vst;
+using Processor::TalveskMIDIPacket;
+
+constexpr uint32_t kInstrument = 91;
+constexpr uint32_t kOtherInstrument = 92;
+constexpr uint32_t kGain = 0, kMode = 1, kLevel = 2, kChannel = 3, kData = 4, kLossy = 5;
+constexpr uint32_t kFirstHelper = 1000;
+constexpr uint32_t kKeyboardBase = kInternalParamBit; // internal 0..127
+
+InstrumentParamDesc& Table(uint32_t inInstrument)
+{
+    std::vector<ParameterDescriptor> host = {HostingFakes::BoundParameter("Gain", 0),
+                                             HostingFakes::BoundParameter("Mode", 1),
+                                             HostingFakes::BoundParameter("Level", 2)};
+    ParameterDescriptor channel;
+    channel.mName = "MIDI Channel";
+    channel.mTarget = kTargetNotTransmitted;
+    host.push_back(channel);
+    ParameterDescriptor data = HostingFakes::BoundParameter("Data", 1);
+    data.mDefaultValue.SetData(nullptr, 8);
+    host.push_back(data);
+    ParameterDescriptor lossy = HostingFakes::BoundParameter("Lossy", 2);
+    lossy.mCanLoseMessageFromProcessor = true;
+    host.push_back(lossy);
+    std::vector<ParameterDescriptor> internal;
+    for (int k = 0; k < 128; ++k)
+    {
+        ParameterDescriptor note;
+        note.mName = "KeyboardNote" + std::to_string(k + 1);
+        note.mTarget = kTargetNotTransmitted;
+        internal.push_back(note);
+    }
+    InstrumentParamDesc& table = HostingFakes::SharedTable(inInstrument, host, internal);
+    table.SetFirstMIDICCHelperVstIndex(kFirstHelper);
+    return table;
+}
+
+class ProcessDataManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ProcessorDescriptors::Kill();
+        ProcessorDescriptors::GetInstance()->AddDescriptor("x64\\main.dll", "Main", true);
+        mTable = &Table(kInstrument);
+        Table(kOtherInstrument);
+        mController.mInstruments[0] = kInstrument;
+        mController.mTables[0] = mTable;
+        mController.mNamed[{0, 0}] = kKeyboardBase;
+        mController.mReserved[{5, 0}] = kChannel;
+        mController.mFloats[kLevel] = 0.5f;
+        ASSERT_TRUE(mManager.Init(&mController, nullptr));
+        mManager.AdoptFactories(0, {nullptr, new HostingFakes::FakeFactory("Main", {}, &mJournal)});
+        ASSERT_TRUE(mManager.PutProcessorInstanceInSlot(mManager.mActiveSlots[0], 0, kInstrument));
+        mPdm = std::make_unique<ProcessDataManager>();
+        mPdm->SetUp(&mController, &mManager);
+        mPdm->RefreshSlot(0);
+        mOutputs[0] = mLeft;
+        mOutputs[1] = mRight;
+        mBus.numChannels = 2;
+        mBus.channelBuffers32 = mOutputs;
+        mHost.numSamples = 64;
+        mHost.numOutputs = 1;
+        mHost.outputs = &mBus;
+    }
+    void TearDown() override
+    {
+        mPdm.reset();
+        ProcessorDescriptors::Kill();
+    }
+    PlugInHandler& Handler() { return *mManager.mActiveSlots[0].mHandler; }
+    bool PushFloat(uint32_t inId, float inValue)
+    {
+        return mPdm->PushParamDataToProcessorFromUIThread(inId, &inValue, sizeof(inValue));
+    }
+    // The parameter packets one set-up of slot 0 collects.
+    std::vector<Processor::ParameterPacket> CollectParams(IParameterChanges* inChanges)
+    {
+        mData.numParamPackets = 0;
+        mPdm->SetUpParams(inChanges, mData, 0, Handler());
+        return {mData.paramPackets, mData.paramPackets + mData.numParamPackets};
+    }
+
+    HostingFakes::EngineJournal mJournal;
+    HostingFakes::FakeHostingController mController;
+    InstrumentParamDesc* mTable = nullptr;
+    PlugInsManager mManager;
+    std::unique_ptr<ProcessDataManager> mPdm;
+    ProcessDataWithBuffers mData;
+    float mLeft[4096] = {};
+    float mRight[4096] = {};
+    float* mOutputs[2] = {};
+    AudioBusBuffers mBus{};
+    ProcessData mHost{};
+};
+
+TEST_F(ProcessDataManagerTest, BeforeTheFirstProcessAValueGoesStraightToTheEngine)
+{
+    ASSERT_TRUE(PushFloat(kGain, 0.75f));
+    EXPECT_EQ(mJournal.Count("set Gain 0.750"), 1u);
+    EXPECT_TRUE(mPdm->GetQueues(0).mParamInputQueue.IsEmpty());
+    EXPECT_EQ(mManager.mActiveSlotLocks[0].load(), 0u) << "the slot was held only for the call";
+}
+
+TEST_F(ProcessDataManagerTest, OnceProcessingRunsValuesAreQueuedUntilTheRingIsFull)
+{
+    mController.mProcessStarted = true;
+    for (int i = 0; i < 16384; ++i)
+        ASSERT_TRUE(PushFloat(kGain, 0.25f));
+    EXPECT_FALSE(PushFloat(kGain, 0.25f)) << "the 16385th change is refused";
+    const auto packets = CollectParams(nullptr);
+    EXPECT_EQ(packets.size(), 16383u) << "room for two packets must remain";
+    EXPECT_FLOAT_EQ(packets.front().value, 0.25f);
+}
+
+TEST_F(ProcessDataManagerTest, KeyboardNotesOfSlot0ReachTheNoteRingOfEverySlot)
+{
+    ASSERT_TRUE(PushFloat(kKeyboardBase + 60, 0.5f));
+    ASSERT_TRUE(PushFloat(kKeyboardBase + 60, 0.0f));
+    for (uint32_t slot = 0; slot < 4; ++slot)
+    {
+        SCOPED_TRACE(slot);
+        TalveskMIDIPacket on;
+        TalveskMIDIPacket off;
+        ASSERT_TRUE(mPdm->GetQueues(slot).mUiNoteQueue.Pop(on));
+        ASSERT_TRUE(mPdm->GetQueues(slot).mUiNoteQueue.Pop(off));
+        EXPECT_EQ(on.status, 0x90);
+        EXPECT_EQ(on.data1, 60);
+        EXPECT_EQ(on.data2, 63);
+        EXPECT_EQ(off.status, 0x80);
+        EXPECT_EQ(off.data2, 0);
+    }
+}
+
+TEST_F(ProcessDataManagerTest, DataLargerThanTheDefaultIsRefusedWithoutVariableSize)
+{
+    mController.mProcessStarted = true;
+    uint8_t bytes[16] = {};
+    EXPECT_TRUE(mPdm->PushParamDataToProcessorFromUIThread(kData, bytes, 8));
+    EXPECT_FALSE(mPdm->PushParamDataToProcessorFromUIThread(kData, bytes, 9));
+    EXPECT_EQ(mPdm->GetQueues(0).mMessageInputQueue.Count(), 1u);
+}
+
+TEST_F(ProcessDataManagerTest, ValuesQueuedForAnotherInstrumentAreDropped)
+{
+    mController.mProcessStarted = true;
+    ASSERT_TRUE(PushFloat(kGain, 0.25f));
+    mController.mInstruments[0] = kOtherInstrument;
+    EXPECT_TRUE(CollectParams(nullptr).empty());
+}
+
+TEST_F(ProcessDataManagerTest, ClearingWithoutMidiLeavesBothMidiRings)
+{
+    mController.mProcessStarted = true;
+    ASSERT_TRUE(PushFloat(kGain, 0.25f));
+    ASSERT_TRUE(PushFloat(kKeyboardBase + 1, 1.0f));
+    mPdm->GetQueues(0).mPendingMidiQueue.Push({});
+    mPdm->ClearSlotQueues(0, false);
+    EXPECT_TRUE(mPdm->GetQueues(0).mParamInputQueue.IsEmpty());
+    EXPECT_EQ(mPdm->GetQueues(0).mUiNoteQueue.Count(), 1u);
+    EXPECT_EQ(mPdm->GetQueues(0).mPendingMidiQueue.Count(), 1u);
+    mPdm->ClearSlotQueues(0, true);
+    EXPECT_TRUE(mPdm->GetQueues(0).mUiNoteQueue.IsEmpty());
+}
+
+TEST_F(ProcessDataManagerTest, RelativeControllerMovesItsTargetAroundTheCachedValue)
+{
+    MidiAssignment relative;
+    relative.mFound = true;
+    relative.mTarget = static_cast<int32_t>(kLevel);
+    relative.mRelative = true;
+    mController.mAssignments[{1, 0}] = relative;
+    struct Case
+    {
+        double mValue;
+        float mExpected;
+    };
+    // 64/127 is the resting position; 127/127 adds 1 - 0.503937.
+    for (const Case& c : {Case{64.0 / 127.0, 0.5f}, Case{1.0, 0.996063f}, Case{0.0, 0.0f}})
+    {
+        SCOPED_TRACE(c.mValue);
+        mPdm->ApplyValueToCaches(kLevel, 0.5f);
+        HostingFakes::FakeParameterChanges changes;
+        changes.Add(kFirstHelper + 1, {{0, c.mValue}});
+        const auto packets = CollectParams(&changes);
+        ASSERT_EQ(packets.size(), 1u);
+        EXPECT_EQ(packets[0].id, 2u);
+        EXPECT_NEAR(packets[0].value, c.mExpected, 1e-5);
+    }
+}
+
+TEST_F(ProcessDataManagerTest, ParametersOfAnUnsetHelperRangeAreOrdinaryIds)
+{
+    InstrumentParamDesc& table = Table(kInstrument);
+    table.SetFirstMIDICCHelperVstIndex(~0u);
+    HostingFakes::FakeParameterChanges changes;
+    changes.Add(kGain, {{3, 0.25}});
+    const auto packets = CollectParams(&changes);
+    table.SetFirstMIDICCHelperVstIndex(kFirstHelper);
+    ASSERT_EQ(packets.size(), 1u);
+    EXPECT_EQ(packets[0].id, 0u);
+    EXPECT_EQ(packets[0].offset, 3u);
+}
+
+TEST_F(ProcessDataManagerTest, MidiGateHoldsBackTheFirstNoteOnAndWhatFollows)
+{
+    HostingFakes::FakeEventList events;
+    events.mEvents = {HostingFakes::FakeEventList::Note(true, 60, 0.5f),
+                      HostingFakes::FakeEventList::Note(false, 61, 0.0f),
+                      HostingFakes::FakeEventList::Note(true, 62, 1.0f)};
+    mHost.inputEvents = &events;
+    int32_t gate = 1;
+    mPdm->SetUpMidi(mHost, mData, 0, Handler(), gate);
+    EXPECT_EQ(gate, 2);
+    EXPECT_EQ(mData.numMidiPackets, 0u) << "held back: the note-on, then everything behind it";
+    EXPECT_TRUE(mPdm->IsNoteHeld(0, 60));
+    EXPECT_EQ(mPdm->GetQueues(0).mPendingMidiQueue.Count(), 3u);
+    TalveskMIDIPacket first;
+    mPdm->GetQueues(0).mPendingMidiQueue.Pop(first);
+    EXPECT_EQ(first.data2, 63) << "velocity 0.5 becomes 63";
+
+    // Gate 1 again: a note-off of a held note passes and releases it.
+    mData.numMidiPackets = 0;
+    mPdm->GetQueues(0).mPendingMidiQueue.Discard();
+    events.mEvents = {HostingFakes::FakeEventList::Note(false, 60, 0.0f, 0, 7)};
+    gate = 1;
+    mPdm->SetUpMidi(mHost, mData, 0, Handler(), gate);
+    EXPECT_EQ(gate, 1);
+    ASSERT_EQ(mData.numMidiPackets, 1u);
+    EXPECT_EQ(mData.midiPackets[0].sampleOffset, 7);
+    EXPECT_FALSE(mPdm->IsNoteHeld(0, 60));
+}
+
+TEST_F(ProcessDataManagerTest, HostEventsBeyondTheListCapacityAreCutAtTheRoomLeft)
+{
+    HostingFakes::FakeEventList events;
+    for (int i = 0; i < 1100; ++i)
+        events.mEvents.push_back(HostingFakes::FakeEventList::Note(i % 2 == 0, 40, 0.5f));
+    mHost.inputEvents = &events;
+    mData.numMidiPackets = 10;
+    int32_t gate = 0;
+    mPdm->SetUpMidi(mHost, mData, 0, Handler(), gate);
+    EXPECT_EQ(mData.numMidiPackets, 1024u);
+}
+
+TEST_F(ProcessDataManagerTest, EventConversionTable)
+{
+    Event sysex{};
+    sysex.type = Event::kDataEvent;
+    sysex.data.type = DataEvent::kMidiSysEx;
+    const uint8_t bytes[] = {0xF0, 0x01, 0xF7};
+    sysex.data.bytes = bytes;
+    sysex.data.size = 3;
+    Event empty{};
+    empty.type = Event::kDataEvent;
+    empty.data.type = 1;
+    empty.data.size = 0;
+    empty.data.bytes = nullptr;
+    Event pressure{};
+    pressure.type = Event::kPolyPressureEvent;
+    pressure.polyPressure.channel = 2;
+    pressure.polyPressure.pitch = 70;
+    pressure.polyPressure.pressure = 1.0f;
+    Event nan =
+        HostingFakes::FakeEventList::Note(true, 60, std::numeric_limits<float>::quiet_NaN());
+    Event high = HostingFakes::FakeEventList::Note(true, 200, 0.5f);
+    struct Case
+    {
+        const char* mName;
+        Event mEvent;
+        bool mSent;
+        uint8_t mStatus;
+        uint8_t mData2;
+    };
+    const Case cases[] = {
+        {"note on", HostingFakes::FakeEventList::Note(true, 60, 0.5f, 3), true, 0x93, 63},
+        {"note off", HostingFakes::FakeEventList::Note(false, 60, 1.0f), true, 0x80, 127},
+        {"poly pressure", pressure, true, 0xA2, 127},
+        {"sysex", sysex, false, 0xF0, 0},
+        {"empty data event", empty, false, 0, 0},
+        {"NaN velocity", nan, true, 0x90, 0},
+        {"pitch 200", high, false, 0x90, 63},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        TalveskMIDIPacket packet;
+        EXPECT_EQ(ProcessDataManager::SteinbergToTalveskMIDIPacket(c.mEvent, packet), c.mSent);
+        EXPECT_EQ(packet.status, c.mStatus);
+        EXPECT_EQ(packet.data2, c.mData2);
+    }
+}
+
+TEST_F(ProcessDataManagerTest, MidiChannelParameterSelectsOneChannel)
+{
+    HostingFakes::FakeEventList events;
+    events.mEvents = {HostingFakes::FakeEventList::Note(true, 60, 0.5f, 1),
+                      HostingFakes::FakeEventList::Note(true, 61, 0.5f, 0)};
+    mHost.inputEvents = &events;
+    struct Case
+    {
+        float mChannelValue;
+        uint32_t mPassed;
+    };
+    for (const Case& c : {Case{0.125f, 1}, Case{0.0f, 2}})
+    {
+        SCOPED_TRACE(c.mChannelValue);
+        mPdm->ApplyValueToCaches(kChannel, c.mChannelValue);
+        mData.numMidiPackets = 0;
+        int32_t gate = 0;
+        mPdm->SetUpMidi(mHost, mData, 0, Handler(), gate);
+        EXPECT_EQ(mData.numMidiPackets, c.mPassed);
+        EXPECT_EQ(mData.midiPackets[0].data1, 60);
+    }
+}
+
+TEST_F(ProcessDataManagerTest, OutputBlocksUseTheArenaUpToItsLimit)
+{
+    std::vector<uint8_t> bytes(9000, 7);
+    Processor::MessagePacket messages[3] = {{kMode, 0, 8192, bytes.data()},
+                                            {kMode, 0, 8193, bytes.data()},
+                                            {kLevel, 0, 8193, bytes.data()}};
+    mData.outputMessages = messages;
+    mData.numOutputMessages = 3;
+    ASSERT_TRUE(mPdm->TearDownTalveskProcessData(mData, mHost, 0, Handler(), true));
+    auto& ring = mPdm->GetQueues(0).mMessageOutputQueue;
+    ASSERT_EQ(ring.Count(), 2u) << "the lossy parameter's heap block is dropped";
+    ProcessDataManager::MessageOutput first;
+    ProcessDataManager::MessageOutput second;
+    ring.Pop(first);
+    ring.Pop(second);
+    EXPECT_EQ(first.mInArena, 1);
+    EXPECT_EQ(second.mInArena, 0);
+    EXPECT_EQ(std::memcmp(second.mData, bytes.data(), 8193), 0);
+    delete[] second.mData;
+    mPdm->GetQueues(0).mArena.Release(first.mData, first.mSize);
+}
+
+TEST_F(ProcessDataManagerTest, AFullOutputRingPausesTheSlotUntilTheNextTick)
+{
+    std::vector<Processor::ParameterPacket> values(4097, Processor::ParameterPacket{0, 0, 0.5f});
+    mData.outputParamPackets = values.data();
+    mData.numOutputParamPackets = 4097;
+    mPdm->TearDownTalveskProcessData(mData, mHost, 0, Handler(), true);
+    EXPECT_EQ(mPdm->GetQueues(0).mParamOutputQueue.Count(), 4096u);
+    mData.outputParamPackets = values.data();
+    mData.numOutputParamPackets = 1;
+    mPdm->GetQueues(0).mParamOutputQueue.Discard();
+    mPdm->TearDownTalveskProcessData(mData, mHost, 0, Handler(), true);
+    EXPECT_TRUE(mPdm->GetQueues(0).mParamOutputQueue.IsEmpty()) << "paused after the overflow";
+    mPdm->timerCallback();
+    mData.numOutputParamPackets = 1;
+    mPdm->TearDownTalveskProcessData(mData, mHost, 0, Handler(), true);
+    EXPECT_EQ(mPdm->GetQueues(0).mParamOutputQueue.Count(), 1u);
+}
+
+TEST_F(ProcessDataManagerTest, DataBlocksAreOnlyTakenWhenTheirReleaseHasRoom)
+{
+    mController.mProcessStarted = true;
+    auto& release = mPdm->GetQueues(0).mReleaseQueue;
+    for (int i = 0; i < 4093; ++i)
+        release.Push({});
+    uint8_t bytes[8] = {};
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(mPdm->PushParamDataToProcessorFromUIThread(kData, bytes, 8));
+    mData.numInputMessages = 0;
+    mPdm->SetUpParams(nullptr, mData, 0, Handler());
+    EXPECT_EQ(mData.numInputMessages, 3u);
+    mPdm->TearDownTalveskProcessData(mData, mHost, 0, Handler(), true);
+    EXPECT_EQ(release.Count(), 4096u);
+    EXPECT_EQ(mPdm->GetQueues(0).mMessageInputQueue.Count(), 2u) << "the rest waits";
+    mPdm->timerCallback(); // frees what the engine consumed
+    EXPECT_TRUE(release.IsEmpty());
+}
+
+TEST_F(ProcessDataManagerTest, EngineMidiBecomesHostEvents)
+{
+    struct Case
+    {
+        TalveskMIDIPacket mPacket;
+        uint16_t mOverride;
+        Steinberg::uint16 mType;
+        int32_t mControl;
+        int32_t mChannel;
+        int32_t mValue;
+        int32_t mValue2;
+    };
+    const Case cases[] = {
+        {{0xE3, 0x00, 0x40, 0, 0, 3}, 0, Event::kLegacyMIDICCOutEvent, 129, 3, 0, 64},
+        {{0xD1, 0x22, 0x00, 0, 0, 3}, 0, Event::kLegacyMIDICCOutEvent, 128, 1, 0x22, 0},
+        {{0xB0, 0x07, 0x64, 0, 0, 3}, 0x0105, Event::kLegacyMIDICCOutEvent, 7, 5, 0x64, 0},
+        {{0xA2, 0x30, 0x10, 0, 0, 3}, 0, Event::kLegacyMIDICCOutEvent, 131, 2, 0x30, 0x10},
+    };
+    for (const Case& c : cases)
+    {
+        Event event{};
+        ASSERT_TRUE(ProcessDataManager::ToSteinbergEvent(c.mPacket, c.mOverride, event));
+        EXPECT_EQ(event.type, c.mType);
+        EXPECT_EQ(event.midiCCOut.controlNumber, c.mControl);
+        EXPECT_EQ(event.midiCCOut.channel, c.mChannel);
+        EXPECT_EQ(event.midiCCOut.value, c.mValue);
+        EXPECT_EQ(event.midiCCOut.value2, c.mValue2);
+    }
+    Event event{};
+    EXPECT_FALSE(ProcessDataManager::ToSteinbergEvent({0xC0, 1, 0, 0, 0, 3}, 0, event));
+}
+} // namespace
+} // namespace Talvesk::WrapperLib
