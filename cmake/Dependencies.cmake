@@ -17,3 +17,4 @@ if(KV_BUILD_BENCH)
 endif()
 
 pkg_check_modules(HUNSPELL REQUIRED IMPORTED_TARGET hunspell)
+find_package(Poco REQUIRED COMPONENTS Foundation)
