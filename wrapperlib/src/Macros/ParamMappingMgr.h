@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -179,6 +180,8 @@ public:
     static bool SlotHasMacroContent(const JuceTalveskLib::PresetData& inPreset, uint32_t inSlot);
     static bool SlotHasHardwareMappings(const JuceTalveskLib::PresetData& inPreset,
                                         uint32_t inSlot);
+    // Developer aid: what inParamId is and drives, one fact a line (standard output by default).
+    void DumpParamMapping(int32_t inParamId, std::ostream& outStream = std::cout) const;
 
     // --- Value engine -----------------------------------------------------------------------
     float ComputeMacroContribution(const MacroDestination& inDestination,

@@ -365,4 +365,29 @@ bool ParamMappingMgr::SlotHasHardwareMappings(const JuceTalveskLib::PresetData& 
             return true;
     return false;
 }
+void ParamMappingMgr::DumpParamMapping(int32_t inParamId, std::ostream& outStream) const
+{
+    try
+    {
+        outStream << "ParamName: " << Descriptor(inParamId).mName
+                  << " mappable : " << (IsMappable(inParamId) ? 1 : 0) << "\n";
+        int32_t target = -1;
+        if (!GetMappingIndexOfParam(inParamId, target) || target == -1)
+            return;
+        outStream << "Mapped: " << Descriptor(target).mName << "\n"
+                  << "Mapped - NbMapping: " << NbMapping(target) << "\n"
+                  << "Mapped - Mappable:" << (IsMappable(target) ? 1 : 0) << "\n";
+        if (!IsMappable(target))
+            return;
+        int32_t next = -1;
+        if (GetMappingIndexOfParam(target, next) && next != -1)
+            outStream << "MappedMapped: " << Descriptor(next).mName << "\n";
+        else
+            outStream << "MappedMapped: NONE\n";
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG("parameters", eLogError, "DumpParamMapping " << inParamId << ": " << inError.what());
+    }
+}
 } // namespace Talvesk::WrapperLib

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sstream>
 
 #include "MappingTestRig.h"
 #include "basictools/tests/log/ProcessLogFixture.h"
@@ -164,4 +165,26 @@ TEST_F(MappingLookupsTest, StoredTargetsAndSlots)
     EXPECT_EQ(mRig.Stored("__Mapped__4"), 5);
     EXPECT_EQ(family.mTargets.at(0), 1000005);
 }
+TEST_F(MappingLookupsTest, DumpNamesTheParameterAndWhatItDrives)
+{
+    ParamMappingMgr& mgr = *mRig.mMgr;
+    mgr.SetMapping(mRig.Id("HwKnob2"), mRig.Id("Release"), -1);
+    mgr.SetMapping(mRig.Id("HwKnob5"), mRig.Id("__Macro3"), -1);
+    mgr.SetMapping(mRig.Id("__Macro3"), mRig.Id("Cutoff"), 0);
+
+    std::ostringstream plain;
+    mgr.DumpParamMapping(mRig.Id("HwKnob2"), plain);
+    std::ostringstream viaMacro;
+    mgr.DumpParamMapping(mRig.Id("HwKnob5"), viaMacro);
+    std::ostringstream unmapped;
+    mgr.DumpParamMapping(mRig.Id("Cutoff"), unmapped);
+    // A hardware knob on a plain parameter; one on a macro, whose many mappings the single lookup
+    // does not follow; a destination that drives nothing.
+    EXPECT_EQ(plain.str(), "ParamName: HwKnob2 mappable : 1\nMapped: Release\n"
+                           "Mapped - NbMapping: 1\nMapped - Mappable:0\n");
+    EXPECT_EQ(viaMacro.str(), "ParamName: HwKnob5 mappable : 1\nMapped: __Macro3\n"
+                              "Mapped - NbMapping: 36\nMapped - Mappable:1\nMappedMapped: NONE\n");
+    EXPECT_EQ(unmapped.str(), "ParamName: Cutoff mappable : 0\n");
+}
+
 } // namespace Talvesk::Test
