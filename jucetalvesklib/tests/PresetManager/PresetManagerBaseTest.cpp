@@ -14,7 +14,7 @@
 
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
-#include "kelvane/tests/support/LogCapture.h"
+#include "testsupport/src/LogCapture.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 // Reads the instrument description that the plug-in ships with the description reader itself.
-#include "kelvane/tests/support/LogCapture.h"
+#include "testsupport/src/LogCapture.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/TalveskProcessor/ContentLoader.h"

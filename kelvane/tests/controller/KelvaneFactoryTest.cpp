@@ -2,7 +2,7 @@
 
 #include "kelvane/src/controller/KelvaneIds.h"
 #include "kelvane/src/controller/KelvaneVst2Entry.h"
-#include "kelvane/tests/support/LogCapture.h"
+#include "testsupport/src/LogCapture.h"
 
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>

@@ -1,7 +1,7 @@
 #include "kelvane/src/controller/PluginCompatibility.h"
 
 #include "kelvane/src/controller/KelvaneFactory.h"
-#include "kelvane/tests/support/LogCapture.h"
+#include "testsupport/src/LogCapture.h"
 #include "kelvane/tests/support/RecordingStream.h"
 
 #include <gtest/gtest.h>

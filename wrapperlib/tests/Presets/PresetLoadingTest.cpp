@@ -6,7 +6,7 @@
 #include <fstream>
 #include <thread>
 
-#include "kelvane/tests/support/LogCapture.h"
+#include "testsupport/src/LogCapture.h"
 #include "wrapperlib/src/Params/UndoableChanges.h"
 
 namespace Talvesk::WrapperLib::PresetTest

@@ -7,7 +7,7 @@
 
 #include "basictools/platform/Platform.h"
 #include "basictools/resources/Resources.h"
-#include "kelvane/tests/support/LogCapture.h"
+#include "testsupport/src/LogCapture.h"
 #include "wrapperlib/src/Params/UndoSystem.h"
 
 namespace Talvesk::WrapperLib::PresetTest

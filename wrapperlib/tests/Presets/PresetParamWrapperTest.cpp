@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "kelvane/tests/support/LogCapture.h"
+#include "testsupport/src/LogCapture.h"
 #include "wrapperlib/src/Presets/PresetParamWrapper.h"
 
 namespace Talvesk::WrapperLib::PresetTest

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "kelvane/tests/support/LogCapture.h"
+#include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"

@@ -3,7 +3,7 @@
 // parameters, block size, channels and interface version each test chooses, with a record of
 // the calls it receives; its factory; and log capture with the hosting categories switched on.
 #include "basictools/math/ScopedFlushDenormals.h"
-#include "kelvane/tests/support/LogCapture.h"
+#include "testsupport/src/LogCapture.h"
 #include "processorsdk/tools/processor/IProcessor.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "kelvane/tests/support/LogCapture.h"
+#include "testsupport/src/LogCapture.h"
 #include "wrapperlib/src/actions/AudioSampleArchive.h"
 
 namespace Talvesk::WrapperLib

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace Talvesk::Kelvane::TestSupport
+namespace Talvesk::Test
 {
 class LogCapture : public CLog::Output
 {
@@ -54,4 +54,10 @@ private:
     mutable std::mutex mMutex;
     std::vector<std::string> mLines;
 };
+} // namespace Talvesk::Test
+
+// The name the first users of the capture know it by.
+namespace Talvesk::Kelvane::TestSupport
+{
+using ::Talvesk::Test::LogCapture;
 } // namespace Talvesk::Kelvane::TestSupport
