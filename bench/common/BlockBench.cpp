@@ -8,12 +8,14 @@
 namespace Talvesk::Bench
 {
 Channels::Channels(uint32_t inCount, uint32_t inBlock, uint32_t inModulatedFrom)
-    : storage(inCount, std::vector<float>(inBlock + 1, 0.0f)), table(inCount)
+    : storage(inCount, std::vector<float>(inBlock, 0.0f)), table(inCount),
+      connected(inCount, nullptr)
 {
     for (uint32_t c = 0; c < inCount; ++c)
     {
-        storage[c][0] = c >= inModulatedFrom ? dsp::kModulatedMarker : 0.0f;
-        table[c] = storage[c].data() + 1;
+        table[c] = storage[c].data();
+        if (c >= inModulatedFrom)
+            connected[c] = &dsp::kAlwaysConnected;
     }
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Pieces the effect benchmarks share: channel tables with the modulation marker, the noise
+// Pieces the effect benchmarks share: channel tables with their connection flags, the noise
 // source that feeds them, and the block-time counters every program reports.
 #include <benchmark/benchmark.h>
 
@@ -9,14 +9,15 @@
 
 namespace Talvesk::Bench
 {
-// Channel storage with the modulation marker in front of each channel; channels from
-// inModulatedFrom on count as connected modulation inputs.
+// Channel storage with a connection flag per channel; channels from inModulatedFrom on count as
+// connected modulation inputs.
 struct Channels
 {
     Channels(uint32_t inCount, uint32_t inBlock, uint32_t inModulatedFrom);
 
     std::vector<std::vector<float>> storage;
     std::vector<float*> table;
+    std::vector<const bool*> connected;
 };
 
 // One xorshift step; answers the new state.

@@ -48,6 +48,7 @@ void RunScenario(benchmark::State& ioState, Scenario inScenario)
     uint32_t noise = 0x12345678u;
     ModuleProcessContext context;
     context.inputs = inputs.table.data();
+    context.inputConnected = inputs.connected.data();
     context.numInputs = inScenario.numInputs;
     context.outputs = outputs.table.data();
     context.numOutputs = 2;

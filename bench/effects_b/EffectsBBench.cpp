@@ -33,20 +33,23 @@ namespace
 using namespace Talvesk;
 using namespace Talvesk::dsp;
 
-// Channel storage with the modulation marker in front of each channel.
+// Channel storage with a connection flag per channel.
 struct Channels
 {
     Channels(uint32_t inCount, uint32_t inBlock, uint32_t inModulatedFrom)
-        : storage(inCount, std::vector<float>(inBlock + 1, 0.0f)), table(inCount)
+        : storage(inCount, std::vector<float>(inBlock, 0.0f)), table(inCount),
+          connected(inCount, nullptr)
     {
         for (uint32_t c = 0; c < inCount; ++c)
         {
-            storage[c][0] = c >= inModulatedFrom ? kModulatedMarker : 0.0f;
-            table[c] = storage[c].data() + 1;
+            table[c] = storage[c].data();
+            if (c >= inModulatedFrom)
+                connected[c] = &kAlwaysConnected;
         }
     }
     std::vector<std::vector<float>> storage;
     std::vector<float*> table;
+    std::vector<const bool*> connected;
 };
 
 uint32_t NextNoise(uint32_t& ioState)
@@ -76,6 +79,7 @@ void RunScenario(benchmark::State& ioState, Scenario inScenario)
     uint32_t noise = 0x12345678u;
     ModuleProcessContext context;
     context.inputs = inputs.table.data();
+    context.inputConnected = inputs.connected.data();
     context.numInputs = inScenario.numInputs;
     context.outputs = outputs.table.data();
     context.numOutputs = inScenario.numOutputs;

@@ -55,6 +55,7 @@ void RunScenario(benchmark::State& ioState, Scenario inScenario)
     Channels outputs(2, block, 2);
     ModuleProcessContext context;
     context.inputs = inputs.table.data();
+    context.inputConnected = inputs.connected.data();
     context.numInputs = inScenario.numInputs;
     context.outputs = outputs.table.data();
     context.numOutputs = 2;

@@ -50,6 +50,7 @@ void RunScenario(benchmark::State& ioState, Scenario inScenario)
     Channels outputs(4, block, 4);
     ModuleProcessContext context;
     context.inputs = inputs.table.data();
+    context.inputConnected = inputs.connected.data();
     context.numInputs = inScenario.numInputs;
     context.outputs = outputs.table.data();
     context.numOutputs = static_cast<uint32_t>(module.GetNumOutputs());

@@ -205,16 +205,18 @@ struct ModulationFixture
     float* routed = routedStorage + 4;
     float* unrouted = unroutedStorage + 4;
     float* inputs[3] = {routed, unrouted, nullptr};
+    bool routedFlag = true;
+    bool unroutedFlag = false;
+    const bool* connected[3] = {&routedFlag, &unroutedFlag, &routedFlag};
     ModuleProcessContext context;
 
     ModulationFixture()
     {
-        SetModulationMarker(routed, true);
-        SetModulationMarker(unrouted, false);
         const float values[8] = {0.0f, 0.1f, 0.2f, 0.3f, -0.6f, 0.6f, -0.1f, 0.45f};
         for (int i = 0; i < 8; ++i)
             routed[i] = unrouted[i] = values[i];
         context.inputs = inputs;
+        context.inputConnected = connected;
         context.numInputs = 3;
         context.numFrames = 8;
     }

@@ -1,7 +1,10 @@
 #include "processorsdk/tools/dsp/Module.h"
+#include "processorsdk/tools/dsp/BlockBuffers.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -137,24 +140,55 @@ TEST(ModuleTest, SilenceSkipsNullChannels)
     EXPECT_EQ(left[3], 0.0f);
 }
 
-TEST(ModuleTest, ModulationInputIsConnectedOnlyWithPointerAndMarker)
+TEST(ModuleTest, ModulationInputIsConnectedOnlyWithPointerAndFlag)
 {
-    float storage[2][5] = {};
-    float* routed = &storage[0][1];
-    float* unrouted = &storage[1][1];
-    SetModulationMarker(routed, true);
-    SetModulationMarker(unrouted, false);
-    EXPECT_EQ(storage[0][0], 1.23456f);
-    EXPECT_EQ(storage[1][0], 0.0f);
-
-    float* inputs[3] = {routed, unrouted, nullptr};
+    float storage[2][4] = {};
+    bool routedFlag = true;
+    bool unroutedFlag = false;
+    float* inputs[4] = {storage[0], storage[1], nullptr, storage[0]};
+    const bool* connected[4] = {&routedFlag, &unroutedFlag, &routedFlag, nullptr};
     ModuleProcessContext context;
     context.inputs = inputs;
-    context.numInputs = 3;
+    context.inputConnected = connected;
+    context.numInputs = 4;
     EXPECT_TRUE(IsModulationConnected(context, 0));
     EXPECT_FALSE(IsModulationConnected(context, 1));
-    EXPECT_FALSE(IsModulationConnected(context, 2));
-    EXPECT_FALSE(IsModulationConnected(context, 3)); // beyond the context's channels
+    EXPECT_FALSE(IsModulationConnected(context, 2)); // null channel
+    EXPECT_FALSE(IsModulationConnected(context, 3)); // no flag
+    EXPECT_FALSE(IsModulationConnected(context, 4)); // beyond the context's channels
+
+    // The flag is read on every call: the matrix changes it between blocks.
+    unroutedFlag = true;
+    EXPECT_TRUE(IsModulationConnected(context, 1));
+    context.inputConnected = nullptr;
+    EXPECT_FALSE(IsModulationConnected(context, 0));
+}
+
+// Block buffers sit back to back, so the float before a channel is the previous channel's last
+// sample, and before channel 0 there is none (a read there leaves the allocation). Whatever
+// those floats hold, only the flags decide.
+TEST(ModuleTest, BufferContentsNeverDecideTheConnection)
+{
+    AlignedFloatVector storage;
+    float* channels[3] = {};
+    ASSERT_EQ(AllocateBlockBuffers<3>(8, storage, channels), 3u);
+    bool routed = true;
+    bool idle = false;
+    float* inputs[3] = {channels[0], channels[1], channels[2]};
+    const bool* connected[3] = {&routed, &idle, &routed};
+    ModuleProcessContext context;
+    context.inputs = inputs;
+    context.inputConnected = connected;
+    context.numInputs = 3;
+
+    const float kNaN = std::numeric_limits<float>::quiet_NaN();
+    for (const float before : {0.0f, 1.23456f, kNaN, -1.0f})
+    {
+        std::fill(storage.begin(), storage.end(), before);
+        EXPECT_TRUE(IsModulationConnected(context, 0)) << before;
+        EXPECT_FALSE(IsModulationConnected(context, 1)) << before;
+        EXPECT_TRUE(IsModulationConnected(context, 2)) << before;
+    }
 }
 
 TEST(ModuleTest, NamesJoinPrefixAndNameDroppingEmptyParts)

@@ -274,6 +274,9 @@ public:
     bool ProcessBlock(dsp::ModuleProcessContext& ioContext) override
     {
         inputs.assign(ioContext.inputs, ioContext.inputs + ioContext.numInputs);
+        connected.clear();
+        for (uint32_t k = 0; k < ioContext.numInputs; ++k)
+            connected.push_back(dsp::IsModulationConnected(ioContext, k));
         outputs.assign(ioContext.outputs, ioContext.outputs + ioContext.numOutputs);
         for (uint32_t c = 0; c < ioContext.numOutputs; ++c)
             for (uint32_t i = 0; i < ioContext.numFrames; ++i)
@@ -282,6 +285,7 @@ public:
     }
     uint32_t preparedInputs = 0;
     std::vector<float*> inputs;
+    std::vector<bool> connected;
     std::vector<float*> outputs;
 };
 
@@ -318,6 +322,18 @@ TEST(SectionAdapters, IgnoreInputsHidesOneInput)
     Channels out(2, kBlock);
     EXPECT_TRUE(RunBlock(adapted, in, out));
     EXPECT_EQ(adapted.inputs, (std::vector<float*>{in[0], in[1], in[3], in[4], in[5]}));
+}
+
+TEST(SectionAdapters, ConnectionFlagsMoveWithTheirInputs)
+{
+    engine::IOSubset<engine::IgnoreInputs<AdapterProbe, 2>, 6, 2> adapted("Probe");
+    adapted.Initialize(kRate, kBlock);
+    Channels in(6, kBlock);
+    Channels out(2, kBlock);
+    in.MarkModulated(2, true); // the hidden one
+    in.MarkModulated(4, true);
+    EXPECT_TRUE(RunBlock(adapted, in, out));
+    EXPECT_EQ(adapted.connected, (std::vector<bool>{false, false, false, true, false}));
 }
 } // namespace
 } // namespace Talvesk::SectionTest

@@ -412,6 +412,29 @@ TEST_F(SectionRouting, ModulationInputsReachTheActiveTypesEntries)
     EXPECT_EQ(fx3[90], in[7]);
 }
 
+TEST_F(SectionRouting, ModulationInputsKeepTheirConnectionFlags)
+{
+    SetType(0, FXVariant::kTypeReverb);
+    SetType(1, FXVariant::kTypeDelay);
+    Start();
+    Channels in(8, kBlock);
+    Channels out(2, kBlock);
+    in.MarkModulated(2, true); // modulation A of FX1
+    in.MarkModulated(6, true); // modulation B of FX2
+    RunBlock(*section, in, out);
+    const auto on = [](const bool* inFlag) { return inFlag != nullptr && *inFlag; };
+    const auto& fx1 = section->GetSlotConnectedTable(0);
+    const auto& fx2 = section->GetSlotConnectedTable(1);
+    EXPECT_TRUE(on(fx1[0]) && on(fx1[1])); // the slot's audio
+    EXPECT_TRUE(on(fx1[101]));
+    EXPECT_TRUE(on(fx1[3]));
+    EXPECT_FALSE(on(fx1[6])); // modulation B of FX1, not routed
+    EXPECT_FALSE(on(fx1[4]));
+    EXPECT_FALSE(on(fx2[101]));
+    EXPECT_FALSE(on(fx2[12]));
+    EXPECT_TRUE(on(fx2[19]));
+}
+
 TEST_F(SectionRouting, FeedbackOptionsNeverWriteThroughNull)
 {
     // The crusher in FX1, the distortion in FX2 (multi-distortion) and FX3 (wavefolder), all

@@ -1,6 +1,6 @@
 #pragma once
 // Helpers of the effect section's tests: reaching a parameter record by identifier through the
-// nested containers, channel buffers with the modulation marker in front, and a block runner
+// nested containers, channel buffers with their connection flags, and a block runner
 // that drives a module by the engine's protocol on caller-owned channels.
 #include "processorsdk/tools/dsp/Module.h"
 #include "processorsdk/tools/dsp/ModuleParam.h"
@@ -65,19 +65,20 @@ inline std::string NameOf(dsp::Module& inModule, uint32_t inId)
     return std::string(buffer.View());
 }
 
-// Channels of one block length, each with one marker float in front of its first sample.
+// Channels of one block length, each with its connection flag (none connected at first).
 class Channels
 {
 public:
     Channels(uint32_t inCount, uint32_t inFrames)
-        : mFrames(inFrames), mStorage(inCount, std::vector<float>(inFrames + 4, 0.0f)),
-          mPointers(inCount, nullptr)
+        : mFrames(inFrames), mStorage(inCount, std::vector<float>(inFrames, 0.0f)),
+          mPointers(inCount, nullptr), mConnected(inCount, nullptr)
     {
         for (uint32_t c = 0; c < inCount; ++c)
-            mPointers[c] = mStorage[c].data() + 4;
+            mPointers[c] = mStorage[c].data();
     }
     float* operator[](uint32_t inChannel) { return mPointers[inChannel]; }
     float* const* Table() { return mPointers.data(); }
+    const bool* const* ConnectedTable() { return mConnected.data(); }
     uint32_t Count() const { return static_cast<uint32_t>(mPointers.size()); }
     uint32_t Frames() const { return mFrames; }
     void Fill(uint32_t inChannel, float inValue)
@@ -87,7 +88,7 @@ public:
     }
     void MarkModulated(uint32_t inChannel, bool inRouted)
     {
-        dsp::SetModulationMarker(mPointers[inChannel], inRouted);
+        mConnected[inChannel] = inRouted ? &dsp::kAlwaysConnected : nullptr;
     }
     // Hands channel inChannel over as a null pointer.
     void SetNull(uint32_t inChannel) { mPointers[inChannel] = nullptr; }
@@ -96,6 +97,7 @@ private:
     uint32_t mFrames;
     std::vector<std::vector<float>> mStorage;
     std::vector<float*> mPointers;
+    std::vector<const bool*> mConnected;
 };
 
 inline dsp::ModuleProcessContext MakeBlockContext(Channels& ioInputs, Channels& ioOutputs,
@@ -103,6 +105,7 @@ inline dsp::ModuleProcessContext MakeBlockContext(Channels& ioInputs, Channels& 
 {
     dsp::ModuleProcessContext context;
     context.inputs = ioInputs.Table();
+    context.inputConnected = ioInputs.ConnectedTable();
     context.numInputs = ioInputs.Count();
     context.outputs = ioOutputs.Table();
     context.numOutputs = ioOutputs.Count();

@@ -66,11 +66,11 @@ void EffectBench::SetTransport(float inTempo, float inSongPosition, bool inPlayi
 
 namespace
 {
-// One channel's block storage: the marker float, then one block.
+// One channel's block storage.
 struct ChannelBuffer
 {
     std::vector<float> storage;
-    float* Samples() { return storage.data() + 1; }
+    float* Samples() { return storage.data(); }
 };
 
 float SampleAt(const InputChannel& inChannel, size_t inFrame)
@@ -99,13 +99,15 @@ RenderResult EffectBench::Render(dsp::Module& ioModule, const std::vector<InputC
     const uint32_t numOutputs = inOptions.numOutputs;
     std::vector<ChannelBuffer> inputBuffers(numInputs);
     std::vector<float*> inputTable(numInputs, nullptr);
+    // Only modulation channels count as connected; audio channels are read untested.
+    std::vector<const bool*> connectedTable(numInputs, nullptr);
     for (uint32_t c = 0; c < numInputs; ++c)
     {
         if (inInputs[c].kind == InputChannel::EKind::eAbsent)
             continue;
-        inputBuffers[c].storage.assign(block + 1, 0.0f);
-        inputBuffers[c].storage[0] =
-            inInputs[c].kind == InputChannel::EKind::eModulation ? dsp::kModulatedMarker : 0.0f;
+        inputBuffers[c].storage.assign(std::max(block, 1u), 0.0f);
+        if (inInputs[c].kind == InputChannel::EKind::eModulation)
+            connectedTable[c] = &dsp::kAlwaysConnected;
         inputTable[c] = inputBuffers[c].Samples();
     }
     std::vector<ChannelBuffer> outputBuffers(numOutputs);
@@ -118,7 +120,7 @@ RenderResult EffectBench::Render(dsp::Module& ioModule, const std::vector<InputC
                                       c) != inOptions.nullOutputs.end();
         if (isNull)
             continue;
-        outputBuffers[c].storage.assign(block + 1, 0.0f);
+        outputBuffers[c].storage.assign(std::max(block, 1u), 0.0f);
         outputTable[c] = outputBuffers[c].Samples();
         result.outputs[c].reserve(blocks * block);
     }
@@ -153,6 +155,7 @@ RenderResult EffectBench::Render(dsp::Module& ioModule, const std::vector<InputC
         transport.songPosition = mSongPosition;
         dsp::ModuleProcessContext context = MakeContext(transport, inputTable.data(), numInputs,
                                                         outputTable.data(), numOutputs, block);
+        context.inputConnected = connectedTable.data();
 
         bool processed = false;
         {

@@ -15,10 +15,9 @@
 // Inside a TEST body the bare name "Test" means gtest's fixture base class: refer to this
 // namespace through an alias (namespace tb = Talvesk::Test;) or fully qualified.
 //
-// Every channel buffer the bench hands to a module has one float in front of its first sample:
-// the modulation marker (non-zero for a connected modulation input, 0 for audio). Outputs are
-// filled with NaN before every block, so a module that leaves an output unwritten shows up as
-// non-finite output.
+// Modulation inputs the bench hands to a module count as connected; audio inputs do not (they
+// are read untested). Outputs are filled with NaN before every block, so a module that leaves
+// an output unwritten shows up as non-finite output.
 #include "processorsdk/tools/dsp/Module.h"
 #include "processorsdk/tools/dsp/ModuleParam.h"
 #include "processorsdk/tools/dsp/ModuleProcessContext.h"

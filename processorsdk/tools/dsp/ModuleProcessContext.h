@@ -1,7 +1,9 @@
 #pragma once
 // The per-block record a parent hands to a module's PrepareBlock and ProcessBlock. Children that
-// run on a subset of the channels get a stack copy with only the channel tables and counts
-// replaced, so the record stays a plain aggregate.
+// run on a subset of the channels get a stack copy with only the channel tables (inputs with
+// their connection flags) and counts replaced, so the record stays a plain aggregate.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace Talvesk::Processor
@@ -11,8 +13,9 @@ struct MidiEventQueue;
 
 namespace Talvesk::dsp
 {
-// Written just before the first sample of a modulation buffer: routed when non-zero.
-inline constexpr float kModulatedMarker = 1.23456f;
+// The flag of inputs that always count as connected: the engine's own signal buffers and the
+// per-voice key record.
+inline constexpr bool kAlwaysConnected = true;
 
 struct ModuleProcessContext
 {
@@ -33,11 +36,22 @@ struct ModuleProcessContext
     uint32_t offline = 0; // 1 when rendering offline
     uint32_t reserved0 = 0;
     float reserved1 = 0.0f;
+    // Parallel to inputs: entry k points at the flag of whoever owns input k's buffer (the
+    // modulation matrix for a destination), true while something is routed there. The flag is
+    // carried beside the buffer, never inside it, so any buffer can be wired. A null table or
+    // entry means not connected.
+    const bool* const* inputConnected = nullptr;
 
     // Input channel inChannel, or null when the context has no such channel.
     float* Input(uint32_t inChannel) const
     {
         return (inputs != nullptr && inChannel < numInputs) ? inputs[inChannel] : nullptr;
+    }
+    // The connection flag of input channel inChannel, or null when it has none.
+    const bool* InputConnected(uint32_t inChannel) const
+    {
+        return (inputConnected != nullptr && inChannel < numInputs) ? inputConnected[inChannel]
+                                                                    : nullptr;
     }
     float* Output(uint32_t inChannel) const
     {
@@ -45,17 +59,40 @@ struct ModuleProcessContext
     }
 };
 
-// True when the input channel exists, is not null and carries a non-zero marker before its
-// first sample (the modulation matrix writes kModulatedMarker for a routed destination).
+// True when the input channel exists, is not null and its connection flag is set.
 inline bool IsModulationConnected(const ModuleProcessContext& inContext, uint32_t inChannel)
 {
-    const float* channel = inContext.Input(inChannel);
-    return channel != nullptr && channel[-1] != 0.0f;
+    const bool* connected = inContext.InputConnected(inChannel);
+    return inContext.Input(inChannel) != nullptr && connected != nullptr && *connected;
 }
 
-// Marks a modulation buffer (whose storage has one float before inChannel) as routed or not.
-inline void SetModulationMarker(float* inChannel, bool inRouted)
+// A module's input channel table wired once at set-up, with the connection flag of each entry.
+template <std::size_t N> struct InputTable
 {
-    inChannel[-1] = inRouted ? kModulatedMarker : 0.0f;
-}
+    std::array<float*, N> channels{};
+    std::array<const bool*, N> connected{};
+
+    void Clear()
+    {
+        channels.fill(nullptr);
+        connected.fill(nullptr);
+    }
+    void Set(std::size_t inIndex, float* inChannel, const bool* inConnected)
+    {
+        channels[inIndex] = inChannel;
+        connected[inIndex] = inConnected;
+    }
+    // A signal that is always there (an audio or envelope buffer of the engine).
+    void SetSignal(std::size_t inIndex, float* inChannel)
+    {
+        Set(inIndex, inChannel, &kAlwaysConnected);
+    }
+    // Points ioContext at the first inCount entries.
+    void Apply(ModuleProcessContext& ioContext, uint32_t inCount) const
+    {
+        ioContext.inputs = channels.data();
+        ioContext.inputConnected = connected.data();
+        ioContext.numInputs = inCount;
+    }
+};
 } // namespace Talvesk::dsp

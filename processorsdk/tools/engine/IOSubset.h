@@ -72,7 +72,10 @@ private:
     {
         const uint32_t inputs = std::min(In, mInnerInputs);
         for (uint32_t k = 0; k < inputs; ++k)
+        {
             mInputs[k] = inContext.Input(k);
+            mConnected[k] = inContext.InputConnected(k);
+        }
         const bool scratchFits = inContext.numFrames <= mScratchFrames;
         for (uint32_t k = 0; k < mInnerOutputs; ++k)
         {
@@ -86,6 +89,7 @@ private:
         }
         dsp::ModuleProcessContext local = inContext;
         local.inputs = mInputs.data();
+        local.inputConnected = mConnected.data();
         local.numInputs = inputs;
         local.outputs = mOutputs.data();
         local.numOutputs = mInnerOutputs;
@@ -95,6 +99,7 @@ private:
     uint32_t mInnerInputs = 0;
     uint32_t mInnerOutputs = 0;
     std::array<float*, kMaxAdaptedChannels> mInputs{};
+    std::array<const bool*, kMaxAdaptedChannels> mConnected{};
     std::array<float*, kMaxAdaptedChannels> mOutputs{};
     dsp::AlignedFloatVector mScratchStorage;
     uint32_t mScratchFrames = 0;
@@ -131,14 +136,19 @@ private:
         uint32_t count = 0;
         for (uint32_t k = 0; k < given; ++k)
             if (k != K)
-                mInputs[count++] = inContext.Input(k);
+            {
+                mInputs[count] = inContext.Input(k);
+                mConnected[count++] = inContext.InputConnected(k);
+            }
         dsp::ModuleProcessContext local = inContext;
         local.inputs = mInputs.data();
+        local.inputConnected = mConnected.data();
         local.numInputs = count;
         return local;
     }
 
     uint32_t mInnerInputs = 0;
     std::array<float*, kMaxAdaptedChannels> mInputs{};
+    std::array<const bool*, kMaxAdaptedChannels> mConnected{};
 };
 } // namespace Talvesk::engine

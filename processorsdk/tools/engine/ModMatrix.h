@@ -6,9 +6,10 @@
 // Why it is built this way: a destination is recomputed only when something it depends on
 // changed (one of its amounts or switches, a source routed to it, the block length), so a
 // block usually costs a handful of seven-term sums. Each pair's effective amount is 0 unless the
-// pair is switched on, so evaluation never tests the switches. Every destination buffer carries
-// a marker in the float before its value, non-zero exactly when some source routes there, which
-// is how the consuming modules tell a connected modulation input from an idle one.
+// pair is switched on, so evaluation never tests the switches. Every destination has a modulated
+// flag, set exactly when some source routes there; consuming modules are wired to it beside the
+// buffer (ModuleProcessContext::inputConnected) to tell a connected modulation input from an
+// idle one.
 //
 // Pair (s, d) has the index d * NS + s. Parameters: NS * ND amounts (normalised through the
 // amount mapping), then NS * ND switches. Nothing allocates after the first SetProcessingSetup.
@@ -33,11 +34,14 @@ struct ModulationPolicy
     static constexpr uint32_t kGlobalOnlySources = 1u << 3;
 };
 
-// What the buffer accessors answer: bufferLength values at data (null for a bad index).
+// What the buffer accessors answer: bufferLength values at data (null for a bad index). A
+// destination also gives its modulated flag, which stays at the same address for the matrix's
+// lifetime.
 struct ModulationBuffer
 {
     uint32_t length = 0;
     float* data = nullptr;
+    const bool* connected = nullptr;
 };
 
 template <uint32_t NS, uint32_t ND, typename Policy> class ModulationsBase : public dsp::Module
@@ -115,8 +119,8 @@ public:
     bool PrepareBlock(dsp::ModuleProcessContext& /*ioContext*/) override { return true; }
     void MarkAllParamsChanged(bool /*inChanged*/) override {}
 
-    // Once per engine block: refresh the markers of changed destinations, then evaluate what
-    // depends on a change.
+    // Once per engine block: refresh the modulated flags of changed destinations, then evaluate
+    // what depends on a change.
     bool ProcessBlock(dsp::ModuleProcessContext& ioContext) override
     {
         uint64_t mask = mDirtyDestinations;
@@ -249,7 +253,7 @@ public:
     ~PolyModulations() override = default;
 
     // Sample rate and block size are not used: buffers hold one value. The first call allocates
-    // (not while processing); every call refreshes all markers and values.
+    // (not while processing); every call refreshes all modulated flags and values.
     void SetProcessingSetup(float /*inSampleRate*/, uint32_t /*inBlockSize*/) override
     {
         if (mBufferLength != 1)
@@ -274,7 +278,7 @@ public:
     {
         if (inDestination >= ND || mGlobalDestinationStore.empty())
             return false;
-        return GlobalDestination(inDestination)[-1] == dsp::kModulatedMarker;
+        return mModulated[inDestination];
     }
 
     void EvaluateDestinations(uint64_t inDestinationMask, uint32_t inNumFrames) override
@@ -296,10 +300,7 @@ public:
         for (uint64_t mask = inDestinationMask & kAllDestinations; mask != 0; mask &= mask - 1u)
         {
             const uint32_t d = static_cast<uint32_t>(std::countr_zero(mask));
-            const float marker = ((routed >> d) & 1u) != 0 ? dsp::kModulatedMarker : 0.0f;
-            GlobalDestination(d)[-1] = marker;
-            for (uint32_t v = 0; v < NV; ++v)
-                VoiceDestination(v, d)[-1] = marker;
+            mModulated[d] = ((routed >> d) & 1u) != 0;
         }
     }
 
@@ -319,13 +320,14 @@ public:
     {
         if (inVoice >= NV || inDestination >= ND || mBufferLength == 0)
             return {};
-        return {mBufferLength, VoiceDestination(inVoice, inDestination)};
+        return {mBufferLength, VoiceDestination(inVoice, inDestination),
+                &mModulated[inDestination]};
     }
     virtual ModulationBuffer GetGlobalDestinationBuffer(uint32_t inDestination)
     {
         if (inDestination >= ND || mBufferLength == 0)
             return {};
-        return {mBufferLength, GlobalDestination(inDestination)};
+        return {mBufferLength, GlobalDestination(inDestination), &mModulated[inDestination]};
     }
 
     // Not while processing: four zeroed buffers for inNewLength values each.
@@ -333,9 +335,9 @@ public:
     {
         const size_t n = inNewLength;
         mGlobalSourceStore.assign(NS * n, 0.0f);
-        mGlobalDestinationStore.assign(ND * (n + 1), 0.0f);
+        mGlobalDestinationStore.assign(ND * n, 0.0f);
         mVoiceSourceStore.assign(static_cast<size_t>(NV) * NS * n, 0.0f);
-        mVoiceDestinationStore.assign(static_cast<size_t>(NV) * ND * (n + 1), 0.0f);
+        mVoiceDestinationStore.assign(static_cast<size_t>(NV) * ND * n, 0.0f);
     }
 
     // Destination value = sum over the sources of effective amount x first source value, in the
@@ -404,7 +406,7 @@ public:
         this->mDirtySources |= 1u << inSource;
     }
     // A voice entering evaluation is evaluated at once; a voice leaving it has its per-voice
-    // source and destination values cleared (markers stay).
+    // source and destination values cleared (modulated flags stay).
     void SetVoiceActive(uint32_t inVoice, bool inOn)
     {
         if (inVoice >= NV || (((mActiveVoices >> inVoice) & 1u) != 0) == inOn)
@@ -514,18 +516,16 @@ protected:
     }
     float* GlobalDestination(uint32_t inDestination)
     {
-        return mGlobalDestinationStore.data() +
-               static_cast<size_t>(inDestination) * (mBufferLength + 1) + 1;
+        return mGlobalDestinationStore.data() + static_cast<size_t>(inDestination) * mBufferLength;
     }
     const float* GlobalDestination(uint32_t inDestination) const
     {
-        return mGlobalDestinationStore.data() +
-               static_cast<size_t>(inDestination) * (mBufferLength + 1) + 1;
+        return mGlobalDestinationStore.data() + static_cast<size_t>(inDestination) * mBufferLength;
     }
     float* VoiceDestination(uint32_t inVoice, uint32_t inDestination)
     {
         return mVoiceDestinationStore.data() +
-               (static_cast<size_t>(inVoice) * ND + inDestination) * (mBufferLength + 1) + 1;
+               (static_cast<size_t>(inVoice) * ND + inDestination) * mBufferLength;
     }
 
     uint32_t mBufferLength = 0;
@@ -541,6 +541,7 @@ protected:
     std::array<float*, NS> mGlobalEvalSources{};
     std::array<float*, NS> mGlobalSourcePtrs{};
     std::array<std::array<float*, NS>, NV> mVoiceSourcePtrs{};
+    std::array<bool, ND> mModulated{};
 };
 
 // The instrument's matrix: 7 sources, 40 destinations, 16 voices.

@@ -308,6 +308,8 @@ private:
         const auto b = static_cast<uint32_t>(voice.GetNumOutputs());
         dsp::ModuleProcessContext slice = inContext;
         slice.inputs = inContext.inputs != nullptr ? inContext.inputs + inSlice * a : nullptr;
+        slice.inputConnected =
+            inContext.inputConnected != nullptr ? inContext.inputConnected + inSlice * a : nullptr;
         slice.outputs = inContext.outputs != nullptr ? inContext.outputs + inSlice * b : nullptr;
         slice.numInputs = a;
         slice.numOutputs = b;

@@ -334,6 +334,7 @@ private:
         mRequiredInputs = next;
         this->mNumInputs = static_cast<int32_t>(next);
         mSubInputs.assign(widest, nullptr);
+        mSubConnected.assign(widest, nullptr);
     }
 
     void ClearForStart(uint64_t inIndex)
@@ -405,10 +406,12 @@ private:
             {
                 const uint32_t count = mInputCounts[inIndex];
                 const uint32_t shared = std::min(count, N);
-                for (uint32_t k = 0; k < shared; ++k)
-                    mSubInputs[k] = ioContext.inputs[k];
-                for (uint32_t k = shared; k < count; ++k)
-                    mSubInputs[k] = ioContext.inputs[mPrivateStart[inIndex] + (k - shared)];
+                for (uint32_t k = 0; k < count; ++k)
+                {
+                    const uint32_t from = k < shared ? k : mPrivateStart[inIndex] + k - shared;
+                    mSubInputs[k] = ioContext.inputs[from];
+                    mSubConnected[k] = ioContext.InputConnected(from);
+                }
                 if (scaleInput)
                 {
                     for (uint32_t c = 0; c < 2 && c < shared; ++c)
@@ -422,6 +425,7 @@ private:
                 }
                 dsp::ModuleProcessContext sub = ioContext;
                 sub.inputs = mSubInputs.data();
+                sub.inputConnected = mSubConnected.data();
                 sub.numInputs = count;
                 result = dsp::RunModuleBlock(ioChild, sub);
                 if (!result)
@@ -468,5 +472,6 @@ private:
     std::array<uint32_t, kNumAlternatives> mPrivateStart{};
     uint32_t mRequiredInputs = N;
     std::vector<float*> mSubInputs;
+    std::vector<const bool*> mSubConnected;
 };
 } // namespace Talvesk::engine

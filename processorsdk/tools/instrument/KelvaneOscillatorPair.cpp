@@ -515,6 +515,7 @@ void KelvaneVCO::RunCore(dsp::Module& ioCore, const ModuleProcessContext& inCont
 {
     ModuleProcessContext context = inContext;
     context.inputs = inInputs;
+    context.inputConnected = nullptr; // the cores read their work buffers untested
     context.numInputs = inNumInputs;
     context.outputs = inOutputs;
     context.numOutputs = inNumOutputs;

@@ -162,8 +162,6 @@ KelvaneProcessor::KelvaneProcessor()
           std::make_tuple(true))
 {
     mVoiceKeyInfo.assign(8 * kVoices, 0.0f);
-    for (uint32_t v = 0; v < kVoices; ++v)
-        mVoiceKeyInfo[v * 8 + 3] = dsp::kModulatedMarker;
     mUnisonDetune.fill(0.0f);
     // Each voice's oscillators start from their own phases: unison voices that all started
     // at phase 0 would sum in phase on the first note.
@@ -248,9 +246,6 @@ void KelvaneProcessor::ConfigureModules()
     matrix.SetGlobalDestinations(kInitialGlobalDestinations);
     matrix.SetReferenceVoice(0);
 
-    for (const uint32_t v : polyphonyVoices)
-        mVoiceKeyInfo[v * 8 + 3] = dsp::kModulatedMarker;
-
     SetForwardingList(EngineId(kEnvTimeDispAmt),
                       dsp::ForwardingList{
                           ModuleId(eModFilterEnvelopes, KelvaneADSRParam::kEnvDispAmt),
@@ -327,6 +322,21 @@ float* KelvaneProcessor::MatrixVoiceDestination(uint32_t inVoice, uint32_t inDes
 {
     return GetMatrix().GetVoiceDestinationBuffer(inVoice, inDestination).data;
 }
+template <std::size_t N>
+void KelvaneProcessor::WireGlobalDestination(dsp::InputTable<N>& ioTable, std::size_t inIndex,
+                                             uint32_t inDestination)
+{
+    const engine::ModulationBuffer buffer = GetMatrix().GetGlobalDestinationBuffer(inDestination);
+    ioTable.Set(inIndex, buffer.data, buffer.connected);
+}
+template <std::size_t N>
+void KelvaneProcessor::WireVoiceDestination(dsp::InputTable<N>& ioTable, std::size_t inIndex,
+                                            uint32_t inVoice, uint32_t inDestination)
+{
+    const engine::ModulationBuffer buffer =
+        GetMatrix().GetVoiceDestinationBuffer(inVoice, inDestination);
+    ioTable.Set(inIndex, buffer.data, buffer.connected);
+}
 float* KelvaneProcessor::MatrixVoiceSource(uint32_t inVoice, uint32_t inSource)
 {
     return GetMatrix().GetVoiceSourceBuffer(inVoice, inSource).data;
@@ -338,91 +348,89 @@ float* KelvaneProcessor::MatrixGlobalSource(uint32_t inSource)
 
 void KelvaneProcessor::WireModules()
 {
-    mOscInputs.fill(nullptr);
+    mOscInputs.Clear();
     mOscOutputs.fill(nullptr);
-    mFilterInputs.fill(nullptr);
+    mFilterInputs.Clear();
     mFilterOutputs.fill(nullptr);
-    mFilterEnvInputs.fill(nullptr);
+    mFilterEnvInputs.Clear();
     mFilterEnvOutputs.fill(nullptr);
-    mAmpEnvInputs.fill(nullptr);
+    mAmpEnvInputs.Clear();
     mAmpEnvOutputs.fill(nullptr);
-    mFunctionInputs.fill(nullptr);
+    mFunctionInputs.Clear();
     mFunctionOutputs.fill(nullptr);
-    mMatrixLfoInputs.fill(nullptr);
+    mMatrixLfoInputs.Clear();
     mMatrixLfoOutputs.fill(nullptr);
     mNoiseOutputs.fill(nullptr);
-    mLfoInputs.fill(nullptr);
+    mLfoInputs.Clear();
     mLfoOutputs.fill(nullptr);
-    mGliderInputs.fill(nullptr);
-    mArpInputs.fill(nullptr);
-    mEffectInputs.fill(nullptr);
+    mGliderInputs.Clear();
+    mArpInputs.Clear();
+    mEffectInputs.Clear();
 
     float* const* buffers = mVoiceBuffers.data();
     static constexpr std::array<uint32_t, 12> kOscDestinations{10, 12, 8,  11, 13, 9,
                                                                14, 15, 16, 17, 1,  2};
     for (uint32_t v = 0; v < kVoices; ++v)
     {
-        float** osc = &mOscInputs[16 * v];
-        osc[0] = buffers[eBufFilterEnv + v];
-        osc[1] = buffers[eBufNoise];
-        osc[2] = buffers[eBufLfo0];
-        osc[3] = buffers[eBufLfo1];
+        const std::size_t osc = 16 * v;
+        mOscInputs.SetSignal(osc + 0, buffers[eBufFilterEnv + v]);
+        mOscInputs.SetSignal(osc + 1, buffers[eBufNoise]);
+        mOscInputs.SetSignal(osc + 2, buffers[eBufLfo0]);
+        mOscInputs.SetSignal(osc + 3, buffers[eBufLfo1]);
         for (uint32_t k = 0; k < kOscDestinations.size(); ++k)
-            osc[4 + k] = MatrixVoiceDestination(v, kOscDestinations[k]);
+            WireVoiceDestination(mOscInputs, osc + 4 + k, v, kOscDestinations[k]);
         mOscOutputs[2 * v] = buffers[eBufOscAudio + v];
         mOscOutputs[2 * v + 1] = buffers[eBufPolyMod + v];
 
-        float** filter = &mFilterInputs[8 * v];
-        filter[0] = buffers[eBufOscAudio + v];
-        filter[1] = buffers[eBufFilterEnv + v];
-        filter[2] = buffers[eBufLfo1];
-        filter[3] = buffers[eBufPolyMod + v];
-        filter[4] = &mVoiceKeyInfo[v * 8 + 4];
-        filter[5] = MatrixVoiceDestination(v, 18);
-        filter[6] = MatrixVoiceDestination(v, 19);
-        filter[7] = MatrixVoiceDestination(v, 20);
+        const std::size_t filter = 8 * v;
+        mFilterInputs.SetSignal(filter + 0, buffers[eBufOscAudio + v]);
+        mFilterInputs.SetSignal(filter + 1, buffers[eBufFilterEnv + v]);
+        mFilterInputs.SetSignal(filter + 2, buffers[eBufLfo1]);
+        mFilterInputs.SetSignal(filter + 3, buffers[eBufPolyMod + v]);
+        mFilterInputs.SetSignal(filter + 4, &mVoiceKeyInfo[v * 8 + 4]);
+        for (uint32_t k = 0; k < 3; ++k)
+            WireVoiceDestination(mFilterInputs, filter + 5 + k, v, 18 + k);
         mFilterOutputs[v] = buffers[eBufFilterOut + v];
 
         for (uint32_t k = 0; k < 4; ++k)
         {
-            mFilterEnvInputs[4 * v + k] = MatrixVoiceDestination(v, 21 + k);
-            mAmpEnvInputs[4 * v + k] = MatrixVoiceDestination(v, 25 + k);
+            WireVoiceDestination(mFilterEnvInputs, 4 * v + k, v, 21 + k);
+            WireVoiceDestination(mAmpEnvInputs, 4 * v + k, v, 25 + k);
         }
         mFilterEnvOutputs[v] = buffers[eBufFilterEnv + v];
         mAmpEnvOutputs[v] = buffers[eBufAmpEnv + v];
 
-        mFunctionInputs[2 * v] = MatrixVoiceDestination(v, 32);
-        mFunctionInputs[2 * v + 1] = MatrixVoiceDestination(v, 33);
+        WireVoiceDestination(mFunctionInputs, 2 * v, v, 32);
+        WireVoiceDestination(mFunctionInputs, 2 * v + 1, v, 33);
         mFunctionOutputs[v] = mGeneratorOutputs[v];
         for (uint32_t k = 0; k < 3; ++k)
-            mMatrixLfoInputs[3 * v + k] = MatrixVoiceDestination(v, 29 + k);
+            WireVoiceDestination(mMatrixLfoInputs, 3 * v + k, v, 29 + k);
         mMatrixLfoOutputs[2 * v] = mGeneratorOutputs[kGeneratorSlices + v];
         mMatrixLfoOutputs[2 * v + 1] = mGeneratorOutputs[kGeneratorSlices + v];
     }
     // The mono slices of the two generator cloners.
-    mFunctionInputs[2 * kVoices] = MatrixGlobalDestination(32);
-    mFunctionInputs[2 * kVoices + 1] = MatrixGlobalDestination(33);
+    WireGlobalDestination(mFunctionInputs, 2 * kVoices, 32);
+    WireGlobalDestination(mFunctionInputs, 2 * kVoices + 1, 33);
     mFunctionOutputs[kVoices] = mGeneratorOutputs[kVoices];
     for (uint32_t k = 0; k < 3; ++k)
-        mMatrixLfoInputs[3 * kVoices + k] = MatrixGlobalDestination(29 + k);
+        WireGlobalDestination(mMatrixLfoInputs, 3 * kVoices + k, 29 + k);
     mMatrixLfoOutputs[2 * kVoices] = mGeneratorOutputs[kGeneratorSlices + kVoices];
     mMatrixLfoOutputs[2 * kVoices + 1] = mGeneratorOutputs[kGeneratorSlices + kVoices];
 
     mNoiseOutputs = {buffers[eBufNoise], buffers[eBufNoiseToLfo]};
-    mLfoInputs = {buffers[eBufNoiseToLfo], MatrixGlobalDestination(0),
-                  MatrixGlobalDestination(3)};
+    mLfoInputs.SetSignal(0, buffers[eBufNoiseToLfo]);
+    WireGlobalDestination(mLfoInputs, 1, 0);
+    WireGlobalDestination(mLfoInputs, 2, 3);
     mLfoOutputs = {buffers[eBufLfo0], buffers[eBufLfo1]};
-    mGliderInputs = {MatrixGlobalDestination(4)};
-    mArpInputs[0] = MatrixGlobalDestination(6);
-    mArpInputs[1] = MatrixGlobalDestination(7);
-    mEffectInputs = {mHostMix,
-                     mHostMix,
-                     MatrixGlobalDestination(34),
-                     MatrixGlobalDestination(36),
-                     MatrixGlobalDestination(38),
-                     MatrixGlobalDestination(35),
-                     MatrixGlobalDestination(37),
-                     MatrixGlobalDestination(39)};
+    WireGlobalDestination(mGliderInputs, 0, 4);
+    WireGlobalDestination(mArpInputs, 0, 6);
+    WireGlobalDestination(mArpInputs, 1, 7);
+    mEffectInputs.SetSignal(0, mHostMix);
+    mEffectInputs.SetSignal(1, mHostMix);
+    // Modulation A of FX1 to FX3, then modulation B.
+    static constexpr std::array<uint32_t, 6> kEffectDestinations{34, 36, 38, 35, 37, 39};
+    for (uint32_t k = 0; k < kEffectDestinations.size(); ++k)
+        WireGlobalDestination(mEffectInputs, 2 + k, kEffectDestinations[k]);
 }
 
 void KelvaneProcessor::OnReset(bool /*inHard*/)

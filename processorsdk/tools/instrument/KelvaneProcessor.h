@@ -227,11 +227,18 @@ private:
     }
     float* MatrixGlobalDestination(uint32_t inDestination);
     float* MatrixVoiceDestination(uint32_t inVoice, uint32_t inDestination);
+    // Wires entry inIndex of ioTable to a destination buffer and its modulated flag.
+    template <std::size_t N>
+    void WireGlobalDestination(dsp::InputTable<N>& ioTable, std::size_t inIndex,
+                               uint32_t inDestination);
+    template <std::size_t N>
+    void WireVoiceDestination(dsp::InputTable<N>& ioTable, std::size_t inIndex, uint32_t inVoice,
+                              uint32_t inDestination);
     float* MatrixVoiceSource(uint32_t inVoice, uint32_t inSource);
     float* MatrixGlobalSource(uint32_t inSource);
 
     // Per-voice state.
-    // 16 records of 8 floats (5 used): element 3 the marker, element 4 the keyboard position.
+    // 16 records of 8 floats: element 4 the keyboard position.
     dsp::AlignedFloatVector mVoiceKeyInfo;
     std::array<float, 2> mKbdPivotLow{36.0f, 1.0f / 36.0f};
     std::array<float, 2> mKbdPivotHigh{60.0f, 1.0f / 60.0f};
@@ -263,23 +270,23 @@ private:
     std::array<float*, 2 * kGeneratorSlices> mGeneratorOutputs{};
 
     // Channel tables of the modules, written by the set-up.
-    std::array<float*, 16 * kVoices> mOscInputs{};
+    dsp::InputTable<16 * kVoices> mOscInputs;
     std::array<float*, 2 * kVoices> mOscOutputs{};
-    std::array<float*, 8 * kVoices> mFilterInputs{};
+    dsp::InputTable<8 * kVoices> mFilterInputs;
     std::array<float*, kVoices> mFilterOutputs{};
-    std::array<float*, 4 * kVoices> mFilterEnvInputs{};
+    dsp::InputTable<4 * kVoices> mFilterEnvInputs;
     std::array<float*, kVoices> mFilterEnvOutputs{};
-    std::array<float*, 4 * kVoices> mAmpEnvInputs{};
+    dsp::InputTable<4 * kVoices> mAmpEnvInputs;
     std::array<float*, kVoices> mAmpEnvOutputs{};
-    std::array<float*, 2 * kGeneratorSlices> mFunctionInputs{};
+    dsp::InputTable<2 * kGeneratorSlices> mFunctionInputs;
     std::array<float*, kGeneratorSlices> mFunctionOutputs{};
-    std::array<float*, 3 * kGeneratorSlices> mMatrixLfoInputs{};
+    dsp::InputTable<3 * kGeneratorSlices> mMatrixLfoInputs;
     std::array<float*, 2 * kGeneratorSlices> mMatrixLfoOutputs{};
     std::array<float*, 2> mNoiseOutputs{};
-    std::array<float*, 3> mLfoInputs{};
+    dsp::InputTable<3> mLfoInputs;
     std::array<float*, 2> mLfoOutputs{};
-    std::array<float*, 1> mGliderInputs{};
-    std::array<float*, 8> mArpInputs{};
-    std::array<float*, 8> mEffectInputs{};
+    dsp::InputTable<1> mGliderInputs;
+    dsp::InputTable<8> mArpInputs;
+    dsp::InputTable<8> mEffectInputs;
 };
 } // namespace Talvesk::Processor

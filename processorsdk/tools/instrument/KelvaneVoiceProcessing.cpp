@@ -29,11 +29,23 @@ dsp::ModuleProcessContext ModuleContext(const dsp::ModuleProcessContext& inBlock
     dsp::ModuleProcessContext context = inBlock;
     context.inputs = inInputs;
     context.numInputs = inNumInputs;
+    context.inputConnected = nullptr;
     context.outputs = inOutputs;
     context.numOutputs = inNumOutputs;
     context.numFrames = inFrames;
     context.midiIn = nullptr;
     context.midiOut = nullptr;
+    return context;
+}
+template <std::size_t N>
+dsp::ModuleProcessContext ModuleContext(const dsp::ModuleProcessContext& inBlock,
+                                        const dsp::InputTable<N>& inInputs, uint32_t inNumInputs,
+                                        float* const* inOutputs, uint32_t inNumOutputs,
+                                        uint32_t inFrames)
+{
+    dsp::ModuleProcessContext context =
+        ModuleContext(inBlock, nullptr, 0, inOutputs, inNumOutputs, inFrames);
+    inInputs.Apply(context, inNumInputs);
     return context;
 }
 
@@ -108,8 +120,9 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
     Run(chords, chordContext);
 
     engine::LegacyArpeggiatorAdapter& arp = GetArpeggiator();
-    dsp::ModuleProcessContext arpContext = ModuleContext(
-        ioContext, mArpInputs.data(), static_cast<uint32_t>(mArpInputs.size()), nullptr, 0, frames);
+    dsp::ModuleProcessContext arpContext =
+        ModuleContext(ioContext, mArpInputs, static_cast<uint32_t>(mArpInputs.channels.size()),
+                      nullptr, 0, frames);
     arpContext.midiIn = &chords.GetOutput();
     Run(arp, arpContext);
 
@@ -128,14 +141,14 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
 
     KelvaneGlider& glider = GetGlider();
     glider.ApplyContinuousTuning(GetTuningClient(), activeVoices);
-    Run(glider, ModuleContext(ioContext, mGliderInputs.data(), 1, nullptr, 0, frames));
+    Run(glider, ModuleContext(ioContext, mGliderInputs, 1, nullptr, 0, frames));
     RunOverVoices(GetFilterEnvelopes(),
-                  ModuleContext(ioContext, mFilterEnvInputs.data(), 4 * kVoices,
-                                mFilterEnvOutputs.data(), kVoices, voiceFrames),
+                  ModuleContext(ioContext, mFilterEnvInputs, 4 * kVoices, mFilterEnvOutputs.data(),
+                                kVoices, voiceFrames),
                   activeVoices);
     RunOverVoices(GetAmpEnvelopes(),
-                  ModuleContext(ioContext, mAmpEnvInputs.data(), 4 * kVoices,
-                                mAmpEnvOutputs.data(), kVoices, voiceFrames),
+                  ModuleContext(ioContext, mAmpEnvInputs, 4 * kVoices, mAmpEnvOutputs.data(),
+                                kVoices, voiceFrames),
                   activeVoices);
 
     if (Global(eGlobalPanic).GetPlainValue() > 0.0f)
@@ -160,23 +173,22 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
 
     Run(matrix, ModuleContext(ioContext, nullptr, 0, nullptr, 0, frames));
     Run(GetNoise(), ModuleContext(ioContext, nullptr, 0, mNoiseOutputs.data(), 2, voiceFrames));
-    Run(GetLfo(), ModuleContext(ioContext, mLfoInputs.data(), 3, mLfoOutputs.data(), 2,
-                                voiceFrames));
+    Run(GetLfo(), ModuleContext(ioContext, mLfoInputs, 3, mLfoOutputs.data(), 2, voiceFrames));
 
     RunOverVoices(GetOscillators(),
-                  ModuleContext(ioContext, mOscInputs.data(), 16 * kVoices, mOscOutputs.data(),
+                  ModuleContext(ioContext, mOscInputs, 16 * kVoices, mOscOutputs.data(),
                                 2 * kVoices, voiceFrames),
                   polyphonyVoices);
     RunOverVoices(GetFilters(),
-                  ModuleContext(ioContext, mFilterInputs.data(), 8 * kVoices,
-                                mFilterOutputs.data(), kVoices, voiceFrames),
+                  ModuleContext(ioContext, mFilterInputs, 8 * kVoices, mFilterOutputs.data(),
+                                kVoices, voiceFrames),
                   activeVoices);
 
     MixVoices(voiceFrames, frames);
 
-    Run(GetEffects(),
-        ModuleContext(ioContext, mEffectInputs.data(), static_cast<uint32_t>(mEffectInputs.size()),
-                      ioContext.outputs, ioContext.numOutputs, frames));
+    Run(GetEffects(), ModuleContext(ioContext, mEffectInputs,
+                                    static_cast<uint32_t>(mEffectInputs.channels.size()),
+                                    ioContext.outputs, ioContext.numOutputs, frames));
     CountModuleFaults();
     return true;
 }
@@ -206,12 +218,12 @@ void KelvaneProcessor::RunGenerators(const dsp::ModuleProcessContext& inContext,
     const uint32_t frames = inContext.numFrames;
     KelvaneFunctionCloner& functions = GetFunctions();
     RunOverVoices(functions,
-                  ModuleContext(inContext, mFunctionInputs.data(), 2 * kGeneratorSlices,
+                  ModuleContext(inContext, mFunctionInputs, 2 * kGeneratorSlices,
                                 mFunctionOutputs.data(), kGeneratorSlices, frames),
                   mFunctionPoly ? inVoices : polyphonyVoices.View());
     KelvaneMatrixLfoCloner& lfos = GetMatrixLfos();
     RunOverVoices(lfos,
-                  ModuleContext(inContext, mMatrixLfoInputs.data(), 3 * kGeneratorSlices,
+                  ModuleContext(inContext, mMatrixLfoInputs, 3 * kGeneratorSlices,
                                 mMatrixLfoOutputs.data(), 2 * kGeneratorSlices, frames),
                   mLfoPoly ? inVoices : polyphonyVoices.View());
 

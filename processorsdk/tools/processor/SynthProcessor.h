@@ -477,6 +477,7 @@ private:
     {
         dsp::ModuleProcessContext meterContext = inContext;
         meterContext.inputs = inContext.outputs;
+        meterContext.inputConnected = nullptr;
         meterContext.numInputs = 2;
         meterContext.outputs = nullptr;
         meterContext.numOutputs = 0;

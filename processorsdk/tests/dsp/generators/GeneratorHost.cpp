@@ -8,12 +8,13 @@ GeneratorHost::GeneratorHost(float inSampleRate, uint32_t inBlockSize, uint32_t 
                              uint32_t inNumOutputs)
     : mSampleRate(inSampleRate), mBlockSize(inBlockSize)
 {
-    mInputStore.assign(inNumInputs, std::vector<float>(inBlockSize + 1, 0.0f));
-    mOutputStore.assign(inNumOutputs, std::vector<float>(inBlockSize + 1, 0.0f));
+    mInputStore.assign(inNumInputs, std::vector<float>(inBlockSize, 0.0f));
+    mOutputStore.assign(inNumOutputs, std::vector<float>(inBlockSize, 0.0f));
     for (auto& channel : mInputStore)
-        mInputs.push_back(channel.data() + 1);
+        mInputs.push_back(channel.data());
     for (auto& channel : mOutputStore)
-        mOutputs.push_back(channel.data() + 1);
+        mOutputs.push_back(channel.data());
+    mConnected.assign(inNumInputs, nullptr);
     mTraces.assign(inNumOutputs, {});
 }
 
@@ -25,13 +26,14 @@ void GeneratorHost::Initialize(dsp::Module& ioModule) const
 void GeneratorHost::ConnectInput(uint32_t inChannel, float inValue)
 {
     std::vector<float>& channel = mInputStore.at(inChannel);
-    channel[0] = dsp::kModulatedMarker;
-    std::fill(channel.begin() + 1, channel.end(), inValue);
+    mConnected[inChannel] = &dsp::kAlwaysConnected;
+    std::fill(channel.begin(), channel.end(), inValue);
 }
 
 void GeneratorHost::DisconnectInput(uint32_t inChannel)
 {
     std::vector<float>& channel = mInputStore.at(inChannel);
+    mConnected[inChannel] = nullptr;
     std::fill(channel.begin(), channel.end(), 0.0f);
 }
 
@@ -39,6 +41,7 @@ void GeneratorHost::RunBlock(dsp::Module& ioModule)
 {
     dsp::ModuleProcessContext context;
     context.inputs = mInputs.data();
+    context.inputConnected = mConnected.data();
     context.numInputs = static_cast<uint32_t>(mInputs.size());
     context.outputs = mOutputs.data();
     context.numOutputs = static_cast<uint32_t>(mOutputs.size());

@@ -1,7 +1,7 @@
 #pragma once
 // Drives a generator block by block as its parent would (RunModuleBlock), with a host transport
-// (tempo, song position, playing) and modulation inputs that carry the routed marker before
-// their first sample. Outputs of every block are appended to one trace per output channel.
+// (tempo, song position, playing) and modulation inputs whose connection flags it sets. Outputs of
+// every block are appended to one trace per output channel.
 #include "processorsdk/tools/dsp/Module.h"
 #include "processorsdk/tools/dsp/ModuleProcessContext.h"
 #include "processorsdk/tools/dsp/generators/IGenerator.h"
@@ -18,8 +18,8 @@ public:
                            uint32_t inNumInputs = 3, uint32_t inNumOutputs = 2);
 
     void Initialize(dsp::Module& ioModule) const;
-    // Input inChannel becomes a connected modulation input holding inValue (marker set), or an
-    // idle one (present, marker 0).
+    // Input inChannel becomes a connected modulation input holding inValue, or an idle one
+    // (present, not connected).
     void ConnectInput(uint32_t inChannel, float inValue);
     void DisconnectInput(uint32_t inChannel);
 
@@ -46,6 +46,7 @@ private:
     std::vector<std::vector<float>> mInputStore;
     std::vector<std::vector<float>> mOutputStore;
     std::vector<float*> mInputs;
+    std::vector<const bool*> mConnected;
     std::vector<float*> mOutputs;
     std::vector<std::vector<float>> mTraces;
 };

@@ -122,7 +122,7 @@ TEST(EffectsBench, TransportAdvancesWhilePlaying)
     EXPECT_EQ(probe.positions, (std::vector<float>{2.0f, 2.0f}));
 }
 
-TEST(EffectsBench, ModulationInputsCarryTheMarker)
+TEST(EffectsBench, OnlyModulationInputsCountAsConnected)
 {
     EffectBench bench;
     ProbeModule probe;

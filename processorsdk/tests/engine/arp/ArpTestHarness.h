@@ -64,6 +64,7 @@ public:
             context.isPlaying = mPlaying ? 1 : 0;
             context.midiIn = &mInput;
             context.inputs = mInputs.data();
+            context.inputConnected = mConnected.data();
             context.numInputs = mConnectInputs ? 8u : 0u;
             dsp::RunModuleBlock(mArp, context);
             mInput.Clear();
@@ -81,9 +82,9 @@ public:
     void Modulate(uint32_t inInput, float inValue)
     {
         mConnectInputs = true;
-        mModulation[inInput][0] = kConnected;
-        mModulation[inInput][1] = inValue;
-        mInputs[inInput] = &mModulation[inInput][1];
+        mModulation[inInput][0] = inValue;
+        mInputs[inInput] = mModulation[inInput];
+        mConnected[inInput] = &dsp::kAlwaysConnected;
     }
 
     int Block() const { return mBlock; }
@@ -92,8 +93,6 @@ public:
     bool mPlaying = true;
 
 private:
-    static constexpr float kConnected = dsp::kModulatedMarker;
-
     Arpeggiator& mArp;
     Processor::MidiEventQueue mInput;
     SoundingNotes mSounding;
@@ -101,6 +100,7 @@ private:
     bool mConnectInputs = false;
     float mModulation[8][4] = {};
     std::array<float*, 8> mInputs{};
+    std::array<const bool*, 8> mConnected{};
 };
 
 // Note numbers of the note-ons, in order.

@@ -56,6 +56,8 @@ public:
     {
         ++runs;
         seenInput = ioContext.Input(0);
+        seenConnected = {dsp::IsModulationConnected(ioContext, 0),
+                         dsp::IsModulationConnected(ioContext, 1)};
         float* out = ioContext.Output(0);
         seenOutput = out;
         if (out != nullptr)
@@ -76,6 +78,7 @@ public:
     std::array<int, kParameterCount> plainWrites{};
     const float* seenInput = nullptr;
     const float* seenOutput = nullptr;
+    std::array<bool, 2> seenConnected{};
 };
 
 using PolyCloner = ModuleCloner<ProbeVoice, 16, 0, 2>;
@@ -258,6 +261,24 @@ TEST(ClonerProcessing, EveryVoiceRunsOnItsOwnSliceOnlyWithTheExactCounts)
         Channels wrong(inputs, outputs);
         EXPECT_FALSE(cloner.ProcessBlock(wrong.context));
         EXPECT_EQ(cloner.GetVoice(0).runs, 1);
+    }
+}
+
+TEST(ClonerProcessing, EveryVoiceSeesTheConnectionFlagsOfItsOwnSlice)
+{
+    PolyCloner cloner("Osc", Entries({}, {}));
+    cloner.Initialize(48000.0f, 16);
+    Channels channels(32, 16);
+    // Voice v's second input is routed for odd v only; no first input is.
+    std::vector<const bool*> connected(32, nullptr);
+    for (uint32_t v = 1; v < 16; v += 2)
+        connected[2 * v + 1] = &dsp::kAlwaysConnected;
+    channels.context.inputConnected = connected.data();
+    ASSERT_TRUE(cloner.ProcessBlock(channels.context));
+    for (uint32_t v = 0; v < 16; ++v)
+    {
+        EXPECT_FALSE(cloner.GetVoice(v).seenConnected[0]) << v;
+        EXPECT_EQ(cloner.GetVoice(v).seenConnected[1], v % 2 == 1) << v;
     }
 }
 

@@ -141,15 +141,17 @@ TEST(GlideTiming, TimeModulationInputChangesTheRate)
     f.glider.StartGlide(0, 60.0f, nullptr, 0);
     f.Block();
     f.glider.StartGlide(0, 72.0f, nullptr, 0);
-    std::array<float, 2 + kBlock> modulation{};
-    float* buffer = modulation.data() + 1;
-    dsp::SetModulationMarker(buffer, true);
+    std::array<float, kBlock> modulation{};
+    float* buffer = modulation.data();
+    bool routed = true;
+    const bool* connected[1] = {&routed};
     buffer[0] = 0.5f; // normalised 0.5 + 0.5: "Time" 1 s
     float* inputs[1] = {buffer};
     f.context.inputs = inputs;
+    f.context.inputConnected = connected;
     f.context.numInputs = 1;
     EXPECT_NEAR(f.Block(), 60.0f + 12.0f / 1000.0f, 1e-4f);
-    dsp::SetModulationMarker(buffer, false); // not routed: "Time" 0.5 s again
+    routed = false; // not routed: "Time" 0.5 s again
     EXPECT_NEAR(f.Block() - 60.012f, 12.0f / 500.0f, 1e-4f);
 }
 

@@ -1,12 +1,13 @@
-// The polyphonic modulation matrix: parameters and names, routing and markers, per-voice and
-// global evaluation, the reference voice, voices entering and leaving, and incremental evaluation
-// checked against a full one over seeded random routings.
+// The polyphonic modulation matrix: parameters and names, routing and modulated flags, per-voice
+// and global evaluation, the reference voice, voices entering and leaving, and incremental
+// evaluation checked against a full one over seeded random routings.
 #include "processorsdk/tools/engine/ModMatrix.h"
 #include "testsupport/src/AllocationGuard.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -72,9 +73,13 @@ float GlobalValue(ModulationsManager& ioMatrix, uint32_t inDestination)
 {
     return ioMatrix.GetGlobalDestinationBuffer(inDestination).data[0];
 }
-float VoiceMarker(ModulationsManager& ioMatrix, uint32_t inVoice, uint32_t inDestination)
+bool VoiceConnected(ModulationsManager& ioMatrix, uint32_t inVoice, uint32_t inDestination)
 {
-    return ioMatrix.GetVoiceDestinationBuffer(inVoice, inDestination).data[-1];
+    return *ioMatrix.GetVoiceDestinationBuffer(inVoice, inDestination).connected;
+}
+bool GlobalConnected(ModulationsManager& ioMatrix, uint32_t inDestination)
+{
+    return *ioMatrix.GetGlobalDestinationBuffer(inDestination).connected;
 }
 
 void WriteVoiceSource(ModulationsManager& ioMatrix, uint32_t inVoice, uint32_t inSource,
@@ -109,7 +114,7 @@ TEST_F(EngineMatrix, FreshMatrixRoutesNothing)
     {
         EXPECT_FALSE(matrix.IsDestinationModulated(d)) << d;
         for (uint32_t v = 0; v < NV; ++v)
-            ASSERT_EQ(VoiceMarker(matrix, v, d), 0.0f);
+            ASSERT_FALSE(VoiceConnected(matrix, v, d));
     }
     EXPECT_EQ(matrix.GetBufferLength(), 1u);
     EXPECT_EQ(matrix.GetGlobalSources(), 16u);
@@ -162,14 +167,44 @@ TEST_F(EngineMatrix, ARoutedPairModulatesItsDestinationInEveryActiveVoice)
     RunBlock(matrix);
 
     EXPECT_TRUE(matrix.IsDestinationModulated(2));
-    EXPECT_EQ(matrix.GetGlobalDestinationBuffer(2).data[-1], dsp::kModulatedMarker);
+    EXPECT_TRUE(GlobalConnected(matrix, 2));
     for (uint32_t v = 0; v < NV; ++v)
-        EXPECT_EQ(VoiceMarker(matrix, v, 2), dsp::kModulatedMarker) << v;
+        EXPECT_TRUE(VoiceConnected(matrix, v, 2)) << v;
     EXPECT_FLOAT_EQ(VoiceValue(matrix, 0, 2), 0.4f);
     EXPECT_FLOAT_EQ(VoiceValue(matrix, 5, 2), -0.2f);
     EXPECT_EQ(VoiceValue(matrix, 1, 2), 0.0f); // not active
     EXPECT_FALSE(matrix.IsDestinationModulated(1));
     EXPECT_EQ(VoiceValue(matrix, 0, 1), 0.0f);
+}
+
+TEST_F(EngineMatrix, ModulesSeeADestinationConnectedExactlyWhileItIsRouted)
+{
+    // Destination buffers sit back to back, so the float before destination 2's value is
+    // destination 1's value: marker-like or NaN there must not make 2 look routed.
+    matrix.SetVoiceActive(3, true);
+    const ModulationBuffer global = matrix.GetGlobalDestinationBuffer(2);
+    const ModulationBuffer voice = matrix.GetVoiceDestinationBuffer(3, 2);
+    matrix.GetGlobalDestinationBuffer(1).data[0] = 1.23456f;
+    matrix.GetVoiceDestinationBuffer(3, 1).data[0] = std::numeric_limits<float>::quiet_NaN();
+    float* inputs[2] = {global.data, voice.data};
+    const bool* connected[2] = {global.connected, voice.connected};
+    dsp::ModuleProcessContext context;
+    context.inputs = inputs;
+    context.inputConnected = connected;
+    context.numInputs = 2;
+
+    struct Step
+    {
+        float normalizedAmount; // of pair (source 0, destination 2)
+        bool routed;
+    };
+    for (const Step step : {Step{0.5f, false}, Step{0.75f, true}, Step{0.5f, false}})
+    {
+        matrix.SetParamNormalized(Pair(0, 2), step.normalizedAmount);
+        RunBlock(matrix);
+        EXPECT_EQ(dsp::IsModulationConnected(context, 0), step.routed) << step.normalizedAmount;
+        EXPECT_EQ(dsp::IsModulationConnected(context, 1), step.routed) << step.normalizedAmount;
+    }
 }
 
 TEST_F(EngineMatrix, SwitchingAPairOffKeepsItsAmount)
@@ -191,7 +226,7 @@ TEST_F(EngineMatrix, SwitchingAPairOffKeepsItsAmount)
     EXPECT_FALSE(matrix.IsDestinationModulated(2));
     EXPECT_EQ(VoiceValue(matrix, 3, 2), 0.0f);
 
-    // Another source routed there keeps the marker.
+    // Another source routed there keeps the destination flagged.
     matrix.SetParamNormalized(Pair(2, 2), Normalized(0.25f));
     RunBlock(matrix);
     EXPECT_TRUE(matrix.IsDestinationModulated(2));
@@ -288,8 +323,8 @@ TEST_F(EngineMatrix, AVoiceLeavingClearsItsOwnValuesOnly)
     EXPECT_EQ(matrix.GetVoiceSourceBuffer(4, 2).data[0], 0.0f);
     EXPECT_EQ(VoiceValue(matrix, 4, 20), 0.0f);
     EXPECT_EQ(VoiceValue(matrix, 4, 0), 0.123f);
-    EXPECT_EQ(VoiceMarker(matrix, 4, 20), dsp::kModulatedMarker);
-    EXPECT_EQ(VoiceMarker(matrix, 4, 0), dsp::kModulatedMarker);
+    EXPECT_TRUE(VoiceConnected(matrix, 4, 20));
+    EXPECT_TRUE(VoiceConnected(matrix, 4, 0));
 
     // Entering again evaluates the voice at once.
     matrix.GetVoiceSourceBuffer(4, 2).data[0] = 0.25f;
@@ -332,8 +367,8 @@ TEST_F(EngineMatrix, UpdateSourceNowEvaluatesWithoutWaitingForTheBlock)
 
 // Incremental evaluation, seeded random routings and owner activity: after every block each
 // value read by a consumer equals a full evaluation of the current state and a model computed
-// here in the same order of operations, and every marker tells exactly whether a source routes
-// there.
+// here in the same order of operations, and every modulated flag tells exactly whether a source
+// routes there.
 TEST(EngineMatrixRandom, IncrementalEvaluationEqualsAFullOne)
 {
     std::mt19937 random(20240611u);
@@ -473,8 +508,7 @@ TEST(EngineMatrixRandom, IncrementalEvaluationEqualsAFullOne)
                     routed |= 1ull << (pair / NS);
             for (uint32_t d = 0; d < ND; ++d)
             {
-                const float marker = ((routed >> d) & 1u) != 0 ? dsp::kModulatedMarker : 0.0f;
-                ASSERT_EQ(matrix.GetGlobalDestinationBuffer(d).data[-1], marker) << "dst " << d;
+                ASSERT_EQ(GlobalConnected(matrix, d), ((routed >> d) & 1u) != 0) << "dst " << d;
                 if (((globalDestinations >> d) & 1u) != 0)
                 {
                     const float expected =
@@ -493,7 +527,7 @@ TEST(EngineMatrixRandom, IncrementalEvaluationEqualsAFullOne)
                 }
                 for (uint32_t v = 0; v < NV; ++v)
                 {
-                    ASSERT_EQ(VoiceMarker(matrix, v, d), marker);
+                    ASSERT_EQ(VoiceConnected(matrix, v, d), ((routed >> d) & 1u) != 0);
                     if (((active >> v) & 1u) == 0)
                         continue;
                     const float expected = sum(d,

@@ -1,7 +1,7 @@
 #pragma once
 // Channel buffers and a process context for driving one instrument module block by block in
-// tests. Every channel has a float before its first sample for the modulation marker, as the
-// engine's modulation buffers do.
+// tests. Inputs carry connection flags beside them, as the engine wires them; none is connected
+// until marked.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
 #include "processorsdk/tools/dsp/Module.h"
 #include "processorsdk/tools/dsp/ModuleProcessContext.h"
@@ -20,7 +20,7 @@ public:
     VoiceModuleRig(uint32_t inInputs, uint32_t inOutputs, uint32_t inBlockSize)
         : mBlockSize(inBlockSize), mStride(dsp::RoundedBlockSize(inBlockSize) + 8),
           mStorage(static_cast<size_t>(inInputs + inOutputs) * mStride, 0.0f), mInputs(inInputs),
-          mOutputs(inOutputs)
+          mOutputs(inOutputs), mConnected(inInputs, nullptr)
     {
         for (uint32_t k = 0; k < inInputs; ++k)
             mInputs[k] = Channel(k);
@@ -33,10 +33,10 @@ public:
     float* Out(uint32_t inChannel) { return mOutputs[inChannel]; }
     // Removes an input channel (the module sees a null pointer).
     void Disconnect(uint32_t inChannel) { mInputs[inChannel] = nullptr; }
-    // Marks an input as routed (the modulation matrix's marker) or not.
+    // Marks an input as routed (as the modulation matrix flags a destination) or not.
     void Mark(uint32_t inChannel, bool inRouted)
     {
-        dsp::SetModulationMarker(Channel(inChannel), inRouted);
+        mConnected[inChannel] = inRouted ? &dsp::kAlwaysConnected : nullptr;
     }
     void Fill(uint32_t inChannel, float inValue)
     {
@@ -53,6 +53,7 @@ public:
     {
         dsp::ModuleProcessContext context;
         context.inputs = mInputs.empty() ? nullptr : mInputs.data();
+        context.inputConnected = mConnected.empty() ? nullptr : mConnected.data();
         context.outputs = mOutputs.data();
         context.numInputs = static_cast<uint32_t>(mInputs.size());
         context.numOutputs = static_cast<uint32_t>(mOutputs.size());
@@ -103,7 +104,7 @@ public:
     }
 
 private:
-    // Channel k's first sample; 16-byte aligned, with the marker float just before it.
+    // Channel k's first sample; 16-byte aligned.
     float* Channel(uint32_t inIndex) { return mStorage.data() + inIndex * mStride + 4; }
 
     uint32_t mBlockSize;
@@ -111,6 +112,7 @@ private:
     dsp::AlignedFloatVector mStorage;
     std::vector<float*> mInputs;
     std::vector<float*> mOutputs;
+    std::vector<const bool*> mConnected;
     float mTempo = 120.0f;
 };
 } // namespace Talvesk::Test

@@ -33,7 +33,8 @@ double Cents(double inMeasured, double inExpected)
     return 1200.0 * std::log2(inMeasured / inExpected);
 }
 
-// One voice with its 16 input channels (each with the marker float in front) and 2 outputs.
+// One voice with its 16 input channels (16-byte aligned, with their connection flags) and 2
+// outputs.
 class Voice
 {
 public:
@@ -59,7 +60,7 @@ public:
     {
         std::fill(mInputs[inChannel], mInputs[inChannel] + mBlock, inValue);
         if (inChannel >= Vco::eInputPitch1)
-            dsp::SetModulationMarker(mInputs[inChannel], true);
+            mConnected[inChannel] = &dsp::kAlwaysConnected;
     }
 
     // A sounding saw on oscillator 1 at inFrequency (plain semitone offsets 0).
@@ -95,6 +96,7 @@ public:
     {
         dsp::ModuleProcessContext context;
         context.inputs = mInputs;
+        context.inputConnected = mConnected;
         context.numInputs = Vco::kNumInputs;
         context.outputs = mOutputs;
         context.numOutputs = Vco::kNumOutputs;
@@ -114,6 +116,7 @@ private:
     std::vector<float> mOut0; // room beyond the block for the oversized-block check
     std::vector<float> mOut1;
     float* mInputs[Vco::kNumInputs] = {};
+    const bool* mConnected[Vco::kNumInputs] = {};
     float* mOutputs[Vco::kNumOutputs] = {};
 };
 

@@ -332,10 +332,12 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
     // 4. Voice LFOs, one value per block each.
     float* rateInput = IsModulationConnected(ioContext, 3) ? ioContext.inputs[3] : nullptr;
     float* lfoInputs[2] = {rateInput, nullptr};
+    const bool* lfoConnected[2] = {ioContext.InputConnected(3), nullptr};
     for (uint32_t v = 0; v < mVoiceCount; ++v)
     {
         float* lfoOutputs[2] = {mBuffers[kLfoLeft0 + v], mBuffers[kLfoRight0 + v]};
-        ModuleProcessContext child = MakeChildContext(ioContext, lfoInputs, 2, lfoOutputs, 2);
+        ModuleProcessContext child =
+            MakeChildContext(ioContext, lfoInputs, lfoConnected, 2, lfoOutputs, 2);
         child.numFrames = n;
         if (RunModuleBlock(mLfos[v], child))
             CompleteLfoOutputs(mLfos[v], lfoOutputs[0], lfoOutputs[1], 1);

@@ -124,17 +124,25 @@ float SanitizedSongPosition(float inSongPosition)
 }
 
 ModuleProcessContext MakeChildContext(const ModuleProcessContext& inParent, float* const* inInputs,
-                                      uint32_t inNumInputs, float* const* inOutputs,
-                                      uint32_t inNumOutputs)
+                                      const bool* const* inConnected, uint32_t inNumInputs,
+                                      float* const* inOutputs, uint32_t inNumOutputs)
 {
     ModuleProcessContext child = inParent;
     child.inputs = inInputs;
+    child.inputConnected = inConnected;
     child.numInputs = inNumInputs;
     child.outputs = inOutputs;
     child.numOutputs = inNumOutputs;
     child.tempo = SanitizedTempo(inParent.tempo);
     child.songPosition = SanitizedSongPosition(inParent.songPosition);
     return child;
+}
+
+ModuleProcessContext MakeChildContext(const ModuleProcessContext& inParent, float* const* inInputs,
+                                      uint32_t inNumInputs, float* const* inOutputs,
+                                      uint32_t inNumOutputs)
+{
+    return MakeChildContext(inParent, inInputs, nullptr, inNumInputs, inOutputs, inNumOutputs);
 }
 
 void SilenceOutputsFrom(const ModuleProcessContext& inContext, uint32_t inFrom)

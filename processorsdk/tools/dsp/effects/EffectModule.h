@@ -49,7 +49,11 @@ float SanitizedSongPosition(float inSongPosition);
 
 // The context a module hands to a child: a copy of inParent with the channel tables replaced
 // and the transport made usable, so a host's NaN tempo never reaches a rate generator or a
-// delay read position.
+// delay read position. inConnected is parallel to inInputs (null: no input counts as connected).
+ModuleProcessContext MakeChildContext(const ModuleProcessContext& inParent, float* const* inInputs,
+                                      const bool* const* inConnected, uint32_t inNumInputs,
+                                      float* const* inOutputs, uint32_t inNumOutputs);
+// The same for a child whose inputs are plain signals it never tests for a connection.
 ModuleProcessContext MakeChildContext(const ModuleProcessContext& inParent, float* const* inInputs,
                                       uint32_t inNumInputs, float* const* inOutputs,
                                       uint32_t inNumOutputs);

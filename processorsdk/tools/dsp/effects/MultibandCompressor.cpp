@@ -181,8 +181,10 @@ void MultibandCompressor::RunBand(CompressorUpDown& ioBand, const ModuleProcessC
     float* inputs[5] = {mBuffers[inSplitLeft], mStereo ? mBuffers[inSplitLeft + 1] : nullptr,
                         mBuffers[kGainedLeft], mStereo ? mBuffers[kGainedRight] : nullptr,
                         inContext.Input(inModulationInput)};
+    const bool* connected[5] = {&kAlwaysConnected, &kAlwaysConnected, &kAlwaysConnected,
+                                &kAlwaysConnected, inContext.InputConnected(inModulationInput)};
     float* outputs[2] = {mBuffers[inBandLeft], mBuffers[inBandLeft + 1]};
-    ModuleProcessContext context = MakeChildContext(inContext, inputs, 5, outputs, 2);
+    ModuleProcessContext context = MakeChildContext(inContext, inputs, connected, 5, outputs, 2);
     context.numFrames = inFrames;
     RunModuleBlock(ioBand, context);
 }

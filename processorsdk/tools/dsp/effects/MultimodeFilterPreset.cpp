@@ -99,8 +99,12 @@ bool MultiModeFilterPresetQuenvarFX::ProcessBlock(ModuleProcessContext& ioContex
     const uint32_t frames = FramesToProcess(ioContext, mBlockSize);
     float* childInputs[5] = {ioContext.Input(0), ioContext.Input(1), nullptr, ioContext.Input(3),
                              ioContext.Input(4)};
+    const bool* childConnected[5] = {ioContext.InputConnected(0), ioContext.InputConnected(1),
+                                     nullptr, ioContext.InputConnected(3),
+                                     ioContext.InputConnected(4)};
     float* childOutputs[2] = {ioContext.Output(0), ioContext.Output(1)};
-    ModuleProcessContext child = MakeChildContext(ioContext, childInputs, 5, childOutputs, 2);
+    ModuleProcessContext child =
+        MakeChildContext(ioContext, childInputs, childConnected, 5, childOutputs, 2);
     child.numFrames = frames;
     RunModuleBlock(GetFilter(), child);
 

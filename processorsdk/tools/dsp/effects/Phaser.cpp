@@ -216,10 +216,12 @@ bool Phaser::ProcessBlock(ModuleProcessContext& ioContext)
             // Block-length outputs although one value per block is read: the LFO's
             // "ControlRate" is one of its parameters and may be switched off from outside.
             float* lfoInputs[1] = {ioContext.Input(3)};
+            const bool* lfoConnected[1] = {ioContext.InputConnected(3)};
             float* lfoOutputs[2] = {mBuffers[kLfoLeft], mBuffers[kLfoRight]};
             lfoOutputs[0][0] = 0.0f;
             lfoOutputs[1][0] = 0.0f;
-            ModuleProcessContext child = MakeChildContext(ioContext, lfoInputs, 1, lfoOutputs, 2);
+            ModuleProcessContext child =
+                MakeChildContext(ioContext, lfoInputs, lfoConnected, 1, lfoOutputs, 2);
             child.numFrames = n;
             if (RunModuleBlock(GetLfo(), child))
                 CompleteLfoOutputs(GetLfo(), lfoOutputs[0], lfoOutputs[1], 1);

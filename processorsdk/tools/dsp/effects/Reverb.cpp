@@ -185,9 +185,12 @@ bool Reverb::ProcessBlock(ModuleProcessContext& ioContext)
                                                       ioContext.Input(7),
                                                       ioContext.Input(8),
                                                       ioContext.Input(9)};
+    const bool* coreConnected[ReverbPlateCore::kNumInputs] = {
+        &kAlwaysConnected,           ioContext.InputConnected(5), ioContext.InputConnected(6),
+        ioContext.InputConnected(7), ioContext.InputConnected(8), ioContext.InputConnected(9)};
     float* coreOutputs[2] = {mWetLeft, mWetRight};
     ModuleProcessContext coreContext = MakeChildContext(
-        ioContext, coreInputs, ReverbPlateCore::kNumInputs, coreOutputs, 2);
+        ioContext, coreInputs, coreConnected, ReverbPlateCore::kNumInputs, coreOutputs, 2);
     RunModuleBlock(GetCore(), coreContext);
 
     // 3, 4. Wet angle and cross-mix per sample.

@@ -195,8 +195,10 @@ bool StereoPan::ProcessBlock(ModuleProcessContext& ioContext)
 
     // 2, 3. The LFO once per block, ramped across it by its smoothers.
     float* lfoInputs[2] = {ioContext.Input(2), nullptr};
+    const bool* lfoConnected[2] = {ioContext.InputConnected(2), nullptr};
     float* lfoOutputs[2] = {lfoLeft, lfoRight};
-    ModuleProcessContext lfoContext = MakeChildContext(ioContext, lfoInputs, 2, lfoOutputs, 2);
+    ModuleProcessContext lfoContext =
+        MakeChildContext(ioContext, lfoInputs, lfoConnected, 2, lfoOutputs, 2);
     RunModuleBlock(GetLfo(), lfoContext);
     mLfoLeftSmoother.SetTarget(FiniteOr(lfoLeft[0], 0.0f));
     mLfoLeftSmoother.ProcessBlock(lfoLeft, n);

@@ -184,29 +184,41 @@ public:
         float* in5 = ioContext.Input(5);
         float* in6 = ioContext.Input(6);
         float* in7 = ioContext.Input(7);
+        const bool* audio = &dsp::kAlwaysConnected;
+        const bool* on3 = ioContext.InputConnected(3);
+        const bool* on4 = ioContext.InputConnected(4);
+        const bool* on5 = ioContext.InputConnected(5);
+        const bool* on6 = ioContext.InputConnected(6);
+        const bool* on7 = ioContext.InputConnected(7);
+        const std::array<const bool*, 7> filterOn{audio, audio,   nullptr, on6,
+                                                  on7,   nullptr, nullptr};
         if (mFilterFirst && mFilterOn)
         {
             std::array<float*, 7> filterIn{gainedL, gainedR, nullptr, in6, in7, nullptr, nullptr};
             std::array<float*, 2> filterOut{filterL, filterR};
-            Run(GetFilter(), ioContext, filterIn.data(), 7, filterOut.data());
+            Run(GetFilter(), ioContext, filterIn.data(), filterOn.data(), 7, filterOut.data());
             std::array<float*, 8> stageIn{filterL, filterR, nullptr, in3,
                                           in4,     in5,     nullptr, nullptr};
+            const std::array<const bool*, 8> stageOn{audio, audio, nullptr, on3,
+                                                     on4,   on5,   nullptr, nullptr};
             std::array<float*, 2> stageOut{outL, outR};
-            Run(GetStage(), ioContext, stageIn.data(), 8, stageOut.data());
+            Run(GetStage(), ioContext, stageIn.data(), stageOn.data(), 8, stageOut.data());
         }
         else
         {
             std::array<float*, 8> stageIn{gainedL, gainedR, nullptr, in3, in4, in5, in6, in7};
+            const std::array<const bool*, 8> stageOn{audio, audio, nullptr, on3,
+                                                     on4,   on5,   on6,     on7};
             std::array<float*, 2> stageOut{outL, outR};
             if (mFilterOn)
                 stageOut = {filterL, filterR};
-            Run(GetStage(), ioContext, stageIn.data(), 8, stageOut.data());
+            Run(GetStage(), ioContext, stageIn.data(), stageOn.data(), 8, stageOut.data());
             if (mFilterOn)
             {
                 std::array<float*, 7> filterIn{filterL, filterR, nullptr, in6,
                                                in7,     nullptr, nullptr};
                 std::array<float*, 2> filterOut{outL, outR};
-                Run(GetFilter(), ioContext, filterIn.data(), 7, filterOut.data());
+                Run(GetFilter(), ioContext, filterIn.data(), filterOn.data(), 7, filterOut.data());
             }
         }
 
@@ -269,10 +281,12 @@ private:
 
     // A sub-module by the block protocol on the given channels; a skipped block leaves silence.
     static void Run(dsp::Module& ioModule, const dsp::ModuleProcessContext& inContext,
-                    float* const* inInputs, uint32_t inNumInputs, float* const* inOutputs)
+                    float* const* inInputs, const bool* const* inConnected, uint32_t inNumInputs,
+                    float* const* inOutputs)
     {
         dsp::ModuleProcessContext sub = inContext;
         sub.inputs = inInputs;
+        sub.inputConnected = inConnected;
         sub.numInputs = inNumInputs;
         sub.outputs = inOutputs;
         sub.numOutputs = 2;

@@ -154,26 +154,41 @@ bool FX9Section::PrepareBlock(dsp::ModuleProcessContext& /*ioContext*/)
 void FX9Section::FillSlotTable(uint32_t inSlot, const dsp::ModuleProcessContext& inContext)
 {
     std::array<float*, kSlotInputs>& table = mInputTables[inSlot];
+    std::array<const bool*, kSlotInputs>& connected = mConnectedTables[inSlot];
     table[0] = mScratch[4];
     table[1] = mScratch[5];
+    connected[0] = connected[1] = &dsp::kAlwaysConnected;
     float* modA = inContext.Input(2 + inSlot);
     float* modB = inContext.Input(5 + inSlot);
+    const bool* modAConnected = inContext.InputConnected(2 + inSlot);
+    const bool* modBConnected = inContext.InputConnected(5 + inSlot);
     table[FXVariant::kSendModulationInput] = modA;
+    connected[FXVariant::kSendModulationInput] = modAConnected;
     const ModulationRoute route = GetModulationRoute(
         static_cast<uint32_t>(GetSlot(inSlot).GetActiveModuleIndex()), mDelayModulationOption);
     if (route.a != 0)
+    {
         table[route.a] = modA;
+        connected[route.a] = modAConnected;
+    }
     if (route.b != 0)
+    {
         table[route.b] = modB;
+        connected[route.b] = modBConnected;
+    }
     for (uint8_t k = 0; k < route.nullCount; ++k)
+    {
         table[route.nulls[k]] = nullptr;
+        connected[route.nulls[k]] = nullptr;
+    }
 }
 
 void FX9Section::RunModule(uint32_t inIndex, const dsp::ModuleProcessContext& inContext,
-                           float* const* inInputs, uint32_t inNumInputs, float* const* inOutputs)
+                           uint32_t inNumInputs, float* const* inOutputs)
 {
     dsp::ModuleProcessContext sub = inContext;
-    sub.inputs = inInputs;
+    sub.inputs = mInputTables[inIndex].data();
+    sub.inputConnected = mConnectedTables[inIndex].data();
     sub.numInputs = inNumInputs;
     sub.outputs = inOutputs;
     sub.numOutputs = 2;
@@ -193,6 +208,7 @@ void FX9Section::ProcessModuleAt(dsp::ModuleProcessContext& ioContext, uint32_t 
     {
         table[0] = inInputPair[0];
         table[1] = inInputPair[1];
+        mConnectedTables[inIndex][0] = mConnectedTables[inIndex][1] = &dsp::kAlwaysConnected;
         if (mRoutingRamp != nullptr && inIndex < kNumSlots)
         {
             for (uint32_t c = 0; c < 2; ++c)
@@ -208,14 +224,14 @@ void FX9Section::ProcessModuleAt(dsp::ModuleProcessContext& ioContext, uint32_t 
     mFirstPositionPending = false;
     if (inIndex == kNumSlots)
     {
-        RunModule(inIndex, ioContext, table.data(), 2, inOutputPair);
+        RunModule(inIndex, ioContext, 2, inOutputPair);
         return;
     }
     FXVariant& slot = GetSlot(inIndex);
     if (slot.IsSendActive())
     {
         std::array<float*, 2> wet{mScratch[0], mScratch[1]};
-        RunModule(inIndex, ioContext, table.data(), kSlotInputs, wet.data());
+        RunModule(inIndex, ioContext, kSlotInputs, wet.data());
         const uint32_t n = ioContext.numFrames;
         for (uint32_t c = 0; c < 2; ++c)
         {
@@ -228,7 +244,7 @@ void FX9Section::ProcessModuleAt(dsp::ModuleProcessContext& ioContext, uint32_t 
         mSendFed = true;
         return;
     }
-    RunModule(inIndex, ioContext, table.data(), kSlotInputs, inOutputPair);
+    RunModule(inIndex, ioContext, kSlotInputs, inOutputPair);
 }
 
 const float* FX9Section::RenderRoutingRamp(uint32_t inFrames)
@@ -331,9 +347,9 @@ bool FX9Section::ProcessBlock(dsp::ModuleProcessContext& ioContext)
         std::array<float*, 2> outputs{outL, outR};
         std::array<float*, 2> wet{wL, wR};
         std::array<float*, 2> ret{sL, sR};
-        RunModule(0, ioContext, mInputTables[0].data(), kSlotInputs, outputs.data());
-        RunModule(1, ioContext, mInputTables[1].data(), kSlotInputs, wet.data());
-        RunModule(2, ioContext, mInputTables[2].data(), kSlotInputs, ret.data());
+        RunModule(0, ioContext, kSlotInputs, outputs.data());
+        RunModule(1, ioContext, kSlotInputs, wet.data());
+        RunModule(2, ioContext, kSlotInputs, ret.data());
         for (uint32_t i = 0; i < n; ++i)
         {
             outL[i] = (wL[i] + outL[i] + sL[i]) * kParallelScale * inverse;

@@ -74,6 +74,10 @@ public:
     {
         return mInputTables[inModule];
     }
+    const std::array<const bool*, kSlotInputs>& GetSlotConnectedTable(uint32_t inModule) const
+    {
+        return mConnectedTables[inModule];
+    }
     const dsp::SmootherSRL& GetRoutingFade() const { return mRoutingFade; }
 
 private:
@@ -82,10 +86,10 @@ private:
     bool OwnChanged(uint32_t inId) const { return IsOwnParamChanged(inId - kChildParameterCount); }
     int32_t RequestedRouting();
     void FillSlotTable(uint32_t inSlot, const dsp::ModuleProcessContext& inContext);
-    // Runs slot inSlot (or FX4 for 3) by the module protocol; a skipped or refused block
-    // leaves silence.
+    // Runs slot inIndex (or FX4 for 3) on its input table by the module protocol; a skipped or
+    // refused block leaves silence.
     void RunModule(uint32_t inIndex, const dsp::ModuleProcessContext& inContext,
-                   float* const* inInputs, uint32_t inNumInputs, float* const* inOutputs);
+                   uint32_t inNumInputs, float* const* inOutputs);
     const float* RenderRoutingRamp(uint32_t inFrames);
     void FinishRoutingFade(const dsp::ModuleProcessContext& inContext, const float* inRamp);
 
@@ -98,6 +102,7 @@ private:
     std::array<float, 4> mGain{};
     std::array<float, 4> mInverseGain{};
     std::array<std::array<float*, kSlotInputs>, 4> mInputTables{};
+    std::array<std::array<const bool*, kSlotInputs>, 4> mConnectedTables{};
     bool mDelayModulationOption = true;
     dsp::SmootherSRL mRoutingFade{kRoutingFadeTime};
     const float* mRoutingRamp = nullptr; // this block's routing gain, null when settled at 1
