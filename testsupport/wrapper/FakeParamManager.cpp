@@ -89,8 +89,7 @@ bool FakeParamManager::SetParamValue(uint32_t inOrigin, uint32_t inParamId,
         return false;
     if (!mSetParamValueResult)
         return false;
-    it->second->SetValue(inValue, inOrigin, BaseParameter::kAlwaysNotify);
-    return true;
+    return ApplyWithinDepth(*it->second, inValue, inOrigin);
 }
 
 bool FakeParamManager::SetParamValueFromAnyThread(uint32_t inOrigin, uint32_t inParamId,
@@ -102,7 +101,25 @@ bool FakeParamManager::SetParamValueFromAnyThread(uint32_t inOrigin, uint32_t in
         return false;
     if (it->second->GetValue() == inValue)
         return true;
-    it->second->SetValue(inValue, inOrigin, BaseParameter::kAlwaysNotify);
+    return ApplyWithinDepth(*it->second, inValue, inOrigin);
+}
+
+// Listeners that set parameters form chains; like the controller, refuse them past a depth
+// instead of recursing without end.
+bool FakeParamManager::ApplyWithinDepth(BaseParameter& ioParam, const ParamValue& inValue,
+                                        uint32_t inOrigin)
+{
+    if (mEditDepth >= kMaxEditDepth)
+    {
+        ++mRefusedDeepEdits;
+        return false;
+    }
+    struct DepthScope
+    {
+        int& mDepth;
+        ~DepthScope() { --mDepth; }
+    } scope{++mEditDepth};
+    ioParam.SetValue(inValue, inOrigin, BaseParameter::kAlwaysNotify);
     return true;
 }
 

@@ -54,6 +54,8 @@ public:
     void SetPresetManager(JuceTalveskLib::IPresetManager* inManager) { mPresetManager = inManager; }
     // What SetParamValue answers for known parameters (unknown ones always give false).
     void SetSetParamValueResult(bool inResult) { mSetParamValueResult = inResult; }
+    // Synchronous edits refused because a listener chain went deeper than the controller allows.
+    int GetRefusedDeepEdits() const { return mRefusedDeepEdits; }
 
     const std::vector<Call>& GetCalls() const { return mCalls; }
     std::vector<Call> GetCalls(const std::string& inOperation) const;
@@ -116,6 +118,12 @@ private:
     uint32_t mInstruments[3] = {0, 0, 0};
     uint32_t mNextChangeSource = 0;
     bool mSetParamValueResult = true;
+    bool ApplyWithinDepth(WrapperLib::BaseParameter& ioParam, const ParamValue& inValue,
+                          uint32_t inOrigin);
+
+    static constexpr int kMaxEditDepth = 32;
+    int mEditDepth = 0;
+    int mRefusedDeepEdits = 0;
     JuceTalveskLib::IPresetManager* mPresetManager = nullptr;
     std::vector<Call> mCalls;
 };

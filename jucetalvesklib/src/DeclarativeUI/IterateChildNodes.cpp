@@ -160,10 +160,20 @@ std::vector<LoopVariable> BuildLoopVariables(const Node& inFor, BasicShared& ioS
             else
             {
                 const ExpressionVariables numbers(ioShared.mDoubleConstants);
-                const auto f = static_cast<int64_t>(std::trunc(
-                    ArithmeticExpression::Evaluate(ExpandTolerant(*from, ioShared), numbers)));
-                const auto t = static_cast<int64_t>(std::trunc(
-                    ArithmeticExpression::Evaluate(ExpandTolerant(*to, ioShared), numbers)));
+                // Loop bounds come from files: anything beyond a 32-bit count is refused before
+                // it is converted.
+                const auto bound = [&](const std::string& inText, const char* inAttribute)
+                {
+                    const double value = std::trunc(
+                        ArithmeticExpression::Evaluate(ExpandTolerant(inText, ioShared), numbers));
+                    if (!(std::fabs(value) <= 2147483647.0))
+                        THROW_EXCEPTION("<for>: " << srcName << " has an out-of-range '"
+                                                  << inAttribute << suffix << "' (" << inText
+                                                  << ").");
+                    return static_cast<int64_t>(value);
+                };
+                const int64_t f = bound(*from, "from");
+                const int64_t t = bound(*to, "to");
                 variable.mNumeric = !IsSingleLetter(*from);
                 variable.mFrom = std::to_string(f);
                 variable.mTo = std::to_string(t);
