@@ -104,12 +104,14 @@ bool FakeParamManager::SetParamValueFromAnyThread(uint32_t inOrigin, uint32_t in
     return ApplyWithinDepth(*it->second, inValue, inOrigin);
 }
 
-// Listeners that set parameters form chains; like the controller, refuse them past a depth
-// instead of recursing without end.
+// Listeners that set parameters form chains (and trees); like the controller, refuse them past
+// a depth and a size instead of recursing without end.
 bool FakeParamManager::ApplyWithinDepth(BaseParameter& ioParam, const ParamValue& inValue,
                                         uint32_t inOrigin)
 {
-    if (mEditDepth >= kMaxEditDepth)
+    if (mEditDepth == 0)
+        mChainEdits = 0;
+    if (mEditDepth >= kMaxEditDepth || ++mChainEdits > kMaxChainEdits)
     {
         ++mRefusedDeepEdits;
         return false;

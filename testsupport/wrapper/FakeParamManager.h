@@ -122,7 +122,9 @@ private:
                           uint32_t inOrigin);
 
     static constexpr int kMaxEditDepth = 32;
+    static constexpr int kMaxChainEdits = 4096;
     int mEditDepth = 0;
+    int mChainEdits = 0;
     int mRefusedDeepEdits = 0;
     JuceTalveskLib::IPresetManager* mPresetManager = nullptr;
     std::vector<Call> mCalls;

@@ -279,11 +279,18 @@ bool NextValue(LoopVariable& ioVariable, BasicShared& ioShared, bool inRegisterN
     return true;
 }
 
+// Nested loops multiply: the whole walk visits at most this many elements.
+constexpr size_t kMaxVisitedElements = 1000000;
+
 void Iterate(const Node* inNode, BasicShared& ioShared, std::string_view inFilter,
-             const ChildNodeCallback& inCallback, uint32_t inFlags, int inDepth)
+             const ChildNodeCallback& inCallback, uint32_t inFlags, int inDepth,
+             size_t& ioVisited)
 {
     if (inNode == nullptr)
         return;
+    if (++ioVisited > kMaxVisitedElements)
+        THROW_EXCEPTION("Loops and conditions expand to too many elements (max "
+                        << kMaxVisitedElements << ")");
     if (inDepth > kMaxIterateDepth)
         THROW_EXCEPTION("Nested loops and conditions are too deep");
     if (inNode->first_node("replace") != nullptr || inNode->first_node("group") != nullptr)
@@ -312,7 +319,7 @@ void Iterate(const Node* inNode, BasicShared& ioShared, std::string_view inFilte
                         more = NextValue(variable, ioShared, registerNumeric) && more;
                     if (!more)
                         break;
-                    Iterate(child, ioShared, inFilter, inCallback, inFlags, inDepth + 1);
+                    Iterate(child, ioShared, inFilter, inCallback, inFlags, inDepth + 1, ioVisited);
                 }
             }
             catch (...)
@@ -348,12 +355,13 @@ void Iterate(const Node* inNode, BasicShared& ioShared, std::string_view inFilte
             const double value =
                 ArithmeticExpression::Evaluate(ExpandTolerant(*constant, ioShared),
                                                ExpressionVariables(ioShared.mDoubleConstants));
-            const auto truncated = static_cast<int64_t>(std::trunc(value));
+            // Compared as a double: a huge or NaN constant must not be converted to an integer.
+            const double truncated = std::trunc(value);
             const bool holds = child->first_attribute("positive_or_negative") != nullptr
                                    ? truncated > 0
                                    : truncated == 1;
             if (holds)
-                Iterate(child, ioShared, inFilter, inCallback, inFlags, inDepth + 1);
+                Iterate(child, ioShared, inFilter, inCallback, inFlags, inDepth + 1, ioVisited);
         }
         else if (name == "array")
         {
@@ -363,6 +371,9 @@ void Iterate(const Node* inNode, BasicShared& ioShared, std::string_view inFilte
         }
         else if (inFilter.empty() || inFilter == name)
         {
+            if (++ioVisited > kMaxVisitedElements)
+                THROW_EXCEPTION("Loops and conditions expand to too many elements (max "
+                                << kMaxVisitedElements << ")");
             inCallback(*child);
         }
     }
@@ -373,6 +384,7 @@ void IterateChildNodes(const rapidxml::xml_node<char>* inNode, BasicShared& ioSh
                        std::string_view inFilter, const ChildNodeCallback& inCallback,
                        uint32_t inFlags)
 {
-    Iterate(inNode, ioShared, inFilter, inCallback, inFlags, 0);
+    size_t visited = 0;
+    Iterate(inNode, ioShared, inFilter, inCallback, inFlags, 0, visited);
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -49,5 +49,12 @@ TEST(IterateChildNodesTest, OutOfRangeOrNonFiniteBoundsAreRefused)
         EXPECT_THROW(Visit(xml), CException) << to;
     }
 }
+// Each loop alone is small, but nested they would expand to 10^10 elements.
+TEST(IterateChildNodesTest, NestedLoopsCannotExpandWithoutEnd)
+{
+    EXPECT_THROW(Visit(R"(<rootnode><for src="i" from="1" to="100000"><for src="j" from="1"
+        to="100000"><p param="F${i}${j}"/></for></for></rootnode>)"),
+                 CException);
+}
 } // namespace
 } // namespace Talvesk::JuceTalveskLib
