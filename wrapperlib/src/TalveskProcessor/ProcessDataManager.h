@@ -10,6 +10,7 @@
 // message-thread operations that reset audio-side rings, caches or streams of a slot hold that
 // slot's lock words meanwhile, so the mixer skips the slot instead of racing them.
 #include "processorsdk/tools/processor/IProcessor.h"
+#include "wrapperlib/src/TalveskProcessor/DeferredReport.h"
 #include "wrapperlib/src/TalveskProcessor/FeedbackStream.h"
 #include "wrapperlib/src/TalveskProcessor/IParametersModifier.h"
 #include "wrapperlib/src/TalveskProcessor/MessageArena.h"
@@ -156,6 +157,10 @@ protected:
     virtual bool AcceptMidiEvent(const Processor::TalveskMIDIPacket&) { return true; }
 
 private:
+    // Problems of the audio thread's MIDI input, logged by the drain.
+    DeferredReport mMidiOverflowReport;
+    DeferredReport mMidiReadErrorReport;
+
     struct ValueCache
     {
         void Resize(size_t inCount);

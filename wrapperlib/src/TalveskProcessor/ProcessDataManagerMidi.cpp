@@ -59,8 +59,7 @@ void ProcessDataManager::SetUpMidi(const ProcessData& inHost, TalveskProcessData
     auto count = static_cast<uint32_t>(std::max(events->getEventCount(), 0));
     if (count > room)
     {
-        TLOG("process", eLogError,
-             "too many midi messages in input, overflow, some message are ignored");
+        mMidiOverflowReport.Record(count - room);
         count = room;
     }
     uint32_t selected = 0;
@@ -72,15 +71,13 @@ void ProcessDataManager::SetUpMidi(const ProcessData& inHost, TalveskProcessData
         Event event{};
         if (events->getEvent(static_cast<int32_t>(i), event) != Steinberg::kResultOk)
         {
-            TLOG("process", eLogError, "error when reading event");
+            mMidiReadErrorReport.Record(i);
             continue;
         }
         TalveskMIDIPacket converted;
         if (!SteinbergToTalveskMIDIPacket(event, converted))
             continue;
         const uint32_t channel = converted.status & 0x0f;
-        TLOG("midi", eLogInfo,
-             "Note on channel " << channel << " - selected channel = " << selected);
         if (selected == 0 || selected == channel + 1)
             AddMidiPacket(inSlot, inHandler, ioData, converted, ioGate);
     }
@@ -153,9 +150,6 @@ bool ProcessDataManager::SteinbergToTalveskMIDIPacket(const Event& inEvent,
         outPacket.data1 = static_cast<uint8_t>(inEvent.noteOn.pitch & 0xff);
         outPacket.data2 = ToSevenBits(inEvent.noteOn.velocity);
         outPacket.length = 3;
-        TLOG("midi", eLogNotice,
-             __func__ << ":" << __LINE__ << " send note ON " << int(outPacket.data1) << " vel "
-                      << int(outPacket.data2));
         // Pitches of 128 and above are not MIDI notes.
         return inEvent.noteOn.pitch >= 0 && inEvent.noteOn.pitch < 128;
     case Event::kNoteOffEvent:
@@ -163,16 +157,12 @@ bool ProcessDataManager::SteinbergToTalveskMIDIPacket(const Event& inEvent,
         outPacket.data1 = static_cast<uint8_t>(inEvent.noteOff.pitch & 0xff);
         outPacket.data2 = ToSevenBits(inEvent.noteOff.velocity);
         outPacket.length = 3;
-        TLOG("midi", eLogNotice, __func__ << ":" << __LINE__ << " send note OFF");
         return inEvent.noteOff.pitch >= 0 && inEvent.noteOff.pitch < 128;
     case Event::kPolyPressureEvent:
         outPacket.status = static_cast<uint8_t>(0xA0 | (inEvent.polyPressure.channel & 0x0f));
         outPacket.data1 = static_cast<uint8_t>(inEvent.polyPressure.pitch & 0xff);
         outPacket.data2 = ToSevenBits(inEvent.polyPressure.pressure);
         outPacket.length = 3;
-        TLOG("midi", eLogNotice,
-             __func__ << ":" << __LINE__ << " send PolyPressure " << int(outPacket.data1) << " vel "
-                      << int(outPacket.data2));
         return inEvent.polyPressure.pitch >= 0 && inEvent.polyPressure.pitch < 128;
     case Event::kDataEvent:
     {
@@ -180,32 +170,16 @@ bool ProcessDataManager::SteinbergToTalveskMIDIPacket(const Event& inEvent,
         // An empty data event has no first byte to look at.
         const uint8_t first =
             inEvent.data.size > 0 && inEvent.data.bytes != nullptr ? inEvent.data.bytes[0] : 0;
-        const uint8_t kind = first & 0xf0;
-        if (sysex || kind == 0xF0)
+        // Only system exclusive data becomes a packet; other data events are ignored (this
+        // runs on the audio thread: nothing is logged per event).
+        if (sysex || (first & 0xf0) == 0xF0)
         {
             outPacket.status = 0xF0;
             outPacket.length = inEvent.data.size;
-            TLOG("midi", eLogNotice, "Receive Sysex Data : ignored");
         }
-        else if (kind == 0xA0)
-            TLOG("midi", eLogNotice, "Receive Polyphonic aftertouch event : ignored");
-        else if (kind == 0xB0)
-            TLOG("midi", eLogNotice, "Receive CC event : ignored");
-        else if (kind == 0xC0)
-            TLOG("midi", eLogNotice,
-                 "Receive Program change event : already processed in processor");
-        else if (kind == 0xD0)
-            TLOG("midi", eLogNotice, "Receive Channel Aftertouch event : ignored");
-        else if (kind == 0xE0)
-            TLOG("midi", eLogNotice, "Receive Pitchbend event : ignored");
-        else
-            TLOG("midi", eLogNotice, "send data event not implemented");
         return false;
     }
     default:
-        TLOG("midi", eLogInfo,
-             __func__ << ":" << __LINE__
-                      << "This case is not handled here, steinberg event type is " << inEvent.type);
         return false;
     }
 }

@@ -299,6 +299,14 @@ void ProcessDataManager::timerCallback()
         return;
     }
     TLOG("message", eLogDebug, "run ProcessDataManager::timerCallback");
+    int64_t first = 0;
+    int64_t second = 0;
+    if (const uint64_t n = mMidiOverflowReport.Take(first, second))
+        TLOG("process", eLogError,
+             "too many midi messages in input, overflow, some message are ignored (" << n
+                 << " blocks, last " << first << " dropped)");
+    if (const uint64_t n = mMidiReadErrorReport.Take(first, second))
+        TLOG("process", eLogError, "error when reading event (" << n << " times)");
     for (uint32_t slot = 0; slot < kCachedSlotCount; ++slot)
         DrainSlot(slot);
     if (mPlugInsManager != nullptr)
