@@ -1,34 +1,16 @@
-#include <array>
-#include <string_view>
-
 #include "jucetalvesklib/src/Preset/PresetData.h"
+
+#include "constants/ReservedDeviceNames.h"
 
 namespace Talvesk::JuceTalveskLib
 {
-namespace
-{
-// Device names that Windows refuses as file names; presets travel to that system too.
-constexpr std::array<std::string_view, 22> kReservedNames = {
-    "CON",  "PRN",  "AUX",  "NUL",  "COM1", "COM2", "COM3", "COM4", "COM5", "COM6", "COM7",
-    "COM8", "COM9", "LPT1", "LPT2", "LPT3", "LPT4", "LPT5", "LPT6", "LPT7", "LPT8", "LPT9"};
-
-std::string ToUpperAscii(std::string inText)
-{
-    for (char& c : inText)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return inText;
-}
-} // namespace
-
 int32_t ValidateName(const std::string& inName)
 {
     if (inName.empty())
         return 1;
-    const std::string upper = ToUpperAscii(inName);
-    for (std::string_view reserved : kReservedNames)
-        if (upper == reserved)
-            return 4;
+    // Presets travel to systems that refuse device names as file names.
+    if (ReservedDeviceNames::IsReservedDeviceName(inName))
+        return 4;
     if (inName.front() == ' ' || inName.back() == ' ')
         return 2;
     if (inName.front() == '.' || inName.back() == '.')
