@@ -1,11 +1,14 @@
 #pragma once
-// The MIDI assignment manager of the stand-alone model: fixed answers, no MIDI learn.
+// The MIDI assignment manager of the stand-alone model: the configuration manager with fixed
+// answers for MIDI learn.
 #include "basictools/singleton/CSingleton.h"
 #include "jucetalvesklib/src/Midi/IMidiAssignmentManager.h"
+#include "jucetalvesklib/src/Midi/MidiConfigManager.h"
 
 namespace Talvesk::JuceTalveskLib
 {
 class BasicMidiAssignmentManager : public IMidiAssignmentManager,
+                                   public WrapperLib::MidiConfigManager,
                                    public CSingleton<BasicMidiAssignmentManager>
 {
 public:

@@ -1,5 +1,7 @@
 #include "wrapperlib/src/VST3/MidiControllerInput.h"
 
+#include "basictools/log/CLog.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -139,6 +141,13 @@ std::optional<MidiRPN::Message> MidiRPN::Feed(int32_t inController, int32_t inCh
     if (mNumberMsb >= 128 || mNumberLsb >= 128 || mDataMsb >= 128 || mDataLsb >= 128)
         return std::nullopt;
     Message message{mNumberMsb * 128 + mNumberLsb, mDataMsb * 128 + mDataLsb, mIsNrpn, mChannel};
+    const char* kind = mIsNrpn ? "NPRN" : "RPN";
+    TLOG("midi", eLogDebug,
+         "<== " << kind << " Param MSB : " << int(mNumberMsb) << " LSB : " << int(mNumberLsb)
+                << " => " << message.mNumber);
+    TLOG("midi", eLogDebug,
+         "<== " << kind << " Data  MSB : " << int(mDataMsb) << " LSB : " << int(mDataLsb)
+                << " => " << message.mValue);
     mNumberMsb = mNumberLsb = mDataMsb = mDataLsb = kNone;
     mIsNrpn = false;
     return message;

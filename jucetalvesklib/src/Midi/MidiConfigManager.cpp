@@ -1,0 +1,578 @@
+#include "jucetalvesklib/src/Midi/MidiConfigManager.h"
+
+#include "basictools/log/CLog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+
+namespace Talvesk::WrapperLib
+{
+const std::array<const char*, 16> kMidiControllerNames = {
+    "Generic MIDI Controller",
+    "Generic 9 Knobs",
+    "Generic 9 Knobs + 9 Faders",
+    "Meltrix",
+    "Meltrix mkII",
+    "Brisklet",
+    "Brisklet mkII",
+    "Brisklet 3",
+    "Wistral",
+    "Wistral 25",
+    "Wistral 49",
+    "Wistral 61",
+    "Kelvane V Keys",
+    "Meltrix Mini",
+    "Brisklet Mini",
+    "Wistral Mini",
+};
+const std::array<const char*, 3> kMidiControllerLayouts = {"Generic", "Brisklet 3", "Meltrix"};
+const MidiConfigId kEmptyMidiConfigId = {"Empty", true};
+const MidiConfigId kDefaultFactoryMidiConfigId = {"Generic", true};
+
+std::optional<TakeoverMode> TakeoverModeFromName(const std::string& inName)
+{
+    static const std::array<const char*, 6> kNames = {"none", "hook",  "scale", "legacy_relative",
+                                                      "knob", "global"};
+    for (size_t i = 0; i < kNames.size(); ++i)
+        if (inName == kNames[i])
+            return static_cast<TakeoverMode>(i);
+    return std::nullopt;
+}
+
+MidiConfigManager::MidiConfigManager() = default;
+
+int32_t MidiConfigManager::FindMidiConfigIndex(const MidiConfigId& inId, const ConfigList& inList)
+{
+    for (size_t i = 0; i < inList.size(); ++i)
+        if (inList[i].GetName() == inId.mName && inList[i].mFactory == inId.mFactory)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+void MidiConfigManager::RemoveMidiConfig(const MidiConfigId& inId)
+{
+    const int32_t index = FindMidiConfigIndex(inId, mUserList);
+    if (index >= 0)
+    {
+        mUserList.erase(mUserList.begin() + index);
+        if (inId.mName == mCurrentName)
+            SetCurrentMidiConfigName(kEmptyMidiConfigId);
+    }
+    if (!inId.mFactory)
+        for (std::string& entry : mControllerDefaults)
+            if (entry == inId.mName)
+            {
+                entry.clear();
+                break;
+            }
+}
+
+void MidiConfigManager::StoreMidiConfigInList(const MidiConfigId& inId,
+                                              MidiAssignmentConfig inConfig, ConfigList& ioList)
+{
+    inConfig.mModified = false;
+    const int32_t index = FindMidiConfigIndex(inId, ioList);
+    if (index >= 0)
+        ioList[static_cast<size_t>(index)] = std::move(inConfig);
+    else
+        ioList.push_back(std::move(inConfig));
+}
+
+void MidiConfigManager::StoreMidiConfig(const MidiConfigId& inId,
+                                        const MidiAssignmentConfig& inConfig, bool inFallback)
+{
+    StoreMidiConfigInList(inId, inConfig, inFallback ? mFallbackList : mUserList);
+}
+
+void MidiConfigManager::UpdateEditableAssignments(const MidiConfigId& inId,
+                                                  const MidiAssignmentConfig& inConfig,
+                                                  bool inFallback)
+{
+    ConfigList& list = inFallback ? mFallbackList : mUserList;
+    const int32_t index = FindMidiConfigIndex(inId, list);
+    if (index >= 0)
+        list[static_cast<size_t>(index)].UpdateEditableFrom(inConfig);
+}
+
+bool MidiConfigManager::MidiConfigExists(const MidiConfigId& inId) const
+{
+    return FindMidiConfigIndex(inId, mUserList) >= 0;
+}
+
+bool MidiConfigManager::FallbackMidiConfigExists(const std::string& inName) const
+{
+    return FindMidiConfigIndex({inName, true}, mFallbackList) >= 0;
+}
+
+const MidiAssignmentConfig& MidiConfigManager::GetMidiConfig(const MidiConfigId& inId) const
+{
+    const int32_t index = FindMidiConfigIndex(inId, mUserList);
+    return index >= 0 ? mUserList[static_cast<size_t>(index)] : mEmptyConfig;
+}
+
+std::vector<std::string> MidiConfigManager::GetMidiConfigNames(bool inFactory) const
+{
+    std::vector<std::string> names;
+    for (const MidiAssignmentConfig& config : mUserList)
+        if (config.mFactory == inFactory)
+            names.push_back(config.GetName());
+    return names;
+}
+
+MidiAssignmentConfig& MidiConfigManager::GetCurrentMidiConfig(bool inFallback)
+{
+    return inFallback ? mCurrentFallback : mCurrent;
+}
+
+const MidiAssignmentConfig& MidiConfigManager::GetCurrentMidiConfig(bool inFallback) const
+{
+    return inFallback ? mCurrentFallback : mCurrent;
+}
+
+void MidiConfigManager::SetCurrentMidiConfigName(const MidiConfigId& inId)
+{
+    if (inId.mName != mCurrentName)
+        ResetAllTakeoverStates();
+    mCurrentName = inId.mName;
+    TLOG("midi", eLogNotice, "SetCurrentMidiConfigName " << inId.mName);
+    const int32_t index = FindMidiConfigIndex(inId, mUserList);
+    if (index >= 0)
+        mCurrent = mUserList[static_cast<size_t>(index)];
+    else if (!mUserList.empty())
+        mCurrent = mUserList.front();
+    OnActiveConfigurationsChanged();
+}
+
+void MidiConfigManager::SetCurrentFallbackMidiConfigName(const std::string& inName)
+{
+    const bool changed = inName != mCurrentFallbackName;
+    if (changed)
+    {
+        ResetAllTakeoverStates();
+        const int32_t old = FindMidiConfigIndex({mCurrentFallbackName, true}, mFallbackList);
+        if (old >= 0)
+            mFallbackList[static_cast<size_t>(old)] = mCurrentFallback;
+    }
+    TLOG("midi", eLogNotice, "SetCurrentFallbackMidiConfigName " << inName);
+    const int32_t index = FindMidiConfigIndex({inName, true}, mFallbackList);
+    if (index < 0)
+    {
+        mCurrentFallbackName.clear();
+        mCurrentFallback = mEmptyConfig;
+    }
+    else
+    {
+        mCurrentFallbackName = inName;
+        mCurrentFallback = mFallbackList[static_cast<size_t>(index)];
+    }
+    OnActiveConfigurationsChanged();
+    if (changed)
+        for (IListener* listener : std::vector<IListener*>(mListeners))
+            listener->OnFallbackMidiConfigChanged();
+}
+
+void MidiConfigManager::MarkCurrentMidiConfigModified(bool inFallback)
+{
+    if (inFallback)
+    {
+        mCurrentFallback.mModified = true;
+        return;
+    }
+    if (mCurrent.mFactory && !mCurrent.mModified)
+    {
+        std::string candidate = mCurrentName;
+        if (MidiConfigExists({candidate, false}))
+            for (int n = 1; n <= 99; ++n)
+            {
+                candidate = mCurrentName + "_" + std::to_string(n);
+                if (!MidiConfigExists({candidate, false}))
+                    break;
+            }
+        mCurrent.SetName(candidate);
+        mCurrentName = candidate;
+        mCurrent.mFactory = false;
+    }
+    mCurrent.mModified = true;
+}
+
+void MidiConfigManager::StoreCurrentMidiConfigIfModified(bool inFallback)
+{
+    MidiAssignmentConfig& config = inFallback ? mCurrentFallback : mCurrent;
+    if (!config.mModified)
+        return;
+    const MidiConfigId id{inFallback ? mCurrentFallbackName : mCurrentName, inFallback};
+    config.mModified = false;
+    ConfigList& list = inFallback ? mFallbackList : mUserList;
+    const int32_t index = FindMidiConfigIndex(id, list);
+    if (index >= 0)
+        list[static_cast<size_t>(index)] = config;
+    else
+    {
+        list.push_back(config);
+        TLOG("midi", eLogWarning,
+             "Cannot find current midi config in list. A new one will be created.");
+    }
+}
+
+int32_t MidiConfigManager::GetMidiControllerIndex(const std::string& inName)
+{
+    for (size_t i = 0; i < kMidiControllerNames.size(); ++i)
+        if (inName == kMidiControllerNames[i])
+            return static_cast<int32_t>(i);
+    if (!inName.empty())
+        TLOG("midi", eLogError, "Unknown midi controller name required " << inName);
+    return 0;
+}
+
+int32_t MidiConfigManager::GetMidiControllerLayoutIndex(const std::string& inName)
+{
+    for (size_t i = 0; i < kMidiControllerLayouts.size(); ++i)
+        if (inName.find(kMidiControllerLayouts[i]) != std::string::npos)
+            return static_cast<int32_t>(i);
+    return 0;
+}
+
+void MidiConfigManager::SelectMidiConfigForController(const std::string& inControllerName)
+{
+    const int32_t layout = GetMidiControllerLayoutIndex(inControllerName);
+    const int32_t index = GetMidiControllerIndex(inControllerName);
+    if (!mControllerDefaults[static_cast<size_t>(index)].empty())
+        SetCurrentMidiConfigName({mControllerDefaults[static_cast<size_t>(index)], false});
+    else
+        SetCurrentMidiConfigName({kMidiControllerLayouts[static_cast<size_t>(layout)], true});
+    NotifyMidiConfigChanged();
+}
+
+const std::string& MidiConfigManager::GetControllerDefault(size_t inIndex) const
+{
+    static const std::string kNone;
+    return inIndex < mControllerDefaults.size() ? mControllerDefaults[inIndex] : kNone;
+}
+
+void MidiConfigManager::SetLoaded(bool inLoaded)
+{
+    mLoaded = inLoaded;
+    OnActiveConfigurationsChanged();
+}
+
+void MidiConfigManager::SetMIDICCRelative(bool inValue, int32_t inController, int32_t inChannel,
+                                          bool inFallback)
+{
+    MarkCurrentMidiConfigModified(inFallback);
+    GetCurrentMidiConfig(inFallback).SetMidiCCRelative(inController, inChannel, inValue ? 1 : 0);
+    OnActiveConfigurationsChanged();
+    for (IListener* listener : std::vector<IListener*>(mListeners))
+        listener->OnMidiRelativeChanged(inController, inFallback);
+}
+
+void MidiConfigManager::SetMIDICCRange(float inMin, float inMax, int32_t inController,
+                                       int32_t inChannel, bool inFallback)
+{
+    MarkCurrentMidiConfigModified(inFallback);
+    GetCurrentMidiConfig(inFallback).SetMidiCCRange(inController, inChannel, inMin, inMax);
+    OnActiveConfigurationsChanged();
+    for (IListener* listener : std::vector<IListener*>(mListeners))
+        listener->OnMidiRangeChanged(inController, inChannel, inMin, inMax, inFallback);
+}
+
+void MidiConfigManager::SetMIDICCEditable(bool inValue, int32_t inController, int32_t inChannel,
+                                          bool inFallback)
+{
+    GetCurrentMidiConfig(inFallback).SetMidiCCEditable(inController, inChannel, inValue);
+}
+
+void MidiConfigManager::SetMIDICCNonExclusive(bool inValue, int32_t inController, int32_t inChannel,
+                                              bool inFallback)
+{
+    GetCurrentMidiConfig(inFallback).SetMidiCCNonExclusive(inController, inChannel, inValue);
+}
+
+bool MidiConfigManager::SetMIDICCAssigned(int32_t inParamId, int32_t inController,
+                                          int32_t inChannel, bool inFallback)
+{
+    TLOG("midi", eLogInfo,
+         "MidiConfigManager::SetMIDICCAssigned [CC " << inController << ",Ch" << inChannel << "]");
+    MidiAssignmentConfig& config = GetCurrentMidiConfig(inFallback);
+    if (inController == -1)
+    {
+        const auto all = GetControllersAssignedToParam(inParamId, inFallback, false);
+        if (all.empty())
+            return false;
+        const auto kept = GetControllersAssignedToParam(inParamId, inFallback, true);
+        bool changed = false;
+        for (const auto& [controller, channel] : all)
+        {
+            if (std::find(kept.begin(), kept.end(), std::make_pair(controller, channel)) !=
+                kept.end())
+                continue;
+            GetCurrentMidiConfig(inFallback).UnassignMidiCC(controller, channel);
+            MarkCurrentMidiConfigModified(inFallback);
+            ResetMidiTakeoverState(controller, channel);
+            changed = true;
+            OnActiveConfigurationsChanged();
+            NotifyMidiAssignmentChanged(-1, controller, channel, 0.0f, 0.0f, inFallback);
+        }
+        // Only non-exclusive bindings: nothing was removed.
+        return changed;
+    }
+    if (inController < 0 || inController >= MidiAssignmentConfig::kNbControllersPerChannel ||
+        inChannel < 0 || inChannel >= MidiAssignmentConfig::kNbChannels)
+    {
+        CLog::AssertFailed("false", __LINE__, __FILE__);
+        return false;
+    }
+    MarkCurrentMidiConfigModified(inFallback);
+    config.AssignMidiCC(inController, inChannel, inParamId, false, false);
+    config.SetMidiCCRange(inController, inChannel, 0.0f, 1.0f);
+    ResetMidiTakeoverState(inController, inChannel);
+    OnActiveConfigurationsChanged();
+    NotifyMidiAssignmentChanged(inParamId, inController, inChannel, 0.0f, 1.0f, inFallback);
+    return true;
+}
+
+std::vector<std::pair<int32_t, int32_t>>
+MidiConfigManager::GetControllersAssignedToParam(int32_t inParamId, bool inFallback,
+                                                 bool inOnlyNonExclusive) const
+{
+    return GetCurrentMidiConfig(inFallback).GetControllersOfParam(inParamId, inOnlyNonExclusive);
+}
+
+MidiControllerAssignment MidiConfigManager::GetControllerAssignment(int32_t inController,
+                                                                    int32_t inChannel,
+                                                                    bool inUseFallback) const
+{
+    const auto fromCurrent = [&]
+    {
+        MidiControllerAssignment a = mCurrent.GetMidiCCAssignment(inController, inChannel);
+        if (a.mTakeover == static_cast<int32_t>(TakeoverMode::kNone))
+            a.mTakeover = mGlobalTakeover;
+        return a;
+    };
+    if (mLoaded && mCurrent.GetMidiCCParamId(inController, inChannel) != -1)
+        return fromCurrent();
+    if (inUseFallback)
+    {
+        MidiControllerAssignment f = mCurrentFallback.GetMidiCCAssignment(inController, inChannel);
+        const std::string& fallbackName = mCurrentFallback.GetName();
+        if (f.mFound)
+        {
+            if (!fallbackName.empty())
+            {
+                const bool generic =
+                    fallbackName == "Default" || fallbackName == "Generic 9 Knobs + 9 Faders";
+                if (!generic || mCurrent.GetName().empty())
+                {
+                    if (f.mIgnore)
+                        f.mFound = false;
+                    return f;
+                }
+                if (mCurrentFallback.mReadOnly)
+                    return f;
+            }
+        }
+        else if (!fallbackName.empty() && mCurrentFallback.mReadOnly)
+            return f;
+    }
+    return fromCurrent();
+}
+
+std::optional<int32_t> MidiConfigManager::GetRpnAssignment(int32_t inNumber, int32_t inChannel,
+                                                           bool inNrpn) const
+{
+    if (mCurrentFallback.GetName().empty())
+        return std::nullopt;
+    int32_t param = -1;
+    const bool found = inNrpn ? mCurrentFallback.GetMidiNRPNParamId(inNumber, inChannel, param)
+                              : mCurrentFallback.GetMidiRPNParamId(inNumber, inChannel, param);
+    if (!found || param == -1)
+        return std::nullopt;
+    return param;
+}
+
+int32_t MidiConfigManager::GetMidiAssignmentIndex(int32_t inController, int32_t inChannel)
+{
+    const int32_t result =
+        inController + inChannel * MidiAssignmentConfig::kNbControllersPerChannel;
+    if (!(inController < MidiAssignmentConfig::kNbControllersPerChannel))
+        CLog::AssertFailedWith("inMidiCC < MidiAssignmentConfig::kNbControllersPerChannel",
+                               __LINE__, __FILE__,
+                               [](std::ostream& outStream) { outStream << "out of range CC"; });
+    if (!(inChannel < MidiAssignmentConfig::kNbChannels))
+        CLog::AssertFailedWith("channel < MidiAssignmentConfig::kNbChannels", __LINE__, __FILE__,
+                               [](std::ostream& outStream)
+                               { outStream << "out of range channel"; });
+    if (!(result >= 0 && result < MidiAssignmentConfig::kNbAssignableControllers))
+        CLog::AssertFailedWith(
+            "result >= 0 && result<MidiAssignmentConfig::kNbAssignableControllers", __LINE__,
+            __FILE__,
+            [](std::ostream& outStream) { outStream << "out of range controller index"; });
+    return result;
+}
+
+bool MidiConfigManager::ApplyMidiTakeover(int inRow, int32_t inController, int32_t inChannel,
+                                          int32_t inMode, float inIncoming, float& ioParamValue)
+{
+    if (inMode == static_cast<int32_t>(TakeoverMode::kGlobal))
+        inMode = mGlobalTakeover;
+    if (inMode == static_cast<int32_t>(TakeoverMode::kLegacyRelative))
+    {
+        const int32_t m = std::clamp(static_cast<int32_t>(inIncoming * 128.0f), 0, 127);
+        if (m < 64)
+            ioParamValue = static_cast<float>(m + 64) / 127.0f;
+        else if (m > 64)
+            ioParamValue = static_cast<float>(128 - m) / 127.0f;
+        else
+            ioParamValue = 0.503937f;
+        return true;
+    }
+    const int32_t index = inController + inChannel * MidiAssignmentConfig::kNbControllersPerChannel;
+    if (inRow < 0 || inRow > 1 || inController < 0 ||
+        inController >= MidiAssignmentConfig::kNbControllersPerChannel || inChannel < 0 ||
+        inChannel >= MidiAssignmentConfig::kNbChannels)
+    {
+        // Not a control of the table: the value passes unfiltered.
+        ioParamValue = inIncoming;
+        return true;
+    }
+    TakeoverState& s = mTakeoverStates[static_cast<size_t>(inRow)][static_cast<size_t>(index)];
+    const float r0 = ioParamValue;
+    if (s.mCaught.load(std::memory_order_relaxed) == 1 &&
+        s.mLastValue.load(std::memory_order_relaxed) != ioParamValue)
+    {
+        s.mLastIncoming.store(-1.0f, std::memory_order_relaxed);
+        s.mLastValue.store(-1.0f, std::memory_order_relaxed);
+        s.mCaught.store(0, std::memory_order_relaxed);
+    }
+    bool applied = false;
+    const float r = ioParamValue;
+    const float lastIncoming = s.mLastIncoming.load(std::memory_order_relaxed);
+    if (inMode == static_cast<int32_t>(TakeoverMode::kNone) ||
+        inMode == static_cast<int32_t>(TakeoverMode::kKnob) ||
+        s.mCaught.load(std::memory_order_relaxed) == 1)
+    {
+        ioParamValue = inIncoming;
+        applied = true;
+    }
+    else
+    {
+        const float d = inIncoming - r;
+        if (std::fabs(d) <= 0.0078125f)
+        {
+            s.mCaught.store(1, std::memory_order_relaxed);
+            ioParamValue = inIncoming;
+            applied = true;
+        }
+        else if (inIncoming == lastIncoming)
+            applied = false;
+        else if (inMode == static_cast<int32_t>(TakeoverMode::kHook))
+        {
+            if (lastIncoming >= 0.0f && (lastIncoming - r) * d <= 0.0f)
+            {
+                s.mCaught.store(1, std::memory_order_relaxed);
+                ioParamValue = inIncoming;
+                applied = true;
+            }
+        }
+        else if (inMode == static_cast<int32_t>(TakeoverMode::kScale))
+        {
+            if (lastIncoming >= 0.0f)
+            {
+                const float k = inIncoming - lastIncoming;
+                const float c = k > 0.0f ? 1.0f - r : r;
+                const float dd = k > 0.0f ? 1.0f - inIncoming : inIncoming;
+                float e = 0.0f;
+                if (dd != 0.0f)
+                {
+                    if (c > dd)
+                        e = (k >= 0.0f ? 1.0f : -1.0f) *
+                            std::max(std::fabs(k) * c / dd, 1.0f / 64.0f);
+                    else
+                        e = k * (c / dd) * 0.8f;
+                }
+                const float n = std::clamp(r + e, 0.0f, 1.0f);
+                ioParamValue = n;
+                applied = true;
+                if ((inIncoming - n) * d <= 0.0f)
+                {
+                    s.mCaught.store(1, std::memory_order_relaxed);
+                    ioParamValue = inIncoming;
+                }
+            }
+        }
+    }
+    s.mLastValue.store(applied ? ioParamValue : r, std::memory_order_relaxed);
+    s.mLastIncoming.store(inIncoming, std::memory_order_relaxed);
+    if (!applied)
+        ioParamValue = r0;
+    return applied;
+}
+
+void MidiConfigManager::ResetMidiTakeoverState(int32_t inController, int32_t inChannel)
+{
+    if (inController < 0 || inController >= MidiAssignmentConfig::kNbControllersPerChannel ||
+        inChannel < 0 || inChannel >= MidiAssignmentConfig::kNbChannels)
+        return;
+    const size_t index = static_cast<size_t>(MidiAssignmentConfig::CCKey(inController, inChannel));
+    for (auto& row : mTakeoverStates)
+    {
+        row[index].mLastIncoming.store(-1.0f, std::memory_order_relaxed);
+        row[index].mLastValue.store(-1.0f, std::memory_order_relaxed);
+        row[index].mCaught.store(0, std::memory_order_relaxed);
+    }
+}
+
+void MidiConfigManager::ResetAllTakeoverStates()
+{
+    ResetTakeoverStates(0);
+    ResetTakeoverStates(1);
+}
+
+void MidiConfigManager::ResetTakeoverStates(int inRow)
+{
+    if (inRow < 0 || inRow > 1)
+        return;
+    for (TakeoverState& s : mTakeoverStates[static_cast<size_t>(inRow)])
+    {
+        s.mLastIncoming.store(-1.0f, std::memory_order_relaxed);
+        s.mLastValue.store(-1.0f, std::memory_order_relaxed);
+        s.mCaught.store(0, std::memory_order_relaxed);
+    }
+}
+
+void MidiConfigManager::SetTransportRunning(bool inRunning)
+{
+    if (inRunning && !mTransportRunning.load(std::memory_order_relaxed))
+        ResetTakeoverStates(1);
+    mTransportRunning.store(inRunning, std::memory_order_relaxed);
+}
+
+void MidiConfigManager::NotifyMidiConfigChanged()
+{
+    OnActiveConfigurationsChanged();
+    for (IListener* listener : std::vector<IListener*>(mListeners))
+        listener->OnMidiConfigChanged();
+}
+
+void MidiConfigManager::NotifyMidiAssignmentChanged(int32_t inParamId, int32_t inController,
+                                                    int32_t inChannel, float inMin, float inMax,
+                                                    bool inFallback)
+{
+    for (IListener* listener : std::vector<IListener*>(mListeners))
+        listener->OnMidiAssignmentChanged(inParamId, inController, inChannel, inMin, inMax,
+                                          inFallback);
+}
+
+void MidiConfigManager::AddListener(IListener* inListener)
+{
+    if (inListener != nullptr &&
+        std::find(mListeners.begin(), mListeners.end(), inListener) == mListeners.end())
+        mListeners.push_back(inListener);
+}
+
+void MidiConfigManager::RemoveListener(IListener* inListener)
+{
+    mListeners.erase(std::remove(mListeners.begin(), mListeners.end(), inListener),
+                     mListeners.end());
+}
+} // namespace Talvesk::WrapperLib

@@ -1,0 +1,415 @@
+#include <gtest/gtest.h>
+
+#include "jucetalvesklib/src/Midi/MidiConfigManager.h"
+#include "testsupport/src/LogCapture.h"
+#include "testsupport/src/TempDir.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <tuple>
+
+namespace
+{
+using namespace Talvesk::WrapperLib;
+using Talvesk::Test::LogCapture;
+using Talvesk::Test::TempDir;
+
+class RecordingListener : public MidiConfigManager::IListener
+{
+public:
+    void OnMidiAssignmentChanged(int32_t inParamId, int32_t inController, int32_t inChannel,
+                                 float inMin, float inMax, bool inFallback) override
+    {
+        mAssignments.emplace_back(inParamId, inController, inChannel, inMin, inMax, inFallback);
+    }
+    void OnMidiConfigChanged() override { ++mConfigChanges; }
+    std::vector<std::tuple<int32_t, int32_t, int32_t, float, float, bool>> mAssignments;
+    int mConfigChanges = 0;
+};
+
+std::string ReadText(const std::filesystem::path& inPath)
+{
+    std::ifstream in(inPath);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(MidiAssignmentConfigTest, ExclusivityRuleRemovesOtherBindingUnlessOneSideIsNonExclusive)
+{
+    struct Case
+    {
+        const char* mName;
+        bool mOldEditable;
+        bool mOldNonExclusive;
+        bool mNewNonExclusive;
+        bool mOldEntryStays; // the CC 1 entry still exists
+        int32_t mOldParam;   // its parameter afterwards
+    };
+    const Case cases[] = {
+        {"plain", false, false, false, false, -1},
+        {"old editable", true, false, false, true, -1},
+        {"old non-exclusive", false, true, false, true, 5},
+        {"new non-exclusive", false, false, true, true, 5},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        MidiAssignmentConfig config;
+        config.AssignMidiCC(1, 0, 5, false, false);
+        config.SetMidiCCEditable(1, 0, c.mOldEditable);
+        config.SetMidiCCNonExclusive(1, 0, c.mOldNonExclusive);
+        if (c.mNewNonExclusive)
+        {
+            // The new control's own entry exists already, flagged.
+            config.AssignMidiCC(7, 0, 99, false, false);
+            config.SetMidiCCNonExclusive(7, 0, true);
+        }
+        config.AssignMidiCC(7, 0, 5, false, false);
+        EXPECT_EQ(config.GetMidiCCParamId(7, 0), 5);
+        EXPECT_EQ(config.HasMidiCCEntry(1, 0), c.mOldEntryStays);
+        EXPECT_EQ(config.GetMidiCCParamId(1, 0), c.mOldParam);
+    }
+}
+
+TEST(MidiAssignmentConfigTest, RangeIsStoredInSevenBitsAndIgnoredEntriesSurviveUnassignment)
+{
+    MidiAssignmentConfig config;
+    config.AssignMidiCC(10, 3, 42, true, false);
+    config.SetMidiCCRange(10, 3, 0.25f, 0.75f);
+    EXPECT_FLOAT_EQ(config.GetMidiCCMin(10, 3), 32.0f / 127.0f);
+    EXPECT_FLOAT_EQ(config.GetMidiCCMax(10, 3), 95.0f / 127.0f);
+    config.UnassignMidiCC(10, 3);
+    EXPECT_EQ(config.GetMidiCCParamId(10, 3), 42);
+    EXPECT_TRUE(config.GetMidiCCAssignment(10, 3).mIgnore);
+    EXPECT_FLOAT_EQ(config.GetMidiCCMax(11, 3), 1.0f);
+}
+
+class MidiConfigManagerTest : public ::testing::Test
+{
+protected:
+    // A user configuration named inName holding inBindings (controller, channel, param).
+    MidiAssignmentConfig MakeConfig(const std::string& inName, bool inFactory,
+                                    std::vector<std::tuple<int32_t, int32_t, int32_t>> inBindings)
+    {
+        MidiAssignmentConfig config;
+        config.SetName(inName);
+        config.mFactory = inFactory;
+        for (const auto& [controller, channel, param] : inBindings)
+            config.AssignMidiCC(controller, channel, param, false, false);
+        return config;
+    }
+    MidiConfigManager mManager;
+    RecordingListener mListener;
+};
+
+TEST_F(MidiConfigManagerTest, UnassigningKeepsNonExclusiveBindingsAndRefusesBadControllers)
+{
+    MidiAssignmentConfig config = MakeConfig("Mine", false, {{20, 0, 7}});
+    config.AssignMidiCC(21, 0, 8, false, false);
+    config.SetMidiCCNonExclusive(21, 0, true);
+    config.AssignMidiCC(21, 0, 7, false, false); // both 20 and 21 now hold 7
+    mManager.StoreMidiConfig({"Mine", false}, config, false);
+    mManager.SetCurrentMidiConfigName({"Mine", false});
+    mManager.AddListener(&mListener);
+
+    EXPECT_TRUE(mManager.SetMIDICCAssigned(7, -1, -1, false));
+    EXPECT_EQ(mManager.GetCurrentMidiConfig(false).GetMidiCCParamId(20, 0), -1);
+    EXPECT_EQ(mManager.GetCurrentMidiConfig(false).GetMidiCCParamId(21, 0), 7);
+    ASSERT_EQ(mListener.mAssignments.size(), 1u);
+    EXPECT_EQ(mListener.mAssignments[0], std::make_tuple(-1, 20, 0, 0.0f, 0.0f, false));
+    // Only the non-exclusive binding is left: removing again changes nothing.
+    EXPECT_FALSE(mManager.SetMIDICCAssigned(7, -1, -1, false));
+    EXPECT_FALSE(mManager.SetMIDICCAssigned(99, -1, -1, false));
+    EXPECT_FALSE(mManager.SetMIDICCAssigned(7, 130, 0, false));
+    EXPECT_FALSE(mManager.SetMIDICCAssigned(7, 5, 16, false));
+}
+
+TEST_F(MidiConfigManagerTest, EditingAnUnmodifiedFactoryConfigurationMakesANumberedUserCopy)
+{
+    mManager.StoreMidiConfig({"Generic", true}, MakeConfig("Generic", true, {}), false);
+    mManager.StoreMidiConfig({"Generic", false}, MakeConfig("Generic", false, {}), false);
+    mManager.SetCurrentMidiConfigName({"Generic", true});
+    EXPECT_TRUE(mManager.SetMIDICCAssigned(3, 1, 0, false));
+    EXPECT_EQ(mManager.GetCurrentMidiConfigName(), "Generic_1");
+    EXPECT_FALSE(mManager.GetCurrentMidiConfig(false).mFactory);
+    EXPECT_TRUE(mManager.GetCurrentMidiConfig(false).mModified);
+}
+
+TEST_F(MidiConfigManagerTest, SelectionAndRemovalOfConfigurations)
+{
+    mManager.StoreMidiConfig({"A", false}, MakeConfig("A", false, {{1, 0, 11}}), false);
+    mManager.StoreMidiConfig({"B", false}, MakeConfig("B", false, {{2, 0, 12}}), false);
+    mManager.SetCurrentMidiConfigName({"Missing", false});
+    EXPECT_EQ(mManager.GetCurrentMidiConfigName(), "Missing");
+    EXPECT_EQ(mManager.GetCurrentMidiConfig(false).GetMidiCCParamId(1, 0), 11);
+
+    mManager.SetCurrentMidiConfigName({"B", false});
+    mManager.RemoveMidiConfig({"B", false});
+    EXPECT_EQ(mManager.GetCurrentMidiConfigName(), "Empty");
+    EXPECT_FALSE(mManager.MidiConfigExists({"B", false}));
+}
+
+TEST_F(MidiConfigManagerTest, ControllerLookupPrecedence)
+{
+    // Layout "Wistral" binds 20 -> 100, 21 -> 101 (ignored); the user binds 20 -> 200, 22 -> 202.
+    MidiAssignmentConfig layout = MakeConfig("Wistral", true, {{20, 0, 100}, {21, 0, 101}});
+    layout.FindCC(21, 0)->mIgnore = 1;
+    mManager.StoreMidiConfig({"Wistral", true}, layout, true);
+    mManager.StoreMidiConfig({"Mine", false},
+                             MakeConfig("Mine", false, {{20, 0, 200}, {22, 0, 202}}), false);
+    mManager.SetCurrentMidiConfigName({"Mine", false});
+    mManager.SetCurrentFallbackMidiConfigName("Wistral");
+
+    struct Case
+    {
+        bool mLoaded;
+        bool mReadOnly;
+        int32_t mController;
+        bool mFound;
+        int32_t mParam;
+    };
+    const Case cases[] = {
+        {true, true, 20, true, 200},   // once loaded the user's binding wins
+        {false, true, 20, true, 100},  // before, the specific layout decides
+        {false, true, 21, false, 101}, // its ignored control stays silent
+        {false, true, 22, false, -1},  // a read-only layout blocks the user's free controls
+        {false, false, 22, true, 202}, // a writable one lets them through
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mController);
+        mManager.SetLoaded(c.mLoaded);
+        mManager.GetCurrentMidiConfig(true).mReadOnly = c.mReadOnly;
+        const MidiControllerAssignment a = mManager.GetControllerAssignment(c.mController, 0, true);
+        EXPECT_EQ(a.mFound, c.mFound);
+        EXPECT_EQ(a.mParamId, c.mParam);
+    }
+}
+
+TEST_F(MidiConfigManagerTest, TakeoverRules)
+{
+    constexpr int32_t kHook = 1;
+    constexpr int32_t kScale = 2;
+    constexpr int32_t kLegacy = 3;
+    struct Step
+    {
+        float mIncoming;
+        bool mApplied;
+        float mResult;
+    };
+    struct Case
+    {
+        const char* mName;
+        int32_t mMode;
+        float mParam;
+        std::vector<Step> mSteps;
+    };
+    const Case cases[] = {
+        {"hook catches once crossed",
+         kHook,
+         0.5f,
+         {{0.2f, false, 0.5f}, {0.4f, false, 0.5f}, {0.6f, true, 0.6f}, {0.3f, true, 0.3f}}},
+        {"hook within 1/128 catches at once", kHook, 0.5f, {{0.505f, true, 0.505f}}},
+        {"scale moves towards the control",
+         kScale,
+         0.8f,
+         {{0.2f, false, 0.8f}, {0.3f, true, 0.8f + 0.1f * 0.2f / 0.7f * 0.8f}}},
+        {"no takeover", 0, 0.8f, {{0.1f, true, 0.1f}}},
+        {"legacy relative one step up", kLegacy, 0.0f, {{1.0f / 127.0f, true, 65.0f / 127.0f}}},
+        {"legacy relative one step down", kLegacy, 0.0f, {{65.0f / 127.0f, true, 63.0f / 127.0f}}},
+        {"legacy relative centre", kLegacy, 0.0f, {{64.0f / 127.0f, true, 64.0f / 127.0f}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        mManager.ResetAllTakeoverStates();
+        float param = c.mParam;
+        for (const Step& s : c.mSteps)
+        {
+            float value = param;
+            const bool applied = mManager.ApplyMidiTakeover(0, 7, 0, c.mMode, s.mIncoming, value);
+            EXPECT_EQ(applied, s.mApplied) << s.mIncoming;
+            EXPECT_NEAR(value, s.mResult, 1e-5f) << s.mIncoming;
+            if (c.mMode != kLegacy)
+                param = value;
+        }
+    }
+}
+
+TEST_F(MidiConfigManagerTest, HookLetsGoWhenTheParameterIsMovedElsewhere)
+{
+    float value = 0.5f;
+    ASSERT_TRUE(mManager.ApplyMidiTakeover(0, 7, 0, 1, 0.502f, value));
+    value = 0.9f; // moved by automation
+    EXPECT_FALSE(mManager.ApplyMidiTakeover(0, 7, 0, 1, 0.3f, value));
+    EXPECT_FLOAT_EQ(value, 0.9f);
+    // The audio thread's row is separate.
+    float other = 0.9f;
+    EXPECT_FALSE(mManager.ApplyMidiTakeover(1, 7, 0, 1, 0.3f, other));
+}
+
+class MidiConfigFilesTest : public MidiConfigManagerTest
+{
+protected:
+    MidiConfigFilesTest()
+    {
+        mManager.SetResourcesFolder((mDir.Path() / "resources").string());
+        Talvesk::CLog::Get().SetCategoryLevel("midi", Talvesk::eLogDebug);
+    }
+    std::string Write(const std::string& inRelative, const std::string& inText)
+    {
+        return mDir.WriteFile(inRelative, inText).string();
+    }
+    TempDir mDir{"kv-midiconfig"};
+    LogCapture mLog;
+};
+
+TEST_F(MidiConfigFilesTest, FactoryFileRenamesDefaultAndRefusesUnknownLayouts)
+{
+    const std::string good = Write("resources/plugin.prefmidi.xml", R"(<rootnode version="2">
+  <midiconfig name="Default">
+    <assignment controller="7" channel="0" paramid="3" min="-0.5" max="2"/>
+    <assignment controller="8" nrpn="5" channel="0" paramid="4"/>
+    <assignment controller="0" channel="1" paramid="5"/>
+    <assignment controller="9" channel="0" paramid="6" takeover="Hook"/>
+    <assignment controller="10" channel="0" paramid="7" takeover="hook"/>
+  </midiconfig>
+</rootnode>)");
+    ASSERT_TRUE(mManager.LoadFactoryMIDIConfigs(good, true));
+    const MidiAssignmentConfig& generic = mManager.GetMidiConfig({"Generic", true});
+    EXPECT_EQ(generic.GetMidiCCParamId(7, 0), 3);
+    EXPECT_FLOAT_EQ(generic.GetMidiCCMin(7, 0), 0.0f);
+    EXPECT_FLOAT_EQ(generic.GetMidiCCMax(7, 0), 1.0f);
+    EXPECT_FALSE(generic.HasMidiCCEntry(8, 0));
+    EXPECT_EQ(generic.GetMidiCCParamId(0, 1), 5);
+    EXPECT_FALSE(generic.HasMidiCCEntry(9, 0));
+    EXPECT_EQ(generic.GetMidiCCTakeover(10, 0), 1);
+    EXPECT_TRUE(mManager.MidiConfigExists({"Empty", true}));
+    EXPECT_EQ(mLog.Matching("We cannot have CC and RPN/NRPN assigned to the same param").size(),
+              1u);
+    EXPECT_EQ(mLog.Matching("is used internally for playlist/song selection").size(), 1u);
+    EXPECT_EQ(mLog.Matching(" Unknown takeover mode : Hook").size(), 1u);
+
+    const std::string other =
+        Write("other.xml", R"(<rootnode><midiconfig name="Other"/></rootnode>)");
+    EXPECT_FALSE(mManager.LoadFactoryMIDIConfigs(other, true));
+    EXPECT_EQ(
+        mLog.Matching(
+                "The factory midi config Other is not recognized as one of the expected layout")
+            .size(),
+        1u);
+    EXPECT_EQ(mLog.Matching("Failed to load factory MIDI Config on file " + other).size(), 1u);
+}
+
+TEST_F(MidiConfigFilesTest, MalformedFilesAreLoggedAndLoseNothing)
+{
+    const std::string user = Write("tmp/plugin.prefmidi.xml", R"(<rootnode>
+  <defaultmidiconfig name="Live" factory="0"/>
+  <midiconfig name="Live"><assignment controller="20" channel="0" paramid="9"/></midiconfig>
+</rootnode>)");
+    ASSERT_TRUE(mManager.LoadFactoryMIDIConfigs(user, false));
+    EXPECT_EQ(mManager.GetCurrentMidiConfigName(), "Live");
+    EXPECT_EQ(mManager.GetDefaultConfigId(), (MidiConfigId{"Live", false}));
+
+    const std::vector<std::pair<const char*, std::string>> broken = {
+        {"not xml", "<rootnode><midiconfig name=\"X\">"},
+        {"no rootnode", "<other/>"},
+        {"bad onlyifchanged",
+         R"(<rootnode><midiconfig name="X"><assignment controller="1" channel="0" paramid="1" onlyifchanged="yes"/></midiconfig></rootnode>)"},
+        {"include without file", R"(<rootnode><midiconfig name="X"/><include/></rootnode>)"},
+    };
+    for (const auto& [name, text] : broken)
+    {
+        SCOPED_TRACE(name);
+        const std::string path = Write(std::string("broken/") + name + ".xml", text);
+        EXPECT_FALSE(mManager.LoadFactoryMIDIConfigs(path, false));
+        EXPECT_FALSE(mLog.Matching(path).empty());
+        EXPECT_FALSE(mManager.MidiConfigExists({"X", false}));
+        EXPECT_EQ(mManager.GetMidiConfig({"Live", false}).GetMidiCCParamId(20, 0), 9);
+        EXPECT_EQ(mManager.GetCurrentMidiConfigName(), "Live");
+    }
+    EXPECT_EQ(ReadText(user).find("paramid=\"9\"") != std::string::npos, true);
+}
+
+TEST_F(MidiConfigFilesTest, CurrentConfigurationXmlRoundTrip)
+{
+    MidiAssignmentConfig mine = MakeConfig("Mine", false, {{7, 0, 3}, {129, 15, 4}});
+    mine.SetMidiCCRange(7, 0, 0.25f, 1.0f);
+    mine.SetMidiCCRelative(129, 15, 1);
+    mManager.StoreMidiConfig({"Mine", false}, mine, false);
+    mManager.SetCurrentMidiConfigName({"Mine", false});
+    const std::string text = mManager.GetCurrentMidiConfigAsXml();
+    EXPECT_NE(text.find("min=\"0.251969\""), std::string::npos) << text; // 32/127
+    EXPECT_EQ(text.find("max="), std::string::npos) << text;
+
+    // A manager that holds the same configuration selects it by name, unmodified.
+    MidiConfigManager same;
+    same.StoreMidiConfig({"Mine", false}, mine, false);
+    ASSERT_TRUE(same.SetCurrentMidiConfigFromXml(text));
+    EXPECT_EQ(same.GetCurrentMidiConfigName(), "Mine");
+    EXPECT_FALSE(same.GetCurrentMidiConfig(false).mModified);
+
+    // Another becomes a modified user configuration with the same bindings.
+    MidiConfigManager fresh;
+    ASSERT_TRUE(fresh.SetCurrentMidiConfigFromXml(text));
+    const MidiAssignmentConfig& restored = fresh.GetCurrentMidiConfig(false);
+    EXPECT_EQ(fresh.GetCurrentMidiConfigName(), "Mine");
+    EXPECT_TRUE(restored.mModified);
+    EXPECT_EQ(restored.GetMidiCCParamId(7, 0), 3);
+    EXPECT_FLOAT_EQ(restored.GetMidiCCMin(7, 0), 32.0f / 127.0f);
+    EXPECT_EQ(restored.GetMidiCCParamId(129, 15), 4);
+    EXPECT_TRUE(restored.IsMidiCCRelative(129, 15));
+
+    EXPECT_FALSE(fresh.SetCurrentMidiConfigFromXml("<rootnode><midi"));
+    EXPECT_FALSE(fresh.SetCurrentMidiConfigFromXml("<rootnode/>"));
+    EXPECT_EQ(fresh.GetCurrentMidiConfig(false).GetMidiCCParamId(7, 0), 3);
+}
+
+TEST_F(MidiConfigFilesTest, SavedUserFileHoldsUserConfigurationsOnlyAndReadsBack)
+{
+    mManager.StoreMidiConfig({"Generic", true}, MakeConfig("Generic", true, {{1, 0, 1}}), false);
+    MidiAssignmentConfig mine = MakeConfig("Mine", false, {{2, 3, 5}});
+    mine.SetMidiCCRange(2, 3, 0.25f, 0.5f);
+    mManager.StoreMidiConfig({"Mine", false}, mine, false);
+    const std::string path = mManager.GetUserMidiConfigFilePath();
+    ASSERT_TRUE(mManager.SaveMIDIConfigs(path, false));
+    const std::string text = ReadText(path);
+    EXPECT_EQ(text.find("Generic"), std::string::npos);
+    EXPECT_NE(text.find("max=\"0.503937\""), std::string::npos) << text;
+
+    MidiConfigManager reader;
+    reader.SetResourcesFolder((mDir.Path() / "bundle" / "Resources").string());
+    reader.SetUserFolder(MidiConfigManager::UserMidiConfigFolder(mDir.Path().string(), "Kv"));
+    EXPECT_EQ(reader.GetUserMidiConfigFilePath(),
+              mDir.Path().string() + "/Talvesk/Kv/tmp/plugin.prefmidi.xml");
+    ASSERT_TRUE(mManager.SaveMIDIConfigs(reader.GetUserMidiConfigFilePath(), false));
+    ASSERT_TRUE(reader.LoadAllMIDIConfigs(true)); // no factory file: not an error
+    EXPECT_EQ(reader.GetMidiConfig({"Mine", false}).GetMidiCCParamId(2, 3), 5);
+    EXPECT_FLOAT_EQ(reader.GetMidiConfig({"Mine", false}).GetMidiCCMin(2, 3), 32.0f / 127.0f);
+}
+
+TEST_F(MidiConfigFilesTest, UserControllerFileOnlyChangesEditableControls)
+{
+    const std::string layout = Write("resources/controllers/controllers.prefmidi.xml", R"(<rootnode>
+  <defaultmidiconfig name="Wistral"/>
+  <midiconfig name="Wistral" readonly="1">
+    <assignment controller="20" channel="0" paramid="100" editable="1"/>
+    <assignment controller="21" channel="0" paramid="101"/>
+  </midiconfig>
+</rootnode>)");
+    const std::string edits = Write("tmp/controllers.prefmidi.xml", R"(<rootnode>
+  <midiconfig name="Wistral">
+    <assignment controller="20" channel="0" paramid="300"/>
+    <assignment controller="21" channel="0" paramid="301"/>
+  </midiconfig>
+</rootnode>)");
+    ASSERT_TRUE(mManager.LoadFallbackMIDIConfigs(layout, {}, false));
+    ASSERT_TRUE(mManager.LoadFallbackMIDIConfigs(edits, {}, true));
+    EXPECT_EQ(mManager.GetCurrentFallbackMidiConfigName(), "Wistral");
+    EXPECT_EQ(mManager.GetCurrentMidiConfig(true).GetMidiCCParamId(20, 0), 300);
+    EXPECT_EQ(mManager.GetCurrentMidiConfig(true).GetMidiCCParamId(21, 0), 101);
+    EXPECT_TRUE(mManager.GetCurrentMidiConfig(true).mReadOnly);
+}
+} // namespace

@@ -1,0 +1,147 @@
+#pragma once
+// The controller's MIDI side, owned by the controller core: the host's MIDI mapping onto real
+// parameters or the MIDI helper parameters, what a helper value does (bank select, NRPN/RPN
+// assembly, MIDI learn capture, learned controllers with range, relative and takeover
+// handling), program changes, the decoders of the hardware controller buttons, MIDI learn and
+// assignment bookkeeping, and the configuration lookups the audio thread makes.
+//
+// Message thread, except GetMidiAssignment, ApplyTakeover, IsMidiAssignmentBlocked and
+// ResetMidiHelperTables, which the audio thread calls: they read a published table of what
+// every control resolves to (one seqlock per control, rebuilt on the message thread after each
+// configuration change), so the audio thread neither waits nor reads a table being edited.
+#include "jucetalvesklib/src/Midi/IMidiAssignmentManager.h"
+#include "jucetalvesklib/src/Midi/MidiConfigManager.h"
+#include "wrapperlib/src/Params/ParamValue.h"
+#include "wrapperlib/src/TalveskProcessor/IParametersModifier.h"
+#include "wrapperlib/src/VST3/IMidiInputHost.h"
+#include "wrapperlib/src/VST3/MidiControllerInput.h"
+
+#include <pluginterfaces/base/funknown.h>
+#include <pluginterfaces/vst/vsttypes.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace Talvesk::WrapperLib
+{
+class ControllerMidi : public MidiConfigManager, public JuceTalveskLib::IMidiAssignmentManager
+{
+public:
+    // The restart flag that tells the host the MIDI mapping changed.
+    static constexpr int32_t kMidiCCAssignmentChanged = 32;
+
+    explicit ControllerMidi(IMidiInputHost& inHost);
+    ~ControllerMidi() override = default;
+
+    // IMidiMapping::getMidiControllerAssignment and IEditController::setParamNormalized.
+    Steinberg::tresult GetMidiControllerAssignment(int32_t inBusIndex, int16_t inChannel,
+                                                   int16_t inController,
+                                                   Steinberg::Vst::ParamID& outId);
+    // Throws std::runtime_error when a preset manager exists without its browser controller
+    // and the value needs it.
+    Steinberg::tresult SetParamNormalized(Steinberg::Vst::ParamID inId, double inValue);
+
+    // True when the change was a program change that was handled.
+    bool ProgramChangeToPreset(uint32_t inId, float inValue, int32_t inChannelSetting);
+    // The parameter and normalised value a complete NRPN/RPN message sets.
+    virtual bool NrpnToParameter(Steinberg::Vst::ParamID& outId, ParamValue& outValue,
+                                 const MidiRPN::Message& inMessage);
+    virtual void CaptureMidiLearn(int32_t inController, int32_t inChannel);
+    // A product controller may refuse pairs.
+    virtual bool IsControllerLearnable(int32_t /*inController*/, int32_t /*inChannel*/)
+    {
+        return true;
+    }
+    // The parameter the chosen configuration assigns to (controller, channel), -1 when none.
+    int32_t GetControllerParamForCC(int32_t inController, int32_t inChannel, bool inFallback) const;
+    // Assigns (or with controller -1 unassigns), publishes the change record through
+    // "ParamIdMidiAssignmentChanged" and, with inNotify, asks the host to re-read the mapping.
+    bool SetMIDICCAssigned(int32_t inParamId, int32_t inController, int32_t inChannel,
+                           bool inFallback, bool inNotify);
+
+    // Decoders of the hardware controller buttons.
+    struct Step
+    {
+        int32_t mStep = 0;
+        float mFraction = 0.0f;
+    };
+    Step DecodeEncoderStep(uint32_t inId, float inValue);
+    virtual Step AccumulateEncoderStep(int32_t inDelta);
+    float DecodeButtonValue(uint32_t inId, float inValue);
+    void ApplyRelativeStep(int32_t inId, float inValue, float inDelta);
+
+    // The parameter manager's MIDI-learn selection operations.
+    void SetLastSelectedParameterId(int32_t inId, bool inDeselect, bool inToggleLearn);
+    void ResetLastSelectedParameterId();
+
+    // The controller state the parameter reactions keep ("MIDI Assign", "MIDI Channel", the MPE
+    // parameters). SetMidiChannelIndex and UpdateMpeSetting answer whether anything changed;
+    // the caller then restarts the host with kMidiCCAssignmentChanged.
+    void SetMidiLearnFlag(bool inActive) { mMidiLearnActive.store(inActive); }
+    bool SetMidiChannelIndex(int32_t inIndex);
+    // For "MPE_Enabled", "MPE_GlobalChannel", "MPE_SlideCC", "MPE_NoteChannelsNb"; other
+    // names change nothing.
+    bool UpdateMpeSetting(std::string_view inName, float inValue);
+    const MidiChannelSettings& GetMidiChannelSettings() const { return mSettings; }
+
+    // Processor hosting's MIDI services (audio thread).
+    MidiAssignment GetMidiAssignment(uint32_t inController, uint32_t inChannel) const;
+    bool ApplyTakeover(uint32_t inController, uint32_t inChannel, int32_t inMode, float inScaled,
+                       float& ioCurrent);
+    bool IsMidiAssignmentBlocked() const { return false; }
+    void ResetMidiHelperTables();
+
+    // IMidiAssignmentManager.
+    bool IsAftertouchController(int32_t inController) const override;
+    bool IsPitchBendController(int32_t inController) const override;
+    bool IsController130OnChannel16(int32_t inChannel, int32_t inController) const override;
+    bool IsMidiLearnActive() const override { return mMidiLearnActive.load(); }
+    void SetMidiLearnActive(bool inOn) override;
+    int32_t MIDICCAssignmentParamChanged() override;
+    void SelectParamForMidiLearn(int32_t inParamId, bool inFlag) override;
+    int32_t GetMidiAssignParamId() const override;
+    int32_t GetMidiAssignmentChangedParamId() const override;
+    std::string GetParamName(int32_t inParamId) const override;
+
+    // MidiConfigManager overrides.
+    void RemoveMidiConfig(const MidiConfigId& inId) override;
+    bool SetMIDICCAssigned(int32_t inParamId, int32_t inController, int32_t inChannel,
+                           bool inFallback) override;
+    void NotifyMidiConfigChanged() override;
+    void NotifyMidiAssignmentChanged(int32_t inParamId, int32_t inController, int32_t inChannel,
+                                     float inMin, float inMax, bool inFallback) override;
+
+protected:
+    void OnActiveConfigurationsChanged() override;
+
+private:
+    struct PublishedAssignment
+    {
+        std::atomic<uint32_t> mSequence{0};
+        std::atomic<int32_t> mTarget{-1};
+        std::atomic<float> mMinimum{0.0f};
+        std::atomic<float> mMaximum{1.0f};
+        std::atomic<int32_t> mTakeover{0};
+        std::atomic<bool> mFound{false};
+        std::atomic<bool> mRelative{false};
+    };
+
+    Steinberg::tresult HandleLearnedController(uint32_t inHelperId, int32_t inController,
+                                               int32_t inChannel, double inValue);
+    void RequireBrowserController();
+    std::string CurrentControllerName();
+    std::optional<uint32_t> Slot0Id(std::string_view inName) const;
+    void PublishAssignments();
+
+    IMidiInputHost& mHost;
+    MidiRPN mRpn;
+    MidiChannelSettings mSettings;
+    std::atomic<bool> mMidiLearnActive{false};
+    float mEncoderAccumulator = 0.0f;
+    std::array<PublishedAssignment, MidiAssignmentConfig::kNbAssignableControllers> mPublished;
+};
+} // namespace Talvesk::WrapperLib

@@ -1,0 +1,199 @@
+#include "wrapperlib/src/Midi/OutputMidiManager.h"
+
+#include "basictools/exception/CException.h"
+#include "testsupport/src/LogCapture.h"
+#include "testsupport/src/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+using Test::LogCapture;
+using Test::TempDir;
+
+class FakePortFactory : public IMidiOutputPortFactory
+{
+public:
+    std::unique_ptr<IMidiOutputPort> OpenPortByName(const std::string&) override { return nullptr; }
+    std::unique_ptr<IMidiOutputPort> OpenPortByIndex(int32_t) override { return nullptr; }
+    std::string GetPortUnavailableMessage(const std::string&) override { return {}; }
+};
+
+OutputMidiManager::Services WithSharedPorts()
+{
+    OutputMidiManager::Services services;
+    services.mMakeSharedPortFactory = [](std::function<void(bool)>)
+    { return std::make_unique<FakePortFactory>(); };
+    return services;
+}
+
+constexpr const char* kControllers = R"(<rootnode>
+  <defaultcontroller name="Meltrix" standaloneopenallinputs="1"/>
+  <standalone openalloutputs="1" midiinputs="In A,,In B"/>
+  <controller name="Meltrix" midiname="MX Port" patchid_setvalues="0x10">
+    <flags display_values="1" fix_browsing_params="true"/>
+    <flags singleinstance_link="1" fix_browsing_params="0"/>
+  </controller>
+  <controller name="Brisklet mkII" midiforward="parts">
+    <device outputname="BK Out" inputname=""/>
+    <device midiname="BK Both"/>
+  </controller>
+  <include controllers="more.xml"/>
+</rootnode>)";
+constexpr const char* kMore = R"(<rootnode>
+  <defaultcontroller name="Wistral"/>
+  <controller name="Wistral" midiname="W"/>
+  <controller name="Meltrix" midiname="duplicate"/>
+</rootnode>)";
+
+TEST(OutputMidiManagerTest, ControllerNamesOfAFileAndItsIncludes)
+{
+    TempDir dir("kv-outmidi");
+    const std::string path =
+        dir.WriteFile("controllers/controllers.prefmidi.xml", kControllers).string();
+    dir.WriteFile("controllers/more.xml", kMore);
+    const std::string user =
+        dir.WriteFile("user.xml", R"(<rootnode><controller name="Mine" midiname="M"/></rootnode>)")
+            .string();
+    const std::vector<std::string> expected = {"Meltrix", "Meltrix", "Brisklet mkII", "Wistral",
+                                               "Mine"};
+    EXPECT_EQ(OutputMidiManager::ParseControllerNames(path, true, user), expected);
+
+    LogCapture log;
+    EXPECT_TRUE(OutputMidiManager::ParseControllerNames((dir.Path() / "absent.xml").string(), true)
+                    .empty());
+    EXPECT_EQ(log.Matching(" Error on opening XML file : ").size(), 1u);
+    const std::string noDefault =
+        dir.WriteFile("nodefault.xml",
+                      R"(<rootnode><controller name="A" midiname="A"/></rootnode>)")
+            .string();
+    EXPECT_THROW(OutputMidiManager::ParseControllerNames(noDefault, true), CException);
+    EXPECT_EQ(OutputMidiManager::ParseControllerNames(noDefault, false),
+              std::vector<std::string>{"A"});
+}
+
+TEST(OutputMidiManagerTest, DefinitionsWithPortsFlagsAndStandaloneOptions)
+{
+    TempDir dir("kv-outmidi");
+    const std::string path =
+        dir.WriteFile("controllers/controllers.prefmidi.xml", kControllers).string();
+    dir.WriteFile("controllers/more.xml", kMore);
+    OutputMidiManager manager(WithSharedPorts());
+    EXPECT_TRUE(manager.UsesSharedPorts());
+    ASSERT_TRUE(manager.LoadMIDIControllersFile(path, {}));
+
+    ASSERT_EQ(manager.GetControllers().size(), 4u);
+    EXPECT_EQ(manager.GetCurrentControllerName(), "Meltrix");
+    const OutputMidiController& meltrix = manager.GetCurrentController();
+    EXPECT_EQ(meltrix.mOutputNames, std::vector<std::string>{"MX Port"});
+    EXPECT_EQ(meltrix.mInputNames, std::vector<std::string>{"MX Port"});
+    EXPECT_EQ(meltrix.mPatchIdSetValues, 16);
+    // A later "flags" element clears what an earlier one set.
+    EXPECT_EQ(meltrix.mFlags, 1u | 512u);
+    EXPECT_TRUE(meltrix.HasFlag(kControllerDisplayValues));
+    EXPECT_FALSE(meltrix.HasFlag(kControllerFixBrowsingParams));
+
+    const OutputMidiController& brisklet = manager.GetControllerByName("Brisklet mkII");
+    EXPECT_EQ(brisklet.mOutputNames, (std::vector<std::string>{"BK Out", "BK Both"}));
+    EXPECT_EQ(brisklet.mInputNames, (std::vector<std::string>{"", "BK Both"}));
+    EXPECT_EQ(brisklet.mMidiForward, static_cast<int32_t>(MidiForwardMode::kParts));
+    EXPECT_EQ(manager.GetControllerByName("Unknown").mName, "");
+
+    const OutputMidiStandaloneOptions& standalone = manager.GetStandaloneOptions();
+    EXPECT_TRUE(standalone.mOpenAllInputs);
+    EXPECT_TRUE(standalone.mOpenAllOutputs);
+    EXPECT_TRUE(standalone.mEnableMidiOutput);
+    EXPECT_EQ(standalone.mMidiInputs, (std::vector<std::string>{"In A", "In B"}));
+}
+
+TEST(OutputMidiManagerTest, DefaultAndRememberedControllers)
+{
+    TempDir dir("kv-outmidi");
+    LogCapture log;
+    CLog::Get().SetCategoryLevel("midi", eLogDebug);
+    OutputMidiManager::Services services = WithSharedPorts();
+    std::string remembered;
+    services.mRememberedControllerName = [&remembered] { return remembered; };
+    OutputMidiManager manager(services);
+
+    const std::string onlyDefault =
+        dir.WriteFile("a.xml", R"(<rootnode><defaultcontroller name="X"/></rootnode>)").string();
+    EXPECT_FALSE(manager.LoadMIDIControllersFile(onlyDefault, {}));
+    EXPECT_TRUE(manager.GetControllers().empty());
+    EXPECT_EQ(log.Matching(onlyDefault + ": no output midi config.").size(), 1u);
+
+    const std::string undefinedDefault = dir.WriteFile("b.xml", R"(<rootnode>
+  <defaultcontroller name="Ghost"/><controller name="Real" midiname="R"/></rootnode>)")
+                                             .string();
+    ASSERT_TRUE(manager.LoadMIDIControllersFile(undefinedDefault, {}));
+    ASSERT_EQ(manager.GetControllers().size(), 2u);
+    EXPECT_EQ(manager.GetControllers()[1].mName, "Ghost");
+    EXPECT_TRUE(manager.GetControllers()[1].mOutputNames.empty());
+    EXPECT_EQ(manager.GetCurrentControllerName(), "Ghost");
+
+    remembered = "Real";
+    ASSERT_TRUE(manager.LoadMIDIControllersFile(undefinedDefault, {}));
+    EXPECT_EQ(manager.GetCurrentControllerName(), "Real");
+}
+
+TEST(OutputMidiManagerTest, RefusedDefinitionsEmptyTheListAndAreLogged)
+{
+    TempDir dir("kv-outmidi");
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(<controller name="A"><device outputname="" inputname="x"/></controller>)",
+         "output name required in device node."},
+        {R"(<controller name="A"><device outputname="o"/></controller>)",
+         "In device nodes, you must give both outputname and inputname"},
+        {R"(<controller name="A" midiname="a" midiname="b" inputname="c"/>)",
+         "there must be as much midi input names as output names"},
+        {R"(<controller name="A" midiname="a" midiforward="ALL"/>)",
+         "midiforward: expected (0/1/all/parts), got 'ALL'."},
+        {R"(<controller name="A"/>)", "You must give at least 1 output name"},
+    };
+    for (const auto& [controller, message] : cases)
+    {
+        SCOPED_TRACE(controller);
+        LogCapture log;
+        OutputMidiManager manager(WithSharedPorts());
+        const std::string path =
+            dir.WriteFile("c.xml", std::string("<rootnode><defaultcontroller name=\"A\"/>"
+                                               "<controller name=\"Z\" midiname=\"z\"/>") +
+                                       controller + "</rootnode>")
+                .string();
+        try
+        {
+            manager.LoadMIDIControllersFile(path, {});
+            ADD_FAILURE() << "accepted";
+        }
+        catch (const CException& e)
+        {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
+        EXPECT_TRUE(manager.GetControllers().empty());
+        EXPECT_EQ(log.Matching("Error when parsing xml file: ").size(), 1u);
+        EXPECT_EQ(log.Matching(" Error on opening XML file : " + path).size(), 1u);
+    }
+}
+
+TEST(OutputMidiManagerTest, MissingSharedPortLibraryFallsBackToDirectPorts)
+{
+    LogCapture log;
+    int notices = 0;
+    OutputMidiManager::Services services;
+    services.mMakeSharedPortFactory =
+        [](std::function<void(bool)>) -> std::unique_ptr<IMidiOutputPortFactory>
+    { throw std::runtime_error("library not found"); };
+    services.mQueueMissingFilesNotice = [&notices] { ++notices; };
+    OutputMidiManager manager(services);
+    EXPECT_FALSE(manager.UsesSharedPorts());
+    ASSERT_NE(manager.GetPortFactory(), nullptr);
+    EXPECT_EQ(manager.GetPortFactory()->OpenPortByName("no such port"), nullptr);
+    EXPECT_EQ(log.Matching("quorlis.dll not found !").size(), 1u);
+    EXPECT_EQ(notices, 1);
+}
+} // namespace
+} // namespace Talvesk::WrapperLib
