@@ -275,6 +275,13 @@ Steinberg::tresult ReceivedState::Receive(IBStream* inStream)
     return Steinberg::kResultOk;
 }
 
+void ReceivedState::Store(PresetData inRecord)
+{
+    const std::lock_guard lock(mMutex);
+    mPending = std::move(inRecord);
+    mReceived = true;
+}
+
 std::optional<PresetData> ReceivedState::TakePending()
 {
     const std::lock_guard lock(mMutex);

@@ -104,6 +104,8 @@ class ReceivedState
 public:
     // Reads the chunk; a refused chunk changes nothing. The setState answer.
     Steinberg::tresult Receive(Steinberg::IBStream* inStream);
+    // Keeps a record already read whole as the state to apply.
+    void Store(JuceTalveskLib::PresetData inRecord);
     // Takes the record to apply; nothing when no state waits.
     std::optional<JuceTalveskLib::PresetData> TakePending();
     // A copy of the record waiting to be applied, for getState.

@@ -1,0 +1,189 @@
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
+
+#include "basictools/log/CLog.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <exception>
+#include <utility>
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+constexpr const char* kCategory = "message";
+
+template <typename Work>
+void RunGuarded(const char* inWhat, int32_t inNumber, Work&& inWork)
+{
+    try
+    {
+        inWork();
+    }
+    catch (const std::exception& e)
+    {
+        TLOG(kCategory, eLogError, inWhat << " " << inNumber << " failed: " << e.what());
+    }
+    catch (...)
+    {
+        TLOG(kCategory, eLogError, inWhat << " " << inNumber << " failed");
+    }
+}
+} // namespace
+
+// The target behind a lock: a handler running on the message thread keeps Detach (on another
+// thread) waiting until it is done, and once cleared no handler or delayed call reaches it.
+struct BaseControllerMessageListener::Token
+{
+    std::recursive_mutex mMutex;
+    IControllerMessageTarget* mTarget = nullptr;
+};
+
+BaseControllerMessageListener::BaseControllerMessageListener(IControllerMessageTarget* inTarget)
+    : mToken(std::make_shared<Token>())
+{
+    mToken->mTarget = inTarget;
+}
+
+BaseControllerMessageListener::~BaseControllerMessageListener()
+{
+    Detach();
+}
+
+void BaseControllerMessageListener::Detach()
+{
+    {
+        const std::lock_guard lock(mToken->mMutex);
+        mToken->mTarget = nullptr;
+    }
+    for (int32_t timer = 0; timer < kControllerTimerCount; ++timer)
+        stopTimer(timer);
+}
+
+bool BaseControllerMessageListener::IsAttached() const
+{
+    const std::lock_guard lock(mToken->mMutex);
+    return mToken->mTarget != nullptr;
+}
+
+void BaseControllerMessageListener::Post(int32_t inKind, int32_t inFirst, int32_t inSecond,
+                                         const ParamValue& inValue)
+{
+    postMessage(new PostMessageToMessageQueue(inKind, inFirst, inSecond, inValue));
+}
+
+void BaseControllerMessageListener::PostOrRun(int32_t inKind, int32_t inFirst, int32_t inSecond,
+                                              const ParamValue& inValue)
+{
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        Dispatch(inKind, inFirst, inSecond, inValue);
+    else
+        Post(inKind, inFirst, inSecond, inValue);
+}
+
+void BaseControllerMessageListener::CallAfterDelay(
+    int32_t inMilliseconds, std::function<void(IControllerMessageTarget&)> inWork)
+{
+    std::weak_ptr<Token> weak = mToken;
+    juce::Timer::callAfterDelay(inMilliseconds, [weak, work = std::move(inWork)] {
+        const std::shared_ptr<Token> token = weak.lock();
+        if (!token)
+            return;
+        const std::lock_guard lock(token->mMutex);
+        if (token->mTarget != nullptr)
+            RunGuarded("delayed call after", 0, [&] { work(*token->mTarget); });
+    });
+}
+
+void BaseControllerMessageListener::handleMessage(const juce::Message& inMessage)
+{
+    const auto* message = dynamic_cast<const PostMessageToMessageQueue*>(&inMessage);
+    if (message == nullptr)
+        return;
+    Dispatch(message->mKind, message->mFirst, message->mSecond, message->mValue);
+}
+
+void BaseControllerMessageListener::Dispatch(int32_t inKind, int32_t inFirst, int32_t inSecond,
+                                             const ParamValue& inValue)
+{
+    const std::shared_ptr<Token> token = mToken;
+    const std::lock_guard lock(token->mMutex);
+    IControllerMessageTarget* target = token->mTarget;
+    if (target == nullptr)
+        return;
+    RunGuarded("message kind", inKind, [&] {
+        switch (inKind)
+        {
+        case kMessageSetParamValue:
+            target->HandleSetParamValue(inFirst, static_cast<uint32_t>(inSecond), inValue);
+            break;
+        case kMessageSetParamValueIfChanged:
+            target->HandleSetParamValueIfChanged(inFirst, static_cast<uint32_t>(inSecond),
+                                                 inValue);
+            break;
+        case kMessageApplyReceivedState:
+            target->HandleApplyReceivedState();
+            break;
+        case kMessageNotifySlotParameters:
+            target->HandleNotifySlotParameters(inFirst, inSecond);
+            break;
+        case kMessageShowUnsupportedSampleRate:
+            target->HandleShowUnsupportedSampleRate();
+            break;
+        case kMessageLoadMonoStereoDefaultPreset:
+            target->HandleLoadMonoStereoDefaultPreset(inValue);
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void BaseControllerMessageListener::timerCallback(int inTimerId)
+{
+    const std::shared_ptr<Token> token = mToken;
+    const std::lock_guard lock(token->mMutex);
+    IControllerMessageTarget* target = token->mTarget;
+    if (target == nullptr)
+        return;
+    RunGuarded("timer", inTimerId, [&] {
+        switch (inTimerId)
+        {
+        case kTimerReleaseSwappedEngines:
+            target->HandleReleaseSwappedEngines();
+            break;
+        case kTimerValidateLongPress:
+            target->HandleValidateLongPress();
+            break;
+        case kTimerKeyboardFocus:
+            FocusRequested(*target);
+            break;
+        case kTimerMapTabLongPress:
+            target->HandleMapTabLongPress();
+            break;
+        case kTimerAudioPreviewPoll:
+            target->HandleAudioPreviewPoll();
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void BaseControllerMessageListener::FocusRequested(IControllerMessageTarget& inTarget)
+{
+    juce::Component* wanted = inTarget.GetFocusRequestComponent();
+    if (wanted == nullptr)
+        return;
+    juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (focused == wanted || (focused != nullptr && wanted->isParentOf(focused)))
+    {
+        stopTimer(kTimerKeyboardFocus);
+        return;
+    }
+    wanted->grabKeyboardFocus();
+    focused = juce::Component::getCurrentlyFocusedComponent();
+    if (focused == wanted || (focused != nullptr && wanted->isParentOf(focused)))
+        stopTimer(kTimerKeyboardFocus);
+}
+} // namespace Talvesk::WrapperLib

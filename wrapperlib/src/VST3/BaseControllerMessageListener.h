@@ -1,0 +1,127 @@
+#pragma once
+// The controller's message listener: work posted to the message thread (messages of kinds 0 to
+// 5) and the controller's numbered timers (0 to 4) arrive here and go to the controller through
+// IControllerMessageTarget. initialize creates it; terminate detaches it first, so nothing
+// posted or timed earlier can reach a controller that is going away: messages still queued find
+// no target, timers are stopped, and delayed calls hold only a weak token.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include <juce_events/juce_events.h>
+
+#include "wrapperlib/src/Params/ParamValue.h"
+
+namespace juce
+{
+class Component;
+}
+
+namespace Talvesk::WrapperLib
+{
+// Message kinds.
+enum ControllerMessageKind : int32_t
+{
+    kMessageSetParamValue = 0,
+    kMessageSetParamValueIfChanged = 1,
+    kMessageApplyReceivedState = 2,
+    kMessageNotifySlotParameters = 3,
+    kMessageShowUnsupportedSampleRate = 4,
+    kMessageLoadMonoStereoDefaultPreset = 5,
+};
+
+// Timer numbers.
+enum ControllerTimerId : int32_t
+{
+    kTimerReleaseSwappedEngines = 0,
+    kTimerValidateLongPress = 1,
+    kTimerKeyboardFocus = 2,
+    kTimerMapTabLongPress = 3,
+    kTimerAudioPreviewPoll = 4,
+};
+constexpr int32_t kControllerTimerCount = 5;
+
+// What the listener calls; BaseController implements it.
+class IControllerMessageTarget
+{
+public:
+    virtual ~IControllerMessageTarget() = default;
+
+    // Kinds 0 and 1: SetParamValue / SetParamValueIfChanged (change-source code, parameter id,
+    // value).
+    virtual void HandleSetParamValue(int32_t inCode, uint32_t inParamId,
+                                     const ParamValue& inValue) = 0;
+    virtual void HandleSetParamValueIfChanged(int32_t inCode, uint32_t inParamId,
+                                              const ParamValue& inValue) = 0;
+    // Kind 2.
+    virtual void HandleApplyReceivedState() = 0;
+    // Kind 3: NotifySlotParameters (slot, broadcast kind), no callback.
+    virtual void HandleNotifySlotParameters(int32_t inSlot, int32_t inBroadcastKind) = 0;
+    // Kind 4.
+    virtual void HandleShowUnsupportedSampleRate() = 0;
+    // Kind 5: the mono (1.0), mono-to-stereo (0.5) or stereo (0.0) default preset.
+    virtual void HandleLoadMonoStereoDefaultPreset(const ParamValue& inValue) = 0;
+
+    // Timer 0: frees the engines that left their slots; stops timer 0 itself when idle.
+    virtual void HandleReleaseSwappedEngines() = 0;
+    // Timers 1 and 3: long presses of the validate and map-tab buttons.
+    virtual void HandleValidateLongPress() = 0;
+    virtual void HandleMapTabLongPress() = 0;
+    // Timer 2: the component that wants the keyboard focus, or null.
+    virtual juce::Component* GetFocusRequestComponent() = 0;
+    // Timer 4.
+    virtual void HandleAudioPreviewPoll() = 0;
+};
+
+// The message posted to the listener.
+class PostMessageToMessageQueue : public juce::Message
+{
+public:
+    PostMessageToMessageQueue(int32_t inKind, int32_t inFirst, int32_t inSecond,
+                              const ParamValue& inValue)
+        : mKind(inKind), mFirst(inFirst), mSecond(inSecond), mValue(inValue)
+    {
+    }
+
+    const int32_t mKind;
+    const int32_t mFirst;
+    const int32_t mSecond;
+    const ParamValue mValue;
+};
+
+class BaseControllerMessageListener : public juce::MessageListener, public juce::MultiTimer
+{
+public:
+    explicit BaseControllerMessageListener(IControllerMessageTarget* inTarget);
+    // Detaches; delete on the message thread.
+    ~BaseControllerMessageListener() override;
+
+    // Clears the target and stops every timer; waits for a handler that is running on another
+    // thread. Nothing reaches the old target afterwards.
+    void Detach();
+    bool IsAttached() const;
+
+    // Queues a message (any thread, never the audio thread).
+    void Post(int32_t inKind, int32_t inFirst, int32_t inSecond, const ParamValue& inValue);
+    // On the message thread handles it at once, otherwise queues it.
+    void PostOrRun(int32_t inKind, int32_t inFirst, int32_t inSecond, const ParamValue& inValue);
+
+    // Runs inWork on the message thread after inMilliseconds, unless the listener was detached
+    // or deleted in the meantime.
+    void CallAfterDelay(int32_t inMilliseconds,
+                        std::function<void(IControllerMessageTarget&)> inWork);
+
+    // Dispatch; tests call them directly.
+    void handleMessage(const juce::Message& inMessage) override;
+    void timerCallback(int inTimerId) override;
+
+private:
+    struct Token;
+    void Dispatch(int32_t inKind, int32_t inFirst, int32_t inSecond, const ParamValue& inValue);
+    void FocusRequested(IControllerMessageTarget& inTarget);
+
+    // Shared with delayed calls; its target is cleared by Detach.
+    std::shared_ptr<Token> mToken;
+};
+} // namespace Talvesk::WrapperLib

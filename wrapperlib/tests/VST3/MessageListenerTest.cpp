@@ -1,0 +1,199 @@
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+class RecordingTarget : public IControllerMessageTarget
+{
+public:
+    void HandleSetParamValue(int32_t inCode, uint32_t inParamId, const ParamValue& inValue) override
+    {
+        Log("SetParamValue(" + std::to_string(inCode) + "," + std::to_string(inParamId) + "," +
+            Text(inValue) + ")");
+    }
+    void HandleSetParamValueIfChanged(int32_t inCode, uint32_t inParamId,
+                                      const ParamValue& inValue) override
+    {
+        Log("SetParamValueIfChanged(" + std::to_string(inCode) + "," + std::to_string(inParamId) +
+            "," + Text(inValue) + ")");
+    }
+    void HandleApplyReceivedState() override { Log("ApplyReceivedState"); }
+    void HandleNotifySlotParameters(int32_t inSlot, int32_t inKind) override
+    {
+        Log("NotifySlotParameters(" + std::to_string(inSlot) + "," + std::to_string(inKind) + ")");
+    }
+    void HandleShowUnsupportedSampleRate() override { Log("ShowUnsupportedSampleRate"); }
+    void HandleLoadMonoStereoDefaultPreset(const ParamValue& inValue) override
+    {
+        Log("LoadMonoStereoDefault(" + Text(inValue) + ")");
+    }
+    void HandleReleaseSwappedEngines() override { Log("ReleaseSwappedEngines"); }
+    void HandleValidateLongPress() override { Log("ValidateLongPress"); }
+    void HandleMapTabLongPress() override { Log("MapTabLongPress"); }
+    juce::Component* GetFocusRequestComponent() override
+    {
+        Log("FocusRequest");
+        return nullptr;
+    }
+    void HandleAudioPreviewPoll() override { Log("AudioPreviewPoll"); }
+
+    void Log(const std::string& inEntry)
+    {
+        mLog.push_back(inEntry);
+        if (mThrow)
+            throw std::runtime_error("handler failed");
+    }
+    static std::string Text(const ParamValue& inValue)
+    {
+        return inValue.IsFloat() ? std::to_string(inValue.GetFloat()).substr(0, 4) : "data";
+    }
+
+    std::vector<std::string> mLog;
+    bool mThrow = false;
+};
+
+class MessageListenerTest : public ::testing::Test
+{
+protected:
+    juce::ScopedJuceInitialiser_GUI mJuce;
+    RecordingTarget mTarget;
+};
+} // namespace
+
+TEST_F(MessageListenerTest, MessageKindDispatchTable)
+{
+    struct Case
+    {
+        int32_t mKind;
+        int32_t mFirst;
+        int32_t mSecond;
+        float mValue;
+        const char* mExpected; // empty: nothing called
+    };
+    const Case cases[] = {
+        {0, 10, 2000017, 0.25f, "SetParamValue(10,2000017,0.25)"},
+        {1, 2, 17, 0.75f, "SetParamValueIfChanged(2,17,0.75)"},
+        {2, 2, -1, 0.0f, "ApplyReceivedState"},
+        {3, 0, 4, 0.0f, "NotifySlotParameters(0,4)"},
+        {4, 3, -1, 0.0f, "ShowUnsupportedSampleRate"},
+        {5, 0, -1, 0.5f, "LoadMonoStereoDefault(0.50)"},
+        {6, 0, 0, 0.0f, ""},
+        {-1, 0, 0, 0.0f, ""},
+    };
+    BaseControllerMessageListener listener(&mTarget);
+    for (const Case& test : cases)
+    {
+        mTarget.mLog.clear();
+        listener.handleMessage(PostMessageToMessageQueue(test.mKind, test.mFirst, test.mSecond,
+                                                         ParamValue(test.mValue)));
+        const std::vector<std::string> expected =
+            *test.mExpected ? std::vector<std::string>{test.mExpected} : std::vector<std::string>{};
+        EXPECT_EQ(mTarget.mLog, expected) << "kind " << test.mKind;
+    }
+    // A message of another type is not ours.
+    mTarget.mLog.clear();
+    listener.handleMessage(juce::Message());
+    EXPECT_TRUE(mTarget.mLog.empty());
+}
+
+TEST_F(MessageListenerTest, TimerDispatchTable)
+{
+    struct Case
+    {
+        int mTimer;
+        const char* mExpected;
+    };
+    const Case cases[] = {
+        {0, "ReleaseSwappedEngines"}, {1, "ValidateLongPress"}, {2, "FocusRequest"},
+        {3, "MapTabLongPress"},       {4, "AudioPreviewPoll"},  {5, ""},
+    };
+    BaseControllerMessageListener listener(&mTarget);
+    for (const Case& test : cases)
+    {
+        mTarget.mLog.clear();
+        listener.timerCallback(test.mTimer);
+        const std::vector<std::string> expected =
+            *test.mExpected ? std::vector<std::string>{test.mExpected} : std::vector<std::string>{};
+        EXPECT_EQ(mTarget.mLog, expected) << "timer " << test.mTimer;
+    }
+    // Without a component that wants the focus, the focus timer keeps waiting.
+    listener.startTimer(kTimerKeyboardFocus, 1000);
+    listener.timerCallback(kTimerKeyboardFocus);
+    EXPECT_TRUE(listener.isTimerRunning(kTimerKeyboardFocus));
+}
+
+TEST_F(MessageListenerTest, NothingReachesADetachedController)
+{
+    auto listener = std::make_unique<BaseControllerMessageListener>(&mTarget);
+    for (int timer = 0; timer < kControllerTimerCount; ++timer)
+        listener->startTimer(timer, 5);
+    // Work queued before terminate: a posted state apply, a delayed unlock, a retry.
+    listener->Post(kMessageApplyReceivedState, 2, -1, ParamValue(0.0f));
+    listener->CallAfterDelay(50, [](IControllerMessageTarget& inTarget) {
+        inTarget.HandleValidateLongPress();
+    });
+    listener->CallAfterDelay(200, [](IControllerMessageTarget& inTarget) {
+        inTarget.HandleMapTabLongPress();
+    });
+
+    listener->Detach();
+    EXPECT_FALSE(listener->IsAttached());
+    for (int timer = 0; timer < kControllerTimerCount; ++timer)
+        EXPECT_FALSE(listener->isTimerRunning(timer)) << timer;
+    listener->handleMessage(PostMessageToMessageQueue(0, 1, 2, ParamValue(1.0f)));
+    listener->timerCallback(kTimerReleaseSwappedEngines);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(80);
+    // The listener itself goes away before the longest delay.
+    listener.reset();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(250);
+    EXPECT_TRUE(mTarget.mLog.empty()) << mTarget.mLog.front();
+}
+
+TEST_F(MessageListenerTest, PostsRunInOrderAndDelayedCallsWhileAttached)
+{
+    BaseControllerMessageListener listener(&mTarget);
+    // On the message thread a post runs at once.
+    listener.PostOrRun(kMessageShowUnsupportedSampleRate, 3, -1, ParamValue(0.0f));
+    ASSERT_EQ(mTarget.mLog, std::vector<std::string>{"ShowUnsupportedSampleRate"});
+
+    mTarget.mLog.clear();
+    listener.Post(kMessageSetParamValue, 1, 5, ParamValue(0.5f));
+    listener.Post(kMessageSetParamValueIfChanged, 1, 5, ParamValue(0.25f));
+    listener.CallAfterDelay(10, [](IControllerMessageTarget& inTarget) {
+        inTarget.HandleAudioPreviewPoll();
+    });
+    listener.startTimer(kTimerReleaseSwappedEngines, 10);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
+    listener.stopTimer(kTimerReleaseSwappedEngines);
+    ASSERT_GE(mTarget.mLog.size(), 4u);
+    EXPECT_EQ(mTarget.mLog[0], "SetParamValue(1,5,0.50)");
+    EXPECT_EQ(mTarget.mLog[1], "SetParamValueIfChanged(1,5,0.25)");
+    EXPECT_NE(std::find(mTarget.mLog.begin(), mTarget.mLog.end(), "AudioPreviewPoll"),
+              mTarget.mLog.end());
+    EXPECT_NE(std::find(mTarget.mLog.begin(), mTarget.mLog.end(), "ReleaseSwappedEngines"),
+              mTarget.mLog.end());
+}
+
+TEST_F(MessageListenerTest, AHandlerThatThrowsDoesNotStopTheListener)
+{
+    BaseControllerMessageListener listener(&mTarget);
+    mTarget.mThrow = true;
+    EXPECT_NO_THROW(listener.handleMessage(
+        PostMessageToMessageQueue(kMessageApplyReceivedState, 2, -1, ParamValue(0.0f))));
+    EXPECT_NO_THROW(listener.timerCallback(kTimerAudioPreviewPoll));
+    mTarget.mThrow = false;
+    listener.handleMessage(PostMessageToMessageQueue(kMessageApplyReceivedState, 2, -1,
+                                                     ParamValue(0.0f)));
+    EXPECT_EQ(mTarget.mLog.size(), 3u);
+}
+} // namespace Talvesk::WrapperLib
