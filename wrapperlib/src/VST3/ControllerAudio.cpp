@@ -1,0 +1,797 @@
+#include "wrapperlib/src/VST3/ControllerAudio.h"
+
+#include "basictools/catalogue/InstrumentCatalogue.h"
+#include "basictools/exception/CException.h"
+#include "basictools/log/CLog.h"
+#include "basictools/math/ScopedFlushDenormals.h"
+#include "wrapperlib/src/Params/InstrumentParamDesc.h"
+#include "wrapperlib/src/TalveskProcessor/IParametersModifier.h"
+#include "wrapperlib/src/TalveskProcessor/PlugInHandler.h"
+#include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
+#include "wrapperlib/src/TalveskProcessor/PlugInsMixer.h"
+#include "wrapperlib/src/TalveskProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/TalveskProcessor/SlotView.h"
+#include "wrapperlib/src/VST3/OutputStage.h"
+#include "wrapperlib/src/actions/EngineCache.h"
+
+#include <pluginterfaces/vst/ivstevents.h>
+#include <pluginterfaces/vst/vstspeaker.h>
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <stdexcept>
+
+namespace Talvesk::WrapperLib
+{
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace
+{
+constexpr const char* kInitProcessingName = "Talvesk::WrapperLib::BaseController::InitProcessing";
+
+bool IsStereo(SpeakerArrangement inArrangement)
+{
+    return std::popcount(static_cast<uint64_t>(inArrangement)) == 2;
+}
+
+// The audio of bus 0 as 32-bit channels, or null when the host gave none.
+float** Channels32(AudioBusBuffers* inBuses, int32 inCount, int32 inIndex)
+{
+    if (inBuses == nullptr || inIndex >= inCount)
+        return nullptr;
+    return inBuses[inIndex].channelBuffers32;
+}
+
+// Every effect product passes its input through while it cannot render.
+bool IsEffectProduct()
+{
+    const InstrumentCatalogueRow* row = GetCatalogueRow(kProductInstrumentId);
+    return row != nullptr && row->mKind == kEffectInstrumentKind;
+}
+} // namespace
+
+std::unique_ptr<ProcessDataManager> IAudioEntryHost::CreateProcessDataManager()
+{
+    return std::make_unique<ProcessDataManager>();
+}
+
+ControllerAudio::ControllerAudio(IAudioEntryHost& inHost) : mHost(inHost)
+{
+    const FadeSteps steps;
+    mMixerState.mFastFadeStep = steps.mFast;
+    mMixerState.mSlowFadeStep = steps.mSlow;
+}
+
+ControllerAudio::~ControllerAudio()
+{
+    try
+    {
+        Teardown();
+    }
+    catch (...)
+    {
+        // A destructor gives up quietly; Teardown logged what it could.
+    }
+}
+
+// --- Host calls -----------------------------------------------------------------------------
+
+tresult ControllerAudio::SetBusArrangements(SpeakerArrangement* inInputs, int32 inInputCount,
+                                            SpeakerArrangement* inOutputs, int32 inOutputCount)
+{
+    try
+    {
+        if (inInputCount < 0 || inOutputCount < 0)
+            return kResultFalse;
+        if (inInputCount > 0 && (inInputs == nullptr || !IsStereo(inInputs[0])))
+            return kResultFalse;
+        if (inOutputCount > 0 && (inOutputs == nullptr || !IsStereo(inOutputs[0])))
+            return kResultFalse;
+        return kResultOk;
+    }
+    catch (...)
+    {
+        return kResultFalse;
+    }
+}
+
+tresult ControllerAudio::SetupProcessing(const ProcessSetup& inSetup)
+{
+    try
+    {
+        TLOG_AT("init", eLogNotice, "");
+        tresult result = kResultOk;
+        if (!mHost.CanProcessSampleSize(inSetup.symbolicSampleSize))
+        {
+            TLOG("init", eLogError, "AudioEffect::setupProcessing failed ");
+            result = kResultFalse;
+        }
+        else
+            mProcessSetup = inSetup;
+
+        float rate = static_cast<float>(inSetup.sampleRate);
+        const bool supported =
+            !std::isnan(rate) && rate >= mMinimumSampleRate && rate <= mMaximumSampleRate;
+        if (supported)
+        {
+            mSampleRateSupported.store(true);
+            mHost.HideUnsupportedSampleRatePopup();
+        }
+        else if (mSampleRateSupported.exchange(false))
+            mHost.PostControllerMessage(4, 3, 0.0f);
+        rate = std::isnan(rate) ? mMinimumSampleRate
+                                : std::clamp(rate, mMinimumSampleRate, mMaximumSampleRate);
+
+        if (mMixer)
+        {
+            const bool hint = mHost.IsStandaloneHost() && inSetup.maxSamplesPerBlock >= 1 &&
+                              inSetup.maxSamplesPerBlock <= 4095;
+            mMixer->SetUpProcessing(rate, hint ? inSetup.maxSamplesPerBlock : 0, hint);
+        }
+        else
+            TLOG("init", eLogError, "No plugin mixer at this stage ");
+
+        if (mProcessDataManager)
+        {
+            for (uint32_t slot = 0; slot < ProcessDataManager::kSlotCount; ++slot)
+            {
+                const auto count = static_cast<uint32_t>(
+                    mProcessDataManager->GetQueues(slot).mFeedbackStreams.size());
+                if (count != 0)
+                    mProcessDataManager->ResizeFeedbackStreams(slot, count, rate);
+            }
+            try
+            {
+                IParametersModifier& modifier = mHost.GetParametersModifier();
+                BindEngineStreams(0, modifier.GetSlotInstrumentId(0));
+                for (uint32_t slot = 1; slot < ManagerSlotCount(); ++slot)
+                    if (const uint32_t instrument = modifier.GetSlotInstrumentId(slot))
+                        BindEngineStreams(slot, instrument);
+            }
+            catch (const std::exception& error)
+            {
+                TLOG("parameters", eLogError, error.what());
+                result = kResultFalse;
+            }
+        }
+
+        // Not while processing: the host does not call this during process.
+        const auto block = static_cast<size_t>(
+            std::clamp<int32>(inSetup.maxSamplesPerBlock, 0, kMaxScratchBlock));
+        for (auto& scratch : mScratch)
+            scratch.assign(block, 0.0f);
+
+        const FadeSteps steps = FadeStepsForRate(rate);
+        mMixerState.mFastFadeStep = steps.mFast;
+        mMixerState.mSlowFadeStep = steps.mSlow;
+        return result;
+    }
+    catch (const std::exception& error)
+    {
+        TLOG("init", eLogError, "setupProcessing failed: " << error.what());
+        return kResultFalse;
+    }
+    catch (...)
+    {
+        TLOG("init", eLogError, "setupProcessing failed");
+        return kResultFalse;
+    }
+}
+
+tresult ControllerAudio::SetActive(bool inState)
+{
+    try
+    {
+        if (mMixer)
+            mMixer->SetProcessing(inState);
+        mProcessingActive.store(inState);
+        if (!inState && mPlugInsManager)
+        {
+            // The host does not process while it switches activity: the record is free.
+            const uint32_t slots = ManagerSlotCount();
+            for (uint32_t slot = 0; slot < slots; ++slot)
+            {
+                mMixerState.mSlotPhase[slot] = 0;
+                mMixerState.mFadeKind[slot] = kFadeNone;
+                mSlots[slot].mMute.store(kMuteIdle);
+                // A waiting loader finishes at once; the message thread frees what left.
+                mSlots[slot].mSwap.store(kSwapReleased);
+            }
+            mHost.StartReleaseTimer(kReleaseTimerMs);
+        }
+        if (mHost.IsAAXHost() && inState && mPanicId)
+        {
+            mHost.SetParamFloat(*mPanicId, 1.0f, kChangeSourceInternal);
+            mHost.SetParamFloat(*mPanicId, 0.0f, kChangeSourceInternal);
+        }
+        return kResultOk;
+    }
+    catch (const std::exception& error)
+    {
+        TLOG("process", eLogError, "setActive failed: " << error.what());
+        return kResultOk;
+    }
+    catch (...)
+    {
+        TLOG("process", eLogError, "setActive failed");
+        return kResultOk;
+    }
+}
+
+tresult ControllerAudio::SetProcessing(bool)
+{
+    return kResultOk;
+}
+
+uint32_t ControllerAudio::GetLatencySamples()
+{
+    try
+    {
+        if (!mPlugInsManager || mPlugInsManager->GetSlotCount() == 0 ||
+            !mPlugInsManager->mActiveSlots[0].HasHandler())
+            return 0;
+        const PlugInHandler& handler = *mPlugInsManager->mActiveSlots[0].mHandler;
+        const Processor::Info_V6& info = handler.GetInfo();
+        if (info.mInterfaceVersion >= 4)
+            if (auto* engine = dynamic_cast<Processor::IProcessor_V4*>(handler.GetEngine()))
+                return engine->GetTotalLatency();
+        return info.mBlockSize;
+    }
+    catch (...)
+    {
+        return 0;
+    }
+}
+
+// --- Process (audio thread) -----------------------------------------------------------------
+
+tresult ControllerAudio::Process(ProcessData& ioData)
+{
+    ScopedFlushDenormals flush;
+    mAudioStarted.store(true);
+    try
+    {
+        const int32 samples = ioData.numSamples;
+        if (samples < 0 || ioData.numInputs < 0 || ioData.numOutputs < 0 ||
+            (ioData.numInputs > 0 && ioData.inputs == nullptr) ||
+            (ioData.numOutputs > 0 && ioData.outputs == nullptr) ||
+            (samples > 0 && ioData.symbolicSampleSize != kSample32))
+        {
+            mRejectedBlocks.Record(samples, ioData.symbolicSampleSize);
+            return kResultFalse;
+        }
+        // A bus that claims channels must bring their table.
+        auto malformed = [](const AudioBusBuffers& inBus)
+        { return inBus.numChannels < 0 || (inBus.numChannels > 0 && !inBus.channelBuffers32); };
+        for (int32 bus = 0; bus < ioData.numOutputs; ++bus)
+            if (malformed(ioData.outputs[bus]))
+            {
+                mRejectedBlocks.Record(samples, ioData.outputs[bus].numChannels);
+                return kResultFalse;
+            }
+        for (int32 bus = 0; bus < ioData.numInputs; ++bus)
+            if (malformed(ioData.inputs[bus]))
+            {
+                mRejectedBlocks.Record(samples, ioData.inputs[bus].numChannels);
+                return kResultFalse;
+            }
+
+        // In-place protection: the engines read the input while they write the output.
+        float** hostInputs = nullptr;
+        bool replaced = false;
+        float** inputs = Channels32(ioData.inputs, ioData.numInputs, 0);
+        float** outputs = Channels32(ioData.outputs, ioData.numOutputs, 0);
+        if (inputs != nullptr && outputs != nullptr && ioData.inputs[0].numChannels >= 0 &&
+            ioData.inputs[0].numChannels <= 2)
+        {
+            const int32 channels =
+                std::min(ioData.inputs[0].numChannels, ioData.outputs[0].numChannels);
+            for (int32 c = 0; c < channels; ++c)
+            {
+                mInputReplacement[c] = inputs[c];
+                if (inputs[c] == nullptr || inputs[c] != outputs[c] || samples == 0)
+                    continue;
+                if (static_cast<size_t>(samples) > mScratch[c].size())
+                {
+                    // Longer than announced: no room to keep the input, so nothing renders.
+                    mOversizedBlocks.Record(samples, static_cast<int64_t>(mScratch[c].size()));
+                    mInputReplacement[0] = mInputReplacement[1] = nullptr;
+                    SilenceOutputs(ioData);
+                    SoftClipOutputs(ioData);
+                    return kResultFalse;
+                }
+                std::memcpy(mScratch[c].data(), inputs[c], sizeof(float) * size_t(samples));
+                mInputReplacement[c] = mScratch[c].data();
+                replaced = true;
+            }
+            if (replaced)
+            {
+                hostInputs = inputs;
+                ioData.inputs[0].channelBuffers32 = mInputReplacement;
+            }
+        }
+        auto restoreInputs = [&]
+        {
+            if (replaced)
+                ioData.inputs[0].channelBuffers32 = hostInputs;
+            mInputReplacement[0] = mInputReplacement[1] = nullptr;
+        };
+
+        bool failed = false;
+        try
+        {
+            if (samples == 0 || ioData.numOutputs == 0)
+                ApplyParameterOnlyBlock(ioData);
+            else
+                RunBlock(ioData);
+        }
+        catch (const std::exception& error)
+        {
+            failed = true;
+            if (!mExceptionTextBusy.exchange(true))
+            {
+                std::strncpy(mExceptionText, error.what(), sizeof(mExceptionText) - 1);
+                mExceptionText[sizeof(mExceptionText) - 1] = '\0';
+            }
+            mProcessExceptions.Record(1);
+        }
+        catch (...)
+        {
+            failed = true;
+            mProcessExceptions.Record(0);
+        }
+        if (!failed)
+            SignalNoteActivity(ioData);
+        SoftClipOutputs(ioData);
+        restoreInputs();
+        return failed ? kResultFalse : kResultOk;
+    }
+    catch (...)
+    {
+        mProcessExceptions.Record(0);
+        return kResultFalse;
+    }
+}
+
+void ControllerAudio::ApplyParameterOnlyBlock(ProcessData& ioData)
+{
+    if (ioData.inputParameterChanges == nullptr || !mMixer || !mPlugInsManager)
+        return;
+    const uint32_t slots = ManagerSlotCount();
+    for (uint32_t slot = 0; slot < slots; ++slot)
+    {
+        auto& word = mPlugInsManager->mActiveSlotLocks[slot];
+        if (mHost.IsSlotBusy(slot) || mPlugInsManager->mActiveSlotWaiting[slot].load())
+            continue;
+        uint32_t expected = PlugInsManager::kLockFree;
+        if (!word.compare_exchange_strong(expected, PlugInsManager::kLockAudio))
+            continue;
+        struct Release
+        {
+            std::atomic<uint32_t>& mWord;
+            ~Release() { mWord.store(PlugInsManager::kLockFree); }
+        } release{word};
+        PluginSlot& entry = mPlugInsManager->mActiveSlots[slot];
+        if (entry.HasInitializedHandler())
+            mMixer->ApplyParameterChanges(ioData.inputParameterChanges, slot, *entry.mHandler);
+    }
+}
+
+void ControllerAudio::RunBlock(ProcessData& ioData)
+{
+    if (!mMixer || !mPlugInsManager)
+    {
+        // Nothing can render yet: whatever the host left in its buffers is not ours to play.
+        SilenceOutputs(ioData);
+        return;
+    }
+    mMixerState.mHostKind = mHost.GetHostKind();
+    mMixerState.mRenderPartsInParallel = mMultiCore.load(std::memory_order_relaxed) ? 1 : 0;
+    mMixerState.mWaitForAsyncLoad = mPlugInsManager->mWaitForAsyncLoadSetting ? 1 : 0;
+    const uint32_t kind = mPlugInsManager->mTransitionKind;
+    if (kind == EngineCache::kTransitionNone)
+        mMixerState.mTransitionMode = 0;
+    else
+        TakeEngineSwapRequests(kind);
+    UpdateSlotMuteRequests();
+    const bool rendered = mMixer->Process(ioData, mMixerState);
+    AdvanceSlotFades(ioData.numSamples);
+    bool transition = false;
+    for (uint32_t slot = 0; slot < kSlotCount; ++slot)
+        transition = transition || mMixerState.mSlotPhase[slot] != 0;
+    mTransitionActive.store(transition);
+    if (!rendered || !mHost.IsControllerInitialized() || !mSampleRateSupported.load())
+        SilenceOutputs(ioData);
+}
+
+void ControllerAudio::SilenceOutputs(ProcessData& ioData) const
+{
+    const auto samples = static_cast<size_t>(std::max<int32>(ioData.numSamples, 0));
+    const bool passThrough = IsEffectProduct();
+    float** inputs = Channels32(ioData.inputs, ioData.numInputs, 0);
+    for (int32 bus = 0; bus < ioData.numOutputs; ++bus)
+    {
+        float** channels = ioData.outputs[bus].channelBuffers32;
+        if (channels == nullptr)
+            continue;
+        for (int32 c = 0; c < ioData.outputs[bus].numChannels; ++c)
+        {
+            if (channels[c] == nullptr)
+                continue;
+            if (passThrough && bus == 0 && inputs != nullptr &&
+                c < ioData.inputs[0].numChannels && inputs[c] != nullptr)
+            {
+                if (inputs[c] != channels[c])
+                    std::memmove(channels[c], inputs[c], sizeof(float) * samples);
+            }
+            else
+                std::fill_n(channels[c], samples, 0.0f);
+        }
+    }
+}
+
+void ControllerAudio::SoftClipOutputs(ProcessData& ioData)
+{
+    if (ioData.outputs == nullptr || ioData.numSamples <= 0)
+        return;
+    for (int32 bus = 0; bus < ioData.numOutputs; ++bus)
+    {
+        float** channels = ioData.outputs[bus].channelBuffers32;
+        if (channels == nullptr)
+            continue;
+        for (int32 c = 0; c < ioData.outputs[bus].numChannels; ++c)
+            SoftClipBlock(channels[c], ioData.numSamples);
+    }
+}
+
+void ControllerAudio::SignalNoteActivity(const ProcessData& ioData)
+{
+    if (ioData.inputEvents == nullptr || mMidiEventId.load(std::memory_order_relaxed) == ~0u)
+        return;
+    const int32 count = ioData.inputEvents->getEventCount();
+    for (int32 i = 0; i < count; ++i)
+    {
+        Event event{};
+        if (ioData.inputEvents->getEvent(i, event) != kResultOk)
+            continue;
+        if (event.type == Event::kNoteOnEvent || event.type == Event::kNoteOffEvent)
+        {
+            // The parameter is written on the message thread (PushEngineOutputsToParameters).
+            mNoteActivity.store(true, std::memory_order_release);
+            return;
+        }
+    }
+}
+
+uint32_t ControllerAudio::ManagerSlotCount() const
+{
+    return mPlugInsManager ? std::min(mPlugInsManager->GetSlotCount(), kSlotCount) : 0;
+}
+
+// --- Processing objects ---------------------------------------------------------------------
+
+bool ControllerAudio::InitProcessing()
+{
+    if (mPlugInsManager || mMixer || mProcessDataManager)
+        Teardown();
+    mHost.AddBus({AudioEntryBus::Kind::kAudioOutput, u"Stereo Out", SpeakerArr::kStereo, kMain, 0});
+    mHost.AddBus({AudioEntryBus::Kind::kEventInput, u"Midi In", 0, kMain, 16});
+
+    mPlugInsManager = std::make_unique<PlugInsManager>();
+    mProcessDataManager = mHost.CreateProcessDataManager();
+    if (!mProcessDataManager)
+        mProcessDataManager = std::make_unique<ProcessDataManager>();
+    mMixer = std::make_unique<PlugInsMixer>(*mPlugInsManager, *mProcessDataManager);
+    mMixer->SetStatisticsSink(mHost.GetMixerStatisticsSink());
+    mHost.OnPlugInsManagerCreated(*mPlugInsManager);
+    mHost.SetUpPolyLimiter(0, static_cast<uint32_t>(kProductInstrumentId), false);
+
+    IParametersModifier& modifier = mHost.GetParametersModifier();
+    bool result = true;
+    if (!mPlugInsManager->Init(&modifier, mHost.GetPerformanceManager()))
+    {
+        TLOG("init", eLogError,
+             "mPlugInsManager->Init(this) failed: " << __FILE__ << ":" << __LINE__ << " [ "
+                                                    << kInitProcessingName << " ] ");
+        result = false;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    if (!mPlugInsManager->LoadPlugInsFactories())
+    {
+        TLOG("init", eLogError,
+             "mPlugInsManager->LoadPlugInsFactories() failed: "
+                 << __FILE__ << ":" << __LINE__ << " [ " << kInitProcessingName << " ] ");
+        result = false;
+    }
+    else if (IPerformanceManager* performance = mHost.GetPerformanceManager())
+    {
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - start);
+        performance->SetMeasure("Audio Engine Creation", "ms",
+                                static_cast<float>(elapsed.count()));
+    }
+
+    if (const EngineCache* cache = mHost.GetEngineCacheAction())
+    {
+        for (const auto& [processor, limits] : cache->GetProcessorLimits())
+            mPlugInsManager->GetCacheLimits(static_cast<int32_t>(processor)) = {
+                limits.mMinCount, limits.mMaxCount};
+        mPlugInsManager->mCacheCapacity = cache->GetMaxCount();
+        if (mPlugInsManager->mCacheCapacity != 0)
+            mPlugInsManager->FillEngineCache();
+        mPlugInsManager->mTransitionKind = cache->GetTransitionKind();
+        mPlugInsManager->mWaitForAsyncLoadSetting = cache->GetWaitForAsyncLoad() != 0;
+    }
+    mProcessDataManager->SetUp(&modifier, mPlugInsManager.get());
+
+    const std::optional<uint32_t> cpu = mHost.FindParamId("CPU", 0);
+    if (!cpu)
+        throw std::out_of_range(std::string("ParamInterface for reserved internal ") + "CPU" +
+                                " not found");
+    mCpuId = cpu;
+    mPanicId = mHost.FindParamId("Panic", 0);
+    mMidiEventId.store(mHost.FindParamId("MidiEvent", 0).value_or(~0u));
+    RefreshMultiCore();
+    for (uint32_t slot = 0; slot < kSlotCount; ++slot)
+    {
+        mSlots[slot].mCurrentInstrument.store(modifier.GetSlotInstrumentId(slot));
+        mSlots[slot].mPreviousInstrument = 0;
+    }
+
+    ScopedSlotLock lock(*this, 0);
+    if (!lock.IsTaken())
+    {
+        TLOG("init", eLogError, "InitProcessing: the render lock of slot 0 could not be taken");
+        return false;
+    }
+    if (mPlugInsManager->GetSlotCount() != 0 && mPlugInsManager->mActiveSlots[0].HasHandler())
+    {
+        const PlugInHandler& handler = *mPlugInsManager->mActiveSlots[0].mHandler;
+        const Processor::Info_V6& info = handler.GetInfo();
+        mProcessDataManager->ResizeFeedbackStreams(0, info.mNumFeedbackChannels, 0.0f);
+        // A range that is no range keeps the defaults rather than refusing every rate.
+        if (std::isfinite(info.mMinSampleRate) && std::isfinite(info.mMaxSampleRate) &&
+            info.mMinSampleRate > 0.0f && info.mMinSampleRate <= info.mMaxSampleRate)
+        {
+            mMinimumSampleRate = info.mMinSampleRate;
+            mMaximumSampleRate = info.mMaxSampleRate;
+        }
+        else
+            TLOG("init", eLogError,
+                 "engine sample rate range " << info.mMinSampleRate << " to "
+                                             << info.mMaxSampleRate << " ignored");
+        mHost.NotifySupportedSampleRates(mMinimumSampleRate, mMaximumSampleRate);
+        const bool audioInput = info.mNumInputChannels > 0;
+        if (audioInput)
+            mHost.AddBus({AudioEntryBus::Kind::kAudioInput, u"Stereo In", SpeakerArr::kStereo,
+                          kMain, 0});
+        if (info.mNumAuxInputChannels > 0)
+        {
+            const bool main = mHost.IsVst2WrapperHost() || (mHost.IsStandaloneHost() && !audioInput);
+            mHost.AddBus({AudioEntryBus::Kind::kAudioInput, u"Sidechain",
+                          mHost.IsAAXHost() ? SpeakerArr::kMono : SpeakerArr::kStereo,
+                          main ? kMain : kAux, 0});
+        }
+        if (info.mNumMidiOutputSlots > 0)
+            mHost.AddBus({AudioEntryBus::Kind::kEventOutput, u"Midi Out", 0, kMain, 0});
+    }
+    return result;
+}
+
+void ControllerAudio::Teardown()
+{
+    const bool existed = mPlugInsManager || mMixer || mProcessDataManager;
+    mProcessDataManager.reset();
+    if (mStreamsBound)
+    {
+        try
+        {
+            IParametersModifier& modifier = mHost.GetParametersModifier();
+            for (uint32_t slot = 0; slot < ManagerSlotCount(); ++slot)
+                if (const uint32_t instrument = modifier.GetSlotInstrumentId(slot))
+                    UnbindEngineStreams(slot, instrument);
+        }
+        catch (const std::exception& error)
+        {
+            TLOG("parameters", eLogError, "unbinding engine streams failed: " << error.what());
+        }
+        mStreamsBound = false;
+    }
+    mMixer.reset();
+    {
+        std::lock_guard<std::mutex> lock(mEngineMutex);
+        mPlugInsManager.reset();
+    }
+    if (existed)
+        mHost.StopReleaseTimer();
+}
+
+bool ControllerAudio::ApplyPresetToEngines(uint32_t inPart)
+{
+    // The read-back sets and the cache are the manager's message-thread state.
+    std::lock_guard<std::mutex> guard(mEngineMutex);
+    if (!mPlugInsManager)
+        return true;
+    IParametersModifier& modifier = mHost.GetParametersModifier();
+    const uint32_t slots = ManagerSlotCount();
+    const bool twoParts = modifier.GetSlotInstrumentId(1) != 0 && modifier.GetSlotInstrumentId(2) != 0;
+    for (uint32_t slot = 0; slot < kSlotCount; ++slot)
+        mHost.SetUpPolyLimiter(slot, modifier.GetSlotInstrumentId(slot), twoParts);
+
+    auto apply = [&](uint32_t inSlot)
+    {
+        bool ok = true;
+        if (modifier.GetSlotInstrumentId(inSlot) != 0)
+        {
+            SlotView view;
+            ScopedSlotLock lock(*this, inSlot);
+            if (!lock.IsTaken())
+                ok = false;
+            else if (mHost.BuildSlotView(inSlot, view))
+                ok = mPlugInsManager->InitSlotParameters(mPlugInsManager->mActiveSlots[inSlot],
+                                                         true, view, {});
+        }
+        if (mProcessDataManager)
+            mProcessDataManager->RefreshSlot(inSlot);
+        mHost.OnPartAppliedToEngine(inSlot);
+        return ok;
+    };
+    if (inPart == 1 || inPart == 2)
+        return inPart < slots ? apply(inPart) : true;
+    bool result = true;
+    for (uint32_t slot = 0; slot < slots; ++slot)
+        result = apply(slot) && result;
+    return result;
+}
+
+std::optional<uint32_t> ControllerAudio::MapEngineOutputId(uint32_t inEngineOutputId) const
+{
+    if (inEngineOutputId == Processor::kInvalidId)
+        return mCpuId;
+    return inEngineOutputId;
+}
+
+void ControllerAudio::BindEngineStreams(uint32_t inSlot, uint32_t inInstrumentId)
+{
+    const InstrumentParamDesc* table = mHost.GetInstrumentTable(inInstrumentId);
+    if (table == nullptr || !mProcessDataManager || inSlot >= ProcessDataManager::kSlotCount)
+        return;
+    const auto& streams = mProcessDataManager->GetQueues(inSlot).mFeedbackStreams;
+    std::set<int32_t> seen;
+    for (const uint32_t local : table->GetStreamParamIds())
+    {
+        const int32_t stream = table->GetDescriptor(local).mStreamIndex;
+        if (!seen.insert(stream).second)
+            THROW_EXCEPTION("Multiple streams define the same id for their \"stream\" attribute.");
+        const uint32_t id = GlobalParamId(inSlot, local);
+        auto missing = [&]
+        {
+            TLOG("parameters", eLogError,
+                 "Can't send engine value to controller: param "
+                     << local << " doesn't exist in slot " << inSlot);
+        };
+        if (!mHost.HasParam(id))
+            return missing();
+        if (stream < 0 || static_cast<size_t>(stream) >= streams.size())
+            continue;
+        const uint64_t address = reinterpret_cast<uintptr_t>(streams[size_t(stream)].get());
+        if (!mHost.SetParamData(id, &address, sizeof(address), kChangeSourceEngine))
+            return missing();
+        mStreamsBound = true;
+    }
+}
+
+void ControllerAudio::UnbindEngineStreams(uint32_t inSlot, uint32_t inInstrumentId)
+{
+    const InstrumentParamDesc* table = mHost.GetInstrumentTable(inInstrumentId);
+    if (table == nullptr)
+        return;
+    for (const uint32_t local : table->GetStreamParamIds())
+    {
+        const uint32_t id = GlobalParamId(inSlot, local | kInternalParamBit);
+        if (!mHost.HasParam(id))
+            continue;
+        const uint64_t address = 0;
+        mHost.SetParamData(id, &address, sizeof(address), kChangeSourceEngine);
+    }
+}
+
+void ControllerAudio::PushEngineOutputsToParameters()
+{
+    LogAudioReports();
+    if (mNoteActivity.exchange(false, std::memory_order_acquire))
+    {
+        const uint32_t id = mMidiEventId.load();
+        if (id != ~0u)
+            mHost.SetParamFloat(id, 1.0f, kChangeSourceMidi);
+    }
+    std::lock_guard<std::mutex> guard(mEngineMutex);
+    if (mHost.IsStartupLoading() || !mPlugInsManager)
+        return;
+    mPlugInsManager->ExchangeReadBackSets();
+    IParametersModifier& modifier = mHost.GetParametersModifier();
+    const uint32_t slots = std::min<uint32_t>(mPlugInsManager->GetSlotCount(), kSlotCount);
+    auto push = [&](uint32_t inSlot, const std::vector<ReadBackEntry>& inEntries)
+    {
+        for (const ReadBackEntry& entry : inEntries)
+        {
+            const uint32_t id = GlobalParamId(inSlot, entry.mParameterId);
+            if (entry.mValue.IsData())
+            {
+                const void* data = nullptr;
+                uint32_t size = 0;
+                entry.mValue.GetData(data, size);
+                mHost.SetParamData(id, data, size, kChangeSourceEngine);
+                continue;
+            }
+            const float value = PlugInHandler::ScaleIProcessorValueToParam(
+                modifier.GetDescriptor(id), entry.mValue.GetFloat(), entry.mProcessorValueCount);
+            const std::optional<float> current = mHost.GetParamFloat(id);
+            if (!current || std::isnan(value) || value == *current)
+                continue;
+            mHost.SetParamFloat(id, value, kChangeSourceEngine);
+        }
+    };
+    for (uint32_t slot = 0; slot < slots; ++slot)
+    {
+        if (modifier.GetSlotInstrumentId(slot) == 0)
+            continue;
+        const ReadBackSet& set = mPlugInsManager->GetReadBackSet(slot);
+        push(slot, set.mEntriesA);
+        if (mHost.IsSlotGuiVisible(slot))
+            push(slot, set.mEntriesB);
+    }
+}
+
+void ControllerAudio::LogAudioReports()
+{
+    int64_t first = 0;
+    int64_t second = 0;
+    if (const uint64_t count = mProcessExceptions.Take(first, second))
+    {
+        std::string text = "Unknown error in BaseController process";
+        if (mExceptionTextBusy.load())
+        {
+            text = mExceptionText;
+            mExceptionTextBusy.store(false);
+        }
+        TLOG("internal", eLogError,
+             "assert fail  => false " << text << " (" << count << " blocks)");
+    }
+    if (const uint64_t count = mOversizedBlocks.Take(first, second))
+        TLOG("process", eLogError,
+             "in-place block of " << first << " samples is longer than the announced " << second
+                                  << " and was silenced (" << count << " blocks)");
+    if (const uint64_t count = mRejectedBlocks.Take(first, second))
+        TLOG("process", eLogError,
+             "process call with invalid data refused (" << count << " blocks, last " << first
+                                                        << ", " << second << ")");
+}
+
+void ControllerAudio::RefreshMultiCore()
+{
+    const std::optional<uint32_t> id = mHost.FindParamId("MultiCore", 0);
+    const std::optional<float> value = id ? mHost.GetParamFloat(*id) : std::nullopt;
+    mMultiCore.store(value && *value > 0.5f);
+}
+
+int32_t ControllerAudio::GetSwapState(uint32_t inSlot) const
+{
+    return inSlot < kSlotCount ? mSlots[inSlot].mSwap.load() : kSwapIdle;
+}
+
+int32_t ControllerAudio::GetMuteState(uint32_t inSlot) const
+{
+    return inSlot < kSlotCount ? mSlots[inSlot].mMute.load() : kMuteIdle;
+}
+
+uint32_t ControllerAudio::GetEngineInstrument(uint32_t inSlot) const
+{
+    return inSlot < kSlotCount ? mSlots[inSlot].mCurrentInstrument.load() : 0;
+}
+} // namespace Talvesk::WrapperLib

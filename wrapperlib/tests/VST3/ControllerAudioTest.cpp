@@ -1,0 +1,483 @@
+// The controller's audio entry: bus arrangements, sample-rate handling, the host's block on its
+// way through the mixer, soft clipper and silencing, in-place buffers, bad host input, the
+// note-activity signal and the real-time rules of process.
+#include "ControllerAudioTestRig.h"
+
+#include "basictools/math/ScopedFlushDenormals.h"
+#include "testsupport/src/AllocationGuard.h"
+#include "testsupport/src/LogCapture.h"
+
+#include <pluginterfaces/vst/ivstevents.h>
+#include <pluginterfaces/vst/vstspeaker.h>
+
+#include <cmath>
+#include <limits>
+
+namespace Talvesk::WrapperLib::AudioTest
+{
+namespace
+{
+TEST(ControllerAudioBusTest, AcceptsOnlyStereoFirstBuses)
+{
+    struct Case
+    {
+        int32 mInputs;
+        SpeakerArrangement mInput;
+        int32 mOutputs;
+        SpeakerArrangement mOutput;
+        tresult mExpected;
+    };
+    const Case cases[] = {
+        {0, 0, 1, SpeakerArr::kStereo, kResultOk},
+        {1, SpeakerArr::kStereo, 1, SpeakerArr::kStereo, kResultOk},
+        {0, 0, 0, 0, kResultOk},
+        {1, SpeakerArr::kMono, 1, SpeakerArr::kStereo, kResultFalse},
+        {0, 0, 1, SpeakerArr::kMono, kResultFalse},
+        {0, 0, 1, SpeakerArr::k51, kResultFalse},
+        {1, SpeakerArr::kStereo, 1, SpeakerArr::k30Cine, kResultFalse},
+        // Two other speakers are two speakers too.
+        {0, 0, 1, SpeakerArr::kStereoSurround, kResultOk},
+        {-1, 0, 1, SpeakerArr::kStereo, kResultFalse},
+    };
+    FakeAudioHost host;
+    ControllerAudio audio(host);
+    for (const Case& c : cases)
+    {
+        SpeakerArrangement in = c.mInput;
+        SpeakerArrangement out = c.mOutput;
+        EXPECT_EQ(audio.SetBusArrangements(&in, c.mInputs, &out, c.mOutputs), c.mExpected)
+            << c.mInputs << " " << c.mInput << " " << c.mOutputs << " " << c.mOutput;
+    }
+    // A count without arrangements is refused, not read.
+    EXPECT_EQ(audio.SetBusArrangements(nullptr, 1, nullptr, 0), kResultFalse);
+}
+
+TEST(ControllerAudioInitTest, DeclaresBusesAndNeedsTheCpuParameter)
+{
+    AudioRig rig;
+    EXPECT_TRUE(rig.mInitResult);
+    ASSERT_GE(rig.mHost.mBuses.size(), 2u);
+    EXPECT_EQ(rig.mHost.mBuses[0].mName, u"Stereo Out");
+    EXPECT_EQ(rig.mHost.mBuses[0].mArrangement, SpeakerArr::kStereo);
+    EXPECT_EQ(rig.mHost.mBuses[1].mName, u"Midi In");
+    EXPECT_EQ(rig.mHost.mBuses[1].mChannels, 16);
+    // The mixer's DSP load (engine id -1) lands in "CPU"; other ids pass.
+    EXPECT_EQ(rig.mAudio.MapEngineOutputId(0xFFFFFFFFu), std::optional<uint32_t>(kCpuId));
+    EXPECT_EQ(rig.mAudio.MapEngineOutputId(5), std::optional<uint32_t>(5));
+
+    FakeAudioHost host;
+    host.mNames.erase("CPU");
+    ControllerAudio audio(host);
+    EXPECT_THROW(audio.InitProcessing(), std::out_of_range);
+}
+
+TEST(ControllerAudioInitTest, ActivationUnderTheAaxWrapperPulsesPanic)
+{
+    for (const bool aax : {false, true})
+    {
+        AudioRig rig;
+        rig.mAudio.SetActive(false);
+        rig.mHost.mAax = aax;
+        const size_t before = rig.mHost.Writes().size();
+        EXPECT_EQ(rig.mAudio.SetActive(true), kResultOk);
+        const auto writes = rig.mHost.Writes();
+        if (!aax)
+        {
+            EXPECT_EQ(writes.size(), before);
+            continue;
+        }
+        ASSERT_EQ(writes.size(), before + 2);
+        EXPECT_EQ(writes[before].mId, kPanicId);
+        EXPECT_EQ(writes[before].mValue, 1.0f);
+        EXPECT_EQ(writes[before + 1].mValue, 0.0f);
+        EXPECT_EQ(writes[before + 1].mSource, 2);
+    }
+}
+
+TEST(ControllerAudioInitTest, LatencyIsTheEngineBaseLatencyPlusItsOwn)
+{
+    FakeAudioHost host;
+    ControllerAudio bare(host);
+    EXPECT_EQ(bare.GetLatencySamples(), 0u);
+    AudioRig rig;
+    // The fake engine's information block gives 32 samples and it adds none.
+    EXPECT_EQ(rig.mAudio.GetLatencySamples(), 32u);
+    rig.Manager().mActiveSlots[0].Reset();
+    EXPECT_EQ(rig.mAudio.GetLatencySamples(), 0u);
+}
+
+TEST(ControllerAudioInitTest, SlotZeroLockIsGivenBackWhenInitialisationThrows)
+{
+    ProcessorDescriptors::Kill();
+    ProcessorDescriptors::GetInstance()->AddDescriptor("x64\\kv_fake_processor_plain.dll", "P0",
+                                                       true);
+    FakeAudioHost host;
+    host.mThrowOnRates = true; // thrown while slot 0's lock is held
+    ControllerAudio audio(host);
+    EXPECT_THROW(audio.InitProcessing(), std::runtime_error);
+    ASSERT_NE(audio.GetPlugInsManager(), nullptr);
+    EXPECT_EQ(audio.GetPlugInsManager()->mActiveSlotLocks[0].load(), PlugInsManager::kLockFree);
+    audio.Teardown();
+    ProcessorDescriptors::Kill();
+}
+
+TEST(ControllerAudioRateTest, RatesOutsideTheEngineRangeAreClampedSilencedAndReportedOnce)
+{
+    AudioRig rig;
+    AudioRig::SetGain(rig.Manager().mActiveSlots[0], 0.5f);
+    struct Case
+    {
+        double mRate;
+        bool mSupported;
+        float mClamped;
+    };
+    const Case cases[] = {
+        {44100.0, true, 44100.0f},     {384000.0, true, 384000.0f},
+        {43999.0, false, 44100.0f},    {22050.0, false, 44100.0f},
+        {48000.0, true, 48000.0f},     {400000.0, false, 384000.0f},
+        {std::nan(""), false, 44100.0f}, {96000.0, true, 96000.0f},
+    };
+    size_t expectedMessages = 0;
+    bool wasSupported = true;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mRate);
+        ProcessSetup setup{kRealtime, kSample32, 512, c.mRate};
+        EXPECT_EQ(rig.mAudio.SetupProcessing(setup), kResultOk);
+        EXPECT_EQ(rig.mAudio.IsSampleRateSupported(), c.mSupported);
+        // One popup per change into an unsupported rate.
+        if (wasSupported && !c.mSupported)
+            ++expectedMessages;
+        wasSupported = c.mSupported;
+        EXPECT_EQ(rig.mHost.Messages().size(), expectedMessages);
+        // The engines run at the clamped rate: 5 ms and 2 s fades at that rate.
+        EXPECT_FLOAT_EQ(rig.mAudio.GetMixerState().mFastFadeStep, 200.0f / c.mClamped);
+        EXPECT_FLOAT_EQ(rig.mAudio.GetMixerState().mSlowFadeStep, 0.5f / c.mClamped);
+        HostBlock block;
+        EXPECT_EQ(rig.mAudio.Process(block.mData), kResultOk);
+        EXPECT_EQ(block.Left(100), c.mSupported ? 0.5f : 0.0f);
+    }
+    for (const auto& [kind, argument] : rig.mHost.Messages())
+    {
+        EXPECT_EQ(kind, 4);
+        EXPECT_EQ(argument, 3);
+    }
+    EXPECT_GT(rig.mHost.mPopupHides.load(), 0);
+
+    // An unsupported sample size is reported but the rate is still handled.
+    ProcessSetup doubles{kRealtime, kSample64, 512, 43000.0};
+    EXPECT_EQ(rig.mAudio.SetupProcessing(doubles), kResultFalse);
+    EXPECT_FALSE(rig.mAudio.IsSampleRateSupported());
+}
+
+TEST(ControllerAudioOutputTest, EveryOutputSamplePassesTheSoftClipper)
+{
+    AudioRig rig;
+    const std::pair<float, float> cases[] = {
+        {0.25f, 0.25f},      {2.5f, 2.5f},         {3.0f, 2.959458f}, {-3.0f, -2.959458f},
+        {4.0f, 3.623178f},   {6.0f, 3.981072f},    {-6.0f, -3.981072f},
+    };
+    for (const auto& [gain, expected] : cases)
+    {
+        AudioRig::SetGain(rig.Manager().mActiveSlots[0], gain);
+        HostBlock block;
+        // The handler's rebuffering delays by one engine block: the second block is steady.
+        ASSERT_EQ(rig.mAudio.Process(block.mData), kResultOk);
+        ASSERT_EQ(rig.mAudio.Process(block.mData), kResultOk);
+        for (size_t i : {size_t{0}, size_t{64}, size_t{127}})
+        {
+            EXPECT_NEAR(block.mOut[0][i], expected, 2e-6f) << gain << " at " << i;
+            EXPECT_NEAR(block.mOut[1][i], expected, 2e-6f) << gain << " at " << i;
+        }
+    }
+    // Before processing exists the host's own samples are clipped too.
+    FakeAudioHost host;
+    ControllerAudio bare(host);
+    HostBlock block;
+    std::fill(block.mOut[0].begin(), block.mOut[0].end(), 6.0f);
+    host.mInitialized = false;
+    EXPECT_EQ(bare.Process(block.mData), kResultOk);
+    EXPECT_LE(std::fabs(block.Left(0)), 3.981072f);
+}
+
+TEST(ControllerAudioOutputTest, OutputsAreSilentWhenNothingCouldRender)
+{
+    struct Case
+    {
+        const char* mName;
+        std::function<void(AudioRig&)> mArrange;
+    };
+    const Case cases[] = {
+        {"controller not initialised", [](AudioRig& r) { r.mHost.mInitialized = false; }},
+        {"slot 0 held by the message thread",
+         [](AudioRig& r) { r.Manager().mActiveSlotLocks[0] = PlugInsManager::kLockMessage; }},
+        {"slot 0 waiting for the message thread",
+         [](AudioRig& r) { r.Manager().mActiveSlotWaiting[0] = true; }},
+        {"no engine in slot 0", [](AudioRig& r) { r.Manager().mActiveSlots[0].Reset(); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        AudioRig rig;
+        AudioRig::SetGain(rig.Manager().mActiveSlots[0], 0.5f);
+        c.mArrange(rig);
+        HostBlock block;
+        std::fill(block.mOut[0].begin(), block.mOut[0].end(), 0.7f);
+        std::fill(block.mOut[1].begin(), block.mOut[1].end(), 0.7f);
+        EXPECT_EQ(rig.mAudio.Process(block.mData), kResultOk);
+        for (size_t i = 0; i < 128; ++i)
+        {
+            ASSERT_EQ(block.mOut[0][i], 0.0f) << i;
+            ASSERT_EQ(block.mOut[1][i], 0.0f) << i;
+        }
+        // Outside the block nothing was touched.
+        EXPECT_EQ(block.mOut[0][128], 0.7f);
+        rig.Manager().mActiveSlotLocks[0] = PlugInsManager::kLockFree;
+    }
+    // Without processing objects the host's leftovers are not passed on either.
+    FakeAudioHost host;
+    ControllerAudio bare(host);
+    HostBlock block;
+    std::fill(block.mOut[0].begin(), block.mOut[0].end(), 0.7f);
+    EXPECT_EQ(bare.Process(block.mData), kResultOk);
+    EXPECT_EQ(block.Left(5), 0.0f);
+}
+
+TEST(ControllerAudioInputTest, InPlaceBuffersStillDeliverTheHostInput)
+{
+    AudioRig rig(1, 44100.0f, 2);
+    HostBlock block;
+    block.InPlace();
+    float** table = block.mInBus.channelBuffers32;
+    // Two blocks of distinct input through the same buffers; the engine's output is its input,
+    // delayed by the handler's rebuffering.
+    std::vector<float> sent[2];
+    for (int b = 0; b < 2; ++b)
+    {
+        for (size_t i = 0; i < 128; ++i)
+        {
+            block.mOut[0][i] = 0.001f * static_cast<float>(b * 128 + i + 1);
+            block.mOut[1][i] = -block.mOut[0][i];
+        }
+        sent[0].insert(sent[0].end(), block.mOut[0].begin(), block.mOut[0].begin() + 128);
+        sent[1].insert(sent[1].end(), block.mOut[1].begin(), block.mOut[1].begin() + 128);
+        ASSERT_EQ(rig.mAudio.Process(block.mData), kResultOk);
+        EXPECT_EQ(block.mInBus.channelBuffers32, table);
+    }
+    size_t lag = 0;
+    while (lag < 128 && block.mOut[0][0] != sent[0][128 - lag])
+        ++lag;
+    ASSERT_LT(lag, 128u) << "the engine never saw the input the host sent";
+    for (int c = 0; c < 2; ++c)
+        for (size_t i = 0; i < 128; ++i)
+            ASSERT_FLOAT_EQ(block.mOut[c][i], sent[c][128 + i - lag]) << c << " " << i;
+
+    // Longer than announced (512): no room to keep the input, so the block is silent.
+    HostBlock longer(1024);
+    longer.InPlace();
+    std::fill(longer.mOut[0].begin(), longer.mOut[0].end(), 0.5f);
+    EXPECT_EQ(rig.mAudio.Process(longer.mData), kResultFalse);
+    EXPECT_EQ(longer.Left(0), 0.0f);
+    EXPECT_EQ(longer.Left(1023), 0.0f);
+    EXPECT_EQ(longer.mInBus.channelBuffers32, longer.mInPointers);
+    // Not in place, the same length renders.
+    HostBlock separate(1024);
+    separate.WithInput();
+    std::fill(separate.mIn[0].begin(), separate.mIn[0].end(), 0.25f);
+    EXPECT_EQ(rig.mAudio.Process(separate.mData), kResultOk);
+    EXPECT_FLOAT_EQ(separate.Left(1000), 0.25f);
+}
+
+TEST(ControllerAudioInputTest, MalformedHostBlocksAreRefusedUntouched)
+{
+    AudioRig rig;
+    AudioRig::SetGain(rig.Manager().mActiveSlots[0], 0.5f);
+    struct Case
+    {
+        const char* mName;
+        std::function<void(HostBlock&)> mBreak;
+    };
+    const Case cases[] = {
+        {"negative sample count", [](HostBlock& b) { b.mData.numSamples = -1; }},
+        {"64-bit samples", [](HostBlock& b) { b.mData.symbolicSampleSize = kSample64; }},
+        {"outputs missing", [](HostBlock& b) { b.mData.outputs = nullptr; }},
+        {"inputs missing",
+         [](HostBlock& b)
+         {
+             b.mData.numInputs = 1;
+             b.mData.inputs = nullptr;
+         }},
+        {"negative channel count", [](HostBlock& b) { b.mOutBus.numChannels = -2; }},
+        {"channels without table", [](HostBlock& b) { b.mOutBus.channelBuffers32 = nullptr; }},
+        {"input channels without table",
+         [](HostBlock& b)
+         {
+             b.WithInput();
+             b.mInBus.channelBuffers32 = nullptr;
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        HostBlock block;
+        std::fill(block.mOut[0].begin(), block.mOut[0].end(), 0.7f);
+        c.mBreak(block);
+        EXPECT_EQ(rig.mAudio.Process(block.mData), kResultFalse);
+        EXPECT_EQ(block.Left(0), 0.7f);
+    }
+    // The next good block renders again, and the refusals are logged off the audio thread.
+    Kelvane::TestSupport::LogCapture log;
+    CLog::Get().SetCategoryLevel("process", eLogDebug);
+    HostBlock block;
+    EXPECT_EQ(rig.mAudio.Process(block.mData), kResultOk);
+    EXPECT_EQ(block.Left(100), 0.5f);
+    EXPECT_TRUE(log.Matching("invalid data refused").empty());
+    rig.mAudio.PushEngineOutputsToParameters();
+    EXPECT_FALSE(log.Matching("invalid data refused").empty());
+}
+
+TEST(ControllerAudioEventTest, NoteActivityReachesMidiEventOnTheMessageThreadOnce)
+{
+    AudioRig rig;
+    HostingFakes::FakeEventList events;
+    events.mEvents.push_back(HostingFakes::FakeEventList::Note(true, 60, 0.8f, 0, 3));
+    events.mEvents.push_back(HostingFakes::FakeEventList::Note(false, 60, 0.0f, 0, 90));
+    events.mEvents.push_back(HostingFakes::FakeEventList::Note(true, 64, 0.8f, 0, 100));
+    HostBlock block;
+    block.mData.inputEvents = &events;
+    ASSERT_EQ(rig.mAudio.Process(block.mData), kResultOk);
+    // Nothing is written from the audio thread.
+    EXPECT_TRUE(rig.mHost.Writes().empty());
+    rig.mAudio.PushEngineOutputsToParameters();
+    auto writes = rig.mHost.Writes();
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].mId, kMidiEventId);
+    EXPECT_EQ(writes[0].mValue, 1.0f);
+    EXPECT_EQ(writes[0].mSource, 5);
+
+    // A block without notes signals nothing.
+    Event controller{};
+    controller.type = Event::kLegacyMIDICCOutEvent;
+    events.mEvents = {controller};
+    ASSERT_EQ(rig.mAudio.Process(block.mData), kResultOk);
+    rig.mAudio.PushEngineOutputsToParameters();
+    EXPECT_EQ(rig.mHost.Writes().size(), 1u);
+}
+
+TEST(ControllerAudioEventTest, EngineValuesReachParametersOnlyWhenTheyChange)
+{
+    AudioRig rig;
+    const uint32_t gain = GlobalParamId(0, 0);
+    rig.mHost.mFloats[gain] = 0.5f;
+    ReadBackSet& set = rig.Manager().mReadBackRead[0];
+    set.mEntriesA.clear();
+    for (const float value : {0.5f, 0.75f})
+    {
+        ReadBackEntry entry;
+        entry.mParameterId = 0;
+        entry.mValue = ParamValue(value);
+        set.mEntriesA.push_back(entry);
+    }
+    ReadBackEntry data;
+    data.mParameterId = kInternalParamBit;
+    const uint8_t bytes[5] = {1, 2, 3, 4, 5};
+    data.mValue = ParamValue::FromData(bytes, sizeof(bytes));
+    set.mEntriesA.push_back(data);
+    rig.mAudio.PushEngineOutputsToParameters();
+    // The equal value sets nothing, the new one is set as coming from the engine, data always.
+    const auto writes = rig.mHost.Writes();
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].mId, gain);
+    EXPECT_FLOAT_EQ(writes[0].mValue, 0.75f);
+    EXPECT_EQ(writes[0].mSource, 3);
+    ASSERT_EQ(rig.mHost.mDataWrites.size(), 1u);
+    EXPECT_EQ(rig.mHost.mDataWrites[0].mId, GlobalParamId(0, kInternalParamBit));
+    EXPECT_EQ(rig.mHost.mDataWrites[0].mValue, 5.0f);
+}
+
+// Records whether the host's event list is read with denormals flushed.
+class FlushProbeEvents : public HostingFakes::FakeEventList
+{
+public:
+    int32 PLUGIN_API getEventCount() override
+    {
+        ++mCalls;
+        mAllFlushed = mAllFlushed && ScopedFlushDenormals::IsActive();
+        return FakeEventList::getEventCount();
+    }
+    int mCalls = 0;
+    bool mAllFlushed = true;
+};
+
+TEST(ControllerAudioRealTimeTest, ProcessAllocatesNothingAndFlushesDenormals)
+{
+    if (!Talvesk::Test::AllocationCountingAvailable())
+        GTEST_SKIP() << "the sanitiser owns operator new";
+    AudioRig rig(1, 44100.0f, 2);
+    rig.SetKind(2);
+    // A denormal gain added to the (silent) input: flushed to zero while process runs.
+    AudioRig::SetGain(rig.Manager().mActiveSlots[0], 1e-39f);
+    rig.PrepareIncoming(0, 0.5f);
+    FlushProbeEvents events;
+    events.mEvents.push_back(HostingFakes::FakeEventList::Note(true, 60, 0.8f, 0, 3));
+    HostBlock block;
+    block.WithInput();
+    HostBlock inPlace;
+    inPlace.InPlace();
+    block.mData.inputEvents = &events;
+    // Warm-up: first blocks may size lazily grown host-side structures.
+    rig.mAudio.Process(block.mData);
+    const bool flushedBefore = ScopedFlushDenormals::IsActive();
+
+    std::thread loader([&] { rig.mAudio.SwapAllEngines({kInstrument, 0, 0}, false); });
+    size_t allocations = 0;
+    for (int b = 0; b < 400 || rig.mAudio.GetSwapState(0) == ControllerAudio::kSwapRequested;
+         ++b)
+    {
+        Talvesk::Test::ScopedAllocationCheck check;
+        rig.mAudio.Process(b % 2 == 0 ? block.mData : inPlace.mData);
+        allocations += check.Count();
+    }
+    loader.join();
+    EXPECT_EQ(allocations, 0u);
+    // Flushed for the whole call (also where the mixer reads the host's events), restored after.
+    EXPECT_GT(events.mCalls, 0);
+    EXPECT_TRUE(events.mAllFlushed);
+    EXPECT_EQ(ScopedFlushDenormals::IsActive(), flushedBefore);
+    for (size_t i = 0; i < 128; ++i)
+        ASSERT_NE(std::fpclassify(block.mOut[0][i]), FP_SUBNORMAL) << i;
+}
+
+TEST(ControllerAudioParameterTest, ParameterOnlyBlocksReachEveryFreeSlotWithoutRendering)
+{
+    AudioRig rig(3);
+    PlugInsManager& manager = rig.Manager();
+    // Slot 2 is held by the message thread.
+    manager.mActiveSlotLocks[2] = PlugInsManager::kLockMessage;
+    HostingFakes::FakeParameterChanges changes;
+    changes.Add(GlobalParamId(0, 0), {{0, 0.25}});
+    changes.Add(GlobalParamId(1, 0), {{0, 0.5}});
+    changes.Add(GlobalParamId(2, 0), {{0, 0.75}});
+    auto blocks = [&](uint32_t inSlot)
+    {
+        return static_cast<HostingFakes::FakeEngine*>(manager.mActiveSlots[inSlot].mHandler->GetEngine())
+            ->GetBlocks();
+    };
+    const uint64_t rendered = blocks(0);
+    HostBlock block(0);
+    block.mData.inputParameterChanges = &changes;
+    std::fill(block.mOut[0].begin(), block.mOut[0].end(), 0.7f);
+    EXPECT_EQ(rig.mAudio.Process(block.mData), kResultOk);
+    EXPECT_EQ(blocks(0), rendered);
+    EXPECT_EQ(block.Left(0), 0.7f);
+    EXPECT_EQ(rig.mJournal.Count("set Gain 0.250"), 1u);
+    EXPECT_EQ(rig.mJournal.Count("set Gain 0.500"), 1u);
+    EXPECT_EQ(rig.mJournal.Count("set Gain 0.750"), 0u);
+    // Every word taken is given back; the message thread's is left alone.
+    EXPECT_EQ(manager.mActiveSlotLocks[0].load(), PlugInsManager::kLockFree);
+    EXPECT_EQ(manager.mActiveSlotLocks[1].load(), PlugInsManager::kLockFree);
+    EXPECT_EQ(manager.mActiveSlotLocks[2].load(), PlugInsManager::kLockMessage);
+    manager.mActiveSlotLocks[2] = PlugInsManager::kLockFree;
+}
+} // namespace
+} // namespace Talvesk::WrapperLib::AudioTest

@@ -1,0 +1,399 @@
+// Engine swaps and fades between the preset loader's thread, the audio thread and the message
+// thread, run with real threads: swaps taken between blocks, the switch at the first note, the
+// fast fade of an engine still playing out, the 0.5 s and 0.1 s limits, the bounded lock
+// waits, deactivation in the middle of a swap and the choice of the "auto" mode.
+#include "ControllerAudioTestRig.h"
+
+#include "testsupport/src/LogCapture.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+namespace Talvesk::WrapperLib::AudioTest
+{
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+class EngineTransitionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* category : {"internal", "process"})
+            CLog::Get().SetCategoryLevel(category, eLogDebug);
+    }
+    // Blocks on this thread (the audio thread) until inDone holds, at most inMaxBlocks; the
+    // left channel of every block is kept.
+    int Render(AudioRig& ioRig, const std::function<bool()>& inDone, int inMaxBlocks,
+               HostingFakes::FakeEventList* inEvents = nullptr)
+    {
+        int blocks = 0;
+        while (blocks < inMaxBlocks && !inDone())
+        {
+            HostBlock block;
+            block.mData.inputEvents = inEvents;
+            EXPECT_EQ(ioRig.mAudio.Process(block.mData), kResultOk);
+            mLeft.insert(mLeft.end(), block.mOut[0].begin(), block.mOut[0].begin() + 128);
+            ++blocks;
+            if (inEvents)
+                inEvents->mEvents.clear();
+            std::this_thread::yield();
+        }
+        return blocks;
+    }
+    static bool Idle(AudioRig& inRig, uint32_t inSlot)
+    {
+        return inRig.mAudio.GetSwapState(inSlot) != ControllerAudio::kSwapRequested;
+    }
+    static PlugInHandler* Active(AudioRig& inRig, uint32_t inSlot)
+    {
+        return inRig.Manager().mActiveSlots[inSlot].mHandler.get();
+    }
+
+    Kelvane::TestSupport::LogCapture mLog;
+    std::vector<float> mLeft;
+};
+
+TEST_F(EngineTransitionTest, SwitchAtFirstNoteFadesTheOldEngineOutInFiveMilliseconds)
+{
+    AudioRig rig;
+    rig.SetKind(1);
+    AudioRig::SetGain(rig.Manager().mActiveSlots[0], 0.5f);
+    Render(rig, [] { return false; }, 2);
+    PlugInHandler* old = Active(rig, 0);
+
+    std::thread loader(
+        [&]
+        {
+            rig.PrepareIncoming(0, 0.25f);
+            rig.mAudio.SwapAllEngines({kInstrument, 0, 0}, false);
+        });
+    Render(rig, [&] { return rig.mAudio.GetSwapState(0) > ControllerAudio::kSwapRequested; },
+           100000);
+    loader.join();
+    ASSERT_EQ(rig.mAudio.GetSwapState(0), ControllerAudio::kSwapTaken);
+    EXPECT_TRUE(mLog.Matching("Timeout before end of engine swap").empty());
+    EXPECT_NE(Active(rig, 0), old);
+    EXPECT_EQ(rig.Manager().mOutgoingSlots[0].mHandler.get(), old);
+    // The new engine waits for the preset's values; the old one plays on alone.
+    EXPECT_TRUE(rig.Manager().mActiveSlotWaiting[0].load());
+    Render(rig, [] { return false; }, 4);
+    EXPECT_EQ(mLeft.back(), 0.5f);
+    ASSERT_TRUE(rig.mAudio.LockSlot(0, true));
+    ASSERT_TRUE(rig.mAudio.LockSlot(0, false));
+    EXPECT_FALSE(rig.Manager().mActiveSlotWaiting[0].load());
+    Render(rig, [] { return false; }, 4);
+    EXPECT_EQ(mLeft.back(), 0.5f) << "nothing switches before a note";
+
+    // The first note-on starts the fast fade; then the new engine plays.
+    const size_t noteAt = mLeft.size();
+    HostingFakes::FakeEventList events;
+    events.mEvents.push_back(HostingFakes::FakeEventList::Note(true, 60, 0.8f));
+    Render(rig, [] { return false; }, 1, &events);
+    Render(rig, [&] { return rig.mAudio.GetSwapState(0) != ControllerAudio::kSwapTaken; }, 100);
+    Render(rig, [] { return false; }, 2);
+    EXPECT_EQ(mLeft.back(), 0.25f);
+    size_t ramp = 0;
+    for (size_t i = noteAt; i < mLeft.size(); ++i)
+        ramp += mLeft[i] > 0.0f && mLeft[i] < 0.5f && mLeft[i] != 0.25f ? 1 : 0;
+    // 5 ms at 44.1 kHz: 220 samples between full level and silence.
+    EXPECT_GE(ramp, 215u);
+    EXPECT_LE(ramp, 221u);
+
+    // The message thread frees the engine that left.
+    EXPECT_EQ(rig.mAudio.GetSwapState(0), ControllerAudio::kSwapReleased);
+    rig.mAudio.ReleaseSwappedEngines();
+    EXPECT_EQ(rig.mAudio.GetSwapState(0), ControllerAudio::kSwapIdle);
+    EXPECT_FALSE(rig.Manager().mOutgoingSlots[0].HasHandler());
+    EXPECT_GT(rig.mHost.mTimerStops.load(), 0);
+}
+
+TEST_F(EngineTransitionTest, FadeStepsFollowTheSampleRate)
+{
+    for (const float rate : {44100.0f, 48000.0f, 96000.0f})
+    {
+        SCOPED_TRACE(rate);
+        mLeft.clear();
+        AudioRig rig(1, rate);
+        AudioRig::SetGain(rig.Manager().mActiveSlots[0], 1.0f);
+        Render(rig, [] { return false; }, 2);
+        const size_t start = mLeft.size();
+        std::thread loader([&] { rig.mAudio.FadeOutSlot(0); });
+        Render(rig, [&] { return rig.mAudio.GetMuteState(0) == ControllerAudio::kMuteSilent; },
+               100000);
+        loader.join();
+        Render(rig, [] { return false; }, 2);
+        size_t ramp = 0;
+        for (size_t i = start; i < mLeft.size(); ++i)
+            ramp += mLeft[i] > 0.0f && mLeft[i] < 1.0f ? 1 : 0;
+        // A fast fade is 5 ms long at every rate; the slot stays silent afterwards.
+        const float expected = rate * 0.005f;
+        EXPECT_NEAR(static_cast<float>(ramp), expected, 2.0f);
+        EXPECT_EQ(mLeft.back(), 0.0f);
+        rig.mAudio.ClearFadeMark(0);
+        Render(rig, [] { return false; }, 2);
+        EXPECT_EQ(mLeft.back(), 1.0f);
+    }
+}
+
+TEST_F(EngineTransitionTest, AnEngineStillPlayingOutIsHurriedBeforeTheNextSwap)
+{
+    AudioRig rig;
+    rig.SetKind(2); // play both: the old engine fades slowly (2 s)
+    AudioRig::SetGain(rig.Manager().mActiveSlots[0], 0.5f);
+    Render(rig, [] { return false; }, 2);
+    std::thread first(
+        [&]
+        {
+            rig.PrepareIncoming(0, 0.25f);
+            rig.mAudio.SwapAllEngines({kInstrument, 0, 0}, false);
+        });
+    Render(rig, [&] { return rig.mAudio.GetSwapState(0) > ControllerAudio::kSwapRequested; },
+           100000);
+    first.join();
+    Render(rig, [] { return false; }, 10);
+    ASSERT_EQ(rig.mAudio.GetSwapState(0), ControllerAudio::kSwapTaken) << "still playing out";
+
+    std::thread second(
+        [&]
+        {
+            rig.PrepareIncoming(0, 0.125f);
+            rig.mAudio.SwapAllEngines({kInstrument, 0, 0}, false);
+        });
+    while (rig.mAudio.GetSwapState(0) != ControllerAudio::kSwapRequested)
+        std::this_thread::yield();
+    // A slow fade would take 690 blocks; a fast one ends within 3.
+    const int blocks = Render(
+        rig, [&] { return rig.mAudio.GetSwapState(0) != ControllerAudio::kSwapRequested; }, 690);
+    second.join();
+    EXPECT_LE(blocks, 4);
+    EXPECT_TRUE(mLog.Matching("Timeout before end of engine swap").empty());
+}
+
+TEST_F(EngineTransitionTest, WaitsOffTheAudioThreadAreBounded)
+{
+    AudioRig rig;
+    rig.SetKind(1);
+    AudioRig::SetGain(rig.Manager().mActiveSlots[0], 0.5f);
+    Render(rig, [] { return false; }, 1);
+    PlugInHandler* old = Active(rig, 0);
+
+    // No block comes: the swap request is withdrawn after 0.5 s.
+    rig.PrepareIncoming(0, 0.25f);
+    auto start = Clock::now();
+    rig.mAudio.SwapAllEngines({kInstrument, 0, 0}, false);
+    auto waited = Clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(500));
+    EXPECT_LT(waited, std::chrono::seconds(5));
+    EXPECT_FALSE(mLog.Matching("Timeout before end of engine swap").empty());
+    EXPECT_EQ(rig.mAudio.GetSwapState(0), ControllerAudio::kSwapIdle);
+    // A late block does not take the withdrawn request.
+    Render(rig, [] { return false; }, 2);
+    EXPECT_EQ(Active(rig, 0), old);
+    EXPECT_EQ(mLeft.back(), 0.5f);
+    ASSERT_TRUE(rig.Manager().mIncomingSlots[0].HasHandler());
+    rig.mAudio.DiscardWaitingEngines();
+    EXPECT_FALSE(rig.Manager().mIncomingSlots[0].HasHandler());
+
+    // A fade-out that no block carries out gives up after 0.1 s.
+    start = Clock::now();
+    rig.mAudio.FadeOutSlot(0);
+    waited = Clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(100));
+    EXPECT_LT(waited, std::chrono::seconds(5));
+    rig.mAudio.ClearFadeMark(0);
+
+    // A render lock another thread keeps is given up on, and left to its holder.
+    rig.mAudio.SetLockWaitLimitMs(50);
+    rig.Manager().mActiveSlotLocks[0] = PlugInsManager::kLockMessage;
+    start = Clock::now();
+    EXPECT_FALSE(rig.mAudio.LockSlot(0, true));
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+    EXPECT_FALSE(rig.Manager().mActiveSlotWaiting[0].load());
+    EXPECT_TRUE(rig.mAudio.LockSlot(0, false));
+    EXPECT_EQ(rig.Manager().mActiveSlotLocks[0].load(), PlugInsManager::kLockMessage);
+    rig.Manager().mActiveSlotLocks[0] = PlugInsManager::kLockFree;
+    {
+        ControllerAudio::ScopedSlotLock lock(rig.mAudio, 0);
+        EXPECT_TRUE(lock.IsTaken());
+        EXPECT_EQ(rig.Manager().mActiveSlotLocks[0].load(), PlugInsManager::kLockMessage);
+        // Nested takes on the holding thread do not wait for themselves.
+        ControllerAudio::ScopedSlotLock nested(rig.mAudio, 0);
+        EXPECT_TRUE(nested.IsTaken());
+    }
+    EXPECT_EQ(rig.Manager().mActiveSlotLocks[0].load(), PlugInsManager::kLockFree);
+}
+
+TEST_F(EngineTransitionTest, DeactivationCompletesAWaitingSwapAndFreesTheOutgoingEngine)
+{
+    AudioRig rig;
+    rig.SetKind(2);
+    Render(rig, [] { return false; }, 1);
+    // An old engine that still waits in the outgoing entry.
+    rig.Manager().PutProcessorInstanceInSlot(rig.Manager().mOutgoingSlots[0], 0, kInstrument);
+    rig.PrepareIncoming(0, 0.25f);
+    std::atomic<bool> returned{false};
+    std::thread loader(
+        [&]
+        {
+            rig.mAudio.SwapAllEngines({kInstrument, 0, 0}, false);
+            returned = true;
+        });
+    while (rig.mAudio.GetSwapState(0) != ControllerAudio::kSwapRequested)
+        std::this_thread::yield();
+    const auto start = Clock::now();
+    EXPECT_EQ(rig.mAudio.SetActive(false), kResultOk);
+    loader.join();
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(450));
+    EXPECT_TRUE(mLog.Matching("Timeout before end of engine swap").empty());
+    EXPECT_EQ(rig.mAudio.GetSwapState(0), ControllerAudio::kSwapIdle);
+    EXPECT_FALSE(rig.Manager().mOutgoingSlots[0].HasHandler());
+
+    // While processing is off the loader exchanges the engines itself.
+    PlugInHandler* waiting = rig.Manager().mIncomingSlots[0].mHandler.get();
+    rig.mAudio.SwapAllEngines({kInstrument, 0, 0}, false);
+    EXPECT_EQ(Active(rig, 0), waiting);
+    EXPECT_FALSE(rig.Manager().mOutgoingSlots[0].HasHandler());
+}
+
+TEST_F(EngineTransitionTest, BeforeTheFirstBlockEnginesAreSwappedAtOnceWithoutTimer)
+{
+    AudioRig rig;
+    rig.SetKind(2);
+    rig.PrepareIncoming(0, 0.25f);
+    PlugInHandler* fresh = rig.Manager().mIncomingSlots[0].mHandler.get();
+    const int starts = rig.mHost.mTimerStarts.load();
+    rig.mAudio.SwapAllEngines({kInstrument, 0, 0}, false);
+    EXPECT_EQ(Active(rig, 0), fresh);
+    EXPECT_EQ(rig.mHost.mTimerStarts.load(), starts);
+    // Held until the preset's values are in.
+    EXPECT_TRUE(rig.Manager().mActiveSlotWaiting[0].load());
+    ASSERT_TRUE(rig.mAudio.LockSlot(0, true));
+    ASSERT_TRUE(rig.mAudio.LockSlot(0, false));
+    Render(rig, [] { return false; }, 1);
+    EXPECT_EQ(mLeft.back(), 0.25f);
+}
+
+TEST_F(EngineTransitionTest, AutoModeOverlapsOnlyWhenAtMostTwoSlotsPlay)
+{
+    struct Case
+    {
+        bool mThirdSlotPlays;
+        int32_t mExpectedMode;
+    };
+    for (const Case& c : {Case{true, 1}, Case{false, 2}})
+    {
+        SCOPED_TRACE(c.mThirdSlotPlays);
+        AudioRig rig(3);
+        rig.SetKind(3);
+        if (!c.mThirdSlotPlays)
+        {
+            rig.mHost.mModifier.mInstruments[2] = 0;
+            rig.Manager().mActiveSlots[2].Reset();
+        }
+        // The transitions track the instruments the controller reported when processing began.
+        rig.mAudio.Teardown();
+        rig.mAudio.InitProcessing();
+        PlugInsManager& manager = rig.Manager();
+        for (auto& slot : manager.mActiveSlots)
+            slot.Reset();
+        for (int32_t p = 0; p < 3; ++p)
+            manager.AdoptFactories(
+                p, {nullptr, new HostingFakes::FakeFactory("E", {}, &rig.mJournal)});
+        for (uint32_t s = 0; s < (c.mThirdSlotPlays ? 3u : 2u); ++s)
+            manager.PutProcessorInstanceInSlot(manager.mActiveSlots[s], int32_t(s), kInstrument);
+        rig.SetKind(3);
+        rig.mAudio.SetActive(true);
+        Render(rig, [] { return false; }, 1);
+        const uint32_t third = c.mThirdSlotPlays ? kInstrument : 0;
+        std::thread loader(
+            [&]
+            {
+                for (uint32_t s = 0; s < 3; ++s)
+                    if (s < 2 || c.mThirdSlotPlays)
+                        rig.PrepareIncoming(s, 0.25f);
+                rig.mAudio.SwapAllEngines({kInstrument, kInstrument, third}, false);
+            });
+        Render(rig,
+               [&] { return Idle(rig, 0) && Idle(rig, 1) && Idle(rig, 2) && rig.mAudio.GetSwapState(0) != 0; },
+               100000);
+        loader.join();
+        EXPECT_EQ(rig.mAudio.GetMixerState().mTransitionMode, c.mExpectedMode);
+    }
+}
+TEST_F(EngineTransitionTest, RepeatedLoadsWhileTheAudioThreadRunsFreely)
+{
+    AudioRig rig;
+    rig.SetKind(2);
+    AudioRig::SetGain(rig.Manager().mActiveSlots[0], 0.5f);
+    std::atomic<bool> stop{false};
+    std::atomic<uint64_t> blocks{0};
+    std::atomic<uint64_t> badSamples{0};
+    std::thread audio(
+        [&]
+        {
+            HostBlock block;
+            while (!stop.load())
+            {
+                rig.mAudio.Process(block.mData);
+                for (size_t i = 0; i < 128; ++i)
+                    if (!std::isfinite(block.mOut[0][i]) || std::fabs(block.mOut[0][i]) > 3.981072f)
+                        badSamples.fetch_add(1);
+                blocks.fetch_add(1);
+            }
+        });
+    while (blocks.load() == 0)
+        std::this_thread::yield();
+    std::atomic<bool> loaderDone{false};
+    // The preset loader's steps around a swapping load, as the preset manager runs them.
+    std::thread loader(
+        [&]
+        {
+            for (int load = 0; load < 25; ++load)
+            {
+                rig.PrepareIncoming(0, 0.1f + 0.01f * static_cast<float>(load));
+                rig.mAudio.DiscardWaitingEngines();
+                rig.PrepareIncoming(0, 0.1f + 0.01f * static_cast<float>(load));
+                rig.mAudio.FadeOutSlot(0);
+                rig.mAudio.ClearFadeMark(0);
+                rig.mAudio.FinishEngineSwaps();
+                rig.mAudio.SwapAllEngines({kInstrument, 0, 0}, false);
+                rig.mAudio.DiscardWaitingEngines();
+                if (rig.mAudio.LockSlot(0, true))
+                {
+                    rig.mAudio.ApplyPresetToEngines(0);
+                    rig.mAudio.LockSlot(0, false);
+                }
+            }
+            loaderDone = true;
+        });
+    // The message thread: timer 0 and the 20 ms drain.
+    while (!loaderDone.load())
+    {
+        rig.mAudio.ReleaseSwappedEngines();
+        rig.mAudio.PushEngineOutputsToParameters();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    loader.join();
+    // The last old engine finishes its slow fade (2 s of audio).
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (rig.mAudio.GetSwapState(0) == ControllerAudio::kSwapTaken && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    stop = true;
+    audio.join();
+    rig.mAudio.ReleaseSwappedEngines();
+    EXPECT_TRUE(mLog.Matching("Timeout before end of engine swap").empty());
+    EXPECT_EQ(badSamples.load(), 0u);
+    for (uint32_t lock : {rig.Manager().mActiveSlotLocks[0].load(),
+                          rig.Manager().mOutgoingSlotLocks[0].load()})
+        EXPECT_EQ(lock, PlugInsManager::kLockFree);
+    // Nothing is left in the slot's entries but the engine that plays; the rest went to the
+    // cache or the disposal thread.
+    EXPECT_TRUE(rig.Manager().mActiveSlots[0].HasHandler());
+    EXPECT_FALSE(rig.Manager().mOutgoingSlots[0].HasHandler());
+    EXPECT_FALSE(rig.Manager().mIncomingSlots[0].HasHandler());
+}
+} // namespace
+} // namespace Talvesk::WrapperLib::AudioTest
