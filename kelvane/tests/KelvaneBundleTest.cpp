@@ -5,6 +5,7 @@
 #include "wrapperlib/src/VST3/sdkgap/vst2/AEffect.h"
 
 #include <pluginterfaces/base/smartpointer.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <public.sdk/source/common/memorystream.h>
@@ -143,11 +144,24 @@ TEST_F(KelvaneBundle, CompatibilityJsonNamesTheVst2Edition)
     EXPECT_EQ(failing.mWriteCalls, 1);
 }
 
-TEST_F(KelvaneBundle, InstrumentWithoutControllerCoreGivesNoObject)
+TEST_F(KelvaneBundle, InstrumentIsOneObjectForComponentAndController)
 {
-    void* obj = reinterpret_cast<void*>(1);
-    EXPECT_NE(mFactory->createInstance(kInstrumentCid, Vst::IComponent::iid, &obj), kResultOk);
-    EXPECT_EQ(obj, nullptr);
+    void* component = nullptr;
+    ASSERT_EQ(mFactory->createInstance(kInstrumentCid, Vst::IComponent::iid, &component), kResultOk);
+    ASSERT_NE(component, nullptr);
+    auto* asComponent = static_cast<Vst::IComponent*>(component);
+    void* controller = nullptr;
+    ASSERT_EQ(asComponent->queryInterface(Vst::IEditController::iid, &controller), kResultOk);
+    ASSERT_NE(controller, nullptr);
+    void* processor = nullptr;
+    ASSERT_EQ(asComponent->queryInterface(Vst::IAudioProcessor::iid, &processor), kResultOk);
+    ASSERT_NE(processor, nullptr);
+    // Not separable: the component names no controller class of its own.
+    TUID cid{};
+    EXPECT_NE(asComponent->getControllerClassId(cid), kResultOk);
+    static_cast<Vst::IAudioProcessor*>(processor)->release();
+    static_cast<Vst::IEditController*>(controller)->release();
+    asComponent->release();
     // The factory stays usable.
     auto compat = CreateCompatibility();
     EXPECT_TRUE(compat);

@@ -1,12 +1,13 @@
 #include "kelvane/src/controller/KelvaneControllerFactory.h"
 
-#include "basictools/exception/CException.h"
+#include "kelvane/src/controller/KelvaneController.h"
 
 namespace Talvesk::Kelvane
 {
 Steinberg::Vst::IEditController* NewKelvaneController()
 {
-    // The controller core is not part of this build yet.
-    THROW_EXCEPTION("controller core not available");
+    // The creation reference (1) is the one handed to the host.
+    auto* controller = new KelvaneController();
+    return static_cast<Steinberg::Vst::IEditController*>(controller);
 }
 } // namespace Talvesk::Kelvane

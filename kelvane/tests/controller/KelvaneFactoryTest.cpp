@@ -38,21 +38,18 @@ TEST(KelvaneFactory, LaterCallsShareTheFactoryAndCountReferences)
     EXPECT_EQ(again->release(), 0u);
 }
 
-TEST(KelvaneFactory, ControllerThatCannotBeBuiltIsLoggedAndGivesNoObject)
+TEST(KelvaneFactory, InstrumentClassGivesAControllerThroughEachOfItsViews)
 {
     TestSupport::LogCapture log;
     IPluginFactory* factory = GetFactory();
     for (const FUID* iid : {&Vst::IComponent::iid, &Vst::IEditController::iid, &FUnknown::iid})
     {
-        void* obj = reinterpret_cast<void*>(1);
-        EXPECT_NE(factory->createInstance(kProcessorCid, *iid, &obj), kResultOk);
-        EXPECT_EQ(obj, nullptr);
+        void* obj = nullptr;
+        ASSERT_EQ(factory->createInstance(kProcessorCid, *iid, &obj), kResultOk);
+        ASSERT_NE(obj, nullptr);
+        static_cast<FUnknown*>(obj)->release();
     }
-    const auto lines = log.Matching("could not create instance of controller\n");
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_NE(lines[0].find("| internal    | error   | could not create instance of controller\n"),
-              std::string::npos)
-        << lines[0];
+    EXPECT_TRUE(log.Matching("could not create instance of controller\n").empty());
     EXPECT_EQ(factory->release(), 0u);
 }
 

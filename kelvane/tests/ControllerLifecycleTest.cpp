@@ -1,0 +1,278 @@
+// The product controller in this process, reading a copy of the bundle's resources: location of
+// the description files, initialize and terminate, registration against the description, and
+// the lifecycle rules of the state calls and the GUI registry.
+#include "kelvane/tests/ControllerTestRig.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <pluginterfaces/vst/ivstunits.h>
+
+#include "jucetalvesklib/src/graphics/ALookAndFeel.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/Params/VstParam.h"
+#include "wrapperlib/src/VST3/ControllerSlots.h"
+
+namespace Talvesk::Kelvane
+{
+namespace
+{
+using ::testing::HasSubstr;
+using namespace Steinberg;
+using WrapperLib::BaseController;
+using WrapperLib::InstrumentParamDescArray;
+
+class ControllerLifecycleTest : public ::testing::Test
+{
+protected:
+    ControllerTestRig mRig;
+};
+} // namespace
+
+TEST(ControllerLocateTest, InstrumentNameOfTheModuleFile)
+{
+    struct Case
+    {
+        const char* mModule;
+        const char* mName;
+    };
+    const Case cases[] = {
+        {"/opt/plugins/libKelvane V.vst3", "Kelvane V.vst3"},
+        {"/opt/kelvane_vst3.vst3/Contents/x86_64-linux/kelvane_vst3.so", "kelvane_vst3.so"},
+        // "lib" counts only as a prefix.
+        {"/opt/mylib.so", "mylib.so"},
+        {"/opt/lib", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BaseController::InstrumentNameFromModulePath(c.mModule), c.mName) << c.mModule;
+}
+
+TEST(ControllerLocateTest, LocatesTheDescriptionFilesOfAName)
+{
+    struct Case
+    {
+        std::vector<std::string> mControllerFiles;
+        std::string mExpected;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{"controllers-common.prefmidi.xml"}, "controllers-common.prefmidi.xml"},
+        {{"controllers.prefmidi.xml", "controllers-common.prefmidi.xml"},
+         "controllers.prefmidi.xml"},
+    };
+    for (const Case& c : cases)
+    {
+        ControllerTestRig rig;
+        rig.WriteResource("Kelvane V.xml", "<rootnode/>");
+        rig.WriteResource("Kelvane V_actions.xml", "<rootnode/>");
+        rig.WriteResource("Kelvane V_gui.xml", "<rootnode/>");
+        for (const std::string& file : c.mControllerFiles)
+            rig.WriteResource("controllers/" + file, "<rootnode/>");
+        auto controller = rig.MakeController();
+        controller->LocateDescriptionFiles("Kelvane V.vst3");
+        const std::string folder = rig.ResourcesFolder();
+        EXPECT_EQ(controller->GetParamXmlPath(), folder + "Kelvane V.xml");
+        EXPECT_EQ(controller->GetActionsXmlPath(), folder + "Kelvane V_actions.xml");
+        EXPECT_EQ(controller->GetGuiXmlPath(), folder + "Kelvane V_gui.xml");
+        EXPECT_EQ(controller->GetControllerPrefsPath(),
+                  c.mExpected.empty() ? std::string()
+                                      : folder.substr(0, folder.size() - 1) + "/controllers/" +
+                                            c.mExpected);
+    }
+}
+
+TEST_F(ControllerLifecycleTest, MissingFilesLeaveEmptyPathsAndConstructionGoesOn)
+{
+    auto controller = mRig.MakeController();
+    controller->LocateDescriptionFiles("Nothing Here");
+    EXPECT_TRUE(controller->GetParamXmlPath().empty());
+    EXPECT_TRUE(controller->GetGuiXmlPath().empty());
+    EXPECT_TRUE(controller->GetControllerPrefsPath().empty());
+    EXPECT_THAT(mRig.Log().Matching("filename = Nothing Here.xml"), ::testing::SizeIs(1));
+    EXPECT_THAT(mRig.Log().Matching("filename_gui = Nothing Here_gui.xml"), ::testing::SizeIs(1));
+    // Without a description initialize fails cleanly.
+    EXPECT_EQ(controller->initialize(nullptr), kResultFalse);
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+
+TEST_F(ControllerLifecycleTest, RegistersTheDescriptionsHostParametersInOrder)
+{
+    auto controller = mRig.MakeInitializedController();
+    const auto& table = InstrumentParamDescArray::Get().GetInstrumentParamDesc(68);
+    ASSERT_GT(table.GetVstParamCount(), 0u);
+    ASSERT_EQ(controller->getParameterCount(), static_cast<int32>(table.GetVstParamCount()));
+    for (int32 index = 0; index < controller->getParameterCount(); ++index)
+    {
+        Vst::ParameterInfo info{};
+        ASSERT_EQ(controller->getParameterInfo(index, info), kResultOk);
+        ASSERT_EQ(info.id, static_cast<Vst::ParamID>(index));
+        const auto& descriptor = table.GetVstParamDescriptors()[static_cast<size_t>(index)];
+        ASSERT_EQ(WrapperLib::VstParam::HostTextToUtf8(info.title),
+                  descriptor.mDisplayName.empty() ? "Undefined"
+                                                  : descriptor.mDisplayName.substr(0, 127))
+            << index;
+        ASSERT_EQ(info.flags, static_cast<int32>(descriptor.mHostFlags)) << index;
+    }
+    // The first host parameter of the description and its default.
+    Vst::ParameterInfo first{};
+    ASSERT_EQ(controller->getParameterInfo(0, first), kResultOk);
+    EXPECT_EQ(WrapperLib::VstParam::HostTextToUtf8(first.title).rfind("KelvaneVCO_BaseFreq", 0), 0u);
+    EXPECT_NEAR(controller->getParamNormalized(0), 0.0125, 1e-6);
+
+    // Bad host indexes answer an error instead of throwing.
+    Vst::ParameterInfo info{};
+    EXPECT_EQ(controller->getParameterInfo(-1, info), kResultFalse);
+    EXPECT_EQ(controller->getParameterInfo(controller->getParameterCount(), info), kResultFalse);
+    Vst::UnitInfo unit{};
+    EXPECT_EQ(controller->getUnitInfo(controller->getUnitCount(), unit), kResultFalse);
+    EXPECT_EQ(controller->getUnitInfo(-1, unit), kResultFalse);
+    EXPECT_EQ(controller->getUnitInfo(0, unit), kResultOk);
+    EXPECT_EQ(controller->getParamNormalized(0xFFFFFFFFu), 0.0);
+    EXPECT_EQ(controller->getParamNormalized(static_cast<Vst::ParamID>(controller->getParameterCount())),
+              0.0);
+}
+
+TEST_F(ControllerLifecycleTest, ReservedTablesFollowTheDescriptionsNames)
+{
+    auto controller = mRig.MakeInitializedController();
+    const auto& table = InstrumentParamDescArray::Get().GetInstrumentParamDesc(68);
+    auto expectedId = [&](const char* inName) -> std::optional<uint32_t>
+    {
+        const auto [id, found] = table.GetParamIdFromName(inName);
+        return found ? std::optional<uint32_t>(id) : std::nullopt;
+    };
+    // Positions of the three tables and names at them.
+    EXPECT_EQ(controller->GetKnownParamId(4, 0), expectedId("PresetLoading"));
+    EXPECT_TRUE(controller->GetKnownParamId(4, 0).has_value());
+    EXPECT_EQ(controller->GetReservedVstParamId(3, 0), expectedId("VST_ProgramChange_0"));
+    EXPECT_EQ(controller->GetReservedInternalId(5, 0), expectedId("MIDI Channel"));
+    EXPECT_EQ(controller->GetReservedInternalId(6, 0), expectedId("CPU"));
+    // Out of range and empty slots have nothing.
+    EXPECT_FALSE(controller->GetKnownParamId(69, 0).has_value());
+    EXPECT_FALSE(controller->GetKnownParamId(4, 3).has_value());
+    EXPECT_FALSE(controller->GetKnownParamId(4, 1).has_value());
+    EXPECT_FALSE(controller->GetReservedInternalId(5, 1).has_value());
+    try
+    {
+        controller->GetReservedInternalParam(5, 1);
+        ADD_FAILURE() << "no throw";
+    }
+    catch (const std::out_of_range& inError)
+    {
+        EXPECT_STREQ(inError.what(), "ParamInterface for reserved internal MIDI Channel not found");
+    }
+    EXPECT_THROW(controller->GetParamInterface(0xFFFFFFFFu), std::out_of_range);
+    EXPECT_THROW(controller->GetParamInterface(
+                     static_cast<uint32_t>(controller->getParameterCount())),
+                 std::out_of_range);
+    EXPECT_THROW(controller->GetParamInterface(1000000u), std::out_of_range);
+}
+
+TEST_F(ControllerLifecycleTest, InitializeTwiceInAPlainHostChangesNothing)
+{
+    auto controller = mRig.MakeInitializedController();
+    const int32 count = controller->getParameterCount();
+    ASSERT_TRUE(controller->SetParamValue(2, 0, WrapperLib::ParamValue(0.5f)));
+    const size_t guiLines = mRig.Log().Matching("JUCE").size();
+    EXPECT_EQ(controller->initialize(mRig.HostContext()), kResultOk);
+    EXPECT_EQ(controller->getParameterCount(), count);
+    EXPECT_NEAR(controller->getParamNormalized(0), 0.5, 1e-6);
+    EXPECT_EQ(mRig.Log().Matching("JUCE").size(), guiLines);
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+
+TEST_F(ControllerLifecycleTest, UnknownInstrumentInTheGuiDatabaseNodeFailsInitialize)
+{
+    struct Case
+    {
+        const char* mGui;
+        tresult mExpected;
+    };
+    const Case cases[] = {
+        {"<rootnode><database instruments=\"Kelvane V, No Such Synth\"/></rootnode>", kResultFalse},
+        {"<rootnode><database instruments=\"Kelvane V\"/></rootnode>", kResultOk},
+        {"<rootnode/>", kResultOk},
+        {"not xml at all <", kResultOk},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mGui);
+        ControllerTestRig rig;
+        rig.WriteResource("kelvane_vst3_gui.xml", c.mGui);
+        auto controller = rig.MakeController();
+        controller->LocateDescriptionFiles("kelvane_vst3");
+        EXPECT_EQ(controller->initialize(rig.HostContext()), c.mExpected);
+        EXPECT_EQ(controller->terminate(), kResultOk);
+        if (c.mExpected == kResultFalse)
+        {
+            EXPECT_FALSE(rig.Log().Matching("Unknown instrument name 'No Such Synth'").empty());
+        }
+    }
+}
+
+TEST_F(ControllerLifecycleTest, TwoControllersShareTheGuiToolkit)
+{
+    auto first = mRig.MakeController();
+    auto second = mRig.MakeController();
+    first->LocateDescriptionFiles("kelvane_vst3");
+    second->LocateDescriptionFiles("kelvane_vst3");
+    ASSERT_EQ(first->initialize(mRig.HostContext()), kResultOk);
+    EXPECT_EQ(BaseController::GetGuiRegistryCount(), 1u);
+    ASSERT_TRUE(JuceTalveskLib::ALookAndFeel::Exists());
+    EXPECT_EQ(&juce::LookAndFeel::getDefaultLookAndFeel(),
+              static_cast<juce::LookAndFeel*>(JuceTalveskLib::ALookAndFeel::GetInstance()));
+    ASSERT_EQ(second->initialize(mRig.HostContext()), kResultOk);
+    EXPECT_FALSE(mRig.Log().Matching("JUCE already initialized, 1 running.").empty());
+    EXPECT_EQ(first->terminate(), kResultOk);
+    EXPECT_FALSE(mRig.Log().Matching("JUCE shutdowned asked, still 1 running.").empty());
+    EXPECT_EQ(BaseController::GetGuiRegistryCount(), 1u);
+    EXPECT_TRUE(JuceTalveskLib::ALookAndFeel::Exists());
+    EXPECT_EQ(second->terminate(), kResultOk);
+    EXPECT_EQ(BaseController::GetGuiRegistryCount(), 0u);
+    EXPECT_FALSE(JuceTalveskLib::ALookAndFeel::Exists());
+    // The last one shuts down without the error line.
+    EXPECT_THAT(mRig.Log().Matching("JUCE shutdowned asked"), ::testing::SizeIs(1));
+}
+
+TEST_F(ControllerLifecycleTest, StateCallsOutsideTheLifecycleAnswerFalse)
+{
+    auto controller = mRig.MakeController();
+    controller->LocateDescriptionFiles("kelvane_vst3");
+    RecordingBStream stream;
+    stream.addRef(); // on the stack: never deleted by a release
+    EXPECT_EQ(controller->getState(&stream), kResultFalse);
+    EXPECT_EQ(controller->setState(&stream), kResultFalse);
+    EXPECT_EQ(controller->setComponentState(&stream), kResultFalse);
+    EXPECT_FALSE(controller->AcceptsStateCalls());
+    ASSERT_EQ(controller->initialize(mRig.HostContext()), kResultOk);
+    EXPECT_TRUE(controller->AcceptsStateCalls());
+    ASSERT_EQ(controller->terminate(), kResultOk);
+    EXPECT_FALSE(controller->AcceptsStateCalls());
+    EXPECT_EQ(controller->getState(&stream), kResultFalse);
+    EXPECT_EQ(controller->setState(&stream), kResultFalse);
+    EXPECT_EQ(stream.mWritten.size(), 0u);
+    stream.release();
+}
+
+TEST_F(ControllerLifecycleTest, FilesAreWrittenBelowTheDataRootNotTheBundle)
+{
+    auto controller = mRig.MakeInitializedController();
+    ASSERT_EQ(controller->terminate(), kResultOk);
+    const auto product = mRig.DataRoot() / "Talvesk" / mRig.ProductName();
+    EXPECT_TRUE(std::filesystem::is_directory(product / "tmp"));
+    // Nothing was created beside the resources.
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(mRig.ResourcesFolder()) / ".." / "tmp"));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(mRig.ResourcesFolder()) / "tmp"));
+}
+
+TEST_F(ControllerLifecycleTest, LoadInstrumentInSlotRefusesSlotsOutsideItsRecords)
+{
+    auto controller = mRig.MakeInitializedController();
+    EXPECT_FALSE(controller->LoadInstrumentInSlot(3, 68));
+    EXPECT_FALSE(controller->LoadInstrumentInSlot(0xFFFFFFFFu, 68));
+    EXPECT_FALSE(mRig.Log().Matching("outside the slot records").empty());
+    EXPECT_TRUE(controller->LoadInstrumentInSlot(1, 0));
+    EXPECT_EQ(controller->GetInstrumentOfSlot(1), 0u);
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+} // namespace Talvesk::Kelvane

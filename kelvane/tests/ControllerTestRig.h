@@ -1,0 +1,130 @@
+#pragma once
+// A product controller in this process, reading a fresh copy of the built bundle's resources
+// (each rig a new folder, so the process-wide once-per-file description load reads it again),
+// with the data root in a temporary folder and the log captured.
+#include "basictools/platform/Platform.h"
+#include "basictools/resources/Resources.h"
+#include "kelvane/src/controller/KelvaneController.h"
+#include "testsupport/src/LogCapture.h"
+#include "testsupport/src/TempDir.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/TalveskProcessor/ProcessorDescriptors.h"
+#include "wrapperlib/tests/VST3/BaseControllerTestHost.h"
+
+#include <base/source/fobject.h>
+#include <pluginterfaces/base/ibstream.h>
+#include <pluginterfaces/vst/ivsthostapplication.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace Talvesk::Kelvane
+{
+// A stream that keeps what is written and reads nothing.
+class RecordingBStream : public Steinberg::FObject, public Steinberg::IBStream
+{
+public:
+    Steinberg::tresult PLUGIN_API read(void*, Steinberg::int32, Steinberg::int32* outRead) override
+    {
+        if (outRead)
+            *outRead = 0;
+        return Steinberg::kResultFalse;
+    }
+    Steinberg::tresult PLUGIN_API write(void* inBuffer, Steinberg::int32 inBytes,
+                                        Steinberg::int32* outWritten) override
+    {
+        mWritten.append(static_cast<const char*>(inBuffer), static_cast<size_t>(inBytes));
+        if (outWritten)
+            *outWritten = inBytes;
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API seek(Steinberg::int64, Steinberg::int32,
+                                       Steinberg::int64* outPosition) override
+    {
+        if (outPosition)
+            *outPosition = 0;
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API tell(Steinberg::int64* outPosition) override
+    {
+        if (outPosition)
+            *outPosition = static_cast<Steinberg::int64>(mWritten.size());
+        return Steinberg::kResultOk;
+    }
+    OBJ_METHODS(RecordingBStream, FObject)
+    DEFINE_INTERFACES
+    DEF_INTERFACE(Steinberg::IBStream)
+    END_DEFINE_INTERFACES(FObject)
+    REFCOUNT_METHODS(FObject)
+
+    std::string mWritten;
+};
+
+class ControllerTestRig
+{
+public:
+    ControllerTestRig()
+        : mData("kv-controller-data"), mFiles("kv-controller-res"),
+          mEnvironment("TALVESK_PROGRAMDATA", mData.Path().string())
+    {
+        std::filesystem::create_directories(mFiles.Path() / "Resources");
+        std::filesystem::copy(KV_KELVANE_BUNDLE "/Contents/Resources", mFiles.Path() / "Resources",
+                              std::filesystem::copy_options::recursive);
+        // The capture keeps the log; the bundle's configuration would replace it.
+        std::filesystem::remove(mFiles.Path() / "Resources" / "log.conf");
+        // The engine library as the maker's shared folder would hold it.
+        const auto shared = mData.Path() / "Talvesk" / "Shared" / "x64";
+        std::filesystem::create_directories(shared);
+        std::filesystem::create_symlink(
+            std::filesystem::canonical(KV_KELVANE_BUNDLE "/../../processorsdk/libkelvaneProcessor.so"),
+            shared / "libkelvaneProcessor.so");
+        ResetProcessTables();
+        Resources::GetInstance()->SetResourcesFolder(ResourcesFolder());
+        mHost.addRef(); // a member: never deleted by a release
+    }
+    ~ControllerTestRig() { ResetProcessTables(); }
+    ControllerTestRig(const ControllerTestRig&) = delete;
+    ControllerTestRig& operator=(const ControllerTestRig&) = delete;
+
+    // With a trailing "/".
+    std::string ResourcesFolder() const { return (mFiles.Path() / "Resources").string() + "/"; }
+    const std::filesystem::path& DataRoot() const { return mData.Path(); }
+    std::string ProductName() const { return Resources::GetInstance()->GetProductName(); }
+    void WriteResource(const std::string& inRelative, const std::string& inText) const
+    {
+        mFiles.WriteFile("Resources/" + inRelative, inText);
+    }
+    Test::LogCapture& Log() { return mLog; }
+    Steinberg::FUnknown* HostContext() { return mHost.unknownCast(); }
+
+    // Constructed in this test binary, the controller finds no description of its own module
+    // name; tests locate the bundle's files by name.
+    Steinberg::IPtr<KelvaneController> MakeController()
+    {
+        return Steinberg::owned(new KelvaneController());
+    }
+    Steinberg::IPtr<KelvaneController> MakeInitializedController()
+    {
+        auto controller = MakeController();
+        controller->LocateDescriptionFiles("kelvane_vst3");
+        EXPECT_EQ(controller->initialize(HostContext()), Steinberg::kResultOk);
+        return controller;
+    }
+
+private:
+    static void ResetProcessTables()
+    {
+        Resources::Kill();
+        WrapperLib::InstrumentParamDescArray::Kill();
+        WrapperLib::ProcessorDescriptors::Kill();
+    }
+
+    Test::TempDir mData;
+    Test::TempDir mFiles;
+    Platform::ScopedEnvironmentVariable mEnvironment;
+    Test::LogCapture mLog;
+    WrapperLib::Test::TestHostContext mHost{true};
+};
+} // namespace Talvesk::Kelvane

@@ -1,0 +1,749 @@
+#include "wrapperlib/src/VST3/BaseController.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
+
+#include <juce_events/juce_events.h>
+#include <pluginterfaces/vst/ivsthostapplication.h>
+
+#include "basictools/catalogue/InstrumentCatalogue.h"
+#include "basictools/exception/CException.h"
+#include "basictools/log/CLog.h"
+#include "basictools/log/LogBootstrap.h"
+#include "basictools/modules/ModulePath.h"
+#include "basictools/resources/Resources.h"
+#include "basictools/strings/PathUtils.h"
+#include "basictools/timing/CTiming.h"
+#include "basictools/files/ReplaceFile.h"
+#include "basictools/xml/XMLReader.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
+#include "wrapperlib/src/Presets/PresetManager.h"
+#include "wrapperlib/src/TalveskProcessor/ContentLoader.h"
+#include "wrapperlib/src/VST3/HostDetection.h"
+#include "wrapperlib/src/VST3/ProgramUnits.h"
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+using namespace Steinberg;
+
+constexpr const char* kInitCategory = "init";
+constexpr const char* kExitCategory = "exit";
+constexpr const char* kGuiCategory = "gui";
+constexpr const char* kDescriptionCategory = "description";
+constexpr const char* kInternalCategory = "internal";
+constexpr const char* kMakerFolder = "Talvesk";
+
+// 66CE0222-EF12-4867-A29B-88E1F6565E61
+const TUID kNksHostIid = INLINE_UID(0x66CE0222, 0xEF124867, 0xA29B88E1, 0xF6565E61);
+
+// Process-wide counts; only lifecycle calls touch them.
+std::mutex gProcessMutex;
+std::atomic<int32_t> gObjectCount{0};
+std::vector<BaseController*> gGuiRegistry;
+std::atomic<bool> gAccessibilityOn{false};
+
+bool PathExists(const std::string& inPath)
+{
+    std::error_code error;
+    return !inPath.empty() && std::filesystem::exists(inPath, error);
+}
+
+// The product's folder below the maker's data root, where everything we write lives (never
+// inside the installed bundle, which may be read-only and is replaced by updates).
+std::string ProductDataFolder()
+{
+    Resources& resources = *Resources::GetInstance();
+    const std::string& root = resources.GetProgramDataPath();
+    if (root.empty())
+        return {};
+    return root + "/" + kMakerFolder + "/" + resources.GetProductName();
+}
+} // namespace
+
+BaseController::BaseController()
+{
+    gObjectCount.fetch_add(1);
+    mJuceInitialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+
+    InstrumentParamDescArray::Get().Create(kProductInstrumentId);
+    mDescProxy = std::make_unique<InstrumentParamDescProxy>(kControllerSlotCount);
+    mParamMappingMgr = std::make_unique<ParamMappingMgr>(*this, nullptr, *mDescProxy);
+    mAlive = std::make_shared<std::atomic<BaseController*>>(this);
+    CreateHostAdapters();
+
+    OnInstanceCreated();
+    TLOG(kInitCategory, eLogDebug, "In : BaseController:487 [BaseController] " << this);
+
+    LocateDescriptionFiles(InstrumentNameFromModulePath(GetModulePath()));
+
+    const std::string& dataRoot = Resources::GetInstance()->GetProgramDataPath();
+    mAccessibilityPath = dataRoot.empty()
+                             ? std::string()
+                             : dataRoot + "/" + kMakerFolder + "/AccessibilityState.txt";
+}
+
+BaseController::~BaseController()
+{
+    TLOG(kExitCategory, eLogDebug,
+         "In : BaseController:586 [~BaseController] " << this << " FirstCtorLastDtor::Id "
+                                                      << GetLiveInstanceCount());
+    try
+    {
+        // A host that skipped terminate.
+        if (mInitialized.load())
+            terminate();
+        if (std::find(gGuiRegistry.begin(), gGuiRegistry.end(), this) != gGuiRegistry.end())
+            ShutdownGui(this);
+    }
+    catch (...)
+    {
+        TLOG(kInternalCategory, eLogError, "could not terminate in the destructor");
+    }
+    mAlive->store(nullptr);
+    try
+    {
+        // A host that skipped terminate: stop what would call back into a half-destroyed
+        // object.
+        if (mPresetManager)
+        {
+            mPresetManager->SetShuttingDown();
+            mPresetManager.reset();
+        }
+        DestroyHostAdapters();
+        mParamMappingMgr.reset();
+        for (auto& set : mSlots)
+            for (ParamSlot& slot : set)
+            {
+                slot.mInternalParameters.clear();
+                slot.mPartParameters.clear();
+            }
+        parameters.removeAll();
+        mAlternateParameters.removeAll();
+        mNotifier.Shutdown();
+    }
+    catch (...)
+    {
+        TLOG(kInternalCategory, eLogError, "could not destroy the controller cleanly");
+    }
+    {
+        std::lock_guard<std::mutex> lock(gProcessMutex);
+        OnInstanceDestroyed();
+    }
+    gObjectCount.fetch_sub(1);
+    // The last reference of the process shuts the toolkit down.
+    mJuceInitialiser.reset();
+}
+
+std::string BaseController::InstrumentNameFromModulePath(const std::string& inModulePath)
+{
+    std::string name = GetFileName(inModulePath);
+    if (name.rfind("lib", 0) == 0)
+        name.erase(0, 3);
+    return name;
+}
+
+void BaseController::LocateDescriptionFiles(const std::string& inName)
+{
+    Resources& resources = *Resources::GetInstance();
+    const std::string name = RemoveExtension(inName);
+    mInstrumentName = name;
+
+    std::string folder;
+    const std::string fileName = name + ".xml";
+    if (resources.FindFile(fileName, folder, true))
+    {
+        mParamXML = folder + fileName;
+    }
+    else
+    {
+        mParamXML.clear();
+        TLOG(kDescriptionCategory, eLogError,
+             "Condition failed  => fileStatus BaseController:539"
+                 << "\n[XML] File not found, unlock and exit."
+                 << "\n[LOG] ## filename = " << fileName << "\n[LOG] ## mParamXML = " << mParamXML);
+    }
+
+    const std::string actionsName = name + "_actions.xml";
+    folder.clear();
+    if (resources.FindFile(actionsName, folder, false))
+        mActionsXML = folder + actionsName;
+    else
+    {
+        mActionsXML.clear();
+        TLOG(kDescriptionCategory, eLogNotice, "There's no parameter actions XML.");
+    }
+
+    mControllerPrefsXML.clear();
+    if (!mParamXML.empty())
+    {
+        const std::string parent = GetParentFolder(mParamXML);
+        const std::string prefs = parent + "/controllers/controllers.prefmidi.xml";
+        const std::string common = parent + "/controllers/controllers-common.prefmidi.xml";
+        if (PathExists(prefs))
+            mControllerPrefsXML = prefs;
+        else if (PathExists(common))
+            mControllerPrefsXML = common;
+    }
+
+    const std::string guiName = name + "_gui.xml";
+    folder.clear();
+    if (resources.FindFile(guiName, folder, true))
+        mGUIXML = folder + guiName;
+    else
+    {
+        mGUIXML.clear();
+        TLOG(kDescriptionCategory, eLogError,
+             "Condition failed  => fileStatus BaseController:558"
+                 << "\n[XML] File not found, unlock and exit."
+                 << "\n[LOG] ## filename_gui = " << guiName << "\n[LOG] ## mGUIXML = " << mGUIXML);
+    }
+
+    if (!mParamXML.empty())
+    {
+        const std::string resourcesFolder = GetParentFolder(mParamXML);
+        TLOG(kDescriptionCategory, eLogNotice, "Set Resources Folder to : " << resourcesFolder);
+        resources.SetResourcesFolder(resourcesFolder);
+    }
+
+    // The user preferences live below the data root, not in the installed bundle.
+    const std::string dataFolder = ProductDataFolder();
+    for (auto& set : mSlots)
+        set[0].mPreferences.SetFolder(dataFolder.empty() ? std::string() : dataFolder + "/");
+}
+
+// --- initialize --------------------------------------------------------------------------------
+
+tresult PLUGIN_API BaseController::initialize(FUnknown* inContext)
+{
+    if (mInitialized.load() && IsPlainHost())
+        return kResultOk;
+    TLOG(kInitCategory, eLogDebug, "In : BaseController:610 [initialize] ");
+    TLOG(kDescriptionCategory, eLogNotice, "VST3 64 bits");
+    try
+    {
+        InitialiseGui(this);
+        AcquireMessageThreadHook(inContext);
+    }
+    catch (...)
+    {
+        TLOG(kGuiCategory, eLogError, "could not initialise the GUI toolkit");
+        return kResultFalse;
+    }
+    auto result = std::make_shared<tresult>(kResultFalse);
+    RunOnMessageThreadHook(
+        [this, inContext, result]
+        {
+            try
+            {
+                try
+                {
+                    *result = InitializeSteps(inContext);
+                }
+                catch (const std::exception& inError)
+                {
+                    CLog::AssertFailed(inError.what(), 1036, "BaseController");
+                }
+                catch (...)
+                {
+                    CLog::AssertFailed("false", 1041, "BaseController");
+                }
+            }
+            catch (...)
+            {
+                // The assertion report escalated (logic error at "except" level).
+            }
+        },
+        kLifecycleHopTimeoutMs);
+    return *result;
+}
+
+tresult BaseController::InitializeSteps(FUnknown* inContext)
+{
+    OnInitializeBegin();
+    mNotifier.Reopen();
+
+    if (hostContext)
+        return kResultFalse;
+    if (EditControllerEx1::initialize(inContext) != kResultOk)
+        return kResultFalse;
+
+    if (IsPlainHost() && inContext)
+    {
+        FUnknown* nks = nullptr;
+        if (inContext->queryInterface(kNksHostIid, reinterpret_cast<void**>(&nks)) != kResultOk)
+            nks = nullptr;
+        if (mNksHost)
+            mNksHost->release();
+        mNksHost = nks;
+    }
+
+    // Scratch files go below the data root, never into the installed bundle.
+    const std::string dataFolder = ProductDataFolder();
+    if (!dataFolder.empty())
+    {
+        std::error_code error;
+        std::filesystem::create_directories(dataFolder + "/tmp", error);
+        if (error)
+            TLOG(kInitCategory, eLogWarning,
+                 "could not create " << dataFolder << "/tmp: " << error.message());
+    }
+
+    mPresetManager.reset();
+    mPresetManager = std::make_unique<PresetManager>(this);
+    mPresetManager->AddListener(this);
+    mPresetManager->SetPresetsRootFolder(JuceTalveskLib::GetPresetsRootFolder());
+
+    mSlots[0][0].mPreferences.Load();
+    InitPresetDatabase();
+
+    std::vector<std::string> controllerNames;
+    if (mSlots[0][0].mInstrumentId == 0)
+        mSlots[0][0].mInstrumentId = kProductInstrumentId;
+    // The slot record holds what registration builds; the instrument is only chosen here.
+    const uint32_t instrument = mSlots[0][0].mInstrumentId;
+    mSlots[0][0].mInstrumentId = 0;
+    mContentLoader = CreateContentLoader(instrument, true, controllerNames);
+
+    mHostName.clear();
+    if (inContext)
+    {
+        Vst::IHostApplication* application = nullptr;
+        if (inContext->queryInterface(Vst::IHostApplication::iid,
+                                      reinterpret_cast<void**>(&application)) == kResultOk &&
+            application)
+        {
+            Vst::String128 name = {};
+            if (application->getName(name) == kResultOk)
+            {
+                name[127] = 0;
+                mHostName = VstParam::HostTextToUtf8(name);
+            }
+            application->release();
+        }
+    }
+
+    if (mParamXML.empty())
+        return kResultFalse;
+    {
+        CTiming timing("Read Parameter XML " + GetFileName(mParamXML), eLogNotice, "timing");
+        if (mContentLoader->LoadOnce(mParamXML, mHostName) == MultiThreadLoader::kLoadFailed)
+            return kResultFalse;
+    }
+    InitDefaultPresetHook();
+
+    if (!RegisterParameters())
+        return kResultFalse;
+    mSlots[0][0].mInstrumentUI = mInstrumentName;
+
+    if (mPresetManager && mParamMappingMgr)
+    {
+        if (!mParamXML.empty())
+            mParamMappingMgr->SetResourcesFolder(GetParentFolder(mParamXML));
+        // A missing or broken mapping file leaves the macros without mappings; the instrument
+        // still plays (the manager logged the cause).
+        if (!mParamMappingMgr->Init(&GetMappingContext(), instrument))
+            TLOG(kInitCategory, eLogError,
+                 "parameter mapping not available: the mapping preferences could not be read");
+    }
+
+    BuildUnitsAndPrograms();
+    ReadActionsHook();
+    if (!InitProcessing())
+        return kResultFalse;
+
+    if (mDefaultPreset.mId.mName.empty() || mDefaultPreset.mId.mPack.empty())
+    {
+        mDefaultPresetNotApplied = true;
+        mStartupLoadMark = true;
+        const bool locked = LockSlotZeroRender();
+        ApplyPresetToEnginesHook();
+        mStartupLoadMark = false;
+        if (locked)
+            UnlockSlotZeroRender();
+    }
+    else
+    {
+        mDefaultPresetNotApplied = !ApplyDefaultPresetHook();
+    }
+    {
+        const bool locked = LockSlotZeroRender();
+        ApplyPreferenceValues(0);
+        if (locked)
+            UnlockSlotZeroRender();
+    }
+
+    RegisterOwnReservedListeners();
+
+    if (const InstrumentParamDesc* table = GetMainInstrumentParamDesc())
+    {
+        const auto [panic, found] = table->GetParamIdFromName("Panic");
+        mPanicParamId = found ? static_cast<int32_t>(panic) : -1;
+    }
+
+    mHostKind = GetHostType();
+    mHostFamily = WrapperLib::GetHostFamily(mHostKind);
+    InitMidiHook();
+
+    if (mPresetManager)
+        mPresetManager->SetHardwareFilterDisplay(0.f);
+
+    mInitialized.store(true);
+    mTerminating.store(false);
+    if (mPresetManager)
+        mPresetManager->NotifyPresetManagerChanged();
+    mStartupMappingMark = true;
+    mStartupMappingMark = false;
+
+    for (uint32_t slot = 1; slot < kControllerSlotCount; ++slot)
+        SetSlotActive(slot, mSlots[0][slot].mInstrumentId != 0);
+
+    AfterInitializeHostKind();
+    ApplyAccessibilitySwitch();
+
+    TLOG(kInitCategory, eLogDebug, "Out : BaseController:1031 [initialize] ");
+    return kResultOk;
+}
+
+bool BaseController::RegisterParameters()
+{
+    std::lock_guard<std::mutex> lock(mParamContainerMutex);
+    SlotData data{&mSlots[0][0], &parameters, &mNotifier, 0, false};
+    mSlots[0][0].mInstrumentId = 0;
+    return CreateSlotParameters(data, mReservedTables[0], kProductInstrumentId);
+}
+
+void BaseController::BuildUnitsAndPrograms()
+{
+    std::optional<Vst::ParamID> firstProgramChange;
+    if (const auto id = GetReservedVstParamId(kReservedVstProgramChange0, 0))
+        firstProgramChange = *id;
+    BuildUnitsAndProgramLists(*this, parameters, firstProgramChange, BuildUnitGroups());
+}
+
+void BaseController::ClearUnitsAndProgramLists()
+{
+    WrapperLib::ClearUnitsAndProgramLists(*this, units, programLists, programIndexMap);
+}
+
+void BaseController::InitPresetDatabase()
+{
+    std::unique_ptr<XMLReader> reader;
+    const rapidxml::xml_node<char>* root = nullptr;
+    if (PathExists(mGUIXML))
+    {
+        try
+        {
+            reader = std::make_unique<XMLReader>(mGUIXML);
+            if (reader->IsLoaded())
+                root = reader->GetRootNode();
+        }
+        catch (const std::exception& inError)
+        {
+            TLOG(kInitCategory, eLogError, "GUI XML file not readable: " << inError.what());
+        }
+    }
+    if (!root)
+    {
+        TLOG(kInitCategory, eLogError,
+             "GUI XML file not found for database initialization " << mGUIXML);
+        // Without a browser controller no state could be saved or restored: make the one of
+        // the product's own presets.
+        const std::string own = GetInstrumentFullName(kProductInstrumentId, true);
+        CreatePresetBrowserHook(own.empty() ? std::vector<std::string>{}
+                                            : std::vector<std::string>{own});
+        return;
+    }
+    std::vector<std::string> names;
+    if (const auto* database = root->first_node("database"))
+    {
+        if (const auto* instruments = database->first_attribute("instruments"))
+        {
+            const std::string list(instruments->value(), instruments->value_size());
+            size_t start = 0;
+            while (start <= list.size())
+            {
+                const size_t comma = list.find(',', start);
+                std::string name =
+                    list.substr(start, comma == std::string::npos ? std::string::npos
+                                                                  : comma - start);
+                name.erase(0, name.find_first_not_of(" \t\r\n"));
+                if (GetInstrumentIdFromName(name) == 0 && GetInstrumentIdFromFullName(name) == 0)
+                    THROW_EXCEPTION("Error: Unknown instrument name '" << name << "' in gui xml. ");
+                names.push_back(name);
+                if (comma == std::string::npos)
+                    break;
+                start = comma + 1;
+            }
+        }
+        else
+        {
+            const std::string own = GetCatalogueName(kProductInstrumentId);
+            if (GetInstrumentIdFromName(own) == 0)
+                THROW_EXCEPTION("Error: Unknown default instrument name '"
+                                << own << "' for browser config. ");
+            names.push_back(own);
+        }
+    }
+    else
+    {
+        const std::string fullName = GetInstrumentFullName(kProductInstrumentId, true);
+        if (!fullName.empty())
+            names.push_back(fullName);
+    }
+    CreatePresetBrowserHook(names);
+}
+
+void BaseController::RegisterOwnReservedListeners()
+{
+    auto add = [this](uint32_t inId)
+    {
+        if (!mOwnListenedIds.insert(inId).second)
+            return;
+        if (FindParamInSlotQuiet(GetSlotContextOfParam(inId), inId))
+            mNotifier.AddListener(inId, this, false);
+    };
+    auto run = [&](std::optional<uint32_t> inFirst, uint32_t inCount)
+    {
+        if (!inFirst)
+            return;
+        for (uint32_t i = 0; i < inCount; ++i)
+            add(*inFirst + i);
+    };
+    const uint32_t knownRuns[] = {128, 128, 2, 3};
+    for (uint32_t position = 0; position < 4; ++position)
+        run(GetKnownParamId(position, 0), knownRuns[position]);
+    for (uint32_t position = 4; position < kKnownParamCount; ++position)
+        run(GetKnownParamId(position, 0), 1);
+    for (uint32_t position = 0; position < 4; ++position)
+        run(GetReservedVstParamId(position, 0), 16);
+    for (uint32_t position = 4; position < kReservedVstParamCount; ++position)
+        run(GetReservedVstParamId(position, 0), 1);
+    for (uint32_t position = 0; position < 2; ++position)
+        run(GetReservedInternalId(position, 0), 20);
+    for (uint32_t position = 2; position < kReservedInternalParamCount; ++position)
+        run(GetReservedInternalId(position, 0), 1);
+}
+
+void BaseController::ApplyAccessibilitySwitch()
+{
+    const auto id = GetReservedInternalId(kReservedInternalEnableAccessibility, 0);
+    if (!id)
+        return;
+    const auto [value, readable] = ReadAccessibilityState();
+    if (readable)
+    {
+        gAccessibilityOn.store(value);
+        SetParamValue(2, *id, ParamValue(value ? 1.f : 0.f));
+        return;
+    }
+    const BaseParameter* param = FindParamInSlotQuiet(GetSlotContextOfParam(*id), *id);
+    const bool on = param && param->GetValue().IsFloat() && param->GetValue().GetFloat() > 0.5f;
+    WriteAccessibilityState(on);
+}
+
+bool BaseController::IsAccessibilityAnnouncementOn()
+{
+    return gAccessibilityOn.load();
+}
+
+void BaseController::WriteAccessibilityState(bool inOn)
+{
+    gAccessibilityOn.store(inOn);
+    if (mAccessibilityPath.empty())
+        return;
+    std::error_code error;
+    std::filesystem::create_directories(GetParentFolder(mAccessibilityPath), error);
+    if (Files::ReplaceFile(mAccessibilityPath, inOn ? "1" : "0") != Files::ReplaceResult::eReplaced)
+        TLOG(kInitCategory, eLogWarning, "could not write " << mAccessibilityPath);
+}
+
+std::pair<bool, bool> BaseController::ReadAccessibilityState() const
+{
+    std::ifstream file(mAccessibilityPath);
+    if (mAccessibilityPath.empty() || !file)
+        return {false, false};
+    std::string line;
+    std::getline(file, line);
+    return {line == "1", true};
+}
+
+bool BaseController::LockSlotZeroRender()
+{
+    return LockSlotZeroRenderHook(kRenderLockWaitMs);
+}
+
+void BaseController::UnlockSlotZeroRender()
+{
+    UnlockSlotZeroRenderHook();
+}
+
+// --- terminate ---------------------------------------------------------------------------------
+
+tresult PLUGIN_API BaseController::terminate()
+{
+    auto result = std::make_shared<tresult>(kResultFalse);
+    RunOnMessageThreadHook(
+        [this, result]
+        {
+            try
+            {
+                *result = TerminateSteps();
+            }
+            catch (const std::exception& inError)
+            {
+                TLOG(kInternalCategory, eLogError,
+                     "could not terminate with exception : " << inError.what());
+                *result = kResultFalse;
+            }
+            catch (...)
+            {
+                TLOG(kInternalCategory, eLogError, "could not terminate");
+                *result = kResultFalse;
+            }
+        },
+        kLifecycleHopTimeoutMs);
+    try
+    {
+        if (*result == kResultFalse)
+        {
+            std::lock_guard<std::mutex> lock(mParamContainerMutex);
+            parameters.removeAll();
+            removeAllBusses();
+            EditControllerEx1::terminate();
+        }
+        // Back on the host's thread: our own message thread may stop now.
+        ReleaseMessageThreadHook();
+        ShutdownGui(this);
+    }
+    catch (...)
+    {
+        TLOG(kInternalCategory, eLogError, "could not terminate");
+        return kResultFalse;
+    }
+    return *result;
+}
+
+tresult BaseController::TerminateSteps()
+{
+    TLOG(kExitCategory, eLogDebug, "In : BaseController:1492 [terminate] ");
+    mTerminating.store(true);
+    if (mPresetManager)
+        mPresetManager->SetShuttingDown();
+    TerminateHostAdapters();
+
+    if (mParamMappingMgr)
+        mParamMappingMgr->Shutdown();
+    mNotifier.Shutdown();
+
+    for (uint32_t slot = 0; slot < kControllerSlotCount; ++slot)
+        SavePreferenceValues(slot);
+
+    mPresetManager.reset();
+    {
+        std::lock_guard<std::mutex> lock(mParamContainerMutex);
+        for (auto& set : mSlots)
+            for (ParamSlot& slot : set)
+            {
+                slot.mInternalParameters.clear();
+                slot.mPartParameters.clear();
+                slot.mInstrumentId = 0;
+                slot.mInstrumentUI.clear();
+            }
+        mAlternateParameters.removeAll();
+    }
+    mContentLoader.reset();
+    TLOG(kExitCategory, eLogDebug, "Out : BaseController:1602 [terminate] ");
+
+    if (mNksHost)
+    {
+        mNksHost->release();
+        mNksHost = nullptr;
+    }
+    tresult result = kResultFalse;
+    {
+        std::lock_guard<std::mutex> lock(mParamContainerMutex);
+        parameters.removeAll();
+        removeAllBusses();
+        ClearUnitsAndProgramLists();
+        result = EditControllerEx1::terminate();
+    }
+    mDefaultPreset = JuceTalveskLib::PresetData();
+    mInitialized.store(false);
+    return result;
+}
+
+// --- GUI registry ------------------------------------------------------------------------------
+
+void BaseController::InitialiseGui(BaseController* inController)
+{
+    if (!gGuiRegistry.empty())
+    {
+        TLOG(kGuiCategory, eLogError,
+             "JUCE already initialized, " << gGuiRegistry.size() << " running.");
+    }
+    else
+    {
+        TLOG(kGuiCategory, eLogNotice, "JUCE INITIALIZE GUI");
+        CreateLookAndFeelHook();
+    }
+    gGuiRegistry.push_back(inController);
+}
+
+void BaseController::ShutdownGui(BaseController* inController)
+{
+    const auto it = std::find(gGuiRegistry.begin(), gGuiRegistry.end(), inController);
+    if (it != gGuiRegistry.end())
+        gGuiRegistry.erase(it);
+    if (!gGuiRegistry.empty())
+    {
+        TLOG(kGuiCategory, eLogError,
+             "JUCE shutdowned asked, still " << gGuiRegistry.size() << " running.");
+        return;
+    }
+    TLOG(kGuiCategory, eLogNotice, "JUCE SHUTDOWN GUI " << gGuiRegistry.size() << " instance");
+    DeleteLookAndFeelHook();
+}
+
+size_t BaseController::GetGuiRegistryCount()
+{
+    return gGuiRegistry.size();
+}
+
+int32_t BaseController::GetObjectCount()
+{
+    return gObjectCount.load();
+}
+
+// --- Host detection ----------------------------------------------------------------------------
+
+bool BaseController::IsVst2WrapperHost() const
+{
+    return IsVst2WrapperHostName(mHostName);
+}
+bool BaseController::IsVst3AUWrapperHost() const
+{
+    return IsVst3AUWrapperHostName(mHostName);
+}
+bool BaseController::IsStandaloneHost() const
+{
+    return IsStandaloneHostName(mHostName);
+}
+bool BaseController::IsAAXHost() const
+{
+    return IsAAXHostName(mHostName);
+}
+bool BaseController::IsPlainHost() const
+{
+    return !IsVst2WrapperHost() && !IsVst3AUWrapperHost() && !IsStandaloneHost() && !IsAAXHost();
+}
+} // namespace Talvesk::WrapperLib

@@ -1,0 +1,537 @@
+#pragma once
+// The one object a host creates for the instrument: VST3 component, audio processor and edit
+// controller at once, and the parameter manager, preset controller and action controller that
+// the rest of the plug-in reaches it through.
+//
+// Files: BaseController.cpp (construction, initialize, terminate, GUI registry),
+// BaseControllerParams.cpp (registration, lookups, host parameter queries),
+// BaseControllerEdits.cpp (SetParamValue, PerformEdit, gestures, broadcasts, posting),
+// BaseControllerPresets.cpp (the preset controller), BaseControllerServices.cpp (factories,
+// instrument files, slot instruments, the alternate set exchange, hosting services).
+//
+// Every host-facing call catches everything: no exception ever reaches the host.
+#include <array>
+#include <functional>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <pluginterfaces/vst/ivstmidicontrollers.h>
+#include <public.sdk/source/vst/vstparameters.h>
+
+#include "jucetalvesklib/src/Preset/IPresetManager.h"
+#include "wrapperlib/src/Params/IParamListener.h"
+#include "wrapperlib/src/Params/IParamManager.h"
+#include "wrapperlib/src/Params/ParameterNotifier.h"
+#include "wrapperlib/src/Params/UndoSystem.h"
+#include "wrapperlib/src/Presets/IPresetController.h"
+#include "wrapperlib/src/TalveskProcessor/IParametersModifier.h"
+#include "wrapperlib/src/VST3/ControllerSlots.h"
+#include "wrapperlib/src/VST3/IBaseController.h"
+#include "wrapperlib/src/VST3/ProgramUnits.h"
+#include "wrapperlib/src/VST3/sdkgap/SingleComponentEffect.h"
+#include "wrapperlib/src/actions/IActionController.h"
+
+namespace juce
+{
+class ScopedJuceInitialiser_GUI;
+}
+
+namespace Talvesk::WrapperLib
+{
+class ContentLoader;
+class ParamMappingMgr;
+class PresetManager;
+class PlugInsManager;
+class PlugInsMixer;
+class ProcessDataManager;
+class InstrumentParamDescProxy;
+class IMappingPresetContext;
+
+class BaseController : public Steinberg::Vst::SingleComponentEffect,
+                       public Steinberg::Vst::IMidiMapping,
+                       public IBaseController,
+                       public IParamManager,
+                       public IParamListener,
+                       public IPresetController,
+                       public IActionController,
+                       public JuceTalveskLib::IPresetManager::IListener
+{
+public:
+    // The product's catalogue instrument.
+    static constexpr uint32_t kProductInstrumentId = 68;
+    // Synchronous edit chains (a listener setting a parameter whose listener sets another ...)
+    // are refused past this depth and this many edits, so a cycle of listeners cannot recurse
+    // without end.
+    static constexpr int kMaxEditDepth = 32;
+    static constexpr int kMaxChainEdits = 4096;
+    // Longest wait of a host's lifecycle call for our own message thread.
+    static constexpr int32_t kLifecycleHopTimeoutMs = 30000;
+    // Longest wait of the other host calls that hop to it.
+    static constexpr int32_t kHostCallHopTimeoutMs = 2000;
+    // Bound of the slot-0 render lock wait of initialize.
+    static constexpr int kRenderLockWaitMs = 500;
+
+    BaseController();
+    ~BaseController() override;
+    BaseController(const BaseController&) = delete;
+    BaseController& operator=(const BaseController&) = delete;
+
+    // --- IPluginBase, IComponent, IAudioProcessor, IEditController (host calls) --------------
+    Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* inContext) override;
+    Steinberg::tresult PLUGIN_API terminate() override;
+    Steinberg::tresult PLUGIN_API setState(Steinberg::IBStream* inState) override;
+    Steinberg::tresult PLUGIN_API getState(Steinberg::IBStream* outState) override;
+    Steinberg::tresult PLUGIN_API setComponentState(Steinberg::IBStream* inState) override;
+    Steinberg::tresult PLUGIN_API setupProcessing(Steinberg::Vst::ProcessSetup& inSetup) override;
+    Steinberg::tresult PLUGIN_API setActive(Steinberg::TBool inState) override;
+    Steinberg::tresult PLUGIN_API setProcessing(Steinberg::TBool inState) override;
+    Steinberg::tresult PLUGIN_API process(Steinberg::Vst::ProcessData& ioData) override;
+    Steinberg::tresult PLUGIN_API setBusArrangements(Steinberg::Vst::SpeakerArrangement* inInputs,
+                                                     Steinberg::int32 inNumIns,
+                                                     Steinberg::Vst::SpeakerArrangement* inOutputs,
+                                                     Steinberg::int32 inNumOuts) override;
+    Steinberg::uint32 PLUGIN_API getLatencySamples() override;
+    Steinberg::int32 PLUGIN_API getParameterCount() override;
+    Steinberg::tresult PLUGIN_API getParameterInfo(Steinberg::int32 inIndex,
+                                                   Steinberg::Vst::ParameterInfo& outInfo) override;
+    Steinberg::tresult PLUGIN_API getParamStringByValue(Steinberg::Vst::ParamID inId,
+                                                        Steinberg::Vst::ParamValue inValue,
+                                                        Steinberg::Vst::String128 outText) override;
+    Steinberg::tresult PLUGIN_API getParamValueByString(Steinberg::Vst::ParamID inId,
+                                                        Steinberg::Vst::TChar* inText,
+                                                        Steinberg::Vst::ParamValue& outValue) override;
+    Steinberg::Vst::ParamValue PLUGIN_API normalizedParamToPlain(
+        Steinberg::Vst::ParamID inId, Steinberg::Vst::ParamValue inValue) override;
+    Steinberg::Vst::ParamValue PLUGIN_API plainParamToNormalized(
+        Steinberg::Vst::ParamID inId, Steinberg::Vst::ParamValue inValue) override;
+    Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized(Steinberg::Vst::ParamID inId) override;
+    Steinberg::tresult PLUGIN_API setParamNormalized(Steinberg::Vst::ParamID inId,
+                                                     Steinberg::Vst::ParamValue inValue) override;
+    Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString inName) override;
+    // IEditController2
+    Steinberg::tresult PLUGIN_API setKnobMode(Steinberg::Vst::KnobMode inMode) override;
+    Steinberg::tresult PLUGIN_API openHelp(Steinberg::TBool inOnlyCheck) override;
+    Steinberg::tresult PLUGIN_API openAboutBox(Steinberg::TBool inOnlyCheck) override;
+    // IUnitInfo: a bad host index answers kResultFalse instead of throwing.
+    Steinberg::tresult PLUGIN_API getUnitInfo(Steinberg::int32 inUnitIndex,
+                                              Steinberg::Vst::UnitInfo& outInfo) override;
+    Steinberg::tresult PLUGIN_API getProgramListInfo(Steinberg::int32 inListIndex,
+                                                     Steinberg::Vst::ProgramListInfo& outInfo) override;
+    Steinberg::tresult PLUGIN_API getUnitByBus(Steinberg::Vst::MediaType inType,
+                                               Steinberg::Vst::BusDirection inDirection,
+                                               Steinberg::int32 inBusIndex,
+                                               Steinberg::int32 inChannel,
+                                               Steinberg::Vst::UnitID& outUnitId) override;
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID inIid, void** outObj) override;
+    Steinberg::uint32 PLUGIN_API addRef() override;
+    Steinberg::uint32 PLUGIN_API release() override;
+    // IMidiMapping
+    Steinberg::tresult PLUGIN_API getMidiControllerAssignment(
+        Steinberg::int32 inBusIndex, Steinberg::int16 inChannel,
+        Steinberg::Vst::CtrlNumber inController, Steinberg::Vst::ParamID& outId) override;
+
+    // --- IBaseController ----------------------------------------------------------------------
+    void LocateDescriptionFiles(const std::string& inName) override;
+    SlotData GetSlotContext(uint32_t inSlot) override;
+    SlotData GetSlotContextOfParam(uint32_t inParamId) override;
+    bool SlotHasInstrument(uint32_t inSlot) override;
+    int32_t GetSlotInstrumentIdOfSet(uint32_t inSlot) override;
+    int32_t GetCurrentLoadMode() const override;
+    bool GetVstParamInfo(uint32_t inParamId, bool& outDiscrete, uint32_t& outItemCount,
+                         std::string& outName) override;
+    bool HasParamNamed(const std::string& inName, uint32_t inSlot) override;
+    bool IsParamOptimizeSave(const std::string& inName, uint32_t inSlot,
+                              float& outDefault) override;
+    bool IsParamSavedInState(const std::string& inName, uint32_t inSlot,
+                             float& outDefault) override;
+    bool IsParamSavedInPresetUnlessMacro(const std::string& inName, uint32_t inSlot,
+                                         float& outDefault) override;
+    bool IsParamResetOnLoad(const std::string& inName, uint32_t inSlot) override;
+    bool DumpParamNames(uint32_t inSlot, const std::string& inPath) override;
+    bool IsDefaultPresetNotApplied() const override { return mDefaultPresetNotApplied; }
+    Preferences* GetSlotPreferences(uint32_t inSlot) override;
+
+    // --- IParamManager ------------------------------------------------------------------------
+    bool SetParamValue(uint32_t inOrigin, uint32_t inParamId, const ParamValue& inValue) override;
+    bool SetParamValueFromAnyThread(uint32_t inOrigin, uint32_t inParamId,
+                                    const ParamValue& inValue) override;
+    bool BeginEdit(uint32_t inOrigin, uint32_t inParamId) override;
+    bool EndEdit(uint32_t inOrigin, uint32_t inParamId) override;
+    void RecordParamChange(uint32_t inOrigin, uint32_t inParamId, const ParamValue& inNewValue,
+                           bool inForce) override;
+    const ParameterDescriptor& GetDescriptor(uint32_t inParamId) const override;
+    ParamInterface& GetParamInterface(uint32_t inParamId) override;
+    float GetParamFloatValue(uint32_t inParamId) const override;
+    BaseParameter* FindParamObject(uint32_t inParamId, bool inLoadingSet) override;
+    ParamValue GetInternalParamData(uint32_t inParamId) const override;
+    ReservedId GetReservedParamId(uint32_t inIndex, uint32_t inSlot) const override;
+    ReservedId GetReservedHostParamId(uint32_t inIndex, uint32_t inSlot) const override;
+    ReservedId GetReservedInternalParamId(uint32_t inIndex, uint32_t inSlot) const override;
+    ParamInterface* GetReservedParam(uint32_t inIndex, uint32_t inSlot) override;
+    bool AddReservedInternalParamListener(uint32_t inIndex, uint32_t inSlot,
+                                          IParamListener& inListener) override;
+    bool RemoveReservedInternalParamListener(uint32_t inIndex, uint32_t inSlot,
+                                             IParamListener& inListener) override;
+    ParamInterface& GetReservedInternalParam(uint32_t inIndex, uint32_t inSlot) override;
+    ParamInterface& RegisterController(uint32_t inParamId, IParamListener& inListener) override;
+    void RemoveParamListenerById(uint32_t inParamId, IParamListener& inListener) override;
+    uint32_t AddParamListener(int32_t inParamId, IParamListener& inListener) override;
+    void UnregisterController(int32_t inParamId, IParamListener& inListener) override;
+    void SetParamDisplayText(uint32_t inParamId, const std::string& inText) override;
+    void SwitchOffMidiLearn() override;
+    void ClearMidiLearnSelection() override;
+    uint32_t GetInstrumentOfSlot(uint32_t inSlot) const override;
+    JuceTalveskLib::IPresetManager* GetPresetManager() override;
+
+    // Further lookups of the parameter manager.
+    ParamInterface* GetParamInterfaceOrNull(uint32_t inParamId);
+    std::optional<uint32_t> GetKnownParamId(uint32_t inPosition, uint32_t inSlot) const;
+    std::optional<uint32_t> GetReservedVstParamId(uint32_t inPosition, uint32_t inSlot) const;
+    std::optional<uint32_t> GetReservedInternalId(uint32_t inPosition, uint32_t inSlot) const;
+    // Throws std::out_of_range "ParamInterface for reserved vst <name> not found".
+    ParamInterface& GetReservedVstParamInterface(uint32_t inPosition, uint32_t inSlot);
+    void ChangeRegisteredController(IParamListener& inListener, int32_t inOldId, int32_t inNewId);
+    void SetParamUnits(uint32_t inParamId, const std::string& inUnits);
+    // The MIDI-controller table of slot 0: name position k, entry 0 any channel, 1..16 channel.
+    std::optional<uint32_t> GetMidiControllerParamEntry(uint32_t inNamePosition,
+                                                        uint32_t inEntry) const;
+
+    // --- Edits -------------------------------------------------------------------------------
+    bool SetParamValueIfChanged(uint32_t inOrigin, uint32_t inParamId, const ParamValue& inValue);
+    // Runs the edit of one parameter on the message thread (see BaseControllerEdits.cpp).
+    bool PerformEdit(uint32_t inCode, uint32_t inParamId, const ParamValue& inValue,
+                     BaseParameter* inParam, uint32_t inSlot);
+    virtual void PushToProcessor(uint32_t inParamId, const ParamValue* inValue);
+    // Kind 0 SetParamValue, 1 SetParamValueIfChanged, 3 NotifySlotParameters; the other kinds
+    // belong to the message listener. Posted off the message thread, run at once on it.
+    virtual void PostMessageToMessageQueue(int32_t inKind, int32_t inA, int32_t inB,
+                                           const ParamValue& inValue);
+    // Runs a posted message (the message listener calls it for kinds 0, 1 and 3).
+    bool RunControllerMessage(int32_t inKind, int32_t inA, int32_t inB, const ParamValue& inValue);
+    virtual void RefreshSlotParameters(int32_t inSlot, int32_t inKind);
+    void RefreshAllSlots(int32_t inKind);
+    void NotifySlotParameters(int32_t inSlot, int32_t inKind);
+    void BroadcastSlotParameters(uint32_t inSlot, int32_t inKind);
+    // Listeners refused because a synchronous chain went too deep (for diagnostics and tests).
+    uint64_t GetRefusedDeepEdits() const { return mRefusedDeepEdits; }
+    int32_t GetAutomatedParamId() const { return mParamIdAutomation; }
+    int32_t GetEditedParamId() const { return mEditedParamId; }
+
+    // --- Lifecycle queries ---------------------------------------------------------------------
+    bool IsControllerInitialized() const { return mInitialized.load(); }
+    bool IsTerminating() const { return mTerminating.load(); }
+    // State calls are accepted only between a successful initialize and terminate.
+    bool AcceptsStateCalls() const { return mInitialized.load() && !mTerminating.load(); }
+    bool IsLoadingPreset() const;
+    void SetSlotBusy(bool inBusy);
+    int32_t GetHostFamily() const { return mHostFamily; }
+    const std::string& GetHostNameText() const { return mHostName; }
+    bool IsVst2WrapperHost() const;
+    bool IsVst3AUWrapperHost() const;
+    bool IsStandaloneHost() const;
+    virtual bool IsAAXHost() const;
+    bool IsPlainHost() const;
+    const std::string& GetParamXmlPath() const { return mParamXML; }
+    const std::string& GetActionsXmlPath() const { return mActionsXML; }
+    const std::string& GetGuiXmlPath() const { return mGUIXML; }
+    const std::string& GetControllerPrefsPath() const { return mControllerPrefsXML; }
+    const std::string& GetAccessibilityStatePath() const { return mAccessibilityPath; }
+    const std::string& GetInstrumentName() const { return mInstrumentName; }
+    // Slot records of one set.
+    ParamSlot& GetSlotRecord(uint32_t inSlot, bool inAlternate);
+    Steinberg::Vst::ParameterContainer& GetVstParameters(bool inAlternate);
+    ReservedParamTables& GetReservedTables(bool inAlternate);
+    ParameterNotifier& GetNotifier() { return mNotifier; }
+    UndoSystem& GetUndo() { return mUndoSystem; }
+    ParamMappingMgr* GetParamMappingMgr() { return mParamMappingMgr.get(); }
+    PresetManager* GetPresetManagerObject() { return mPresetManager.get(); }
+    IParametersModifier& GetParametersModifier();
+
+    // The instrument name of a module file: its file name without a leading "lib".
+    static std::string InstrumentNameFromModulePath(const std::string& inModulePath);
+
+    // --- Process-wide counts -------------------------------------------------------------------
+    static void InitialiseGui(BaseController* inController);
+    static void ShutdownGui(BaseController* inController);
+    static size_t GetGuiRegistryCount();
+    static int32_t GetObjectCount();
+
+    // --- Slot instruments, files and checks ----------------------------------------------------
+    std::pair<bool, std::string> LoadInstrumentParameters(uint32_t inInstrumentId);
+    // False (logged) for a slot outside the three slot records.
+    bool LoadInstrumentInSlot(uint32_t inSlot, uint32_t inInstrumentId);
+    void SwapSlotRecords(uint32_t inSlot);
+    void SyncAlternateValues(uint32_t inSlot);
+    void FinishSlotLoad(uint32_t inSlot, int32_t inMode);
+    void SwapSlotSets(uint32_t inSlot);
+    void SetSlotActive(uint32_t inSlot, bool inOn);
+    void SetVariationsValue(float inValue);
+    void WriteAccessibilityState(bool inOn);
+    // (value, readable)
+    std::pair<bool, bool> ReadAccessibilityState() const;
+    bool ApplyPreferenceValues(uint32_t inSlot);
+    bool SavePreferenceValues(uint32_t inSlot, std::optional<uint32_t> inParamId = std::nullopt);
+    static bool IsAccessibilityAnnouncementOn();
+
+    // --- Factory operations --------------------------------------------------------------------
+    virtual std::unique_ptr<ContentLoader>
+    CreateContentLoader(uint32_t inInstrumentId, bool inMainLoad,
+                        const std::vector<std::string>& inControllerNames);
+    virtual bool IsEffectProduct() const;
+    virtual bool IsStoreBrowser() const { return false; }
+    virtual bool InitProcessing();
+    virtual void ClearUnitsAndProgramLists();
+    virtual void RefreshHardwareBrowser() {}
+    const InstrumentParamDesc* GetMainInstrumentParamDesc() const;
+
+    // --- IParamListener: the controller's own reserved-parameter reactions --------------------
+    void ParamChangedNotification(uint32_t inParamId, const ParamValue& inValue,
+                                  uint32_t inChangeSource) override;
+
+    // --- IPresetManager::IListener -------------------------------------------------------------
+    void OnPresetManagerChanged() override;
+    void OnCurrentPresetChanged() override;
+
+    // --- IPresetController (BaseControllerPresets.cpp) -----------------------------------------
+    IParamManager& GetParams() override { return *this; }
+    uint32_t GetSlotInstrument(uint32_t inSlot, bool inLoadingRecord) const override;
+    const InstrumentParamDesc* GetInstrumentTable(uint32_t inInstrumentId) const override;
+    Performance::IMeasureRecorder* GetPerformanceRecorder() override { return nullptr; }
+    bool IsRestoringState() const override { return mRestoringState; }
+    bool IsLoadRunning() const override { return mLoadRunning; }
+    void SetLoadRunning(bool inRunning) override { mLoadRunning = inRunning; }
+    bool IsPresetLoadingFlag() const override { return mPresetLoadingFlag; }
+    void SetPresetLoadingFlag(bool inOn) override { mPresetLoadingFlag = inOn; }
+    bool IsAnySlotActive() const override;
+    bool IsInitialized() const override { return mInitialized.load(); }
+    bool HasProcessorManager() const override;
+    bool HasMixer() const override;
+    bool IsEngineCacheInUse() const override { return false; }
+    bool IsEngineSwappingEnabled() const override { return false; }
+    void DiscardWaitingEngines() override {}
+    void FadeOutSlot(uint32_t /*inSlot*/) override {}
+    void ClearFadeMark(uint32_t /*inSlot*/) override {}
+    void FinishEngineSwaps() override {}
+    void SwapSlotEngine(uint32_t /*inSlot*/, uint32_t /*inInstrumentId*/, bool /*inAsync*/) override {}
+    void SwapAllEngines(const std::array<uint32_t, 3>& /*inInstruments*/, bool /*inAsync*/) override
+    {
+    }
+    void PrepareSlotForInstrument(uint32_t inSlot, uint32_t inInstrumentId) override;
+    void LockSlot(uint32_t /*inSlot*/, bool /*inLock*/) override {}
+    void MovePreparedValues(uint32_t /*inPart*/) override {}
+    void ResetMappingsForLoad() override {}
+    void PrepareValueExchange(uint32_t /*inPart*/, bool /*inAsync*/) override {}
+    bool RunParamForcers(uint32_t /*inPart*/) override { return false; }
+    void RefreshParamActions(uint32_t /*inPart*/) override {}
+    void ReloadSamples(uint32_t /*inPart*/) override {}
+    bool SendStateToEngines(uint32_t inPart) override;
+    void ReloadMappingsForPart(uint32_t /*inPart*/) override {}
+    void SendPresetParams(uint32_t inPart) override;
+    void RefreshHardwareDisplay() override {}
+    void NotifyHostParamValuesChanged() override;
+    void BeginPresetUndoStep(uint32_t /*inPart*/) override {}
+    void RecordPresetUndoStep() override {}
+    void AbandonPresetUndoStep() override {}
+    SlotUIBuilders* GetSlotUIBuilders() override { return nullptr; }
+    UIBuilder* CreateUIBuilder(juce::Component* /*inComponent*/, uint32_t /*inSlot*/) override
+    {
+        return nullptr;
+    }
+    void PreparePartEditor(int32_t /*inPart*/) override {}
+    bool GenerateMacros(int32_t inMode, std::optional<uint32_t> inMacro) override;
+    void LoadMacroPage(uint32_t /*inPart*/, std::optional<uint32_t> /*inMacro*/) override {}
+    bool FixMacro(uint32_t inSlot, uint32_t inMacro) override;
+    bool AreMacrosEdited() const override { return false; }
+    void SetMappingCurrentPart(int32_t /*inPart*/) override {}
+    int32_t GetMappingSelectedSlot() const override { return 0; }
+    void SetMappingModeParam(bool inOn) override;
+    bool ApplyStatePreset(const JuceTalveskLib::PresetData& /*inPreset*/,
+                          int32_t /*inValue*/) override
+    {
+        return false;
+    }
+    bool CheckInstrumentDescription(uint32_t inInstrumentId) override;
+    bool GetSlotGuiText(const std::string& inKey, std::string& outText, int32_t inSlot) override;
+    bool GetSlotGuiValue(const std::string& inKey, float& outValue, int32_t inSlot) override;
+    void SetSlotGuiText(const std::string& inKey, const std::string& inText, bool inSave,
+                        int32_t inSlot) override;
+    void SetSlotGuiValue(const std::string& inKey, float inValue, bool inSave,
+                         int32_t inSlot) override;
+    bool GetMidiAssignFlag() const override { return false; }
+    void ExportNKSPerformanceFile() override {}
+    OutputHWManager* GetHardwareManager() override { return nullptr; }
+    void SetHardwareDisplayText(const std::string& inText) override;
+    void SelectMidiControllerByName(const std::string& inName) override;
+    void ConvertPresetWithActions(JuceTalveskLib::PresetData& /*ioPreset*/,
+                                  std::vector<JuceTalveskLib::FileToExport>* /*ioFiles*/,
+                                  JuceTalveskLib::PresetData* /*ioPart*/, bool /*inFlag*/) override
+    {
+    }
+    void SetAudioStreamerUrl(const std::string& /*inUrl*/) override {}
+    IUndoSystem* GetUndoSystem() override { return &mUndoSystem; }
+    MidiConfigManager* GetMidiConfigManager() override { return nullptr; }
+    bool ConvertVersionedPreset(PresetPartContext& /*ioContext*/,
+                                uint32_t /*inInstrumentId*/) override
+    {
+        return false;
+    }
+    bool HasSysexConverter(const std::string& /*inFile*/) override { return false; }
+    bool WriteValueMirror(uint32_t /*inSlot*/, bool /*inInternal*/, uint32_t /*inIndex*/,
+                          float /*inValue*/) override
+    {
+        return false;
+    }
+
+    // --- IActionController ---------------------------------------------------------------------
+    IParamManager& GetParamManager() override { return *this; }
+    uint32_t TakeChangeSource() override { return mNextPrivateChangeSource++; }
+    bool IsApplyingState() const override { return mRestoringState; }
+    bool IsAnySlotRebuilding() const override { return false; }
+    bool IsReadingMidiConfig() const override { return false; }
+    uint32_t GetSlotInstrument(uint32_t inSlot) const override;
+    void SetParamName(uint32_t inParamId, const std::string& inName) override;
+    void SetParamDefaultValue(uint32_t inParamId, float inNormalized) override;
+    void SetParamMapping(uint32_t inParamId, const MappingTools::ValueMapping& inMapping) override;
+    void SetParamUnit(uint32_t inParamId, const std::string& inUnit) override;
+    void SetReverseLinkMaster(uint32_t inParamId, uint32_t inMasterId) override;
+
+protected:
+    // Derived-change hook: (id, value) pairs to set after a float edit; none in the core.
+    virtual std::vector<std::pair<uint32_t, float>>
+    GetDerivedChanges(uint32_t /*inSlot*/, uint32_t /*inParamId*/, float /*inValue*/)
+    {
+        return {};
+    }
+
+private:
+    class ParametersModifierAdapter;
+    class MappingContextAdapter;
+    struct HostAdapters;
+
+    // The neighbours' pieces (BaseControllerHosts.cpp): message thread, state, audio, MIDI,
+    // actions and GUI registry.
+    void CreateHostAdapters();
+    void DestroyHostAdapters();
+    void TerminateHostAdapters();
+    void OnInitializeBegin();
+    void InitDefaultPresetHook();
+    IMappingPresetContext& GetMappingContext();
+    void ReadActionsHook();
+    void ApplyPresetToEnginesHook();
+    bool ApplyDefaultPresetHook();
+    void InitMidiHook();
+    void AfterInitializeHostKind();
+    bool LockSlotZeroRenderHook(int inTimeoutMs);
+    void UnlockSlotZeroRenderHook();
+    static void CreateLookAndFeelHook();
+    static void DeleteLookAndFeelHook();
+    void CreatePresetBrowserHook(const std::vector<std::string>& inNames);
+    std::vector<UnitGroup> BuildUnitGroups();
+    bool IsMessageThreadHook() const;
+    void AcquireMessageThreadHook(Steinberg::FUnknown* inContext);
+    void ReleaseMessageThreadHook();
+    // Runs inWork on the message thread (at once when the caller is on it); false when the
+    // wait timed out or inWork threw. inWork must hold what it uses: it may run later.
+    static bool RunOnMessageThreadHook(const std::function<void()>& inWork, int32_t inTimeoutMs);
+    bool ProgramChangeHook(uint32_t inParamId, float inValue);
+    // False when the value was not queued; outAvailable tells whether the engine side exists.
+    bool PushParamDataHook(uint32_t inParamId, const void* inData, uint32_t inSize,
+                           bool& outAvailable);
+    bool PostToListenerHook(int32_t inKind, int32_t inA, int32_t inB, const ParamValue& inValue);
+    void SwapSlotZeroContainers();
+
+    Steinberg::tresult InitializeSteps(Steinberg::FUnknown* inContext);
+    Steinberg::tresult TerminateSteps();
+    bool RegisterParameters();
+    void BuildUnitsAndPrograms();
+    void InitPresetDatabase();
+    void RegisterOwnReservedListeners();
+    void ApplyAccessibilitySwitch();
+    // Takes slot 0's render lock of the plug-ins manager for a bounded time; false on timeout.
+    bool LockSlotZeroRender();
+    void UnlockSlotZeroRender();
+    bool RunEditWithinDepth(uint32_t inCode, uint32_t inParamId, const ParamValue& inValue,
+                            BaseParameter& ioParam, uint32_t inSlot);
+    bool IsOnMessageThread() const;
+    bool IsAlternateSetForThisThread() const;
+    void RecordUndo(uint32_t inCode, uint32_t inParamId, const ParamValue& inNewValue,
+                    bool inForce, const ParameterDescriptor& inDescriptor);
+    bool IsUndoableChange(uint32_t inCode, const ParameterDescriptor& inDescriptor) const;
+    bool HostPerformEdit(uint32_t inParamId, const BaseParameter& inParam,
+                         const ParameterDescriptor& inDescriptor);
+    const ParameterDescriptor* FindDescriptorByName(const std::string& inName, uint32_t inSlot,
+                                                    BaseParameter** outParam);
+    InstrumentParamDesc* FindInstrumentParamDescForSlot(uint32_t inSlot);
+
+    // The GUI toolkit's reference: the toolkit (and its message manager) lives while any object
+    // holds one. Released last, by the destructor.
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> mJuceInitialiser;
+    // Parameters and listeners refer to it and must go before it.
+    ParameterNotifier mNotifier;
+
+    std::string mParamXML;
+    std::string mActionsXML;
+    std::string mControllerPrefsXML;
+    std::string mGUIXML;
+    std::string mAccessibilityPath;
+    std::string mInstrumentName;
+    std::string mHostName;
+    int32_t mHostKind = 0;
+    int32_t mHostFamily = 0;
+    Steinberg::FUnknown* mNksHost = nullptr;
+
+    // Index 0 main set, 1 alternate set. The exchange of slot 0's containers and the host's
+    // parameter queries are kept apart by mParamContainerMutex (short: pointer swaps and one
+    // lookup).
+    std::array<std::array<ParamSlot, kControllerSlotCount>, 2> mSlots;
+    Steinberg::Vst::ParameterContainer mAlternateParameters;
+    std::array<ReservedParamTables, 2> mReservedTables;
+    mutable std::mutex mParamContainerMutex;
+
+    std::unique_ptr<InstrumentParamDescProxy> mDescProxy;
+    UndoSystem mUndoSystem;
+    std::unique_ptr<ParamMappingMgr> mParamMappingMgr;
+    std::unique_ptr<PresetManager> mPresetManager;
+    std::unique_ptr<ContentLoader> mContentLoader;
+    // Defined where the adapters are (BaseControllerHosts.cpp).
+    struct AdapterDeleter
+    {
+        void operator()(ParametersModifierAdapter* inAdapter) const;
+        void operator()(MappingContextAdapter* inAdapter) const;
+        void operator()(HostAdapters* inAdapter) const;
+    };
+    std::unique_ptr<ParametersModifierAdapter, AdapterDeleter> mModifier;
+    std::unique_ptr<MappingContextAdapter, AdapterDeleter> mMappingContext;
+    std::unique_ptr<HostAdapters, AdapterDeleter> mHosts;
+    std::atomic<bool> mProcessStarted{false};
+    JuceTalveskLib::PresetData mDefaultPreset;
+    std::shared_ptr<std::atomic<BaseController*>> mAlive;
+
+    std::atomic<bool> mInitialized{false};
+    std::atomic<bool> mTerminating{false};
+    bool mStartupLoadMark = false;
+    bool mStartupMappingMark = false;
+    bool mDefaultPresetNotApplied = true;
+    bool mRestoringState = false;
+    bool mLoadRunning = false;
+    bool mPresetLoadingFlag = false;
+    uint32_t mNextPrivateChangeSource = 13;
+    uint32_t mParamListenerCount = 0;
+    int32_t mParamIdAutomation = -1;
+    int32_t mEditedParamId = -1;
+    int32_t mPanicParamId = -1;
+    int32_t mMidiChannelIndex = 0;
+    int32_t mEditDepth = 0;
+    int32_t mChainEdits = 0;
+    uint64_t mRefusedDeepEdits = 0;
+    std::set<uint32_t> mMacroSkipSet;
+    std::set<uint32_t> mOwnListenedIds;
+    std::atomic<int32_t> mCurrentLoadMode{0};
+};
+} // namespace Talvesk::WrapperLib

@@ -1,0 +1,527 @@
+// Every change of a parameter value goes through SetParamValue with a change-source code and
+// then PerformEdit: undo, the preset's modified mark, storing and notifying, derived changes and
+// the choice between telling the host and pushing the value to the engine.
+#include "wrapperlib/src/VST3/BaseController.h"
+
+#include <cmath>
+#include <memory>
+
+#include <juce_events/juce_events.h>
+
+#include "basictools/log/CLog.h"
+#include "wrapperlib/src/Params/UndoableChanges.h"
+#include "wrapperlib/src/Presets/PresetManager.h"
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+using namespace Steinberg;
+constexpr const char* kParamCategory = "parameters";
+constexpr const char* kMessageCategory = "message";
+
+// Host families whose rules differ (see HostDetection).
+constexpr int32_t kFamilyFruityLoops = 3;
+constexpr int32_t kFamilyProTools = 7;
+
+bool IsHostVisibleSlot0(uint32_t inParamId)
+{
+    return inParamId < kSlotParamIdStride;
+}
+} // namespace
+
+bool BaseController::IsOnMessageThread() const
+{
+    return IsMessageThreadHook();
+}
+
+bool BaseController::IsLoadingPreset() const
+{
+    for (const ParamSlot& slot : mSlots[0])
+        if (slot.mLoading)
+            return true;
+    if (mPresetLoadingFlag || mStartupLoadMark)
+        return true;
+    return mPresetManager && mPresetManager->IsPresetLoading();
+}
+
+void BaseController::SetSlotBusy(bool inBusy)
+{
+    mSlots[0][0].mBusy.store(inBusy);
+}
+
+// --- Entry points --------------------------------------------------------------------------------
+
+bool BaseController::SetParamValue(uint32_t inOrigin, uint32_t inParamId, const ParamValue& inValue)
+{
+    if (!IsOnMessageThread())
+    {
+        PostMessageToMessageQueue(0, static_cast<int32_t>(inOrigin),
+                                  static_cast<int32_t>(inParamId), inValue);
+        return true;
+    }
+    const uint32_t slot = SlotOfParamId(inParamId);
+    if (inParamId == kNoParamId || slot >= kControllerSlotCount)
+        return false;
+    SlotData data{&mSlots[0][slot], &parameters, &mNotifier, slot, false};
+    BaseParameter* param = FindParamInSlot(data, inParamId);
+    if (!param)
+        return false;
+    return RunEditWithinDepth(inOrigin, inParamId, inValue, *param, slot);
+}
+
+bool BaseController::SetParamValueIfChanged(uint32_t inOrigin, uint32_t inParamId,
+                                            const ParamValue& inValue)
+{
+    if (!IsOnMessageThread())
+    {
+        PostMessageToMessageQueue(1, static_cast<int32_t>(inOrigin),
+                                  static_cast<int32_t>(inParamId), inValue);
+        return true;
+    }
+    const uint32_t slot = SlotOfParamId(inParamId);
+    if (inParamId == kNoParamId || slot >= kControllerSlotCount)
+        return false;
+    SlotData data{&mSlots[0][slot], &parameters, &mNotifier, slot, false};
+    BaseParameter* param = FindParamInSlot(data, inParamId);
+    if (!param || param->GetValue().IsFloat() != inValue.IsFloat())
+        return false;
+    if (param->GetValue() == inValue)
+        return true;
+    return RunEditWithinDepth(inOrigin, inParamId, inValue, *param, slot);
+}
+
+bool BaseController::SetParamValueFromAnyThread(uint32_t inOrigin, uint32_t inParamId,
+                                                const ParamValue& inValue)
+{
+    return SetParamValueIfChanged(inOrigin, inParamId, inValue);
+}
+
+// Listeners that set parameters form chains; a cycle among them would recurse until the stack
+// ends. Past the bound the edit is refused and logged once per chain.
+bool BaseController::RunEditWithinDepth(uint32_t inCode, uint32_t inParamId,
+                                        const ParamValue& inValue, BaseParameter& ioParam,
+                                        uint32_t inSlot)
+{
+    if (mEditDepth == 0)
+        mChainEdits = 0;
+    if (mEditDepth >= kMaxEditDepth || ++mChainEdits > kMaxChainEdits)
+    {
+        if (mRefusedDeepEdits++ == 0 || mEditDepth == kMaxEditDepth)
+            TLOG(kParamCategory, eLogError,
+                 "edit of " << inParamId << " (" << ioParam.GetName()
+                            << ") refused: parameter listeners set each other without end");
+        return false;
+    }
+    struct DepthScope
+    {
+        int32_t& mDepth;
+        ~DepthScope() { --mDepth; }
+    } scope{++mEditDepth};
+    return PerformEdit(inCode, inParamId, inValue, &ioParam, inSlot);
+}
+
+// --- PerformEdit ---------------------------------------------------------------------------------
+
+bool BaseController::IsUndoableChange(uint32_t inCode, const ParameterDescriptor& inDescriptor) const
+{
+    if (!mUndoSystem.IsEnabled() || mUndoSystem.IsApplying())
+        return false;
+    if (inDescriptor.HasFlag(kParamNeverUndoable))
+        return false;
+    if (!inDescriptor.HasFlag(kParamSavedInPreset) && !inDescriptor.HasFlag(kParamAudioSamplePath))
+        return false;
+    if (inCode == 3)
+        return !inDescriptor.HasFlag(kParamHistoryIgnoreFromProcessor);
+    if (inCode > 10)
+        return !inDescriptor.HasFlag(kParamHistoryIgnoreFromUI);
+    return inCode == 5 || inCode == 9 || inCode == 10;
+}
+
+void BaseController::RecordParamChange(uint32_t inOrigin, uint32_t inParamId,
+                                       const ParamValue& inNewValue, bool inForce)
+{
+    if (inParamId == kNoParamId)
+        return;
+    RecordUndo(inOrigin, inParamId, inNewValue, inForce, GetDescriptor(inParamId));
+}
+
+void BaseController::RecordUndo(uint32_t inCode, uint32_t inParamId, const ParamValue& inNewValue,
+                                bool inForce, const ParameterDescriptor& inDescriptor)
+{
+    if (mTerminating.load() || !mUndoSystem.IsEnabled() || inCode == 6 ||
+        inDescriptor.mName.empty())
+        return;
+    if (mMacroSkipSet.erase(inParamId) != 0)
+        return;
+    BaseParameter* param = FindParamInSlotQuiet(GetSlotContextOfParam(inParamId), inParamId);
+    if (!param)
+        return;
+    const ParamValue old = param->GetValue();
+    if (old == inNewValue || !(inForce || IsUndoableChange(inCode, inDescriptor)))
+        return;
+    mUndoSystem.AddChange(
+        std::make_unique<ParameterUndoableChange>(inParamId, old, inNewValue, *this));
+}
+
+bool BaseController::HostPerformEdit(uint32_t inParamId, const BaseParameter& inParam,
+                                     const ParameterDescriptor& inDescriptor)
+{
+    TLOG(kParamCategory, eLogNotice, "[performEdit] " << inParamId << " " << inDescriptor.mName);
+    if (!componentHandler)
+        return false;
+    const tresult result = performEdit(inParamId, inParam.GetNormalizedValue());
+    if (result != kResultOk && !mStartupLoadMark)
+        TLOG(kMessageCategory, eLogWarning,
+             "could not send vst param perform edit : id "
+                 << inParamId << " name " << inDescriptor.mName << " value "
+                 << inParam.GetNormalizedValue());
+    return result == kResultOk;
+}
+
+bool BaseController::PerformEdit(uint32_t inCode, uint32_t inParamId, const ParamValue& inValue,
+                                 BaseParameter* inParam, uint32_t inSlot)
+{
+    if (!inParam)
+        return false;
+    if (inCode == 10 && IsHostVisibleSlot0(inParamId) && componentHandler)
+        beginEdit(inParamId);
+
+    const ParameterDescriptor& descriptor = GetDescriptor(inParamId);
+    if (inCode != 1 && inCode != 4 && inCode != 8)
+        RecordUndo(inCode, inParamId, inValue, false, descriptor);
+
+    // The value must match the descriptor's kind, and its size unless the size may vary.
+    const ParamValue& defaultValue = descriptor.mDefaultValue;
+    if (inValue.IsFloat() != defaultValue.IsFloat())
+    {
+        TLOG(kParamCategory, eLogError, "Invalid parameter type" << descriptor.mName);
+        return false;
+    }
+    if (inValue.IsData() && inValue.GetSize() > defaultValue.GetSize() &&
+        !descriptor.HasFlag(kParamVariableSize))
+    {
+        TLOG(kParamCategory, eLogError,
+             "parameter value size set (" << inValue.GetSize()
+                                          << ") is bigger than the param data descriptor size ("
+                                          << defaultValue.GetSize() << ")");
+        return false;
+    }
+    // Nothing that is not a number reaches a parameter.
+    ParamValue value = inValue;
+    if (value.IsFloat() && !std::isfinite(value.GetFloat()))
+        return false;
+
+    if (mHostFamily == kFamilyProTools && (descriptor.mHostFlags & kHostProgramChange) != 0 &&
+        inCode == 3 && ProgramChangeHook(inParamId, value.GetFloat()))
+        return true;
+
+    // The host-automated parameter is marked while its edit and what it triggers run.
+    struct AutomationScope
+    {
+        BaseController& mController;
+        uint32_t mCode;
+        int32_t mId;
+        ~AutomationScope()
+        {
+            if (mCode == 0 && mController.mParamIdAutomation == mId)
+            {
+                TLOG(kParamCategory, eLogInfo, "Reset mParamIdAutomation to -1");
+                mController.mParamIdAutomation = -1;
+            }
+        }
+    } automation{*this, inCode, static_cast<int32_t>(inParamId)};
+    if (inCode == 0 && IsHostVisibleSlot0(inParamId) && mParamIdAutomation == -1)
+    {
+        TLOG(kParamCategory, eLogInfo, "Set mParamIdAutomation to " << inParamId);
+        mParamIdAutomation = static_cast<int32_t>(inParamId);
+    }
+
+    if (mPresetManager && inCode != 1 && inCode != 4 && inCode != 8)
+    {
+        bool mark = false;
+        if (inCode == 3)
+            mark = descriptor.mUpdatePresetChangeFromEngine;
+        else
+            mark = (descriptor.mFlags & (kParamSavedInState | kParamSavedInPreset |
+                                         kParamSavedInPrefFile)) != 0 &&
+                   !descriptor.HasFlag(kParamNotSetModified);
+        mark = mark && !IsLoadingPreset() && !mStartupMappingMark &&
+               !mSlots[0][0].mBusy.load() && inParam->GetValue() != value;
+        if (mark)
+            mPresetManager->NotifyPresetEdited(inParamId, static_cast<int32_t>(inSlot),
+                                               descriptor.mSingleId);
+    }
+
+    if (inCode == 6)
+        inParam->NotifyChange(value, inCode);
+    else if (inCode == 1 || inCode == 4)
+        inParam->SetValue(value, inCode, BaseParameter::kNeverNotify);
+    else
+        inParam->SetValue(value, inCode, BaseParameter::kAlwaysNotify);
+
+    if (value.IsFloat() && inCode != 6)
+        for (const auto& [id, derived] : GetDerivedChanges(inSlot, inParamId, value.GetFloat()))
+            SetParamValue(inCode, id, ParamValue(derived));
+
+    if (inCode > 10)
+    {
+        const auto midiChannel = GetReservedInternalId(kReservedInternalMidiChannel, 0);
+        const auto allSoundsOff = GetMidiControllerParamEntry(9, 0);
+        if (midiChannel && *midiChannel == inParamId && allSoundsOff)
+        {
+            SetParamValue(2, *allSoundsOff, ParamValue(1.f));
+            SetParamValue(2, *allSoundsOff, ParamValue(0.f));
+        }
+    }
+
+    if (inCode == 6)
+        return false;
+
+    bool report = inCode == 2 || inCode > 8;
+    if (mHostFamily == kFamilyFruityLoops && inCode == 5)
+        report = true;
+    const bool reported = (report && mInitialized.load() && !mTerminating.load()) ||
+                          descriptor.HasFlag(kParamAudioSamplePath);
+    if (reported || inCode == 3)
+    {
+        if (descriptor.HasFlag(kParamSavedInPrefFile) && mInitialized.load())
+            SavePreferenceValues(inSlot, inParamId);
+        if (reported)
+        {
+            if (IsInternalParamId(inParamId) || inSlot != 0)
+            {
+                PushToProcessor(inParamId, &inParam->GetValue());
+            }
+            else if (mHostFamily == kFamilyProTools && mParamIdAutomation != -1 &&
+                     mParamIdAutomation != static_cast<int32_t>(inParamId))
+            {
+                TLOG(kParamCategory, eLogWarning,
+                     "dont performEdit " << inParamId << " (" << descriptor.mName
+                                         << ") during parameter " << mParamIdAutomation
+                                         << " automation. Send directly to the processor.");
+                PushToProcessor(inParamId, &inParam->GetValue());
+            }
+            else
+            {
+                HostPerformEdit(inParamId, *inParam, descriptor);
+            }
+        }
+    }
+
+    if (inCode == 10 && IsHostVisibleSlot0(inParamId) && componentHandler)
+        endEdit(inParamId);
+    return true;
+}
+
+// --- Gestures ------------------------------------------------------------------------------------
+
+bool BaseController::BeginEdit(uint32_t inOrigin, uint32_t inParamId)
+{
+    if (IsHostVisibleSlot0(inParamId) && mEditedParamId != static_cast<int32_t>(inParamId))
+    {
+        if (mEditedParamId != -1)
+            TLOG(kParamCategory, eLogError,
+                 "[BeginEdit] Currently editing param " << mEditedParamId
+                                                        << " while receiving another param "
+                                                        << inParamId);
+        mEditedParamId = static_cast<int32_t>(inParamId);
+        TLOG(kParamCategory, eLogNotice, "[BeginEdit] " << inParamId);
+        if (componentHandler)
+            beginEdit(inParamId);
+    }
+    if (inParamId == kNoParamId)
+        return false;
+    return IsUndoableChange(inOrigin, GetDescriptor(inParamId));
+}
+
+bool BaseController::EndEdit(uint32_t /*inOrigin*/, uint32_t inParamId)
+{
+    if (IsHostVisibleSlot0(inParamId) && mEditedParamId != -1)
+    {
+        if (mEditedParamId != static_cast<int32_t>(inParamId))
+            TLOG(kParamCategory, eLogError,
+                 "[EndEdit] Trying to end parameter "
+                     << inParamId << " while the edited parameter is " << mEditedParamId);
+        TLOG(kParamCategory, eLogNotice, "[EndEdit] " << inParamId);
+        if (componentHandler)
+            endEdit(inParamId);
+        mEditedParamId = -1;
+    }
+    mUndoSystem.RemoveEmptyTransactions();
+    return true;
+}
+
+// --- The engine ----------------------------------------------------------------------------------
+
+void BaseController::PushToProcessor(uint32_t inParamId, const ParamValue* inValue)
+{
+    if (!inValue)
+        return;
+    const void* data = nullptr;
+    uint32_t size = 0;
+    inValue->GetData(data, size);
+    bool available = false;
+    const bool pushed = PushParamDataHook(inParamId, data, size, available);
+    if (pushed)
+        return;
+    const ParameterDescriptor& descriptor = GetDescriptor(inParamId);
+    if (available)
+        TLOG(kParamCategory, eLogError,
+             "Processor: could not process internal paramdata (id:"
+                 << inParamId << ", name:" << descriptor.mName << ")");
+    else
+        TLOG(kParamCategory, eLogError,
+             "Processor: could not process internal paramdata (id:"
+                 << inParamId << ", name:" << descriptor.mName
+                 << ") PluginManager or ProcessDataMgr not initialized");
+}
+
+// --- Broadcasts ----------------------------------------------------------------------------------
+
+void BaseController::RefreshSlotParameters(int32_t inSlot, int32_t inKind)
+{
+    if (inSlot >= 0 && inSlot < static_cast<int32_t>(kControllerSlotCount))
+    {
+        mSlots[0][static_cast<size_t>(inSlot)].mBroadcastPending = true;
+        if (inSlot == 0)
+            mSlots[0][1].mBroadcastPending = mSlots[0][2].mBroadcastPending = true;
+    }
+    NotifySlotParameters(inSlot, inKind);
+}
+
+void BaseController::RefreshAllSlots(int32_t inKind)
+{
+    for (ParamSlot& slot : mSlots[0])
+        slot.mBroadcastPending = true;
+    if (!IsOnMessageThread())
+    {
+        PostMessageToMessageQueue(3, 0, inKind, ParamValue());
+        return;
+    }
+    NotifySlotParameters(0, inKind);
+}
+
+void BaseController::NotifySlotParameters(int32_t inSlot, int32_t inKind)
+{
+    auto run = [&](uint32_t inOne)
+    {
+        ParamSlot& slot = mSlots[0][inOne];
+        if (slot.mBroadcastPending && slot.mInstrumentId != 0)
+            BroadcastSlotParameters(inOne, inKind);
+    };
+    if (inSlot <= 0)
+    {
+        for (uint32_t slot = 0; slot < kControllerSlotCount; ++slot)
+            run(slot);
+    }
+    else if (inSlot < static_cast<int32_t>(kControllerSlotCount))
+    {
+        run(static_cast<uint32_t>(inSlot));
+    }
+    if (inKind == 4)
+    {
+        mPresetLoadingFlag = false;
+        if (inSlot <= 0)
+            if (const auto loading = GetKnownParamId(kKnownPresetLoading, 0))
+                SetParamValue(8, *loading, ParamValue(0.f));
+    }
+}
+
+void BaseController::BroadcastSlotParameters(uint32_t inSlot, int32_t inKind)
+{
+    if (inSlot >= kControllerSlotCount)
+        return;
+    const auto presetLoading = GetKnownParamId(kKnownPresetLoading, inSlot);
+    if (inSlot != 0 && presetLoading)
+    {
+        TLOG("gui", eLogNotice, "[Controller] set param PresetLoading to 1");
+        SetParamValue(8, *presetLoading, ParamValue(1.f));
+    }
+    ParamSlot& slot = mSlots[0][inSlot];
+    slot.mBroadcastPending = false;
+    const InstrumentParamDesc* table = GetInstrumentTable(slot.mInstrumentId);
+    if (!table)
+        return;
+    const auto kind = static_cast<uint32_t>(inKind);
+    auto broadcast = [&](BaseParameter* inParam, const ParameterDescriptor& inDescriptor,
+                         bool inInternal)
+    {
+        if (!inParam || inDescriptor.HasFlag(kParamIgnoreOnLoad))
+            return;
+        const bool changedOnly = inDescriptor.HasFlag(kParamOptimizeLoad);
+        if (inInternal)
+        {
+            if (changedOnly && !inParam->IsPendingNotification())
+                return;
+            if (kind == 4 && !inDescriptor.HasFlag(kParamSavedInPreset))
+                return;
+        }
+        else
+        {
+            if (kind == 4 && !inDescriptor.HasFlag(kParamSavedInPreset))
+                return;
+            if ((kind == 4 || kind == 1) && changedOnly && !inParam->IsPendingNotification())
+                return;
+        }
+        inParam->NotifyChange(inParam->GetValue(), kind);
+    };
+    const auto& internals = table->GetInternalParamDescriptors();
+    for (size_t i = 0; i < internals.size() && i < slot.mInternalParameters.size(); ++i)
+        broadcast(slot.mInternalParameters[i].get(), internals[i], true);
+    const auto& hosts = table->GetVstParamDescriptors();
+    for (size_t i = 0; i < hosts.size(); ++i)
+    {
+        const uint32_t id = GlobalParamId(inSlot, static_cast<uint32_t>(i));
+        broadcast(FindParamInSlotQuiet(SlotData{&slot, &parameters, &mNotifier, inSlot, false}, id),
+                  hosts[i], false);
+    }
+    if (inSlot != 0 && presetLoading)
+    {
+        TLOG("gui", eLogNotice, "[Controller] set param PresetLoading to 0");
+        SetParamValue(8, *presetLoading, ParamValue(0.f));
+    }
+}
+
+// --- Posting -------------------------------------------------------------------------------------
+
+bool BaseController::RunControllerMessage(int32_t inKind, int32_t inA, int32_t inB,
+                                          const ParamValue& inValue)
+{
+    switch (inKind)
+    {
+    case 0:
+        return SetParamValue(static_cast<uint32_t>(inA), static_cast<uint32_t>(inB), inValue);
+    case 1:
+        return SetParamValueIfChanged(static_cast<uint32_t>(inA), static_cast<uint32_t>(inB),
+                                      inValue);
+    case 3:
+        NotifySlotParameters(inA, inB);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void BaseController::PostMessageToMessageQueue(int32_t inKind, int32_t inA, int32_t inB,
+                                               const ParamValue& inValue)
+{
+    if (PostToListenerHook(inKind, inA, inB, inValue))
+        return;
+    if (IsOnMessageThread())
+    {
+        RunControllerMessage(inKind, inA, inB, inValue);
+        return;
+    }
+    // No listener yet (before initialize): the message thread still runs the work later, unless
+    // the controller is gone by then.
+    std::weak_ptr<std::atomic<BaseController*>> alive = mAlive;
+    juce::MessageManager::callAsync(
+        [alive, inKind, inA, inB, inValue]
+        {
+            if (auto token = alive.lock())
+                if (BaseController* controller = token->load())
+                    controller->RunControllerMessage(inKind, inA, inB, inValue);
+        });
+}
+} // namespace Talvesk::WrapperLib

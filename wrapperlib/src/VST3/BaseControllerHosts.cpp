@@ -1,0 +1,1094 @@
+// The controller core's side of its neighbours: the message listener and message thread, the
+// actions reader, processor hosting's parameter modifier, the mapping manager's preset context,
+// and the host calls that those pieces serve.
+#include "wrapperlib/src/VST3/BaseController.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include <juce_events/juce_events.h>
+
+#include "basictools/log/CLog.h"
+#include "basictools/resources/Resources.h"
+#include "basictools/strings/PathUtils.h"
+#include "wrapperlib/src/Macros/IMappingPresetContext.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/Presets/PresetManager.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucetalvesklib/src/graphics/ALookAndFeel.h"
+#include "jucetalvesklib/src/graphics/TalveskImageManager.h"
+#include "wrapperlib/src/TalveskProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/TalveskProcessor/ProcessorDescriptors.h"
+#include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
+#include "wrapperlib/src/TalveskProcessor/SlotView.h"
+#include "wrapperlib/src/VST3/ActionsFile.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/ControllerAudio.h"
+#include "wrapperlib/src/VST3/ControllerMessageThread.h"
+#include "wrapperlib/src/VST3/ControllerMidi.h"
+#include "wrapperlib/src/VST3/ControllerSlots.h"
+#include "wrapperlib/src/VST3/ControllerState.h"
+#include "wrapperlib/src/VST3/IStateHost.h"
+#include "wrapperlib/src/VST3/InternalParamReactions.h"
+#include "wrapperlib/src/actions/EngineCache.h"
+#include "wrapperlib/src/actions/PolyLimiter.h"
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+using namespace Steinberg;
+constexpr const char* kInternalCategory = "internal";
+} // namespace
+
+// --- Processor hosting's view --------------------------------------------------------------------
+
+class BaseController::ParametersModifierAdapter : public IParametersModifier
+{
+public:
+    explicit ParametersModifierAdapter(BaseController& inController) : mController(inController) {}
+
+    float GetNormalizedValue(uint32_t inId) override
+    {
+        const BaseParameter* param = Find(inId);
+        return param ? param->GetNormalizedValue() : 0.f;
+    }
+    std::optional<float> GetFloatValue(uint32_t inGlobalId, const SlotView& inView) override
+    {
+        const BaseParameter* param = inView.GetParameter(LocalParamId(inGlobalId));
+        if (!param || !param->GetValue().IsFloat())
+            return std::nullopt;
+        return param->GetValue().GetFloat();
+    }
+    DataValue GetDataValue(uint32_t inGlobalId) override
+    {
+        const BaseParameter* param = Find(inGlobalId);
+        if (!param)
+            return {};
+        const void* data = nullptr;
+        uint32_t size = 0;
+        param->GetValue().GetData(data, size);
+        return DataValue{static_cast<uint32_t>(param->GetValue().GetKind()),
+                         static_cast<int32_t>(size), data};
+    }
+    bool ShouldReadBackAllParameters(uint32_t /*inSlot*/) override { return false; }
+    const PolyLimiterValues* GetPolyLimiter(uint32_t /*inSlot*/) override { return nullptr; }
+    uint32_t GetSlotInstrumentId(uint32_t inSlot) override
+    {
+        return mController.GetInstrumentOfSlot(inSlot);
+    }
+    std::pair<uint32_t, bool> GetNamedInternalParamId(uint32_t inIndex, uint32_t inSlot) override
+    {
+        return mController.GetReservedParamId(inIndex, inSlot);
+    }
+    std::pair<uint32_t, bool> GetReservedParamId(uint32_t inIndex, uint32_t inSlot) override
+    {
+        return mController.GetReservedInternalParamId(inIndex, inSlot);
+    }
+    const ParameterDescriptor& GetDescriptor(uint32_t inGlobalId) override
+    {
+        return static_cast<const BaseController&>(mController).GetDescriptor(inGlobalId);
+    }
+    bool SetParamValueFromEngine(uint32_t inGlobalId, float inValue) override
+    {
+        return mController.SetParamValue(3, inGlobalId, ParamValue(inValue));
+    }
+    bool SetParamDataFromEngine(uint32_t inGlobalId, const void* inData, uint64_t inSize) override
+    {
+        return mController.SetParamValue(3, inGlobalId, ParamValue::FromData(inData, inSize));
+    }
+    bool IsProcessStarted() override { return mController.mProcessStarted.load(); }
+    MidiAssignment GetMidiAssignment(uint32_t inController, uint32_t inChannel) override;
+    bool ApplyTakeover(uint32_t inController, uint32_t inChannel, int32_t inMode, float inScaled,
+                       float& ioCurrent) override;
+    void ResetMidiHelperTables() override;
+
+private:
+    const BaseParameter* Find(uint32_t inId)
+    {
+        return FindParamInSlotQuiet(mController.GetSlotContextOfParam(inId), inId);
+    }
+    BaseController& mController;
+};
+
+// --- The mapping manager's view of the presets ---------------------------------------------------
+
+class BaseController::MappingContextAdapter : public IMappingPresetContext
+{
+public:
+    explicit MappingContextAdapter(BaseController& inController) : mController(inController) {}
+
+    const JuceTalveskLib::PresetData* GetCurrentPreset() const override
+    {
+        return mController.mPresetManager ? &mController.mPresetManager->GetCurrentPreset()
+                                          : nullptr;
+    }
+    bool HasRuntimeSelectionMarker() const override { return false; }
+    uint8_t GetRuntimePartByte(uint32_t /*inIndex*/) const override { return 0; }
+    bool IsBusyLoading() const override
+    {
+        return mController.IsLoadingPreset() || mController.mRestoringState;
+    }
+    IUndoSystem* GetUndoSystem() override { return &mController.mUndoSystem; }
+    void NotifyPresetEdited(int32_t inParamId, int32_t inSlot, int32_t inSingleId) override
+    {
+        if (mController.mPresetManager)
+            mController.mPresetManager->NotifyPresetEdited(static_cast<uint32_t>(inParamId),
+                                                           inSlot, inSingleId);
+    }
+    void SetCurrentPart(int32_t inPart) override
+    {
+        if (mController.mPresetManager)
+            mController.mPresetManager->SetCurrentPart(inPart);
+    }
+    void SetValueMirror(uint32_t inParamId, float inValue) override
+    {
+        if (mController.mPresetManager)
+            mController.mPresetManager->SetValueMirror(inParamId, inValue);
+    }
+    bool BrowserSelectIndexOnSlot(uint32_t /*inSlot*/, uint32_t /*inIndex*/) override
+    {
+        RequireBrowser();
+        return false;
+    }
+    bool BrowserSlotShown(uint32_t /*inSlot*/) override
+    {
+        RequireBrowser();
+        return false;
+    }
+    bool BrowserCurrentSlot(uint32_t /*inSlot*/) override
+    {
+        RequireBrowser();
+        return false;
+    }
+    void RefreshHardwarePartSelection() override {}
+
+private:
+    void RequireBrowser() const
+    {
+        if (!mController.mPresetManager ||
+            !mController.mPresetManager->HasPresetBrowserController())
+            throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    }
+    BaseController& mController;
+};
+
+// --- The neighbours ------------------------------------------------------------------------------
+
+namespace
+{
+const MidiControllerParamMap kNoControllerParams;
+const MpeControllerParamMap kNoMpeParams;
+} // namespace
+
+struct BaseController::HostAdapters : public IControllerMessageTarget,
+                                      public IActionsFileHost,
+                                      public IAudioEntryHost,
+                                      public IStateHost,
+                                      public IMidiInputHost,
+                                      public IInternalParamReactionsHost
+{
+    explicit HostAdapters(BaseController& inController)
+        : mController(inController), mAudio(*this), mState(*this), mMidi(*this), mReactions(*this)
+    {
+    }
+
+    // --- IControllerMessageTarget -----------------------------------------------------------
+    void HandleSetParamValue(int32_t inCode, uint32_t inParamId, const ParamValue& inValue) override
+    {
+        mController.SetParamValue(static_cast<uint32_t>(inCode), inParamId, inValue);
+    }
+    void HandleSetParamValueIfChanged(int32_t inCode, uint32_t inParamId,
+                                      const ParamValue& inValue) override
+    {
+        mController.SetParamValueIfChanged(static_cast<uint32_t>(inCode), inParamId, inValue);
+    }
+    void HandleApplyReceivedState() override { mState.ApplyReceivedState(); }
+    void HandleNotifySlotParameters(int32_t inSlot, int32_t inBroadcastKind) override
+    {
+        mController.NotifySlotParameters(inSlot, inBroadcastKind);
+    }
+    void HandleShowUnsupportedSampleRate() override {}
+    void HandleLoadMonoStereoDefaultPreset(const ParamValue& inValue) override
+    {
+        mState.LoadMonoStereoDefaultPreset(inValue);
+    }
+    void HandleReleaseSwappedEngines() override { mAudio.ReleaseSwappedEngines(); }
+    void HandleValidateLongPress() override {}
+    void HandleMapTabLongPress() override {}
+    juce::Component* GetFocusRequestComponent() override { return nullptr; }
+    void HandleAudioPreviewPoll() override {}
+
+    // --- IActionsFileHost -------------------------------------------------------------------
+    IActionController& GetActionController() override { return mController; }
+    SlotActions* GetSlotActions(uint32_t inSlot) override
+    {
+        if (inSlot >= kControllerSlotCount)
+            return nullptr;
+        return &mActions[mController.IsAlternateSetForThisThread() ? 1 : 0][inSlot];
+    }
+    std::string GetMainActionsFilePath() const override { return mController.mActionsXML; }
+    std::string FindResourceFile(const std::string& inFileName) const override
+    {
+        std::string folder;
+        if (!Resources::GetInstance()->FindFile(inFileName, folder, false))
+            return {};
+        return folder + inFileName;
+    }
+    std::string GetResourcesFolder() const override
+    {
+        return Resources::GetInstance()->GetResourcesFolder();
+    }
+    uint32_t GetSlotInstrumentId(uint32_t inSlot) const override
+    {
+        return mController.GetSlotInstrument(inSlot);
+    }
+
+    // --- IAudioEntryHost ----------------------------------------------------------------------
+    IParametersModifier& GetParametersModifier() override { return *mController.mModifier; }
+    IPerformanceManager* GetPerformanceManager() override { return nullptr; }
+    IMixerStatisticsSink* GetMixerStatisticsSink() override { return nullptr; }
+    bool IsControllerInitialized() const override { return mController.mInitialized.load(); }
+    bool IsTerminating() const override { return mController.mTerminating.load(); }
+    bool IsStartupLoading() const override { return mController.mStartupLoadMark; }
+    int32_t GetHostKind() const override { return mController.mHostKind; }
+    int32_t GetHostFamily() const override { return mController.mHostFamily; }
+    bool IsStandaloneHost() const override { return mController.IsStandaloneHost(); }
+    bool IsAAXHost() const override { return mController.IsAAXHost(); }
+    bool IsVst2WrapperHost() const override { return mController.IsVst2WrapperHost(); }
+    bool IsSlotBusy(uint32_t inSlot) const override
+    {
+        return inSlot < kControllerSlotCount && mController.mSlots[0][inSlot].mBusy.load();
+    }
+    bool IsSlotGuiVisible(uint32_t /*inSlot*/) const override { return false; }
+    bool GetNeedsReloadMark(uint32_t inSlot, bool inAlternate) const override
+    {
+        return inSlot < kControllerSlotCount &&
+               mController.mSlots[inAlternate ? 1 : 0][inSlot].mNeedsReload;
+    }
+    bool BuildSlotView(uint32_t inSlot, SlotView& outView) override
+    {
+        if (inSlot >= kControllerSlotCount)
+            return false;
+        const SlotData data = mController.GetSlotContext(inSlot);
+        ParamSlot& slot = *data.mSlot;
+        if (slot.mInstrumentId == 0)
+            return false;
+        outView = SlotView();
+        outView.mInstrumentId = slot.mInstrumentId;
+        outView.mSlotIndex = inSlot;
+        for (const auto& param : slot.mInternalParameters)
+            outView.mInternalParameters.push_back(param.get());
+        if (inSlot == 0)
+        {
+            for (int32 i = 0; i < data.mVstParameters->getParameterCount(); ++i)
+                outView.mHostParameters.push_back(
+                    dynamic_cast<VstParam*>(data.mVstParameters->getParameterByIndex(i)));
+        }
+        else
+        {
+            for (const auto& param : slot.mPartParameters)
+                outView.mHostParameters.push_back(param.get());
+        }
+        return true;
+    }
+    const InstrumentParamDesc* GetInstrumentTable(uint32_t inInstrumentId) const override
+    {
+        return mController.GetInstrumentTable(inInstrumentId);
+    }
+    bool EnsureInstrumentDescription(uint32_t inInstrumentId) override
+    {
+        return mController.CheckInstrumentDescription(inInstrumentId);
+    }
+    int32_t GetProcessorIdForInstrument(uint32_t inInstrumentId) const override
+    {
+        if (inInstrumentId == 0)
+            return -1;
+        const ProcessorDescriptors& descriptors = *ProcessorDescriptors::GetInstance();
+        for (const ProcessorDescriptor& descriptor : descriptors.GetDescriptors())
+            if (descriptor.mMain)
+                return descriptor.mProcessorId;
+        TLOG("description", eLogError, "ProcessorDescriptors: main processor not found.");
+        return descriptors.GetDefaultDescriptor().mProcessorId;
+    }
+    void SetUpPolyLimiter(uint32_t inSlot, uint32_t inInstrumentId, bool inTwoParts) override
+    {
+        if (inSlot >= kControllerSlotCount)
+            return;
+        if (PolyLimiter* limiter = mActions[0][inSlot].mPolyLimiter.get())
+            limiter->Apply(inInstrumentId, inTwoParts);
+    }
+    const EngineCache* GetEngineCacheAction() const override
+    {
+        return mActions[0][0].mEngineCache.get();
+    }
+    std::optional<uint32_t> FindParamId(const std::string& inName, uint32_t inSlot) override
+    {
+        const InstrumentParamDesc* table =
+            mController.GetInstrumentTable(mController.GetSlotInstrument(inSlot));
+        if (!table)
+            return std::nullopt;
+        const auto [id, found] = table->GetParamIdFromName(inName);
+        return found ? std::optional<uint32_t>(GlobalParamId(inSlot, id)) : std::nullopt;
+    }
+    std::optional<float> GetParamFloat(uint32_t inId) override
+    {
+        const BaseParameter* param =
+            FindParamInSlotQuiet(mController.GetSlotContextOfParam(inId), inId);
+        if (!param || !param->GetValue().IsFloat())
+            return std::nullopt;
+        return param->GetValue().GetFloat();
+    }
+    bool SetParamFloat(uint32_t inId, float inValue, int32_t inChangeSource) override
+    {
+        return mController.SetParamValue(static_cast<uint32_t>(inChangeSource), inId,
+                                         ParamValue(inValue));
+    }
+    bool SetParamData(uint32_t inId, const void* inData, uint32_t inSize,
+                      int32_t inChangeSource) override
+    {
+        return mController.SetParamValue(static_cast<uint32_t>(inChangeSource), inId,
+                                         ParamValue::FromData(inData, inSize));
+    }
+    void PostControllerMessage(int32_t inKind, int32_t inArgument, float inValue) override
+    {
+        mController.PostMessageToMessageQueue(inKind, inArgument, -1, ParamValue(inValue));
+    }
+    void HideUnsupportedSampleRatePopup() override {}
+    void StartReleaseTimer(int32_t inIntervalMs) override
+    {
+        if (mListener)
+            mListener->startTimer(kTimerReleaseSwappedEngines, inIntervalMs);
+    }
+    void StopReleaseTimer() override
+    {
+        if (mListener)
+            mListener->stopTimer(kTimerReleaseSwappedEngines);
+    }
+    void NotifySupportedSampleRates(float /*inMinimum*/, float /*inMaximum*/) override {}
+    bool CanProcessSampleSize(int32_t inSymbolicSampleSize) override
+    {
+        return mController.SingleComponentEffect::canProcessSampleSize(inSymbolicSampleSize) ==
+               kResultTrue;
+    }
+    void AddBus(const AudioEntryBus& inBus) override
+    {
+        const auto* name = reinterpret_cast<const Vst::TChar*>(inBus.mName.c_str());
+        switch (inBus.mKind)
+        {
+        case AudioEntryBus::Kind::kAudioInput:
+            mController.addAudioInput(name, inBus.mArrangement, inBus.mType);
+            break;
+        case AudioEntryBus::Kind::kAudioOutput:
+            mController.addAudioOutput(name, inBus.mArrangement, inBus.mType);
+            break;
+        case AudioEntryBus::Kind::kEventInput:
+            mController.addEventInput(name, inBus.mChannels, inBus.mType);
+            break;
+        case AudioEntryBus::Kind::kEventOutput:
+            mController.addEventOutput(name, inBus.mChannels, inBus.mType);
+            break;
+        }
+    }
+
+    // --- IStateHost ---------------------------------------------------------------------------
+    bool IsStateReady() const override { return mController.AcceptsStateCalls(); }
+    bool ReadsComponentState() const override
+    {
+        return mController.IsVst3AUWrapperHost() && mController.mHostKind == 15;
+    }
+    JuceTalveskLib::IPresetManager* GetStatePresetManager() override
+    {
+        return mController.mPresetManager.get();
+    }
+    JuceTalveskLib::PresetData CaptureParameterState() override
+    {
+        PresetManager* manager = mController.mPresetManager.get();
+        if (!manager)
+            return {};
+        JuceTalveskLib::IPresetParamWrapper& wrapper = manager->RequirePresetParamWrapper();
+        wrapper.SelectStateParams();
+        return wrapper.GetCurrentState(0);
+    }
+    bool IsPresetRefused(const JuceTalveskLib::PresetData& inRecord) override
+    {
+        PresetManager* manager = mController.mPresetManager.get();
+        return manager && !manager->CanLoadInstrument(inRecord.mId.mInstrumentId);
+    }
+    void ResetPresetLoadState() override
+    {
+        if (mController.mPresetManager)
+            mController.mPresetManager->ResetLoadState();
+    }
+    void SetRestoringState(bool inRestoring) override { mController.mRestoringState = inRestoring; }
+    std::string GetPresetRootFolder() override
+    {
+        return mController.mPresetManager ? mController.mPresetManager->GetPresetsRootFolderPath()
+                                          : std::string();
+    }
+    bool IsBrowsingLiked() override
+    {
+        auto* browser = Browser();
+        return browser &&
+               browser->GetBrowseMode() == JuceTalveskLib::PresetBrowserController::kBrowseModeLiked;
+    }
+    void BrowseLiked() override
+    {
+        if (auto* browser = Browser())
+            browser->SetBrowseMode(JuceTalveskLib::PresetBrowserController::kBrowseModeLiked, false);
+    }
+    bool GetSelectedPlaylistEntry(std::string& /*outPlaylist*/, std::string& /*outEntry*/) override
+    {
+        return false;
+    }
+    void RestorePlaylist(const std::string& /*inPlaylist*/, const std::string& /*inEntry*/) override
+    {
+    }
+    bool IsStageViewShown() override
+    {
+        auto* browser = Browser();
+        return browser && browser->IsStageViewShown();
+    }
+    void ShowStageView(bool inShow) override
+    {
+        if (auto* browser = Browser())
+            browser->ShowStageView(inShow);
+    }
+    void NotifyHardwarePresetLoaded(const JuceTalveskLib::PresetData& /*inRecord*/) override {}
+    void RefreshHardwareBrowser() override { mController.RefreshHardwareBrowser(); }
+    std::string GetMidiConfigXml() override { return {}; }
+    bool HasUnstoredMidiConfigChanges() override { return false; }
+    std::string GetSavedMidiControllerName() override
+    {
+        const auto id = mController.GetReservedInternalId(8, 0);
+        if (!id)
+            return {};
+        const BaseParameter* param =
+            FindParamInSlotQuiet(mController.GetSlotContextOfParam(*id), *id);
+        if (!param || !param->GetValue().IsData())
+            return {};
+        const auto* bytes = reinterpret_cast<const char*>(param->GetValue().GetBytes());
+        std::string text(bytes, param->GetValue().GetSize());
+        text.erase(std::find(text.begin(), text.end(), '\0'), text.end());
+        return text;
+    }
+    void SelectMidiControllerByName(const std::string& inName) override
+    {
+        mController.SelectMidiControllerByName(inName);
+    }
+    void RestoreMidiConfig(const std::string& /*inXml*/) override {}
+    void SelectDefaultMidiConfig() override {}
+    void SetMappingApplyingState(bool /*inApplying*/) override {}
+    void ApplyMappingSlotForState() override
+    {
+        if (mController.mParamMappingMgr)
+            mController.mParamMappingMgr->LoadCurrentSlot(2, true, true, true, 0);
+    }
+    void SetVariationsValue(float inValue) override { mController.SetVariationsValue(inValue); }
+    void PostControllerMessage(int32_t inKind, int32_t inFirst, int32_t inSecond,
+                               const ParamValue& inValue) override
+    {
+        mController.PostMessageToMessageQueue(inKind, inFirst, inSecond, inValue);
+    }
+
+    // --- IMidiInputHost -----------------------------------------------------------------------
+    IParamManager& GetParamManager() override { return mController; }
+    std::optional<uint32_t> FindSlot0ParamId(std::string_view inName) override
+    {
+        return FindParamId(std::string(inName), 0);
+    }
+    std::optional<uint32_t> FindSlot0ParamId(const std::string& inName) const override
+    {
+        const InstrumentParamDesc* table = mController.GetMainInstrumentParamDesc();
+        if (!table)
+            return std::nullopt;
+        const auto [id, found] = table->GetParamIdFromName(inName);
+        return found ? std::optional<uint32_t>(id) : std::nullopt;
+    }
+    std::optional<uint32_t> GetFirstMidiHelperId() override
+    {
+        const InstrumentParamDesc* table = mController.GetMainInstrumentParamDesc();
+        if (!table || !table->HasFirstMIDICCHelper())
+            return std::nullopt;
+        return table->GetFirstMIDICCHelperVstIndex();
+    }
+    const MidiControllerParamMap& GetControllerParamMap() override
+    {
+        const InstrumentParamDesc* table = mController.GetMainInstrumentParamDesc();
+        return table ? table->GetMidiControllerParams() : kNoControllerParams;
+    }
+    const MpeControllerParamMap& GetMpeParamMap() override
+    {
+        const InstrumentParamDesc* table = mController.GetMainInstrumentParamDesc();
+        return table ? table->GetMpeControllerParams() : kNoMpeParams;
+    }
+    bool IsParamInEditGesture(uint32_t inId) override
+    {
+        return mController.mEditedParamId == static_cast<int32_t>(inId);
+    }
+    bool SetHostParameterNormalized(uint32_t inId, double inValue) override
+    {
+        return mController.EditControllerEx1::setParamNormalized(inId, inValue) == kResultOk;
+    }
+    void RestartComponent(int32_t inFlags) override
+    {
+        if (mController.componentHandler && mController.mInitialized.load())
+            mController.componentHandler->restartComponent(inFlags);
+    }
+    int GetHostKind() override { return mController.mHostKind; }
+    bool IsPlainHost() override { return mController.IsPlainHost(); }
+    bool HasPresetManager() override { return mController.mPresetManager != nullptr; }
+    bool IsPresetLoading() override { return mController.IsLoadingPreset(); }
+    bool GetPresetManagerExtraFlag() override { return false; }
+    void RecordPresetUsageEvent(const std::string& inEvent) override
+    {
+        if (mController.mPresetManager)
+            mController.mPresetManager->AddStatsEvent("Preset", inEvent, 1);
+    }
+    bool HasPresetBrowserController() override { return Browser() != nullptr; }
+    void NotifyBrowserMidiInput() override
+    {
+        if (auto* browser = Browser())
+            browser->NotifyMidiInput();
+    }
+    void SelectPlaylistAt(int32_t /*inIndex*/) override {}
+    void SelectSongAt(int32_t /*inIndex*/) override {}
+    void SelectPresetOfLiveSongAt(int32_t /*inIndex*/) override {}
+    int GetNrpnValueMode() override { return 0; }
+    void RefreshValuePopups() override {}
+    void ShowHardwareParamValue(uint32_t, float, bool, bool) override {}
+    bool IsMappingAssignMode() override { return false; }
+    void OfferParamToMappingManager(uint32_t /*inId*/) override {}
+    bool IsParamTransferMode() override { return false; }
+    void TransferParam(int32_t /*inId*/) override {}
+    OutputMidiManager* GetOutputMidiManager() override { return nullptr; }
+
+    // --- IInternalParamReactionsHost ----------------------------------------------------------
+    IParamManager& GetParams() override { return mController; }
+    NKSHostNotifier* GetNksHostNotifier() override { return nullptr; }
+    RemoteController* GetRemoteController() override { return nullptr; }
+    bool CurrentControllerHasFlag(const std::string& /*inFlag*/) const override { return false; }
+    bool GetBrowserShiftFlag() override
+    {
+        auto* browser = Browser();
+        return browser && browser->GetShiftFlag();
+    }
+
+    ControllerMidi& Midi() { return mMidi; }
+
+    JuceTalveskLib::PresetBrowserController* Browser()
+    {
+        PresetManager* manager = mController.mPresetManager.get();
+        if (!manager || !manager->HasPresetBrowserController())
+            return nullptr;
+        return dynamic_cast<JuceTalveskLib::PresetBrowserController*>(
+            &manager->GetPresetBrowserController());
+    }
+
+    BaseController& mController;
+    std::unique_ptr<BaseControllerMessageListener> mListener;
+    std::unique_ptr<ControllerMessageThread::Claim> mMessageThread;
+    std::array<std::array<SlotActions, kControllerSlotCount>, 2> mActions;
+    ControllerAudio mAudio;
+    ControllerState mState;
+    ControllerMidi mMidi;
+    InternalParamReactions mReactions;
+};
+
+MidiAssignment BaseController::ParametersModifierAdapter::GetMidiAssignment(uint32_t inController,
+                                                                           uint32_t inChannel)
+{
+    return mController.mHosts ? mController.mHosts->Midi().GetMidiAssignment(inController, inChannel)
+                              : MidiAssignment{};
+}
+
+bool BaseController::ParametersModifierAdapter::ApplyTakeover(uint32_t inController,
+                                                              uint32_t inChannel, int32_t inMode,
+                                                              float inScaled, float& ioCurrent)
+{
+    if (!mController.mHosts)
+    {
+        ioCurrent = inScaled;
+        return true;
+    }
+    return mController.mHosts->Midi().ApplyTakeover(inController, inChannel, inMode, inScaled,
+                                                     ioCurrent);
+}
+
+void BaseController::ParametersModifierAdapter::ResetMidiHelperTables()
+{
+    if (mController.mHosts)
+        mController.mHosts->Midi().ResetMidiHelperTables();
+}
+
+void BaseController::AdapterDeleter::operator()(ParametersModifierAdapter* inAdapter) const
+{
+    delete inAdapter;
+}
+void BaseController::AdapterDeleter::operator()(MappingContextAdapter* inAdapter) const
+{
+    delete inAdapter;
+}
+void BaseController::AdapterDeleter::operator()(HostAdapters* inAdapter) const
+{
+    delete inAdapter;
+}
+
+void BaseController::CreateHostAdapters()
+{
+    mModifier.reset(new ParametersModifierAdapter(*this));
+    mMappingContext.reset(new MappingContextAdapter(*this));
+    mHosts.reset(new HostAdapters(*this));
+}
+
+void BaseController::DestroyHostAdapters()
+{
+    if (mHosts && mHosts->mListener)
+        mHosts->mListener->Detach();
+    if (mHosts)
+        mHosts->mAudio.Teardown();
+    mHosts.reset();
+}
+
+void BaseController::TerminateHostAdapters()
+{
+    if (!mHosts)
+        return;
+    // The engines stop before anything they read from goes.
+    mHosts->mAudio.Teardown();
+    for (auto& set : mHosts->mActions)
+        for (SlotActions& actions : set)
+        {
+            if (actions.mPolyLimiter)
+                actions.mPolyLimiter->Apply(0, false);
+            actions = SlotActions();
+        }
+    if (mHosts->mListener)
+    {
+        mHosts->mListener->Detach();
+        mHosts->mListener.reset();
+    }
+}
+
+void BaseController::AcquireMessageThreadHook(FUnknown* inContext)
+{
+    if (!mHosts->mMessageThread)
+        mHosts->mMessageThread = ControllerMessageThread::Acquire(inContext);
+}
+
+void BaseController::ReleaseMessageThreadHook()
+{
+    if (mHosts)
+        mHosts->mMessageThread.reset();
+}
+
+bool BaseController::RunOnMessageThreadHook(const std::function<void()>& inWork,
+                                            int32_t inTimeoutMs)
+{
+    if (!ControllerMessageThread::MustHop())
+    {
+        inWork();
+        return true;
+    }
+    return ControllerMessageThread::CallOnMessageThread(inWork, inTimeoutMs);
+}
+
+void BaseController::OnInitializeBegin()
+{
+    if (mHosts->mListener)
+        mHosts->mListener->Detach();
+    mHosts->mListener = std::make_unique<BaseControllerMessageListener>(mHosts.get());
+    mHosts->mListener->postMessage(new juce::Message());
+}
+
+IParametersModifier& BaseController::GetParametersModifier()
+{
+    return *mModifier;
+}
+
+IMappingPresetContext& BaseController::GetMappingContext()
+{
+    return *mMappingContext;
+}
+
+bool BaseController::IsMessageThreadHook() const
+{
+    if (ControllerMessageThread::GetMode() != ControllerMessageThread::Mode::None)
+        return ControllerMessageThread::IsOnMessageThread();
+    auto* manager = juce::MessageManager::getInstanceWithoutCreating();
+    return !manager || manager->isThisTheMessageThread();
+}
+
+bool BaseController::PostToListenerHook(int32_t inKind, int32_t inA, int32_t inB,
+                                        const ParamValue& inValue)
+{
+    if (!mHosts || !mHosts->mListener || !mHosts->mListener->IsAttached())
+        return false;
+    mHosts->mListener->PostOrRun(inKind, inA, inB, inValue);
+    return true;
+}
+
+void BaseController::ReadActionsHook()
+{
+    ActionsFile::ReadActionsFile(*mHosts, 0, mInstrumentName);
+}
+
+void BaseController::InitDefaultPresetHook()
+{
+    mHosts->mState.InitDefaultPreset(IsEffectProduct() ? "Stereo" : "");
+    mDefaultPreset = mHosts->mState.GetDefaultPreset();
+}
+
+void BaseController::ApplyPresetToEnginesHook()
+{
+    mHosts->mAudio.ApplyPresetToEngines(0);
+}
+
+bool BaseController::ApplyDefaultPresetHook()
+{
+    return mHosts->mState.setStateFromPresetData(mDefaultPreset, false);
+}
+
+void BaseController::InitMidiHook()
+{
+    mHosts->mReactions.ResolveIds();
+    ControllerMidi& midi = mHosts->mMidi;
+    if (!mParamXML.empty())
+        midi.SetResourcesFolder(GetParentFolder(mParamXML));
+    const std::string& dataRoot = Resources::GetInstance()->GetProgramDataPath();
+    if (!dataRoot.empty())
+        midi.SetUserFolder(MidiConfigManager::UserMidiConfigFolder(
+            dataRoot, Resources::GetInstance()->GetProductName()));
+    const std::string factory = midi.GetFactoryMidiConfigFilePath();
+    std::error_code error;
+    if (!factory.empty() && std::filesystem::exists(factory, error))
+        midi.LoadFactoryMIDIConfigs(factory, true);
+    midi.SetLoaded(true);
+}
+
+void BaseController::AfterInitializeHostKind()
+{
+    if (ProcessDataManager* data = mHosts->mAudio.GetProcessDataManager())
+        (void)data;
+}
+
+bool BaseController::LockSlotZeroRenderHook(int /*inTimeoutMs*/)
+{
+    if (!mHosts->mAudio.HasProcessorManager())
+        return false;
+    // The audio side's lock wait is bounded itself (its lock wait limit).
+    const bool taken = mHosts->mAudio.LockSlot(0, true);
+    if (!taken)
+        TLOG("init", eLogError, "slot 0 render lock not taken: the audio thread kept it");
+    return taken;
+}
+
+void BaseController::UnlockSlotZeroRenderHook()
+{
+    mHosts->mAudio.LockSlot(0, false);
+}
+
+void BaseController::CreateLookAndFeelHook()
+{
+    juce::Desktop::getInstance();
+    JuceTalveskLib::ALookAndFeel::InstallAsDefault();
+}
+
+void BaseController::DeleteLookAndFeelHook()
+{
+    JuceTalveskLib::ALookAndFeel::Delete();
+    if (JuceTalveskLib::TalveskImageManager::Exists())
+        JuceTalveskLib::TalveskImageManager::Kill();
+}
+
+void BaseController::CreatePresetBrowserHook(const std::vector<std::string>& inNames)
+{
+    if (!mPresetManager)
+        return;
+    const std::string root = mPresetManager->GetPresetsRootFolderPath();
+    std::string database;
+    if (!root.empty() && !inNames.empty())
+        database = root + "/" + JuceTalveskLib::PresetBrowserController::kDatabaseFileName;
+    std::error_code error;
+    const bool existed = !database.empty() && std::filesystem::exists(database, error);
+    auto browser = std::make_unique<JuceTalveskLib::PresetBrowserController>(database, inNames,
+                                                                             *mPresetManager);
+    browser->Start(1, !IsWrapperLibTestBinary() && !IsUILibraryTestBinary());
+    browser->SetDatabaseExisted(existed);
+    mPresetManager->SetPresetBrowserController(std::move(browser));
+    if (!mPresetManager->HasPresetBrowserController())
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+}
+
+std::vector<UnitGroup> BaseController::BuildUnitGroups()
+{
+    return {};
+}
+
+bool BaseController::ProgramChangeHook(uint32_t inParamId, float inValue)
+{
+    return mHosts->mMidi.ProgramChangeToPreset(inParamId, inValue, mMidiChannelIndex);
+}
+
+bool BaseController::PushParamDataHook(uint32_t inParamId, const void* inData, uint32_t inSize,
+                                       bool& outAvailable)
+{
+    ProcessDataManager* data = mHosts->mAudio.GetProcessDataManager();
+    outAvailable = data != nullptr && mHosts->mAudio.HasProcessorManager();
+    if (!outAvailable)
+        return false;
+    return data->PushParamDataToProcessorFromUIThread(inParamId, inData, inSize);
+}
+
+bool BaseController::InitProcessing()
+{
+    return mHosts->mAudio.InitProcessing();
+}
+
+bool BaseController::HasProcessorManager() const
+{
+    return mHosts && mHosts->mAudio.HasProcessorManager();
+}
+
+bool BaseController::HasMixer() const
+{
+    return mHosts && mHosts->mAudio.HasMixer();
+}
+
+// --- Host calls served by the neighbours ---------------------------------------------------------
+
+tresult PLUGIN_API BaseController::setState(IBStream* inState)
+{
+    try
+    {
+        if (!AcceptsStateCalls())
+            return kResultFalse;
+        auto result = std::make_shared<tresult>(kResultFalse);
+        // The host's stream is borrowed for the call only: no reference outlives it.
+        RunOnMessageThreadHook([this, inState, result] { *result = mHosts->mState.setState(inState); },
+                               kLifecycleHopTimeoutMs);
+        return *result;
+    }
+    catch (...)
+    {
+        return kResultFalse;
+    }
+}
+
+tresult PLUGIN_API BaseController::getState(IBStream* outState)
+{
+    try
+    {
+        if (!AcceptsStateCalls())
+            return kResultFalse;
+        auto result = std::make_shared<tresult>(kResultFalse);
+        RunOnMessageThreadHook([this, outState, result] { *result = mHosts->mState.getState(outState); },
+                               kLifecycleHopTimeoutMs);
+        return *result;
+    }
+    catch (...)
+    {
+        return kResultFalse;
+    }
+}
+
+tresult PLUGIN_API BaseController::setComponentState(IBStream* inState)
+{
+    try
+    {
+        if (!AcceptsStateCalls())
+            return kResultFalse;
+        return mHosts->mState.setComponentState(inState);
+    }
+    catch (...)
+    {
+        return kResultFalse;
+    }
+}
+
+tresult PLUGIN_API BaseController::setupProcessing(Vst::ProcessSetup& inSetup)
+{
+    try
+    {
+        return mHosts->mAudio.SetupProcessing(inSetup);
+    }
+    catch (...)
+    {
+        return kResultFalse;
+    }
+}
+
+tresult PLUGIN_API BaseController::setActive(TBool inState)
+{
+    try
+    {
+        return mHosts->mAudio.SetActive(inState != 0);
+    }
+    catch (...)
+    {
+        return kResultFalse;
+    }
+}
+
+tresult PLUGIN_API BaseController::setProcessing(TBool inState)
+{
+    try
+    {
+        return mHosts->mAudio.SetProcessing(inState != 0);
+    }
+    catch (...)
+    {
+        return kResultFalse;
+    }
+}
+
+tresult PLUGIN_API BaseController::process(Vst::ProcessData& ioData)
+{
+    // Nothing here may allocate; the handler costs nothing unless something throws.
+    try
+    {
+        mProcessStarted.store(true, std::memory_order_relaxed);
+        return mHosts->mAudio.Process(ioData);
+    }
+    catch (...)
+    {
+        return kResultFalse;
+    }
+}
+
+tresult PLUGIN_API BaseController::setBusArrangements(Vst::SpeakerArrangement* inInputs,
+                                                      int32 inNumIns,
+                                                      Vst::SpeakerArrangement* inOutputs,
+                                                      int32 inNumOuts)
+{
+    try
+    {
+        return mHosts->mAudio.SetBusArrangements(inInputs, inNumIns, inOutputs, inNumOuts);
+    }
+    catch (...)
+    {
+        return kResultFalse;
+    }
+}
+
+uint32 PLUGIN_API BaseController::getLatencySamples()
+{
+    try
+    {
+        return mHosts->mAudio.GetLatencySamples();
+    }
+    catch (...)
+    {
+        return 0;
+    }
+}
+
+tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID inId, Vst::ParamValue inValue)
+{
+    try
+    {
+        if (!std::isfinite(inValue) || inId == kNoParamId || IsInternalParamId(inId))
+            return kResultFalse;
+        const double value = std::clamp(inValue, 0.0, 1.0);
+        auto result = std::make_shared<tresult>(kResultFalse);
+        RunOnMessageThreadHook(
+            [this, inId, value, result]
+            {
+                try
+                {
+                    *result = mHosts->mMidi.SetParamNormalized(inId, value);
+                }
+                catch (const std::exception& inError)
+                {
+                    TLOG(kInternalCategory, eLogError,
+                         "setParamNormalized " << inId << ": " << inError.what());
+                }
+            },
+            kHostCallHopTimeoutMs);
+        return *result;
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG(kInternalCategory, eLogError, "setParamNormalized " << inId << ": " << inError.what());
+        return kResultFalse;
+    }
+    catch (...)
+    {
+        return kResultFalse;
+    }
+}
+
+IPlugView* PLUGIN_API BaseController::createView(FIDString /*inName*/)
+{
+    return nullptr;
+}
+
+tresult PLUGIN_API BaseController::setKnobMode(Vst::KnobMode /*inMode*/)
+{
+    return kResultOk;
+}
+
+tresult PLUGIN_API BaseController::openHelp(TBool /*inOnlyCheck*/)
+{
+    return kResultFalse;
+}
+
+tresult PLUGIN_API BaseController::openAboutBox(TBool /*inOnlyCheck*/)
+{
+    return kResultOk;
+}
+
+tresult PLUGIN_API BaseController::queryInterface(const TUID inIid, void** outObj)
+{
+    try
+    {
+        if (FUnknownPrivate::iidEqual(inIid, Vst::IMidiMapping::iid))
+        {
+            addRef();
+            *outObj = static_cast<Vst::IMidiMapping*>(this);
+            return kResultOk;
+        }
+        return SingleComponentEffect::queryInterface(inIid, outObj);
+    }
+    catch (...)
+    {
+        if (outObj)
+            *outObj = nullptr;
+        return kNoInterface;
+    }
+}
+
+tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 inBusIndex, int16 inChannel,
+                                                               Vst::CtrlNumber inController,
+                                                               Vst::ParamID& outId)
+{
+    try
+    {
+        return mHosts->mMidi.GetMidiControllerAssignment(inBusIndex, inChannel, inController, outId);
+    }
+    catch (...)
+    {
+        return kResultFalse;
+    }
+}
+
+uint32 PLUGIN_API BaseController::addRef()
+{
+    return SingleComponentEffect::addRef();
+}
+
+uint32 PLUGIN_API BaseController::release()
+{
+    return SingleComponentEffect::release();
+}
+
+// --- The controller's own listener ---------------------------------------------------------------
+
+void BaseController::ParamChangedNotification(uint32_t inParamId, const ParamValue& inValue,
+                                              uint32_t inChangeSource)
+{
+    mHosts->mReactions.ParamChangedNotification(inParamId, inValue, inChangeSource);
+}
+} // namespace Talvesk::WrapperLib

@@ -1,0 +1,664 @@
+// Parameter lookups of the controller core: the slot contexts, the parameter manager's lookup and
+// listener operations, the reserved tables, and the host's parameter queries.
+#include "wrapperlib/src/VST3/BaseController.h"
+
+#include <stdexcept>
+
+#include "basictools/log/CLog.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
+#include "wrapperlib/src/Presets/AsyncPresetLoader.h"
+#include "wrapperlib/src/Presets/PresetManager.h"
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+using namespace Steinberg;
+constexpr const char* kInternalCategory = "internal";
+
+[[noreturn]] void ThrowNotFound(uint32_t inParamId)
+{
+    TLOG(kInternalCategory, eLogError,
+         "paraminterface is null "
+             << "\n[LOG] ## inParamId = " << inParamId
+             << "\n[LOG] ## InternalParamIds::IsInternalParam(inParamId) = "
+             << (IsInternalParamId(inParamId) ? 1 : 0));
+    throw std::out_of_range("ParamInterface " + std::to_string(static_cast<int32_t>(inParamId)) +
+                            " not found");
+}
+
+IParamManager::ReservedId ToReserved(std::optional<uint32_t> inId)
+{
+    return inId ? IParamManager::ReservedId{*inId, true} : IParamManager::ReservedId{0, false};
+}
+} // namespace
+
+// --- Slot contexts -------------------------------------------------------------------------------
+
+bool BaseController::IsAlternateSetForThisThread() const
+{
+    return mPresetManager && IsPresetLoaderThread() && mCurrentLoadMode.load() == 1;
+}
+
+int32_t BaseController::GetCurrentLoadMode() const
+{
+    return mPresetManager && IsPresetLoaderThread() ? mCurrentLoadMode.load() : 0;
+}
+
+ParamSlot& BaseController::GetSlotRecord(uint32_t inSlot, bool inAlternate)
+{
+    return mSlots[inAlternate ? 1 : 0].at(inSlot);
+}
+
+Vst::ParameterContainer& BaseController::GetVstParameters(bool inAlternate)
+{
+    return inAlternate ? mAlternateParameters : parameters;
+}
+
+ReservedParamTables& BaseController::GetReservedTables(bool inAlternate)
+{
+    return mReservedTables[inAlternate ? 1 : 0];
+}
+
+SlotData BaseController::GetSlotContext(uint32_t inSlot)
+{
+    if (inSlot >= kControllerSlotCount)
+        return SlotData{nullptr, nullptr, &mNotifier, inSlot, false};
+    const bool alternate = IsAlternateSetForThisThread();
+    return SlotData{&mSlots[alternate ? 1 : 0][inSlot], &GetVstParameters(alternate), &mNotifier,
+                    inSlot, alternate};
+}
+
+SlotData BaseController::GetSlotContextOfParam(uint32_t inParamId)
+{
+    return GetSlotContext(SlotOfParamId(inParamId));
+}
+
+bool BaseController::SlotHasInstrument(uint32_t inSlot)
+{
+    const SlotData data = GetSlotContext(inSlot);
+    return data.mSlot && data.mSlot->mInstrumentId != 0;
+}
+
+int32_t BaseController::GetSlotInstrumentIdOfSet(uint32_t inSlot)
+{
+    const SlotData data = GetSlotContext(inSlot);
+    return data.mSlot ? static_cast<int32_t>(data.mSlot->mInstrumentId) : 0;
+}
+
+Preferences* BaseController::GetSlotPreferences(uint32_t inSlot)
+{
+    const SlotData data = GetSlotContext(inSlot);
+    return data.mSlot ? &data.mSlot->mPreferences : nullptr;
+}
+
+uint32_t BaseController::GetInstrumentOfSlot(uint32_t inSlot) const
+{
+    return inSlot < kControllerSlotCount ? mSlots[0][inSlot].mInstrumentId : 0;
+}
+
+uint32_t BaseController::GetSlotInstrument(uint32_t inSlot, bool inLoadingRecord) const
+{
+    return inSlot < kControllerSlotCount ? mSlots[inLoadingRecord ? 1 : 0][inSlot].mInstrumentId
+                                         : 0;
+}
+
+uint32_t BaseController::GetSlotInstrument(uint32_t inSlot) const
+{
+    return GetSlotInstrument(inSlot, IsAlternateSetForThisThread());
+}
+
+const InstrumentParamDesc* BaseController::GetInstrumentTable(uint32_t inInstrumentId) const
+{
+    return inInstrumentId != 0 ? InstrumentParamDescArray::Get().Find(inInstrumentId) : nullptr;
+}
+
+const InstrumentParamDesc* BaseController::GetMainInstrumentParamDesc() const
+{
+    return GetInstrumentTable(mSlots[0][0].mInstrumentId);
+}
+
+JuceTalveskLib::IPresetManager* BaseController::GetPresetManager()
+{
+    return mPresetManager.get();
+}
+
+// --- Lookups -------------------------------------------------------------------------------------
+
+ParamInterface* BaseController::GetParamInterfaceOrNull(uint32_t inParamId)
+{
+    if (inParamId == kNoParamId)
+        return nullptr;
+    return FindParamInSlot(GetSlotContextOfParam(inParamId), inParamId);
+}
+
+ParamInterface& BaseController::GetParamInterface(uint32_t inParamId)
+{
+    if (inParamId == kNoParamId)
+        ThrowNotFound(inParamId);
+    BaseParameter* param = FindParamInSlot(GetSlotContextOfParam(inParamId), inParamId);
+    if (!param)
+        ThrowNotFound(inParamId);
+    return *param;
+}
+
+BaseParameter* BaseController::FindParamObject(uint32_t inParamId, bool inLoadingSet)
+{
+    const uint32_t slot = SlotOfParamId(inParamId);
+    if (inParamId == kNoParamId || slot >= kControllerSlotCount)
+        return nullptr;
+    SlotData data{&mSlots[inLoadingSet ? 1 : 0][slot], &GetVstParameters(inLoadingSet), &mNotifier,
+                  slot, inLoadingSet};
+    return FindParamInSlot(data, inParamId);
+}
+
+float BaseController::GetParamFloatValue(uint32_t inParamId) const
+{
+    auto* self = const_cast<BaseController*>(this);
+    if (inParamId == kNoParamId)
+        return -1.f;
+    const BaseParameter* param = FindParamInSlotQuiet(self->GetSlotContextOfParam(inParamId),
+                                                      inParamId);
+    if (!param || !param->GetValue().IsFloat())
+        return -1.f;
+    return param->GetValue().GetFloat();
+}
+
+ParamValue BaseController::GetInternalParamData(uint32_t inParamId) const
+{
+    auto* self = const_cast<BaseController*>(this);
+    const BaseParameter* param =
+        IsInternalParamId(inParamId)
+            ? FindParamInSlotQuiet(self->GetSlotContextOfParam(inParamId), inParamId)
+            : nullptr;
+    return param ? param->GetValue() : GetDescriptor(inParamId).mDefaultValue;
+}
+
+const ParameterDescriptor& BaseController::GetDescriptor(uint32_t inParamId) const
+{
+    const uint32_t slot = SlotOfParamId(inParamId);
+    if (slot >= kControllerSlotCount || inParamId == kNoParamId)
+        return mDescProxy->GetDescriptorForInstrument(0, 0);
+    const bool alternate = IsAlternateSetForThisThread();
+    const uint32_t instrument = mSlots[alternate ? 1 : 0][slot].mInstrumentId;
+    return mDescProxy->GetDescriptorForInstrument(instrument, LocalParamId(inParamId));
+}
+
+std::optional<uint32_t> BaseController::GetKnownParamId(uint32_t inPosition, uint32_t inSlot) const
+{
+    return mReservedTables[IsAlternateSetForThisThread() ? 1 : 0].Known(inPosition, inSlot);
+}
+
+std::optional<uint32_t> BaseController::GetReservedVstParamId(uint32_t inPosition,
+                                                              uint32_t inSlot) const
+{
+    return mReservedTables[IsAlternateSetForThisThread() ? 1 : 0].Vst(inPosition, inSlot);
+}
+
+std::optional<uint32_t> BaseController::GetReservedInternalId(uint32_t inPosition,
+                                                              uint32_t inSlot) const
+{
+    return mReservedTables[IsAlternateSetForThisThread() ? 1 : 0].Internal(inPosition, inSlot);
+}
+
+std::optional<uint32_t> BaseController::GetMidiControllerParamEntry(uint32_t inNamePosition,
+                                                                    uint32_t inEntry) const
+{
+    if (inNamePosition >= kMidiControllerParamNameCount || inEntry >= kMidiControllerEntriesPerName)
+        return std::nullopt;
+    return mReservedTables[IsAlternateSetForThisThread() ? 1 : 0]
+        .mMidiControllers[inNamePosition * kMidiControllerEntriesPerName + inEntry];
+}
+
+IParamManager::ReservedId BaseController::GetReservedParamId(uint32_t inIndex, uint32_t inSlot) const
+{
+    return ToReserved(GetKnownParamId(inIndex, inSlot));
+}
+
+IParamManager::ReservedId BaseController::GetReservedHostParamId(uint32_t inIndex,
+                                                                 uint32_t inSlot) const
+{
+    return ToReserved(GetReservedVstParamId(inIndex, inSlot));
+}
+
+IParamManager::ReservedId BaseController::GetReservedInternalParamId(uint32_t inIndex,
+                                                                     uint32_t inSlot) const
+{
+    return ToReserved(GetReservedInternalId(inIndex, inSlot));
+}
+
+ParamInterface* BaseController::GetReservedParam(uint32_t inIndex, uint32_t inSlot)
+{
+    const auto id = GetKnownParamId(inIndex, inSlot);
+    return id ? &GetParamInterface(*id) : nullptr;
+}
+
+ParamInterface& BaseController::GetReservedInternalParam(uint32_t inIndex, uint32_t inSlot)
+{
+    const auto id = GetReservedInternalId(inIndex, inSlot);
+    if (!id)
+        throw std::out_of_range(std::string("ParamInterface for reserved internal ") +
+                                (inIndex < kReservedInternalParamCount
+                                     ? kReservedInternalParamNames[inIndex]
+                                     : "?") +
+                                " not found");
+    return GetParamInterface(*id);
+}
+
+ParamInterface& BaseController::GetReservedVstParamInterface(uint32_t inPosition, uint32_t inSlot)
+{
+    const auto id = GetReservedVstParamId(inPosition, inSlot);
+    if (!id)
+        throw std::out_of_range(std::string("ParamInterface for reserved vst ") +
+                                (inPosition < kReservedVstParamCount
+                                     ? kReservedVstParamNames[inPosition]
+                                     : "?") +
+                                " not found");
+    return GetParamInterface(*id);
+}
+
+bool BaseController::AddReservedInternalParamListener(uint32_t inIndex, uint32_t inSlot,
+                                                      IParamListener& inListener)
+{
+    const auto id = GetReservedInternalId(inIndex, inSlot);
+    if (!id)
+        return false;
+    RegisterController(*id, inListener);
+    return true;
+}
+
+bool BaseController::RemoveReservedInternalParamListener(uint32_t inIndex, uint32_t inSlot,
+                                                         IParamListener& inListener)
+{
+    const auto id = GetReservedInternalId(inIndex, inSlot);
+    if (!id)
+        return false;
+    UnregisterController(static_cast<int32_t>(*id), inListener);
+    return true;
+}
+
+// --- Listener registrations ----------------------------------------------------------------------
+
+ParamInterface& BaseController::RegisterController(uint32_t inParamId, IParamListener& inListener)
+{
+    ParamInterface& param = GetParamInterface(inParamId);
+    mNotifier.AddListener(inParamId, &inListener, IsAlternateSetForThisThread());
+    return param;
+}
+
+void BaseController::RemoveParamListenerById(uint32_t inParamId, IParamListener& inListener)
+{
+    UnregisterController(static_cast<int32_t>(inParamId), inListener);
+}
+
+void BaseController::UnregisterController(int32_t inParamId, IParamListener& inListener)
+{
+    if (inParamId == -1)
+        return;
+    const auto id = static_cast<uint32_t>(inParamId);
+    const SlotData data = GetSlotContextOfParam(id);
+    if (FindParamInSlotQuiet(data, id))
+    {
+        mNotifier.RemoveListener(id, &inListener);
+        return;
+    }
+    TLOG_AT(kInternalCategory, eLogError,
+            "\n[LOG] ## inParamId = " << inParamId
+                                      << "\n[LOG] ## InternalParamIds::GetParamIndex(inParamId) = "
+                                      << (id & ~kInternalParamBit));
+}
+
+void BaseController::ChangeRegisteredController(IParamListener& inListener, int32_t inOldId,
+                                                int32_t inNewId)
+{
+    if (inOldId != -1)
+    {
+        const auto id = static_cast<uint32_t>(inOldId);
+        if (FindParamInSlotQuiet(GetSlotContextOfParam(id), id))
+            mNotifier.RemoveListener(id, &inListener);
+        else
+            TLOG_AT(kInternalCategory, eLogError,
+                    "\n[LOG] ## inOldParamId = "
+                        << inOldId << "\n[LOG] ## InternalParamIds::GetParamIndex(inOldParamId) = "
+                        << (id & ~kInternalParamBit));
+    }
+    if (inNewId != -1)
+        mNotifier.AddListener(static_cast<uint32_t>(inNewId), &inListener, false);
+}
+
+uint32_t BaseController::AddParamListener(int32_t inParamId, IParamListener& inListener)
+{
+    if (inParamId != -1)
+        mNotifier.AddListener(static_cast<uint32_t>(inParamId), &inListener, false);
+    return mParamListenerCount++;
+}
+
+// --- Presentation --------------------------------------------------------------------------------
+
+void BaseController::SetParamDisplayText(uint32_t inParamId, const std::string& inText)
+{
+    if (inParamId == kNoParamId)
+        return;
+    BaseParameter* param = FindParamInSlotQuiet(GetSlotContextOfParam(inParamId), inParamId);
+    if (!param)
+        return;
+    const std::string name = inText.empty() ? GetDescriptor(inParamId).mDisplayName : inText;
+    if (name == param->GetName())
+        return;
+    param->SetName(name);
+    if (!IsInternalParamId(inParamId) && SlotOfParamId(inParamId) == 0 && mInitialized.load() &&
+        !IsLoadingPreset() && componentHandler)
+        componentHandler->restartComponent(Vst::kParamTitlesChanged);
+}
+
+void BaseController::SetParamName(uint32_t inParamId, const std::string& inName)
+{
+    SetParamDisplayText(inParamId, inName);
+}
+
+void BaseController::SetParamUnits(uint32_t inParamId, const std::string& inUnits)
+{
+    SetParamUnit(inParamId, inUnits);
+}
+
+void BaseController::SetParamUnit(uint32_t inParamId, const std::string& inUnit)
+{
+    const uint32_t slot = SlotOfParamId(inParamId);
+    if (inParamId == kNoParamId || slot >= kControllerSlotCount)
+        return;
+    if (InstrumentParamDesc* table = FindInstrumentParamDescForSlot(slot))
+        if (ParameterDescriptor* descriptor = table->GetMutableDescriptor(LocalParamId(inParamId)))
+            descriptor->mUnit = inUnit;
+    if (auto* vst = dynamic_cast<VstParam*>(
+            FindParamInSlotQuiet(GetSlotContextOfParam(inParamId), inParamId)))
+    {
+        Vst::String128 text = {};
+        CopyToString128(VstParam::HostUnitText(inUnit), text);
+        std::copy(std::begin(text), std::end(text), vst->getInfo().units);
+    }
+}
+
+void BaseController::SetParamDefaultValue(uint32_t inParamId, float inNormalized)
+{
+    if (auto* vst = dynamic_cast<VstParam*>(
+            FindParamInSlotQuiet(GetSlotContextOfParam(inParamId), inParamId)))
+        vst->getInfo().defaultNormalizedValue = inNormalized;
+}
+
+void BaseController::SetParamMapping(uint32_t inParamId, const MappingTools::ValueMapping& inMapping)
+{
+    const uint32_t slot = SlotOfParamId(inParamId);
+    if (inParamId == kNoParamId || slot >= kControllerSlotCount)
+        return;
+    if (InstrumentParamDesc* table = FindInstrumentParamDescForSlot(slot))
+        if (ParameterDescriptor* descriptor = table->GetMutableDescriptor(LocalParamId(inParamId)))
+            descriptor->mMapping = inMapping;
+}
+
+void BaseController::SetReverseLinkMaster(uint32_t inParamId, uint32_t inMasterId)
+{
+    const uint32_t slot = SlotOfParamId(inParamId);
+    if (inParamId == kNoParamId || slot >= kControllerSlotCount)
+        return;
+    if (InstrumentParamDesc* table = FindInstrumentParamDescForSlot(slot))
+        if (ParameterDescriptor* descriptor = table->GetMutableDescriptor(LocalParamId(inParamId)))
+            descriptor->mReverseLinkParamId = static_cast<int32_t>(inMasterId);
+}
+
+InstrumentParamDesc* BaseController::FindInstrumentParamDescForSlot(uint32_t inSlot)
+{
+    const uint32_t instrument = GetSlotInstrument(inSlot);
+    return instrument != 0 ? InstrumentParamDescArray::Get().Find(instrument) : nullptr;
+}
+
+void BaseController::SwitchOffMidiLearn()
+{
+    if (const auto assign = GetReservedInternalId(2, 0))
+        SetParamValue(2, *assign, ParamValue(0.f));
+    ClearMidiLearnSelection();
+}
+
+void BaseController::ClearMidiLearnSelection()
+{
+    if (const auto selected = GetReservedInternalId(3, 0))
+        SetParamValue(2, *selected, ParamValue(-1.f));
+}
+
+// --- IBaseController parameter information -------------------------------------------------------
+
+bool BaseController::GetVstParamInfo(uint32_t inParamId, bool& outDiscrete, uint32_t& outItemCount,
+                                     std::string& outName)
+{
+    if (inParamId == kNoParamId || IsInternalParamId(inParamId))
+        return false;
+    const BaseParameter* param = FindParamInSlotQuiet(GetSlotContextOfParam(inParamId), inParamId);
+    if (!param)
+        return false;
+    outDiscrete = param->IsDiscrete();
+    outItemCount = static_cast<uint32_t>(param->GetItemCount());
+    outName = param->GetName();
+    return true;
+}
+
+const ParameterDescriptor* BaseController::FindDescriptorByName(const std::string& inName,
+                                                                uint32_t inSlot,
+                                                                BaseParameter** outParam)
+{
+    if (inSlot >= kControllerSlotCount)
+        return nullptr;
+    const InstrumentParamDesc* table = GetInstrumentTable(GetSlotInstrument(inSlot));
+    if (!table)
+        return nullptr;
+    const auto [local, found] = table->GetParamIdFromName(inName);
+    if (!found)
+        return nullptr;
+    if (outParam)
+    {
+        const uint32_t id = GlobalParamId(inSlot, local);
+        *outParam = FindParamInSlotQuiet(GetSlotContext(inSlot), id);
+    }
+    return &table->GetDescriptor(local);
+}
+
+bool BaseController::HasParamNamed(const std::string& inName, uint32_t inSlot)
+{
+    return FindDescriptorByName(inName, inSlot, nullptr) != nullptr;
+}
+
+namespace
+{
+bool DescriptorTest(const ParameterDescriptor* inDescriptor, bool inResult, float& outDefault)
+{
+    if (!inDescriptor)
+        return false;
+    if (inDescriptor->mDefaultValue.IsFloat())
+        outDefault = inDescriptor->mDefaultValue.GetFloat();
+    return inResult;
+}
+} // namespace
+
+bool BaseController::IsParamOptimizeSave(const std::string& inName, uint32_t inSlot,
+                                          float& outDefault)
+{
+    const ParameterDescriptor* descriptor = FindDescriptorByName(inName, inSlot, nullptr);
+    return DescriptorTest(descriptor, descriptor && descriptor->HasFlag(kParamOptimizeSave),
+                          outDefault);
+}
+
+bool BaseController::IsParamSavedInState(const std::string& inName, uint32_t inSlot,
+                                         float& outDefault)
+{
+    const ParameterDescriptor* descriptor = FindDescriptorByName(inName, inSlot, nullptr);
+    return DescriptorTest(descriptor, descriptor && descriptor->HasFlag(kParamSavedInState),
+                          outDefault);
+}
+
+bool BaseController::IsParamSavedInPresetUnlessMacro(const std::string& inName, uint32_t inSlot,
+                                                     float& outDefault)
+{
+    const ParameterDescriptor* descriptor = FindDescriptorByName(inName, inSlot, nullptr);
+    const bool result = descriptor && descriptor->HasFlag(kParamSavedInPreset) &&
+                        !descriptor->HasFlag(kParamSavedInPresetIfUserChangeMacro);
+    return DescriptorTest(descriptor, result, outDefault);
+}
+
+bool BaseController::IsParamResetOnLoad(const std::string& inName, uint32_t inSlot)
+{
+    const ParameterDescriptor* descriptor = FindDescriptorByName(inName, inSlot, nullptr);
+    return descriptor && descriptor->HasFlag(kParamResetOnLoad);
+}
+
+// --- Host parameter queries ----------------------------------------------------------------------
+// The host reads the main container; the alternate set exchange swaps it under the same lock.
+
+int32 PLUGIN_API BaseController::getParameterCount()
+{
+    try
+    {
+        std::lock_guard<std::mutex> lock(mParamContainerMutex);
+        return parameters.getParameterCount();
+    }
+    catch (...)
+    {
+        return 0;
+    }
+}
+
+tresult PLUGIN_API BaseController::getParameterInfo(int32 inIndex, Vst::ParameterInfo& outInfo)
+{
+    try
+    {
+        std::lock_guard<std::mutex> lock(mParamContainerMutex);
+        if (inIndex < 0 || inIndex >= parameters.getParameterCount())
+            return kResultFalse;
+        outInfo = parameters.getParameterByIndex(inIndex)->getInfo();
+        return kResultOk;
+    }
+    catch (...)
+    {
+        return kResultFalse;
+    }
+}
+
+tresult PLUGIN_API BaseController::getParamStringByValue(Vst::ParamID inId, Vst::ParamValue inValue,
+                                                         Vst::String128 outText)
+{
+    try
+    {
+        std::lock_guard<std::mutex> lock(mParamContainerMutex);
+        if (!outText)
+            return kInvalidArgument;
+        Vst::Parameter* param = parameters.getParameter(inId);
+        if (!param)
+            return kResultFalse;
+        param->toString(inValue, outText);
+        return kResultOk;
+    }
+    catch (...)
+    {
+        return kResultFalse;
+    }
+}
+
+tresult PLUGIN_API BaseController::getParamValueByString(Vst::ParamID inId, Vst::TChar* inText,
+                                                         Vst::ParamValue& outValue)
+{
+    try
+    {
+        std::lock_guard<std::mutex> lock(mParamContainerMutex);
+        Vst::Parameter* param = parameters.getParameter(inId);
+        if (!param || !inText)
+            return kResultFalse;
+        return param->fromString(inText, outValue) ? kResultOk : kResultFalse;
+    }
+    catch (...)
+    {
+        return kResultFalse;
+    }
+}
+
+Vst::ParamValue PLUGIN_API BaseController::normalizedParamToPlain(Vst::ParamID inId,
+                                                                  Vst::ParamValue inValue)
+{
+    try
+    {
+        std::lock_guard<std::mutex> lock(mParamContainerMutex);
+        Vst::Parameter* param = parameters.getParameter(inId);
+        return param ? param->toPlain(inValue) : inValue;
+    }
+    catch (...)
+    {
+        return inValue;
+    }
+}
+
+Vst::ParamValue PLUGIN_API BaseController::plainParamToNormalized(Vst::ParamID inId,
+                                                                  Vst::ParamValue inValue)
+{
+    try
+    {
+        std::lock_guard<std::mutex> lock(mParamContainerMutex);
+        Vst::Parameter* param = parameters.getParameter(inId);
+        return param ? param->toNormalized(inValue) : inValue;
+    }
+    catch (...)
+    {
+        return inValue;
+    }
+}
+
+Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID inId)
+{
+    try
+    {
+        std::lock_guard<std::mutex> lock(mParamContainerMutex);
+        if (inId == kNoParamId || inId >= static_cast<uint32_t>(parameters.getParameterCount()))
+            return 0.0;
+        auto* param = dynamic_cast<VstParam*>(parameters.getParameterByIndex(static_cast<int32>(inId)));
+        if (!param || !param->GetValue().IsFloat())
+            return 0.0;
+        return static_cast<double>(param->GetValue().GetFloat());
+    }
+    catch (...)
+    {
+        return 0.0;
+    }
+}
+
+tresult PLUGIN_API BaseController::getUnitInfo(int32 inUnitIndex, Vst::UnitInfo& outInfo)
+{
+    try
+    {
+        if (inUnitIndex < 0 || static_cast<size_t>(inUnitIndex) >= units.size())
+            return kResultFalse;
+        return EditControllerEx1::getUnitInfo(inUnitIndex, outInfo);
+    }
+    catch (...)
+    {
+        return kResultFalse;
+    }
+}
+
+tresult PLUGIN_API BaseController::getProgramListInfo(int32 inListIndex,
+                                                      Vst::ProgramListInfo& outInfo)
+{
+    try
+    {
+        if (inListIndex < 0 || static_cast<size_t>(inListIndex) >= programLists.size())
+            return kResultFalse;
+        return EditControllerEx1::getProgramListInfo(inListIndex, outInfo);
+    }
+    catch (...)
+    {
+        return kResultFalse;
+    }
+}
+
+tresult PLUGIN_API BaseController::getUnitByBus(Vst::MediaType inType, Vst::BusDirection inDirection,
+                                                int32 inBusIndex, int32 inChannel,
+                                                Vst::UnitID& outUnitId)
+{
+    return UnitOfEventChannel(inType, inDirection, inBusIndex, inChannel, outUnitId);
+}
+} // namespace Talvesk::WrapperLib

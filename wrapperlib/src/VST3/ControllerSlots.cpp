@@ -1,0 +1,267 @@
+#include "wrapperlib/src/VST3/ControllerSlots.h"
+
+#include <string>
+#include <utility>
+
+#include "basictools/log/CLog.h"
+#include "basictools/timing/CTiming.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/Params/ParameterNotifier.h"
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+constexpr const char* kInternalCategory = "internal";
+
+std::optional<uint32_t> Entry(const uint32_t* inTable, size_t inLength, uint32_t inPosition,
+                              uint32_t inSlot)
+{
+    if (inPosition >= inLength || inSlot >= kControllerSlotCount)
+        return std::nullopt;
+    const uint32_t id = inTable[inSlot * inLength + inPosition];
+    if (id == kNoParamId)
+        return std::nullopt;
+    return id;
+}
+
+template <size_t N>
+void SwapRow(std::array<uint32_t, N>& ioA, std::array<uint32_t, N>& ioB, size_t inLength,
+             uint32_t inSlot)
+{
+    for (size_t i = 0; i < inLength; ++i)
+        std::swap(ioA[inSlot * inLength + i], ioB[inSlot * inLength + i]);
+}
+
+// slot * 1000000 + the instrument's identifier for inName, internal ones keeping bit 31.
+uint32_t GlobalIdOfName(const InstrumentParamDesc* inTable, uint32_t inSlot, const char* inName)
+{
+    if (!inTable)
+        return kNoParamId;
+    const auto [id, found] = inTable->GetParamIdFromName(inName);
+    return found ? GlobalParamId(inSlot, id) : kNoParamId;
+}
+} // namespace
+
+const std::array<const char*, kKnownParamCount> kKnownParamNames = {
+    "KeyboardNote1", "NoteColor1", "SlotActive1", "ControllerTabSelect1", "PresetLoading",
+    "PresetMode", "GUI Size", "Anti-aliasing", "FrameLimiter", "Mono", "MonoInput", "MonoOutput",
+    "MapAssignModeOn", "MapControllerTab", "Macro Edited", "CurrentMapAssignTargetParamId",
+    "MacroAssignedParamIdChanged", "FirstPlayableNote", "MultiCore", "StandaloneTempo",
+    "StandaloneTempoExternalSync", "Split Mode", "Split Point", "Bass On/Off", "Grey Keys",
+    "Lower Split", "Upper Split", "MIDI Mode", "Piano Model", "Slot1_LowNote", "Slot1_HighNote",
+    "Slot1_MidiChannel", "Slot1_Transpose", "Slot1_TransposeOctave", "Slot2_LowNote",
+    "Slot2_HighNote", "Slot2_MidiChannel", "Slot2_Transpose", "Slot2_TransposeOctave",
+    "StartPage", "SplitPointMode", "SplitPointSwap", "SplitOnOff", "ParamTransferAssignModeOn",
+    "MPE_Enabled", "MPE_GlobalChannel", "MPE_NoteChannelsNb", "MPE_SlideCC", "MPE_SlideMode",
+    "LatencyUpdated", "Firmware Update", "HardwarePartLEDControl", "HardwareDisplayLEDControl1",
+    "HardwareDisplayLEDControl2", "HardwareDisplayLEDControl3", "HardwareDisplayLEDControl4",
+    "UrlAudioStreamerPlay", "HardwareSaveLEDControl", "HardwareUndoLEDControl",
+    "HardwareRedoLEDControl", "ControlPartShortcuts", "HWOctaveMinusLEDColor",
+    "HWOctavePlusLEDColor", "HWTransposeMinusLEDColor", "HWTransposePlusLEDColor",
+    "TransposeMinus", "TransposePlus", "MIDI Controller Lock", "MidiEvent"};
+
+const std::array<const char*, kReservedVstParamCount> kReservedVstParamNames = {
+    "MPE_PitchBend_0", "MPE_Aftertouch_0", "MPE_Brightness_0", "VST_ProgramChange_0",
+    "Select Preset Timeout", "Browse Preset", "Validate Preset", "Browse Filter",
+    "Validate Filter", "Select Multi Filter", "Clear Filters", "Active Filter Preset",
+    "Active Filter Category", "Browse Back", "SendValuesToMIDIController", "Previous Preset",
+    "Next Preset", "HW Controller Shift", "Oct Minus", "Oct Plus", "Select MeltrixMk2 Filter",
+    "MPE_GlobalBrightness", "HardwareSaveControl", "HardwareUndoControl", "HardwareRedoControl",
+    "HardwareDisplayControl1", "HardwareDisplayControl2", "HardwareDisplayControl3",
+    "HardwareDisplayControl4", "HardwareDisplayControl5", "HardwareDisplayControl6",
+    "HardwareDisplayControl7", "HardwareDisplayControl8", "HardwareBackControl"};
+
+const std::array<const char*, kReservedInternalParamCount> kReservedInternalParamNames = {
+    "__Mapped__0", "__HW_Mapped__0", "MIDI Assign", "CurrentParamIdSelectedForMidiCCAssignment",
+    "ParamIdMidiAssignmentChanged", "MIDI Channel", "CPU", "MIDI Controller",
+    "MidiControllerName", "Hardware Display", "Preview Mode", "Hardware MeltrixMk2 Filter Mode",
+    "Hardware MeltrixMk2 Filter Display", "MIDITakeOverMode", "GUI Visible", "PluginHostType",
+    "PolyLimiter", "PolyBudget", "PolyMaxAllowedCPU", "HardwareMappingChanged",
+    "EnableAccessibility", "HardwareReceiveSoftConnect", "HardwareSendSoftConnect",
+    "WarnSafetyClip", "GlobalInputMidiChannel"};
+
+ReservedParamTables::ReservedParamTables()
+{
+    mKnown.fill(kNoParamId);
+    mVst.fill(kNoParamId);
+    mInternal.fill(kNoParamId);
+}
+
+std::optional<uint32_t> ReservedParamTables::Known(uint32_t inPosition, uint32_t inSlot) const
+{
+    return Entry(mKnown.data(), kKnownParamCount, inPosition, inSlot);
+}
+
+std::optional<uint32_t> ReservedParamTables::Vst(uint32_t inPosition, uint32_t inSlot) const
+{
+    return Entry(mVst.data(), kReservedVstParamCount, inPosition, inSlot);
+}
+
+std::optional<uint32_t> ReservedParamTables::Internal(uint32_t inPosition, uint32_t inSlot) const
+{
+    return Entry(mInternal.data(), kReservedInternalParamCount, inPosition, inSlot);
+}
+
+void ReservedParamTables::SwapSlotRows(ReservedParamTables& ioOther, uint32_t inSlot)
+{
+    if (inSlot >= kControllerSlotCount)
+        return;
+    SwapRow(mKnown, ioOther.mKnown, kKnownParamCount, inSlot);
+    SwapRow(mVst, ioOther.mVst, kReservedVstParamCount, inSlot);
+    SwapRow(mInternal, ioOther.mInternal, kReservedInternalParamCount, inSlot);
+    if (inSlot == 0)
+        std::swap(mMidiControllers, ioOther.mMidiControllers);
+}
+
+BaseParameter* FindParamInSlotQuiet(const SlotData& inSlotData, uint32_t inParamId)
+{
+    if (inParamId == kNoParamId || !inSlotData.mSlot)
+        return nullptr;
+    const uint32_t base = inSlotData.mSlotId * kSlotParamIdStride;
+    if (IsInternalParamId(inParamId))
+    {
+        const uint32_t index = inParamId & ~kInternalParamBit;
+        if (index < base)
+            return nullptr;
+        const auto position = static_cast<size_t>(index - base);
+        auto& list = inSlotData.mSlot->mInternalParameters;
+        return position < list.size() ? list[position].get() : nullptr;
+    }
+    if (inSlotData.mSlotId == 0)
+    {
+        if (!inSlotData.mVstParameters ||
+            inParamId >= static_cast<uint32_t>(inSlotData.mVstParameters->getParameterCount()))
+            return nullptr;
+        auto* param = inSlotData.mVstParameters->getParameterByIndex(
+            static_cast<Steinberg::int32>(inParamId));
+        return dynamic_cast<VstParam*>(param);
+    }
+    if (inParamId < base)
+        return nullptr;
+    const auto position = static_cast<size_t>(inParamId - base);
+    auto& list = inSlotData.mSlot->mPartParameters;
+    return position < list.size() ? list[position].get() : nullptr;
+}
+
+BaseParameter* FindParamInSlot(const SlotData& inSlotData, uint32_t inParamId)
+{
+    BaseParameter* param = FindParamInSlotQuiet(inSlotData, inParamId);
+    if (param || !inSlotData.mSlot)
+        return param;
+    TLOG(kInternalCategory, eLogError,
+         "Param not found (wrong id) "
+             << "\n[LOG] ## inParamId = " << inParamId
+             << "\n[LOG] ## InternalParamIds::GetParamIndex(inParamId) = "
+             << (inParamId & ~kInternalParamBit)
+             << "\n[LOG] ## inSlotData.mSlot->mInternalParameters.size() = "
+             << inSlotData.mSlot->mInternalParameters.size()
+             << "\n[LOG] ## inSlotData.mVstParameters->getParameterCount() = "
+             << (inSlotData.mVstParameters ? inSlotData.mVstParameters->getParameterCount() : 0)
+             << "\n[LOG] ## inSlotData.mSlot->mInstrumentUI = " << inSlotData.mSlot->mInstrumentUI
+             << "\n[LOG] ## inSlotData.mSlotId = " << inSlotData.mSlotId);
+    return nullptr;
+}
+
+bool CreateSlotParameters(const SlotData& inSlotData, ReservedParamTables& ioTables,
+                          uint32_t inInstrumentId)
+{
+    ParamSlot& slot = *inSlotData.mSlot;
+    const uint32_t slotId = inSlotData.mSlotId;
+    if (inInstrumentId != 0 && inInstrumentId == slot.mInstrumentId &&
+        !slot.mInternalParameters.empty())
+        return true;
+
+    if (slotId != 0 && inSlotData.mNotifier)
+        inSlotData.mNotifier->ClearSlot(slotId, inSlotData.mAlternate);
+
+    slot.mInternalParameters.clear();
+    const InstrumentParamDesc* table =
+        inInstrumentId != 0 ? InstrumentParamDescArray::Get().Find(inInstrumentId) : nullptr;
+    if (table && inSlotData.mNotifier)
+    {
+        CTiming timing("Add internal params", eLogNotice, "timing");
+        const auto& descriptors = table->GetInternalParamDescriptors();
+        slot.mInternalParameters.reserve(descriptors.size());
+        for (size_t position = 0; position < descriptors.size(); ++position)
+        {
+            const ParameterDescriptor& descriptor = descriptors[position];
+            const uint32_t id =
+                kInternalParamBit + GlobalParamId(slotId, static_cast<uint32_t>(position));
+            const float defaultFloat =
+                descriptor.mDefaultValue.IsFloat() ? descriptor.mDefaultValue.GetFloat() : 0.f;
+            auto param = std::make_unique<InternalParam>(
+                id, descriptor.mDisplayName, descriptor.mIsDiscrete,
+                descriptor.GetItemList().mNames, descriptor.mUnit, defaultFloat,
+                *inSlotData.mNotifier);
+            param->SetValue(descriptor.mDefaultValue, 0, BaseParameter::kNeverNotify);
+            slot.mInternalParameters.push_back(std::move(param));
+        }
+    }
+
+    if (slotId != 0)
+        slot.mPartParameters.clear();
+    else if (inSlotData.mVstParameters)
+        inSlotData.mVstParameters->removeAll();
+
+    if (table && inSlotData.mNotifier)
+    {
+        CTiming timing("Add vst params", eLogNotice, "timing");
+        const auto& descriptors = table->GetVstParamDescriptors();
+        if (slotId != 0)
+            slot.mPartParameters.reserve(descriptors.size());
+        for (size_t position = 0; position < descriptors.size(); ++position)
+        {
+            const ParameterDescriptor& descriptor = descriptors[position];
+            // GetFloat logs the error of a data default and gives 0.
+            const float defaultFloat = descriptor.mDefaultValue.GetFloat();
+            const uint32_t id = GlobalParamId(slotId, static_cast<uint32_t>(position));
+            auto* param = new VstParam(id, descriptor.mIsDiscrete, descriptor.mDisplayName,
+                                       descriptor.mUnit, defaultFloat, descriptor.mHostFlags,
+                                       descriptor.GetItemList().mNames, 0, descriptor.mMapping,
+                                       *inSlotData.mNotifier);
+            if (slotId == 0 && inSlotData.mVstParameters)
+                inSlotData.mVstParameters->addParameter(param); // takes the creation reference
+            else if (slotId != 0)
+                slot.mPartParameters.emplace_back(param, false);
+            else
+                param->release();
+        }
+    }
+
+    FillReservedParamIds(table ? inInstrumentId : 0, ioTables, slotId);
+    slot.mInstrumentId = inInstrumentId;
+    return true;
+}
+
+void FillReservedParamIds(uint32_t inInstrumentId, ReservedParamTables& ioTables, uint32_t inSlot)
+{
+    if (inSlot >= kControllerSlotCount)
+        return;
+    const InstrumentParamDesc* table =
+        inInstrumentId != 0 ? InstrumentParamDescArray::Get().Find(inInstrumentId) : nullptr;
+    for (size_t i = 0; i < kKnownParamCount; ++i)
+        ioTables.mKnown[inSlot * kKnownParamCount + i] =
+            GlobalIdOfName(table, inSlot, kKnownParamNames[i]);
+    for (size_t i = 0; i < kReservedVstParamCount; ++i)
+        ioTables.mVst[inSlot * kReservedVstParamCount + i] =
+            GlobalIdOfName(table, inSlot, kReservedVstParamNames[i]);
+    for (size_t i = 0; i < kReservedInternalParamCount; ++i)
+        ioTables.mInternal[inSlot * kReservedInternalParamCount + i] =
+            GlobalIdOfName(table, inSlot, kReservedInternalParamNames[i]);
+    if (inSlot != 0)
+        return;
+    for (size_t k = 0; k < kMidiControllerParamNameCount; ++k)
+    {
+        for (size_t n = 0; n < kMidiControllerEntriesPerName; ++n)
+        {
+            const std::string name =
+                n == 0 ? std::string(kMidiControllerParamNames[k])
+                       : "Channel" + std::to_string(n) + "_" + kMidiControllerParamNames[k];
+            const uint32_t id = GlobalIdOfName(table, inSlot, name.c_str());
+            auto& entry = ioTables.mMidiControllers[k * kMidiControllerEntriesPerName + n];
+            entry = id == kNoParamId ? std::nullopt : std::optional<uint32_t>(id);
+        }
+    }
+}
+} // namespace Talvesk::WrapperLib

@@ -1,0 +1,155 @@
+// Parameter slots of the controller core: registration, lookups at the edges of the identifier
+// ranges, listener registrations, and the exchange of the main and alternate sets while the
+// host keeps asking for parameters.
+#include "wrapperlib/tests/VST3/BaseControllerTestRig.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace Talvesk::WrapperLib::Test
+{
+namespace
+{
+using namespace Steinberg;
+
+SlotData MainSlot0(BaseController& inController)
+{
+    return SlotData{&inController.GetSlotRecord(0, false), &inController.GetVstParameters(false),
+                    &inController.GetNotifier(), 0, false};
+}
+} // namespace
+
+TEST(BaseControllerSlotsTest, RegisteringTheSameInstrumentAgainKeepsObjectsAndListeners)
+{
+    BaseControllerTestRig rig;
+    BaseController& controller = rig.Initialize();
+    const uint32_t mode = rig.Id("Mode");
+    ScriptedListener listener;
+    controller.RegisterController(mode, listener);
+    BaseParameter* before = controller.FindParamObject(mode, false);
+    ASSERT_NE(before, nullptr);
+
+    ASSERT_TRUE(CreateSlotParameters(MainSlot0(controller), controller.GetReservedTables(false), 68));
+    EXPECT_EQ(controller.FindParamObject(mode, false), before);
+    EXPECT_TRUE(controller.GetNotifier().HasListener(mode, &listener, false));
+}
+
+TEST(BaseControllerSlotsTest, InstrumentZeroEmptiesTheSlotAndItsReservedRows)
+{
+    BaseControllerTestRig rig;
+    BaseController& controller = rig.Initialize();
+    ASSERT_TRUE(controller.GetKnownParamId(4, 0).has_value()); // "PresetLoading"
+    ASSERT_GT(controller.getParameterCount(), 0);
+
+    ASSERT_TRUE(CreateSlotParameters(MainSlot0(controller), controller.GetReservedTables(false), 0));
+    EXPECT_EQ(controller.getParameterCount(), 0);
+    EXPECT_TRUE(controller.GetSlotRecord(0, false).mInternalParameters.empty());
+    EXPECT_FALSE(controller.GetKnownParamId(4, 0).has_value());
+    EXPECT_FALSE(controller.GetReservedInternalId(5, 0).has_value());
+    EXPECT_FALSE(controller.GetMidiControllerParamEntry(9, 0).has_value());
+    EXPECT_EQ(controller.GetInstrumentOfSlot(0), 0u);
+}
+
+TEST(BaseControllerSlotsTest, LookupsStopAtTheEndsOfEachList)
+{
+    BaseControllerTestRig rig;
+    BaseController& controller = rig.Initialize();
+    const auto count = static_cast<uint32_t>(controller.getParameterCount());
+    const auto internals =
+        static_cast<uint32_t>(controller.GetSlotRecord(0, false).mInternalParameters.size());
+    struct Case
+    {
+        uint32_t mId;
+        bool mFound;
+    };
+    const Case cases[] = {
+        {0, true},
+        {count - 1, true},
+        {count, false},
+        {0x80000000u, true},
+        {0x80000000u + internals - 1, true},
+        {0x80000000u + internals, false},
+        // Slot 1 holds nothing.
+        {1000000u, false},
+        {0x80000000u + 1000000u, false},
+        {0xFFFFFFFFu, false},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(controller.FindParamObject(c.mId, false) != nullptr, c.mFound) << c.mId;
+        EXPECT_EQ(controller.GetParamInterfaceOrNull(c.mId) != nullptr, c.mFound) << c.mId;
+    }
+    // The read-only views agree.
+    EXPECT_EQ(controller.GetParamFloatValue(count), -1.f);
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(rig.Id("Cutoff")), 0.25f);
+}
+
+TEST(BaseControllerSlotsTest, ListenerRegistrationsFollowTheirRules)
+{
+    BaseControllerTestRig rig;
+    BaseController& controller = rig.Initialize();
+    ScriptedListener listener;
+    const uint32_t mode = rig.Id("Mode");
+    const uint32_t missing = static_cast<uint32_t>(controller.getParameterCount()) + 5;
+    // A new identifier is recorded even when no parameter has it.
+    controller.ChangeRegisteredController(listener, -1, static_cast<int32_t>(missing));
+    EXPECT_TRUE(controller.GetNotifier().HasListener(missing, &listener, false));
+    controller.ChangeRegisteredController(listener, static_cast<int32_t>(missing),
+                                          static_cast<int32_t>(mode));
+    EXPECT_TRUE(controller.GetNotifier().HasListener(mode, &listener, false));
+    // The unknown old identifier is only logged.
+    EXPECT_FALSE(rig.Log().Matching("inOldParamId").empty());
+
+    EXPECT_THROW(controller.RegisterController(missing, listener), std::out_of_range);
+    const uint32_t first = controller.AddParamListener(-1, listener);
+    EXPECT_EQ(controller.AddParamListener(-1, listener), first + 1);
+    controller.UnregisterController(static_cast<int32_t>(mode), listener);
+    EXPECT_FALSE(controller.GetNotifier().HasListener(mode, &listener, false));
+}
+
+// The host reads the parameter list while the loader exchanges slot 0's sets: every answer
+// comes from one whole list.
+TEST(BaseControllerSlotsTest, TheSlotZeroExchangeIsExclusiveWithHostQueries)
+{
+    BaseControllerTestRig rig;
+    BaseController& controller = rig.Initialize();
+    const uint32_t cutoff = rig.Id("Cutoff");
+    SlotData alternate{&controller.GetSlotRecord(0, true), &controller.GetVstParameters(true),
+                       &controller.GetNotifier(), 0, true};
+    ASSERT_TRUE(CreateSlotParameters(alternate, controller.GetReservedTables(true), 68));
+    BaseParameter* prepared = FindParamInSlot(alternate, cutoff);
+    ASSERT_NE(prepared, nullptr);
+    prepared->SetValue(ParamValue(0.9f), 1, BaseParameter::kNeverNotify);
+    const int32 count = controller.getParameterCount();
+    ASSERT_EQ(controller.GetVstParameters(true).getParameterCount(), count);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> badAnswers{0};
+    std::thread host(
+        [&]
+        {
+            while (!stop.load())
+            {
+                const int32 seen = controller.getParameterCount();
+                Vst::ParameterInfo info{};
+                if (seen != count || controller.getParameterInfo(seen - 1, info) != kResultOk)
+                    ++badAnswers;
+                const double value = controller.getParamNormalized(cutoff);
+                if (value != 0.25 && std::fabs(value - 0.9) > 1e-6)
+                    ++badAnswers;
+            }
+        });
+    for (int i = 0; i < 20; ++i)
+        controller.SwapSlotSets(0);
+    stop.store(true);
+    host.join();
+    EXPECT_EQ(badAnswers.load(), 0);
+    // An even number of exchanges: back where it started; one more shows the prepared set.
+    EXPECT_NEAR(controller.getParamNormalized(cutoff), 0.25, 1e-6);
+    controller.SwapSlotSets(0);
+    EXPECT_NEAR(controller.getParamNormalized(cutoff), 0.9, 1e-6);
+    EXPECT_EQ(controller.FindParamObject(cutoff, false), prepared);
+}
+} // namespace Talvesk::WrapperLib::Test
