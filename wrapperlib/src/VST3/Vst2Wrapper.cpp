@@ -1,12 +1,15 @@
 #include "wrapperlib/src/VST3/Vst2Wrapper.h"
 
+#include "wrapperlib/src/VST3/Vst2Adapter.h"
+
 namespace Talvesk::WrapperLib
 {
-Vst2::AEffect* CreateVst2Wrapper(Steinberg::IPluginFactory*, const Steinberg::TUID, std::int32_t,
-                                 Vst2::audioMasterCallback)
+Vst2::AEffect* CreateVst2Wrapper(Steinberg::IPluginFactory* inFactory,
+                                 const Steinberg::TUID inProcessorCid, std::int32_t inVst2Id,
+                                 Vst2::audioMasterCallback inHost)
 {
-    // The adapter needs the controller core's processor and editor; without it no VST2 host
-    // gets an effect, so the entry point reports none.
-    return nullptr;
+    if (!inFactory || !inHost)
+        return nullptr;
+    return CreateVst2Adapter(inFactory, inProcessorCid, inVst2Id, inHost);
 }
 } // namespace Talvesk::WrapperLib

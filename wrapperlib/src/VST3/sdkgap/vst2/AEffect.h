@@ -1,7 +1,8 @@
 #pragma once
-// Our own declarations of the VST 2.4 entry record and host callback, limited to what our code
-// uses. The record layout is the binary interface VST2 hosts expect from a plug-in's main
-// function; no VST2 SDK is available here.
+// Our own declarations of the VST 2.4 entry record, host callback, opcodes and event records,
+// limited to what our adapter and our test host use. The record layout is the binary interface
+// VST2 hosts expect from a plug-in's main function; no VST2 SDK is available here.
+#include <cstddef>
 #include <cstdint>
 
 namespace Talvesk::Vst2
@@ -17,7 +18,171 @@ using audioMasterCallback = VstIntPtr (*)(AEffect*, std::int32_t, std::int32_t, 
 // Host opcodes we send.
 enum HostOpcode : std::int32_t
 {
-    audioMasterVersion = 1, // answers the host's VST version, 0 for hosts that predate it
+    audioMasterAutomate = 0, // index: parameter, option: normalised value
+    audioMasterVersion = 1,  // answers the host's VST version, 0 for hosts that predate it
+    audioMasterCurrentId = 2,
+    audioMasterIdle = 3,
+    audioMasterGetTime = 7, // value: wanted VstTimeInfo flags; answers a VstTimeInfo* or 0
+    audioMasterIOChanged = 13,
+    audioMasterGetSampleRate = 16,
+    audioMasterGetBlockSize = 17,
+    audioMasterGetCurrentProcessLevel = 23, // 4: offline rendering
+    audioMasterGetVendorString = 32,
+    audioMasterGetProductString = 33,
+    audioMasterCanDo = 37,
+    audioMasterUpdateDisplay = 42,
+    audioMasterBeginEdit = 43, // index: parameter
+    audioMasterEndEdit = 44,   // index: parameter
+};
+
+// Effect opcodes a host sends through the dispatcher.
+enum EffectOpcode : std::int32_t
+{
+    effOpen = 0,
+    effClose = 1,
+    effSetProgram = 2, // value: program
+    effGetProgram = 3,
+    effSetProgramName = 4, // ptr: text
+    effGetProgramName = 5, // ptr: buffer of kVstMaxProgNameLen
+    effGetParamLabel = 6,  // index, ptr: buffer of kVstMaxParamStrLen
+    effGetParamDisplay = 7,
+    effGetParamName = 8,
+    effSetSampleRate = 10, // opt: rate
+    effSetBlockSize = 11,  // value: largest block
+    effMainsChanged = 12,  // value: 1 resume, 0 suspend
+    effEditGetRect = 13,
+    effEditOpen = 14,
+    effEditClose = 15,
+    effEditIdle = 19,
+    effIdentify = 22,
+    effGetChunk = 23,      // index: 0 bank, 1 program; ptr: void** receiving the data; returns size
+    effSetChunk = 24,      // index: 0 bank, 1 program; value: size; ptr: data
+    effProcessEvents = 25, // ptr: VstEvents*
+    effCanBeAutomated = 26,
+    effString2Parameter = 27,      // index, ptr: text (null: may it be converted)
+    effGetProgramNameIndexed = 29, // index: program, ptr: buffer of kVstMaxProgNameLen
+    effGetInputProperties = 33,
+    effGetOutputProperties = 34,
+    effGetPlugCategory = 35,
+    effSetSpeakerArrangement = 42,
+    effSetBypass = 44,
+    effGetEffectName = 45, // ptr: buffer of kVstMaxEffectNameLen
+    effGetVendorString = 47,
+    effGetProductString = 48,
+    effGetVendorVersion = 49,
+    effVendorSpecific = 50,
+    effCanDo = 51, // ptr: text; answers 1 yes, -1 no, 0 unknown
+    effGetTailSize = 52,
+    effIdle = 53,
+    effGetParameterProperties = 56,
+    effGetVstVersion = 58,
+    effBeginSetProgram = 67,
+    effEndSetProgram = 68,
+    effStartProcess = 71,
+    effStopProcess = 72,
+    effSetProcessPrecision = 77,
+    effGetNumMidiInputChannels = 78,
+    effGetNumMidiOutputChannels = 79,
+};
+
+inline constexpr std::int32_t kVstVersion = 2400;
+
+// Buffer sizes of the texts an effect writes, terminating zero included.
+inline constexpr std::int32_t kVstMaxProgNameLen = 24;
+inline constexpr std::int32_t kVstMaxParamStrLen = 8;
+inline constexpr std::int32_t kVstMaxEffectNameLen = 32;
+inline constexpr std::int32_t kVstMaxVendorStrLen = 64;
+inline constexpr std::int32_t kVstMaxProductStrLen = 64;
+// Longer parameter names that current hosts take.
+inline constexpr std::int32_t kVstExtMaxParamStrLen = 32;
+
+enum EffectFlags : std::int32_t
+{
+    effFlagsHasEditor = 1 << 0,
+    effFlagsCanReplacing = 1 << 4,
+    effFlagsProgramChunks = 1 << 5,
+    effFlagsIsSynth = 1 << 8,
+    effFlagsNoSoundInStop = 1 << 9,
+    effFlagsCanDoubleReplacing = 1 << 12,
+};
+
+enum PlugCategory : std::int32_t
+{
+    kPlugCategUnknown = 0,
+    kPlugCategEffect = 1,
+    kPlugCategSynth = 2,
+};
+
+enum EventType : std::int32_t
+{
+    kVstMidiType = 1,
+    kVstSysExType = 6,
+};
+
+// Header of every event; byteSize counts what follows the first two fields.
+struct VstEvent
+{
+    std::int32_t type;
+    std::int32_t byteSize;
+    std::int32_t deltaFrames; // sample offset in the next block
+    std::int32_t flags;
+    char data[16];
+};
+
+struct VstMidiEvent
+{
+    std::int32_t type; // kVstMidiType
+    std::int32_t byteSize;
+    std::int32_t deltaFrames;
+    std::int32_t flags;
+    std::int32_t noteLength;
+    std::int32_t noteOffset;
+    char midiData[4]; // status, data 1, data 2, 0
+    char detune;
+    char noteOffVelocity;
+    char reserved1;
+    char reserved2;
+};
+
+// The events of the next block; the array holds numEvents pointers (declared with two).
+struct VstEvents
+{
+    std::int32_t numEvents;
+    VstIntPtr reserved;
+    VstEvent* events[2];
+};
+
+enum TimeInfoFlags : std::int32_t
+{
+    kVstTransportChanged = 1,
+    kVstTransportPlaying = 1 << 1,
+    kVstTransportCycleActive = 1 << 2,
+    kVstTransportRecording = 1 << 3,
+    kVstNanosValid = 1 << 8,
+    kVstPpqPosValid = 1 << 9,
+    kVstTempoValid = 1 << 10,
+    kVstBarsValid = 1 << 11,
+    kVstCyclePosValid = 1 << 12,
+    kVstTimeSigValid = 1 << 13,
+};
+
+// What audioMasterGetTime answers.
+struct VstTimeInfo
+{
+    double samplePos;
+    double sampleRate;
+    double nanoSeconds;
+    double ppqPos;
+    double tempo;
+    double barStartPos;
+    double cycleStartPos;
+    double cycleEndPos;
+    std::int32_t timeSigNumerator;
+    std::int32_t timeSigDenominator;
+    std::int32_t smpteOffset;
+    std::int32_t smpteFrameRate;
+    std::int32_t samplesToNextClock;
+    std::int32_t flags;
 };
 
 using AEffectDispatcherProc = VstIntPtr (*)(AEffect*, std::int32_t, std::int32_t, VstIntPtr, void*,
@@ -65,4 +230,13 @@ struct AEffect
     AEffectProcessDoubleProc processDoubleReplacing;
     char future[56];
 };
+} // namespace Talvesk::Vst2
+
+namespace Talvesk::Vst2
+{
+// Hosts read these records by offset: the layout must not drift.
+static_assert(sizeof(VstEvent) == 32 && sizeof(VstMidiEvent) == 32);
+static_assert(sizeof(VstTimeInfo) == 88);
+static_assert(sizeof(void*) != 8 || (offsetof(AEffect, object) == 96 &&
+                                     offsetof(AEffect, uniqueID) == 112 && sizeof(AEffect) == 192));
 } // namespace Talvesk::Vst2

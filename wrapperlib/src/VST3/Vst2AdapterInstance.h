@@ -1,0 +1,286 @@
+#pragma once
+// The adapter's inner classes, shared by its two halves: Vst2Adapter.cpp (creation, parameters,
+// programs, chunks, the dispatcher) and Vst2AdapterProcess.cpp (resume and suspend, events,
+// processing). See Vst2Adapter.h for why it is built this way.
+#include "wrapperlib/src/VST3/sdkgap/vst2/AEffect.h"
+#include "wrapperlib/src/VST3/sdkgap/vst2/HostProcessData.h"
+
+#include <base/source/fstring.h>
+#include <pluginterfaces/base/smartpointer.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/ivstmidicontrollers.h>
+#include <pluginterfaces/vst/ivstprocesscontext.h>
+#include <pluginterfaces/vst/ivstunits.h>
+#include <public.sdk/source/vst/hosting/hostclasses.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace Talvesk::WrapperLib::Vst2AdapterDetail
+{
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using Vst2::AEffect;
+using Vst2::VstIntPtr;
+
+inline constexpr const char* kLogCategory = "internal";
+inline constexpr int32 kMaxEventsPerBlock = 2048;
+inline constexpr int32 kMaxPointsPerParameter = 32;
+// Controller numbers a VST3 controller maps: 0-127, channel aftertouch and pitch bend.
+inline constexpr int32 kMidiMappedControllers = 130;
+inline constexpr VstIntPtr kMaxChunkBytes = VstIntPtr(1) << 30;
+inline constexpr int32 kMaxBlockSize = 1 << 16;
+
+class CVst2Adapter;
+
+// The component handler the controller reports its edits to; it outlives the adapter when the
+// plug-in keeps a reference, so the adapter detaches itself on close.
+class CComponentHandler final : public IComponentHandler
+{
+public:
+    explicit CComponentHandler(CVst2Adapter* inAdapter) : mAdapter(inAdapter) {}
+    virtual ~CComponentHandler() = default;
+    void Detach() { mAdapter.store(nullptr); }
+
+    tresult PLUGIN_API beginEdit(ParamID inId) override;
+    tresult PLUGIN_API performEdit(ParamID inId, ParamValue inValue) override;
+    tresult PLUGIN_API endEdit(ParamID inId) override;
+    tresult PLUGIN_API restartComponent(int32 inFlags) override;
+
+    tresult PLUGIN_API queryInterface(const TUID inIid, void** outObj) override
+    {
+        if (!outObj)
+            return kInvalidArgument;
+        if (FUnknownPrivate::iidEqual(inIid, IComponentHandler::iid) ||
+            FUnknownPrivate::iidEqual(inIid, FUnknown::iid))
+        {
+            addRef();
+            *outObj = this;
+            return kResultOk;
+        }
+        *outObj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return ++mRefCount; }
+    uint32 PLUGIN_API release() override
+    {
+        const uint32 count = --mRefCount;
+        if (count == 0)
+            delete this;
+        return count;
+    }
+
+private:
+    std::atomic<uint32> mRefCount{1};
+    std::atomic<CVst2Adapter*> mAdapter;
+};
+
+// The host context handed to initialize: messages and attribute lists come from the SDK's host
+// classes; the name is the VST2 host's own when it tells it. The SDK's host application counts
+// no references: its owner deletes it after the instance is terminated.
+class CHostApplication final : public HostApplication
+{
+public:
+    explicit CHostApplication(std::string inName) : mName(std::move(inName)) {}
+
+    tresult PLUGIN_API getName(String128 outName) override
+    {
+        String text(mName.c_str());
+        text.toWideString(kCP_Utf8);
+        text.copyTo16(outName, 0, 127);
+        return kResultOk;
+    }
+
+private:
+    std::string mName;
+};
+
+struct ParamEntry
+{
+    ParamID mId = 0;
+    int32 mFlags = 0;
+    int32 mInfoIndex = 0; // position in the controller's parameter list
+};
+
+// One pending value per parameter: written by any thread, taken by one consumer.
+class PendingValues
+{
+public:
+    void Resize(size_t inCount)
+    {
+        mFlags = std::make_unique<std::atomic<bool>[]>(inCount);
+        mCount = inCount;
+    }
+    void Mark(size_t inIndex)
+    {
+        mFlags[inIndex].store(true, std::memory_order_release);
+        mAny.store(true, std::memory_order_release);
+    }
+    // Calls inTake(index) for every marked entry, clearing it.
+    template <typename F> void Take(F&& inTake)
+    {
+        if (!mAny.exchange(false, std::memory_order_acq_rel))
+            return;
+        for (size_t i = 0; i < mCount; ++i)
+            if (mFlags[i].load(std::memory_order_relaxed) &&
+                mFlags[i].exchange(false, std::memory_order_acq_rel))
+                inTake(i);
+    }
+
+private:
+    std::unique_ptr<std::atomic<bool>[]> mFlags;
+    size_t mCount = 0;
+    std::atomic<bool> mAny{false};
+};
+
+class CVst2Adapter
+{
+public:
+    static AEffect* Create(IPluginFactory* inFactory, const TUID inCid, int32 inVst2Id,
+                           Vst2::audioMasterCallback inHost);
+
+    // Component handler calls.
+    void OnBeginEdit(ParamID inId);
+    void OnPerformEdit(ParamID inId, ParamValue inValue);
+    void OnEndEdit(ParamID inId);
+    void OnRestart(int32 inFlags);
+
+private:
+    CVst2Adapter(Vst2::audioMasterCallback inHost, int32 inVst2Id);
+    ~CVst2Adapter();
+
+    static CVst2Adapter* From(AEffect* inEffect)
+    {
+        return inEffect ? static_cast<CVst2Adapter*>(inEffect->object) : nullptr;
+    }
+    static VstIntPtr DispatcherProc(AEffect* inEffect, int32_t inOpcode, int32_t inIndex,
+                                    VstIntPtr inValue, void* inPtr, float inOpt);
+    static void ProcessReplacingProc(AEffect* inEffect, float** inInputs, float** outOutputs,
+                                     int32_t inFrames);
+    static void ProcessAccumulatingProc(AEffect* inEffect, float** inInputs, float** outOutputs,
+                                        int32_t inFrames);
+    static void ProcessDoubleProc(AEffect* inEffect, double** inInputs, double** outOutputs,
+                                  int32_t inFrames);
+    static void SetParameterProc(AEffect* inEffect, int32_t inIndex, float inValue);
+    static float GetParameterProc(AEffect* inEffect, int32_t inIndex);
+
+    bool Open(IPluginFactory* inFactory, const TUID inCid);
+    void FindPrograms();
+    void Close();
+    VstIntPtr Dispatch(int32_t inOpcode, int32_t inIndex, VstIntPtr inValue, void* inPtr,
+                       float inOpt);
+
+    bool OnAudioThread() const { return mAudioThread.load() == std::this_thread::get_id(); }
+    VstIntPtr CallHost(int32_t inOpcode, int32_t inIndex, VstIntPtr inValue, void* inPtr,
+                       float inOpt);
+    int32 IndexOf(ParamID inId) const;
+    void SetParameter(int32_t inIndex, float inValue);
+    void SetController(ParamID inId, ParamValue inValue);
+    void FlushControllerValues();
+    void RefreshValues();
+
+    std::string ParamName(int32 inIndex);
+    std::string ParamLabel(int32 inIndex);
+    std::string ParamDisplay(int32 inIndex);
+    bool StringToParameter(int32 inIndex, const char* inText);
+
+    void SetProgram(int32 inProgram);
+    std::string ProgramName(int32 inProgram);
+
+    VstIntPtr GetChunk(int32 inIndex, void** outData);
+    VstIntPtr SetChunk(VstIntPtr inSize, const void* inData);
+
+    void Resume();
+    void Suspend();
+    void SetSampleRate(float inRate);
+    void SetBlockSize(VstIntPtr inSize);
+
+    void ProcessEvents(const Vst2::VstEvents* inEvents);
+    void StageMidi(const Vst2::VstMidiEvent& inEvent);
+    void StageParam(int32 inOffset, ParamID inId, ParamValue inValue);
+    void Process(float** inInputs, float** outOutputs, int32 inFrames);
+    void ProcessSlice(float** inInputs, float** outOutputs, int32 inStart, int32 inFrames,
+                      bool inFirst);
+    void FillContext();
+    static void Silence(float** outOutputs, int32 inChannels, int32 inFrames);
+
+    AEffect mEffect{};
+    Vst2::audioMasterCallback mHost = nullptr;
+    int32 mVst2Id = 0;
+    bool mReady = false;
+    std::string mClassName;
+    std::string mVendor;
+    std::string mSubCategories;
+    int32 mVendorVersion = 0;
+
+    IPtr<IPluginFactory> mFactory;
+    std::unique_ptr<CHostApplication> mHostContext;
+    IPtr<CComponentHandler> mHandler;
+    IPtr<IComponent> mComponent;
+    IPtr<IAudioProcessor> mProcessor;
+    IPtr<IEditController> mController;
+    IPtr<IMidiMapping> mMidiMapping;
+    IPtr<IUnitInfo> mUnitInfo;
+    bool mSeparateController = false;
+    bool mComponentInitialized = false;
+    bool mControllerInitialized = false;
+
+    std::vector<ParamEntry> mParams;
+    std::unordered_map<ParamID, int32> mIndexById;
+    std::unique_ptr<std::atomic<float>[]> mValues;
+    PendingValues mToProcessor;
+    PendingValues mToController;
+
+    // Programs: a program-change parameter and the program list of its unit.
+    ParamID mProgramParam = kNoParamId;
+    ProgramListID mProgramList = kNoProgramListId;
+    int32 mProgramCount = 0;
+    std::atomic<int32> mCurrentProgram{0};
+    std::atomic<bool> mProgramPending{false};
+    std::atomic<bool> mProgramToController{false};
+    std::vector<std::string> mProgramNames; // names a host set; empty: the list's name
+
+    std::string mChunk; // the data of the last effGetChunk, valid until the next one
+
+    // Processing state, sized on resume.
+    double mSampleRate = 44100.0;
+    int32 mBlockSize = 1024;
+    bool mActive = false;
+    bool mHasEventInput = false;
+    int32 mEventChannels = 0;
+    int32 mMainInputs = 0;  // channels of input bus 0 (0 when the class has no audio input)
+    int32 mMainOutputs = 0; // channels of output bus 0
+    std::atomic<std::thread::id> mAudioThread{};
+    std::vector<AudioBusBuffers> mInBuses;
+    std::vector<AudioBusBuffers> mOutBuses;
+    std::vector<std::vector<float*>> mInPointers;
+    std::vector<std::vector<float*>> mOutPointers;
+    std::vector<float> mScratch; // extra buses, missing host channels, the accumulating process
+    std::vector<float*> mMainInScratch;
+    std::vector<float*> mMainOutScratch;
+    std::vector<float*> mAccumulate;
+    std::vector<float*> mSliceInputs;
+    std::unique_ptr<Vst3Hosting::ParameterChanges> mInputChanges;
+    std::unique_ptr<Vst3Hosting::ParameterChanges> mOutputChanges;
+    std::unique_ptr<Vst3Hosting::EventList> mEventList;
+    struct StagedParam
+    {
+        int32 mOffset;
+        ParamID mId;
+        ParamValue mValue;
+    };
+    std::vector<Event> mStagedEvents;
+    int32 mStagedEventCount = 0;
+    std::vector<StagedParam> mStagedParams;
+    int32 mStagedParamCount = 0;
+    uint64_t mDroppedEvents = 0;
+    ProcessContext mContext{};
+    int64 mSamplePosition = 0;
+};
+} // namespace Talvesk::WrapperLib::Vst2AdapterDetail

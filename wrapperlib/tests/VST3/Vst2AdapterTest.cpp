@@ -1,0 +1,474 @@
+// The VST2 adapter driven as a VST2 host drives it, over the test synth module (a sine per note,
+// see tools/vst3host/testsynth/TestSynth.h). Every case runs twice: through the module's own
+// VSTPluginMain and through this library's CreateVst2Wrapper over the module's factory.
+#include "wrapperlib/src/VST3/Vst2Adapter.h"
+#include "wrapperlib/src/VST3/Vst2StateChunk.h"
+#include "wrapperlib/src/VST3/Vst2Wrapper.h"
+
+#include "basictools/platform/Platform.h"
+#include "testsupport/src/AllocationGuard.h"
+#include "testsupport/src/dsp/Analysis.h"
+
+#include <pluginterfaces/base/ipluginbase.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+namespace KvTest = ::Talvesk::Test;
+using namespace Vst2;
+
+constexpr const char* kSynthBinary = KV_TEST_SYNTH_BUNDLE "/Contents/x86_64-linux/kv_test_synth.so";
+constexpr char kSynthCid[17] = "KvTestSynthProc1";
+constexpr std::int32_t kSynthId = FourCharCode('K', 'v', 'T', 's');
+
+struct HostCall
+{
+    std::int32_t mOpcode;
+    std::int32_t mIndex;
+    float mOpt;
+};
+
+struct RecordingHost
+{
+    VstIntPtr mVersion = 2400;
+    std::vector<HostCall> mCalls;
+    VstTimeInfo mTime{};
+    bool mGiveTime = false;
+};
+
+RecordingHost* gHost = nullptr;
+
+VstIntPtr HostCallback(AEffect*, std::int32_t inOpcode, std::int32_t inIndex, VstIntPtr,
+                       void* inPtr, float inOpt)
+{
+    switch (inOpcode)
+    {
+    case audioMasterVersion:
+        return gHost->mVersion;
+    case audioMasterGetProductString:
+        std::strcpy(static_cast<char*>(inPtr), "Adapter Test Host");
+        return 1;
+    case audioMasterGetTime:
+        return gHost->mGiveTime ? reinterpret_cast<VstIntPtr>(&gHost->mTime) : 0;
+    case audioMasterAutomate:
+    case audioMasterBeginEdit:
+    case audioMasterEndEdit:
+        gHost->mCalls.push_back({inOpcode, inIndex, inOpt});
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+enum class Entry
+{
+    ModuleMain,
+    LinkedWrapper,
+};
+
+class Vst2Adapter : public ::testing::TestWithParam<Entry>
+{
+protected:
+    void SetUp() override
+    {
+        gHost = &mHost;
+        std::string error;
+        mLibrary = Platform::OpenLibrary(kSynthBinary, error);
+        ASSERT_NE(mLibrary, nullptr) << error;
+        mEffect = Create();
+        ASSERT_NE(mEffect, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (mEffect)
+            Dispatch(effClose);
+        Platform::CloseLibrary(mLibrary);
+        gHost = nullptr;
+    }
+
+    AEffect* Create()
+    {
+        std::string error;
+        if (GetParam() == Entry::ModuleMain)
+        {
+            auto main = reinterpret_cast<AEffect* (*)(audioMasterCallback)>(
+                Platform::FindSymbol(mLibrary, "VSTPluginMain", error));
+            return main ? main(&HostCallback) : nullptr;
+        }
+        auto getFactory = reinterpret_cast<Steinberg::IPluginFactory* (*)()>(
+            Platform::FindSymbol(mLibrary, "GetPluginFactory", error));
+        if (!getFactory)
+            return nullptr;
+        Steinberg::IPluginFactory* factory = getFactory();
+        Steinberg::TUID cid;
+        std::memcpy(cid, kSynthCid, sizeof(cid));
+        AEffect* effect = CreateVst2Wrapper(factory, cid, kSynthId, &HostCallback);
+        factory->release();
+        return effect;
+    }
+
+    VstIntPtr Dispatch(std::int32_t inOpcode, std::int32_t inIndex = 0, VstIntPtr inValue = 0,
+                       void* inPtr = nullptr, float inOpt = 0.0f)
+    {
+        return mEffect->dispatcher(mEffect, inOpcode, inIndex, inValue, inPtr, inOpt);
+    }
+
+    std::string Text(std::int32_t inOpcode, std::int32_t inIndex = 0)
+    {
+        char text[256];
+        std::memset(text, 'x', sizeof(text));
+        Dispatch(inOpcode, inIndex, 0, text);
+        return std::string(text, strnlen(text, sizeof(text)));
+    }
+
+    void Resume(float inRate = 48000.0f, VstIntPtr inBlock = 256)
+    {
+        Dispatch(effSetSampleRate, 0, 0, nullptr, inRate);
+        Dispatch(effSetBlockSize, 0, inBlock);
+        Dispatch(effMainsChanged, 0, 1);
+    }
+
+    void SendMidi(std::vector<std::array<int, 4>> inEvents) // delta, status, data1, data2
+    {
+        std::vector<VstMidiEvent> midi(inEvents.size());
+        std::vector<char> holder(sizeof(VstEvents) + inEvents.size() * sizeof(VstEvent*));
+        auto* events = reinterpret_cast<VstEvents*>(holder.data());
+        events->numEvents = static_cast<std::int32_t>(inEvents.size());
+        for (size_t i = 0; i < inEvents.size(); ++i)
+        {
+            midi[i] =
+                VstMidiEvent{kVstMidiType,
+                             sizeof(VstMidiEvent) - 8,
+                             inEvents[i][0],
+                             0,
+                             0,
+                             0,
+                             {static_cast<char>(inEvents[i][1]), static_cast<char>(inEvents[i][2]),
+                              static_cast<char>(inEvents[i][3]), 0},
+                             0,
+                             0,
+                             0,
+                             0};
+            events->events[i] = reinterpret_cast<VstEvent*>(&midi[i]);
+        }
+        KvTest::ScopedAllocationCheck noAllocation;
+        EXPECT_EQ(Dispatch(effProcessEvents, 0, 0, events), 1);
+        EXPECT_EQ(noAllocation.Count(), 0u);
+    }
+
+    // Renders inFrames frames in one processReplacing call; returns the left channel.
+    std::vector<float> Render(std::int32_t inFrames)
+    {
+        std::vector<float> left(static_cast<size_t>(inFrames), 7.0f);
+        std::vector<float> right(static_cast<size_t>(inFrames), 7.0f);
+        float* outputs[2] = {left.data(), right.data()};
+        {
+            KvTest::ScopedAllocationCheck noAllocation;
+            mEffect->processReplacing(mEffect, nullptr, outputs, inFrames);
+            EXPECT_EQ(noAllocation.Count(), 0u);
+        }
+        EXPECT_EQ(left, right);
+        return left;
+    }
+
+    std::string Chunk(std::int32_t inIndex)
+    {
+        void* data = nullptr;
+        const VstIntPtr size = Dispatch(effGetChunk, inIndex, 0, &data);
+        return size > 0 && data ? std::string(static_cast<const char*>(data), size) : std::string();
+    }
+
+    RecordingHost mHost;
+    void* mLibrary = nullptr;
+    AEffect* mEffect = nullptr;
+};
+
+INSTANTIATE_TEST_SUITE_P(Entries, Vst2Adapter,
+                         ::testing::Values(Entry::ModuleMain, Entry::LinkedWrapper));
+
+TEST_P(Vst2Adapter, EffectRecordDescribesTheInstrument)
+{
+    EXPECT_EQ(mEffect->magic, FourCharCode('V', 's', 't', 'P'));
+    EXPECT_EQ(mEffect->uniqueID, kSynthId);
+    EXPECT_EQ(mEffect->numParams, 3); // Gain, Tune, Link; the program change is the programs
+    EXPECT_EQ(mEffect->numPrograms, 4);
+    EXPECT_EQ(mEffect->numInputs, 0);
+    EXPECT_EQ(mEffect->numOutputs, 2);
+    EXPECT_EQ(mEffect->flags, effFlagsCanReplacing | effFlagsProgramChunks | effFlagsIsSynth);
+    EXPECT_EQ(mEffect->version, 1230);
+    EXPECT_NE(mEffect->processReplacing, nullptr);
+    EXPECT_EQ(Dispatch(effOpen), 0);
+
+    struct TextCase
+    {
+        std::int32_t mOpcode;
+        std::int32_t mIndex;
+        const char* mExpected;
+    };
+    const TextCase texts[] = {
+        {effGetEffectName, 0, "Test Synth"},
+        {effGetVendorString, 0, "Talvesk Test"},
+        {effGetProductString, 0, "Test Synth"},
+        {effGetParamName, 0, "Gain"},
+        {effGetParamName, 1, "Tune"},
+        {effGetParamName, 2, "Link"},
+        {effGetParamLabel, 1, "st"},
+        {effGetParamLabel, 0, ""},
+        {effGetParamDisplay, 0, "0.5000"},
+        {effGetProgramName, 0, "Init"},
+        {effGetProgramNameIndexed, 2, "Loud"},
+    };
+    for (const TextCase& c : texts)
+        EXPECT_EQ(Text(c.mOpcode, c.mIndex), c.mExpected) << "opcode " << c.mOpcode;
+
+    struct ValueCase
+    {
+        std::int32_t mOpcode;
+        std::int32_t mIndex;
+        const char* mText;
+        VstIntPtr mExpected;
+    };
+    const ValueCase values[] = {
+        {effGetPlugCategory, 0, nullptr, kPlugCategSynth},
+        {effGetVendorVersion, 0, nullptr, 1230},
+        {effGetVstVersion, 0, nullptr, 2400},
+        {effCanDo, 0, "receiveVstMidiEvent", 1},
+        {effCanDo, 0, "receiveVstEvents", 1},
+        {effCanDo, 0, "sendVstMidiEvent", -1},
+        {effCanDo, 0, "somethingElse", 0},
+        {effCanBeAutomated, 0, nullptr, 1},
+        {effCanBeAutomated, 3, nullptr, 0}, // past the last parameter
+        {effGetNumMidiInputChannels, 0, nullptr, 16},
+        {effGetNumMidiOutputChannels, 0, nullptr, 0},
+        {effGetTailSize, 0, nullptr, 1}, // no tail
+        {effGetProgramNameIndexed, 4, nullptr, 0},
+        {effGetProgram, 0, nullptr, 0},
+        {effEditOpen, 0, nullptr, 0}, // no editor offered
+        {9999, 0, nullptr, 0},
+    };
+    for (const ValueCase& c : values)
+    {
+        char buffer[64] = {};
+        EXPECT_EQ(Dispatch(c.mOpcode, c.mIndex, 0, c.mText ? const_cast<char*>(c.mText) : buffer),
+                  c.mExpected)
+            << "opcode " << c.mOpcode << " " << (c.mText ? c.mText : "");
+    }
+    // Texts stay within the buffer sizes a VST2 host gives.
+    char program[kVstMaxProgNameLen + 8];
+    std::memset(program, 'x', sizeof(program));
+    Dispatch(effSetProgramName, 0, 0, const_cast<char*>("A program name far too long to keep"));
+    Dispatch(effGetProgramName, 0, 0, program);
+    EXPECT_EQ(std::string(program), std::string("A program name far too ").substr(0, 23));
+    EXPECT_EQ(program[kVstMaxProgNameLen], 'x');
+}
+
+TEST_P(Vst2Adapter, ParametersRoundTripAndControllerEditsReachTheHost)
+{
+    mEffect->setParameter(mEffect, 1, 0.75f);
+    EXPECT_FLOAT_EQ(mEffect->getParameter(mEffect, 1), 0.75f);
+    // Out of range: clamped; not a number or a bad index: ignored.
+    mEffect->setParameter(mEffect, 1, 1.5f);
+    EXPECT_FLOAT_EQ(mEffect->getParameter(mEffect, 1), 1.0f);
+    mEffect->setParameter(mEffect, 1, std::nanf(""));
+    EXPECT_FLOAT_EQ(mEffect->getParameter(mEffect, 1), 1.0f);
+    mEffect->setParameter(mEffect, 7, 0.5f);
+    mEffect->setParameter(mEffect, -1, 0.5f);
+    EXPECT_EQ(mEffect->getParameter(mEffect, 7), 0.0f);
+
+    EXPECT_EQ(Dispatch(effString2Parameter, 0, 0, const_cast<char*>("0.2500")), 1);
+    EXPECT_FLOAT_EQ(mEffect->getParameter(mEffect, 0), 0.25f);
+    EXPECT_EQ(Text(effGetParamDisplay, 0), "0.2500");
+
+    // Link makes the controller edit Gain itself: the host hears begin, automate, end.
+    mHost.mCalls.clear();
+    mEffect->setParameter(mEffect, 2, 0.625f);
+    ASSERT_EQ(mHost.mCalls.size(), 3u);
+    EXPECT_EQ(mHost.mCalls[0].mOpcode, audioMasterBeginEdit);
+    EXPECT_EQ(mHost.mCalls[1].mOpcode, audioMasterAutomate);
+    EXPECT_EQ(mHost.mCalls[1].mIndex, 0);
+    EXPECT_FLOAT_EQ(mHost.mCalls[1].mOpt, 0.625f);
+    EXPECT_EQ(mHost.mCalls[2].mOpcode, audioMasterEndEdit);
+    EXPECT_FLOAT_EQ(mEffect->getParameter(mEffect, 0), 0.625f);
+}
+
+TEST_P(Vst2Adapter, EventsPlaySampleAccuratelyAtTheSetRate)
+{
+    struct Case
+    {
+        float mRate;
+        VstIntPtr mBlock;
+    };
+    for (const Case& c : {Case{48000.0f, 256}, Case{96000.0f, 512}})
+    {
+        Dispatch(effMainsChanged, 0, 0);
+        Resume(c.mRate, c.mBlock);
+        const auto block = static_cast<std::int32_t>(c.mBlock);
+        SendMidi({{100, 0x90, 69, 127}});
+        std::vector<float> first = Render(block);
+        for (int i = 0; i < 100; ++i)
+            ASSERT_EQ(first[static_cast<size_t>(i)], 0.0f) << "frame " << i;
+        EXPECT_GT(KvTest::Peak(std::span(first).subspan(101)), 0.0);
+
+        std::vector<float> sound;
+        for (int b = 0; b < 40; ++b)
+        {
+            const std::vector<float> next = Render(block);
+            sound.insert(sound.end(), next.begin(), next.end());
+        }
+        EXPECT_NEAR(KvTest::ZeroCrossingFrequency(sound, c.mRate), 440.0, 0.5) << c.mRate;
+        EXPECT_NEAR(KvTest::Peak(sound), 0.5, 0.01); // velocity 1 times the default Gain 0.5
+
+        // Pitch bend drives Tune through the MIDI mapping: full up is +12 semitones.
+        SendMidi({{0, 0xE0, 0x7F, 0x7F}});
+        Render(block);
+        EXPECT_NEAR(KvTest::ZeroCrossingFrequency(Render(block * 8), c.mRate), 880.0, 1.0);
+        SendMidi({{0, 0xE0, 0x00, 0x40}, {0, 0x80, 69, 0}});
+        Render(block);
+        EXPECT_EQ(KvTest::Peak(Render(block)), 0.0);
+    }
+}
+
+TEST_P(Vst2Adapter, LongerBlocksThanAnnouncedAreCutIntoSlices)
+{
+    Resume(48000.0f, 64);
+    SendMidi({{300, 0x90, 69, 127}});
+    const std::vector<float> out = Render(1000);
+    for (int i = 0; i < 300; ++i)
+        ASSERT_EQ(out[static_cast<size_t>(i)], 0.0f) << "frame " << i;
+    EXPECT_NEAR(KvTest::ZeroCrossingFrequency(std::span(out).subspan(300), 48000.0), 440.0, 3.0);
+    EXPECT_LT(KvTest::MaxJump(std::span(out).subspan(301)), 0.06); // continuous across slices
+}
+
+TEST_P(Vst2Adapter, SuspendedEffectAndAccumulatingProcess)
+{
+    // Not resumed: silence over whatever the buffer held.
+    SendMidi({{0, 0x90, 69, 127}});
+    EXPECT_EQ(KvTest::Peak(Render(128)), 0.0);
+
+    Resume(48000.0f, 128);
+    SendMidi({{0, 0x90, 69, 127}});
+    std::vector<float> left(512, 1.0f), right(512, 1.0f);
+    float* outputs[2] = {left.data(), right.data()};
+    mEffect->process(mEffect, nullptr, outputs, 512);
+    EXPECT_EQ(left[0], 1.0f); // sin(0) added to what was there
+    EXPECT_NEAR(KvTest::Peak(left), 1.5, 0.01);
+
+    Dispatch(effMainsChanged, 0, 0);
+    EXPECT_EQ(KvTest::Peak(Render(128)), 0.0);
+}
+
+TEST_P(Vst2Adapter, ProgramsSetTheirGain)
+{
+    Resume();
+    const auto levelOf = [&](VstIntPtr inProgram)
+    {
+        Dispatch(effSetProgram, 0, inProgram);
+        SendMidi({{0, 0x90, 60, 127}});
+        Render(256);
+        const double peak = KvTest::Peak(Render(2048));
+        SendMidi({{0, 0x80, 60, 0}});
+        Render(256);
+        return peak;
+    };
+    EXPECT_NEAR(levelOf(2), 1.0, 0.01); // "Loud"
+    EXPECT_EQ(Dispatch(effGetProgram), 2);
+    EXPECT_EQ(Text(effGetProgramName), "Loud");
+    EXPECT_NEAR(levelOf(1), 0.25, 0.01); // "Quiet"
+    EXPECT_NEAR(levelOf(7), 0.25, 0.01); // no such program: unchanged
+    EXPECT_EQ(Dispatch(effGetProgram), 1);
+}
+
+TEST_P(Vst2Adapter, ChunksInBankAndPlainFormRestoreTheState)
+{
+    mEffect->setParameter(mEffect, 1, 0.3f);
+    const std::string bank = Chunk(0);
+    const std::string plain = Chunk(1);
+    ASSERT_EQ(plain.size(), 40u);
+    EXPECT_EQ(plain.substr(0, 4), "KVTS");
+    // The bank form is the layout the plug-in's VST2 state reader takes apart.
+    std::string_view inner;
+    ASSERT_EQ(ExtractVst2Chunk(bank, inner), Vst2ChunkStatus::Chunk);
+    EXPECT_EQ(inner, plain);
+    EXPECT_EQ(bank.substr(0, 4), "VstW");
+
+    for (const std::string* chunk : {&bank, &plain})
+    {
+        mEffect->setParameter(mEffect, 1, 0.9f);
+        EXPECT_EQ(Dispatch(effSetChunk, chunk == &bank ? 0 : 1,
+                           static_cast<VstIntPtr>(chunk->size()), const_cast<char*>(chunk->data())),
+                  1);
+        EXPECT_FLOAT_EQ(mEffect->getParameter(mEffect, 1), 0.3f);
+        EXPECT_EQ(Chunk(1), plain);
+    }
+}
+
+TEST_P(Vst2Adapter, BadChunksAreRefusedAndTheStateKept)
+{
+    mEffect->setParameter(mEffect, 0, 0.125f);
+    const std::string bank = Chunk(0);
+    const std::string plain = Chunk(1);
+
+    std::string foreign = bank;
+    foreign[8 + 8 + 8 + 4 + 4] ^= 0x20; // fxID of another effect
+    std::string cutChunk = bank.substr(0, bank.size() - 1);
+    std::string wrongPlain = plain;
+    wrongPlain[0] = 'X';
+    std::string emptyBank = WrapVst2Bank("", kSynthId, 1, 0);
+    std::string fxBank = bank.substr(0, 24) + "FxBk" + bank.substr(28); // kind of the bank
+
+    struct Case
+    {
+        const char* mName;
+        std::string mBytes;
+        VstIntPtr mSize; // -1: the bytes' size
+    };
+    const Case cases[] = {
+        {"truncated bank", bank.substr(0, 100), -1},
+        {"bank cut by one byte", cutChunk, -1},
+        {"bank of another effect", foreign, -1},
+        {"bank with an empty chunk", emptyBank, -1},
+        {"parameter bank without chunk", fxBank, -1},
+        {"corrupt plain state", wrongPlain, -1},
+        {"truncated plain state", plain.substr(0, 20), -1},
+        {"plain state with extra bytes", plain + "??", -1},
+        {"zero size", plain, 0},
+        {"negative size", plain, -5},
+    };
+    for (const Case& c : cases)
+    {
+        const VstIntPtr size = c.mSize == -1 ? static_cast<VstIntPtr>(c.mBytes.size()) : c.mSize;
+        EXPECT_EQ(Dispatch(effSetChunk, 0, size, const_cast<char*>(c.mBytes.data())), 0) << c.mName;
+        EXPECT_EQ(Chunk(1), plain) << c.mName;
+        EXPECT_FLOAT_EQ(mEffect->getParameter(mEffect, 0), 0.125f) << c.mName;
+    }
+    EXPECT_EQ(Dispatch(effSetChunk, 0, 40, nullptr), 0);
+    EXPECT_EQ(Dispatch(effGetChunk, 0, 0, nullptr), 0);
+}
+
+TEST_P(Vst2Adapter, HostWithoutVersionGetsNoEffect)
+{
+    mHost.mVersion = 0;
+    if (GetParam() == Entry::ModuleMain)
+    {
+        EXPECT_EQ(Create(), nullptr);
+    }
+    // A second instance beside the first is independent.
+    mHost.mVersion = 2400;
+    AEffect* second = Create();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, mEffect);
+    second->setParameter(second, 0, 0.9f);
+    EXPECT_FLOAT_EQ(mEffect->getParameter(mEffect, 0), 0.5f);
+    second->dispatcher(second, effClose, 0, 0, nullptr, 0.0f);
+}
+} // namespace
+} // namespace Talvesk::WrapperLib
