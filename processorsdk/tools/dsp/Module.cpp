@@ -40,20 +40,30 @@ void SilenceOutputs(const ModuleProcessContext& inContext)
     }
 }
 
-bool RunModuleBlock(Module& ioModule, ModuleProcessContext& ioContext)
+bool BeginModuleBlock(Module& ioModule, ModuleProcessContext& ioContext)
 {
     const bool prepared = ioModule.PrepareBlock(ioContext);
     const bool fits = ioModule.GetNumInputs() >= 0 && ioModule.GetNumOutputs() >= 0 &&
                       static_cast<uint32_t>(ioModule.GetNumInputs()) >= ioContext.numInputs &&
                       static_cast<uint32_t>(ioModule.GetNumOutputs()) >= ioContext.numOutputs;
-    if (!prepared || !fits)
-    {
-        SilenceOutputs(ioContext);
-        return false;
-    }
-    const bool result = ioModule.ProcessBlock(ioContext);
+    if (prepared && fits)
+        return true;
+    SilenceOutputs(ioContext);
+    return false;
+}
+
+void EndModuleBlock(Module& ioModule)
+{
     ioModule.SetSetupChanged(false);
     ioModule.MarkAllParamsChanged(false);
+}
+
+bool RunModuleBlock(Module& ioModule, ModuleProcessContext& ioContext)
+{
+    if (!BeginModuleBlock(ioModule, ioContext))
+        return false;
+    const bool result = ioModule.ProcessBlock(ioContext);
+    EndModuleBlock(ioModule);
     return result;
 }
 } // namespace Talvesk::dsp

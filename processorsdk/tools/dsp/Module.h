@@ -6,6 +6,7 @@
 #include "processorsdk/tools/dsp/ModuleProcessContext.h"
 #include "processorsdk/tools/dsp/ParamNameBuffer.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -51,10 +52,78 @@ protected:
 // Zeroes the context's output channels for its frame count (null entries are skipped).
 void SilenceOutputs(const ModuleProcessContext& inContext);
 
-// One block of inModule by the module protocol: PrepareBlock; when it agrees and the module
-// declares at least the context's channel counts, ProcessBlock, then the setup-changed flag and
-// the change flags are cleared. A skipped block keeps the flags (the changes are seen at the next
-// run) and leaves silence in the outputs rather than whatever an earlier block left there.
-// Answers what ProcessBlock answered, false for a skipped block.
+// The module protocol in one place. A parent runs a child's block as
+//   BeginModuleBlock (PrepareBlock; the child must declare at least the context's channel
+//   counts), ProcessBlock, EndModuleBlock (the setup-changed flag and the change flags cleared).
+// A skipped block keeps the flags (the changes are seen at the next run) and leaves silence in
+// the outputs rather than whatever an earlier block left there.
+
+// PrepareBlock and the channel check; false (outputs silenced) when the block is skipped.
+bool BeginModuleBlock(Module& ioModule, ModuleProcessContext& ioContext);
+// Clears the setup-changed flag and the change flags after a processed block.
+void EndModuleBlock(Module& ioModule);
+
+// One block of inModule by the protocol. Answers what ProcessBlock answered, false for a
+// skipped block.
 bool RunModuleBlock(Module& ioModule, ModuleProcessContext& ioContext);
+
+// A module type whose voices can run side by side (one voice per SIMD lane) offers
+//   static void ProcessBlocks(T* const* inModules, ModuleProcessContext* const* inContexts,
+//                             bool* outResults, uint32_t inCount);
+// giving each module the same block, and the same answer, as its own ProcessBlock would.
+template <typename T>
+concept ProcessesSideBySide = requires(T* const* inModules, ModuleProcessContext* const* inContexts,
+                                       bool* outResults, uint32_t inCount)
+{
+    T::ProcessBlocks(inModules, inContexts, outResults, inCount);
+};
+
+inline constexpr uint32_t kMaxModulesSideBySide = 32;
+
+// One block of each of inCount modules of one type, each by the protocol as RunModuleBlock
+// runs it; the blocks that go ahead run side by side when the type offers ProcessBlocks.
+// Answers true when every block was processed and answered true.
+template <typename T>
+bool RunModuleBlocks(T* const* inModules, ModuleProcessContext* const* ioContexts, uint32_t inCount)
+{
+    bool result = true;
+    if constexpr (ProcessesSideBySide<T>)
+    {
+        for (uint32_t first = 0; first < inCount; first += kMaxModulesSideBySide)
+        {
+            const uint32_t last = std::min(inCount, first + kMaxModulesSideBySide);
+            T* ready[kMaxModulesSideBySide];
+            ModuleProcessContext* contexts[kMaxModulesSideBySide];
+            bool results[kMaxModulesSideBySide];
+            uint32_t count = 0;
+            for (uint32_t i = first; i < last; ++i)
+            {
+                if (BeginModuleBlock(*inModules[i], *ioContexts[i]))
+                {
+                    ready[count] = inModules[i];
+                    contexts[count] = ioContexts[i];
+                    ++count;
+                }
+                else
+                {
+                    result = false;
+                }
+            }
+            if (count == 0)
+                continue;
+            T::ProcessBlocks(ready, contexts, results, count);
+            for (uint32_t k = 0; k < count; ++k)
+            {
+                EndModuleBlock(*ready[k]);
+                result = results[k] && result;
+            }
+        }
+    }
+    else
+    {
+        for (uint32_t i = 0; i < inCount; ++i)
+            result = RunModuleBlock(*inModules[i], *ioContexts[i]) && result;
+    }
+    return result;
+}
 } // namespace Talvesk::dsp

@@ -167,51 +167,35 @@ public:
         std::fill(mChanged.begin(), mChanged.end(), static_cast<uint8_t>(inChanged));
     }
 
-    // Every voice on its own slice (P = 1 with the switch off: voice 0 on the mono slice).
-    // A context whose channel counts do not match the slice layout runs nothing.
+    // Every voice on its own slice (P = 1 with the switch off: voice 0 on the mono slice), each
+    // by the module protocol and side by side where the module type supports it. A context
+    // whose channel counts do not match the slice layout runs nothing.
     bool ProcessBlock(dsp::ModuleProcessContext& ioContext) override
     {
         if (P == 1 && !polyphonic)
             return RunMono(ioContext);
         if (!CountsMatch(ioContext, kNumSlices))
             return false;
-        bool result = true;
+        std::array<uint32_t, V> all{};
         for (uint32_t v = 0; v < V; ++v)
-            result = RunVoice(v, v, ioContext) && result;
-        return result;
+            all[v] = v;
+        return RunVoices(ioContext, all);
     }
 
-    // The listed voices only, each on its own slice, by the module protocol; the cloner's own
-    // change flags are cleared here when P = 0 (the caller runs no PrepareBlock of its own).
-    bool ProcessVoices(dsp::ModuleProcessContext& ioContext, std::span<const uint32_t> inVoices)
+    // The cloner's whole block for the listed voices only: each listed voice on its own slice
+    // as ProcessBlock runs it, then the cloner's own flags are cleared as the protocol clears
+    // them after a block (the caller runs no PrepareBlock or EndModuleBlock of its own). A list
+    // entry outside the pool runs nothing and fails the block.
+    bool ProcessVoices(const dsp::ModuleProcessContext& inContext,
+                       std::span<const uint32_t> inVoices)
     {
-        if constexpr (P == 0)
-        {
-            if (!PrepareBlock(ioContext) ||
-                static_cast<uint32_t>(GetNumInputs()) < ioContext.numInputs ||
-                static_cast<uint32_t>(GetNumOutputs()) < ioContext.numOutputs)
-                return false;
-            bool result = CountsMatch(ioContext, V);
-            if (result)
-            {
-                for (const uint32_t v : inVoices)
-                    result = (v < V && RunVoice(v, v, ioContext)) && result;
-            }
-            mSetupChanged = false;
-            MarkAllParamsChanged(false);
-            return result;
-        }
-        else
-        {
-            if (!polyphonic)
-                return RunMono(ioContext);
-            if (!CountsMatch(ioContext, kNumSlices))
-                return false;
-            bool result = true;
-            for (const uint32_t v : inVoices)
-                result = (v < V && RunVoice(v, v, ioContext)) && result;
-            return result;
-        }
+        bool result = false;
+        if (P == 1 && !polyphonic)
+            result = RunMono(inContext);
+        else if (CountsMatch(inContext, kNumSlices))
+            result = RunVoices(inContext, inVoices);
+        dsp::EndModuleBlock(*this);
+        return result;
     }
 
     // Reshapes parameter inIndex on every voice and on the cloner. Not while processing.
@@ -293,17 +277,19 @@ private:
                inContext.numOutputs == inSlices * static_cast<uint32_t>(first.GetNumOutputs());
     }
 
-    bool RunMono(dsp::ModuleProcessContext& ioContext)
+    bool RunMono(const dsp::ModuleProcessContext& inContext)
     {
-        if (!CountsMatch(ioContext, kNumSlices))
+        if (!CountsMatch(inContext, kNumSlices))
             return false;
-        return RunVoice(0, V, ioContext);
+        dsp::ModuleProcessContext slice = Slice(0, V, inContext);
+        return dsp::RunModuleBlock(mVoices[0], slice);
     }
 
-    // Voice inVoice on slice inSlice of the context, by the module protocol.
-    bool RunVoice(uint32_t inVoice, uint32_t inSlice, const dsp::ModuleProcessContext& inContext)
+    // Voice inVoice's view of slice inSlice of the context.
+    dsp::ModuleProcessContext Slice(uint32_t inVoice, uint32_t inSlice,
+                                    const dsp::ModuleProcessContext& inContext) const
     {
-        T& voice = mVoices[inVoice];
+        const T& voice = mVoices[inVoice];
         const auto a = static_cast<uint32_t>(voice.GetNumInputs());
         const auto b = static_cast<uint32_t>(voice.GetNumOutputs());
         dsp::ModuleProcessContext slice = inContext;
@@ -313,7 +299,33 @@ private:
         slice.outputs = inContext.outputs != nullptr ? inContext.outputs + inSlice * b : nullptr;
         slice.numInputs = a;
         slice.numOutputs = b;
-        return dsp::RunModuleBlock(voice, slice);
+        return slice;
+    }
+
+    // The listed voices, each on its own slice, by the module protocol (side by side where T
+    // supports it). Entries outside the pool, or repeated, run nothing and fail the block.
+    bool RunVoices(const dsp::ModuleProcessContext& inContext, std::span<const uint32_t> inVoices)
+    {
+        std::array<dsp::ModuleProcessContext, V> slices;
+        std::array<T*, V> voices{};
+        std::array<dsp::ModuleProcessContext*, V> contexts{};
+        std::array<bool, V> listed{};
+        uint32_t count = 0;
+        bool result = true;
+        for (const uint32_t v : inVoices)
+        {
+            if (v >= V || listed[v])
+            {
+                result = false;
+                continue;
+            }
+            listed[v] = true;
+            slices[count] = Slice(v, v, inContext);
+            voices[count] = &mVoices[v];
+            contexts[count] = &slices[count];
+            ++count;
+        }
+        return dsp::RunModuleBlocks(voices.data(), contexts.data(), count) && result;
     }
 
     std::vector<dsp::ModuleParam> mParams;

@@ -5,9 +5,11 @@
 // dispersion of cutoff, resonance and modulation depths, and a 5 Hz DC blocker at the output.
 //
 // Control values are settled once per block in PrepareBlock (smoothers for the cutoff position,
-// the resonance, the envelope amount and the summed cutoff path); ProcessBlock turns the
-// per-sample cutoff path into coefficients four samples at a time with polynomial and rational
-// approximations (no library calls per sample) and then runs the ladder sample by sample.
+// the resonance, the envelope amount and the summed cutoff path). The samples run in the lane
+// kernel (KelvaneFilterLanes.h): the per-sample cutoff path becomes coefficients several
+// samples at a time with polynomial and rational approximations (no library calls), then the
+// ladder and the DC blocker run with one voice per lane. The cloner runs its voices side by side
+// through ProcessBlocks; a lone voice's ProcessBlock runs the same kernel with one lane in use.
 //
 // The voice needs an internal rate of at least 80000 Hz (it outputs silence below); below
 // 100000 Hz a table limits the feedback gain at high normalised cutoffs, so resonance there is
@@ -28,6 +30,8 @@
 #include "processorsdk/tools/dsp/BlockBuffers.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
+#include "processorsdk/tools/dsp/simd/Dispatch.h"
+#include "processorsdk/tools/instrument/KelvaneFilterLaneVoice.h"
 #include "processorsdk/tools/instrument/KelvaneFilterSections.h"
 
 #include <array>
@@ -86,6 +90,11 @@ public:
     bool PrepareBlock(dsp::ModuleProcessContext& ioContext) override;
     bool ProcessBlock(dsp::ModuleProcessContext& ioContext) override;
 
+    // Several voices' blocks side by side, each as its own ProcessBlock would run it.
+    static void ProcessBlocks(KelvaneVCF* const* inVoices,
+                              dsp::ModuleProcessContext* const* inContexts, bool* outResults,
+                              uint32_t inCount);
+
     // The next block starts from unsmoothed control values (a voice started afresh).
     void SetVoiceStartSnap() { mVoiceStartSnap = 1; }
 
@@ -109,6 +118,10 @@ private:
         eWorkCount
     };
 
+    // The scalar part of a block: checks, drift, this voice's lane record. True when the lane
+    // kernel is to run the block; else the block is done and outResult holds its answer.
+    bool BeginLanes(dsp::ModuleProcessContext& ioContext, bool& outResult);
+
     float* Work(uint32_t inIndex)
     {
         return mWorkStorage.empty() ? nullptr : mWorkStorage.data() + inIndex * mWorkStride;
@@ -122,8 +135,8 @@ private:
     float mDcB0 = 0.0f;
     float mDcB1 = 0.0f;
     float mDcA1 = 0.0f;
-    float mDcState = 0.0f;
     uint8_t mBelow100k = 0;
+    dsp::simd::Isa mIsa = dsp::simd::Isa::eSse2;
 
     float mKeyFollow = 0.0f;
     uint8_t mPolyModOn = 0;
@@ -133,8 +146,8 @@ private:
     float mPolyModDepth = 0.1986f;
     float mBlockResonance = 0.0f;
 
-    std::array<float, 4> mStage{};
-    float mLastOutput = 0.0f;
+    // Signals, block constants and the ladder's and DC blocker's state.
+    vcflanes::VCFLaneVoice mLane;
     float mWobblePhase = 0.0f;
     float mWobbleIncrement = 0.0f;
     float mMinCutoff = 0.0f;

@@ -3,6 +3,8 @@
 // RC section in transposed form (bilinear transform of a low-pass or high-pass with time
 // constant c = 2RC) and a flush for recursive state that would otherwise decay into denormals.
 // Header-only; no state beyond the section itself.
+#include "processorsdk/tools/dsp/simd/Lanes.h"
+
 #include <cstdint>
 
 namespace Talvesk::Processor
@@ -11,7 +13,7 @@ namespace Talvesk::Processor
 // zero instead of decaying through the denormal range. Larger values pass unchanged.
 inline float FlushTiny(float inValue)
 {
-    return (inValue < 1e-15f && inValue > -1e-15f) ? 0.0f : inValue;
+    return dsp::simd::FlushTiny(inValue, 1e-15f);
 }
 
 struct FirstOrderSection

@@ -3,10 +3,11 @@
 // the expression manager start, release, end and modulate voices.
 #include "processorsdk/tools/instrument/KelvaneProcessor.h"
 
+#include "processorsdk/tools/dsp/simd/Lanes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <xmmintrin.h>
 
 namespace Talvesk::Processor
 {
@@ -49,35 +50,18 @@ dsp::ModuleProcessContext ModuleContext(const dsp::ModuleProcessContext& inBlock
     return context;
 }
 
-// A cloner over a list of voices by the module protocol.
-template <typename TCloner>
-bool RunOverVoices(TCloner& ioCloner, dsp::ModuleProcessContext inContext,
-                   std::span<const uint32_t> inVoices)
+// ioMix[i] += inAudio[i] x inEnvelope[i] x the voice gain, four samples at a time.
+void AccumulateVoice(float* ioMix, const float* inAudio, const float* inEnvelope, uint32_t inFrames)
 {
-    if (!ioCloner.PrepareBlock(inContext) ||
-        static_cast<uint32_t>(ioCloner.GetNumInputs()) < inContext.numInputs ||
-        static_cast<uint32_t>(ioCloner.GetNumOutputs()) < inContext.numOutputs)
-        return false;
-    const bool result = ioCloner.ProcessVoices(inContext, inVoices);
-    ioCloner.SetSetupChanged(false);
-    ioCloner.MarkAllParamsChanged(false);
-    return result;
-}
-
-// ioMix[i] += inAudio[i] x inEnvelope[i] x the voice gain, four samples at a time (block
-// buffers are 16-byte aligned and rounded up to multiples of 4).
-void AccumulateVoice(float* ioMix, const float* inAudio, const float* inEnvelope,
-                     uint32_t inFrames)
-{
-    const __m128 gain = _mm_set1_ps(KelvaneProcessor::kVoiceMixGain);
-    uint32_t i = 0;
-    for (; i + 4 <= inFrames; i += 4)
-    {
-        const __m128 voice = _mm_mul_ps(_mm_load_ps(inAudio + i), _mm_load_ps(inEnvelope + i));
-        _mm_store_ps(ioMix + i, _mm_add_ps(_mm_load_ps(ioMix + i), _mm_mul_ps(voice, gain)));
-    }
-    for (; i < inFrames; ++i)
-        ioMix[i] += inAudio[i] * inEnvelope[i] * KelvaneProcessor::kVoiceMixGain;
+    dsp::simd::ForEachLane(inFrames,
+                           [=]<typename T>(uint32_t inI)
+                           {
+                               using dsp::simd::Load;
+                               const T voice = Load<T>(inAudio + inI) * Load<T>(inEnvelope + inI);
+                               dsp::simd::Store(ioMix + inI,
+                                                Load<T>(ioMix + inI) +
+                                                    voice * T(KelvaneProcessor::kVoiceMixGain));
+                           });
 }
 
 bool Run(dsp::Module& ioModule, dsp::ModuleProcessContext inContext)
@@ -142,14 +126,13 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
     KelvaneGlider& glider = GetGlider();
     glider.ApplyContinuousTuning(GetTuningClient(), activeVoices);
     Run(glider, ModuleContext(ioContext, mGliderInputs, 1, nullptr, 0, frames));
-    RunOverVoices(GetFilterEnvelopes(),
-                  ModuleContext(ioContext, mFilterEnvInputs, 4 * kVoices, mFilterEnvOutputs.data(),
-                                kVoices, voiceFrames),
-                  activeVoices);
-    RunOverVoices(GetAmpEnvelopes(),
-                  ModuleContext(ioContext, mAmpEnvInputs, 4 * kVoices, mAmpEnvOutputs.data(),
-                                kVoices, voiceFrames),
-                  activeVoices);
+    GetFilterEnvelopes().ProcessVoices(ModuleContext(ioContext, mFilterEnvInputs, 4 * kVoices,
+                                                     mFilterEnvOutputs.data(), kVoices,
+                                                     voiceFrames),
+                                       activeVoices);
+    GetAmpEnvelopes().ProcessVoices(ModuleContext(ioContext, mAmpEnvInputs, 4 * kVoices,
+                                                  mAmpEnvOutputs.data(), kVoices, voiceFrames),
+                                    activeVoices);
 
     if (Global(eGlobalPanic).GetPlainValue() > 0.0f)
     {
@@ -175,14 +158,12 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
     Run(GetNoise(), ModuleContext(ioContext, nullptr, 0, mNoiseOutputs.data(), 2, voiceFrames));
     Run(GetLfo(), ModuleContext(ioContext, mLfoInputs, 3, mLfoOutputs.data(), 2, voiceFrames));
 
-    RunOverVoices(GetOscillators(),
-                  ModuleContext(ioContext, mOscInputs, 16 * kVoices, mOscOutputs.data(),
-                                2 * kVoices, voiceFrames),
-                  polyphonyVoices);
-    RunOverVoices(GetFilters(),
-                  ModuleContext(ioContext, mFilterInputs, 8 * kVoices, mFilterOutputs.data(),
-                                kVoices, voiceFrames),
-                  activeVoices);
+    GetOscillators().ProcessVoices(ModuleContext(ioContext, mOscInputs, 16 * kVoices,
+                                                 mOscOutputs.data(), 2 * kVoices, voiceFrames),
+                                   polyphonyVoices);
+    GetFilters().ProcessVoices(ModuleContext(ioContext, mFilterInputs, 8 * kVoices,
+                                             mFilterOutputs.data(), kVoices, voiceFrames),
+                               activeVoices);
 
     MixVoices(voiceFrames, frames);
 
@@ -217,15 +198,13 @@ void KelvaneProcessor::RunGenerators(const dsp::ModuleProcessContext& inContext,
 {
     const uint32_t frames = inContext.numFrames;
     KelvaneFunctionCloner& functions = GetFunctions();
-    RunOverVoices(functions,
-                  ModuleContext(inContext, mFunctionInputs, 2 * kGeneratorSlices,
-                                mFunctionOutputs.data(), kGeneratorSlices, frames),
-                  mFunctionPoly ? inVoices : polyphonyVoices.View());
+    functions.ProcessVoices(ModuleContext(inContext, mFunctionInputs, 2 * kGeneratorSlices,
+                                          mFunctionOutputs.data(), kGeneratorSlices, frames),
+                            mFunctionPoly ? inVoices : polyphonyVoices.View());
     KelvaneMatrixLfoCloner& lfos = GetMatrixLfos();
-    RunOverVoices(lfos,
-                  ModuleContext(inContext, mMatrixLfoInputs, 3 * kGeneratorSlices,
-                                mMatrixLfoOutputs.data(), 2 * kGeneratorSlices, frames),
-                  mLfoPoly ? inVoices : polyphonyVoices.View());
+    lfos.ProcessVoices(ModuleContext(inContext, mMatrixLfoInputs, 3 * kGeneratorSlices,
+                                     mMatrixLfoOutputs.data(), 2 * kGeneratorSlices, frames),
+                       mLfoPoly ? inVoices : polyphonyVoices.View());
 
     // The generators run at control rate: their first value is the block's source value.
     if (functions.polyphonic)

@@ -4,6 +4,7 @@
 // "Level2" (normalised, 0..1). Kept beside the frame as the frame's own meter until the effect
 // section's meter is available to it.
 #include "processorsdk/tools/dsp/UnitModule.h"
+#include "processorsdk/tools/dsp/primitives/PeakFollower.h"
 
 #include <algorithm>
 #include <array>
@@ -28,11 +29,14 @@ public:
 
     void SetProcessingSetup(float inSampleRate, uint32_t /*inBlockSize*/) override
     {
-        // ln 10 / 1.7 per second of fall-back.
-        mRelease = inSampleRate > 0.0f ? 1.3544618f / inSampleRate : 0.0f;
-        mDecay = std::exp(-std::clamp(mRelease, -88.37626f, 88.37626f));
+        for (dsp::PeakFollower& follower : mFollowers)
+            follower.SetSampleRate(inSampleRate);
     }
-    void Reset(bool) override { mPeaks.fill(0.0f); }
+    void Reset(bool) override
+    {
+        for (dsp::PeakFollower& follower : mFollowers)
+            follower.Clear();
+    }
     bool PrepareBlock(dsp::ModuleProcessContext&) override { return true; }
     bool ProcessBlock(dsp::ModuleProcessContext& ioContext) override
     {
@@ -41,23 +45,15 @@ public:
             const float* in = ioContext.Input(c);
             if (in == nullptr)
                 continue;
-            float peak = mPeaks[c];
-            for (uint32_t i = 0; i < ioContext.numFrames; ++i)
-            {
-                const float x = std::fabs(in[i]);
-                peak = peak < x ? x : x * mRelease + peak * mDecay;
-            }
-            mPeaks[c] = peak;
+            const float peak = mFollowers[c].Process(in, ioContext.numFrames);
             mParams[c].SetNormalized(std::clamp(peak, 0.0f, 1.0f));
         }
         return true;
     }
 
-    float GetPeak(uint32_t inChannel) const { return mPeaks[inChannel]; }
+    float GetPeak(uint32_t inChannel) const { return mFollowers[inChannel].peak; }
 
 private:
-    std::array<float, kNumChannels> mPeaks{};
-    float mRelease = 0.0f;
-    float mDecay = 1.0f;
+    std::array<dsp::PeakFollower, kNumChannels> mFollowers{};
 };
 } // namespace Talvesk::Processor

@@ -308,6 +308,65 @@ TEST(ClonerProcessing, ProcessVoicesRunsTheListedVoicesAndClearsTheClonersFlags)
     EXPECT_FALSE(cloner.ProcessVoices(exact.context, std::vector<uint32_t>{16}));
 }
 
+// A probe whose voices run side by side: ProcessBlocks records each batch; a voice whose "Mode"
+// is on refuses its block in PrepareBlock.
+class SideBySideProbe : public ProbeVoice
+{
+public:
+    using ProbeVoice::ProbeVoice;
+    bool PrepareBlock(dsp::ModuleProcessContext&) override
+    {
+        return GetParam(eMode).GetNormalized() < 0.5f;
+    }
+    static void ProcessBlocks(SideBySideProbe* const* inVoices,
+                              dsp::ModuleProcessContext* const* inContexts, bool* outResults,
+                              uint32_t inCount)
+    {
+        std::vector<int>& batch = Batches().emplace_back();
+        for (uint32_t i = 0; i < inCount; ++i)
+        {
+            batch.push_back(inVoices[i]->serial);
+            outResults[i] = inVoices[i]->ProcessBlock(*inContexts[i]);
+        }
+    }
+    static std::vector<std::vector<int>>& Batches()
+    {
+        static std::vector<std::vector<int>> batches;
+        return batches;
+    }
+};
+
+TEST(ClonerProcessing, SideBySideVoicesRunInOneBatchByTheModuleProtocol)
+{
+    ModuleCloner<SideBySideProbe, 16, 0, 0> cloner("Osc");
+    cloner.Initialize(48000.0f, 16);
+    const int first = cloner.GetVoice(0).serial;
+    cloner.GetVoice(4).SetParamNormalized(ProbeVoice::eMode, 1.0f);
+    cloner.GetVoice(5).SetParamNormalized(ProbeVoice::eGain, 0.5f);
+    Channels exact(32, 16);
+    SideBySideProbe::Batches().clear();
+
+    // 4 refuses its block, the repeated 9 runs once; both fail the block.
+    EXPECT_FALSE(cloner.ProcessVoices(exact.context, std::vector<uint32_t>{3, 9, 4, 5, 9}));
+    ASSERT_EQ(SideBySideProbe::Batches().size(), 1u);
+    EXPECT_EQ(SideBySideProbe::Batches()[0], (std::vector<int>{first + 3, first + 9, first + 5}));
+    EXPECT_EQ(cloner.GetVoice(9).runs, 1);
+    EXPECT_EQ(cloner.GetVoice(4).runs, 0);
+    // The refused voice's output is silenced and its changes wait for the next block; the
+    // voices that ran have theirs cleared.
+    EXPECT_EQ(exact.outputData[4], 0.0f);
+    EXPECT_TRUE(cloner.GetVoice(4).IsParamChanged(ProbeVoice::eMode));
+    EXPECT_FALSE(cloner.GetVoice(5).IsParamChanged(ProbeVoice::eGain));
+    EXPECT_EQ(exact.outputData[5], 5.0f * 2.0f + 1000.0f * static_cast<float>(first + 5));
+
+    // The whole block: every voice that agrees, in one batch.
+    cloner.GetVoice(4).SetParamNormalized(ProbeVoice::eMode, 0.0f);
+    SideBySideProbe::Batches().clear();
+    EXPECT_TRUE(cloner.ProcessBlock(exact.context));
+    ASSERT_EQ(SideBySideProbe::Batches().size(), 1u);
+    EXPECT_EQ(SideBySideProbe::Batches()[0].size(), 16u);
+}
+
 TEST(ClonerProcessing, MonoModeRunsVoiceZeroOnTheExtraSlice)
 {
     MonoCapableCloner cloner("", {}, std::string("MultiPointEnvelope"));

@@ -3,6 +3,7 @@
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
 #include "processorsdk/tools/dsp/generators/GeneratorRandom.h"
 #include "processorsdk/tools/dsp/tables/ParamNameLists.h"
+#include "processorsdk/tools/dsp/simd/Lanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -363,11 +364,9 @@ bool BitCrusher::ProcessBlock(ModuleProcessContext& ioContext)
             out[i] = std::clamp(q, -1.0f, 1.0f);
         }
         // Silence decays to exact zero rather than through denormals.
-        if (std::fabs(ch.dc) < 1e-25f)
-            ch.dc = 0.0f;
+        ch.dc = simd::FlushTiny(ch.dc, 1e-25f);
         for (float& s : ch.lp)
-            if (std::fabs(s) < 1e-25f)
-                s = 0.0f;
+            s = simd::FlushTiny(s, 1e-25f);
         if (mFeedbackOn)
         {
             // The send exists only where the owner handed over outputs 2 and 3.

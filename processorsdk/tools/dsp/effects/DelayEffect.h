@@ -20,6 +20,7 @@
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/dsp/effects/DelayLine.h"
+#include "processorsdk/tools/dsp/primitives/Biquad.h"
 
 #include <array>
 #include <cstdint>
@@ -29,36 +30,6 @@
 
 namespace Talvesk::dsp
 {
-// Second-order section in direct form I with the tone-filter designs of the delays. Designed in
-// double precision, run in single precision; every cutoff is kept below Nyquist.
-struct BiquadCoefficients
-{
-    float b0 = 1.0f;
-    float b1 = 0.0f;
-    float b2 = 0.0f;
-    float a1 = 0.0f;
-    float a2 = 0.0f;
-};
-
-struct BiquadState
-{
-    float x1 = 0.0f;
-    float x2 = 0.0f;
-    float y1 = 0.0f;
-    float y2 = 0.0f;
-
-    float Tick(const BiquadCoefficients& inC, float inX)
-    {
-        const float y = inC.b0 * inX + inC.b1 * x1 + inC.b2 * x2 - inC.a1 * y1 - inC.a2 * y2;
-        x2 = x1;
-        x1 = inX;
-        y2 = y1;
-        y1 = y;
-        return y;
-    }
-    void Clear() { *this = BiquadState{}; }
-};
-
 namespace ToneFilter
 {
 // alpha = sin w x this: a hair below 1/sqrt(2).

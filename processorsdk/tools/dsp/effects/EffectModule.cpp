@@ -1,36 +1,15 @@
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
 
+#include "processorsdk/tools/dsp/simd/Lanes.h"
+
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace Talvesk::dsp
 {
 float FastExpF(float inX)
 {
-    constexpr float kMaxArg = 88.37626f;
-    const float t = std::clamp(inX, -kMaxArg, kMaxArg);
-    const float m = std::floor(t * 1.442695f + 0.5f);
-    const float r = t - m * 0.693359375f - m * (-2.12194440e-4f);
-    const float p =
-        ((((((1.9875691e-4f * r + 1.3981999e-3f) * r + 8.333452e-3f) * r + 4.1665796e-2f) * r +
-           0.16666666f) *
-              r +
-          0.5f) *
-             r * r +
-         r + 1.0f);
-    auto exponent = static_cast<int32_t>(m);
-    if (exponent < -126)
-        return 0.0f;
-    // 2^128 has no float: build 2^127 and double the result (still below the largest float).
-    float extra = 1.0f;
-    if (exponent > 127)
-    {
-        exponent = 127;
-        extra = 2.0f;
-    }
-    const auto bits = static_cast<uint32_t>(exponent + 127) << 23;
-    return p * std::bit_cast<float>(bits) * extra;
+    return simd::Exp(inX);
 }
 
 void DbToGainBlock(uint32_t inGroups, float* outGain, const float* inDb)

@@ -10,6 +10,7 @@
 // 2/3 mid, 4/5 high (left/right). With "Stereo" off only channel 0 is computed and its three
 // bands are copied to outputs 1, 3 and 5, so no output is left with stale samples.
 #include "processorsdk/tools/dsp/UnitModule.h"
+#include "processorsdk/tools/dsp/primitives/Biquad.h"
 
 #include <array>
 #include <cstdint>
@@ -34,35 +35,14 @@ public:
     static constexpr uint32_t kNumOutputs = 6;
 
     // Second-order section in direct form I; one coefficient set, state per channel.
-    struct Section
+    struct Section : BiquadCoefficients
     {
-        float b0 = 0.0f;
-        float b1 = 0.0f;
-        float b2 = 0.0f;
-        float a1 = 0.0f;
-        float a2 = 0.0f;
-        std::array<float, 2> x1{};
-        std::array<float, 2> x2{};
-        std::array<float, 2> y1{};
-        std::array<float, 2> y2{};
+        Section() : BiquadCoefficients{0.0f, 0.0f, 0.0f, 0.0f, 0.0f} {}
 
-        float Tick(float inX, uint32_t inChannel)
-        {
-            const float y = b0 * inX + b1 * x1[inChannel] + b2 * x2[inChannel] -
-                            a1 * y1[inChannel] - a2 * y2[inChannel];
-            x2[inChannel] = x1[inChannel];
-            x1[inChannel] = inX;
-            y2[inChannel] = y1[inChannel];
-            y1[inChannel] = y;
-            return y;
-        }
-        void ClearState()
-        {
-            x1 = {};
-            x2 = {};
-            y1 = {};
-            y2 = {};
-        }
+        std::array<BiquadState, 2> state{};
+
+        float Tick(float inX, uint32_t inChannel) { return state[inChannel].Tick(*this, inX); }
+        void ClearState() { state = {}; }
     };
 
     // Section order: low-pass 1a, 1b and high-pass 1a, 1b (low/mid crossover), then low-pass

@@ -2,6 +2,7 @@
 
 #include "processorsdk/tools/dsp/FastTanh.h"
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
+#include "processorsdk/tools/dsp/simd/Lanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -506,8 +507,8 @@ void MultiModeFilter::ProcessFirstOrder(const ModuleProcessContext& inContext, u
             }
             out[i] = y;
         }
-        mFirstOrderState[c][0] = std::fabs(s) < 1e-25f ? 0.0f : s;
-        mFirstOrderState[c][1] = std::fabs(s2) < 1e-25f ? 0.0f : s2;
+        mFirstOrderState[c][0] = simd::FlushTiny(s, 1e-25f);
+        mFirstOrderState[c][1] = simd::FlushTiny(s2, 1e-25f);
     }
 }
 
@@ -575,8 +576,7 @@ void MultiModeFilter::ProcessStateVariable(const ModuleProcessContext& inContext
         mSvfCurrent = mSvfTarget;
     for (auto& st : mSvfState)
         for (float& s : st)
-            if (std::fabs(s) < 1e-25f)
-                s = 0.0f;
+            s = simd::FlushTiny(s, 1e-25f);
 }
 
 void MultiModeFilter::ProcessComb(const ModuleProcessContext& inContext, uint32_t inFrames)
@@ -596,9 +596,7 @@ void MultiModeFilter::ProcessComb(const ModuleProcessContext& inContext, uint32_
         {
             const float x = in != nullptr ? in[i] : 0.0f;
             const auto d = std::max(static_cast<int32_t>(delay[i]), 1);
-            float y = x + fb * line.Read(d);
-            if (std::fabs(y) < 1e-25f)
-                y = 0.0f;
+            const float y = simd::FlushTiny(x + fb * line.Read(d), 1e-25f);
             if (mMode == 19)
             {
                 line.Write(y);

@@ -14,6 +14,8 @@ namespace
 {
 constexpr float kTwoPi = 6.2831853071795865f;
 constexpr float kPi = 3.1415926535897932f;
+// A ringing-out tone filter reaches exact zero instead of decaying through denormals.
+constexpr float kTiny = 1e-15f;
 
 float Fraction(float inX)
 {
@@ -246,7 +248,7 @@ void PitchShiftDelay::FirstBlockSetup(const ModuleProcessContext& inContext)
 
 void PitchShiftDelay::DesignFilters(bool inHighPass, bool inLowPass)
 {
-    const auto design = [this](float inCutoff, bool inIsHighPass, Biquad& outC)
+    const auto design = [this](float inCutoff, bool inIsHighPass, BiquadCoefficients& outC)
     {
         const double w0 = 2.0 * 3.141592653589793 * ClampCutoff(inCutoff, mSampleRate) /
                           static_cast<double>(mSampleRate);
@@ -481,7 +483,8 @@ bool PitchShiftDelay::ProcessBlock(ModuleProcessContext& ioContext)
         for (uint32_t c = 0; c < channels; ++c)
         {
             Channel& ch = mChannels[c];
-            const float filtered = ch.lowPass.Tick(mLowPass, ch.highPass.Tick(mHighPass, y[c]));
+            const float filtered = ch.lowPass.TickFlushed(
+                mLowPass, ch.highPass.TickFlushed(mHighPass, y[c], kTiny), kTiny);
             const float* in = c == 0 ? in0 : in1;
             const float x = in != nullptr ? in[n] : 0.0f;
             mMainLines[c].Write(filtered * mFeedback + x);

@@ -18,6 +18,7 @@
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/dsp/effects/DelayLine.h"
+#include "processorsdk/tools/dsp/primitives/Biquad.h"
 
 #include <array>
 #include <cstdint>
@@ -111,33 +112,6 @@ public:
     int32_t GetTapLineSize() const { return mTapLines[0].GetSize(); }
 
 private:
-    struct Biquad
-    {
-        float b0 = 1.0f;
-        float b1 = 0.0f;
-        float b2 = 0.0f;
-        float a1 = 0.0f;
-        float a2 = 0.0f;
-    };
-    struct BiquadState
-    {
-        float x1 = 0.0f;
-        float x2 = 0.0f;
-        float y1 = 0.0f;
-        float y2 = 0.0f;
-        float Tick(const Biquad& inC, float inX)
-        {
-            float y = inC.b0 * inX + inC.b1 * x1 + inC.b2 * x2 - inC.a1 * y1 - inC.a2 * y2;
-            // A ringing-out filter reaches exact zero instead of decaying through denormals.
-            if (y < 1e-15f && y > -1e-15f)
-                y = 0.0f;
-            x2 = x1;
-            x1 = inX;
-            y2 = y1;
-            y1 = y;
-            return y;
-        }
-    };
     struct Channel
     {
         float sprayA = 0.0f;
@@ -196,8 +170,8 @@ private:
     SmootherInterpLPF mDetuneMix{0.1};
     SmootherSRL mHighPassLimiter{0.004f};
     SmootherSRL mLowPassLimiter{0.004f};
-    Biquad mHighPass;
-    Biquad mLowPass;
+    BiquadCoefficients mHighPass;
+    BiquadCoefficients mLowPass;
 
     uint32_t mRandom = 1;
     AlignedFloatVector mBufferStorage;

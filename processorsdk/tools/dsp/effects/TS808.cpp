@@ -10,6 +10,7 @@ namespace Talvesk::dsp
 {
 namespace
 {
+constexpr float kTiny = 1e-25f;
 constexpr float kTwoNVt = 0.09061344f;   // twice the diode's n Vt
 constexpr float kInvNVt = 22.071781f;    // 1 / (n Vt)
 constexpr float kLevelScale = 0.9783966f;
@@ -203,8 +204,7 @@ bool TubeScreamer808::ProcessBlock(ModuleProcessContext& ioContext)
         float s1 = mWave[ch][0];
         float s2 = mWave[ch][1];
         float s3 = mWave[ch][2];
-        float t1 = mToneState[ch][0];
-        float t2 = mToneState[ch][1];
+        BiquadTransposedState tone = mToneState[ch];
         const float rfBeta = mBeta2 * mRf;
         for (uint32_t i = 0; i < frames; ++i)
         {
@@ -225,28 +225,20 @@ bool TubeScreamer808::ProcessBlock(ModuleProcessContext& ioContext)
             const float b = r * mDelta - a;
             s3 = 2.0f * b - s3;
             const float y = b + u;
-            const float z = mTone.b0 * y + t1;
-            t1 = mTone.b1 * y - mTone.a1 * z + t2;
-            t2 = mTone.b2 * y - mTone.a2 * z;
+            const float z = tone.Tick(mTone, y);
             out[i] = z * wetGain + (1.0f - w) * x;
         }
         // Silence decays to exact zero rather than through denormals.
-        auto flush = [](float& ioValue) {
-            if (std::fabs(ioValue) < 1e-25f)
-                ioValue = 0.0f;
-        };
-        flush(h);
-        flush(s1);
-        flush(s2);
-        flush(s3);
-        flush(t1);
-        flush(t2);
+        h = simd::FlushTiny(h, kTiny);
+        s1 = simd::FlushTiny(s1, kTiny);
+        s2 = simd::FlushTiny(s2, kTiny);
+        s3 = simd::FlushTiny(s3, kTiny);
+        tone.Flush(kTiny);
         mHp[ch] = h;
         mWave[ch] = {s1, s2, s3};
-        mToneState[ch] = {t1, t2};
+        mToneState[ch] = tone;
     }
-    if (mLedEnvelope < 1e-25f)
-        mLedEnvelope = 0.0f;
+    mLedEnvelope = simd::FlushTiny(mLedEnvelope, kTiny);
 
     if (mChannelCount == 1)
     {

@@ -8,6 +8,7 @@
 // connected). Outputs: 0, 1. With one channel the right output repeats the left result.
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
+#include "processorsdk/tools/dsp/primitives/Biquad.h"
 
 #include <array>
 #include <cstdint>
@@ -43,10 +44,7 @@ public:
     // w with w + ln w = x (approximation).
     static float WrightOmega(float inX);
 
-    struct ToneCoefficients
-    {
-        float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
-    };
+    using ToneCoefficients = BiquadCoefficients;
     // Tone stage coefficients for pot position inTone at inSampleRate (for analysis).
     static ToneCoefficients DesignTone(float inSampleRate, float inTone);
     // Input high-pass gain g1 and feedback k1 at inSampleRate.
@@ -80,7 +78,7 @@ private:
     std::array<std::array<float, 3>, 2> mWave{};
 
     ToneCoefficients mTone;
-    std::array<std::array<float, 2>, 2> mToneState{};
+    std::array<BiquadTransposedState, 2> mToneState{};
 
     uint32_t mChannelCount = 2;
     SmootherLPF mWetSmoother{0.25};

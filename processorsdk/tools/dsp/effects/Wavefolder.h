@@ -14,6 +14,7 @@
 #include "processorsdk/tools/dsp/BlockBuffers.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
+#include "processorsdk/tools/dsp/simd/Lanes.h"
 
 #include <array>
 #include <cstdint>
@@ -88,10 +89,8 @@ private:
         std::array<float, 4> s{};
         float Tick(float inU, const std::array<float, 5>& inB)
         {
-            float y = inB[0] * inU + s[0];
             // Silence rings out to exact zero instead of decaying through denormals.
-            if (y < 1e-15f && y > -1e-15f)
-                y = 0.0f;
+            const float y = simd::FlushTiny(inB[0] * inU + s[0], 1e-15f);
             s[0] = inB[1] * inU + 1.151526f * y + s[1];
             s[1] = inB[2] * inU - 1.3424125f * y + s[2];
             s[2] = inB[3] * inU + 0.762187f * y + s[3];

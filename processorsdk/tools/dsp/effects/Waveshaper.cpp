@@ -2,6 +2,7 @@
 
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
 #include "processorsdk/tools/dsp/tables/ParamNameLists.h"
+#include "processorsdk/tools/dsp/simd/Lanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,10 +36,8 @@ void ConfigureInterp(SmootherInterpLPF& ioSmoother, float inSampleRate, uint32_t
 
 float Waveshaper::LowPass4::Tick(float inX, const std::array<float, 5>& inB)
 {
-    float y = inB[0] * inX + s[0];
     // Silence rings out to exact zero instead of decaying through denormals.
-    if (y < 1e-15f && y > -1e-15f)
-        y = 0.0f;
+    const float y = simd::FlushTiny(inB[0] * inX + s[0], 1e-15f);
     s[0] = inB[1] * inX + 1.151526f * y + s[1];
     s[1] = inB[2] * inX - 1.3424125f * y + s[2];
     s[2] = inB[3] * inX + 0.762187f * y + s[3];

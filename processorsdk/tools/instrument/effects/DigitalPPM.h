@@ -3,6 +3,7 @@
 // readings are its parameters "Level1".."LevelN" (normalised, clamped to 0..1), written after
 // every block for the owner to read.
 #include "processorsdk/tools/dsp/UnitModule.h"
+#include "processorsdk/tools/dsp/primitives/PeakFollower.h"
 
 #include <algorithm>
 #include <array>
@@ -19,8 +20,7 @@ public:
     static constexpr uint32_t kParameterCount = N;
     static constexpr uint32_t kNumInputs = N;
     static constexpr uint32_t kNumOutputs = 0;
-    // ln 10 / 1.7: 20 dB per 1.7 s.
-    static constexpr float kFallRate = 1.3544618f;
+    static constexpr float kFallRate = dsp::PeakFollower::kFallRate;
 
     explicit DigitalPPMN(std::string inName = "DigitalPPM")
         : dsp::UnitModule(std::move(inName), static_cast<int32_t>(N), 0, Names())
@@ -29,10 +29,14 @@ public:
 
     void SetProcessingSetup(float inSampleRate, uint32_t /*inBlockSize*/) override
     {
-        mK = inSampleRate > 0.0f ? kFallRate / inSampleRate : 0.0f;
-        mD = std::exp(-std::clamp(mK, -88.37626f, 88.37626f));
+        for (dsp::PeakFollower& follower : mFollowers)
+            follower.SetSampleRate(inSampleRate);
     }
-    void Reset(bool /*inHard*/) override { mPeaks.fill(0.0f); }
+    void Reset(bool /*inHard*/) override
+    {
+        for (dsp::PeakFollower& follower : mFollowers)
+            follower.Clear();
+    }
     bool PrepareBlock(dsp::ModuleProcessContext& /*ioContext*/) override { return true; }
     bool ProcessBlock(dsp::ModuleProcessContext& ioContext) override
     {
@@ -41,21 +45,15 @@ public:
             const float* in = ioContext.Input(c);
             if (in == nullptr)
                 continue;
-            float peak = mPeaks[c];
-            for (uint32_t i = 0; i < ioContext.numFrames; ++i)
-            {
-                const float x = std::fabs(in[i]);
-                peak = peak < x ? x : x * mK + peak * mD;
-            }
-            mPeaks[c] = peak;
+            mFollowers[c].Process(in, ioContext.numFrames);
         }
         for (uint32_t c = 0; c < N; ++c)
-            SetParamNormalized(c, std::clamp(mPeaks[c], 0.0f, 1.0f));
+            SetParamNormalized(c, std::clamp(mFollowers[c].peak, 0.0f, 1.0f));
         return true;
     }
 
-    float GetPeak(uint32_t inChannel) const { return mPeaks[inChannel]; }
-    float GetFallCoefficient() const { return mD; }
+    float GetPeak(uint32_t inChannel) const { return mFollowers[inChannel].peak; }
+    float GetFallCoefficient() const { return mFollowers[0].decay; }
 
 private:
     static std::vector<std::string> Names()
@@ -66,8 +64,6 @@ private:
         return names;
     }
 
-    float mK = 0.0f;
-    float mD = 1.0f;
-    std::array<float, N> mPeaks{};
+    std::array<dsp::PeakFollower, N> mFollowers{};
 };
 } // namespace Talvesk::Processor

@@ -1,0 +1,113 @@
+// Cost of the voice filter per voice-sample at the engine's voice rate below 88 kHz (twice
+// 44.1 kHz, 88-sample blocks), resonant, with envelope and poly-mod moving the cutoff every
+// sample. Each case runs V voices either side by side (one voice per lane, as the cloner runs
+// them) or one voice at a time (each voice's own block, the lanes of its register idle), on the
+// SSE2 baseline and on the AVX2 path.
+//   Arguments: voices, path (0 SSE2, 1 AVX2), side by side (1) or one at a time (0).
+#include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/Module.h"
+#include "processorsdk/tools/dsp/simd/Dispatch.h"
+#include "processorsdk/tools/instrument/KelvaneFilter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace
+{
+using namespace Talvesk;
+using Processor::KelvaneVCF;
+namespace Param = Processor::KelvaneVCFParam;
+namespace Input = Processor::KelvaneVCFInput;
+
+constexpr uint32_t kBlock = 88;
+constexpr float kRate = 88200.0f;
+constexpr uint32_t kMaxVoices = 16;
+
+struct FilterVoice
+{
+    explicit FilterVoice(uint32_t inIndex) : storage((Input::kCount + 1) * (kBlock + 8), 0.0f)
+    {
+        for (uint32_t k = 0; k <= Input::kCount; ++k)
+            channels[k] = storage.data() + k * (kBlock + 8);
+        for (uint32_t i = 0; i < kBlock; ++i)
+        {
+            const auto t = static_cast<float>(i);
+            channels[Input::kAudio][i] = std::sin(0.05f * t + static_cast<float>(inIndex));
+            channels[Input::kEnvelope][i] = 0.5f + 0.4f * std::sin(0.01f * t);
+            channels[Input::kPolyMod][i] = std::sin(0.11f * t);
+        }
+        filter.Initialize(kRate, kBlock);
+        filter.SetParamValue(Param::kFreq, 0.4f + 0.02f * static_cast<float>(inIndex));
+        filter.SetParamValue(Param::kRes, 3.5f);
+        filter.SetParamValue(Param::kEnvAmt, 0.4f);
+        filter.SetParamValue(Param::kPolyModOn, 1.0f);
+        context.inputs = channels.data();
+        context.numInputs = Input::kCount;
+        context.outputs = channels.data() + Input::kCount;
+        context.numOutputs = 1;
+        context.numFrames = kBlock;
+    }
+
+    dsp::AlignedFloatVector storage;
+    std::array<float*, Input::kCount + 1> channels{};
+    KelvaneVCF filter;
+    dsp::ModuleProcessContext context;
+};
+
+void BM_VoiceFilter(benchmark::State& ioState)
+{
+    const auto voices = static_cast<uint32_t>(ioState.range(0));
+    const auto path = ioState.range(1) == 1 ? dsp::simd::Isa::eAvx2 : dsp::simd::Isa::eSse2;
+    const bool sideBySide = ioState.range(2) == 1;
+    dsp::simd::ScopedIsa force(path);
+    if (!force.Applied())
+    {
+        ioState.SkipWithError("path not supported by this processor");
+        return;
+    }
+    std::vector<std::unique_ptr<FilterVoice>> bank;
+    std::array<KelvaneVCF*, kMaxVoices> filters{};
+    std::array<dsp::ModuleProcessContext*, kMaxVoices> contexts{};
+    for (uint32_t v = 0; v < voices; ++v)
+    {
+        bank.push_back(std::make_unique<FilterVoice>(v));
+        filters[v] = &bank[v]->filter;
+        contexts[v] = &bank[v]->context;
+    }
+    for (auto _ : ioState)
+    {
+        if (sideBySide)
+        {
+            dsp::RunModuleBlocks(filters.data(), contexts.data(), voices);
+        }
+        else
+        {
+            for (uint32_t v = 0; v < voices; ++v)
+                dsp::RunModuleBlock(*filters[v], *contexts[v]);
+        }
+        benchmark::DoNotOptimize(bank[0]->channels[Input::kCount][0]);
+    }
+    // Items are voice-samples: the reported time per item is the cost of one voice for one
+    // sample.
+    ioState.SetItemsProcessed(static_cast<int64_t>(ioState.iterations()) * kBlock * voices);
+}
+
+void Cases(benchmark::internal::Benchmark* ioBench)
+{
+    for (const int64_t path : {0, 1})
+    {
+        for (const int64_t voices : {1, 4, 8, 16})
+        {
+            ioBench->Args({voices, path, 1});
+            ioBench->Args({voices, path, 0});
+        }
+    }
+}
+BENCHMARK(BM_VoiceFilter)->Apply(Cases)->ArgNames({"voices", "avx2", "sideBySide"});
+} // namespace
+
+BENCHMARK_MAIN();

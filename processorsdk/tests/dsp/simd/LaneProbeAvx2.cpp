@@ -1,0 +1,14 @@
+#include "processorsdk/tests/dsp/simd/LaneProbe.h"
+#include "processorsdk/tools/dsp/simd/LanesAvx2.h"
+
+TALVESK_AVX2_BEGIN
+#include "processorsdk/tests/dsp/simd/LaneProbeBody.h"
+
+namespace Talvesk::Test::lanes
+{
+void EvaluateF8(Function inFunction, const float* inX, float* outY, uint32_t inCount)
+{
+    EvaluateLanes<dsp::simd::F8>(inFunction, inX, outY, inCount);
+}
+} // namespace Talvesk::Test::lanes
+TALVESK_AVX2_END

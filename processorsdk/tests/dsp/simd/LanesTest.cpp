@@ -1,0 +1,184 @@
+#include "processorsdk/tools/dsp/simd/Lanes.h"
+#include "processorsdk/tests/dsp/simd/LaneProbe.h"
+#include "processorsdk/tests/dsp/simd/LaneProbeBody.h"
+#include "processorsdk/tools/dsp/simd/Dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace Talvesk::Test::lanes
+{
+void EvaluateScalar(Function inFunction, const float* inX, float* outY, uint32_t inCount)
+{
+    EvaluateLanes<float>(inFunction, inX, outY, inCount);
+}
+
+void EvaluateF4(Function inFunction, const float* inX, float* outY, uint32_t inCount)
+{
+    EvaluateLanes<dsp::simd::F4>(inFunction, inX, outY, inCount);
+}
+
+namespace
+{
+using dsp::simd::Isa;
+
+uint32_t Bits(float inValue)
+{
+    return std::bit_cast<uint32_t>(inValue);
+}
+
+// Arguments across the ranges the engine uses and the edges of each function.
+std::vector<float> Arguments()
+{
+    std::vector<float> x = {0.0f,        -0.0f,      1.0f,
+                            -1.0f,       0.5f,       -0.25f,
+                            6.8f,        8.16f,      -4.488f,
+                            88.0f,       88.37626f,  100.0f,
+                            -87.0f,      -88.37626f, -100.0f,
+                            -126.5f,     -500.0f,    127.9f,
+                            1e-16f,      -5e-16f,    2e-15f,
+                            -2e-15f,     1e-15f,     8388609.5f,
+                            -8388608.0f, 3.0e9f,     std::numeric_limits<float>::quiet_NaN(),
+                            0.999999f};
+    for (int k = -400; k <= 400; ++k)
+        x.push_back(0.2137f * static_cast<float>(k));
+    while (x.size() % 8 != 0)
+        x.push_back(0.0f);
+    return x;
+}
+
+TEST(Lanes, ExpFollowsTheExponentialAndStaysFiniteAtItsBounds)
+{
+    struct Case
+    {
+        float x;
+        double expected;  // e^x, 0 below the range, near the largest float above it
+        double tolerance; // relative
+    };
+    const Case cases[] = {
+        {0.0f, 1.0, 0.0},
+        {1.0f, 2.718281828459045, 3e-7},
+        {-1.0f, 0.36787944117144233, 3e-7},
+        {6.8f, 897.8472916504176, 3e-7},
+        {-4.488f, 0.011243108497023402, 3e-7},
+        {88.37626f, 2.4061436395315773e38, 3e-7},
+        {50.0f, 5.184705528587072e21, 3e-7},
+        {-50.0f, 1.9287498479639178e-22, 3e-7},
+        {-100.0f, 0.0, 0.0},
+        {-88.5f, 0.0, 0.0},
+    };
+    for (const Case& c : cases)
+    {
+        const double y = dsp::simd::Exp(c.x);
+        if (c.expected == 0.0)
+            EXPECT_EQ(y, 0.0) << c.x;
+        else
+            EXPECT_NEAR(y / c.expected, 1.0, c.tolerance + 1e-12) << c.x;
+    }
+    // Past the clamp the value of the bound, finite.
+    for (const float big : {89.0f, 1e6f})
+        EXPECT_EQ(dsp::simd::Exp(big), dsp::simd::Exp(88.37626f)) << big;
+    EXPECT_TRUE(std::isfinite(dsp::simd::Exp(88.37626f)));
+}
+
+TEST(Lanes, FastExp2StaysWithinItsFitAndHoldsItsRange)
+{
+    for (float x = -20.0f; x <= 20.0f; x += 0.0173f)
+        EXPECT_NEAR(dsp::simd::FastExp2(x) / std::exp2(static_cast<double>(x)), 1.0, 2e-4) << x;
+    EXPECT_NEAR(dsp::simd::FastExp2(1.0f), 2.0f, 4e-4f);
+    const float tiny = dsp::simd::FastExp2(-500.0f);
+    EXPECT_GT(tiny, 0.0f);
+    EXPECT_LT(tiny, 1e-37f);
+    EXPECT_TRUE(std::isfinite(dsp::simd::FastExp2(500.0f)));
+}
+
+TEST(Lanes, FlushTinyZeroesOnlyBelowItsThreshold)
+{
+    struct Case
+    {
+        float x;
+        float threshold;
+        float expected;
+    };
+    const Case cases[] = {
+        {9e-16f, 1e-15f, 0.0f},     {-9e-16f, 1e-15f, 0.0f}, {1.1e-15f, 1e-15f, 1.1e-15f},
+        {-2e-15f, 1e-15f, -2e-15f}, {1e-30f, 1e-25f, 0.0f},  {1e-20f, 1e-25f, 1e-20f},
+        {0.5f, 1e-15f, 0.5f},       {1e-40f, 1e-25f, 0.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dsp::simd::FlushTiny(c.x, c.threshold), c.expected) << c.x;
+    EXPECT_TRUE(std::isnan(dsp::simd::FlushTiny(std::nanf(""), 1e-15f)));
+}
+
+TEST(Lanes, FloorAndFracAreExactForNegativeAndLargeValues)
+{
+    struct Case
+    {
+        float x;
+        float floor;
+        float frac;
+    };
+    const Case cases[] = {
+        {2.5f, 2.0f, 0.5f},   {-0.25f, -1.0f, 0.75f},         {-3.0f, -3.0f, 0.0f},
+        {-0.0f, -0.0f, 0.0f}, {8388609.0f, 8388609.0f, 0.0f}, {-1.5e9f, -1.5e9f, 0.0f},
+        {0.0f, 0.0f, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(Bits(dsp::simd::Floor(c.x)), Bits(c.floor)) << c.x;
+        EXPECT_EQ(dsp::simd::Frac(c.x), c.frac) << c.x;
+        float floors[4];
+        dsp::simd::Store(floors, dsp::simd::Floor(dsp::simd::F4(c.x)));
+        EXPECT_EQ(Bits(floors[3]), Bits(c.floor)) << c.x;
+    }
+}
+
+// Every width gives the bits of the one-value form, in every lane.
+TEST(Lanes, EveryWidthMatchesTheOneValueForm)
+{
+    const std::vector<float> x = Arguments();
+    const auto n = static_cast<uint32_t>(x.size());
+    const bool wide = dsp::simd::IsSupported(Isa::eAvx2);
+    for (const Function f : {Function::eExp, Function::eFastExp2, Function::eFloor, Function::eFrac,
+                             Function::eFlushTiny})
+    {
+        std::vector<float> one(n), four(n), eight(n);
+        EvaluateScalar(f, x.data(), one.data(), n);
+        EvaluateF4(f, x.data(), four.data(), n);
+        if (wide)
+            EvaluateF8(f, x.data(), eight.data(), n);
+        for (uint32_t i = 0; i < n; ++i)
+        {
+            if (std::isnan(x[i]))
+                continue;
+            EXPECT_EQ(Bits(four[i]), Bits(one[i])) << static_cast<int>(f) << " x=" << x[i];
+            if (wide)
+            {
+                EXPECT_EQ(Bits(eight[i]), Bits(one[i])) << static_cast<int>(f) << " x=" << x[i];
+            }
+        }
+    }
+}
+
+TEST(Lanes, ForcingAPathIsHonouredAndUndone)
+{
+    const Isa widest = dsp::simd::ChosenIsa();
+    {
+        dsp::simd::ScopedIsa force(Isa::eSse2);
+        EXPECT_TRUE(force.Applied());
+        EXPECT_EQ(dsp::simd::ChosenIsa(), Isa::eSse2);
+    }
+    EXPECT_EQ(dsp::simd::ChosenIsa(), widest);
+    if (!dsp::simd::IsSupported(Isa::eAvx2))
+    {
+        EXPECT_FALSE(dsp::simd::ForceIsa(Isa::eAvx2));
+        EXPECT_EQ(dsp::simd::ChosenIsa(), Isa::eSse2);
+    }
+}
+} // namespace
+} // namespace Talvesk::Test::lanes

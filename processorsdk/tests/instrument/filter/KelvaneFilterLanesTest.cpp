@@ -1,0 +1,257 @@
+// The voice filter run side by side: a voice's output is the same in every lane and with any
+// neighbours, both instruction-set paths agree, and nothing decays into denormals.
+#include "processorsdk/tools/instrument/KelvaneFilter.h"
+
+#include "processorsdk/tests/instrument/filter/VoiceModuleRig.h"
+#include "processorsdk/tools/dsp/simd/Dispatch.h"
+#include "testsupport/src/AllocationGuard.h"
+#include "testsupport/src/dsp/Analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+#include <vector>
+#include <xmmintrin.h>
+
+namespace Talvesk::Processor
+{
+namespace
+{
+using namespace KelvaneVCFParam;
+using dsp::simd::Isa;
+namespace kt = Talvesk::Test;
+
+constexpr uint32_t kBlock = 88;
+constexpr float kRate = 88200.0f;
+
+// What one voice plays: its settings and the signals at its inputs.
+struct VoiceSetup
+{
+    float freq = 0.5f;
+    float res = 0.0f;
+    float envAmt = 0.0f;
+    float freqDisp = 0.0f;
+    float polyModOn = 0.0f;
+    float audioHz = 220.0f; // 0: silent input
+    float envelope = 0.0f;
+    float polyModHz = 0.0f;
+};
+
+// The voice whose output every case follows: resonant, moving cutoff, poly-mod on.
+const VoiceSetup kProbe{0.55f, 4.2f, 0.5f, 0.7f, 1.0f, 110.0f, 0.6f, 3.0f};
+
+VoiceSetup Busy(uint32_t inIndex)
+{
+    const auto k = static_cast<float>(inIndex);
+    return {0.2f + 0.05f * k,
+            KelvaneVCF::kMaxResonance,
+            0.8f,
+            -0.9f + 0.1f * k,
+            1.0f,
+            300.0f + 57.0f * k,
+            1.0f,
+            40.0f};
+}
+
+struct Voice
+{
+    explicit Voice(const VoiceSetup& inSetup)
+        : setup(inSetup), rig(KelvaneVCFInput::kCount, 1, kBlock)
+    {
+        filter.Initialize(kRate, kBlock);
+        filter.SetParamValue(kFreq, setup.freq);
+        filter.SetParamValue(kRes, setup.res);
+        filter.SetParamValue(kEnvAmt, setup.envAmt);
+        filter.SetParamValue(kFreqDisp, setup.freqDisp);
+        filter.SetParamValue(kFreqDispAmt, 1.0f);
+        filter.SetParamValue(kPolyModOn, setup.polyModOn);
+        rig.Fill(KelvaneVCFInput::kEnvelope, setup.envelope);
+    }
+
+    // The inputs of the block that starts at inOffset.
+    void Feed(size_t inOffset, bool inSilent)
+    {
+        for (uint32_t i = 0; i < kBlock; ++i)
+        {
+            const double t = static_cast<double>(inOffset + i) / kRate;
+            const double audio =
+                setup.audioHz > 0.0f ? std::sin(2.0 * M_PI * setup.audioHz * t) : 0.0;
+            rig.In(KelvaneVCFInput::kAudio)[i] = inSilent ? 0.0f : static_cast<float>(0.5 * audio);
+            rig.In(KelvaneVCFInput::kPolyMod)[i] =
+                static_cast<float>(std::sin(2.0 * M_PI * setup.polyModHz * t));
+        }
+    }
+
+    VoiceSetup setup;
+    KelvaneVCF filter;
+    kt::VoiceModuleRig rig;
+    dsp::ModuleProcessContext context;
+};
+
+// A set of voices run side by side block by block, as the cloner runs its active voices.
+class Bank
+{
+public:
+    static constexpr size_t kMaxVoices = 32;
+
+    explicit Bank(const std::vector<VoiceSetup>& inSetups)
+    {
+        for (const VoiceSetup& setup : inSetups)
+            mVoices.push_back(std::make_unique<Voice>(setup));
+    }
+
+    // One block of every voice; inSilentFrom: the sample from which the inputs fall silent.
+    void Block(size_t inOffset, size_t inSilentFrom = SIZE_MAX)
+    {
+        std::array<KelvaneVCF*, kMaxVoices> filters{};
+        std::array<dsp::ModuleProcessContext*, kMaxVoices> contexts{};
+        for (size_t v = 0; v < mVoices.size(); ++v)
+        {
+            Voice& voice = *mVoices[v];
+            voice.Feed(inOffset, inOffset >= inSilentFrom);
+            voice.context = voice.rig.Context(kBlock);
+            filters[v] = &voice.filter;
+            contexts[v] = &voice.context;
+        }
+        ASSERT_TRUE(dsp::RunModuleBlocks(filters.data(), contexts.data(),
+                                         static_cast<uint32_t>(mVoices.size())));
+    }
+
+    // inLength samples of every voice's output.
+    std::vector<std::vector<float>> Render(size_t inLength, size_t inSilentFrom = SIZE_MAX)
+    {
+        std::vector<std::vector<float>> out(mVoices.size());
+        for (size_t offset = 0; offset < inLength; offset += kBlock)
+        {
+            Block(offset, inSilentFrom);
+            for (size_t v = 0; v < mVoices.size(); ++v)
+                out[v].insert(out[v].end(), mVoices[v]->rig.Out(0),
+                              mVoices[v]->rig.Out(0) + kBlock);
+        }
+        return out;
+    }
+
+private:
+    std::vector<std::unique_ptr<Voice>> mVoices;
+};
+
+std::vector<Isa> SupportedPaths()
+{
+    std::vector<Isa> paths{Isa::eSse2};
+    if (dsp::simd::IsSupported(Isa::eAvx2))
+        paths.push_back(Isa::eAvx2);
+    return paths;
+}
+
+const char* Name(Isa inIsa)
+{
+    return inIsa == Isa::eAvx2 ? "AVX2" : "SSE2";
+}
+
+TEST(KelvaneFilterLanesTest, AVoiceSoundsTheSameInEveryLaneAndBesideAnyNeighbours)
+{
+    struct Case
+    {
+        uint32_t lane;  // the probe's position among the voices run together
+        uint32_t count; // voices run together; lanes past them are idle
+        bool busyNeighbours;
+    };
+    const Case cases[] = {
+        {0, 1, false},  {0, 16, true},  {3, 4, true},    {4, 5, false},
+        {5, 13, true},  {7, 8, true},   {8, 9, true},    {11, 12, false},
+        {13, 16, true}, {15, 16, true}, {15, 16, false}, {18, 20, true},
+    };
+    const size_t length = 60 * kBlock;
+    for (const Isa path : SupportedPaths())
+    {
+        dsp::simd::ScopedIsa force(path);
+        const std::vector<float> alone = Bank({kProbe}).Render(length)[0];
+        ASSERT_GT(kt::Peak(alone), 0.01);
+        for (const Case& c : cases)
+        {
+            std::vector<VoiceSetup> setups;
+            for (uint32_t v = 0; v < c.count; ++v)
+                setups.push_back(v == c.lane ? kProbe
+                                 : c.busyNeighbours
+                                     ? Busy(v)
+                                     : VoiceSetup{0.3f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
+            const std::vector<float> beside = Bank(setups).Render(length)[c.lane];
+            EXPECT_EQ(beside, alone) << Name(path) << " lane " << c.lane << " of " << c.count
+                                     << (c.busyNeighbours ? " busy" : " quiet");
+        }
+    }
+}
+
+TEST(KelvaneFilterLanesTest, BaselineAndWidePathsAgreeWithinFloatRounding)
+{
+    if (!dsp::simd::IsSupported(Isa::eAvx2))
+        GTEST_SKIP() << "no AVX2 on this processor";
+    std::vector<VoiceSetup> setups;
+    for (uint32_t v = 0; v < 16; ++v)
+        setups.push_back(v % 3 == 0 ? kProbe : Busy(v));
+    const size_t length = 100 * kBlock;
+    std::vector<std::vector<float>> results[2];
+    for (const Isa path : {Isa::eSse2, Isa::eAvx2})
+    {
+        dsp::simd::ScopedIsa force(path);
+        results[path == Isa::eAvx2 ? 1 : 0] = Bank(setups).Render(length);
+    }
+    for (uint32_t v = 0; v < 16; ++v)
+    {
+        const std::vector<float>& a = results[0][v];
+        const std::vector<float>& b = results[1][v];
+        double worst = 0.0;
+        for (size_t i = 0; i < a.size(); ++i)
+            worst = std::max(worst, static_cast<double>(std::fabs(a[i] - b[i])));
+        EXPECT_LE(worst, 1e-5 * (1.0 + kt::Peak(a))) << "voice " << v;
+    }
+}
+
+// With the processor's flush-to-zero off, every lane's output stays clear of denormals while it
+// sounds, and voices below self-oscillation end in exact zeros once their input falls silent.
+TEST(KelvaneFilterLanesTest, LanesNeverProduceDenormalsAndRingOutToExactZero)
+{
+    const unsigned int saved = _mm_getcsr();
+    _mm_setcsr(saved & ~0x8040u); // FTZ and DAZ off
+    for (const Isa path : SupportedPaths())
+    {
+        dsp::simd::ScopedIsa force(path);
+        std::vector<VoiceSetup> setups;
+        for (uint32_t v = 0; v < 11; ++v)
+        {
+            VoiceSetup setup = Busy(v);
+            setup.res = 0.3f * static_cast<float>(v % 5);
+            setup.audioHz = v % 4 == 3 ? 0.0f : setup.audioHz;
+            setups.push_back(setup);
+        }
+        Bank bank(setups);
+        const size_t sounding = static_cast<size_t>(0.3 * kRate);
+        const std::vector<std::vector<float>> out =
+            bank.Render(static_cast<size_t>(4.0 * kRate), sounding);
+        for (uint32_t v = 0; v < out.size(); ++v)
+        {
+            EXPECT_TRUE(kt::AllFinite(out[v])) << Name(path) << " voice " << v;
+            EXPECT_FALSE(kt::AnyDenormal(out[v])) << Name(path) << " voice " << v;
+            // At zero resonance the ladder rests at zero; with feedback it holds a DC level
+            // that the blocker removes, but not to the last bit.
+            if (setups[v].res == 0.0f)
+            {
+                EXPECT_TRUE(std::all_of(out[v].end() - kBlock, out[v].end(),
+                                        [](float x) { return x == 0.0f; }))
+                    << Name(path) << " voice " << v;
+            }
+        }
+        if (kt::AllocationCountingAvailable())
+        {
+            kt::ScopedAllocationCheck check;
+            bank.Block(0);
+            EXPECT_EQ(check.Count(), 0u) << Name(path);
+        }
+    }
+    _mm_setcsr(saved);
+}
+} // namespace
+} // namespace Talvesk::Processor

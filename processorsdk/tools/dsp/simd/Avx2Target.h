@@ -1,0 +1,16 @@
+#pragma once
+// Opens and closes a region of a translation unit whose functions are compiled for AVX2 while
+// the rest of the unit (and of the library) stays at the SSE2 baseline. Only the wide kernel
+// files use it: they include every shared header first, then open the region, then define
+// functions over the eight-lane type only, so no inline function shared with other units is
+// ever emitted in an AVX2 form. The wide code runs only after the run-time check in Dispatch.h.
+#if defined(__clang__)
+#define TALVESK_AVX2_BEGIN                                                                         \
+    _Pragma("clang attribute push(__attribute__((target(\"avx2\"))), apply_to = function)")
+#define TALVESK_AVX2_END _Pragma("clang attribute pop")
+#elif defined(__GNUC__)
+#define TALVESK_AVX2_BEGIN _Pragma("GCC push_options") _Pragma("GCC target(\"avx2\")")
+#define TALVESK_AVX2_END _Pragma("GCC pop_options")
+#else
+#error "The wide kernels need GCC or clang."
+#endif

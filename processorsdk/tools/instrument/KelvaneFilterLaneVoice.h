@@ -1,0 +1,76 @@
+#pragma once
+// One voice's share of a filter block run across lanes: where its signals are, the constants
+// of its block and its recursive state. The voice fills it (scalar work, once per block); the
+// lane kernels read it, run the samples and write the state back.
+#include "processorsdk/tools/dsp/simd/Dispatch.h"
+
+#include <array>
+#include <cstdint>
+
+namespace Talvesk::Processor::vcflanes
+{
+// Limits of the feedback gain for normalised cutoffs from 0.13717708 on, one entry per
+// 1 / 86.264145 (used below 100000 Hz).
+inline constexpr std::array<float, 25> kFeedbackLimits{
+    2.97f,      2.8428552f, 2.6980066f, 2.4746244f, 2.3360631f, 2.3212922f, 2.1935713f,
+    2.0689385f, 1.9684871f, 1.8884935f, 1.8192434f, 1.774709f,  1.7301744f, 1.68564f,
+    1.6410993f, 1.5976579f, 1.5579916f, 1.52191f,   1.4862415f, 1.4495564f, 1.4146091f,
+    1.3789093f, 1.3436913f, 1.3092396f, 1.3092396f,
+};
+
+struct VCFLaneVoice
+{
+    enum EInput : uint32_t
+    {
+        eAudio = 0,
+        eEnvelope,
+        ePolyMod,
+        eCutoffPath, // smoothed position, LFO and keyboard, per sample
+        eEnvAmount,  // smoothed envelope amount, per sample
+        eInputCount
+    };
+    enum EConstant : uint32_t
+    {
+        ePolyModDepth = 0, // 0 when poly-mod is off
+        eDispersion,
+        eWobble,
+        eInvSampleRate,
+        eMinCutoff,
+        eMaxCutoff,
+        eResonance,
+        eSpanHz,
+        eLimitOn, // 1 below 100000 Hz
+        eDcB0,
+        eDcB1,
+        eDcA1,
+        eConstantCount
+    };
+    enum EState : uint32_t
+    {
+        eStage0 = 0,
+        eStage1,
+        eStage2,
+        eStage3,
+        eLastOutput,
+        eDcState,
+        eStateCount
+    };
+
+    std::array<const float*, eInputCount> inputs{};
+    float* out = nullptr;
+    std::array<float, eConstantCount> constants{};
+    std::array<float, eStateCount> state{};
+};
+
+// Voices ProcessBlocks gathers into one kernel call.
+inline constexpr uint32_t kMaxVoices = 32;
+
+// inFrames of every listed voice (each with inFrames of every input and room for them in its
+// output) on inIsa's lanes. No allocation; states written back.
+void RunLanes(dsp::simd::Isa inIsa, VCFLaneVoice* const* inVoices, uint32_t inCount,
+              uint32_t inFrames);
+
+// The two instantiations behind RunLanes.
+void RunLanesSse2(VCFLaneVoice* const* inVoices, uint32_t inCount, uint32_t inFrames);
+void RunLanesAvx2(VCFLaneVoice* const* inVoices, uint32_t inCount, uint32_t inFrames);
+} // namespace Talvesk::Processor::vcflanes

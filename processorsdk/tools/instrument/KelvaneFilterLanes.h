@@ -1,0 +1,226 @@
+#pragma once
+// The voice filter's per-sample work for several voices at once. Per chunk of samples:
+// - the coefficients (cutoff law, dispersion and drift, pre-warp, bounds, tangent, one-pole
+//   coefficients, feedback gain and its limit) of each voice, consecutive samples in the lanes,
+//   so the cost per voice-sample is the same whether one voice sounds or sixteen;
+// - then the ladder and the DC blocker with one voice per lane, C registers of lanes
+//   (independent chains) interleaved so the latency of the feedback loop is hidden behind the
+//   other chains.
+// No operation mixes lanes, and the sample grouping of the first step depends only on the
+// chunk, so a voice's output does not depend on its lane or its neighbours.
+//
+// Everything here is a template over the lane type: the baseline file instantiates it for F4,
+// the wide file for F8 inside its AVX2 region, and nothing else includes it.
+#include "processorsdk/tools/dsp/simd/Lanes.h"
+#include "processorsdk/tools/instrument/KelvaneFilterLaneVoice.h"
+
+namespace Talvesk::Processor::vcflanes
+{
+template <typename L> struct Kernel
+{
+    static constexpr uint32_t kWidth = dsp::simd::kLaneWidth<L>;
+    static constexpr uint32_t kChunk = 16;
+
+    // Coefficients g, a and the feedback gain k of samples inI.. of one voice (as many as T has
+    // lanes), from its signals and block constants.
+    template <typename T>
+    static void Coefficients(const VCFLaneVoice& inVoice, uint32_t inI, T& outG, T& outA, T& outK)
+    {
+        using namespace dsp::simd;
+        using Lane = VCFLaneVoice;
+        const auto constant = [&](uint32_t inK) { return T(inVoice.constants[inK]); };
+        const auto input = [&](uint32_t inCh) { return Load<T>(inVoice.inputs[inCh] + inI); };
+
+        T x = constant(Lane::ePolyModDepth) * input(Lane::ePolyMod) + input(Lane::eCutoffPath) +
+              input(Lane::eEnvelope) * input(Lane::eEnvAmount);
+        x = Clamp(x, T(-0.66f), T(1.2f));
+        T f = T(6.9f) + constant(Lane::eSpanHz) * (Exp(T(6.8f) * x) - T(1.0f));
+        f = (f * constant(Lane::eDispersion) + constant(Lane::eWobble)) *
+            constant(Lane::eInvSampleRate);
+        // Pre-warp for the one-sample delay in the feedback path.
+        T warp = T(61.652798f) * f - T(32.466652f);
+        warp = warp * f - T(2.5878816f);
+        warp = warp * f + T(3.0478024f);
+        f = f / (T(1.0f) - warp * f);
+        f = Clamp(f, constant(Lane::eMinCutoff), constant(Lane::eMaxCutoff));
+        // tan(pi f) as num / den; the one-pole's g and a from it with one division.
+        const T w = T(3.14159265f) * f;
+        const T w2 = w * w;
+        const T num = w * (((w2 - T(378.0f)) * w2 + T(17325.0f)) * w2 - T(135135.0f));
+        const T den = ((T(28.0f) * w2 - T(3150.0f)) * w2 + T(62370.0f)) * w2 - T(135135.0f);
+        const T inv = T(1.0f) / (num + den);
+        outG = -num * inv;
+        outA = (num - den) * inv;
+        T comp = T(16.460747f) * f - T(9.326475f);
+        comp = comp * f + T(6.2988296f);
+        comp = comp * f + T(1.0020515f);
+        T feedback = constant(Lane::eResonance) * Min(T(1.0f), T(1.0f) / comp);
+        if (inVoice.constants[Lane::eLimitOn] != 0.0f)
+        {
+            // The limit table, linearly interpolated; past its last interval its last entry.
+            // Only cutoffs past the table's start read it.
+            const T d = (f - T(0.13717708f)) * T(86.264145f);
+            const MaskOf<T> limited = d > T(0.0f);
+            if (AnyLane(limited))
+            {
+                const T span = Min(d, T(24.0f));
+                const T j = Min(Truncate(Max(span, T(0.0f))), T(23.0f));
+                const T fraction = span - j;
+                const T limit = (T(1.0f) - fraction) * Gather(kFeedbackLimits.data(), j) +
+                                fraction * Gather(kFeedbackLimits.data() + 1, j);
+                feedback = Select(limited, Min(feedback, limit), feedback);
+            }
+        }
+        outK = feedback;
+    }
+
+    template <uint32_t C>
+    static void Run(VCFLaneVoice* const* inVoices, uint32_t inCount, uint32_t inFrames)
+    {
+        using namespace dsp::simd;
+        using Lane = VCFLaneVoice;
+        constexpr uint32_t N = C * kWidth;
+
+        // Lane-major work: sample i of lane l at [i][l]. Idle lanes keep g = a = k = 0 and
+        // silence, so their states stay at zero; they are never written back.
+        alignas(32) float g[kChunk][N] = {};
+        alignas(32) float a[kChunk][N] = {};
+        alignas(32) float k[kChunk][N] = {};
+        alignas(32) float audio[kChunk][N] = {};
+        alignas(32) float out[kChunk][N];
+        alignas(32) float dcConstants[3][N] = {};
+        alignas(32) float states[Lane::eStateCount][N] = {};
+        for (uint32_t l = 0; l < inCount; ++l)
+        {
+            const VCFLaneVoice& voice = *inVoices[l];
+            dcConstants[0][l] = voice.constants[Lane::eDcB0];
+            dcConstants[1][l] = voice.constants[Lane::eDcB1];
+            dcConstants[2][l] = voice.constants[Lane::eDcA1];
+            for (uint32_t st = 0; st < Lane::eStateCount; ++st)
+                states[st][l] = voice.state[st];
+        }
+
+        L s[4][C];
+        L y[C];
+        L dc[C];
+        L dcB0[C];
+        L dcB1[C];
+        L dcA1[C];
+        for (uint32_t c = 0; c < C; ++c)
+        {
+            const uint32_t o = c * kWidth;
+            for (uint32_t j = 0; j < 4; ++j)
+                s[j][c] = LoadAligned<L>(&states[Lane::eStage0 + j][o]);
+            y[c] = LoadAligned<L>(&states[Lane::eLastOutput][o]);
+            dc[c] = LoadAligned<L>(&states[Lane::eDcState][o]);
+            dcB0[c] = LoadAligned<L>(&dcConstants[0][o]);
+            dcB1[c] = LoadAligned<L>(&dcConstants[1][o]);
+            dcA1[c] = LoadAligned<L>(&dcConstants[2][o]);
+        }
+
+        for (uint32_t base = 0; base < inFrames; base += kChunk)
+        {
+            const uint32_t frames = inFrames - base < kChunk ? inFrames - base : kChunk;
+            for (uint32_t l = 0; l < inCount; ++l)
+            {
+                const VCFLaneVoice& voice = *inVoices[l];
+                uint32_t i = 0;
+                for (; i + kWidth <= frames; i += kWidth)
+                {
+                    L gv, av, kv;
+                    Coefficients<L>(voice, base + i, gv, av, kv);
+                    alignas(32) float lanes[3][kWidth];
+                    StoreAligned(lanes[0], gv);
+                    StoreAligned(lanes[1], av);
+                    StoreAligned(lanes[2], kv);
+                    for (uint32_t j = 0; j < kWidth; ++j)
+                    {
+                        g[i + j][l] = lanes[0][j];
+                        a[i + j][l] = lanes[1][j];
+                        k[i + j][l] = lanes[2][j];
+                    }
+                }
+                for (; i < frames; ++i)
+                    Coefficients<float>(voice, base + i, g[i][l], a[i][l], k[i][l]);
+                const float* source = voice.inputs[Lane::eAudio] + base;
+                for (i = 0; i < frames; ++i)
+                    audio[i][l] = source[i];
+            }
+
+            const L tiny(1e-15f);
+            for (uint32_t i = 0; i < frames; ++i)
+            {
+                for (uint32_t c = 0; c < C; ++c)
+                {
+                    const uint32_t o = c * kWidth;
+                    L v = L(0.13395f) - L(2.85f) * y[c];
+                    const L v2 = v * v;
+                    v = Clamp((v2 + L(27.0f)) * v / (L(9.0f) * v2 + L(27.0f)), L(-1.0f), L(1.0f));
+                    const L fb = (v - L(0.13395f)) * LoadAligned<L>(&k[i][o]) * L(0.3508772f);
+                    const L gi = LoadAligned<L>(&g[i][o]);
+                    const L ai = LoadAligned<L>(&a[i][o]);
+                    L xs = fb + LoadAligned<L>(&audio[i][o]) * L(0.05f);
+                    for (uint32_t j = 0; j < 4; ++j)
+                    {
+                        const L t = xs * gi;
+                        xs = t + s[j][c];
+                        s[j][c] = FlushTiny(t - xs * ai, tiny);
+                    }
+                    y[c] = xs;
+                    // 5 Hz DC blocker on the scaled output.
+                    const L q = L(-20.0f) * xs;
+                    const L z = dcB0[c] * q + dc[c];
+                    dc[c] = FlushTiny(dcB1[c] * q - dcA1[c] * z, tiny);
+                    StoreAligned(&out[i][o], -z);
+                }
+            }
+
+            for (uint32_t l = 0; l < inCount; ++l)
+            {
+                float* target = inVoices[l]->out + base;
+                for (uint32_t i = 0; i < frames; ++i)
+                    target[i] = out[i][l];
+            }
+        }
+
+        for (uint32_t c = 0; c < C; ++c)
+        {
+            const uint32_t o = c * kWidth;
+            for (uint32_t j = 0; j < 4; ++j)
+                StoreAligned(&states[Lane::eStage0 + j][o], s[j][c]);
+            StoreAligned(&states[Lane::eLastOutput][o], y[c]);
+            StoreAligned(&states[Lane::eDcState][o], dc[c]);
+        }
+        for (uint32_t l = 0; l < inCount; ++l)
+        {
+            for (uint32_t st = 0; st < Lane::eStateCount; ++st)
+                inVoices[l]->state[st] = states[st][l];
+        }
+    }
+
+    // Every voice of the list, in groups of up to MaxChains chains of kWidth lanes.
+    template <uint32_t MaxChains>
+    static void RunAll(VCFLaneVoice* const* inVoices, uint32_t inCount, uint32_t inFrames)
+    {
+        constexpr uint32_t kFull = MaxChains * kWidth;
+        uint32_t done = 0;
+        for (; done + kFull <= inCount; done += kFull)
+            Run<MaxChains>(inVoices + done, kFull, inFrames);
+        const uint32_t rest = inCount - done;
+        if (rest > 0)
+            RunRest<MaxChains>(inVoices + done, rest, inFrames);
+    }
+
+    // The last, partly filled group: as few chains as hold it.
+    template <uint32_t Chains>
+    static void RunRest(VCFLaneVoice* const* inVoices, uint32_t inCount, uint32_t inFrames)
+    {
+        if constexpr (Chains > 1)
+        {
+            if (inCount <= (Chains - 1) * kWidth)
+                return RunRest<Chains - 1>(inVoices, inCount, inFrames);
+        }
+        Run<Chains>(inVoices, inCount, inFrames);
+    }
+};
+} // namespace Talvesk::Processor::vcflanes
