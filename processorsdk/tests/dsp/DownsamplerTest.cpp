@@ -252,5 +252,37 @@ TEST(DownsamplerTest, OneObjectCanRaiseAndLowerTheSameStream)
         EXPECT_EQ(downA, downB);
     }
 }
+// Silence after sound: the filter's tail still comes out, then the output is exact zeros and
+// the filter is settled (silence costs no filtering any more); sound afterwards is filtered
+// from a clean state.
+TEST(DownsamplerTest, SilenceAfterSoundEndsInExactZerosAndASettledFilter)
+{
+    Downsampler decimator(2);
+    const uint32_t n = 128;
+    std::vector<float> tone(2 * n), silence(2 * n, 0.0f), out(n);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.5f * std::sin(0.05f * static_cast<float>(i));
+    EXPECT_TRUE(decimator.IsDecimationSettled());
+    decimator.Process(tone.data(), out.data(), n);
+    EXPECT_FALSE(decimator.IsDecimationSettled());
+
+    decimator.Process(silence.data(), out.data(), n);
+    EXPECT_GT(*std::max_element(out.begin(), out.end()), 1e-6f) << "the tail is not cut";
+    int blocks = 1;
+    for (; blocks < 1000 && !decimator.IsDecimationSettled(); ++blocks)
+        decimator.Process(silence.data(), out.data(), n);
+    ASSERT_TRUE(decimator.IsDecimationSettled());
+    EXPECT_LT(blocks, 200) << "settles within a couple of hundred blocks";
+    decimator.Process(silence.data(), out.data(), n);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return v == 0.0f; }));
+
+    // The same tone into a fresh decimator and into the settled one: the same block.
+    Downsampler fresh(2);
+    std::vector<float> expected(n);
+    fresh.Process(tone.data(), expected.data(), n);
+    decimator.Process(tone.data(), out.data(), n);
+    EXPECT_EQ(out, expected);
+}
+
 } // namespace
 } // namespace Talvesk::dsp

@@ -3,10 +3,16 @@
 #include "processorsdk/tools/dsp/tables/OversamplingDesigns.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace Talvesk::dsp
 {
+namespace
+{
+constexpr float kSettledState = 1e-20f;
+} // namespace
+
 Downsampler::Downsampler(uint32_t inFactor)
 {
     SetDesign(std::min(inFactor, kMaxFactor));
@@ -39,6 +45,7 @@ void Downsampler::Reset()
 {
     std::fill(mInterpolationStates.begin(), mInterpolationStates.end(), State{});
     std::fill(mDecimationStates.begin(), mDecimationStates.end(), State{});
+    mDecimationSettled = true;
 }
 
 float Downsampler::Filter(float inSample, std::vector<State>& ioStates) const
@@ -77,12 +84,33 @@ void Downsampler::Process(const float* inInput, float* outOutput, uint32_t inCou
         std::memset(outOutput, 0, static_cast<std::size_t>(inCount) * sizeof(float));
         return;
     }
+    const std::size_t total = static_cast<std::size_t>(inCount) * mFactor;
+    const bool silent = std::all_of(inInput, inInput + total, [](float inX) { return inX == 0.0f; });
+    if (silent && mDecimationSettled)
+    {
+        std::memset(outOutput, 0, static_cast<std::size_t>(inCount) * sizeof(float));
+        return;
+    }
     for (uint32_t i = 0; i < inCount; ++i)
     {
         const float* group = inInput + static_cast<std::size_t>(i) * mFactor;
         for (uint32_t j = 0; j < mFactor; ++j)
             mWork[j] = Filter(group[j] * mGain, mDecimationStates);
         outOutput[i] = mWork[0];
+    }
+    if (silent)
+    {
+        // A tail below -400 dB is inaudible: end it, so later silence costs nothing.
+        const bool tiny =
+            std::all_of(mDecimationStates.begin(), mDecimationStates.end(), [](const State& inS)
+                        { return std::fabs(inS.s1) < kSettledState && std::fabs(inS.s2) < kSettledState; });
+        if (tiny)
+            std::fill(mDecimationStates.begin(), mDecimationStates.end(), State{});
+        mDecimationSettled = tiny;
+    }
+    else
+    {
+        mDecimationSettled = false;
     }
 }
 } // namespace Talvesk::dsp

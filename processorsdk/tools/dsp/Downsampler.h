@@ -23,8 +23,11 @@ public:
     void Reset();
     // inInput: inCount samples; outOutput: inCount * factor samples. The buffers must not overlap.
     void Upsample(const float* inInput, float* outOutput, uint32_t inCount);
-    // inInput: inCount * factor samples; outOutput: inCount samples.
+    // inInput: inCount * factor samples; outOutput: inCount samples. Silent input through a
+    // settled filter is not filtered: the output is zeros at once.
     void Process(const float* inInput, float* outOutput, uint32_t inCount);
+    // The decimation states are all zero (silence in gives silence out without filtering).
+    bool IsDecimationSettled() const { return mDecimationSettled; }
     void Downsample(const float* inInput, float* outOutput, uint32_t inCount)
     {
         Process(inInput, outOutput, inCount);
@@ -59,6 +62,7 @@ private:
     std::vector<Section> mSections;
     std::vector<State> mInterpolationStates;
     std::vector<State> mDecimationStates;
+    bool mDecimationSettled = true;
     AlignedFloatVector mWork;
 };
 } // namespace Talvesk::dsp

@@ -1,5 +1,7 @@
 #include "processorsdk/tools/dsp/Smoother.h"
 
+#include "processorsdk/tools/dsp/simd/Lanes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -64,7 +66,7 @@ void SmootherSRL::ProcessBlock(float* outValues, unsigned inCount)
         return;
     if (current == target)
     {
-        std::fill(outValues, outValues + inCount, target);
+        simd::FillLanes(outValues, inCount, target);
         return;
     }
     const float s = step;
@@ -150,7 +152,7 @@ void SmootherLPF::ProcessBlock(float* outValues, unsigned inCount)
         return;
     if (current == target)
     {
-        std::fill(outValues, outValues + inCount, static_cast<float>(target));
+        simd::FillLanes(outValues, inCount, static_cast<float>(target));
         return;
     }
     ProcessTowards(target, outValues, inCount);
@@ -221,7 +223,7 @@ void SmootherInterpLPF::ProcessBlock(float* outValues, unsigned inCount)
         return;
     if (current == target)
     {
-        std::fill(outValues, outValues + inCount, static_cast<float>(target));
+        simd::FillLanes(outValues, inCount, static_cast<float>(target));
         // A ramp retargeted onto the current value ends here, so no stale increment remains.
         if (interpTarget != target)
         {

@@ -1,5 +1,7 @@
 #include "processorsdk/tools/instrument/KelvaneEnvelope.h"
 
+#include "processorsdk/tools/dsp/simd/Lanes.h"
+#include "processorsdk/tools/instrument/KelvaneEnvelopeLaneVoice.h"
 #include "processorsdk/tools/dsp/tables/EnvelopeTimeCurves.h"
 
 #include <algorithm>
@@ -12,14 +14,10 @@ namespace
 {
 using namespace KelvaneADSRParam;
 
-// Attack: 2.31 (1 - e^(-0.567 p)) reaches 1 at p = 1.
-constexpr float kAttackRate = 0.56730485f;
-constexpr float kAttackScale = 2.3097446f;
+// Attack: 2.31 (1 - e^(-0.567 p)) reaches 1 at p = 1 (the lane kernel's curve).
 constexpr float kAttackLevelToCurve = 0.43294832f;
-// Decay and release: 1.18 / (1 + e^(16.9 p - 1.72)) falls from 1 at p = 0 to 3e-7 at p = 1.
-constexpr float kFallScale = 1.178668f;
-constexpr float kFallOffset = -1.7222261f;
-constexpr float kFallRate = -16.917511f;
+// Decay and release: 1.18 / (1 + e^(16.9 p - 1.72)) falls from 1 at p = 0 to 3e-7 at p = 1
+// (evaluated by the lane kernel).
 
 dsp::ModuleParam Switch(const char* inName)
 {
@@ -31,12 +29,6 @@ dsp::ModuleParam Dispersion(const char* inName)
     dsp::ModuleParam param(inName, dsp::ModuleParam::eKindLinear, -1.0f, 1.0f, 0.0f);
     param.SetPlain(0.1f);
     return param;
-}
-
-inline float Fall(double inPhase)
-{
-    const float p = static_cast<float>(inPhase);
-    return kFallScale / (1.0f + KelvaneADSR::FastExp(kFallOffset - p * kFallRate));
 }
 } // namespace
 
@@ -103,6 +95,7 @@ double KelvaneADSR::ModulatedIncrement(const dsp::ModuleProcessContext& inContex
 void KelvaneADSR::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
 {
     mSampleRate = inSampleRate;
+    mIsa = dsp::simd::ChosenIsa();
     mSustainSmoother.samplesPerTick = 1;
     mSustainSmoother.sampleRate = inSampleRate;
     mSustainSmoother.UpdateCoefficients();
@@ -170,19 +163,19 @@ bool KelvaneADSR::PrepareBlock(dsp::ModuleProcessContext& /*ioContext*/)
     return true;
 }
 
-bool KelvaneADSR::ProcessBlock(dsp::ModuleProcessContext& ioContext)
+KelvaneADSR::Prologue KelvaneADSR::BeginLanes(dsp::ModuleProcessContext& ioContext)
 {
     const uint32_t n = ioContext.numFrames;
     float* out = ioContext.Output(0);
     if (n == 0)
-        return true;
+        return Prologue::eDone;
     if (out == nullptr)
-        return false;
+        return Prologue::eFailed;
     float* sustain = mSustainStorage.empty() ? nullptr : mSustainStorage.data();
     if (sustain == nullptr || n > mSustainStorage.size())
     {
         std::memset(out, 0, sizeof(float) * n);
-        return false;
+        return Prologue::eFailed;
     }
 
     double attackInc = ModulatedIncrement(ioContext, kAttack, 0, mAttackFactor, mAttackIncrement);
@@ -195,85 +188,112 @@ bool KelvaneADSR::ProcessBlock(dsp::ModuleProcessContext& ioContext)
                                     ? sustainParam.GetModulatedValue(ioContext.inputs[2][0])
                                     : sustainParam.GetPlainValue();
     mSustainSmoother.SetTarget(sustainTarget);
+    // Before the block is rendered: a settled smoother fills the block with its target.
+    const bool sustainSettled = mSustainSmoother.current == mSustainSmoother.target;
     mSustainSmoother.ProcessBlock(sustain, n);
 
-    uint32_t steps = n;
+    mSteps = n;
     if (mControlRate != 0)
     {
-        steps = 1;
+        mSteps = 1;
         const double scale = static_cast<double>(n);
         attackInc *= scale;
         decayInc *= scale;
         releaseInc *= scale;
     }
 
-    int32_t stage = mStage;
-    double phase = mPhase;
-    float level = mLevel;
-    for (uint32_t i = 0; i < steps; ++i)
+    // Held and finished stages are constant while the sustain level stands still: no curve to
+    // evaluate, one fill.
+    if (mStage == eStageIdle || (mStage == eStageSustain && sustainSettled))
     {
-        const float s = sustain[i];
-        float value = 0.0f;
-        switch (stage)
-        {
-        case eStageAttack:
-            if (attackInc >= 1.0)
-            {
-                value = 1.0f;
-                level = 1.0f;
-                phase = 0.0;
-                stage = eStageDecay;
-            }
-            else
-            {
-                value = (FastExp(-kAttackRate * static_cast<float>(phase)) - 1.0f) * -kAttackScale;
-                level = value;
-                phase += attackInc;
-                if (phase >= 1.0)
-                {
-                    phase = 0.0;
-                    stage = eStageDecay;
-                }
-            }
-            break;
-        case eStageDecay:
-            value = Fall(phase) * (1.0f - s) + s;
-            level = value;
-            phase += decayInc;
-            if (phase >= 1.0)
-            {
-                phase = 0.0;
-                stage = eStageSustain;
-            }
-            break;
-        case eStageSustain:
-            value = s;
-            level = s;
-            break;
-        case eStageRelease:
-            value = Fall(phase) * level;
-            phase += releaseInc;
-            if (phase >= 1.0)
-            {
-                phase = 0.0;
-                stage = eStageIdle;
-            }
-            break;
-        default:
-            value = 0.0f;
-            break;
-        }
-        value = std::clamp(value, 0.0f, 1.0f);
-        out[i] = value;
+        const float value = mStage == eStageIdle ? 0.0f : std::clamp(sustain[0], 0.0f, 1.0f);
+        if (mStage == eStageSustain)
+            mLevel = sustain[0];
+        dsp::simd::FillLanes(out, mSteps, value);
+        mLastOutput = value;
+        PublishState();
+        return Prologue::eDone;
     }
-    if (steps > 0)
-        mLastOutput = out[steps - 1];
-    mStage = stage;
-    mPhase = phase;
-    mLevel = level;
 
-    mParams[kOutState].SetPlain(static_cast<float>(stage));
-    mParams[kOutStatePhase].SetPlain(static_cast<float>(phase));
-    return true;
+    mBlockIncrements = {attackInc, decayInc, releaseInc};
+    const auto hi = static_cast<float>(mPhase);
+    mLane.stage = static_cast<float>(mStage);
+    mLane.baseHi = hi;
+    mLane.baseLo = static_cast<float>(mPhase - static_cast<double>(hi));
+    mLane.count = 0.0f;
+    mLane.level = mLevel;
+    mLane.lastOutput = mLastOutput;
+    mLane.attackIncrement = static_cast<float>(attackInc);
+    mLane.decayIncrement = static_cast<float>(decayInc);
+    mLane.releaseIncrement = static_cast<float>(releaseInc);
+    mLane.instantAttack = attackInc >= 1.0 ? 1.0f : 0.0f;
+    mLane.sustain = sustain;
+    mLane.out = out;
+    return Prologue::eRun;
+}
+
+void KelvaneADSR::EndLanes()
+{
+    mStage = static_cast<int32_t>(mLane.stage);
+    // The stage's phase in double precision again: its base and the steps taken since.
+    double increment = 0.0;
+    if (mStage >= eStageAttack && mStage <= eStageRelease && mStage != eStageSustain)
+        increment = mBlockIncrements[mStage == eStageAttack ? 0 : mStage == eStageDecay ? 1 : 2];
+    mPhase = static_cast<double>(mLane.baseHi) + static_cast<double>(mLane.baseLo) +
+             static_cast<double>(mLane.count) * increment;
+    mLevel = mLane.level;
+    mLastOutput = mLane.lastOutput;
+    PublishState();
+}
+
+void KelvaneADSR::PublishState()
+{
+    mParams[kOutState].SetPlain(static_cast<float>(mStage));
+    mParams[kOutStatePhase].SetPlain(static_cast<float>(mPhase));
+}
+
+bool KelvaneADSR::ProcessBlock(dsp::ModuleProcessContext& ioContext)
+{
+    KelvaneADSR* self = this;
+    dsp::ModuleProcessContext* context = &ioContext;
+    bool result = false;
+    ProcessBlocks(&self, &context, &result, 1);
+    return result;
+}
+
+void KelvaneADSR::ProcessBlocks(KelvaneADSR* const* inVoices,
+                                dsp::ModuleProcessContext* const* inContexts, bool* outResults,
+                                uint32_t inCount)
+{
+    // Envelopes that share the step count and the kernel run together; the engine's always do.
+    KelvaneADSR* running[adsrlanes::kMaxVoices];
+    adsrlanes::ADSRLaneVoice* lanes[adsrlanes::kMaxVoices];
+    uint32_t count = 0;
+    uint32_t steps = 0;
+    dsp::simd::Isa isa = dsp::simd::Isa::eSse2;
+    const auto flush = [&]
+    {
+        if (count == 0)
+            return;
+        adsrlanes::RunLanes(isa, lanes, count, steps);
+        for (uint32_t k = 0; k < count; ++k)
+            running[k]->EndLanes();
+        count = 0;
+    };
+    for (uint32_t i = 0; i < inCount; ++i)
+    {
+        KelvaneADSR& voice = *inVoices[i];
+        const Prologue prologue = voice.BeginLanes(*inContexts[i]);
+        outResults[i] = prologue != Prologue::eFailed;
+        if (prologue != Prologue::eRun)
+            continue;
+        if (count > 0 && (voice.mSteps != steps || voice.mIsa != isa || count == adsrlanes::kMaxVoices))
+            flush();
+        steps = voice.mSteps;
+        isa = voice.mIsa;
+        running[count] = &voice;
+        lanes[count++] = &voice.mLane;
+    }
+    flush();
 }
 } // namespace Talvesk::Processor

@@ -5,8 +5,9 @@
 // dispersion of the three times, an optional control-rate mode, and read-back parameters that
 // publish the stage and its phase after every block.
 //
-// Times become per-sample phase increments only when their parameters (or modulations) change;
-// per sample there is one stage switch and one fast exponential.
+// Times become per-sample phase increments only when their parameters (or modulations) change.
+// The samples run in lanes, voices side by side (KelvaneEnvelopeLanes.h); held and finished
+// stages with a settled sustain level are one fill per block.
 //
 // How the engine drives one voice (two cloners of sixteen: filter and amplifier envelope):
 // - Initialize(fs, N) once per set-up (allocates; not while processing).
@@ -21,7 +22,10 @@
 #include "processorsdk/tools/dsp/BlockBuffers.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
+#include "processorsdk/tools/dsp/simd/Dispatch.h"
+#include "processorsdk/tools/instrument/KelvaneEnvelopeLaneVoice.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -65,6 +69,12 @@ public:
     bool PrepareBlock(dsp::ModuleProcessContext& ioContext) override;
     bool ProcessBlock(dsp::ModuleProcessContext& ioContext) override;
 
+    // Several voices' blocks side by side (one voice per lane), each as its own ProcessBlock
+    // would run it; ProcessBlock is this with one voice.
+    static void ProcessBlocks(KelvaneADSR* const* inVoices,
+                              dsp::ModuleProcessContext* const* inContexts, bool* outResults,
+                              uint32_t inCount);
+
     int32_t GetStage() const { return mStage; }
     double GetPhase() const { return mPhase; }
     float GetLastOutput() const { return mLastOutput; }
@@ -79,6 +89,17 @@ public:
     static double AttackPhaseForLevel(float inLevel);
 
 private:
+    enum class Prologue : uint8_t
+    {
+        eFailed, // nothing to run, the block failed
+        eDone,   // the block is complete (nothing moves)
+        eRun,    // the lane record is filled for the kernel
+    };
+    // The block's scalar work: increments, the sustain level, the constant stages.
+    Prologue BeginLanes(dsp::ModuleProcessContext& ioContext);
+    // Takes the kernel's state back.
+    void EndLanes();
+    void PublishState();
     void UpdateIncrements();
     double Increment(float inTime, float inFactor) const;
     double ModulatedIncrement(const dsp::ModuleProcessContext& inContext, uint32_t inParam,
@@ -102,6 +123,10 @@ private:
     float mDecayFactor = 1.0f;
     float mReleaseFactor = 1.0f;
     dsp::SmootherInterpLPF mSustainSmoother{0.01};
+    dsp::simd::Isa mIsa = dsp::simd::Isa::eSse2;
+    uint32_t mSteps = 0;
+    std::array<double, 3> mBlockIncrements{}; // attack, decay, release of this block
+    adsrlanes::ADSRLaneVoice mLane;
     dsp::AlignedFloatVector mSustainStorage;
 };
 } // namespace Talvesk::Processor

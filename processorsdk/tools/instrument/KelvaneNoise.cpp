@@ -35,8 +35,12 @@ bool KelvaneNoiseGen::PrepareBlock(dsp::ModuleProcessContext& /*ioContext*/)
 
 bool KelvaneNoiseGen::ProcessBlock(dsp::ModuleProcessContext& ioContext)
 {
-    float* audio = ioContext.Output(0);
-    float* slow = ioContext.Output(1);
+    float* audio = mAudioInUse ? ioContext.Output(0) : nullptr;
+    float* slow = mSlowInUse ? ioContext.Output(1) : nullptr;
+    if (!mAudioInUse || !mSlowInUse)
+        dsp::SilenceOutputs(ioContext);
+    if (audio == nullptr && slow == nullptr)
+        return true;
     for (uint32_t i = 0; i < ioContext.numFrames; ++i)
     {
         const uint32_t s = mRandom.NextBits();

@@ -43,6 +43,17 @@ public:
     bool PrepareBlock(dsp::ModuleProcessContext& ioContext) override;
     bool ProcessBlock(dsp::ModuleProcessContext& ioContext) override;
 
+    // Which outputs someone reads (both by default): the owner clears them when no voice's
+    // noise level and no route uses the noise, and the source then renders nothing (its
+    // outputs are zeros). The sequence simply resumes when they are set again.
+    void SetOutputsInUse(bool inAudio, bool inSlow)
+    {
+        mAudioInUse = inAudio;
+        mSlowInUse = inSlow;
+    }
+    bool IsAudioInUse() const { return mAudioInUse; }
+    bool IsSlowInUse() const { return mSlowInUse; }
+
     float GetAudioGain() const { return mAudioGain; }
     float GetSlowGain() const { return mSlowGain; }
 
@@ -53,5 +64,7 @@ private:
     FirstOrderSection mSlowLowPass;
     float mAudioGain = 0.0f;
     float mSlowGain = 0.0f;
+    bool mAudioInUse = true;
+    bool mSlowInUse = true;
 };
 } // namespace Talvesk::Processor

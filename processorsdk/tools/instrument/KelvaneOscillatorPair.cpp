@@ -1,6 +1,8 @@
 #include "processorsdk/tools/instrument/KelvaneOscillatorPair.h"
 
 #include "processorsdk/tools/dsp/oscillators/PolyBlepLanes.h"
+#include "processorsdk/tools/dsp/simd/Lanes.h"
+#include "processorsdk/tools/instrument/KelvaneOscillatorPairLaneVoice.h"
 
 #include <algorithm>
 #include <bit>
@@ -26,8 +28,6 @@ constexpr float kMaxOscFrequency = 21000.0f;
 constexpr float kFixedOsc2Frequency = 92.15f;
 constexpr float kLowFrequencyFactor = 0.03125f; // five octaves down
 constexpr float kOsc1Detune = 0.00016666668f;   // 0.002 semitone, in octaves
-// Below this the recursive states are flushed instead of decaying through subnormals.
-constexpr float kStateFloor = 1e-20f;
 
 // Shaper records shared by saw, pulse and triangle.
 constexpr uint32_t kShaperOn = dsp::PolyBlepShaper::eParamOn;
@@ -96,11 +96,6 @@ float Clamp01(float inValue)
 float ClampFrequency(float inFrequency)
 {
     return std::clamp(inFrequency, kMinOscFrequency, kMaxOscFrequency);
-}
-
-float FlushTiny(float inState)
-{
-    return std::fabs(inState) < kStateFloor ? 0.0f : inState;
 }
 
 // Mean of one oscillator's mix over a cycle: the unipolar saw (1 + saw) / 2 averages 1/2, the
@@ -219,6 +214,7 @@ float KelvaneVCO::FastExp2(float inX)
 
 void KelvaneVCO::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
 {
+    mIsa = dsp::simd::ChosenIsa();
     mBlockSize = inBlockSize;
     mSampleRate = inSampleRate;
     mInvSampleRate = inSampleRate != 0.0f ? 1.0f / inSampleRate : 0.0f;
@@ -553,7 +549,7 @@ void KelvaneVCO::MixOscillator(float* outMix, bool inSawActive, bool inSquareAct
 {
     if (!inSawActive && !inSquareActive)
     {
-        std::fill(outMix, outMix + inCount, 0.0f);
+        dsp::simd::FillLanes(outMix, inCount, 0.0f);
         return;
     }
     // Unipolar forms: (1 + saw) / 2 runs 0..1, (1 - pulse) / 2 is 1 on the pulse's low part.
@@ -571,29 +567,6 @@ void KelvaneVCO::MixOscillator(float* outMix, bool inSawActive, bool inSquareAct
                 });
 }
 
-void KelvaneVCO::FilterTriangle(uint32_t inCount)
-{
-    mTriangleCutoff = std::min(std::max(20.0f * mOsc2FreqModulated, 50.0f), 0.49f * mSampleRate);
-    const float g = std::tan(std::numbers::pi_v<float> * mTriangleCutoff * mInvSampleRate);
-    mTriA1 = 1.0f / ((g + 1.8181818f) * g + 1.0f);
-    mTriA2 = g * mTriA1;
-    mTriA3 = g * mTriA2;
-    float* x = Buffer(eBufTriangle);
-    float s1 = mTriS1;
-    float s2 = mTriS2;
-    for (uint32_t i = 0; i < inCount; ++i)
-    {
-        const float d = x[i] - s2;
-        const float band = mTriA1 * s1 + mTriA2 * d;
-        const float low = s2 + mTriA2 * s1 + mTriA3 * d;
-        s1 = 2.0f * band - s1;
-        s2 = 2.0f * low - s2;
-        x[i] = low * mTriOutputGain;
-    }
-    mTriS1 = FlushTiny(s1);
-    mTriS2 = FlushTiny(s2);
-}
-
 void KelvaneVCO::FillFmOffset(float inFrequency, uint32_t inCount)
 {
     const float* polyMod = Buffer(eBufPolyMod);
@@ -609,48 +582,113 @@ void KelvaneVCO::FillFmOffset(float inFrequency, uint32_t inCount)
                 });
 }
 
-bool KelvaneVCO::ProcessBlock(ModuleProcessContext& ioContext)
+float KelvaneVCO::Osc2Frequency(const ModuleProcessContext& inContext, float inLfoPitch)
+{
+    float f2 = mOsc2FreqFine;
+    if (dsp::IsModulationConnected(inContext, eInputPitch2) ||
+        dsp::IsModulationConnected(inContext, eInputPitchBoth) ||
+        dsp::IsModulationConnected(inContext, eInputFineTune))
+    {
+        const float fine = ModulatedPlain(inContext, eParamFineTune, eInputFineTune);
+        f2 = mOsc2Freq * std::exp2(5.0f * First(inContext, eInputPitch2) +
+                                   5.0f * First(inContext, eInputPitchBoth) + fine * kOneTwelfth);
+    }
+    f2 = Tracked(mTracking2, f2, 0.0f);
+    if (mLfoToFreq2)
+        f2 = f2 * std::exp2(inLfoPitch * mLfoPitchDepth * kOneTwelfth);
+    return f2;
+}
+
+float KelvaneVCO::Tracked(TrackingMemo& ioMemo, float inFrequency, float inOffset)
+{
+    // A held pitch asks the same question every block: answer it from the last one.
+    if (inFrequency != ioMemo.in || inOffset != ioMemo.offset)
+    {
+        ioMemo.in = inFrequency;
+        ioMemo.offset = inOffset;
+        ioMemo.out =
+            inFrequency * std::exp2(TrackingCorrection(inFrequency) * kOneTwelfth + inOffset);
+    }
+    return ioMemo.out;
+}
+
+// Oscillator 1's tracking correction comes after its modulation.
+float KelvaneVCO::Osc1Frequency(const ModuleProcessContext& inContext, float inLfoPitch)
+{
+    float f1 = mOsc1Freq;
+    if (dsp::IsModulationConnected(inContext, eInputPitch1) ||
+        dsp::IsModulationConnected(inContext, eInputPitchBoth))
+        f1 = f1 * std::exp2(5.0f * First(inContext, eInputPitch1) +
+                            5.0f * First(inContext, eInputPitchBoth));
+    if (mLfoToFreq1)
+        f1 = f1 * std::exp2(inLfoPitch * mLfoPitchDepth * kOneTwelfth);
+    return Tracked(mTracking1, f1, kOsc1Detune);
+}
+
+void KelvaneVCO::AdvancePhasesSilently(const ModuleProcessContext& inContext)
+{
+    // The generators' own protocol, with the closed-form advance in place of their render.
+    ModuleProcessContext context = inContext;
+    context.inputs = nullptr;
+    context.inputConnected = nullptr;
+    context.numInputs = 0;
+    context.outputs = nullptr;
+    context.numOutputs = 0;
+    auto advance = [&context](PhaseGen& ioGen, const PhaseGen::SilentBlock* inMaster)
+    {
+        PhaseGen::SilentBlock result;
+        if (!dsp::BeginModuleBlock(ioGen, context))
+            return result;
+        result = ioGen.AdvanceSilently(context.numFrames, inMaster);
+        dsp::EndModuleBlock(ioGen);
+        return result;
+    };
+    const PhaseGen::SilentBlock master = advance(mPhaseGen2, nullptr);
+    advance(mPhaseGen1, &master);
+}
+
+KelvaneVCO::Stage KelvaneVCO::BeginVoice(ModuleProcessContext& ioContext)
 {
     const uint32_t n = ioContext.numFrames;
     if (mWork.empty() || n > mStride)
-        return false;
+        return Stage::eFailed;
     const ModuleProcessContext& context = ioContext;
     // Inputs 0 to 3 are always wired by the engine; a missing one reads as zeros.
-    const float* envelope = context.Input(eInputFilterEnvelope);
-    const float* noise = context.Input(eInputNoise);
     const float* lfoPulseWidth = context.Input(eInputLfoPulseWidth);
     const float* lfoPitchInput = context.Input(eInputLfoPitch);
     const float lfoPitch = (lfoPitchInput != nullptr && n > 0) ? lfoPitchInput[0] : 0.0f;
-    auto connected = [&context](uint32_t inInput)
-    { return dsp::IsModulationConnected(context, inInput); };
 
-    // Oscillator 2 pitch, once per block.
-    float f2 = mOsc2FreqFine;
-    if (connected(eInputPitch2) || connected(eInputPitchBoth) || connected(eInputFineTune))
-    {
-        const float fine = ModulatedPlain(context, eParamFineTune, eInputFineTune);
-        f2 = mOsc2Freq * std::exp2(5.0f * First(context, eInputPitch2) +
-                                   5.0f * First(context, eInputPitchBoth) + fine * kOneTwelfth);
-    }
-    f2 = f2 * std::exp2(TrackingCorrection(f2) * kOneTwelfth);
-    if (mLfoToFreq2)
-        f2 = f2 * std::exp2(lfoPitch * mLfoPitchDepth * kOneTwelfth);
+    // Both pitches once per block.
+    const float f2 = Osc2Frequency(context, lfoPitch);
     mOsc2FreqModulated = f2;
     mPhaseGen2.SetParamValue(PhaseGen::eParamFrequency, ClampFrequency(f2));
+    const float f1 = Osc1Frequency(context, lfoPitch);
+    mOsc1FreqModulated = f1;
+    mPhaseGen1.SetParamValue(PhaseGen::eParamFrequency, ClampFrequency(f1));
+
+    float* out = context.Output(eOutputAudio);
+    if (!mGenerateOutput)
+    {
+        // Nobody hears a silent voice: only its phases move on. The blocker's tail would be
+        // cleared at the next note start anyway.
+        AdvancePhasesSilently(context);
+        if (out != nullptr)
+            dsp::simd::FillLanes(out, n, 0.0f);
+        mDcState = 0.0f;
+        return Stage::eDone;
+    }
     RunPhaseGen(mPhaseGen2, context);
 
     float* pulseWidth = Buffer(eBufPulseWidth);
-    float* polyMod = Buffer(eBufPolyMod);
     float* mix2 = Buffer(eBufMix2);
-    float width2 = 0.5f; // first pulse width of oscillator 2, for the blocker's start
-    if (mGenerateOutput)
+    mWidth2 = 0.5f; // first pulse width of oscillator 2, for the blocker's start
     {
         if (mSquareOn2)
         {
             FillPulseWidth(mPulseWidth2Smoother,
                            PulseWidth(context, eParamPW2, eInputPulseWidth2, mPulseWidthOffset2),
                            n);
-            width2 = n > 0 ? pulseWidth[0] : width2;
+            mWidth2 = n > 0 ? pulseWidth[0] : mWidth2;
             if (mLfoToPW2 && lfoPulseWidth != nullptr)
             {
                 const float depth = mLfoPulseWidthDepth;
@@ -668,10 +706,34 @@ bool KelvaneVCO::ProcessBlock(ModuleProcessContext& ioContext)
         RunShaper(mTriangle, context, false, eBufTriangle);
         MixOscillator(mix2, mSaw2Active, mSquare2Active, Buffer(eBufSawGain2),
                       Buffer(eBufSquareGain2), n);
+    }
+    if (!mTriangleActive)
+        return Stage::eMix;
+    PrepareTriangle();
+    return Stage::eTriangle;
+}
+
+// The rest of the voice's block once its triangle is filtered: the triangle's share of
+// oscillator 2, the poly-mod, oscillator 1, the mix and noise, and the blocker's record.
+void KelvaneVCO::ContinueVoice(ModuleProcessContext& ioContext)
+{
+    const uint32_t n = ioContext.numFrames;
+    const ModuleProcessContext& context = ioContext;
+    const float* envelope = context.Input(eInputFilterEnvelope);
+    const float* noise = context.Input(eInputNoise);
+    const float* lfoPulseWidth = context.Input(eInputLfoPulseWidth);
+    const float f1 = mOsc1FreqModulated;
+    const float width2 = mWidth2;
+    float* out = context.Output(eOutputAudio);
+    float* pulseWidth = Buffer(eBufPulseWidth);
+    float* polyMod = Buffer(eBufPolyMod);
+    float* mix2 = Buffer(eBufMix2);
+    {
         if (mTriangleActive)
         {
             // The triangle enters inverted, with a per-voice share of the sawtooth.
-            FilterTriangle(n);
+            mTriS1 = mTriLane.state[0];
+            mTriS2 = mTriLane.state[1];
             const float* triangle = Buffer(eBufTriangle);
             const float* saw = Buffer(eBufSaw);
             const float* gain = Buffer(eBufTriangleGain);
@@ -699,37 +761,21 @@ bool KelvaneVCO::ProcessBlock(ModuleProcessContext& ioContext)
                                                        : T(0.0f);
                             Store(polyMod + inI, fromEnvelope + T(oscScale) * Load<T>(mix2 + inI));
                         });
-            if (float* out = context.Output(eOutputPolyMod))
-                std::memcpy(out, polyMod, sizeof(float) * n);
+            if (float* polyOut = context.Output(eOutputPolyMod))
+                std::memcpy(polyOut, polyMod, sizeof(float) * n);
         }
         else
         {
-            std::fill(polyMod, polyMod + n, 0.0f);
+            dsp::simd::FillLanes(polyMod, n, 0.0f);
         }
     }
 
-    // Oscillator 1 pitch: its tracking correction comes after its modulation.
-    float f1 = mOsc1Freq;
-    if (connected(eInputPitch1) || connected(eInputPitchBoth))
-        f1 = f1 * std::exp2(5.0f * First(context, eInputPitch1) +
-                            5.0f * First(context, eInputPitchBoth));
-    if (mLfoToFreq1)
-        f1 = f1 * std::exp2(lfoPitch * mLfoPitchDepth * kOneTwelfth);
-    f1 = f1 * std::exp2(TrackingCorrection(f1) * kOneTwelfth + kOsc1Detune);
-    mPhaseGen1.SetParamValue(PhaseGen::eParamFrequency, ClampFrequency(f1));
     if (mPolyModToOsc1)
-    {
-        if (mGenerateOutput)
-            FillFmOffset(f1, n);
-        else
-            std::fill(Buffer(eBufFmOffset), Buffer(eBufFmOffset) + n, 0.0f);
-    }
+        FillFmOffset(f1, n);
     RunPhaseGen(mPhaseGen1, context);
 
-    float* out = context.Output(eOutputAudio);
     if (out == nullptr)
         out = Buffer(eBufPostMix);
-    if (mGenerateOutput)
     {
         if (mSquareOn1)
         {
@@ -793,22 +839,87 @@ bool KelvaneVCO::ProcessBlock(ModuleProcessContext& ioContext)
             mDcPrime = false;
         }
     }
-    else
-    {
-        std::fill(out, out + n, 0.0f);
-    }
 
-    if (!mGenerateOutput && mDcState == 0.0f)
-        return true; // silence through a settled blocker stays silence
-    float s = mDcState;
-    for (uint32_t i = 0; i < n; ++i)
+    mDcLane.samples = out;
+    mDcLane.coefficients[vcolanes::OscLaneFilter::eDcB0] = mDcB0;
+    mDcLane.coefficients[vcolanes::OscLaneFilter::eDcB1] = mDcB1;
+    mDcLane.coefficients[vcolanes::OscLaneFilter::eDcA1] = mDcA1;
+    mDcLane.state[0] = mDcState;
+}
+
+void KelvaneVCO::PrepareTriangle()
+{
+    mTriangleCutoff = std::min(std::max(20.0f * mOsc2FreqModulated, 50.0f), 0.49f * mSampleRate);
+    const float g = std::tan(std::numbers::pi_v<float> * mTriangleCutoff * mInvSampleRate);
+    mTriA1 = 1.0f / ((g + 1.8181818f) * g + 1.0f);
+    mTriA2 = g * mTriA1;
+    mTriA3 = g * mTriA2;
+    mTriLane.samples = Buffer(eBufTriangle);
+    mTriLane.coefficients[vcolanes::OscLaneFilter::eTriA1] = mTriA1;
+    mTriLane.coefficients[vcolanes::OscLaneFilter::eTriA2] = mTriA2;
+    mTriLane.coefficients[vcolanes::OscLaneFilter::eTriA3] = mTriA3;
+    mTriLane.coefficients[vcolanes::OscLaneFilter::eTriGain] = mTriOutputGain;
+    mTriLane.state[0] = mTriS1;
+    mTriLane.state[1] = mTriS2;
+}
+
+bool KelvaneVCO::ProcessBlock(ModuleProcessContext& ioContext)
+{
+    KelvaneVCO* self = this;
+    ModuleProcessContext* context = &ioContext;
+    bool result = false;
+    ProcessBlocks(&self, &context, &result, 1);
+    return result;
+}
+
+void KelvaneVCO::ProcessBlocks(KelvaneVCO* const* inVoices, ModuleProcessContext* const* inContexts,
+                               bool* outResults, uint32_t inCount)
+{
+    // Every sounding voice renders its oscillators on its own; the two recursions of the voice
+    // (the triangle's filter, then after the mix the DC blocker) run for all voices side by
+    // side. Voices that share the frame count and the kernel go together; the engine's do.
+    KelvaneVCO* voices[vcolanes::kMaxVoices];
+    ModuleProcessContext* contexts[vcolanes::kMaxVoices];
+    vcolanes::OscLaneFilter* filters[vcolanes::kMaxVoices];
+    for (uint32_t first = 0; first < inCount;)
     {
-        const float x = out[i];
-        const float y = mDcB0 * x + s;
-        s = mDcB1 * x - mDcA1 * y;
-        out[i] = y;
+        uint32_t count = 0;
+        uint32_t frames = 0;
+        dsp::simd::Isa isa = dsp::simd::Isa::eSse2;
+        uint32_t i = first;
+        for (; i < inCount && count < vcolanes::kMaxVoices; ++i)
+        {
+            KelvaneVCO& voice = *inVoices[i];
+            const uint32_t n = inContexts[i]->numFrames;
+            if (count > 0 && (n != frames || voice.mIsa != isa))
+                break;
+            const Stage stage = voice.BeginVoice(*inContexts[i]);
+            outResults[i] = stage != Stage::eFailed;
+            if (stage == Stage::eFailed || stage == Stage::eDone)
+                continue;
+            voice.mTrianglePending = stage == Stage::eTriangle;
+            frames = n;
+            isa = voice.mIsa;
+            voices[count] = &voice;
+            contexts[count++] = inContexts[i];
+        }
+        first = i;
+        if (count == 0)
+            continue;
+        uint32_t triangles = 0;
+        for (uint32_t k = 0; k < count; ++k)
+            if (voices[k]->mTrianglePending)
+                filters[triangles++] = &voices[k]->mTriLane;
+        if (triangles > 0)
+            vcolanes::RunLanes(isa, vcolanes::EFilter::eTriangle, filters, triangles, frames);
+        for (uint32_t k = 0; k < count; ++k)
+        {
+            voices[k]->ContinueVoice(*contexts[k]);
+            filters[k] = &voices[k]->mDcLane;
+        }
+        vcolanes::RunLanes(isa, vcolanes::EFilter::eDcBlocker, filters, count, frames);
+        for (uint32_t k = 0; k < count; ++k)
+            voices[k]->mDcState = voices[k]->mDcLane.state[0];
     }
-    mDcState = FlushTiny(s);
-    return true;
 }
 } // namespace Talvesk::Processor

@@ -11,8 +11,11 @@
 // - Note pitch: "BaseFreq" (eParamBaseFreq) holds the note frequency in Hz as a plain value
 //   (SetParamValue); NoteToFrequency() converts a fractional MIDI note (69 = 440 Hz).
 // - Sounding: "GenerateOutput" (eParamGenerateOutput) normalised 1 when the voice starts, 0 when
-//   it ends. Run every usable voice every block, sounding or not: the phase generators keep
-//   running while the output is off, so sync and phase continue across notes.
+//   it ends. Run every usable voice every block, sounding or not: while the output is off only
+//   the two phases move on (in closed form, once per block), so sync and phase continue across
+//   notes at almost no cost.
+// - Side by side: ProcessBlocks runs several voices' blocks; their triangle filters and DC
+//   blockers go through the lane kernels together (KelvaneOscillatorPairLanes.h).
 // - Block: RunModuleBlock(module, context) with 16 inputs and 2 outputs (EInput, EOutput), the
 //   context's frame count at most the set-up block size (a larger one skips the block).
 //   Inputs 0-3 are audio/control signals read per sample (0-2) or at the first sample (3) and
@@ -28,6 +31,8 @@
 #include "processorsdk/tools/dsp/oscillators/PolyBlepSaw.h"
 #include "processorsdk/tools/dsp/oscillators/PolyBlepSquare.h"
 #include "processorsdk/tools/dsp/oscillators/PolyBlepTriangle.h"
+#include "processorsdk/tools/dsp/simd/Dispatch.h"
+#include "processorsdk/tools/instrument/KelvaneOscillatorPairLaneVoice.h"
 
 #include <array>
 #include <cmath>
@@ -124,6 +129,13 @@ public:
     bool PrepareBlock(dsp::ModuleProcessContext& ioContext) override;
     bool ProcessBlock(dsp::ModuleProcessContext& ioContext) override;
 
+    // Several voices' blocks side by side, each as its own ProcessBlock would run it: the
+    // oscillators render voice by voice, the triangle filters and DC blockers of all voices run
+    // across lanes. ProcessBlock is this with one voice.
+    static void ProcessBlocks(KelvaneVCO* const* inVoices,
+                              dsp::ModuleProcessContext* const* inContexts, bool* outResults,
+                              uint32_t inCount);
+
     // Phases (0..1) the two oscillators restart from at every reset. The engine gives each voice
     // its own, so that stacked voices never start in phase.
     void SetStartPhases(float inPhase1, float inPhase2);
@@ -202,12 +214,36 @@ private:
                  uint32_t inNumOutputs);
     void RunPhaseGen(dsp::PolyBlepPhaseGenBase<1>& ioGen,
                      const dsp::ModuleProcessContext& inContext);
+    // A silent voice: both phases move on in closed form, nothing is rendered.
+    void AdvancePhasesSilently(const dsp::ModuleProcessContext& inContext);
+    float Osc2Frequency(const dsp::ModuleProcessContext& inContext, float inLfoPitch);
+    // f x 2^(tracking correction of f in semitones / 12 + inOffset octaves), remembered.
+    struct TrackingMemo
+    {
+        float in = -1.0f;
+        float offset = 0.0f;
+        float out = 0.0f;
+    };
+    static float Tracked(TrackingMemo& ioMemo, float inFrequency, float inOffset);
+    float Osc1Frequency(const dsp::ModuleProcessContext& inContext, float inLfoPitch);
     void RunShaper(dsp::Module& ioShaper, const dsp::ModuleProcessContext& inContext,
                    bool inWithWidth, EBuffer inOutput);
     void FillPulseWidth(dsp::SmootherLPF& ioSmoother, float inTarget, uint32_t inCount);
     void MixOscillator(float* outMix, bool inSawActive, bool inSquareActive, const float* inSawGain,
                        const float* inSquareGain, uint32_t inCount);
-    void FilterTriangle(uint32_t inCount);
+    enum class Stage : uint8_t
+    {
+        eFailed,   // the block cannot be rendered
+        eDone,     // a silent voice: nothing more to do
+        eTriangle, // oscillator 2 is rendered, its triangle waits for its filter
+        eMix,      // oscillator 2 is rendered without a triangle
+    };
+    // The block up to oscillator 2's triangle filter.
+    Stage BeginVoice(dsp::ModuleProcessContext& ioContext);
+    // The triangle filter's record for this block.
+    void PrepareTriangle();
+    // The block from the triangle's share on, up to the DC blocker's record.
+    void ContinueVoice(dsp::ModuleProcessContext& ioContext);
     void FillFmOffset(float inFrequency, uint32_t inCount);
 
     dsp::PolyBlepPhaseGenBase<1> mPhaseGen1;
@@ -241,7 +277,11 @@ private:
     float mOsc2Freq = 440.0f;     // before fine tuning
     float mOsc2FreqFine = 440.0f; // with fine tuning
     float mOsc2FreqModulated = 440.0f;
+    float mOsc1FreqModulated = 440.0f; // this block's, before clamping
     float mTriangleCutoff = 0.0f;
+    float mWidth2 = 0.5f; // this block's first pulse width of oscillator 2
+    TrackingMemo mTracking1;
+    TrackingMemo mTracking2;
 
     bool mSawOn1 = false;
     bool mSquareOn1 = false;
@@ -295,6 +335,12 @@ private:
     float mDcA1 = 0.0f;
     float mDcState = 0.0f;
     bool mDcPrime = true;
+
+    // The two recursions' records for the lane kernels, filled per block.
+    dsp::simd::Isa mIsa = dsp::simd::Isa::eSse2;
+    bool mTrianglePending = false;
+    vcolanes::OscLaneFilter mTriLane;
+    vcolanes::OscLaneFilter mDcLane;
 
     dsp::AlignedFloatVector mWork;
 };

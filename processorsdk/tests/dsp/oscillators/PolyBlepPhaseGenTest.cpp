@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Talvesk::dsp::test
@@ -227,6 +229,106 @@ TEST(OscPhaseGenTest, OffOutputsNoPhaseNoEventsAndOnRestartsAtPhase0)
 
     gen.Reset(true);
     EXPECT_FLOAT_EQ(gen.GetPhase(), 0.25f);
+}
+
+// A voice nobody hears advances its phases in closed form, block by block; when it sounds again
+// they must stand where the per-sample render would have brought them.
+TEST(OscPhaseGenTest, SilentAdvanceLandsWhereTheRenderWould)
+{
+    struct SilentCase
+    {
+        float master;
+        float slave;
+        bool sync;
+        size_t blockSize;
+    };
+    const SilentCase cases[] = {
+        {440.0f, 659.3f, false, 64},   {20999.0f, 13.7f, false, 256}, // many cycles per block
+        {-300.0f, 0.0f, false, 44},    {0.5f, 1.0f, false, 7},
+        {441.3f, 1234.5f, true, 128},  {1000.0f, -650.0f, true, 64},
+        {97.0f, 5003.0f, true, 256},   {3001.7f, 20000.0f, true, 44}, // a wrap in every block
+    };
+    for (const SilentCase& c : cases)
+    {
+        SCOPED_TRACE("master " + std::to_string(c.master) + " slave " + std::to_string(c.slave) +
+                     (c.sync ? " synced" : "") + " block " + std::to_string(c.blockSize));
+        PhaseGen renderedMaster("PolyBlepPhaseGen"), renderedSlave("PolyBlepPhaseGen");
+        PhaseGen silentMaster("PolyBlepPhaseGen"), silentSlave("PolyBlepPhaseGen");
+        for (PhaseGen* gen : {&renderedMaster, &silentMaster})
+            SetupGen(*gen, kRate, c.master, c.sync);
+        for (PhaseGen* gen : {&renderedSlave, &silentSlave})
+            SetupGen(*gen, kRate, c.slave, false, c.sync, false, 0.25f);
+        ModuleProcessContext context;
+        context.numFrames = static_cast<uint32_t>(c.blockSize);
+        // Phases are compared on the circle: 0.9999 and 0.0001 are neighbours.
+        auto distance = [](double inA, double inB)
+        {
+            const double d = std::fabs(inA - inB);
+            return std::min(d, 1.0 - d);
+        };
+        for (int b = 0; b < 300; ++b)
+        {
+            const PhaseBlock m = RunGen(renderedMaster, c.blockSize);
+            RunGen(renderedSlave, c.blockSize, c.sync ? &m : nullptr);
+            ASSERT_TRUE(silentMaster.PrepareBlock(context));
+            const PhaseGen::SilentBlock block =
+                silentMaster.AdvanceSilently(context.numFrames, nullptr);
+            silentMaster.MarkAllParamsChanged(false);
+            ASSERT_TRUE(silentSlave.PrepareBlock(context));
+            silentSlave.AdvanceSilently(context.numFrames, c.sync ? &block : nullptr);
+            silentSlave.MarkAllParamsChanged(false);
+            if (c.sync && distance(renderedMaster.GetPhase(), 0.0) >
+                              2.0 * std::fabs(silentMaster.GetIncrement()))
+            {
+                bool event = false;
+                for (float e : m.event)
+                    event = event || e != 0.0f;
+                ASSERT_EQ(block.event, event) << "block " << b;
+            }
+            // The render sums a float increment per sample, so it may drift from the exact
+            // phase by a few thousandths of a cycle over these 300 blocks.
+            ASSERT_LT(distance(renderedMaster.GetPhase(), silentMaster.GetPhase()), 5e-3) << b;
+            // A master that ends a block right at its wrap may count that wrap in this block or
+            // the next; the slave's sync then falls one sample apart, and they meet again.
+            const double toWrap = distance(renderedMaster.GetPhase(), 0.0);
+            // A synced slave restarts from the master's time since its wrap, so it carries the
+            // master's drift times their frequency ratio.
+            const double ratio = c.sync ? std::fabs(c.slave / c.master) : 1.0;
+            if (!c.sync || toWrap > 2.0 * std::fabs(silentMaster.GetIncrement()))
+            {
+                ASSERT_LT(distance(renderedSlave.GetPhase(), silentSlave.GetPhase()),
+                          5e-3 * std::max(1.0, ratio))
+                    << b;
+            }
+            if (!c.sync)
+            {
+                // Unsynced, the exact phase is known: the increment times the samples so far.
+                const double samples = static_cast<double>(b + 1) * static_cast<double>(c.blockSize);
+                const double exact = static_cast<double>(silentMaster.GetIncrement()) * samples;
+                ASSERT_LT(distance(exact - std::floor(exact), silentMaster.GetPhase()), 2e-5) << b;
+            }
+        }
+    }
+}
+
+TEST(OscPhaseGenTest, AFreeRunningGeneratorLeavesTheEventOutputsAlone)
+{
+    PhaseGen gen("PolyBlepPhaseGen");
+    SetupGen(gen, kRate, 5000.0f);
+    const float sentinel = -7.0f;
+    std::vector<float> phase(64), increment(64), event(64, sentinel), until(64, sentinel),
+        since(64, sentinel);
+    float* outputs[5] = {phase.data(), increment.data(), event.data(), until.data(), since.data()};
+    ModuleProcessContext context;
+    context.outputs = outputs;
+    context.numOutputs = 5;
+    context.numFrames = 64;
+    for (int b = 0; b < 3; ++b)
+        RunModuleBlock(gen, context);
+    for (const std::vector<float>* untouched : {&event, &until, &since})
+        EXPECT_TRUE(std::all_of(untouched->begin(), untouched->end(),
+                                [&](float v) { return v == sentinel; }));
+    EXPECT_FLOAT_EQ(increment[63], 5000.0f / kRate);
 }
 
 TEST(OscPhaseGenTest, ProcessingDoesNotAllocate)

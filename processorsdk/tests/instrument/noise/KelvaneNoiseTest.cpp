@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -194,6 +195,38 @@ TEST(KelvaneNoiseTest, ResetClearsTheFiltersButTheGeneratorRunsOn)
     // The same draws from a fresh generator started at that state give the same block.
     NoiseUnderTest fresh(fs, state);
     EXPECT_EQ(fresh.Render(kBlock), afterReset);
+}
+
+TEST(KelvaneNoiseTest, UnreadOutputsAreZerosAndTheGeneratorStandsStill)
+{
+    // inAudio, inSlow: which outputs the owner reads.
+    const bool uses[][2] = {{false, false}, {true, false}, {false, true}};
+    for (const auto& use : uses)
+    {
+        NoiseUnderTest t(88200.0f, 7);
+        t.rig.Fill(0, 5.0f);
+        t.rig.Fill(1, 5.0f);
+        t.noise.SetOutputsInUse(use[0], use[1]);
+        const uint32_t state = t.noise.GetState();
+        ASSERT_TRUE(t.rig.Run(t.noise));
+        for (uint32_t output = 0; output < 2; ++output)
+        {
+            const float* o = t.rig.Out(output);
+            const bool read = use[output];
+            const bool allZero = std::all_of(o, o + kBlock, [](float v) { return v == 0.0f; });
+            EXPECT_EQ(allZero, !read) << "audio " << use[0] << " slow " << use[1] << " output "
+                                      << output;
+        }
+        EXPECT_EQ(t.noise.GetState() == state, !use[0] && !use[1])
+            << "the generator draws only while someone reads";
+    }
+    // Read again, it sounds again.
+    NoiseUnderTest t(88200.0f, 7);
+    t.noise.SetOutputsInUse(false, false);
+    t.Render(4 * kBlock);
+    t.noise.SetOutputsInUse(true, true);
+    const std::vector<float> again = t.Render(4 * kBlock);
+    EXPECT_GT(kt::Rms(again), 0.01);
 }
 
 TEST(KelvaneNoiseTest, ModuleShapeAndNoAllocationWhileProcessing)

@@ -1,6 +1,7 @@
 #include "processorsdk/tools/dsp/generators/IGenerator.h"
 
 #include "basictools/log/CLog.h"
+#include "processorsdk/tools/dsp/simd/Lanes.h"
 #include "processorsdk/tools/dsp/tables/FloatLimits.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
 
@@ -296,7 +297,7 @@ void IGenerator::UpdateRateBuffer(const ModuleProcessContext& inContext)
         else
             rate = mParams[eParamRateUnSynced].GetModulatedValue(offset);
     }
-    std::fill(mSteps.rate, mSteps.rate + frames, rate);
+    simd::FillLanes(mSteps.rate, frames, rate);
 }
 
 bool IGenerator::ProcessBlock(ModuleProcessContext& ioContext)

@@ -11,6 +11,7 @@ namespace
 {
 using polyblep::F4;
 using polyblep::kNoEventTime;
+static_assert(PolyBlepPhaseGenBase<1>::kNoEvent == kNoEventTime);
 
 inline float Frac(float inX)
 {
@@ -154,6 +155,30 @@ void PolyBlepPhaseGenBase<NumChannels>::RenderFree(const ModuleProcessContext& i
         const F4 step = 4.0f * m;
         F4 last = group;
         uint32_t i = 0;
+        // The groups form one dependent chain. While a step is under a cycle, a sum wraps at
+        // most once and x - 1 (x + 1 going down) is exactly x - floor(x): the same phases, at
+        // a fraction of the chain's latency.
+        const float stride = 4.0f * m;
+        if (phaseOut != nullptr && stride > 0.0f && stride < 1.0f)
+        {
+            for (; i + 4 <= n; i += 4)
+            {
+                polyblep::Store(phaseOut + i, group);
+                last = group;
+                const F4 x = group + step;
+                group = x - polyblep::Keep(x >= F4(1.0f), F4(1.0f));
+            }
+        }
+        else if (phaseOut != nullptr && stride < 0.0f && stride > -1.0f)
+        {
+            for (; i + 4 <= n; i += 4)
+            {
+                polyblep::Store(phaseOut + i, group);
+                last = group;
+                const F4 x = group + step;
+                group = x + polyblep::Keep(x < F4(0.0f), F4(1.0f));
+            }
+        }
         for (; i + 4 <= n; i += 4)
         {
             if (phaseOut != nullptr)
@@ -176,9 +201,39 @@ void PolyBlepPhaseGenBase<NumChannels>::RenderFree(const ModuleProcessContext& i
         mPhase = phase;
         Fill(incOut, n, m);
     }
-    Fill(inContext.Output(2), n, 0.0f);
-    Fill(inContext.Output(3), n, kNoEventTime);
-    Fill(inContext.Output(4), n, kNoEventTime);
+}
+
+template <uint32_t NumChannels>
+typename PolyBlepPhaseGenBase<NumChannels>::SilentBlock
+PolyBlepPhaseGenBase<NumChannels>::AdvanceSilently(uint32_t inCount, const SilentBlock* inMaster)
+{
+    SilentBlock result;
+    if (!mOn || inCount == 0)
+        return result;
+    // Double precision: a block's travel can be many cycles, and the wrapped phase should keep
+    // the precision the per-sample recursion has.
+    const double inc = mIncrement;
+    const bool synced = mSlave && inMaster != nullptr && inMaster->event;
+    double travelled = 0.0;
+    if (synced)
+        travelled = static_cast<double>(mSyncPhase) + inc * static_cast<double>(inMaster->timeSince);
+    else
+        travelled = static_cast<double>(mPhase) + inc * static_cast<double>(inCount);
+    const double wrapped = travelled - std::floor(travelled);
+    float phase = static_cast<float>(wrapped);
+    if (phase >= 1.0f)
+        phase = 0.0f;
+    if (!synced && inc == 0.0)
+        phase = mPhase;
+    if (mMaster && inc != 0.0)
+    {
+        result.event = synced || wrapped != travelled;
+        const float since = (inc > 0.0 ? phase : 1.0f - phase) * mInvIncrement;
+        result.timeSince =
+            (mSlave && inMaster != nullptr) ? std::min(since, inMaster->timeSince) : since;
+    }
+    mPhase = phase;
+    return result;
 }
 
 // Master, slave, or both. Per sample: each input sample is read before the same sample of an

@@ -3,7 +3,8 @@
 // hard sync needs. A master reports each wrap (event flag) with the time until and since it in
 // samples; a slave restarts at its sync phase on the master's events, advanced by the time that
 // has passed since the event, so the restart lands between samples where it really happened.
-// The shapers read all five outputs (phase, increment, event, time until, time since).
+// The shapers read all five outputs (phase, increment, event, time until, time since); a
+// generator that is neither master nor slave has no events and leaves outputs 2 to 4 untouched.
 #include "processorsdk/tools/dsp/UnitModule.h"
 
 #include <cstdint>
@@ -38,6 +39,21 @@ public:
     void Reset(bool inHard) override;
     bool PrepareBlock(ModuleProcessContext& ioContext) override;
     bool ProcessBlock(ModuleProcessContext& ioContext) override;
+
+    // What a block of a master looked like at its last sample, for a slave advanced silently.
+    struct SilentBlock
+    {
+        bool event = false;            // an event fell within the block
+        float timeSince = kNoEvent;    // samples since the last event, at the block's last sample
+    };
+    static constexpr float kNoEvent = 3.4028235e38f;
+
+    // A block whose outputs nobody reads: the phase moves as inCount samples of ProcessBlock
+    // would move it (without frequency modulation), in closed form, and nothing is written.
+    // The parameter reactions of PrepareBlock must have run. A slave passes its master's result
+    // for the same block. Keeps a silent voice's oscillators phase-continuous for a few
+    // operations per block.
+    SilentBlock AdvanceSilently(uint32_t inCount, const SilentBlock* inMaster);
 
     float GetPhase() const { return mPhase; }
     float GetIncrement() const { return mIncrement; }

@@ -1,0 +1,100 @@
+#pragma once
+// The engine workload of the speed measurements: a patch of two sawtooth oscillators into a
+// resonant filter, sixteen voices, optionally reverb + delay + chorus in the three effect slots;
+// N notes started a little apart and held to the end. Only the engine's process calls are timed
+// (thread CPU time), so loading and set-up do not count.
+#include "tools/processor-harness/src/EngineSession.h"
+#include "tools/processor-harness/src/ProcessorLibrary.h"
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Talvesk::Bench
+{
+inline double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+struct Workload
+{
+    float rate = 48000.0f;
+    uint32_t voices = 16;
+    bool effects = false;
+    double seconds = 10.0;
+    double stagger = 0.05; // seconds between note starts
+};
+
+// Normalised values by name; names the engine does not know are skipped.
+inline std::vector<std::pair<std::string, float>> PatchValues(bool inEffects)
+{
+    std::vector<std::pair<std::string, float>> values = {
+        {"KelvaneVCO_SawOn1", 1.0f},     {"KelvaneVCO_Osc1Level", 0.3f},
+        {"KelvaneVCO_Freq1", 0.4f},      {"KelvaneVCO_SawOn2", 1.0f},
+        {"KelvaneVCO_Osc2Level", 0.2f},  {"KelvaneVCO_Freq2", 0.4f},
+        {"KelvaneVCF_Freq", 0.6f},       {"KelvaneVCF_Res", 0.7f},
+        {"VCA_KelvaneADSR_Sustain", 1.0f}, {"VCA_KelvaneADSR_Release", 0.25f},
+        {"PlayMode", 1.0f},              {"Synth_Master_Volume", 0.4759f},
+        {"MasterTuneFactor", 0.5f},      {"VST3_PitchBend", 0.5f},
+    };
+    // Slot types are discrete over 17 types: reverb 1, delay 2, chorus 5.
+    values.push_back({"FX_Enable", inEffects ? 1.0f : 0.0f});
+    if (inEffects)
+    {
+        values.push_back({"FX1_ModuleType", 1.0f / 16.0f});
+        values.push_back({"FX2_ModuleType", 2.0f / 16.0f});
+        values.push_back({"FX3_ModuleType", 5.0f / 16.0f});
+    }
+    return values;
+}
+
+// CPU seconds of the process calls for one run of inWork through the library at inLibrary.
+inline double TimeEngine(const ProcessorHarness::ProcessorLibrary& inLibrary, const Workload& inWork)
+{
+    using namespace ProcessorHarness;
+    FactoryPtr factory = inLibrary.CreateFactory();
+    if (!factory)
+        throw std::runtime_error("no factory from " + inLibrary.GetPath());
+    EngineSession session(*factory);
+    if (!session.Initialize() || !session.SetUp(inWork.rate))
+        throw std::runtime_error("engine set-up failed: " + session.GetLastError());
+    std::vector<Processor::ParameterPacket> params;
+    for (const auto& [name, value] : PatchValues(inWork.effects))
+        if (auto id = session.FindParameter(name))
+            params.push_back({*id, 0, value});
+    const uint32_t block = session.GetBlockSize();
+    std::vector<float> left(block), right(block);
+    float* channels[2] = {left.data(), right.data()};
+    // The patch settles in one untimed block.
+    session.ProcessBlock(params, {}, channels, 2);
+    session.PopMessages();
+
+    static constexpr std::array<uint8_t, 16> kNotes = {48, 52, 55, 59, 60, 64, 67, 71,
+                                                       72, 76, 79, 83, 84, 88, 91, 95};
+    const auto total = static_cast<uint64_t>(inWork.seconds * inWork.rate);
+    const auto staggerFrames = static_cast<uint64_t>(inWork.stagger * inWork.rate);
+    uint32_t started = 0;
+    double cpu = 0.0;
+    std::vector<Processor::TalveskMIDIPacket> midi;
+    for (uint64_t frame = 0; frame < total; frame += block)
+    {
+        midi.clear();
+        while (started < inWork.voices && started < kNotes.size() &&
+               started * staggerFrames < frame + block)
+            midi.push_back(MakeMidi(0x90, kNotes[started++], 100));
+        const double t0 = ThreadSeconds();
+        session.ProcessBlock({}, midi, channels, 2);
+        cpu += ThreadSeconds() - t0;
+        session.PopMessages();
+    }
+    return cpu;
+}
+} // namespace Talvesk::Bench

@@ -1,0 +1,126 @@
+// Real-time cost of the engine by voice count, sample rate and effects: CPU milliseconds per
+// second of audio (median of several interleaved runs) for 0 (idle), 1, 4, 8 and 16 voices at
+// 44.1, 48 and 96 kHz, effects off and with reverb + delay + chorus, with the straight line
+// through the voice counts (slope: cost per sounding voice; intercept: the idle engine).
+//
+//   kv-voice-speed [--processor PATH]... [--runs N] [--seconds S]
+//
+// Several --processor libraries are measured in the same run, their runs interleaved, so that a
+// before/after comparison shares the machine's state; the first one is the reference of the
+// ratio column.
+#include "bench/voice_speed/KelvaneWorkload.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Talvesk;
+
+namespace
+{
+double Median(std::vector<double> inValues)
+{
+    std::sort(inValues.begin(), inValues.end());
+    const size_t n = inValues.size();
+    return n % 2 == 1 ? inValues[n / 2] : 0.5 * (inValues[n / 2 - 1] + inValues[n / 2]);
+}
+
+// Least squares y = a + b x.
+std::pair<double, double> Line(const std::vector<double>& inX, const std::vector<double>& inY)
+{
+    const double n = static_cast<double>(inX.size());
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (size_t i = 0; i < inX.size(); ++i)
+    {
+        sx += inX[i];
+        sy += inY[i];
+        sxx += inX[i] * inX[i];
+        sxy += inX[i] * inY[i];
+    }
+    const double b = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    return {(sy - b * sx) / n, b};
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> paths;
+    int runs = 5;
+    double seconds = 10.0;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string a = argv[i];
+        if (a == "--processor" && i + 1 < argc)
+            paths.emplace_back(argv[++i]);
+        else if (a == "--runs" && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--seconds" && i + 1 < argc)
+            seconds = std::max(0.5, std::atof(argv[++i]));
+        else
+        {
+            std::fprintf(stderr, "usage: kv-voice-speed [--processor PATH]... [--runs N] "
+                                 "[--seconds S]\n");
+            return 2;
+        }
+    }
+#ifdef KV_DEFAULT_PROCESSOR_LIBRARY
+    if (paths.empty())
+        paths.emplace_back(KV_DEFAULT_PROCESSOR_LIBRARY);
+#endif
+    try
+    {
+        std::vector<std::unique_ptr<ProcessorHarness::ProcessorLibrary>> libraries;
+        for (const std::string& p : paths)
+            libraries.push_back(std::make_unique<ProcessorHarness::ProcessorLibrary>(p));
+        for (size_t l = 0; l < paths.size(); ++l)
+            std::printf("library %zu: %s\n", l, paths[l].c_str());
+        std::printf("%d runs of %.1f s each in the engine's own blocks, CPU ms per audio second "
+                    "(median)\n\n",
+                    runs, seconds);
+
+        const std::vector<uint32_t> voiceCounts = {0, 1, 4, 8, 16};
+        std::printf("%-8s %-4s %-4s", "rate", "fx", "lib");
+        for (uint32_t v : voiceCounts)
+            std::printf(" %8s", v == 0 ? "idle" : (std::to_string(v) + "v").c_str());
+        std::printf(" %9s %9s %7s\n", "slope/v", "intercept", "x lib0");
+        for (const float rate : {44100.0f, 48000.0f, 96000.0f})
+        {
+            for (const bool effects : {false, true})
+            {
+                std::vector<std::vector<double>> cost(libraries.size());
+                for (const uint32_t voices : voiceCounts)
+                {
+                    std::vector<std::vector<double>> samples(libraries.size());
+                    for (int r = 0; r < runs; ++r)
+                        for (size_t l = 0; l < libraries.size(); ++l)
+                        {
+                            Bench::Workload work{rate, voices, effects, seconds};
+                            samples[l].push_back(1000.0 * Bench::TimeEngine(*libraries[l], work) /
+                                                 seconds);
+                        }
+                    for (size_t l = 0; l < libraries.size(); ++l)
+                        cost[l].push_back(Median(samples[l]));
+                }
+                for (size_t l = 0; l < libraries.size(); ++l)
+                {
+                    std::printf("%-8.0f %-4s %-4zu", rate, effects ? "on" : "off", l);
+                    for (double c : cost[l])
+                        std::printf(" %8.2f", c);
+                    std::vector<double> x(voiceCounts.begin(), voiceCounts.end());
+                    const auto [a, b] = Line(x, cost[l]);
+                    std::printf(" %9.3f %9.2f %7.2f\n", b, a, cost[l].back() / cost[0].back());
+                }
+            }
+        }
+    }
+    catch (const std::exception& e)
+    {
+        std::fprintf(stderr, "kv-voice-speed: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}

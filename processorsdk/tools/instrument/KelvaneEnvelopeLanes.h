@@ -1,0 +1,151 @@
+#pragma once
+// The envelope's per-sample work for several voices side by side, one voice per lane and C
+// registers of lanes. Every lane evaluates the curves of all stages and keeps the one of its own
+// stage by masks, so no branch depends on a voice and no operation mixes lanes: a voice's output
+// does not depend on its lane or its neighbours, nor on the lane width.
+//
+// A template over the lane type: the baseline file instantiates it for F4, the wide file for F8
+// inside its AVX2 region; nothing else includes it.
+#include "processorsdk/tools/dsp/simd/Lanes.h"
+#include "processorsdk/tools/instrument/KelvaneEnvelopeLaneVoice.h"
+
+namespace Talvesk::Processor::adsrlanes
+{
+// The curves of KelvaneADSR.
+inline constexpr float kAttackRate = 0.56730485f;
+inline constexpr float kAttackScale = 2.3097446f;
+inline constexpr float kFallScale = 1.178668f;
+inline constexpr float kFallOffset = -1.7222261f;
+inline constexpr float kFallRate = -16.917511f;
+inline constexpr float kLog2E = 1.442695f;
+
+template <typename L> struct Kernel
+{
+    static constexpr uint32_t kWidth = dsp::simd::kLaneWidth<L>;
+
+    // e^x as the envelope has always computed it: the bit-pattern 2^x of log2(e) x.
+    static L FastExp(L inX) { return dsp::simd::FastExp2(inX * L(kLog2E)); }
+
+    template <uint32_t C>
+    static void Run(ADSRLaneVoice* const* inVoices, uint32_t inCount, uint32_t inFrames)
+    {
+        using namespace dsp::simd;
+        constexpr uint32_t N = C * kWidth;
+        // Idle lanes: stage 0 reading zeros into a scratch output; never written back.
+        alignas(32) float silence[N] = {};
+        alignas(32) float fields[10][N];
+        const float* sustain[N];
+        for (uint32_t l = 0; l < N; ++l)
+        {
+            const bool used = l < inCount;
+            const ADSRLaneVoice& v = *inVoices[used ? l : 0];
+            const float own[10] = {v.stage,           v.baseHi,         v.baseLo,
+                                   v.count,           v.level,          v.lastOutput,
+                                   v.attackIncrement, v.decayIncrement, v.releaseIncrement,
+                                   v.instantAttack};
+            for (uint32_t f = 0; f < 10; ++f)
+                fields[f][l] = own[f];
+            if (!used)
+                fields[0][l] = 0.0f;
+            sustain[l] = used ? v.sustain : silence;
+        }
+        L stage[C], hi[C], lo[C], count[C], level[C], last[C], inc[3][C], instant[C];
+        for (uint32_t c = 0; c < C; ++c)
+        {
+            const uint32_t o = c * kWidth;
+            stage[c] = LoadAligned<L>(&fields[0][o]);
+            hi[c] = LoadAligned<L>(&fields[1][o]);
+            lo[c] = LoadAligned<L>(&fields[2][o]);
+            count[c] = LoadAligned<L>(&fields[3][o]);
+            level[c] = LoadAligned<L>(&fields[4][o]);
+            last[c] = LoadAligned<L>(&fields[5][o]);
+            for (uint32_t k = 0; k < 3; ++k)
+                inc[k][c] = LoadAligned<L>(&fields[6 + k][o]);
+            instant[c] = LoadAligned<L>(&fields[9][o]);
+        }
+
+        alignas(32) float values[N];
+        alignas(32) float sustainRow[N];
+        for (uint32_t i = 0; i < inFrames; ++i)
+        {
+            for (uint32_t l = 0; l < N; ++l)
+                sustainRow[l] = sustain[l][i];
+            for (uint32_t c = 0; c < C; ++c)
+            {
+                const L s = LoadAligned<L>(&sustainRow[c * kWidth]);
+                const auto isAttack = stage[c] == L(1.0f);
+                const auto isDecay = stage[c] == L(2.0f);
+                const auto isSustain = stage[c] == L(3.0f);
+                const auto isRelease = stage[c] == L(4.0f);
+                const auto isInstant = And(isAttack, instant[c] != L(0.0f));
+                const L increment =
+                    Select(isAttack, inc[0][c],
+                           Select(isDecay, inc[1][c], Keep(isRelease, inc[2][c])));
+                const L phase = hi[c] + (lo[c] + count[c] * increment);
+
+                const L attack = (FastExp(L(-kAttackRate) * phase) - L(1.0f)) * L(-kAttackScale);
+                const L fall =
+                    L(kFallScale) / (L(1.0f) + FastExp(L(kFallOffset) - phase * L(kFallRate)));
+                const L decay = fall * (L(1.0f) - s) + s;
+                L value = Select(isRelease, fall * level[c], L(0.0f));
+                value = Select(isSustain, s, value);
+                value = Select(isDecay, decay, value);
+                value = Select(isAttack, Select(isInstant, L(1.0f), attack), value);
+                level[c] = Select(Or(isAttack, Or(isDecay, isSustain)), value, level[c]);
+                const L clamped = Clamp(value, L(0.0f), L(1.0f));
+                StoreAligned(&values[c * kWidth], clamped);
+                last[c] = clamped;
+
+                // The stage ends when the next step's phase reaches 1 (at once for an instant
+                // attack): the next stage starts at phase 0.
+                const L next = hi[c] + (lo[c] + (count[c] + L(1.0f)) * increment);
+                const auto moving = Or(isAttack, Or(isDecay, isRelease));
+                const auto ends = Or(isInstant, And(moving, next >= L(1.0f)));
+                stage[c] = Select(ends, Select(isRelease, L(0.0f), stage[c] + L(1.0f)), stage[c]);
+                hi[c] = Drop(ends, hi[c]);
+                lo[c] = Drop(ends, lo[c]);
+                count[c] = Drop(ends, count[c] + L(1.0f));
+            }
+            for (uint32_t l = 0; l < inCount; ++l)
+                inVoices[l]->out[i] = values[l];
+        }
+
+        for (uint32_t c = 0; c < C; ++c)
+        {
+            const uint32_t o = c * kWidth;
+            StoreAligned(&fields[0][o], stage[c]);
+            StoreAligned(&fields[1][o], hi[c]);
+            StoreAligned(&fields[2][o], lo[c]);
+            StoreAligned(&fields[3][o], count[c]);
+            StoreAligned(&fields[4][o], level[c]);
+            StoreAligned(&fields[5][o], last[c]);
+        }
+        for (uint32_t l = 0; l < inCount; ++l)
+        {
+            ADSRLaneVoice& v = *inVoices[l];
+            v.stage = fields[0][l];
+            v.baseHi = fields[1][l];
+            v.baseLo = fields[2][l];
+            v.count = fields[3][l];
+            v.level = fields[4][l];
+            v.lastOutput = fields[5][l];
+        }
+    }
+
+    // Groups of at most C x width voices.
+    template <uint32_t C>
+    static void RunAll(ADSRLaneVoice* const* inVoices, uint32_t inCount, uint32_t inFrames)
+    {
+        constexpr uint32_t N = C * kWidth;
+        for (uint32_t first = 0; first < inCount; first += N)
+        {
+            const uint32_t count = inCount - first < N ? inCount - first : N;
+            // The fewest chains that hold the group: a lone voice costs one register's work.
+            if (count <= kWidth)
+                Run<1>(inVoices + first, count, inFrames);
+            else
+                Run<C>(inVoices + first, count, inFrames);
+        }
+    }
+};
+} // namespace Talvesk::Processor::adsrlanes

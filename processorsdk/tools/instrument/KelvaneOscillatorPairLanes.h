@@ -1,0 +1,111 @@
+#pragma once
+// The oscillator pair's per-voice filters for several voices side by side: one voice per lane,
+// C registers of lanes as independent chains so the recursions' latency overlaps. No operation
+// mixes lanes, so a voice's result does not depend on its lane, its neighbours or the width.
+//
+// A template over the lane type: the baseline file instantiates it for F4, the wide file for F8
+// inside its AVX2 region; nothing else includes it.
+#include "processorsdk/tools/dsp/simd/Lanes.h"
+#include "processorsdk/tools/instrument/KelvaneOscillatorPairLaneVoice.h"
+
+namespace Talvesk::Processor::vcolanes
+{
+template <typename L> struct Kernel
+{
+    static constexpr uint32_t kWidth = dsp::simd::kLaneWidth<L>;
+
+    template <uint32_t C, EFilter F>
+    static void Run(OscLaneFilter* const* inVoices, uint32_t inCount, uint32_t inFrames)
+    {
+        using namespace dsp::simd;
+        using K = OscLaneFilter;
+        constexpr uint32_t N = C * kWidth;
+        // Idle lanes copy lane 0's coefficients and filter a silent scratch track.
+        alignas(32) float scratch[N] = {};
+        alignas(32) float coefficients[K::eCoefficientCount][N];
+        alignas(32) float states[2][N];
+        float* samples[N];
+        for (uint32_t l = 0; l < N; ++l)
+        {
+            const bool used = l < inCount;
+            const K& v = *inVoices[used ? l : 0];
+            for (uint32_t k = 0; k < K::eCoefficientCount; ++k)
+                coefficients[k][l] = v.coefficients[k];
+            states[0][l] = used ? v.state[0] : 0.0f;
+            states[1][l] = used ? v.state[1] : 0.0f;
+            samples[l] = used ? v.samples : nullptr;
+            scratch[l] = 0.0f;
+        }
+        L c0[C], c1[C], c2[C], c3[C], s1[C], s2[C];
+        for (uint32_t c = 0; c < C; ++c)
+        {
+            const uint32_t o = c * kWidth;
+            c0[c] = LoadAligned<L>(&coefficients[0][o]);
+            c1[c] = LoadAligned<L>(&coefficients[1][o]);
+            c2[c] = LoadAligned<L>(&coefficients[2][o]);
+            c3[c] = LoadAligned<L>(&coefficients[3][o]);
+            s1[c] = LoadAligned<L>(&states[0][o]);
+            s2[c] = LoadAligned<L>(&states[1][o]);
+        }
+        alignas(32) float row[N];
+        for (uint32_t i = 0; i < inFrames; ++i)
+        {
+            for (uint32_t l = 0; l < N; ++l)
+                row[l] = l < inCount ? samples[l][i] : scratch[l];
+            for (uint32_t c = 0; c < C; ++c)
+            {
+                const L x = LoadAligned<L>(&row[c * kWidth]);
+                L y;
+                if constexpr (F == EFilter::eDcBlocker)
+                {
+                    y = c0[c] * x + s1[c];
+                    s1[c] = c1[c] * x - c2[c] * y;
+                }
+                else
+                {
+                    const L d = x - s2[c];
+                    const L band = c0[c] * s1[c] + c1[c] * d;
+                    const L low = s2[c] + c1[c] * s1[c] + c2[c] * d;
+                    s1[c] = L(2.0f) * band - s1[c];
+                    s2[c] = L(2.0f) * low - s2[c];
+                    y = low * c3[c];
+                }
+                StoreAligned(&row[c * kWidth], y);
+            }
+            for (uint32_t l = 0; l < inCount; ++l)
+                samples[l][i] = row[l];
+        }
+        for (uint32_t c = 0; c < C; ++c)
+        {
+            const uint32_t o = c * kWidth;
+            StoreAligned(&states[0][o], FlushTiny(s1[c], L(kStateFloor)));
+            StoreAligned(&states[1][o], FlushTiny(s2[c], L(kStateFloor)));
+        }
+        for (uint32_t l = 0; l < inCount; ++l)
+        {
+            inVoices[l]->state[0] = states[0][l];
+            inVoices[l]->state[1] = states[1][l];
+        }
+    }
+
+    template <uint32_t C>
+    static void RunAll(EFilter inFilter, OscLaneFilter* const* inVoices, uint32_t inCount,
+                       uint32_t inFrames)
+    {
+        constexpr uint32_t N = C * kWidth;
+        for (uint32_t first = 0; first < inCount; first += N)
+        {
+            const uint32_t count = inCount - first < N ? inCount - first : N;
+            OscLaneFilter* const* group = inVoices + first;
+            // The fewest chains that hold the group.
+            const bool one = count <= kWidth;
+            if (inFilter == EFilter::eDcBlocker)
+                one ? Run<1, EFilter::eDcBlocker>(group, count, inFrames)
+                    : Run<C, EFilter::eDcBlocker>(group, count, inFrames);
+            else
+                one ? Run<1, EFilter::eTriangle>(group, count, inFrames)
+                    : Run<C, EFilter::eTriangle>(group, count, inFrames);
+        }
+    }
+};
+} // namespace Talvesk::Processor::vcolanes
