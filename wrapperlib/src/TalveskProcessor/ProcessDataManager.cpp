@@ -255,17 +255,18 @@ void ProcessDataManager::RefreshSlot(uint32_t inSlot)
                 internal.mValues[i].store(f, std::memory_order_relaxed);
             }
         }
+        // The audio thread reads these ids too: write them while the slots are held.
+        if (InstrumentParamDesc* own =
+                InstrumentParamDescArray::Get().Find(PlugInsManager::kOwnInstrumentId))
+        {
+            const auto [soundsOff, hasSoundsOff] = own->GetParamIdFromName("VST3_CtrlAllSoundsOff");
+            mAllSoundsOffId = hasSoundsOff ? std::optional<uint32_t>(soundsOff) : std::nullopt;
+            const auto [notesOff, hasNotesOff] = own->GetParamIdFromName("VST3_CtrlAllNotesOff");
+            mAllNotesOffId = hasNotesOff ? std::optional<uint32_t>(notesOff) : std::nullopt;
+        }
+        const auto [base, hasBase] = mController->GetNamedInternalParamId(0, inSlot);
+        mKeyboardNoteBases[inSlot] = hasBase ? std::optional<uint32_t>(base) : std::nullopt;
     }
-    if (InstrumentParamDesc* own =
-            InstrumentParamDescArray::Get().Find(PlugInsManager::kOwnInstrumentId))
-    {
-        const auto [soundsOff, hasSoundsOff] = own->GetParamIdFromName("VST3_CtrlAllSoundsOff");
-        mAllSoundsOffId = hasSoundsOff ? std::optional<uint32_t>(soundsOff) : std::nullopt;
-        const auto [notesOff, hasNotesOff] = own->GetParamIdFromName("VST3_CtrlAllNotesOff");
-        mAllNotesOffId = hasNotesOff ? std::optional<uint32_t>(notesOff) : std::nullopt;
-    }
-    const auto [base, hasBase] = mController->GetNamedInternalParamId(0, inSlot);
-    mKeyboardNoteBases[inSlot] = hasBase ? std::optional<uint32_t>(base) : std::nullopt;
 }
 
 void ProcessDataManager::ResizeFeedbackStreams(uint32_t inSlot, uint32_t inCount,

@@ -289,11 +289,13 @@ tresult ControllerAudio::Process(ProcessData& ioData)
         if (inputs != nullptr && outputs != nullptr && ioData.inputs[0].numChannels >= 0 &&
             ioData.inputs[0].numChannels <= 2)
         {
+            // The replacement table carries every input channel, copied or not.
+            for (int32 c = 0; c < ioData.inputs[0].numChannels; ++c)
+                mInputReplacement[c] = inputs[c];
             const int32 channels =
                 std::min(ioData.inputs[0].numChannels, ioData.outputs[0].numChannels);
             for (int32 c = 0; c < channels; ++c)
             {
-                mInputReplacement[c] = inputs[c];
                 if (inputs[c] == nullptr || inputs[c] != outputs[c] || samples == 0)
                     continue;
                 if (static_cast<size_t>(samples) > mScratch[c].size())

@@ -329,6 +329,7 @@ public:
         : mId(inId), mPoints(std::move(inPoints))
     {
     }
+    virtual ~FakeValueQueue() = default;
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void**) override
     {
         return Steinberg::kNoInterface;
