@@ -13,40 +13,15 @@ namespace Talvesk::Vst2Host
 {
 using Render::RenderError;
 
-namespace
-{
-std::string DbText(double inLinear)
-{
-    char text[32];
-    std::snprintf(text, sizeof(text), "%.1f", inLinear > 0 ? 20.0 * std::log10(inLinear) : -999.0);
-    return text;
-}
-} // namespace
+using Render::DbText;
 
 Vst2RenderResult RenderThroughVst2(const std::string& inModulePath, const Render::RenderJob& inJob)
 {
     if (!inJob.processor.empty())
         throw RenderError("--processor does not apply: the plug-in loads its own engine");
-    const std::vector<Render::PatchValue> patch = inJob.patchFile.empty()
-                                                      ? std::vector<Render::PatchValue>{}
-                                                      : Render::ReadPatchFile(inJob.patchFile);
-    std::vector<Render::TimedMessage> messages;
-    std::vector<Render::NoteEvent> notesForLength;
-    if (!inJob.midiFile.empty())
-    {
-        messages = Render::ReadMidiFile(inJob.midiFile);
-        double end = 0.0;
-        for (const auto& m : messages)
-            end = std::max(end, m.seconds);
-        notesForLength.push_back({60, 0.0, std::max(end, 1e-3), 100});
-    }
-    else
-    {
-        notesForLength = inJob.notesGiven ? inJob.notes : Render::DefaultPhrase();
-        messages = Render::NotesToMessages(notesForLength);
-    }
-    const double seconds = Render::RenderLength(inJob, notesForLength);
-    const auto frames = static_cast<uint64_t>(std::ceil(seconds * inJob.rate));
+    const Render::JobTimeline timeline = Render::PrepareTimeline(inJob);
+    const std::vector<Render::PatchValue>& patch = timeline.patch;
+    const uint64_t frames = timeline.frames;
 
     std::optional<Platform::ScopedEnvironmentVariable> seed;
     if (inJob.seed)
@@ -74,27 +49,15 @@ Vst2RenderResult RenderThroughVst2(const std::string& inModulePath, const Render
     Render::RenderResult& audio = result.mAudio;
     audio.left.assign(frames, 0.0f);
     audio.right.assign(frames, 0.0f);
-    size_t next = 0;
-    const double endSeconds = static_cast<double>(frames) / inJob.rate;
+    Render::MessageCursor cursor(timeline, inJob.rate, inJob.hostBlock);
     std::vector<std::array<std::uint8_t, 4>> blockMessages;
     for (uint64_t start = 0; start < frames; start += inJob.hostBlock)
     {
         blockMessages.clear();
-        while (next < messages.size())
-        {
-            const Render::TimedMessage& m = messages[next];
-            if (!(m.seconds >= 0.0 && m.seconds < endSeconds))
-            {
-                ++next;
-                continue;
-            }
-            auto frame = static_cast<uint64_t>(std::llround(m.seconds * inJob.rate));
-            frame -= frame % inJob.hostBlock;
-            if (frame > start)
-                break;
-            blockMessages.push_back({m.status, m.data1, m.data2, 0});
-            ++next;
-        }
+        cursor.TakeBlock(start,
+                         [&](const Render::TimedMessage& m) {
+                             blockMessages.push_back({m.status, m.data1, m.data2, 0});
+                         });
         plugin->SendMidi(blockMessages, {});
         const auto count = static_cast<std::int32_t>(std::min<uint64_t>(block, frames - start));
         plugin->Process(count, audio.left.data() + start, audio.right.data() + start);
@@ -106,18 +69,7 @@ Vst2RenderResult RenderThroughVst2(const std::string& inModulePath, const Render
     audio.seconds = static_cast<double>(frames) / inJob.rate;
     plugin.reset();
 
-    double sum = 0.0;
-    for (size_t i = 0; i < audio.left.size(); ++i)
-    {
-        const double l = audio.left[i], r = audio.right[i];
-        if (!std::isfinite(l) || !std::isfinite(r))
-            throw RenderError("the effect produced a non-finite sample at frame " +
-                              std::to_string(i));
-        audio.peak = std::max({audio.peak, std::fabs(l), std::fabs(r)});
-        sum += l * l + r * r;
-    }
-    if (!audio.left.empty())
-        audio.rms = std::sqrt(sum / (2.0 * static_cast<double>(audio.left.size())));
+    Render::MeasureLevels(audio, "effect");
     return result;
 }
 

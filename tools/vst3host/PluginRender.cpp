@@ -13,41 +13,16 @@ namespace Talvesk::Vst3Host
 {
 using Render::RenderError;
 
-namespace
-{
-std::string DbText(double inLinear)
-{
-    char text[32];
-    std::snprintf(text, sizeof(text), "%.1f", inLinear > 0 ? 20.0 * std::log10(inLinear) : -999.0);
-    return text;
-}
-} // namespace
+using Render::DbText;
 
 PluginRenderResult RenderThroughPlugin(const std::string& inModulePath,
                                        const Render::RenderJob& inJob)
 {
     if (!inJob.processor.empty())
         throw RenderError("--processor does not apply: the plug-in loads its own engine");
-    const std::vector<Render::PatchValue> patch = inJob.patchFile.empty()
-                                                      ? std::vector<Render::PatchValue>{}
-                                                      : Render::ReadPatchFile(inJob.patchFile);
-    std::vector<Render::TimedMessage> messages;
-    std::vector<Render::NoteEvent> notesForLength;
-    if (!inJob.midiFile.empty())
-    {
-        messages = Render::ReadMidiFile(inJob.midiFile);
-        double end = 0.0;
-        for (const auto& m : messages)
-            end = std::max(end, m.seconds);
-        notesForLength.push_back({60, 0.0, std::max(end, 1e-3), 100});
-    }
-    else
-    {
-        notesForLength = inJob.notesGiven ? inJob.notes : Render::DefaultPhrase();
-        messages = Render::NotesToMessages(notesForLength);
-    }
-    const double seconds = Render::RenderLength(inJob, notesForLength);
-    const auto frames = static_cast<uint64_t>(std::ceil(seconds * inJob.rate));
+    const Render::JobTimeline timeline = Render::PrepareTimeline(inJob);
+    const std::vector<Render::PatchValue>& patch = timeline.patch;
+    const uint64_t frames = timeline.frames;
 
     // The engines are made while the instance initialises and activates: the seed is set for
     // the whole session.
@@ -84,27 +59,12 @@ PluginRenderResult RenderThroughPlugin(const std::string& inModulePath,
         Render::RenderResult& audio = result.mAudio;
         audio.left.assign(frames, 0.0f);
         audio.right.assign(frames, 0.0f);
-        size_t next = 0;
-        const double endSeconds = static_cast<double>(frames) / inJob.rate;
+        Render::MessageCursor cursor(timeline, inJob.rate, inJob.hostBlock);
         for (uint64_t start = 0; start < frames; start += inJob.hostBlock)
         {
             const auto count = static_cast<int32_t>(std::min<uint64_t>(block, frames - start));
-            // Messages land at the start of the host block that holds them.
-            while (next < messages.size())
-            {
-                const Render::TimedMessage& m = messages[next];
-                if (!(m.seconds >= 0.0 && m.seconds < endSeconds))
-                {
-                    ++next;
-                    continue;
-                }
-                auto frame = static_cast<uint64_t>(std::llround(m.seconds * inJob.rate));
-                frame -= frame % inJob.hostBlock;
-                if (frame > start)
-                    break;
-                session->QueueMidi(0, m.status, m.data1, m.data2);
-                ++next;
-            }
+            cursor.TakeBlock(start, [&](const Render::TimedMessage& m)
+                             { session->QueueMidi(0, m.status, m.data1, m.data2); });
             if (!session->Process(count, audio.left.data() + start, audio.right.data() + start))
                 throw RenderError(result.mClassName + ": process failed at frame " +
                                   std::to_string(start));
@@ -125,19 +85,7 @@ PluginRenderResult RenderThroughPlugin(const std::string& inModulePath,
     }
     module.reset();
 
-    Render::RenderResult& audio = result.mAudio;
-    double sum = 0.0;
-    for (size_t i = 0; i < audio.left.size(); ++i)
-    {
-        const double l = audio.left[i], r = audio.right[i];
-        if (!std::isfinite(l) || !std::isfinite(r))
-            throw RenderError("the plug-in produced a non-finite sample at frame " +
-                              std::to_string(i));
-        audio.peak = std::max({audio.peak, std::fabs(l), std::fabs(r)});
-        sum += l * l + r * r;
-    }
-    if (!audio.left.empty())
-        audio.rms = std::sqrt(sum / (2.0 * static_cast<double>(audio.left.size())));
+    Render::MeasureLevels(result.mAudio, "plug-in");
     return result;
 }
 

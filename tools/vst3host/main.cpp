@@ -22,30 +22,15 @@ const char* const kUsage =
 int main(int argc, char** argv)
 {
     using namespace Talvesk::Vst3Host;
-    if (argc < 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")
-    {
-        std::cerr << kUsage;
-        return argc < 2 ? 2 : 0;
-    }
-    const std::string modulePath = argv[1];
-    bool listParams = false;
-    bool render = false;
-    std::vector<std::string> renderArgs;
-    for (int i = 2; i < argc; ++i)
-    {
-        const std::string arg = argv[i];
-        if (render)
-            renderArgs.push_back(arg);
-        else if (arg == "--list-params")
-            listParams = true;
-        else if (arg == "--render")
-            render = true;
-        else
-        {
-            std::cerr << "kv-vst3host: unknown option \"" << arg << "\"\n" << kUsage;
-            return 2;
-        }
-    }
+    Talvesk::Render::HostCommandLine line;
+    int exitCode = 0;
+    if (!Talvesk::Render::ParseHostCommandLine(argc, argv, "kv-vst3host", kUsage, std::cerr, line,
+                                               exitCode))
+        return exitCode;
+    const std::string& modulePath = line.module;
+    const bool listParams = line.listParams;
+    const bool render = line.render;
+    const std::vector<std::string>& renderArgs = line.renderArgs;
     try
     {
         if (render)

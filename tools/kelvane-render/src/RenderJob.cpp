@@ -245,4 +245,34 @@ RenderJob ParseCommandLine(const std::vector<std::string>& inArgs)
         throw RenderError("--rate: the engine runs at 44100 to 192000 Hz");
     return job;
 }
+bool ParseHostCommandLine(int inArgc, const char* const* inArgv, const std::string& inTool,
+                          const std::string& inUsage, std::ostream& inErrors,
+                          HostCommandLine& outLine, int& outExitCode)
+{
+    if (inArgc < 2 || std::string(inArgv[1]) == "--help" || std::string(inArgv[1]) == "-h")
+    {
+        inErrors << inUsage;
+        outExitCode = inArgc < 2 ? 2 : 0;
+        return false;
+    }
+    outLine = HostCommandLine{};
+    outLine.module = inArgv[1];
+    for (int i = 2; i < inArgc; ++i)
+    {
+        const std::string arg = inArgv[i];
+        if (outLine.render)
+            outLine.renderArgs.push_back(arg);
+        else if (arg == "--list-params")
+            outLine.listParams = true;
+        else if (arg == "--render")
+            outLine.render = true;
+        else
+        {
+            inErrors << inTool << ": unknown option \"" << arg << "\"\n" << inUsage;
+            outExitCode = 2;
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace Talvesk::Render

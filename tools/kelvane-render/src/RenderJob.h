@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -50,6 +51,20 @@ struct RenderJob
 
 // Parses the command line (argv[1..]). Throws RenderError with a message for the user.
 RenderJob ParseCommandLine(const std::vector<std::string>& inArgs);
+
+// The command line of our plug-in hosts: "<module> [--list-params] [--render [OPTIONS]]", where
+// OPTIONS are the render tool's. Returns false with outExitCode set when the tool should stop at
+// once (help: 0, no module or an unknown option: 2; the message is written to inErrors).
+struct HostCommandLine
+{
+    std::string module;
+    bool listParams = false;
+    bool render = false;
+    std::vector<std::string> renderArgs;
+};
+bool ParseHostCommandLine(int inArgc, const char* const* inArgv, const std::string& inTool,
+                          const std::string& inUsage, std::ostream& inErrors,
+                          HostCommandLine& outLine, int& outExitCode);
 // "note:start:length[:velocity]" entries separated by commas.
 std::vector<NoteEvent> ParseNoteList(const std::string& inText);
 // "id=value" lines; "#" starts a comment; blank lines are skipped.

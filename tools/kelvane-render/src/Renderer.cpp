@@ -58,13 +58,60 @@ bool MpeEnabledBy(const std::vector<PatchValue>& inPatch)
     return on;
 }
 
+} // namespace
+
 std::string DbText(double inLinear)
 {
     char text[32];
     std::snprintf(text, sizeof(text), "%.1f", inLinear > 0 ? 20.0 * std::log10(inLinear) : -999.0);
     return text;
 }
-} // namespace
+
+JobTimeline PrepareTimeline(const RenderJob& inJob)
+{
+    JobTimeline timeline;
+    if (!inJob.patchFile.empty())
+        timeline.patch = ReadPatchFile(inJob.patchFile);
+    std::vector<NoteEvent> notesForLength;
+    if (!inJob.midiFile.empty())
+    {
+        timeline.messages = ReadMidiFile(inJob.midiFile);
+        double end = 0.0;
+        for (const auto& m : timeline.messages)
+            end = std::max(end, m.seconds);
+        notesForLength.push_back({60, 0.0, std::max(end, 1e-3), 100});
+    }
+    else
+    {
+        notesForLength = inJob.notesGiven ? inJob.notes : DefaultPhrase();
+        timeline.messages = NotesToMessages(notesForLength);
+    }
+    const double seconds = RenderLength(inJob, notesForLength);
+    timeline.frames = static_cast<uint64_t>(std::ceil(seconds * inJob.rate));
+    return timeline;
+}
+
+uint64_t MessageCursor::BlockStartOf(const TimedMessage& inMessage) const
+{
+    const auto frame = static_cast<uint64_t>(std::llround(inMessage.seconds * mRate));
+    return frame - frame % mHostBlock;
+}
+
+void MeasureLevels(RenderResult& ioResult, const std::string& inSource)
+{
+    double sum = 0.0;
+    for (size_t i = 0; i < ioResult.left.size(); ++i)
+    {
+        const double l = ioResult.left[i], r = ioResult.right[i];
+        if (!std::isfinite(l) || !std::isfinite(r))
+            throw RenderError("the " + inSource + " produced a non-finite sample at frame " +
+                              std::to_string(i));
+        ioResult.peak = std::max({ioResult.peak, std::fabs(l), std::fabs(r)});
+        sum += l * l + r * r;
+    }
+    if (!ioResult.left.empty())
+        ioResult.rms = std::sqrt(sum / (2.0 * static_cast<double>(ioResult.left.size())));
+}
 
 RenderResult RenderJobToAudio(const RenderJob& inJob, const std::string& inDefaultProcessor)
 {
@@ -75,26 +122,10 @@ RenderResult RenderJobToAudio(const RenderJob& inJob, const std::string& inDefau
     if (ec || !std::filesystem::is_regular_file(absolute, ec))
         throw RenderError("processor library not found: " + libraryPath.string());
 
-    const std::vector<PatchValue> patch =
-        inJob.patchFile.empty() ? std::vector<PatchValue>{} : ReadPatchFile(inJob.patchFile);
-    std::vector<TimedMessage> messages;
-    std::vector<NoteEvent> notesForLength;
-    if (!inJob.midiFile.empty())
-    {
-        messages = ReadMidiFile(inJob.midiFile);
-        double end = 0.0;
-        for (const auto& m : messages)
-            end = std::max(end, m.seconds);
-        notesForLength.push_back({60, 0.0, std::max(end, 1e-3), 100});
-    }
-    else
-    {
-        notesForLength = inJob.notesGiven ? inJob.notes : DefaultPhrase();
-        messages = NotesToMessages(notesForLength);
-    }
-    // Refuses a last note or event past the limit before anything is allocated for it.
-    const double seconds = RenderLength(inJob, notesForLength);
-    const auto frames = static_cast<uint64_t>(std::ceil(seconds * inJob.rate));
+    const JobTimeline timeline = PrepareTimeline(inJob);
+    const std::vector<PatchValue>& patch = timeline.patch;
+    const std::vector<TimedMessage>& messages = timeline.messages;
+    const uint64_t frames = timeline.frames;
 
     try
     {
@@ -151,18 +182,7 @@ RenderResult RenderJobToAudio(const RenderJob& inJob, const std::string& inDefau
                                               static_cast<std::ptrdiff_t>(stats.refusedIdCount));
             result.droppedMidi = stats.refusedMidi;
         }
-        double sum = 0.0;
-        for (size_t i = 0; i < result.left.size(); ++i)
-        {
-            const double l = result.left[i], r = result.right[i];
-            if (!std::isfinite(l) || !std::isfinite(r))
-                throw RenderError("the engine produced a non-finite sample at frame " +
-                                  std::to_string(i));
-            result.peak = std::max({result.peak, std::fabs(l), std::fabs(r)});
-            sum += l * l + r * r;
-        }
-        if (!result.left.empty())
-            result.rms = std::sqrt(sum / (2.0 * static_cast<double>(result.left.size())));
+        MeasureLevels(result, "engine");
         return result;
     }
     catch (const HarnessError& e)

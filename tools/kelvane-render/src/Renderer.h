@@ -38,6 +38,60 @@ const std::vector<NamedValue>& NeutralSettings();
 // times, so a repeated note restarts cleanly).
 std::vector<TimedMessage> NotesToMessages(const std::vector<NoteEvent>& inNotes);
 
+// What a job plays: its patch, its MIDI messages in time order and its length in frames. Refuses
+// a last note or event past the length limit before anything is allocated for it.
+struct JobTimeline
+{
+    std::vector<PatchValue> patch;
+    std::vector<TimedMessage> messages;
+    uint64_t frames = 0;
+};
+JobTimeline PrepareTimeline(const RenderJob& inJob);
+
+// Hands out a timeline's messages host block by host block: a message lands at the start of the
+// host block that holds it; messages outside the render are skipped.
+class MessageCursor
+{
+public:
+    MessageCursor(const JobTimeline& inTimeline, double inRate, uint64_t inHostBlock)
+        : mMessages(inTimeline.messages), mRate(inRate), mHostBlock(inHostBlock),
+          mEndSeconds(static_cast<double>(inTimeline.frames) / inRate)
+    {
+    }
+    // Calls inSend(message) for each message of the host block that starts at frame inStart.
+    template <typename Send> void TakeBlock(uint64_t inStart, Send&& inSend)
+    {
+        while (mNext < mMessages.size())
+        {
+            const TimedMessage& m = mMessages[mNext];
+            if (!(m.seconds >= 0.0 && m.seconds < mEndSeconds))
+            {
+                ++mNext;
+                continue;
+            }
+            if (BlockStartOf(m) > inStart)
+                break;
+            inSend(m);
+            ++mNext;
+        }
+    }
+
+private:
+    uint64_t BlockStartOf(const TimedMessage& inMessage) const;
+
+    const std::vector<TimedMessage>& mMessages;
+    double mRate;
+    uint64_t mHostBlock;
+    double mEndSeconds;
+    size_t mNext = 0;
+};
+
+// Peak and RMS of a rendered result; throws RenderError naming inSource ("engine", "plug-in",
+// ...) at the first non-finite sample.
+void MeasureLevels(RenderResult& ioResult, const std::string& inSource);
+// A level in dBFS with one decimal, -999.0 for silence.
+std::string DbText(double inLinear);
+
 // Loads the library, sets the engine up, applies settings and patch, renders. Throws RenderError.
 RenderResult RenderJobToAudio(const RenderJob& inJob, const std::string& inDefaultProcessor);
 // Writes the result as the WAV file inPath (see WavFile.h); inRate must be a whole number.
