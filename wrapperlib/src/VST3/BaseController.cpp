@@ -271,6 +271,7 @@ tresult BaseController::InitializeSteps(FUnknown* inContext)
 {
     OnInitializeBegin();
     mNotifier.Reopen();
+    PrepareMidiHook();
 
     if (hostContext)
         return kResultFalse;
@@ -285,6 +286,7 @@ tresult BaseController::InitializeSteps(FUnknown* inContext)
         if (mNksHost)
             mNksHost->release();
         mNksHost = nks;
+        SetNksHostHook(mNksHost);
     }
 
     // Scratch files go below the data root, never into the installed bundle.
@@ -306,7 +308,7 @@ tresult BaseController::InitializeSteps(FUnknown* inContext)
     mSlots[0][0].mPreferences.Load();
     InitPresetDatabase();
 
-    std::vector<std::string> controllerNames;
+    const std::vector<std::string> controllerNames = ReadControllerNamesHook();
     if (mSlots[0][0].mInstrumentId == 0)
         mSlots[0][0].mInstrumentId = kProductInstrumentId;
     // The slot record holds what registration builds; the instrument is only chosen here.
@@ -343,6 +345,7 @@ tresult BaseController::InitializeSteps(FUnknown* inContext)
 
     if (!RegisterParameters())
         return kResultFalse;
+    ResolveReactionIdsHook();
     mSlots[0][0].mInstrumentUI = mInstrumentName;
 
     if (mPresetManager && mParamMappingMgr)
@@ -361,7 +364,9 @@ tresult BaseController::InitializeSteps(FUnknown* inContext)
     if (!InitProcessing())
         return kResultFalse;
 
-    if (mDefaultPreset.mId.mName.empty() || mDefaultPreset.mId.mPack.empty())
+    // Only a default preset file read whole is applied.
+    if (!HasDefaultPresetHook() || mDefaultPreset.mId.mName.empty() ||
+        mDefaultPreset.mId.mPack.empty())
     {
         mDefaultPresetNotApplied = true;
         mStartupLoadMark = true;
@@ -640,6 +645,7 @@ tresult BaseController::TerminateSteps()
     if (mPresetManager)
         mPresetManager->SetShuttingDown();
     TerminateHostAdapters();
+    ReleaseOutputMidiHook();
 
     if (mParamMappingMgr)
         mParamMappingMgr->Shutdown();
@@ -664,6 +670,7 @@ tresult BaseController::TerminateSteps()
     mContentLoader.reset();
     TLOG(kExitCategory, eLogDebug, "Out : BaseController:1602 [terminate] ");
 
+    SetNksHostHook(nullptr);
     if (mNksHost)
     {
         mNksHost->release();

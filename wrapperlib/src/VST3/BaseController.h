@@ -52,6 +52,11 @@ class PlugInsMixer;
 class ProcessDataManager;
 class InstrumentParamDescProxy;
 class IMappingPresetContext;
+class MidiConfigManager;
+class NKSHostNotifier;
+class OutputHWManager;
+class OutputMidiManager;
+class RemoteController;
 
 class BaseController : public Steinberg::Vst::SingleComponentEffect,
                        public Steinberg::Vst::IMidiMapping,
@@ -287,7 +292,17 @@ public:
     virtual bool IsStoreBrowser() const { return false; }
     virtual bool InitProcessing();
     virtual void ClearUnitsAndProgramLists();
-    virtual void RefreshHardwareBrowser() {}
+    virtual void RefreshHardwareBrowser();
+    // The MIDI output's controller definitions and the hardware controller (null when the
+    // product has none).
+    virtual std::unique_ptr<OutputMidiManager> CreateOutputMidiManager();
+    virtual std::unique_ptr<OutputHWManager> CreateOutputHWManager();
+    virtual std::unique_ptr<RemoteController> CreateRemoteController();
+    OutputMidiManager* GetOutputMidiManager();
+    RemoteController* GetRemoteController();
+    NKSHostNotifier& GetNksHostNotifier();
+    // The controller name initialize chose for "MIDI Controller" (empty when none was chosen).
+    const std::string& GetChosenMidiControllerName() const { return mChosenMidiController; }
     const InstrumentParamDesc* GetMainInstrumentParamDesc() const;
 
     // --- IParamListener: the controller's own reserved-parameter reactions --------------------
@@ -327,7 +342,7 @@ public:
     void MovePreparedValues(uint32_t /*inPart*/) override {}
     void ResetMappingsForLoad() override {}
     void PrepareValueExchange(uint32_t /*inPart*/, bool /*inAsync*/) override {}
-    bool RunParamForcers(uint32_t /*inPart*/) override { return false; }
+    bool RunParamForcers(uint32_t inPart) override;
     void RefreshParamActions(uint32_t /*inPart*/) override {}
     void ReloadSamples(uint32_t /*inPart*/) override {}
     bool SendStateToEngines(uint32_t inPart) override;
@@ -335,9 +350,9 @@ public:
     void SendPresetParams(uint32_t inPart) override;
     void RefreshHardwareDisplay() override {}
     void NotifyHostParamValuesChanged() override;
-    void BeginPresetUndoStep(uint32_t /*inPart*/) override {}
-    void RecordPresetUndoStep() override {}
-    void AbandonPresetUndoStep() override {}
+    void BeginPresetUndoStep(uint32_t inPart) override;
+    void RecordPresetUndoStep() override;
+    void AbandonPresetUndoStep() override;
     SlotUIBuilders* GetSlotUIBuilders() override { return nullptr; }
     UIBuilder* CreateUIBuilder(juce::Component* /*inComponent*/, uint32_t /*inSlot*/) override
     {
@@ -365,7 +380,7 @@ public:
                          int32_t inSlot) override;
     bool GetMidiAssignFlag() const override { return false; }
     void ExportNKSPerformanceFile() override {}
-    OutputHWManager* GetHardwareManager() override { return nullptr; }
+    OutputHWManager* GetHardwareManager() override;
     void SetHardwareDisplayText(const std::string& inText) override;
     void SelectMidiControllerByName(const std::string& inName) override;
     void ConvertPresetWithActions(JuceTalveskLib::PresetData& /*ioPreset*/,
@@ -375,7 +390,7 @@ public:
     }
     void SetAudioStreamerUrl(const std::string& /*inUrl*/) override {}
     IUndoSystem* GetUndoSystem() override { return &mUndoSystem; }
-    MidiConfigManager* GetMidiConfigManager() override { return nullptr; }
+    MidiConfigManager* GetMidiConfigManager() override;
     bool ConvertVersionedPreset(PresetPartContext& /*ioContext*/,
                                 uint32_t /*inInstrumentId*/) override
     {
@@ -425,7 +440,14 @@ private:
     void ReadActionsHook();
     void ApplyPresetToEnginesHook();
     bool ApplyDefaultPresetHook();
+    bool HasDefaultPresetHook() const;
+    void PrepareMidiHook();
+    std::vector<std::string> ReadControllerNamesHook();
     void InitMidiHook();
+    void ChooseMidiController();
+    void ReleaseOutputMidiHook();
+    void SetNksHostHook(Steinberg::FUnknown* inHost);
+    void ResolveReactionIdsHook();
     void AfterInitializeHostKind();
     bool LockSlotZeroRenderHook(int inTimeoutMs);
     void UnlockSlotZeroRenderHook();
@@ -446,6 +468,7 @@ private:
     bool PostToListenerHook(int32_t inKind, int32_t inA, int32_t inB, const ParamValue& inValue);
     void SwapSlotZeroContainers();
 
+    Steinberg::Vst::ParamValue ReadParamNormalized(Steinberg::Vst::ParamID inId) const;
     Steinberg::tresult InitializeSteps(Steinberg::FUnknown* inContext);
     Steinberg::tresult TerminateSteps();
     bool RegisterParameters();
@@ -481,6 +504,7 @@ private:
     std::string mGUIXML;
     std::string mAccessibilityPath;
     std::string mInstrumentName;
+    std::string mChosenMidiController;
     std::string mHostName;
     int32_t mHostKind = 0;
     int32_t mHostFamily = 0;

@@ -13,6 +13,11 @@
 #include "basictools/resources/Resources.h"
 #include "basictools/strings/PathUtils.h"
 #include "wrapperlib/src/Macros/IMappingPresetContext.h"
+#include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
+#include "wrapperlib/src/Midi/OutputMidiManager.h"
+#include "wrapperlib/src/Remote/NKSHostNotifier.h"
+#include "wrapperlib/src/Remote/RemoteController.h"
+#include "wrapperlib/src/VST3/PresetUndoCapture.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Presets/PresetManager.h"
@@ -91,15 +96,13 @@ public:
     {
         return static_cast<const BaseController&>(mController).GetDescriptor(inGlobalId);
     }
-    bool SetParamValueFromEngine(uint32_t inGlobalId, float inValue) override
-    {
-        return mController.SetParamValue(3, inGlobalId, ParamValue(inValue));
-    }
+    bool SetParamValueFromEngine(uint32_t inGlobalId, float inValue) override;
     bool SetParamDataFromEngine(uint32_t inGlobalId, const void* inData, uint64_t inSize) override
     {
         return mController.SetParamValue(3, inGlobalId, ParamValue::FromData(inData, inSize));
     }
     bool IsProcessStarted() override { return mController.mProcessStarted.load(); }
+    void ApplyReadBackValues() override;
     MidiAssignment GetMidiAssignment(uint32_t inController, uint32_t inChannel) override;
     bool ApplyTakeover(uint32_t inController, uint32_t inChannel, int32_t inMode, float inScaled,
                        float& ioCurrent) override;
@@ -181,6 +184,49 @@ namespace
 {
 const MidiControllerParamMap kNoControllerParams;
 const MpeControllerParamMap kNoMpeParams;
+
+// The flag names of a controller definition, as the parameter reactions ask for them.
+uint32_t ControllerFlagBit(const std::string& inName)
+{
+    static const std::pair<const char*, uint32_t> kFlags[] = {
+        {"display_values", kControllerDisplayValues},
+        {"can_select_filtering_mode", kControllerCanSelectFilteringMode},
+        {"fix_browsing_params", kControllerFixBrowsingParams},
+        {"lock_in_category", kControllerLockInCategory},
+        {"add_back_button_in_category", kControllerAddBackButtonInCategory},
+        {"select_first_preset_on_category_change", kControllerSelectFirstPresetOnCategoryChange},
+        {"dont_display_like_animation", kControllerDontDisplayLikeAnimation},
+        {"include_all_type_subtype", kControllerIncludeAllTypeSubtype},
+        {"include_all_type_subtype_only_on_controller",
+         kControllerIncludeAllTypeSubtypeOnlyOnController},
+        {"singleinstance_link", kControllerSingleInstanceLink},
+    };
+    for (const auto& [name, bit] : kFlags)
+        if (inName == name)
+            return bit;
+    return 0;
+}
+
+// Keeps the host's NKS interface (one reference) for the notifier. The host interface's own
+// methods are not part of our declarations, so key colours and note presses stay in the
+// notifier's state, from which a host can be brought up to date.
+class NksHostLink : public NKSHostNotifier::IHost
+{
+public:
+    explicit NksHostLink(FUnknown* inHost) : mHost(inHost) {}
+    ~NksHostLink() override
+    {
+        if (mHost)
+            mHost->release();
+    }
+    NksHostLink(const NksHostLink&) = delete;
+    NksHostLink& operator=(const NksHostLink&) = delete;
+    void SetKeyColour(uint8_t /*inNote*/, int32_t /*inColour*/) override {}
+    void NoteEvent(uint8_t /*inNote*/, bool /*inPressed*/) override {}
+
+private:
+    FUnknown* mHost;
+};
 } // namespace
 
 struct BaseController::HostAdapters : public IControllerMessageTarget,
@@ -188,10 +234,12 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
                                       public IAudioEntryHost,
                                       public IStateHost,
                                       public IMidiInputHost,
-                                      public IInternalParamReactionsHost
+                                      public IInternalParamReactionsHost,
+                                      public IPresetUndoCaptureHost
 {
     explicit HostAdapters(BaseController& inController)
-        : mController(inController), mAudio(*this), mState(*this), mMidi(*this), mReactions(*this)
+        : mController(inController), mAudio(*this), mState(*this), mMidi(*this), mReactions(*this),
+          mUndoCapture(inController.mUndoSystem, *this)
     {
     }
 
@@ -458,8 +506,11 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     }
     void NotifyHardwarePresetLoaded(const JuceTalveskLib::PresetData& /*inRecord*/) override {}
     void RefreshHardwareBrowser() override { mController.RefreshHardwareBrowser(); }
-    std::string GetMidiConfigXml() override { return {}; }
-    bool HasUnstoredMidiConfigChanges() override { return false; }
+    std::string GetMidiConfigXml() override { return mMidi.GetCurrentMidiConfigAsXml(); }
+    bool HasUnstoredMidiConfigChanges() override
+    {
+        return mMidi.GetCurrentMidiConfig(false).mModified;
+    }
     std::string GetSavedMidiControllerName() override
     {
         const auto id = mController.GetReservedInternalId(8, 0);
@@ -478,8 +529,17 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     {
         mController.SelectMidiControllerByName(inName);
     }
-    void RestoreMidiConfig(const std::string& /*inXml*/) override {}
-    void SelectDefaultMidiConfig() override {}
+    void RestoreMidiConfig(const std::string& inXml) override
+    {
+        if (!mMidi.SetCurrentMidiConfigFromXml(inXml))
+            TLOG("midi", eLogError, "the saved MIDI configuration could not be read; kept the current one");
+    }
+    void SelectDefaultMidiConfig() override
+    {
+        const MidiConfigId& id = mMidi.GetDefaultConfigId();
+        if (!id.mName.empty())
+            mMidi.SetCurrentMidiConfigName(id);
+    }
     void SetMappingApplyingState(bool /*inApplying*/) override {}
     void ApplyMappingSlotForState() override
     {
@@ -563,13 +623,45 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     void OfferParamToMappingManager(uint32_t /*inId*/) override {}
     bool IsParamTransferMode() override { return false; }
     void TransferParam(int32_t /*inId*/) override {}
-    OutputMidiManager* GetOutputMidiManager() override { return nullptr; }
+    OutputMidiManager* GetOutputMidiManager() override { return mOutputMidi.get(); }
 
     // --- IInternalParamReactionsHost ----------------------------------------------------------
     IParamManager& GetParams() override { return mController; }
-    NKSHostNotifier* GetNksHostNotifier() override { return nullptr; }
-    RemoteController* GetRemoteController() override { return nullptr; }
-    bool CurrentControllerHasFlag(const std::string& /*inFlag*/) const override { return false; }
+    NKSHostNotifier* GetNksHostNotifier() override { return &mNks; }
+    RemoteController* GetRemoteController() override { return mRemote.get(); }
+    bool CurrentControllerHasFlag(const std::string& inFlag) const override
+    {
+        const uint32_t bit = ControllerFlagBit(inFlag);
+        return mOutputMidi && bit != 0 && mOutputMidi->GetCurrentController().HasFlag(bit);
+    }
+    bool UpdateMpeSettings(uint32_t inParamId) override
+    {
+        const ParameterDescriptor& descriptor =
+            static_cast<const BaseController&>(mController).GetDescriptor(inParamId);
+        return mMidi.UpdateMpeSetting(descriptor.mName, mController.GetParamFloatValue(inParamId));
+    }
+
+    // --- IPresetUndoCaptureHost ---------------------------------------------------------------
+    bool IsInitialized() const override { return mController.mInitialized.load(); }
+    PresetManager* GetPresetManager() override { return mController.mPresetManager.get(); }
+
+    // The "MidiController" preference of the main slot (a text of the editor settings, else a
+    // stored data value).
+    std::string RememberedControllerName() const
+    {
+        Preferences& preferences = mController.mSlots[0][0].mPreferences;
+        const auto& texts = preferences.GuiStrings();
+        if (const auto it = texts.find("MidiController"); it != texts.end())
+            return it->second;
+        for (const auto& entry : preferences.GetDataParams())
+            if (entry.first == "MidiController")
+            {
+                std::string text(entry.second.begin(), entry.second.end());
+                text.erase(std::find(text.begin(), text.end(), '\0'), text.end());
+                return text;
+            }
+        return {};
+    }
     bool GetBrowserShiftFlag() override
     {
         auto* browser = Browser();
@@ -595,7 +687,33 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     ControllerState mState;
     ControllerMidi mMidi;
     InternalParamReactions mReactions;
+    PresetUndoCapture mUndoCapture;
+    std::unique_ptr<OutputMidiManager> mOutputMidi;
+    std::unique_ptr<OutputHWManager> mHardware;
+    std::unique_ptr<RemoteController> mRemote;
+    std::unique_ptr<NksHostLink> mNksLink;
+    NKSHostNotifier mNks;
 };
+
+// The mixer's DSP-load report comes with the engine id -1 and lands in "CPU".
+bool BaseController::ParametersModifierAdapter::SetParamValueFromEngine(uint32_t inGlobalId,
+                                                                       float inValue)
+{
+    std::optional<uint32_t> id = inGlobalId;
+    if (mController.mHosts)
+        id = mController.mHosts->mAudio.MapEngineOutputId(inGlobalId);
+    if (!id)
+        return false;
+    return mController.SetParamValue(3, *id, ParamValue(inValue));
+}
+
+// After the 20 ms drain: read-back values, note activity ("MidiEvent") and the audio thread's
+// counted problems.
+void BaseController::ParametersModifierAdapter::ApplyReadBackValues()
+{
+    if (mController.mHosts)
+        mController.mHosts->mAudio.PushEngineOutputsToParameters();
+}
 
 MidiAssignment BaseController::ParametersModifierAdapter::GetMidiAssignment(uint32_t inController,
                                                                            uint32_t inChannel)
@@ -645,10 +763,19 @@ void BaseController::CreateHostAdapters()
 
 void BaseController::DestroyHostAdapters()
 {
-    if (mHosts && mHosts->mListener)
+    if (!mHosts)
+        return;
+    if (mHosts->mListener)
+    {
         mHosts->mListener->Detach();
-    if (mHosts)
-        mHosts->mAudio.Teardown();
+        // Deleted on the message thread while our claim still keeps it running; held by the
+        // task so a late run finds it still there.
+        auto holder = std::make_shared<std::unique_ptr<BaseControllerMessageListener>>(
+            std::move(mHosts->mListener));
+        RunOnMessageThreadHook([holder] { holder->reset(); }, kLifecycleHopTimeoutMs);
+    }
+    mHosts->mAudio.Teardown();
+    ReleaseOutputMidiHook();
     mHosts.reset();
 }
 
@@ -676,6 +803,10 @@ void BaseController::AcquireMessageThreadHook(FUnknown* inContext)
 {
     if (!mHosts->mMessageThread)
         mHosts->mMessageThread = ControllerMessageThread::Acquire(inContext);
+    // No claim (the toolkit was not up): calls run on the caller's thread; the next initialize
+    // tries again.
+    if (!mHosts->mMessageThread)
+        TLOG(kInternalCategory, eLogError, "message thread not claimed: the GUI toolkit is not initialised");
 }
 
 void BaseController::ReleaseMessageThreadHook()
@@ -701,6 +832,8 @@ void BaseController::OnInitializeBegin()
         mHosts->mListener->Detach();
     mHosts->mListener = std::make_unique<BaseControllerMessageListener>(mHosts.get());
     mHosts->mListener->postMessage(new juce::Message());
+    if (!mHosts->mRemote)
+        mHosts->mRemote = CreateRemoteController();
 }
 
 IParametersModifier& BaseController::GetParametersModifier()
@@ -746,26 +879,238 @@ void BaseController::ApplyPresetToEnginesHook()
     mHosts->mAudio.ApplyPresetToEngines(0);
 }
 
+bool BaseController::HasDefaultPresetHook() const
+{
+    return mHosts->mState.HasDefaultPreset();
+}
+
 bool BaseController::ApplyDefaultPresetHook()
 {
     return mHosts->mState.setStateFromPresetData(mDefaultPreset, false);
 }
 
-void BaseController::InitMidiHook()
+void BaseController::PrepareMidiHook()
 {
-    mHosts->mReactions.ResolveIds();
     ControllerMidi& midi = mHosts->mMidi;
     if (!mParamXML.empty())
         midi.SetResourcesFolder(GetParentFolder(mParamXML));
+    // User files go below the data root, never into the installed bundle.
     const std::string& dataRoot = Resources::GetInstance()->GetProgramDataPath();
-    if (!dataRoot.empty())
-        midi.SetUserFolder(MidiConfigManager::UserMidiConfigFolder(
-            dataRoot, Resources::GetInstance()->GetProductName()));
-    const std::string factory = midi.GetFactoryMidiConfigFilePath();
-    std::error_code error;
-    if (!factory.empty() && std::filesystem::exists(factory, error))
-        midi.LoadFactoryMIDIConfigs(factory, true);
+    midi.SetUserFolder(dataRoot.empty()
+                           ? std::string()
+                           : MidiConfigManager::UserMidiConfigFolder(
+                                 dataRoot, Resources::GetInstance()->GetProductName()));
+    mHosts->mOutputMidi = CreateOutputMidiManager();
+}
+
+std::unique_ptr<OutputMidiManager> BaseController::CreateOutputMidiManager()
+{
+    OutputMidiManager::Services services;
+    HostAdapters* hosts = mHosts.get();
+    services.mRememberedControllerName = [hosts] { return hosts->RememberedControllerName(); };
+    services.mUserControllersFile = mHosts->mMidi.GetUserFallbackMidiConfigFilePath();
+    return std::make_unique<OutputMidiManager>(std::move(services));
+}
+
+std::unique_ptr<OutputHWManager> BaseController::CreateOutputHWManager()
+{
+    const auto display = GetReservedInternalId(kReservedInternalHardwareDisplay, 0);
+    return std::make_unique<OutputHWManager>(*this, display ? *display : 0xFFFFFFFFu);
+}
+
+std::unique_ptr<RemoteController> BaseController::CreateRemoteController()
+{
+    return std::make_unique<RemoteController>();
+}
+
+OutputMidiManager* BaseController::GetOutputMidiManager()
+{
+    return mHosts ? mHosts->mOutputMidi.get() : nullptr;
+}
+
+OutputHWManager* BaseController::GetHardwareManager()
+{
+    return mHosts ? mHosts->mHardware.get() : nullptr;
+}
+
+RemoteController* BaseController::GetRemoteController()
+{
+    return mHosts ? mHosts->mRemote.get() : nullptr;
+}
+
+NKSHostNotifier& BaseController::GetNksHostNotifier()
+{
+    return mHosts->mNks;
+}
+
+MidiConfigManager* BaseController::GetMidiConfigManager()
+{
+    return mHosts ? &mHosts->mMidi : nullptr;
+}
+
+void BaseController::SetNksHostHook(FUnknown* inHost)
+{
+    // The notifier forgets the old link before it goes.
+    mHosts->mNks.SetHost(nullptr);
+    mHosts->mNksLink.reset();
+    if (!inHost)
+        return;
+    inHost->addRef();
+    mHosts->mNksLink = std::make_unique<NksHostLink>(inHost);
+    mHosts->mNks.SetHost(mHosts->mNksLink.get());
+}
+
+std::vector<std::string> BaseController::ReadControllerNamesHook()
+{
+    if (mControllerPrefsXML.empty())
+        return {};
+    std::vector<std::string> names;
+    try
+    {
+        names = OutputMidiManager::ParseControllerNames(
+            mControllerPrefsXML, true, mHosts->mMidi.GetUserFallbackMidiConfigFilePath());
+    }
+    catch (const std::exception& inError)
+    {
+        // The instrument runs without controller names ("MIDI Controller" offers "None").
+        TLOG("midi", eLogError,
+             "MIDI controller names not read from " << mControllerPrefsXML << ": " << inError.what());
+    }
+    if (mParamMappingMgr)
+        mParamMappingMgr->SetControllerNames(names);
+    return names;
+}
+
+void BaseController::ResolveReactionIdsHook()
+{
+    mHosts->mReactions.ResolveIds();
+}
+
+void BaseController::InitMidiHook()
+{
+    ControllerMidi& midi = mHosts->mMidi;
+    midi.LoadAllMIDIConfigs(true);
     midi.SetLoaded(true);
+    if (!mHosts->mHardware)
+        mHosts->mHardware = CreateOutputHWManager();
+
+    if (!mControllerPrefsXML.empty())
+    {
+        const auto resolve = [this](const std::string& inName) -> int32_t
+        {
+            const auto id = static_cast<const HostAdapters&>(*mHosts).FindSlot0ParamId(inName);
+            return id ? static_cast<int32_t>(*id) : -1;
+        };
+        midi.LoadFallbackMIDIConfigs(mControllerPrefsXML, resolve, false);
+        const std::string userFile = midi.GetUserFallbackMidiConfigFilePath();
+        std::error_code error;
+        if (!userFile.empty() && std::filesystem::exists(userFile, error))
+            midi.LoadFallbackMIDIConfigs(userFile, resolve, true);
+        if (OutputMidiManager* output = mHosts->mOutputMidi.get())
+        {
+            try
+            {
+                output->LoadMIDIControllersFile(mControllerPrefsXML, resolve);
+            }
+            catch (const std::exception& inError)
+            {
+                // Logged by the manager; the instrument runs without controller definitions.
+                TLOG("midi", eLogError, "MIDI controller definitions refused: " << inError.what());
+            }
+        }
+        ChooseMidiController();
+        if (mHosts->mHardware)
+            mHosts->mHardware->Start(true);
+    }
+    if (mHosts->mHardware)
+        mHosts->mHardware->SendSoftConnect(true);
+}
+
+void BaseController::ChooseMidiController()
+{
+    mChosenMidiController.clear();
+    const auto id = GetReservedInternalId(kReservedInternalMidiController, 0);
+    if (!id)
+        return;
+    const std::string preference = mHosts->RememberedControllerName();
+    const OutputMidiManager* output = mHosts->mOutputMidi.get();
+    const size_t count = output ? output->GetControllers().size() : 0;
+    std::string name;
+    if (count == 0)
+        name = preference == "Generic MIDI Controller" || preference == "Generic 9 Knobs" ||
+                       preference == "Generic 9 Knobs + 9 Faders"
+                   ? preference
+                   : "Generic MIDI Controller";
+    else if (count > 1 && !preference.empty())
+        name = output->GetCurrentControllerName();
+    else
+        name = output->GetControllers().front().mName;
+
+    const auto& items = GetDescriptor(*id).GetItemList().mNames;
+    const auto it = std::find(items.begin(), items.end(), name);
+    if (it == items.end())
+        return;
+    const auto position = static_cast<size_t>(it - items.begin());
+    const float value = items.size() > 1 ? static_cast<float>(position) /
+                                               static_cast<float>(items.size() - 1)
+                                         : 0.f;
+    SetParamValue(2, *id, ParamValue(value));
+    mHosts->mMidi.SetCurrentMidiConfigName({name, mHosts->mMidi.GetCurrentMidiConfig(false).mFactory});
+    mChosenMidiController = name;
+}
+
+void BaseController::ReleaseOutputMidiHook()
+{
+    if (!mHosts)
+        return;
+    if (mHosts->mHardware && mHosts->mOutputMidi &&
+        mHosts->mOutputMidi->GetCurrentControllerName() == "Brisklet 3")
+        mHosts->mHardware->SendText("_Q");
+    mHosts->mHardware.reset();
+    mHosts->mOutputMidi.reset();
+}
+
+void BaseController::RefreshHardwareBrowser()
+{
+    if (OutputHWManager* hardware = GetHardwareManager())
+        hardware->RefreshBrowseState(true);
+}
+
+bool BaseController::RunParamForcers(uint32_t inPart)
+{
+    if (!mHosts || inPart >= kControllerSlotCount)
+        return false;
+    auto& set = mHosts->mActions[IsAlternateSetForThisThread() ? 1 : 0];
+    bool changed = false;
+    if (inPart == 0)
+        for (SlotActions& actions : set)
+            changed = ActionsFile::ApplyParamForcers(actions) || changed;
+    else
+        changed = ActionsFile::ApplyParamForcers(set[inPart]);
+    return changed;
+}
+
+void BaseController::BeginPresetUndoStep(uint32_t inPart)
+{
+    try
+    {
+        mHosts->mUndoCapture.BeginPresetUndoCapture(static_cast<int32_t>(inPart));
+    }
+    catch (const std::exception& inError)
+    {
+        // The load goes on without an undo step.
+        TLOG(kInternalCategory, eLogError, "preset undo step not begun: " << inError.what());
+    }
+}
+
+void BaseController::RecordPresetUndoStep()
+{
+    mHosts->mUndoCapture.EndPresetUndoCapture();
+}
+
+void BaseController::AbandonPresetUndoStep()
+{
+    mHosts->mUndoCapture.AbandonPresetUndoCapture();
 }
 
 void BaseController::AfterInitializeHostKind()
@@ -1089,6 +1434,12 @@ uint32 PLUGIN_API BaseController::release()
 void BaseController::ParamChangedNotification(uint32_t inParamId, const ParamValue& inValue,
                                               uint32_t inChangeSource)
 {
-    mHosts->mReactions.ParamChangedNotification(inParamId, inValue, inChangeSource);
+    InternalParamReactions& reactions = mHosts->mReactions;
+    reactions.ParamChangedNotification(inParamId, inValue, inChangeSource);
+    // The reactions restarted the host already when the channel changed.
+    ControllerMidi& midi = mHosts->mMidi;
+    midi.SetMidiLearnFlag(reactions.IsMidiLearnActive());
+    midi.SetMidiChannelIndex(reactions.GetMidiChannelIndex());
+    mMidiChannelIndex = reactions.GetMidiChannelIndex();
 }
 } // namespace Talvesk::WrapperLib

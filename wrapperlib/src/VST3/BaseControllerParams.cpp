@@ -612,6 +612,29 @@ Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID inId)
 {
     try
     {
+        // Values are written on the message thread: with our own message thread the host's
+        // read hops there rather than racing the write.
+        auto result = std::make_shared<std::atomic<double>>(0.0);
+        std::shared_ptr<std::atomic<BaseController*>> alive = mAlive;
+        RunOnMessageThreadHook(
+            [alive, inId, result]
+            {
+                if (BaseController* controller = alive->load())
+                    result->store(controller->ReadParamNormalized(inId));
+            },
+            kHostCallHopTimeoutMs);
+        return result->load();
+    }
+    catch (...)
+    {
+        return 0.0;
+    }
+}
+
+Vst::ParamValue BaseController::ReadParamNormalized(Vst::ParamID inId) const
+{
+    try
+    {
         std::lock_guard<std::mutex> lock(mParamContainerMutex);
         if (inId == kNoParamId || inId >= static_cast<uint32_t>(parameters.getParameterCount()))
             return 0.0;

@@ -219,7 +219,11 @@ void BaseController::SwapSlotSets(uint32_t inSlot)
     std::swap(main.mInstrumentUI, alternate.mInstrumentUI);
     mReservedTables[0].SwapSlotRows(mReservedTables[1], inSlot);
     if (inSlot == 0)
+    {
         SwapSlotZeroContainers();
+        // Slot 0's instrument changed: its named parameters have other identifiers now.
+        ResolveReactionIdsHook();
+    }
 }
 
 void BaseController::FinishSlotLoad(uint32_t inSlot, int32_t inMode)

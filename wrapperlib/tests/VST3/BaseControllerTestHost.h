@@ -62,9 +62,20 @@ public:
             *outObj = static_cast<Steinberg::Linux::IRunLoop*>(this);
             return Steinberg::kResultOk;
         }
+        // 66CE0222-EF12-4867-A29B-88E1F6565E61: the NKS host interface.
+        static const Steinberg::TUID kNksIid =
+            INLINE_UID(0x66CE0222, 0xEF124867, 0xA29B88E1, 0xF6565E61);
+        if (mOffersNks && Steinberg::FUnknownPrivate::iidEqual(inIid, kNksIid))
+        {
+            addRef();
+            *outObj = unknownCast();
+            return Steinberg::kResultOk;
+        }
         return FObject::queryInterface(inIid, outObj);
     }
     REFCOUNT_METHODS(FObject)
+
+    bool mOffersNks = false;
 
 private:
     bool mOffersRunLoop;

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -95,11 +96,12 @@ public:
 
     // inOffersRunLoop: the host offers its run loop, so this thread is the message thread;
     // otherwise the controller runs a message thread of its own.
-    explicit BaseControllerTestRig(bool inOffersRunLoop = true)
+    explicit BaseControllerTestRig(bool inOffersRunLoop = true,
+                                   const char* inDescription = kDescription)
         : mHost(inOffersRunLoop), mData("kv-core-data"), mFiles("kv-core-res"),
           mEnvironment("TALVESK_PROGRAMDATA", mData.Path().string())
     {
-        mFiles.WriteFile("Resources/coresynth.xml", kDescription);
+        mFiles.WriteFile("Resources/coresynth.xml", inDescription);
         // The engine library as the maker's shared folder would hold it.
         const auto shared = mData.Path() / "Talvesk" / "Shared" / "x64";
         std::filesystem::create_directories(shared);
@@ -122,10 +124,21 @@ public:
     BaseControllerTestRig(const BaseControllerTestRig&) = delete;
     BaseControllerTestRig& operator=(const BaseControllerTestRig&) = delete;
 
+    // Before Initialize: a file of the resources folder.
+    void WriteResource(const std::string& inRelative, const std::string& inText)
+    {
+        mFiles.WriteFile("Resources/" + inRelative, inText);
+    }
+    // Runs before initialize, after the description files were located.
+    std::function<void(BaseController&)> mBeforeInitialize;
+    TestHostContext& Host() { return mHost; }
+
     BaseController& Initialize()
     {
         mController = Steinberg::owned(new BaseController());
         mController->LocateDescriptionFiles("coresynth");
+        if (mBeforeInitialize)
+            mBeforeInitialize(*mController);
         if (mController->initialize(mHost.unknownCast()) != Steinberg::kResultOk)
         {
             std::string lines;

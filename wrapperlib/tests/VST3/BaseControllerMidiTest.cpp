@@ -1,0 +1,211 @@
+// The controller core's MIDI wiring: the controller definitions and the "MIDI Controller"
+// choice of initialize, the MIDI configuration in the state, the parameter reactions that reach
+// the MIDI side, and the neighbours the controller hands out (hardware, console, NKS host).
+#include "wrapperlib/tests/VST3/BaseControllerTestRig.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <public.sdk/source/common/memorystream.h>
+
+#include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
+#include "wrapperlib/src/Midi/OutputMidiManager.h"
+#include "wrapperlib/src/Params/Preferences.h"
+#include "wrapperlib/src/Remote/NKSHostNotifier.h"
+#include "wrapperlib/src/Remote/RemoteController.h"
+#include "wrapperlib/src/VST3/ControllerMidi.h"
+
+namespace Talvesk::WrapperLib::Test
+{
+namespace
+{
+using namespace Steinberg;
+
+constexpr const char* kMidiDescription = R"(<?xml version="1.0" encoding="utf-8"?>
+<rootnode version="1.3.5" instrument_version_generated="1.3.5.6366">
+	<processor instance="kelvane" libname="kelvaneProcessor" libpath="x86" libpath64="x64"/>
+	<constants/>
+	<vst>
+		<param name="Cutoff" processor_paramname="Cutoff" defaultvalnorm="0.25"/>
+		<param name="VST3_CtrlAllNotesOff" midicc="1" processor_paramname="VST3_CtrlAllNotesOff" savedinstate="false" savedinpreset="false"/>
+		<param name="VST3_CtrlAllSoundsOff" midicc="1" transmittedtoprocessor="false" savedinstate="false" savedinpreset="false"/>
+	</vst>
+	<internal>
+		<param name="MPE_Enabled" transmittedtoprocessor="false" defaultvalnorm="0" savedinstate="false" savedinpreset="false"/>
+	</internal>
+</rootnode>
+)";
+
+ControllerMidi& MidiOf(BaseController& inController)
+{
+    auto* midi = dynamic_cast<ControllerMidi*>(inController.GetMidiConfigManager());
+    EXPECT_NE(midi, nullptr);
+    return *midi;
+}
+
+int CountRestarts(const RecordingComponentHandler& inHandler, uint32_t inFlag)
+{
+    int count = 0;
+    for (const auto& call : inHandler.mCalls)
+        if (call.mKind == 'r' && call.mId == inFlag)
+            ++count;
+    return count;
+}
+} // namespace
+
+TEST(BaseControllerMidiTest, InitializeChoosesTheMidiController)
+{
+    struct Case
+    {
+        const char* mLabel;
+        const char* mControllers; // null: no controllers file
+        const char* mPreference;
+        const char* mExpected;    // "" nothing chosen
+        float mValue;
+    };
+    // The parameter's items are the names of the file: its default controller, then every
+    // controller.
+    const Case cases[] = {
+        {"no file: the choice is skipped", nullptr, "Generic 9 Knobs", "", 0.5f},
+        {"definitions refused, a generic preference",
+         R"(<rootnode><defaultcontroller name="Generic MIDI Controller"/><controller name="Generic MIDI Controller"/><controller name="Generic 9 Knobs"/></rootnode>)",
+         "Generic 9 Knobs", "Generic 9 Knobs", 1.f},
+        {"definitions refused, another preference",
+         R"(<rootnode><defaultcontroller name="Generic MIDI Controller"/><controller name="Generic MIDI Controller"/><controller name="Generic 9 Knobs"/></rootnode>)",
+         "Meltrix", "Generic MIDI Controller", 0.f},
+        {"one definition",
+         R"(<rootnode><defaultcontroller name="Meltrix"/><controller name="Meltrix" midiname="M"/></rootnode>)",
+         "", "Meltrix", 0.f},
+        {"two definitions, no preference: the first",
+         R"(<rootnode><defaultcontroller name="Meltrix"/><controller name="Wistral" midiname="W"/><controller name="Meltrix" midiname="M"/></rootnode>)",
+         "", "Wistral", 0.5f},
+        {"no default controller: no items, initialize still succeeds",
+         R"(<rootnode><controller name="Unknown Box" midiname="U"/></rootnode>)", "", "", 0.5f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        BaseControllerTestRig rig(true, kMidiDescription);
+        if (c.mControllers)
+            rig.WriteResource("controllers/controllers.prefmidi.xml", c.mControllers);
+        const std::string preference = c.mPreference;
+        rig.mBeforeInitialize = [preference](BaseController& ioController)
+        {
+            Preferences& preferences = *ioController.GetSlotPreferences(0);
+            std::filesystem::create_directories(
+                std::filesystem::path(preferences.GetFilePath()).parent_path());
+            preferences.GuiStrings()["MidiController"] = preference;
+            ASSERT_TRUE(preferences.Save());
+        };
+        BaseController& controller = rig.Initialize();
+        EXPECT_EQ(controller.GetChosenMidiControllerName(), c.mExpected);
+        EXPECT_FLOAT_EQ(controller.GetParamFloatValue(rig.Id("MIDI Controller")), c.mValue);
+        if (*c.mExpected != 0)
+        {
+            EXPECT_EQ(MidiOf(controller).GetCurrentMidiConfigName(), c.mExpected);
+        }
+        ASSERT_NE(controller.GetHardwareManager(), nullptr);
+        EXPECT_EQ(controller.GetHardwareManager()->IsStarted(), c.mControllers != nullptr);
+        EXPECT_TRUE(controller.GetHardwareManager()->IsSoftConnected());
+    }
+}
+
+TEST(BaseControllerMidiTest, DefinitionsAndConfigurationsOfTheControllerFileAreLoaded)
+{
+    BaseControllerTestRig rig(true, kMidiDescription);
+    rig.WriteResource("controllers/controllers.prefmidi.xml",
+                      R"(<rootnode><defaultcontroller name="Wistral"/><controller name="Wistral" midiname="W"/><controller name="Meltrix" midiname="M"/></rootnode>)");
+    BaseController& controller = rig.Initialize();
+    ASSERT_NE(controller.GetOutputMidiManager(), nullptr);
+    ASSERT_EQ(controller.GetOutputMidiManager()->GetControllers().size(), 2u);
+    EXPECT_EQ(controller.GetOutputMidiManager()->GetControllers()[1].mName, "Meltrix");
+    EXPECT_TRUE(MidiOf(controller).IsLoaded());
+    // The user's MIDI files live below the data root, never in the resources folder.
+    const std::string userFile = MidiOf(controller).GetUserMidiConfigFilePath();
+    EXPECT_EQ(userFile.rfind(rig.DataRoot().string(), 0), 0u) << userFile;
+
+    // terminate lets the definitions go.
+    controller.terminate();
+    EXPECT_EQ(controller.GetOutputMidiManager(), nullptr);
+    EXPECT_EQ(controller.GetHardwareManager(), nullptr);
+}
+
+TEST(BaseControllerMidiTest, ParameterReactionsReachTheMidiSide)
+{
+    BaseControllerTestRig rig(true, kMidiDescription);
+    BaseController& controller = rig.Initialize();
+    ControllerMidi& midi = MidiOf(controller);
+    RecordingComponentHandler& handler = rig.Handler();
+
+    controller.SetParamValue(2, rig.Id("MIDI Assign"), ParamValue(1.f));
+    EXPECT_TRUE(midi.IsMidiLearnActive());
+    controller.SetParamValue(2, rig.Id("MIDI Assign"), ParamValue(0.f));
+    EXPECT_FALSE(midi.IsMidiLearnActive());
+
+    // 17 items ("All", "1" .. "16"): 0.15 selects int(17 * 0.15) = 2.
+    handler.mCalls.clear();
+    controller.SetParamValue(2, rig.Id("MIDI Channel"), ParamValue(0.15f));
+    EXPECT_EQ(midi.GetMidiChannelSettings().mMidiChannelIndex, 2);
+    EXPECT_EQ(CountRestarts(handler, 32), 1);
+
+    handler.mCalls.clear();
+    controller.SetParamValue(2, rig.Id("MPE_Enabled"), ParamValue(1.f));
+    EXPECT_TRUE(midi.GetMidiChannelSettings().mMpeEnabled);
+    EXPECT_EQ(CountRestarts(handler, 32), 1);
+    // The same setting again changes nothing: no restart.
+    controller.SetParamValue(3, rig.Id("MPE_Enabled"), ParamValue(1.f));
+    EXPECT_EQ(CountRestarts(handler, 32), 1);
+}
+
+TEST(BaseControllerMidiTest, TheStateCarriesTheMidiConfiguration)
+{
+    BaseControllerTestRig rig(true, kMidiDescription);
+    BaseController& controller = rig.Initialize();
+    const std::string xml = MidiOf(controller).GetCurrentMidiConfigAsXml();
+    ASSERT_FALSE(xml.empty());
+
+    MemoryStream stream;
+    stream.addRef();
+    ASSERT_EQ(controller.getState(&stream), kResultOk);
+    const std::string written(stream.getData(), static_cast<size_t>(stream.getSize()));
+    EXPECT_NE(written.find("midiconfig"), std::string::npos);
+}
+
+TEST(BaseControllerMidiTest, NeighboursAreTheRealObjects)
+{
+    BaseControllerTestRig rig(true, kMidiDescription);
+    rig.Host().mOffersNks = true;
+    const uint32 before = rig.Host().getRefCount();
+    BaseController& controller = rig.Initialize();
+
+    ASSERT_NE(controller.GetRemoteController(), nullptr);
+    EXPECT_EQ(controller.GetRemoteController()->GetConsoleName(), "Kelvane V.control");
+    EXPECT_TRUE(controller.GetNksHostNotifier().IsNksHost());
+
+    controller.terminate();
+    EXPECT_FALSE(controller.GetNksHostNotifier().IsNksHost());
+    // Every reference taken of the host context was given back.
+    EXPECT_EQ(rig.Host().getRefCount(), before);
+}
+
+TEST(BaseControllerMidiTest, APresetLoadIsCapturedAsOneUndoStep)
+{
+    BaseControllerTestRig rig;
+    BaseController& controller = rig.Initialize();
+    UndoSystem& undo = controller.GetUndo();
+    ASSERT_TRUE(undo.IsEnabled());
+
+    // While a load runs its single changes are not recorded one by one.
+    controller.BeginPresetUndoStep(0);
+    EXPECT_FALSE(undo.IsEnabled());
+    controller.RecordPresetUndoStep();
+    EXPECT_TRUE(undo.IsEnabled());
+
+    // An abandoned load gives recording back as well.
+    controller.BeginPresetUndoStep(0);
+    EXPECT_FALSE(undo.IsEnabled());
+    controller.AbandonPresetUndoStep();
+    EXPECT_TRUE(undo.IsEnabled());
+}
+} // namespace Talvesk::WrapperLib::Test
