@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "MappingTestRig.h"
+#include "testsupport/wrapper/MacroMappingRig.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 
 namespace
@@ -14,12 +14,12 @@ using namespace Talvesk::WrapperLib;
 
 void BM_FourMacrosOf36Destinations(benchmark::State& ioState)
 {
-    Test::MappingTestRig rig(Test::StandardMappingFile());
+    Test::MacroMappingRig rig(Test::MacroRigMappingFile());
     rig.Start();
     ParamMappingMgr& mgr = *rig.mMgr;
     // 144 distinct destinations: macro m drives the point-X parameters of another macro's first
     // envelopes (any float parameter serves as a destination for the evaluation).
-    const InstrumentParamDesc& table = Test::RigInstrumentTable(Test::kRigInstrument);
+    const InstrumentParamDesc& table = Test::MacroRigInstrumentTable();
     for (int m = 1; m <= 4; ++m)
         for (int i = 1; i <= 36; ++i)
         {
@@ -36,7 +36,7 @@ void BM_FourMacrosOf36Destinations(benchmark::State& ioState)
     values.mHostCount[0] = host.size();
     values.mInternal[0] = internal.data();
     values.mInternalCount[0] = internal.size();
-    Test::MacroEngineBuffers engine(&values);
+    Test::MacroRigEngineBuffers engine(&values);
     MacroBaseValueCopy& bases = engine.mBases;
     MacroOutputList& output = engine.mOutput;
     const int32_t macros[] = {rig.Id("__Macro1"), rig.Id("__Macro2"), rig.Id("__Macro3"),

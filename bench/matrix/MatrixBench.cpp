@@ -1,7 +1,7 @@
 // Per-block cost of the polyphonic modulation matrix at 16 voices and the engine's 44-sample
 // block: the instrument's usual load (the LFO and function-generator sources re-evaluated every
 // block), every pair routed with every source changing, an idle block, and a note start.
-#include "processorsdk/tools/engine/ModMatrix.h"
+#include "processorsdk/tools/engine/ModulationsManager.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // One engine block through the processor adapter over the silent stand-in engine: the cost of
 // the boundary itself (queues, context, packet conversion), without any DSP.
 #include "processorsdk/tools/processor/DsplibProcessor.h"
-#include "processorsdk/tools/processor/StandInEngine.h"
+#include "testsupport/engine/StandInEngine.h"
 
 #include <benchmark/benchmark.h>
 

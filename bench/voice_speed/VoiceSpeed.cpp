@@ -3,7 +3,11 @@
 // 44.1, 48 and 96 kHz, effects off and with reverb + delay + chorus, with the straight line
 // through the voice counts (slope: cost per sounding voice; intercept: the idle engine).
 //
-//   kv-voice-speed [--processor PATH]... [--runs N] [--seconds S]
+//   kv-voice-speed [--processor PATH]... [--runs N] [--seconds S] [--voices N,N...]
+//                  [--rate HZ] [--fx off|on]
+//
+// --voices, --rate and --fx narrow the table (for profiling one case); the line through the
+// voice counts needs at least two of them.
 //
 // Several --processor libraries are measured in the same run, their runs interleaved, so that a
 // before/after comparison shares the machine's state; the first one is the reference of the
@@ -51,6 +55,9 @@ int main(int argc, char** argv)
     std::vector<std::string> paths;
     int runs = 5;
     double seconds = 10.0;
+    std::vector<uint32_t> voiceCounts = {0, 1, 4, 8, 16};
+    std::vector<float> rates = {44100.0f, 48000.0f, 96000.0f};
+    std::vector<bool> effectModes = {false, true};
     for (int i = 1; i < argc; ++i)
     {
         const std::string a = argv[i];
@@ -60,10 +67,27 @@ int main(int argc, char** argv)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (a == "--seconds" && i + 1 < argc)
             seconds = std::max(0.5, std::atof(argv[++i]));
+        else if (a == "--voices" && i + 1 < argc)
+        {
+            voiceCounts.clear();
+            for (const char* p = argv[++i]; *p != '\0';)
+            {
+                char* end = nullptr;
+                const unsigned long v = std::strtoul(p, &end, 10);
+                if (end == p)
+                    break;
+                voiceCounts.push_back(static_cast<uint32_t>(std::min(v, 16ul)));
+                p = *end == ',' ? end + 1 : end;
+            }
+        }
+        else if (a == "--rate" && i + 1 < argc)
+            rates = {static_cast<float>(std::atof(argv[++i]))};
+        else if (a == "--fx" && i + 1 < argc)
+            effectModes = {std::string(argv[++i]) == "on"};
         else
         {
             std::fprintf(stderr, "usage: kv-voice-speed [--processor PATH]... [--runs N] "
-                                 "[--seconds S]\n");
+                                 "[--seconds S] [--voices N,N...] [--rate HZ] [--fx off|on]\n");
             return 2;
         }
     }
@@ -71,6 +95,11 @@ int main(int argc, char** argv)
     if (paths.empty())
         paths.emplace_back(KV_DEFAULT_PROCESSOR_LIBRARY);
 #endif
+    if (voiceCounts.empty() || rates.front() < 8000.0f)
+    {
+        std::fprintf(stderr, "kv-voice-speed: no voice counts or a bad rate\n");
+        return 2;
+    }
     try
     {
         std::vector<std::unique_ptr<ProcessorHarness::ProcessorLibrary>> libraries;
@@ -82,14 +111,13 @@ int main(int argc, char** argv)
                     "(median)\n\n",
                     runs, seconds);
 
-        const std::vector<uint32_t> voiceCounts = {0, 1, 4, 8, 16};
         std::printf("%-8s %-4s %-4s", "rate", "fx", "lib");
         for (uint32_t v : voiceCounts)
             std::printf(" %8s", v == 0 ? "idle" : (std::to_string(v) + "v").c_str());
         std::printf(" %9s %9s %7s\n", "slope/v", "intercept", "x lib0");
-        for (const float rate : {44100.0f, 48000.0f, 96000.0f})
+        for (const float rate : rates)
         {
-            for (const bool effects : {false, true})
+            for (const bool effects : effectModes)
             {
                 std::vector<std::vector<double>> cost(libraries.size());
                 for (const uint32_t voices : voiceCounts)
@@ -111,8 +139,14 @@ int main(int argc, char** argv)
                     for (double c : cost[l])
                         std::printf(" %8.2f", c);
                     std::vector<double> x(voiceCounts.begin(), voiceCounts.end());
-                    const auto [a, b] = Line(x, cost[l]);
-                    std::printf(" %9.3f %9.2f %7.2f\n", b, a, cost[l].back() / cost[0].back());
+                    if (x.size() >= 2)
+                    {
+                        const auto [a, b] = Line(x, cost[l]);
+                        std::printf(" %9.3f %9.2f", b, a);
+                    }
+                    else
+                        std::printf(" %9s %9s", "-", "-");
+                    std::printf(" %7.2f\n", cost[l].back() / cost[0].back());
                 }
             }
         }

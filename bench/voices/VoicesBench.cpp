@@ -2,9 +2,9 @@
 // engine runs them: stamp, dispatch the block's note events, UpdateVoices, then the expression
 // smoothers over the sounding voices. The owner does no sound work (release tails are counters),
 // so the figures are the bookkeeping alone.
+#include "processorsdk/tools/engine/IAftertouchAndMPEManager.h"
+#include "processorsdk/tools/engine/IVoiceManager.h"
 #include "processorsdk/tools/engine/NoteInfo.h"
-#include "processorsdk/tools/engine/VoiceManager.h"
-#include "processorsdk/tools/engine/VoiceManagerExpression.h"
 #include "processorsdk/tools/processor/MidiEventQueue.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 // the adapter's side of every exchange can be observed.
 #include "basictools/math/ScopedFlushDenormals.h"
 #include "processorsdk/tools/processor/DsplibProcessor.h"
-#include "processorsdk/tools/processor/StandInEngine.h"
+#include "testsupport/engine/StandInEngine.h"
 
 #include <stdexcept>
 #include <string>

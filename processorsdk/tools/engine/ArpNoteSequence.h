@@ -9,7 +9,7 @@
 // reserved at construction for the largest sequence the bounds allow, so no call allocates.
 #include "processorsdk/tools/dsp/generators/GeneratorRandom.h"
 #include "processorsdk/tools/dsp/tables/ArpPatternGenerators.h"
-#include "processorsdk/tools/engine/ArpNoteStack.h"
+#include "processorsdk/tools/engine/NoteStack.h"
 
 #include <array>
 #include <cstdint>

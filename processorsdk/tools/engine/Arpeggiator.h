@@ -17,9 +17,9 @@
 #include "processorsdk/tools/dsp/generators/IGenerator.h"
 #include "processorsdk/tools/engine/ArpEventWriter.h"
 #include "processorsdk/tools/engine/ArpNoteSequence.h"
-#include "processorsdk/tools/engine/ArpNoteStack.h"
 #include "processorsdk/tools/engine/ArpScale.h"
 #include "processorsdk/tools/engine/BarReseter.h"
+#include "processorsdk/tools/engine/NoteStack.h"
 #include "processorsdk/tools/processor/MidiEventQueue.h"
 
 #include <cstdint>

@@ -6,8 +6,9 @@
 // - then the ladder and the DC blocker with one voice per lane, C registers of lanes
 //   (independent chains) interleaved so the latency of the feedback loop is hidden behind the
 //   other chains.
-// No operation mixes lanes, and the sample grouping of the first step depends only on the
-// chunk, so a voice's output does not depend on its lane or its neighbours.
+// No arithmetic mixes lanes (transposes only move samples between the two layouts), and the
+// sample grouping of the first step depends only on the chunk, so a voice's output does not
+// depend on its lane or its neighbours.
 //
 // Everything here is a template over the lane type: the baseline file instantiates it for F4,
 // the wide file for F8 inside its AVX2 region, and nothing else includes it.
@@ -24,7 +25,8 @@ template <typename L> struct Kernel
     // Coefficients g, a and the feedback gain k of samples inI.. of one voice (as many as T has
     // lanes), from its signals and block constants.
     template <typename T>
-    static void Coefficients(const VCFLaneVoice& inVoice, uint32_t inI, T& outG, T& outA, T& outK)
+    [[gnu::always_inline]] static inline void Coefficients(const VCFLaneVoice& inVoice,
+                                                           uint32_t inI, T& outG, T& outA, T& outK)
     {
         using namespace dsp::simd;
         using Lane = VCFLaneVoice;
@@ -34,7 +36,8 @@ template <typename L> struct Kernel
         T x = constant(Lane::ePolyModDepth) * input(Lane::ePolyMod) + input(Lane::eCutoffPath) +
               input(Lane::eEnvelope) * input(Lane::eEnvAmount);
         x = Clamp(x, T(-0.66f), T(1.2f));
-        T f = T(6.9f) + constant(Lane::eSpanHz) * (Exp(T(6.8f) * x) - T(1.0f));
+        // 6.8 x stays within -4.49 .. 8.16, far inside the exponential's safe range.
+        T f = T(6.9f) + constant(Lane::eSpanHz) * (ExpWithinRange(T(6.8f) * x) - T(1.0f));
         f = (f * constant(Lane::eDispersion) + constant(Lane::eWobble)) *
             constant(Lane::eInvSampleRate);
         // Pre-warp for the one-sample delay in the feedback path.
@@ -48,13 +51,17 @@ template <typename L> struct Kernel
         const T w2 = w * w;
         const T num = w * (((w2 - T(378.0f)) * w2 + T(17325.0f)) * w2 - T(135135.0f));
         const T den = ((T(28.0f) * w2 - T(3150.0f)) * w2 + T(62370.0f)) * w2 - T(135135.0f);
-        const T inv = T(1.0f) / (num + den);
-        outG = -num * inv;
-        outA = (num - den) * inv;
         T comp = T(16.460747f) * f - T(9.326475f);
         comp = comp * f + T(6.2988296f);
         comp = comp * f + T(1.0020515f);
-        T feedback = constant(Lane::eResonance) * Min(T(1.0f), T(1.0f) / comp);
+        // One division for both reciprocals, 1/(num + den) and 1/comp (both far from 0 and
+        // from overflow over the cutoff bounds).
+        const T sum = num + den;
+        const T shared = T(1.0f) / (sum * comp);
+        const T inv = comp * shared;
+        outG = -num * inv;
+        outA = (num - den) * inv;
+        T feedback = constant(Lane::eResonance) * Min(T(1.0f), sum * shared);
         if (inVoice.constants[Lane::eLimitOn] != 0.0f)
         {
             // The limit table, linearly interpolated; past its last interval its last entry.
@@ -71,7 +78,8 @@ template <typename L> struct Kernel
                 feedback = Select(limited, Min(feedback, limit), feedback);
             }
         }
-        outK = feedback;
+        // With the feedback path's fixed scale, so the ladder's loop has one multiply less.
+        outK = feedback * T(0.3508772f);
     }
 
     template <uint32_t C>
@@ -121,11 +129,39 @@ template <typename L> struct Kernel
         for (uint32_t base = 0; base < inFrames; base += kChunk)
         {
             const uint32_t frames = inFrames - base < kChunk ? inFrames - base : kChunk;
-            for (uint32_t l = 0; l < inCount; ++l)
+            // A full group of kWidth voices: their runs of kWidth samples, transposed into
+            // kWidth samples of kWidth voices. A partial group (few voices, where transposing
+            // mostly moves zeros) and the chunk's tail go lane by lane.
+            const uint32_t whole = frames - frames % kWidth;
+            const uint32_t grouped = inCount - inCount % kWidth;
+            for (uint32_t o = 0; o < grouped; o += kWidth)
+            {
+                for (uint32_t i = 0; i < whole; i += kWidth)
+                {
+                    L gv[kWidth], av[kWidth], kv[kWidth], xv[kWidth];
+                    for (uint32_t j = 0; j < kWidth; ++j)
+                    {
+                        const VCFLaneVoice& voice = *inVoices[o + j];
+                        Coefficients<L>(voice, base + i, gv[j], av[j], kv[j]);
+                        xv[j] = Load<L>(voice.inputs[Lane::eAudio] + base + i);
+                    }
+                    Transpose(gv);
+                    Transpose(av);
+                    Transpose(kv);
+                    Transpose(xv);
+                    for (uint32_t j = 0; j < kWidth; ++j)
+                    {
+                        StoreAligned(&g[i + j][o], gv[j]);
+                        StoreAligned(&a[i + j][o], av[j]);
+                        StoreAligned(&k[i + j][o], kv[j]);
+                        StoreAligned(&audio[i + j][o], xv[j]);
+                    }
+                }
+            }
+            for (uint32_t l = grouped; l < inCount; ++l)
             {
                 const VCFLaneVoice& voice = *inVoices[l];
-                uint32_t i = 0;
-                for (; i + kWidth <= frames; i += kWidth)
+                for (uint32_t i = 0; i < whole; i += kWidth)
                 {
                     L gv, av, kv;
                     Coefficients<L>(voice, base + i, gv, av, kv);
@@ -138,13 +174,18 @@ template <typename L> struct Kernel
                         g[i + j][l] = lanes[0][j];
                         a[i + j][l] = lanes[1][j];
                         k[i + j][l] = lanes[2][j];
+                        audio[i + j][l] = voice.inputs[Lane::eAudio][base + i + j];
                     }
                 }
-                for (; i < frames; ++i)
+            }
+            for (uint32_t l = 0; l < inCount; ++l)
+            {
+                const VCFLaneVoice& voice = *inVoices[l];
+                for (uint32_t i = whole; i < frames; ++i)
+                {
                     Coefficients<float>(voice, base + i, g[i][l], a[i][l], k[i][l]);
-                const float* source = voice.inputs[Lane::eAudio] + base;
-                for (i = 0; i < frames; ++i)
-                    audio[i][l] = source[i];
+                    audio[i][l] = voice.inputs[Lane::eAudio][base + i];
+                }
             }
 
             const L tiny(1e-15f);
@@ -156,16 +197,29 @@ template <typename L> struct Kernel
                     L v = L(0.13395f) - L(2.85f) * y[c];
                     const L v2 = v * v;
                     v = Clamp((v2 + L(27.0f)) * v / (L(9.0f) * v2 + L(27.0f)), L(-1.0f), L(1.0f));
-                    const L fb = (v - L(0.13395f)) * LoadAligned<L>(&k[i][o]) * L(0.3508772f);
+                    const L ki = LoadAligned<L>(&k[i][o]);
                     const L gi = LoadAligned<L>(&g[i][o]);
                     const L ai = LoadAligned<L>(&a[i][o]);
-                    L xs = fb + LoadAligned<L>(&audio[i][o]) * L(0.05f);
-                    for (uint32_t j = 0; j < 4; ++j)
+                    const L input = LoadAligned<L>(&audio[i][o]) * L(0.05f);
+                    // The four stages' output in one step: the ladder input x0 = fb + input
+                    // times g^4, plus the states' share (all known before the feedback), so
+                    // the loop waits for one multiply-add after the saturation instead of
+                    // five; the stage inputs follow beside it for the new states.
+                    const L g2 = gi * gi;
+                    const L g4 = g2 * g2;
+                    const L share = (s[0][c] * gi + s[1][c]) * g2 + (s[2][c] * gi + s[3][c]);
+                    const L sat = v - L(0.13395f);
+                    const L out4 = sat * (ki * g4) + (input * g4 + share);
+                    const L x0 = sat * ki + input;
+                    L xs = x0;
+                    for (uint32_t j = 0; j < 3; ++j)
                     {
                         const L t = xs * gi;
                         xs = t + s[j][c];
                         s[j][c] = FlushTiny(t - xs * ai, tiny);
                     }
+                    s[3][c] = FlushTiny(xs * gi - out4 * ai, tiny);
+                    xs = out4;
                     y[c] = xs;
                     // 5 Hz DC blocker on the scaled output.
                     const L q = L(-20.0f) * xs;
@@ -175,10 +229,22 @@ template <typename L> struct Kernel
                 }
             }
 
+            for (uint32_t o = 0; o < grouped; o += kWidth)
+            {
+                for (uint32_t i = 0; i < whole; i += kWidth)
+                {
+                    L rows[kWidth];
+                    for (uint32_t j = 0; j < kWidth; ++j)
+                        rows[j] = LoadAligned<L>(&out[i + j][o]);
+                    Transpose(rows);
+                    for (uint32_t j = 0; j < kWidth; ++j)
+                        Store(inVoices[o + j]->out + base + i, rows[j]);
+                }
+            }
             for (uint32_t l = 0; l < inCount; ++l)
             {
                 float* target = inVoices[l]->out + base;
-                for (uint32_t i = 0; i < frames; ++i)
+                for (uint32_t i = l < grouped ? whole : 0; i < frames; ++i)
                     target[i] = out[i][l];
             }
         }

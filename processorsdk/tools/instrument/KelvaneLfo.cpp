@@ -55,11 +55,18 @@ void KelvaneLfo::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     mLowPass.Clear();
 }
 
+void KelvaneLfo::SkippedBlock(dsp::ModuleProcessContext& /*ioContext*/)
+{
+    mSourceMixSmoother.NextValue();
+    mLowPassStale = true;
+}
+
 void KelvaneLfo::Reset(bool inHard)
 {
     IGenerator::Reset(inHard);
     mSourceMixSmoother.ResetTo(mParams[kSourceMix].GetPlainValue());
     mLowPass.Clear();
+    mLowPassStale = false;
 }
 
 bool KelvaneLfo::PrepareBlock(dsp::ModuleProcessContext& ioContext)
@@ -118,11 +125,21 @@ bool KelvaneLfo::GenerateBlock(dsp::ModuleProcessContext& ioContext)
     float* smooth = ioContext.Output(1);
     const float wheel = mParams[kModWheel].GetPlainValue();
     const MixGains gains = mGains;
+    const auto mixAt = [&](uint32_t inI)
+    {
+        const float w = square[inI] * gains.square + triangle[inI] * gains.triangle +
+                        (ramp[inI] * gains.ramp + gains.offset);
+        return w * (1.0f - mix) + mix * (source != nullptr ? source[inI] : 0.0f);
+    };
+    if (mLowPassStale)
+    {
+        // Settled on the first value, as if it had been held.
+        mLowPass.state = mixAt(0) * (1.0f - mLowPass.b0);
+        mLowPassStale = false;
+    }
     for (uint32_t i = 0; i < n; ++i)
     {
-        const float w = square[i] * gains.square + triangle[i] * gains.triangle +
-                        (ramp[i] * gains.ramp + gains.offset);
-        const float x = w * (1.0f - mix) + mix * (source != nullptr ? source[i] : 0.0f);
+        const float x = mixAt(i);
         const float low = mLowPass.Process(x);
         if (direct != nullptr)
             direct[i] = x * kDirectGain * wheel;

@@ -64,8 +64,18 @@ public:
     void Reset(bool inHard) override;
     bool PrepareBlock(dsp::ModuleProcessContext& ioContext) override;
     bool GenerateBlock(dsp::ModuleProcessContext& ioContext) override;
+    // Keeps the crossfade moving while nobody reads the outputs; the low-pass restarts from
+    // the first value read again rather than from a stale state.
+    void SkippedBlock(dsp::ModuleProcessContext& ioContext) override;
 
     const MixGains& GetMixGains() const { return mGains; }
+    // Whether the alternative source reaches the outputs now or once the crossfade settles
+    // (the "SourceMix" modulation aside: the owner knows whether it is routed).
+    bool ReadsSource()
+    {
+        return mSourceMixSmoother.current != 0.0 ||
+               mParams[KelvaneLfoParam::kSourceMix].GetPlainValue() > 0.0f;
+    }
 
 private:
     float* Work(uint32_t inIndex)
@@ -79,6 +89,7 @@ private:
     MixGains mGains{0.0f, 0.0f, 0.0f, 0.0f};
     dsp::SmootherLPF mSourceMixSmoother{0.005};
     FirstOrderSection mLowPass;
+    bool mLowPassStale = false;
     // Ramp, triangle and square of one block, at offsets of one storage so copies own theirs.
     dsp::AlignedFloatVector mWorkStorage;
     uint32_t mWorkStride = 0;

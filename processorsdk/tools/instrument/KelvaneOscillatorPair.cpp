@@ -5,11 +5,9 @@
 #include "processorsdk/tools/instrument/KelvaneOscillatorPairLaneVoice.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numbers>
-#include <type_traits>
 
 namespace Talvesk::Processor
 {
@@ -186,30 +184,9 @@ float KelvaneVCO::TrackingCorrection(float inFrequency)
     return std::clamp(c, -0.16f, 0.16f);
 }
 
-namespace
-{
-// 2^x four lanes (or one) at a time: the integer part of v is the float's bit pattern. The
-// argument is limited to the exponents a float can hold, so v stays below 2^31.
-template <typename T> T FastExp2Lanes(T inX)
-{
-    const T p = dsp::polyblep::Min(dsp::polyblep::Max(inX, T(-126.0f)), T(128.0f));
-    T truncated;
-    if constexpr (std::is_same_v<T, float>)
-        truncated = static_cast<float>(static_cast<int32_t>(p));
-    else
-        truncated = T(_mm_cvtepi32_ps(_mm_cvttps_epi32(p.v)));
-    const T z = p - truncated + dsp::polyblep::Keep(inX < T(0.0f), T(1.0f));
-    const T v = 8388608.0f * (p + 121.274055f + 27.728024f / (4.8425255f - z) - 1.4901291f * z);
-    if constexpr (std::is_same_v<T, float>)
-        return std::bit_cast<float>(static_cast<int32_t>(v));
-    else
-        return T(_mm_castsi128_ps(_mm_cvttps_epi32(v.v)));
-}
-} // namespace
-
 float KelvaneVCO::FastExp2(float inX)
 {
-    return FastExp2Lanes(inX);
+    return dsp::simd::FastExp2(inX);
 }
 
 void KelvaneVCO::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
@@ -488,7 +465,9 @@ bool KelvaneVCO::PrepareBlock(ModuleProcessContext& ioContext)
                             bool inAlsoNeeded, float* outGain)
     {
         const bool active = inSwitch || ioSmoother.target != ioSmoother.current;
-        ioShaper.SetParamNormalized(kShaperOn, (active || inAlsoNeeded) ? 1.0f : 0.0f);
+        const float on = (active || inAlsoNeeded) ? 1.0f : 0.0f;
+        if (ioShaper.GetParam(kShaperOn).GetNormalized() != on)
+            ioShaper.SetParamNormalized(kShaperOn, on);
         tick(ioSmoother, outGain);
         return active;
     };
@@ -576,9 +555,8 @@ void KelvaneVCO::FillFmOffset(float inFrequency, uint32_t inCount)
                 [=]<typename T>(uint32_t inI)
                 {
                     const T octaves = Load<T>(polyMod + inI) * T(scale);
-                    Store(fm + inI,
-                          dsp::polyblep::Min(T(inFrequency) * (FastExp2Lanes(octaves) - 1.0f),
-                                             T(kMaxOscFrequency)));
+                    const T rise = T(inFrequency) * (dsp::simd::FastExp2(octaves) - 1.0f);
+                    Store(fm + inI, dsp::polyblep::Min(rise, T(kMaxOscFrequency)));
                 });
 }
 

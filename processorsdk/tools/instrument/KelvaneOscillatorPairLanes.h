@@ -1,7 +1,8 @@
 #pragma once
 // The oscillator pair's per-voice filters for several voices side by side: one voice per lane,
-// C registers of lanes as independent chains so the recursions' latency overlaps. No operation
-// mixes lanes, so a voice's result does not depend on its lane, its neighbours or the width.
+// C registers of lanes as independent chains so the recursions' latency overlaps. No arithmetic
+// mixes lanes (transposes only move samples), so a voice's result does not depend on its lane,
+// its neighbours or the width.
 //
 // A template over the lane type: the baseline file instantiates it for F4, the wide file for F8
 // inside its AVX2 region; nothing else includes it.
@@ -47,31 +48,64 @@ template <typename L> struct Kernel
             s1[c] = LoadAligned<L>(&states[0][o]);
             s2[c] = LoadAligned<L>(&states[1][o]);
         }
+        const auto step = [&](uint32_t inC, L inX)
+        {
+            L y;
+            if constexpr (F == EFilter::eDcBlocker)
+            {
+                y = c0[inC] * inX + s1[inC];
+                s1[inC] = c1[inC] * inX - c2[inC] * y;
+            }
+            else
+            {
+                const L d = inX - s2[inC];
+                const L band = c0[inC] * s1[inC] + c1[inC] * d;
+                const L low = s2[inC] + c1[inC] * s1[inC] + c2[inC] * d;
+                s1[inC] = L(2.0f) * band - s1[inC];
+                s2[inC] = L(2.0f) * low - s2[inC];
+                y = low * c3[inC];
+            }
+            return y;
+        };
+
+        // Tiles of kWidth samples: each chain's voices' runs transposed into samples of
+        // kWidth voices, filtered, and transposed back; lanes past the list filter zeros. With
+        // half the lanes or fewer in use, transposing would mostly move zeros: sample by
+        // sample instead.
+        const uint32_t whole = inCount > N / 2 ? inFrames - inFrames % kWidth : 0u;
+        for (uint32_t i = 0; i < whole; i += kWidth)
+        {
+            L x[C][kWidth];
+            for (uint32_t c = 0; c < C; ++c)
+            {
+                for (uint32_t j = 0; j < kWidth; ++j)
+                {
+                    const uint32_t l = c * kWidth + j;
+                    x[c][j] = l < inCount ? Load<L>(samples[l] + i) : L(0.0f);
+                }
+                Transpose(x[c]);
+            }
+            for (uint32_t r = 0; r < kWidth; ++r)
+                for (uint32_t c = 0; c < C; ++c)
+                    x[c][r] = step(c, x[c][r]);
+            for (uint32_t c = 0; c < C; ++c)
+            {
+                Transpose(x[c]);
+                for (uint32_t j = 0; j < kWidth; ++j)
+                {
+                    const uint32_t l = c * kWidth + j;
+                    if (l < inCount)
+                        Store(samples[l] + i, x[c][j]);
+                }
+            }
+        }
         alignas(32) float row[N];
-        for (uint32_t i = 0; i < inFrames; ++i)
+        for (uint32_t i = whole; i < inFrames; ++i)
         {
             for (uint32_t l = 0; l < N; ++l)
                 row[l] = l < inCount ? samples[l][i] : scratch[l];
             for (uint32_t c = 0; c < C; ++c)
-            {
-                const L x = LoadAligned<L>(&row[c * kWidth]);
-                L y;
-                if constexpr (F == EFilter::eDcBlocker)
-                {
-                    y = c0[c] * x + s1[c];
-                    s1[c] = c1[c] * x - c2[c] * y;
-                }
-                else
-                {
-                    const L d = x - s2[c];
-                    const L band = c0[c] * s1[c] + c1[c] * d;
-                    const L low = s2[c] + c1[c] * s1[c] + c2[c] * d;
-                    s1[c] = L(2.0f) * band - s1[c];
-                    s2[c] = L(2.0f) * low - s2[c];
-                    y = low * c3[c];
-                }
-                StoreAligned(&row[c * kWidth], y);
-            }
+                StoreAligned(&row[c * kWidth], step(c, LoadAligned<L>(&row[c * kWidth])));
             for (uint32_t l = 0; l < inCount; ++l)
                 samples[l][i] = row[l];
         }

@@ -24,11 +24,11 @@
 #include "processorsdk/tools/engine/Arpeggiator.h"
 #include "processorsdk/tools/engine/ChordGenerator.h"
 #include "processorsdk/tools/engine/Glider.h"
-#include "processorsdk/tools/engine/ModMatrix.h"
+#include "processorsdk/tools/engine/ModulationsManager.h"
 #include "processorsdk/tools/engine/ModuleCloner.h"
 #include "processorsdk/tools/engine/NoteInfo.h"
-#include "processorsdk/tools/engine/VoiceManager.h"
-#include "processorsdk/tools/engine/VoiceManagerExpression.h"
+#include "processorsdk/tools/engine/IVoiceManager.h"
+#include "processorsdk/tools/engine/IAftertouchAndMPEManager.h"
 #include "processorsdk/tools/instrument/KelvaneEnvelope.h"
 #include "processorsdk/tools/instrument/KelvaneFilter.h"
 #include "processorsdk/tools/instrument/KelvaneLfo.h"
@@ -217,6 +217,9 @@ private:
     void RunGenerators(const dsp::ModuleProcessContext& inContext,
                        std::span<const uint32_t> inVoices);
     void MixVoices(uint32_t inVoiceFrames, uint32_t inHostFrames);
+    // Whether a sounding voice's oscillators or filter take the main LFO (its switches are the
+    // same in every voice).
+    bool IsLfoRoutedToVoices();
     void SetGeneratorGates(uint32_t inVoice, float inValue);
     // Hands what the arpeggiator, the matrix and the effect slots counted to the message side.
     void CountModuleFaults();

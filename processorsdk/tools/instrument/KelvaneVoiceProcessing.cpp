@@ -20,6 +20,8 @@ constexpr uint32_t kSourceVelocity = 2;
 constexpr uint32_t kSourceAftertouch = 3;
 constexpr uint32_t kSourceKeyboard = 5;
 constexpr uint32_t kSourceSlide = 6;
+constexpr uint32_t kDestinationLfoSourceMix = 3;
+constexpr uint32_t kDestinationNoiseLevel = 17;
 
 // A copy of the block's record carrying one module's channel tables and frame count.
 dsp::ModuleProcessContext ModuleContext(const dsp::ModuleProcessContext& inBlock,
@@ -155,8 +157,22 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
     }
 
     Run(matrix, ModuleContext(ioContext, nullptr, 0, nullptr, 0, frames));
+    // Only sounding voices read the noise and the LFO (silent oscillators just move their
+    // phases on); the LFO's phase keeps running while nobody reads it.
+    const bool anySounding = !activeVoices.empty();
+    const uint64_t routed = matrix.GetRoutedDestinations();
+    KelvaneLfo& lfo = GetLfo();
+    lfo.SetOutputsInUse(anySounding && IsLfoRoutedToVoices());
+    const bool noiseHeard =
+        anySounding &&
+        (((routed >> kDestinationNoiseLevel) & 1u) != 0 ||
+         GetOscillators().GetVoice(0).GetParam(KelvaneVCO::eParamNoiseLevel).GetPlainValue() >
+             0.0f);
+    const bool noiseToLfo = lfo.AreOutputsInUse() &&
+                            (((routed >> kDestinationLfoSourceMix) & 1u) != 0 || lfo.ReadsSource());
+    GetNoise().SetOutputsInUse(noiseHeard, noiseToLfo);
     Run(GetNoise(), ModuleContext(ioContext, nullptr, 0, mNoiseOutputs.data(), 2, voiceFrames));
-    Run(GetLfo(), ModuleContext(ioContext, mLfoInputs, 3, mLfoOutputs.data(), 2, voiceFrames));
+    Run(lfo, ModuleContext(ioContext, mLfoInputs, 3, mLfoOutputs.data(), 2, voiceFrames));
 
     GetOscillators().ProcessVoices(ModuleContext(ioContext, mOscInputs, 16 * kVoices,
                                                  mOscOutputs.data(), 2 * kVoices, voiceFrames),
@@ -197,19 +213,33 @@ void KelvaneProcessor::RunGenerators(const dsp::ModuleProcessContext& inContext,
                                      std::span<const uint32_t> inVoices)
 {
     const uint32_t frames = inContext.numFrames;
+    // A voice's generator whose source no route reads runs only when it is the displayed one.
+    engine::ModulationsManager& matrix = GetMatrix();
+    const int32_t reference = matrix.GetReferenceVoice();
+    std::array<uint32_t, kVoices + 1> displayed{};
+    uint32_t displayedCount = 0;
+    for (const uint32_t v : inVoices)
+        if (static_cast<int32_t>(v) == reference)
+            displayed[displayedCount++] = v;
+    const std::span<const uint32_t> displayedOnly(displayed.data(), displayedCount);
+    const std::span<const uint32_t> functionVoices =
+        matrix.GetRoutedMask(kSourceFunction) != 0 ? inVoices : displayedOnly;
+    const std::span<const uint32_t> lfoVoices =
+        matrix.GetRoutedMask(kSourceMatrixLfo) != 0 ? inVoices : displayedOnly;
+
     KelvaneFunctionCloner& functions = GetFunctions();
     functions.ProcessVoices(ModuleContext(inContext, mFunctionInputs, 2 * kGeneratorSlices,
                                           mFunctionOutputs.data(), kGeneratorSlices, frames),
-                            mFunctionPoly ? inVoices : polyphonyVoices.View());
+                            mFunctionPoly ? functionVoices : polyphonyVoices.View());
     KelvaneMatrixLfoCloner& lfos = GetMatrixLfos();
     lfos.ProcessVoices(ModuleContext(inContext, mMatrixLfoInputs, 3 * kGeneratorSlices,
                                      mMatrixLfoOutputs.data(), 2 * kGeneratorSlices, frames),
-                       mLfoPoly ? inVoices : polyphonyVoices.View());
+                       mLfoPoly ? lfoVoices : polyphonyVoices.View());
 
     // The generators run at control rate: their first value is the block's source value.
     if (functions.polyphonic)
     {
-        for (const uint32_t v : inVoices)
+        for (const uint32_t v : functionVoices)
             MatrixVoiceSource(v, kSourceFunction)[0] = mFunctionOutputs[v][0];
     }
     else
@@ -218,13 +248,23 @@ void KelvaneProcessor::RunGenerators(const dsp::ModuleProcessContext& inContext,
     }
     if (lfos.polyphonic)
     {
-        for (const uint32_t v : inVoices)
+        for (const uint32_t v : lfoVoices)
             MatrixVoiceSource(v, kSourceMatrixLfo)[0] = mMatrixLfoOutputs[2 * v][0];
     }
     else
     {
         MatrixGlobalSource(kSourceMatrixLfo)[0] = mMatrixLfoOutputs[2 * kVoices][0];
     }
+}
+
+bool KelvaneProcessor::IsLfoRoutedToVoices()
+{
+    KelvaneVCO& oscillator = GetOscillators().GetVoice(0);
+    for (const uint32_t param : {KelvaneVCO::eParamLFOFreqModOn1, KelvaneVCO::eParamLFOFreqModOn2,
+                                 KelvaneVCO::eParamLFOPWModOn1, KelvaneVCO::eParamLFOPWModOn2})
+        if (oscillator.GetParam(param).GetNormalized() > 0.5f)
+            return true;
+    return GetFilters().GetVoice(0).GetParam(KelvaneVCFParam::kLFOModOn).GetNormalized() > 0.5f;
 }
 
 void KelvaneProcessor::MixVoices(uint32_t inVoiceFrames, uint32_t inHostFrames)

@@ -22,7 +22,7 @@
 #include "processorsdk/tools/engine/MicrotuningClient.h"
 #include "processorsdk/tools/engine/ModuleContainer.h"
 #include "processorsdk/tools/engine/VoiceManagerEventQueue.h"
-#include "processorsdk/tools/engine/VoiceManagerExpression.h"
+#include "processorsdk/tools/engine/IAftertouchAndMPEManager.h"
 #include "processorsdk/tools/processor/MidiEventQueue.h"
 #include "processorsdk/tools/processor/ProcessorEngine.h"
 #include "processorsdk/tools/processor/SynthProcessorMeter.h"

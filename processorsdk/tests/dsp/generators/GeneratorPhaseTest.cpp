@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -497,6 +498,76 @@ TEST(GeneratorsPhase, CopiesRunIndependently)
     host.Run(copy, 10);
     EXPECT_NEAR(original.phases.back(), 480.0 / kRate - 1.0 / kRate, 1e-6);
     EXPECT_NEAR(copy.phases.back(), 4.0 * (480.0 - 1.0) / kRate, 1e-5);
+}
+} // namespace
+} // namespace Talvesk::dsp
+
+namespace Talvesk::dsp
+{
+namespace
+{
+// A generator nobody reads for a while renders nothing but comes back at the phase it would have
+// reached running all along.
+TEST(GeneratorsPhase, UnreadOutputsRenderNothingAndThePhaseRunsOn)
+{
+    struct Case
+    {
+        const char* name;
+        bool synced;
+        int mode;
+        float hz;
+        float swing;
+        bool playing;
+    };
+    const Case cases[] = {
+        {"free loop", false, 1, 0.7f, 50.0f, false},
+        {"free one-shot", false, 0, 1.0f, 50.0f, false},
+        {"free with swing", false, 1, 3.0f, 60.0f, false},
+        {"synced loop", true, 1, 0.0f, 50.0f, false},
+        {"transport-locked, playing", true, 2, 0.0f, 50.0f, true},
+    };
+    constexpr size_t kUnreadBlocks = 537; // about 0.54 s
+    constexpr size_t kReadBlocks = 100;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TraceGenerator reference;
+        TraceGenerator skipped;
+        for (TraceGenerator* g : {&reference, &skipped})
+        {
+            if (c.synced)
+                MakeSynced(*g, c.mode, kQuarterIndex, 0.0f);
+            else
+                MakeFree(*g, c.mode, c.hz);
+            g->SetParamValue(IGenerator::eParamSwing, c.swing);
+        }
+        GeneratorHost referenceHost(kRate, kBlock);
+        GeneratorHost skippedHost(kRate, kBlock);
+        for (GeneratorHost* h : {&referenceHost, &skippedHost})
+            h->playing = c.playing;
+        referenceHost.Initialize(reference);
+        skippedHost.Initialize(skipped);
+
+        skipped.SetOutputsInUse(false);
+        referenceHost.Run(reference, kUnreadBlocks);
+        skippedHost.Run(skipped, kUnreadBlocks);
+        EXPECT_TRUE(skipped.phases.empty());
+        skipped.SetOutputsInUse(true);
+        referenceHost.Run(reference, kReadBlocks);
+        skippedHost.Run(skipped, kReadBlocks);
+
+        ASSERT_EQ(skipped.phases.size(), kReadBlocks * kBlock);
+        const size_t offset = kUnreadBlocks * kBlock;
+        ASSERT_EQ(reference.phases.size(), offset + kReadBlocks * kBlock);
+        double worst = 0.0;
+        for (size_t i = 0; i < skipped.phases.size(); ++i)
+        {
+            const double d = std::fabs(static_cast<double>(skipped.phases[i]) -
+                                       static_cast<double>(reference.phases[offset + i]));
+            worst = std::max(worst, std::min(d, 1.0 - d));
+        }
+        EXPECT_LT(worst, 1e-5);
+    }
 }
 } // namespace
 } // namespace Talvesk::dsp

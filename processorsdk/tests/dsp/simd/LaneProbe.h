@@ -13,9 +13,12 @@ enum class Function : uint32_t
     eFloor,
     eFrac,
     eFlushTiny, // threshold 1e-15
+    eExpWithinRange,
+    eTranspose, // each run of width x width values as rows, transposed
 };
 
-// outY[i] = f(inX[i]) for inCount values (a multiple of 8), one value at a time.
+// outY[i] = f(inX[i]) for inCount values (a multiple of 8; of 64 for eTranspose), one value at
+// a time.
 void EvaluateScalar(Function inFunction, const float* inX, float* outY, uint32_t inCount);
 // Four at a time (SSE2).
 void EvaluateF4(Function inFunction, const float* inX, float* outY, uint32_t inCount);

@@ -11,6 +11,19 @@ void EvaluateLanes(Function inFunction, const float* inX, float* outY, uint32_t 
 {
     using namespace dsp::simd;
     constexpr uint32_t kWidth = kLaneWidth<L>;
+    if (inFunction == Function::eTranspose)
+    {
+        for (uint32_t i = 0; i + kWidth * kWidth <= inCount; i += kWidth * kWidth)
+        {
+            L rows[kWidth];
+            for (uint32_t r = 0; r < kWidth; ++r)
+                rows[r] = Load<L>(inX + i + r * kWidth);
+            Transpose(rows);
+            for (uint32_t r = 0; r < kWidth; ++r)
+                Store(outY + i + r * kWidth, rows[r]);
+        }
+        return;
+    }
     for (uint32_t i = 0; i + kWidth <= inCount; i += kWidth)
     {
         const L x = Load<L>(inX + i);
@@ -31,6 +44,11 @@ void EvaluateLanes(Function inFunction, const float* inX, float* outY, uint32_t 
             break;
         case Function::eFlushTiny:
             y = FlushTiny(x, L(1e-15f));
+            break;
+        case Function::eExpWithinRange:
+            y = ExpWithinRange(x);
+            break;
+        case Function::eTranspose:
             break;
         }
         Store(outY + i, y);

@@ -165,6 +165,63 @@ TEST(Lanes, EveryWidthMatchesTheOneValueForm)
     }
 }
 
+TEST(Lanes, ExpWithinRangeIsExpInsideTheRangeInEveryWidth)
+{
+    std::vector<float> x;
+    for (int k = -870; k <= 870; ++k)
+        x.push_back(0.1f * static_cast<float>(k) + 0.0137f);
+    for (const float edge : {-87.0f, 87.0f, 0.0f, -0.0f, -4.488f, 8.16f})
+        x.push_back(edge);
+    while (x.size() % 8 != 0)
+        x.push_back(1.0f);
+    const auto n = static_cast<uint32_t>(x.size());
+    const bool wide = dsp::simd::IsSupported(Isa::eAvx2);
+    std::vector<float> reference(n), one(n), four(n), eight(n);
+    EvaluateScalar(Function::eExp, x.data(), reference.data(), n);
+    EvaluateScalar(Function::eExpWithinRange, x.data(), one.data(), n);
+    EvaluateF4(Function::eExpWithinRange, x.data(), four.data(), n);
+    if (wide)
+        EvaluateF8(Function::eExpWithinRange, x.data(), eight.data(), n);
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        EXPECT_EQ(Bits(one[i]), Bits(reference[i])) << "x=" << x[i];
+        EXPECT_EQ(Bits(four[i]), Bits(reference[i])) << "x=" << x[i];
+        if (wide)
+        {
+            EXPECT_EQ(Bits(eight[i]), Bits(reference[i])) << "x=" << x[i];
+        }
+    }
+}
+
+TEST(Lanes, TransposeTurnsRowsIntoColumns)
+{
+    constexpr uint32_t kCount = 128; // two 8 x 8 squares, eight 4 x 4 ones
+    std::vector<float> x(kCount);
+    for (uint32_t i = 0; i < kCount; ++i)
+        x[i] = static_cast<float>(i);
+    struct Case
+    {
+        uint32_t width;
+        void (*evaluate)(Function, const float*, float*, uint32_t);
+    };
+    std::vector<Case> cases = {{4, &EvaluateF4}};
+    if (dsp::simd::IsSupported(Isa::eAvx2))
+        cases.push_back({8, &EvaluateF8});
+    for (const Case& c : cases)
+    {
+        std::vector<float> y(kCount, -1.0f);
+        c.evaluate(Function::eTranspose, x.data(), y.data(), kCount);
+        const uint32_t square = c.width * c.width;
+        for (uint32_t i = 0; i < kCount; ++i)
+        {
+            const uint32_t base = i / square * square;
+            const uint32_t row = (i - base) / c.width;
+            const uint32_t column = (i - base) % c.width;
+            EXPECT_EQ(y[base + column * c.width + row], x[i]) << "width " << c.width << " i " << i;
+        }
+    }
+}
+
 TEST(Lanes, ForcingAPathIsHonouredAndUndone)
 {
     const Isa widest = dsp::simd::ChosenIsa();

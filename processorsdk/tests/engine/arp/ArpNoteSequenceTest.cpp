@@ -1,8 +1,8 @@
 #include "processorsdk/tools/engine/ArpNoteSequence.h"
 
 #include "processorsdk/tests/engine/arp/EngineLogCapture.h"
-#include "processorsdk/tools/engine/ArpNoteStack.h"
 #include "processorsdk/tools/engine/ArpScale.h"
+#include "processorsdk/tools/engine/NoteStack.h"
 #include "testsupport/src/AllocationGuard.h"
 
 #include <gtest/gtest.h>

@@ -9,10 +9,10 @@
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/engine/Glider.h"
+#include "processorsdk/tools/engine/IAftertouchAndMPEManager.h"
+#include "processorsdk/tools/engine/IVoiceManager.h"
 #include "processorsdk/tools/engine/ModuleCloner.h"
 #include "processorsdk/tools/engine/NoteInfo.h"
-#include "processorsdk/tools/engine/VoiceManager.h"
-#include "processorsdk/tools/engine/VoiceManagerExpression.h"
 #include "processorsdk/tools/processor/SynthProcessor.h"
 
 #include <array>

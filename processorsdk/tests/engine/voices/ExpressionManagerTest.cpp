@@ -1,5 +1,5 @@
 #include "processorsdk/tests/engine/voices/RecordingVoiceOwner.h"
-#include "processorsdk/tools/engine/VoiceManagerExpression.h"
+#include "processorsdk/tools/engine/IAftertouchAndMPEManager.h"
 
 #include <gtest/gtest.h>
 

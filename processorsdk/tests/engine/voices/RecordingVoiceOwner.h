@@ -3,8 +3,8 @@
 // start and closed by a release, a release tail of a few blocks, and a log of every call the
 // manager makes ("S<v>:<note>" start, "L<v>:<note>" legato start, "R<v>" release, "K<v>" kill,
 // "E<v>" end). Blocks follow the engine's order: stamp, dispatch, UpdateVoices, render.
+#include "processorsdk/tools/engine/IVoiceManager.h"
 #include "processorsdk/tools/engine/NoteInfo.h"
-#include "processorsdk/tools/engine/VoiceManager.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "processorsdk/tests/engine/voices/RecordingVoiceOwner.h"
 
-#include "processorsdk/tools/engine/VoiceManager.h"
+#include "processorsdk/tools/engine/IVoiceManager.h"
 #include "testsupport/src/AllocationGuard.h"
 
 #include <gtest/gtest.h>

@@ -75,5 +75,42 @@ TEST(KelvaneIdleVoices, SilenceInSilenceOutAndThePhasesRunOnForTheNextNote)
                     0.0, 0.1);
     }
 }
+
+// Noise and the main LFO render only while a sounding voice can hear them; the LFO's phase keeps
+// running at its rate all the same.
+TEST(KelvaneIdleVoices, NoiseAndLfoRestUntilASoundingVoiceReadsThem)
+{
+    KelvaneEngineRig rig(48000.0f);
+    rig.ApplySawPatch();
+    rig.Block();
+    KelvaneProcessor& engine = rig.Engine();
+    KelvaneNoiseSource& noise = engine.GetNoise();
+    KelvaneLfo& lfo = engine.GetLfo();
+
+    const uint32_t idleState = noise.GetState();
+    const double phase = lfo.GetFreePhase();
+    const uint32_t blocks = 200;
+    for (uint32_t b = 0; b < blocks; ++b)
+        rig.Block();
+    EXPECT_EQ(noise.GetState(), idleState);
+    EXPECT_FALSE(lfo.AreOutputsInUse());
+    const double travelled = phase + static_cast<double>(lfo.GetCurrentRate()) /
+                                         static_cast<double>(lfo.GetSampleRate()) *
+                                         static_cast<double>(engine.GetVoiceBlockSize()) * blocks;
+    EXPECT_LT(CircleDistance(travelled - std::floor(travelled), lfo.GetFreePhase()), 1e-6);
+
+    // A sounding voice with its noise level at 0 and no LFO switch on leaves both alone.
+    rig.NoteOn(60);
+    rig.Render(0.1);
+    EXPECT_FALSE(lfo.AreOutputsInUse());
+    EXPECT_EQ(noise.GetState(), idleState);
+    rig.Set("KelvaneVCF_LFOModOn", 1.0f);
+    rig.Render(0.05);
+    EXPECT_TRUE(lfo.AreOutputsInUse());
+
+    rig.Set("KelvaneVCO_NoiseLevel", 1.0f);
+    rig.Render(0.1);
+    EXPECT_NE(noise.GetState(), idleState);
+}
 } // namespace
 } // namespace Talvesk::Processor::Test

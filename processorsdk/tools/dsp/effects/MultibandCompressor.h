@@ -11,8 +11,8 @@
 // band. Outputs 0, 1; with "Stereo" off the mono result goes to both.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
 #include "processorsdk/tools/dsp/Smoother.h"
+#include "processorsdk/tools/dsp/effects/CompressorUpDown.h"
 #include "processorsdk/tools/dsp/effects/MultibandSplitter.h"
-#include "processorsdk/tools/dsp/effects/UpDownCompressor.h"
 #include "processorsdk/tools/engine/ModuleContainer.h"
 
 #include <array>

@@ -14,7 +14,7 @@
 // (silent) until a usable rate arrives.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
 #include "processorsdk/tools/dsp/Smoother.h"
-#include "processorsdk/tools/dsp/effects/PlateCore.h"
+#include "processorsdk/tools/dsp/effects/DattorroCore.h"
 #include "processorsdk/tools/engine/ModuleContainer.h"
 
 #include <array>

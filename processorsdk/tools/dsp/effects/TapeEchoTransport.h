@@ -14,7 +14,7 @@
 //
 // Owned by value by the tape echo, which calls the block and sample steps at its own places and
 // writes the tape lines. Nothing here allocates after Setup.
-#include "processorsdk/tools/dsp/effects/DelayEffect.h"
+#include "processorsdk/tools/dsp/effects/Delay.h"
 #include "processorsdk/tools/dsp/effects/DelayLine.h"
 
 #include <array>

@@ -14,6 +14,7 @@
 #include "processorsdk/tools/dsp/BlockBuffers.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
+#include "processorsdk/tools/dsp/primitives/OversamplingLowPass.h"
 #include "processorsdk/tools/dsp/simd/Lanes.h"
 
 #include <array>
@@ -83,21 +84,8 @@ private:
         kNumBuffers
     };
 
-    // Fourth-order low-pass of the oversampling path, transposed direct form II.
-    struct Oversampler
-    {
-        std::array<float, 4> s{};
-        float Tick(float inU, const std::array<float, 5>& inB)
-        {
-            // Silence rings out to exact zero instead of decaying through denormals.
-            const float y = simd::FlushTiny(inB[0] * inU + s[0], 1e-15f);
-            s[0] = inB[1] * inU + 1.151526f * y + s[1];
-            s[1] = inB[2] * inU - 1.3424125f * y + s[2];
-            s[2] = inB[3] * inU + 0.762187f * y + s[3];
-            s[3] = inB[4] * inU - 0.26461843f * y;
-            return y;
-        }
-    };
+    // The oversampling path's low-pass.
+    using Oversampler = OversamplingLowPass;
 
     float Plain(uint32_t inId) { return mParams[inId].GetPlainValue(); }
     float Normalized(uint32_t inId) { return mParams[inId].GetNormalized(); }

@@ -1,8 +1,9 @@
 #include "processorsdk/tools/dsp/effects/Waveshaper.h"
 
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
+#include "processorsdk/tools/dsp/primitives/InterpSmootherSetup.h"
+#include "processorsdk/tools/dsp/primitives/OversamplingLowPass.h"
 #include "processorsdk/tools/dsp/tables/ParamNameLists.h"
-#include "processorsdk/tools/dsp/simd/Lanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,38 +12,18 @@ namespace Talvesk::dsp
 {
 namespace
 {
-// Fourth-order low-pass (zeros at Nyquist, about 1 dB ripple) at twice the rate; the
-// interpolating copy has twice the numerator to make up for the inserted zeros.
-constexpr std::array<float, 5> kUpNumerator{0.086664736f, 0.34665895f, 0.5199884f, 0.34665895f,
-                                            0.086664736f};
-constexpr std::array<float, 5> kDownNumerator{0.043332368f, 0.17332947f, 0.2599942f, 0.17332947f,
-                                              0.043332368f};
+constexpr const std::array<float, 5>& kUpNumerator = kOversamplingUpNumerator;
+constexpr const std::array<float, 5>& kDownNumerator = kOversamplingDownNumerator;
 
 float DbToGain(float inDb)
 {
     return std::pow(10.0f, inDb / 20.0f);
 }
-
-void ConfigureInterp(SmootherInterpLPF& ioSmoother, float inSampleRate, uint32_t inBlockSize)
-{
-    const uint32_t steps = std::max<uint32_t>(inBlockSize, 1u);
-    ioSmoother.sampleRate = inSampleRate;
-    ioSmoother.samplesPerTick = 1;
-    ioSmoother.UpdateCoefficients();
-    ioSmoother.interpSteps = steps;
-    ioSmoother.invInterpSteps = 1.0 / static_cast<double>(steps);
-}
 } // namespace
 
 float Waveshaper::LowPass4::Tick(float inX, const std::array<float, 5>& inB)
 {
-    // Silence rings out to exact zero instead of decaying through denormals.
-    const float y = simd::FlushTiny(inB[0] * inX + s[0], 1e-15f);
-    s[0] = inB[1] * inX + 1.151526f * y + s[1];
-    s[1] = inB[2] * inX - 1.3424125f * y + s[2];
-    s[2] = inB[3] * inX + 0.762187f * y + s[3];
-    s[3] = inB[4] * inX - 0.26461843f * y;
-    return y;
+    return OversamplingLowPassTick(s, inX, inB);
 }
 
 Waveshaper::Waveshaper(std::string inName)
@@ -93,9 +74,9 @@ void Waveshaper::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
 {
     mBlockSize = inBlockSize;
     AllocateBlockBuffers<kNumBuffers>(inBlockSize, mBufferStorage, mBuffers.data());
-    ConfigureInterp(mDriveSmoother, inSampleRate, inBlockSize);
-    ConfigureInterp(mOutGainSmoother, inSampleRate, inBlockSize);
-    ConfigureInterp(mWetSmoother, inSampleRate, inBlockSize);
+    ConfigureBlockInterpolation(mDriveSmoother, inSampleRate, inBlockSize);
+    ConfigureBlockInterpolation(mOutGainSmoother, inSampleRate, inBlockSize);
+    ConfigureBlockInterpolation(mWetSmoother, inSampleRate, inBlockSize);
     const float k = std::tan(50.0f / inSampleRate);
     mEnvB = k / (1.0f + k);
     mEnvStateFactor = 1.0f / (1.0f + k);

@@ -310,9 +310,12 @@ bool IGenerator::ProcessBlock(ModuleProcessContext& ioContext)
     uint32_t n = ioContext.numFrames;
     if (!mControlRate && n > mSteps.capacity)
         n = mSteps.capacity;
-    const uint32_t steps = mControlRate ? 1u : n;
+    // Unread outputs need only the phase at the block's end; swing bends the phase within a
+    // cycle pair and a restart places the first sample, so those blocks keep their steps.
+    const bool phaseOnly = !mOutputsInUse && !mSwingOn && !mRestartPending;
+    const uint32_t steps = (mControlRate || phaseOnly) ? 1u : n;
     const double f = static_cast<double>(n) / static_cast<double>(steps);
-    std::fill(mSteps.cycleStart, mSteps.cycleStart + mSteps.capacity, 0.0f);
+    std::fill(mSteps.cycleStart, mSteps.cycleStart + (phaseOnly ? 1u : mSteps.capacity), 0.0f);
 
     // 2. Transport start and stop.
     const bool playing = ioContext.isPlaying != 0;
@@ -355,7 +358,10 @@ bool IGenerator::ProcessBlock(ModuleProcessContext& ioContext)
     }
 
     // 6. Current beat.
-    double beat = playing ? lastPosition : mBeatPos + f * mBeatsPerSample;
+    // (A single phase-only step stands for the block's last sample.)
+    double beat =
+        playing ? lastPosition + (phaseOnly ? static_cast<double>(n - 1) : 0.0) * mBeatsPerSample
+                : mBeatPos + f * mBeatsPerSample;
 
     // 7. Keyboard tracking.
     double k = 1.0;
@@ -508,7 +514,10 @@ bool IGenerator::ProcessBlock(ModuleProcessContext& ioContext)
     mNumSteps = steps;
     ModuleProcessContext stepContext = ioContext;
     stepContext.numFrames = steps;
-    GenerateBlock(stepContext);
+    if (mOutputsInUse)
+        GenerateBlock(stepContext);
+    else
+        SkippedBlock(stepContext);
     return true;
 }
 } // namespace Talvesk::dsp

@@ -108,6 +108,14 @@ public:
     // Not while processing.
     void SetRateInput(ERateInput inMode, uint32_t inChannel);
 
+    // Whether anyone reads the outputs (yes by default). While nobody does, ProcessBlock only
+    // moves the phase on, in one step per block when swing is off, and calls SkippedBlock in
+    // place of GenerateBlock; the outputs keep their last contents.
+    void SetOutputsInUse(bool inInUse) { mOutputsInUse = inInUse; }
+    bool AreOutputsInUse() const { return mOutputsInUse; }
+    // Called instead of GenerateBlock for a block whose outputs nobody reads.
+    virtual void SkippedBlock(ModuleProcessContext& /*ioContext*/) {}
+
     // Step buffers of the last block (RoundedBlockSize(block size) floats each, null before the
     // first SetProcessingSetup).
     const float* GetRateBuffer() const { return mSteps.rate; }
@@ -181,6 +189,7 @@ protected:
     bool mLastPlaying = false;
     bool mControlRate = false;
     bool mHardFollow = false;
+    bool mOutputsInUse = true;
     float mSwingAmount = 0.5f;
 
     ERateInput mRateInputMode = eRateInputOff;

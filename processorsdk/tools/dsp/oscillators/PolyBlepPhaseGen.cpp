@@ -151,7 +151,8 @@ void PolyBlepPhaseGenBase<NumChannels>::RenderFree(const ModuleProcessContext& i
     else
     {
         // Four phases at a time: each group is the previous one advanced by 4m and wrapped.
-        F4 group = polyblep::Frac(F4(mPhase) + F4(m) * F4(_mm_setr_ps(1.0f, 2.0f, 3.0f, 4.0f)));
+        alignas(16) static constexpr float kOffsets[4] = {1.0f, 2.0f, 3.0f, 4.0f};
+        F4 group = polyblep::Frac(F4(mPhase) + F4(m) * polyblep::LoadAligned<F4>(kOffsets));
         const F4 step = 4.0f * m;
         F4 last = group;
         uint32_t i = 0;

@@ -318,6 +318,14 @@ inline float HorizontalMax(float inValue)
 #include "processorsdk/tools/dsp/simd/LaneMath.inc"
 #undef TALVESK_LANE
 
+// Rows to columns: ioRows[r] lane c becomes ioRows[c] lane r (four voices' runs of four samples
+// become four samples of four voices, and back).
+inline void Transpose(F4 (&ioRows)[4])
+{
+    _MM_TRANSPOSE4_PS(ioRows[0].v, ioRows[1].v, ioRows[2].v, ioRows[3].v);
+}
+inline void Transpose(float (&/*ioRows*/)[1]) {}
+
 // ---- both ----
 template <typename T> inline T Load(const float* inSource)
 {

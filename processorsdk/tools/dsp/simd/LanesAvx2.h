@@ -193,6 +193,30 @@ template <> inline F8 LoadAligned<F8>(const float* inSource)
     return F8(_mm256_load_ps(inSource));
 }
 
+// The 8 x 8 form of Transpose (Lanes.h).
+inline void Transpose(F8 (&ioRows)[8])
+{
+    __m256 t[8];
+    for (uint32_t r = 0; r < 8; r += 2)
+    {
+        t[r] = _mm256_unpacklo_ps(ioRows[r].v, ioRows[r + 1].v);
+        t[r + 1] = _mm256_unpackhi_ps(ioRows[r].v, ioRows[r + 1].v);
+    }
+    __m256 u[8];
+    for (uint32_t r = 0; r < 8; r += 4)
+    {
+        u[r] = _mm256_shuffle_ps(t[r], t[r + 2], _MM_SHUFFLE(1, 0, 1, 0));
+        u[r + 1] = _mm256_shuffle_ps(t[r], t[r + 2], _MM_SHUFFLE(3, 2, 3, 2));
+        u[r + 2] = _mm256_shuffle_ps(t[r + 1], t[r + 3], _MM_SHUFFLE(1, 0, 1, 0));
+        u[r + 3] = _mm256_shuffle_ps(t[r + 1], t[r + 3], _MM_SHUFFLE(3, 2, 3, 2));
+    }
+    for (uint32_t r = 0; r < 4; ++r)
+    {
+        ioRows[r].v = _mm256_permute2f128_ps(u[r], u[r + 4], 0x20);
+        ioRows[r + 4].v = _mm256_permute2f128_ps(u[r], u[r + 4], 0x31);
+    }
+}
+
 #define TALVESK_LANE F8
 #include "processorsdk/tools/dsp/simd/LaneMath.inc"
 #undef TALVESK_LANE

@@ -1,0 +1,351 @@
+#include "processorsdk/tools/dsp/effects/Delay.h"
+
+#include "processorsdk/tests/support/EffectBench.h"
+#include "testsupport/src/dsp/Analysis.h"
+#include "testsupport/src/dsp/Signals.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace Talvesk::dsp
+{
+namespace
+{
+namespace tb = Talvesk::Test;
+using tb::EffectBench;
+using tb::InputChannel;
+using tb::RenderResult;
+
+size_t FirstNonZero(std::span<const float> inSignal, size_t inFrom = 0)
+{
+    for (size_t i = inFrom; i < inSignal.size(); ++i)
+        if (inSignal[i] != 0.0f)
+            return i;
+    return inSignal.size();
+}
+
+double Energy(std::span<const float> inSignal, size_t inFrom, size_t inCount)
+{
+    double sum = 0.0;
+    for (size_t i = inFrom; i < inFrom + inCount && i < inSignal.size(); ++i)
+        sum += static_cast<double>(inSignal[i]) * inSignal[i];
+    return sum;
+}
+
+// Echo only, one repeat, open tone filters.
+void MakeSingleEcho(Delay& ioDelay, float inMs)
+{
+    ioDelay.SetParamValue(Delay::kWet, 1.0f);
+    ioDelay.SetParamValue(Delay::kFeedback, 0.0f);
+    ioDelay.SetParamValue(Delay::kLPFreq, 20000.0f);
+    ioDelay.SetParamValue(Delay::kHPFreq, 20.0f);
+    ioDelay.SetParamValue(Delay::kDelayTimeMs, inMs);
+}
+
+RenderResult RenderDelay(Delay& ioDelay, const tb::BenchSettings& inSettings,
+                         const std::vector<InputChannel>& inInputs,
+                         const tb::RenderOptions& inOptions = {})
+{
+    EffectBench bench(inSettings);
+    bench.Initialize(ioDelay);
+    return bench.Render(ioDelay, inInputs, inOptions);
+}
+
+TEST(EffectsDelay, ParametersHaveTheirNamesRangesAndDefaults)
+{
+    struct Case
+    {
+        uint32_t id;
+        const char* name;
+        int32_t kind;
+        float min;
+        float max;
+        float value;
+    };
+    const Case cases[] = {
+        {Delay::kDelayTimeMs, "Delay_DelayTimeMs", 4, 2.0f, 2000.0f, 2.0f},
+        {Delay::kFeedback, "Delay_Feedback", 1, 0.0f, 1.0f, 0.0f},
+        {Delay::kWet, "Delay_Wet", 1, 0.0f, 1.0f, 0.0f},
+        {Delay::kHPFreq, "Delay_HPFreq", 4, 20.0f, 10000.0f, 20.0f},
+        {Delay::kLPFreq, "Delay_LPFreq", 4, 250.0f, 20000.0f, 250.0f},
+        {Delay::kStereoWidth, "Delay_StereoWidth", 1, 0.0f, 0.2f, 0.0f},
+        {Delay::kStereoWidthPP, "Delay_StereoWidthPP", 1, 0.0f, 1.0f, 0.0f},
+        {Delay::kStereoMode, "Delay_StereoMode", 18, 0.0f, 1.0f, 0.0f},
+        {Delay::kMidiSync, "Delay_MidiSync", 18, 0.0f, 1.0f, 0.0f},
+        {Delay::kRateSyncedType, "Delay_RateSyncedType", 18, 0.0f, 2.0f, 0.0f},
+        {Delay::kDelayTimeSynced, "Delay_DelayTimeSynced", 18, 0.0f, 8.0f, 0.0f},
+        {Delay::kDelayFineMs, "Delay_DelayFineMs", 6, -50.0f, 50.0f, 0.0f},
+        {Delay::kVibratoMaxAmount, "Delay_VibratoMaxAmount", 1, 0.0f, 100.0f, 100.0f},
+    };
+    Delay delay;
+    ASSERT_EQ(delay.GetNumParams(), 13u);
+    EXPECT_EQ(delay.GetNumInputs(), 10);
+    EXPECT_EQ(delay.GetNumOutputs(), 2);
+    for (const Case& c : cases)
+    {
+        ModuleParam& param = delay.GetParam(c.id);
+        EXPECT_EQ(tb::ParamName(delay, c.id), c.name);
+        EXPECT_EQ(param.GetKind(), c.kind) << c.name;
+        EXPECT_FLOAT_EQ(param.GetMin(), c.min) << c.name;
+        EXPECT_FLOAT_EQ(param.GetMax(), c.max) << c.name;
+        EXPECT_FLOAT_EQ(param.GetPlainValue(), c.value) << c.name;
+    }
+    const std::vector<float> notes{0.03125f, 0.0625f, 0.125f, 0.25f, 0.5f, 1.0f, 2.0f, 4.0f, 8.0f};
+    EXPECT_EQ(delay.GetSyncedValues(), notes);
+}
+
+TEST(EffectsDelay, LinesCoverFourSecondsAndTheWidth)
+{
+    Delay delay;
+    delay.Initialize(48000.0f, 48);
+    EXPECT_EQ(delay.GetLeftLineSize(), 192005);
+    EXPECT_EQ(delay.GetRightLineSize(), 230405);
+    EXPECT_EQ(delay.GetLongestDelay(), 192000);
+    EXPECT_EQ(delay.GetShortestDelay(), 96);
+}
+
+// A steady delay reads whole samples: an impulse comes back exactly the delay later.
+TEST(EffectsDelay, FreeTimesEchoAtTheExactSample)
+{
+    struct Case
+    {
+        float sampleRate;
+        float ms;
+        float fineMs;
+        size_t expected;
+    };
+    const Case cases[] = {
+        {48000.0f, 250.0f, 0.0f, 12000},   {44100.0f, 100.0f, 0.0f, 4410},
+        {96000.0f, 333.0f, 0.0f, 31968},   {192000.0f, 1000.0f, 0.0f, 192000},
+        {48000.0f, 250.0f, 10.0f, 12480},  {48000.0f, 2000.0f, 0.0f, 96000},
+        {48000.0f, 2.0f, -50.0f, 96},      // held at the shortest delay
+        {48000.0f, 2000.0f, 50.0f, 98400},
+    };
+    for (const Case& c : cases)
+    {
+        Delay delay;
+        MakeSingleEcho(delay, c.ms);
+        delay.SetParamValue(Delay::kDelayFineMs, c.fineMs);
+        const std::vector<float> impulse = tb::Impulse(c.expected + 2000);
+        const RenderResult out =
+            RenderDelay(delay, {.sampleRate = c.sampleRate},
+                        {InputChannel::Audio(impulse), InputChannel::Audio(impulse)});
+        SCOPED_TRACE(::testing::Message() << c.ms << " + " << c.fineMs << " ms at "
+                                          << c.sampleRate);
+        EXPECT_EQ(FirstNonZero(out.Channel(0)), c.expected);
+        EXPECT_EQ(FirstNonZero(out.Channel(1)), c.expected);
+        EXPECT_FALSE(delay.UsedInterpolatedReads());
+    }
+}
+
+// Synced times: note value x 4 x 60 / tempo, x 2/3 triplet, x 1.5 dotted; longer than 4 s falls
+// back to the longest note value below 4 s. A tempo that is not a number keeps the last one
+// (100 bpm before any block).
+TEST(EffectsDelay, SyncedTimesEchoAtTheExactSample)
+{
+    struct Case
+    {
+        float tempo;
+        float entry; // index into the note list
+        float type;  // 0 straight, 1 triplet, 2 dotted
+        size_t expected;
+    };
+    const Case cases[] = {
+        {120.0f, 3.0f, 0.0f, 24000},  // 1/4 at 120 bpm: 0.5 s
+        {120.0f, 3.0f, 1.0f, 16000},  // triplet
+        {120.0f, 3.0f, 2.0f, 36000},  // dotted
+        {100.0f, 6.0f, 0.0f, 115200}, // 2 bars = 4.8 s: falls back to 1 bar = 2.4 s
+        {60.0f, 5.0f, 0.0f, 192000},  // 1 bar at 60 bpm: exactly 4 s stays
+        {60.0f, 5.0f, 2.0f, 144000},  // 6 s dotted: falls back to half a bar dotted, 3 s
+        {std::numeric_limits<float>::quiet_NaN(), 3.0f, 0.0f, 28800},
+        {std::numeric_limits<float>::infinity(), 3.0f, 0.0f, 28800},
+        {0.0f, 3.0f, 0.0f, 96}, // no tempo: 0.0001 s, raised to the shortest delay
+    };
+    for (const Case& c : cases)
+    {
+        Delay delay;
+        MakeSingleEcho(delay, 2000.0f);
+        delay.SetParamValue(Delay::kMidiSync, 1.0f);
+        delay.SetParamValue(Delay::kDelayTimeSynced, c.entry);
+        delay.SetParamValue(Delay::kRateSyncedType, c.type);
+        const std::vector<float> impulse = tb::Impulse(c.expected + 1000);
+        const RenderResult out = RenderDelay(delay, {.sampleRate = 48000.0f, .tempo = c.tempo},
+                                             {InputChannel::Audio(impulse)});
+        SCOPED_TRACE(::testing::Message() << c.tempo << " bpm, entry " << c.entry << ", type "
+                                          << c.type);
+        EXPECT_EQ(FirstNonZero(out.Channel(0)), c.expected);
+        EXPECT_TRUE(tb::IsHealthy(out.Channel(0)));
+    }
+}
+
+TEST(EffectsDelay, WetLawKeepsBothAtFullLevelInTheMiddle)
+{
+    // 1 kHz repeats in phase after 250 ms, so dry and echo add up in amplitude.
+    const std::vector<float> sine = tb::Sine(1000.0, 48000.0, 36000, 0.5);
+    const size_t delaySamples = 12000;
+    for (const float wet : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f})
+    {
+        Delay delay;
+        MakeSingleEcho(delay, 250.0f);
+        delay.SetParamValue(Delay::kWet, wet);
+        const RenderResult out = RenderDelay(delay, {.sampleRate = 48000.0f},
+                                             {InputChannel::Audio(sine),
+                                              InputChannel::Audio(sine)});
+        const float dryGain = std::min(2.0f - 2.0f * wet, 1.0f);
+        const float wetGain = std::min(2.0f * wet, 1.0f);
+        if (wet == 0.0f)
+        {
+            EXPECT_EQ(tb::MaxDifference(out.Channel(0), sine), 0.0);
+            continue;
+        }
+        // Before the first echo only the dry path sounds.
+        double worst = 0.0;
+        for (size_t i = 0; i < delaySamples; ++i)
+            worst = std::max(worst, std::fabs(static_cast<double>(out.Channel(0)[i]) -
+                                              dryGain * sine[i]));
+        EXPECT_LT(worst, 1e-6) << wet;
+        EXPECT_NEAR(tb::Peak(out.Tail(0, delaySamples + 2400)), 0.5 * (dryGain + wetGain), 0.005)
+            << wet;
+    }
+}
+
+// Ping-pong: the first echo is on the left, the second (through the right line) on the right,
+// the third left again; with no width both sides carry the mix.
+TEST(EffectsDelay, PingPongAlternatesSides)
+{
+    const size_t d = 4800; // 100 ms at 48 kHz
+    const std::vector<float> impulse = tb::Impulse(5 * d);
+    const std::vector<float> silence(impulse.size(), 0.0f);
+    const auto render = [&](float inWidth)
+    {
+        Delay delay;
+        MakeSingleEcho(delay, 100.0f);
+        delay.SetParamValue(Delay::kFeedback, 0.5f);
+        delay.SetParamValue(Delay::kStereoMode, 1.0f);
+        delay.SetParamValue(Delay::kStereoWidthPP, inWidth);
+        return RenderDelay(delay, {.sampleRate = 48000.0f},
+                           {InputChannel::Audio(impulse), InputChannel::Audio(silence)});
+    };
+    const RenderResult wide = render(1.0f);
+    const std::span<const float> left = wide.Channel(0);
+    const std::span<const float> right = wide.Channel(1);
+    EXPECT_EQ(FirstNonZero(left), d);
+    EXPECT_EQ(FirstNonZero(right), 2 * d);
+    const size_t window = 200;
+    // Each echo is on its own side, the other side carries at most a filter tail.
+    EXPECT_GT(Energy(left, d, window), 1000.0 * Energy(right, d, window) + 1e-3);
+    EXPECT_GT(Energy(right, 2 * d, window), 1000.0 * Energy(left, 2 * d, window));
+    EXPECT_GT(Energy(left, 3 * d, window), 1000.0 * Energy(right, 3 * d, window));
+    // The feedback gain applies once per pass through both lines.
+    EXPECT_NEAR(Energy(left, 3 * d, window) / Energy(left, d, window), 0.25, 0.02);
+
+    const RenderResult centred = render(0.0f);
+    EXPECT_EQ(tb::MaxDifference(centred.Channel(0), centred.Channel(1)), 0.0);
+    EXPECT_GT(tb::Rms(centred.Channel(0)), 1e-3);
+}
+
+TEST(EffectsDelay, StereoWidthStretchesTheRightEcho)
+{
+    for (const float width : {0.0f, 0.1f, 0.2f})
+    {
+        Delay delay;
+        MakeSingleEcho(delay, 250.0f);
+        delay.SetParamValue(Delay::kStereoWidth, width);
+        const std::vector<float> impulse = tb::Impulse(16000);
+        const RenderResult out = RenderDelay(
+            delay, {.sampleRate = 48000.0f},
+            {InputChannel::Audio(impulse), InputChannel::Audio(impulse)});
+        EXPECT_EQ(FirstNonZero(out.Channel(0)), 12000u);
+        EXPECT_EQ(FirstNonZero(out.Channel(1)), static_cast<size_t>(12000 * (1.0f + width)))
+            << width;
+    }
+}
+
+TEST(EffectsDelay, WithoutARightInputTheRightSideFollowsTheMode)
+{
+    const std::vector<float> impulse = tb::Impulse(12000);
+    for (const float mode : {0.0f, 1.0f})
+    {
+        Delay delay;
+        MakeSingleEcho(delay, 100.0f);
+        delay.SetParamValue(Delay::kStereoMode, mode);
+        const RenderResult out =
+            RenderDelay(delay, {.sampleRate = 48000.0f}, {InputChannel::Audio(impulse)});
+        ASSERT_TRUE(tb::IsHealthy(out.Channel(1)));
+        if (mode == 0.0f)
+        {
+            EXPECT_EQ(tb::Peak(out.Channel(1)), 0.0); // stereo: silent right
+        }
+        else
+        {
+            // Ping-pong with no width: (1 - w) / 2 of the left echo on both sides.
+            EXPECT_EQ(tb::MaxDifference(out.Channel(0), out.Channel(1)), 0.0);
+            EXPECT_EQ(FirstNonZero(out.Channel(1)), 4800u);
+        }
+    }
+}
+
+// Modulating the delay switches the block to interpolated reads; a time change glides.
+TEST(EffectsDelay, ModulationAndTimeChangesInterpolate)
+{
+    const float sr = 48000.0f;
+    Delay delay;
+    MakeSingleEcho(delay, 250.0f);
+    EffectBench bench({.sampleRate = sr});
+    bench.Initialize(delay);
+    const std::vector<float> noise = tb::Noise(4800, 2);
+    bench.Render(delay, {InputChannel::Audio(noise)});
+    EXPECT_FALSE(delay.UsedInterpolatedReads());
+
+    std::vector<InputChannel> modulated(4, InputChannel::Absent());
+    modulated[0] = InputChannel::Audio(noise);
+    modulated[3] = InputChannel::Modulation(0.0f);
+    bench.Render(delay, modulated);
+    EXPECT_TRUE(delay.UsedInterpolatedReads());
+
+    std::vector<InputChannel> vibrato(10, InputChannel::Absent());
+    vibrato[0] = InputChannel::Audio(noise);
+    vibrato[9] = InputChannel::Modulation(0.1f);
+    bench.Render(delay, vibrato);
+    EXPECT_TRUE(delay.UsedInterpolatedReads());
+    // 0.1 x the 100 ms vibrato depth on top of 250 ms.
+    EXPECT_NEAR(delay.GetDelayTarget(), 12000.0f + 480.0f, 0.01f);
+
+    delay.SetParamValue(Delay::kDelayTimeMs, 500.0f);
+    bench.Render(delay, {InputChannel::Audio(tb::Noise(4800, 3))});
+    EXPECT_TRUE(delay.UsedInterpolatedReads());
+    EXPECT_GT(delay.GetDelaySamples(), 12000.0f);
+    EXPECT_LT(delay.GetDelaySamples(), 24000.0f);
+    // The 0.2 s one-pole has e^-5 of the step left after 0.2 s and lands on the target later.
+    bench.Render(delay, {InputChannel::Audio(tb::Noise(48000, 4))});
+    EXPECT_EQ(delay.GetDelaySamples(), delay.GetDelayTarget());
+    EXPECT_NEAR(delay.GetDelaySamples(), 24000.0f, 0.01f);
+    EXPECT_FALSE(delay.UsedInterpolatedReads());
+}
+
+// Tone filters above Nyquist (10 kHz high-pass, 20 kHz low-pass at 24 kHz) are limited below
+// it, so even full feedback stays bounded.
+TEST(EffectsDelay, ToneFiltersAboveNyquistStayStable)
+{
+    for (const float sr : {24000.0f, 16000.0f})
+    {
+        Delay delay;
+        delay.SetParamValue(Delay::kWet, 1.0f);
+        delay.SetParamValue(Delay::kFeedback, 1.0f);
+        delay.SetParamValue(Delay::kHPFreq, 10000.0f);
+        delay.SetParamValue(Delay::kLPFreq, 20000.0f);
+        delay.SetParamValue(Delay::kDelayTimeMs, 20.0f);
+        const std::vector<float> noise = tb::Noise(static_cast<size_t>(2 * sr), 5);
+        const RenderResult out = RenderDelay(delay, {.sampleRate = sr},
+                                             {InputChannel::Audio(noise),
+                                              InputChannel::Audio(noise)});
+        EXPECT_TRUE(tb::IsHealthy(out.Channel(0), 100.0)) << sr;
+        EXPECT_LT(delay.GetLowPass().a2, 1.0f);
+        EXPECT_LT(delay.GetHighPass().a2, 1.0f);
+    }
+}
+} // namespace
+} // namespace Talvesk::dsp

@@ -1,0 +1,307 @@
+#include "processorsdk/tools/dsp/effects/DattorroCore.h"
+
+#include "processorsdk/tests/support/EffectBench.h"
+#include "testsupport/src/dsp/Analysis.h"
+#include "testsupport/src/dsp/Signals.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace Talvesk::dsp
+{
+namespace
+{
+namespace tb = Talvesk::Test;
+using tb::EffectBench;
+using tb::InputChannel;
+using tb::RenderResult;
+
+// First output of the diffusers and the modulated allpass for a unit impulse: the four input
+// allpasses pass g x on their first sample, the tank allpass -E_Dd1 times that.
+constexpr float kFirstTapValue = -0.7f * 0.75f * 0.75f * 0.625f * 0.625f;
+
+size_t FirstNonZero(std::span<const float> inSignal)
+{
+    for (size_t i = 0; i < inSignal.size(); ++i)
+        if (inSignal[i] != 0.0f)
+            return i;
+    return inSignal.size();
+}
+
+RenderResult RenderCore(DattorroCore& ioCore, float inSampleRate, const std::vector<float>& inInput,
+                        const tb::RenderOptions& inOptions = {})
+{
+    EffectBench bench({.sampleRate = inSampleRate});
+    bench.Initialize(ioCore);
+    return bench.Render(ioCore, {InputChannel::Audio(inInput)}, inOptions);
+}
+
+TEST(EffectsPlate, ParametersHaveTheirNamesRangesAndDefaults)
+{
+    struct Case
+    {
+        uint32_t id;
+        const char* name;
+        int32_t kind;
+        float min;
+        float max;
+        float value;
+    };
+    const Case cases[] = {
+        {DattorroCore::kPredelay, "Predelay", 4, 0.0f, 0.2f, 3.14423e-6f},
+        {DattorroCore::kE_Id1, "E_Id1", 0, 0.0f, 1.0f, 0.75f},
+        {DattorroCore::kE_Id2, "E_Id2", 0, 0.0f, 1.0f, 0.625f},
+        {DattorroCore::kDecay, "Decay", 1, 0.0f, 0.925f, 0.4625f},
+        {DattorroCore::kE_Dd1, "E_Dd1", 0, 0.0f, 1.0f, 0.7f},
+        {DattorroCore::kE_Dd2, "E_Dd2", 0, 0.0f, 1.0f, 0.5f},
+        {DattorroCore::kDamping, "Damping", 1, 0.0f, 1.0f, 0.0005f},
+        {DattorroCore::kE_Excursion, "E_Excursion", 0, 0.0f, 1.0f, 0.8f},
+        {DattorroCore::kE_MKFosc, "E_MKFosc", 0, 0.0f, 1.0f, 1.0f},
+        {DattorroCore::kE_MDFosc, "E_MDFosc", 0, 0.0f, 1.0f, 0.02f},
+        {DattorroCore::kE_Size, "E_Size", 1, 0.1f, 1.9f, 1.0f},
+        {DattorroCore::kSmoothTimeDelay, "SmoothTimeDelay", 0, 0.0f, 1.0f, 0.5f},
+        {DattorroCore::kFreeze, "Freeze", 18, 0.0f, 1.0f, 0.0f},
+        {DattorroCore::kInterpType, "InterpType", 18, 0.0f, 4.0f, 0.0f},
+    };
+    DattorroCore core;
+    ASSERT_EQ(core.GetNumParams(), 14u);
+    EXPECT_EQ(core.GetNumInputs(), 6);
+    EXPECT_EQ(core.GetNumOutputs(), 2);
+    for (const Case& c : cases)
+    {
+        ModuleParam& param = core.GetParam(c.id);
+        EXPECT_EQ(tb::ParamName(core, c.id), c.name);
+        EXPECT_EQ(param.GetKind(), c.kind) << c.name;
+        EXPECT_FLOAT_EQ(param.GetMin(), c.min) << c.name;
+        EXPECT_FLOAT_EQ(param.GetMax(), c.max) << c.name;
+        EXPECT_NEAR(param.GetPlainValue(), c.value, 1e-4f * c.value + 1e-9f) << c.name;
+    }
+}
+
+TEST(EffectsPlate, LengthsScaleWithRateAndSize)
+{
+    struct Case
+    {
+        float sampleRate;
+        float size;
+        std::array<int32_t, 8> allpasses;
+        std::array<int32_t, 4> tank;
+    };
+    const Case cases[] = {
+        {48000.0f, 1.0f, {229, 656, 611, 446, 1464, 4283, 1083, 2903}, {6801, 5101, 7182, 5999}},
+        {44100.0f, 1.0f, {210, 603, 561, 410, 1345, 3935, 995, 2667}, {6248, 4686, 6598, 5512}},
+        {192000.0f, 1.0f, {916, 2625, 2445, 1787, 5857, 17134, 4335, 11612},
+         {27205, 20405, 28728, 23999}},
+        {48000.0f, 0.5f, {114, 328, 305, 223, 732, 2141, 541, 1451}, {3400, 2550, 3591, 2999}},
+    };
+    for (const Case& c : cases)
+    {
+        DattorroCore core;
+        core.SetParamValue(DattorroCore::kE_Size, c.size);
+        core.Initialize(c.sampleRate, tb::EngineBlockSize(c.sampleRate));
+        SCOPED_TRACE(::testing::Message() << c.sampleRate << " Hz, size " << c.size);
+        for (uint32_t k = 0; k < 8; ++k)
+        {
+            EXPECT_EQ(core.GetAllpass(k).length, c.allpasses[k]) << "AP" << k + 1;
+            EXPECT_EQ(core.GetAllpass(k).lengthFloat, static_cast<float>(c.allpasses[k]));
+        }
+        for (uint32_t k = 0; k < 4; ++k)
+            EXPECT_EQ(core.GetTankLength(k), c.tank[k]) << "D" << k + 1;
+        EXPECT_TRUE(core.IsSizeSettled());
+    }
+    // At 48 kHz: r = 1.6128490; the lines hold the largest size plus interpolation room, the
+    // modulated allpasses twice the largest excursion more.
+    DattorroCore core;
+    core.Initialize(48000.0f, 48);
+    EXPECT_NEAR(core.GetRateRatio(), 1.6128490f, 1e-6f);
+    EXPECT_EQ(core.GetAllpass(0).GetSize(), 831);
+    EXPECT_EQ(core.GetAllpass(4).GetSize(), 5386);
+    EXPECT_EQ(core.GetTankDelay(0).GetSize(), 12926);
+    EXPECT_EQ(core.GetPredelayLine().GetSize(), 9605);
+}
+
+// The first echo of an impulse reaches the left output through the D1 tap at 266 reference
+// samples and the right through the D3 tap at 353, each scaled by the rate ratio and the size.
+TEST(EffectsPlate, FirstTapsArriveAtTheirScaledPositions)
+{
+    struct Case
+    {
+        float sampleRate;
+        float size;
+        size_t left;
+        size_t right;
+    };
+    const Case cases[] = {
+        {44100.0f, 1.0f, 393, 522}, {48000.0f, 1.0f, 428, 568},  {96000.0f, 1.0f, 857, 1137},
+        {192000.0f, 1.0f, 1715, 2276}, {48000.0f, 0.5f, 213, 283}, {48000.0f, 1.5f, 642, 853},
+    };
+    for (const Case& c : cases)
+    {
+        DattorroCore core;
+        core.SetParamValue(DattorroCore::kE_Size, c.size);
+        const RenderResult out = RenderCore(core, c.sampleRate, tb::Impulse(4096));
+        SCOPED_TRACE(::testing::Message() << c.sampleRate << " Hz, size " << c.size);
+        EXPECT_EQ(FirstNonZero(out.Channel(0)), c.left);
+        EXPECT_EQ(FirstNonZero(out.Channel(1)), c.right);
+        EXPECT_NEAR(out.Channel(0)[c.left], kFirstTapValue, 1e-6f);
+        EXPECT_NEAR(out.Channel(1)[c.right], kFirstTapValue, 1e-6f);
+    }
+}
+
+TEST(EffectsPlate, PredelayShiftsTheFirstTap)
+{
+    for (const float predelay : {0.01f, 0.1f, 0.2f})
+    {
+        DattorroCore core;
+        core.SetParamValue(DattorroCore::kPredelay, predelay);
+        const RenderResult out = RenderCore(core, 48000.0f, tb::Impulse(12000));
+        const auto samples = static_cast<size_t>(predelay * 48000.0f);
+        EXPECT_EQ(FirstNonZero(out.Channel(0)), 428 + samples) << predelay;
+    }
+}
+
+// A rate the tank cannot be scaled to is refused rather than replaced: nothing is processed
+// until a usable setup arrives.
+TEST(EffectsPlate, SampleRatesAtOrBelowTenKilohertzAreRefused)
+{
+    for (const float sr : {8000.0f, 10000.0f, 0.0f, -48000.0f,
+                           std::numeric_limits<float>::quiet_NaN()})
+    {
+        DattorroCore core;
+        core.Initialize(sr, 48);
+        EXPECT_FALSE(core.IsReady()) << sr;
+        EffectBench bench({.sampleRate = 48000.0f});
+        const RenderResult out = bench.Render(core, {InputChannel::Audio(tb::Noise(480, 1))});
+        EXPECT_EQ(out.skippedBlocks, out.blocks) << sr;
+        EXPECT_EQ(tb::Peak(out.Channel(0)), 0.0) << sr;
+
+        bench.Initialize(core);
+        EXPECT_TRUE(core.IsReady());
+        const RenderResult after = bench.Render(core, {InputChannel::Audio(tb::Noise(4800, 1))});
+        EXPECT_EQ(after.skippedBlocks, 0u);
+        EXPECT_GT(tb::Rms(after.Channel(0)), 0.0);
+    }
+}
+
+// Freeze: the input is ignored and the tank recirculates at gain 1 without damping, so the
+// level holds while the unfrozen tank dies away.
+TEST(EffectsPlate, FreezeSustainsAndIgnoresTheInput)
+{
+    const float sr = 48000.0f;
+    const size_t freezeAt = 48000;
+    const size_t length = 9 * 48000;
+    const auto render = [&](bool inFreeze, uint32_t inLaterSeed)
+    {
+        std::vector<float> input = tb::Noise(length, 3);
+        const std::vector<float> later = tb::Noise(length, inLaterSeed);
+        for (size_t i = freezeAt; i < length; ++i)
+            input[i] = inLaterSeed == 0 ? 0.0f : later[i];
+        DattorroCore core;
+        tb::RenderOptions options;
+        options.beforeBlock = [&](Module& ioModule, size_t inFirst)
+        {
+            if (inFreeze && inFirst == freezeAt)
+                static_cast<DattorroCore&>(ioModule).SetParamValue(DattorroCore::kFreeze, 1.0f);
+        };
+        return RenderCore(core, sr, input, options);
+    };
+    const RenderResult frozen = render(true, 0);
+    const RenderResult frozenWithInput = render(true, 9);
+    const RenderResult free = render(false, 0);
+
+    const size_t settle = freezeAt + 24000;
+    EXPECT_EQ(tb::MaxDifference(frozen.Tail(0, settle), frozenWithInput.Tail(0, settle)), 0.0);
+    EXPECT_EQ(tb::MaxDifference(frozen.Tail(1, settle), frozenWithInput.Tail(1, settle)), 0.0);
+
+    for (uint32_t c = 0; c < 2; ++c)
+    {
+        const std::vector<double> levels = tb::WindowedRms(frozen.Tail(c, settle), 48000);
+        ASSERT_GE(levels.size(), 7u);
+        for (const double level : levels)
+            EXPECT_NEAR(tb::ToDb(level), tb::ToDb(levels.front()), 1.0);
+        const std::vector<double> dying = tb::WindowedRms(free.Tail(c, settle), 48000);
+        EXPECT_LT(tb::ToDb(dying.back()), tb::ToDb(levels.front()) - 60.0);
+        EXPECT_TRUE(tb::IsHealthy(frozen.Channel(c)));
+    }
+}
+
+TEST(EffectsPlate, SettingsThatMustNotChangeTheOutput)
+{
+    const std::vector<float> input = tb::Noise(48000, 4);
+    const auto render = [&](auto inSetup)
+    {
+        DattorroCore core;
+        inSetup(core);
+        return RenderCore(core, 48000.0f, input);
+    };
+    // "InterpType" is stored only.
+    const RenderResult base = render([](DattorroCore&) {});
+    const RenderResult interp =
+        render([](DattorroCore& c) { c.SetParamValue(DattorroCore::kInterpType, 4.0f); });
+    EXPECT_EQ(tb::MaxDifference(base.Channel(0), interp.Channel(0)), 0.0);
+    EXPECT_EQ(tb::MaxDifference(base.Channel(1), interp.Channel(1)), 0.0);
+
+    // Without excursion the modulator frequency has nothing to move.
+    const auto noExcursion = [](float inFrequency)
+    {
+        return [inFrequency](DattorroCore& c)
+        {
+            c.SetParamValue(DattorroCore::kE_Excursion, 0.0f);
+            c.SetParamValue(DattorroCore::kE_MKFosc, inFrequency);
+        };
+    };
+    const RenderResult slow = render(noExcursion(0.1f));
+    const RenderResult fast = render(noExcursion(1.0f));
+    EXPECT_EQ(tb::MaxDifference(slow.Channel(0), fast.Channel(0)), 0.0);
+    EXPECT_GT(tb::MaxDifference(base.Channel(0), slow.Channel(0)), 0.0);
+}
+
+// A size change glides (fractional lengths, interpolated reads) and settles exactly on the
+// target, where the lengths are whole again; the fine size input is held inside the limits.
+TEST(EffectsPlate, SizeGlidesAndSettlesInsideItsLimits)
+{
+    const float sr = 48000.0f;
+    DattorroCore core;
+    core.SetParamValue(DattorroCore::kSmoothTimeDelay, 0.1f);
+    EffectBench bench({.sampleRate = sr});
+    bench.Initialize(core);
+    bench.Render(core, {InputChannel::Audio(tb::Noise(4800, 5))});
+    core.SetParamValue(DattorroCore::kE_Size, 1.5f);
+    bench.Render(core, {InputChannel::Audio(tb::Noise(960, 5))});
+    EXPECT_FALSE(core.IsSizeSettled());
+    EXPECT_GT(core.GetCurrentSize(), 1.0f);
+    EXPECT_LT(core.GetCurrentSize(), 1.5f);
+    const RenderResult glide = bench.Render(core, {InputChannel::Audio(tb::Noise(48000, 6))});
+    EXPECT_TRUE(core.IsSizeSettled());
+    EXPECT_EQ(core.GetCurrentSize(), 1.5f);
+    EXPECT_EQ(core.GetAllpass(0).length, 343);
+    EXPECT_EQ(core.GetTankLength(0), 10202);
+    EXPECT_TRUE(tb::IsHealthy(glide.Channel(0)));
+
+    // Fine size input far beyond the range: the size stops at the record's maximum.
+    const RenderResult pushed = bench.Render(
+        core, {InputChannel::Audio(tb::Noise(96000, 7)), InputChannel::Absent(),
+               InputChannel::Absent(), InputChannel::Absent(), InputChannel::Absent(),
+               InputChannel::Modulation(100.0f)});
+    EXPECT_EQ(core.GetCurrentSize(), 1.9f);
+    EXPECT_TRUE(tb::IsHealthy(pushed.Channel(0)));
+}
+
+// Full damping holds the damping filters at their (zero) state: nothing passes the first half of
+// either tank side, so the tail ends with the diffusers.
+TEST(EffectsPlate, FullDampingCutsTheTank)
+{
+    DattorroCore damped;
+    damped.SetParamValue(DattorroCore::kDamping, 1.0f);
+    const RenderResult cut = RenderCore(damped, 48000.0f, tb::Impulse(48000));
+    DattorroCore open;
+    const RenderResult ringing = RenderCore(open, 48000.0f, tb::Impulse(48000));
+    const auto late = [](const RenderResult& inOut)
+    { return tb::ToDb(tb::Rms(inOut.Tail(0, 36000))); };
+    EXPECT_LT(late(cut), late(ringing) - 60.0);
+}
+} // namespace
+} // namespace Talvesk::dsp

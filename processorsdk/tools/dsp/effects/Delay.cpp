@@ -1,0 +1,381 @@
+#include "processorsdk/tools/dsp/effects/Delay.h"
+
+#include "processorsdk/tools/dsp/effects/EffectModule.h"
+#include "processorsdk/tools/dsp/tables/RateTables.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Talvesk::dsp
+{
+namespace
+{
+constexpr double kTwoPi = 6.2831855;
+
+// inValue limited to [inLow, inHigh]; a NaN gives inLow.
+inline float ClampOrLow(float inValue, float inLow, float inHigh)
+{
+    return inValue >= inLow ? (inValue <= inHigh ? inValue : inHigh) : inLow;
+}
+
+float SyncTypeFactor(int32_t inType)
+{
+    switch (inType)
+    {
+    case 1:
+        return 0.6666667f;
+    case 2:
+        return 1.5f;
+    default:
+        return 1.0f;
+    }
+}
+
+std::vector<ModuleParam> BuildDelayParams(uint32_t inSyncedCount)
+{
+    std::vector<ModuleParam> params;
+    params.reserve(Delay::kNumParams);
+    params.emplace_back("DelayTimeMs", 4, 2.0f, 2000.0f, 3.0f);
+    params.emplace_back("Feedback", ModuleParam::eKindLinear, 0.0f, 1.0f, 1.0f);
+    params.emplace_back("Wet", ModuleParam::eKindLinear, 0.0f, 1.0f, 1.0f);
+    params.emplace_back("HPFreq", 4, 20.0f, 10000.0f, 6.0f);
+    params.emplace_back("LPFreq", 4, 250.0f, 20000.0f, 6.0f);
+    params.emplace_back("StereoWidth", ModuleParam::eKindLinear, 0.0f, 0.2f, 1.0f);
+    params.emplace_back("StereoWidthPP", ModuleParam::eKindLinear, 0.0f, 1.0f, 1.0f);
+    params.emplace_back("StereoMode", 2u, 0.0f, 1.0f);
+    params.emplace_back("MidiSync", 2u, 0.0f, 1.0f);
+    params.emplace_back("RateSyncedType", 3u, 0.0f, 1.0f);
+    params.emplace_back("DelayTimeSynced", inSyncedCount, 0.0f, 1.0f);
+    params.emplace_back("DelayFineMs", 6, -50.0f, 50.0f, 3.0f);
+    params.emplace_back("VibratoMaxAmount", ModuleParam::eKindLinear, 0.0f, 100.0f, 1.0f);
+    return params;
+}
+} // namespace
+
+// ---- tone filters ----
+
+double ToneFilter::Omega(double inFrequency, double inSampleRate)
+{
+    const double f = ClampCutoff(static_cast<float>(inFrequency), static_cast<float>(inSampleRate));
+    return kTwoPi * f / inSampleRate;
+}
+
+BiquadCoefficients ToneFilter::LowPass(double inOmega, double inAlpha)
+{
+    const double c = std::cos(inOmega);
+    const double a0 = 1.0 + inAlpha;
+    BiquadCoefficients k;
+    k.b0 = static_cast<float>((1.0 - c) / 2.0 / a0);
+    k.b1 = static_cast<float>((1.0 - c) / a0);
+    k.b2 = k.b0;
+    k.a1 = static_cast<float>(-2.0 * c / a0);
+    k.a2 = static_cast<float>((1.0 - inAlpha) / a0);
+    return k;
+}
+
+BiquadCoefficients ToneFilter::HighPass(double inOmega, double inAlpha)
+{
+    const double c = std::cos(inOmega);
+    const double a0 = 1.0 + inAlpha;
+    BiquadCoefficients k;
+    k.b0 = static_cast<float>((1.0 + c) / 2.0 / a0);
+    k.b1 = static_cast<float>(-(1.0 + c) / a0);
+    k.b2 = k.b0;
+    k.a1 = static_cast<float>(-2.0 * c / a0);
+    k.a2 = static_cast<float>((1.0 - inAlpha) / a0);
+    return k;
+}
+
+BiquadCoefficients ToneFilter::ToneLowPass(float inFrequency, float inSampleRate)
+{
+    const double w = Omega(inFrequency, inSampleRate);
+    return LowPass(w, std::sin(w) * kAlphaFactor);
+}
+
+BiquadCoefficients ToneFilter::ToneHighPass(float inFrequency, float inSampleRate)
+{
+    const double w = Omega(inFrequency, inSampleRate);
+    return HighPass(w, std::sin(w) * kAlphaFactor);
+}
+
+// ---- Delay ----
+
+Delay::Delay(std::string inName)
+    : UnitModule(std::move(inName), kNumInputs, kNumOutputs,
+                 BuildDelayParams(static_cast<uint32_t>(tables::SyncedDelayTable.size()))),
+      mSyncedValues(tables::SyncedDelayTable.begin(), tables::SyncedDelayTable.end())
+{
+    SetParamValue(kDelayFineMs, 0.0f);
+    SetParamValue(kVibratoMaxAmount, 100.0f);
+}
+
+void Delay::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
+{
+    mSampleRate = inSampleRate;
+    mInvSampleRate = 1.0f / inSampleRate;
+    mSamplesPerMs = inSampleRate * 0.001f;
+    mBlockSize = inBlockSize;
+    mMaxStereoWidth = std::max(mParams[kStereoWidth].GetMax(), 0.0f);
+
+    const float longest = std::max(mParams[kDelayTimeMs].GetMax(), 4000.0f) * 0.001f;
+    mLongestDelay = static_cast<int32_t>(longest * inSampleRate);
+    mLongestRightDelay = static_cast<int32_t>((1.0f + mMaxStereoWidth) * longest * inSampleRate);
+    mLeft.Resize(mLongestDelay + 5);
+    mRight.Resize(mLongestRightDelay + 5);
+
+    const uint32_t rampSteps = std::max<uint32_t>(inBlockSize, 1u);
+    for (SmootherInterpLPF* smoother : {&mPingPongSmoother, &mWetSmoother})
+    {
+        smoother->sampleRate = inSampleRate;
+        smoother->samplesPerTick = 1;
+        smoother->interpSteps = rampSteps;
+        smoother->invInterpSteps = 1.0 / static_cast<double>(rampSteps);
+        smoother->UpdateCoefficients();
+    }
+    for (SmootherLPF* smoother : {&mDelaySmoother, &mWidthSmoother})
+    {
+        smoother->sampleRate = inSampleRate;
+        smoother->samplesPerTick = 1;
+        smoother->UpdateCoefficients();
+    }
+    mLowPassLimiter.range = mParams[kLPFreq].GetMax() - mParams[kLPFreq].GetMin();
+    mHighPassLimiter.range = mParams[kHPFreq].GetMax() - mParams[kHPFreq].GetMin();
+    for (SmootherSRL* limiter : {&mLowPassLimiter, &mHighPassLimiter})
+    {
+        limiter->sampleRate = inSampleRate;
+        limiter->samplesPerTick = rampSteps;
+        limiter->UpdateCoefficients();
+    }
+
+    float* slices[5] = {};
+    AllocateBlockBuffers<5>(inBlockSize, mBufferStorage, slices);
+    mWetGain = slices[0];
+    mDryGain = slices[1];
+    mDelayBuffer = slices[2];
+    mWidthBuffer = slices[3];
+    mPingPongBuffer = slices[4];
+    mBlockCapacity = RoundedBlockSize(inBlockSize);
+
+    mLowPass = ToneFilter::ToneLowPass(mLowPassFreq, inSampleRate);
+    mHighPass = ToneFilter::ToneHighPass(mHighPassFreq, inSampleRate);
+
+    const auto shortest = static_cast<int32_t>(mParams[kDelayTimeMs].GetMin() * mSamplesPerMs);
+    mShortestDelay = std::max<int32_t>(2, shortest);
+}
+
+void Delay::Reset(bool /*inHard*/)
+{
+    mLeft.Clear();
+    mRight.Clear();
+    mWidthSmoother.ResetTo(ClampOrLow(mParams[kStereoWidth].GetPlainValue(), 0.0f,
+                                      mMaxStereoWidth));
+    mWetSmoother.ResetTo(2.0f * mParams[kWet].GetPlainValue());
+    mLowPassLimiter.ResetTo(mParams[kLPFreq].GetPlainValue());
+    mHighPassLimiter.ResetTo(mParams[kHPFreq].GetPlainValue());
+    for (BiquadState& state : mLowPassState)
+        state.Clear();
+    for (BiquadState& state : mHighPassState)
+        state.Clear();
+}
+
+float Delay::Modulated(uint32_t inParam, const ModuleProcessContext& inContext, uint32_t inChannel)
+{
+    ModuleParam& param = mParams[inParam];
+    return IsModulationConnected(inContext, inChannel)
+               ? param.GetModulatedValue(inContext.inputs[inChannel][0])
+               : param.GetPlainValue();
+}
+
+float Delay::SyncedSeconds(uint32_t inIndex) const
+{
+    if (mSyncedValues.empty())
+        return 0.0001f;
+    const std::size_t index = std::min<std::size_t>(inIndex, mSyncedValues.size() - 1);
+    const float factor = SyncTypeFactor(mSyncType);
+    const float beat = 60.0f / mTempo;
+    float t = mSyncedValues[index] * 4.0f * beat * factor;
+    if (t > kLongestTimeSeconds)
+    {
+        float best = 0.0f;
+        for (const float value : mSyncedValues)
+        {
+            const float candidate = value * 4.0f * beat * factor;
+            if (candidate < kLongestTimeSeconds && candidate > best)
+                best = candidate;
+        }
+        t = best;
+    }
+    return std::max(t, 0.0001f);
+}
+
+float Delay::DelayTarget(const ModuleProcessContext& inContext)
+{
+    float delay = 0.0f;
+    if (mSynced)
+    {
+        const float index = Modulated(kDelayTimeSynced, inContext, 3);
+        const auto entry = index > 0.0f ? static_cast<uint32_t>(index) : 0u;
+        delay = SyncedSeconds(entry) * mSampleRate;
+    }
+    else
+    {
+        delay = Modulated(kDelayTimeMs, inContext, 3) * mSamplesPerMs;
+    }
+    delay += Modulated(kDelayFineMs, inContext, 8) * mSamplesPerMs;
+    if (IsModulationConnected(inContext, 9))
+        delay += mSamplesPerMs * mVibratoDepth * FiniteOr(inContext.inputs[9][0], 0.0f);
+    return ClampOrLow(delay, static_cast<float>(mShortestDelay),
+                      static_cast<float>(mLongestDelay));
+}
+
+bool Delay::PrepareBlock(ModuleProcessContext& ioContext)
+{
+    if (mWetGain == nullptr || ioContext.numFrames > mBlockCapacity)
+        return false;
+
+    // A host tempo that is not a number would turn every synced read position into garbage:
+    // the last usable tempo stays in force.
+    if (std::isfinite(ioContext.tempo))
+        mTempo = ioContext.tempo;
+
+    if (IsParamChanged(kStereoMode))
+        mStereo = mParams[kStereoMode].GetPlainValue() < 0.5f;
+    if (IsParamChanged(kHPFreq))
+    {
+        mHighPassFreq = mParams[kHPFreq].GetPlainValue();
+        mHighPass = ToneFilter::ToneHighPass(mHighPassFreq, mSampleRate);
+    }
+    if (IsParamChanged(kLPFreq))
+    {
+        mLowPassFreq = mParams[kLPFreq].GetPlainValue();
+        mLowPass = ToneFilter::ToneLowPass(mLowPassFreq, mSampleRate);
+    }
+    if (IsParamChanged(kMidiSync))
+        mSynced = mParams[kMidiSync].GetPlainValue() >= 0.5f;
+    if (IsParamChanged(kRateSyncedType))
+    {
+        const float type = mParams[kRateSyncedType].GetPlainValue();
+        mSyncType = type > 0.0f ? static_cast<int32_t>(std::min(type, 2.0f)) : 0;
+    }
+    if (IsParamChanged(kVibratoMaxAmount))
+        mVibratoDepth = mParams[kVibratoMaxAmount].GetPlainValue();
+
+    // The first block starts on the block's full target (fine offset, modulation and clamp
+    // included), so a fresh start never glides.
+    if (IsSetupChanged())
+        mDelaySmoother.ResetTo(DelayTarget(ioContext));
+    return true;
+}
+
+bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
+{
+    const uint32_t n = ioContext.numFrames;
+    if (n == 0)
+        return true;
+
+    // 1-4. Delay in samples for the block, glided per sample.
+    const bool vibrato = IsModulationConnected(ioContext, 9);
+    mDelaySmoother.SetTarget(DelayTarget(ioContext));
+    mDelaySmoother.ProcessBlock(mDelayBuffer, n);
+
+    // 5. Stereo width or ping-pong width.
+    const bool widthModulated = IsModulationConnected(ioContext, 7);
+    if (mStereo)
+    {
+        mWidthSmoother.SetTarget(
+            ClampOrLow(Modulated(kStereoWidth, ioContext, 7), 0.0f, mMaxStereoWidth));
+        mWidthSmoother.ProcessBlock(mWidthBuffer, n);
+    }
+    else
+    {
+        std::fill(mWidthBuffer, mWidthBuffer + n, 0.0f);
+        mPingPongSmoother.SetTarget(Modulated(kStereoWidthPP, ioContext, 7));
+        mPingPongSmoother.ProcessBlock(mPingPongBuffer, n);
+    }
+
+    // 6. Integer reads only while nothing moves the delay.
+    mInterpolated = IsModulationConnected(ioContext, 3) || vibrato ||
+                    (mStereo && widthModulated) ||
+                    mDelaySmoother.current != mDelaySmoother.target ||
+                    mWidthSmoother.current != mWidthSmoother.target;
+
+    // 7. Wet and dry gains.
+    mWetSmoother.SetTarget(2.0f * Modulated(kWet, ioContext, 2));
+    mWetSmoother.ProcessBlock(mWetGain, n);
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        const float s = mWetGain[i];
+        mDryGain[i] = std::min(std::max(2.0f - s, 0.0f), 1.0f);
+        mWetGain[i] = std::min(std::max(s, 0.0f), 1.0f);
+    }
+
+    // 8, 9. Feedback and the rate-limited tone filters.
+    const float feedback = Modulated(kFeedback, ioContext, 4);
+    mFeedbackGain = feedback;
+    mHighPassLimiter.SetTarget(Modulated(kHPFreq, ioContext, 5));
+    mLowPassLimiter.SetTarget(Modulated(kLPFreq, ioContext, 6));
+    if (mHighPassLimiter.NextValue() != mHighPassFreq)
+    {
+        mHighPassFreq = mHighPassLimiter.current;
+        mHighPass = ToneFilter::ToneHighPass(mHighPassFreq, mSampleRate);
+    }
+    if (mLowPassLimiter.NextValue() != mLowPassFreq)
+    {
+        mLowPassFreq = mLowPassLimiter.current;
+        mLowPass = ToneFilter::ToneLowPass(mLowPassFreq, mSampleRate);
+    }
+
+    const float* inL = ioContext.Input(0);
+    const float* inR = ioContext.Input(1);
+    float* outL = ioContext.Output(0);
+    float* outR = ioContext.Output(1);
+    const bool hasRight = inR != nullptr;
+    const bool interpolated = mInterpolated;
+    BiquadState& hpL = mHighPassState[0];
+    BiquadState& hpR = mHighPassState[1];
+    BiquadState& lpL = mLowPassState[0];
+    BiquadState& lpR = mLowPassState[1];
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        const float xL = inL != nullptr ? inL[i] : 0.0f;
+        const float xR = hasRight ? inR[i] : 0.0f;
+        const float d = mDelayBuffer[i];
+        const auto dn = static_cast<int32_t>(d);
+        const float eL = interpolated ? mLeft.ReadQuintic(dn, d - static_cast<float>(dn))
+                                      : mLeft.Read(dn);
+        float eR = 0.0f;
+        if (hasRight)
+        {
+            const float dR = (1.0f + mWidthBuffer[i]) * d;
+            const auto nR = static_cast<int32_t>(dR);
+            eR = interpolated ? mRight.ReadQuintic(nR, dR - static_cast<float>(nR))
+                              : mRight.Read(nR);
+        }
+        const float yL = lpL.Tick(mLowPass, hpL.Tick(mHighPass, eL));
+        const float yR = lpR.Tick(mLowPass, hpR.Tick(mHighPass, eR));
+        float oL = 0.0f;
+        float oR = 0.0f;
+        if (mStereo)
+        {
+            mLeft.Write(yL * feedback + xL);
+            mRight.Write(yR * feedback + xR);
+            oL = yL;
+            oR = yR;
+        }
+        else
+        {
+            mRight.Write(yL);
+            mLeft.Write((xL + xR) * 0.5f + eR * feedback);
+            const float w = mPingPongBuffer[i];
+            const float m = (yL + eR) * (1.0f - w) * 0.5f;
+            oL = w * yL + m;
+            oR = w * eR + m;
+        }
+        if (outL != nullptr)
+            outL[i] = oL * mWetGain[i] + xL * mDryGain[i];
+        if (outR != nullptr)
+            outR[i] = oR * mWetGain[i] + xR * mDryGain[i];
+    }
+    return true;
+}
+} // namespace Talvesk::dsp

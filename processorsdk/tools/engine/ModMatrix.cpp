@@ -1,9 +1,0 @@
-#include "processorsdk/tools/engine/ModMatrix.h"
-
-namespace Talvesk::engine
-{
-template class ModulationsBase<7, 40, ModulationPolicy>;
-template class PolyModulations<7, 40, 16, 0, ModulationPolicy>;
-
-ModulationsManager::~ModulationsManager() = default;
-} // namespace Talvesk::engine
