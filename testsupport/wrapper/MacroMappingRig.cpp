@@ -47,7 +47,9 @@ public:
     uint32_t mInternal = 0;
 };
 
-void BuildTable(InstrumentParamDesc& ioTable)
+} // namespace
+
+void BuildMacroRigTable(InstrumentParamDesc& ioTable, bool inWithMacros)
 {
     ioTable.Reserve(64, 12000);
     TableBuilder b(ioTable);
@@ -95,6 +97,8 @@ void BuildTable(InstrumentParamDesc& ioTable)
             b.Internal(mapping);
         }
 
+    if (!inWithMacros)
+        return;
     // Macros with their mapping parameters, companions and envelopes.
     for (int m = 1; m <= kMacroRigMacros; ++m)
     {
@@ -147,13 +151,12 @@ void BuildTable(InstrumentParamDesc& ioTable)
         }
     }
 }
-} // namespace
-
 InstrumentParamDesc& MacroRigInstrumentTable()
 {
     static std::once_flag once;
-    std::call_once(once,
-                   [] { BuildTable(InstrumentParamDescArray::Get().Create(kMacroRigInstrument)); });
+    std::call_once(
+        once, []
+        { BuildMacroRigTable(InstrumentParamDescArray::Get().Create(kMacroRigInstrument), true); });
     return InstrumentParamDescArray::Get().GetInstrumentParamDesc(kMacroRigInstrument);
 }
 

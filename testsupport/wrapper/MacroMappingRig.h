@@ -23,6 +23,10 @@ inline constexpr int32_t kMacroRigDestinations = 36;
 inline constexpr int32_t kMacroRigPoints = 32;
 inline constexpr int32_t kMacroRigControls = 20;
 
+// Fills ioTable with the rig's destinations, reserved parameters and mapping controls, and with
+// inWithMacros its macros (mapping parameters, companions and envelopes) too.
+void BuildMacroRigTable(WrapperLib::InstrumentParamDesc& ioTable, bool inWithMacros);
+
 // Builds (once per process) and returns the table of kMacroRigInstrument.
 WrapperLib::InstrumentParamDesc& MacroRigInstrumentTable();
 

@@ -11,6 +11,7 @@
 #include "testsupport/src/TempDir.h"
 #include "testsupport/wrapper/FakeMappingPresetContext.h"
 #include "testsupport/wrapper/FakeParamManager.h"
+#include "testsupport/wrapper/MacroMappingRig.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
@@ -20,10 +21,11 @@ namespace Talvesk::Test
 // Catalogue identifiers of the instruments built here (not used by other tests).
 inline constexpr uint32_t kRigInstrument = 90;
 inline constexpr uint32_t kRigPartInstrument = 91;
-inline constexpr int32_t kRigMacros = 4;
-inline constexpr int32_t kRigDestinations = 36;
-inline constexpr int32_t kRigPoints = 32;
-inline constexpr int32_t kRigControls = 20;
+// The instruments share the shape of the test-support rig's instrument.
+inline constexpr int32_t kRigMacros = kMacroRigMacros;
+inline constexpr int32_t kRigDestinations = kMacroRigDestinations;
+inline constexpr int32_t kRigPoints = kMacroRigPoints;
+inline constexpr int32_t kRigControls = kMacroRigControls;
 
 // Builds (once per process) and returns the table of kRigInstrument or kRigPartInstrument.
 WrapperLib::InstrumentParamDesc& RigInstrumentTable(uint32_t inInstrumentId);
@@ -67,21 +69,7 @@ protected:
 };
 
 // The lists the process data manager owns for one evaluation, wired into one MacroEngineData.
-struct MacroEngineBuffers
-{
-    explicit MacroEngineBuffers(const WrapperLib::MacroEngineValues* inValues)
-    {
-        mData.mValues = inValues;
-        mData.mBaseValues = &mBases;
-        mData.mOutput = &mOutput;
-    }
-    MacroEngineBuffers(const MacroEngineBuffers&) = delete;
-    MacroEngineBuffers& operator=(const MacroEngineBuffers&) = delete;
-
-    WrapperLib::MacroBaseValueCopy mBases;
-    WrapperLib::MacroOutputList mOutput;
-    WrapperLib::MacroEngineData mData;
-};
+using MacroEngineBuffers = MacroRigEngineBuffers;
 
 // The standard mapping file: hardware and generic families with default destinations.
 std::string StandardMappingFile();
