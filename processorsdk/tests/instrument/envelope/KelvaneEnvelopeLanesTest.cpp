@@ -3,6 +3,7 @@
 #include "processorsdk/tools/instrument/KelvaneEnvelope.h"
 
 #include "processorsdk/tools/dsp/simd/Dispatch.h"
+#include "testsupport/engine/LaneVoices.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ constexpr Script kProbe{0.08f, 0.2f, 0.4f, 0.15f, 2, 60};
 // instant attack, a control-rate one is not mixed (it runs its own step count).
 constexpr std::array<Script, 6> kNeighbours{{
     {0.3f, 0.5f, 0.9f, 0.4f, 0, 90},
-    {0.0f, 0.1f, 0.0f, 0.0f, 1, 30},  // instant attack, decay to 0, instant release
+    {0.0f, 0.1f, 0.0f, 0.0f, 1, 30},   // instant attack, decay to 0, instant release
     {0.05f, 0.05f, 1.0f, 0.6f, 0, 10}, // releases early and long
     {0.1f, 0.3f, 0.5f, 0.2f, 40, -1},  // starts late
     {0.2f, 0.2f, 0.2f, 0.2f, -1, -1},  // never sounds
@@ -82,23 +83,10 @@ struct Voice
 // Runs the voices side by side for kBlocks blocks; returns what voice inWatch rendered.
 std::vector<float> RenderTogether(std::vector<std::unique_ptr<Voice>>& ioVoices, size_t inWatch)
 {
-    std::vector<KelvaneADSR*> modules;
-    std::vector<dsp::ModuleProcessContext*> contexts;
-    for (auto& v : ioVoices)
-    {
-        modules.push_back(&v->envelope);
-        contexts.push_back(&v->context);
-    }
-    std::vector<float> watched;
-    for (int b = 0; b < static_cast<int>(kBlocks); ++b)
-    {
-        for (auto& v : ioVoices)
-            v->BeforeBlock(b);
-        EXPECT_TRUE(dsp::RunModuleBlocks(modules.data(), contexts.data(),
-                                         static_cast<uint32_t>(modules.size())));
-        const std::vector<float>& o = ioVoices[inWatch]->out;
-        watched.insert(watched.end(), o.begin(), o.end());
-    }
+    int refused = 0;
+    std::vector<float> watched = Test::RenderVoicesTogether(
+        ioVoices, inWatch, static_cast<int>(kBlocks), &Voice::envelope, &Voice::out, refused);
+    EXPECT_EQ(refused, 0);
     return watched;
 }
 
@@ -109,13 +97,7 @@ std::vector<float> RenderAlone(const Script& inScript)
     return RenderTogether(voices, 0);
 }
 
-std::vector<dsp::simd::Isa> SupportedIsas()
-{
-    std::vector<dsp::simd::Isa> isas{dsp::simd::Isa::eSse2};
-    if (dsp::simd::IsSupported(dsp::simd::Isa::eAvx2))
-        isas.push_back(dsp::simd::Isa::eAvx2);
-    return isas;
-}
+using Test::SupportedIsas;
 
 TEST(KelvaneEnvelopeLanes, AVoiceRendersTheSameInEveryLaneWithAnyNeighbours)
 {

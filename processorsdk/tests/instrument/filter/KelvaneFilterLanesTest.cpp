@@ -4,6 +4,7 @@
 
 #include "processorsdk/tests/instrument/filter/VoiceModuleRig.h"
 #include "processorsdk/tools/dsp/simd/Dispatch.h"
+#include "testsupport/engine/LaneVoices.h"
 #include "testsupport/src/AllocationGuard.h"
 #include "testsupport/src/dsp/Analysis.h"
 
@@ -140,10 +141,7 @@ private:
 
 std::vector<Isa> SupportedPaths()
 {
-    std::vector<Isa> paths{Isa::eSse2};
-    if (dsp::simd::IsSupported(Isa::eAvx2))
-        paths.push_back(Isa::eAvx2);
-    return paths;
+    return Test::SupportedIsas();
 }
 
 const char* Name(Isa inIsa)

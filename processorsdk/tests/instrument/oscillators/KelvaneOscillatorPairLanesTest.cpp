@@ -4,6 +4,7 @@
 #include "processorsdk/tools/instrument/KelvaneOscillatorPair.h"
 
 #include "processorsdk/tools/dsp/simd/Dispatch.h"
+#include "testsupport/engine/LaneVoices.h"
 
 #include <gtest/gtest.h>
 
@@ -35,12 +36,12 @@ struct Patch
 constexpr Patch kProbe{220.0f, true, true, true, false, true, true, 3, 40};
 
 constexpr std::array<Patch, 6> kNeighbours{{
-    {330.0f, true, false, false, false, false, false, 0, -1},  // a plain saw
-    {97.0f, false, false, false, false, true, false, 0, 25},   // a triangle that stops
-    {1500.0f, false, true, false, true, false, true, 10, -1},  // synced pulses, late
-    {440.0f, true, false, true, false, false, false, -1, -1},  // never sounds
-    {55.0f, false, false, true, true, true, false, 5, 6},      // a blip
-    {4000.0f, true, true, true, true, true, true, 0, 50},      // everything on, high
+    {330.0f, true, false, false, false, false, false, 0, -1}, // a plain saw
+    {97.0f, false, false, false, false, true, false, 0, 25},  // a triangle that stops
+    {1500.0f, false, true, false, true, false, true, 10, -1}, // synced pulses, late
+    {440.0f, true, false, true, false, false, false, -1, -1}, // never sounds
+    {55.0f, false, false, true, true, true, false, 5, 6},     // a blip
+    {4000.0f, true, true, true, true, true, true, 0, 50},     // everything on, high
 }};
 
 struct Voice
@@ -95,23 +96,10 @@ struct Voice
 
 std::vector<float> RenderTogether(std::vector<std::unique_ptr<Voice>>& ioVoices, size_t inWatch)
 {
-    std::vector<Vco*> modules;
-    std::vector<dsp::ModuleProcessContext*> contexts;
-    for (auto& v : ioVoices)
-    {
-        modules.push_back(&v->vco);
-        contexts.push_back(&v->context);
-    }
-    std::vector<float> watched;
-    for (int b = 0; b < kBlocks; ++b)
-    {
-        for (auto& v : ioVoices)
-            v->BeforeBlock(b);
-        EXPECT_TRUE(dsp::RunModuleBlocks(modules.data(), contexts.data(),
-                                         static_cast<uint32_t>(modules.size())));
-        const std::vector<float>& o = ioVoices[inWatch]->out0;
-        watched.insert(watched.end(), o.begin(), o.end());
-    }
+    int refused = 0;
+    std::vector<float> watched =
+        Test::RenderVoicesTogether(ioVoices, inWatch, kBlocks, &Voice::vco, &Voice::out0, refused);
+    EXPECT_EQ(refused, 0);
     return watched;
 }
 
@@ -122,13 +110,7 @@ std::vector<float> RenderAlone(const Patch& inPatch)
     return RenderTogether(voices, 0);
 }
 
-std::vector<dsp::simd::Isa> SupportedIsas()
-{
-    std::vector<dsp::simd::Isa> isas{dsp::simd::Isa::eSse2};
-    if (dsp::simd::IsSupported(dsp::simd::Isa::eAvx2))
-        isas.push_back(dsp::simd::Isa::eAvx2);
-    return isas;
-}
+using Test::SupportedIsas;
 
 TEST(KelvaneOscillatorPairLanes, AVoiceRendersTheSameInEveryLaneWithAnyNeighbours)
 {
