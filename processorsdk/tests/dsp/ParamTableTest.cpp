@@ -1,0 +1,97 @@
+#include "processorsdk/tools/dsp/ParamTable.h"
+#include "testsupport/gtest/ParamTableCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+using namespace Talvesk::dsp;
+using Talvesk::Test::ExpectedParam;
+
+namespace
+{
+constexpr std::array<ParamRecord, 5> kTable{{
+    IdentityParam(0, "Amount"),
+    CurveParam(1, "Cutoff", 4, 20.0f, 20000.0f, 6.0f).StartNormalized(0.5f),
+    SwitchParam(2, "On"),
+    DiscreteParam(3, "Steps", 5, 4.0f, -1.0f).StartPlain(2.0f),
+    CurveParam(4, "Gain", ModuleParam::eKindLinear, -20.0f, 20.0f, 1.0f).StartPlain(0.0f),
+}};
+static_assert(IsWellFormedParamTable(kTable));
+
+template <std::size_t N> constexpr ParamTableFault Fault(const std::array<ParamRecord, N>& inTable)
+{
+    return CheckParamTable(std::span<const ParamRecord>(inTable));
+}
+
+// Each fault a table can have is caught before the module is ever built.
+static_assert(Fault(std::array{IdentityParam(1, "A")}) == ParamTableFault::kIndexOutOfOrder);
+static_assert(Fault(std::array{IdentityParam(0, "A"), IdentityParam(0, "B")}) ==
+              ParamTableFault::kIndexOutOfOrder);
+static_assert(Fault(std::array{IdentityParam(0, nullptr)}) == ParamTableFault::kMissingName);
+static_assert(Fault(std::array{IdentityParam(0, "A"), IdentityParam(1, "A")}) ==
+              ParamTableFault::kDuplicateName);
+static_assert(Fault(std::array{IdentityParam(0, ""), IdentityParam(1, "")}) ==
+              ParamTableFault::kWellFormed);
+static_assert(Fault(std::array{CurveParam(0, "A", 17, 0.0f, 1.0f, 1.0f)}) ==
+              ParamTableFault::kBadKind);
+static_assert(Fault(std::array{CurveParam(0, "A", 4, 1.0f, 1.0f, 1.0f)}) ==
+              ParamTableFault::kEmptyRange);
+static_assert(Fault(std::array{DiscreteParam(0, "A", 0, 0.0f, 1.0f)}) ==
+              ParamTableFault::kBadDiscrete);
+static_assert(Fault(std::array{DiscreteParam(0, "A", 3, 0.0f, 0.0f)}) ==
+              ParamTableFault::kBadDiscrete);
+static_assert(Fault(std::array{SwitchParam(0, "A").StartPlain(2.0f)}) ==
+              ParamTableFault::kStartOutOfRange);
+static_assert(Fault(std::array{IdentityParam(0, "A").StartNormalized(1.5f)}) ==
+              ParamTableFault::kStartOutOfRange);
+} // namespace
+
+TEST(ParamTable, BuildsEachKindAtItsStartValue)
+{
+    std::vector<ModuleParam> params = MakeParams(kTable);
+    ASSERT_EQ(params.size(), 5u);
+    const std::array<ExpectedParam, 5> expected{{
+        {.index = 0, .name = "Amount", .kind = 0, .min = 0.0f, .max = 1.0f, .plain = 0.0f},
+        {.index = 1,
+         .name = "Cutoff",
+         .kind = 4,
+         .min = 20.0f,
+         .max = 20000.0f,
+         .normalized = 0.5f},
+        {.index = 2, .name = "On", .kind = 18, .min = 0.0f, .max = 1.0f, .plain = 0.0f},
+        // Falling steps 4, 3, 2, 1, 0: plain 2 sits half way.
+        {.index = 3,
+         .name = "Steps",
+         .kind = 18,
+         .min = 0.0f,
+         .max = 4.0f,
+         .plain = 2.0f,
+         .normalized = 0.5f},
+        {.index = 4,
+         .name = "Gain",
+         .kind = 1,
+         .min = -20.0f,
+         .max = 20.0f,
+         .plain = 0.0f,
+         .normalized = 0.5f},
+    }};
+    Talvesk::Test::ExpectParams([&](uint32_t i) -> const ModuleParam& { return params[i]; },
+                                expected);
+    Talvesk::Test::ExpectBuiltFromTable([&](uint32_t i) -> const ModuleParam& { return params[i]; },
+                                        kTable);
+    // A curve's normalised start gives the curve's plain value, not the linear midpoint.
+    EXPECT_GT(params[1].GetPlainValue(), 20.0f);
+    EXPECT_LT(params[1].GetPlainValue(), 10010.0f);
+}
+
+TEST(ParamTable, ShapeAndInversionReachTheCurve)
+{
+    const ParamRecord plain = CurveParam(0, "A", ModuleParam::eKindLinear, 0.0f, 10.0f, 1.0f);
+    ModuleParam straight = MakeParam(plain);
+    ModuleParam inverted = MakeParam(plain.Inverted());
+    straight.SetNormalized(0.25f);
+    inverted.SetNormalized(0.25f);
+    EXPECT_FLOAT_EQ(straight.GetPlainValue(), 2.5f);
+    EXPECT_FLOAT_EQ(inverted.GetPlainValue(), 7.5f);
+}

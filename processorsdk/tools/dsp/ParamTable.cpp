@@ -1,0 +1,61 @@
+#include "processorsdk/tools/dsp/ParamTable.h"
+
+namespace Talvesk::dsp
+{
+namespace
+{
+void ApplyStart(const ParamRecord& inRecord, ModuleParam& ioParam)
+{
+    switch (inRecord.start)
+    {
+    case ParamRecord::Start::kAtMin:
+        break;
+    case ParamRecord::Start::kPlain:
+        ioParam.SetPlain(inRecord.startValue);
+        break;
+    case ParamRecord::Start::kNormalized:
+        ioParam.SetNormalized(inRecord.startValue);
+        break;
+    }
+}
+} // namespace
+
+ModuleParam MakeParam(const ParamRecord& inRecord)
+{
+    const char* name = inRecord.name != nullptr ? inRecord.name : "";
+    ModuleParam param(name);
+    if (inRecord.kind == ModuleParam::eKindDiscrete)
+    {
+        const float first = inRecord.step < 0.0f ? inRecord.max : inRecord.min;
+        param = ModuleParam(name, inRecord.count, first, inRecord.step);
+    }
+    else if (inRecord.kind >= ModuleParam::eKindIdentity &&
+             inRecord.kind <= ModuleParam::eKindLastCurve &&
+             (inRecord.kind != ModuleParam::eKindIdentity || inRecord.min != 0.0f ||
+              inRecord.max != 1.0f || inRecord.shapeA != 1.0f))
+    {
+        param = ModuleParam(name, inRecord.kind, inRecord.min, inRecord.max, inRecord.shapeA);
+        if (inRecord.shapeB != 0.5f || inRecord.invert)
+            param.Configure(inRecord.kind, inRecord.min, inRecord.max, inRecord.shapeA,
+                            inRecord.shapeB, inRecord.invert);
+    }
+    ApplyStart(inRecord, param);
+    return param;
+}
+
+ModuleParam MakeParam(const ParamRecord& inRecord, const MappingTools::ValueMapping& inMapping)
+{
+    ModuleParam param(inRecord.name != nullptr ? inRecord.name : "", inMapping);
+    ApplyStart(inRecord, param);
+    return param;
+}
+
+std::vector<ModuleParam> MakeParams(std::span<const ParamRecord> inTable)
+{
+    std::vector<ModuleParam> params;
+    params.reserve(inTable.size());
+    for (const ParamRecord& record : inTable)
+        params.push_back(MakeParam(record));
+    return params;
+}
+} // namespace Talvesk::dsp
