@@ -3,10 +3,10 @@
 // moving every block), one envelope voice, the LFO and the noise source. A polyphonic block
 // costs sixteen filter and thirty-two envelope voices.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
-#include "processorsdk/tools/instrument/KelvaneEnvelope.h"
-#include "processorsdk/tools/instrument/KelvaneFilter.h"
+#include "processorsdk/tools/instrument/KelvaneADSR.h"
+#include "processorsdk/tools/instrument/KelvaneVCF.h"
 #include "processorsdk/tools/instrument/KelvaneLfo.h"
-#include "processorsdk/tools/instrument/KelvaneNoise.h"
+#include "processorsdk/tools/instrument/KelvaneNoiseGen.h"
 
 #include <benchmark/benchmark.h>
 

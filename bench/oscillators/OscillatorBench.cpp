@@ -3,7 +3,7 @@
 // of 88 samples at 88.2 kHz.
 #include "processorsdk/tools/dsp/Module.h"
 #include "processorsdk/tools/dsp/oscillators/PolyBlepKernels.h"
-#include "processorsdk/tools/instrument/KelvaneOscillatorPair.h"
+#include "processorsdk/tools/instrument/KelvaneVCO.h"
 
 #include <benchmark/benchmark.h>
 

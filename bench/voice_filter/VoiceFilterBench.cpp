@@ -7,7 +7,7 @@
 #include "processorsdk/tools/dsp/BlockBuffers.h"
 #include "processorsdk/tools/dsp/Module.h"
 #include "processorsdk/tools/dsp/simd/Dispatch.h"
-#include "processorsdk/tools/instrument/KelvaneFilter.h"
+#include "processorsdk/tools/instrument/KelvaneVCF.h"
 
 #include <benchmark/benchmark.h>
 

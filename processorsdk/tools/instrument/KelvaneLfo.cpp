@@ -7,11 +7,6 @@ namespace Talvesk::Processor
 namespace
 {
 using namespace KelvaneLfoParam;
-
-dsp::ModuleParam Switch(const char* inName)
-{
-    return dsp::ModuleParam(inName, 2, 0.0f, 1.0f);
-}
 } // namespace
 
 const std::array<KelvaneLfo::MixGains, 8> KelvaneLfo::kMixTable{{
@@ -25,21 +20,15 @@ const std::array<KelvaneLfo::MixGains, 8> KelvaneLfo::kMixTable{{
     {5.156538f, 3.7491345f, 1.4980769f, 0.63076925f},
 }};
 
-KelvaneLfo::KelvaneLfo(std::string inName) : IGenerator(std::move(inName), 3, 2, 7)
+KelvaneLfo::KelvaneLfo(std::string inName) : IGenerator(std::move(inName), 3, 2, kOwnCount)
 {
     SetParamValue(eParamMode, 2.0f);
-    ConfigureParam(eParamRateUnSynced, 4, 0.015f, 30.0f, 7.0f, 0.5f, false);
+    ConfigureParam(eParamRateUnSynced, MappingTools::PotardMappingVariant::eKindInvPolynomial,
+                   0.015f, 30.0f, 7.0f, 0.5f, false);
     SetRateInput(eRateInputPerBlock, 1);
 
-    AddParam(Switch("RampSwitch"));
-    AddParam(Switch("TriSwitch"));
-    AddParam(Switch("SqrSwitch"));
-    AddParam(dsp::ModuleParam("SourceMix"));
-    AddParam(dsp::ModuleParam("NoiseGain", dsp::ModuleParam::eKindLinear, 1.0f, 30.0f, 0.0f));
-    dsp::ModuleParam modWheel("ModWheel");
-    modWheel.SetNormalized(0.1f);
-    AddParam(std::move(modWheel));
-    AddParam(dsp::ModuleParam("RateType", 4, 0.0f, 1.0f));
+    for (const dsp::ParamRecord& record : kKelvaneLfoParams)
+        AddParam(dsp::MakeParam(record));
 }
 
 void KelvaneLfo::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)

@@ -18,9 +18,10 @@
 // The engine writes "ModWheel" (kModWheel) every block; "RateType" 1..3 selects tempo sync with
 // "RateSyncedType" 0..2.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/generators/IGenerator.h"
-#include "processorsdk/tools/instrument/KelvaneFilterSections.h"
+#include "processorsdk/tools/instrument/FirstOrderSection.h"
 
 #include <array>
 #include <cstdint>
@@ -30,6 +31,9 @@ namespace Talvesk::Processor
 {
 namespace KelvaneLfoParam
 {
+// This LFO's own records follow the generator base's.
+inline constexpr uint32_t kFirstOwn = 14;
+inline constexpr uint32_t kOwnCount = 7;
 inline constexpr uint32_t kRampSwitch = 14;
 inline constexpr uint32_t kTriSwitch = 15;
 inline constexpr uint32_t kSqrSwitch = 16;
@@ -94,4 +98,22 @@ private:
     dsp::AlignedFloatVector mWorkStorage;
     uint32_t mWorkStride = 0;
 };
+
+// The records the LFO appends, numbered from KelvaneLfoParam::kFirstOwn.
+inline constexpr std::array<dsp::ParamRecord, KelvaneLfoParam::kOwnCount> kKelvaneLfoParams{{
+    dsp::SwitchParam(KelvaneLfoParam::kRampSwitch - KelvaneLfoParam::kFirstOwn, "RampSwitch"),
+    dsp::SwitchParam(KelvaneLfoParam::kTriSwitch - KelvaneLfoParam::kFirstOwn, "TriSwitch"),
+    dsp::SwitchParam(KelvaneLfoParam::kSqrSwitch - KelvaneLfoParam::kFirstOwn, "SqrSwitch"),
+    dsp::IdentityParam(KelvaneLfoParam::kSourceMix - KelvaneLfoParam::kFirstOwn, "SourceMix"),
+    dsp::CurveParam(KelvaneLfoParam::kNoiseGain - KelvaneLfoParam::kFirstOwn, "NoiseGain",
+                    dsp::ModuleParam::eKindLinear, 1.0f, 30.0f, 0.0f),
+    dsp::IdentityParam(KelvaneLfoParam::kModWheel - KelvaneLfoParam::kFirstOwn, "ModWheel")
+        .StartNormalized(0.1f),
+    dsp::DiscreteParam(KelvaneLfoParam::kRateType - KelvaneLfoParam::kFirstOwn, "RateType", 4, 0.0f,
+                       1.0f),
+}};
+static_assert(dsp::IsWellFormedParamTable(kKelvaneLfoParams));
+static_assert(KelvaneLfoParam::kFirstOwn == dsp::IGenerator::kParameterCount);
+static_assert(KelvaneLfo::kParameterCount ==
+              KelvaneLfoParam::kFirstOwn + KelvaneLfoParam::kOwnCount);
 } // namespace Talvesk::Processor

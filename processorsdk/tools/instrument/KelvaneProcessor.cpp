@@ -19,25 +19,23 @@ namespace Talvesk::Processor
 {
 namespace
 {
-constexpr int32_t kLinearKind = 1;
-constexpr int32_t kExponentialKind = 4;
+constexpr int32_t kLinearKind = dsp::ModuleParam::eKindLinear;
+constexpr int32_t kExponentialKind = MappingTools::PotardMappingVariant::eKindInvPolynomial;
 
-// Matrix sources and the destinations the engine itself reads.
-constexpr uint32_t kSourceMatrixLfo = 0;
-constexpr uint32_t kSourceFunction = 1;
-constexpr uint32_t kSourceModWheel = 4;
-constexpr uint32_t kDestDetune = 5;
+using namespace KelvaneMatrix;
 
 constexpr uint64_t Bit(uint32_t inIndex) { return uint64_t{1} << inIndex; }
 
 // Destinations evaluated once for all voices from the start: the instrument LFO's rate and
 // source mix, glide time, unison detune, the arpeggiator's rate and gate and the six effect
 // modulations.
-constexpr uint64_t kInitialGlobalDestinations = Bit(0) | Bit(3) | Bit(4) | Bit(5) | Bit(6) |
-                                                Bit(7) | Bit(34) | Bit(35) | Bit(36) | Bit(37) |
-                                                Bit(38) | Bit(39);
-constexpr uint64_t kFunctionDestinations = Bit(32) | Bit(33);
-constexpr uint64_t kMatrixLfoDestinations = Bit(29) | Bit(30) | Bit(31);
+constexpr uint64_t kInitialGlobalDestinations =
+    Bit(kDestLfoRate) | Bit(kDestLfoSourceMix) | Bit(kDestGlideTime) | Bit(kDestDetune) |
+    Bit(kDestArpRate) | Bit(kDestArpGate) | Bit(kDestFx1ModA) | Bit(kDestFx1ModB) |
+    Bit(kDestFx2ModA) | Bit(kDestFx2ModB) | Bit(kDestFx3ModA) | Bit(kDestFx3ModB);
+constexpr uint64_t kFunctionDestinations = Bit(kDestFunctionRate) | Bit(kDestFunctionScale);
+constexpr uint64_t kMatrixLfoDestinations =
+    Bit(kDestMatrixLfoFirst) | Bit(kDestMatrixLfoFirst + 1) | Bit(kDestMatrixLfoFirst + 2);
 
 template <uint32_t N>
 std::array<engine::DispersionEntry, N>
@@ -368,8 +366,11 @@ void KelvaneProcessor::WireModules()
     mEffectInputs.Clear();
 
     float* const* buffers = mVoiceBuffers.data();
-    static constexpr std::array<uint32_t, 12> kOscDestinations{10, 12, 8,  11, 13, 9,
-                                                               14, 15, 16, 17, 1,  2};
+    // Oscillator inputs 4 to 15.
+    static constexpr std::array<uint32_t, 12> kOscDestinations{
+        kDestPitch1,      kDestPitch2,         kDestPitchBoth,   kDestPulseWidth1,
+        kDestPulseWidth2, kDestPulseWidthBoth, kDestFineTune,    kDestOsc1Level,
+        kDestOsc2Level,   kDestNoiseLevel,     kDestEnvFMAmount, kDestOsc2FMAmount};
     for (uint32_t v = 0; v < kVoices; ++v)
     {
         const std::size_t osc = 16 * v;
@@ -389,46 +390,47 @@ void KelvaneProcessor::WireModules()
         mFilterInputs.SetSignal(filter + 3, buffers[eBufPolyMod + v]);
         mFilterInputs.SetSignal(filter + 4, &mVoiceKeyInfo[v * 8 + 4]);
         for (uint32_t k = 0; k < 3; ++k)
-            WireVoiceDestination(mFilterInputs, filter + 5 + k, v, 18 + k);
+            WireVoiceDestination(mFilterInputs, filter + 5 + k, v, kDestFilterFirst + k);
         mFilterOutputs[v] = buffers[eBufFilterOut + v];
 
         for (uint32_t k = 0; k < 4; ++k)
         {
-            WireVoiceDestination(mFilterEnvInputs, 4 * v + k, v, 21 + k);
-            WireVoiceDestination(mAmpEnvInputs, 4 * v + k, v, 25 + k);
+            WireVoiceDestination(mFilterEnvInputs, 4 * v + k, v, kDestFilterEnvFirst + k);
+            WireVoiceDestination(mAmpEnvInputs, 4 * v + k, v, kDestAmpEnvFirst + k);
         }
         mFilterEnvOutputs[v] = buffers[eBufFilterEnv + v];
         mAmpEnvOutputs[v] = buffers[eBufAmpEnv + v];
 
-        WireVoiceDestination(mFunctionInputs, 2 * v, v, 32);
-        WireVoiceDestination(mFunctionInputs, 2 * v + 1, v, 33);
+        WireVoiceDestination(mFunctionInputs, 2 * v, v, kDestFunctionRate);
+        WireVoiceDestination(mFunctionInputs, 2 * v + 1, v, kDestFunctionScale);
         mFunctionOutputs[v] = mGeneratorOutputs[v];
         for (uint32_t k = 0; k < 3; ++k)
-            WireVoiceDestination(mMatrixLfoInputs, 3 * v + k, v, 29 + k);
+            WireVoiceDestination(mMatrixLfoInputs, 3 * v + k, v, kDestMatrixLfoFirst + k);
         mMatrixLfoOutputs[2 * v] = mGeneratorOutputs[kGeneratorSlices + v];
         mMatrixLfoOutputs[2 * v + 1] = mGeneratorOutputs[kGeneratorSlices + v];
     }
     // The mono slices of the two generator cloners.
-    WireGlobalDestination(mFunctionInputs, 2 * kVoices, 32);
-    WireGlobalDestination(mFunctionInputs, 2 * kVoices + 1, 33);
+    WireGlobalDestination(mFunctionInputs, 2 * kVoices, kDestFunctionRate);
+    WireGlobalDestination(mFunctionInputs, 2 * kVoices + 1, kDestFunctionScale);
     mFunctionOutputs[kVoices] = mGeneratorOutputs[kVoices];
     for (uint32_t k = 0; k < 3; ++k)
-        WireGlobalDestination(mMatrixLfoInputs, 3 * kVoices + k, 29 + k);
+        WireGlobalDestination(mMatrixLfoInputs, 3 * kVoices + k, kDestMatrixLfoFirst + k);
     mMatrixLfoOutputs[2 * kVoices] = mGeneratorOutputs[kGeneratorSlices + kVoices];
     mMatrixLfoOutputs[2 * kVoices + 1] = mGeneratorOutputs[kGeneratorSlices + kVoices];
 
     mNoiseOutputs = {buffers[eBufNoise], buffers[eBufNoiseToLfo]};
     mLfoInputs.SetSignal(0, buffers[eBufNoiseToLfo]);
-    WireGlobalDestination(mLfoInputs, 1, 0);
-    WireGlobalDestination(mLfoInputs, 2, 3);
+    WireGlobalDestination(mLfoInputs, 1, kDestLfoRate);
+    WireGlobalDestination(mLfoInputs, 2, kDestLfoSourceMix);
     mLfoOutputs = {buffers[eBufLfo0], buffers[eBufLfo1]};
-    WireGlobalDestination(mGliderInputs, 0, 4);
-    WireGlobalDestination(mArpInputs, 0, 6);
-    WireGlobalDestination(mArpInputs, 1, 7);
+    WireGlobalDestination(mGliderInputs, 0, kDestGlideTime);
+    WireGlobalDestination(mArpInputs, 0, kDestArpRate);
+    WireGlobalDestination(mArpInputs, 1, kDestArpGate);
     mEffectInputs.SetSignal(0, mHostMix);
     mEffectInputs.SetSignal(1, mHostMix);
     // Modulation A of FX1 to FX3, then modulation B.
-    static constexpr std::array<uint32_t, 6> kEffectDestinations{34, 36, 38, 35, 37, 39};
+    static constexpr std::array<uint32_t, 6> kEffectDestinations{
+        kDestFx1ModA, kDestFx2ModA, kDestFx3ModA, kDestFx1ModB, kDestFx2ModB, kDestFx3ModB};
     for (uint32_t k = 0; k < kEffectDestinations.size(); ++k)
         WireGlobalDestination(mEffectInputs, 2 + k, kEffectDestinations[k]);
 }
@@ -632,7 +634,7 @@ bool KelvaneProcessor::ApplyParameters(dsp::ModuleProcessContext& /*ioContext*/)
         constexpr uint32_t kSources = engine::ModulationsManager::kNumSources;
         for (uint32_t d = 0; d < engine::ModulationsManager::kNumDestinations; ++d)
         {
-            for (uint32_t s = 2; s <= 5; ++s)
+            for (uint32_t s = kSourceVelocity; s <= kSourceKeyboard; ++s)
                 matrix.SetActivated(kSources * d + s, mKeyboardOn);
         }
     }

@@ -14,7 +14,7 @@
 //   read once per block; pitch is computed once per block per voice.
 //
 // Split: KelvaneProcessor.cpp holds construction, set-up and parameter application,
-// KelvaneVoiceProcessing.cpp the block rendering and the voice hooks.
+// KelvaneProcessorVoices.cpp the block rendering and the voice hooks.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
 #include "processorsdk/tools/dsp/Downsampler.h"
 #include "processorsdk/tools/dsp/Smoother.h"
@@ -24,18 +24,18 @@
 #include "processorsdk/tools/engine/Arpeggiator.h"
 #include "processorsdk/tools/engine/ChordGenerator.h"
 #include "processorsdk/tools/engine/Glider.h"
+#include "processorsdk/tools/engine/IAftertouchAndMPEManager.h"
+#include "processorsdk/tools/engine/IVoiceManager.h"
 #include "processorsdk/tools/engine/ModulationsManager.h"
 #include "processorsdk/tools/engine/ModuleCloner.h"
 #include "processorsdk/tools/engine/NoteInfo.h"
-#include "processorsdk/tools/engine/IVoiceManager.h"
-#include "processorsdk/tools/engine/IAftertouchAndMPEManager.h"
-#include "processorsdk/tools/instrument/KelvaneEnvelope.h"
-#include "processorsdk/tools/instrument/KelvaneFilter.h"
+#include "processorsdk/tools/instrument/KelvaneADSR.h"
+#include "processorsdk/tools/instrument/KelvaneEffectSection.h"
 #include "processorsdk/tools/instrument/KelvaneLfo.h"
-#include "processorsdk/tools/instrument/KelvaneNoise.h"
-#include "processorsdk/tools/instrument/KelvaneOscillatorPair.h"
+#include "processorsdk/tools/instrument/KelvaneNoiseGen.h"
 #include "processorsdk/tools/instrument/KelvaneParams.h"
-#include "processorsdk/tools/instrument/KelvaneProcessorEffects.h"
+#include "processorsdk/tools/instrument/KelvaneVCF.h"
+#include "processorsdk/tools/instrument/KelvaneVCO.h"
 #include "processorsdk/tools/processor/SynthProcessor.h"
 
 #include <array>
@@ -54,6 +54,49 @@ public:
     // What the container counts: no identifiers.
     uint32_t GetNumParams() const { return 0; }
 };
+
+// The modulation matrix's sources and destinations as the engine feeds and wires them.
+namespace KelvaneMatrix
+{
+inline constexpr uint32_t kSourceMatrixLfo = 0;
+inline constexpr uint32_t kSourceFunction = 1;
+inline constexpr uint32_t kSourceVelocity = 2;
+inline constexpr uint32_t kSourceAftertouch = 3;
+inline constexpr uint32_t kSourceModWheel = 4;
+inline constexpr uint32_t kSourceKeyboard = 5;
+inline constexpr uint32_t kSourceSlide = 6;
+
+inline constexpr uint32_t kDestLfoRate = 0;
+inline constexpr uint32_t kDestEnvFMAmount = 1;
+inline constexpr uint32_t kDestOsc2FMAmount = 2;
+inline constexpr uint32_t kDestLfoSourceMix = 3;
+inline constexpr uint32_t kDestGlideTime = 4;
+inline constexpr uint32_t kDestDetune = 5;
+inline constexpr uint32_t kDestArpRate = 6;
+inline constexpr uint32_t kDestArpGate = 7;
+inline constexpr uint32_t kDestPitchBoth = 8;
+inline constexpr uint32_t kDestPulseWidthBoth = 9;
+inline constexpr uint32_t kDestPitch1 = 10;
+inline constexpr uint32_t kDestPulseWidth1 = 11;
+inline constexpr uint32_t kDestPitch2 = 12;
+inline constexpr uint32_t kDestPulseWidth2 = 13;
+inline constexpr uint32_t kDestFineTune = 14;
+inline constexpr uint32_t kDestOsc1Level = 15;
+inline constexpr uint32_t kDestOsc2Level = 16;
+inline constexpr uint32_t kDestNoiseLevel = 17;
+inline constexpr uint32_t kDestFilterFirst = 18;    // cutoff, "Res", "EnvAmt"
+inline constexpr uint32_t kDestFilterEnvFirst = 21; // "Attack", "Decay", "Sustain", "Release"
+inline constexpr uint32_t kDestAmpEnvFirst = 25;    // the same for the amplifier envelope
+inline constexpr uint32_t kDestMatrixLfoFirst = 29; // rate, amplitude, phase
+inline constexpr uint32_t kDestFunctionRate = 32;
+inline constexpr uint32_t kDestFunctionScale = 33;
+inline constexpr uint32_t kDestFx1ModA = 34;
+inline constexpr uint32_t kDestFx1ModB = 35;
+inline constexpr uint32_t kDestFx2ModA = 36;
+inline constexpr uint32_t kDestFx2ModB = 37;
+inline constexpr uint32_t kDestFx3ModA = 38;
+inline constexpr uint32_t kDestFx3ModB = 39;
+} // namespace KelvaneMatrix
 
 using KelvaneOscillatorCloner = engine::ModuleCloner<KelvaneVCO, 16, 0, 12>;
 using KelvaneFilterCloner = engine::ModuleCloner<KelvaneVCF, 16, 0, 5>;

@@ -3,11 +3,14 @@
 // makes when it is built.
 #include "processorsdk/tests/instrument/engine/KelvaneEngineRig.h"
 #include "processorsdk/tools/dsp/tables/EnvelopeTimeCurves.h"
+#include "testsupport/gtest/ParamTableCheck.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -98,6 +101,147 @@ TEST(KelvaneEngineParameters, EngineRecordsHaveTheirRangesAndDefaults)
                 1e-6f);
 }
 
+TEST(KelvaneEngineParameters, EngineRecordsAreBuiltFromTheirTableInIdOrder)
+{
+    auto owner = std::make_unique<KelvaneProcessor>();
+    KelvaneProcessor& engine = *owner;
+    // Ids 2876 to 2937.
+    const char* const names[] = {
+        "PlayMode",
+        "PolyModFilterEnvAmount",
+        "PolyModFilterDestOn",
+        "MasterTuneFactor",
+        "UnisonSwitch",
+        "Unison",
+        "Detune",
+        "LegatoSwitch",
+        "PitchBendRange",
+        "ArpRateType",
+        "ModWheelLinked",
+        "FunctionRateType",
+        "FunctionMode",
+        "FunctionIsPoly",
+        "LFORateType",
+        "LFOIsPoly",
+        "LFOMode",
+        "LFOWaveform",
+        "Dispersion_Pitch1",
+        "Dispersion_Pitch2",
+        "Dispersion_PW1",
+        "Dispersion_PW2",
+        "Dispersion_TriSaw",
+        "Dispersion_Cutoff",
+        "Dispersion_Resonance",
+        "Dispersion_VcfEnvAttack",
+        "Dispersion_VcfEnvDecay",
+        "Dispersion_VcfEnvRelease",
+        "Dispersion_VcaEnvAttack",
+        "Dispersion_VcaEnvDecay",
+        "Dispersion_VcaEnvRelease",
+        "Dispersion_LfoPitchMod",
+        "Dispersion_LfoPwMod",
+        "Dispersion_LfoFiltMod",
+        "Dispersion_PolyPitchMod",
+        "Dispersion_PolyPwMod",
+        "Dispersion_PolyFiltMod",
+        "Dispersion_EnvAmtMod",
+        "Dispersion_Osc1Level",
+        "Dispersion_Osc2Level",
+        "Dispersion_NoiseLevel",
+        "EnvTimeDispAmt",
+        "ModDispAmt",
+        "DispersionLed1",
+        "DispersionLed2",
+        "DispersionLed3",
+        "DispersionLed4",
+        "DispersionLed5",
+        "DispersionLed6",
+        "DispersionLed7",
+        "DispersionLed8",
+        "DispersionLed9",
+        "DispersionLed10",
+        "DispersionLed11",
+        "DispersionLed12",
+        "DispersionLed13",
+        "DispersionLed14",
+        "DispersionLed15",
+        "DispersionLed16",
+        "VoiceAllocMode",
+        "Modulations_Enable",
+        "Keyboard_Enable",
+    };
+    const auto get = [&](uint32_t inIndex) -> const dsp::ModuleParam&
+    { return engine.EngineParam(inIndex); };
+    EXPECT_EQ(KelvaneProcessor::kFirstEngineId, 2876u);
+    Talvesk::Test::ExpectParamNames(get, 0, names);
+    Talvesk::Test::ExpectBuiltFromTable(get, kKelvaneEngineParams);
+}
+
+TEST(KelvaneEngineParameters, DispersionTablesNameTheirTargets)
+{
+    auto owner = std::make_unique<KelvaneProcessor>();
+    KelvaneProcessor& engine = *owner;
+    struct Target
+    {
+        uint32_t param;
+        const char* name;
+    };
+    struct Case
+    {
+        const char* what;
+        std::span<const KelvaneDispersionTable> tables;
+        std::vector<Target> targets;
+        std::function<const dsp::ModuleParam&(uint32_t)> voiceParam;
+    };
+    const Case cases[] = {
+        {"KelvaneVCO",
+         OscillatorDispersionTables(),
+         {{27, "__PitchOsc1Disp"},
+          {28, "__PitchOsc2Disp"},
+          {29, "__PW1Disp"},
+          {30, "__PW2Disp"},
+          {31, "__TriSawDisp"},
+          {34, "__LfoPitchModDisp"},
+          {35, "__PolyPitchModDisp"},
+          {36, "__LfoPWModDisp"},
+          {37, "__PolyPWModDisp"},
+          {39, "__Osc1LevelDisp"},
+          {40, "__Osc2LevelDisp"},
+          {41, "__NoiseLevelDisp"}},
+         [&](uint32_t inParam) -> const dsp::ModuleParam&
+         { return engine.GetOscillators().GetVoice(0).GetParam(inParam); }},
+        {"KelvaneVCF",
+         FilterDispersionTables(),
+         {{6, "__FreqDisp"},
+          {8, "__ResDisp"},
+          {10, "__EnvAmtModDisp"},
+          {11, "__LfoModDisp"},
+          {12, "__PolyModDisp"}},
+         [&](uint32_t inParam) -> const dsp::ModuleParam&
+         { return engine.GetFilters().GetVoice(0).GetParam(inParam); }},
+        {"VCF",
+         FilterEnvelopeDispersionTables(),
+         {{9, "__EnvDispAttack"}, {10, "__EnvDispDecay"}, {11, "__EnvDispRelease"}},
+         [&](uint32_t inParam) -> const dsp::ModuleParam&
+         { return engine.GetFilterEnvelopes().GetVoice(0).GetParam(inParam); }},
+        {"VCA",
+         AmpEnvelopeDispersionTables(),
+         {{9, "__EnvDispAttack"}, {10, "__EnvDispDecay"}, {11, "__EnvDispRelease"}},
+         [&](uint32_t inParam) -> const dsp::ModuleParam&
+         { return engine.GetAmpEnvelopes().GetVoice(0).GetParam(inParam); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.tables.size(), c.targets.size());
+        for (size_t k = 0; k < c.targets.size(); ++k)
+        {
+            EXPECT_EQ(c.tables[k].target, c.targets[k].param) << k;
+            EXPECT_EQ(c.voiceParam(c.tables[k].target).GetName(), c.targets[k].name) << k;
+        }
+    }
+}
+
 TEST(KelvaneEngineParameters, ForwardedRecordsReachEveryVoiceInTheSameCall)
 {
     auto owner = std::make_unique<KelvaneProcessor>();
@@ -110,14 +254,10 @@ TEST(KelvaneEngineParameters, ForwardedRecordsReachEveryVoiceInTheSameCall)
         std::vector<uint32_t> targets; // container identifiers
     };
     const Case cases[] = {
-        {"PolyModFilterEnvAmount", 2877, 0.7f, {19}},
-        {"PolyModFilterDestOn", 2878, 1.0f, {60, 23}},
-        {"EnvTimeDispAmt", 2917, 0.4f, {86, 102}},
-        {"ModDispAmt", 2918, 0.6f, {38, 68}},
-        {"FunctionMode", 2888, 0.5f, {862}},
-        {"LFOMode", 2892, 1.0f, {1213}},
-        {"MTS_Retuning_Mode", 2825, 0.0f, {131}},
-        {"VST3_CtrlSustainOnOff", 2813, 1.0f, {176}},
+        {"PolyModFilterEnvAmount", 2877, 0.7f, {19}}, {"PolyModFilterDestOn", 2878, 1.0f, {60, 23}},
+        {"EnvTimeDispAmt", 2917, 0.4f, {86, 102}},    {"ModDispAmt", 2918, 0.6f, {38, 68}},
+        {"FunctionMode", 2888, 0.5f, {862}},          {"LFOMode", 2892, 1.0f, {1213}},
+        {"MTS_Retuning_Mode", 2825, 0.0f, {131}},     {"VST3_CtrlSustainOnOff", 2813, 1.0f, {176}},
     };
     for (const Case& c : cases)
     {
@@ -132,12 +272,12 @@ TEST(KelvaneEngineParameters, ForwardedRecordsReachEveryVoiceInTheSameCall)
     {
         EXPECT_EQ(engine.GetFilters().GetVoice(v).GetParamNormalized(KelvaneVCFParam::kPolyModOn),
                   1.0f);
-        EXPECT_EQ(engine.GetOscillators().GetVoice(v).GetParamNormalized(
-                      KelvaneVCO::eParamVCFFMDestOn),
-                  1.0f);
-        EXPECT_FLOAT_EQ(engine.GetAmpEnvelopes().GetVoice(v).GetParamNormalized(
-                            KelvaneADSRParam::kEnvDispAmt),
-                        0.4f);
+        EXPECT_EQ(
+            engine.GetOscillators().GetVoice(v).GetParamNormalized(KelvaneVCO::eParamVCFFMDestOn),
+            1.0f);
+        EXPECT_FLOAT_EQ(
+            engine.GetAmpEnvelopes().GetVoice(v).GetParamNormalized(KelvaneADSRParam::kEnvDispAmt),
+            0.4f);
     }
     // Records without a list forward nothing.
     EXPECT_TRUE(engine.GetForwardingList(2876)->empty());

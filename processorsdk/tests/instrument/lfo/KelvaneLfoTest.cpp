@@ -1,6 +1,7 @@
 #include "processorsdk/tools/instrument/KelvaneLfo.h"
 
 #include "processorsdk/tests/instrument/filter/VoiceModuleRig.h"
+#include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/src/AllocationGuard.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "testsupport/src/dsp/Signals.h"
@@ -26,6 +27,7 @@ constexpr uint32_t kBlock = 88;
 constexpr float kRate = 88200.0f;
 constexpr double kDirect = 0.09668342;
 constexpr double kSmooth = 0.89158326;
+constexpr double kLowPassConstant = 0.0020000620279461145; // 2RC of the 159 Hz low-pass
 
 struct LfoUnderTest
 {
@@ -206,8 +208,7 @@ TEST(KelvaneLfoTest, SourceMixCrossfadesToTheAlternativeInput)
         const std::vector<float> smooth = t.rig.Filter(t.lfo, sine, 0, 1);
         const std::span<const float> tail = std::span<const float>(smooth).subspan(44100);
         const double measured = kt::ToDb(kt::GoertzelMagnitude(tail, hz, kRate));
-        const double expected =
-            kt::ToDb(kSmooth * LowPassMagnitude(hz, KelvaneLfo::kLowPassConstant, kRate));
+        const double expected = kt::ToDb(kSmooth * LowPassMagnitude(hz, kLowPassConstant, kRate));
         EXPECT_NEAR(measured, expected, 0.05) << hz;
     }
     {
@@ -364,7 +365,7 @@ TEST(KelvaneLfoTest, RandomSettingsStayFiniteAndFreeOfDenormals)
     {
         if (block % 50 == 0)
         {
-            for (uint32_t p = 0; p < KelvaneLfo::kParameterCount; ++p)
+            for (uint32_t p = 0; p < 21; ++p)
             {
                 if (p != Gen::eParamControlRate)
                     t.lfo.SetParamNormalized(p, unit(random));
@@ -411,14 +412,24 @@ TEST(KelvaneLfoTest, ProcessingDoesNotAllocate)
 TEST(KelvaneLfoTest, ParameterRecordsHaveTheirNamesAndRanges)
 {
     KelvaneLfo lfo;
-    ASSERT_EQ(lfo.GetNumParams(), KelvaneLfo::kParameterCount);
+    ASSERT_EQ(lfo.GetNumParams(), 21u);
     EXPECT_EQ(lfo.GetName(), "KelvaneLfo");
     EXPECT_EQ(lfo.GetNumInputs(), 3);
     EXPECT_EQ(lfo.GetNumOutputs(), 2);
-    const char* names[] = {"RampSwitch", "TriSwitch", "SqrSwitch", "SourceMix",
-                           "NoiseGain",  "ModWheel",  "RateType"};
-    for (uint32_t i = 0; i < 7; ++i)
-        EXPECT_EQ(lfo.GetParam(14 + i).GetName(), names[i]);
+    using dsp::ModuleParam;
+    constexpr int32_t kSwitch = ModuleParam::eKindDiscrete;
+    const kt::ExpectedParam expected[] = {
+        {14, "RampSwitch", kSwitch, 0.0f, 1.0f, 0.0f},
+        {15, "TriSwitch", kSwitch, 0.0f, 1.0f, 0.0f},
+        {16, "SqrSwitch", kSwitch, 0.0f, 1.0f, 0.0f},
+        {17, "SourceMix", ModuleParam::eKindIdentity, 0.0f, 1.0f, 0.0f},
+        {18, "NoiseGain", ModuleParam::eKindLinear, 1.0f, 30.0f, 1.0f},
+        {19, "ModWheel", ModuleParam::eKindIdentity, 0.0f, 1.0f, 0.1f},
+        {20, "RateType", ModuleParam::eKindDiscrete, 0.0f, 3.0f, 0.0f},
+    };
+    const auto get = [&](uint32_t inIndex) -> const ModuleParam& { return lfo.GetParam(inIndex); };
+    kt::ExpectParams(get, expected);
+    kt::ExpectBuiltFromTable(get, kKelvaneLfoParams, 14);
     EXPECT_EQ(lfo.GetParam(Gen::eParamMode).GetPlainValue(), 2.0f);
     const dsp::ModuleParam& rate = lfo.GetParam(Gen::eParamRateUnSynced);
     EXPECT_FLOAT_EQ(rate.NormalizedToPlain(0.0f), 0.015f);

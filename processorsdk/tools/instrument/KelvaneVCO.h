@@ -15,7 +15,7 @@
 //   the two phases move on (in closed form, once per block), so sync and phase continue across
 //   notes at almost no cost.
 // - Side by side: ProcessBlocks runs several voices' blocks; their triangle filters and DC
-//   blockers go through the lane kernels together (KelvaneOscillatorPairLanes.h).
+//   blockers go through the lane kernels together (KelvaneVCOLanes.h).
 // - Block: RunModuleBlock(module, context) with 16 inputs and 2 outputs (EInput, EOutput), the
 //   context's frame count at most the set-up block size (a larger one skips the block).
 //   Inputs 0-3 are audio/control signals read per sample (0-2) or at the first sample (3) and
@@ -24,6 +24,7 @@
 // - Output 0 is the voice audio before the filter; output 1 the poly-mod signal for the filter,
 //   written only while a poly-mod destination is on and the voice sounds.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/dsp/oscillators/PolyBlepPhaseGen.h"
@@ -32,7 +33,7 @@
 #include "processorsdk/tools/dsp/oscillators/PolyBlepSquare.h"
 #include "processorsdk/tools/dsp/oscillators/PolyBlepTriangle.h"
 #include "processorsdk/tools/dsp/simd/Dispatch.h"
-#include "processorsdk/tools/instrument/KelvaneOscillatorPairLaneVoice.h"
+#include "processorsdk/tools/instrument/KelvaneVCOLaneVoice.h"
 
 #include <array>
 #include <cmath>
@@ -344,4 +345,85 @@ private:
 
     dsp::AlignedFloatVector mWork;
 };
+
+// The records in index order. The note frequency reaches far beyond the audio range for
+// low-frequency and sync sounds; the dispersion offsets start centred (the cloner writes each
+// voice's own).
+inline constexpr std::array<dsp::ParamRecord, KelvaneVCO::kParameterCount> kKelvaneVCOParams{{
+    dsp::CurveParam(KelvaneVCO::eParamBaseFreq, "BaseFreq", dsp::ModuleParam::eKindLinear, 0.01f,
+                    40000.0f, 0.0f),
+    dsp::SwitchParam(KelvaneVCO::eParamGenerateOutput, "GenerateOutput"),
+    dsp::DiscreteParam(KelvaneVCO::eParamFreq1, "Freq1", 61, -24.0f, 1.0f),
+    dsp::CurveParam(KelvaneVCO::eParamPW1, "PW1", dsp::ModuleParam::eKindLinear, 0.02f, 1.0f, 0.0f),
+    dsp::SwitchParam(KelvaneVCO::eParamSawOn1, "SawOn1"),
+    dsp::SwitchParam(KelvaneVCO::eParamSquareOn1, "SquareOn1"),
+    dsp::SwitchParam(KelvaneVCO::eParamHardSyncOn, "HardSyncOn"),
+    dsp::DiscreteParam(KelvaneVCO::eParamFreq2, "Freq2", 61, -24.0f, 1.0f),
+    dsp::CurveParam(KelvaneVCO::eParamFineTune, "FineTune", dsp::ModuleParam::eKindLinear, -0.6f,
+                    0.6f, 0.0f),
+    dsp::CurveParam(KelvaneVCO::eParamPW2, "PW2", dsp::ModuleParam::eKindLinear, 0.02f, 1.0f, 0.0f),
+    dsp::SwitchParam(KelvaneVCO::eParamSawOn2, "SawOn2"),
+    dsp::SwitchParam(KelvaneVCO::eParamSquareOn2, "SquareOn2"),
+    dsp::SwitchParam(KelvaneVCO::eParamTriangleOn2, "TriangleOn2"),
+    dsp::SwitchParam(KelvaneVCO::eParamLowFreqOn2, "LowFreqOn2"),
+    dsp::SwitchParam(KelvaneVCO::eParamKeyOn2, "KeyOn2"),
+    dsp::SwitchParam(KelvaneVCO::eParamLFOPWModOn1, "LFOPWModOn1"),
+    dsp::SwitchParam(KelvaneVCO::eParamLFOPWModOn2, "LFOPWModOn2"),
+    dsp::SwitchParam(KelvaneVCO::eParamLFOFreqModOn1, "LFOFreqModOn1"),
+    dsp::SwitchParam(KelvaneVCO::eParamLFOFreqModOn2, "LFOFreqModOn2"),
+    dsp::IdentityParam(KelvaneVCO::eParamEnvFMAmount, "EnvFMAmount"),
+    dsp::IdentityParam(KelvaneVCO::eParamOsc2FMAmount, "Osc2FMAmount"),
+    dsp::SwitchParam(KelvaneVCO::eParamOsc1FMDestOn, "Osc1FMDestOn"),
+    dsp::SwitchParam(KelvaneVCO::eParamPW1FMDestOn, "PW1FMDestOn"),
+    dsp::SwitchParam(KelvaneVCO::eParamVCFFMDestOn, "VCFFMDestOn"),
+    dsp::CurveParam(KelvaneVCO::eParamOsc1Level, "Osc1Level", dsp::ModuleParam::eKindLinear, 0.0f,
+                    1.0f, 0.0f),
+    dsp::CurveParam(KelvaneVCO::eParamOsc2Level, "Osc2Level", dsp::ModuleParam::eKindLinear, 0.0f,
+                    1.0f, 0.0f),
+    dsp::CurveParam(KelvaneVCO::eParamNoiseLevel, "NoiseLevel",
+                    MappingTools::PotardMappingVariant::eKindInvPolynomial, 0.0f, 1.0f, 1.9f),
+    dsp::CurveParam(KelvaneVCO::eParamPitchOsc1Disp, "__PitchOsc1Disp",
+                    dsp::ModuleParam::eKindLinear, -1.0f, 1.0f, 0.0f)
+        .StartPlain(0.0f),
+    dsp::CurveParam(KelvaneVCO::eParamPitchOsc2Disp, "__PitchOsc2Disp",
+                    dsp::ModuleParam::eKindLinear, -1.0f, 1.0f, 0.0f)
+        .StartPlain(0.0f),
+    dsp::CurveParam(KelvaneVCO::eParamPW1Disp, "__PW1Disp", dsp::ModuleParam::eKindLinear, -1.0f,
+                    1.0f, 0.0f)
+        .StartPlain(0.0f),
+    dsp::CurveParam(KelvaneVCO::eParamPW2Disp, "__PW2Disp", dsp::ModuleParam::eKindLinear, -1.0f,
+                    1.0f, 0.0f)
+        .StartPlain(0.0f),
+    dsp::CurveParam(KelvaneVCO::eParamTriSawDisp, "__TriSawDisp", dsp::ModuleParam::eKindLinear,
+                    -1.0f, 1.0f, 0.0f)
+        .StartPlain(0.0f),
+    dsp::CurveParam(KelvaneVCO::eParamPitchDispAmt, "PitchDispAmt",
+                    MappingTools::PotardMappingVariant::eKindInvPolynomial, 0.0f, 0.25f, 2.0f),
+    dsp::IdentityParam(KelvaneVCO::eParamPWDispAmt, "PWDispAmt"),
+    dsp::CurveParam(KelvaneVCO::eParamLfoPitchModDisp, "__LfoPitchModDisp",
+                    dsp::ModuleParam::eKindLinear, -1.0f, 1.0f, 0.0f)
+        .StartPlain(0.0f),
+    dsp::CurveParam(KelvaneVCO::eParamPolyPitchModDisp, "__PolyPitchModDisp",
+                    dsp::ModuleParam::eKindLinear, -1.0f, 1.0f, 0.0f)
+        .StartPlain(0.0f),
+    dsp::CurveParam(KelvaneVCO::eParamLfoPWModDisp, "__LfoPWModDisp", dsp::ModuleParam::eKindLinear,
+                    -1.0f, 1.0f, 0.0f)
+        .StartPlain(0.0f),
+    dsp::CurveParam(KelvaneVCO::eParamPolyPWModDisp, "__PolyPWModDisp",
+                    dsp::ModuleParam::eKindLinear, -1.0f, 1.0f, 0.0f)
+        .StartPlain(0.0f),
+    dsp::IdentityParam(KelvaneVCO::eParamModDispAmt, "ModDispAmt"),
+    dsp::CurveParam(KelvaneVCO::eParamOsc1LevelDisp, "__Osc1LevelDisp",
+                    dsp::ModuleParam::eKindLinear, -1.0f, 1.0f, 0.0f)
+        .StartPlain(0.0f),
+    dsp::CurveParam(KelvaneVCO::eParamOsc2LevelDisp, "__Osc2LevelDisp",
+                    dsp::ModuleParam::eKindLinear, -1.0f, 1.0f, 0.0f)
+        .StartPlain(0.0f),
+    dsp::CurveParam(KelvaneVCO::eParamNoiseLevelDisp, "__NoiseLevelDisp",
+                    dsp::ModuleParam::eKindLinear, -1.0f, 1.0f, 0.0f)
+        .StartPlain(0.0f),
+    dsp::CurveParam(KelvaneVCO::eParamLevelDispAmt, "LevelDispAmt", dsp::ModuleParam::eKindLinear,
+                    0.0f, 0.5f, 0.0f),
+}};
+static_assert(dsp::IsWellFormedParamTable(kKelvaneVCOParams));
 } // namespace Talvesk::Processor

@@ -2,13 +2,13 @@
 // processor has AVX2 (the caller asks Dispatch.h); every shared header is included before the
 // AVX2 region opens, so only the eight-lane instantiation is compiled for AVX2.
 #include "processorsdk/tools/dsp/simd/LanesAvx2.h"
-#include "processorsdk/tools/instrument/KelvaneFilterLaneVoice.h"
+#include "processorsdk/tools/instrument/KelvaneVCFLaneVoice.h"
 
 #include <array>
 #include <cstdint>
 
 TALVESK_AVX2_BEGIN
-#include "processorsdk/tools/instrument/KelvaneFilterLanes.h"
+#include "processorsdk/tools/instrument/KelvaneVCFLanes.h"
 
 namespace Talvesk::Processor::vcflanes
 {

@@ -13,7 +13,7 @@
 // Everything here is a template over the lane type: the baseline file instantiates it for F4,
 // the wide file for F8 inside its AVX2 region, and nothing else includes it.
 #include "processorsdk/tools/dsp/simd/Lanes.h"
-#include "processorsdk/tools/instrument/KelvaneFilterLaneVoice.h"
+#include "processorsdk/tools/instrument/KelvaneVCFLaneVoice.h"
 
 namespace Talvesk::Processor::vcflanes
 {

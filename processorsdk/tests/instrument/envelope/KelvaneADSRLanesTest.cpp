@@ -1,6 +1,6 @@
 // Envelopes run side by side: a voice's output must not depend on the lane it lands in, on what
 // its neighbours do, or on the lane width.
-#include "processorsdk/tools/instrument/KelvaneEnvelope.h"
+#include "processorsdk/tools/instrument/KelvaneADSR.h"
 
 #include "processorsdk/tools/dsp/simd/Dispatch.h"
 #include "testsupport/engine/LaneVoices.h"

@@ -6,7 +6,7 @@
 //
 // Control values are settled once per block in PrepareBlock (smoothers for the cutoff position,
 // the resonance, the envelope amount and the summed cutoff path). The samples run in the lane
-// kernel (KelvaneFilterLanes.h): the per-sample cutoff path becomes coefficients several
+// kernel (KelvaneVCFLanes.h): the per-sample cutoff path becomes coefficients several
 // samples at a time with polynomial and rational approximations (no library calls), then the
 // ladder and the DC blocker run with one voice per lane. The cloner runs its voices side by side
 // through ProcessBlocks; a lone voice's ProcessBlock runs the same kernel with one lane in use.
@@ -28,11 +28,12 @@
 //   unsmoothed control values while the ladder keeps ringing from the previous note.
 // - The dispersion parameters (6, 8, 10, 11, 12) are written per voice by the cloner.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/dsp/simd/Dispatch.h"
-#include "processorsdk/tools/instrument/KelvaneFilterLaneVoice.h"
-#include "processorsdk/tools/instrument/KelvaneFilterSections.h"
+#include "processorsdk/tools/instrument/FirstOrderSection.h"
+#include "processorsdk/tools/instrument/KelvaneVCFLaneVoice.h"
 
 #include <array>
 #include <cstdint>
@@ -163,4 +164,37 @@ private:
     dsp::AlignedFloatVector mWorkStorage;
     uint32_t mWorkStride = 0;
 };
+
+// The records in index order. The dispersion offsets start centred; the cloner writes each
+// voice's own.
+inline constexpr std::array<dsp::ParamRecord, KelvaneVCF::kParameterCount> kKelvaneVCFParams{{
+    dsp::IdentityParam(KelvaneVCFParam::kFreq, "Freq"),
+    dsp::CurveParam(KelvaneVCFParam::kRes, "Res",
+                    MappingTools::PotardMappingVariant::eKindInvPolynomial, 0.0f,
+                    KelvaneVCF::kMaxResonance, -1.0f),
+    dsp::IdentityParam(KelvaneVCFParam::kEnvAmt, "EnvAmt"),
+    dsp::SwitchParam(KelvaneVCFParam::kKeyFolOn, "KeyFolOn"),
+    dsp::SwitchParam(KelvaneVCFParam::kLFOModOn, "LFOModOn"),
+    dsp::SwitchParam(KelvaneVCFParam::kPolyModOn, "PolyModOn"),
+    dsp::CurveParam(KelvaneVCFParam::kFreqDisp, "__FreqDisp", dsp::ModuleParam::eKindLinear, -1.0f,
+                    1.0f, 0.0f)
+        .StartPlain(0.0f),
+    dsp::CurveParam(KelvaneVCFParam::kFreqDispAmt, "FreqDispAmt",
+                    MappingTools::PotardMappingVariant::eKindInvPolynomial, 0.0f, 1.0f, 2.5f),
+    dsp::CurveParam(KelvaneVCFParam::kResDisp, "__ResDisp", dsp::ModuleParam::eKindLinear, -1.0f,
+                    1.0f, 0.0f)
+        .StartPlain(0.0f),
+    dsp::IdentityParam(KelvaneVCFParam::kResDispAmt, "ResDispAmt"),
+    dsp::CurveParam(KelvaneVCFParam::kEnvAmtModDisp, "__EnvAmtModDisp",
+                    dsp::ModuleParam::eKindLinear, -1.0f, 1.0f, 0.0f)
+        .StartPlain(0.0f),
+    dsp::CurveParam(KelvaneVCFParam::kLfoModDisp, "__LfoModDisp", dsp::ModuleParam::eKindLinear,
+                    -1.0f, 1.0f, 0.0f)
+        .StartPlain(0.0f),
+    dsp::CurveParam(KelvaneVCFParam::kPolyModDisp, "__PolyModDisp", dsp::ModuleParam::eKindLinear,
+                    -1.0f, 1.0f, 0.0f)
+        .StartPlain(0.0f),
+    dsp::IdentityParam(KelvaneVCFParam::kModDispAmt, "ModDispAmt"),
+}};
+static_assert(dsp::IsWellFormedParamTable(kKelvaneVCFParams));
 } // namespace Talvesk::Processor

@@ -2,12 +2,12 @@
 // processor has AVX2 (the envelope asks Dispatch.h at set-up); the shared headers come before the
 // AVX2 region, so only the eight-lane instantiation is compiled for AVX2.
 #include "processorsdk/tools/dsp/simd/LanesAvx2.h"
-#include "processorsdk/tools/instrument/KelvaneEnvelopeLaneVoice.h"
+#include "processorsdk/tools/instrument/KelvaneADSRLaneVoice.h"
 
 #include <cstdint>
 
 TALVESK_AVX2_BEGIN
-#include "processorsdk/tools/instrument/KelvaneEnvelopeLanes.h"
+#include "processorsdk/tools/instrument/KelvaneADSRLanes.h"
 
 namespace Talvesk::Processor::adsrlanes
 {

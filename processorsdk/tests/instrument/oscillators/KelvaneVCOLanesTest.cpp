@@ -1,7 +1,7 @@
 // Oscillator pairs run side by side: the triangle filters and DC blockers of all voices go
 // through the lanes together, and a voice must come out the same in every lane, with any
 // neighbours, and on either lane width.
-#include "processorsdk/tools/instrument/KelvaneOscillatorPair.h"
+#include "processorsdk/tools/instrument/KelvaneVCO.h"
 
 #include "processorsdk/tools/dsp/simd/Dispatch.h"
 #include "testsupport/engine/LaneVoices.h"

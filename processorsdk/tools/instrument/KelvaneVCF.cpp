@@ -1,4 +1,4 @@
-#include "processorsdk/tools/instrument/KelvaneFilter.h"
+#include "processorsdk/tools/instrument/KelvaneVCF.h"
 
 #include "processorsdk/tools/dsp/simd/Lanes.h"
 
@@ -29,40 +29,14 @@ inline bool SwitchOn(dsp::ModuleParam& ioParam)
 {
     return ioParam.GetNormalized() > 0.5f;
 }
-
-dsp::ModuleParam Switch(const char* inName)
-{
-    return dsp::ModuleParam(inName, 2, 0.0f, 1.0f);
-}
-
-dsp::ModuleParam Dispersion(const char* inName)
-{
-    dsp::ModuleParam param(inName, dsp::ModuleParam::eKindLinear, -1.0f, 1.0f, 0.0f);
-    param.SetPlain(0.0f);
-    return param;
-}
 } // namespace
 
 const std::array<float, KelvaneVCF::kResonanceLimitCount> KelvaneVCF::kResonanceLimits =
     vcflanes::kFeedbackLimits;
 
 KelvaneVCF::KelvaneVCF(std::string inName)
-    : UnitModule(std::move(inName), KelvaneVCFInput::kCount, 1, kParameterCount)
+    : UnitModule(std::move(inName), KelvaneVCFInput::kCount, 1, dsp::MakeParams(kKelvaneVCFParams))
 {
-    AddParam(dsp::ModuleParam("Freq"));
-    AddParam(dsp::ModuleParam("Res", 4, 0.0f, kMaxResonance, -1.0f));
-    AddParam(dsp::ModuleParam("EnvAmt"));
-    AddParam(Switch("KeyFolOn"));
-    AddParam(Switch("LFOModOn"));
-    AddParam(Switch("PolyModOn"));
-    AddParam(Dispersion("__FreqDisp"));
-    AddParam(dsp::ModuleParam("FreqDispAmt", 4, 0.0f, 1.0f, 2.5f));
-    AddParam(Dispersion("__ResDisp"));
-    AddParam(dsp::ModuleParam("ResDispAmt"));
-    AddParam(Dispersion("__EnvAmtModDisp"));
-    AddParam(Dispersion("__LfoModDisp"));
-    AddParam(Dispersion("__PolyModDisp"));
-    AddParam(dsp::ModuleParam("ModDispAmt"));
 }
 
 float KelvaneVCF::LimitFeedback(float inNormalizedCutoff, float inFeedback)

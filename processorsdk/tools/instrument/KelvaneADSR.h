@@ -6,7 +6,7 @@
 // publish the stage and its phase after every block.
 //
 // Times become per-sample phase increments only when their parameters (or modulations) change.
-// The samples run in lanes, voices side by side (KelvaneEnvelopeLanes.h); held and finished
+// The samples run in lanes, voices side by side (KelvaneADSRLanes.h); held and finished
 // stages with a settled sustain level are one fill per block.
 //
 // How the engine drives one voice (two cloners of sixteen: filter and amplifier envelope):
@@ -20,10 +20,11 @@
 // - IsFinished(): the gate is closed and the stage is idle (also published as "OutState" 0).
 // - To silence a voice at once: Reset(false) and SetSetupChanged(true).
 #include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/dsp/simd/Dispatch.h"
-#include "processorsdk/tools/instrument/KelvaneEnvelopeLaneVoice.h"
+#include "processorsdk/tools/instrument/KelvaneADSRLaneVoice.h"
 
 #include <array>
 #include <cstdint>
@@ -129,4 +130,33 @@ private:
     adsrlanes::ADSRLaneVoice mLane;
     dsp::AlignedFloatVector mSustainStorage;
 };
+
+// The records in index order. "Attack" and "Decay" follow the shared attack and decay time
+// tables (the constructor supplies those mappings); the dispersion offsets start at 0.1.
+inline constexpr std::array<dsp::ParamRecord, KelvaneADSR::kParameterCount> kKelvaneADSRParams{{
+    dsp::CustomParam(KelvaneADSRParam::kAttack, "Attack"),
+    dsp::CustomParam(KelvaneADSRParam::kDecay, "Decay"),
+    dsp::CurveParam(KelvaneADSRParam::kSustain, "Sustain", dsp::ModuleParam::eKindLinear, 0.0f,
+                    1.0f, 0.0f),
+    dsp::CurveParam(KelvaneADSRParam::kRelease, "Release",
+                    MappingTools::PotardMappingVariant::eKindInvPolynomial, 0.0078125f, 164.0f,
+                    12.4f),
+    dsp::SwitchParam(KelvaneADSRParam::kHardRetrig, "HardRetrig"),
+    dsp::SwitchParam(KelvaneADSRParam::kGateIn, "GateIn"),
+    dsp::SwitchParam(KelvaneADSRParam::kControlRate, "ControlRate"),
+    dsp::DiscreteParam(KelvaneADSRParam::kOutState, "OutState", 5, 0.0f, 1.0f),
+    dsp::CurveParam(KelvaneADSRParam::kOutStatePhase, "OutStatePhase",
+                    dsp::ModuleParam::eKindLinear, 0.0f, 1.0f, 0.0f),
+    dsp::CurveParam(KelvaneADSRParam::kEnvDispAttack, "__EnvDispAttack",
+                    dsp::ModuleParam::eKindLinear, -1.0f, 1.0f, 0.0f)
+        .StartPlain(0.1f),
+    dsp::CurveParam(KelvaneADSRParam::kEnvDispDecay, "__EnvDispDecay",
+                    dsp::ModuleParam::eKindLinear, -1.0f, 1.0f, 0.0f)
+        .StartPlain(0.1f),
+    dsp::CurveParam(KelvaneADSRParam::kEnvDispRelease, "__EnvDispRelease",
+                    dsp::ModuleParam::eKindLinear, -1.0f, 1.0f, 0.0f)
+        .StartPlain(0.1f),
+    dsp::IdentityParam(KelvaneADSRParam::kEnvDispAmt, "EnvDispAmt"),
+}};
+static_assert(dsp::IsWellFormedParamTable(kKelvaneADSRParams));
 } // namespace Talvesk::Processor

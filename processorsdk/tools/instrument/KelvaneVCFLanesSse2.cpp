@@ -1,7 +1,7 @@
 // The voice filter's lane kernel on the SSE2 baseline: four chains of four voices.
 #include "processorsdk/tools/dsp/simd/Lanes.h"
-#include "processorsdk/tools/instrument/KelvaneFilterLaneVoice.h"
-#include "processorsdk/tools/instrument/KelvaneFilterLanes.h"
+#include "processorsdk/tools/instrument/KelvaneVCFLaneVoice.h"
+#include "processorsdk/tools/instrument/KelvaneVCFLanes.h"
 
 namespace Talvesk::Processor::vcflanes
 {

@@ -1,11 +1,11 @@
-#include "processorsdk/tools/instrument/KelvaneNoise.h"
+#include "processorsdk/tools/instrument/KelvaneNoiseGen.h"
 
 #include <cmath>
 
 namespace Talvesk::Processor
 {
 KelvaneNoiseGen::KelvaneNoiseGen(std::string inName)
-    : UnitModule(std::move(inName), 0, 2, std::vector<std::string>{std::string()})
+    : UnitModule(std::move(inName), 0, 2, dsp::MakeParams(kKelvaneNoiseGenParams))
 {
     SetSeed(dsp::DrawRandomSeed());
 }

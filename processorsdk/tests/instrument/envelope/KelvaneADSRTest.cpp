@@ -1,13 +1,14 @@
-#include "processorsdk/tools/instrument/KelvaneEnvelope.h"
+#include "processorsdk/tools/instrument/KelvaneADSR.h"
 
 #include "processorsdk/tests/instrument/filter/VoiceModuleRig.h"
-#include "processorsdk/tools/dsp/tables/EnvelopeTimeTables.h"
+#include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/src/AllocationGuard.h"
 #include "testsupport/src/dsp/Analysis.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -41,6 +42,14 @@ double ReleaseSeconds(double inNormalized)
     return 0.0078125 +
            (164.0 - 0.0078125) * (std::exp(12.4 * inNormalized) - 1.0) / (std::exp(12.4) - 1.0);
 }
+
+// The nine points (seconds) of the attack and decay time curves at normalised 0, 1/8, ..., 1.
+constexpr std::array<float, 9> kAttackPoints{0.0013301417f, 0.0053908741f, 0.021843525f,
+                                             0.08842808f,   0.35666355f,   1.4175709f,
+                                             5.3268232f,    16.666443f,    35.103107f};
+constexpr std::array<float, 9> kDecayPoints{0.0093750004f, 0.0234375f,  0.13020833f,
+                                            0.375f,        0.98958331f, 3.3333333f,
+                                            9.895833f,     54.6875f,    158.85417f};
 
 // Table curve: linear between nine points at 0, 1/8, ..., 1.
 double TableSeconds(const std::array<float, 9>& inPoints, double inNormalized)
@@ -104,7 +113,7 @@ TEST(KelvaneEnvelopeTest, AttackTimeAndShapeFollowTheAttackTable)
 {
     for (const double normalized : {0.0, 1.0 / 16.0, 1.0 / 8.0, 2.0 / 8.0, 3.0 / 8.0, 0.5, 1.0})
     {
-        const double seconds = TableSeconds(dsp::tables::AttackTimeTablePoints, normalized);
+        const double seconds = TableSeconds(kAttackPoints, normalized);
         EnvelopeUnderTest e;
         e.SetNormalized(kAttack, static_cast<float>(normalized));
         e.SetNormalized(kDecay, 1.0f); // the peak stays at the end of the attack
@@ -130,7 +139,7 @@ TEST(KelvaneEnvelopeTest, DecayTimeAndShapeFollowTheDecayTable)
     const float sustain = 0.5f;
     for (const double normalized : {0.0, 1.0 / 16.0, 2.0 / 8.0, 0.5, 5.0 / 8.0})
     {
-        const double seconds = TableSeconds(dsp::tables::DecayTimeTablePoints, normalized);
+        const double seconds = TableSeconds(kDecayPoints, normalized);
         EnvelopeUnderTest e;
         e.SetNormalized(kAttack, 0.0f);
         e.SetNormalized(kDecay, static_cast<float>(normalized));
@@ -328,7 +337,7 @@ TEST(KelvaneEnvelopeTest, DispersionScalesEachTimeByHalfToOneAndAHalf)
     };
     const DispersionCase cases[] = {
         {-1.0f, 1.0f, 0.5}, {1.0f, 1.0f, 1.5}, {1.0f, 0.0f, 1.0}, {0.5f, 0.5f, 1.125}};
-    const double attack = TableSeconds(dsp::tables::AttackTimeTablePoints, 3.0 / 8.0);
+    const double attack = TableSeconds(kAttackPoints, 3.0 / 8.0);
     const double release = ReleaseSeconds(0.3);
     for (const DispersionCase& c : cases)
     {
@@ -379,8 +388,8 @@ TEST(KelvaneEnvelopeTest, RoutedModulationInputsOffsetTheirParameters)
         e.rig.Mark(c.channel, c.routed);
         e.Prime();
         e.Gate(true);
-        const double attack = TableSeconds(dsp::tables::AttackTimeTablePoints,
-                                           c.param == kAttack ? c.expectedNormalized : 0.25);
+        const double attack =
+            TableSeconds(kAttackPoints, c.param == kAttack ? c.expectedNormalized : 0.25);
         const std::vector<float> rise = e.Render(attack + 0.05);
         if (c.param == kAttack)
         {
@@ -406,7 +415,7 @@ TEST(KelvaneEnvelopeTest, RoutedModulationInputsOffsetTheirParameters)
     d.Gate(true);
     const std::vector<float> out = d.Render(1.0);
     const size_t start = IndexOfMax(out);
-    const double decay = TableSeconds(dsp::tables::DecayTimeTablePoints, 0.5);
+    const double decay = TableSeconds(kDecayPoints, 0.5);
     EXPECT_NEAR(static_cast<double>(FirstAtOrBelow(out, 0.5f, start) - start),
                 FallPhaseAt(0.5) * decay * kRate, 2.0 + 2e-3 * decay * kRate);
 
@@ -423,7 +432,7 @@ TEST(KelvaneEnvelopeTest, RoutedModulationInputsOffsetTheirParameters)
 
 TEST(KelvaneEnvelopeTest, ControlRateStepsOncePerBlockAndWritesOnlyTheFirstSample)
 {
-    const double attack = TableSeconds(dsp::tables::AttackTimeTablePoints, 2.0 / 8.0);
+    const double attack = TableSeconds(kAttackPoints, 2.0 / 8.0);
     EnvelopeUnderTest e;
     e.SetNormalized(kAttack, 2.0f / 8.0f);
     e.SetNormalized(kDecay, 1.0f);
@@ -532,18 +541,32 @@ TEST(KelvaneEnvelopeTest, ProcessingDoesNotAllocate)
 
 TEST(KelvaneEnvelopeTest, ParameterRecordsHaveTheirNamesAndRanges)
 {
+    using dsp::ModuleParam;
+    constexpr int32_t kExponential = MappingTools::PotardMappingVariant::eKindInvPolynomial;
     KelvaneADSR envelope;
-    const char* names[] = {"Attack",        "Decay",           "Sustain",        "Release",
-                           "HardRetrig",    "GateIn",          "ControlRate",    "OutState",
-                           "OutStatePhase", "__EnvDispAttack", "__EnvDispDecay", "__EnvDispRelease",
-                           "EnvDispAmt"};
-    ASSERT_EQ(envelope.GetNumParams(), KelvaneADSR::kParameterCount);
-    for (uint32_t i = 0; i < KelvaneADSR::kParameterCount; ++i)
-        EXPECT_EQ(envelope.GetParam(i).GetName(), names[i]);
+    const kt::ExpectedParam expected[] = {
+        {0, "Attack", ModuleParam::eKindCustom, 0.0013301417f, 35.103107f, 0.0013301417f},
+        {1, "Decay", ModuleParam::eKindCustom, 0.0093750004f, 158.85417f, 0.0093750004f},
+        {2, "Sustain", ModuleParam::eKindLinear, 0.0f, 1.0f, 0.0f},
+        {3, "Release", kExponential, 0.0078125f, 164.0f, 0.0078125f},
+        {4, "HardRetrig", ModuleParam::eKindDiscrete, 0.0f, 1.0f, 0.0f},
+        {5, "GateIn", ModuleParam::eKindDiscrete, 0.0f, 1.0f, 0.0f},
+        {6, "ControlRate", ModuleParam::eKindDiscrete, 0.0f, 1.0f, 0.0f},
+        {7, "OutState", ModuleParam::eKindDiscrete, 0.0f, 4.0f, 0.0f},
+        {8, "OutStatePhase", ModuleParam::eKindLinear, 0.0f, 1.0f, 0.0f},
+        {9, "__EnvDispAttack", ModuleParam::eKindLinear, -1.0f, 1.0f, 0.1f},
+        {10, "__EnvDispDecay", ModuleParam::eKindLinear, -1.0f, 1.0f, 0.1f},
+        {11, "__EnvDispRelease", ModuleParam::eKindLinear, -1.0f, 1.0f, 0.1f},
+        {12, "EnvDispAmt", ModuleParam::eKindIdentity, 0.0f, 1.0f, 0.0f},
+    };
+    const auto get = [&](uint32_t inIndex) -> const ModuleParam&
+    { return envelope.GetParam(inIndex); };
+    ASSERT_EQ(envelope.GetNumParams(), 13u);
+    kt::ExpectParams(get, expected);
+    kt::ExpectBuiltFromTable(get, kKelvaneADSRParams);
     EXPECT_EQ(envelope.GetName(), "KelvaneADSR");
 
-    const dsp::ModuleParam& attack = envelope.GetParam(kAttack);
-    EXPECT_EQ(attack.GetKind(), dsp::ModuleParam::eKindCustom);
+    const ModuleParam& attack = envelope.GetParam(kAttack);
     EXPECT_FLOAT_EQ(attack.NormalizedToPlain(0.0f), 0.0013301417f);
     EXPECT_FLOAT_EQ(attack.NormalizedToPlain(0.125f), 0.0053908741f);
     EXPECT_FLOAT_EQ(attack.NormalizedToPlain(1.0f), 35.103107f);

@@ -1,8 +1,8 @@
-#include "processorsdk/tools/instrument/KelvaneOscillatorPair.h"
+#include "processorsdk/tools/instrument/KelvaneVCO.h"
 
 #include "processorsdk/tools/dsp/oscillators/PolyBlepLanes.h"
 #include "processorsdk/tools/dsp/simd/Lanes.h"
-#include "processorsdk/tools/instrument/KelvaneOscillatorPairLaneVoice.h"
+#include "processorsdk/tools/instrument/KelvaneVCOLaneVoice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,6 @@ namespace Talvesk::Processor
 {
 namespace
 {
-using dsp::ModuleParam;
 using dsp::ModuleProcessContext;
 using dsp::polyblep::Clamp;
 using dsp::polyblep::ForEachLane;
@@ -60,27 +59,6 @@ constexpr Osc2Gains kOsc2Gains[8] = {
     {0.0f, 0.0f, 7.2f}, {2.375f, 0.0f, 7.3125f}, {0.0f, 1.48f, 7.2f}, {1.545f, 0.43f, 7.1474996f},
 };
 
-ModuleParam SwitchParam(const char* inName)
-{
-    return ModuleParam(inName, 2u, 0.0f, 1.0f);
-}
-ModuleParam Semitones(const char* inName)
-{
-    return ModuleParam(inName, 61u, -24.0f, 1.0f);
-}
-ModuleParam Linear(const char* inName, float inMin, float inMax)
-{
-    return ModuleParam(inName, ModuleParam::eKindLinear, inMin, inMax, 0.0f);
-}
-ModuleParam Exponential(const char* inName, float inMax, float inShape)
-{
-    return ModuleParam(inName, 4, 0.0f, inMax, inShape);
-}
-ModuleParam Plain01(const char* inName)
-{
-    return ModuleParam(inName);
-}
-
 float First(const ModuleProcessContext& inContext, uint32_t inInput)
 {
     return dsp::IsModulationConnected(inContext, inInput) ? inContext.inputs[inInput][0] : 0.0f;
@@ -112,61 +90,19 @@ KelvaneVCO::KelvaneVCO(std::string inName)
       mSaw1("PolyBlepSaw"), mSquare2("PolyBlepSquare"), mSaw2("PolyBlepSaw"),
       mTriangle("PolyBlepTriangle"), mPostFilter("PolyBlepPostFilter")
 {
-    AddParam(Linear("BaseFreq", 10.0f, 20000.0f));
-    AddParam(SwitchParam("GenerateOutput"));
-    AddParam(Semitones("Freq1"));
-    AddParam(Linear("PW1", 0.02f, 1.0f));
-    AddParam(SwitchParam("SawOn1"));
-    AddParam(SwitchParam("SquareOn1"));
-    AddParam(SwitchParam("HardSyncOn"));
-    AddParam(Semitones("Freq2"));
-    AddParam(Linear("FineTune", -0.6f, 0.6f));
-    AddParam(Linear("PW2", 0.02f, 1.0f));
-    AddParam(SwitchParam("SawOn2"));
-    AddParam(SwitchParam("SquareOn2"));
-    AddParam(SwitchParam("TriangleOn2"));
-    AddParam(SwitchParam("LowFreqOn2"));
-    AddParam(SwitchParam("KeyOn2"));
-    AddParam(SwitchParam("LFOPWModOn1"));
-    AddParam(SwitchParam("LFOPWModOn2"));
-    AddParam(SwitchParam("LFOFreqModOn1"));
-    AddParam(SwitchParam("LFOFreqModOn2"));
-    AddParam(Plain01("EnvFMAmount"));
-    AddParam(Plain01("Osc2FMAmount"));
-    AddParam(SwitchParam("Osc1FMDestOn"));
-    AddParam(SwitchParam("PW1FMDestOn"));
-    AddParam(SwitchParam("VCFFMDestOn"));
-    AddParam(Linear("Osc1Level", 0.0f, 1.0f));
-    AddParam(Linear("Osc2Level", 0.0f, 1.0f));
-    AddParam(Exponential("NoiseLevel", 1.0f, 1.9f));
-    AddParam(Linear("__PitchOsc1Disp", -1.0f, 1.0f));
-    AddParam(Linear("__PitchOsc2Disp", -1.0f, 1.0f));
-    AddParam(Linear("__PW1Disp", -1.0f, 1.0f));
-    AddParam(Linear("__PW2Disp", -1.0f, 1.0f));
-    AddParam(Linear("__TriSawDisp", -1.0f, 1.0f));
-    AddParam(Exponential("PitchDispAmt", 0.25f, 2.0f));
-    AddParam(Plain01("PWDispAmt"));
-    AddParam(Linear("__LfoPitchModDisp", -1.0f, 1.0f));
-    AddParam(Linear("__PolyPitchModDisp", -1.0f, 1.0f));
-    AddParam(Linear("__LfoPWModDisp", -1.0f, 1.0f));
-    AddParam(Linear("__PolyPWModDisp", -1.0f, 1.0f));
-    AddParam(Plain01("ModDispAmt"));
-    AddParam(Linear("__Osc1LevelDisp", -1.0f, 1.0f));
-    AddParam(Linear("__Osc2LevelDisp", -1.0f, 1.0f));
-    AddParam(Linear("__NoiseLevelDisp", -1.0f, 1.0f));
-    AddParam(Linear("LevelDispAmt", 0.0f, 0.5f));
+    for (const dsp::ParamRecord& record : kKelvaneVCOParams)
+    {
+        AddParam(dsp::MakeParam(record));
+        // The first block derives the frequencies and offsets from these even before a set-up
+        // marks every record.
+        if (record.index == eParamBaseFreq || record.start != dsp::ParamRecord::Start::kAtMin)
+            SetParamChanged(record.index);
+    }
 
-    // The note frequency reaches far beyond the audio range for low-frequency and sync sounds.
-    ConfigureParam(eParamBaseFreq, ModuleParam::eKindLinear, 0.01f, 40000.0f, 0.0f, 0.5f, false);
-    // Dispersion offsets start centred; the cloner writes each voice's own values.
-    for (uint32_t index :
-         {eParamPitchOsc1Disp, eParamPitchOsc2Disp, eParamPW1Disp, eParamPW2Disp, eParamTriSawDisp,
-          eParamLfoPitchModDisp, eParamPolyPitchModDisp, eParamLfoPWModDisp, eParamPolyPWModDisp,
-          eParamOsc1LevelDisp, eParamOsc2LevelDisp, eParamNoiseLevelDisp})
-        SetParamValue(index, 0.0f);
-
+    // The phase generators keep "on" where the shapers do.
+    static_assert(PhaseGen::eParamOn == kShaperOn);
     for (dsp::UnitModule* core : Cores())
-        core->SetParamNormalized(0, 1.0f);
+        core->SetParamNormalized(kShaperOn, 1.0f);
     for (dsp::PolyBlepShaper* shaper : Shapers())
         shaper->SetParamNormalized(kShaperAAOn, 1.0f);
     // A symmetric triangle; the pulses always take their width from the width channel.

@@ -1,7 +1,7 @@
 // The oscillator pair's lane kernels on the SSE2 baseline: up to four registers of four voices.
 #include "processorsdk/tools/dsp/simd/Lanes.h"
-#include "processorsdk/tools/instrument/KelvaneOscillatorPairLaneVoice.h"
-#include "processorsdk/tools/instrument/KelvaneOscillatorPairLanes.h"
+#include "processorsdk/tools/instrument/KelvaneVCOLaneVoice.h"
+#include "processorsdk/tools/instrument/KelvaneVCOLanes.h"
 
 namespace Talvesk::Processor::vcolanes
 {

@@ -14,14 +14,7 @@ namespace Talvesk::Processor
 namespace
 {
 constexpr float kOneTwelfth = 0.083333336f;
-constexpr uint32_t kSourceMatrixLfo = 0;
-constexpr uint32_t kSourceFunction = 1;
-constexpr uint32_t kSourceVelocity = 2;
-constexpr uint32_t kSourceAftertouch = 3;
-constexpr uint32_t kSourceKeyboard = 5;
-constexpr uint32_t kSourceSlide = 6;
-constexpr uint32_t kDestinationLfoSourceMix = 3;
-constexpr uint32_t kDestinationNoiseLevel = 17;
+using namespace KelvaneMatrix;
 
 // A copy of the block's record carrying one module's channel tables and frame count.
 dsp::ModuleProcessContext ModuleContext(const dsp::ModuleProcessContext& inBlock,
@@ -165,11 +158,11 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
     lfo.SetOutputsInUse(anySounding && IsLfoRoutedToVoices());
     const bool noiseHeard =
         anySounding &&
-        (((routed >> kDestinationNoiseLevel) & 1u) != 0 ||
+        (((routed >> kDestNoiseLevel) & 1u) != 0 ||
          GetOscillators().GetVoice(0).GetParam(KelvaneVCO::eParamNoiseLevel).GetPlainValue() >
              0.0f);
     const bool noiseToLfo = lfo.AreOutputsInUse() &&
-                            (((routed >> kDestinationLfoSourceMix) & 1u) != 0 || lfo.ReadsSource());
+                            (((routed >> kDestLfoSourceMix) & 1u) != 0 || lfo.ReadsSource());
     GetNoise().SetOutputsInUse(noiseHeard, noiseToLfo);
     Run(GetNoise(), ModuleContext(ioContext, nullptr, 0, mNoiseOutputs.data(), 2, voiceFrames));
     Run(lfo, ModuleContext(ioContext, mLfoInputs, 3, mLfoOutputs.data(), 2, voiceFrames));

@@ -1,5 +1,6 @@
-#include "processorsdk/tools/instrument/KelvaneOscillatorPair.h"
+#include "processorsdk/tools/instrument/KelvaneVCO.h"
 
+#include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/src/AllocationGuard.h"
 #include "testsupport/src/dsp/Analysis.h"
 
@@ -198,7 +199,7 @@ TEST(OscKelvaneVCOTest, OscillatorOnePitchAcrossTheKeyboard)
     {
         for (int note = 21; note <= 127; note += 9)
         {
-            const float base = Vco::NoteToFrequency(static_cast<float>(note));
+            const auto base = static_cast<float>(440.0 * std::exp2((note - 69) / 12.0));
             if (base > 0.4f * rate)
                 continue;
             Voice voice(rate, rate > 50000.0f ? 88 : 44);
@@ -731,6 +732,71 @@ TEST(OscKelvaneVCOTest, ProcessingDoesNotAllocateAndOversizedBlocksAreSkipped)
     }
     EXPECT_TRUE(voice.RenderBlock(88));
     EXPECT_FALSE(voice.RenderBlock(92)); // longer than the set-up block
+}
+TEST(OscKelvaneVCOTest, ParameterRecordsHaveTheirNamesRangesAndStarts)
+{
+    using dsp::ModuleParam;
+    constexpr int32_t kSwitch = ModuleParam::eKindDiscrete;
+    constexpr int32_t kExponential = MappingTools::PotardMappingVariant::eKindInvPolynomial;
+    Vco vco;
+    const T::ExpectedParam expected[] = {
+        {0, "BaseFreq", ModuleParam::eKindLinear, 0.01f, 40000.0f, 0.01f},
+        {1, "GenerateOutput", kSwitch, 0.0f, 1.0f, 0.0f},
+        {2, "Freq1", ModuleParam::eKindDiscrete, -24.0f, 36.0f, -24.0f},
+        {3, "PW1", ModuleParam::eKindLinear, 0.02f, 1.0f, 0.02f},
+        {4, "SawOn1", kSwitch, 0.0f, 1.0f, 0.0f},
+        {5, "SquareOn1", kSwitch, 0.0f, 1.0f, 0.0f},
+        {6, "HardSyncOn", kSwitch, 0.0f, 1.0f, 0.0f},
+        {7, "Freq2", ModuleParam::eKindDiscrete, -24.0f, 36.0f, -24.0f},
+        {8, "FineTune", ModuleParam::eKindLinear, -0.6f, 0.6f, -0.6f},
+        {9, "PW2", ModuleParam::eKindLinear, 0.02f, 1.0f, 0.02f},
+        {10, "SawOn2", kSwitch, 0.0f, 1.0f, 0.0f},
+        {11, "SquareOn2", kSwitch, 0.0f, 1.0f, 0.0f},
+        {12, "TriangleOn2", kSwitch, 0.0f, 1.0f, 0.0f},
+        {13, "LowFreqOn2", kSwitch, 0.0f, 1.0f, 0.0f},
+        {14, "KeyOn2", kSwitch, 0.0f, 1.0f, 0.0f},
+        {15, "LFOPWModOn1", kSwitch, 0.0f, 1.0f, 0.0f},
+        {16, "LFOPWModOn2", kSwitch, 0.0f, 1.0f, 0.0f},
+        {17, "LFOFreqModOn1", kSwitch, 0.0f, 1.0f, 0.0f},
+        {18, "LFOFreqModOn2", kSwitch, 0.0f, 1.0f, 0.0f},
+        {19, "EnvFMAmount", ModuleParam::eKindIdentity, 0.0f, 1.0f, 0.0f},
+        {20, "Osc2FMAmount", ModuleParam::eKindIdentity, 0.0f, 1.0f, 0.0f},
+        {21, "Osc1FMDestOn", kSwitch, 0.0f, 1.0f, 0.0f},
+        {22, "PW1FMDestOn", kSwitch, 0.0f, 1.0f, 0.0f},
+        {23, "VCFFMDestOn", kSwitch, 0.0f, 1.0f, 0.0f},
+        {24, "Osc1Level", ModuleParam::eKindLinear, 0.0f, 1.0f, 0.0f},
+        {25, "Osc2Level", ModuleParam::eKindLinear, 0.0f, 1.0f, 0.0f},
+        {26, "NoiseLevel", kExponential, 0.0f, 1.0f, 0.0f},
+        {27, "__PitchOsc1Disp", ModuleParam::eKindLinear, -1.0f, 1.0f, 0.0f},
+        {28, "__PitchOsc2Disp", ModuleParam::eKindLinear, -1.0f, 1.0f, 0.0f},
+        {29, "__PW1Disp", ModuleParam::eKindLinear, -1.0f, 1.0f, 0.0f},
+        {30, "__PW2Disp", ModuleParam::eKindLinear, -1.0f, 1.0f, 0.0f},
+        {31, "__TriSawDisp", ModuleParam::eKindLinear, -1.0f, 1.0f, 0.0f},
+        {32, "PitchDispAmt", kExponential, 0.0f, 0.25f, 0.0f},
+        {33, "PWDispAmt", ModuleParam::eKindIdentity, 0.0f, 1.0f, 0.0f},
+        {34, "__LfoPitchModDisp", ModuleParam::eKindLinear, -1.0f, 1.0f, 0.0f},
+        {35, "__PolyPitchModDisp", ModuleParam::eKindLinear, -1.0f, 1.0f, 0.0f},
+        {36, "__LfoPWModDisp", ModuleParam::eKindLinear, -1.0f, 1.0f, 0.0f},
+        {37, "__PolyPWModDisp", ModuleParam::eKindLinear, -1.0f, 1.0f, 0.0f},
+        {38, "ModDispAmt", ModuleParam::eKindIdentity, 0.0f, 1.0f, 0.0f},
+        {39, "__Osc1LevelDisp", ModuleParam::eKindLinear, -1.0f, 1.0f, 0.0f},
+        {40, "__Osc2LevelDisp", ModuleParam::eKindLinear, -1.0f, 1.0f, 0.0f},
+        {41, "__NoiseLevelDisp", ModuleParam::eKindLinear, -1.0f, 1.0f, 0.0f},
+        {42, "LevelDispAmt", ModuleParam::eKindLinear, 0.0f, 0.5f, 0.0f},
+    };
+    const auto get = [&](uint32_t inIndex) -> const ModuleParam& { return vco.GetParam(inIndex); };
+    ASSERT_EQ(vco.GetNumParams(), 43u);
+    EXPECT_EQ(vco.GetName(), "");
+    T::ExpectParams(get, expected);
+    T::ExpectBuiltFromTable(get, kKelvaneVCOParams);
+    // The semitone lists step by one: 61 values.
+    EXPECT_EQ(vco.GetParam(2).GetValueCount(), 61.0f);
+    EXPECT_EQ(vco.GetParam(7).GetValueCount(), 61.0f);
+    // The reconfigured note frequency and the centred dispersions count as changes.
+    for (const uint32_t changed : {0u, 27u, 28u, 29u, 30u, 31u, 34u, 35u, 36u, 37u, 39u, 40u, 41u})
+        EXPECT_TRUE(vco.IsParamChanged(changed)) << changed;
+    EXPECT_TRUE(vco.IsAnyParamChanged());
+    EXPECT_FALSE(vco.IsParamChanged(1));
 }
 } // namespace
 } // namespace Talvesk::Processor

@@ -1,6 +1,6 @@
 // The voice filter run side by side: a voice's output is the same in every lane and with any
 // neighbours, both instruction-set paths agree, and nothing decays into denormals.
-#include "processorsdk/tools/instrument/KelvaneFilter.h"
+#include "processorsdk/tools/instrument/KelvaneVCF.h"
 
 #include "processorsdk/tests/instrument/filter/VoiceModuleRig.h"
 #include "processorsdk/tools/dsp/simd/Dispatch.h"

@@ -11,15 +11,22 @@
 //
 // Engine use: SetProcessingSetup(fs, N) and Reset at set-up (not while processing), then per
 // block PrepareBlock / ProcessBlock with no inputs and 2 outputs.
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/dsp/generators/GeneratorRandom.h"
-#include "processorsdk/tools/instrument/KelvaneFilterSections.h"
+#include "processorsdk/tools/instrument/FirstOrderSection.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 namespace Talvesk::Processor
 {
+namespace KelvaneNoiseGenParam
+{
+inline constexpr uint32_t kUnnamed = 0; // nothing reads it
+} // namespace KelvaneNoiseGenParam
+
 class KelvaneNoiseGen : public dsp::UnitModule
 {
 public:
@@ -67,4 +74,9 @@ private:
     bool mAudioInUse = true;
     bool mSlowInUse = true;
 };
+
+// One record with an empty name.
+inline constexpr std::array<dsp::ParamRecord, KelvaneNoiseGen::kParameterCount>
+    kKelvaneNoiseGenParams{{dsp::IdentityParam(KelvaneNoiseGenParam::kUnnamed, "")}};
+static_assert(dsp::IsWellFormedParamTable(kKelvaneNoiseGenParams));
 } // namespace Talvesk::Processor

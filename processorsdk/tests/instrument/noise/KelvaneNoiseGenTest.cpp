@@ -1,6 +1,7 @@
-#include "processorsdk/tools/instrument/KelvaneNoise.h"
+#include "processorsdk/tools/instrument/KelvaneNoiseGen.h"
 
 #include "processorsdk/tests/instrument/filter/VoiceModuleRig.h"
+#include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/src/AllocationGuard.h"
 #include "testsupport/src/dsp/Analysis.h"
 
@@ -19,6 +20,12 @@ namespace
 namespace kt = Talvesk::Test;
 
 constexpr uint32_t kBlock = 88;
+// Time constants (2RC) of the three sections and the two output gains at 192 kHz.
+constexpr double kLowPassConstant = 0.00002750452586042229;    // about 11573 Hz
+constexpr double kHighPassConstant = 0.007633329834789038;     // about 41.7 Hz
+constexpr double kSlowLowPassConstant = 0.0020000620279461145; // about 159 Hz
+constexpr double kAudioGain = 6.1669545;
+constexpr double kSlowGain = 80.0;
 
 // ---- Reference sections in double precision ----
 
@@ -54,9 +61,9 @@ Section HighPass(double inConstant, double inSampleRate)
 // RMS of unit-variance white noise through the audio path (output 0) or the slow path (1).
 double ExpectedRms(double inSampleRate, uint32_t inOutput)
 {
-    Section lp = LowPass(KelvaneNoiseGen::kLowPassConstant, inSampleRate);
-    Section hp = HighPass(KelvaneNoiseGen::kHighPassConstant, inSampleRate);
-    Section slow = LowPass(KelvaneNoiseGen::kSlowLowPassConstant, inSampleRate);
+    Section lp = LowPass(kLowPassConstant, inSampleRate);
+    Section hp = HighPass(kHighPassConstant, inSampleRate);
+    Section slow = LowPass(kSlowLowPassConstant, inSampleRate);
     double energy = 0.0;
     for (int i = 0; i < 400000; ++i)
     {
@@ -64,8 +71,8 @@ double ExpectedRms(double inSampleRate, uint32_t inOutput)
         const double h = inOutput == 0 ? b : slow.Process(b);
         energy += h * h;
     }
-    const double gain = std::sqrt(inSampleRate / 192000.0) *
-                        (inOutput == 0 ? KelvaneNoiseGen::kAudioGain : KelvaneNoiseGen::kSlowGain);
+    const double gain =
+        std::sqrt(inSampleRate / 192000.0) * (inOutput == 0 ? kAudioGain : kSlowGain);
     return gain * std::sqrt(energy);
 }
 
@@ -143,15 +150,13 @@ TEST(KelvaneNoiseTest, SpectrumIsFlatBetweenTheCornersAndFallsOutside)
             sum += power[k];
         return sum;
     };
-    const Section lp = LowPass(KelvaneNoiseGen::kLowPassConstant, fs);
-    const Section hp = HighPass(KelvaneNoiseGen::kHighPassConstant, fs);
+    const Section lp = LowPass(kLowPassConstant, fs);
+    const Section hp = HighPass(kHighPassConstant, fs);
     const auto expected = [&](double inHz)
     { return std::norm(lp.Response(inHz, fs) * hp.Response(inHz, fs)); };
     // Digital corners of the two sections (bilinear, not pre-warped).
-    const double lowCorner =
-        fs / std::numbers::pi * std::atan(1.0 / (fs * KelvaneNoiseGen::kHighPassConstant));
-    const double highCorner =
-        fs / std::numbers::pi * std::atan(1.0 / (fs * KelvaneNoiseGen::kLowPassConstant));
+    const double lowCorner = fs / std::numbers::pi * std::atan(1.0 / (fs * kHighPassConstant));
+    const double highCorner = fs / std::numbers::pi * std::atan(1.0 / (fs * kLowPassConstant));
     const double reference = 1000.0; // Hz, mid-band
     for (const double hz : {lowCorner, 300.0, 4000.0, highCorner, 25000.0})
     {
@@ -214,8 +219,8 @@ TEST(KelvaneNoiseTest, UnreadOutputsAreZerosAndTheGeneratorStandsStill)
             const float* o = t.rig.Out(output);
             const bool read = use[output];
             const bool allZero = std::all_of(o, o + kBlock, [](float v) { return v == 0.0f; });
-            EXPECT_EQ(allZero, !read) << "audio " << use[0] << " slow " << use[1] << " output "
-                                      << output;
+            EXPECT_EQ(allZero, !read)
+                << "audio " << use[0] << " slow " << use[1] << " output " << output;
         }
         EXPECT_EQ(t.noise.GetState() == state, !use[0] && !use[1])
             << "the generator draws only while someone reads";
@@ -235,8 +240,11 @@ TEST(KelvaneNoiseTest, ModuleShapeAndNoAllocationWhileProcessing)
     EXPECT_EQ(noise.GetName(), "WhiteNoise");
     EXPECT_EQ(noise.GetNumInputs(), 0);
     EXPECT_EQ(noise.GetNumOutputs(), 2);
-    ASSERT_EQ(noise.GetNumParams(), KelvaneNoiseGen::kParameterCount);
+    ASSERT_EQ(noise.GetNumParams(), 1u);
     EXPECT_EQ(noise.GetParam(0).GetName(), "");
+    kt::ExpectBuiltFromTable([&](uint32_t inIndex) -> const dsp::ModuleParam&
+                             { return noise.GetParam(inIndex); },
+                             kKelvaneNoiseGenParams);
 
     if (!kt::AllocationCountingAvailable())
         GTEST_SKIP() << "allocation counting unavailable in this build";

@@ -1,6 +1,7 @@
-#include "processorsdk/tools/instrument/KelvaneFilter.h"
+#include "processorsdk/tools/instrument/KelvaneVCF.h"
 
 #include "processorsdk/tests/instrument/filter/VoiceModuleRig.h"
+#include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/src/AllocationGuard.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "testsupport/src/dsp/Signals.h"
@@ -25,6 +26,10 @@ using kt::VoiceModuleRig;
 
 constexpr uint32_t kBlock = 88;
 constexpr float kEnvAmountScale = 1.1346679f;
+// The top of "Res" and the feedback limit table's start and spacing (normalised cutoffs).
+constexpr float kResTop = 5.186f;
+constexpr float kLimitStart = 0.13717708f;
+constexpr float kLimitScale = 86.264145f;
 
 // ---- Reference response (cutoff law, pre-warp, ladder, DC blocker) in double precision ----
 
@@ -126,7 +131,7 @@ Configure Position(float inFreq, float inEnvelope = 0.0f, float inEnvAmt = 0.0f)
     };
 }
 
-Configure Resonant(const Configure& inPosition, float inRes = KelvaneVCF::kMaxResonance)
+Configure Resonant(const Configure& inPosition, float inRes = kResTop)
 {
     return [=](FilterUnderTest& f)
     {
@@ -482,7 +487,7 @@ TEST(KelvaneFilterTest, ResetAtHighResonanceKicksTheLadder)
         f.filter.Reconfigure(true);
         return kt::Peak(f.Silence(kBlock / fs));
     };
-    EXPECT_GT(firstBlockPeak(KelvaneVCF::kMaxResonance), 1.0);
+    EXPECT_GT(firstBlockPeak(kResTop), 1.0);
     EXPECT_LT(firstBlockPeak(4.0f), 0.1);
 
     // A voice start snaps the controls but keeps the ladder ringing from the previous note.
@@ -508,8 +513,8 @@ TEST(KelvaneFilterTest, FeedbackLimitTableInterpolatesAndHoldsItsLastEntry)
         float feedback;
         float expected;
     };
-    const float start = KelvaneVCF::kLimitStart;
-    const float step = 1.0f / KelvaneVCF::kLimitScale;
+    const float start = kLimitStart;
+    const float step = 1.0f / kLimitScale;
     const LimitCase cases[] = {
         {0.1f, 5.0f, 5.0f},
         {start, 5.0f, 5.0f},
@@ -550,7 +555,7 @@ TEST(KelvaneFilterTest, ClampedCutoffWithFullDispersionStaysFiniteAt88k)
 {
     const float fs = 88200.0f;
     const double cutoff = NormalizedCutoff(1.2, fs, 1.065);
-    ASSERT_GE((cutoff - KelvaneVCF::kLimitStart) * KelvaneVCF::kLimitScale, 24.0);
+    ASSERT_GE((cutoff - kLimitStart) * kLimitScale, 24.0);
 
     FilterUnderTest f(fs);
     Resonant(Position(1.0f, 1.0f, 1.0f))(f);
@@ -581,7 +586,7 @@ TEST(KelvaneFilterTest, StaysBoundedWithRandomParametersAndEndsInExactSilence)
         {
             if (offset % changeEvery < kBlock)
             {
-                for (uint32_t p = 0; p < KelvaneVCF::kParameterCount; ++p)
+                for (uint32_t p = 0; p < 14; ++p)
                     f.filter.SetParamNormalized(p, unit(random));
                 f.rig.Fill(KelvaneVCFInput::kLfo, bipolar(random));
                 f.rig.Fill(KelvaneVCFInput::kKeyboard, bipolar(random));
@@ -649,17 +654,34 @@ TEST(KelvaneFilterTest, ProcessingDoesNotAllocate)
 
 TEST(KelvaneFilterTest, ParameterRecordsHaveTheirNamesAndRanges)
 {
+    using dsp::ModuleParam;
+    constexpr int32_t kExponential = MappingTools::PotardMappingVariant::eKindInvPolynomial;
+    constexpr int32_t kSwitch = ModuleParam::eKindDiscrete;
     KelvaneVCF filter;
-    const char* names[] = {"Freq",          "Res",        "EnvAmt",          "KeyFolOn",
-                           "LFOModOn",      "PolyModOn",  "__FreqDisp",      "FreqDispAmt",
-                           "__ResDisp",     "ResDispAmt", "__EnvAmtModDisp", "__LfoModDisp",
-                           "__PolyModDisp", "ModDispAmt"};
-    ASSERT_EQ(filter.GetNumParams(), KelvaneVCF::kParameterCount);
-    for (uint32_t i = 0; i < KelvaneVCF::kParameterCount; ++i)
-        EXPECT_EQ(filter.GetParam(i).GetName(), names[i]);
-    EXPECT_FLOAT_EQ(filter.GetParam(kRes).NormalizedToPlain(1.0f), KelvaneVCF::kMaxResonance);
+    const kt::ExpectedParam expected[] = {
+        {0, "Freq", ModuleParam::eKindIdentity, 0.0f, 1.0f, 0.0f},
+        {1, "Res", kExponential, 0.0f, kResTop, 0.0f},
+        {2, "EnvAmt", ModuleParam::eKindIdentity, 0.0f, 1.0f, 0.0f},
+        {3, "KeyFolOn", kSwitch, 0.0f, 1.0f, 0.0f},
+        {4, "LFOModOn", kSwitch, 0.0f, 1.0f, 0.0f},
+        {5, "PolyModOn", kSwitch, 0.0f, 1.0f, 0.0f},
+        {6, "__FreqDisp", ModuleParam::eKindLinear, -1.0f, 1.0f, 0.0f},
+        {7, "FreqDispAmt", kExponential, 0.0f, 1.0f, 0.0f},
+        {8, "__ResDisp", ModuleParam::eKindLinear, -1.0f, 1.0f, 0.0f},
+        {9, "ResDispAmt", ModuleParam::eKindIdentity, 0.0f, 1.0f, 0.0f},
+        {10, "__EnvAmtModDisp", ModuleParam::eKindLinear, -1.0f, 1.0f, 0.0f},
+        {11, "__LfoModDisp", ModuleParam::eKindLinear, -1.0f, 1.0f, 0.0f},
+        {12, "__PolyModDisp", ModuleParam::eKindLinear, -1.0f, 1.0f, 0.0f},
+        {13, "ModDispAmt", ModuleParam::eKindIdentity, 0.0f, 1.0f, 0.0f},
+    };
+    const auto get = [&](uint32_t inIndex) -> const ModuleParam&
+    { return filter.GetParam(inIndex); };
+    ASSERT_EQ(filter.GetNumParams(), 14u);
+    kt::ExpectParams(get, expected);
+    kt::ExpectBuiltFromTable(get, kKelvaneVCFParams);
+    EXPECT_FLOAT_EQ(filter.GetParam(kRes).NormalizedToPlain(1.0f), kResTop);
     // The resonance curve bends towards its top (shape -1).
-    EXPECT_GT(filter.GetParam(kRes).NormalizedToPlain(0.5f), 0.5f * KelvaneVCF::kMaxResonance);
+    EXPECT_GT(filter.GetParam(kRes).NormalizedToPlain(0.5f), 0.5f * kResTop);
     EXPECT_LT(filter.GetParam(kFreqDispAmt).NormalizedToPlain(0.5f), 0.5f);
     for (const uint32_t disp : {kFreqDisp, kResDisp, kEnvAmtModDisp, kLfoModDisp, kPolyModDisp})
     {

@@ -1,8 +1,8 @@
-#include "processorsdk/tools/instrument/KelvaneEnvelope.h"
+#include "processorsdk/tools/instrument/KelvaneADSR.h"
 
 #include "processorsdk/tools/dsp/simd/Lanes.h"
-#include "processorsdk/tools/instrument/KelvaneEnvelopeLaneVoice.h"
 #include "processorsdk/tools/dsp/tables/EnvelopeTimeCurves.h"
+#include "processorsdk/tools/instrument/KelvaneADSRLaneVoice.h"
 
 #include <algorithm>
 #include <bit>
@@ -18,35 +18,21 @@ using namespace KelvaneADSRParam;
 constexpr float kAttackLevelToCurve = 0.43294832f;
 // Decay and release: 1.18 / (1 + e^(16.9 p - 1.72)) falls from 1 at p = 0 to 3e-7 at p = 1
 // (evaluated by the lane kernel).
-
-dsp::ModuleParam Switch(const char* inName)
-{
-    return dsp::ModuleParam(inName, 2, 0.0f, 1.0f);
-}
-
-dsp::ModuleParam Dispersion(const char* inName)
-{
-    dsp::ModuleParam param(inName, dsp::ModuleParam::eKindLinear, -1.0f, 1.0f, 0.0f);
-    param.SetPlain(0.1f);
-    return param;
-}
 } // namespace
 
 KelvaneADSR::KelvaneADSR(std::string inName) : UnitModule(std::move(inName), 4, 1, kParameterCount)
 {
-    AddParam(dsp::ModuleParam("Attack", MappingTools::ValueMapping(dsp::tables::AttackTimeTable)));
-    AddParam(dsp::ModuleParam("Decay", MappingTools::ValueMapping(dsp::tables::DecayTimeTable)));
-    AddParam(dsp::ModuleParam("Sustain", dsp::ModuleParam::eKindLinear, 0.0f, 1.0f, 0.0f));
-    AddParam(dsp::ModuleParam("Release", 4, 0.0078125f, 164.0f, 12.4f));
-    AddParam(Switch("HardRetrig"));
-    AddParam(Switch("GateIn"));
-    AddParam(Switch("ControlRate"));
-    AddParam(dsp::ModuleParam("OutState", 5, 0.0f, 1.0f));
-    AddParam(dsp::ModuleParam("OutStatePhase", dsp::ModuleParam::eKindLinear, 0.0f, 1.0f, 0.0f));
-    AddParam(Dispersion("__EnvDispAttack"));
-    AddParam(Dispersion("__EnvDispDecay"));
-    AddParam(Dispersion("__EnvDispRelease"));
-    AddParam(dsp::ModuleParam("EnvDispAmt"));
+    using MappingTools::ValueMapping;
+    for (const dsp::ParamRecord& record : kKelvaneADSRParams)
+    {
+        // The two times refer to the shared table curves.
+        if (record.index == kAttack)
+            AddParam(dsp::MakeParam(record, ValueMapping(dsp::tables::AttackTimeTable)));
+        else if (record.index == kDecay)
+            AddParam(dsp::MakeParam(record, ValueMapping(dsp::tables::DecayTimeTable)));
+        else
+            AddParam(dsp::MakeParam(record));
+    }
 }
 
 float KelvaneADSR::FastExp(float inX)
@@ -287,7 +273,8 @@ void KelvaneADSR::ProcessBlocks(KelvaneADSR* const* inVoices,
         outResults[i] = prologue != Prologue::eFailed;
         if (prologue != Prologue::eRun)
             continue;
-        if (count > 0 && (voice.mSteps != steps || voice.mIsa != isa || count == adsrlanes::kMaxVoices))
+        if (count > 0 &&
+            (voice.mSteps != steps || voice.mIsa != isa || count == adsrlanes::kMaxVoices))
             flush();
         steps = voice.mSteps;
         isa = voice.mIsa;

@@ -7,7 +7,7 @@
 // A template over the lane type: the baseline file instantiates it for F4, the wide file for F8
 // inside its AVX2 region; nothing else includes it.
 #include "processorsdk/tools/dsp/simd/Lanes.h"
-#include "processorsdk/tools/instrument/KelvaneOscillatorPairLaneVoice.h"
+#include "processorsdk/tools/instrument/KelvaneVCOLaneVoice.h"
 
 namespace Talvesk::Processor::vcolanes
 {

@@ -2,12 +2,12 @@
 // where the processor has AVX2 (the pair asks Dispatch.h at set-up); the shared headers come
 // before the AVX2 region, so only the eight-lane instantiation is compiled for AVX2.
 #include "processorsdk/tools/dsp/simd/LanesAvx2.h"
-#include "processorsdk/tools/instrument/KelvaneOscillatorPairLaneVoice.h"
+#include "processorsdk/tools/instrument/KelvaneVCOLaneVoice.h"
 
 #include <cstdint>
 
 TALVESK_AVX2_BEGIN
-#include "processorsdk/tools/instrument/KelvaneOscillatorPairLanes.h"
+#include "processorsdk/tools/instrument/KelvaneVCOLanes.h"
 
 namespace Talvesk::Processor::vcolanes
 {

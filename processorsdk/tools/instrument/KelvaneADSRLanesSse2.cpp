@@ -1,7 +1,7 @@
 // The envelope's lane kernel on the SSE2 baseline: up to four registers of four voices.
 #include "processorsdk/tools/dsp/simd/Lanes.h"
-#include "processorsdk/tools/instrument/KelvaneEnvelopeLaneVoice.h"
-#include "processorsdk/tools/instrument/KelvaneEnvelopeLanes.h"
+#include "processorsdk/tools/instrument/KelvaneADSRLaneVoice.h"
+#include "processorsdk/tools/instrument/KelvaneADSRLanes.h"
 
 namespace Talvesk::Processor::adsrlanes
 {
