@@ -2,6 +2,11 @@
 
 #include "basictools/log/CLog.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
+#include "processorsdk/tools/dsp/generators/LFO.h"
+#include "processorsdk/tools/dsp/generators/MultiPointEnvelope.h"
+#include "processorsdk/tools/dsp/oscillators/PolyBlepPhaseGen.h"
+#include "processorsdk/tools/dsp/oscillators/PolyBlepSaw.h"
+#include "processorsdk/tools/engine/Arpeggiator.h"
 #include "testsupport/src/AllocationGuard.h"
 #include "testsupport/src/TempDir.h"
 
@@ -216,7 +221,7 @@ TEST(ModuleContainerTest, IdentifiersBeyondTheRangeAreIgnoredAndReadAsZero)
         EXPECT_TRUE(container.SetParamNormalized(id, 0.5f));
         EXPECT_TRUE(container.SetParamValue(id, 0.5f));
         EXPECT_EQ(container.GetParamNormalized(id), 0.0f);
-        container.ConfigureParam(id, 1, 0.0f, 1.0f, 0.0f, 0.5f, false);
+        container.ConfigureParam(id, ModuleParam::eKindLinear, 0.0f, 1.0f, 0.0f, 0.5f, false);
         container.DefineDiscreteParam(id, 2, 0.0f, 1.0f);
     }
     EXPECT_FALSE(container.IsAnyOwnParamChanged());
@@ -298,7 +303,7 @@ TEST(ModuleContainerTest, LongForwardingListsWork)
 TEST(ModuleContainerTest, ConfigurationReachesChildrenAndForwardedParameters)
 {
     TestContainer container;
-    container.ConfigureParam(1, 1, 0.0f, 48.0f, 0.0f, 0.5f, false);
+    container.ConfigureParam(1, ModuleParam::eKindLinear, 0.0f, 48.0f, 0.0f, 0.5f, false);
     EXPECT_EQ(container.GetChild<0>().GetParam(1).GetMax(), 48.0f);
     EXPECT_TRUE(container.GetChild<0>().IsParamChanged(1));
 
@@ -313,7 +318,7 @@ TEST(ModuleContainerTest, ConfigurationReachesChildrenAndForwardedParameters)
     EXPECT_TRUE(container.IsOwnParamChanged(1));
     EXPECT_TRUE(container.IsOwnParamChanged(2));
 
-    container.ConfigureParam(kMacro, 1, -24.0f, 24.0f, 0.0f, 0.5f, true);
+    container.ConfigureParam(kMacro, ModuleParam::eKindLinear, -24.0f, 24.0f, 0.0f, 0.5f, true);
     EXPECT_EQ(container.GetChild<2>().GetParam(0).GetMin(), -24.0f);
     EXPECT_TRUE(container.GetChild<2>().GetParam(0).GetMapping().IsInverted());
 }
@@ -459,6 +464,55 @@ public:
     bool PrepareBlock(ModuleProcessContext&) override { return true; }
     bool ProcessBlock(ModuleProcessContext&) override { return true; }
 };
+
+// Children built from parameter tables have their count checked when the container compiles; a
+// type derived from one, with records of its own, is checked at run time again.
+static_assert(HasParamTableCount<LFO>);
+static_assert(HasParamTableCount<PolyBlepSawBase<1>>);
+static_assert(HasParamTableCount<PolyBlepPhaseGenBase<1>>);
+static_assert(HasParamTableCount<engine::Arpeggiator>);
+static_assert(HasParamTableCount<engine::LegacyArpeggiatorAdapter>);
+static_assert(HasParamTableCount<MultiPointEnvelope<64>>);
+static_assert(!HasParamTableCount<Miscounted>);
+
+class LfoWithAnExtraRecord : public LFO
+{
+public:
+    static constexpr uint32_t kParameterCount = LFO::kParameterCount + 1;
+};
+// The inherited tables no longer add up to the derived count, and the derived type is not taken
+// for a tabled one.
+static_assert(kModuleParameterCount<LfoWithAnExtraRecord> !=
+              LFO::TableParameterCount(std::type_identity<LFO>{}));
+static_assert(!HasParamTableCount<LfoWithAnExtraRecord>);
+
+class LfoContainer : public ModuleContainer<LFO, PolyBlepSawBase<1>>
+{
+public:
+    LfoContainer()
+        : ModuleContainer<LFO, PolyBlepSawBase<1>>("Box", 0, 2, std::vector<ModuleParam>{},
+                                                   kChildArgs, std::make_tuple(),
+                                                   std::make_tuple(std::string("Saw")))
+    {
+    }
+    void SetProcessingSetup(float, uint32_t) override {}
+    void Reset(bool) override {}
+    bool PrepareBlock(ModuleProcessContext&) override { return true; }
+    bool ProcessBlock(ModuleProcessContext&) override { return true; }
+};
+
+TEST(ModuleContainerTest, TabledChildrenLayOutTheirDeclaredRanges)
+{
+    LogCapture log;
+    LfoContainer container;
+    EXPECT_TRUE(log.Lines().empty());
+    // 25 LFO records, then the saw's 5.
+    ASSERT_EQ(container.GetNumParams(), 30u);
+    char text[64];
+    ParamNameBuffer buffer(text, sizeof(text));
+    container.GetParameterName(29, buffer);
+    EXPECT_NE(std::string(buffer.View()).find("FMOn"), std::string::npos);
+}
 
 TEST(ModuleContainerTest, ChildHoldingFewerRecordsThanDeclaredIsReportedAndSafe)
 {

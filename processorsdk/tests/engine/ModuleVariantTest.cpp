@@ -2,6 +2,7 @@
 // and the two block mixing routines, checked sample by sample on constant signals.
 #include "processorsdk/tools/engine/ModuleVariant.h"
 #include "processorsdk/tests/section/SectionTestSupport.h"
+#include "testsupport/gtest/ParamTableCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -412,10 +413,36 @@ TEST(SectionBlockGain, CrossfadeAndGainOverSettledAndMovingGains)
     }
 }
 
+TEST(SectionVariantParams, OwnRecordsFollowTheAlternatives)
+{
+    TestVariant variant{0, "Variant"};
+    // Two records for each of the three alternatives, then the variant's five.
+    ASSERT_EQ(variant.GetNumParams(), 11u);
+    constexpr int32_t kDiscrete = dsp::ModuleParam::eKindDiscrete;
+    const Talvesk::Test::ExpectedParam expected[] = {
+        {.index = 0,
+         .name = "ModuleType",
+         .kind = kDiscrete,
+         .min = 0.0f,
+         .max = 2.0f,
+         .plain = 0.0f},
+        {.index = 1, .name = "Bypass", .kind = kDiscrete, .min = 0.0f, .max = 1.0f, .plain = 0.0f},
+        {.index = 2, .name = "CopyOnBypass", .kind = kDiscrete, .min = 0.0f, .max = 1.0f},
+        {.index = 3, .name = "CrossfadeOnBypass", .kind = kDiscrete, .min = 0.0f, .max = 1.0f},
+        {.index = 4, .name = "FadeOnModuleChange", .kind = kDiscrete, .min = 0.0f, .max = 1.0f},
+    };
+    auto get = [&](uint32_t i) -> const dsp::ModuleParam& { return variant.GetOwnParam(i); };
+    Talvesk::Test::ExpectParams(get, expected);
+    Talvesk::Test::ExpectBuiltFromTable(get, TestVariant::kVariantParams);
+    EXPECT_EQ(kType, 6u);
+}
+
 TEST(SectionBypassedModule, CopiesItsInputPair)
 {
     engine::BypassedModule module("FX4");
     EXPECT_EQ(NameOf(module, 0), "FX4_BypassUselessParam");
+    ASSERT_EQ(module.GetNumParams(), 1u);
+    EXPECT_EQ(module.GetParam(0).GetKind(), dsp::ModuleParam::eKindIdentity);
     module.Initialize(kRate, kBlock);
     Channels in(3, kBlock);
     Channels out(2, kBlock);

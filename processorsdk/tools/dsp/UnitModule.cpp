@@ -47,6 +47,21 @@ void UnitModule::AddParam(ModuleParam inParam)
         mChanged.resize(mParams.size(), 0);
 }
 
+void UnitModule::AddParams(std::span<const ParamRecord> inTable)
+{
+    for (const ParamRecord& record : inTable)
+    {
+        ParamRecord first = record;
+        first.start = ParamRecord::Start::kAtMin;
+        AddParam(MakeParam(first));
+        const uint32_t index = static_cast<uint32_t>(mParams.size() - 1);
+        if (record.start == ParamRecord::Start::kPlain)
+            UnitModule::SetParamValue(index, record.startValue);
+        else if (record.start == ParamRecord::Start::kNormalized)
+            UnitModule::SetParamNormalized(index, record.startValue);
+    }
+}
+
 void UnitModule::Initialize(float inSampleRate, uint32_t inBlockSize)
 {
     Module::Initialize(inSampleRate, inBlockSize);

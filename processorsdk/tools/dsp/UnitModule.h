@@ -5,6 +5,7 @@
 // identifier arithmetic of their containers.
 #include "processorsdk/tools/dsp/Module.h"
 #include "processorsdk/tools/dsp/ModuleParam.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 
 #include <cstdint>
 #include <span>
@@ -57,6 +58,10 @@ public:
 protected:
     // Appends a record (construction only).
     void AddParam(ModuleParam inParam);
+    // Appends the table's records in order (construction only). Each is built at its first value
+    // and then set to its start value through the setters, so a start that differs from the
+    // first value marks the record changed, as setting it after construction would.
+    void AddParams(std::span<const ParamRecord> inTable);
 
     std::vector<ModuleParam> mParams;
     std::vector<uint8_t> mChanged;

@@ -9,23 +9,13 @@
 namespace Talvesk::engine
 {
 using dsp::IGenerator;
-using dsp::ModuleParam;
 using dsp::ModuleProcessContext;
 using Processor::EngineMidiEvent;
 using Processor::MidiEventQueue;
 
 namespace
 {
-constexpr uint32_t kOwnParameterCount = Arpeggiator::kParameterCount - IGenerator::kParameterCount;
-
-ModuleParam Discrete(const char* inName, uint32_t inCount, float inFirst = 0.0f)
-{
-    return ModuleParam(inName, inCount, inFirst, 1.0f);
-}
-ModuleParam Linear(const char* inName, float inMin, float inMax)
-{
-    return ModuleParam(inName, ModuleParam::eKindLinear, inMin, inMax, 1.0f);
-}
+constexpr uint32_t kOwnParameterCount = static_cast<uint32_t>(kArpeggiatorParams.size());
 
 uint8_t ClampNote(int32_t inNote)
 {
@@ -37,38 +27,11 @@ Arpeggiator::Arpeggiator(std::string inName, uint32_t inFurtherParams)
     : IGenerator(std::move(inName), kInputCount, 0, kOwnParameterCount + inFurtherParams),
       mRng(dsp::DrawRandomSeed())
 {
-    AddParam(Discrete("OffOn", 2));
-    AddParam(Linear("Spread", 1.0f, 5.0f));
-    AddParam(Discrete("Hold", 2));
-    AddParam(Discrete("HoldMode", 2));
-    AddParam(Discrete("AllowDuplicatedNotes", 3));
-    AddParam(Discrete("RepeatNote", 4, 1.0f));
-    AddParam(Linear("Gate", 0.0f, 1.0f));
-    AddParam(Discrete("RetrigMode", 4));
-    AddParam(Discrete("BarRetrigRates", static_cast<uint32_t>(dsp::tables::BarRetrigRates.size())));
-    AddParam(
-        Discrete("StepRetrigRates", static_cast<uint32_t>(dsp::tables::StepRetrigRates.size())));
-    AddParam(Discrete("Transpose", 73, -36.0f));
-    AddParam(Linear("VelocityAmount", -1.0f, 1.0f));
-    AddParam(Linear("RandomAmount", 0.0f, 1.0f));
-    AddParam(Discrete("StartOffset", 8));
-    AddParam(Discrete("ProgressMode", 4));
-    AddParam(Discrete("MelodicPattern", static_cast<uint32_t>(kDefaultPatterns.size())));
-    AddParam(Discrete("OctaveMode", 3));
-    AddParam(Discrete("PatternRepeat", 33));
-    AddParam(Discrete("PitchScale", static_cast<uint32_t>(kBuiltInScales.size()) + 1));
-    AddParam(Discrete("UserScale", 4096));
-    AddParam(Discrete("ScaleRootNote", 12));
-    AddParam(Linear("CurrentStepPhaseInRhythmicPattern", 0.0f, 16.0f));
-    AddParam(Discrete("CurrentMIDINote", 129));
+    AddParams(kArpeggiatorParams);
 
     SetParamValue(eParamMode, 1.0f);
     SetParamNormalized(eParamControlRate, 1.0f);
     SetParamNormalized(eParamSppHardFollow, 1.0f);
-    SetParamNormalized(eParamGate, 1.0f);
-    SetParamNormalized(eParamTranspose, 0.5f);
-    SetParamValue(eParamVelocityAmount, 0.0f);
-    SetParamValue(eParamRandomAmount, 0.0f);
     SetRateInput(eRateInputPerBlock, eInputRate);
 }
 
@@ -608,7 +571,7 @@ LegacyArpeggiatorAdapter::LegacyArpeggiatorAdapter(std::string inName)
     mPatternGenerator.SetPatterns(kPatterns);
     DefineDiscreteParam(eParamMelodicPattern, 2, 0.0f, 1.0f);
     SetParamValue(eParamOctaveMode, 1.0f);
-    AddParam(ModuleParam("Pattern", 7u, 0.0f, 1.0f));
+    AddParams(kLegacyArpeggiatorParams);
     static constexpr int32_t kModes[] = {0, 1, 2, 3, 4, 5, 6};
     SetPatternTable(kModes);
 }

@@ -15,6 +15,7 @@
 // the rate. Nothing here allocates while processing; note-offs are never lost (ArpEventWriter).
 #include "processorsdk/tools/dsp/generators/GeneratorRandom.h"
 #include "processorsdk/tools/dsp/generators/IGenerator.h"
+#include "processorsdk/tools/dsp/tables/RateTables.h"
 #include "processorsdk/tools/engine/ArpEventWriter.h"
 #include "processorsdk/tools/engine/ArpNoteSequence.h"
 #include "processorsdk/tools/engine/ArpScale.h"
@@ -22,8 +23,10 @@
 #include "processorsdk/tools/engine/NoteStack.h"
 #include "processorsdk/tools/processor/MidiEventQueue.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace Talvesk::engine
 {
@@ -57,6 +60,8 @@ public:
         eParamCurrentMIDINote,
     };
     static constexpr uint32_t kParameterCount = eParamCurrentMIDINote + 1;
+    // All records come from the parameter tables (checked by a container at compile time).
+    static constexpr uint32_t TableParameterCount(std::type_identity<Arpeggiator>);
 
     enum EInput : uint32_t
     {
@@ -184,6 +189,78 @@ protected:
     ArpEventWriter mWriter;
 };
 
+// The arpeggiator's own records after the generator's: record i is parameter
+// dsp::IGenerator::kParameterCount + i. Rates and patterns step over their tables.
+namespace Detail
+{
+constexpr uint32_t ArpRecord(uint32_t inParam)
+{
+    return inParam - dsp::IGenerator::kParameterCount;
+}
+} // namespace Detail
+
+inline constexpr std::array<dsp::ParamRecord,
+                            Arpeggiator::kParameterCount - dsp::IGenerator::kParameterCount>
+    kArpeggiatorParams{{
+        dsp::SwitchParam(Detail::ArpRecord(Arpeggiator::eParamOffOn), "OffOn"),
+        dsp::CurveParam(Detail::ArpRecord(Arpeggiator::eParamSpread), "Spread",
+                        dsp::ModuleParam::eKindLinear, 1.0f, 5.0f, 1.0f),
+        dsp::SwitchParam(Detail::ArpRecord(Arpeggiator::eParamHold), "Hold"),
+        dsp::SwitchParam(Detail::ArpRecord(Arpeggiator::eParamHoldMode), "HoldMode"),
+        dsp::DiscreteParam(Detail::ArpRecord(Arpeggiator::eParamAllowDuplicatedNotes),
+                           "AllowDuplicatedNotes", 3, 0.0f, 1.0f),
+        dsp::DiscreteParam(Detail::ArpRecord(Arpeggiator::eParamRepeatNote), "RepeatNote", 4, 1.0f,
+                           1.0f),
+        dsp::CurveParam(Detail::ArpRecord(Arpeggiator::eParamGate), "Gate",
+                        dsp::ModuleParam::eKindLinear, 0.0f, 1.0f, 1.0f)
+            .StartNormalized(1.0f),
+        dsp::DiscreteParam(Detail::ArpRecord(Arpeggiator::eParamRetrigMode), "RetrigMode", 4, 0.0f,
+                           1.0f),
+        dsp::DiscreteParam(Detail::ArpRecord(Arpeggiator::eParamBarRetrigRates), "BarRetrigRates",
+                           static_cast<uint32_t>(dsp::tables::BarRetrigRates.size()), 0.0f, 1.0f),
+        dsp::DiscreteParam(Detail::ArpRecord(Arpeggiator::eParamStepRetrigRates), "StepRetrigRates",
+                           static_cast<uint32_t>(dsp::tables::StepRetrigRates.size()), 0.0f, 1.0f),
+        dsp::DiscreteParam(Detail::ArpRecord(Arpeggiator::eParamTranspose), "Transpose", 73, -36.0f,
+                           1.0f)
+            .StartNormalized(0.5f),
+        dsp::CurveParam(Detail::ArpRecord(Arpeggiator::eParamVelocityAmount), "VelocityAmount",
+                        dsp::ModuleParam::eKindLinear, -1.0f, 1.0f, 1.0f)
+            .StartPlain(0.0f),
+        dsp::CurveParam(Detail::ArpRecord(Arpeggiator::eParamRandomAmount), "RandomAmount",
+                        dsp::ModuleParam::eKindLinear, 0.0f, 1.0f, 1.0f)
+            .StartPlain(0.0f),
+        dsp::DiscreteParam(Detail::ArpRecord(Arpeggiator::eParamStartOffset), "StartOffset", 8,
+                           0.0f, 1.0f),
+        dsp::DiscreteParam(Detail::ArpRecord(Arpeggiator::eParamProgressMode), "ProgressMode", 4,
+                           0.0f, 1.0f),
+        dsp::DiscreteParam(Detail::ArpRecord(Arpeggiator::eParamMelodicPattern), "MelodicPattern",
+                           static_cast<uint32_t>(ArpNoteSequence::kDefaultPatterns.size()), 0.0f,
+                           1.0f),
+        dsp::DiscreteParam(Detail::ArpRecord(Arpeggiator::eParamOctaveMode), "OctaveMode", 3, 0.0f,
+                           1.0f),
+        dsp::DiscreteParam(Detail::ArpRecord(Arpeggiator::eParamPatternRepeat), "PatternRepeat", 33,
+                           0.0f, 1.0f),
+        // The built-in scales, then the user scale.
+        dsp::DiscreteParam(Detail::ArpRecord(Arpeggiator::eParamPitchScale), "PitchScale",
+                           static_cast<uint32_t>(kBuiltInScales.size()) + 1, 0.0f, 1.0f),
+        dsp::DiscreteParam(Detail::ArpRecord(Arpeggiator::eParamUserScale), "UserScale", 4096, 0.0f,
+                           1.0f),
+        dsp::DiscreteParam(Detail::ArpRecord(Arpeggiator::eParamScaleRootNote), "ScaleRootNote", 12,
+                           0.0f, 1.0f),
+        dsp::CurveParam(Detail::ArpRecord(Arpeggiator::eParamCurrentStepPhaseInRhythmicPattern),
+                        "CurrentStepPhaseInRhythmicPattern", dsp::ModuleParam::eKindLinear, 0.0f,
+                        16.0f, 1.0f),
+        // Notes 0..127 and 128 for no note.
+        dsp::DiscreteParam(Detail::ArpRecord(Arpeggiator::eParamCurrentMIDINote), "CurrentMIDINote",
+                           129, 0.0f, 1.0f),
+    }};
+static_assert(dsp::IsWellFormedParamTable(kArpeggiatorParams));
+
+constexpr uint32_t Arpeggiator::TableParameterCount(std::type_identity<Arpeggiator>)
+{
+    return static_cast<uint32_t>(dsp::kGeneratorParams.size() + kArpeggiatorParams.size());
+}
+
 // The arpeggiator with one "Pattern" parameter that selects complete arpeggio modes (direction,
 // sort order, repeated ends, random order) from a table of mode numbers.
 class LegacyArpeggiatorAdapter : public Arpeggiator
@@ -191,6 +268,8 @@ class LegacyArpeggiatorAdapter : public Arpeggiator
 public:
     static constexpr uint32_t eParamPattern = Arpeggiator::kParameterCount;
     static constexpr uint32_t kParameterCount = Arpeggiator::kParameterCount + 1;
+    // All records come from the parameter tables (checked by a container at compile time).
+    static constexpr uint32_t TableParameterCount(std::type_identity<LegacyArpeggiatorAdapter>);
 
     explicit LegacyArpeggiatorAdapter(std::string inName = "Arp");
     ~LegacyArpeggiatorAdapter() override;
@@ -206,4 +285,21 @@ private:
 
     std::vector<int32_t> mPatternTable;
 };
+
+// The adapter's one record after the arpeggiator's: the mode table's index (seven modes until
+// SetPatternTable replaces the table).
+inline constexpr std::array<dsp::ParamRecord, LegacyArpeggiatorAdapter::kParameterCount -
+                                                  Arpeggiator::kParameterCount>
+    kLegacyArpeggiatorParams{{
+        dsp::DiscreteParam(LegacyArpeggiatorAdapter::eParamPattern - Arpeggiator::kParameterCount,
+                           "Pattern", 7, 0.0f, 1.0f),
+    }};
+static_assert(dsp::IsWellFormedParamTable(kLegacyArpeggiatorParams));
+
+constexpr uint32_t
+LegacyArpeggiatorAdapter::TableParameterCount(std::type_identity<LegacyArpeggiatorAdapter>)
+{
+    return Arpeggiator::TableParameterCount(std::type_identity<Arpeggiator>{}) +
+           static_cast<uint32_t>(kLegacyArpeggiatorParams.size());
+}
 } // namespace Talvesk::engine

@@ -6,12 +6,20 @@
 // bar-period table (1/16 to 16 bars), set by the owner as a plain value before the block.
 #include "processorsdk/tools/dsp/generators/IGenerator.h"
 
+#include <cstdint>
+#include <type_traits>
+
 namespace Talvesk::dsp
 {
 class BarReseter : public IGenerator
 {
 public:
     static constexpr uint32_t kParameterCount = IGenerator::kParameterCount;
+    // All records come from the parameter tables (checked by a container at compile time).
+    static constexpr uint32_t TableParameterCount(std::type_identity<BarReseter>)
+    {
+        return static_cast<uint32_t>(kGeneratorParams.size());
+    }
 
     BarReseter();
     ~BarReseter() override;

@@ -2,28 +2,13 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 namespace Talvesk::engine
 {
 using Processor::EngineMidiEvent;
 
-namespace
-{
-std::vector<dsp::ModuleParam> BuildParams()
-{
-    std::vector<dsp::ModuleParam> params;
-    params.reserve(ChordGenerator::kParameterCount);
-    params.emplace_back("ChordOn", 2u, 0.0f, 1.0f);
-    params.emplace_back("RecordMode", 2u, 0.0f, 1.0f);
-    for (uint32_t n = 1; n <= ChordGenerator::kIntervalCount; ++n)
-        params.emplace_back("ChordKey" + std::to_string(n), 2u, 0.0f, 1.0f);
-    return params;
-}
-} // namespace
-
 ChordGenerator::ChordGenerator(std::string inName)
-    : UnitModule(std::move(inName), 0, 0, BuildParams())
+    : UnitModule(std::move(inName), 0, 0, dsp::MakeParams(kChordGeneratorParams))
 {
     mIntervals[0] = 0;
 }

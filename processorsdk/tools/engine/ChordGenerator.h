@@ -9,14 +9,18 @@
 // queue that the arpeggiator reads (GetOutput). It has no audio channels: its context carries
 // input and output counts of 0. Output note-offs are never lost (ArpEventWriter), and every
 // note-off goes to the channel its note was started on.
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/engine/ArpEventWriter.h"
 #include "processorsdk/tools/processor/MidiEventQueue.h"
 
 #include <array>
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <type_traits>
 
 namespace Talvesk::engine
 {
@@ -33,6 +37,8 @@ public:
     static constexpr uint32_t kParameterCount = 2 + kIntervalCount;
     // The widest interval above the key.
     static constexpr uint8_t kMaxInterval = 24;
+    // All records come from the parameter table (checked by a container at compile time).
+    static constexpr uint32_t TableParameterCount(std::type_identity<ChordGenerator>);
 
     explicit ChordGenerator(std::string inName = "ChordGenerator");
     ~ChordGenerator() override;
@@ -85,4 +91,51 @@ private:
     ArpEventWriter mWriter;
     bool mOutputStarted = false;
 };
+namespace Detail
+{
+// "ChordKey1" .. "ChordKey25", one fixed-width slot each.
+inline constexpr std::size_t kChordKeyNameSlot = 12;
+
+constexpr std::array<char, ChordGenerator::kIntervalCount * kChordKeyNameSlot> BuildChordKeyNames()
+{
+    std::array<char, ChordGenerator::kIntervalCount * kChordKeyNameSlot> names{};
+    constexpr std::string_view kPrefix = "ChordKey";
+    for (uint32_t n = 1; n <= ChordGenerator::kIntervalCount; ++n)
+    {
+        std::size_t at = (n - 1) * kChordKeyNameSlot;
+        for (const char c : kPrefix)
+            names[at++] = c;
+        if (n >= 10)
+            names[at++] = static_cast<char>('0' + n / 10);
+        names[at] = static_cast<char>('0' + n % 10);
+    }
+    return names;
+}
+
+inline constexpr auto kChordKeyNames = BuildChordKeyNames();
+
+constexpr std::array<dsp::ParamRecord, ChordGenerator::kParameterCount> BuildChordParams()
+{
+    std::array<dsp::ParamRecord, ChordGenerator::kParameterCount> table{{
+        dsp::SwitchParam(ChordGenerator::eParamChordOn, "ChordOn"),
+        dsp::SwitchParam(ChordGenerator::eParamRecordMode, "RecordMode"),
+    }};
+    for (uint32_t n = 1; n <= ChordGenerator::kIntervalCount; ++n)
+    {
+        const uint32_t index = ChordGenerator::eParamChordKey1 + n - 1;
+        table[index] = dsp::SwitchParam(index, kChordKeyNames.data() + (n - 1) * kChordKeyNameSlot);
+    }
+    return table;
+}
+} // namespace Detail
+
+// Every record a switch starting off.
+inline constexpr std::array<dsp::ParamRecord, ChordGenerator::kParameterCount>
+    kChordGeneratorParams = Detail::BuildChordParams();
+static_assert(dsp::IsWellFormedParamTable(kChordGeneratorParams));
+
+constexpr uint32_t ChordGenerator::TableParameterCount(std::type_identity<ChordGenerator>)
+{
+    return static_cast<uint32_t>(kChordGeneratorParams.size());
+}
 } // namespace Talvesk::engine

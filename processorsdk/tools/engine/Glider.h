@@ -7,6 +7,7 @@
 // "Speed" picks the glide law: 0 every glide lasts "Time", 1 "Time" per octave. A Reset forgets
 // the previous pitch, so the next note starts at its target without gliding.
 #include "processorsdk/tools/dsp/ModuleParam.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/engine/MicrotuningClient.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 namespace Talvesk::engine
@@ -37,6 +39,21 @@ public:
         eNumParams
     };
     static constexpr uint32_t kParameterCount = eNumParams;
+    // The four continuous records are 0..1; the owner reshapes "Time" to seconds.
+    static constexpr std::array<dsp::ParamRecord, kParameterCount> kParams{{
+        dsp::IdentityParam(eOn, "On"),
+        dsp::IdentityParam(eTime, "Time"),
+        dsp::IdentityParam(eSpeed, "Speed"),
+        dsp::IdentityParam(eQuantize, "Quantize"),
+        dsp::SwitchParam(eContinuousTuning, "Continuous_Tuning").StartPlain(1.0f),
+        dsp::SwitchParam(eStartFromLastTarget, "StartFromLastTarget"),
+    }};
+    static_assert(dsp::IsWellFormedParamTable(kParams));
+    // All records come from the parameter table (checked by a container at compile time).
+    static constexpr uint32_t TableParameterCount(std::type_identity<Glider>)
+    {
+        return static_cast<uint32_t>(kParams.size());
+    }
     static constexpr uint32_t kNumVoices = V;
 
     explicit Glider(std::string inName = "Glider")
@@ -195,19 +212,7 @@ public:
     bool noteSeen = false;
 
 private:
-    static std::vector<dsp::ModuleParam> Params()
-    {
-        std::vector<dsp::ModuleParam> params;
-        params.reserve(eNumParams);
-        params.emplace_back("On");
-        params.emplace_back("Time");
-        params.emplace_back("Speed");
-        params.emplace_back("Quantize");
-        params.emplace_back("Continuous_Tuning", 2u, 0.0f, 1.0f);
-        params.emplace_back("StartFromLastTarget", 2u, 0.0f, 1.0f);
-        params[eContinuousTuning].SetPlain(1.0f);
-        return params;
-    }
+    static std::vector<dsp::ModuleParam> Params() { return dsp::MakeParams(kParams); }
 
     bool IsOn() { return mParams[eOn].GetNormalized() > 0.5f; }
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <boost/container/small_vector.hpp>
+#include <concepts>
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -23,6 +24,18 @@ namespace Talvesk::dsp
 // Parameter count a module type presents to its container (0 for modules without parameters).
 // Specialise for a type that cannot carry the static member.
 template <typename T> inline constexpr uint32_t kModuleParameterCount = T::kParameterCount;
+
+// A module whose records all come from constexpr parameter tables answers the tables' total from
+// TableParameterCount(std::type_identity<itself>); the argument names the exact type, so a
+// derived type with records of its own does not inherit the answer. Such a child's count is
+// checked when the container is compiled; the others' when it is constructed.
+template <typename T>
+concept HasParamTableCount = requires
+{
+    {
+        T::TableParameterCount(std::type_identity<T>{})
+        } -> std::convertible_to<uint32_t>;
+};
 
 // Identifiers an own parameter forwards its value to.
 using ForwardingList = boost::container::small_vector<uint32_t, 4>;
@@ -221,16 +234,24 @@ private:
     }
 
     // A child whose records do not match its declared count would shift every identifier after
-    // it; logged once at construction so the mismatch is found.
+    // it: refused at compile time for a child built from tables, otherwise logged once at
+    // construction so the mismatch is found.
     template <std::size_t... I> void CheckChildParameterCounts(std::index_sequence<I...>)
     {
         (CheckChildParameterCount<I>(), ...);
     }
     template <std::size_t I> void CheckChildParameterCount()
     {
-        auto& child = GetChild<I>();
-        if constexpr (requires { child.GetNumParams(); })
+        using Child = ChildType<I>;
+        if constexpr (HasParamTableCount<Child>)
         {
+            static_assert(Child::TableParameterCount(std::type_identity<Child>{}) ==
+                              kModuleParameterCount<Child>,
+                          "a child's parameter tables differ from its declared count");
+        }
+        else if constexpr (requires(Child & inChild) { inChild.GetNumParams(); })
+        {
+            auto& child = GetChild<I>();
             const uint32_t declared = kModuleParameterCount<ChildType<I>>;
             if (child.GetNumParams() != declared)
                 Detail::LogChildParameterCountMismatch(mName, static_cast<uint32_t>(I), declared,

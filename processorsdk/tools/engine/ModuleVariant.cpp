@@ -106,8 +106,7 @@ void ApplyGainBlock(uint32_t inCount, float* ioLeft, float* ioRight, BlockGain& 
 }
 
 BypassedModule::BypassedModule(std::string inName)
-    : dsp::UnitModule(std::move(inName), kNumInputs, kNumOutputs,
-                      std::vector<std::string>{"BypassUselessParam"})
+    : dsp::UnitModule(std::move(inName), kNumInputs, kNumOutputs, dsp::MakeParams(kParams))
 {
 }
 

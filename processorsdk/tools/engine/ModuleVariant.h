@@ -12,6 +12,7 @@
 #include "processorsdk/tools/dsp/BlockBuffers.h"
 #include "processorsdk/tools/dsp/Module.h"
 #include "processorsdk/tools/dsp/ModuleParam.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/engine/ModuleContainer.h"
@@ -20,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -51,6 +53,17 @@ public:
     static constexpr uint32_t kParameterCount = 1;
     static constexpr uint32_t kNumInputs = 3;
     static constexpr uint32_t kNumOutputs = 2;
+    // One record that nothing reads, so the placeholder fills a parameter slot like the modules
+    // it stands for.
+    static constexpr std::array<dsp::ParamRecord, kParameterCount> kParams{{
+        dsp::IdentityParam(0, "BypassUselessParam"),
+    }};
+    static_assert(dsp::IsWellFormedParamTable(kParams));
+    // All records come from the parameter table (checked by a container at compile time).
+    static constexpr uint32_t TableParameterCount(std::type_identity<BypassedModule>)
+    {
+        return static_cast<uint32_t>(kParams.size());
+    }
 
     explicit BypassedModule(std::string inName = {});
 
@@ -97,6 +110,16 @@ public:
         kNumVariantParams
     };
     static constexpr uint32_t kParameterCount = kFirstVariantId + kNumVariantParams;
+    // The variant's own records after the alternatives': record i is identifier
+    // kFirstVariantId + i.
+    static constexpr std::array<dsp::ParamRecord, kNumVariantParams> kVariantParams{{
+        dsp::DiscreteParam(kModuleType, "ModuleType", kNumAlternatives, 0.0f, 1.0f),
+        dsp::SwitchParam(kBypass, "Bypass"),
+        dsp::SwitchParam(kCopyOnBypass, "CopyOnBypass"),
+        dsp::SwitchParam(kCrossfadeOnBypass, "CrossfadeOnBypass"),
+        dsp::SwitchParam(kFadeOnModuleChange, "FadeOnModuleChange"),
+    }};
+    static_assert(dsp::IsWellFormedParamTable(kVariantParams));
     static constexpr float kBypassFadeTime = 0.05f;
     static constexpr float kModuleFadeTime = 0.025f;
     static constexpr uint64_t kNoAlternative = ~uint64_t{0};
@@ -304,11 +327,8 @@ protected:
 private:
     void Construct()
     {
-        this->AddOwnParam(ModuleParam("ModuleType", kNumAlternatives, 0.0f, 1.0f));
-        this->AddOwnParam(ModuleParam("Bypass", 2, 0.0f, 1.0f));
-        this->AddOwnParam(ModuleParam("CopyOnBypass", 2, 0.0f, 1.0f));
-        this->AddOwnParam(ModuleParam("CrossfadeOnBypass", 2, 0.0f, 1.0f));
-        this->AddOwnParam(ModuleParam("FadeOnModuleChange", 2, 0.0f, 1.0f));
+        for (const dsp::ParamRecord& record : kVariantParams)
+            this->AddOwnParam(dsp::MakeParam(record));
         mBypassFade.range = 1.0f;
         mModuleFade.range = 1.0f;
         mStartFade.range = 1.0f;

@@ -2,6 +2,7 @@
 // the frame evaluates on demand.
 #include "processorsdk/tools/dsp/generators/FunctionCurves.h"
 #include "processorsdk/tools/dsp/generators/FunctionTool.h"
+#include "testsupport/gtest/ParamTableCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -237,8 +238,9 @@ TEST(GeneratorsCurves, ToolParameterTable)
                            "RandomY2",
                            "RandomY3",
                            "RandomY4"};
-    for (uint32_t i = 0; i < 26; ++i)
-        EXPECT_EQ(tool.GetParam(i).GetName(), names[i]);
+    auto get = [&](uint32_t i) -> const ModuleParam& { return tool.GetParam(i); };
+    Talvesk::Test::ExpectParamNames(get, 0, names);
+    Talvesk::Test::ExpectBuiltFromTable(get, kFunctionPointParams<4>);
     char text[64];
     ParamNameBuffer buffer(text, sizeof(text));
     tool.GetParameterName(ToolHelper::eTension + 2, buffer);
@@ -255,7 +257,9 @@ TEST(GeneratorsCurves, RaisedCosineModeUsesTheCosineShape)
     tool.SetParamValue(ToolHelper::eTensionMode, 1.0f);
     SetCurve(tool, {{0.0f, 0.0f}, {1.0f, 1.0f}}, {0.0f});
     for (const float x : {0.1f, 0.3f, 0.5f, 0.8f})
-        EXPECT_NEAR(tool.EvaluateAt(x), CurveCosine(0.0f, 0.0f, 1.0f, 1.0f, x, 0.0f), 1e-6) << x;
+        // The raised cosine (1 - cos(pi x)) / 2, within float rounding; the straight segment of
+        // mode 0 is 0.05 to 0.1 away at these points.
+        EXPECT_NEAR(tool.EvaluateAt(x), (1.0 - std::cos(M_PI * x)) / 2.0, 1e-5) << x;
 }
 } // namespace
 } // namespace Talvesk::dsp

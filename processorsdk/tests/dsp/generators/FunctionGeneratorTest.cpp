@@ -4,6 +4,7 @@
 #include "processorsdk/tools/dsp/generators/FunctionGenerator.h"
 #include "processorsdk/tests/dsp/generators/GeneratorHost.h"
 #include "processorsdk/tools/dsp/generators/MultiPointEnvelope.h"
+#include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/src/AllocationGuard.h"
 #include "testsupport/src/dsp/Analysis.h"
 
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace Talvesk::dsp
@@ -231,32 +233,77 @@ TEST(GeneratorsFunction, CopiesEvaluateTheirOwnPoints)
 
 TEST(GeneratorsFunction, ParameterTable)
 {
+    constexpr int32_t kIdentity = ModuleParam::eKindIdentity;
+    constexpr int32_t kLinear = ModuleParam::eKindLinear;
+    constexpr int32_t kDiscrete = ModuleParam::eKindDiscrete;
     Generator generator("Function");
     ASSERT_EQ(generator.GetNumParams(), 347u);
-    const struct
+    const Talvesk::Test::ExpectedParam expected[] = {
+        {.index = 14,
+         .name = "LastActivePointIndex",
+         .kind = kDiscrete,
+         .min = 0.0f,
+         .max = 63.0f,
+         .plain = 2.0f},
+        {.index = 15, .name = "RandomAmount", .kind = kIdentity, .plain = 0.0f},
+        {.index = 16,
+         .name = "Bipolar",
+         .kind = kDiscrete,
+         .min = 0.0f,
+         .max = 1.0f,
+         .plain = 0.0f},
+        {.index = 17, .name = "Scale", .kind = kLinear, .min = -1.0f, .max = 1.0f, .plain = 1.0f},
+        {.index = 18, .name = "FeedbackNextPoint", .kind = kDiscrete, .min = 0.0f, .max = 63.0f},
+        {.index = 19, .name = "FeedbackPositionInSegment", .kind = kIdentity},
+        {.index = 20, .name = "TensionMode", .kind = kDiscrete, .min = 0.0f, .max = 1.0f},
+        {.index = 21, .name = "PointX1", .kind = kIdentity, .plain = 0.0f},
+        {.index = 84, .name = "PointX64", .kind = kIdentity},
+        {.index = 85, .name = "PointY1", .kind = kIdentity, .plain = 0.0f},
+        {.index = 148, .name = "PointY64", .kind = kIdentity},
+        {.index = 149,
+         .name = "Tension1",
+         .kind = kLinear,
+         .min = -1000.0f,
+         .max = 1000.0f,
+         .plain = -1000.0f},
+        {.index = 211, .name = "Tension63", .kind = kLinear, .min = -1000.0f, .max = 1000.0f},
+        {.index = 212, .name = "RandomX1", .kind = kIdentity},
+        {.index = 276, .name = "RandomY1", .kind = kIdentity},
+        {.index = 339, .name = "RandomY64", .kind = kIdentity},
+        {.index = 340, .name = "CntrlSrc", .kind = kIdentity, .plain = 0.0f},
+        {.index = 341, .name = "OutputValue", .kind = kLinear, .min = -1.0f, .max = 1.0f},
+        {.index = 342,
+         .name = "Smooth",
+         .kind = kLinear,
+         .min = 0.00001f,
+         .max = 1.0f,
+         .plain = 0.00001f},
+        {.index = 343, .name = "Destination", .kind = kIdentity, .plain = 0.0f},
+        {.index = 344, .name = "Amount", .kind = kLinear, .min = -1.0f, .max = 1.0f},
+        {.index = 345, .name = "GateOut", .kind = kIdentity},
+        {.index = 346,
+         .name = "ConfResetToLastAfterOneIsFinished",
+         .kind = kIdentity,
+         .normalized = 1.0f},
+    };
+    auto get = [&](uint32_t i) -> const ModuleParam& { return generator.GetParam(i); };
+    Talvesk::Test::ExpectParams(get, expected);
+    Talvesk::Test::ExpectBuiltFromTable(get, kGeneratorParams);
+    Talvesk::Test::ExpectBuiltFromTable(get, kFunctionPointParams<64>, 14);
+    Talvesk::Test::ExpectBuiltFromTable(get, Generator::kOwnParams, 340);
+    // Every numbered name in its group: the word and k in decimal.
+    for (uint32_t k = 1; k <= 64; ++k)
     {
-        uint32_t index;
-        const char* name;
-    } names[] = {{14, "LastActivePointIndex"},
-                 {20, "TensionMode"},
-                 {21, "PointX1"},
-                 {84, "PointX64"},
-                 {85, "PointY1"},
-                 {148, "PointY64"},
-                 {149, "Tension1"},
-                 {211, "Tension63"},
-                 {212, "RandomX1"},
-                 {276, "RandomY1"},
-                 {339, "RandomY64"},
-                 {340, "CntrlSrc"},
-                 {341, "OutputValue"},
-                 {342, "Smooth"},
-                 {343, "Destination"},
-                 {344, "Amount"},
-                 {345, "GateOut"},
-                 {346, "ConfResetToLastAfterOneIsFinished"}};
-    for (const auto& entry : names)
-        EXPECT_EQ(generator.GetParam(entry.index).GetName(), entry.name) << entry.index;
+        const std::string number = std::to_string(k);
+        EXPECT_EQ(generator.GetParam(20 + k).GetName(), "PointX" + number);
+        EXPECT_EQ(generator.GetParam(84 + k).GetName(), "PointY" + number);
+        if (k < 64)
+        {
+            EXPECT_EQ(generator.GetParam(148 + k).GetName(), "Tension" + number);
+        }
+        EXPECT_EQ(generator.GetParam(211 + k).GetName(), "RandomX" + number);
+        EXPECT_EQ(generator.GetParam(275 + k).GetName(), "RandomY" + number);
+    }
     EXPECT_EQ(generator.GetParam(Generator::eParamSmooth).GetPlainValue(), 0.00001f);
     EXPECT_EQ(generator.GetParamNormalized(Generator::eParamConfResetToLastAfterOneIsFinished),
               1.0f);
@@ -266,10 +313,36 @@ TEST(GeneratorsFunction, ParameterTable)
     Envelope envelope;
     ASSERT_EQ(envelope.GetNumParams(), 351u);
     EXPECT_EQ(envelope.GetName(), "MultiPointEnvelope");
-    EXPECT_EQ(envelope.GetParam(347).GetName(), "LoopOn");
-    EXPECT_EQ(envelope.GetParam(348).GetName(), "SustainPoint");
-    EXPECT_EQ(envelope.GetParam(349).GetName(), "LoopStartPoint");
-    EXPECT_EQ(envelope.GetParam(350).GetName(), "EnvMode");
+    const Talvesk::Test::ExpectedParam envelopeExpected[] = {
+        {.index = 0, .name = "Mode", .plain = 0.0f},
+        {.index = 347,
+         .name = "LoopOn",
+         .kind = kDiscrete,
+         .min = 0.0f,
+         .max = 1.0f,
+         .plain = 0.0f},
+        {.index = 348,
+         .name = "SustainPoint",
+         .kind = kDiscrete,
+         .min = 1.0f,
+         .max = 64.0f,
+         .plain = 1.0f},
+        {.index = 349,
+         .name = "LoopStartPoint",
+         .kind = kDiscrete,
+         .min = 1.0f,
+         .max = 64.0f,
+         .plain = 1.0f},
+        {.index = 350,
+         .name = "EnvMode",
+         .kind = kDiscrete,
+         .min = 0.0f,
+         .max = 1.0f,
+         .plain = 1.0f},
+    };
+    auto getEnvelope = [&](uint32_t i) -> const ModuleParam& { return envelope.GetParam(i); };
+    Talvesk::Test::ExpectParams(getEnvelope, envelopeExpected);
+    Talvesk::Test::ExpectBuiltFromTable(getEnvelope, Envelope::kOwnParams, 347);
     EXPECT_EQ(envelope.GetParam(350).GetPlainValue(), 1.0f);
     EXPECT_EQ(envelope.GetParam(348).GetMin(), 1.0f);
     EXPECT_EQ(envelope.GetParam(348).GetMax(), 64.0f);

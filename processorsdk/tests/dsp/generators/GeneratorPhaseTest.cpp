@@ -4,6 +4,7 @@
 #include "processorsdk/tests/dsp/generators/GeneratorHost.h"
 #include "processorsdk/tools/dsp/generators/IGenerator.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
+#include "testsupport/gtest/ParamTableCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -410,7 +411,11 @@ TEST(GeneratorsPhase, AppliedSyncTypeAgreesWithTheStoredTypeOffGrid)
             EXPECT_EQ(generator.IsSynced(), synced);
             const float storedType =
                 generator.GetParam(IGenerator::eParamRateSyncedType).GetPlainValue();
-            const float expectedFactor = synced ? IGenerator::SyncTypeFactor(storedType) : 1.0f;
+            // Straight 1, triplet 2/3, dotted 1.5.
+            const float kTypeFactors[] = {1.0f, 2.0f / 3.0f, 1.5f};
+            ASSERT_LT(storedType, 3.0f);
+            const float expectedFactor =
+                synced ? kTypeFactors[static_cast<size_t>(storedType)] : 1.0f;
             EXPECT_EQ(generator.GetSyncFactor(), expectedFactor);
             EXPECT_FLOAT_EQ(generator.GetParamNormalized(IGenerator::eParamRateSyncedType), type);
 
@@ -469,14 +474,51 @@ TEST(GeneratorsRates, SyncedRateTablesRedefineTheRateParameters)
 TEST(GeneratorsRates, ParameterTableOfTheBase)
 {
     TraceGenerator generator;
-    const char* names[] = {"Mode",           "MidiSync",      "RateUnSynced",
-                           "RateSynced",     "AllRateSynced", "RateSyncedType",
-                           "PhaseInit",      "KbTracking",    "KbTrackingAmount",
-                           "KbTrackingFreq", "GateIn",        "ControlRate",
-                           "SppHardFollow",  "Swing"};
-    ASSERT_EQ(generator.GetNumParams(), IGenerator::kParameterCount);
-    for (uint32_t i = 0; i < IGenerator::kParameterCount; ++i)
-        EXPECT_EQ(generator.GetParam(i).GetName(), names[i]);
+    constexpr int32_t kIdentity = ModuleParam::eKindIdentity;
+    constexpr int32_t kLinear = ModuleParam::eKindLinear;
+    constexpr int32_t kDiscrete = ModuleParam::eKindDiscrete;
+    const Talvesk::Test::ExpectedParam expected[] = {
+        {.index = 0, .name = "Mode", .kind = kDiscrete, .min = 0.0f, .max = 2.0f, .plain = 0.0f},
+        {.index = 1,
+         .name = "MidiSync",
+         .kind = kIdentity,
+         .min = 0.0f,
+         .max = 1.0f,
+         .plain = 0.0f},
+        {.index = 2, .name = "RateUnSynced", .kind = kIdentity, .min = 0.0f, .max = 1.0f},
+        // One value per entry of the nine default rates, and of their 27 combined entries.
+        {.index = 3, .name = "RateSynced", .kind = kDiscrete, .min = 0.0f, .max = 8.0f},
+        {.index = 4, .name = "AllRateSynced", .kind = kDiscrete, .min = 0.0f, .max = 26.0f},
+        {.index = 5, .name = "RateSyncedType", .kind = kDiscrete, .min = 0.0f, .max = 2.0f},
+        {.index = 6,
+         .name = "PhaseInit",
+         .kind = kLinear,
+         .min = 0.0f,
+         .max = 360.0f,
+         .plain = 0.0f},
+        {.index = 7, .name = "KbTracking", .kind = kIdentity, .normalized = 0.0f},
+        {.index = 8, .name = "KbTrackingAmount", .kind = kIdentity, .min = 0.0f, .max = 1.0f},
+        {.index = 9,
+         .name = "KbTrackingFreq",
+         .kind = kLinear,
+         .min = 1.0f,
+         .max = 40000.0f,
+         .plain = 1.0f},
+        {.index = 10, .name = "GateIn", .kind = kIdentity, .plain = 0.0f},
+        {.index = 11, .name = "ControlRate", .kind = kIdentity, .normalized = 0.0f},
+        {.index = 12, .name = "SppHardFollow", .kind = kIdentity, .plain = 0.0f},
+        {.index = 13,
+         .name = "Swing",
+         .kind = kLinear,
+         .min = 50.0f,
+         .max = 75.0f,
+         .plain = 50.0f,
+         .normalized = 0.0f},
+    };
+    ASSERT_EQ(generator.GetNumParams(), 14u);
+    auto get = [&](uint32_t i) -> const ModuleParam& { return generator.GetParam(i); };
+    Talvesk::Test::ExpectParams(get, expected);
+    Talvesk::Test::ExpectBuiltFromTable(get, kGeneratorParams);
     EXPECT_EQ(generator.GetParam(IGenerator::eParamMode).GetValueCount(), 3.0f);
     EXPECT_EQ(generator.GetParam(IGenerator::eParamPhaseInit).GetMax(), 360.0f);
     EXPECT_EQ(generator.GetParam(IGenerator::eParamKbTrackingFreq).GetPlainValue(), 1.0f);

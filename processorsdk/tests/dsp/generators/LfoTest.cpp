@@ -3,6 +3,7 @@
 // allocation-free block path.
 #include "processorsdk/tools/dsp/generators/LFO.h"
 #include "processorsdk/tests/dsp/generators/GeneratorHost.h"
+#include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/src/AllocationGuard.h"
 #include "testsupport/src/dsp/Analysis.h"
 
@@ -306,20 +307,51 @@ TEST(GeneratorsLfo, ReadBackParametersReportPhaseAndValue)
 TEST(GeneratorsLfo, ParameterTable)
 {
     LFO lfo;
-    const char* names[] = {"Waveform",
-                           "Amp",
-                           "Smooth",
-                           "SmoothRateLinked",
-                           "Fade",
-                           "Stereo",
-                           "StereoSpread",
-                           "SnHStereoMode",
-                           "Unipolar",
-                           "CurrentPhaseFeedback",
-                           "CurrentValueLFeedback"};
-    ASSERT_EQ(lfo.GetNumParams(), LFO::kParameterCount);
-    for (uint32_t i = 0; i < 11; ++i)
-        EXPECT_EQ(lfo.GetParam(LFO::eParamWaveform + i).GetName(), names[i]);
+    constexpr int32_t kIdentity = ModuleParam::eKindIdentity;
+    constexpr int32_t kLinear = ModuleParam::eKindLinear;
+    constexpr int32_t kDiscrete = ModuleParam::eKindDiscrete;
+    const Talvesk::Test::ExpectedParam expected[] = {
+        {.index = 0, .name = "Mode", .kind = kDiscrete, .plain = 2.0f},
+        {.index = 1,
+         .name = "MidiSync",
+         .kind = kIdentity,
+         .min = 0.0f,
+         .max = 1.0f,
+         .plain = 0.0f},
+        {.index = 2,
+         .name = "RateUnSynced",
+         .kind = kIdentity,
+         .min = 0.0f,
+         .max = 1.0f,
+         .plain = 0.0f},
+        {.index = 11,
+         .name = "ControlRate",
+         .kind = kIdentity,
+         .min = 0.0f,
+         .max = 1.0f,
+         .plain = 0.0f},
+        {.index = 14,
+         .name = "Waveform",
+         .kind = kDiscrete,
+         .min = 0.0f,
+         .max = 5.0f,
+         .plain = 0.0f},
+        {.index = 15, .name = "Amp", .normalized = 1.0f},
+        {.index = 16, .name = "Smooth"},
+        {.index = 17, .name = "SmoothRateLinked", .kind = kDiscrete, .min = 0.0f, .max = 1.0f},
+        {.index = 18, .name = "Fade"},
+        {.index = 19, .name = "Stereo"},
+        {.index = 20, .name = "StereoSpread", .kind = kLinear, .min = 0.0f, .max = 360.0f},
+        {.index = 21, .name = "SnHStereoMode", .kind = kDiscrete, .min = 0.0f, .max = 1.0f},
+        {.index = 22, .name = "Unipolar"},
+        {.index = 23, .name = "CurrentPhaseFeedback"},
+        {.index = 24, .name = "CurrentValueLFeedback", .kind = kLinear, .min = -1.0f, .max = 1.0f},
+    };
+    ASSERT_EQ(lfo.GetNumParams(), 25u);
+    auto get = [&](uint32_t i) -> const ModuleParam& { return lfo.GetParam(i); };
+    Talvesk::Test::ExpectParams(get, expected);
+    Talvesk::Test::ExpectBuiltFromTable(get, kGeneratorParams);
+    Talvesk::Test::ExpectBuiltFromTable(get, kLfoParams, 14);
     EXPECT_EQ(lfo.GetParam(LFO::eParamWaveform).GetValueCount(), 6.0f);
     EXPECT_EQ(lfo.GetParam(LFO::eParamAmp).GetPlainValue(), 1.0f);
     EXPECT_EQ(lfo.GetParam(IGenerator::eParamMode).GetPlainValue(), 2.0f);

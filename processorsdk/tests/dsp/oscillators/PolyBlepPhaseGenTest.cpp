@@ -1,5 +1,6 @@
 #include "processorsdk/tests/dsp/oscillators/PolyBlepTestRig.h"
 
+#include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/src/AllocationGuard.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,37 @@ struct FreeCase
     float frequency;
     size_t blockSize;
 };
+
+TEST(OscPhaseGenTest, ParameterRecords)
+{
+    PolyBlepPhaseGenBase<1> generator("PolyBlepPhaseGen");
+    ASSERT_EQ(generator.GetNumParams(), 7u);
+    constexpr int32_t kIdentity = ModuleParam::eKindIdentity;
+    const Talvesk::Test::ExpectedParam expected[] = {
+        {.index = 0, .name = "on", .min = 0.0f, .max = 1.0f, .plain = 0.0f},
+        {.index = 1,
+         .name = "frequency",
+         .kind = ModuleParam::eKindLinear,
+         .min = 0.01f,
+         .max = 40000.0f,
+         .plain = 0.01f},
+        {.index = 2, .name = "Phase0", .kind = kIdentity, .min = 0.0f, .max = 1.0f, .plain = 0.0f},
+        {.index = 3, .name = "HSMaster", .min = 0.0f, .max = 1.0f, .plain = 0.0f},
+        {.index = 4, .name = "HSSlave", .min = 0.0f, .max = 1.0f, .plain = 0.0f},
+        {.index = 5,
+         .name = "HSPhase0",
+         .kind = kIdentity,
+         .min = 0.0f,
+         .max = 1.0f,
+         .plain = 0.0f},
+        {.index = 6, .name = "FMOn", .min = 0.0f, .max = 1.0f, .plain = 0.0f},
+    };
+    auto get = [&](uint32_t i) -> const ModuleParam& { return generator.GetParam(i); };
+    Talvesk::Test::ExpectParams(get, expected);
+    Talvesk::Test::ExpectBuiltFromTable(get, kPolyBlepPhaseGenParams);
+    EXPECT_EQ(generator.GetNumInputs(), 4);
+    EXPECT_EQ(generator.GetNumOutputs(), 5);
+}
 
 TEST(OscPhaseGenTest, FreeRunningPhaseFollowsTheModelOverManyBlocks)
 {

@@ -1,5 +1,6 @@
 #include "processorsdk/tools/dsp/oscillators/PolyBlepPostFilter.h"
 
+#include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "testsupport/src/dsp/Signals.h"
 
@@ -28,6 +29,17 @@ std::vector<float> Filter(PolyBlepPostFilter& ioFilter, std::vector<float> inSig
         RunModuleBlock(ioFilter, context);
     }
     return out;
+}
+
+TEST(OscPostFilterTest, OneSwitchStartingOff)
+{
+    PolyBlepPostFilter filter("PolyBlepPostFilter");
+    ASSERT_EQ(filter.GetNumParams(), 1u);
+    const Talvesk::Test::ExpectedParam expected[] = {
+        {.index = 0, .name = "On", .min = 0.0f, .max = 1.0f, .plain = 0.0f}};
+    auto get = [&](uint32_t i) -> const ModuleParam& { return filter.GetParam(i); };
+    Talvesk::Test::ExpectParams(get, expected);
+    Talvesk::Test::ExpectBuiltFromTable(get, kPolyBlepPostFilterParams);
 }
 
 TEST(OscPostFilterTest, OffCopiesItsInput)

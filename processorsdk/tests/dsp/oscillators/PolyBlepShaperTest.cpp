@@ -4,6 +4,7 @@
 #include "processorsdk/tools/dsp/oscillators/PolyBlepSquare.h"
 #include "processorsdk/tools/dsp/oscillators/PolyBlepTriangle.h"
 
+#include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/src/AllocationGuard.h"
 #include "testsupport/src/dsp/Analysis.h"
 
@@ -11,6 +12,7 @@
 
 #include <cmath>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -140,6 +142,54 @@ const Variant kVariants[] = {
     {true, false, 0.5f},  {true, false, 0.13f}, {true, true, 0.5f},
     {false, false, 0.3f}, {false, true, 0.5f},
 };
+
+// Every shaper record is kind 0 over 0..1 starting at 0; the width records sit before "FMOn" on
+// the pulse and the triangle only.
+TEST(OscShaperTest, ParameterRecordsOfEachWaveform)
+{
+    const char* const sawNames[] = {"on", "HSSlave", "HSPhase0", "AAOn", "FMOn"};
+    const char* const widthNames[] = {"on",         "HSSlave", "HSPhase0", "AAOn",
+                                      "PulseWidth", "PWMOn",   "FMOn"};
+    PolyBlepSawBase<1> saw("PolyBlepSaw");
+    PolyBlepSquareBase<1> square("PolyBlepSquare");
+    PolyBlepTriangleBase<1> triangle("PolyBlepTriangle");
+    struct Case
+    {
+        PolyBlepShaper* shaper;
+        std::span<const char* const> names;
+        uint32_t fmIndex;
+        int32_t inputs;
+        std::span<const ParamRecord> table;
+    };
+    const Case cases[] = {
+        {&saw, sawNames, 4, 5, kPolyBlepSawParams},
+        {&square, widthNames, 6, 6, kPolyBlepWidthParams},
+        {&triangle, widthNames, 6, 6, kPolyBlepWidthParams},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.shaper->GetName());
+        ASSERT_EQ(c.shaper->GetNumParams(), c.names.size());
+        auto get = [&](uint32_t i) -> const ModuleParam& { return c.shaper->GetParam(i); };
+        Talvesk::Test::ExpectParamNames(get, 0, c.names);
+        for (uint32_t i = 0; i < c.names.size(); ++i)
+        {
+            const Talvesk::Test::ExpectedParam expected[] = {{.index = i,
+                                                              .kind = ModuleParam::eKindIdentity,
+                                                              .min = 0.0f,
+                                                              .max = 1.0f,
+                                                              .plain = 0.0f}};
+            Talvesk::Test::ExpectParams(get, expected);
+        }
+        EXPECT_EQ(c.shaper->GetParam(c.fmIndex).GetName(), "FMOn");
+        Talvesk::Test::ExpectBuiltFromTable(get, c.table);
+        EXPECT_EQ(c.shaper->GetNumInputs(), c.inputs);
+        EXPECT_EQ(c.shaper->GetNumOutputs(), 1);
+    }
+    EXPECT_EQ(PolyBlepSawBase<1>::eParamFMOn, 4u);
+    EXPECT_EQ(PolyBlepSquareBase<1>::eParamFMOn, 6u);
+    EXPECT_EQ(PolyBlepTriangleBase<1>::eParamFMOn, 6u);
+}
 
 TEST(OscShaperTest, EveryWaveformFollowsTheReferenceModel)
 {

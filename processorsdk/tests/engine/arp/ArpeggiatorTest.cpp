@@ -2,6 +2,7 @@
 
 #include "processorsdk/tests/engine/arp/ArpTestHarness.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
+#include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/src/AllocationGuard.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,9 @@ using test::NotesPlayed;
 using test::TimedEvent;
 using Events = std::vector<TimedEvent>;
 using Ints = std::vector<int>;
+
+// The pattern identifiers "MelodicPattern" selects, in value order.
+constexpr int kSelectablePatterns[] = {15, 2, 3, 1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 17};
 
 // The cycle of each selectable pattern for one to six notes, written out by hand from the
 // pattern rules (positions in the pitch-sorted note list).
@@ -147,7 +151,7 @@ protected:
 
 TEST_F(ArpeggiatorTest, ParametersInModuleOrder)
 {
-    ASSERT_EQ(mArp.GetNumParams(), Arpeggiator::kParameterCount);
+    ASSERT_EQ(mArp.GetNumParams(), 37u);
     EXPECT_EQ(Arpeggiator::kParameterCount, 37u);
     const std::map<uint32_t, std::string> names{{0, "Mode"},
                                                 {13, "Swing"},
@@ -180,6 +184,76 @@ TEST_F(ArpeggiatorTest, ParametersInModuleOrder)
     EXPECT_EQ(fresh.GetParam(Arpeggiator::eParamStepRetrigRates).GetValueCount(), 16.0f);
     EXPECT_EQ(fresh.GetParam(Arpeggiator::eParamPitchScale).GetValueCount(), 15.0f);
     EXPECT_EQ(fresh.GetParam(Arpeggiator::eParamPatternRepeat).GetValueCount(), 33.0f);
+    constexpr int32_t kLinear = dsp::ModuleParam::eKindLinear;
+    constexpr int32_t kDiscrete = dsp::ModuleParam::eKindDiscrete;
+    const Talvesk::Test::ExpectedParam expected[] = {
+        {.index = 0, .name = "Mode", .plain = 1.0f},
+        {.index = 11, .name = "ControlRate", .normalized = 1.0f},
+        {.index = 12, .name = "SppHardFollow", .normalized = 1.0f},
+        {.index = 14, .name = "OffOn", .kind = kDiscrete, .min = 0.0f, .max = 1.0f, .plain = 0.0f},
+        {.index = 15, .name = "Spread", .kind = kLinear, .min = 1.0f, .max = 5.0f, .plain = 1.0f},
+        {.index = 16, .name = "Hold", .kind = kDiscrete, .min = 0.0f, .max = 1.0f, .plain = 0.0f},
+        {.index = 17, .name = "HoldMode", .kind = kDiscrete, .min = 0.0f, .max = 1.0f},
+        {.index = 18, .name = "AllowDuplicatedNotes", .kind = kDiscrete, .min = 0.0f, .max = 2.0f},
+        {.index = 19,
+         .name = "RepeatNote",
+         .kind = kDiscrete,
+         .min = 1.0f,
+         .max = 4.0f,
+         .plain = 1.0f},
+        {.index = 20,
+         .name = "Gate",
+         .kind = kLinear,
+         .min = 0.0f,
+         .max = 1.0f,
+         .normalized = 1.0f},
+        {.index = 21, .name = "RetrigMode", .kind = kDiscrete, .min = 0.0f, .max = 3.0f},
+        {.index = 22, .name = "BarRetrigRates", .kind = kDiscrete, .min = 0.0f, .max = 14.0f},
+        {.index = 23, .name = "StepRetrigRates", .kind = kDiscrete, .min = 0.0f, .max = 15.0f},
+        {.index = 24,
+         .name = "Transpose",
+         .kind = kDiscrete,
+         .min = -36.0f,
+         .max = 36.0f,
+         .plain = 0.0f,
+         .normalized = 0.5f},
+        {.index = 25,
+         .name = "VelocityAmount",
+         .kind = kLinear,
+         .min = -1.0f,
+         .max = 1.0f,
+         .plain = 0.0f},
+        {.index = 26,
+         .name = "RandomAmount",
+         .kind = kLinear,
+         .min = 0.0f,
+         .max = 1.0f,
+         .plain = 0.0f},
+        {.index = 27,
+         .name = "StartOffset",
+         .kind = kDiscrete,
+         .min = 0.0f,
+         .max = 7.0f,
+         .normalized = 0.0f},
+        {.index = 28, .name = "ProgressMode", .kind = kDiscrete, .min = 0.0f, .max = 3.0f},
+        {.index = 29, .name = "MelodicPattern", .kind = kDiscrete, .min = 0.0f, .max = 15.0f},
+        {.index = 30, .name = "OctaveMode", .kind = kDiscrete, .min = 0.0f, .max = 2.0f},
+        {.index = 31, .name = "PatternRepeat", .kind = kDiscrete, .min = 0.0f, .max = 32.0f},
+        {.index = 32, .name = "PitchScale", .kind = kDiscrete, .min = 0.0f, .max = 14.0f},
+        {.index = 33, .name = "UserScale", .kind = kDiscrete, .min = 0.0f, .max = 4095.0f},
+        {.index = 34, .name = "ScaleRootNote", .kind = kDiscrete, .min = 0.0f, .max = 11.0f},
+        {.index = 35,
+         .name = "CurrentStepPhaseInRhythmicPattern",
+         .kind = kLinear,
+         .min = 0.0f,
+         .max = 16.0f,
+         .plain = 0.0f},
+        {.index = 36, .name = "CurrentMIDINote", .kind = kDiscrete, .min = 0.0f, .max = 128.0f},
+    };
+    auto get = [&](uint32_t i) -> const dsp::ModuleParam& { return fresh.GetParam(i); };
+    Talvesk::Test::ExpectParams(get, expected);
+    Talvesk::Test::ExpectBuiltFromTable(get, dsp::kGeneratorParams);
+    Talvesk::Test::ExpectBuiltFromTable(get, kArpeggiatorParams, 14);
     EXPECT_EQ(fresh.GetNumInputs(), 8);
     EXPECT_EQ(fresh.GetNumOutputs(), 0);
 }
@@ -188,7 +262,7 @@ TEST_F(ArpeggiatorTest, EveryPatternAtOneToSixNotes)
 {
     for (uint32_t patternIndex = 0; patternIndex < 15; ++patternIndex)
     {
-        const int identifier = ArpNoteSequence::kDefaultPatterns[patternIndex];
+        const int identifier = kSelectablePatterns[patternIndex];
         for (int n = 1; n <= 6; ++n)
         {
             Arpeggiator arp;
@@ -330,7 +404,7 @@ TEST_F(ArpeggiatorTest, CurrentNoteFollowsThePlayingNote)
 {
     mTransport.Set(Arpeggiator::eParamGate, 0.5f);
     EXPECT_EQ(mTransport.Run(1).size(), 0u);
-    EXPECT_EQ(CurrentNote(), Arpeggiator::kNoNote);
+    EXPECT_EQ(CurrentNote(), 128.0f); // no note sounding
     Press({62});
     mTransport.Run(16);
     mTransport.Run(1);
@@ -338,7 +412,7 @@ TEST_F(ArpeggiatorTest, CurrentNoteFollowsThePlayingNote)
     mTransport.Run(7);
     EXPECT_EQ(CurrentNote(), 62.0f);
     mTransport.Run(1);
-    EXPECT_EQ(CurrentNote(), Arpeggiator::kNoNote);
+    EXPECT_EQ(CurrentNote(), 128.0f); // no note sounding
     EXPECT_EQ(mArp.GetParam(Arpeggiator::eParamCurrentStepPhaseInRhythmicPattern).GetPlainValue(),
               16.0f);
 }
@@ -652,6 +726,10 @@ TEST_F(ArpeggiatorTest, BarRetriggerRestartsOnBarBoundaries)
 
 TEST_F(ArpeggiatorTest, OffGridBarPeriodReachesTheBarClockAsReported)
 {
+    // Bar periods in bars, and the straight, triplet and dotted length factors.
+    const float kBarPeriods[] = {1.0f / 16, 0.125f, 3.0f / 16, 0.25f, 0.375f, 0.5f, 0.75f, 0.875f,
+                                 1.0f,      1.5f,   2.0f,      3.0f,  4.0f,   8.0f, 16.0f};
+    const float kTypeFactors[] = {1.0f, 2.0f / 3.0f, 1.5f};
     for (float normalized = 0.0f; normalized <= 1.0f; normalized += 0.031f)
     {
         mTransport.Set(Arpeggiator::eParamBarRetrigRates, normalized);
@@ -662,10 +740,11 @@ TEST_F(ArpeggiatorTest, OffGridBarPeriodReachesTheBarClockAsReported)
         dsp::BarReseter& clock = mArp.GetBarClock();
         EXPECT_EQ(clock.GetParam(dsp::IGenerator::eParamRateSynced).GetPlainValue(), index)
             << normalized;
-        EXPECT_EQ(clock.GetCurrentRate(), dsp::tables::BarRetrigRates[static_cast<size_t>(index)])
-            << normalized;
+        ASSERT_LT(index, 15.0f);
+        EXPECT_EQ(clock.GetCurrentRate(), kBarPeriods[static_cast<size_t>(index)]) << normalized;
         const float type = mArp.GetParam(Arpeggiator::eParamRateSyncedType).GetPlainValue();
-        EXPECT_EQ(mArp.GetSyncFactor(), dsp::IGenerator::SyncTypeFactor(type)) << normalized;
+        ASSERT_LT(type, 3.0f);
+        EXPECT_EQ(mArp.GetSyncFactor(), kTypeFactors[static_cast<size_t>(type)]) << normalized;
     }
 }
 
@@ -809,6 +888,27 @@ protected:
         return NotesPlayed(transport.RunSteps(inSteps));
     }
 };
+
+TEST_F(ArpLegacyAdapterTest, ParametersAfterTheArpeggiators)
+{
+    LegacyArpeggiatorAdapter arp;
+    ASSERT_EQ(arp.GetNumParams(), 38u);
+    constexpr int32_t kDiscrete = dsp::ModuleParam::eKindDiscrete;
+    // Two selectable melodic patterns, octaves after the pattern, seven modes.
+    const Talvesk::Test::ExpectedParam expected[] = {
+        {.index = 29, .name = "MelodicPattern", .kind = kDiscrete, .min = 0.0f, .max = 1.0f},
+        {.index = 30, .name = "OctaveMode", .plain = 1.0f},
+        {.index = 37,
+         .name = "Pattern",
+         .kind = kDiscrete,
+         .min = 0.0f,
+         .max = 6.0f,
+         .plain = 0.0f},
+    };
+    auto get = [&](uint32_t i) -> const dsp::ModuleParam& { return arp.GetParam(i); };
+    Talvesk::Test::ExpectParams(get, expected);
+    Talvesk::Test::ExpectBuiltFromTable(get, kLegacyArpeggiatorParams, 37);
+}
 
 TEST_F(ArpLegacyAdapterTest, PatternModes)
 {

@@ -203,6 +203,9 @@ TEST_F(BarReseterTest, OffGridValuesSelectTheLengthTheyReport)
 {
     // Normalised values between the grid points: the length applied is the one of the index the
     // parameter reports, and so is the synced type's factor.
+    const float kBarPeriods[] = {1.0f / 16, 0.125f, 3.0f / 16, 0.25f, 0.375f, 0.5f, 0.75f, 0.875f,
+                                 1.0f,      1.5f,   2.0f,      3.0f,  4.0f,   8.0f, 16.0f};
+    const float kTypeFactors[] = {1.0f, 2.0f / 3.0f, 1.5f}; // straight, triplet, dotted
     for (float normalized = 0.0f; normalized <= 1.0f; normalized += 0.0137f)
     {
         mClock.SetParamNormalized(IGenerator::eParamRateSynced, normalized);
@@ -213,11 +216,11 @@ TEST_F(BarReseterTest, OffGridValuesSelectTheLengthTheyReport)
         ASSERT_GE(index, 0.0f);
         ASSERT_LE(index, 14.0f);
         EXPECT_EQ(index, std::floor(index));
-        EXPECT_FLOAT_EQ(mClock.GetCurrentRate(),
-                        tables::BarRetrigRates[static_cast<size_t>(index)] *
-                            IGenerator::SyncTypeFactor(type))
+        ASSERT_LT(type, 3.0f);
+        const float factor = kTypeFactors[static_cast<size_t>(type)];
+        EXPECT_FLOAT_EQ(mClock.GetCurrentRate(), kBarPeriods[static_cast<size_t>(index)] * factor)
             << normalized;
-        EXPECT_EQ(mClock.GetSyncFactor(), IGenerator::SyncTypeFactor(type)) << normalized;
+        EXPECT_EQ(mClock.GetSyncFactor(), factor) << normalized;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "processorsdk/tools/engine/ChordGenerator.h"
 
 #include "processorsdk/tests/engine/arp/NoteEventTestSupport.h"
+#include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/src/AllocationGuard.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,20 @@ TEST_F(ChordGeneratorTest, ParametersAndName)
         EXPECT_EQ(mChord.GetParam(indices[i]).GetValueCount(), 2.0f);
         EXPECT_EQ(mChord.GetParamNormalized(indices[i]), 0.0f);
     }
+    // Every record a two-value switch starting at 0; the keys numbered 1 to 25 from index 2.
+    auto get = [&](uint32_t i) -> const dsp::ModuleParam& { return mChord.GetParam(i); };
+    for (uint32_t i = 0; i < 27; ++i)
+    {
+        const std::string key = "ChordKey" + std::to_string(i - 1);
+        const Talvesk::Test::ExpectedParam record[] = {{.index = i,
+                                                        .name = i >= 2 ? key.c_str() : nullptr,
+                                                        .kind = dsp::ModuleParam::eKindDiscrete,
+                                                        .min = 0.0f,
+                                                        .max = 1.0f,
+                                                        .plain = 0.0f}};
+        Talvesk::Test::ExpectParams(get, record);
+    }
+    Talvesk::Test::ExpectBuiltFromTable(get, kChordGeneratorParams);
 }
 
 TEST_F(ChordGeneratorTest, KeysPlayTheStoredChordBelowTheTopNote)

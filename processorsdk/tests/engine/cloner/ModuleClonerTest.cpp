@@ -441,7 +441,8 @@ TEST(ClonerLifecycle, ReshapingReachesEveryVoiceAndTheCloner)
 {
     PolyCloner cloner("Osc", Entries({}, {}));
     cloner.MarkAllParamsChanged(false);
-    cloner.ConfigureParamAllVoices(ProbeVoice::eFreq, 1, 20.0f, 20000.0f, 1.0f);
+    cloner.ConfigureParamAllVoices(ProbeVoice::eFreq, dsp::ModuleParam::eKindLinear, 20.0f,
+                                   20000.0f, 1.0f);
     EXPECT_EQ(cloner.GetParam(ProbeVoice::eFreq).NormalizedToPlain(1.0f), 20000.0f);
     EXPECT_TRUE(cloner.IsParamChanged(ProbeVoice::eFreq));
     for (uint32_t v = 0; v < 16; ++v)
@@ -457,7 +458,8 @@ TEST(ClonerLifecycle, ReshapingReachesEveryVoiceAndTheCloner)
               dsp::ModuleParam::eKindCustom);
     EXPECT_EQ(cloner.GetVoice(11).GetParam(ProbeVoice::eGain).NormalizedToPlain(1.0f), 20000.0f);
     // A seed index is no module parameter: nothing to reshape.
-    cloner.ConfigureParamAllVoices(ProbeVoice::kParameterCount, 1, 0.0f, 5.0f, 1.0f);
+    cloner.ConfigureParamAllVoices(ProbeVoice::kParameterCount, dsp::ModuleParam::eKindLinear, 0.0f,
+                                   5.0f, 1.0f);
     EXPECT_EQ(cloner.GetParam(ProbeVoice::kParameterCount).GetKind(),
               dsp::ModuleParam::eKindDiscrete);
 }

@@ -2,6 +2,7 @@
 
 #include "processorsdk/tests/engine/voices/FakeTuningMaster.h"
 #include "processorsdk/tools/dsp/Smoother.h"
+#include "testsupport/gtest/ParamTableCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +137,8 @@ TEST(GlideTiming, TimeModulationInputChangesTheRate)
 {
     // Time as a 0..1 s linear range so a modulation offset of 0.5 doubles a 0.5 s glide's rate.
     GlideFixture f(0.0f);
-    f.glider.ConfigureParam(Glider16::eTime, 1, 0.0f, 1.0f, 1.0f, 0.5f, false);
+    f.glider.ConfigureParam(Glider16::eTime, dsp::ModuleParam::eKindLinear, 0.0f, 1.0f, 1.0f, 0.5f,
+                            false);
     f.glider.SetParamValue(Glider16::eTime, 0.5f);
     f.glider.StartGlide(0, 60.0f, nullptr, 0);
     f.Block();
@@ -284,8 +286,8 @@ TEST(GlideParams, NamesAndDefaults)
     EXPECT_EQ(glider.GetNumOutputs(), 0);
     const char* names[] = {
         "On", "Time", "Speed", "Quantize", "Continuous_Tuning", "StartFromLastTarget"};
-    ASSERT_EQ(glider.GetNumParams(), Glider16::kParameterCount);
-    for (uint32_t i = 0; i < Glider16::kParameterCount; ++i)
+    ASSERT_EQ(glider.GetNumParams(), 6u);
+    for (uint32_t i = 0; i < 6; ++i)
     {
         char text[64] = {};
         dsp::ParamNameBuffer buffer(text, sizeof(text));
@@ -295,6 +297,21 @@ TEST(GlideParams, NamesAndDefaults)
     EXPECT_EQ(glider.GetParamNormalized(Glider16::eContinuousTuning), 1.0f);
     EXPECT_EQ(glider.GetParamNormalized(Glider16::eOn), 0.0f);
     EXPECT_TRUE(glider.continuousTuning);
+
+    constexpr int32_t kIdentity = dsp::ModuleParam::eKindIdentity;
+    constexpr int32_t kDiscrete = dsp::ModuleParam::eKindDiscrete;
+    const Talvesk::Test::ExpectedParam expected[] = {
+        {.index = 0, .kind = kIdentity, .min = 0.0f, .max = 1.0f, .plain = 0.0f},
+        {.index = 1, .kind = kIdentity, .min = 0.0f, .max = 1.0f, .plain = 0.0f},
+        {.index = 2, .kind = kIdentity, .min = 0.0f, .max = 1.0f, .plain = 0.0f},
+        {.index = 3, .kind = kIdentity, .min = 0.0f, .max = 1.0f, .plain = 0.0f},
+        {.index = 4, .kind = kDiscrete, .min = 0.0f, .max = 1.0f, .plain = 1.0f},
+        {.index = 5, .kind = kDiscrete, .min = 0.0f, .max = 1.0f, .plain = 0.0f},
+    };
+    auto get = [&](uint32_t i) -> const dsp::ModuleParam& { return glider.GetParam(i); };
+    Talvesk::Test::ExpectParamNames(get, 0, names);
+    Talvesk::Test::ExpectParams(get, expected);
+    Talvesk::Test::ExpectBuiltFromTable(get, Glider16::kParams);
 }
 } // namespace
 } // namespace Talvesk::engine::Test

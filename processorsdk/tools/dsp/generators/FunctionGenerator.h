@@ -14,9 +14,11 @@
 #include "processorsdk/tools/dsp/generators/Observable.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace Talvesk::dsp
@@ -40,6 +42,29 @@ public:
         eParamConfResetToLastAfterOneIsFinished,
     };
     static constexpr uint32_t kParameterCount = kFirstOwnParam + 7;
+    // The generator's own records, placed after the point model's: record i is parameter
+    // kFirstOwnParam + i.
+    static constexpr std::array<ParamRecord, kParameterCount - kFirstOwnParam> kOwnParams{{
+        IdentityParam(eParamCntrlSrc - kFirstOwnParam, "CntrlSrc"),
+        CurveParam(eParamOutputValue - kFirstOwnParam, "OutputValue", ModuleParam::eKindLinear,
+                   -1.0f, 1.0f, 1.0f),
+        CurveParam(eParamSmooth - kFirstOwnParam, "Smooth", ModuleParam::eKindLinear, 0.00001f,
+                   1.0f, 1.0f),
+        IdentityParam(eParamDestination - kFirstOwnParam, "Destination"),
+        CurveParam(eParamAmount - kFirstOwnParam, "Amount", ModuleParam::eKindLinear, -1.0f, 1.0f,
+                   1.0f),
+        IdentityParam(eParamGateOut - kFirstOwnParam, "GateOut"),
+        IdentityParam(eParamConfResetToLastAfterOneIsFinished - kFirstOwnParam,
+                      "ConfResetToLastAfterOneIsFinished")
+            .StartNormalized(1.0f),
+    }};
+    static_assert(IsWellFormedParamTable(kOwnParams));
+    // All records come from the parameter tables (checked by a container at compile time).
+    static constexpr uint32_t TableParameterCount(std::type_identity<FunctionGenerator>)
+    {
+        return static_cast<uint32_t>(kGeneratorParams.size() + Helper::kParams.size() +
+                                     kOwnParams.size());
+    }
 
     // inSyncedRates, when not empty, becomes the synced-rate table.
     explicit FunctionGenerator(std::string inName, std::span<const float> inSyncedRates = {})
@@ -167,20 +192,15 @@ public:
 protected:
     FunctionGenerator(std::string inName, std::span<const float> inSyncedRates,
                       uint32_t inFurtherCount, bool inLastPointPinned)
-        : IGenerator(std::move(inName), 2, 1, Helper::kParameterCount + 7u + inFurtherCount),
+        : IGenerator(std::move(inName), 2, 1,
+                     Helper::kParameterCount + static_cast<uint32_t>(kOwnParams.size()) +
+                         inFurtherCount),
           mHelper(inLastPointPinned)
     {
         mHelper.Attach(this);
         for (ModuleParam& param : Helper::BuildParams())
             AddParam(std::move(param));
-        AddParam(ModuleParam("CntrlSrc"));
-        AddParam(ModuleParam("OutputValue", ModuleParam::eKindLinear, -1.0f, 1.0f, 1.0f));
-        AddParam(ModuleParam("Smooth", ModuleParam::eKindLinear, 0.00001f, 1.0f, 1.0f));
-        AddParam(ModuleParam("Destination"));
-        AddParam(ModuleParam("Amount", ModuleParam::eKindLinear, -1.0f, 1.0f, 1.0f));
-        AddParam(ModuleParam("GateOut"));
-        AddParam(ModuleParam("ConfResetToLastAfterOneIsFinished"));
-        mParams[eParamConfResetToLastAfterOneIsFinished].SetNormalized(1.0f);
+        AddParams(kOwnParams);
         SetRateInput(eRateInputPerBlock, 0);
         mSmoother.time = 1e-5f;
         mSmoother.range = 1.0f;

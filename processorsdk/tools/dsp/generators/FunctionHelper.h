@@ -7,17 +7,95 @@
 // predecessor is raised to it. The random fields are stored and reported back only; nothing
 // moves the points away from their parameter values.
 #include "processorsdk/tools/dsp/ModuleParam.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/generators/FunctionCurves.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace Talvesk::dsp
 {
+namespace Detail
+{
+// The numbered names of the point model ("PointX1" .. "RandomYN"), one fixed-width slot each:
+// N positions, N values, N - 1 tensions, N random positions, N random values.
+inline constexpr std::size_t kPointNameSlot = 16;
+
+template <uint32_t N> constexpr std::array<char, (5 * N - 1) * kPointNameSlot> BuildPointNames()
+{
+    static_assert(N <= 9999, "a numbered name fills at most its slot");
+    std::array<char, (5 * N - 1) * kPointNameSlot> names{};
+    const std::string_view prefixes[5] = {"PointX", "PointY", "Tension", "RandomX", "RandomY"};
+    const uint32_t counts[5] = {N, N, N - 1, N, N};
+    std::size_t slot = 0;
+    for (std::size_t g = 0; g < 5; ++g)
+    {
+        for (uint32_t k = 1; k <= counts[g]; ++k, ++slot)
+        {
+            std::size_t at = slot * kPointNameSlot;
+            for (const char c : prefixes[g])
+                names[at++] = c;
+            char digits[10] = {};
+            std::size_t count = 0;
+            for (uint32_t v = k; v != 0; v /= 10)
+                digits[count++] = static_cast<char>('0' + v % 10);
+            while (count != 0)
+                names[at++] = digits[--count];
+        }
+    }
+    return names;
+}
+
+template <uint32_t N> inline constexpr auto kPointNames = BuildPointNames<N>();
+
+template <uint32_t N> constexpr std::array<ParamRecord, 6 + 5 * N> BuildPointParams()
+{
+    std::array<ParamRecord, 6 + 5 * N> table{{
+        DiscreteParam(0, "LastActivePointIndex", N, 0.0f, 1.0f)
+            .StartPlain(N > 2 ? 2.0f : static_cast<float>(N - 1)),
+        IdentityParam(1, "RandomAmount"),
+        SwitchParam(2, "Bipolar"),
+        CurveParam(3, "Scale", ModuleParam::eKindLinear, -1.0f, 1.0f, 1.0f).StartPlain(1.0f),
+        DiscreteParam(4, "FeedbackNextPoint", N, 0.0f, 1.0f),
+        IdentityParam(5, "FeedbackPositionInSegment"),
+        SwitchParam(6, "TensionMode"),
+    }};
+    const uint32_t first = 7;
+    for (uint32_t slot = 0; slot < 5 * N - 1; ++slot)
+    {
+        const uint32_t index = first + slot;
+        const char* name = kPointNames<N>.data() + slot * kPointNameSlot;
+        const bool tension = slot >= 2 * N && slot < 3 * N - 1;
+        table[index] =
+            tension ? CurveParam(index, name, ModuleParam::eKindLinear, -1000.0f, 1000.0f, 1.0f)
+                    : IdentityParam(index, name);
+    }
+    return table;
+}
+
+// Record i carries index i and every record is well formed: the linear part of the table check.
+// The full check compares every pair of names, which for the 64-point model exceeds some
+// compilers' constant-evaluation budget; the names are distinct by construction and the full
+// check runs on a small model built by the same code.
+template <std::size_t K> constexpr bool RecordsInOrder(const std::array<ParamRecord, K>& inTable)
+{
+    for (std::size_t i = 0; i < K; ++i)
+        if (inTable[i].index != i || CheckRecord(inTable[i]) != ParamTableFault::kWellFormed)
+            return false;
+    return true;
+}
+} // namespace Detail
+
+// The point model's records for N points, in the order of FunctionHelper's offsets.
+template <uint32_t N>
+inline constexpr std::array<ParamRecord, 6 + 5 * N>
+    kFunctionPointParams = Detail::BuildPointParams<N>();
+
 template <uint32_t N, typename Owner, uint32_t P, uint32_t Reserved> class FunctionHelper
 {
     static_assert(N >= 2, "a curve needs two points");
@@ -42,6 +120,18 @@ public:
     static constexpr uint32_t kParameterCount = 6 + 5 * N;
     static constexpr uint32_t kFirstIndex = P;
     static constexpr uint32_t kNumPoints = N;
+    static constexpr const std::array<ParamRecord, kParameterCount>& kParams =
+        kFunctionPointParams<N>;
+    static_assert(Detail::RecordsInOrder(kFunctionPointParams<N>));
+    static_assert(IsWellFormedParamTable(kFunctionPointParams<4>));
+    // The offsets name the first record of each group.
+    static_assert(std::string_view(kFunctionPointParams<N>[eScale].name) == "Scale");
+    static_assert(std::string_view(kFunctionPointParams<N>[eTensionMode].name) == "TensionMode");
+    static_assert(std::string_view(kFunctionPointParams<N>[ePointX].name) == "PointX1");
+    static_assert(std::string_view(kFunctionPointParams<N>[ePointY].name) == "PointY1");
+    static_assert(std::string_view(kFunctionPointParams<N>[eTension].name) == "Tension1");
+    static_assert(std::string_view(kFunctionPointParams<N>[eRandomX].name) == "RandomX1");
+    static_assert(std::string_view(kFunctionPointParams<N>[eRandomY].name) == "RandomY1");
 
     explicit FunctionHelper(bool inLastPointPinned) : mLastPointPinned(inLastPointPinned)
     {
@@ -55,33 +145,7 @@ public:
     }
 
     // The point-model records in index order (construction only).
-    static std::vector<ModuleParam> BuildParams()
-    {
-        std::vector<ModuleParam> params;
-        params.reserve(kParameterCount);
-        params.emplace_back("LastActivePointIndex", N, 0.0f, 1.0f);
-        params.emplace_back("RandomAmount");
-        params.emplace_back("Bipolar", 2u, 0.0f, 1.0f);
-        params.emplace_back("Scale", ModuleParam::eKindLinear, -1.0f, 1.0f, 1.0f);
-        params.emplace_back("FeedbackNextPoint", N, 0.0f, 1.0f);
-        params.emplace_back("FeedbackPositionInSegment");
-        params.emplace_back("TensionMode", 2u, 0.0f, 1.0f);
-        for (uint32_t k = 1; k <= N; ++k)
-            params.emplace_back("PointX" + std::to_string(k));
-        for (uint32_t k = 1; k <= N; ++k)
-            params.emplace_back("PointY" + std::to_string(k));
-        for (uint32_t k = 1; k < N; ++k)
-            params.emplace_back("Tension" + std::to_string(k), ModuleParam::eKindLinear, -1000.0f,
-                                1000.0f, 1.0f);
-        for (uint32_t k = 1; k <= N; ++k)
-            params.emplace_back("RandomX" + std::to_string(k));
-        for (uint32_t k = 1; k <= N; ++k)
-            params.emplace_back("RandomY" + std::to_string(k));
-        // Defaults that differ from the records' first values.
-        params[eLastActivePointIndex].SetPlain(2.0f);
-        params[eScale].SetPlain(1.0f);
-        return params;
-    }
+    static std::vector<ModuleParam> BuildParams() { return MakeParams(kParams); }
 
     void Attach(Owner* inOwner) { mOwner = inOwner; }
     Owner* GetOwner() const { return mOwner; }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace Talvesk::dsp
@@ -16,6 +17,11 @@ template <uint32_t N, uint32_t Reserved> class FunctionTool : public UnitModule
 public:
     using Helper = FunctionHelper<N, FunctionTool<N, Reserved>, 0, 0>;
     static constexpr uint32_t kParameterCount = Helper::kParameterCount;
+    // All records come from the parameter tables (checked by a container at compile time).
+    static constexpr uint32_t TableParameterCount(std::type_identity<FunctionTool>)
+    {
+        return static_cast<uint32_t>(Helper::kParams.size());
+    }
 
     explicit FunctionTool(std::string inName)
         : UnitModule(std::move(inName), 0, 0, Helper::BuildParams()), mHelper(true)

@@ -99,25 +99,7 @@ void IGenerator::BuildGeneratorParams()
     mSyncedRates.assign(tables::DefaultSyncedRates.begin(), tables::DefaultSyncedRates.end());
     mAllSyncedRates = BuildAllRates(mSyncedRates);
 
-    AddParam(ModuleParam("Mode", 3u, 0.0f, 1.0f));
-    AddParam(ModuleParam("MidiSync"));
-    AddParam(ModuleParam("RateUnSynced"));
-    AddParam(ModuleParam("RateSynced", static_cast<uint32_t>(mSyncedRates.size()), 0.0f, 1.0f));
-    AddParam(
-        ModuleParam("AllRateSynced", static_cast<uint32_t>(mAllSyncedRates.size()), 0.0f, 1.0f));
-    AddParam(ModuleParam("RateSyncedType", 3u, 0.0f, 1.0f));
-    AddParam(ModuleParam("PhaseInit", ModuleParam::eKindLinear, 0.0f, 360.0f, 1.0f));
-    AddParam(ModuleParam("KbTracking"));
-    AddParam(ModuleParam("KbTrackingAmount"));
-    AddParam(ModuleParam("KbTrackingFreq", ModuleParam::eKindLinear, 1.0f, 40000.0f, 1.0f));
-    AddParam(ModuleParam("GateIn"));
-    AddParam(ModuleParam("ControlRate"));
-    AddParam(ModuleParam("SppHardFollow"));
-    AddParam(ModuleParam("Swing", ModuleParam::eKindLinear, 50.0f, 75.0f, 1.0f));
-
-    SetParamNormalized(eParamControlRate, 0.0f);
-    SetParamNormalized(eParamKbTracking, 0.0f);
-    SetParamNormalized(eParamSwing, 0.0f);
+    AddParams(kGeneratorParams);
 }
 
 std::vector<float> IGenerator::BuildAllRates(std::span<const float> inRates)

@@ -8,8 +8,11 @@
 // Steps: one per sample, or one per block when "ControlRate" is on. Phases are kept in double
 // precision so that slow cycles do not drift; the per-step buffers are single precision.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
+#include "processorsdk/tools/dsp/tables/RateTables.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -198,4 +201,30 @@ protected:
 private:
     void BuildGeneratorParams();
 };
+
+// The fourteen records every generator starts with. The two synced-rate records step over the
+// default synced-rate table and the combined table built from it (three entries per rate);
+// SetSyncedRates redefines both.
+inline constexpr std::array<ParamRecord, IGenerator::kParameterCount> kGeneratorParams{{
+    DiscreteParam(IGenerator::eParamMode, "Mode", 3, 0.0f, 1.0f),
+    IdentityParam(IGenerator::eParamMidiSync, "MidiSync"),
+    IdentityParam(IGenerator::eParamRateUnSynced, "RateUnSynced"),
+    DiscreteParam(IGenerator::eParamRateSynced, "RateSynced",
+                  static_cast<uint32_t>(tables::DefaultSyncedRates.size()), 0.0f, 1.0f),
+    DiscreteParam(IGenerator::eParamAllRateSynced, "AllRateSynced",
+                  static_cast<uint32_t>(3 * tables::DefaultSyncedRates.size()), 0.0f, 1.0f),
+    DiscreteParam(IGenerator::eParamRateSyncedType, "RateSyncedType", 3, 0.0f, 1.0f),
+    CurveParam(IGenerator::eParamPhaseInit, "PhaseInit", ModuleParam::eKindLinear, 0.0f, 360.0f,
+               1.0f),
+    IdentityParam(IGenerator::eParamKbTracking, "KbTracking").StartNormalized(0.0f),
+    IdentityParam(IGenerator::eParamKbTrackingAmount, "KbTrackingAmount"),
+    CurveParam(IGenerator::eParamKbTrackingFreq, "KbTrackingFreq", ModuleParam::eKindLinear, 1.0f,
+               40000.0f, 1.0f),
+    IdentityParam(IGenerator::eParamGateIn, "GateIn"),
+    IdentityParam(IGenerator::eParamControlRate, "ControlRate").StartNormalized(0.0f),
+    IdentityParam(IGenerator::eParamSppHardFollow, "SppHardFollow"),
+    CurveParam(IGenerator::eParamSwing, "Swing", ModuleParam::eKindLinear, 50.0f, 75.0f, 1.0f)
+        .StartNormalized(0.0f),
+}};
+static_assert(IsWellFormedParamTable(kGeneratorParams));
 } // namespace Talvesk::dsp

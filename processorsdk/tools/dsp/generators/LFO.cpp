@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
+#include <string_view>
 #include <utility>
 
 namespace Talvesk::dsp
@@ -28,17 +30,25 @@ inline float FractionOf(float inValue)
 }
 
 constexpr float kFadeExponentScale = 14.42695f; // 10 / ln 2
+
+// The generated name list of the LFO stays in step with its table.
+constexpr bool NamesMatchList()
+{
+    static_assert(tables::LfoFirstParamIndex == IGenerator::kParameterCount);
+    if (tables::LfoParamNames.size() != kLfoParams.size())
+        return false;
+    for (std::size_t i = 0; i < kLfoParams.size(); ++i)
+        if (tables::LfoParamNames[i] != std::string_view(kLfoParams[i].name))
+            return false;
+    return true;
+}
+static_assert(NamesMatchList());
 } // namespace
 
-LFO::LFO(std::string inName) : IGenerator(std::move(inName), 3, 2, tables::LfoParamNames)
+LFO::LFO(std::string inName)
+    : IGenerator(std::move(inName), 3, 2, static_cast<uint32_t>(kLfoParams.size()))
 {
-    DefineDiscreteParam(eParamWaveform, 6u, 0.0f, 1.0f);
-    DefineDiscreteParam(eParamSmoothRateLinked, 2u, 0.0f, 1.0f);
-    ConfigureParam(eParamStereoSpread, ModuleParam::eKindLinear, 0.0f, 360.0f, 1.0f, 0.5f, false);
-    DefineDiscreteParam(eParamSnHStereoMode, 2u, 0.0f, 1.0f);
-    ConfigureParam(eParamCurrentValueLFeedback, ModuleParam::eKindLinear, -1.0f, 1.0f, 1.0f, 0.5f,
-                   false);
-    SetParamNormalized(eParamAmp, 1.0f);
+    AddParams(kLfoParams);
     SetParamValue(eParamMode, 2.0f);
     SetRateInput(eRateInputPerBlock, 0);
     for (SmootherLPF& smoother : mSmoothers)

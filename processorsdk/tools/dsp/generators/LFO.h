@@ -10,8 +10,10 @@
 #include "processorsdk/tools/dsp/generators/GeneratorRandom.h"
 #include "processorsdk/tools/dsp/generators/IGenerator.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace Talvesk::dsp
 {
@@ -33,6 +35,8 @@ public:
         eParamCurrentValueLFeedback,
     };
     static constexpr uint32_t kParameterCount = 25;
+    // All records come from the parameter tables (checked by a container at compile time).
+    static constexpr uint32_t TableParameterCount(std::type_identity<LFO>);
 
     enum EWaveform : int32_t
     {
@@ -84,4 +88,30 @@ private:
 
     static constexpr float kFadeNormaliser = 22025.5f; // e^10 - 1
 };
+
+// The LFO's own records, placed after the generator's: record i is parameter
+// IGenerator::kParameterCount + i.
+inline constexpr std::array<ParamRecord, LFO::kParameterCount - IGenerator::kParameterCount>
+    kLfoParams{{
+        DiscreteParam(LFO::eParamWaveform - IGenerator::kParameterCount, "Waveform", 6, 0.0f, 1.0f),
+        IdentityParam(LFO::eParamAmp - IGenerator::kParameterCount, "Amp").StartNormalized(1.0f),
+        IdentityParam(LFO::eParamSmooth - IGenerator::kParameterCount, "Smooth"),
+        SwitchParam(LFO::eParamSmoothRateLinked - IGenerator::kParameterCount, "SmoothRateLinked"),
+        IdentityParam(LFO::eParamFade - IGenerator::kParameterCount, "Fade"),
+        IdentityParam(LFO::eParamStereo - IGenerator::kParameterCount, "Stereo"),
+        CurveParam(LFO::eParamStereoSpread - IGenerator::kParameterCount, "StereoSpread",
+                   ModuleParam::eKindLinear, 0.0f, 360.0f, 1.0f),
+        SwitchParam(LFO::eParamSnHStereoMode - IGenerator::kParameterCount, "SnHStereoMode"),
+        IdentityParam(LFO::eParamUnipolar - IGenerator::kParameterCount, "Unipolar"),
+        IdentityParam(LFO::eParamCurrentPhaseFeedback - IGenerator::kParameterCount,
+                      "CurrentPhaseFeedback"),
+        CurveParam(LFO::eParamCurrentValueLFeedback - IGenerator::kParameterCount,
+                   "CurrentValueLFeedback", ModuleParam::eKindLinear, -1.0f, 1.0f, 1.0f),
+    }};
+static_assert(IsWellFormedParamTable(kLfoParams));
+
+constexpr uint32_t LFO::TableParameterCount(std::type_identity<LFO>)
+{
+    return static_cast<uint32_t>(kGeneratorParams.size() + kLfoParams.size());
+}
 } // namespace Talvesk::dsp

@@ -10,9 +10,11 @@
 #include "processorsdk/tools/dsp/generators/FunctionGenerator.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace Talvesk::dsp
@@ -31,17 +33,29 @@ public:
         eParamEnvMode,
     };
     static constexpr uint32_t kParameterCount = Base::kParameterCount + 4;
+    // The envelope's own records after the function generator's: record i is parameter
+    // Base::kParameterCount + i. Sustain and loop start count points from 1.
+    static constexpr std::array<ParamRecord, kParameterCount - Base::kParameterCount> kOwnParams{{
+        SwitchParam(eParamLoopOn - Base::kParameterCount, "LoopOn"),
+        DiscreteParam(eParamSustainPoint - Base::kParameterCount, "SustainPoint", N, 1.0f, 1.0f),
+        DiscreteParam(eParamLoopStartPoint - Base::kParameterCount, "LoopStartPoint", N, 1.0f,
+                      1.0f),
+        SwitchParam(eParamEnvMode - Base::kParameterCount, "EnvMode").StartPlain(1.0f),
+    }};
+    static_assert(IsWellFormedParamTable(kOwnParams));
+    // All records come from the parameter tables (checked by a container at compile time).
+    static constexpr uint32_t TableParameterCount(std::type_identity<MultiPointEnvelope>)
+    {
+        return Base::TableParameterCount(std::type_identity<Base>{}) +
+               static_cast<uint32_t>(kOwnParams.size());
+    }
     static constexpr float kSustainShift = 0.05f;
 
     explicit MultiPointEnvelope(std::string inName = "MultiPointEnvelope",
                                 std::span<const float> inSyncedRates = {})
-        : Base(std::move(inName), inSyncedRates, 4u, false)
+        : Base(std::move(inName), inSyncedRates, static_cast<uint32_t>(kOwnParams.size()), false)
     {
-        this->AddParam(ModuleParam("LoopOn", 2u, 0.0f, 1.0f));
-        this->AddParam(ModuleParam("SustainPoint", N, 1.0f, 1.0f));
-        this->AddParam(ModuleParam("LoopStartPoint", N, 1.0f, 1.0f));
-        this->AddParam(ModuleParam("EnvMode", 2u, 0.0f, 1.0f));
-        this->mParams[eParamEnvMode].SetPlain(1.0f);
+        this->AddParams(kOwnParams);
         this->mParams[IGenerator::eParamMode].SetPlain(0.0f);
         this->MarkAllParamsChanged(true);
     }

@@ -41,15 +41,8 @@ template <uint32_t NumChannels>
 PolyBlepPhaseGenBase<NumChannels>::PolyBlepPhaseGenBase(std::string inName)
     : UnitModule(std::move(inName), 4, 5, kParameterCount)
 {
-    // Switches are identity records (plain value = normalised value), on from 0.5.
-    AddParam(ModuleParam("on"));
-    AddParam(ModuleParam("frequency", ModuleParam::eKindLinear, 0.01f, 40000.0f, 0.0f));
-    AddParam(ModuleParam("Phase0"));
-    AddParam(ModuleParam("HSMaster"));
-    AddParam(ModuleParam("HSSlave"));
-    AddParam(ModuleParam("HSPhase0"));
-    AddParam(ModuleParam("FMOn"));
-    SetParamNormalized(eParamPhase0, 0.0f);
+    AddParams(kPolyBlepPhaseGenParams);
+    // The first block takes the start phase.
     SetParamChanged(eParamPhase0);
 }
 

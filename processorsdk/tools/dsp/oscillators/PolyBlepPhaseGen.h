@@ -5,10 +5,13 @@
 // has passed since the event, so the restart lands between samples where it really happened.
 // The shapers read all five outputs (phase, increment, event, time until, time since); a
 // generator that is neither master nor slave has no events and leaves outputs 2 to 4 untouched.
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace Talvesk::dsp
 {
@@ -18,6 +21,8 @@ template <uint32_t NumChannels> class PolyBlepPhaseGenBase : public UnitModule
 
 public:
     static constexpr uint32_t kParameterCount = 7;
+    // All records come from the parameter tables (checked by a container at compile time).
+    static constexpr uint32_t TableParameterCount(std::type_identity<PolyBlepPhaseGenBase>);
     enum EParam : uint32_t
     {
         eParamOn = 0,
@@ -76,4 +81,25 @@ private:
 };
 
 extern template class PolyBlepPhaseGenBase<1>;
+
+// Switches are identity records (plain value = normalised value), on from 0.5.
+inline constexpr std::array<ParamRecord, PolyBlepPhaseGenBase<1>::kParameterCount>
+    kPolyBlepPhaseGenParams{{
+        IdentityParam(PolyBlepPhaseGenBase<1>::eParamOn, "on"),
+        CurveParam(PolyBlepPhaseGenBase<1>::eParamFrequency, "frequency", ModuleParam::eKindLinear,
+                   0.01f, 40000.0f, 0.0f),
+        IdentityParam(PolyBlepPhaseGenBase<1>::eParamPhase0, "Phase0").StartNormalized(0.0f),
+        IdentityParam(PolyBlepPhaseGenBase<1>::eParamHSMaster, "HSMaster"),
+        IdentityParam(PolyBlepPhaseGenBase<1>::eParamHSSlave, "HSSlave"),
+        IdentityParam(PolyBlepPhaseGenBase<1>::eParamHSPhase0, "HSPhase0"),
+        IdentityParam(PolyBlepPhaseGenBase<1>::eParamFMOn, "FMOn"),
+    }};
+static_assert(IsWellFormedParamTable(kPolyBlepPhaseGenParams));
+
+template <uint32_t NumChannels>
+constexpr uint32_t
+PolyBlepPhaseGenBase<NumChannels>::TableParameterCount(std::type_identity<PolyBlepPhaseGenBase>)
+{
+    return static_cast<uint32_t>(kPolyBlepPhaseGenParams.size());
+}
 } // namespace Talvesk::dsp

@@ -8,7 +8,7 @@ namespace Talvesk::dsp
 PolyBlepPostFilter::PolyBlepPostFilter(std::string inName)
     : UnitModule(std::move(inName), 1, 1, kParameterCount)
 {
-    AddParam(ModuleParam("On"));
+    AddParams(kPolyBlepPostFilterParams);
 }
 
 void PolyBlepPostFilter::SetProcessingSetup(float, uint32_t) {}

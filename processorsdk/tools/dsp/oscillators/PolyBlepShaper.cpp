@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 namespace Talvesk::dsp
 {
@@ -15,9 +16,11 @@ bool HasWidth(Wave inWave)
     return inWave != Wave::Saw;
 }
 
-uint32_t ParamCount(Wave inWave)
+std::span<const ParamRecord> ParamsOf(Wave inWave)
 {
-    return HasWidth(inWave) ? 7u : 5u;
+    if (HasWidth(inWave))
+        return kPolyBlepWidthParams;
+    return kPolyBlepSawParams;
 }
 
 bool IsOnValue(ModuleParam& ioParam)
@@ -56,19 +59,10 @@ polyblep::ShaperIo Advance(const polyblep::ShaperIo& inIo, uint32_t inOffset)
 } // namespace
 
 PolyBlepShaper::PolyBlepShaper(std::string inName, Wave inWave)
-    : UnitModule(std::move(inName), HasWidth(inWave) ? 6 : 5, 1, ParamCount(inWave))
+    : UnitModule(std::move(inName), HasWidth(inWave) ? 6 : 5, 1,
+                 static_cast<uint32_t>(ParamsOf(inWave).size()))
 {
-    // All records are identity 0..1 starting at 0; the switches are on from 0.5.
-    AddParam(ModuleParam("on"));
-    AddParam(ModuleParam("HSSlave"));
-    AddParam(ModuleParam("HSPhase0"));
-    AddParam(ModuleParam("AAOn"));
-    if (HasWidth(inWave))
-    {
-        AddParam(ModuleParam("PulseWidth"));
-        AddParam(ModuleParam("PWMOn"));
-    }
-    AddParam(ModuleParam("FMOn"));
+    AddParams(ParamsOf(inWave));
     mSettings.wave = inWave;
     mSettings.antiAlias = false;
     mSettings.syncPhase = -1.0f;
@@ -77,7 +71,7 @@ PolyBlepShaper::PolyBlepShaper(std::string inName, Wave inWave)
 
 uint32_t PolyBlepShaper::FmParamIndex() const
 {
-    return HasWidth(mSettings.wave) ? 6u : 4u;
+    return HasWidth(mSettings.wave) ? eParamWidthFMOn : eParamSawFMOn;
 }
 
 void PolyBlepShaper::SetProcessingSetup(float, uint32_t inBlockSize)

@@ -4,9 +4,11 @@
 // reads outputs 0 to 4 of a phase generator on its inputs 0 to 4 (phase, increment, event flag,
 // time until, time since) and, for pulse and triangle, a per-sample width on input 5.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/dsp/oscillators/PolyBlepKernels.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -26,6 +28,10 @@ public:
         eParamPulseWidth = 4,
         eParamPWMOn = 5,
     };
+    static constexpr uint32_t eParamSawFMOn = eParamAAOn + 1;
+    static constexpr uint32_t eParamWidthFMOn = eParamPWMOn + 1;
+    static constexpr uint32_t kSawParameterCount = eParamSawFMOn + 1;
+    static constexpr uint32_t kWidthParameterCount = eParamWidthFMOn + 1;
 
     // Allocates the two sync scratch tracks (not while processing).
     void SetProcessingSetup(float inSampleRate, uint32_t inBlockSize) override;
@@ -51,4 +57,27 @@ private:
     uint32_t mScratchStride = 0;
     bool mOn = false;
 };
+
+// All records are identity 0..1 starting at 0; the switches are on from 0.5.
+inline constexpr std::array<ParamRecord, PolyBlepShaper::kSawParameterCount> kPolyBlepSawParams{{
+    IdentityParam(PolyBlepShaper::eParamOn, "on"),
+    IdentityParam(PolyBlepShaper::eParamHSSlave, "HSSlave"),
+    IdentityParam(PolyBlepShaper::eParamHSPhase0, "HSPhase0"),
+    IdentityParam(PolyBlepShaper::eParamAAOn, "AAOn"),
+    IdentityParam(PolyBlepShaper::eParamSawFMOn, "FMOn"),
+}};
+static_assert(IsWellFormedParamTable(kPolyBlepSawParams));
+
+// Pulse and triangle: the width records come before "FMOn".
+inline constexpr std::array<ParamRecord, PolyBlepShaper::kWidthParameterCount> kPolyBlepWidthParams{
+    {
+        IdentityParam(PolyBlepShaper::eParamOn, "on"),
+        IdentityParam(PolyBlepShaper::eParamHSSlave, "HSSlave"),
+        IdentityParam(PolyBlepShaper::eParamHSPhase0, "HSPhase0"),
+        IdentityParam(PolyBlepShaper::eParamAAOn, "AAOn"),
+        IdentityParam(PolyBlepShaper::eParamPulseWidth, "PulseWidth"),
+        IdentityParam(PolyBlepShaper::eParamPWMOn, "PWMOn"),
+        IdentityParam(PolyBlepShaper::eParamWidthFMOn, "FMOn"),
+    }};
+static_assert(IsWellFormedParamTable(kPolyBlepWidthParams));
 } // namespace Talvesk::dsp

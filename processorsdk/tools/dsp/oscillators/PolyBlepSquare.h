@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace Talvesk::dsp
@@ -13,8 +14,13 @@ template <uint32_t NumChannels> class PolyBlepSquareBase : public PolyBlepShaper
     static_assert(NumChannels == 1, "the shaper is mono");
 
 public:
-    static constexpr uint32_t kParameterCount = 7;
-    static constexpr uint32_t eParamFMOn = 6;
+    static constexpr uint32_t kParameterCount = PolyBlepShaper::kWidthParameterCount;
+    static constexpr uint32_t eParamFMOn = PolyBlepShaper::eParamWidthFMOn;
+    // All records come from the parameter tables (checked by a container at compile time).
+    static constexpr uint32_t TableParameterCount(std::type_identity<PolyBlepSquareBase>)
+    {
+        return static_cast<uint32_t>(kPolyBlepWidthParams.size());
+    }
 
     explicit PolyBlepSquareBase(std::string inName)
         : PolyBlepShaper(std::move(inName), polyblep::Wave::Square)
