@@ -59,14 +59,15 @@ TEST(OutputPacketManager, MessageQueueHoldsTen)
 
 TEST(OutputPacketManager, FreshQueueEntriesCarryNoId)
 {
+    constexpr uint32_t kNoParameter = 0xFFFFFFFFu;
     OutputPacketQueue<ParameterPacket, 4> queue;
     for (const ParameterPacket& p : queue.entries)
     {
-        EXPECT_EQ(p.id, kInvalidId);
+        EXPECT_EQ(p.id, kNoParameter);
         EXPECT_EQ(p.value, 0.0f);
     }
     OutputPacketQueue<MessagePacket, 2> messages;
-    EXPECT_EQ(messages.entries[1].id, kInvalidId);
+    EXPECT_EQ(messages.entries[1].id, kNoParameter);
     EXPECT_EQ(messages.entries[1].size, 0u);
     EXPECT_EQ(messages.entries[1].data, nullptr);
 }

@@ -179,7 +179,9 @@ TEST(DownsamplerTest, FactorsWithoutDesignAreSilentAndLargeFactorsAreLimited)
     Downsampler forty(40);
     Downsampler thirtyTwo(32);
     EXPECT_EQ(forty.GetFactor(), 32u);
-    EXPECT_EQ(forty.GetLatency(), thirtyTwo.GetLatency());
+    // The factor-32 design's latency figure.
+    EXPECT_EQ(forty.GetLatency(), 5);
+    EXPECT_EQ(thirtyTwo.GetLatency(), 5);
     const std::vector<float> input = Talvesk::Test::WhiteNoise(32 * 8, 5);
     std::vector<float> a(8), b(8);
     forty.Process(input.data(), a.data(), 8);

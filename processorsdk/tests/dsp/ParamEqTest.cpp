@@ -4,11 +4,13 @@
 // smoothing.
 #include "processorsdk/tools/dsp/ParamEq.h"
 #include "processorsdk/tests/section/SectionTestSupport.h"
+#include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "testsupport/src/dsp/Signals.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <complex>
 #include <functional>
@@ -56,8 +58,9 @@ double BandResponseDb(int32_t inMode, double inGainDb, double inCutoff, double i
         lp = 1.0, bp = a * k, hp = a * a, scale = std::sqrt(a);
         break;
     }
-    const double g = std::tan(std::numbers::pi * inCutoff / kRate) * scale;
-    const std::complex<double> s(0.0, std::tan(std::numbers::pi * inHz / kRate) / g);
+    const double g = std::tan(std::numbers::pi * inCutoff / static_cast<double>(kRate)) * scale;
+    const std::complex<double> s(
+        0.0, std::tan(std::numbers::pi * inHz / static_cast<double>(kRate)) / g);
     const std::complex<double> d = s * s + damping * s + 1.0;
     return 20.0 * std::log10(std::abs((lp + bp * s + hp * s * s) / d));
 }
@@ -177,7 +180,7 @@ TEST_F(SectionParamEq, ShelvesReachTheirGainAtTheShelvedEnd)
     {
         SCOPED_TRACE("mode " + std::to_string(row.mode) + " at " + std::to_string(row.hz));
         const double design = BandResponseDb(row.mode, row.gainDb, row.cutoff, 0.707, row.hz);
-        const double end = row.mode == dsp::kEqBell ? 0.0 : row.gainDb;
+        const double end = row.mode == dsp::kEqBell ? 0.0 : static_cast<double>(row.gainDb);
         EXPECT_NEAR(design, end, 0.2);
         Fresh();
         Band(0, row.mode, row.gainDb, row.cutoff, 0.707f);
@@ -234,7 +237,7 @@ TEST_F(SectionParamEq, CoefficientsFollowTheTypeTable)
     Render(silence, silence);
     const double a = std::pow(10.0, 12.0 / 40.0);
     const double k = 0.5;
-    const double base = std::tan(3.1415927 * 1000.0 / kRate);
+    const double base = std::tan(3.1415927 * 1000.0 / static_cast<double>(kRate));
     struct Row
     {
         int32_t mode;
@@ -272,9 +275,10 @@ TEST_F(SectionParamEq, CoefficientsFollowTheTypeTable)
             EXPECT_EQ(band.GetHP(), row.hp);
             EXPECT_NEAR(band.GetR(), row.r, 1e-6);
         }
-        EXPECT_NEAR(band.GetG(), base * band.GetGScale(), 1e-6);
+        EXPECT_NEAR(band.GetG(), base * static_cast<double>(band.GetGScale()), 1e-6);
         const double g = band.GetG();
-        EXPECT_NEAR(band.GetH(), 1.0 / ((2.0 * band.GetR() + g) * g + 1.0), 1e-6);
+        EXPECT_NEAR(band.GetH(), 1.0 / ((2.0 * static_cast<double>(band.GetR()) + g) * g + 1.0),
+                    1e-6);
     }
 }
 
@@ -309,10 +313,10 @@ TEST_F(SectionParamEq, SmoothedCutoffJumpGlidesAcrossBlocks)
                    frequencies.push_back(E().GetFrequencySmoother(0).current);
                });
     ASSERT_TRUE(tb::AllFinite(out[0]));
-    const double target = 20000.0 / kRate;
+    const double target = 20000.0 / static_cast<double>(kRate);
     // One-pole over 20 ms: partway after one block, within 1 % after 30 ms.
     EXPECT_LT(frequencies[12], 0.5 * target);
-    EXPECT_GT(frequencies[12], 20.0 / kRate);
+    EXPECT_GT(frequencies[12], 20.0 / static_cast<double>(kRate));
     EXPECT_NEAR(frequencies[41], target, 0.01 * target);
     // The per-sample ramps keep the output free of steps the input does not have.
     EXPECT_LT(tb::MaxJump(out[0]), 2.0);
@@ -341,6 +345,52 @@ TEST_F(SectionParamEq, GainModulationInputOffsetsTheNormalisedGain)
     EXPECT_NEAR(tb::ToDb(tb::GoertzelMagnitude(tail, 1000.0, kRate) /
                          tb::GoertzelMagnitude(reference, 1000.0, kRate)),
                 10.0, 0.05);
+}
+
+// The 28 records in order: switch "Stereo", "Scale" and "SmoothOn" over 0..1, then per band the
+// switch, the six modes, gain -20..20 dB, cutoff 20..20000 Hz and Q 0.1..20 (all linear),
+// every one starting at its lowest value.
+TEST(ParamEqRecords, TwentyEightRecordsInBandOrder)
+{
+    Eq eq;
+    ASSERT_EQ(eq.GetNumParams(), 28u);
+    using tb::ExpectedParam;
+    std::vector<ExpectedParam> expected{
+        {.index = 0, .name = "Stereo", .kind = 18, .min = 0.0f, .max = 1.0f, .plain = 0.0f},
+        {.index = 1, .name = "Scale", .kind = 0, .min = 0.0f, .max = 1.0f, .plain = 0.0f},
+        {.index = 2, .name = "SmoothOn", .kind = 0, .min = 0.0f, .max = 1.0f, .plain = 0.0f},
+    };
+    struct BandRecords
+    {
+        uint32_t first;
+        std::array<const char*, 5> names;
+        int32_t kind;
+        float min;
+        float max;
+    };
+    const BandRecords bands[] = {
+        {3, {"On1", "On2", "On3", "On4", "On5"}, 18, 0.0f, 1.0f},
+        {8, {"Mode1", "Mode2", "Mode3", "Mode4", "Mode5"}, 18, 0.0f, 5.0f},
+        {13, {"Gain1", "Gain2", "Gain3", "Gain4", "Gain5"}, 1, -20.0f, 20.0f},
+        {18, {"Cutoff1", "Cutoff2", "Cutoff3", "Cutoff4", "Cutoff5"}, 1, 20.0f, 20000.0f},
+        {23, {"Q1", "Q2", "Q3", "Q4", "Q5"}, 1, 0.1f, 20.0f},
+    };
+    for (const BandRecords& band : bands)
+        for (uint32_t b = 0; b < 5; ++b)
+            expected.push_back({.index = band.first + b,
+                                .name = band.names[b],
+                                .kind = band.kind,
+                                .min = band.min,
+                                .max = band.max,
+                                .plain = band.min,
+                                .normalized = 0.0f});
+    const auto get = [&eq](uint32_t inIndex) -> const dsp::ModuleParam&
+    { return eq.GetParam(inIndex); };
+    tb::ExpectParams(get, expected);
+    tb::ExpectBuiltFromTable(get, dsp::kParamEqParams<5>);
+    // A mode steps by one: the plain value 4 (bell) sits at four fifths.
+    eq.SetParamValue(Eq::kFirstMode, 4.0f);
+    EXPECT_FLOAT_EQ(eq.GetParamNormalized(Eq::kFirstMode), 0.8f);
 }
 } // namespace
 } // namespace Talvesk::SectionTest

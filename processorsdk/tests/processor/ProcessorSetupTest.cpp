@@ -47,7 +47,7 @@ TEST(ProcessorSetup, BlockIsTheMultipleOfFourNearestToOneMillisecondAt44k)
     for (float rate = 44100.0f; rate <= 192000.0f; rate += 997.0f)
     {
         const uint32_t block = BlockSizeForSampleRate(rate);
-        const double exact = rate * 44.0 / 44100.0;
+        const double exact = static_cast<double>(rate) * 44.0 / 44100.0;
         EXPECT_LE(std::abs(block - exact), 2.0) << rate;
     }
 }

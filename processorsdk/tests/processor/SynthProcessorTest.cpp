@@ -5,6 +5,7 @@
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/processor/DsplibProcessor.h"
 #include "processorsdk/tools/processor/ProcessorEngine.h"
+#include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/src/AllocationGuard.h"
 #include "testsupport/src/dsp/Analysis.h"
 
@@ -346,6 +347,21 @@ TEST(FrameMetering, OfflineAndHiddenBlocksKeepTheLastReadings)
     EXPECT_FLOAT_EQ(rig.Get(eGlobalLevelRight), 1.0f);
 }
 
+// "Level1" and "Level2": continuous 0 .. 1, starting at 0, one per channel.
+TEST(FrameMetering, MeterReadingsAreTwoRecords)
+{
+    SynthLevelMeter meter;
+    ASSERT_EQ(meter.GetNumParams(), 2u);
+    const Talvesk::Test::ExpectedParam expected[] = {
+        {.index = 0, .name = "Level1", .kind = 0, .min = 0.0f, .max = 1.0f, .plain = 0.0f},
+        {.index = 1, .name = "Level2", .kind = 0, .min = 0.0f, .max = 1.0f, .plain = 0.0f},
+    };
+    const auto get = [&meter](uint32_t inIndex) -> const dsp::ModuleParam&
+    { return meter.GetParam(inIndex); };
+    Talvesk::Test::ExpectParams(get, expected);
+    Talvesk::Test::ExpectBuiltFromTable(get, kSynthLevelMeterParams);
+}
+
 TEST(FrameMetering, PeakFallsTwentyDecibelsInOnePointSevenSeconds)
 {
     SynthLevelMeter meter;
@@ -470,8 +486,10 @@ TEST(FrameServices, ExpressionParametersReachTheExpressionInput)
 
 TEST(FrameServices, MidiOutputKeepsNoteOffsWhenFull)
 {
+    // The MIDI output queue holds 256 events.
+    constexpr uint32_t kQueueEntries = 256;
     Rig rig;
-    for (uint32_t i = 0; i < MidiEventQueue::kCapacity; ++i)
+    for (uint32_t i = 0; i < kQueueEntries; ++i)
         rig.midiOut.PushChannelMessage(0x90, static_cast<uint8_t>(i % 128), 100);
     dsp::ModuleProcessContext context;
     context.midiOut = &rig.midiOut;
@@ -484,8 +502,8 @@ TEST(FrameServices, MidiOutputKeepsNoteOffsWhenFull)
     on.status = 0x90;
     on.data2 = 90;
     EXPECT_FALSE(rig.engine.PushMidiOutput(context, on));
-    EXPECT_EQ(rig.midiOut.Size(), MidiEventQueue::kCapacity);
-    EXPECT_EQ(rig.midiOut.events[MidiEventQueue::kCapacity - 1].status, 0x80);
+    EXPECT_EQ(rig.midiOut.Size(), kQueueEntries);
+    EXPECT_EQ(rig.midiOut.events[kQueueEntries - 1].status, 0x80);
     EXPECT_EQ(rig.engine.GetOutputPackets().PeekMidiDrops().noteOns, 2u);
     rig.engine.GetOutputPackets().ReportDrops();
     EXPECT_EQ(rig.engine.GetOutputPackets().PeekMidiDrops().noteOns, 0u);

@@ -9,6 +9,7 @@
 #include "basictools/math/ScopedFlushDenormals.h"
 #include "processorsdk/tests/section/SectionTestSupport.h"
 #include "processorsdk/tools/instrument/effects/FX9Container.h"
+#include "testsupport/gtest/SoakRunner.h"
 #include "testsupport/src/dsp/Analysis.h"
 
 #include <gtest/gtest.h>
@@ -34,9 +35,11 @@ double LargestStep(const std::vector<float>& inSignal)
     double largest = 0.0;
     for (size_t n = 2; n + 1 < inSignal.size(); ++n)
     {
-        const double before = static_cast<double>(inSignal[n - 1]) - inSignal[n - 2];
-        const double jump = static_cast<double>(inSignal[n]) - inSignal[n - 1];
-        const double after = static_cast<double>(inSignal[n + 1]) - inSignal[n];
+        const double before =
+            static_cast<double>(inSignal[n - 1]) - static_cast<double>(inSignal[n - 2]);
+        const double jump = static_cast<double>(inSignal[n]) - static_cast<double>(inSignal[n - 1]);
+        const double after =
+            static_cast<double>(inSignal[n + 1]) - static_cast<double>(inSignal[n]);
         const double low = std::min(before, after);
         const double high = std::max(before, after);
         const double outside = jump > high ? jump - high : (jump < low ? low - jump : 0.0);
@@ -99,7 +102,7 @@ TEST_P(SectionSwitchingSoak, NoNonFiniteSampleAndNoClick)
     uint32_t typeChanges = 0;
     uint32_t bypassChanges = 0;
     uint32_t routingChanges = 0;
-    const double omega = 2.0 * std::numbers::pi * kFrequency / rate;
+    const double omega = 2.0 * std::numbers::pi * kFrequency / static_cast<double>(rate);
     for (uint32_t b = 0; b < blocks; ++b)
     {
         // One switch per block: half of them effect types, the rest bypass and routing.
@@ -145,8 +148,10 @@ TEST_P(SectionSwitchingSoak, NoNonFiniteSampleAndNoClick)
     for (uint32_t c = 0; c < 2; ++c)
     {
         SCOPED_TRACE("channel " + std::to_string(c));
-        EXPECT_TRUE(tb::AllFinite(output[c]));
-        EXPECT_FALSE(tb::AnyDenormal(output[c]));
+        // Finite and free of denormals; the bound is the overload soak's 60 dBFS.
+        tb::SoakProbe probe;
+        probe.Feed(output[c]);
+        EXPECT_TRUE(tb::SoakHealthy(probe, {.maxPeak = 1000.0}));
         // The section is audible most of the time, so the measure has something to measure.
         EXPECT_GT(tb::Rms(output[c]), 0.05);
         const double step = LargestStep(output[c]);

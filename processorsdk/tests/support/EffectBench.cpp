@@ -1,6 +1,7 @@
 #include "processorsdk/tests/support/EffectBench.h"
 
 #include "processorsdk/tools/processor/ProcessorSetup.h"
+#include "testsupport/gtest/SoakRunner.h"
 #include "testsupport/src/AllocationGuard.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "testsupport/src/dsp/Signals.h"
@@ -49,7 +50,7 @@ EffectBench::EffectBench(BenchSettings inSettings)
 
 size_t EffectBench::Frames(double inSeconds) const
 {
-    return static_cast<size_t>(std::llround(inSeconds * mSettings.sampleRate));
+    return static_cast<size_t>(std::llround(inSeconds * static_cast<double>(mSettings.sampleRate)));
 }
 
 void EffectBench::Initialize(dsp::Module& ioModule) const
@@ -223,19 +224,9 @@ std::vector<float> Noise(size_t inLength, uint32_t inSeed, double inAmplitude)
 
 ::testing::AssertionResult IsHealthy(std::span<const float> inSignal, double inMaxPeak)
 {
-    if (!AllFinite(inSignal))
-    {
-        size_t index = 0;
-        while (index < inSignal.size() && std::isfinite(inSignal[index]))
-            ++index;
-        return ::testing::AssertionFailure() << "non-finite sample at frame " << index;
-    }
-    if (AnyDenormal(inSignal))
-        return ::testing::AssertionFailure() << "denormal samples";
-    const double peak = Peak(inSignal);
-    if (peak > inMaxPeak)
-        return ::testing::AssertionFailure() << "peak " << peak << " above " << inMaxPeak;
-    return ::testing::AssertionSuccess();
+    SoakProbe probe;
+    probe.Feed(inSignal);
+    return SoakHealthy(probe, {.maxPeak = inMaxPeak});
 }
 
 double MaxDifference(std::span<const float> inA, std::span<const float> inB)
@@ -243,7 +234,8 @@ double MaxDifference(std::span<const float> inA, std::span<const float> inB)
     const size_t n = std::min(inA.size(), inB.size());
     double worst = 0.0;
     for (size_t i = 0; i < n; ++i)
-        worst = std::max(worst, std::fabs(static_cast<double>(inA[i]) - inB[i]));
+        worst =
+            std::max(worst, std::fabs(static_cast<double>(inA[i]) - static_cast<double>(inB[i])));
     return worst;
 }
 

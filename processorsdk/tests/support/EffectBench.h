@@ -214,7 +214,7 @@ template <typename M> void SetAllParamsNormalized(M& ioModule, float inValue)
 // Seeded white noise of inLength frames, amplitude inAmplitude.
 std::vector<float> Noise(size_t inLength, uint32_t inSeed = 1, double inAmplitude = 0.5);
 
-// Finite, free of denormals and inside +-inMaxPeak.
+// Finite, free of denormals and inside +-inMaxPeak (the soak runner's verdict, SoakRunner.h).
 ::testing::AssertionResult IsHealthy(std::span<const float> inSignal, double inMaxPeak = 100.0);
 
 // Largest |a - b| over the common length.

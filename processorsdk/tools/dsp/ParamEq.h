@@ -8,7 +8,8 @@
 // Inputs: 0, 1 audio; 2 "Scale" modulation; then per band the frequency, gain and Q
 // modulations (3 .. 2+B, 3+B .. 2+2B, 3+2B .. 2+3B), each read once per block. Outputs 0, 1.
 // With "Stereo" off only channel 0 is filtered and output 1 carries a copy of output 0.
-#include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/ParamEqBand.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 
@@ -20,93 +21,19 @@
 
 namespace Talvesk::dsp
 {
-// Band responses ("Mode" values).
-enum EEqBandType : int32_t
+// Per-band names: the word followed directly by the band number.
+struct ParamEqBandNames
 {
-    kEqLowPass = 0,
-    kEqBandPass = 1,
-    kEqHighPass = 2,
-    kEqLowShelf = 3,
-    kEqBell = 4,
-    kEqHighShelf = 5,
-};
-
-// One band: the state-variable filter with ramped coefficients for two channels.
-class ParamEqBand
-{
-public:
-    // Not while processing.
-    void SetBlockSize(uint32_t inBlockSize);
-    // Type t, gain A (amplitude, the shelf or bell reaches A^2), normalised frequency f
-    // (cycles per sample) and damping input k = 1/Q.
-    void SetCoefficients(int32_t inType, float inGain, float inFrequency, float inDamping);
-    // Fills the per-sample coefficient buffers of the coming block.
-    void UpdateRamps();
-    float ProcessSample(float inX, uint32_t inIndex, uint32_t inChannel)
-    {
-        const float r = mR.buffer[inIndex];
-        const float g = mG.buffer[inIndex];
-        const float h = mHBuffer[inIndex];
-        float& s1 = mS1[inChannel];
-        float& s2 = mS2[inChannel];
-        const float hp = (inX - (2.0f * r + g) * s1 - s2) * h;
-        const float bp = s1 + g * hp;
-        s1 = bp + g * hp;
-        const float lp = s2 + g * bp;
-        s2 = lp + g * bp;
-        return mLP.buffer[inIndex] * lp + mBP.buffer[inIndex] * bp + mHP.buffer[inIndex] * hp;
-    }
-    // Zeroes both channels' state; the next coefficients apply without a ramp.
-    void ClearState();
-
-    // Current (block-end) coefficient values.
-    float GetR() const { return mR.current; }
-    float GetG() const { return mG.current; }
-    float GetH() const { return mH; }
-    float GetLP() const { return mLP.current; }
-    float GetBP() const { return mBP.current; }
-    float GetHP() const { return mHP.current; }
-    float GetGScale() const { return mGScale; }
-    float GetGBase() const { return mGBase; }
-    float GetState(uint32_t inChannel, uint32_t inWhich) const
-    {
-        return inWhich == 0 ? mS1[inChannel] : mS2[inChannel];
-    }
-
-private:
-    struct Ramped
-    {
-        float current = 1.0f;
-        float previous = 1.0f;
-        float* buffer = nullptr;
-        bool rampFlag = true;
-    };
-    // Answers whether the buffer holds a ramp this block; inStopped tells a ramp that ended.
-    bool Update(Ramped& ioValue, bool& outStopped);
-
-    int32_t mType = 0;
-    float mGain = 0.0f;
-    float mFrequency = 0.0f;
-    float mDamping = 0.0f;
-    bool mTypeSet = false;
-    bool mGainSet = false;
-    bool mFrequencySet = false;
-    bool mDampingSet = false;
-    float mGScale = 1.0f;
-    float mGBase = 1.0f;
-    Ramped mR;
-    Ramped mG;
-    Ramped mLP;
-    Ramped mBP;
-    Ramped mHP;
-    float mH = 1.0f;
-    float* mHBuffer = nullptr;
-    bool mSnap = true;
-    std::array<float, 2> mS1{};
-    std::array<float, 2> mS2{};
-    uint32_t mBlockSize = 1;
-    float mInvBlockSize = 1.0f;
-    AlignedFloatVector mStorage;
+    static constexpr uint32_t kMaxBands = 8;
+    static constexpr const char* kOn[kMaxBands] = {"On1", "On2", "On3", "On4",
+                                                   "On5", "On6", "On7", "On8"};
+    static constexpr const char* kMode[kMaxBands] = {"Mode1", "Mode2", "Mode3", "Mode4",
+                                                     "Mode5", "Mode6", "Mode7", "Mode8"};
+    static constexpr const char* kGain[kMaxBands] = {"Gain1", "Gain2", "Gain3", "Gain4",
+                                                     "Gain5", "Gain6", "Gain7", "Gain8"};
+    static constexpr const char* kCutoff[kMaxBands] = {"Cutoff1", "Cutoff2", "Cutoff3", "Cutoff4",
+                                                       "Cutoff5", "Cutoff6", "Cutoff7", "Cutoff8"};
+    static constexpr const char* kQ[kMaxBands] = {"Q1", "Q2", "Q3", "Q4", "Q5", "Q6", "Q7", "Q8"};
 };
 
 template <uint32_t B> class ParamEq : public UnitModule
@@ -132,16 +59,7 @@ public:
     static constexpr uint32_t kFirstGainInput = 3 + B;
     static constexpr uint32_t kFirstQInput = 3 + 2 * B;
 
-    explicit ParamEq(std::string inName = "ParamEq")
-        : UnitModule(std::move(inName), kNumInputs, kNumOutputs, BuildParams())
-    {
-        for (uint32_t b = 0; b < B; ++b)
-        {
-            mGainSmoothers[b].time = 0.02;
-            mFrequencySmoothers[b].time = 0.02;
-            mQSmoothers[b].time = 0.05;
-        }
-    }
+    explicit ParamEq(std::string inName = "ParamEq");
 
     void SetProcessingSetup(float inSampleRate, uint32_t inBlockSize) override
     {
@@ -281,26 +199,6 @@ public:
     }
 
 private:
-    static std::vector<ModuleParam> BuildParams()
-    {
-        std::vector<ModuleParam> params;
-        params.reserve(kNumParams);
-        params.emplace_back("Stereo", 2u, 0.0f, 1.0f);
-        params.emplace_back("Scale");
-        params.emplace_back("SmoothOn");
-        for (uint32_t b = 1; b <= B; ++b)
-            params.emplace_back("On" + std::to_string(b), 2u, 0.0f, 1.0f);
-        for (uint32_t b = 1; b <= B; ++b)
-            params.emplace_back("Mode" + std::to_string(b), 6u, 0.0f, 1.0f);
-        for (uint32_t b = 1; b <= B; ++b)
-            params.emplace_back("Gain" + std::to_string(b), 1, -20.0f, 20.0f, 1.0f);
-        for (uint32_t b = 1; b <= B; ++b)
-            params.emplace_back("Cutoff" + std::to_string(b), 1, 20.0f, 20000.0f, 1.0f);
-        for (uint32_t b = 1; b <= B; ++b)
-            params.emplace_back("Q" + std::to_string(b), 1, 0.1f, 20.0f, 1.0f);
-        return params;
-    }
-
     static void Copy(float* outDestination, const float* inSource, uint32_t inCount)
     {
         if (outDestination == nullptr || outDestination == inSource)
@@ -346,4 +244,45 @@ private:
     std::array<SmootherLPF, B> mFrequencySmoothers;
     std::array<SmootherLPF, B> mQSmoothers;
 };
+
+// The module's records in index order, built for its band count.
+template <uint32_t B>
+constexpr std::array<ParamRecord, ParamEq<B>::kParameterCount> MakeParamEqTable()
+{
+    static_assert(B <= ParamEqBandNames::kMaxBands);
+    using Eq = ParamEq<B>;
+    using Names = ParamEqBandNames;
+    std::array<ParamRecord, Eq::kParameterCount> table{};
+    table[Eq::kStereo] = SwitchParam(Eq::kStereo, "Stereo");
+    table[Eq::kScale] = IdentityParam(Eq::kScale, "Scale");
+    table[Eq::kSmoothOn] = IdentityParam(Eq::kSmoothOn, "SmoothOn");
+    for (uint32_t b = 0; b < B; ++b)
+    {
+        table[Eq::kFirstOn + b] = SwitchParam(Eq::kFirstOn + b, Names::kOn[b]);
+        table[Eq::kFirstMode + b] =
+            DiscreteParam(Eq::kFirstMode + b, Names::kMode[b], 6, 0.0f, 1.0f);
+        table[Eq::kFirstGain + b] = CurveParam(Eq::kFirstGain + b, Names::kGain[b],
+                                               ModuleParam::eKindLinear, -20.0f, 20.0f, 1.0f);
+        table[Eq::kFirstCutoff + b] = CurveParam(Eq::kFirstCutoff + b, Names::kCutoff[b],
+                                                 ModuleParam::eKindLinear, 20.0f, 20000.0f, 1.0f);
+        table[Eq::kFirstQ + b] =
+            CurveParam(Eq::kFirstQ + b, Names::kQ[b], ModuleParam::eKindLinear, 0.1f, 20.0f, 1.0f);
+    }
+    return table;
+}
+
+template <uint32_t B> inline constexpr auto kParamEqParams = MakeParamEqTable<B>();
+
+template <uint32_t B>
+ParamEq<B>::ParamEq(std::string inName)
+    : UnitModule(std::move(inName), kNumInputs, kNumOutputs, MakeParams(kParamEqParams<B>))
+{
+    static_assert(IsWellFormedParamTable(kParamEqParams<B>));
+    for (uint32_t b = 0; b < B; ++b)
+    {
+        mGainSmoothers[b].time = 0.02;
+        mFrequencySmoothers[b].time = 0.02;
+        mQSmoothers[b].time = 0.05;
+    }
+}
 } // namespace Talvesk::dsp

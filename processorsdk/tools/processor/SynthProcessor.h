@@ -25,7 +25,7 @@
 #include "processorsdk/tools/engine/IAftertouchAndMPEManager.h"
 #include "processorsdk/tools/processor/MidiEventQueue.h"
 #include "processorsdk/tools/processor/ProcessorEngine.h"
-#include "processorsdk/tools/processor/SynthProcessorMeter.h"
+#include "processorsdk/tools/processor/SynthLevelMeter.h"
 
 #include <algorithm>
 #include <atomic>

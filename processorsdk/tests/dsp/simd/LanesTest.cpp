@@ -89,7 +89,9 @@ TEST(Lanes, ExpFollowsTheExponentialAndStaysFiniteAtItsBounds)
 TEST(Lanes, FastExp2StaysWithinItsFitAndHoldsItsRange)
 {
     for (float x = -20.0f; x <= 20.0f; x += 0.0173f)
-        EXPECT_NEAR(dsp::simd::FastExp2(x) / std::exp2(static_cast<double>(x)), 1.0, 2e-4) << x;
+        EXPECT_NEAR(static_cast<double>(dsp::simd::FastExp2(x)) / std::exp2(static_cast<double>(x)),
+                    1.0, 2e-4)
+            << x;
     EXPECT_NEAR(dsp::simd::FastExp2(1.0f), 2.0f, 4e-4f);
     const float tiny = dsp::simd::FastExp2(-500.0f);
     EXPECT_GT(tiny, 0.0f);

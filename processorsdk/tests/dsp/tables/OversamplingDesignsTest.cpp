@@ -41,7 +41,8 @@ double DcResponse(const BiquadCascadeDesign& inDesign)
     const auto zeros = inDesign.GetZeroCoefficients();
     const auto poles = inDesign.GetPoleCoefficients();
     for (size_t k = 0; k < zeros.size(); ++k)
-        dc *= (2.0 + zeros[k]) / (1.0 + poles[2 * k] + poles[2 * k + 1]);
+        dc *= (2.0 + static_cast<double>(zeros[k])) /
+              (1.0 + static_cast<double>(poles[2 * k]) + static_cast<double>(poles[2 * k + 1]));
     return dc;
 }
 
@@ -108,7 +109,7 @@ TEST(TablesOversampling, TableHoldsTheSixFactorsInOrder)
         EXPECT_EQ(design.GetLatency(), c.mLatency);
         // The gains of the designs other than factor 2 follow from their float coefficients
         // (unity at zero frequency); they agree with the listed gains to a few parts per million.
-        EXPECT_NEAR(design.GetGain() / c.mListedGain, 1.0, 1e-5);
+        EXPECT_NEAR(static_cast<double>(design.GetGain()) / c.mListedGain, 1.0, 1e-5);
     }
 }
 

@@ -103,7 +103,7 @@ TEST(TablesUnbuilt, FloatListsFollowTheirRules)
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(StraightDottedTripletValues[i], static_cast<float>(expected[i])) << i;
     for (size_t i = 0; i < StraightDottedTripletValuesShort.size(); ++i)
-        EXPECT_EQ(StraightDottedTripletValuesShort[i], StraightDottedTripletValues[i]);
+        EXPECT_EQ(StraightDottedTripletValuesShort[i], static_cast<float>(expected[i])) << i;
 
     EXPECT_EQ(OtherFloatList1[1], 791.0f);
     EXPECT_EQ(OtherFloatList1.back(), 105.0f);

@@ -3,10 +3,13 @@
 // output to infinity for good; the soak drives every effect type the same way at every rate.
 #include "processorsdk/tests/instrument/engine/KelvaneEngineRig.h"
 #include "processorsdk/tools/instrument/effects/FXVariant.h"
+#include "testsupport/gtest/SoakRunner.h"
 #include "testsupport/src/dsp/Analysis.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,11 +18,11 @@ namespace Talvesk::Processor::Test
 {
 namespace
 {
-using Talvesk::Test::AllFinite;
-using Talvesk::Test::Peak;
 using Talvesk::Test::ToDb;
 
 constexpr double kLimitDbfs = 60.0;
+// Finite and within 60 dBFS.
+const Talvesk::Test::SoakLimits kLimits{.maxPeak = 1000.0};
 
 // Sixteen notes over four octaves, at full velocity.
 void PlayFullChord(KelvaneEngineRig& ioRig)
@@ -28,25 +31,30 @@ void PlayFullChord(KelvaneEngineRig& ioRig)
         ioRig.NoteOn(static_cast<uint8_t>(36 + 3 * k), 127);
 }
 
-// Renders inSeconds; every block is checked as it comes. Answers the peak in dBFS.
+// Renders inSeconds, watching both channels block by block, and stops at the first non-finite
+// block. Answers the peak in dBFS (400 after a non-finite block).
 double RenderChecked(KelvaneEngineRig& ioRig, double inSeconds)
 {
-    double peak = 0.0;
-    const auto blocks = static_cast<uint64_t>(inSeconds * ioRig.SampleRate() / ioRig.BlockSize());
-    for (uint64_t b = 0; b < blocks; ++b)
+    std::array<Talvesk::Test::SoakProbe, 2> probes{};
+    const auto blocks = static_cast<uint64_t>(inSeconds * static_cast<double>(ioRig.SampleRate()) /
+                                              ioRig.BlockSize());
+    for (uint64_t b = 0; b < blocks && probes[0].AllFinite() && probes[1].AllFinite(); ++b)
     {
         ioRig.Block();
-        const std::span<const float> left = ioRig.LastLeft();
-        const std::span<const float> right = ioRig.LastRight();
-        EXPECT_TRUE(AllFinite(left) && AllFinite(right)) << "block " << b;
-        if (!AllFinite(left) || !AllFinite(right))
+        probes[0].Feed(ioRig.LastLeft());
+        probes[1].Feed(ioRig.LastRight());
+    }
+    for (uint32_t c = 0; c < 2; ++c)
+    {
+        EXPECT_TRUE(Talvesk::Test::SoakHealthy(probes[c], kLimits))
+            << (c == 0 ? "left" : "right") << ", block size " << ioRig.BlockSize();
+        if (!probes[c].AllFinite())
             return 400.0;
-        peak = std::max({peak, Peak(left), Peak(right)});
     }
     // Bounded by the effects themselves, not by the safety net replacing blocks.
     EXPECT_EQ(ioRig.Engine().GetOutputPackets().PeekEngineFaults().nonFiniteBlocks, 0u);
     EXPECT_EQ(ioRig.Adapter().GetNonFiniteOutputCount(), 0u);
-    return ToDb(peak);
+    return ToDb(std::max(probes[0].Peak(), probes[1].Peak()));
 }
 
 // The chorus in all three slots with its distortion's cubic term at the top, the section's

@@ -8,9 +8,7 @@
 #include "processorsdk/tools/dsp/effects/PitchShiftDelay.h"
 #include "processorsdk/tools/dsp/effects/Wavefolder.h"
 
-#include "processorsdk/tests/support/EffectBench.h"
-#include "testsupport/src/AllocationGuard.h"
-#include "testsupport/src/dsp/Analysis.h"
+#include "processorsdk/tests/support/ModuleSoak.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +16,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 namespace Talvesk::dsp
@@ -27,115 +24,70 @@ namespace
 {
 namespace tb = Talvesk::Test;
 
-struct Subject
+// Built with the ranges their owners retune, parameters untouched.
+template <typename M, typename Configure = void (*)(M&)>
+tb::ModuleSoakKind Subject(
+    const char* inName, Configure inConfigure = [](M&) {}, uint32_t inNumAudioInputs = 2)
 {
-    const char* name;
-    std::function<std::unique_ptr<Module>(float inNormalized)> make;
-    uint32_t numAudioInputs;
-};
-
-template <typename M, typename Configure>
-std::unique_ptr<Module> MakeAt(float inNormalized, Configure&& inConfigure)
-{
-    auto module = std::make_unique<M>();
-    inConfigure(*module);
-    tb::SetAllParamsNormalized(*module, inNormalized);
-    return module;
+    return {.name = inName,
+            .build =
+                [inConfigure]
+            {
+                auto module = std::make_unique<M>();
+                inConfigure(*module);
+                return tb::HoldForSoak(std::move(module));
+            },
+            // Extremes include up to +60 dB of gain; what matters is that nothing runs away.
+            .maxPeak = 1e3,
+            .numAudioInputs = inNumAudioInputs};
 }
 
-const std::vector<Subject>& Subjects()
+const std::vector<tb::ModuleSoakKind>& Subjects()
 {
-    static const std::vector<Subject> subjects{
-        {"Wavefolder",
-         [](float inAt)
-         {
-             return MakeAt<Wavefolder>(inAt,
-                                       [](Wavefolder& ioFolder)
-                                       {
-                                           // The distortion slot's ranges.
-                                           ioFolder.ConfigureParam(Wavefolder::kDrive, 1, 0.0f,
-                                                                   48.0f, 1.0f, 0.5f, false);
-                                           ioFolder.ConfigureParam(Wavefolder::kOutputGain, 1,
-                                                                   -24.0f, 3.0f, 1.0f, 0.5f, false);
-                                       });
-         },
-         2},
-        {"PitchShiftDelay", [](float inAt) { return MakeAt<PitchShiftDelay>(inAt, [](auto&) {}); },
-         2},
-        {"OctaverDelay", [](float inAt) { return MakeAt<OctaverDelay>(inAt, [](auto&) {}); }, 2},
-        {"Compressor", [](float inAt) { return MakeAt<Compressor>(inAt, [](auto&) {}); }, 2},
-        {"CompressorUpDown",
-         [](float inAt)
-         {
-             return MakeAt<CompressorUpDown>(
-                 inAt, [](CompressorUpDown& ioBand)
-                 { ioBand.SetLevelFloorCoefficients(-36.2f, -29.1f, -76.2f); });
-         },
-         4},
-        {"MultibandCompressor",
-         [](float inAt) { return MakeAt<MultibandCompressor>(inAt, [](auto&) {}); }, 2},
+    static const std::vector<tb::ModuleSoakKind> subjects{
+        Subject<Wavefolder>("Wavefolder",
+                            [](Wavefolder& ioFolder)
+                            {
+                                // The distortion slot's ranges.
+                                ioFolder.ConfigureParam(Wavefolder::kDrive, 1, 0.0f, 48.0f, 1.0f,
+                                                        0.5f, false);
+                                ioFolder.ConfigureParam(Wavefolder::kOutputGain, 1, -24.0f, 3.0f,
+                                                        1.0f, 0.5f, false);
+                            }),
+        Subject<PitchShiftDelay>("PitchShiftDelay"),
+        Subject<OctaverDelay>("OctaverDelay"),
+        Subject<Compressor>("Compressor"),
+        Subject<CompressorUpDown>(
+            "CompressorUpDown",
+            [](CompressorUpDown& ioBand)
+            { ioBand.SetLevelFloorCoefficients(-36.2f, -29.1f, -76.2f); },
+            4),
+        Subject<MultibandCompressor>("MultibandCompressor"),
     };
     return subjects;
 }
 
-using Params = std::tuple<size_t, float, float>; // subject, sample rate, normalised value
+// Ten seconds of noise, then a second of silence; the last second of noise is at most 1.5 times
+// as loud as the loudest one before it.
+const tb::ModuleSoakRun kRun{
+    .silenceSeconds = 1.0,
+    .noiseSeeds = {101, 202},
+    .growth = tb::SoakGrowth{.factor = 1.5},
+};
 
-class EffectsLongRun : public ::testing::TestWithParam<Params>
+class EffectsLongRun : public ::testing::TestWithParam<tb::SoakCase>
 {
 };
 
 TEST_P(EffectsLongRun, StaysHealthy)
 {
-    const auto [index, rate, at] = GetParam();
-    const Subject& subject = Subjects()[index];
-    std::unique_ptr<Module> module = subject.make(at);
-    tb::EffectBench bench({.sampleRate = rate});
-    bench.Initialize(*module);
-
-    const size_t noiseLength = bench.Frames(10.0);
-    std::vector<float> left = tb::Noise(noiseLength, 101);
-    std::vector<float> right = tb::Noise(noiseLength, 202);
-    left.resize(noiseLength + bench.Frames(1.0), 0.0f);
-    right.resize(left.size(), 0.0f);
-    std::vector<tb::InputChannel> inputs{tb::InputChannel::Audio(left),
-                                         tb::InputChannel::Audio(right)};
-    if (subject.numAudioInputs == 4)
-    {
-        inputs.push_back(tb::InputChannel::Audio(left));
-        inputs.push_back(tb::InputChannel::Audio(right));
-    }
-    tb::RenderOptions options;
-    options.countAllocations = true;
-    const tb::RenderResult out = bench.Render(*module, inputs, options);
-
-    EXPECT_EQ(out.skippedBlocks, 0u);
-    if (tb::AllocationCountingAvailable())
-    {
-        EXPECT_EQ(out.processAllocations, 0u);
-    }
-    const size_t second = bench.Frames(1.0);
-    for (uint32_t c = 0; c < 2; ++c)
-    {
-        const std::span<const float> channel = out.Channel(c);
-        // Extremes include up to +60 dB of gain; what matters is that nothing runs away.
-        EXPECT_TRUE(tb::IsHealthy(channel, 1e3)) << "channel " << c;
-        const std::vector<double> levels = tb::WindowedRms(channel.first(noiseLength), second);
-        const double earlier = *std::max_element(levels.begin(), levels.end() - 1);
-        EXPECT_LE(levels.back(), 1.5 * earlier + 1e-6) << "channel " << c;
-    }
+    tb::ExpectExtremeSoak(Subjects()[GetParam().subject], GetParam(), kRun);
 }
 
-std::string Name(const ::testing::TestParamInfo<Params>& inInfo)
-{
-    const auto [index, rate, at] = inInfo.param;
-    return std::string(Subjects()[index].name) + "_" + std::to_string(static_cast<int>(rate)) +
-           (at > 0.5f ? "_max" : "_min");
-}
-
-INSTANTIATE_TEST_SUITE_P(AllModules, EffectsLongRun,
-                         ::testing::Combine(::testing::Range<size_t>(0, 6),
-                                            ::testing::ValuesIn(tb::kEffectSampleRates),
-                                            ::testing::Values(0.0f, 1.0f)),
-                         Name);
+INSTANTIATE_TEST_SUITE_P(
+    AllModules, EffectsLongRun,
+    ::testing::ValuesIn(tb::SoakCases(Subjects().size(), tb::kEffectSampleRates)),
+    [](const ::testing::TestParamInfo<tb::SoakCase>& inInfo)
+    { return tb::SoakCaseName(Subjects()[inInfo.param.subject].name, inInfo.param); });
 } // namespace
 } // namespace Talvesk::dsp

@@ -2,16 +2,13 @@
 // supported sample rate, with every parameter (its LFO's included) at its minimum and at its
 // maximum: ten seconds of noise must come out finite, free of denormals and bounded. And no
 // effect allocates while processing, whatever its parameters do between blocks.
-#include "processorsdk/tests/support/EffectBench.h"
+#include "processorsdk/tests/support/ModuleSoak.h"
 #include "testsupport/engine/EffectSectionSetup.h"
 #include "testsupport/src/AllocationGuard.h"
-#include "testsupport/src/dsp/Analysis.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <limits>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,122 +19,73 @@ namespace
 {
 namespace tb = Talvesk::Test; // "Test" alone names gtest's fixture base inside TEST bodies
 
-// A module built as the effect section builds it, with a uniform handle on its parameters.
-struct EffectUnderTest
-{
-    std::unique_ptr<Module> module;
-    std::function<uint32_t()> numParams;
-    std::function<void(uint32_t, float)> setNormalized;
-};
-
-template <typename M, typename... Args> EffectUnderTest Build(Args... inArgs)
+// A module built as the effect section builds it.
+template <typename M, typename... Args> tb::SoakModule Build(Args... inArgs)
 {
     auto module = std::make_unique<M>(inArgs...);
     tb::ApplyEffectSectionSetup(*module);
-    M* raw = module.get();
-    return {std::move(module), [raw] { return raw->GetNumParams(); },
-            [raw](uint32_t inId, float inValue) { raw->SetParamNormalized(inId, inValue); }};
+    return tb::HoldForSoak(std::move(module));
 }
 
-struct EffectKind
-{
-    const char* name;
-    EffectUnderTest (*build)();
+// Loud is allowed (the bucket-brigade chorus at +60 dB hiss and x10 output is meant to be),
+// growing is not.
+constexpr double kMaxPeak = 1000.0;
+
+const tb::ModuleSoakKind kEffects[] = {
+    {.name = "Chorus",
+     .build = [] { return Build<Chorus>(std::string("Chorus")); },
+     .maxPeak = kMaxPeak},
+    {.name = "Flanger",
+     .build = [] { return Build<Flanger>(std::string("Flanger")); },
+     .maxPeak = kMaxPeak},
+    {.name = "FlangerBelLite",
+     .build = [] { return Build<FlangerBelLite>(std::string("FlangerBelLite")); },
+     .maxPeak = kMaxPeak},
+    {.name = "Phaser", .build = [] { return Build<Phaser>(); }, .maxPeak = kMaxPeak},
+    {.name = "CorvelChorus",
+     .build = [] { return Build<CorvelChorus>(true, 512u); },
+     .maxPeak = kMaxPeak},
 };
 
-const EffectKind kEffects[] = {
-    {"Chorus", [] { return Build<Chorus>(std::string("Chorus")); }},
-    {"Flanger", [] { return Build<Flanger>(std::string("Flanger")); }},
-    {"FlangerBelLite", [] { return Build<FlangerBelLite>(std::string("FlangerBelLite")); }},
-    {"Phaser", [] { return Build<Phaser>(); }},
-    {"CorvelChorus", [] { return Build<CorvelChorus>(true, 512u); }},
-};
+// The last second is no louder than the second one.
+const tb::ModuleSoakRun kRun{.noiseSeeds = {17, 18},
+                             .tempo = 133.0f,
+                             .playing = true,
+                             .growth = tb::SoakGrowth{.referenceFrom = 1, .referenceTo = 2}};
 
-// One noise signal per rate and channel, shared by every case of the run.
-const std::vector<float>& SharedNoise(float inRate, uint32_t inChannel, size_t inLength)
-{
-    static std::map<std::pair<float, uint32_t>, std::vector<float>> cache;
-    std::vector<float>& noise = cache[{inRate, inChannel}];
-    if (noise.size() != inLength)
-        noise = tb::Noise(inLength, 17 + inChannel, 0.5);
-    return noise;
-}
-
-struct ExtremeCase
-{
-    size_t effect;
-    float rate;
-    float normalized;
-};
-
-std::string CaseName(const ::testing::TestParamInfo<ExtremeCase>& inInfo)
-{
-    return std::string(kEffects[inInfo.param.effect].name) + "_" +
-           std::to_string(static_cast<int>(inInfo.param.rate)) + "_" +
-           (inInfo.param.normalized > 0.5f ? "max" : "min");
-}
-
-std::vector<ExtremeCase> AllCases()
-{
-    std::vector<ExtremeCase> cases;
-    for (size_t e = 0; e < std::size(kEffects); ++e)
-        for (const float rate : tb::kEffectSampleRates)
-            for (const float value : {0.0f, 1.0f})
-                cases.push_back({e, rate, value});
-    return cases;
-}
-
-class EffectsSweepsExtremes : public ::testing::TestWithParam<ExtremeCase>
+class EffectsSweepsExtremes : public ::testing::TestWithParam<tb::SoakCase>
 {
 };
 
 TEST_P(EffectsSweepsExtremes, TenSecondsOfNoiseStayHealthy)
 {
-    const ExtremeCase c = GetParam();
-    EffectUnderTest effect = kEffects[c.effect].build();
-    for (uint32_t id = 0; id < effect.numParams(); ++id)
-        effect.setNormalized(id, c.normalized);
-    tb::EffectBench bench({.sampleRate = c.rate, .tempo = 133.0f, .playing = true});
-    bench.Initialize(*effect.module);
-    const size_t length = bench.Frames(10.0);
-    const tb::RenderResult out =
-        bench.Render(*effect.module, {tb::InputChannel::Audio(SharedNoise(c.rate, 0, length)),
-                                      tb::InputChannel::Audio(SharedNoise(c.rate, 1, length))});
-    ASSERT_EQ(out.skippedBlocks, 0u);
-    for (uint32_t channel = 0; channel < 2; ++channel)
-    {
-        // Loud is allowed (the bucket-brigade chorus at +60 dB hiss and x10 output is meant to
-        // be), growing is not: the last second is no louder than the second one.
-        EXPECT_TRUE(tb::IsHealthy(out.Channel(channel), 1000.0)) << "output " << channel;
-        const double early =
-            tb::Rms(out.Channel(channel).subspan(bench.Frames(1.0), bench.Frames(1.0)));
-        const double late = tb::Rms(out.Tail(channel, length - bench.Frames(1.0)));
-        EXPECT_LE(late, 2.0 * early + 1e-6) << "output " << channel;
-    }
+    tb::ExpectExtremeSoak(kEffects[GetParam().subject], GetParam(), kRun);
 }
 
-INSTANTIATE_TEST_SUITE_P(EffectsSweeps, EffectsSweepsExtremes, ::testing::ValuesIn(AllCases()),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    EffectsSweeps, EffectsSweepsExtremes,
+    ::testing::ValuesIn(tb::SoakCases(std::size(kEffects), tb::kEffectSampleRates)),
+    [](const ::testing::TestParamInfo<tb::SoakCase>& inInfo)
+    { return tb::SoakCaseName(kEffects[inInfo.param.subject].name, inInfo.param); });
 
 // Below the supported rates the fixed filter designs of the circuit models would put their
 // prewarp frequencies past Nyquist; they are held below it, so every effect stays stable.
 TEST(EffectsSweepsLowRates, FilterDesignsStayStableBelowTheSupportedRates)
 {
-    for (const EffectKind& kind : kEffects)
+    for (const tb::ModuleSoakKind& kind : kEffects)
     {
         for (const float rate : {16000.0f, 22050.0f, 32000.0f})
         {
-            EffectUnderTest effect = kind.build();
-            for (uint32_t id = 0; id < effect.numParams(); ++id)
-                effect.setNormalized(id, 0.8f);
+            tb::SoakModule effect = kind.build();
+            effect.SetAllNormalized(0.8f);
             tb::EffectBench bench({.sampleRate = rate, .blockSize = 32});
             bench.Initialize(*effect.module);
             const size_t length = bench.Frames(2.0);
             const tb::RenderResult out =
                 bench.Render(*effect.module, {tb::InputChannel::Audio(tb::Noise(length, 1)),
                                               tb::InputChannel::Audio(tb::Noise(length, 2))});
-            EXPECT_TRUE(tb::IsHealthy(out.Channel(0), 1000.0)) << kind.name << " " << rate;
-            EXPECT_TRUE(tb::IsHealthy(out.Channel(1), 1000.0)) << kind.name << " " << rate;
+            EXPECT_TRUE(tb::IsHealthy(out.Channel(0), kMaxPeak)) << kind.name << " " << rate;
+            EXPECT_TRUE(tb::IsHealthy(out.Channel(1), kMaxPeak)) << kind.name << " " << rate;
         }
     }
 }
@@ -148,13 +96,12 @@ TEST(EffectsSweepsTransport, BrokenTransportDoesNotReachTheSweeps)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    for (const EffectKind& kind : kEffects)
+    for (const tb::ModuleSoakKind& kind : kEffects)
     {
         for (const auto& [tempo, position] : {std::pair{nan, nan}, {inf, -inf}, {-5.0f, 1e30f}})
         {
-            EffectUnderTest effect = kind.build();
-            for (uint32_t id = 0; id < effect.numParams(); ++id)
-                effect.setNormalized(id, 0.6f);
+            tb::SoakModule effect = kind.build();
+            effect.SetAllNormalized(0.6f);
             // Every "sync" switch on, wherever a module has one.
             for (uint32_t id = 0; id < effect.numParams(); ++id)
             {
@@ -171,8 +118,8 @@ TEST(EffectsSweepsTransport, BrokenTransportDoesNotReachTheSweeps)
             const tb::RenderResult out =
                 bench.Render(*effect.module, {tb::InputChannel::Audio(tb::Noise(24000, 1)),
                                               tb::InputChannel::Audio(tb::Noise(24000, 2))});
-            EXPECT_TRUE(tb::IsHealthy(out.Channel(0), 1000.0)) << kind.name << " " << tempo;
-            EXPECT_TRUE(tb::IsHealthy(out.Channel(1), 1000.0)) << kind.name << " " << tempo;
+            EXPECT_TRUE(tb::IsHealthy(out.Channel(0), kMaxPeak)) << kind.name << " " << tempo;
+            EXPECT_TRUE(tb::IsHealthy(out.Channel(1), kMaxPeak)) << kind.name << " " << tempo;
         }
     }
 }
@@ -184,34 +131,8 @@ TEST(EffectsSweepsAllocation, ProcessingNeverAllocates)
 {
     if (!tb::AllocationCountingAvailable())
         GTEST_SKIP() << "allocation counting unavailable in this build";
-    for (const EffectKind& kind : kEffects)
-    {
-        EffectUnderTest effect = kind.build();
-        tb::EffectBench bench({.sampleRate = 48000.0f, .tempo = 128.0f, .playing = true});
-        bench.Initialize(*effect.module);
-        tb::RenderOptions options;
-        options.countAllocations = true;
-        options.beforeBlock = [&effect](Module&, size_t inFrame)
-        {
-            const size_t block = inFrame / 48;
-            const float value = static_cast<float>(block % 7) / 6.0f;
-            for (uint32_t id = 0; id < effect.numParams(); ++id)
-                if ((id + block) % 3 == 0)
-                    effect.setNormalized(id, value);
-        };
-        const std::vector<float> noise = tb::Noise(48000, 3);
-        std::vector<tb::InputChannel> inputs{tb::InputChannel::Audio(noise),
-                                             tb::InputChannel::Audio(noise)};
-        for (int m = 0; m < 4; ++m)
-            inputs.push_back(tb::InputChannel::Modulation(tb::Noise(48000, 40 + m, 0.3)));
-        // Only as many inputs as the module takes, or the protocol skips it.
-        inputs.resize(
-            std::min<size_t>(inputs.size(), static_cast<size_t>(effect.module->GetNumInputs())));
-        const tb::RenderResult out = bench.Render(*effect.module, inputs, options);
-        EXPECT_EQ(out.skippedBlocks, 0u) << kind.name;
-        EXPECT_EQ(out.processAllocations, 0u) << kind.name;
-        EXPECT_TRUE(tb::IsHealthy(out.Channel(0), 100.0)) << kind.name;
-    }
+    for (const tb::ModuleSoakKind& kind : kEffects)
+        tb::ExpectSwingingSoak(kind, 100.0);
 }
 } // namespace
 } // namespace Talvesk::dsp

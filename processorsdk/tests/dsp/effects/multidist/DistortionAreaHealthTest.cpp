@@ -8,11 +8,10 @@
 #include "processorsdk/tools/dsp/effects/TubeScreamer808.h"
 #include "processorsdk/tools/dsp/effects/Waveshaper.h"
 
-#include "processorsdk/tests/support/EffectBench.h"
+#include "processorsdk/tests/support/ModuleSoak.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,53 +21,40 @@ namespace
 {
 namespace tb = Talvesk::Test;
 
-struct Subject
+template <typename M>
+tb::ModuleSoakKind Subject(const char* inName, uint32_t inNumOutputs, double inMaxPeak)
 {
-    std::string name;
-    std::function<std::unique_ptr<Module>(float)> make; // argument: normalised value for all
-    uint32_t numOutputs;
-    double maxPeak;
+    return {.name = inName,
+            .build = [] { return tb::HoldForSoak(std::make_unique<M>()); },
+            .numOutputs = inNumOutputs,
+            .maxPeak = inMaxPeak,
+            .checkedOutputs = 2};
+}
+
+const tb::ModuleSoakKind kSubjects[] = {
+    Subject<MultiDist>("MultiDist", 4, 1e4),
+    Subject<Waveshaper>("Waveshaper", 2, 100.0),
+    Subject<TubeScreamer808>("TS808", 2, 1e3),
+    Subject<BitCrusher>("BitCrusher", 4, 1e3),
+    Subject<MultiModeFilter>("MultiModeFilter", 2, 1e3),
+    Subject<MultiModeFilterPresetQuenvarFX>("MultiModeFilterPreset", 2, 1e3),
 };
 
-template <typename M> std::unique_ptr<Module> AllAt(float inValue)
+const tb::ModuleSoakRun kRun{.noiseSeeds = {21, 22}};
+
+class FxDistHealth : public ::testing::TestWithParam<tb::SoakCase>
 {
-    auto module = std::make_unique<M>();
-    tb::SetAllParamsNormalized(*module, inValue);
-    return module;
+};
+
+TEST_P(FxDistHealth, TenSecondsOfNoiseStayHealthy)
+{
+    tb::ExpectExtremeSoak(kSubjects[GetParam().subject], GetParam(), kRun);
 }
 
-TEST(FxDistHealth, TenSecondsOfNoiseAtEveryRateWithParametersAtBothEnds)
-{
-    const Subject subjects[] = {
-        {"MultiDist", AllAt<MultiDist>, 4, 1e4},
-        {"Waveshaper", AllAt<Waveshaper>, 2, 100.0},
-        {"TS808", AllAt<TubeScreamer808>, 2, 1e3},
-        {"BitCrusher", AllAt<BitCrusher>, 4, 1e3},
-        {"MultiModeFilter", AllAt<MultiModeFilter>, 2, 1e3},
-        {"MultiModeFilterPreset", AllAt<MultiModeFilterPresetQuenvarFX>, 2, 1e3},
-    };
-    for (const Subject& s : subjects)
-    {
-        for (const float rate : tb::kEffectSampleRates)
-        {
-            for (const float value : {0.0f, 1.0f})
-            {
-                auto module = s.make(value);
-                tb::EffectBench bench({.sampleRate = rate});
-                bench.Initialize(*module);
-                const auto left = tb::Noise(bench.Frames(10.0), 21);
-                const auto right = tb::Noise(bench.Frames(10.0), 22);
-                const auto out = bench.Render(
-                    *module, {tb::InputChannel::Audio(left), tb::InputChannel::Audio(right)},
-                    {.numOutputs = s.numOutputs, .countAllocations = true});
-                const std::string where =
-                    s.name + " at " + std::to_string(rate) + " Hz, all " + std::to_string(value);
-                EXPECT_EQ(out.processAllocations, 0u) << where;
-                for (uint32_t c = 0; c < 2; ++c)
-                    EXPECT_TRUE(tb::IsHealthy(out.Channel(c), s.maxPeak)) << where << " out " << c;
-            }
-        }
-    }
-}
+INSTANTIATE_TEST_SUITE_P(
+    EveryRateBothEnds, FxDistHealth,
+    ::testing::ValuesIn(tb::SoakCases(std::size(kSubjects), tb::kEffectSampleRates)),
+    [](const ::testing::TestParamInfo<tb::SoakCase>& inInfo)
+    { return tb::SoakCaseName(kSubjects[inInfo.param.subject].name, inInfo.param); });
 } // namespace
 } // namespace Talvesk::dsp

@@ -3,6 +3,7 @@
 // instant attack and a fall-back of 20 dB in 1.7 s, read through its parameters "Level1" and
 // "Level2" (normalised, 0..1). Kept beside the frame as the frame's own meter until the effect
 // section's meter is available to it.
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/dsp/primitives/PeakFollower.h"
 
@@ -19,13 +20,15 @@ class SynthLevelMeter : public dsp::UnitModule
 {
 public:
     static constexpr uint32_t kNumChannels = 2;
+    // One reading per channel, in channel order.
+    enum EParam : uint32_t
+    {
+        kLevel1 = 0,
+        kLevel2 = 1,
+    };
     static constexpr uint32_t kParameterCount = kNumChannels;
 
-    explicit SynthLevelMeter(std::string inName = "DigitalPPM")
-        : dsp::UnitModule(std::move(inName), kNumChannels, 0,
-                          std::vector<std::string>{"Level1", "Level2"})
-    {
-    }
+    explicit SynthLevelMeter(std::string inName = "DigitalPPM");
 
     void SetProcessingSetup(float inSampleRate, uint32_t /*inBlockSize*/) override
     {
@@ -46,7 +49,7 @@ public:
             if (in == nullptr)
                 continue;
             const float peak = mFollowers[c].Process(in, ioContext.numFrames);
-            mParams[c].SetNormalized(std::clamp(peak, 0.0f, 1.0f));
+            mParams[kLevel1 + c].SetNormalized(std::clamp(peak, 0.0f, 1.0f));
         }
         return true;
     }
@@ -56,4 +59,16 @@ public:
 private:
     std::array<dsp::PeakFollower, kNumChannels> mFollowers{};
 };
+
+inline constexpr std::array<dsp::ParamRecord, SynthLevelMeter::kParameterCount>
+    kSynthLevelMeterParams{{
+        dsp::IdentityParam(SynthLevelMeter::kLevel1, "Level1"),
+        dsp::IdentityParam(SynthLevelMeter::kLevel2, "Level2"),
+    }};
+static_assert(dsp::IsWellFormedParamTable(kSynthLevelMeterParams));
+
+inline SynthLevelMeter::SynthLevelMeter(std::string inName)
+    : dsp::UnitModule(std::move(inName), kNumChannels, 0, dsp::MakeParams(kSynthLevelMeterParams))
+{
+}
 } // namespace Talvesk::Processor

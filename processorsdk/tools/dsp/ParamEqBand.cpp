@@ -1,4 +1,4 @@
-#include "processorsdk/tools/dsp/ParamEq.h"
+#include "processorsdk/tools/dsp/ParamEqBand.h"
 
 #include <algorithm>
 #include <cmath>
