@@ -117,12 +117,12 @@ TEST(SectionDistortionStage, OverdriveAutoGainAttenuatesAbove0_5EvenWhenBypassed
     for (size_t i = 0; i < plain.size(); ++i)
     {
         ASSERT_EQ(atHalf[i], plain[i]) << "sample " << i;
-        ASSERT_FLOAT_EQ(above[i], plain[i] * DistoVariant::kOverdriveAutoGain) << "sample " << i;
+        ASSERT_FLOAT_EQ(above[i], plain[i] * 0.251189f) << "sample " << i;
     }
     // Bypassed (copying), the input itself is attenuated.
     const std::vector<float> bypassed = render(0.51f, true);
     for (size_t i = 0; i < tone.size(); ++i)
-        ASSERT_FLOAT_EQ(bypassed[i], tone[i] * DistoVariant::kOverdriveAutoGain) << "sample " << i;
+        ASSERT_FLOAT_EQ(bypassed[i], tone[i] * 0.251189f) << "sample " << i;
     const std::vector<float> bypassedOff = render(0.0f, true);
     EXPECT_EQ(bypassedOff, tone);
 }

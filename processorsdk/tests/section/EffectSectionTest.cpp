@@ -327,10 +327,9 @@ TEST_F(SectionRouting, ParallelRoutingAveragesTheThreeSlots)
     Stereo expected = input;
     for (size_t i = 0; i < input.left.size(); ++i)
     {
-        expected.left[i] =
-            (input.left[i] * g + wet.left[i] + input.left[i] * g) * Section::kParallelScale / g;
+        expected.left[i] = (input.left[i] * g + wet.left[i] + input.left[i] * g) * 0.33333334f / g;
         expected.right[i] =
-            (input.right[i] * g + wet.right[i] + input.right[i] * g) * Section::kParallelScale / g;
+            (input.right[i] * g + wet.right[i] + input.right[i] * g) * 0.33333334f / g;
     }
     ExpectNear(Render(*section, input, 8), expected, 1e-5);
 }

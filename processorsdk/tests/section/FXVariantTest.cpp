@@ -53,7 +53,9 @@ TEST_F(SectionSlot, DryWetReachesEveryEffectOnTheNextBlock)
     slot->Initialize(kRate, kBlock);
     slot->SetParamValue(FXVariant::kDryWet, 0.3f);
     Render(std::vector<float>(kBlock, 0.0f));
-    for (const uint32_t id : FXVariant::kDryWetTargets)
+    // The dry/wet parameter of every type but the bypassed one.
+    for (const uint32_t id : {16u, 21u, 80u, 36u, 93u, 135u, 146u, 189u, 197u, 303u, 310u, 338u,
+                              345u, 402u, 464u, 497u})
         EXPECT_FLOAT_EQ(slot->GetParamNormalized(id), 0.3f) << "id " << id;
 }
 

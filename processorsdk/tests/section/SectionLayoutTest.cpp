@@ -4,6 +4,7 @@
 #include "processorsdk/tools/instrument/effects/DistoContainer.h"
 #include "processorsdk/tools/instrument/effects/FX9Container.h"
 #include "processorsdk/tools/instrument/effects/FXVariant.h"
+#include "testsupport/gtest/ParamTableCheck.h"
 
 #include <gtest/gtest.h>
 
@@ -127,6 +128,11 @@ TEST_F(SectionIds, SectionIdentifiersReachTheirRecords)
     // Past the last record: refused, nothing stored.
     section->SetParamNormalized(1573, 1.0f);
     EXPECT_EQ(section->GetParamNormalized(1573), 0.0f);
+    // The section's own records, 1570 onwards, as its table declares them.
+    Talvesk::Test::ExpectBuiltFromTable([&](uint32_t inOwn) -> const dsp::ModuleParam&
+                                        { return section->GetOwnParam(inOwn); },
+                                        Processor::kFX9SectionParams);
+    EXPECT_EQ(NameOf(*section, 1570), "FX_Routing");
 }
 
 TEST_F(SectionSlotIds, EffectsStartWhereTheirParameterCountsPutThem)
@@ -374,6 +380,10 @@ TEST_F(SectionSlotIds, TuningGivesTheInstrumentsRanges)
 
 TEST_F(SectionSlotIds, SlotOwnParametersStartAsDesigned)
 {
+    Talvesk::Test::ExpectBuiltFromTable(
+        [&](uint32_t inIndex) -> const dsp::ModuleParam&
+        { return *FindRecord(*slot, FXVariant::kDryWet + inIndex); },
+        Processor::kFXVariantSlotParams);
     EXPECT_FLOAT_EQ(slot->GetParamNormalized(FXVariant::kCopyOnBypassId), 1.0f);
     EXPECT_FLOAT_EQ(slot->GetParamNormalized(FXVariant::kCrossfadeOnBypassId), 1.0f);
     EXPECT_FLOAT_EQ(slot->GetParamNormalized(FXVariant::kFadeOnModuleChangeId), 0.0f);
@@ -463,6 +473,10 @@ TEST(SectionDistortionLayout, IdentifiersAndForwardingOfTheStage)
     EXPECT_EQ(list(41), (std::vector<uint32_t>{15, 0, 7, 27}));
     EXPECT_EQ(list(42), (std::vector<uint32_t>{5, 21, 29}));
     EXPECT_EQ(list(43), (std::vector<uint32_t>{1, 16, 9, 28}));
+    Talvesk::Test::ExpectBuiltFromTable(
+        [&](uint32_t inIndex) -> const dsp::ModuleParam&
+        { return *FindRecord(stage, Processor::DistoVariant::kInternalDistoType + inIndex); },
+        Processor::kDistoVariantParams);
     Processor::DistoVariant withoutFlag("", false);
     EXPECT_TRUE(withoutFlag.GetForwardingList(43)->empty());
 
@@ -500,6 +514,12 @@ TEST(SectionDistortionLayout, ContainerIdentifiersAndFilterModes)
     EXPECT_FLOAT_EQ(FindRecord(container, 40)->GetPlainValue(), 9.0f);
     EXPECT_FLOAT_EQ(FindRecord(container, 44)->GetNormalized(), 1.0f);
     EXPECT_FLOAT_EQ(FindRecord(container, 45)->GetValueCount(), 15.0f);
+    // Without a filter name the own records read exactly as the table spells them.
+    using Container = Processor::DistoContainer<Processor::DistoDefaultFilterModes>;
+    Container bare("Distortion", "", "");
+    Talvesk::Test::ExpectBuiltFromTable([&](uint32_t inOwn) -> const dsp::ModuleParam&
+                                        { return bare.GetOwnParam(inOwn); },
+                                        Container::kOwnParams);
 }
 } // namespace
 } // namespace Talvesk::SectionTest

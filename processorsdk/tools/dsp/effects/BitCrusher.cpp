@@ -2,7 +2,6 @@
 
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
 #include "processorsdk/tools/dsp/generators/GeneratorRandom.h"
-#include "processorsdk/tools/dsp/tables/ParamNameLists.h"
 #include "processorsdk/tools/dsp/simd/Lanes.h"
 
 #include <algorithm>
@@ -95,33 +94,9 @@ float BitCrusher::Unwarp(float inValue, float inMu)
 }
 
 BitCrusher::BitCrusher(std::string inName)
-    : UnitModule(std::move(inName), kNumInputs, kNumOutputs, tables::BitCrusherParamNames),
+    : UnitModule(std::move(inName), kNumInputs, kNumOutputs, MakeParams(kBitCrusherParams)),
       mRandom(DrawRandomSeed())
 {
-    constexpr int32_t kLinear = ModuleParam::eKindLinear;
-    constexpr int32_t kExp = 4;
-    constexpr int32_t kReverse = 13;
-    ConfigureParam(kBitdepth, kReverse, 1.5f, 16.0f, 1.0f, 0.5f, false);
-    ConfigureParam(kDownsample, kExp, 1.0f, 80.0f, 3.0f, 0.5f, false);
-    ConfigureParam(kFrequency, kExp, 200.0f, 44100.0f, 5.4f, 0.5f, false);
-    ConfigureParam(kAliasing, kExp, 0.0f, 1.0f, 3.0f, 0.5f, false);
-    ConfigureParam(kJitter, kLinear, 0.0f, 100.0f, 1.0f, 0.5f, false);
-    ConfigureParam(kJitterRate, kLinear, 20.0f, 3000.0f, 1.0f, 0.5f, false);
-    DefineDiscreteParam(kJitterMode, 2, 0.0f, 1.0f);
-    DefineDiscreteParam(kMode, 2, 0.0f, 1.0f);
-    ConfigureParam(kScale, kLinear, 0.1f, 255.0f, 1.0f, 0.5f, false);
-    DefineDiscreteParam(kConfDownSample, 2, 0.0f, 1.0f);
-    ConfigureParam(kInGainCompensated, kLinear, -40.0f, 40.0f, 1.0f, 0.5f, false);
-    SetParamNormalized(kWet, 0.0f);
-    SetParamValue(kBitdepth, 1.5f);
-    SetParamValue(kDownsample, 1.0f);
-    SetParamValue(kFrequency, 200.0f);
-    SetParamNormalized(kStereoBC, 1.0f);
-    SetParamValue(kAliasing, 0.0f);
-    SetParamValue(kJitter, 0.0f);
-    SetParamValue(kJitterRate, 100.0f);
-    SetParamValue(kScale, 0.1f);
-    SetParamValue(kInGainCompensated, 0.0f);
     for (uint32_t id = 0; id < kNumParams; ++id)
         SetParamChanged(id);
 }

@@ -9,6 +9,7 @@
 // Outputs: 0, 1 result; 2, 3 the crushed signal before the mix (with "ConfFeedbackOn", and only
 // where the owner supplies them). With one channel the right output repeats the left result.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 
@@ -130,4 +131,30 @@ private:
     float mInGain = 1.0f;
     float mOutComp = 1.0f;
 };
+
+inline constexpr std::array<ParamRecord, BitCrusher::kNumParams> kBitCrusherParams{{
+    IdentityParam(BitCrusher::kWet, "Wet").StartNormalized(0.0f),
+    CurveParam(BitCrusher::kBitdepth, "Bitdepth", 13, 1.5f, 16.0f, 1.0f).StartPlain(1.5f),
+    CurveParam(BitCrusher::kDownsample, "Downsample", 4, 1.0f, 80.0f, 3.0f).StartPlain(1.0f),
+    CurveParam(BitCrusher::kFrequency, "Frequency", 4, 200.0f, 44100.0f, 5.4f).StartPlain(200.0f),
+    IdentityParam(BitCrusher::kStereoBC, "StereoBC").StartNormalized(1.0f),
+    CurveParam(BitCrusher::kAliasing, "Aliasing", 4, 0.0f, 1.0f, 3.0f).StartPlain(0.0f),
+    CurveParam(BitCrusher::kJitter, "Jitter", ModuleParam::eKindLinear, 0.0f, 100.0f, 1.0f)
+        .StartPlain(0.0f),
+    CurveParam(BitCrusher::kJitterRate, "JitterRate", ModuleParam::eKindLinear, 20.0f, 3000.0f,
+               1.0f)
+        .StartPlain(100.0f),
+    SwitchParam(BitCrusher::kJitterMode, "JitterMode"),
+    SwitchParam(BitCrusher::kMode, "Mode"),
+    CurveParam(BitCrusher::kScale, "Scale", ModuleParam::eKindLinear, 0.1f, 255.0f, 1.0f)
+        .StartPlain(0.1f),
+    SwitchParam(BitCrusher::kConfDownSample, "ConfDownSample"),
+    IdentityParam(BitCrusher::kConfAliasing, "ConfAliasing"),
+    IdentityParam(BitCrusher::kConfScale, "ConfScale"),
+    IdentityParam(BitCrusher::kConfFeedbackOn, "ConfFeedbackOn"),
+    CurveParam(BitCrusher::kInGainCompensated, "InGainCompensated", ModuleParam::eKindLinear,
+               -40.0f, 40.0f, 1.0f)
+        .StartPlain(0.0f),
+}};
+static_assert(IsWellFormedParamTable(kBitCrusherParams));
 } // namespace Talvesk::dsp

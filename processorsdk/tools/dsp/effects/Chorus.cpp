@@ -1,6 +1,7 @@
 #include "processorsdk/tools/dsp/effects/Chorus.h"
 
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
+#include "processorsdk/tools/dsp/effects/EffectParams.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
 
 #include <algorithm>
@@ -11,31 +12,6 @@ namespace Talvesk::dsp
 {
 namespace
 {
-std::vector<ModuleParam> ChorusParams()
-{
-    constexpr int32_t kLinear = ModuleParam::eKindLinear;
-    constexpr int32_t kExponential = 4;
-    const auto syncedCount = static_cast<uint32_t>(tables::DefaultSyncedRates.size());
-    std::vector<ModuleParam> params;
-    params.reserve(Chorus::kNumParams);
-    params.emplace_back("DryWet", kLinear, 0.0f, 1.0f, 1.0f);
-    params.emplace_back("Delay", kLinear, 0.6f, 20.0f, 1.0f);
-    params.emplace_back("Depth", kLinear, 0.0f, 10.0f, 1.0f);
-    params.emplace_back("Freq", kExponential, 0.1f, 5.0f, 1.0f);
-    params.emplace_back("Feedback", kLinear, 0.0f, 0.9f, 1.0f);
-    params.emplace_back("FBPolarity", 2u, 0.0f, 1.0f);
-    params.emplace_back("StereoMode", 2u, 0.0f, 1.0f);
-    params.emplace_back("Voices", 3u, 1.0f, 1.0f);
-    params.emplace_back("LFOShape", 2u, 0.0f, 1.0f);
-    params.emplace_back("MidiSync", 2u, 0.0f, 1.0f);
-    params.emplace_back("RateSyncedType", 3u, 0.0f, 1.0f);
-    params.emplace_back("RateSynced", syncedCount, 0.0f, 1.0f);
-    params.emplace_back("LPFfc", kLinear, 20.0f, 20000.0f, 1.0f);
-    params.emplace_back("HPFfc", kLinear, 20.0f, 10000.0f, 1.0f);
-    params.emplace_back("LPFOn", 2u, 0.0f, 1.0f);
-    params.emplace_back("HPFOn", 2u, 0.0f, 1.0f);
-    return params;
-}
 
 // Target only when it moved, so a ramp in progress is not restarted.
 void Retarget(SmootherInterpLPF& ioSmoother, float inValue)
@@ -46,17 +22,9 @@ void Retarget(SmootherInterpLPF& ioSmoother, float inValue)
 } // namespace
 
 Chorus::Chorus(std::string inName)
-    : UnitModule(std::move(inName), kNumInputs, kNumOutputs, ChorusParams())
+    : UnitModule(std::move(inName), kNumInputs, kNumOutputs, MakeParamsAtBuild(kChorusParams))
 {
-    SetParamValue(kDryWet, 0.5f);
-    SetParamValue(kDelay, 5.0f);
-    SetParamValue(kDepth, 2.2f);
-    SetParamValue(kFreq, 0.99f);
-    SetParamValue(kFeedback, 0.0f);
-    SetParamValue(kVoices, 1.0f);
-    SetParamValue(kLFOShape, 0.0f);
-    SetParamNormalized(kMidiSync, 0.0f);
-    SetParamNormalized(kFBPolarity, 0.0f);
+    ApplyParamStarts(*this, kChorusParams);
     for (EffectLfo& lfo : mLfos)
     {
         lfo.SetParamNormalized(LfoParam::kGateIn, 1.0f);

@@ -13,10 +13,12 @@
 // Inputs: 0 left (or mono), 1 right (may be null), 2 "DryWet" modulation, 3 "Freq" modulation
 // (handed to the voice LFOs), 4 "Feedback" modulation. Outputs: 0 left, 1 right (may be null).
 #include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/dsp/effects/DelayLine.h"
 #include "processorsdk/tools/dsp/effects/EffectModuleLfo.h"
+#include "processorsdk/tools/dsp/tables/RateTables.h"
 
 #include <array>
 #include <cstdint>
@@ -140,4 +142,29 @@ private:
     bool mStereo = false;
     bool mGainsValid = false;
 };
+
+inline constexpr std::array<ParamRecord, Chorus::kNumParams> kChorusParams{{
+    CurveParam(Chorus::kDryWet, "DryWet", ModuleParam::eKindLinear, 0.0f, 1.0f, 1.0f)
+        .StartPlain(0.5f),
+    CurveParam(Chorus::kDelay, "Delay", ModuleParam::eKindLinear, 0.6f, 20.0f, 1.0f)
+        .StartPlain(5.0f),
+    CurveParam(Chorus::kDepth, "Depth", ModuleParam::eKindLinear, 0.0f, 10.0f, 1.0f)
+        .StartPlain(2.2f),
+    CurveParam(Chorus::kFreq, "Freq", 4, 0.1f, 5.0f, 1.0f).StartPlain(0.99f),
+    CurveParam(Chorus::kFeedback, "Feedback", ModuleParam::eKindLinear, 0.0f, 0.9f, 1.0f)
+        .StartPlain(0.0f),
+    SwitchParam(Chorus::kFBPolarity, "FBPolarity").StartNormalized(0.0f),
+    SwitchParam(Chorus::kStereoMode, "StereoMode"),
+    DiscreteParam(Chorus::kVoices, "Voices", 3, 1.0f, 1.0f).StartPlain(1.0f),
+    SwitchParam(Chorus::kLFOShape, "LFOShape").StartPlain(0.0f),
+    SwitchParam(Chorus::kMidiSync, "MidiSync").StartNormalized(0.0f),
+    DiscreteParam(Chorus::kRateSyncedType, "RateSyncedType", 3, 0.0f, 1.0f),
+    DiscreteParam(Chorus::kRateSynced, "RateSynced",
+                  static_cast<uint32_t>(tables::DefaultSyncedRates.size()), 0.0f, 1.0f),
+    CurveParam(Chorus::kLPFfc, "LPFfc", ModuleParam::eKindLinear, 20.0f, 20000.0f, 1.0f),
+    CurveParam(Chorus::kHPFfc, "HPFfc", ModuleParam::eKindLinear, 20.0f, 10000.0f, 1.0f),
+    SwitchParam(Chorus::kLPFOn, "LPFOn"),
+    SwitchParam(Chorus::kHPFOn, "HPFOn"),
+}};
+static_assert(IsWellFormedParamTable(kChorusParams));
 } // namespace Talvesk::dsp

@@ -9,7 +9,6 @@ namespace Talvesk::dsp
 {
 namespace
 {
-using namespace DynamicsParams;
 
 constexpr float kLn10Over20 = 0.115129255f;
 
@@ -18,53 +17,13 @@ float DbToGain(float inDb)
     return std::pow(10.0f, inDb / 20.0f);
 }
 
-std::vector<ModuleParam> CompressorParams()
-{
-    std::vector<ModuleParam> params;
-    params.push_back(Unmapped("Wet"));
-    params.push_back(Linear("InGainCompensated", -36.0f, 36.0f));
-    params.push_back(Linear("InputGain", -18.0f, 18.0f));
-    params.push_back(Linear("OutputGain", -36.0f, 36.0f));
-    params.push_back(Exponential("Attack", 0.01f, 1000.0f, 10.0f));
-    params.push_back(Exponential("Release", 1.0f, 2000.0f, 3.0f));
-    params.push_back(Linear("Threshold", -80.0f, 0.0f));
-    params.push_back(Exponential("Ratio", 1.0f, 100.0f, 9.0f));
-    params.push_back(Switch("RatioInfinite"));
-    params.push_back(Linear("KneeWidth", 0.0f, 20.0f));
-    params.push_back(Switch("Makeup"));
-    params.push_back(Switch("StereoMode"));
-    params.push_back(Unmapped("OutGainReduction"));
-    params.push_back(Switch("LevelMeasureSmoothAR"));
-    params.push_back(Linear("LevelMeasureAtMs", 0.01f, 1000.0f));
-    params.push_back(Linear("LevelMeasureReMs", 0.01f, 1000.0f));
-    params.push_back(Switch("LookaheadEnable"));
-    params.push_back(Exponential("LookaheadTimeMs", 0.01f, 10.0f, 3.0f));
-    params.push_back(Switch("ConfStereo"));
-    params.push_back(Switch("SideChain"));
-    params.push_back(Switch("GRLimitEnable"));
-    params.push_back(Linear("GRLimit", -140.0f, 0.0f));
-    return params;
-}
 } // namespace
 
 Compressor::Compressor(std::string inName)
-    : DynamicsModuleInterface(std::move(inName), kNumInputs, kNumOutputs, CompressorParams())
+    : DynamicsModuleInterface(std::move(inName), kNumInputs, kNumOutputs, kCompressorParams)
 {
+    // "StereoMode" is a switch already; defining it once more leaves it marked changed.
     DefineDiscreteParam(kStereoMode, 2, 0.0f, 1.0f);
-    SetParamValue(kInGainCompensated, 0.0f);
-    SetParamValue(kInputGain, 0.0f);
-    SetParamNormalized(kKneeWidth, 0.0f);
-    SetParamNormalized(kStereoMode, 0.0f);
-    SetParamValue(kLevelMeasureSmoothAR, 0.0f);
-    SetParamValue(kLevelMeasureAtMs, 0.1f);
-    SetParamValue(kLevelMeasureReMs, 1.0f);
-    SetParamNormalized(kRatioInfinite, 0.0f);
-    SetParamNormalized(kLookaheadEnable, 0.0f);
-    SetParamNormalized(kConfStereo, 1.0f);
-    SetParamNormalized(kSideChain, 0.0f);
-    SetParamNormalized(kGRLimitEnable, 0.0f);
-    SetParamValue(kGRLimit, -140.0f);
-    SetParamNormalized(kConfOnlyComputeGain, 1.0f);
 
     AddParamAction(kLevelMeasureAtMs,
                    [this](float inMs) { GetChild<0>().SetAttack(inMs, mSampleRate); });

@@ -14,6 +14,7 @@
 // chain. Without input 6 the side-chain setting falls back to the main input. Outputs 0, 1;
 // a mono pass writes its result to both.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/effects/Dynamics.h"
 
@@ -111,4 +112,41 @@ private:
     bool mGainFloorOn = false;
     float mGainFloor = -140.0f;
 };
+
+inline constexpr std::array<ParamRecord, Compressor::kNumParams> kCompressorParams{{
+    kOnlyComputeGainRecord.StartNormalized(1.0f),
+    IdentityParam(Compressor::kWet, "Wet"),
+    CurveParam(Compressor::kInGainCompensated, "InGainCompensated", ModuleParam::eKindLinear,
+               -36.0f, 36.0f, 1.0f)
+        .StartPlain(0.0f),
+    CurveParam(Compressor::kInputGain, "InputGain", ModuleParam::eKindLinear, -18.0f, 18.0f, 1.0f)
+        .StartPlain(0.0f),
+    CurveParam(Compressor::kOutputGain, "OutputGain", ModuleParam::eKindLinear, -36.0f, 36.0f,
+               1.0f),
+    CurveParam(Compressor::kAttack, "Attack", 4, 0.01f, 1000.0f, 10.0f),
+    CurveParam(Compressor::kRelease, "Release", 4, 1.0f, 2000.0f, 3.0f),
+    CurveParam(Compressor::kThreshold, "Threshold", ModuleParam::eKindLinear, -80.0f, 0.0f, 1.0f),
+    CurveParam(Compressor::kRatio, "Ratio", 4, 1.0f, 100.0f, 9.0f),
+    SwitchParam(Compressor::kRatioInfinite, "RatioInfinite").StartNormalized(0.0f),
+    CurveParam(Compressor::kKneeWidth, "KneeWidth", ModuleParam::eKindLinear, 0.0f, 20.0f, 1.0f)
+        .StartNormalized(0.0f),
+    SwitchParam(Compressor::kMakeup, "Makeup"),
+    SwitchParam(Compressor::kStereoMode, "StereoMode").StartNormalized(0.0f),
+    IdentityParam(Compressor::kOutGainReduction, "OutGainReduction"),
+    SwitchParam(Compressor::kLevelMeasureSmoothAR, "LevelMeasureSmoothAR").StartPlain(0.0f),
+    CurveParam(Compressor::kLevelMeasureAtMs, "LevelMeasureAtMs", ModuleParam::eKindLinear, 0.01f,
+               1000.0f, 1.0f)
+        .StartPlain(0.1f),
+    CurveParam(Compressor::kLevelMeasureReMs, "LevelMeasureReMs", ModuleParam::eKindLinear, 0.01f,
+               1000.0f, 1.0f)
+        .StartPlain(1.0f),
+    SwitchParam(Compressor::kLookaheadEnable, "LookaheadEnable").StartNormalized(0.0f),
+    CurveParam(Compressor::kLookaheadTimeMs, "LookaheadTimeMs", 4, 0.01f, 10.0f, 3.0f),
+    SwitchParam(Compressor::kConfStereo, "ConfStereo").StartNormalized(1.0f),
+    SwitchParam(Compressor::kSideChain, "SideChain").StartNormalized(0.0f),
+    SwitchParam(Compressor::kGRLimitEnable, "GRLimitEnable").StartNormalized(0.0f),
+    CurveParam(Compressor::kGRLimit, "GRLimit", ModuleParam::eKindLinear, -140.0f, 0.0f, 1.0f)
+        .StartPlain(-140.0f),
+}};
+static_assert(IsWellFormedParamTable(kCompressorParams));
 } // namespace Talvesk::dsp

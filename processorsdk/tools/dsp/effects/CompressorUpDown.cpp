@@ -9,58 +9,17 @@ namespace Talvesk::dsp
 {
 namespace
 {
-using namespace DynamicsParams;
-
 // The follower reaches about 1 - e^-1 of a step in the time; times are scaled to the feel of
 // the controls.
 constexpr float kTimeScale = 0.10811f;
 
-std::vector<ModuleParam> UpDownParams()
-{
-    std::vector<ModuleParam> params;
-    params.push_back(Linear("InputGain", -24.0f, 24.0f));
-    params.push_back(Linear("OutputGain", -24.0f, 24.0f));
-    params.push_back(Exponential("AttackGR", 0.1f, 5000.0f, 10.0f));
-    params.push_back(Exponential("ReleaseGR", 0.1f, 5000.0f, 10.0f));
-    params.push_back(Exponential("EnvFollowerAttack", 0.1f, 5000.0f, 10.0f));
-    params.push_back(Exponential("EnvFollowerRelease", 0.1f, 5000.0f, 10.0f));
-    params.push_back(Linear("ThresholdBelow", -80.0f, 0.0f));
-    params.push_back(Linear("ThresholdAbove", -80.0f, 0.0f));
-    params.push_back(Exponential("RatioBelow", 0.25f, 101.0f, 9.75f));
-    params.push_back(Exponential("RatioAbove", 0.75f, 101.0f, 9.75f));
-    params.push_back(Linear("KneeWidth", 0.0f, 30.0f));
-    params.push_back(Switch("StereoMode"));
-    params.push_back(Switch("RMS"));
-    params.push_back(Linear("Amount", 0.0f, 100.0f));
-    params.push_back(Exponential("Time", 10.0f, 1000.0f, 4.6f));
-    params.push_back(Linear("OutInputLevelL", -80.0f, 0.0f));
-    params.push_back(Linear("OutInputLevelR", -80.0f, 0.0f));
-    params.push_back(Linear("OutOutputLevelL", -80.0f, 0.0f));
-    params.push_back(Linear("OutOutputLevelR", -80.0f, 0.0f));
-    params.push_back(Unmapped("LinkedInputGains"));
-    params.push_back(Exponential("Attack", 0.2f, 50.0f, 8.23f));
-    params.push_back(Exponential("Release", 0.1f, 20.0f, 6.1f));
-    params.push_back(Unmapped("BelowEnabled"));
-    return params;
-}
 } // namespace
 
 CompressorUpDown::CompressorUpDown(std::string inName)
-    : DynamicsModuleInterface(std::move(inName), kNumInputs, kNumOutputs, UpDownParams())
+    : DynamicsModuleInterface(std::move(inName), kNumInputs, kNumOutputs, kCompressorUpDownParams)
 {
     GetChild<0>().timeConstant = 0.001f;
     GetChild<1>().timeConstant = 0.01f;
-    SetParamValue(kInputGain, 0.0f);
-    SetParamValue(kOutputGain, 0.0f);
-    SetParamValue(kKneeWidth, 20.0f);
-    SetParamNormalized(kStereoMode, 0.0f);
-    SetParamNormalized(kRMS, 1.0f);
-    SetParamValue(kThresholdBelow, -60.0f);
-    SetParamValue(kThresholdAbove, -20.0f);
-    SetParamValue(kRatioBelow, 1.0f);
-    SetParamValue(kRatioAbove, 1.0f);
-    SetParamValue(kTime, 100.0f);
-    SetParamValue(kAmount, 100.0f);
 }
 
 float CompressorUpDown::EffectiveTimeMs(float inBaseMs, float inTime, float inFactor)

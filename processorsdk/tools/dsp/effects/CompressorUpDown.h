@@ -14,6 +14,7 @@
 // modulation. Outputs 0, 1; a mono band writes its result to both. The per-frame level, floor,
 // gate and gain work runs four frames at a time with the fast conversions.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/effects/Dynamics.h"
 
@@ -134,4 +135,50 @@ private:
     AlignedFloatVector mBufferStorage;
     std::array<float*, kNumBuffers> mBuffers{};
 };
+
+inline constexpr std::array<ParamRecord, CompressorUpDown::kNumParams> kCompressorUpDownParams{{
+    kOnlyComputeGainRecord,
+    CurveParam(CompressorUpDown::kInputGain, "InputGain", ModuleParam::eKindLinear, -24.0f, 24.0f,
+               1.0f)
+        .StartPlain(0.0f),
+    CurveParam(CompressorUpDown::kOutputGain, "OutputGain", ModuleParam::eKindLinear, -24.0f, 24.0f,
+               1.0f)
+        .StartPlain(0.0f),
+    CurveParam(CompressorUpDown::kAttackGR, "AttackGR", 4, 0.1f, 5000.0f, 10.0f),
+    CurveParam(CompressorUpDown::kReleaseGR, "ReleaseGR", 4, 0.1f, 5000.0f, 10.0f),
+    CurveParam(CompressorUpDown::kEnvFollowerAttack, "EnvFollowerAttack", 4, 0.1f, 5000.0f, 10.0f),
+    CurveParam(CompressorUpDown::kEnvFollowerRelease, "EnvFollowerRelease", 4, 0.1f, 5000.0f,
+               10.0f),
+    CurveParam(CompressorUpDown::kThresholdBelow, "ThresholdBelow", ModuleParam::eKindLinear,
+               -80.0f, 0.0f, 1.0f)
+        .StartPlain(-60.0f),
+    CurveParam(CompressorUpDown::kThresholdAbove, "ThresholdAbove", ModuleParam::eKindLinear,
+               -80.0f, 0.0f, 1.0f)
+        .StartPlain(-20.0f),
+    CurveParam(CompressorUpDown::kRatioBelow, "RatioBelow", 4, 0.25f, 101.0f, 9.75f)
+        .StartPlain(1.0f),
+    CurveParam(CompressorUpDown::kRatioAbove, "RatioAbove", 4, 0.75f, 101.0f, 9.75f)
+        .StartPlain(1.0f),
+    CurveParam(CompressorUpDown::kKneeWidth, "KneeWidth", ModuleParam::eKindLinear, 0.0f, 30.0f,
+               1.0f)
+        .StartPlain(20.0f),
+    SwitchParam(CompressorUpDown::kStereoMode, "StereoMode").StartNormalized(0.0f),
+    SwitchParam(CompressorUpDown::kRMS, "RMS").StartNormalized(1.0f),
+    CurveParam(CompressorUpDown::kAmount, "Amount", ModuleParam::eKindLinear, 0.0f, 100.0f, 1.0f)
+        .StartPlain(100.0f),
+    CurveParam(CompressorUpDown::kTime, "Time", 4, 10.0f, 1000.0f, 4.6f).StartPlain(100.0f),
+    CurveParam(CompressorUpDown::kOutInputLevelL, "OutInputLevelL", ModuleParam::eKindLinear,
+               -80.0f, 0.0f, 1.0f),
+    CurveParam(CompressorUpDown::kOutInputLevelR, "OutInputLevelR", ModuleParam::eKindLinear,
+               -80.0f, 0.0f, 1.0f),
+    CurveParam(CompressorUpDown::kOutOutputLevelL, "OutOutputLevelL", ModuleParam::eKindLinear,
+               -80.0f, 0.0f, 1.0f),
+    CurveParam(CompressorUpDown::kOutOutputLevelR, "OutOutputLevelR", ModuleParam::eKindLinear,
+               -80.0f, 0.0f, 1.0f),
+    IdentityParam(CompressorUpDown::kLinkedInputGains, "LinkedInputGains"),
+    CurveParam(CompressorUpDown::kAttack, "Attack", 4, 0.2f, 50.0f, 8.23f),
+    CurveParam(CompressorUpDown::kRelease, "Release", 4, 0.1f, 20.0f, 6.1f),
+    IdentityParam(CompressorUpDown::kBelowEnabled, "BelowEnabled"),
+}};
+static_assert(IsWellFormedParamTable(kCompressorUpDownParams));
 } // namespace Talvesk::dsp

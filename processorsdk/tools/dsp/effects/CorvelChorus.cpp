@@ -1,8 +1,8 @@
 #include "processorsdk/tools/dsp/effects/CorvelChorus.h"
 
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
+#include "processorsdk/tools/dsp/effects/EffectParams.h"
 #include "processorsdk/tools/dsp/generators/GeneratorRandom.h"
-#include "processorsdk/tools/dsp/tables/ParamNameLists.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
 
 #include <algorithm>
@@ -18,11 +18,6 @@ constexpr float kHalfPi = 1.5707964f;
 // and pi), so a low sample rate cannot flip a pole outside the unit circle.
 constexpr float kMaxHalfAngle = 1.5393804f; // 0.49 pi
 constexpr float kMaxAngle = 3.0787608f;     // 0.98 pi
-
-std::vector<std::string> OwnNames()
-{
-    return tables::ToStringVector(tables::CorvelChorusParamNames);
-}
 
 struct FixedMode
 {
@@ -103,7 +98,7 @@ IirCoefficients<5> FifthOrderLowPass(double inSampleRate)
 } // namespace
 
 CorvelChorus::CorvelChorus(bool inRandomPhase, uint32_t inCells)
-    : ModuleContainer<EffectLfo>("CorvelChorus", 4, 2, OwnNames()),
+    : ModuleContainer<EffectLfo>("CorvelChorus", 4, 2, MakeParamsAtBuild(kCorvelChorusParams)),
       mCells(std::max(inCells, kMinCells))
 {
     SetRandomSeed(DrawRandomSeed());
@@ -122,23 +117,8 @@ CorvelChorus::CorvelChorus(bool inRandomPhase, uint32_t inCells)
         lfo.SetParamValue(LfoParam::kPhaseInit, phase);
     }
     InstallSyncedRates(lfo, tables::SyncedRateTable);
-
-    constexpr int32_t kExponential = 4;
-    DefineDiscreteParam(kModeSelector, 4, 0.0f, 1.0f);
-    ConfigureParam(kWetMix, kLinear, 0.0f, 1.0f, 1.0f, 0.5f, false);
-    ConfigureParam(kRateHz, kExponential, 0.05f, 15.0f, 4.0f, 0.5f, false);
-    DefineDiscreteParam(kMidiSync, 2, 0.0f, 1.0f);
-    DefineDiscreteParam(kRateSync, static_cast<uint32_t>(tables::SyncedRateTable.size()), 0.0f,
-                        1.0f);
-    ConfigureParam(kDepthMs, kExponential, 0.0f, 10.0f, 3.0f, 0.5f, false);
-    ConfigureParam(kManLFOPhase, kExponential, 0.0f, 180.0f, 2.2f, 0.5f, false);
-    ConfigureParam(kNoiseGaindB, kLinear, -60.0f, 60.0f, 1.0f, 0.5f, false);
-    DefineDiscreteParam(kWetMixKnobOn, 2, 0.0f, 1.0f);
-    ConfigureParam(kDistA, kLinear, 0.0f, 1.0f, 1.0f, 0.5f, false);
-    ConfigureParam(kDistB, kLinear, 0.0f, 1.0f, 1.0f, 0.5f, false);
-    ConfigureParam(kOutputGainLin, kLinear, 1.0f, 10.0f, 1.0f, 0.5f, false);
-    SetParamValue(kRateHz, 0.4038f);
-    SetParamValue(kDepthMs, 4.435f);
+    MarkReshapedParams(*this, kCorvelChorusParams, kChildParameterCount);
+    ApplyParamStarts(*this, kCorvelChorusParams, kChildParameterCount);
 
     for (ChannelState& channel : mChannels)
         channel.brigade.cells.assign(mCells, kCellBias);

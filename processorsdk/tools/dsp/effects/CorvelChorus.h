@@ -10,12 +10,14 @@
 // is fed from the left); 2 "WetMix" modulation; 3 "DepthMs" modulation (mode 3). Outputs: 0, 1
 // audio; without output 1, output 0 carries the average of both wet channels.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/effects/EffectModuleBrigade.h"
 #include "processorsdk/tools/dsp/effects/EffectModuleFilters.h"
 #include "processorsdk/tools/dsp/effects/EffectModuleLfo.h"
 #include "processorsdk/tools/engine/ModuleContainer.h"
 
+#include "processorsdk/tools/dsp/tables/RateTables.h"
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -44,6 +46,8 @@ public:
         kEndParams
     };
     static constexpr uint32_t kParameterCount = kEndParams;
+    // Own index of identifier inId.
+    static constexpr uint32_t OwnIndex(uint32_t inId) { return inId - kChildParameterCount; }
     static constexpr uint32_t kMinCells = 4;
 
     // inRandomPhase: the LFO starts at a random phase; inCells: the bucket-brigade length (at
@@ -126,4 +130,32 @@ private:
     AlignedFloatVector mBufferStorage;
     std::array<float*, kNumBuffers> mBuffers{};
 };
+
+// The CorvelChorus's own records, by own index (CorvelChorus::OwnIndex(identifier)).
+inline constexpr std::array<ParamRecord, CorvelChorus::OwnIndex(CorvelChorus::kEndParams)>
+    kCorvelChorusParams{{
+        DiscreteParam(CorvelChorus::OwnIndex(CorvelChorus::kModeSelector), "ModeSelector", 4, 0.0f,
+                      1.0f),
+        CurveParam(CorvelChorus::OwnIndex(CorvelChorus::kWetMix), "WetMix",
+                   ModuleParam::eKindLinear, 0.0f, 1.0f, 1.0f),
+        CurveParam(CorvelChorus::OwnIndex(CorvelChorus::kRateHz), "RateHz", 4, 0.05f, 15.0f, 4.0f)
+            .StartPlain(0.4038f),
+        SwitchParam(CorvelChorus::OwnIndex(CorvelChorus::kMidiSync), "MidiSync"),
+        DiscreteParam(CorvelChorus::OwnIndex(CorvelChorus::kRateSync), "RateSync",
+                      static_cast<uint32_t>(tables::SyncedRateTable.size()), 0.0f, 1.0f),
+        CurveParam(CorvelChorus::OwnIndex(CorvelChorus::kDepthMs), "DepthMs", 4, 0.0f, 10.0f, 3.0f)
+            .StartPlain(4.435f),
+        CurveParam(CorvelChorus::OwnIndex(CorvelChorus::kManLFOPhase), "ManLFOPhase", 4, 0.0f,
+                   180.0f, 2.2f),
+        CurveParam(CorvelChorus::OwnIndex(CorvelChorus::kNoiseGaindB), "NoiseGaindB",
+                   ModuleParam::eKindLinear, -60.0f, 60.0f, 1.0f),
+        SwitchParam(CorvelChorus::OwnIndex(CorvelChorus::kWetMixKnobOn), "WetMixKnobOn"),
+        CurveParam(CorvelChorus::OwnIndex(CorvelChorus::kDistA), "DistA", ModuleParam::eKindLinear,
+                   0.0f, 1.0f, 1.0f),
+        CurveParam(CorvelChorus::OwnIndex(CorvelChorus::kDistB), "DistB", ModuleParam::eKindLinear,
+                   0.0f, 1.0f, 1.0f),
+        CurveParam(CorvelChorus::OwnIndex(CorvelChorus::kOutputGainLin), "OutputGainLin",
+                   ModuleParam::eKindLinear, 1.0f, 10.0f, 1.0f),
+    }};
+static_assert(IsWellFormedParamTable(kCorvelChorusParams));
 } // namespace Talvesk::dsp

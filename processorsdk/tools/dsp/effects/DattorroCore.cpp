@@ -2,6 +2,7 @@
 
 #include "basictools/log/CLog.h"
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
+#include "processorsdk/tools/dsp/effects/EffectParams.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,27 +28,6 @@ constexpr uint32_t kLineD3 = 2;
 constexpr uint32_t kLineD4 = 3;
 constexpr uint32_t kLineAP6 = 4 + 5;
 constexpr uint32_t kLineAP8 = 4 + 7;
-
-std::vector<ModuleParam> BuildCoreParams()
-{
-    std::vector<ModuleParam> params;
-    params.reserve(DattorroCore::kNumParams);
-    params.emplace_back("Predelay", 4, 0.0f, 0.2f, 3.0f);
-    params.emplace_back("E_Id1");
-    params.emplace_back("E_Id2");
-    params.emplace_back("Decay", ModuleParam::eKindLinear, 0.0f, 0.925f, 1.0f);
-    params.emplace_back("E_Dd1");
-    params.emplace_back("E_Dd2");
-    params.emplace_back("Damping", ModuleParam::eKindLinear, 0.0f, 1.0f, 1.0f);
-    params.emplace_back("E_Excursion");
-    params.emplace_back("E_MKFosc");
-    params.emplace_back("E_MDFosc");
-    params.emplace_back("E_Size", ModuleParam::eKindLinear, 0.1f, 1.9f, 1.0f);
-    params.emplace_back("SmoothTimeDelay");
-    params.emplace_back("Freeze", 2u, 0.0f, 1.0f);
-    params.emplace_back("InterpType", 5u, 0.0f, 1.0f);
-    return params;
-}
 } // namespace
 
 const std::array<DattorroCore::TapSpec, DattorroCore::kNumTaps> DattorroCore::kTaps{{
@@ -70,22 +50,9 @@ const std::array<DattorroCore::TapSpec, DattorroCore::kNumTaps> DattorroCore::kT
 }};
 
 DattorroCore::DattorroCore(std::string inName)
-    : UnitModule(std::move(inName), kNumInputs, kNumOutputs, BuildCoreParams())
+    : UnitModule(std::move(inName), kNumInputs, kNumOutputs, MakeParamsAtBuild(kDattorroCoreParams))
 {
-    SetParamNormalized(kPredelay, 0.0001f);
-    SetParamValue(kE_Id1, 0.75f);
-    SetParamValue(kE_Id2, 0.625f);
-    SetParamNormalized(kDecay, 0.5f);
-    SetParamValue(kE_Dd1, 0.7f);
-    SetParamValue(kE_Dd2, 0.5f);
-    SetParamNormalized(kDamping, 0.0005f);
-    SetParamValue(kE_Excursion, 0.8f);
-    SetParamValue(kE_MKFosc, 1.0f);
-    SetParamValue(kE_MDFosc, 0.02f);
-    SetParamValue(kE_Size, 1.0f);
-    SetParamValue(kSmoothTimeDelay, 0.5f);
-    SetParamValue(kFreeze, 0.0f);
-    SetParamValue(kInterpType, 0.0f);
+    ApplyParamStarts(*this, kDattorroCoreParams);
 }
 
 void DattorroCore::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
@@ -95,7 +62,7 @@ void DattorroCore::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
         mReady = false;
         TLOG("audio_engine", eLogError,
              "DattorroCore::SetProcessingSetup: sample rate " << inSampleRate
-                                                               << " refused (must be above 10000)");
+                                                              << " refused (must be above 10000)");
         return;
     }
     mReady = true;
@@ -112,7 +79,7 @@ void DattorroCore::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     const float maxExcursion = std::max(mParams[kE_Excursion].GetMax(), 0.0f);
     const auto excursionRoom = static_cast<int32_t>(inSampleRate * maxExcursion * 0.001f);
 
-    const float gains[kNumAllpasses] = {mE_Id1, mE_Id1, mE_Id2, mE_Id2,
+    const float gains[kNumAllpasses] = {mE_Id1,  mE_Id1, mE_Id2,  mE_Id2,
                                         -mE_Dd1, mE_Dd2, -mE_Dd1, mE_Dd2};
     for (uint32_t k = 0; k < kNumAllpasses; ++k)
     {
@@ -248,9 +215,9 @@ bool DattorroCore::PrepareBlock(ModuleProcessContext& ioContext)
     if (excursionChanged)
     {
         const float maxExcursion = std::max(mParams[kE_Excursion].GetMax(), 0.0f);
-        const float e =
-            mSampleRate * ClampOrLow(mParams[kE_Excursion].GetPlainValue(), 0.0f, maxExcursion) *
-            0.001f;
+        const float e = mSampleRate *
+                        ClampOrLow(mParams[kE_Excursion].GetPlainValue(), 0.0f, maxExcursion) *
+                        0.001f;
         mExcursionSmoother.SetTarget(e);
         mExcursionSettled = false;
         mExcursionAmplitude = e;
@@ -319,9 +286,8 @@ const DelayLine& DattorroCore::TapLine(uint32_t inTap) const
 
 float DattorroCore::ReadTap(const DelayLine& inLine, uint32_t inTap, bool inFractional) const
 {
-    const float value = inFractional
-                            ? inLine.ReadLinear(mTapPositions[inTap], mTapFractions[inTap])
-                            : inLine.Read(mTapPositions[inTap]);
+    const float value = inFractional ? inLine.ReadLinear(mTapPositions[inTap], mTapFractions[inTap])
+                                     : inLine.Read(mTapPositions[inTap]);
     return kTaps[inTap].sign * value;
 }
 

@@ -19,6 +19,7 @@
 // and is refused: the setup is logged as an error and every block is skipped until a usable
 // rate arrives.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/dsp/effects/DelayLine.h"
@@ -89,7 +90,7 @@ public:
     static constexpr uint32_t kNumAllpasses = 8;
     static constexpr uint32_t kNumTankDelays = 4;
     static constexpr uint32_t kNumTaps = 14;
-    static constexpr std::array<int32_t, kNumAllpasses> kAllpassLengths{142, 407, 379, 277,
+    static constexpr std::array<int32_t, kNumAllpasses> kAllpassLengths{142, 407,  379, 277,
                                                                         908, 2656, 672, 1800};
     static constexpr std::array<int32_t, kNumTankDelays> kTankLengths{4217, 3163, 4453, 3720};
 
@@ -189,4 +190,25 @@ private:
     float* mExcursionBuffer = nullptr;
     float* mZeroBlock = nullptr;
 };
+
+inline constexpr std::array<ParamRecord, DattorroCore::kNumParams> kDattorroCoreParams{{
+    CurveParam(DattorroCore::kPredelay, "Predelay", 4, 0.0f, 0.2f, 3.0f).StartNormalized(0.0001f),
+    IdentityParam(DattorroCore::kE_Id1, "E_Id1").StartPlain(0.75f),
+    IdentityParam(DattorroCore::kE_Id2, "E_Id2").StartPlain(0.625f),
+    CurveParam(DattorroCore::kDecay, "Decay", ModuleParam::eKindLinear, 0.0f, 0.925f, 1.0f)
+        .StartNormalized(0.5f),
+    IdentityParam(DattorroCore::kE_Dd1, "E_Dd1").StartPlain(0.7f),
+    IdentityParam(DattorroCore::kE_Dd2, "E_Dd2").StartPlain(0.5f),
+    CurveParam(DattorroCore::kDamping, "Damping", ModuleParam::eKindLinear, 0.0f, 1.0f, 1.0f)
+        .StartNormalized(0.0005f),
+    IdentityParam(DattorroCore::kE_Excursion, "E_Excursion").StartPlain(0.8f),
+    IdentityParam(DattorroCore::kE_MKFosc, "E_MKFosc").StartPlain(1.0f),
+    IdentityParam(DattorroCore::kE_MDFosc, "E_MDFosc").StartPlain(0.02f),
+    CurveParam(DattorroCore::kE_Size, "E_Size", ModuleParam::eKindLinear, 0.1f, 1.9f, 1.0f)
+        .StartPlain(1.0f),
+    IdentityParam(DattorroCore::kSmoothTimeDelay, "SmoothTimeDelay").StartPlain(0.5f),
+    SwitchParam(DattorroCore::kFreeze, "Freeze").StartPlain(0.0f),
+    DiscreteParam(DattorroCore::kInterpType, "InterpType", 5, 0.0f, 1.0f).StartPlain(0.0f),
+}};
+static_assert(IsWellFormedParamTable(kDattorroCoreParams));
 } // namespace Talvesk::dsp

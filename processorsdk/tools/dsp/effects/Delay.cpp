@@ -1,6 +1,7 @@
 #include "processorsdk/tools/dsp/effects/Delay.h"
 
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
+#include "processorsdk/tools/dsp/effects/EffectParams.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
 
 #include <algorithm>
@@ -31,25 +32,6 @@ float SyncTypeFactor(int32_t inType)
     }
 }
 
-std::vector<ModuleParam> BuildDelayParams(uint32_t inSyncedCount)
-{
-    std::vector<ModuleParam> params;
-    params.reserve(Delay::kNumParams);
-    params.emplace_back("DelayTimeMs", 4, 2.0f, 2000.0f, 3.0f);
-    params.emplace_back("Feedback", ModuleParam::eKindLinear, 0.0f, 1.0f, 1.0f);
-    params.emplace_back("Wet", ModuleParam::eKindLinear, 0.0f, 1.0f, 1.0f);
-    params.emplace_back("HPFreq", 4, 20.0f, 10000.0f, 6.0f);
-    params.emplace_back("LPFreq", 4, 250.0f, 20000.0f, 6.0f);
-    params.emplace_back("StereoWidth", ModuleParam::eKindLinear, 0.0f, 0.2f, 1.0f);
-    params.emplace_back("StereoWidthPP", ModuleParam::eKindLinear, 0.0f, 1.0f, 1.0f);
-    params.emplace_back("StereoMode", 2u, 0.0f, 1.0f);
-    params.emplace_back("MidiSync", 2u, 0.0f, 1.0f);
-    params.emplace_back("RateSyncedType", 3u, 0.0f, 1.0f);
-    params.emplace_back("DelayTimeSynced", inSyncedCount, 0.0f, 1.0f);
-    params.emplace_back("DelayFineMs", 6, -50.0f, 50.0f, 3.0f);
-    params.emplace_back("VibratoMaxAmount", ModuleParam::eKindLinear, 0.0f, 100.0f, 1.0f);
-    return params;
-}
 } // namespace
 
 // ---- tone filters ----
@@ -101,12 +83,10 @@ BiquadCoefficients ToneFilter::ToneHighPass(float inFrequency, float inSampleRat
 // ---- Delay ----
 
 Delay::Delay(std::string inName)
-    : UnitModule(std::move(inName), kNumInputs, kNumOutputs,
-                 BuildDelayParams(static_cast<uint32_t>(tables::SyncedDelayTable.size()))),
+    : UnitModule(std::move(inName), kNumInputs, kNumOutputs, MakeParamsAtBuild(kDelayParams)),
       mSyncedValues(tables::SyncedDelayTable.begin(), tables::SyncedDelayTable.end())
 {
-    SetParamValue(kDelayFineMs, 0.0f);
-    SetParamValue(kVibratoMaxAmount, 100.0f);
+    ApplyParamStarts(*this, kDelayParams);
 }
 
 void Delay::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
@@ -167,8 +147,8 @@ void Delay::Reset(bool /*inHard*/)
 {
     mLeft.Clear();
     mRight.Clear();
-    mWidthSmoother.ResetTo(ClampOrLow(mParams[kStereoWidth].GetPlainValue(), 0.0f,
-                                      mMaxStereoWidth));
+    mWidthSmoother.ResetTo(
+        ClampOrLow(mParams[kStereoWidth].GetPlainValue(), 0.0f, mMaxStereoWidth));
     mWetSmoother.ResetTo(2.0f * mParams[kWet].GetPlainValue());
     mLowPassLimiter.ResetTo(mParams[kLPFreq].GetPlainValue());
     mHighPassLimiter.ResetTo(mParams[kHPFreq].GetPlainValue());
@@ -224,8 +204,7 @@ float Delay::DelayTarget(const ModuleProcessContext& inContext)
     delay += Modulated(kDelayFineMs, inContext, 8) * mSamplesPerMs;
     if (IsModulationConnected(inContext, 9))
         delay += mSamplesPerMs * mVibratoDepth * FiniteOr(inContext.inputs[9][0], 0.0f);
-    return ClampOrLow(delay, static_cast<float>(mShortestDelay),
-                      static_cast<float>(mLongestDelay));
+    return ClampOrLow(delay, static_cast<float>(mShortestDelay), static_cast<float>(mLongestDelay));
 }
 
 bool Delay::PrepareBlock(ModuleProcessContext& ioContext)
@@ -294,8 +273,7 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
     }
 
     // 6. Integer reads only while nothing moves the delay.
-    mInterpolated = IsModulationConnected(ioContext, 3) || vibrato ||
-                    (mStereo && widthModulated) ||
+    mInterpolated = IsModulationConnected(ioContext, 3) || vibrato || (mStereo && widthModulated) ||
                     mDelaySmoother.current != mDelaySmoother.target ||
                     mWidthSmoother.current != mWidthSmoother.target;
 
@@ -341,8 +319,8 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
         const float xR = hasRight ? inR[i] : 0.0f;
         const float d = mDelayBuffer[i];
         const auto dn = static_cast<int32_t>(d);
-        const float eL = interpolated ? mLeft.ReadQuintic(dn, d - static_cast<float>(dn))
-                                      : mLeft.Read(dn);
+        const float eL =
+            interpolated ? mLeft.ReadQuintic(dn, d - static_cast<float>(dn)) : mLeft.Read(dn);
         float eR = 0.0f;
         if (hasRight)
         {

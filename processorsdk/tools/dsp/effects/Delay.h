@@ -17,10 +17,12 @@
 // "StereoWidthPP", 8 "DelayFineMs" modulation, 9 vibrato signal. Outputs: 0 left, 1 right (may be
 // absent). All modulation is read once per block.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/dsp/effects/DelayLine.h"
 #include "processorsdk/tools/dsp/primitives/Biquad.h"
+#include "processorsdk/tools/dsp/tables/RateTables.h"
 
 #include <array>
 #include <cstdint>
@@ -147,4 +149,24 @@ private:
     uint32_t mBlockSize = 0;
     uint32_t mBlockCapacity = 0;
 };
+
+inline constexpr std::array<ParamRecord, Delay::kNumParams> kDelayParams{{
+    CurveParam(Delay::kDelayTimeMs, "DelayTimeMs", 4, 2.0f, 2000.0f, 3.0f),
+    CurveParam(Delay::kFeedback, "Feedback", ModuleParam::eKindLinear, 0.0f, 1.0f, 1.0f),
+    CurveParam(Delay::kWet, "Wet", ModuleParam::eKindLinear, 0.0f, 1.0f, 1.0f),
+    CurveParam(Delay::kHPFreq, "HPFreq", 4, 20.0f, 10000.0f, 6.0f),
+    CurveParam(Delay::kLPFreq, "LPFreq", 4, 250.0f, 20000.0f, 6.0f),
+    CurveParam(Delay::kStereoWidth, "StereoWidth", ModuleParam::eKindLinear, 0.0f, 0.2f, 1.0f),
+    CurveParam(Delay::kStereoWidthPP, "StereoWidthPP", ModuleParam::eKindLinear, 0.0f, 1.0f, 1.0f),
+    SwitchParam(Delay::kStereoMode, "StereoMode"),
+    SwitchParam(Delay::kMidiSync, "MidiSync"),
+    DiscreteParam(Delay::kRateSyncedType, "RateSyncedType", 3, 0.0f, 1.0f),
+    DiscreteParam(Delay::kDelayTimeSynced, "DelayTimeSynced",
+                  static_cast<uint32_t>(tables::SyncedDelayTable.size()), 0.0f, 1.0f),
+    CurveParam(Delay::kDelayFineMs, "DelayFineMs", 6, -50.0f, 50.0f, 3.0f).StartPlain(0.0f),
+    CurveParam(Delay::kVibratoMaxAmount, "VibratoMaxAmount", ModuleParam::eKindLinear, 0.0f, 100.0f,
+               1.0f)
+        .StartPlain(100.0f),
+}};
+static_assert(IsWellFormedParamTable(kDelayParams));
 } // namespace Talvesk::dsp

@@ -11,8 +11,10 @@
 //   of inline-stored actions, and splits the audio pass into computing a gain per frame and
 //   applying it to the input (skipped when the module writes finished audio itself).
 #include "processorsdk/tools/dsp/ModuleParam.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/effects/DelayLine.h"
 #include "processorsdk/tools/dsp/effects/DynamicsStackFunction.h"
+#include "processorsdk/tools/dsp/effects/EffectParams.h"
 #include "processorsdk/tools/engine/ModuleContainer.h"
 
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -226,6 +229,9 @@ public:
     }
 };
 
+// Record 0 of every compressor's table.
+inline constexpr ParamRecord kOnlyComputeGainRecord = IdentityParam(0, "ConfOnlyComputeGain");
+
 // The compressors' module template over a list of smoother member types.
 template <typename... Smoothers>
 class DynamicsModuleInterface : public ModuleContainer<Smoothers...>
@@ -242,6 +248,13 @@ public:
         : Base(std::move(inName), inNumInputs, inNumOutputs,
                WithOnlyComputeGain(std::move(inDerivedParams)))
     {
+    }
+    // Records from the module's whole table, record 0 being kOnlyComputeGainRecord.
+    DynamicsModuleInterface(std::string inName, int32_t inNumInputs, int32_t inNumOutputs,
+                            std::span<const ParamRecord> inTable)
+        : Base(std::move(inName), inNumInputs, inNumOutputs, MakeParamsAtBuild(inTable))
+    {
+        ApplyParamStarts(*this, inTable, Base::kChildParameterCount);
     }
     // Actions point into the module itself: a copy would drive the original's smoothers.
     DynamicsModuleInterface(const DynamicsModuleInterface&) = delete;
@@ -330,7 +343,7 @@ private:
     {
         std::vector<ModuleParam> params;
         params.reserve(inDerived.size() + 1);
-        params.emplace_back("ConfOnlyComputeGain");
+        params.push_back(MakeParam(kOnlyComputeGainRecord));
         for (ModuleParam& param : inDerived)
             params.push_back(std::move(param));
         return params;

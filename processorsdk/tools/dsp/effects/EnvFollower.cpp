@@ -1,6 +1,6 @@
 #include "processorsdk/tools/dsp/effects/EnvFollower.h"
 
-#include "processorsdk/tools/dsp/tables/ParamNameLists.h"
+#include "processorsdk/tools/dsp/effects/EffectParams.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,29 +64,10 @@ void EnvFollower::DelayLineDouble::Write(double inValue)
 // ---- EnvFollower ----
 
 EnvFollower::EnvFollower(std::string inName)
-    : UnitModule(std::move(inName), kNumInputs, kNumOutputs,
-                 std::span<const std::string_view>(tables::EnvFollowerParamNames))
+    : UnitModule(std::move(inName), kNumInputs, kNumOutputs, MakeParamsAtBuild(kEnvFollowerParams))
 {
-    ConfigureParam(kAttack, ModuleParam::eKindLinear, 0.001f, 5.0f, 1.0f, 0.5f, false);
-    ConfigureParam(kRelease, ModuleParam::eKindLinear, 0.001f, 5.0f, 1.0f, 0.5f, false);
-    ConfigureParam(kRMSWindowDurationMs, ModuleParam::eKindLinear, 0.0f, 100.0f, 1.0f, 0.5f,
-                   false);
-    ConfigureParam(kFixedLinearGain, ModuleParam::eKindLinear, 0.0f, 100.0f, 1.0f, 0.5f, false);
-    ConfigureParam(kGain, ModuleParam::eKindLinear, -24.0f, 24.0f, 1.0f, 0.5f, false);
-    ConfigureParam(kThreshold, ModuleParam::eKindLinear, -120.0f, 0.0f, 1.0f, 0.5f, false);
-
-    SetParamValue(kAttack, 0.005f);
-    SetParamValue(kRelease, 0.01f);
-    SetParamValue(kRMSWindowDurationMs, 10.0f);
-    SetParamValue(kFixedLinearGain, 1.4142135f);
-    SetParamValue(kGain, 0.0f);
-    SetParamNormalized(kStereoInput, 0.0f);
-    SetParamValue(kThreshold, -120.0f);
-    SetParamNormalized(kThresholdActive, 0.0f);
-    SetParamNormalized(kSource, 0.0f);
-    SetParamNormalized(kConfClipOutput, 0.0f);
-    SetParamNormalized(kEnableFeedbacks, 0.0f);
-    SetParamNormalized(kConfCntrlRateOutput, 0.0f);
+    ApplyParamStarts(*this, kEnvFollowerParams);
+    MarkReshapedParams(*this, kEnvFollowerParams);
 }
 
 void EnvFollower::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)

@@ -10,6 +10,7 @@
 // Inputs: 0 left (or mono), 1 right (input 0 stands in when missing), 2 "Gain" modulation.
 // "Source" at exactly 1 reads the side-chain channels instead. Output 0: the envelope.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 
@@ -108,4 +109,28 @@ private:
     SmootherLPF mGainSmoother{0.01};
     uint32_t mFeedbackIndex = 0;
 };
+
+inline constexpr std::array<ParamRecord, EnvFollower::kNumParams> kEnvFollowerParams{{
+    CurveParam(EnvFollower::kAttack, "Attack", ModuleParam::eKindLinear, 0.001f, 5.0f, 1.0f)
+        .StartPlain(0.005f),
+    CurveParam(EnvFollower::kRelease, "Release", ModuleParam::eKindLinear, 0.001f, 5.0f, 1.0f)
+        .StartPlain(0.01f),
+    CurveParam(EnvFollower::kRMSWindowDurationMs, "RMSWindowDurationMs", ModuleParam::eKindLinear,
+               0.0f, 100.0f, 1.0f)
+        .StartPlain(10.0f),
+    CurveParam(EnvFollower::kFixedLinearGain, "FixedLinearGain", ModuleParam::eKindLinear, 0.0f,
+               100.0f, 1.0f)
+        .StartPlain(1.4142135f),
+    CurveParam(EnvFollower::kGain, "Gain", ModuleParam::eKindLinear, -24.0f, 24.0f, 1.0f)
+        .StartPlain(0.0f),
+    IdentityParam(EnvFollower::kStereoInput, "StereoInput").StartNormalized(0.0f),
+    CurveParam(EnvFollower::kThreshold, "Threshold", ModuleParam::eKindLinear, -120.0f, 0.0f, 1.0f)
+        .StartPlain(-120.0f),
+    IdentityParam(EnvFollower::kThresholdActive, "ThresholdActive").StartNormalized(0.0f),
+    IdentityParam(EnvFollower::kSource, "Source").StartNormalized(0.0f),
+    IdentityParam(EnvFollower::kConfClipOutput, "ConfClipOutput").StartNormalized(0.0f),
+    IdentityParam(EnvFollower::kEnableFeedbacks, "EnableFeedbacks").StartNormalized(0.0f),
+    IdentityParam(EnvFollower::kConfCntrlRateOutput, "ConfCntrlRateOutput").StartNormalized(0.0f),
+}};
+static_assert(IsWellFormedParamTable(kEnvFollowerParams));
 } // namespace Talvesk::dsp

@@ -6,7 +6,7 @@ namespace Talvesk::dsp
 {
 Flanger::Flanger(std::string inName)
     : ModuleContainer<Chorus>(std::move(inName), Chorus::kNumInputs, Chorus::kNumOutputs,
-                              std::vector<std::string>{"MinDelay", "DepthFlanger"})
+                              MakeParams(kFlangerParams))
 {
     constexpr int32_t kLinear = ModuleParam::eKindLinear;
     ConfigureParam(Chorus::kDelay, kLinear, 0.0f, 30.0f, 1.0f, 0.5f, false);

@@ -3,6 +3,7 @@
 // feedback of either sign, both voice filters on. The child chorus keeps its sixteen parameters
 // (ids 0..15, reported as <name>_Chorus_<parameter>); "MinDelay" (16) and "DepthFlanger" (17)
 // become the child's "Delay" (min + depth) and "Depth" (depth). Channels as the chorus's.
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/effects/Chorus.h"
 #include "processorsdk/tools/engine/ModuleContainer.h"
 
@@ -18,6 +19,8 @@ public:
     static constexpr uint32_t kMinDelay = kChildParameterCount;
     static constexpr uint32_t kDepthFlanger = kChildParameterCount + 1;
     static constexpr uint32_t kParameterCount = kChildParameterCount + 2;
+    // Own index of identifier inId.
+    static constexpr uint32_t OwnIndex(uint32_t inId) { return inId - kChildParameterCount; }
 
     explicit Flanger(std::string inName = "Flanger");
 
@@ -31,4 +34,12 @@ public:
 private:
     void PushToChorus();
 };
+
+// The Flanger's own records, by own index (Flanger::OwnIndex(identifier)).
+inline constexpr std::array<ParamRecord, Flanger::OwnIndex(Flanger::kParameterCount)>
+    kFlangerParams{{
+        IdentityParam(Flanger::OwnIndex(Flanger::kMinDelay), "MinDelay"),
+        IdentityParam(Flanger::OwnIndex(Flanger::kDepthFlanger), "DepthFlanger"),
+    }};
+static_assert(IsWellFormedParamTable(kFlangerParams));
 } // namespace Talvesk::dsp

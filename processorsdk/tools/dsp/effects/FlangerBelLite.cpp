@@ -1,7 +1,7 @@
 #include "processorsdk/tools/dsp/effects/FlangerBelLite.h"
 
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
-#include "processorsdk/tools/dsp/tables/ParamNameLists.h"
+#include "processorsdk/tools/dsp/effects/EffectParams.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
 
 #include <algorithm>
@@ -14,11 +14,6 @@ namespace
 {
 constexpr float kCellBias = -7.2400002f;
 constexpr float kTopVoltage = 5.45f;
-
-std::vector<std::string> OwnNames()
-{
-    return tables::ToStringVector(tables::FlangerBelLiteParamNames);
-}
 
 // Third-order all-pole low-pass by the prewarped bilinear transform, prototype
 // g / (1 + p1 s + p2 s^2 + p3 s^3) prewarped at inPrewarp (scaled down below Nyquist at low
@@ -58,19 +53,9 @@ void SetupSlew(SmootherSRL& ioSmoother, float inSampleRate)
 } // namespace
 
 FlangerBelLite::FlangerBelLite(std::string inName)
-    : ModuleContainer<EffectLfo>(std::move(inName), 4, 2, OwnNames())
+    : ModuleContainer<EffectLfo>(std::move(inName), 4, 2, MakeParams(kFlangerBelLiteParams))
 {
     constexpr int32_t kLinear = ModuleParam::eKindLinear;
-    constexpr int32_t kExponential = 4;
-    ConfigureParam(kAutoRateUnSync, kExponential, 0.016835f, 5.0f, 6.0f, 0.5f, false);
-    DefineDiscreteParam(kAutoRateSync, 28, 0.0f, 1.0f);
-    ConfigureParam(kRegen, kExponential, 0.0f, 1.0f, 2.0f, 0.5f, false);
-    ConfigureParam(kMixWet, kExponential, 0.0f, 1.0f, -1.87f, 0.5f, false);
-    ConfigureParam(kAutoDepth, kLinear, 0.0f, 5.45f, 1.0f, 0.5f, false);
-    ConfigureParam(kManualRange, kLinear, 0.0f, 5.264f, 1.0f, 0.5f, false);
-    DefineDiscreteParam(kReverseMod, 2, 0.0f, 1.0f);
-    DefineDiscreteParam(kStereoInputMix, 2, 0.0f, 1.0f);
-
     EffectLfo& lfo = GetLfo();
     lfo.ConfigureParam(LfoParam::kRateUnSynced, kLinear, 0.0f, 10.0f, 1.0f, 0.5f, false);
     lfo.SetParamValue(LfoParam::kRateUnSynced, 0.5f);
@@ -78,6 +63,7 @@ FlangerBelLite::FlangerBelLite(std::string inName)
     lfo.SetParamValue(LfoParam::kWaveform, 1.0f);
     lfo.SetParamValue(LfoParam::kStereo, 1.0f);
     InstallSyncedRates(lfo, tables::SyncedRateTable);
+    MarkReshapedParams(*this, kFlangerBelLiteParams, kChildParameterCount);
 }
 
 float FlangerBelLite::ClockFrequency(float inControlVoltage)

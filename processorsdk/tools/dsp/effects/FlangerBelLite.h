@@ -11,6 +11,7 @@
 // Ids 0..24 are the LFO's, 25..33 the flanger's own. Inputs: 0, 1 audio; 2 "MixWet" and
 // 3 "ManualRange" modulation. Outputs: 0, 1 audio.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/effects/EffectModuleBrigade.h"
 #include "processorsdk/tools/dsp/effects/EffectModuleFilters.h"
@@ -42,6 +43,8 @@ public:
         kEndParams
     };
     static constexpr uint32_t kParameterCount = kEndParams;
+    // Own index of identifier inId.
+    static constexpr uint32_t OwnIndex(uint32_t inId) { return inId - kChildParameterCount; }
     static constexpr uint32_t kCells = 256;
     // Clock ticks a sample may take: far above the clock model's ceiling at any supported rate,
     // it only bounds the tick loop against a corrupt clock value (the line's own bound).
@@ -121,4 +124,24 @@ private:
     AlignedFloatVector mBufferStorage;
     std::array<float*, kNumBuffers> mBuffers{};
 };
+
+// The FlangerBelLite's own records, by own index (FlangerBelLite::OwnIndex(identifier)).
+inline constexpr std::array<ParamRecord, FlangerBelLite::OwnIndex(FlangerBelLite::kEndParams)>
+    kFlangerBelLiteParams{{
+        CurveParam(FlangerBelLite::OwnIndex(FlangerBelLite::kMixWet), "MixWet", 4, 0.0f, 1.0f,
+                   -1.87f),
+        CurveParam(FlangerBelLite::OwnIndex(FlangerBelLite::kRegen), "Regen", 4, 0.0f, 1.0f, 2.0f),
+        CurveParam(FlangerBelLite::OwnIndex(FlangerBelLite::kAutoRateUnSync), "AutoRateUnSync", 4,
+                   0.016835f, 5.0f, 6.0f),
+        DiscreteParam(FlangerBelLite::OwnIndex(FlangerBelLite::kAutoRateSync), "AutoRateSync", 28,
+                      0.0f, 1.0f),
+        IdentityParam(FlangerBelLite::OwnIndex(FlangerBelLite::kAutoSync), "AutoSync"),
+        CurveParam(FlangerBelLite::OwnIndex(FlangerBelLite::kAutoDepth), "AutoDepth",
+                   ModuleParam::eKindLinear, 0.0f, 5.45f, 1.0f),
+        CurveParam(FlangerBelLite::OwnIndex(FlangerBelLite::kManualRange), "ManualRange",
+                   ModuleParam::eKindLinear, 0.0f, 5.264f, 1.0f),
+        SwitchParam(FlangerBelLite::OwnIndex(FlangerBelLite::kReverseMod), "ReverseMod"),
+        SwitchParam(FlangerBelLite::OwnIndex(FlangerBelLite::kStereoInputMix), "Stereo Input Mix"),
+    }};
+static_assert(IsWellFormedParamTable(kFlangerBelLiteParams));
 } // namespace Talvesk::dsp

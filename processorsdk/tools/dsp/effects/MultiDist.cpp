@@ -1,6 +1,7 @@
 #include "processorsdk/tools/dsp/effects/MultiDist.h"
 
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
+#include "processorsdk/tools/dsp/effects/EffectParams.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,22 +10,6 @@ namespace Talvesk::dsp
 {
 namespace
 {
-std::vector<ModuleParam> MakeParams()
-{
-    std::vector<ModuleParam> params;
-    params.reserve(MultiDist::kNumParams);
-    params.emplace_back("Stereo", 2u, 0.0f, 1.0f);
-    params.emplace_back("DistType", MultiDist::kNumAlgorithms, 0.0f, 1.0f);
-    params.emplace_back("Drive", ModuleParam::eKindLinear, 0.0f, 60.0f, 1.0f);
-    params.emplace_back("OutputGain", ModuleParam::eKindLinear, -24.0f, 3.0f, 1.0f);
-    params.emplace_back("AutoComp", 2u, 0.0f, 1.0f);
-    params.emplace_back("ConfFeedbackOn", 2u, 0.0f, 1.0f);
-    params.emplace_back("ConfGainStagingIn", ModuleParam::eKindLinear, -60.0f, 60.0f, 1.0f);
-    params.emplace_back("ConfGainStagingOut", ModuleParam::eKindLinear, -60.0f, 60.0f, 1.0f);
-    params.emplace_back("ConfAntiAl", 2u, 0.0f, 1.0f);
-    params.emplace_back("ConfUpsamp", 2u, 0.0f, 1.0f);
-    return params;
-}
 
 float DbToGain(float inDb)
 {
@@ -43,19 +28,10 @@ void ConfigureInterp(SmootherInterpLPF& ioSmoother, float inSampleRate, uint32_t
 } // namespace
 
 MultiDist::MultiDist(std::string inName)
-    : UnitModule(std::move(inName), kNumInputs, kNumOutputs, MakeParams())
+    : UnitModule(std::move(inName), kNumInputs, kNumOutputs, MakeParamsAtBuild(kMultiDistParams))
 {
+    ApplyParamStarts(*this, kMultiDistParams);
     mPositions.fill(-1);
-    SetParamValue(kStereo, 1.0f);
-    SetParamValue(kDistType, 1.0f);
-    SetParamValue(kDrive, 0.0f);
-    SetParamValue(kOutputGain, 0.0f);
-    SetParamValue(kAutoComp, 1.0f);
-    SetParamValue(kConfFeedbackOn, 0.0f);
-    SetParamValue(kConfGainStagingIn, 0.0f);
-    SetParamValue(kConfGainStagingOut, 0.0f);
-    SetParamValue(kConfAntiAl, 0.0f);
-    SetParamValue(kConfUpsamp, 1.0f);
 }
 
 void MultiDist::SetTypeMap(const std::vector<uint32_t>& inTypeMap)

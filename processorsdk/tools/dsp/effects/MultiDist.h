@@ -13,6 +13,7 @@
 // passes unshaped with 0 dB compensation when the map is empty.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
 #include "processorsdk/tools/dsp/Downsampler.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/dsp/effects/MultiDistortionCurves.h"
@@ -57,10 +58,7 @@ public:
     void SetAlgorithmList(const std::vector<uint32_t>& inAlgorithms) { SetTypeMap(inAlgorithms); }
     const std::vector<uint32_t>& GetAlgorithmList() const { return mTypeMap; }
     // Position of each curve number in the map, -1 when not listed.
-    const std::array<int32_t, kNumAlgorithms>& GetAlgorithmPositions() const
-    {
-        return mPositions;
-    }
+    const std::array<int32_t, kNumAlgorithms>& GetAlgorithmPositions() const { return mPositions; }
 
     void SetProcessingSetup(float inSampleRate, uint32_t inBlockSize) override;
     void Reset(bool inHard) override;
@@ -112,4 +110,25 @@ private:
     float mStagingOutDb = 0.0f;
     float mCompLast = 1.0f;
 };
+
+inline constexpr std::array<ParamRecord, MultiDist::kNumParams> kMultiDistParams{{
+    SwitchParam(MultiDist::kStereo, "Stereo").StartPlain(1.0f),
+    DiscreteParam(MultiDist::kDistType, "DistType", MultiDist::kNumAlgorithms, 0.0f, 1.0f)
+        .StartPlain(1.0f),
+    CurveParam(MultiDist::kDrive, "Drive", ModuleParam::eKindLinear, 0.0f, 60.0f, 1.0f)
+        .StartPlain(0.0f),
+    CurveParam(MultiDist::kOutputGain, "OutputGain", ModuleParam::eKindLinear, -24.0f, 3.0f, 1.0f)
+        .StartPlain(0.0f),
+    SwitchParam(MultiDist::kAutoComp, "AutoComp").StartPlain(1.0f),
+    SwitchParam(MultiDist::kConfFeedbackOn, "ConfFeedbackOn").StartPlain(0.0f),
+    CurveParam(MultiDist::kConfGainStagingIn, "ConfGainStagingIn", ModuleParam::eKindLinear, -60.0f,
+               60.0f, 1.0f)
+        .StartPlain(0.0f),
+    CurveParam(MultiDist::kConfGainStagingOut, "ConfGainStagingOut", ModuleParam::eKindLinear,
+               -60.0f, 60.0f, 1.0f)
+        .StartPlain(0.0f),
+    SwitchParam(MultiDist::kConfAntiAl, "ConfAntiAl").StartPlain(0.0f),
+    SwitchParam(MultiDist::kConfUpsamp, "ConfUpsamp").StartPlain(1.0f),
+}};
+static_assert(IsWellFormedParamTable(kMultiDistParams));
 } // namespace Talvesk::dsp

@@ -2,6 +2,7 @@
 
 #include "processorsdk/tools/dsp/FastTanh.h"
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
+#include "processorsdk/tools/dsp/effects/EffectParams.h"
 #include "processorsdk/tools/dsp/simd/Lanes.h"
 
 #include <algorithm>
@@ -12,25 +13,6 @@ namespace Talvesk::dsp
 namespace
 {
 constexpr float kPi = 3.14159265358979f;
-
-std::vector<ModuleParam> MakeParams()
-{
-    std::vector<ModuleParam> params;
-    params.reserve(MultiModeFilter::kNumParams);
-    params.emplace_back("Stereo");
-    params.emplace_back("Mode", MultiModeFilter::kNumModeIds, 0.0f, 1.0f);
-    params.emplace_back("Freq", 4, 20.0f, 20000.0f, 6.0f);
-    params.emplace_back("CombFreq", 4, 20.0f, 2000.0f, 6.0f);
-    params.emplace_back("Q", 4, 0.5f, 15.0f, 5.0f);
-    params.emplace_back("Gain", ModuleParam::eKindLinear, -15.0f, 15.0f, 1.0f);
-    params.emplace_back("FMAmount");
-    params.emplace_back("ConfBypassOnOpen");
-    params.emplace_back("ConfFadeOnModeChange");
-    params.emplace_back("ConfGainCompensationOn");
-    params.emplace_back("BassComp");
-    params.emplace_back("ConfFMAudioRate", 2u, 0.0f, 1.0f);
-    return params;
-}
 
 // Gain compensation anchors (dB) over Q, per family row and section count.
 constexpr std::array<float, 6> kCompQ{0.5f, 1.25f, 2.5f, 5.0f, 10.0f, 15.0f};
@@ -79,15 +61,11 @@ bool ModeSkipsDriveComp(uint32_t inMode)
 } // namespace
 
 MultiModeFilter::MultiModeFilter(std::string inName)
-    : UnitModule(std::move(inName), kNumInputs, kNumOutputs, MakeParams())
+    : UnitModule(std::move(inName), kNumInputs, kNumOutputs,
+                 MakeParamsAtBuild(kMultiModeFilterParams))
 {
+    ApplyParamStarts(*this, kMultiModeFilterParams);
     mPositions.fill(-1.0f);
-    SetParamValue(kMode, 1.0f);
-    SetParamValue(kFreq, 20000.0f);
-    SetParamValue(kCombFreq, 2000.0f);
-    SetParamValue(kQ, 0.70710677f);
-    SetParamValue(kGain, 0.0f);
-    SetParamNormalized(kConfGainCompensationOn, 1.0f);
 }
 
 MultiModeFilter::EFamily MultiModeFilter::FamilyOf(uint32_t inMode)
@@ -153,10 +131,10 @@ void MultiModeFilter::SetProcessingSetup(float inSampleRate, uint32_t inBlockSiz
     mBlockSize = inBlockSize;
     mInvBlockSize = 1.0f / static_cast<float>(std::max<uint32_t>(inBlockSize, 1u));
     AllocateBlockBuffers<kNumBuffers>(inBlockSize, mBufferStorage, mBuffers.data());
-    const bool hasComb = std::find_if(mModeMap.begin(), mModeMap.end(), [](uint32_t inMode) {
-                             return inMode >= 19;
-                         }) != mModeMap.end() ||
-                         mModeMap.empty();
+    const bool hasComb =
+        std::find_if(mModeMap.begin(), mModeMap.end(),
+                     [](uint32_t inMode) { return inMode >= 19; }) != mModeMap.end() ||
+        mModeMap.empty();
     const float combMin = mParams[kCombFreq].GetMin();
     const float combMax = mParams[kCombFreq].GetMax();
     if (hasComb)
@@ -164,7 +142,8 @@ void MultiModeFilter::SetProcessingSetup(float inSampleRate, uint32_t inBlockSiz
             line.Resize(static_cast<int32_t>(inSampleRate / combMin) + 5);
     mFreqMin = mParams[kFreq].GetMin();
     mFreqMax = mParams[kFreq].GetMax();
-    mFadeStep = 1.0f / (static_cast<float>(kFadeBlocks * std::max<uint32_t>(inBlockSize, 1u)) - 1.0f);
+    mFadeStep =
+        1.0f / (static_cast<float>(kFadeBlocks * std::max<uint32_t>(inBlockSize, 1u)) - 1.0f);
     ConfigureStepped(mCutoffSmoother, inSampleRate, inBlockSize);
     ConfigureStepped(mBellSmoother, inSampleRate, inBlockSize);
     ConfigureStepped(mQSmoother, inSampleRate, inBlockSize);
@@ -369,8 +348,7 @@ bool MultiModeFilter::PrepareBlock(ModuleProcessContext& ioContext)
         const bool modeChanged = IsParamChanged(kMode);
         const bool bassChanged = IsParamChanged(kBassComp);
         const bool modeDiffers = mFadeCounter == 0 && MappedMode() != mMode;
-        const bool bassDiffers =
-            mFadeCounter == 0 && (Normalized(kBassComp) > 0.5f) != mBassComp;
+        const bool bassDiffers = mFadeCounter == 0 && (Normalized(kBassComp) > 0.5f) != mBassComp;
         if (!mFadeOnModeChange && modeChanged)
             apply = true;
         if (mFadeState == 0)
@@ -512,8 +490,7 @@ void MultiModeFilter::ProcessFirstOrder(const ModuleProcessContext& inContext, u
     }
 }
 
-void MultiModeFilter::ProcessStateVariable(const ModuleProcessContext& inContext,
-                                           uint32_t inFrames)
+void MultiModeFilter::ProcessStateVariable(const ModuleProcessContext& inContext, uint32_t inFrames)
 {
     const uint32_t channels = mStereo ? 2u : 1u;
     const float* gainComp = mBuffers[kGainCompBuffer];

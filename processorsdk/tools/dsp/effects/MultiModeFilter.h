@@ -9,6 +9,7 @@
 // 4 "Q", 5 "Gain", 6 "FMAmount" modulation (first sample, when connected). Outputs: 0, 1; with
 // "Stereo" off the right output repeats the left result.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/dsp/effects/DelayLine.h"
@@ -180,4 +181,23 @@ private:
     SmootherInterpLPF mDriveCompSmoother{0.01};
     float mFMAmount = 0.0f;
 };
+
+inline constexpr std::array<ParamRecord, MultiModeFilter::kNumParams> kMultiModeFilterParams{{
+    IdentityParam(MultiModeFilter::kStereo, "Stereo"),
+    DiscreteParam(MultiModeFilter::kMode, "Mode", MultiModeFilter::kNumModeIds, 0.0f, 1.0f)
+        .StartPlain(1.0f),
+    CurveParam(MultiModeFilter::kFreq, "Freq", 4, 20.0f, 20000.0f, 6.0f).StartPlain(20000.0f),
+    CurveParam(MultiModeFilter::kCombFreq, "CombFreq", 4, 20.0f, 2000.0f, 6.0f).StartPlain(2000.0f),
+    CurveParam(MultiModeFilter::kQ, "Q", 4, 0.5f, 15.0f, 5.0f).StartPlain(0.70710677f),
+    CurveParam(MultiModeFilter::kGain, "Gain", ModuleParam::eKindLinear, -15.0f, 15.0f, 1.0f)
+        .StartPlain(0.0f),
+    IdentityParam(MultiModeFilter::kFMAmount, "FMAmount"),
+    IdentityParam(MultiModeFilter::kConfBypassOnOpen, "ConfBypassOnOpen"),
+    IdentityParam(MultiModeFilter::kConfFadeOnModeChange, "ConfFadeOnModeChange"),
+    IdentityParam(MultiModeFilter::kConfGainCompensationOn, "ConfGainCompensationOn")
+        .StartNormalized(1.0f),
+    IdentityParam(MultiModeFilter::kBassComp, "BassComp"),
+    SwitchParam(MultiModeFilter::kConfFMAudioRate, "ConfFMAudioRate"),
+}};
+static_assert(IsWellFormedParamTable(kMultiModeFilterParams));
 } // namespace Talvesk::dsp

@@ -1,6 +1,7 @@
 #include "processorsdk/tools/dsp/effects/MultiModeFilterPresetQuenvarFX.h"
 
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
+#include "processorsdk/tools/dsp/effects/EffectParams.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,24 +10,14 @@ namespace Talvesk::dsp
 {
 namespace
 {
-std::vector<ModuleParam> MakeOwnParams()
-{
-    std::vector<ModuleParam> params;
-    params.emplace_back("Wet");
-    params.emplace_back("Mode", 5u, 0.0f, 1.0f);
-    params.emplace_back("Freq", 4, 20.0f, 20000.0f, 6.0f);
-    params.emplace_back("Q", 4, 0.5f, 15.0f, 5.0f);
-    params.emplace_back("Slope", 3u, 12.0f, 12.0f);
-    params.emplace_back("CombFreq", 4, 20.0f, 2000.0f, 6.0f);
-    return params;
-}
 
 constexpr int32_t kModeTable[5][3] = {
     {1, 2, 3}, {5, 6, 7}, {9, 10, 11}, {19, 19, 19}, {20, 20, 20}};
 } // namespace
 
 MultiModeFilterPresetQuenvarFX::MultiModeFilterPresetQuenvarFX(std::string inName)
-    : ModuleContainer<MultiModeFilter>(std::move(inName), kNumInputs, kNumOutputs, MakeOwnParams(),
+    : ModuleContainer<MultiModeFilter>(std::move(inName), kNumInputs, kNumOutputs,
+                                       MakeParamsAtBuild(kMultiModeFilterPresetQuenvarFXParams),
                                        kChildArgs, std::make_tuple(std::string("MultiModeFilter")))
 {
     GetFilter().SetModeMap({1, 2, 3, 5, 6, 7, 9, 10, 11, 19, 20});
@@ -36,9 +27,7 @@ MultiModeFilterPresetQuenvarFX::MultiModeFilterPresetQuenvarFX(std::string inNam
     GetFilter().SetParamNormalized(MultiModeFilter::kStereo, 1.0f);
     GetFilter().SetParamNormalized(MultiModeFilter::kFMAmount, 0.0f);
     // Own values and their child counterparts start together.
-    SetParamNormalized(kFreq, 0.0f);
-    SetParamNormalized(kQ, 0.0f);
-    SetParamNormalized(kCombFreq, 0.0f);
+    ApplyParamStarts(*this, kMultiModeFilterPresetQuenvarFXParams, kChildParameterCount);
 }
 
 int32_t MultiModeFilterPresetQuenvarFX::SelectMode(int32_t inMode, int32_t inSlopeIndex)
@@ -82,8 +71,8 @@ bool MultiModeFilterPresetQuenvarFX::PrepareBlock(ModuleProcessContext& ioContex
     {
         const float mode = GetOwnParam(modeIndex).GetPlainValue();
         const float slope = GetOwnParam(slopeIndex).GetPlainValue();
-        const int32_t internal = SelectMode(static_cast<int32_t>(mode),
-                                            static_cast<int32_t>(slope / 12.0f) - 1);
+        const int32_t internal =
+            SelectMode(static_cast<int32_t>(mode), static_cast<int32_t>(slope / 12.0f) - 1);
         if (internal >= 0)
         {
             const float position =

@@ -1,7 +1,7 @@
 #include "processorsdk/tools/dsp/effects/MultibandCompressor.h"
 
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
-#include "processorsdk/tools/dsp/tables/ParamNameLists.h"
+#include "processorsdk/tools/dsp/effects/EffectParams.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,13 +11,6 @@ namespace Talvesk::dsp
 {
 namespace
 {
-std::vector<ModuleParam> OwnRecords()
-{
-    std::vector<ModuleParam> params;
-    for (const std::string_view name : tables::MultibandCompressorParamNames)
-        params.emplace_back(std::string(name));
-    return params;
-}
 
 struct BandSetting
 {
@@ -34,33 +27,17 @@ float DbToGain(float inDb)
 } // namespace
 
 MultibandCompressor::MultibandCompressor(std::string inName)
-    : ModuleContainer(std::move(inName), kNumInputs, kNumOutputs, OwnRecords(), kChildArgs,
+    : ModuleContainer(std::move(inName), kNumInputs, kNumOutputs,
+                      MakeParamsAtBuild(kMultibandCompressorParams), kChildArgs,
                       std::make_tuple(std::string("MultibandSplitter")),
                       std::make_tuple(std::string("CompressorLow")),
                       std::make_tuple(std::string("CompressorMid")),
                       std::make_tuple(std::string("CompressorHigh")))
 {
-    DefineDiscreteParam(kLowOnOff, 2, 0.0f, 1.0f);
-    DefineDiscreteParam(kHighOnOff, 2, 0.0f, 1.0f);
-    DefineDiscreteParam(kRMS, 2, 0.0f, 1.0f);
-    ConfigureParam(kKneeWidth, ModuleParam::eKindLinear, 0.0f, 30.0f, 1.0f, 0.5f, false);
-    SetParamValue(kKneeWidth, 20.0f);
-    ConfigureParam(kOutput, ModuleParam::eKindLinear, -24.0f, 24.0f, 1.0f, 0.5f, false);
-    SetParamValue(kOutput, 0.0f);
-    ConfigureParam(kTime, 4, 10.0f, 1000.0f, 4.6f, 0.5f, false);
-    SetParamValue(kTime, 100.0f);
-    ConfigureParam(kAmount, ModuleParam::eKindLinear, 0.0f, 100.0f, 1.0f, 0.5f, false);
-    SetParamValue(kAmount, 100.0f);
-    DefineDiscreteParam(kStereo, 2, 0.0f, 1.0f);
-    SetParamNormalized(kStereo, 1.0f);
-    DefineDiscreteParam(kStereoLinked, 2, 0.0f, 1.0f);
-    SetParamNormalized(kStereoLinked, 0.0f);
-    ConfigureParam(kAttack, 4, 0.2f, 50.0f, 8.23f, 0.5f, false);
-    ConfigureParam(kRelease, 4, 0.1f, 20.0f, 6.1f, 0.5f, false);
-    ConfigureParam(kInput, ModuleParam::eKindLinear, -24.0f, 24.0f, 1.0f, 0.5f, false);
+    MarkReshapedParams(*this, kMultibandCompressorParams, kChildParameterCount);
+    ApplyParamStarts(*this, kMultibandCompressorParams, kChildParameterCount);
     for (uint32_t b = 0; b < 3; ++b)
         Band(b).SetParamValue(CompressorUpDown::kInputGain, 0.0f);
-    DefineDiscreteParam(kMode, 2, 0.0f, 1.0f);
     Splitter().SetParamNormalized(MultibandSplitter::kStereo, 1.0f);
     for (uint32_t b = 0; b < 3; ++b)
     {
@@ -69,9 +46,6 @@ MultibandCompressor::MultibandCompressor(std::string inName)
         band.SetParamValue(CompressorUpDown::kEnvFollowerRelease, kBandSettings[b].envelopeRelease);
         band.SetLevelFloorCoefficients(kFloorP0, kFloorP1, kFloorP2);
     }
-    ConfigureParam(kConfInGainCompensated, ModuleParam::eKindLinear, -36.0f, 36.0f, 1.0f, 0.5f,
-                   false);
-    SetParamValue(kConfInGainCompensated, 0.0f);
 }
 
 CompressorUpDown& MultibandCompressor::Band(uint32_t inBand)

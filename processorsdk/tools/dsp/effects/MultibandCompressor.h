@@ -10,6 +10,7 @@
 // 5 "Input", 6 "Output" modulation; 7, 8, 9 output-gain modulation of the low, mid and high
 // band. Outputs 0, 1; with "Stereo" off the mono result goes to both.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/effects/CompressorUpDown.h"
 #include "processorsdk/tools/dsp/effects/MultibandSplitter.h"
@@ -49,6 +50,8 @@ public:
         kEndParams
     };
     static constexpr uint32_t kParameterCount = kEndParams;
+    // Own index of identifier inId.
+    static constexpr uint32_t OwnIndex(uint32_t inId) { return inId - kChildParameterCount; }
     static constexpr uint32_t kNumInputs = 10;
     static constexpr uint32_t kNumOutputs = 2;
     // Level-floor coefficients every band uses for its upward gate.
@@ -114,4 +117,41 @@ private:
     SmootherInterpLPF mOutputGainSmoother{0.05};
     SmootherInterpLPF mInputGainSmoother{0.05};
 };
+
+// The MultibandCompressor's own records, by own index (MultibandCompressor::OwnIndex(identifier)).
+inline constexpr std::array<ParamRecord,
+                            MultibandCompressor::OwnIndex(MultibandCompressor::kEndParams)>
+    kMultibandCompressorParams{{
+        SwitchParam(MultibandCompressor::OwnIndex(MultibandCompressor::kLowOnOff), "LowOnOff"),
+        SwitchParam(MultibandCompressor::OwnIndex(MultibandCompressor::kHighOnOff), "HighOnOff"),
+        SwitchParam(MultibandCompressor::OwnIndex(MultibandCompressor::kRMS), "RMS"),
+        CurveParam(MultibandCompressor::OwnIndex(MultibandCompressor::kKneeWidth), "KneeWidth",
+                   ModuleParam::eKindLinear, 0.0f, 30.0f, 1.0f)
+            .StartPlain(20.0f),
+        SwitchParam(MultibandCompressor::OwnIndex(MultibandCompressor::kStereoLinked),
+                    "StereoLinked")
+            .StartNormalized(0.0f),
+        CurveParam(MultibandCompressor::OwnIndex(MultibandCompressor::kOutput), "Output",
+                   ModuleParam::eKindLinear, -24.0f, 24.0f, 1.0f)
+            .StartPlain(0.0f),
+        CurveParam(MultibandCompressor::OwnIndex(MultibandCompressor::kTime), "Time", 4, 10.0f,
+                   1000.0f, 4.6f)
+            .StartPlain(100.0f),
+        CurveParam(MultibandCompressor::OwnIndex(MultibandCompressor::kAmount), "Amount",
+                   ModuleParam::eKindLinear, 0.0f, 100.0f, 1.0f)
+            .StartPlain(100.0f),
+        SwitchParam(MultibandCompressor::OwnIndex(MultibandCompressor::kStereo), "Stereo")
+            .StartNormalized(1.0f),
+        CurveParam(MultibandCompressor::OwnIndex(MultibandCompressor::kAttack), "Attack", 4, 0.2f,
+                   50.0f, 8.23f),
+        CurveParam(MultibandCompressor::OwnIndex(MultibandCompressor::kRelease), "Release", 4, 0.1f,
+                   20.0f, 6.1f),
+        CurveParam(MultibandCompressor::OwnIndex(MultibandCompressor::kInput), "Input",
+                   ModuleParam::eKindLinear, -24.0f, 24.0f, 1.0f),
+        SwitchParam(MultibandCompressor::OwnIndex(MultibandCompressor::kMode), "Mode"),
+        CurveParam(MultibandCompressor::OwnIndex(MultibandCompressor::kConfInGainCompensated),
+                   "ConfInGainCompensated", ModuleParam::eKindLinear, -36.0f, 36.0f, 1.0f)
+            .StartPlain(0.0f),
+    }};
+static_assert(IsWellFormedParamTable(kMultibandCompressorParams));
 } // namespace Talvesk::dsp

@@ -1,7 +1,6 @@
 #include "processorsdk/tools/dsp/effects/MultibandSplitter.h"
 
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
-#include "processorsdk/tools/dsp/tables/ParamNameLists.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,16 +35,8 @@ Prototype MakePrototype(float inFrequency, float inSampleRate)
 } // namespace
 
 MultibandSplitter::MultibandSplitter(std::string inName)
-    : UnitModule(std::move(inName), kNumInputs, kNumOutputs,
-                 std::span<const std::string_view>(tables::MultibandSplitterParamNames))
+    : UnitModule(std::move(inName), kNumInputs, kNumOutputs, MakeParams(kMultibandSplitterParams))
 {
-    ConfigureParam(kLowMidCrossover, ModuleParam::eKindLinear, 30.0f, 3000.0f, 1.0f, 0.5f, false);
-    ConfigureParam(kMidHighCrossover, ModuleParam::eKindLinear, 300.0f, 15000.0f, 1.0f, 0.5f,
-                   false);
-    DefineDiscreteParam(kLowOnOff, 2u, 0.0f, 1.0f);
-    DefineDiscreteParam(kHighOnOff, 2u, 0.0f, 1.0f);
-    DefineDiscreteParam(kStereo, 2u, 0.0f, 1.0f);
-    SetParamNormalized(kStereo, 1.0f);
     for (uint32_t id = 0; id < kNumParams; ++id)
         SetParamChanged(id);
 }

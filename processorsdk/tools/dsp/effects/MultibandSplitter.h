@@ -9,6 +9,7 @@
 // Inputs: 0 left (or mono), 1 right (input 0 stands in when it is missing). Outputs: 0/1 low,
 // 2/3 mid, 4/5 high (left/right). With "Stereo" off only channel 0 is computed and its three
 // bands are copied to outputs 1, 3 and 5, so no output is left with stale samples.
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/dsp/primitives/Biquad.h"
 
@@ -86,4 +87,15 @@ private:
     bool mLowBandOn = true;
     bool mHighBandOn = true;
 };
+
+inline constexpr std::array<ParamRecord, MultibandSplitter::kNumParams> kMultibandSplitterParams{{
+    CurveParam(MultibandSplitter::kLowMidCrossover, "LowMidCrossover", ModuleParam::eKindLinear,
+               30.0f, 3000.0f, 1.0f),
+    CurveParam(MultibandSplitter::kMidHighCrossover, "MidHighCrossover", ModuleParam::eKindLinear,
+               300.0f, 15000.0f, 1.0f),
+    SwitchParam(MultibandSplitter::kLowOnOff, "LowOnOff"),
+    SwitchParam(MultibandSplitter::kHighOnOff, "HighOnOff"),
+    SwitchParam(MultibandSplitter::kStereo, "Stereo").StartNormalized(1.0f),
+}};
+static_assert(IsWellFormedParamTable(kMultibandSplitterParams));
 } // namespace Talvesk::dsp

@@ -1,7 +1,7 @@
 #include "processorsdk/tools/dsp/effects/OctaverDelay.h"
 
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
-#include "processorsdk/tools/dsp/tables/ParamNameLists.h"
+#include "processorsdk/tools/dsp/effects/EffectParams.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
 
 #include <algorithm>
@@ -12,39 +12,22 @@ namespace Talvesk::dsp
 {
 namespace
 {
-std::vector<ModuleParam> OwnRecords()
-{
-    std::vector<ModuleParam> params;
-    for (const std::string_view name : tables::OctaverDelayParamNames)
-        params.emplace_back(std::string(name));
-    return params;
-}
 } // namespace
 
 OctaverDelay::OctaverDelay(std::string inName)
-    : ModuleContainer(std::move(inName), kNumInputs, kNumOutputs, OwnRecords(), kChildArgs,
+    : ModuleContainer(std::move(inName), kNumInputs, kNumOutputs,
+                      MakeParamsAtBuild(kOctaverDelayParams), kChildArgs,
                       std::make_tuple(std::string("PitchShiftDelay1")),
                       std::make_tuple(std::string("PitchShiftDelay2")))
 {
-    DefineDiscreteParam(kMode, 3, 0.0f, 1.0f);
-    ConfigureParam(kDelayTimeMs, ModuleParam::eKindLinear, 1.0f, 2000.0f, 1.0f, 0.5f, false);
-    DefineDiscreteParam(kDelayTimeSynced, static_cast<uint32_t>(tables::SyncedDelayTable.size()),
-                        0.0f, 1.0f);
-    ConfigureParam(kPitchShift, ModuleParam::eKindLinear, -24.0f, 24.0f, 1.0f, 0.5f, false);
-    DefineDiscreteParam(kWindow, 3, 0.0f, 1.0f);
-    ConfigureParam(kSpray, 4, 0.0f, 500.0f, 3.0f, 0.5f, false);
-    ConfigureParam(kHPFreq, 4, 20.0f, 10000.0f, 6.0f, 0.5f, false);
-    ConfigureParam(kLPFreq, 4, 250.0f, 20000.0f, 6.0f, 0.5f, false);
-    DefineDiscreteParam(kRateSyncedType, 3, 0.0f, 1.0f);
-    ConfigureParam(kDelayOffset, ModuleParam::eKindLinear, -20.0f, 20.0f, 1.0f, 0.5f, false);
-    ConfigureParam(kDetune, ModuleParam::eKindLinear, -100.0f, 100.0f, 1.0f, 0.5f, false);
-
+    MarkReshapedParams(*this, kOctaverDelayParams, kChildParameterCount);
     SetForwardingList(kRateSyncedType, {PitchShiftDelay::kRateSyncedType,
                                         kSecondVoice + PitchShiftDelay::kRateSyncedType});
     SetForwardingList(kMidiSync,
                       {PitchShiftDelay::kMidiSync, kSecondVoice + PitchShiftDelay::kMidiSync});
     SetForwardingList(kStereo, {PitchShiftDelay::kStereo, kSecondVoice + PitchShiftDelay::kStereo});
-    SetParamNormalized(kStereo, 1.0f);
+    // The voices start with the own stereo switch.
+    ApplyParamStarts(*this, kOctaverDelayParams, kChildParameterCount);
 
     // The second voice never feeds back on itself; it reaches an octave and more past the first.
     SecondVoice().SetParamValue(PitchShiftDelay::kFeedback, 0.0f);

@@ -11,10 +11,12 @@
 // 6 "LPFreq", 7 "PitchShift", 8 "Spray", 9 "DelayOffset", 10 "Detune" modulation.
 // Outputs: 0, 1 dry and wet mixed.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/effects/PitchShiftDelay.h"
 #include "processorsdk/tools/engine/ModuleContainer.h"
 
+#include "processorsdk/tools/dsp/tables/RateTables.h"
 #include <array>
 #include <cstdint>
 #include <string>
@@ -47,6 +49,8 @@ public:
         kEndParams
     };
     static constexpr uint32_t kParameterCount = kEndParams;
+    // Own index of identifier inId.
+    static constexpr uint32_t OwnIndex(uint32_t inId) { return inId - kChildParameterCount; }
     static constexpr uint32_t kNumInputs = 11;
     static constexpr uint32_t kNumOutputs = 2;
     static constexpr uint32_t kSecondVoice = PitchShiftDelay::kParameterCount;
@@ -92,4 +96,34 @@ private:
     SmootherInterpLPF mDryWetSmoother{0.01};
     SmootherInterpLPF mFeedbackSmoother{0.05};
 };
+
+// The OctaverDelay's own records, by own index (OctaverDelay::OwnIndex(identifier)).
+inline constexpr std::array<ParamRecord, OctaverDelay::OwnIndex(OctaverDelay::kEndParams)>
+    kOctaverDelayParams{{
+        DiscreteParam(OctaverDelay::OwnIndex(OctaverDelay::kMode), "Mode", 3, 0.0f, 1.0f),
+        IdentityParam(OctaverDelay::OwnIndex(OctaverDelay::kStereo), "Stereo")
+            .StartNormalized(1.0f),
+        IdentityParam(OctaverDelay::OwnIndex(OctaverDelay::kDryWet), "DryWet"),
+        CurveParam(OctaverDelay::OwnIndex(OctaverDelay::kDelayTimeMs), "DelayTimeMs",
+                   ModuleParam::eKindLinear, 1.0f, 2000.0f, 1.0f),
+        DiscreteParam(OctaverDelay::OwnIndex(OctaverDelay::kDelayTimeSynced), "DelayTimeSynced",
+                      static_cast<uint32_t>(tables::SyncedDelayTable.size()), 0.0f, 1.0f),
+        IdentityParam(OctaverDelay::OwnIndex(OctaverDelay::kFeedback), "Feedback"),
+        CurveParam(OctaverDelay::OwnIndex(OctaverDelay::kPitchShift), "PitchShift",
+                   ModuleParam::eKindLinear, -24.0f, 24.0f, 1.0f),
+        DiscreteParam(OctaverDelay::OwnIndex(OctaverDelay::kWindow), "Window", 3, 0.0f, 1.0f),
+        CurveParam(OctaverDelay::OwnIndex(OctaverDelay::kSpray), "Spray", 4, 0.0f, 500.0f, 3.0f),
+        CurveParam(OctaverDelay::OwnIndex(OctaverDelay::kHPFreq), "HPFreq", 4, 20.0f, 10000.0f,
+                   6.0f),
+        CurveParam(OctaverDelay::OwnIndex(OctaverDelay::kLPFreq), "LPFreq", 4, 250.0f, 20000.0f,
+                   6.0f),
+        IdentityParam(OctaverDelay::OwnIndex(OctaverDelay::kMidiSync), "MidiSync"),
+        DiscreteParam(OctaverDelay::OwnIndex(OctaverDelay::kRateSyncedType), "RateSyncedType", 3,
+                      0.0f, 1.0f),
+        CurveParam(OctaverDelay::OwnIndex(OctaverDelay::kDelayOffset), "DelayOffset",
+                   ModuleParam::eKindLinear, -20.0f, 20.0f, 1.0f),
+        CurveParam(OctaverDelay::OwnIndex(OctaverDelay::kDetune), "Detune",
+                   ModuleParam::eKindLinear, -100.0f, 100.0f, 1.0f),
+    }};
+static_assert(IsWellFormedParamTable(kOctaverDelayParams));
 } // namespace Talvesk::dsp

@@ -26,23 +26,9 @@ namespace
 {
 constexpr float kTwoPi = 6.2831855f;
 
-std::vector<ModuleParam> PhaserParams()
-{
-    constexpr int32_t kLinear = ModuleParam::eKindLinear;
-    constexpr int32_t kExponential = 4;
-    std::vector<ModuleParam> params;
-    params.emplace_back("Gain", kLinear, 0.0f, 1.0f, 1.0f);
-    params.emplace_back("Freq", kExponential, 30.0f, 15000.0f, 6.0f);
-    params.emplace_back("NPoles", 6u, 2.0f, 2.0f);
-    params.emplace_back("Feedback", kLinear, 0.0f, 0.99f, 1.0f);
-    params.emplace_back("LFOAmount", kExponential, 0.0f, 1.0f, 2.6f);
-    params.emplace_back("Stereo", kLinear, 0.0f, 180.0f, 1.0f);
-    params.emplace_back("LFOWaveform", 6u, 0.0f, 1.0f);
-    return params;
-}
 } // namespace
 
-Phaser::Phaser() : ModuleContainer<EffectLfo>("Phaser", 6, 2, PhaserParams())
+Phaser::Phaser() : ModuleContainer<EffectLfo>("Phaser", 6, 2, MakeParams(kPhaserParams))
 {
     EffectLfo& lfo = GetLfo();
     lfo.SetParamNormalized(LfoParam::kStereo, 1.0f);

@@ -9,6 +9,7 @@
 // modulation; 3 LFO rate modulation; 4 "Feedback" modulation; 5 "Freq" modulation. Outputs:
 // 0, 1 audio.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/effects/EffectModuleLfo.h"
 #include "processorsdk/tools/engine/ModuleContainer.h"
@@ -32,6 +33,8 @@ public:
         kLFOWaveform,
         kEndParams
     };
+    // Own index of identifier inId.
+    static constexpr uint32_t OwnIndex(uint32_t inId) { return inId - kChildParameterCount; }
     static constexpr uint32_t kParameterCount = kEndParams;
     static constexpr uint32_t kMaxStages = 12;
     // Level compensation by 100 x feedback; the last entry repeats the one before.
@@ -95,4 +98,18 @@ private:
     AlignedFloatVector mBufferStorage;
     std::array<float*, kNumBuffers> mBuffers{};
 };
+
+// The phaser's own records, by own index (Phaser::OwnIndex(identifier)).
+inline constexpr std::array<ParamRecord, Phaser::OwnIndex(Phaser::kEndParams)> kPhaserParams{{
+    CurveParam(Phaser::OwnIndex(Phaser::kGain), "Gain", ModuleParam::eKindLinear, 0.0f, 1.0f, 1.0f),
+    CurveParam(Phaser::OwnIndex(Phaser::kFreq), "Freq", 4, 30.0f, 15000.0f, 6.0f),
+    DiscreteParam(Phaser::OwnIndex(Phaser::kNPoles), "NPoles", 6, 2.0f, 2.0f),
+    CurveParam(Phaser::OwnIndex(Phaser::kFeedback), "Feedback", ModuleParam::eKindLinear, 0.0f,
+               0.99f, 1.0f),
+    CurveParam(Phaser::OwnIndex(Phaser::kLFOAmount), "LFOAmount", 4, 0.0f, 1.0f, 2.6f),
+    CurveParam(Phaser::OwnIndex(Phaser::kStereo), "Stereo", ModuleParam::eKindLinear, 0.0f, 180.0f,
+               1.0f),
+    DiscreteParam(Phaser::OwnIndex(Phaser::kLFOWaveform), "LFOWaveform", 6, 0.0f, 1.0f),
+}};
+static_assert(IsWellFormedParamTable(kPhaserParams));
 } // namespace Talvesk::dsp

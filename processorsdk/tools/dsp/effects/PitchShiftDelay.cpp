@@ -1,8 +1,8 @@
 #include "processorsdk/tools/dsp/effects/PitchShiftDelay.h"
 
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
+#include "processorsdk/tools/dsp/effects/EffectParams.h"
 #include "processorsdk/tools/dsp/generators/GeneratorRandom.h"
-#include "processorsdk/tools/dsp/tables/ParamNameLists.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
 
 #include <algorithm>
@@ -25,20 +25,10 @@ float Fraction(float inX)
 
 PitchShiftDelay::PitchShiftDelay(std::string inName)
     : UnitModule(std::move(inName), kNumInputs, kNumOutputs,
-                 tables::ParamNameList(tables::PitchShiftDelayParamNames))
+                 MakeParamsAtBuild(kPitchShiftDelayParams))
 {
-    DefineDiscreteParam(kStereo, 2, 0.0f, 1.0f);
-    SetParamNormalized(kStereo, 1.0f);
-    ConfigureParam(kDelayTimeMs, ModuleParam::eKindLinear, 1.0f, 2000.0f, 1.0f, 0.5f, false);
-    DefineDiscreteParam(kDelayTimeSynced, static_cast<uint32_t>(mSyncedTable.size()), 0.0f, 1.0f);
-    ConfigureParam(kPitchShift, ModuleParam::eKindLinear, -24.0f, 24.0f, 1.0f, 0.5f, false);
-    DefineDiscreteParam(kWindow, 3, 0.0f, 1.0f);
-    ConfigureParam(kSpray, 4, 0.0f, 500.0f, 3.0f, 0.5f, false);
-    ConfigureParam(kHPFreq, 4, 20.0f, 10000.0f, 6.0f, 0.5f, false);
-    ConfigureParam(kLPFreq, 4, 250.0f, 20000.0f, 6.0f, 0.5f, false);
-    DefineDiscreteParam(kRateSyncedType, 3, 0.0f, 1.0f);
-    ConfigureParam(kDelayOffset, ModuleParam::eKindLinear, -20.0f, 20.0f, 1.0f, 0.5f, false);
-    ConfigureParam(kDetune, ModuleParam::eKindLinear, -100.0f, 100.0f, 1.0f, 0.5f, false);
+    ApplyParamStarts(*this, kPitchShiftDelayParams);
+    MarkReshapedParams(*this, kPitchShiftDelayParams);
     std::copy(tables::SyncedDelayTable.begin(), tables::SyncedDelayTable.end(),
               mSyncedTable.begin());
     mRandom = DrawRandomSeed();

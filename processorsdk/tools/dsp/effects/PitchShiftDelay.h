@@ -15,10 +15,12 @@
 // The window maths (two powers) only runs when a channel's smoothed pitch moved.
 // Inputs: 0, 1 audio. Outputs: 0, 1 wet; a mono pass writes its result to both.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/dsp/effects/DelayLine.h"
 #include "processorsdk/tools/dsp/primitives/Biquad.h"
+#include "processorsdk/tools/dsp/tables/RateTables.h"
 
 #include <array>
 #include <cstdint>
@@ -177,4 +179,28 @@ private:
     AlignedFloatVector mBufferStorage;
     std::array<float*, 2> mBuffers{};
 };
+
+inline constexpr std::array<ParamRecord, PitchShiftDelay::kNumParams> kPitchShiftDelayParams{{
+    SwitchParam(PitchShiftDelay::kStereo, "Stereo").StartNormalized(1.0f),
+    CurveParam(PitchShiftDelay::kDelayTimeMs, "DelayTimeMs", ModuleParam::eKindLinear, 1.0f,
+               2000.0f, 1.0f),
+    DiscreteParam(PitchShiftDelay::kDelayTimeSynced, "DelayTimeSynced",
+                  static_cast<uint32_t>(tables::SyncedDelayTable.size()), 0.0f, 1.0f),
+    IdentityParam(PitchShiftDelay::kFeedback, "Feedback"),
+    CurveParam(PitchShiftDelay::kPitchShift, "PitchShift", ModuleParam::eKindLinear, -24.0f, 24.0f,
+               1.0f),
+    DiscreteParam(PitchShiftDelay::kWindow, "Window", 3, 0.0f, 1.0f),
+    CurveParam(PitchShiftDelay::kSpray, "Spray", 4, 0.0f, 500.0f, 3.0f),
+    CurveParam(PitchShiftDelay::kHPFreq, "HPFreq", 4, 20.0f, 10000.0f, 6.0f),
+    CurveParam(PitchShiftDelay::kLPFreq, "LPFreq", 4, 250.0f, 20000.0f, 6.0f),
+    IdentityParam(PitchShiftDelay::kMidiSync, "MidiSync"),
+    DiscreteParam(PitchShiftDelay::kRateSyncedType, "RateSyncedType", 3, 0.0f, 1.0f),
+    CurveParam(PitchShiftDelay::kDelayOffset, "DelayOffset", ModuleParam::eKindLinear, -20.0f,
+               20.0f, 1.0f),
+    CurveParam(PitchShiftDelay::kDetune, "Detune", ModuleParam::eKindLinear, -100.0f, 100.0f, 1.0f),
+    IdentityParam(PitchShiftDelay::kModDelayConnected, "ModDelayConnected"),
+    IdentityParam(PitchShiftDelay::kModOffsetConnected, "ModOffsetConnected"),
+    IdentityParam(PitchShiftDelay::kModPitchShiftConnected, "ModPitchShiftConnected"),
+}};
+static_assert(IsWellFormedParamTable(kPitchShiftDelayParams));
 } // namespace Talvesk::dsp

@@ -2,6 +2,7 @@
 
 #include "basictools/log/CLog.h"
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
+#include "processorsdk/tools/dsp/effects/EffectParams.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,31 +14,13 @@ namespace
 {
 constexpr double kPi = 3.141592653589793;
 constexpr float kHalfPi = 1.5707964f;
-
-std::vector<ModuleParam> BuildReverbParams()
-{
-    std::vector<ModuleParam> params;
-    params.reserve(Reverb::kNumOwnParams);
-    params.emplace_back("LPBandWith", 4, 100.0f, 20000.0f, 6.0f);
-    params.emplace_back("HPBandWith", 4, 30.0f, 10000.0f, 6.0f);
-    params.emplace_back("Wet", ModuleParam::eKindLinear, 0.0f, 1.0f, 1.0f);
-    params.emplace_back("OutputGain", ModuleParam::eKindLinear, -20.0f, 20.0f, 1.0f);
-    params.emplace_back("MSMix", ModuleParam::eKindLinear, 0.0f, 0.5f, 1.0f);
-    return params;
-}
 } // namespace
 
 Reverb::Reverb(std::string inName)
     : ModuleContainer<ReverbPlateCore>(std::move(inName), kNumInputs, kNumOutputs,
-                                       BuildReverbParams())
+                                       MakeParamsAtBuild(kReverbParams))
 {
-    ConfigureParam(Id(kMSMix), ModuleParam::eKindLinear, 0.0f, 0.5f, 1.0f, 0.5f, false);
-    ConfigureParam(Id(kOutputGain), ModuleParam::eKindLinear, -20.0f, 20.0f, 1.0f, 0.5f, false);
-    SetParamValue(Id(kOutputGain), 0.0f);
-    SetParamValue(Id(kMSMix), 0.5f);
-    SetParamNormalized(Id(kLPBandWith), 0.9995f);
-    SetParamNormalized(Id(kHPBandWith), 0.0005f);
-    SetParamNormalized(Id(kWet), 0.5f);
+    ApplyParamStarts(*this, kReverbParams, kChildParameterCount);
 }
 
 void Reverb::UpdateBandFilters(bool inLowPass, bool inHighPass)

@@ -13,6 +13,7 @@
 // A sample rate the core cannot run at is refused: the setup is logged and every block skipped
 // (silent) until a usable rate arrives.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/effects/DattorroCore.h"
 #include "processorsdk/tools/engine/ModuleContainer.h"
@@ -116,4 +117,19 @@ private:
     SmootherLPF mGainSmoother{0.002};
     float mLinearGain = 1.0f;
 };
+
+// The reverb's own records, by own index (identifier Reverb::Id(index)).
+inline constexpr std::array<ParamRecord, Reverb::kNumOwnParams> kReverbParams{{
+    CurveParam(Reverb::kLPBandWith, "LPBandWith", 4, 100.0f, 20000.0f, 6.0f)
+        .StartNormalized(0.9995f),
+    CurveParam(Reverb::kHPBandWith, "HPBandWith", 4, 30.0f, 10000.0f, 6.0f)
+        .StartNormalized(0.0005f),
+    CurveParam(Reverb::kWet, "Wet", ModuleParam::eKindLinear, 0.0f, 1.0f, 1.0f)
+        .StartNormalized(0.5f),
+    CurveParam(Reverb::kOutputGain, "OutputGain", ModuleParam::eKindLinear, -20.0f, 20.0f, 1.0f)
+        .StartPlain(0.0f),
+    CurveParam(Reverb::kMSMix, "MSMix", ModuleParam::eKindLinear, 0.0f, 0.5f, 1.0f)
+        .StartPlain(0.5f),
+}};
+static_assert(IsWellFormedParamTable(kReverbParams));
 } // namespace Talvesk::dsp

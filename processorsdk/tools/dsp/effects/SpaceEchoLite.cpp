@@ -1,8 +1,8 @@
 #include "processorsdk/tools/dsp/effects/SpaceEchoLite.h"
 
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
+#include "processorsdk/tools/dsp/effects/EffectParams.h"
 #include "processorsdk/tools/dsp/generators/GeneratorRandom.h"
-#include "processorsdk/tools/dsp/tables/ParamNameLists.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
 
 #include <algorithm>
@@ -23,27 +23,12 @@ inline float ClampOrLow(float inValue, float inLow, float inHigh)
 
 SpaceEchoLite::SpaceEchoLite(std::string inName)
     : UnitModule(std::move(inName), kNumInputs, kNumOutputs,
-                 std::span<const std::string_view>(tables::SpaceEchoLiteParamNames)),
+                 MakeParamsAtBuild(kSpaceEchoLiteParams)),
       mSyncedValues(tables::SyncedDelayTable.begin(), tables::SyncedDelayTable.end()),
       mEnvFollower("EnvFollower")
 {
-    ConfigureParam(kInputVolume, ModuleParam::eKindLinear, -12.0f, 12.0f, 1.0f, 0.5f, false);
-    ConfigureParam(kDelayTime, 2, 10.0f, 1000.0f, 3.0f, 0.5f, false);
-    ConfigureParam(kDelayTimeFine, 6, -50.0f, 50.0f, 3.0f, 0.5f, false);
-    ConfigureParam(kIntensity, ModuleParam::eKindLinear, 0.0f, 1.2f, 1.0f, 0.5f, false);
-    ConfigureParam(kDryWet, 5, 0.0f, 1.0f, -2.0f, 0.5f, false);
-    DefineDiscreteParam(kDelayTimeType, 4u, 0.0f, 1.0f);
-    DefineDiscreteParam(kDelayTimeSynced, static_cast<uint32_t>(mSyncedValues.size()), 0.0f,
-                        1.0f);
-    DefineDiscreteParam(kDelayType, 2u, 0.0f, 1.0f);
-    ConfigureParam(kLPFreq, 4, 250.0f, 20000.0f, 6.0f, 0.5f, false);
-    ConfigureParam(kHPFreq, 4, 20.0f, 10000.0f, 6.0f, 0.5f, false);
-    ConfigureParam(kConfInGainCompensated, ModuleParam::eKindLinear, -36.0f, 36.0f, 1.0f, 0.5f,
-                   false);
-    SetParamNormalized(kHPFreq, 0.0f);
-    SetParamNormalized(kLPFreq, 1.0f);
-    SetParamValue(kConfInGainCompensated, 0.0f);
-
+    ApplyParamStarts(*this, kSpaceEchoLiteParams);
+    MarkReshapedParams(*this, kSpaceEchoLiteParams);
     mEnvFollower.SetParamValue(EnvFollower::kAttack, 0.001f);
     mEnvFollower.SetParamValue(EnvFollower::kRelease, 0.5f);
     mEnvFollower.SetParamNormalized(EnvFollower::kStereoInput, 0.0f);
@@ -73,8 +58,8 @@ void SpaceEchoLite::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     mBlockCapacity = RoundedBlockSize(inBlockSize);
 
     const uint32_t rampSteps = std::max<uint32_t>(inBlockSize, 1u);
-    for (SmootherInterpLPF* smoother : {&mFeedbackSmoother, &mWidthSmoother, &mPingPongSmoother,
-                                        &mVolumeSmoother, &mWetSmoother})
+    for (SmootherInterpLPF* smoother :
+         {&mFeedbackSmoother, &mWidthSmoother, &mPingPongSmoother, &mVolumeSmoother, &mWetSmoother})
     {
         smoother->sampleRate = inSampleRate;
         smoother->samplesPerTick = 1;
@@ -129,8 +114,7 @@ float SpaceEchoLite::SyncedSeconds(float inWholeNotes) const
     return seconds;
 }
 
-void SpaceEchoLite::ComputeDelayTargets(const ModuleProcessContext& inContext,
-                                        float inRightFactor)
+void SpaceEchoLite::ComputeDelayTargets(const ModuleProcessContext& inContext, float inRightFactor)
 {
     float left = 0.0f;
     const float fine = Modulated(kDelayTimeFine, inContext, 4);

@@ -12,11 +12,13 @@
 // "DelayTimeFine", 5 "Intensity", 6 "InputVolume", 7 "StereoWidth" / "StereoWidthPP", 8
 // "HPFreq", 9 "LPFreq" modulation. Outputs: 0 left, 1 right.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/dsp/effects/Delay.h"
 #include "processorsdk/tools/dsp/effects/EnvFollower.h"
 #include "processorsdk/tools/dsp/effects/TapeEchoTransport.h"
+#include "processorsdk/tools/dsp/tables/RateTables.h"
 
 #include <array>
 #include <cstdint>
@@ -131,4 +133,26 @@ private:
     uint32_t mBlockSize = 0;
     uint32_t mBlockCapacity = 0;
 };
+
+inline constexpr std::array<ParamRecord, SpaceEchoLite::kNumParams> kSpaceEchoLiteParams{{
+    CurveParam(SpaceEchoLite::kInputVolume, "InputVolume", ModuleParam::eKindLinear, -12.0f, 12.0f,
+               1.0f),
+    CurveParam(SpaceEchoLite::kDelayTime, "DelayTime", 2, 10.0f, 1000.0f, 3.0f),
+    CurveParam(SpaceEchoLite::kDelayTimeFine, "DelayTimeFine", 6, -50.0f, 50.0f, 3.0f),
+    CurveParam(SpaceEchoLite::kIntensity, "Intensity", ModuleParam::eKindLinear, 0.0f, 1.2f, 1.0f),
+    CurveParam(SpaceEchoLite::kDryWet, "DryWet", 5, 0.0f, 1.0f, -2.0f),
+    DiscreteParam(SpaceEchoLite::kDelayTimeType, "DelayTimeType", 4, 0.0f, 1.0f),
+    DiscreteParam(SpaceEchoLite::kDelayTimeSynced, "DelayTimeSynced",
+                  static_cast<uint32_t>(tables::SyncedDelayTable.size()), 0.0f, 1.0f),
+    SwitchParam(SpaceEchoLite::kDelayType, "DelayType"),
+    IdentityParam(SpaceEchoLite::kStereoWidth, "StereoWidth"),
+    IdentityParam(SpaceEchoLite::kStereoWidthPP, "StereoWidthPP"),
+    CurveParam(SpaceEchoLite::kLPFreq, "LPFreq", 4, 250.0f, 20000.0f, 6.0f).StartNormalized(1.0f),
+    CurveParam(SpaceEchoLite::kHPFreq, "HPFreq", 4, 20.0f, 10000.0f, 6.0f).StartNormalized(0.0f),
+    IdentityParam(SpaceEchoLite::kPeakMeter, "PeakMeter"),
+    CurveParam(SpaceEchoLite::kConfInGainCompensated, "ConfInGainCompensated",
+               ModuleParam::eKindLinear, -36.0f, 36.0f, 1.0f)
+        .StartPlain(0.0f),
+}};
+static_assert(IsWellFormedParamTable(kSpaceEchoLiteParams));
 } // namespace Talvesk::dsp

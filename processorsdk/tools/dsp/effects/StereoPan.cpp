@@ -26,24 +26,6 @@ enum EBuffer : uint32_t
     kHighRight,
 };
 
-std::vector<ModuleParam> BuildPanParams()
-{
-    std::vector<ModuleParam> params;
-    params.reserve(StereoPan::kNumOwnParams);
-    params.emplace_back("Amount");
-    params.emplace_back("LoMono");
-    params.emplace_back("LoMonoCutoff", ModuleParam::eKindLinear, 50.0f, 200.0f, 1.0f);
-    params.emplace_back("Pan", ModuleParam::eKindLinear, -1.0f, 1.0f, 1.0f);
-    params.emplace_back("PanMode", 2u, 0.0f, 1.0f);
-    params.emplace_back("Invert");
-    params[StereoPan::kLoMonoCutoff].SetPlain(150.0f);
-    params[StereoPan::kPan].SetPlain(0.0f);
-    params[StereoPan::kPanMode].SetPlain(0.0f);
-    params[StereoPan::kLoMono].SetNormalized(0.0f);
-    params[StereoPan::kInvert].SetNormalized(0.0f);
-    return params;
-}
-
 inline float Sine(float inX)
 {
     float s = 0.0f;
@@ -90,7 +72,7 @@ StereoPan::PanGainFunction StereoPan::SelectPanGain(int32_t inPanMode, bool inIn
 
 StereoPan::StereoPan(std::string inName)
     : ModuleContainer<LFO, MultibandSplitter>(std::move(inName), kNumInputs, kNumOutputs,
-                                              BuildPanParams())
+                                              MakeParams(kStereoPanParams))
 {
     LFO& lfo = GetLfo();
     lfo.SetParamValue(LFO::eParamWaveform, 0.0f);
@@ -212,7 +194,7 @@ bool StereoPan::ProcessBlock(ModuleProcessContext& ioContext)
         MultibandSplitter& splitter = GetSplitter();
         splitter.SetParamValue(MultibandSplitter::kLowMidCrossover, cutoff);
         float* splitInputs[2] = {ioContext.Input(0), ioContext.Input(1)};
-        float* splitOutputs[6] = {mBuffers[kLowLeft], mBuffers[kLowRight], mBuffers[kMidLeft],
+        float* splitOutputs[6] = {mBuffers[kLowLeft],  mBuffers[kLowRight], mBuffers[kMidLeft],
                                   mBuffers[kMidRight], mBuffers[kHighLeft], mBuffers[kHighRight]};
         ModuleProcessContext splitContext =
             MakeChildContext(ioContext, splitInputs, 2, splitOutputs, 6);

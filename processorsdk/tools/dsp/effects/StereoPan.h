@@ -12,6 +12,7 @@
 // "LoMonoCutoff", "Pan", "PanMode", "Invert"). Inputs: 0 left, 1 right, 2 auto-pan rate
 // modulation (the LFO's rate input), 3 "Amount", 4 "Pan" modulation. Outputs: 0 left, 1 right.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/effects/MultibandSplitter.h"
 #include "processorsdk/tools/dsp/generators/LFO.h"
@@ -45,8 +46,7 @@ public:
     // Four lanes of gains: a amount, b LFO value, d signed pan offset.
     using PanGainFunction = void (*)(const float* inA, const float* inB, const float* inD,
                                      float* outGain);
-    static void PanGainLinear(const float* inA, const float* inB, const float* inD,
-                              float* outGain);
+    static void PanGainLinear(const float* inA, const float* inB, const float* inD, float* outGain);
     static void PanGainLinearInverted(const float* inA, const float* inB, const float* inD,
                                       float* outGain);
     static void PanGainSine(const float* inA, const float* inB, const float* inD, float* outGain);
@@ -86,4 +86,18 @@ private:
     float* mBuffers[10] = {};
     uint32_t mBlockCapacity = 0;
 };
+
+// The pan's own records, by own index (identifier StereoPan::Id(index)).
+inline constexpr std::array<ParamRecord, StereoPan::kNumOwnParams> kStereoPanParams{{
+    IdentityParam(StereoPan::kAmount, "Amount"),
+    IdentityParam(StereoPan::kLoMono, "LoMono").StartNormalized(0.0f),
+    CurveParam(StereoPan::kLoMonoCutoff, "LoMonoCutoff", ModuleParam::eKindLinear, 50.0f, 200.0f,
+               1.0f)
+        .StartPlain(150.0f),
+    CurveParam(StereoPan::kPan, "Pan", ModuleParam::eKindLinear, -1.0f, 1.0f, 1.0f)
+        .StartPlain(0.0f),
+    SwitchParam(StereoPan::kPanMode, "PanMode").StartPlain(0.0f),
+    IdentityParam(StereoPan::kInvert, "Invert").StartNormalized(0.0f),
+}};
+static_assert(IsWellFormedParamTable(kStereoPanParams));
 } // namespace Talvesk::dsp

@@ -1,7 +1,7 @@
 #include "processorsdk/tools/dsp/effects/TubeScreamer808.h"
 
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
-#include "processorsdk/tools/dsp/tables/ParamNameLists.h"
+#include "processorsdk/tools/dsp/effects/EffectParams.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +11,8 @@ namespace Talvesk::dsp
 namespace
 {
 constexpr float kTiny = 1e-25f;
-constexpr float kTwoNVt = 0.09061344f;   // twice the diode's n Vt
-constexpr float kInvNVt = 22.071781f;    // 1 / (n Vt)
+constexpr float kTwoNVt = 0.09061344f; // twice the diode's n Vt
+constexpr float kInvNVt = 22.071781f;  // 1 / (n Vt)
 constexpr float kLevelScale = 0.9783966f;
 
 void ConfigureStepped(SmootherLPF& ioSmoother, float inSampleRate, uint32_t inBlockSize)
@@ -24,11 +24,11 @@ void ConfigureStepped(SmootherLPF& ioSmoother, float inSampleRate, uint32_t inBl
 } // namespace
 
 TubeScreamer808::TubeScreamer808(std::string inName)
-    : UnitModule(std::move(inName), kNumInputs, kNumOutputs, tables::TubeScreamer808ParamNames)
+    : UnitModule(std::move(inName), kNumInputs, kNumOutputs,
+                 MakeParamsAtBuild(kTubeScreamer808Params))
 {
-    SetParamNormalized(kStereo, 1.0f);
-    ConfigureParam(kInGainCompensated, ModuleParam::eKindLinear, -40.0f, 40.0f, 1.0f, 0.5f, false);
-    SetParamValue(kInGainCompensated, 0.0f);
+    ApplyParamStarts(*this, kTubeScreamer808Params);
+    MarkReshapedParams(*this, kTubeScreamer808Params);
 }
 
 float TubeScreamer808::WrightOmega(float inX)
@@ -42,8 +42,7 @@ float TubeScreamer808::WrightOmega(float inX)
                    x +
                0.56714326f;
     if (x >= -7.0f)
-        return ((((-1.7108663e-5f * x + 1.16507035e-4f) * x + 0.008224752f) * x + 0.08612126f) *
-                    x +
+        return ((((-1.7108663e-5f * x + 1.16507035e-4f) * x + 0.008224752f) * x + 0.08612126f) * x +
                 0.36189625f) *
                    x +
                0.56714326f;

@@ -6,6 +6,7 @@
 //
 // Inputs: 0, 1 audio; 2..5 "DryWet", "Drive", "Tone", "Level" modulation (first sample, when
 // connected). Outputs: 0, 1. With one channel the right output repeats the left result.
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/dsp/primitives/Biquad.h"
@@ -90,4 +91,17 @@ private:
     float mLedCoeff = 1.0f;
     float mLedEnvelope = 0.0f;
 };
+
+inline constexpr std::array<ParamRecord, TubeScreamer808::kNumParams> kTubeScreamer808Params{{
+    IdentityParam(TubeScreamer808::kDryWet, "DryWet"),
+    IdentityParam(TubeScreamer808::kDrive, "Drive"),
+    IdentityParam(TubeScreamer808::kTone, "Tone"),
+    IdentityParam(TubeScreamer808::kLevel, "Level"),
+    IdentityParam(TubeScreamer808::kStereo, "Stereo").StartNormalized(1.0f),
+    CurveParam(TubeScreamer808::kInGainCompensated, "InGainCompensated", ModuleParam::eKindLinear,
+               -40.0f, 40.0f, 1.0f)
+        .StartPlain(0.0f),
+    IdentityParam(TubeScreamer808::kClippingLED, "ClippingLED"),
+}};
+static_assert(IsWellFormedParamTable(kTubeScreamer808Params));
 } // namespace Talvesk::dsp

@@ -1,7 +1,7 @@
 #include "processorsdk/tools/dsp/effects/Wavefolder.h"
 
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
-#include "processorsdk/tools/dsp/tables/ParamNameLists.h"
+#include "processorsdk/tools/dsp/effects/EffectParams.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,18 +43,10 @@ float DbToGain(float inDb)
 } // namespace
 
 Wavefolder::Wavefolder(std::string inName)
-    : UnitModule(std::move(inName), kNumInputs, kNumOutputs,
-                 tables::ParamNameList(tables::WavefolderParamNames))
+    : UnitModule(std::move(inName), kNumInputs, kNumOutputs, MakeParamsAtBuild(kWavefolderParams))
 {
-    DefineDiscreteParam(kStereo, 2, 0.0f, 1.0f);
-    ConfigureParam(kConfGainStagingIn, ModuleParam::eKindLinear, -60.0f, 60.0f, 1.0f, 0.5f, false);
-    ConfigureParam(kConfGainStagingOut, ModuleParam::eKindLinear, -60.0f, 60.0f, 1.0f, 0.5f, false);
-    SetParamValue(kConfGainStagingIn, 0.0f);
-    SetParamValue(kConfGainStagingOut, 0.0f);
-    SetParamNormalized(kUpsmp, 1.0f);
-    SetParamNormalized(kAntiAl, 1.0f);
-    SetParamNormalized(kAutoComp, 0.0f);
-    SetParamNormalized(kConfFeedbackOn, 0.0f);
+    ApplyParamStarts(*this, kWavefolderParams);
+    MarkReshapedParams(*this, kWavefolderParams);
 }
 
 const std::array<float, Wavefolder::kCompensationSize>&

@@ -12,6 +12,7 @@
 // and mix stage (with "eConfFeedbackOn", and only where the owner supplies them). A mono pass
 // writes its result to both outputs of each pair.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/dsp/primitives/OversamplingLowPass.h"
@@ -123,4 +124,24 @@ private:
     SmootherLPF mOutGainSmoother{0.005};
     float mCompLast = 1.0f;
 };
+
+inline constexpr std::array<ParamRecord, Wavefolder::kNumParams> kWavefolderParams{{
+    IdentityParam(Wavefolder::kType, "Type"),
+    IdentityParam(Wavefolder::kWet, "Wet"),
+    IdentityParam(Wavefolder::kDrive, "Drive"),
+    IdentityParam(Wavefolder::kOutputGain, "OutputGain"),
+    IdentityParam(Wavefolder::kOverload, "Overload"),
+    SwitchParam(Wavefolder::kStereo, "Stereo"),
+    IdentityParam(Wavefolder::kUpsmp, "Upsmp").StartNormalized(1.0f),
+    IdentityParam(Wavefolder::kAntiAl, "AntiAl").StartNormalized(1.0f),
+    IdentityParam(Wavefolder::kAutoComp, "AutoComp").StartNormalized(0.0f),
+    IdentityParam(Wavefolder::kConfFeedbackOn, "eConfFeedbackOn").StartNormalized(0.0f),
+    CurveParam(Wavefolder::kConfGainStagingIn, "ConfGainStagingIn", ModuleParam::eKindLinear,
+               -60.0f, 60.0f, 1.0f)
+        .StartPlain(0.0f),
+    CurveParam(Wavefolder::kConfGainStagingOut, "ConfGainStagingOut", ModuleParam::eKindLinear,
+               -60.0f, 60.0f, 1.0f)
+        .StartPlain(0.0f),
+}};
+static_assert(IsWellFormedParamTable(kWavefolderParams));
 } // namespace Talvesk::dsp

@@ -1,9 +1,9 @@
 #include "processorsdk/tools/dsp/effects/Waveshaper.h"
 
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
+#include "processorsdk/tools/dsp/effects/EffectParams.h"
 #include "processorsdk/tools/dsp/primitives/InterpSmootherSetup.h"
 #include "processorsdk/tools/dsp/primitives/OversamplingLowPass.h"
-#include "processorsdk/tools/dsp/tables/ParamNameLists.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,10 +27,10 @@ float Waveshaper::LowPass4::Tick(float inX, const std::array<float, 5>& inB)
 }
 
 Waveshaper::Waveshaper(std::string inName)
-    : UnitModule(std::move(inName), kNumInputs, kNumOutputs, tables::WaveshaperParamNames)
+    : UnitModule(std::move(inName), kNumInputs, kNumOutputs, MakeParamsAtBuild(kWaveshaperParams))
 {
-    DefineDiscreteParam(kStereo, 2, 0.0f, 1.0f);
-    SetParamNormalized(kAutoComp, 0.0f);
+    ApplyParamStarts(*this, kWaveshaperParams);
+    MarkReshapedParams(*this, kWaveshaperParams);
 }
 
 float Waveshaper::Curve(float inX)

@@ -7,6 +7,7 @@
 // Inputs: 0, 1 audio; 2 "Wet" and 3 "Drive" modulation (first sample, when connected).
 // Outputs: 0, 1. With one channel the right output repeats the left result.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 
@@ -88,4 +89,14 @@ private:
     SmootherInterpLPF mWetSmoother{0.002};
     bool mAutoComp = false;
 };
+
+inline constexpr std::array<ParamRecord, Waveshaper::kNumParams> kWaveshaperParams{{
+    IdentityParam(Waveshaper::kDrive, "Drive"),
+    IdentityParam(Waveshaper::kOutGain, "OutGain"),
+    IdentityParam(Waveshaper::kWet, "Wet"),
+    IdentityParam(Waveshaper::kOverload, "Overload"),
+    SwitchParam(Waveshaper::kStereo, "Stereo"),
+    IdentityParam(Waveshaper::kAutoComp, "AutoComp").StartNormalized(0.0f),
+}};
+static_assert(IsWellFormedParamTable(kWaveshaperParams));
 } // namespace Talvesk::dsp

@@ -9,7 +9,9 @@
 // stage's 6, 7 when the stage runs first). Outputs 0, 1.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
 #include "processorsdk/tools/dsp/Module.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
+#include "processorsdk/tools/dsp/effects/EffectParams.h"
 #include "processorsdk/tools/engine/ModuleContainer.h"
 #include "processorsdk/tools/instrument/effects/DistoVariant.h"
 #include "processorsdk/tools/instrument/effects/EffectTypes.h"
@@ -59,6 +61,23 @@ public:
     static constexpr uint32_t kFilterMode = kFilterFirst + 1;
     static constexpr uint32_t kFilterFMAmount = kFilterFirst + 6;
     static_assert(kParameterCount == 64 && kFilterFirst == 44);
+    // Own index of identifier inId.
+    static constexpr uint32_t OwnIndex(uint32_t inId) { return inId - kChildParameterCount; }
+    // The own records; the filter's switches (kFilterRouting .. kDarkOn) are named after the
+    // filter: "<filter>_Routing".
+    static constexpr std::array<dsp::ParamRecord, kEndParams - kChildParameterCount> kOwnParams{{
+        dsp::IdentityParam(kDryWet - kChildParameterCount, "DryWet"),
+        dsp::DiscreteParam(kType - kChildParameterCount, "Type", 16, 0.0f, 1.0f),
+        dsp::SwitchParam(kFilterRouting - kChildParameterCount, "_Routing"),
+        dsp::SwitchParam(kFilterOnOff - kChildParameterCount, "_OnOff"),
+        dsp::DiscreteParam(kFilterType - kChildParameterCount, "_Type", 3, 0.0f, 1.0f),
+        dsp::DiscreteParam(kFilterSlope - kChildParameterCount, "_Slope", 3, 0.0f, 1.0f),
+        dsp::SwitchParam(kDarkOn - kChildParameterCount, "_DarkOn").StartNormalized(0.0f),
+        dsp::CurveParam(kInGainCompensated - kChildParameterCount, "__InGainCompensated",
+                        dsp::ModuleParam::eKindLinear, -40.0f, 40.0f, 1.0f)
+            .StartPlain(0.0f),
+    }};
+    static_assert(dsp::IsWellFormedParamTable(kOwnParams));
 
     explicit DistoContainer(std::string inName = "Distortion", std::string inStageName = {},
                             std::string inFilterName = "Filter")
@@ -67,8 +86,7 @@ public:
                std::make_tuple(inFilterName))
     {
         SetForwardingList(kType, {DistoVariant::kInternalDistoType});
-        SetParamNormalized(kDarkOn, 0.0f);
-        SetParamValue(kInGainCompensated, 0.0f);
+        dsp::ApplyParamStarts(*this, kOwnParams, kChildParameterCount);
         SetParamNormalized(kFilterStereo, 1.0f);
         SetParamNormalized(kFilterFMAmount, 0.0f);
         GetFilter().SetAvailableModes(
@@ -264,15 +282,9 @@ public:
 private:
     static std::vector<dsp::ModuleParam> OwnRecords(const std::string& inFilterName)
     {
-        std::vector<dsp::ModuleParam> records;
-        records.emplace_back("DryWet");
-        records.emplace_back("Type", 16u, 0.0f, 1.0f);
-        records.emplace_back(inFilterName + "_Routing", 2u, 0.0f, 1.0f);
-        records.emplace_back(inFilterName + "_OnOff", 2u, 0.0f, 1.0f);
-        records.emplace_back(inFilterName + "_Type", 3u, 0.0f, 1.0f);
-        records.emplace_back(inFilterName + "_Slope", 3u, 0.0f, 1.0f);
-        records.emplace_back(inFilterName + "_DarkOn", 2u, 0.0f, 1.0f);
-        records.emplace_back("__InGainCompensated", 1, -40.0f, 40.0f, 1.0f);
+        std::vector<dsp::ModuleParam> records = dsp::MakeParamsAtBuild(kOwnParams);
+        for (uint32_t id = kFilterRouting; id <= kDarkOn; ++id)
+            records[OwnIndex(id)].SetName(inFilterName + records[OwnIndex(id)].GetName());
         return records;
     }
 

@@ -40,10 +40,8 @@ DistoVariant::DistoVariant(std::string inName, bool inForwardOutputGain)
     : DistoVariantBase(44, std::move(inName), dsp::kChildArgs, std::tuple<>{}, std::tuple<>{},
                        std::tuple<>{}, std::make_tuple(std::string("MultiDist")))
 {
-    AddOwnParam(dsp::ModuleParam("InternalDistoType", kNumTypes, 0.0f, 1.0f));
-    AddOwnParam(dsp::ModuleParam("Drive"));
-    AddOwnParam(dsp::ModuleParam("AutoGain"));
-    AddOwnParam(dsp::ModuleParam("OutputGain", kLinear, -24.0f, 3.0f, 1.0f));
+    for (const dsp::ParamRecord& record : kDistoVariantParams)
+        AddOwnParam(dsp::MakeParam(record));
 
     SetParamValue(kOverdriveInGain, -10.0f);
     SetParamNormalized(kOverdriveDryWet, 1.0f);

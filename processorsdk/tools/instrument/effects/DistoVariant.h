@@ -7,6 +7,7 @@
 // Identifiers: 0-5 waveshaper, 6-12 overdrive, 13-24 wavefolder, 25-34 multi-distortion, 35-39
 // the variant's own, 40 "InternalDistoType", 41 "Drive", 42 "AutoGain", 43 "OutputGain".
 // Inputs 0, 1 audio; 2-7 handed to the engines beyond their audio pair.
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/engine/IOSubset.h"
 #include "processorsdk/tools/engine/ModuleVariant.h"
 #include "processorsdk/tools/instrument/effects/EffectTypes.h"
@@ -42,6 +43,8 @@ public:
     static constexpr uint32_t kAutoGain = kInternalDistoType + 2;
     static constexpr uint32_t kOutputGain = kInternalDistoType + 3;
     static constexpr uint32_t kParameterCount = kOutputGain + 1;
+    // Index in the stage's table of its record inId (kInternalDistoType onwards).
+    static constexpr uint32_t StageIndex(uint32_t inId) { return inId - kInternalDistoType; }
     static constexpr uint32_t kNumTypes = 16;
     static constexpr float kOverdriveAutoGain = 0.251189f;
     // The multi-distortion's algorithm for each type number (-1: another engine).
@@ -66,4 +69,17 @@ public:
         return GetChild<3>();
     }
 };
+
+// The records the stage adds after the variant's, by DistoVariant::StageIndex(identifier).
+inline constexpr std::array<dsp::ParamRecord,
+                            DistoVariant::StageIndex(DistoVariant::kParameterCount)>
+    kDistoVariantParams{{
+        dsp::DiscreteParam(DistoVariant::StageIndex(DistoVariant::kInternalDistoType),
+                           "InternalDistoType", DistoVariant::kNumTypes, 0.0f, 1.0f),
+        dsp::IdentityParam(DistoVariant::StageIndex(DistoVariant::kDrive), "Drive"),
+        dsp::IdentityParam(DistoVariant::StageIndex(DistoVariant::kAutoGain), "AutoGain"),
+        dsp::CurveParam(DistoVariant::StageIndex(DistoVariant::kOutputGain), "OutputGain",
+                        dsp::ModuleParam::eKindLinear, -24.0f, 3.0f, 1.0f),
+    }};
+static_assert(dsp::IsWellFormedParamTable(kDistoVariantParams));
 } // namespace Talvesk::Processor

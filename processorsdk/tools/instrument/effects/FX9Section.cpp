@@ -1,5 +1,7 @@
 #include "processorsdk/tools/instrument/effects/FX9Section.h"
 
+#include "processorsdk/tools/dsp/effects/EffectParams.h"
+
 #include <cmath>
 #include <cstring>
 #include <tuple>
@@ -67,23 +69,14 @@ FX9Section::ModulationRoute FX9Section::GetModulationRoute(uint32_t inType,
     }
 }
 
-std::vector<dsp::ModuleParam> FX9Section::OwnRecords()
-{
-    std::vector<dsp::ModuleParam> records;
-    records.emplace_back("FX_Routing", 2u, 0.0f, 1.0f);
-    records.emplace_back("FX_Enable", 2u, 0.0f, 1.0f);
-    records.emplace_back("__FX_InGainCompensated", 1, -40.0f, 40.0f, 1.0f);
-    return records;
-}
-
 FX9Section::FX9Section(bool inDelayModulationOption)
     : FX9Bus(std::string(), static_cast<int32_t>(kNumInputs), static_cast<int32_t>(kNumOutputs),
-             OwnRecords(), dsp::kChildArgs, std::make_tuple(std::string("FX1")),
-             std::make_tuple(std::string("FX2")), std::make_tuple(std::string("FX3")),
-             std::make_tuple(std::string("FX4"))),
+             dsp::MakeParamsAtBuild(kFX9SectionParams), dsp::kChildArgs,
+             std::make_tuple(std::string("FX1")), std::make_tuple(std::string("FX2")),
+             std::make_tuple(std::string("FX3")), std::make_tuple(std::string("FX4"))),
       mDelayModulationOption(inDelayModulationOption)
 {
-    SetParamValue(kInGainCompensated, 0.0f);
+    dsp::ApplyParamStarts(*this, kFX9SectionParams, kChildParameterCount);
     mRoutingFade.range = 1.0f;
     mRoutingFade.ResetTo(1.0f);
 }

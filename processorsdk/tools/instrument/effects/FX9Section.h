@@ -2,6 +2,7 @@
 // The body of the effect section (FX9Container.h names it for the engine); see there.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
 #include "processorsdk/tools/dsp/ModuleParam.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/engine/ModuleVariant.h"
 #include "processorsdk/tools/engine/OrderableBus.h"
@@ -28,6 +29,8 @@ public:
         kEndParams
     };
     static constexpr uint32_t kParameterCount = kEndParams;
+    // Own index of identifier inId.
+    static constexpr uint32_t OwnIndex(uint32_t inId) { return inId - kChildParameterCount; }
     static constexpr uint32_t kNumInputs = 8;
     static constexpr uint32_t kNumOutputs = 2;
     static constexpr uint32_t kFx4Id = kChildOffsets[3];
@@ -81,7 +84,6 @@ public:
     const dsp::SmootherSRL& GetRoutingFade() const { return mRoutingFade; }
 
 private:
-    static std::vector<dsp::ModuleParam> OwnRecords();
     dsp::ModuleParam& Own(uint32_t inId) { return GetOwnParam(inId - kChildParameterCount); }
     bool OwnChanged(uint32_t inId) const { return IsOwnParamChanged(inId - kChildParameterCount); }
     int32_t RequestedRouting();
@@ -107,4 +109,16 @@ private:
     dsp::SmootherSRL mRoutingFade{kRoutingFadeTime};
     const float* mRoutingRamp = nullptr; // this block's routing gain, null when settled at 1
 };
+
+// The section's own records, by own index (FX9Section::OwnIndex(identifier)).
+inline constexpr std::array<dsp::ParamRecord, FX9Section::OwnIndex(FX9Section::kEndParams)>
+    kFX9SectionParams{{
+        dsp::SwitchParam(FX9Section::OwnIndex(FX9Section::kRouting), "FX_Routing"),
+        dsp::SwitchParam(FX9Section::OwnIndex(FX9Section::kEnable), "FX_Enable"),
+        dsp::CurveParam(FX9Section::OwnIndex(FX9Section::kInGainCompensated),
+                        "__FX_InGainCompensated", dsp::ModuleParam::eKindLinear, -40.0f, 40.0f,
+                        1.0f)
+            .StartPlain(0.0f),
+    }};
+static_assert(dsp::IsWellFormedParamTable(kFX9SectionParams));
 } // namespace Talvesk::Processor

@@ -38,10 +38,6 @@ static_assert(FXVariant::TypeFirstId(FXVariant::kTypeReverb) == 1 &&
                   FXVariant::TypeFirstId(FXVariant::kTypeFlangerBelLite) == 472,
               "the effects' parameter counts fix every slot identifier");
 
-dsp::ModuleParam RateTypeRecord(const char* inName)
-{
-    return dsp::ModuleParam(inName, 4u, 0.0f, 1.0f);
-}
 } // namespace
 
 FXVariant::FXVariant(std::string inName)
@@ -58,18 +54,8 @@ FXVariant::FXVariant(std::string inName)
           std::make_tuple(std::string("Distortion"), std::string(), std::string("Filter")),
           std::make_tuple(std::string("FlangerBelLite")))
 {
-    AddOwnParam(dsp::ModuleParam("Dry_Wet"));
-    AddOwnParam(RateTypeRecord("StereoPan_LFOSimple_RateType"));
-    AddOwnParam(RateTypeRecord("OctaverDelay_RateType"));
-    AddOwnParam(RateTypeRecord("CorvelChorus_RateType"));
-    AddOwnParam(RateTypeRecord("Delay_RateType"));
-    AddOwnParam(RateTypeRecord("Phaser_RateType"));
-    AddOwnParam(RateTypeRecord("FlangerBelLite_RateType"));
-    AddOwnParam(RateTypeRecord("Flanger_RateType"));
-    AddOwnParam(RateTypeRecord("TranceGate_RateType"));
-    AddOwnParam(dsp::ModuleParam("RoutingMode", 2u, 0.0f, 1.0f));
-    AddOwnParam(dsp::ModuleParam("SendLevel", kExponential, -70.0f, 0.0f, -1.5f));
-    AddOwnParam(dsp::ModuleParam("Dry_Wet_Internal"));
+    for (const dsp::ParamRecord& record : kFXVariantSlotParams)
+        AddOwnParam(dsp::MakeParam(record));
     mNumInputs = static_cast<int32_t>(kNumInputs);
     mSendGain.threshold = 1e-12;
 

@@ -10,6 +10,7 @@
 #include "processorsdk/tools/dsp/BlockBuffers.h"
 #include "processorsdk/tools/dsp/NonFiniteGuard.h"
 #include "processorsdk/tools/dsp/ParamEq.h"
+#include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/engine/IOSubset.h"
 #include "processorsdk/tools/engine/ModuleVariant.h"
@@ -88,6 +89,8 @@ public:
         kEndSlotParams
     };
     static constexpr uint32_t kParameterCount = kEndSlotParams;
+    // Index in the slot's table of slot parameter inId.
+    static constexpr uint32_t SlotIndex(uint32_t inId) { return inId - kDryWet; }
     static constexpr uint32_t kVariantInputs = 101;
     static constexpr uint32_t kSendModulationInput = 101;
     static constexpr uint32_t kNumInputs = 102;
@@ -176,4 +179,31 @@ private:
     bool mLastFullyBypassed = false;
     dsp::NonFiniteGuard mGuard;
 };
+
+// The slot's records after the variant's, by FXVariant::SlotIndex(identifier).
+inline constexpr std::array<dsp::ParamRecord, FXVariant::SlotIndex(FXVariant::kEndSlotParams)>
+    kFXVariantSlotParams{{
+        dsp::IdentityParam(FXVariant::SlotIndex(FXVariant::kDryWet), "Dry_Wet"),
+        dsp::DiscreteParam(FXVariant::SlotIndex(FXVariant::kStereoPanRateType),
+                           "StereoPan_LFOSimple_RateType", 4, 0.0f, 1.0f),
+        dsp::DiscreteParam(FXVariant::SlotIndex(FXVariant::kOctaverDelayRateType),
+                           "OctaverDelay_RateType", 4, 0.0f, 1.0f),
+        dsp::DiscreteParam(FXVariant::SlotIndex(FXVariant::kCorvelChorusRateType),
+                           "CorvelChorus_RateType", 4, 0.0f, 1.0f),
+        dsp::DiscreteParam(FXVariant::SlotIndex(FXVariant::kDelayRateType), "Delay_RateType", 4,
+                           0.0f, 1.0f),
+        dsp::DiscreteParam(FXVariant::SlotIndex(FXVariant::kPhaserRateType), "Phaser_RateType", 4,
+                           0.0f, 1.0f),
+        dsp::DiscreteParam(FXVariant::SlotIndex(FXVariant::kFlangerBelLiteRateType),
+                           "FlangerBelLite_RateType", 4, 0.0f, 1.0f),
+        dsp::DiscreteParam(FXVariant::SlotIndex(FXVariant::kFlangerRateType), "Flanger_RateType", 4,
+                           0.0f, 1.0f),
+        dsp::DiscreteParam(FXVariant::SlotIndex(FXVariant::kTranceGateRateType),
+                           "TranceGate_RateType", 4, 0.0f, 1.0f),
+        dsp::SwitchParam(FXVariant::SlotIndex(FXVariant::kRoutingMode), "RoutingMode"),
+        dsp::CurveParam(FXVariant::SlotIndex(FXVariant::kSendLevel), "SendLevel", 4, -70.0f, 0.0f,
+                        -1.5f),
+        dsp::IdentityParam(FXVariant::SlotIndex(FXVariant::kDryWetInternal), "Dry_Wet_Internal"),
+    }};
+static_assert(dsp::IsWellFormedParamTable(kFXVariantSlotParams));
 } // namespace Talvesk::Processor

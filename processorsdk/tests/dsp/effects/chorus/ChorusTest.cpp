@@ -1,6 +1,7 @@
 #include "processorsdk/tools/dsp/effects/Chorus.h"
 
 #include "processorsdk/tests/support/EffectBench.h"
+#include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "testsupport/src/dsp/Signals.h"
 
@@ -66,6 +67,8 @@ TEST(EffectsChorus, ParametersHaveTheirNamesRangesAndDefaults)
     EXPECT_EQ(chorus.GetNumOutputs(), 2);
     tb::ExpectParamTable(
         chorus, cases, [&](uint32_t inId) -> ModuleParam& { return chorus.GetParam(inId); }, 1e-5);
+    tb::ExpectBuiltFromTable(
+        [&](uint32_t inId) -> const ModuleParam& { return chorus.GetParam(inId); }, kChorusParams);
     // The constructor's defaults leave their change flags set.
     for (const uint32_t id : {Chorus::kDryWet, Chorus::kDelay, Chorus::kDepth, Chorus::kFreq})
         EXPECT_TRUE(chorus.IsParamChanged(id)) << id;

@@ -2,6 +2,7 @@
 
 #include "processorsdk/tests/support/EffectBench.h"
 #include "testsupport/engine/EffectSectionSetup.h"
+#include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "testsupport/src/dsp/Signals.h"
 
@@ -64,6 +65,9 @@ TEST(EffectsBBDChorus, ParametersDefaultsAndLfoSettings)
     tb::ExpectParamTable(
         chorus, own, [&](uint32_t inId) -> ModuleParam& { return chorus.GetOwnParam(inId - 25); },
         1e-5);
+    tb::ExpectBuiltFromTable([&](uint32_t inOwn) -> const ModuleParam&
+                             { return chorus.GetOwnParam(inOwn); },
+                             kCorvelChorusParams);
     EffectLfo& lfo = chorus.GetLfo();
     EXPECT_FLOAT_EQ(lfo.GetParam(LfoParam::kRateUnSynced).GetMax(), 100.0f);
     EXPECT_FLOAT_EQ(lfo.GetParam(LfoParam::kRateUnSynced).GetPlainValue(), 0.5f);

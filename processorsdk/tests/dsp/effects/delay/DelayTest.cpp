@@ -1,6 +1,7 @@
 #include "processorsdk/tools/dsp/effects/Delay.h"
 
 #include "processorsdk/tests/support/EffectBench.h"
+#include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "testsupport/src/dsp/Signals.h"
 
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace Talvesk::dsp
@@ -56,43 +58,30 @@ RenderResult RenderDelay(Delay& ioDelay, const tb::BenchSettings& inSettings,
 
 TEST(EffectsDelay, ParametersHaveTheirNamesRangesAndDefaults)
 {
-    struct Case
-    {
-        uint32_t id;
-        const char* name;
-        int32_t kind;
-        float min;
-        float max;
-        float value;
-    };
-    const Case cases[] = {
-        {Delay::kDelayTimeMs, "Delay_DelayTimeMs", 4, 2.0f, 2000.0f, 2.0f},
-        {Delay::kFeedback, "Delay_Feedback", 1, 0.0f, 1.0f, 0.0f},
-        {Delay::kWet, "Delay_Wet", 1, 0.0f, 1.0f, 0.0f},
-        {Delay::kHPFreq, "Delay_HPFreq", 4, 20.0f, 10000.0f, 20.0f},
-        {Delay::kLPFreq, "Delay_LPFreq", 4, 250.0f, 20000.0f, 250.0f},
-        {Delay::kStereoWidth, "Delay_StereoWidth", 1, 0.0f, 0.2f, 0.0f},
-        {Delay::kStereoWidthPP, "Delay_StereoWidthPP", 1, 0.0f, 1.0f, 0.0f},
-        {Delay::kStereoMode, "Delay_StereoMode", 18, 0.0f, 1.0f, 0.0f},
-        {Delay::kMidiSync, "Delay_MidiSync", 18, 0.0f, 1.0f, 0.0f},
-        {Delay::kRateSyncedType, "Delay_RateSyncedType", 18, 0.0f, 2.0f, 0.0f},
-        {Delay::kDelayTimeSynced, "Delay_DelayTimeSynced", 18, 0.0f, 8.0f, 0.0f},
-        {Delay::kDelayFineMs, "Delay_DelayFineMs", 6, -50.0f, 50.0f, 0.0f},
-        {Delay::kVibratoMaxAmount, "Delay_VibratoMaxAmount", 1, 0.0f, 100.0f, 100.0f},
+    const tb::ExpectedParam cases[] = {
+        {Delay::kDelayTimeMs, "DelayTimeMs", 4, 2.0f, 2000.0f, 2.0f},
+        {Delay::kFeedback, "Feedback", 1, 0.0f, 1.0f, 0.0f},
+        {Delay::kWet, "Wet", 1, 0.0f, 1.0f, 0.0f},
+        {Delay::kHPFreq, "HPFreq", 4, 20.0f, 10000.0f, 20.0f},
+        {Delay::kLPFreq, "LPFreq", 4, 250.0f, 20000.0f, 250.0f},
+        {Delay::kStereoWidth, "StereoWidth", 1, 0.0f, 0.2f, 0.0f},
+        {Delay::kStereoWidthPP, "StereoWidthPP", 1, 0.0f, 1.0f, 0.0f},
+        {Delay::kStereoMode, "StereoMode", 18, 0.0f, 1.0f, 0.0f},
+        {Delay::kMidiSync, "MidiSync", 18, 0.0f, 1.0f, 0.0f},
+        {Delay::kRateSyncedType, "RateSyncedType", 18, 0.0f, 2.0f, 0.0f},
+        {Delay::kDelayTimeSynced, "DelayTimeSynced", 18, 0.0f, 8.0f, 0.0f},
+        {Delay::kDelayFineMs, "DelayFineMs", 6, -50.0f, 50.0f, 0.0f},
+        {Delay::kVibratoMaxAmount, "VibratoMaxAmount", 1, 0.0f, 100.0f, 100.0f},
     };
     Delay delay;
     ASSERT_EQ(delay.GetNumParams(), 13u);
     EXPECT_EQ(delay.GetNumInputs(), 10);
     EXPECT_EQ(delay.GetNumOutputs(), 2);
-    for (const Case& c : cases)
-    {
-        ModuleParam& param = delay.GetParam(c.id);
-        EXPECT_EQ(tb::ParamName(delay, c.id), c.name);
-        EXPECT_EQ(param.GetKind(), c.kind) << c.name;
-        EXPECT_FLOAT_EQ(param.GetMin(), c.min) << c.name;
-        EXPECT_FLOAT_EQ(param.GetMax(), c.max) << c.name;
-        EXPECT_FLOAT_EQ(param.GetPlainValue(), c.value) << c.name;
-    }
+    const auto record = [&](uint32_t inId) -> const ModuleParam& { return delay.GetParam(inId); };
+    tb::ExpectParams(record, cases);
+    tb::ExpectBuiltFromTable(record, kDelayParams);
+    for (const tb::ExpectedParam& c : cases)
+        EXPECT_EQ(tb::ParamName(delay, c.index), std::string("Delay_") + c.name);
     const std::vector<float> notes{0.03125f, 0.0625f, 0.125f, 0.25f, 0.5f, 1.0f, 2.0f, 4.0f, 8.0f};
     EXPECT_EQ(delay.GetSyncedValues(), notes);
 }
@@ -121,7 +110,7 @@ TEST(EffectsDelay, FreeTimesEchoAtTheExactSample)
         {48000.0f, 250.0f, 0.0f, 12000},   {44100.0f, 100.0f, 0.0f, 4410},
         {96000.0f, 333.0f, 0.0f, 31968},   {192000.0f, 1000.0f, 0.0f, 192000},
         {48000.0f, 250.0f, 10.0f, 12480},  {48000.0f, 2000.0f, 0.0f, 96000},
-        {48000.0f, 2.0f, -50.0f, 96},      // held at the shortest delay
+        {48000.0f, 2.0f, -50.0f, 96}, // held at the shortest delay
         {48000.0f, 2000.0f, 50.0f, 98400},
     };
     for (const Case& c : cases)
@@ -133,8 +122,8 @@ TEST(EffectsDelay, FreeTimesEchoAtTheExactSample)
         const RenderResult out =
             RenderDelay(delay, {.sampleRate = c.sampleRate},
                         {InputChannel::Audio(impulse), InputChannel::Audio(impulse)});
-        SCOPED_TRACE(::testing::Message() << c.ms << " + " << c.fineMs << " ms at "
-                                          << c.sampleRate);
+        SCOPED_TRACE(::testing::Message()
+                     << c.ms << " + " << c.fineMs << " ms at " << c.sampleRate);
         EXPECT_EQ(FirstNonZero(out.Channel(0)), c.expected);
         EXPECT_EQ(FirstNonZero(out.Channel(1)), c.expected);
         EXPECT_FALSE(delay.UsedInterpolatedReads());
@@ -174,8 +163,8 @@ TEST(EffectsDelay, SyncedTimesEchoAtTheExactSample)
         const std::vector<float> impulse = tb::Impulse(c.expected + 1000);
         const RenderResult out = RenderDelay(delay, {.sampleRate = 48000.0f, .tempo = c.tempo},
                                              {InputChannel::Audio(impulse)});
-        SCOPED_TRACE(::testing::Message() << c.tempo << " bpm, entry " << c.entry << ", type "
-                                          << c.type);
+        SCOPED_TRACE(::testing::Message()
+                     << c.tempo << " bpm, entry " << c.entry << ", type " << c.type);
         EXPECT_EQ(FirstNonZero(out.Channel(0)), c.expected);
         EXPECT_TRUE(tb::IsHealthy(out.Channel(0)));
     }
@@ -191,9 +180,9 @@ TEST(EffectsDelay, WetLawKeepsBothAtFullLevelInTheMiddle)
         Delay delay;
         MakeSingleEcho(delay, 250.0f);
         delay.SetParamValue(Delay::kWet, wet);
-        const RenderResult out = RenderDelay(delay, {.sampleRate = 48000.0f},
-                                             {InputChannel::Audio(sine),
-                                              InputChannel::Audio(sine)});
+        const RenderResult out =
+            RenderDelay(delay, {.sampleRate = 48000.0f},
+                        {InputChannel::Audio(sine), InputChannel::Audio(sine)});
         const float dryGain = std::min(2.0f - 2.0f * wet, 1.0f);
         const float wetGain = std::min(2.0f * wet, 1.0f);
         if (wet == 0.0f)
@@ -204,8 +193,8 @@ TEST(EffectsDelay, WetLawKeepsBothAtFullLevelInTheMiddle)
         // Before the first echo only the dry path sounds.
         double worst = 0.0;
         for (size_t i = 0; i < delaySamples; ++i)
-            worst = std::max(worst, std::fabs(static_cast<double>(out.Channel(0)[i]) -
-                                              dryGain * sine[i]));
+            worst = std::max(worst,
+                             std::fabs(static_cast<double>(out.Channel(0)[i]) - dryGain * sine[i]));
         EXPECT_LT(worst, 1e-6) << wet;
         EXPECT_NEAR(tb::Peak(out.Tail(0, delaySamples + 2400)), 0.5 * (dryGain + wetGain), 0.005)
             << wet;
@@ -255,9 +244,9 @@ TEST(EffectsDelay, StereoWidthStretchesTheRightEcho)
         MakeSingleEcho(delay, 250.0f);
         delay.SetParamValue(Delay::kStereoWidth, width);
         const std::vector<float> impulse = tb::Impulse(16000);
-        const RenderResult out = RenderDelay(
-            delay, {.sampleRate = 48000.0f},
-            {InputChannel::Audio(impulse), InputChannel::Audio(impulse)});
+        const RenderResult out =
+            RenderDelay(delay, {.sampleRate = 48000.0f},
+                        {InputChannel::Audio(impulse), InputChannel::Audio(impulse)});
         EXPECT_EQ(FirstNonZero(out.Channel(0)), 12000u);
         EXPECT_EQ(FirstNonZero(out.Channel(1)), static_cast<size_t>(12000 * (1.0f + width)))
             << width;
@@ -339,9 +328,8 @@ TEST(EffectsDelay, ToneFiltersAboveNyquistStayStable)
         delay.SetParamValue(Delay::kLPFreq, 20000.0f);
         delay.SetParamValue(Delay::kDelayTimeMs, 20.0f);
         const std::vector<float> noise = tb::Noise(static_cast<size_t>(2 * sr), 5);
-        const RenderResult out = RenderDelay(delay, {.sampleRate = sr},
-                                             {InputChannel::Audio(noise),
-                                              InputChannel::Audio(noise)});
+        const RenderResult out = RenderDelay(
+            delay, {.sampleRate = sr}, {InputChannel::Audio(noise), InputChannel::Audio(noise)});
         EXPECT_TRUE(tb::IsHealthy(out.Channel(0), 100.0)) << sr;
         EXPECT_LT(delay.GetLowPass().a2, 1.0f);
         EXPECT_LT(delay.GetHighPass().a2, 1.0f);

@@ -1,6 +1,7 @@
 #include "processorsdk/tools/dsp/effects/Compressor.h"
 
 #include "processorsdk/tests/support/EffectBench.h"
+#include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "testsupport/src/dsp/Signals.h"
 
@@ -88,6 +89,9 @@ TEST(EffectsCompressor, ParametersHaveTheirNamesRangesAndDefaults)
     tb::ExpectParamTable(
         compressor, cases,
         [&](uint32_t inId) -> ModuleParam& { return compressor.GetOwnParam(inId); }, 1e-6f);
+    tb::ExpectBuiltFromTable([&](uint32_t inId) -> const ModuleParam&
+                             { return compressor.GetOwnParam(inId); },
+                             kCompressorParams);
     EXPECT_EQ(compressor.GetNumActions(), 3u);
 }
 

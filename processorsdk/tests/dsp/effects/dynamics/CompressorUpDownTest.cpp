@@ -1,6 +1,7 @@
 #include "processorsdk/tools/dsp/effects/CompressorUpDown.h"
 
 #include "processorsdk/tests/support/EffectBench.h"
+#include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "testsupport/src/dsp/Signals.h"
 
@@ -103,6 +104,9 @@ TEST(EffectsUpDown, ParametersHaveTheirNamesRangesAndDefaults)
     tb::ExpectParamTable(
         band, cases, [&](uint32_t inId) -> ModuleParam& { return band.GetOwnParam(inId); }, 1e-5f,
         "Band_");
+    tb::ExpectBuiltFromTable([&](uint32_t inId) -> const ModuleParam&
+                             { return band.GetOwnParam(inId); },
+                             kCompressorUpDownParams);
     EXPECT_EQ(band.GetNumActions(), 0u);
 }
 

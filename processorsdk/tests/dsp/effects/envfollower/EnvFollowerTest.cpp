@@ -1,6 +1,7 @@
 #include "processorsdk/tools/dsp/effects/EnvFollower.h"
 
 #include "processorsdk/tests/support/EffectBench.h"
+#include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "testsupport/src/dsp/Signals.h"
 
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace Talvesk::dsp
@@ -58,45 +60,30 @@ struct ManualBlock
 
 TEST(EffectsEnvFollower, ParametersHaveTheirNamesRangesAndDefaults)
 {
-    struct Case
-    {
-        uint32_t id;
-        const char* name;
-        int32_t kind;
-        float min;
-        float max;
-        float value;
-    };
-    const Case cases[] = {
-        {EnvFollower::kAttack, "EnvFollower_Attack", 1, 0.001f, 5.0f, 0.005f},
-        {EnvFollower::kRelease, "EnvFollower_Release", 1, 0.001f, 5.0f, 0.01f},
-        {EnvFollower::kRMSWindowDurationMs, "EnvFollower_RMSWindowDurationMs", 1, 0.0f, 100.0f,
-         10.0f},
-        {EnvFollower::kFixedLinearGain, "EnvFollower_FixedLinearGain", 1, 0.0f, 100.0f,
-         kFixedGain},
-        {EnvFollower::kGain, "EnvFollower_Gain", 1, -24.0f, 24.0f, 0.0f},
-        {EnvFollower::kStereoInput, "EnvFollower_StereoInput", 0, 0.0f, 1.0f, 0.0f},
-        {EnvFollower::kThreshold, "EnvFollower_Threshold", 1, -120.0f, 0.0f, -120.0f},
-        {EnvFollower::kThresholdActive, "EnvFollower_ThresholdActive", 0, 0.0f, 1.0f, 0.0f},
-        {EnvFollower::kSource, "EnvFollower_Source", 0, 0.0f, 1.0f, 0.0f},
-        {EnvFollower::kConfClipOutput, "EnvFollower_ConfClipOutput", 0, 0.0f, 1.0f, 0.0f},
-        {EnvFollower::kEnableFeedbacks, "EnvFollower_EnableFeedbacks", 0, 0.0f, 1.0f, 0.0f},
-        {EnvFollower::kConfCntrlRateOutput, "EnvFollower_ConfCntrlRateOutput", 0, 0.0f, 1.0f,
-         0.0f},
+    const tb::ExpectedParam cases[] = {
+        {EnvFollower::kAttack, "Attack", 1, 0.001f, 5.0f, 0.005f},
+        {EnvFollower::kRelease, "Release", 1, 0.001f, 5.0f, 0.01f},
+        {EnvFollower::kRMSWindowDurationMs, "RMSWindowDurationMs", 1, 0.0f, 100.0f, 10.0f},
+        {EnvFollower::kFixedLinearGain, "FixedLinearGain", 1, 0.0f, 100.0f, kFixedGain},
+        {EnvFollower::kGain, "Gain", 1, -24.0f, 24.0f, 0.0f},
+        {EnvFollower::kStereoInput, "StereoInput", 0, 0.0f, 1.0f, 0.0f},
+        {EnvFollower::kThreshold, "Threshold", 1, -120.0f, 0.0f, -120.0f},
+        {EnvFollower::kThresholdActive, "ThresholdActive", 0, 0.0f, 1.0f, 0.0f},
+        {EnvFollower::kSource, "Source", 0, 0.0f, 1.0f, 0.0f},
+        {EnvFollower::kConfClipOutput, "ConfClipOutput", 0, 0.0f, 1.0f, 0.0f},
+        {EnvFollower::kEnableFeedbacks, "EnableFeedbacks", 0, 0.0f, 1.0f, 0.0f},
+        {EnvFollower::kConfCntrlRateOutput, "ConfCntrlRateOutput", 0, 0.0f, 1.0f, 0.0f},
     };
     EnvFollower follower;
     ASSERT_EQ(follower.GetNumParams(), 12u);
     EXPECT_EQ(follower.GetNumInputs(), 3);
     EXPECT_EQ(follower.GetNumOutputs(), 1);
-    for (const Case& c : cases)
-    {
-        ModuleParam& param = follower.GetParam(c.id);
-        EXPECT_EQ(tb::ParamName(follower, c.id), c.name);
-        EXPECT_EQ(param.GetKind(), c.kind) << c.name;
-        EXPECT_FLOAT_EQ(param.GetMin(), c.min) << c.name;
-        EXPECT_FLOAT_EQ(param.GetMax(), c.max) << c.name;
-        EXPECT_FLOAT_EQ(param.GetPlainValue(), c.value) << c.name;
-    }
+    const auto record = [&](uint32_t inId) -> const ModuleParam&
+    { return follower.GetParam(inId); };
+    tb::ExpectParams(record, cases);
+    tb::ExpectBuiltFromTable(record, kEnvFollowerParams);
+    for (const tb::ExpectedParam& c : cases)
+        EXPECT_EQ(tb::ParamName(follower, c.index), std::string("EnvFollower_") + c.name);
 }
 
 TEST(EffectsEnvFollower, DefaultWindowAndCoefficientsFollowTheRate)
@@ -240,8 +227,8 @@ TEST(EffectsEnvFollower, SourceReadsTheSideChainOnlyAtExactlyOne)
         float* inputs[1] = {block.Main()};
         float* side[2] = {block.Side(), block.Side()};
         float* outputs[1] = {block.Out()};
-        ModuleProcessContext context = tb::MakeContext({.sampleRate = sr}, inputs, 1, outputs, 1,
-                                                       frames);
+        ModuleProcessContext context =
+            tb::MakeContext({.sampleRate = sr}, inputs, 1, outputs, 1, frames);
         context.auxInputs = side;
         context.numAuxInputs = c.sideChannels;
         for (int i = 0; i < 200; ++i)
@@ -298,15 +285,14 @@ TEST(EffectsEnvFollower, FeedbackChannelsAreWrittenOnlyWhenSupplied)
         float* inputs[1] = {block.Main()};
         float* outputs[1] = {block.Out()};
         float* feedbacks[2] = {block.Feedback(0), block.Feedback(1)};
-        ModuleProcessContext context = tb::MakeContext({.sampleRate = sr}, inputs, 1, outputs, 1,
-                                                       frames);
+        ModuleProcessContext context =
+            tb::MakeContext({.sampleRate = sr}, inputs, 1, outputs, 1, frames);
         context.feedbacks = supplied == 0 ? nullptr : feedbacks;
         context.numFeedbacks = supplied;
         ASSERT_TRUE(RunModuleBlock(follower, context));
         const float gained = 0.25f * std::pow(10.0f, 6.0f / 20.0f);
         EXPECT_NEAR(block.Feedback(0)[frames - 1], supplied >= 1 ? gained : -7.0f, 1e-5f);
-        EXPECT_EQ(block.Feedback(1)[frames - 1],
-                  supplied >= 2 ? block.Out()[frames - 1] : -7.0f);
+        EXPECT_EQ(block.Feedback(1)[frames - 1], supplied >= 2 ? block.Out()[frames - 1] : -7.0f);
         EXPECT_TRUE(tb::IsHealthy(std::span<const float>(block.Out(), frames)));
     }
 }
@@ -347,9 +333,9 @@ TEST(EffectsEnvFollower, GainClipAndSilence)
 
     // +6 dB through the modulation input (0.125 of the -24..24 dB range).
     EnvFollower modulated;
-    const std::vector<float> louder =
-        Render(modulated, sr, {InputChannel::Audio(input), InputChannel::Absent(),
-                               InputChannel::Modulation(0.125f)});
+    const std::vector<float> louder = Render(
+        modulated, sr,
+        {InputChannel::Audio(input), InputChannel::Absent(), InputChannel::Modulation(0.125f)});
     EXPECT_NEAR(louder[23999] / base[23999], std::pow(10.0f, 0.3f), 1e-3f);
 
     EnvFollower clipped;

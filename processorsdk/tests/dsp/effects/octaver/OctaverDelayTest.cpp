@@ -1,6 +1,7 @@
 #include "processorsdk/tools/dsp/effects/OctaverDelay.h"
 
 #include "processorsdk/tests/support/EffectBench.h"
+#include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/src/AllocationGuard.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "testsupport/src/dsp/Signals.h"
@@ -69,37 +70,87 @@ TEST(EffectsOctaver, IdentifiersNamesAndMappings)
     for (const NameCase& c : names)
         EXPECT_EQ(tb::ParamName(octaver, c.id), c.name);
 
-    struct Case
-    {
-        uint32_t id;
-        int32_t kind;
-        float min;
-        float max;
+    const tb::ExpectedParam cases[] = {
+        {.index = OctaverDelay::OwnIndex(OctaverDelay::kMode),
+         .name = "Mode",
+         .kind = 18,
+         .min = 0.0f,
+         .max = 2.0f},
+        {.index = OctaverDelay::OwnIndex(OctaverDelay::kStereo),
+         .name = "Stereo",
+         .kind = 0,
+         .min = 0.0f,
+         .max = 1.0f},
+        {.index = OctaverDelay::OwnIndex(OctaverDelay::kDryWet),
+         .name = "DryWet",
+         .kind = 0,
+         .min = 0.0f,
+         .max = 1.0f},
+        {.index = OctaverDelay::OwnIndex(OctaverDelay::kDelayTimeMs),
+         .name = "DelayTimeMs",
+         .kind = 1,
+         .min = 1.0f,
+         .max = 2000.0f},
+        {.index = OctaverDelay::OwnIndex(OctaverDelay::kDelayTimeSynced),
+         .name = "DelayTimeSynced",
+         .kind = 18,
+         .min = 0.0f,
+         .max = 8.0f},
+        {.index = OctaverDelay::OwnIndex(OctaverDelay::kFeedback),
+         .name = "Feedback",
+         .kind = 0,
+         .min = 0.0f,
+         .max = 1.0f},
+        {.index = OctaverDelay::OwnIndex(OctaverDelay::kPitchShift),
+         .name = "PitchShift",
+         .kind = 1,
+         .min = -24.0f,
+         .max = 24.0f},
+        {.index = OctaverDelay::OwnIndex(OctaverDelay::kWindow),
+         .name = "Window",
+         .kind = 18,
+         .min = 0.0f,
+         .max = 2.0f},
+        {.index = OctaverDelay::OwnIndex(OctaverDelay::kSpray),
+         .name = "Spray",
+         .kind = 4,
+         .min = 0.0f,
+         .max = 500.0f},
+        {.index = OctaverDelay::OwnIndex(OctaverDelay::kHPFreq),
+         .name = "HPFreq",
+         .kind = 4,
+         .min = 20.0f,
+         .max = 10000.0f},
+        {.index = OctaverDelay::OwnIndex(OctaverDelay::kLPFreq),
+         .name = "LPFreq",
+         .kind = 4,
+         .min = 250.0f,
+         .max = 20000.0f},
+        {.index = OctaverDelay::OwnIndex(OctaverDelay::kMidiSync),
+         .name = "MidiSync",
+         .kind = 0,
+         .min = 0.0f,
+         .max = 1.0f},
+        {.index = OctaverDelay::OwnIndex(OctaverDelay::kRateSyncedType),
+         .name = "RateSyncedType",
+         .kind = 18,
+         .min = 0.0f,
+         .max = 2.0f},
+        {.index = OctaverDelay::OwnIndex(OctaverDelay::kDelayOffset),
+         .name = "DelayOffset",
+         .kind = 1,
+         .min = -20.0f,
+         .max = 20.0f},
+        {.index = OctaverDelay::OwnIndex(OctaverDelay::kDetune),
+         .name = "Detune",
+         .kind = 1,
+         .min = -100.0f,
+         .max = 100.0f},
     };
-    const Case cases[] = {
-        {OctaverDelay::kMode, 18, 0, 2},
-        {OctaverDelay::kStereo, 0, 0, 1},
-        {OctaverDelay::kDryWet, 0, 0, 1},
-        {OctaverDelay::kDelayTimeMs, 1, 1, 2000},
-        {OctaverDelay::kDelayTimeSynced, 18, 0, 8},
-        {OctaverDelay::kFeedback, 0, 0, 1},
-        {OctaverDelay::kPitchShift, 1, -24, 24},
-        {OctaverDelay::kWindow, 18, 0, 2},
-        {OctaverDelay::kSpray, 4, 0, 500},
-        {OctaverDelay::kHPFreq, 4, 20, 10000},
-        {OctaverDelay::kLPFreq, 4, 250, 20000},
-        {OctaverDelay::kMidiSync, 0, 0, 1},
-        {OctaverDelay::kRateSyncedType, 18, 0, 2},
-        {OctaverDelay::kDelayOffset, 1, -20, 20},
-        {OctaverDelay::kDetune, 1, -100, 100},
-    };
-    for (const Case& c : cases)
-    {
-        const ModuleParam& param = octaver.GetOwnParam(c.id - OctaverDelay::kChildParameterCount);
-        EXPECT_EQ(param.GetKind(), c.kind) << c.id;
-        EXPECT_FLOAT_EQ(param.GetMin(), c.min) << c.id;
-        EXPECT_FLOAT_EQ(param.GetMax(), c.max) << c.id;
-    }
+    const auto own = [&](uint32_t inOwn) -> const ModuleParam&
+    { return octaver.GetOwnParam(inOwn); };
+    tb::ExpectParams(own, cases);
+    tb::ExpectBuiltFromTable(own, kOctaverDelayParams);
 
     // The voices as the octaver sets them up.
     EXPECT_EQ(VoicePlain(octaver.SecondVoice(), PSD::kFeedback), 0.0f);

@@ -1,6 +1,7 @@
 #include "processorsdk/tools/dsp/effects/StereoPan.h"
 
 #include "processorsdk/tests/support/EffectBench.h"
+#include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "testsupport/src/dsp/Signals.h"
 
@@ -68,29 +69,20 @@ TEST(EffectsPan, IdentifiersNamesAndChildSettings)
     for (const auto& [id, name] : names)
         EXPECT_EQ(tb::ParamName(pan, id), name) << id;
 
-    struct Own
-    {
-        uint32_t own;
-        int32_t kind;
-        float min;
-        float max;
-        float value;
+    const tb::ExpectedParam owns[] = {
+        {StereoPan::kAmount, "Amount", 0, 0.0f, 1.0f, 0.0f},
+        {StereoPan::kLoMono, "LoMono", 0, 0.0f, 1.0f, 0.0f},
+        {StereoPan::kLoMonoCutoff, "LoMonoCutoff", 1, 50.0f, 200.0f, 150.0f},
+        {StereoPan::kPan, "Pan", 1, -1.0f, 1.0f, 0.0f},
+        {StereoPan::kPanMode, "PanMode", 18, 0.0f, 1.0f, 0.0f},
+        {StereoPan::kInvert, "Invert", 0, 0.0f, 1.0f, 0.0f},
     };
-    const Own owns[] = {
-        {StereoPan::kAmount, 0, 0.0f, 1.0f, 0.0f},      {StereoPan::kLoMono, 0, 0.0f, 1.0f, 0.0f},
-        {StereoPan::kLoMonoCutoff, 1, 50.0f, 200.0f, 150.0f},
-        {StereoPan::kPan, 1, -1.0f, 1.0f, 0.0f},        {StereoPan::kPanMode, 18, 0.0f, 1.0f, 0.0f},
-        {StereoPan::kInvert, 0, 0.0f, 1.0f, 0.0f},
-    };
-    for (const Own& o : owns)
-    {
-        ModuleParam& param = pan.GetOwnParam(o.own);
-        EXPECT_EQ(param.GetKind(), o.kind) << param.GetName();
-        EXPECT_FLOAT_EQ(param.GetMin(), o.min) << param.GetName();
-        EXPECT_FLOAT_EQ(param.GetMax(), o.max) << param.GetName();
-        EXPECT_FLOAT_EQ(param.GetPlainValue(), o.value) << param.GetName();
-        EXPECT_FALSE(pan.IsOwnParamChanged(o.own)) << param.GetName();
-    }
+    const auto own = [&](uint32_t inOwn) -> const ModuleParam& { return pan.GetOwnParam(inOwn); };
+    tb::ExpectParams(own, owns);
+    tb::ExpectBuiltFromTable(own, kStereoPanParams);
+    // The start values are the records' own, not set afterwards: nothing is marked changed.
+    for (const tb::ExpectedParam& o : owns)
+        EXPECT_FALSE(pan.IsOwnParamChanged(o.index)) << o.name;
 
     LFO& lfo = pan.GetLfo();
     EXPECT_EQ(lfo.GetParam(LFO::eParamWaveform).GetPlainValue(), 0.0f);
@@ -116,14 +108,21 @@ TEST(EffectsPan, PanLawGainTable)
     };
     const double sinePanHalf = std::sin(kPi / 8.0) / std::sin(3.0 * kPi / 8.0);
     const Case cases[] = {
-        {0, false, 0.0f, 0.0f, 0.0f, 1.0},   {0, false, 0.0f, 0.0f, 1.0f, 2.0},
-        {0, false, 0.0f, 0.0f, -1.0f, 0.0},  {0, false, 0.5f, 1.0f, 0.0f, 1.5},
-        {0, false, 0.5f, -1.0f, 0.0f, 0.5},  {0, true, 0.5f, 1.0f, 0.0f, 0.5},
-        {0, true, 0.25f, -1.0f, 0.5f, 1.75}, {1, false, 0.0f, 0.0f, 0.0f, 1.0},
-        {1, false, 0.0f, 0.0f, 1.0f, 1.0},   {1, false, 0.0f, 0.0f, -1.0f, 0.0},
+        {0, false, 0.0f, 0.0f, 0.0f, 1.0},
+        {0, false, 0.0f, 0.0f, 1.0f, 2.0},
+        {0, false, 0.0f, 0.0f, -1.0f, 0.0},
+        {0, false, 0.5f, 1.0f, 0.0f, 1.5},
+        {0, false, 0.5f, -1.0f, 0.0f, 0.5},
+        {0, true, 0.5f, 1.0f, 0.0f, 0.5},
+        {0, true, 0.25f, -1.0f, 0.5f, 1.75},
+        {1, false, 0.0f, 0.0f, 0.0f, 1.0},
+        {1, false, 0.0f, 0.0f, 1.0f, 1.0},
+        {1, false, 0.0f, 0.0f, -1.0f, 0.0},
         {1, false, 0.0f, 0.0f, -0.5f, sinePanHalf},
-        {1, false, 0.0f, 0.0f, 0.5f, 1.0},   {1, false, 1.0f, 1.0f, 0.0f, 1.0},
-        {1, false, 1.0f, -1.0f, 0.0f, 0.0},  {1, true, 1.0f, 1.0f, 0.0f, 0.0},
+        {1, false, 0.0f, 0.0f, 0.5f, 1.0},
+        {1, false, 1.0f, 1.0f, 0.0f, 1.0},
+        {1, false, 1.0f, -1.0f, 0.0f, 0.0},
+        {1, true, 1.0f, 1.0f, 0.0f, 0.0},
         {1, false, 0.5f, 0.0f, 0.0f, std::sin(kPi / 4.0) / std::sin(3.0 * kPi / 8.0)},
     };
     for (const Case& c : cases)
@@ -153,9 +152,9 @@ TEST(EffectsPan, RenderedPositionsFollowTheLaw)
     };
     const float half = static_cast<float>(std::sin(kPi / 8.0) / std::sin(3.0 * kPi / 8.0));
     const Case cases[] = {
-        {0.0f, 0.0f, 1.0f, 1.0f},  {0.0f, -1.0f, 2.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 2.0f},
-        {0.0f, 0.5f, 0.5f, 1.5f},  {1.0f, 0.0f, 1.0f, 1.0f},  {1.0f, -1.0f, 1.0f, 0.0f},
-        {1.0f, 0.5f, half, 1.0f},  {1.0f, -0.5f, 1.0f, half},
+        {0.0f, 0.0f, 1.0f, 1.0f}, {0.0f, -1.0f, 2.0f, 0.0f}, {0.0f, 1.0f, 0.0f, 2.0f},
+        {0.0f, 0.5f, 0.5f, 1.5f}, {1.0f, 0.0f, 1.0f, 1.0f},  {1.0f, -1.0f, 1.0f, 0.0f},
+        {1.0f, 0.5f, half, 1.0f}, {1.0f, -0.5f, 1.0f, half},
     };
     const std::vector<float> noise = tb::Noise(4800, 1);
     for (const Case& c : cases)
@@ -275,9 +274,9 @@ TEST(EffectsPan, LoMonoCutoffReachesTheSplitterOneStepPerBlock)
     EXPECT_FLOAT_EQ(crossover.GetPlainValue(), 150.0f);
 
     pan.SetParamValue(StereoPan::Id(StereoPan::kLoMonoCutoff), 50.0f);
-    bench.Render(pan, {InputChannel::Audio(std::vector<float>(noise.begin(),
-                                                              noise.begin() + block)),
-                       InputChannel::Audio(noise)},
+    bench.Render(pan,
+                 {InputChannel::Audio(std::vector<float>(noise.begin(), noise.begin() + block)),
+                  InputChannel::Audio(noise)},
                  {.length = block});
     const float afterOne = crossover.GetPlainValue();
     EXPECT_LT(afterOne, 150.0f);

@@ -1,6 +1,7 @@
 #include "processorsdk/tools/dsp/effects/PitchShiftDelay.h"
 
 #include "processorsdk/tests/support/EffectBench.h"
+#include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "testsupport/src/dsp/Signals.h"
 
@@ -58,6 +59,9 @@ TEST(EffectsPitchShift, ParametersHaveTheirNamesRangesAndDefaults)
     tb::ExpectParamTable(
         delay, cases, [&](uint32_t inId) -> ModuleParam& { return delay.GetParam(inId); }, 1e-5f,
         "Voice_");
+    tb::ExpectBuiltFromTable([&](uint32_t inId) -> const ModuleParam&
+                             { return delay.GetParam(inId); },
+                             kPitchShiftDelayParams);
 }
 
 TEST(EffectsPitchShift, WindowLengthRateAndCrossfadeFollowTheShift)
@@ -176,8 +180,9 @@ TEST(EffectsPitchShift, WithoutShiftTheEchoIsACleanDelay)
     }
     EXPECT_LT(10.0 * std::log10(rest / total), -60.0);
     EXPECT_NEAR(tb::GoertzelMagnitude(out.Tail(0, bench.Frames(0.3)), 1000.0, kRate), 0.5, 0.01);
-    EXPECT_EQ(delay.GetPhase(0), PitchShiftDelay::kParkedPhase);
-    EXPECT_EQ(delay.GetPhase(1), PitchShiftDelay::kParkedPhase);
+    // Parked: phase 0.4999, where tap A reads what tap C reads.
+    EXPECT_EQ(delay.GetPhase(0), 0.4999f);
+    EXPECT_EQ(delay.GetPhase(1), 0.4999f);
 }
 
 TEST(EffectsPitchShift, FeedbackRepeatsDecayByTheFeedbackGain)

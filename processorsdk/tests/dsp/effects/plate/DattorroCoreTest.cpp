@@ -1,6 +1,7 @@
 #include "processorsdk/tools/dsp/effects/DattorroCore.h"
 
 #include "processorsdk/tests/support/EffectBench.h"
+#include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "testsupport/src/dsp/Signals.h"
 
@@ -41,20 +42,17 @@ RenderResult RenderCore(DattorroCore& ioCore, float inSampleRate, const std::vec
 
 TEST(EffectsPlate, ParametersHaveTheirNamesRangesAndDefaults)
 {
-    struct Case
-    {
-        uint32_t id;
-        const char* name;
-        int32_t kind;
-        float min;
-        float max;
-        float value;
-    };
-    const Case cases[] = {
-        {DattorroCore::kPredelay, "Predelay", 4, 0.0f, 0.2f, 3.14423e-6f},
+    using Expected = tb::ExpectedParam;
+    const Expected cases[] = {
+        {.index = DattorroCore::kPredelay,
+         .name = "Predelay",
+         .kind = 4,
+         .min = 0.0f,
+         .max = 0.2f,
+         .normalized = 0.0001f},
         {DattorroCore::kE_Id1, "E_Id1", 0, 0.0f, 1.0f, 0.75f},
         {DattorroCore::kE_Id2, "E_Id2", 0, 0.0f, 1.0f, 0.625f},
-        {DattorroCore::kDecay, "Decay", 1, 0.0f, 0.925f, 0.4625f},
+        {DattorroCore::kDecay, "Decay", 1, 0.0f, 0.925f, 0.4625f, 0.5f},
         {DattorroCore::kE_Dd1, "E_Dd1", 0, 0.0f, 1.0f, 0.7f},
         {DattorroCore::kE_Dd2, "E_Dd2", 0, 0.0f, 1.0f, 0.5f},
         {DattorroCore::kDamping, "Damping", 1, 0.0f, 1.0f, 0.0005f},
@@ -70,15 +68,14 @@ TEST(EffectsPlate, ParametersHaveTheirNamesRangesAndDefaults)
     ASSERT_EQ(core.GetNumParams(), 14u);
     EXPECT_EQ(core.GetNumInputs(), 6);
     EXPECT_EQ(core.GetNumOutputs(), 2);
-    for (const Case& c : cases)
-    {
-        ModuleParam& param = core.GetParam(c.id);
-        EXPECT_EQ(tb::ParamName(core, c.id), c.name);
-        EXPECT_EQ(param.GetKind(), c.kind) << c.name;
-        EXPECT_FLOAT_EQ(param.GetMin(), c.min) << c.name;
-        EXPECT_FLOAT_EQ(param.GetMax(), c.max) << c.name;
-        EXPECT_NEAR(param.GetPlainValue(), c.value, 1e-4f * c.value + 1e-9f) << c.name;
-    }
+    const auto record = [&](uint32_t inId) -> const ModuleParam& { return core.GetParam(inId); };
+    tb::ExpectParams(record, cases);
+    tb::ExpectBuiltFromTable(record, kDattorroCoreParams);
+    // The exponential curve (shape 3) puts normalised 0.0001 at about 3.1 us.
+    EXPECT_NEAR(core.GetParam(DattorroCore::kPredelay).GetPlainValue(), 3.14423e-6f, 3.2e-10f);
+    // The core has no name: its records read as they are spelled.
+    for (const Expected& c : cases)
+        EXPECT_EQ(tb::ParamName(core, c.index), c.name);
 }
 
 TEST(EffectsPlate, LengthsScaleWithRateAndSize)
@@ -93,7 +90,9 @@ TEST(EffectsPlate, LengthsScaleWithRateAndSize)
     const Case cases[] = {
         {48000.0f, 1.0f, {229, 656, 611, 446, 1464, 4283, 1083, 2903}, {6801, 5101, 7182, 5999}},
         {44100.0f, 1.0f, {210, 603, 561, 410, 1345, 3935, 995, 2667}, {6248, 4686, 6598, 5512}},
-        {192000.0f, 1.0f, {916, 2625, 2445, 1787, 5857, 17134, 4335, 11612},
+        {192000.0f,
+         1.0f,
+         {916, 2625, 2445, 1787, 5857, 17134, 4335, 11612},
          {27205, 20405, 28728, 23999}},
         {48000.0f, 0.5f, {114, 328, 305, 223, 732, 2141, 541, 1451}, {3400, 2550, 3591, 2999}},
     };
@@ -135,7 +134,7 @@ TEST(EffectsPlate, FirstTapsArriveAtTheirScaledPositions)
         size_t right;
     };
     const Case cases[] = {
-        {44100.0f, 1.0f, 393, 522}, {48000.0f, 1.0f, 428, 568},  {96000.0f, 1.0f, 857, 1137},
+        {44100.0f, 1.0f, 393, 522},    {48000.0f, 1.0f, 428, 568}, {96000.0f, 1.0f, 857, 1137},
         {192000.0f, 1.0f, 1715, 2276}, {48000.0f, 0.5f, 213, 283}, {48000.0f, 1.5f, 642, 853},
     };
     for (const Case& c : cases)
@@ -167,8 +166,8 @@ TEST(EffectsPlate, PredelayShiftsTheFirstTap)
 // until a usable setup arrives.
 TEST(EffectsPlate, SampleRatesAtOrBelowTenKilohertzAreRefused)
 {
-    for (const float sr : {8000.0f, 10000.0f, 0.0f, -48000.0f,
-                           std::numeric_limits<float>::quiet_NaN()})
+    for (const float sr :
+         {8000.0f, 10000.0f, 0.0f, -48000.0f, std::numeric_limits<float>::quiet_NaN()})
     {
         DattorroCore core;
         core.Initialize(sr, 48);
@@ -282,10 +281,10 @@ TEST(EffectsPlate, SizeGlidesAndSettlesInsideItsLimits)
     EXPECT_TRUE(tb::IsHealthy(glide.Channel(0)));
 
     // Fine size input far beyond the range: the size stops at the record's maximum.
-    const RenderResult pushed = bench.Render(
-        core, {InputChannel::Audio(tb::Noise(96000, 7)), InputChannel::Absent(),
-               InputChannel::Absent(), InputChannel::Absent(), InputChannel::Absent(),
-               InputChannel::Modulation(100.0f)});
+    const RenderResult pushed =
+        bench.Render(core, {InputChannel::Audio(tb::Noise(96000, 7)), InputChannel::Absent(),
+                            InputChannel::Absent(), InputChannel::Absent(), InputChannel::Absent(),
+                            InputChannel::Modulation(100.0f)});
     EXPECT_EQ(core.GetCurrentSize(), 1.9f);
     EXPECT_TRUE(tb::IsHealthy(pushed.Channel(0)));
 }

@@ -1,6 +1,7 @@
 #include "processorsdk/tools/dsp/effects/Reverb.h"
 
 #include "processorsdk/tests/support/EffectBench.h"
+#include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "testsupport/src/dsp/Signals.h"
 
@@ -39,12 +40,12 @@ TEST(EffectsReverb, IdentifiersRouteToTheCoreThenToTheOwnParameters)
     EXPECT_EQ(Reverb::kParameterCount, 18u);
     EXPECT_EQ(reverb.GetNumInputs(), 11);
     EXPECT_EQ(reverb.GetNumOutputs(), 2);
-    const char* names[] = {"Reverb_Predelay",    "Reverb_E_Id1",       "Reverb_E_Id2",
-                           "Reverb_Decay",       "Reverb_E_Dd1",       "Reverb_E_Dd2",
-                           "Reverb_Damping",     "Reverb_E_Excursion", "Reverb_E_MKFosc",
-                           "Reverb_E_MDFosc",    "Reverb_E_Size",      "Reverb_SmoothTimeDelay",
-                           "Reverb_Freeze",      "Reverb_LPBandWith",  "Reverb_HPBandWith",
-                           "Reverb_Wet",         "Reverb_OutputGain",  "Reverb_MSMix"};
+    const char* names[] = {"Reverb_Predelay", "Reverb_E_Id1",       "Reverb_E_Id2",
+                           "Reverb_Decay",    "Reverb_E_Dd1",       "Reverb_E_Dd2",
+                           "Reverb_Damping",  "Reverb_E_Excursion", "Reverb_E_MKFosc",
+                           "Reverb_E_MDFosc", "Reverb_E_Size",      "Reverb_SmoothTimeDelay",
+                           "Reverb_Freeze",   "Reverb_LPBandWith",  "Reverb_HPBandWith",
+                           "Reverb_Wet",      "Reverb_OutputGain",  "Reverb_MSMix"};
     for (uint32_t id = 0; id < 18; ++id)
         EXPECT_EQ(tb::ParamName(reverb, id), names[id]) << id;
 
@@ -65,32 +66,33 @@ TEST(EffectsReverb, IdentifiersRouteToTheCoreThenToTheOwnParameters)
 
 TEST(EffectsReverb, OwnParametersHaveTheirRangesAndDefaults)
 {
-    struct Case
-    {
-        uint32_t own;
-        int32_t kind;
-        float min;
-        float max;
-        float value;
-    };
-    const Case cases[] = {
-        {Reverb::kLPBandWith, 4, 100.0f, 20000.0f, 19940.2f},
-        {Reverb::kHPBandWith, 4, 30.0f, 10000.0f, 30.0744f},
-        {Reverb::kWet, 1, 0.0f, 1.0f, 0.5f},
-        {Reverb::kOutputGain, 1, -20.0f, 20.0f, 0.0f},
-        {Reverb::kMSMix, 1, 0.0f, 0.5f, 0.5f},
+    const tb::ExpectedParam cases[] = {
+        {.index = Reverb::kLPBandWith,
+         .name = "LPBandWith",
+         .kind = 4,
+         .min = 100.0f,
+         .max = 20000.0f,
+         .normalized = 0.9995f},
+        {.index = Reverb::kHPBandWith,
+         .name = "HPBandWith",
+         .kind = 4,
+         .min = 30.0f,
+         .max = 10000.0f,
+         .normalized = 0.0005f},
+        {Reverb::kWet, "Wet", 1, 0.0f, 1.0f, 0.5f, 0.5f},
+        {Reverb::kOutputGain, "OutputGain", 1, -20.0f, 20.0f, 0.0f},
+        {Reverb::kMSMix, "MSMix", 1, 0.0f, 0.5f, 0.5f},
     };
     Reverb reverb;
-    for (const Case& c : cases)
-    {
-        ModuleParam& param = reverb.GetOwnParam(c.own);
-        EXPECT_EQ(param.GetKind(), c.kind) << param.GetName();
-        EXPECT_FLOAT_EQ(param.GetMin(), c.min) << param.GetName();
-        EXPECT_FLOAT_EQ(param.GetMax(), c.max) << param.GetName();
-        EXPECT_NEAR(param.GetPlainValue(), c.value, 1e-4f * std::fabs(c.value) + 1e-6f)
-            << param.GetName();
-        EXPECT_TRUE(reverb.GetForwardingList(Reverb::Id(c.own))->empty());
-    }
+    const auto own = [&](uint32_t inOwn) -> const ModuleParam&
+    { return reverb.GetOwnParam(inOwn); };
+    tb::ExpectParams(own, cases);
+    tb::ExpectBuiltFromTable(own, kReverbParams);
+    // The exponential curves (shape 6) put those at about 19940 Hz and 30.07 Hz.
+    EXPECT_NEAR(reverb.GetOwnParam(Reverb::kLPBandWith).GetPlainValue(), 19940.2f, 2.0f);
+    EXPECT_NEAR(reverb.GetOwnParam(Reverb::kHPBandWith).GetPlainValue(), 30.0744f, 0.003f);
+    for (const tb::ExpectedParam& c : cases)
+        EXPECT_TRUE(reverb.GetForwardingList(Reverb::Id(c.index))->empty()) << c.name;
 }
 
 // Dry gain cos(theta) on the untouched input, wet gain 0.26801017 sin(theta), theta = Wet pi/2.
@@ -101,8 +103,8 @@ TEST(EffectsReverb, EqualPowerWetLaw)
     {
         Reverb reverb;
         reverb.SetParamValue(Reverb::Id(Reverb::kWet), inWet);
-        return RenderReverb(reverb, 48000.0f, {InputChannel::Audio(impulse),
-                                               InputChannel::Audio(impulse)});
+        return RenderReverb(reverb, 48000.0f,
+                            {InputChannel::Audio(impulse), InputChannel::Audio(impulse)});
     };
     const RenderResult full = render(1.0f);
     for (const float wet : {0.0f, 0.25f, 0.5f, 0.75f})
@@ -144,8 +146,8 @@ TEST(EffectsReverb, WetScaleAgainstTheBareCore)
     bench.Initialize(core);
     const RenderResult bare = bench.Render(core, {InputChannel::Audio(sine)});
     for (uint32_t c = 0; c < 2; ++c)
-        EXPECT_NEAR(tb::RelativeDb(wet.Tail(c, 96000), bare.Tail(c, 96000)),
-                    tb::ToDb(Reverb::kWetScale), 0.1)
+        EXPECT_NEAR(tb::RelativeDb(wet.Tail(c, 96000), bare.Tail(c, 96000)), tb::ToDb(0.26801017),
+                    0.1)
             << c;
 }
 

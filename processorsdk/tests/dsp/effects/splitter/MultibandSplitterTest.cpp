@@ -1,6 +1,7 @@
 #include "processorsdk/tools/dsp/effects/MultibandSplitter.h"
 
 #include "processorsdk/tests/support/EffectBench.h"
+#include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "testsupport/src/dsp/Signals.h"
 
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <complex>
+#include <string>
 #include <vector>
 
 namespace Talvesk::dsp
@@ -20,8 +22,7 @@ using tb::InputChannel;
 using tb::RenderResult;
 
 // |H(f)| in dB of an impulse response.
-double ResponseDb(std::span<const float> inImpulseResponse, double inFrequency,
-                  double inSampleRate)
+double ResponseDb(std::span<const float> inImpulseResponse, double inFrequency, double inSampleRate)
 {
     const double w = 2.0 * 3.141592653589793 * inFrequency / inSampleRate;
     std::complex<double> sum = 0.0;
@@ -70,38 +71,26 @@ RenderResult RenderImpulse(const Bands& inBands, float inSampleRate, size_t inLe
 
 TEST(EffectsSplitter, ParametersHaveTheirNamesRangesAndDefaults)
 {
-    struct Case
-    {
-        uint32_t id;
-        const char* name;
-        int32_t kind;
-        float min;
-        float max;
-        float value;
-    };
-    const Case cases[] = {
-        {MultibandSplitter::kLowMidCrossover, "MultibandSplitter_LowMidCrossover", 1, 30.0f,
-         3000.0f, 30.0f},
-        {MultibandSplitter::kMidHighCrossover, "MultibandSplitter_MidHighCrossover", 1, 300.0f,
-         15000.0f, 300.0f},
-        {MultibandSplitter::kLowOnOff, "MultibandSplitter_LowOnOff", 18, 0.0f, 1.0f, 0.0f},
-        {MultibandSplitter::kHighOnOff, "MultibandSplitter_HighOnOff", 18, 0.0f, 1.0f, 0.0f},
-        {MultibandSplitter::kStereo, "MultibandSplitter_Stereo", 18, 0.0f, 1.0f, 1.0f},
+    const tb::ExpectedParam cases[] = {
+        {MultibandSplitter::kLowMidCrossover, "LowMidCrossover", 1, 30.0f, 3000.0f, 30.0f},
+        {MultibandSplitter::kMidHighCrossover, "MidHighCrossover", 1, 300.0f, 15000.0f, 300.0f},
+        {MultibandSplitter::kLowOnOff, "LowOnOff", 18, 0.0f, 1.0f, 0.0f},
+        {MultibandSplitter::kHighOnOff, "HighOnOff", 18, 0.0f, 1.0f, 0.0f},
+        {MultibandSplitter::kStereo, "Stereo", 18, 0.0f, 1.0f, 1.0f},
     };
     MultibandSplitter splitter;
-    ASSERT_EQ(splitter.GetNumParams(), MultibandSplitter::kParameterCount);
+    ASSERT_EQ(splitter.GetNumParams(), 5u);
     EXPECT_EQ(splitter.GetNumInputs(), 2);
     EXPECT_EQ(splitter.GetNumOutputs(), 6);
-    for (const Case& c : cases)
-    {
-        ModuleParam& param = splitter.GetParam(c.id);
-        EXPECT_EQ(tb::ParamName(splitter, c.id), c.name);
-        EXPECT_EQ(param.GetKind(), c.kind) << c.name;
-        EXPECT_FLOAT_EQ(param.GetMin(), c.min) << c.name;
-        EXPECT_FLOAT_EQ(param.GetMax(), c.max) << c.name;
-        EXPECT_FLOAT_EQ(param.GetPlainValue(), c.value) << c.name;
-        EXPECT_TRUE(splitter.IsParamChanged(c.id)) << c.name;
-    }
+    const auto record = [&](uint32_t inId) -> const ModuleParam&
+    { return splitter.GetParam(inId); };
+    tb::ExpectParams(record, cases);
+    tb::ExpectBuiltFromTable(record, kMultibandSplitterParams);
+    for (const tb::ExpectedParam& c : cases)
+        EXPECT_EQ(tb::ParamName(splitter, c.index), std::string("MultibandSplitter_") + c.name);
+    // Every record starts marked changed.
+    for (const tb::ExpectedParam& c : cases)
+        EXPECT_TRUE(splitter.IsParamChanged(c.index)) << c.name;
 }
 
 TEST(EffectsSplitter, DefaultsPassTheInputToTheMidOutputsOnly)
@@ -131,8 +120,8 @@ TEST(EffectsSplitter, TwoBandSplitsSumFlatAndCrossAtMinusSixDb)
         float sampleRate;
     };
     const Case cases[] = {
-        {true, 30.0f, 48000.0f},    {true, 150.0f, 48000.0f},  {true, 3000.0f, 44100.0f},
-        {true, 1000.0f, 192000.0f}, {false, 300.0f, 48000.0f}, {false, 5000.0f, 96000.0f},
+        {true, 30.0f, 48000.0f},     {true, 150.0f, 48000.0f},     {true, 3000.0f, 44100.0f},
+        {true, 1000.0f, 192000.0f},  {false, 300.0f, 48000.0f},    {false, 5000.0f, 96000.0f},
         {false, 15000.0f, 44100.0f}, {false, 15000.0f, 192000.0f},
     };
     for (const Case& c : cases)
@@ -145,8 +134,8 @@ TEST(EffectsSplitter, TwoBandSplitsSumFlatAndCrossAtMinusSixDb)
         const RenderResult out = RenderImpulse(bands, c.sampleRate);
         const uint32_t outer = c.lowBand ? 0u : 4u;
         const std::vector<float> sum = Sum(out.Channel(outer), out.Channel(2));
-        SCOPED_TRACE(::testing::Message() << (c.lowBand ? "low " : "high ") << c.crossover
-                                          << " Hz at " << c.sampleRate);
+        SCOPED_TRACE(::testing::Message()
+                     << (c.lowBand ? "low " : "high ") << c.crossover << " Hz at " << c.sampleRate);
         for (double f = 20.0; f < 0.45 * c.sampleRate; f *= 1.41)
             EXPECT_NEAR(ResponseDb(sum, f, c.sampleRate), 0.0, 0.1) << f << " Hz";
         EXPECT_NEAR(ResponseDb(out.Channel(outer), c.crossover, c.sampleRate), -6.02, 0.05);
@@ -177,8 +166,8 @@ TEST(EffectsSplitter, ThreeBandsFollowTheirCrossovers)
 TEST(EffectsSplitter, StereoOffWritesTheLeftBandsToTheRightOutputs)
 {
     MultibandSplitter splitter;
-    Configure(splitter, {.low = true, .high = true, .lowMid = 300.0f, .midHigh = 3000.0f,
-                         .stereo = false});
+    Configure(splitter,
+              {.low = true, .high = true, .lowMid = 300.0f, .midHigh = 3000.0f, .stereo = false});
     EffectBench bench;
     bench.Initialize(splitter);
     const std::vector<float> left = tb::Noise(4800, 3);
@@ -201,8 +190,7 @@ TEST(EffectsSplitter, MissingRightInputSplitsTheLeftOnBothChannels)
     EffectBench bench;
     bench.Initialize(splitter);
     const std::vector<float> left = tb::Noise(4800, 5);
-    const RenderResult out =
-        bench.Render(splitter, {InputChannel::Audio(left)}, {.numOutputs = 6});
+    const RenderResult out = bench.Render(splitter, {InputChannel::Audio(left)}, {.numOutputs = 6});
     for (uint32_t c = 0; c < 6; c += 2)
     {
         EXPECT_TRUE(tb::IsHealthy(out.Channel(c + 1)));
@@ -254,9 +242,9 @@ TEST(EffectsSplitter, CrossoversAboveNyquistStayStable)
         Configure(splitter, {.low = true, .high = true, .lowMid = 3000.0f, .midHigh = 15000.0f});
         EffectBench bench({.sampleRate = sr});
         bench.Initialize(splitter);
-        const RenderResult out = bench.Render(
-            splitter, {InputChannel::Audio(tb::Noise(static_cast<size_t>(sr), 7))},
-            {.numOutputs = 6});
+        const RenderResult out =
+            bench.Render(splitter, {InputChannel::Audio(tb::Noise(static_cast<size_t>(sr), 7))},
+                         {.numOutputs = 6});
         for (uint32_t c = 0; c < 6; ++c)
             EXPECT_TRUE(tb::IsHealthy(out.Channel(c), 10.0)) << sr << " Hz, output " << c;
     }

@@ -1,6 +1,7 @@
 #include "processorsdk/tools/dsp/effects/SpaceEchoLite.h"
 
 #include "processorsdk/tests/support/EffectBench.h"
+#include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "testsupport/src/dsp/Signals.h"
 
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
 namespace Talvesk::dsp
@@ -31,45 +33,31 @@ void MakeEcho(SpaceEchoLite& ioEcho, float inMs, float inIntensity = 0.0f)
 
 TEST(EffectsTapeEcho, ParametersHaveTheirNamesRangesAndDefaults)
 {
-    struct Case
-    {
-        uint32_t id;
-        const char* name;
-        int32_t kind;
-        float min;
-        float max;
-        float value;
-    };
-    const Case cases[] = {
-        {SpaceEchoLite::kInputVolume, "TapeEcho_InputVolume", 1, -12.0f, 12.0f, -12.0f},
-        {SpaceEchoLite::kDelayTime, "TapeEcho_DelayTime", 2, 10.0f, 1000.0f, 10.0f},
-        {SpaceEchoLite::kDelayTimeFine, "TapeEcho_DelayTimeFine", 6, -50.0f, 50.0f, -50.0f},
-        {SpaceEchoLite::kIntensity, "TapeEcho_Intensity", 1, 0.0f, 1.2f, 0.0f},
-        {SpaceEchoLite::kDryWet, "TapeEcho_DryWet", 5, 0.0f, 1.0f, 0.0f},
-        {SpaceEchoLite::kDelayTimeType, "TapeEcho_DelayTimeType", 18, 0.0f, 3.0f, 0.0f},
-        {SpaceEchoLite::kDelayTimeSynced, "TapeEcho_DelayTimeSynced", 18, 0.0f, 8.0f, 0.0f},
-        {SpaceEchoLite::kDelayType, "TapeEcho_DelayType", 18, 0.0f, 1.0f, 0.0f},
-        {SpaceEchoLite::kStereoWidth, "TapeEcho_StereoWidth", 0, 0.0f, 1.0f, 0.0f},
-        {SpaceEchoLite::kStereoWidthPP, "TapeEcho_StereoWidthPP", 0, 0.0f, 1.0f, 0.0f},
-        {SpaceEchoLite::kLPFreq, "TapeEcho_LPFreq", 4, 250.0f, 20000.0f, 20000.0f},
-        {SpaceEchoLite::kHPFreq, "TapeEcho_HPFreq", 4, 20.0f, 10000.0f, 20.0f},
-        {SpaceEchoLite::kPeakMeter, "TapeEcho_PeakMeter", 0, 0.0f, 1.0f, 0.0f},
-        {SpaceEchoLite::kConfInGainCompensated, "TapeEcho_ConfInGainCompensated", 1, -36.0f,
-         36.0f, 0.0f},
+    const tb::ExpectedParam cases[] = {
+        {SpaceEchoLite::kInputVolume, "InputVolume", 1, -12.0f, 12.0f, -12.0f},
+        {SpaceEchoLite::kDelayTime, "DelayTime", 2, 10.0f, 1000.0f, 10.0f},
+        {SpaceEchoLite::kDelayTimeFine, "DelayTimeFine", 6, -50.0f, 50.0f, -50.0f},
+        {SpaceEchoLite::kIntensity, "Intensity", 1, 0.0f, 1.2f, 0.0f},
+        {SpaceEchoLite::kDryWet, "DryWet", 5, 0.0f, 1.0f, 0.0f},
+        {SpaceEchoLite::kDelayTimeType, "DelayTimeType", 18, 0.0f, 3.0f, 0.0f},
+        {SpaceEchoLite::kDelayTimeSynced, "DelayTimeSynced", 18, 0.0f, 8.0f, 0.0f},
+        {SpaceEchoLite::kDelayType, "DelayType", 18, 0.0f, 1.0f, 0.0f},
+        {SpaceEchoLite::kStereoWidth, "StereoWidth", 0, 0.0f, 1.0f, 0.0f},
+        {SpaceEchoLite::kStereoWidthPP, "StereoWidthPP", 0, 0.0f, 1.0f, 0.0f},
+        {SpaceEchoLite::kLPFreq, "LPFreq", 4, 250.0f, 20000.0f, 20000.0f},
+        {SpaceEchoLite::kHPFreq, "HPFreq", 4, 20.0f, 10000.0f, 20.0f},
+        {SpaceEchoLite::kPeakMeter, "PeakMeter", 0, 0.0f, 1.0f, 0.0f},
+        {SpaceEchoLite::kConfInGainCompensated, "ConfInGainCompensated", 1, -36.0f, 36.0f, 0.0f},
     };
     SpaceEchoLite echo;
     ASSERT_EQ(echo.GetNumParams(), 14u);
     EXPECT_EQ(echo.GetNumInputs(), 10);
     EXPECT_EQ(echo.GetNumOutputs(), 2);
-    for (const Case& c : cases)
-    {
-        ModuleParam& param = echo.GetParam(c.id);
-        EXPECT_EQ(tb::ParamName(echo, c.id), c.name);
-        EXPECT_EQ(param.GetKind(), c.kind) << c.name;
-        EXPECT_FLOAT_EQ(param.GetMin(), c.min) << c.name;
-        EXPECT_FLOAT_EQ(param.GetMax(), c.max) << c.name;
-        EXPECT_NEAR(param.GetPlainValue(), c.value, 1e-3f) << c.name;
-    }
+    const auto record = [&](uint32_t inId) -> const ModuleParam& { return echo.GetParam(inId); };
+    tb::ExpectParams(record, cases);
+    tb::ExpectBuiltFromTable(record, kSpaceEchoLiteParams);
+    for (const tb::ExpectedParam& c : cases)
+        EXPECT_EQ(tb::ParamName(echo, c.index), std::string("TapeEcho_") + c.name);
     EnvFollower& follower = echo.GetEnvFollower();
     EXPECT_EQ(follower.GetName(), "EnvFollower");
     EXPECT_FLOAT_EQ(follower.GetParam(EnvFollower::kAttack).GetPlainValue(), 0.001f);
@@ -116,9 +104,8 @@ TEST(EffectsTapeEcho, DelayTargetsAreClamped)
         EffectBench bench({.sampleRate = 48000.0f, .tempo = c.tempo});
         bench.Initialize(echo);
         const RenderResult out = bench.Render(echo, {InputChannel::Audio(tb::Noise(480, 1))});
-        SCOPED_TRACE(::testing::Message() << "type " << c.type << ", " << c.time << " + "
-                                          << c.fine << " ms, " << c.tempo << " bpm, entry "
-                                          << c.entry);
+        SCOPED_TRACE(::testing::Message() << "type " << c.type << ", " << c.time << " + " << c.fine
+                                          << " ms, " << c.tempo << " bpm, entry " << c.entry);
         EXPECT_NEAR(echo.GetDelayTarget(0), c.left, 0.05f);
         EXPECT_NEAR(echo.GetDelayTarget(1), c.right, 0.05f);
         // The first block starts the tape at the target speed.
@@ -303,10 +290,9 @@ TEST(EffectsTapeEcho, TransportFollowsTheTapeSpeed)
         float cutoff6;
     };
     const Case cases[] = {
-        {60.0f, 7.6362f, 16000.0f, 16100.0f},   {110.0f, 4.6497f, 16000.0f, 7000.0f},
+        {60.0f, 7.6362f, 16000.0f, 16100.0f},    {110.0f, 4.6497f, 16000.0f, 7000.0f},
         {124.0f, 3.8135f, 15619.05f, 6238.095f}, {173.0f, 0.88671f, 14500.0f, 5000.0f},
-        {175.0f, 0.83399f, 14500.0f, 5000.0f},
-        {1000.0f, 0.001f, 14500.0f, 5000.0f},
+        {175.0f, 0.83399f, 14500.0f, 5000.0f},   {1000.0f, 0.001f, 14500.0f, 5000.0f},
     };
     for (const Case& c : cases)
     {

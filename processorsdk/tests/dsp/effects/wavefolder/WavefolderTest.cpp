@@ -1,6 +1,7 @@
 #include "processorsdk/tools/dsp/effects/Wavefolder.h"
 
 #include "processorsdk/tests/support/EffectBench.h"
+#include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "testsupport/src/dsp/Signals.h"
 
@@ -63,10 +64,13 @@ TEST(EffectsWavefolder, ParametersHaveTheirNamesRangesAndDefaults)
         {Wavefolder::kConfGainStagingOut, "ConfGainStagingOut", 1, -60, 60, 0},
     };
     Wavefolder folder;
-    ASSERT_EQ(folder.GetNumParams(), Wavefolder::kParameterCount);
+    ASSERT_EQ(folder.GetNumParams(), 12u);
     tb::ExpectParamTable(
         folder, cases, [&](uint32_t inId) -> ModuleParam& { return folder.GetParam(inId); }, 1e-6f,
         "Wavefolder_");
+    tb::ExpectBuiltFromTable([&](uint32_t inId) -> const ModuleParam&
+                             { return folder.GetParam(inId); },
+                             kWavefolderParams);
 }
 
 TEST(EffectsWavefolder, FoldCurveValues)
