@@ -1,8 +1,50 @@
-# kv_glob_library(<name> [SHARED|STATIC] ROOTS <dirs...> [PUBLIC <libs...>] [PRIVATE <libs...>])
+# kv_export_tree(<target> <path> [PRIVATE]): <target>, and whatever links it, include the
+# repository folder or header <path> (relative to the root, e.g. "processorsdk" or
+# "tools/vst3host") by its usual name, "<path>/...", and no other part of the repository. Each
+# target's include folder is a folder of its own in the build tree holding a link to each path it
+# exports, so a target sees only the trees of the libraries it links and a crossing fails to
+# compile. PRIVATE: for the target's own sources only.
+function(kv_export_tree target path)
+    cmake_parse_arguments(ARG "PRIVATE" "" "" ${ARGN})
+    if(ARG_PRIVATE)
+        set(_include ${CMAKE_BINARY_DIR}/include/${target}-private)
+    else()
+        set(_include ${CMAKE_BINARY_DIR}/include/${target})
+    endif()
+    set(_link ${_include}/${path})
+    set(_source ${PROJECT_SOURCE_DIR}/${path})
+    if(IS_SYMLINK ${_link})
+        file(READ_SYMLINK ${_link} _current)
+        if(NOT _current STREQUAL _source)
+            file(REMOVE ${_link})
+        endif()
+    endif()
+    if(NOT IS_SYMLINK ${_link})
+        get_filename_component(_parent ${_link} DIRECTORY)
+        file(MAKE_DIRECTORY ${_parent})
+        file(CREATE_LINK ${_source} ${_link} SYMBOLIC)
+    endif()
+    get_target_property(_type ${target} TYPE)
+    if(ARG_PRIVATE)
+        set(_scope PRIVATE)
+    elseif(_type STREQUAL "INTERFACE_LIBRARY")
+        set(_scope INTERFACE)
+    else()
+        set(_scope PUBLIC)
+    endif()
+    target_include_directories(${target} ${_scope} ${_include})
+endfunction()
+
+# kv_glob_library(<name> [SHARED|STATIC] ROOTS <dirs...> [TREE <folder>] [PUBLIC <libs...>]
+#                 [PRIVATE <libs...>])
 # Collects every .cpp below the roots except tests/, fuzz/ and bench/ folders. A library with no
-# sources yet becomes an interface library so that dependants link already.
+# sources yet becomes an interface library so that dependants link already. It exports its own
+# folder only (kv_export_tree): TREE, by default the folder of the calling CMakeLists.txt.
 function(kv_glob_library name)
-    cmake_parse_arguments(ARG "SHARED" "" "ROOTS;PUBLIC;PRIVATE;EXCLUDE" ${ARGN})
+    cmake_parse_arguments(ARG "SHARED" "TREE" "ROOTS;PUBLIC;PRIVATE;EXCLUDE" ${ARGN})
+    if(NOT ARG_TREE)
+        file(RELATIVE_PATH ARG_TREE ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
     set(_srcs "")
     foreach(r ${ARG_ROOTS})
         file(GLOB_RECURSE _s CONFIGURE_DEPENDS ${r}/*.cpp ${r}/*.c)
@@ -14,13 +56,12 @@ function(kv_glob_library name)
     endforeach()
     if(_srcs)
         add_library(${name} STATIC ${_srcs})
-        target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
         target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE} kv_warnings)
     else()
         add_library(${name} INTERFACE)
-        target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
         target_link_libraries(${name} INTERFACE ${ARG_PUBLIC})
     endif()
+    kv_export_tree(${name} ${ARG_TREE})
 endfunction()
 
 # kv_glob_tests(<name> ROOT <dir> LIBS <libs...>): one test executable from <dir>/**/*.cpp.

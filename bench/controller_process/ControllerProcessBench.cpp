@@ -4,13 +4,13 @@
 // patch, so the differences are what the hosting and the controller side add.
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/math/ScopedFlushDenormals.h"
+#include "testsupport/wrapper/FakeAudioHost.h"
 #include "wrapperlib/src/TalveskProcessor/CreateSlotHandler.h"
 #include "wrapperlib/src/TalveskProcessor/LoadProcessorLibrary.h"
 #include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
 #include "wrapperlib/src/TalveskProcessor/PlugInsMixer.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessorDescriptors.h"
-#include "wrapperlib/tests/VST3/ControllerAudioFakeHost.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,11 +2,11 @@
 // the engines here only write their value, so the mixer's time is the overhead (process data
 // set-up and tear-down, rebuffering to the engines' 32-sample blocks, lock words, routing, the
 // worker hand-over). Target: below 1 % of the block period (26.7 microseconds).
+#include "testsupport/wrapper/HostingFakes.h"
 #include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
 #include "wrapperlib/src/TalveskProcessor/PlugInsMixer.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessorDescriptors.h"
-#include "wrapperlib/tests/TalveskProcessor/HostingTestFakes.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,8 +8,8 @@
 
 #include <string>
 
+#include "testsupport/wrapper/ControllerStateRig.h"
 #include "wrapperlib/src/VST3/ControllerState.h"
-#include "wrapperlib/tests/VST3/ControllerStateTestRig.h"
 
 namespace
 {

@@ -14,3 +14,7 @@ kv_add_fuzzer(wrapperlib_actions_fuzz
     SOURCES ${_kv_actions_fuzz_sources}
     LIBS ${_kv_actions_fuzz_libs}
     CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus-actions)
+# The compiled-in fakes include test support by its path from the root, as tests do.
+if(TARGET wrapperlib_actions_fuzz)
+    target_include_directories(wrapperlib_actions_fuzz PRIVATE ${PROJECT_SOURCE_DIR})
+endif()

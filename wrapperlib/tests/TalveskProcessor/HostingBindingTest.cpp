@@ -1,6 +1,6 @@
 #include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
 
-#include "HostingTestFakes.h"
+#include "testsupport/wrapper/HostingFakes.h"
 #include "wrapperlib/src/Params/InternalParam.h"
 #include "wrapperlib/src/Params/ParameterNotifier.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessorDescriptors.h"

@@ -3,7 +3,7 @@
 // part engines through the engine cache. Run under ThreadSanitizer it proves the hand-over free
 // of races; in any build it proves it free of deadlocks. KV_HOSTING_SOAK_BLOCKS sets the number
 // of audio blocks (the long run uses 1000000).
-#include "HostingTestFakes.h"
+#include "testsupport/wrapper/HostingFakes.h"
 #include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
 #include "wrapperlib/src/TalveskProcessor/PlugInsMixer.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessDataManager.h"

@@ -1,7 +1,7 @@
 #include "wrapperlib/src/TalveskProcessor/PlugInsMixer.h"
 
-#include "HostingTestFakes.h"
 #include "testsupport/src/AllocationGuard.h"
+#include "testsupport/wrapper/HostingFakes.h"
 #include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessorDescriptors.h"

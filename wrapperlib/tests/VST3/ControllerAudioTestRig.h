@@ -2,14 +2,14 @@
 // A controller's audio side with processor hosting set up by InitProcessing over the fake
 // processor library, whose engines the rig then replaces by in-process fakes that output their
 // "Gain" value plus their inputs.
-#include "ControllerAudioFakeHost.h"
+#include "testsupport/wrapper/FakeAudioHost.h"
+#include "testsupport/wrapper/HostingFakes.h"
 #include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
 #include "wrapperlib/src/TalveskProcessor/PlugInsMixer.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessorDescriptors.h"
 #include "wrapperlib/src/TalveskProcessor/SlotView.h"
 #include "wrapperlib/src/VST3/ControllerAudio.h"
-#include "wrapperlib/tests/TalveskProcessor/HostingTestFakes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "jucetalvesklib/src/Preset/PresetArchive.h"
 #include "testsupport/src/LogCapture.h"
-#include "wrapperlib/tests/VST3/ControllerStateTestRig.h"
+#include "testsupport/wrapper/ControllerStateRig.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>

@@ -4,8 +4,8 @@
 #include "jucetalvesklib/src/Preset/PresetArchive.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
+#include "testsupport/wrapper/ControllerStateRig.h"
 #include "wrapperlib/src/VST3/ControllerState.h"
-#include "wrapperlib/tests/VST3/ControllerStateTestRig.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>

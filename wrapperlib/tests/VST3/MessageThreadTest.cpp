@@ -1,8 +1,8 @@
 #include "wrapperlib/src/VST3/ControllerMessageThread.h"
 
+#include "testsupport/wrapper/ControllerStateRig.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/ControllerState.h"
-#include "wrapperlib/tests/VST3/ControllerStateTestRig.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>

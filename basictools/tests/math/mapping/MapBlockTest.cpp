@@ -11,7 +11,7 @@
 
 #include "basictools/math/mapping/PotardMappingUtils.h"
 #include "basictools/math/mapping/TablePotardMapping.h"
-#include "basictools/tests/mapping/MappingTestSupport.h"
+#include "basictools/tests/math/mapping/MappingTestSupport.h"
 #include "testsupport/src/AllocationGuard.h"
 
 namespace Talvesk::MappingTools

@@ -1,7 +1,7 @@
 #pragma once
-// In-process engines, factories and a controller for the hosting tests: the engine records what
-// it receives and on which thread it is destroyed; the controller answers the hosting side's
-// questions from plain tables.
+// In-process engines, factories and a controller for the hosting tests and benchmarks: the engine
+// records what it receives and on which thread it is destroyed; the controller answers the
+// hosting side's questions from plain tables.
 #include "basictools/platform/Platform.h"
 #include "processorsdk/tools/processor/IProcessor.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"

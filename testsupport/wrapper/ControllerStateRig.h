@@ -1,7 +1,8 @@
 #pragma once
 // A controller as the state code sees it: a preset manager whose load writes the record's values
 // into a parameter set, a browser controller that answers nothing, and a host that records what
-// it is told. Shared by the state, default-preset and message-thread tests.
+// it is told. Shared by the state, default-preset and message-thread tests and the state
+// benchmark.
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "wrapperlib/src/Params/ParamValue.h"
 #include "wrapperlib/src/VST3/ControllerState.h"

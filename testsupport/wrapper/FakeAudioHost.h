@@ -1,10 +1,10 @@
 #pragma once
 // The controller side of ControllerAudio for tests and benchmarks: answers from plain tables and
 // records what it was asked to do (parameter writes, posted messages, timer switches, buses).
+#include "testsupport/wrapper/HostingFakes.h"
 #include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
 #include "wrapperlib/src/TalveskProcessor/SlotView.h"
 #include "wrapperlib/src/VST3/ControllerAudio.h"
-#include "wrapperlib/tests/TalveskProcessor/HostingTestFakes.h"
 
 #include <atomic>
 #include <map>

@@ -6,7 +6,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/math/mapping/PotardMappingUtils.h"
-#include "basictools/tests/mapping/MappingTestSupport.h"
+#include "basictools/tests/math/mapping/MappingTestSupport.h"
 
 namespace Talvesk::MappingTools
 {

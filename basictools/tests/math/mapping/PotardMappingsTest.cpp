@@ -16,7 +16,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/math/mapping/PotardMappingUtils.h"
 #include "basictools/math/mapping/TablePotardMapping.h"
-#include "basictools/tests/mapping/MappingTestSupport.h"
+#include "basictools/tests/math/mapping/MappingTestSupport.h"
 
 namespace Talvesk::MappingTools
 {
@@ -192,7 +192,7 @@ TEST_P(EveryCurve, UnmapInvertsMapOverTheWholeTravel)
         const float dx = 1.f / 4096.f;
         const double slope = std::fabs(c.mReference(std::min(1.0, double(x + dx))) -
                                        c.mReference(std::max(0.0, double(x - dx)))) /
-                             (2 * dx);
+                             static_cast<double>(2 * dx);
         const double tolerance =
             2e-5 + 4e-7 * std::max(1.0, double(std::fabs(y))) / std::max(slope, 1e-12);
         EXPECT_NEAR(curve->Unmap(y), x, std::min(tolerance, 0.05)) << "x=" << x << " y=" << y;
