@@ -31,10 +31,9 @@ template <typename L> struct Kernel
     {
         using namespace dsp::simd;
         constexpr uint32_t N = C * kWidth;
-        // Idle lanes: stage 0 reading zeros into a scratch output; never written back.
-        alignas(32) float silence[N] = {};
+        // Idle lanes: stage 0 with a sustain of zero, into a scratch output; never written back.
         alignas(32) float fields[10][N];
-        const float* sustain[N];
+        const float* sustain[N] = {};
         for (uint32_t l = 0; l < N; ++l)
         {
             const bool used = l < inCount;
@@ -47,7 +46,8 @@ template <typename L> struct Kernel
                 fields[f][l] = own[f];
             if (!used)
                 fields[0][l] = 0.0f;
-            sustain[l] = used ? v.sustain : silence;
+            if (used)
+                sustain[l] = v.sustain;
         }
         L stage[C], hi[C], lo[C], count[C], level[C], last[C], inc[3][C], instant[C];
         for (uint32_t c = 0; c < C; ++c)
@@ -65,10 +65,11 @@ template <typename L> struct Kernel
         }
 
         alignas(32) float values[N];
-        alignas(32) float sustainRow[N];
+        // A voice's sustain input holds a value per frame; idle lanes keep zero.
+        alignas(32) float sustainRow[N] = {};
         for (uint32_t i = 0; i < inFrames; ++i)
         {
-            for (uint32_t l = 0; l < N; ++l)
+            for (uint32_t l = 0; l < inCount; ++l)
                 sustainRow[l] = sustain[l][i];
             for (uint32_t c = 0; c < C; ++c)
             {
