@@ -294,8 +294,10 @@ TEST_F(SectionVariant, AMemorylessAlternativeFadesByItsOutputGainAlone)
     Render(60);
     for (size_t k = 0; k < left.size(); ++k)
     {
-        ASSERT_NEAR(20.0 * std::log10(left[k] / 0.25), 0.0, 0.05) << "sample " << k;
-        ASSERT_NEAR(20.0 * std::log10(right[k] / -0.5), 0.0, 0.05) << "sample " << k;
+        ASSERT_NEAR(20.0 * std::log10(static_cast<double>(left[k]) / 0.25), 0.0, 0.05)
+            << "sample " << k;
+        ASSERT_NEAR(20.0 * std::log10(static_cast<double>(right[k]) / -0.5), 0.0, 0.05)
+            << "sample " << k;
     }
 
     // A type change to it fades it in linearly: a quarter, half and three quarters of the way
@@ -318,7 +320,8 @@ TEST_F(SectionVariant, AMemorylessAlternativeFadesByItsOutputGainAlone)
     for (const auto& point : points)
     {
         const size_t k = start + point.fraction * kFadeSamples / 4 - 1;
-        EXPECT_NEAR(left[k] / 0.25, point.gain, 1e-4) << point.fraction << " quarters";
+        EXPECT_NEAR(static_cast<double>(left[k]) / 0.25, point.gain, 1e-4)
+            << point.fraction << " quarters";
     }
 }
 

@@ -70,8 +70,8 @@ public:
 private:
     dsp::ModuleProcessContext Adapt(const dsp::ModuleProcessContext& inContext)
     {
-        const uint32_t inputs = std::min(In, mInnerInputs);
-        for (uint32_t k = 0; k < inputs; ++k)
+        const uint32_t passed = std::min(In, mInnerInputs);
+        for (uint32_t k = 0; k < passed; ++k)
         {
             mInputs[k] = inContext.Input(k);
             mConnected[k] = inContext.InputConnected(k);
@@ -90,7 +90,7 @@ private:
         dsp::ModuleProcessContext local = inContext;
         local.inputs = mInputs.data();
         local.inputConnected = mConnected.data();
-        local.numInputs = inputs;
+        local.numInputs = passed;
         local.outputs = mOutputs.data();
         local.numOutputs = mInnerOutputs;
         return local;

@@ -70,7 +70,7 @@ double StackDeviation(const VoicePhases& inPhases)
             for (uint32_t o = 0; o < 2; ++o)
             {
                 const std::complex<double> phasor =
-                    std::polar(1.0, kTwoPi * harmonic * inPhases[v][o]);
+                    std::polar(1.0, kTwoPi * harmonic * static_cast<double>(inPhases[v][o]));
                 sums[o] += phasor;
                 sums[2] += phasor;
             }

@@ -194,9 +194,9 @@ void KelvaneProcessor::UpdatePitches()
         mVoiceKeyInfo[v * 8 + 4] = (pitch - mKbdPivotLow[0]) * mKbdPivotLow[1];
         const float whole = std::clamp(std::floor(pitch), 0.0f, 127.0f);
         const float fraction = pitch - whole;
-        const float unison = mUnisonOn ? std::exp2(mUnisonDetune[v] * kOneTwelfth) : 1.0f;
+        const float unisonRatio = mUnisonOn ? std::exp2(mUnisonDetune[v] * kOneTwelfth) : 1.0f;
         const float frequency = frequencies[static_cast<uint32_t>(whole)] *
-                                std::exp2((fraction + voiceBend[v]) * kOneTwelfth) * unison *
+                                std::exp2((fraction + voiceBend[v]) * kOneTwelfth) * unisonRatio *
                                 mMasterTune;
         oscillators.GetVoice(v).SetParamValue(KelvaneVCO::eParamBaseFreq, frequency);
     }

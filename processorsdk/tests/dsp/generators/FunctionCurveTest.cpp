@@ -99,8 +99,8 @@ TEST(GeneratorsCurves, CosineSegmentShapes)
 {
     // Without curvature: the raised cosine (1 - cos(pi t)) / 2.
     for (const float t : {0.0f, 0.1f, 0.25f, 0.5f, 0.75f, 1.0f})
-        EXPECT_NEAR(CurveCosine(0.0f, 0.0f, 1.0f, 1.0f, t, 0.0f), (1.0 - std::cos(M_PI * t)) / 2.0,
-                    1e-4)
+        EXPECT_NEAR(CurveCosine(0.0f, 0.0f, 1.0f, 1.0f, t, 0.0f),
+                    (1.0 - std::cos(M_PI * static_cast<double>(t))) / 2.0, 1e-4)
             << t;
     // Positive curvature flattens the start, negative the end.
     EXPECT_LT(CurveCosine(0.0f, 0.0f, 1.0f, 1.0f, 0.5f, 400.0f), 0.01f);
@@ -259,7 +259,8 @@ TEST(GeneratorsCurves, RaisedCosineModeUsesTheCosineShape)
     for (const float x : {0.1f, 0.3f, 0.5f, 0.8f})
         // The raised cosine (1 - cos(pi x)) / 2, within float rounding; the straight segment of
         // mode 0 is 0.05 to 0.1 away at these points.
-        EXPECT_NEAR(tool.EvaluateAt(x), (1.0 - std::cos(M_PI * x)) / 2.0, 1e-5) << x;
+        EXPECT_NEAR(tool.EvaluateAt(x), (1.0 - std::cos(M_PI * static_cast<double>(x))) / 2.0, 1e-5)
+            << x;
 }
 } // namespace
 } // namespace Talvesk::dsp

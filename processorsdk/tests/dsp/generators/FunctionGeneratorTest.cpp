@@ -80,7 +80,7 @@ TEST(GeneratorsFunction, FollowsTheCurveOverItsPhase)
     const std::vector<float>& out = host.Output(0);
     for (size_t i = 1; i < out.size(); ++i)
     {
-        const double cycles = i * 2.0 / kRate;
+        const double cycles = i * 2.0 / static_cast<double>(kRate);
         ASSERT_NEAR(out[i], Triangle(cycles - std::floor(cycles)), 1e-4) << "step " << i;
     }
     // GateOut drops in the blocks in which a cycle starts (every 500 blocks at 2 Hz).
@@ -103,7 +103,7 @@ TEST(GeneratorsFunction, OutputSlewIsBoundedBySmooth)
     host.Run(generator, host.BlocksFor(0.6));
 
     const std::vector<float>& out = host.Output(0);
-    const double step = 1.0 / (kRate * 0.03);
+    const double step = 1.0 / (static_cast<double>(kRate) * 0.03);
     EXPECT_LE(Talvesk::Test::MaxJump(out), step * 1.0001);
     EXPECT_NEAR(out[24000 + 720], 720 * step, 1e-3); // 15 ms after the step: halfway
     EXPECT_EQ(out[24000 + 1500], 1.0f);
@@ -371,8 +371,9 @@ protected:
     std::span<const float> Window(double inFrom, double inTo) const
     {
         const std::vector<float>& out = host.Output(0);
-        return std::span<const float>(out).subspan(static_cast<size_t>(inFrom * kRate),
-                                                   static_cast<size_t>((inTo - inFrom) * kRate));
+        return std::span<const float>(out).subspan(
+            static_cast<size_t>(inFrom * static_cast<double>(kRate)),
+            static_cast<size_t>((inTo - inFrom) * static_cast<double>(kRate)));
     }
 
     Envelope envelope;
@@ -399,9 +400,9 @@ TEST_F(GeneratorsEnvelope, StoppedUntilAGateThenAttackDecaySustainRelease)
     host.ClearTraces();
     Gate(true);
     RunSeconds(1.0);
-    EXPECT_NEAR(host.Output(0)[static_cast<size_t>(0.1 * kRate)], 0.5, 1e-3);
-    EXPECT_NEAR(host.Output(0)[static_cast<size_t>(0.2 * kRate)], 1.0, 1e-3);
-    EXPECT_NEAR(host.Output(0)[static_cast<size_t>(0.3 * kRate)], 0.75, 1e-3);
+    EXPECT_NEAR(host.Output(0)[static_cast<size_t>(0.1 * static_cast<double>(kRate))], 0.5, 1e-3);
+    EXPECT_NEAR(host.Output(0)[static_cast<size_t>(0.2 * static_cast<double>(kRate))], 1.0, 1e-3);
+    EXPECT_NEAR(host.Output(0)[static_cast<size_t>(0.3 * static_cast<double>(kRate))], 0.75, 1e-3);
     for (const float value : Window(0.41, 1.0))
         ASSERT_NEAR(value, 0.5f, 1e-6);
     EXPECT_EQ(GateOut(), 1.0f);
@@ -410,7 +411,8 @@ TEST_F(GeneratorsEnvelope, StoppedUntilAGateThenAttackDecaySustainRelease)
     Gate(false);
     RunSeconds(1.0);
     // From the sustain level at 0.4 down to 0 at 0.95: 0.55 s.
-    EXPECT_NEAR(host.Output(0)[static_cast<size_t>(0.275 * kRate)], 0.25, 1e-3);
+    EXPECT_NEAR(host.Output(0)[static_cast<size_t>(0.275 * static_cast<double>(kRate))], 0.25,
+                1e-3);
     for (const float value : Window(0.56, 1.0))
         ASSERT_EQ(value, 0.0f);
     EXPECT_LT(Talvesk::Test::MaxJump(host.Output(0)), 1e-3);

@@ -64,7 +64,8 @@ void GeneratorHost::Run(dsp::Module& ioModule, size_t inBlocks)
 
 size_t GeneratorHost::BlocksFor(double inSeconds) const
 {
-    return static_cast<size_t>(std::ceil(inSeconds * mSampleRate / mBlockSize));
+    return static_cast<size_t>(
+        std::ceil(inSeconds * static_cast<double>(mSampleRate) / mBlockSize));
 }
 
 void GeneratorHost::ClearTraces()
@@ -75,7 +76,8 @@ void GeneratorHost::ClearTraces()
 
 double GeneratorHost::BeatsPerBlock() const
 {
-    return static_cast<double>(mBlockSize) * tempo / 60.0 / mSampleRate;
+    return static_cast<double>(mBlockSize) * static_cast<double>(tempo) / 60.0 /
+           static_cast<double>(mSampleRate);
 }
 
 bool TraceGenerator::GenerateBlock(dsp::ModuleProcessContext& ioContext)

@@ -223,8 +223,8 @@ TEST(GeneratorsPhase, TransportJumps)
         const std::vector<size_t> later = generator.CycleStarts();
         ASSERT_FALSE(later.empty());
         ASSERT_GE(later.back(), firstAfter);
-        const double beatOfStart =
-            c.jumpTo + (later.back() - jumpStep) / static_cast<double>(kStepsPerBeat);
+        const double beatOfStart = static_cast<double>(c.jumpTo) +
+                                   (later.back() - jumpStep) / static_cast<double>(kStepsPerBeat);
         EXPECT_NEAR(beatOfStart, boundary, 2.0 / kStepsPerBeat);
     }
 }
@@ -241,7 +241,8 @@ TEST(GeneratorsPhase, PhaseInitShiftsARunningGeneratorWithoutRestart)
     generator.SetParamValue(IGenerator::eParamPhaseInit, 90.0f);
     host.Run(generator, 10);
 
-    EXPECT_NEAR(generator.phases[changeStep], before + 0.25 + 1.0 / kRate, 1e-5);
+    EXPECT_NEAR(generator.phases[changeStep], before + 0.25 + 1.0 / static_cast<double>(kRate),
+                1e-5);
     EXPECT_EQ(generator.CycleStarts(), std::vector<size_t>{0});
     EXPECT_EQ(generator.cycleCounts[changeStep], 0.0f);
 }
@@ -419,7 +420,9 @@ TEST(GeneratorsPhase, AppliedSyncTypeAgreesWithTheStoredTypeOffGrid)
             EXPECT_EQ(generator.GetSyncFactor(), expectedFactor);
             EXPECT_FLOAT_EQ(generator.GetParamNormalized(IGenerator::eParamRateSyncedType), type);
 
-            const double expectedSteps = synced ? kStepsPerBeat * expectedFactor : kRate / 2.0;
+            const double expectedSteps = synced
+                                             ? static_cast<double>(kStepsPerBeat * expectedFactor)
+                                             : static_cast<double>(kRate) / 2.0;
             const std::vector<size_t> gaps = Gaps(generator.CycleStarts());
             ASSERT_FALSE(gaps.empty());
             EXPECT_NEAR(static_cast<double>(gaps[0]), expectedSteps, 2.0);
@@ -538,8 +541,9 @@ TEST(GeneratorsPhase, CopiesRunIndependently)
     copy.SetParamValue(IGenerator::eParamRateUnSynced, 4.0f);
     host.Run(original, 10);
     host.Run(copy, 10);
-    EXPECT_NEAR(original.phases.back(), 480.0 / kRate - 1.0 / kRate, 1e-6);
-    EXPECT_NEAR(copy.phases.back(), 4.0 * (480.0 - 1.0) / kRate, 1e-5);
+    EXPECT_NEAR(original.phases.back(),
+                480.0 / static_cast<double>(kRate) - 1.0 / static_cast<double>(kRate), 1e-6);
+    EXPECT_NEAR(copy.phases.back(), 4.0 * (480.0 - 1.0) / static_cast<double>(kRate), 1e-5);
 }
 } // namespace
 } // namespace Talvesk::dsp

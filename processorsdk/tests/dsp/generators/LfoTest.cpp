@@ -37,7 +37,7 @@ void MakeFreeLfo(LFO& ioLfo, float inHz, int inWaveform)
 // The phase the generator gives step i of a 1 Hz-scaled free run started at 0.
 double PhaseAt(size_t inStep, double inHz)
 {
-    const double cycles = inStep * inHz / kRate;
+    const double cycles = inStep * inHz / static_cast<double>(kRate);
     return cycles - std::floor(cycles);
 }
 
@@ -112,7 +112,7 @@ TEST(GeneratorsLfo, StereoSpreadShiftsTheSecondOutput)
             EXPECT_EQ(Talvesk::Test::Peak(right), 0.0); // the second output is left alone
             continue;
         }
-        const double offset = c.spread / 360.0;
+        const double offset = static_cast<double>(c.spread) / 360.0;
         for (size_t i = 0; i < left.size(); i += 101)
         {
             const double phase = PhaseAt(i, 2.0);
@@ -192,7 +192,7 @@ TEST(GeneratorsLfo, FadeInRisesAlongTheExponentialCurve)
     EXPECT_LT(std::fabs(out[0]), 1e-3);
     for (const double level : {0.1, 0.25, 0.5, 0.75, 0.9})
     {
-        const size_t i = static_cast<size_t>(level * kRate);
+        const size_t i = static_cast<size_t>(level * static_cast<double>(kRate));
         const double expected = std::expm1(10.0 * level) / std::expm1(10.0);
         EXPECT_NEAR(out[i], expected, 1e-3 + expected * 1e-3) << "level " << level;
     }
@@ -251,7 +251,7 @@ TEST(GeneratorsLfo, PhaseInputShiftsTheWave)
     const std::vector<float>& out = host.Output(0);
     EXPECT_NEAR(out[0], 2.0 * 0.25 - 1.0, 1e-5);
     EXPECT_NEAR(lfo.GetParam(LFO::eParamCurrentPhaseFeedback).GetPlainValue(),
-                0.25 + 9 * kBlock * 2.0 / kRate, 1e-5);
+                0.25 + 9 * kBlock * 2.0 / static_cast<double>(kRate), 1e-5);
 }
 
 TEST(GeneratorsLfo, SmoothingRoundsTheSquaresEdges)
@@ -296,12 +296,12 @@ TEST(GeneratorsLfo, ReadBackParametersReportPhaseAndValue)
     host.Initialize(lfo);
     host.Run(lfo, 250); // a quarter second at one step per block
     const float phase = lfo.GetPhaseBuffer()[0];
-    EXPECT_NEAR(phase, 249.0 * kBlock / kRate, 1e-6);
+    EXPECT_NEAR(phase, 249.0 * kBlock / static_cast<double>(kRate), 1e-6);
     EXPECT_FLOAT_EQ(lfo.GetParam(LFO::eParamCurrentPhaseFeedback).GetPlainValue(), phase);
     const float value = host.Output(0)[249 * kBlock];
     EXPECT_FLOAT_EQ(lfo.GetParam(LFO::eParamCurrentValueLFeedback).GetPlainValue(), value);
-    EXPECT_NEAR(lfo.GetParamNormalized(LFO::eParamCurrentValueLFeedback), (value + 1.0) / 2.0,
-                1e-6);
+    EXPECT_NEAR(lfo.GetParamNormalized(LFO::eParamCurrentValueLFeedback),
+                (static_cast<double>(value) + 1.0) / 2.0, 1e-6);
 }
 
 TEST(GeneratorsLfo, ParameterTable)

@@ -38,9 +38,9 @@ void ExpectSameStream(const PhaseBlock& inActual, const PhaseBlock& inExpected,
         ASSERT_EQ(inActual.event[i], inExpected.event[i]);
         // Times are in samples; the module multiplies by a stored inverse, the model divides.
         ASSERT_NEAR(inActual.until[i], inExpected.until[i],
-                    1e-5 * std::max(1.0f, std::fabs(inExpected.until[i])));
+                    1e-5 * static_cast<double>(std::max(1.0f, std::fabs(inExpected.until[i]))));
         ASSERT_NEAR(inActual.since[i], inExpected.since[i],
-                    1e-5 * std::max(1.0f, std::fabs(inExpected.since[i])));
+                    1e-5 * static_cast<double>(std::max(1.0f, std::fabs(inExpected.since[i]))));
     }
 }
 
@@ -137,7 +137,7 @@ TEST(OscPhaseGenTest, MasterFlagsEachWrapWithTheTimeAroundIt)
             const float expectedPhase = inc > 0.0f ? travelled : 1.0f - travelled;
             EXPECT_NEAR(actual.phase[i], expectedPhase, 1e-5f);
         }
-        const double periods = 50.0 * 44.0 * std::fabs(inc);
+        const double periods = 50.0 * 44.0 * static_cast<double>(std::fabs(inc));
         EXPECT_NEAR(events, periods, 1.0);
     }
 }
@@ -310,7 +310,7 @@ TEST(OscPhaseGenTest, SilentAdvanceLandsWhereTheRenderWould)
             silentSlave.AdvanceSilently(context.numFrames, c.sync ? &block : nullptr);
             silentSlave.MarkAllParamsChanged(false);
             if (c.sync && distance(renderedMaster.GetPhase(), 0.0) >
-                              2.0 * std::fabs(silentMaster.GetIncrement()))
+                              2.0 * static_cast<double>(std::fabs(silentMaster.GetIncrement())))
             {
                 bool event = false;
                 for (float e : m.event)
@@ -325,8 +325,9 @@ TEST(OscPhaseGenTest, SilentAdvanceLandsWhereTheRenderWould)
             const double toWrap = distance(renderedMaster.GetPhase(), 0.0);
             // A synced slave restarts from the master's time since its wrap, so it carries the
             // master's drift times their frequency ratio.
-            const double ratio = c.sync ? std::fabs(c.slave / c.master) : 1.0;
-            if (!c.sync || toWrap > 2.0 * std::fabs(silentMaster.GetIncrement()))
+            const double ratio = c.sync ? static_cast<double>(std::fabs(c.slave / c.master)) : 1.0;
+            if (!c.sync ||
+                toWrap > 2.0 * static_cast<double>(std::fabs(silentMaster.GetIncrement())))
             {
                 ASSERT_LT(distance(renderedSlave.GetPhase(), silentSlave.GetPhase()),
                           5e-3 * std::max(1.0, ratio))

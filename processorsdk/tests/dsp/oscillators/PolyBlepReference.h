@@ -264,7 +264,8 @@ struct RefShaper
     {
         const size_t n = inIn.phase.size();
         std::vector<float> out(n);
-        const double blockInc = inIn.increment.empty() ? 0.0 : inIn.increment[0];
+        const double blockInc =
+            inIn.increment.empty() ? 0.0 : static_cast<double>(inIn.increment[0]);
         std::vector<double> lastTrack(n), nextTrack(n);
         if (sync && antiAlias)
         {
@@ -275,7 +276,7 @@ struct RefShaper
                 lastTrack[i] = lastSync;
                 if (inIn.until[i] < 2.0f)
                 {
-                    const double inc = fm ? inIn.increment[i] : blockInc;
+                    const double inc = fm ? static_cast<double>(inIn.increment[i]) : blockInc;
                     const double p = inIn.phase[i];
                     const double h = static_cast<double>(inIn.until[i]) * inc;
                     if (inc > 0.0)
@@ -298,7 +299,7 @@ struct RefShaper
                 out[i] = static_cast<float>(naive);
                 continue;
             }
-            const double inc = fm ? inIn.increment[i] : blockInc;
+            const double inc = fm ? static_cast<double>(inIn.increment[i]) : blockInc;
             if (!sync && !fm && inc == 0.0)
             {
                 out[i] = static_cast<float>(naive);

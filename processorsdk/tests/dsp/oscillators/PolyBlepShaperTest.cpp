@@ -318,7 +318,7 @@ PhaseBlock ExactWrapPhase(float inIncrement, size_t inCount)
     PhaseBlock in(inCount);
     for (size_t i = 0; i < inCount; ++i)
     {
-        const double p = (static_cast<double>(i) - 10.0) * inIncrement;
+        const double p = (static_cast<double>(i) - 10.0) * static_cast<double>(inIncrement);
         in.phase[i] = static_cast<float>(Frac(p));
         in.increment[i] = inIncrement;
     }
@@ -440,10 +440,10 @@ TEST(OscShaperTest, SyncedOutputIsClampedToUnitRangeAndFreeOutputIsNot)
     odd.until[6] = 1.0f; // the next sync would cut the phase at 0.99 (saw 0.98) ...
     odd.event[7] = 1.0f; // ... and restart it at 0 (saw -1) half a sample ago
     odd.since[7] = 0.5f;
-    ShaperConfig c;
-    c.sync = true;
+    ShaperConfig oddConfig;
+    oddConfig.sync = true;
     PolyBlepSawBase<1> saw("PolyBlepSaw");
-    ConfigureShaper(saw, PolyBlepSawBase<1>::eParamFMOn, c);
+    ConfigureShaper(saw, PolyBlepSawBase<1>::eParamFMOn, oddConfig);
     const std::vector<float> clamped = RunShaper(saw, odd, kBlock);
     EXPECT_EQ(clamped[7], 1.0f);
 

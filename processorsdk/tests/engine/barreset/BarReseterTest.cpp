@@ -36,7 +36,8 @@ protected:
         context.isPlaying = mPlaying ? 1 : 0;
         EXPECT_TRUE(RunModuleBlock(mClock, context));
         if (mPlaying)
-            mPosition += kBlock * mTempo / 60.0 / kSampleRate;
+            mPosition +=
+                static_cast<double>(kBlock * mTempo) / 60.0 / static_cast<double>(kSampleRate);
         return mClock.IsTicked();
     }
 
@@ -110,12 +111,13 @@ TEST_F(BarReseterTest, TickFallsInTheBlockThatPassesTheBoundary)
             context.songPosition = static_cast<float>(position);
             context.isPlaying = 1;
             RunModuleBlock(clock, context);
-            const long cycle =
-                static_cast<long>(std::floor(static_cast<float>(position) * 0.25 / c.barsPerTick));
+            const long cycle = static_cast<long>(std::floor(
+                static_cast<double>(static_cast<float>(position)) * 0.25 / c.barsPerTick));
             EXPECT_EQ(clock.IsTicked(), cycle != previousCycle)
                 << "index " << c.index << " block " << b;
             previousCycle = cycle;
-            position += kBlock * c.tempo / 60.0 / kSampleRate;
+            position +=
+                static_cast<double>(kBlock * c.tempo) / 60.0 / static_cast<double>(kSampleRate);
         }
     }
 }
@@ -146,7 +148,7 @@ TEST_F(BarReseterTest, BlockSpanningSeveralCyclesReportsOneStart)
         RunModuleBlock(clock, context);
         EXPECT_TRUE(clock.IsTicked()) << b;
         EXPECT_EQ(clock.GetNumSteps(), 1u);
-        position += 4096 * 300.0 / 60.0 / kSampleRate;
+        position += 4096 * 300.0 / 60.0 / static_cast<double>(kSampleRate);
     }
 }
 

@@ -57,7 +57,7 @@ public:
     // Renders inSeconds (whole blocks) and returns the left channel.
     std::vector<float> Render(double inSeconds)
     {
-        const auto blocks = static_cast<uint32_t>(inSeconds * kRate / kBlock);
+        const auto blocks = static_cast<uint32_t>(inSeconds * static_cast<double>(kRate) / kBlock);
         std::vector<float> out;
         out.reserve(blocks * kBlock);
         for (uint32_t b = 0; b < blocks; ++b)

@@ -115,7 +115,8 @@ public:
     // At least inSeconds of audio in whole blocks; appends to outLeft (and outRight).
     void Render(double inSeconds, std::vector<float>& outLeft, std::vector<float>* outRight = nullptr)
     {
-        const auto blocks = static_cast<uint64_t>(inSeconds * mSampleRate / mBlockSize + 0.999);
+        const auto blocks = static_cast<uint64_t>(
+            inSeconds * static_cast<double>(mSampleRate) / mBlockSize + 0.999);
         for (uint64_t b = 0; b < blocks; ++b)
         {
             Block();

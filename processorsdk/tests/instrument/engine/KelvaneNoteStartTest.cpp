@@ -75,8 +75,8 @@ TEST(KelvaneNoteStart, FirstUnisonNoteAfterLoadingStartsAtItsSteadyLevel)
 
         rig.NoteOn(48);
         const std::vector<float> note = rig.Render(2.5);
-        const auto first = static_cast<size_t>(0.05 * rig.SampleRate());
-        const auto steadyFrom = static_cast<size_t>(0.5 * rig.SampleRate());
+        const auto first = static_cast<size_t>(0.05 * static_cast<double>(rig.SampleRate()));
+        const auto steadyFrom = static_cast<size_t>(0.5 * static_cast<double>(rig.SampleRate()));
         const double start = Rms(std::span<const float>(note).first(first));
         const double steady = Rms(std::span<const float>(note).subspan(steadyFrom));
         EXPECT_NEAR(ToDb(start / steady), 0.0, 3.0);

@@ -50,7 +50,7 @@ inline double PhaseSlopeFrequency(std::span<const float> inSignal, double inRate
         {
             const double hann = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * i / (window - 1));
             const auto n = static_cast<double>(start + i);
-            sum += inSignal[start + i] * hann * std::polar(1.0, -w * n);
+            sum += static_cast<double>(inSignal[start + i]) * hann * std::polar(1.0, -w * n);
         }
         double phase = std::arg(sum);
         if (!phases.empty())

@@ -26,7 +26,7 @@ double MeasureNote(KelvaneEngineRig& ioRig, uint8_t inNote, double inGuessHz)
     const std::vector<float> out = ioRig.Render(0.2 + std::max(0.6, 32.0 / inGuessHz));
     ioRig.NoteOff(inNote);
     ioRig.Render(0.1);
-    const size_t skip = static_cast<size_t>(0.2 * ioRig.SampleRate());
+    const size_t skip = static_cast<size_t>(0.2 * static_cast<double>(ioRig.SampleRate()));
     return PhaseSlopeFrequency(std::span<const float>(out).subspan(skip), ioRig.SampleRate(),
                                inGuessHz);
 }

@@ -28,7 +28,8 @@ void RandomPerformance(KelvaneEngineRig& ioRig, double inSeconds, uint32_t inSee
     std::uniform_int_distribution<int> note(24, 108);
     std::uniform_int_distribution<uint32_t> id(0, KelvaneProcessor::kParameterCount - 1);
     std::vector<uint8_t> held;
-    const auto blocks = static_cast<uint64_t>(inSeconds * ioRig.SampleRate() / ioRig.BlockSize());
+    const auto blocks = static_cast<uint64_t>(inSeconds * static_cast<double>(ioRig.SampleRate()) /
+                                              ioRig.BlockSize());
     uint64_t sounding = 0;
     for (uint64_t b = 0; b < blocks; ++b)
     {

@@ -56,7 +56,8 @@ double TableSeconds(const std::array<float, 9>& inPoints, double inNormalized)
 {
     const double p = inNormalized * 8.0;
     const auto i = std::min<size_t>(static_cast<size_t>(p), 7);
-    return inPoints[i] + (p - static_cast<double>(i)) * (inPoints[i + 1] - inPoints[i]);
+    return static_cast<double>(inPoints[i]) +
+           (p - static_cast<double>(i)) * static_cast<double>(inPoints[i + 1] - inPoints[i]);
 }
 
 // ---- Helpers ----
@@ -80,7 +81,7 @@ struct EnvelopeUnderTest
     void Prime() { envelope.Reset(false); }
     size_t Samples(double inSeconds) const
     {
-        const size_t samples = static_cast<size_t>(inSeconds * sampleRate) + 1;
+        const size_t samples = static_cast<size_t>(inSeconds * static_cast<double>(sampleRate)) + 1;
         return (samples + rig.BlockSize() - 1) / rig.BlockSize() * rig.BlockSize();
     }
     std::vector<float> Render(double inSeconds) { return rig.Render(envelope, Samples(inSeconds)); }
@@ -119,7 +120,7 @@ TEST(KelvaneEnvelopeTest, AttackTimeAndShapeFollowTheAttackTable)
         e.SetNormalized(kDecay, 1.0f); // the peak stays at the end of the attack
         e.Gate(true);
         const std::vector<float> out = e.Render(seconds * 1.01 + 0.001);
-        const double expectedSamples = seconds * kRate;
+        const double expectedSamples = seconds * static_cast<double>(kRate);
         // The peak is the first decay sample, right after the last attack step.
         EXPECT_NEAR(static_cast<double>(IndexOfMax(out)), expectedSamples,
                     1.5 + 1e-4 * expectedSamples)
@@ -148,10 +149,11 @@ TEST(KelvaneEnvelopeTest, DecayTimeAndShapeFollowTheDecayTable)
         e.Gate(true);
         const std::vector<float> out = e.Render(0.01 + seconds * 0.45);
         const size_t decayStart = IndexOfMax(out);
-        const double samples = seconds * kRate;
+        const double samples = seconds * static_cast<double>(kRate);
         for (const double ratio : {0.5, 0.1, 0.01})
         {
-            const float level = static_cast<float>(sustain + ratio * (1.0 - sustain));
+            const float level = static_cast<float>(static_cast<double>(sustain) +
+                                                   ratio * (1.0 - static_cast<double>(sustain)));
             const double measured =
                 static_cast<double>(FirstAtOrBelow(out, level, decayStart) - decayStart);
             EXPECT_NEAR(measured, FallPhaseAt(ratio) * samples, 1.5 + 2e-3 * samples)
@@ -178,7 +180,7 @@ TEST(KelvaneEnvelopeTest, ReleaseEndsInExactSilenceAfterItsTime)
         ASSERT_EQ(e.envelope.GetStage(), KelvaneADSR::eStageSustain);
         e.Gate(false);
         const std::vector<float> out = e.Render(seconds * 1.01 + 0.01);
-        const double samples = seconds * kRate;
+        const double samples = seconds * static_cast<double>(kRate);
         EXPECT_NEAR(out[0], sustain, 1e-4) << "the release starts from the held level";
         const double half = static_cast<double>(FirstAtOrBelow(out, 0.5f * sustain));
         EXPECT_NEAR(half, FallPhaseAt(0.5) * samples, 1.5 + 2e-3 * samples) << normalized;
@@ -352,12 +354,13 @@ TEST(KelvaneEnvelopeTest, DispersionScalesEachTimeByHalfToOneAndAHalf)
         e.Prime();
         e.Gate(true);
         const std::vector<float> rise = e.Render(attack * 1.6 + 0.1);
-        EXPECT_NEAR(static_cast<double>(IndexOfMax(rise)), attack * c.factor * kRate, 2.0)
+        EXPECT_NEAR(static_cast<double>(IndexOfMax(rise)),
+                    attack * static_cast<double>(c.factor) * static_cast<double>(kRate), 2.0)
             << c.dispersion << " x " << c.amount;
         e.Gate(false);
         const std::vector<float> fall = e.Render(release * 1.6 + 0.01);
-        EXPECT_NEAR(static_cast<double>(FirstAtOrBelow(fall, 0.0f)), release * c.factor * kRate,
-                    2.0)
+        EXPECT_NEAR(static_cast<double>(FirstAtOrBelow(fall, 0.0f)),
+                    release * static_cast<double>(c.factor) * static_cast<double>(kRate), 2.0)
             << c.dispersion << " x " << c.amount;
     }
 }
@@ -388,20 +391,23 @@ TEST(KelvaneEnvelopeTest, RoutedModulationInputsOffsetTheirParameters)
         e.rig.Mark(c.channel, c.routed);
         e.Prime();
         e.Gate(true);
-        const double attack =
-            TableSeconds(kAttackPoints, c.param == kAttack ? c.expectedNormalized : 0.25);
+        const double attack = TableSeconds(
+            kAttackPoints, c.param == kAttack ? static_cast<double>(c.expectedNormalized) : 0.25);
         const std::vector<float> rise = e.Render(attack + 0.05);
         if (c.param == kAttack)
         {
-            EXPECT_NEAR(static_cast<double>(IndexOfMax(rise)), attack * kRate, 2.0);
+            EXPECT_NEAR(static_cast<double>(IndexOfMax(rise)), attack * static_cast<double>(kRate),
+                        2.0);
         }
         e.Gate(false);
-        const double release = ReleaseSeconds(c.param == kRelease ? c.expectedNormalized : 0.25);
+        const double release =
+            ReleaseSeconds(c.param == kRelease ? static_cast<double>(c.expectedNormalized) : 0.25);
         const std::vector<float> fall = e.Render(release * 1.1 + 0.01);
         if (c.param == kRelease)
         {
-            EXPECT_NEAR(static_cast<double>(FirstAtOrBelow(fall, 0.0f)), release * kRate,
-                        2.0 + 1e-4 * release * kRate);
+            EXPECT_NEAR(static_cast<double>(FirstAtOrBelow(fall, 0.0f)),
+                        release * static_cast<double>(kRate),
+                        2.0 + 1e-4 * release * static_cast<double>(kRate));
         }
     }
 
@@ -417,7 +423,8 @@ TEST(KelvaneEnvelopeTest, RoutedModulationInputsOffsetTheirParameters)
     const size_t start = IndexOfMax(out);
     const double decay = TableSeconds(kDecayPoints, 0.5);
     EXPECT_NEAR(static_cast<double>(FirstAtOrBelow(out, 0.5f, start) - start),
-                FallPhaseAt(0.5) * decay * kRate, 2.0 + 2e-3 * decay * kRate);
+                FallPhaseAt(0.5) * decay * static_cast<double>(kRate),
+                2.0 + 2e-3 * decay * static_cast<double>(kRate));
 
     // Sustain: the held level is the modulated one, reached smoothly.
     EnvelopeUnderTest s;
@@ -438,7 +445,7 @@ TEST(KelvaneEnvelopeTest, ControlRateStepsOncePerBlockAndWritesOnlyTheFirstSampl
     e.SetNormalized(kDecay, 1.0f);
     e.Set(kControlRate, 1.0f);
     e.Gate(true);
-    const double stepsPerAttack = attack * kRate / kBlock;
+    const double stepsPerAttack = attack * static_cast<double>(kRate) / kBlock;
     std::vector<float> firsts;
     for (int block = 0; block < 40; ++block)
     {

@@ -77,12 +77,13 @@ struct Voice
     {
         for (uint32_t i = 0; i < kBlock; ++i)
         {
-            const double t = static_cast<double>(inOffset + i) / kRate;
-            const double audio =
-                setup.audioHz > 0.0f ? std::sin(2.0 * M_PI * setup.audioHz * t) : 0.0;
+            const double t = static_cast<double>(inOffset + i) / static_cast<double>(kRate);
+            const double audio = setup.audioHz > 0.0f
+                                     ? std::sin(2.0 * M_PI * static_cast<double>(setup.audioHz) * t)
+                                     : 0.0;
             rig.In(KelvaneVCFInput::kAudio)[i] = inSilent ? 0.0f : static_cast<float>(0.5 * audio);
             rig.In(KelvaneVCFInput::kPolyMod)[i] =
-                static_cast<float>(std::sin(2.0 * M_PI * setup.polyModHz * t));
+                static_cast<float>(std::sin(2.0 * M_PI * static_cast<double>(setup.polyModHz) * t));
         }
     }
 
@@ -226,9 +227,9 @@ TEST(KelvaneFilterLanesTest, LanesNeverProduceDenormalsAndRingOutToExactZero)
             setups.push_back(setup);
         }
         Bank bank(setups);
-        const size_t sounding = static_cast<size_t>(0.3 * kRate);
+        const size_t sounding = static_cast<size_t>(0.3 * static_cast<double>(kRate));
         const std::vector<std::vector<float>> out =
-            bank.Render(static_cast<size_t>(4.0 * kRate), sounding);
+            bank.Render(static_cast<size_t>(4.0 * static_cast<double>(kRate)), sounding);
         for (uint32_t v = 0; v < out.size(); ++v)
         {
             EXPECT_TRUE(kt::AllFinite(out[v])) << Name(path) << " voice " << v;

@@ -78,7 +78,10 @@ struct FilterUnderTest
     }
 
     void Set(uint32_t inIndex, float inPlain) { filter.SetParamValue(inIndex, inPlain); }
-    size_t Samples(double inSeconds) const { return static_cast<size_t>(inSeconds * sampleRate); }
+    size_t Samples(double inSeconds) const
+    {
+        return static_cast<size_t>(inSeconds * static_cast<double>(sampleRate));
+    }
     std::vector<float> Silence(double inSeconds) { return rig.Render(filter, Samples(inSeconds)); }
 
     KelvaneVCF filter;
@@ -97,7 +100,8 @@ double MeasuredGainDb(float inSampleRate, double inHz, const Configure& inConfig
     // Settle, then measure over a whole number of periods (no leakage in the reading).
     const size_t settle = f.Samples(0.25);
     const double periods = std::max(20.0, std::round(0.3 * inHz));
-    const auto measured = static_cast<size_t>(std::llround(periods * inSampleRate / inHz));
+    const auto measured =
+        static_cast<size_t>(std::llround(periods * static_cast<double>(inSampleRate) / inHz));
     const std::vector<float> input = kt::Sine(inHz, inSampleRate, settle + measured, amplitude);
     const std::vector<float> output = f.rig.Filter(f.filter, input);
     const std::span<const float> tail = std::span<const float>(output).subspan(settle, measured);
@@ -169,11 +173,11 @@ TEST(KelvaneFilterTest, ZeroResonanceMagnitudeFollowsTheLadderResponse)
     for (const MagnitudeCase& c : cases)
     {
         const double cutoff = NormalizedCutoff(c.position, c.sampleRate, c.dispersion);
-        const double cutoffHz = cutoff * c.sampleRate;
+        const double cutoffHz = cutoff * static_cast<double>(c.sampleRate);
         for (const double ratio : {0.25, 0.5, 1.0, 2.0, 4.0})
         {
             const double hz = cutoffHz * ratio;
-            if (hz < 20.0 || hz > 0.42 * c.sampleRate)
+            if (hz < 20.0 || hz > 0.42 * static_cast<double>(c.sampleRate))
                 continue;
             const double expected = kt::ToDb(LadderMagnitude(hz, cutoff, c.sampleRate));
             if (expected < -80.0)
@@ -195,7 +199,7 @@ TEST(KelvaneFilterTest, ZeroResonanceMagnitudeFollowsTheLadderResponse)
 TEST(KelvaneFilterTest, PassbandGainIsUnityAndTheCutoffIsFourPolesDown)
 {
     const float fs = 176400.0f;
-    const double cutoffHz = NormalizedCutoff(0.9, fs) * fs;
+    const double cutoffHz = NormalizedCutoff(0.9, fs) * static_cast<double>(fs);
     const Configure at = Position(0.9f);
     EXPECT_NEAR(MeasuredGainDb(fs, 100.0, at), 0.0, 0.05);
     // Four stages, each -3 dB at its corner (the DC blocker adds nothing there).
@@ -238,7 +242,8 @@ TEST(KelvaneFilterTest, SelfOscillationPitchFollowsTheCutoffLaw)
     for (const PitchCase& c : cases)
     {
         const std::vector<float> out = Ringing(c.sampleRate, c.settleSeconds * 3.0, c.configure);
-        const auto settle = static_cast<size_t>(c.settleSeconds * c.sampleRate);
+        const auto settle =
+            static_cast<size_t>(c.settleSeconds * static_cast<double>(c.sampleRate));
         const std::span<const float> tail = std::span<const float>(out).subspan(settle);
         EXPECT_GT(kt::Rms(tail), 1.0) << "no self-oscillation at " << c.expectedHz << " Hz";
         EXPECT_NEAR(PitchOf(tail, c.sampleRate), c.expectedHz, c.expectedHz * 0.01)
@@ -332,7 +337,7 @@ TEST(KelvaneFilterTest, KeyboardLfoAndCutoffInputsMoveThePosition)
                   f.rig.Fill(In{KelvaneVCFInput::kEnvelope}, 0.5f);
                   f.rig.Modulate(KelvaneVCFInput::kEnvAmtMod, 0.4f);
               }),
-         0.3 + 0.5 * 0.4 * kEnvAmountScale},
+         0.3 + 0.5 * 0.4 * static_cast<double>(kEnvAmountScale)},
         {"poly-mod on",
          with(0.3f,
               [](FilterUnderTest& f)
@@ -555,7 +560,7 @@ TEST(KelvaneFilterTest, ClampedCutoffWithFullDispersionStaysFiniteAt88k)
 {
     const float fs = 88200.0f;
     const double cutoff = NormalizedCutoff(1.2, fs, 1.065);
-    ASSERT_GE((cutoff - kLimitStart) * kLimitScale, 24.0);
+    ASSERT_GE((cutoff - static_cast<double>(kLimitStart)) * static_cast<double>(kLimitScale), 24.0);
 
     FilterUnderTest f(fs);
     Resonant(Position(1.0f, 1.0f, 1.0f))(f);

@@ -53,7 +53,8 @@ struct LfoUnderTest
     }
     size_t Samples(double inSeconds) const
     {
-        return (static_cast<size_t>(inSeconds * sampleRate) + kBlock - 1) / kBlock * kBlock;
+        return (static_cast<size_t>(inSeconds * static_cast<double>(sampleRate)) + kBlock - 1) /
+               kBlock * kBlock;
     }
     std::vector<float> Render(double inSeconds, uint32_t inOutput = 0)
     {
@@ -71,8 +72,9 @@ double Mix(const KelvaneLfo::MixGains& inGains, double inPhase)
     const double p = inPhase - std::floor(inPhase);
     const double triangle = p < 0.5 ? 1.0 - 4.0 * p : 4.0 * (p - 0.5) - 1.0;
     const double square = p >= 0.5 ? 1.0 : 0.0;
-    return square * inGains.square + triangle * inGains.triangle + p * inGains.ramp +
-           inGains.offset;
+    return square * static_cast<double>(inGains.square) +
+           triangle * static_cast<double>(inGains.triangle) +
+           p * static_cast<double>(inGains.ramp) + static_cast<double>(inGains.offset);
 }
 
 // Magnitude of the first-order bilinear low-pass with time constant c = 2RC.
@@ -163,7 +165,10 @@ TEST(KelvaneLfoTest, SquareAndTriangleHaveTheirLevelsAndTheRate)
         const double level = 10.25 * kDirect * 0.5;
         // First half of every cycle 0, second half the level; nothing in between.
         EXPECT_TRUE(std::all_of(out.begin(), out.end(),
-                                [&](float v) { return v == 0.0f || std::fabs(v - level) < 1e-6; }));
+                                [&](float v) {
+                                    return v == 0.0f ||
+                                           std::fabs(static_cast<double>(v) - level) < 1e-6;
+                                }));
         std::vector<float> centred(out.size());
         std::transform(out.begin(), out.end(), centred.begin(),
                        [&](float v) { return v - static_cast<float>(0.5 * level); });
@@ -196,7 +201,8 @@ TEST(KelvaneLfoTest, SourceMixCrossfadesToTheAlternativeInput)
         const std::vector<float> direct = render(t, 0);
         double worst = 0.0;
         for (size_t i = 0; i < direct.size(); ++i)
-            worst = std::max(worst, std::fabs(direct[i] - source[i] * kDirect));
+            worst = std::max(worst, std::fabs(static_cast<double>(direct[i]) -
+                                              static_cast<double>(source[i]) * kDirect));
         EXPECT_LT(worst, 1e-6);
     }
     for (const double hz : {10.0, 159.15, 1000.0})
@@ -227,7 +233,8 @@ TEST(KelvaneLfoTest, SourceMixCrossfadesToTheAlternativeInput)
         const std::vector<float> b = routed.Render(0.5);
         for (size_t i = 0; i < a.size(); i += 997)
         {
-            const double expected = (a[i] > 0.25 * kDirect ? 10.25 : 0.0) * 0.5 + 0.4 * 0.5;
+            const double expected =
+                (static_cast<double>(a[i]) > 0.25 * kDirect ? 10.25 : 0.0) * 0.5 + 0.4 * 0.5;
             EXPECT_NEAR(a[i], expected * kDirect, 1e-5);
         }
         // The routed value is approached by the 5 ms smoother, so compare once it has settled.

@@ -98,11 +98,11 @@ TEST(KelvaneNoiseTest, OutputLevelsFollowTheGainsAndTheBand)
     for (const float fs : {88200.0f, 96000.0f, 192000.0f})
     {
         NoiseUnderTest t(fs);
-        const double g = std::sqrt(fs / 192000.0);
+        const double g = std::sqrt(static_cast<double>(fs) / 192000.0);
         EXPECT_NEAR(t.noise.GetAudioGain(), 6.1669545 * g, 1e-5);
         EXPECT_NEAR(t.noise.GetSlowGain(), 80.0 * g, 1e-4);
 
-        const auto samples = static_cast<size_t>(30.0 * fs);
+        const auto samples = static_cast<size_t>(30.0 * static_cast<double>(fs));
         std::vector<float> audio;
         std::vector<float> slow;
         audio.reserve(samples);

@@ -68,7 +68,7 @@ TEST(KelvaneIdleVoices, SilenceInSilenceOutAndThePhasesRunOnForTheNextNote)
         rig.NoteOn(69);
         const std::vector<float> note = rig.Render(1.0);
         const double expected = Osc1Frequency(NoteLaw(69));
-        const size_t skip = static_cast<size_t>(0.2 * rate);
+        const size_t skip = static_cast<size_t>(0.2 * static_cast<double>(rate));
         EXPECT_NEAR(Cents(PhaseSlopeFrequency(std::span<const float>(note).subspan(skip), rate,
                                               expected),
                           expected),

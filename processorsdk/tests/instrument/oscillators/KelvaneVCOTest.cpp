@@ -80,7 +80,8 @@ public:
     // Renders inSeconds and returns output 0 (and output 1 into outPolyMod).
     std::vector<float> Render(double inSeconds, std::vector<float>* outPolyMod = nullptr)
     {
-        const size_t blocks = static_cast<size_t>(std::ceil(inSeconds * mRate / mBlock));
+        const size_t blocks =
+            static_cast<size_t>(std::ceil(inSeconds * static_cast<double>(mRate) / mBlock));
         std::vector<float> out;
         out.reserve(blocks * mBlock);
         for (size_t b = 0; b < blocks; ++b)
@@ -184,7 +185,9 @@ TEST(OscKelvaneVCOTest, FastExponentialStaysCloseToTheExactOne)
     double worst = 0.0;
     for (double x = -20.0; x <= 20.0; x += 0.0137)
         worst =
-            std::max(worst, std::fabs(Vco::FastExp2(static_cast<float>(x)) / std::exp2(x) - 1.0));
+            std::max(worst, std::fabs(static_cast<double>(Vco::FastExp2(static_cast<float>(x))) /
+                                          std::exp2(x) -
+                                      1.0));
     EXPECT_LT(worst, 1e-4);
     // A poly-mod value of 2.95 raises the frequency by one octave.
     EXPECT_NEAR(Vco::FastExp2(2.95f * 0.33898306f), 2.0f, 2e-4f);
@@ -206,7 +209,8 @@ TEST(OscKelvaneVCOTest, OscillatorOnePitchAcrossTheKeyboard)
             voice.PlaySaw1(base);
             voice.Initialize();
             const std::vector<float> out = voice.Render(1.2);
-            const double expected = base * std::exp2((ReferenceTracking(base) + 0.002) / 12.0);
+            const double expected =
+                static_cast<double>(base) * std::exp2((ReferenceTracking(base) + 0.002) / 12.0);
             const double measured = MeasurePitch(Steady(out, rate), rate, expected);
             EXPECT_NEAR(Cents(measured, expected), 0.0, 0.05)
                 << "note " << note << " at " << rate << " Hz: " << measured << " Hz";
@@ -378,7 +382,11 @@ TEST(OscKelvaneVCOTest, PulseWidthSetsTheDutyCycle)
         double expected;
     };
     auto modulated = [](float inWidth, float inOffset)
-    { return 0.02 + ((inWidth - 0.02) / 0.98 + inOffset) * 0.98; };
+    {
+        return 0.02 +
+               ((static_cast<double>(inWidth) - 0.02) / 0.98 + static_cast<double>(inOffset)) *
+                   0.98;
+    };
     const Case cases[] = {
         {"10%", 0.1f, 0.0f, 0.0f, 0.0f, 0.0f, 0.1},
         {"25%", 0.25f, 0.0f, 0.0f, 0.0f, 0.0f, 0.25},
@@ -464,7 +472,7 @@ TEST(OscKelvaneVCOTest, WaveformGainsFollowTheTable)
         // The DC blocker centres the unipolar mix.
         double mean = 0.0;
         for (float x : steady)
-            mean += x;
+            mean += static_cast<double>(x);
         EXPECT_NEAR(mean / static_cast<double>(steady.size()), 0.0, 0.05);
     }
 }
@@ -608,7 +616,7 @@ TEST(OscKelvaneVCOTest, SilentVoiceKeepsItsPhasesRunning)
     EXPECT_GT(T::Rms(sounding), 1.0);
     double sum = 0.0;
     for (const float sample : sounding)
-        sum += sample;
+        sum += static_cast<double>(sample);
     EXPECT_LT(std::fabs(sum / static_cast<double>(sounding.size())), 0.01 * T::Peak(sounding));
 }
 
@@ -652,11 +660,11 @@ TEST(OscKelvaneVCOTest, FreshNotesStartCentredAtEveryPhase)
             voice.Render(0.0011 * (start + 1));
             voice.On(Vco::eParamGenerateOutput);
             const std::vector<float> note = voice.Render(0.4);
-            const auto from = static_cast<size_t>(0.02 * voice.Rate());
-            const auto to = static_cast<size_t>(0.1 * voice.Rate());
+            const auto from = static_cast<size_t>(0.02 * static_cast<double>(voice.Rate()));
+            const auto to = static_cast<size_t>(0.1 * static_cast<double>(voice.Rate()));
             double sum = 0.0;
             for (size_t i = from; i < to; ++i)
-                sum += note[i];
+                sum += static_cast<double>(note[i]);
             const double mean = std::fabs(sum / static_cast<double>(to - from));
             const double peak = T::Peak(Steady(note, voice.Rate(), 0.3));
             worstDb = std::max(worstDb, T::ToDb(mean / peak));

@@ -409,7 +409,8 @@ bool IGenerator::ProcessBlock(ModuleProcessContext& ioContext)
         {
             double inc = static_cast<double>(mLastRate) / fs * f * k;
             if (mSwingOn)
-                inc /= IsSecondOfPair(mCycleCount) ? 2.0 * (1.0 - mSwingAmount) : swingShare;
+                inc /= IsSecondOfPair(mCycleCount) ? 2.0 * (1.0 - static_cast<double>(mSwingAmount))
+                                                   : swingShare;
             const double before = mOneMinusStartPhase + mFreePhase;
             if (std::floor(before) != std::floor(before + inc))
             {
@@ -474,7 +475,9 @@ bool IGenerator::ProcessBlock(ModuleProcessContext& ioContext)
                 {
                     double inc = (0.25 / rate) * k * f * mBeatsPerSample;
                     if (mSwingOn)
-                        inc /= IsSecondOfPair(cycle) ? 2.0 * (1.0 - mSwingAmount) : swingShare;
+                        inc /= IsSecondOfPair(cycle)
+                                   ? 2.0 * (1.0 - static_cast<double>(mSwingAmount))
+                                   : swingShare;
                     mSyncedPhase = Wrap(mSyncedPhase + inc);
                 }
             }

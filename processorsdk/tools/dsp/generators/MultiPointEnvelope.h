@@ -108,7 +108,8 @@ public:
 
         if (this->IsParamChanged(IGenerator::eParamGateIn) && !IsGateOn())
         {
-            const bool passed = !this->mSynced && this->GetCurrentPhase() > sustainX;
+            const bool passed =
+                !this->mSynced && this->GetCurrentPhase() > static_cast<double>(sustainX);
             if (!passed)
             {
                 if (q + 1 == N)
