@@ -16,6 +16,20 @@ if(KV_SANITIZE)
     string(REPLACE ";" "," _kv_san "${KV_SANITIZE}")
     add_compile_options(-fsanitize=${_kv_san} -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${_kv_san})
+    # GCC's flow analysis sees through the sanitizers' checks badly and reports uninitialised
+    # values that are not (inside the standard library's regex, for one); the plain builds
+    # keep the warning.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(kv_warnings INTERFACE -Wno-maybe-uninitialized)
+        # GCC 12's null checks imply -fno-delete-null-pointer-checks, under which "address of a
+        # variable template == nullptr" is no constant expression, and our compile-time
+        # parameter-table checks evaluate just that. A null dereference still ends the test
+        # under AddressSanitizer.
+        if("undefined" IN_LIST KV_SANITIZE)
+            target_compile_options(kv_warnings INTERFACE
+                -fno-sanitize=null,nonnull-attribute,returns-nonnull-attribute)
+        endif()
+    endif()
     # Under libFuzzer an undefined-behaviour report must end the run, or it is never noticed.
     if(KV_FUZZ AND "undefined" IN_LIST KV_SANITIZE)
         add_compile_options(-fno-sanitize-recover=undefined)

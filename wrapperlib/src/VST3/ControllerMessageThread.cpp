@@ -55,9 +55,10 @@ public:
         *outObject = nullptr;
         return Steinberg::kNoInterface;
     }
-    // The object lives as long as the process; counting only keeps hosts happy.
+    // The object lives with the process's state; the count tells whether a host still holds it.
     Steinberg::uint32 PLUGIN_API addRef() override { return ++mRefs; }
     Steinberg::uint32 PLUGIN_API release() override { return --mRefs; }
+    Steinberg::uint32 References() const { return mRefs.load(); }
 
     void PLUGIN_API onFDIsSet(Steinberg::Linux::FileDescriptor inFd) override;
 
@@ -80,9 +81,36 @@ class MessageThreadState
 public:
     static MessageThreadState& Get()
     {
-        // Never destroyed: hosts may call the handler while the process unloads.
-        static MessageThreadState* state = new MessageThreadState();
+        // Not a static object: hosts may call the handler while the process unloads. The
+        // module's last exit frees it once unused, so unloading the module leaves nothing behind.
+        if (auto* state = sInstance.load(std::memory_order_acquire))
+            return *state;
+        const std::lock_guard lock(InstanceMutex());
+        auto* state = sInstance.load(std::memory_order_relaxed);
+        if (state == nullptr)
+        {
+            state = new MessageThreadState();
+            sInstance.store(state, std::memory_order_release);
+        }
         return *state;
+    }
+
+    static bool DeleteIfUnused()
+    {
+        const std::lock_guard lock(InstanceMutex());
+        auto* state = sInstance.load(std::memory_order_relaxed);
+        if (state == nullptr)
+            return true;
+        {
+            const std::lock_guard stateLock(state->mMutex);
+            // A claim, our thread or a host's reference to the handler still needs it.
+            if (state->mClaims > 0 || state->mThread.joinable() ||
+                state->mHandler.References() > 1)
+                return false;
+        }
+        sInstance.store(nullptr, std::memory_order_release);
+        delete state;
+        return true;
     }
 
     bool Acquire(IRunLoop* inRunLoop)
@@ -182,6 +210,13 @@ public:
 
 private:
     MessageThreadState() = default;
+
+    static std::mutex& InstanceMutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static inline std::atomic<MessageThreadState*> sInstance{nullptr};
 
     // The descriptors go to the first known loop; a loop cannot unregister single descriptors,
     // so a change re-registers all of them.
@@ -335,6 +370,11 @@ ControllerMessageThread::AcquireWithRunLoop(IRunLoop* inRunLoop)
     if (!MessageThreadState::Get().Acquire(inRunLoop))
         return nullptr;
     return std::unique_ptr<Claim>(new Claim());
+}
+
+bool ControllerMessageThread::ReleaseUnusedState()
+{
+    return MessageThreadState::DeleteIfUnused();
 }
 
 ControllerMessageThread::Mode ControllerMessageThread::GetMode()

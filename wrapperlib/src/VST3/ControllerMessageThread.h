@@ -57,6 +57,10 @@ public:
     // The same with the run loop already known (null: our own thread).
     static std::unique_ptr<Claim> AcquireWithRunLoop(Steinberg::Linux::IRunLoop* inRunLoop);
 
+    // Frees the process's message-thread state when no claim, thread or host reference needs
+    // it (the module's last exit); a later claim starts afresh. False when it is still in use.
+    static bool ReleaseUnusedState();
+
     static Mode GetMode();
     static bool IsOnMessageThread();
 
