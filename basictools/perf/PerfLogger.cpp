@@ -300,8 +300,8 @@ void WritePerfHistogram(std::ostream& outStream, const std::string& inName,
     if (inRatio)
     {
         unitText = "%";
-        lowLabel = std::to_string(std::lround(inSettings.mRatioMin * 100.0));
-        highLabel = std::to_string(std::lround(inSettings.mRatioMax * 100.0));
+        lowLabel = std::to_string(std::lround(static_cast<double>(inSettings.mRatioMin) * 100.0));
+        highLabel = std::to_string(std::lround(static_cast<double>(inSettings.mRatioMax) * 100.0));
     }
     else
     {
@@ -348,8 +348,8 @@ void WritePerfHistogram(std::ostream& outStream, const std::string& inName,
         std::string label;
         if (inRatio)
         {
-            const double value =
-                inSettings.mRatioMin + (inSettings.mRatioMax - inSettings.mRatioMin) * bar / bars;
+            const double value = static_cast<double>(
+                inSettings.mRatioMin + (inSettings.mRatioMax - inSettings.mRatioMin) * bar / bars);
             label = std::to_string(std::lround(value * 100.0));
         }
         else

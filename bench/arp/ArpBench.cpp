@@ -42,7 +42,7 @@ void BM_ArpeggiatorBlock(benchmark::State& ioState)
     for (auto _ : ioState)
     {
         context.songPosition = static_cast<float>(position);
-        position += kBlock * 140.0 / 60.0 / kSampleRate;
+        position += kBlock * 140.0 / 60.0 / static_cast<double>(kSampleRate);
         dsp::RunModuleBlock(arp, context);
         benchmark::DoNotOptimize(arp.GetOutput().count);
     }

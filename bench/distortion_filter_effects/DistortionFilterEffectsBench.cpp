@@ -72,7 +72,7 @@ void RunScenario(benchmark::State& ioState, Scenario inScenario)
         benchmark::DoNotOptimize(outputs.table[0][0]);
         ++blocks;
     }
-    times.Report(ioState, static_cast<double>(block) / rate);
+    times.Report(ioState, static_cast<double>(block) / static_cast<double>(rate));
 }
 
 std::vector<uint32_t> FirstTypes(uint32_t inCount)

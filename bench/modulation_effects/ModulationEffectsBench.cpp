@@ -82,7 +82,7 @@ void RunScenario(benchmark::State& ioState, Scenario inScenario)
         context.songPosition += static_cast<float>(block) / rate * 2.0f;
         ++blocks;
     }
-    const double audioSeconds = static_cast<double>(block) / rate;
+    const double audioSeconds = static_cast<double>(block) / static_cast<double>(rate);
     ioState.counters["worst_block_us"] = worst * 1e6;
     times.Report(ioState, audioSeconds);
 }

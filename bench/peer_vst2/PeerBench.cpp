@@ -42,8 +42,8 @@ double TimePeer(const std::string& inPath, uint32_t inVoices, double inSeconds, 
     std::vector<float*> channels;
     for (auto& b : buffers)
         channels.push_back(b.data());
-    const auto total = static_cast<uint64_t>(inSeconds * kRate);
-    const auto staggerFrames = static_cast<uint64_t>(inStagger * kRate);
+    const auto total = static_cast<uint64_t>(inSeconds * static_cast<double>(kRate));
+    const auto staggerFrames = static_cast<uint64_t>(inStagger * static_cast<double>(kRate));
     uint32_t started = 0;
     double cpu = 0.0;
     std::vector<uint8_t> notes;
@@ -117,7 +117,7 @@ int main(int argc, char** argv)
             const double p = Median(peer), f = Median(withFx), o = Median(without);
             std::printf("%-6s %9.2f %11.2f %8.2f %11.2f %8.2f %7.1f dB\n",
                         voices == 0 ? "idle" : std::to_string(voices).c_str(), p, f, f / p, o,
-                        o / p, peak > 0.0f ? 20.0 * std::log10(peak) : -999.0);
+                        o / p, peak > 0.0f ? 20.0 * static_cast<double>(std::log10(peak)) : -999.0);
         }
     }
     catch (const std::exception& e)

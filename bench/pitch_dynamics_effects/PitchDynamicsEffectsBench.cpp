@@ -77,7 +77,7 @@ void RunScenario(benchmark::State& ioState, Scenario inScenario)
         benchmark::DoNotOptimize(outputs.table[0][0]);
         ++blocks;
     }
-    times.Report(ioState, static_cast<double>(block) / rate);
+    times.Report(ioState, static_cast<double>(block) / static_cast<double>(rate));
 }
 
 // ---- pitch-shift delay ----

@@ -98,10 +98,11 @@ void Run(benchmark::State& ioState, Section& ioSection, bool inSwitching)
         benchmark::DoNotOptimize(buffers.out[0][0]);
         ++block;
     }
-    const double seconds = static_cast<double>(ioState.iterations()) * kBlock / kRate;
+    const double seconds =
+        static_cast<double>(ioState.iterations()) * kBlock / static_cast<double>(kRate);
     // Seconds of audio per second of processing: above 1 is faster than real time.
     ioState.counters["rt_factor"] = benchmark::Counter(seconds, benchmark::Counter::kIsRate);
-    ioState.counters["budget_us"] = 1e6 * kBlock / kRate;
+    ioState.counters["budget_us"] = 1e6 * kBlock / static_cast<double>(kRate);
 }
 
 void BM_SectionOneEffect(benchmark::State& ioState)

@@ -79,8 +79,9 @@ inline double TimeEngine(const ProcessorHarness::ProcessorLibrary& inLibrary, co
 
     static constexpr std::array<uint8_t, 16> kNotes = {48, 52, 55, 59, 60, 64, 67, 71,
                                                        72, 76, 79, 83, 84, 88, 91, 95};
-    const auto total = static_cast<uint64_t>(inWork.seconds * inWork.rate);
-    const auto staggerFrames = static_cast<uint64_t>(inWork.stagger * inWork.rate);
+    const auto total = static_cast<uint64_t>(inWork.seconds * static_cast<double>(inWork.rate));
+    const auto staggerFrames =
+        static_cast<uint64_t>(inWork.stagger * static_cast<double>(inWork.rate));
     uint32_t started = 0;
     double cpu = 0.0;
     std::vector<Processor::TalveskMIDIPacket> midi;

@@ -135,7 +135,8 @@ int main(int argc, char** argv)
                 }
                 for (size_t l = 0; l < libraries.size(); ++l)
                 {
-                    std::printf("%-8.0f %-4s %-4zu", rate, effects ? "on" : "off", l);
+                    std::printf("%-8.0f %-4s %-4zu", static_cast<double>(rate),
+                                effects ? "on" : "off", l);
                     for (double c : cost[l])
                         std::printf(" %8.2f", c);
                     std::vector<double> x(voiceCounts.begin(), voiceCounts.end());

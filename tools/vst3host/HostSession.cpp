@@ -199,12 +199,12 @@ bool CHostSession::Start(double inSampleRate, int32_t inMaxBlock, bool inOffline
         mComponent->activateBus(kEvent, kInput, 0, true);
 
     const auto prepare = [&](BusDirection inDirection, int32 inCount,
-                             std::vector<AudioBusBuffers>& outBuses,
+                             std::vector<AudioBusBuffers>& outBusBuffers,
                              std::vector<std::vector<float*>>& outPointers)
     {
-        outBuses.assign(static_cast<size_t>(std::max(inCount, 0)), AudioBusBuffers{});
-        outPointers.assign(outBuses.size(), {});
-        for (size_t b = 0; b < outBuses.size(); ++b)
+        outBusBuffers.assign(static_cast<size_t>(std::max(inCount, 0)), AudioBusBuffers{});
+        outPointers.assign(outBusBuffers.size(), {});
+        for (size_t b = 0; b < outBusBuffers.size(); ++b)
         {
             BusInfo info{};
             const int32 channels = mComponent->getBusInfo(kAudio, inDirection,
@@ -216,8 +216,8 @@ bool CHostSession::Start(double inSampleRate, int32_t inMaxBlock, bool inOffline
                 mScratch.emplace_back(static_cast<size_t>(inMaxBlock), 0.0f);
                 outPointers[b].push_back(mScratch.back().data());
             }
-            outBuses[b].numChannels = channels;
-            outBuses[b].channelBuffers32 = outPointers[b].data();
+            outBusBuffers[b].numChannels = channels;
+            outBusBuffers[b].channelBuffers32 = outPointers[b].data();
         }
     };
     mScratch.clear();

@@ -200,7 +200,8 @@ bool PresetData::UpdateVariationIndex(
         const auto count = static_cast<int32_t>(row->second.mNames.size());
         if (count > 0 && std::isfinite(value->second))
         {
-            const double scaled = std::trunc(static_cast<double>(count) * value->second);
+            const double scaled =
+                std::trunc(static_cast<double>(count) * static_cast<double>(value->second));
             mId.mVariationIdx = static_cast<int32_t>(std::clamp(scaled, 0.0, count - 1.0));
         }
     }

@@ -14,7 +14,7 @@ double Rms(std::span<const float> inSignal)
         return 0.0;
     double sum = 0.0;
     for (float v : inSignal)
-        sum += static_cast<double>(v) * v;
+        sum += static_cast<double>(v) * static_cast<double>(v);
     return std::sqrt(sum / static_cast<double>(inSignal.size()));
 }
 
@@ -38,7 +38,7 @@ double GoertzelMagnitude(std::span<const float> inSignal, double inFrequency, do
     double s1 = 0.0, s2 = 0.0;
     for (float x : inSignal)
     {
-        const double s0 = x + c * s1 - s2;
+        const double s0 = static_cast<double>(x) + c * s1 - s2;
         s2 = s1;
         s1 = s0;
     }
@@ -96,7 +96,7 @@ Spectrum MagnitudeSpectrum(std::span<const float> inSignal, double inSampleRate)
                                            static_cast<double>(len - 1))
                     : 1.0;
         windowSum += w;
-        data[i] = inSignal[i] * w;
+        data[i] = static_cast<double>(inSignal[i]) * w;
     }
     Fft(data);
     Spectrum s;
@@ -154,7 +154,8 @@ double ZeroCrossingFrequency(std::span<const float> inSignal, double inSampleRat
         const float a = inSignal[i - 1], b = inSignal[i];
         if (a < 0.0f && b >= 0.0f)
         {
-            const double t = static_cast<double>(i - 1) + (b != a ? -a / (b - a) : 0.0);
+            const double t =
+                static_cast<double>(i - 1) + (b != a ? static_cast<double>(-a / (b - a)) : 0.0);
             if (first < 0.0)
                 first = t;
             last = t;
@@ -176,7 +177,8 @@ long CrossCorrelationDelay(std::span<const float> inReference, std::span<const f
         double sum = 0.0;
         for (size_t i = 0; i + static_cast<size_t>(lag) < inDelayed.size() && i < inReference.size();
              ++i)
-            sum += static_cast<double>(inReference[i]) * inDelayed[i + static_cast<size_t>(lag)];
+            sum += static_cast<double>(inReference[i]) *
+                   static_cast<double>(inDelayed[i + static_cast<size_t>(lag)]);
         if (sum > best)
         {
             best = sum;

@@ -371,12 +371,12 @@ void ParamMappingMgr::LoadCurrentSlot(int32_t inOrigin, bool inMappings, bool in
                         if (!items.empty())
                         {
                             const auto count = static_cast<int32_t>(items.size());
-                            const std::string& current = items[static_cast<size_t>(
+                            const std::string& controllerItem = items[static_cast<size_t>(
                                 std::clamp(static_cast<int32_t>(static_cast<float>(count) *
                                                                 Value(*controller)),
                                            0, count - 1))];
                             for (const MappingLayout& layout : dest.mLayouts)
-                                if (layout.mControllerName == current)
+                                if (layout.mControllerName == controllerItem)
                                     paramName = layout.mParamName;
                         }
                     }

@@ -320,8 +320,8 @@ void ParamSelector::ShowMenu()
     menu.addItem(-1, "-", true, model.mDashTicked);
     if (model.mAssign)
         menu.addItem(-2, "Assign");
-    if (juce::LookAndFeel* lookAndFeel = &getLookAndFeel())
-        menu.setLookAndFeel(lookAndFeel);
+    if (juce::LookAndFeel* look = &getLookAndFeel())
+        menu.setLookAndFeel(look);
     juce::Component::SafePointer<ParamSelector> self(this);
     menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(this),
                        [self, entries](int inResult)

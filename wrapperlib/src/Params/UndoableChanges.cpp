@@ -93,7 +93,7 @@ std::string ParameterUndoableChange::ValueText(const ParamValue& inValue) const
         if (hostParameter)
         {
             Steinberg::Vst::String128 text{};
-            hostParameter->toString(value, text);
+            hostParameter->toString(static_cast<double>(value), text);
             std::string result = VstParam::HostTextToUtf8(text);
             const std::string unit = VstParam::HostUnitText(hostParameter->GetUnit());
             if (!unit.empty())

@@ -325,13 +325,13 @@ ParamItemList* ContentLoader::GetPrecomputedFromToList(ParamItemList* ioTarget,
             THROW_EXCEPTION(inName << ": 'from' and 'step' must be finite numbers.");
         count = TruncateToCount(ioContext.Evaluate(ValueOf(nb)), kMaxSteppedItems,
                                 inName + ": attribute nb");
-        integral = IsSmallWhole(stepValue) && IsSmallWhole(fromFloat);
+        integral = IsSmallWhole(stepValue) && IsSmallWhole(static_cast<double>(fromFloat));
         if (integral)
             key += std::to_string(static_cast<int64_t>(fromFloat)) + "_Step" +
                    std::to_string(static_cast<int64_t>(stepValue)) + "_Nb" + std::to_string(count);
         else
-            key += FormatClassic(fromFloat, true) + "_Step" + FormatClassic(stepValue, true) +
-                   "_Nb" + std::to_string(count);
+            key += FormatClassic(static_cast<double>(fromFloat), true) + "_Step" +
+                   FormatClassic(stepValue, true) + "_Nb" + std::to_string(count);
     }
     if (count > kMaxSteppedItems)
         THROW_EXCEPTION(inName << ": a stepped series of " << count
@@ -381,7 +381,7 @@ ParamItemList* ContentLoader::GetPrecomputedFromToList(ParamItemList* ioTarget,
     }
     else
     {
-        double x = fromFloat;
+        double x = static_cast<double>(fromFloat);
         for (uint64_t i = 0; i < count; ++i)
         {
             if (integral)

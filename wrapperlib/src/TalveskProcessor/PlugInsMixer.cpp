@@ -280,9 +280,9 @@ void PlugInsMixer::TransportInto(uint32_t inRecord, const ProcessData& inData)
             if (!playing || (tempoValid && musicValid))
                 record.mData.songPosition = static_cast<float>(context->projectTimeMusic);
             else if (context->sampleRate > 0.0)
-                record.mData.songPosition =
-                    static_cast<float>(static_cast<double>(context->projectTimeSamples) *
-                                       place.tempo * (1.0 / 60.0) / context->sampleRate);
+                record.mData.songPosition = static_cast<float>(
+                    static_cast<double>(context->projectTimeSamples) *
+                    static_cast<double>(place.tempo) * (1.0 / 60.0) / context->sampleRate);
         }
     }
     if (version >= 3)

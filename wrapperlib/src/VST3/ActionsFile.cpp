@@ -319,10 +319,10 @@ void ReadActionsFileAt(IActionsFileHost& ioHost, uint32_t inSlot, const std::str
         reader.ReadMain(inPath);
         reader.Commit(*slot);
     }
-    catch (const std::exception& error)
+    catch (const std::exception& e)
     {
         TLOG("description", eLogError,
-             "Actions file " << Forward(inPath) << " not read: " << error.what());
+             "Actions file " << Forward(inPath) << " not read: " << e.what());
         throw;
     }
     catch (...)

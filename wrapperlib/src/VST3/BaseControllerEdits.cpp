@@ -170,7 +170,8 @@ bool BaseController::HostPerformEdit(uint32_t inParamId, const BaseParameter& in
     TLOG(kParamCategory, eLogNotice, "[performEdit] " << inParamId << " " << inDescriptor.mName);
     if (!componentHandler)
         return false;
-    const tresult result = performEdit(inParamId, inParam.GetNormalizedValue());
+    const tresult result =
+        performEdit(inParamId, static_cast<double>(inParam.GetNormalizedValue()));
     if (result != kResultOk && !mStartupLoadMark)
         TLOG(kMessageCategory, eLogWarning,
              "could not send vst param perform edit : id "

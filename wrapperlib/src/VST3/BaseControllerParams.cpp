@@ -383,7 +383,7 @@ void BaseController::SetParamDefaultValue(uint32_t inParamId, float inNormalized
 {
     if (auto* vst = dynamic_cast<VstParam*>(
             FindParamInSlotQuiet(GetSlotContextOfParam(inParamId), inParamId)))
-        vst->getInfo().defaultNormalizedValue = inNormalized;
+        vst->getInfo().defaultNormalizedValue = static_cast<double>(inNormalized);
 }
 
 void BaseController::SetParamMapping(uint32_t inParamId, const MappingTools::ValueMapping& inMapping)

@@ -300,7 +300,7 @@ bool ControllerMidi::ProgramChangeToPreset(uint32_t inId, float inValue, int32_t
     const auto channel = static_cast<int32_t>(inId - *first);
     TLOG("midi", eLogNotice,
          "Program Change message catch to select a preset chan " << channel << " val " << inValue);
-    const int32_t program = MidiByteFromNormalized(inValue);
+    const int32_t program = MidiByteFromNormalized(static_cast<double>(inValue));
     if (inChannelSetting != 0 && inChannelSetting != channel + 1)
         return false;
     if (!mHost.HasPresetManager())
@@ -431,7 +431,7 @@ ControllerMidi::Step ControllerMidi::DecodeEncoderStep(uint32_t inId, float inVa
     }
     if (inValue == kMidiRelativeCentre || inValue == 0.0f)
         return result;
-    const int32_t delta = MidiByteFromNormalized(inValue) - 64;
+    const int32_t delta = MidiByteFromNormalized(static_cast<double>(inValue)) - 64;
     mHost.GetParamManager().SetParamValue(2, inId, ParamValue(kMidiRelativeCentre));
     result.mStep = AccumulateEncoderStep(delta).mStep;
     return result;

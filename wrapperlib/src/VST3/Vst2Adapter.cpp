@@ -431,7 +431,7 @@ void CVst2Adapter::SetParameter(int32_t inIndex, float inValue)
     else
     {
         FlushControllerValues();
-        SetController(mParams[index].mId, value);
+        SetController(mParams[index].mId, static_cast<double>(value));
     }
 }
 
@@ -444,8 +444,9 @@ void CVst2Adapter::FlushControllerValues()
 {
     if (OnAudioThread() || !mController)
         return;
-    mToController.Take([this](size_t inIndex)
-                       { SetController(mParams[inIndex].mId, mValues[inIndex].load()); });
+    mToController.Take(
+        [this](size_t inIndex)
+        { SetController(mParams[inIndex].mId, static_cast<double>(mValues[inIndex].load())); });
     if (mProgramToController.exchange(false) && mProgramParam != kNoParamId && mProgramCount > 0)
         SetController(mProgramParam,
                       mProgramCount > 1 ? static_cast<double>(mCurrentProgram) / (mProgramCount - 1)
@@ -476,8 +477,8 @@ std::string CVst2Adapter::ParamDisplay(int32 inIndex)
 {
     String128 text{};
     const auto index = static_cast<size_t>(inIndex);
-    if (mController->getParamStringByValue(mParams[index].mId, mValues[index].load(), text) !=
-        kResultOk)
+    if (mController->getParamStringByValue(
+            mParams[index].mId, static_cast<double>(mValues[index].load()), text) != kResultOk)
         return {};
     text[127] = 0;
     return ToUtf8(text);

@@ -111,7 +111,7 @@ void CVst2Adapter::SetSampleRate(float inRate)
         return;
     const bool active = mActive;
     Suspend();
-    mSampleRate = inRate;
+    mSampleRate = static_cast<double>(inRate);
     if (active)
         Resume();
 }
@@ -319,8 +319,10 @@ void CVst2Adapter::ProcessSlice(float** inInputs, float** outOutputs, int32 inSt
     if (inFirst)
     {
         mToProcessor.Take(
-            [this](size_t inIndex)
-            { mInputChanges->Add(mParams[inIndex].mId, 0, mValues[inIndex].load()); });
+            [this](size_t inIndex) {
+                mInputChanges->Add(mParams[inIndex].mId, 0,
+                                   static_cast<double>(mValues[inIndex].load()));
+            });
         if (mProgramPending.exchange(false) && mProgramParam != kNoParamId)
             mInputChanges->Add(mProgramParam, 0,
                                mProgramCount > 1

@@ -44,7 +44,7 @@ std::vector<float> ReadPresetNode(const Node& inPreset, BasicShared& ioShared,
         [&](Node& inValue)
         {
             const double value = RequiredNumber(&inValue, "value", inShared);
-            if (value > std::numeric_limits<float>::max())
+            if (value > static_cast<double>(std::numeric_limits<float>::max()))
                 THROW_EXCEPTION("attribute value too big: "
                                 << value << " (max " << std::numeric_limits<float>::max() << ")");
             values.push_back(static_cast<float>(value));

@@ -225,8 +225,9 @@ void ModMatrixManager::UpdateEngineAmount(uint32_t inRow, uint32_t inColumn)
             const auto cell = mAmountByCell.find(j + i * mGrid.mColumns);
             if (cell == mAmountByCell.end())
                 continue;
-            sum += params.GetDescriptor(cell->second)
-                       .mMapping.ToValue(params.GetParamFloatValue(cell->second));
+            sum +=
+                static_cast<double>(params.GetDescriptor(cell->second)
+                                        .mMapping.ToValue(params.GetParamFloatValue(cell->second)));
         }
     }
     const double amount = std::clamp((sum + 1.0) * 0.5, 0.0, 1.0);

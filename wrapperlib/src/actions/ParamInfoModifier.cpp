@@ -99,7 +99,8 @@ void ParamInfoModifier::ParamChangedNotification(uint32_t inParamId, const Param
         return;
     auto& params = mController->GetParamManager();
     const size_t count = params.GetDescriptor(mSource).GetItemList().GetItemCount();
-    const double scaled = std::trunc((static_cast<double>(count) - 1.0) * inValue.GetFloat());
+    const double scaled =
+        std::trunc((static_cast<double>(count) - 1.0) * static_cast<double>(inValue.GetFloat()));
     // A source with more items than entries selects the last entry rather than memory beyond.
     size_t index = 0;
     if (scaled >= static_cast<double>(mEntries.size()))

@@ -149,7 +149,7 @@ void ParamSplitter::OnSourceChanged(const ParamValue& inValue)
     double result = 0.0;
     if (match->mValue == "INV")
     {
-        result = 1.0 - params.GetParamFloatValue(match->mTarget);
+        result = 1.0 - static_cast<double>(params.GetParamFloatValue(match->mTarget));
     }
     else
     {

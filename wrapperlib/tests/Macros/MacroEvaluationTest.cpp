@@ -149,7 +149,7 @@ TEST_F(MacroEvaluationTest, EvaluationRacesWithReloadsEditsAndSwaps)
     MirrorValues();
     std::atomic<bool> stop{false};
     std::atomic<uint64_t> rounds{0};
-    std::thread engine(
+    std::thread engineThread(
         [&]
         {
             MacroEngineBuffers engine(&mValues);
@@ -178,7 +178,7 @@ TEST_F(MacroEvaluationTest, EvaluationRacesWithReloadsEditsAndSwaps)
     while (rounds.load() < 10)
         std::this_thread::yield();
     stop = true;
-    engine.join();
+    engineThread.join();
     EXPECT_GT(rounds.load(), 0u);
 }
 

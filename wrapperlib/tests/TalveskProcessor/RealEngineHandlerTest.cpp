@@ -122,7 +122,7 @@ TEST_F(RealEngine, APhraseRendersBitIdenticallyWhateverTheHostBlock)
     for (float sample : expected)
     {
         ASSERT_TRUE(std::isfinite(sample));
-        energy += static_cast<double>(sample) * sample;
+        energy += static_cast<double>(sample) * static_cast<double>(sample);
     }
     const double rms = std::sqrt(energy / static_cast<double>(expected.size()));
     EXPECT_GT(20.0 * std::log10(rms), -40.0) << "the phrase must be audible";

@@ -97,7 +97,7 @@ TEST(OutputStage, FadeStepsFollowTheSampleRate)
                 samples += kBlock;
             }
             EXPECT_NEAR(samples / static_cast<double>(c.mRate), seconds,
-                        seconds * 0.001 + kBlock / c.mRate);
+                        seconds * 0.001 + static_cast<double>(kBlock / c.mRate));
         }
     }
     // A block longer than the fade ends at silence, not below.
