@@ -121,12 +121,13 @@ CVst2Adapter::CVst2Adapter(Vst2::audioMasterCallback inHost, int32 inVst2Id)
 CVst2Adapter::~CVst2Adapter() = default;
 
 AEffect* CVst2Adapter::Create(IPluginFactory* inFactory, const TUID inCid, int32 inVst2Id,
-                              Vst2::audioMasterCallback inHost)
+                              Vst2::audioMasterCallback inHost, void (*inOnClosed)())
 {
     CVst2Adapter* adapter = nullptr;
     try
     {
         adapter = new CVst2Adapter(inHost, inVst2Id);
+        adapter->mOnClosed = inOnClosed;
         if (!adapter->Open(inFactory, inCid))
         {
             adapter->Close();
@@ -694,18 +695,37 @@ VstIntPtr CVst2Adapter::Dispatch(int32_t inOpcode, int32_t inIndex, VstIntPtr in
     }
 }
 
+namespace
+{
+// After the adapter is gone: nothing thrown here may reach the host or delete it twice.
+void RunOnClosed(void (*inOnClosed)()) noexcept
+{
+    if (!inOnClosed)
+        return;
+    try
+    {
+        inOnClosed();
+    }
+    catch (...)
+    {
+    }
+}
+} // namespace
+
 VstIntPtr CVst2Adapter::DispatcherProc(AEffect* inEffect, int32_t inOpcode, int32_t inIndex,
                                        VstIntPtr inValue, void* inPtr, float inOpt)
 {
     CVst2Adapter* adapter = From(inEffect);
     if (!adapter)
         return 0;
+    void (*const onClosed)() = adapter->mOnClosed;
     try
     {
         if (inOpcode == Vst2::effClose)
         {
             adapter->Close();
             delete adapter;
+            RunOnClosed(onClosed);
             return 0;
         }
         return adapter->Dispatch(inOpcode, inIndex, inValue, inPtr, inOpt);
@@ -719,7 +739,10 @@ VstIntPtr CVst2Adapter::DispatcherProc(AEffect* inEffect, int32_t inOpcode, int3
         TLOG(kLogCategory, eLogError, "VST2 opcode " << inOpcode << " failed: unknown exception");
     }
     if (inOpcode == Vst2::effClose)
+    {
         delete adapter;
+        RunOnClosed(onClosed);
+    }
     return 0;
 }
 
@@ -804,10 +827,10 @@ Vst2ChunkCheck CheckVst2Chunk(std::string_view inBytes, std::int32_t inFxId,
 }
 
 Vst2::AEffect* CreateVst2Adapter(IPluginFactory* inFactory, const TUID inCid, std::int32_t inVst2Id,
-                                 Vst2::audioMasterCallback inHost)
+                                 Vst2::audioMasterCallback inHost, void (*inOnClosed)())
 {
     if (!inFactory || !inHost)
         return nullptr;
-    return CVst2Adapter::Create(inFactory, inCid, inVst2Id, inHost);
+    return CVst2Adapter::Create(inFactory, inCid, inVst2Id, inHost, inOnClosed);
 }
 } // namespace Talvesk::WrapperLib

@@ -43,7 +43,8 @@ Vst2ChunkCheck CheckVst2Chunk(std::string_view inBytes, std::int32_t inFxId,
 
 // Creates the effect for class inCid of inFactory; null when the class cannot be created,
 // is no audio processor or fails to initialise. The effect holds its own factory reference and
-// deletes itself on effClose.
+// deletes itself on effClose, then calls inOnClosed when given.
 Vst2::AEffect* CreateVst2Adapter(Steinberg::IPluginFactory* inFactory, const Steinberg::TUID inCid,
-                                 std::int32_t inVst2Id, Vst2::audioMasterCallback inHost);
+                                 std::int32_t inVst2Id, Vst2::audioMasterCallback inHost,
+                                 void (*inOnClosed)() = nullptr);
 } // namespace Talvesk::WrapperLib

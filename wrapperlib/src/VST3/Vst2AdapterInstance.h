@@ -143,7 +143,7 @@ class CVst2Adapter
 {
 public:
     static AEffect* Create(IPluginFactory* inFactory, const TUID inCid, int32 inVst2Id,
-                           Vst2::audioMasterCallback inHost);
+                           Vst2::audioMasterCallback inHost, void (*inOnClosed)() = nullptr);
 
     // Component handler calls.
     void OnBeginEdit(ParamID inId);
@@ -213,6 +213,7 @@ private:
     AEffect mEffect{};
     Vst2::audioMasterCallback mHost = nullptr;
     int32 mVst2Id = 0;
+    void (*mOnClosed)() = nullptr;
     bool mReady = false;
     std::string mClassName;
     std::string mVendor;

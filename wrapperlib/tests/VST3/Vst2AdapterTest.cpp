@@ -470,5 +470,36 @@ TEST_P(Vst2Adapter, HostWithoutVersionGetsNoEffect)
     EXPECT_FLOAT_EQ(mEffect->getParameter(mEffect, 0), 0.5f);
     second->dispatcher(second, effClose, 0, 0, nullptr, 0.0f);
 }
+int gClosedCalls = 0;
+void CountClosed()
+{
+    ++gClosedCalls;
+}
+
+// The close hook is how a module without a VST2 module exit frees its process-wide state: it
+// runs once, after the effect is gone, and never for an effect that failed to open.
+TEST_P(Vst2Adapter, TheCloseHookRunsOnceAfterTheEffectIsDeleted)
+{
+    if (GetParam() != Entry::LinkedWrapper)
+        GTEST_SKIP() << "the hook is given through the linked wrapper";
+    std::string error;
+    auto getFactory = reinterpret_cast<Steinberg::IPluginFactory* (*)()>(
+        Platform::FindSymbol(mLibrary, "GetPluginFactory", error));
+    ASSERT_NE(getFactory, nullptr) << error;
+    Steinberg::IPluginFactory* factory = getFactory();
+    Steinberg::TUID cid;
+    std::memcpy(cid, kSynthCid, sizeof(cid));
+    gClosedCalls = 0;
+    AEffect* effect = CreateVst2Wrapper(factory, cid, kSynthId, &HostCallback, &CountClosed);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(gClosedCalls, 0);
+    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+    EXPECT_EQ(gClosedCalls, 1);
+
+    Steinberg::TUID unknown{};
+    EXPECT_EQ(CreateVst2Wrapper(factory, unknown, kSynthId, &HostCallback, &CountClosed), nullptr);
+    EXPECT_EQ(gClosedCalls, 1);
+    factory->release();
+}
 } // namespace
 } // namespace Talvesk::WrapperLib
