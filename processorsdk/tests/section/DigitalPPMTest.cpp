@@ -37,8 +37,8 @@ TEST(SectionMeter, HoldsAPeakAndFallsTwentyDecibelsIn1_7s)
     const uint32_t blocks = static_cast<uint32_t>(1.7f * kRate) / kBlock;
     for (uint32_t b = 0; b < blocks; ++b)
         RunBlock(meter, in, none);
-    EXPECT_NEAR(20.0 * std::log10(meter.GetPeak(0)), -20.0, 0.05);
-    EXPECT_NEAR(20.0 * std::log10(meter.GetPeak(1) / 0.5), -20.0, 0.05);
+    EXPECT_NEAR(20.0 * static_cast<double>(std::log10(meter.GetPeak(0))), -20.0, 0.05);
+    EXPECT_NEAR(20.0 * std::log10(static_cast<double>(meter.GetPeak(1)) / 0.5), -20.0, 0.05);
 
     // Above full scale the reading stays at 1.
     in.Fill(0, 4.0f);

@@ -222,7 +222,7 @@ TEST(SectionDistortionContainer, DarkLowPassAt6kHz)
     // The audio-EQ cookbook low-pass at 6 kHz, Q 1: unity at DC, gain Q at the corner.
     const auto response = [&](double inHz)
     {
-        const double w = 2.0 * std::numbers::pi * inHz / kRate;
+        const double w = 2.0 * std::numbers::pi * inHz / static_cast<double>(kRate);
         const std::complex<double> z1 = std::polar(1.0, -w);
         const std::complex<double> z2 = z1 * z1;
         const auto c = [&](size_t inIndex) { return static_cast<double>(coefficients[inIndex]); };

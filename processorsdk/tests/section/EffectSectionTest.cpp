@@ -273,7 +273,8 @@ TEST_F(SectionRouting, BypassingASendSlotFadesItsReturn)
     // Both ways the return moves along the crossfade: no step of the dry level appears in it.
     double largest = 0.0;
     for (size_t i = 50 * kBlock; i < ret.size(); ++i)
-        largest = std::max(largest, std::fabs(static_cast<double>(ret[i]) - ret[i - 1]));
+        largest = std::max(
+            largest, std::fabs(static_cast<double>(ret[i]) - static_cast<double>(ret[i - 1])));
     EXPECT_LT(largest, 0.02);
 }
 

@@ -183,7 +183,7 @@ TEST_F(SectionSlot, APassThroughEffectKeepsItsLevelThroughBypassAndTypeFades)
     slot->SetParamNormalized(FXVariant::kBypassId, 0.0f);
     const std::vector<float> leaving = Render(level);
     for (size_t k = 0; k < leaving.size(); ++k)
-        ASSERT_NEAR(tb::ToDb(leaving[k] / 0.5), 0.0, 0.05) << "sample " << k;
+        ASSERT_NEAR(tb::ToDb(static_cast<double>(leaving[k]) / 0.5), 0.0, 0.05) << "sample " << k;
 
     // From another type back to the equaliser: 25 ms down, then 25 ms (1200 samples) up from
     // the block after the one that reached 0; a quarter, half and three quarters of the way up
@@ -197,7 +197,7 @@ TEST_F(SectionSlot, APassThroughEffectKeepsItsLevelThroughBypassAndTypeFades)
         ++start;
     ASSERT_LT(start + 1200, switching.size());
     for (const auto& [k, gain] : {std::pair{299, 0.25}, {599, 0.5}, {899, 0.75}, {1199, 1.0}})
-        EXPECT_NEAR(switching[start + k] / 0.5, gain, 2e-3) << k;
+        EXPECT_NEAR(static_cast<double>(switching[start + k]) / 0.5, gain, 2e-3) << k;
 }
 
 // A delay whose line took in a NaN would repeat it for ever: the slot gives silence for that

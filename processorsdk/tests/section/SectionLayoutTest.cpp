@@ -354,11 +354,12 @@ TEST_F(SectionSlotIds, TuningGivesTheInstrumentsRanges)
             if (row.check == Check::eCurve)
             {
                 EXPECT_FLOAT_EQ(record.GetPlainValue(), row.min);
-                const double s = std::isnan(row.shape) ? 0.0 : row.shape;
+                const double s = std::isnan(row.shape) ? 0.0 : static_cast<double>(row.shape);
                 const double t = s == 0.0 ? 0.5 : (std::exp(s / 2.0) - 1.0) / (std::exp(s) - 1.0);
-                const double mid = row.min + t * (row.max - row.min);
+                const double mid =
+                    static_cast<double>(row.min) + t * static_cast<double>(row.max - row.min);
                 EXPECT_NEAR(record.NormalizedToPlain(0.5f), mid,
-                            1e-4 * std::fabs(row.max - row.min));
+                            1e-4 * static_cast<double>(std::fabs(row.max - row.min)));
             }
             break;
         case Check::ePlain:

@@ -220,7 +220,8 @@ void PitchShiftDelay::FirstBlockSetup(const ModuleProcessContext& inContext)
     // The sync switch decides which time the delay starts from, so it is read here too.
     mSynced = Plain(kMidiSync) >= 0.5f;
     mDelayCurrent = mDelayTarget = DelayInSamples(false);
-    mOffsetCurrent = mOffsetTarget = 0.5 * 0.001 * mSampleRate * Plain(kDelayOffset);
+    mOffsetCurrent = mOffsetTarget =
+        0.5 * 0.001 * static_cast<double>(mSampleRate) * static_cast<double>(Plain(kDelayOffset));
     for (Channel& ch : mChannels)
     {
         ch.highPass = {};
@@ -240,7 +241,8 @@ void PitchShiftDelay::DesignFilters(bool inHighPass, bool inLowPass)
 {
     const auto design = [this](float inCutoff, bool inIsHighPass, BiquadCoefficients& outC)
     {
-        const double w0 = 2.0 * 3.141592653589793 * ClampCutoff(inCutoff, mSampleRate) /
+        const double w0 = 2.0 * 3.141592653589793 *
+                          static_cast<double>(ClampCutoff(inCutoff, mSampleRate)) /
                           static_cast<double>(mSampleRate);
         const double cw = std::cos(w0);
         const double alpha = std::sin(w0) * 0.70710355;
@@ -321,7 +323,8 @@ bool PitchShiftDelay::PrepareBlock(ModuleProcessContext& ioContext)
         }
     };
     fill(mDelayCurrent, mDelayTarget, mDelayCoefficient, mDelayThreshold, delay);
-    mOffsetTarget = 0.5 * 0.001 * mSampleRate * Plain(kDelayOffset);
+    mOffsetTarget =
+        0.5 * 0.001 * static_cast<double>(mSampleRate) * static_cast<double>(Plain(kDelayOffset));
     fill(mOffsetCurrent, mOffsetTarget, mDelayCoefficient, 1e-20, offset);
 
     const float oldHigh = mHighPassLimiter.current;

@@ -185,7 +185,7 @@ float TapeEchoTransport::Bank(uint32_t inCount)
     float sum = 0.0f;
     for (uint32_t k = 0; k < kNumWowPartials; ++k)
     {
-        const double x = static_cast<double>(k + 1) * mWowRate * span +
+        const double x = static_cast<double>(k + 1) * static_cast<double>(mWowRate) * span +
                          static_cast<double>(mWowPhase[k]) / 6.283185307179586;
         mWowPhase[k] = static_cast<float>(6.283185307179586 * (x - std::trunc(x)));
         mWowLast[k] = mWowAmp[k] * FastSin(mWowPhase[k]);
@@ -193,7 +193,7 @@ float TapeEchoTransport::Bank(uint32_t inCount)
     }
     for (uint32_t k = 0; k < kNumFlutterPartials; ++k)
     {
-        const double x = static_cast<double>(k + 1) * mFlutterRate * span +
+        const double x = static_cast<double>(k + 1) * static_cast<double>(mFlutterRate) * span +
                          static_cast<double>(mFlutterPhase[k]) / 6.283185307179586;
         mFlutterPhase[k] = static_cast<float>(6.283185307179586 * (x - std::trunc(x)));
         mFlutterLast[k] = mFlutterAmp[k] * FastSin(mFlutterPhase[k]);
@@ -328,9 +328,9 @@ void TapeEchoTransport::PlaybackBlockStep()
         mCutoff5[c] = f1;
         mCutoff6[c] = f3;
         const double w1 = ToneFilter::Omega(f1, mSampleRate);
-        mLowPass5[c] = ToneFilter::LowPass(w1, std::sin(w1) * 0.5 / q1);
+        mLowPass5[c] = ToneFilter::LowPass(w1, std::sin(w1) * 0.5 / static_cast<double>(q1));
         const double w3 = ToneFilter::Omega(f3, mSampleRate);
-        mLowPass6[c] = ToneFilter::LowPass(w3, std::sin(w3) * 0.5 / q3);
+        mLowPass6[c] = ToneFilter::LowPass(w3, std::sin(w3) * 0.5 / static_cast<double>(q3));
     }
 }
 

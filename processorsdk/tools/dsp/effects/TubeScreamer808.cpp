@@ -51,14 +51,14 @@ float TubeScreamer808::WrightOmega(float inX)
 
 std::array<float, 2> TubeScreamer808::DesignInputHighPass(float inSampleRate)
 {
-    const double a = 2.0 * inSampleRate;
+    const double a = 2.0 * static_cast<double>(inSampleRate);
     const double c = a * 0.013797;
     return {static_cast<float>(0.01377 * a / (1.0 + c)), static_cast<float>((1.0 - c) / (1.0 + c))};
 }
 
 TubeScreamer808::ToneCoefficients TubeScreamer808::DesignTone(float inSampleRate, float inTone)
 {
-    const double a = 2.0 * inSampleRate;
+    const double a = 2.0 * static_cast<double>(inSampleRate);
     const double k12 = (1.0648e-4 * a + 4.9324) * a + 11000.0;
     const double k13 = (0.0121 * a + 58.3) * a;
     const double k14 = (-60.5 - 0.0121 * a) * a;
@@ -89,7 +89,7 @@ void TubeScreamer808::SetProcessingSetup(float inSampleRate, uint32_t inBlockSiz
     const auto hp = DesignInputHighPass(inSampleRate);
     mG1 = hp[0];
     mK1 = hp[1];
-    const double a = 2.0 * inSampleRate;
+    const double a = 2.0 * static_cast<double>(inSampleRate);
     const double r1 = 1e6 / a;
     const double r2 = 21276596.0 / a;
     mR3 = static_cast<float>(1.9607843e10 / a);
@@ -104,7 +104,7 @@ void TubeScreamer808::SetProcessingSetup(float inSampleRate, uint32_t inBlockSiz
 
 void TubeScreamer808::SetDriveConstants(float inDrive)
 {
-    const double rf = 51000.0 + 500000.0 * inDrive;
+    const double rf = 51000.0 + 500000.0 * static_cast<double>(inDrive);
     const double r3 = mR3;
     const double gamma = rf / (r3 + rf);
     const double rp = r3 * gamma + 0.568;

@@ -26,7 +26,7 @@ double Dot(std::span<const float> inA, std::span<const float> inB)
     double sum = 0.0;
     const size_t n = std::min(inA.size(), inB.size());
     for (size_t i = 0; i < n; ++i)
-        sum += static_cast<double>(inA[i]) * inB[i];
+        sum += static_cast<double>(inA[i]) * static_cast<double>(inB[i]);
     return sum;
 }
 
@@ -117,7 +117,7 @@ TEST(EffectsChorus, WithoutDepthItIsAPureDelay)
         bench.Initialize(chorus);
         const std::vector<float> input = tb::Noise(bench.Frames(0.3), 5);
         const RenderResult out = bench.Render(chorus, {InputChannel::Audio(input)});
-        const double delay = c.delayMs * 0.001 * c.rate;
+        const double delay = static_cast<double>(c.delayMs) * 0.001 * static_cast<double>(c.rate);
         const auto expectedLag = static_cast<long>(std::floor(delay));
         EXPECT_NEAR(tb::CrossCorrelationDelay(input, out.Channel(0), 5000),
                     static_cast<double>(expectedLag), 1.0)
@@ -135,9 +135,10 @@ TEST(EffectsChorus, WithoutDepthItIsAPureDelay)
         double worst = 0.0;
         for (size_t i = tone.size() / 2; i < tone.size(); ++i)
         {
-            const double expected =
-                std::sin(2.0 * M_PI * kTone * (static_cast<double>(i) - delay) / c.rate);
-            worst = std::max(worst, std::fabs(toneOut.Channel(0)[i] - expected));
+            const double expected = std::sin(2.0 * M_PI * kTone * (static_cast<double>(i) - delay) /
+                                             static_cast<double>(c.rate));
+            worst =
+                std::max(worst, std::fabs(static_cast<double>(toneOut.Channel(0)[i]) - expected));
         }
         EXPECT_LT(worst, 2e-3) << c.rate << " " << c.delayMs;
         EXPECT_EQ(tb::MaxDifference(out.Channel(0), out.Channel(1)), 0.0);
@@ -165,8 +166,8 @@ TEST(EffectsChorus, MixIsEqualPower)
         const auto wetRef = std::span<const float>(delayed).subspan(4800);
         const double dryGain = Dot(tail, dryRef) / Dot(dryRef, dryRef);
         const double wetGain = Dot(tail, wetRef) / Dot(wetRef, wetRef);
-        EXPECT_NEAR(dryGain, std::cos(mix * M_PI / 2.0), 0.01) << mix;
-        EXPECT_NEAR(wetGain, std::sin(mix * M_PI / 2.0), 0.01) << mix;
+        EXPECT_NEAR(dryGain, std::cos(static_cast<double>(mix) * M_PI / 2.0), 0.01) << mix;
+        EXPECT_NEAR(wetGain, std::sin(static_cast<double>(mix) * M_PI / 2.0), 0.01) << mix;
         EXPECT_NEAR(tb::RelativeDb(tail, dryRef), 0.0, 0.15) << mix;
     }
 }
@@ -337,7 +338,8 @@ TEST(EffectsChorus, LowPassCutoffGlidesOverATenthOfASecond)
     bench.Render(chorus, {InputChannel::Audio(silence)});
     ASSERT_EQ(chorus.GetLowPassCutoff(), 20.0f);
     chorus.SetParamValue(Chorus::kLPFfc, 20000.0f);
-    const size_t blocks = static_cast<size_t>(std::round(0.1 * kRate / bench.BlockSize()));
+    const size_t blocks =
+        static_cast<size_t>(std::round(0.1 * static_cast<double>(kRate) / bench.BlockSize()));
     ASSERT_EQ(blocks, 100u);
     // One step per block of 19980 * 48 / (48000 * 0.1) Hz.
     bench.Render(chorus, {InputChannel::Audio(std::vector<float>(95 * 48, 0.0f))});
@@ -360,9 +362,9 @@ TEST(EffectsChorus, VoiceFiltersShapeTheWetSignal)
     constexpr double kCutoff = 1000.0;
     auto expectedDb = [&](const Case& inCase)
     {
-        const double t = std::tan(M_PI * inCase.frequency / kRate);
-        const double r =
-            inCase.lowPass ? t / std::tan(M_PI * kCutoff / kRate) : kRate / (M_PI * kCutoff) * t;
+        const double t = std::tan(M_PI * inCase.frequency / static_cast<double>(kRate));
+        const double r = inCase.lowPass ? t / std::tan(M_PI * kCutoff / static_cast<double>(kRate))
+                                        : static_cast<double>(kRate) / (M_PI * kCutoff) * t;
         const double magnitude =
             inCase.lowPass ? 1.0 / std::sqrt(1.0 + r * r) : r / std::sqrt(1.0 + r * r);
         return tb::ToDb(magnitude);

@@ -27,8 +27,8 @@ double Projection(std::span<const float> inSignal, std::span<const float> inOnto
     double norm = 0.0;
     for (size_t i = 0; i < std::min(inSignal.size(), inOnto.size()); ++i)
     {
-        dot += static_cast<double>(inSignal[i]) * inOnto[i];
-        norm += static_cast<double>(inOnto[i]) * inOnto[i];
+        dot += static_cast<double>(inSignal[i]) * static_cast<double>(inOnto[i]);
+        norm += static_cast<double>(inOnto[i]) * static_cast<double>(inOnto[i]);
     }
     return dot / norm;
 }
@@ -122,7 +122,7 @@ TEST(EffectsBBDChorus, FixedDelayIsHeardAtItsLength)
     // Band-limited noise: the line's own low-passes leave it as it is.
     const std::vector<float> input = tb::Noise(bench.Frames(0.5), 2);
     const RenderResult out = bench.Render(chorus, {InputChannel::Audio(input)});
-    const double expected = 3.2930934e-3 * kRate;
+    const double expected = 3.2930934e-3 * static_cast<double>(kRate);
     const auto found = static_cast<double>(tb::CrossCorrelationDelay(input, out.Channel(0), 1000));
     EXPECT_GE(found, expected);
     EXPECT_LE(found, expected + 8.0); // plus the group delay of the filters
@@ -169,8 +169,8 @@ TEST(EffectsBBDChorus, SweepSpansTheDelayRange)
             longest = std::max(longest, static_cast<double>(best));
         }
         // The filters around the line add about 8 samples of group delay.
-        EXPECT_NEAR(shortest, c.minMs * kRate / 1000.0 + 8.0, 4.0) << c.mode;
-        EXPECT_NEAR(longest, c.maxMs * kRate / 1000.0 + 8.0, 8.0) << c.mode;
+        EXPECT_NEAR(shortest, c.minMs * static_cast<double>(kRate) / 1000.0 + 8.0, 4.0) << c.mode;
+        EXPECT_NEAR(longest, c.maxMs * static_cast<double>(kRate) / 1000.0 + 8.0, 8.0) << c.mode;
     }
 }
 
@@ -291,8 +291,9 @@ TEST(EffectsBBDChorus, OneOutputCarriesTheAverageOfBothLines)
     const RenderResult single = monoBench.Render(mono, {InputChannel::Audio(input)}, options);
     double worst = 0.0;
     for (size_t i = 0; i < input.size(); ++i)
-        worst = std::max(worst, std::fabs(single.Channel(0)[i] -
-                                          0.5 * (both.Channel(0)[i] + both.Channel(1)[i])));
+        worst = std::max(
+            worst, std::fabs(static_cast<double>(single.Channel(0)[i]) -
+                             0.5 * static_cast<double>(both.Channel(0)[i] + both.Channel(1)[i])));
     EXPECT_LT(worst, 1e-5);
 }
 

@@ -33,7 +33,7 @@ double Energy(std::span<const float> inSignal, size_t inFrom, size_t inCount)
 {
     double sum = 0.0;
     for (size_t i = inFrom; i < inFrom + inCount && i < inSignal.size(); ++i)
-        sum += static_cast<double>(inSignal[i]) * inSignal[i];
+        sum += static_cast<double>(inSignal[i]) * static_cast<double>(inSignal[i]);
     return sum;
 }
 
@@ -193,10 +193,11 @@ TEST(EffectsDelay, WetLawKeepsBothAtFullLevelInTheMiddle)
         // Before the first echo only the dry path sounds.
         double worst = 0.0;
         for (size_t i = 0; i < delaySamples; ++i)
-            worst = std::max(worst,
-                             std::fabs(static_cast<double>(out.Channel(0)[i]) - dryGain * sine[i]));
+            worst = std::max(worst, std::fabs(static_cast<double>(out.Channel(0)[i]) -
+                                              static_cast<double>(dryGain * sine[i])));
         EXPECT_LT(worst, 1e-6) << wet;
-        EXPECT_NEAR(tb::Peak(out.Tail(0, delaySamples + 2400)), 0.5 * (dryGain + wetGain), 0.005)
+        EXPECT_NEAR(tb::Peak(out.Tail(0, delaySamples + 2400)),
+                    0.5 * static_cast<double>(dryGain + wetGain), 0.005)
             << wet;
     }
 }

@@ -159,7 +159,7 @@ TEST(EffectsDelayLine, FractionalReadsDelayASine)
                     // Reading before the write: delay d means sample i - d.
                     const double expected = std::sin(2.0 * M_PI * kFrequency *
                                                      (static_cast<double>(i) - delay) / kRate);
-                    worst = std::max(worst, std::fabs(y - expected));
+                    worst = std::max(worst, std::fabs(static_cast<double>(y) - expected));
                 }
             }
             EXPECT_LT(worst, c.tolerance) << c.name << " delay " << delay;

@@ -164,7 +164,7 @@ TEST(EffectsCompressor, SideChainKeysTheDetectorAndFallsBackToTheMainInput)
         std::vector<InputChannel> extra; // inputs 2 onwards
         double expectedDb;
     };
-    const size_t length = static_cast<size_t>(0.3 * kRate);
+    const size_t length = static_cast<size_t>(0.3 * static_cast<double>(kRate));
     const auto loud = [&] { return InputChannel::Audio(tb::Dc(length, 1.0f)); };
     std::vector<Case> cases;
     cases.push_back({"loud side chain on input 6", {}, -20.0});
@@ -259,7 +259,7 @@ TEST(EffectsCompressor, LookaheadDelaysAudioAndGainAndRampsTheGainAheadOfThePeak
     EXPECT_GT(applied(step + n / 2), 0.3);
     EXPECT_LT(applied(step + n), 0.14);
     for (size_t k = step + 1; k <= step + n; ++k)
-        EXPECT_LE(applied(k), applied(k - 1) + 1e-6) << k;
+        EXPECT_LE(applied(k), static_cast<double>(applied(k - 1)) + 1e-6) << k;
     EXPECT_NEAR(applied(7999), 0.1, 1e-4);
 }
 

@@ -93,10 +93,12 @@ TEST(EffectsDynamics, FastConversionsMatchTheExactOnes)
     double worstDb = 0.0;
     for (float db = -140.0f; db <= 60.0f; db += 0.37f)
     {
-        const double exact = std::pow(10.0, db / 20.0);
-        worstGain = std::max(worstGain, std::fabs(FastDbToGain(db) - exact) / exact);
-        worstDb = std::max(
-            worstDb, std::fabs(static_cast<double>(FastGainToDb(static_cast<float>(exact))) - db));
+        const double exact = std::pow(10.0, static_cast<double>(db) / 20.0);
+        worstGain =
+            std::max(worstGain, std::fabs(static_cast<double>(FastDbToGain(db)) - exact) / exact);
+        worstDb = std::max(worstDb,
+                           std::fabs(static_cast<double>(FastGainToDb(static_cast<float>(exact))) -
+                                     static_cast<double>(db)));
     }
     EXPECT_LT(worstGain, 1e-4);
     EXPECT_LT(worstDb, 1e-3);

@@ -36,7 +36,7 @@ double Mean(std::span<const float> inSignal)
 {
     double sum = 0.0;
     for (const float x : inSignal)
-        sum += x;
+        sum += static_cast<double>(x);
     return inSignal.empty() ? 0.0 : sum / static_cast<double>(inSignal.size());
 }
 
@@ -148,7 +148,10 @@ TEST(EffectsEnvFollower, RmsWindowLengthShowsInTheRiseOfAStep)
         ASSERT_EQ(follower.GetWindowLength(), static_cast<int32_t>(n));
         const auto at = [&](size_t inSamples) { return env[inSamples - 1]; };
         const auto level = [&](size_t inSamples)
-        { return kFixedGain * std::sqrt(static_cast<double>(inSamples) / static_cast<double>(n)); };
+        {
+            return static_cast<double>(kFixedGain) *
+                   std::sqrt(static_cast<double>(inSamples) / static_cast<double>(n));
+        };
         SCOPED_TRACE(::testing::Message() << windowMs << " ms");
         EXPECT_LE(at(n / 2), level(n / 2));
         EXPECT_GE(at(n / 2), level(n / 2 - 25));

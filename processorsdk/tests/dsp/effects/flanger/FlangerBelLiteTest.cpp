@@ -32,7 +32,8 @@ void MakeStatic(F& ioFlanger, float inManual)
 
 double DelayOfClockSamples(float inControlVoltage, float inRate)
 {
-    return 256.0 / F::ClockFrequency(inControlVoltage) * inRate;
+    return 256.0 / static_cast<double>(F::ClockFrequency(inControlVoltage)) *
+           static_cast<double>(inRate);
 }
 
 TEST(EffectsBBDFlanger, ParametersAndLfoSettings)
@@ -84,9 +85,9 @@ TEST(EffectsBBDFlanger, ClockModelAndKernel)
 {
     // 0 V: about 24.5 kHz (10.5 ms through 256 cells); 5.45 V: about 578 kHz (0.44 ms).
     EXPECT_NEAR(F::ClockFrequency(0.0f), 24500.0, 300.0);
-    EXPECT_NEAR(256.0 / F::ClockFrequency(0.0f), 0.0105, 0.0002);
+    EXPECT_NEAR(256.0 / static_cast<double>(F::ClockFrequency(0.0f)), 0.0105, 0.0002);
     EXPECT_NEAR(F::ClockFrequency(5.45f), 578000.0, 5000.0);
-    EXPECT_NEAR(256.0 / F::ClockFrequency(5.45f), 0.00044, 0.00001);
+    EXPECT_NEAR(256.0 / static_cast<double>(F::ClockFrequency(5.45f)), 0.00044, 0.00001);
     // Below -0.625 V the clock stops falling.
     EXPECT_EQ(F::ClockFrequency(-5.26f), F::ClockFrequency(-0.625f));
     float previous = 0.0f;
@@ -116,8 +117,10 @@ TEST(EffectsBBDFlanger, NoWetLeavesTheScaledInput)
     double worst = 0.0;
     for (size_t i = 0; i < left.size(); ++i)
     {
-        worst = std::max(worst, std::fabs(out.Channel(0)[i] - 0.99840 * left[i]));
-        worst = std::max(worst, std::fabs(out.Channel(1)[i] - 0.99840 * right[i]));
+        worst = std::max(worst, std::fabs(static_cast<double>(out.Channel(0)[i]) -
+                                          0.99840 * static_cast<double>(left[i])));
+        worst = std::max(worst, std::fabs(static_cast<double>(out.Channel(1)[i]) -
+                                          0.99840 * static_cast<double>(right[i])));
     }
     EXPECT_LT(worst, 1e-5);
 }
@@ -155,7 +158,8 @@ TEST(EffectsBBDFlanger, ManualPositionSetsTheDelay)
         const long found = tb::CrossCorrelationDelay(input, out.Channel(0), 2000);
         // The reconstruction filters add a few samples of group delay.
         EXPECT_GE(static_cast<double>(found), expected - 1.0) << c.rate << " " << c.manual;
-        EXPECT_LE(static_cast<double>(found), expected + 4.0 * c.rate / 48000.0)
+        EXPECT_LE(static_cast<double>(found),
+                  expected + 4.0 * static_cast<double>(c.rate) / 48000.0)
             << c.rate << " " << c.manual;
         EXPECT_EQ(tb::CrossCorrelationDelay(input, out.Channel(1), 2000), found);
     }
@@ -255,10 +259,10 @@ TEST(EffectsBBDFlanger, StereoInputMixCrossfadesInTenMilliseconds)
     const auto r = out.Channel(1);
     constexpr double kMono = 0.99840 * 0.5;
     EXPECT_NEAR(r[4799], 0.0, 1e-6);
-    EXPECT_NEAR(r[4800 + 240] / kMono, 0.5, 0.02);
-    EXPECT_NEAR(r[4800 + 480] / kMono, 1.0, 1e-3);
-    EXPECT_NEAR(r.back() / kMono, 1.0, 1e-5);
-    EXPECT_NEAR(out.Channel(0).back() / kMono, 1.0, 1e-5);
+    EXPECT_NEAR(static_cast<double>(r[4800 + 240]) / kMono, 0.5, 0.02);
+    EXPECT_NEAR(static_cast<double>(r[4800 + 480]) / kMono, 1.0, 1e-3);
+    EXPECT_NEAR(static_cast<double>(r.back()) / kMono, 1.0, 1e-5);
+    EXPECT_NEAR(static_cast<double>(out.Channel(0).back()) / kMono, 1.0, 1e-5);
 }
 
 TEST(EffectsBBDFlanger, SyncedSweepFollowsTheChild)

@@ -124,8 +124,10 @@ TEST(EffectsFlanger, SweepRunsFromTheMinimumToTwiceTheDepthAbove)
             shortest = std::min(shortest, static_cast<double>(best));
             longest = std::max(longest, static_cast<double>(best));
         }
-        const double low = c.minDelayMs * samplesPerMs;
-        const double high = (c.minDelayMs + 2.0 * c.depthMs) * samplesPerMs;
+        const double low = static_cast<double>(c.minDelayMs) * samplesPerMs;
+        const double high =
+            (static_cast<double>(c.minDelayMs) + 2.0 * static_cast<double>(c.depthMs)) *
+            samplesPerMs;
         EXPECT_NEAR(shortest, low, 2.0 + 0.01 * low) << c.rate;
         EXPECT_NEAR(longest, high, 2.0 + 0.01 * high) << c.rate;
     }

@@ -24,8 +24,8 @@ TEST(EffectsFrame, DbToGainMatchesTheExactConversion)
     DbToGainBlock(static_cast<uint32_t>(db.size() / 4), gain.data(), db.data());
     for (size_t i = 0; i < db.size(); ++i)
     {
-        const double exact = std::pow(10.0, db[i] / 20.0);
-        EXPECT_NEAR(gain[i] / exact, 1.0, 2e-6) << db[i];
+        const double exact = std::pow(10.0, static_cast<double>(db[i]) / 20.0);
+        EXPECT_NEAR(static_cast<double>(gain[i]) / exact, 1.0, 2e-6) << db[i];
     }
 }
 
@@ -83,8 +83,10 @@ TEST(EffectsFrame, SinCosMatchesTheLibrary)
         float s = 0.0f;
         float c = 0.0f;
         SinCosF(x, s, c);
-        worst = std::max(worst, std::fabs(s - std::sin(static_cast<double>(x))));
-        worst = std::max(worst, std::fabs(c - std::cos(static_cast<double>(x))));
+        worst =
+            std::max(worst, std::fabs(static_cast<double>(s) - std::sin(static_cast<double>(x))));
+        worst =
+            std::max(worst, std::fabs(static_cast<double>(c) - std::cos(static_cast<double>(x))));
     }
     EXPECT_LT(worst, 1e-6);
 }
@@ -153,7 +155,7 @@ TEST(EffectsFrame, CutoffsStayBelowNyquist)
         EXPECT_EQ(ClampCutoff(1000.0f, rate), 1000.0f);
         EXPECT_GT(ClampCutoff(0.0f, rate), 0.0f);
         EXPECT_GT(ClampCutoff(std::numeric_limits<float>::quiet_NaN(), rate), 0.0f);
-        EXPECT_LT(ClampPrewarp(2.0 * M_PI * 30000.0, rate), M_PI * rate);
+        EXPECT_LT(ClampPrewarp(2.0 * M_PI * 30000.0, rate), M_PI * static_cast<double>(rate));
     }
 }
 

@@ -87,7 +87,7 @@ TEST(FxDistMultiDistCurves, AntiderivativesAreContinuousAndDifferentiateToTheCur
                 ++slopeChecks;
                 const double q = (b - a) / (static_cast<double>(static_cast<float>(x + kStep)) -
                                             static_cast<double>(static_cast<float>(x)));
-                if (std::fabs(q - 0.5 * (f0 + f1)) > 2e-3)
+                if (std::fabs(q - 0.5 * static_cast<double>(f0 + f1)) > 2e-3)
                     ++slopeMismatches;
             }
         }
@@ -199,7 +199,7 @@ TEST(FxDistMultiDist, AutoCompensationAtZeroDriveOnHardClip)
     bench.Initialize(dist);
     const std::vector<float> dc(960, 0.1f);
     const auto out = bench.Render(dist, {tb::InputChannel::Audio(dc), tb::InputChannel::Audio(dc)});
-    EXPECT_NEAR(tb::ToDb(out.Channel(0)[900] / 0.2), -5.63, 0.01);
+    EXPECT_NEAR(tb::ToDb(static_cast<double>(out.Channel(0)[900]) / 0.2), -5.63, 0.01);
 }
 
 TEST(FxDistMultiDist, StagingBeyondTheTableKeepsACompensationFromItsLastPoint)

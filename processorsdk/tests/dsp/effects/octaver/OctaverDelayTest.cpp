@@ -242,7 +242,8 @@ TEST(EffectsOctaver, DryWetBalance)
         bench.Initialize(octaver);
         return bench.Render(octaver, inInputs);
     };
-    const std::vector<float> left = tb::Noise(static_cast<size_t>(0.3 * kRate), 51);
+    const std::vector<float> left =
+        tb::Noise(static_cast<size_t>(0.3 * static_cast<double>(kRate)), 51);
     const std::vector<float> right = tb::Noise(left.size(), 52);
     const std::vector<InputChannel> inputs{InputChannel::Audio(left), InputChannel::Audio(right)};
     const RenderResult wetOnly = render(1.0f, inputs);
@@ -254,8 +255,10 @@ TEST(EffectsOctaver, DryWetBalance)
             const std::vector<float>& in = ch == 0 ? left : right;
             double worst = 0.0;
             for (size_t i = 0; i < in.size(); ++i)
-                worst = std::max(worst, std::fabs(out.Channel(ch)[i] - c.dry * in[i] -
-                                                  c.wet * wetOnly.Channel(ch)[i]));
+                worst =
+                    std::max(worst, std::fabs(static_cast<double>(out.Channel(ch)[i]) -
+                                              c.dry * static_cast<double>(in[i]) -
+                                              c.wet * static_cast<double>(wetOnly.Channel(ch)[i])));
             EXPECT_LT(worst, 1e-6) << c.dryWet;
         }
         if (c.dryWet == 0.0f)
@@ -293,8 +296,9 @@ TEST(EffectsOctaver, ModeZeroIsOnePitchShiftDelayWithItsOwnFeedback)
         const std::vector<float>& in = c == 0 ? left : right;
         double worst = 0.0;
         for (size_t i = 0; i < in.size(); ++i)
-            worst = std::max(worst, std::fabs(static_cast<double>(out.Channel(c)[i]) - in[i] -
-                                              reference.Channel(c)[i]));
+            worst = std::max(worst, std::fabs(static_cast<double>(out.Channel(c)[i]) -
+                                              static_cast<double>(in[i]) -
+                                              static_cast<double>(reference.Channel(c)[i])));
         EXPECT_LT(worst, 1e-6) << c;
     }
 }

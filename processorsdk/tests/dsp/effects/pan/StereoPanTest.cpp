@@ -256,7 +256,8 @@ TEST(EffectsPan, LowMonoKeepsTheLowBandInTheCentre)
         EXPECT_NEAR(tb::GoertzelMagnitude(left, 50.0, sr), 0.25, 0.02);
         EXPECT_NEAR(tb::GoertzelMagnitude(right, 50.0, sr), 0.25, 0.02);
         // 2 kHz (right input only) is panned: linear law gain 1 + pan on the right.
-        EXPECT_NEAR(tb::GoertzelMagnitude(right, 2000.0, sr), 0.5 * (1.0 + panValue), 0.01);
+        EXPECT_NEAR(tb::GoertzelMagnitude(right, 2000.0, sr),
+                    0.5 * (1.0 + static_cast<double>(panValue)), 0.01);
         EXPECT_LT(tb::GoertzelMagnitude(left, 2000.0, sr), 1e-3);
     }
 }

@@ -112,8 +112,9 @@ TEST(EffectsPitchShift, WindowShapes)
     for (int i = 0; i <= 1000; ++i)
     {
         const float turns = static_cast<float>(i) / 1000.0f * 1.999f;
-        worst = std::max(worst, std::fabs(PitchShiftDelay::FastSineTurns(turns) -
-                                          std::sin(2.0 * 3.141592653589793 * turns)));
+        worst = std::max(worst,
+                         std::fabs(static_cast<double>(PitchShiftDelay::FastSineTurns(turns)) -
+                                   std::sin(2.0 * 3.141592653589793 * static_cast<double>(turns))));
     }
     EXPECT_LT(worst, 1.2e-3);
 }
@@ -136,10 +137,11 @@ TEST(EffectsPitchShift, EchoOfASineIsShiftedByTheSetInterval)
         const std::vector<float> sine = tb::Sine(440.0, kRate, bench.Frames(1.5), 0.5);
         const RenderResult out =
             bench.Render(delay, {InputChannel::Audio(sine), InputChannel::Audio(sine)});
-        const double expected = 440.0 * std::exp2(c.semitones / 12.0);
+        const double expected = 440.0 * std::exp2(static_cast<double>(c.semitones) / 12.0);
         // The taps' handovers put the echo's lines 440 Hz + k times the window rate apart, so
         // the strongest one lies within one window rate of the shifted pitch.
-        const double tolerance = std::fabs(PitchShiftDelay::ShiftRate(c.semitones)) + 1.0;
+        const double tolerance =
+            static_cast<double>(std::fabs(PitchShiftDelay::ShiftRate(c.semitones))) + 1.0;
         for (uint32_t channel = 0; channel < 2; ++channel)
         {
             const tb::Spectrum spectrum =
@@ -276,8 +278,10 @@ TEST(EffectsPitchShift, DetuneSpreadsTheChannelsAndMixesInTheRightTaps)
         tb::MagnitudeSpectrum(out.Tail(0, bench.Frames(0.7)), kRate).FrequencyOfPeak(50.0, 5000.0);
     const double right =
         tb::MagnitudeSpectrum(out.Tail(1, bench.Frames(0.7)), kRate).FrequencyOfPeak(50.0, 5000.0);
-    EXPECT_NEAR(left, 440.0 * std::exp2(2.5 / 12.0), PitchShiftDelay::ShiftRate(2.5f) + 1.0);
-    EXPECT_NEAR(right, 440.0 * std::exp2(3.5 / 12.0), PitchShiftDelay::ShiftRate(3.5f) + 1.0);
+    EXPECT_NEAR(left, 440.0 * std::exp2(2.5 / 12.0),
+                static_cast<double>(PitchShiftDelay::ShiftRate(2.5f)) + 1.0);
+    EXPECT_NEAR(right, 440.0 * std::exp2(3.5 / 12.0),
+                static_cast<double>(PitchShiftDelay::ShiftRate(3.5f)) + 1.0);
 }
 
 TEST(EffectsPitchShift, SprayIsDrawnAtTapWrapsWithinItsScaledRange)

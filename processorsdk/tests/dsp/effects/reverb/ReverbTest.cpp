@@ -121,7 +121,8 @@ TEST(EffectsReverb, EqualPowerWetLaw)
         {
             double worst = 0.0;
             for (size_t i = 1; i < impulse.size(); ++i)
-                worst = std::max(worst, std::fabs(out.Channel(ch)[i] - s * full.Channel(ch)[i]));
+                worst = std::max(worst, std::fabs(static_cast<double>(out.Channel(ch)[i]) -
+                                                  s * static_cast<double>(full.Channel(ch)[i])));
             EXPECT_LT(worst, 1e-6);
         }
     }

@@ -136,7 +136,7 @@ TEST(EffectsSplitter, TwoBandSplitsSumFlatAndCrossAtMinusSixDb)
         const std::vector<float> sum = Sum(out.Channel(outer), out.Channel(2));
         SCOPED_TRACE(::testing::Message()
                      << (c.lowBand ? "low " : "high ") << c.crossover << " Hz at " << c.sampleRate);
-        for (double f = 20.0; f < 0.45 * c.sampleRate; f *= 1.41)
+        for (double f = 20.0; f < 0.45 * static_cast<double>(c.sampleRate); f *= 1.41)
             EXPECT_NEAR(ResponseDb(sum, f, c.sampleRate), 0.0, 0.1) << f << " Hz";
         EXPECT_NEAR(ResponseDb(out.Channel(outer), c.crossover, c.sampleRate), -6.02, 0.05);
         EXPECT_NEAR(ResponseDb(out.Channel(2), c.crossover, c.sampleRate), -6.02, 0.05);

@@ -145,7 +145,8 @@ TEST(EffectsTapeEcho, TapeSpeedGlidesSlowerWhenLengthening)
                 reached = inFirst;
         };
         bench.Render(echo, {InputChannel::Audio(tb::Noise(9 * 24000, 3))}, options);
-        EXPECT_NEAR(static_cast<double>(reached) / sr, c.seconds, 0.01 * c.seconds)
+        EXPECT_NEAR(static_cast<double>(reached) / static_cast<double>(sr), c.seconds,
+                    0.01 * c.seconds)
             << c.from << " -> " << c.to << " ms";
         // It lands exactly once the distance is below its first step.
         EXPECT_EQ(echo.GetTransport().GetCurrentDelay(0), echo.GetDelayTarget(0));
@@ -163,7 +164,8 @@ long BurstLag(std::span<const float> inInput, size_t inBurst, std::span<const fl
     {
         double sum = 0.0;
         for (size_t i = 0; i < inBurst; ++i)
-            sum += static_cast<double>(inInput[i]) * inOutput[i + static_cast<size_t>(lag)];
+            sum += static_cast<double>(inInput[i]) *
+                   static_cast<double>(inOutput[i + static_cast<size_t>(lag)]);
         if (sum > bestValue)
         {
             bestValue = sum;
@@ -191,7 +193,8 @@ TEST(EffectsTapeEcho, EchoArrivesAtTheDelayTime)
             const auto expected = static_cast<long>(ms * 0.001f * sr);
             const auto window = static_cast<long>(0.005f * sr);
             const long lag = BurstLag(input, burst, out.Channel(0), expected, window);
-            EXPECT_NEAR(static_cast<double>(lag), static_cast<double>(expected), 0.0005 * sr)
+            EXPECT_NEAR(static_cast<double>(lag), static_cast<double>(expected),
+                        0.0005 * static_cast<double>(sr))
                 << ms << " ms at " << sr;
             EXPECT_GT(tb::Rms(out.Channel(0)), 1e-3) << ms << " ms at " << sr;
             EXPECT_EQ(tb::MaxDifference(out.Channel(0), out.Channel(1)), 0.0)

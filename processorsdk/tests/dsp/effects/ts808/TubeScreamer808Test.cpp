@@ -20,10 +20,11 @@ constexpr double kPi = 3.14159265358979323846;
 double ToneDb(float inRate, float inTone, double inFrequency)
 {
     const auto c = TubeScreamer808::DesignTone(inRate, inTone);
-    const auto z1 = std::polar(1.0, -2.0 * kPi * inFrequency / inRate);
+    const auto z1 = std::polar(1.0, -2.0 * kPi * inFrequency / double(inRate));
     const auto h = (double(c.b0) + double(c.b1) * z1 + double(c.b2) * z1 * z1) /
                    (1.0 + double(c.a1) * z1 + double(c.a2) * z1 * z1);
-    const double dc = (double(c.b0) + c.b1 + c.b2) / (1.0 + c.a1 + c.a2);
+    const double dc =
+        (double(c.b0) + double(c.b1) + double(c.b2)) / (1.0 + double(c.a1) + double(c.a2));
     return 20.0 * std::log10(std::abs(h) / std::fabs(dc));
 }
 
@@ -51,7 +52,7 @@ TEST(FxDistTS808, InputHighPassCorner)
     {
         const auto hp = TubeScreamer808::DesignInputHighPass(rate);
         auto mag = [&](double f) {
-            const auto z1 = std::polar(1.0, -2.0 * kPi * f / rate);
+            const auto z1 = std::polar(1.0, -2.0 * kPi * f / double(rate));
             return std::abs(double(hp[0]) * (1.0 - z1) / (1.0 + double(hp[1]) * z1));
         };
         EXPECT_NEAR(20.0 * std::log10(mag(11.5) / mag(2000.0)), -3.0, 0.3) << rate;

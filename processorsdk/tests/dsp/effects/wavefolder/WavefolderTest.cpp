@@ -93,7 +93,8 @@ TEST(EffectsWavefolder, FoldCurveValues)
         EXPECT_NEAR(Wavefolder::TriangleFoldIntegral(c.x), c.integral, 1e-12) << c.x;
     }
     for (const float x : {0.0f, 0.25f, 0.5f, 1.0f, 1.7f, -2.3f})
-        EXPECT_NEAR(Wavefolder::SineFold(x), std::sin(kPi / 2.0 * x), 1e-6) << x;
+        EXPECT_NEAR(Wavefolder::SineFold(x), std::sin(kPi / 2.0 * static_cast<double>(x)), 1e-6)
+            << x;
 
     // The anti-aliased fold is the mean of the fold over the segment; equal ends take the
     // fold at the midpoint.
@@ -108,7 +109,8 @@ TEST(EffectsWavefolder, FoldCurveValues)
         double sum = 0.0;
         const int steps = 20000;
         for (int i = 0; i < steps; ++i)
-            sum += Wavefolder::TriangleFold(s.prev + (s.x - s.prev) * (i + 0.5) / steps);
+            sum += Wavefolder::TriangleFold(static_cast<double>(s.prev) +
+                                            static_cast<double>(s.x - s.prev) * (i + 0.5) / steps);
         EXPECT_NEAR(Wavefolder::AntiAliasedTriangleFold(s.x, s.prev), sum / steps, 1e-4)
             << s.prev << " " << s.x;
     }
@@ -204,7 +206,7 @@ TEST(EffectsWavefolder, DriveOutputGainAndStagingSetTheLevels)
     const RenderResult out =
         bench.Render(folder, {InputChannel::Audio(dc), InputChannel::Audio(dc)});
     const double drive = std::pow(10.0, 12.0 / 20.0);
-    const double pre = in * std::pow(drive, 1.25);
+    const double pre = static_cast<double>(in) * std::pow(drive, 1.25);
     const double expected =
         Wavefolder::TriangleFold(pre) * std::pow(drive, -0.25) * std::pow(10.0, -4.0 / 20.0);
     EXPECT_NEAR(out.Channel(0).back(), expected, 1e-4);
@@ -265,7 +267,7 @@ TEST(EffectsWavefolder, AutomaticCompensationRampsOverOneBlock)
     std::vector<float> dc = tb::Dc(bench.Frames(0.05), in);
     RenderResult out = bench.Render(folder, {InputChannel::Audio(dc), InputChannel::Audio(dc)});
     // Sine fold at 0 dB drive: -3.29832 dB of compensation.
-    const double sineFold = std::sin(kPi / 2.0 * in);
+    const double sineFold = std::sin(kPi / 2.0 * static_cast<double>(in));
     EXPECT_NEAR(out.Channel(0).back(), sineFold * std::pow(10.0, -3.29832 / 20.0), 1e-5);
 
     // Switching to the triangle fold ramps the compensation linearly to 0 dB within a block.
@@ -277,7 +279,7 @@ TEST(EffectsWavefolder, AutomaticCompensationRampsOverOneBlock)
     for (uint32_t i = 0; i < n; ++i)
     {
         const double comp = start + (1.0 - start) * (i + 1.0) / n;
-        EXPECT_NEAR(out.Channel(0)[i], in * comp, 1e-6) << i;
+        EXPECT_NEAR(out.Channel(0)[i], static_cast<double>(in) * comp, 1e-6) << i;
     }
     EXPECT_NEAR(out.Channel(0)[2 * n - 1], in, 1e-6);
 }
