@@ -1,8 +1,10 @@
 # Warnings for our own code; third-party code is compiled with its own flags.
 add_library(kv_warnings INTERFACE)
+# The DSP is float: a silent promotion to double is either a slip or a choice worth writing down.
+# clang's -Wdouble-promotion also flags every float passed to a double parameter, so it is GCC's.
 target_compile_options(kv_warnings INTERFACE
-    -Wall -Wextra -Wpedantic -Wno-unused-parameter
-    $<$<CXX_COMPILER_ID:GNU>:-Wno-missing-field-initializers>)
+    -Wall -Wextra -Wpedantic -Wno-unused-parameter -Wshadow
+    $<$<CXX_COMPILER_ID:GNU>:-Wdouble-promotion -Wno-missing-field-initializers>)
 option(KV_WERROR "Warnings are errors" ON)
 if(KV_WERROR)
     target_compile_options(kv_warnings INTERFACE -Werror)

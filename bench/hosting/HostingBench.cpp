@@ -99,9 +99,10 @@ void BM_HostedBlock(benchmark::State& ioState)
             pdm->timerCallback();
     }
     // Seconds per block over 1 % of the block period: the share of the budget used, in percent.
-    ioState.counters["budget_percent"] = benchmark::Counter(
-        static_cast<double>(ioState.iterations()) * kHostBlock / kSampleRate * 0.01,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    ioState.counters["budget_percent"] =
+        benchmark::Counter(static_cast<double>(ioState.iterations()) * kHostBlock /
+                               static_cast<double>(kSampleRate) * 0.01,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     mixer->SetProcessing(false);
     mixer.reset();
     pdm.reset();

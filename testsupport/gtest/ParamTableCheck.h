@@ -27,7 +27,52 @@ struct ExpectedParam
     float max = kAny;
     float plain = kAny;      // the start value, plain
     float normalized = kAny; // the start value, normalised
+    // How close the plain value must be: kAny is within 1e-6 of it (relative above 1), 0 is
+    // equal as floats, anything else an absolute tolerance.
+    float plainTolerance = kAny;
 };
+
+// One record against what it must be.
+inline void ExpectParam(const dsp::ModuleParam& inParam, const ExpectedParam& inExpected)
+{
+    const ExpectedParam& e = inExpected;
+    if (e.name != nullptr)
+    {
+        EXPECT_EQ(inParam.GetName(), e.name);
+    }
+    if (e.kind != kAnyKind)
+    {
+        EXPECT_EQ(inParam.GetKind(), e.kind);
+    }
+    if (!std::isnan(e.min))
+    {
+        EXPECT_FLOAT_EQ(inParam.GetMin(), e.min);
+    }
+    if (!std::isnan(e.max))
+    {
+        EXPECT_FLOAT_EQ(inParam.GetMax(), e.max);
+    }
+    dsp::ModuleParam copy = inParam;
+    if (!std::isnan(e.plain))
+    {
+        if (std::isnan(e.plainTolerance))
+        {
+            EXPECT_NEAR(copy.GetPlainValue(), e.plain, 1e-6f * std::max(1.0f, std::fabs(e.plain)));
+        }
+        else if (e.plainTolerance == 0.0f)
+        {
+            EXPECT_FLOAT_EQ(copy.GetPlainValue(), e.plain);
+        }
+        else
+        {
+            EXPECT_NEAR(copy.GetPlainValue(), e.plain, e.plainTolerance);
+        }
+    }
+    if (!std::isnan(e.normalized))
+    {
+        EXPECT_NEAR(copy.GetNormalized(), e.normalized, 1e-6f);
+    }
+}
 
 // inGet(index) gives the module's record at that index (const dsp::ModuleParam&).
 template <typename Get> void ExpectParams(Get&& inGet, std::span<const ExpectedParam> inExpected)
@@ -37,31 +82,7 @@ template <typename Get> void ExpectParams(Get&& inGet, std::span<const ExpectedP
         const dsp::ModuleParam& param = inGet(e.index);
         SCOPED_TRACE(::testing::Message()
                      << "parameter " << e.index << " \"" << param.GetName() << "\"");
-        if (e.name != nullptr)
-        {
-            EXPECT_EQ(param.GetName(), e.name);
-        }
-        if (e.kind != kAnyKind)
-        {
-            EXPECT_EQ(param.GetKind(), e.kind);
-        }
-        if (!std::isnan(e.min))
-        {
-            EXPECT_FLOAT_EQ(param.GetMin(), e.min);
-        }
-        if (!std::isnan(e.max))
-        {
-            EXPECT_FLOAT_EQ(param.GetMax(), e.max);
-        }
-        dsp::ModuleParam copy = param;
-        if (!std::isnan(e.plain))
-        {
-            EXPECT_NEAR(copy.GetPlainValue(), e.plain, 1e-6f * std::max(1.0f, std::fabs(e.plain)));
-        }
-        if (!std::isnan(e.normalized))
-        {
-            EXPECT_NEAR(copy.GetNormalized(), e.normalized, 1e-6f);
-        }
+        ExpectParam(param, e);
     }
 }
 

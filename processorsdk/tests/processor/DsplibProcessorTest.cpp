@@ -1,6 +1,6 @@
 // The engine adapter driven directly (linked, not loaded), over a probe engine that records what
 // it is handed.
-#include "processorsdk/tests/processor/ProbeEngine.h"
+#include "testsupport/engine/ProbeEngine.h"
 #include "testsupport/src/AllocationGuard.h"
 
 #include <gtest/gtest.h>

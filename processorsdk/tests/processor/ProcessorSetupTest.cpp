@@ -1,6 +1,6 @@
 // Sample-rate range and block-size rule.
 #include "processorsdk/tools/processor/ProcessorSetup.h"
-#include "processorsdk/tests/processor/ProbeEngine.h"
+#include "testsupport/engine/ProbeEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "processorsdk/tests/support/EffectBench.h"
 
 #include "processorsdk/tools/processor/ProcessorSetup.h"
+#include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/gtest/SoakRunner.h"
 #include "testsupport/src/AllocationGuard.h"
 #include "testsupport/src/dsp/Analysis.h"
@@ -208,13 +209,12 @@ uint32_t FindParam(dsp::Module& inModule, uint32_t inCount, std::string_view inN
 void ExpectParamRecord(dsp::ModuleParam& ioParam, int32_t inKind, float inMin, float inMax,
                        float inValue, double inTolerance, const std::string& inLabel)
 {
-    EXPECT_EQ(ioParam.GetKind(), inKind) << inLabel;
-    EXPECT_FLOAT_EQ(ioParam.GetMin(), inMin) << inLabel;
-    EXPECT_FLOAT_EQ(ioParam.GetMax(), inMax) << inLabel;
-    if (inTolerance == 0.0)
-        EXPECT_FLOAT_EQ(ioParam.GetPlainValue(), inValue) << inLabel;
-    else
-        EXPECT_NEAR(ioParam.GetPlainValue(), inValue, inTolerance) << inLabel;
+    SCOPED_TRACE(inLabel);
+    ExpectParam(ioParam, {.kind = inKind,
+                          .min = inMin,
+                          .max = inMax,
+                          .plain = inValue,
+                          .plainTolerance = static_cast<float>(inTolerance)});
 }
 
 std::vector<float> Noise(size_t inLength, uint32_t inSeed, double inAmplitude)

@@ -108,8 +108,8 @@ int main(int argc, char** argv)
                 return 1;
             }
             std::printf("parameters %zu, block %u samples at %.0f Hz, latency %u samples\n",
-                        session.GetParameters().size(), session.GetBlockSize(), rate,
-                        session.GetTotalLatency());
+                        session.GetParameters().size(), session.GetBlockSize(),
+                        static_cast<double>(rate), session.GetTotalLatency());
 
             const auto frames = static_cast<uint64_t>(seconds * static_cast<double>(rate));
             std::vector<TimedMidi> midi;
@@ -130,7 +130,7 @@ int main(int argc, char** argv)
                         static_cast<unsigned long long>(frames),
                         static_cast<unsigned long long>(session.GetStats().engineBlocks),
                         elapsed.count() * 1000.0, seconds / std::max(elapsed.count(), 1e-9),
-                        peak > 0.0f ? 20.0 * std::log10(peak) : -INFINITY,
+                        peak > 0.0f ? 20.0 * static_cast<double>(std::log10(peak)) : -HUGE_VAL,
                         rendered ? "" : " (some blocks refused)");
             for (const LoggedMessage& line : session.GetLog())
                 std::printf("engine: %s\n", line.text.c_str());

@@ -1,6 +1,6 @@
 // The processor harness over a factory of probe engines: what the engine sees of the harness's
 // block sequence.
-#include "processorsdk/tests/processor/ProbeEngine.h"
+#include "testsupport/engine/ProbeEngine.h"
 #include "tools/processor-harness/src/EngineSession.h"
 #include "tools/processor-harness/src/ProcessorLibrary.h"
 

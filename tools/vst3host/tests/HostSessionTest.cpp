@@ -341,8 +341,8 @@ TEST_F(Vst3HostRealBundle, RenderEqualsTheEngineRenderOneEngineBlockLater)
             if (d.isDataBlock || found == pluginIds.end())
                 continue;
             const auto set = demo.find(d.name);
-            const double value =
-                set != demo.end() ? set->second : session->ParameterValue(found->second);
+            const double value = set != demo.end() ? static_cast<double>(set->second)
+                                                   : session->ParameterValue(found->second);
             char line[96];
             std::snprintf(line, sizeof(line), "%u=%.9g\n", d.id, value);
             enginePatch += line;
