@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <sstream>
 
 namespace Talvesk::Kelvane::FactoryTest
@@ -109,6 +110,44 @@ TEST(FactoryLibrary, EveryFileReadsBackThroughBothReadersAsItsSourceSays)
             EXPECT_TRUE(value >= 0.f && value <= 1.f) << param;
         EXPECT_GT(product.mParamValues.size(), 2000u);
     }
+}
+
+TEST(FactoryLibrary, ShowsEverySideOfTheEngine)
+{
+    std::map<std::string, int> uses;
+    std::set<int> effectTypes;
+    for (const std::string& name : FactoryPresetNames())
+    {
+        const PresetData p = ReadRecord(ReadBytes(ProductFolder() / "Factory" / name));
+        const auto on = [&](const char* inParam) { return p.mParamValues.at(inParam) > 0.5f; };
+        uses["sync"] += on("KelvaneVCO_HardSyncOn");
+        uses["cross-modulation"] += p.mParamValues.at("KelvaneVCO_Osc2FMAmount") > 0.f &&
+                                    (on("KelvaneVCO_Osc1FMDestOn") || on("KelvaneVCO_PW1FMDestOn"));
+        uses["unison"] += on("UnisonSwitch");
+        uses["glide"] += p.mParamValues.at("Glider_Time") > 0.f;
+        uses["arpeggiator"] += on("Arp_OffOn");
+        uses["chords"] += on("ChordGenerator_ChordOn");
+        bool routed = false;
+        for (const auto& [param, value] : p.mParamValues)
+            routed = routed || (param.rfind("Modulations_Dst", 0) == 0 &&
+                                param.find("_Amount") != std::string::npos && value != 0.5f);
+        uses["modulation matrix"] += routed && (on("Modulations_Enable") || on("Keyboard_Enable"));
+        if (!on("FX_Enable"))
+            continue;
+        for (int slot = 1; slot <= 3; ++slot)
+        {
+            const std::string prefix = "FX" + std::to_string(slot) + "_";
+            const int type =
+                static_cast<int>(std::lround(p.mParamValues.at(prefix + "ModuleType") * 16.f));
+            if (type > 0 && p.mParamValues.at(prefix + "Dry_Wet") > 0.f)
+                effectTypes.insert(type);
+        }
+    }
+    for (const char* side : {"sync", "cross-modulation", "unison", "glide", "arpeggiator",
+                             "chords", "modulation matrix"})
+        EXPECT_GE(uses[side], 2) << side;
+    // The sixteen effect types of a slot (0 is the empty slot).
+    EXPECT_EQ(effectTypes.size(), 16u);
 }
 
 TEST(FactoryLibrary, InitPresetIsPlayable)
