@@ -245,7 +245,9 @@ std::string GetFactoryInfoFilePath(const std::string& inPresetPath);
 bool ReadFactoryInfoFile(const std::string& inPresetPath, PresetDataId& ioId);
 bool WriteFactoryInfoFile(const std::string& inPresetPath, const PresetDataId& inId);
 
-// The presets root folder (created when missing); empty when none can be found or made.
+// The presets root folder: the bundle's "preset" folder beside the resources folder when it
+// exists, else the data root's "Talvesk/Presets", which is created when missing (the bundle's
+// folder never is). Empty when none can be found or made.
 std::string GetPresetsRootFolder();
 // The default-preset file; empty when the resources folder is unknown.
 std::string GetDefaultPresetFilePath(const std::string& inSuffix);

@@ -488,20 +488,13 @@ std::string GetPresetsRootFolder()
         folder = beside;
     else if (!installed.empty() && fs::is_directory(installed, error))
         folder = installed;
-    else
+    else if (!installed.empty())
     {
-        // The plug-in's bundle may be read-only: then the program-data folder is made instead.
-        for (const std::string& candidate : {beside, installed})
-        {
-            if (candidate.empty())
-                continue;
-            fs::create_directories(candidate, error);
-            if (fs::is_directory(candidate, error))
-            {
-                folder = candidate;
-                break;
-            }
-        }
+        // The bundle is read-only once installed and the preset database lives beside the
+        // presets: a missing root is made in the data root, never inside the bundle.
+        fs::create_directories(installed, error);
+        if (fs::is_directory(installed, error))
+            folder = installed;
     }
     if (folder.empty())
         PRESET_LOG_AT("description", eLogError, "[CONF] No presets folder can be found or made");

@@ -420,16 +420,24 @@ TEST_F(PresetFilesTest, RootAndDefaultPresetFolders)
     fs::create_directories(bundle / "preset");
     EXPECT_EQ(GetPresetsRootFolder(), (bundle / "preset").string());
 
-    // Neither exists: the bundle's is made, or the program data's when the bundle's cannot be.
+    // Neither exists: the data root's is made, never a folder inside the bundle.
     fs::remove_all(bundle / "preset");
     fs::remove_all(installed);
-    EXPECT_EQ(GetPresetsRootFolder(), (bundle / "preset").string());
-    EXPECT_TRUE(fs::is_directory(bundle / "preset"));
-    const fs::path blocked = mData.Path() / "blocked";
-    WriteBytes(blocked, "a file");
-    fs::remove_all(bundle / "preset");
-    resources.SetResourcesFolder((blocked / "Resources").string());
+    fs::create_directories(bundle / "Resources");
     EXPECT_EQ(GetPresetsRootFolder(), installed.string());
+    EXPECT_TRUE(fs::is_directory(installed));
+    EXPECT_FALSE(fs::exists(bundle / "preset"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(bundle), fs::directory_iterator()), 1);
+
+    // The data root cannot be made (a file stands where its folder would go): no root, and
+    // still nothing in the bundle.
+    fs::remove_all(mData.Path() / "Talvesk");
+    WriteBytes(mData.Path() / "Talvesk", "a file");
+    EXPECT_EQ(GetPresetsRootFolder(), "");
+    EXPECT_FALSE(fs::exists(bundle / "preset"));
+    EXPECT_THAT(Messages(),
+                ::testing::Contains(HasSubstr("[CONF] No presets folder can be found or made")));
+    fs::remove(mData.Path() / "Talvesk");
     EXPECT_THAT(Messages(), ::testing::Contains(HasSubstr("[CONF] Presets located on ")));
 }
 

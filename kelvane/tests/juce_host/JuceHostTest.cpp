@@ -4,6 +4,7 @@
 // tools/vst3host/testsynth/TestSynth.h), then against the real bundle. This binary links JUCE's
 // hosting library, which carries its own copy of the VST3 SDK, and nothing of ours that holds
 // another.
+#include "kelvane/tests/factory/InstalledCopy.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "tools/kelvane-render/src/RenderJob.h"
 #include "tools/processor-harness/src/EngineSession.h"
@@ -157,5 +158,72 @@ TEST(JuceHost, RealBundleCreatesRendersAndRestoresItsState)
     EXPECT_TRUE(KvTest::AllFinite(Render(*instance, 10)));
     instance->releaseResources();
     instance.reset();
+}
+// A fresh install played with no state: the init preset sounds for a held chord (well clear of
+// full scale), falls silent after its release, and initialize reports the default it applied;
+// without the library the plug-in still loads and reports the failure once.
+std::vector<float> PlayChord(juce::AudioPluginInstance& ioInstance, int inHeldBlocks,
+                             int inReleaseBlocks)
+{
+    std::vector<float> left;
+    juce::AudioBuffer<float> buffer(std::max(2, ioInstance.getTotalNumOutputChannels()), kBlock);
+    for (int b = 0; b < inHeldBlocks + inReleaseBlocks; ++b)
+    {
+        juce::MidiBuffer midi;
+        for (int note : {48, 55, 60, 64})
+        {
+            if (b == 0)
+                midi.addEvent(juce::MidiMessage::noteOn(1, note, static_cast<juce::uint8>(100)), 0);
+            if (b == inHeldBlocks)
+                midi.addEvent(juce::MidiMessage::noteOff(1, note), 0);
+        }
+        buffer.clear();
+        ioInstance.processBlock(buffer, midi);
+        left.insert(left.end(), buffer.getReadPointer(0), buffer.getReadPointer(0) + kBlock);
+    }
+    return left;
+}
+
+TEST(JuceHost, FreshInstallPlaysTheInitPresetWithNoState)
+{
+    Talvesk::Kelvane::FactoryTest::InstalledCopy install;
+    {
+        juce::PluginDescription description;
+        auto instance = CreateInstance(install.Bundle().string(), description);
+        ASSERT_TRUE(instance);
+        instance->enableAllBuses();
+        instance->prepareToPlay(kRate, kBlock);
+        const int held = static_cast<int>(kRate) / kBlock;
+        const std::vector<float> sound = PlayChord(*instance, held, 4 * held);
+        const std::span<const float> all(sound);
+        const auto chord = all.first(static_cast<size_t>(held * kBlock));
+        EXPECT_TRUE(KvTest::AllFinite(sound));
+        EXPECT_GT(KvTest::ToDb(KvTest::Rms(chord)), -40.0);
+        EXPECT_LT(KvTest::ToDb(KvTest::Peak(chord)), -1.0);
+        EXPECT_LT(KvTest::ToDb(KvTest::Peak(all.last(static_cast<size_t>(kRate) / 2))), -80.0);
+        instance->releaseResources();
+    }
+    const auto applied = install.LogLinesWith("[InitDefaultPreset] Bank: Preset:");
+    ASSERT_FALSE(applied.empty());
+    EXPECT_NE(applied.front().find("Kelvane V/Factory/Stereo/Init"), std::string::npos)
+        << applied.front();
+    EXPECT_TRUE(install.LogLinesWith("Load default preset failed").empty());
+}
+
+TEST(JuceHost, WithoutTheFactoryLibraryTheInstanceStillLoads)
+{
+    Talvesk::Kelvane::FactoryTest::InstalledCopy install;
+    std::filesystem::remove_all(install.DataRoot() / "Presets");
+    {
+        juce::PluginDescription description;
+        auto instance = CreateInstance(install.Bundle().string(), description);
+        ASSERT_TRUE(instance);
+        instance->enableAllBuses();
+        instance->prepareToPlay(kRate, kBlock);
+        EXPECT_TRUE(KvTest::AllFinite(PlayChord(*instance, 20, 20)));
+        instance->releaseResources();
+    }
+    EXPECT_EQ(install.LogLinesWith("Load default preset failed - init preset path empty").size(),
+              1u);
 }
 } // namespace

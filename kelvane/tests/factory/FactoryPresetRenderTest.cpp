@@ -1,0 +1,149 @@
+// Every factory preset, loaded into the built bundle through its VST3 entry as a host restores
+// a state, at 44.1 and 96 kHz, with a four-note chord and with a single low note: the sound is
+// finite and audible, stays below -0.5 dBFS, carries no DC and falls silent within its release
+// plus 10 s (unless its comment says it drones); a state saved after loading it restores it in a
+// fresh instance. One case per preset and rate, so that ctest -j spreads the renders.
+#include "kelvane/tests/factory/FactoryPresetSupport.h"
+
+#include "basictools/platform/Platform.h"
+#include "testsupport/src/TempDir.h"
+
+#include <numeric>
+
+namespace Talvesk::Kelvane::FactoryTest
+{
+namespace
+{
+namespace KvTest = ::Talvesk::Test;
+
+struct RenderCase
+{
+    std::string mPreset;
+    double mRate = 44100.0;
+};
+
+std::vector<RenderCase> AllCases()
+{
+    std::vector<RenderCase> cases;
+    for (const std::string& name : FactoryPresetNames())
+        for (double rate : {44100.0, 96000.0})
+            cases.push_back({name, rate});
+    return cases;
+}
+
+std::string CaseName(const ::testing::TestParamInfo<RenderCase>& inInfo)
+{
+    std::string name;
+    for (const char c : inInfo.param.mPreset)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name + "_" + std::to_string(static_cast<int>(inInfo.param.mRate));
+}
+
+class FactoryPresetRender : public ::testing::TestWithParam<RenderCase>
+{
+protected:
+    KvTest::TempDir mData{"kv-factory-render"};
+    Platform::ScopedEnvironmentVariable mProgramData{"TALVESK_PROGRAMDATA", mData.Path().string()};
+};
+
+TEST_P(FactoryPresetRender, ChordAndLowNoteAreCleanAndEndInSilence)
+{
+    const RenderCase& c = GetParam();
+    const std::string archive = ReadBytes(ProductFolder() / "Factory" / c.mPreset);
+    const JuceTalveskLib::PresetData record = ReadRecord(archive);
+    const double release = ReleaseSeconds(record.mParamValues.at("VCA_KelvaneADSR_Release"));
+    const bool drones = record.mId.mComment.find("drone") != std::string::npos;
+
+    BundleInstance bundle;
+    struct Phrase
+    {
+        const char* mWhat;
+        std::vector<uint8_t> mNotes;
+    };
+    for (const Phrase& phrase : {Phrase{"chord", {48, 55, 60, 64}}, Phrase{"low note", {36}}})
+    {
+        SCOPED_TRACE(std::string(phrase.mWhat) + " at " + std::to_string(c.mRate));
+        auto session = bundle.NewSession(c.mRate);
+        ASSERT_TRUE(session);
+        ASSERT_TRUE(LoadPreset(*session, archive));
+        const NoteRender r = PlayNotes(*session, c.mRate, phrase.mNotes, 1.0, release + 10.0);
+        std::vector<float> both(r.mLeft);
+        both.insert(both.end(), r.mRight.begin(), r.mRight.end());
+
+        EXPECT_TRUE(KvTest::AllFinite(both));
+        // Audible: some tenth of a second while the notes are held is above -40 dBFS RMS (a
+        // pluck has faded before the note-off, a slow pad has only begun).
+        const auto sounding = std::span<const float>(r.mLeft).first(r.mNoteOffFrame);
+        const auto window = static_cast<size_t>(c.mRate / 10.0);
+        double loudest = 0.0;
+        for (size_t start = 0; start + window <= sounding.size(); start += window / 2)
+            loudest = std::max(loudest, KvTest::Rms(sounding.subspan(start, window)));
+        EXPECT_GT(KvTest::ToDb(loudest), -40.0) << "not audible";
+        EXPECT_LT(KvTest::ToDb(KvTest::Peak(both)), -0.5);
+        for (const auto* channel : {&r.mLeft, &r.mRight})
+        {
+            const double mean =
+                std::accumulate(channel->begin(), channel->end(), 0.0) /
+                static_cast<double>(channel->size());
+            EXPECT_LT(KvTest::ToDb(std::abs(mean)), -60.0) << "DC";
+        }
+        if (!drones)
+        {
+            EXPECT_TRUE(r.mFellSilent) << "still sounding " << release + 10.0
+                                       << " s after the note-off";
+            EXPECT_LE(r.mSecondsToSilence, release + 10.0);
+        }
+    }
+}
+
+class FactoryPresetState : public FactoryPresetRender
+{
+};
+
+// A state saved after loading the preset restores it exactly in a fresh instance.
+TEST_P(FactoryPresetState, SavedStateRestoresInAFreshInstance)
+{
+    const RenderCase& c = GetParam();
+    const std::string archive = ReadBytes(ProductFolder() / "Factory" / c.mPreset);
+    const JuceTalveskLib::PresetData preset = ReadRecord(archive);
+    BundleInstance bundle;
+    std::string saved, restored, error;
+    {
+        auto session = bundle.NewSession(c.mRate);
+        ASSERT_TRUE(session);
+        ASSERT_TRUE(LoadPreset(*session, archive));
+        ASSERT_TRUE(session->GetState(saved, error)) << error;
+    }
+    auto fresh = bundle.NewSession(c.mRate);
+    ASSERT_TRUE(fresh);
+    ASSERT_TRUE(LoadPreset(*fresh, saved));
+    ASSERT_TRUE(fresh->GetState(restored, error)) << error;
+    const JuceTalveskLib::PresetData first = ReadRecord(saved);
+    const JuceTalveskLib::PresetData second = ReadRecord(restored);
+    EXPECT_EQ(second.mId.mName, preset.mId.mName);
+    EXPECT_EQ(second.mId.mPack, preset.mId.mPack);
+    EXPECT_EQ(second.mId.mType, preset.mId.mType);
+    EXPECT_EQ(first.mParamValues, second.mParamValues);
+    size_t compared = 0;
+    for (const auto& [param, value] : preset.mParamValues)
+        if (const auto it = second.mParamValues.find(param); it != second.mParamValues.end())
+        {
+            EXPECT_NEAR(it->second, value, 1e-6) << param;
+            ++compared;
+        }
+    EXPECT_GT(compared, 2000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Library, FactoryPresetRender, ::testing::ValuesIn(AllCases()), CaseName);
+
+std::vector<RenderCase> OneRateCases()
+{
+    std::vector<RenderCase> cases;
+    for (const std::string& name : FactoryPresetNames())
+        cases.push_back({name, 44100.0});
+    return cases;
+}
+INSTANTIATE_TEST_SUITE_P(Library, FactoryPresetState, ::testing::ValuesIn(OneRateCases()),
+                         CaseName);
+} // namespace
+} // namespace Talvesk::Kelvane::FactoryTest

@@ -1,0 +1,64 @@
+#pragma once
+// A fresh install of the built plug-in into a temporary home folder through scripts/install, as
+// a user would make it: HOME points there and the data root is its default (~/.local/share), so
+// the bundle sits in ~/.vst3 and the factory library below "Talvesk/Presets". The installed
+// bundle's logger writes into a file of the test's, to check what initialize reports.
+#include "basictools/platform/Platform.h"
+#include "testsupport/src/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Talvesk::Kelvane::FactoryTest
+{
+class InstalledCopy
+{
+public:
+    InstalledCopy()
+    {
+        EXPECT_EQ(RunInstall(""), 0);
+        std::ofstream conf(Bundle() / "Contents" / "Resources" / "log.conf", std::ios::trunc);
+        conf << "LogInRelease 1\nExtendedFilename 0\nOutputFile " << LogFile().string()
+             << "\nstate info\ninit info\npreset info\ndescription info\n";
+    }
+
+    // scripts/install with inArguments ("" or "--uninstall") into this home; its exit code.
+    int RunInstall(const std::string& inArguments) const
+    {
+        const std::string command = "HOME='" + mHome.Path().string() +
+                                    "' TALVESK_PROGRAMDATA= XDG_DATA_HOME= '" KV_INSTALL_SCRIPT
+                                    "' " + inArguments + " '" KV_BUILD_DIR "' > '" +
+                                    (mHome.Path() / "install.out").string() + "' 2>&1";
+        return std::system(command.c_str());
+    }
+
+    const std::filesystem::path& Home() const { return mHome.Path(); }
+    std::filesystem::path Bundle() const { return Home() / ".vst3" / "kelvane_vst3.vst3"; }
+    std::filesystem::path DataRoot() const { return Home() / ".local" / "share" / "Talvesk"; }
+    std::filesystem::path Product() const { return DataRoot() / "Presets" / "Kelvane V"; }
+    std::filesystem::path LogFile() const { return Home() / "kelvane.log"; }
+
+    std::vector<std::string> LogLinesWith(const std::string& inText) const
+    {
+        std::ifstream file(LogFile());
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(file, line);)
+            if (line.find(inText) != std::string::npos)
+                lines.push_back(line);
+        return lines;
+    }
+
+private:
+    Test::TempDir mHome{"kv-install-home"};
+    Platform::ScopedEnvironmentVariable mHomeVariable{"HOME", mHome.Path().string()};
+    Platform::ScopedEnvironmentVariable mProgramData{"TALVESK_PROGRAMDATA", std::nullopt};
+    Platform::ScopedEnvironmentVariable mXdgData{"XDG_DATA_HOME", std::nullopt};
+};
+} // namespace Talvesk::Kelvane::FactoryTest
