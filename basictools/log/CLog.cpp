@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "basictools/log/LogFormat.h"
+#include "basictools/platform/CheckedFileRead.h"
 #include "basictools/platform/Platform.h"
 
 namespace Talvesk
@@ -244,9 +245,12 @@ void CLog::Init(const std::string& inConfPath, const std::string& inOutputOverri
         PrintMessage("#### Log conf file empty.\n");
     else
     {
-        std::ifstream in(inConfPath);
-        if (in)
+        std::string text;
+        const Platform::FileReadStatus status =
+            Platform::ReadRegularFile(inConfPath, Platform::kMaxSettingsFileBytes, text);
+        if (status == Platform::FileReadStatus::eRead)
         {
+            std::istringstream in(text);
             std::ostringstream messages;
             LogConfig config = ReadLogConfig(in, messages);
             PrintMessage(messages.str());
@@ -259,6 +263,9 @@ void CLog::Init(const std::string& inConfPath, const std::string& inOutputOverri
             RefreshActive();
             read = true;
         }
+        else if (status != Platform::FileReadStatus::eMissing)
+            PrintMessage("Conf file " + inConfPath +
+                         " not read: " + Platform::FileReadStatusText(status) + ".\n");
         else if (inReportMissing)
             PrintMessage("Conf file " + inConfPath + " not found.\n");
     }

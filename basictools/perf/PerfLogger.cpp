@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "basictools/modules/ModulePath.h"
+#include "basictools/platform/CheckedFileRead.h"
 #include "basictools/platform/Platform.h"
 #include "basictools/resources/Resources.h"
 #include "basictools/strings/PathUtils.h"
@@ -147,7 +148,10 @@ bool DurationBound(double inNumber, const std::string& inUnit, int64_t& outNs,
     return true;
 }
 
-bool FileOpens(const std::string& inPath) { return std::ifstream(inPath).is_open(); }
+bool FileOpens(const std::string& inPath)
+{
+    return Platform::IsReadableRegularFile(inPath);
+}
 } // namespace
 
 // --- settings ---------------------------------------------------------------------------------
@@ -630,8 +634,13 @@ PerfLogger::PerfLogger() : mStartThread(true)
     const std::string path = FindConfigFile();
     if (!path.empty())
     {
-        std::ifstream in(path);
-        fileValues = ReadPerfConfigFile(in);
+        std::string text;
+        if (Platform::ReadRegularFile(path, Platform::kMaxSettingsFileBytes, text) ==
+            Platform::FileReadStatus::eRead)
+        {
+            std::istringstream in(text);
+            fileValues = ReadPerfConfigFile(in);
+        }
     }
     mSettings = ReadPerfSettingsFrom(fileValues, std::cout);
 }

@@ -1,11 +1,10 @@
 #include "basictools/xml/ReadFile.h"
 
 #include "basictools/log/CLog.h"
+#include "basictools/platform/CheckedFileRead.h"
 
 #include <utf8cpp/utf8.h>
 
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <new>
 #include <stdexcept>
@@ -15,6 +14,8 @@ namespace Talvesk
 namespace
 {
 constexpr const char* kCategory = "description";
+// Descriptions, presets and settings: far below this; a larger file is not one of ours.
+constexpr size_t kMaxDocumentBytes = Platform::kMaxPresetFileBytes;
 
 void AppendCodePoint(std::string& ioText, uint32_t inCodePoint)
 {
@@ -23,25 +24,20 @@ void AppendCodePoint(std::string& ioText, uint32_t inCodePoint)
     utf8::append(static_cast<utf8::uint32_t>(inCodePoint), std::back_inserter(ioText));
 }
 
-// inDisplayPath is the path as the caller gave it, for the messages.
+// inDisplayPath is the path as the caller gave it, for the messages. A file that is missing,
+// cannot be opened or is no regular file is the caller's to report (its message names what the
+// file was for); a file that fails while read, or is far too large, is reported here.
 std::string ReadWholeFile(const std::string& inPath, const std::string& inDisplayPath)
 {
-    std::ifstream stream(inPath, std::ios::binary);
-    if (!stream.is_open())
-        return {};
-    // A directory opens on this system, and seeking in it gives a meaningless size.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(inPath, error))
-        return {};
-    stream.seekg(0, std::ios::end);
-    const std::streamoff size = stream.tellg();
-    if (size < 0)
-        return {};
-    stream.seekg(0, std::ios::beg);
-    if (!stream)
-        return {};
-
-    return detail::ReadExactly(stream, static_cast<size_t>(size), inDisplayPath);
+    std::string text;
+    const Platform::FileReadStatus status =
+        Platform::ReadRegularFile(inPath, kMaxDocumentBytes, text);
+    if (status == Platform::FileReadStatus::eTooLarge ||
+        status == Platform::FileReadStatus::eReadError)
+        TLOG(kCategory, eLogError,
+             "Error reading: " << inDisplayPath << " (" << Platform::FileReadStatusText(status)
+                               << ")");
+    return text;
 }
 } // namespace
 

@@ -7,8 +7,9 @@
 
 namespace Talvesk
 {
-// The whole file, read in binary mode; empty when it cannot be opened, is not a regular file,
-// or could not be read to its end.
+// The whole file; empty when it cannot be opened, is not a regular file (checked on the open
+// descriptor, so a FIFO or a device never blocks the caller), is larger than 64 MiB, or could
+// not be read to its end.
 std::string ReadFileToString(const std::string& inPath);
 // The same for a wide path (converted to UTF-8 for the file system and the messages).
 std::string ReadFileToStringW(const std::wstring& inPath);

@@ -1,9 +1,8 @@
 #include "basictools/xml/XMLReader.h"
 
 #include "basictools/log/CLog.h"
+#include "basictools/platform/CheckedFileRead.h"
 #include "basictools/xml/xml_tools.h"
-
-#include <fstream>
 
 namespace Talvesk
 {
@@ -15,7 +14,7 @@ namespace Talvesk
 
 XMLReader::XMLReader(const std::string& inPath)
 {
-    if (!std::ifstream(inPath, std::ios::binary).is_open())
+    if (!Platform::IsReadableRegularFile(inPath))
     {
         KV_XML_READER_ERROR(" File not found : " << inPath);
         return;

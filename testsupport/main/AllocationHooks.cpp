@@ -2,7 +2,9 @@
 // real-time code paths do not allocate.
 #include "testsupport/src/AllocationGuard.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <malloc.h>
 #include <new>
 
 
@@ -22,7 +24,21 @@ void* CountedAlloc(std::size_t inSize, std::size_t inAlign)
         p = nullptr;
     if (!p)
         throw std::bad_alloc();
+    if (Talvesk::Test::Detail::ThreadHeapTrackActive())
+    {
+        long long& live = Talvesk::Test::Detail::ThreadHeapLive();
+        live += static_cast<long long>(malloc_usable_size(p));
+        long long& peak = Talvesk::Test::Detail::ThreadHeapPeak();
+        peak = std::max(peak, live);
+    }
     return p;
+}
+
+void CountedFree(void* inPtr) noexcept
+{
+    if (inPtr && Talvesk::Test::Detail::ThreadHeapTrackActive())
+        Talvesk::Test::Detail::ThreadHeapLive() -= static_cast<long long>(malloc_usable_size(inPtr));
+    std::free(inPtr);
 }
 } // namespace
 
@@ -44,12 +60,12 @@ void* operator new[](std::size_t inSize, const std::nothrow_t&) noexcept
 {
     try { return CountedAlloc(inSize, 0); } catch (...) { return nullptr; }
 }
-void operator delete(void* inPtr) noexcept { std::free(inPtr); }
-void operator delete[](void* inPtr) noexcept { std::free(inPtr); }
-void operator delete(void* inPtr, std::size_t) noexcept { std::free(inPtr); }
-void operator delete[](void* inPtr, std::size_t) noexcept { std::free(inPtr); }
-void operator delete(void* inPtr, std::align_val_t) noexcept { std::free(inPtr); }
-void operator delete[](void* inPtr, std::align_val_t) noexcept { std::free(inPtr); }
-void operator delete(void* inPtr, std::size_t, std::align_val_t) noexcept { std::free(inPtr); }
-void operator delete[](void* inPtr, std::size_t, std::align_val_t) noexcept { std::free(inPtr); }
+void operator delete(void* inPtr) noexcept { CountedFree(inPtr); }
+void operator delete[](void* inPtr) noexcept { CountedFree(inPtr); }
+void operator delete(void* inPtr, std::size_t) noexcept { CountedFree(inPtr); }
+void operator delete[](void* inPtr, std::size_t) noexcept { CountedFree(inPtr); }
+void operator delete(void* inPtr, std::align_val_t) noexcept { CountedFree(inPtr); }
+void operator delete[](void* inPtr, std::align_val_t) noexcept { CountedFree(inPtr); }
+void operator delete(void* inPtr, std::size_t, std::align_val_t) noexcept { CountedFree(inPtr); }
+void operator delete[](void* inPtr, std::size_t, std::align_val_t) noexcept { CountedFree(inPtr); }
 #endif

@@ -21,6 +21,23 @@ private:
     bool mWasActive;
 };
 
+// The most heap memory the current thread held at once (allocator's usable sizes) while a
+// ScopedHeapPeak is alive, counted from zero at its construction. Blocks freed by other threads
+// are not seen: measure single-threaded code.
+class ScopedHeapPeak
+{
+public:
+    ScopedHeapPeak();
+    ~ScopedHeapPeak();
+    ScopedHeapPeak(const ScopedHeapPeak&) = delete;
+    ScopedHeapPeak& operator=(const ScopedHeapPeak&) = delete;
+
+    size_t PeakBytes() const;
+
+private:
+    bool mWasActive;
+};
+
 // False in sanitiser builds, whose runtime owns operator new.
 bool AllocationCountingAvailable();
 
@@ -28,5 +45,9 @@ namespace Detail
 {
 size_t& ThreadAllocationCount();
 bool& ThreadAllocationCheckActive();
+bool& ThreadHeapTrackActive();
+// Live bytes since the tracking started (negative when older blocks were freed) and their peak.
+long long& ThreadHeapLive();
+long long& ThreadHeapPeak();
 } // namespace Detail
 } // namespace Talvesk::Test

@@ -434,6 +434,10 @@ bool MidiConfigManager::LoadAllMIDIConfigs(bool inWithFactory)
         factoryOk = LoadFactoryMIDIConfigs(GetFactoryMidiConfigFilePath(), true);
     if (std::filesystem::exists(GetUserMidiConfigFilePath(), error))
         userOk = LoadFactoryMIDIConfigs(GetUserMidiConfigFilePath(), false);
+    else if (std::filesystem::is_symlink(GetUserMidiConfigFilePath(), error))
+        TLOG_AT(
+            "midi", eLogWarning,
+            "MIDI configuration not read, its link leads nowhere: " << GetUserMidiConfigFilePath());
     return factoryOk && userOk;
 }
 

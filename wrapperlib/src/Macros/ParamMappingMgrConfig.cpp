@@ -2,12 +2,12 @@
 // multi-part host product, one per catalogue instrument) into the family definitions and the
 // per-instrument default macros. Counts read from the file are bounded so that a typo cannot
 // make initialisation spin or exhaust memory.
-#include <fstream>
 #include <set>
 #include <stdexcept>
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/exception/CException.h"
+#include "basictools/platform/CheckedFileRead.h"
 #include "basictools/xml/xml_tools.h"
 #include "wrapperlib/src/Macros/MappingNumberText.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
@@ -29,10 +29,10 @@ bool IsHostProduct(uint32_t inInstrumentId)
     return inInstrumentId == 1 || inInstrumentId == 50 || inInstrumentId == 60;
 }
 
+// Never opens the file for reading: a FIFO in its place must not block the caller.
 bool CanOpen(const std::string& inPath)
 {
-    std::ifstream file(inPath);
-    return file.good();
+    return Platform::IsReadableRegularFile(inPath);
 }
 
 std::string ComposeName(const std::string& inInherited, const std::string& inOwn)

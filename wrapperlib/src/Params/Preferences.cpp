@@ -1,6 +1,8 @@
 #include "wrapperlib/src/Params/Preferences.h"
 
+#include "basictools/files/WriteTarget.h"
 #include "basictools/log/CLog.h"
+#include "basictools/platform/Platform.h"
 #include "basictools/strings/PathUtils.h"
 #include "basictools/xml/xml_tools.h"
 
@@ -20,6 +22,7 @@ constexpr const char* kCategory = "gui";
 constexpr const char* kDataCategory = "Preferences ";
 constexpr const char* kFileSuffix = "/tmp/plugin.pref.xml";
 constexpr const char* kUnreadableSuffix = ".bad";
+constexpr const char* kMakerFolder = "Talvesk";
 
 // "%f" without the locale: six decimals, "." as the decimal point.
 std::string FormatFloat(float inValue)
@@ -68,6 +71,15 @@ bool DecodeBase64(std::string_view inText, std::vector<uint8_t>& outBytes)
     const auto* begin = static_cast<const uint8_t*>(stream.getData());
     outBytes.assign(begin, begin + stream.getDataSize());
     return valid;
+}
+
+// The maker's data root: a link at the preferences' path is followed only to a file below it.
+std::filesystem::path DataRoot()
+{
+    const std::string common = Platform::GetKnownFolder(Platform::EKnownFolder::CommonAppData);
+    if (common.empty())
+        return {};
+    return std::filesystem::path(common) / kMakerFolder;
 }
 
 void AppendEntry(xml_tools::Document& inDocument, xml_tools::Node* inRoot,
@@ -239,7 +251,15 @@ bool Preferences::Save()
 
         if (!KeepUnreadableFile())
             return false;
-        if (!xml_tools::SaveXMLFile(mFilePath, &document))
+        std::string reason;
+        const auto target = Files::ResolveWriteTarget(mFilePath, DataRoot(), reason);
+        if (!target)
+        {
+            TLOG(kCategory, eLogWarning,
+                 " Preferences not saved, the user's " << mFilePath << " is kept: " << reason);
+            return false;
+        }
+        if (!xml_tools::SaveXMLFile(target->string(), &document))
         {
             TLOG(kCategory, eLogError, " Failed to save preferences on file " << mFilePath);
             return false;

@@ -27,6 +27,7 @@
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
 #include "wrapperlib/src/Presets/PresetManager.h"
 #include "wrapperlib/src/TalveskProcessor/ContentLoader.h"
+#include "wrapperlib/src/VST3/AccessibilityStateFile.h"
 #include "wrapperlib/src/VST3/HostDetection.h"
 #include "wrapperlib/src/VST3/ProgramUnits.h"
 
@@ -564,22 +565,16 @@ bool BaseController::IsAccessibilityAnnouncementOn()
 void BaseController::WriteAccessibilityState(bool inOn)
 {
     gAccessibilityOn.store(inOn);
-    if (mAccessibilityPath.empty())
-        return;
-    std::error_code error;
-    std::filesystem::create_directories(GetParentFolder(mAccessibilityPath), error);
-    if (Files::ReplaceFile(mAccessibilityPath, inOn ? "1" : "0") != Files::ReplaceResult::eReplaced)
-        TLOG(kInitCategory, eLogWarning, "could not write " << mAccessibilityPath);
+    const std::string& dataRoot = Resources::GetInstance()->GetProgramDataPath();
+    if (!mAccessibilityPath.empty())
+        WriteAccessibilityStateFile(mAccessibilityPath, inOn, dataRoot + "/" + kMakerFolder);
 }
 
 std::pair<bool, bool> BaseController::ReadAccessibilityState() const
 {
-    std::ifstream file(mAccessibilityPath);
-    if (mAccessibilityPath.empty() || !file)
-        return {false, false};
-    std::string line;
-    std::getline(file, line);
-    return {line == "1", true};
+    const AccessibilityFileState state = ReadAccessibilityStateFile(mAccessibilityPath);
+    return {state == AccessibilityFileState::eOn,
+            state == AccessibilityFileState::eOn || state == AccessibilityFileState::eOff};
 }
 
 bool BaseController::LockSlotZeroRender()

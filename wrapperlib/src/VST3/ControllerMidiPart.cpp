@@ -1,8 +1,8 @@
 #include "wrapperlib/src/VST3/ControllerMidiPart.h"
 
+#include "basictools/platform/CheckedFileRead.h"
 #include "jucetalvesklib/src/Midi/MidiConfigManager.h"
 
-#include <fstream>
 #include <memory>
 
 namespace Talvesk::WrapperLib
@@ -13,7 +13,7 @@ MakePartMidiAssignmentLookup(const std::vector<MidiConfigFileCandidate>& inCandi
     auto manager = std::make_shared<MidiConfigManager>();
     for (const MidiConfigFileCandidate& candidate : inCandidates)
     {
-        if (!std::ifstream(candidate.mPath).is_open())
+        if (!Platform::IsReadableRegularFile(candidate.mPath))
             continue;
         manager->LoadFactoryMIDIConfigs(candidate.mPath, candidate.mFactory);
         manager->SetCurrentMidiConfigName(manager->GetDefaultConfigId());

@@ -2,6 +2,7 @@
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/log/CLog.h"
+#include "basictools/platform/CheckedFileRead.h"
 #include "basictools/platform/Platform.h"
 #include "basictools/strings/PathUtils.h"
 #include "basictools/text/TextHelpers.h"
@@ -12,8 +13,6 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <system_error>
 #include <vector>
@@ -32,6 +31,18 @@ bool IsRegularFile(const std::string& inPath)
 {
     std::error_code error;
     return fs::is_regular_file(fs::path(inPath), error);
+}
+
+// A regular file at inPath; something else there (a folder, FIFO, device or a link to nothing)
+// is logged and treated as no file.
+bool IsUsableFile(const std::string& inPath, const char* inWhat)
+{
+    if (IsRegularFile(inPath))
+        return true;
+    std::error_code error;
+    if (fs::symlink_status(fs::path(inPath), error).type() != fs::file_type::not_found)
+        TLOG("preset", eLogWarning, inWhat << " ignored, it is no regular file: " << inPath);
+    return false;
 }
 
 // The first file of a bank folder in name order (the order the folder listing has on the
@@ -59,11 +70,13 @@ std::string FirstPresetFile(const std::string& inFolder)
 
 bool ReadWholeFile(const std::string& inPath, std::string& outBytes)
 {
-    std::ifstream file(inPath, std::ios::binary);
-    if (!file)
-        return false;
-    outBytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return !file.bad();
+    const Platform::FileReadStatus status =
+        Platform::ReadRegularFile(inPath, Platform::kMaxPresetFileBytes, outBytes);
+    if (status != Platform::FileReadStatus::eRead)
+        TLOG("init", eLogError,
+             "default preset not read: " << Platform::FileReadStatusText(status)
+                                         << TLOG_VALUE(inPath));
+    return status == Platform::FileReadStatus::eRead;
 }
 } // namespace
 
@@ -106,11 +119,11 @@ std::string GetDefaultPresetPath(const std::string& inProduct, const std::string
         return {};
 
     const std::string userDefault = GetUserDefaultPresetPath(inDefaultName, inCatalogueKind);
-    if (!userDefault.empty() && IsRegularFile(userDefault))
+    if (!userDefault.empty() && IsUsableFile(userDefault, "user default preset"))
         return userDefault;
 
     const std::string featured = inPresetRoot + "/" + inProduct + "/" + inFeaturedFileName;
-    if (!IsRegularFile(featured))
+    if (!IsUsableFile(featured, "featured presets file"))
         return {};
     std::unique_ptr<XMLReader> reader;
     try

@@ -4,8 +4,11 @@
 #include "jucetalvesklib/src/Preset/PresetArchive.h"
 #include "wrapperlib/src/VST3/Vst2StateChunk.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <limits>
+#include <vector>
 
 namespace Talvesk::WrapperLib
 {
@@ -14,12 +17,45 @@ using Steinberg::IBStream;
 
 namespace
 {
-constexpr Steinberg::int32 kReadPiece = 1 << 16;
+constexpr size_t kReadPiece = size_t{1} << 16;
 
-// The bytes from the current position to the end. False when the stream gives fewer bytes
-// than its size announced or reports an error.
-bool ReadRemaining(IBStream& inStream, std::string& outBytes)
+enum class StreamRead
 {
+    eWhole,
+    eShort,
+    eTooLarge,
+};
+
+// Appends up to inWanted bytes from one read call. The buffer grows with what arrives, by
+// doubling but never past inLimit (a vector reserves exactly what it is asked for), so a
+// stream that claims more than it has costs only what it gave. False on a refusal or an
+// error; outGot holds the bytes taken.
+bool ReadPiece(IBStream& inStream, std::vector<char>& ioBytes, size_t inWanted, size_t inLimit,
+               size_t& outGot)
+{
+    outGot = 0;
+    const size_t needed = ioBytes.size() + inWanted;
+    if (needed > ioBytes.capacity())
+        ioBytes.reserve(std::min(std::max(needed, ioBytes.capacity() * 2), inLimit));
+    const size_t before = ioBytes.size();
+    ioBytes.resize(needed);
+    Steinberg::int32 got = 0;
+    const Steinberg::tresult result =
+        inStream.read(ioBytes.data() + before, static_cast<Steinberg::int32>(inWanted), &got);
+    // A stream may claim more than it was asked for; only what was asked counts.
+    outGot = got > 0 ? std::min(static_cast<size_t>(got), inWanted) : 0;
+    ioBytes.resize(before + outGot);
+    return result == Steinberg::kResultOk;
+}
+
+// The bytes from the current position to the end. A read may return fewer bytes than asked,
+// so reading goes on until the size is reached (or, without a size, until a read gives no
+// bytes). At most kMaxStateChunkBytes: a larger claim is refused before anything is read, and
+// a stream without a size is refused once it gives a byte more. While the buffer grows its old
+// and new storage live together for a moment: the peak is 1.5 times the bytes read.
+StreamRead ReadRemaining(IBStream& inStream, std::vector<char>& outBytes)
+{
+    outBytes.clear();
     Steinberg::int64 start = 0;
     Steinberg::int64 end = 0;
     const bool sized =
@@ -28,35 +64,45 @@ bool ReadRemaining(IBStream& inStream, std::string& outBytes)
         inStream.seek(start, IBStream::kIBSeekSet, nullptr) == Steinberg::kResultOk && end >= start;
     if (sized)
     {
-        const Steinberg::int64 size = end - start;
-        if (size > std::numeric_limits<Steinberg::int32>::max())
-            return false;
-        outBytes.resize(static_cast<size_t>(size));
-        Steinberg::int32 got = 0;
-        if (size > 0 && (inStream.read(outBytes.data(), static_cast<Steinberg::int32>(size),
-                                       &got) != Steinberg::kResultOk ||
-                         got != size))
+        const Steinberg::int64 claimed = end - start;
+        if (static_cast<uint64_t>(claimed) > kMaxStateChunkBytes)
+            return StreamRead::eTooLarge;
+        const size_t size = static_cast<size_t>(claimed);
+        while (outBytes.size() < size)
         {
-            outBytes.resize(static_cast<size_t>(got > 0 ? got : 0));
-            return false;
+            size_t got = 0;
+            const bool ok = ReadPiece(inStream, outBytes,
+                                      std::min(kReadPiece, size - outBytes.size()), size, got);
+            if (!ok || got == 0)
+                return StreamRead::eShort;
         }
-        return true;
+        return StreamRead::eWhole;
     }
     // A stream that cannot tell its size is read until it runs dry.
-    outBytes.clear();
-    std::string piece(kReadPiece, '\0');
     for (;;)
     {
-        Steinberg::int32 got = 0;
-        const Steinberg::tresult result = inStream.read(piece.data(), kReadPiece, &got);
-        if (got > 0)
-            outBytes.append(piece, 0, static_cast<size_t>(got));
-        // Some streams end with a refusal and no bytes; a refusal after part of a piece is
-        // an error.
-        if (got < kReadPiece)
-            return result == Steinberg::kResultOk || got == 0;
-        if (result != Steinberg::kResultOk)
-            return false;
+        size_t got = 0;
+        bool ok = false;
+        if (outBytes.size() < kMaxStateChunkBytes)
+        {
+            ok = ReadPiece(inStream, outBytes,
+                           std::min(kReadPiece, kMaxStateChunkBytes - outBytes.size()),
+                           kMaxStateChunkBytes, got);
+        }
+        else
+        {
+            // Full: one byte more tells a stream of exactly the cap from a longer one.
+            char probe = 0;
+            Steinberg::int32 probed = 0;
+            ok = inStream.read(&probe, 1, &probed) == Steinberg::kResultOk;
+            if (probed > 0)
+                return StreamRead::eTooLarge;
+        }
+        // Some streams end with a refusal and no bytes; a refusal with bytes is an error.
+        if (got == 0)
+            return StreamRead::eWhole;
+        if (!ok)
+            return StreamRead::eShort;
     }
 }
 
@@ -154,13 +200,20 @@ StateReadStatus PluginStateChunk::Read(IBStream* inStream, PresetData& outRecord
         TLOG_AT("state", eLogNotice, "Empty component state");
         return StateReadStatus::NoStream;
     }
-    std::string bytes;
-    if (!ReadRemaining(*inStream, bytes))
+    std::vector<char> bytes;
+    switch (ReadRemaining(*inStream, bytes))
     {
+    case StreamRead::eWhole:
+        break;
+    case StreamRead::eShort:
         TLOG("preset", eLogError, "error while reading in IBstream");
         return StateReadStatus::ShortRead;
+    case StreamRead::eTooLarge:
+        TLOG("preset", eLogError,
+             "state in IBstream larger than " << (kMaxStateChunkBytes >> 20) << " MiB: refused");
+        return StateReadStatus::TooLarge;
     }
-    return Parse(bytes, outRecord);
+    return Parse(std::string_view(bytes.data(), bytes.size()), outRecord);
 }
 
 StateReadStatus PluginStateChunk::Parse(std::string_view inBytes, PresetData& outRecord)
@@ -217,6 +270,8 @@ const char* PluginStateChunk::StatusText(StateReadStatus inStatus)
         return "empty chunk";
     case StateReadStatus::ShortRead:
         return "short read";
+    case StateReadStatus::TooLarge:
+        return "larger than a state chunk may be";
     case StateReadStatus::Vst2EmptyChunk:
         return "empty chunk in a VST2 bank";
     case StateReadStatus::Vst2Malformed:

@@ -7,11 +7,13 @@
 // ("VstW" + "FBCh" bank), from the archive signature at its start, or, behind foreign bytes,
 // from an occurrence of the signature (the second one when there are several, as a host that
 // wraps our chunk inside its own repeats it). A chunk that is empty, read short, cut or corrupt
-// is refused with kResultFalse and the record read into is left as it was.
+// is refused with kResultFalse and the record read into is left as it was. A stream may hand
+// its bytes out in pieces of any size.
 #include "jucetalvesklib/src/Preset/PresetData.h"
 
 #include <pluginterfaces/base/ibstream.h>
 
+#include <cstddef>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -20,6 +22,9 @@
 namespace Talvesk::WrapperLib
 {
 inline constexpr std::string_view kStateArchiveSignature = "22 serialization::archive";
+// The largest state chunk read from a host's stream. Ours are well below 1 MiB; a stream that
+// claims more is refused before anything is read.
+inline constexpr size_t kMaxStateChunkBytes = size_t{64} << 20;
 // The name and bank of a saved record whose name or bank is empty.
 inline constexpr const char* kStateFallbackName = "STATE";
 
@@ -57,6 +62,7 @@ enum class StateReadStatus
     NoStream,
     Empty,
     ShortRead,
+    TooLarge,
     Vst2EmptyChunk,
     Vst2Malformed,
     NoSignature,

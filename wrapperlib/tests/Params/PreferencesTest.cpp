@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -246,6 +247,54 @@ TEST_F(PreferencesTest, UnreadableFileIsKeptAsBadBeforeTheNextSave)
     EXPECT_TRUE(mPreferences.Load());
     ASSERT_TRUE(mPreferences.Save());
     EXPECT_FALSE(fs::exists(BadPath()));
+}
+
+// A link the user put at the file's path stays a link: the save goes through it to a regular
+// file inside the data root, and is skipped (logged) for anything else.
+TEST_F(PreferencesTest, SaveKeepsTheUsersLink)
+{
+    const fs::path dataRoot = mSlotFolder.parent_path();
+    const fs::path inside = mSlotFolder / "synced" / "my.pref.xml";
+    WriteText(inside, kDeclaration + "<rootnode><param name=\"A\" value=\"1\"/></rootnode>");
+    fs::create_symlink(inside, FilePath());
+    ASSERT_TRUE(mPreferences.Load());
+    EXPECT_EQ(mPreferences.GetFloatParams(), (Preferences::FloatParams{{"A", 1.0f}}));
+    mPreferences.SetParamFloat("B", 0.5f);
+    ASSERT_TRUE(mPreferences.Save());
+    EXPECT_TRUE(fs::is_symlink(FilePath()));
+    EXPECT_EQ(fs::read_symlink(FilePath()), inside);
+    EXPECT_NE(ReadText(inside).find("name=\"B\""), std::string::npos);
+    EXPECT_TRUE(fs::canonical(inside).string().starts_with(fs::canonical(dataRoot).string()));
+
+    struct Case
+    {
+        const char* mWhat;
+        fs::path mTarget;
+    };
+    const fs::path outside =
+        fs::temp_directory_path() / ("kv-pref-outside-" + std::to_string(::getpid()) + ".xml");
+    const std::string theirs =
+        kDeclaration + "<rootnode><param name=\"T\" value=\"1\"/></rootnode>";
+    WriteText(outside, theirs);
+    const Case cases[] = {
+        {"link to a file outside the data root", outside},
+        {"link to /dev/zero", "/dev/zero"},
+        {"dangling link", mSlotFolder / "gone.xml"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        fs::remove(FilePath());
+        fs::create_symlink(c.mTarget, FilePath());
+        mPreferences.Load();
+        mPreferences.SetParamFloat("B", 0.5f);
+        EXPECT_FALSE(mPreferences.Save());
+        EXPECT_TRUE(Logged("warning", "Preferences not saved, the user's " + FilePath().string()));
+        EXPECT_TRUE(fs::is_symlink(FilePath()));
+        EXPECT_EQ(fs::read_symlink(FilePath()), c.mTarget);
+    }
+    EXPECT_EQ(ReadText(outside), theirs);
+    fs::remove(outside);
 }
 
 TEST_F(PreferencesTest, WithoutAFolderLoadAndSaveFailAndWriteNothing)

@@ -49,13 +49,15 @@ std::string Vst2ChunkBank(const std::string& inChunk)
     return header + "CcnK" + BigEndian(static_cast<uint32_t>(rest.size())) + rest;
 }
 
+// Gives half of what is asked, then reports an error: the rest never comes.
 class ShortReadStream : public MemoryStream
 {
 public:
     Steinberg::tresult PLUGIN_API read(void* outBuffer, Steinberg::int32 inBytes,
                                        Steinberg::int32* outRead) override
     {
-        return MemoryStream::read(outBuffer, inBytes / 2, outRead);
+        MemoryStream::read(outBuffer, inBytes / 2, outRead);
+        return Steinberg::kInternalError;
     }
 };
 
@@ -203,12 +205,12 @@ TEST_F(ControllerStateTest, RefusedChunksChangeNothingAndPostNothing)
         {"cut inside the values", good.substr(0, valuesAt + 3), false},
         {"corrupt count", std::string(good).replace(good.find(" 10 ") + 4, 1, "x"), false},
         {"foreign bytes, no signature", "RIFF\x10\x00\x00\x00WAVEfmt not a state", false},
-        {"foreign prefix before a corrupt archive",
-         "HOSTDATA" + good.substr(0, good.size() / 3), false},
+        {"foreign prefix before a corrupt archive", "HOSTDATA" + good.substr(0, good.size() / 3),
+         false},
         {"empty", "", false},
         {"VST2 bank with an empty chunk", Vst2ChunkBank(""), false},
         {"VST2 bank cut short", Vst2ChunkBank(good).substr(0, 40), false},
-        {"short read", good, true},
+        {"read error after half", good, true},
     };
 
     for (const Case& test : cases)

@@ -1,6 +1,8 @@
 #include "wrapperlib/src/VST3/PluginStateChunk.h"
 
 #include "jucetalvesklib/src/Preset/PresetArchive.h"
+#include "testsupport/src/AllocationGuard.h"
+#include "testsupport/wrapper/PieceStream.h"
 
 #include <gtest/gtest.h>
 #include <public.sdk/source/common/memorystream.h>
@@ -8,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Talvesk::WrapperLib
 {
@@ -264,6 +267,8 @@ TEST(PluginStateChunk, StreamFailures)
     Steinberg::MemoryStream empty;
     EXPECT_EQ(PluginStateChunk::Read(&empty, record), StateReadStatus::Empty);
 
+    // Half of what is asked, each time: asked for the last byte, it gives none, which ends the
+    // stream before its announced size.
     ShortReadStream shortRead;
     Fill(shortRead, Archive("Other"));
     EXPECT_EQ(PluginStateChunk::Read(&shortRead, record), StateReadStatus::ShortRead);
@@ -286,6 +291,147 @@ TEST(PluginStateChunk, StreamFailures)
     offset.seek(6, Steinberg::IBStream::kIBSeekSet, nullptr);
     ASSERT_EQ(PluginStateChunk::Read(&offset, record), StateReadStatus::Read);
     EXPECT_EQ(record.mId.mName, "Positioned");
+}
+
+// Hosts' streams hand out what they have in pieces of any size, with or without seek and tell.
+TEST(PluginStateChunk, StreamsThatReadInPiecesRestoreWhole)
+{
+    PresetData large = MakeRecord("Large");
+    // Longer than one 64 KiB read, so that the last piece of a read is a short one.
+    large.mTextValues["Blob"] = std::string(150000, 'y');
+    const std::string bytes = JuceTalveskLib::WritePresetArchive(large);
+    struct Case
+    {
+        const char* mWhat;
+        std::vector<size_t> mPieces;
+        bool mSeekable;
+    };
+    const Case cases[] = {
+        {"1-byte reads, seekable", {1}, true},
+        {"1-byte reads, no seek or tell", {1}, false},
+        {"7-byte reads, seekable", {7}, true},
+        {"7-byte reads, no seek or tell", {7}, false},
+        {"uneven pieces, seekable", {65535, 1, 3000, 7}, true},
+        {"uneven pieces, no seek or tell", {65535, 1, 3000, 7}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        ::Talvesk::WrapperLib::Test::PieceStream stream(bytes, c.mPieces, c.mSeekable);
+        PresetData record = MakeRecord("Kept");
+        ASSERT_EQ(PluginStateChunk::Read(&stream, record), StateReadStatus::Read);
+        EXPECT_EQ(record.mId.mName, "Large");
+        EXPECT_EQ(record.mTextValues.at("Blob"), std::string(150000, 'y'));
+        EXPECT_EQ(record.mParamValues.at("Resonance"), 0.8125f);
+        EXPECT_EQ(stream.Position(), bytes.size());
+    }
+
+    // Through setState's own entry as well.
+    ReceivedState received;
+    ::Talvesk::WrapperLib::Test::PieceStream stream(bytes, {7}, false);
+    EXPECT_EQ(received.Receive(&stream), Steinberg::kResultOk);
+    ASSERT_TRUE(received.PeekPending().has_value());
+    EXPECT_EQ(received.PeekPending()->mId.mName, "Large");
+}
+
+TEST(PluginStateChunk, ReadErrorsMidwayAreRefusedAndTheRecordKept)
+{
+    const std::string bytes = Archive("Broken Off");
+    struct Case
+    {
+        const char* mWhat;
+        std::vector<size_t> mPieces;
+        bool mSeekable;
+        Steinberg::tresult mFailure;
+    };
+    const Case cases[] = {
+        {"error after half, seekable, 7-byte reads", {7}, true, Steinberg::kInternalError},
+        {"error after half, no seek, 7-byte reads", {7}, false, Steinberg::kInternalError},
+        {"refusal after half, seekable, whole reads", {}, true, Steinberg::kResultFalse},
+        {"refusal after half, no seek, 1-byte reads", {1}, false, Steinberg::kResultFalse},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        ::Talvesk::WrapperLib::Test::PieceStream stream(bytes, c.mPieces, c.mSeekable);
+        stream.FailFrom(bytes.size() / 2, c.mFailure);
+        PresetData record = MakeRecord("Kept");
+        const StateReadStatus status = PluginStateChunk::Read(&stream, record);
+        EXPECT_NE(status, StateReadStatus::Read);
+        EXPECT_EQ(PluginStateChunk::SetStateResult(status), Steinberg::kResultFalse);
+        EXPECT_EQ(record.mId.mName, "Kept");
+        // Nothing is asked again once the stream failed.
+        EXPECT_EQ(stream.Position(), bytes.size() / 2);
+    }
+
+    // A seekable stream that ends before the end it reported is a short read.
+    ::Talvesk::WrapperLib::Test::PieceStream cut(bytes, {7}, true);
+    cut.ClaimSize(static_cast<int64_t>(bytes.size()) + 100);
+    PresetData record = MakeRecord("Kept");
+    EXPECT_EQ(PluginStateChunk::Read(&cut, record), StateReadStatus::ShortRead);
+    EXPECT_EQ(record.mId.mName, "Kept");
+}
+
+// A claim of more than a state chunk may hold (64 MiB) is refused before it costs memory, and a
+// stream without an end is read no further than that.
+TEST(PluginStateChunk, OversizedStreamsAreRefusedWithinTheCap)
+{
+    constexpr size_t kCap = size_t{64} << 20;
+    const std::string bytes = Archive("Huge Claim");
+
+    ::Talvesk::WrapperLib::Test::PieceStream claimed(bytes, {}, true);
+    claimed.ClaimSize(int64_t{8} << 30);
+    PresetData record = MakeRecord("Kept");
+    {
+        ::Talvesk::Test::ScopedHeapPeak heap;
+        EXPECT_EQ(PluginStateChunk::Read(&claimed, record), StateReadStatus::TooLarge);
+        if (::Talvesk::Test::AllocationCountingAvailable())
+        {
+            EXPECT_LT(heap.PeakBytes(), size_t{1} << 20);
+        }
+    }
+    EXPECT_EQ(claimed.ReadCalls(), 0);
+    EXPECT_EQ(record.mId.mName, "Kept");
+
+    // One byte above the cap is refused; a chunk of exactly the cap is read.
+    ::Talvesk::WrapperLib::Test::PieceStream above(bytes, {}, true);
+    above.ClaimSize(static_cast<int64_t>(kCap) + 1);
+    EXPECT_EQ(PluginStateChunk::Read(&above, record), StateReadStatus::TooLarge);
+    EXPECT_EQ(above.ReadCalls(), 0);
+    for (const bool seekable : {true, false})
+    {
+        SCOPED_TRACE(seekable ? "exactly the cap, seekable" : "exactly the cap, no seek");
+        PresetData padded = MakeRecord("At The Cap");
+        const std::string small = JuceTalveskLib::WritePresetArchive(padded);
+        padded.mTextValues["Blob"] = std::string(kCap - small.size() - 64, 'z');
+        std::string full = JuceTalveskLib::WritePresetArchive(padded);
+        ASSERT_LE(full.size(), kCap);
+        full.resize(kCap, ' ');
+        ::Talvesk::WrapperLib::Test::PieceStream atCap(std::move(full), {}, seekable);
+        EXPECT_EQ(PluginStateChunk::Read(&atCap, record), StateReadStatus::Read);
+        EXPECT_EQ(record.mId.mName, "At The Cap");
+        record = MakeRecord("Kept");
+    }
+
+    // Streams that never run dry: one claiming an 8 GiB end, one that cannot tell. Reading
+    // stops one byte past the cap; the buffer, growing, holds its old and new form at once at
+    // most: 1.5 times the cap.
+    for (const bool seekable : {true, false})
+    {
+        SCOPED_TRACE(seekable ? "endless, seekable to its claimed end" : "endless, no seek");
+        ::Talvesk::WrapperLib::Test::PieceStream endless(bytes, {65536, 7}, seekable);
+        endless.Endless();
+        if (seekable)
+            endless.ClaimSize(int64_t{8} << 30);
+        ::Talvesk::Test::ScopedHeapPeak heap;
+        EXPECT_EQ(PluginStateChunk::Read(&endless, record), StateReadStatus::TooLarge);
+        if (::Talvesk::Test::AllocationCountingAvailable())
+        {
+            EXPECT_LE(heap.PeakBytes(), kCap + kCap / 2 + (size_t{1} << 20));
+        }
+        EXPECT_LE(endless.Position(), kCap + 1);
+        EXPECT_EQ(record.mId.mName, "Kept");
+    }
 }
 
 TEST(PluginStateChunk, RestoreTakesReservedEntriesOut)
