@@ -6,10 +6,15 @@ include(ThreadedTests)
 # suites that run threads are labelled "threads" (see ThreadedTests.cmake), the others not.
 function(kv_add_gtest name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
+    kv_threaded_test_filter(_threaded ${ARG_SOURCES})
+    set(_sources ${ARG_SOURCES})
+    # The ThreadSanitizer build runs only the threaded suites: it compiles only their sources.
+    if(_threaded AND "thread" IN_LIST KV_SANITIZE)
+        kv_threaded_test_sources(_sources ${ARG_SOURCES})
+    endif()
+    add_executable(${name} ${_sources})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} kv_testsupport_main kv_warnings)
     set(_env "TALVESK_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ${ARG_ENV})
-    kv_threaded_test_filter(_threaded ${ARG_SOURCES})
     if(_threaded)
         add_dependencies(kv_threaded_tests ${name})
         gtest_discover_tests(${name}

@@ -30,9 +30,26 @@ if(NOT TARGET kv_threaded_tests)
     add_custom_target(kv_threaded_tests)
 endif()
 
-# kv_threaded_test_filter(<out> <sources...>): a gtest filter matching every suite of the
-# threaded sources among <sources>, or "" when there is none.
-function(kv_threaded_test_filter out)
+# kv_test_suites(<out> <source>): the suites the test source defines (TEST, TEST_F, TEST_P,
+# TYPED_TEST, TYPED_TEST_P).
+function(kv_test_suites out src)
+    get_filename_component(_abs ${src} ABSOLUTE)
+    file(READ ${_abs} _text)
+    string(REGEX MATCHALL
+        "(^|[^A-Za-z0-9_])(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\\([ \t\r\n]*[A-Za-z_][A-Za-z0-9_]*[ \t\r\n]*,"
+        _hits "${_text}")
+    set(_suites "")
+    foreach(h ${_hits})
+        string(REGEX REPLACE ".*\\([ \t\r\n]*([A-Za-z_][A-Za-z0-9_]*).*" "\\1" _suite "${h}")
+        list(APPEND _suites ${_suite})
+    endforeach()
+    list(REMOVE_DUPLICATES _suites)
+    set(${out} "${_suites}" PARENT_SCOPE)
+endfunction()
+
+# kv_threaded_test_suites(<out> <sources...>): every suite of the threaded sources among
+# <sources>.
+function(kv_threaded_test_suites out)
     set(_suites "")
     foreach(src ${ARGN})
         get_filename_component(_abs ${src} ABSOLUTE)
@@ -41,15 +58,17 @@ function(kv_threaded_test_filter out)
                 AND NOT _text MATCHES "std::(thread|jthread|async)[^A-Za-z0-9_:]")
             continue()
         endif()
-        string(REGEX MATCHALL
-            "(^|[^A-Za-z0-9_])(TEST|TEST_F|TEST_P|TYPED_TEST|TYPED_TEST_P)\\([ \t\r\n]*[A-Za-z_][A-Za-z0-9_]*[ \t\r\n]*,"
-            _hits "${_text}")
-        foreach(h ${_hits})
-            string(REGEX REPLACE ".*\\([ \t\r\n]*([A-Za-z_][A-Za-z0-9_]*).*" "\\1" _suite "${h}")
-            list(APPEND _suites ${_suite})
-        endforeach()
+        kv_test_suites(_own ${_abs})
+        list(APPEND _suites ${_own})
     endforeach()
     list(REMOVE_DUPLICATES _suites)
+    set(${out} "${_suites}" PARENT_SCOPE)
+endfunction()
+
+# kv_threaded_test_filter(<out> <sources...>): a gtest filter matching every suite of the
+# threaded sources among <sources>, or "" when there is none.
+function(kv_threaded_test_filter out)
+    kv_threaded_test_suites(_suites ${ARGN})
     set(_patterns "")
     foreach(s ${_suites})
         # Plain and fixture tests, instantiated value-parameterised tests, typed tests.
@@ -57,4 +76,29 @@ function(kv_threaded_test_filter out)
     endforeach()
     string(REPLACE ";" ":" _filter "${_patterns}")
     set(${out} "${_filter}" PARENT_SCOPE)
+endfunction()
+
+# kv_threaded_test_sources(<out> <sources...>): the sources of a test program that its
+# ThreadSanitizer build needs, which runs only the threaded suites: every source defining a case
+# of one of them, and every source that defines no case at all (shared fixtures, instantiations).
+# The others are left out of that build; they would only be compiled and linked, never run.
+function(kv_threaded_test_sources out)
+    kv_threaded_test_suites(_threaded ${ARGN})
+    set(_kept "")
+    foreach(src ${ARGN})
+        kv_test_suites(_own ${src})
+        set(_keep FALSE)
+        if(NOT _own)
+            set(_keep TRUE)
+        endif()
+        foreach(s ${_own})
+            if(s IN_LIST _threaded)
+                set(_keep TRUE)
+            endif()
+        endforeach()
+        if(_keep)
+            list(APPEND _kept ${src})
+        endif()
+    endforeach()
+    set(${out} "${_kept}" PARENT_SCOPE)
 endfunction()
