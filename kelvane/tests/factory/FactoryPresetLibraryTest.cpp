@@ -34,8 +34,7 @@ std::map<std::string, std::string> SourceMetadata(const std::string& inBankAndNa
     for (std::string line; std::getline(file, line);)
     {
         const auto colon = line.find(": ");
-        if (line.empty() || line[0] == '#' || colon == std::string::npos ||
-            line.find('=') < colon)
+        if (line.empty() || line[0] == '#' || colon == std::string::npos || line.find('=') < colon)
             continue;
         metadata[line.substr(0, colon)] = line.substr(colon + 2);
     }
@@ -143,8 +142,8 @@ TEST(FactoryLibrary, ShowsEverySideOfTheEngine)
                 effectTypes.insert(type);
         }
     }
-    for (const char* side : {"sync", "cross-modulation", "unison", "glide", "arpeggiator",
-                             "chords", "modulation matrix"})
+    for (const char* side : {"sync", "cross-modulation", "unison", "glide", "arpeggiator", "chords",
+                             "modulation matrix"})
         EXPECT_GE(uses[side], 2) << side;
     // The sixteen effect types of a slot (0 is the empty slot).
     EXPECT_EQ(effectTypes.size(), 16u);
@@ -178,8 +177,8 @@ TEST(FactoryLibrary, FeaturedLookupFindsEachDefault)
     };
     for (const auto& [name, expected] : table)
     {
-        const std::string path = WrapperLib::GetDefaultPresetPath(
-            "Kelvane V", root, "presets.featured.xml", name, kind);
+        const std::string path =
+            WrapperLib::GetDefaultPresetPath("Kelvane V", root, "presets.featured.xml", name, kind);
         EXPECT_EQ(path, expected) << "\"" << name << "\"";
         PresetData record;
         EXPECT_EQ(WrapperLib::LoadDefaultPreset(path, root, record), !expected.empty()) << name;
@@ -236,8 +235,8 @@ constexpr double kMinimumDistanceDb = 2.5;
 
 // The chord of a preset through the engine library alone (the sound the plug-in plays, without
 // its controller): held for a second, then half a second of release.
-NoteRender RenderWithEngine(Processor::IProcessorFactory& inFactory,
-                            const PresetData& inPreset, double inRate)
+NoteRender RenderWithEngine(Processor::IProcessorFactory& inFactory, const PresetData& inPreset,
+                            double inRate)
 {
     NoteRender render;
     ProcessorHarness::EngineSession engine(inFactory);
