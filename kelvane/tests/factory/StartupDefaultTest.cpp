@@ -44,6 +44,8 @@ TEST(StartupDefault, Vst3EntryPlaysTheInitPresetWithNoState)
         }
         const NoteRender r = PlayNotes(*session, kRate, {48, 55, 60, 64}, 1.0, 4.0);
         const std::span<const float> left(r.mLeft);
+        // The init preset's four-note chord sits about 12 dB below full scale.
+        EXPECT_NEAR(KvTest::ToDb(KvTest::Peak(left.first(r.mNoteOffFrame))), -12.0, 4.0);
         ExpectChordThenSilence(left.first(r.mNoteOffFrame),
                                left.last(static_cast<size_t>(kRate) / 2));
         EXPECT_TRUE(r.mFellSilent);
