@@ -288,5 +288,31 @@ TEST(FactoryLibrary, NoTwoPresetsRenderAlike)
         }
     std::printf("smallest spectral distance %.2f dB: %s\n", smallest, closest.c_str());
 }
+// The effect a preset switches on is heard: its render differs from the same preset with the
+// effect section off. One preset per effect type.
+TEST(FactoryLibrary, EveryEffectUsedIsHeard)
+{
+    constexpr double rate = 44100.0;
+    ProcessorHarness::ProcessorLibrary library(KV_PROCESSOR_LIBRARY);
+    auto factory = library.CreateFactory();
+    ASSERT_TRUE(factory);
+    std::set<int> checked;
+    for (const std::string& name : FactoryPresetNames())
+    {
+        PresetData preset = ReadRecord(ReadBytes(ProductFolder() / "Factory" / name));
+        if (preset.mParamValues.at("FX_Enable") < 0.5f)
+            continue;
+        const int type =
+            static_cast<int>(std::lround(preset.mParamValues.at("FX1_ModuleType") * 16.f));
+        if (!checked.insert(type).second)
+            continue;
+        SCOPED_TRACE(name);
+        const auto with = Fingerprint(RenderWithEngine(*factory, preset, rate), rate);
+        preset.mParamValues["FX_Enable"] = 0.f;
+        const auto without = Fingerprint(RenderWithEngine(*factory, preset, rate), rate);
+        EXPECT_GT(Distance(with, without), 1.0) << "effect type " << type;
+    }
+    EXPECT_EQ(checked.size(), 16u);
+}
 } // namespace
 } // namespace Talvesk::Kelvane::FactoryTest
