@@ -262,6 +262,8 @@ NoteRender RenderWithEngine(Processor::IProcessorFactory& inFactory, const Prese
 TEST(FactoryLibrary, NoTwoPresetsRenderAlike)
 {
     constexpr double rate = 44100.0;
+    // The same noise and random steps in every run.
+    Platform::ScopedEnvironmentVariable seed("TALVESK_ENGINE_SEED", std::string("1"));
     ProcessorHarness::ProcessorLibrary library(KV_PROCESSOR_LIBRARY);
     auto factory = library.CreateFactory();
     ASSERT_TRUE(factory);
@@ -293,6 +295,7 @@ TEST(FactoryLibrary, NoTwoPresetsRenderAlike)
 TEST(FactoryLibrary, EveryEffectUsedIsHeard)
 {
     constexpr double rate = 44100.0;
+    Platform::ScopedEnvironmentVariable seed("TALVESK_ENGINE_SEED", std::string("1"));
     ProcessorHarness::ProcessorLibrary library(KV_PROCESSOR_LIBRARY);
     auto factory = library.CreateFactory();
     ASSERT_TRUE(factory);
