@@ -90,9 +90,8 @@ bool InitializeOnce(benchmark::State& ioState)
 {
     Environment& environment = GetEnvironment();
     void* object = nullptr;
-    if (!environment.mModule ||
-        environment.mModule->Factory()->createInstance(kInstrumentCid, Vst::IComponent::iid,
-                                                       &object) != kResultOk)
+    if (!environment.mModule || environment.mModule->Factory()->createInstance(
+                                    kInstrumentCid, Vst::IComponent::iid, &object) != kResultOk)
     {
         ioState.SkipWithError("no instance");
         return false;
@@ -120,13 +119,22 @@ void Run(benchmark::State& ioState, bool inWithLibrary)
 }
 
 // Reads the description, so that the two measured cases compare like with like.
-void BM_FirstInitialize(benchmark::State& ioState) { Run(ioState, false); }
+void BM_FirstInitialize(benchmark::State& ioState)
+{
+    Run(ioState, false);
+}
 BENCHMARK(BM_FirstInitialize)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_InitializeWithDefaultPreset(benchmark::State& ioState) { Run(ioState, true); }
+void BM_InitializeWithDefaultPreset(benchmark::State& ioState)
+{
+    Run(ioState, true);
+}
 BENCHMARK(BM_InitializeWithDefaultPreset)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_InitializeWithoutDefaultPreset(benchmark::State& ioState) { Run(ioState, false); }
+void BM_InitializeWithoutDefaultPreset(benchmark::State& ioState)
+{
+    Run(ioState, false);
+}
 BENCHMARK(BM_InitializeWithoutDefaultPreset)->UseManualTime()->Unit(benchmark::kMillisecond);
 } // namespace
 

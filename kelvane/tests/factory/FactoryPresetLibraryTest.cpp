@@ -34,8 +34,7 @@ std::map<std::string, std::string> SourceMetadata(const std::string& inBankAndNa
     for (std::string line; std::getline(file, line);)
     {
         const auto colon = line.find(": ");
-        if (line.empty() || line[0] == '#' || colon == std::string::npos ||
-            line.find('=') < colon)
+        if (line.empty() || line[0] == '#' || colon == std::string::npos || line.find('=') < colon)
             continue;
         metadata[line.substr(0, colon)] = line.substr(colon + 2);
     }
@@ -143,8 +142,8 @@ TEST(FactoryLibrary, ShowsEverySideOfTheEngine)
                 effectTypes.insert(type);
         }
     }
-    for (const char* side : {"sync", "cross-modulation", "unison", "glide", "arpeggiator",
-                             "chords", "modulation matrix"})
+    for (const char* side : {"sync", "cross-modulation", "unison", "glide", "arpeggiator", "chords",
+                             "modulation matrix"})
         EXPECT_GE(uses[side], 2) << side;
     // The sixteen effect types of a slot (0 is the empty slot).
     EXPECT_EQ(effectTypes.size(), 16u);
@@ -178,8 +177,8 @@ TEST(FactoryLibrary, FeaturedLookupFindsEachDefault)
     };
     for (const auto& [name, expected] : table)
     {
-        const std::string path = WrapperLib::GetDefaultPresetPath(
-            "Kelvane V", root, "presets.featured.xml", name, kind);
+        const std::string path =
+            WrapperLib::GetDefaultPresetPath("Kelvane V", root, "presets.featured.xml", name, kind);
         EXPECT_EQ(path, expected) << "\"" << name << "\"";
         PresetData record;
         EXPECT_EQ(WrapperLib::LoadDefaultPreset(path, root, record), !expected.empty()) << name;
@@ -236,8 +235,8 @@ constexpr double kMinimumDistanceDb = 2.5;
 
 // The chord of a preset through the engine library alone (the sound the plug-in plays, without
 // its controller): held for a second, then half a second of release.
-NoteRender RenderWithEngine(Processor::IProcessorFactory& inFactory,
-                            const PresetData& inPreset, double inRate)
+NoteRender RenderWithEngine(Processor::IProcessorFactory& inFactory, const PresetData& inPreset,
+                            double inRate)
 {
     NoteRender render;
     ProcessorHarness::EngineSession engine(inFactory);
@@ -263,6 +262,8 @@ NoteRender RenderWithEngine(Processor::IProcessorFactory& inFactory,
 TEST(FactoryLibrary, NoTwoPresetsRenderAlike)
 {
     constexpr double rate = 44100.0;
+    // The same noise and random steps in every run.
+    Platform::ScopedEnvironmentVariable seed("TALVESK_ENGINE_SEED", std::string("1"));
     ProcessorHarness::ProcessorLibrary library(KV_PROCESSOR_LIBRARY);
     auto factory = library.CreateFactory();
     ASSERT_TRUE(factory);
@@ -288,6 +289,33 @@ TEST(FactoryLibrary, NoTwoPresetsRenderAlike)
             }
         }
     std::printf("smallest spectral distance %.2f dB: %s\n", smallest, closest.c_str());
+}
+// The effect a preset switches on is heard: its render differs from the same preset with the
+// effect section off. One preset per effect type.
+TEST(FactoryLibrary, EveryEffectUsedIsHeard)
+{
+    constexpr double rate = 44100.0;
+    Platform::ScopedEnvironmentVariable seed("TALVESK_ENGINE_SEED", std::string("1"));
+    ProcessorHarness::ProcessorLibrary library(KV_PROCESSOR_LIBRARY);
+    auto factory = library.CreateFactory();
+    ASSERT_TRUE(factory);
+    std::set<int> checked;
+    for (const std::string& name : FactoryPresetNames())
+    {
+        PresetData preset = ReadRecord(ReadBytes(ProductFolder() / "Factory" / name));
+        if (preset.mParamValues.at("FX_Enable") < 0.5f)
+            continue;
+        const int type =
+            static_cast<int>(std::lround(preset.mParamValues.at("FX1_ModuleType") * 16.f));
+        if (!checked.insert(type).second)
+            continue;
+        SCOPED_TRACE(name);
+        const auto with = Fingerprint(RenderWithEngine(*factory, preset, rate), rate);
+        preset.mParamValues["FX_Enable"] = 0.f;
+        const auto without = Fingerprint(RenderWithEngine(*factory, preset, rate), rate);
+        EXPECT_GT(Distance(with, without), 1.0) << "effect type " << type;
+    }
+    EXPECT_EQ(checked.size(), 16u);
 }
 } // namespace
 } // namespace Talvesk::Kelvane::FactoryTest

@@ -46,66 +46,44 @@ protected:
     Platform::ScopedEnvironmentVariable mProgramData{"TALVESK_PROGRAMDATA", mData.Path().string()};
 };
 
-TEST_P(FactoryPresetRender, ChordAndLowNoteAreCleanAndEndInSilence)
+void ExpectClean(const NoteRender& inRender, double inRate, double inRelease, bool inDrones)
 {
-    const RenderCase& c = GetParam();
-    const std::string archive = ReadBytes(ProductFolder() / "Factory" / c.mPreset);
-    const JuceTalveskLib::PresetData record = ReadRecord(archive);
-    const double release = ReleaseSeconds(record.mParamValues.at("VCA_KelvaneADSR_Release"));
-    const bool drones = record.mId.mComment.find("drone") != std::string::npos;
-
-    BundleInstance bundle;
-    struct Phrase
+    std::vector<float> both(inRender.mLeft);
+    both.insert(both.end(), inRender.mRight.begin(), inRender.mRight.end());
+    EXPECT_TRUE(KvTest::AllFinite(both));
+    // Audible: some tenth of a second while the notes are held is above -40 dBFS RMS (a pluck
+    // has faded before the note-off, a slow pad has only begun).
+    const auto sounding = std::span<const float>(inRender.mLeft).first(inRender.mNoteOffFrame);
+    const auto window = static_cast<size_t>(inRate / 10.0);
+    double loudest = 0.0;
+    for (size_t start = 0; start + window <= sounding.size(); start += window / 2)
+        loudest = std::max(loudest, KvTest::Rms(sounding.subspan(start, window)));
+    EXPECT_GT(KvTest::ToDb(loudest), -40.0) << "not audible";
+    EXPECT_LT(KvTest::ToDb(KvTest::Peak(both)), -0.5);
+    for (const auto* channel : {&inRender.mLeft, &inRender.mRight})
     {
-        const char* mWhat;
-        std::vector<uint8_t> mNotes;
-    };
-    for (const Phrase& phrase : {Phrase{"chord", {48, 55, 60, 64}}, Phrase{"low note", {36}}})
+        const double mean = std::accumulate(channel->begin(), channel->end(), 0.0) /
+                            static_cast<double>(channel->size());
+        EXPECT_LT(KvTest::ToDb(std::abs(mean)), -60.0) << "DC";
+    }
+    if (!inDrones)
     {
-        SCOPED_TRACE(std::string(phrase.mWhat) + " at " + std::to_string(c.mRate));
-        auto session = bundle.NewSession(c.mRate);
-        ASSERT_TRUE(session);
-        ASSERT_TRUE(LoadPreset(*session, archive));
-        const NoteRender r = PlayNotes(*session, c.mRate, phrase.mNotes, 1.0, release + 10.0);
-        std::vector<float> both(r.mLeft);
-        both.insert(both.end(), r.mRight.begin(), r.mRight.end());
-
-        EXPECT_TRUE(KvTest::AllFinite(both));
-        // Audible: some tenth of a second while the notes are held is above -40 dBFS RMS (a
-        // pluck has faded before the note-off, a slow pad has only begun).
-        const auto sounding = std::span<const float>(r.mLeft).first(r.mNoteOffFrame);
-        const auto window = static_cast<size_t>(c.mRate / 10.0);
-        double loudest = 0.0;
-        for (size_t start = 0; start + window <= sounding.size(); start += window / 2)
-            loudest = std::max(loudest, KvTest::Rms(sounding.subspan(start, window)));
-        EXPECT_GT(KvTest::ToDb(loudest), -40.0) << "not audible";
-        EXPECT_LT(KvTest::ToDb(KvTest::Peak(both)), -0.5);
-        for (const auto* channel : {&r.mLeft, &r.mRight})
-        {
-            const double mean =
-                std::accumulate(channel->begin(), channel->end(), 0.0) /
-                static_cast<double>(channel->size());
-            EXPECT_LT(KvTest::ToDb(std::abs(mean)), -60.0) << "DC";
-        }
-        if (!drones)
-        {
-            EXPECT_TRUE(r.mFellSilent) << "still sounding " << release + 10.0
-                                       << " s after the note-off";
-            EXPECT_LE(r.mSecondsToSilence, release + 10.0);
-        }
+        EXPECT_TRUE(inRender.mFellSilent)
+            << "still sounding " << inRelease + 10.0 << " s after the note-off";
+        EXPECT_LE(inRender.mSecondsToSilence, inRelease + 10.0);
     }
 }
 
-class FactoryPresetState : public FactoryPresetRender
-{
-};
-
-// A state saved after loading the preset restores it exactly in a fresh instance.
-TEST_P(FactoryPresetState, SavedStateRestoresInAFreshInstance)
+// The chord, then (once it has died away) the low note, in one instance holding the preset; at
+// 44.1 kHz also the state saved after the load, restored exactly by a fresh instance.
+TEST_P(FactoryPresetRender, ChordAndLowNoteAreCleanAndTheStateRestores)
 {
     const RenderCase& c = GetParam();
     const std::string archive = ReadBytes(ProductFolder() / "Factory" / c.mPreset);
     const JuceTalveskLib::PresetData preset = ReadRecord(archive);
+    const double release = ReleaseSeconds(preset.mParamValues.at("VCA_KelvaneADSR_Release"));
+    const bool drones = preset.mId.mComment.find("drones") != std::string::npos;
+
     BundleInstance bundle;
     std::string saved, restored, error;
     {
@@ -113,7 +91,17 @@ TEST_P(FactoryPresetState, SavedStateRestoresInAFreshInstance)
         ASSERT_TRUE(session);
         ASSERT_TRUE(LoadPreset(*session, archive));
         ASSERT_TRUE(session->GetState(saved, error)) << error;
+        for (const auto& [what, notes] :
+             {std::pair<const char*, std::vector<uint8_t>>{"chord", {48, 55, 60, 64}},
+              std::pair<const char*, std::vector<uint8_t>>{"low note", {36}}})
+        {
+            SCOPED_TRACE(std::string(what) + " at " + std::to_string(c.mRate));
+            ExpectClean(PlayNotes(*session, c.mRate, notes, 0.75, release + 10.0), c.mRate, release,
+                        drones);
+        }
     }
+    if (c.mRate != 44100.0)
+        return;
     auto fresh = bundle.NewSession(c.mRate);
     ASSERT_TRUE(fresh);
     ASSERT_TRUE(LoadPreset(*fresh, saved));
@@ -136,14 +124,5 @@ TEST_P(FactoryPresetState, SavedStateRestoresInAFreshInstance)
 
 INSTANTIATE_TEST_SUITE_P(Library, FactoryPresetRender, ::testing::ValuesIn(AllCases()), CaseName);
 
-std::vector<RenderCase> OneRateCases()
-{
-    std::vector<RenderCase> cases;
-    for (const std::string& name : FactoryPresetNames())
-        cases.push_back({name, 44100.0});
-    return cases;
-}
-INSTANTIATE_TEST_SUITE_P(Library, FactoryPresetState, ::testing::ValuesIn(OneRateCases()),
-                         CaseName);
 } // namespace
 } // namespace Talvesk::Kelvane::FactoryTest

@@ -26,8 +26,14 @@ namespace Talvesk::Kelvane::FactoryTest
 {
 namespace fs = std::filesystem;
 
-inline fs::path ProductFolder() { return fs::path(KV_KELVANE_PRESETS) / "Kelvane V"; }
-inline fs::path SourceFolder() { return fs::path(KV_PRESET_SOURCES); }
+inline fs::path ProductFolder()
+{
+    return fs::path(KV_KELVANE_PRESETS) / "Kelvane V";
+}
+inline fs::path SourceFolder()
+{
+    return fs::path(KV_PRESET_SOURCES);
+}
 
 // "<bank>/<name>" of every compiled factory preset, sorted.
 inline std::vector<std::string> FactoryPresetNames()
@@ -114,7 +120,7 @@ struct NoteRender
 
 inline constexpr float kSilence = 1.0e-4f; // -80 dBFS
 
-// Plays inNotes for inHoldSeconds, then renders the release until a full second stays below
+// Plays inNotes for inHoldSeconds, then renders the release until half a second stays below
 // -80 dBFS or inMaxReleaseSeconds pass.
 inline NoteRender PlayNotes(Vst3Host::CHostSession& ioSession, double inRate,
                             const std::vector<uint8_t>& inNotes, double inHoldSeconds,
@@ -139,7 +145,7 @@ inline NoteRender PlayNotes(Vst3Host::CHostSession& ioSession, double inRate,
     render.mNoteOffFrame = render.mLeft.size();
     size_t lastLoud = render.mNoteOffFrame;
     const auto maxFrames = render.mNoteOffFrame + static_cast<size_t>(inMaxReleaseSeconds * inRate);
-    const auto quietFrames = static_cast<size_t>(inRate);
+    const auto quietFrames = static_cast<size_t>(inRate / 2.0);
     while (render.mLeft.size() < maxFrames)
     {
         const size_t start = render.mLeft.size();

@@ -30,7 +30,8 @@ TEST(Install, PutsTheBundleAndTheLibraryInPlaceAndAgainOverItself)
 {
     InstalledCopy install;
     EXPECT_TRUE(fs::is_regular_file(install.Bundle() / "Contents/x86_64-linux/kelvane_vst3.so"));
-    EXPECT_TRUE(fs::is_regular_file(install.Bundle() / "Contents/x86_64-linux/libkelvaneProcessor.so"));
+    EXPECT_TRUE(
+        fs::is_regular_file(install.Bundle() / "Contents/x86_64-linux/libkelvaneProcessor.so"));
     EXPECT_TRUE(fs::is_regular_file(install.Product() / "presets.featured.xml"));
     for (const std::string& name : FactoryPresetNames())
         EXPECT_EQ(ReadBytes(install.Product() / "Factory" / name),
@@ -69,7 +70,8 @@ TEST(Install, ReplacesFactoryFilesAndLeavesUserFilesAlone)
     EXPECT_FALSE(fs::exists(install.Product() / "Factory" / "Stereo"));
     EXPECT_EQ(ReadBytes(user), "user preset bytes");
     EXPECT_EQ(ReadBytes(ownCopy), "a file the user put there");
-    EXPECT_EQ(Tree(install.Product() / "Factory"), (std::set<std::string>{"Leads", "Leads/My Own Copy"}));
+    EXPECT_EQ(Tree(install.Product() / "Factory"),
+              (std::set<std::string>{"Leads", "Leads/My Own Copy"}));
     EXPECT_TRUE(fs::is_directory(install.Home() / ".vst3"));
     // A second uninstall has nothing left to do.
     EXPECT_EQ(install.RunInstall("--uninstall"), 0);
@@ -80,20 +82,22 @@ TEST(Install, ReadOnlyBundleStartsAndNothingIsWrittenIntoIt)
 {
     InstalledCopy install;
     const auto before = Tree(install.Bundle());
-    fs::permissions(install.Bundle(), fs::perms::owner_write | fs::perms::group_write |
-                                          fs::perms::others_write,
+    fs::permissions(install.Bundle(),
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
     for (const auto& entry : fs::recursive_directory_iterator(install.Bundle()))
         if (entry.is_directory())
-            fs::permissions(entry.path(), fs::perms::owner_write | fs::perms::group_write |
-                                              fs::perms::others_write,
+            fs::permissions(entry.path(),
+                            fs::perms::owner_write | fs::perms::group_write |
+                                fs::perms::others_write,
                             fs::perm_options::remove);
     {
         BundleInstance bundle(install.Bundle().string());
         auto session = bundle.NewSession(48000.0);
         ASSERT_TRUE(session);
         const NoteRender r = PlayNotes(*session, 48000.0, {60}, 0.5, 4.0);
-        EXPECT_GT(::Talvesk::Test::ToDb(::Talvesk::Test::Rms(std::span<const float>(r.mLeft).first(r.mNoteOffFrame))),
+        EXPECT_GT(::Talvesk::Test::ToDb(
+                      ::Talvesk::Test::Rms(std::span<const float>(r.mLeft).first(r.mNoteOffFrame))),
                   -50.0);
     }
     for (const auto& entry : fs::recursive_directory_iterator(install.Bundle()))

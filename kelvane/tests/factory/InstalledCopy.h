@@ -32,10 +32,10 @@ public:
     // scripts/install with inArguments ("" or "--uninstall") into this home; its exit code.
     int RunInstall(const std::string& inArguments) const
     {
-        const std::string command = "HOME='" + mHome.Path().string() +
-                                    "' TALVESK_PROGRAMDATA= XDG_DATA_HOME= '" KV_INSTALL_SCRIPT
-                                    "' " + inArguments + " '" KV_BUILD_DIR "' > '" +
-                                    (mHome.Path() / "install.out").string() + "' 2>&1";
+        const std::string command =
+            "HOME='" + mHome.Path().string() +
+            "' TALVESK_PROGRAMDATA= XDG_DATA_HOME= '" KV_INSTALL_SCRIPT "' " + inArguments +
+            " '" KV_BUILD_DIR "' > '" + (mHome.Path() / "install.out").string() + "' 2>&1";
         return std::system(command.c_str());
     }
 

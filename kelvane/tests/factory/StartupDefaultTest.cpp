@@ -44,12 +44,16 @@ TEST(StartupDefault, Vst3EntryPlaysTheInitPresetWithNoState)
         }
         const NoteRender r = PlayNotes(*session, kRate, {48, 55, 60, 64}, 1.0, 4.0);
         const std::span<const float> left(r.mLeft);
-        ExpectChordThenSilence(left.first(r.mNoteOffFrame), left.last(static_cast<size_t>(kRate) / 2));
+        // The init preset's four-note chord sits about 12 dB below full scale.
+        EXPECT_NEAR(KvTest::ToDb(KvTest::Peak(left.first(r.mNoteOffFrame))), -12.0, 4.0);
+        ExpectChordThenSilence(left.first(r.mNoteOffFrame),
+                               left.last(static_cast<size_t>(kRate) / 2));
         EXPECT_TRUE(r.mFellSilent);
     }
     const auto found = install.LogLinesWith("[InitDefaultPreset] Bank: Preset:");
     ASSERT_FALSE(found.empty());
-    EXPECT_NE(found.front().find("Kelvane V/Factory/Stereo/Init"), std::string::npos) << found.front();
+    EXPECT_NE(found.front().find("Kelvane V/Factory/Stereo/Init"), std::string::npos)
+        << found.front();
     EXPECT_TRUE(install.LogLinesWith("Load default preset failed").empty());
 }
 
@@ -58,7 +62,8 @@ TEST(StartupDefault, Vst2EntryPlaysTheInitPresetWithNoState)
     InstalledCopy install;
     Render::RenderJob job;
     job.rate = kRate;
-    job.notes = {{48, 0.0, 1.0, 100}, {55, 0.0, 1.0, 100}, {60, 0.0, 1.0, 100}, {64, 0.0, 1.0, 100}};
+    job.notes = {
+        {48, 0.0, 1.0, 100}, {55, 0.0, 1.0, 100}, {60, 0.0, 1.0, 100}, {64, 0.0, 1.0, 100}};
     job.notesGiven = true;
     job.seconds = 3.0;
     const Vst2Host::Vst2RenderResult result =
@@ -80,7 +85,8 @@ TEST(StartupDefault, WithoutTheLibraryTheInstanceLoadsSilentAndSaysSoOnce)
         const NoteRender r = PlayNotes(*session, kRate, {48, 55, 60, 64}, 0.5, 1.0);
         EXPECT_TRUE(KvTest::AllFinite(r.mLeft));
     }
-    EXPECT_EQ(install.LogLinesWith("Load default preset failed - init preset path empty").size(), 1u);
+    EXPECT_EQ(install.LogLinesWith("Load default preset failed - init preset path empty").size(),
+              1u);
     // The presets root was made again in the data root, never inside the bundle.
     EXPECT_TRUE(std::filesystem::is_directory(install.DataRoot() / "Presets"));
     EXPECT_FALSE(std::filesystem::exists(install.Bundle() / "Contents" / "preset"));

@@ -172,7 +172,8 @@ PresetSource ReadPresetSource(const std::string& inPath, const ParameterTable& i
     std::ifstream file(inPath, std::ios::binary);
     if (!file)
         throw SourceError(inPath + ":0: cannot open");
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
     return ParsePresetSource(text, inPath, inTable);
 }
 } // namespace Talvesk::PresetCompiler

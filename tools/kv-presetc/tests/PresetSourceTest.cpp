@@ -4,8 +4,8 @@
 
 #include "testsupport/src/TempDir.h"
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -61,7 +61,8 @@ TEST(PresetSource, EveryMistakeNamesFileAndLine)
         {"KelvaneVCF_Freq=nan\n", "f.txt:6: value"},
         {"KelvaneVCF_Freq=1e-1\n", "f.txt:6: value"},
         {"KelvaneVCF_Freq=\n", "f.txt:6: value"},
-        {"KelvaneVCF_Freq=0.5\nKelvaneVCF_Freq=0.5\n", "f.txt:7: parameter KelvaneVCF_Freq set twice"},
+        {"KelvaneVCF_Freq=0.5\nKelvaneVCF_Freq=0.5\n",
+         "f.txt:7: parameter KelvaneVCF_Freq set twice"},
         {"just text\n", "f.txt:6: neither"},
         {"colour: red\n", "f.txt:6: unknown key \"colour\""},
         {"name: B\n", "f.txt:6: key \"name\" given twice"},
@@ -137,9 +138,10 @@ protected:
 
     ::Talvesk::Test::TempDir mDir;
     fs::path mXml = mDir.WriteFile(
-        "d.xml", "<rootnode instrument_version_generated=\"1.3.5.6366\"><vst>"
-                 "<param name=\"A\" defaultvalnorm=\"0.25\"/><param name=\"B\" defaultvalnorm=\"0\"/>"
-                 "<param name=\"C\" defaultvalnorm=\"0.75\"/></vst></rootnode>");
+        "d.xml",
+        "<rootnode instrument_version_generated=\"1.3.5.6366\"><vst>"
+        "<param name=\"A\" defaultvalnorm=\"0.25\"/><param name=\"B\" defaultvalnorm=\"0\"/>"
+        "<param name=\"C\" defaultvalnorm=\"0.75\"/></vst></rootnode>");
 };
 
 TEST_F(PresetLibraryTest, PresetsAreInitPlusTheirOwnLinesInTheRootLayout)
