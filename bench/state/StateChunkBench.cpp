@@ -108,13 +108,15 @@ long PeakResidentKiB()
 }
 
 // Streams that would never end: Arg(0) 1 claims an 8 GiB end through seek, 0 cannot seek and
-// gives zeros without end. The refusal's time and how much the peak resident size grew.
+// gives zeros without end. The refusal's time and how much the peak resident size grew (run
+// alone, with a filter, for the growth to be this benchmark's).
 void BM_SetStateOversized(benchmark::State& inState)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     FakeStateHost host;
     ControllerState state(host);
-    const long before = PeakResidentKiB();
+    // Google Benchmark runs the function more than once: the baseline is the first call's.
+    static const long before = PeakResidentKiB();
     for (auto _ : inState)
     {
         Test::PieceStream stream("22 serialization::archive 10 ", {}, inState.range(0) != 0);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "testsupport/src/AllocationGuard.h"
+#include "testsupport/src/SpecialFiles.h"
 #include "testsupport/src/TempDir.h"
 
 namespace Talvesk
@@ -92,6 +93,33 @@ TEST_F(CLogTest, WithoutConfigurationNothingIsWritten)
     EXPECT_FALSE(mLog->IsEnabled("internal", eLogAssert));
     EXPECT_TRUE(output.Take().empty());
     EXPECT_TRUE(mLog->GetCategoryLevels().empty());
+}
+
+// A configuration file that is no regular file is named once and changes nothing; a FIFO in
+// its place must not wait for a writer.
+TEST_F(CLogTest, AConfigurationThatIsNoFileIsReportedOnce)
+{
+    using ::Talvesk::Test::FileKind;
+    struct Case
+    {
+        FileKind mKind;
+        const char* mReason;
+    };
+    const Case cases[] = {
+        {FileKind::eDirectory, "not a regular file"},
+        {FileKind::eFifo, "not a regular file"},
+        {FileKind::eLinkToZero, "not a regular file"},
+        {FileKind::eHuge, "file too large"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::Talvesk::Test::FileKindName(c.mKind));
+        const std::string path = InDir("log-" + std::to_string(static_cast<int>(c.mKind)));
+        ::Talvesk::Test::MakeFileOfKind(path, c.mKind, "");
+        InitPath(path, {}, true);
+        EXPECT_EQ(Console(), "Conf file " + path + " not read: " + c.mReason + ".\n");
+        EXPECT_FALSE(mLog->IsEnabled("internal", eLogAssert));
+    }
 }
 
 TEST_F(CLogTest, ConsoleOnlyUsesWarningForUnnamedCategories)

@@ -1,9 +1,9 @@
 #include "wrapperlib/src/TalveskProcessor/LoadProcessorLibrary.h"
 
 #include "basictools/log/CLog.h"
+#include "basictools/platform/CheckedFileRead.h"
 
 #include <cstring>
-#include <fstream>
 #include <memory>
 
 namespace Talvesk::WrapperLib
@@ -35,13 +35,12 @@ ProcessorFactoryPair LoadProcessorLibrary(SharedLibrary& ioLibrary, const std::s
     try
     {
         TLOG("process", eLogNotice, "Loading PlugIn " << inPath << "...");
+        // Checked without blocking: loading opens the file, and a FIFO there would wait for a
+        // writer.
+        if (!Platform::IsReadableRegularFile(inPath))
         {
-            std::ifstream probe(inPath, std::ios::binary);
-            if (!probe.good())
-            {
-                TLOG("process", eLogError, "Library not found - Path = " << inPath);
-                return {};
-            }
+            TLOG("process", eLogError, "Library not found - Path = " << inPath);
+            return {};
         }
         if (!ioLibrary.LoadLib(inPath))
         {

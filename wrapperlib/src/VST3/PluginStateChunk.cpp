@@ -5,6 +5,7 @@
 #include "wrapperlib/src/VST3/Vst2StateChunk.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <limits>
@@ -26,25 +27,23 @@ enum class StreamRead
     eTooLarge,
 };
 
-// Appends up to inWanted bytes from one read call. The buffer grows with what arrives, by
-// doubling but never past inLimit (a vector reserves exactly what it is asked for), so a
-// stream that claims more than it has costs only what it gave. False on a refusal or an
-// error; outGot holds the bytes taken.
-bool ReadPiece(IBStream& inStream, std::vector<char>& ioBytes, size_t inWanted, size_t inLimit,
-               size_t& outGot)
+// Appends up to inWanted (at most one piece) bytes from one read call, read into ioPiece. The
+// buffer grows with what arrives, by doubling but never past inLimit (a vector reserves exactly
+// what it is asked for), so a stream that claims more than it has costs only what it gave.
+// False on a refusal or an error; outGot holds the bytes taken.
+bool ReadPiece(IBStream& inStream, std::vector<char>& ioPiece, std::vector<char>& ioBytes,
+               size_t inWanted, size_t inLimit, size_t& outGot)
 {
-    outGot = 0;
-    const size_t needed = ioBytes.size() + inWanted;
-    if (needed > ioBytes.capacity())
-        ioBytes.reserve(std::min(std::max(needed, ioBytes.capacity() * 2), inLimit));
-    const size_t before = ioBytes.size();
-    ioBytes.resize(needed);
     Steinberg::int32 got = 0;
     const Steinberg::tresult result =
-        inStream.read(ioBytes.data() + before, static_cast<Steinberg::int32>(inWanted), &got);
+        inStream.read(ioPiece.data(), static_cast<Steinberg::int32>(inWanted), &got);
     // A stream may claim more than it was asked for; only what was asked counts.
     outGot = got > 0 ? std::min(static_cast<size_t>(got), inWanted) : 0;
-    ioBytes.resize(before + outGot);
+    const size_t needed = ioBytes.size() + outGot;
+    if (needed > ioBytes.capacity())
+        ioBytes.reserve(std::min(std::max(needed, ioBytes.capacity() * 2), inLimit));
+    ioBytes.insert(ioBytes.end(), ioPiece.begin(),
+                   ioPiece.begin() + static_cast<std::ptrdiff_t>(outGot));
     return result == Steinberg::kResultOk;
 }
 
@@ -56,6 +55,7 @@ bool ReadPiece(IBStream& inStream, std::vector<char>& ioBytes, size_t inWanted, 
 StreamRead ReadRemaining(IBStream& inStream, std::vector<char>& outBytes)
 {
     outBytes.clear();
+    std::vector<char> piece(kReadPiece);
     Steinberg::int64 start = 0;
     Steinberg::int64 end = 0;
     const bool sized =
@@ -71,7 +71,7 @@ StreamRead ReadRemaining(IBStream& inStream, std::vector<char>& outBytes)
         while (outBytes.size() < size)
         {
             size_t got = 0;
-            const bool ok = ReadPiece(inStream, outBytes,
+            const bool ok = ReadPiece(inStream, piece, outBytes,
                                       std::min(kReadPiece, size - outBytes.size()), size, got);
             if (!ok || got == 0)
                 return StreamRead::eShort;
@@ -85,7 +85,7 @@ StreamRead ReadRemaining(IBStream& inStream, std::vector<char>& outBytes)
         bool ok = false;
         if (outBytes.size() < kMaxStateChunkBytes)
         {
-            ok = ReadPiece(inStream, outBytes,
+            ok = ReadPiece(inStream, piece, outBytes,
                            std::min(kReadPiece, kMaxStateChunkBytes - outBytes.size()),
                            kMaxStateChunkBytes, got);
         }

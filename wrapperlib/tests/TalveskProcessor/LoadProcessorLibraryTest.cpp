@@ -1,5 +1,6 @@
 #include "wrapperlib/src/TalveskProcessor/LoadProcessorLibrary.h"
 
+#include "testsupport/src/SpecialFiles.h"
 #include "testsupport/src/TempDir.h"
 #include "wrapperlib/tests/TalveskProcessor/HostingTestSupport.h"
 
@@ -65,9 +66,13 @@ TEST(LoadProcessorLibraryTest, EveryFailureIsLoggedAndAnswersTheEmptyPair)
     Talvesk::Test::TempDir dir("kv-loader");
     const std::string missing = (dir.Path() / "libmissing.so").string();
     const std::string notALibrary = dir.WriteFile("libtext.so", "not an ELF file").string();
+    // Opening a FIFO to load it would wait for a writer.
+    const std::string fifo = (dir.Path() / "libfifo.so").string();
+    Talvesk::Test::MakeFileOfKind(fifo, Talvesk::Test::FileKind::eFifo, "");
 
     const FailureCase cases[] = {
         {"missing file", missing, "Library not found - Path = " + missing, false},
+        {"FIFO", fifo, "Library not found - Path = " + fifo, false},
         {"not a library", notALibrary,
          "Library not loaded - Path = " + notALibrary + " Error : ", false},
         {"only the pre-processor export", FakeLibrary("preonly"), "Factory Create Error : ", true},
