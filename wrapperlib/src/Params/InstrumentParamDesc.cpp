@@ -1,6 +1,7 @@
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 
 #include <algorithm>
+#include <mutex>
 #include <utility>
 
 #include "basictools/exception/CException.h"
@@ -12,6 +13,15 @@ namespace Talvesk::WrapperLib
 namespace
 {
 constexpr uint32_t kMidiChannelCount = 16;
+
+// The tables are shared by every instance of the process, and instances bind their engines on
+// whatever thread the host uses: the engine ids are written once, under this lock, and a later
+// binding to the same ids writes nothing (readers on audio threads never see a write).
+std::mutex& BindingMutex()
+{
+    static std::mutex sMutex;
+    return sMutex;
+}
 } // namespace
 
 size_t Fnv1aHash::operator()(std::string_view inText) const noexcept
@@ -232,13 +242,31 @@ bool InstrumentParamDesc::SetDescriptorPlugInsBinding(uint32_t inLocalId,
                                                       std::optional<uint32_t> inSecondEngineId,
                                                       uint32_t inEngineId)
 {
+    const std::lock_guard lock(BindingMutex());
     ParameterDescriptor* descriptor = FindDescriptor(inLocalId);
     if (descriptor == nullptr)
     {
         LogBindingRangeError(inLocalId);
         return false;
     }
-    descriptor->mEngineParamId = static_cast<int32_t>(inEngineId);
+    const auto engineId = static_cast<int32_t>(inEngineId);
+    const bool sameEngineId = descriptor->mEngineParamId == engineId;
+    const bool sameSecondId =
+        !inSecondEngineId.has_value() || descriptor->mSecondEngineParamId == inSecondEngineId;
+    const auto mapped = [this, inLocalId](uint32_t inId)
+    {
+        const auto found = mParamIdsByEngineId.find(inId);
+        return found != mParamIdsByEngineId.end() && found->second == inLocalId;
+    };
+    if (sameEngineId && sameSecondId && mapped(inEngineId) &&
+        (!inSecondEngineId.has_value() || mapped(*inSecondEngineId)))
+        return true;
+    if (descriptor->mEngineParamId >= 0 && !sameEngineId)
+        // Another engine build of the same instrument: the newest binding holds.
+        PARAMS_LOG_AT("parameters", eLogNotice,
+                      "parameter " << descriptor->mName << " rebound from engine id "
+                                   << descriptor->mEngineParamId << " to " << inEngineId);
+    descriptor->mEngineParamId = engineId;
     mParamIdsByEngineId[inEngineId] = inLocalId;
     if (inSecondEngineId.has_value())
     {
@@ -250,13 +278,15 @@ bool InstrumentParamDesc::SetDescriptorPlugInsBinding(uint32_t inLocalId,
 
 bool InstrumentParamDesc::SetShouldBeSentToEngine(uint32_t inLocalId)
 {
+    const std::lock_guard lock(BindingMutex());
     ParameterDescriptor* descriptor = FindDescriptor(inLocalId);
     if (descriptor == nullptr)
     {
         LogBindingRangeError(inLocalId);
         return false;
     }
-    descriptor->mTarget = kTargetNotTransmitted;
+    if (descriptor->mTarget != kTargetNotTransmitted)
+        descriptor->mTarget = kTargetNotTransmitted;
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <exception>
 #include <limits>
 
@@ -19,17 +20,22 @@ constexpr double kAfterClearNs = 3000000000.0;
 
 void UndoSystem::Transaction::Add(std::unique_ptr<UndoableChange> inChange)
 {
-    for (auto it = mChanges.rbegin(); it != mChanges.rend(); ++it)
+    bool merged = false;
+    for (size_t i = mChanges.size(); i-- > 0;)
     {
-        if (!(*it)->MergeWith(*inChange))
+        if (!mChanges[i]->MergeWith(*inChange))
             continue;
-        if ((*it)->IsNeutral())
-            mChanges.erase(std::next(it).base());
-        mApplied = Size();
-        return;
+        merged = true;
+        if (mChanges[i]->IsNeutral())
+            mChanges.erase(mChanges.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
     }
-    mChanges.push_back(std::move(inChange));
+    if (!merged)
+        mChanges.push_back(std::move(inChange));
     mApplied = Size();
+    mBytes = 0;
+    for (const auto& change : mChanges)
+        mBytes += change->GetMemorySize();
 }
 
 int32_t UndoSystem::Transaction::FirstPresetChange() const
@@ -122,7 +128,35 @@ void UndoSystem::AddChange(std::unique_ptr<UndoableChange> inChange)
     }
     mFirstChangeOfGesture = false;
     RemoveEmptyTransactions();
+    TrimToMemoryBound();
     NotifyListeners();
+}
+
+size_t UndoSystem::GetHistoryBytes() const
+{
+    size_t bytes = 0;
+    for (const Transaction& transaction : mTransactions)
+        bytes += transaction.mBytes;
+    return bytes;
+}
+
+void UndoSystem::TrimToMemoryBound()
+{
+    // A replay holds positions in the list; it never shrinks under it.
+    if (mApplying)
+        return;
+    size_t bytes = GetHistoryBytes();
+    size_t forget = 0;
+    while (bytes > kMaxHistoryBytes && forget + 1 < mTransactions.size())
+        bytes -= mTransactions[forget++].mBytes;
+    if (forget == 0)
+        return;
+    mTransactions.erase(mTransactions.begin(),
+                        mTransactions.begin() + static_cast<std::ptrdiff_t>(forget));
+    mCurrentIndex = std::max<int32_t>(mCurrentIndex - static_cast<int32_t>(forget), 0);
+    TLOG(kCategory, eLogInfo,
+         "undo history: " << forget << " oldest steps forgotten to stay within "
+                          << (kMaxHistoryBytes >> 20) << " MB");
 }
 
 void UndoSystem::BeginGesture(uint32_t inParamId)

@@ -14,6 +14,9 @@
 // times; a change that keeps failing or throws ends the go-to with a logged error, the index at
 // the last finished transaction. Continuations are cancelled by Clear and by destruction.
 //
+// The history keeps at most kMaxHistoryBytes (as its changes estimate themselves): past that the
+// oldest transactions are forgotten, the newest one always stays.
+//
 // Message thread only; nothing is locked.
 #include <chrono>
 #include <cstdint>
@@ -37,6 +40,8 @@ public:
 
     // Turns a go-to waits for an unfinished change before it gives up.
     static constexpr int32_t kMaxRetryTurns = 500;
+    // Memory the history may keep: a few dozen whole-preset steps.
+    static constexpr size_t kMaxHistoryBytes = size_t{32} << 20;
 
     // inClock gives the time for every threshold (the steady clock when empty).
     explicit UndoSystem(Clock inClock = {});
@@ -78,12 +83,16 @@ public:
 
     // Number of changes in transaction inIndex (1-based, as GetChangeName); 0 outside.
     int32_t GetChangeCount(int32_t inIndex) const;
+    // The memory the history keeps, as its changes estimate it.
+    size_t GetHistoryBytes() const;
 
 private:
     struct Transaction
     {
         std::vector<std::unique_ptr<UndoableChange>> mChanges;
         int32_t mApplied = 0;
+        // Estimate of the changes' memory, refreshed by Add.
+        size_t mBytes = 0;
         std::string mName;
         bool mReverseOrder = true;
 
@@ -102,6 +111,8 @@ private:
     double NanosecondsSince(const std::optional<TimePoint>& inSince, TimePoint inNow) const;
     bool PassesRecordingGate(TimePoint inNow) const;
     bool AppendsToLastTransaction(bool inRecent) const;
+    // Forgets the oldest transactions while the history keeps more than kMaxHistoryBytes.
+    void TrimToMemoryBound();
 
     void StartGoTo();
     // Replays towards the target until it is reached or a change asks to be called again.

@@ -1,6 +1,7 @@
 #pragma once
 // One step of the undo history. Apply redoes it, Revert undoes it; either returns false while
 // the step is not finished, and the undo system calls it again on a later message-loop turn.
+#include <cstddef>
 #include <string>
 
 namespace Talvesk::WrapperLib
@@ -21,6 +22,8 @@ public:
     virtual bool IsNeutral() const { return false; }
     // Preset loads are where a replay may skip everything recorded after them.
     virtual bool IsPresetChange() const { return false; }
+    // About how much memory the change keeps; what bounds the history.
+    virtual size_t GetMemorySize() const { return sizeof(*this) + mName.capacity(); }
 
     const std::string& GetName() const { return mName; }
 

@@ -120,6 +120,56 @@ PresetUndoableChange::PresetUndoableChange(
                        : "Preset Load (Part " + std::to_string(mPart) + ") : " + presetName;
 }
 
+namespace
+{
+// The node of a map entry beside its texts.
+constexpr size_t kMapNodeBytes = 64;
+
+size_t TextBytes(const std::string& inText)
+{
+    return inText.capacity();
+}
+
+size_t IdBytes(const JuceTalveskLib::PresetDataId& inId)
+{
+    size_t bytes = sizeof(inId) + TextBytes(inId.mName) + TextBytes(inId.mPack) +
+                   TextBytes(inId.mSoundDesigner) + TextBytes(inId.mComment) +
+                   TextBytes(inId.mRuntimeText) + TextBytes(inId.mExtraText);
+    for (const std::string& text : inId.mLegacyCharacteristics)
+        bytes += sizeof(text) + TextBytes(text);
+    for (const auto& [key, value] : inId.mMetadata)
+        bytes += kMapNodeBytes + TextBytes(key) + TextBytes(value);
+    for (const auto& [key, values] : inId.mCharacteristics)
+    {
+        bytes += kMapNodeBytes + TextBytes(key);
+        for (const std::string& value : values)
+            bytes += sizeof(value) + TextBytes(value);
+    }
+    return bytes;
+}
+
+size_t PresetBytes(const JuceTalveskLib::PresetData& inPreset)
+{
+    size_t bytes = IdBytes(inPreset.mId);
+    for (const auto& id : inPreset.mPartIds)
+        bytes += IdBytes(id);
+    for (const auto& children : inPreset.mPartChildIds)
+        for (const auto& id : children)
+            bytes += IdBytes(id);
+    for (const auto& [name, value] : inPreset.mParamValues)
+        bytes += kMapNodeBytes + TextBytes(name) + sizeof(value);
+    for (const auto& [name, value] : inPreset.mTextValues)
+        bytes += kMapNodeBytes + TextBytes(name) + TextBytes(value);
+    return bytes;
+}
+} // namespace
+
+size_t PresetUndoableChange::GetMemorySize() const
+{
+    return sizeof(*this) + mName.capacity() + PresetBytes(mBefore) + PresetBytes(mAfter) +
+           mFirstText.capacity() + mSecondText.capacity();
+}
+
 bool PresetUndoableChange::Load(const JuceTalveskLib::PresetData& inPreset, bool inModified)
 {
     std::string path;

@@ -61,6 +61,8 @@ public:
     bool Apply() override { return Load(mAfter, mModifiedAfter); }
     bool Revert() override { return Load(mBefore, mModifiedBefore); }
     bool IsPresetChange() const override { return true; }
+    // Both preset copies: a whole preset is large, so this is what the history's bound meets.
+    size_t GetMemorySize() const override;
 
     int32_t GetPart() const { return mPart; }
     const std::string& GetFirstText() const { return mFirstText; }

@@ -96,10 +96,10 @@ bool PlugInsManager::InitSlotParameters(PluginSlot& ioSlot, bool inPresetLists,
         const ParameterDescriptor& soundsOff = table->GetDescriptor(soundsOffId);
         if (const auto engineId = handler.FindParameterId(soundsOff.mProcessorParamName))
         {
-            if (soundsOff.mEngineParamId < 0 || !soundsOff.mSecondEngineParamId)
-                result = table->SetDescriptorPlugInsBinding(
-                    soundsOffId, handler.FindPreProcessorParameterId(soundsOff.mProcessorParamName),
-                    *engineId);
+            // Idempotent on the shared table: an instance that finds it bound writes nothing.
+            result = table->SetDescriptorPlugInsBinding(
+                soundsOffId, handler.FindPreProcessorParameterId(soundsOff.mProcessorParamName),
+                *engineId);
             handler.SetParameterValue(soundsOff, 1.0f);
             handler.SetParameterValue(soundsOff, 0.0f);
         }

@@ -10,6 +10,7 @@
 // message-thread operations that reset audio-side rings, caches or streams of a slot hold that
 // slot's lock words meanwhile, so the mixer skips the slot instead of racing them.
 #include "processorsdk/tools/processor/IProcessor.h"
+#include "wrapperlib/src/TalveskProcessor/GuiToolkitReference.h"
 #include "wrapperlib/src/TalveskProcessor/DeferredReport.h"
 #include "wrapperlib/src/TalveskProcessor/FeedbackStream.h"
 #include "wrapperlib/src/TalveskProcessor/IParametersModifier.h"
@@ -187,7 +188,7 @@ private:
     std::atomic<bool> mSetUp{false};
     IParametersModifier* mController = nullptr;
     PlugInsManager* mPlugInsManager = nullptr;
-    juce::ScopedJuceInitialiser_GUI mJuceInitialiser;
+    GuiToolkitReference mJuceInitialiser;
     std::unique_ptr<SlotQueues[]> mQueues;
     std::atomic<bool> mOutputOverflow[kSlotCount] = {};
     ValueCache mHostCaches[kCachedSlotCount];

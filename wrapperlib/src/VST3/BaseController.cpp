@@ -27,6 +27,7 @@
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
 #include "wrapperlib/src/Presets/PresetManager.h"
 #include "wrapperlib/src/TalveskProcessor/ContentLoader.h"
+#include "wrapperlib/src/TalveskProcessor/GuiToolkitReference.h"
 #include "wrapperlib/src/VST3/AccessibilityStateFile.h"
 #include "wrapperlib/src/VST3/HostDetection.h"
 #include "wrapperlib/src/VST3/ProgramUnits.h"
@@ -50,7 +51,11 @@ const TUID kNksHostIid = INLINE_UID(0x66CE0222, 0xEF124867, 0xA29B88E1, 0xF6565E
 // Process-wide counts; only lifecycle calls touch them.
 std::mutex gProcessMutex;
 std::atomic<int32_t> gObjectCount{0};
+// Hosts initialise and terminate instances on several threads at once: the registry and the
+// look-and-feel it keeps change only under this lock.
+std::mutex gGuiMutex;
 std::vector<BaseController*> gGuiRegistry;
+bool gLookAndFeelInstalled = false;
 std::atomic<bool> gAccessibilityOn{false};
 
 bool PathExists(const std::string& inPath)
@@ -74,7 +79,7 @@ std::string ProductDataFolder()
 BaseController::BaseController()
 {
     gObjectCount.fetch_add(1);
-    mJuceInitialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+    mJuceInitialiser = std::make_unique<GuiToolkitReference>();
 
     InstrumentParamDescArray::Get().Create(kProductInstrumentId);
     mDescProxy = std::make_unique<InstrumentParamDescProxy>(kControllerSlotCount);
@@ -103,8 +108,7 @@ BaseController::~BaseController()
         // A host that skipped terminate.
         if (mInitialized.load())
             terminate();
-        if (std::find(gGuiRegistry.begin(), gGuiRegistry.end(), this) != gGuiRegistry.end())
-            ShutdownGui(this);
+        ShutdownGui(this);
     }
     catch (...)
     {
@@ -248,6 +252,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* inContext)
             {
                 try
                 {
+                    InstallLookAndFeelOnMessageThread();
                     *result = InitializeSteps(inContext);
                 }
                 catch (const std::exception& inError)
@@ -688,6 +693,9 @@ tresult BaseController::TerminateSteps()
 
 void BaseController::InitialiseGui(BaseController* inController)
 {
+    const std::lock_guard lock(gGuiMutex);
+    if (std::find(gGuiRegistry.begin(), gGuiRegistry.end(), inController) != gGuiRegistry.end())
+        return;
     if (!gGuiRegistry.empty())
     {
         TLOG(kGuiCategory, eLogError,
@@ -696,16 +704,28 @@ void BaseController::InitialiseGui(BaseController* inController)
     else
     {
         TLOG(kGuiCategory, eLogNotice, "JUCE INITIALIZE GUI");
-        CreateLookAndFeelHook();
     }
     gGuiRegistry.push_back(inController);
 }
 
+void BaseController::InstallLookAndFeelOnMessageThread()
+{
+    // Created on the one message thread only: two host threads creating the toolkit's desktop
+    // at once would make two of them.
+    const std::lock_guard lock(gGuiMutex);
+    if (gLookAndFeelInstalled || gGuiRegistry.empty())
+        return;
+    CreateLookAndFeelHook();
+    gLookAndFeelInstalled = true;
+}
+
 void BaseController::ShutdownGui(BaseController* inController)
 {
+    const std::lock_guard lock(gGuiMutex);
     const auto it = std::find(gGuiRegistry.begin(), gGuiRegistry.end(), inController);
-    if (it != gGuiRegistry.end())
-        gGuiRegistry.erase(it);
+    if (it == gGuiRegistry.end())
+        return;
+    gGuiRegistry.erase(it);
     if (!gGuiRegistry.empty())
     {
         TLOG(kGuiCategory, eLogError,
@@ -713,11 +733,14 @@ void BaseController::ShutdownGui(BaseController* inController)
         return;
     }
     TLOG(kGuiCategory, eLogNotice, "JUCE SHUTDOWN GUI " << gGuiRegistry.size() << " instance");
-    DeleteLookAndFeelHook();
+    if (gLookAndFeelInstalled)
+        DeleteLookAndFeelHook();
+    gLookAndFeelInstalled = false;
 }
 
 size_t BaseController::GetGuiRegistryCount()
 {
+    const std::lock_guard lock(gGuiMutex);
     return gGuiRegistry.size();
 }
 

@@ -45,6 +45,7 @@ class ScopedJuceInitialiser_GUI;
 namespace Talvesk::WrapperLib
 {
 class ContentLoader;
+class GuiToolkitReference;
 class ParamMappingMgr;
 class PresetManager;
 class PlugInsManager;
@@ -262,8 +263,12 @@ public:
     static std::string InstrumentNameFromModulePath(const std::string& inModulePath);
 
     // --- Process-wide counts -------------------------------------------------------------------
+    // The registry and the look-and-feel it keeps are shared by the process; every call locks.
     static void InitialiseGui(BaseController* inController);
     static void ShutdownGui(BaseController* inController);
+    // On the message thread: the desktop and the default look-and-feel, created once while
+    // the registry holds a controller.
+    static void InstallLookAndFeelOnMessageThread();
     static size_t GetGuiRegistryCount();
     static int32_t GetObjectCount();
 
@@ -494,7 +499,7 @@ private:
 
     // The GUI toolkit's reference: the toolkit (and its message manager) lives while any object
     // holds one. Released last, by the destructor.
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> mJuceInitialiser;
+    std::unique_ptr<GuiToolkitReference> mJuceInitialiser;
     // Parameters and listeners refer to it and must go before it.
     ParameterNotifier mNotifier;
 

@@ -643,6 +643,7 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
 
     // --- IPresetUndoCaptureHost ---------------------------------------------------------------
     bool IsInitialized() const override { return mController.mInitialized.load(); }
+    bool IsRestoringState() const override { return mController.mRestoringState; }
     PresetManager* GetPresetManager() override { return mController.mPresetManager.get(); }
 
     // The "MidiController" preference of the main slot (a text of the editor settings, else a

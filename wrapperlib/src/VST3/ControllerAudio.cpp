@@ -30,6 +30,9 @@ namespace Talvesk::WrapperLib
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
+static_assert(ControllerAudio::kMaxScratchBlock <= static_cast<int32_t>(PlugInsMixer::kMaxBlock),
+              "a piece must fit the mixer");
+
 namespace
 {
 constexpr const char* kInitProcessingName = "Talvesk::WrapperLib::BaseController::InitProcessing";
@@ -62,6 +65,9 @@ std::unique_ptr<ProcessDataManager> IAudioEntryHost::CreateProcessDataManager()
 
 ControllerAudio::ControllerAudio(IAudioEntryHost& inHost) : mHost(inHost)
 {
+    // One piece of any host block: longer blocks are rendered piece by piece.
+    for (auto& scratch : mScratch)
+        scratch.assign(static_cast<size_t>(kMaxScratchBlock), 0.0f);
     const FadeSteps steps;
     mMixerState.mFastFadeStep = steps.mFast;
     mMixerState.mSlowFadeStep = steps.mSlow;
@@ -106,17 +112,26 @@ tresult ControllerAudio::SetupProcessing(const ProcessSetup& inSetup)
     {
         TLOG_AT("init", eLogNotice, "");
         tresult result = kResultOk;
+        // Judged in double: a host's 1e300 has no float, and converting it would be undefined.
+        const double hostRate = inSetup.sampleRate;
+        const bool supported = std::isfinite(hostRate) &&
+                               hostRate >= static_cast<double>(mMinimumSampleRate) &&
+                               hostRate <= static_cast<double>(mMaximumSampleRate);
         if (!mHost.CanProcessSampleSize(inSetup.symbolicSampleSize))
         {
             TLOG("init", eLogError, "AudioEffect::setupProcessing failed ");
             result = kResultFalse;
         }
+        else if (!supported)
+        {
+            // The host learns that the rate is refused; the engines keep running at the
+            // nearest supported one and the outputs stay silent until a supported rate comes.
+            TLOG("init", eLogError, "setupProcessing: unsupported sample rate " << hostRate);
+            result = kResultFalse;
+        }
         else
             mProcessSetup = inSetup;
 
-        float rate = static_cast<float>(inSetup.sampleRate);
-        const bool supported =
-            !std::isnan(rate) && rate >= mMinimumSampleRate && rate <= mMaximumSampleRate;
         if (supported)
         {
             mSampleRateSupported.store(true);
@@ -124,8 +139,12 @@ tresult ControllerAudio::SetupProcessing(const ProcessSetup& inSetup)
         }
         else if (mSampleRateSupported.exchange(false))
             mHost.PostControllerMessage(4, 3, 0.0f);
-        rate = std::isnan(rate) ? mMinimumSampleRate
-                                : std::clamp(rate, mMinimumSampleRate, mMaximumSampleRate);
+        const float rate =
+            supported ? static_cast<float>(hostRate)
+            : std::isnan(hostRate)
+                ? mMinimumSampleRate
+                : static_cast<float>(std::clamp(hostRate, static_cast<double>(mMinimumSampleRate),
+                                                static_cast<double>(mMaximumSampleRate)));
 
         if (mMixer)
         {
@@ -160,11 +179,6 @@ tresult ControllerAudio::SetupProcessing(const ProcessSetup& inSetup)
             }
         }
 
-        // Not while processing: the host does not call this during process.
-        const auto block = static_cast<size_t>(
-            std::clamp<int32>(inSetup.maxSamplesPerBlock, 0, kMaxScratchBlock));
-        for (auto& scratch : mScratch)
-            scratch.assign(block, 0.0f);
 
         const FadeSteps steps = FadeStepsForRate(rate);
         mMixerState.mFastFadeStep = steps.mFast;
@@ -281,76 +295,31 @@ tresult ControllerAudio::Process(ProcessData& ioData)
                 return kResultFalse;
             }
 
-        // In-place protection: the engines read the input while they write the output.
-        float** hostInputs = nullptr;
-        bool replaced = false;
-        float** inputs = Channels32(ioData.inputs, ioData.numInputs, 0);
-        float** outputs = Channels32(ioData.outputs, ioData.numOutputs, 0);
-        if (inputs != nullptr && outputs != nullptr && ioData.inputs[0].numChannels >= 0 &&
-            ioData.inputs[0].numChannels <= 2)
-        {
-            // The replacement table carries every input channel, copied or not.
-            for (int32 c = 0; c < ioData.inputs[0].numChannels; ++c)
-                mInputReplacement[c] = inputs[c];
-            const int32 channels =
-                std::min(ioData.inputs[0].numChannels, ioData.outputs[0].numChannels);
-            for (int32 c = 0; c < channels; ++c)
-            {
-                if (inputs[c] == nullptr || inputs[c] != outputs[c] || samples == 0)
-                    continue;
-                if (static_cast<size_t>(samples) > mScratch[c].size())
-                {
-                    // Longer than announced: no room to keep the input, so nothing renders.
-                    mOversizedBlocks.Record(samples, static_cast<int64_t>(mScratch[c].size()));
-                    mInputReplacement[0] = mInputReplacement[1] = nullptr;
-                    SilenceOutputs(ioData);
-                    SoftClipOutputs(ioData);
-                    return kResultFalse;
-                }
-                std::memcpy(mScratch[c].data(), inputs[c], sizeof(float) * size_t(samples));
-                mInputReplacement[c] = mScratch[c].data();
-                replaced = true;
-            }
-            if (replaced)
-            {
-                hostInputs = inputs;
-                ioData.inputs[0].channelBuffers32 = mInputReplacement;
-            }
-        }
-        auto restoreInputs = [&]
-        {
-            if (replaced)
-                ioData.inputs[0].channelBuffers32 = hostInputs;
-            mInputReplacement[0] = mInputReplacement[1] = nullptr;
-        };
-
         bool failed = false;
-        try
+        if (samples <= kMaxScratchBlock || ioData.numOutputs == 0)
+            failed = !RenderPiece(ioData);
+        else if (!HostBlockPieces::Fits(ioData))
         {
-            if (samples == 0 || ioData.numOutputs == 0)
-                ApplyParameterOnlyBlock(ioData);
-            else
-                RunBlock(ioData);
-        }
-        catch (const std::exception& error)
-        {
+            mRejectedBlocks.Record(samples, ioData.numOutputs);
+            SilenceOutputs(ioData);
             failed = true;
-            if (!mExceptionTextBusy.exchange(true))
+        }
+        else
+        {
+            // Longer than the mixer renders at once: in pieces, events kept at their offsets.
+            for (int32 start = 0; start < samples; start += kMaxScratchBlock)
             {
-                std::strncpy(mExceptionText, error.what(), sizeof(mExceptionText) - 1);
-                mExceptionText[sizeof(mExceptionText) - 1] = '\0';
+                const int32 length = std::min(kMaxScratchBlock, samples - start);
+                ProcessData& piece =
+                    mPieces.Make(ioData, start, length, start + length >= samples);
+                failed = !RenderPiece(piece) || failed;
             }
-            mProcessExceptions.Record(1);
-        }
-        catch (...)
-        {
-            failed = true;
-            mProcessExceptions.Record(0);
+            if (const int64_t dropped = mPieces.TakeDropped())
+                mPieceDrops.Record(dropped, samples);
         }
         if (!failed)
             SignalNoteActivity(ioData);
         SoftClipOutputs(ioData);
-        restoreInputs();
         return failed ? kResultFalse : kResultOk;
     }
     catch (...)
@@ -358,6 +327,78 @@ tresult ControllerAudio::Process(ProcessData& ioData)
         mProcessExceptions.Record(0);
         return kResultFalse;
     }
+}
+
+bool ControllerAudio::RenderPiece(ProcessData& ioData)
+{
+    const int32 samples = ioData.numSamples;
+    // In-place protection: the engines read the input while they write the output.
+    float** hostInputs = nullptr;
+    bool replaced = false;
+    float** inputs = Channels32(ioData.inputs, ioData.numInputs, 0);
+    float** outputs = Channels32(ioData.outputs, ioData.numOutputs, 0);
+    if (inputs != nullptr && outputs != nullptr && ioData.inputs[0].numChannels >= 0 &&
+        ioData.inputs[0].numChannels <= 2)
+    {
+        // The replacement table carries every input channel, copied or not.
+        for (int32 c = 0; c < ioData.inputs[0].numChannels; ++c)
+            mInputReplacement[c] = inputs[c];
+        const int32 channels =
+            std::min(ioData.inputs[0].numChannels, ioData.outputs[0].numChannels);
+        for (int32 c = 0; c < channels; ++c)
+        {
+            if (inputs[c] == nullptr || inputs[c] != outputs[c] || samples == 0)
+                continue;
+            if (static_cast<size_t>(samples) > mScratch[c].size())
+            {
+                // No room to keep the input, so nothing renders.
+                mOversizedBlocks.Record(samples, static_cast<int64_t>(mScratch[c].size()));
+                mInputReplacement[0] = mInputReplacement[1] = nullptr;
+                SilenceOutputs(ioData);
+                return false;
+            }
+            std::memcpy(mScratch[c].data(), inputs[c], sizeof(float) * size_t(samples));
+            mInputReplacement[c] = mScratch[c].data();
+            replaced = true;
+        }
+        if (replaced)
+        {
+            hostInputs = inputs;
+            ioData.inputs[0].channelBuffers32 = mInputReplacement;
+        }
+    }
+    auto restoreInputs = [&]
+    {
+        if (replaced)
+            ioData.inputs[0].channelBuffers32 = hostInputs;
+        mInputReplacement[0] = mInputReplacement[1] = nullptr;
+    };
+
+    bool failed = false;
+    try
+    {
+        if (samples == 0 || ioData.numOutputs == 0)
+            ApplyParameterOnlyBlock(ioData);
+        else
+            RunBlock(ioData);
+    }
+    catch (const std::exception& error)
+    {
+        failed = true;
+        if (!mExceptionTextBusy.exchange(true))
+        {
+            std::strncpy(mExceptionText, error.what(), sizeof(mExceptionText) - 1);
+            mExceptionText[sizeof(mExceptionText) - 1] = '\0';
+        }
+        mProcessExceptions.Record(1);
+    }
+    catch (...)
+    {
+        failed = true;
+        mProcessExceptions.Record(0);
+    }
+    restoreInputs();
+    return !failed;
 }
 
 void ControllerAudio::ApplyParameterOnlyBlock(ProcessData& ioData)
@@ -765,6 +806,10 @@ void ControllerAudio::LogAudioReports()
         TLOG("internal", eLogError,
              "assert fail  => false " << text << " (" << count << " blocks)");
     }
+    if (const uint64_t count = mPieceDrops.Take(first, second))
+        TLOG("process", eLogError,
+             first << " events or parameter changes of a " << second
+                   << "-sample block did not fit its pieces (" << count << " blocks)");
     if (const uint64_t count = mOversizedBlocks.Take(first, second))
         TLOG("process", eLogError,
              "in-place block of " << first << " samples is longer than the announced " << second

@@ -33,7 +33,8 @@ PresetUndoCapture::PresetUndoCapture(UndoSystem& ioUndo, IPresetUndoCaptureHost&
 
 void PresetUndoCapture::BeginPresetUndoCapture(int32_t inKind)
 {
-    if (mCaptureOpen || mUndo.IsApplying() || !mHost.IsInitialized() || !mRecording)
+    if (mCaptureOpen || mUndo.IsApplying() || mHost.IsRestoringState() || !mHost.IsInitialized() ||
+        !mRecording)
         return;
     PresetManager* manager = mHost.GetPresetManager();
     if (manager == nullptr)
@@ -66,7 +67,8 @@ void PresetUndoCapture::EndPresetUndoCapture()
         CloseCapture();
         return;
     }
-    if (!mHost.IsInitialized())
+    // The host's project load replaces whatever the history led to.
+    if (mHost.IsRestoringState() || !mHost.IsInitialized())
     {
         CloseCapture();
         mUndo.Clear();

@@ -24,6 +24,8 @@ public:
     virtual ~IPresetUndoCaptureHost() = default;
 
     virtual bool IsInitialized() const = 0;
+    // A saved state (the host's setState) is being applied: not an edit the user can undo.
+    virtual bool IsRestoringState() const { return false; }
     virtual IParamManager& GetParams() = 0;
     // Null before the preset manager exists.
     virtual PresetManager* GetPresetManager() = 0;
@@ -56,11 +58,12 @@ public:
     PresetUndoCapture(UndoSystem& ioUndo, IPresetUndoCaptureHost& ioHost);
 
     // A load begins (inKind 0: a whole preset). Nothing while a capture is open, while an undo
-    // or redo runs, before the controller is initialised or while recording is off. Throws the
-    // browser error without a browser controller; the undo system is left as it was then.
+    // or redo runs, while a saved state is applied, before the controller is initialised or
+    // while recording is off. Throws the browser error without a browser controller; the undo
+    // system is left as it was then.
     void BeginPresetUndoCapture(int32_t inKind);
     // The load ended: pushes one preset change from the captured state to the current one.
-    // Before initialisation it clears the history instead.
+    // While a saved state is applied or before initialisation it clears the history instead.
     void EndPresetUndoCapture();
     // The load failed or was interrupted: closes the capture without recording anything.
     void AbandonPresetUndoCapture();

@@ -622,3 +622,66 @@ TEST_F(UndoSystemTest, ForwardOrderTransactionsUndoFromTheFirstChange)
 }
 } // namespace
 } // namespace Talvesk::WrapperLib
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+// A step that reports a given memory size and does nothing.
+class SizedChange : public UndoableChange
+{
+public:
+    SizedChange(std::string inName, size_t inBytes)
+        : UndoableChange(std::move(inName)), mBytes(inBytes)
+    {
+    }
+    bool Apply() override { return true; }
+    bool Revert() override { return true; }
+    size_t GetMemorySize() const override { return mBytes; }
+
+private:
+    size_t mBytes;
+};
+
+TEST_F(UndoSystemTest, TheHistoryForgetsItsOldestStepsPastItsMemoryBound)
+{
+    constexpr size_t kMiB = size_t{1} << 20;
+    // 32 MiB: 40 steps of 1 MiB keep the newest 32.
+    for (int i = 0; i < 40; ++i)
+    {
+        mUndo->AddChange(std::make_unique<SizedChange>("step " + std::to_string(i), kMiB));
+        Advance(1s);
+    }
+    EXPECT_EQ(mUndo->GetHistorySize(), 32);
+    EXPECT_EQ(mUndo->GetCurrentIndex(), 32);
+    EXPECT_EQ(mUndo->GetHistoryBytes(), 32 * kMiB);
+    EXPECT_EQ(mUndo->GetChangeName(1), "step 8");
+    EXPECT_EQ(mUndo->GetChangeName(32), "step 39");
+    // What is left still undoes to its start.
+    mUndo->GoToIndex(0);
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(mUndo->GetCurrentIndex(), 0);
+    Advance(1s);
+
+    // One step larger than the bound stays alone: the newest is always kept.
+    mUndo->AddChange(std::make_unique<SizedChange>("before", 100));
+    Advance(1s);
+    ASSERT_EQ(mUndo->GetHistorySize(), 1);
+    mUndo->AddChange(std::make_unique<SizedChange>("huge", 40 * kMiB));
+    EXPECT_EQ(mUndo->GetHistorySize(), 1);
+    EXPECT_EQ(mUndo->GetChangeName(1), "huge");
+    Advance(1s);
+    mUndo->AddChange(std::make_unique<SizedChange>("small", 100));
+    EXPECT_EQ(mUndo->GetHistorySize(), 1);
+    EXPECT_EQ(mUndo->GetChangeName(1), "small");
+    EXPECT_EQ(mUndo->GetHistoryBytes(), 100u);
+
+    // A whole-preset step counts both of its copies.
+    JuceTalveskLib::PresetData big;
+    for (int i = 0; i < 1000; ++i)
+        big.mParamValues["Parameter number " + std::to_string(i)] = 0.5f;
+    const PresetUndoableChange preset("", mPresets, big, big, false, false, 0, "", "");
+    EXPECT_GT(preset.GetMemorySize(), 2 * 1000 * (sizeof(float) + 16));
+}
+} // namespace
+} // namespace Talvesk::WrapperLib

@@ -121,21 +121,28 @@ TEST(ControllerAudioInitTest, SlotZeroLockIsGivenBackWhenInitialisationThrows)
     ProcessorDescriptors::Kill();
 }
 
-TEST(ControllerAudioRateTest, RatesOutsideTheEngineRangeAreClampedSilencedAndReportedOnce)
+TEST(ControllerAudioRateTest, RatesOutsideTheEngineRangeAreRefusedClampedSilencedAndReportedOnce)
 {
     AudioRig rig;
     AudioRig::SetGain(rig.Manager().mActiveSlots[0], 0.5f);
+    const double inf = std::numeric_limits<double>::infinity();
     struct Case
     {
         double mRate;
         bool mSupported;
         float mClamped;
     };
+    // The fake engine supports 44,100 to 384,000 Hz, both ends included.
     const Case cases[] = {
-        {44100.0, true, 44100.0f},     {384000.0, true, 384000.0f},
-        {43999.0, false, 44100.0f},    {22050.0, false, 44100.0f},
-        {48000.0, true, 48000.0f},     {400000.0, false, 384000.0f},
-        {std::nan(""), false, 44100.0f}, {96000.0, true, 96000.0f},
+        {44100.0, true, 44100.0f},       {384000.0, true, 384000.0f},
+        {43999.0, false, 44100.0f},      {22050.0, false, 44100.0f},
+        {48000.0, true, 48000.0f},       {400000.0, false, 384000.0f},
+        {384000.5, false, 384000.0f},    {std::nan(""), false, 44100.0f},
+        {96000.0, true, 96000.0f},       {0.0, false, 44100.0f},
+        {-48000.0, false, 44100.0f},     {1e12, false, 384000.0f},
+        {inf, false, 384000.0f},         {-inf, false, 44100.0f},
+        {1e300, false, 384000.0f},       {44099.99, false, 44100.0f},
+        {48000.0, true, 48000.0f},
     };
     size_t expectedMessages = 0;
     bool wasSupported = true;
@@ -143,8 +150,13 @@ TEST(ControllerAudioRateTest, RatesOutsideTheEngineRangeAreClampedSilencedAndRep
     {
         SCOPED_TRACE(c.mRate);
         ProcessSetup setup{kRealtime, kSample32, 512, c.mRate};
-        EXPECT_EQ(rig.mAudio.SetupProcessing(setup), kResultOk);
+        EXPECT_EQ(rig.mAudio.SetupProcessing(setup), c.mSupported ? kResultOk : kResultFalse);
         EXPECT_EQ(rig.mAudio.IsSampleRateSupported(), c.mSupported);
+        // A refused setup is not taken as the processing setup.
+        if (c.mSupported)
+            EXPECT_EQ(rig.mAudio.GetProcessSetup().sampleRate, c.mRate);
+        else
+            EXPECT_NE(rig.mAudio.GetProcessSetup().sampleRate, c.mRate);
         // One popup per change into an unsupported rate.
         if (wasSupported && !c.mSupported)
             ++expectedMessages;
@@ -168,6 +180,9 @@ TEST(ControllerAudioRateTest, RatesOutsideTheEngineRangeAreClampedSilencedAndRep
     ProcessSetup doubles{kRealtime, kSample64, 512, 43000.0};
     EXPECT_EQ(rig.mAudio.SetupProcessing(doubles), kResultFalse);
     EXPECT_FALSE(rig.mAudio.IsSampleRateSupported());
+    ProcessSetup doublesAtGoodRate{kRealtime, kSample64, 512, 48000.0};
+    EXPECT_EQ(rig.mAudio.SetupProcessing(doublesAtGoodRate), kResultFalse);
+    EXPECT_TRUE(rig.mAudio.IsSampleRateSupported());
 }
 
 TEST(ControllerAudioOutputTest, EveryOutputSamplePassesTheSoftClipper)
@@ -272,20 +287,92 @@ TEST(ControllerAudioInputTest, InPlaceBuffersStillDeliverTheHostInput)
         for (size_t i = 0; i < 128; ++i)
             ASSERT_FLOAT_EQ(block.mOut[c][i], sent[c][128 + i - lag]) << c << " " << i;
 
-    // Longer than announced (512): no room to keep the input, so the block is silent.
-    HostBlock longer(1024);
-    longer.InPlace();
-    std::fill(longer.mOut[0].begin(), longer.mOut[0].end(), 0.5f);
-    EXPECT_EQ(rig.mAudio.Process(longer.mData), kResultFalse);
-    EXPECT_EQ(longer.Left(0), 0.0f);
-    EXPECT_EQ(longer.Left(1023), 0.0f);
-    EXPECT_EQ(longer.mInBus.channelBuffers32, longer.mInPointers);
+    // Longer than announced (512) and longer than the mixer renders at once: in pieces, each
+    // piece's input kept before its output is written.
+    for (const int32_t frames : {1024, 4097, 10000})
+    {
+        SCOPED_TRACE(frames);
+        HostBlock longer(frames);
+        longer.InPlace();
+        float** longTable = longer.mInBus.channelBuffers32;
+        std::vector<float> input(static_cast<size_t>(frames));
+        for (size_t i = 0; i < input.size(); ++i)
+            input[i] = 0.25f + 0.5f * static_cast<float>(i % 97) / 97.0f;
+        std::copy(input.begin(), input.end(), longer.mOut[0].begin());
+        ASSERT_EQ(rig.mAudio.Process(longer.mData), kResultOk);
+        EXPECT_EQ(longer.mInBus.channelBuffers32, longTable);
+        const auto last = static_cast<size_t>(frames) - 1;
+        for (size_t i = lag; i < last; i += 61)
+            ASSERT_FLOAT_EQ(longer.Left(i), input[i - lag]) << i;
+        ASSERT_FLOAT_EQ(longer.Left(last), input[last - lag]);
+    }
     // Not in place, the same length renders.
     HostBlock separate(1024);
     separate.WithInput();
     std::fill(separate.mIn[0].begin(), separate.mIn[0].end(), 0.25f);
     EXPECT_EQ(rig.mAudio.Process(separate.mData), kResultOk);
     EXPECT_FLOAT_EQ(separate.Left(1000), 0.25f);
+}
+
+// One render of inFrames frames in blocks of inBlock, with one "Gain" change at inChangeAt
+// (none when negative).
+std::vector<float> RenderWithGainChange(int32_t inFrames, int32_t inBlock, int32_t inChangeAt)
+{
+    AudioRig rig(1, 44100.0f, 2);
+    ProcessSetup setup{kOffline, kSample32, inBlock, 44100.0};
+    EXPECT_EQ(rig.mAudio.SetupProcessing(setup), kResultOk);
+    AudioRig::SetGain(rig.Manager().mActiveSlots[0], 0.0f);
+    std::vector<float> out;
+    for (int32_t start = 0; start < inFrames; start += inBlock)
+    {
+        const int32_t frames = std::min(inBlock, inFrames - start);
+        HostBlock block(frames);
+        block.WithInput();
+        for (int32_t i = 0; i < frames; ++i)
+            block.mIn[0][static_cast<size_t>(i)] =
+                0.001f * static_cast<float>((start + i) % 251);
+        HostingFakes::FakeParameterChanges changes;
+        if (inChangeAt >= start && inChangeAt < start + frames)
+            changes.Add(GlobalParamId(0, 0), {{inChangeAt - start, 0.5}});
+        block.mData.inputParameterChanges = &changes;
+        block.mContext.projectTimeSamples = start;
+        EXPECT_EQ(rig.mAudio.Process(block.mData), kResultOk);
+        out.insert(out.end(), block.mOut[0].begin(), block.mOut[0].begin() + frames);
+    }
+    return out;
+}
+
+void ExpectSameRender(const std::vector<float>& inRender, const std::vector<float>& inReference)
+{
+    ASSERT_EQ(inRender.size(), inReference.size());
+    for (size_t i = 0; i < inReference.size(); ++i)
+        ASSERT_EQ(inRender[i], inReference[i]) << i;
+}
+
+TEST(ControllerAudioBlockTest, LongBlocksRenderAsShortOnes)
+{
+    constexpr int32_t kFrames = 3 * 8192;
+    // The same input: every long block gives the 512-frame render sample for sample.
+    const std::vector<float> reference = RenderWithGainChange(kFrames, 512, -1);
+    ASSERT_EQ(reference.size(), static_cast<size_t>(kFrames));
+    EXPECT_GT(*std::max_element(reference.begin(), reference.end()), 0.2f);
+    for (const int32_t block : {4096, 4097, 8192, kFrames})
+    {
+        SCOPED_TRACE(block);
+        ExpectSameRender(RenderWithGainChange(kFrames, block, -1), reference);
+    }
+
+    // A change inside the third piece (frame 9,000) reaches the engine in that piece, as it
+    // would in a host block of 4,096 frames (the fake engine takes values per host block).
+    constexpr int32_t kChangeAt = 9000;
+    const std::vector<float> inPieces = RenderWithGainChange(kFrames, 4096, kChangeAt);
+    EXPECT_LT(inPieces[8000], 0.3f);
+    EXPECT_GT(inPieces[kChangeAt + 100], 0.5f);
+    for (const int32_t block : {8192, kFrames})
+    {
+        SCOPED_TRACE(block);
+        ExpectSameRender(RenderWithGainChange(kFrames, block, kChangeAt), inPieces);
+    }
 }
 
 TEST(ControllerAudioInputTest, MalformedHostBlocksAreRefusedUntouched)
@@ -424,9 +511,17 @@ TEST(ControllerAudioRealTimeTest, ProcessAllocatesNothingAndFlushesDenormals)
     block.WithInput();
     HostBlock inPlace;
     inPlace.InPlace();
+    // Longer than the mixer renders at once: cut into pieces, the events with them. (A
+    // parameter change would make the fake engine's journal grow.)
+    HostBlock longer(10000);
+    longer.InPlace();
+    HostingFakes::FakeParameterChanges noChanges;
+    longer.mData.inputEvents = &events;
+    longer.mData.inputParameterChanges = &noChanges;
     block.mData.inputEvents = &events;
     // Warm-up: first blocks may size lazily grown host-side structures.
     rig.mAudio.Process(block.mData);
+    rig.mAudio.Process(longer.mData);
     const bool flushedBefore = ScopedFlushDenormals::IsActive();
 
     std::thread loader([&] { rig.mAudio.SwapAllEngines({kInstrument, 0, 0}, false); });
@@ -435,7 +530,7 @@ TEST(ControllerAudioRealTimeTest, ProcessAllocatesNothingAndFlushesDenormals)
          ++b)
     {
         Talvesk::Test::ScopedAllocationCheck check;
-        rig.mAudio.Process(b % 2 == 0 ? block.mData : inPlace.mData);
+        rig.mAudio.Process(b % 3 == 0 ? block.mData : b % 3 == 1 ? inPlace.mData : longer.mData);
         allocations += check.Count();
     }
     loader.join();

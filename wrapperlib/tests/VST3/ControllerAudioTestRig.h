@@ -15,6 +15,7 @@
 
 #include <pluginterfaces/vst/ivstprocesscontext.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -29,10 +30,11 @@ struct HostBlock
 {
     explicit HostBlock(int32_t inSamples = 128)
     {
+        const auto frames = static_cast<size_t>(std::max<int32_t>(inSamples, 4096));
         for (auto& channel : mOut)
-            channel.assign(4096, 0.0f);
+            channel.assign(frames, 0.0f);
         for (auto& channel : mIn)
-            channel.assign(4096, 0.0f);
+            channel.assign(frames, 0.0f);
         mOutPointers[0] = mOut[0].data();
         mOutPointers[1] = mOut[1].data();
         mInPointers[0] = mIn[0].data();

@@ -115,11 +115,13 @@ class CaptureHost : public IPresetUndoCaptureHost
 public:
     explicit CaptureHost(CaptureController& ioController) : mController(ioController) {}
     bool IsInitialized() const override { return mController.mInitialized.load(); }
+    bool IsRestoringState() const override { return mRestoring; }
     IParamManager& GetParams() override { return mController.GetParams(); }
     PresetManager* GetPresetManager() override { return mManager; }
 
     CaptureController& mController;
     PresetManager* mManager = nullptr;
+    bool mRestoring = false;
 };
 
 class PresetUndoCaptureTest : public ::testing::Test
@@ -223,12 +225,15 @@ TEST_F(PresetUndoCaptureTest, LoadsThatRecordNothing)
         bool mInitialized;
         bool mMissingFile;
         int32_t mHistoryAfter;
+        bool mRestoring = false;
     };
     // One edit is in the history before each load.
     const Case cases[] = {
         {"recording off", false, true, false, 1},
         {"not initialised: the history is cleared", true, false, false, 0},
         {"failed load", true, true, true, 1},
+        // The host's project load is not an edit: nothing is captured, the history is cleared.
+        {"a saved state applied: the history is cleared", true, true, false, 0, true},
     };
     for (const Case& c : cases)
     {
@@ -238,13 +243,20 @@ TEST_F(PresetUndoCaptureTest, LoadsThatRecordNothing)
         ASSERT_EQ(mUndo.GetHistorySize(), 1) << c.mName;
         mCapture.SetUndoRecording(c.mRecording, false);
         mController.mInitialized = c.mInitialized;
+        mHost.mRestoring = c.mRestoring;
         Load(c.mMissingFile ? (mRoot.Path() / "nope").string() : WritePreset("P", 0.3f));
         EXPECT_EQ(mUndo.GetHistorySize(), c.mHistoryAfter) << c.mName;
         EXPECT_TRUE(mUndo.IsEnabled()) << c.mName;
         EXPECT_FALSE(mCapture.IsCaptureOpen()) << c.mName;
         mCapture.SetUndoRecording(true, false);
         mController.mInitialized = true;
+        mHost.mRestoring = false;
     }
+    // A capture is never opened while a saved state is applied.
+    mHost.mRestoring = true;
+    mCapture.BeginPresetUndoCapture(0);
+    EXPECT_FALSE(mCapture.IsCaptureOpen());
+    EXPECT_TRUE(mUndo.IsEnabled());
 }
 
 TEST_F(PresetUndoCaptureTest, ACaptureThatCannotFinishLeavesUndoEnabled)

@@ -1,0 +1,99 @@
+// A host restoring saved states over and over (a project reloaded, a DAW's own undo walking
+// through states): a restore is not an edit the user can undo, so nothing of it stays in the
+// undo history, and the controller keeps no copy of the states it applied.
+#include "kelvane/tests/ControllerTestRig.h"
+
+#include "wrapperlib/src/Params/UndoSystem.h"
+#include "wrapperlib/src/VST3/ControllerMessageThread.h"
+
+#include <public.sdk/source/common/memorystream.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace Talvesk::Kelvane
+{
+namespace
+{
+using namespace Steinberg;
+
+double ResidentMiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key)
+    {
+        if (key == "VmRSS:")
+        {
+            double kilobytes = 0.0;
+            status >> kilobytes;
+            return kilobytes / 1024.0;
+        }
+        status.ignore(1 << 12, '\n');
+    }
+    return 0.0;
+}
+
+// The undo history as the message thread sees it.
+std::pair<int32_t, size_t> UndoHistory(KelvaneController& inController)
+{
+    std::pair<int32_t, size_t> history{-1, 0};
+    EXPECT_TRUE(WrapperLib::ControllerMessageThread::CallOnMessageThread(
+        [&]
+        {
+            history = {inController.GetUndo().GetHistorySize(),
+                       inController.GetUndo().GetHistoryBytes()};
+        }));
+    return history;
+}
+
+TEST(ControllerStateRestoreTest, TwoThousandHostRestoresLeaveNoUndoStepsBehind)
+{
+    ControllerTestRig rig;
+    auto controller = rig.MakeInitializedController();
+    ASSERT_TRUE(controller);
+
+    // Sixteen valid states that differ in the first parameter's value.
+    std::vector<std::string> chunks;
+    for (int i = 0; i < 16; ++i)
+    {
+        controller->SetParamValue(2, 0, WrapperLib::ParamValue(static_cast<float>(i) / 16.0f));
+        RecordingBStream saved;
+        ASSERT_EQ(controller->getState(&saved), kResultOk) << i;
+        ASSERT_FALSE(saved.mWritten.empty());
+        chunks.push_back(saved.mWritten);
+    }
+    ASSERT_NE(chunks.front(), chunks.back());
+
+    constexpr int kRestores = 2000;
+    std::vector<double> resident;
+    for (int i = 0; i < kRestores; ++i)
+    {
+        const std::string& chunk = chunks[static_cast<size_t>(i) % chunks.size()];
+        auto* stream = new MemoryStream(const_cast<char*>(chunk.data()),
+                                        static_cast<TSize>(chunk.size()));
+        ASSERT_EQ(controller->setState(stream), kResultOk) << i;
+        stream->release();
+        if (i % 500 == 499)
+            resident.push_back(ResidentMiB());
+    }
+    // The last state applied is the one the controller holds.
+    EXPECT_NEAR(controller->getParamNormalized(0),
+                static_cast<double>((kRestores - 1) % 16) / 16.0, 1e-6);
+    const auto [steps, bytes] = UndoHistory(*controller);
+    EXPECT_EQ(steps, 0);
+    EXPECT_EQ(bytes, 0u);
+
+    std::string line;
+    for (const double mib : resident)
+        line += std::to_string(static_cast<int>(mib + 0.5)) + " ";
+    RecordProperty("resident_mib_per_500_restores", line);
+    std::printf("resident MiB after each 500 restores: %s\n", line.c_str());
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+} // namespace
+} // namespace Talvesk::Kelvane
