@@ -111,7 +111,10 @@ TEST_F(ControllerLifecycleTest, RegistersTheDescriptionsHostParametersInOrder)
                   descriptor.mDisplayName.empty() ? "Undefined"
                                                   : descriptor.mDisplayName.substr(0, 127))
             << index;
-        ASSERT_EQ(info.flags, static_cast<int32>(descriptor.mHostFlags)) << index;
+        ASSERT_EQ(info.flags, WrapperLib::VstParam::HostInfoFlags(
+                                  descriptor.mHostFlags, descriptor.mIsDiscrete,
+                                  descriptor.GetItemList().mNames.size()))
+            << index;
     }
     // The first host parameter of the description and its default.
     Vst::ParameterInfo first{};

@@ -264,6 +264,11 @@ TEST(JuceHost, RealBundleTextsFollowTheEngineLawsAndReadBack)
         }
     }
 
+    for (auto* parameter : instance->getParameters())
+    {
+        EXPECT_GE(parameter->getDefaultValue(), 0.0f) << parameter->getName(128);
+        EXPECT_LE(parameter->getDefaultValue(), 1.0f) << parameter->getName(128);
+    }
     instance.reset();
 }
 
