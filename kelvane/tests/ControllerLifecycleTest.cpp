@@ -116,7 +116,7 @@ TEST_F(ControllerLifecycleTest, RegistersTheDescriptionsHostParametersInOrder)
     // The first host parameter of the description and its default.
     Vst::ParameterInfo first{};
     ASSERT_EQ(controller->getParameterInfo(0, first), kResultOk);
-    EXPECT_EQ(WrapperLib::VstParam::HostTextToUtf8(first.title).rfind("KelvaneVCO_BaseFreq", 0), 0u);
+    EXPECT_EQ(WrapperLib::VstParam::HostTextToUtf8(first.title), "Osc Base Frequency");
     EXPECT_NEAR(controller->getParamNormalized(0), 0.0125, 1e-6);
 
     // Bad host indexes answer an error instead of throwing.
