@@ -104,7 +104,9 @@ TEST_F(MultiThreadLoaderTest, WaitingForOneFileDoesNotHoldUpOthers)
     const std::string other = UniquePath("other.xml");
     FakeLoader slow([&](FakeLoader&, const std::string&) {
         firstStarted = true;
-        for (int i = 0; i < 5000 && !otherDone; ++i)
+        // Hang guard only: the other file loads long before.
+        for (const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+             !otherDone && std::chrono::steady_clock::now() < giveUp;)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return otherDone ? 1 : 2;
     });

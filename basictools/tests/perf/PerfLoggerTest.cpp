@@ -410,23 +410,24 @@ int CountThreadsNamed(const std::string& inName)
 TEST(PerfLoggerTest, ReportingThreadStopsPromptly)
 {
     ASSERT_EQ(CountThreadsNamed("PerfLogger"), 0);
+    // The thread starts after this, so a stop that waited a period out ends 2 s after it at
+    // the earliest, however the threads are scheduled.
+    const auto created = std::chrono::steady_clock::now();
     auto logger = std::make_unique<PerfLogger>(Enabled(false), true);
     auto group = logger->CreateGroup({"c"});
     group->AddMeasure(0, 1000);
     // The thread runs and has gone to sleep after its first report.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (CountThreadsNamed("PerfLogger") == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_EQ(CountThreadsNamed("PerfLogger"), 1);
+    ASSERT_EQ(CountThreadsNamed("PerfLogger"), 1) << "hang guard: the thread never started";
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
     group.reset();
-    const auto before = std::chrono::steady_clock::now();
     logger.reset();
-    const auto took = std::chrono::steady_clock::now() - before;
+    const auto took = std::chrono::steady_clock::now() - created;
     EXPECT_EQ(CountThreadsNamed("PerfLogger"), 0); // joined, not left running
-    // A stop that waited for the period to run out would take the rest of the 2 s.
-    EXPECT_LT(took, std::chrono::milliseconds(PerfLogger::kReportPeriodMs) * 3 / 4);
+    EXPECT_LT(took, std::chrono::milliseconds(2000)) << "the stop waited the period out";
 }
 
 TEST(PerfLoggerTest, ProcessLoggerLivesWithItsGroups)

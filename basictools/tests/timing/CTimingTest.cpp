@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 #include "basictools/tests/log/ProcessLogFixture.h"
@@ -23,10 +24,21 @@ public:
 TEST_F(CTimingTest, ShortScopeLogsZeroMilliseconds)
 {
     Configure("timing notice\n");
+    const auto before = std::chrono::steady_clock::now();
     {
         CTiming timing("Read Parameter XML a.xml", eLogNotice, "timing");
     }
-    EXPECT_EQ(Messages(), std::vector<std::string>{"Read Parameter XML a.xml : 0 ms"});
+    // Whole milliseconds, rounded down: 0 for a scope under 1 ms, and never more than the scope
+    // took when the scheduler stretched it.
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now() - before)
+                          .count();
+    const std::vector<std::string> messages = Messages();
+    ASSERT_EQ(messages.size(), 1u);
+    bool matched = false;
+    for (int64_t ms = 0; ms <= took; ++ms)
+        matched = matched || messages[0] == "Read Parameter XML a.xml : " + std::to_string(ms) + " ms";
+    EXPECT_TRUE(matched) << messages[0] << " (the scope took " << took << " ms)";
     EXPECT_EQ(Levels(), std::vector<std::string>{"notice"});
 }
 

@@ -134,8 +134,9 @@ TEST_F(PresetManagerBaseTest, ListenersAreASetAndEventsReachThemOnTheMessageThre
     std::thread worker([this] { mManager.NotifyListeners(IPresetManager::kEventManagerChanged); });
     worker.join();
     EXPECT_EQ(mListener.mEvents.size(), 1u) << "a worker's event waits for the message loop";
-    for (int i = 0; i < 100 && mListener.mEvents.size() < 2; ++i)
-        Pump(10);
+    for (const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         mListener.mEvents.size() < 2 && std::chrono::steady_clock::now() < giveUp;)
+        Pump(10); // hang guard: the event is delivered by the first pump
     EXPECT_EQ(mListener.mEvents, (std::vector<std::string>{"changed", "manager"}));
 
     mManager.NotifyListeners(17);

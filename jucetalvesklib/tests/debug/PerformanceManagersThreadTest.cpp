@@ -16,11 +16,14 @@ using namespace Talvesk::JuceTalveskLib;
 // Waits (generously) for a condition the thread brings about; liveness, not speed.
 template <typename Condition> bool Eventually(Condition inCondition)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!inCondition())
     {
         if (std::chrono::steady_clock::now() > deadline)
+        {
+            ADD_FAILURE() << "hang guard: the thread did not get there in 60 s";
             return false;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;

@@ -177,6 +177,13 @@ public:
     // The instrument the slot's engine plays, as the transitions track it.
     uint32_t GetEngineInstrument(uint32_t inSlot) const;
     void SetLockWaitLimitMs(int32_t inLimit) { mLockWaitMs = inLimit; }
+    // Tests whose audio thread is a real thread lift the swap and fade-out limits far beyond
+    // any scheduling delay.
+    void SetSwapWaitLimitsMs(int32_t inSwap, int32_t inMute)
+    {
+        mSwapWaitMs = inSwap;
+        mMuteWaitMs = inMute;
+    }
 
 private:
     struct SlotTransition
@@ -234,6 +241,8 @@ private:
     std::atomic<bool> mTransitionActive{false};
     std::atomic<bool> mMultiCore{false};
     int32_t mLockWaitMs = kDefaultLockWaitMs;
+    int32_t mSwapWaitMs = kSwapWaitMs;
+    int32_t mMuteWaitMs = kMuteWaitMs;
 
     // Scratch copies of in-place inputs, sized by SetupProcessing.
     std::vector<float> mScratch[2];

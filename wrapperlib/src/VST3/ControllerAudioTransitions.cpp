@@ -367,7 +367,7 @@ void ControllerAudio::FadeOutSlot(uint32_t inSlot)
     SlotTransition& slot = mSlots[inSlot];
     int32_t expected = kMuteIdle;
     slot.mMute.compare_exchange_strong(expected, kMuteRequested);
-    const auto deadline = Clock::now() + std::chrono::milliseconds(kMuteWaitMs);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(mMuteWaitMs);
     while (Clock::now() < deadline)
     {
         const int32_t mute = slot.mMute.load();
@@ -459,7 +459,7 @@ bool ControllerAudio::SwapAndWait(const std::array<bool, kSlotCount>& inSlots,
                 return true;
         return false;
     };
-    const auto deadline = Clock::now() + std::chrono::milliseconds(kSwapWaitMs);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(mSwapWaitMs);
     while (waiting() && Clock::now() < deadline)
         Sleep1ms();
     bool timedOut = false;

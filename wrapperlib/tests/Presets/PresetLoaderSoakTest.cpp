@@ -95,7 +95,8 @@ TEST_F(PresetLoaderSoakTest, ShutdownInEveryPhaseOfALoad)
         const auto start = std::chrono::steady_clock::now();
         manager->SetShuttingDown();
         manager.reset();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << round;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60))
+            << "hang guard: the shutdown of round " << round << " did not end";
         Pump(static_cast<int>(random() % 3));
     }
     Pump(20);

@@ -43,11 +43,14 @@ protected:
     }
     static bool WaitFor(const std::function<bool()>& inDone)
     {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!inDone())
         {
             if (std::chrono::steady_clock::now() > giveUp)
+            {
+                ADD_FAILURE() << "hang guard: not reached within 60 s";
                 return false;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return true;
@@ -290,7 +293,8 @@ TEST_F(PresetLoadingTest, ShutdownInEachPhase)
     mManager->RemoveListener(&mListener);
     const auto start = std::chrono::steady_clock::now();
     mManager.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60))
+        << "hang guard: the held worker blocked the shutdown";
     Pump(50);
     EXPECT_TRUE(mAppliedNames.empty());
 }

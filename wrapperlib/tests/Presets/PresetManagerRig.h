@@ -140,14 +140,17 @@ protected:
     {
         juce::MessageManager::getInstance()->runDispatchLoopUntil(inMilliseconds);
     }
-    // Runs the message loop until inDone holds; false after 10 s.
+    // Runs the message loop until inDone holds; false after 60 s (a hang guard).
     static bool PumpUntil(const std::function<bool()>& inDone)
     {
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!inDone())
         {
             if (std::chrono::steady_clock::now() > giveUp)
+            {
+                ADD_FAILURE() << "hang guard: the message loop did not get there in 60 s";
                 return false;
+            }
             Pump(2);
         }
         return true;

@@ -54,11 +54,12 @@ protected:
     }
     bool WaitForEvent(const std::string& inEvent)
     {
-        for (auto deadline = std::chrono::steady_clock::now() + 10s;
+        for (auto deadline = std::chrono::steady_clock::now() + 60s;
              std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(1ms))
             for (const auto& event : mJournal.Events())
                 if (event == inEvent)
                     return true;
+        ADD_FAILURE() << "hang guard: no \"" << inEvent << "\" within 60 s";
         return false;
     }
 
@@ -254,9 +255,10 @@ TEST_F(PlugInsManagerTest, MessageThreadLockWaitsForTheAudioThreadAndKeepsItAway
             mManager->SetSlotLock(true, 1);
             taken.store(true);
         });
-    for (int i = 0; i < 1000 && !mManager->mActiveSlotWaiting[1].load(); ++i)
+    for (const auto giveUp = std::chrono::steady_clock::now() + 60s;
+         !mManager->mActiveSlotWaiting[1].load() && std::chrono::steady_clock::now() < giveUp;)
         std::this_thread::sleep_for(1ms);
-    EXPECT_TRUE(mManager->mActiveSlotWaiting[1].load());
+    EXPECT_TRUE(mManager->mActiveSlotWaiting[1].load()) << "hang guard: 60 s";
     std::this_thread::sleep_for(20ms);
     EXPECT_FALSE(taken.load()) << "the word is still the audio thread's";
     word.store(PlugInsManager::kLockFree); // end of the audio block

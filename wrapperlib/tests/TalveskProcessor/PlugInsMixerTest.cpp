@@ -22,6 +22,8 @@ using namespace Steinberg::Vst;
 
 constexpr uint32_t kInstrument = 93;
 constexpr float kFastStep = 0.004535147f;
+// The worker wait of the tests that check a result: 60 s.
+constexpr int64_t kHangGuardNs = 60'000'000'000;
 
 TEST(PlugInsMixerFadeTest, RampFollowsTheGainLineAtEveryBufferAlignment)
 {
@@ -227,6 +229,9 @@ TEST_F(PlugInsMixerTest, ParallelPartsGiveTheSerialResult)
     SetGain(mManager->mActiveSlots, 1, 0.25f);
     SetGain(mManager->mActiveSlots, 2, 0.125f);
     mState.mRenderPartsInParallel = 1;
+    // A wait far beyond any scheduling delay: only a hung worker would miss it (the late path
+    // has its own test).
+    mMixer->SetWorkerTimeoutNanoseconds(kHangGuardNs);
     mMixer->SetProcessing(true);
     ASSERT_TRUE(mMixer->IsWorkerRunning());
     for (int i = 0; i < 50; ++i)
@@ -234,6 +239,7 @@ TEST_F(PlugInsMixerTest, ParallelPartsGiveTheSerialResult)
         ASSERT_TRUE(Block());
         ASSERT_FLOAT_EQ(mLeft[5], 12.75f);
     }
+    EXPECT_EQ(mMixer->GetLateWorkerBlocks(), 0u) << "hang guard: the worker did not finish in 60 s";
     mMixer->SetProcessing(false);
     EXPECT_FALSE(mMixer->IsWorkerRunning());
     for (uint32_t s = 0; s < 3; ++s)
@@ -255,20 +261,22 @@ TEST_F(PlugInsMixerTest, ALateWorkerGivesSilenceForItsPartAndIsCollectedLater)
     mDelayMs = 0;
     // The worker gives the slot back when it finishes, without waiting for another block.
     bool released = false;
-    for (int i = 0; i < 2000 && !released; ++i)
+    for (const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         !released && std::chrono::steady_clock::now() < giveUp;)
     {
         released = mManager->mActiveSlotLocks[2].load() == PlugInsManager::kLockFree;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_TRUE(released);
+    EXPECT_TRUE(released) << "hang guard: the late worker kept the slot for 60 s";
     bool recovered = false;
-    for (int i = 0; i < 2000 && !recovered; ++i)
+    for (const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+         !recovered && std::chrono::steady_clock::now() < giveUp;)
     {
         ASSERT_TRUE(Block());
         recovered = mLeft[5] == 12.75f;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_TRUE(recovered);
+    EXPECT_TRUE(recovered) << "hang guard: part 2 stayed silent for 60 s";
     mMixer->SetProcessing(false);
     EXPECT_EQ(mManager->mActiveSlotLocks[2].load(), 0u);
 }
@@ -279,6 +287,7 @@ TEST_F(PlugInsMixerTest, ProcessAllocatesNothingOnTheNormalPath)
         GTEST_SKIP() << "allocation counting is not available in this build";
     Build(3, 64);
     mState.mRenderPartsInParallel = 1;
+    mMixer->SetWorkerTimeoutNanoseconds(kHangGuardNs); // the normal path: the worker is never late
     mMixer->SetProcessing(true);
     HostingFakes::FakeEventList events;
     events.mEvents = {HostingFakes::FakeEventList::Note(true, 60, 0.5f)};

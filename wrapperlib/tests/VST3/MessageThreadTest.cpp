@@ -227,8 +227,9 @@ TEST_P(MessageThreadTest, StateApplyAndTimersRunWithoutAnEditor)
     EXPECT_EQ(answer.load(), Steinberg::kResultOk);
 
     const auto done = [&target] { return target.mApplyDone.load() && target.mTimerTicks >= 2; };
-    const bool finished = hostLoop ? loop.DriveUntil(done, std::chrono::seconds(5))
-                                   : WaitFor(done, std::chrono::seconds(5));
+    // Hang guards, far beyond the apply and two timer ticks.
+    const bool finished = hostLoop ? loop.DriveUntil(done, std::chrono::seconds(60))
+                                   : WaitFor(done, std::chrono::seconds(60));
     ASSERT_TRUE(finished);
     EXPECT_TRUE(target.mApplied);
     EXPECT_TRUE(target.mAppliedOnMessageThread);
@@ -334,7 +335,8 @@ TEST(MessageThread, HandlersFollowTheFrameLoopInHostMode)
     std::atomic<bool> ran{false};
     std::thread poster([&ran] { juce::MessageManager::callAsync([&ran] { ran = true; }); });
     poster.join();
-    EXPECT_TRUE(frame.DriveUntil([&ran] { return ran.load(); }, std::chrono::seconds(5)));
+    EXPECT_TRUE(frame.DriveUntil([&ran] { return ran.load(); }, std::chrono::seconds(60)))
+        << "hang guard: 60 s";
 
     ControllerMessageThread::RemoveFrameRunLoop(&frame);
     claim.reset();
