@@ -4,6 +4,7 @@
 // tools/vst3host/testsynth/TestSynth.h), then against the real bundle. This binary links JUCE's
 // hosting library, which carries its own copy of the VST3 SDK, and nothing of ours that holds
 // another.
+#include "basictools/platform/Platform.h"
 #include "testsupport/src/DescriptionHostIds.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "tools/kelvane-render/src/RenderJob.h"
@@ -102,12 +103,13 @@ juce::AudioProcessorParameter* FindByName(juce::AudioPluginInstance& inInstance,
     return nullptr;
 }
 
-// A chord (C major, velocity 100) held for inBlocks blocks.
-std::vector<float> RenderChord(juce::AudioPluginInstance& ioInstance, int inBlocks)
+// A chord (C major, velocity 100) held for inBlocks blocks after inLeadIn silent blocks (the
+// rendered part only).
+std::vector<float> RenderChord(juce::AudioPluginInstance& ioInstance, int inLeadIn, int inBlocks)
 {
     std::vector<float> left;
     juce::AudioBuffer<float> buffer(std::max(2, ioInstance.getTotalNumOutputChannels()), kBlock);
-    for (int b = 0; b < inBlocks; ++b)
+    for (int b = -inLeadIn; b < inBlocks; ++b)
     {
         juce::MidiBuffer midi;
         if (b == 0)
@@ -115,7 +117,8 @@ std::vector<float> RenderChord(juce::AudioPluginInstance& ioInstance, int inBloc
                 midi.addEvent(juce::MidiMessage::noteOn(1, note, static_cast<juce::uint8>(100)), 0);
         buffer.clear();
         ioInstance.processBlock(buffer, midi);
-        left.insert(left.end(), buffer.getReadPointer(0), buffer.getReadPointer(0) + kBlock);
+        if (b >= 0)
+            left.insert(left.end(), buffer.getReadPointer(0), buffer.getReadPointer(0) + kBlock);
     }
     return left;
 }
@@ -276,6 +279,8 @@ TEST(JuceHost, RealBundleTextsFollowTheEngineLawsAndReadBack)
 // with, and that sound plays.
 TEST(JuceHost, RealBundleResetToDefaultsPlaysTheStartSound)
 {
+    // Both instances' engines from one seed: their free-running oscillators start alike.
+    Talvesk::Platform::ScopedEnvironmentVariable seed("TALVESK_ENGINE_SEED", "7");
     juce::PluginDescription description;
     auto fresh = CreateInstance(KV_KELVANE_BUNDLE, description);
     auto reset = CreateInstance(KV_KELVANE_BUNDLE, description);
@@ -293,10 +298,12 @@ TEST(JuceHost, RealBundleResetToDefaultsPlaysTheStartSound)
         instance->enableAllBuses();
         instance->prepareToPlay(kRate, kBlock);
     }
-    const std::vector<float> start = RenderChord(*fresh, 60);
-    const std::vector<float> defaults = RenderChord(*reset, 60);
+    // After a second, so that the values have reached the engine; two seconds of the chord,
+    // so that the instances' free-running oscillator phases average out.
+    const std::vector<float> start = RenderChord(*fresh, 94, 188);
+    const std::vector<float> defaults = RenderChord(*reset, 94, 188);
     EXPECT_TRUE(KvTest::AllFinite(defaults));
-    EXPECT_NEAR(KvTest::ToDb(KvTest::Rms(defaults)), KvTest::ToDb(KvTest::Rms(start)), 0.5);
+    EXPECT_NEAR(KvTest::ToDb(KvTest::Rms(defaults)), KvTest::ToDb(KvTest::Rms(start)), 0.1);
     // The defaults are the init preset's values once it is in the tree; the engine's own
     // defaults (before it) leave every oscillator at level 0.
     const std::filesystem::path source =
