@@ -132,6 +132,22 @@ TEST(Vst2Host, RealBundleLoadsByItsVst2EntryAndPlays)
                     ++set;
                 }
     EXPECT_EQ(set, 11u);
+
+    // A VST2 host automates what a VST3 host does: every setting, not the engine's read-only
+    // output for displays, nor the controller inputs and helpers.
+    std::int32_t automatable = 0;
+    for (std::int32_t i = 0; i < effect.numParams; ++i)
+        automatable += plugin->Dispatch(Vst2::effCanBeAutomated, i) == 1 ? 1 : 0;
+    EXPECT_EQ(automatable, 2758);
+    EXPECT_EQ(plugin->Dispatch(Vst2::effCanBeAutomated,
+                               static_cast<std::int32_t>(hostIds.at("KelvaneVCF_Freq"))),
+              1);
+    EXPECT_EQ(plugin->Dispatch(Vst2::effCanBeAutomated,
+                               static_cast<std::int32_t>(hostIds.at("KelvaneVCO___PitchOsc1Disp"))),
+              0);
+    EXPECT_EQ(plugin->Text(Vst2::effGetParamName,
+                           static_cast<std::int32_t>(hostIds.at("KelvaneVCF_Freq"))),
+              "Cutoff");
     plugin->SendMidi({{0x90, 60, 100, 0}}, {0});
     std::vector<float> left(512 * 200), right(left.size());
     for (size_t b = 0; b < 200; ++b)
