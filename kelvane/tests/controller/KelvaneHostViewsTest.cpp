@@ -107,6 +107,8 @@ TEST_F(KelvaneHostViewsTest, ParametersReadWithNamesUnitsAndTheEngineLaws)
         {"LFO_Waveform", 6, "Sine", "Saw Up", "Sample & Hold"},
         {"FX1_ModuleType", 17, "Off", "Phaser", "Flanger Bel Lite"},
         {"KelvaneVCO_SawOn1", 2, "Off", "On", "On"},
+        {"Arp_Pattern", 5, "Up", "Up/Down", "Random"},
+        {"PlayMode", 11, "Mono", "Poly 5", "Poly 16"},
     };
     for (const Items& c : lists)
     {
