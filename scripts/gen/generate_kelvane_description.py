@@ -400,15 +400,16 @@ class Description:
         unit = values.get("unit", "")
         default = float(values.get("defaultvalnorm", "0.5"))
         low, high = value_range if value_range else (0.0, 1.0)
+        def shown(value):
+            return "%.6g" % value
         if row["law"] == LAW_DISCRETE:
             first = high if row["step"] < 0 else low
             index = min(int(default * row["count"]), row["count"] - 1)
-            default_shown = "%s (%s)" % (number_text(first + index * row["step"]),
-                                         default_text(default))
-            text_range = "%s … %s, %d values" % (number_text(low), number_text(high), row["count"])
+            default_shown = "%s (%s)" % (shown(first + index * row["step"]), default_text(default))
+            text_range = "%s … %s, %d values" % (shown(low), shown(high), row["count"])
         else:
             default_shown = default_text(default)
-            text_range = "%s … %s" % (number_text(low), number_text(high))
+            text_range = "%s … %s" % (shown(low), shown(high))
         return (values["name"], values.get("display_name", values["name"]), unit, text_range,
                 default_shown)
 
