@@ -95,6 +95,10 @@ POTA_RATE = 4.4294891
 # Discrete parameters with more values than this are shown as numbers, not as item lists.
 MAX_ITEMS = 256
 
+# The groups whose settings lead the host ids; effect slots' own settings (type, mix, send)
+# follow, then the effects' settings, then modulation and functions.
+SETTING_TIERS = ({"Oscillators", "Filter", "Envelopes", "LFO", "Voice", "Master", "Arpeggiator"},)
+
 # Reserved host parameters the description reader appends after the document's own (their
 # order fixes their ids), for the parameter table.
 RESERVED_HOST = (
@@ -342,6 +346,14 @@ class Description:
             unit = given["unit"] or unit
         return display or name, shorten(short), group, section, unit, items
 
+    def tier(self, row):
+        _, _, group, section, _, _ = self.names(row)
+        if group in SETTING_TIERS[0]:
+            return 0
+        if group.startswith("Effect "):
+            return 1 if section == "Slot" else 2
+        return 3
+
     def engine_param(self, row, host_visible, automatable=True):
         name = row["name"]
         attributes = [("name", name)]
@@ -428,7 +440,10 @@ class Description:
             else:
                 settings.append(row)
         # Automatable parameters form the leading run of host ids: every setting, then the
-        # engine's output, then the MIDI controller inputs.
+        # engine's output, then the MIDI controller inputs. Settings come by musical weight
+        # (engine order within each tier): hosts that automate only the first few hundred
+        # parameters of a plug-in then offer the panel's main controls.
+        settings.sort(key=lambda r: self.tier(r))
         vst = [self.engine_param(r, True) for r in settings]
         vst += [self.engine_param(r, True, automatable=False) for r in output]
         self.settings_count = len(settings)
