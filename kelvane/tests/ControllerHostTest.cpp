@@ -78,7 +78,8 @@ TEST_F(ControllerHostTest, ListsAutomatesPlaysAndKeepsItsState)
     const auto& parameters = mSession->Parameters();
     ASSERT_GT(parameters.size(), 1000u);
     EXPECT_EQ(parameters[0].mId, 0u);
-    EXPECT_EQ(parameters[0].mTitle.rfind("KelvaneVCO_BaseFreq", 0), 0u) << parameters[0].mTitle;
+    EXPECT_EQ(parameters[0].mTitle, "Osc Base Frequency");
+    EXPECT_EQ(parameters[0].mUnits, "Hz");
     EXPECT_NEAR(parameters[0].mDefault, 0.0125, 1e-6);
 
     // Automation reaches the controller's value.

@@ -111,12 +111,15 @@ TEST_F(ControllerLifecycleTest, RegistersTheDescriptionsHostParametersInOrder)
                   descriptor.mDisplayName.empty() ? "Undefined"
                                                   : descriptor.mDisplayName.substr(0, 127))
             << index;
-        ASSERT_EQ(info.flags, static_cast<int32>(descriptor.mHostFlags)) << index;
+        ASSERT_EQ(info.flags, WrapperLib::VstParam::HostInfoFlags(
+                                  descriptor.mHostFlags, descriptor.mIsDiscrete,
+                                  descriptor.GetItemList().mNames.size()))
+            << index;
     }
     // The first host parameter of the description and its default.
     Vst::ParameterInfo first{};
     ASSERT_EQ(controller->getParameterInfo(0, first), kResultOk);
-    EXPECT_EQ(WrapperLib::VstParam::HostTextToUtf8(first.title).rfind("KelvaneVCO_BaseFreq", 0), 0u);
+    EXPECT_EQ(WrapperLib::VstParam::HostTextToUtf8(first.title), "Osc Base Frequency");
     EXPECT_NEAR(controller->getParamNormalized(0), 0.0125, 1e-6);
 
     // Bad host indexes answer an error instead of throwing.

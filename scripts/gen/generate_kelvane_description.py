@@ -1,32 +1,53 @@
 #!/usr/bin/env python3
 """Generates Kelvane V's resources from the engine's parameter list.
 
-The source is scripts/gen/kelvane_engine_params.tsv: one row per engine parameter in engine id
-order (index, name, kind 1 for a value or 0 for a data block, data size, initial normalised
-value), as the processor library describes its parameters. From it this script writes, into
-kelvane/resources/:
+Sources, all under scripts/gen/:
+
+    kelvane_engine_params.tsv  one row per engine parameter in engine id order, dumped from the
+                               processor library by dump_engine_params.cpp: index, name, kind
+                               (1 a value, 0 a data block), data size, initial normalised value,
+                               then the law of the module record behind it (record kind, curve,
+                               range, shapes, inversion, value count and step, and the values of
+                               a table curve). The description's value mappings are these laws,
+                               never a second copy.
+    kelvane_host_params.tsv    how a host shows them: groups and sections (the host's units),
+                               display and short names, units, item lists of switches and modes,
+                               and which parameters are engine output rather than settings.
+    kelvane/presets/Stereo/Init.txt (when it exists)  the init preset: the description default of
+                               every parameter it lists is its value there, so that a host's
+                               "reset to default" gives the init sound.
+
+From them this script writes, into kelvane/resources/:
 
     kelvane_vst3.xml          the instrument description: the processor library, every engine
-                              parameter bound by its engine name, the controller's own
-                              parameters
+                              parameter bound by its engine name (settings first, all
+                              automatable; then engine output, read-only; then the MIDI
+                              controller inputs), the controller's own parameters
     kelvane_vst3_actions.xml  the parameter actions (none yet)
     mapping.pref.xml          the mapping preferences: no families of its own, so the macro
                               mapping manager binds the macros' own families only
     log.conf                  the logger configuration, logging off
 
+and docs/parameters.md, the table of every host parameter (id, names, unit, range, default)
+that the README's parameter reference points to.
+
 The generated files are committed; the build never runs this script. Re-run it after editing
-the source or this script:
+a source or this script:
 
     scripts/gen/generate_kelvane_description.py          # rewrite the resources
     scripts/gen/generate_kelvane_description.py --check  # exit 1 when one is out of date
 """
 
+import math
+import re
 import sys
 from pathlib import Path
 from xml.sax.saxutils import quoteattr
 
 ROOT = Path(__file__).resolve().parents[2]
 SOURCE = ROOT / "scripts/gen/kelvane_engine_params.tsv"
+HOST_SOURCE = ROOT / "scripts/gen/kelvane_host_params.tsv"
+INIT_PRESET = ROOT / "kelvane/presets/Stereo/Init.txt"
 RESOURCES = ROOT / "kelvane/resources"
 SCRIPT = "scripts/gen/generate_kelvane_description.py"
 
@@ -53,108 +74,426 @@ MIDI_CONTROLLER_NAMES = [
 ]
 
 # Engine parameters that report state (meters, indicators) or belong to the plug-in's own
-# machinery: internal, never offered to the host for automation.
+# machinery: internal, never offered to the host.
 ENGINE_INTERNAL = {
     "PresetLoading", "Panic", "VU_LevelLeft", "VU_LevelRight", "MTS_HasMaster",
     "ToolTipUpdate", "ToolTipText",
 } | {"DispersionLed%d" % i for i in range(1, 17)}
 
+# Curve kinds of the engine's mappings (the kind numbers of the curve store) and the names the
+# description gives them, with how many shape arguments each takes.
+CURVE_NAMES = {
+    1: ("linear", 0), 2: ("reverse", 0), 3: ("X", 1), 4: ("InvX", 1), 5: ("Exp", 1),
+    6: ("BipolarExp", 1), 7: ("BipolarX", 1), 8: ("BipolarVariableCenterInvPow", 2),
+    9: ("EnveloppeTime", 0), 10: ("MixerTime", 0), 11: ("VuMeter", 0), 12: ("Harmonic", 1),
+    13: ("PiecewiseLinear", 1), 14: ("Inverse", 2), 15: ("StToFreq", 2),
+}
+CURVE_TABLE = 16
+LAW_NONE, LAW_IDENTITY, LAW_DISCRETE, LAW_CUSTOM = -1, 0, 18, 19
+# The fixed exponential curve the description names "PotA".
+POTA_RATE = 4.4294891
+# Discrete parameters with more values than this are shown as numbers, not as item lists.
+MAX_ITEMS = 256
 
-def read_engine_params():
+# The groups whose settings lead the host ids; effect slots' own settings (type, mix, send)
+# follow, then the effects' settings, then modulation and functions.
+SETTING_TIERS = ({"Oscillators", "Filter", "Envelopes", "LFO", "Voice", "Master", "Arpeggiator"},)
+
+# Reserved host parameters the description reader appends after the document's own (their
+# order fixes their ids), for the parameter table.
+RESERVED_HOST = (
+    [("VST_ProgramChange_%d" % c, "VST_ProgramChange_%d" % c, "0 … 127", "0") for c in range(16)]
+    + [(n, n, "0 … 1", "0.5" if i <= 10 else "0") for i, n in enumerate([
+        "Select Preset Timeout", "Browse Preset", "Validate Preset", "Browse Filter",
+        "Validate Filter", "Select Multi Filter", "Clear Filters", "Active Filter Preset",
+        "Active Filter Category", "Browse Back", "SendValuesToMIDIController", "Previous Preset",
+        "Next Preset", "HW Controller Shift", "Select MeltrixMk2 Filter", "Oct Minus", "Oct Plus",
+        "HardwareSaveControl", "HardwareUndoControl", "HardwareRedoControl"]
+        + ["HardwareDisplayControl%d" % k for k in range(1, 9)] + ["HardwareBackControl"])]
+    + [("MPE_PitchBend_%d" % c, "MPE_PitchBend_%d" % c, "-1 … 1", "0.5") for c in range(16)]
+    + [("MPE_Aftertouch_%d" % c, "MPE_Aftertouch_%d" % c, "0 … 1", "0.5") for c in range(16)]
+    + [("MPE_Brightness_%d" % c, "MPE_Brightness_%d" % c, "0 … 1", "0.5") for c in range(16)]
+    + [("MPE_GlobalBrightness", "MPE_GlobalBrightness", "0 … 1", "0.5")]
+)
+MIDI_CC_HELPER_COUNT = 16 * 130
+
+
+class SourceError(SystemExit):
+    pass
+
+
+def fail(where, message):
+    raise SourceError("%s: %s" % (where, message))
+
+
+def read_engine_params(path=SOURCE, expected_count=ENGINE_PARAM_COUNT):
     rows = []
-    for number, line in enumerate(SOURCE.read_text(encoding="utf-8").splitlines(), 1):
+    for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
         if not line.strip() or line.startswith("#"):
             continue
         fields = line.split("\t")
-        if len(fields) != 5:
-            raise SystemExit("%s:%d: expected 5 columns, found %d" % (SOURCE.name, number, len(fields)))
-        index, name, kind, size, default = fields
+        if len(fields) != 15:
+            fail("%s:%d" % (path.name, number), "expected 15 columns, found %d" % len(fields))
+        index, name, kind, size, default = fields[:5]
+        law = fields[5:14]
         if int(index) != len(rows):
-            raise SystemExit("%s:%d: engine ids must run from 0 without gaps" % (SOURCE.name, number))
-        rows.append({"name": name, "data": kind == "0", "size": int(size), "default": default})
-    if len(rows) != ENGINE_PARAM_COUNT:
-        raise SystemExit("%s: %d engine parameters, expected %d" % (SOURCE.name, len(rows), ENGINE_PARAM_COUNT))
+            fail("%s:%d" % (path.name, number), "engine ids must run from 0 without gaps")
+        rows.append({
+            "name": name, "data": kind == "0", "size": int(size), "default": default,
+            "law": int(law[0]), "curve": int(law[1]), "min": float(law[2]),
+            "max": float(law[3]), "a": float(law[4]), "b": float(law[5]),
+            "inverted": law[6] == "1", "count": int(float(law[7])), "step": float(law[8]),
+            "table": [float(v) for v in fields[14].split(",")] if fields[14] else [],
+            "where": "%s:%d" % (path.name, number),
+        })
+    if expected_count is not None and len(rows) != expected_count:
+        fail(path.name, "%d engine parameters, expected %d" % (len(rows), expected_count))
     names = [r["name"] for r in rows]
     duplicates = sorted({n for n in names if names.count(n) > 1})
     if duplicates:
-        raise SystemExit("%s: duplicate names %s" % (SOURCE.name, ", ".join(duplicates)))
+        fail(path.name, "duplicate names %s" % ", ".join(duplicates))
     return rows
 
 
-def default_text(text):
-    value = min(max(float(text), 0.0), 1.0)
+def read_host_params(path=HOST_SOURCE):
+    host = {"module": [], "param": {}, "unit": [], "words": {}, "feedback": []}
+    for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        if not line.strip() or line.startswith("#"):
+            continue
+        fields = line.split("\t")
+        where = "%s:%d" % (path.name, number)
+        kind = fields[0]
+        expected = {"module": 6, "param": 6, "unit": 3, "words": 3, "feedback": 2}.get(kind)
+        if expected is None:
+            fail(where, "unknown row kind %r" % kind)
+        if len(fields) != expected:
+            fail(where, "a %s row has %d columns, found %d" % (kind, expected, len(fields)))
+        if kind == "module":
+            host["module"].append(tuple(fields[1:]))
+        elif kind == "param":
+            name, display, short, unit, items = fields[1:]
+            host["param"][name] = {"display": display, "short": short, "unit": unit,
+                                   "items": [] if items == "-" else items.split("|"),
+                                   "where": where}
+        elif kind == "unit":
+            host["unit"].append((fields[1], fields[2]))
+        elif kind == "words":
+            host["words"][fields[1]] = fields[2]
+        else:
+            host["feedback"].append(re.compile(fields[1] + r"\Z"))
+    # Longest prefix first.
+    host["module"].sort(key=lambda m: -len(m[0]))
+    return host
+
+
+def read_init_preset(path=INIT_PRESET):
+    """The parameter values of the init preset: {name: normalised value}, empty without it."""
+    if not path.exists():
+        return {}
+    values = {}
+    for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        text = line.strip()
+        if not text or text.startswith("#"):
+            continue
+        if "=" not in text:
+            if ":" in text:
+                continue  # metadata
+            fail("%s:%d" % (path.name, number), "neither a parameter nor a metadata line")
+        name, _, value = text.partition("=")
+        name = name.strip()
+        try:
+            number_value = float(value.strip())
+        except ValueError:
+            fail("%s:%d" % (path.name, number), "value of %s is not a number" % name)
+        if not (0.0 <= number_value <= 1.0) or math.isnan(number_value):
+            fail("%s:%d" % (path.name, number), "value of %s is outside 0..1" % name)
+        values[name] = number_value
+    return values
+
+
+def number_text(value):
+    """Nine significant digits, never in exponent form (the description's expressions do not
+    read it)."""
+    text = "%.9g" % value
+    if "e" in text:
+        digits = max(0, 8 - int(math.floor(math.log10(abs(value)))))
+        text = ("%.*f" % (digits, value)).rstrip("0").rstrip(".")
+    return "0" if text in ("-0", "") else text
+
+
+def default_text(value):
+    value = min(max(float(value), 0.0), 1.0)
     return ("%.6f" % value).rstrip("0").rstrip(".") or "0"
 
 
-def param(attributes):
-    return "\t\t<param %s/>" % " ".join("%s=%s" % (k, quoteattr(v)) for k, v in attributes)
+def split_words(text, words):
+    """Display words of an engine name part: CamelCase and digits apart, known words replaced."""
+    parts = []
+    for chunk in text.replace("_", " ").split():
+        for word in re.findall(r"[A-Z]+(?![a-z])|[A-Z]?[a-z]+|[0-9]+", chunk):
+            parts.append(words.get(word, word))
+    return " ".join(p for p in parts if p)
 
 
-def engine_param(row, host_visible):
-    attributes = [("name", row["name"]), ("processor_paramname", row["name"])]
-    if row["data"]:
-        attributes.append(("datasize", str(row["size"])))
-    elif row["default"]:
-        attributes.append(("defaultvalnorm", default_text(row["default"])))
-    if row["name"] in ENGINE_INTERNAL:
-        # Engine state, not a setting: neither saved nor restored.
-        attributes += [("savedinstate", "false"), ("savedinpreset", "false")]
-    return param(attributes)
+def shorten(text, limit=16):
+    """A short name of at most limit characters: words cut to four letters, then to fewer."""
+    for length in (99, 4, 3, 2, 1):
+        words = [w if w.isdigit() else w[:length] for w in text.split()]
+        short = " ".join(words)
+        if len(short) <= limit:
+            return short
+        if len("".join(words)) <= limit:
+            return "".join(words)
+    return "".join(words)[:limit]
 
 
-def description(rows):
-    by_name = {r["name"]: r for r in rows}
-    automatable, midi, internal = [], [], []
-    for row in rows:
+def module_of(name, host):
+    for module in host["module"]:
+        if name.startswith(module[0]):
+            return module
+    return None
+
+
+def law_of(row):
+    """The mapping attributes and item texts of a row's law; fails on an unusable law."""
+    law, curve = row["law"], row["curve"]
+    lo, hi = row["min"], row["max"]
+    if law in (LAW_NONE, LAW_IDENTITY):
+        return [], None, (0.0, 1.0)
+    if law == LAW_DISCRETE:
+        count = row["count"]
+        if count < 1 or (count > 1 and row["step"] == 0.0):
+            fail(row["where"], "%s: a discrete law needs values and a step" % row["name"])
+        if lo > hi:
+            fail(row["where"], "%s: reversed discrete range %s..%s" % (row["name"], lo, hi))
+        first = hi if row["step"] < 0 else lo
+        values = [first + i * row["step"] for i in range(count)]
+        return [], values, (lo, hi)
+    if not (lo < hi):
+        fail(row["where"], "%s: the plain range %s..%s is empty or reversed"
+             % (row["name"], number_text(lo), number_text(hi)))
+    attributes = []
+    if curve == CURVE_TABLE:
+        table = row["table"]
+        if len(table) < 2 or any(not (b > a) for a, b in zip(table, table[1:])):
+            fail(row["where"], "%s: the table curve is not strictly increasing" % row["name"])
+        return [("mapping-table", None)], None, (table[0], table[-1])
+    if curve not in CURVE_NAMES:
+        fail(row["where"], "%s: curve kind %d has no description name" % (row["name"], curve))
+    curve_name, arguments = CURVE_NAMES[curve]
+    if curve == 5 and abs(row["a"] - POTA_RATE) < 1e-6:
+        curve_name, arguments = "PotA", 0
+    if arguments == 1:
+        curve_name += "(%s)" % number_text(row["a"])
+    elif arguments == 2:
+        curve_name += "(%s,%s)" % (number_text(row["a"]), number_text(row["b"]))
+    if curve_name == "linear" and (lo, hi) == (0.0, 1.0) and not row["inverted"]:
+        return [], None, (lo, hi)  # the description's own default mapping
+    if curve_name != "linear":
+        attributes.append(("mapping", curve_name))
+    attributes += [("mapping-min", number_text(lo)), ("mapping-max", number_text(hi))]
+    if row["inverted"]:
+        attributes.append(("mapping-flipped", "1"))
+    return attributes, None, (lo, hi)
+
+
+def param(attributes, children=()):
+    text = " ".join("%s=%s" % (k, quoteattr(v)) for k, v in attributes)
+    if not children:
+        return "\t\t<param %s/>" % text
+    return "\n".join(["\t\t<param %s>" % text, *children, "\t\t</param>"])
+
+
+class Description:
+    def __init__(self, rows, host, init):
+        self.rows, self.host, self.init = rows, host, init
+        self.tables = {}  # values text -> table name
+        self.table_order = []
+        self.reference = []  # (name, display, unit, range, default) of host parameters
+
+    def table_name(self, row):
+        values = ",".join(number_text(v) for v in row["table"])
+        if values not in self.tables:
+            name = "Curve_%s" % row["name"]
+            self.tables[values] = name
+            self.table_order.append((name, values))
+        return self.tables[values]
+
+    def names(self, row):
         name = row["name"]
-        if name in READER_ADDED or name in MIDI_CONTROLLER_NAMES:
-            continue
-        if name in ENGINE_INTERNAL or row["data"]:
-            internal.append(engine_param(row, False))
+        given = self.host["param"].get(name)
+        module = module_of(name, self.host)
+        group, section, prefix, short_prefix = (module[1:] if module
+                                                else ("Master", "Main", "", ""))
+        rest = name[len(module[0]):] if module else name
+        if section == "*":
+            section = split_words(rest.split("_")[0], {}) or "Main"
+            if "_" not in rest:
+                section = "Slot"
+        elif section == "*Dst":
+            match = re.match(r"Dst([0-9]+)_", rest)
+            section = "Destination %s" % match.group(1) if match else "Matrix"
+        words = split_words(rest, self.host["words"])
+        display = (prefix + " " + words).strip() if words else prefix
+        short = (short_prefix + " " + words).strip()
+        unit = ""
+        for suffix, suffix_unit in self.host["unit"]:
+            if name.endswith(suffix):
+                unit = suffix_unit
+        items = []
+        if given:
+            display, short, items = given["display"], given["short"], given["items"]
+            unit = given["unit"] or unit
+        return display or name, shorten(short), group, section, unit, items
+
+    def tier(self, row):
+        _, _, group, section, _, _ = self.names(row)
+        if group in SETTING_TIERS[0]:
+            return 0
+        if group.startswith("Effect "):
+            return 1 if section == "Slot" else 2
+        return 3
+
+    def engine_param(self, row, host_visible, automatable=True):
+        name = row["name"]
+        attributes = [("name", name)]
+        children = []
+        value_range = None
+        if host_visible:
+            display, short, group, section, unit, items = self.names(row)
+            attributes += [("display_name", display), ("short_display_name", short),
+                           ("parent_group_name", group), ("group_name", section)]
+            if unit:
+                attributes.append(("unit", unit))
+            mapping, values, value_range = law_of(row)
+            if values is not None:
+                if items and len(items) != len(values):
+                    fail(self.host["param"][name]["where"],
+                         "%s has %d values, the row names %d items"
+                         % (name, len(values), len(items)))
+                if not items and values == [0.0, 1.0] and not unit:
+                    items = ["Off", "On"]
+                elif not items and len(values) <= MAX_ITEMS:
+                    items = [number_text(v) + (" " + unit if unit else "") for v in values]
+                if len(values) > MAX_ITEMS:
+                    mapping = [("mapping-min", number_text(value_range[0])),
+                               ("mapping-max", number_text(value_range[1])),
+                               ("mapping-precision", "0")]
+            elif items:
+                fail(self.host["param"][name]["where"], "%s is not discrete" % name)
+            for key, value in mapping:
+                if key == "mapping-table":
+                    value = self.table_name(row)
+                attributes.append((key, value))
+            children = ["\t\t\t<item text=%s/>" % quoteattr(t) for t in items]
+        attributes.append(("processor_paramname", name))
+        if row["data"]:
+            attributes.append(("datasize", str(row["size"])))
         else:
-            automatable.append(engine_param(row, True))
+            default = self.init.get(name)
+            if default is None and row["default"]:
+                default = float(row["default"])
+            if default is not None:
+                attributes.append(("defaultvalnorm", default_text(default)))
+        if host_visible and not automatable:
+            # Engine output for displays: read-only for the host, and neither saved nor
+            # restored.
+            attributes += [("automatable", "0"), ("savedinstate", "false"),
+                           ("savedinpreset", "false")]
+        if name in ENGINE_INTERNAL:
+            # Engine state, not a setting: neither saved nor restored.
+            attributes += [("savedinstate", "false"), ("savedinpreset", "false")]
+        if host_visible:
+            self.reference.append(self.reference_row(row, attributes, value_range))
+        return param(attributes, children)
 
-    # Host MIDI controllers arrive on these; they are not automation targets, so they follow
-    # every automatable parameter.
-    for name in MIDI_CONTROLLER_NAMES:
-        attributes = [("name", name), ("midicc", "1")]
-        if name in by_name:
-            attributes.append(("processor_paramname", name))
+    def reference_row(self, row, attributes, value_range):
+        values = dict(attributes)
+        unit = values.get("unit", "")
+        default = float(values.get("defaultvalnorm", "0.5"))
+        low, high = value_range if value_range else (0.0, 1.0)
+        def shown(value):
+            return "%.6g" % value
+        if row["law"] == LAW_DISCRETE:
+            first = high if row["step"] < 0 else low
+            index = min(int(default * row["count"]), row["count"] - 1)
+            default_shown = "%s (%s)" % (shown(first + index * row["step"]), default_text(default))
+            text_range = "%s … %s, %d values" % (shown(low), shown(high), row["count"])
         else:
-            attributes.append(("transmittedtoprocessor", "false"))
-        attributes += [("savedinstate", "false"), ("savedinpreset", "false")]
-        midi.append(param(attributes))
+            default_shown = default_text(default)
+            text_range = "%s … %s" % (shown(low), shown(high))
+        return (values["name"], values.get("display_name", values["name"]), unit, text_range,
+                default_shown)
 
-    # The controller's own parameters.
-    own = [
-        param([("name", "MultiCore"), ("transmittedtoprocessor", "false"),
-               ("defaultvalnorm", "0"), ("savedinpreset", "false")]),
-    ]
-    for note in range(1, 129):
-        own.append(param([("name", "KeyboardNote%d" % note), ("transmittedtoprocessor", "false"),
-                          ("defaultvalnorm", "0"), ("savedinstate", "false"),
-                          ("savedinpreset", "false")]))
+    def text(self):
+        by_name = {r["name"]: r for r in self.rows}
+        settings, output, midi, internal = [], [], [], []
+        feedback = self.host["feedback"]
+        for row in self.rows:
+            name = row["name"]
+            if name in READER_ADDED or name in MIDI_CONTROLLER_NAMES:
+                continue
+            if name in ENGINE_INTERNAL or row["data"]:
+                internal.append(row)
+            elif any(p.match(name) for p in feedback):
+                output.append(row)
+            else:
+                settings.append(row)
+        # Automatable parameters form the leading run of host ids: every setting, then the
+        # engine's output, then the MIDI controller inputs. Settings come by musical weight
+        # (engine order within each tier): hosts that automate only the first few hundred
+        # parameters of a plug-in then offer the panel's main controls.
+        settings.sort(key=lambda r: self.tier(r))
+        vst = [self.engine_param(r, True) for r in settings]
+        vst += [self.engine_param(r, True, automatable=False) for r in output]
+        self.settings_count = len(settings)
+        self.output_count = len(output)
 
-    lines = [
-        '<?xml version="1.0" encoding="utf-8"?>',
-        "<!-- Generated by %s from scripts/gen/%s. Do not edit: change the source and re-run"
-        " the script. -->" % (SCRIPT, SOURCE.name),
-        "<rootnode version=%s instrument_version_generated=%s>"
-        % (quoteattr(VERSION), quoteattr(GENERATED_VERSION)),
-        '\t<processor instance="%s" libname="kelvaneProcessor" libpath="x86" libpath64="x64"/>'
-        % PROCESSOR,
-        "\t<constants/>",
-        "\t<vst>",
-        *automatable,
-        *midi,
-        "\t</vst>",
-        "\t<internal>",
-        *internal,
-        *own,
-        "\t</internal>",
-        "</rootnode>",
-    ]
-    return "\n".join(lines) + "\n"
+        # Host MIDI controllers arrive on these; they are not automation targets.
+        for name in MIDI_CONTROLLER_NAMES:
+            attributes = [("name", name), ("midicc", "1")]
+            if name in by_name:
+                attributes.append(("processor_paramname", name))
+            else:
+                attributes.append(("transmittedtoprocessor", "false"))
+            attributes += [("savedinstate", "false"), ("savedinpreset", "false")]
+            midi.append(param(attributes))
+            self.reference.append((name, name, "", "MIDI controller input", "—"))
+
+        # The controller's own parameters.
+        own = [
+            param([("name", "MultiCore"), ("transmittedtoprocessor", "false"),
+                   ("defaultvalnorm", "0"), ("savedinpreset", "false")]),
+        ]
+        for note in range(1, 129):
+            own.append(param([("name", "KeyboardNote%d" % note), ("transmittedtoprocessor", "false"),
+                              ("defaultvalnorm", "0"), ("savedinstate", "false"),
+                              ("savedinpreset", "false")]))
+        internal_lines = [self.engine_param(r, False) for r in internal]
+
+        tables = ["\t<mapping-table name=%s values=%s/>" % (quoteattr(n), quoteattr(v))
+                  for n, v in self.table_order]
+        lines = [
+            '<?xml version="1.0" encoding="utf-8"?>',
+            "<!-- Generated by %s from scripts/gen/%s and scripts/gen/%s. Do not edit: change the"
+            " sources and re-run the script. -->" % (SCRIPT, SOURCE.name, HOST_SOURCE.name),
+            "<rootnode version=%s instrument_version_generated=%s>"
+            % (quoteattr(VERSION), quoteattr(GENERATED_VERSION)),
+            '\t<processor instance="%s" libname="kelvaneProcessor" libpath="x86" libpath64="x64"/>'
+            % PROCESSOR,
+            "\t<constants/>",
+            *tables,
+            "\t<vst>",
+            *vst,
+            *midi,
+            "\t</vst>",
+            "\t<internal>",
+            *internal_lines,
+            *own,
+            "\t</internal>",
+            "</rootnode>",
+        ]
+        return "\n".join(lines) + "\n"
 
 
 ACTIONS = """<?xml version="1.0" encoding="utf-8"?>
@@ -180,9 +519,39 @@ ExtendedFilename 1
 """ % SCRIPT
 
 
-def outputs():
+def markdown(description):
+    lines = [
+        "<!-- Generated by %s. Do not edit: change the sources and re-run the script. -->" % SCRIPT,
+        "# Kelvane V host parameters",
+        "",
+        "Every parameter a host sees, by host id. The first %d are the engine's settings, all "
+        "automatable; the next %d are engine output for displays (read-only); then come the MIDI "
+        "controller inputs and the reserved parameters the plug-in adds itself. Ranges are in the "
+        "parameter's unit; the default is the plain value (the normalised one in brackets) and "
+        "equals the init preset's value."
+        % (description.settings_count, description.output_count),
+        "",
+        "| id | name | display name | unit | range | default |",
+        "|---:|---|---|---|---|---|",
+    ]
+    rows = list(description.reference)
+    rows += [(n, d, "", r, x) for n, d, r, x in RESERVED_HOST]
+    for host_id, (name, display, unit, value_range, default) in enumerate(rows):
+        lines.append("| %d | `%s` | %s | %s | %s | %s |"
+                     % (host_id, name, display.replace("|", "\\|"), unit, value_range, default))
+    first = len(rows)
+    lines.append("| %d … %d | `MIDI CC helper n [k]` | MIDI controller helpers | | 0 … 1 | 0 |"
+                 % (first, first + MIDI_CC_HELPER_COUNT - 1))
+    return "\n".join(lines) + "\n"
+
+
+def outputs(engine_source=SOURCE, host_source=HOST_SOURCE, init_preset=INIT_PRESET):
+    description = Description(read_engine_params(engine_source), read_host_params(host_source),
+                              read_init_preset(init_preset))
+    xml = description.text()
     return {
-        RESOURCES / "kelvane_vst3.xml": description(read_engine_params()),
+        RESOURCES / "kelvane_vst3.xml": xml,
+        ROOT / "docs/parameters.md": markdown(description),
         RESOURCES / "kelvane_vst3_actions.xml": ACTIONS,
         RESOURCES / "mapping.pref.xml": MAPPING,
         RESOURCES / "log.conf": LOG_CONF,

@@ -6,5 +6,9 @@ if(KV_BUILD_TESTS)
         add_test(NAME KelvaneResourcesGeneratedUpToDate
             COMMAND ${Python3_EXECUTABLE}
                 ${PROJECT_SOURCE_DIR}/scripts/gen/generate_kelvane_description.py --check)
+        # The generator itself, on small fixtures.
+        add_test(NAME KelvaneDescriptionGeneratorTest
+            COMMAND ${Python3_EXECUTABLE} -W error
+                ${PROJECT_SOURCE_DIR}/scripts/gen/test_generate_kelvane_description.py)
     endif()
 endif()

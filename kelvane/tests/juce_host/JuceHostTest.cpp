@@ -4,7 +4,9 @@
 // tools/vst3host/testsynth/TestSynth.h), then against the real bundle. This binary links JUCE's
 // hosting library, which carries its own copy of the VST3 SDK, and nothing of ours that holds
 // another.
+#include "basictools/platform/Platform.h"
 #include "kelvane/tests/factory/InstalledCopy.h"
+#include "testsupport/src/DescriptionHostIds.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "tools/kelvane-render/src/RenderJob.h"
 #include "tools/processor-harness/src/EngineSession.h"
@@ -14,7 +16,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -82,6 +88,42 @@ juce::AudioProcessorParameter* FindParameter(juce::AudioPluginInstance& inInstan
     return nullptr;
 }
 
+juce::AudioProcessorParameter* FindByName(juce::AudioPluginInstance& inInstance,
+                                          const std::string& inName)
+{
+    // Hosts show display names: the engine's names are found through the description.
+    static const std::map<std::string, uint32_t> ids =
+        Talvesk::Test::HostIdsByDescriptionName(KV_KELVANE_BUNDLE);
+    const auto id = ids.find(inName);
+    if (id == ids.end())
+        return nullptr;
+    for (auto* p : inInstance.getParameters())
+        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*>(p))
+            if (hosted->getParameterID() == juce::String(id->second))
+                return p;
+    return nullptr;
+}
+
+// A chord (C major, velocity 100) held for inBlocks blocks after inLeadIn silent blocks (the
+// rendered part only).
+std::vector<float> RenderChord(juce::AudioPluginInstance& ioInstance, int inLeadIn, int inBlocks)
+{
+    std::vector<float> left;
+    juce::AudioBuffer<float> buffer(std::max(2, ioInstance.getTotalNumOutputChannels()), kBlock);
+    for (int b = -inLeadIn; b < inBlocks; ++b)
+    {
+        juce::MidiBuffer midi;
+        if (b == 0)
+            for (int note : {60, 64, 67})
+                midi.addEvent(juce::MidiMessage::noteOn(1, note, static_cast<juce::uint8>(100)), 0);
+        buffer.clear();
+        ioInstance.processBlock(buffer, midi);
+        if (b >= 0)
+            left.insert(left.end(), buffer.getReadPointer(0), buffer.getReadPointer(0) + kBlock);
+    }
+    return left;
+}
+
 TEST(JuceHost, TestSynthPlaysListsParametersAndRestoresItsState)
 {
     juce::PluginDescription description;
@@ -138,7 +180,7 @@ TEST(JuceHost, RealBundleCreatesRendersAndRestoresItsState)
          Talvesk::Render::ParsePatch(std::string(bytes.begin(), bytes.end()), "demo"))
         for (const auto& d : engine.GetParameters())
             if (d.id == p.id)
-                if (auto* parameter = FindParameter(*instance, d.name))
+                if (auto* parameter = FindByName(*instance, d.name))
                 {
                     parameter->setValueNotifyingHost(p.value);
                     ++set;
@@ -225,5 +267,121 @@ TEST(JuceHost, WithoutTheFactoryLibraryTheInstanceStillLoads)
     }
     EXPECT_EQ(install.LogLinesWith("Load default preset failed - init preset path empty").size(),
               1u);
+}
+
+TEST(JuceHost, RealBundleTextsFollowTheEngineLawsAndReadBack)
+{
+    juce::PluginDescription description;
+    auto instance = CreateInstance(KV_KELVANE_BUNDLE, description);
+    ASSERT_TRUE(instance);
+
+    // The cutoff law: 6.9 Hz + (6214 - 6.9) Hz x (e^(6.8 x) - 1) / (e^6.8 - 1).
+    const double cutoffHalf = 6.9 + 6207.1 * (std::exp(3.4) - 1.0) / (std::exp(6.8) - 1.0);
+    struct Number
+    {
+        const char* mName;
+        const char* mTitle;
+        const char* mUnit;
+        double mPlain[3]; // at 0, 0.5, 1
+    };
+    const Number numbers[] = {
+        {"KelvaneVCF_Freq", "Cutoff", "Hz", {6.9, cutoffHalf, 6214.0}},
+        {"KelvaneVCF_Res", "Resonance", "",
+         {0.0, 5.186 * (std::exp(-0.5) - 1.0) / (std::exp(-1.0) - 1.0), 5.186}},
+        {"VCA_KelvaneADSR_Attack", "Amp Env Attack", "s", {0.0013301417, 0.35666355, 35.103107}},
+        {"KelvaneVCO_Osc1Level", "Osc 1 Level", "", {0.0, 0.5, 1.0}},
+        {"FX1_Reverb_Wet", "FX1 Reverb Mix", "", {0.0, 0.5, 1.0}},
+    };
+    const float positions[3] = {0.0f, 0.5f, 1.0f};
+    for (const Number& c : numbers)
+    {
+        auto* parameter = FindByName(*instance, c.mName);
+        ASSERT_NE(parameter, nullptr) << c.mName;
+        EXPECT_EQ(parameter->getName(128), c.mTitle);
+        EXPECT_EQ(parameter->getLabel(), c.mUnit);
+        for (int i = 0; i < 3; ++i)
+        {
+            const juce::String text = parameter->getText(positions[i], 128);
+            const double shown = text.getDoubleValue();
+            // Shown with two to three significant decimals below 100, whole numbers above.
+            const double tolerance = std::max(0.0006, std::fabs(c.mPlain[i]) * 0.005);
+            EXPECT_NEAR(shown, c.mPlain[i], tolerance) << c.mName << " at " << positions[i]
+                                                        << ": " << text;
+            const float back = parameter->getValueForText(text);
+            EXPECT_NEAR(back, positions[i], 0.01f) << c.mName << " from " << text;
+        }
+    }
+
+    struct Item
+    {
+        const char* mName;
+        const char* mTexts[3];
+    };
+    const Item items[] = {
+        {"KelvaneVCO_Freq1", {"-24 st", "6 st", "36 st"}},
+        {"LFO_Waveform", {"Sine", "Saw Up", "Sample & Hold"}},
+        {"FX1_ModuleType", {"Off", "Phaser", "Flanger Bel Lite"}},
+    };
+    for (const Item& c : items)
+    {
+        auto* parameter = FindByName(*instance, c.mName);
+        ASSERT_NE(parameter, nullptr) << c.mName;
+        EXPECT_TRUE(parameter->isDiscrete()) << c.mName;
+        for (int i = 0; i < 3; ++i)
+        {
+            const juce::String text = parameter->getText(positions[i], 128);
+            EXPECT_EQ(text, c.mTexts[i]) << c.mName;
+            EXPECT_EQ(parameter->getText(parameter->getValueForText(text), 128), text)
+                << c.mName;
+        }
+    }
+
+    for (auto* parameter : instance->getParameters())
+    {
+        EXPECT_GE(parameter->getDefaultValue(), 0.0f) << parameter->getName(128);
+        EXPECT_LE(parameter->getDefaultValue(), 1.0f) << parameter->getName(128);
+    }
+    instance.reset();
+}
+
+// Every automatable parameter reset to its default gives the sound a fresh instance starts
+// with, and that sound plays.
+TEST(JuceHost, RealBundleResetToDefaultsPlaysTheStartSound)
+{
+    // Both instances' engines from one seed: their free-running oscillators start alike.
+    Talvesk::Platform::ScopedEnvironmentVariable seed("TALVESK_ENGINE_SEED", "7");
+    juce::PluginDescription description;
+    auto fresh = CreateInstance(KV_KELVANE_BUNDLE, description);
+    auto reset = CreateInstance(KV_KELVANE_BUNDLE, description);
+    ASSERT_TRUE(fresh && reset);
+    int automatable = 0;
+    for (auto* parameter : reset->getParameters())
+        if (parameter->isAutomatable())
+        {
+            parameter->setValueNotifyingHost(parameter->getDefaultValue());
+            ++automatable;
+        }
+    EXPECT_EQ(automatable, 2758);
+    for (auto* instance : {fresh.get(), reset.get()})
+    {
+        instance->enableAllBuses();
+        instance->prepareToPlay(kRate, kBlock);
+    }
+    // After a second, so that the values have reached the engine; two seconds of the chord,
+    // so that the instances' free-running oscillator phases average out.
+    const std::vector<float> start = RenderChord(*fresh, 94, 188);
+    const std::vector<float> defaults = RenderChord(*reset, 94, 188);
+    EXPECT_TRUE(KvTest::AllFinite(defaults));
+    EXPECT_NEAR(KvTest::ToDb(KvTest::Rms(defaults)), KvTest::ToDb(KvTest::Rms(start)), 0.1);
+    // The defaults are the init preset's values once it is in the tree; the engine's own
+    // defaults (before it) leave every oscillator at level 0.
+    const std::filesystem::path source =
+        std::filesystem::path(KV_DEMO_PATCH).parent_path().parent_path().parent_path().parent_path();
+    if (std::filesystem::exists(source / "kelvane/presets/Stereo/Init.txt"))
+    {
+        EXPECT_GT(KvTest::ToDb(KvTest::Rms(defaults)), -40.0);
+    }
+    fresh.reset();
+    reset.reset();
 }
 } // namespace

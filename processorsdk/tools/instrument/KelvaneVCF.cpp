@@ -16,8 +16,8 @@ constexpr float kEnvAmountScale = 1.1346679f;
 constexpr float kLfoScale = 0.1125f;
 constexpr float kKeyScale = 0.306f;
 constexpr float kCutoffModMax = 1.17f;
-constexpr float kLowestHz = 6.9f;
-constexpr float kHighestHz = 6214.0f;
+constexpr float kLowestHz = KelvaneVCFParam::kCutoffLowestHz;
+constexpr float kHighestHz = KelvaneVCFParam::kCutoffHighestHz;
 
 inline float FirstSample(const dsp::ModuleProcessContext& inContext, uint32_t inChannel)
 {
@@ -253,7 +253,7 @@ bool KelvaneVCF::BeginLanes(dsp::ModuleProcessContext& ioContext, bool& outResul
     c[Lane::eMinCutoff] = mMinCutoff;
     c[Lane::eMaxCutoff] = mMaxCutoff;
     c[Lane::eResonance] = mBlockResonance;
-    c[Lane::eSpanHz] = (kHighestHz - kLowestHz) / (dsp::simd::Exp(6.8f) - 1.0f);
+    c[Lane::eSpanHz] = (kHighestHz - kLowestHz) / (dsp::simd::Exp(KelvaneVCFParam::kCutoffCurveRate) - 1.0f);
     c[Lane::eLimitOn] = mBelow100k != 0 ? 1.0f : 0.0f;
     c[Lane::eDcB0] = mDcB0;
     c[Lane::eDcB1] = mDcB1;

@@ -43,6 +43,13 @@ namespace Talvesk::Processor
 {
 namespace KelvaneVCFParam
 {
+// The cutoff's law: "Freq" x gives kCutoffLowestHz + (kCutoffHighestHz - kCutoffLowestHz) x
+// (e^(kCutoffCurveRate x) - 1) / (e^kCutoffCurveRate - 1) Hz. The description's cutoff mapping is
+// generated from these.
+inline constexpr float kCutoffLowestHz = 6.9f;
+inline constexpr float kCutoffHighestHz = 6214.0f;
+inline constexpr float kCutoffCurveRate = 6.8f;
+
 inline constexpr uint32_t kFreq = 0;
 inline constexpr uint32_t kRes = 1;
 inline constexpr uint32_t kEnvAmt = 2;

@@ -145,6 +145,11 @@ RenderResult RenderJobToAudio(const RenderJob& inJob, const std::string& inDefau
             }
             if (!session->Initialize())
                 throw RenderError("engine initialisation failed: " + session->GetLastError());
+            // The patch is the start sound: set before the set-up, so that the engine starts
+            // there, as a plug-in's engine starts at the plug-in's values, rather than gliding
+            // from its own start values in the first blocks.
+            for (const auto& p : patch)
+                session->SetParameter(p.id, p.value);
             if (!session->SetUp(static_cast<float>(inJob.rate)))
                 throw RenderError("engine set-up failed at " + std::to_string(inJob.rate) +
                                   " Hz: " + session->GetLastError());

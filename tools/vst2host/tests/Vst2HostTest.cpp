@@ -6,12 +6,15 @@
 #include "tools/vst3host/PluginRender.h"
 
 #include "basictools/platform/Platform.h"
+#include "testsupport/src/DescriptionHostIds.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "tools/processor-harness/src/EngineSession.h"
 #include "tools/processor-harness/src/ProcessorLibrary.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include <cmath>
 
@@ -115,16 +118,36 @@ TEST(Vst2Host, RealBundleLoadsByItsVst2EntryAndPlays)
     ASSERT_TRUE(engine.Initialize()) << engine.GetLastError();
     const std::vector<uint8_t> bytes = Render::ReadInputFile(KV_DEMO_PATCH, "patch file");
     size_t set = 0;
+    // Hosts show display names: the engine's names are found through the description.
+    const std::map<std::string, uint32_t> hostIds =
+        Talvesk::Test::HostIdsByDescriptionName(KV_KELVANE_BUNDLE);
     for (const auto& p : Render::ParsePatch(std::string(bytes.begin(), bytes.end()), "demo"))
         for (const auto& d : engine.GetParameters())
             for (std::int32_t i = 0; d.id == p.id && i < effect.numParams; ++i)
-                if (plugin->Text(Vst2::effGetParamName, i) == d.name)
+                if (hostIds.contains(d.name) &&
+                    static_cast<std::int32_t>(hostIds.at(d.name)) == i)
                 {
                     effect.setParameter(&effect, i, p.value);
                     EXPECT_FLOAT_EQ(effect.getParameter(&effect, i), p.value);
                     ++set;
                 }
     EXPECT_EQ(set, 11u);
+
+    // A VST2 host automates what a VST3 host does: every setting, not the engine's read-only
+    // output for displays, nor the controller inputs and helpers.
+    std::int32_t automatable = 0;
+    for (std::int32_t i = 0; i < effect.numParams; ++i)
+        automatable += plugin->Dispatch(Vst2::effCanBeAutomated, i) == 1 ? 1 : 0;
+    EXPECT_EQ(automatable, 2758);
+    EXPECT_EQ(plugin->Dispatch(Vst2::effCanBeAutomated,
+                               static_cast<std::int32_t>(hostIds.at("KelvaneVCF_Freq"))),
+              1);
+    EXPECT_EQ(plugin->Dispatch(Vst2::effCanBeAutomated,
+                               static_cast<std::int32_t>(hostIds.at("KelvaneVCO___PitchOsc1Disp"))),
+              0);
+    EXPECT_EQ(plugin->Text(Vst2::effGetParamName,
+                           static_cast<std::int32_t>(hostIds.at("KelvaneVCF_Freq"))),
+              "Cutoff");
     plugin->SendMidi({{0x90, 60, 100, 0}}, {0});
     std::vector<float> left(512 * 200), right(left.size());
     for (size_t b = 0; b < 200; ++b)

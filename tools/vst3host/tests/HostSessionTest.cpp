@@ -4,6 +4,7 @@
 #include "tools/vst3host/PluginRender.h"
 
 #include "basictools/platform/Platform.h"
+#include "testsupport/src/DescriptionHostIds.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "tools/processor-harness/src/EngineSession.h"
@@ -293,9 +294,12 @@ TEST_F(Vst3HostRealBundle, CreatesInitialisesRendersAndRestoresItsState)
     ProcessorHarness::EngineSession engine(*factory);
     ASSERT_TRUE(engine.Initialize()) << engine.GetLastError();
     size_t set = 0;
+    // Hosts show display names: the engine's names are found through the description.
+    const std::map<std::string, uint32_t> hostIds =
+        Talvesk::Test::HostIdsByDescriptionName(KV_KELVANE_BUNDLE);
     for (const auto& [name, value] : DemoSoundByName(engine))
         for (const ParameterDescription& p : session->Parameters())
-            if (p.mTitle == name)
+            if (hostIds.contains(name) && hostIds.at(name) == p.mId)
             {
                 session->SetParameter(p.mId, value);
                 ++set;
@@ -332,9 +336,8 @@ TEST_F(Vst3HostRealBundle, RenderEqualsTheEngineRenderOneEngineBlockLater)
         ASSERT_TRUE(module);
         auto session = CHostSession::Create(*module, cid, error);
         ASSERT_TRUE(session) << error;
-        std::map<std::string, uint32_t> pluginIds;
-        for (const ParameterDescription& p : session->Parameters())
-            pluginIds.emplace(p.mTitle, p.mId);
+        const std::map<std::string, uint32_t> pluginIds =
+            Talvesk::Test::HostIdsByDescriptionName(KV_KELVANE_BUNDLE);
         for (const auto& d : engine.GetParameters())
         {
             const auto found = pluginIds.find(d.name);

@@ -71,7 +71,9 @@ VstParam::VstParam(uint32_t inId, bool inDiscrete, const std::string& inName,
     : BaseParameter(inId, inName, inDiscrete, inItemNames, inUnit, inDefault, inNotifier),
       mMapping(inMapping)
 {
-    const double defaultValue = std::isnan(inDefault) ? 0.0 : static_cast<double>(inDefault);
+    // A host reads the default as a normalised value: never outside 0..1.
+    const double defaultValue =
+        std::isnan(inDefault) ? 0.0 : Clamp01(static_cast<double>(inDefault));
     info.id = inId;
     CopyToTChars(ToUtf16(inName, kMaxTitleLength), info.title, std::size(info.title));
     CopyToTChars(ToUtf16(inName, kMaxTitleLength), info.shortTitle, std::size(info.shortTitle));
@@ -79,7 +81,7 @@ VstParam::VstParam(uint32_t inId, bool inDiscrete, const std::string& inName,
     info.stepCount = inItemNames.empty() ? 0 : static_cast<int32_t>(inItemNames.size() - 1);
     info.defaultNormalizedValue = defaultValue;
     info.unitId = inUnitId;
-    info.flags = static_cast<int32_t>(inHostFlags);
+    info.flags = HostInfoFlags(inHostFlags, inDiscrete, inItemNames.size());
     precision = 4;
     // Set apart from the default first, so that the stored value is the clamped default.
     valueNormalized = -1.0;
@@ -217,6 +219,22 @@ void VstParam::SetName(const std::string& inName)
     const std::u16string wide = ToUtf16(name, kMaxTitleLength);
     CopyToTChars(wide, info.title, std::size(info.title));
     CopyToTChars(wide, info.shortTitle, std::size(info.shortTitle));
+}
+
+void VstParam::SetShortTitle(const std::string& inShortTitle)
+{
+    if (!inShortTitle.empty())
+        CopyToTChars(ToUtf16(inShortTitle, kMaxTitleLength), info.shortTitle,
+                     std::size(info.shortTitle));
+}
+
+int32_t VstParam::HostInfoFlags(uint32_t inHostFlags, bool inDiscrete, size_t inItemCount)
+{
+    using Steinberg::Vst::ParameterInfo;
+    int32_t flags = static_cast<int32_t>(inHostFlags);
+    if ((flags & ParameterInfo::kIsProgramChange) != 0 || (inDiscrete && inItemCount >= 2))
+        flags |= ParameterInfo::kIsList;
+    return flags;
 }
 
 void VstParam::ApplyValue(const ParamValue& inValue, uint32_t inChangeSource)

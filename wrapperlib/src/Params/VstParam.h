@@ -42,6 +42,8 @@ public:
 
     // Stores the name ("Undefined" for an empty one) as our name and the host title.
     void SetName(const std::string& inName) override;
+    // The host's short title (small displays); an empty text keeps the title.
+    void SetShortTitle(const std::string& inShortTitle);
     // Sources above 1 go through setNormalized; sources 0 and 1 (saved states, prepared values)
     // overwrite the host value silently, clamped to 0..1, NaN giving the default.
     void ApplyValue(const ParamValue& inValue, uint32_t inChangeSource) override;
@@ -52,6 +54,10 @@ public:
     // UTF-8 form of a host text (a String128 or a title); a lone surrogate gives the empty
     // text.
     static std::string HostTextToUtf8(const Steinberg::Vst::TChar* inText);
+
+    // The host flags of a descriptor: its flags, plus kIsList for a program change and for a
+    // discrete parameter with named items (a host then offers the names, not a number).
+    static int32_t HostInfoFlags(uint32_t inHostFlags, bool inDiscrete, size_t inItemCount);
 
     OBJ_METHODS(VstParam, Steinberg::Vst::Parameter)
 

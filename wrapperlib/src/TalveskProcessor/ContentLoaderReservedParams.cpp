@@ -221,8 +221,9 @@ bool ContentLoader::InitVstReservedParameters(ParametersParsingHelper& ioHelper,
                 ParameterDescriptor descriptor =
                     MakeRow("MIDI CC helper " + std::to_string(n) + " [" + std::to_string(k) + "]",
                             kHostMidiCCHelper, 0);
-                descriptor.mDefaultValue.SetFloat(-1.f);
-                descriptor.mResetValue = -1.f;
+                // Live controller input: a host default must lie in 0..1, and 0 is no input.
+                descriptor.mDefaultValue.SetFloat(0.f);
+                descriptor.mResetValue = 0.f;
                 ioHelper.AddParameter(std::move(descriptor));
             }
     }

@@ -1168,11 +1168,6 @@ void BaseController::CreatePresetBrowserHook(const std::vector<std::string>& inN
         throw std::runtime_error("The preset Browser Controller hasn't been created yet");
 }
 
-std::vector<UnitGroup> BaseController::BuildUnitGroups()
-{
-    return {};
-}
-
 bool BaseController::ProgramChangeHook(uint32_t inParamId, float inValue)
 {
     return mHosts->mMidi.ProgramChangeToPreset(inParamId, inValue, mMidiChannelIndex);

@@ -220,6 +220,7 @@ bool CreateSlotParameters(const SlotData& inSlotData, ReservedParamTables& ioTab
                                        descriptor.mUnit, defaultFloat, descriptor.mHostFlags,
                                        descriptor.GetItemList().mNames, 0, descriptor.mMapping,
                                        *inSlotData.mNotifier);
+            param->SetShortTitle(descriptor.mShortDisplayName);
             if (slotId == 0 && inSlotData.mVstParameters)
                 inSlotData.mVstParameters->addParameter(param); // takes the creation reference
             else if (slotId != 0)

@@ -624,8 +624,10 @@ VstIntPtr CVst2Adapter::Dispatch(int32_t inOpcode, int32_t inIndex, VstIntPtr in
             CopyText(inPtr, ParamName(inIndex), kVstExtMaxParamStrLen);
         return 0;
     case effCanBeAutomated:
+        // As a VST3 host reads the flags: automatable and not read-only (engine output).
         return validParam && (mParams[static_cast<size_t>(inIndex)].mFlags &
-                              ParameterInfo::kCanAutomate) != 0
+                              (ParameterInfo::kCanAutomate | ParameterInfo::kIsReadOnly)) ==
+                                 ParameterInfo::kCanAutomate
                    ? 1
                    : 0;
     case effString2Parameter:

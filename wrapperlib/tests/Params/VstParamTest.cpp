@@ -123,7 +123,8 @@ TEST_F(VstParamTest, ConstructionFillsTheHostInformation)
     EXPECT_EQ(Text(info.shortTitle), u"Wave");
     EXPECT_EQ(info.stepCount, 3);
     EXPECT_EQ(info.defaultNormalizedValue, 0.25);
-    EXPECT_EQ(info.flags, 0x10001);
+    // Named items make a list for the host.
+    EXPECT_EQ(info.flags, 0x10001 | ParameterInfo::kIsList);
     EXPECT_EQ(info.unitId, 0);
     EXPECT_EQ(mController->getParamNormalized(1), 0.25);
 
@@ -131,7 +132,8 @@ TEST_F(VstParamTest, ConstructionFillsTheHostInformation)
     EXPECT_EQ(Text(Info(2).title), std::u16string(127, u'x'));
     EXPECT_EQ(Text(Info(2).shortTitle), std::u16string(127, u'x'));
     EXPECT_EQ(Info(2).stepCount, 0);
-    // The stored value is the clamped default.
+    // The stored value and the default the host reads are the clamped default.
+    EXPECT_EQ(Info(2).defaultNormalizedValue, 1.0);
     EXPECT_EQ(mController->getParamNormalized(2), 1.0);
     EXPECT_EQ(outside.GetValue().GetFloat(), 1.f);
 

@@ -45,8 +45,9 @@ TEST_F(ReservedParamsTest, HostRowsCarryTheirSettings)
     const ParameterDescriptor& helper = Param("MIDI CC helper 7 [1]");
     EXPECT_EQ(helper.mHostFlags, 0x400u);
     EXPECT_EQ(helper.mFlags, 0u);
-    EXPECT_FLOAT_EQ(helper.mDefaultValue.GetFloat(), -1.f);
-    EXPECT_FLOAT_EQ(helper.mResetValue, -1.f);
+    // A host default within 0..1: no controller input yet.
+    EXPECT_FLOAT_EQ(helper.mDefaultValue.GetFloat(), 0.f);
+    EXPECT_FLOAT_EQ(helper.mResetValue, 0.f);
     // The controller parameter of the document is bound and no longer automatable.
     EXPECT_EQ(Table().GetMidiControllerParams().at(129).front(), Id("VST3_PitchBend"));
 }

@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""Tests of generate_kelvane_description.py on small fixtures: the init preset's values become
+the description defaults, laws the reader could not use fail the generator, and settings form
+the leading, automatable run of host parameters."""
+
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import generate_kelvane_description as gen  # noqa: E402
+
+HEADER = "# index\tname\tkind\tdatasize\tdefault\tlaw\tcurve\tmin\tmax\tshapeA\tshapeB" \
+         "\tinverted\tcount\tstep\ttable\n"
+# An exponential cutoff, an oscillator's feedback readout, a transpose and a switch.
+ENGINE = [
+    "0\tKelvaneVCF_Freq\t1\t0\t0.000000\t1\t5\t6.9\t6214\t6.8\t0\t0\t2\t1\t",
+    "1\tKelvaneVCO___PitchOsc1Disp\t1\t0\t0.500000\t1\t1\t-1\t1\t0\t0\t0\t2\t1\t",
+    "2\tKelvaneVCO_Freq1\t1\t0\t0.000000\t18\t1\t-24\t36\t0\t0\t0\t61\t1\t",
+    "3\tKelvaneVCO_SawOn1\t1\t0\t0.000000\t18\t1\t0\t1\t0\t0\t0\t2\t1\t",
+]
+INIT = """# the init sound
+name: Init
+bank: Stereo
+KelvaneVCF_Freq=0.75
+  KelvaneVCO_SawOn1 = 1.0
+
+"""
+
+
+class Fixture:
+    def __init__(self, engine_rows, init_text=None):
+        self.folder = tempfile.TemporaryDirectory()
+        root = Path(self.folder.name)
+        self.engine = root / "engine.tsv"
+        self.engine.write_text(HEADER + "\n".join(engine_rows) + "\n", encoding="utf-8")
+        self.init = root / "Init.txt"
+        if init_text is not None:
+            self.init.write_text(init_text, encoding="utf-8")
+
+    def description(self):
+        try:
+            rows = gen.read_engine_params(self.engine, expected_count=None)
+        except BaseException:
+            self.folder.cleanup()
+            raise
+        try:
+            description = gen.Description(rows, gen.read_host_params(),
+                                          gen.read_init_preset(self.init))
+            return description, description.text()
+        finally:
+            self.folder.cleanup()
+
+
+def param_line(xml, name):
+    for line in xml.splitlines():
+        if '<param name="%s"' % name in line:
+            return line
+    raise AssertionError("no parameter %s" % name)
+
+
+class InitPresetDefaults(unittest.TestCase):
+    def test_listed_parameters_take_the_init_value_others_the_engine_default(self):
+        _, xml = Fixture(ENGINE, INIT).description()
+        self.assertIn('defaultvalnorm="0.75"', param_line(xml, "KelvaneVCF_Freq"))
+        self.assertIn('defaultvalnorm="1"', param_line(xml, "KelvaneVCO_SawOn1"))
+        self.assertIn('defaultvalnorm="0"', param_line(xml, "KelvaneVCO_Freq1"))
+
+    def test_without_the_init_preset_the_engine_defaults_stay(self):
+        _, xml = Fixture(ENGINE).description()
+        self.assertIn('defaultvalnorm="0"', param_line(xml, "KelvaneVCF_Freq"))
+
+    def test_a_value_outside_0_to_1_or_not_a_number_fails(self):
+        for bad in ("KelvaneVCF_Freq=1.5", "KelvaneVCF_Freq=-0.1", "KelvaneVCF_Freq=loud",
+                    "just words"):
+            with self.subTest(bad=bad), self.assertRaises(gen.SourceError):
+                Fixture(ENGINE, bad + "\n").description()
+
+
+class Laws(unittest.TestCase):
+    def test_the_engine_law_becomes_the_mapping(self):
+        _, xml = Fixture(ENGINE).description()
+        cutoff = param_line(xml, "KelvaneVCF_Freq")
+        for attribute in ('mapping="Exp(6.8)"', 'mapping-min="6.9"', 'mapping-max="6214"',
+                          'unit="Hz"', 'display_name="Cutoff"'):
+            self.assertIn(attribute, cutoff)
+        self.assertIn('<item text="-24 st"/>', xml)
+        self.assertIn('<item text="36 st"/>', xml)
+
+    def test_an_empty_or_reversed_plain_range_fails_the_generator(self):
+        for low, high in (("5", "5"), ("6214", "6.9")):
+            row = "0\tKelvaneVCF_Freq\t1\t0\t0\t1\t5\t%s\t%s\t6.8\t0\t0\t2\t1\t" % (low, high)
+            with self.subTest(low=low, high=high), self.assertRaises(gen.SourceError) as caught:
+                Fixture([row]).description()
+            self.assertIn("empty or reversed", str(caught.exception))
+
+    def test_a_table_curve_that_does_not_rise_fails(self):
+        row = "0\tVCF_KelvaneADSR_Attack\t1\t0\t0\t19\t16\t0\t1\t0\t0\t0\t2\t1\t0,0.5,0.5,1"
+        with self.assertRaises(gen.SourceError):
+            Fixture([row]).description()
+
+    def test_a_discrete_law_without_a_step_fails(self):
+        row = "0\tKelvaneVCO_Freq1\t1\t0\t0\t18\t1\t0\t0\t0\t0\t0\t3\t0\t"
+        with self.assertRaises(gen.SourceError):
+            Fixture([row]).description()
+
+
+class Automation(unittest.TestCase):
+    def test_settings_lead_and_engine_output_follows_read_only(self):
+        description, xml = Fixture(ENGINE).description()
+        vst = xml[xml.index("<vst>"):xml.index("</vst>")]
+        order = [line.split('"')[1] for line in vst.splitlines() if "<param name=" in line]
+        self.assertEqual(order[:4], ["KelvaneVCF_Freq", "KelvaneVCO_Freq1", "KelvaneVCO_SawOn1",
+                                     "KelvaneVCO___PitchOsc1Disp"])
+        self.assertEqual((description.settings_count, description.output_count), (3, 1))
+        self.assertIn('automatable="0"', param_line(xml, "KelvaneVCO___PitchOsc1Disp"))
+        for name in order[:3]:
+            # Settings carry no automatable attribute: the reader's default flags are
+            # automatable, and an explicit 1 only logs a warning.
+            self.assertNotIn("automatable", param_line(xml, name))
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,103 @@
+#include "wrapperlib/src/VST3/NKSGroups.h"
+
+#include <algorithm>
+
+#include "wrapperlib/src/Params/InstrumentParamDesc.h"
+#include "wrapperlib/src/VST3/BaseController.h"
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+bool IsBlank(char inCharacter)
+{
+    return inCharacter == ' ' || inCharacter == '\t' || inCharacter == '\n' ||
+           inCharacter == '\v' || inCharacter == '\f' || inCharacter == '\r';
+}
+
+template <typename T> T& FindOrAdd(std::vector<T>& ioList, const std::string& inName)
+{
+    auto found = std::find_if(ioList.begin(), ioList.end(),
+                              [&](const T& inItem) { return inItem.mName == inName; });
+    if (found != ioList.end())
+        return *found;
+    ioList.push_back(T{inName, {}});
+    return ioList.back();
+}
+} // namespace
+
+void StripNameAffix(std::string& ioName, const std::string& inPrefix)
+{
+    if (inPrefix.empty() || ioName.compare(0, inPrefix.size(), inPrefix) != 0)
+        return;
+    size_t begin = inPrefix.size();
+    size_t end = ioName.size();
+    while (begin < end && IsBlank(ioName[begin]))
+        ++begin;
+    while (end > begin && IsBlank(ioName[end - 1]))
+        --end;
+    if (begin == end || (ioName[begin] >= '0' && ioName[begin] <= '9'))
+        return;
+    ioName = ioName.substr(begin, end - begin);
+}
+
+std::vector<NKSGroup> BuildNKSGroups(const std::vector<ParameterDescriptor>& inHostDescriptors)
+{
+    std::vector<NKSGroup> groups;
+    for (size_t i = 0; i < inHostDescriptors.size(); ++i)
+    {
+        const ParameterDescriptor& descriptor = inHostDescriptors[i];
+        if ((descriptor.mHostFlags & kHostAutomatable) == 0)
+            continue;
+        const std::string group =
+            descriptor.mParentGroupName.empty() ? "Master" : descriptor.mParentGroupName;
+        std::string section = descriptor.mGroupName.empty() ? "Main" : descriptor.mGroupName;
+        std::string name = descriptor.mDisplayName;
+
+        // "Osc 2 Mod" gives the prefix "Osc 2": the group up to its last digit.
+        std::string prefix;
+        const size_t digit = group.find_last_of("0123456789");
+        if (digit != std::string::npos && digit + 1 < group.size())
+            prefix = group.substr(0, digit + 1);
+        StripNameAffix(name, group + " " + section);
+        if (!prefix.empty())
+            StripNameAffix(name, prefix + " " + section);
+        StripNameAffix(name, section);
+        StripNameAffix(name, group);
+        if (!prefix.empty())
+            StripNameAffix(name, prefix);
+        StripNameAffix(section, group);
+
+        FindOrAdd(FindOrAdd(groups, group).mSections, section)
+            .mEntries.emplace_back(static_cast<uint32_t>(i), name);
+    }
+    return groups;
+}
+
+std::vector<UnitGroup> ToUnitGroups(const std::vector<NKSGroup>& inGroups)
+{
+    std::vector<UnitGroup> units;
+    units.reserve(inGroups.size());
+    for (const NKSGroup& group : inGroups)
+    {
+        UnitGroup unit{group.mName, {}};
+        for (const NKSSection& section : group.mSections)
+        {
+            UnitSection unitSection{section.mName, {}};
+            unitSection.mParams.reserve(section.mEntries.size());
+            for (const auto& entry : section.mEntries)
+                unitSection.mParams.push_back(GlobalParamId(0, entry.first));
+            unit.mSections.push_back(std::move(unitSection));
+        }
+        units.push_back(std::move(unit));
+    }
+    return units;
+}
+
+std::vector<UnitGroup> BaseController::BuildUnitGroups()
+{
+    const InstrumentParamDesc* table = GetMainInstrumentParamDesc();
+    return table ? ToUnitGroups(BuildNKSGroups(table->GetVstParamDescriptors()))
+                 : std::vector<UnitGroup>{};
+}
+} // namespace Talvesk::WrapperLib

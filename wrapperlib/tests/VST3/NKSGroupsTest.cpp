@@ -1,0 +1,114 @@
+#include "wrapperlib/src/VST3/NKSGroups.h"
+
+#include "wrapperlib/src/Params/VstParam.h"
+
+#include <gtest/gtest.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+
+#include <string>
+#include <vector>
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+ParameterDescriptor Host(const std::string& inDisplay, const std::string& inGroup,
+                         const std::string& inSection, uint32_t inHostFlags = kHostAutomatable)
+{
+    ParameterDescriptor descriptor;
+    descriptor.mName = inDisplay;
+    descriptor.mDisplayName = inDisplay;
+    descriptor.mParentGroupName = inGroup;
+    descriptor.mGroupName = inSection;
+    descriptor.mHostFlags = inHostFlags;
+    return descriptor;
+}
+} // namespace
+
+TEST(NKSGroups, StripNameAffixKeepsNamesThatWouldBecomeEmptyOrStartWithADigit)
+{
+    struct Case
+    {
+        const char* mName;
+        const char* mPrefix;
+        const char* mExpected;
+    };
+    const Case cases[] = {
+        {"Filter Cutoff", "Filter", "Cutoff"},
+        {"Filter \t Cutoff \n", "Filter", "Cutoff"},
+        {"Filter", "Filter", "Filter"},     // nothing left
+        {"Filter   ", "Filter", "Filter   "}, // only blanks left
+        {"Osc 2 Level", "Osc", "Osc 2 Level"}, // the rest starts with a digit
+        {"Cutoff", "Filter", "Cutoff"},     // no such prefix
+        {"FilterCutoff", "Filter", "Cutoff"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string name = c.mName;
+        StripNameAffix(name, c.mPrefix);
+        EXPECT_EQ(name, c.mExpected) << c.mName << " / " << c.mPrefix;
+    }
+}
+
+TEST(NKSGroups, GroupsSectionsInOrderOfFirstUseAndLeavesOutWhatIsNotAutomatable)
+{
+    const std::vector<ParameterDescriptor> host = {
+        Host("Osc 1 Level", "Oscillators", "Main"),
+        Host("Filter Cutoff", "Filter", "Main"),
+        Host("Effect 2 Reverb Mix", "Effect 2", "Reverb"),
+        Host("Osc 2 Level", "Oscillators", "Main"),
+        Host("Pitch Readout", "Oscillators", "Main", 2),  // engine output, read-only
+        Host("Effect 2 Delay Time", "Effect 2", "Delay"),
+        Host("Volume", "", ""),
+        Host("MIDI CC helper 7 [1]", "", "", 0x400),
+    };
+    const std::vector<NKSGroup> groups = BuildNKSGroups(host);
+    ASSERT_EQ(groups.size(), 4u);
+    EXPECT_EQ(groups[0].mName, "Oscillators");
+    EXPECT_EQ(groups[1].mName, "Filter");
+    EXPECT_EQ(groups[2].mName, "Effect 2");
+    EXPECT_EQ(groups[3].mName, "Master");
+    ASSERT_EQ(groups[0].mSections.size(), 1u);
+    const auto& osc = groups[0].mSections[0].mEntries;
+    ASSERT_EQ(osc.size(), 2u);
+    EXPECT_EQ(osc[0].first, 0u);
+    EXPECT_EQ(osc[1].first, 3u);
+    EXPECT_EQ(osc[0].second, "Osc 1 Level");
+    // The group name and the group's prefix before the section come off the names.
+    EXPECT_EQ(groups[1].mSections[0].mEntries[0].second, "Cutoff");
+    ASSERT_EQ(groups[2].mSections.size(), 2u);
+    EXPECT_EQ(groups[2].mSections[0].mName, "Reverb");
+    EXPECT_EQ(groups[2].mSections[0].mEntries[0].second, "Mix");
+    EXPECT_EQ(groups[2].mSections[1].mEntries[0].second, "Time");
+    EXPECT_EQ(groups[3].mSections[0].mName, "Main");
+    EXPECT_EQ(groups[3].mSections[0].mEntries[0].first, 6u);
+
+    const std::vector<UnitGroup> units = ToUnitGroups(groups);
+    ASSERT_EQ(units.size(), 4u);
+    EXPECT_EQ(units[2].mSections[1].mParams, std::vector<Steinberg::Vst::ParamID>{5});
+}
+
+TEST(VstParamFlags, ProgramChangesAndNamedItemListsAreLists)
+{
+    using Steinberg::Vst::ParameterInfo;
+    struct Case
+    {
+        uint32_t mHostFlags;
+        bool mDiscrete;
+        size_t mItems;
+        int32_t mExpected;
+    };
+    const Case cases[] = {
+        {kHostProgramChange, true, 128, ParameterInfo::kIsProgramChange | ParameterInfo::kIsList},
+        {kHostProgramChange, false, 0, ParameterInfo::kIsProgramChange | ParameterInfo::kIsList},
+        {kHostAutomatable, true, 2, ParameterInfo::kCanAutomate | ParameterInfo::kIsList},
+        {kHostAutomatable, true, 1, ParameterInfo::kCanAutomate},
+        {kHostAutomatable, false, 0, ParameterInfo::kCanAutomate},
+        {2, false, 0, ParameterInfo::kIsReadOnly},
+        {0x400, false, 0, 0x400},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VstParam::HostInfoFlags(c.mHostFlags, c.mDiscrete, c.mItems), c.mExpected)
+            << c.mHostFlags << " " << c.mItems;
+}
+} // namespace Talvesk::WrapperLib
