@@ -69,8 +69,34 @@ template <typename M> const dsp::ModuleParam* FindRecord(M& ioModule, uint32_t i
 // store), range, shapes and inversion, then the value count and step of a discrete record. A
 // curve kept elsewhere (a table) is written as its values at 129 evenly spaced positions, so
 // that the generator declares the engine's own curve rather than a copy of its formula.
-void PrintLaw(const dsp::ModuleParam* inRecord, uint32_t inId)
+void PrintMappingLaw(const MappingTools::ValueMapping& inMapping)
 {
+    std::printf("\t1\t%d\t%.9g\t%.9g\t%.9g\t%.9g\t%d\t2\t1\t",
+                static_cast<int32_t>(inMapping.GetKind()), static_cast<double>(inMapping.GetMin()),
+                static_cast<double>(inMapping.GetMax()),
+                static_cast<double>(inMapping.GetCurve().GetShape()),
+                static_cast<double>(inMapping.GetCurve().GetSecondParameter()),
+                inMapping.IsInverted() ? 1 : 0);
+}
+
+void PrintLaw(const dsp::ModuleParam* inRecord, uint32_t inId, KelvaneProcessor& inEngine)
+{
+    // The matrix keeps no records: its amounts convert through the matrix's amount mapping, its
+    // activation flags are switches.
+    const uint32_t matrixFirst = KelvaneProcessor::ModuleId(KelvaneProcessor::eModMatrix, 0);
+    const uint32_t matrixEnd = KelvaneProcessor::ModuleId(KelvaneProcessor::eModMatrix + 1, 0);
+    if (inId >= matrixFirst && inId < matrixEnd)
+    {
+        auto& matrix = inEngine.GetChild<KelvaneProcessor::eModMatrix>();
+        const uint32_t local = inId - matrixFirst;
+        if (local < matrix.kNumPairs)
+            PrintMappingLaw(matrix.GetAmountMapping());
+        else if (local < 2 * matrix.kNumPairs)
+            std::printf("\t18\t1\t0\t1\t0\t0\t0\t2\t1\t");
+        else
+            std::printf("\t-1\t0\t0\t1\t0\t0\t0\t0\t0\t");
+        return;
+    }
     // Records kept in normalised units whose module applies the law itself: the law the
     // module declares.
     if (inId == KelvaneProcessor::ModuleId(KelvaneProcessor::eModFilters, KelvaneVCFParam::kFreq))
@@ -151,7 +177,8 @@ int main(int argc, char** argv)
                     static_cast<unsigned long long>(info.dataSize));
         if (info.valueKind == 1 && engine->GetParamValue(i, &value))
             std::printf("%f", static_cast<double>(value));
-        PrintLaw(i < KelvaneProcessor::kParameterCount ? FindRecord(*records, i) : nullptr, i);
+        PrintLaw(i < KelvaneProcessor::kParameterCount ? FindRecord(*records, i) : nullptr, i,
+                 *records);
         std::printf("\n");
     }
     delete engine;

@@ -156,14 +156,16 @@ def read_engine_params(path=SOURCE, expected_count=ENGINE_PARAM_COUNT):
 
 
 def read_host_params(path=HOST_SOURCE):
-    host = {"module": [], "param": {}, "unit": [], "words": {}, "feedback": []}
+    host = {"module": [], "param": {}, "unit": [], "words": {}, "feedback": [],
+            "destination": {}, "source": {}}
     for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
         if not line.strip() or line.startswith("#"):
             continue
         fields = line.split("\t")
         where = "%s:%d" % (path.name, number)
         kind = fields[0]
-        expected = {"module": 6, "param": 6, "unit": 3, "words": 3, "feedback": 2}.get(kind)
+        expected = {"module": 6, "param": 6, "unit": 3, "words": 3, "feedback": 2,
+                    "matrix": 4}.get(kind)
         if expected is None:
             fail(where, "unknown row kind %r" % kind)
         if len(fields) != expected:
@@ -179,6 +181,10 @@ def read_host_params(path=HOST_SOURCE):
             host["unit"].append((fields[1], fields[2]))
         elif kind == "words":
             host["words"][fields[1]] = fields[2]
+        elif kind == "matrix":
+            if fields[1] not in ("destination", "source"):
+                fail(where, "a matrix row names a destination or a source")
+            host[fields[1]][int(fields[2])] = fields[3]
         else:
             host["feedback"].append(re.compile(fields[1] + r"\Z"))
     # Longest prefix first.
@@ -330,12 +336,21 @@ class Description:
             section = split_words(rest.split("_")[0], {}) or "Main"
             if "_" not in rest:
                 section = "Slot"
-        elif section == "*Dst":
-            match = re.match(r"Dst([0-9]+)_", rest)
-            section = "Destination %s" % match.group(1) if match else "Matrix"
         words = split_words(rest, self.host["words"])
         display = (prefix + " " + words).strip() if words else prefix
         short = (short_prefix + " " + words).strip()
+        if section == "*Dst":
+            match = re.match(r"Dst([0-9]+)_Src([0-9]+)_(Amount|Activated)\Z", rest)
+            destination = match and self.host["destination"].get(int(match.group(1)))
+            source = match and self.host["source"].get(int(match.group(2)))
+            if destination and source:
+                # "Velocity to Cutoff", its amount and its switch.
+                section = destination
+                display = "%s to %s%s" % (source, destination,
+                                          " Amount" if match.group(3) == "Amount" else " On")
+                short = display
+            else:
+                section = "Matrix"
         unit = ""
         for suffix, suffix_unit in self.host["unit"]:
             if name.endswith(suffix):

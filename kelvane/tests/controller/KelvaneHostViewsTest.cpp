@@ -80,6 +80,8 @@ TEST_F(KelvaneHostViewsTest, ParametersReadWithNamesUnitsAndTheEngineLaws)
         {"KelvaneVCO_Osc1Level", "Osc 1 Level", "", 0.0, 0.5, 1.0},
         // Bipolar exponential of rate -3 over 0 .. 1: symmetric about its middle.
         {"FX1_Reverb_Wet", "FX1 Reverb Mix", "", 0.0, 0.5, 1.0},
+        // Matrix amounts: linear over -1 .. +1, 0.5 is no modulation.
+        {"Modulations_Dst19_Src3_Amount", "Velocity to Cutoff Amount", "", -1.0, 0.0, 1.0},
     };
     for (const Case& c : continuous)
     {
