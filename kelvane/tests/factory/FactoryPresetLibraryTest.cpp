@@ -189,18 +189,22 @@ TEST(FactoryLibrary, FeaturedLookupFindsEachDefault)
     }
 }
 
-// Band energies (third octaves from 40 Hz) of three stretches of the chord render: attack,
-// sustain and release, in dB relative to the loudest band, so that the comparison is of timbre
-// and shape over time rather than of level alone.
+// Band energies (third octaves from 40 Hz) of three stretches of each channel of the chord
+// render: attack, sustain and release, in dB relative to the loudest band, so that the comparison
+// is of timbre and shape over time rather than of level alone.
 std::vector<double> Fingerprint(const NoteRender& inRender, double inRate)
 {
     std::vector<double> bands;
-    const std::span<const float> left(inRender.mLeft);
     const auto at = [&](double inSeconds) { return static_cast<size_t>(inSeconds * inRate); };
-    const std::vector<std::span<const float>> stretches = {
-        left.subspan(0, at(0.25)), left.subspan(at(0.25), at(0.75)),
-        left.subspan(inRender.mNoteOffFrame,
-                     std::min(at(0.5), left.size() - inRender.mNoteOffFrame))};
+    std::vector<std::span<const float>> stretches;
+    for (const std::vector<float>* channel : {&inRender.mLeft, &inRender.mRight})
+    {
+        const std::span<const float> all(*channel);
+        stretches.push_back(all.subspan(0, at(0.25)));
+        stretches.push_back(all.subspan(at(0.25), at(0.75)));
+        stretches.push_back(all.subspan(inRender.mNoteOffFrame,
+                                        std::min(at(0.5), all.size() - inRender.mNoteOffFrame)));
+    }
     for (const auto& stretch : stretches)
     {
         const KvTest::Spectrum spectrum = KvTest::MagnitudeSpectrum(stretch, inRate);
@@ -290,8 +294,9 @@ TEST(FactoryLibrary, NoTwoPresetsRenderAlike)
         }
     std::printf("smallest spectral distance %.2f dB: %s\n", smallest, closest.c_str());
 }
-// The effect a preset switches on is heard: its render differs from the same preset with the
-// effect section off. One preset per effect type.
+// The effect a preset switches on is heard: with the engine's noise seeded alike, its render
+// differs from the same preset with the effect section off by more than -20 dB of the sound
+// (level, colour or place). One preset per effect type.
 TEST(FactoryLibrary, EveryEffectUsedIsHeard)
 {
     constexpr double rate = 44100.0;
@@ -310,10 +315,20 @@ TEST(FactoryLibrary, EveryEffectUsedIsHeard)
         if (!checked.insert(type).second)
             continue;
         SCOPED_TRACE(name);
-        const auto with = Fingerprint(RenderWithEngine(*factory, preset, rate), rate);
+        const NoteRender with = RenderWithEngine(*factory, preset, rate);
         preset.mParamValues["FX_Enable"] = 0.f;
-        const auto without = Fingerprint(RenderWithEngine(*factory, preset, rate), rate);
-        EXPECT_GT(Distance(with, without), 1.0) << "effect type " << type;
+        const NoteRender without = RenderWithEngine(*factory, preset, rate);
+        ASSERT_EQ(with.mLeft.size(), without.mLeft.size());
+        double difference = 0.0, level = 0.0;
+        for (size_t i = 0; i < with.mLeft.size(); ++i)
+        {
+            const double l = static_cast<double>(with.mLeft[i] - without.mLeft[i]);
+            const double r = static_cast<double>(with.mRight[i] - without.mRight[i]);
+            difference += l * l + r * r;
+            level += static_cast<double>(with.mLeft[i] * with.mLeft[i] +
+                                         with.mRight[i] * with.mRight[i]);
+        }
+        EXPECT_GT(10.0 * std::log10(difference / level), -20.0) << "effect type " << type;
     }
     EXPECT_EQ(checked.size(), 16u);
 }

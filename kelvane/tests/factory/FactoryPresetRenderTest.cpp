@@ -44,6 +44,8 @@ class FactoryPresetRender : public ::testing::TestWithParam<RenderCase>
 protected:
     KvTest::TempDir mData{"kv-factory-render"};
     Platform::ScopedEnvironmentVariable mProgramData{"TALVESK_PROGRAMDATA", mData.Path().string()};
+    // The same noise and random steps in every run, so that a result never depends on the clock.
+    Platform::ScopedEnvironmentVariable mSeed{"TALVESK_ENGINE_SEED", std::string("1")};
 };
 
 void ExpectClean(const NoteRender& inRender, double inRate, double inRelease, bool inDrones)
