@@ -143,15 +143,19 @@ TEST_F(KelvaneHostViewsTest, EverySettingIsAutomatableAndOnlySettingsAre)
         automatable += (d.mHostFlags & WrapperLib::kHostAutomatable) != 0 ? 1 : 0;
         readOnly += d.mHostFlags == 2 ? 1 : 0;
     }
-    // Every engine setting of the parameter table: 2758 settings; read-only are the 104 engine
+    // Every engine setting of the parameter table: 2779 settings; read-only are the 83 engine
     // outputs and the 29 browsing and remote-control rows the reader adds.
-    EXPECT_EQ(automatable, 2758u);
-    EXPECT_EQ(readOnly, 104u + 29u);
+    EXPECT_EQ(automatable, 2779u);
+    EXPECT_EQ(readOnly, 83u + 29u);
+    // An effect's feedback amount is a setting, unlike the curves' feedback of their position.
     for (const char* setting : {"KelvaneVCF_Freq", "VCA_KelvaneADSR_Release", "Arp_Pattern",
-                                "Modulations_Dst39_Src6_Amount", "FX3_Reverb_Wet", "PlayMode"})
+                                "Modulations_Dst39_Src6_Amount", "FX3_Reverb_Wet", "PlayMode",
+                                "FX1_Delay_Feedback", "FX2_Phaser_Feedback",
+                                "FX3_OctaverDelay_Feedback"})
         EXPECT_EQ(Host(setting).mHostFlags, WrapperLib::kHostAutomatable) << setting;
     for (const char* output : {"KelvaneVCO___PitchOsc1Disp", "Arp_CurrentMIDINote",
-                               "VCF_KelvaneADSR_OutState", "LFO_CurrentPhaseFeedback"})
+                               "VCF_KelvaneADSR_OutState", "LFO_CurrentPhaseFeedback",
+                               "VelocityCurve_FeedbackNextPoint"})
         EXPECT_EQ(Host(output).mHostFlags, 2u) << output;
     EXPECT_EQ(Host("MIDI CC helper 7 [1]").mHostFlags, 0x400u);
 }
@@ -169,7 +173,7 @@ TEST_F(KelvaneHostViewsTest, GroupsMakeATreeOfSmallUnits)
             for (const auto& entry : section.mEntries)
                 EXPECT_TRUE(placed.insert(entry.first).second) << entry.second;
         }
-    EXPECT_EQ(placed.size(), 2758u);
+    EXPECT_EQ(placed.size(), 2779u);
     EXPECT_LE(largest, 300u);
     std::set<std::string> names;
     for (const auto& group : groups)

@@ -5,6 +5,7 @@
 // silent).
 #include "jucetalvesklib/src/Preset/PresetArchive.h"
 #include "jucetalvesklib/src/Preset/PresetData.h"
+#include "testsupport/src/DescriptionHostIds.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "tools/vst3host/HostSession.h"
 
@@ -176,10 +177,13 @@ inline bool LoadPreset(Vst3Host::CHostSession& ioSession, const std::string& inA
         return false;
     }
     const JuceTalveskLib::PresetData record = ReadRecord(inArchive);
+    // Hosts see display names: the record's names reach their ids through the description.
+    static const std::map<std::string, uint32_t> hostIds =
+        ::Talvesk::Test::HostIdsByDescriptionName(KV_KELVANE_BUNDLE);
     std::vector<std::pair<uint32_t, double>> expected;
-    for (const auto& p : ioSession.Parameters())
-        if (const auto it = record.mParamValues.find(p.mTitle); it != record.mParamValues.end())
-            expected.emplace_back(p.mId, static_cast<double>(it->second));
+    for (const auto& [name, value] : record.mParamValues)
+        if (const auto id = hostIds.find(name); id != hostIds.end())
+            expected.emplace_back(id->second, static_cast<double>(value));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (;;)
     {

@@ -31,17 +31,10 @@ TEST(StartupDefault, Vst3EntryPlaysTheInitPresetWithNoState)
         auto session = bundle.NewSession(kRate);
         ASSERT_TRUE(session);
         // Master tune centred and 16 voices: the init preset's values, not the engine's.
-        for (const auto& p : session->Parameters())
-        {
-            if (p.mTitle == "MasterTuneFactor")
-            {
-                EXPECT_NEAR(session->ParameterValue(p.mId), 0.5, 1e-6);
-            }
-            if (p.mTitle == "PlayMode")
-            {
-                EXPECT_NEAR(session->ParameterValue(p.mId), 1.0, 1e-6);
-            }
-        }
+        const auto hostIds = KvTest::HostIdsByDescriptionName(KV_KELVANE_BUNDLE);
+        ASSERT_TRUE(hostIds.contains("MasterTuneFactor") && hostIds.contains("PlayMode"));
+        EXPECT_NEAR(session->ParameterValue(hostIds.at("MasterTuneFactor")), 0.5, 1e-6);
+        EXPECT_NEAR(session->ParameterValue(hostIds.at("PlayMode")), 1.0, 1e-6);
         const NoteRender r = PlayNotes(*session, kRate, {48, 55, 60, 64}, 1.0, 4.0);
         const std::span<const float> left(r.mLeft);
         // The init preset's four-note chord sits about 12 dB below full scale.

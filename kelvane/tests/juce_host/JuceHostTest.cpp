@@ -361,7 +361,7 @@ TEST(JuceHost, RealBundleResetToDefaultsPlaysTheStartSound)
             parameter->setValueNotifyingHost(parameter->getDefaultValue());
             ++automatable;
         }
-    EXPECT_EQ(automatable, 2758);
+    EXPECT_EQ(automatable, 2779);
     for (auto* instance : {fresh.get(), reset.get()})
     {
         instance->enableAllBuses();

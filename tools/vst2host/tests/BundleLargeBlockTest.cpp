@@ -7,6 +7,7 @@
 #include "tools/vst3host/PluginRender.h"
 
 #include "basictools/platform/Platform.h"
+#include "testsupport/src/DescriptionHostIds.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "tools/processor-harness/src/EngineSession.h"
@@ -89,6 +90,9 @@ std::vector<float> Render(Entry inEntry, int32_t inBlock,
                 notes.push_back(note);
         return notes;
     };
+    // Hosts show display names: the engine's names are found through the description.
+    const std::map<std::string, uint32_t> hostIds =
+        Talvesk::Test::HostIdsByDescriptionName(KV_KELVANE_BUNDLE);
     if (inEntry == Entry::Vst3)
     {
         auto module = CHostModule::Load(KV_KELVANE_BUNDLE, error);
@@ -103,10 +107,10 @@ std::vector<float> Render(Entry inEntry, int32_t inBlock,
             return {};
         }
         size_t set = 0;
-        for (const Vst3Host::ParameterDescription& p : session->Parameters())
-            if (const auto found = inSound.find(p.mTitle); found != inSound.end())
+        for (const auto& [name, value] : inSound)
+            if (const auto id = hostIds.find(name); id != hostIds.end())
             {
-                session->SetParameter(p.mId, static_cast<double>(found->second));
+                session->SetParameter(id->second, static_cast<double>(value));
                 ++set;
             }
         EXPECT_EQ(set, inSound.size());
@@ -131,11 +135,11 @@ std::vector<float> Render(Entry inEntry, int32_t inBlock,
         plugin->Resume(kRate, inBlock, true);
         Vst2::AEffect& effect = plugin->Effect();
         size_t set = 0;
-        for (std::int32_t i = 0; i < effect.numParams; ++i)
-            if (const auto found = inSound.find(plugin->Text(Vst2::effGetParamName, i));
-                found != inSound.end())
+        for (const auto& [name, value] : inSound)
+            if (const auto id = hostIds.find(name);
+                id != hostIds.end() && static_cast<std::int32_t>(id->second) < effect.numParams)
             {
-                effect.setParameter(&effect, i, found->second);
+                effect.setParameter(&effect, static_cast<std::int32_t>(id->second), value);
                 ++set;
             }
         EXPECT_EQ(set, inSound.size());
