@@ -51,10 +51,12 @@ function(kv_export_only target)
         string(APPEND _globals "    ${sym};\n")
     endforeach()
     if(_globals)
-        file(WRITE ${_script} "{\n  global:\n${_globals}  local:\n    *;\n};\n")
+        set(_map "{\n  global:\n${_globals}  local:\n    *;\n};\n")
     else()
-        file(WRITE ${_script} "{\n  local:\n    *;\n};\n")
+        set(_map "{\n  local:\n    *;\n};\n")
     endif()
+    # Written only when it changes: the script is a link dependency, and every build configures.
+    file(CONFIGURE OUTPUT ${_script} CONTENT "${_map}" @ONLY)
     # clang links its sanitizer runtimes into executables only: a sanitized shared object
     # takes those symbols from the program that loads it, so they stay undefined here.
     set(_no_undefined -Wl,--no-undefined)
