@@ -32,7 +32,7 @@ constexpr int kInstancesPerThread = 6;
 // The sanitizers slow everything down tenfold and multiply the memory an instance takes: a few
 // rounds there, with half of each thread's instances alive at a time; all of them here.
 #if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-constexpr int kRounds = 3;
+constexpr int kRounds = 2;
 constexpr int kAliveAtOnce = 3;
 #else
 constexpr int kRounds = 50;

@@ -51,7 +51,7 @@ std::pair<int32_t, size_t> UndoHistory(KelvaneController& inController)
     return history;
 }
 
-TEST(ControllerStateRestoreTest, TwoThousandHostRestoresLeaveNoUndoStepsBehind)
+TEST(ControllerStateRestoreTest, ThousandsOfHostRestoresLeaveNoUndoStepsBehind)
 {
     ControllerTestRig rig;
     auto controller = rig.MakeInitializedController();
@@ -69,7 +69,12 @@ TEST(ControllerStateRestoreTest, TwoThousandHostRestoresLeaveNoUndoStepsBehind)
     }
     ASSERT_NE(chunks.front(), chunks.back());
 
+    // The sanitizers make each restore ten times slower: a tenth of them there.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+    constexpr int kRestores = 200;
+#else
     constexpr int kRestores = 2000;
+#endif
     std::vector<double> resident;
     for (int i = 0; i < kRestores; ++i)
     {
@@ -78,7 +83,7 @@ TEST(ControllerStateRestoreTest, TwoThousandHostRestoresLeaveNoUndoStepsBehind)
                                         static_cast<TSize>(chunk.size()));
         ASSERT_EQ(controller->setState(stream), kResultOk) << i;
         stream->release();
-        if (i % 500 == 499)
+        if (i % (kRestores / 4) == kRestores / 4 - 1)
             resident.push_back(ResidentMiB());
     }
     // The last state applied is the one the controller holds.
@@ -91,8 +96,8 @@ TEST(ControllerStateRestoreTest, TwoThousandHostRestoresLeaveNoUndoStepsBehind)
     std::string line;
     for (const double mib : resident)
         line += std::to_string(static_cast<int>(mib + 0.5)) + " ";
-    RecordProperty("resident_mib_per_500_restores", line);
-    std::printf("resident MiB after each 500 restores: %s\n", line.c_str());
+    RecordProperty("resident_mib_per_quarter_of_the_restores", line);
+    std::printf("resident MiB after each quarter of the restores: %s\n", line.c_str());
     EXPECT_EQ(controller->terminate(), kResultOk);
 }
 } // namespace

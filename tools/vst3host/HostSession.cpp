@@ -7,10 +7,13 @@
 #include <public.sdk/source/common/memorystream.h>
 #include <public.sdk/source/vst/hosting/hostclasses.h>
 
+#include <utf8cpp/utf8.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <sstream>
 
 namespace Talvesk::Vst3Host
@@ -23,11 +26,25 @@ namespace
 constexpr int32 kMaxEvents = 4096;
 constexpr int32 kMaxPoints = 64;
 
+// Not through the SDK's strings: their conversion shares one converter without a lock, and a
+// host creates instances on several threads at once.
 std::string Utf8(const TChar* inText)
 {
-    String text(inText);
-    text.toMultiByte(kCP_Utf8);
-    return text.text8() ? std::string(text.text8()) : std::string();
+    std::string text;
+    if (inText == nullptr)
+        return text;
+    const TChar* end = inText;
+    while (*end != 0)
+        ++end;
+    try
+    {
+        utf8::utf16to8(inText, end, std::back_inserter(text));
+    }
+    catch (const utf8::exception&)
+    {
+        // A broken surrogate ends the text where the valid part ends.
+    }
+    return text;
 }
 
 bool CidFromHex(const std::string& inHex, TUID outCid)
@@ -49,7 +66,11 @@ class CToolHostApplication final : public HostApplication
 public:
     tresult PLUGIN_API getName(String128 outName) override
     {
-        String("kv-vst3host").copyTo16(outName, 0, 127);
+        // Copied by hand: the SDK's string conversion shares one converter without a lock, and
+        // instances ask for the name on several threads at once.
+        const char name[] = "kv-vst3host";
+        for (size_t i = 0; i < sizeof(name); ++i)
+            outName[i] = static_cast<char16>(name[i]);
         return kResultOk;
     }
 };

@@ -1,6 +1,9 @@
 #include "wrapperlib/src/VST3/sdkgap/CPluginFactory.h"
 
+#include <base/source/updatehandler.h>
+
 #include <cstring>
+#include <mutex>
 
 namespace Steinberg
 {
@@ -186,6 +189,10 @@ tresult PLUGIN_API CPluginFactory::createInstance(FIDString inCid, FIDString inI
     {
         if (!FUnknownPrivate::iidEqual(inCid, entry.mInfo8.cid))
             continue;
+        // The SDK makes its singletons' lock lazily, assuming one thread: the first instance is
+        // made once here, before hosts create instances on several threads at once.
+        static std::once_flag sSingletons;
+        std::call_once(sSingletons, [] { UpdateHandler::instance(); });
         FUnknown* instance = entry.mCreate(entry.mContext);
         if (!instance)
             return kNoInterface;
