@@ -3,13 +3,13 @@
 // saved states two thousand times. The counters give the resident size before and after and
 // its growth; a flat figure means nothing accumulates per instance or per restore. The data
 // root is a fresh temporary folder.
+#include "testsupport/src/ResidentMemory.h"
 #include "tools/vst3host/HostSession.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -22,22 +22,7 @@ using Talvesk::Vst3Host::CHostSession;
 
 constexpr const char* kInstrumentCidHex = "64626E47584F54454B4C563350726F63";
 
-double ResidentMiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key)
-    {
-        if (key == "VmRSS:")
-        {
-            double kilobytes = 0.0;
-            status >> kilobytes;
-            return kilobytes / 1024.0;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return 0.0;
-}
+using ::Talvesk::Test::ResidentMiB;
 
 struct Environment
 {

@@ -1,18 +1,12 @@
 // initialize of the built bundle with the start-up default preset applied, against without:
 // the data root is a fresh temporary folder that holds a copy of the factory library or none.
 // The first initialize of the process (which reads the description) runs before either.
+#include "testsupport/wrapper/BenchInitialize.h"
 #include "tools/vst3host/HostModule.h"
-
-#include <base/source/fobject.h>
-#include <pluginterfaces/base/smartpointer.h>
-#include <pluginterfaces/vst/ivstcomponent.h>
-#include <pluginterfaces/vst/ivsthostapplication.h>
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -20,32 +14,8 @@
 
 namespace
 {
-using namespace Steinberg;
 namespace fs = std::filesystem;
-
-const TUID kInstrumentCid = {'d', 'b', 'n', 'G', 'X', 'O', 'T', 'E',
-                             'K', 'L', 'V', '3', 'P', 'r', 'o', 'c'};
-
-class BenchHost : public FObject, public Vst::IHostApplication
-{
-public:
-    tresult PLUGIN_API getName(Vst::String128 outName) override
-    {
-        const char16_t name[] = u"Bench Host";
-        std::memcpy(outName, name, sizeof(name));
-        return kResultOk;
-    }
-    tresult PLUGIN_API createInstance(TUID, TUID, void** outObj) override
-    {
-        *outObj = nullptr;
-        return kNotImplemented;
-    }
-    OBJ_METHODS(BenchHost, FObject)
-    DEFINE_INTERFACES
-    DEF_INTERFACE(Vst::IHostApplication)
-    END_DEFINE_INTERFACES(FObject)
-    REFCOUNT_METHODS(FObject)
-};
+using Talvesk::Test::BenchHostApplication;
 
 struct Environment
 {
@@ -77,7 +47,7 @@ struct Environment
     }
     fs::path mRoot;
     std::unique_ptr<Talvesk::Vst3Host::CHostModule> mModule;
-    BenchHost mHost;
+    BenchHostApplication mHost;
 };
 
 Environment& GetEnvironment()
@@ -89,25 +59,8 @@ Environment& GetEnvironment()
 bool InitializeOnce(benchmark::State& ioState)
 {
     Environment& environment = GetEnvironment();
-    void* object = nullptr;
-    if (!environment.mModule || environment.mModule->Factory()->createInstance(
-                                    kInstrumentCid, Vst::IComponent::iid, &object) != kResultOk)
-    {
-        ioState.SkipWithError("no instance");
-        return false;
-    }
-    IPtr<Vst::IComponent> component = owned(static_cast<Vst::IComponent*>(object));
-    const auto start = std::chrono::steady_clock::now();
-    const tresult result = component->initialize(environment.mHost.unknownCast());
-    const auto end = std::chrono::steady_clock::now();
-    ioState.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    component->terminate();
-    if (result != kResultOk)
-    {
-        ioState.SkipWithError("initialize failed");
-        return false;
-    }
-    return true;
+    return Talvesk::Test::TimeInitialize(ioState, environment.mModule.get(), environment.mHost,
+                                         true);
 }
 
 void Run(benchmark::State& ioState, bool inWithLibrary)

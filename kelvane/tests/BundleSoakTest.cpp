@@ -3,6 +3,7 @@
 // round. Run under the thread and address sanitizers as well, where a race or a corrupted heap
 // in the instances' shared process state shows.
 #include "basictools/platform/Platform.h"
+#include "testsupport/src/ResidentMemory.h"
 #include "testsupport/src/TempDir.h"
 #include "tools/vst3host/HostSession.h"
 
@@ -12,7 +13,6 @@
 #include <atomic>
 #include <barrier>
 #include <cmath>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -41,23 +41,7 @@ constexpr int kAliveAtOnce = kInstancesPerThread;
 constexpr int32_t kBlock = 512;
 constexpr int kBlocksPlayed = 8;
 
-// Resident memory of this process in MiB (the kernel's "VmRSS" line, in kB).
-double ResidentMiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key)
-    {
-        if (key == "VmRSS:")
-        {
-            double kilobytes = 0.0;
-            status >> kilobytes;
-            return kilobytes / 1024.0;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return 0.0;
-}
+using ::Talvesk::Test::ResidentMiB;
 
 // What went wrong on the worker threads, reported on the test's thread.
 class Failures

@@ -2,6 +2,7 @@
 // through states): a restore is not an edit the user can undo, so nothing of it stays in the
 // undo history, and the controller keeps no copy of the states it applied.
 #include "kelvane/tests/ControllerTestRig.h"
+#include "testsupport/src/ResidentMemory.h"
 
 #include "wrapperlib/src/Params/UndoSystem.h"
 #include "wrapperlib/src/VST3/ControllerMessageThread.h"
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,22 +21,7 @@ namespace
 {
 using namespace Steinberg;
 
-double ResidentMiB()
-{
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key)
-    {
-        if (key == "VmRSS:")
-        {
-            double kilobytes = 0.0;
-            status >> kilobytes;
-            return kilobytes / 1024.0;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return 0.0;
-}
+using ::Talvesk::Test::ResidentMiB;
 
 // The undo history as the message thread sees it.
 std::pair<int32_t, size_t> UndoHistory(KelvaneController& inController)
