@@ -1,6 +1,6 @@
 // The host's state calls for a state of 2,000 parameters: getState (gather and write the
 // archive) and setState (read it whole on the host's thread; the apply is only posted), over
-// the state tests' fake controller; setState from streams that read in small pieces, and the
+// the state tests' fake controller; setState from streams that read in small slices, and the
 // refusal of streams larger than a state chunk may be.
 #include <benchmark/benchmark.h>
 
@@ -12,7 +12,7 @@
 #include <string>
 
 #include "testsupport/wrapper/ControllerStateRig.h"
-#include "testsupport/wrapper/PieceStream.h"
+#include "testsupport/wrapper/SliceStream.h"
 #include "wrapperlib/src/VST3/ControllerState.h"
 
 namespace
@@ -72,7 +72,7 @@ BENCHMARK(BM_SetState)->Unit(benchmark::kMicrosecond);
 
 // setState from a stream that hands out at most Arg(0) bytes per read; Arg(1) 1 when it can
 // seek and tell.
-void BM_SetStateInPieces(benchmark::State& inState)
+void BM_SetStateInSlices(benchmark::State& inState)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     FakeStateHost saver;
@@ -85,14 +85,14 @@ void BM_SetStateInPieces(benchmark::State& inState)
     ControllerState state(host);
     for (auto _ : inState)
     {
-        Test::PieceStream stream(bytes, {static_cast<size_t>(inState.range(0))},
+        Test::SliceStream stream(bytes, {static_cast<size_t>(inState.range(0))},
                                  inState.range(1) != 0);
         if (state.setState(&stream) != Steinberg::kResultOk)
             inState.SkipWithError("setState failed");
     }
     inState.counters["chunk_bytes"] = static_cast<double>(bytes.size());
 }
-BENCHMARK(BM_SetStateInPieces)
+BENCHMARK(BM_SetStateInSlices)
     ->Args({1, 1})
     ->Args({1, 0})
     ->Args({7, 1})
@@ -119,7 +119,7 @@ void BM_SetStateOversized(benchmark::State& inState)
     static const long before = PeakResidentKiB();
     for (auto _ : inState)
     {
-        Test::PieceStream stream("22 serialization::archive 10 ", {}, inState.range(0) != 0);
+        Test::SliceStream stream("22 serialization::archive 10 ", {}, inState.range(0) != 0);
         stream.Endless();
         stream.ClaimSize(int64_t{8} << 30);
         if (state.setState(&stream) != Steinberg::kResultFalse)

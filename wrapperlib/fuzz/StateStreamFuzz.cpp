@@ -1,10 +1,10 @@
-// A host's state through setState, from a stream that hands its bytes out in pieces whose sizes
+// A host's state through setState, from a stream that hands its bytes out in slices whose sizes
 // the input picks, with or without seek and tell, sometimes failing midway; an accepted state is
-// then applied. Whatever the bytes and pieces, setState answers ok or false and an accepted
+// then applied. Whatever the bytes and slices, setState answers ok or false and an accepted
 // state applies, never a crash, a hang or a read past the state chunk cap.
 //
 // Input: byte 0 flags (bit 0 seekable, bit 1 fail midway, bit 2 claim a huge end), bytes 1..4
-// the piece sizes (0 means 64 KiB), byte 5 where the failure falls (in 1/256ths of the bytes),
+// the slice sizes (0 means 64 KiB), byte 5 where the failure falls (in 1/256ths of the bytes),
 // then the stream's bytes.
 #include <cstddef>
 #include <cstdint>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "testsupport/wrapper/ControllerStateRig.h"
-#include "testsupport/wrapper/PieceStream.h"
+#include "testsupport/wrapper/SliceStream.h"
 #include "wrapperlib/src/VST3/ControllerState.h"
 
 using namespace Talvesk::WrapperLib;
@@ -23,13 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
     if (inSize < kHeader)
         return 0;
     const uint8_t flags = inData[0];
-    std::vector<size_t> pieces;
+    std::vector<size_t> slices;
     for (size_t i = 1; i < 5; ++i)
-        pieces.push_back(inData[i] == 0 ? size_t{65536} : size_t{inData[i]});
+        slices.push_back(inData[i] == 0 ? size_t{65536} : size_t{inData[i]});
     std::string bytes(reinterpret_cast<const char*>(inData + kHeader), inSize - kHeader);
     const size_t failAt = bytes.size() * inData[5] / 256;
 
-    Test::PieceStream stream(std::move(bytes), pieces, (flags & 1) != 0);
+    Test::SliceStream stream(std::move(bytes), slices, (flags & 1) != 0);
     if ((flags & 2) != 0)
         stream.FailFrom(failAt,
                         (flags & 8) != 0 ? Steinberg::kResultFalse : Steinberg::kInternalError);

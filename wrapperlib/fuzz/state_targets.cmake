@@ -1,4 +1,4 @@
-# Fuzzers of the host's state: setState from streams that read in pieces, and the VST2 entry's
+# Fuzzers of the host's state: setState from streams that read in slices, and the VST2 entry's
 # chunk check in front of it. The stream and the controller's neighbours are header-only test
 # support, so the fuzz build (without the test-support library) has them too.
 kv_add_fuzzer(wrapperlib_state_stream_fuzz

@@ -172,7 +172,7 @@ TEST(FactoryLibrary, FeaturedLookupFindsEachDefault)
         {"Stereo", "Kelvane V/Factory/Stereo/Init"},
         {"Mono", "Kelvane V/Factory/Mono/Init Mono"},
         {"MonoToStereo", "Kelvane V/Factory/MonoToStereo/Init Wide"},
-        // No item's third piece is "Factory" and the library has no "Factory" bank.
+        // No item's third slice is "Factory" and the library has no "Factory" bank.
         {"Factory", ""},
     };
     for (const auto& [name, expected] : table)

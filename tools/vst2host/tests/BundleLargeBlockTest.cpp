@@ -42,7 +42,7 @@ struct Note
     uint8_t mKey;
     uint8_t mVelocity;
 };
-// Notes inside pieces, on piece edges (4,096 and 8,192) and past the first 65,536 frames.
+// Notes inside slices, on slice edges (4,096 and 8,192) and past the first 65,536 frames.
 const Note kNotes[] = {
     {1000, 0x90, 60, 100}, {4096, 0x90, 64, 90},  {8191, 0x80, 60, 0},
     {8192, 0x90, 67, 110}, {30000, 0x80, 64, 0},  {70001, 0x90, 72, 100},

@@ -31,7 +31,7 @@ using namespace Steinberg;
 using namespace Steinberg::Vst;
 
 static_assert(ControllerAudio::kMaxScratchBlock <= static_cast<int32_t>(PlugInsMixer::kMaxBlock),
-              "a piece must fit the mixer");
+              "a slice must fit the mixer");
 
 namespace
 {
@@ -65,7 +65,7 @@ std::unique_ptr<ProcessDataManager> IAudioEntryHost::CreateProcessDataManager()
 
 ControllerAudio::ControllerAudio(IAudioEntryHost& inHost) : mHost(inHost)
 {
-    // One piece of any host block: longer blocks are rendered piece by piece.
+    // One slice of any host block: longer blocks are rendered slice by slice.
     for (auto& scratch : mScratch)
         scratch.assign(static_cast<size_t>(kMaxScratchBlock), 0.0f);
     const FadeSteps steps;
@@ -297,8 +297,8 @@ tresult ControllerAudio::Process(ProcessData& ioData)
 
         bool failed = false;
         if (samples <= kMaxScratchBlock || ioData.numOutputs == 0)
-            failed = !RenderPiece(ioData);
-        else if (!HostBlockPieces::Fits(ioData))
+            failed = !RenderSlice(ioData);
+        else if (!HostBlockSlices::Fits(ioData))
         {
             mRejectedBlocks.Record(samples, ioData.numOutputs);
             SilenceOutputs(ioData);
@@ -306,16 +306,16 @@ tresult ControllerAudio::Process(ProcessData& ioData)
         }
         else
         {
-            // Longer than the mixer renders at once: in pieces, events kept at their offsets.
+            // Longer than the mixer renders at once: in slices, events kept at their offsets.
             for (int32 start = 0; start < samples; start += kMaxScratchBlock)
             {
                 const int32 length = std::min(kMaxScratchBlock, samples - start);
-                ProcessData& piece =
-                    mPieces.Make(ioData, start, length, start + length >= samples);
-                failed = !RenderPiece(piece) || failed;
+                ProcessData& slice =
+                    mSlices.Make(ioData, start, length, start + length >= samples);
+                failed = !RenderSlice(slice) || failed;
             }
-            if (const int64_t dropped = mPieces.TakeDropped())
-                mPieceDrops.Record(dropped, samples);
+            if (const int64_t dropped = mSlices.TakeDropped())
+                mSliceDrops.Record(dropped, samples);
         }
         if (!failed)
             SignalNoteActivity(ioData);
@@ -329,7 +329,7 @@ tresult ControllerAudio::Process(ProcessData& ioData)
     }
 }
 
-bool ControllerAudio::RenderPiece(ProcessData& ioData)
+bool ControllerAudio::RenderSlice(ProcessData& ioData)
 {
     const int32 samples = ioData.numSamples;
     // In-place protection: the engines read the input while they write the output.
@@ -806,10 +806,10 @@ void ControllerAudio::LogAudioReports()
         TLOG("internal", eLogError,
              "assert fail  => false " << text << " (" << count << " blocks)");
     }
-    if (const uint64_t count = mPieceDrops.Take(first, second))
+    if (const uint64_t count = mSliceDrops.Take(first, second))
         TLOG("process", eLogError,
              first << " events or parameter changes of a " << second
-                   << "-sample block did not fit its pieces (" << count << " blocks)");
+                   << "-sample block did not fit its slices (" << count << " blocks)");
     if (const uint64_t count = mOversizedBlocks.Take(first, second))
         TLOG("process", eLogError,
              "in-place block of " << first << " samples is longer than the announced " << second

@@ -13,7 +13,7 @@
 // everything and answers an error code.
 #include "wrapperlib/src/TalveskProcessor/DeferredReport.h"
 #include "wrapperlib/src/TalveskProcessor/MixerState.h"
-#include "wrapperlib/src/VST3/ControllerAudioPieces.h"
+#include "wrapperlib/src/VST3/ControllerAudioSlices.h"
 #include "wrapperlib/src/VST3/IAudioEntryHost.h"
 
 #include <pluginterfaces/base/funknown.h>
@@ -40,7 +40,7 @@ public:
     static constexpr uint32_t kSlotCount = 3;
     static constexpr float kDefaultMinimumSampleRate = 44100.0f;
     static constexpr float kDefaultMaximumSampleRate = 384000.0f;
-    // Longest piece a host block is rendered in (the mixer's limit), and what the in-place
+    // Longest slice a host block is rendered in (the mixer's limit), and what the in-place
     // scratch buffers hold.
     static constexpr int32_t kMaxScratchBlock = 4096;
     static constexpr int32_t kSwapWaitMs = 500;
@@ -202,9 +202,9 @@ private:
     };
 
     // Audio thread.
-    // In-place protection and the mix of one piece (at most kMaxScratchBlock samples); false
+    // In-place protection and the mix of one slice (at most kMaxScratchBlock samples); false
     // when it failed.
-    bool RenderPiece(Steinberg::Vst::ProcessData& ioData);
+    bool RenderSlice(Steinberg::Vst::ProcessData& ioData);
     void RunBlock(Steinberg::Vst::ProcessData& ioData);
     void ApplyParameterOnlyBlock(Steinberg::Vst::ProcessData& ioData);
     void TakeEngineSwapRequests(uint32_t inKind);
@@ -248,8 +248,8 @@ private:
     int32_t mSwapWaitMs = kSwapWaitMs;
     int32_t mMuteWaitMs = kMuteWaitMs;
 
-    HostBlockPieces mPieces;
-    // Scratch copies of in-place inputs, one piece long.
+    HostBlockSlices mSlices;
+    // Scratch copies of in-place inputs, one slice long.
     std::vector<float> mScratch[2];
     float* mInputReplacement[2] = {};
 
@@ -271,7 +271,7 @@ private:
     DeferredReport mProcessExceptions;
     DeferredReport mOversizedBlocks;
     DeferredReport mRejectedBlocks;
-    DeferredReport mPieceDrops;
+    DeferredReport mSliceDrops;
     // The text of the last exception caught in process; written by the audio thread only after it
     // set the busy flag, which the message thread clears once it logged the text.
     std::atomic<bool> mExceptionTextBusy{false};

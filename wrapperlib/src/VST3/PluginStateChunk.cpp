@@ -18,7 +18,7 @@ using Steinberg::IBStream;
 
 namespace
 {
-constexpr size_t kReadPiece = size_t{1} << 16;
+constexpr size_t kReadSlice = size_t{1} << 16;
 
 enum class StreamRead
 {
@@ -27,23 +27,23 @@ enum class StreamRead
     eTooLarge,
 };
 
-// Appends up to inWanted (at most one piece) bytes from one read call, read into ioPiece. The
+// Appends up to inWanted (at most one slice) bytes from one read call, read into ioSlice. The
 // buffer grows with what arrives, by doubling but never past inLimit (a vector reserves exactly
 // what it is asked for), so a stream that claims more than it has costs only what it gave.
 // False on a refusal or an error; outGot holds the bytes taken.
-bool ReadPiece(IBStream& inStream, std::vector<char>& ioPiece, std::vector<char>& ioBytes,
+bool ReadSlice(IBStream& inStream, std::vector<char>& ioSlice, std::vector<char>& ioBytes,
                size_t inWanted, size_t inLimit, size_t& outGot)
 {
     Steinberg::int32 got = 0;
     const Steinberg::tresult result =
-        inStream.read(ioPiece.data(), static_cast<Steinberg::int32>(inWanted), &got);
+        inStream.read(ioSlice.data(), static_cast<Steinberg::int32>(inWanted), &got);
     // A stream may claim more than it was asked for; only what was asked counts.
     outGot = got > 0 ? std::min(static_cast<size_t>(got), inWanted) : 0;
     const size_t needed = ioBytes.size() + outGot;
     if (needed > ioBytes.capacity())
         ioBytes.reserve(std::min(std::max(needed, ioBytes.capacity() * 2), inLimit));
-    ioBytes.insert(ioBytes.end(), ioPiece.begin(),
-                   ioPiece.begin() + static_cast<std::ptrdiff_t>(outGot));
+    ioBytes.insert(ioBytes.end(), ioSlice.begin(),
+                   ioSlice.begin() + static_cast<std::ptrdiff_t>(outGot));
     return result == Steinberg::kResultOk;
 }
 
@@ -55,7 +55,7 @@ bool ReadPiece(IBStream& inStream, std::vector<char>& ioPiece, std::vector<char>
 StreamRead ReadRemaining(IBStream& inStream, std::vector<char>& outBytes)
 {
     outBytes.clear();
-    std::vector<char> piece(kReadPiece);
+    std::vector<char> slice(kReadSlice);
     Steinberg::int64 start = 0;
     Steinberg::int64 end = 0;
     const bool sized =
@@ -71,8 +71,8 @@ StreamRead ReadRemaining(IBStream& inStream, std::vector<char>& outBytes)
         while (outBytes.size() < size)
         {
             size_t got = 0;
-            const bool ok = ReadPiece(inStream, piece, outBytes,
-                                      std::min(kReadPiece, size - outBytes.size()), size, got);
+            const bool ok = ReadSlice(inStream, slice, outBytes,
+                                      std::min(kReadSlice, size - outBytes.size()), size, got);
             if (!ok || got == 0)
                 return StreamRead::eShort;
         }
@@ -85,8 +85,8 @@ StreamRead ReadRemaining(IBStream& inStream, std::vector<char>& outBytes)
         bool ok = false;
         if (outBytes.size() < kMaxStateChunkBytes)
         {
-            ok = ReadPiece(inStream, piece, outBytes,
-                           std::min(kReadPiece, kMaxStateChunkBytes - outBytes.size()),
+            ok = ReadSlice(inStream, slice, outBytes,
+                           std::min(kReadSlice, kMaxStateChunkBytes - outBytes.size()),
                            kMaxStateChunkBytes, got);
         }
         else

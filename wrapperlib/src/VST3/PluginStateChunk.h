@@ -8,7 +8,7 @@
 // from an occurrence of the signature (the second one when there are several, as a host that
 // wraps our chunk inside its own repeats it). A chunk that is empty, read short, cut or corrupt
 // is refused with kResultFalse and the record read into is left as it was. A stream may hand
-// its bytes out in pieces of any size.
+// its bytes out in slices of any size.
 #include "jucetalvesklib/src/Preset/PresetData.h"
 
 #include <pluginterfaces/base/ibstream.h>

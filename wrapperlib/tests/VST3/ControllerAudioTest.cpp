@@ -287,8 +287,8 @@ TEST(ControllerAudioInputTest, InPlaceBuffersStillDeliverTheHostInput)
         for (size_t i = 0; i < 128; ++i)
             ASSERT_FLOAT_EQ(block.mOut[c][i], sent[c][128 + i - lag]) << c << " " << i;
 
-    // Longer than announced (512) and longer than the mixer renders at once: in pieces, each
-    // piece's input kept before its output is written.
+    // Longer than announced (512) and longer than the mixer renders at once: in slices, each
+    // slice's input kept before its output is written.
     for (const int32_t frames : {1024, 4097, 10000})
     {
         SCOPED_TRACE(frames);
@@ -362,16 +362,16 @@ TEST(ControllerAudioBlockTest, LongBlocksRenderAsShortOnes)
         ExpectSameRender(RenderWithGainChange(kFrames, block, -1), reference);
     }
 
-    // A change inside the third piece (frame 9,000) reaches the engine in that piece, as it
+    // A change inside the third slice (frame 9,000) reaches the engine in that slice, as it
     // would in a host block of 4,096 frames (the fake engine takes values per host block).
     constexpr int32_t kChangeAt = 9000;
-    const std::vector<float> inPieces = RenderWithGainChange(kFrames, 4096, kChangeAt);
-    EXPECT_LT(inPieces[8000], 0.3f);
-    EXPECT_GT(inPieces[kChangeAt + 100], 0.5f);
+    const std::vector<float> inSlices = RenderWithGainChange(kFrames, 4096, kChangeAt);
+    EXPECT_LT(inSlices[8000], 0.3f);
+    EXPECT_GT(inSlices[kChangeAt + 100], 0.5f);
     for (const int32_t block : {8192, kFrames})
     {
         SCOPED_TRACE(block);
-        ExpectSameRender(RenderWithGainChange(kFrames, block, kChangeAt), inPieces);
+        ExpectSameRender(RenderWithGainChange(kFrames, block, kChangeAt), inSlices);
     }
 }
 
@@ -511,7 +511,7 @@ TEST(ControllerAudioRealTimeTest, ProcessAllocatesNothingAndFlushesDenormals)
     block.WithInput();
     HostBlock inPlace;
     inPlace.InPlace();
-    // Longer than the mixer renders at once: cut into pieces, the events with them. (A
+    // Longer than the mixer renders at once: cut into slices, the events with them. (A
     // parameter change would make the fake engine's journal grow.)
     HostBlock longer(10000);
     longer.InPlace();

@@ -2,7 +2,7 @@
 
 #include "jucetalvesklib/src/Preset/PresetArchive.h"
 #include "testsupport/src/AllocationGuard.h"
-#include "testsupport/wrapper/PieceStream.h"
+#include "testsupport/wrapper/SliceStream.h"
 
 #include <gtest/gtest.h>
 #include <public.sdk/source/common/memorystream.h>
@@ -277,7 +277,7 @@ TEST(PluginStateChunk, StreamFailures)
     ShortWriteStream shortWrite;
     EXPECT_EQ(PluginStateChunk::Write(&shortWrite, record), Steinberg::kResultFalse);
 
-    // Larger than one read piece, from a stream that cannot tell its size.
+    // Larger than one read slice, from a stream that cannot tell its size.
     PresetData large = MakeRecord("Large");
     large.mTextValues["Blob"] = std::string(200000, 'x');
     UnsizedStream unsized;
@@ -293,17 +293,17 @@ TEST(PluginStateChunk, StreamFailures)
     EXPECT_EQ(record.mId.mName, "Positioned");
 }
 
-// Hosts' streams hand out what they have in pieces of any size, with or without seek and tell.
-TEST(PluginStateChunk, StreamsThatReadInPiecesRestoreWhole)
+// Hosts' streams hand out what they have in slices of any size, with or without seek and tell.
+TEST(PluginStateChunk, StreamsThatReadInSlicesRestoreWhole)
 {
     PresetData large = MakeRecord("Large");
-    // Longer than one 64 KiB read, so that the last piece of a read is a short one.
+    // Longer than one 64 KiB read, so that the last slice of a read is a short one.
     large.mTextValues["Blob"] = std::string(150000, 'y');
     const std::string bytes = JuceTalveskLib::WritePresetArchive(large);
     struct Case
     {
         const char* mWhat;
-        std::vector<size_t> mPieces;
+        std::vector<size_t> mSlices;
         bool mSeekable;
     };
     const Case cases[] = {
@@ -311,13 +311,13 @@ TEST(PluginStateChunk, StreamsThatReadInPiecesRestoreWhole)
         {"1-byte reads, no seek or tell", {1}, false},
         {"7-byte reads, seekable", {7}, true},
         {"7-byte reads, no seek or tell", {7}, false},
-        {"uneven pieces, seekable", {65535, 1, 3000, 7}, true},
-        {"uneven pieces, no seek or tell", {65535, 1, 3000, 7}, false},
+        {"uneven slices, seekable", {65535, 1, 3000, 7}, true},
+        {"uneven slices, no seek or tell", {65535, 1, 3000, 7}, false},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mWhat);
-        ::Talvesk::WrapperLib::Test::PieceStream stream(bytes, c.mPieces, c.mSeekable);
+        ::Talvesk::WrapperLib::Test::SliceStream stream(bytes, c.mSlices, c.mSeekable);
         PresetData record = MakeRecord("Kept");
         ASSERT_EQ(PluginStateChunk::Read(&stream, record), StateReadStatus::Read);
         EXPECT_EQ(record.mId.mName, "Large");
@@ -328,7 +328,7 @@ TEST(PluginStateChunk, StreamsThatReadInPiecesRestoreWhole)
 
     // Through setState's own entry as well.
     ReceivedState received;
-    ::Talvesk::WrapperLib::Test::PieceStream stream(bytes, {7}, false);
+    ::Talvesk::WrapperLib::Test::SliceStream stream(bytes, {7}, false);
     EXPECT_EQ(received.Receive(&stream), Steinberg::kResultOk);
     ASSERT_TRUE(received.PeekPending().has_value());
     EXPECT_EQ(received.PeekPending()->mId.mName, "Large");
@@ -340,7 +340,7 @@ TEST(PluginStateChunk, ReadErrorsMidwayAreRefusedAndTheRecordKept)
     struct Case
     {
         const char* mWhat;
-        std::vector<size_t> mPieces;
+        std::vector<size_t> mSlices;
         bool mSeekable;
         Steinberg::tresult mFailure;
     };
@@ -353,7 +353,7 @@ TEST(PluginStateChunk, ReadErrorsMidwayAreRefusedAndTheRecordKept)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mWhat);
-        ::Talvesk::WrapperLib::Test::PieceStream stream(bytes, c.mPieces, c.mSeekable);
+        ::Talvesk::WrapperLib::Test::SliceStream stream(bytes, c.mSlices, c.mSeekable);
         stream.FailFrom(bytes.size() / 2, c.mFailure);
         PresetData record = MakeRecord("Kept");
         const StateReadStatus status = PluginStateChunk::Read(&stream, record);
@@ -365,7 +365,7 @@ TEST(PluginStateChunk, ReadErrorsMidwayAreRefusedAndTheRecordKept)
     }
 
     // A seekable stream that ends before the end it reported is a short read.
-    ::Talvesk::WrapperLib::Test::PieceStream cut(bytes, {7}, true);
+    ::Talvesk::WrapperLib::Test::SliceStream cut(bytes, {7}, true);
     cut.ClaimSize(static_cast<int64_t>(bytes.size()) + 100);
     PresetData record = MakeRecord("Kept");
     EXPECT_EQ(PluginStateChunk::Read(&cut, record), StateReadStatus::ShortRead);
@@ -379,7 +379,7 @@ TEST(PluginStateChunk, OversizedStreamsAreRefusedWithinTheCap)
     constexpr size_t kCap = size_t{64} << 20;
     const std::string bytes = Archive("Huge Claim");
 
-    ::Talvesk::WrapperLib::Test::PieceStream claimed(bytes, {}, true);
+    ::Talvesk::WrapperLib::Test::SliceStream claimed(bytes, {}, true);
     claimed.ClaimSize(int64_t{8} << 30);
     PresetData record = MakeRecord("Kept");
     {
@@ -394,7 +394,7 @@ TEST(PluginStateChunk, OversizedStreamsAreRefusedWithinTheCap)
     EXPECT_EQ(record.mId.mName, "Kept");
 
     // One byte above the cap is refused; a chunk of exactly the cap is read.
-    ::Talvesk::WrapperLib::Test::PieceStream above(bytes, {}, true);
+    ::Talvesk::WrapperLib::Test::SliceStream above(bytes, {}, true);
     above.ClaimSize(static_cast<int64_t>(kCap) + 1);
     EXPECT_EQ(PluginStateChunk::Read(&above, record), StateReadStatus::TooLarge);
     EXPECT_EQ(above.ReadCalls(), 0);
@@ -407,7 +407,7 @@ TEST(PluginStateChunk, OversizedStreamsAreRefusedWithinTheCap)
         std::string full = JuceTalveskLib::WritePresetArchive(padded);
         ASSERT_LE(full.size(), kCap);
         full.resize(kCap, ' ');
-        ::Talvesk::WrapperLib::Test::PieceStream atCap(std::move(full), {}, seekable);
+        ::Talvesk::WrapperLib::Test::SliceStream atCap(std::move(full), {}, seekable);
         EXPECT_EQ(PluginStateChunk::Read(&atCap, record), StateReadStatus::Read);
         EXPECT_EQ(record.mId.mName, "At The Cap");
         record = MakeRecord("Kept");
@@ -419,7 +419,7 @@ TEST(PluginStateChunk, OversizedStreamsAreRefusedWithinTheCap)
     for (const bool seekable : {true, false})
     {
         SCOPED_TRACE(seekable ? "endless, seekable to its claimed end" : "endless, no seek");
-        ::Talvesk::WrapperLib::Test::PieceStream endless(bytes, {65536, 7}, seekable);
+        ::Talvesk::WrapperLib::Test::SliceStream endless(bytes, {65536, 7}, seekable);
         endless.Endless();
         if (seekable)
             endless.ClaimSize(int64_t{8} << 30);

@@ -1,4 +1,4 @@
-#include "wrapperlib/src/VST3/ControllerAudioPieces.h"
+#include "wrapperlib/src/VST3/ControllerAudioSlices.h"
 
 #include <algorithm>
 
@@ -18,7 +18,7 @@ int32_t ChannelCount(const AudioBusBuffers* inBuses, int32 inCount)
 }
 } // namespace
 
-tresult PLUGIN_API HostBlockPieces::PieceEvents::getEvent(int32 inIndex, Event& outEvent)
+tresult PLUGIN_API HostBlockSlices::SliceEvents::getEvent(int32 inIndex, Event& outEvent)
 {
     if (mHost == nullptr || inIndex < 0 || inIndex >= mCount)
         return kInvalidArgument;
@@ -28,12 +28,12 @@ tresult PLUGIN_API HostBlockPieces::PieceEvents::getEvent(int32 inIndex, Event& 
     return result;
 }
 
-tresult PLUGIN_API HostBlockPieces::ShiftedOutputEvents::getEvent(int32 inIndex, Event& outEvent)
+tresult PLUGIN_API HostBlockSlices::ShiftedOutputEvents::getEvent(int32 inIndex, Event& outEvent)
 {
     return mHost ? mHost->getEvent(inIndex, outEvent) : kInvalidArgument;
 }
 
-tresult PLUGIN_API HostBlockPieces::ShiftedOutputEvents::addEvent(Event& inEvent)
+tresult PLUGIN_API HostBlockSlices::ShiftedOutputEvents::addEvent(Event& inEvent)
 {
     if (mHost == nullptr)
         return kResultFalse;
@@ -42,12 +42,12 @@ tresult PLUGIN_API HostBlockPieces::ShiftedOutputEvents::addEvent(Event& inEvent
     return mHost->addEvent(shifted);
 }
 
-tresult PLUGIN_API HostBlockPieces::PieceQueue::getPoint(int32 inIndex, int32& outSampleOffset,
+tresult PLUGIN_API HostBlockSlices::SliceQueue::getPoint(int32 inIndex, int32& outSampleOffset,
                                                         ParamValue& outValue)
 {
     if (mHost == nullptr || inIndex < 0 || inIndex >= mCount)
         return kInvalidArgument;
-    // Points of a queue are few; the n-th one inside the piece is found by walking them, which
+    // Points of a queue are few; the n-th one inside the slice is found by walking them, which
     // does not rely on the host keeping them in order.
     int32 seen = 0;
     const int32 points = mHost->getPointCount();
@@ -67,7 +67,7 @@ tresult PLUGIN_API HostBlockPieces::PieceQueue::getPoint(int32 inIndex, int32& o
     return kResultFalse;
 }
 
-bool HostBlockPieces::Fits(const ProcessData& inHost)
+bool HostBlockSlices::Fits(const ProcessData& inHost)
 {
     return inHost.numInputs <= kMaxBuses && inHost.numOutputs <= kMaxBuses &&
            ChannelCount(inHost.inputs, inHost.numInputs) +
@@ -75,11 +75,11 @@ bool HostBlockPieces::Fits(const ProcessData& inHost)
                kMaxChannels;
 }
 
-ProcessData& HostBlockPieces::Make(ProcessData& inHost, int32_t inStart, int32_t inLength,
+ProcessData& HostBlockSlices::Make(ProcessData& inHost, int32_t inStart, int32_t inLength,
                                    bool inLast)
 {
-    mPiece = inHost;
-    mPiece.numSamples = inLength;
+    mSlice = inHost;
+    mSlice.numSamples = inLength;
     size_t next = 0;
     const auto shiftBuses = [&](const AudioBusBuffers* inBuses, int32 inCount,
                                 std::array<AudioBusBuffers, kMaxBuses>& outBuses)
@@ -101,8 +101,8 @@ ProcessData& HostBlockPieces::Make(ProcessData& inHost, int32_t inStart, int32_t
     };
     shiftBuses(inHost.inputs, inHost.numInputs, mInputs);
     shiftBuses(inHost.outputs, inHost.numOutputs, mOutputs);
-    mPiece.inputs = inHost.numInputs > 0 ? mInputs.data() : nullptr;
-    mPiece.outputs = inHost.numOutputs > 0 ? mOutputs.data() : nullptr;
+    mSlice.inputs = inHost.numInputs > 0 ? mInputs.data() : nullptr;
+    mSlice.outputs = inHost.numOutputs > 0 ? mOutputs.data() : nullptr;
 
     if (inHost.processContext != nullptr)
     {
@@ -113,21 +113,21 @@ ProcessData& HostBlockPieces::Make(ProcessData& inHost, int32_t inStart, int32_t
             (mContext.state & ProcessContext::kTempoValid) != 0 && mContext.sampleRate > 0.0)
             mContext.projectTimeMusic +=
                 static_cast<double>(inStart) * mContext.tempo / 60.0 / mContext.sampleRate;
-        mPiece.processContext = &mContext;
+        mSlice.processContext = &mContext;
     }
 
     const int32_t end = inStart + inLength;
     MakeEvents(inHost.inputEvents, inStart, end, inLast);
-    mPiece.inputEvents = inHost.inputEvents != nullptr ? &mEvents : nullptr;
+    mSlice.inputEvents = inHost.inputEvents != nullptr ? &mEvents : nullptr;
     mOutputEvents.mHost = inHost.outputEvents;
     mOutputEvents.mShift = inStart;
-    mPiece.outputEvents = inHost.outputEvents != nullptr ? &mOutputEvents : nullptr;
+    mSlice.outputEvents = inHost.outputEvents != nullptr ? &mOutputEvents : nullptr;
     MakeChanges(inHost.inputParameterChanges, inStart, end, inLast);
-    mPiece.inputParameterChanges = inHost.inputParameterChanges != nullptr ? &mChanges : nullptr;
-    return mPiece;
+    mSlice.inputParameterChanges = inHost.inputParameterChanges != nullptr ? &mChanges : nullptr;
+    return mSlice;
 }
 
-void HostBlockPieces::MakeEvents(IEventList* inHost, int32_t inStart, int32_t inEnd, bool inLast)
+void HostBlockSlices::MakeEvents(IEventList* inHost, int32_t inStart, int32_t inEnd, bool inLast)
 {
     mEvents.mHost = inHost;
     mEvents.mShift = inStart;
@@ -152,7 +152,7 @@ void HostBlockPieces::MakeEvents(IEventList* inHost, int32_t inStart, int32_t in
     }
 }
 
-void HostBlockPieces::MakeChanges(IParameterChanges* inHost, int32_t inStart, int32_t inEnd,
+void HostBlockSlices::MakeChanges(IParameterChanges* inHost, int32_t inStart, int32_t inEnd,
                                   bool inLast)
 {
     mChanges.mCount = 0;
@@ -169,7 +169,7 @@ void HostBlockPieces::MakeChanges(IParameterChanges* inHost, int32_t inStart, in
             ++mDropped;
             continue;
         }
-        PieceQueue& queue = mChanges.mQueues[static_cast<size_t>(mChanges.mCount)];
+        SliceQueue& queue = mChanges.mQueues[static_cast<size_t>(mChanges.mCount)];
         queue.mHost = host;
         queue.mStart = inStart;
         queue.mEnd = inEnd;
@@ -184,13 +184,13 @@ void HostBlockPieces::MakeChanges(IParameterChanges* inHost, int32_t inStart, in
             if (host->getPoint(p, offset, value) == kResultTrue && queue.Holds(offset))
                 ++queue.mCount;
         }
-        // A queue without points here is left out of this piece.
+        // A queue without points here is left out of this slice.
         if (queue.mCount > 0)
             ++mChanges.mCount;
     }
 }
 
-int64_t HostBlockPieces::TakeDropped()
+int64_t HostBlockSlices::TakeDropped()
 {
     const int64_t dropped = mDropped;
     mDropped = 0;

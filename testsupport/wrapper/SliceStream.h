@@ -1,5 +1,5 @@
 #pragma once
-// A host's stream that hands its bytes out in pieces: each read gives at most the next size of
+// A host's stream that hands its bytes out in slices: each read gives at most the next size of
 // a repeating pattern, as network-backed or compressing hosts' streams do. It can also refuse
 // to tell or seek, fail once a given offset is reached, or claim an end far beyond its bytes.
 // Header-only, so that the fuzz build, which has no test-support library, uses it too.
@@ -15,12 +15,12 @@
 
 namespace Talvesk::WrapperLib::Test
 {
-class PieceStream : public Steinberg::IBStream
+class SliceStream : public Steinberg::IBStream
 {
 public:
-    // inPieces: the sizes handed out in turn (repeated); empty gives whatever is asked.
-    PieceStream(std::string inBytes, std::vector<size_t> inPieces, bool inSeekable)
-        : mBytes(std::move(inBytes)), mPieces(std::move(inPieces)), mSeekable(inSeekable)
+    // inSlices: the sizes handed out in turn (repeated); empty gives whatever is asked.
+    SliceStream(std::string inBytes, std::vector<size_t> inSlices, bool inSeekable)
+        : mBytes(std::move(inBytes)), mSlices(std::move(inSlices)), mSeekable(inSeekable)
     {
     }
 
@@ -47,8 +47,8 @@ public:
         if (mFailOffset && mPosition >= *mFailOffset)
             return mFailResult;
         size_t count = static_cast<size_t>(inBytes);
-        if (!mPieces.empty())
-            count = std::min(count, mPieces[mPieceIndex++ % mPieces.size()]);
+        if (!mSlices.empty())
+            count = std::min(count, mSlices[mSliceIndex++ % mSlices.size()]);
         if (mFailOffset)
             count = std::min(count, *mFailOffset - mPosition);
         if (mEndless)
@@ -125,9 +125,9 @@ public:
 
 private:
     std::string mBytes;
-    std::vector<size_t> mPieces;
+    std::vector<size_t> mSlices;
     bool mSeekable;
-    size_t mPieceIndex = 0;
+    size_t mSliceIndex = 0;
     size_t mPosition = 0;
     std::optional<size_t> mFailOffset;
     Steinberg::tresult mFailResult = Steinberg::kInternalError;

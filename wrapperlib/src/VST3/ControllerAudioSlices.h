@@ -1,11 +1,11 @@
 #pragma once
-// Host blocks longer than the mixer renders at once, cut into pieces.
+// Host blocks longer than the mixer renders at once, cut into slices.
 //
 // A host may announce and send blocks of any length (offline bounces use 8,192 frames and
-// more); the mixer renders at most PlugInsMixer::kMaxBlock frames per call. Each piece is a
-// ProcessData of its own over the host's buffers: channel pointers advanced to the piece, the
-// events and parameter points that fall inside it moved to piece-relative offsets (an offset
-// before the block goes to the first piece, one past its end to the last, as the mixer would
+// more); the mixer renders at most PlugInsMixer::kMaxBlock frames per call. Each slice is a
+// ProcessData of its own over the host's buffers: channel pointers advanced to the slice, the
+// events and parameter points that fall inside it moved to slice-relative offsets (an offset
+// before the block goes to the first slice, one past its end to the last, as the mixer would
 // have seen them), output events moved back to block offsets, and the transport advanced.
 //
 // Audio thread only, and nothing allocates: every table is a fixed member. What does not fit
@@ -19,9 +19,9 @@
 #include <array>
 #include <cstdint>
 
-// The piece objects are members of their owner, never reference-counted; they answer only their
+// The slice objects are members of their owner, never reference-counted; they answer only their
 // own interface.
-#define KV_PIECE_FUNKNOWN(Interface)                                                             \
+#define KV_SLICE_FUNKNOWN(Interface)                                                             \
     Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID inIid, void** outObj)     \
         override                                                                                 \
     {                                                                                            \
@@ -41,7 +41,7 @@
 
 namespace Talvesk::WrapperLib
 {
-class HostBlockPieces
+class HostBlockSlices
 {
 public:
     static constexpr int32_t kMaxBuses = 8;
@@ -49,15 +49,15 @@ public:
     static constexpr int32_t kMaxEvents = 4096;
     static constexpr int32_t kMaxQueues = 2048;
 
-    HostBlockPieces() = default;
-    HostBlockPieces(const HostBlockPieces&) = delete;
-    HostBlockPieces& operator=(const HostBlockPieces&) = delete;
+    HostBlockSlices() = default;
+    HostBlockSlices(const HostBlockSlices&) = delete;
+    HostBlockSlices& operator=(const HostBlockSlices&) = delete;
 
     // Whether the block's bus layout fits the tables (checked once per block).
     static bool Fits(const Steinberg::Vst::ProcessData& inHost);
 
-    // The piece [inStart, inStart + inLength) of inHost; valid until the next call. inLast marks
-    // the piece that ends the block.
+    // The slice [inStart, inStart + inLength) of inHost; valid until the next call. inLast marks
+    // the slice that ends the block.
     Steinberg::Vst::ProcessData& Make(Steinberg::Vst::ProcessData& inHost, int32_t inStart,
                                       int32_t inLength, bool inLast);
 
@@ -65,8 +65,8 @@ public:
     int64_t TakeDropped();
 
 private:
-    // The piece's input events: the host's in the piece, by index, at piece offsets.
-    class PieceEvents final : public Steinberg::Vst::IEventList
+    // The slice's input events: the host's in the slice, by index, at slice offsets.
+    class SliceEvents final : public Steinberg::Vst::IEventList
     {
     public:
         Steinberg::int32 PLUGIN_API getEventCount() override { return mCount; }
@@ -76,7 +76,7 @@ private:
         {
             return Steinberg::kResultFalse;
         }
-        KV_PIECE_FUNKNOWN(Steinberg::Vst::IEventList)
+        KV_SLICE_FUNKNOWN(Steinberg::Vst::IEventList)
 
         Steinberg::Vst::IEventList* mHost = nullptr;
         int32_t mShift = 0;
@@ -95,14 +95,14 @@ private:
         Steinberg::tresult PLUGIN_API getEvent(Steinberg::int32 inIndex,
                                                Steinberg::Vst::Event& outEvent) override;
         Steinberg::tresult PLUGIN_API addEvent(Steinberg::Vst::Event& inEvent) override;
-        KV_PIECE_FUNKNOWN(Steinberg::Vst::IEventList)
+        KV_SLICE_FUNKNOWN(Steinberg::Vst::IEventList)
 
         Steinberg::Vst::IEventList* mHost = nullptr;
         int32_t mShift = 0;
     };
 
-    // One host queue's points inside the piece.
-    class PieceQueue final : public Steinberg::Vst::IParamValueQueue
+    // One host queue's points inside the slice.
+    class SliceQueue final : public Steinberg::Vst::IParamValueQueue
     {
     public:
         Steinberg::Vst::ParamID PLUGIN_API getParameterId() override
@@ -118,9 +118,9 @@ private:
         {
             return Steinberg::kResultFalse;
         }
-        KV_PIECE_FUNKNOWN(Steinberg::Vst::IParamValueQueue)
+        KV_SLICE_FUNKNOWN(Steinberg::Vst::IParamValueQueue)
 
-        // Whether a block offset belongs to this piece.
+        // Whether a block offset belongs to this slice.
         bool Holds(int32_t inOffset) const
         {
             return (inOffset >= mStart || mFirst) && (inOffset < mEnd || mLast);
@@ -134,7 +134,7 @@ private:
         int32_t mCount = 0;
     };
 
-    class PieceChanges final : public Steinberg::Vst::IParameterChanges
+    class SliceChanges final : public Steinberg::Vst::IParameterChanges
     {
     public:
         Steinberg::int32 PLUGIN_API getParameterCount() override { return mCount; }
@@ -150,10 +150,10 @@ private:
             outIndex = -1;
             return nullptr;
         }
-        KV_PIECE_FUNKNOWN(Steinberg::Vst::IParameterChanges)
+        KV_SLICE_FUNKNOWN(Steinberg::Vst::IParameterChanges)
 
         int32_t mCount = 0;
-        std::array<PieceQueue, kMaxQueues> mQueues{};
+        std::array<SliceQueue, kMaxQueues> mQueues{};
     };
 
     void MakeEvents(Steinberg::Vst::IEventList* inHost, int32_t inStart, int32_t inEnd,
@@ -161,16 +161,16 @@ private:
     void MakeChanges(Steinberg::Vst::IParameterChanges* inHost, int32_t inStart, int32_t inEnd,
                      bool inLast);
 
-    Steinberg::Vst::ProcessData mPiece{};
+    Steinberg::Vst::ProcessData mSlice{};
     std::array<Steinberg::Vst::AudioBusBuffers, kMaxBuses> mInputs{};
     std::array<Steinberg::Vst::AudioBusBuffers, kMaxBuses> mOutputs{};
     std::array<float*, kMaxChannels> mChannels{};
     Steinberg::Vst::ProcessContext mContext{};
-    PieceEvents mEvents;
+    SliceEvents mEvents;
     ShiftedOutputEvents mOutputEvents;
-    PieceChanges mChanges;
+    SliceChanges mChanges;
     int64_t mDropped = 0;
 };
 } // namespace Talvesk::WrapperLib
 
-#undef KV_PIECE_FUNKNOWN
+#undef KV_SLICE_FUNKNOWN
