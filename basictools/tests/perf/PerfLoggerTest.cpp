@@ -426,8 +426,13 @@ TEST(PerfLoggerTest, ReportingThreadStopsPromptly)
     group.reset();
     logger.reset();
     const auto took = std::chrono::steady_clock::now() - created;
-    EXPECT_EQ(CountThreadsNamed("PerfLogger"), 0); // joined, not left running
     EXPECT_LT(took, std::chrono::milliseconds(2000)) << "the stop waited the period out";
+    // A joined thread can stay listed for a moment: the kernel wakes the joiner before it
+    // removes the task. A thread that outlived the stop would still be in its 2 s sleep.
+    const auto listedUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (CountThreadsNamed("PerfLogger") != 0 && std::chrono::steady_clock::now() < listedUntil)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(CountThreadsNamed("PerfLogger"), 0) << "the thread outlived its logger";
 }
 
 TEST(PerfLoggerTest, ProcessLoggerLivesWithItsGroups)
