@@ -18,8 +18,8 @@ public:
         RegisterSignal("Int", &mInt);
         RegisterSignal("Text", &mText);
         RegisterSlot<void(int)>("SetInt", [this](int inValue) { mReceivedInt += inValue; });
-        RegisterSlot<void(const std::string&)>(
-            "SetText", [this](const std::string& inText) { mReceivedSize += inText.size(); });
+        RegisterSlot<void(const std::string&)>("SetText", [this](const std::string& inText)
+                                               { mReceivedSize += inText.size(); });
     }
     Signal<void(int)> mInt;
     Signal<void(const std::string&)> mText;

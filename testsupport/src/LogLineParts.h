@@ -23,8 +23,7 @@ inline LogLineParts SplitLogLine(const std::string& inLine)
     {
         const auto first = inText.find_first_not_of(' ');
         const auto last = inText.find_last_not_of(' ');
-        return first == std::string::npos ? std::string()
-                                          : inText.substr(first, last - first + 1);
+        return first == std::string::npos ? std::string() : inText.substr(first, last - first + 1);
     };
     std::vector<std::string> fields;
     std::size_t start = 0;

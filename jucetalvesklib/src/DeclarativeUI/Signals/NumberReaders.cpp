@@ -13,8 +13,8 @@ namespace
 // White space as the C locale knows it.
 bool IsSpace(char inChar)
 {
-    return inChar == ' ' || inChar == '\t' || inChar == '\n' || inChar == '\v' ||
-           inChar == '\f' || inChar == '\r';
+    return inChar == ' ' || inChar == '\t' || inChar == '\n' || inChar == '\v' || inChar == '\f' ||
+           inChar == '\r';
 }
 
 bool IsDigit(char inChar)
@@ -51,8 +51,7 @@ bool StartsWithHexPrefix(const char* inBegin, const char* inEnd)
     return inEnd - inBegin >= 2 && inBegin[0] == '0' && (inBegin[1] == 'x' || inBegin[1] == 'X');
 }
 
-template <typename T>
-T ReadFloating(std::string_view inText, const char* inName)
+template <typename T> T ReadFloating(std::string_view inText, const char* inName)
 {
     bool badSign = false;
     const char* p = SkipToNumber(inText, badSign);

@@ -8,11 +8,10 @@ namespace Talvesk::JuceTalveskLib::DeclarativeUI
 const char* SignalTypeName(SignalType inType)
 {
     static constexpr const char* kNames[] = {
-        "e_void_void",          "e_void_int",           "e_void_int_int",
-        "e_void_int_int_int",   "e_void_int_float",     "e_void_string",
-        "e_void_string_string", "e_void_string_int",    "e_void_string_int_int",
-        "e_void_double",        "e_void_double_double", "e_void_double_int",
-        "e_void_string_double", "e_void_bytes"};
+        "e_void_void",           "e_void_int",    "e_void_int_int",       "e_void_int_int_int",
+        "e_void_int_float",      "e_void_string", "e_void_string_string", "e_void_string_int",
+        "e_void_string_int_int", "e_void_double", "e_void_double_double", "e_void_double_int",
+        "e_void_string_double",  "e_void_bytes"};
     const auto index = static_cast<int32_t>(inType);
     if (index < 0 || index > static_cast<int32_t>(e_void_bytes))
         return "unknown";

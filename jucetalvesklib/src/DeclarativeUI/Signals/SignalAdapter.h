@@ -23,8 +23,7 @@
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
 // The source of one slot parameter: sourceIndex 0 takes value, 1..3 the signal argument there.
-template <typename T>
-struct AdapterArgument
+template <typename T> struct AdapterArgument
 {
     T value{};
     int32_t sourceIndex = 0;
@@ -32,8 +31,7 @@ struct AdapterArgument
 
 namespace AdapterDetail
 {
-template <typename T>
-constexpr const char* TypeName()
+template <typename T> constexpr const char* TypeName()
 {
     if constexpr (std::is_same_v<T, int>)
         return "int";
@@ -67,18 +65,18 @@ bool ReadAdapterArgument(std::string_view inToken, T& outValue, int32_t& outSour
         if (k > Traits::kArgumentCount)
         {
             TLOG("description", eLogError,
-                 "Can't connect argument " << inToken << " of signal " << inSignal.name
-                                           << " to argument " << inPosition << " of slot "
-                                           << inSlot.name << ": signal has "
-                                           << Traits::kArgumentCount << " arguments.");
+                 "Can't connect argument "
+                     << inToken << " of signal " << inSignal.mName << " to argument " << inPosition
+                     << " of slot " << inSlot.mName << ": signal has " << Traits::kArgumentCount
+                     << " arguments.");
             return false;
         }
         if (!Traits::template ArgumentIs<T>(k))
         {
             TLOG("description", eLogError,
-                 "Can't connect argument " << inToken << " of signal " << inSignal.name
+                 "Can't connect argument " << inToken << " of signal " << inSignal.mName
                                            << " to argument " << inPosition << " of slot "
-                                           << inSlot.name << ": not the same type");
+                                           << inSlot.mName << ": not the same type");
             return false;
         }
         outSourceIndex = k;
@@ -91,7 +89,7 @@ bool ReadAdapterArgument(std::string_view inToken, T& outValue, int32_t& outSour
         {
             TLOG("description", eLogError,
                  "Bad value " << inToken << " for argument " << inPosition << " of slot "
-                              << inSlot.name
+                              << inSlot.mName
                               << ": Strings need to be between single quotes ' or back quotes "
                               << '`' << ".");
             return false;
@@ -114,7 +112,7 @@ bool ReadAdapterArgument(std::string_view inToken, T& outValue, int32_t& outSour
         {
             TLOG("description", eLogError,
                  "Bad value '" << inToken << "' for argument " << inPosition << " of slot "
-                               << inSlot.name << ". Expected a " << AdapterDetail::TypeName<T>()
+                               << inSlot.mName << ". Expected a " << AdapterDetail::TypeName<T>()
                                << ".\n(exception: " << inError.what() << ")");
             return false;
         }
@@ -124,11 +122,9 @@ bool ReadAdapterArgument(std::string_view inToken, T& outValue, int32_t& outSour
 
 // The function connected to the signal: owns a copy of the slot function and the sources of
 // its parameters, and never changes after construction.
-template <typename SlotSig, typename SignalSig>
-class AdapterForwarder;
+template <typename SlotSig, typename SignalSig> class AdapterForwarder;
 
-template <typename... S, typename... G>
-class AdapterForwarder<void(S...), void(G...)>
+template <typename... S, typename... G> class AdapterForwarder<void(S...), void(G...)>
 {
 public:
     using Arguments = std::tuple<AdapterArgument<std::decay_t<S>>...>;
@@ -175,11 +171,9 @@ private:
     Arguments mArguments;
 };
 
-template <typename SlotSig>
-class SignalAdapter;
+template <typename SlotSig> class SignalAdapter;
 
-template <typename... S>
-class SignalAdapter<void(S...)>
+template <typename... S> class SignalAdapter<void(S...)>
 {
 public:
     static constexpr int32_t kParameterCount = static_cast<int32_t>(sizeof...(S));
@@ -193,14 +187,13 @@ public:
     {
         std::vector<std::string_view> tokens;
         std::string_view list = inArguments;
-        if (!SignalConnector::TokenizeAdapterArgs(list, tokens, inSlot.name))
+        if (!SignalConnector::TokenizeAdapterArgs(list, tokens, inSlot.mName))
             return false;
-        SlotFunction<void(S...)> slot =
-            boost::any_cast<SlotFunction<void(S...)>>(inSlot.value);
+        SlotFunction<void(S...)> slot = boost::any_cast<SlotFunction<void(S...)>>(inSlot.mValue);
         if (static_cast<int32_t>(tokens.size()) != kParameterCount)
         {
             TLOG_AT("description", eLogError,
-                    "Bad number of arguments for slot " << inSlot.name << ". Expected "
+                    "Bad number of arguments for slot " << inSlot.mName << ". Expected "
                                                         << kParameterCount << ", got "
                                                         << tokens.size() << ".");
             return false;

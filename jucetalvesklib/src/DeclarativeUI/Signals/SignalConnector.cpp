@@ -34,11 +34,11 @@ bool SignalConnector::Connect(const std::string& inSignalName, const std::string
     if (!CheckConnection(inSignalName, inSlotText, signal, slot))
         return false;
     return CallWithSignature(
-        signal.type,
+        signal.mType,
         [&](auto inTag)
         {
             using Sig = typename decltype(inTag)::type;
-            SlotFunction<Sig> function = boost::any_cast<SlotFunction<Sig>>(slot.value);
+            SlotFunction<Sig> function = boost::any_cast<SlotFunction<Sig>>(slot.mValue);
             if (!function)
             {
                 TLOG("internal", eLogError,
@@ -65,12 +65,12 @@ bool SignalConnector::CheckConnection(const std::string& inSignalName,
                 "The slot " << inSlotName << " does not exist in this component");
         return false;
     }
-    if (outSignal.type == outSlot.type)
+    if (outSignal.mType == outSlot.mType)
         return true;
     TLOG_AT("description", eLogError,
-            "The signal type " << SignalTypeName(outSignal.type)
+            "The signal type " << SignalTypeName(outSignal.mType)
                                << " is not compatible with the slot type "
-                               << SignalTypeName(outSlot.type));
+                               << SignalTypeName(outSlot.mType));
     return false;
 }
 
@@ -93,12 +93,12 @@ bool SignalConnector::ConnectWithAdapter(const std::string& inSignalName,
         return false;
     }
     return CallWithSignature(
-        signal.type,
+        signal.mType,
         [&](auto inSignalTag)
         {
             using SignalSig = typename decltype(inSignalTag)::type;
             return CallWithSignature(
-                slot.type,
+                slot.mType,
                 [&](auto inSlotTag)
                 {
                     using SlotSig = typename decltype(inSlotTag)::type;
@@ -135,11 +135,11 @@ bool SignalConnector::Disconnect(Signals& inSignalOwner, Slots& inSlotOwner,
 {
     auto& table = inSignalOwner.mConnections;
     const auto found =
-        table.find(ConnectionKey{&inSignalOwner, inSignal.name, &inSlotOwner, inSlot.name});
+        table.find(ConnectionKey{&inSignalOwner, inSignal.mName, &inSlotOwner, inSlot.mName});
     if (found == table.end())
     {
         TLOG("internal", eLogError,
-             "[SignalConnector::Disconnect] connection does not exist " << inSignal.name);
+             "[SignalConnector::Disconnect] connection does not exist " << inSignal.mName);
         return false;
     }
     found->second.disconnect();
@@ -154,7 +154,7 @@ std::size_t SignalConnector::DisconnectSlotOwners(Signals& inSignalOwner,
     auto& table = inSignalOwner.mConnections;
     for (auto it = table.begin(); it != table.end();)
     {
-        if (std::find(inSlotOwners.begin(), inSlotOwners.end(), it->first.slotOwner) ==
+        if (std::find(inSlotOwners.begin(), inSlotOwners.end(), it->first.mSlotOwner) ==
             inSlotOwners.end())
         {
             ++it;
@@ -172,8 +172,8 @@ bool SignalConnector::TokenizeAdapterArgs(std::string_view& ioArguments,
                                           std::string_view inSlotName)
 {
     const std::size_t last = ioArguments.find_last_not_of(' ');
-    ioArguments = last == std::string_view::npos ? ioArguments.substr(0, 0)
-                                                 : ioArguments.substr(0, last + 1);
+    ioArguments =
+        last == std::string_view::npos ? ioArguments.substr(0, 0) : ioArguments.substr(0, last + 1);
     const std::string_view list = ioArguments;
     if (list.empty())
         return true;

@@ -51,9 +51,8 @@ public:
     // The connection step: connects inFunction to the entry's signal, tracking the slot owner,
     // unless the pair is already connected.
     template <typename Sig>
-    static bool Connect(Signals& inSignalOwner, Slots& inSlotOwner,
-                        const SignalSlotEntry& inSignal, const SignalSlotEntry& inSlot,
-                        SlotFunction<Sig> inFunction);
+    static bool Connect(Signals& inSignalOwner, Slots& inSlotOwner, const SignalSlotEntry& inSignal,
+                        const SignalSlotEntry& inSlot, SlotFunction<Sig> inFunction);
     // The disconnection step.
     static bool Disconnect(Signals& inSignalOwner, Slots& inSlotOwner,
                            const SignalSlotEntry& inSignal, const SignalSlotEntry& inSlot);
@@ -92,18 +91,18 @@ bool SignalConnector::Connect(Signals& inSignalOwner, Slots& inSlotOwner,
                               const SignalSlotEntry& inSignal, const SignalSlotEntry& inSlot,
                               SlotFunction<Sig> inFunction)
 {
-    Signal<Sig>* signal = boost::any_cast<Signal<Sig>*>(inSignal.value);
+    Signal<Sig>* signal = boost::any_cast<Signal<Sig>*>(inSignal.mValue);
     if (signal == nullptr)
     {
         LogNullSignal();
         return false;
     }
-    ConnectionKey key{&inSignalOwner, inSignal.name, &inSlotOwner, inSlot.name};
+    ConnectionKey key{&inSignalOwner, inSignal.mName, &inSlotOwner, inSlot.mName};
     auto& table = inSignalOwner.mConnections;
     auto found = table.find(key);
     if (found != table.end() && found->second.connected())
     {
-        LogAlreadyConnected(inSignal.name);
+        LogAlreadyConnected(inSignal.mName);
         return false;
     }
     typename Signal<Sig>::slot_type slot(std::move(inFunction));

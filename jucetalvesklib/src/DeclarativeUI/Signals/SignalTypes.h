@@ -44,8 +44,7 @@ inline constexpr int32_t kSignatureCount = 13;
 // The enumerator's own name ("e_void_int"), "unknown" outside the enumeration.
 const char* SignalTypeName(SignalType inType);
 
-template <typename... T>
-struct TypeList
+template <typename... T> struct TypeList
 {
 };
 
@@ -58,20 +57,17 @@ using SignatureList =
 
 namespace SignalDetail
 {
-template <std::size_t I, typename L>
-struct TypeAt;
+template <std::size_t I, typename L> struct TypeAt;
 template <std::size_t I, typename H, typename... T>
 struct TypeAt<I, TypeList<H, T...>> : TypeAt<I - 1, TypeList<T...>>
 {
 };
-template <typename H, typename... T>
-struct TypeAt<0, TypeList<H, T...>>
+template <typename H, typename... T> struct TypeAt<0, TypeList<H, T...>>
 {
     using type = H;
 };
 
-template <typename Sig, typename... T>
-constexpr int32_t IndexOf(TypeList<T...>)
+template <typename Sig, typename... T> constexpr int32_t IndexOf(TypeList<T...>)
 {
     constexpr bool same[] = {std::is_same_v<Sig, T>...};
     for (std::size_t i = 0; i < sizeof...(T); ++i)
@@ -87,37 +83,30 @@ using SignatureOf = typename SignalDetail::TypeAt<static_cast<std::size_t>(K), S
 // The kind of a signature; -1 for a signature that is not one of the thirteen.
 template <typename Sig>
 inline constexpr int32_t kKindIndexOf = SignalDetail::IndexOf<Sig>(SignatureList{});
-template <typename Sig>
-inline constexpr bool kIsSignature = kKindIndexOf<Sig> >= 0;
+template <typename Sig> inline constexpr bool kIsSignature = kKindIndexOf<Sig> >= 0;
 template <typename Sig>
 inline constexpr SignalType kKindOf = static_cast<SignalType>(kKindIndexOf<Sig>);
 
 // The parameter types of a signature by value (const std::string& gives std::string).
-template <typename Sig>
-struct SignatureTraits;
-template <typename... A>
-struct SignatureTraits<void(A...)>
+template <typename Sig> struct SignatureTraits;
+template <typename... A> struct SignatureTraits<void(A...)>
 {
     static constexpr int32_t kArgumentCount = static_cast<int32_t>(sizeof...(A));
     using Values = std::tuple<std::decay_t<A>...>;
 
     // Whether the signal argument at 1-based position k has exactly the type T.
-    template <typename T>
-    static constexpr bool ArgumentIs(int32_t inPosition)
+    template <typename T> static constexpr bool ArgumentIs(int32_t inPosition)
     {
         constexpr bool same[] = {false, std::is_same_v<T, std::decay_t<A>>...};
         return inPosition >= 1 && inPosition <= kArgumentCount && same[inPosition];
     }
 };
 
-template <typename Sig>
-using Signal = boost::signals2::signal<Sig>;
-template <typename Sig>
-using SlotFunction = std::function<Sig>;
+template <typename Sig> using Signal = boost::signals2::signal<Sig>;
+template <typename Sig> using SlotFunction = std::function<Sig>;
 
 // Handed to the callables of the kind dispatch: names the signature of the kind.
-template <typename Sig>
-struct SignatureTag
+template <typename Sig> struct SignatureTag
 {
     using type = Sig;
 };
@@ -126,24 +115,24 @@ struct SignatureTag
 // Signal<Sig>* (not owned); a slot's value is the SlotFunction<Sig> itself.
 struct SignalSlotEntry
 {
-    std::string name;
-    SignalType type = e_void_void;
-    boost::any value;
+    std::string mName;
+    SignalType mType = e_void_void;
+    boost::any mValue;
 };
 
 // The identity of one connection: the slot name is without its argument list, so a pair is
 // connected at most once whatever the arguments.
 struct ConnectionKey
 {
-    const Signals* signalOwner = nullptr;
-    std::string signalName;
-    const Slots* slotOwner = nullptr;
-    std::string slotName;
+    const Signals* mSignalOwner = nullptr;
+    std::string mSignalName;
+    const Slots* mSlotOwner = nullptr;
+    std::string mSlotName;
 
     friend bool operator<(const ConnectionKey& inA, const ConnectionKey& inB)
     {
-        return std::tie(inA.signalOwner, inA.signalName, inA.slotOwner, inA.slotName) <
-               std::tie(inB.signalOwner, inB.signalName, inB.slotOwner, inB.slotName);
+        return std::tie(inA.mSignalOwner, inA.mSignalName, inA.mSlotOwner, inA.mSlotName) <
+               std::tie(inB.mSignalOwner, inB.mSignalName, inB.mSlotOwner, inB.mSlotName);
     }
 };
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI

@@ -21,8 +21,7 @@ public:
 
     // Registers the owner's signal under inName; a name registered before keeps its first
     // signal (the duplicate is logged).
-    template <typename Sig>
-    void RegisterSignal(std::string_view inName, Signal<Sig>* inSignal)
+    template <typename Sig> void RegisterSignal(std::string_view inName, Signal<Sig>* inSignal)
     {
         static_assert(kIsSignature<Sig>, "not one of the thirteen signal signatures");
         if (mSignals.find(std::string(inName)) != mSignals.end())

@@ -21,8 +21,7 @@ public:
 
     // Registers a copy of inFunction under inName; a name registered before keeps its first
     // function (the duplicate is logged).
-    template <typename Sig>
-    void RegisterSlot(std::string_view inName, SlotFunction<Sig> inFunction)
+    template <typename Sig> void RegisterSlot(std::string_view inName, SlotFunction<Sig> inFunction)
     {
         static_assert(kIsSignature<Sig>, "not one of the thirteen slot signatures");
         std::string name(inName);
@@ -31,7 +30,8 @@ public:
             LogDuplicate(inName);
             return;
         }
-        mSlots.emplace(name, SignalSlotEntry{name, kKindOf<Sig>, boost::any(std::move(inFunction))});
+        mSlots.emplace(name,
+                       SignalSlotEntry{name, kKindOf<Sig>, boost::any(std::move(inFunction))});
     }
 
     // The entry registered under inName, created through CreateSlot on first request.

@@ -89,13 +89,22 @@ TEST(SignalRegistriesTest, LookupsCreateOnFirstRequestAndReportEachOutcome)
     };
     const std::vector<Case> cases = {
         {"MouseDown", Hook::Register, true, 1, {}, {}},
-        {"Unknown", Hook::Refuse, false, 2,
+        {"Unknown",
+         Hook::Refuse,
+         false,
+         2,
          {At("internal", "warning", "this signal has not been created: Unknown")},
          {At("internal", "warning", "this slot has not been created: Unknown")}},
-        {"Liar", Hook::Lie, false, 2,
+        {"Liar",
+         Hook::Lie,
+         false,
+         2,
          {At("internal", "error", "SHOULD NEVER HAPPEN - this signal is not registered: Liar")},
          {At("internal", "error", "SHOULD NEVER HAPPEN - this slot is not registered: Liar")}},
-        {"Other", Hook::Misname, false, 2,
+        {"Other",
+         Hook::Misname,
+         false,
+         2,
          {At("internal", "error", "SHOULD NEVER HAPPEN - this signal is not registered: Other")},
          {At("internal", "error", "SHOULD NEVER HAPPEN - this slot is not registered: Other")}},
     };
@@ -115,10 +124,10 @@ TEST(SignalRegistriesTest, LookupsCreateOnFirstRequestAndReportEachOutcome)
             EXPECT_EQ(log.Take(), c.slotLog);
             if (c.found)
             {
-                EXPECT_EQ(signal.name, c.name);
-                EXPECT_EQ(signal.type, e_void_int);
-                EXPECT_EQ(boost::any_cast<Signal<void(int)>*>(signal.value), &owner.mSignal);
-                EXPECT_EQ(slot.type, e_void_int);
+                EXPECT_EQ(signal.mName, c.name);
+                EXPECT_EQ(signal.mType, e_void_int);
+                EXPECT_EQ(boost::any_cast<Signal<void(int)>*>(signal.mValue), &owner.mSignal);
+                EXPECT_EQ(slot.mType, e_void_int);
             }
         }
         EXPECT_EQ(owner.mSignalHookCalls[c.name], c.hookCalls);
@@ -167,11 +176,11 @@ TEST(SignalRegistriesTest, DuplicatesKeepTheFirstEntry)
 
     SignalSlotEntry signal;
     ASSERT_TRUE(owner.GetSignal("MouseDown", signal));
-    EXPECT_EQ(signal.type, e_void_int);
-    EXPECT_EQ(boost::any_cast<Signal<void(int)>*>(signal.value), &owner.mSignal);
+    EXPECT_EQ(signal.mType, e_void_int);
+    EXPECT_EQ(boost::any_cast<Signal<void(int)>*>(signal.mValue), &owner.mSignal);
     SignalSlotEntry slot;
     ASSERT_TRUE(owner.GetSlot("SetWidth", slot));
-    boost::any_cast<SlotFunction<void(int)>>(slot.value)(3);
+    boost::any_cast<SlotFunction<void(int)>>(slot.mValue)(3);
     EXPECT_EQ(calls, 3);
 }
 
@@ -180,10 +189,12 @@ TEST(SignalRegistriesTest, EachSignatureRegistersItsKind)
 {
     Node node;
     const std::vector<std::pair<int, const char*>> kinds = {
-        {0, "e_void_void"},           {1, "e_void_int"},           {2, "e_void_int_int"},
-        {3, "e_void_int_int_int"},    {4, "e_void_int_float"},     {5, "e_void_string"},
-        {6, "e_void_string_string"},  {7, "e_void_string_int"},    {8, "e_void_string_int_int"},
-        {9, "e_void_double"},         {10, "e_void_double_double"}, {11, "e_void_double_int"},
+        {0, "e_void_void"},           {1, "e_void_int"},
+        {2, "e_void_int_int"},        {3, "e_void_int_int_int"},
+        {4, "e_void_int_float"},      {5, "e_void_string"},
+        {6, "e_void_string_string"},  {7, "e_void_string_int"},
+        {8, "e_void_string_int_int"}, {9, "e_void_double"},
+        {10, "e_void_double_double"}, {11, "e_void_double_int"},
         {12, "e_void_string_double"}};
     for (const auto& [kind, name] : kinds)
     {
@@ -191,9 +202,9 @@ TEST(SignalRegistriesTest, EachSignatureRegistersItsKind)
         SignalSlotEntry slot;
         ASSERT_TRUE(node.GetSignal(Node::SignalName(kind), signal));
         ASSERT_TRUE(node.GetSlot(Node::SlotName(kind), slot));
-        EXPECT_EQ(signal.type, kind);
-        EXPECT_EQ(slot.type, kind);
-        EXPECT_STREQ(SignalTypeName(signal.type), name);
+        EXPECT_EQ(signal.mType, kind);
+        EXPECT_EQ(slot.mType, kind);
+        EXPECT_STREQ(SignalTypeName(signal.mType), name);
     }
     EXPECT_STREQ(SignalTypeName(e_void_bytes), "e_void_bytes");
     EXPECT_EQ(static_cast<int>(e_void_bytes), 13);
@@ -211,7 +222,7 @@ TEST(SignalRegistriesTest, ACopiedSlotOutlivesItsRegistry)
         owner.RegisterSlot<void(int)>("Set", [received](int inValue) { *received = inValue; });
         ASSERT_TRUE(owner.GetSlot("Set", slot));
     }
-    boost::any_cast<SlotFunction<void(int)>>(slot.value)(7);
+    boost::any_cast<SlotFunction<void(int)>>(slot.mValue)(7);
     EXPECT_EQ(*received, 7);
 }
 
@@ -222,14 +233,15 @@ TEST(SignalRegistriesTest, DispatchRefusesKindsWithoutSignature)
     for (int kind = 0; kind <= 12; ++kind)
     {
         int argumentCount = -1;
-        EXPECT_TRUE(SignalConnector::CallWithSignature(
-            static_cast<SignalType>(kind),
-            [&](auto inTag)
-            {
-                using Sig = typename decltype(inTag)::type;
-                argumentCount = SignatureTraits<Sig>::kArgumentCount;
-                return kKindOf<Sig> == kind;
-            }));
+        EXPECT_TRUE(SignalConnector::CallWithSignature(static_cast<SignalType>(kind),
+                                                       [&](auto inTag)
+                                                       {
+                                                           using Sig =
+                                                               typename decltype(inTag)::type;
+                                                           argumentCount =
+                                                               SignatureTraits<Sig>::kArgumentCount;
+                                                           return kKindOf<Sig> == kind;
+                                                       }));
         EXPECT_EQ(argumentCount, (std::vector<int>{0, 1, 2, 3, 2, 1, 2, 2, 3, 1, 2, 2, 2}[kind]));
     }
     EXPECT_TRUE(log.Take().empty());
@@ -243,8 +255,8 @@ TEST(SignalRegistriesTest, DispatchRefusesKindsWithoutSignature)
                                                             return true;
                                                         }));
         EXPECT_FALSE(called);
-        EXPECT_EQ(log.Take(), (std::vector<Logged>{At("description", "error",
-                                                      "This signal type does not exist")}));
+        EXPECT_EQ(log.Take(), (std::vector<Logged>{
+                                  At("description", "error", "This signal type does not exist")}));
     }
 }
 } // namespace

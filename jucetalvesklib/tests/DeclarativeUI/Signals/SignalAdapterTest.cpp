@@ -44,13 +44,13 @@ const std::vector<SignatureRow>& Signatures()
 // A constant of each type as written in a list, and as the slot receives it.
 std::string ConstantText(char inType)
 {
-    return std::map<char, std::string>{{'i', "7"}, {'f', "0.75"}, {'d', "2.5"}, {'s', "'c'"}}
-        .at(inType);
+    return std::map<char, std::string>{{'i', "7"}, {'f', "0.75"}, {'d', "2.5"}, {'s', "'c'"}}.at(
+        inType);
 }
 std::string ConstantValue(char inType)
 {
-    return std::map<char, std::string>{{'i', "7"}, {'f', "0.75"}, {'d', "2.5"}, {'s', "c"}}
-        .at(inType);
+    return std::map<char, std::string>{{'i', "7"}, {'f', "0.75"}, {'d', "2.5"}, {'s', "c"}}.at(
+        inType);
 }
 // What Node::Emit sends at a position.
 std::string EmittedValue(char inType, int inPosition)
@@ -91,9 +91,9 @@ Attempt Try(int inSignal, int inSlot, const std::string& inList)
     Node source;
     Node target;
     Attempt attempt;
-    attempt.connected = SignalConnector(source, target)
-                            .Connect(Node::SignalName(inSignal),
-                                     Node::SlotName(inSlot) + "(" + inList + ")");
+    attempt.connected =
+        SignalConnector(source, target)
+            .Connect(Node::SignalName(inSignal), Node::SlotName(inSlot) + "(" + inList + ")");
     for (int kind = 0; kind < kSignatureCount; ++kind)
         source.Emit(static_cast<SignalType>(kind));
     attempt.calls = target.TakeCalls();
@@ -105,9 +105,9 @@ Logged ReferenceRefused(const std::string& inToken, int inSignal, int inPosition
                         const std::string& inReason)
 {
     return Bare("description", "error",
-                "Can't connect argument " + inToken + " of signal Sig" +
-                    std::to_string(inSignal) + " to argument " + std::to_string(inPosition) +
-                    " of slot Slot" + std::to_string(inSlot) + ": " + inReason);
+                "Can't connect argument " + inToken + " of signal Sig" + std::to_string(inSignal) +
+                    " to argument " + std::to_string(inPosition) + " of slot Slot" +
+                    std::to_string(inSlot) + ": " + inReason);
 }
 
 // Every signal kind against every slot kind: constants always connect, each parameter takes
@@ -162,12 +162,12 @@ TEST(SignalAdapterTest, EveryPairOfSignaturesAdaptsByTheSameRules)
             const Attempt counted = Try(signal.kind, slot.kind, Join(tooMany, ", "));
             EXPECT_FALSE(counted.connected);
             EXPECT_TRUE(counted.calls.empty());
-            EXPECT_EQ(counted.log, (std::vector<Logged>{At(
-                                       "description", "error",
-                                       "Bad number of arguments for slot Slot" +
-                                           std::to_string(slot.kind) + ". Expected " +
-                                           std::to_string(n) + ", got " +
-                                           std::to_string(n + 1) + ".")}));
+            EXPECT_EQ(counted.log,
+                      (std::vector<Logged>{At("description", "error",
+                                              "Bad number of arguments for slot Slot" +
+                                                  std::to_string(slot.kind) + ". Expected " +
+                                                  std::to_string(n) + ", got " +
+                                                  std::to_string(n + 1) + ".")}));
 
             // Every reference a parameter does not accept, with constants around it.
             for (int i = 0; i < n; ++i)
@@ -187,16 +187,17 @@ TEST(SignalAdapterTest, EveryPairOfSignaturesAdaptsByTheSameRules)
                     const std::string reason =
                         k > m ? "signal has " + std::to_string(m) + " arguments."
                               : "not the same type";
-                    EXPECT_EQ(refused.log,
-                              (std::vector<Logged>{ReferenceRefused(
-                                  "$" + std::to_string(k), signal.kind, i + 1, slot.kind, reason)}));
+                    EXPECT_EQ(
+                        refused.log,
+                        (std::vector<Logged>{ReferenceRefused("$" + std::to_string(k), signal.kind,
+                                                              i + 1, slot.kind, reason)}));
                 }
             }
         }
 }
 
-std::string BadNumber(const std::string& inToken, int inPosition, int inSlot,
-                      const char* inType, const char* inError)
+std::string BadNumber(const std::string& inToken, int inPosition, int inSlot, const char* inType,
+                      const char* inError)
 {
     return "Bad value '" + inToken + "' for argument " + std::to_string(inPosition) +
            " of slot Slot" + std::to_string(inSlot) + ". Expected a " + inType +
@@ -234,10 +235,15 @@ TEST(SignalAdapterTest, ListsPickReorderAndFixArguments)
         {0, 1, "5", {"Slot1(5)"}, {}},
         {1, 9, "2.5", {"Slot9(2.5)"}, {}},
         {1, 9, "0.5", {"Slot9(0.5)"}, {}},
-        {1, 1, "",
+        {1,
+         1,
+         "",
          {},
-         {At("description", "error", "Bad number of arguments for slot Slot1. Expected 1, got 0.")}},
-        {1, 1, "1,",
+         {At("description", "error",
+             "Bad number of arguments for slot Slot1. Expected 1, got 0.")}},
+        {1,
+         1,
+         "1,",
          {},
          {At("description", "error",
              "Bad argument list: Slot1(1,): missing argument after last comma")}},
@@ -264,19 +270,32 @@ TEST(SignalAdapterTest, ListsPickReorderAndFixArguments)
         {0, 1, "abc", {}, refused(BadNumber("abc", 1, 1, "int", "invalid stoi argument"))},
         {0, 1, "'5'", {}, refused(BadNumber("'5'", 1, 1, "int", "invalid stoi argument"))},
         {0, 1, "+-5", {}, refused(BadNumber("+-5", 1, 1, "int", "invalid stoi argument"))},
-        {0, 1, "2147483648", {},
+        {0,
+         1,
+         "2147483648",
+         {},
          refused(BadNumber("2147483648", 1, 1, "int", "stoi argument out of range"))},
-        {0, 1, "99999999999", {},
+        {0,
+         1,
+         "99999999999",
+         {},
          refused(BadNumber("99999999999", 1, 1, "int", "stoi argument out of range"))},
         // Floating point as stof and stod read it.
         {0, 4, "1, 1e3", {"Slot4(1,1000)"}, {}},
         {0, 4, "1, x", {}, refused(BadNumber("x", 2, 4, "float", "invalid stof argument"))},
-        {0, 4, "1, 1e39", {},
+        {0,
+         4,
+         "1, 1e39",
+         {},
          refused(BadNumber("1e39", 2, 4, "float", "stof argument out of range"))},
         {0, 9, "2.5ms", {"Slot9(2.5)"}, {}},
         {0, 9, "+.25", {"Slot9(0.25)"}, {}},
         {0, 9, "0x10", {"Slot9(16)"}, {}},
-        {0, 9, "1e400", {}, refused(BadNumber("1e400", 1, 9, "double", "stod argument out of range"))},
+        {0,
+         9,
+         "1e400",
+         {},
+         refused(BadNumber("1e400", 1, 9, "double", "stod argument out of range"))},
         {0, 9, "e5", {}, refused(BadNumber("e5", 1, 9, "double", "invalid stod argument"))},
         // Texts between single or back quotes, taken literally.
         {0, 5, "'abc'", {"Slot5(abc)"}, {}},
@@ -287,8 +306,12 @@ TEST(SignalAdapterTest, ListsPickReorderAndFixArguments)
         {0, 5, "abc", {}, refused(BadText("abc", 1, 5))},
         {0, 5, "5", {}, refused(BadText("5", 1, 5))},
         {0, 5, "\"abc\"", {}, refused(BadText("\"abc\"", 1, 5))},
-        {0, 5, "'abc'x", {}, {At("description", "error",
-                                  "Bad argument list: Slot5('abc'x): missing comma after 'abc'")}},
+        {0,
+         5,
+         "'abc'x",
+         {},
+         {At("description", "error",
+             "Bad argument list: Slot5('abc'x): missing comma after 'abc'")}},
         // Reading stops at the first bad token.
         {0, 3, "x, y, z", {}, refused(BadNumber("x", 1, 3, "int", "invalid stoi argument"))},
         {1, 2, "$1, abc", {}, refused(BadNumber("abc", 2, 2, "int", "invalid stoi argument"))},
@@ -296,8 +319,8 @@ TEST(SignalAdapterTest, ListsPickReorderAndFixArguments)
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE("Sig" + std::to_string(c.signal) + " -> Slot" + std::to_string(c.slot) +
-                     "(" + c.list + ")");
+        SCOPED_TRACE("Sig" + std::to_string(c.signal) + " -> Slot" + std::to_string(c.slot) + "(" +
+                     c.list + ")");
         const Attempt attempt = Try(c.signal, c.slot, c.list);
         EXPECT_EQ(attempt.connected, !c.calls.empty());
         EXPECT_EQ(attempt.calls, c.calls);

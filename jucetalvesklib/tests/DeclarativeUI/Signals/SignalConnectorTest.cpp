@@ -35,10 +35,9 @@ Calls EmitAll(Node& inSource, Node& inTarget)
 TEST(SignalConnectorTest, EqualKindsConnectDirectlyAndForwardTheValues)
 {
     const std::vector<std::pair<int, const char*>> forwarded = {
-        {0, "Slot0()"},           {1, "Slot1(11)"},         {2, "Slot2(11,12)"},
-        {3, "Slot3(11,12,13)"},   {4, "Slot4(11,2.25)"},    {5, "Slot5(s1)"},
-        {6, "Slot6(s1,s2)"},      {7, "Slot7(s1,12)"},      {8, "Slot8(s1,12,13)"},
-        {9, "Slot9(1.5)"},        {10, "Slot10(1.5,2.5)"},  {11, "Slot11(1.5,12)"},
+        {0, "Slot0()"},         {1, "Slot1(11)"},  {2, "Slot2(11,12)"},     {3, "Slot3(11,12,13)"},
+        {4, "Slot4(11,2.25)"},  {5, "Slot5(s1)"},  {6, "Slot6(s1,s2)"},     {7, "Slot7(s1,12)"},
+        {8, "Slot8(s1,12,13)"}, {9, "Slot9(1.5)"}, {10, "Slot10(1.5,2.5)"}, {11, "Slot11(1.5,12)"},
         {12, "Slot12(s1,2.5)"}};
     LogRecorder log;
     for (const auto& [kind, call] : forwarded)
@@ -62,40 +61,52 @@ TEST(SignalConnectorTest, RefusedConnectionsLogTheReasonAndChangeNothing)
         std::vector<Logged> log;
     };
     const std::vector<Case> cases = {
-        {"Sig1", "Slot9",
+        {"Sig1",
+         "Slot9",
          {At("description", "error",
              "The signal type e_void_int is not compatible with the slot type e_void_double")}},
-        {"Sig5", "Slot6",
+        {"Sig5",
+         "Slot6",
          {At("description", "error",
              "The signal type e_void_string is not compatible with the slot type "
              "e_void_string_string")}},
-        {"Sig1", "Slot1)",
+        {"Sig1",
+         "Slot1)",
          {Bare("description", "error", " Bad slot name 'Slot1)' : Missing parenthesis.")}},
-        {"Sig1", "Slot1 ($1)",
+        {"Sig1",
+         "Slot1 ($1)",
          {At("internal", "warning", "this slot has not been created: Slot1 "),
           At("description", "error", "The slot Slot1  does not exist in this component")}},
-        {"Sig1", "Slot1($1",
+        {"Sig1",
+         "Slot1($1",
          {At("internal", "warning", "this slot has not been created: Slot1($1"),
           At("description", "error", "The slot Slot1($1 does not exist in this component")}},
-        {"Nope", "Slot1",
+        {"Nope",
+         "Slot1",
          {At("internal", "warning", "this signal has not been created: Nope"),
           At("description", "error", "The signal Nope does not exist in this component")}},
-        {"Nope", "Slot1($1)",
+        {"Nope",
+         "Slot1($1)",
          {At("internal", "warning", "this signal has not been created: Nope"),
           At("description", "error", "The signal Nope does not exist in this component")}},
-        {"Sig1", "Nope",
+        {"Sig1",
+         "Nope",
          {At("internal", "warning", "this slot has not been created: Nope"),
           At("description", "error", "The slot Nope does not exist in this component")}},
-        {"Sig1", "Nope($1)",
+        {"Sig1",
+         "Nope($1)",
          {At("internal", "warning", "this slot has not been created: Nope"),
           At("description", "error", "The slot Nope does not exist in this component")}},
-        {"Null", "Slot1",
+        {"Null",
+         "Slot1",
          {Bare("internal", "error",
                "[SignalConnector::Connect] any_cast<boost::signals2::signal<??? *> failed ")}},
-        {"Null", "Slot1($1)",
+        {"Null",
+         "Slot1($1)",
          {Bare("internal", "error",
                "[SignalConnector::Connect] any_cast<boost::signals2::signal<??? *> failed ")}},
-        {"Sig1", "Empty",
+        {"Sig1",
+         "Empty",
          {Bare("internal", "error",
                "[SignalConnector::Connect] any_cast<boost::signals2::slot<??? *> failed ")}},
     };
@@ -125,8 +136,8 @@ TEST(SignalConnectorTest, APairConnectsOnceUntilDisconnected)
     SignalConnector connector(source, target);
     const Logged already =
         Bare("internal", "error", "[SignalConnector::Connect] connection already exists Sig1");
-    const Logged missing = Bare("internal", "error",
-                                "[SignalConnector::Disconnect] connection does not exist Sig1");
+    const Logged missing =
+        Bare("internal", "error", "[SignalConnector::Disconnect] connection does not exist Sig1");
 
     EXPECT_TRUE(connector.Connect("Sig1", "Slot1"));
     EXPECT_FALSE(connector.Connect("Sig1", "Slot1($1)"));
@@ -158,17 +169,16 @@ TEST(SignalConnectorTest, DisconnectLooksBothUpAndNeedsARecord)
     EXPECT_FALSE(connector.Disconnect("Sig1", "Nope(1, 2)"));
     EXPECT_FALSE(connector.Disconnect("Sig1", "Slot1)"));
     EXPECT_FALSE(connector.Disconnect("Sig1", "Slot9"));
-    EXPECT_EQ(
-        log.Take(),
-        (std::vector<Logged>{
-            At("internal", "warning", "this signal has not been created: Nope"),
-            At("description", "error", "The signal Nope does not exist in this component"),
-            At("internal", "warning", "this slot has not been created: Nope"),
-            At("description", "error", "The slot Nope does not exist in this component"),
-            At("internal", "warning", "this slot has not been created: Slot1)"),
-            At("description", "error", "The slot Slot1) does not exist in this component"),
-            Bare("internal", "error",
-                 "[SignalConnector::Disconnect] connection does not exist Sig1")}));
+    EXPECT_EQ(log.Take(),
+              (std::vector<Logged>{
+                  At("internal", "warning", "this signal has not been created: Nope"),
+                  At("description", "error", "The signal Nope does not exist in this component"),
+                  At("internal", "warning", "this slot has not been created: Nope"),
+                  At("description", "error", "The slot Nope does not exist in this component"),
+                  At("internal", "warning", "this slot has not been created: Slot1)"),
+                  At("description", "error", "The slot Slot1) does not exist in this component"),
+                  Bare("internal", "error",
+                       "[SignalConnector::Disconnect] connection does not exist Sig1")}));
 }
 
 // Equal slot names of two owners are two connections; an owner may feed its own slot.

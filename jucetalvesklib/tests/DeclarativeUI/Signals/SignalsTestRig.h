@@ -75,8 +75,7 @@ private:
 };
 
 // Test values by position and type: int 10 + p, float p + 0.25, double p + 0.5, string "s" + p.
-template <typename T>
-T ValueAt(int inPosition)
+template <typename T> T ValueAt(int inPosition)
 {
     if constexpr (std::is_same_v<T, int>)
         return 10 + inPosition;
@@ -95,8 +94,7 @@ class Node : public Signals, public Slots
 public:
     Node() { RegisterAll(std::make_index_sequence<kSignatureCount>{}); }
 
-    template <SignalType K>
-    Signal<SignatureOf<K>>& SignalOf()
+    template <SignalType K> Signal<SignatureOf<K>>& SignalOf()
     {
         return std::get<static_cast<std::size_t>(K)>(mSignals);
     }
@@ -118,30 +116,25 @@ public:
     static std::string SlotName(int inKind) { return "Slot" + std::to_string(inKind); }
 
 private:
-    template <typename L>
-    struct ToTuple;
-    template <typename... S>
-    struct ToTuple<TypeList<S...>>
+    template <typename L> struct ToTuple;
+    template <typename... S> struct ToTuple<TypeList<S...>>
     {
         using type = std::tuple<Signal<S>...>;
     };
 
-    template <std::size_t... K>
-    void RegisterAll(std::index_sequence<K...>)
+    template <std::size_t... K> void RegisterAll(std::index_sequence<K...>)
     {
         (RegisterKind<static_cast<SignalType>(K)>(), ...);
     }
 
-    template <SignalType K>
-    void RegisterKind()
+    template <SignalType K> void RegisterKind()
     {
         RegisterSignal(SignalName(K), &SignalOf<K>());
         RegisterSlot<SignatureOf<K>>(SlotName(K), [this](const auto&... inArgs)
                                      { Record(SlotName(K), inArgs...); });
     }
 
-    template <typename... A>
-    void Record(const std::string& inName, const A&... inArgs)
+    template <typename... A> void Record(const std::string& inName, const A&... inArgs)
     {
         std::ostringstream text;
         text << inName << "(";
@@ -151,14 +144,12 @@ private:
         mCalls.push_back(text.str());
     }
 
-    template <typename Sig>
-    void EmitWithValues()
+    template <typename Sig> void EmitWithValues()
     {
         using Values = typename SignatureTraits<Sig>::Values;
         EmitTuple<Sig>(std::make_index_sequence<std::tuple_size_v<Values>>{});
     }
-    template <typename Sig, std::size_t... I>
-    void EmitTuple(std::index_sequence<I...>)
+    template <typename Sig, std::size_t... I> void EmitTuple(std::index_sequence<I...>)
     {
         using Values = typename SignatureTraits<Sig>::Values;
         const Values values{ValueAt<std::tuple_element_t<I, Values>>(static_cast<int>(I) + 1)...};

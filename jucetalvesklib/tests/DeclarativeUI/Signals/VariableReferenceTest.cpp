@@ -64,8 +64,9 @@ TEST(VariableReferenceTest, AnUnclosedReferenceThrowsWithTheWholeInput)
         }
         catch (const CException& inError)
         {
-            EXPECT_EQ(std::string(inError.what()).rfind("Brackets mismatch in string: " + text + "(", 0),
-                      0u)
+            EXPECT_EQ(
+                std::string(inError.what()).rfind("Brackets mismatch in string: " + text + "(", 0),
+                0u)
                 << inError.what();
         }
     }
