@@ -1,0 +1,53 @@
+#pragma once
+// The registry of an object's named slots. It owns copies of the slot functions, and a lifetime
+// token that every connection to one of its slots tracks: once the owner is gone, its slots are
+// never called again and their connections end.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "jucetalvesklib/src/DeclarativeUI/Signals/SignalTypes.h"
+
+namespace Talvesk::JuceTalveskLib::DeclarativeUI
+{
+class Slots
+{
+public:
+    Slots() = default;
+    virtual ~Slots() = default;
+    Slots(const Slots&) = delete;
+    Slots& operator=(const Slots&) = delete;
+
+    // Registers a copy of inFunction under inName; a name registered before keeps its first
+    // function (the duplicate is logged).
+    template <typename Sig> void RegisterSlot(std::string_view inName, SlotFunction<Sig> inFunction)
+    {
+        static_assert(kIsSignature<Sig>, "not one of the thirteen slot signatures");
+        std::string name(inName);
+        if (mSlots.find(name) != mSlots.end())
+        {
+            LogDuplicate(inName);
+            return;
+        }
+        mSlots.emplace(name,
+                       SignalSlotEntry{name, kKindOf<Sig>, boost::any(std::move(inFunction))});
+    }
+
+    // The entry registered under inName, created through CreateSlot on first request.
+    bool GetSlot(const std::string& inName, SignalSlotEntry& outEntry);
+
+    // Creation hook: an owner that knows inName creates and registers that slot under that
+    // very name and answers true; otherwise it answers what its base class answers.
+    virtual bool CreateSlot(const std::string& inName);
+
+    // Alive exactly as long as this registry; connections to its slots track it.
+    std::weak_ptr<void> GetLifetimeToken() const { return mLifetimeToken; }
+
+private:
+    static void LogDuplicate(std::string_view inName);
+
+    std::unordered_map<std::string, SignalSlotEntry> mSlots;
+    std::shared_ptr<void> mLifetimeToken = std::make_shared<char>(0);
+};
+} // namespace Talvesk::JuceTalveskLib::DeclarativeUI
