@@ -64,16 +64,21 @@ function(kv_glob_library name)
     kv_export_tree(${name} ${ARG_TREE})
 endfunction()
 
-# kv_glob_tests(<name> ROOT <dir> LIBS <libs...>): one test executable from <dir>/**/*.cpp.
+# kv_glob_tests(<name> ROOT <dir> LIBS <libs...> [XVFB]): one test executable from
+# <dir>/**/*.cpp; XVFB as for kv_add_gtest.
 function(kv_glob_tests name)
-    cmake_parse_arguments(ARG "" "ROOT" "LIBS;ENV" ${ARGN})
+    cmake_parse_arguments(ARG "XVFB" "ROOT" "LIBS;ENV" ${ARGN})
     if(NOT KV_BUILD_TESTS)
         return()
     endif()
     file(GLOB_RECURSE _t CONFIGURE_DEPENDS ${ARG_ROOT}/*.cpp)
     list(FILTER _t EXCLUDE REGEX "/fixtures/")
     if(_t)
-        kv_add_gtest(${name} SOURCES ${_t} LIBS ${ARG_LIBS} kv_testsupport ENV ${ARG_ENV})
+        set(_xvfb "")
+        if(ARG_XVFB)
+            set(_xvfb XVFB)
+        endif()
+        kv_add_gtest(${name} SOURCES ${_t} LIBS ${ARG_LIBS} kv_testsupport ENV ${ARG_ENV} ${_xvfb})
     endif()
 endfunction()
 

@@ -1,11 +1,13 @@
 include(GoogleTest)
 include(ThreadedTests)
+include(Xvfb)
 
-# kv_add_gtest(<name> SOURCES <files...> LIBS <targets...>)
+# kv_add_gtest(<name> SOURCES <files...> LIBS <targets...> [XVFB])
 # One test executable per library; cases are registered with CTest one by one. The cases of
 # suites that run threads are labelled "threads" (see ThreadedTests.cmake), the others not.
+# XVFB: the program's cases run on a virtual X server of their own (see Xvfb.cmake).
 function(kv_add_gtest name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;ENV" ${ARGN})
+    cmake_parse_arguments(ARG "XVFB" "" "SOURCES;LIBS;ENV" ${ARGN})
     kv_threaded_test_filter(_threaded ${ARG_SOURCES})
     set(_sources ${ARG_SOURCES})
     # The ThreadSanitizer build runs only the threaded suites: it compiles only their sources.
@@ -15,13 +17,18 @@ function(kv_add_gtest name)
     add_executable(${name} ${_sources})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} kv_testsupport_main kv_warnings)
     set(_env "TALVESK_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ${ARG_ENV})
+    set(_fixture_properties "")
+    if(ARG_XVFB)
+        kv_xvfb_fixture(${name} _fixture)
+        set(_fixture_properties FIXTURES_REQUIRED ${_fixture})
+    endif()
     if(_threaded)
         add_dependencies(kv_threaded_tests ${name})
         gtest_discover_tests(${name}
             DISCOVERY_MODE PRE_TEST
             DISCOVERY_TIMEOUT 60
             TEST_FILTER "${_threaded}"
-            PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 600 LABELS threads)
+            PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 600 LABELS threads ${_fixture_properties})
         set(_rest "-${_threaded}")
     else()
         set(_rest "")
@@ -30,5 +37,5 @@ function(kv_add_gtest name)
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
         TEST_FILTER "${_rest}"
-        PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 600)
+        PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 600 ${_fixture_properties})
 endfunction()

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Starts or stops the virtual X server of one test program. The server picks a free display
+# itself (-displayfd), so test programs of several build trees never fight over a number; the
+# state folder holds the display number and the server's process id for the test runner
+# (xvfb-exec.sh) and for the stop step.
+#   xvfb-server.sh start <state folder>
+#   xvfb-server.sh stop <state folder>
+set -euo pipefail
+action="$1"
+state="$2"
+
+stop_server() {
+    if [ -f "$state/pid" ]; then
+        pid="$(cat "$state/pid")"
+        if kill -0 "$pid" 2>/dev/null; then
+            kill "$pid" 2>/dev/null || true
+            for _ in $(seq 1 100); do
+                kill -0 "$pid" 2>/dev/null || break
+                sleep 0.1
+            done
+            kill -9 "$pid" 2>/dev/null || true
+        fi
+    fi
+    rm -rf "$state"
+}
+
+case "$action" in
+start)
+    # A server left behind by an interrupted run is ended first.
+    stop_server
+    mkdir -p "$state"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$state/display.tmp" \
+        >"$state/server.log" 2>&1 &
+    echo $! >"$state/pid"
+    # The server writes its display number once it accepts connections.
+    for _ in $(seq 1 300); do
+        if [ -s "$state/display.tmp" ] && grep -q '^[0-9]\+$' "$state/display.tmp"; then
+            mv "$state/display.tmp" "$state/display"
+            echo "Xvfb on :$(cat "$state/display") (pid $(cat "$state/pid"))"
+            exit 0
+        fi
+        if ! kill -0 "$(cat "$state/pid")" 2>/dev/null; then
+            break
+        fi
+        sleep 0.1
+    done
+    echo "Xvfb did not start:" >&2
+    cat "$state/server.log" >&2 || true
+    stop_server
+    exit 1
+    ;;
+stop)
+    stop_server
+    ;;
+*)
+    echo "usage: $0 start|stop <state folder>" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,115 @@
+#include "jucetalvesklib/src/graphics/Fonts/AFont.h"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "basictools/exception/CException.h"
+#include "basictools/log/CLog.h"
+#include "basictools/resources/Resources.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+namespace Talvesk::JuceTalveskLib
+{
+namespace
+{
+constexpr const char* kLoadFontSource = "Talvesk::JuceTalveskLib::AFont::LoadFont";
+constexpr float kDefaultHeight = 14.0f;
+
+// The toolkit's in-memory loader trusts its data: bytes that are no font, or a font without a
+// character map, crash it. They are checked here first.
+bool IsUsableFont(const std::vector<char>& inBytes)
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return false;
+    FT_Face face = nullptr;
+    const bool usable =
+        FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(inBytes.data()),
+                           static_cast<FT_Long>(inBytes.size()), 0, &face) == 0 &&
+        face != nullptr && face->num_charmaps > 0;
+    if (face != nullptr)
+        FT_Done_Face(face);
+    FT_Done_FreeType(library);
+    return usable;
+}
+} // namespace
+
+AFont::AFont()
+{
+    mSystemFontNames = juce::Font::findAllTypefaceNames();
+    mSystemFontNames.add(juce::Font::getDefaultSansSerifFontName());
+    mSystemFontNames.add(juce::Font::getDefaultSerifFontName());
+    mSystemFontNames.add(juce::Font::getDefaultMonospacedFontName());
+}
+
+bool AFont::IsSystemFont(const std::string& inName) const
+{
+    // StringArray::contains compares case-sensitively unless asked otherwise.
+    return mSystemFontNames.contains(juce::String::fromUTF8(inName.c_str()));
+}
+
+juce::Font AFont::GetFont(const std::string& inName)
+{
+    const auto cached = mFontCache.find(inName);
+    if (cached != mFontCache.end())
+        return cached->second;
+
+    juce::Font font(kDefaultHeight);
+    if (!IsSystemFont(inName))
+    {
+        if (mFailedNames.count(inName) != 0)
+            return font;
+        TLOG("gui", eLogInfo, "Font " << inName << " not available on the system");
+        const juce::Typeface::Ptr typeface = LoadFont(inName);
+        if (typeface == nullptr)
+        {
+            TLOG("gui", eLogError, "Font " << inName << " could not be loaded.");
+            mFailedNames.insert(inName);
+            return font;
+        }
+        font = juce::Font(typeface);
+        font.setHeight(kDefaultHeight);
+    }
+    else
+    {
+        font.setTypefaceName(juce::String::fromUTF8(inName.c_str()));
+    }
+
+    mRegisteredNames.emplace(font.getTypefaceName().toStdString(), inName);
+    mFontCache.emplace(inName, font);
+    return font;
+}
+
+std::string AFont::GetFontName(const juce::Font& inFont) const
+{
+    const std::string typeface = inFont.getTypefaceName().toStdString();
+    const auto found = mRegisteredNames.find(typeface);
+    return found != mRegisteredNames.end() ? found->second : typeface;
+}
+
+juce::Typeface::Ptr AFont::LoadFont(const std::string& inName)
+{
+    const std::string relative = "fonts/" + inName;
+    std::string folder;
+    if (!Resources::GetInstance()->FindFile(relative, folder, false))
+        throw CException("Font " + inName + " not existing on folder fonts/", kLoadFontSource, __LINE__);
+    const std::string path = folder + relative;
+
+    std::ifstream stream(path, std::ios::binary);
+    if (!stream)
+        throw CException("Failed to open file " + path, kLoadFontSource, __LINE__);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(stream)),
+                                  std::istreambuf_iterator<char>());
+    if (bytes.empty() || !IsUsableFont(bytes))
+        return nullptr;
+    juce::Typeface::Ptr typeface =
+        juce::Typeface::createSystemTypefaceFor(bytes.data(), bytes.size());
+    // A file that is no font still gives a typeface object, one without a name or glyphs.
+    if (typeface == nullptr || typeface->getName().isEmpty())
+        return nullptr;
+    return typeface;
+}
+} // namespace Talvesk::JuceTalveskLib

@@ -1,0 +1,43 @@
+#pragma once
+// The process-wide font provider: turns a name of the GUI description into a juce::Font. A
+// name is either a typeface installed on the system or a file of the resources' "fonts" folder,
+// which is read once. Every font handed out stays cached under the name it was asked for, and
+// the name is remembered for its typeface, so that an attribute read back gives the name that
+// was written.
+#include <juce_graphics/juce_graphics.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "basictools/singleton/CSingleton.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+class AFont : public CSingleton<AFont>
+{
+public:
+    // The font of that name (case-sensitive). A name that is no system typeface is loaded from
+    // "fonts/<name>"; a missing or unreadable file throws CException. A file that gives no
+    // typeface logs once and yields the default font, until this provider is released.
+    juce::Font GetFont(const std::string& inName);
+    // The name under which a font of this typeface was first asked for, else its typeface name.
+    std::string GetFontName(const juce::Font& inFont) const;
+    // The typeface of "fonts/<name>", or null when the file holds no usable font. Missing or
+    // unopenable files throw CException.
+    juce::Typeface::Ptr LoadFont(const std::string& inName);
+
+    bool IsSystemFont(const std::string& inName) const;
+
+private:
+    friend class CSingleton<AFont>;
+    AFont();
+
+    std::map<std::string, juce::Font> mFontCache;
+    juce::StringArray mSystemFontNames;
+    std::unordered_map<std::string, std::string> mRegisteredNames;
+    // Names whose file gave no typeface; not read again.
+    std::set<std::string> mFailedNames;
+};
+} // namespace Talvesk::JuceTalveskLib
