@@ -2,6 +2,7 @@
 
 #include "basictools/exception/CException.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -49,6 +50,14 @@ std::string WholeNumberText(double inValue)
     char text[512];
     std::snprintf(text, sizeof(text), "%.0f", inValue);
     return text;
+}
+
+// Shortest text that reads back as the same number, whatever the numeric locale.
+std::string ShortestText(double inValue)
+{
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof(text), inValue);
+    return std::string(text, result.ptr);
 }
 
 // The value converted toward zero. Values above the maximum are refused before the conversion,
@@ -140,6 +149,79 @@ uint64_t GetOptionalSizeAttribute(std::string_view inName, const Node* inNode,
         return inDefault;
     return ToCheckedSize(ArithmeticExpression::Evaluate(ValueOf(attribute), inVariables), inName,
                          inMax);
+}
+
+std::optional<float> GetOptionalFloatAttribute(std::string_view inName, const Node* inNode,
+                                               const Node* inStyleNode,
+                                               ExpressionVariables inVariables, float inMax)
+{
+    const Attribute* attribute = FindAttribute(inName, inNode, inStyleNode);
+    if (!attribute)
+        return std::nullopt;
+    const double value = ArithmeticExpression::Evaluate(ValueOf(attribute), inVariables);
+    if (std::isnan(value))
+        THROW_EXCEPTION("attribute " << inName << " is not a number");
+    if (value > static_cast<double>(inMax))
+        THROW_EXCEPTION("attribute " << inName << " too big: " << ShortestText(value) << " (max "
+                                     << ShortestText(static_cast<double>(inMax)) << ")");
+    // Below the float range the value saturates rather than overflowing the conversion.
+    constexpr double kLowest = static_cast<double>(std::numeric_limits<float>::lowest());
+    return value < kLowest ? std::numeric_limits<float>::lowest() : static_cast<float>(value);
+}
+
+std::optional<int32_t> GetOptionalIntAttribute(std::string_view inName, const Node* inNode,
+                                               const Node* inStyleNode,
+                                               ExpressionVariables inVariables, int32_t inMax)
+{
+    const Attribute* attribute = FindAttribute(inName, inNode, inStyleNode);
+    if (!attribute)
+        return std::nullopt;
+    return ToCheckedInt(ArithmeticExpression::Evaluate(ValueOf(attribute), inVariables), "",
+                        inName, inMax);
+}
+
+float GetFloatAttributeWithVariables(std::string_view inName, const Node* inNode,
+                                     const Node* inStyleNode, float inDefault,
+                                     ExpressionVariables inVariables, float inMax)
+{
+    return GetOptionalFloatAttribute(inName, inNode, inStyleNode, inVariables, inMax)
+        .value_or(inDefault);
+}
+
+int32_t GetIntAttributeWithVariables(std::string_view inName, const Node* inNode,
+                                     const Node* inStyleNode, int32_t inDefault,
+                                     ExpressionVariables inVariables, int32_t inMax)
+{
+    return GetOptionalIntAttribute(inName, inNode, inStyleNode, inVariables, inMax)
+        .value_or(inDefault);
+}
+
+bool GetBoolAttributeWithVariables(std::string_view inName, const Node* inNode,
+                                   const Node* inStyleNode, bool inDefault,
+                                   ExpressionVariables inVariables, bool inMax)
+{
+    const Attribute* attribute = FindAttribute(inName, inNode, inStyleNode);
+    if (!attribute)
+        return inDefault;
+    const double number = ArithmeticExpression::Evaluate(ValueOf(attribute), inVariables);
+    const bool value = number != 0.0 && !std::isnan(number);
+    if (value && !inMax)
+        THROW_EXCEPTION("attribute " << inName << " too big: 1 (max 0)");
+    return value;
+}
+
+bool HasAttributeWithPrefix(std::string_view inPrefix, const Node* inNode,
+                            const Node* inStyleNode)
+{
+    for (const Node* node : {inNode, inStyleNode})
+    {
+        if (!node)
+            continue;
+        for (const Attribute* a = node->first_attribute(); a; a = a->next_attribute())
+            if (std::string_view(a->name(), a->name_size()).starts_with(inPrefix))
+                return true;
+    }
+    return false;
 }
 
 int32_t GetRequiredIntAttribute(std::string_view inName, const Node* inNode,

@@ -41,6 +41,32 @@ int32_t GetRequiredIntAttribute(std::string_view inName, const Node* inNode,
                                 const Node* inStyleNode, ExpressionVariables inVariables,
                                 std::string_view inContext, int32_t inMax);
 
+// Optional bounded readers: the attribute (node, else style node) evaluated as an expression
+// with inVariables; absent gives no value (or the default). A value above inMax throws
+// "attribute <name> too big: <value> (max <max>)", a NaN "attribute <name> is not a number".
+std::optional<float> GetOptionalFloatAttribute(std::string_view inName, const Node* inNode,
+                                               const Node* inStyleNode,
+                                               ExpressionVariables inVariables, float inMax);
+// Fraction dropped; values below the 32-bit range saturate.
+std::optional<int32_t> GetOptionalIntAttribute(std::string_view inName, const Node* inNode,
+                                               const Node* inStyleNode,
+                                               ExpressionVariables inVariables, int32_t inMax);
+float GetFloatAttributeWithVariables(std::string_view inName, const Node* inNode,
+                                     const Node* inStyleNode, float inDefault,
+                                     ExpressionVariables inVariables, float inMax);
+int32_t GetIntAttributeWithVariables(std::string_view inName, const Node* inNode,
+                                     const Node* inStyleNode, int32_t inDefault,
+                                     ExpressionVariables inVariables, int32_t inMax);
+// True for a non-zero value; with inMax false a true value throws "... too big: 1 (max 0)".
+// Absent gives inDefault unchecked.
+bool GetBoolAttributeWithVariables(std::string_view inName, const Node* inNode,
+                                   const Node* inStyleNode, bool inDefault,
+                                   ExpressionVariables inVariables, bool inMax);
+
+// True when the node or its style node has an attribute whose name starts with inPrefix.
+bool HasAttributeWithPrefix(std::string_view inPrefix, const Node* inNode,
+                            const Node* inStyleNode);
+
 // The value of a required attribute (the empty text when it has none) with the build's
 // constants resolved: with inSubstitutionMode every ${NAME} reference is expanded
 // (ReplaceConstantsInString), otherwise the whole value is looked up (GetConstantValue).

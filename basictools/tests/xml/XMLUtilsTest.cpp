@@ -265,3 +265,127 @@ TEST(XMLUtils, NamedChildRange)
     EXPECT_TRUE(XMLUtils::MakeNamedChildRange(root->first_node("other"), "").empty());
     EXPECT_TRUE(XMLUtils::MakeNamedChildRange(nullptr, "item").empty());
 }
+
+TEST(XMLUtils, BoundedOptionalReadersWithVariables)
+{
+    const ExpressionVariableHashMap variables{{"W", 10.5}};
+    constexpr float kFloatMax = std::numeric_limits<float>::max();
+    struct Case
+    {
+        std::string mValue;
+        float mFloatMax;
+        float mFloat;
+        std::string mFloatError;
+        int32_t mIntMax;
+        int32_t mInt;
+        std::string mIntError;
+    };
+    const Case cases[] = {
+        {"W*2", kFloatMax, 21.0f, "", kIntMax, 21, ""},
+        {"W", 10.5f, 10.5f, "", 10, 10, ""},
+        {"W+0.25", 10.5f, 0, "attribute v too big: 10.75 (max 10.5)", 9, 0,
+         "attribute v too big: 10 (max 9)"},
+        {"-W", 0.0f, -10.5f, "", 0, -10, ""},
+        {"10^39", kFloatMax, 0, "attribute v too big: 1e+39 (max 3.4028234663852886e+38)", kIntMax,
+         0, "attribute v too big: 999999999999999939709166371603178586112 (max 2147483647)"},
+        {"3000000000", kFloatMax, 3e9f, "", kIntMax, 0, "attribute v too big: 3000000000 (max 2147483647)"},
+        {"0/0", kFloatMax, 0, "attribute v is not a number", kIntMax, 0,
+         "attribute v is not a number"},
+    };
+    for (const Case& c : cases)
+    {
+        NodeWithValue xml(c.mValue);
+        if (c.mFloatError.empty())
+        {
+            EXPECT_EQ(XMLUtils::GetOptionalFloatAttribute("v", xml.Node(), nullptr, variables,
+                                                          c.mFloatMax),
+                      c.mFloat)
+                << c.mValue;
+            EXPECT_EQ(XMLUtils::GetFloatAttributeWithVariables("v", xml.Node(), nullptr, -1.0f,
+                                                               variables, c.mFloatMax),
+                      c.mFloat)
+                << c.mValue;
+        }
+        else
+            EXPECT_EQ(ExceptionMessage(
+                          [&] {
+                              XMLUtils::GetOptionalFloatAttribute("v", xml.Node(), nullptr,
+                                                                  variables, c.mFloatMax);
+                          }),
+                      c.mFloatError)
+                << c.mValue;
+        if (c.mIntError.empty())
+            EXPECT_EQ(XMLUtils::GetIntAttributeWithVariables("v", xml.Node(), nullptr, -1,
+                                                             variables, c.mIntMax),
+                      c.mInt)
+                << c.mValue;
+        else
+            EXPECT_EQ(ExceptionMessage(
+                          [&] {
+                              XMLUtils::GetOptionalIntAttribute("v", xml.Node(), nullptr,
+                                                                variables, c.mIntMax);
+                          }),
+                      c.mIntError)
+                << c.mValue;
+    }
+    // Absent: no value, or the default unchecked; the style node is searched.
+    NodeWithValue xml("1");
+    EXPECT_FALSE(XMLUtils::GetOptionalFloatAttribute("none", xml.Node(), xml.Style(), variables,
+                                                     kFloatMax));
+    EXPECT_FALSE(
+        XMLUtils::GetOptionalIntAttribute("none", xml.Node(), xml.Style(), variables, kIntMax));
+    EXPECT_EQ(XMLUtils::GetFloatAttributeWithVariables("none", xml.Node(), nullptr, 99.0f,
+                                                       variables, 1.0f),
+              99.0f);
+    EXPECT_EQ(XMLUtils::GetIntAttributeWithVariables("s", xml.Node(), xml.Style(), 0, variables,
+                                                     kIntMax),
+              7);
+}
+
+TEST(XMLUtils, BoundedBoolAttribute)
+{
+    const ExpressionVariableHashMap variables{{"ON", 1.0}};
+    struct Case
+    {
+        std::string mValue;
+        bool mMax;
+        bool mExpected;
+        std::string mError;
+    };
+    const Case cases[] = {
+        {"ON", true, true, ""},       {"0.5", true, true, ""},    {"0", false, false, ""},
+        {"ON-1", false, false, ""},   {"0/0", true, false, ""},
+        {"ON", false, false, "attribute v too big: 1 (max 0)"},
+    };
+    for (const Case& c : cases)
+    {
+        NodeWithValue xml(c.mValue);
+        if (c.mError.empty())
+            EXPECT_EQ(XMLUtils::GetBoolAttributeWithVariables("v", xml.Node(), nullptr, !c.mExpected,
+                                                              variables, c.mMax),
+                      c.mExpected)
+                << c.mValue;
+        else
+            EXPECT_EQ(ExceptionMessage(
+                          [&] {
+                              XMLUtils::GetBoolAttributeWithVariables("v", xml.Node(), nullptr,
+                                                                      false, variables, c.mMax);
+                          }),
+                      c.mError)
+                << c.mValue;
+    }
+    // The default is returned even when it exceeds the maximum.
+    NodeWithValue xml("1");
+    EXPECT_TRUE(
+        XMLUtils::GetBoolAttributeWithVariables("none", xml.Node(), nullptr, true, variables, false));
+}
+
+TEST(XMLUtils, HasAttributeWithPrefix)
+{
+    NodeWithValue xml("x");
+    EXPECT_TRUE(XMLUtils::HasAttributeWithPrefix("v", xml.Node(), nullptr));
+    EXPECT_FALSE(XMLUtils::HasAttributeWithPrefix("s", xml.Node(), nullptr));
+    EXPECT_TRUE(XMLUtils::HasAttributeWithPrefix("s", xml.Node(), xml.Style()));
+    EXPECT_FALSE(XMLUtils::HasAttributeWithPrefix("vv", xml.Node(), xml.Style()));
+    EXPECT_TRUE(XMLUtils::HasAttributeWithPrefix("", xml.Bare(), xml.Style()));
+}

@@ -45,6 +45,18 @@ void BasicShared::AddDoubleConstant(const std::string& inName, double inValue,
     mDoubleConstants.emplace(inName, inValue);
 }
 
+void BasicShared::AddColourConstant(const std::string& inName, juce::Colour inColour,
+                                    bool inIgnoreIfExists)
+{
+    if (mColourConstants.count(inName) != 0)
+    {
+        if (inIgnoreIfExists)
+            return;
+        THROW_EXCEPTION("Color constant " << inName << " already exists !");
+    }
+    mColourConstants.emplace(inName, inColour);
+}
+
 std::string BasicShared::ExpandConstants(const std::string& inText) const
 {
     return mConstantSubstitution ? ReplaceConstantsInString(inText, mStringConstants)

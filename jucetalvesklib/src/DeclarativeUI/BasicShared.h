@@ -3,9 +3,11 @@
 // for ${NAME} references and names, double constants for arithmetic expressions, and the
 // syntax version that decides how references are expanded.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
+#include <juce_graphics/juce_graphics.h>
 #include <rapidxml/rapidxml.hpp>
 
 #include "basictools/math/expression/ArithmeticExpression.h"
@@ -34,6 +36,9 @@ public:
     void AddStringConstant(const std::string& inName, const std::string& inValue,
                            bool inIgnoreIfExists);
     void AddDoubleConstant(const std::string& inName, double inValue, bool inIgnoreIfExists);
+    // An existing name throws unless inIgnoreIfExists (the earlier colour stays).
+    void AddColourConstant(const std::string& inName, juce::Colour inColour,
+                           bool inIgnoreIfExists);
 
     // inText with the string constants applied by the syntax version's rule.
     std::string ExpandConstants(const std::string& inText) const;
@@ -44,6 +49,7 @@ public:
 
     ConstantTable mStringConstants;
     ExpressionVariableHashMap mDoubleConstants;
+    std::map<std::string, juce::Colour> mColourConstants;
 
 private:
     int32_t mSyntaxVersion = 1;
