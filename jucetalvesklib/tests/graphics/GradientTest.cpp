@@ -7,6 +7,7 @@
 #include "jucetalvesklib/src/graphics/Drawables/FilledDrawable.h"
 #include "jucetalvesklib/src/graphics/Gradient.h"
 #include "jucetalvesklib/tests/graphics/Drawables/DrawableTestSupport.h"
+#include "testsupport/src/CommaDecimalLocale.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -64,6 +65,21 @@ TEST(Gradient, StopLists)
                            "\"rel_pos,color;rel_pos,color;...\""));
     EXPECT_TRUE(StartsWith(ErrorOf([&] { gradient.InitFromAttribute("0,#ff0000", nullptr); }),
                            "Attribute color malformed 0,#ff0000"));
+}
+
+TEST(Gradient, TextsIgnoreTheNumericLocale)
+{
+    ::Talvesk::Test::ScopedCommaDecimalLocale locale;
+    ASSERT_TRUE(locale.IsActive());
+    Gradient gradient;
+    gradient.InitFromAttribute("0,#ff0000;0.25,#00ff00;1,#0000ff", nullptr);
+    EXPECT_EQ(gradient.StopsToText(),
+              "0.000000,FFFF0000;0.250000,FF00FF00;1.000000,FF0000FF");
+    const std::array<float, 4> direction = GradientDirection("0.5,0,1.5,1", "c");
+    EXPECT_FLOAT_EQ(direction[0], 0.5f);
+    gradient.mX0 = direction[0];
+    gradient.mX1 = direction[2];
+    EXPECT_EQ(gradient.DirectionToText(), "0.500000,0.000000,1.500000,1.000000");
 }
 
 TEST(Gradient, Directions)

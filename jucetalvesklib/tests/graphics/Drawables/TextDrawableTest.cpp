@@ -186,6 +186,37 @@ TEST_F(TextDrawableTest, FittedTextShrinksUntilItFitsTheLineLimit)
     EXPECT_GT(height, 7.89f);
 }
 
+TEST_F(TextDrawableTest, SeveralLinesEndInAnEllipsisAfterTheLastWordThatFits)
+{
+    TextDrawable text;
+    text.SetBaseFont(TestFont());
+    text.SetFontSize(12.0f);
+    text.SetFitMode(TextDrawable::kMultiLine);
+    text.SetEllipsize(true);
+    // Room for two lines of about 100 px.
+    text.SetReferenceBounds({0, 0, 100, 30});
+    const std::string sample = "alpha beta gamma delta epsilon zeta eta theta iota kappa";
+    juce::GlyphArrangement glyphs;
+    text.LayoutText(glyphs, sample, true);
+    juce::String laidOut;
+    for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
+        laidOut << juce::String::charToString(glyphs.getGlyph(i).getCharacter());
+    EXPECT_TRUE(laidOut.endsWith("...")) << laidOut;
+    EXPECT_TRUE(laidOut.startsWith("alphabeta") || laidOut.startsWith("alpha beta")) << laidOut;
+    // The cut falls after a whole word, and the block sits inside the bounds.
+    const juce::String kept = laidOut.dropLastCharacters(3).trimEnd();
+    EXPECT_TRUE(juce::String(sample).removeCharacters(" ").startsWith(kept.removeCharacters(" ")))
+        << laidOut;
+    const juce::Rectangle<float> box = glyphs.getBoundingBox(0, -1, true);
+    EXPECT_LE(box.getBottom(), 30.5f);
+    EXPECT_GE(box.getY(), -0.5f);
+
+    // Not allowed by the caller: nothing is cut.
+    juce::GlyphArrangement whole;
+    text.LayoutText(whole, sample, false);
+    EXPECT_GT(whole.getNumGlyphs(), glyphs.getNumGlyphs());
+}
+
 TEST_F(TextDrawableTest, GlowIsATenthOfTheTextAlpha)
 {
     TextDrawable text;
