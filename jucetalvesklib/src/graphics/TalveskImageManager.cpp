@@ -1,84 +1,585 @@
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 #include "basictools/log/CLog.h"
+#include "basictools/resources/Resources.h"
+#include "basictools/strings/ConstantSubstitution.h"
+#include "basictools/strings/PathUtils.h"
+#include "constants/LookAndFeelVocabulary.h"
 
 namespace Talvesk::JuceTalveskLib
 {
-juce::Image TalveskImageManager::GetImage(const std::string& inPath)
+namespace
 {
-    std::lock_guard<std::mutex> lock(mMutex);
-    const auto it = mImages.find(inPath);
-    if (it != mImages.end())
-        return it->second;
-    juce::Image image = juce::ImageFileFormat::loadFrom(juce::File(juce::String(inPath)));
-    if (!image.isValid())
+using Clock = std::chrono::steady_clock;
+
+int64_t MicrosecondsSince(Clock::time_point inStart)
+{
+    return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - inStart).count();
+}
+
+bool FileExists(const std::string& inPath)
+{
+    std::error_code error;
+    return !inPath.empty() && std::filesystem::is_regular_file(inPath, error);
+}
+
+// inText cut before its last "[" when it ends with "]" and holds one.
+std::string WithoutFrameSuffix(const std::string& inText)
+{
+    if (!inText.ends_with(']'))
+        return inText;
+    const size_t open = inText.rfind('[');
+    return open == std::string::npos ? inText : inText.substr(0, open);
+}
+
+// The decimal frame number after "[": leading blanks and a sign tolerated, reading stops at the
+// first non-digit; none when no digit comes or the number leaves the 32-bit range.
+std::optional<int32_t> ParseFrameNumber(std::string_view inText)
+{
+    size_t i = 0;
+    while (i < inText.size() && (inText[i] == ' ' || inText[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < inText.size() && (inText[i] == '+' || inText[i] == '-'))
+        negative = inText[i++] == '-';
+    int64_t value = 0;
+    const size_t firstDigit = i;
+    for (; i < inText.size() && inText[i] >= '0' && inText[i] <= '9'; ++i)
     {
-        TLOG("gui", eLogError, "Image not found or not readable: " << inPath);
-        return image;
+        value = value * 10 + (inText[i] - '0');
+        if (value > std::numeric_limits<int32_t>::max())
+            return std::nullopt;
     }
-    mImages.emplace(inPath, image);
+    if (i == firstDigit)
+        return std::nullopt;
+    return static_cast<int32_t>(negative ? -value : value);
+}
+
+std::string NumberedFramePath(const std::string& inPath, int32_t inFrame)
+{
+    return RemoveExtension(inPath) + std::to_string(inFrame) + GetExtension(inPath);
+}
+
+std::string CurrentFolder()
+{
+    std::error_code error;
+    return std::filesystem::current_path(error).generic_string();
+}
+
+// Prefixes the current folder to a path that is not absolute by the toolkit's rules.
+std::string MakeAbsolute(const std::string& inPath)
+{
+    if (juce::File::isAbsolutePath(juce::String(inPath)))
+        return inPath;
+    return CurrentFolder() + "/" + inPath;
+}
+
+uint32_t ReadLE32(const uint8_t* inBytes)
+{
+    return static_cast<uint32_t>(inBytes[0]) | (static_cast<uint32_t>(inBytes[1]) << 8) |
+           (static_cast<uint32_t>(inBytes[2]) << 16) | (static_cast<uint32_t>(inBytes[3]) << 24);
+}
+
+uint32_t ReadBE32(const uint8_t* inBytes)
+{
+    return (static_cast<uint32_t>(inBytes[0]) << 24) | (static_cast<uint32_t>(inBytes[1]) << 16) |
+           (static_cast<uint32_t>(inBytes[2]) << 8) | static_cast<uint32_t>(inBytes[3]);
+}
+
+int32_t ReadBE16(const uint8_t* inBytes)
+{
+    return (static_cast<int32_t>(inBytes[0]) << 8) | static_cast<int32_t>(inBytes[1]);
+}
+
+int32_t ReadLE16(const uint8_t* inBytes)
+{
+    return static_cast<int32_t>(inBytes[0]) | (static_cast<int32_t>(inBytes[1]) << 8);
+}
+
+std::optional<std::pair<int32_t, int32_t>> Size(uint32_t inWidth, uint32_t inHeight)
+{
+    constexpr uint32_t kMax = static_cast<uint32_t>(std::numeric_limits<int32_t>::max());
+    if (inWidth > kMax || inHeight > kMax)
+        return std::nullopt;
+    return std::make_pair(static_cast<int32_t>(inWidth), static_cast<int32_t>(inHeight));
+}
+
+// The size of the first start-of-frame segment; every hop is checked against the file size.
+std::optional<std::pair<int32_t, int32_t>> ReadJpegDimensions(juce::FileInputStream& inStream)
+{
+    const int64_t size = inStream.getTotalLength();
+    int64_t position = 2;
+    for (;;)
+    {
+        uint8_t segment[12];
+        if (position < 0 || position + 12 > size || !inStream.setPosition(position) ||
+            inStream.read(segment, 12) != 12 || segment[0] != 0xFF)
+            return std::nullopt;
+        const uint8_t marker = segment[1];
+        const bool startOfFrame = marker == 0xC0 || marker == 0xC1 || marker == 0xC2 ||
+                                  marker == 0xC3 || marker == 0xC9 || marker == 0xCA ||
+                                  marker == 0xCB;
+        if (startOfFrame)
+            return Size(static_cast<uint32_t>(ReadBE16(segment + 7)),
+                        static_cast<uint32_t>(ReadBE16(segment + 5)));
+        position += 2 + ReadBE16(segment + 2);
+    }
+}
+
+void LogStripError(const juce::File& inFile, const std::string& inReason)
+{
+    TLOG("gui", eLogError,
+         "Failed to read image strip file '" << inFile.getFullPathName().toStdString()
+                                             << "': " << inReason);
+}
+} // namespace
+
+std::optional<std::pair<int32_t, int32_t>> ReadImageDimensions(const juce::File& inFile)
+{
+    if (inFile.getFileName().endsWith(".svg"))
+        return std::nullopt;
+    juce::FileInputStream stream(inFile);
+    if (!stream.openedOk() || stream.getTotalLength() < 24)
+        return std::nullopt;
+    uint8_t header[24];
+    if (stream.read(header, 24) != 24)
+        return std::nullopt;
+    if (header[0] == 0xFF && header[1] == 0xD8 && header[2] == 0xFF)
+        return ReadJpegDimensions(stream);
+    if (header[0] == 'G' && header[1] == 'I' && header[2] == 'F')
+        return Size(static_cast<uint32_t>(ReadLE16(header + 6)),
+                    static_cast<uint32_t>(ReadLE16(header + 8)));
+    static constexpr uint8_t kPng[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (std::equal(kPng, kPng + 8, header) && header[12] == 'I' && header[13] == 'H' &&
+        header[14] == 'D' && header[15] == 'R')
+        return Size(ReadBE32(header + 16), ReadBE32(header + 20));
+    if (header[0] == 'A' && header[1] == 'S' && header[2] == 'T' && header[3] == 'R')
+        return Size(ReadLE32(header + 12), ReadLE32(header + 16));
+    return std::nullopt;
+}
+
+juce::Image ReadImageFromStripFile(const juce::File& inFile, uint32_t inEntry)
+{
+    juce::FileInputStream stream(inFile);
+    if (!stream.openedOk())
+    {
+        LogStripError(inFile, stream.getStatus().getErrorMessage().toStdString());
+        return {};
+    }
+    const int64_t fileSize = stream.getTotalLength();
+    uint8_t words[12];
+    if (stream.read(words, 4) != 4)
+    {
+        LogStripError(inFile, "truncated header");
+        return {};
+    }
+    if (words[0] != 'A' || words[1] != 'S' || words[2] != 'T' || words[3] != 'R')
+        return {};
+    if (stream.read(words + 4, 8) != 8)
+    {
+        LogStripError(inFile, "truncated header");
+        return {};
+    }
+    const uint32_t count = ReadLE32(words + 8);
+    if (inEntry >= count)
+    {
+        TLOG("gui", eLogError,
+             "Trying to read bad strip index " << inEntry << " in file '"
+                                               << inFile.getFullPathName().toStdString()
+                                               << "' containing " << count << " images.");
+        return {};
+    }
+    // The count and the offsets come from the file: each must lie inside it.
+    const int64_t tableEnd = 20 + 4 * static_cast<int64_t>(count);
+    uint8_t offsetBytes[4];
+    if (tableEnd > fileSize || !stream.setPosition(20 + 4 * static_cast<int64_t>(inEntry)) ||
+        stream.read(offsetBytes, 4) != 4)
+    {
+        LogStripError(inFile, "truncated header");
+        return {};
+    }
+    const int64_t offset = ReadLE32(offsetBytes);
+    if (offset < tableEnd || offset >= fileSize || !stream.setPosition(offset))
+    {
+        LogStripError(inFile, "truncated header");
+        return {};
+    }
+    juce::ImageFileFormat* format = juce::ImageFileFormat::findImageFormatForStream(stream);
+    if (!format)
+        return {};
+    return format->decodeImage(stream);
+}
+
+bool IsImageFullyTransparent(const juce::Image& inImage)
+{
+    if (!inImage.isValid())
+        return true;
+    if (!inImage.hasAlphaChannel())
+        return false;
+    const juce::Image::BitmapData data(inImage, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < data.height; ++y)
+        for (int x = 0; x < data.width; ++x)
+            if (data.getPixelColour(x, y).getAlpha() != 0)
+                return false;
+    return true;
+}
+
+std::string TalveskImageManager::Expand(const std::string& inPath) const
+{
+    return GetConstantValue(inPath, mConstants);
+}
+
+void TalveskImageManager::AddLoadTime(int64_t inMicroseconds)
+{
+    const int64_t total = static_cast<int64_t>(mLoadTime) + inMicroseconds;
+    mLoadTime = static_cast<int32_t>(std::min<int64_t>(total, std::numeric_limits<int32_t>::max()));
+}
+
+void TalveskImageManager::SetConstant(const std::string& inName, const std::string& inValue)
+{
+    mConstants[inName] = inValue;
+}
+
+std::string TalveskImageManager::GetImageFullPath(const std::string& inPath) const
+{
+    const std::string expanded = WithoutFrameSuffix(Expand(inPath));
+    if (expanded.empty() || IsAbsolutePath(expanded))
+        return expanded;
+    std::string result = expanded;
+    if (!FileExists(expanded))
+    {
+        std::string folder;
+        if (!Resources::GetInstance()->FindFile(expanded, folder, true))
+            return expanded;
+        result = folder + expanded;
+    }
+    return MakeAbsolute(result);
+}
+
+bool TalveskImageManager::FindImageFile(const std::string& inPath, std::string& outFullPath,
+                                        bool inForStrip, bool inLogMisses)
+{
+    const std::string expanded = Expand(inPath);
+    Resources& resources = *Resources::GetInstance();
+    std::string folder;
+    std::string checked;
+    bool found = false;
+    if (inForStrip)
+    {
+        if (GetExtension(expanded) == ".astr")
+        {
+            const std::string bundle = GetStripFilePath(expanded);
+            if (resources.FindFile(bundle, folder, false))
+            {
+                found = true;
+                checked = bundle;
+            }
+        }
+        if (!found)
+        {
+            const std::string frame = NumberedFramePath(expanded, 1);
+            if (resources.FindFile(frame, folder, inLogMisses))
+            {
+                found = true;
+                checked = frame;
+            }
+        }
+    }
+    if (!found)
+    {
+        const std::string plain = WithoutFrameSuffix(expanded);
+        if (!resources.FindFile(plain, folder, inLogMisses))
+            return false;
+        checked = plain;
+    }
+    if (!juce::File::isAbsolutePath(juce::String(folder + checked)))
+        folder = CurrentFolder() + "/" + folder;
+    outFullPath = folder + inPath;
+    Check(folder + checked);
+    return true;
+}
+
+std::string TalveskImageManager::GetStripFilePath(const std::string& inPath) const
+{
+    const std::string expanded = Expand(inPath);
+    if (GetExtension(expanded) == ".astr")
+        return expanded;
+    const size_t separator = expanded.find_last_of("/\\");
+    const std::string folder =
+        separator == std::string::npos ? std::string() : expanded.substr(0, separator + 1);
+    return folder + ".astr";
+}
+
+juce::Image TalveskImageManager::LoadImage(const std::string& inPath)
+{
+    TLOG("gui", eLogInfo, "[TalveskImageManager] Load image from file " << inPath);
+    const std::string full = GetImageFullPath(inPath);
+    if (full.empty())
+        return {};
+    const Clock::time_point start = Clock::now();
+    juce::Image image;
+    if (!inPath.ends_with(']'))
+    {
+        image = juce::ImageCache::getFromFile(juce::File(juce::String(full)));
+    }
+    else
+    {
+        const size_t open = inPath.rfind('[');
+        if (open == std::string::npos)
+        {
+            TLOG("gui", eLogError,
+                 "[TalveskImageManager] Cannot load specific image from strip file defined as \""
+                     << inPath << "\" : missing [ ");
+            return {};
+        }
+        const std::optional<int32_t> frame =
+            ParseFrameNumber(std::string_view(inPath).substr(open + 1));
+        if (!frame)
+        {
+            TLOG("gui", eLogError,
+                 "[TalveskImageManager] Cannot load specific image from strip file defined as "
+                     << inPath);
+            return {};
+        }
+        image = GetImageFromStrip(inPath.substr(0, open), *frame);
+    }
+    AddLoadTime(MicrosecondsSince(start));
     return image;
 }
 
-size_t TalveskImageManager::GetCachedImageCount() const
+void TalveskImageManager::ReloadImage(const std::string& inKey)
 {
-    std::lock_guard<std::mutex> lock(mMutex);
-    return mImages.size();
+    if (inKey.empty())
+        return;
+    const juce::Image image = LoadImage(inKey);
+    CachedImage& entry = mImages[inKey];
+    entry.mImage = image;
+    entry.mWidth = image.isValid() ? image.getWidth() : 0;
+    entry.mHeight = image.isValid() ? image.getHeight() : 0;
+}
+
+juce::Image TalveskImageManager::GetImage(const std::string& inKey) const
+{
+    const auto it = mImages.find(inKey);
+    return it == mImages.end() ? juce::Image() : it->second.mImage;
+}
+
+bool TalveskImageManager::GetImageSize(const std::string& inKey, int32_t& outWidth,
+                                       int32_t& outHeight, bool inUseCache)
+{
+    if (inUseCache)
+    {
+        const auto it = mImages.find(inKey);
+        if (it != mImages.end())
+        {
+            outWidth = it->second.mWidth;
+            outHeight = it->second.mHeight;
+            return true;
+        }
+    }
+    const auto size = ReadImageDimensions(juce::File(juce::String(GetImageFullPath(inKey))));
+    if (!size)
+        return false;
+    outWidth = size->first;
+    outHeight = size->second;
+    if (inUseCache)
+    {
+        CachedImage& entry = mImages[inKey];
+        entry.mWidth = size->first;
+        entry.mHeight = size->second;
+    }
+    return true;
+}
+
+void TalveskImageManager::ForgetImage(const std::string& inPath)
+{
+    const std::string name = GetFileName(inPath);
+    std::erase_if(mImages, [&](const auto& inEntry) { return GetFileName(inEntry.first) == name; });
+}
+
+void TalveskImageManager::ReloadImageStrip(const std::string& inKey)
+{
+    Strip& strip = mStrips[inKey];
+    strip.mResolvedPath = Expand(inKey);
+    strip.mFrames.clear();
+}
+
+const juce::Image& TalveskImageManager::GetImageFromStrip(const std::string& inKey,
+                                                          int32_t inFrame)
+{
+    static const juce::Image sNull;
+    auto it = mStrips.find(inKey);
+    if (it == mStrips.end())
+    {
+        ReloadImageStrip(inKey);
+        it = mStrips.find(inKey);
+    }
+    Strip& strip = it->second;
+    const auto cached = strip.mFrames.find(inFrame);
+    if (cached != strip.mFrames.end())
+        return cached->second;
+    const std::string resolved = strip.mResolvedPath;
+    const std::string bundle = GetStripFilePath(resolved);
+    juce::Image image;
+    std::string tried;
+    if (GetExtension(resolved) == ".astr" || FileExists(GetImageFullPath(bundle)))
+    {
+        tried = bundle;
+        image = LoadImageFromStripFile(bundle, static_cast<uint32_t>(inFrame) - 1u);
+    }
+    else
+    {
+        tried = NumberedFramePath(resolved, inFrame);
+        image = LoadImage(tried);
+    }
+    if (!image.isValid())
+    {
+        TLOG("gui", eLogError, "image was not found : " << tried << "(" << inKey << ")");
+        return sNull;
+    }
+    // Loading may have registered further strips: look the entry up again.
+    Strip& current = mStrips[inKey];
+    return current.mFrames[inFrame] = image;
+}
+
+bool TalveskImageManager::GetStripFrameSize(const std::string& inPath, int32_t inFrame,
+                                            int32_t& outWidth, int32_t& outHeight) const
+{
+    const std::string bundle = GetImageFullPath(GetStripFilePath(inPath));
+    std::optional<std::pair<int32_t, int32_t>> size;
+    if (GetExtension(Expand(inPath)) == ".astr" || FileExists(bundle))
+        size = ReadImageDimensions(juce::File(juce::String(bundle)));
+    else
+        size = ReadImageDimensions(
+            juce::File(juce::String(GetImageFullPath(NumberedFramePath(Expand(inPath), inFrame)))));
+    if (!size)
+        return false;
+    outWidth = size->first;
+    outHeight = size->second;
+    return true;
+}
+
+juce::Image TalveskImageManager::LoadImageFromStripFile(const std::string& inBundlePath,
+                                                        uint32_t inEntry)
+{
+    TLOG("gui", eLogInfo, "[TalveskImageManager] Load image from strip file " << inBundlePath);
+    const std::string full = GetImageFullPath(inBundlePath);
+    if (full.empty())
+        return {};
+    const Clock::time_point start = Clock::now();
+    const juce::int64 hash = juce::String(full + ":" + std::to_string(inEntry)).hashCode64();
+    juce::Image image = juce::ImageCache::getFromHashCode(hash);
+    if (!image.isValid())
+    {
+        image = ReadImageFromStripFile(juce::File(juce::String(full)), inEntry);
+        if (image.isValid())
+            juce::ImageCache::addImageToCache(image, hash);
+    }
+    AddLoadTime(MicrosecondsSince(start));
+    return image;
+}
+
+juce::Drawable* TalveskImageManager::GetDrawable(const std::string& inPath)
+{
+    const auto it = mDrawables.find(inPath);
+    if (it != mDrawables.end())
+        return it->second.get();
+    try
+    {
+        const std::string full = GetImageFullPath(inPath);
+        if (full.empty())
+            return nullptr;
+        std::unique_ptr<juce::Drawable> drawable;
+        const std::unique_ptr<juce::XmlElement> xml =
+            juce::parseXMLIfTagMatches(juce::File(juce::String(full)), "svg");
+        if (xml)
+            drawable = juce::Drawable::createFromSVG(*xml);
+        juce::Drawable* result = drawable.get();
+        mDrawables.emplace(inPath, std::move(drawable));
+        return result;
+    }
+    catch (const std::exception&)
+    {
+        TLOG("gui", eLogError, "drawable image was not found : " << inPath);
+        return nullptr;
+    }
+}
+
+void TalveskImageManager::SetSize(const std::string& inSizeName)
+{
+    const std::string sizeName(LookAndFeelVocabulary::kSizeName);
+    const std::string sharedName(LookAndFeelVocabulary::kSharedName);
+    mConstants[sizeName] = inSizeName;
+    if (inSizeName == mCurrentSize)
+        return;
+    mCurrentSize = inSizeName;
+    const auto dependsOnConstants = [&](const std::string& inKey)
+    {
+        return inKey.find(sizeName) != std::string::npos ||
+               inKey.find(sharedName) != std::string::npos;
+    };
+    for (auto& [key, entry] : mImages)
+    {
+        if (!entry.mImage.isValid() || !dependsOnConstants(key))
+            continue;
+        entry.mImage = LoadImage(key);
+        entry.mWidth = entry.mImage.isValid() ? entry.mImage.getWidth() : 0;
+        entry.mHeight = entry.mImage.isValid() ? entry.mImage.getHeight() : 0;
+    }
+    for (auto& [key, strip] : mStrips)
+    {
+        if (!dependsOnConstants(key))
+            continue;
+        strip.mResolvedPath = Expand(key);
+        strip.mFrames.clear();
+    }
+    juce::ImageCache::releaseUnusedImages();
+}
+
+void TalveskImageManager::InitSharedFolder()
+{
+    Resources& resources = *Resources::GetInstance();
+    std::string resourcesFolder = resources.GetResourcesFolder();
+    while (resourcesFolder.size() > 1 && IsPathSeparator(resourcesFolder.back()))
+        resourcesFolder.pop_back();
+    const std::string candidates[] = {
+        resourcesFolder + "/../Shared",
+        resources.GetProgramDataPath() + "/Talvesk/Shared",
+        GetParentFolder(resourcesFolder) + "/Shared",
+    };
+    std::string chosen = candidates[2];
+    for (size_t i = 0; i + 1 < std::size(candidates); ++i)
+    {
+        std::error_code error;
+        if (std::filesystem::is_directory(candidates[i], error))
+        {
+            chosen = candidates[i];
+            break;
+        }
+    }
+    if (chosen == mSharedFolder)
+        return;
+    mSharedFolder = chosen;
+    mConstants[std::string(LookAndFeelVocabulary::kSharedName)] = chosen;
+}
+
+void TalveskImageManager::Reset()
+{
+    CaseChecker::Reset();
+    mLoadTime = 0;
+    mImages.clear();
+    mStrips.clear();
 }
 
 void TalveskImageManager::ReleaseImages()
 {
-    std::lock_guard<std::mutex> lock(mMutex);
     mImages.clear();
-}
-
-void TalveskImageManager::SetCaseCheckEnabled(bool inOn)
-{
-    std::lock_guard<std::mutex> lock(mMutex);
-    mCaseCheck = inOn;
-}
-
-bool TalveskImageManager::IsCaseCheckEnabled() const
-{
-    std::lock_guard<std::mutex> lock(mMutex);
-    return mCaseCheck;
-}
-
-void TalveskImageManager::ClearCaseCheckCache()
-{
-    std::lock_guard<std::mutex> lock(mMutex);
-    mCheckedPaths.clear();
-}
-
-bool TalveskImageManager::CheckFileNameCase(const std::string& inPath)
-{
-    namespace fs = std::filesystem;
-    {
-        std::lock_guard<std::mutex> lock(mMutex);
-        if (!mCaseCheck || mCheckedPaths.count(inPath) != 0)
-            return true;
-    }
-    const fs::path path(inPath);
-    std::error_code error;
-    if (!fs::exists(path, error))
-    {
-        // Maybe only the case differs: look for the name among the folder's entries.
-        const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-        const juce::String wanted(path.filename().string());
-        for (const auto& entry : fs::directory_iterator(folder, error))
-            if (wanted.equalsIgnoreCase(juce::String(entry.path().filename().string())))
-            {
-                TLOG("gui", eLogError,
-                     "File name case differs: " << inPath << " is " << entry.path().string());
-                return false;
-            }
-        return true;
-    }
-    std::lock_guard<std::mutex> lock(mMutex);
-    mCheckedPaths.insert(inPath);
-    return true;
+    mStrips.clear();
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -1,0 +1,388 @@
+#include <gtest/gtest.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "basictools/exception/CException.h"
+#include "jucetalvesklib/src/graphics/TalveskImageManager.h"
+#include "testsupport/src/LogCapture.h"
+#include "testsupport/src/TempDir.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+namespace
+{
+std::string PngBytes(int inWidth, int inHeight, juce::Colour inColour)
+{
+    juce::Image image(juce::Image::ARGB, inWidth, inHeight, true);
+    image.clear(image.getBounds(), inColour);
+    juce::MemoryOutputStream stream;
+    EXPECT_TRUE(juce::PNGImageFormat().writeImageToStream(image, stream));
+    return std::string(static_cast<const char*>(stream.getData()), stream.getDataSize());
+}
+
+void PutLE32(std::string& ioBytes, uint32_t inValue)
+{
+    for (int i = 0; i < 4; ++i)
+        ioBytes.push_back(static_cast<char>((inValue >> (8 * i)) & 0xFF));
+}
+
+void PutBE16(std::string& ioBytes, int inValue)
+{
+    ioBytes.push_back(static_cast<char>((inValue >> 8) & 0xFF));
+    ioBytes.push_back(static_cast<char>(inValue & 0xFF));
+}
+
+// Entry i is a 4 x 3 PNG whose red channel is 10 * (i + 1).
+juce::Colour EntryColour(uint32_t inEntry)
+{
+    return juce::Colour(static_cast<juce::uint8>(10 * (inEntry + 1)), 0, 0);
+}
+
+std::string StripBundle(uint32_t inCount)
+{
+    std::vector<std::string> entries;
+    for (uint32_t i = 0; i < inCount; ++i)
+        entries.push_back(PngBytes(4, 3, EntryColour(i)));
+    std::string bytes = "ASTR";
+    PutLE32(bytes, 0);
+    PutLE32(bytes, inCount);
+    PutLE32(bytes, 4);
+    PutLE32(bytes, 3);
+    uint32_t offset = 20 + 4 * inCount;
+    for (const std::string& entry : entries)
+    {
+        PutLE32(bytes, offset);
+        offset += static_cast<uint32_t>(entry.size());
+    }
+    for (const std::string& entry : entries)
+        bytes += entry;
+    return bytes;
+}
+
+// SOI, APP0, DQT, then SOF0 (or SOF0 out of reach when inSofOutside).
+std::string JpegHeader(int inWidth, int inHeight, bool inSofOutside)
+{
+    std::string bytes("\xFF\xD8", 2);
+    bytes += std::string("\xFF\xE0", 2);
+    PutBE16(bytes, 16);
+    bytes += std::string("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14);
+    bytes += std::string("\xFF\xDB", 2);
+    PutBE16(bytes, inSofOutside ? 4000 : 6);
+    bytes += std::string(4, '\x01');
+    bytes += std::string("\xFF\xC0", 2);
+    PutBE16(bytes, 17);
+    bytes.push_back(8);
+    PutBE16(bytes, inHeight);
+    PutBE16(bytes, inWidth);
+    bytes += std::string(12, '\0');
+    return bytes;
+}
+
+class ImageManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TalveskImageManager::Kill();
+        mImages = TalveskImageManager::GetInstance();
+    }
+    void TearDown() override { TalveskImageManager::Kill(); }
+
+    std::string Write(const std::string& inRelative, const std::string& inBytes)
+    {
+        return mDir.WriteFile(inRelative, inBytes).string();
+    }
+    std::string PathOf(const std::string& inRelative) const
+    {
+        return (mDir.Path() / inRelative).string();
+    }
+
+    juce::ScopedJuceInitialiser_GUI mJuce;
+    ::Talvesk::Test::TempDir mDir{"kv-images"};
+    TalveskImageManager* mImages = nullptr;
+};
+
+TEST_F(ImageManagerTest, DimensionsFromHeaders)
+{
+    std::string gif = "GIF89a";
+    gif += std::string("\x2C\x01\xC8\x00", 4); // 300 x 200, little-endian
+    gif += std::string(14, '\0');
+    struct Case
+    {
+        std::string mName;
+        std::string mBytes;
+        bool mHasSize;
+        int mWidth;
+        int mHeight;
+    };
+    const Case cases[] = {
+        {"a.png", PngBytes(300, 200, juce::Colours::red), true, 300, 200},
+        {"a.gif", gif, true, 300, 200},
+        {"a.jpg", JpegHeader(640, 480, false), true, 640, 480},
+        {"far.jpg", JpegHeader(640, 480, true), false, 0, 0},
+        {"a.astr", StripBundle(2), true, 4, 3},
+        {"short.png", std::string(20, '\x89'), false, 0, 0},
+        {"a.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"></svg>",
+         false, 0, 0},
+        {"noise.bin", std::string(64, 'x'), false, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        const auto size = ReadImageDimensions(juce::File(Write(c.mName, c.mBytes)));
+        ASSERT_EQ(size.has_value(), c.mHasSize) << c.mName;
+        if (size)
+        {
+            EXPECT_EQ(size->first, c.mWidth) << c.mName;
+            EXPECT_EQ(size->second, c.mHeight) << c.mName;
+        }
+    }
+    // A start-of-frame marker C8 is not one: the walk goes on to the next segment.
+    std::string jpeg = JpegHeader(33, 22, false);
+    jpeg[jpeg.find("\xFF\xC0") + 1] = '\xC8';
+    EXPECT_FALSE(ReadImageDimensions(juce::File(Write("c8.jpg", jpeg))));
+}
+
+TEST_F(ImageManagerTest, StripBundleEntriesAndRefusals)
+{
+    const std::string bundle = Write("images/.astr", StripBundle(10));
+    ::Talvesk::Test::LogCapture log;
+    for (uint32_t entry : {0u, 4u, 9u})
+    {
+        const juce::Image image = ReadImageFromStripFile(juce::File(bundle), entry);
+        ASSERT_TRUE(image.isValid()) << entry;
+        EXPECT_EQ(image.getWidth(), 4);
+        EXPECT_EQ(image.getPixelAt(1, 1).getRed(), EntryColour(entry).getRed());
+    }
+    EXPECT_FALSE(ReadImageFromStripFile(juce::File(bundle), 10).isValid());
+    EXPECT_EQ(log.Matching("Trying to read bad strip index 10 in file '" + bundle +
+                           "' containing 10 images.")
+                  .size(),
+              1u);
+    EXPECT_FALSE(ReadImageFromStripFile(juce::File(bundle), 4294967295u).isValid());
+    EXPECT_EQ(log.Matching("Trying to read bad strip index 4294967295 in file").size(), 1u);
+
+    // Counts and offsets from the file are checked against its size.
+    std::string lyingCount = StripBundle(2);
+    lyingCount[8] = '\xE8';
+    lyingCount[9] = '\x03'; // 1000 entries claimed
+    std::string lyingOffset = StripBundle(2);
+    lyingOffset[24] = '\x7F';
+    lyingOffset[25] = '\x7F';
+    struct Case
+    {
+        std::string mName;
+        std::string mBytes;
+        uint32_t mEntry;
+        bool mLogsTruncated;
+    };
+    const Case cases[] = {
+        {"t1.astr", "ASTR\0\0\0\0\x05", 0, true},
+        {"t2.astr", "AST", 0, true},
+        {"t3.astr", lyingCount, 5, true},
+        {"t4.astr", lyingOffset, 1, true},
+        {"magic.astr", "PNGX" + StripBundle(2).substr(4), 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        ::Talvesk::Test::LogCapture caseLog;
+        const std::string file = Write(c.mName, c.mBytes);
+        EXPECT_FALSE(ReadImageFromStripFile(juce::File(file), c.mEntry).isValid()) << c.mName;
+        EXPECT_EQ(caseLog.Matching("Failed to read image strip file '" + file +
+                                   "': truncated header")
+                      .size(),
+                  c.mLogsTruncated ? 1u : 0u)
+            << c.mName;
+        if (!c.mLogsTruncated)
+        {
+            EXPECT_TRUE(caseLog.Matching("strip").empty()) << c.mName;
+        }
+    }
+}
+
+TEST_F(ImageManagerTest, StripFramesFromTheBundleOrNumberedFiles)
+{
+    Write("bundled/.astr", StripBundle(10));
+    Write("bundled/knob.png", PngBytes(8, 8, juce::Colours::blue));
+    const std::string numbered = PathOf("numbered/knob.png");
+    Write("numbered/knob.png", PngBytes(8, 8, juce::Colours::blue));
+    Write("numbered/knob3.png", PngBytes(5, 6, juce::Colour(0xFF030303u)));
+
+    // Frame 3 is entry 2 of the folder's bundle, else the file knob3.png.
+    const juce::Image bundled = mImages->LoadImage(PathOf("bundled/knob.png") + "[3]");
+    ASSERT_TRUE(bundled.isValid());
+    EXPECT_EQ(bundled.getPixelAt(0, 0).getRed(), EntryColour(2).getRed());
+    const juce::Image frame = mImages->LoadImage(numbered + "[3]");
+    ASSERT_TRUE(frame.isValid());
+    EXPECT_EQ(frame.getWidth(), 5);
+    EXPECT_EQ(&mImages->GetImageFromStrip(numbered, 3), &mImages->GetImageFromStrip(numbered, 3));
+    EXPECT_EQ(mImages->GetStripFilePath(numbered), PathOf("numbered/") + ".astr");
+    EXPECT_EQ(mImages->GetStripFilePath(PathOf("x.astr")), PathOf("x.astr"));
+
+    int32_t width = 0;
+    int32_t height = 0;
+    ASSERT_TRUE(mImages->GetStripFrameSize(PathOf("bundled/knob.png"), 7, width, height));
+    EXPECT_EQ(width, 4);
+    EXPECT_EQ(height, 3);
+    ASSERT_TRUE(mImages->GetStripFrameSize(numbered, 3, width, height));
+    EXPECT_EQ(width, 5);
+    EXPECT_EQ(height, 6);
+
+    ::Talvesk::Test::LogCapture log;
+    EXPECT_FALSE(mImages->LoadImage(numbered + "[x]").isValid());
+    EXPECT_EQ(log.Matching("[TalveskImageManager] Cannot load specific image from strip file "
+                           "defined as " +
+                           numbered + "[x]")
+                  .size(),
+              1u);
+    EXPECT_FALSE(mImages->LoadImage(numbered + "]").isValid());
+    EXPECT_EQ(log.Matching("defined as \"" + numbered + "]\" : missing [ ").size(), 1u);
+    const std::string bundledKey = PathOf("bundled/knob.png");
+    EXPECT_FALSE(mImages->GetImageFromStrip(bundledKey, 0).isValid());
+    EXPECT_EQ(log.Matching("Trying to read bad strip index 4294967295").size(), 1u);
+    EXPECT_FALSE(mImages->GetImageFromStrip(bundledKey, 11).isValid());
+    EXPECT_EQ(log.Matching("Trying to read bad strip index 10 in file").size(), 1u);
+    EXPECT_EQ(log.Matching("image was not found : " + PathOf("bundled/") + ".astr(" + bundledKey +
+                           ")")
+                  .size(),
+              2u);
+    EXPECT_TRUE(mImages->GetImageFromStrip(bundledKey, 10).isValid());
+    EXPECT_FALSE(mImages->GetImageFromStrip(numbered, 4).isValid());
+    EXPECT_EQ(log.Matching("image was not found : " + PathOf("numbered/knob4.png")).size(), 1u);
+}
+
+TEST_F(ImageManagerTest, CacheSizesAndReloads)
+{
+    Write("small/bg.png", PngBytes(10, 20, juce::Colours::red));
+    Write("large/bg.png", PngBytes(30, 40, juce::Colours::red));
+    Write("fixed.png", PngBytes(7, 7, juce::Colours::green));
+    mImages->SetConstant("ROOT", mDir.Path().string());
+    mImages->SetSize("small");
+    const std::string sized = PathOf("__SIZE__/bg.png");
+    const std::string fixed = PathOf("fixed.png");
+
+    EXPECT_FALSE(mImages->GetImage(sized).isValid()); // never loads
+    mImages->ReloadImage(sized);
+    mImages->ReloadImage(fixed);
+    EXPECT_EQ(mImages->GetImage(sized).getWidth(), 10);
+    int32_t width = 0;
+    int32_t height = 0;
+    ASSERT_TRUE(mImages->GetImageSize(sized, width, height, true));
+    EXPECT_EQ(height, 20);
+
+    const juce::Image fixedBefore = mImages->GetImage(fixed);
+    mImages->SetSize("small");
+    EXPECT_EQ(mImages->GetImage(sized).getWidth(), 10);
+    mImages->SetSize("large");
+    EXPECT_EQ(mImages->GetCurrentSize(), "large");
+    EXPECT_EQ(mImages->GetImage(sized).getWidth(), 30);
+    ASSERT_TRUE(mImages->GetImageSize(sized, width, height, true));
+    EXPECT_EQ(height, 40);
+    EXPECT_TRUE(mImages->GetImage(fixed) == fixedBefore);
+
+    // Header size without the cache, and an entry made by the size request alone.
+    const std::string other = Write("other.png", PngBytes(3, 9, juce::Colours::red));
+    ASSERT_TRUE(mImages->GetImageSize(other, width, height, false));
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(mImages->GetCachedImageCount(), 2u);
+    ASSERT_TRUE(mImages->GetImageSize(other, width, height, true));
+    EXPECT_EQ(mImages->GetCachedImageCount(), 3u);
+
+    // Every entry with the same file name goes.
+    Write("a/knob.png", PngBytes(2, 2, juce::Colours::red));
+    Write("b/knob.png", PngBytes(2, 2, juce::Colours::red));
+    mImages->ReloadImage(PathOf("a/knob.png"));
+    mImages->ReloadImage(PathOf("b/knob.png"));
+    EXPECT_EQ(mImages->GetCachedImageCount(), 5u);
+    mImages->ForgetImage("c:\\elsewhere\\knob.png");
+    EXPECT_EQ(mImages->GetCachedImageCount(), 3u);
+    EXPECT_FALSE(mImages->GetImage(PathOf("a/knob.png")).isValid());
+
+    mImages->Reset();
+    EXPECT_EQ(mImages->GetCachedImageCount(), 0u);
+    EXPECT_EQ(mImages->GetLoadTime(), 0);
+}
+
+TEST_F(ImageManagerTest, SvgDrawingsLoadOnce)
+{
+    const std::string good = Write(
+        "icon.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+                    "<rect width=\"10\" height=\"10\" fill=\"red\"/></svg>");
+    juce::Drawable* drawable = mImages->GetDrawable(good);
+    ASSERT_NE(drawable, nullptr);
+    EXPECT_EQ(mImages->GetDrawable(good), drawable);
+
+    const std::string bad = Write("bad.svg", "<html/>");
+    EXPECT_EQ(mImages->GetDrawable(bad), nullptr);
+    // The failure is remembered: a repaired file is not read again.
+    Write("bad.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1\" height=\"1\"/>");
+    EXPECT_EQ(mImages->GetDrawable(bad), nullptr);
+}
+
+TEST_F(ImageManagerTest, CaseCheckNamesTheFileMeant)
+{
+    Write("Images/Knob.png", PngBytes(2, 2, juce::Colours::red));
+    const std::string written = PathOf("images/knob.png");
+    std::string full;
+    // Off: the wrong case is just a missing file.
+    EXPECT_FALSE(mImages->FindImageFile(written, full, false, false));
+
+    mImages->SetCaseCheckEnabled(true);
+    const auto message = [&](const std::string& inPath)
+    {
+        try
+        {
+            mImages->Check(inPath);
+        }
+        catch (const CException& e)
+        {
+            const std::string text = e.what();
+            return text.substr(0, text.rfind('('));
+        }
+        return std::string("<none>");
+    };
+    const std::string root = std::filesystem::path(mDir.Path()).generic_string();
+    {
+        ::Talvesk::Test::LogCapture log;
+        EXPECT_EQ(message(written), "Path " + root + "/images doesn't have the right case: "
+                                                     "expected " +
+                                        root + "/Images");
+        EXPECT_EQ(log.Matching("doesn't have the right case").size(), 1u);
+    }
+    EXPECT_EQ(message(PathOf("Images/knob.png")),
+              "Path " + root + "/Images/knob.png doesn't have the right case: expected " + root +
+                  "/Images/Knob.png");
+    EXPECT_EQ(message(PathOf("Images/none.png")),
+              "Internal error: path doesn't exist: " + root + "/Images/none.png");
+
+    // A path that passed is walked once until a reset.
+    const std::string right = PathOf("Images/Knob.png");
+    EXPECT_TRUE(mImages->FindImageFile(right, full, false, false));
+    EXPECT_EQ(full, right);
+    std::filesystem::rename(right, PathOf("Images/KNOB.png"));
+    EXPECT_EQ(message(right), "<none>");
+    mImages->Reset();
+    EXPECT_NE(message(right), "<none>");
+    mImages->SetCaseCheckEnabled(false);
+    EXPECT_EQ(message(written), "<none>");
+}
+
+TEST_F(ImageManagerTest, FullPathsAndTransparency)
+{
+    const std::string file = Write("res/pics/a.png", PngBytes(2, 2, juce::Colours::red));
+    EXPECT_EQ(mImages->GetImageFullPath(file + "[4]"), file);
+    EXPECT_EQ(mImages->GetImageFullPath("no/such/file.png"), "no/such/file.png");
+    mImages->SetConstant("__SHARED__", mDir.Path().string() + "/res");
+    EXPECT_EQ(mImages->GetImageFullPath("__SHARED__/pics/a.png"), file);
+
+    EXPECT_TRUE(IsImageFullyTransparent(juce::Image()));
+    juce::Image clear(juce::Image::ARGB, 3, 3, true);
+    EXPECT_TRUE(IsImageFullyTransparent(clear));
+    clear.setPixelAt(2, 2, juce::Colour(0x01000000u));
+    EXPECT_FALSE(IsImageFullyTransparent(clear));
+}
+} // namespace
+} // namespace Talvesk::JuceTalveskLib
