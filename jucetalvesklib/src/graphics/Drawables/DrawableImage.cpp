@@ -2,7 +2,6 @@
 
 #include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
-#include "basictools/resources/Resources.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -19,10 +18,10 @@ void DrawableImage::InitFromXML(const Node* inNode, const Node* inStyleNode,
         mImagePath.clear();
         return;
     }
-    std::string folder;
+    std::string path;
     // A missing file keeps the picture found before.
-    if (Resources::GetInstance()->FindFile(*image, folder, true))
-        mImagePath = folder + *image;
+    if (TalveskImageManager::GetInstance()->FindImageFile(*image, path, false, true))
+        mImagePath = path;
 }
 
 void DrawableImage::Draw(juce::Graphics& ioGraphics)
@@ -38,7 +37,13 @@ void DrawableImage::DrawImage(juce::Graphics& ioGraphics)
 {
     if (mImagePath.empty())
         return;
-    const juce::Image picture = TalveskImageManager::GetInstance()->GetImage(mImagePath);
+    TalveskImageManager& images = *TalveskImageManager::GetInstance();
+    juce::Image picture = images.GetImage(mImagePath);
+    if (!picture.isValid())
+    {
+        images.ReloadImage(mImagePath);
+        picture = images.GetImage(mImagePath);
+    }
     if (!picture.isValid())
         return;
     const juce::Rectangle<float> bounds = GetBounds();
