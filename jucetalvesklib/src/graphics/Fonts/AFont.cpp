@@ -97,6 +97,7 @@ juce::Typeface::Ptr AFont::LoadFont(const std::string& inName)
     if (!Resources::GetInstance()->FindFile(relative, folder, false))
         throw CException("Font " + inName + " not existing on folder fonts/", kLoadFontSource, __LINE__);
     const std::string path = folder + relative;
+    Check(path);
 
     std::ifstream stream(path, std::ios::binary);
     if (!stream)

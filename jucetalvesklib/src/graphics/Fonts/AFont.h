@@ -3,7 +3,7 @@
 // name is either a typeface installed on the system or a file of the resources' "fonts" folder,
 // which is read once. Every font handed out stays cached under the name it was asked for, and
 // the name is remembered for its typeface, so that an attribute read back gives the name that
-// was written.
+// was written. The letter case of the font files it opens is checked while the check is on.
 #include <juce_graphics/juce_graphics.h>
 
 #include <map>
@@ -12,10 +12,11 @@
 #include <unordered_map>
 
 #include "basictools/singleton/CSingleton.h"
+#include "jucetalvesklib/src/graphics/CaseChecker.h"
 
 namespace Talvesk::JuceTalveskLib
 {
-class AFont : public CSingleton<AFont>
+class AFont : public CSingleton<AFont>, public CaseChecker
 {
 public:
     // The font of that name (case-sensitive). A name that is no system typeface is loaded from

@@ -1,0 +1,59 @@
+#include "jucetalvesklib/src/graphics/Drawables/DrawableImage.h"
+
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
+#include "jucetalvesklib/src/graphics/TalveskImageManager.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+void DrawableImage::InitFromXML(const Node* inNode, const Node* inStyleNode,
+                                const BasicShared& inShared, const std::string& inPrefix,
+                                bool inReadBounds)
+{
+    ADrawable::InitFromXML(inNode, inStyleNode, inShared, inPrefix, inReadBounds);
+    const auto image = DrawableXml::ExpandedText("bg-image", inNode, inStyleNode, inShared);
+    if (!image)
+        return;
+    if (image->empty())
+    {
+        mImagePath.clear();
+        return;
+    }
+    std::string path;
+    // A missing file keeps the picture found before.
+    if (TalveskImageManager::GetInstance()->FindImageFile(*image, path, false, true))
+        mImagePath = path;
+}
+
+void DrawableImage::Draw(juce::Graphics& ioGraphics)
+{
+    DrawBackground(ioGraphics);
+    DrawImage(ioGraphics);
+    DrawBorder(ioGraphics);
+    DrawText(ioGraphics);
+    DrawForeground(ioGraphics);
+}
+
+void DrawableImage::DrawImage(juce::Graphics& ioGraphics)
+{
+    if (mImagePath.empty())
+        return;
+    TalveskImageManager& images = *TalveskImageManager::GetInstance();
+    juce::Image picture = images.GetImage(mImagePath);
+    if (!picture.isValid())
+    {
+        images.ReloadImage(mImagePath);
+        picture = images.GetImage(mImagePath);
+    }
+    if (!picture.isValid())
+        return;
+    const juce::Rectangle<float> bounds = GetBounds();
+    juce::Graphics::ScopedSaveState state(ioGraphics);
+    if (GetRoundedCorners() != 0 && GetCornerSize() > 0.0f)
+        ioGraphics.reduceClipRegion(GetShape().ToPath());
+    const juce::AffineTransform fit = juce::AffineTransform::fromTargetPoints(
+        0.0f, 0.0f, bounds.getX(), bounds.getY(), static_cast<float>(picture.getWidth()), 0.0f,
+        bounds.getRight(), bounds.getY(), 0.0f, static_cast<float>(picture.getHeight()),
+        bounds.getX(), bounds.getBottom());
+    ioGraphics.drawImageTransformed(picture, fit, false);
+}
+} // namespace Talvesk::JuceTalveskLib

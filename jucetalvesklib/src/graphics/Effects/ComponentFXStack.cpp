@@ -1,0 +1,145 @@
+#include "jucetalvesklib/src/graphics/Effects/ComponentFXStack.h"
+
+#include "basictools/exception/CException.h"
+#include "basictools/log/CLog.h"
+#include "jucetalvesklib/src/DeclarativeUI/BasicShared.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+namespace
+{
+std::string EffectType(int inNumber, const ComponentFXStack::Node* inNode,
+                       const ComponentFXStack::Node* inStyleNode, const BasicShared& inShared)
+{
+    return DrawableXml::ExpandedText("fx" + std::to_string(inNumber), inNode, inStyleNode,
+                                     inShared)
+        .value_or("");
+}
+
+bool BoolOr(const std::string& inName, const ComponentFXStack::Node* inNode,
+            const ComponentFXStack::Node* inStyleNode, const BasicShared& inShared, bool inDefault)
+{
+    return DrawableXml::Bool(inName, inNode, inStyleNode, inShared).value_or(inDefault);
+}
+} // namespace
+
+std::unique_ptr<ComponentFXStack> ComponentFXStack::CreateFromXML(juce::Component& inTarget,
+                                                                  const Node* inNode,
+                                                                  const Node* inStyleNode,
+                                                                  const BasicShared& inShared)
+{
+    int number = 1;
+    std::string type = EffectType(number, inNode, inStyleNode, inShared);
+    if (type.empty())
+        return nullptr;
+    auto stack = std::make_unique<ComponentFXStack>();
+    while (!type.empty())
+    {
+        const std::string prefix = "fx" + std::to_string(number) + "-";
+        std::unique_ptr<IComponentFX> effect;
+        if (type == ComponentDropShadow::kTypeName)
+        {
+            auto drop = std::make_unique<ComponentDropShadow>(inTarget);
+            ShadowEffect::InitDropShadowFromXML(drop->mShadow, inNode, inStyleNode, inShared,
+                                                prefix);
+            drop->mShadow.mEnabled = true;
+            drop->mAllowApproximation = BoolOr(prefix + "drop-shadow-allow-approximation", inNode,
+                                               inStyleNode, inShared, true);
+            effect = std::move(drop);
+        }
+        else if (type == ComponentInnerShadow::kTypeName)
+        {
+            auto inner = std::make_unique<ComponentInnerShadow>(inTarget);
+            ShadowEffect::InitInnerShadowFromXML(inner->mShadow, inNode, inStyleNode, inShared,
+                                                 prefix);
+            inner->mShadow.mEnabled = true;
+            inner->SetLayer(BoolOr(prefix + "inner-shadow-over-children", inNode, inStyleNode,
+                                   inShared, false)
+                                ? 2
+                                : 1);
+            inner->mAllowApproximation = BoolOr(prefix + "inner-shadow-allow-approximation",
+                                                inNode, inStyleNode, inShared, true);
+            effect = std::move(inner);
+        }
+        else if (type == ComponentDualInnerShadow::kTypeName)
+        {
+            auto dual = std::make_unique<ComponentDualInnerShadow>(inTarget);
+            ShadowEffect shadow;
+            shadow.mInner = true;
+            ShadowEffect::InitInnerShadowFromXML(shadow, inNode, inStyleNode, inShared,
+                                                 prefix + "dual-");
+            shadow.mEnabled = true;
+            dual->mInnerShadow = shadow;
+            dual->mBorderShadow = shadow;
+            dual->mBorderShadow.mInner = false;
+            dual->SetLayer(BoolOr(prefix + "dual-inner-shadow-over-children", inNode, inStyleNode,
+                                  inShared, false)
+                               ? 2
+                               : 1);
+            dual->mAllowApproximation = BoolOr(prefix + "dual-inner-shadow-allow-approximation",
+                                               inNode, inStyleNode, inShared, true);
+            effect = std::move(dual);
+        }
+        else
+        {
+            THROW_EXCEPTION("[ComponentFXStack] Unknown fx type : " << type);
+        }
+        effect->SetUseCache(BoolOr(prefix + "use-cache", inNode, inStyleNode, inShared, true));
+        effect->SetEnabled(BoolOr(prefix + "on", inNode, inStyleNode, inShared, true));
+        stack->Append(std::move(effect));
+        ++number;
+        type = EffectType(number, inNode, inStyleNode, inShared);
+    }
+    return stack;
+}
+
+void ComponentFXStack::CopyTo(const ComponentFXStack& inSource,
+                              std::unique_ptr<ComponentFXStack>& ioTarget,
+                              juce::Component& inComponent)
+{
+    if (ioTarget == nullptr)
+        ioTarget = std::make_unique<ComponentFXStack>();
+    for (const auto& source : inSource.mEffects)
+    {
+        std::unique_ptr<IComponentFX> copy;
+        const std::string_view type = source->GetTypeName();
+        if (type == ComponentDropShadow::kTypeName)
+            copy = std::make_unique<ComponentDropShadow>(inComponent);
+        else if (type == ComponentInnerShadow::kTypeName)
+            copy = std::make_unique<ComponentInnerShadow>(inComponent);
+        else if (type == ComponentDualInnerShadow::kTypeName)
+            copy = std::make_unique<ComponentDualInnerShadow>(inComponent);
+        if (copy == nullptr)
+        {
+            TLOG_AT("gui", eLogError,
+                    "Trying to copy unknown FX type :"
+                        << type
+                        << ". Maybe you forgot to add it to the ComponentFXStack::CopyTo() method.");
+            continue;
+        }
+        copy->SetLayer(source->GetLayer());
+        copy->SetUseCache(source->GetUseCache());
+        copy->SetEnabled(source->IsEnabled());
+        source->CopyToImpl(*copy);
+        ioTarget->Append(std::move(copy));
+    }
+}
+
+void ComponentFXStack::PaintLayer(juce::Graphics& ioGraphics, int32_t inLayer,
+                                  juce::Rectangle<int> inArea)
+{
+    for (const auto& effect : mEffects)
+        if (effect->GetLayer() == inLayer)
+            effect->Paint(ioGraphics, inArea);
+}
+
+juce::Rectangle<int> ComponentFXStack::GetEffectsBounds() const
+{
+    juce::Rectangle<int> bounds;
+    for (const auto& effect : mEffects)
+        bounds = bounds.isEmpty() ? effect->GetEffectBounds()
+                                  : bounds.getUnion(effect->GetEffectBounds());
+    return bounds;
+}
+} // namespace Talvesk::JuceTalveskLib
