@@ -4,6 +4,10 @@
 // engine plays two sawtooths into a resonant filter, with and without reverb + delay + chorus.
 //
 //   kv-peer-vst2 --peer PATH/TO/PLUGIN.so [--processor PATH] [--runs N] [--seconds S]
+//
+// The Debian peer scripts/setup installs: --peer /usr/lib/vst/amsynth_vst.so. Our own plug-in
+// through its VST2 entry (the whole plug-in path, not only the engine) is a peer too:
+// --peer build/default/kelvane/kelvane_vst3.vst3/Contents/x86_64-linux/kelvane_vst3.so.
 #include "bench/peer_vst2/Vst2Peer.h"
 #include "bench/voice_speed/KelvaneWorkload.h"
 

@@ -236,6 +236,33 @@ TEST(DownsamplerTest, OutputIsTheFilteredFirstSampleOfEachPair)
         EXPECT_NEAR(delayedOut[i + 1], reference[i], 1e-7f) << i;
 }
 
+// The filter carries its state across blocks exactly: a stream cut into blocks of any length
+// (down to one output sample, fewer input samples than the cascade has sections) gives the same
+// bits as the stream in one block, for every factor with a design.
+TEST(DownsamplerTest, BlockLengthsDoNotChangeABit)
+{
+    for (const uint32_t factor : {2u, 4u, 8u, 32u})
+    {
+        SCOPED_TRACE(factor);
+        constexpr uint32_t kOutputs = 300;
+        const std::vector<float> input = Talvesk::Test::WhiteNoise(kOutputs * factor, 5, 0.5);
+        std::vector<float> whole(kOutputs);
+        Downsampler(factor).Process(input.data(), whole.data(), kOutputs);
+
+        Downsampler pieces(factor);
+        std::vector<float> cut(kOutputs);
+        uint32_t done = 0;
+        for (uint32_t length = 1; done < kOutputs; length = length % 13 + 1)
+        {
+            const uint32_t n = std::min(length, kOutputs - done);
+            pieces.Process(input.data() + done * factor, cut.data() + done, n);
+            done += n;
+        }
+        for (uint32_t i = 0; i < kOutputs; ++i)
+            ASSERT_EQ(cut[i], whole[i]) << "output " << i;
+    }
+}
+
 TEST(DownsamplerTest, OneObjectCanRaiseAndLowerTheSameStream)
 {
     // Separate states: interleaving the two directions changes neither.

@@ -2,12 +2,14 @@
 // and the two block mixing routines, checked sample by sample on constant signals.
 #include "processorsdk/tools/engine/ModuleVariant.h"
 #include "processorsdk/tests/section/SectionTestSupport.h"
+#include "processorsdk/tools/dsp/effects/DryPathInput.h"
 #include "testsupport/gtest/ParamTableCheck.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Talvesk::SectionTest
@@ -20,9 +22,10 @@ constexpr uint32_t kBypassSamples = 2400; // 50 ms
 constexpr uint32_t kFadeSamples = 1200;   // 25 ms
 
 // Writes a constant (its "Level" parameter) to both outputs, or its first input scaled by that
-// level; remembers the inputs it was handed and counts its resets and blocks. Delays stands for
-// an effect that holds audio in a delay line.
-template <int32_t Inputs, bool Delays = false> class Probe : public dsp::UnitModule
+// level, plus its dry path scaled by dryGain; remembers the inputs it was handed and counts its
+// resets and blocks. Delays stands for an effect that holds audio in a delay line.
+template <int32_t Inputs, bool Delays = false>
+class Probe : public dsp::UnitModule, public dsp::DryPathInput
 {
 public:
     static constexpr uint32_t kParameterCount = 2;
@@ -44,10 +47,15 @@ public:
         const bool fromInput = GetParam(1).GetPlainValue() > 0.5f;
         for (uint32_t c = 0; c < 2; ++c)
             for (uint32_t i = 0; i < ioContext.numFrames; ++i)
-                ioContext.outputs[c][i] = fromInput ? level * ioContext.inputs[c][i] : level;
+            {
+                const float* dry = DryInput(c, ioContext.inputs[c]);
+                ioContext.outputs[c][i] =
+                    (fromInput ? level * ioContext.inputs[c][i] : level) + dryGain * dry[i];
+            }
         return true;
     }
 
+    float dryGain = 0.0f;
     int resets = 0;
     int blocks = 0;
     bool accept = true;
@@ -279,6 +287,42 @@ TEST_F(SectionVariant, AClearedAlternativeTakesItsInputThroughA25msRamp)
     Render(1);
     for (const float sample : left)
         ASSERT_EQ(sample, 0.5f);
+}
+
+// Alternative 1 as a pure dry path (its wet part silent): while its start ramp runs its dry
+// path takes the unramped input, so leaving bypass keeps the input's level all the way and a
+// type-change fade-in is the fade's own line, 0.25 / 0.5 / 0.75 of the way up.
+TEST_F(SectionVariant, ADelayingAlternativesDryPathSkipsItsStartRamp)
+{
+    variant.SetParamValue(2, 0.0f);
+    Second().dryGain = 1.0f;
+    variant.SetParamValue(kType, 1.0f);
+    variant.SetParamNormalized(kBypass, 1.0f);
+    Render(60);
+    left.clear();
+    right.clear();
+    variant.SetParamNormalized(kBypass, 0.0f);
+    Render(60);
+    for (size_t k = 0; k < left.size(); ++k)
+    {
+        ASSERT_NEAR(20.0 * std::log10(static_cast<double>(left[k]) / 0.25), 0.0, 0.05) << k;
+        ASSERT_NEAR(20.0 * std::log10(static_cast<double>(right[k]) / -0.5), 0.0, 0.05) << k;
+    }
+
+    variant.SetParamNormalized(kFade, 1.0f);
+    variant.SetParamValue(kType, 0.0f);
+    Render(60);
+    left.clear();
+    variant.SetParamValue(kType, 1.0f);
+    Render(60);
+    size_t start = 1;
+    while (start < left.size() && !(left[start - 1] == 0.0f && left[start] != 0.0f))
+        ++start;
+    ASSERT_LT(start + kFadeSamples, left.size());
+    for (const auto& [quarters, gain] : {std::pair{1u, 0.25}, {2u, 0.5}, {3u, 0.75}, {4u, 1.0}})
+        EXPECT_NEAR(static_cast<double>(left[start + quarters * kFadeSamples / 4 - 1]) / 0.25, gain,
+                    1e-4)
+            << quarters;
 }
 
 TEST_F(SectionVariant, AMemorylessAlternativeFadesByItsOutputGainAlone)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -45,6 +46,56 @@ struct SectionSlot : ::testing::Test
             result.insert(result.end(), out[0], out[0] + kBlock);
         }
         return result;
+    }
+
+    // Leaving bypass and a type change into inType (fully dry) at inRate.
+    void CheckFades(float inRate, uint32_t inType)
+    {
+        constexpr double kInput = 0.5;
+        const float rate = inRate;
+        const uint32_t type = inType;
+        const auto bypassSamples = static_cast<size_t>(std::lround(0.05f * rate));
+        const auto fadeSamples = static_cast<size_t>(std::lround(0.025f * rate));
+        slot = std::make_unique<FXVariant>("FX1");
+        slot->SetParamValue(FXVariant::kModuleTypeId, static_cast<float>(type));
+        slot->SetParamValue(FXVariant::kDryWet, 0.0f);
+        slot->SetParamNormalized(FXVariant::kFadeOnModuleChangeId, 1.0f);
+        slot->Initialize(rate, kBlock);
+        const std::vector<float> level(kBlock * static_cast<size_t>(rate / 400.0f),
+                                       static_cast<float>(kInput));
+        // The effect's own settled level on the constant (its dry gain).
+        const double settled = static_cast<double>(Render(level).back());
+        ASSERT_NEAR(tb::ToDb(settled / kInput), 0.0, 0.5);
+
+        slot->SetParamNormalized(FXVariant::kBypassId, 1.0f);
+        Render(level);
+        slot->SetParamNormalized(FXVariant::kBypassId, 0.0f);
+        const std::vector<float> leaving = Render(level);
+        for (size_t k = 0; k < leaving.size(); ++k)
+        {
+            const double g = std::min(static_cast<double>(k + 1) / bypassSamples, 1.0);
+            const double expected = (1.0 - g) * kInput + g * settled;
+            ASSERT_NEAR(tb::ToDb(static_cast<double>(leaving[k]) / expected), 0.0, 0.1)
+                << "sample " << k << " leaving bypass";
+        }
+
+        const uint32_t other =
+            type == FXVariant::kTypeStereoPan ? FXVariant::kTypeParamEq : FXVariant::kTypeStereoPan;
+        slot->SetParamValue(FXVariant::kModuleTypeId, static_cast<float>(other));
+        Render(level);
+        slot->SetParamValue(FXVariant::kModuleTypeId, static_cast<float>(type));
+        const std::vector<float> switching = Render(level);
+        size_t start = 1;
+        while (start < switching.size() &&
+               !(switching[start - 1] == 0.0f && switching[start] != 0.0f))
+            ++start;
+        ASSERT_LT(start + fadeSamples, switching.size());
+        for (const auto& [quarters, gain] : {std::pair{1u, 0.25}, {2u, 0.5}, {3u, 0.75}, {4u, 1.0}})
+        {
+            const size_t k = start + quarters * fadeSamples / 4 - 1;
+            EXPECT_NEAR(tb::ToDb(static_cast<double>(switching[k]) / (gain * settled)), 0.0, 0.1)
+                << quarters << " quarters into the fade-in";
+        }
     }
 };
 
@@ -167,37 +218,23 @@ TEST_F(SectionSlot, TooFewInputsLeaveSilence)
         ASSERT_EQ(out[0][i], 0.0f);
 }
 
-// An effect that passes its input unchanged (the flat equaliser), leaving bypass through the
-// 50 ms crossfade and faded in after a type change: dry and wet are the same signal, so the
-// crossfade must keep the input's level all the way and the fade-in must be linear.
-TEST_F(SectionSlot, APassThroughEffectKeepsItsLevelThroughBypassAndTypeFades)
+// Every effect type with a dry path, set fully dry so that dry and wet are the same signal:
+// leaving bypass through the 50 ms crossfade keeps the input's level all the way, and after a
+// type change the effect fades in on a straight line (0.25 / 0.5 / 0.75 of its level a quarter,
+// half and three quarters into the 25 ms). Types that hold audio start with their input ramped,
+// which must not reach their dry path.
+TEST_F(SectionSlot, EveryEffectKeepsItsLevelThroughBypassAndTypeFades)
 {
-    slot->SetParamValue(FXVariant::kModuleTypeId, FXVariant::kTypeParamEq);
-    slot->SetParamNormalized(FXVariant::kFadeOnModuleChangeId, 1.0f);
-    slot->Initialize(kRate, kBlock);
-    const std::vector<float> level(kBlock * 100, 0.5f);
-    ASSERT_NEAR(Render(level).back(), 0.5f, 1e-4f); // flat
-
-    slot->SetParamNormalized(FXVariant::kBypassId, 1.0f);
-    Render(level);
-    slot->SetParamNormalized(FXVariant::kBypassId, 0.0f);
-    const std::vector<float> leaving = Render(level);
-    for (size_t k = 0; k < leaving.size(); ++k)
-        ASSERT_NEAR(tb::ToDb(static_cast<double>(leaving[k]) / 0.5), 0.0, 0.05) << "sample " << k;
-
-    // From another type back to the equaliser: 25 ms down, then 25 ms (1200 samples) up from
-    // the block after the one that reached 0; a quarter, half and three quarters of the way up
-    // the gain is 0.25, 0.5 and 0.75.
-    slot->SetParamValue(FXVariant::kModuleTypeId, FXVariant::kTypeStereoPan);
-    Render(level);
-    slot->SetParamValue(FXVariant::kModuleTypeId, FXVariant::kTypeParamEq);
-    const std::vector<float> switching = Render(level);
-    size_t start = 1;
-    while (start < switching.size() && !(switching[start - 1] == 0.0f && switching[start] != 0.0f))
-        ++start;
-    ASSERT_LT(start + 1200, switching.size());
-    for (const auto& [k, gain] : {std::pair{299, 0.25}, {599, 0.5}, {899, 0.75}, {1199, 1.0}})
-        EXPECT_NEAR(static_cast<double>(switching[start + k]) / 0.5, gain, 2e-3) << k;
+    for (const float rate : {44100.0f, 48000.0f, 96000.0f})
+        for (uint32_t type = FXVariant::kTypeReverb; type <= FXVariant::kTypeFlangerBelLite; ++type)
+        {
+            // No dry path: its output is always the sum of its crossover bands, whose all-pass
+            // answer to a step from a cleared state is its own sound.
+            if (type == FXVariant::kTypeMultibandCompressor)
+                continue;
+            SCOPED_TRACE(::testing::Message() << "type " << type << " at " << rate << " Hz");
+            CheckFades(rate, type);
+        }
 }
 
 // A delay whose line took in a NaN would repeat it for ever: the slot gives silence for that

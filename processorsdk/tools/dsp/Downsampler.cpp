@@ -6,12 +6,118 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 namespace Talvesk::dsp
 {
 namespace
 {
 constexpr float kSettledState = 1e-20f;
 } // namespace
+
+void Downsampler::DecimateWavefront(const float* inInput, float* outOutput, uint32_t inCount)
+{
+    // The sections run as a wavefront: at step t section k filters sample t - k, so the eight
+    // sections work side by side instead of each waiting for the one before. Each section still
+    // takes the same inputs in the same order through the same operations, so the output is
+    // that of the plain cascade, bit for bit.
+    constexpr std::size_t S = kWavefrontSections;
+    const uint32_t factor = mFactor;
+    const std::size_t total = static_cast<std::size_t>(inCount) * factor;
+    const float gain = mGain;
+    alignas(16) float c[S], d1[S], d2[S], s1[S], s2[S], pipe[S];
+    for (std::size_t k = 0; k < S; ++k)
+    {
+        c[k] = mSections[k].c;
+        d1[k] = mSections[k].d1;
+        d2[k] = mSections[k].d2;
+        s1[k] = mDecimationStates[k].s1;
+        s2[k] = mDecimationStates[k].s2;
+        pipe[k] = 0.0f;
+    }
+    const auto tick = [&](std::size_t inK, float inX)
+    {
+        const float y = inX + s1[inK];
+        s1[inK] = c[inK] * inX - d1[inK] * y + s2[inK];
+        s2[inK] = inX - d2[inK] * y;
+        return y;
+    };
+    // Section S - 1 has just filtered sample inSample: keep it when it starts a group.
+    const auto emit = [&](std::size_t inSample, float inY)
+    {
+        if (inSample % factor == 0)
+            outOutput[inSample / factor] = inY;
+    };
+
+    // Filling: sections 0..t are busy at step t.
+    for (std::size_t t = 0; t + 1 < S; ++t)
+    {
+        for (std::size_t k = t; k > 0; --k)
+            pipe[k] = tick(k, pipe[k - 1]);
+        pipe[0] = tick(0, inInput[t] * gain);
+    }
+
+    std::size_t t = S - 1;
+#if defined(__SSE2__)
+    {
+        __m128 cA = _mm_load_ps(c), cB = _mm_load_ps(c + 4);
+        __m128 d1A = _mm_load_ps(d1), d1B = _mm_load_ps(d1 + 4);
+        __m128 d2A = _mm_load_ps(d2), d2B = _mm_load_ps(d2 + 4);
+        __m128 s1A = _mm_load_ps(s1), s1B = _mm_load_ps(s1 + 4);
+        __m128 s2A = _mm_load_ps(s2), s2B = _mm_load_ps(s2 + 4);
+        __m128 yA = _mm_load_ps(pipe), yB = _mm_load_ps(pipe + 4);
+        const __m128 gainV = _mm_set_ss(gain);
+        for (; t < total; ++t)
+        {
+            // Inputs: the new sample for section 0, each other section the output of the one
+            // before it in the last step.
+            const __m128 rotA = _mm_shuffle_ps(yA, yA, _MM_SHUFFLE(2, 1, 0, 3));
+            const __m128 rotB = _mm_shuffle_ps(yB, yB, _MM_SHUFFLE(2, 1, 0, 3));
+            const __m128 xA = _mm_move_ss(rotA, _mm_mul_ss(_mm_load_ss(inInput + t), gainV));
+            const __m128 xB = _mm_move_ss(rotB, rotA);
+            yA = _mm_add_ps(xA, s1A);
+            yB = _mm_add_ps(xB, s1B);
+            s1A = _mm_add_ps(_mm_sub_ps(_mm_mul_ps(cA, xA), _mm_mul_ps(d1A, yA)), s2A);
+            s1B = _mm_add_ps(_mm_sub_ps(_mm_mul_ps(cB, xB), _mm_mul_ps(d1B, yB)), s2B);
+            s2A = _mm_sub_ps(xA, _mm_mul_ps(d2A, yA));
+            s2B = _mm_sub_ps(xB, _mm_mul_ps(d2B, yB));
+            const std::size_t sample = t - (S - 1);
+            if (sample % factor == 0)
+                outOutput[sample / factor] =
+                    _mm_cvtss_f32(_mm_shuffle_ps(yB, yB, _MM_SHUFFLE(3, 3, 3, 3)));
+        }
+        _mm_store_ps(s1, s1A);
+        _mm_store_ps(s1 + 4, s1B);
+        _mm_store_ps(s2, s2A);
+        _mm_store_ps(s2 + 4, s2B);
+        _mm_store_ps(pipe, yA);
+        _mm_store_ps(pipe + 4, yB);
+    }
+#endif
+    for (; t < total; ++t)
+    {
+        for (std::size_t k = S - 1; k > 0; --k)
+            pipe[k] = tick(k, pipe[k - 1]);
+        pipe[0] = tick(0, inInput[t] * gain);
+        emit(t - (S - 1), pipe[S - 1]);
+    }
+
+    // Draining: sections first..S-1 still have samples to take after the last input.
+    for (std::size_t first = 1; first < S; ++first, ++t)
+    {
+        for (std::size_t k = S - 1; k >= first; --k)
+            pipe[k] = tick(k, pipe[k - 1]);
+        emit(t - (S - 1), pipe[S - 1]);
+    }
+
+    for (std::size_t k = 0; k < S; ++k)
+    {
+        mDecimationStates[k].s1 = s1[k];
+        mDecimationStates[k].s2 = s2[k];
+    }
+}
 
 Downsampler::Downsampler(uint32_t inFactor)
 {
@@ -85,25 +191,35 @@ void Downsampler::Process(const float* inInput, float* outOutput, uint32_t inCou
         return;
     }
     const std::size_t total = static_cast<std::size_t>(inCount) * mFactor;
-    const bool silent = std::all_of(inInput, inInput + total, [](float inX) { return inX == 0.0f; });
+    const bool silent =
+        std::all_of(inInput, inInput + total, [](float inX) { return inX == 0.0f; });
     if (silent && mDecimationSettled)
     {
         std::memset(outOutput, 0, static_cast<std::size_t>(inCount) * sizeof(float));
         return;
     }
-    for (uint32_t i = 0; i < inCount; ++i)
+    if (mSections.size() == kWavefrontSections && total >= kWavefrontSections)
     {
-        const float* group = inInput + static_cast<std::size_t>(i) * mFactor;
-        for (uint32_t j = 0; j < mFactor; ++j)
-            mWork[j] = Filter(group[j] * mGain, mDecimationStates);
-        outOutput[i] = mWork[0];
+        DecimateWavefront(inInput, outOutput, inCount);
+    }
+    else
+    {
+        for (uint32_t i = 0; i < inCount; ++i)
+        {
+            const float* group = inInput + static_cast<std::size_t>(i) * mFactor;
+            for (uint32_t j = 0; j < mFactor; ++j)
+                mWork[j] = Filter(group[j] * mGain, mDecimationStates);
+            outOutput[i] = mWork[0];
+        }
     }
     if (silent)
     {
         // A tail below -400 dB is inaudible: end it, so later silence costs nothing.
-        const bool tiny =
-            std::all_of(mDecimationStates.begin(), mDecimationStates.end(), [](const State& inS)
-                        { return std::fabs(inS.s1) < kSettledState && std::fabs(inS.s2) < kSettledState; });
+        const bool tiny = std::all_of(mDecimationStates.begin(), mDecimationStates.end(),
+                                      [](const State& inS) {
+                                          return std::fabs(inS.s1) < kSettledState &&
+                                                 std::fabs(inS.s2) < kSettledState;
+                                      });
         if (tiny)
             std::fill(mDecimationStates.begin(), mDecimationStates.end(), State{});
         mDecimationSettled = tiny;

@@ -6,6 +6,7 @@
 // object can raise a stream and bring the processed result back down. Allocates only when built.
 #include "processorsdk/tools/dsp/BlockBuffers.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -54,6 +55,11 @@ private:
 
     void SetDesign(uint32_t inFactor);
     float Filter(float inSample, std::vector<State>& ioStates) const;
+    // Every design in the table has this many sections.
+    static constexpr std::size_t kWavefrontSections = 8;
+    // Process's filtering for a cascade of kWavefrontSections sections and a block of at least
+    // that many input samples.
+    void DecimateWavefront(const float* inInput, float* outOutput, uint32_t inCount);
 
     uint32_t mFactor = 1;
     float mGain = 0.0f;

@@ -88,6 +88,14 @@ template <typename T> constexpr bool DelaysAudio()
         return false;
 }
 
+// A type that takes its unramped input for its dry path while its start ramp runs
+// (SetDryInputs(left, right, ramp); all null when no ramp runs).
+template <typename T>
+concept TakesDryInputs = requires(T& ioModule, const float* inChannel)
+{
+    ioModule.SetDryInputs(inChannel, inChannel, inChannel);
+};
+
 template <uint32_t N, uint32_t M, typename... Types>
 class ModuleVariant : public dsp::ModuleContainer<Types...>
 {
@@ -125,6 +133,10 @@ public:
     static constexpr uint64_t kNoAlternative = ~uint64_t{0};
     static constexpr std::array<bool, kNumAlternatives> kAlternativeDelaysAudio{
         DelaysAudio<Types>()...};
+    // The start ramp scales the input; a dry path fed from it would fade twice, once with the
+    // ramp and once with the variant's own fade.
+    static_assert(((!DelaysAudio<Types>() || TakesDryInputs<Types>)&&...),
+                  "an alternative that delays audio takes its dry inputs");
 
     // inTotalParameterCount: what a derived class wants in all (at least kParameterCount is
     // made). Alternatives are default-constructed.
@@ -375,9 +387,10 @@ private:
     // Runs the active alternative on its input selection, then the type-change fade. An
     // alternative that holds delayed audio and starts from a cleared state takes its input
     // through a 25 ms rising ramp of its own, so the first echo of a delay line that was just
-    // emptied grows in instead of arriving as a step. Any other alternative is faded by its
-    // output gain alone: ramping its input as well would square the fade (a dip of 1.2 dB in
-    // a pass-through crossfade, 0.0625 instead of 0.25 a quarter into a fade-in).
+    // emptied grows in instead of arriving as a step; its dry path gets the unramped input.
+    // Any other alternative is faded by its output gain alone: ramping what it passes straight
+    // through would square the fade (a dip of 1.2 dB in a pass-through crossfade, 0.0625
+    // instead of 0.25 a quarter into a fade-in).
     bool RunActive(dsp::ModuleProcessContext& ioContext)
     {
         const uint32_t frames = ioContext.numFrames;
@@ -432,6 +445,7 @@ private:
                     mSubInputs[k] = ioContext.inputs[from];
                     mSubConnected[k] = ioContext.InputConnected(from);
                 }
+                const float* unramped[2] = {nullptr, nullptr};
                 if (scaleInput)
                 {
                     for (uint32_t c = 0; c < 2 && c < shared; ++c)
@@ -440,6 +454,7 @@ private:
                         float* scaled = mRamps[3 + c];
                         for (uint32_t i = 0; i < frames; ++i)
                             scaled[i] = in != nullptr ? in[i] * startRamp[i] : 0.0f;
+                        unramped[c] = in;
                         mSubInputs[c] = scaled;
                     }
                 }
@@ -447,7 +462,17 @@ private:
                 sub.inputs = mSubInputs.data();
                 sub.inputConnected = mSubConnected.data();
                 sub.numInputs = count;
-                result = dsp::RunModuleBlock(ioChild, sub);
+                if constexpr (TakesDryInputs<std::remove_cvref_t<decltype(ioChild)>>)
+                {
+                    if (scaleInput)
+                        ioChild.SetDryInputs(unramped[0], unramped[1], startRamp);
+                    result = dsp::RunModuleBlock(ioChild, sub);
+                    ioChild.SetDryInputs(nullptr, nullptr, nullptr);
+                }
+                else
+                {
+                    result = dsp::RunModuleBlock(ioChild, sub);
+                }
                 if (!result)
                     dsp::SilenceOutputs(sub);
             });

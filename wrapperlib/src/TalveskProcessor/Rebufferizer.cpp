@@ -331,9 +331,11 @@ bool Rebufferizer::ProcessBlock(TalveskProcessData& ioHost, IEngine& inEngine)
     }
 
     const uint32_t floor = mHistoryFloor;
-    std::erase_if(mHistory,
-                  [floor](const HistoryEntry& inEntry) { return inEntry.mStamp <= floor; });
-    RebuildHistoryIndex();
+    // Entries are only ever appended (and indexed as they are) between removals, so the index
+    // needs rebuilding only when some went: an idle block leaves the empty history as it is.
+    if (std::erase_if(mHistory, [floor](const HistoryEntry& inEntry)
+                      { return inEntry.mStamp <= floor; }) != 0)
+        RebuildHistoryIndex();
     const auto signedFloor = static_cast<int32_t>(mHistoryFloor);
     if (signedFloor < 0)
     {

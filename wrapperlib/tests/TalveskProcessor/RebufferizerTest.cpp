@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -450,6 +451,74 @@ TEST(RebufferizerTest, ShortHostBlocksStillCarryParameterChanges)
             received = received || packet.value == 0.6f;
         }
     EXPECT_TRUE(received);
+}
+// Host blocks of random lengths, mostly shorter than the engine block, carry two parameter
+// lines (id 7 rising in every block, id 9 falling in every third) and idle stretches between:
+// the history that holds a block's tail comes and goes, and each engine block still receives
+// each line's value at the engine position it names, or nothing for a line that was silent.
+TEST(RebufferizerTest, ParameterLinesSurviveAHistoryThatFillsAndEmpties)
+{
+    Rebufferizer rebufferizer;
+    rebufferizer.Setup(EngineInfo(44), 0);
+    BlockRecorder engine;
+    HostBlock host;
+    std::mt19937 random(48);
+    const auto rising = [](int64_t inT) { return static_cast<float>(inT) / 65536.0f; };
+    const auto falling = [](int64_t inT) { return 1.0f - static_cast<float>(inT) / 65536.0f; };
+    int64_t time = 0;
+    std::vector<ParameterPacket> packets;
+    std::vector<std::pair<int64_t, int64_t>> stretches; // host time spans with lines
+    bool wasHolding = false;
+    int emptied = 0;
+    for (int block = 0; block < 600; ++block)
+    {
+        const auto frames = static_cast<uint32_t>(1 + random() % 60);
+        const bool idle = (block / 40) % 2 == 1; // 40 blocks with lines, 40 without
+        packets.clear();
+        if (!idle)
+        {
+            if (block % 40 == 0)
+                stretches.emplace_back(time, time);
+            stretches.back().second = time + frames;
+            packets.push_back({7, 0, rising(time)});
+            packets.push_back({7, frames - 1, rising(time + frames - 1)});
+            if (block % 3 == 0)
+            {
+                packets.push_back({9, 0, falling(time)});
+                packets.push_back({9, frames - 1, falling(time + frames - 1)});
+            }
+        }
+        host.mData.paramPackets = packets.data();
+        host.mData.numParamPackets = static_cast<uint32_t>(packets.size());
+        host.mData.numFrames = frames;
+        ASSERT_TRUE(rebufferizer.ProcessBlock(host.mData, engine));
+        time += frames;
+        const bool holding = !rebufferizer.GetHistory().empty();
+        emptied += wasHolding && !holding ? 1 : 0;
+        wasHolding = holding;
+    }
+    // The history did fill and empty again, more than once.
+    EXPECT_GE(emptied, 3);
+    size_t withSeven = 0;
+    for (size_t k = 0; k < engine.mParameters.size(); ++k)
+        for (const ParameterPacket& packet : engine.mParameters[k])
+        {
+            SCOPED_TRACE(::testing::Message() << "engine block " << k << " id " << packet.id);
+            ASSERT_TRUE(packet.id == 7 || packet.id == 9);
+            ASSERT_LT(packet.offset, 44u);
+            const auto at = static_cast<int64_t>(44 * k + packet.offset);
+            // Where a stretch starts the lines jump from the values they held: not checked.
+            const bool inside = std::any_of(
+                stretches.begin(), stretches.end(),
+                [at](const auto& inSpan) { return at >= inSpan.first + 64 && at < inSpan.second; });
+            if (!inside)
+                continue;
+            const float expected = packet.id == 7 ? rising(at) : falling(at);
+            withSeven += packet.id == 7 ? 1 : 0;
+            // Id 7 is sampled on its line; id 9 holds between its blocks (up to 3 x 60 samples).
+            ASSERT_NEAR(packet.value, expected, (packet.id == 7 ? 1.0f : 180.0f) / 65536.0f);
+        }
+    EXPECT_GT(withSeven, 200u);
 }
 } // namespace
 } // namespace Talvesk::WrapperLib

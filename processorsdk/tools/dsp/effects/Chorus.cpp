@@ -261,7 +261,8 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
     SilenceOutputsFrom(ioContext, n);
     const float* inLeft = ioContext.Input(0);
     const float* inRight = ioContext.Input(1);
-    if (inLeft == nullptr)
+    const bool swapped = inLeft == nullptr;
+    if (swapped)
         std::swap(inLeft, inRight);
     if (inLeft == nullptr || n == 0)
     {
@@ -340,6 +341,8 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
     float* outLeft = ioContext.Output(0);
     float* outRight = ioContext.Output(1);
     const bool hasRight = inRight != nullptr;
+    const float* dryLeft = DryInput(swapped ? 1 : 0, inLeft);
+    const float* dryRight = hasRight ? DryInput(1, inRight) : nullptr;
     const uint32_t channels = mChannelCount;
     const uint32_t voices = mVoiceCount;
     const float invVoices = mInvVoiceCount;
@@ -352,10 +355,15 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
         const float xRight = hasRight ? inRight[i] : xLeft;
         if (channels == 1 && hasRight)
             xLeft = (xLeft + xRight) * 0.5f;
+        float dLeft = dryLeft[i];
+        const float dRight = hasRight ? dryRight[i] : dLeft;
+        if (channels == 1 && hasRight)
+            dLeft = (dLeft + dRight) * 0.5f;
         float acc[2] = {0.0f, 0.0f};
         for (uint32_t c = 0; c < channels; ++c)
         {
             const float x = c == 0 ? xLeft : xRight;
+            const float d = c == 0 ? dLeft : dRight;
             for (uint32_t v = 0; v < voices; ++v)
             {
                 if (centre[i] <= depth[i])
@@ -383,7 +391,7 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
                     mHighPassStates[k] = mHighPassB1 * y - mHighPassA1 * out;
                     y = out;
                 }
-                acc[c] += x * dry[i] * invVoices + wet[i] * wetNorm * y;
+                acc[c] += d * dry[i] * invVoices + wet[i] * wetNorm * y;
                 mLines[k].Write(x - y * feedback[i]);
             }
         }

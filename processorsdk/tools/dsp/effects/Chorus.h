@@ -17,6 +17,7 @@
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/dsp/effects/DelayLine.h"
+#include "processorsdk/tools/dsp/effects/DryPathInput.h"
 #include "processorsdk/tools/dsp/effects/EffectModuleLfo.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
 
@@ -26,7 +27,7 @@
 
 namespace Talvesk::dsp
 {
-class Chorus : public UnitModule
+class Chorus : public UnitModule, public DryPathInput
 {
 public:
     // Holds audio longer than a fade: a cleared start ramps its input (ModuleVariant).

@@ -369,7 +369,7 @@ bool CorvelChorus::ProcessBlock(ModuleProcessContext& ioContext)
         if (out == nullptr)
             continue;
         const float* wet = mBuffers[kWetOut + c];
-        const float* dry = inputs[c];
+        const float* dry = DryInput(c, inputs[c]);
         if (knobOn)
             for (uint32_t i = 0; i < n; ++i)
                 out[i] = (dryGain[i] * dry[i] + wetGain[i] * wet[i]) * mOutputGain;

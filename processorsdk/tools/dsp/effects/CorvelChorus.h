@@ -17,6 +17,7 @@
 #include "processorsdk/tools/dsp/effects/EffectModuleLfo.h"
 #include "processorsdk/tools/engine/ModuleContainer.h"
 
+#include "processorsdk/tools/dsp/effects/DryPathInput.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
 #include <array>
 #include <cstdint>
@@ -24,7 +25,7 @@
 
 namespace Talvesk::dsp
 {
-class CorvelChorus : public ModuleContainer<EffectLfo>
+class CorvelChorus : public ModuleContainer<EffectLfo>, public DryPathInput
 {
 public:
     // Holds audio longer than a fade: a cleared start ramps its input (ModuleVariant).

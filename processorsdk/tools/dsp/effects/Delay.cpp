@@ -305,6 +305,8 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
 
     const float* inL = ioContext.Input(0);
     const float* inR = ioContext.Input(1);
+    const float* dryL = DryInput(0, inL);
+    const float* dryR = DryInput(1, inR);
     float* outL = ioContext.Output(0);
     float* outR = ioContext.Output(1);
     const bool hasRight = inR != nullptr;
@@ -349,10 +351,12 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
             oL = w * yL + m;
             oR = w * eR + m;
         }
+        const float dL = dryL != nullptr ? dryL[i] : 0.0f;
+        const float dR = hasRight ? dryR[i] : 0.0f;
         if (outL != nullptr)
-            outL[i] = oL * mWetGain[i] + xL * mDryGain[i];
+            outL[i] = oL * mWetGain[i] + dL * mDryGain[i];
         if (outR != nullptr)
-            outR[i] = oR * mWetGain[i] + xR * mDryGain[i];
+            outR[i] = oR * mWetGain[i] + dR * mDryGain[i];
     }
     return true;
 }

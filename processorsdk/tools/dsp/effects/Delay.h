@@ -21,6 +21,7 @@
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/dsp/effects/DelayLine.h"
+#include "processorsdk/tools/dsp/effects/DryPathInput.h"
 #include "processorsdk/tools/dsp/primitives/Biquad.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
 
@@ -46,7 +47,7 @@ BiquadCoefficients ToneLowPass(float inFrequency, float inSampleRate);
 BiquadCoefficients ToneHighPass(float inFrequency, float inSampleRate);
 } // namespace ToneFilter
 
-class Delay : public UnitModule
+class Delay : public UnitModule, public DryPathInput
 {
 public:
     // Holds audio longer than a fade: a cleared start ramps its input (ModuleVariant).

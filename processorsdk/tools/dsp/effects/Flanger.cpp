@@ -43,6 +43,7 @@ bool Flanger::PrepareBlock(ModuleProcessContext& /*ioContext*/)
 
 bool Flanger::ProcessBlock(ModuleProcessContext& ioContext)
 {
+    ForwardDryInputs(GetChorus());
     RunModuleBlock(GetChorus(), ioContext);
     return true;
 }

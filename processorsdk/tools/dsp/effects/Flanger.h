@@ -5,13 +5,14 @@
 // become the child's "Delay" (min + depth) and "Depth" (depth). Channels as the chorus's.
 #include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/effects/Chorus.h"
+#include "processorsdk/tools/dsp/effects/DryPathInput.h"
 #include "processorsdk/tools/engine/ModuleContainer.h"
 
 #include <string>
 
 namespace Talvesk::dsp
 {
-class Flanger : public ModuleContainer<Chorus>
+class Flanger : public ModuleContainer<Chorus>, public DryPathInput
 {
 public:
     // Holds audio longer than a fade: a cleared start ramps its input (ModuleVariant).

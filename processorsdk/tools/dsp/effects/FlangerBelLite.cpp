@@ -240,6 +240,15 @@ bool FlangerBelLite::ProcessBlock(ModuleProcessContext& ioContext)
         return true;
     }
 
+    // The mix below is linear: while a start ramp runs it takes the unramped pair, and only the
+    // feed of the brigades is ramped.
+    const float* startRamp = StartRamp();
+    if (startRamp != nullptr)
+    {
+        inputs[0] = DryInput(0, inputs[0]);
+        inputs[1] = DryInput(1, inputs[1]);
+    }
+
     // 1. Input mix: a crossfade while the switch moves, otherwise stereo or the mono sum.
     float* mixed[2] = {mBuffers[kMonoMix], mBuffers[kMonoMix + 1]};
     if (mInputMixSmoother.current != mInputMixSmoother.target)
@@ -270,7 +279,8 @@ bool FlangerBelLite::ProcessBlock(ModuleProcessContext& ioContext)
         for (uint32_t i = 0; i < n; ++i)
         {
             scaled[i] = 1.07f * mixed[c][i];
-            filtered[i] = TickIir(mInputLowPass, mChannels[c].input, scaled[i]);
+            const float feed = startRamp != nullptr ? scaled[i] * startRamp[i] : scaled[i];
+            filtered[i] = TickIir(mInputLowPass, mChannels[c].input, feed);
         }
     }
 

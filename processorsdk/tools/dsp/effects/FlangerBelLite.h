@@ -13,6 +13,7 @@
 #include "processorsdk/tools/dsp/BlockBuffers.h"
 #include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
+#include "processorsdk/tools/dsp/effects/DryPathInput.h"
 #include "processorsdk/tools/dsp/effects/EffectModuleBrigade.h"
 #include "processorsdk/tools/dsp/effects/EffectModuleFilters.h"
 #include "processorsdk/tools/dsp/effects/EffectModuleLfo.h"
@@ -24,7 +25,7 @@
 
 namespace Talvesk::dsp
 {
-class FlangerBelLite : public ModuleContainer<EffectLfo>
+class FlangerBelLite : public ModuleContainer<EffectLfo>, public DryPathInput
 {
 public:
     // Holds audio longer than a fade: a cleared start ramps its input (ModuleVariant).

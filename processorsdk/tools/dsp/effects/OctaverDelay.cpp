@@ -175,9 +175,10 @@ bool OctaverDelay::ProcessBlock(ModuleProcessContext& ioContext)
         float* out = ioContext.Output(c);
         if (out == nullptr)
             continue;
+        const float* dryIn = DryInput(c, in[c]);
         for (uint32_t i = 0; i < frames; ++i)
         {
-            const float x = in[c] != nullptr ? in[c][i] : 0.0f;
+            const float x = dryIn != nullptr ? dryIn[i] : 0.0f;
             out[i] = (v2Out[c][i] + v1Out[c][i]) * wet[i] + x * dry[i];
         }
     }

@@ -16,6 +16,7 @@
 #include "processorsdk/tools/dsp/effects/PitchShiftDelay.h"
 #include "processorsdk/tools/engine/ModuleContainer.h"
 
+#include "processorsdk/tools/dsp/effects/DryPathInput.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
 #include <array>
 #include <cstdint>
@@ -23,7 +24,7 @@
 
 namespace Talvesk::dsp
 {
-class OctaverDelay : public ModuleContainer<PitchShiftDelay, PitchShiftDelay>
+class OctaverDelay : public ModuleContainer<PitchShiftDelay, PitchShiftDelay>, public DryPathInput
 {
 public:
     // Holds audio longer than a fade: a cleared start ramps its input (ModuleVariant).

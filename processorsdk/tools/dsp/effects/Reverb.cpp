@@ -150,6 +150,8 @@ bool Reverb::ProcessBlock(ModuleProcessContext& ioContext)
     }
     const float* in0 = pair[0];
     const float* in1 = pair[1];
+    const float* dry0 = DryInput(0, in0);
+    const float* dry1 = DryInput(1, in1);
 
     // 1. Band-limited mono feed for the core.
     for (uint32_t i = 0; i < n; ++i)
@@ -195,8 +197,8 @@ bool Reverb::ProcessBlock(ModuleProcessContext& ioContext)
         const float m = mCrossMix[i];
         const float wl = mWetLeft[i];
         const float wr = mWetRight[i];
-        const float l = g * (c * in0[i] + wetGain * (wl + m * wr));
-        const float r = g * (c * in1[i] + wetGain * (wr + m * wl));
+        const float l = g * (c * dry0[i] + wetGain * (wl + m * wr));
+        const float r = g * (c * dry1[i] + wetGain * (wr + m * wl));
         if (out0 != nullptr)
             out0[i] = l;
         if (out1 != nullptr)

@@ -16,6 +16,7 @@
 #include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/effects/DattorroCore.h"
+#include "processorsdk/tools/dsp/effects/DryPathInput.h"
 #include "processorsdk/tools/engine/ModuleContainer.h"
 
 #include <array>
@@ -34,7 +35,7 @@ public:
     uint32_t GetNumParams() const { return kParameterCount; }
 };
 
-class Reverb : public ModuleContainer<ReverbPlateCore>
+class Reverb : public ModuleContainer<ReverbPlateCore>, public DryPathInput
 {
 public:
     // Holds audio longer than a fade: a cleared start ramps its input (ModuleVariant).

@@ -308,11 +308,13 @@ bool SpaceEchoLite::ProcessBlock(ModuleProcessContext& ioContext)
     float* outL = ioContext.Output(0);
     float* outR = ioContext.Output(1);
     const float compensation = mOutputCompensation;
+    const float* dryL = DryInput(0, inL);
+    const float* dryR = DryInput(1, inR);
     for (uint32_t i = 0; i < n; ++i)
     {
         const float wetGain = compensation * mWetGain[i];
-        const float l = wetGain * mGainedLeft[i] + mDryGain[i] * inL[i];
-        const float r = wetGain * mGainedRight[i] + mDryGain[i] * inR[i];
+        const float l = wetGain * mGainedLeft[i] + mDryGain[i] * dryL[i];
+        const float r = wetGain * mGainedRight[i] + mDryGain[i] * dryR[i];
         if (outL != nullptr)
             outL[i] = l;
         if (outR != nullptr)

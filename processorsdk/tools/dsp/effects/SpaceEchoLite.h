@@ -16,6 +16,7 @@
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/dsp/effects/Delay.h"
+#include "processorsdk/tools/dsp/effects/DryPathInput.h"
 #include "processorsdk/tools/dsp/effects/EnvFollower.h"
 #include "processorsdk/tools/dsp/effects/TapeEchoTransport.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
@@ -27,7 +28,7 @@
 
 namespace Talvesk::dsp
 {
-class SpaceEchoLite : public UnitModule
+class SpaceEchoLite : public UnitModule, public DryPathInput
 {
 public:
     // Holds audio longer than a fade: a cleared start ramps its input (ModuleVariant).
