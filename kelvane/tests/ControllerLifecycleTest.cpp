@@ -241,7 +241,7 @@ TEST_F(ControllerLifecycleTest, StateCallsOutsideTheLifecycleAnswerFalse)
 {
     auto controller = mRig.MakeController();
     controller->LocateDescriptionFiles("kelvane_vst3");
-    RecordingBStream stream;
+    RecordingStream stream;
     stream.addRef(); // on the stack: never deleted by a release
     EXPECT_EQ(controller->getState(&stream), kResultFalse);
     EXPECT_EQ(controller->setState(&stream), kResultFalse);
@@ -253,7 +253,7 @@ TEST_F(ControllerLifecycleTest, StateCallsOutsideTheLifecycleAnswerFalse)
     EXPECT_FALSE(controller->AcceptsStateCalls());
     EXPECT_EQ(controller->getState(&stream), kResultFalse);
     EXPECT_EQ(controller->setState(&stream), kResultFalse);
-    EXPECT_EQ(stream.mWritten.size(), 0u);
+    EXPECT_EQ(stream.mData.size(), 0u);
     stream.release();
 }
 
