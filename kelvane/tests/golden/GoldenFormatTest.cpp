@@ -230,6 +230,20 @@ TEST(GoldenFormatTest, AChangedKeyOrFieldOrderIsNoticed)
         swapped.replace(at, field.size() + value.size(),
                         " " + value + field.substr(0, field.size() - 1));
         EXPECT_NE(Mismatch(swapped, golden.mRoute, expected), "") << golden.mFile;
+
+        // A saved state names its preset itself (a file takes the names of its path): the
+        // name and bank written the other way round.
+        if (golden.mRoute != Route::kHostState)
+            continue;
+        const auto text = [](const std::string& inText)
+        { return std::to_string(inText.size()) + " " + inText + " "; };
+        const std::string identity = " " + text(expected.mName) + text(expected.mPack);
+        const size_t identityAt = bytes.find(identity);
+        ASSERT_NE(identityAt, std::string::npos);
+        std::string reversed = bytes;
+        reversed.replace(identityAt, identity.size(),
+                         " " + text(expected.mPack) + text(expected.mName));
+        EXPECT_NE(Mismatch(reversed, golden.mRoute, expected), "");
     }
 }
 } // namespace
