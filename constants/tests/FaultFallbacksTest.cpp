@@ -4,7 +4,7 @@
 
 #include <climits>
 
-#include "basictools/tests/log/ProcessLogFixture.h"
+#include "testsupport/src/LogCapture.h"
 #include "constants/BlockGroupVocabulary.h"
 #include "constants/FilterScreenParamNames.h"
 

@@ -2,6 +2,7 @@
 // the description files, initialize and terminate, registration against the description, and
 // the lifecycle rules of the state calls and the GUI registry.
 #include "kelvane/tests/ControllerTestRig.h"
+#include "testsupport/src/DescriptionHostIds.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -98,10 +99,48 @@ TEST_F(ControllerLifecycleTest, MissingFilesLeaveEmptyPathsAndConstructionGoesOn
 TEST_F(ControllerLifecycleTest, RegistersTheDescriptionsHostParametersInOrder)
 {
     auto controller = mRig.MakeInitializedController();
+    const auto described = ::Talvesk::Test::HostParamsOfDescription(KV_KELVANE_BUNDLE);
+    ASSERT_GT(described.size(), 0u);
+    // The description's parameters come first; the MIDI-controller helpers and the reserved
+    // parameters the controller adds follow them.
+    ASSERT_GT(controller->getParameterCount(), static_cast<int32>(described.size()));
+    for (int32 index = 0; index < static_cast<int32>(described.size()); ++index)
+    {
+        const ::Talvesk::Test::DescriptionHostParam& param = described[static_cast<size_t>(index)];
+        Vst::ParameterInfo info{};
+        ASSERT_EQ(controller->getParameterInfo(index, info), kResultOk);
+        ASSERT_EQ(info.id, static_cast<Vst::ParamID>(index));
+        // Without a display name the parameter shows its own name.
+        const std::string title = param.mDisplayName.value_or(param.mName);
+        ASSERT_EQ(WrapperLib::VstParam::HostTextToUtf8(info.title),
+                  title.empty() ? "Undefined" : title.substr(0, 127))
+            << param.mName;
+        // Automatable unless the description says otherwise; MIDI-controller helpers show the
+        // host no flag; two items or more make a list.
+        int32 flags = Vst::ParameterInfo::kCanAutomate;
+        if (param.mMidiCC)
+            flags = 0;
+        else if (param.mAutomatable == std::optional<std::string>("0"))
+            flags = Vst::ParameterInfo::kIsReadOnly;
+        if (param.mItemCount >= 2)
+            flags |= Vst::ParameterInfo::kIsList;
+        ASSERT_EQ(info.flags, flags) << param.mName;
+        if (param.mItemCount >= 2)
+        {
+            ASSERT_EQ(info.stepCount, static_cast<int32>(param.mItemCount) - 1) << param.mName;
+        }
+        if (param.mDefaultNormalized)
+        {
+            ASSERT_NEAR(info.defaultNormalizedValue, std::stod(*param.mDefaultNormalized), 1e-6)
+                << param.mName;
+        }
+    }
+    // The parameters the controller adds itself have no line in the file: their registration
+    // follows the table it built.
     const auto& table = InstrumentParamDescArray::Get().GetInstrumentParamDesc(68);
-    ASSERT_GT(table.GetVstParamCount(), 0u);
     ASSERT_EQ(controller->getParameterCount(), static_cast<int32>(table.GetVstParamCount()));
-    for (int32 index = 0; index < controller->getParameterCount(); ++index)
+    for (int32 index = static_cast<int32>(described.size());
+         index < controller->getParameterCount(); ++index)
     {
         Vst::ParameterInfo info{};
         ASSERT_EQ(controller->getParameterInfo(index, info), kResultOk);
@@ -111,9 +150,9 @@ TEST_F(ControllerLifecycleTest, RegistersTheDescriptionsHostParametersInOrder)
                   descriptor.mDisplayName.empty() ? "Undefined"
                                                   : descriptor.mDisplayName.substr(0, 127))
             << index;
-        ASSERT_EQ(info.flags, WrapperLib::VstParam::HostInfoFlags(
-                                  descriptor.mHostFlags, descriptor.mIsDiscrete,
-                                  descriptor.GetItemList().mNames.size()))
+        ASSERT_EQ(info.flags,
+                  WrapperLib::VstParam::HostInfoFlags(descriptor.mHostFlags, descriptor.mIsDiscrete,
+                                                      descriptor.GetItemList().mNames.size()))
             << index;
     }
     // The first host parameter of the description and its default.
@@ -241,7 +280,7 @@ TEST_F(ControllerLifecycleTest, StateCallsOutsideTheLifecycleAnswerFalse)
 {
     auto controller = mRig.MakeController();
     controller->LocateDescriptionFiles("kelvane_vst3");
-    RecordingBStream stream;
+    RecordingStream stream;
     stream.addRef(); // on the stack: never deleted by a release
     EXPECT_EQ(controller->getState(&stream), kResultFalse);
     EXPECT_EQ(controller->setState(&stream), kResultFalse);
@@ -253,7 +292,7 @@ TEST_F(ControllerLifecycleTest, StateCallsOutsideTheLifecycleAnswerFalse)
     EXPECT_FALSE(controller->AcceptsStateCalls());
     EXPECT_EQ(controller->getState(&stream), kResultFalse);
     EXPECT_EQ(controller->setState(&stream), kResultFalse);
-    EXPECT_EQ(stream.mWritten.size(), 0u);
+    EXPECT_EQ(stream.mData.size(), 0u);
     stream.release();
 }
 

@@ -47,10 +47,10 @@ TEST(ControllerStateRestoreTest, ThousandsOfHostRestoresLeaveNoUndoStepsBehind)
     for (int i = 0; i < 16; ++i)
     {
         controller->SetParamValue(2, 0, WrapperLib::ParamValue(static_cast<float>(i) / 16.0f));
-        RecordingBStream saved;
+        RecordingStream saved;
         ASSERT_EQ(controller->getState(&saved), kResultOk) << i;
-        ASSERT_FALSE(saved.mWritten.empty());
-        chunks.push_back(saved.mWritten);
+        ASSERT_FALSE(saved.mData.empty());
+        chunks.push_back(saved.mData);
     }
     ASSERT_NE(chunks.front(), chunks.back());
 

@@ -7,11 +7,11 @@
 #include "kelvane/src/controller/KelvaneController.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
+#include "testsupport/wrapper/StreamDoubles.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessorDescriptors.h"
 #include "wrapperlib/tests/VST3/BaseControllerTestHost.h"
 
-#include <base/source/fobject.h>
 #include <pluginterfaces/base/ibstream.h>
 #include <pluginterfaces/vst/ivsthostapplication.h>
 
@@ -22,45 +22,7 @@
 
 namespace Talvesk::Kelvane
 {
-// A stream that keeps what is written and reads nothing.
-class RecordingBStream : public Steinberg::FObject, public Steinberg::IBStream
-{
-public:
-    Steinberg::tresult PLUGIN_API read(void*, Steinberg::int32, Steinberg::int32* outRead) override
-    {
-        if (outRead)
-            *outRead = 0;
-        return Steinberg::kResultFalse;
-    }
-    Steinberg::tresult PLUGIN_API write(void* inBuffer, Steinberg::int32 inBytes,
-                                        Steinberg::int32* outWritten) override
-    {
-        mWritten.append(static_cast<const char*>(inBuffer), static_cast<size_t>(inBytes));
-        if (outWritten)
-            *outWritten = inBytes;
-        return Steinberg::kResultOk;
-    }
-    Steinberg::tresult PLUGIN_API seek(Steinberg::int64, Steinberg::int32,
-                                       Steinberg::int64* outPosition) override
-    {
-        if (outPosition)
-            *outPosition = 0;
-        return Steinberg::kResultOk;
-    }
-    Steinberg::tresult PLUGIN_API tell(Steinberg::int64* outPosition) override
-    {
-        if (outPosition)
-            *outPosition = static_cast<Steinberg::int64>(mWritten.size());
-        return Steinberg::kResultOk;
-    }
-    OBJ_METHODS(RecordingBStream, FObject)
-    DEFINE_INTERFACES
-    DEF_INTERFACE(Steinberg::IBStream)
-    END_DEFINE_INTERFACES(FObject)
-    REFCOUNT_METHODS(FObject)
-
-    std::string mWritten;
-};
+using WrapperLib::Test::RecordingStream;
 
 class ControllerTestRig
 {

@@ -1,5 +1,5 @@
 // The built bundle as a host sees it: loaded through the host tool's module loader.
-#include "kelvane/tests/support/RecordingStream.h"
+#include "testsupport/wrapper/StreamDoubles.h"
 #include "tools/vst3host/HostModule.h"
 #include "wrapperlib/src/VST3/sdkgap/IPluginCompatibility.h"
 #include "wrapperlib/src/VST3/sdkgap/vst2/AEffect.h"
@@ -139,7 +139,7 @@ TEST_F(KelvaneBundle, CompatibilityJsonNamesTheVst2Edition)
     stream->release();
 
     EXPECT_EQ(compat->getCompatibilityJSON(nullptr), kResultFalse);
-    Talvesk::Kelvane::TestSupport::RecordingStream failing(kOutOfMemory);
+    Talvesk::WrapperLib::Test::RecordingStream failing(kOutOfMemory);
     EXPECT_EQ(compat->getCompatibilityJSON(&failing), kOutOfMemory);
     EXPECT_EQ(failing.mWriteCalls, 1);
 }

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace Talvesk::Test
 {
@@ -30,5 +32,53 @@ inline std::map<std::string, uint32_t> HostIdsByDescriptionName(const std::strin
         ids[line.substr(begin, line.find('"', begin) - begin)] = next++;
     }
     return ids;
+}
+// The host parameters of a bundle's description as the file states them, in the order of its
+// "vst" section (one element a line, items on lines of their own, as the generator writes it).
+struct DescriptionHostParam
+{
+    std::string mName;
+    std::optional<std::string> mDisplayName;
+    std::optional<std::string> mDefaultNormalized;
+    std::optional<std::string> mAutomatable;
+    std::optional<std::string> mMidiCC;
+    size_t mItemCount = 0;
+};
+
+inline std::optional<std::string> DescriptionAttribute(const std::string& inLine,
+                                                       const std::string& inName)
+{
+    const std::string open = " " + inName + "=\"";
+    const size_t at = inLine.find(open);
+    if (at == std::string::npos)
+        return std::nullopt;
+    const size_t begin = at + open.size();
+    return inLine.substr(begin, inLine.find('"', begin) - begin);
+}
+
+inline std::vector<DescriptionHostParam> HostParamsOfDescription(const std::string& inBundle)
+{
+    std::vector<DescriptionHostParam> params;
+    std::ifstream file(inBundle + "/Contents/Resources/kelvane_vst3.xml");
+    std::string line;
+    bool inVst = false;
+    while (std::getline(file, line))
+    {
+        if (line.find("<vst>") != std::string::npos)
+            inVst = true;
+        else if (line.find("</vst>") != std::string::npos)
+            break;
+        if (!inVst)
+            continue;
+        if (line.find("<param ") != std::string::npos)
+            params.push_back({DescriptionAttribute(line, "name").value_or(""),
+                              DescriptionAttribute(line, "display_name"),
+                              DescriptionAttribute(line, "defaultvalnorm"),
+                              DescriptionAttribute(line, "automatable"),
+                              DescriptionAttribute(line, "midicc"), 0});
+        else if (line.find("<item ") != std::string::npos && !params.empty())
+            ++params.back().mItemCount;
+    }
+    return params;
 }
 } // namespace Talvesk::Test

@@ -3,6 +3,8 @@
 // a repeating pattern, as network-backed or compressing hosts' streams do. It can also refuse
 // to tell or seek, fail once a given offset is reached, or claim an end far beyond its bytes.
 // Header-only, so that the fuzz build, which has no test-support library, uses it too.
+#include "testsupport/wrapper/StreamDoubles.h"
+
 #include <pluginterfaces/base/ibstream.h>
 
 #include <algorithm>
@@ -15,7 +17,7 @@
 
 namespace Talvesk::WrapperLib::Test
 {
-class SliceStream : public Steinberg::IBStream
+class SliceStream : public StackStream
 {
 public:
     // inSlices: the sizes handed out in turn (repeated); empty gives whatever is asked.
@@ -102,22 +104,6 @@ public:
             *outPosition = static_cast<Steinberg::int64>(mPosition);
         return Steinberg::kResultOk;
     }
-
-    // Lives on the caller's stack: reference counting is a formality.
-    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID inIid,
-                                                 void** outObj) override
-    {
-        if (Steinberg::FUnknownPrivate::iidEqual(inIid, Steinberg::FUnknown::iid) ||
-            Steinberg::FUnknownPrivate::iidEqual(inIid, Steinberg::IBStream::iid))
-        {
-            *outObj = this;
-            return Steinberg::kResultOk;
-        }
-        *outObj = nullptr;
-        return Steinberg::kNoInterface;
-    }
-    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
-    Steinberg::uint32 PLUGIN_API release() override { return 1; }
 
     int ReadCalls() const { return mReadCalls; }
     int64_t LargestAsk() const { return mLargestAsk; }

@@ -1,7 +1,7 @@
 #include "ziptool/src/ZipFile.h"
 
 #include "basictools/exception/CException.h"
-#include "basictools/tests/log/ProcessLogFixture.h"
+#include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
 
 #include <gmock/gmock.h>

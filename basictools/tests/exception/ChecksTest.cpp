@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "basictools/tests/log/ProcessLogFixture.h"
+#include "testsupport/src/LogCapture.h"
 
 namespace Talvesk
 {

@@ -4,7 +4,7 @@
 
 #include <boost/filesystem/path.hpp>
 
-#include "basictools/tests/log/ProcessLogFixture.h"
+#include "testsupport/src/LogCapture.h"
 
 namespace Talvesk
 {

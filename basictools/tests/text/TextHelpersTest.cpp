@@ -6,7 +6,7 @@
 #include <limits>
 #include <regex>
 
-#include "basictools/tests/log/ProcessLogFixture.h"
+#include "testsupport/src/LogCapture.h"
 
 namespace Talvesk
 {

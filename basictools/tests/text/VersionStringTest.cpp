@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "basictools/tests/log/ProcessLogFixture.h"
+#include "testsupport/src/LogCapture.h"
 
 namespace Talvesk
 {

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <thread>
 
-#include "basictools/tests/log/ProcessLogFixture.h"
+#include "testsupport/src/LogCapture.h"
 
 namespace Talvesk
 {

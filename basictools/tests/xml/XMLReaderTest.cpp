@@ -1,6 +1,6 @@
 #include "basictools/xml/XMLReader.h"
 
-#include "basictools/tests/log/ProcessLogFixture.h"
+#include "testsupport/src/LogCapture.h"
 #include "basictools/tests/xml/XmlTestHelpers.h"
 #include "basictools/xml/ReadFile.h"
 

@@ -83,9 +83,6 @@ public:
 
     void resized() override { LayoutChildren(); }
     void paintOverChildren(juce::Graphics& inGraphics) override { DrawOverChildren(inGraphics); }
-    void mouseDown(const juce::MouseEvent&) override { ++mPressCount; }
-
-    int GetPressCount() const { return mPressCount; }
 
 private:
     std::string mText;
@@ -93,6 +90,5 @@ private:
     std::map<std::string, std::vector<IntSignal>> mSignals;
     std::vector<std::string> mSignalOrder;
     std::map<std::string, std::function<void()>> mSlots;
-    int mPressCount = 0;
 };
 } // namespace Talvesk::JuceTalveskLib

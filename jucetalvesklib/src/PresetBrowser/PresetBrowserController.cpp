@@ -225,10 +225,7 @@ bool PresetBrowserController::LoadPresetFromPath(bool inAsync, uint32_t inSlot,
 
 void PresetBrowserController::NotifyPresetLoaded(uint32_t /*inPart*/) {}
 
-void PresetBrowserController::NotifyLoadResult(int32_t inCode)
-{
-    mLastLoadResult = inCode;
-}
+void PresetBrowserController::NotifyLoadResult(int32_t /*inCode*/) {}
 
 void PresetBrowserController::RefreshPresetList(bool /*inFlag*/, bool /*inSelect*/) {}
 

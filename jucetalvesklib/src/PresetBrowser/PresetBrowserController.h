@@ -83,10 +83,8 @@ public:
     {
         return mBrowsingFlags.count(inFlag) != 0;
     }
-    void NotifyMidiInput() { ++mMidiEvents; }
-    int32_t GetMidiInputCount() const { return mMidiEvents; }
-    void RepaintMidiIndicator() { ++mMidiRepaints; }
-    int32_t GetMidiRepaintCount() const { return mMidiRepaints; }
+    // The browser has no MIDI activity indicator yet.
+    void NotifyMidiInput() {}
     // Playlists are not kept yet: there is never a current playlist entry.
     std::string GetCurrentPlaylistEntryName() const { return {}; }
 
@@ -106,8 +104,6 @@ public:
     std::string GetPresetFilePath(const PresetDataId& inId) override;
     std::string GetDatabaseFilePath() const override { return mDatabasePath; }
     std::string GetPlaylistEntryPath(int32_t inIndex) override;
-
-    int32_t GetLastLoadResult() const { return mLastLoadResult; }
 
 private:
     void OpenDatabase(const std::vector<std::string>& inSqliteLibraries);
@@ -131,8 +127,5 @@ private:
     int32_t mLockMode = 0;
     std::string mControllerName;
     std::set<std::string> mBrowsingFlags;
-    int32_t mMidiEvents = 0;
-    int32_t mMidiRepaints = 0;
-    int32_t mLastLoadResult = 0;
 };
 } // namespace Talvesk::JuceTalveskLib

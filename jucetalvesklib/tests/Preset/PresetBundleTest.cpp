@@ -2,7 +2,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/resources/Resources.h"
-#include "basictools/tests/log/ProcessLogFixture.h"
+#include "testsupport/src/LogCapture.h"
 #include "jucetalvesklib/src/Preset/PresetArchive.h"
 #include "testsupport/src/CommaDecimalLocale.h"
 #include "testsupport/src/TempDir.h"

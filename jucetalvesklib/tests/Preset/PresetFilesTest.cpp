@@ -3,7 +3,7 @@
 #include "jucetalvesklib/src/Preset/PresetData.h"
 
 #include "basictools/resources/Resources.h"
-#include "basictools/tests/log/ProcessLogFixture.h"
+#include "testsupport/src/LogCapture.h"
 #include "testsupport/src/CommaDecimalLocale.h"
 #include "testsupport/src/TempDir.h"
 

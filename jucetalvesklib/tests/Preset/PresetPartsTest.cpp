@@ -1,7 +1,7 @@
 // Part queries and the two-part layout of host presets.
 #include "jucetalvesklib/src/Preset/PresetData.h"
 
-#include "basictools/tests/log/ProcessLogFixture.h"
+#include "testsupport/src/LogCapture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "kelvane/src/controller/KelvaneFactory.h"
 #include "testsupport/src/LogCapture.h"
-#include "kelvane/tests/support/RecordingStream.h"
+#include "testsupport/wrapper/StreamDoubles.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ protected:
 
 TEST_F(PluginCompatibilityTest, WritesTheCompatibilityTextInOneWrite)
 {
-    TestSupport::RecordingStream stream;
+    WrapperLib::Test::RecordingStream stream;
     EXPECT_EQ(mCompat->getCompatibilityJSON(&stream), kResultOk);
     EXPECT_EQ(stream.mWriteCalls, 1);
     EXPECT_FALSE(stream.mAskedForCount);
@@ -67,7 +67,7 @@ TEST_F(PluginCompatibilityTest, FailingWriteIsReportedWithTheStreamsCode)
     for (const tresult code : {kResultFalse, kOutOfMemory, kInternalError})
     {
         TestSupport::LogCapture log;
-        TestSupport::RecordingStream stream(code);
+        WrapperLib::Test::RecordingStream stream(code);
         EXPECT_EQ(mCompat->getCompatibilityJSON(&stream), code);
         EXPECT_EQ(stream.mWriteCalls, 1);
         const auto lines = log.Matching("[VST2 -> VST3] Failed to write into the stream");

@@ -335,6 +335,438 @@ void ApplyHostFlags(const ParamElementReader& inReader, ParameterDescriptor& ioD
     if (inReader.Has(kIsProgramChange) && inReader.Bool(kIsProgramChange))
         ioDescriptor.mHostFlags = kHostProgramChange;
 }
+std::string ReadName(ParamElementReader& inReader, ParameterDescriptor& ioDescriptor,
+                     const ContentLoader::SectionScope& inScope)
+{
+    if (!inReader.Has(kName))
+        ThrowMissingAttribute("name");
+    const std::string ownName = inReader.Text(kName);
+    if (inScope.mNamePrefix.empty())
+        ioDescriptor.mName = ownName;
+    else if (ownName.empty())
+        ioDescriptor.mName = inScope.mNamePrefix;
+    else
+        ioDescriptor.mName = inScope.mNamePrefix + (inScope.mUnderscore ? "_" : "") + ownName;
+    inReader.mName = ioDescriptor.mName;
+    return ownName;
+}
+
+void ReadDisplayNames(const ParamElementReader& inReader, ParameterDescriptor& ioDescriptor,
+                      const ContentLoader::SectionScope& inScope, const std::string& inOwnName)
+{
+    ioDescriptor.mDisplayName =
+        inReader.Has(kDisplayName) ? inReader.Indexed(kDisplayName) : inOwnName;
+    if (!inScope.mDisplayPrefix.empty())
+        ioDescriptor.mDisplayName = ioDescriptor.mDisplayName.empty()
+                                        ? inScope.mDisplayPrefix
+                                        : inScope.mDisplayPrefix + " " + ioDescriptor.mDisplayName;
+    if (inReader.Has(kShortDisplayName))
+        ioDescriptor.mShortDisplayName = inReader.Indexed(kShortDisplayName);
+}
+
+void ReadGroupsAndDescription(const ParamElementReader& inReader, ParameterDescriptor& ioDescriptor,
+                              const ContentLoader::SectionScope& inScope)
+{
+    if (inReader.Has(kParentGroupName))
+        ioDescriptor.mParentGroupName = inReader.Text(kParentGroupName);
+    if (inReader.Has(kGroupName))
+        ioDescriptor.mGroupName = inReader.Text(kGroupName);
+    if (ioDescriptor.mParentGroupName.empty())
+        ioDescriptor.mParentGroupName = inScope.mGroup;
+    if (ioDescriptor.mGroupName.empty())
+        ioDescriptor.mGroupName = inScope.mSubgroup;
+    if (inReader.Has(kTextDesc))
+        ioDescriptor.mTextDesc = inReader.Text(kTextDesc);
+}
+
+void ReadProcessor(const ParamElementReader& inReader, ParameterDescriptor& ioDescriptor,
+                   const std::string& inDefaultProcessor)
+{
+    std::string processor = inDefaultProcessor;
+    if (inReader.Has(kProcessorInstance))
+        processor = inReader.Text(kProcessorInstance);
+    else if (processor.empty())
+        ThrowMissingAttribute("processor_instance");
+    const ProcessorDescriptor& found =
+        ProcessorDescriptors::GetInstance()->GetDescriptorByName(processor);
+    if (found.mProcessorInstanceName.empty())
+        THROW_EXCEPTION("Processor name not defined " << processor);
+    ioDescriptor.mProcessorId = found.mProcessorId;
+}
+
+void ReadRouting(const ParamElementReader& inReader, ParameterDescriptor& ioDescriptor,
+                 const ContentLoader::SectionScope& inScope)
+{
+    const std::string& name = ioDescriptor.mName;
+    if (inReader.Has(kTransmittedToProcessor) && !inReader.Bool(kTransmittedToProcessor))
+        ioDescriptor.mTarget = kTargetNotTransmitted;
+    else
+    {
+        if (!inReader.Has(kProcessorParamName))
+            ioDescriptor.mProcessorParamName = name;
+        else
+        {
+            const std::string p = inReader.Text(kProcessorParamName);
+            const auto join = [&](const std::string& inPrefix)
+            {
+                if (p.empty())
+                    return inPrefix;
+                return inPrefix + (inScope.mUnderscore ? "_" : "") + p;
+            };
+            if (!inScope.mProcessorNamePrefix.empty())
+                ioDescriptor.mProcessorParamName = join(inScope.mProcessorNamePrefix);
+            else if (!inScope.mNoPrefix && !inScope.mNamePrefix.empty())
+                ioDescriptor.mProcessorParamName = join(inScope.mNamePrefix);
+            else
+                ioDescriptor.mProcessorParamName = p;
+        }
+        if (inReader.Has(kUpdatePresetChangeFromEngine))
+            ioDescriptor.mUpdatePresetChangeFromEngine =
+                inReader.Bool(kUpdatePresetChangeFromEngine);
+    }
+    if (inReader.Has(kPreprocessor))
+    {
+        if (ioDescriptor.mTarget == kTargetNotTransmitted)
+            THROW_EXCEPTION(
+                name << ": `preprocessor` param MUST have transmittedtoprocessor=\"1\"");
+        if (inReader.Bool(kPreprocessor))
+            ioDescriptor.mTarget = kTargetPreProcessor;
+    }
+    if (inReader.Has(kSharedByPreAndProcessor))
+    {
+        if (ioDescriptor.mTarget == kTargetNotTransmitted)
+            THROW_EXCEPTION(
+                name
+                << ": `shared_by_pre_and_processor` param MUST have transmittedtoprocessor=\"1\"");
+        if (inReader.Bool(kSharedByPreAndProcessor))
+        {
+            if (ioDescriptor.mTarget == kTargetPreProcessor)
+                THROW_EXCEPTION(name
+                                << ": `shared_by_pre_and_processor=\"1\"` and `processor=\"1\"` "
+                                   "are exclusive");
+            ioDescriptor.mTarget = kTargetSharedPreAndProcessor;
+        }
+    }
+    if (inReader.Has(kSendToPreproDuringTransition))
+    {
+        if (ioDescriptor.mTarget != kTargetPreProcessor &&
+            ioDescriptor.mTarget != kTargetSharedPreAndProcessor)
+            THROW_EXCEPTION(name << ": `send_to_prepro_during_transition=\"1\"` requires to have "
+                                    "`preprocessor=\"1\"` or `shared_by_pre_and_processor=\"1\"`");
+        ioDescriptor.mSendToPreproDuringTransition = true;
+    }
+    if (inReader.Has(kTriggerTransition))
+    {
+        if (ioDescriptor.mTarget == kTargetNotTransmitted)
+            THROW_EXCEPTION(
+                name
+                << ": `trigger_transition=\"1\"` requires to be sent to processor or preprocessor");
+        ioDescriptor.mTriggerTransition = true;
+    }
+}
+
+void ReadValueKind(const ParamElementReader& inReader, ParameterDescriptor& ioDescriptor,
+                   bool inHostVisible)
+{
+    const std::string& name = ioDescriptor.mName;
+    const std::string type = inReader.Has(kDataInitType) ? inReader.Text(kDataInitType) : "float";
+    bool dataValue = false;
+    if (type == "string")
+    {
+        if (inHostVisible)
+            THROW_EXCEPTION("Param Data not allowed in vst params " << name);
+        const std::string init =
+            inReader.Has(kDataInitVal) ? inReader.Text(kDataInitVal) : std::string();
+        ioDescriptor.mDefaultValue.SetData(init.data(), init.size());
+        dataValue = true;
+    }
+    else if (inReader.Has(kDataSize))
+    {
+        if (inHostVisible)
+            THROW_EXCEPTION("Param Data not allowed in vst params " << name);
+        ReadDataValue(inReader, ioDescriptor, type);
+        dataValue = true;
+    }
+    else if (HasChildNamed(inReader.mParam, "item") || HasChildNamed(inReader.mParam, "item_list"))
+        ContentLoader::ReadItemList(inReader.mParam, inReader.mContext, ioDescriptor);
+    if (dataValue && inReader.Has(kVariableSize) && inReader.Bool(kVariableSize))
+    {
+        if (ioDescriptor.mTarget != kTargetNotTransmitted)
+            THROW_EXCEPTION(name << ": variablesize param MUST have transmittedtoprocessor=\"0\"");
+        ioDescriptor.mFlags |= kParamVariableSize;
+    }
+}
+
+void ReadSingleId(const ParamElementReader& inReader, ParameterDescriptor& ioDescriptor)
+{
+    if (inReader.Has(kSingleId))
+        ioDescriptor.mSingleId = StrictInt32(inReader.Indexed(kSingleId, -1));
+}
+
+void ReadMidi(const ParamElementReader& inReader, ParameterDescriptor& ioDescriptor,
+              bool inHostVisible, bool inAllowAssignableInternal, bool inMidiAssignableByDefault)
+{
+    const std::string& name = ioDescriptor.mName;
+    if (inHostVisible || inAllowAssignableInternal)
+    {
+        if (inReader.Has(kMidiAssignable))
+            inReader.BoolBit(kMidiAssignable, ioDescriptor.mFlags, kParamMidiAssignable, false);
+        else if (!inMidiAssignableByDefault)
+            ioDescriptor.mFlags &= ~kParamMidiAssignable;
+    }
+    else
+    {
+        if (inReader.Has(kMidiAssignable))
+            THROW_EXCEPTION("An internal parameter cannot be midiassignable : " << name);
+        ioDescriptor.mFlags &= ~kParamMidiAssignable;
+    }
+    if (inReader.Has(kMidiPrefixName))
+        ioDescriptor.mMidiPrefixName = inReader.Text(kMidiPrefixName);
+}
+
+void ReadMacroMappingSource(const ParamElementReader& inReader, ParameterDescriptor& ioDescriptor)
+{
+    if (inReader.Has(kMappable))
+    {
+        inReader.BoolBit(kMappable, ioDescriptor.mMappingFlags, kMappingMappable, false);
+        if (!inReader.Has(kMappingParam))
+            ThrowMissingAttribute("mapping_param");
+        ioDescriptor.mMappingParam = inReader.Indexed(kMappingParam);
+        if (inReader.Has(kNbMapping))
+            ioDescriptor.mNbMapping =
+                TruncateToCount(inReader.Evaluate(kNbMapping), ContentLoader::kMaxSectionParameters,
+                                inReader.What(kNbMapping));
+        if (inReader.Has(kMappedSlot))
+            ioDescriptor.mMappedSlot = StrictInt32(inReader.Indexed(kMappedSlot));
+        if (inReader.Has(kMapAssignable))
+            inReader.BoolBit(kMapAssignable, ioDescriptor.mMappingFlags, kMappingAssignable, false);
+        else
+            ioDescriptor.mMappingFlags |= kMappingAssignable;
+    }
+}
+
+void ReadMappingSlotParam(const ParamElementReader& inReader, ParameterDescriptor& ioDescriptor)
+{
+    if (inReader.Has(kIsMappingParam))
+    {
+        if (inReader.Bool(kIsMappingParam))
+            ioDescriptor.SetMappingFlag(kMappingIsMappingParam);
+        else
+            ioDescriptor.mMappingFlags &= ~static_cast<uint32_t>(kMappingIsMappingParam);
+        if (!inReader.Has(kMappableParam))
+            ThrowMissingAttribute("mappable_param");
+        ioDescriptor.mMappableParam = inReader.Indexed(kMappableParam);
+    }
+}
+
+void ReadMappingRoles(const ParamElementReader& inReader, ParameterDescriptor& ioDescriptor)
+{
+    inReader.ReadMappingRoleFlag(kIsMappingAmountParam, ioDescriptor, kMappingIsAmountParam);
+    inReader.ReadMappingRoleFlag(kIsMappingAmountEnvParam, ioDescriptor, kMappingIsAmountEnvParam);
+    inReader.ReadMappingRoleFlag(kIsMappingBaseValueParam, ioDescriptor, kMappingIsBaseValueParam);
+    inReader.ReadMappingRoleFlag(kIsMappingTotalValueParam, ioDescriptor,
+                                 kMappingIsTotalValueParam);
+    inReader.ReadMappingRoleFlag(kIsMappingMinValueParam, ioDescriptor, kMappingIsMinValueParam);
+    inReader.ReadMappingRoleFlag(kIsMappingMaxValueParam, ioDescriptor, kMappingIsMaxValueParam);
+}
+
+void ReadMacroName(const ParamElementReader& inReader, ParameterDescriptor& ioDescriptor)
+{
+    const std::string& name = ioDescriptor.mName;
+    if (inReader.Has(kIsMacroNameParam))
+    {
+        inReader.BoolBit(kIsMacroNameParam, ioDescriptor.mMappingFlags, kMappingIsMacroNameParam,
+                         false);
+        if ((ioDescriptor.mMappingFlags & kMappingIsMacroNameParam) != 0 &&
+            (ioDescriptor.mMappingFlags & (kMappingIsMappingParam | kMappingIsAmountParam)) != 0)
+            THROW_EXCEPTION("Param " << name
+                                     << " can't have is_macro_name_param and is_mapping_param or "
+                                        "is_mapping_amount_param at the same time.");
+        if (ioDescriptor.mDefaultValue.IsFloat())
+            THROW_EXCEPTION("Parameter with is_macro_name_param must be a data parameter. "
+                            "(requires attribute datasize)");
+    }
+}
+
+void ReadValueMapping(const ParamElementReader& inReader, ParameterDescriptor& ioDescriptor)
+{
+    ContentLoader::MappingAttributes mapping;
+    mapping.mElementName = std::string(NameOf(inReader.mParam));
+    mapping.mMapping = inReader.Get(kMapping);
+    mapping.mMin = inReader.Get(kMappingMin);
+    mapping.mMax = inReader.Get(kMappingMax);
+    mapping.mPrecision = inReader.Get(kMappingPrecision);
+    mapping.mPrecisionFinetune = inReader.Get(kMappingPrecisionFinetune);
+    mapping.mFlipped = inReader.Get(kMappingFlipped);
+    mapping.mTable = inReader.Get(kMappingTable);
+    ContentLoader::ReadValueMappings(inReader.mParam, mapping, ioDescriptor, inReader.mContext);
+}
+
+void ReadDefaultValue(const ParamElementReader& inReader, ParameterDescriptor& ioDescriptor)
+{
+    const std::string& name = ioDescriptor.mName;
+    const bool norm = inReader.Has(kDefaultValNorm);
+    const bool normEval = inReader.Has(kDefaultValNormEval);
+    const bool mapped = inReader.Has(kDefaultValMapped);
+    if (norm && normEval)
+        THROW_EXCEPTION("Param " << name
+                                 << ": can't have both defaultvalnorm and defaultvalnormeval.");
+    if ((norm || normEval) && mapped)
+        THROW_EXCEPTION("Param " << name
+                                 << ": can't have both defaultvalnorm and defaultvalmapped.");
+    if (norm || normEval || mapped)
+    {
+        float value = 0.f;
+        if (norm)
+            value = static_cast<float>(LeadingDouble(inReader.Text(kDefaultValNorm)));
+        else if (normEval)
+            value = static_cast<float>(inReader.Evaluate(kDefaultValNormEval));
+        else
+            value = ioDescriptor.mMapping.ToNormalized(
+                static_cast<float>(LeadingDouble(inReader.Text(kDefaultValMapped))));
+        ioDescriptor.mDefaultValue.SetFloat(value);
+        ioDescriptor.mResetValue = value;
+    }
+}
+
+void ReadReset(const ParamElementReader& inReader, ParameterDescriptor& ioDescriptor)
+{
+    if (inReader.Has(kResetable))
+        ioDescriptor.mResetable = inReader.Bool(kResetable);
+    if (inReader.Has(kResetValNorm))
+        ioDescriptor.mResetValue = static_cast<float>(LeadingDouble(inReader.Text(kResetValNorm)));
+}
+
+void ReadUnit(const ParamElementReader& inReader, ParameterDescriptor& ioDescriptor)
+{
+    if (inReader.Has(kUnit))
+    {
+        ioDescriptor.mUnit = inReader.Text(kUnit);
+        if (ioDescriptor.mUnit == "noUnit")
+            ioDescriptor.mUnit.clear();
+    }
+}
+
+void ReadSavingFlags(const ParamElementReader& inReader, ParameterDescriptor& ioDescriptor)
+{
+    if (inReader.Has(kSavedInPrefFile))
+    {
+        if (inReader.ConstantBool(kSavedInPrefFile))
+        {
+            ioDescriptor.mFlags |= kParamSavedInPrefFile | kParamNotSetModified;
+            ioDescriptor.mFlags &= ~(kParamSavedInState | kParamSavedInPreset);
+        }
+        else
+            ioDescriptor.mFlags &= ~kParamSavedInPrefFile;
+    }
+    if (inReader.Has(kNotSetModified))
+    {
+        if (inReader.ConstantBool(kNotSetModified))
+        {
+            ioDescriptor.mFlags |= kParamNotSetModified;
+            ioDescriptor.mFlags &= ~(kParamSavedInState | kParamSavedInPreset);
+        }
+        else
+            ioDescriptor.mFlags &= ~kParamNotSetModified;
+    }
+    inReader.BoolBit(kSavedInState, ioDescriptor.mFlags, kParamSavedInState, true);
+    inReader.BoolBit(kSavedInPreset, ioDescriptor.mFlags, kParamSavedInPreset, true);
+    inReader.BoolBit(kSavedInPresetIfUserChangeMacro, ioDescriptor.mFlags,
+                     kParamSavedInPresetIfUserChangeMacro, true);
+    inReader.BoolBit(kHistoryIgnoreFromUI, ioDescriptor.mFlags, kParamHistoryIgnoreFromUI, true);
+    inReader.BoolBit(kHistoryIgnoreFromProcessor, ioDescriptor.mFlags,
+                     kParamHistoryIgnoreFromProcessor, true);
+}
+
+void ReadLoadingAndEngineFlags(const ParamElementReader& inReader,
+                               ParameterDescriptor& ioDescriptor)
+{
+    inReader.BoolBit(kIgnoreOnLoad, ioDescriptor.mFlags, kParamIgnoreOnLoad, false);
+    inReader.BoolBit(kResetOnLoad, ioDescriptor.mFlags, kParamResetOnLoad, false);
+    if (inReader.Has(kEngineListener))
+        ioDescriptor.mEngineListener = inReader.Bool(kEngineListener);
+    if (inReader.Has(kCanLoseMessage))
+        ioDescriptor.mCanLoseMessageFromProcessor = inReader.Bool(kCanLoseMessage);
+}
+
+void ReadOptimisedSavingAndLoading(const ParamElementReader& inReader,
+                                   ParameterDescriptor& ioDescriptor)
+{
+    const std::string& name = ioDescriptor.mName;
+    const auto refuseIgnoreOnLoad = [&]()
+    {
+        if ((ioDescriptor.mFlags & kParamIgnoreOnLoad) != 0)
+            THROW_EXCEPTION(name << ": Can't have optimizeload and ignoreonload on a parameter.");
+    };
+    if (inReader.Has(kOptimizeSaveLoad))
+    {
+        if (inReader.Has(kOptimizeSave))
+            THROW_EXCEPTION(name << ": Can't have optimizesave if optimizesaveload is present.");
+        if (inReader.Has(kOptimizeLoad))
+            THROW_EXCEPTION(name << ": Can't have optimizeload if optimizesaveload is present.");
+        refuseIgnoreOnLoad();
+        inReader.BoolBit(kOptimizeSaveLoad, ioDescriptor.mFlags,
+                         kParamOptimizeSave | kParamOptimizeLoad, false);
+    }
+    else
+    {
+        inReader.BoolBit(kOptimizeSave, ioDescriptor.mFlags, kParamOptimizeSave, false);
+        if (inReader.Has(kOptimizeLoad))
+        {
+            refuseIgnoreOnLoad();
+            inReader.BoolBit(kOptimizeLoad, ioDescriptor.mFlags, kParamOptimizeLoad, false);
+        }
+    }
+}
+
+void ReadStreamAndMono(const ParamElementReader& inReader, ParameterDescriptor& ioDescriptor)
+{
+    if (inReader.Has(kStream))
+    {
+        ioDescriptor.mIsStream = true;
+        ioDescriptor.mStreamIndex = StrictInt32(inReader.Text(kStream));
+    }
+    inReader.BoolBit(kHideOnMono, ioDescriptor.mFlags, kParamHideOnMono, false);
+}
+
+void ReadSamples(const ParamElementReader& inReader, ParameterDescriptor& ioDescriptor)
+{
+    const std::string& name = ioDescriptor.mName;
+    if (inReader.Has(kIsAudioSampleObject) && inReader.Bool(kIsAudioSampleObject))
+    {
+        const ISamplesManager::AudioSample sample =
+            inReader.Has(kDefaultSamplePath)
+                ? ISamplesManager::AudioSample(inReader.Text(kDefaultSamplePath), 0)
+                : ISamplesManager::AudioSample("", -1);
+        const std::string bytes = SerializeAudioSample(sample);
+        ioDescriptor.mFlags |= kParamAudioSampleObject | kParamVariableSize;
+        if (ioDescriptor.mTarget != kTargetNotTransmitted)
+            THROW_EXCEPTION(name << ": audio sample object param MUST have "
+                                    "processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\"");
+        ioDescriptor.mDefaultValue.SetData(bytes.data(), bytes.size());
+    }
+    else if (inReader.Has(kIsAudioSamplePath) && inReader.Bool(kIsAudioSamplePath))
+    {
+        if (inReader.Has(kDefaultSamplePath))
+            THROW_EXCEPTION(
+                name << ": default_sample_path must be on the audio_sample_object, not on "
+                        "the audio_sample_path.");
+        ioDescriptor.mFlags |= kParamAudioSamplePath;
+        ioDescriptor.mDefaultValue.SetData(nullptr, kAudioSamplePathSize);
+    }
+}
+
+void ReadRpnAndTransfer(const ParamElementReader& inReader, ParameterDescriptor& ioDescriptor)
+{
+    if (inReader.Has(kRpnScaleFactor))
+    {
+        const float factor = static_cast<float>(LeadingDouble(inReader.Text(kRpnScaleFactor)));
+        if (factor != 0.f)
+            ioDescriptor.mRpnScaleFactor = factor;
+    }
+    inReader.BoolBit(kRealtimeMidi, ioDescriptor.mFlags, kParamRealtimeMidi, true);
+    inReader.BoolBit(kTransferTargetAttribute, ioDescriptor.mFlags, kParamTransferTarget, true);
+}
 } // namespace
 
 ParameterDescriptor ContentLoader::ReadParam(const Node* inParam, ParsingContext& ioContext,
@@ -346,366 +778,29 @@ ParameterDescriptor ContentLoader::ReadParam(const Node* inParam, ParsingContext
     ParameterDescriptor d;
     ParamElementReader r(inParam, ioContext);
 
-    // 3. Name.
-    if (!r.Has(kName))
-        ThrowMissingAttribute("name");
-    const std::string ownName = r.Text(kName);
-    if (inScope.mNamePrefix.empty())
-        d.mName = ownName;
-    else if (ownName.empty())
-        d.mName = inScope.mNamePrefix;
-    else
-        d.mName = inScope.mNamePrefix + (inScope.mUnderscore ? "_" : "") + ownName;
-    r.mName = d.mName;
-    const std::string& N = d.mName;
-
-    // 4. Display names.
-    d.mDisplayName = r.Has(kDisplayName) ? r.Indexed(kDisplayName) : ownName;
-    if (!inScope.mDisplayPrefix.empty())
-        d.mDisplayName = d.mDisplayName.empty() ? inScope.mDisplayPrefix
-                                                : inScope.mDisplayPrefix + " " + d.mDisplayName;
-    if (r.Has(kShortDisplayName))
-        d.mShortDisplayName = r.Indexed(kShortDisplayName);
-
-    // 5. Groups and description.
-    if (r.Has(kParentGroupName))
-        d.mParentGroupName = r.Text(kParentGroupName);
-    if (r.Has(kGroupName))
-        d.mGroupName = r.Text(kGroupName);
-    if (d.mParentGroupName.empty())
-        d.mParentGroupName = inScope.mGroup;
-    if (d.mGroupName.empty())
-        d.mGroupName = inScope.mSubgroup;
-    if (r.Has(kTextDesc))
-        d.mTextDesc = r.Text(kTextDesc);
-
-    // 6. Processor.
-    std::string processor = inDefaultProcessor;
-    if (r.Has(kProcessorInstance))
-        processor = r.Text(kProcessorInstance);
-    else if (processor.empty())
-        ThrowMissingAttribute("processor_instance");
-    const ProcessorDescriptor& found =
-        ProcessorDescriptors::GetInstance()->GetDescriptorByName(processor);
-    if (found.mProcessorInstanceName.empty())
-        THROW_EXCEPTION("Processor name not defined " << processor);
-    d.mProcessorId = found.mProcessorId;
-
-    // 7. Routing.
-    if (r.Has(kTransmittedToProcessor) && !r.Bool(kTransmittedToProcessor))
-        d.mTarget = kTargetNotTransmitted;
-    else
-    {
-        if (!r.Has(kProcessorParamName))
-            d.mProcessorParamName = N;
-        else
-        {
-            const std::string p = r.Text(kProcessorParamName);
-            const auto join = [&](const std::string& inPrefix)
-            {
-                if (p.empty())
-                    return inPrefix;
-                return inPrefix + (inScope.mUnderscore ? "_" : "") + p;
-            };
-            if (!inScope.mProcessorNamePrefix.empty())
-                d.mProcessorParamName = join(inScope.mProcessorNamePrefix);
-            else if (!inScope.mNoPrefix && !inScope.mNamePrefix.empty())
-                d.mProcessorParamName = join(inScope.mNamePrefix);
-            else
-                d.mProcessorParamName = p;
-        }
-        if (r.Has(kUpdatePresetChangeFromEngine))
-            d.mUpdatePresetChangeFromEngine = r.Bool(kUpdatePresetChangeFromEngine);
-    }
-    if (r.Has(kPreprocessor))
-    {
-        if (d.mTarget == kTargetNotTransmitted)
-            THROW_EXCEPTION(N << ": `preprocessor` param MUST have transmittedtoprocessor=\"1\"");
-        if (r.Bool(kPreprocessor))
-            d.mTarget = kTargetPreProcessor;
-    }
-    if (r.Has(kSharedByPreAndProcessor))
-    {
-        if (d.mTarget == kTargetNotTransmitted)
-            THROW_EXCEPTION(
-                N
-                << ": `shared_by_pre_and_processor` param MUST have transmittedtoprocessor=\"1\"");
-        if (r.Bool(kSharedByPreAndProcessor))
-        {
-            if (d.mTarget == kTargetPreProcessor)
-                THROW_EXCEPTION(N << ": `shared_by_pre_and_processor=\"1\"` and `processor=\"1\"` "
-                                     "are exclusive");
-            d.mTarget = kTargetSharedPreAndProcessor;
-        }
-    }
-    if (r.Has(kSendToPreproDuringTransition))
-    {
-        if (d.mTarget != kTargetPreProcessor && d.mTarget != kTargetSharedPreAndProcessor)
-            THROW_EXCEPTION(N << ": `send_to_prepro_during_transition=\"1\"` requires to have "
-                                 "`preprocessor=\"1\"` or `shared_by_pre_and_processor=\"1\"`");
-        d.mSendToPreproDuringTransition = true;
-    }
-    if (r.Has(kTriggerTransition))
-    {
-        if (d.mTarget == kTargetNotTransmitted)
-            THROW_EXCEPTION(
-                N
-                << ": `trigger_transition=\"1\"` requires to be sent to processor or preprocessor");
-        d.mTriggerTransition = true;
-    }
-
-    // 8. Value kind.
-    const std::string type = r.Has(kDataInitType) ? r.Text(kDataInitType) : "float";
-    bool dataValue = false;
-    if (type == "string")
-    {
-        if (inHostVisible)
-            THROW_EXCEPTION("Param Data not allowed in vst params " << N);
-        const std::string init = r.Has(kDataInitVal) ? r.Text(kDataInitVal) : std::string();
-        d.mDefaultValue.SetData(init.data(), init.size());
-        dataValue = true;
-    }
-    else if (r.Has(kDataSize))
-    {
-        if (inHostVisible)
-            THROW_EXCEPTION("Param Data not allowed in vst params " << N);
-        ReadDataValue(r, d, type);
-        dataValue = true;
-    }
-    else if (HasChildNamed(inParam, "item") || HasChildNamed(inParam, "item_list"))
-        ReadItemList(inParam, ioContext, d);
-    if (dataValue && r.Has(kVariableSize) && r.Bool(kVariableSize))
-    {
-        if (d.mTarget != kTargetNotTransmitted)
-            THROW_EXCEPTION(N << ": variablesize param MUST have transmittedtoprocessor=\"0\"");
-        d.mFlags |= kParamVariableSize;
-    }
-
-    // 9. Single id.
-    if (r.Has(kSingleId))
-        d.mSingleId = StrictInt32(r.Indexed(kSingleId, -1));
-
-    // 10. MIDI.
-    if (inHostVisible || inAllowAssignableInternal)
-    {
-        if (r.Has(kMidiAssignable))
-            r.BoolBit(kMidiAssignable, d.mFlags, kParamMidiAssignable, false);
-        else if (!inMidiAssignableByDefault)
-            d.mFlags &= ~kParamMidiAssignable;
-    }
-    else
-    {
-        if (r.Has(kMidiAssignable))
-            THROW_EXCEPTION("An internal parameter cannot be midiassignable : " << N);
-        d.mFlags &= ~kParamMidiAssignable;
-    }
-    if (r.Has(kMidiPrefixName))
-        d.mMidiPrefixName = r.Text(kMidiPrefixName);
-
-    // 11. Macro mapping source.
-    if (r.Has(kMappable))
-    {
-        r.BoolBit(kMappable, d.mMappingFlags, kMappingMappable, false);
-        if (!r.Has(kMappingParam))
-            ThrowMissingAttribute("mapping_param");
-        d.mMappingParam = r.Indexed(kMappingParam);
-        if (r.Has(kNbMapping))
-            d.mNbMapping =
-                TruncateToCount(r.Evaluate(kNbMapping), kMaxSectionParameters, r.What(kNbMapping));
-        if (r.Has(kMappedSlot))
-            d.mMappedSlot = StrictInt32(r.Indexed(kMappedSlot));
-        if (r.Has(kMapAssignable))
-            r.BoolBit(kMapAssignable, d.mMappingFlags, kMappingAssignable, false);
-        else
-            d.mMappingFlags |= kMappingAssignable;
-    }
-
-    // 12. Mapping slot parameter.
-    if (r.Has(kIsMappingParam))
-    {
-        if (r.Bool(kIsMappingParam))
-            d.SetMappingFlag(kMappingIsMappingParam);
-        else
-            d.mMappingFlags &= ~static_cast<uint32_t>(kMappingIsMappingParam);
-        if (!r.Has(kMappableParam))
-            ThrowMissingAttribute("mappable_param");
-        d.mMappableParam = r.Indexed(kMappableParam);
-    }
-
-    // 13. Mapping roles.
-    r.ReadMappingRoleFlag(kIsMappingAmountParam, d, kMappingIsAmountParam);
-    r.ReadMappingRoleFlag(kIsMappingAmountEnvParam, d, kMappingIsAmountEnvParam);
-    r.ReadMappingRoleFlag(kIsMappingBaseValueParam, d, kMappingIsBaseValueParam);
-    r.ReadMappingRoleFlag(kIsMappingTotalValueParam, d, kMappingIsTotalValueParam);
-    r.ReadMappingRoleFlag(kIsMappingMinValueParam, d, kMappingIsMinValueParam);
-    r.ReadMappingRoleFlag(kIsMappingMaxValueParam, d, kMappingIsMaxValueParam);
-
-    // 14. Macro name.
-    if (r.Has(kIsMacroNameParam))
-    {
-        r.BoolBit(kIsMacroNameParam, d.mMappingFlags, kMappingIsMacroNameParam, false);
-        if ((d.mMappingFlags & kMappingIsMacroNameParam) != 0 &&
-            (d.mMappingFlags & (kMappingIsMappingParam | kMappingIsAmountParam)) != 0)
-            THROW_EXCEPTION("Param " << N
-                                     << " can't have is_macro_name_param and is_mapping_param or "
-                                        "is_mapping_amount_param at the same time.");
-        if (d.mDefaultValue.IsFloat())
-            THROW_EXCEPTION("Parameter with is_macro_name_param must be a data parameter. "
-                            "(requires attribute datasize)");
-    }
-
-    // 15. Value mapping.
-    MappingAttributes mapping;
-    mapping.mElementName = std::string(NameOf(inParam));
-    mapping.mMapping = r.Get(kMapping);
-    mapping.mMin = r.Get(kMappingMin);
-    mapping.mMax = r.Get(kMappingMax);
-    mapping.mPrecision = r.Get(kMappingPrecision);
-    mapping.mPrecisionFinetune = r.Get(kMappingPrecisionFinetune);
-    mapping.mFlipped = r.Get(kMappingFlipped);
-    mapping.mTable = r.Get(kMappingTable);
-    ReadValueMappings(inParam, mapping, d, ioContext);
-
-    // 16. Default value.
-    const bool norm = r.Has(kDefaultValNorm);
-    const bool normEval = r.Has(kDefaultValNormEval);
-    const bool mapped = r.Has(kDefaultValMapped);
-    if (norm && normEval)
-        THROW_EXCEPTION("Param " << N
-                                 << ": can't have both defaultvalnorm and defaultvalnormeval.");
-    if ((norm || normEval) && mapped)
-        THROW_EXCEPTION("Param " << N << ": can't have both defaultvalnorm and defaultvalmapped.");
-    if (norm || normEval || mapped)
-    {
-        float value = 0.f;
-        if (norm)
-            value = static_cast<float>(LeadingDouble(r.Text(kDefaultValNorm)));
-        else if (normEval)
-            value = static_cast<float>(r.Evaluate(kDefaultValNormEval));
-        else
-            value = d.mMapping.ToNormalized(
-                static_cast<float>(LeadingDouble(r.Text(kDefaultValMapped))));
-        d.mDefaultValue.SetFloat(value);
-        d.mResetValue = value;
-    }
-
-    // 17. Reset.
-    if (r.Has(kResetable))
-        d.mResetable = r.Bool(kResetable);
-    if (r.Has(kResetValNorm))
-        d.mResetValue = static_cast<float>(LeadingDouble(r.Text(kResetValNorm)));
-
-    // 18. Host flags.
+    const std::string ownName = ReadName(r, d, inScope);
+    ReadDisplayNames(r, d, inScope, ownName);
+    ReadGroupsAndDescription(r, d, inScope);
+    ReadProcessor(r, d, inDefaultProcessor);
+    ReadRouting(r, d, inScope);
+    ReadValueKind(r, d, inHostVisible);
+    ReadSingleId(r, d);
+    ReadMidi(r, d, inHostVisible, inAllowAssignableInternal, inMidiAssignableByDefault);
+    ReadMacroMappingSource(r, d);
+    ReadMappingSlotParam(r, d);
+    ReadMappingRoles(r, d);
+    ReadMacroName(r, d);
+    ReadValueMapping(r, d);
+    ReadDefaultValue(r, d);
+    ReadReset(r, d);
     ApplyHostFlags(r, d, inHostVisible);
-
-    // 19. Unit.
-    if (r.Has(kUnit))
-    {
-        d.mUnit = r.Text(kUnit);
-        if (d.mUnit == "noUnit")
-            d.mUnit.clear();
-    }
-
-    // 20. Saving flags.
-    if (r.Has(kSavedInPrefFile))
-    {
-        if (r.ConstantBool(kSavedInPrefFile))
-        {
-            d.mFlags |= kParamSavedInPrefFile | kParamNotSetModified;
-            d.mFlags &= ~(kParamSavedInState | kParamSavedInPreset);
-        }
-        else
-            d.mFlags &= ~kParamSavedInPrefFile;
-    }
-    if (r.Has(kNotSetModified))
-    {
-        if (r.ConstantBool(kNotSetModified))
-        {
-            d.mFlags |= kParamNotSetModified;
-            d.mFlags &= ~(kParamSavedInState | kParamSavedInPreset);
-        }
-        else
-            d.mFlags &= ~kParamNotSetModified;
-    }
-    r.BoolBit(kSavedInState, d.mFlags, kParamSavedInState, true);
-    r.BoolBit(kSavedInPreset, d.mFlags, kParamSavedInPreset, true);
-    r.BoolBit(kSavedInPresetIfUserChangeMacro, d.mFlags, kParamSavedInPresetIfUserChangeMacro,
-              true);
-    r.BoolBit(kHistoryIgnoreFromUI, d.mFlags, kParamHistoryIgnoreFromUI, true);
-    r.BoolBit(kHistoryIgnoreFromProcessor, d.mFlags, kParamHistoryIgnoreFromProcessor, true);
-
-    // 21. Loading and engine flags.
-    r.BoolBit(kIgnoreOnLoad, d.mFlags, kParamIgnoreOnLoad, false);
-    r.BoolBit(kResetOnLoad, d.mFlags, kParamResetOnLoad, false);
-    if (r.Has(kEngineListener))
-        d.mEngineListener = r.Bool(kEngineListener);
-    if (r.Has(kCanLoseMessage))
-        d.mCanLoseMessageFromProcessor = r.Bool(kCanLoseMessage);
-
-    // 22. Optimised saving and loading.
-    const auto refuseIgnoreOnLoad = [&]()
-    {
-        if ((d.mFlags & kParamIgnoreOnLoad) != 0)
-            THROW_EXCEPTION(N << ": Can't have optimizeload and ignoreonload on a parameter.");
-    };
-    if (r.Has(kOptimizeSaveLoad))
-    {
-        if (r.Has(kOptimizeSave))
-            THROW_EXCEPTION(N << ": Can't have optimizesave if optimizesaveload is present.");
-        if (r.Has(kOptimizeLoad))
-            THROW_EXCEPTION(N << ": Can't have optimizeload if optimizesaveload is present.");
-        refuseIgnoreOnLoad();
-        r.BoolBit(kOptimizeSaveLoad, d.mFlags, kParamOptimizeSave | kParamOptimizeLoad, false);
-    }
-    else
-    {
-        r.BoolBit(kOptimizeSave, d.mFlags, kParamOptimizeSave, false);
-        if (r.Has(kOptimizeLoad))
-        {
-            refuseIgnoreOnLoad();
-            r.BoolBit(kOptimizeLoad, d.mFlags, kParamOptimizeLoad, false);
-        }
-    }
-
-    // 23. Stream and mono.
-    if (r.Has(kStream))
-    {
-        d.mIsStream = true;
-        d.mStreamIndex = StrictInt32(r.Text(kStream));
-    }
-    r.BoolBit(kHideOnMono, d.mFlags, kParamHideOnMono, false);
-
-    // 24. Samples.
-    if (r.Has(kIsAudioSampleObject) && r.Bool(kIsAudioSampleObject))
-    {
-        const ISamplesManager::AudioSample sample =
-            r.Has(kDefaultSamplePath) ? ISamplesManager::AudioSample(r.Text(kDefaultSamplePath), 0)
-                                      : ISamplesManager::AudioSample("", -1);
-        const std::string bytes = SerializeAudioSample(sample);
-        d.mFlags |= kParamAudioSampleObject | kParamVariableSize;
-        if (d.mTarget != kTargetNotTransmitted)
-            THROW_EXCEPTION(N << ": audio sample object param MUST have "
-                                 "processor_paramname=\"DONT_TRANSMIT_TO_ENGINE\"");
-        d.mDefaultValue.SetData(bytes.data(), bytes.size());
-    }
-    else if (r.Has(kIsAudioSamplePath) && r.Bool(kIsAudioSamplePath))
-    {
-        if (r.Has(kDefaultSamplePath))
-            THROW_EXCEPTION(N << ": default_sample_path must be on the audio_sample_object, not on "
-                                 "the audio_sample_path.");
-        d.mFlags |= kParamAudioSamplePath;
-        d.mDefaultValue.SetData(nullptr, kAudioSamplePathSize);
-    }
-
-    // 25. RPN and transfer.
-    if (r.Has(kRpnScaleFactor))
-    {
-        const float factor = static_cast<float>(LeadingDouble(r.Text(kRpnScaleFactor)));
-        if (factor != 0.f)
-            d.mRpnScaleFactor = factor;
-    }
-    r.BoolBit(kRealtimeMidi, d.mFlags, kParamRealtimeMidi, true);
-    r.BoolBit(kTransferTargetAttribute, d.mFlags, kParamTransferTarget, true);
+    ReadUnit(r, d);
+    ReadSavingFlags(r, d);
+    ReadLoadingAndEngineFlags(r, d);
+    ReadOptimisedSavingAndLoading(r, d);
+    ReadStreamAndMono(r, d);
+    ReadSamples(r, d);
+    ReadRpnAndTransfer(r, d);
     return d;
 }
 } // namespace Talvesk::WrapperLib

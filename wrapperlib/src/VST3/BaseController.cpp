@@ -22,6 +22,7 @@
 #include "basictools/timing/CTiming.h"
 #include "basictools/files/ReplaceFile.h"
 #include "basictools/xml/XMLReader.h"
+#include "jucetalvesklib/src/Utils/Accessibility.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
@@ -56,7 +57,6 @@ std::atomic<int32_t> gObjectCount{0};
 std::mutex gGuiMutex;
 std::vector<BaseController*> gGuiRegistry;
 bool gLookAndFeelInstalled = false;
-std::atomic<bool> gAccessibilityOn{false};
 
 bool PathExists(const std::string& inPath)
 {
@@ -553,7 +553,7 @@ void BaseController::ApplyAccessibilitySwitch()
     const auto [value, readable] = ReadAccessibilityState();
     if (readable)
     {
-        gAccessibilityOn.store(value);
+        JuceTalveskLib::SetAccessibilityEnabled(value);
         SetParamValue(2, *id, ParamValue(value ? 1.f : 0.f));
         return;
     }
@@ -564,12 +564,12 @@ void BaseController::ApplyAccessibilitySwitch()
 
 bool BaseController::IsAccessibilityAnnouncementOn()
 {
-    return gAccessibilityOn.load();
+    return JuceTalveskLib::IsAccessibilityEnabled();
 }
 
 void BaseController::WriteAccessibilityState(bool inOn)
 {
-    gAccessibilityOn.store(inOn);
+    JuceTalveskLib::SetAccessibilityEnabled(inOn);
     const std::string& dataRoot = Resources::GetInstance()->GetProgramDataPath();
     if (!mAccessibilityPath.empty())
         WriteAccessibilityStateFile(mAccessibilityPath, inOn, dataRoot + "/" + kMakerFolder);

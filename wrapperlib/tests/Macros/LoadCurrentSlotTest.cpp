@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "MappingTestRig.h"
-#include "basictools/tests/log/ProcessLogFixture.h"
+#include "testsupport/src/LogCapture.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 
 namespace Talvesk::Test

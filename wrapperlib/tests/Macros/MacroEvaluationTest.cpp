@@ -6,7 +6,7 @@
 
 #include "MappingTestRig.h"
 #include "basictools/exception/CException.h"
-#include "basictools/tests/log/ProcessLogFixture.h"
+#include "testsupport/src/LogCapture.h"
 #include "testsupport/src/AllocationGuard.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "MappingTestRig.h"
-#include "basictools/tests/log/ProcessLogFixture.h"
+#include "testsupport/src/LogCapture.h"
 #include "testsupport/wrapper/FakeParamSelectorView.h"
 #include "wrapperlib/src/Params/ParamInterface.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "MappingTestRig.h"
-#include "basictools/tests/log/ProcessLogFixture.h"
+#include "testsupport/src/LogCapture.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 
 namespace Talvesk::Test

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "MappingTestRig.h"
-#include "basictools/tests/log/ProcessLogFixture.h"
+#include "testsupport/src/LogCapture.h"
 #include "testsupport/wrapper/FakeUndoSystem.h"
 
 namespace Talvesk::Test

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "MappingTestRig.h"
-#include "basictools/tests/log/ProcessLogFixture.h"
+#include "testsupport/src/LogCapture.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 
 namespace Talvesk::Test

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MappingTestRig.h"
-#include "basictools/tests/log/ProcessLogFixture.h"
+#include "testsupport/src/LogCapture.h"
 #include "jucetalvesklib/src/Preset/PresetData.h"
 #include "wrapperlib/src/Params/ParamInterface.h"
 

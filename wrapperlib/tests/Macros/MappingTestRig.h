@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "basictools/tests/log/ProcessLogFixture.h"
+#include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/wrapper/FakeMappingPresetContext.h"
 #include "testsupport/wrapper/FakeParamManager.h"

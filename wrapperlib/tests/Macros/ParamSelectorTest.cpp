@@ -6,7 +6,7 @@
 
 #include "MappingTestRig.h"
 #include "basictools/exception/CException.h"
-#include "basictools/tests/log/ProcessLogFixture.h"
+#include "testsupport/src/LogCapture.h"
 #include "basictools/xml/xml_tools.h"
 #include "wrapperlib/src/Macros/ParamSelector.h"
 

@@ -4,7 +4,7 @@
 
 #include "MappingTestRig.h"
 #include "basictools/exception/CException.h"
-#include "basictools/tests/log/ProcessLogFixture.h"
+#include "testsupport/src/LogCapture.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "basictools/exception/CException.h"
-#include "basictools/tests/log/ProcessLogFixture.h"
+#include "testsupport/src/LogCapture.h"
 
 namespace Talvesk::WrapperLib
 {

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "basictools/tests/log/ProcessLogFixture.h"
+#include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/wrapper/FakeParamManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "basictools/tests/log/ProcessLogFixture.h"
+#include "testsupport/src/LogCapture.h"
 #include "testsupport/src/AllocationGuard.h"
 
 namespace Talvesk::WrapperLib

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "basictools/tests/log/ProcessLogFixture.h"
+#include "testsupport/src/LogCapture.h"
 #include "wrapperlib/src/Params/IParamListener.h"
 
 namespace Talvesk::WrapperLib

@@ -1,7 +1,7 @@
 #include "wrapperlib/src/Params/Preferences.h"
 
 #include "basictools/platform/Platform.h"
-#include "basictools/tests/log/ProcessLogFixture.h"
+#include "testsupport/src/LogCapture.h"
 #include "testsupport/src/CommaDecimalLocale.h"
 
 #include <gtest/gtest.h>

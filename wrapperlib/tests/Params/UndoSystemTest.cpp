@@ -1,7 +1,7 @@
 #include "wrapperlib/src/Params/UndoSystem.h"
 
 #include "basictools/platform/Platform.h"
-#include "basictools/tests/log/ProcessLogFixture.h"
+#include "testsupport/src/LogCapture.h"
 #include "testsupport/wrapper/FakeParamManager.h"
 #include "testsupport/wrapper/FakePresetManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"

@@ -3,6 +3,7 @@
 #include "jucetalvesklib/src/Preset/PresetArchive.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/wrapper/ControllerStateRig.h"
+#include "testsupport/wrapper/StreamDoubles.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -17,26 +18,14 @@ namespace Talvesk::WrapperLib::StateTest
 namespace
 {
 using Steinberg::MemoryStream;
+using Test::BigEndian;
+using Test::Fill;
+using Test::ShortReadStream;
+using Test::ShortWriteStream;
 
 std::string Bytes(MemoryStream& inStream)
 {
     return std::string(inStream.getData(), static_cast<size_t>(inStream.getSize()));
-}
-
-void Fill(MemoryStream& ioStream, const std::string& inBytes)
-{
-    Steinberg::int32 written = 0;
-    ioStream.write(const_cast<char*>(inBytes.data()), static_cast<Steinberg::int32>(inBytes.size()),
-                   &written);
-    ioStream.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
-}
-
-std::string BigEndian(uint32_t inValue)
-{
-    std::string bytes(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        bytes[static_cast<size_t>(i)] = static_cast<char>((inValue >> (24 - 8 * i)) & 0xFF);
-    return bytes;
 }
 
 // A state saved by the VST2 edition: "VstW" header, then a "CcnK" bank of type "FBCh".
@@ -48,28 +37,6 @@ std::string Vst2ChunkBank(const std::string& inChunk)
                              BigEndian(static_cast<uint32_t>(inChunk.size())) + inChunk;
     return header + "CcnK" + BigEndian(static_cast<uint32_t>(rest.size())) + rest;
 }
-
-// Gives half of what is asked, then reports an error: the rest never comes.
-class ShortReadStream : public MemoryStream
-{
-public:
-    Steinberg::tresult PLUGIN_API read(void* outBuffer, Steinberg::int32 inBytes,
-                                       Steinberg::int32* outRead) override
-    {
-        MemoryStream::read(outBuffer, inBytes / 2, outRead);
-        return Steinberg::kInternalError;
-    }
-};
-
-class ShortWriteStream : public MemoryStream
-{
-public:
-    Steinberg::tresult PLUGIN_API write(void* inBuffer, Steinberg::int32 inBytes,
-                                        Steinberg::int32* outWritten) override
-    {
-        return MemoryStream::write(inBuffer, inBytes - 1, outWritten);
-    }
-};
 
 // Values that a decimal writer with too few digits, or a parser that rounds, would change.
 const std::map<std::string, float> kAwkwardValues = {
@@ -224,7 +191,7 @@ TEST_F(ControllerStateTest, RefusedChunksChangeNothingAndPostNothing)
         ASSERT_EQ(state.setState(&first), Steinberg::kResultOk);
         host.ClearLog();
 
-        ShortReadStream shortStream;
+        ShortReadStream shortStream(Steinberg::kInternalError);
         MemoryStream plainStream;
         MemoryStream& stream = test.mShortRead ? shortStream : plainStream;
         Fill(stream, test.mBytes);

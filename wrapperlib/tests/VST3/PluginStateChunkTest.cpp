@@ -3,6 +3,7 @@
 #include "jucetalvesklib/src/Preset/PresetArchive.h"
 #include "testsupport/src/AllocationGuard.h"
 #include "testsupport/wrapper/SliceStream.h"
+#include "testsupport/wrapper/StreamDoubles.h"
 
 #include <gtest/gtest.h>
 #include <public.sdk/source/common/memorystream.h>
@@ -16,6 +17,10 @@ namespace Talvesk::WrapperLib
 {
 using JuceTalveskLib::PresetData;
 using JuceTalveskLib::PresetDataId;
+using Test::BigEndian;
+using Test::Fill;
+using Test::ShortReadStream;
+using Test::ShortWriteStream;
 
 namespace
 {
@@ -36,14 +41,6 @@ std::string Archive(const std::string& inName)
 {
     PresetData record = MakeRecord(inName);
     return JuceTalveskLib::WritePresetArchive(record);
-}
-
-std::string BigEndian(uint32_t inValue)
-{
-    std::string bytes(4, '\0');
-    for (int i = 0; i < 4; ++i)
-        bytes[static_cast<size_t>(i)] = static_cast<char>((inValue >> (24 - 8 * i)) & 0xFF);
-    return bytes;
 }
 
 std::string VstWHeader()
@@ -73,27 +70,6 @@ std::string ParameterBank()
     return VstWHeader() + Bank("FxBk", 1, record);
 }
 
-// Streams that give or take fewer bytes than asked.
-class ShortReadStream : public Steinberg::MemoryStream
-{
-public:
-    Steinberg::tresult PLUGIN_API read(void* outBuffer, Steinberg::int32 inBytes,
-                                       Steinberg::int32* outRead) override
-    {
-        return MemoryStream::read(outBuffer, inBytes / 2, outRead);
-    }
-};
-
-class ShortWriteStream : public Steinberg::MemoryStream
-{
-public:
-    Steinberg::tresult PLUGIN_API write(void* inBuffer, Steinberg::int32 inBytes,
-                                        Steinberg::int32* outWritten) override
-    {
-        return MemoryStream::write(inBuffer, inBytes - 1, outWritten);
-    }
-};
-
 // A stream that cannot seek to its end, read until it runs dry.
 class UnsizedStream : public Steinberg::MemoryStream
 {
@@ -106,14 +82,6 @@ public:
         return MemoryStream::seek(inPos, inMode, outResult);
     }
 };
-
-void Fill(Steinberg::MemoryStream& ioStream, const std::string& inBytes)
-{
-    Steinberg::int32 written = 0;
-    ioStream.write(const_cast<char*>(inBytes.data()), static_cast<Steinberg::int32>(inBytes.size()),
-                   &written);
-    ioStream.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
-}
 } // namespace
 
 TEST(PluginStateChunk, WrittenStateReadsBackWhole)

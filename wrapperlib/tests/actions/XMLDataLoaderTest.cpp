@@ -5,7 +5,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/resources/Resources.h"
-#include "basictools/tests/log/ProcessLogFixture.h"
+#include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
 #include "wrapperlib/src/Params/ParamInterface.h"
 #include "wrapperlib/src/actions/XMLDataLoader.h"
