@@ -9,7 +9,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -51,6 +53,9 @@ struct FakeEngineConfig
     bool mFailInitialize = false;
     // When set, every block first sleeps this many milliseconds (a late engine).
     std::atomic<int>* mDelayMs = nullptr;
+    // When set, a data read of any parameter gives these bytes (refused when the buffer
+    // offered is shorter), and data writes are accepted (and dropped).
+    const std::vector<uint8_t>* mData = nullptr;
 };
 
 // Output: channel c = parameter 0 + input c + 100 * input c + 2 (inputs that exist).
@@ -81,6 +86,20 @@ public:
             return false;
         *outValue = mValues[inId];
         return true;
+    }
+    bool GetParamData(uint32_t inId, void* outData, uint32_t* ioSize) override
+    {
+        if (mConfig.mData == nullptr || inId >= mValues.size() || ioSize == nullptr ||
+            *ioSize < mConfig.mData->size())
+            return false;
+        if (!mConfig.mData->empty())
+            std::memcpy(outData, mConfig.mData->data(), mConfig.mData->size());
+        *ioSize = static_cast<uint32_t>(mConfig.mData->size());
+        return true;
+    }
+    bool SetParamData(uint32_t inId, const void*, const int32_t*) override
+    {
+        return mConfig.mData != nullptr && inId < mValues.size();
     }
     bool SetParamValue(uint32_t inId, float inValue) override
     {

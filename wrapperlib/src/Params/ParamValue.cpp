@@ -136,6 +136,17 @@ void ParamValue::SetData(const void* inData, uint64_t inSize)
     mSize = inSize;
 }
 
+bool ParamValue::SetDataSize(uint64_t inSize) noexcept
+{
+    const uint64_t capacity = mKind == kHeapData     ? mPayload.mHeap.mCapacity
+                              : mKind == kInlineData ? kInlineCapacity
+                                                     : 0;
+    if (inSize > capacity)
+        return false;
+    mSize = inSize;
+    return true;
+}
+
 const uint8_t* ParamValue::GetBytes() const noexcept
 {
     switch (mKind)

@@ -41,6 +41,10 @@ public:
     // Stores inSize bytes (zeros when inData is null). A held heap block is reused when
     // inSize <= capacity <= 2 * inSize; otherwise a block of exactly inSize bytes replaces it.
     void SetData(const void* inData, uint64_t inSize);
+    // Sets the length of held data within the bytes already held (16 inline, else the heap
+    // block's capacity), keeping the buffer: never allocates or frees. False, and nothing
+    // changed, for a float or a length beyond the buffer.
+    bool SetDataSize(uint64_t inSize) noexcept;
     // The value's bytes: the data, or the 4 bytes of the float.
     void GetData(const void*& outData, uint32_t& outSize) const noexcept;
 

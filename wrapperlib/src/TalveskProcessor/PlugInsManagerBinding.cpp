@@ -4,6 +4,8 @@
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
 
+#include <algorithm>
+#include <cstring>
 #include <thread>
 
 namespace Talvesk::WrapperLib
@@ -19,6 +21,20 @@ bool IsSavedSomewhere(const ParameterDescriptor& inDescriptor)
 }
 
 // Takes every read-back word of the first inCount slots with inValue, yielding between tries.
+// A copy of a read-back value whose data buffer holds at least inRoom bytes: the audio thread
+// reads engine data into it in place, so it must fit the longest value the engine gives.
+ParamValue ReadBackBuffer(const ParamValue& inValue, uint64_t inRoom)
+{
+    // A plain copy holds exactly its length, or 16 bytes inline.
+    if (!inValue.IsData() || inRoom <= std::max(inValue.GetSize(), ParamValue::kInlineCapacity))
+        return inValue;
+    ParamValue roomy = ParamValue::FromData(nullptr, inRoom);
+    std::memcpy(const_cast<uint8_t*>(roomy.GetBytes()), inValue.GetBytes(),
+                static_cast<size_t>(inValue.GetSize()));
+    roomy.SetDataSize(inValue.GetSize());
+    return roomy;
+}
+
 void TakeAllReadBackLocks(std::atomic<uint32_t>* ioLocks, size_t inCount, uint32_t inValue)
 {
     for (size_t i = 0; i < inCount; ++i)
@@ -447,15 +463,24 @@ void PlugInsManager::RebuildReadBackSets(const SlotView& inView, int32_t inProce
                 ReadBackEntry entry;
                 entry.mParameterId = localId;
                 entry.mEngineParameterId = static_cast<uint32_t>(descriptor->mEngineParamId);
+                // Room for the declared length, whatever the parameter holds now.
+                const uint64_t room = descriptor->mDefaultValue.IsData()
+                                          ? descriptor->mDefaultValue.GetSize()
+                                          : 0;
                 if (parameter != nullptr)
-                    entry.mValue = parameter->GetValue();
+                    entry.mValue = ReadBackBuffer(parameter->GetValue(), room);
                 entry.mProcessorValueCount =
                     static_cast<int32_t>(ProcessorValueCount(*descriptor, inHandler));
-                (IsSavedSomewhere(*descriptor) ? mReadBackFill[s].mEntriesA
-                                               : mReadBackFill[s].mEntriesB)
+                const bool saved = IsSavedSomewhere(*descriptor);
+                // Both sets get buffers of the same room: a plain copy would fit each one to
+                // its current length.
+                ReadBackEntry copy = entry;
+                copy.mValue = ReadBackBuffer(entry.mValue, entry.mValue.GetCapacity());
+                (saved ? mReadBackFill[s].mEntriesA : mReadBackFill[s].mEntriesB)
                     .push_back(std::move(entry));
+                (saved ? mReadBackRead[s].mEntriesA : mReadBackRead[s].mEntriesB)
+                    .push_back(std::move(copy));
             }
-        mReadBackRead[s] = mReadBackFill[s];
     }
     for (size_t i = 0; i < slots; ++i)
         mReadBackLocks[i].store(kLockFree);
@@ -480,16 +505,17 @@ bool PlugInsManager::ReadBackParameterValues(uint32_t inSlot)
                     entry.mValue.SetFloat(value);
                 continue;
             }
-            // The entry's own buffer: a heap block keeps its length, inline data offers 16.
+            // The engine fills the entry's own buffer, offered whole (a heap block's length,
+            // 16 inline); only the length changes, so the buffer is never freed or replaced
+            // here and a later, longer read still fits.
             const uint64_t capacity = entry.mValue.GetKind() == ParamValue::kHeapData
                                           ? entry.mValue.GetCapacity()
                                           : ParamValue::kInlineCapacity;
             uint32_t size = static_cast<uint32_t>(capacity);
             auto* buffer = const_cast<uint8_t*>(entry.mValue.GetBytes());
             if (buffer != nullptr &&
-                handler.GetParameterData(entry.mEngineParameterId, buffer, size) &&
-                size <= capacity)
-                entry.mValue.SetData(buffer, size);
+                handler.GetParameterData(entry.mEngineParameterId, buffer, size))
+                entry.mValue.SetDataSize(size);
         }
     };
     try

@@ -93,6 +93,8 @@ public:
         mContext.mSlot = mSlot;
         mContext.mResourcesFolder = mHost.GetResourcesFolder();
         mContext.mResolver = mHost.GetNameResolver(mSlot);
+        // Every include, at any depth, and every constants file resolves against this folder.
+        mTopFolder = fs::path(Forward(inPath)).parent_path();
         ReadDocument(inPath, true);
     }
 
@@ -148,8 +150,7 @@ private:
         if (inMain)
             mContext.SetSyntaxVersion(static_cast<int32_t>(ActionReading::OptionalUnsigned(
                 root, "syntax_version", &mContext, 1, 2147483647u)));
-        const fs::path folder = fs::path(path).parent_path();
-        ActionFileParsingHelper::ParseActionConstants(root, mContext, folder);
+        ActionFileParsingHelper::ParseActionConstants(root, mContext, mTopFolder);
         mIncludeStack.push_back(key);
         ParseActionNodes(*root, path);
         mIncludeStack.pop_back();
@@ -260,12 +261,12 @@ private:
     {
         const std::string fileName =
             ActionReading::RequiredText(&inElement, "filename", &mContext, inDocumentPath);
-        const fs::path included = fs::path(inDocumentPath).parent_path() / Forward(fileName);
+        const fs::path included = mTopFolder / Forward(fileName);
         std::error_code error;
         if (!fs::is_regular_file(included, error))
         {
             TLOG("description", eLogError,
-                 "Included actions file not found: " << PathToUtf8String(included));
+                 "[XML] Could not get file: " << PathToUtf8String(included));
             return;
         }
         ReadDocument(PathToUtf8String(included), false);
@@ -277,6 +278,7 @@ private:
     SlotActions mStaged;
     std::map<uint32_t, std::unique_ptr<PolyLimiter>> mLimiters;
     std::vector<fs::path> mIncludeStack;
+    fs::path mTopFolder;
 };
 } // namespace
 

@@ -79,7 +79,7 @@ public:
                          static_cast<int32_t>(size), data};
     }
     bool ShouldReadBackAllParameters(uint32_t /*inSlot*/) override { return false; }
-    const PolyLimiterValues* GetPolyLimiter(uint32_t /*inSlot*/) override { return nullptr; }
+    const PolyLimiterValues* GetPolyLimiter(uint32_t inSlot) override;
     uint32_t GetSlotInstrumentId(uint32_t inSlot) override
     {
         return mController.GetInstrumentOfSlot(inSlot);
@@ -706,6 +706,14 @@ bool BaseController::ParametersModifierAdapter::SetParamValueFromEngine(uint32_t
     if (!id)
         return false;
     return mController.SetParamValue(3, *id, ParamValue(inValue));
+}
+
+const PolyLimiterValues* BaseController::ParametersModifierAdapter::GetPolyLimiter(uint32_t inSlot)
+{
+    const PolyLimiter* limiter = mController.mHosts && inSlot < kControllerSlotCount
+                                     ? mController.mHosts->mActions[0][inSlot].mPolyLimiter.get()
+                                     : nullptr;
+    return limiter ? &limiter->GetImposedValues() : nullptr;
 }
 
 // After the 20 ms drain: read-back values, note activity ("MidiEvent") and the audio thread's

@@ -316,6 +316,18 @@ void PolyLimiter::Apply(uint32_t inInstrumentId, bool inMulti)
         UpdateDisplay(mMaxVoices);
 }
 
+const PolyLimiterValues& PolyLimiter::GetImposedValues() const
+{
+    // Only a recompute (which needs the poly parameter) sets the effective values.
+    const bool poly = mPoly.mPresent && !mPolyValues.empty() && mEffectivePoly >= 0.f;
+    const bool unison = poly && mUnison.mPresent && !mUnisonValues.empty();
+    mImposed.mEntries[0] = {poly, mPoly.mId, mEffectivePoly};
+    mImposed.mEntries[1] = {unison, mUnison.mId, mEffectiveUnison};
+    mImposed.mEntries[2] = {unison && mUnisonSwitch.mPresent, mUnisonSwitch.mId,
+                            mEffectiveUnisonSwitch};
+    return mImposed;
+}
+
 float PolyLimiter::ValueOf(const Bound& inParam) const
 {
     return mController->GetParamManager().GetParamFloatValue(inParam.mId);

@@ -14,6 +14,7 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/BasicShared.h"
 #include "wrapperlib/src/Params/IParamListener.h"
+#include "wrapperlib/src/TalveskProcessor/IParametersModifier.h"
 #include "wrapperlib/src/actions/IParamAction.h"
 #include "wrapperlib/src/actions/ParamIdResolver.h"
 
@@ -59,6 +60,11 @@ public:
     // in the name, else the item's value + 1.
     static std::vector<int32_t> BuildValueList(const ParameterDescriptor& inDescriptor);
 
+    // What the limiter now imposes, for the engine's initial values: the poly parameter at the
+    // effective polyphony, the unison parameter at the effective unison and its switch at the
+    // effective switch, each present only while bound and computed. Message thread.
+    const PolyLimiterValues& GetImposedValues() const;
+
 private:
     struct Bound
     {
@@ -87,5 +93,6 @@ private:
     float mEffectivePoly = 0.f;
     float mEffectiveUnison = 0.f;
     float mEffectiveUnisonSwitch = 0.f;
+    mutable PolyLimiterValues mImposed;
 };
 } // namespace Talvesk::WrapperLib

@@ -110,6 +110,41 @@ TEST(ParamValueTest, HeapBlockIsReusedUntilTheDataIsLessThanHalfItsCapacity)
     EXPECT_EQ(value.GetFloat(), 0.25f);
 }
 
+TEST(ParamValueTest, SettingOnlyTheDataSizeStaysWithinTheBufferHeld)
+{
+    ParamValue heap = ParamValue::FromData(Pattern(100, 1).data(), 100);
+    const uint8_t* block = heap.GetBytes();
+    ParamValue inline8 = ParamValue::FromData(Pattern(8, 1).data(), 8);
+    ParamValue number(0.5f);
+    struct Case
+    {
+        ParamValue* mValue;
+        uint64_t mSize;
+        bool mAccepted;
+        uint64_t mSizeAfter;
+    };
+    const Case cases[] = {
+        // A heap block: anything up to its capacity, 16 bytes and below included.
+        {&heap, 16, true, 16},  {&heap, 1, true, 1},     {&heap, 0, true, 0},
+        {&heap, 100, true, 100}, {&heap, 101, false, 100},
+        // Inline data: up to 16 bytes.
+        {&inline8, 16, true, 16}, {&inline8, 17, false, 16}, {&inline8, 3, true, 3},
+        // A float has no data buffer.
+        {&number, 4, false, 4},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mSize);
+        EXPECT_EQ(c.mValue->SetDataSize(c.mSize), c.mAccepted);
+        EXPECT_EQ(c.mValue->GetSize(), c.mSizeAfter);
+    }
+    EXPECT_EQ(heap.GetBytes(), block) << "the block is kept, never replaced";
+    EXPECT_EQ(heap.GetCapacity(), 100u);
+    EXPECT_EQ(Bytes(heap), Pattern(100, 1));
+    EXPECT_TRUE(number.IsFloat());
+    EXPECT_EQ(number.GetFloat(), 0.5f);
+}
+
 TEST(ParamValueTest, NullDataIsZeroFilledAndOwnBytesMayBeTheSource)
 {
     for (const uint64_t size : {8u, 30u})

@@ -1,5 +1,6 @@
 #include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
 
+#include "testsupport/src/AllocationGuard.h"
 #include "testsupport/wrapper/HostingFakes.h"
 #include "wrapperlib/src/Params/InternalParam.h"
 #include "wrapperlib/src/Params/ParameterNotifier.h"
@@ -18,6 +19,7 @@ namespace
 constexpr uint32_t kInstrument = 94;
 constexpr uint32_t kStrictInstrument = 95;
 constexpr uint32_t kRealInstrument = 96;
+constexpr uint32_t kDataInstrument = 97;
 constexpr uint32_t kInternalCount = 64;
 
 ParameterDescriptor Named(const std::string& inName, const std::string& inEngineName)
@@ -174,6 +176,131 @@ TEST_F(HostingBindingTest, ReadBackCoversEngineParameterZeroAndSkipsAHeldSlot)
     mManager.ExchangeReadBackSets();
     EXPECT_FLOAT_EQ(mManager.GetReadBackSet(0).mEntriesA[0].mValue.GetFloat(), 0.125f);
     EXPECT_FALSE(mManager.mReadBackDone.load());
+}
+
+// Engine data read back in place: a saved data parameter "Text" (the only entry A) holding 64
+// bytes and an unsaved one (entries B) that holds 10 bytes now but is declared with 64.
+class HostingReadBackDataTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ProcessorDescriptors::Kill();
+        ProcessorDescriptors::GetInstance()->AddDescriptor("x64\\main.dll", "Main", true);
+        auto data = [](const std::string& inName, bool inSaved)
+        {
+            ParameterDescriptor d = Named(inName, inName);
+            d.mEngineListener = true;
+            d.mDefaultValue = ParamValue::FromData(nullptr, 64);
+            if (!inSaved)
+                d.mFlags &= ~(kParamSavedInState | kParamSavedInPreset | kParamSavedInPrefFile);
+            return d;
+        };
+        HostingFakes::SharedTable(kDataInstrument, {Named("Gain", "Gain")},
+                                  {data("Text", true), data("Scratch", false)});
+        ASSERT_TRUE(mManager.Init(&mController, nullptr));
+        HostingFakes::FakeEngineConfig config;
+        config.mNames = {"Gain", "Text", "Scratch"};
+        config.mData = &mEngineData;
+        mManager.AdoptFactories(0, {nullptr, new HostingFakes::FakeFactory("Main", config, nullptr)});
+        ASSERT_TRUE(
+            mManager.PutProcessorInstanceInSlot(mManager.mActiveSlots[0], 0, kDataInstrument));
+        mHost = std::make_unique<InternalParam>(0, "h", false, mItems, "", 0.5f, mNotifier);
+        for (uint32_t i = 0; i < 2; ++i)
+            mInternal.push_back(std::make_unique<InternalParam>(kInternalParamBit + i, "i", false,
+                                                                mItems, "", 0.5f, mNotifier));
+        const std::vector<uint8_t> text(64, 7);
+        mInternal[0]->SetValue(ParamValue::FromData(text.data(), 64), 0,
+                               BaseParameter::kAlwaysNotify);
+        mInternal[1]->SetValue(ParamValue::FromData(text.data(), 10), 0,
+                               BaseParameter::kAlwaysNotify);
+        mView.mInstrumentId = kDataInstrument;
+        mView.mHostParameters.push_back(mHost.get());
+        for (auto& p : mInternal)
+            mView.mInternalParameters.push_back(p.get());
+        ASSERT_TRUE(mManager.InitSlotParameters(mManager.mActiveSlots[0], false, mView, {}));
+    }
+    void TearDown() override { ProcessorDescriptors::Kill(); }
+
+    // The engine's data: inSize bytes counting up from inFirst.
+    void EngineGives(size_t inSize, uint8_t inFirst)
+    {
+        mEngineData.resize(inSize);
+        for (size_t i = 0; i < inSize; ++i)
+            mEngineData[i] = static_cast<uint8_t>(inFirst + i);
+    }
+
+    std::vector<uint8_t> mEngineData;
+    HostingFakes::FakeHostingController mController;
+    PlugInsManager mManager;
+    std::vector<std::string> mItems;
+    ParameterNotifier mNotifier;
+    std::unique_ptr<InternalParam> mHost;
+    std::vector<std::unique_ptr<InternalParam>> mInternal;
+    SlotView mView;
+};
+
+TEST_F(HostingReadBackDataTest, DataShrinkingAndGrowingKeepsEachBuffer)
+{
+    ASSERT_EQ(mManager.mReadBackFill[0].mEntriesA.size(), 1u);
+    ReadBackEntry& text = mManager.mReadBackFill[0].mEntriesA[0];
+    ASSERT_EQ(text.mValue.GetSize(), 64u);
+    const uint8_t* bytes = text.mValue.GetBytes();
+    const void* buffer = bytes;
+
+    // The whole length, 16 bytes (the inline length), under half of the buffer, and so on,
+    // ending on the whole length.
+    const size_t sizes[] = {64, 16, 24};
+    EngineGives(64, 0);
+    {
+        ::Talvesk::Test::ScopedAllocationCheck check;
+        for (int block = 0; block < 10000; ++block)
+        {
+            EngineGives(sizes[block % 3], static_cast<uint8_t>(block));
+            ASSERT_TRUE(mManager.ReadBackParameterValues(0));
+            ASSERT_EQ(text.mValue.GetSize(), sizes[block % 3]);
+            ASSERT_EQ(static_cast<const void*>(text.mValue.GetBytes()), buffer)
+                << "the buffer was freed or replaced";
+        }
+        if (::Talvesk::Test::AllocationCountingAvailable())
+        {
+            EXPECT_EQ(check.Count(), 0u);
+        }
+    }
+    EXPECT_EQ(text.mValue.GetKind(), ParamValue::kHeapData);
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + 64), mEngineData);
+
+    // The message side gets the last read; its own buffer is just as long.
+    mManager.ExchangeReadBackSets();
+    const ParamValue& read = mManager.GetReadBackSet(0).mEntriesA[0].mValue;
+    EXPECT_EQ(std::vector<uint8_t>(read.GetBytes(), read.GetBytes() + read.GetSize()),
+              mEngineData);
+    EngineGives(64, 100);
+    ASSERT_TRUE(mManager.ReadBackParameterValues(0));
+    EXPECT_EQ(mManager.mReadBackFill[0].mEntriesA[0].mValue.GetBytes()[0], 100)
+        << "the other set reads the whole length too";
+}
+
+TEST_F(HostingReadBackDataTest, UnsavedDataIsReadOnlyWhenAllParametersAreAndFitsItsDeclaredLength)
+{
+    ASSERT_EQ(mManager.mReadBackFill[0].mEntriesB.size(), 1u);
+    const ParamValue& scratch = mManager.mReadBackFill[0].mEntriesB[0].mValue;
+    ASSERT_EQ(scratch.GetSize(), 10u);
+    EngineGives(64, 1);
+    mController.mReadBackAll = false;
+    ASSERT_TRUE(mManager.ReadBackParameterValues(0));
+    EXPECT_EQ(scratch.GetSize(), 10u) << "entries B are not read";
+    EXPECT_EQ(mManager.mReadBackFill[0].mEntriesA[0].mValue.GetBytes()[0], 1) << "entries A are";
+
+    mController.mReadBackAll = true;
+    ASSERT_TRUE(mManager.ReadBackParameterValues(0));
+    ASSERT_EQ(scratch.GetSize(), 64u) << "room for the declared 64 bytes, not only the 10 held";
+    EXPECT_EQ(scratch.GetBytes()[63], 64);
+    // Longer than any buffer: refused, the value stays as it was.
+    EngineGives(65, 9);
+    ASSERT_TRUE(mManager.ReadBackParameterValues(0));
+    EXPECT_EQ(scratch.GetSize(), 64u);
+    EXPECT_EQ(scratch.GetBytes()[0], 1);
 }
 
 TEST(HostingBindingStrictTest, AnUnknownOrdinaryParameterFailsTheBindingButTheSlotKeepsItsEngine)

@@ -296,12 +296,16 @@ TEST(ActionsFile, KeepsTheFirstLimiterOfASlotAndTheLastSamplesManager)
     EXPECT_EQ(host.mSlots[1].mPolyLimiter.get(), kept);
 }
 
-TEST(ActionsFile, ReadsNestedIncludesRelativeToEachIncludingFile)
+TEST(ActionsFile, ReadsNestedIncludesRelativeToTheTopFile)
 {
     Host host;
-    host.Write("sub/deep/second.xml", "<constants><double name=\"K\" value=\"3\"/></constants>"
-                                      "<param_reseter_onload param=\"F2\"/>");
-    host.Write("sub/first.xml", "<xmlfile_actions filename=\"deep/second.xml\"/>"
+    // Included from sub/first.xml, named from the top folder: sub/sub/... does not exist.
+    host.Write("sub/deep/second.xml", "<param_reseter_onload param=\"F2\"/>");
+    // The constants file of an included file sits beside the top file only; a missing one
+    // would fail the whole read.
+    host.Write("consts.xml", "<constants><double name=\"K\" value=\"3\"/></constants>");
+    host.Write("sub/first.xml", "<constants><xmlfile filename=\"consts.xml\"/></constants>"
+                                "<xmlfile_actions filename=\"sub\\deep\\second.xml\"/>"
                                 "<param_reseter_onload param=\"F1\"/>");
     host.mMainPath = host.Write("kv_actions.xml",
                                 "<param_reseter_onload param=\"F0\"/>"
@@ -317,7 +321,9 @@ TEST(ActionsFile, ReadsNestedIncludesRelativeToEachIncludingFile)
     ASSERT_NE(product, nullptr);
     EXPECT_EQ(product->mSyntax, 2);
     // A missing include is logged and skipped.
-    EXPECT_FALSE(log.Matching("absent.xml").empty());
+    const auto missing = log.Matching("[XML] Could not get file: ");
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_NE(missing[0].find("absent.xml"), std::string::npos);
 }
 
 TEST(ActionsFile, RefusesAnIncludeCycleAndKeepsNothingOfTheRead)

@@ -147,14 +147,16 @@ TEST_F(PolyLimiterTest, BudgetLimitsThePolyphony)
         float mUnisonOn;
         float mUnison;
         float mDisplay;
+        float mImposedPoly;
     };
     const Case cases[] = {
-        // Requested 16 voices, 8 allowed: the display shows the item 8 (index 3 of 5).
-        {"unison off", 0.f, 1.f, 3.f / 5.f},
+        // Requested 16 voices, 8 allowed: the display shows the item 8 (index 3 of 5), the
+        // poly parameter is held at that item (3 / 4).
+        {"unison off", 0.f, 1.f, 3.f / 5.f, 0.75f},
         // Unison 4: 8 / 4 = 2 voices.
-        {"unison 4", 1.f, 2.f / 3.f, 1.f / 5.f},
+        {"unison 4", 1.f, 2.f / 3.f, 1.f / 5.f, 0.25f},
         // Unison 8 = the budget: one voice.
-        {"unison equal to the budget", 1.f, 1.f, 0.f},
+        {"unison equal to the budget", 1.f, 1.f, 0.f, 0.f},
     };
     for (const auto& testCase : cases)
     {
@@ -168,11 +170,29 @@ TEST_F(PolyLimiterTest, BudgetLimitsThePolyphony)
         EXPECT_FLOAT_EQ(mController.GetParamFloatValue(kDisplay), testCase.mDisplay);
         EXPECT_FLOAT_EQ(mController.GetParamFloatValue(kLimiterParam), 0.f)
             << "not written with a poly parameter";
+        const PolyLimiterValues& imposed = limiter->GetImposedValues();
+        const struct
+        {
+            uint32_t mId;
+            float mValue;
+        } expected[] = {{kPoly, testCase.mImposedPoly},
+                        {kUnison, testCase.mUnison},
+                        {kUnisonOn, testCase.mUnisonOn}};
+        for (int i = 0; i < 3; ++i)
+        {
+            EXPECT_TRUE(imposed.mEntries[i].mPresent) << i;
+            EXPECT_EQ(imposed.mEntries[i].mParameterId, expected[i].mId) << i;
+            EXPECT_FLOAT_EQ(imposed.mEntries[i].mValue, expected[i].mValue) << i;
+        }
+        EXPECT_FLOAT_EQ(mController.GetParamFloatValue(kPoly), 1.f)
+            << "imposed, never written into the parameter";
         mController.ClearCalls();
         // Notifications of its own writes do not feed back; a user change recomputes.
         Set(kPoly, 0.f);
         EXPECT_FLOAT_EQ(mController.GetParamFloatValue(kDisplay), 0.f);
         limiter->Apply(0, false);
+        for (const auto& entry : limiter->GetImposedValues().mEntries)
+            EXPECT_FALSE(entry.mPresent) << "released";
     }
 }
 
@@ -186,6 +206,12 @@ TEST_F(PolyLimiterTest, UnisonAboveTheBudget)
     mController.ClearCalls();
     limiter->Apply(kInstrument, false);
     EXPECT_FLOAT_EQ(mController.GetParamFloatValue(kDisplay), 3.f / 5.f);
+    // The switch the user set on is imposed off; the poly parameter keeps the item 8.
+    const PolyLimiterValues& imposed = limiter->GetImposedValues();
+    ASSERT_TRUE(imposed.mEntries[2].mPresent);
+    EXPECT_EQ(imposed.mEntries[2].mParameterId, kUnisonOn);
+    EXPECT_FLOAT_EQ(imposed.mEntries[2].mValue, 0.f);
+    EXPECT_FLOAT_EQ(imposed.mEntries[0].mValue, 0.75f);
 }
 
 TEST_F(PolyLimiterTest, RulesWithoutPolyParameterWriteTheMandatoryParameters)
@@ -196,6 +222,8 @@ TEST_F(PolyLimiterTest, RulesWithoutPolyParameterWriteTheMandatoryParameters)
     EXPECT_FLOAT_EQ(mController.GetParamFloatValue(kLimiterParam), 64.f / 512.f);
     EXPECT_FLOAT_EQ(mController.GetParamFloatValue(kBudgetParam), 0.25f);
     EXPECT_FLOAT_EQ(mController.GetParamFloatValue(kCpuParam), 1.f);
+    for (const auto& entry : limiter->GetImposedValues().mEntries)
+        EXPECT_FALSE(entry.mPresent) << "nothing bound to hold";
     EXPECT_FLOAT_EQ(mController.GetParamFloatValue(kDisplay), 4.f / 5.f)
         << "fit of 64 is the item 16";
     limiter->Apply(kInstrument, true);
