@@ -105,6 +105,11 @@ public:
     }
     bool IsProcessStarted() override { return mController.mProcessStarted.load(); }
     void ApplyReadBackValues() override;
+    IMacroEvaluation* GetMacroEvaluation() override
+    {
+        ParamMappingMgr* mapping = mController.mParamMappingMgr.get();
+        return mapping != nullptr && mapping->mReady ? mapping : nullptr;
+    }
     MidiAssignment GetMidiAssignment(uint32_t inController, uint32_t inChannel) override;
     bool ApplyTakeover(uint32_t inController, uint32_t inChannel, int32_t inMode, float inScaled,
                        float& ioCurrent) override;
