@@ -21,9 +21,12 @@ From them this script writes, into kelvane/resources/:
 
     kelvane_vst3.xml          the instrument description: the processor library, every engine
                               parameter bound by its engine name (settings first, all
-                              automatable; then engine output, read-only; then the MIDI
-                              controller inputs), the controller's own parameters
-    kelvane_vst3_actions.xml  the parameter actions (none yet)
+                              automatable, then the four macros; then engine output,
+                              read-only; then the MIDI controller inputs), the controller's
+                              own parameters, the mapping manager's state and each macro's
+                              name and per-destination companions
+    kelvane_vst3_actions.xml  the parameter actions: none (no limiter without a voice-count
+                              parameter, and engine swaps serve multi-part presets only)
     mapping.pref.xml          the mapping preferences: no families of its own, so the macro
                               mapping manager binds the macros' own families only
     log.conf                  the logger configuration, logging off
@@ -116,6 +119,13 @@ RESERVED_HOST = (
     + [("MPE_GlobalBrightness", "MPE_GlobalBrightness", "0 … 1", "0.5")]
 )
 MIDI_CC_HELPER_COUNT = 16 * 130
+
+# The four macro knobs: host-visible and automatable, each driving up to MACRO_DESTINATIONS
+# parameters through a curve of MACRO_POINTS points. The mapping manager finds their families
+# ("Macro1_Mapped" ...) by these names and their companions by their role flags.
+MACRO_NAMES = ["Brightness", "Timbre", "Time", "Movement"]
+MACRO_DESTINATIONS = 16
+MACRO_POINTS = 8
 
 
 class SourceError(SystemExit):
@@ -310,6 +320,67 @@ def param(attributes, children=()):
     return "\n".join(["\t\t<param %s>" % text, *children, "\t\t</param>"])
 
 
+def macro_params():
+    """The host-visible macro knobs and, per macro, its name and per-destination companions."""
+    knobs, companions, reference = [], [], []
+    not_sent = ("transmittedtoprocessor", "false")
+    for m, default_name in enumerate(MACRO_NAMES, 1):
+        macro = "__Macro%d" % m
+        display = "Macro %d" % m
+        knobs.append(param([
+            ("name", macro), ("display_name", display), ("short_display_name", display),
+            ("parent_group_name", "Macros"), ("group_name", "Main"), ("mappable", "1"),
+            ("mapping_param", "Macro%d_Mapped1" % m), ("nb_mapping", str(MACRO_DESTINATIONS)),
+            not_sent, ("defaultvalnorm", "0")]))
+        reference.append((macro, display, "", "0 … 1", "0"))
+        companions.append(param([
+            ("name", macro + "_Name"), not_sent, ("datainittype", "string"),
+            ("datainitval", default_name), ("variablesize", "1"),
+            ("is_macro_name_param", "1")]))
+        for i in range(1, MACRO_DESTINATIONS + 1):
+            stem = "Macro%d_" % m
+            index = str(i - 1)
+            companions.append(param([
+                ("name", "%sMapped%d" % (stem, i)), not_sent, ("is_mapping_param", "1"),
+                ("mappable_param", macro)]))
+
+            def companion(name, role, default, children=()):
+                return param([("name", stem + name), not_sent, (role, "1"),
+                              ("mappable_param", macro), ("mapping_index", index),
+                              ("defaultvalnorm", default)], children)
+            companions += [
+                companion("Amount%d" % i, "is_mapping_amount_param", "1"),
+                companion("MinValue%d" % i, "is_mapping_minvalue_param", "0"),
+                companion("MaxValue%d" % i, "is_mapping_maxvalue_param", "1"),
+                companion("BaseValue%d" % i, "is_mapping_basevalue_param", "0"),
+                companion("TotalValue%d" % i, "is_mapping_totalvalue_param", "0"),
+                # One item per curve point: the value picks the last active one.
+                companion("Env%d_LastActivePointIndex" % i, "is_mapping_amount_env_param", "0",
+                          ["\t\t\t<item text=\"%d\"/>" % j
+                           for j in range(1, MACRO_POINTS + 1)]),
+            ]
+            companions += [companion("Env%d_Point%s%d" % (i, axis, j),
+                                     "is_mapping_amount_env_param", "0")
+                           for axis in "XY" for j in range(1, MACRO_POINTS + 1)]
+    return knobs, companions, reference
+
+
+# The mapping manager's own state: editing and assignment, not part of a sound.
+def mapping_state_params():
+    ui = [("transmittedtoprocessor", "false"), ("notsetmodified", "1"), ("savedinstate", "false"),
+          ("savedinpreset", "false")]
+    return [
+        param([("name", "Macro Edited"), *ui, ("defaultvalnorm", "0")],
+              ["\t\t\t<item text=\"Macro %d\"/>" % m for m in range(1, len(MACRO_NAMES) + 1)]),
+        param([("name", "MapAssignModeOn"), *ui, ("defaultvalnorm", "0")],
+              ['\t\t\t<item text="Off"/>', '\t\t\t<item text="On"/>']),
+        param([("name", "MapControllerTab"), *ui, ("defaultvalnorm", "0")]),
+        param([("name", "CurrentMapAssignTargetParamId"), *ui, ("defaultvalnorm", "-1")]),
+        param([("name", "MacroAssignedParamIdChanged"), *ui, ("datasize", "8")]),
+        param([("name", "MidiEvent"), *ui, ("defaultvalnorm", "0")]),
+    ]
+
+
 class Description:
     def __init__(self, rows, host, init):
         self.rows, self.host, self.init = rows, host, init
@@ -460,8 +531,13 @@ class Description:
         # parameters of a plug-in then offer the panel's main controls.
         settings.sort(key=lambda r: self.tier(r))
         vst = [self.engine_param(r, True) for r in settings]
+        # The macros close the automatable run: the settings keep their ids.
+        knobs, macro_companions, macro_reference = macro_params()
+        vst += knobs
+        self.reference += macro_reference
         vst += [self.engine_param(r, True, automatable=False) for r in output]
         self.settings_count = len(settings)
+        self.macro_count = len(knobs)
         self.output_count = len(output)
 
         # Host MIDI controllers arrive on these; they are not automation targets.
@@ -505,6 +581,8 @@ class Description:
             "\t<internal>",
             *internal_lines,
             *own,
+            *mapping_state_params(),
+            *macro_companions,
             "\t</internal>",
             "</rootnode>",
         ]
@@ -540,11 +618,12 @@ def markdown(description):
         "# Kelvane V host parameters",
         "",
         "Every parameter a host sees, by host id. The first %d are the engine's settings, all "
-        "automatable; the next %d are engine output for displays (read-only); then come the MIDI "
+        "automatable, followed by the %d macros (automatable too); the next %d are engine output "
+        "for displays (read-only); then come the MIDI "
         "controller inputs and the reserved parameters the plug-in adds itself. Ranges are in the "
         "parameter's unit; the default is the plain value (the normalised one in brackets) and "
         "equals the init preset's value."
-        % (description.settings_count, description.output_count),
+        % (description.settings_count, description.macro_count, description.output_count),
         "",
         "| id | name | display name | unit | range | default |",
         "|---:|---|---|---|---|---|",

@@ -111,11 +111,13 @@ class Automation(unittest.TestCase):
         description, xml = Fixture(ENGINE).description()
         vst = xml[xml.index("<vst>"):xml.index("</vst>")]
         order = [line.split('"')[1] for line in vst.splitlines() if "<param name=" in line]
-        self.assertEqual(order[:4], ["KelvaneVCF_Freq", "KelvaneVCO_Freq1", "KelvaneVCO_SawOn1",
+        # The macros close the automatable run, so the settings keep their ids.
+        self.assertEqual(order[:8], ["KelvaneVCF_Freq", "KelvaneVCO_Freq1", "KelvaneVCO_SawOn1",
+                                     "__Macro1", "__Macro2", "__Macro3", "__Macro4",
                                      "KelvaneVCO___PitchOsc1Disp"])
         self.assertEqual((description.settings_count, description.output_count), (3, 1))
         self.assertIn('automatable="0"', param_line(xml, "KelvaneVCO___PitchOsc1Disp"))
-        for name in order[:3]:
+        for name in order[:7]:
             # Settings carry no automatable attribute: the reader's default flags are
             # automatable, and an explicit 1 only logs a warning.
             self.assertNotIn("automatable", param_line(xml, name))

@@ -73,7 +73,14 @@ ParameterTable ReadParameterTable(const std::string& inDescriptionPath)
             {
                 const auto* name = param->first_attribute("name");
                 const auto* saved = param->first_attribute("savedinpreset");
-                if (name == nullptr || param->first_attribute("datasize") != nullptr ||
+                const auto* type = param->first_attribute("datainittype");
+                const auto* mapping = param->first_attribute("is_mapping_param");
+                // Data values (blocks, texts, mapping targets) are not preset floats.
+                const bool data = param->first_attribute("datasize") != nullptr ||
+                                  (type != nullptr && std::string(type->value()) == "string") ||
+                                  (mapping != nullptr && (std::string(mapping->value()) == "1" ||
+                                                          std::string(mapping->value()) == "true"));
+                if (name == nullptr || data ||
                     (saved != nullptr && std::string(saved->value()) == "false"))
                     continue;
                 float value = 0.f;

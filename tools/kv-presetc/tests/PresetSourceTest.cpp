@@ -115,9 +115,15 @@ TEST(PresetSource, DescriptionTableLeavesOutWhatPresetsDoNotCarry)
                  "<param name=\"A\" defaultvalnorm=\"0.25\"/>"
                  "<param name=\"B\" defaultvalnorm=\"1\" savedinpreset=\"false\"/>"
                  "<param name=\"C\" datasize=\"256\"/></vst>"
-                 "<internal><param name=\"D\" defaultvalnorm=\"0.5\"/></internal></rootnode>");
+                 "<internal><param name=\"D\" defaultvalnorm=\"0.5\"/>"
+                 "<param name=\"Name\" datainittype=\"string\" datainitval=\"Brightness\"/>"
+                 "<param name=\"Target\" is_mapping_param=\"1\" mappable_param=\"M\"/>"
+                 "<param name=\"Off\" is_mapping_param=\"0\" mappable_param=\"M\"/>"
+                 "</internal></rootnode>");
     const ParameterTable table = ReadParameterTable(xml.string());
-    EXPECT_EQ(table.mDefaults, (std::map<std::string, float>{{"A", 0.25f}, {"D", 0.5f}}));
+    // Texts and mapping targets are data, never preset floats.
+    EXPECT_EQ(table.mDefaults,
+              (std::map<std::string, float>{{"A", 0.25f}, {"D", 0.5f}, {"Off", 0.f}}));
     EXPECT_EQ(table.mInstrumentVersion, "9.8.7.6");
     EXPECT_THROW(ReadParameterTable((dir.Path() / "none.xml").string()), std::exception);
 }
