@@ -47,6 +47,9 @@ struct StartupFile
     // Whether the log capture sees what is said about the file: the logger reports on its own
     // configuration file through its own output, before the capture's.
     bool mLogged = true;
+    // A bundle resource the instrument cannot start without: any other content fails
+    // initialize (logged) instead of a start with parts missing.
+    bool mRequired = false;
 };
 
 void PrintTo(const StartupFile& inFile, std::ostream* outStream)
@@ -80,7 +83,8 @@ const StartupFile kStartupFiles[] = {
      [](ControllerTestRig&) { return std::string("1"); }},
     {"mapping preferences",
      [](ControllerTestRig& inRig) { return Resource(inRig, "mapping.pref.xml"); },
-     [](ControllerTestRig& inRig) { return ReadText(Resource(inRig, "mapping.pref.xml")); }},
+     [](ControllerTestRig& inRig) { return ReadText(Resource(inRig, "mapping.pref.xml")); },
+     false, true, true},
     {"log configuration", [](ControllerTestRig& inRig) { return Resource(inRig, "log.conf"); },
      // Comments only: the capture keeps its own configuration.
      [](ControllerTestRig&) { return std::string("# no settings\n"); }, false, false},
@@ -141,7 +145,9 @@ TEST_P(StartupFilesTest, InitializeReturnsLogsAndKeepsTheUsersFile)
 
         auto controller = rig.MakeController();
         controller->LocateDescriptionFiles("kelvane_vst3");
-        EXPECT_EQ(InitializeGuarded(rig, *controller), Steinberg::kResultOk);
+        const bool starts = kind == FileKind::eRegular || !file.mRequired;
+        EXPECT_EQ(InitializeGuarded(rig, *controller),
+                  starts ? Steinberg::kResultOk : Steinberg::kResultFalse);
         EXPECT_EQ(controller->terminate(), Steinberg::kResultOk);
         controller = nullptr;
 

@@ -1,3 +1,5 @@
+// Report codes are the design's: 30 invalid characters, 31 name rule, 32 name too long,
+// 34 cannot open, 38 unexpected archive head.
 #include "jucetalvesklib/src/Preset/PresetChecks.h"
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
@@ -35,21 +37,21 @@ TEST(PresetChecksTest, ArchiveHeadVersions)
     const std::string older =
         dir.WriteFile("older", "22 serialization::archive 9 0 5 0 5 1 A 1 B 68 0\n").string();
     EXPECT_EQ(ReadArchiveHeaderVersion(report, older), 5);
-    ASSERT_EQ(report.Get(kReportUnexpectedHead).size(), 1u);
-    EXPECT_EQ(report.Get(kReportUnexpectedHead)[0], older + " : 22 serialization::archive 9 0 5 ");
+    ASSERT_EQ(report.Get(38).size(), 1u);
+    EXPECT_EQ(report.Get(38)[0], older + " : 22 serialization::archive 9 0 5 ");
 
     report.Clear();
     const std::string other =
         dir.WriteFile("other", "This is a text file, not a preset archive.").string();
     EXPECT_THROW(ReadArchiveHeaderVersion(report, other), std::invalid_argument);
-    ASSERT_EQ(report.Get(kReportUnexpectedHead).size(), 1u);
-    EXPECT_EQ(report.Get(kReportUnexpectedHead)[0], other + " : This is a text file, not a prese");
+    ASSERT_EQ(report.Get(38).size(), 1u);
+    EXPECT_EQ(report.Get(38)[0], other + " : This is a text file, not a prese");
 
     report.Clear();
     const std::string missing = (dir.Path() / "missing").string();
     EXPECT_THROW(ReadArchiveHeaderVersion(report, missing), std::invalid_argument);
-    EXPECT_EQ(report.Get(kReportCannotOpen), (std::vector<std::string>{missing}));
-    EXPECT_EQ(report.Get(kReportUnexpectedHead), (std::vector<std::string>{missing + " : "}));
+    EXPECT_EQ(report.Get(34), (std::vector<std::string>{missing}));
+    EXPECT_EQ(report.Get(38), (std::vector<std::string>{missing + " : "}));
 }
 
 TEST(PresetChecksTest, VariationIndexValidity)
@@ -174,20 +176,20 @@ TEST(PresetChecksTest, NameChecksTable)
     };
     const std::string full66 = Talvesk::GetInstrumentFullName(66, true);
     const Row rows[] = {
-        {68, std::string(33, 'a'), "ok", kReportNameTooLong,
+        {68, std::string(33, 'a'), "ok", 32,
          std::string(33, 'a') + " (32 characters max for instrument Kelvane V)"},
         {68, std::string(32, 'a'), "ok", -1, ""},
         {66, std::string(13, 'a'), "ok", -1, ""},
-        {66, std::string(14, 'a'), "ok", kReportNameTooLong,
+        {66, std::string(14, 'a'), "ok", 32,
          std::string(14, 'a') + " (13 characters max for instrument " + full66 + ")"},
-        {68, "Caf\xC3\xA9", "ok", kReportInvalidChars, "Caf\xC3\xA9 - [PDATA]"},
+        {68, "Caf\xC3\xA9", "ok", 30, "Caf\xC3\xA9 - [PDATA]"},
         {68, "Fine (v2) & [x] {y}'s._-", "ok", -1, ""},
-        {68, "Fine", "bad/name", kReportInvalidChars, "bad/name - [DISK]"},
-        {68, " Lead", "ok", kReportNameRule, " name cannot start or end with a space."},
-        {68, "Lead.", "ok", kReportNameRule, " name cannot start or end with a dot."},
-        {68, "con", "ok", kReportNameRule,
+        {68, "Fine", "bad/name", 30, "bad/name - [DISK]"},
+        {68, " Lead", "ok", 31, " name cannot start or end with a space."},
+        {68, "Lead.", "ok", 31, " name cannot start or end with a dot."},
+        {68, "con", "ok", 31,
          " name cannot be used because it's reserved by the system."},
-        {68, "", "ok", kReportNameRule, " name cannot be empty."},
+        {68, "", "ok", 31, " name cannot be empty."},
     };
     for (const Row& row : rows)
     {

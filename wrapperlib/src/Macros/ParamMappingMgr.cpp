@@ -231,6 +231,15 @@ void ParamMappingMgr::Shutdown()
     PublishEngineSnapshot();
 }
 
+void ParamMappingMgr::ResetForPresetLoad()
+{
+    mBaseValues.clear();
+    mMappingChanged.store(true);
+    for (auto& [name, family] : mSlotMappings[0].mFamilies)
+        std::fill(family.mTargets.begin(), family.mTargets.end(), -1);
+    PublishEngineSnapshot();
+}
+
 void ParamMappingMgr::SwapStagingSlot(uint32_t inSlot)
 {
     if (inSlot >= kSlotCount)

@@ -87,6 +87,9 @@ public:
     bool Init(IMappingPresetContext* inPresetContext, uint32_t inInstrumentId);
     void Shutdown();
     void SwapStagingSlot(uint32_t inSlot);
+    // Before a whole preset is applied: no base values, the mappings marked changed and no
+    // destination driven in slot 0 until the preset's mappings are read.
+    void ResetForPresetLoad();
     bool InitMacroParameters(SlotMappings& ioRecord, uint32_t inSlot, uint32_t inInstrumentId,
                              uint32_t inExpectedMacroCount);
     void InitMappableParameters(SlotMappings& ioRecord, uint32_t inSlot, uint32_t inInstrumentId,

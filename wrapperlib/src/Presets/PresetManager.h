@@ -149,6 +149,9 @@ public:
     bool IsApplyRunning() const { return mApplyRunning.load(); }
     // BaseController::terminate sets it before stopping the loader.
     void SetShuttingDown() { mShuttingDown.store(true); }
+    // 1 while the thread handling an asynchronous request writes its values into the loading
+    // records, else 0.
+    int32_t GetCurrentLoadMode() const { return mCurrentLoadMode.load(); }
     // A saved state was applied: a load it interrupted starts from a clean state.
     void ResetLoadState();
     AsyncPresetLoader& GetAsyncLoader() const;
@@ -181,6 +184,7 @@ private:
     std::atomic<bool> mApplyRunning{false};
     std::atomic<uint64_t> mPendingApply{0};
     std::atomic<bool> mShuttingDown{false};
+    std::atomic<int32_t> mCurrentLoadMode{0};
     nlohmann::json mStats;
     // Posted apply steps hold it weakly.
     std::shared_ptr<PresetManager*> mAlive;

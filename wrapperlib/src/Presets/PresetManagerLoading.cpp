@@ -74,6 +74,7 @@ bool PresetManager::LoadPreset(const PresetData& inPreset, const PresetLoadReque
         mController->FinishEngineSwaps();
     }
     SetLoadRunning(true);
+    mCurrentLoadMode.store(asyncAtStart != 0 ? 1 : 0);
     int32_t result = JuceTalveskLib::kPresetApplyFailed;
     try
     {
@@ -81,9 +82,11 @@ bool PresetManager::LoadPreset(const PresetData& inPreset, const PresetLoadReque
     }
     catch (...)
     {
+        mCurrentLoadMode.store(0);
         SetLoadRunning(false);
         throw;
     }
+    mCurrentLoadMode.store(0);
     SetLoadRunning(false);
     if (result == JuceTalveskLib::kPresetApplyFailed)
         return false;

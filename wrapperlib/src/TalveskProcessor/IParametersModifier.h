@@ -33,6 +33,8 @@ struct MidiAssignment
     bool mRelative = false;
 };
 
+class IMacroEvaluation;
+
 class IParametersModifier
 {
 public:
@@ -70,6 +72,8 @@ public:
     virtual bool IsProcessStarted() = 0;
     // Message thread, after the 20 ms drain: exchange and apply the engines' read-back values.
     virtual void ApplyReadBackValues() {}
+    // The mapping manager's engine side once it is ready; null before, after and without one.
+    virtual IMacroEvaluation* GetMacroEvaluation() { return nullptr; }
     // The MIDI assignment of (controller 0..129, channel 0..15); nothing assigned by default.
     virtual MidiAssignment GetMidiAssignment(uint32_t /*inController*/, uint32_t /*inChannel*/)
     {

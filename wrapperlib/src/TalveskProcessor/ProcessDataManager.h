@@ -13,6 +13,7 @@
 #include "wrapperlib/src/TalveskProcessor/GuiToolkitReference.h"
 #include "wrapperlib/src/TalveskProcessor/DeferredReport.h"
 #include "wrapperlib/src/TalveskProcessor/FeedbackStream.h"
+#include "wrapperlib/src/Macros/IMacroEvaluation.h"
 #include "wrapperlib/src/TalveskProcessor/IParametersModifier.h"
 #include "wrapperlib/src/TalveskProcessor/MessageArena.h"
 #include "wrapperlib/src/TalveskProcessor/PlugInHandler.h"
@@ -184,6 +185,10 @@ private:
                     const Steinberg::Vst::ProcessData& inHost, uint32_t inSlot);
     void ReleaseOutput(SlotQueues& ioQueues, const MessageOutput& inRecord);
     void DrainSlot(uint32_t inSlot);
+    // The destinations a mappable source drives at this value, sent with it.
+    void PropagateMappedValue(Processor::TalveskProcessData& ioData, IMacroEvaluation& ioMacros,
+                              uint32_t inSourceId, float inValue, uint32_t inSampleOffset,
+                              uint32_t inSlot, PlugInHandler& inHandler);
 
     std::atomic<bool> mSetUp{false};
     IParametersModifier* mController = nullptr;
@@ -198,6 +203,9 @@ private:
     std::optional<uint32_t> mKeyboardNoteBases[kSlotCount];
     std::optional<uint32_t> mMidiChannelParameter;
     HostMidiOutput mHostMidiOutput;
+    // Audio thread: the scratch lists of the mapping propagation.
+    MacroBaseValueCopy mMacroBaseScratch;
+    MacroOutputList mMacroTargetScratch;
     struct NoteScratch
     {
         uint32_t mParameterId = ~0u;

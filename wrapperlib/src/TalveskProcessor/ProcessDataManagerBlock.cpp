@@ -185,6 +185,13 @@ bool ProcessDataManager::SetUpParams(IParameterChanges* inChanges, TalveskProces
     if (inChanges == nullptr)
         return true;
     bool result = true;
+    IMacroEvaluation* macros = mController->GetMacroEvaluation();
+    // Changed mappings make the collected values stale.
+    if (macros != nullptr && macros->ConsumeMappingChanged())
+    {
+        mMacroBaseScratch.Clear();
+        mMacroTargetScratch.Clear();
+    }
     const InstrumentParamDesc* mainTable =
         InstrumentParamDescArray::Get().Find(mController->GetSlotInstrumentId(0));
     // An unset first helper (all bits set) would wrap onto ordinary ids: test it first.
@@ -241,6 +248,8 @@ bool ProcessDataManager::SetUpParams(IParameterChanges* inChanges, TalveskProces
         else if (inSlot != 0 && d->mProcessorId < 0)
             continue;
 
+        const bool propagates = macros != nullptr && (d->mMappingFlags & kMappingMappable) != 0 &&
+                                ((d->mMappingFlags & kMappingAssignable) != 0 || helper);
         const int32_t points = queue->getPointCount();
         for (int32_t p = 0; p < points; ++p)
         {
@@ -289,9 +298,45 @@ bool ProcessDataManager::SetUpParams(IParameterChanges* inChanges, TalveskProces
                                                      inHandler);
                 ApplyValueToCaches(id, value);
             }
+            if (propagates)
+                PropagateMappedValue(ioData, *macros, id, value, sampleOffset, inSlot, inHandler);
         }
     }
     return result;
+}
+
+void ProcessDataManager::PropagateMappedValue(TalveskProcessData& ioData, IMacroEvaluation& ioMacros,
+                                              uint32_t inSourceId, float inValue,
+                                              uint32_t inSampleOffset, uint32_t inSlot,
+                                              PlugInHandler& inHandler)
+{
+    mMacroBaseScratch.Clear();
+    mMacroTargetScratch.Clear();
+    ioMacros.CopyBaseValues(mMacroBaseScratch);
+    MacroEngineData data;
+    data.mBaseValues = &mMacroBaseScratch;
+    data.mOutput = &mMacroTargetScratch;
+    ioMacros.ApplyMacroToDestinations(static_cast<int32_t>(inSourceId), inValue, data);
+    const uint32_t instrument = static_cast<uint32_t>(inHandler.GetInstrumentId());
+    for (size_t i = 0; i < mMacroTargetScratch.Size(); ++i)
+    {
+        const MacroBaseValue& target = mMacroTargetScratch[i];
+        if (target.mParamId < 0)
+            continue;
+        const auto id = static_cast<uint32_t>(target.mParamId);
+        if (SlotOfParamId(id) != inSlot)
+            continue;
+        const ParameterDescriptor* d = DescriptorOf(instrument, id);
+        if (d == nullptr ||
+            (d->mTarget == kTargetNotTransmitted && d->mReverseLinkParamId < 0))
+            continue;
+        const float value = std::clamp(target.mValue, 0.0f, 1.0f);
+        if (!AddParameterPacketOnAudioEngineQueue(ioData, id, value, inSampleOffset, inSlot,
+                                                  inHandler))
+            continue;
+        if (std::atomic<float>* entry = CacheEntry(id))
+            entry->store(value, std::memory_order_relaxed);
+    }
 }
 
 bool ProcessDataManager::AddParameterPacketOnAudioEngineQueue(TalveskProcessData& ioData,

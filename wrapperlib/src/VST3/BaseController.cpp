@@ -358,11 +358,14 @@ tresult BaseController::InitializeSteps(FUnknown* inContext)
     {
         if (!mParamXML.empty())
             mParamMappingMgr->SetResourcesFolder(GetParentFolder(mParamXML));
-        // A missing or broken mapping file leaves the macros without mappings; the instrument
-        // still plays (the manager logged the cause).
         if (!mParamMappingMgr->Init(&GetMappingContext(), instrument))
+        {
             TLOG(kInitCategory, eLogError,
                  "parameter mapping not available: the mapping preferences could not be read");
+            return kResultFalse;
+        }
+        mParamMappingMgr->InitializeSlot(0, instrument);
+        mParamMappingMgr->SwapStagingSlot(0);
     }
 
     BuildUnitsAndPrograms();
@@ -412,8 +415,13 @@ tresult BaseController::InitializeSteps(FUnknown* inContext)
     mTerminating.store(false);
     if (mPresetManager)
         mPresetManager->NotifyPresetManagerChanged();
-    mStartupMappingMark = true;
-    mStartupMappingMark = false;
+    if (mParamMappingMgr && mPresetManager)
+    {
+        mParamMappingMgr->mReady = true;
+        mStartupMappingMark = true;
+        mParamMappingMgr->ReloadMappingsForPart(0);
+        mStartupMappingMark = false;
+    }
 
     for (uint32_t slot = 1; slot < kControllerSlotCount; ++slot)
         SetSlotActive(slot, mSlots[0][slot].mInstrumentId != 0);
@@ -430,7 +438,13 @@ bool BaseController::RegisterParameters()
     std::lock_guard<std::mutex> lock(mParamContainerMutex);
     SlotData data{&mSlots[0][0], &parameters, &mNotifier, 0, false};
     mSlots[0][0].mInstrumentId = 0;
-    return CreateSlotParameters(data, mReservedTables[0], kProductInstrumentId);
+    if (!CreateSlotParameters(data, mReservedTables[0], kProductInstrumentId))
+        return false;
+    // Slot 0's loading record: an asynchronous load writes the next preset's values there
+    // while the active ones keep playing.
+    SlotData loading{&mSlots[1][0], &mAlternateParameters, &mNotifier, 0, true};
+    mSlots[1][0].mInstrumentId = 0;
+    return CreateSlotParameters(loading, mReservedTables[1], kProductInstrumentId);
 }
 
 void BaseController::BuildUnitsAndPrograms()

@@ -103,6 +103,8 @@ public:
                                                      Steinberg::Vst::SpeakerArrangement* inOutputs,
                                                      Steinberg::int32 inNumOuts) override;
     Steinberg::uint32 PLUGIN_API getLatencySamples() override;
+    // The context fields the engines are given: tempo, musical position and transport state.
+    Steinberg::uint32 PLUGIN_API getProcessContextRequirements() override;
     Steinberg::int32 PLUGIN_API getParameterCount() override;
     Steinberg::tresult PLUGIN_API getParameterInfo(Steinberg::int32 inIndex,
                                                    Steinberg::Vst::ParameterInfo& outInfo) override;
@@ -332,26 +334,25 @@ public:
     bool IsInitialized() const override { return mInitialized.load(); }
     bool HasProcessorManager() const override;
     bool HasMixer() const override;
-    bool IsEngineCacheInUse() const override { return false; }
-    bool IsEngineSwappingEnabled() const override { return false; }
-    void DiscardWaitingEngines() override {}
-    void FadeOutSlot(uint32_t /*inSlot*/) override {}
-    void ClearFadeMark(uint32_t /*inSlot*/) override {}
-    void FinishEngineSwaps() override {}
-    void SwapSlotEngine(uint32_t /*inSlot*/, uint32_t /*inInstrumentId*/, bool /*inAsync*/) override {}
-    void SwapAllEngines(const std::array<uint32_t, 3>& /*inInstruments*/, bool /*inAsync*/) override
-    {
-    }
+    bool IsEngineCacheInUse() const override;
+    bool IsEngineSwappingEnabled() const override;
+    void DiscardWaitingEngines() override;
+    // Idle while a state is applied: a host's state is never faded.
+    void FadeOutSlot(uint32_t inSlot) override;
+    void ClearFadeMark(uint32_t inSlot) override;
+    void FinishEngineSwaps() override;
+    void SwapSlotEngine(uint32_t inSlot, uint32_t inInstrumentId, bool inAsync) override;
+    void SwapAllEngines(const std::array<uint32_t, 3>& inInstruments, bool inAsync) override;
     void PrepareSlotForInstrument(uint32_t inSlot, uint32_t inInstrumentId) override;
-    void LockSlot(uint32_t /*inSlot*/, bool /*inLock*/) override {}
-    void MovePreparedValues(uint32_t /*inPart*/) override {}
-    void ResetMappingsForLoad() override {}
+    void LockSlot(uint32_t inSlot, bool inLock) override;
+    void MovePreparedValues(uint32_t inPart) override;
+    void ResetMappingsForLoad() override;
     void PrepareValueExchange(uint32_t /*inPart*/, bool /*inAsync*/) override {}
     bool RunParamForcers(uint32_t inPart) override;
     void RefreshParamActions(uint32_t /*inPart*/) override {}
     void ReloadSamples(uint32_t /*inPart*/) override {}
     bool SendStateToEngines(uint32_t inPart) override;
-    void ReloadMappingsForPart(uint32_t /*inPart*/) override {}
+    void ReloadMappingsForPart(uint32_t inPart) override;
     void SendPresetParams(uint32_t inPart) override;
     void RefreshHardwareDisplay() override {}
     void NotifyHostParamValuesChanged() override;
@@ -365,11 +366,11 @@ public:
     }
     void PreparePartEditor(int32_t /*inPart*/) override {}
     bool GenerateMacros(int32_t inMode, std::optional<uint32_t> inMacro) override;
-    void LoadMacroPage(uint32_t /*inPart*/, std::optional<uint32_t> /*inMacro*/) override {}
+    void LoadMacroPage(uint32_t inPart, std::optional<uint32_t> inMacro) override;
     bool FixMacro(uint32_t inSlot, uint32_t inMacro) override;
-    bool AreMacrosEdited() const override { return false; }
-    void SetMappingCurrentPart(int32_t /*inPart*/) override {}
-    int32_t GetMappingSelectedSlot() const override { return 0; }
+    bool AreMacrosEdited() const override;
+    void SetMappingCurrentPart(int32_t inPart) override;
+    int32_t GetMappingSelectedSlot() const override;
     void SetMappingModeParam(bool inOn) override;
     bool ApplyStatePreset(const JuceTalveskLib::PresetData& /*inPreset*/,
                           int32_t /*inValue*/) override
@@ -472,6 +473,9 @@ private:
                            bool& outAvailable);
     bool PostToListenerHook(int32_t inKind, int32_t inA, int32_t inB, const ParamValue& inValue);
     void SwapSlotZeroContainers();
+    // The preset locks of the part's slots (every slot for part 0) after its load; true when
+    // one put a value back (the preset is then marked modified).
+    bool RestorePresetLocks(uint32_t inPart);
 
     Steinberg::Vst::ParamValue ReadParamNormalized(Steinberg::Vst::ParamID inId) const;
     Steinberg::tresult InitializeSteps(Steinberg::FUnknown* inContext);
@@ -561,6 +565,5 @@ private:
     uint64_t mRefusedDeepEdits = 0;
     std::set<uint32_t> mMacroSkipSet;
     std::set<uint32_t> mOwnListenedIds;
-    std::atomic<int32_t> mCurrentLoadMode{0};
 };
 } // namespace Talvesk::WrapperLib

@@ -39,6 +39,7 @@
 #include "wrapperlib/src/VST3/InternalParamReactions.h"
 #include "wrapperlib/src/actions/EngineCache.h"
 #include "wrapperlib/src/actions/PolyLimiter.h"
+#include "wrapperlib/src/actions/PresetParametersLock.h"
 
 namespace Talvesk::WrapperLib
 {
@@ -78,7 +79,8 @@ public:
         return DataValue{static_cast<uint32_t>(param->GetValue().GetKind()),
                          static_cast<int32_t>(size), data};
     }
-    bool ShouldReadBackAllParameters(uint32_t /*inSlot*/) override { return false; }
+    // Parameters saved nowhere matter only while the editor shows the slot.
+    bool ShouldReadBackAllParameters(uint32_t inSlot) override;
     const PolyLimiterValues* GetPolyLimiter(uint32_t inSlot) override;
     uint32_t GetSlotInstrumentId(uint32_t inSlot) override
     {
@@ -103,6 +105,11 @@ public:
     }
     bool IsProcessStarted() override { return mController.mProcessStarted.load(); }
     void ApplyReadBackValues() override;
+    IMacroEvaluation* GetMacroEvaluation() override
+    {
+        ParamMappingMgr* mapping = mController.mParamMappingMgr.get();
+        return mapping != nullptr && mapping->mReady ? mapping : nullptr;
+    }
     MidiAssignment GetMidiAssignment(uint32_t inController, uint32_t inChannel) override;
     bool ApplyTakeover(uint32_t inController, uint32_t inChannel, int32_t inMode, float inScaled,
                        float& ioCurrent) override;
@@ -258,7 +265,15 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     {
         mController.NotifySlotParameters(inSlot, inBroadcastKind);
     }
-    void HandleShowUnsupportedSampleRate() override {}
+    // The popup needs the editor; the host is told in any case, so that it can re-read the
+    // latency and learn that the outputs stay silent at this rate.
+    void HandleShowUnsupportedSampleRate() override
+    {
+        if (mAudio.IsSampleRateSupported())
+            return;
+        if (mController.componentHandler)
+            mController.componentHandler->restartComponent(Vst::kLatencyChanged);
+    }
     void HandleLoadMonoStereoDefaultPreset(const ParamValue& inValue) override
     {
         mState.LoadMonoStereoDefaultPreset(inValue);
@@ -540,7 +555,13 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
         if (!id.mName.empty())
             mMidi.SetCurrentMidiConfigName(id);
     }
-    void SetMappingApplyingState(bool /*inApplying*/) override {}
+    // While a state is applied the mapping manager leaves the slot alone: the state's own
+    // mappings are applied once, after it.
+    void SetMappingApplyingState(bool inApplying) override
+    {
+        if (mController.mParamMappingMgr)
+            mController.mParamMappingMgr->mStateRestoring = inApplying;
+    }
     void ApplyMappingSlotForState() override
     {
         if (mController.mParamMappingMgr)
@@ -695,6 +716,11 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     std::unique_ptr<NksHostLink> mNksLink;
     NKSHostNotifier mNks;
 };
+
+bool BaseController::ParametersModifierAdapter::ShouldReadBackAllParameters(uint32_t inSlot)
+{
+    return mController.mHosts && mController.mHosts->IsSlotGuiVisible(inSlot);
+}
 
 // The mixer's DSP-load report comes with the engine id -1 and lands in "CPU".
 bool BaseController::ParametersModifierAdapter::SetParamValueFromEngine(uint32_t inGlobalId,
@@ -1206,6 +1232,170 @@ bool BaseController::HasMixer() const
     return mHosts && mHosts->mAudio.HasMixer();
 }
 
+// --- Engine transitions of a preset load ---------------------------------------------------------
+
+bool BaseController::IsEngineCacheInUse() const
+{
+    return mHosts && mHosts->mAudio.IsEngineCacheInUse();
+}
+
+bool BaseController::IsEngineSwappingEnabled() const
+{
+    return mHosts && mHosts->mAudio.IsEngineSwappingEnabled();
+}
+
+void BaseController::DiscardWaitingEngines()
+{
+    if (mHosts)
+        mHosts->mAudio.DiscardWaitingEngines();
+}
+
+void BaseController::FadeOutSlot(uint32_t inSlot)
+{
+    if (mHosts && !mRestoringState)
+        mHosts->mAudio.FadeOutSlot(inSlot);
+}
+
+void BaseController::ClearFadeMark(uint32_t inSlot)
+{
+    if (mHosts)
+        mHosts->mAudio.ClearFadeMark(inSlot);
+}
+
+void BaseController::FinishEngineSwaps()
+{
+    if (mHosts)
+        mHosts->mAudio.FinishEngineSwaps();
+}
+
+void BaseController::SwapSlotEngine(uint32_t inSlot, uint32_t inInstrumentId, bool inAsync)
+{
+    if (mHosts)
+        mHosts->mAudio.SwapSlotEngine(inSlot, inInstrumentId, inAsync);
+}
+
+void BaseController::SwapAllEngines(const std::array<uint32_t, 3>& inInstruments, bool inAsync)
+{
+    if (mHosts)
+        mHosts->mAudio.SwapAllEngines(inInstruments, inAsync);
+}
+
+void BaseController::LockSlot(uint32_t inSlot, bool inLock)
+{
+    if (mHosts)
+        mHosts->mAudio.LockSlot(inSlot, inLock);
+}
+
+void BaseController::PrepareSlotForInstrument(uint32_t inSlot, uint32_t inInstrumentId)
+{
+    LoadInstrumentInSlot(inSlot, inInstrumentId);
+    if (mHosts && IsEngineCacheInUse())
+        mHosts->mAudio.PrepareSlotForInstrument(inSlot, inInstrumentId);
+}
+
+// --- Values, mappings and actions of a preset load -----------------------------------------------
+
+void BaseController::MovePreparedValues(uint32_t inPart)
+{
+    if (inPart >= kControllerSlotCount)
+        return;
+    const uint32_t last = inPart == 0 ? kControllerSlotCount : inPart + 1;
+    for (uint32_t slot = inPart; slot < last; ++slot)
+    {
+        ParamSlot& active = mSlots[0][slot];
+        ParamSlot& loading = mSlots[1][slot];
+        if (active.mInstrumentId == 0 || active.mInstrumentId != loading.mInstrumentId)
+            continue;
+        const auto move = [&](BaseParameter& inFrom, const BaseParameter& inTo)
+        {
+            if (!(inFrom.GetValue() == inTo.GetValue()))
+                SetParamValue(1, inTo.GetId(), inFrom.GetValue());
+        };
+        const size_t internals =
+            std::min(active.mInternalParameters.size(), loading.mInternalParameters.size());
+        for (size_t i = 0; i < internals; ++i)
+            move(*loading.mInternalParameters[i], *active.mInternalParameters[i]);
+        if (slot == 0)
+        {
+            const int32_t count = std::min(parameters.getParameterCount(),
+                                           mAlternateParameters.getParameterCount());
+            for (int32_t i = 0; i < count; ++i)
+            {
+                auto* from =
+                    dynamic_cast<BaseParameter*>(mAlternateParameters.getParameterByIndex(i));
+                auto* to = dynamic_cast<BaseParameter*>(parameters.getParameterByIndex(i));
+                if (from && to)
+                    move(*from, *to);
+            }
+            continue;
+        }
+        const size_t parts =
+            std::min(active.mPartParameters.size(), loading.mPartParameters.size());
+        for (size_t i = 0; i < parts; ++i)
+        {
+            auto* from = dynamic_cast<BaseParameter*>(loading.mPartParameters[i].get());
+            auto* to = dynamic_cast<BaseParameter*>(active.mPartParameters[i].get());
+            if (from && to)
+                move(*from, *to);
+        }
+    }
+}
+
+bool BaseController::RestorePresetLocks(uint32_t inPart)
+{
+    if (!mHosts || inPart >= kControllerSlotCount)
+        return false;
+    const uint32_t last = inPart == 0 ? kControllerSlotCount : inPart + 1;
+    bool restored = false;
+    for (uint32_t slot = inPart; slot < last; ++slot)
+        for (const auto& lock : mHosts->mActions[0][slot].mPresetLocks)
+            restored = lock->Restore() || restored;
+    if (restored && mPresetManager)
+    {
+        mPresetManager->SetModified(true);
+        mPresetManager->NotifyCurrentPresetChanged();
+    }
+    return restored;
+}
+
+void BaseController::ResetMappingsForLoad()
+{
+    if (mParamMappingMgr)
+        mParamMappingMgr->ResetForPresetLoad();
+}
+
+void BaseController::ReloadMappingsForPart(uint32_t inPart)
+{
+    if (mParamMappingMgr)
+        mParamMappingMgr->ReloadMappingsForPart(inPart);
+}
+
+void BaseController::LoadMacroPage(uint32_t inPart, std::optional<uint32_t> inMacro)
+{
+    if (!mParamMappingMgr)
+        return;
+    std::optional<int32_t> macro;
+    if (inMacro)
+        macro = static_cast<int32_t>(*inMacro);
+    mParamMappingMgr->LoadCurrentSlot(2, false, false, false, inPart, macro);
+}
+
+bool BaseController::AreMacrosEdited() const
+{
+    return mParamMappingMgr && mParamMappingMgr->mMacrosEdited;
+}
+
+void BaseController::SetMappingCurrentPart(int32_t inPart)
+{
+    if (mParamMappingMgr)
+        mParamMappingMgr->mCurrentPart = inPart;
+}
+
+int32_t BaseController::GetMappingSelectedSlot() const
+{
+    return mParamMappingMgr ? mParamMappingMgr->mSelectedSlot : 0;
+}
+
 // --- Host calls served by the neighbours ---------------------------------------------------------
 
 tresult PLUGIN_API BaseController::setState(IBStream* inState)
@@ -1387,6 +1577,13 @@ tresult PLUGIN_API BaseController::openHelp(TBool /*inOnlyCheck*/)
 tresult PLUGIN_API BaseController::openAboutBox(TBool /*inOnlyCheck*/)
 {
     return kResultOk;
+}
+
+uint32 PLUGIN_API BaseController::getProcessContextRequirements()
+{
+    using Requirements = Vst::IProcessContextRequirements;
+    return Requirements::kNeedTempo | Requirements::kNeedProjectTimeMusic |
+           Requirements::kNeedTransportState;
 }
 
 tresult PLUGIN_API BaseController::queryInterface(const TUID inIid, void** outObj)

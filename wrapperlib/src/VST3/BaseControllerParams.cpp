@@ -38,12 +38,12 @@ IParamManager::ReservedId ToReserved(std::optional<uint32_t> inId)
 
 bool BaseController::IsAlternateSetForThisThread() const
 {
-    return mPresetManager && IsPresetLoaderThread() && mCurrentLoadMode.load() == 1;
+    return mPresetManager && IsPresetLoaderThread() && mPresetManager->GetCurrentLoadMode() == 1;
 }
 
 int32_t BaseController::GetCurrentLoadMode() const
 {
-    return mPresetManager && IsPresetLoaderThread() ? mCurrentLoadMode.load() : 0;
+    return mPresetManager && IsPresetLoaderThread() ? mPresetManager->GetCurrentLoadMode() : 0;
 }
 
 ParamSlot& BaseController::GetSlotRecord(uint32_t inSlot, bool inAlternate)
@@ -610,25 +610,9 @@ Vst::ParamValue PLUGIN_API BaseController::plainParamToNormalized(Vst::ParamID i
 
 Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID inId)
 {
-    try
-    {
-        // Values are written on the message thread: with our own message thread the host's
-        // read hops there rather than racing the write.
-        auto result = std::make_shared<std::atomic<double>>(0.0);
-        std::shared_ptr<std::atomic<BaseController*>> alive = mAlive;
-        RunOnMessageThreadHook(
-            [alive, inId, result]
-            {
-                if (BaseController* controller = alive->load())
-                    result->store(controller->ReadParamNormalized(inId));
-            },
-            kHostCallHopTimeoutMs);
-        return result->load();
-    }
-    catch (...)
-    {
-        return 0.0;
-    }
+    // Answered on the caller's thread under the container's lock: a host may read while our
+    // message thread is busy, and must get the stored value, never a stand-in.
+    return ReadParamNormalized(inId);
 }
 
 Vst::ParamValue BaseController::ReadParamNormalized(Vst::ParamID inId) const

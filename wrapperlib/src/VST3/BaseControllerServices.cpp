@@ -244,11 +244,6 @@ void BaseController::FinishSlotLoad(uint32_t inSlot, int32_t inMode)
     }
 }
 
-void BaseController::PrepareSlotForInstrument(uint32_t inSlot, uint32_t inInstrumentId)
-{
-    LoadInstrumentInSlot(inSlot, inInstrumentId);
-}
-
 // --- Small services ------------------------------------------------------------------------------
 
 void BaseController::SetSlotActive(uint32_t inSlot, bool inOn)
@@ -396,6 +391,7 @@ void BaseController::SendPresetParams(uint32_t inPart)
 {
     if (inPart >= kControllerSlotCount)
         return;
+    RestorePresetLocks(inPart);
     RefreshSlotParameters(static_cast<int32_t>(inPart), 4);
 }
 

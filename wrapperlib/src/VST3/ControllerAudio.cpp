@@ -786,7 +786,8 @@ void ControllerAudio::PushEngineOutputsToParameters()
             continue;
         const ReadBackSet& set = mPlugInsManager->GetReadBackSet(slot);
         push(slot, set.mEntriesA);
-        if (mHost.IsSlotGuiVisible(slot))
+        // The same test as the audio thread's read: what was not read is not applied.
+        if (modifier.ShouldReadBackAllParameters(slot))
             push(slot, set.mEntriesB);
     }
 }

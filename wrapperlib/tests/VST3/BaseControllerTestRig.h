@@ -102,6 +102,10 @@ public:
           mEnvironment("TALVESK_PROGRAMDATA", mData.Path().string())
     {
         mFiles.WriteFile("Resources/coresynth.xml", inDescription);
+        // Every description has the reserved mapping families: without preferences for them
+        // initialize fails.
+        mFiles.WriteFile("Resources/mapping.pref.xml",
+                         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode/>\n");
         // The engine library as the maker's shared folder would hold it.
         const auto shared = mData.Path() / "Talvesk" / "Shared" / "x64";
         std::filesystem::create_directories(shared);

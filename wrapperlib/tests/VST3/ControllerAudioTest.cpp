@@ -1,6 +1,8 @@
 // The controller's audio entry: bus arrangements, sample-rate handling, the host's block on its
 // way through the mixer, soft clipper and silencing, in-place buffers, bad host input, the
 // note-activity signal and the real-time rules of process.
+// The states are the design's numbers: swap 0 idle, 1 requested, 2 taken, 3 released; mute 0 idle,
+// 1 requested, 2 fading, 3 silent; render lock word 0 free, 1 audio thread, 2 another thread.
 #include "ControllerAudioTestRig.h"
 
 #include "basictools/math/ScopedFlushDenormals.h"
@@ -116,7 +118,7 @@ TEST(ControllerAudioInitTest, SlotZeroLockIsGivenBackWhenInitialisationThrows)
     ControllerAudio audio(host);
     EXPECT_THROW(audio.InitProcessing(), std::runtime_error);
     ASSERT_NE(audio.GetPlugInsManager(), nullptr);
-    EXPECT_EQ(audio.GetPlugInsManager()->mActiveSlotLocks[0].load(), PlugInsManager::kLockFree);
+    EXPECT_EQ(audio.GetPlugInsManager()->mActiveSlotLocks[0].load(), 0u);
     audio.Teardown();
     ProcessorDescriptors::Kill();
 }
@@ -225,7 +227,7 @@ TEST(ControllerAudioOutputTest, OutputsAreSilentWhenNothingCouldRender)
     const Case cases[] = {
         {"controller not initialised", [](AudioRig& r) { r.mHost.mInitialized = false; }},
         {"slot 0 held by the message thread",
-         [](AudioRig& r) { r.Manager().mActiveSlotLocks[0] = PlugInsManager::kLockMessage; }},
+         [](AudioRig& r) { r.Manager().mActiveSlotLocks[0] = 2u; }},
         {"slot 0 waiting for the message thread",
          [](AudioRig& r) { r.Manager().mActiveSlotWaiting[0] = true; }},
         {"no engine in slot 0", [](AudioRig& r) { r.Manager().mActiveSlots[0].Reset(); }},
@@ -247,7 +249,7 @@ TEST(ControllerAudioOutputTest, OutputsAreSilentWhenNothingCouldRender)
         }
         // Outside the block nothing was touched.
         EXPECT_EQ(block.mOut[0][128], 0.7f);
-        rig.Manager().mActiveSlotLocks[0] = PlugInsManager::kLockFree;
+        rig.Manager().mActiveSlotLocks[0] = 0u;
     }
     // Without processing objects the host's leftovers are not passed on either.
     FakeAudioHost host;
@@ -526,7 +528,7 @@ TEST(ControllerAudioRealTimeTest, ProcessAllocatesNothingAndFlushesDenormals)
 
     std::thread loader([&] { rig.mAudio.SwapAllEngines({kInstrument, 0, 0}, false); });
     size_t allocations = 0;
-    for (int b = 0; b < 400 || rig.mAudio.GetSwapState(0) == ControllerAudio::kSwapRequested;
+    for (int b = 0; b < 400 || rig.mAudio.GetSwapState(0) == 1;
          ++b)
     {
         Talvesk::Test::ScopedAllocationCheck check;
@@ -548,7 +550,7 @@ TEST(ControllerAudioParameterTest, ParameterOnlyBlocksReachEveryFreeSlotWithoutR
     AudioRig rig(3);
     PlugInsManager& manager = rig.Manager();
     // Slot 2 is held by the message thread.
-    manager.mActiveSlotLocks[2] = PlugInsManager::kLockMessage;
+    manager.mActiveSlotLocks[2] = 2u;
     HostingFakes::FakeParameterChanges changes;
     changes.Add(GlobalParamId(0, 0), {{0, 0.25}});
     changes.Add(GlobalParamId(1, 0), {{0, 0.5}});
@@ -569,10 +571,10 @@ TEST(ControllerAudioParameterTest, ParameterOnlyBlocksReachEveryFreeSlotWithoutR
     EXPECT_EQ(rig.mJournal.Count("set Gain 0.500"), 1u);
     EXPECT_EQ(rig.mJournal.Count("set Gain 0.750"), 0u);
     // Every word taken is given back; the message thread's is left alone.
-    EXPECT_EQ(manager.mActiveSlotLocks[0].load(), PlugInsManager::kLockFree);
-    EXPECT_EQ(manager.mActiveSlotLocks[1].load(), PlugInsManager::kLockFree);
-    EXPECT_EQ(manager.mActiveSlotLocks[2].load(), PlugInsManager::kLockMessage);
-    manager.mActiveSlotLocks[2] = PlugInsManager::kLockFree;
+    EXPECT_EQ(manager.mActiveSlotLocks[0].load(), 0u);
+    EXPECT_EQ(manager.mActiveSlotLocks[1].load(), 0u);
+    EXPECT_EQ(manager.mActiveSlotLocks[2].load(), 2u);
+    manager.mActiveSlotLocks[2] = 0u;
 }
 } // namespace
 } // namespace Talvesk::WrapperLib::AudioTest

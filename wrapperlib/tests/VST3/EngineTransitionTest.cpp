@@ -2,6 +2,8 @@
 // thread, run with real threads: swaps taken between blocks, the switch at the first note, the
 // fast fade of an engine still playing out, the 0.5 s and 0.1 s limits, the bounded lock
 // waits, deactivation in the middle of a swap and the choice of the "auto" mode.
+// The states are the design's numbers: swap 0 idle, 1 requested, 2 taken, 3 released; mute 0 idle,
+// 1 requested, 2 fading, 3 silent; render lock word 0 free, 1 audio thread, 2 another thread.
 #include "ControllerAudioTestRig.h"
 
 #include "testsupport/src/LogCapture.h"
@@ -48,7 +50,7 @@ protected:
     }
     static bool Idle(AudioRig& inRig, uint32_t inSlot)
     {
-        return inRig.mAudio.GetSwapState(inSlot) != ControllerAudio::kSwapRequested;
+        return inRig.mAudio.GetSwapState(inSlot) != 1;
     }
     static PlugInHandler* Active(AudioRig& inRig, uint32_t inSlot)
     {
@@ -74,10 +76,10 @@ TEST_F(EngineTransitionTest, SwitchAtFirstNoteFadesTheOldEngineOutInFiveMillisec
             rig.PrepareIncoming(0, 0.25f);
             rig.mAudio.SwapAllEngines({kInstrument, 0, 0}, false);
         });
-    Render(rig, [&] { return rig.mAudio.GetSwapState(0) > ControllerAudio::kSwapRequested; },
+    Render(rig, [&] { return rig.mAudio.GetSwapState(0) > 1; },
            100000);
     loader.join();
-    ASSERT_EQ(rig.mAudio.GetSwapState(0), ControllerAudio::kSwapTaken);
+    ASSERT_EQ(rig.mAudio.GetSwapState(0), 2);
     EXPECT_TRUE(mLog.Matching("Timeout before end of engine swap").empty());
     EXPECT_NE(Active(rig, 0), old);
     EXPECT_EQ(rig.Manager().mOutgoingSlots[0].mHandler.get(), old);
@@ -96,7 +98,7 @@ TEST_F(EngineTransitionTest, SwitchAtFirstNoteFadesTheOldEngineOutInFiveMillisec
     HostingFakes::FakeEventList events;
     events.mEvents.push_back(HostingFakes::FakeEventList::Note(true, 60, 0.8f));
     Render(rig, [] { return false; }, 1, &events);
-    Render(rig, [&] { return rig.mAudio.GetSwapState(0) != ControllerAudio::kSwapTaken; }, 100);
+    Render(rig, [&] { return rig.mAudio.GetSwapState(0) != 2; }, 100);
     Render(rig, [] { return false; }, 2);
     EXPECT_EQ(mLeft.back(), 0.25f);
     size_t ramp = 0;
@@ -107,9 +109,9 @@ TEST_F(EngineTransitionTest, SwitchAtFirstNoteFadesTheOldEngineOutInFiveMillisec
     EXPECT_LE(ramp, 221u);
 
     // The message thread frees the engine that left.
-    EXPECT_EQ(rig.mAudio.GetSwapState(0), ControllerAudio::kSwapReleased);
+    EXPECT_EQ(rig.mAudio.GetSwapState(0), 3);
     rig.mAudio.ReleaseSwappedEngines();
-    EXPECT_EQ(rig.mAudio.GetSwapState(0), ControllerAudio::kSwapIdle);
+    EXPECT_EQ(rig.mAudio.GetSwapState(0), 0);
     EXPECT_FALSE(rig.Manager().mOutgoingSlots[0].HasHandler());
     EXPECT_GT(rig.mHost.mTimerStops.load(), 0);
 }
@@ -125,7 +127,7 @@ TEST_F(EngineTransitionTest, FadeStepsFollowTheSampleRate)
         Render(rig, [] { return false; }, 2);
         const size_t start = mLeft.size();
         std::thread loader([&] { rig.mAudio.FadeOutSlot(0); });
-        Render(rig, [&] { return rig.mAudio.GetMuteState(0) == ControllerAudio::kMuteSilent; },
+        Render(rig, [&] { return rig.mAudio.GetMuteState(0) == 3; },
                100000);
         loader.join();
         Render(rig, [] { return false; }, 2);
@@ -155,11 +157,11 @@ TEST_F(EngineTransitionTest, AnEngineStillPlayingOutIsHurriedBeforeTheNextSwap)
             rig.PrepareIncoming(0, 0.25f);
             rig.mAudio.SwapAllEngines({kInstrument, 0, 0}, false);
         });
-    Render(rig, [&] { return rig.mAudio.GetSwapState(0) > ControllerAudio::kSwapRequested; },
+    Render(rig, [&] { return rig.mAudio.GetSwapState(0) > 1; },
            100000);
     first.join();
     Render(rig, [] { return false; }, 10);
-    ASSERT_EQ(rig.mAudio.GetSwapState(0), ControllerAudio::kSwapTaken) << "still playing out";
+    ASSERT_EQ(rig.mAudio.GetSwapState(0), 2) << "still playing out";
 
     std::thread second(
         [&]
@@ -167,11 +169,11 @@ TEST_F(EngineTransitionTest, AnEngineStillPlayingOutIsHurriedBeforeTheNextSwap)
             rig.PrepareIncoming(0, 0.125f);
             rig.mAudio.SwapAllEngines({kInstrument, 0, 0}, false);
         });
-    while (rig.mAudio.GetSwapState(0) != ControllerAudio::kSwapRequested)
+    while (rig.mAudio.GetSwapState(0) != 1)
         std::this_thread::yield();
     // A slow fade would take 690 blocks; a fast one ends within 3.
     const int blocks = Render(
-        rig, [&] { return rig.mAudio.GetSwapState(0) != ControllerAudio::kSwapRequested; }, 690);
+        rig, [&] { return rig.mAudio.GetSwapState(0) != 1; }, 690);
     second.join();
     EXPECT_LE(blocks, 4);
     EXPECT_TRUE(mLog.Matching("Timeout before end of engine swap").empty());
@@ -193,7 +195,7 @@ TEST_F(EngineTransitionTest, WaitsOffTheAudioThreadAreBounded)
     EXPECT_GE(waited, std::chrono::milliseconds(500));
     EXPECT_LT(waited, std::chrono::seconds(60)) << "hang guard";
     EXPECT_FALSE(mLog.Matching("Timeout before end of engine swap").empty());
-    EXPECT_EQ(rig.mAudio.GetSwapState(0), ControllerAudio::kSwapIdle);
+    EXPECT_EQ(rig.mAudio.GetSwapState(0), 0);
     // A late block does not take the withdrawn request.
     Render(rig, [] { return false; }, 2);
     EXPECT_EQ(Active(rig, 0), old);
@@ -212,23 +214,23 @@ TEST_F(EngineTransitionTest, WaitsOffTheAudioThreadAreBounded)
 
     // A render lock another thread keeps is given up on, and left to its holder.
     rig.mAudio.SetLockWaitLimitMs(50);
-    rig.Manager().mActiveSlotLocks[0] = PlugInsManager::kLockMessage;
+    rig.Manager().mActiveSlotLocks[0] = 2u;
     start = Clock::now();
     EXPECT_FALSE(rig.mAudio.LockSlot(0, true));
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(60)) << "hang guard";
     EXPECT_FALSE(rig.Manager().mActiveSlotWaiting[0].load());
     EXPECT_TRUE(rig.mAudio.LockSlot(0, false));
-    EXPECT_EQ(rig.Manager().mActiveSlotLocks[0].load(), PlugInsManager::kLockMessage);
-    rig.Manager().mActiveSlotLocks[0] = PlugInsManager::kLockFree;
+    EXPECT_EQ(rig.Manager().mActiveSlotLocks[0].load(), 2u);
+    rig.Manager().mActiveSlotLocks[0] = 0u;
     {
         ControllerAudio::ScopedSlotLock lock(rig.mAudio, 0);
         EXPECT_TRUE(lock.IsTaken());
-        EXPECT_EQ(rig.Manager().mActiveSlotLocks[0].load(), PlugInsManager::kLockMessage);
+        EXPECT_EQ(rig.Manager().mActiveSlotLocks[0].load(), 2u);
         // Nested takes on the holding thread do not wait for themselves.
         ControllerAudio::ScopedSlotLock nested(rig.mAudio, 0);
         EXPECT_TRUE(nested.IsTaken());
     }
-    EXPECT_EQ(rig.Manager().mActiveSlotLocks[0].load(), PlugInsManager::kLockFree);
+    EXPECT_EQ(rig.Manager().mActiveSlotLocks[0].load(), 0u);
 }
 
 TEST_F(EngineTransitionTest, DeactivationCompletesAWaitingSwapAndFreesTheOutgoingEngine)
@@ -247,7 +249,7 @@ TEST_F(EngineTransitionTest, DeactivationCompletesAWaitingSwapAndFreesTheOutgoin
             rig.mAudio.SwapAllEngines({kInstrument, 0, 0}, false);
             returned = true;
         });
-    while (rig.mAudio.GetSwapState(0) != ControllerAudio::kSwapRequested)
+    while (rig.mAudio.GetSwapState(0) != 1)
         std::this_thread::yield();
     const auto start = Clock::now();
     EXPECT_EQ(rig.mAudio.SetActive(false), kResultOk);
@@ -255,7 +257,7 @@ TEST_F(EngineTransitionTest, DeactivationCompletesAWaitingSwapAndFreesTheOutgoin
     // The loader's wait ended with the deactivation, not at its limit (no timeout logged).
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(60)) << "hang guard";
     EXPECT_TRUE(mLog.Matching("Timeout before end of engine swap").empty());
-    EXPECT_EQ(rig.mAudio.GetSwapState(0), ControllerAudio::kSwapIdle);
+    EXPECT_EQ(rig.mAudio.GetSwapState(0), 0);
     EXPECT_FALSE(rig.Manager().mOutgoingSlots[0].HasHandler());
 
     // While processing is off the loader exchanges the engines itself.
@@ -388,7 +390,7 @@ TEST_F(EngineTransitionTest, RepeatedLoadsWhileTheAudioThreadRunsFreely)
     loader.join();
     // The last old engine finishes its slow fade (2 s of audio).
     const auto deadline = Clock::now() + std::chrono::seconds(60); // hang guard
-    while (rig.mAudio.GetSwapState(0) == ControllerAudio::kSwapTaken && Clock::now() < deadline)
+    while (rig.mAudio.GetSwapState(0) == 2 && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     stop = true;
     audio.join();
@@ -397,7 +399,7 @@ TEST_F(EngineTransitionTest, RepeatedLoadsWhileTheAudioThreadRunsFreely)
     EXPECT_EQ(badSamples.load(), 0u);
     for (uint32_t lock : {rig.Manager().mActiveSlotLocks[0].load(),
                           rig.Manager().mOutgoingSlotLocks[0].load()})
-        EXPECT_EQ(lock, PlugInsManager::kLockFree);
+        EXPECT_EQ(lock, 0u);
     // Nothing is left in the slot's entries but the engine that plays; the rest went to the
     // cache or the disposal thread.
     EXPECT_TRUE(rig.Manager().mActiveSlots[0].HasHandler());

@@ -87,7 +87,7 @@ public:
 TEST(PluginStateChunk, WrittenStateReadsBackWhole)
 {
     PresetData saved = MakeRecord("Glass Lead");
-    saved.mTextValues[kStateKeyMidiConfig] = "<midiconfig name=\"Default\"/>";
+    saved.mTextValues["__STATE__RESERVED__MIDICONFIG"] = "<midiconfig name=\"Default\"/>";
     Steinberg::MemoryStream stream;
     ASSERT_EQ(PluginStateChunk::Write(&stream, saved), Steinberg::kResultOk);
 
@@ -101,7 +101,7 @@ TEST(PluginStateChunk, WrittenStateReadsBackWhole)
     EXPECT_EQ(restored.mId.mName, "Glass Lead");
     EXPECT_EQ(restored.mId.mPack, "Leads");
     EXPECT_EQ(restored.mParamValues, saved.mParamValues);
-    EXPECT_EQ(restored.mTextValues.at(kStateKeyMidiConfig), "<midiconfig name=\"Default\"/>");
+    EXPECT_EQ(restored.mTextValues.at("__STATE__RESERVED__MIDICONFIG"), "<midiconfig name=\"Default\"/>");
     ASSERT_EQ(restored.mPartIds.size(), 1u);
     EXPECT_EQ(restored.mPartIds[0].mName, "Part A");
     ASSERT_EQ(restored.mPartChildIds.size(), 1u);
@@ -114,7 +114,7 @@ TEST(PluginStateChunk, SavedRecordCarriesIdentityPartsAndReservedEntries)
     const PresetData current = MakeRecord("Glass Lead");
     PresetData values;
     values.mParamValues = {{"Cutoff", 0.5f}};
-    values.mTextValues = {{kStateKeyMidiConfig, "<old/>"}};
+    values.mTextValues = {{"__STATE__RESERVED__MIDICONFIG", "<old/>"}};
 
     StateSaveContext context;
     context.mModified = true;
@@ -125,13 +125,13 @@ TEST(PluginStateChunk, SavedRecordCarriesIdentityPartsAndReservedEntries)
     EXPECT_EQ(record.mId.mName, "Glass Lead");
     EXPECT_EQ(record.mParamValues.at("Cutoff"), 0.5f);
     EXPECT_EQ(record.mPartIds.size(), 1u);
-    EXPECT_EQ(record.mTextValues.at(kStateKeyModified), "1");
-    EXPECT_EQ(record.mTextValues.at(kStateKeyLiked), "1");
-    EXPECT_EQ(record.mTextValues.at(kStateKeyPlaylist), "Live Set");
-    EXPECT_EQ(record.mTextValues.at(kStateKeyPlaylistUuid), "6c1f-42");
-    EXPECT_FALSE(record.mTextValues.contains(kStateKeyStageView));
+    EXPECT_EQ(record.mTextValues.at("__STATE__RESERVED__MODIFIED"), "1");
+    EXPECT_EQ(record.mTextValues.at("__STATE__RESERVED__LIKED"), "1");
+    EXPECT_EQ(record.mTextValues.at("__STATE__RESERVED__PL"), "Live Set");
+    EXPECT_EQ(record.mTextValues.at("__STATE__RESERVED__PL__UUID"), "6c1f-42");
+    EXPECT_FALSE(record.mTextValues.contains("__STATE__RESERVED__STAGE_VIEW"));
     // No configuration to save removes a stale one.
-    EXPECT_FALSE(record.mTextValues.contains(kStateKeyMidiConfig));
+    EXPECT_FALSE(record.mTextValues.contains("__STATE__RESERVED__MIDICONFIG"));
 
     // An empty name or bank saves both as "STATE"; a playlist without a selected entry is left
     // out.
@@ -147,10 +147,10 @@ TEST(PluginStateChunk, SavedRecordCarriesIdentityPartsAndReservedEntries)
         const PresetData saved = PluginStateChunk::BuildSavedRecord(unnamed, values, plain);
         EXPECT_EQ(saved.mId.mName, "STATE");
         EXPECT_EQ(saved.mId.mPack, "STATE");
-        EXPECT_EQ(saved.mTextValues.at(kStateKeyModified), "0");
-        EXPECT_FALSE(saved.mTextValues.contains(kStateKeyPlaylist));
-        EXPECT_FALSE(saved.mTextValues.contains(kStateKeyLiked));
-        EXPECT_EQ(saved.mTextValues.at(kStateKeyMidiConfig), "<new/>");
+        EXPECT_EQ(saved.mTextValues.at("__STATE__RESERVED__MODIFIED"), "0");
+        EXPECT_FALSE(saved.mTextValues.contains("__STATE__RESERVED__PL"));
+        EXPECT_FALSE(saved.mTextValues.contains("__STATE__RESERVED__LIKED"));
+        EXPECT_EQ(saved.mTextValues.at("__STATE__RESERVED__MIDICONFIG"), "<new/>");
     }
 }
 
@@ -405,17 +405,17 @@ TEST(PluginStateChunk, OversizedStreamsAreRefusedWithinTheCap)
 TEST(PluginStateChunk, RestoreTakesReservedEntriesOut)
 {
     PresetData record = MakeRecord("Glass Lead");
-    record.mTextValues[kStateKeyModified] = "1";
-    record.mTextValues[kStateKeyLiked] = "1";
-    record.mTextValues[kStateKeyPlaylist] = "Live Set";
-    record.mTextValues[kStateKeyPlaylistUuid] = "6c1f-42";
-    record.mTextValues[kStateKeyStageView] = "0";
-    record.mTextValues[kStateKeyMidiConfig] = "<cfg/>";
+    record.mTextValues["__STATE__RESERVED__MODIFIED"] = "1";
+    record.mTextValues["__STATE__RESERVED__LIKED"] = "1";
+    record.mTextValues["__STATE__RESERVED__PL"] = "Live Set";
+    record.mTextValues["__STATE__RESERVED__PL__UUID"] = "6c1f-42";
+    record.mTextValues["__STATE__RESERVED__STAGE_VIEW"] = "0";
+    record.mTextValues["__STATE__RESERVED__MIDICONFIG"] = "<cfg/>";
 
     PresetData notHonoured = record;
     StateRestoreEntries entries = PluginStateChunk::TakeRestoreEntries(notHonoured, false);
     EXPECT_FALSE(entries.mMarkModified);
-    EXPECT_EQ(notHonoured.mTextValues.at(kStateKeyModified), "1");
+    EXPECT_EQ(notHonoured.mTextValues.at("__STATE__RESERVED__MODIFIED"), "1");
 
     entries = PluginStateChunk::TakeRestoreEntries(record, true);
     EXPECT_TRUE(entries.mMarkModified);
@@ -425,15 +425,15 @@ TEST(PluginStateChunk, RestoreTakesReservedEntriesOut)
     EXPECT_EQ(entries.mShowStageView, false);
     // Only the MIDI configuration stays, for the apply step that follows.
     EXPECT_EQ(record.mTextValues.size(), 2u);
-    EXPECT_EQ(record.mTextValues.at(kStateKeyMidiConfig), "<cfg/>");
+    EXPECT_EQ(record.mTextValues.at("__STATE__RESERVED__MIDICONFIG"), "<cfg/>");
 
     // A modified entry other than "1" stays in the record and marks nothing.
     PresetData zero = MakeRecord("Glass Lead");
-    zero.mTextValues[kStateKeyModified] = "0";
+    zero.mTextValues["__STATE__RESERVED__MODIFIED"] = "0";
     entries = PluginStateChunk::TakeRestoreEntries(zero, true);
     EXPECT_FALSE(entries.mMarkModified);
     EXPECT_FALSE(entries.mShowStageView.has_value());
-    EXPECT_EQ(zero.mTextValues.at(kStateKeyModified), "0");
+    EXPECT_EQ(zero.mTextValues.at("__STATE__RESERVED__MODIFIED"), "0");
 }
 
 TEST(PluginStateChunk, ReceivedStateWaitsUntilApplied)

@@ -241,6 +241,12 @@ tresult PLUGIN_API SingleComponentEffect::queryInterface(const TUID inIid, void*
         *outObj = static_cast<IAudioProcessor*>(this);
         return kResultOk;
     }
+    if (FUnknownPrivate::iidEqual(inIid, IProcessContextRequirements::iid))
+    {
+        addRef();
+        *outObj = static_cast<IProcessContextRequirements*>(this);
+        return kResultOk;
+    }
     return EditControllerEx1::queryInterface(inIid, outObj);
 }
 } // namespace Steinberg::Vst

@@ -14,7 +14,10 @@
 
 namespace Steinberg::Vst
 {
-class SingleComponentEffect : public EditControllerEx1, public IComponent, public IAudioProcessor
+class SingleComponentEffect : public EditControllerEx1,
+                              public IComponent,
+                              public IAudioProcessor,
+                              public IProcessContextRequirements
 {
 public:
     SingleComponentEffect();
@@ -63,6 +66,10 @@ public:
     tresult PLUGIN_API setProcessing(TBool inState) override;
     uint32 PLUGIN_API getTailSamples() override;
     // process stays for the derived class.
+
+    // IProcessContextRequirements: hosts since 3.7 fill only the context fields asked for here,
+    // once between initialize and setActive. The base reads none.
+    uint32 PLUGIN_API getProcessContextRequirements() override { return 0; }
 
     // IConnectionPoint
     tresult PLUGIN_API connect(IConnectionPoint* inOther) override;

@@ -1,0 +1,120 @@
+// The controller core's host-facing services: the refused sample rate, the process context it
+// asks for, and the mapping manager's start.
+#include "wrapperlib/tests/VST3/BaseControllerTestRig.h"
+
+#include <gtest/gtest.h>
+
+#include <juce_events/juce_events.h>
+
+#include "jucetalvesklib/src/Preset/PresetData.h"
+#include "wrapperlib/src/Presets/PresetManager.h"
+
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+namespace Talvesk::WrapperLib::Test
+{
+namespace
+{
+// Returns once everything posted to the message thread before the call has run.
+void DrainMessageThread()
+{
+    std::promise<void> done;
+    std::future<void> ran = done.get_future();
+    juce::MessageManager::callAsync([&done] { done.set_value(); });
+    ASSERT_EQ(ran.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+}
+
+size_t CountRestarts(const RecordingComponentHandler& inHandler, uint32_t inFlags)
+{
+    size_t count = 0;
+    for (const auto& call : inHandler.mCalls)
+        if (call.mKind == 'r' && call.mId == inFlags)
+            ++count;
+    return count;
+}
+} // namespace
+
+TEST(BaseControllerHostsTest, RefusedRateRestartsTheComponentOnceWithoutAnEditor)
+{
+    BaseControllerTestRig rig(false);
+    BaseController& controller = rig.Initialize();
+    constexpr uint32_t kLatencyChanged = 8;
+
+    Steinberg::Vst::ProcessSetup low{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, 512,
+                                     22050.0};
+    EXPECT_NE(controller.setupProcessing(low), Steinberg::kResultOk);
+    DrainMessageThread();
+    EXPECT_EQ(CountRestarts(rig.Handler(), kLatencyChanged), 1u);
+
+    // Still refused: reported once only.
+    EXPECT_NE(controller.setupProcessing(low), Steinberg::kResultOk);
+    DrainMessageThread();
+    EXPECT_EQ(CountRestarts(rig.Handler(), kLatencyChanged), 1u);
+
+    Steinberg::Vst::ProcessSetup good{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, 512,
+                                      44100.0};
+    EXPECT_EQ(controller.setupProcessing(good), Steinberg::kResultOk);
+    DrainMessageThread();
+    EXPECT_EQ(CountRestarts(rig.Handler(), kLatencyChanged), 1u);
+}
+
+TEST(BaseControllerHostsTest, AsksForTempoMusicalPositionAndTransportOnly)
+{
+    BaseControllerTestRig rig;
+    BaseController& controller = rig.Initialize();
+    Steinberg::Vst::IProcessContextRequirements* requirements = nullptr;
+    ASSERT_EQ(controller.queryInterface(Steinberg::Vst::IProcessContextRequirements::iid,
+                                        reinterpret_cast<void**>(&requirements)),
+              Steinberg::kResultOk);
+    ASSERT_NE(requirements, nullptr);
+    // Project time in beats (bit 2), tempo (bit 6), transport state (bit 10).
+    EXPECT_EQ(requirements->getProcessContextRequirements(), (1u << 2) | (1u << 6) | (1u << 10));
+    requirements->release();
+}
+
+TEST(BaseControllerHostsTest, UnreadableMappingPreferencesFailInitialize)
+{
+    BaseControllerTestRig rig;
+    rig.WriteResource("mapping.pref.xml", "<rootnode><mappedparams");
+    auto controller = Steinberg::owned(new BaseController());
+    controller->LocateDescriptionFiles("coresynth");
+    EXPECT_NE(controller->initialize(rig.Host().unknownCast()), Steinberg::kResultOk);
+    EXPECT_FALSE(rig.Log().Matching("parameter mapping not available").empty());
+    controller->terminate();
+}
+TEST(BaseControllerHostsTest, AnAsynchronousLoadReachesTheActiveParameters)
+{
+    BaseControllerTestRig rig(false);
+    BaseController& controller = rig.Initialize();
+    JuceTalveskLib::PresetData preset;
+    preset.mId = JuceTalveskLib::PresetDataId("Bright", "Bank");
+    preset.mId.mInstrumentId = 68;
+    preset.mId.mInstrumentVersion = "1.3.5";
+    preset.mId.mType = "Keys";
+    preset.mParamValues = {{"Cutoff", 0.75f}, {"Resonance", 0.5f}, {"Mode", 0.25f}};
+    const auto path = rig.DataRoot() / "files" / "Bank" / "Bright";
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_TRUE(JuceTalveskLib::PresetData::WritePresetFile(path.string(), preset));
+
+    // The loader thread writes the values into slot 0's loading record; the apply step on the
+    // message thread moves them into the parameters that the host and the engine see.
+    JuceTalveskLib::PresetLoadRequest request;
+    request.mPath = path.string();
+    request.mAsync = 1;
+    controller.GetPresetManagerObject()->LoadPresetAsync(request);
+    const uint32_t cutoff = rig.Id("Cutoff");
+    const uint32_t resonance = rig.Id("Resonance");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (controller.getParamNormalized(resonance) != 0.5 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    DrainMessageThread();
+    EXPECT_DOUBLE_EQ(controller.getParamNormalized(cutoff), 0.75);
+    EXPECT_DOUBLE_EQ(controller.getParamNormalized(resonance), 0.5);
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(rig.Id("Mode")), 0.25f);
+}
+} // namespace Talvesk::WrapperLib::Test
