@@ -106,7 +106,7 @@ bool SignalConnector::Connect(Signals& inSignalOwner, Slots& inSlotOwner,
         return false;
     }
     typename Signal<Sig>::slot_type slot(std::move(inFunction));
-    slot.track_foreign(inSlotOwner.GetLifetimeToken());
+    slot.track(inSlotOwner.GetLifetimeToken());
     boost::signals2::connection connection = signal->connect(slot);
     if (found != table.end())
         found->second = std::move(connection);

@@ -129,10 +129,15 @@ struct ConnectionKey
     const Slots* mSlotOwner = nullptr;
     std::string mSlotName;
 
+    // Field by field; addresses by value (as integers: owners are unrelated objects).
     friend bool operator<(const ConnectionKey& inA, const ConnectionKey& inB)
     {
-        return std::tie(inA.mSignalOwner, inA.mSignalName, inA.mSlotOwner, inA.mSlotName) <
-               std::tie(inB.mSignalOwner, inB.mSignalName, inB.mSlotOwner, inB.mSlotName);
+        const auto address = [](const void* inOwner)
+        { return reinterpret_cast<std::uintptr_t>(inOwner); };
+        return std::forward_as_tuple(address(inA.mSignalOwner), inA.mSignalName,
+                                     address(inA.mSlotOwner), inA.mSlotName) <
+               std::forward_as_tuple(address(inB.mSignalOwner), inB.mSignalName,
+                                     address(inB.mSlotOwner), inB.mSlotName);
     }
 };
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI

@@ -2,10 +2,13 @@
 // The registry of an object's named slots. It owns copies of the slot functions, and a lifetime
 // token that every connection to one of its slots tracks: once the owner is gone, its slots are
 // never called again and their connections end.
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include <boost/make_shared.hpp>
+#include <boost/shared_ptr.hpp>
+#include <boost/weak_ptr.hpp>
 
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalTypes.h"
 
@@ -41,13 +44,15 @@ public:
     // very name and answers true; otherwise it answers what its base class answers.
     virtual bool CreateSlot(const std::string& inName);
 
-    // Alive exactly as long as this registry; connections to its slots track it.
-    std::weak_ptr<void> GetLifetimeToken() const { return mLifetimeToken; }
+    // Alive exactly as long as this registry; connections to its slots track it. The signal
+    // library's own pointer type: it locks a tracked object at each emission without
+    // allocating, where a tracked std::weak_ptr costs heap blocks per emission.
+    boost::weak_ptr<void> GetLifetimeToken() const { return mLifetimeToken; }
 
 private:
     static void LogDuplicate(std::string_view inName);
 
     std::unordered_map<std::string, SignalSlotEntry> mSlots;
-    std::shared_ptr<void> mLifetimeToken = std::make_shared<char>(0);
+    boost::shared_ptr<void> mLifetimeToken = boost::make_shared<char>(0);
 };
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI

@@ -68,6 +68,8 @@ TEST(AdaptedEmissionTest, AnAdaptedEmissionAllocatesNoMoreThanADirectOne)
     if (!Talvesk::Test::AllocationCountingAvailable())
         GTEST_SKIP() << "the sanitiser runtime owns operator new";
     const std::size_t directInt = EmissionAllocations("Int", "Int");
+    // Tracking the slot owner's lifetime costs no allocation per emission either.
+    EXPECT_EQ(directInt, 0u);
     EXPECT_LE(EmissionAllocations("Int", "Int($1)"), directInt);
     EXPECT_LE(EmissionAllocations("Int", "Int(5)"), directInt);
     EXPECT_LE(EmissionAllocations("Int", "Text('a text long enough to live on the heap')"),
