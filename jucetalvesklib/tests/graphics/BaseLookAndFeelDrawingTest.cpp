@@ -156,6 +156,58 @@ TEST_F(LookAndFeelDrawingTest, HighlightedItemIsInsetAndTakesTheActiveColours)
     EXPECT_EQ(image.getPixelAt(100, 0), juce::Colours::black);
     EXPECT_EQ(image.getPixelAt(100, 1), juce::Colours::green);
     EXPECT_EQ(image.getPixelAt(100, 31), juce::Colours::black);
+    EXPECT_EQ(image.getPixelAt(4, 1), juce::Colours::green); // square corners by default
+
+    // A corner size of 0.25 rounds the 30-pixel highlight with radius 7.5.
+    BaseLookAndFeel rounded("rounded");
+    BasicShared shared;
+    auto document = ParseXMLString("<lookandfeel><constants name=\"popupmenu-rounded-corner-size\" "
+                                   "value=\"0.25\"/></lookandfeel>",
+                                   false);
+    rounded.InitFromXML(document->GetRootElement(), shared);
+    rounded.setColour(juce::PopupMenu::highlightedBackgroundColourId, juce::Colours::green);
+    juce::Image corner = Canvas(200, 32, juce::Colours::black);
+    {
+        juce::Graphics g(corner);
+        rounded.drawPopupMenuItem(g, {0, 0, 200, 32}, false, true, true, false, false, "", "",
+                                  nullptr, nullptr);
+    }
+    EXPECT_EQ(corner.getPixelAt(4, 1), juce::Colours::black);
+    EXPECT_LT(corner.getPixelAt(5, 3).getGreen(), 0x80);
+    EXPECT_EQ(corner.getPixelAt(4 + 8, 16), juce::Colours::green);
+    EXPECT_EQ(corner.getPixelAt(100, 1), juce::Colours::green);
+}
+
+TEST_F(LookAndFeelDrawingTest, TickedItemDrawsTheConfiguredIconText)
+{
+    BaseLookAndFeel look("icons");
+    BasicShared shared;
+    auto document = ParseXMLString(
+        "<lookandfeel><string name=\"popupmenu-tick-icon\" value=\"X\"/></lookandfeel>", false);
+    look.InitFromXML(document->GetRootElement(), shared);
+    const juce::Colour white = juce::Colours::white;
+    juce::Image item = Canvas(200, 32, juce::Colours::black);
+    {
+        juce::Graphics g(item);
+        look.drawPopupMenuItem(g, {0, 0, 200, 32}, false, true, false, true, false, "Hello", "",
+                               nullptr, &white);
+    }
+    juce::Image expected = Canvas(200, 32, juce::Colours::black);
+    {
+        juce::Graphics g(expected);
+        g.setColour(white);
+        const float height = 30.0f * 0.71428573f;
+        g.setFont(look.GetIconFont().withHeight(height));
+        // The icon area is 37 wide; the tick sits in it, inset by 30 / 4.
+        g.drawFittedText("X", juce::Rectangle<int>(8, 8, 23, 16), juce::Justification::centredLeft,
+                         1);
+        juce::Font font = look.getPopupMenuFont();
+        font.setHeight(height);
+        g.setFont(font);
+        g.drawFittedText("Hello", juce::Rectangle<int>(38, 1, 158, 30),
+                         juce::Justification::centredLeft, 1);
+    }
+    EXPECT_TRUE(SameImage(item, expected));
 }
 
 TEST_F(LookAndFeelDrawingTest, GlowStrokes)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "basictools/exception/CException.h"
+#include "basictools/resources/Resources.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
@@ -368,6 +369,38 @@ TEST_F(ImageManagerTest, CaseCheckNamesTheFileMeant)
     EXPECT_NE(message(right), "<none>");
     mImages->SetCaseCheckEnabled(false);
     EXPECT_EQ(message(written), "<none>");
+}
+
+TEST_F(ImageManagerTest, FindsImagesBelowTheResources)
+{
+    Write("res/pics/knob.png", PngBytes(2, 2, juce::Colours::red));
+    Write("res/pics/slider1.png", PngBytes(2, 2, juce::Colours::red));
+    Write("res/pics/.astr", StripBundle(2));
+    Resources::GetInstance()->SetResourcesFolder(PathOf("res"));
+    const std::string folder = PathOf("res/");
+    std::string full;
+    EXPECT_TRUE(mImages->FindImageFile("pics/knob.png[2]", full, false, false));
+    EXPECT_EQ(full, folder + "pics/knob.png[2]");
+    EXPECT_TRUE(mImages->FindImageFile("pics/slider.png", full, true, false));
+    EXPECT_EQ(full, folder + "pics/slider.png");
+    EXPECT_TRUE(mImages->FindImageFile("pics/.astr", full, true, false));
+    EXPECT_FALSE(mImages->FindImageFile("pics/none.png", full, true, false));
+    EXPECT_EQ(mImages->GetImageFullPath("pics/knob.png[2]"), folder + "pics/knob.png");
+    EXPECT_EQ(mImages->GetImage("pics/knob.png").isValid(), false);
+    mImages->ReloadImage("pics/knob.png");
+    EXPECT_EQ(mImages->GetImage("pics/knob.png").getWidth(), 2);
+    EXPECT_TRUE(mImages->LoadImage("pics/knob.png[2]").isValid());
+
+    // The shared folder: "<resources>/../Shared" when it exists, else the data folder's, else
+    // the one beside the resources.
+    mImages->InitSharedFolder();
+    EXPECT_EQ(mImages->GetSharedFolder(), PathOf("Shared"));
+    std::filesystem::create_directories(PathOf("Shared"));
+    mImages->InitSharedFolder();
+    EXPECT_EQ(mImages->GetSharedFolder(), PathOf("res") + "/../Shared");
+    Write("Shared/logo.png", PngBytes(6, 1, juce::Colours::red));
+    mImages->ReloadImage("__SHARED__/logo.png");
+    EXPECT_EQ(mImages->GetImage("__SHARED__/logo.png").getWidth(), 6);
 }
 
 TEST_F(ImageManagerTest, FullPathsAndTransparency)
