@@ -1,7 +1,17 @@
 #include "jucetalvesklib/src/graphics/ALookAndFeel.h"
 
+#include "constants/LookAndFeelVocabulary.h"
+#include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Fonts/AFont.h"
+
 namespace Talvesk::JuceTalveskLib
 {
+ALookAndFeel::~ALookAndFeel()
+{
+    AColour::Kill();
+    AFont::Kill();
+}
+
 ALookAndFeel& ALookAndFeel::InstallAsDefault()
 {
     ALookAndFeel* instance = GetInstance();
@@ -17,5 +27,20 @@ void ALookAndFeel::Delete()
     if (&juce::LookAndFeel::getDefaultLookAndFeel() == GetInstance())
         juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
     Kill();
+}
+
+bool ALookAndFeel::InitFromXML(const Node* inNode, const BasicShared& inContext)
+{
+    BaseLookAndFeel::InitFromXML(inNode, inContext,
+                                 [](const std::string& inName, juce::Colour inColour)
+                                 { AColour::GetInstance()->SetColour(inName, inColour); });
+    AColour& namedColours = *AColour::GetInstance();
+    for (const auto& [name, ids] : LookAndFeelVocabulary::kLookAndFeelColourIds)
+    {
+        const juce::Colour colour = namedColours.GetColour(std::string(name));
+        for (const int32_t id : ids)
+            setColour(id, colour);
+    }
+    return true;
 }
 } // namespace Talvesk::JuceTalveskLib

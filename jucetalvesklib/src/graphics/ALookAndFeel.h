@@ -1,25 +1,31 @@
 #pragma once
-// The process-wide look and feel of the editor, a singleton created on first use. The
-// controller's GUI registry makes it JUCE's default look and feel when the first controller
-// starts the GUI and deletes it when the last one shuts the GUI down. The XML-configured
-// colours and fonts are not part of this object yet.
-#include <juce_gui_basics/juce_gui_basics.h>
-
+// The editor's process-wide look and feel, a singleton created on first use. The controller's
+// GUI registry makes it JUCE's default look and feel when the first controller starts the GUI
+// and deletes it when the last one shuts the GUI down; deleting it also releases the named
+// colours and the fonts, so the next editor starts from the defaults.
 #include "basictools/singleton/CSingleton.h"
+#include "jucetalvesklib/src/graphics/BaseLookAndFeel.h"
 
 namespace Talvesk::JuceTalveskLib
 {
-class ALookAndFeel : public juce::LookAndFeel_V4, public CSingleton<ALookAndFeel>
+class ALookAndFeel : public BaseLookAndFeel, public CSingleton<ALookAndFeel>
 {
 public:
+    ~ALookAndFeel() override;
+
     // Creates the instance when needed and makes it JUCE's default look and feel. Message
     // thread.
     static ALookAndFeel& InstallAsDefault();
     // Stops JUCE using the instance as its default, then deletes it. Message thread.
     static void Delete();
 
+    using BaseLookAndFeel::InitFromXML;
+    // Colours of the description change the named colour table, whose look-and-feel entries
+    // then reach the toolkit's colour ids.
+    bool InitFromXML(const Node* inNode, const BasicShared& inContext) override;
+
 private:
     friend class CSingleton<ALookAndFeel>;
-    ALookAndFeel() = default;
+    ALookAndFeel() : BaseLookAndFeel("") {}
 };
 } // namespace Talvesk::JuceTalveskLib
