@@ -302,20 +302,27 @@ juce::FillType GradientFill(const TypedColourGradient& inGradient, juce::Rectang
 
     const juce::Point<float> centre = inGradient.mGradient.point1;
     const juce::Point<float> reference = inGradient.mGradient.point2;
+    // Single precision is ample for a lookup of 1024 steps; the reference angle is taken once.
+    constexpr float kTwoPiF = 6.2831853f;
+    const float start = std::atan2(reference.x - centre.x, centre.y - reference.y);
     juce::Image image(juce::Image::ARGB, area.getWidth(), area.getHeight(), false);
     {
         juce::Image::BitmapData pixels(image, juce::Image::BitmapData::writeOnly);
         for (int y = 0; y < area.getHeight(); ++y)
+        {
+            const float dy = centre.y - (static_cast<float>(area.getY() + y) + 0.5f);
+            auto* row = reinterpret_cast<juce::PixelARGB*>(pixels.getLinePointer(y));
             for (int x = 0; x < area.getWidth(); ++x)
             {
-                const juce::Point<float> q(static_cast<float>(area.getX() + x) + 0.5f,
-                                           static_cast<float>(area.getY() + y) + 0.5f);
-                const float position = AngularGradientPosition(centre, reference, q);
-                const auto index = static_cast<size_t>(
-                    juce::jlimit(0, kSteps, juce::roundToInt(position * kSteps)));
-                auto* target = reinterpret_cast<juce::PixelARGB*>(pixels.getPixelPointer(x, y));
-                *target = table[index];
+                const float dx = static_cast<float>(area.getX() + x) + 0.5f - centre.x;
+                float difference = std::atan2(dx, dy) - start;
+                if (difference < 0.0f)
+                    difference += kTwoPiF;
+                const float position = difference / kTwoPiF;
+                row[x] = table[static_cast<size_t>(
+                    juce::jlimit(0, kSteps, static_cast<int>(position * kSteps + 0.5f)))];
             }
+        }
     }
     return juce::FillType(image, juce::AffineTransform::translation(
                                      static_cast<float>(area.getX()),

@@ -1,5 +1,5 @@
 // One sheet of drawables, gradients, shadows and text, painted as the editor paints them and
-// written as a PNG under the build tree ("pictures/graphics-sheet.png") for a developer to look
+// with the look and feel's widget parts, written as a PNG under the build tree ("pictures/graphics-sheet.png") for a developer to look
 // at; the test itself probes the pixels. The program runs on its own virtual X server.
 #include <gtest/gtest.h>
 
@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+#include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/BaseLookAndFeel.h"
 #include "jucetalvesklib/src/graphics/Drawables/ADrawable.h"
 #include "jucetalvesklib/src/graphics/Drawables/DrawableLine.h"
 #include "jucetalvesklib/src/graphics/Effects/IComponentFX.h"
@@ -18,7 +20,7 @@ namespace
 {
 constexpr int kCell = 120;
 constexpr int kColumns = 4;
-constexpr int kRows = 3;
+constexpr int kRows = 4;
 
 class SheetComponent : public juce::Component, public ADrawable
 {
@@ -193,6 +195,74 @@ TEST_F(PictureSheetTest, DrawablesGradientsShadowsAndText)
     EXPECT_LT(At(1, 2, 60, 22).getBrightness(), juce::Colours::lightgrey.getBrightness() - 0.1f);
     EXPECT_EQ(At(1, 2, 60, 60), juce::Colours::lightgrey);
     EXPECT_EQ(At(1, 2, 60, 10), juce::Colour(0xff303030));
+
+    // Row 3: the look and feel's parts of standard widgets.
+    BaseLookAndFeel look("sheet");
+    juce::TextButton button("OK");
+    button.setSize(100, 30);
+    button.setLookAndFeel(&look);
+    PaintCell(0, 3, [&](juce::Graphics& g) {
+        g.setOrigin(10, 10);
+        look.drawButtonBackground(g, button, juce::Colours::red, true, false);
+        look.drawButtonText(g, button, true, false);
+    });
+    EXPECT_NE(At(0, 3, 12, 25), juce::Colour(0xff303030));
+    EXPECT_EQ(At(0, 3, 60, 60), juce::Colour(0xff303030));
+    juce::ToggleButton toggle("On");
+    toggle.setSize(100, 20);
+    toggle.setToggleState(true, juce::dontSendNotification);
+    PaintCell(0, 3, [&](juce::Graphics& g) {
+        g.setOrigin(10, 60);
+        look.drawToggleButton(g, toggle, false, false);
+    });
+    int toggleInk = 0;
+    for (int y = 60; y < 80; ++y)
+        for (int x = 10; x < 110; ++x)
+            toggleInk += At(0, 3, x, y) != juce::Colour(0xff303030) ? 1 : 0;
+    EXPECT_GT(toggleInk, 20);
+
+    juce::ComboBox combo;
+    combo.setSize(100, 20);
+    combo.setColour(juce::ComboBox::backgroundColourId, juce::Colours::blue);
+    combo.setColour(juce::ComboBox::arrowColourId, juce::Colours::red);
+    PaintCell(3, 3, [&](juce::Graphics& g) {
+        g.setOrigin(10, 60);
+        look.drawComboBox(g, 100, 20, false, 80, 0, 20, 20, combo);
+    });
+    // The 20-px arrow at x 6..14 of the box.
+    EXPECT_EQ(At(3, 3, 10 + 7, 60 + 11), juce::Colours::red);
+    EXPECT_EQ(At(3, 3, 10 + 5, 60 + 11), juce::Colours::blue);
+    // The menu background fills its whole window: the cell is the window here.
+    PaintCell(1, 3, [&](juce::Graphics& g) {
+        g.setOrigin(10, 50);
+        look.drawPopupMenuBackground(g, 100, 32);
+        const juce::Colour itemColour = juce::Colours::white;
+        look.drawPopupMenuItem(g, {0, 0, 100, 32}, false, true, false, false, false, "Item", "",
+                               nullptr, &itemColour);
+    });
+    int itemInk = 0;
+    for (int y = 50; y < 82; ++y)
+        for (int x = 48; x < 110; ++x)
+            itemInk += At(1, 3, x, y).getBrightness() > 0.8f ? 1 : 0;
+    EXPECT_GT(itemInk, 20);
+
+    juce::ScrollBar bar(true);
+    bar.setColour(juce::ScrollBar::thumbColourId, juce::Colours::red);
+    PaintCell(2, 3, [&](juce::Graphics& g) {
+        g.setOrigin(10, 10);
+        look.drawScrollbar(g, bar, 0, 0, 10, 100, true, 20, 40, false, false);
+    });
+    // The thumb is inset from the bar's sides.
+    EXPECT_EQ(At(2, 3, 10 + 5, 10 + 40), juce::Colours::red);
+    EXPECT_EQ(At(2, 3, 10 + 0, 10 + 40), juce::Colour(0xff303030));
+    // The tooltip is drawn by the tooltip manager's own component: the look draws nothing.
+    PaintCell(3, 3, [&](juce::Graphics& g) {
+        g.setOrigin(10, 10);
+        look.drawTooltip(g, "Tooltip", 100, 30);
+    });
+    EXPECT_EQ(At(3, 3, 50, 25), juce::Colour(0xff303030));
+    button.setLookAndFeel(nullptr);
+    AColour::Kill();
 
     const juce::File file =
         juce::File::getCurrentWorkingDirectory().getChildFile("pictures/graphics-sheet.png");

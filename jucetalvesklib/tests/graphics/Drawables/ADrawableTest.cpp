@@ -152,6 +152,49 @@ TEST(ADrawable, AHoverCopyWithNothingSetPaintsLikeTheMain)
     EXPECT_EQ(a.getPixelAt(15, 15), juce::Colour(0xff204080));
 }
 
+TEST(ADrawable, PrefixedReadingSkipsFontGradientAndFittedAttributes)
+{
+    BasicShared shared;
+    XmlNode node(R"(<n hover-font="DejaVu Serif" hover-fontsize="30" hover-gradient-color="#ff0000"
+                       hover-text-fitted="1" hover-fitted-max-lines="2" hover-bg-color="#00ff00"/>)");
+    ADrawable hover;
+    hover.InitFromXML(node.Get(), nullptr, shared, "hover-", false);
+    EXPECT_EQ(hover.GetBackground().GetColour(), juce::Colour(0xff00ff00));
+    EXPECT_EQ(hover.GetTextDrawable().GetFitMode(), TextDrawable::kFitted);
+    EXPECT_FALSE(hover.GetBackground().HasOwnGradient());
+    EXPECT_FLOAT_EQ(hover.GetTextDrawable().GetFontSize(), 14.0f);
+    EXPECT_EQ(hover.GetTextDrawable().GetFittedMaxLines(), 1000);
+    EXPECT_NE(hover.GetTextDrawable().GetBaseFont().getTypefaceName(), "DejaVu Serif");
+
+    // Without a prefix they are read.
+    XmlNode plain(R"(<n fontsize="30" gradient-color="0,#ff0000;1,#0000ff" text-fitted="1"
+                        fitted-max-lines="2"/>)");
+    ADrawable main("m");
+    main.InitFromXML(plain.Get(), nullptr, shared, "", false);
+    EXPECT_FLOAT_EQ(main.GetTextDrawable().GetFontSize(), 30.0f);
+    EXPECT_EQ(main.GetBackground().GetGradient().mStops.size(), 2u);
+    EXPECT_EQ(main.GetTextDrawable().GetFittedMaxLines(), 2);
+}
+
+TEST(ADrawable, FillAndBorderWithGivenColours)
+{
+    ADrawable drawable("d");
+    drawable.SetReferenceBounds({0, 0, 20, 20});
+    drawable.SetBorderStyle(kSideTop);
+    juce::Image image(juce::Image::ARGB, 20, 20, true);
+    {
+        juce::Graphics graphics(image);
+        drawable.FillShapeWithColour(graphics, juce::Colours::red);
+        // Another rectangle and thickness than the drawable's own; the sides are its own.
+        drawable.DrawBorderWith(graphics, juce::Colours::white, 4.0f, {0, 10, 20, 10});
+        // A transparent colour paints nothing.
+        drawable.FillShapeWithColour(graphics, juce::Colour(0x00ffffff));
+    }
+    EXPECT_EQ(image.getPixelAt(10, 5), juce::Colours::red);
+    EXPECT_EQ(image.getPixelAt(10, 11), juce::Colours::white);
+    EXPECT_EQ(image.getPixelAt(10, 15), juce::Colours::red);
+}
+
 TEST(ADrawable, SettingTheSameTextRequestsNoRepaint)
 {
     CountingHandler handler;

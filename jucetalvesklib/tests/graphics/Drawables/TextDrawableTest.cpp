@@ -150,6 +150,16 @@ TEST_F(TextDrawableTest, AutomaticReductionHalvesATextTwiceTooWide)
     ASSERT_GT(glyphs.getNumGlyphs(), 0);
     EXPECT_NEAR(glyphs.getBoundingBox(0, -1, true).getWidth(), width / 2.0f, 1.0f);
 
+    // The switch is not inherited: a child of a reducing text keeps its size.
+    TextDrawable child;
+    child.SetParentDrawable(&text);
+    EXPECT_TRUE(child.GetAutoReduce());
+    juce::GlyphArrangement inherited;
+    child.LayoutText(inherited, sample, false);
+    EXPECT_GT(inherited.getNumGlyphs(), 0);
+    EXPECT_LT(inherited.getBoundingBox(0, -1, true).getWidth(), width / 2.0f + 1.0f);
+    EXPECT_FLOAT_EQ(inherited.getGlyph(0).getBottom() - inherited.getGlyph(0).getTop(), 20.0f);
+
     // Narrower than the bounds: kept.
     text.SetReferenceBounds({0, 0, width * 2.0f, 100});
     juce::GlyphArrangement wide;
