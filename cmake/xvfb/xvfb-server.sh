@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Starts or stops the virtual X server of one test program. The server picks a free display
-# itself (-displayfd), so test programs of several build trees never fight over a number; the
+# Starts or stops the virtual X server of one test program. The first free display from :100 is
+# taken, so test programs of several build trees never fight over a number; the
 # state folder holds the display number and the server's process id for the test runner
 # (xvfb-exec.sh) and for the stop step.
 #   xvfb-server.sh start <state folder>
@@ -29,20 +29,28 @@ start)
     # A server left behind by an interrupted run is ended first.
     stop_server
     mkdir -p "$state"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$state/display.tmp" \
-        >"$state/server.log" 2>&1 &
-    echo $! >"$state/pid"
-    # The server writes its display number once it accepts connections.
-    for _ in $(seq 1 300); do
-        if [ -s "$state/display.tmp" ] && grep -q '^[0-9]\+$' "$state/display.tmp"; then
-            mv "$state/display.tmp" "$state/display"
-            echo "Xvfb on :$(cat "$state/display") (pid $(cat "$state/pid"))"
-            exit 0
+    # Numbers from 100 up: toolkits fall back to :0 when DISPLAY is unset, so a test server on :0
+    # would be found by the programs that run without one, and its stop would end them. A number
+    # in use makes the server exit at once (its lock file decides), and the next one is tried.
+    for number in $(seq 100 299); do
+        Xvfb ":$number" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+            3>"$state/display.tmp" >"$state/server.log" 2>&1 &
+        echo $! >"$state/pid"
+        # The server writes its display number once it accepts connections.
+        for _ in $(seq 1 300); do
+            if [ -s "$state/display.tmp" ] && grep -q '^[0-9]\+$' "$state/display.tmp"; then
+                mv "$state/display.tmp" "$state/display"
+                echo "Xvfb on :$(cat "$state/display") (pid $(cat "$state/pid"))"
+                exit 0
+            fi
+            if ! kill -0 "$(cat "$state/pid")" 2>/dev/null; then
+                break
+            fi
+            sleep 0.1
+        done
+        if kill -0 "$(cat "$state/pid")" 2>/dev/null; then
+            break # running but never ready: not a taken number
         fi
-        if ! kill -0 "$(cat "$state/pid")" 2>/dev/null; then
-            break
-        fi
-        sleep 0.1
     done
     echo "Xvfb did not start:" >&2
     cat "$state/server.log" >&2 || true
