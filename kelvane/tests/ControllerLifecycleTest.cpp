@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <map>
 
 #include <pluginterfaces/vst/ivstunits.h>
 
@@ -110,8 +111,16 @@ TEST_F(ControllerLifecycleTest, RegistersTheDescriptionsHostParametersInOrder)
         Vst::ParameterInfo info{};
         ASSERT_EQ(controller->getParameterInfo(index, info), kResultOk);
         ASSERT_EQ(info.id, static_cast<Vst::ParamID>(index));
-        // Without a display name the parameter shows its own name.
-        const std::string title = param.mDisplayName.value_or(param.mName);
+        // Without a display name the parameter shows its own name; a macro shows its macro's
+        // name, the default names until a preset renames them.
+        static const std::map<std::string, std::string> kMacroTitles = {
+            {"__Macro1", "Brightness"},
+            {"__Macro2", "Timbre"},
+            {"__Macro3", "Time"},
+            {"__Macro4", "Movement"}};
+        const auto macro = kMacroTitles.find(param.mName);
+        const std::string title =
+            macro != kMacroTitles.end() ? macro->second : param.mDisplayName.value_or(param.mName);
         ASSERT_EQ(WrapperLib::VstParam::HostTextToUtf8(info.title),
                   title.empty() ? "Undefined" : title.substr(0, 127))
             << param.mName;
