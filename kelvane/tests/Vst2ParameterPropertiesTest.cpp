@@ -62,9 +62,9 @@ TEST(Vst2ParameterProperties, SwitchesAndSteppedParametersSayWhatTheyAre)
         EXPECT_EQ(properties.categoryLabel[0], 0) << "the rest of the record is cleared";
     }
     Vst2::VstParameterProperties unused{};
-    EXPECT_EQ(plugin->Dispatch(Vst2::effGetParameterProperties, plugin->Effect().numParams, 0,
-                               &unused),
-              0)
+    EXPECT_EQ(
+        plugin->Dispatch(Vst2::effGetParameterProperties, plugin->Effect().numParams, 0, &unused),
+        0)
         << "past the last parameter";
     EXPECT_EQ(plugin->Dispatch(Vst2::effGetParameterProperties, 0, 0, nullptr), 0);
 }
