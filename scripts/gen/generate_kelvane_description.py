@@ -167,7 +167,7 @@ def read_engine_params(path=SOURCE, expected_count=ENGINE_PARAM_COUNT):
 
 def read_host_params(path=HOST_SOURCE):
     host = {"module": [], "param": {}, "unit": [], "words": {}, "feedback": [],
-            "destination": {}, "source": {}}
+            "destination": {}, "source": {}, "items": []}
     for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
         if not line.strip() or line.startswith("#"):
             continue
@@ -175,7 +175,7 @@ def read_host_params(path=HOST_SOURCE):
         where = "%s:%d" % (path.name, number)
         kind = fields[0]
         expected = {"module": 6, "param": 6, "unit": 3, "words": 3, "feedback": 2,
-                    "matrix": 4}.get(kind)
+                    "matrix": 4, "items": 3}.get(kind)
         if expected is None:
             fail(where, "unknown row kind %r" % kind)
         if len(fields) != expected:
@@ -191,6 +191,8 @@ def read_host_params(path=HOST_SOURCE):
             host["unit"].append((fields[1], fields[2]))
         elif kind == "words":
             host["words"][fields[1]] = fields[2]
+        elif kind == "items":
+            host["items"].append((re.compile(fields[1] + r"\Z"), fields[2].split("|"), where))
         elif kind == "matrix":
             if fields[1] not in ("destination", "source"):
                 fail(where, "a matrix row names a destination or a source")
@@ -249,6 +251,19 @@ def split_words(text, words):
         for word in re.findall(r"[A-Z]+(?![a-z])|[A-Z]?[a-z]+|[0-9]+", chunk):
             parts.append(words.get(word, word))
     return " ".join(p for p in parts if p)
+
+
+def tidy(text, unit):
+    """A display name without a word said twice in a row ("Delay Delay Time" reads "Delay
+    Time") and without a last word that only repeats the unit ("Time Ms" in ms reads "Time")."""
+    words = []
+    for word in text.split():
+        # Numbers are indexes ("Seed 1 1" is another parameter than "Seed 1"): kept.
+        if not words or word.isdigit() or word.lower() != words[-1].lower():
+            words.append(word)
+    if len(words) > 2 and unit and words[-1].lower() == unit.lower():
+        words.pop()
+    return " ".join(words)
 
 
 def shorten(text, limit=16):
@@ -387,6 +402,7 @@ class Description:
         self.tables = {}  # values text -> table name
         self.table_order = []
         self.reference = []  # (name, display, unit, range, default) of host parameters
+        self.items_where = {}  # name -> the source row that gave its items
 
     def table_name(self, row):
         values = ",".join(number_text(v) for v in row["table"])
@@ -427,9 +443,19 @@ class Description:
             if name.endswith(suffix):
                 unit = suffix_unit
         items = []
+        for pattern, names, where in self.host["items"]:
+            if pattern.match(name):
+                items = names
+                self.items_where[name] = where
+                break
         if given:
-            display, short, items = given["display"], given["short"], given["items"]
+            display, short = given["display"], given["short"]
+            if given["items"]:
+                items = given["items"]
+                self.items_where[name] = given["where"]
             unit = given["unit"] or unit
+        else:
+            display, short = tidy(display, unit), tidy(short, unit)
         return display or name, shorten(short), group, section, unit, items
 
     def tier(self, row):
@@ -454,7 +480,7 @@ class Description:
             mapping, values, value_range = law_of(row)
             if values is not None:
                 if items and len(items) != len(values):
-                    fail(self.host["param"][name]["where"],
+                    fail(self.items_where[name],
                          "%s has %d values, the row names %d items"
                          % (name, len(values), len(items)))
                 if not items and values == [0.0, 1.0] and not unit:
@@ -466,7 +492,7 @@ class Description:
                                ("mapping-max", number_text(value_range[1])),
                                ("mapping-precision", "0")]
             elif items:
-                fail(self.host["param"][name]["where"], "%s is not discrete" % name)
+                fail(self.items_where[name], "%s is not discrete" % name)
             for key, value in mapping:
                 if key == "mapping-table":
                     value = self.table_name(row)

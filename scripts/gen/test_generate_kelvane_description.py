@@ -3,6 +3,7 @@
 the description defaults, laws the reader could not use fail the generator, and settings form
 the leading, automatable run of host parameters."""
 
+import re
 import sys
 import tempfile
 import unittest
@@ -104,6 +105,43 @@ class Laws(unittest.TestCase):
         row = "0\tKelvaneVCO_Freq1\t1\t0\t0\t18\t1\t0\t0\t0\t0\t0\t3\t0\t"
         with self.assertRaises(gen.SourceError):
             Fixture([row]).description()
+
+
+class DisplayNames(unittest.TestCase):
+    def test_words_said_twice_and_a_unit_word_go(self):
+        cases = [
+            ("FX1 Delay Delay Time Ms", "ms", "FX1 Delay Time"),
+            ("Chord Chord Key 1", "", "Chord Key 1"),
+            ("Filter Env env Amount", "", "Filter Env Amount"),
+            # The unit word stays when little else would be left.
+            ("Delay Ms", "ms", "Delay Ms"),
+            ("Osc 1 1 Level", "", "Osc 1 1 Level"),
+            ("LFO Rate Hz", "ms", "LFO Rate Hz"),
+        ]
+        for text, unit, expected in cases:
+            self.assertEqual(gen.tidy(text, unit), expected, text)
+
+
+class ItemLists(unittest.TestCase):
+    MODE = "0\tArp_Mode\t1\t0\t0.500000\t18\t1\t0\t2\t0\t0\t0\t3\t1\t"
+
+    def test_a_mode_gets_the_items_of_its_pattern(self):
+        _, xml = Fixture([self.MODE]).description()
+        texts = re.findall(r'<item text="([^"]*)"/>',
+                           xml[xml.index('<param name="Arp_Mode"'):].split("</param>")[0])
+        self.assertEqual(texts, ["One Shot", "Loop", "Transport"])
+
+    def test_a_pattern_whose_item_count_differs_fails(self):
+        fixture = Fixture([self.MODE])
+        try:
+            rows = gen.read_engine_params(fixture.engine, expected_count=None)
+        finally:
+            fixture.folder.cleanup()
+        host = gen.read_host_params()
+        host["items"].insert(0, (re.compile(r"Arp_Mode\Z"), ["Up", "Down"], "test:1"))
+        with self.assertRaises(gen.SourceError) as caught:
+            gen.Description(rows, host, {}).text()
+        self.assertIn("test:1", str(caught.exception))
 
 
 class Automation(unittest.TestCase):

@@ -147,8 +147,9 @@ TEST_F(KelvaneMacroDescriptionTest, FourAutomatableMacrosWithNamedFamilies)
                           WrapperLib::kMappingIsAmountEnvParam);
             }
         }
-        EXPECT_FALSE(mTable->GetParamIdFromName(stem + "Mapped" + std::to_string(knob.mNbMapping + 1))
-                         .second);
+        EXPECT_FALSE(
+            mTable->GetParamIdFromName(stem + "Mapped" + std::to_string(knob.mNbMapping + 1))
+                .second);
     }
 }
 
@@ -158,9 +159,9 @@ TEST_F(KelvaneMacroDescriptionTest, MappingManagerStateIsDeclaredAndNotSaved)
     EXPECT_EQ(edited.GetItemList().GetItemCount(), 4u) << "one step per macro";
     EXPECT_EQ(Descriptor("MacroAssignedParamIdChanged").mDefaultValue.GetSize(), 8u);
     EXPECT_EQ(Descriptor("CurrentMapAssignTargetParamId").mDefaultValue.GetFloat(), -1.f);
-    for (const char* name : {"Macro Edited", "MapAssignModeOn", "MapControllerTab",
-                             "CurrentMapAssignTargetParamId", "MacroAssignedParamIdChanged",
-                             "MidiEvent"})
+    for (const char* name :
+         {"Macro Edited", "MapAssignModeOn", "MapControllerTab", "CurrentMapAssignTargetParamId",
+          "MacroAssignedParamIdChanged", "MidiEvent"})
     {
         const uint32_t id = Id(name);
         EXPECT_NE(id & kInternalBit, 0u) << name;

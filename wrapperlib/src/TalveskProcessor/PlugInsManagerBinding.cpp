@@ -464,9 +464,8 @@ void PlugInsManager::RebuildReadBackSets(const SlotView& inView, int32_t inProce
                 entry.mParameterId = localId;
                 entry.mEngineParameterId = static_cast<uint32_t>(descriptor->mEngineParamId);
                 // Room for the declared length, whatever the parameter holds now.
-                const uint64_t room = descriptor->mDefaultValue.IsData()
-                                          ? descriptor->mDefaultValue.GetSize()
-                                          : 0;
+                const uint64_t room =
+                    descriptor->mDefaultValue.IsData() ? descriptor->mDefaultValue.GetSize() : 0;
                 if (parameter != nullptr)
                     entry.mValue = ReadBackBuffer(parameter->GetValue(), room);
                 entry.mProcessorValueCount =

@@ -474,6 +474,31 @@ std::string CVst2Adapter::ParamLabel(int32 inIndex)
     return ToUtf8(info.units);
 }
 
+bool CVst2Adapter::ParamProperties(int32 inIndex, Vst2::VstParameterProperties& outProperties)
+{
+    using namespace Vst2;
+    const ParamEntry& entry = mParams[static_cast<size_t>(inIndex)];
+    ParameterInfo info{};
+    if (mController->getParameterInfo(entry.mInfoIndex, info) != kResultOk || info.id != entry.mId)
+        return false;
+    info.title[127] = 0;
+    info.shortTitle[127] = 0;
+    outProperties = VstParameterProperties{};
+    CopyText(outProperties.label, ToUtf8(info.title), kVstMaxLabelLen);
+    CopyText(outProperties.shortLabel, ToUtf8(info.shortTitle), kVstMaxShortLabelLen);
+    if (info.stepCount == 1)
+        outProperties.flags = kVstParameterIsSwitch;
+    else if (info.stepCount > 1)
+    {
+        // The item index: 0 to the step count, one item at a time.
+        outProperties.flags = kVstParameterUsesIntegerMinMax | kVstParameterUsesIntStep;
+        outProperties.maxInteger = info.stepCount;
+        outProperties.stepInteger = 1;
+        outProperties.largeStepInteger = std::max<int32>(1, info.stepCount / 10);
+    }
+    return true;
+}
+
 std::string CVst2Adapter::ParamDisplay(int32 inIndex)
 {
     String128 text{};
@@ -628,6 +653,11 @@ VstIntPtr CVst2Adapter::Dispatch(int32_t inOpcode, int32_t inIndex, VstIntPtr in
         return validParam && (mParams[static_cast<size_t>(inIndex)].mFlags &
                               (ParameterInfo::kCanAutomate | ParameterInfo::kIsReadOnly)) ==
                                  ParameterInfo::kCanAutomate
+                   ? 1
+                   : 0;
+    case effGetParameterProperties:
+        return validParam && inPtr &&
+                       ParamProperties(inIndex, *static_cast<VstParameterProperties*>(inPtr))
                    ? 1
                    : 0;
     case effString2Parameter:

@@ -187,6 +187,8 @@ private:
 
     std::string ParamName(int32 inIndex);
     std::string ParamLabel(int32 inIndex);
+    // Names and steps of a parameter for hosts that show switches and stepped controls.
+    bool ParamProperties(int32 inIndex, Vst2::VstParameterProperties& outProperties);
     std::string ParamDisplay(int32 inIndex);
     bool StringToParameter(int32 inIndex, const char* inText);
 

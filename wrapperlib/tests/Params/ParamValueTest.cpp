@@ -125,10 +125,15 @@ TEST(ParamValueTest, SettingOnlyTheDataSizeStaysWithinTheBufferHeld)
     };
     const Case cases[] = {
         // A heap block: anything up to its capacity, 16 bytes and below included.
-        {&heap, 16, true, 16},  {&heap, 1, true, 1},     {&heap, 0, true, 0},
-        {&heap, 100, true, 100}, {&heap, 101, false, 100},
+        {&heap, 16, true, 16},
+        {&heap, 1, true, 1},
+        {&heap, 0, true, 0},
+        {&heap, 100, true, 100},
+        {&heap, 101, false, 100},
         // Inline data: up to 16 bytes.
-        {&inline8, 16, true, 16}, {&inline8, 17, false, 16}, {&inline8, 3, true, 3},
+        {&inline8, 16, true, 16},
+        {&inline8, 17, false, 16},
+        {&inline8, 3, true, 3},
         // A float has no data buffer.
         {&number, 4, false, 4},
     };

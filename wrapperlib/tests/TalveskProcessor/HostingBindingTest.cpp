@@ -202,7 +202,8 @@ protected:
         HostingFakes::FakeEngineConfig config;
         config.mNames = {"Gain", "Text", "Scratch"};
         config.mData = &mEngineData;
-        mManager.AdoptFactories(0, {nullptr, new HostingFakes::FakeFactory("Main", config, nullptr)});
+        mManager.AdoptFactories(0,
+                                {nullptr, new HostingFakes::FakeFactory("Main", config, nullptr)});
         ASSERT_TRUE(
             mManager.PutProcessorInstanceInSlot(mManager.mActiveSlots[0], 0, kDataInstrument));
         mHost = std::make_unique<InternalParam>(0, "h", false, mItems, "", 0.5f, mNotifier);
@@ -273,8 +274,7 @@ TEST_F(HostingReadBackDataTest, DataShrinkingAndGrowingKeepsEachBuffer)
     // The message side gets the last read; its own buffer is just as long.
     mManager.ExchangeReadBackSets();
     const ParamValue& read = mManager.GetReadBackSet(0).mEntriesA[0].mValue;
-    EXPECT_EQ(std::vector<uint8_t>(read.GetBytes(), read.GetBytes() + read.GetSize()),
-              mEngineData);
+    EXPECT_EQ(std::vector<uint8_t>(read.GetBytes(), read.GetBytes() + read.GetSize()), mEngineData);
     EngineGives(64, 100);
     ASSERT_TRUE(mManager.ReadBackParameterValues(0));
     EXPECT_EQ(mManager.mReadBackFill[0].mEntriesA[0].mValue.GetBytes()[0], 100)

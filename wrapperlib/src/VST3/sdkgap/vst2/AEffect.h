@@ -96,6 +96,40 @@ inline constexpr std::int32_t kVstMaxProductStrLen = 64;
 // Longer parameter names that current hosts take.
 inline constexpr std::int32_t kVstExtMaxParamStrLen = 32;
 
+// What effGetParameterProperties writes (ptr: the record; answers 1 when written).
+enum ParameterFlags : std::int32_t
+{
+    kVstParameterIsSwitch = 1 << 0,
+    kVstParameterUsesIntegerMinMax = 1 << 1,
+    kVstParameterUsesFloatStep = 1 << 2,
+    kVstParameterUsesIntStep = 1 << 3,
+};
+
+inline constexpr std::int32_t kVstMaxLabelLen = 64;
+inline constexpr std::int32_t kVstMaxShortLabelLen = 8;
+inline constexpr std::int32_t kVstMaxCategLabelLen = 24;
+
+struct VstParameterProperties
+{
+    float stepFloat;
+    float smallStepFloat;
+    float largeStepFloat;
+    char label[kVstMaxLabelLen];
+    std::int32_t flags;
+    std::int32_t minInteger;
+    std::int32_t maxInteger;
+    std::int32_t stepInteger;
+    std::int32_t largeStepInteger;
+    char shortLabel[kVstMaxShortLabelLen];
+    std::int16_t displayIndex;
+    std::int16_t category;
+    std::int16_t numParametersInCategory;
+    std::int16_t reserved;
+    char categoryLabel[kVstMaxCategLabelLen];
+    char future[16];
+};
+static_assert(sizeof(VstParameterProperties) == 152, "the host reads 152 bytes");
+
 enum EffectFlags : std::int32_t
 {
     effFlagsHasEditor = 1 << 0,
