@@ -155,13 +155,19 @@ TEST_F(ControllerLifecycleTest, RegistersTheDescriptionsHostParametersInOrder)
         ASSERT_EQ(controller->getParameterInfo(index, info), kResultOk);
         ASSERT_EQ(info.id, static_cast<Vst::ParamID>(index));
         const auto& descriptor = table.GetVstParamDescriptors()[static_cast<size_t>(index)];
-        ASSERT_EQ(WrapperLib::VstParam::HostTextToUtf8(info.title),
-                  descriptor.mDisplayName.empty() ? "Undefined"
-                                                  : descriptor.mDisplayName.substr(0, 127))
-            << index;
-        ASSERT_EQ(info.flags,
-                  WrapperLib::VstParam::HostInfoFlags(descriptor.mHostFlags, descriptor.mIsDiscrete,
-                                                      descriptor.GetItemList().mNames.size()))
+        // A macro is shown under its name ("Brightness" ...), not its description's title.
+        const bool macro = (descriptor.mMappingFlags & WrapperLib::kMappingMappable) != 0 &&
+                           descriptor.mNbMapping > 1;
+        if (!macro)
+        {
+            ASSERT_EQ(WrapperLib::VstParam::HostTextToUtf8(info.title),
+                      descriptor.mDisplayName.empty() ? "Undefined"
+                                                      : descriptor.mDisplayName.substr(0, 127))
+                << index;
+        }
+        ASSERT_EQ(info.flags, WrapperLib::VstParam::HostInfoFlags(
+                                  descriptor.mHostFlags, descriptor.mIsDiscrete,
+                                  descriptor.GetItemList().mNames.size()))
             << index;
     }
     // The first host parameter of the description and its default.

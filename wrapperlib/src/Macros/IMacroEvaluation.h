@@ -6,6 +6,7 @@
 // the message thread holds only while it swaps a pointer or resizes the base-value list.
 // Overflows of the caller's fixed-capacity lists are dropped and counted in the lists.
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -65,6 +66,10 @@ struct MacroEngineValues
     std::array<size_t, 3> mHostCount{};
     std::array<const float*, 3> mInternal{};
     std::array<size_t, 3> mInternalCount{};
+    // The same as values shared with the message thread (the process data manager's caches);
+    // a slot's shared array is read in place of its plain one.
+    std::array<const std::atomic<float>*, 3> mSharedHost{};
+    std::array<const std::atomic<float>*, 3> mSharedInternal{};
 
     // False for an identifier outside the arrays.
     bool Get(int32_t inParamId, float& outValue) const noexcept;

@@ -29,9 +29,16 @@ bool MacroEngineValues::Get(int32_t inParamId, float& outValue) const noexcept
         return false;
     const uint32_t index = (id & ~kInternalParamBit) % kSlotParamIdStride;
     const bool internal = IsInternalParamId(id);
-    const float* values = internal ? mInternal[slot] : mHost[slot];
     const size_t count = internal ? mInternalCount[slot] : mHostCount[slot];
-    if (values == nullptr || index >= count)
+    if (index >= count)
+        return false;
+    if (const std::atomic<float>* shared = internal ? mSharedInternal[slot] : mSharedHost[slot])
+    {
+        outValue = shared[index].load(std::memory_order_relaxed);
+        return true;
+    }
+    const float* values = internal ? mInternal[slot] : mHost[slot];
+    if (values == nullptr)
         return false;
     outValue = values[index];
     return true;

@@ -313,7 +313,17 @@ void ProcessDataManager::PropagateMappedValue(TalveskProcessData& ioData, IMacro
     mMacroBaseScratch.Clear();
     mMacroTargetScratch.Clear();
     ioMacros.CopyBaseValues(mMacroBaseScratch);
+    // The sources' current values are those this block has sent so far.
+    MacroEngineValues values;
+    for (uint32_t s = 0; s < 3 && s < kCachedSlotCount; ++s)
+    {
+        values.mSharedHost[s] = mHostCaches[s].mValues.get();
+        values.mHostCount[s] = mHostCaches[s].mCount;
+        values.mSharedInternal[s] = mInternalCaches[s].mValues.get();
+        values.mInternalCount[s] = mInternalCaches[s].mCount;
+    }
     MacroEngineData data;
+    data.mValues = &values;
     data.mBaseValues = &mMacroBaseScratch;
     data.mOutput = &mMacroTargetScratch;
     ioMacros.ApplyMacroToDestinations(static_cast<int32_t>(inSourceId), inValue, data);

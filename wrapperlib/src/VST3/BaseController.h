@@ -260,6 +260,8 @@ public:
     ParamMappingMgr* GetParamMappingMgr() { return mParamMappingMgr.get(); }
     PresetManager* GetPresetManagerObject() { return mPresetManager.get(); }
     IParametersModifier& GetParametersModifier();
+    // Processor hosting's per-block side (null before initialize and after terminate).
+    ProcessDataManager* GetProcessDataManager() const;
 
     // The instrument name of a module file: its file name without a leading "lib".
     static std::string InstrumentNameFromModulePath(const std::string& inModulePath);

@@ -564,8 +564,10 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     }
     void ApplyMappingSlotForState() override
     {
+        // The reload decides per slot what the state brings: its own macros and mappings are
+        // kept, only what it lacks is generated.
         if (mController.mParamMappingMgr)
-            mController.mParamMappingMgr->LoadCurrentSlot(2, true, true, true, 0);
+            mController.mParamMappingMgr->ReloadMappingsForPart(0);
     }
     void SetVariationsValue(float inValue) override { mController.SetVariationsValue(inValue); }
     void PostControllerMessage(int32_t inKind, int32_t inFirst, int32_t inSecond,
@@ -1220,6 +1222,11 @@ bool BaseController::PushParamDataHook(uint32_t inParamId, const void* inData, u
 bool BaseController::InitProcessing()
 {
     return mHosts->mAudio.InitProcessing();
+}
+
+ProcessDataManager* BaseController::GetProcessDataManager() const
+{
+    return mHosts ? mHosts->mAudio.GetProcessDataManager() : nullptr;
 }
 
 bool BaseController::HasProcessorManager() const

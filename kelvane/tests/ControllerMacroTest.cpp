@@ -1,0 +1,250 @@
+// The macros of the bundle's description in a product controller: the mapping manager starts
+// with every mappable parameter it needs, a host automating "__Macro1" drives the two
+// destinations a state mapped to it in the same block, and the state taken from it brings the
+// mappings, names and base values into a fresh instance that then renders the same.
+#include "kelvane/tests/ControllerTestRig.h"
+
+#include "jucetalvesklib/src/Preset/PresetArchive.h"
+#include "testsupport/src/dsp/Analysis.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/TalveskProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/VST3/sdkgap/vst2/HostProcessData.h"
+
+#include <base/source/fstreamer.h>
+#include <public.sdk/source/common/memorystream.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace Talvesk::Kelvane
+{
+namespace
+{
+using namespace Steinberg;
+namespace KvTest = ::Talvesk::Test;
+
+constexpr int32_t kBlock = 256;
+
+uint32_t IdOf(const std::string& inName)
+{
+    const auto [id, found] = WrapperLib::InstrumentParamDescArray::Get()
+                                 .GetInstrumentParamDesc(68)
+                                 .GetParamIdFromName(inName);
+    EXPECT_TRUE(found) << inName;
+    return id;
+}
+
+std::string Int32Bytes(int32_t inValue)
+{
+    std::string bytes(4, '\0');
+    std::memcpy(bytes.data(), &inValue, 4);
+    return bytes;
+}
+
+int32_t StoredInt32(KelvaneController& inController, uint32_t inId)
+{
+    const WrapperLib::ParamValue value = inController.GetInternalParamData(inId);
+    int32_t number = -1;
+    if (value.IsData() && value.GetSize() >= 4)
+        std::memcpy(&number, value.GetBytes(), 4);
+    return number;
+}
+
+std::string StoredText(KelvaneController& inController, uint32_t inId)
+{
+    const WrapperLib::ParamValue value = inController.GetInternalParamData(inId);
+    if (!value.IsData())
+        return {};
+    std::string text(reinterpret_cast<const char*>(value.GetBytes()), value.GetSize());
+    return text.substr(0, text.find('\0'));
+}
+
+void SetState(KelvaneController& ioController, const std::string& inChunk)
+{
+    IPtr<MemoryStream> stream = owned(new MemoryStream());
+    int32 written = 0;
+    stream->write(const_cast<char*>(inChunk.data()), static_cast<int32>(inChunk.size()),
+                  &written);
+    stream->seek(0, IBStream::kIBSeekSet, nullptr);
+    // This thread is the message thread: the state is applied before the call returns.
+    ASSERT_EQ(ioController.setState(stream), kResultOk);
+}
+
+std::string GetState(KelvaneController& ioController)
+{
+    IPtr<MemoryStream> stream = owned(new MemoryStream());
+    EXPECT_EQ(ioController.getState(stream), kResultOk);
+    return std::string(stream->getData(), static_cast<size_t>(stream->getSize()));
+}
+
+// One block on this thread, with the host's changes and notes.
+class BlockRunner
+{
+public:
+    explicit BlockRunner(KelvaneController& ioController) : mController(ioController)
+    {
+        Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, kBlock, 44100.0};
+        EXPECT_EQ(mController.setupProcessing(setup), kResultOk);
+        EXPECT_EQ(mController.setActive(true), kResultOk);
+        EXPECT_EQ(mController.setProcessing(true), kResultOk);
+    }
+    ~BlockRunner()
+    {
+        mController.setProcessing(false);
+        mController.setActive(false);
+    }
+    BlockRunner(const BlockRunner&) = delete;
+    BlockRunner& operator=(const BlockRunner&) = delete;
+
+    void Change(uint32_t inId, double inValue) { mChanges.Add(inId, 0, inValue); }
+    void NoteOn(int16_t inPitch)
+    {
+        Vst::Event on{};
+        on.type = Vst::Event::kNoteOnEvent;
+        on.noteOn.pitch = inPitch;
+        on.noteOn.velocity = 0.8f;
+        on.noteOn.noteId = -1;
+        mEvents.addEvent(on);
+    }
+    void Run()
+    {
+        float* channels[2] = {mLeft.data(), mRight.data()};
+        Vst::AudioBusBuffers bus{};
+        bus.numChannels = 2;
+        bus.channelBuffers32 = channels;
+        Vst::ProcessData data;
+        data.processMode = Vst::kRealtime;
+        data.symbolicSampleSize = Vst::kSample32;
+        data.numSamples = kBlock;
+        data.numOutputs = 1;
+        data.outputs = &bus;
+        data.inputEvents = &mEvents;
+        data.inputParameterChanges = &mChanges;
+        mController.process(data);
+        mOut.insert(mOut.end(), mLeft.begin(), mLeft.end());
+        mChanges.Clear();
+        mEvents.Clear();
+    }
+    const std::vector<float>& Output() const { return mOut; }
+
+private:
+    KelvaneController& mController;
+    Vst3Hosting::ParameterChanges mChanges{16, 4};
+    Vst3Hosting::EventList mEvents{16};
+    std::vector<float> mLeft = std::vector<float>(kBlock);
+    std::vector<float> mRight = std::vector<float>(kBlock);
+    std::vector<float> mOut;
+};
+
+// The factory's plain preset with "__Macro1" mapped onto the cutoff and the resonance.
+std::string MappedState(uint32_t inCutoff, uint32_t inResonance)
+{
+    std::ifstream file(std::filesystem::path(KV_KELVANE_PRESETS) / "Kelvane V" / "Factory" /
+                           "Stereo" / "Init",
+                       std::ios::binary);
+    const std::string archive((std::istreambuf_iterator<char>(file)),
+                              std::istreambuf_iterator<char>());
+    JuceTalveskLib::PresetData record;
+    JuceTalveskLib::ReadPresetArchive(archive, record);
+    record.mTextValues["Macro1_Mapped1"] = Int32Bytes(static_cast<int32_t>(inCutoff));
+    record.mTextValues["Macro1_Mapped2"] = Int32Bytes(static_cast<int32_t>(inResonance));
+    record.mTextValues["__Macro1_Name"] = "Tone";
+    record.mParamValues["__Macro1"] = 0.f;
+    record.mParamValues["KelvaneVCF_Freq"] = 0.2f;
+    record.mParamValues["KelvaneVCF_Res"] = 0.1f;
+    for (const char* index : {"1", "2"})
+    {
+        const std::string d = index;
+        record.mParamValues["Macro1_Amount" + d] = 1.f;
+        record.mParamValues["Macro1_Env" + d + "_LastActivePointIndex"] = 0.f;
+    }
+    // The companions of a destination with base B and amount a: minimum B, maximum B + 2a - 1.
+    record.mParamValues["Macro1_BaseValue1"] = 0.2f;
+    record.mParamValues["Macro1_MinValue1"] = 0.2f;
+    record.mParamValues["Macro1_MaxValue1"] = 1.2f;
+    record.mParamValues["Macro1_BaseValue2"] = 0.1f;
+    record.mParamValues["Macro1_MinValue2"] = 0.1f;
+    record.mParamValues["Macro1_MaxValue2"] = 1.1f;
+    return JuceTalveskLib::WritePresetArchive(record);
+}
+} // namespace
+
+TEST(ControllerMacroTest, InitializeFindsTheMappableParameters)
+{
+    ControllerTestRig rig;
+    auto controller = rig.MakeInitializedController();
+    EXPECT_TRUE(rig.Log().Matching("Couldn't find any mappable parameters").empty());
+    EXPECT_TRUE(rig.Log().Matching("Error on parse mapping file").empty());
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+
+TEST(ControllerMacroTest, AutomatedMacroDrivesItsDestinationsAndSurvivesTheState)
+{
+    Platform::ScopedEnvironmentVariable seed{"TALVESK_ENGINE_SEED", std::string("1")};
+    constexpr int kBlocks = 40;
+    std::string saved;
+    std::vector<float> original;
+    uint32_t macro = 0;
+    uint32_t cutoff = 0;
+    uint32_t resonance = 0;
+    {
+        ControllerTestRig rig;
+        auto controller = rig.MakeInitializedController();
+        macro = IdOf("__Macro1");
+        cutoff = IdOf("KelvaneVCF_Freq");
+        resonance = IdOf("KelvaneVCF_Res");
+        SetState(*controller, MappedState(cutoff, resonance));
+        ASSERT_EQ(StoredInt32(*controller, IdOf("Macro1_Mapped1")), static_cast<int32_t>(cutoff));
+        ASSERT_EQ(StoredInt32(*controller, IdOf("Macro1_Mapped2")),
+                  static_cast<int32_t>(resonance));
+        {
+            BlockRunner blocks(*controller);
+            blocks.NoteOn(48);
+            blocks.Change(macro, 0.5);
+            blocks.Run();
+            // Total = clamp(base + macro x (2 x amount - 1), 0, 1) with a straight curve.
+            WrapperLib::ProcessDataManager* data = controller->GetProcessDataManager();
+            ASSERT_NE(data, nullptr);
+            EXPECT_FLOAT_EQ(data->GetCachedValue(cutoff), 0.7f);
+            EXPECT_FLOAT_EQ(data->GetCachedValue(resonance), 0.6f);
+            for (int i = 1; i < kBlocks; ++i)
+                blocks.Run();
+            original = blocks.Output();
+            saved = GetState(*controller);
+        }
+        EXPECT_EQ(controller->terminate(), kResultOk);
+    }
+
+    ControllerTestRig fresh;
+    auto restored = fresh.MakeInitializedController();
+    SetState(*restored, saved);
+    EXPECT_EQ(StoredInt32(*restored, IdOf("Macro1_Mapped1")), static_cast<int32_t>(cutoff));
+    EXPECT_EQ(StoredInt32(*restored, IdOf("Macro1_Mapped2")), static_cast<int32_t>(resonance));
+    EXPECT_EQ(StoredText(*restored, IdOf("__Macro1_Name")), "Tone");
+    EXPECT_FLOAT_EQ(restored->GetParamFloatValue(IdOf("Macro1_BaseValue1")), 0.2f);
+    EXPECT_FLOAT_EQ(restored->GetParamFloatValue(IdOf("Macro1_BaseValue2")), 0.1f);
+    std::vector<float> again;
+    {
+        BlockRunner blocks(*restored);
+        blocks.NoteOn(48);
+        blocks.Change(macro, 0.5);
+        for (int i = 0; i < kBlocks; ++i)
+            blocks.Run();
+        again = blocks.Output();
+    }
+    EXPECT_EQ(restored->terminate(), kResultOk);
+
+    // After the first 10 blocks (the original's filter still settled from its old cutoff).
+    ASSERT_EQ(original.size(), again.size());
+    const size_t from = 10 * kBlock;
+    const std::span<const float> heard = std::span<const float>(original).subspan(from);
+    ASSERT_GT(KvTest::Rms(heard), 1e-3);
+    std::vector<float> difference(heard.size());
+    for (size_t i = 0; i < difference.size(); ++i)
+        difference[i] = heard[i] - again[from + i];
+    EXPECT_LT(KvTest::ToDb(KvTest::Rms(difference)), KvTest::ToDb(KvTest::Rms(heard)) - 40.0);
+}
+} // namespace Talvesk::Kelvane
