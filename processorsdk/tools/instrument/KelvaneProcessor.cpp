@@ -80,8 +80,8 @@ double StackDeviation(const VoicePhases& inPhases)
             for (uint32_t k = 0; k < 3; ++k)
             {
                 const double expected = k == 2 ? 2.0 * stack : stack;
-                const double ratio = (std::norm(sums[k]) + 1e-3) / expected;
-                deviation += weight * std::log(ratio) * std::log(ratio);
+                const double logRatio = std::log((std::norm(sums[k]) + 1e-3) / expected);
+                deviation += weight * logRatio * logRatio;
             }
         }
     }

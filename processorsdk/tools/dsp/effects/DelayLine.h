@@ -11,11 +11,16 @@
 // written since the clear; after the wrap it is empty. A module can therefore clear many long
 // lines in its Reset without touching their memory.
 //
+// For the same reason the storage is never filled when it is made: a position is read only
+// after it was written, so the memory of a line that never runs (an effect type that is not
+// selected) is not touched and does not become resident.
+//
 // Not a module: no parameters, no block protocol. Resize only from the owner's
 // SetProcessingSetup (it allocates), Clear from its Reset; reads and writes never allocate.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstring>
+#include <memory>
 
 namespace Talvesk::dsp
 {
@@ -32,14 +37,14 @@ public:
         return *this;
     }
 
-    // inSize zeroed samples, write position 0, everything unwritten. Allocates. A size below 0
-    // is taken as 0.
+    // inSize samples, write position 0, everything unwritten (reading as 0). Allocates. A size
+    // below 0 is taken as 0.
     void Resize(int32_t inSize)
     {
         const int32_t size = inSize > 0 ? inSize : 0;
-        mSamples.clear();
-        mSamples.resize(static_cast<std::size_t>(size), T(0));
-        mData = mSamples.empty() ? nullptr : mSamples.data();
+        // Default-initialised: left as the allocator hands it out, see above.
+        mSamples.reset(NewStorage(static_cast<std::size_t>(size)));
+        mData = mSamples.get();
         mSize = size;
         mWritePosition = 0;
         mAllpassState = T(0);
@@ -128,6 +133,10 @@ public:
     }
 
 protected:
+    // inCount samples as the allocator hands them out (null for 0). Out of line: the compiler
+    // would otherwise see the allocation's size and misjudge the folded read positions.
+    static T* NewStorage(std::size_t inCount);
+
     // Folds a position into 0 .. size - 1. Delays normally stay within one length, so one
     // subtraction or addition does; anything farther (an unclamped plain value) takes the
     // remainder instead of looping.
@@ -155,8 +164,11 @@ protected:
 
     void CopyFrom(const DelayLineBase& inOther)
     {
-        mSamples = inOther.mSamples;
-        mData = mSamples.empty() ? nullptr : mSamples.data();
+        const auto count = static_cast<std::size_t>(inOther.mSize > 0 ? inOther.mSize : 0);
+        mSamples.reset(NewStorage(count));
+        if (count > 0)
+            std::memcpy(mSamples.get(), inOther.mSamples.get(), count * sizeof(T));
+        mData = mSamples.get();
         mSize = inOther.mSize;
         mWritePosition = inOther.mWritePosition;
         mAllpassState = inOther.mAllpassState;
@@ -165,7 +177,7 @@ protected:
         mFillValue = inOther.mFillValue;
     }
 
-    std::vector<T> mSamples;
+    std::unique_ptr<T[]> mSamples;
     T* mData = nullptr;
     int32_t mSize = 0;
     int32_t mWritePosition = 0;
