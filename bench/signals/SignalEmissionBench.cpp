@@ -61,37 +61,33 @@ void EmitText(benchmark::State& ioState, const char* inSlotText)
     }
 }
 
-void BM_IntDirect(benchmark::State& ioState)
-{
-    EmitInt(ioState, "SetInt");
-}
-void BM_IntAdaptedArgument(benchmark::State& ioState)
-{
-    EmitInt(ioState, "SetInt($1)");
-}
-void BM_IntAdaptedConstant(benchmark::State& ioState)
-{
-    EmitInt(ioState, "SetInt(7)");
-}
-void BM_TextDirect(benchmark::State& ioState)
-{
-    EmitText(ioState, "SetText");
-}
-void BM_TextAdaptedArgument(benchmark::State& ioState)
-{
-    EmitText(ioState, "SetText($1)");
-}
-void BM_TextAdaptedConstant(benchmark::State& ioState)
-{
-    EmitText(ioState, "SetText('a constant long enough to live on the heap')");
-}
 } // namespace
 
-BENCHMARK(BM_IntDirect);
-BENCHMARK(BM_IntAdaptedArgument);
-BENCHMARK(BM_IntAdaptedConstant);
-BENCHMARK(BM_TextDirect);
-BENCHMARK(BM_TextAdaptedArgument);
-BENCHMARK(BM_TextAdaptedConstant);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Each slot text once directly, once through an adapter with the argument, once through an
+    // adapter with a constant.
+    struct Case
+    {
+        const char* mName;
+        void (*mEmit)(benchmark::State&, const char*);
+        const char* mSlotText;
+    };
+    const Case cases[] = {
+        {"BM_IntDirect", EmitInt, "SetInt"},
+        {"BM_IntAdaptedArgument", EmitInt, "SetInt($1)"},
+        {"BM_IntAdaptedConstant", EmitInt, "SetInt(7)"},
+        {"BM_TextDirect", EmitText, "SetText"},
+        {"BM_TextAdaptedArgument", EmitText, "SetText($1)"},
+        {"BM_TextAdaptedConstant", EmitText,
+         "SetText('a constant long enough to live on the heap')"},
+    };
+    for (const Case& c : cases)
+        benchmark::RegisterBenchmark(c.mName, c.mEmit, c.mSlotText);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,12 +1,11 @@
 #include "jucetalvesklib/src/graphics/Gradient.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "basictools/exception/CException.h"
 #include "basictools/math/expression/ArithmeticExpression.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeValue.h"
 #include "jucetalvesklib/src/DeclarativeUI/BasicShared.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
@@ -41,19 +40,11 @@ std::vector<std::string> SplitNonEmpty(const std::string& inText, char inSeparat
     return pieces;
 }
 
-std::string Fixed6(double inValue)
-{
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof(buffer), inValue, std::chars_format::fixed, 6);
-    return std::string(buffer, result.ptr);
-}
-
+// Texts as the attribute values give them.
+std::string Fixed6(double inValue) { return DeclarativeUI::FormatFixed6(inValue); }
 std::string Argb(juce::uint32 inColour)
 {
-    char buffer[16];
-    std::snprintf(buffer, sizeof(buffer), "%08X", static_cast<unsigned>(inColour));
-    return buffer;
+    return DeclarativeUI::FormatArgb(juce::Colour(inColour));
 }
 
 juce::Colour ScaleBrightness(juce::Colour inColour, float inFactor)

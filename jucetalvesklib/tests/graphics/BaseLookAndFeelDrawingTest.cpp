@@ -2,7 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "basictools/xml/XMLDocument.h"
 #include "jucetalvesklib/src/DeclarativeUI/BasicShared.h"
@@ -34,8 +36,19 @@ protected:
         return true;
     }
 
+    // Reads ioLook from a <lookandfeel> text; the document and shared state live on with the
+    // test.
+    void Load(BaseLookAndFeel& ioLook, const std::string& inXml)
+    {
+        auto document = ParseXMLString(inXml, false);
+        ioLook.InitFromXML(document->GetRootElement(), mShared);
+        mDocuments.push_back(std::move(document));
+    }
+
     juce::ScopedJuceInitialiser_GUI mJuce;
     BaseLookAndFeel mLook{"probe"};
+    BasicShared mShared;
+    std::vector<std::unique_ptr<XMLDocument>> mDocuments;
 };
 
 TEST_F(LookAndFeelDrawingTest, ComboBoxArrowSitsAtTheLeft)
@@ -160,11 +173,8 @@ TEST_F(LookAndFeelDrawingTest, HighlightedItemIsInsetAndTakesTheActiveColours)
 
     // A corner size of 0.25 rounds the 30-pixel highlight with radius 7.5.
     BaseLookAndFeel rounded("rounded");
-    BasicShared shared;
-    auto document = ParseXMLString("<lookandfeel><constants name=\"popupmenu-rounded-corner-size\" "
-                                   "value=\"0.25\"/></lookandfeel>",
-                                   false);
-    rounded.InitFromXML(document->GetRootElement(), shared);
+    Load(rounded, "<lookandfeel><constants name=\"popupmenu-rounded-corner-size\" "
+                  "value=\"0.25\"/></lookandfeel>");
     rounded.setColour(juce::PopupMenu::highlightedBackgroundColourId, juce::Colours::green);
     juce::Image corner = Canvas(200, 32, juce::Colours::black);
     {
@@ -181,10 +191,7 @@ TEST_F(LookAndFeelDrawingTest, HighlightedItemIsInsetAndTakesTheActiveColours)
 TEST_F(LookAndFeelDrawingTest, TickedItemDrawsTheConfiguredIconText)
 {
     BaseLookAndFeel look("icons");
-    BasicShared shared;
-    auto document = ParseXMLString(
-        "<lookandfeel><string name=\"popupmenu-tick-icon\" value=\"X\"/></lookandfeel>", false);
-    look.InitFromXML(document->GetRootElement(), shared);
+    Load(look, "<lookandfeel><string name=\"popupmenu-tick-icon\" value=\"X\"/></lookandfeel>");
     const juce::Colour white = juce::Colours::white;
     juce::Image item = Canvas(200, 32, juce::Colours::black);
     {
@@ -293,9 +300,7 @@ TEST_F(LookAndFeelDrawingTest, ButtonsAndToggles)
     juce::ToggleButton toggle("on");
     toggle.setSize(100, 20);
     BaseLookAndFeel custom("custom");
-    BasicShared shared;
-    auto document = ParseXMLString("<lookandfeel><user_togglebutton/></lookandfeel>", false);
-    custom.InitFromXML(document->GetRootElement(), shared);
+    Load(custom, "<lookandfeel><user_togglebutton/></lookandfeel>");
     juce::Image box = Canvas(20, 20, juce::Colours::black);
     {
         juce::Graphics g(box);

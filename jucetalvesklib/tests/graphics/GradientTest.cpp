@@ -13,26 +13,10 @@ namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
+using Test::ErrorOf;
 using Test::Paint;
+using Test::StartsWith;
 using Test::XmlNode;
-
-std::string ErrorOf(const std::function<void()>& inCall)
-{
-    try
-    {
-        inCall();
-    }
-    catch (const CException& error)
-    {
-        return error.what();
-    }
-    return "no exception";
-}
-
-bool StartsWith(const std::string& inText, const std::string& inStart)
-{
-    return inText.rfind(inStart, 0) == 0;
-}
 
 const std::string kSource = "(jucetalvesklib/src/graphics/Gradient:";
 const std::string kTwoStops = "gradient-color attribute malformed. You must define at least 2 "

@@ -49,9 +49,9 @@ bool SignalConnector::Connect(const std::string& inSignalName, const std::string
         });
 }
 
-bool SignalConnector::CheckConnection(const std::string& inSignalName,
-                                      const std::string& inSlotName, SignalSlotEntry& outSignal,
-                                      SignalSlotEntry& outSlot)
+bool SignalConnector::FindSignalAndSlot(const std::string& inSignalName,
+                                        const std::string& inSlotName, SignalSlotEntry& outSignal,
+                                        SignalSlotEntry& outSlot)
 {
     if (!mSignalOwner.GetSignal(inSignalName, outSignal))
     {
@@ -65,6 +65,15 @@ bool SignalConnector::CheckConnection(const std::string& inSignalName,
                 "The slot " << inSlotName << " does not exist in this component");
         return false;
     }
+    return true;
+}
+
+bool SignalConnector::CheckConnection(const std::string& inSignalName,
+                                      const std::string& inSlotName, SignalSlotEntry& outSignal,
+                                      SignalSlotEntry& outSlot)
+{
+    if (!FindSignalAndSlot(inSignalName, inSlotName, outSignal, outSlot))
+        return false;
     if (outSignal.mType == outSlot.mType)
         return true;
     TLOG_AT("description", eLogError,
@@ -80,18 +89,8 @@ bool SignalConnector::ConnectWithAdapter(const std::string& inSignalName,
 {
     SignalSlotEntry signal;
     SignalSlotEntry slot;
-    if (!mSignalOwner.GetSignal(inSignalName, signal))
-    {
-        TLOG_AT("description", eLogError,
-                "The signal " << inSignalName << " does not exist in this component");
+    if (!FindSignalAndSlot(inSignalName, inSlotName, signal, slot))
         return false;
-    }
-    if (!mSlotOwner.GetSlot(inSlotName, slot))
-    {
-        TLOG_AT("description", eLogError,
-                "The slot " << inSlotName << " does not exist in this component");
-        return false;
-    }
     return CallWithSignature(
         signal.mType,
         [&](auto inSignalTag)
@@ -115,18 +114,8 @@ bool SignalConnector::Disconnect(const std::string& inSignalName, const std::str
         slotName = inSlotText.substr(0, inSlotText.find('('));
     SignalSlotEntry signal;
     SignalSlotEntry slot;
-    if (!mSignalOwner.GetSignal(inSignalName, signal))
-    {
-        TLOG_AT("description", eLogError,
-                "The signal " << inSignalName << " does not exist in this component");
+    if (!FindSignalAndSlot(inSignalName, slotName, signal, slot))
         return false;
-    }
-    if (!mSlotOwner.GetSlot(slotName, slot))
-    {
-        TLOG_AT("description", eLogError,
-                "The slot " << slotName << " does not exist in this component");
-        return false;
-    }
     return Disconnect(mSignalOwner, mSlotOwner, signal, slot);
 }
 

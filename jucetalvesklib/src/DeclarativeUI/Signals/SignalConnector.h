@@ -79,6 +79,9 @@ private:
                   true)) ||
                 ...);
     }
+    // Looks both up; logs the one that is missing.
+    bool FindSignalAndSlot(const std::string& inSignalName, const std::string& inSlotName,
+                           SignalSlotEntry& outSignal, SignalSlotEntry& outSlot);
     static void LogNullSignal();
     static void LogAlreadyConnected(const std::string& inSignalName);
 

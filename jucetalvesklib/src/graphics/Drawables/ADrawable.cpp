@@ -213,51 +213,50 @@ ADrawable::ADrawable(const ADrawable& inOther) = default;
 
 ADrawable::~ADrawable() = default;
 
+std::array<IDrawable*, 4> ADrawable::GetParts()
+{
+    return {&mBackground, &mBorder, &mText, &mForeground};
+}
+
 void ADrawable::SetParentDrawable(IDrawable* inParent)
 {
     IDrawable::SetParentDrawable(inParent);
     auto* parent = dynamic_cast<ADrawable*>(inParent);
-    mBackground.SetParentDrawable(parent != nullptr ? &parent->mBackground : nullptr);
-    mBorder.SetParentDrawable(parent != nullptr ? &parent->mBorder : nullptr);
-    mText.SetParentDrawable(parent != nullptr ? &parent->mText : nullptr);
-    mForeground.SetParentDrawable(parent != nullptr ? &parent->mForeground : nullptr);
+    const std::array<IDrawable*, 4> parts = GetParts();
+    std::array<IDrawable*, 4> parentParts{};
+    if (parent != nullptr)
+        parentParts = parent->GetParts();
+    for (size_t i = 0; i < parts.size(); ++i)
+        parts[i]->SetParentDrawable(parentParts[i]);
 }
 
 void ADrawable::SetRenderContext(const RenderContext* inContext)
 {
     IDrawable::SetRenderContext(inContext);
-    mBackground.SetRenderContext(inContext);
-    mBorder.SetRenderContext(inContext);
-    mText.SetRenderContext(inContext);
-    mForeground.SetRenderContext(inContext);
+    for (IDrawable* part : GetParts())
+        part->SetRenderContext(inContext);
 }
 
 void ADrawable::SetRepaintHandler(RepaintHandler* inHandler)
 {
     IDrawable::SetRepaintHandler(inHandler);
-    mBackground.SetRepaintHandler(inHandler);
-    mBorder.SetRepaintHandler(inHandler);
-    mText.SetRepaintHandler(inHandler);
-    mForeground.SetRepaintHandler(inHandler);
+    for (IDrawable* part : GetParts())
+        part->SetRepaintHandler(inHandler);
 }
 
 void ADrawable::SetReferenceBounds(juce::Rectangle<float> inBounds)
 {
     IDrawable::SetReferenceBounds(inBounds);
     const juce::Rectangle<float> bounds = GetBounds();
-    mBackground.SetReferenceBounds(bounds);
-    mBorder.SetReferenceBounds(bounds);
-    mText.SetReferenceBounds(bounds);
-    mForeground.SetReferenceBounds(bounds);
+    for (IDrawable* part : GetParts())
+        part->SetReferenceBounds(bounds);
 }
 
 void ADrawable::SetBounds(juce::Rectangle<float> inBounds)
 {
     IDrawable::SetBounds(inBounds);
-    mBackground.SetReferenceBounds(inBounds);
-    mBorder.SetReferenceBounds(inBounds);
-    mText.SetReferenceBounds(inBounds);
-    mForeground.SetReferenceBounds(inBounds);
+    for (IDrawable* part : GetParts())
+        part->SetReferenceBounds(inBounds);
 }
 
 void ADrawable::NotifyPartChanged(IDrawable& inPart)

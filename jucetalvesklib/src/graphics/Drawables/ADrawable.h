@@ -4,6 +4,7 @@
 // border offset and a text-display switch. A hover or disabled composite has the main one as
 // parent, and each of its parts the matching part of the parent, so what they leave unset
 // comes from the normal look.
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -105,6 +106,9 @@ protected:
     float GetEffectiveBorderThickness() const;
 
 private:
+    // Background, border, text, foreground: the order the parts are set up in.
+    std::array<IDrawable*, 4> GetParts();
+
     FilledDrawable mBackground;
     StrokeDrawable mBorder;
     TextDrawable mText;

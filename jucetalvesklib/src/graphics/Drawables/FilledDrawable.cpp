@@ -1,15 +1,7 @@
 #include "jucetalvesklib/src/graphics/Drawables/FilledDrawable.h"
 
-#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
-
 namespace Talvesk::JuceTalveskLib
 {
-const Gradient& DefaultGradient()
-{
-    static const Gradient sDefault;
-    return sDefault;
-}
-
 bool SetShapeFill(juce::Graphics& ioGraphics, bool inGradientOn, const Gradient& inGradient,
                   juce::Colour inColour, juce::Rectangle<float> inRect)
 {
@@ -24,46 +16,21 @@ bool SetShapeFill(juce::Graphics& ioGraphics, bool inGradientOn, const Gradient&
     return true;
 }
 
-juce::Colour FilledDrawable::GetColour() const
-{
-    return juce::Colour(Resolve(*this, &FilledDrawable::mColour, juce::uint32{0}));
-}
-void FilledDrawable::SetColour(juce::Colour inColour) { Store(mColour, inColour.getARGB()); }
+juce::Colour FilledDrawable::GetColour() const { return ResolveColour(); }
+void FilledDrawable::SetColour(juce::Colour inColour) { StoreColour(inColour); }
 
-bool FilledDrawable::GetGradientOn() const
-{
-    return Resolve(*this, &FilledDrawable::mGradientOn, false);
-}
-void FilledDrawable::SetGradientOn(bool inOn) { Store(mGradientOn, inOn); }
+bool FilledDrawable::GetGradientOn() const { return ResolveGradientOn(); }
+void FilledDrawable::SetGradientOn(bool inOn) { StoreGradientOn(inOn); }
 
-const Gradient& FilledDrawable::GetGradient() const
-{
-    const FilledDrawable* holder = FindSet(*this, &FilledDrawable::mGradient);
-    return holder != nullptr ? *holder->mGradient : DefaultGradient();
-}
-
-Gradient& FilledDrawable::GetGradientForChange()
-{
-    if (!mGradient)
-        mGradient = GetGradient();
-    return *mGradient;
-}
-
+const Gradient& FilledDrawable::GetGradient() const { return ResolveGradient(); }
+Gradient& FilledDrawable::GetGradientForChange() { return OwnGradientForChange(); }
 void FilledDrawable::SetGradient(const std::optional<Gradient>& inGradient)
 {
-    if (!inGradient)
-    {
-        mGradient.reset();
-        return;
-    }
-    Store(mGradient, *inGradient);
+    StoreGradient(inGradient);
 }
 
-ShapeDescription FilledDrawable::GetShape() const
-{
-    return Resolve(*this, &FilledDrawable::mShape, ShapeDescription());
-}
-void FilledDrawable::SetShape(const ShapeDescription& inShape) { Store(mShape, inShape); }
+ShapeDescription FilledDrawable::GetShape() const { return ResolveShape(); }
+void FilledDrawable::SetShape(const ShapeDescription& inShape) { StoreShape(inShape); }
 
 const DeclarativeUI::AttributesTable& FilledDrawable::GetAttributes() const
 {
@@ -80,8 +47,7 @@ const DeclarativeUI::AttributesTable& FilledDrawable::GetAttributes() const
 
 void FilledDrawable::Draw(juce::Graphics& ioGraphics)
 {
-    const ShapeDescription shape = GetShape();
-    FillShape(ioGraphics, shape.IsEmpty() ? ShapeDescription::Rectangle(GetBounds()) : shape);
+    FillShape(ioGraphics, ShapeOrBounds());
 }
 
 void FilledDrawable::FillShape(juce::Graphics& ioGraphics, const ShapeDescription& inShape) const
@@ -106,15 +72,7 @@ void FilledDrawable::InitFromXML(const Node* inNode, const Node* inStyleNode,
                                  const BasicShared& inShared, const std::string& inPrefix,
                                  bool inReadBounds)
 {
-    if (const auto colour = DrawableXml::Colour(inPrefix + "color", inNode, inStyleNode, inShared))
-        SetColour(*colour);
-    else
-        mColour.reset();
-    if (const auto on = DrawableXml::Bool(inPrefix + "gradient", inNode, inStyleNode, inShared))
-        SetGradientOn(*on);
-    else
-        mGradientOn.reset();
-    SetGradient(Gradient::FromXML(inNode, inStyleNode, inShared, inPrefix));
+    ReadPaintAttributes(inNode, inStyleNode, inShared, inPrefix);
     if (inReadBounds)
         InitBoundsFromXML(inNode, inStyleNode, inShared, inPrefix);
 }

@@ -3,16 +3,14 @@
 // Every property is inherited from the parent fill when unset.
 #include <optional>
 
-#include "jucetalvesklib/src/graphics/Drawables/IDrawable.h"
-#include "jucetalvesklib/src/graphics/Drawables/ShapeDescription.h"
-#include "jucetalvesklib/src/graphics/Gradient.h"
+#include "jucetalvesklib/src/graphics/Drawables/PaintedDrawable.h"
 
 namespace Talvesk::JuceTalveskLib
 {
-class FilledDrawable : public IDrawable
+class FilledDrawable : public PaintedDrawable<FilledDrawable>
 {
 public:
-    using IDrawable::IDrawable;
+    using PaintedDrawable::PaintedDrawable;
 
     const DeclarativeUI::AttributesTable& GetAttributes() const override;
     void Draw(juce::Graphics& ioGraphics) override;
@@ -34,12 +32,6 @@ public:
     bool HasOwnGradient() const { return mGradient.has_value(); }
     ShapeDescription GetShape() const;
     void SetShape(const ShapeDescription& inShape);
-
-private:
-    std::optional<juce::uint32> mColour;
-    std::optional<Gradient> mGradient;
-    std::optional<bool> mGradientOn;
-    std::optional<ShapeDescription> mShape;
 };
 
 // Sets the fill of a shape from its colour or gradient; false when nothing is to be painted.

@@ -16,39 +16,17 @@ float StrokeDrawable::GetThickness() const
 }
 void StrokeDrawable::SetThickness(float inThickness) { StoreSize(mThickness, inThickness); }
 
-juce::Colour StrokeDrawable::GetColour() const
-{
-    return juce::Colour(Resolve(*this, &StrokeDrawable::mColour, juce::uint32{0}));
-}
-void StrokeDrawable::SetColour(juce::Colour inColour) { Store(mColour, inColour.getARGB()); }
+juce::Colour StrokeDrawable::GetColour() const { return ResolveColour(); }
+void StrokeDrawable::SetColour(juce::Colour inColour) { StoreColour(inColour); }
 
-bool StrokeDrawable::GetGradientOn() const
-{
-    return Resolve(*this, &StrokeDrawable::mGradientOn, false);
-}
-void StrokeDrawable::SetGradientOn(bool inOn) { Store(mGradientOn, inOn); }
+bool StrokeDrawable::GetGradientOn() const { return ResolveGradientOn(); }
+void StrokeDrawable::SetGradientOn(bool inOn) { StoreGradientOn(inOn); }
 
-const Gradient& StrokeDrawable::GetGradient() const
-{
-    const StrokeDrawable* holder = FindSet(*this, &StrokeDrawable::mGradient);
-    return holder != nullptr ? *holder->mGradient : DefaultGradient();
-}
-
-Gradient& StrokeDrawable::GetGradientForChange()
-{
-    if (!mGradient)
-        mGradient = GetGradient();
-    return *mGradient;
-}
-
+const Gradient& StrokeDrawable::GetGradient() const { return ResolveGradient(); }
+Gradient& StrokeDrawable::GetGradientForChange() { return OwnGradientForChange(); }
 void StrokeDrawable::SetGradient(const std::optional<Gradient>& inGradient)
 {
-    if (!inGradient)
-    {
-        mGradient.reset();
-        return;
-    }
-    Store(mGradient, *inGradient);
+    StoreGradient(inGradient);
 }
 
 float StrokeDrawable::GetDashLength() const
@@ -57,11 +35,8 @@ float StrokeDrawable::GetDashLength() const
 }
 void StrokeDrawable::SetDashLength(float inLength) { StoreSize(mDashLength, inLength); }
 
-ShapeDescription StrokeDrawable::GetShape() const
-{
-    return Resolve(*this, &StrokeDrawable::mShape, ShapeDescription());
-}
-void StrokeDrawable::SetShape(const ShapeDescription& inShape) { Store(mShape, inShape); }
+ShapeDescription StrokeDrawable::GetShape() const { return ResolveShape(); }
+void StrokeDrawable::SetShape(const ShapeDescription& inShape) { StoreShape(inShape); }
 
 const DeclarativeUI::AttributesTable& StrokeDrawable::GetAttributes() const
 {
@@ -82,8 +57,7 @@ const DeclarativeUI::AttributesTable& StrokeDrawable::GetAttributes() const
 
 void StrokeDrawable::Draw(juce::Graphics& ioGraphics)
 {
-    const ShapeDescription shape = GetShape();
-    StrokeShape(ioGraphics, shape.IsEmpty() ? ShapeDescription::Rectangle(GetBounds()) : shape);
+    StrokeShape(ioGraphics, ShapeOrBounds());
 }
 
 void StrokeDrawable::StrokeShape(juce::Graphics& ioGraphics, const ShapeDescription& inShape) const
@@ -122,15 +96,7 @@ void StrokeDrawable::ReadStrokeAttributes(const Node* inNode, const Node* inStyl
 {
     // XML sizes are unzoomed: stored as read.
     mThickness = DrawableXml::Float(inPrefix + "thickness", inNode, inStyleNode, inShared);
-    if (const auto colour = DrawableXml::Colour(inPrefix + "color", inNode, inStyleNode, inShared))
-        SetColour(*colour);
-    else
-        mColour.reset();
-    if (const auto on = DrawableXml::Bool(inPrefix + "gradient", inNode, inStyleNode, inShared))
-        SetGradientOn(*on);
-    else
-        mGradientOn.reset();
-    SetGradient(Gradient::FromXML(inNode, inStyleNode, inShared, inPrefix));
+    ReadPaintAttributes(inNode, inStyleNode, inShared, inPrefix);
     mDashLength = DrawableXml::Float(inPrefix + "dash-length", inNode, inStyleNode, inShared);
 }
 

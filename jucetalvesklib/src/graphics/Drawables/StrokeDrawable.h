@@ -4,16 +4,14 @@
 // dashes run on around the corners.
 #include <optional>
 
-#include "jucetalvesklib/src/graphics/Drawables/IDrawable.h"
-#include "jucetalvesklib/src/graphics/Drawables/ShapeDescription.h"
-#include "jucetalvesklib/src/graphics/Gradient.h"
+#include "jucetalvesklib/src/graphics/Drawables/PaintedDrawable.h"
 
 namespace Talvesk::JuceTalveskLib
 {
-class StrokeDrawable : public IDrawable
+class StrokeDrawable : public PaintedDrawable<StrokeDrawable>
 {
 public:
-    using IDrawable::IDrawable;
+    using PaintedDrawable::PaintedDrawable;
 
     const DeclarativeUI::AttributesTable& GetAttributes() const override;
     void Draw(juce::Graphics& ioGraphics) override;
@@ -44,10 +42,6 @@ protected:
 
 private:
     std::optional<float> mThickness;
-    std::optional<juce::uint32> mColour;
-    std::optional<Gradient> mGradient;
-    std::optional<bool> mGradientOn;
     std::optional<float> mDashLength;
-    std::optional<ShapeDescription> mShape;
 };
 } // namespace Talvesk::JuceTalveskLib

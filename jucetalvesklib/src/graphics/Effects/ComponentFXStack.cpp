@@ -22,6 +22,27 @@ bool BoolOr(const std::string& inName, const ComponentFXStack::Node* inNode,
 {
     return DrawableXml::Bool(inName, inNode, inStyleNode, inShared).value_or(inDefault);
 }
+
+// The effect's "<type>-allow-approximation", on when unset.
+bool AllowApproximation(const std::string& inPrefix, std::string_view inType,
+                        const ComponentFXStack::Node* inNode,
+                        const ComponentFXStack::Node* inStyleNode, const BasicShared& inShared)
+{
+    return BoolOr(inPrefix + std::string(inType) + "-allow-approximation", inNode, inStyleNode,
+                  inShared, true);
+}
+
+// An inner shadow paints over the children (layer 2) with "<type>-over-children", else under
+// them (layer 1).
+int32_t InnerShadowLayer(const std::string& inPrefix, std::string_view inType,
+                         const ComponentFXStack::Node* inNode,
+                         const ComponentFXStack::Node* inStyleNode, const BasicShared& inShared)
+{
+    return BoolOr(inPrefix + std::string(inType) + "-over-children", inNode, inStyleNode,
+                  inShared, false)
+               ? 2
+               : 1;
+}
 } // namespace
 
 std::unique_ptr<ComponentFXStack> ComponentFXStack::CreateFromXML(juce::Component& inTarget,
@@ -44,8 +65,8 @@ std::unique_ptr<ComponentFXStack> ComponentFXStack::CreateFromXML(juce::Componen
             ShadowEffect::InitDropShadowFromXML(drop->mShadow, inNode, inStyleNode, inShared,
                                                 prefix);
             drop->mShadow.mEnabled = true;
-            drop->mAllowApproximation = BoolOr(prefix + "drop-shadow-allow-approximation", inNode,
-                                               inStyleNode, inShared, true);
+            drop->mAllowApproximation =
+                AllowApproximation(prefix, type, inNode, inStyleNode, inShared);
             effect = std::move(drop);
         }
         else if (type == ComponentInnerShadow::kTypeName)
@@ -54,12 +75,9 @@ std::unique_ptr<ComponentFXStack> ComponentFXStack::CreateFromXML(juce::Componen
             ShadowEffect::InitInnerShadowFromXML(inner->mShadow, inNode, inStyleNode, inShared,
                                                  prefix);
             inner->mShadow.mEnabled = true;
-            inner->SetLayer(BoolOr(prefix + "inner-shadow-over-children", inNode, inStyleNode,
-                                   inShared, false)
-                                ? 2
-                                : 1);
-            inner->mAllowApproximation = BoolOr(prefix + "inner-shadow-allow-approximation",
-                                                inNode, inStyleNode, inShared, true);
+            inner->SetLayer(InnerShadowLayer(prefix, type, inNode, inStyleNode, inShared));
+            inner->mAllowApproximation =
+                AllowApproximation(prefix, type, inNode, inStyleNode, inShared);
             effect = std::move(inner);
         }
         else if (type == ComponentDualInnerShadow::kTypeName)
@@ -73,12 +91,9 @@ std::unique_ptr<ComponentFXStack> ComponentFXStack::CreateFromXML(juce::Componen
             dual->mInnerShadow = shadow;
             dual->mBorderShadow = shadow;
             dual->mBorderShadow.mInner = false;
-            dual->SetLayer(BoolOr(prefix + "dual-inner-shadow-over-children", inNode, inStyleNode,
-                                  inShared, false)
-                               ? 2
-                               : 1);
-            dual->mAllowApproximation = BoolOr(prefix + "dual-inner-shadow-allow-approximation",
-                                               inNode, inStyleNode, inShared, true);
+            dual->SetLayer(InnerShadowLayer(prefix, type, inNode, inStyleNode, inShared));
+            dual->mAllowApproximation =
+                AllowApproximation(prefix, type, inNode, inStyleNode, inShared);
             effect = std::move(dual);
         }
         else

@@ -20,6 +20,18 @@ void DrawShadowOn(juce::Graphics& ioGraphics, const ShadowEffect& inShadow,
     else
         inShadow.Draw(ioGraphics, inShape.ToPath(), inZoom);
 }
+
+// inOther as the copying effect's own type; null, with a logged error, when it is another.
+template <typename Fx>
+Fx* CopyDestination(IComponentFX& inOther, std::string_view inClassName)
+{
+    auto* other = dynamic_cast<Fx*>(&inOther);
+    if (other == nullptr)
+        TLOG_AT("gui", eLogError,
+                "Trying to copy an " << inClassName << " into a component FX that is not a "
+                                     << inClassName << ".");
+    return other;
+}
 } // namespace
 
 IComponentFX::IComponentFX(juce::Component& inTarget, int32_t inLayer)
@@ -96,14 +108,9 @@ void ComponentDropShadow::DrawEffect(juce::Graphics& ioGraphics, juce::Rectangle
 
 void ComponentDropShadow::CopyToImpl(IComponentFX& inOther) const
 {
-    auto* other = dynamic_cast<ComponentDropShadow*>(&inOther);
+    auto* other = CopyDestination<ComponentDropShadow>(inOther, "ComponentDropShadow");
     if (other == nullptr)
-    {
-        TLOG_AT("gui", eLogError,
-                "Trying to copy an ComponentDropShadow into a component FX that is not a "
-                "ComponentDropShadow.");
         return;
-    }
     other->mShadow = mShadow;
     other->mAllowApproximation = mAllowApproximation;
 }
@@ -127,14 +134,9 @@ void ComponentInnerShadow::DrawEffect(juce::Graphics& ioGraphics, juce::Rectangl
 
 void ComponentInnerShadow::CopyToImpl(IComponentFX& inOther) const
 {
-    auto* other = dynamic_cast<ComponentInnerShadow*>(&inOther);
+    auto* other = CopyDestination<ComponentInnerShadow>(inOther, "ComponentInnerShadow");
     if (other == nullptr)
-    {
-        TLOG_AT("gui", eLogError,
-                "Trying to copy an ComponentInnerShadow into a component FX that is not a "
-                "ComponentInnerShadow.");
         return;
-    }
     other->mShadow = mShadow;
     other->mAllowApproximation = mAllowApproximation;
 }
@@ -163,14 +165,9 @@ void ComponentDualInnerShadow::DrawEffect(juce::Graphics& ioGraphics, juce::Rect
 
 void ComponentDualInnerShadow::CopyToImpl(IComponentFX& inOther) const
 {
-    auto* other = dynamic_cast<ComponentDualInnerShadow*>(&inOther);
+    auto* other = CopyDestination<ComponentDualInnerShadow>(inOther, "ComponentDualInnerShadow");
     if (other == nullptr)
-    {
-        TLOG_AT("gui", eLogError,
-                "Trying to copy an ComponentDualInnerShadow into a component FX that is not a "
-                "ComponentDualInnerShadow.");
         return;
-    }
     other->mBorderShadow = mBorderShadow;
     other->mInnerShadow = mInnerShadow;
     other->mAllowApproximation = mAllowApproximation;

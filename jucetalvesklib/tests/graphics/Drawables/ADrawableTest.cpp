@@ -10,23 +10,11 @@ namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
-using Test::CountingHandler;
 using Test::CountPainted;
+using Test::CountingHandler;
+using Test::ErrorOf;
 using Test::Paint;
 using Test::XmlNode;
-
-std::string ErrorOf(const std::function<void()>& inCall)
-{
-    try
-    {
-        inCall();
-    }
-    catch (const CException& error)
-    {
-        return error.what();
-    }
-    return "no exception";
-}
 
 TEST(ADrawable, SidesFromAttributeTexts)
 {

@@ -1,14 +1,16 @@
 #pragma once
-// Small helpers of the drawable tests: an XML node parsed from a text, a counting repaint
-// handler and painting into an image.
+// Small helpers of the drawable and graphics tests: an XML node parsed from a text, a counting
+// repaint handler, painting into an image and the message a call throws.
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <rapidxml/rapidxml.hpp>
 
+#include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/DeclarativeUI/BasicShared.h"
 #include "jucetalvesklib/src/graphics/Drawables/IDrawable.h"
 
@@ -53,5 +55,24 @@ inline int CountPainted(const juce::Image& inImage, juce::Rectangle<int> inArea,
             if (inImage.getPixelAt(x, y).getAlpha() >= inMinAlpha)
                 ++count;
     return count;
+}
+
+// The message of the CException inCall throws, else "no exception".
+inline std::string ErrorOf(const std::function<void()>& inCall)
+{
+    try
+    {
+        inCall();
+    }
+    catch (const CException& error)
+    {
+        return error.what();
+    }
+    return "no exception";
+}
+
+inline bool StartsWith(const std::string& inText, const std::string& inStart)
+{
+    return inText.rfind(inStart, 0) == 0;
 }
 } // namespace Talvesk::JuceTalveskLib::Test

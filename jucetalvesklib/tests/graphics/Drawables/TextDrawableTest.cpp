@@ -12,26 +12,10 @@ namespace Talvesk::JuceTalveskLib
 namespace
 {
 using Test::CountPainted;
+using Test::ErrorOf;
 using Test::Paint;
+using Test::StartsWith;
 using Test::XmlNode;
-
-std::string ErrorOf(const std::function<void()>& inCall)
-{
-    try
-    {
-        inCall();
-    }
-    catch (const CException& error)
-    {
-        return error.what();
-    }
-    return "no exception";
-}
-
-bool StartsWith(const std::string& inText, const std::string& inStart)
-{
-    return inText.rfind(inStart, 0) == 0;
-}
 
 juce::Font TestFont() { return juce::Font("DejaVu Sans", 12.0f, juce::Font::plain); }
 

@@ -13,6 +13,7 @@ namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
+using Test::ErrorOf;
 using Test::XmlNode;
 
 // A component painted by its own composite drawable, as XML-built widgets are.
@@ -22,19 +23,6 @@ public:
     FxComponent() : ADrawable("fx") {}
     void resized() override { SetReferenceBounds(getLocalBounds().toFloat()); }
 };
-
-std::string ErrorOf(const std::function<void()>& inCall)
-{
-    try
-    {
-        inCall();
-    }
-    catch (const CException& error)
-    {
-        return error.what();
-    }
-    return "no exception";
-}
 
 class ComponentFXStackTest : public ::testing::Test
 {
