@@ -126,6 +126,8 @@ MIDI_CC_HELPER_COUNT = 16 * 130
 MACRO_NAMES = ["Brightness", "Timbre", "Time", "Movement"]
 MACRO_DESTINATIONS = 16
 MACRO_POINTS = 8
+# The curve value of a destination without a target: one over the number of points.
+NEUTRAL_LAST_ACTIVE_POINT = repr(1.0 / MACRO_POINTS)
 
 
 class SourceError(SystemExit):
@@ -363,6 +365,9 @@ def macro_params():
                 return param([("name", stem + name), not_sent, (role, "1"),
                               ("mappable_param", macro), ("mapping_index", index),
                               ("defaultvalnorm", default)], children)
+            # Defaults are what the mapping manager writes into a destination without a
+            # target on every load (full amount and range, a straight curve from (0, 0) to
+            # (1, 1)), so that a factory preset equals the state saved after loading it.
             companions += [
                 companion("Amount%d" % i, "is_mapping_amount_param", "1"),
                 companion("MinValue%d" % i, "is_mapping_minvalue_param", "0"),
@@ -370,12 +375,13 @@ def macro_params():
                 companion("BaseValue%d" % i, "is_mapping_basevalue_param", "0"),
                 companion("TotalValue%d" % i, "is_mapping_totalvalue_param", "0"),
                 # One item per curve point: the value picks the last active one.
-                companion("Env%d_LastActivePointIndex" % i, "is_mapping_amount_env_param", "0",
+                companion("Env%d_LastActivePointIndex" % i, "is_mapping_amount_env_param",
+                          NEUTRAL_LAST_ACTIVE_POINT,
                           ["\t\t\t<item text=\"%d\"/>" % j
                            for j in range(1, MACRO_POINTS + 1)]),
             ]
             companions += [companion("Env%d_Point%s%d" % (i, axis, j),
-                                     "is_mapping_amount_env_param", "0")
+                                     "is_mapping_amount_env_param", "1" if j == 2 else "0")
                            for axis in "XY" for j in range(1, MACRO_POINTS + 1)]
     return knobs, companions, reference
 

@@ -161,5 +161,22 @@ class Automation(unittest.TestCase):
             self.assertNotIn("automatable", param_line(xml, name))
 
 
+class MacroCompanions(unittest.TestCase):
+    def test_a_destination_defaults_to_full_range_and_a_straight_two_point_curve(self):
+        _, xml = Fixture(ENGINE).description()
+        for macro, dest in ((1, 1), (4, 16)):
+            stem = "Macro%d_" % macro
+            for name, default in (
+                    ("Amount%d" % dest, "1"), ("MinValue%d" % dest, "0"),
+                    ("MaxValue%d" % dest, "1"), ("BaseValue%d" % dest, "0"),
+                    ("TotalValue%d" % dest, "0"),
+                    ("Env%d_LastActivePointIndex" % dest, "0.125"),
+                    ("Env%d_PointX1" % dest, "0"), ("Env%d_PointY1" % dest, "0"),
+                    ("Env%d_PointX2" % dest, "1"), ("Env%d_PointY2" % dest, "1"),
+                    ("Env%d_PointX3" % dest, "0"), ("Env%d_PointY8" % dest, "0")):
+                with self.subTest(name=stem + name):
+                    self.assertIn('defaultvalnorm="%s"' % default, param_line(xml, stem + name))
+
+
 if __name__ == "__main__":
     unittest.main()

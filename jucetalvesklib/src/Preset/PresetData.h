@@ -66,9 +66,12 @@ struct PresetDataId
 
     // Run-time state filled by the preset database; never stored.
     int32_t mRuntimeIndex = 0;
+    // After a host state was read: the instrument version it was saved with.
     std::string mRuntimeText;
     bool mIsHiddenInBrowser = false;
     bool mRuntimeFlag = false;
+    // Set on a record read from a host's state.
+    bool mIsRestoredState = false;
 
     std::vector<int32_t> mProductIds;
     std::string mExtraText;

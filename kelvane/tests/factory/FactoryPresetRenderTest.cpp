@@ -48,14 +48,6 @@ protected:
     Platform::ScopedEnvironmentVariable mSeed{"TALVESK_ENGINE_SEED", std::string("1")};
 };
 
-// The amount, range, base, total and curve of a macro destination: the mapping manager sets the
-// companions of a destination without a target to their neutral values when it loads a preset.
-bool IsMacroCompanion(const std::string& inName)
-{
-    return inName.size() > 7 && inName.compare(0, 5, "Macro") == 0 && inName[5] >= '1' &&
-           inName[5] <= '4' && inName[6] == '_';
-}
-
 void ExpectClean(const NoteRender& inRender, double inRate, double inRelease, bool inDrones)
 {
     std::vector<float> both(inRender.mLeft);
@@ -125,7 +117,7 @@ TEST_P(FactoryPresetRender, ChordAndLowNoteAreCleanAndTheStateRestores)
     size_t compared = 0;
     for (const auto& [param, value] : preset.mParamValues)
         if (const auto it = second.mParamValues.find(param);
-            it != second.mParamValues.end() && !IsMacroCompanion(param))
+            it != second.mParamValues.end())
         {
             EXPECT_NEAR(it->second, value, 1e-6) << param;
             ++compared;

@@ -113,6 +113,20 @@ void ReportFailure(const char* inWhat)
 {
     TCHECK_MSG(false, kCategory, inWhat);
 }
+
+// Reads a host's chunk and marks the record as restored, with the version it was saved with.
+StateReadStatus ReadState(IBStream* inStream, PresetData& outRecord)
+{
+    const StateReadStatus status = PluginStateChunk::Read(inStream, outRecord);
+    if (status != StateReadStatus::Read)
+        return status;
+    JuceTalveskLib::PresetDataId& id = outRecord.mId;
+    id.mIsRestoredState = true;
+    id.mRuntimeText = id.mInstrumentVersion;
+    id.mIsHiddenInBrowser = false;
+    id.mRuntimeFlag = false;
+    return status;
+}
 } // namespace
 
 ControllerState::ControllerState(IStateHost& inHost) : mHost(inHost) {}
@@ -228,7 +242,7 @@ Steinberg::tresult ControllerState::setState(IBStream* inStream)
                                         ".bin");
 
         PresetData record;
-        const StateReadStatus status = PluginStateChunk::Read(inStream, record);
+        const StateReadStatus status = ReadState(inStream, record);
         if (status != StateReadStatus::Read)
         {
             TLOG(kCategory, eLogWarning,
@@ -241,12 +255,11 @@ Steinberg::tresult ControllerState::setState(IBStream* inStream)
         DumpPresetToFile(record, "debug_setStateController" + std::to_string(count) + ".bin");
         {
             const std::lock_guard lock(mComponentMutex);
-            if (mComponentStatePending)
+            if (mComponentState.mId.mIsRestoredState)
             {
                 for (const auto& [name, value] : mComponentState.mParamValues)
                     record.mParamValues[name] = value;
                 mComponentState = PresetData();
-                mComponentStatePending = false;
             }
         }
         mReceived.Store(std::move(record));
@@ -273,12 +286,11 @@ Steinberg::tresult ControllerState::setComponentState(IBStream* inStream)
         if (!mHost.ReadsComponentState() || inStream == nullptr)
             return Steinberg::kResultOk;
         PresetData record;
-        const StateReadStatus status = PluginStateChunk::Read(inStream, record);
+        const StateReadStatus status = ReadState(inStream, record);
         if (status != StateReadStatus::Read)
             return PluginStateChunk::SetStateResult(status);
         const std::lock_guard lock(mComponentMutex);
         mComponentState = std::move(record);
-        mComponentStatePending = true;
         return Steinberg::kResultOk;
     }
     catch (const std::exception& e)

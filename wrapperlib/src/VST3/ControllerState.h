@@ -75,10 +75,10 @@ private:
 
     IStateHost& mHost;
     ReceivedState mReceived;
-    // Component-state record and whether it holds values still to merge into the next state.
+    // Component-state record; while its restored mark is set it holds values still to merge
+    // into the next state.
     std::mutex mComponentMutex;
     JuceTalveskLib::PresetData mComponentState;
-    bool mComponentStatePending = false;
     std::atomic<int32_t> mSetStateCount{0};
 
     JuceTalveskLib::PresetData mDefaultPreset;

@@ -416,6 +416,53 @@ TEST_F(ControllerStateTest, ComponentStateValuesMergeIntoTheNextStateOnly)
         EXPECT_EQ(params.at("Cutoff"), reads ? 0.2f : 0.6f);
         EXPECT_EQ(params.at("Volume"), 0.8f);
         EXPECT_EQ(params.count("Drive"), reads ? 1u : 0u);
+
+        // Merged once: the next state comes back as it was saved.
+        MemoryStream again;
+        Fill(again, controller);
+        ASSERT_EQ(state.setState(&again), Steinberg::kResultOk);
+        ASSERT_TRUE(state.ApplyReceivedState());
+        EXPECT_EQ(host.mManager.Params().at("Cutoff"), 0.6f);
+        EXPECT_EQ(host.mManager.Params().count("Drive"), 0u);
+    }
+}
+
+TEST_F(ControllerStateTest, ARestoredRecordIsMarkedAndKeepsTheVersionItWasSavedWith)
+{
+    FakeStateHost saver;
+    PresetData saved = SavedState(saver, "Versioned", {{"Cutoff", 0.4f}});
+    saved.mId.mInstrumentVersion = "5.2.1";
+    saver.mManager.SetCurrent(saved);
+    const std::string chunk = Save(saver);
+
+    for (const auto& [form, bytes] : {std::pair<const char*, std::string>{"plain", chunk},
+                                      {"VST2 bank", Vst2ChunkBank(chunk)}})
+    {
+        SCOPED_TRACE(form);
+        FakeStateHost host;
+        PresetData current = SavedState(host, "Current", {});
+        current.mId.mIsHiddenInBrowser = true;
+        current.mId.mRuntimeFlag = true;
+        host.mManager.SetCurrent(current);
+        ControllerState state(host);
+        MemoryStream stream;
+        Fill(stream, bytes);
+        ASSERT_EQ(state.setState(&stream), Steinberg::kResultOk);
+        ASSERT_TRUE(state.ApplyReceivedState());
+        const PresetDataId& id = host.mManager.GetCurrentPreset().mId;
+        EXPECT_EQ(id.mName, "Versioned");
+        EXPECT_TRUE(id.mIsRestoredState);
+        EXPECT_EQ(id.mInstrumentVersion, "5.2.1");
+        EXPECT_EQ(id.mRuntimeText, "5.2.1");
+        EXPECT_FALSE(id.mIsHiddenInBrowser);
+        EXPECT_FALSE(id.mRuntimeFlag);
+
+        // None of it is saved with the next state.
+        PresetData reread;
+        JuceTalveskLib::ReadPresetArchive(Save(host), reread);
+        EXPECT_FALSE(reread.mId.mIsRestoredState);
+        EXPECT_TRUE(reread.mId.mRuntimeText.empty());
+        EXPECT_EQ(reread.mId.mInstrumentVersion, "5.2.1");
     }
 }
 } // namespace Talvesk::WrapperLib::StateTest
