@@ -94,7 +94,8 @@ double Ease(double x, int32_t inEasing)
     case 29:
         return BounceOut(x);
     case 30:
-        return x < 0.5 ? 0.5 * (1.0 - BounceOut(1.0 - 2.0 * x)) : 0.5 * BounceOut(2.0 * x - 1.0) + 0.5;
+        return x < 0.5 ? 0.5 * (1.0 - BounceOut(1.0 - 2.0 * x))
+                       : 0.5 * BounceOut(2.0 * x - 1.0) + 0.5;
     default:
         return x;
     }
@@ -104,7 +105,8 @@ double Ease(double x, int32_t inEasing)
 float ComputeEasing(float inProgress, int32_t inEasing)
 {
     // NaN fails both tests and starts the curve at 0.
-    const double x = inProgress >= 1.f ? 1.0 : (inProgress > 0.f ? static_cast<double>(inProgress) : 0.0);
+    const double x =
+        inProgress >= 1.f ? 1.0 : (inProgress > 0.f ? static_cast<double>(inProgress) : 0.0);
     return static_cast<float>(Ease(x, inEasing));
 }
 } // namespace Talvesk::JuceTalveskLib

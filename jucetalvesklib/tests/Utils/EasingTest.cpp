@@ -59,7 +59,8 @@ TEST(Easing, CurveValues)
         {"BounceEaseInOut", 0.25f, 0.140625f},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(ComputeEasing(c.mProgress, EasingNames::GetEasingFromName(c.mName)), c.mExpected, 1e-5f)
+        EXPECT_NEAR(ComputeEasing(c.mProgress, EasingNames::GetEasingFromName(c.mName)),
+                    c.mExpected, 1e-5f)
             << c.mName << " at " << c.mProgress;
 }
 

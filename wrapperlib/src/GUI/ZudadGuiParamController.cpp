@@ -205,7 +205,8 @@ void ZudadGuiParamController::ParamChangedNotification(uint32_t inParamId,
             {
                 const int32_t id = mView->GetParamIdFromIdx(i);
                 if (mView->IsLeadingParamSlot(i) && id >= 0)
-                    GetParamManager().SetParamValue(2, static_cast<uint32_t>(id), inValue);
+                    GetParamManager().SetParamValue(kOnBehalfSource, static_cast<uint32_t>(id),
+                                                    inValue);
             }
     }
 
@@ -385,7 +386,8 @@ int32_t ZudadGuiParamController::GetItemCount() const
 
 int32_t ZudadGuiParamController::GetCurrentItemIndex() const
 {
-    return static_cast<int32_t>(DiscreteIndex(GetValue(), mDescriptor.GetItemList().GetItemCount()));
+    return static_cast<int32_t>(
+        DiscreteIndex(GetValue(), mDescriptor.GetItemList().GetItemCount()));
 }
 
 float ZudadGuiParamController::GetPlainValue() const
@@ -470,8 +472,8 @@ bool ZudadGuiParamController::SelectForAssignment(bool inFirst, bool inSecond)
 void ZudadGuiParamController::SetValueFromGui(float inValue, bool inNotify)
 {
     TLOG("gui", eLogInfo,
-         "Gui change to " << inValue << " - update value for parameter "
-                          << mDescriptor.mName << " id:" << GetParamId());
+         "Gui change to " << inValue << " - update value for parameter " << mDescriptor.mName
+                          << " id:" << GetParamId());
     GetParamManager().SetParamValue(GetChangeSource(), static_cast<uint32_t>(GetParamId()),
                                     ParamValue(inValue));
     if (inNotify)
@@ -482,8 +484,7 @@ void ZudadGuiParamController::SetValueFromGui(float inValue, bool inNotify)
     }
 }
 
-void ZudadGuiParamController::SetDataFromGui(const uint8_t* inData, uint32_t inSize,
-                                             bool inNotify)
+void ZudadGuiParamController::SetDataFromGui(const uint8_t* inData, uint32_t inSize, bool inNotify)
 {
     ParamValue value;
     value.SetData(inData, inSize);

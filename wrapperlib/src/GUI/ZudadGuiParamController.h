@@ -41,8 +41,10 @@ public:
 
     static constexpr uint64_t kMidiAssignmentChangeSize = 24;
     static constexpr uint64_t kMacroAssignmentChangeSize = 8;
-    // Change source of a forced default controller's write, forwarded to the binding's slots.
+    // Change source of a forced default controller's write, forwarded to the binding's slots
+    // as an edit the system makes on the user's behalf.
     static constexpr uint32_t kForcedDefaultSource = 5;
+    static constexpr uint32_t kOnBehalfSource = 2;
 
     // inView and inContext may be null.
     ZudadGuiParamController(IParamManager& inManager, int32_t inParamId, void* inOwnerData,
@@ -83,10 +85,7 @@ public:
     bool IsMidiAssignable() const override { return mDescriptor.HasFlag(kParamMidiAssignable); }
     bool IsMappable() const override;
     bool IsAutomatable() const override;
-    bool IsTransferAssignable() const override
-    {
-        return mDescriptor.HasFlag(kParamTransferTarget);
-    }
+    bool IsTransferAssignable() const override { return mDescriptor.HasFlag(kParamTransferTarget); }
     bool IsStoredValue() const override;
     bool IsBypass() const override { return (mDescriptor.mHostFlags & 0x10000u) != 0; }
     bool HoldsData() const override { return !mDescriptor.mDefaultValue.IsFloat(); }

@@ -34,10 +34,9 @@ constexpr uint32_t kMapModeId = 0x80000020;
 constexpr uint32_t kMapTargetId = 0x80000021;
 constexpr uint32_t kMacroAssignedId = 0x80000022;
 constexpr uint32_t kTransferModeId = 0x80000023;
-constexpr std::array<uint32_t, 7> kReservedIds = {kMidiAssignId, kSelectedId,
-                                                  kAssignmentChangedId, kMapModeId,
-                                                  kMapTargetId, kMacroAssignedId,
-                                                  kTransferModeId};
+constexpr std::array<uint32_t, 7> kReservedIds = {
+    kMidiAssignId, kSelectedId,      kAssignmentChangedId, kMapModeId,
+    kMapTargetId,  kMacroAssignedId, kTransferModeId};
 
 ParamValue Block(std::vector<int32_t> inInts)
 {
@@ -74,9 +73,9 @@ protected:
                                                   bool inWithView = true,
                                                   uint32_t inParamId = kOwnId)
     {
-        return std::make_unique<ZudadGuiParamController>(
-            mManager, static_cast<int32_t>(inParamId), &mOwner, inWithView ? &mView : nullptr,
-            inDescriptor, &mContext);
+        return std::make_unique<ZudadGuiParamController>(mManager, static_cast<int32_t>(inParamId),
+                                                         &mOwner, inWithView ? &mView : nullptr,
+                                                         inDescriptor, &mContext);
     }
 
     std::set<uint32_t> ReservedRegistrations(const IParamListener* inListener)
@@ -108,14 +107,21 @@ TEST_F(ZudadGuiParamControllerTest, ListensToTheReservedParametersItsFlagsAskFor
     const std::set<uint32_t> mapIds = {kSelectedId, kMapModeId, kMapTargetId, kMacroAssignedId};
     const std::vector<Case> cases = {
         {"nothing assignable", 0, 0, 0, 1, {}},
-        {"MIDI-assignable", kParamMidiAssignable, 0, 0, 1,
+        {"MIDI-assignable",
+         kParamMidiAssignable,
+         0,
+         0,
+         1,
          {kSelectedId, kAssignmentChangedId, kMidiAssignId}},
         {"mappable", 0, kMappingMappable, 0, 1, mapIds},
         {"automatable", 0, 0, kHostAutomatable, 1, mapIds},
         {"automatable macro", 0, 0, kHostAutomatable, 2, {}},
         {"transfer target", kParamTransferTarget, 0, 0, 1, {kTransferModeId}},
-        {"all of them", kParamMidiAssignable | kParamTransferTarget, kMappingMappable,
-         kHostAutomatable, 1,
+        {"all of them",
+         kParamMidiAssignable | kParamTransferTarget,
+         kMappingMappable,
+         kHostAutomatable,
+         1,
          {kMidiAssignId, kSelectedId, kAssignmentChangedId, kMapModeId, kMapTargetId,
           kMacroAssignedId, kTransferModeId}},
     };
@@ -152,9 +158,9 @@ TEST_F(ZudadGuiParamControllerTest, OwnEditsAreNotEchoedAndSilentUpdatesCarryThe
     EXPECT_TRUE(mContext.mNotices.empty());
     controller->SetValueFromGui(0.4f, true);
     EXPECT_EQ(mView.mModelUpdates, (std::vector<int32_t>{static_cast<int32_t>(kOwnId)}));
-    EXPECT_EQ(mContext.mNotices, (std::vector<kvtest::FakeGuiParamContext::Notice>{
-                                     {"ValueChanged", static_cast<int32_t>(kOwnId), false,
-                                      false, &mOwner}}));
+    EXPECT_EQ(mContext.mNotices,
+              (std::vector<kvtest::FakeGuiParamContext::Notice>{
+                  {"ValueChanged", static_cast<int32_t>(kOwnId), false, false, &mOwner}}));
 
     // A host automation of the same parameter, a silent update, and another parameter.
     mView.mModelUpdates.clear();
@@ -186,10 +192,9 @@ TEST_F(ZudadGuiParamControllerTest, GesturesUseTheChangeSource)
     EXPECT_EQ(ends[0].mOrigin, controller->GetChangeSource());
     EXPECT_EQ(ends[0].mParamId, kOwnId);
     const int32_t own = static_cast<int32_t>(kOwnId);
-    EXPECT_EQ(mContext.mNotices,
-              (std::vector<kvtest::FakeGuiParamContext::Notice>{
-                  {"GestureBegin", own, false, false, &mOwner},
-                  {"GestureEnd", own, false, false, &mOwner}}));
+    EXPECT_EQ(mContext.mNotices, (std::vector<kvtest::FakeGuiParamContext::Notice>{
+                                     {"GestureBegin", own, false, false, &mOwner},
+                                     {"GestureEnd", own, false, false, &mOwner}}));
 }
 
 TEST_F(ZudadGuiParamControllerTest, ItemIndexAndPlainValueOfADiscreteParameter)
@@ -456,8 +461,7 @@ TEST_F(ZudadGuiParamAssignmentTest, SelectionMarkFollowsTheSelectedParameter)
     const int32_t own = static_cast<int32_t>(kOwnId);
     const auto select = [&](int32_t inId)
     {
-        mController->ParamChangedNotification(kSelectedId, ParamValue(static_cast<float>(inId)),
-                                              2);
+        mController->ParamChangedNotification(kSelectedId, ParamValue(static_cast<float>(inId)), 2);
         return mMarks.mSelectedForAssignment;
     };
     EXPECT_TRUE(select(own));
