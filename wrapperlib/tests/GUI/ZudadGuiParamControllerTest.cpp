@@ -174,8 +174,9 @@ TEST_F(ZudadGuiParamControllerTest, OwnEditsAreNotEchoedAndSilentUpdatesCarryThe
     EXPECT_FLOAT_EQ(mView.mValueUpdates[0].second, 0.2f);
     controller->ParamChangedNotification(kOwnId, Block({1, 2}), 6);
     EXPECT_EQ(mView.mValueUpdates.size(), 1u);
+    EXPECT_EQ(mView.mModelUpdates.size(), 2u);
     controller->ParamChangedNotification(kOtherId, ParamValue(0.9f), 2);
-    EXPECT_EQ(mView.mModelUpdates.size(), 1u);
+    EXPECT_EQ(mView.mModelUpdates.size(), 2u);
 }
 
 TEST_F(ZudadGuiParamControllerTest, GesturesUseTheChangeSource)
