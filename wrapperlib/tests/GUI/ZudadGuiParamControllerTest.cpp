@@ -286,6 +286,17 @@ TEST_F(ZudadGuiParamControllerTest, ClickSelectionDependsOnTheAssignModes)
     }
 }
 
+TEST_F(ZudadGuiParamControllerTest, SelectedForMidiAssignmentNeedsTheModeAndTheSelection)
+{
+    auto controller = Make(ParameterDescriptor());
+    mManager.SetParamValue(2, kSelectedId, ParamValue(static_cast<float>(kOwnId)));
+    EXPECT_FALSE(controller->IsSelectedForMidiAssignment());
+    mContext.mMidiAssignModeOn = true;
+    EXPECT_TRUE(controller->IsSelectedForMidiAssignment());
+    mManager.SetParamValue(2, kSelectedId, ParamValue(static_cast<float>(kOtherId)));
+    EXPECT_FALSE(controller->IsSelectedForMidiAssignment());
+}
+
 TEST_F(ZudadGuiParamControllerTest, ForcedDefaultWritesReachTheLeadingSlots)
 {
     mView.mForcedDefault = static_cast<int32_t>(kOtherId);
