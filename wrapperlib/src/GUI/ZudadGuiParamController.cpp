@@ -1,0 +1,527 @@
+#include "wrapperlib/src/GUI/ZudadGuiParamController.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "basictools/log/CLog.h"
+#include "wrapperlib/src/Params/IParamManager.h"
+#include "wrapperlib/src/Params/ParamInterface.h"
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+constexpr uint32_t kSlot = 0;
+
+// The number at the start of a value text; 0 when there is none.
+float ReadFloat(const std::string& inText)
+{
+    const char* begin = inText.data();
+    const char* end = begin + inText.size();
+    while (begin != end && (*begin == ' ' || *begin == '+'))
+        ++begin;
+    float value = 0.f;
+    const auto result = std::from_chars(begin, end, value);
+    return result.ec == std::errc() ? value : 0.f;
+}
+
+// The digit at inIndex, or inDefault when there is none.
+int32_t DigitAt(const std::string& inText, size_t inIndex, int32_t inDefault)
+{
+    if (inIndex >= inText.size() || inText[inIndex] < '0' || inText[inIndex] > '9')
+        return inDefault;
+    return inText[inIndex] - '0';
+}
+
+int32_t ReadInt(const uint8_t* inBytes, size_t inOffset)
+{
+    int32_t value = 0;
+    std::memcpy(&value, inBytes + inOffset, sizeof(value));
+    return value;
+}
+
+// An identifier carried as a float value (-1 for none).
+int32_t ValueAsInt(const ParamValue& inValue)
+{
+    if (!inValue.IsFloat())
+        return -1;
+    const float value = inValue.GetFloat();
+    if (!std::isfinite(value) || std::fabs(value) > 2147483520.f)
+        return -1;
+    return static_cast<int32_t>(value);
+}
+
+float AsFloat(const ParamValue& inValue)
+{
+    return inValue.IsFloat() ? inValue.GetFloat() : 0.f;
+}
+} // namespace
+
+std::string FormatValue(const ParameterDescriptor& inDescriptor, float inNormalized,
+                        const std::function<std::string()>& inValueText)
+{
+    const std::string& unit = inDescriptor.mUnit;
+    const std::vector<std::string>& items = inDescriptor.GetItemList().mNames;
+    if (!items.empty())
+    {
+        std::string text = items[DiscreteIndex(inNormalized, items.size())];
+        if (!unit.empty())
+            text += " " + unit;
+        return text;
+    }
+    if (!inValueText)
+        return {};
+    const std::string valueText = inValueText();
+    if (unit.size() >= 4 && (unit.compare(0, 4, "s-ms") == 0 || unit.compare(0, 4, "ms-s") == 0))
+    {
+        int32_t secondsPrecision = 2;
+        int32_t millisecondsPrecision = 0;
+        if (unit.size() > 10 && unit.compare(5, 5, "prec-") == 0)
+        {
+            secondsPrecision = DigitAt(unit, 10, secondsPrecision);
+            if (unit.size() > 12 && unit[11] == '-')
+                millisecondsPrecision = DigitAt(unit, 12, millisecondsPrecision);
+        }
+        const float t = ReadFloat(valueText);
+        const bool inSeconds = unit[0] == 's';
+        if (inSeconds ? t >= 1.f : t >= 1000.f)
+            return FormatParamValue(inSeconds ? t : t * 0.001f, secondsPrecision) + " s";
+        return FormatParamValue(inSeconds ? t * 1000.f : t, millisecondsPrecision) + " ms";
+    }
+    if (unit.size() > 5 && unit.compare(0, 6, "Hz-kHz") == 0)
+    {
+        int32_t hertzPrecision = 1;
+        int32_t kilohertzPrecision = 2;
+        if (unit.size() > 12 && unit.compare(7, 5, "prec-") == 0)
+        {
+            hertzPrecision = DigitAt(unit, 12, hertzPrecision);
+            if (unit.size() > 14 && unit[13] == '-')
+                kilohertzPrecision = DigitAt(unit, 14, kilohertzPrecision);
+        }
+        const float t = ReadFloat(valueText);
+        if (t >= 1000.f)
+            return FormatParamValue(t * 0.001f, kilohertzPrecision) + " kHz";
+        return FormatParamValue(t, hertzPrecision) + " Hz";
+    }
+    if (unit.empty())
+        return valueText;
+    return valueText + " " + unit;
+}
+
+ZudadGuiParamController::ZudadGuiParamController(IParamManager& inManager, int32_t inParamId,
+                                                 void* inOwnerData, IGuiParamView* inView,
+                                                 const ParameterDescriptor& inDescriptor,
+                                                 IGuiParamContext* inContext)
+    : GuiParamController(inManager, inParamId), mOwnerData(inOwnerData), mView(inView),
+      mDescriptor(inDescriptor), mContext(inContext)
+{
+    RegisterReserved(true);
+}
+
+ZudadGuiParamController::~ZudadGuiParamController()
+{
+    RegisterReserved(false);
+}
+
+void ZudadGuiParamController::RegisterReserved(bool inRegister)
+{
+    IParamManager& manager = GetParamManager();
+    const auto internal = [&](uint32_t inIndex)
+    {
+        if (inRegister)
+            manager.AddReservedInternalParamListener(inIndex, kSlot, *this);
+        else
+            manager.RemoveReservedInternalParamListener(inIndex, kSlot, *this);
+    };
+    const auto controller = [&](uint32_t inIndex)
+    {
+        if (manager.GetReservedParam(inIndex, kSlot) == nullptr)
+            return;
+        const uint32_t id = manager.GetReservedParamId(inIndex, kSlot).first;
+        if (inRegister)
+            manager.RegisterController(id, *this);
+        else
+            manager.RemoveParamListenerById(id, *this);
+    };
+    const bool midi = IsMidiAssignable();
+    const bool mappable = IsMappable() || IsAutomatable();
+    if (midi || mappable)
+        internal(kSelectedForMidiCCAssignment);
+    if (midi)
+    {
+        internal(kMidiAssignmentChanged);
+        internal(kMidiAssign);
+    }
+    if (mappable)
+    {
+        controller(kMapAssignModeOn);
+        controller(kCurrentMapAssignTarget);
+        controller(kMacroAssignedParamIdChanged);
+    }
+    if (IsTransferAssignable())
+        controller(kTransferAssignModeOn);
+}
+
+ParamInterface& ZudadGuiParamController::Interface() const
+{
+    return GetParamManager().GetParamInterface(static_cast<uint32_t>(GetParamId()));
+}
+
+bool ZudadGuiParamController::IsReservedInternal(uint32_t inParamId, uint32_t inIndex) const
+{
+    const auto [id, found] = GetParamManager().GetReservedInternalParamId(inIndex, kSlot);
+    return found && id == inParamId;
+}
+
+bool ZudadGuiParamController::IsReservedController(uint32_t inParamId, uint32_t inIndex) const
+{
+    const auto [id, found] = GetParamManager().GetReservedParamId(inIndex, kSlot);
+    return found && id == inParamId;
+}
+
+bool ZudadGuiParamController::IsMapAssignModeOn() const
+{
+    const ParamInterface* mode = GetParamManager().GetReservedParam(kMapAssignModeOn, kSlot);
+    return mode != nullptr && AsFloat(mode->GetValue()) > 0.f;
+}
+
+void ZudadGuiParamController::ParamChangedNotification(uint32_t inParamId,
+                                                       const ParamValue& inValue,
+                                                       uint32_t inChangeSource)
+{
+    bool found = false;
+    int32_t mappingIndex = -1;
+    if (IsMappable() && mContext != nullptr)
+        found = mContext->GetMappingIndexOfParam(GetParamId(), mappingIndex);
+    if (mMidiAssignable != nullptr && inChangeSource != kSilentChangeSource)
+        UpdateMarks(inParamId, inValue, found, mappingIndex);
+
+    if (mView != nullptr && inChangeSource == kForcedDefaultSource)
+    {
+        const std::optional<int32_t> forced = mView->GetForcedDefaultParamId();
+        if (forced && static_cast<uint32_t>(*forced) == inParamId)
+            for (int32_t i = 0; i < mView->GetParamSlotCount(); ++i)
+            {
+                const int32_t id = mView->GetParamIdFromIdx(i);
+                if (mView->IsLeadingParamSlot(i) && id >= 0)
+                    GetParamManager().SetParamValue(kOnBehalfSource, static_cast<uint32_t>(id),
+                                                    inValue);
+            }
+    }
+
+    // Our own edits come back with our change source: the widget already shows them.
+    if (inParamId != static_cast<uint32_t>(GetParamId()) || inChangeSource == GetChangeSource())
+        return;
+    // A silent data update has no float to hand over: the widget reads the model instead.
+    if (inChangeSource == kSilentChangeSource && inValue.IsFloat())
+        UpdateViewFromValue(inValue);
+    else
+        UpdateView();
+}
+
+void ZudadGuiParamController::UpdateMarks(uint32_t inParamId, const ParamValue& inValue,
+                                          bool inFound, int32_t inMappingIndex)
+{
+    MidiAssignable& marks = *mMidiAssignable;
+    const int32_t ownId = GetParamId();
+    const auto repaint = [&marks]
+    {
+        if (marks.mRepaint)
+            marks.mRepaint();
+    };
+
+    if (IsReservedInternal(inParamId, kMidiAssign))
+    {
+        if (marks.mMidiLearnEnabled)
+        {
+            marks.mLearnModeShown = AsFloat(inValue) > 0.f;
+            repaint();
+        }
+        return;
+    }
+    if (IsReservedInternal(inParamId, kSelectedForMidiCCAssignment))
+    {
+        if (!marks.mMidiLearnEnabled && !marks.mMappable)
+            return;
+        const int32_t selected = ValueAsInt(inValue);
+        if (IsMapAssignModeOn())
+        {
+            const bool blocked = mContext != nullptr &&
+                                 mContext->IsMappedToUnassignableTarget(ownId) &&
+                                 ownId != mContext->GetMapAssignTargetParamId();
+            marks.mSelectedForAssignment = inFound && inMappingIndex == selected && !blocked;
+        }
+        else
+            marks.mSelectedForAssignment = selected == ownId;
+        repaint();
+        return;
+    }
+    if (IsReservedInternal(inParamId, kMidiAssignmentChanged))
+    {
+        if (!inValue.IsData() || inValue.GetSize() != kMidiAssignmentChangeSize)
+        {
+            // A short block must not be read: the mark keeps what it shows.
+            TLOG("gui", eLogError,
+                 "ParamIdMidiAssignmentChanged data value size is wrong for param :"
+                     << inParamId << ", is " << inValue.GetSize()
+                     << " should be :" << kMidiAssignmentChangeSize);
+            return;
+        }
+        const uint8_t* bytes = inValue.GetBytes();
+        const int32_t target = ReadInt(bytes, 0);
+        std::optional<int32_t> forced;
+        if (mView != nullptr)
+            forced = mView->GetForcedDefaultParamId();
+        if (target == -1 || target == ownId || (forced && *forced == target) ||
+            (inFound && inMappingIndex == target))
+        {
+            if (marks.mMidiLearnEnabled)
+            {
+                marks.mAssignedController = ReadInt(bytes, 4);
+                marks.mAssignedChannel = ReadInt(bytes, 8);
+                repaint();
+            }
+            if (mView != nullptr)
+                mView->UpdateViewFromValue(ownId, -1.f);
+        }
+        return;
+    }
+    if (IsReservedController(inParamId, kMacroAssignedParamIdChanged))
+    {
+        if (!inValue.IsData() || inValue.GetSize() != kMacroAssignmentChangeSize)
+        {
+            TLOG("gui", eLogError,
+                 "MacroAssignedParamIdChanged data value size is wrong for param :"
+                     << inParamId << ", is " << inValue.GetSize()
+                     << " should be :" << kMacroAssignmentChangeSize);
+            return;
+        }
+        if (!marks.mMacroTargetEnabled)
+            return;
+        const int32_t target = ReadInt(inValue.GetBytes(), 0);
+        if (target == ownId)
+            marks.mMacroAssigned = ReadInt(inValue.GetBytes(), 4) != 0;
+        else if (target == -1)
+            marks.mMacroAssigned = false;
+        else
+            return;
+        repaint();
+        return;
+    }
+    if (IsReservedController(inParamId, kCurrentMapAssignTarget))
+    {
+        if (marks.mMacroTargetEnabled)
+        {
+            marks.mIsMapTarget = ValueAsInt(inValue) == ownId;
+            repaint();
+        }
+        return;
+    }
+    if (IsReservedController(inParamId, kMapAssignModeOn))
+    {
+        const bool on = AsFloat(inValue) > 0.f;
+        if (marks.mMappable || marks.mMacroTargetEnabled)
+        {
+            const bool macro = inFound && mContext != nullptr && mContext->IsMappedToMacro(ownId);
+            marks.mMapModeShown = on && !macro;
+            if (marks.mMacroTargetEnabled)
+                marks.mMacroMapModeShown = on;
+            repaint();
+        }
+        return;
+    }
+    if (IsReservedController(inParamId, kTransferAssignModeOn))
+    {
+        if (marks.mTransferAssignable)
+        {
+            marks.mTransferModeShown = AsFloat(inValue) > 0.f;
+            marks.mIsTransferTarget =
+                (mContext != nullptr ? mContext->GetTransferTargetParamId() : -1) == ownId;
+            repaint();
+        }
+    }
+}
+
+void ZudadGuiParamController::UpdateView()
+{
+    if (mView != nullptr)
+        mView->UpdateViewFromModel(GetParamId());
+}
+
+void ZudadGuiParamController::UpdateViewFromValue(const ParamValue& inValue)
+{
+    if (mView != nullptr && inValue.IsFloat())
+        mView->UpdateViewFromValue(GetParamId(), inValue.GetFloat());
+}
+
+float ZudadGuiParamController::GetValue() const
+{
+    return Interface().GetValue().GetFloat();
+}
+
+JuceTalveskLib::DeclarativeUI::ParamDataBlock ZudadGuiParamController::GetData() const
+{
+    const void* data = nullptr;
+    uint32_t size = 0;
+    Interface().GetValue().GetData(data, size);
+    return {static_cast<const uint8_t*>(data), size};
+}
+
+std::string ZudadGuiParamController::GetDataAsString() const
+{
+    const ParamValue& value = Interface().GetValue();
+    if (!value.IsData())
+        return {};
+    const auto* bytes = reinterpret_cast<const char*>(value.GetBytes());
+    const size_t size = static_cast<size_t>(value.GetSize());
+    // Bounded by the block: data without a zero byte must not be read past its end.
+    const void* zero = std::memchr(bytes, 0, size);
+    return std::string(bytes, zero != nullptr ? static_cast<const char*>(zero) - bytes : size);
+}
+
+int32_t ZudadGuiParamController::GetItemCount() const
+{
+    return static_cast<int32_t>(mDescriptor.GetItemList().GetItemCount());
+}
+
+int32_t ZudadGuiParamController::GetCurrentItemIndex() const
+{
+    return static_cast<int32_t>(
+        DiscreteIndex(GetValue(), mDescriptor.GetItemList().GetItemCount()));
+}
+
+float ZudadGuiParamController::GetPlainValue() const
+{
+    if (mDescriptor.mIsDiscrete)
+        return static_cast<float>(GetCurrentItemIndex());
+    return mDescriptor.mMapping.ToValue(GetValue());
+}
+
+float ZudadGuiParamController::GetNormalizedValue() const
+{
+    return Interface().GetNormalizedValue();
+}
+
+const std::string& ZudadGuiParamController::GetSecondName() const
+{
+    return Interface().GetName();
+}
+
+std::string ZudadGuiParamController::GetValueText() const
+{
+    std::function<std::string()> source;
+    if (mView != nullptr)
+        source = [this] { return mView->GetValueTextForParam(GetParamId()); };
+    return FormatValue(mDescriptor, GetValue(), source);
+}
+
+const std::vector<std::string>& ZudadGuiParamController::GetItemNames() const
+{
+    return mDescriptor.GetItemList().mNames;
+}
+
+bool ZudadGuiParamController::IsMappable() const
+{
+    return (mDescriptor.mMappingFlags & kMappingMappable) != 0;
+}
+
+bool ZudadGuiParamController::IsAutomatable() const
+{
+    return (mDescriptor.mHostFlags & kHostAutomatable) != 0 && mDescriptor.mNbMapping <= 1;
+}
+
+bool ZudadGuiParamController::IsStoredValue() const
+{
+    const uint32_t flags = mDescriptor.mFlags;
+    return !((flags & kParamNotSetModified) != 0 &&
+             (flags & (kParamSavedInState | kParamSavedInPreset)) == 0);
+}
+
+bool ZudadGuiParamController::BeginGesture()
+{
+    GetParamManager().BeginEdit(GetChangeSource(), static_cast<uint32_t>(GetParamId()));
+    if (mContext != nullptr)
+        mContext->OnGuiGestureBegin(GetParamId(), mOwnerData);
+    return true;
+}
+
+bool ZudadGuiParamController::EndGesture()
+{
+    GetParamManager().EndEdit(GetChangeSource(), static_cast<uint32_t>(GetParamId()));
+    if (mContext != nullptr)
+        mContext->OnGuiGestureEnd(GetParamId(), mOwnerData);
+    return true;
+}
+
+bool ZudadGuiParamController::SelectForAssignment(bool inFirst, bool inSecond)
+{
+    const bool mapMode = IsMapAssignModeOn();
+    std::optional<int32_t> forced;
+    if (mView != nullptr)
+        forced = mView->GetForcedDefaultParamId();
+    if (forced && mapMode)
+        return false;
+    if (mContext != nullptr)
+        mContext->SetLastSelectedParameterId(forced ? *forced : GetParamId(), inFirst, inSecond,
+                                             mOwnerData);
+    if (mContext != nullptr && mContext->IsMidiAssignModeOn())
+        return !IsReservedInternal(static_cast<uint32_t>(GetParamId()), kMidiAssign);
+    return mapMode && IsAutomatable();
+}
+
+void ZudadGuiParamController::SetValueFromGui(float inValue, bool inNotify)
+{
+    TLOG("gui", eLogInfo,
+         "Gui change to " << inValue << " - update value for parameter " << mDescriptor.mName
+                          << " id:" << GetParamId());
+    GetParamManager().SetParamValue(GetChangeSource(), static_cast<uint32_t>(GetParamId()),
+                                    ParamValue(inValue));
+    if (inNotify)
+    {
+        if (mContext != nullptr)
+            mContext->OnGuiValueChanged(GetParamId(), mOwnerData);
+        UpdateView();
+    }
+}
+
+void ZudadGuiParamController::SetDataFromGui(const uint8_t* inData, uint32_t inSize, bool inNotify)
+{
+    ParamValue value;
+    value.SetData(inData, inSize);
+    GetParamManager().SetParamValue(GetChangeSource(), static_cast<uint32_t>(GetParamId()), value);
+    if (inNotify)
+    {
+        if (mContext != nullptr)
+            mContext->OnGuiValueChanged(GetParamId(), mOwnerData);
+        UpdateView();
+    }
+}
+
+bool ZudadGuiParamController::IsSelectedForMidiAssignment() const
+{
+    if (mContext == nullptr || !mContext->IsMidiAssignModeOn())
+        return false;
+    const auto [id, found] =
+        GetParamManager().GetReservedInternalParamId(kSelectedForMidiCCAssignment, kSlot);
+    if (!found)
+        return false;
+    return ValueAsInt(GetParamManager().GetInternalParamData(id)) == GetParamId();
+}
+
+void ZudadGuiParamController::ForwardNotice()
+{
+    if (mContext != nullptr)
+        mContext->ForwardNotice();
+}
+
+bool ZudadGuiParamController::ForwardQuery()
+{
+    return mContext != nullptr && mContext->ForwardQuery();
+}
+
+bool ZudadGuiParamController::ForwardSecondQuery()
+{
+    return mContext != nullptr && mContext->ForwardSecondQuery();
+}
+} // namespace Talvesk::WrapperLib

@@ -1,0 +1,524 @@
+#include "wrapperlib/src/GUI/ZudadGuiParamController.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "testsupport/src/CommaDecimalLocale.h"
+#include "testsupport/src/LogCapture.h"
+#include "testsupport/wrapper/FakeGuiParamNeighbours.h"
+#include "testsupport/wrapper/FakeParamManager.h"
+#include "wrapperlib/src/Params/ParamItemList.h"
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+using ::Talvesk::Test::FakeParamManager;
+namespace kvtest = ::Talvesk::Test;
+using Table = FakeParamManager::ReservedTable;
+
+constexpr uint32_t kOwnId = 5;
+constexpr uint32_t kOtherId = 6;
+// Reserved parameters of slot 0.
+constexpr uint32_t kMidiAssignId = 0x80000010;
+constexpr uint32_t kSelectedId = 0x80000011;
+constexpr uint32_t kAssignmentChangedId = 0x80000012;
+constexpr uint32_t kMapModeId = 0x80000020;
+constexpr uint32_t kMapTargetId = 0x80000021;
+constexpr uint32_t kMacroAssignedId = 0x80000022;
+constexpr uint32_t kTransferModeId = 0x80000023;
+constexpr std::array<uint32_t, 7> kReservedIds = {
+    kMidiAssignId, kSelectedId,      kAssignmentChangedId, kMapModeId,
+    kMapTargetId,  kMacroAssignedId, kTransferModeId};
+
+ParamValue Block(std::vector<int32_t> inInts)
+{
+    return ParamValue::FromData(inInts.data(), inInts.size() * sizeof(int32_t));
+}
+
+class ZudadGuiParamControllerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        mManager.AddParam(kOwnId, ParameterDescriptor(), true);
+        mManager.AddParam(kOtherId, ParameterDescriptor(), true);
+        // The modes start off.
+        ParameterDescriptor reserved;
+        reserved.mDefaultValue.SetFloat(0.f);
+        const std::array<std::pair<uint32_t, uint32_t>, 3> internal = {
+            {{2, kMidiAssignId}, {3, kSelectedId}, {4, kAssignmentChangedId}}};
+        for (const auto& [index, id] : internal)
+        {
+            mManager.AddParam(id, reserved);
+            mManager.SetReservedParam(Table::kInternal, index, 0, id);
+        }
+        const std::array<std::pair<uint32_t, uint32_t>, 4> controller = {
+            {{12, kMapModeId}, {15, kMapTargetId}, {16, kMacroAssignedId}, {43, kTransferModeId}}};
+        for (const auto& [index, id] : controller)
+        {
+            mManager.AddParam(id, reserved);
+            mManager.SetReservedParam(Table::kController, index, 0, id);
+        }
+    }
+
+    std::unique_ptr<ZudadGuiParamController> Make(const ParameterDescriptor& inDescriptor,
+                                                  bool inWithView = true,
+                                                  uint32_t inParamId = kOwnId)
+    {
+        return std::make_unique<ZudadGuiParamController>(mManager, static_cast<int32_t>(inParamId),
+                                                         &mOwner, inWithView ? &mView : nullptr,
+                                                         inDescriptor, &mContext);
+    }
+
+    std::set<uint32_t> ReservedRegistrations(const IParamListener* inListener)
+    {
+        std::set<uint32_t> ids;
+        for (uint32_t id : kReservedIds)
+            if (mManager.GetNotifier().HasListener(id, inListener, false))
+                ids.insert(id);
+        return ids;
+    }
+
+    FakeParamManager mManager;
+    kvtest::FakeGuiParamView mView;
+    kvtest::FakeGuiParamContext mContext;
+    int mOwner = 0;
+};
+
+TEST_F(ZudadGuiParamControllerTest, ListensToTheReservedParametersItsFlagsAskFor)
+{
+    struct Case
+    {
+        const char* mName;
+        uint32_t mFlags;
+        uint32_t mMappingFlags;
+        uint32_t mHostFlags;
+        uint64_t mNbMapping;
+        std::set<uint32_t> mExpected;
+    };
+    const std::set<uint32_t> mapIds = {kSelectedId, kMapModeId, kMapTargetId, kMacroAssignedId};
+    const std::vector<Case> cases = {
+        {"nothing assignable", 0, 0, 0, 1, {}},
+        {"MIDI-assignable",
+         kParamMidiAssignable,
+         0,
+         0,
+         1,
+         {kSelectedId, kAssignmentChangedId, kMidiAssignId}},
+        {"mappable", 0, kMappingMappable, 0, 1, mapIds},
+        {"automatable", 0, 0, kHostAutomatable, 1, mapIds},
+        {"automatable macro", 0, 0, kHostAutomatable, 2, {}},
+        {"transfer target", kParamTransferTarget, 0, 0, 1, {kTransferModeId}},
+        {"all of them",
+         kParamMidiAssignable | kParamTransferTarget,
+         kMappingMappable,
+         kHostAutomatable,
+         1,
+         {kMidiAssignId, kSelectedId, kAssignmentChangedId, kMapModeId, kMapTargetId,
+          kMacroAssignedId, kTransferModeId}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        ParameterDescriptor descriptor;
+        descriptor.mFlags = c.mFlags;
+        descriptor.mMappingFlags = c.mMappingFlags;
+        descriptor.mHostFlags = c.mHostFlags;
+        descriptor.mNbMapping = c.mNbMapping;
+        auto controller = Make(descriptor);
+        const IParamListener* listener = controller.get();
+        EXPECT_EQ(ReservedRegistrations(listener), c.mExpected);
+        EXPECT_TRUE(mManager.GetNotifier().HasListener(kOwnId, listener, false));
+        controller.reset();
+        EXPECT_TRUE(ReservedRegistrations(listener).empty());
+        EXPECT_FALSE(mManager.GetNotifier().HasListener(kOwnId, listener, false));
+    }
+}
+
+TEST_F(ZudadGuiParamControllerTest, OwnEditsAreNotEchoedAndSilentUpdatesCarryTheValue)
+{
+    auto controller = Make(ParameterDescriptor());
+
+    controller->SetValueFromGui(0.3f, false);
+    const auto sets = mManager.GetCalls("SetParamValue");
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0].mOrigin, controller->GetChangeSource());
+    EXPECT_EQ(sets[0].mParamId, kOwnId);
+    EXPECT_FLOAT_EQ(controller->GetValue(), 0.3f);
+    EXPECT_TRUE(mView.mModelUpdates.empty());
+
+    EXPECT_TRUE(mContext.mNotices.empty());
+    controller->SetValueFromGui(0.4f, true);
+    EXPECT_EQ(mView.mModelUpdates, (std::vector<int32_t>{static_cast<int32_t>(kOwnId)}));
+    EXPECT_EQ(mContext.mNotices,
+              (std::vector<kvtest::FakeGuiParamContext::Notice>{
+                  {"ValueChanged", static_cast<int32_t>(kOwnId), false, false, &mOwner}}));
+
+    // A host automation of the same parameter, a silent update, and another parameter.
+    mView.mModelUpdates.clear();
+    mManager.SetParamValue(2, kOwnId, ParamValue(0.7f));
+    EXPECT_EQ(mView.mModelUpdates, (std::vector<int32_t>{static_cast<int32_t>(kOwnId)}));
+    EXPECT_TRUE(mView.mValueUpdates.empty());
+    mManager.SetParamValue(6, kOwnId, ParamValue(0.2f));
+    EXPECT_EQ(mView.mModelUpdates.size(), 1u);
+    ASSERT_EQ(mView.mValueUpdates.size(), 1u);
+    EXPECT_EQ(mView.mValueUpdates[0].first, static_cast<int32_t>(kOwnId));
+    EXPECT_FLOAT_EQ(mView.mValueUpdates[0].second, 0.2f);
+    controller->ParamChangedNotification(kOwnId, Block({1, 2}), 6);
+    EXPECT_EQ(mView.mValueUpdates.size(), 1u);
+    EXPECT_EQ(mView.mModelUpdates.size(), 2u);
+    controller->ParamChangedNotification(kOtherId, ParamValue(0.9f), 2);
+    EXPECT_EQ(mView.mModelUpdates.size(), 2u);
+}
+
+TEST_F(ZudadGuiParamControllerTest, GesturesUseTheChangeSource)
+{
+    auto controller = Make(ParameterDescriptor());
+    EXPECT_TRUE(controller->BeginGesture());
+    EXPECT_TRUE(controller->EndGesture());
+    const auto begins = mManager.GetCalls("BeginEdit");
+    const auto ends = mManager.GetCalls("EndEdit");
+    ASSERT_EQ(begins.size(), 1u);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(begins[0].mOrigin, controller->GetChangeSource());
+    EXPECT_EQ(begins[0].mParamId, kOwnId);
+    EXPECT_EQ(ends[0].mOrigin, controller->GetChangeSource());
+    EXPECT_EQ(ends[0].mParamId, kOwnId);
+    const int32_t own = static_cast<int32_t>(kOwnId);
+    EXPECT_EQ(mContext.mNotices, (std::vector<kvtest::FakeGuiParamContext::Notice>{
+                                     {"GestureBegin", own, false, false, &mOwner},
+                                     {"GestureEnd", own, false, false, &mOwner}}));
+}
+
+TEST_F(ZudadGuiParamControllerTest, ItemIndexAndPlainValueOfADiscreteParameter)
+{
+    ParamItemList items;
+    items.mNames = {"A", "B", "C", "D"};
+    ParameterDescriptor descriptor;
+    descriptor.mItemList = &items;
+    descriptor.mIsDiscrete = true;
+    auto controller = Make(descriptor);
+    EXPECT_EQ(controller->GetItemCount(), 4);
+    const std::vector<std::pair<float, int32_t>> cases = {
+        {1.0f, 3}, {0.999f, 3}, {0.25f, 1}, {0.2499f, 0}, {0.0f, 0}};
+    for (const auto& [value, index] : cases)
+    {
+        mManager.SetParamValue(2, kOwnId, ParamValue(value));
+        EXPECT_EQ(controller->GetCurrentItemIndex(), index) << value;
+        EXPECT_EQ(controller->GetPlainValue(), static_cast<float>(index)) << value;
+    }
+
+    auto plain = Make(ParameterDescriptor());
+    EXPECT_EQ(plain->GetItemCount(), 0);
+    EXPECT_EQ(plain->GetCurrentItemIndex(), 0);
+}
+
+TEST_F(ZudadGuiParamControllerTest, DataTextStopsAtTheFirstZeroOrTheBlockEnd)
+{
+    ParameterDescriptor descriptor;
+    descriptor.mDefaultValue.SetData(nullptr, 8);
+    mManager.AddParam(7, descriptor);
+    ZudadGuiParamController controller(mManager, 7, nullptr, nullptr, descriptor, nullptr);
+    EXPECT_TRUE(controller.HoldsData());
+    EXPECT_EQ(controller.GetDefaultDataSize(), 8);
+
+    const char text[8] = {'a', 'b', 'c', 0, 0, 0, 0, 0};
+    controller.SetDataFromGui(reinterpret_cast<const uint8_t*>(text), 8, false);
+    EXPECT_EQ(controller.GetDataAsString(), "abc");
+    const auto [bytes, size] = controller.GetData();
+    ASSERT_EQ(size, 8u);
+    EXPECT_EQ(std::memcmp(bytes, text, 8), 0);
+
+    controller.SetDataFromGui(reinterpret_cast<const uint8_t*>("wxyz"), 4, false);
+    EXPECT_EQ(controller.GetDataAsString(), "wxyz");
+}
+
+TEST_F(ZudadGuiParamControllerTest, ClickSelectionDependsOnTheAssignModes)
+{
+    struct Case
+    {
+        const char* mName;
+        bool mMapMode;
+        bool mMidiMode;
+        uint64_t mNbMapping;
+        std::optional<int32_t> mForced;
+        uint32_t mParamId;
+        bool mExpected;
+        int32_t mSelectedId; // -2: no selection notice
+    };
+    const int32_t own = static_cast<int32_t>(kOwnId);
+    const int32_t other = static_cast<int32_t>(kOtherId);
+    const int32_t midiAssign = static_cast<int32_t>(kMidiAssignId);
+    const std::vector<Case> cases = {
+        {"no mode", false, false, 1, std::nullopt, kOwnId, false, own},
+        {"map mode", true, false, 1, std::nullopt, kOwnId, true, own},
+        {"map mode on a macro", true, false, 2, std::nullopt, kOwnId, false, own},
+        {"MIDI mode", false, true, 1, std::nullopt, kOwnId, true, own},
+        {"MIDI mode on MIDI Assign", false, true, 1, std::nullopt, kMidiAssignId, false,
+         midiAssign},
+        {"forced default in map mode", true, false, 1, other, kOwnId, false, -2},
+        {"forced default", false, true, 1, other, kOwnId, true, other},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        mManager.SetParamValue(2, kMapModeId, ParamValue(c.mMapMode ? 1.f : 0.f));
+        mContext.mMidiAssignModeOn = c.mMidiMode;
+        mContext.mNotices.clear();
+        mView.mForcedDefault = c.mForced;
+        ParameterDescriptor descriptor;
+        descriptor.mNbMapping = c.mNbMapping;
+        auto controller = Make(descriptor, true, c.mParamId);
+        EXPECT_EQ(controller->SelectForAssignment(true, false), c.mExpected);
+        std::vector<kvtest::FakeGuiParamContext::Notice> expected;
+        if (c.mSelectedId != -2)
+            expected.emplace_back("SetLastSelectedParameterId", c.mSelectedId, true, false,
+                                  &mOwner);
+        EXPECT_EQ(mContext.mNotices, expected);
+    }
+}
+
+TEST_F(ZudadGuiParamControllerTest, SelectedForMidiAssignmentNeedsTheModeAndTheSelection)
+{
+    auto controller = Make(ParameterDescriptor());
+    mManager.SetParamValue(2, kSelectedId, ParamValue(static_cast<float>(kOwnId)));
+    EXPECT_FALSE(controller->IsSelectedForMidiAssignment());
+    mContext.mMidiAssignModeOn = true;
+    EXPECT_TRUE(controller->IsSelectedForMidiAssignment());
+    mManager.SetParamValue(2, kSelectedId, ParamValue(static_cast<float>(kOtherId)));
+    EXPECT_FALSE(controller->IsSelectedForMidiAssignment());
+}
+
+TEST_F(ZudadGuiParamControllerTest, ForcedDefaultWritesReachTheLeadingSlots)
+{
+    mView.mForcedDefault = static_cast<int32_t>(kOtherId);
+    mView.mSlots = {{static_cast<int32_t>(kOwnId), true}, {8, false}, {-1, true}, {9, true}};
+    auto controller = Make(ParameterDescriptor());
+    mManager.ClearCalls();
+    controller->ParamChangedNotification(kOtherId, ParamValue(0.6f), 2);
+    EXPECT_TRUE(mManager.GetCalls("SetParamValue").empty());
+    controller->ParamChangedNotification(kOtherId, ParamValue(0.6f), 5);
+    const auto sets = mManager.GetCalls("SetParamValue");
+    ASSERT_EQ(sets.size(), 2u);
+    EXPECT_EQ(sets[0].mOrigin, 2u);
+    EXPECT_EQ(sets[0].mParamId, kOwnId);
+    EXPECT_FLOAT_EQ(sets[0].mValue.GetFloat(), 0.6f);
+    EXPECT_EQ(sets[1].mParamId, 9u);
+}
+
+TEST(ZudadGuiParamFormatValue, UnitsAndItems)
+{
+    ParamItemList onOff;
+    onOff.mNames = {"Off", "On"};
+    struct Case
+    {
+        std::string mUnit;
+        const ParamItemList* mItems;
+        float mNormalized;
+        std::string mValueText;
+        std::string mExpected;
+    };
+    const std::vector<Case> cases = {
+        {"s-ms-prec-3-1", nullptr, 0.f, "0.25", "250.0 ms"},
+        {"s-ms-prec-3-1", nullptr, 0.f, "2", "2.000 s"},
+        {"s-ms", nullptr, 0.f, "0.25", "250 ms"},
+        {"s-ms", nullptr, 0.f, "1", "1.00 s"},
+        {"s-ms", nullptr, 0.f, "0.999", "999 ms"},
+        {"ms-s", nullptr, 0.f, "999.4", "999 ms"},
+        {"ms-s", nullptr, 0.f, "1500", "1.50 s"},
+        {"ms-s", nullptr, 0.f, "1000", "1.00 s"},
+        {"ms-s-prec-1-2", nullptr, 0.f, "12.345", "12.35 ms"},
+        {"Hz-kHz", nullptr, 0.f, "440", "440.0 Hz"},
+        {"Hz-kHz", nullptr, 0.f, "12000", "12.00 kHz"},
+        {"Hz-kHz", nullptr, 0.f, "999.9", "999.9 Hz"},
+        {"Hz-kHz", nullptr, 0.f, "1000", "1.00 kHz"},
+        {"Hz-kHz-prec-0-1", nullptr, 0.f, "440", "440 Hz"},
+        {"Hz-kHz-prec-0-1", nullptr, 0.f, "12000", "12.0 kHz"},
+        {"dB", nullptr, 0.f, "3.5", "3.5 dB"},
+        {"", nullptr, 0.f, "3.5", "3.5"},
+        {"%", &onOff, 0.9f, "ignored", "On %"},
+        {"", &onOff, 0.2f, "ignored", "Off"},
+    };
+    for (const Case& c : cases)
+    {
+        ParameterDescriptor descriptor;
+        descriptor.mUnit = c.mUnit;
+        descriptor.mItemList = const_cast<ParamItemList*>(c.mItems);
+        const std::string text = c.mValueText;
+        EXPECT_EQ(FormatValue(descriptor, c.mNormalized, [text] { return text; }), c.mExpected)
+            << c.mUnit << " " << c.mValueText;
+    }
+
+    ParameterDescriptor withUnit;
+    withUnit.mUnit = "dB";
+    EXPECT_EQ(FormatValue(withUnit, 0.5f, {}), "");
+    withUnit.mItemList = &onOff;
+    EXPECT_EQ(FormatValue(withUnit, 0.5f, {}), "On dB");
+}
+
+TEST(ZudadGuiParamFormatValue, IgnoresTheHostsDecimalMark)
+{
+    kvtest::ScopedCommaDecimalLocale comma;
+    ASSERT_TRUE(kvtest::ScopedCommaDecimalLocale::IsActive());
+    ParameterDescriptor descriptor;
+    descriptor.mUnit = "s-ms-prec-3-1";
+    EXPECT_EQ(FormatValue(descriptor, 0.f, [] { return std::string("0.25"); }), "250.0 ms");
+    descriptor.mUnit = "ms-s";
+    EXPECT_EQ(FormatValue(descriptor, 0.f, [] { return std::string("1500"); }), "1.50 s");
+}
+
+TEST_F(ZudadGuiParamControllerTest, ValueTextAsksTheViewOnlyWhenThereIsOne)
+{
+    ParameterDescriptor descriptor;
+    descriptor.mUnit = "Hz-kHz";
+    mView.mValueText = "12000";
+    EXPECT_EQ(Make(descriptor)->GetValueText(), "12.00 kHz");
+    EXPECT_EQ(Make(descriptor, false)->GetValueText(), "");
+}
+
+class ZudadGuiParamAssignmentTest : public ZudadGuiParamControllerTest
+{
+protected:
+    void SetUp() override
+    {
+        ZudadGuiParamControllerTest::SetUp();
+        ParameterDescriptor descriptor;
+        descriptor.mMappingFlags = kMappingMappable;
+        mController = Make(descriptor);
+        mMarks.mMidiLearnEnabled = true;
+        mMarks.mMacroTargetEnabled = true;
+        mMarks.mAssignedController = 7;
+        mMarks.mAssignedChannel = 3;
+        mMarks.mMacroAssigned = true;
+        mMarks.mRepaint = [this] { ++mRepaints; };
+        mController->SetMidiAssignable(&mMarks);
+    }
+
+    kvtest::LogCapture mLog{"gui error\n"};
+    std::unique_ptr<ZudadGuiParamController> mController;
+    MidiAssignable mMarks;
+    int mRepaints = 0;
+};
+
+TEST_F(ZudadGuiParamAssignmentTest, WrongSizedPayloadsAreLoggedAndNotRead)
+{
+    const int32_t own = static_cast<int32_t>(kOwnId);
+    mController->ParamChangedNotification(kAssignmentChangedId, Block({own, 21}), 2);
+    mController->ParamChangedNotification(kAssignmentChangedId, ParamValue(0.5f), 2);
+    mController->ParamChangedNotification(kMacroAssignedId, Block({own}), 2);
+    mController->ParamChangedNotification(kMacroAssignedId, Block({own, 0, 0}), 2);
+
+    const std::string midi = "ParamIdMidiAssignmentChanged data value size is wrong for param :" +
+                             std::to_string(kAssignmentChangedId);
+    const std::string macro = "MacroAssignedParamIdChanged data value size is wrong for param :" +
+                              std::to_string(kMacroAssignedId);
+    EXPECT_EQ(mLog.Matching(midi + ", is 8 should be :24").size(), 1u);
+    EXPECT_EQ(mLog.Matching(midi + ", is 4 should be :24").size(), 1u);
+    EXPECT_EQ(mLog.Matching(macro + ", is 4 should be :8").size(), 1u);
+    EXPECT_EQ(mLog.Matching(macro + ", is 12 should be :8").size(), 1u);
+    EXPECT_EQ(mLog.Categories(), (std::vector<std::string>(4, "gui")));
+    EXPECT_EQ(mLog.Levels(), (std::vector<std::string>(4, "error")));
+    EXPECT_EQ(mMarks.mAssignedController, 7);
+    EXPECT_EQ(mMarks.mAssignedChannel, 3);
+    EXPECT_TRUE(mMarks.mMacroAssigned);
+    EXPECT_TRUE(mView.mValueUpdates.empty());
+    EXPECT_EQ(mRepaints, 0);
+}
+
+TEST_F(ZudadGuiParamAssignmentTest, WellSizedPayloadsSetTheMarks)
+{
+    const int32_t own = static_cast<int32_t>(kOwnId);
+    // Another parameter's assignment leaves the mark alone.
+    mController->ParamChangedNotification(kAssignmentChangedId, Block({99, 1, 1, 0, 0, 0}), 2);
+    EXPECT_EQ(mMarks.mAssignedController, 7);
+    EXPECT_TRUE(mView.mValueUpdates.empty());
+
+    mController->ParamChangedNotification(kAssignmentChangedId, Block({own, 21, 2, 0, 0, 0}), 2);
+    EXPECT_EQ(mMarks.mAssignedController, 21);
+    EXPECT_EQ(mMarks.mAssignedChannel, 2);
+    ASSERT_EQ(mView.mValueUpdates.size(), 1u);
+    EXPECT_EQ(mView.mValueUpdates[0], std::make_pair(own, -1.0f));
+
+    // -1 refreshes every assignable widget.
+    mController->ParamChangedNotification(kAssignmentChangedId, Block({-1, -1, -1, 0, 0, 0}), 2);
+    EXPECT_EQ(mMarks.mAssignedController, -1);
+    EXPECT_EQ(mView.mValueUpdates.size(), 2u);
+
+    mController->ParamChangedNotification(kMacroAssignedId, Block({own, 0}), 2);
+    EXPECT_FALSE(mMarks.mMacroAssigned);
+    mController->ParamChangedNotification(kMacroAssignedId, Block({own, 1}), 2);
+    EXPECT_TRUE(mMarks.mMacroAssigned);
+    mController->ParamChangedNotification(kMacroAssignedId, Block({-1, 1}), 2);
+    EXPECT_FALSE(mMarks.mMacroAssigned);
+    EXPECT_EQ(mRepaints, 5);
+
+    // Silent updates never touch the marks.
+    mController->ParamChangedNotification(kMacroAssignedId, Block({own, 1}), 6);
+    mController->ParamChangedNotification(kMidiAssignId, ParamValue(1.f), 6);
+    EXPECT_FALSE(mMarks.mMacroAssigned);
+    EXPECT_FALSE(mMarks.mLearnModeShown);
+    mController->ParamChangedNotification(kMidiAssignId, ParamValue(1.f), 2);
+    EXPECT_TRUE(mMarks.mLearnModeShown);
+}
+TEST_F(ZudadGuiParamAssignmentTest, SelectionMarkFollowsTheSelectedParameter)
+{
+    const int32_t own = static_cast<int32_t>(kOwnId);
+    const auto select = [&](int32_t inId)
+    {
+        mController->ParamChangedNotification(kSelectedId, ParamValue(static_cast<float>(inId)), 2);
+        return mMarks.mSelectedForAssignment;
+    };
+    EXPECT_TRUE(select(own));
+    EXPECT_FALSE(select(own + 1));
+    EXPECT_FALSE(select(-1));
+
+    // In map mode the mapping index is compared, unless an unassignable mapping blocks it.
+    mManager.SetParamValue(2, kMapModeId, ParamValue(1.f));
+    EXPECT_FALSE(select(own));
+    mContext.mMappingIndices[own] = 40;
+    EXPECT_TRUE(select(40));
+    EXPECT_FALSE(select(41));
+    mContext.mMappedToUnassignable[own] = true;
+    EXPECT_FALSE(select(40));
+    mContext.mMapAssignTarget = own;
+    EXPECT_TRUE(select(40));
+}
+
+TEST_F(ZudadGuiParamAssignmentTest, ModeMarks)
+{
+    const int32_t own = static_cast<int32_t>(kOwnId);
+    mController->ParamChangedNotification(kMapModeId, ParamValue(1.f), 2);
+    EXPECT_TRUE(mMarks.mMapModeShown);
+    EXPECT_TRUE(mMarks.mMacroMapModeShown);
+    mContext.mMappingIndices[own] = 3;
+    mContext.mMappedToMacro[own] = true;
+    mController->ParamChangedNotification(kMapModeId, ParamValue(1.f), 2);
+    EXPECT_FALSE(mMarks.mMapModeShown);
+    EXPECT_TRUE(mMarks.mMacroMapModeShown);
+    mController->ParamChangedNotification(kMapModeId, ParamValue(0.f), 2);
+    EXPECT_FALSE(mMarks.mMacroMapModeShown);
+
+    mController->ParamChangedNotification(kMapTargetId, ParamValue(static_cast<float>(own)), 2);
+    EXPECT_TRUE(mMarks.mIsMapTarget);
+    mController->ParamChangedNotification(kMapTargetId, ParamValue(-1.f), 2);
+    EXPECT_FALSE(mMarks.mIsMapTarget);
+
+    // Only a transfer-assignable slot shows the transfer mode.
+    mController->ParamChangedNotification(kTransferModeId, ParamValue(1.f), 2);
+    EXPECT_FALSE(mMarks.mTransferModeShown);
+    mMarks.mTransferAssignable = true;
+    mContext.mTransferTarget = own;
+    mController->ParamChangedNotification(kTransferModeId, ParamValue(1.f), 2);
+    EXPECT_TRUE(mMarks.mTransferModeShown);
+    EXPECT_TRUE(mMarks.mIsTransferTarget);
+}
+} // namespace
+} // namespace Talvesk::WrapperLib
