@@ -211,6 +211,10 @@ public:
     float GetRotation() const { return mRotation; }
     void SetRotation(float inDegrees) { mRotation = inDegrees; }
     juce::Rectangle<int> GetDeclaredBounds() const { return mDeclaredBounds; }
+    // Fractions of the component's size; a width or height not positive means none.
+    juce::Rectangle<float> GetExcludedRegion() const { return mExcludedRegion; }
+    juce::Rectangle<double> GetExtendedPaintingBounds() const { return mExtendedPaintingBounds; }
+    float GetAlphaThreshold() const { return mAlphaThreshold; }
 
     // State.
     bool GetRequestedVisible() const { return mRequestedVisible; }
@@ -272,6 +276,11 @@ protected:
     }
     static juce::MouseEvent MakeMouseEvent(juce::Component& inComponent);
     void SetPressedOrHovered(bool inOn);
+    // Set by containers that lay their children out by the flex-item settings.
+    void SetFlexContainer(bool inOn) { mFlexContainer = inOn; }
+
+public:
+    bool IsFlexContainer() const { return mFlexContainer; }
 
 private:
     struct BuiltInSignals;
@@ -349,6 +358,7 @@ private:
     std::unique_ptr<BuiltInSignals> mSignals;
     int32_t mDebugFlags = 0;
     bool mRepaintsOnMouseActivity = false;
+    bool mFlexContainer = false;
 };
 
 // The build context of one GUI description: the least a component reads while it is built.
