@@ -651,6 +651,41 @@ void SmartComponent::SetPressedOrHovered(bool inOn)
         repaint();
 }
 
+void SmartComponent::CopyLookFrom(SmartComponent& inSource)
+{
+    if (getWidth() < 1 || getHeight() < 1)
+        SetSize(inSource.getWidth(), inSource.getHeight());
+    if (GetRenderContext() == nullptr)
+        SetRenderContext(inSource.GetRenderContext());
+    // The drawable's own table only: the component settings stay this component's.
+    const AttributesTable& table = ADrawable::GetAttributes();
+    for (const auto& [name, descriptor] : table.GetAll())
+    {
+        if ((descriptor.flags & (kAttributeNotCopied | kAttributeReadOnly)) != 0 ||
+            !descriptor.getter || !descriptor.setter)
+            continue;
+        const AttributeValue value = descriptor.getter(static_cast<const ADrawable&>(inSource));
+        if (!(descriptor.getter(static_cast<const ADrawable&>(*this)) == value))
+            descriptor.setter(static_cast<ADrawable&>(*this), value);
+    }
+    if (inSource.mEffects != nullptr)
+        ComponentFXStack::CopyTo(*inSource.mEffects, mEffects, *this);
+}
+
+void SmartComponent::RestoreMousePositionAfterDrag(const juce::MouseEvent& inEvent,
+                                                   std::optional<juce::Point<int>> inScreenPosition)
+{
+    juce::MouseInputSource source = inEvent.source;
+    source.enableUnboundedMouseMovement(false);
+    const juce::Point<int> target =
+        inScreenPosition.has_value()
+            ? *inScreenPosition
+            : inEvent.eventComponent != nullptr
+                  ? inEvent.eventComponent->localPointToGlobal(inEvent.mouseDownPosition).roundToInt()
+                  : inEvent.mouseDownPosition.roundToInt();
+    source.setScreenPosition(target.toFloat());
+}
+
 // ---- text ------------------------------------------------------------------------------------
 
 void SmartComponent::SetText(std::string_view inText)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <memory>
 #include <set>
 #include <string>
@@ -256,6 +257,17 @@ public:
     // The attribute name a "Set..." slot addresses: BgImageHover gives bg-image-hover.
     static std::string AttributeNameFromSlotName(std::string_view inWord);
 
+    // Takes the look of inSource: its size when this one has none, its render context when
+    // this one has none, its drawable's attributes and its effects.
+    void CopyLookFrom(SmartComponent& inSource);
+    // Ends unbounded movement and puts the pointer back (at the press position by default).
+    void RestoreMousePositionAfterDrag(const juce::MouseEvent& inEvent,
+                                       std::optional<juce::Point<int>> inScreenPosition = {});
+
+    // The further drawables painted after the text.
+    const std::vector<IDrawable*>& GetExtraDrawables() const { return mExtraDrawables; }
+    BaseLookAndFeel* GetOwnedLookAndFeel() const { return mOwnedLookAndFeel.get(); }
+
     // Reads the common attributes of an element into its component (already attached to its
     // parent, not yet recorded by it). Throws CException.
     static void GetSmartComponentAttribute(const Node* inNode, SmartComponent& ioComponent,
@@ -348,6 +360,8 @@ private:
     std::unordered_map<std::string, std::string> mImages;
     std::unique_ptr<BaseLookAndFeel> mOwnedLookAndFeel;
     std::vector<IDrawable*> mExtraDrawables;
+    // The extra drawables read from the description, which the component owns.
+    std::vector<std::unique_ptr<IDrawable>> mOwnedDrawables;
     bool mReturnClicks = true;
     bool mClickOnPress = false;
     std::set<ISmartComponentListener*> mListeners;

@@ -12,6 +12,9 @@
 #include "basictools/xml/xml_tools.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributeValue.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/BaseLookAndFeel.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableImage.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableLine.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
@@ -139,6 +142,8 @@ private:
     void ReadRegions();
     void ReadImagesAndColours();
     void ReadBehaviour();
+    void ReadLookAndFeel();
+    void ReadGraphics();
 
     const SmartComponent::Node* mNode;
     SmartComponent& mComponent;
@@ -547,6 +552,58 @@ void SmartComponentAttributeReader::ReadBehaviour()
     }
 }
 
+void SmartComponentAttributeReader::ReadLookAndFeel()
+{
+    const SmartComponent::Node* node = mNode->first_node("lookandfeel");
+    if (node == nullptr && mStyle != nullptr)
+        node = mStyle->first_node("lookandfeel");
+    if (node == nullptr)
+        return;
+    // Over the look the component inherits: the nearest ancestor's, else the default.
+    auto lookAndFeel = std::make_unique<BaseLookAndFeel>(mName, mComponent.getLookAndFeel());
+    lookAndFeel->InitFromXML(node, mShared);
+    std::unique_ptr<BaseLookAndFeel> previous = std::move(mComponent.mOwnedLookAndFeel);
+    mComponent.mOwnedLookAndFeel = std::move(lookAndFeel);
+    mComponent.setLookAndFeel(mComponent.mOwnedLookAndFeel.get());
+}
+
+void SmartComponentAttributeReader::ReadGraphics()
+{
+    const SmartComponent::Node* graphics = mNode->first_node("graphics");
+    if (graphics == nullptr)
+        return;
+    SetVariable("PW", mW);
+    SetVariable("PH", mH);
+    for (const char* name : {"PXB", "PXE", "PXC", "PYB", "PYE", "PYC", "FILL"})
+        mShared.mDoubleConstants.erase(name);
+    const juce::Rectangle<float> reference(0.0f, 0.0f, static_cast<float>(mComponent.getWidth()),
+                                           static_cast<float>(mComponent.getHeight()));
+    for (const SmartComponent::Node* child = graphics->first_node(); child != nullptr;
+         child = child->next_sibling())
+    {
+        const SmartComponent::Node* style = mShared.GetStyleNode(child);
+        const Attribute* title = XMLUtils::FindAttribute("title", child, style);
+        if (title == nullptr)
+            THROW_EXCEPTION("Attribute (" << "title" << ") required not defined");
+        const std::string name = Text(title);
+        const std::string element(child->name(), child->name_size());
+        std::unique_ptr<IDrawable> drawable;
+        if (element == "drawable")
+            drawable = std::make_unique<ADrawable>(name);
+        else if (element == "line")
+            drawable = std::make_unique<DrawableLine>(name);
+        else if (element == "drawable-image")
+            drawable = std::make_unique<DrawableImage>(name);
+        else
+            THROW_EXCEPTION("Unknown drawable type : " << element << " for drawable " << name);
+        drawable->SetReferenceBounds(reference);
+        drawable->InitFromXML(child, style, mShared, "", true);
+        drawable->SetRepaintHandler(&mComponent);
+        mComponent.mExtraDrawables.push_back(drawable.get());
+        mComponent.mOwnedDrawables.push_back(std::move(drawable));
+    }
+}
+
 void SmartComponentAttributeReader::Read()
 {
     ReadParentVariables();
@@ -577,12 +634,14 @@ void SmartComponentAttributeReader::Read()
     ReadImagesAndColours();
     ReadBehaviour();
 
+    ReadLookAndFeel();
     if (std::unique_ptr<ComponentFXStack> effects =
             ComponentFXStack::CreateFromXML(mComponent, mNode, mStyle, mShared))
         mComponent.mEffects = std::move(effects);
     mComponent.InitFromXML(mNode, mStyle, mShared);
     mShared.mDoubleConstants.erase("THIS_W");
     mShared.mDoubleConstants.erase("THIS_H");
+    ReadGraphics();
 }
 
 void SmartComponent::GetSmartComponentAttribute(const Node* inNode, SmartComponent& ioComponent,

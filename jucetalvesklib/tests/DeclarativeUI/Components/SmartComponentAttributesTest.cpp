@@ -6,6 +6,8 @@
 #include "basictools/exception/CException.h"
 #include "basictools/resources/Resources.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/src/graphics/BaseLookAndFeel.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableLine.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/widgets/WidgetHarness.h"
@@ -181,6 +183,29 @@ TEST_F(SmartComponentAttributesTest, RegionsAndFlags)
     EXPECT_EQ(component.GetPopupPosition(), juce::Point<int>(12, -3));
     EXPECT_EQ(component.GetLayoutMode(), 2);
     EXPECT_TRUE(component.isVisible());
+}
+TEST_F(SmartComponentAttributesTest, GraphicsAndLookAndFeel)
+{
+    SmartComponent& component = Build(
+        R"(<w title="c" x="0" y="0" w="100" h="50">
+             <lookandfeel/>
+             <graphics>
+               <drawable title="back" x="0" y="0" w="PW" h="PH"/>
+               <line title="rule" x1="0" y1="0" x2="10" y2="0"/>
+             </graphics>
+           </w>)");
+    ASSERT_EQ(component.GetExtraDrawables().size(), 2u);
+    EXPECT_EQ(component.GetExtraDrawables()[0]->GetName(), "back");
+    EXPECT_NE(dynamic_cast<DrawableLine*>(component.GetExtraDrawables()[1]), nullptr);
+    EXPECT_EQ(mShared.mDoubleConstants.at("PW"), 100.0);
+    EXPECT_EQ(mShared.mDoubleConstants.count("PXB"), 0u);
+    ASSERT_NE(component.GetOwnedLookAndFeel(), nullptr);
+    EXPECT_EQ(&component.getLookAndFeel(), component.GetOwnedLookAndFeel());
+
+    EXPECT_EQ(ErrorOf(R"(<w title="d" x="0" y="0" w="1" h="1"><graphics><drawable/></graphics></w>)"),
+              "Attribute (title) required not defined");
+    EXPECT_EQ(ErrorOf(R"(<w title="e" x="0" y="0" w="1" h="1"><graphics><circle title="o"/></graphics></w>)"),
+              "Unknown drawable type : circle for drawable o");
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI

@@ -245,5 +245,26 @@ TEST_F(SmartComponentSlotsTest, AttributeTable)
     EXPECT_NE(table.FindAttribute("hover-text-color"), nullptr);
     EXPECT_NE(table.FindAttribute("disable-text-color"), nullptr);
 }
+TEST_F(SmartComponentSlotsTest, CopyLookTakesTheDrawableNotTheSettings)
+{
+    SmartComponent source("source");
+    source.setBounds(0, 0, 30, 20);
+    source.SetBackgroundColour(juce::Colour(0xFF204060u));
+    source.SetBorderOn(true);
+    source.SetLayoutMode(kLayoutScaled);
+    SmartComponent target("target");
+    target.CopyLookFrom(source);
+    EXPECT_EQ(target.getWidth(), 30);
+    EXPECT_EQ(target.getHeight(), 20);
+    EXPECT_EQ(target.GetBackground().GetColour().getARGB(), 0xFF204060u);
+    EXPECT_TRUE(target.GetBorderOn());
+    EXPECT_EQ(target.getName(), "target");
+    EXPECT_EQ(target.GetLayoutMode(), kLayoutProportional);
+    // A target with a size keeps it.
+    SmartComponent sized("sized");
+    sized.setBounds(0, 0, 5, 5);
+    sized.CopyLookFrom(source);
+    EXPECT_EQ(sized.getWidth(), 5);
+}
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI
