@@ -115,8 +115,12 @@ private:
             return false;
         if (raw == "1" || raw == "true")
             return true;
-        return xml_tools::ParseBool(mShared.ExpandConstants(raw), mNode->name(),
-                                    inAttribute->name());
+        // Constants first, then the reader that also takes one ${NAME} of a number.
+        const std::string expanded = mShared.ExpandConstants(raw);
+        Attribute substituted;
+        substituted.name(inAttribute->name(), inAttribute->name_size());
+        substituted.value(expanded.c_str(), expanded.size());
+        return xml_tools::GetBoolAttribute(&substituted, mNode->name(), mShared.mDoubleConstants);
     }
     [[noreturn]] void Required(std::string_view inAttribute) const
     {

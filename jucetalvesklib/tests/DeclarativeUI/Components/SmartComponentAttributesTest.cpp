@@ -184,6 +184,30 @@ TEST_F(SmartComponentAttributesTest, RegionsAndFlags)
     EXPECT_EQ(component.GetLayoutMode(), 2);
     EXPECT_TRUE(component.isVisible());
 }
+TEST_F(SmartComponentAttributesTest, DisableConditionThroughConstants)
+{
+    mShared.AddStringConstant("LOCKED", "1", false);
+    mShared.mDoubleConstants["OFF"] = 0.0;
+    struct Case
+    {
+        const char* mXml;
+        bool mEnabled;
+    };
+    const Case cases[] = {
+        {R"(<w title="a" x="0" y="0" w="1" h="1" disable="true"/>)", false},
+        {R"(<w title="b" x="0" y="0" w="1" h="1" disable="0"/>)", true},
+        {R"(<w title="c" x="0" y="0" w="1" h="1" disable="LOCKED"/>)", false},
+        {R"(<w title="d" x="0" y="0" w="1" h="1" disable="${OFF}"/>)", true},
+    };
+    for (const Case& c : cases)
+    {
+        mParent.setEnabled(true);
+        SmartComponent& component = Build(c.mXml);
+        EXPECT_EQ(component.isEnabled(), c.mEnabled) << c.mXml;
+        mParent.ClearChildren();
+    }
+}
+
 TEST_F(SmartComponentAttributesTest, GraphicsAndLookAndFeel)
 {
     SmartComponent& component = Build(
