@@ -61,6 +61,12 @@ constexpr std::string_view kSetNotInterceptMouseClickAllowClickOnChildrenSlotNam
 constexpr std::string_view kSetUnderlinedSlotName = "SetUnderlined";
 constexpr std::string_view kTooltipDisplayOnlyParamNameSlotName = "TooltipDisplayOnlyParamName";
 constexpr std::string_view kActivateComponentFXSlotName = "ActivateComponentFX";
+constexpr std::string_view kRepaintSlotName = "Repaint";
+constexpr std::string_view kSetTitleSlotName = "SetTitle";
+constexpr std::string_view kSetAttributeIntSlotName = "SetAttributeInt";
+constexpr std::string_view kSetAttributeDoubleSlotName = "SetAttributeDouble";
+constexpr std::string_view kSetAttributeStrSlotName = "SetAttributeStr";
+constexpr std::string_view kSetAttributeColorSlotName = "SetAttributeColor";
 constexpr std::string_view kParameterValueChangedSignalName = "ParameterValueChanged";
 constexpr std::string_view kParameterValueChangedWithParamIdSignalName =
     "ParameterValueChangedWithParamId";

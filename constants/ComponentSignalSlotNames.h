@@ -75,6 +75,15 @@ extern const std::string_view kSetNotInterceptMouseClickAllowClickOnChildrenSlot
 extern const std::string_view kSetUnderlinedSlotName;
 extern const std::string_view kTooltipDisplayOnlyParamNameSlotName;
 extern const std::string_view kActivateComponentFXSlotName;
+// "Repaint" repaints the whole component (); SetTitle renames it (string).
+extern const std::string_view kRepaintSlotName;
+extern const std::string_view kSetTitleSlotName;
+// Setters naming the attribute first: SetAttributeInt (string, int), SetAttributeDouble
+// (string, double), SetAttributeStr and SetAttributeColor (string, string).
+extern const std::string_view kSetAttributeIntSlotName;
+extern const std::string_view kSetAttributeDoubleSlotName;
+extern const std::string_view kSetAttributeStrSlotName;
+extern const std::string_view kSetAttributeColorSlotName;
 
 // Parameter-bound components: ParameterValueChanged (double), ParameterValueChangedWithParamId
 // (int, float), DiscreteParameterValueChanged (int); SwitchParam (int), ResetParam (string),

@@ -1,0 +1,409 @@
+#pragma once
+// The base of every widget built from the GUI description: a toolkit component that is its own
+// composite drawable (with hover and disabled variants inheriting from it), holds named signals
+// and slots created on their first request, records its children to lay them out again on
+// resize and zoom, keeps images by role and notifies its component listeners.
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <rapidxml/rapidxml.hpp>
+
+#include "jucetalvesklib/src/DeclarativeUI/BasicShared.h"
+#include "jucetalvesklib/src/DeclarativeUI/Components/ISmartComponentListener.h"
+#include "jucetalvesklib/src/DeclarativeUI/Signals/IRegisterSignalSlotListener.h"
+#include "jucetalvesklib/src/DeclarativeUI/Signals/Signals.h"
+#include "jucetalvesklib/src/DeclarativeUI/Signals/Slots.h"
+#include "jucetalvesklib/src/graphics/Drawables/ADrawable.h"
+#include "jucetalvesklib/src/graphics/Effects/ComponentFXStack.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+class BaseLookAndFeel;
+}
+
+namespace Talvesk::JuceTalveskLib::DeclarativeUI
+{
+class SShared;
+class SmartComponent;
+class IParameterControllerGenerator;
+
+// Where a child was placed: relative to the parent's reference size and unscaled.
+struct ChildRecord
+{
+    std::string mName;
+    std::unique_ptr<SmartComponent> mChild;
+    double mRelX = 0.0;
+    double mRelY = 0.0;
+    double mRelWidth = 0.0;
+    double mRelHeight = 0.0;
+    double mUnscaledX = 0.0;
+    double mUnscaledY = 0.0;
+    double mUnscaledWidth = 0.0;
+    double mUnscaledHeight = 0.0;
+};
+
+// How the parent repositions a child.
+enum LayoutMode : int32_t
+{
+    kLayoutNone = 0,
+    kLayoutProportional = 1,
+    kLayoutScaled = 2,
+    kLayoutDesktopScaled = 3,
+};
+
+struct FlexItemAttributes
+{
+    int32_t mAlignSelf = 0;
+    int32_t mOrder = 0;
+    int32_t mFlex = -1;
+    int32_t mMinWidth = 0;
+    int32_t mMaxWidth = -1;
+    int32_t mMinHeight = 0;
+    int32_t mMaxHeight = -1;
+    int32_t mMarginLeft = 0;
+    int32_t mMarginRight = 0;
+    int32_t mMarginTop = 0;
+    int32_t mMarginBottom = 0;
+    bool mForceScaleResize = true;
+};
+
+class SmartComponent : public juce::Component,
+                       public ADrawable,
+                       public IDrawable::RepaintHandler,
+                       public Slots,
+                       public Signals
+{
+public:
+    using Node = rapidxml::xml_node<char>;
+    // Opens a link in the browser; replaced by tests. Only http and https links reach it.
+    using UrlOpener = std::function<void(const std::string&)>;
+
+    explicit SmartComponent(const std::string& inName);
+    ~SmartComponent() override;
+    SmartComponent(const SmartComponent&) = delete;
+    SmartComponent& operator=(const SmartComponent&) = delete;
+
+    // Toolkit overrides.
+    void mouseMove(const juce::MouseEvent& inEvent) override;
+    void mouseEnter(const juce::MouseEvent& inEvent) override;
+    void mouseExit(const juce::MouseEvent& inEvent) override;
+    void mouseDown(const juce::MouseEvent& inEvent) override;
+    void mouseDrag(const juce::MouseEvent& inEvent) override;
+    void mouseUp(const juce::MouseEvent& inEvent) override;
+    void mouseDoubleClick(const juce::MouseEvent& inEvent) override;
+    void setVisible(bool inVisible) override;
+    void enablementChanged() override;
+    void paint(juce::Graphics& ioGraphics) override;
+    void paintOverChildren(juce::Graphics& ioGraphics) override;
+    bool keyPressed(const juce::KeyPress& inKey) override;
+    void focusGained(FocusChangeType inCause) override;
+    void focusLost(FocusChangeType inCause) override;
+    void resized() override;
+    void moved() override;
+
+    // Own virtual operations.
+    virtual void RenderOpenGLTree(juce::Point<int> inOffset);
+    virtual void UpdateAfterChildrenLoading() {}
+    virtual void InitAfterAllGUILoaded(SShared&) {}
+    virtual void UpdateLayout() {}
+    virtual void Draw(juce::Graphics& ioGraphics);
+    virtual void DrawDisabledOverlay(juce::Graphics& ioGraphics);
+    virtual void DrawOverChildren(juce::Graphics& ioGraphics);
+    virtual void PrepareDraw() {}
+    virtual void RenderOpenGL() {}
+    virtual void OpenGLContextCreated();
+    virtual void OpenGLContextClosing();
+    virtual bool NeedsOpenGLRendering() const { return mNeedsOpenGL; }
+    virtual void SetupRenderContext();
+    virtual void UpdateOpenGLNeed() {}
+    virtual void UpdateDrawableBounds();
+    virtual void LayoutChildren();
+    virtual void UpdateChildrenLayout();
+    virtual void SetSize(int32_t inWidth, int32_t inHeight);
+    virtual void SetHeight(int32_t inHeight);
+    virtual void SetWidth(int32_t inWidth);
+    virtual int32_t GetAvailableHeight() const;
+    virtual float GetScaleFactor() const;
+    virtual juce::Rectangle<int> GetScaledBounds() const;
+    virtual void UpdateOnColorChanged() {}
+    virtual void Show() { setVisible(true); }
+    virtual void Hide() { setVisible(false); }
+    virtual void SetVisibleFromValue(int32_t inValue);
+    virtual void SetHiddenFromValue(int32_t inValue);
+    virtual ADrawable& GetCurrentDrawable();
+    virtual std::string GetCurrentBackgroundImageRole() const;
+    virtual void SetUrl(const std::string& inUrl);
+    virtual bool GetShouldSaveBounds() const { return mShouldSaveBounds; }
+    virtual void SetShouldSaveBounds(bool inSave) { mShouldSaveBounds = inSave; }
+    virtual void ShowingChanged(bool inShowing);
+    virtual void SetAlpha(float inAlpha, bool inRecursive);
+    virtual void SetReturnKeyClicks(bool inClicks) { mReturnClicks = inClicks; }
+    virtual void SetOverrideImage(const juce::Image& inImage) { mOverrideImage = inImage; }
+    virtual bool IsHovered() const;
+    virtual void AddChild(SmartComponent* inChild);
+    virtual void RemoveChild(SmartComponent* inChild);
+    virtual SmartComponent* ReleaseChild(const std::string& inName);
+    virtual void DeleteChild(SmartComponent* inChild);
+    virtual void ClearChildren();
+    virtual bool NeedsOpenGLRenderingInTree() const;
+    virtual void SizeToImage(const std::string& inRole);
+    virtual juce::Point<int> GetPopupPosition() const { return mPopupPosition; }
+    virtual void SetAccessibilityTexts(const std::string& inTitle, const std::string& inDescription,
+                                       const std::string& inHelp, bool inNotify);
+    using ADrawable::InitFromXML;
+    virtual void InitFromXML(const Node*, const Node*, SShared&) {}
+
+    // Drawable side.
+    const AttributesTable& GetAttributes() const override;
+    void SetText(std::string_view inText) override;
+    void OnDrawableChanged(IDrawable& inDrawable) override;
+
+    // Registry hooks: the built-in vocabulary, then the creation listener, then (slots) the
+    // attribute setters.
+    bool CreateSignal(const std::string& inName) override;
+    bool CreateSlot(const std::string& inName) override;
+
+    // Listeners.
+    void AddListener(ISmartComponentListener* inListener);
+    void RemoveListener(ISmartComponentListener* inListener);
+
+    // Children.
+    SmartComponent* GetChild(const std::string& inName, bool inRecursive, int32_t inDepth = 0);
+    SmartComponent& GetRequiredChild(const std::string& inName, bool inRecursive,
+                                     const std::string& inContext = {});
+    template <class T>
+    T& GetRequiredChildAs(const std::string& inName, bool inRecursive,
+                          const std::string& inContext = {})
+    {
+        return dynamic_cast<T&>(GetRequiredChild(inName, inRecursive, inContext));
+    }
+    SmartComponent* TakeChild(const std::string& inName, bool inRecursive, int32_t inDepth = 0);
+    SmartComponent* GetChildAt(size_t inIndex) const;
+    size_t GetChildCount() const { return mChildren.size(); }
+    const ChildRecord* GetChildRecord(const SmartComponent* inChild) const;
+    void SetChildBounds(SmartComponent* inChild, int32_t inX, int32_t inY, int32_t inWidth,
+                        int32_t inHeight);
+    void SaveBoundsInParent();
+    const std::string& GetLastChildName() const { return mLastChildName; }
+
+    // Images by role; "NO_IMAGE" means the role has no image.
+    bool SetImage(const std::string& inRole, const std::string& inPath, bool inStrict = true);
+    bool SetAndLoadImage(const std::string& inRole, const std::string& inPath);
+    bool SetBackgroundAndHoverImage(const std::string& inPath);
+    void RemoveImage(const std::string& inRole) { mImages.erase(inRole); }
+    bool HasImage(const std::string& inRole) const { return mImages.count(inRole) != 0; }
+    juce::Image GetImage(const std::string& inRole) const;
+    bool GetImageSize(const std::string& inRole, int32_t& outWidth, int32_t& outHeight) const;
+    std::string GetImagePath(const std::string& inRole) const;
+
+    // Layout and geometry.
+    int32_t GetLayoutMode() const { return mLayoutMode; }
+    void SetLayoutMode(int32_t inMode) { mLayoutMode = inMode; }
+    float GetRotation() const { return mRotation; }
+    void SetRotation(float inDegrees) { mRotation = inDegrees; }
+    juce::Rectangle<int> GetDeclaredBounds() const { return mDeclaredBounds; }
+    // Fractions of the component's size; a width or height not positive means none.
+    juce::Rectangle<float> GetExcludedRegion() const { return mExcludedRegion; }
+    juce::Rectangle<double> GetExtendedPaintingBounds() const { return mExtendedPaintingBounds; }
+    float GetAlphaThreshold() const { return mAlphaThreshold; }
+
+    // State.
+    bool GetRequestedVisible() const { return mRequestedVisible; }
+    // The toolkit's repaint-on-mouse-activity flag, which it does not let us read back.
+    void SetRepaintsOnMouseActivity(bool inOn)
+    {
+        mRepaintsOnMouseActivity = inOn;
+        setRepaintsOnMouseActivity(inOn);
+    }
+    bool GetRepaintsOnMouseActivity() const { return mRepaintsOnMouseActivity; }
+    bool AcceptsMouse() const;
+    bool GetReactToMouseWhenDisabled() const { return mReactToMouseWhenDisabled; }
+    void SetReactToMouseWhenDisabled(bool inOn) { mReactToMouseWhenDisabled = inOn; }
+    bool GetClickOnPress() const { return mClickOnPress; }
+    void SetClickOnPress(bool inOn) { mClickOnPress = inOn; }
+    const std::string& GetUrl() const { return mUrl; }
+    void SetSignalSlotCreationListener(IRegisterSignalSlotListener* inListener)
+    {
+        mCreationListener = inListener;
+    }
+    ADrawable& GetHoverDrawable() { return mHoverDrawable; }
+    ADrawable& GetDisabledDrawable() { return mDisabledDrawable; }
+    ComponentFXStack* GetEffects() const { return mEffects.get(); }
+    void SetEffects(std::unique_ptr<ComponentFXStack> inEffects) { mEffects = std::move(inEffects); }
+    const FlexItemAttributes& GetFlexItem() const { return mFlexItem; }
+    const std::string& GetTooltipText() const { return mTooltipText; }
+    bool GetTooltipDisplayOnlyParamName() const { return mTooltipDisplayOnlyParamName; }
+    bool GetFitHeightToText() const { return mFitHeightToText; }
+    bool GetFitWidthToText() const { return mFitWidthToText; }
+    void SetDebugFlags(int32_t inFlags) { mDebugFlags = inFlags; }
+    juce::uint32 GetDisabledColour() const { return mDisabledColour; }
+    std::string GetDebugDescription(int32_t inX, int32_t inY) const;
+
+    // The link opener every component uses; the default launches the system browser.
+    static void SetUrlOpener(UrlOpener inOpener);
+    // Whether a link may be opened: http and https only.
+    static bool IsOpenableUrl(const std::string& inUrl);
+
+    // The attribute name a "Set..." slot addresses: BgImageHover gives bg-image-hover.
+    static std::string AttributeNameFromSlotName(std::string_view inWord);
+
+    // Takes the look of inSource: its size when this one has none, its render context when
+    // this one has none, its drawable's attributes and its effects.
+    void CopyLookFrom(SmartComponent& inSource);
+    // Ends unbounded movement and puts the pointer back (at the press position by default).
+    void RestoreMousePositionAfterDrag(const juce::MouseEvent& inEvent,
+                                       std::optional<juce::Point<int>> inScreenPosition = {});
+
+    // The further drawables painted after the text.
+    const std::vector<IDrawable*>& GetExtraDrawables() const { return mExtraDrawables; }
+    BaseLookAndFeel* GetOwnedLookAndFeel() const { return mOwnedLookAndFeel.get(); }
+
+    // Reads the common attributes of an element into its component (already attached to its
+    // parent, not yet recorded by it). Throws CException.
+    static void GetSmartComponentAttribute(const Node* inNode, SmartComponent& ioComponent,
+                                           SShared& ioShared);
+
+protected:
+    template <typename Sig, typename... A>
+    static void Emit(const std::unique_ptr<Signal<Sig>>& inSignal, A&&... inArgs)
+    {
+        if (inSignal)
+            (*inSignal)(std::forward<A>(inArgs)...);
+    }
+    // Every listener in address order.
+    template <typename F> void NotifyListeners(F&& inCall)
+    {
+        for (ISmartComponentListener* listener : mListeners)
+            inCall(*listener);
+    }
+    static juce::MouseEvent MakeMouseEvent(juce::Component& inComponent);
+    void SetPressedOrHovered(bool inOn);
+    // Set by containers that lay their children out by the flex-item settings.
+    void SetFlexContainer(bool inOn) { mFlexContainer = inOn; }
+
+public:
+    bool IsFlexContainer() const { return mFlexContainer; }
+
+private:
+    struct BuiltInSignals;
+    bool CreateAttributeSlot(const std::string& inName);
+    void SetAttributeFromSlot(const std::string& inSlot, const std::string& inAttribute,
+                              const AttributeValue& inValue);
+    void ApplyRotation();
+    void FitHeightToText(const std::string& inText, int32_t inExtra);
+    void FitWidthToText(const std::string& inText);
+    ChildRecord* FindRecord(const std::string& inName);
+    void EraseRecord(const SmartComponent* inChild, bool inRelease);
+    bool SetHoverColour(juce::Colour inColour);
+
+public:
+    bool mHighlight = false;
+    bool mOutline = false;
+
+private:
+    friend class SmartComponentAttributeReader;
+    FlexItemAttributes mFlexItem;
+    void* mAccessibilityLayer = nullptr;
+    std::unique_ptr<ComponentFXStack> mEffects;
+    juce::Rectangle<int> mDeclaredBounds;
+    juce::Rectangle<float> mExcludedRegion;
+    juce::Rectangle<double> mExtendedPaintingBounds;
+    bool mBuffered = false;
+    bool mBufferStale = false;
+    bool mAncestorBuffered = false;
+    juce::Image mBufferedImage;
+    juce::Image mOverrideImage;
+    ADrawable mHoverDrawable;
+    ADrawable mDisabledDrawable;
+    juce::uint32 mDisabledColour = 0xD4555555u;
+    juce::uint32 mOpenGLOverlayColour = 0x00FFFFFFu;
+    std::string mUrl;
+    bool mBackgroundNoise = false;
+    float mNoiseOpacity = 1.0f;
+    float mRotation = 0.0f;
+    bool mCheckBounds = true;
+    bool mShouldSaveBounds = true;
+    bool mNeedsOpenGL = false;
+    bool mPressedOrHovered = false;
+    bool mRequestedVisible = true;
+    bool mReactToMouseWhenDisabled = false;
+    bool mIgnoreAlpha = false;
+    float mAlphaThreshold = 64.0f / 255.0f;
+    bool mBackgroundImageCorners = false;
+    float mBackgroundImageMarginX = 0.0f;
+    float mBackgroundImageMarginY = 0.0f;
+    bool mClipChildren = false;
+    bool mClipInsideBorders = false;
+    bool mFitHeightToText = false;
+    bool mFitWidthToText = false;
+    int32_t mFitPadding = 0;
+    juce::Point<int> mPopupPosition{std::numeric_limits<int32_t>::max(),
+                                    std::numeric_limits<int32_t>::max()};
+    int32_t mTooltipOffsetX = 0;
+    int32_t mTooltipOffsetXLeft = 0;
+    int32_t mTooltipOffsetY = 0;
+    bool mTooltipOnLeft = false;
+    int32_t mTooltipDelay = 350;
+    SmartComponent* mTooltipContainer = nullptr;
+    bool mTooltipDisplayOnlyParamName = false;
+    std::string mTooltipText;
+    std::unordered_map<std::string, std::string> mImages;
+    std::unique_ptr<BaseLookAndFeel> mOwnedLookAndFeel;
+    std::vector<IDrawable*> mExtraDrawables;
+    // The extra drawables read from the description, which the component owns.
+    std::vector<std::unique_ptr<IDrawable>> mOwnedDrawables;
+    bool mReturnClicks = true;
+    bool mClickOnPress = false;
+    std::set<ISmartComponentListener*> mListeners;
+    IRegisterSignalSlotListener* mCreationListener = nullptr;
+    std::vector<ChildRecord> mChildren;
+    int32_t mLayoutMode = kLayoutProportional;
+    std::string mLastChildName;
+    std::unique_ptr<BuiltInSignals> mSignals;
+    int32_t mDebugFlags = 0;
+    bool mRepaintsOnMouseActivity = false;
+    bool mFlexContainer = false;
+};
+
+// The build context of one GUI description: the least a component reads while it is built.
+class SShared : public BasicShared
+{
+public:
+    using ParamResolver =
+        std::function<int32_t(const std::string& inComponent, const std::string& inParam,
+                              bool inInternal)>;
+
+    SShared() = default;
+    ~SShared() override = default;
+
+    // The element of the node's "predefined-style", null without one; an unknown style
+    // throws CException "Style <name> not existing".
+    const Node* GetStyleNode(const Node* inNode) const;
+    // The attribute (node, then style) with constants expanded, split at inSeparator; empty
+    // when absent.
+    std::vector<std::string> GetStringListAttribute(std::string_view inName, const Node* inNode,
+                                                    const Node* inStyleNode,
+                                                    std::string_view inSeparator) const;
+    // Throws CException "Mandatory component <name> not found.".
+    SmartComponent& GetRequiredComponent(const std::string& inName) const;
+
+    std::map<std::string, const Node*> mPredefinedStyles;
+    std::unordered_map<std::string, SmartComponent*> mComponents;
+    std::unordered_map<std::string, ISmartComponentListener*> mActions;
+    ParamResolver mParamResolver;
+    bool mStrictNames = false;
+    IParameterControllerGenerator* mControllerGenerator = nullptr;
+    bool mBoundsCheck = true;
+    bool mHosted = false;
+};
+} // namespace Talvesk::JuceTalveskLib::DeclarativeUI

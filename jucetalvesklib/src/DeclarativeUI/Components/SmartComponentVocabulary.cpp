@@ -1,0 +1,611 @@
+// The built-in signals and slots of every component, its attribute table and the slots derived
+// from that table.
+#include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponentSignals.h"
+
+#include <cctype>
+
+#include "basictools/log/CLog.h"
+#include "constants/ComponentSignalSlotNames.h"
+#include "jucetalvesklib/src/graphics/AColour.h"
+
+namespace Talvesk::JuceTalveskLib::DeclarativeUI
+{
+namespace Names = ComponentSignalSlotNames;
+
+namespace
+{
+SmartComponent& Self(AttributesHolder& inHolder)
+{
+    return dynamic_cast<SmartComponent&>(inHolder);
+}
+const SmartComponent& Self(const AttributesHolder& inHolder)
+{
+    return dynamic_cast<const SmartComponent&>(inHolder);
+}
+
+std::string UpperCased(std::string inText)
+{
+    for (char& c : inText)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return inText;
+}
+
+bool IsUpper(char inChar)
+{
+    return inChar >= 'A' && inChar <= 'Z';
+}
+} // namespace
+
+// ---- signals ---------------------------------------------------------------------------------
+
+bool SmartComponent::CreateSignal(const std::string& inName)
+{
+    BuiltInSignals& s = *mSignals;
+    // Registers the named signal the first time; a signal that exists is never replaced, as
+    // the registry keeps pointing at it.
+    const auto make = [&](std::string_view inSignalName, auto& ioSignal)
+    {
+        if (inName != inSignalName)
+            return false;
+        using SignalT = typename std::decay_t<decltype(ioSignal)>::element_type;
+        if (ioSignal == nullptr)
+        {
+            ioSignal = std::make_unique<SignalT>();
+            RegisterSignal(inSignalName, ioSignal.get());
+        }
+        return true;
+    };
+    if (make(Names::kComponentChangedSignalName, s.mComponentChanged) ||
+        make(Names::kMouseDownSignalName, s.mMouseDown) ||
+        make(Names::kMouseDownVoidSignalName, s.mMouseDownVoid) ||
+        make(Names::kMouseUpVoidSignalName, s.mMouseUpVoid) ||
+        make(Names::kMouseClickSignalName, s.mMouseClick) ||
+        make(Names::kMouseDoubleClickVoidSignalName, s.mMouseDoubleClickVoid) ||
+        make(Names::kMouseHoverSignalName, s.mMouseHover) ||
+        make(Names::kIsVisibleSignalName, s.mIsVisible) ||
+        make(Names::kIsNotVisibleSignalName, s.mIsNotVisible) ||
+        make(Names::kSwitchToVisibleSignalName, s.mSwitchToVisible) ||
+        make(Names::kSwitchToNotVisibleSignalName, s.mSwitchToNotVisible) ||
+        make(Names::kHeightChangedSignalName, s.mHeightChanged) ||
+        make(Names::kWidthChangedSignalName, s.mWidthChanged) ||
+        make(Names::kComponentDraggedYSignalName, s.mComponentDraggedY) ||
+        make(Names::kTextChangedSignalName, s.mTextChanged) ||
+        make(Names::kTextChangedVoidSignalName, s.mTextChangedVoid) ||
+        make(Names::kVisibilityChangedSignalName, s.mVisibilityChanged) ||
+        make(Names::kIsShownSignalName, s.mIsShown) ||
+        make(Names::kEnablementChangedSignalName, s.mEnablementChanged) ||
+        make(Names::kNewTooltipMessageSignalName, s.mNewTooltipMessage))
+        return true;
+    if (mCreationListener != nullptr)
+        return mCreationListener->CreateSignal(*this, inName);
+    return false;
+}
+
+// ---- slots -----------------------------------------------------------------------------------
+
+bool SmartComponent::CreateSlot(const std::string& inName)
+{
+    using Text = const std::string&;
+    const auto colour = [](Text inText) { return ParseHexColour(inText); };
+    const auto is = [&](std::string_view inSlotName) { return inName == inSlotName; };
+    const auto reg = [&](auto inSignature, auto inFunction)
+    {
+        using Sig = typename decltype(inSignature)::type;
+        RegisterSlot<Sig>(inName, SlotFunction<Sig>(std::move(inFunction)));
+        return true;
+    };
+    using VoidTag = SignatureTag<void()>;
+    using IntTag = SignatureTag<void(int)>;
+    using TextTag = SignatureTag<void(const std::string&)>;
+
+    if (is(Names::kSetImageSlotName))
+        return reg(TextTag{}, [this](Text inPath) { SetAndLoadImage("image", inPath); });
+    if (is(Names::kSetBackgroundImageSlotName) || is(Names::kSetBackgroundImageHoverSlotName))
+    {
+        const std::string role =
+            is(Names::kSetBackgroundImageSlotName) ? "bg-image" : "bg-image-hover";
+        return reg(TextTag{},
+                   [this, role](Text inPath)
+                   {
+                       if (inPath.empty())
+                           RemoveImage(role);
+                       else
+                           SetImage(role, inPath, true);
+                       repaint();
+                   });
+    }
+    if (is(Names::kSetBackgroundAndHoverImagesSlotName))
+        return reg(TextTag{},
+                   [this](Text inPath)
+                   {
+                       if (!inPath.empty())
+                       {
+                           SetBackgroundAndHoverImage(inPath);
+                           return;
+                       }
+                       RemoveImage("bg-image");
+                       RemoveImage("bg-image-hover");
+                   });
+    if (is(Names::kUpdateOnColorChangedSlotName))
+        return reg(VoidTag{}, [this] { UpdateOnColorChanged(); });
+    if (is(Names::kSetTextSlotName))
+        return reg(TextTag{}, [this](Text inText) { SetText(inText); });
+    if (is(Names::kSetTextUpperCaseSlotName))
+        return reg(TextTag{}, [this](Text inText) { SetText(UpperCased(inText)); });
+    if (is(Names::kSetTextColorSlotName))
+        return reg(TextTag{},
+                   [this, colour](Text inText)
+                   {
+                       SetTextColour(colour(inText).getARGB());
+                       repaint();
+                   });
+    if (is(Names::kSetTextDisableColorSlotName))
+        return reg(TextTag{},
+                   [this, colour](Text inText)
+                   {
+                       mDisabledDrawable.SetTextColour(colour(inText).getARGB());
+                       repaint();
+                   });
+    if (is(Names::kSetBackgroundColorSlotName))
+        return reg(TextTag{},
+                   [this, colour](Text inText)
+                   {
+                       SetBackgroundColour(colour(inText));
+                       repaint();
+                   });
+    if (is(Names::kSetBorderColorSlotName))
+        return reg(TextTag{},
+                   [this, colour](Text inText)
+                   {
+                       SetBorderColour(colour(inText));
+                       repaint();
+                   });
+    if (is(Names::kDisplayBorderSlotName))
+        return reg(IntTag{},
+                   [this](int inValue)
+                   {
+                       SetBorderOn(inValue > 0);
+                       repaint();
+                   });
+    if (is(Names::kSetForegroundColorSlotName))
+        return reg(TextTag{},
+                   [this, colour](Text inText)
+                   {
+                       GetForeground().SetColour(colour(inText));
+                       repaint();
+                   });
+    if (is(Names::kOpenComponentSlotName))
+        return reg(TextTag{}, [this](Text) { Show(); });
+    if (is(Names::kCloseComponentSlotName))
+        return reg(TextTag{}, [this](Text) { Hide(); });
+    if (is(Names::kOpenComponentVoidSlotName))
+        return reg(VoidTag{}, [this] { Show(); });
+    if (is(Names::kCloseComponentVoidSlotName))
+        return reg(VoidTag{}, [this] { Hide(); });
+    if (is(Names::kOpenOrCloseVoidSlotName))
+        return reg(VoidTag{}, [this] { SetHiddenFromValue(isVisible() ? 1 : 0); });
+    if (is(Names::kOpenOrCloseSlotName))
+        return reg(IntTag{}, [this](int inValue) { SetVisibleFromValue(inValue); });
+    if (is(Names::kCloseOrOpenSlotName))
+        return reg(IntTag{}, [this](int inValue) { SetHiddenFromValue(inValue); });
+    if (is(Names::kSetHeightSlotName))
+        return reg(IntTag{}, [this](int inValue) { SetHeight(inValue); });
+    if (is(Names::kSetWidthSlotName))
+        return reg(IntTag{}, [this](int inValue) { SetWidth(inValue); });
+    if (is(Names::kSimulateMouseClickSlotName))
+        return reg(VoidTag{},
+                   [this]
+                   {
+                       const juce::MouseEvent event = MakeMouseEvent(*this);
+                       mouseDown(event);
+                       mouseUp(event);
+                   });
+    if (is(Names::kSimulateMouseDownSlotName))
+        return reg(VoidTag{}, [this] { mouseDown(MakeMouseEvent(*this)); });
+    if (is(Names::kSimulateMouseUpSlotName))
+        return reg(VoidTag{}, [this] { mouseUp(MakeMouseEvent(*this)); });
+    if (is(Names::kSimulateMouseHoverSlotName))
+        return reg(IntTag{},
+                   [this](int inValue)
+                   {
+                       const juce::MouseEvent event = MakeMouseEvent(*this);
+                       if (inValue > 0)
+                           mouseEnter(event);
+                       else
+                           mouseExit(event);
+                       SetPressedOrHovered(inValue > 0);
+                   });
+    if (is(Names::kSetEnabledSlotName))
+        return reg(IntTag{}, [this](int inValue) { setEnabled(inValue > 0); });
+    if (is(Names::kSetDisabledSlotName))
+        return reg(IntTag{}, [this](int inValue) { setEnabled(inValue < 1); });
+    if (is(Names::kSetEnabledVoidSlotName))
+        return reg(VoidTag{}, [this] { setEnabled(true); });
+    if (is(Names::kSetDisabledVoidSlotName))
+        return reg(VoidTag{}, [this] { setEnabled(false); });
+    if (is(Names::kSetAlphaSlotName))
+        return reg(IntTag{},
+                   [this](int inValue)
+                   { SetAlpha(static_cast<float>(inValue) * 0.003921569f, false); });
+    if (is(Names::kSetInterceptMouseClickSlotName))
+        return reg(IntTag{},
+                   [this](int inValue) { setInterceptsMouseClicks(inValue > 0, inValue > 0); });
+    if (is(Names::kSetInterceptMouseClickAllowClickOnChildrenSlotName))
+        return reg(IntTag{}, [this](int inValue) { setInterceptsMouseClicks(inValue > 0, true); });
+    if (is(Names::kSetNotInterceptMouseClickAllowClickOnChildrenSlotName))
+        return reg(IntTag{}, [this](int inValue) { setInterceptsMouseClicks(inValue == 0, true); });
+    if (is(Names::kSetUnderlinedSlotName))
+        return reg(IntTag{},
+                   [this](int inValue)
+                   {
+                       GetTextDrawable().SetUnderline(inValue > 0);
+                       repaint();
+                   });
+
+    if (mEffects != nullptr)
+    {
+        const size_t count = mEffects->GetEffects().size();
+        for (size_t n = 1; n <= count; ++n)
+        {
+            if (inName != Names::MakeActivateComponentFXSlotName(static_cast<int>(n)))
+                continue;
+            const size_t index = n - 1;
+            return reg(IntTag{},
+                       [this, index](int inValue)
+                       {
+                           // The stack may have shrunk since the slot was made.
+                           if (mEffects != nullptr && index < mEffects->GetEffects().size())
+                               mEffects->GetEffects()[index]->SetEnabled(inValue > 0);
+                           repaint();
+                       });
+        }
+    }
+    if (is(Names::kTooltipDisplayOnlyParamNameSlotName))
+        return reg(IntTag{},
+                   [this](int inValue) { mTooltipDisplayOnlyParamName = inValue > 0; });
+    if (mCreationListener != nullptr && mCreationListener->CreateSlot(*this, inName))
+        return true;
+    return CreateAttributeSlot(inName);
+}
+
+std::string SmartComponent::AttributeNameFromSlotName(std::string_view inWord)
+{
+    std::string name;
+    bool previousUpper = false;
+    for (size_t i = 0; i < inWord.size(); ++i)
+    {
+        const char c = inWord[i];
+        if (!IsUpper(c))
+        {
+            name += c;
+            previousUpper = false;
+            continue;
+        }
+        const bool nextIsNotUpper = i + 1 < inWord.size() && !IsUpper(inWord[i + 1]);
+        if (i > 0 && (!previousUpper || nextIsNotUpper))
+            name += '-';
+        name += static_cast<char>(c - 'A' + 'a');
+        previousUpper = true;
+    }
+    return name;
+}
+
+bool SmartComponent::CreateAttributeSlot(const std::string& inName)
+{
+    using Text = const std::string&;
+    const auto generic = [&](auto inSignature, auto inMakeValue)
+    {
+        using Sig = typename decltype(inSignature)::type;
+        const std::string slot = inName;
+        RegisterSlot<Sig>(slot, SlotFunction<Sig>(
+                                    [this, slot, inMakeValue](Text inAttribute, auto inValue)
+                                    { SetAttributeFromSlot(slot, inAttribute, inMakeValue(inValue)); }));
+        return true;
+    };
+    if (inName == Names::kSetAttributeIntSlotName)
+        return generic(SignatureTag<void(const std::string&, int)>{},
+                       [](int inValue) { return AttributeValue(static_cast<int64_t>(inValue)); });
+    if (inName == Names::kSetAttributeDoubleSlotName)
+        return generic(SignatureTag<void(const std::string&, double)>{},
+                       [](double inValue) { return AttributeValue(inValue); });
+    if (inName == Names::kSetAttributeStrSlotName)
+        return generic(SignatureTag<void(const std::string&, const std::string&)>{},
+                       [](Text inValue) { return AttributeValue(inValue); });
+    if (inName == Names::kSetAttributeColorSlotName)
+        return generic(SignatureTag<void(const std::string&, const std::string&)>{},
+                       [](Text inValue) { return AttributeValue(ParseHexColour(inValue)); });
+
+    if (inName.size() <= 3 || inName.compare(0, 3, "Set") != 0)
+        return false;
+    const std::string attribute = AttributeNameFromSlotName(std::string_view(inName).substr(3));
+    const AttributeDescriptor* descriptor = GetAttributes().FindAttribute(attribute);
+    if (descriptor == nullptr)
+    {
+        TLOG("gui", eLogWarning,
+             "Slot " << inName << ": attribute '" << attribute << "' not found in component '"
+                     << getName() << "'");
+        return false;
+    }
+    if ((descriptor->flags & kAttributeReadOnly) != 0)
+    {
+        TLOG("gui", eLogError,
+             "Slot " << inName << ": attribute '" << attribute
+                     << "' is read only in component '" << getName() << "'");
+        return false;
+    }
+    const AttributeDescriptor::Setter setter = descriptor->setter;
+    switch (descriptor->type)
+    {
+    case AttributeType::Double:
+        RegisterSlot<void(double)>(inName, [this, setter](double inValue)
+                                   { setter(*this, AttributeValue(inValue)); });
+        return true;
+    case AttributeType::String:
+        RegisterSlot<void(const std::string&)>(inName, [this, setter](Text inValue)
+                                               { setter(*this, AttributeValue::Reference(inValue)); });
+        return true;
+    case AttributeType::Colour:
+        RegisterSlot<void(const std::string&)>(inName, [this, setter](Text inValue)
+                                               { setter(*this, AttributeValue(ParseHexColour(inValue))); });
+        return true;
+    case AttributeType::Bool:
+    case AttributeType::Int:
+    case AttributeType::UInt:
+        RegisterSlot<void(int)>(inName, [this, setter](int inValue)
+                                { setter(*this, AttributeValue(static_cast<int64_t>(inValue))); });
+        return true;
+    }
+    return false;
+}
+
+void SmartComponent::SetAttributeFromSlot(const std::string& inSlot, const std::string& inAttribute,
+                                          const AttributeValue& inValue)
+{
+    const AttributeDescriptor* descriptor = GetAttributes().FindAttribute(inAttribute);
+    if (descriptor == nullptr)
+    {
+        TLOG("gui", eLogError,
+             "Slot " << inSlot << ": attribute '" << inAttribute << "' not found in component "
+                     << getName());
+        return;
+    }
+    if ((descriptor->flags & kAttributeReadOnly) != 0)
+    {
+        TLOG("gui", eLogError,
+             "Slot " << inSlot << ": attribute '" << inAttribute
+                     << "' is read only in component " << getName());
+        return;
+    }
+    descriptor->setter(*this, inValue);
+}
+
+// ---- attribute table -------------------------------------------------------------------------
+
+bool SmartComponent::SetHoverColour(juce::Colour inColour)
+{
+    if (inColour.getARGB() == 0x00FFFFFFu)
+    {
+        mHoverDrawable.GetBackground().UnsetColour();
+        SetRepaintsOnMouseActivity(false);
+        return false;
+    }
+    mHoverDrawable.SetBackgroundColour(inColour);
+    SetRepaintsOnMouseActivity(true);
+    return true;
+}
+
+const AttributesTable& SmartComponent::GetAttributes() const
+{
+    static const AttributesTable table = [this]
+    {
+        const AttributesTable& drawable = ADrawable::GetAttributes();
+        AttributesTable t("smartcomponent");
+        t.AddAttributesFrom(drawable);
+        t.AddPrefixedAttributes("hover-", &SmartComponent::mHoverDrawable, drawable);
+        t.AddPrefixedAttributes("disable-", &SmartComponent::mDisabledDrawable, drawable);
+
+        using V = AttributeValue;
+        using H = AttributesHolder;
+        const auto boolAttr = [&t](const std::string& inName, bool inDefault,
+                                   std::function<bool(const SmartComponent&)> inGet,
+                                   std::function<void(SmartComponent&, bool)> inSet)
+        {
+            t.AddAttribute(
+                inName, AttributeType::Bool, inDefault,
+                [inGet](const H& inHolder) { return V(inGet(Self(inHolder))); },
+                [inSet](H& inHolder, const V& inValue) { inSet(Self(inHolder), inValue.AsBool()); });
+        };
+        const auto intAttr = [&t](const std::string& inName, int32_t inDefault,
+                                  std::function<int32_t(const SmartComponent&)> inGet,
+                                  std::function<void(SmartComponent&, int32_t)> inSet)
+        {
+            t.AddAttribute(
+                inName, AttributeType::Int, inDefault,
+                [inGet](const H& inHolder) { return V(inGet(Self(inHolder))); },
+                [inSet](H& inHolder, const V& inValue) { inSet(Self(inHolder), inValue.AsInt()); });
+        };
+        const auto colourAttr = [&t](const std::string& inName,
+                                     std::function<juce::Colour(const SmartComponent&)> inGet,
+                                     std::function<void(SmartComponent&, juce::Colour)> inSet)
+        {
+            t.AddAttribute(
+                inName, AttributeType::Colour, juce::Colour(0x00FFFFFFu),
+                [inGet](const H& inHolder) { return V(inGet(Self(inHolder))); },
+                [inSet](H& inHolder, const V& inValue)
+                { inSet(Self(inHolder), inValue.AsColour()); });
+        };
+
+        AttributeDescriptor title;
+        title.type = AttributeType::String;
+        title.defaultValue = std::string();
+        title.getter = [](const H& inHolder) { return V::Reference(Self(inHolder).GetName()); };
+        title.setter = [](H& inHolder, const V& inValue)
+        {
+            SmartComponent& self = Self(inHolder);
+            const std::string text = inValue.AsString();
+            self.SetName(text);
+            self.setName(juce::String(text));
+        };
+        title.flags = kAttributeNotCopied;
+        t.AddAttribute("title", std::move(title));
+
+        intAttr("x", 0, [](const SmartComponent& inC) { return inC.getX(); },
+                [](SmartComponent& ioC, int32_t inV)
+                { ioC.setBounds(inV, ioC.getY(), ioC.getWidth(), ioC.getHeight()); });
+        intAttr("y", 0, [](const SmartComponent& inC) { return inC.getY(); },
+                [](SmartComponent& ioC, int32_t inV)
+                { ioC.setBounds(ioC.getX(), inV, ioC.getWidth(), ioC.getHeight()); });
+        intAttr("w", 0, [](const SmartComponent& inC) { return inC.getWidth(); },
+                [](SmartComponent& ioC, int32_t inV) { ioC.SetWidth(inV); });
+        intAttr("h", 0, [](const SmartComponent& inC) { return inC.getHeight(); },
+                [](SmartComponent& ioC, int32_t inV) { ioC.SetHeight(inV); });
+
+        t.AddImageAttribute<SmartComponent>("bg-image");
+        t.AddImageAttribute<SmartComponent>("bg-image-hover");
+        t.AddImageAttribute<SmartComponent>("disable-bg-image");
+        t.AddMemberAttribute("bg-image-margin-x", &SmartComponent::mBackgroundImageMarginX, 0.0f);
+        t.AddMemberAttribute("bg-image-margin-y", &SmartComponent::mBackgroundImageMarginY, 0.0f);
+        t.AddMemberAttribute("bg-image-corners", &SmartComponent::mBackgroundImageCorners, false);
+
+        colourAttr("hover-color",
+                   [](const SmartComponent& inC) { return inC.mHoverDrawable.GetBackground().GetColour(); },
+                   [](SmartComponent& ioC, juce::Colour inV) { ioC.SetHoverColour(inV); });
+        colourAttr("bg-disable-color",
+                   [](const SmartComponent& inC) { return inC.mDisabledDrawable.GetBackground().GetColour(); },
+                   [](SmartComponent& ioC, juce::Colour inV) { ioC.mDisabledDrawable.SetBackgroundColour(inV); });
+        colourAttr("text-disable-color",
+                   [](const SmartComponent& inC) { return inC.mDisabledDrawable.GetTextDrawable().GetTextColour(); },
+                   [](SmartComponent& ioC, juce::Colour inV) { ioC.mDisabledDrawable.SetTextColour(inV.getARGB()); });
+        colourAttr("border-disable-color",
+                   [](const SmartComponent& inC) { return inC.mDisabledDrawable.GetBorder().GetColour(); },
+                   [](SmartComponent& ioC, juce::Colour inV) { ioC.mDisabledDrawable.SetBorderColour(inV); });
+
+        boolAttr("disable", false, [](const SmartComponent& inC) { return !inC.isEnabled(); },
+                 [](SmartComponent& ioC, bool inV) { ioC.setEnabled(!inV); });
+        boolAttr("hide", false, [](const SmartComponent& inC) { return !inC.isVisible(); },
+                 [](SmartComponent& ioC, bool inV) { ioC.SetHiddenFromValue(inV ? 1 : 0); });
+        t.AddMemberAttribute("react-to-mouse-when-disabled",
+                             &SmartComponent::mReactToMouseWhenDisabled, false);
+        t.AddMemberAttribute("tooltip", &SmartComponent::mTooltipText);
+        t.AddMemberAttribute("tooltip-delay-ms", &SmartComponent::mTooltipDelay, 350);
+        AttributeDescriptor url;
+        url.type = AttributeType::String;
+        url.defaultValue = std::string();
+        url.getter = [](const H& inHolder) { return V::Reference(Self(inHolder).mUrl); };
+        url.setter = [](H& inHolder, const V& inValue) { Self(inHolder).SetUrl(inValue.AsString()); };
+        t.AddAttribute("url", std::move(url));
+
+        t.AddMemberAttribute("check-bounds", &SmartComponent::mCheckBounds, true);
+        boolAttr("should-save-bounds", true,
+                 [](const SmartComponent& inC) { return inC.GetShouldSaveBounds(); },
+                 [](SmartComponent& ioC, bool inV) { ioC.SetShouldSaveBounds(inV); });
+        boolAttr("alpha-hit-test", true, [](const SmartComponent& inC) { return !inC.mIgnoreAlpha; },
+                 [](SmartComponent& ioC, bool inV) { ioC.mIgnoreAlpha = !inV; });
+        t.AddMemberAttribute("alpha-hit-test-threshold", &SmartComponent::mAlphaThreshold,
+                             64.0f / 255.0f);
+        boolAttr("intercept-mouse", true,
+                 [](const SmartComponent& inC)
+                 {
+                     bool self = false;
+                     bool children = false;
+                     inC.getInterceptsMouseClicks(self, children);
+                     return self;
+                 },
+                 [](SmartComponent& ioC, bool inV)
+                 {
+                     bool self = false;
+                     bool children = false;
+                     ioC.getInterceptsMouseClicks(self, children);
+                     ioC.setInterceptsMouseClicks(inV, children);
+                 });
+        boolAttr("allow-click-on-children", false,
+                 [](const SmartComponent& inC)
+                 {
+                     bool self = false;
+                     bool children = false;
+                     inC.getInterceptsMouseClicks(self, children);
+                     return children;
+                 },
+                 [](SmartComponent& ioC, bool inV)
+                 {
+                     bool self = false;
+                     bool children = false;
+                     ioC.getInterceptsMouseClicks(self, children);
+                     ioC.setInterceptsMouseClicks(self, inV);
+                 });
+        t.AddComponentFlagAttribute("bring-to-front-on-click",
+                                    &juce::Component::isBroughtToFrontOnMouseClick,
+                                    &juce::Component::setBroughtToFrontOnMouseClick, false);
+        boolAttr("juceRepaintOnMouseActivity", false,
+                 [](const SmartComponent& inC) { return inC.mRepaintsOnMouseActivity; },
+                 [](SmartComponent& ioC, bool inV) { ioC.SetRepaintsOnMouseActivity(inV); });
+        boolAttr("is-opaque", false, [](const SmartComponent& inC) { return inC.isOpaque(); },
+                 [](SmartComponent& ioC, bool inV) { ioC.setOpaque(inV); });
+        boolAttr("save-buffer-to-image", false,
+                 [](const SmartComponent& inC) { return inC.getCachedComponentImage() != nullptr; },
+                 [](SmartComponent& ioC, bool inV) { ioC.setBufferedToImage(inV); });
+
+        boolAttr("is-resizing", true, [](const SmartComponent& inC) { return inC.mLayoutMode != 0; },
+                 [](SmartComponent& ioC, bool inV)
+                 { ioC.mLayoutMode = inV ? kLayoutProportional : kLayoutNone; });
+        boolAttr("using-scale", false,
+                 [](const SmartComponent& inC) { return inC.mLayoutMode == kLayoutScaled; },
+                 [](SmartComponent& ioC, bool inV)
+                 {
+                     if (inV)
+                         ioC.mLayoutMode = kLayoutScaled;
+                 });
+        boolAttr("using-desktop-scale", false,
+                 [](const SmartComponent& inC) { return inC.mLayoutMode == kLayoutDesktopScaled; },
+                 [](SmartComponent& ioC, bool inV)
+                 {
+                     if (inV)
+                         ioC.mLayoutMode = kLayoutDesktopScaled;
+                 });
+
+        boolAttr("fit-height-to-text", false,
+                 [](const SmartComponent& inC) { return inC.mFitHeightToText; },
+                 [](SmartComponent& ioC, bool inV)
+                 {
+                     ioC.mFitHeightToText = inV;
+                     if (inV)
+                         ioC.mFitWidthToText = false;
+                 });
+        boolAttr("fit-width-to-text", false,
+                 [](const SmartComponent& inC) { return inC.mFitWidthToText; },
+                 [](SmartComponent& ioC, bool inV)
+                 {
+                     ioC.mFitWidthToText = inV;
+                     if (inV)
+                         ioC.mFitHeightToText = false;
+                 });
+        t.AddMemberAttribute("padding-for-fit-to-text", &SmartComponent::mFitPadding, 0);
+
+        const auto flexAttr = [&intAttr](const std::string& inName, int32_t inDefault,
+                                         int32_t FlexItemAttributes::*inField)
+        {
+            intAttr(inName, inDefault,
+                    [inField](const SmartComponent& inC) { return inC.mFlexItem.*inField; },
+                    [inField](SmartComponent& ioC, int32_t inV) { ioC.mFlexItem.*inField = inV; });
+        };
+        flexAttr("flex", -1, &FlexItemAttributes::mFlex);
+        flexAttr("flex-order", 0, &FlexItemAttributes::mOrder);
+        flexAttr("flex-margin-left", 0, &FlexItemAttributes::mMarginLeft);
+        flexAttr("flex-margin-right", 0, &FlexItemAttributes::mMarginRight);
+        flexAttr("flex-margin-top", 0, &FlexItemAttributes::mMarginTop);
+        flexAttr("flex-margin-bottom", 0, &FlexItemAttributes::mMarginBottom);
+        flexAttr("min-width", 0, &FlexItemAttributes::mMinWidth);
+        flexAttr("max-width", -1, &FlexItemAttributes::mMaxWidth);
+        flexAttr("min-height", 0, &FlexItemAttributes::mMinHeight);
+        flexAttr("max-height", -1, &FlexItemAttributes::mMaxHeight);
+        flexAttr("align-self", 0, &FlexItemAttributes::mAlignSelf);
+        boolAttr("force-scale-resize", true,
+                 [](const SmartComponent& inC) { return inC.mFlexItem.mForceScaleResize; },
+                 [](SmartComponent& ioC, bool inV) { ioC.mFlexItem.mForceScaleResize = inV; });
+        return t;
+    }();
+    return table;
+}
+} // namespace Talvesk::JuceTalveskLib::DeclarativeUI

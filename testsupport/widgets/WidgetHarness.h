@@ -1,0 +1,114 @@
+#pragma once
+// One harness for widget tests: an XML snippet turned into a component with its attributes
+// read as the UI builder reads them, a probe that records what named signals emit, a pump for
+// asynchronous updates and timers, and a PNG writer for pictures a developer looks at.
+// Header-only: it needs the UI library, which the shared support library does not link.
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <rapidxml/rapidxml.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+
+namespace Talvesk::Test
+{
+namespace UI = JuceTalveskLib::DeclarativeUI;
+
+// A parsed snippet; the text lives as long as the nodes.
+class XmlSnippet
+{
+public:
+    explicit XmlSnippet(std::string inText) : mText(std::move(inText))
+    {
+        mText.push_back('\0');
+        mDocument.parse<0>(mText.data());
+    }
+    const rapidxml::xml_node<char>* Root() const { return mDocument.first_node(); }
+
+private:
+    std::string mText;
+    rapidxml::xml_document<char> mDocument;
+};
+
+// Builds one component from its element as the UI builder does: attached to the parent in the
+// toolkit, attributes read, then recorded by the parent (which owns it from then on).
+inline UI::SmartComponent& BuildChild(UI::SmartComponent& ioParent,
+                                      const rapidxml::xml_node<char>* inNode, UI::SShared& ioShared)
+{
+    const auto* title = inNode->first_attribute("title");
+    auto child = std::make_unique<UI::SmartComponent>(
+        title != nullptr ? std::string(title->value()) : std::string(inNode->name()));
+    ioParent.addAndMakeVisible(child.get());
+    UI::SmartComponent::GetSmartComponentAttribute(inNode, *child, ioShared);
+    UI::SmartComponent* raw = child.release();
+    ioParent.AddChild(raw);
+    return *raw;
+}
+
+// Records every emission of the named signals of one owner as "Name" or "Name(args)".
+class SignalProbe
+{
+public:
+    template <typename Sig> bool Watch(UI::Signals& ioOwner, const std::string& inName)
+    {
+        UI::SignalSlotEntry entry;
+        if (!ioOwner.GetSignal(inName, entry) || entry.mType != UI::kKindOf<Sig>)
+            return false;
+        auto* signal = boost::any_cast<UI::Signal<Sig>*>(entry.mValue);
+        mConnections.push_back(signal->connect(Recorder<Sig>{this, inName}));
+        return true;
+    }
+    const std::vector<std::string>& Events() const { return mEvents; }
+    void Clear() { mEvents.clear(); }
+    ~SignalProbe()
+    {
+        for (auto& connection : mConnections)
+            connection.disconnect();
+    }
+
+private:
+    template <typename Sig> struct Recorder;
+    template <typename... A> struct Recorder<void(A...)>
+    {
+        SignalProbe* mProbe;
+        std::string mName;
+        void operator()(A... inArgs) const
+        {
+            std::ostringstream text;
+            text << mName;
+            if constexpr (sizeof...(A) > 0)
+            {
+                text << "(";
+                const char* separator = "";
+                ((text << separator << inArgs, separator = ","), ...);
+                text << ")";
+            }
+            mProbe->mEvents.push_back(text.str());
+        }
+    };
+    std::vector<std::string> mEvents;
+    std::vector<boost::signals2::connection> mConnections;
+};
+
+// Runs the message loop for inMilliseconds: posted updates and due timers run.
+inline void PumpMessages(int inMilliseconds = 50)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(inMilliseconds);
+}
+
+// Writes a picture to look at; false when the file cannot be written.
+inline bool WritePng(const juce::Image& inImage, const std::filesystem::path& inPath)
+{
+    juce::File file(juce::String(inPath.string()));
+    file.deleteFile();
+    juce::FileOutputStream stream(file);
+    if (!stream.openedOk())
+        return false;
+    juce::PNGImageFormat png;
+    return png.writeImageToStream(inImage, stream);
+}
+} // namespace Talvesk::Test
