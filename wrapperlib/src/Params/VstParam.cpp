@@ -87,6 +87,7 @@ VstParam::VstParam(uint32_t inId, bool inDiscrete, const std::string& inName,
     valueNormalized = -1.0;
     setNormalized(defaultValue);
     mValue.SetFloat(static_cast<float>(valueNormalized));
+    mSharedFloat.mValue.store(mValue.GetFloat(), std::memory_order_relaxed);
 }
 
 VstParam::VstParam(const VstParam& inOther) = default;
@@ -240,6 +241,7 @@ int32_t VstParam::HostInfoFlags(uint32_t inHostFlags, bool inDiscrete, size_t in
 void VstParam::ApplyValue(const ParamValue& inValue, uint32_t inChangeSource)
 {
     const float value = inValue.GetFloat();
+    mSharedFloat.mValue.store(inValue.IsFloat() ? value : 0.0f, std::memory_order_relaxed);
     if (inChangeSource > 1)
     {
         setNormalized(static_cast<double>(value));

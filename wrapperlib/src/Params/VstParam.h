@@ -4,6 +4,7 @@
 // normalised values, plain values and texts go through the descriptor's mapping or item names;
 // they only read what does not change after construction, so any thread may call them. Texts
 // are printed and read with "." as the decimal mark whatever the process locale.
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,6 +49,10 @@ public:
     // overwrite the host value silently, clamped to 0..1, NaN giving the default.
     void ApplyValue(const ParamValue& inValue, uint32_t inChangeSource) override;
 
+    // The stored value as a float (0 for data values), for readers on any thread: a host may
+    // read while our message thread writes the value itself.
+    float GetSharedFloat() const { return mSharedFloat.mValue.load(std::memory_order_relaxed); }
+
     const MappingTools::ValueMapping& GetMapping() const { return mMapping; }
     // The unit as the host sees it ("s-ms..." shows "s", "ms-s..." shows "ms").
     static std::string HostUnitText(const std::string& inUnit);
@@ -62,6 +67,20 @@ public:
     OBJ_METHODS(VstParam, Steinberg::Vst::Parameter)
 
 private:
+    // Copyable, so that the parameter keeps its copy constructor.
+    struct SharedFloat
+    {
+        std::atomic<float> mValue{0.0f};
+        SharedFloat() = default;
+        SharedFloat(const SharedFloat& inOther) : mValue(inOther.mValue.load()) {}
+        SharedFloat& operator=(const SharedFloat& inOther)
+        {
+            mValue.store(inOther.mValue.load());
+            return *this;
+        }
+    };
+
     MappingTools::ValueMapping mMapping;
+    SharedFloat mSharedFloat;
 };
 } // namespace Talvesk::WrapperLib

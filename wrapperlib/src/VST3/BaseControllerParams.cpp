@@ -622,10 +622,10 @@ Vst::ParamValue BaseController::ReadParamNormalized(Vst::ParamID inId) const
         std::lock_guard<std::mutex> lock(mParamContainerMutex);
         if (inId == kNoParamId || inId >= static_cast<uint32_t>(parameters.getParameterCount()))
             return 0.0;
-        auto* param = dynamic_cast<VstParam*>(parameters.getParameterByIndex(static_cast<int32>(inId)));
-        if (!param || !param->GetValue().IsFloat())
-            return 0.0;
-        return static_cast<double>(param->GetValue().GetFloat());
+        // By id, not by index: the container's index lookup copies a counted pointer, and that
+        // count is also touched by our message thread's change notifications.
+        auto* param = dynamic_cast<VstParam*>(parameters.getParameter(inId));
+        return param ? static_cast<double>(param->GetSharedFloat()) : 0.0;
     }
     catch (...)
     {

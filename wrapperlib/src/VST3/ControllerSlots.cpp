@@ -133,9 +133,9 @@ BaseParameter* FindParamInSlotQuiet(const SlotData& inSlotData, uint32_t inParam
         if (!inSlotData.mVstParameters ||
             inParamId >= static_cast<uint32_t>(inSlotData.mVstParameters->getParameterCount()))
             return nullptr;
-        auto* param = inSlotData.mVstParameters->getParameterByIndex(
-            static_cast<Steinberg::int32>(inParamId));
-        return dynamic_cast<VstParam*>(param);
+        // Slot 0's host ids are its indexes; the lookup by id leaves the parameter's reference
+        // count alone (the index lookup copies a counted pointer, racing other threads' copies).
+        return dynamic_cast<VstParam*>(inSlotData.mVstParameters->getParameter(inParamId));
     }
     if (inParamId < base)
         return nullptr;
