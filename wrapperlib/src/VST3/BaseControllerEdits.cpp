@@ -9,8 +9,10 @@
 #include <juce_events/juce_events.h>
 
 #include "basictools/log/CLog.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/UndoableChanges.h"
 #include "wrapperlib/src/Presets/PresetManager.h"
+#include "wrapperlib/src/TalveskProcessor/IParametersModifier.h"
 
 namespace Talvesk::WrapperLib
 {
@@ -180,6 +182,35 @@ bool BaseController::HostPerformEdit(uint32_t inParamId, const BaseParameter& in
     return result == kResultOk;
 }
 
+bool BaseController::IsMacroDestination(uint32_t inParamId) const
+{
+    if (!mParamMappingMgr)
+        return false;
+    MacroDestinationList list;
+    try
+    {
+        mParamMappingMgr->GetMacroDestinationsForParam(static_cast<int32_t>(inParamId), list);
+    }
+    catch (const std::exception&)
+    {
+        return true; // more destinations than a list holds: driven all the same
+    }
+    return !list.Empty();
+}
+
+// The polyphony limiter overrides the values of the parameters it binds.
+ParamValue BaseController::LimitedValue(uint32_t inSlot, uint32_t inParamId,
+                                        const ParamValue& inValue)
+{
+    if (!mModifier || !inValue.IsFloat())
+        return inValue;
+    if (const PolyLimiterValues* limits = GetParametersModifier().GetPolyLimiter(inSlot))
+        for (const PolyLimiterValues::Entry& entry : limits->mEntries)
+            if (entry.mPresent && entry.mParameterId == inParamId)
+                return ParamValue(entry.mValue);
+    return inValue;
+}
+
 bool BaseController::PerformEdit(uint32_t inCode, uint32_t inParamId, const ParamValue& inValue,
                                  BaseParameter* inParam, uint32_t inSlot)
 {
@@ -273,6 +304,9 @@ bool BaseController::PerformEdit(uint32_t inCode, uint32_t inParamId, const Para
         {
             SetParamValue(2, *allSoundsOff, ParamValue(1.f));
             SetParamValue(2, *allSoundsOff, ParamValue(0.f));
+            // Keys held on the old channel would never hear their release.
+            for (int32_t note = 0; note < 128; ++note)
+                PlayKeyboardNote(note, false, false);
         }
     }
 
@@ -292,7 +326,12 @@ bool BaseController::PerformEdit(uint32_t inCode, uint32_t inParamId, const Para
         {
             if (IsInternalParamId(inParamId) || inSlot != 0)
             {
-                PushToProcessor(inParamId, &inParam->GetValue());
+                // A part parameter that a macro drives reaches the engine through the macro.
+                if (inCode <= 10 || inSlot == 0 || !IsMacroDestination(inParamId))
+                {
+                    const ParamValue limited = LimitedValue(inSlot, inParamId, inParam->GetValue());
+                    PushToProcessor(inParamId, &limited);
+                }
             }
             else if (mHostFamily == kFamilyProTools && mParamIdAutomation != -1 &&
                      mParamIdAutomation != static_cast<int32_t>(inParamId))
