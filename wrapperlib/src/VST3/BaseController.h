@@ -238,6 +238,8 @@ public:
     // The value the engine receives for inParamId of inSlot: the polyphony limiter's value for
     // the parameters it binds, inValue otherwise.
     ParamValue LimitedValue(uint32_t inSlot, uint32_t inParamId, const ParamValue& inValue);
+    // Consulted before a change is recorded for undo; false: it is not recorded.
+    bool GroupSpecialUndoChanges(uint32_t inCode, uint32_t inParamId, const ParamValue& inValue);
 
     // --- Lifecycle queries ---------------------------------------------------------------------
     bool IsControllerInitialized() const { return mInitialized.load(); }

@@ -156,11 +156,13 @@ void BaseController::RecordUndo(uint32_t inCode, uint32_t inParamId, const Param
         return;
     if (mMacroSkipSet.erase(inParamId) != 0)
         return;
+    // Asked for every change: it may open or close a grouped transaction on its own.
+    const bool groupAllows = GroupSpecialUndoChanges(inCode, inParamId, inNewValue);
     BaseParameter* param = FindParamInSlotQuiet(GetSlotContextOfParam(inParamId), inParamId);
     if (!param)
         return;
     const ParamValue old = param->GetValue();
-    if (old == inNewValue || !(inForce || IsUndoableChange(inCode, inDescriptor)))
+    if (!groupAllows || old == inNewValue || !(inForce || IsUndoableChange(inCode, inDescriptor)))
         return;
     mUndoSystem.AddChange(
         std::make_unique<ParameterUndoableChange>(inParamId, old, inNewValue, *this));
