@@ -280,8 +280,10 @@ bool BaseController::PerformEdit(uint32_t inCode, uint32_t inParamId, const Para
             mark = (descriptor.mFlags & (kParamSavedInState | kParamSavedInPreset |
                                          kParamSavedInPrefFile)) != 0 &&
                    !descriptor.HasFlag(kParamNotSetModified);
+        // Mappings being reloaded rewrite their parameters; that is no edit of the preset.
+        const bool mappingBusy = mParamMappingMgr && mParamMappingMgr->mReloadRunning;
         mark = mark && !IsLoadingPreset() && !mStartupMappingMark &&
-               !mSlots[0][0].mBusy.load() && inParam->GetValue() != value;
+               !mSlots[0][0].mBusy.load() && !mappingBusy && inParam->GetValue() != value;
         if (mark)
             mPresetManager->NotifyPresetEdited(inParamId, static_cast<int32_t>(inSlot),
                                                descriptor.mSingleId);
@@ -294,7 +296,8 @@ bool BaseController::PerformEdit(uint32_t inCode, uint32_t inParamId, const Para
     else
         inParam->SetValue(value, inCode, BaseParameter::kAlwaysNotify);
 
-    if (value.IsFloat() && inCode != 6)
+    const bool mappingInProgress = mParamMappingMgr && mParamMappingMgr->mReloadInProgress;
+    if (value.IsFloat() && inCode != 6 && !mappingInProgress)
         for (const auto& [id, derived] : GetDerivedChanges(inSlot, inParamId, value.GetFloat()))
             SetParamValue(inCode, id, ParamValue(derived));
 

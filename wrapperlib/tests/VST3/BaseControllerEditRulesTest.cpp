@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
+
 #include <string>
 
 namespace Talvesk::WrapperLib::Test
@@ -67,5 +69,29 @@ TEST(BaseControllerEditRulesTest, AnEditorChangeOfTheMidiChannelReleasesTheHeldK
             EXPECT_EQ(listener.mHeard[0].mSource, 2u);
         }
     }
+}
+} // namespace Talvesk::WrapperLib::Test
+
+namespace Talvesk::WrapperLib::Test
+{
+TEST(BaseControllerEditRulesTest, AMappingReloadDoesNotMarkThePresetModified)
+{
+    BaseControllerTestRig rig;
+    BaseController& controller = rig.Initialize();
+    ParamMappingMgr* mapping = controller.GetParamMappingMgr();
+    ASSERT_NE(mapping, nullptr);
+    auto* presets = controller.GetPresetManager();
+    ASSERT_NE(presets, nullptr);
+    const uint32_t cutoff = rig.Id("Cutoff");
+
+    presets->SetModified(false);
+    mapping->mReloadRunning = true;
+    ASSERT_TRUE(controller.SetParamValue(2, cutoff, ParamValue(0.7f)));
+    EXPECT_FALSE(presets->IsModified());
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(cutoff), 0.7f);
+
+    mapping->mReloadRunning = false;
+    ASSERT_TRUE(controller.SetParamValue(2, cutoff, ParamValue(0.8f)));
+    EXPECT_TRUE(presets->IsModified());
 }
 } // namespace Talvesk::WrapperLib::Test
