@@ -230,6 +230,16 @@ public:
     uint64_t GetRefusedDeepEdits() const { return mRefusedDeepEdits; }
     int32_t GetAutomatedParamId() const { return mParamIdAutomation; }
     int32_t GetEditedParamId() const { return mEditedParamId; }
+    // Releases or presses one key of the on-screen keyboard (a key already up stays untouched
+    // unless inOn or inForce).
+    void PlayKeyboardNote(int32_t inNote, bool inOn, bool inForce);
+    // True when the mapping manager lists macros that drive inParamId.
+    bool IsMacroDestination(uint32_t inParamId) const;
+    // The value the engine receives for inParamId of inSlot: the polyphony limiter's value for
+    // the parameters it binds, inValue otherwise.
+    ParamValue LimitedValue(uint32_t inSlot, uint32_t inParamId, const ParamValue& inValue);
+    // Consulted before a change is recorded for undo; false: it is not recorded.
+    bool GroupSpecialUndoChanges(uint32_t inCode, uint32_t inParamId, const ParamValue& inValue);
 
     // --- Lifecycle queries ---------------------------------------------------------------------
     bool IsControllerInitialized() const { return mInitialized.load(); }

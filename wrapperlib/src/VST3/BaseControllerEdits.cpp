@@ -9,8 +9,10 @@
 #include <juce_events/juce_events.h>
 
 #include "basictools/log/CLog.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/UndoableChanges.h"
 #include "wrapperlib/src/Presets/PresetManager.h"
+#include "wrapperlib/src/TalveskProcessor/IParametersModifier.h"
 
 namespace Talvesk::WrapperLib
 {
@@ -154,11 +156,13 @@ void BaseController::RecordUndo(uint32_t inCode, uint32_t inParamId, const Param
         return;
     if (mMacroSkipSet.erase(inParamId) != 0)
         return;
+    // Asked for every change: it may open or close a grouped transaction on its own.
+    const bool groupAllows = GroupSpecialUndoChanges(inCode, inParamId, inNewValue);
     BaseParameter* param = FindParamInSlotQuiet(GetSlotContextOfParam(inParamId), inParamId);
     if (!param)
         return;
     const ParamValue old = param->GetValue();
-    if (old == inNewValue || !(inForce || IsUndoableChange(inCode, inDescriptor)))
+    if (!groupAllows || old == inNewValue || !(inForce || IsUndoableChange(inCode, inDescriptor)))
         return;
     mUndoSystem.AddChange(
         std::make_unique<ParameterUndoableChange>(inParamId, old, inNewValue, *this));
@@ -178,6 +182,35 @@ bool BaseController::HostPerformEdit(uint32_t inParamId, const BaseParameter& in
                  << inParamId << " name " << inDescriptor.mName << " value "
                  << inParam.GetNormalizedValue());
     return result == kResultOk;
+}
+
+bool BaseController::IsMacroDestination(uint32_t inParamId) const
+{
+    if (!mParamMappingMgr)
+        return false;
+    MacroDestinationList list;
+    try
+    {
+        mParamMappingMgr->GetMacroDestinationsForParam(static_cast<int32_t>(inParamId), list);
+    }
+    catch (const std::exception&)
+    {
+        return true; // more destinations than a list holds: driven all the same
+    }
+    return !list.Empty();
+}
+
+// The polyphony limiter overrides the values of the parameters it binds.
+ParamValue BaseController::LimitedValue(uint32_t inSlot, uint32_t inParamId,
+                                        const ParamValue& inValue)
+{
+    if (!mModifier || !inValue.IsFloat())
+        return inValue;
+    if (const PolyLimiterValues* limits = GetParametersModifier().GetPolyLimiter(inSlot))
+        for (const PolyLimiterValues::Entry& entry : limits->mEntries)
+            if (entry.mPresent && entry.mParameterId == inParamId)
+                return ParamValue(entry.mValue);
+    return inValue;
 }
 
 bool BaseController::PerformEdit(uint32_t inCode, uint32_t inParamId, const ParamValue& inValue,
@@ -247,8 +280,10 @@ bool BaseController::PerformEdit(uint32_t inCode, uint32_t inParamId, const Para
             mark = (descriptor.mFlags & (kParamSavedInState | kParamSavedInPreset |
                                          kParamSavedInPrefFile)) != 0 &&
                    !descriptor.HasFlag(kParamNotSetModified);
+        // Mappings being reloaded rewrite their parameters; that is no edit of the preset.
+        const bool mappingBusy = mParamMappingMgr && mParamMappingMgr->mReloadRunning;
         mark = mark && !IsLoadingPreset() && !mStartupMappingMark &&
-               !mSlots[0][0].mBusy.load() && inParam->GetValue() != value;
+               !mSlots[0][0].mBusy.load() && !mappingBusy && inParam->GetValue() != value;
         if (mark)
             mPresetManager->NotifyPresetEdited(inParamId, static_cast<int32_t>(inSlot),
                                                descriptor.mSingleId);
@@ -261,7 +296,8 @@ bool BaseController::PerformEdit(uint32_t inCode, uint32_t inParamId, const Para
     else
         inParam->SetValue(value, inCode, BaseParameter::kAlwaysNotify);
 
-    if (value.IsFloat() && inCode != 6)
+    const bool mappingInProgress = mParamMappingMgr && mParamMappingMgr->mReloadInProgress;
+    if (value.IsFloat() && inCode != 6 && !mappingInProgress)
         for (const auto& [id, derived] : GetDerivedChanges(inSlot, inParamId, value.GetFloat()))
             SetParamValue(inCode, id, ParamValue(derived));
 
@@ -273,6 +309,9 @@ bool BaseController::PerformEdit(uint32_t inCode, uint32_t inParamId, const Para
         {
             SetParamValue(2, *allSoundsOff, ParamValue(1.f));
             SetParamValue(2, *allSoundsOff, ParamValue(0.f));
+            // Keys held on the old channel would never hear their release.
+            for (int32_t note = 0; note < 128; ++note)
+                PlayKeyboardNote(note, false, false);
         }
     }
 
@@ -292,7 +331,12 @@ bool BaseController::PerformEdit(uint32_t inCode, uint32_t inParamId, const Para
         {
             if (IsInternalParamId(inParamId) || inSlot != 0)
             {
-                PushToProcessor(inParamId, &inParam->GetValue());
+                // A part parameter that a macro drives reaches the engine through the macro.
+                if (inCode <= 10 || inSlot == 0 || !IsMacroDestination(inParamId))
+                {
+                    const ParamValue limited = LimitedValue(inSlot, inParamId, inParam->GetValue());
+                    PushToProcessor(inParamId, &limited);
+                }
             }
             else if (mHostFamily == kFamilyProTools && mParamIdAutomation != -1 &&
                      mParamIdAutomation != static_cast<int32_t>(inParamId))

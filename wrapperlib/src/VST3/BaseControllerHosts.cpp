@@ -1639,6 +1639,18 @@ uint32 PLUGIN_API BaseController::release()
 
 // --- The controller's own listener ---------------------------------------------------------------
 
+bool BaseController::GroupSpecialUndoChanges(uint32_t inCode, uint32_t inParamId,
+                                             const ParamValue& inValue)
+{
+    return !mHosts || mHosts->mUndoCapture.GroupSpecialUndoChanges(inCode, inParamId, inValue);
+}
+
+void BaseController::PlayKeyboardNote(int32_t inNote, bool inOn, bool inForce)
+{
+    if (mHosts)
+        mHosts->mReactions.PlayKeyboardNote(inNote, inOn, inForce);
+}
+
 void BaseController::ParamChangedNotification(uint32_t inParamId, const ParamValue& inValue,
                                               uint32_t inChangeSource)
 {
