@@ -13,6 +13,7 @@
 #include "jucetalvesklib/src/graphics/ALookAndFeel.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/VstParam.h"
+#include "wrapperlib/src/VST3/ActionsFile.h"
 #include "wrapperlib/src/VST3/ControllerSlots.h"
 
 namespace Talvesk::Kelvane
@@ -330,6 +331,56 @@ TEST_F(ControllerLifecycleTest, LoadInstrumentInSlotRefusesSlotsOutsideItsRecord
     EXPECT_FALSE(mRig.Log().Matching("outside the slot records").empty());
     EXPECT_TRUE(controller->LoadInstrumentInSlot(1, 0));
     EXPECT_EQ(controller->GetInstrumentOfSlot(1), 0u);
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+
+namespace
+{
+// An action that reports its destruction.
+struct TrackedAction : WrapperLib::IParamListener
+{
+    explicit TrackedAction(bool& outGone) : mGone(outGone) {}
+    ~TrackedAction() override { mGone = true; }
+    void ParamChangedNotification(uint32_t, const WrapperLib::ParamValue&, uint32_t) override {}
+    bool& mGone;
+};
+} // namespace
+
+TEST_F(ControllerLifecycleTest, PartSlotActionsAreExchangedOnSwapAndDroppedWhenEmptied)
+{
+    auto controller = mRig.MakeInitializedController();
+    EXPECT_EQ(controller->GetSlotActionsOf(2, 1), nullptr);
+    EXPECT_EQ(controller->GetSlotActionsOf(0, 3), nullptr);
+    WrapperLib::SlotActions* zero = controller->GetSlotActionsOf(0, 0);
+    WrapperLib::SlotActions* main = controller->GetSlotActionsOf(0, 1);
+    WrapperLib::SlotActions* other = controller->GetSlotActionsOf(1, 1);
+    ASSERT_TRUE(zero && main && other);
+
+    bool zeroGone = false, mainGone = false, otherGone = false;
+    auto* kept = new TrackedAction(zeroGone);
+    zero->mActions.emplace_back(kept);
+    main->mActions.push_back(std::make_unique<TrackedAction>(mainGone));
+    auto* moved = new TrackedAction(otherGone);
+    other->mActions.emplace_back(moved);
+
+    controller->SwapSlotRecords(1);
+    EXPECT_TRUE(mainGone);
+    EXPECT_FALSE(otherGone);
+    ASSERT_EQ(main->mActions.size(), 1u);
+    EXPECT_EQ(main->mActions[0].get(), moved);
+    EXPECT_TRUE(other->mActions.empty());
+
+    // The product's own actions survive a swap of slot 0.
+    controller->SwapSlotRecords(0);
+    EXPECT_FALSE(zeroGone);
+    ASSERT_FALSE(zero->mActions.empty());
+    EXPECT_EQ(zero->mActions.back().get(), kept);
+
+    // An emptied part slot keeps nothing of its former actions.
+    EXPECT_TRUE(controller->LoadInstrumentInSlot(1, 0));
+    EXPECT_TRUE(otherGone);
+    EXPECT_TRUE(main->mActions.empty());
+    EXPECT_FALSE(zeroGone);
     EXPECT_EQ(controller->terminate(), kResultOk);
 }
 } // namespace Talvesk::Kelvane
