@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include <pluginterfaces/vst/ivstunits.h>
 
@@ -381,6 +383,57 @@ TEST_F(ControllerLifecycleTest, PartSlotActionsAreExchangedOnSwapAndDroppedWhenE
     EXPECT_TRUE(otherGone);
     EXPECT_TRUE(main->mActions.empty());
     EXPECT_FALSE(zeroGone);
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+
+namespace
+{
+struct RecordingAction : WrapperLib::IParamListener
+{
+    void ParamChangedNotification(uint32_t inId, const WrapperLib::ParamValue& inValue,
+                                  uint32_t inSource) override
+    {
+        mHeard.push_back({inId, inValue.GetFloat(), inSource});
+    }
+    struct Heard
+    {
+        uint32_t mId;
+        float mValue;
+        uint32_t mSource;
+    };
+    std::vector<Heard> mHeard;
+};
+} // namespace
+
+TEST_F(ControllerLifecycleTest, RefreshedActionsHearEachWatchedValueOrMinusOneWithSourceFour)
+{
+    auto controller = mRig.MakeInitializedController();
+    ASSERT_TRUE(controller->SetParamValue(2, 0, WrapperLib::ParamValue(0.25f)));
+    auto owned = std::make_unique<RecordingAction>();
+    RecordingAction& action = *owned;
+    controller->AddParamListener(0, action);
+    // Slot 1 holds no instrument: the id has no parameter.
+    controller->AddParamListener(1000000, action);
+    WrapperLib::SlotActions* zero = controller->GetSlotActionsOf(0, 0);
+    ASSERT_NE(zero, nullptr);
+    zero->mActions.push_back(std::move(owned));
+    const auto watched = action.GetRegisteredIds();
+    ASSERT_FALSE(watched.empty());
+
+    controller->RefreshParamActions(0);
+    ASSERT_EQ(action.mHeard.size(), watched.size());
+    for (const auto& heard : action.mHeard)
+    {
+        EXPECT_EQ(heard.mSource, 4u);
+        EXPECT_FLOAT_EQ(heard.mValue, heard.mId == 0 ? 0.25f : -1.f) << heard.mId;
+    }
+    EXPECT_EQ(action.mHeard.front().mId, 0u);
+
+    // Another part's refresh leaves slot 0's actions alone.
+    action.mHeard.clear();
+    controller->RefreshParamActions(1);
+    controller->RefreshParamActions(3);
+    EXPECT_TRUE(action.mHeard.empty());
     EXPECT_EQ(controller->terminate(), kResultOk);
 }
 } // namespace Talvesk::Kelvane

@@ -360,7 +360,8 @@ public:
     void ResetMappingsForLoad() override;
     void PrepareValueExchange(uint32_t /*inPart*/, bool /*inAsync*/) override {}
     bool RunParamForcers(uint32_t inPart) override;
-    void RefreshParamActions(uint32_t /*inPart*/) override {}
+    // Each action of the part hears every id it watches again: its float value, else -1.
+    void RefreshParamActions(uint32_t inPart) override;
     void ReloadSamples(uint32_t /*inPart*/) override {}
     bool SendStateToEngines(uint32_t inPart) override;
     void ReloadMappingsForPart(uint32_t inPart) override;

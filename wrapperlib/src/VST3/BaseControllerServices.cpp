@@ -312,6 +312,29 @@ ReactionRowOutcome BaseController::HandleAccessibilityRow(uint32_t inParamId,
     return ReactionRowOutcome::kTail;
 }
 
+void BaseController::RefreshParamActions(uint32_t inPart)
+{
+    SlotActions* actions = GetSlotActionsOf(IsAlternateSetForThisThread() ? 1 : 0, inPart);
+    if (!actions)
+        return;
+    for (const auto& action : actions->mActions)
+    {
+        if (!action)
+            continue;
+        // A copy: an action may change its registrations while it hears a value.
+        for (const uint32_t id : action->GetRegisteredIds())
+        {
+            float value = -1.f;
+            if (id != kNoParamId)
+                if (const BaseParameter* param =
+                        FindParamInSlotQuiet(GetSlotContextOfParam(id), id);
+                    param && param->GetValue().IsFloat())
+                    value = param->GetValue().GetFloat();
+            action->ParamChangedNotification(id, ParamValue(value), 4);
+        }
+    }
+}
+
 bool BaseController::DumpParamNames(uint32_t inSlot, const std::string& inPath)
 {
     if (inSlot >= kControllerSlotCount)
