@@ -7,12 +7,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include <pluginterfaces/vst/ivstunits.h>
 
 #include "jucetalvesklib/src/graphics/ALookAndFeel.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/VstParam.h"
+#include "wrapperlib/src/VST3/ActionsFile.h"
 #include "wrapperlib/src/VST3/ControllerSlots.h"
 
 namespace Talvesk::Kelvane
@@ -330,6 +333,107 @@ TEST_F(ControllerLifecycleTest, LoadInstrumentInSlotRefusesSlotsOutsideItsRecord
     EXPECT_FALSE(mRig.Log().Matching("outside the slot records").empty());
     EXPECT_TRUE(controller->LoadInstrumentInSlot(1, 0));
     EXPECT_EQ(controller->GetInstrumentOfSlot(1), 0u);
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+
+namespace
+{
+// An action that reports its destruction.
+struct TrackedAction : WrapperLib::IParamListener
+{
+    explicit TrackedAction(bool& outGone) : mGone(outGone) {}
+    ~TrackedAction() override { mGone = true; }
+    void ParamChangedNotification(uint32_t, const WrapperLib::ParamValue&, uint32_t) override {}
+    bool& mGone;
+};
+} // namespace
+
+TEST_F(ControllerLifecycleTest, PartSlotActionsAreExchangedOnSwapAndDroppedWhenEmptied)
+{
+    auto controller = mRig.MakeInitializedController();
+    EXPECT_EQ(controller->GetSlotActionsOf(2, 1), nullptr);
+    EXPECT_EQ(controller->GetSlotActionsOf(0, 3), nullptr);
+    WrapperLib::SlotActions* zero = controller->GetSlotActionsOf(0, 0);
+    WrapperLib::SlotActions* main = controller->GetSlotActionsOf(0, 1);
+    WrapperLib::SlotActions* other = controller->GetSlotActionsOf(1, 1);
+    ASSERT_TRUE(zero && main && other);
+
+    bool zeroGone = false, mainGone = false, otherGone = false;
+    auto* kept = new TrackedAction(zeroGone);
+    zero->mActions.emplace_back(kept);
+    main->mActions.push_back(std::make_unique<TrackedAction>(mainGone));
+    auto* moved = new TrackedAction(otherGone);
+    other->mActions.emplace_back(moved);
+
+    controller->SwapSlotRecords(1);
+    EXPECT_TRUE(mainGone);
+    EXPECT_FALSE(otherGone);
+    ASSERT_EQ(main->mActions.size(), 1u);
+    EXPECT_EQ(main->mActions[0].get(), moved);
+    EXPECT_TRUE(other->mActions.empty());
+
+    // The product's own actions survive a swap of slot 0.
+    controller->SwapSlotRecords(0);
+    EXPECT_FALSE(zeroGone);
+    ASSERT_FALSE(zero->mActions.empty());
+    EXPECT_EQ(zero->mActions.back().get(), kept);
+
+    // An emptied part slot keeps nothing of its former actions.
+    EXPECT_TRUE(controller->LoadInstrumentInSlot(1, 0));
+    EXPECT_TRUE(otherGone);
+    EXPECT_TRUE(main->mActions.empty());
+    EXPECT_FALSE(zeroGone);
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+
+namespace
+{
+struct RecordingAction : WrapperLib::IParamListener
+{
+    void ParamChangedNotification(uint32_t inId, const WrapperLib::ParamValue& inValue,
+                                  uint32_t inSource) override
+    {
+        mHeard.push_back({inId, inValue.GetFloat(), inSource});
+    }
+    struct Heard
+    {
+        uint32_t mId;
+        float mValue;
+        uint32_t mSource;
+    };
+    std::vector<Heard> mHeard;
+};
+} // namespace
+
+TEST_F(ControllerLifecycleTest, RefreshedActionsHearEachWatchedValueOrMinusOneWithSourceFour)
+{
+    auto controller = mRig.MakeInitializedController();
+    ASSERT_TRUE(controller->SetParamValue(2, 0, WrapperLib::ParamValue(0.25f)));
+    auto owned = std::make_unique<RecordingAction>();
+    RecordingAction& action = *owned;
+    controller->AddParamListener(0, action);
+    // Slot 1 holds no instrument: the id has no parameter.
+    controller->AddParamListener(1000000, action);
+    WrapperLib::SlotActions* zero = controller->GetSlotActionsOf(0, 0);
+    ASSERT_NE(zero, nullptr);
+    zero->mActions.push_back(std::move(owned));
+    const auto watched = action.GetRegisteredIds();
+    ASSERT_FALSE(watched.empty());
+
+    controller->RefreshParamActions(0);
+    ASSERT_EQ(action.mHeard.size(), watched.size());
+    for (const auto& heard : action.mHeard)
+    {
+        EXPECT_EQ(heard.mSource, 4u);
+        EXPECT_FLOAT_EQ(heard.mValue, heard.mId == 0 ? 0.25f : -1.f) << heard.mId;
+    }
+    EXPECT_EQ(action.mHeard.front().mId, 0u);
+
+    // Another part's refresh leaves slot 0's actions alone.
+    action.mHeard.clear();
+    controller->RefreshParamActions(1);
+    controller->RefreshParamActions(3);
+    EXPECT_TRUE(action.mHeard.empty());
     EXPECT_EQ(controller->terminate(), kResultOk);
 }
 } // namespace Talvesk::Kelvane

@@ -2,8 +2,10 @@
 // Base of everything that reacts to parameter changes. Registrations are kept on both sides: a
 // listener that dies removes itself from every notifier, and a notifier that shuts down makes
 // its listeners forget it.
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "wrapperlib/src/Params/ParamValue.h"
 
@@ -30,6 +32,16 @@ public:
     // The notifier holding the registration for inParamId, or null.
     ParameterNotifier* GetRegistration(uint32_t inParamId) const;
     size_t GetRegistrationCount() const { return mRegistrations.size(); }
+    // The identifiers this listener watches, ascending.
+    std::vector<uint32_t> GetRegisteredIds() const
+    {
+        std::vector<uint32_t> ids;
+        ids.reserve(mRegistrations.size());
+        for (const auto& entry : mRegistrations)
+            ids.push_back(entry.first);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
 
 private:
     friend class ParameterNotifier;

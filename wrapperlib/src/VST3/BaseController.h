@@ -53,6 +53,8 @@ class PlugInsMixer;
 class ProcessDataManager;
 class InstrumentParamDescProxy;
 class IMappingPresetContext;
+struct SlotActions;
+enum class ReactionRowOutcome;
 class MidiConfigManager;
 class NKSHostNotifier;
 class OutputHWManager;
@@ -302,6 +304,13 @@ public:
     bool ApplyPreferenceValues(uint32_t inSlot);
     bool SavePreferenceValues(uint32_t inSlot, std::optional<uint32_t> inParamId = std::nullopt);
     static bool IsAccessibilityAnnouncementOn();
+    // "EnableAccessibility": stored unless the change came from the controller itself (2).
+    ReactionRowOutcome HandleAccessibilityRow(uint32_t inParamId, const ParamValue& inValue,
+                                              uint32_t inChangeSource);
+    // The actions of a slot in set 0 (main) or 1 (alternate); null outside the records.
+    SlotActions* GetSlotActionsOf(uint32_t inSet, uint32_t inSlot);
+    // Reads a part slot instrument's actions; a bad file is logged and leaves none.
+    void ReadSlotActions(uint32_t inSlot, const std::string& inInstrumentName);
 
     // --- Factory operations --------------------------------------------------------------------
     virtual std::unique_ptr<ContentLoader>
@@ -361,7 +370,8 @@ public:
     void ResetMappingsForLoad() override;
     void PrepareValueExchange(uint32_t /*inPart*/, bool /*inAsync*/) override {}
     bool RunParamForcers(uint32_t inPart) override;
-    void RefreshParamActions(uint32_t /*inPart*/) override {}
+    // Each action of the part hears every id it watches again: its float value, else -1.
+    void RefreshParamActions(uint32_t inPart) override;
     void ReloadSamples(uint32_t /*inPart*/) override {}
     bool SendStateToEngines(uint32_t inPart) override;
     void ReloadMappingsForPart(uint32_t inPart) override;

@@ -657,6 +657,11 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
         const uint32_t bit = ControllerFlagBit(inFlag);
         return mOutputMidi && bit != 0 && mOutputMidi->GetCurrentController().HasFlag(bit);
     }
+    ReactionRowOutcome HandleSideRow(uint32_t inParamId, const ParamValue& inValue,
+                                     uint32_t inChangeSource) override
+    {
+        return mController.HandleAccessibilityRow(inParamId, inValue, inChangeSource);
+    }
     bool UpdateMpeSettings(uint32_t inParamId) override
     {
         const ParameterDescriptor& descriptor =
@@ -898,6 +903,29 @@ bool BaseController::PostToListenerHook(int32_t inKind, int32_t inA, int32_t inB
         return false;
     mHosts->mListener->PostOrRun(inKind, inA, inB, inValue);
     return true;
+}
+
+SlotActions* BaseController::GetSlotActionsOf(uint32_t inSet, uint32_t inSlot)
+{
+    if (!mHosts || inSet > 1 || inSlot >= kControllerSlotCount)
+        return nullptr;
+    return &mHosts->mActions[inSet][inSlot];
+}
+
+void BaseController::ReadSlotActions(uint32_t inSlot, const std::string& inInstrumentName)
+{
+    if (!mHosts || inSlot == 0)
+        return;
+    try
+    {
+        ActionsFile::ReadActionsFile(*mHosts, inSlot, inInstrumentName);
+    }
+    catch (...)
+    {
+        // Logged by the reader; the slot plays without actions.
+        if (SlotActions* actions = mHosts->GetSlotActions(inSlot))
+            actions->ClearForReload();
+    }
 }
 
 void BaseController::ReadActionsHook()

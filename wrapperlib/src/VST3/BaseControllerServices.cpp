@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/log/CLog.h"
@@ -15,6 +16,10 @@
 #include "wrapperlib/src/Params/InstrumentParamFunctions.h"
 #include "wrapperlib/src/Presets/PresetManager.h"
 #include "wrapperlib/src/TalveskProcessor/ContentLoader.h"
+#include "wrapperlib/src/VST3/ActionsFile.h"
+#include "wrapperlib/src/actions/ParamLinked.h"
+#include "wrapperlib/src/actions/PresetParametersLock.h"
+#include "wrapperlib/src/VST3/InternalParamReactions.h"
 
 namespace Talvesk::WrapperLib
 {
@@ -105,6 +110,10 @@ bool BaseController::LoadInstrumentInSlot(uint32_t inSlot, uint32_t inInstrument
                             : std::string();
     const bool reload = !name.empty() && (inInstrumentId != record.mInstrumentId || alternate);
     const uint32_t before = record.mInstrumentId;
+    // An emptied part slot keeps no actions of its former instrument.
+    if (name.empty())
+        if (SlotActions* actions = GetSlotActionsOf(alternate ? 1 : 0, inSlot))
+            actions->ClearForReload();
 
     if (inInstrumentId != record.mInstrumentId || reload)
     {
@@ -132,6 +141,8 @@ bool BaseController::LoadInstrumentInSlot(uint32_t inSlot, uint32_t inInstrument
     }
     if (inInstrumentId != old && mParamMappingMgr && !alternate)
         mParamMappingMgr->InitializeSlot(inSlot, record.mInstrumentId);
+    if (reload)
+        ReadSlotActions(inSlot, name);
     if (record.mInstrumentId != before || reload)
     {
         record.mPreferences.Load();
@@ -148,6 +159,19 @@ void BaseController::SwapSlotRecords(uint32_t inSlot)
         SavePreferenceValues(inSlot);
     if (mPresetManager && inSlot != 0)
         mPresetManager->RemovePartFromCurrentPreset(inSlot);
+    // Part slots only: slot 0's actions belong to the product and stay for its whole life.
+    if (inSlot == 0)
+        return;
+    SlotActions* main = GetSlotActionsOf(0, inSlot);
+    SlotActions* other = GetSlotActionsOf(1, inSlot);
+    if (!main || !other)
+        return;
+    main->mActions.clear();
+    main->mPresetLocks.clear();
+    main->mLinkedParams.clear();
+    std::swap(main->mActions, other->mActions);
+    std::swap(main->mPresetLocks, other->mPresetLocks);
+    std::swap(main->mLinkedParams, other->mLinkedParams);
 }
 
 // --- Alternate set exchange ----------------------------------------------------------------------
@@ -271,6 +295,43 @@ void BaseController::SetVariationsValue(float inValue)
             continue;
         slot.mInternalParameters[i]->SetValue(ParamValue(inValue), 2,
                                               BaseParameter::kAlwaysNotify);
+    }
+}
+
+ReactionRowOutcome BaseController::HandleAccessibilityRow(uint32_t inParamId,
+                                                          const ParamValue& inValue,
+                                                          uint32_t inChangeSource)
+{
+    const auto id = GetReservedInternalId(kReservedInternalEnableAccessibility, 0);
+    if (!id || *id != inParamId)
+        return ReactionRowOutcome::kNotMatched;
+    // Source 2 is the controller applying the stored choice: writing it back is pointless.
+    if (inChangeSource == 2)
+        return ReactionRowOutcome::kReturn;
+    WriteAccessibilityState(inValue.GetFloat() > 0.5f);
+    return ReactionRowOutcome::kTail;
+}
+
+void BaseController::RefreshParamActions(uint32_t inPart)
+{
+    SlotActions* actions = GetSlotActionsOf(IsAlternateSetForThisThread() ? 1 : 0, inPart);
+    if (!actions)
+        return;
+    for (const auto& action : actions->mActions)
+    {
+        if (!action)
+            continue;
+        // A copy: an action may change its registrations while it hears a value.
+        for (const uint32_t id : action->GetRegisteredIds())
+        {
+            float value = -1.f;
+            if (id != kNoParamId)
+                if (const BaseParameter* param =
+                        FindParamInSlotQuiet(GetSlotContextOfParam(id), id);
+                    param && param->GetValue().IsFloat())
+                    value = param->GetValue().GetFloat();
+            action->ParamChangedNotification(id, ParamValue(value), 4);
+        }
     }
 }
 
