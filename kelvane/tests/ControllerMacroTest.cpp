@@ -62,16 +62,6 @@ std::string StoredText(KelvaneController& inController, uint32_t inId)
     return text.substr(0, text.find('\0'));
 }
 
-void SetState(KelvaneController& ioController, const std::string& inChunk)
-{
-    IPtr<MemoryStream> stream = owned(new MemoryStream());
-    int32 written = 0;
-    stream->write(const_cast<char*>(inChunk.data()), static_cast<int32>(inChunk.size()),
-                  &written);
-    stream->seek(0, IBStream::kIBSeekSet, nullptr);
-    // This thread is the message thread: the state is applied before the call returns.
-    ASSERT_EQ(ioController.setState(stream), kResultOk);
-}
 
 std::string GetState(KelvaneController& ioController)
 {
@@ -196,7 +186,7 @@ TEST(ControllerMacroTest, AutomatedMacroDrivesItsDestinationsAndSurvivesTheState
         macro = IdOf("__Macro1");
         cutoff = IdOf("KelvaneVCF_Freq");
         resonance = IdOf("KelvaneVCF_Res");
-        SetState(*controller, MappedState(cutoff, resonance));
+        ApplyStateChunk(*controller, MappedState(cutoff, resonance));
         ASSERT_EQ(StoredInt32(*controller, IdOf("Macro1_Mapped1")), static_cast<int32_t>(cutoff));
         ASSERT_EQ(StoredInt32(*controller, IdOf("Macro1_Mapped2")),
                   static_cast<int32_t>(resonance));
@@ -220,7 +210,7 @@ TEST(ControllerMacroTest, AutomatedMacroDrivesItsDestinationsAndSurvivesTheState
 
     ControllerTestRig fresh;
     auto restored = fresh.MakeInitializedController();
-    SetState(*restored, saved);
+    ApplyStateChunk(*restored, saved);
     EXPECT_EQ(StoredInt32(*restored, IdOf("Macro1_Mapped1")), static_cast<int32_t>(cutoff));
     EXPECT_EQ(StoredInt32(*restored, IdOf("Macro1_Mapped2")), static_cast<int32_t>(resonance));
     EXPECT_EQ(StoredText(*restored, IdOf("__Macro1_Name")), "Tone");

@@ -48,16 +48,6 @@ uint32_t IdOf(const std::string& inName)
     return id;
 }
 
-void ApplyState(KelvaneController& ioController, const std::string& inArchive)
-{
-    IPtr<MemoryStream> stream = owned(new MemoryStream());
-    int32 written = 0;
-    stream->write(const_cast<char*>(inArchive.data()), static_cast<int32>(inArchive.size()),
-                  &written);
-    stream->seek(0, IBStream::kIBSeekSet, nullptr);
-    // This thread is the message thread: the state is applied before the call returns.
-    ASSERT_EQ(ioController.setState(stream), kResultOk);
-}
 } // namespace
 
 TEST(ControllerPresetLockTest, LockedParametersKeepTheHostsValuesAcrossAState)
@@ -85,7 +75,7 @@ TEST(ControllerPresetLockTest, LockedParametersKeepTheHostsValuesAcrossAState)
     controller->setParamNormalized(cutoff, 0.125);
     controller->setParamNormalized(resonance, 0.375);
     controller->setParamNormalized(envelope, 0.625);
-    ApplyState(*controller, archive);
+    ApplyStateChunk(*controller, archive);
     EXPECT_FLOAT_EQ(controller->GetParamFloatValue(cutoff), 0.125f);
     EXPECT_FLOAT_EQ(controller->GetParamFloatValue(resonance), 0.375f);
     EXPECT_FLOAT_EQ(controller->GetParamFloatValue(envelope), presetEnvelope);
@@ -94,7 +84,7 @@ TEST(ControllerPresetLockTest, LockedParametersKeepTheHostsValuesAcrossAState)
     ASSERT_TRUE(controller->SetParamValue(0, lock, WrapperLib::ParamValue(0.f)));
     controller->setParamNormalized(cutoff, 0.125);
     controller->setParamNormalized(resonance, 0.375);
-    ApplyState(*controller, archive);
+    ApplyStateChunk(*controller, archive);
     EXPECT_FLOAT_EQ(controller->GetParamFloatValue(cutoff), presetCutoff);
     EXPECT_FLOAT_EQ(controller->GetParamFloatValue(resonance), presetResonance);
     EXPECT_FALSE(controller->GetPresetManagerObject()->IsModified());

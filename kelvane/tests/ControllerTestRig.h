@@ -12,6 +12,7 @@
 #include "wrapperlib/src/TalveskProcessor/ProcessorDescriptors.h"
 #include "wrapperlib/tests/VST3/BaseControllerTestHost.h"
 
+#include <public.sdk/source/common/memorystream.h>
 #include <pluginterfaces/base/ibstream.h>
 #include <pluginterfaces/vst/ivsthostapplication.h>
 
@@ -89,4 +90,15 @@ private:
     Test::LogCapture mLog;
     WrapperLib::Test::TestHostContext mHost{true};
 };
+// Gives the controller a saved state as a host does. The calling thread is the message thread,
+// so the state is applied before the call returns.
+inline void ApplyStateChunk(KelvaneController& ioController, const std::string& inChunk)
+{
+    Steinberg::IPtr<Steinberg::MemoryStream> stream = Steinberg::owned(new Steinberg::MemoryStream());
+    Steinberg::int32 written = 0;
+    stream->write(const_cast<char*>(inChunk.data()), static_cast<Steinberg::int32>(inChunk.size()),
+                  &written);
+    stream->seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+    ASSERT_EQ(ioController.setState(stream), Steinberg::kResultOk);
+}
 } // namespace Talvesk::Kelvane
