@@ -6,12 +6,15 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include <pluginterfaces/vst/ivstunits.h>
 
+#include "constants/LookAndFeelVocabulary.h"
 #include "jucetalvesklib/src/graphics/ALookAndFeel.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/VstParam.h"
@@ -292,6 +295,33 @@ TEST_F(ControllerLifecycleTest, TwoControllersShareTheGuiToolkit)
     EXPECT_FALSE(JuceTalveskLib::ALookAndFeel::Exists());
     // The last one shuts down without the error line.
     EXPECT_THAT(mRig.Log().Matching("JUCE shutdowned asked"), ::testing::SizeIs(1));
+}
+
+// The look and feel's fonts ship in the bundle under the names it asks for, copied from the
+// package files the vocabulary names, and load without a missing-font line.
+TEST_F(ControllerLifecycleTest, TheLookAndFeelFindsItsFontsInTheBundle)
+{
+    const auto bytesOf = [](const std::filesystem::path& inPath) {
+        std::ifstream in(inPath, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const auto& font : LookAndFeelVocabulary::kFontFileSources)
+    {
+        const auto shipped = std::filesystem::path(KV_KELVANE_BUNDLE) / "Contents" / "Resources" /
+                             "fonts" / std::string(font.mFileName);
+        ASSERT_TRUE(std::filesystem::exists(shipped)) << shipped;
+        EXPECT_EQ(bytesOf(shipped), bytesOf(std::string(font.mSourcePath))) << font.mFileName;
+    }
+    auto controller = mRig.MakeInitializedController();
+    ASSERT_TRUE(JuceTalveskLib::ALookAndFeel::Exists());
+    auto* lookAndFeel = JuceTalveskLib::ALookAndFeel::GetInstance();
+    const juce::String fallback = juce::Font::getDefaultSansSerifFontName();
+    EXPECT_NE(lookAndFeel->GetTextFont().getTypefaceName(), fallback);
+    EXPECT_NE(lookAndFeel->GetIconFont().getTypefaceName(), fallback);
+    EXPECT_NE(lookAndFeel->GetFontAwesomeFont().getTypefaceName(), fallback);
+    EXPECT_TRUE(mRig.Log().Matching("not existing on folder fonts/").empty());
+    EXPECT_TRUE(mRig.Log().Matching("could not be loaded").empty());
+    EXPECT_EQ(controller->terminate(), kResultOk);
 }
 
 TEST_F(ControllerLifecycleTest, StateCallsOutsideTheLifecycleAnswerFalse)
