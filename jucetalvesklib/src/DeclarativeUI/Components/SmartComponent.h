@@ -116,7 +116,7 @@ public:
     virtual void UpdateAfterChildrenLoading() {}
     virtual void InitAfterAllGUILoaded(SShared&) {}
     virtual void UpdateLayout() {}
-    virtual void Draw(juce::Graphics& ioGraphics);
+    void Draw(juce::Graphics& ioGraphics) override;
     virtual void DrawDisabledOverlay(juce::Graphics& ioGraphics);
     virtual void DrawOverChildren(juce::Graphics& ioGraphics);
     virtual void PrepareDraw() {}
