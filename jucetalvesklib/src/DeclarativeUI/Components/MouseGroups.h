@@ -83,7 +83,7 @@ public:
 
     bool isInterestedInDragSource(const SourceDetails&) override { return true; }
     bool shouldDrawDragImageWhenOver() override { return true; }
-    void itemDragMove(const SourceDetails&) override {}
+    // A drop changes nothing: the group only reports whether an item is over it.
     void itemDropped(const SourceDetails&) override {}
     void itemDragEnter(const SourceDetails& inDetails) override;
     void itemDragExit(const SourceDetails& inDetails) override;
@@ -95,7 +95,7 @@ private:
     std::unique_ptr<Signal<void(int)>> mItemDragIsOverGroup;
 };
 
-// Paints its own look over its children.
+// Paints its own look over its children: nothing under them, all of it after them.
 class SmartComponentOver : public SmartComponent
 {
 public:

@@ -152,10 +152,15 @@ SmartComponent* SmartComponent::GetChild(const std::string& inName, bool inRecur
                 if (SmartComponent* found = record.mChild->GetChild(inName, true, inDepth + 1))
                     return found;
     if (inDepth == 0)
-        TLOG("gui", eLogInfo,
-             "Child " << inName << " not found for component " << getName()
-                      << " - recursive search : " << (inRecursive ? 1 : 0));
+        LogChildNotFound(inName, inRecursive);
     return nullptr;
+}
+
+void SmartComponent::LogChildNotFound(const std::string& inName, bool inRecursive) const
+{
+    TLOG("gui", eLogInfo,
+         "Child " << inName << " not found for component " << getName()
+                  << " - recursive search : " << (inRecursive ? 1 : 0));
 }
 
 SmartComponent& SmartComponent::GetRequiredChild(const std::string& inName, bool inRecursive,
@@ -191,9 +196,7 @@ SmartComponent* SmartComponent::TakeChild(const std::string& inName, bool inRecu
                 if (SmartComponent* found = record.mChild->TakeChild(inName, true, inDepth + 1))
                     return found;
     if (inDepth == 0)
-        TLOG("gui", eLogInfo,
-             "Child " << inName << " not found for component " << getName()
-                      << " - recursive search : " << (inRecursive ? 1 : 0));
+        LogChildNotFound(inName, inRecursive);
     return nullptr;
 }
 

@@ -304,6 +304,8 @@ private:
     void FitWidthToText(const std::string& inText);
     ChildRecord* FindRecord(const std::string& inName);
     void EraseRecord(const SmartComponent* inChild, bool inRelease);
+    // The lookups' one line when the outermost search finds nothing.
+    void LogChildNotFound(const std::string& inName, bool inRecursive) const;
     bool SetHoverColour(juce::Colour inColour);
 
 public:
