@@ -1,7 +1,7 @@
 // The texts a host shows for the built bundle's parameters, read through JUCE's VST3 hosting
 // (getText and getValueForText reach the plug-in's own conversions). The JUCE message thread of
 // this binary comes from JuceHostTest.cpp's environment.
-#include "testsupport/src/DescriptionHostIds.h"
+#include "kelvane/tests/juce_host/JuceHostSupport.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -17,30 +17,14 @@ namespace
 {
 std::unique_ptr<juce::AudioPluginInstance> CreateKelvane()
 {
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile(types, KV_KELVANE_BUNDLE);
-    if (types.isEmpty())
-        return nullptr;
-    juce::String error;
-    auto instance = format.createInstanceFromDescription(*types[0], 48000.0, 512, error);
-    EXPECT_TRUE(instance) << error;
-    return instance;
+    juce::PluginDescription description;
+    return Talvesk::Test::CreateHostedInstance(KV_KELVANE_BUNDLE, 48000.0, 512, description);
 }
 
 juce::AudioProcessorParameter* ByEngineName(juce::AudioPluginInstance& inInstance,
                                             const std::string& inName)
 {
-    static const std::map<std::string, uint32_t> ids =
-        Talvesk::Test::HostIdsByDescriptionName(KV_KELVANE_BUNDLE);
-    const auto id = ids.find(inName);
-    if (id == ids.end())
-        return nullptr;
-    for (auto* p : inInstance.getParameters())
-        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*>(p))
-            if (hosted->getParameterID() == juce::String(id->second))
-                return p;
-    return nullptr;
+    return Talvesk::Test::FindHostedByEngineName(inInstance, inName);
 }
 } // namespace
 

@@ -6,6 +6,7 @@
 // another.
 #include "basictools/platform/Platform.h"
 #include "kelvane/tests/factory/InstalledCopy.h"
+#include "kelvane/tests/juce_host/JuceHostSupport.h"
 #include "testsupport/src/DescriptionHostIds.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "tools/kelvane-render/src/RenderJob.h"
@@ -45,17 +46,7 @@ constexpr int kBlock = 512;
 std::unique_ptr<juce::AudioPluginInstance> CreateInstance(const juce::String& inBundle,
                                                           juce::PluginDescription& outDescription)
 {
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile(types, inBundle);
-    EXPECT_EQ(types.size(), 1) << inBundle;
-    if (types.isEmpty())
-        return nullptr;
-    outDescription = *types[0];
-    juce::String error;
-    auto instance = format.createInstanceFromDescription(outDescription, kRate, kBlock, error);
-    EXPECT_TRUE(instance) << error;
-    return instance;
+    return KvTest::CreateHostedInstance(inBundle, kRate, kBlock, outDescription);
 }
 
 // Renders inBlocks blocks; a note on at inNoteFrame of the first block when inNote >= 0.
@@ -91,17 +82,7 @@ juce::AudioProcessorParameter* FindParameter(juce::AudioPluginInstance& inInstan
 juce::AudioProcessorParameter* FindByName(juce::AudioPluginInstance& inInstance,
                                           const std::string& inName)
 {
-    // Hosts show display names: the engine's names are found through the description.
-    static const std::map<std::string, uint32_t> ids =
-        Talvesk::Test::HostIdsByDescriptionName(KV_KELVANE_BUNDLE);
-    const auto id = ids.find(inName);
-    if (id == ids.end())
-        return nullptr;
-    for (auto* p : inInstance.getParameters())
-        if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*>(p))
-            if (hosted->getParameterID() == juce::String(id->second))
-                return p;
-    return nullptr;
+    return KvTest::FindHostedByEngineName(inInstance, inName);
 }
 
 // A chord (C major, velocity 100) held for inBlocks blocks after inLeadIn silent blocks (the
