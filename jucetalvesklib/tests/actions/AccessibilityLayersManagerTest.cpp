@@ -1,0 +1,422 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "basictools/exception/CException.h"
+#include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/src/actions/AccessibilityLayersManager.h"
+#include "testsupport/src/LogCapture.h"
+#include "testsupport/widgets/WidgetHarness.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+namespace
+{
+using DeclarativeUI::ISmartComponentListener;
+using DeclarativeUI::SmartComponent;
+using Test::XmlSnippet;
+
+std::string ErrorOf(const std::function<void()>& inCall)
+{
+    try
+    {
+        inCall();
+    }
+    catch (const CException& inError)
+    {
+        const std::string text = inError.what();
+        return text.substr(0, text.rfind('('));
+    }
+    return "no error";
+}
+
+TEST(Shortcut, ParseReadsModifiersAndKey)
+{
+    struct Case
+    {
+        std::string mText;
+        int32_t mModifiers;
+        int32_t mKey;
+        std::string mLogged;
+    };
+    const Case cases[] = {
+        {"Ctrl+Shift+K", 3, 'k', ""},
+        {"Shift+Ctrl+k", 3, 'k', ""},
+        {"Cmd+s", 2, 's', ""},
+        {"Command+Alt+1", 6, '1', ""},
+        {"Ctrl+Ctrl+a", 4, 'a', ""}, // repeated modifiers add
+        {"a+B", 0, 'b', ""},         // a later key replaces an earlier one
+        {"Shift+", 1, 0, ""},        // a trailing "+" adds no token
+        {"", 0, 0, ""},
+        {"Ctrl++", 0, 0, " : invalid token while parsing Ctrl++ as a shorcut string"},
+        {"+a", 0, 0, " : invalid token while parsing +a as a shorcut string"},
+        {"ctrl+a", 0, 0, "ctrl : invalid token while parsing ctrl+a as a shorcut string"},
+        {"x+Alt+F4", 0, 'x', "F4 : invalid token while parsing x+Alt+F4 as a shorcut string"},
+    };
+    for (const Case& c : cases)
+    {
+        ::Talvesk::Test::LogCapture log("common warning\n");
+        Shortcut shortcut{c.mText, nullptr, 0, 0};
+        shortcut.Parse();
+        EXPECT_EQ(shortcut.mModifiers, c.mModifiers) << c.mText;
+        EXPECT_EQ(shortcut.mKey, c.mKey) << c.mText;
+        const std::vector<std::string> expected =
+            c.mLogged.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.mLogged};
+        EXPECT_EQ(log.Messages(), expected) << c.mText;
+        for (const std::string& level : log.Levels())
+            EXPECT_EQ(level, "error");
+    }
+}
+
+TEST(Shortcut, KeyPressTextsRoundTrip)
+{
+    const std::tuple<int32_t, int32_t, std::string> cases[] = {
+        {3, 'K', "Ctrl+Shift+k"}, {0, 'A', "a"},       {7, 'x', "Ctrl+Shift+Alt+x"},
+        {4, 'A' + 256, "Alt+a"},  {1, '1', "Shift+1"}, {8 | 2, 'q', "Ctrl+q"},
+    };
+    for (const auto& [modifiers, key, text] : cases)
+        EXPECT_EQ(ShortcutToString(modifiers, key), text);
+
+    for (int32_t modifiers = 0; modifiers < 8; ++modifiers)
+        for (const char key : std::string("abcxyz059"))
+        {
+            Shortcut parsed{ShortcutToString(modifiers, key), nullptr, 0, 0};
+            parsed.Parse();
+            EXPECT_EQ(parsed.mModifiers, modifiers) << parsed.mText;
+            EXPECT_EQ(parsed.mKey, key) << parsed.mText;
+            EXPECT_EQ(NormalizeShortcutKey(parsed.mText), parsed.mText);
+        }
+
+    ::Talvesk::Test::LogCapture log("common warning\n");
+    EXPECT_EQ(ShortcutToString(2, 0), "");
+    EXPECT_EQ(ShortcutToString(0, -5), "");
+    EXPECT_EQ(log.Messages(),
+              (std::vector<std::string>{"0 : Invalid key code, cannot create a shortcut string",
+                                        "-5 : Invalid key code, cannot create a shortcut string"}));
+    EXPECT_EQ(NormalizeShortcutKey("Ctrl+K"), "Ctrl+k");
+    EXPECT_EQ(NormalizeShortcutKey(""), "");
+}
+
+// The toolkit installs its tolerant X error handlers only in an application; without them the
+// first harmless error of the virtual X server ends the process.
+struct DesktopWindowsAllowed
+{
+    DesktopWindowsAllowed()
+    {
+        juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase*
+        { return nullptr; };
+    }
+};
+
+// A desktop window holding the named components, all focusable; the build context over them.
+class LayersTest : public ::testing::Test, private DesktopWindowsAllowed
+{
+protected:
+    LayersTest()
+    {
+        mRoot.setBounds(0, 0, 300, 200);
+        mRoot.addToDesktop(0);
+        mRoot.setVisible(true);
+    }
+    ~LayersTest() override
+    {
+        mManager.reset();
+        for (auto& [name, component] : mOwned)
+            mRoot.removeChildComponent(component.get());
+        mOwned.clear();
+        mRoot.removeFromDesktop();
+    }
+
+    SmartComponent& Add(const std::string& inName)
+    {
+        auto& owned = mOwned[inName];
+        owned = std::make_unique<SmartComponent>(inName);
+        mRoot.addAndMakeVisible(owned.get());
+        owned->setBounds(0, 0, 10, 10);
+        owned->setWantsKeyboardFocus(true);
+        mComponents[inName] = owned.get();
+        return *owned;
+    }
+    // Reads every top-level "accessibilitylayer" of the snippet, then builds the layers.
+    void Read(const std::string& inXml, bool inBuild = true)
+    {
+        mXml = std::make_unique<XmlSnippet>(inXml);
+        for (auto* node = mXml->Root()->first_node(); node != nullptr; node = node->next_sibling())
+            mManager->AddLayer(*node, node->first_attribute("title")->value(), mContext, {}, 0);
+        if (inBuild)
+            mManager->BuildLayers(mContext);
+    }
+    SmartComponent* Next(SmartComponent& inFrom, bool inForward = true)
+    {
+        return FindNextFocusableComponent(&inFrom, inForward);
+    }
+    // What focusing the component tells its layer.
+    static void Focus(SmartComponent* inComponent)
+    {
+        if (AccessibilityLayer* layer = AccessibilityLayer::Of(inComponent))
+            layer->OnFocusGained(*inComponent);
+    }
+
+    juce::ScopedJuceInitialiser_GUI mJuce;
+    SmartComponent mRoot{"root"};
+    std::unordered_map<std::string, std::unique_ptr<SmartComponent>> mOwned;
+    std::unordered_map<std::string, SmartComponent*> mComponents;
+    std::unordered_map<std::string, ISmartComponentListener*> mActions;
+    BasicShared mConstants;
+    LayerBuildContext mContext{mConstants, mComponents, mActions, &mRoot};
+    std::unique_ptr<XmlSnippet> mXml;
+    std::unique_ptr<AccessibilityLayersManager> mManager =
+        std::make_unique<AccessibilityLayersManager>();
+};
+
+TEST_F(LayersTest, ShortcutsRegisterAsWrittenAndMatchTheFormattedKeyPress)
+{
+    ::Talvesk::Test::LogCapture log("common warning\n");
+    for (const char* name : {"save", "load", "mute", "solo", "undo"})
+        Add(name);
+    mComponents.at("undo")->SetAccessibilityTexts("old", "old", "old", false);
+    Read("<a><accessibilitylayer title='Main Layer'>"
+         "<smartcomponent title='save' name='Save button' description='Saves' help='Save' "
+         "shortcut='Ctrl+Shift+K'/>"
+         "<smartcomponent title='load' shortcut='Shift+Ctrl+j'/>"
+         "<smartcomponent title='mute' shortcut='Cmd+m'/>"
+         "<smartcomponent title='solo' shortcut='Ctrl++'/>"
+         "<smartcomponent title='undo'/>"
+         "</accessibilitylayer></a>");
+
+    const auto& shortcuts = mManager->GetShortcuts();
+    ASSERT_EQ(shortcuts.size(), 4u);
+    EXPECT_EQ(shortcuts.at("Ctrl+Shift+k").mComponent, mComponents.at("save"));
+    EXPECT_EQ(shortcuts.at("Ctrl+Shift+k").mText, "Ctrl+Shift+K");
+    EXPECT_EQ(shortcuts.at("Shift+Ctrl+j").mModifiers, 3);
+    EXPECT_EQ(shortcuts.at("Cmd+m").mModifiers, 2);
+    EXPECT_EQ(shortcuts.at("Cmd+m").mKey, 'm');
+    EXPECT_EQ(shortcuts.count("Ctrl++"), 1u);
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{
+                                  " : invalid token while parsing Ctrl++ as a shorcut string"});
+
+    EXPECT_EQ(mManager->FindShortcutComponent(3, 'K'), mComponents.at("save"));
+    EXPECT_EQ(mManager->FindShortcutComponent(3, 'j'), nullptr);
+    EXPECT_EQ(mManager->FindShortcutComponent(2, 'm'), nullptr);
+
+    const SmartComponent& save = *mComponents.at("save");
+    EXPECT_EQ(save.getTitle(), "Save button");
+    EXPECT_EQ(save.getDescription(), "Saves");
+    EXPECT_EQ(save.getHelpText(), "Shortcut: Ctrl+Shift+K . Save");
+    EXPECT_EQ(mComponents.at("load")->getHelpText(), "Shortcut: Shift+Ctrl+j . ");
+    // Absent texts clear what the component had.
+    EXPECT_EQ(mComponents.at("undo")->getTitle(), "");
+    EXPECT_EQ(mComponents.at("undo")->getHelpText(), "");
+}
+
+TEST_F(LayersTest, DeclarationErrors)
+{
+    Add("a");
+    Add("b");
+    const std::pair<std::string, std::string> cases[] = {
+        {"<a><accessibilitylayer title='Main Layer'><smartcomponent title='a' shortcut='Ctrl+K'/>"
+         "<smartcomponent title='b' shortcut='Ctrl+k'/></accessibilitylayer></a>",
+         "[AccessibilityLayersManager] The shortcut Ctrl+k is already used "},
+        {"<a><accessibilitylayer title='Main Layer'><button title='a'/></accessibilitylayer></a>",
+         "[AccessibilityLayersManager] Unknown node button "},
+        {"<a><accessibilitylayer title='Main Layer'><smartcomponent name='a'/>"
+         "</accessibilitylayer></a>",
+         "Attribute (title) required not defined"},
+        {"<a><accessibilitylayer title='Main Layer'><accessibilitylayer/></accessibilitylayer></a>",
+         "Attribute (title) required not defined"},
+        {"<a><accessibilitylayer title='Main Layer'><smartcomponent title='ghost'/>"
+         "</accessibilitylayer></a>",
+         "[AccessibilityLayer] The component ghost, child of the accessibility layer Main Layer "
+         "has not been found."},
+        {"<a><accessibilitylayer title='Main Layer'><smartcomponent title='a'/>"
+         "<smartcomponent title='a'/></accessibilitylayer></a>",
+         "[AccessibilityLayer] The component a is already a child of Main Layer"},
+    };
+    for (const auto& [xml, error] : cases)
+    {
+        mManager = std::make_unique<AccessibilityLayersManager>();
+        mActions.clear();
+        EXPECT_EQ(ErrorOf([&] { Read(xml); }), error) << xml;
+    }
+
+    // An unbuilt component's title stays listed, its other attributes unread.
+    mManager = std::make_unique<AccessibilityLayersManager>();
+    Read("<a><accessibilitylayer title='Main Layer'><smartcomponent title='ghost' "
+         "shortcut='Ctrl+g'/></accessibilitylayer></a>",
+         false);
+    EXPECT_TRUE(mManager->GetShortcuts().empty());
+    EXPECT_EQ(mManager->GetDescriptions().at("Main Layer").mComponentTitles,
+              std::vector<std::string>{"ghost"});
+}
+
+TEST_F(LayersTest, LayersNestByIndexAndMergeByTitle)
+{
+    for (const char* name : {"a", "z1", "z2", "p", "lone"})
+        Add(name);
+    mActions["Taken"] = nullptr;
+    Read("<a>"
+         "<accessibilitylayer title='Main Layer'>"
+         "<accessibilitylayer title='Z'><smartcomponent title='z1'/><smartcomponent title='z2'/>"
+         "</accessibilitylayer>"
+         "<accessibilitylayer title='A'><smartcomponent title='a'/></accessibilitylayer>"
+         "<accessibilitylayer title='Placed'/>"
+         "</accessibilitylayer>"
+         "<accessibilitylayer title='Placed' keep-focus='1'><smartcomponent title='p'/>"
+         "</accessibilitylayer>"
+         "<accessibilitylayer title='Lonely'><smartcomponent title='lone'/></accessibilitylayer>"
+         "<accessibilitylayer title='Taken'><accessibilitylayer title='Sub'/></accessibilitylayer>"
+         "</a>");
+
+    AccessibilityLayer* main = mManager->GetMainLayer();
+    ASSERT_NE(main, nullptr);
+    ASSERT_EQ(main->GetSubLayers().size(), 3u);
+    EXPECT_EQ(main->GetSubLayers()[0]->GetListenerName(), "Z");
+    EXPECT_EQ(main->GetSubLayers()[1]->GetListenerName(), "A");
+    AccessibilityLayer* placed = main->GetSubLayers()[2];
+    EXPECT_EQ(placed->GetListenerName(), "Placed");
+    EXPECT_EQ(placed->GetIndex(), 2);
+    EXPECT_TRUE(placed->GetKeepFocus());
+    EXPECT_EQ(placed->GetParent(), main);
+    EXPECT_EQ(placed->GetComponents(), std::vector<SmartComponent*>{mComponents.at("p")});
+    EXPECT_EQ(AccessibilityLayer::Of(mComponents.at("p")), placed);
+
+    EXPECT_EQ(mManager->GetBoundaryComponent(true), mComponents.at("z1"));
+    EXPECT_EQ(mManager->GetBoundaryComponent(false), mComponents.at("p"));
+
+    // A top-level layer other than the main one that nothing places makes no layer.
+    EXPECT_EQ(mManager->FindLayer("Lonely"), nullptr);
+    EXPECT_EQ(AccessibilityLayer::Of(mComponents.at("lone")), nullptr);
+    // Its nested layer has a parent title, so it is made, parentless.
+    ASSERT_NE(mManager->FindLayer("Sub"), nullptr);
+    EXPECT_EQ(mManager->FindLayer("Sub")->GetParent(), nullptr);
+    EXPECT_EQ(mActions.at("Z"), main->GetSubLayers()[0]);
+    EXPECT_EQ(mActions.at("Taken"), nullptr);
+}
+
+TEST_F(LayersTest, BoundaryWithoutComponents)
+{
+    EXPECT_EQ(mManager->GetBoundaryComponent(true), nullptr);
+    Read("<a><accessibilitylayer title='Main Layer'/></a>");
+    ASSERT_NE(mManager->GetMainLayer(), nullptr);
+    EXPECT_EQ(mManager->GetBoundaryComponent(true), nullptr);
+    EXPECT_EQ(mManager->GetBoundaryComponent(false), nullptr);
+}
+
+TEST_F(LayersTest, ALayerCannotLieInsideItself)
+{
+    ::Talvesk::Test::LogCapture log("gui warning\n");
+    Add("x");
+    Read("<a><accessibilitylayer title='Main Layer'><accessibilitylayer title='X'>"
+         "<smartcomponent title='x'/><accessibilitylayer title='Y'/></accessibilitylayer>"
+         "</accessibilitylayer>"
+         "<accessibilitylayer title='Y'><accessibilitylayer title='X'/></accessibilitylayer></a>");
+    AccessibilityLayer* x = mManager->FindLayer("X");
+    AccessibilityLayer* y = mManager->FindLayer("Y");
+    ASSERT_NE(x, nullptr);
+    ASSERT_NE(y, nullptr);
+    EXPECT_TRUE(x->GetParent() == nullptr || y->GetParent() == nullptr);
+    EXPECT_EQ(log.Matching("cannot be inside").size(), 1u);
+    // The Tab order ends instead of climbing forever.
+    Focus(mComponents.at("x"));
+    EXPECT_EQ(Next(*mComponents.at("x")), nullptr);
+}
+
+TEST_F(LayersTest, TabSkipsWhatCannotTakeTheFocus)
+{
+    const std::vector<std::pair<std::string, std::function<void(SmartComponent&)>>> blockers = {
+        {"hidden", [](SmartComponent& ioC) { ioC.setVisible(false); }},
+        {"disabled", [](SmartComponent& ioC) { ioC.setEnabled(false); }},
+        {"no focus", [](SmartComponent& ioC) { ioC.setWantsKeyboardFocus(false); }},
+        {"not accessible", [](SmartComponent& ioC) { ioC.setAccessible(false); }},
+        {"top level off the desktop",
+         [this](SmartComponent& ioC) { mRoot.removeChildComponent(&ioC); }},
+    };
+    for (const auto& [what, block] : blockers)
+    {
+        mManager = std::make_unique<AccessibilityLayersManager>();
+        mActions.clear();
+        SmartComponent& a = Add("a");
+        SmartComponent& b = Add("b");
+        SmartComponent& c = Add("c");
+        Read("<a><accessibilitylayer title='Main Layer'><smartcomponent title='a'/>"
+             "<smartcomponent title='b'/><smartcomponent title='c'/></accessibilitylayer></a>");
+        Focus(&a);
+        EXPECT_EQ(Next(a), &b) << what;
+        block(b);
+        EXPECT_EQ(Next(a), &c) << what;
+        Focus(&c);
+        EXPECT_EQ(Next(c, false), &a) << what;
+    }
+    EXPECT_EQ(FindNextFocusableComponent(nullptr, true), nullptr);
+    SmartComponent& outside = Add("outside");
+    EXPECT_EQ(Next(outside), nullptr);
+}
+
+TEST_F(LayersTest, AParentDisabledOrHiddenBlocksItsChildren)
+{
+    SmartComponent& a = Add("a");
+    SmartComponent& group = Add("group");
+    auto inner = std::make_unique<SmartComponent>("inner");
+    group.addAndMakeVisible(inner.get());
+    inner->setWantsKeyboardFocus(true);
+    mComponents["inner"] = inner.get();
+    SmartComponent& c = Add("c");
+    Read("<a><accessibilitylayer title='Main Layer'><smartcomponent title='a'/>"
+         "<smartcomponent title='inner'/><smartcomponent title='c'/></accessibilitylayer></a>");
+    Focus(&a);
+    EXPECT_EQ(Next(a), inner.get());
+    group.setEnabled(false);
+    EXPECT_EQ(Next(a), &c);
+    group.setEnabled(true);
+    group.setVisible(false);
+    EXPECT_EQ(Next(a), &c);
+    mManager.reset();
+    group.removeChildComponent(inner.get());
+}
+
+TEST_F(LayersTest, SearchEndsAfterOneRound)
+{
+    ::Talvesk::Test::LogCapture log("gui notice\n");
+    for (const char* name : {"a", "b", "c"})
+        Add(name).setWantsKeyboardFocus(false);
+    Read("<a><accessibilitylayer title='Main Layer' keep-focus='true'><smartcomponent title='a'/>"
+         "<smartcomponent title='b'/><smartcomponent title='c'/></accessibilitylayer></a>");
+    Focus(mComponents.at("a"));
+    EXPECT_EQ(Next(*mComponents.at("a")), nullptr);
+    EXPECT_EQ(log.Matching("No component can take the focus after one round of the Tab order "
+                           "from a")
+                  .size(),
+              1u);
+    // Also when the start itself is outside the cycle the order keeps.
+    Focus(mComponents.at("b"));
+    EXPECT_EQ(Next(*mComponents.at("b"), false), nullptr);
+}
+
+TEST_F(LayersTest, TabOrderWalksSubLayersAndWrapsWithKeepFocus)
+{
+    for (const char* name : {"a", "b", "p1", "p2", "q1"})
+        Add(name);
+    Read("<a><accessibilitylayer title='Main Layer' keep-focus='1'>"
+         "<smartcomponent title='a'/><smartcomponent title='b'/>"
+         "<accessibilitylayer title='P'><smartcomponent title='p1'/><smartcomponent title='p2'/>"
+         "</accessibilitylayer>"
+         "<accessibilitylayer title='Q'><smartcomponent title='q1'/></accessibilitylayer>"
+         "</accessibilitylayer></a>");
+    SmartComponent* at = mComponents.at("a");
+    Focus(at);
+    std::vector<std::string> order;
+    for (int press = 0; press < 8; ++press)
+    {
+        at = Next(*at);
+        ASSERT_NE(at, nullptr);
+        Focus(at);
+        order.push_back(at->getName().toStdString());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"b", "q1", "a", "p1", "p2", "b", "q1", "a"}));
+}
+} // namespace
+} // namespace Talvesk::JuceTalveskLib
