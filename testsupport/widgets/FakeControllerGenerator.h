@@ -19,13 +19,13 @@ struct FakeParam
     float mNormalized = 0.0f;
 };
 
-class FakeControllerGenerator : public JuceTalveskLib::DeclarativeUI::IParameterControllerGenerator
+class FakeTableControllerGenerator : public JuceTalveskLib::DeclarativeUI::IParameterControllerGenerator
 {
 public:
     class Controller : public JuceTalveskLib::DeclarativeUI::IParameterController
     {
     public:
-        Controller(FakeControllerGenerator& inOwner, int32_t inId) : mOwner(inOwner), mId(inId)
+        Controller(FakeTableControllerGenerator& inOwner, int32_t inId) : mOwner(inOwner), mId(inId)
         {
             ++mOwner.mAlive;
         }
@@ -88,7 +88,7 @@ public:
         bool ForwardSecondQuery() override { return false; }
 
     private:
-        FakeControllerGenerator& mOwner;
+        FakeTableControllerGenerator& mOwner;
         int32_t mId;
         MappingTools::ValueMapping mMapping;
     };

@@ -131,7 +131,7 @@ TEST_F(SSharedTest, SourcesAndTargetsSearchComponentsThenActionsThenMemories)
 
 TEST_F(SSharedTest, ItemListTurnsADiscreteParameterIntoItsStepNames)
 {
-    ::Talvesk::Test::FakeControllerGenerator generator;
+    ::Talvesk::Test::FakeTableControllerGenerator generator;
     generator.mParams[7] = {"Mode", {"Saw", "Square", "Tri", "Noise"}, 0, 0.0f};
     generator.mParams[8] = {"Cutoff", {}, 0, 0.5f};
     std::vector<std::string> asked;

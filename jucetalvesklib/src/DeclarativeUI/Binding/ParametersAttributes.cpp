@@ -239,11 +239,12 @@ void InitViewControlledAttributes(const Node* inNode, SShared& ioShared,
     if (const Attribute* macro = OwnAttribute(inNode, "macro-param-id"))
     {
         int32_t id = -1;
+        bool internal = false;
         if (ioShared.mParamResolver)
             id = ioShared.mParamResolver(ioBinding.GetOwner() != nullptr
                                              ? ioBinding.GetOwner()->getName().toStdString()
                                              : std::string(),
-                                         ValueOf(macro), false);
+                                         ValueOf(macro), internal);
         IParameterControllerGenerator* generator = ioBinding.GetGenerator();
         ioBinding.SetMacroParamController(
             generator != nullptr ? std::unique_ptr<IParameterController>(
