@@ -325,6 +325,11 @@ struct PendingCall
     bool mSucceeded = false;
 };
 
+// Counts the hops the message thread has begun or ended, for every caller: a waiter whose own
+// call is still queued keeps waiting while this moves, since a long queue of work (many
+// instances initialising at once on a loaded machine) is no hang.
+std::atomic<uint64_t> gHopProgress{0};
+
 bool RunGuarded(const std::function<void()>& inWork)
 {
     try
@@ -417,7 +422,9 @@ bool ControllerMessageThread::CallOnMessageThread(const std::function<void()>& i
                 return;
             pending->mStarted = true;
         }
+        gHopProgress.fetch_add(1, std::memory_order_relaxed);
         const bool succeeded = RunGuarded(inWork);
+        gHopProgress.fetch_add(1, std::memory_order_relaxed);
         {
             const std::lock_guard lock(pending->mMutex);
             pending->mFinished = true;
@@ -429,17 +436,25 @@ bool ControllerMessageThread::CallOnMessageThread(const std::function<void()>& i
         return false;
 
     std::unique_lock lock(pending->mMutex);
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(inTimeoutMs, 0));
-    pending->mDone.wait_until(lock, deadline, [&pending] { return pending->mFinished; });
-    if (!pending->mFinished)
+    const auto span = std::chrono::milliseconds(std::max(inTimeoutMs, 0));
+    uint64_t progress = gHopProgress.load(std::memory_order_relaxed);
+    while (!pending->mDone.wait_until(lock, std::chrono::steady_clock::now() + span,
+                                      [&pending] { return pending->mFinished; }))
     {
-        if (!pending->mStarted)
+        if (pending->mStarted)
+            break;
+        // Abandoned only when the message thread moved on no hop for a whole span.
+        const uint64_t now = gHopProgress.load(std::memory_order_relaxed);
+        if (now == progress)
         {
             pending->mAbandoned = true;
             TLOG(kCategory, eLogError, "the message thread did not answer in time");
             return false;
         }
+        progress = now;
+    }
+    if (!pending->mFinished)
+    {
         // Once started the work runs to its end; the caller needs its result.
         pending->mDone.wait(lock, [&pending] { return pending->mFinished; });
     }

@@ -70,9 +70,11 @@ public:
     static void AddFrameRunLoop(Steinberg::Linux::IRunLoop* inRunLoop);
     static void RemoveFrameRunLoop(Steinberg::Linux::IRunLoop* inRunLoop);
 
-    // Runs inWork on the message thread and waits for it, at most inTimeoutMs: at once when the
-    // caller is on the message thread or nothing else can run it. False when the wait timed out
-    // (inWork then runs later or not at all) or inWork threw.
+    // Runs inWork on the message thread and waits for it: at once when the caller is on the
+    // message thread or nothing else can run it. A call still queued after inTimeoutMs waits on
+    // while the message thread goes on starting or ending other hops, and is abandoned (never
+    // run) once a whole inTimeoutMs passes without any; a started call is waited for to its end.
+    // False when abandoned or inWork threw.
     static bool CallOnMessageThread(const std::function<void()>& inWork,
                                     int32_t inTimeoutMs = 10000);
     // Whether host calls must hop: our own thread is the message thread and the caller is not

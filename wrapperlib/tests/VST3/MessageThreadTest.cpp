@@ -316,6 +316,61 @@ TEST(MessageThread, HostCallsHopToOurOwnThread)
     claim.reset();
 }
 
+// A hop's timeout guards against a message thread that hangs, not against a long queue: many
+// instances initialising at once on a loaded machine queue behind each other for longer than
+// the timeout, and each must still be answered.
+TEST(MessageThread, AQueuedHopWaitsWhileTheQueueMovesAndIsAbandonedBehindAHang)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    auto claim = ControllerMessageThread::AcquireWithRunLoop(nullptr);
+    ASSERT_NE(claim, nullptr);
+    ASSERT_TRUE(ControllerMessageThread::MustHop());
+
+    // Thirty hops of 50 ms queued ahead: 1.5 s of work against a span of 1 s, with progress
+    // every 50 ms, so only a stall twenty times a step could abandon the last one.
+    constexpr int32_t kSpanMs = 1000;
+    std::vector<std::thread> ahead;
+    std::atomic<int> aheadDone{0};
+    for (int i = 0; i < 30; ++i)
+        ahead.emplace_back([&] {
+            if (ControllerMessageThread::CallOnMessageThread(
+                    [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }, 60000))
+                ++aheadDone;
+        });
+    // Let the queue fill before the measured hop is posted behind it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    bool ran = false;
+    EXPECT_TRUE(ControllerMessageThread::CallOnMessageThread([&] { ran = true; }, kSpanMs));
+    EXPECT_TRUE(ran);
+    for (std::thread& thread : ahead)
+        thread.join();
+    EXPECT_EQ(aheadDone.load(), 30);
+
+    // A hop that holds the message thread: nothing moves, so the one behind it is abandoned
+    // after one span and never runs, even once the thread is free again.
+    std::mutex gate;
+    std::unique_lock held(gate);
+    std::atomic<bool> blockerStarted{false};
+    std::thread blocker([&] {
+        ControllerMessageThread::CallOnMessageThread(
+            [&] {
+                blockerStarted = true;
+                const std::lock_guard wait(gate);
+            },
+            60000);
+    });
+    while (!blockerStarted)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    bool behindRan = false;
+    EXPECT_FALSE(ControllerMessageThread::CallOnMessageThread([&] { behindRan = true; }, 100));
+    held.unlock();
+    blocker.join();
+    // A later hop runs after the abandoned one would have, so it has been skipped by then.
+    EXPECT_TRUE(ControllerMessageThread::CallOnMessageThread([] {}, 60000));
+    EXPECT_FALSE(behindRan);
+    claim.reset();
+}
+
 TEST(MessageThread, HandlersFollowTheFrameLoopInHostMode)
 {
     juce::ScopedJuceInitialiser_GUI juce;
