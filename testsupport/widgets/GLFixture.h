@@ -50,9 +50,10 @@ struct StandaloneApplication
 struct Renderer final : public juce::OpenGLRenderer
 {
     void newOpenGLContextCreated() override { mCreated = true; }
-    void renderOpenGL() override {}
+    void renderOpenGL() override { ++mFrames; }
     void openGLContextClosing() override {}
     std::atomic<bool> mCreated{false};
+    std::atomic<int> mFrames{0};
 };
 } // namespace GLDetail
 
@@ -68,7 +69,6 @@ public:
         // Without a display there is no window to attach to: the fixture stays not ready.
         if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
             return;
-        mWindow.setOpaque(true);
         mWindow.setBounds(0, 0, inWidth, inHeight);
         mWindow.addToDesktop(0);
         mWindow.setVisible(true);
@@ -91,6 +91,8 @@ public:
     bool IsReady() const { return mReady; }
     juce::Component& Window() { return mWindow; }
     juce::OpenGLContext& Context() { return mContext; }
+    // Frames the render thread has rendered so far.
+    int FrameCount() const { return mRenderer.mFrames.load(); }
 
     // Runs the message loop until inCondition holds; false when it did not within the bound.
     static bool PumpUntil(const std::function<bool()>& inCondition, int inTimeoutMs = kTimeoutMs)

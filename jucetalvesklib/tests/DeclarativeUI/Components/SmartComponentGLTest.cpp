@@ -147,5 +147,13 @@ TEST_F(SmartComponentGLTest, CaptureCompositesTheOpenGLContent)
     EXPECT_EQ(image.getPixelAt(100, 60).getARGB(), 0xFFFFFFFFu);
     EXPECT_EQ(image.getPixelAt(25, 35).getARGB(), 0xFFFFFFFFu);
 }
+TEST_F(SmartComponentGLTest, RepaintTriggerWakesTheRenderThread)
+{
+    auto& child = Add<GLWidget>(mRoot, {10, 10, 30, 20}, true, "child", juce::Colours::red);
+    ASSERT_TRUE(GLFixture::PumpUntil([&] { return child.isShowing(); }));
+    const int before = mGL.FrameCount();
+    child.TriggerOpenGLRepaint();
+    EXPECT_TRUE(GLFixture::PumpUntil([&] { return mGL.FrameCount() > before; }));
+}
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI

@@ -59,6 +59,7 @@ protected:
             R"(<rect width="10" height="10" fill="#000000"/></svg>)";
         mDir.WriteFile("square.svg", blackSquare);
         mDir.WriteFile("square.SVG", blackSquare);
+        mDir.WriteFile(".svg", blackSquare);
         mRoot.setBounds(0, 0, 100, 100);
         mRoot.SetBackgroundColour(juce::Colour(kWhite));
     }
@@ -116,10 +117,13 @@ TEST_F(SmartComponentPaintTest, SvgBackgroundTakesTheTextColour)
         Build(R"(<w title="s" x="0" y="0" w="40" h="20" text-color="#ff00ff00" bg-image="square.svg"/>)");
     // Only the lower-case suffix makes a path an SVG; the upper-case one draws nothing here.
     Build(R"(<w title="u" x="0" y="50" w="40" h="20" text-color="#ff00ff00" bg-image="square.SVG"/>)");
+    // The suffix alone is a path long enough.
+    Build(R"(<w title="b" x="50" y="0" w="20" h="20" text-color="#ff0000ff" bg-image=".svg"/>)");
     const juce::Image image = Snapshot("svg");
     EXPECT_EQ(image.getPixelAt(20, 10).getARGB(), 0xFF00FF00u);
     EXPECT_EQ(image.getPixelAt(5, 10).getARGB(), kWhite);
     EXPECT_EQ(image.getPixelAt(20, 60).getARGB(), kWhite);
+    EXPECT_EQ(image.getPixelAt(60, 10).getARGB(), kBlue);
     // The recolouring is undone once drawn.
     juce::Drawable* drawable =
         TalveskImageManager::GetInstance()->GetDrawable(svg.GetImagePath("bg-image"));
@@ -227,8 +231,13 @@ TEST_F(SmartComponentPaintTest, BufferedComponentDrawsItsFrozenLook)
     image = Snapshot("buffered-frozen");
     EXPECT_EQ(image.getPixelAt(30, 30).getARGB(), kRed);
     EXPECT_EQ(image.getPixelAt(60, 60).getARGB(), 0xFF00FF00u);
-    frozen.SetBuffered(false);
+    // A refresh from the top reaches the buffered component below and captures it anew.
     frozen.mHighlight = false;
+    frozen.SetBuffered(true);
+    mRoot.RefreshBufferedImage();
+    ASSERT_TRUE(frozen.GetBufferedImage().isValid());
+    EXPECT_EQ(frozen.GetBufferedImage().getPixelAt(20, 20).getARGB(), kBlue);
+    frozen.SetBuffered(false);
     image = Snapshot("buffered-released");
     EXPECT_FALSE(frozen.GetBufferedImage().isValid());
     EXPECT_EQ(image.getPixelAt(30, 30).getARGB(), kBlue);
@@ -244,6 +253,86 @@ TEST_F(SmartComponentPaintTest, CaptureImageHoldsTheChildren)
     EXPECT_EQ(image.getHeight(), 40);
     EXPECT_EQ(image.getPixelAt(5, 5).getARGB(), 0xFF00FF00u);
     EXPECT_EQ(image.getPixelAt(20, 20).getARGB(), kRed);
+}
+TEST_F(SmartComponentPaintTest, EffectStagesAroundTheChildren)
+{
+    // The same inner shadow under the children (stage 0) and over them (stage 2): only the
+    // second darkens the edge of the child that covers its parent.
+    const std::string child = R"(<w title="c" x="0" y="0" w="40" h="40" bg-color="#ffff0000"/>)";
+    SmartComponent& under = Build(R"(<w title="u" x="5" y="5" w="40" h="40" fx1="inner-shadow")"
+                                  R"( fx1-inner-shadow-radius="6"/>)");
+    Build(child, &under);
+    SmartComponent& over = Build(R"(<w title="o" x="55" y="5" w="40" h="40" fx1="inner-shadow")"
+                                 R"( fx1-inner-shadow-radius="6" fx1-inner-shadow-over-children="1"/>)");
+    Build(child, &over);
+    const juce::Image image = Snapshot("effect-stages");
+    EXPECT_EQ(image.getPixelAt(6, 25).getARGB(), kRed);
+    EXPECT_LT(image.getPixelAt(56, 25).getRed(), 250);
+    EXPECT_EQ(image.getPixelAt(75, 25).getARGB(), kRed);
+}
+
+TEST_F(SmartComponentPaintTest, ExcludedRegionStaysUnpainted)
+{
+    SmartComponent& holed = Build(
+        R"(<w title="h" x="10" y="10" w="40" h="40" bg-color="#ffff0000" excluded-region="10,10,20,20"/>)");
+    holed.mHighlight = true;
+    const juce::Image image = Snapshot("excluded-region");
+    // Neither the drawing nor the highlight over it reach the hole.
+    EXPECT_EQ(image.getPixelAt(30, 30).getARGB(), kWhite);
+    EXPECT_EQ(image.getPixelAt(21, 21).getARGB(), kWhite);
+    EXPECT_EQ(image.getPixelAt(15, 30).getRed(), 255);
+    EXPECT_NE(image.getPixelAt(15, 30).getARGB(), kWhite);
+}
+
+TEST_F(SmartComponentPaintTest, DebugFrameOnEveryComponentButTheRootWindow)
+{
+    SmartComponent& framed = Build(R"(<w title="framed" x="10" y="10" w="30" h="30"/>)");
+    SmartComponent& root = Build(R"(<w title="RootWindow" x="50" y="10" w="30" h="30"/>)");
+    framed.SetDebugFlags(1);
+    root.SetDebugFlags(1);
+    const juce::Image image = Snapshot("debug-frame");
+    EXPECT_EQ(image.getPixelAt(10, 25).getARGB(), 0xFF000000u);
+    EXPECT_EQ(image.getPixelAt(50, 25).getARGB(), kWhite);
+}
+
+TEST_F(SmartComponentPaintTest, BackgroundRoleFallsBackWhenTheStateHasNoImage)
+{
+    SmartComponent& component = Build(R"(<w title="c" x="0" y="0" w="10" h="10"/>)");
+    EXPECT_EQ(component.GetCurrentBackgroundImageRole(), "bg-image");
+    component.setEnabled(false);
+    EXPECT_EQ(component.GetCurrentBackgroundImageRole(), "bg-image");
+    ASSERT_TRUE(component.SetImage("disable-bg-image", "NO_IMAGE"));
+    EXPECT_EQ(component.GetCurrentBackgroundImageRole(), "disable-bg-image");
+    // A disabled parent disables the look of its children.
+    SmartComponent& parent = Build(R"(<w title="p" x="20" y="0" w="20" h="20"/>)");
+    SmartComponent& child = Build(R"(<w title="k" x="0" y="0" w="10" h="10"/>)", &parent);
+    parent.setEnabled(false);
+    EXPECT_EQ(&child.GetCurrentDrawable(), &child.GetDisabledDrawable());
+}
+
+TEST_F(SmartComponentPaintTest, RenderContextIsHandedDownAndMarkedForOpenGL)
+{
+    class NeedsOpenGL : public SmartComponent
+    {
+    public:
+        using SmartComponent::SmartComponent;
+        bool NeedsOpenGLRendering() const override { return true; }
+    };
+    RenderContext context;
+    mRoot.SetRenderContext(&context);
+    SmartComponent& plain = Build(R"(<w title="p" x="0" y="0" w="10" h="10"/>)");
+    plain.SetupRenderContext();
+    EXPECT_EQ(plain.GetOwnRenderContext(), &context);
+    EXPECT_FALSE(context.IsOpenGLNeeded());
+    EXPECT_FALSE(mRoot.NeedsOpenGLRenderingInTree());
+    SmartComponent& gl = Build(R"(<w title="g" x="0" y="0" w="10" h="10"/>)", nullptr,
+                               std::make_unique<NeedsOpenGL>("g"));
+    gl.SetupRenderContext();
+    EXPECT_TRUE(context.IsOpenGLNeeded());
+    EXPECT_TRUE(mRoot.NeedsOpenGLRenderingInTree());
+    // A hidden subtree needs none.
+    gl.setVisible(false);
+    EXPECT_FALSE(mRoot.NeedsOpenGLRenderingInTree());
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI
