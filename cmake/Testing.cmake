@@ -6,8 +6,9 @@ include(Xvfb)
 # One test executable per library; cases are registered with CTest one by one. The cases of
 # suites that run threads are labelled "threads" (see ThreadedTests.cmake), the others not.
 # XVFB: the program's cases run on a virtual X server of their own (see Xvfb.cmake).
-# LAUNCHER: a command in front of every case (e.g. env with variables that must win over the
-# test preset's, which a test property cannot do).
+# LAUNCHER: a command in front of every case, e.g. env with variables of the program's own. (ENV
+# cannot add one yet: the discovery splits the ENVIRONMENT value at each ";", so a second
+# variable shifts the cases' other properties.)
 function(kv_add_gtest name)
     cmake_parse_arguments(ARG "XVFB" "" "SOURCES;LIBS;ENV;LAUNCHER" ${ARGN})
     kv_threaded_test_filter(_threaded ${ARG_SOURCES})

@@ -118,9 +118,10 @@ public:
     //   and the child clips itself to its painting bounds. Every repaint this base asks for
     //   covers the painting bounds (the parent repaints the part outside).
     //   Limits: the toolkit skips a child whose own bounds miss the area being repainted, so a
-    //   repaint of only the part outside (a sibling's, or the toolkit's own repaint on mouse
-    //   activity) leaves that part without the overflow until the next full repaint; a child
-    //   whose parent is not one of ours is clipped to its bounds as usual.
+    //   repaint of only the part outside (a sibling's) leaves the overflow out there until the
+    //   next repaint that covers the child; the toolkit's own repaints (on mouse activity)
+    //   cover the bounds only; a child whose parent is not one of ours is clipped to its
+    //   bounds as usual.
     // - Children clipped to a path: every component clips its own painting to the children's
     //   clip path of each of its ancestors that are ours. Toolkit components that are not ours
     //   are not clipped.
