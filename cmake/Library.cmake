@@ -64,15 +64,19 @@ function(kv_glob_library name)
     kv_export_tree(${name} ${ARG_TREE})
 endfunction()
 
-# kv_glob_tests(<name> ROOT <dir> LIBS <libs...> [XVFB]): one test executable from
-# <dir>/**/*.cpp; XVFB as for kv_add_gtest.
+# kv_glob_tests(<name> ROOT <dir> LIBS <libs...> [XVFB] [EXCLUDE <regexes...>]): one test
+# executable from <dir>/**/*.cpp but the files matching an EXCLUDE pattern; XVFB as for
+# kv_add_gtest.
 function(kv_glob_tests name)
-    cmake_parse_arguments(ARG "XVFB" "ROOT" "LIBS;ENV" ${ARGN})
+    cmake_parse_arguments(ARG "XVFB" "ROOT" "LIBS;ENV;EXCLUDE" ${ARGN})
     if(NOT KV_BUILD_TESTS)
         return()
     endif()
     file(GLOB_RECURSE _t CONFIGURE_DEPENDS ${ARG_ROOT}/*.cpp)
     list(FILTER _t EXCLUDE REGEX "/fixtures/")
+    foreach(ex ${ARG_EXCLUDE})
+        list(FILTER _t EXCLUDE REGEX "${ex}")
+    endforeach()
     if(_t)
         set(_xvfb "")
         if(ARG_XVFB)

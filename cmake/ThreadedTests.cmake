@@ -8,6 +8,8 @@ set(KV_THREADED_TEST_SOURCES
     basictools/tests/modules/*.cpp
     basictools/tests/perf/*.cpp
     jucetalvesklib/tests/debug/PerformanceManagersThreadTest.cpp
+    jucetalvesklib/tests/DeclarativeUI/Components/*GLTest.cpp
+    jucetalvesklib/tests/graphics/Drawables/*GLTest.cpp
     wrapperlib/tests/Presets/*.cpp
     wrapperlib/tests/Remote/*.cpp
     wrapperlib/tests/TalveskProcessor/*.cpp

@@ -111,4 +111,14 @@ inline bool WritePng(const juce::Image& inImage, const std::filesystem::path& in
     juce::PNGImageFormat png;
     return png.writeImageToStream(inImage, stream);
 }
+
+// Writes a picture to "pictures/<name>" below the test program's working folder (its build
+// folder).
+inline bool WritePicture(const juce::Image& inImage, const std::string& inName)
+{
+    const juce::File file =
+        juce::File::getCurrentWorkingDirectory().getChildFile("pictures").getChildFile(inName);
+    file.getParentDirectory().createDirectory();
+    return WritePng(inImage, file.getFullPathName().toStdString());
+}
 } // namespace Talvesk::Test

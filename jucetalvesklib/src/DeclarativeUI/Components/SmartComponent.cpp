@@ -382,41 +382,6 @@ juce::Rectangle<int> SmartComponent::GetScaledBounds() const
         .toNearestInt();
 }
 
-bool SmartComponent::NeedsOpenGLRenderingInTree() const
-{
-    if (NeedsOpenGLRendering())
-        return true;
-    for (const ChildRecord& record : mChildren)
-        if (record.mChild != nullptr && record.mChild->isVisible() &&
-            record.mChild->NeedsOpenGLRenderingInTree())
-            return true;
-    return false;
-}
-
-void SmartComponent::RenderOpenGLTree(juce::Point<int>)
-{
-}
-
-void SmartComponent::OpenGLContextCreated()
-{
-    for (ChildRecord& record : mChildren)
-        if (record.mChild != nullptr)
-            record.mChild->OpenGLContextCreated();
-}
-
-void SmartComponent::OpenGLContextClosing()
-{
-    for (ChildRecord& record : mChildren)
-        if (record.mChild != nullptr)
-            record.mChild->OpenGLContextClosing();
-}
-
-void SmartComponent::SetupRenderContext()
-{
-    if (auto* ancestor = findParentComponentOfClass<SmartComponent>())
-        SetRenderContext(ancestor->GetRenderContext());
-}
-
 // ---- images ----------------------------------------------------------------------------------
 
 bool SmartComponent::SetImage(const std::string& inRole, const std::string& inPath, bool inStrict)
@@ -570,11 +535,13 @@ void SmartComponent::enablementChanged()
 void SmartComponent::resized()
 {
     LayoutChildren();
+    RepaintPaintingOverflow();
     NotifyListeners([&](ISmartComponentListener& inListener) { inListener.OnResized(*this); });
 }
 
 void SmartComponent::moved()
 {
+    RepaintPaintingOverflow();
     NotifyListeners([&](ISmartComponentListener& inListener) { inListener.OnMoved(*this); });
 }
 
@@ -588,24 +555,6 @@ void SmartComponent::SetAlpha(float inAlpha, bool inRecursive)
         for (ChildRecord& record : mChildren)
             if (record.mChild != nullptr)
                 record.mChild->SetAlpha(inAlpha, inRecursive);
-}
-
-ADrawable& SmartComponent::GetCurrentDrawable()
-{
-    if (!isEnabled())
-        return mDisabledDrawable;
-    if (IsHovered())
-        return mHoverDrawable;
-    return *this;
-}
-
-std::string SmartComponent::GetCurrentBackgroundImageRole() const
-{
-    if (!isEnabled())
-        return "disable-bg-image";
-    if (IsHovered())
-        return "bg-image-hover";
-    return "bg-image";
 }
 
 bool SmartComponent::IsHovered() const
@@ -729,57 +678,6 @@ void SmartComponent::FitWidthToText(const std::string& inText)
     if (auto* parent = findParentComponentOfClass<SmartComponent>())
         parent->SetChildBounds(this, getX(), getY(), width, getHeight());
     SetWidth(width);
-}
-
-void SmartComponent::OnDrawableChanged(IDrawable&)
-{
-    repaint();
-}
-
-// ---- painting (the plain form; the buffered and OpenGL paths come with the renderer) ----------
-
-void SmartComponent::paint(juce::Graphics& ioGraphics)
-{
-    PrepareDraw();
-    Draw(ioGraphics);
-}
-
-void SmartComponent::paintOverChildren(juce::Graphics& ioGraphics)
-{
-    DrawOverChildren(ioGraphics);
-}
-
-void SmartComponent::Draw(juce::Graphics& ioGraphics)
-{
-    if (mOverrideImage.isValid())
-    {
-        ioGraphics.drawImage(mOverrideImage, getLocalBounds().toFloat());
-        return;
-    }
-    GetCurrentDrawable().Draw(ioGraphics);
-    for (IDrawable* drawable : mExtraDrawables)
-        if (drawable != nullptr)
-            drawable->Draw(ioGraphics);
-}
-
-void SmartComponent::DrawDisabledOverlay(juce::Graphics& ioGraphics)
-{
-    if (!isEnabled())
-        FillShapeWithColour(ioGraphics, juce::Colour(mDisabledColour));
-}
-
-void SmartComponent::DrawOverChildren(juce::Graphics& ioGraphics)
-{
-    if (mHighlight)
-    {
-        ioGraphics.setColour(juce::Colours::yellow.withAlpha(0.3f));
-        ioGraphics.fillRect(getLocalBounds());
-    }
-    if (mOutline)
-    {
-        ioGraphics.setColour(juce::Colours::magenta);
-        ioGraphics.drawRect(getLocalBounds());
-    }
 }
 
 // ---- mouse and keys --------------------------------------------------------------------------

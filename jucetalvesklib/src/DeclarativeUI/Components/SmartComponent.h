@@ -112,6 +112,31 @@ public:
     void resized() override;
     void moved() override;
 
+    // Painting hooks that the toolkit as shipped does not offer. Our base gives their effects
+    // on top of it, without changing the toolkit:
+    // - Painting beyond the bounds: before the toolkit paints a component's children, the
+    //   component marks each child whose painting bounds leave its bounds as painted unclipped,
+    //   and the child clips itself to its painting bounds. Every repaint this base asks for
+    //   covers the painting bounds (the parent repaints the part outside).
+    //   Limits: the toolkit skips a child whose own bounds miss the area being repainted, so a
+    //   repaint of only the part outside (a sibling's) leaves the overflow out there until the
+    //   next repaint that covers the child; the toolkit's own repaints (on mouse activity)
+    //   cover the bounds only; a child whose parent is not one of ours is clipped to its
+    //   bounds as usual.
+    // - Children clipped to a path: every component clips its own painting to the children's
+    //   clip path of each of its ancestors that are ours. Toolkit components that are not ours
+    //   are not clipped.
+    // - Buffered mode: a buffered component paints its buffered image, and components below it
+    //   that are ours paint nothing themselves. A stale buffered image is refreshed when the
+    //   component is painted next, in place of the toolkit's call before painting. Toolkit
+    //   components below it that are not ours still paint.
+    virtual bool IsPaintedIntoBuffer() const { return mBuffered || mAncestorBuffered; }
+    // The area the component paints, in its parent's coordinates.
+    virtual juce::Rectangle<int> GetPaintingBounds() const;
+    // The path that clips the children, in this component's coordinates; none to clip.
+    virtual std::optional<juce::Path> GetChildrenClipPath() const;
+    virtual void RefreshBufferedImage();
+
     // Own virtual operations.
     virtual void RenderOpenGLTree(juce::Point<int> inOffset);
     virtual void UpdateAfterChildrenLoading() {}
@@ -126,7 +151,7 @@ public:
     virtual void OpenGLContextClosing();
     virtual bool NeedsOpenGLRendering() const { return mNeedsOpenGL; }
     virtual void SetupRenderContext();
-    virtual void UpdateOpenGLNeed() {}
+    virtual void UpdateOpenGLNeed();
     virtual void UpdateDrawableBounds();
     virtual void LayoutChildren();
     virtual void UpdateChildrenLayout();
@@ -164,7 +189,21 @@ public:
     using ADrawable::InitFromXML;
     virtual void InitFromXML(const Node*, const Node*, SShared&) {}
 
+    // The component and its children drawn into a new image at the display's scale, with the
+    // OpenGL content read back; null when no display holds the component.
+    juce::Image CaptureImage();
+    // Wakes the view's OpenGL render thread when the component is showing.
+    void TriggerOpenGLRepaint();
+    // Freezes the component's look into its buffered image (refreshed at the next paint), or
+    // ends it.
+    void SetBuffered(bool inBuffered);
+    bool IsBuffered() const { return mBuffered; }
+    const juce::Image& GetBufferedImage() const { return mBufferedImage; }
+    // Repaints the component over its whole painting bounds.
+    void RepaintPaintingBounds();
+
     // Drawable side.
+    void SetRenderContext(RenderContext* inContext) override;
     const AttributesTable& GetAttributes() const override;
     void SetText(std::string_view inText) override;
     void OnDrawableChanged(IDrawable& inDrawable) override;
@@ -308,6 +347,16 @@ private:
     // The lookups' one line when the outermost search finds nothing.
     void LogChildNotFound(const std::string& inName, bool inRecursive) const;
     bool SetHoverColour(juce::Colour inColour);
+    // Painting helpers.
+    bool HasExcludedRegion() const;
+    juce::Rectangle<int> GetExcludedArea() const;
+    void ClipToAncestorPaths(juce::Graphics& ioGraphics) const;
+    void UpdateChildrenPaintingClip();
+    void RefreshAncestorBuffered();
+    // The parent repaints what lay outside the bounds before and after a move or resize.
+    void RepaintPaintingOverflow();
+    bool CanRenderOpenGLStep(bool inBackground) const;
+    void RenderOpenGLStep(bool inBackground, juce::Graphics& ioGraphics);
 
 public:
     bool mHighlight = false;
@@ -376,6 +425,8 @@ private:
     int32_t mDebugFlags = 0;
     bool mRepaintsOnMouseActivity = false;
     bool mFlexContainer = false;
+    // The painting bounds at the last paint, repainted when the component moves.
+    juce::Rectangle<int> mLastPaintingBounds;
 };
 
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI

@@ -230,7 +230,7 @@ void ADrawable::SetParentDrawable(IDrawable* inParent)
         parts[i]->SetParentDrawable(parentParts[i]);
 }
 
-void ADrawable::SetRenderContext(const RenderContext* inContext)
+void ADrawable::SetRenderContext(RenderContext* inContext)
 {
     IDrawable::SetRenderContext(inContext);
     for (IDrawable* part : GetParts())

@@ -41,7 +41,7 @@ public:
     void SetReferenceBounds(juce::Rectangle<float> inBounds) override;
     void SetBounds(juce::Rectangle<float> inBounds) override;
     void SetParentDrawable(IDrawable* inParent) override;
-    void SetRenderContext(const RenderContext* inContext) override;
+    void SetRenderContext(RenderContext* inContext) override;
     void SetRepaintHandler(RepaintHandler* inHandler) override;
 
     virtual ShapeDescription GetShape() const { return GetShapeWithin(std::nullopt); }

@@ -10,7 +10,7 @@ void IDrawable::SetName(const std::string& inName)
         mName = inName;
 }
 
-const RenderContext* IDrawable::GetRenderContext() const
+RenderContext* IDrawable::GetRenderContext() const
 {
     for (const IDrawable* drawable = this; drawable != nullptr; drawable = drawable->mParent)
         if (drawable->mRenderContext != nullptr)

@@ -54,14 +54,17 @@ public:
     virtual void SetBounds(juce::Rectangle<float> inBounds);
     virtual void SetParentDrawable(IDrawable* inParent) { mParent = inParent; }
     virtual IDrawable* GetParentDrawable() const { return mParent; }
-    virtual void SetRenderContext(const RenderContext* inContext) { mRenderContext = inContext; }
+    virtual void SetRenderContext(RenderContext* inContext) { mRenderContext = inContext; }
     virtual void SetRepaintHandler(RepaintHandler* inHandler) { mRepaintHandler = inHandler; }
 
     const std::string& GetName() const { return mName; }
     void SetName(const std::string& inName);
 
-    // Own value, else the first one up the chain, else none.
-    const RenderContext* GetRenderContext() const;
+    // Own value, else the first one up the chain, else none. The view owns the context; the
+    // drawables read it and the components render through it.
+    RenderContext* GetRenderContext() const;
+    // The context set on this drawable itself, none when it only inherits one.
+    RenderContext* GetOwnRenderContext() const { return mRenderContext; }
     RepaintHandler* GetRepaintHandler() const;
     // The render context's zoom, 1 without one.
     float GetZoom() const;
@@ -131,7 +134,7 @@ protected:
 private:
     IDrawable* mParent = nullptr;
     RepaintHandler* mRepaintHandler = nullptr;
-    const RenderContext* mRenderContext = nullptr;
+    RenderContext* mRenderContext = nullptr;
     std::string mName;
     std::optional<juce::Rectangle<float>> mReferenceBounds;
     std::optional<juce::Rectangle<float>> mRelativeBounds;
