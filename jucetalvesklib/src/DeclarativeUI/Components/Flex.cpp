@@ -11,6 +11,7 @@
 #include "basictools/math/expression/ArithmeticExpression.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
+#include "constants/ComponentSignalSlotNames.h"
 #include "constants/EasingNames.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
@@ -57,6 +58,15 @@ std::string ValueOf(const Attribute* inAttribute)
     return std::string(inAttribute->value(), inAttribute->value_size());
 }
 
+// Through the registry: a signal made on this request has no connection yet, so emitting it is
+// the same as emitting only the signals that exist.
+void EmitSize(Signals& ioOwner, std::string_view inName, int32_t inValue)
+{
+    SignalSlotEntry entry;
+    if (ioOwner.GetSignal(std::string(inName), entry) && entry.mType == e_void_int)
+        (*boost::any_cast<Signal<void(int)>*>(entry.mValue))(inValue);
+}
+
 bool IsColumn(int32_t inDirection)
 {
     return inDirection == Flex::kColumn || inDirection == Flex::kColumnReverse;
@@ -65,7 +75,14 @@ bool IsColumn(int32_t inDirection)
 
 Flex::Flex(const std::string& inName)
     : SmartComponent(inName), ISmartComponentListener(inName + "_Listener"),
-      mClock(SteadyMilliseconds)
+      mClock(SteadyMilliseconds), mTimerSwitch(
+                                      [this](int32_t inInterval)
+                                      {
+                                          if (inInterval > 0)
+                                              startTimer(inInterval);
+                                          else
+                                              stopTimer();
+                                      })
 {
     SetFlexContainer(true);
     mFlexBox.flexDirection = juce::FlexBox::Direction::row;
@@ -447,6 +464,8 @@ void Flex::UpdateLayout()
         }
     }
     UpdateDrawableBounds();
+    EmitSize(*this, ComponentSignalSlotNames::kHeightChangedSignalName, getHeight());
+    EmitSize(*this, ComponentSignalSlotNames::kWidthChangedSignalName, getWidth());
     mInLayout = false;
 }
 
@@ -591,7 +610,7 @@ void Flex::StartAnimation(int32_t inFrom, int32_t inTo)
     // Without a timer rate or a duration there are no steps: the resize completes at once.
     if (mFramesPerSecond <= 0 || mAnimationDuration <= 0)
     {
-        stopTimer();
+        mTimerSwitch(0);
         ResizeMainAxis(inTo);
         return;
     }
@@ -603,20 +622,21 @@ void Flex::StartAnimation(int32_t inFrom, int32_t inTo)
     mLastTick = mClock();
     mGrowing = inTo > inFrom;
     mProgressPerMillisecond = 1.0 / mAnimationDuration;
-    startTimer(1000 / mFramesPerSecond);
+    // Faster than one step per millisecond is one per millisecond.
+    mTimerSwitch(std::max(1000 / mFramesPerSecond, 1));
 }
 
 void Flex::StopAnimation()
 {
     mAnimating = false;
-    stopTimer();
+    mTimerSwitch(0);
 }
 
 void Flex::timerCallback()
 {
     if (!mAnimating)
     {
-        stopTimer();
+        mTimerSwitch(0);
         return;
     }
     const uint32_t now = mClock();

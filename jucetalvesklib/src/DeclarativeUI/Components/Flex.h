@@ -8,7 +8,8 @@
 // at the start and then spreads the free space, one equal share before each item. Wrapped lines
 // are told apart by their start along the main axis going back.
 //
-// The animation reads an injectable millisecond clock, so that tests step it; with no timer
+// The animation reads an injectable millisecond clock and starts its steps through an
+// injectable switch, so that tests step it without the toolkit's timer thread; with no timer
 // rate (frames per second at or below 0) or no duration a resize completes at once.
 // Message thread only.
 #include <cstdint>
@@ -36,6 +37,9 @@ class Flex : public SmartComponent, public ISmartComponentListener, public juce:
 public:
     // Milliseconds of a steady clock.
     using Clock = std::function<uint32_t()>;
+    // Runs the animation steps every inInterval milliseconds; 0 stops them. The default is the
+    // flex's own timer.
+    using TimerSwitch = std::function<void(int32_t inInterval)>;
 
     // Layout codes (the toolkit's enumerations).
     enum Direction : int32_t
@@ -101,6 +105,7 @@ public:
     void timerCallback() override;
 
     void SetClock(Clock inClock) { mClock = std::move(inClock); }
+    void SetTimerSwitch(TimerSwitch inSwitch) { mTimerSwitch = std::move(inSwitch); }
     void SetRootView(IFlexRootView* inRootView) { mRootView = inRootView; }
 
     // Settings, as the attribute table reads and writes them.
@@ -181,5 +186,6 @@ private:
     bool mShowing = false;
     IFlexRootView* mRootView = nullptr;
     Clock mClock;
+    TimerSwitch mTimerSwitch;
 };
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -34,6 +35,7 @@ protected:
         mSnippets.push_back(std::make_unique<XmlSnippet>(inXml));
         auto flex = Flex::CreateFromXML(mSnippets.back()->Root(), "flex", mShared, inHorizontal);
         flex->SetClock([this] { return mNow; });
+        flex->SetTimerSwitch([this](int32_t inInterval) { mTimerIntervals.push_back(inInterval); });
         mRoot.addAndMakeVisible(flex.get());
         flex->setBounds(0, 0, 100, 40);
         Flex* raw = flex.release();
@@ -68,6 +70,8 @@ protected:
     SmartComponent mRoot{"root"};
     FakeRootView mRootView;
     uint32_t mNow = 1000;
+    // What the flexes asked of their timer: an interval, 0 to stop.
+    std::vector<int32_t> mTimerIntervals;
     std::vector<std::unique_ptr<XmlSnippet>> mSnippets;
 };
 
@@ -76,9 +80,14 @@ TEST_F(FlexTest, AdaptiveRowTakesItsContentLength)
     Flex& flex = MakeFlex(R"(<flex-horizontal adapt-to-children-length="1"/>)");
     const auto children = AddChildren(flex, {50, 50, 50});
     EXPECT_EQ(flex.getWidth(), 100);
+    ::Talvesk::Test::SignalProbe probe;
+    ASSERT_TRUE(probe.Watch<void(int)>(flex, "WidthChanged"));
+    ASSERT_TRUE(probe.Watch<void(int)>(flex, "HeightChanged"));
     flex.InitAfterAllGUILoaded(mShared);
     EXPECT_EQ(Xs(children), (std::vector<int>{0, 50, 100}));
     EXPECT_EQ(flex.getWidth(), 151);
+    // Told once the layout is done, with the new length.
+    EXPECT_EQ(probe.Events(), (std::vector<std::string>{"HeightChanged(40)", "WidthChanged(151)"}));
     EXPECT_EQ(flex.getHeight(), 40);
     // The parent's record follows, so that its own layout keeps the new length.
     const ChildRecord* record = mRoot.GetChildRecord(&flex);
@@ -292,8 +301,8 @@ TEST_F(FlexTest, AnimatedGrowthOnTheInjectedClock)
     AddChildren(flex, {90, 110, 99});
     flex.InitAfterAllGUILoaded(mShared);
     EXPECT_TRUE(flex.IsAnimating());
-    EXPECT_TRUE(flex.isTimerRunning());
-    EXPECT_EQ(flex.getTimerInterval(), 1);
+    ASSERT_FALSE(mTimerIntervals.empty());
+    EXPECT_EQ(mTimerIntervals.back(), 1);
     EXPECT_EQ(flex.getWidth(), 100);
 
     mNow = 1100;
@@ -305,7 +314,19 @@ TEST_F(FlexTest, AnimatedGrowthOnTheInjectedClock)
     flex.timerCallback();
     EXPECT_EQ(flex.getWidth(), 300);
     EXPECT_FALSE(flex.IsAnimating());
-    EXPECT_FALSE(flex.isTimerRunning());
+    EXPECT_EQ(mTimerIntervals.back(), 0);
+
+    // The step interval is 1000 / rate in whole milliseconds, never below one.
+    for (const auto& [rate, interval] : {std::pair{30, 33}, std::pair{2000, 1}})
+    {
+        Flex& other = MakeFlex(R"(<flex-horizontal adapt-to-children-length="1" )"
+                               R"(animate-resize="1"/>)");
+        other.SetFramesPerSecond(rate);
+        other.SetRootView(&mRootView);
+        AddChildren(other, {20});
+        other.InitAfterAllGUILoaded(mShared);
+        EXPECT_EQ(mTimerIntervals.back(), interval) << rate;
+    }
 }
 
 TEST_F(FlexTest, ResizesThatCompleteAtOnce)
@@ -337,7 +358,9 @@ TEST_F(FlexTest, ResizesThatCompleteAtOnce)
         flex.InitAfterAllGUILoaded(mShared);
         EXPECT_EQ(flex.getWidth(), 300) << c.mXml;
         EXPECT_FALSE(flex.IsAnimating()) << c.mXml;
-        EXPECT_FALSE(flex.isTimerRunning()) << c.mXml;
+        EXPECT_TRUE(std::none_of(mTimerIntervals.begin(), mTimerIntervals.end(),
+                                 [](int32_t inInterval) { return inInterval > 0; }))
+            << c.mXml;
         // And it keeps following its children.
         children[2]->setVisible(false);
         EXPECT_EQ(flex.getWidth(), 201) << c.mXml;
