@@ -40,10 +40,7 @@ public:
     }
 
     float GetValue() const override { return mValue; }
-    UI::ParamDataBlock GetData() const override
-    {
-        return {mData.data(), static_cast<uint32_t>(mData.size())};
-    }
+    UI::ParamDataBlock GetData() const override { return {mData.data(), static_cast<uint32_t>(mData.size())}; }
     std::string GetDataAsString() const override { return {mData.begin(), mData.end()}; }
     bool HasName() const override { return !mName.empty(); }
     bool IsDiscrete() const override { return !mItems.empty(); }

@@ -78,9 +78,8 @@ void IViewControlled::Init(const std::vector<int32_t>& inIds)
 
 void IViewControlled::RecomputeHasController()
 {
-    mHasController =
-        std::any_of(mParamSlots.begin(), mParamSlots.end(),
-                    [](const ParamSlot& inSlot) { return inSlot.mController != nullptr; });
+    mHasController = std::any_of(mParamSlots.begin(), mParamSlots.end(),
+                                 [](const ParamSlot& inSlot) { return inSlot.mController != nullptr; });
 }
 
 int32_t IViewControlled::GetParamIdFromIdx(int32_t inIndex) const
@@ -114,8 +113,8 @@ int32_t IViewControlled::GetParamIdxFromId(int32_t inParamId) const
             return static_cast<int32_t>(i);
     TLOG("gui", eLogError,
          "Cannot find param id " << static_cast<uint32_t>(inParamId)
-                                 << " on the parameter controller list (size:" << mParamSlots.size()
-                                 << ")");
+                                 << " on the parameter controller list (size:"
+                                 << mParamSlots.size() << ")");
     return -1;
 }
 
@@ -132,9 +131,9 @@ IParameterController* IViewControlled::FindParamController(int32_t inParamId) co
     }
     else
     {
-        const auto found =
-            std::find_if(mParamSlots.begin(), mParamSlots.end(),
-                         [id](const ParamSlot& inSlot) { return inSlot.mParamId == id; });
+        const auto found = std::find_if(mParamSlots.begin(), mParamSlots.end(),
+                                        [id](const ParamSlot& inSlot)
+                                        { return inSlot.mParamId == id; });
         if (found != mParamSlots.end())
             slot = &*found;
     }
@@ -451,7 +450,8 @@ void IViewControlled::SetParamValue(int32_t inParamId, float inNormalized, bool 
     GetParamController(inParamId).SetValueFromGui(inNormalized, inUpdateView);
 }
 
-void IViewControlled::SetParamText(int32_t inParamId, const std::string& inText, bool inUpdateView)
+void IViewControlled::SetParamText(int32_t inParamId, const std::string& inText,
+                                   bool inUpdateView)
 {
     IParameterController& controller = GetParamController(inParamId);
     const auto size = static_cast<size_t>(std::max(controller.GetDefaultDataSize(), 0));

@@ -54,8 +54,7 @@ bool IViewControlled::CreateSlot(SmartComponent& inOwner, const std::string& inN
     const auto is = [&](std::string_view inSlotName) { return inName == inSlotName; };
 
     if (is(Names::kSwitchParamSlotName))
-        return reg(IntTag{},
-                   [](IViewControlled& inSelf, int inIndex) { inSelf.SwitchParam(inIndex); });
+        return reg(IntTag{}, [](IViewControlled& inSelf, int inIndex) { inSelf.SwitchParam(inIndex); });
     if (is(Names::kResetParamSlotName))
         return reg(SignatureTag<void(const std::string&)>{},
                    [](IViewControlled& inSelf, const std::string&)

@@ -135,7 +135,8 @@ ParametersAttributes::ReadMultipleParams(const Node* inElement, const std::strin
     return {static_cast<int32_t>(index), true};
 }
 
-void ParametersAttributes::CollectMultipleParams(const Node* inNode, const std::string& inComponent,
+void ParametersAttributes::CollectMultipleParams(const Node* inNode,
+                                                 const std::string& inComponent,
                                                  SShared& ioShared, std::vector<int32_t>& ioIds,
                                                  std::vector<std::string>& ioTitles)
 {
@@ -207,8 +208,7 @@ ParametersAttributes GetParametersAttributes(const Node* inNode, const std::stri
 
     if (OwnAttribute(inNode, inAttribute) != nullptr)
     {
-        ParameterAttribute single =
-            GetParameterAttribute(inNode, inComponent, inAttribute, ioShared);
+        ParameterAttribute single = GetParameterAttribute(inNode, inComponent, inAttribute, ioShared);
         record.mName = std::move(single.mName);
         record.mId = single.mId;
         record.mInternal = single.mInternal;
@@ -246,10 +246,10 @@ void InitViewControlledAttributes(const Node* inNode, SShared& ioShared,
                                          ValueOf(macro), false);
         IParameterControllerGenerator* generator = ioBinding.GetGenerator();
         ioBinding.SetMacroParamController(
-            generator != nullptr
-                ? std::unique_ptr<IParameterController>(
-                      generator->CreateController(id, ioBinding.GetOwner(), &ioBinding))
-                : nullptr);
+            generator != nullptr ? std::unique_ptr<IParameterController>(
+                                       generator->CreateController(id, ioBinding.GetOwner(),
+                                                                   &ioBinding))
+                                 : nullptr);
     }
     const Node* style = ioShared.GetStyleNode(inNode);
     if (const Attribute* name = XMLUtils::FindAttribute("param-tooltip-name", inNode, style))

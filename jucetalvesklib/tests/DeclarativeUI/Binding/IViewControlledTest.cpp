@@ -32,9 +32,9 @@ public:
     {
         mIdChanges.emplace_back(inIndex, inParamId);
     }
-    using IViewControlled::EmitDiscreteParameterValueChanged;
     using IViewControlled::EmitParameterValueChanged;
     using IViewControlled::EmitParameterValueChangedWithParamId;
+    using IViewControlled::EmitDiscreteParameterValueChanged;
 
     std::vector<int32_t> mUpdates;
     std::vector<std::pair<int32_t, int32_t>> mIdChanges;
@@ -506,9 +506,10 @@ TEST_F(IViewControlledTest, SignalsAreMadeOnceAndEmit)
     widget.EmitParameterValueChanged(0.5);
     widget.EmitParameterValueChangedWithParamId(3, 0.25f);
     widget.EmitDiscreteParameterValueChanged(2);
-    EXPECT_EQ(probe.Events(), (std::vector<std::string>{"ParameterValueChanged(0.5)",
-                                                        "ParameterValueChangedWithParamId(3,0.25)",
-                                                        "DiscreteParameterValueChanged(2)"}));
+    EXPECT_EQ(probe.Events(),
+              (std::vector<std::string>{"ParameterValueChanged(0.5)",
+                                        "ParameterValueChangedWithParamId(3,0.25)",
+                                        "DiscreteParameterValueChanged(2)"}));
     EXPECT_FALSE(widget.IViewControlled::CreateSignal(widget, "NoSuchSignal"));
 }
 } // namespace

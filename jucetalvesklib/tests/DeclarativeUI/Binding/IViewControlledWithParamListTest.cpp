@@ -66,7 +66,8 @@ TEST_F(IViewControlledWithParamListTest, RolesOrderTheParameters)
     EXPECT_FALSE(slots[2].mNotify);
 
     EXPECT_NO_THROW(selector.RequireParam(0));
-    EXPECT_EQ(ErrorOf([&] { selector.RequireParam(1); }), "selector: Missing required parameter .");
+    EXPECT_EQ(ErrorOf([&] { selector.RequireParam(1); }),
+              "selector: Missing required parameter .");
 
     SignalSlotEntry entry;
     ASSERT_TRUE(selector.GetSlot("SetParamIdForIndex", entry));
@@ -99,20 +100,21 @@ TEST_F(IViewControlledWithParamListTest, OrderingCasesAndErrors)
                   c.mOrdered);
 
     SmartComponent owner("keys");
-    EXPECT_EQ(ErrorOf(
-                  [&] {
-                      IViewControlledWithParamList::OrderParamIdsByName(&owner, 3, kRoles, {1},
-                                                                        {"Note"});
-                  }),
+    EXPECT_EQ(ErrorOf([&]
+                      {
+                          IViewControlledWithParamList::OrderParamIdsByName(&owner, 3, kRoles,
+                                                                            {1}, {"Note"});
+                      }),
               "keys : unsupported parameter Note");
-    EXPECT_EQ(
-        ErrorOf([&]
-                { IViewControlledWithParamList::OrderParamIdsByName(&owner, 2, kRoles, {}, {}); }),
-        "keys : param count and param name incompatible");
-    EXPECT_EQ(
-        ErrorOf([&]
-                { IViewControlledWithParamList::OrderParamIdsByName(nullptr, 4, kRoles, {}, {}); }),
-        "IViewControlledWithParamList : param count and param name incompatible");
+    EXPECT_EQ(ErrorOf([&]
+                      { IViewControlledWithParamList::OrderParamIdsByName(&owner, 2, kRoles, {}, {}); }),
+              "keys : param count and param name incompatible");
+    EXPECT_EQ(ErrorOf([&]
+                      {
+                          IViewControlledWithParamList::OrderParamIdsByName(nullptr, 4, kRoles, {},
+                                                                            {});
+                      }),
+              "IViewControlledWithParamList : param count and param name incompatible");
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI

@@ -49,8 +49,8 @@ protected:
     ParametersAttributesTest()
     {
         mShared.mControllerGenerator = &mGenerator;
-        mShared.mParamResolver =
-            [this](const std::string&, const std::string& inName, bool inInternal)
+        mShared.mParamResolver = [this](const std::string&, const std::string& inName,
+                                        bool inInternal)
         {
             const auto& table = inInternal ? mInternal : mParams;
             const auto it = table.find(inName);
@@ -76,9 +76,10 @@ protected:
     juce::ScopedJuceInitialiser_GUI mJuce;
     FakeControllerGenerator mGenerator;
     SShared mShared;
-    std::map<std::string, int32_t> mParams{
-        {"Osc1_Level", 11}, {"Osc2_Level", 12}, {"Osc3_Level", 13}, {"Cutoff", 20},
-        {"Reso", 21},       {"Drive", 22},      {"Macro1", 90}};
+    std::map<std::string, int32_t> mParams{{"Osc1_Level", 11}, {"Osc2_Level", 12},
+                                           {"Osc3_Level", 13}, {"Cutoff", 20},
+                                           {"Reso", 21},       {"Drive", 22},
+                                           {"Macro1", 90}};
     std::map<std::string, int32_t> mInternal{{"Cutoff", 500}};
     std::vector<std::unique_ptr<XmlSnippet>> mSnippets;
 };
@@ -90,7 +91,8 @@ TEST_F(ParametersAttributesTest, NumberedSeries)
     const ParametersAttributes record =
         Read(R"(<knob multi-param="Osc${PARAM_IDX}_Level" param-idx-min="1" param-idx-max="3"/>)");
     EXPECT_EQ(record.mIds, (std::vector<int32_t>{11, 12, 13}));
-    EXPECT_EQ(record.mTitles, (std::vector<std::string>{"Osc1_Level", "Osc2_Level", "Osc3_Level"}));
+    EXPECT_EQ(record.mTitles,
+              (std::vector<std::string>{"Osc1_Level", "Osc2_Level", "Osc3_Level"}));
     EXPECT_EQ(record.mId, 11);
     EXPECT_EQ(mShared.mStringConstants.at("PARAM_IDX"), "3");
     EXPECT_EQ(mShared.mDoubleConstants.at("PARAM_MIN"), 1.0);
@@ -194,9 +196,9 @@ TEST_F(ParametersAttributesTest, SingleParameterAndNames)
     mShared.mStrictNames = true;
     EXPECT_EQ(ReadError(R"(<knob param="42"/>)"), "Param id not found 42");
     EXPECT_EQ(ResolveParamId("knob", mShared, "Drive", false), 22);
-    EXPECT_EQ(
-        ErrorOf([&] { GetParameterAttribute(mSnippets.back()->Root(), "knob", "other", mShared); }),
-        "No parameter attribute for node knob");
+    EXPECT_EQ(ErrorOf([&]
+                      { GetParameterAttribute(mSnippets.back()->Root(), "knob", "other", mShared); }),
+              "No parameter attribute for node knob");
 }
 
 TEST_F(ParametersAttributesTest, TooltipSettings)
