@@ -21,9 +21,6 @@ namespace
 using Node = rapidxml::xml_node<char>;
 using Attribute = rapidxml::xml_attribute<char>;
 
-constexpr const char* kSignals[] = {"SetParamDefined", "SetAssociatedMacroDefined",
-                                    "SetNbDiscretizationSteps", "SetBipolar", "EnableClick"};
-
 // The element's attribute, else the style's.
 const Attribute* FindAttribute(const char* inName, const Node* inElement, const Node* inStyle)
 {
@@ -40,28 +37,21 @@ std::string Text(const Attribute* inAttribute)
 }
 } // namespace
 
-std::unique_ptr<ParamSelector> ParamSelector::Create(const Node* inElement,
-                                                     const std::string& inName,
-                                                     ParamMappingMgr& inManager,
-                                                     const JuceTalveskLib::SShared& inContext)
+std::unique_ptr<ParamSelector>
+ParamSelector::Create(const Node* inElement, const std::string& inName, ParamMappingMgr& inManager,
+                      const Node* inStyle, ExpressionVariables inConstants,
+                      juce::Component* inRootComponent)
 {
-    const Node* style = nullptr;
-    if (const Attribute* styleName = inElement->first_attribute("predefined-style"))
-    {
-        const auto it = inContext.mPredefinedStyles.find(Text(styleName));
-        if (it == inContext.mPredefinedStyles.end())
-            THROW_EXCEPTION("Style " << Text(styleName) << " not existing");
-        style = it->second;
-    }
+    const Node* style = inStyle;
     ParamSelectorConfig config;
     const Attribute* param = FindAttribute("param", inElement, style);
     if (param == nullptr)
         THROW_EXCEPTION("Attribute (param) required not defined");
     config.mParamName = Text(param);
-    if (dynamic_cast<JuceTalveskLib::ZudadViewComp*>(inContext.mRootComponent) == nullptr)
+    if (dynamic_cast<JuceTalveskLib::ZudadViewComp*>(inRootComponent) == nullptr)
         THROW_EXCEPTION("[ParamSelector] RootComponent should be a ZudadViewComp");
-    config.mRootView = inContext.mRootComponent;
-    const ExpressionVariables constants(inContext.mConstants);
+    config.mRootView = inRootComponent;
+    const ExpressionVariables constants = inConstants;
     if (const Attribute* a = FindAttribute("show-popup", inElement, style))
         config.mShowPopup = xml_tools::GetBoolAttribute(a, "param-selector", constants);
     if (const Attribute* a = FindAttribute("show-prefix", inElement, style))
@@ -85,9 +75,20 @@ ParamSelector::ParamSelector(const std::string& inName, ParamMappingMgr& inManag
                              const ParamSelectorConfig& inConfig)
     : SmartComponent(inName), mManager(inManager), mConfig(inConfig)
 {
-    for (const char* signal : kSignals)
-        RegisterSignal(signal);
-    RegisterSlot("Reset", [this] { Reset(); });
+    using JuceTalveskLib::DeclarativeUI::Signal;
+    using JuceTalveskLib::DeclarativeUI::SlotFunction;
+    const std::pair<const char*, std::unique_ptr<Signal<void(int)>>*> signals[] = {
+        {"SetParamDefined", &mSetParamDefined},
+        {"SetAssociatedMacroDefined", &mSetAssociatedMacroDefined},
+        {"SetNbDiscretizationSteps", &mSetNbDiscretizationSteps},
+        {"SetBipolar", &mSetBipolar},
+        {"EnableClick", &mEnableClick}};
+    for (const auto& [name, signal] : signals)
+    {
+        *signal = std::make_unique<Signal<void(int)>>();
+        RegisterSignal(name, signal->get());
+    }
+    RegisterSlot<void()>("Reset", SlotFunction<void()>([this] { Reset(); }));
     mArrowPath.setUsingNonZeroWinding(true);
     mManager.RecordParamSelector(mConfig.mParamName, this);
 }
@@ -95,6 +96,14 @@ ParamSelector::ParamSelector(const std::string& inName, ParamMappingMgr& inManag
 ParamSelector::~ParamSelector()
 {
     mManager.UnrecordParamSelector(mConfig.mParamName, this);
+}
+
+void ParamSelector::EmitIntSignal(
+    const std::unique_ptr<JuceTalveskLib::DeclarativeUI::Signal<void(int)>>& inSignal,
+    int32_t inValue)
+{
+    if (inSignal)
+        (*inSignal)(inValue);
 }
 
 void ParamSelector::SetSelectorText(const std::string& inText)
@@ -106,27 +115,27 @@ void ParamSelector::SetSelectorText(const std::string& inText)
 void ParamSelector::EmitSetParamDefined(int32_t inValue)
 {
     mParamDefined = inValue != 0;
-    EmitSignal("SetParamDefined", inValue);
+    EmitIntSignal(mSetParamDefined, inValue);
 }
 
 void ParamSelector::EmitSetAssociatedMacroDefined(int32_t inValue)
 {
-    EmitSignal("SetAssociatedMacroDefined", inValue);
+    EmitIntSignal(mSetAssociatedMacroDefined, inValue);
 }
 
 void ParamSelector::EmitSetNbDiscretizationSteps(int32_t inValue)
 {
-    EmitSignal("SetNbDiscretizationSteps", inValue);
+    EmitIntSignal(mSetNbDiscretizationSteps, inValue);
 }
 
 void ParamSelector::EmitSetBipolar(int32_t inValue)
 {
-    EmitSignal("SetBipolar", inValue);
+    EmitIntSignal(mSetBipolar, inValue);
 }
 
 void ParamSelector::EmitEnableClick(int32_t inValue)
 {
-    EmitSignal("EnableClick", inValue);
+    EmitIntSignal(mEnableClick, inValue);
 }
 
 void ParamSelector::UpdateAfterChildrenLoading()
@@ -144,8 +153,8 @@ void ParamSelector::LayoutChildren()
         return;
     const int w = getWidth();
     const int h = getHeight();
-    const juce::Rectangle<float> text = GetTextBounds();
-    SetTextBounds(
+    const juce::Rectangle<float> text = GetTextDrawable().GetBounds();
+    GetTextDrawable().SetBounds(
         {text.getX(), text.getY(), std::max(0.9f * static_cast<float>(w), 0.f), text.getHeight()});
     // Integer geometry of the arrow in the right tenth of the component.
     const auto m = static_cast<int>(std::trunc(w * 0.02));

@@ -13,6 +13,8 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include "basictools/math/expression/ArithmeticExpression.h"
+#include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/SmartComponentStandIn.h"
 #include "wrapperlib/src/Macros/IParamSelectorView.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
@@ -31,7 +33,8 @@ struct ParamSelectorConfig
     juce::Component* mRootView = nullptr;
 };
 
-class ParamSelector : public JuceTalveskLib::SmartComponent, public IParamSelectorView
+class ParamSelector : public JuceTalveskLib::DeclarativeUI::SmartComponent,
+                      public IParamSelectorView
 {
 public:
     // The menu as built for one click: items of the three part sections, then "-" and "Assign".
@@ -49,12 +52,14 @@ public:
         bool mAssign = false;
     };
 
-    // The factory for the element "param-selector". Throws CException for a root component that
-    // is not the editor's root view, and the attribute readers' errors.
-    static std::unique_ptr<ParamSelector> Create(const rapidxml::xml_node<char>* inElement,
-                                                 const std::string& inName,
-                                                 ParamMappingMgr& inManager,
-                                                 const JuceTalveskLib::SShared& inContext);
+    // The factory for the element "param-selector": inStyle is the element's predefined style
+    // (null without one), inConstants the GUI's numeric constants, inRootComponent the root of
+    // the GUI being built. Throws CException for a root component that is not the editor's
+    // root view, and the attribute readers' errors.
+    static std::unique_ptr<ParamSelector>
+    Create(const rapidxml::xml_node<char>* inElement, const std::string& inName,
+           ParamMappingMgr& inManager, const rapidxml::xml_node<char>* inStyle,
+           ExpressionVariables inConstants, juce::Component* inRootComponent);
 
     ParamSelector(const std::string& inName, ParamMappingMgr& inManager,
                   const ParamSelectorConfig& inConfig);
@@ -72,6 +77,8 @@ public:
     void DrawOverChildren(juce::Graphics& inGraphics) override;
 
     const juce::Path& GetArrowPath() const { return mArrowPath; }
+    // Where the text is drawn: the whole component, less the arrow's tenth when it has one.
+    juce::Rectangle<float> GetTextBounds() const { return GetTextDrawable().GetBounds(); }
     const ParamSelectorConfig& GetConfig() const { return mConfig; }
 
     // IParamSelectorView
@@ -91,7 +98,15 @@ public:
 
 private:
     void ShowMenu();
+    void
+    EmitIntSignal(const std::unique_ptr<JuceTalveskLib::DeclarativeUI::Signal<void(int)>>& inSignal,
+                  int32_t inValue);
 
+    std::unique_ptr<JuceTalveskLib::DeclarativeUI::Signal<void(int)>> mSetParamDefined;
+    std::unique_ptr<JuceTalveskLib::DeclarativeUI::Signal<void(int)>> mSetAssociatedMacroDefined;
+    std::unique_ptr<JuceTalveskLib::DeclarativeUI::Signal<void(int)>> mSetNbDiscretizationSteps;
+    std::unique_ptr<JuceTalveskLib::DeclarativeUI::Signal<void(int)>> mSetBipolar;
+    std::unique_ptr<JuceTalveskLib::DeclarativeUI::Signal<void(int)>> mEnableClick;
     ParamMappingMgr& mManager;
     ParamSelectorConfig mConfig;
     bool mParamDefined = true;

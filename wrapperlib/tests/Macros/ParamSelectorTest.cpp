@@ -6,13 +6,23 @@
 
 #include "MappingTestRig.h"
 #include "basictools/exception/CException.h"
-#include "testsupport/src/LogCapture.h"
 #include "basictools/xml/xml_tools.h"
+#include "testsupport/src/LogCapture.h"
 #include "wrapperlib/src/Macros/ParamSelector.h"
 
 namespace Talvesk::Test
 {
 using namespace WrapperLib;
+namespace UI = JuceTalveskLib::DeclarativeUI;
+
+// The named one-integer signal of a selector, null when it has none of that name and type.
+UI::Signal<void(int)>* IntSignal(ParamSelector& inSelector, const std::string& inName)
+{
+    UI::SignalSlotEntry entry;
+    if (!inSelector.GetSignal(inName, entry) || entry.mType != UI::e_void_int)
+        return nullptr;
+    return boost::any_cast<UI::Signal<void(int)>*>(entry.mValue);
+}
 
 class ParamSelectorTest : public MappingLogFixture
 {
@@ -60,10 +70,9 @@ TEST_F(ParamSelectorTest, FactoryReadsItsAttributes)
     std::string text = R"(<param-selector param="HwKnob0" show-popup="false" mapping-index="1+1" )"
                        R"(indirection="1" show-prefix="${SHOW}" arrow-color="FF00FF00"/>)";
     document.parse<0>(text.data());
-    JuceTalveskLib::SShared context;
-    context.mRootComponent = &mRoot;
-    context.mConstants["SHOW"] = 1;
-    auto selector = ParamSelector::Create(document.first_node(), "sel", *mRig.mMgr, context);
+    ExpressionVariableHashMap constants{{"SHOW", 1.0}};
+    auto selector =
+        ParamSelector::Create(document.first_node(), "sel", *mRig.mMgr, nullptr, constants, &mRoot);
     const ParamSelectorConfig& config = selector->GetConfig();
     EXPECT_EQ(config.mParamName, "HwKnob0");
     EXPECT_FALSE(config.mShowPopup);
@@ -71,15 +80,27 @@ TEST_F(ParamSelectorTest, FactoryReadsItsAttributes)
     EXPECT_EQ(config.mIndirection, 1);
     EXPECT_TRUE(config.mShowPrefix);
     EXPECT_EQ(config.mArrowColour.getARGB(), 0xFF00FF00u);
-    EXPECT_EQ(selector->GetSignalNames(),
-              (std::vector<std::string>{"SetParamDefined", "SetAssociatedMacroDefined",
-                                        "SetNbDiscretizationSteps", "SetBipolar", "EnableClick"}));
+    for (const char* name : {"SetParamDefined", "SetAssociatedMacroDefined",
+                             "SetNbDiscretizationSteps", "SetBipolar", "EnableClick"})
+        EXPECT_NE(IntSignal(*selector, name), nullptr) << name;
+
+    // Attributes the element lacks come from its style.
+    std::string styleText = R"(<style show-popup="false" mapping-index="3"/>)";
+    xml_tools::Document styleDocument;
+    styleDocument.parse<0>(styleText.data());
+    std::string bareText = R"(<param-selector param="HwKnob1"/>)";
+    xml_tools::Document bare;
+    bare.parse<0>(bareText.data());
+    auto styled = ParamSelector::Create(bare.first_node(), "sel2", *mRig.mMgr,
+                                        styleDocument.first_node(), constants, &mRoot);
+    EXPECT_FALSE(styled->GetConfig().mShowPopup);
+    EXPECT_EQ(styled->GetConfig().mMappingIndex, 3);
 
     juce::Component notARoot;
-    context.mRootComponent = &notARoot;
     try
     {
-        ParamSelector::Create(document.first_node(), "sel", *mRig.mMgr, context);
+        ParamSelector::Create(document.first_node(), "sel", *mRig.mMgr, nullptr, constants,
+                              &notARoot);
         ADD_FAILURE() << "no exception";
     }
     catch (const CException& e)
@@ -145,7 +166,10 @@ TEST_F(ParamSelectorTest, MenuResultsAndReset)
     EXPECT_EQ(selector->GetText(), "-");
 
     selector->ApplyMenuResult(2, entries);
-    EXPECT_TRUE(selector->InvokeSlot("Reset"));
+    UI::SignalSlotEntry reset;
+    ASSERT_TRUE(selector->GetSlot("Reset", reset));
+    ASSERT_EQ(reset.mType, UI::e_void_void);
+    boost::any_cast<UI::SlotFunction<void()>>(reset.mValue)();
     EXPECT_EQ(selector->GetText(), "-");
     EXPECT_EQ(mRig.Stored("__Mapped__0"), -1);
     EXPECT_TRUE(Logged("[param selector] reset"));
@@ -165,8 +189,9 @@ TEST_F(ParamSelectorTest, ManagerDrivesRegisteredSelectors)
 {
     auto selector = Make("HwKnob3", 0);
     std::vector<int32_t> defined;
-    selector->ConnectSignal("SetParamDefined",
-                            [&](int32_t inValue) { defined.push_back(inValue); });
+    UI::Signal<void(int)>* signal = IntSignal(*selector, "SetParamDefined");
+    ASSERT_NE(signal, nullptr);
+    signal->connect([&](int inValue) { defined.push_back(inValue); });
     mRig.mMgr->SetMapping(mRig.Id("HwKnob3"), mRig.Id("Resonance"), -1);
     EXPECT_EQ(selector->GetText(), "Resonance");
     mRig.mMgr->SetMapping(mRig.Id("HwKnob3"), -1, -1);
