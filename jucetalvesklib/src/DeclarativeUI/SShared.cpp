@@ -115,7 +115,7 @@ const SShared::Node* SShared::GetStyleNode(const Node* inNode) const
     const auto* attribute = inNode->first_attribute("predefined-style");
     if (attribute == nullptr)
         return nullptr;
-    const std::string name(attribute->value(), attribute->value_size());
+    const std::string name = ExpandConstants(std::string(attribute->value(), attribute->value_size()));
     const auto it = mPredefinedStyles.find(name);
     if (it == mPredefinedStyles.end())
         THROW_EXCEPTION("Style " << name << " not existing");

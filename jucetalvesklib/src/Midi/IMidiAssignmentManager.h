@@ -23,5 +23,11 @@ public:
     virtual int32_t GetMidiAssignParamId() const = 0;
     virtual int32_t GetMidiAssignmentChangedParamId() const = 0;
     virtual std::string GetParamName(int32_t inParamId) const = 0;
+    // Whether the manager's tables have this many channels and controllers per channel; the
+    // editors are built for 16 and 130.
+    virtual bool CheckMidiLimits(int32_t inChannels, int32_t inControllersPerChannel) const
+    {
+        return inChannels == 16 && inControllersPerChannel == 130;
+    }
 };
 } // namespace Talvesk::JuceTalveskLib

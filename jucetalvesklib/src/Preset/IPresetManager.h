@@ -32,12 +32,17 @@ namespace juce
 class Component;
 }
 
+namespace Talvesk::JuceTalveskLib::DeclarativeUI
+{
+class UIBuilder;
+}
+
 namespace Talvesk::WrapperLib
 {
 class IUndoSystem;
 class MidiConfigManager;
 class OutputHWManager;
-class UIBuilder;
+using UIBuilder = JuceTalveskLib::DeclarativeUI::UIBuilder;
 struct SlotUIBuilders;
 } // namespace Talvesk::WrapperLib
 

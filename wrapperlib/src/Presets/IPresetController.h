@@ -26,6 +26,11 @@ namespace Talvesk::Performance
 class IMeasureRecorder;
 }
 
+namespace Talvesk::JuceTalveskLib::DeclarativeUI
+{
+class UIBuilder;
+}
+
 namespace Talvesk::WrapperLib
 {
 class IParamManager;
@@ -33,7 +38,7 @@ class InstrumentParamDesc;
 class IUndoSystem;
 class MidiConfigManager;
 class OutputHWManager;
-class UIBuilder;
+using UIBuilder = JuceTalveskLib::DeclarativeUI::UIBuilder;
 struct SlotUIBuilders;
 struct PresetPartContext;
 

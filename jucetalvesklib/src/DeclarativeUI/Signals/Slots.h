@@ -40,6 +40,8 @@ public:
     // The entry registered under inName, created through CreateSlot on first request.
     bool GetSlot(const std::string& inName, SignalSlotEntry& outEntry);
 
+    // Whether inName is registered already; never asks the creation hook.
+    bool HasRegisteredSlot(const std::string& inName) const { return mSlots.count(inName) != 0; }
     // Creation hook: an owner that knows inName creates and registers that slot under that
     // very name and answers true; otherwise it answers what its base class answers.
     virtual bool CreateSlot(const std::string& inName);

@@ -1,0 +1,152 @@
+#pragma once
+// The two factories of the UI builder and the tables their widgets and actions register in.
+//
+// Element names are dispatched by UIBuilder::HashName through fixed tables: 236 widget names for
+// 230 rules and 46 action names for 45 rules. A table entry only says what the builder itself
+// does around the creation (placeholders in secondary editors, children the component reads
+// itself); the class is made by the creator that its own subsystem registers for the rule. A
+// rule without a creator makes no component, which the build reports as "Node not existing".
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <rapidxml/rapidxml.hpp>
+
+#include "basictools/log/CLog.h"
+
+namespace juce
+{
+class Component;
+}
+
+namespace Talvesk::JuceTalveskLib::DeclarativeUI
+{
+class UIBuilder;
+class SmartComponent;
+class ISmartComponentListener;
+class ISampleMemory;
+class Signals;
+class Slots;
+
+// What a creator receives: the element, its resolved title and the builder (its build context,
+// preset manager, MIDI assignment manager and slot index).
+struct WidgetRequest
+{
+    UIBuilder& mBuilder;
+    const rapidxml::xml_node<char>& mNode;
+    const std::string& mElementName;
+    const std::string& mTitle;
+    // True on entry; a component that reads its child elements itself sets it false.
+    bool& mBuildChildren;
+};
+
+struct ActionRequest
+{
+    UIBuilder& mBuilder;
+    const rapidxml::xml_node<char>& mNode;
+    const std::string& mElementName;
+    const std::string& mTitle;
+};
+
+using WidgetCreator = std::unique_ptr<SmartComponent> (*)(WidgetRequest& ioRequest);
+using ActionCreator = std::unique_ptr<ISmartComponentListener> (*)(ActionRequest& ioRequest);
+using SharedComponentCreator = std::unique_ptr<juce::Component> (*)(WidgetRequest& ioRequest);
+using SampleMemoryCreator = std::unique_ptr<ISampleMemory> (*)(WidgetRequest& ioRequest);
+
+// What the builder does around a widget rule.
+enum WidgetRuleFlags : uint32_t
+{
+    // The component reads its own children.
+    kOwnChildren = 1u << 0,
+    // A placeholder in editors of slot 1 and above.
+    kPlaceholderInSecondary = 1u << 1,
+    // A placeholder in editors of slot 1 and above of the instrument "Calder".
+    kPlaceholderInSecondaryCalder = 1u << 2,
+    // The product hook is asked first in the main editor.
+    kProductFirstInMain = 1u << 3,
+};
+
+struct ElementRule
+{
+    std::string_view mName;
+    // The rule the name selects: the first name of the rule.
+    std::string_view mRule;
+    uint32_t mFlags = 0;
+};
+
+// The tables, in document order of the format reference.
+const std::vector<ElementRule>& WidgetRules();
+const std::vector<ElementRule>& ActionRules();
+// The entry of exactly that name, else null (an entry whose hash matches but whose name differs
+// is no match).
+const ElementRule* FindWidgetRule(std::string_view inElementName);
+const ElementRule* FindActionRule(std::string_view inElementName);
+
+// Registration by any name of a rule; false when no rule has that name. A later registration
+// replaces an earlier one.
+bool RegisterWidgetCreator(std::string_view inElementName, WidgetCreator inCreator);
+bool RegisterActionCreator(std::string_view inElementName, ActionCreator inCreator);
+// "messagemanager" and "color_selector".
+void RegisterSharedComponentCreator(std::string_view inElementName,
+                                    SharedComponentCreator inCreator);
+// "multi_sample_memory" and "swappable_sample_memory".
+void RegisterSampleMemoryCreator(std::string_view inElementName, SampleMemoryCreator inCreator);
+
+// The slider compositions ("slider", "softbar", "softknob" ...), built by the slider factory.
+void RegisterSliderFactory(WidgetCreator inFactory);
+
+WidgetCreator FindWidgetCreator(const ElementRule& inRule);
+ActionCreator FindActionCreator(const ElementRule& inRule);
+std::unique_ptr<juce::Component> CreateSharedComponent(UIBuilder& ioBuilder,
+                                                       const rapidxml::xml_node<char>& inNode,
+                                                       const std::string& inElementName,
+                                                       const std::string& inTitle);
+std::unique_ptr<ISampleMemory> CreateSampleMemory(UIBuilder& ioBuilder,
+                                                  const rapidxml::xml_node<char>& inNode,
+                                                  const std::string& inElementName);
+
+// The base of the logger's output view: the factory attaches it to the process logger and it
+// detaches itself when it is destroyed, so the logger never keeps a pointer to a dead view.
+class LoggerOutputAttachment : public CLog::Output
+{
+public:
+    ~LoggerOutputAttachment() override;
+    void AttachToLogger();
+    // Only when it is still the logger's output.
+    void DetachFromLogger();
+};
+
+// A component that switches a tab page (the button family).
+class ITabControl
+{
+public:
+    virtual ~ITabControl() = default;
+};
+
+// What the builder's tab setup needs of a tabbed group.
+class ITabbedGroup
+{
+public:
+    virtual ~ITabbedGroup() = default;
+    virtual void AddPage(SmartComponent* inControl, const std::vector<SmartComponent*>& inComponents,
+                         SmartComponent* inOffComponent) = 0;
+    virtual size_t GetPageCount() const = 0;
+    virtual const std::vector<SmartComponent*>& GetPageComponents(size_t inPage) const = 0;
+    virtual SmartComponent* GetOffComponent() const = 0;
+    virtual void SwitchSinglePage(bool inOn) = 0;
+    virtual void SelectPage(int32_t inIndex, bool inNotify) = 0;
+    virtual bool IsSetActiveOnShow() const = 0;
+    virtual void UpdateFromParam() {}
+};
+
+// A discrete converter, wired by the builder to its source and destination.
+class IDiscreteConverter
+{
+public:
+    virtual ~IDiscreteConverter() = default;
+    virtual bool ConnectInput(Signals& ioSource, const std::string& inSignal) = 0;
+    virtual bool ConnectOutput(Slots& ioDestination, const std::string& inSlot) = 0;
+};
+} // namespace Talvesk::JuceTalveskLib::DeclarativeUI

@@ -1,0 +1,114 @@
+// The widget factory: one element of the component tree to one new component. The rule of a
+// known name decides placeholders and who builds the children; the class comes from the
+// creator its subsystem registered. Unknown names go through the builder's hooks.
+#include <array>
+#include <set>
+
+#include "basictools/catalogue/InstrumentCatalogue.h"
+#include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+
+namespace Talvesk::JuceTalveskLib::DeclarativeUI
+{
+namespace
+{
+WidgetCreator& SliderFactory()
+{
+    static WidgetCreator sFactory = nullptr;
+    return sFactory;
+}
+
+bool IsSliderElementName(const std::string& inName)
+{
+    static const std::set<std::string> sNames{"slider",       "softbar",   "softknob",
+                                              "softimageknob", "slidingknob", "imageslider",
+                                              "textslider",   "imagetextslider",
+                                              "curveslopeslider"};
+    return sNames.count(inName) != 0;
+}
+
+// Instruments whose builds never ask the product hook.
+bool SkipsProductHook(int32_t inCatalogueIndex)
+{
+    static constexpr std::array<int32_t, 9> kIndices{47, 71, 77, 78, 82, 84, 86, 96, 101};
+    for (const int32_t index : kIndices)
+        if (index == inCatalogueIndex)
+            return true;
+    return false;
+}
+} // namespace
+
+void RegisterSliderFactory(WidgetCreator inFactory)
+{
+    SliderFactory() = inFactory;
+}
+
+bool UIBuilder::CreateSpecialComponent(SmartComponent*& outComponent, const Node& inNode,
+                                       const std::string& inElementName, const std::string& inTitle)
+{
+    if (!IsSliderElementName(inElementName) || SliderFactory() == nullptr)
+        return false;
+    bool buildChildren = false;
+    WidgetRequest request{*this, inNode, inElementName, inTitle, buildChildren};
+    outComponent = SliderFactory()(request).release();
+    return outComponent != nullptr;
+}
+
+SmartComponent* UIBuilder::CreateComponent(const Node& inNode, const std::string& inElementName,
+                                           const std::string& inTitle, bool& ioBuildChildren)
+{
+    const bool secondary = mShared.mSlotIndex != 0;
+    if (const ElementRule* rule = FindWidgetRule(inElementName))
+    {
+        if ((secondary && (rule->mFlags & kPlaceholderInSecondary) != 0) ||
+            (secondary && mInstrumentName == "Calder" &&
+             (rule->mFlags & kPlaceholderInSecondaryCalder) != 0))
+        {
+            ioBuildChildren = false;
+            return new SmartComponent(inTitle);
+        }
+        if (!secondary && (rule->mFlags & kProductFirstInMain) != 0)
+            if (SmartComponent* product = CreateProductComponent(inNode, inTitle))
+                return product;
+        const WidgetCreator creator = FindWidgetCreator(*rule);
+        if (creator == nullptr)
+            return nullptr;
+        WidgetRequest request{*this, inNode, inElementName, inTitle, ioBuildChildren};
+        std::unique_ptr<SmartComponent> component = creator(request);
+        if (component == nullptr)
+            return nullptr;
+        if ((rule->mFlags & kOwnChildren) != 0)
+            ioBuildChildren = false;
+        const std::string_view kind = rule->mRule;
+        if (kind == "browser_toolbar_preset" && secondary && mInstrumentName == "Harnel V")
+            ioBuildChildren = false;
+        else if (kind == "logger_output")
+        {
+            if (auto* view = dynamic_cast<LoggerOutputAttachment*>(component.get()))
+                view->AttachToLogger();
+        }
+        else if (kind == "windowresizerbutton" || kind == "windowresizerbuttoncontrolled")
+        {
+            if (auto* resizer = dynamic_cast<IWindowResizer*>(component.get()))
+                AddResolutionListener(resizer);
+        }
+        else if (kind == "sample-missing-popup")
+            SetMissingSamplePopup(component.get());
+        else if (kind == "tuto_zone_selection")
+            SetTutoZoneSelection(component.get());
+        return component.release();
+    }
+    SmartComponent* special = nullptr;
+    if (CreateSpecialComponent(special, inNode, inElementName, inTitle))
+    {
+        ioBuildChildren = false;
+        return special;
+    }
+    const int32_t index =
+        mInstrumentName.empty() ? kProductInstrumentId : GetInstrumentIdFromFullName(mInstrumentName);
+    if (SkipsProductHook(index))
+        return CreateUnknownComponent(inNode, inTitle, ioBuildChildren);
+    return CreateProductComponent(inNode, inTitle);
+}
+} // namespace Talvesk::JuceTalveskLib::DeclarativeUI

@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "jucetalvesklib/src/graphics/TalveskImageManager.h"
+#include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
+#include "testsupport/src/LogCapture.h"
+
+namespace Talvesk::JuceTalveskLib::DeclarativeUI
+{
+namespace
+{
+constexpr const char* kPrefix = "[XML] Error on parse file test_gui.xml : ";
+
+std::string Versioned(int inVersion, const std::string& inSections)
+{
+    return "<rootnode syntax_version=\"" + std::to_string(inVersion) + "\">" + inSections +
+           Components("") + "</rootnode>";
+}
+
+TEST(UIBuilderConstantsTest, DefinitionsAndRefusals)
+{
+    const struct
+    {
+        int mVersion;
+        std::string mConstants;
+        std::string mError; // empty: the build succeeds
+    } cases[] = {
+        {2, "<double name=\"N\" value=\"1\"/><double name=\"N\" value=\"2\" ignore-if-exists=\"true\"/>",
+         "Double constant N"},
+        {2, "<double name=\"N\" value=\"1\"/><double name=\"N\" value=\"2\" ignore-if-exists=\"1\"/>",
+         ""},
+        {2, "<double name=\"9lives\" value=\"1\"/>",
+         "Constants can't begin with a '-' or a number: 9lives"},
+        {2, "<string name=\"-x\" value=\"1\"/>", "Constants can't begin with a '-' or a number: -x"},
+        {2, "<color name=\"\" value=\"FF000000\"/>", "Constants can't begin with a '-' or a number: "},
+        {2, "<double value=\"1\"/>", "Attribute (name) required not defined"},
+        {2, "<double name=\"N\"/>", "Attribute (value) required not defined"},
+        {1, "<string name=\"IDX\" value=\"1\"/>",
+         "Constant IDX conflicts with macro BLOCK_IDX reserved by ParamBlockSelector."},
+        {1, "<string name=\"MY_BLOCK_IDX_2\" value=\"1\"/>",
+         "Constant MY_BLOCK_IDX_2 conflicts with macro BLOCK_IDX reserved by ParamBlockSelector."},
+        {2, "<string name=\"IDX\" value=\"1\"/>", ""},
+        {2, "<string name=\"BLOCK_IDX\" value=\"1\"/>",
+         "Constant BLOCK_IDX is reserved by ParamBlockSelector."},
+        // Without skins the macro is dropped, whatever its value.
+        {2, "<string name=\"__SKIN__\" value=\"${nothing}\"/>", ""},
+        {2, "<string name=\"S\" value=\"${nothing}\"/>",
+         "In string \"${nothing}\", constant not found: nothing"},
+    };
+    for (const auto& c : cases)
+    {
+        UIBuilderRig rig;
+        const bool built = rig.BuildText(Versioned(c.mVersion, "<constants>" + c.mConstants + "</constants>"));
+        EXPECT_EQ(built, c.mError.empty()) << c.mConstants;
+        if (!c.mError.empty())
+        {
+            EXPECT_EQ(rig.ErrorMessage().substr(0, std::string(kPrefix).size() + c.mError.size()),
+                      kPrefix + c.mError)
+                << c.mConstants;
+        }
+    }
+
+    UIBuilderRig rig(1);
+    ASSERT_TRUE(rig.BuildText(Versioned(
+        2, "<constants><double name=\"N\" value=\"1\"/><double name=\"N\" value=\"2\" "
+           "ignore-if-exists=\"1\"/><double name=\"TWICE\" value=\"${N} * 2\"/>"
+           "<string name=\"TEXT\" value=\"x\"/><string name=\"TEXT\" value=\"y\" "
+           "ignore-if-exists=\"1\"/><string name=\"T\" value=\"n=${TEXT}\"/><color name=\"RED\" value=\"FFFF0000\"/></constants>")))
+        << rig.mBuilder->GetLastError();
+    const SShared& shared = rig.mBuilder->GetShared();
+    EXPECT_EQ(shared.mDoubleConstants.at("N"), 1.0);
+    EXPECT_EQ(shared.mDoubleConstants.at("TWICE"), 2.0);
+    EXPECT_EQ(shared.mStringConstants.at("T"), "n=x");
+    EXPECT_EQ(shared.mColourConstants.at("RED"), juce::Colour(0xFFFF0000u));
+    EXPECT_EQ(shared.mDoubleConstants.at("__HOSTED__"), 0.0);
+    EXPECT_EQ(shared.mDoubleConstants.at("SOUND_DESIGN_MODE"), 0.0);
+    EXPECT_EQ(shared.mStringConstants.count("PRODUCT_NAME"), 1u);
+    // A secondary builder gets no instrument counts.
+    EXPECT_EQ(shared.mDoubleConstants.count("INSTRUMENTS_NB"), 0u);
+    EXPECT_EQ(shared.mDoubleConstants.count("VARIATIONS_NB"), 0u);
+    EXPECT_EQ(shared.mStringConstants.count("__SKIN__"), 0u);
+}
+
+TEST(UIBuilderConstantsTest, UnknownElementIsLoggedAndFailsTheBuild)
+{
+    ::Talvesk::Test::LogCapture log("gui error\n");
+    UIBuilderRig rig;
+    EXPECT_FALSE(rig.BuildText(Versioned(2, "<constants><integer name=\"N\"/><double name=\"D\" "
+                                            "value=\"3\"/></constants>")));
+    // The next element is still read.
+    EXPECT_EQ(rig.mBuilder->GetShared().mDoubleConstants.at("D"), 3.0);
+    EXPECT_EQ(log.Matching("[XML] Constants Node not existing integer title = N").size(), 1u);
+}
+
+TEST(UIBuilderConstantsTest, SkinMacroNeedsAnAvailableSkin)
+{
+    const struct
+    {
+        std::string mValue, mError;
+    } cases[] = {
+        {"blue", "[UIBuilder] Default value for __SKIN__ macro is not a valid skin (blue)"},
+        {"dark", ""},
+    };
+    for (const auto& c : cases)
+    {
+        UIBuilderRig rig;
+        std::filesystem::create_directories(rig.mDir.Path() / "gui_xml/skins/dark");
+        std::filesystem::create_directories(rig.mDir.Path() / "gui_xml/skins/light");
+        const bool built = rig.BuildText(Versioned(
+            2, "<constants><string name=\"__SKIN__\" value=\"" + c.mValue +
+                   "\"/><string name=\"__SKIN__\" value=\"light\"/></constants>"));
+        EXPECT_EQ(built, c.mError.empty());
+        const SShared& shared = rig.mBuilder->GetShared();
+        EXPECT_EQ(shared.mSkins, (std::vector<std::string>{"dark", "light"}));
+        if (c.mError.empty())
+        {
+            // The first definition wins.
+            EXPECT_EQ(shared.mStringConstants.at("__SKIN__"), "dark");
+            EXPECT_EQ(shared.mCurrentSkin, "dark");
+        }
+        else
+            EXPECT_EQ(rig.ErrorMessage(), kPrefix + c.mError);
+    }
+}
+
+TEST(UIBuilderConstantsTest, ParameterBoundConstantsTakeTheCurrentStep)
+{
+    UIBuilderRig rig;
+    rig.mGenerator.mParams[5] = {"Mode", {"Saw", "Square", "Tri"}, 1, 0.5f};
+    rig.mGenerator.mParams[6] = {"Size", {"50%", "100%"}, 1, 1.0f};
+    ASSERT_TRUE(rig.BuildText(Versioned(
+        2, "<constants><string name=\"P\" value=\"tail\"/>"
+           "<double name=\"D\" param=\"Mode\"><v val=\"10\"/><v val=\"20 * 2\"/><v val=\"30\"/></double>"
+           "<string name=\"S\" param=\"Mode\"><v val=\"a\"/><v val=\"b-${P}\"/><v val=\"c\"/></string>"
+           "<string name=\"__SIZE__\" param=\"Size\"/></constants>")))
+        << rig.mBuilder->GetLastError();
+    const SShared& shared = rig.mBuilder->GetShared();
+    EXPECT_EQ(shared.mDoubleConstants.at("D"), 40.0);
+    EXPECT_EQ(shared.mStringConstants.at("S"), "b-tail");
+    EXPECT_EQ(shared.mSizeParamId, 6);
+    EXPECT_EQ(shared.mSizeParamValueText, "100%");
+    EXPECT_EQ(shared.mStringConstants.count("__SIZE__"), 0u);
+    // Only the size controller is kept.
+    EXPECT_EQ(rig.mGenerator.mAlive, 1);
+
+    UIBuilderRig mismatch;
+    mismatch.mGenerator.mParams[5] = {"Mode", {"Saw", "Square", "Tri"}, 0, 0.0f};
+    EXPECT_FALSE(mismatch.BuildText(Versioned(
+        2, "<constants><string name=\"S\" param=\"Mode\"><v val=\"a\"/><v val=\"b\"/></string>"
+           "</constants>")));
+    EXPECT_EQ(mismatch.ErrorMessage(),
+              std::string(kPrefix) +
+                  "Number of values node of constant S doesn't match with nb of discrete values "
+                  "of param Mode : 2 vs 3 ");
+    EXPECT_EQ(mismatch.mGenerator.mAlive, 0);
+}
+
+// ---- resolutions -------------------------------------------------------------------------------
+
+std::string Resolutions(const std::vector<std::string>& inNames)
+{
+    std::string text = "<resolutions>";
+    for (const std::string& name : inNames)
+    {
+        const int percent = std::stoi(name);
+        text += "<r name=\"" + name + "\" w=\"" + std::to_string(4 * percent) + "\" h=\"" +
+                std::to_string(3 * percent) + "\"/>";
+    }
+    return text + "</resolutions>";
+}
+
+TEST(UIBuilderResolutionsTest, ScaleIsRelativeToTheLastEntry)
+{
+    const struct
+    {
+        std::vector<std::string> mList;
+        float mScale;
+    } cases[] = {{{"50%", "75%", "100%"}, 0.75f}, {{"100%", "50%", "75%"}, 1.0f}};
+    for (const auto& c : cases)
+    {
+        UIBuilderRig rig;
+        ASSERT_TRUE(rig.BuildText(Versioned(2, Resolutions(c.mList))));
+        rig.mBuilder->SetResolution("75%");
+        EXPECT_FLOAT_EQ(rig.mBuilder->GetShared().mScale, c.mScale);
+        EXPECT_EQ(rig.mRoot.getBounds(), juce::Rectangle<int>(0, 0, 300, 225));
+    }
+}
+
+TEST(UIBuilderResolutionsTest, UnknownNamesAndStepping)
+{
+    ::Talvesk::Test::LogCapture log("gui error\n");
+    UIBuilderRig rig;
+    ASSERT_TRUE(rig.BuildText(Versioned(2, Resolutions({"50%", "100%"}))));
+    rig.mRoot.setTopLeftPosition(7, 9);
+    rig.mBuilder->SetResolution("60%");
+    EXPECT_EQ(log.Matching("Resolution 60% not found in UIBuilder").size(), 1u);
+    EXPECT_EQ(rig.mRoot.getBounds(), juce::Rectangle<int>(7, 9, 400, 300));
+    EXPECT_EQ(rig.mBuilder->GetShared().mCurrentResolution, "60%");
+    EXPECT_TRUE(rig.mBuilder->PreviousResolution());
+    EXPECT_EQ(rig.mBuilder->GetShared().mCurrentResolution, "100%");
+    EXPECT_FALSE(rig.mBuilder->NextResolution());
+    EXPECT_TRUE(rig.mBuilder->PreviousResolution());
+    EXPECT_EQ(rig.mBuilder->GetShared().mCurrentResolution, "50%");
+    EXPECT_FALSE(rig.mBuilder->PreviousResolution());
+    // Fit: the largest entry strictly inside the area, widths scaled by the display.
+    rig.mBuilder->FitToArea(401, 301, 1.0f);
+    EXPECT_EQ(rig.mBuilder->GetShared().mCurrentResolution, "100%");
+    rig.mBuilder->FitToArea(400, 301, 1.0f);
+    EXPECT_EQ(rig.mBuilder->GetShared().mCurrentResolution, "50%");
+    rig.mBuilder->FitToArea(201, 301, 2.0f);
+    EXPECT_EQ(rig.mBuilder->GetShared().mCurrentResolution, "100%");
+}
+
+TEST(UIBuilderResolutionsTest, ImagesFollowTheDisplayScale)
+{
+    const struct
+    {
+        float mDisplayScale;
+        std::string mFolder;
+    } cases[] = {{1.0f, "50%"}, {2.0f, "100%"}};
+    for (const auto& c : cases)
+    {
+        TalveskImageManager::Kill();
+        UIBuilderRig rig;
+        ASSERT_TRUE(rig.BuildText(Versioned(2, Resolutions({"50%", "100%"}))));
+        rig.mBuilder->SetDisplayScaleProvider([&] { return c.mDisplayScale; });
+        rig.mBuilder->SetResolution("50%");
+        EXPECT_EQ(TalveskImageManager::GetInstance()->GetCurrentSize(), c.mFolder);
+    }
+    TalveskImageManager::Kill();
+}
+
+TEST(UIBuilderResolutionsTest, SizeParameterMustMatchTheEntries)
+{
+    const struct
+    {
+        std::vector<std::string> mValues;
+        std::string mError;
+    } cases[] = {
+        {{"50%", "100%"},
+         "The resolutions node doesn't match the size parameter: The number of resolutions is "
+         "not the same."},
+        {{"50%", "90%", "100%"},
+         "The resolutions node doesn't match the size parameter: Got \"90%\" in param, \"75%\" in "
+         "resolution node."},
+        {{"50%", "75%", "100%"}, ""},
+    };
+    for (const auto& c : cases)
+    {
+        UIBuilderRig rig;
+        rig.mGenerator.mParams[6] = {"Size", c.mValues, 0, 0.0f};
+        const bool built = rig.BuildText(Versioned(
+            2, "<constants><string name=\"__SIZE__\" param=\"Size\"/></constants>" +
+                   Resolutions({"50%", "75%", "100%"})));
+        EXPECT_EQ(built, c.mError.empty());
+        if (!c.mError.empty())
+            EXPECT_EQ(rig.ErrorMessage(), kPrefix + c.mError);
+        else
+        {
+            // The main editor moves the size parameter to the entry's position.
+            rig.mBuilder->SetResolution("75%");
+            ASSERT_FALSE(rig.mGenerator.mGuiChanges.empty());
+            EXPECT_EQ(rig.mGenerator.mGuiChanges.back(), (std::pair<int32_t, float>{6, 0.5f}));
+        }
+    }
+}
+
+TEST(UIBuilderResolutionsTest, AnIncludedFileReplacesTheEntries)
+{
+    UIBuilderRig rig;
+    rig.Write("gui_xml/sizes.xml", Description("<resolutions><r name=\"80%\" w=\"8\" h=\"6\"/>"
+                                               "</resolutions>"));
+    ASSERT_TRUE(rig.BuildText(Versioned(
+        2, "<resolutions><r name=\"50%\" w=\"1\" h=\"1\"/><xmlfile filename=\"gui_xml/sizes.xml\"/>"
+           "<r name=\"100%\" w=\"2\" h=\"2\"/></resolutions>")))
+        << rig.mBuilder->GetLastError();
+    const auto& list = rig.mBuilder->GetShared().mResolutions;
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].mName, "80%");
+    EXPECT_EQ(list[0].mPath, "80%");
+    EXPECT_EQ(list[0].mWidth, 8);
+}
+
+// ---- predefined styles ----------------------------------------------------------------------
+
+TEST(UIBuilderStylesTest, ConditionsInheritanceAndErrors)
+{
+    const struct
+    {
+        std::string mStyles;
+        std::string mError; // empty: builds, and "s" is defined unless mDefined is false
+        bool mDefined;
+    } cases[] = {
+        {"<if constant=\"1\"><predefined-style title=\"s\"/></if>", "", true},
+        {"<if constant=\"0\"><predefined-style title=\"s\"/></if>", "", false},
+        {"<if constant=\"2\"><predefined-style title=\"s\"/></if>",
+         "<if>: constant must evaluate to 0 or 1.", false},
+        {"<if constant=\"2\" positive_or_negative=\"\"><predefined-style title=\"s\"/></if>", "",
+         true},
+        {"<if constant=\"-1\" positive_or_negative=\"\"><predefined-style title=\"s\"/></if>",
+         "<if>: constant must evaluate to 0 or 1.", false},
+        {"<predefined-style title=\"s:p\"/><predefined-style title=\"p\"/>",
+         "Style    p not found in predefined styles so s can't inherits from", false},
+        {"<predefined-style title=\"s\"/><predefined-style title=\"s\"/>",
+         "Style    s already found    in predefined styles", true},
+        {"<frob title=\"s\"/>", "predefined-styles    - Node not existing    frob", false},
+        {"<predefined-style w=\"1\"/>", "Attribute (title) required not defined", false},
+    };
+    for (const auto& c : cases)
+    {
+        UIBuilderRig rig;
+        const bool built =
+            rig.BuildText(Versioned(2, "<predefined-styles>" + c.mStyles + "</predefined-styles>"));
+        EXPECT_EQ(built, c.mError.empty()) << c.mStyles;
+        if (!c.mError.empty())
+        {
+            EXPECT_EQ(rig.ErrorMessage(), kPrefix + c.mError) << c.mStyles;
+        }
+        EXPECT_EQ(rig.mBuilder->GetShared().mPredefinedStyles.count("s"), c.mDefined ? 1u : 0u)
+            << c.mStyles;
+    }
+
+    UIBuilderRig rig;
+    ASSERT_TRUE(rig.BuildText(Versioned(
+        2, "<predefined-styles><predefined-style title=\"p\" a=\"1\" b=\"2\"><g n=\"p\"/>"
+           "</predefined-style><predefined-style title=\"s:p\" b=\"x\" c=\"3\"><g n=\"s\"/>"
+           "</predefined-style><for src=\"k\" from=\"1\" to=\"2\"><predefined-style "
+           "title=\"f${k}\" w=\"${k}0\"/></for></predefined-styles>")))
+        << rig.mBuilder->GetLastError();
+    const auto& styles = rig.mBuilder->GetShared().mPredefinedStyles;
+    std::string attributes;
+    for (const auto* a = styles.at("s")->first_attribute(); a != nullptr; a = a->next_attribute())
+        attributes += std::string(a->name()) + "=" + a->value() + " ";
+    EXPECT_EQ(attributes, "b=x c=3 a=1 ");
+    std::string children;
+    for (const auto* g = styles.at("s")->first_node(); g != nullptr; g = g->next_sibling())
+        children += g->first_attribute("n")->value();
+    EXPECT_EQ(children, "ps");
+    EXPECT_STREQ(styles.at("f1")->first_attribute("w")->value(), "10");
+    EXPECT_STREQ(styles.at("f2")->first_attribute("w")->value(), "20");
+    EXPECT_EQ(rig.mBuilder->GetShared().mStringConstants.count("k"), 0u);
+}
+} // namespace
+} // namespace Talvesk::JuceTalveskLib::DeclarativeUI

@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "jucetalvesklib/src/DeclarativeUI/Components/MouseGroups.h"
+#include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
+#include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
+#include "testsupport/src/LogCapture.h"
+
+namespace Talvesk::JuceTalveskLib::DeclarativeUI
+{
+namespace
+{
+std::string ReadAll(const std::string& inPath)
+{
+    std::ifstream stream(inPath, std::ios::binary);
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> ChildNames(const SmartComponent& inParent)
+{
+    std::vector<std::string> names;
+    for (size_t i = 0; i < inParent.GetChildCount(); ++i)
+        names.push_back(inParent.GetChildAt(i)->getName().toStdString());
+    return names;
+}
+
+TEST(UIBuilderTest, FixtureDescriptionBuildsItsTreeRegistryAndConnections)
+{
+    UIBuilderRig rig;
+    ASSERT_TRUE(rig.mBuilder->BuildUI(rig.File("main_gui.xml"), "", "", false, nullptr))
+        << rig.mBuilder->GetLastError();
+    EXPECT_EQ(rig.mBuilder->GetLastError(), "");
+    EXPECT_EQ(rig.mBuilder->GetCurrentFile(), "");
+
+    // Nested "components" flatten into the root; a file whose components carry attributes gets
+    // one intermediate component, a file without them adds to the parent directly.
+    EXPECT_EQ(ChildNames(rig.mRoot),
+              (std::vector<std::string>{"Panel", "Caption", "Overlay", "Side", "FlatChild"}));
+    SmartComponent* panel = rig.Find("Panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(ChildNames(*panel), (std::vector<std::string>{"Knob1", "Knob2", "Knob3"}));
+    // PXE places each generated knob right of the previous one; the first sees 0.
+    EXPECT_EQ(rig.Find("Knob1")->getBounds(), juce::Rectangle<int>(0, 0, 40, 20));
+    EXPECT_EQ(rig.Find("Knob2")->getX(), 40);
+    EXPECT_EQ(rig.Find("Knob3")->getX(), 80);
+    EXPECT_EQ(rig.Find("Knob3")->GetText(), "boxed");
+    // "wide" inherits from "box" and overrides its width; PYE is the panel's bottom edge.
+    EXPECT_EQ(rig.Find("Caption")->getBounds(), juce::Rectangle<int>(0, 110, 80, 20));
+    EXPECT_EQ(rig.Find("Caption")->GetText(), "boxed");
+    EXPECT_NE(dynamic_cast<SmartComponentOver*>(rig.Find("Overlay")), nullptr);
+    // The included file's constants and its local style (removed again afterwards).
+    EXPECT_EQ(rig.Find("SideLabel")->GetText(), "side Knob");
+    EXPECT_EQ(rig.Find("SideLabel")->getBounds(), juce::Rectangle<int>(0, 0, 100, 30));
+    const SShared& shared = rig.mBuilder->GetShared();
+    EXPECT_EQ(shared.mPredefinedStyles.count("local"), 0u);
+    EXPECT_EQ(shared.mPredefinedStyles.count("wide"), 1u);
+    // Only the first "constants" section is read.
+    EXPECT_EQ(shared.mDoubleConstants.count("IGNORED"), 0u);
+    EXPECT_EQ(shared.mStringConstants.count("i"), 0u);
+    EXPECT_EQ(shared.mComponents.size(), 10u);
+    EXPECT_EQ(rig.Find("View Component"), &rig.mRoot);
+    EXPECT_EQ(shared.mResolutions.size(), 3u);
+
+    // connect: Knob1 -> Caption; the included file's own actions: SideLabel -> Overlay.
+    rig.Find("Knob1")->SetText("one");
+    EXPECT_EQ(rig.Find("Caption")->GetText(), "one");
+    rig.Find("SideLabel")->SetText("two");
+    EXPECT_EQ(rig.Find("Overlay")->GetText(), "two");
+    // multi_connect without self connection: Knob2 -> Knob3 and Knob3 -> Knob2 only. A pair
+    // already connected refuses a second connection; the self pairs are still free.
+    SmartComponent& knob2 = *rig.Find("Knob2");
+    SmartComponent& knob3 = *rig.Find("Knob3");
+    EXPECT_FALSE(SignalConnector(knob2, knob3).Connect("TextChanged", "SetText"));
+    EXPECT_FALSE(SignalConnector(knob3, knob2).Connect("TextChanged", "SetText"));
+    EXPECT_TRUE(SignalConnector(knob2, knob2).Connect("TextChanged", "SetText"));
+    EXPECT_TRUE(SignalConnector(knob3, knob3).Connect("TextChanged", "SetText"));
+}
+
+TEST(UIBuilderTest, LegacySyntaxReplacesConstantNamesInsideTexts)
+{
+    UIBuilderRig rig;
+    ASSERT_TRUE(rig.mBuilder->BuildUI(rig.File("legacy_gui.xml"), "", "", false, nullptr))
+        << rig.mBuilder->GetLastError();
+    ASSERT_NE(rig.Find("Alpha"), nullptr);
+    ASSERT_NE(rig.Find("Beta box"), nullptr);
+    EXPECT_EQ(rig.Find("Beta box")->getBounds(), juce::Rectangle<int>(50, 0, 50, 50));
+}
+
+TEST(UIBuilderTest, FailuresGiveTheLastErrorOfTheFileBeingRead)
+{
+    const struct
+    {
+        std::string mFile;
+        std::string mText; // written to mFile unless empty
+        std::string mError;
+    } cases[] = {
+        {"empty_gui.xml", " ", "[XML] Error on parse file empty_gui.xml : Node (rootnode) required not defined "},
+        {"nocomp_gui.xml", Description("<constants/>"),
+         "[XML] Error on parse file nocomp_gui.xml : Node (components) required not defined "},
+        {"mixed_gui.xml", "",
+         "[XML] Error on parse file mixed_gui.xml : The file has an incompatible syntax version.\n"
+         "  mixed_gui.xml uses version 2.\n  gui_xml/legacy-constants.xml uses version 1.\n"},
+        {"broken_gui.xml", "",
+         "[XML] Error on parse file gui_xml/broken-panel.xml : [XML]     (1) Node not existing "
+         "nosuchwidget title = Odd"},
+        {"dup_gui.xml", Description(Components(Box("A") + Box("A"))),
+         "[XML] Error on parse file dup_gui.xml : Component A already found."},
+        {"notitle_gui.xml", Description(Components("<smartcomponentover x=\"1\"/>")),
+         "[XML] Error on parse file notitle_gui.xml : smartcomponentover: Attribute (title) "
+         "required not defined. Parent: Root"},
+        {"generic_gui.xml",
+         Description(Components("<component component=\"\" title=\"G\"/>")),
+         "[XML] Error on parse file generic_gui.xml : Use of generic component tag <component/> "
+         "but \" component\" attribute is left empty."},
+        {"fileparent_gui.xml",
+         Description(Components(
+             "<xmlfile_component title=\"F\" filename=\"x.xml\"><a/></xmlfile_component>")),
+         "[XML] Error on parse file fileparent_gui.xml : XML File component F Should not have "
+         "children"},
+        {"missing_gui.xml",
+         Description(Components("<xmlfile_component title=\"F\" filename=\"gui_xml/none.xml\"/>")),
+         "[XML] Error on parse file missing_gui.xml : xmlfile_component: File gui_xml/none.xml "
+         "not found"},
+        {"capital_gui.xml", Description(Components("<Knob title=\"K\"/>")),
+         "[XML] Error on parse file capital_gui.xml : [XML] (0) Node not existing Knob title = K"},
+        // A false answer without an exception still explains itself.
+        {"constants_gui.xml", Description("<constants><integer name=\"N\"/></constants>" + Components("")),
+         "[XML] Error on parse file constants_gui.xml : an element of \"constants\" is of unknown "
+         "kind"},
+    };
+    for (const auto& c : cases)
+    {
+        UIBuilderRig rig;
+        if (!c.mText.empty())
+            rig.Write(c.mFile, c.mText);
+        EXPECT_FALSE(rig.mBuilder->BuildUI(rig.File(c.mFile), "", "", false, nullptr)) << c.mFile;
+        EXPECT_EQ(rig.mBuilder->GetLastError().substr(0, c.mError.size()), c.mError) << c.mFile;
+        EXPECT_EQ(rig.mBuilder->GetCurrentFile(), "");
+    }
+
+    UIBuilderRig rig;
+    // Components built before the error stay.
+    EXPECT_FALSE(rig.mBuilder->BuildUI(rig.File("broken_gui.xml"), "", "", false, nullptr));
+    EXPECT_NE(rig.Find("Before"), nullptr);
+    EXPECT_NE(rig.Find("Fine"), nullptr);
+    const std::string missing = rig.File("nothing_gui.xml");
+    EXPECT_FALSE(rig.mBuilder->BuildUI(missing, "", "", false, nullptr));
+    EXPECT_EQ(rig.mBuilder->GetLastError(), "[XML] File not existing " + missing);
+}
+
+TEST(UIBuilderTest, ASecondBuildStartsCleanAfterAFailure)
+{
+    UIBuilderRig rig;
+    EXPECT_FALSE(rig.BuildText(Description(Components(
+        "<for src=\"i\" from=\"1\" to=\"3\">" + Box("S${i}") + Box("S1") + "</for>"))));
+    EXPECT_NE(rig.mBuilder->GetLastError(), "");
+    const SShared& shared = rig.mBuilder->GetShared();
+    EXPECT_EQ(shared.mStringConstants.count("i"), 0u);
+    EXPECT_EQ(shared.mDoubleConstants.count("i"), 0u);
+    EXPECT_TRUE(rig.BuildText(Description(Components(Box("Next"))), "next_gui.xml"))
+        << rig.mBuilder->GetLastError();
+    EXPECT_EQ(rig.mBuilder->GetLastError(), "");
+    // The registry stays across builds: the same description again meets its own names.
+    EXPECT_FALSE(rig.mBuilder->BuildUI(rig.File("next_gui.xml"), "", "", false, nullptr));
+    EXPECT_NE(rig.mBuilder->GetLastError().find("Component Next already found."),
+              std::string::npos);
+}
+
+TEST(UIBuilderTest, SecondarySlotSkipsGeneratedFilesAndPlaceholderSources)
+{
+    UIBuilderRig rig(1);
+    ASSERT_TRUE(rig.mBuilder->BuildUI(rig.File("secondary_gui.xml"), "", "", false, nullptr))
+        << rig.mBuilder->GetLastError();
+    // The macro file is not read (it does not exist); the toolbar file is read without its
+    // actions, and an empty component with its title stands in.
+    EXPECT_EQ(ChildNames(rig.mRoot),
+              (std::vector<std::string>{"Host", "Macros", "ToolbarChild", "Toolbar"}));
+    EXPECT_EQ(rig.Find("Macros"), nullptr);
+    // multi_connect skips the placeholder source and still connects Host.
+    rig.Find("Host")->SetText("hello");
+    EXPECT_EQ(rig.Find("ToolbarChild")->GetText(), "hello");
+}
+
+TEST(UIBuilderTest, UsedComponentsRecordListsElementNamesOnceInByteOrder)
+{
+    UIBuilderRig rig;
+    rig.mBuilder->SetFlags(UIBuilder::kFlagStrictParams | UIBuilder::kFlagRecordUsedComponents);
+    ASSERT_TRUE(rig.mBuilder->BuildUI(rig.File("main_gui.xml"), "", "", false, nullptr));
+    EXPECT_EQ(ReadAll(rig.File("usedcomponents_main_gui.csv")),
+              "graphics,label,smartcomponent,smartcomponentover,xmlfile_component,");
+    UIBuilderRig quiet;
+    ASSERT_TRUE(quiet.mBuilder->BuildUI(quiet.File("main_gui.xml"), "", "", false, nullptr));
+    EXPECT_FALSE(std::filesystem::exists(quiet.File("usedcomponents_main_gui.csv")));
+}
+
+TEST(UIBuilderTest, TimingLinesAndListenerReportTheSteps)
+{
+    ::Talvesk::Test::LogCapture log("timing debug\ngui notice\n");
+    UIBuilderRig rig;
+    std::vector<std::string> steps;
+    rig.mBuilder->SetTimingListener(
+        [&](const std::string& inName, const std::string& inUnit, int64_t inValue)
+        {
+            EXPECT_EQ(inUnit, "ms");
+            EXPECT_GE(inValue, 0);
+            steps.push_back(inName);
+        });
+    ASSERT_TRUE(rig.mBuilder->BuildUI(rig.File("main_gui.xml"), "", "", false, nullptr));
+    EXPECT_EQ(steps, (std::vector<std::string>{
+                         "UIBuilder::BuildSharedComponentsNode", "BuildComponentsNode",
+                         "InitAfterAllGUILoaded",
+                         "InitAsynchronouslyAtTheEnd (not asynchronous for now)",
+                         "UIBuilder::BuildUI"}));
+    for (const char* line :
+         {"[smartcomponent] BuildUI Loading time : ", "[label] BuildUI Loading time : ",
+          "[connect] BuildUI Loading time : ", "[CONSTANTS] BuildUI Loading time : ",
+          "[COMPONENTS+ACTIONS] BuildUI Loading time : ", "[IMAGES] BuildUI Loading time : ",
+          "[XML] Parse file OK. (10 Components)", "main_gui.xml"})
+        EXPECT_EQ(log.Matching(line).size(), 1u) << line;
+    // Components first, then actions, each table in element-name order.
+    const auto messages = log.Messages();
+    const auto position = [&](const std::string& inText)
+    {
+        for (size_t i = 0; i < messages.size(); ++i)
+            if (messages[i].rfind(inText, 0) == 0)
+                return i;
+        return messages.size();
+    };
+    EXPECT_LT(position("[label]"), position("[smartcomponent]"));
+    EXPECT_LT(position("[smartcomponentover]"), position("[connect]"));
+    EXPECT_LT(position("[connect]"), position("[CONSTANTS]"));
+}
+
+TEST(UIBuilderTest, ConstructionRefusesOtherMidiLimits)
+{
+    ::Talvesk::Test::FakeControllerGenerator generator;
+    ::Talvesk::Test::FakeMidiAssignmentManager midi;
+    midi.mControllersPerChannel = 128;
+    SmartComponent root("Root");
+    try
+    {
+        TestUIBuilder builder(generator, midi, &root, 0);
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const CException& inError)
+    {
+        EXPECT_EQ(std::string(inError.what())
+                      .rfind("MidiAssignmentConfig NbChannels/kNbControllersPerChannel not linked "
+                             "to values on VST3 side",
+                             0),
+                  0u);
+    }
+}
+} // namespace
+} // namespace Talvesk::JuceTalveskLib::DeclarativeUI
