@@ -2,9 +2,64 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XMLUtils.h"
+#include "jucetalvesklib/src/DeclarativeUI/Signals/VariableReference.h"
 
 namespace Talvesk::JuceTalveskLib
 {
+namespace
+{
+std::string AttributeText(const rapidxml::xml_node<char>& inNode, const char* inName)
+{
+    const auto* attribute = inNode.first_attribute(inName);
+    return attribute ? std::string(attribute->value(), attribute->value_size()) : std::string();
+}
+
+std::string NodeName(const rapidxml::xml_node<char>& inNode)
+{
+    return {inNode.name(), inNode.name_size()};
+}
+} // namespace
+
+void CheckConstantValueSize(const std::string& inName, const std::string& inValue)
+{
+    if (inValue.size() > kMaxConstantValueSize)
+        THROW_EXCEPTION("String constant " << inName << " is too long (" << inValue.size()
+                                           << " bytes, max " << kMaxConstantValueSize << ")");
+}
+
+std::string ExpandVariables(std::string_view inText, const ConstantTable& inConstants)
+{
+    std::string text(inText);
+    std::size_t position = text.find("${");
+    if (position == std::string::npos)
+        return text;
+    const std::string input(inText);
+    while (position != std::string::npos)
+    {
+        const std::size_t brace = position + 1;
+        position = DeclarativeUI::ExpandVariableReference(
+            text, brace, DeclarativeUI::NextVariableReferenceStop(text, brace + 1), input,
+            inConstants);
+        position = text.find("${", position);
+    }
+    return text;
+}
+
+DeclarativeUI::Signals* BasicShared::GetSignalSource(const std::string&)
+{
+    return nullptr;
+}
+
+DeclarativeUI::Slots* BasicShared::GetSlotTarget(const std::string&)
+{
+    return nullptr;
+}
+
+std::string BasicShared::ResolveConstants(std::string_view inText) const
+{
+    return ExpandConstants(std::string(inText));
+}
+
 void BasicShared::SetSyntaxVersion(int32_t inVersion)
 {
     mSyntaxVersion = inVersion;
@@ -14,22 +69,29 @@ void BasicShared::SetSyntaxVersion(int32_t inVersion)
 void BasicShared::AddStringConstant(const std::string& inName, const std::string& inValue,
                                     bool inIgnoreIfExists)
 {
+    if (!mConstantSubstitution)
+    {
+        // The whole-text lookup would replace the shorter name inside the longer one.
+        for (const auto& [existing, value] : mStringConstants)
+        {
+            if (existing.find(inName) == std::string::npos &&
+                inName.find(existing) == std::string::npos)
+                continue;
+            if (existing != inName)
+                THROW_EXCEPTION("Conflict in constant names (one is a substring of the other): "
+                                << inName << " vs " << existing << " ");
+            if (!inIgnoreIfExists)
+                THROW_EXCEPTION("String constant " << inName << " already exists !");
+            break;
+        }
+    }
     if (mStringConstants.count(inName) != 0)
     {
         if (inIgnoreIfExists)
             return;
         THROW_EXCEPTION("String constant " << inName << " already exists !");
     }
-    if (!mConstantSubstitution)
-    {
-        for (const auto& [existing, value] : mStringConstants)
-        {
-            if (existing.find(inName) != std::string::npos ||
-                inName.find(existing) != std::string::npos)
-                THROW_EXCEPTION("Conflict in constant names (one is a substring of the other): "
-                                << inName << " vs " << existing << " ");
-        }
-    }
+    CheckConstantValueSize(inName, inValue);
     mStringConstants.emplace(inName, inValue);
 }
 
@@ -40,6 +102,7 @@ void BasicShared::AddDoubleConstant(const std::string& inName, double inValue,
     {
         if (inIgnoreIfExists)
             return;
+        // No blank before "already": the action files' readers report exactly this text.
         THROW_EXCEPTION("Double constant " << inName << "already exists !");
     }
     mDoubleConstants.emplace(inName, inValue);
@@ -63,11 +126,96 @@ std::string BasicShared::ExpandConstants(const std::string& inText) const
                                  : GetConstantValue(inText, mStringConstants);
 }
 
+std::string BasicShared::ExpandConstantsTolerant(const std::string& inText) const
+{
+    return mConstantSubstitution ? ExpandVariables(inText, mStringConstants)
+                                 : GetConstantValue(inText, mStringConstants);
+}
+
 std::string BasicShared::GetRequiredAttribute(std::string_view inName, const Node* inNode,
                                               const Node* inStyleNode,
                                               std::string_view inContext) const
 {
     return XMLUtils::GetRequiredAttributeWithConstants(inName, inNode, inStyleNode, inContext,
                                                        mStringConstants, mConstantSubstitution);
+}
+
+std::string BasicShared::GetRequiredAttributeTolerant(std::string_view inName, const Node* inNode,
+                                                      std::string_view inContext) const
+{
+    const auto* attribute = XMLUtils::FindAttribute(inName, inNode, nullptr);
+    if (attribute == nullptr)
+    {
+        if (inContext.empty())
+            THROW_EXCEPTION("Attribute (" << inName << ") required not defined");
+        THROW_EXCEPTION(inContext << ": Attribute (" << inName << ") required not defined");
+    }
+    return ExpandConstantsTolerant(std::string(attribute->value(), attribute->value_size()));
+}
+
+const BasicShared::Node* BasicShared::GetPredefinedStyleOf(const Node* inNode) const
+{
+    if (inNode == nullptr)
+        return nullptr;
+    const auto* attribute = inNode->first_attribute("predefined-style");
+    if (attribute == nullptr)
+        return nullptr;
+    const std::string name =
+        ExpandConstants(std::string(attribute->value(), attribute->value_size()));
+    const Node* style = FindStyleNode(name);
+    if (style == nullptr)
+        THROW_EXCEPTION("Style " << name << " not existing");
+    return style;
+}
+
+DeclarativeUI::Signals* BasicShared::ReadSignalConnection(const Node& inNode,
+                                                          std::string& outSignal,
+                                                          std::string& outSource)
+{
+    outSignal = ExpandConstants(AttributeText(inNode, "signal"));
+    outSource = ExpandConstants(AttributeText(inNode, "src"));
+    if (!outSignal.empty() && outSource.empty())
+        THROW_EXCEPTION(NodeName(inNode) << ": can't have attribute signal without attribute src.");
+    if (outSignal.empty() && outSource.empty())
+        return nullptr;
+    if (outSignal.empty())
+        THROW_EXCEPTION(NodeName(inNode) << ": can't have attribute src without attribute signal.");
+    DeclarativeUI::Signals* source = GetSignalSource(outSource);
+    if (source == nullptr)
+        THROW_EXCEPTION(NodeName(inNode) << ": Connector src (" << outSource
+                                         << ") not found on component or listener");
+    return source;
+}
+
+DeclarativeUI::Slots* BasicShared::ReadSlotConnection(const Node& inNode, std::string& outSlot,
+                                                      std::string& outDestination)
+{
+    outDestination = ExpandConstants(AttributeText(inNode, "dest"));
+    outSlot = ExpandConstants(AttributeText(inNode, "slot"));
+    if (outDestination.empty() && outSlot.empty())
+        return nullptr;
+    if (outDestination.empty())
+        THROW_EXCEPTION(NodeName(inNode) << ": can't have attribute slot without attribute dest.");
+    if (outSlot.empty())
+        THROW_EXCEPTION(NodeName(inNode) << ": can't have attribute dest without attribute slot.");
+    DeclarativeUI::Slots* target = GetSlotTarget(outDestination);
+    if (target == nullptr)
+        THROW_EXCEPTION(NodeName(inNode) << ": Connector dest (" << outDestination
+                                         << ") not found on component or listener");
+    return target;
+}
+
+bool BasicShared::IsUsingPlaylists() const
+{
+    const auto found = mDoubleConstants.find("IS_USING_PLAYLISTS");
+    return found == mDoubleConstants.end() || found->second == 1.0;
+}
+
+std::string GetConstStringAlias(const BasicShared& inShared, const std::string& inName)
+{
+    const auto found = inShared.mStringConstants.find(inName);
+    if (found == inShared.mStringConstants.end())
+        THROW_EXCEPTION("String constant is missing : " << inName);
+    return found->second;
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -1,15 +1,17 @@
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
 
-#include <cctype>
 #include <cmath>
-#include <cstdlib>
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "basictools/exception/CException.h"
-#include "basictools/xml/XMLUtils.h"
-#include "basictools/xml/xml_tools.h"
+#include "basictools/log/CLog.h"
+#include "basictools/timing/CTiming.h"
+#include "jucetalvesklib/src/DeclarativeUI/ComponentTemplates.h"
+#include "jucetalvesklib/src/Utils/NodeArrays.h"
+#include "jucetalvesklib/src/graphics/AColour.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -19,16 +21,17 @@ using Node = rapidxml::xml_node<char>;
 
 constexpr const char* kArrayRefused =
     "<array> and <replace> nodes are not supported in this context. Use <for> instead.";
+constexpr std::string_view kTemplatePrefix = "template:";
 
-// A loop nested this deep is a runaway description, not a layout.
+// Nesting this deep is a runaway description (or a template that instantiates itself).
 constexpr int kMaxIterateDepth = 64;
-// Far beyond any real description; keeps a mistyped bound from running for hours.
-constexpr size_t kMaxLoopCount = 100000;
+// Nested loops multiply: the whole walk visits at most this many elements.
+constexpr size_t kMaxVisitedElements = 1000000;
 
-std::optional<std::string> FindText(const Node* inNode, const std::string& inName)
+std::optional<std::string> FindText(const Node& inNode, const std::string& inName)
 {
-    const auto* attribute = inNode->first_attribute(inName.c_str(), inName.size());
-    if (!attribute)
+    const auto* attribute = inNode.first_attribute(inName.c_str(), inName.size());
+    if (attribute == nullptr)
         return std::nullopt;
     return std::string(attribute->value(), attribute->value_size());
 }
@@ -38,343 +41,232 @@ std::string NodeName(const Node& inNode)
     return {inNode.name(), inNode.name_size()};
 }
 
-bool IsSingleLetter(const std::string& inText)
+// Decimal text of a value truncated toward zero, also for values no integer holds.
+std::string TruncatedText(double inValue)
 {
-    return inText.size() == 1 && std::isalpha(static_cast<unsigned char>(inText[0])) != 0;
+    const double whole = std::trunc(inValue);
+    if (std::fabs(whole) < 9.0e18)
+        return std::to_string(static_cast<long long>(whole));
+    char text[400];
+    std::snprintf(text, sizeof(text), "%.0f", whole);
+    return text;
 }
 
-// ${NAME} of a string constant is replaced; any other reference becomes the bare NAME, so that
-// the expression reader can still take it as a double constant.
-std::string ExpandTolerant(const std::string& inText, const BasicShared& inShared)
+struct Walk
 {
-    if (!inShared.IsConstantSubstitution())
-        return GetConstantValue(inText, inShared.mStringConstants);
-    std::string result;
-    size_t position = 0;
-    while (position < inText.size())
+    BasicShared& mShared;
+    std::string_view mFilter;
+    const ChildNodeCallback& mCallback;
+    uint32_t mFlags;
+    size_t mVisited = 0;
+
+    bool RegisterNumeric() const { return (mFlags & kIterateRegisterNumeric) != 0; }
+    void Count()
     {
-        const size_t open = inText.find("${", position);
-        const size_t close = open == std::string::npos ? open : inText.find('}', open);
-        if (close == std::string::npos)
-        {
-            result.append(inText, position, std::string::npos);
-            break;
-        }
-        result.append(inText, position, open - position);
-        const std::string name = inText.substr(open + 2, close - open - 2);
-        const auto it = inShared.mStringConstants.find(name);
-        result += it != inShared.mStringConstants.end() ? it->second : name;
-        position = close + 1;
+        if (++mVisited > kMaxVisitedElements)
+            THROW_EXCEPTION("Loops and conditions expand to too many elements (max "
+                            << kMaxVisitedElements << ")");
     }
-    return result;
-}
-
-struct LoopVariable
-{
-    std::string mName;
-    bool mIsList = false;
-    bool mIsLetter = false;
-    bool mNumeric = true;
-    bool mInclusive = true;
-    bool mDescending = false;
-    int64_t mStep = 1;
-    std::vector<std::string> mList;
-    size_t mPosition = 0;
-    std::string mFrom;
-    std::string mTo;
-    std::string mCurrent;
-    bool mStarted = false;
-    size_t mCount = 0;
 };
 
-std::vector<LoopVariable> BuildLoopVariables(const Node& inFor, BasicShared& ioShared)
+void Iterate(const Node* inNode, Walk& ioWalk, int inDepth);
+
+// "Build Array <title> - parent : <parent title>" while a titled loop or array is built.
+std::unique_ptr<CTiming> StartTiming(const Node& inChild, const Node& inParent, const Walk& inWalk)
 {
-    std::vector<LoopVariable> variables;
-    std::optional<size_t> count;
-    for (int k = 1;; ++k)
+    if ((inWalk.mFlags & kIterateTimed) == 0)
+        return nullptr;
+    const auto title = FindText(inChild, "title");
+    if (!title)
+        return nullptr;
+    return std::make_unique<CTiming>("Build Array " + *title +
+                                         " - parent : " + FindText(inParent, "title").value_or(""),
+                                     eLogInfo, "timing");
+}
+
+void ExpandArray(const Node& inNode, Walk& ioWalk)
+{
+    const std::vector<AliasedNode> entries = ReplaceNodeGetListOfAliasMap(inNode, ioWalk.mShared);
+    const auto callback = [&](Node& inChild)
     {
-        const std::string suffix = k == 1 ? "" : std::to_string(k);
-        const std::string srcName = "src" + suffix;
-        const auto src = FindText(&inFor, srcName);
-        if (!src)
+        ioWalk.Count();
+        ioWalk.mCallback(inChild);
+    };
+    for (const AliasedNode& entry : entries)
+    {
+        // An entry without children still costs its constants' update.
+        ioWalk.Count();
+        ApplyAliasedEntry(entry, ioWalk.mShared, ioWalk.mFilter, callback,
+                          ioWalk.RegisterNumeric());
+    }
+}
+
+// Removes a loop's variables however the loop ends.
+struct LoopScope
+{
+    std::vector<ForLoopVariable>& mVariables;
+    BasicShared& mShared;
+    bool mRegisterNumeric;
+    ~LoopScope() { FinishForLoop(mVariables, mShared, mRegisterNumeric); }
+};
+
+void ExpandFor(const Node& inFor, const Node& inParent, Walk& ioWalk, int inDepth)
+{
+    const auto timing = StartTiming(inFor, inParent, ioWalk);
+    auto variables = BuildForLoopVariables(inFor, ioWalk.mShared);
+    const LoopScope scope{variables, ioWalk.mShared, ioWalk.RegisterNumeric()};
+    for (;;)
+    {
+        bool more = true;
+        for (auto& variable : variables)
+            more = variable.Next(ioWalk.mShared, ioWalk.RegisterNumeric()) && more;
+        if (!more)
             break;
-        LoopVariable variable;
-        variable.mName = *src;
-        const std::string inName = "in" + suffix;
-        const std::string fromName = "from" + suffix;
-        const std::string toName = "to" + suffix;
-        const auto in = FindText(&inFor, inName);
-        const auto from = FindText(&inFor, fromName);
-        const auto to = FindText(&inFor, toName);
-        if (in)
-        {
-            if (from || to)
-                THROW_EXCEPTION("<for>: " << srcName << " can't have both '" << inName << "' and '"
-                                          << fromName << "'/'" << toName << "' for the same src.");
-            const std::string list = ioShared.ExpandConstants(
-                ioShared.GetRequiredAttribute(inName, &inFor, nullptr, ""));
-            size_t start = 0;
-            while (start <= list.size())
-            {
-                size_t comma = list.find(',', start);
-                if (comma == std::string::npos)
-                    comma = list.size();
-                if (comma > start)
-                    variable.mList.push_back(list.substr(start, comma - start));
-                start = comma + 1;
-            }
-            variable.mIsList = true;
-            for (const auto& element : variable.mList)
-                for (const char c : element)
-                    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.') ||
-                        static_cast<unsigned char>(c) >= 128)
-                        variable.mNumeric = false;
-            variable.mCount = variable.mList.size();
-        }
-        else
-        {
-            if (!from || !to)
-                THROW_EXCEPTION("<for>: " << srcName << " needs '" << fromName << "' and '"
-                                          << toName << "', or '" << inName << "'.");
-            if (const auto* inclusive = inFor.first_attribute("inclusive"))
-                variable.mInclusive = xml_tools::GetBoolAttribute(
-                    inclusive, "for", ExpressionVariables(ioShared.mDoubleConstants));
-            variable.mStep =
-                XMLUtils::GetIntAttribute("inc" + suffix, &inFor, nullptr, 1, 2147483647);
-            if (variable.mStep <= 0)
-                THROW_EXCEPTION("<for>: " << srcName << " needs a positive 'inc" << suffix << "'.");
-            if (IsSingleLetter(*from) && IsSingleLetter(*to))
-            {
-                variable.mIsLetter = true;
-                variable.mNumeric = false;
-                const bool upper = std::isupper(static_cast<unsigned char>((*from)[0])) != 0;
-                const char toChar =
-                    static_cast<char>(upper ? std::toupper(static_cast<unsigned char>((*to)[0]))
-                                            : std::tolower(static_cast<unsigned char>((*to)[0])));
-                variable.mFrom = *from;
-                variable.mTo = std::string(1, toChar);
-                variable.mDescending = toChar < (*from)[0];
-                variable.mCount =
-                    static_cast<size_t>(std::abs(toChar - (*from)[0]) / variable.mStep + 1);
-            }
-            else
-            {
-                const ExpressionVariables numbers(ioShared.mDoubleConstants);
-                // Loop bounds come from files: anything beyond a 32-bit count is refused before
-                // it is converted.
-                const auto bound = [&](const std::string& inText, const char* inAttribute)
-                {
-                    const double value = std::trunc(
-                        ArithmeticExpression::Evaluate(ExpandTolerant(inText, ioShared), numbers));
-                    if (!(std::fabs(value) <= 2147483647.0))
-                        THROW_EXCEPTION("<for>: " << srcName << " has an out-of-range '"
-                                                  << inAttribute << suffix << "' (" << inText
-                                                  << ").");
-                    return static_cast<int64_t>(value);
-                };
-                const int64_t f = bound(*from, "from");
-                const int64_t t = bound(*to, "to");
-                variable.mNumeric = !IsSingleLetter(*from);
-                variable.mFrom = std::to_string(f);
-                variable.mTo = std::to_string(t);
-                variable.mDescending = f > t;
-                variable.mCount = static_cast<size_t>(std::llabs(t - f) / variable.mStep + 1);
-            }
-        }
-        if (variable.mCount > kMaxLoopCount)
-            THROW_EXCEPTION("<for>: " << srcName << " has too many values (" << variable.mCount
-                                      << ", max " << kMaxLoopCount << ")");
-        if (count && *count != variable.mCount)
-            THROW_EXCEPTION("<for>: All src must have the same number of values ("
-                            << variable.mCount << " values for " << variable.mName
-                            << " conflicts with " << *count << " for previous srcs.");
-        count = variable.mCount;
-        variables.push_back(std::move(variable));
+        Iterate(&inFor, ioWalk, inDepth + 1);
     }
-    if (variables.empty())
-        THROW_EXCEPTION("<for>: requires at least one src.");
-    if (const auto index = FindText(&inFor, "index"))
-    {
-        LoopVariable variable;
-        variable.mName = ioShared.ExpandConstants(*index);
-        variable.mFrom = "1";
-        variable.mTo = std::to_string(*count);
-        variable.mCount = *count;
-        variables.push_back(std::move(variable));
-    }
-    return variables;
 }
 
-void EraseVariable(LoopVariable& ioVariable, BasicShared& ioShared, bool inRegisterNumeric)
+// Erases exactly what a "with" element defined, however its walk ends.
+class WithScope
 {
-    ioShared.mStringConstants.erase(ioVariable.mName);
-    if (inRegisterNumeric && ioVariable.mNumeric)
-        ioShared.mDoubleConstants.erase(ioVariable.mName);
-}
+public:
+    explicit WithScope(BasicShared& ioShared) : mShared(ioShared) {}
+    ~WithScope()
+    {
+        for (const auto& name : mTexts)
+            mShared.RemoveStringConstant(name);
+        for (const auto& name : mNumbers)
+            mShared.RemoveDoubleConstant(name);
+        for (const auto& name : mColours)
+            mShared.RemoveColourConstant(name);
+    }
+    WithScope(const WithScope&) = delete;
+    WithScope& operator=(const WithScope&) = delete;
 
-// One step; false once the variable has run out (its constants are then gone).
-bool NextValue(LoopVariable& ioVariable, BasicShared& ioShared, bool inRegisterNumeric)
+    void Define(const WithConstants& inConstants)
+    {
+        for (const auto& [name, value] : inConstants.mTexts)
+        {
+            mShared.AddStringConstant(name, value, false);
+            mTexts.push_back(name);
+        }
+        for (const auto& [name, value] : inConstants.mNumbers)
+        {
+            mShared.AddDoubleConstant(name, value, false);
+            mNumbers.push_back(name);
+            mShared.AddStringConstant(name, TruncatedText(value), false);
+            mTexts.push_back(name);
+        }
+        for (const auto& [name, colour] : inConstants.mColours)
+        {
+            mShared.AddColourConstant(name, colour, false);
+            mColours.push_back(name);
+        }
+    }
+
+private:
+    BasicShared& mShared;
+    std::vector<std::string> mTexts;
+    std::vector<std::string> mNumbers;
+    std::vector<std::string> mColours;
+};
+
+void ExpandIf(const Node& inIf, Walk& ioWalk, int inDepth)
 {
-    const bool atEnd = ioVariable.mIsList
-                           ? ioVariable.mPosition >= ioVariable.mList.size()
-                           : ioVariable.mStarted && ioVariable.mCurrent == ioVariable.mTo;
-    if (atEnd)
-    {
-        EraseVariable(ioVariable, ioShared, inRegisterNumeric);
-        return false;
-    }
-    if (!ioVariable.mStarted)
-    {
-        ioVariable.mStarted = true;
-        ioVariable.mCurrent = ioVariable.mIsList ? ioVariable.mList.front() : ioVariable.mFrom;
-        ioShared.AddStringConstant(ioVariable.mName, ioVariable.mCurrent, false);
-        if (inRegisterNumeric && ioVariable.mNumeric)
-            ioShared.AddDoubleConstant(ioVariable.mName,
-                                       std::strtod(ioVariable.mCurrent.c_str(), nullptr), false);
-    }
-    else if (ioVariable.mIsList)
-    {
-        if (++ioVariable.mPosition >= ioVariable.mList.size())
-        {
-            EraseVariable(ioVariable, ioShared, inRegisterNumeric);
-            return false;
-        }
-        ioVariable.mCurrent = ioVariable.mList[ioVariable.mPosition];
-        ioShared.mStringConstants[ioVariable.mName] = ioVariable.mCurrent;
-        if (inRegisterNumeric && ioVariable.mNumeric)
-            ioShared.mDoubleConstants[ioVariable.mName] =
-                static_cast<double>(std::strtoll(ioVariable.mCurrent.c_str(), nullptr, 10));
-    }
-    else
-    {
-        const int64_t step = ioVariable.mDescending ? -ioVariable.mStep : ioVariable.mStep;
-        if (ioVariable.mIsLetter)
-            ioVariable.mCurrent[0] = static_cast<char>(ioVariable.mCurrent[0] + step);
-        else
-            ioVariable.mCurrent =
-                std::to_string(std::strtoll(ioVariable.mCurrent.c_str(), nullptr, 10) + step);
-        // A step that jumps over the end finishes instead of running on for ever.
-        const bool passed =
-            ioVariable.mIsLetter
-                ? (ioVariable.mDescending ? ioVariable.mCurrent < ioVariable.mTo
-                                          : ioVariable.mCurrent > ioVariable.mTo)
-                : (ioVariable.mDescending
-                       ? std::stoll(ioVariable.mCurrent) < std::stoll(ioVariable.mTo)
-                       : std::stoll(ioVariable.mCurrent) > std::stoll(ioVariable.mTo));
-        if (passed)
-        {
-            EraseVariable(ioVariable, ioShared, inRegisterNumeric);
-            return false;
-        }
-        ioShared.mStringConstants[ioVariable.mName] = ioVariable.mCurrent;
-        if (inRegisterNumeric && ioVariable.mNumeric)
-            ioShared.mDoubleConstants[ioVariable.mName] =
-                static_cast<double>(std::strtoll(ioVariable.mCurrent.c_str(), nullptr, 10));
-    }
-    if (!ioVariable.mIsList && !ioVariable.mInclusive && ioVariable.mCurrent == ioVariable.mTo)
-    {
-        EraseVariable(ioVariable, ioShared, inRegisterNumeric);
-        return false;
-    }
-    return true;
+    const auto constant = FindText(inIf, "constant");
+    if (!constant)
+        THROW_EXCEPTION("if"
+                        << ": "
+                        << "Attribute ("
+                        << "constant"
+                        << ") required not defined");
+    const double value =
+        ArithmeticExpression::Evaluate(ioWalk.mShared.ExpandConstantsTolerant(*constant),
+                                       ExpressionVariables(ioWalk.mShared.mDoubleConstants));
+    // Compared as a double: a huge or NaN constant is never converted to an integer.
+    const double truncated = std::trunc(value);
+    const bool holds =
+        inIf.first_attribute("positive_or_negative") != nullptr ? truncated > 0 : truncated == 1;
+    if (holds)
+        Iterate(&inIf, ioWalk, inDepth + 1);
 }
 
-// Nested loops multiply: the whole walk visits at most this many elements.
-constexpr size_t kMaxVisitedElements = 1000000;
+// A "message" element never reaches the callback: it is a debug line, shown only when "gui"
+// logs notices.
+void ShowMessage(const Node& inMessage, const BasicShared& inShared)
+{
+    if (!CLog::Get().IsEnabled("gui", eLogNotice))
+        return;
+    const std::string text = inShared.ExpandConstants(FindText(inMessage, "text").value_or(""));
+    std::string line =
+        "[XML][DEBUG] Message node " + FindText(inMessage, "title").value_or("") + ": " + text;
+    if (inMessage.first_attribute("eval") != nullptr)
+        line += ". Evaluated to: " + TruncatedText(ArithmeticExpression::Evaluate(
+                                         text, ExpressionVariables(inShared.mDoubleConstants)));
+    TLOG("gui", eLogNotice, line);
+}
 
-void Iterate(const Node* inNode, BasicShared& ioShared, std::string_view inFilter,
-             const ChildNodeCallback& inCallback, uint32_t inFlags, int inDepth,
-             size_t& ioVisited)
+void ExpandTemplate(const Node& inInstance, const std::string& inId, Walk& ioWalk, int inDepth)
+{
+    DeclarativeUI::ComponentTemplates* templates = ioWalk.mShared.GetComponentTemplates();
+    const DeclarativeUI::ComponentTemplateDefinition* definition =
+        templates ? templates->Find(inId) : nullptr;
+    if (definition == nullptr)
+        THROW_EXCEPTION("template:"
+                        << " invalid id: '" << inId << "' not found in the component template map");
+    DeclarativeUI::InstantiateTemplate(*definition, inInstance, ioWalk.mShared, *templates,
+                                       [&](const Node& inContent)
+                                       { Iterate(&inContent, ioWalk, inDepth + 1); });
+}
+
+void Iterate(const Node* inNode, Walk& ioWalk, int inDepth)
 {
     if (inNode == nullptr)
         return;
-    if (++ioVisited > kMaxVisitedElements)
-        THROW_EXCEPTION("Loops and conditions expand to too many elements (max "
-                        << kMaxVisitedElements << ")");
+    ioWalk.Count();
     if (inDepth > kMaxIterateDepth)
-        THROW_EXCEPTION("Nested loops and conditions are too deep");
+        THROW_EXCEPTION("Nested loops, conditions and templates are too deep");
     if (inNode->first_node("replace") != nullptr || inNode->first_node("group") != nullptr)
     {
-        if ((inFlags & kIterateRefuseArrays) != 0)
+        if ((ioWalk.mFlags & kIterateRefuseArrays) != 0)
             THROW_EXCEPTION(kArrayRefused);
         if (inNode->first_node("for") != nullptr)
             THROW_EXCEPTION("Can't mix <for> and <replace> inside the same node");
-        THROW_EXCEPTION("<replace> and <group> nodes are not supported by this reader");
+        ExpandArray(*inNode, ioWalk);
+        return;
     }
-    const bool registerNumeric = (inFlags & kIterateRegisterNumeric) != 0;
     for (Node* child = inNode->first_node(); child != nullptr; child = child->next_sibling())
     {
         if (child->type() != rapidxml::node_element)
             continue;
         const std::string name = NodeName(*child);
         if (name == "for")
-        {
-            auto variables = BuildLoopVariables(*child, ioShared);
-            try
-            {
-                for (;;)
-                {
-                    bool more = true;
-                    for (auto& variable : variables)
-                        more = NextValue(variable, ioShared, registerNumeric) && more;
-                    if (!more)
-                        break;
-                    Iterate(child, ioShared, inFilter, inCallback, inFlags, inDepth + 1, ioVisited);
-                }
-            }
-            catch (...)
-            {
-                // The loop's constants must not leak into the rest of the build.
-                for (auto& variable : variables)
-                    if (variable.mStarted)
-                        EraseVariable(variable, ioShared, registerNumeric);
-                throw;
-            }
-            for (auto& variable : variables)
-                EraseVariable(variable, ioShared, registerNumeric);
-        }
-        else if (name.rfind("template:", 0) == 0 && name.size() > 9)
-        {
-            THROW_EXCEPTION("template:"
-                            << " invalid id: '" << name.substr(9)
-                            << "' not found in the component template map");
-        }
+            ExpandFor(*child, *inNode, ioWalk, inDepth);
+        else if (name.size() > kTemplatePrefix.size() && name.starts_with(kTemplatePrefix))
+            ExpandTemplate(*child, name.substr(kTemplatePrefix.size()), ioWalk, inDepth);
         else if (name == "attribute")
-        {
             continue;
-        }
         else if (name == "if")
+            ExpandIf(*child, ioWalk, inDepth);
+        else if (name == "with")
         {
-            const auto constant = FindText(child, "constant");
-            if (!constant)
-                THROW_EXCEPTION("if"
-                                << ": "
-                                << "Attribute ("
-                                << "constant"
-                                << ") required not defined");
-            const double value =
-                ArithmeticExpression::Evaluate(ExpandTolerant(*constant, ioShared),
-                                               ExpressionVariables(ioShared.mDoubleConstants));
-            // Compared as a double: a huge or NaN constant must not be converted to an integer.
-            const double truncated = std::trunc(value);
-            const bool holds = child->first_attribute("positive_or_negative") != nullptr
-                                   ? truncated > 0
-                                   : truncated == 1;
-            if (holds)
-                Iterate(child, ioShared, inFilter, inCallback, inFlags, inDepth + 1, ioVisited);
+            WithScope scope(ioWalk.mShared);
+            scope.Define(ReadWithNode(*child, ioWalk.mShared));
+            Iterate(child, ioWalk, inDepth + 1);
         }
         else if (name == "array")
         {
-            if ((inFlags & kIterateRefuseArrays) != 0)
+            if ((ioWalk.mFlags & kIterateRefuseArrays) != 0)
                 THROW_EXCEPTION(kArrayRefused);
-            THROW_EXCEPTION("<array> nodes are not supported by this reader");
+            const auto timing = StartTiming(*child, *inNode, ioWalk);
+            ExpandArray(*child, ioWalk);
         }
-        else if (inFilter.empty() || inFilter == name)
+        else if (name == "message")
+            ShowMessage(*child, ioWalk.mShared);
+        else if (ioWalk.mFilter.empty() || ioWalk.mFilter == name)
         {
-            if (++ioVisited > kMaxVisitedElements)
-                THROW_EXCEPTION("Loops and conditions expand to too many elements (max "
-                                << kMaxVisitedElements << ")");
-            inCallback(*child);
+            ioWalk.Count();
+            ioWalk.mCallback(*child);
         }
     }
 }
@@ -384,7 +276,48 @@ void IterateChildNodes(const rapidxml::xml_node<char>* inNode, BasicShared& ioSh
                        std::string_view inFilter, const ChildNodeCallback& inCallback,
                        uint32_t inFlags)
 {
-    size_t visited = 0;
-    Iterate(inNode, ioShared, inFilter, inCallback, inFlags, 0, visited);
+    Walk walk{ioShared, inFilter, inCallback, inFlags};
+    Iterate(inNode, walk, 0);
+}
+
+WithConstants ReadWithNode(const rapidxml::xml_node<char>& inNode, const BasicShared& inShared)
+{
+    WithConstants constants;
+    for (int i = 1;; ++i)
+    {
+        const std::string suffix = i == 1 ? "" : std::to_string(i);
+        const std::string srcName = "src" + suffix;
+        const auto name = FindText(inNode, srcName);
+        if (!name)
+            break;
+        const std::string stringName = "string" + suffix;
+        const std::string doubleName = "double" + suffix;
+        const std::string colorName = "color" + suffix;
+        const auto text = FindText(inNode, stringName);
+        const auto number = FindText(inNode, doubleName);
+        const auto colour = FindText(inNode, colorName);
+        if (text && number)
+            THROW_EXCEPTION("<with>: " << srcName << " can't have both " << stringName << " and "
+                                       << doubleName << ".");
+        if (text && colour)
+            THROW_EXCEPTION("<with>: " << srcName << " can't have both " << stringName << " and "
+                                       << colorName << ".");
+        if (number && colour)
+            THROW_EXCEPTION("<with>: " << srcName << " can't have both " << doubleName << " and "
+                                       << colorName << ".");
+        if (text)
+            constants.mTexts.emplace_back(*name, inShared.ResolveConstants(*text));
+        else if (number)
+            constants.mNumbers.emplace_back(
+                *name,
+                ArithmeticExpression::Evaluate(inShared.ExpandConstantsTolerant(*number),
+                                               ExpressionVariables(inShared.mDoubleConstants)));
+        else if (colour)
+            constants.mColours.emplace_back(*name, AColour::EvaluateColour(*colour, inShared));
+        else
+            THROW_EXCEPTION("<with>: " << srcName << " needs " << stringName << " or " << doubleName
+                                       << " or " << colorName << ".");
+    }
+    return constants;
 }
 } // namespace Talvesk::JuceTalveskLib

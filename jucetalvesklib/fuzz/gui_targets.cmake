@@ -1,0 +1,6 @@
+# Fuzzer of the GUI description preprocessing (constants, styles, loops, arrays, templates and
+# the child walker), seeded with small descriptions that use every control element.
+kv_add_fuzzer(jucetalvesklib_gui_preprocess_fuzz
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/GuiPreprocessFuzz.cpp
+    LIBS jucetalvesklib
+    CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus-gui)
