@@ -1,5 +1,5 @@
 // Real-time cost of the reverb (and its plate core), envelope follower, multiband splitter,
-// delay, tape echo and stereo pan: each in the configuration the effect section (or its owning
+// delay, tape echo and stereo pan (the delay and reverb also asleep on silence): each in the configuration the effect section (or its owning
 // effect) gives it with typical preset values, and at its most expensive settings (every input
 // connected so that smoothers, filter designs and interpolated reads never settle), at the
 // engine's block length for 48 and 192 kHz.
@@ -66,6 +66,9 @@ struct Scenario
     uint32_t numInputs = 2;  // audio inputs (two), then connected modulation inputs
     uint32_t numOutputs = 2;
     std::function<void(float)> modulate; // between blocks
+    // Timed on silent input after an untimed second of noise and 30 s of silence, long enough
+    // for the effect's tail to fall below its flush threshold.
+    bool silent = false;
 };
 
 void RunScenario(benchmark::State& ioState, Scenario inScenario)
@@ -90,16 +93,31 @@ void RunScenario(benchmark::State& ioState, Scenario inScenario)
     uint64_t blocks = 0;
     std::vector<double> times;
     times.reserve(1u << 21);
-    for (auto _ : ioState)
+    const auto fill = [&](bool inNoise)
     {
         for (uint32_t c = 0; c < inScenario.numInputs; ++c)
         {
             float* samples = inputs.table[c];
             const float scale = c < 2 ? 0.5f : 0.2f;
             for (uint32_t i = 0; i < block; ++i)
-                samples[i] = (static_cast<float>(NextNoise(noise)) * 2.3283064e-10f - 0.5f) *
-                             2.0f * scale;
+                samples[i] = inNoise ? (static_cast<float>(NextNoise(noise)) * 2.3283064e-10f -
+                                        0.5f) * 2.0f * scale
+                                     : 0.0f;
         }
+    };
+    if (inScenario.silent)
+    {
+        const auto blocksPerSecond = static_cast<uint32_t>(rate) / block;
+        for (uint32_t b = 0; b < 31 * blocksPerSecond; ++b)
+        {
+            fill(b < blocksPerSecond);
+            RunModuleBlock(module, context);
+        }
+    }
+    for (auto _ : ioState)
+    {
+        if (!inScenario.silent)
+            fill(true);
         if (inScenario.modulate)
             inScenario.modulate(static_cast<float>(blocks % 64) / 63.0f);
         const auto start = std::chrono::steady_clock::now();
@@ -158,6 +176,48 @@ void BM_DelaySection(benchmark::State& ioState)
     delay->SetParamValue(Delay::kHPFreq, 100.0f);
     delay->SetParamValue(Delay::kStereoWidth, 0.1f);
     RunScenario(ioState, {std::move(delay), 2, 2, nullptr});
+}
+
+// The section's delay and reverb on silent input, asleep and (for comparison) processing every
+// silent block in full.
+std::unique_ptr<Delay> SectionDelay(bool inSkip)
+{
+    auto delay = std::make_unique<Delay>();
+    Test::ApplyDelaySectionSetup(*delay);
+    delay->SetParamValue(Delay::kDelayTimeMs, 350.0f);
+    delay->SetParamValue(Delay::kFeedback, 0.4f);
+    delay->SetParamValue(Delay::kWet, 0.4f);
+    delay->GetSilenceSleep().SetSkipAllowed(inSkip);
+    return delay;
+}
+
+std::unique_ptr<Reverb> SectionReverb(bool inSkip)
+{
+    auto reverb = std::make_unique<Reverb>();
+    Test::ApplyReverbSectionSetup(*reverb);
+    reverb->SetParamNormalized(Reverb::Id(Reverb::kWet), 0.4f);
+    reverb->GetSilenceSleep().SetSkipAllowed(inSkip);
+    return reverb;
+}
+
+void BM_DelayAsleep(benchmark::State& ioState)
+{
+    RunScenario(ioState, {SectionDelay(true), 2, 2, nullptr, true});
+}
+
+void BM_DelaySilentAwake(benchmark::State& ioState)
+{
+    RunScenario(ioState, {SectionDelay(false), 2, 2, nullptr, true});
+}
+
+void BM_ReverbAsleep(benchmark::State& ioState)
+{
+    RunScenario(ioState, {SectionReverb(true), 2, 2, nullptr, true});
+}
+
+void BM_ReverbSilentAwake(benchmark::State& ioState)
+{
+    RunScenario(ioState, {SectionReverb(false), 2, 2, nullptr, true});
 }
 
 void BM_TapeEchoSection(benchmark::State& ioState)
@@ -299,6 +359,10 @@ EFFECT_BENCHMARK(BM_PlateCoreInReverb);
 EFFECT_BENCHMARK(BM_PlateCoreWorst);
 EFFECT_BENCHMARK(BM_DelaySection);
 EFFECT_BENCHMARK(BM_DelayWorst);
+EFFECT_BENCHMARK(BM_DelayAsleep);
+EFFECT_BENCHMARK(BM_DelaySilentAwake);
+EFFECT_BENCHMARK(BM_ReverbAsleep);
+EFFECT_BENCHMARK(BM_ReverbSilentAwake);
 EFFECT_BENCHMARK(BM_TapeEchoSection);
 EFFECT_BENCHMARK(BM_TapeEchoWorst);
 EFFECT_BENCHMARK(BM_StereoPanSection);

@@ -70,5 +70,8 @@ public:
     virtual void ForwardNotice() = 0;
     virtual bool ForwardQuery() = 0;
     virtual bool ForwardSecondQuery() = 0;
+
+    // The parameter's default normalised value; 0 for a controller without one.
+    virtual float GetDefaultValue() const { return 0.0f; }
 };
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI

@@ -2,6 +2,7 @@
 // modulation), the chorus staying an insert whatever the routing, and the compressor reading
 // that falls to zero when the slot is bypassed.
 #include "processorsdk/tools/instrument/effects/FXVariant.h"
+#include "processorsdk/tools/dsp/generators/GeneratorRandom.h"
 #include "processorsdk/tests/section/SectionTestSupport.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "testsupport/src/dsp/Signals.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -34,6 +36,12 @@ struct SectionSlot : ::testing::Test
     std::vector<float> Render(const std::vector<float>& inSignal,
                               const std::function<void(size_t)>& inBefore = {})
     {
+        return RenderWith(*slot, inSignal, inBefore);
+    }
+
+    std::vector<float> RenderWith(FXVariant& ioSlot, const std::vector<float>& inSignal,
+                                  const std::function<void(size_t)>& inBefore = {})
+    {
         std::vector<float> result;
         for (size_t b = 0; b < inSignal.size() / kBlock; ++b)
         {
@@ -42,7 +50,7 @@ struct SectionSlot : ::testing::Test
             for (uint32_t i = 0; i < kBlock; ++i)
                 in[0][i] = in[1][i] = inSignal[b * kBlock + i];
             out.Fill(0, std::nanf(""));
-            RunBlock(*slot, in, out);
+            RunBlock(ioSlot, in, out);
             result.insert(result.end(), out[0], out[0] + kBlock);
         }
         return result;
@@ -235,6 +243,56 @@ TEST_F(SectionSlot, EveryEffectKeepsItsLevelThroughBypassAndTypeFades)
             SCOPED_TRACE(::testing::Message() << "type " << type << " at " << rate << " Hz");
             CheckFades(rate, type);
         }
+}
+
+// Sound, a long silence, then a burst starting at an odd sample, twice: a slot whose effect may
+// sleep on silence gives the same bits as one that processes every block, and the effects that
+// hold audio did sleep (so the comparison covered the skipped blocks and the wake).
+TEST_F(SectionSlot, EveryEffectWakesFromSilenceAsIfItHadKeptRunning)
+{
+    const std::vector<uint32_t> sleepers{FXVariant::kTypeReverb, FXVariant::kTypeDelay};
+    const auto seconds = [](float inSeconds) { return static_cast<size_t>(inSeconds * kRate); };
+    std::vector<float> signal = tb::Sine(330.0, kRate, seconds(0.3f), 0.5);
+    for (const size_t offset : {size_t{37}, size_t{1201}})
+    {
+        signal.resize(signal.size() + seconds(16.0f) + offset, 0.0f);
+        const std::vector<float> burst = tb::WhiteNoise(seconds(0.2f), 7, 0.5);
+        signal.insert(signal.end(), burst.begin(), burst.end());
+    }
+    signal.resize((signal.size() / kBlock + 1) * kBlock, 0.0f);
+
+    for (uint32_t type = FXVariant::kTypeReverb; type <= FXVariant::kTypeFlangerBelLite; ++type)
+    {
+        SCOPED_TRACE(::testing::Message() << "type " << type);
+        std::vector<float> renders[2];
+        for (const bool skipping : {true, false})
+        {
+            {
+                // Both renders draw the same random seeds (tape wow, chorus hiss).
+                const dsp::EngineSeedScope seeds(0x5EEDu);
+                slot = std::make_unique<FXVariant>("FX1");
+            }
+            slot->SetParamValue(FXVariant::kModuleTypeId, static_cast<float>(type));
+            slot->SetParamValue(FXVariant::kDryWet, 0.5f);
+            slot->Initialize(kRate, kBlock);
+            slot->SetSilenceSkipAllowed(skipping);
+            renders[skipping ? 0 : 1] = Render(signal);
+            const bool sleeps =
+                std::find(sleepers.begin(), sleepers.end(), type) != sleepers.end();
+            if (skipping && sleeps)
+            {
+                EXPECT_GT(slot->GetSkippedBlocks(type), 0u);
+            }
+            else
+            {
+                EXPECT_EQ(slot->GetSkippedBlocks(type), 0u);
+            }
+        }
+        ASSERT_EQ(renders[0].size(), renders[1].size());
+        for (size_t k = 0; k < renders[0].size(); ++k)
+            ASSERT_EQ(std::bit_cast<uint32_t>(renders[0][k]), std::bit_cast<uint32_t>(renders[1][k]))
+                << "sample " << k;
+    }
 }
 
 // A delay whose line took in a NaN would repeat it for ever: the slot gives silence for that

@@ -96,6 +96,13 @@ concept TakesDryInputs = requires(T& ioModule, const float* inChannel)
     ioModule.SetDryInputs(inChannel, inChannel, inChannel);
 };
 
+// A type that sleeps on silence (GetSilenceSleep() gives its dsp::SilenceSleep).
+template <typename T>
+concept SleepsOnSilence = requires(T& ioModule)
+{
+    ioModule.GetSilenceSleep().SetSkipAllowed(true);
+};
+
 template <uint32_t N, uint32_t M, typename... Types>
 class ModuleVariant : public dsp::ModuleContainer<Types...>
 {
@@ -309,6 +316,30 @@ public:
             return false;
         return VariantParam(kCrossfadeOnBypass).GetNormalized() <= 0.5f ||
                (mBypassFade.target == 0.0f && mBypassFade.current == 0.0f);
+    }
+
+    // Whether the alternatives that sleep on silence skip their silent blocks (the default) or
+    // process them in full; either way they give the same output.
+    void SetSilenceSkipAllowed(bool inAllowed)
+    {
+        this->ForEachChild(
+            [&](auto& ioChild)
+            {
+                if constexpr (SleepsOnSilence<std::remove_cvref_t<decltype(ioChild)>>)
+                    ioChild.GetSilenceSleep().SetSkipAllowed(inAllowed);
+            });
+    }
+    // Silent blocks alternative inIndex skipped so far (0 for a type that never sleeps).
+    uint64_t GetSkippedBlocks(uint64_t inIndex)
+    {
+        uint64_t skipped = 0;
+        VisitAlternative(inIndex,
+                         [&](auto& ioChild, uint32_t)
+                         {
+                             if constexpr (SleepsOnSilence<std::remove_cvref_t<decltype(ioChild)>>)
+                                 skipped = ioChild.GetSilenceSleep().GetSkippedBlocks();
+                         });
+        return skipped;
     }
 
     const dsp::SmootherSRL& GetBypassFade() const { return mBypassFade; }

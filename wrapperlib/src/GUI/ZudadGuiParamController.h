@@ -107,6 +107,10 @@ public:
     void ForwardNotice() override;
     bool ForwardQuery() override;
     bool ForwardSecondQuery() override;
+    float GetDefaultValue() const override
+    {
+        return mDescriptor.mDefaultValue.IsFloat() ? mDescriptor.mDefaultValue.GetFloat() : 0.0f;
+    }
 
 protected:
     virtual void UpdateView();

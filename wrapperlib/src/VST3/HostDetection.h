@@ -21,6 +21,8 @@ int GetHostFamily(int inHostKind);
 std::string GetHostName(int inHostKind, std::string_view inHostPath);
 // GetHostName for the running executable.
 std::string GetHostName(int inHostKind);
+// Kinds 1 to 4: the Live family.
+inline bool IsAbletonLiveHost(int inHostKind) { return inHostKind >= 1 && inHostKind <= 4; }
 
 // The wrapper tests compare the whole reported host name, case included.
 bool IsVst2WrapperHostName(std::string_view inHostName);

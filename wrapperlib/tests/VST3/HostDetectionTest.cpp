@@ -123,3 +123,13 @@ TEST(HostDetection, WrapperTestsCompareTheWholeNameCaseIncluded)
     }
 }
 } // namespace Talvesk::WrapperLib
+
+namespace Talvesk::WrapperLib
+{
+TEST(HostDetection, LiveFamilyIsKindsOneToFour)
+{
+    for (int kind = -1; kind < kHostKindCount; ++kind)
+        EXPECT_EQ(IsAbletonLiveHost(kind), kind >= 1 && kind <= 4) << kind;
+    EXPECT_TRUE(IsAbletonLiveHost(DetectHostType("/opt/Ableton/Live 11 Suite/Live 11.exe")));
+}
+} // namespace Talvesk::WrapperLib

@@ -960,27 +960,4 @@ void SmartComponent::focusLost(FocusChangeType)
     NotifyListeners([&](ISmartComponentListener& inListener) { inListener.OnFocusLost(*this); });
 }
 
-// ---- build context ---------------------------------------------------------------------------
-
-const SShared::Node* SShared::GetStyleNode(const Node* inNode) const
-{
-    if (inNode == nullptr)
-        return nullptr;
-    const auto* attribute = inNode->first_attribute("predefined-style");
-    if (attribute == nullptr)
-        return nullptr;
-    const std::string name(attribute->value(), attribute->value_size());
-    const auto it = mPredefinedStyles.find(name);
-    if (it == mPredefinedStyles.end())
-        THROW_EXCEPTION("Style " << name << " not existing");
-    return it->second;
-}
-
-SmartComponent& SShared::GetRequiredComponent(const std::string& inName) const
-{
-    const auto it = mComponents.find(inName);
-    if (it == mComponents.end() || it->second == nullptr)
-        THROW_EXCEPTION("Mandatory component " << inName << " not found.");
-    return *it->second;
-}
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI

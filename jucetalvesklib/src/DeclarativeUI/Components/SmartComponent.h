@@ -20,6 +20,7 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/BasicShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/ISmartComponentListener.h"
+#include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/IRegisterSignalSlotListener.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/Signals.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/Slots.h"
@@ -377,35 +378,4 @@ private:
     bool mFlexContainer = false;
 };
 
-// The build context of one GUI description: the least a component reads while it is built.
-class SShared : public BasicShared
-{
-public:
-    using ParamResolver =
-        std::function<int32_t(const std::string& inComponent, const std::string& inParam,
-                              bool inInternal)>;
-
-    SShared() = default;
-    ~SShared() override = default;
-
-    // The element of the node's "predefined-style", null without one; an unknown style
-    // throws CException "Style <name> not existing".
-    const Node* GetStyleNode(const Node* inNode) const;
-    // The attribute (node, then style) with constants expanded, split at inSeparator; empty
-    // when absent.
-    std::vector<std::string> GetStringListAttribute(std::string_view inName, const Node* inNode,
-                                                    const Node* inStyleNode,
-                                                    std::string_view inSeparator) const;
-    // Throws CException "Mandatory component <name> not found.".
-    SmartComponent& GetRequiredComponent(const std::string& inName) const;
-
-    std::map<std::string, const Node*> mPredefinedStyles;
-    std::unordered_map<std::string, SmartComponent*> mComponents;
-    std::unordered_map<std::string, ISmartComponentListener*> mActions;
-    ParamResolver mParamResolver;
-    bool mStrictNames = false;
-    IParameterControllerGenerator* mControllerGenerator = nullptr;
-    bool mBoundsCheck = true;
-    bool mHosted = false;
-};
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI

@@ -654,27 +654,4 @@ void SmartComponent::GetSmartComponentAttribute(const Node* inNode, SmartCompone
     SmartComponentAttributeReader(inNode, ioComponent, ioShared).Read();
 }
 
-std::vector<std::string> SShared::GetStringListAttribute(std::string_view inName,
-                                                         const Node* inNode, const Node* inStyleNode,
-                                                         std::string_view inSeparator) const
-{
-    const auto* attribute = XMLUtils::FindAttribute(inName, inNode, inStyleNode);
-    if (attribute == nullptr)
-        return {};
-    const std::string text = ExpandConstants(ValueOf(attribute));
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    while (start <= text.size())
-    {
-        const size_t end = text.find(inSeparator, start);
-        const std::string piece =
-            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!piece.empty())
-            pieces.push_back(piece);
-        if (end == std::string::npos)
-            break;
-        start = end + inSeparator.size();
-    }
-    return pieces;
-}
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI

@@ -3,6 +3,7 @@
 #include "basictools/log/CLog.h"
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
 #include "processorsdk/tools/dsp/effects/EffectParams.h"
+#include "processorsdk/tools/dsp/effects/SilenceSleep.h"
 
 #include <algorithm>
 #include <cmath>
@@ -134,7 +135,7 @@ void DattorroCore::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
         std::fill(mZeroBlock, mZeroBlock + mBlockCapacity, 0.0f);
 }
 
-void DattorroCore::Reset(bool /*inHard*/)
+void DattorroCore::ClearMemory()
 {
     mDamp1 = 0.0f;
     mDamp2 = 0.0f;
@@ -143,6 +144,21 @@ void DattorroCore::Reset(bool /*inHard*/)
         line.Clear();
     for (AllpassDelay& ap : mAllpasses)
         ap.Clear();
+}
+
+uint64_t DattorroCore::GetMemoryLength() const
+{
+    uint64_t total = static_cast<uint64_t>(std::max(mPredelay.GetSize(), 0));
+    for (const DelayLine& line : mTank)
+        total += static_cast<uint64_t>(std::max(line.GetSize(), 0));
+    for (const AllpassDelay& ap : mAllpasses)
+        total += static_cast<uint64_t>(std::max(ap.GetSize(), 0));
+    return total;
+}
+
+void DattorroCore::Reset(bool /*inHard*/)
+{
+    ClearMemory();
 
     const float maxPredelay = std::max(mParams[kPredelay].GetMax(), 0.0f) * mSampleRate;
     const float maxExcursion = std::max(mParams[kE_Excursion].GetMax(), 0.0f);
@@ -299,7 +315,8 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
     const float sr = mSampleRate;
     const float r = mRateRatio;
 
-    // 1. Modulators.
+    // 1. Modulators. A skipped block needs only the last offsets, which a freeze holds.
+    const bool skipping = mSilence == ESilence::kSkipping;
     if (!mFrozen)
     {
         float phase1 = mPhase1;
@@ -311,7 +328,7 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
             mPhase1Buffer[i] = phase1;
             mPhase2Buffer[i] = phase2;
         }
-        for (uint32_t i = 0; i < n; ++i)
+        for (uint32_t i = skipping ? n - 1 : 0; i < n; ++i)
         {
             const float amplitude = mExcursionSettled ? mExcursionAmplitude : mExcursionBuffer[i];
             float s1 = 0.0f;
@@ -355,7 +372,11 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
     mPredelaySmoother.SetTarget(
         ClampOrLow(sr * ModulatedValue(kPredelay, ioContext, 3), 0.0f, maxPredelay));
     mPredelaySmoother.ProcessBlock(mPredelayBuffer, n);
-    if (mPredelaySmoother.target != mPredelaySmoother.current ||
+    if (skipping)
+    {
+        // The line is clear and stays so: nothing to read or write.
+    }
+    else if (mPredelaySmoother.target != mPredelaySmoother.current ||
         mPredelayBuffer[n - 1] != mPredelayBuffer[0])
     {
         for (uint32_t i = 0; i < n; ++i)
@@ -387,6 +408,24 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
     // 5. Frames.
     float* outLeft = ioContext.Output(0);
     float* outRight = ioContext.Output(1);
+    mBlockPeak = 0.0f;
+    if (skipping)
+    {
+        // The size glides per sample as in the frames below.
+        for (uint32_t i = 0; i < n && mSizeSmoother.current != mSizeSmoother.target; ++i)
+        {
+            const float size = mSizeSmoother.NextValue();
+            if (size != mCurrentSize)
+            {
+                mCurrentSize = size;
+                UpdateDelayLengths();
+            }
+        }
+        SilenceOutputs(ioContext);
+        return true;
+    }
+    const bool tracking = mSilence == ESilence::kTracking;
+    float peak = 0.0f;
     AllpassDelay& ap1 = mAllpasses[0];
     AllpassDelay& ap2 = mAllpasses[1];
     AllpassDelay& ap3 = mAllpasses[2];
@@ -462,6 +501,13 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
             for (uint32_t t = 7; t < kNumTaps; ++t)
                 right += ReadTap(*tapLines[t], t, false);
         }
+        if (tracking)
+        {
+            // The newest sample of each tank line is what went into it this frame.
+            peak = PeakOf(PeakOf(PeakOf(PeakOf(peak, left), right), z1), z2);
+            peak = PeakOf(PeakOf(PeakOf(PeakOf(peak, d1.Read(1)), d2.Read(1)), d3.Read(1)),
+                          d4.Read(1));
+        }
         if (outLeft != nullptr)
             outLeft[i] = left;
         if (outRight != nullptr)
@@ -469,6 +515,7 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
     }
     mDamp1 = z1;
     mDamp2 = z2;
+    mBlockPeak = peak;
     return true;
 }
 } // namespace Talvesk::dsp

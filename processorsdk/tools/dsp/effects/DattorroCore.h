@@ -115,6 +115,23 @@ public:
     // Lengths and taps from the current size (capacities unchanged).
     void UpdateDelayLengths();
 
+    // What the owner knows of the coming block's input. Tracking: silent, so the block's peak
+    // is measured (GetBlockPeak). Skipping: silent and the memory cleared, so only the
+    // modulators and smoothers advance and the outputs are zero.
+    enum class ESilence : uint8_t
+    {
+        kSounding,
+        kTracking,
+        kSkipping
+    };
+    void SetSilence(ESilence inSilence) { mSilence = inSilence; }
+    // The largest magnitude written into the tank or given out in the last tracked block.
+    float GetBlockPeak() const { return mBlockPeak; }
+    // Predelay, diffusers and tank back to silence; phases and smoothers stay.
+    void ClearMemory();
+    // Samples the lines can hold in all, at their capacities.
+    uint64_t GetMemoryLength() const;
+
     // Whether the last setup was accepted (a usable sample rate).
     bool IsReady() const { return mReady; }
     static bool IsUsableSampleRate(float inSampleRate) { return inSampleRate > 10000.0f; }
@@ -164,6 +181,8 @@ private:
     uint32_t mBlockSize = 0;
     uint32_t mBlockCapacity = 0;
     bool mReady = false;
+    ESilence mSilence = ESilence::kSounding;
+    float mBlockPeak = 0.0f;
 
     DelayLine mPredelay;
     std::array<DelayLine, kNumTankDelays> mTank;

@@ -102,6 +102,7 @@ void Delay::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     mLongestRightDelay = static_cast<int32_t>((1.0f + mMaxStereoWidth) * longest * inSampleRate);
     mLeft.Resize(mLongestDelay + 5);
     mRight.Resize(mLongestRightDelay + 5);
+    mSleep.SetHoldSamples(static_cast<uint64_t>(std::max(mLeft.GetSize(), mRight.GetSize())));
 
     const uint32_t rampSteps = std::max<uint32_t>(inBlockSize, 1u);
     for (SmootherInterpLPF* smoother : {&mPingPongSmoother, &mWetSmoother})
@@ -143,10 +144,21 @@ void Delay::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     mShortestDelay = std::max<int32_t>(2, shortest);
 }
 
+void Delay::ClearMemory()
+{
+    mLeft.Clear();
+    mRight.Clear();
+    for (BiquadState& state : mLowPassState)
+        state.Clear();
+    for (BiquadState& state : mHighPassState)
+        state.Clear();
+}
+
 void Delay::Reset(bool /*inHard*/)
 {
     mLeft.Clear();
     mRight.Clear();
+    mSleep.Reset();
     mWidthSmoother.ResetTo(
         ClampOrLow(mParams[kStereoWidth].GetPlainValue(), 0.0f, mMaxStereoWidth));
     mWetSmoother.ResetTo(2.0f * mParams[kWet].GetPlainValue());
@@ -310,7 +322,16 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
     float* outL = ioContext.Output(0);
     float* outR = ioContext.Output(1);
     const bool hasRight = inR != nullptr;
+    const bool silent = SilenceSleep::IsSilent(inL, inR, n) &&
+                        (dryL == inL || SilenceSleep::IsSilent(dryL, nullptr, n)) &&
+                        (dryR == inR || !hasRight || SilenceSleep::IsSilent(dryR, nullptr, n));
+    if (mSleep.SkipBlock(silent))
+    {
+        SilenceOutputs(ioContext);
+        return true;
+    }
     const bool interpolated = mInterpolated;
+    float peak = 0.0f;
     BiquadState& hpL = mHighPassState[0];
     BiquadState& hpR = mHighPassState[1];
     BiquadState& lpL = mLowPassState[0];
@@ -333,6 +354,8 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
         }
         const float yL = lpL.Tick(mLowPass, hpL.Tick(mHighPass, eL));
         const float yR = lpR.Tick(mLowPass, hpR.Tick(mHighPass, eR));
+        if (silent)
+            peak = PeakOf(PeakOf(PeakOf(PeakOf(peak, eL), eR), yL), yR);
         float oL = 0.0f;
         float oR = 0.0f;
         if (mStereo)
@@ -358,6 +381,8 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
         if (outR != nullptr)
             outR[i] = oR * mWetGain[i] + dR * mDryGain[i];
     }
+    if (mSleep.AfterBlock(silent, peak, n))
+        ClearMemory();
     return true;
 }
 } // namespace Talvesk::dsp

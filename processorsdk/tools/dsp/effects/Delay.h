@@ -22,6 +22,7 @@
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/dsp/effects/DelayLine.h"
 #include "processorsdk/tools/dsp/effects/DryPathInput.h"
+#include "processorsdk/tools/dsp/effects/SilenceSleep.h"
 #include "processorsdk/tools/dsp/primitives/Biquad.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
 
@@ -103,12 +104,15 @@ public:
     float GetFeedbackGain() const { return mFeedbackGain; }
     const BiquadCoefficients& GetLowPass() const { return mLowPass; }
     const BiquadCoefficients& GetHighPass() const { return mHighPass; }
+    SilenceSleep& GetSilenceSleep() { return mSleep; }
 
 private:
     float Modulated(uint32_t inParam, const ModuleProcessContext& inContext, uint32_t inChannel);
     // The block's delay in samples: free or synced time, fine offset and vibrato, clamped to
     // the line.
     float DelayTarget(const ModuleProcessContext& inContext);
+    // Lines and tone filters back to silence.
+    void ClearMemory();
 
     float mMaxStereoWidth = 0.2f;
     BiquadCoefficients mLowPass;
@@ -149,6 +153,7 @@ private:
     float* mPingPongBuffer = nullptr;
     uint32_t mBlockSize = 0;
     uint32_t mBlockCapacity = 0;
+    SilenceSleep mSleep;
 };
 
 inline constexpr std::array<ParamRecord, Delay::kNumParams> kDelayParams{{

@@ -90,6 +90,7 @@ void Reverb::Reset(bool /*inHard*/)
 {
     mLowPass.state = {};
     mHighPass.state = {};
+    mSleep.Reset();
     const float gainDb = GetOwnParam(kOutputGain).GetPlainValue();
     mGainSmoother.ResetTo(gainDb);
     mLinearGain = std::pow(10.0f, 0.05f * gainDb);
@@ -153,8 +154,13 @@ bool Reverb::ProcessBlock(ModuleProcessContext& ioContext)
     const float* dry0 = DryInput(0, in0);
     const float* dry1 = DryInput(1, in1);
 
+    const bool silent = SilenceSleep::IsSilent(in0, in1, n) &&
+                        (dry0 == in0 || SilenceSleep::IsSilent(dry0, nullptr, n)) &&
+                        (dry1 == in1 || SilenceSleep::IsSilent(dry1, nullptr, n));
+    const bool skip = mSleep.SkipBlock(silent);
+
     // 1. Band-limited mono feed for the core.
-    for (uint32_t i = 0; i < n; ++i)
+    for (uint32_t i = 0; i < n && !skip; ++i)
     {
         const float left = mHighPass.Tick(mLowPass.Tick(in0[i], 0), 0);
         const float right = mHighPass.Tick(mLowPass.Tick(in1[i], 1), 1);
@@ -176,13 +182,22 @@ bool Reverb::ProcessBlock(ModuleProcessContext& ioContext)
     float* coreOutputs[2] = {mWetLeft, mWetRight};
     ModuleProcessContext coreContext = MakeChildContext(
         ioContext, coreInputs, coreConnected, ReverbPlateCore::kNumInputs, coreOutputs, 2);
-    RunModuleBlock(GetCore(), coreContext);
+    using Silence = DattorroCore::ESilence;
+    GetCore().SetSilence(skip     ? Silence::kSkipping
+                         : silent ? Silence::kTracking
+                                  : Silence::kSounding);
+    const bool coreRan = RunModuleBlock(GetCore(), coreContext);
 
     // 3, 4. Wet angle and cross-mix per sample.
     mAngleSmoother.SetTarget(OwnModulated(kWet, ioContext, 2) * kHalfPi);
     mAngleSmoother.ProcessBlock(mAngle, n);
     mCrossMixSmoother.SetTarget(1.0f - 2.0f * OwnModulated(kMSMix, ioContext, 10));
     mCrossMixSmoother.ProcessBlock(mCrossMix, n);
+    if (skip)
+    {
+        SilenceOutputs(ioContext);
+        return true;
+    }
 
     // 5. Equal-power mix with the unfiltered dry input.
     float* out0 = ioContext.Output(0);
@@ -203,6 +218,23 @@ bool Reverb::ProcessBlock(ModuleProcessContext& ioContext)
             out0[i] = l;
         if (out1 != nullptr)
             out1[i] = r;
+    }
+    if (silent)
+    {
+        float peak = coreRan ? GetCore().GetBlockPeak() : 0.0f;
+        for (uint32_t i = 0; i < n; ++i)
+            peak = PeakOf(PeakOf(peak, mFilteredLeft[i]), mFilteredRight[i]);
+        mSleep.SetHoldSamples(GetCore().GetMemoryLength());
+        if (mSleep.AfterBlock(true, peak, n))
+        {
+            mLowPass.state = {};
+            mHighPass.state = {};
+            GetCore().ClearMemory();
+        }
+    }
+    else
+    {
+        mSleep.AfterBlock(false, 0.0f, n);
     }
     return true;
 }

@@ -17,6 +17,7 @@
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/effects/DattorroCore.h"
 #include "processorsdk/tools/dsp/effects/DryPathInput.h"
+#include "processorsdk/tools/dsp/effects/SilenceSleep.h"
 #include "processorsdk/tools/engine/ModuleContainer.h"
 
 #include <array>
@@ -74,6 +75,7 @@ public:
     // Counts filter redesigns (how often UpdateBandFilters touched the low-pass / high-pass).
     uint32_t GetLowPassUpdates() const { return mLowPassUpdates; }
     uint32_t GetHighPassUpdates() const { return mHighPassUpdates; }
+    SilenceSleep& GetSilenceSleep() { return mSleep; }
 
 private:
     struct FirstOrder
@@ -117,6 +119,7 @@ private:
     SmootherInterpLPF mCrossMixSmoother{0.002};
     SmootherLPF mGainSmoother{0.002};
     float mLinearGain = 1.0f;
+    SilenceSleep mSleep;
 };
 
 // The reverb's own records, by own index (identifier Reverb::Id(index)).

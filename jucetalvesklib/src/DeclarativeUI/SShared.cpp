@@ -1,0 +1,149 @@
+#include "jucetalvesklib/src/DeclarativeUI/SShared.h"
+
+#include <memory>
+
+#include "basictools/exception/CException.h"
+#include "basictools/xml/XMLUtils.h"
+#include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/src/DeclarativeUI/IParameterControllerGenerator.h"
+
+namespace Talvesk::JuceTalveskLib::DeclarativeUI
+{
+namespace
+{
+constexpr const char* kLookupSource = "jucetalvesklib/src/DeclarativeUI/UIBuilderUtils";
+
+std::string Decorated(std::string_view inContext, const std::string& inText,
+                      std::string_view inDetail)
+{
+    std::string text;
+    if (!inContext.empty())
+        text.append("[").append(inContext).append("] ");
+    text += inText;
+    if (!inDetail.empty())
+        text.append(" ").append(inDetail);
+    return text;
+}
+
+[[noreturn]] void ThrowLookup(const std::string& inText, int inLine)
+{
+    throw CException(inText, kLookupSource, inLine);
+}
+} // namespace
+
+SmartComponent& SShared::GetRequiredComponent(std::string_view inName, std::string_view inContext,
+                                              std::string_view inDetail) const
+{
+    const auto it = mComponents.find(std::string(inName));
+    if (it == mComponents.end() || it->second == nullptr)
+        throw CException(Decorated(inContext,
+                                   "Mandatory component " + std::string(inName) + " not found.",
+                                   inDetail),
+                         "Talvesk::JuceTalveskLib::DeclarativeUI::SShared::GetRequiredComponent",
+                         __LINE__);
+    return *it->second;
+}
+
+void SShared::ThrowWrongType(std::string_view inName, std::string_view inContext,
+                             std::string_view inDetail)
+{
+    throw CException(
+        Decorated(inContext, "Mandatory component " + std::string(inName) + " has wrong type.",
+                  inDetail),
+        "Talvesk::JuceTalveskLib::DeclarativeUI::SShared::GetRequiredComponentAs", __LINE__);
+}
+
+Signals* SShared::GetSignalSource(const std::string& inName)
+{
+    if (const auto it = mComponents.find(inName); it != mComponents.end() && it->second != nullptr)
+        return it->second;
+    if (const auto it = mActions.find(inName); it != mActions.end() && it->second != nullptr)
+    {
+        if (auto* signals = dynamic_cast<Signals*>(it->second))
+            return signals;
+        ThrowLookup("Action '" + inName + "' can't send signals.", __LINE__);
+    }
+    for (ISampleMemory* memory : mSampleMemories)
+        if (memory != nullptr && memory->GetName() == inName)
+            return &memory->GetSignals();
+    ThrowLookup("'" + inName + "' not found in components and actions.", __LINE__);
+}
+
+Slots* SShared::GetSlotTarget(const std::string& inName)
+{
+    if (const auto it = mComponents.find(inName); it != mComponents.end() && it->second != nullptr)
+        return it->second;
+    if (const auto it = mActions.find(inName); it != mActions.end() && it->second != nullptr)
+    {
+        if (auto* slots = dynamic_cast<Slots*>(it->second))
+            return slots;
+        ThrowLookup("Action '" + inName + "' can't receive signals.", __LINE__);
+    }
+    ThrowLookup("'" + inName + "' not found in components and actions.", __LINE__);
+}
+
+std::string SShared::ResolveConstants(std::string_view inValue)
+{
+    std::string resolved = ExpandConstants(std::string(inValue));
+    static constexpr std::string_view kPrefix = "item_list(";
+    if (mControllerGenerator == nullptr || resolved.size() <= 9 ||
+        resolved.compare(0, kPrefix.size(), kPrefix) != 0 || resolved.back() != ')')
+        return resolved;
+    const std::string param =
+        resolved.substr(kPrefix.size(), resolved.size() - kPrefix.size() - 1);
+    bool internal = false;
+    const int32_t id = mParamResolver ? mParamResolver("with", param, internal) : -1;
+    std::unique_ptr<IParameterController> controller(
+        mControllerGenerator->CreateController(id, nullptr, nullptr));
+    if (controller == nullptr || controller->GetItemNames().empty())
+        ThrowLookup("item_list(param) needs a discrete parameter. " + param + " is not discrete.",
+                    __LINE__);
+    std::string joined;
+    for (const std::string& item : controller->GetItemNames())
+    {
+        if (!joined.empty())
+            joined += ",";
+        joined += item;
+    }
+    return joined;
+}
+
+const SShared::Node* SShared::GetStyleNode(const Node* inNode) const
+{
+    if (inNode == nullptr)
+        return nullptr;
+    const auto* attribute = inNode->first_attribute("predefined-style");
+    if (attribute == nullptr)
+        return nullptr;
+    const std::string name(attribute->value(), attribute->value_size());
+    const auto it = mPredefinedStyles.find(name);
+    if (it == mPredefinedStyles.end())
+        THROW_EXCEPTION("Style " << name << " not existing");
+    return it->second;
+}
+
+std::vector<std::string> SShared::GetStringListAttribute(std::string_view inName,
+                                                         const Node* inNode, const Node* inStyleNode,
+                                                         std::string_view inSeparator) const
+{
+    const auto* attribute = XMLUtils::FindAttribute(inName, inNode, inStyleNode);
+    if (attribute == nullptr)
+        return {};
+    const std::string text =
+        ExpandConstants(std::string(attribute->value(), attribute->value_size()));
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    while (start <= text.size())
+    {
+        const size_t end = text.find(inSeparator, start);
+        const std::string piece =
+            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!piece.empty())
+            pieces.push_back(piece);
+        if (end == std::string::npos)
+            break;
+        start = end + inSeparator.size();
+    }
+    return pieces;
+}
+} // namespace Talvesk::JuceTalveskLib::DeclarativeUI

@@ -1,0 +1,82 @@
+// When an effect's memory counts as gone quiet: silent input and a peak strictly below the
+// threshold for at least the hold, counted across blocks; any sound or loud peak starts the
+// count again and wakes it; skipping can be turned off without changing when it clears.
+#include "processorsdk/tools/dsp/effects/SilenceSleep.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace Talvesk::dsp
+{
+namespace
+{
+TEST(SilenceSleep, ClearsOnceAfterTheHoldOfQuietSilence)
+{
+    SilenceSleep sleep;
+    sleep.SetHoldSamples(100);
+    sleep.SetFlushThreshold(1e-3f);
+    // 99 quiet samples are not enough; the 100th is.
+    EXPECT_FALSE(sleep.AfterBlock(true, 0.0f, 64));
+    EXPECT_FALSE(sleep.AfterBlock(true, 0.5e-3f, 35));
+    EXPECT_FALSE(sleep.SkipBlock(true));
+    EXPECT_TRUE(sleep.AfterBlock(true, 0.0f, 1));
+    EXPECT_TRUE(sleep.IsAsleep());
+    // Cleared once, then skipped while silent.
+    EXPECT_TRUE(sleep.SkipBlock(true));
+    EXPECT_EQ(sleep.GetSkippedBlocks(), 1u);
+    // One sample of sound wakes it and the count starts again.
+    EXPECT_FALSE(sleep.SkipBlock(false));
+    EXPECT_FALSE(sleep.IsAsleep());
+    EXPECT_FALSE(sleep.AfterBlock(false, 0.0f, 200));
+    EXPECT_FALSE(sleep.AfterBlock(true, 0.0f, 99));
+    EXPECT_TRUE(sleep.AfterBlock(true, 0.0f, 1));
+}
+
+TEST(SilenceSleep, APeakAtTheThresholdOrNotANumberRestartsTheCount)
+{
+    for (const float peak : {1e-3f, 2e-3f, std::nanf(""), INFINITY})
+    {
+        SCOPED_TRACE(peak);
+        SilenceSleep sleep;
+        sleep.SetHoldSamples(10);
+        sleep.SetFlushThreshold(1e-3f);
+        EXPECT_FALSE(sleep.AfterBlock(true, 0.0f, 8));
+        EXPECT_FALSE(sleep.AfterBlock(true, peak, 8));
+        EXPECT_FALSE(sleep.AfterBlock(true, 0.0f, 8));
+        EXPECT_TRUE(sleep.AfterBlock(true, 0.0f, 2));
+        // Asleep, a loud block (an effect that makes sound from nothing) wakes it.
+        EXPECT_FALSE(sleep.AfterBlock(true, peak, 8));
+        EXPECT_FALSE(sleep.IsAsleep());
+    }
+    EXPECT_TRUE(std::isnan(PeakOf(PeakOf(0.0f, std::nanf("")), 1.0f)));
+    EXPECT_EQ(PeakOf(PeakOf(0.0f, -0.25f), 0.125f), 0.25f);
+}
+
+TEST(SilenceSleep, WithSkippingOffItStillClearsButNeverSkips)
+{
+    SilenceSleep sleep;
+    sleep.SetHoldSamples(4);
+    sleep.SetSkipAllowed(false);
+    EXPECT_TRUE(sleep.AfterBlock(true, 0.0f, 4));
+    EXPECT_FALSE(sleep.SkipBlock(true));
+    EXPECT_FALSE(sleep.AfterBlock(true, 0.0f, 4));
+    EXPECT_TRUE(sleep.IsAsleep());
+    EXPECT_EQ(sleep.GetSkippedBlocks(), 0u);
+}
+
+TEST(SilenceSleep, SilenceMeansExactZerosOnEveryPresentChannel)
+{
+    const std::vector<float> zeros(16, 0.0f);
+    std::vector<float> tiny(16, 0.0f);
+    tiny[15] = 1e-30f;
+    std::vector<float> negativeZero(16, -0.0f);
+    EXPECT_TRUE(SilenceSleep::IsSilent(zeros.data(), zeros.data(), 16));
+    EXPECT_TRUE(SilenceSleep::IsSilent(nullptr, negativeZero.data(), 16));
+    EXPECT_FALSE(SilenceSleep::IsSilent(zeros.data(), tiny.data(), 16));
+    EXPECT_FALSE(SilenceSleep::IsSilent(tiny.data(), nullptr, 16));
+    EXPECT_TRUE(SilenceSleep::IsSilent(tiny.data(), nullptr, 15));
+}
+} // namespace
+} // namespace Talvesk::dsp
