@@ -1,5 +1,6 @@
 #include "jucetalvesklib/src/actions/Expression.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -126,9 +127,9 @@ bool ExpressionVariables::SetVariable(const std::string& inName, const std::stri
 // ---- reading ------------------------------------------------------------------------------------
 
 std::unique_ptr<Expression> Expression::Create(const Node& inNode, const std::string& inTitle,
-                                               ExpressionBuildContext& ioContext)
+                                               DeclarativeUI::SShared& ioShared)
 {
-    BasicShared& constants = ioContext.mConstants;
+    const BasicShared& constants = ioShared;
     const auto* evaluate = XMLUtils::FindAttribute("evaluate", &inNode, nullptr);
     if (evaluate == nullptr)
         (void)constants.GetRequiredAttribute("evaluate", &inNode, nullptr, {});
@@ -160,8 +161,9 @@ std::unique_ptr<Expression> Expression::Create(const Node& inNode, const std::st
             source = kParameterData;
         if (source >= 0)
         {
+            bool internal = false;
             const int32_t id =
-                ioContext.mParamResolver ? ioContext.mParamResolver(inTitle, argument) : -1;
+                ioShared.mParamResolver ? ioShared.mParamResolver(inTitle, argument, internal) : -1;
             if (id == -1)
                 THROW_EXCEPTION("[Expression] Unknown parameter in attribute" << value);
             parameterArguments[name] = {id, source};
@@ -186,7 +188,7 @@ std::unique_ptr<Expression> Expression::Create(const Node& inNode, const std::st
     }
 
     IterateChildNodes(
-        &inNode, constants,
+        &inNode, ioShared,
         [&](rapidxml::xml_node<char>& inChild)
         {
             const std::string name(inChild.name(), inChild.name_size());
@@ -216,9 +218,9 @@ std::unique_ptr<Expression> Expression::Create(const Node& inNode, const std::st
         },
         kIterateRegisterNumeric);
 
-    auto expression =
-        std::make_unique<Expression>(inTitle, text, type, std::move(parameterArguments),
-                                     std::move(valueArguments), std::move(references), ioContext);
+    auto expression = std::make_unique<Expression>(
+        inTitle, ioShared.mControllerGenerator, text, type, std::move(parameterArguments),
+        std::move(valueArguments), std::move(references), ioShared);
     if (const auto* onChange = XMLUtils::FindAttribute("evaluate-on-change", &inNode, nullptr))
         expression->mEvaluateOnChange =
             xml_tools::ParseBool(ValueOf(*onChange), inNode.name(), "evaluate-on-change");
@@ -231,14 +233,7 @@ std::unique_ptr<Expression> Expression::Create(const Node& inNode, const std::st
     {
         const std::string dest = constants.GetRequiredAttribute("dest", &inNode, nullptr, {});
         const std::string slot = constants.GetRequiredAttribute("slot", &inNode, nullptr, {});
-        Slots* target = nullptr;
-        if (auto found = ioContext.mComponents.find(dest); found != ioContext.mComponents.end())
-            target = found->second;
-        else if (auto action = ioContext.mActions.find(dest); action != ioContext.mActions.end())
-            target = dynamic_cast<Slots*>(action->second);
-        if (target == nullptr)
-            THROW_EXCEPTION("[Expression] " << inTitle << ": no component nor action " << dest
-                                            << " to connect to");
+        Slots* target = ioShared.GetSlotTarget(dest);
         if (!SignalConnector(*expression, *target).Connect("Result", slot))
             THROW_EXCEPTION("Cannot connect expression (" << inTitle << ") to slot " << slot
                                                           << " for component (" << dest << ")");
@@ -248,27 +243,33 @@ std::unique_ptr<Expression> Expression::Create(const Node& inNode, const std::st
 
 // ---- construction -------------------------------------------------------------------------------
 
-Expression::Expression(const std::string& inTitle, std::string inText, int32_t inType,
+namespace
+{
+// The parameters of the arguments, each once, in the arguments' order.
+std::vector<int32_t> ParameterIds(const std::map<std::string, ParameterArgument>& inArguments)
+{
+    std::vector<int32_t> ids;
+    for (const auto& [name, argument] : inArguments)
+        if (std::find(ids.begin(), ids.end(), argument.mParameter) == ids.end())
+            ids.push_back(argument.mParameter);
+    return ids;
+}
+} // namespace
+
+Expression::Expression(const std::string& inTitle,
+                       DeclarativeUI::IParameterControllerGenerator* inGenerator,
+                       std::string inText, int32_t inType,
                        std::map<std::string, ParameterArgument> inParameterArguments,
                        std::map<std::string, ValueArgument> inValueArguments,
                        std::vector<ExpressionReference> inReferences,
-                       ExpressionBuildContext& ioContext)
-    : ISmartComponentListener(inTitle), mText(std::move(inText)), mType(inType),
-      mParameterArguments(std::move(inParameterArguments)),
+                       DeclarativeUI::SShared& ioShared)
+    : ISmartComponentListener(inTitle),
+      IViewControlled(inGenerator, ParameterIds(inParameterArguments), nullptr),
+      mText(std::move(inText)), mType(inType), mParameterArguments(std::move(inParameterArguments)),
       mValueArguments(std::move(inValueArguments)), mReferences(std::move(inReferences)),
-      mContext(&ioContext)
+      mShared(&ioShared)
 {
     mVariables.mTextMode = mType == kExpressionString;
-    for (const auto& [name, argument] : mParameterArguments)
-    {
-        if (GetParamIdxFromId(argument.mParameter) >= 0)
-            continue;
-        BoundParameter bound{argument.mParameter, nullptr};
-        if (ioContext.mControllers)
-            bound.mController = ioContext.mControllers(argument.mParameter, this);
-        mParameters.push_back(std::move(bound));
-    }
-
     if (mType == kExpressionString)
         RegisterSignal("Result", &mTextResult);
     else if (mType == kExpressionDouble)
@@ -289,9 +290,9 @@ Expression::Expression(const std::string& inTitle, std::string inText, int32_t i
     }
 
     if (mVariables.mTextMode)
-        mVariables.mTexts = ioContext.mConstants.mStringConstants;
+        mVariables.mTexts = ioShared.mStringConstants;
     else
-        mVariables.mNumbers = ioContext.mConstants.mDoubleConstants;
+        mVariables.mNumbers = ioShared.mDoubleConstants;
 
     for (const auto& [name, argument] : mValueArguments)
     {
@@ -330,23 +331,6 @@ Expression::Expression(const std::string& inTitle, std::string inText, int32_t i
 
 Expression::~Expression() = default;
 
-int32_t Expression::GetParamIdxFromId(int32_t inParamId) const
-{
-    for (size_t index = 0; index < mParameters.size(); ++index)
-        if (mParameters[index].mId == inParamId)
-            return static_cast<int32_t>(index);
-    return -1;
-}
-
-IParameterController& Expression::GetParamController(int32_t inParamId) const
-{
-    const int32_t index = GetParamIdxFromId(inParamId);
-    if (index < 0 || mParameters[static_cast<size_t>(index)].mController == nullptr)
-        THROW_EXCEPTION("An IViewControlled does not have its IParameterController param_id "
-                        << inParamId);
-    return *mParameters[static_cast<size_t>(index)].mController;
-}
-
 // ---- connections --------------------------------------------------------------------------------
 
 void Expression::CreateSignalConnection(bool inFinal)
@@ -358,11 +342,11 @@ void Expression::CreateSignalConnection(bool inFinal)
         if (argument.mSource.empty() || argument.mSignal.empty())
             continue;
         Signals* source = nullptr;
-        if (auto found = mContext->mComponents.find(argument.mSource);
-            found != mContext->mComponents.end() && found->second != nullptr)
+        if (auto found = mShared->mComponents.find(argument.mSource);
+            found != mShared->mComponents.end() && found->second != nullptr)
             source = found->second;
-        else if (auto action = mContext->mActions.find(argument.mSource);
-                 action != mContext->mActions.end() && action->second != nullptr)
+        else if (auto action = mShared->mActions.find(argument.mSource);
+                 action != mShared->mActions.end() && action->second != nullptr)
         {
             source = dynamic_cast<Signals*>(action->second);
             if (source == nullptr)
@@ -396,12 +380,12 @@ void Expression::CreateSignalConnection(bool inFinal)
 
 void Expression::onAllGUILoaded()
 {
-    for (const BoundParameter& parameter : mParameters)
-        UpdateArgumentsFromParameter(parameter.mId);
+    for (size_t index = 0; index < GetParamCount(); ++index)
+        UpdateArgumentsFromParameter(GetParamIdFromIdx(index));
     for (const ExpressionReference& reference : mReferences)
     {
-        auto found = mContext->mActions.find(reference.mExpression);
-        if (found == mContext->mActions.end() || found->second == nullptr)
+        auto found = mShared->mActions.find(reference.mExpression);
+        if (found == mShared->mActions.end() || found->second == nullptr)
             THROW_EXCEPTION("[Expression] Expression " << reference.mExpression << " not found");
         auto* source = dynamic_cast<Expression*>(found->second);
         if (source == nullptr)
@@ -430,8 +414,8 @@ void Expression::UpdateArgumentsFromParameter(int32_t inParamId)
     for (const auto& [name, argument] : mParameterArguments)
     {
         if (argument.mParameter < 0 ||
-            argument.mParameter >= static_cast<int32_t>(mParameters.size()) ||
-            mParameters[static_cast<size_t>(argument.mParameter)].mId != inParamId)
+            static_cast<size_t>(argument.mParameter) >= GetParamCount() ||
+            GetParamIdFromIdx(argument.mParameter) != inParamId)
             continue;
         const IParameterController& controller = GetParamController(inParamId);
         if (argument.mSource == kParameterNormalized)

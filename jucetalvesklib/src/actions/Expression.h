@@ -19,36 +19,14 @@
 
 #include "basictools/math/expression/ArithmeticExpression.h"
 #include "basictools/strings/ConstantSubstitution.h"
-#include "jucetalvesklib/src/DeclarativeUI/BasicShared.h"
+#include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/ISmartComponentListener.h"
-#include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
+#include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/Signals.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/Slots.h"
 
 namespace Talvesk::JuceTalveskLib
 {
-namespace DeclarativeUI
-{
-class SmartComponent;
-}
-
-// What an expression reads of its GUI build: the constants, the built components and actions by
-// title, the parameter-name resolver (-1 for an unknown name) and the maker of parameter
-// controllers. It lives as long as the built GUI.
-struct ExpressionBuildContext
-{
-    using ParamResolver =
-        std::function<int32_t(const std::string& inOwner, const std::string& inParamName)>;
-    using ControllerFactory = std::function<std::unique_ptr<DeclarativeUI::IParameterController>(
-        int32_t inParamId, DeclarativeUI::IParameterObserver* inObserver)>;
-
-    BasicShared& mConstants;
-    const std::unordered_map<std::string, DeclarativeUI::SmartComponent*>& mComponents;
-    const std::unordered_map<std::string, DeclarativeUI::ISmartComponentListener*>& mActions;
-    ParamResolver mParamResolver;
-    ControllerFactory mControllers;
-};
-
 enum ExpressionType : int32_t
 {
     kExpressionBool = 0,
@@ -102,7 +80,7 @@ public:
 class Expression : public DeclarativeUI::Signals,
                    public DeclarativeUI::Slots,
                    public DeclarativeUI::ISmartComponentListener,
-                   public DeclarativeUI::IParameterObserver
+                   public DeclarativeUI::IViewControlled
 {
 public:
     using Node = rapidxml::xml_node<char>;
@@ -112,19 +90,20 @@ public:
 
     // The expression of an "expression" element; errors throw CException.
     static std::unique_ptr<Expression> Create(const Node& inNode, const std::string& inTitle,
-                                              ExpressionBuildContext& ioContext);
+                                              DeclarativeUI::SShared& ioShared);
 
-    Expression(const std::string& inTitle, std::string inText, int32_t inType,
-               std::map<std::string, ParameterArgument> inParameterArguments,
+    // ioShared outlives the expression (it lives as long as the built GUI).
+    Expression(const std::string& inTitle,
+               DeclarativeUI::IParameterControllerGenerator* inGenerator, std::string inText,
+               int32_t inType, std::map<std::string, ParameterArgument> inParameterArguments,
                std::map<std::string, ValueArgument> inValueArguments,
-               std::vector<ExpressionReference> inReferences, ExpressionBuildContext& ioContext);
+               std::vector<ExpressionReference> inReferences, DeclarativeUI::SShared& ioShared);
     ~Expression() override;
 
     // Connects the signal-fed arguments whose sources exist; the final pass requires them all.
     void CreateSignalConnection(bool inFinal);
     void onAllGUILoaded() override;
     void UpdateViewFromModel(int32_t inParamId) override;
-    std::string GetValueTextForParam(int32_t) override { return {}; }
 
     // Evaluation errors are logged, never thrown.
     void Evaluate();
@@ -147,15 +126,8 @@ private:
         Expression* mExpression = nullptr;
         std::string mArgument;
     };
-    struct BoundParameter
-    {
-        int32_t mId = -1;
-        std::unique_ptr<DeclarativeUI::IParameterController> mController;
-    };
 
     void EvaluateNow();
-    DeclarativeUI::IParameterController& GetParamController(int32_t inParamId) const;
-    int32_t GetParamIdxFromId(int32_t inParamId) const;
 
     std::string mText;
     int32_t mType = kExpressionInt;
@@ -168,8 +140,7 @@ private:
     DeclarativeUI::Signal<void(double)> mDoubleResult;
     DeclarativeUI::Signal<void(const std::string&)> mTextResult;
     std::vector<ExpressionReference> mReferences;
-    ExpressionBuildContext* mContext = nullptr;
+    DeclarativeUI::SShared* mShared = nullptr;
     std::vector<Dependent> mDependents;
-    std::vector<BoundParameter> mParameters;
 };
 } // namespace Talvesk::JuceTalveskLib

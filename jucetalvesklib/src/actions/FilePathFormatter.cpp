@@ -9,6 +9,7 @@
 #include "basictools/strings/PathUtils.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
+#include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -37,13 +38,15 @@ void LogUnreadable(const fs::path& inPath, const std::error_code& inError)
 } // namespace
 
 FilePathFormatter::FilePathFormatter(const std::string& inTitle,
-                                     DeclarativeUI::IParameterController* inParameter)
-    : ISmartComponentListener(inTitle), mParameter(inParameter)
+                                     DeclarativeUI::IParameterControllerGenerator* inGenerator,
+                                     const std::vector<int32_t>& inIds)
+    : ISmartComponentListener(inTitle), IViewControlled(inGenerator, inIds, nullptr)
 {
-    if (mParameter != nullptr)
+    if (GetParamCount() != 0)
     {
-        if (!mParameter->HoldsData())
-            THROW_EXCEPTION("[FilePathFormatter] Parameter " << mParameter->GetName()
+        const DeclarativeUI::IParameterController& parameter = GetParamController(-1);
+        if (!parameter.HoldsData())
+            THROW_EXCEPTION("[FilePathFormatter] Parameter " << parameter.GetName()
                                                              << " is not a data.");
     }
     else
@@ -55,13 +58,19 @@ FilePathFormatter::FilePathFormatter(const std::string& inTitle,
     RegisterSignal("ParentFolderName", &mParentFolderSignal);
 }
 
-std::unique_ptr<FilePathFormatter>
-FilePathFormatter::Create(const Node& inNode, const std::string& inTitle,
-                          const BasicShared& inShared,
-                          DeclarativeUI::IParameterController* inParameter)
+std::unique_ptr<FilePathFormatter> FilePathFormatter::Create(const Node& inNode,
+                                                             const std::string& inTitle,
+                                                             DeclarativeUI::SShared& ioShared)
 {
-    auto formatter = std::make_unique<FilePathFormatter>(inTitle, inParameter);
-    formatter->ReadAttributes(inNode, inShared);
+    const DeclarativeUI::ParametersAttributes parameter =
+        DeclarativeUI::GetParametersAttributes(&inNode, inTitle, ioShared, "param");
+    std::unique_ptr<FilePathFormatter> formatter;
+    if (parameter.mId == -1)
+        formatter = std::make_unique<FilePathFormatter>(inTitle, nullptr, std::vector<int32_t>{});
+    else
+        formatter = std::make_unique<FilePathFormatter>(inTitle, ioShared.mControllerGenerator,
+                                                        std::vector<int32_t>{parameter.mId});
+    formatter->ReadAttributes(inNode, ioShared);
     return formatter;
 }
 
@@ -113,10 +122,11 @@ void FilePathFormatter::FormatPath(const fs::path& inPath)
 
 void FilePathFormatter::FormatBoundParameter()
 {
-    if (mParameter == nullptr)
+    if (GetParamCount() == 0)
         return;
-    const DeclarativeUI::ParamDataBlock data = mParameter->GetData();
-    std::string text = data.first != nullptr ? mParameter->GetDataAsString() : std::string();
+    const DeclarativeUI::IParameterController& parameter = GetParamController(-1);
+    const DeclarativeUI::ParamDataBlock data = parameter.GetData();
+    std::string text = data.first != nullptr ? parameter.GetDataAsString() : std::string();
     // A data block keeps its size: the path ends at its first NUL.
     text.resize(std::min(text.size(), text.find('\0')));
     FormatPath(Utf8StringToPath(text));

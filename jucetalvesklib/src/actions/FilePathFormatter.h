@@ -8,9 +8,9 @@
 
 #include <rapidxml/rapidxml.hpp>
 
-#include "jucetalvesklib/src/DeclarativeUI/BasicShared.h"
+#include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/ISmartComponentListener.h"
-#include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
+#include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/Signals.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/Slots.h"
 
@@ -19,20 +19,21 @@ namespace Talvesk::JuceTalveskLib
 class FilePathFormatter : public DeclarativeUI::Signals,
                           public DeclarativeUI::Slots,
                           public DeclarativeUI::ISmartComponentListener,
-                          public DeclarativeUI::IParameterObserver
+                          public DeclarativeUI::IViewControlled
 {
 public:
     using Node = rapidxml::xml_node<char>;
     using TextSignal = DeclarativeUI::Signal<void(const std::string&)>;
 
-    // inParameter: the bound parameter holding the path as data (not owned), or null; a bound
-    // parameter that holds no data throws CException.
-    FilePathFormatter(const std::string& inTitle, DeclarativeUI::IParameterController* inParameter);
+    // Bound to the one parameter of inIds, which must hold data (else CException), or, with no
+    // ids, unbound and formatting what the slot "FormatFilePath" is given.
+    FilePathFormatter(const std::string& inTitle,
+                      DeclarativeUI::IParameterControllerGenerator* inGenerator,
+                      const std::vector<int32_t>& inIds);
 
-    // The formatter of a "file-path-formatter" element.
-    static std::unique_ptr<FilePathFormatter>
-    Create(const Node& inNode, const std::string& inTitle, const BasicShared& inShared,
-           DeclarativeUI::IParameterController* inParameter = nullptr);
+    // The formatter of a "file-path-formatter" element; "param" binds it.
+    static std::unique_ptr<FilePathFormatter> Create(const Node& inNode, const std::string& inTitle,
+                                                     DeclarativeUI::SShared& ioShared);
     // Reads the optional texts and the existence check; absent ones keep their values.
     void ReadAttributes(const Node& inNode, const BasicShared& inShared);
 
@@ -41,7 +42,6 @@ public:
 
     void onAllGUILoaded() override;
     void UpdateViewFromModel(int32_t inParamId) override;
-    std::string GetValueTextForParam(int32_t) override { return {}; }
 
     const std::string& GetEmptyFileNameText() const { return mEmptyFileName; }
     const std::string& GetEmptyParentFolderText() const { return mEmptyParentFolder; }
@@ -57,6 +57,5 @@ private:
     std::string mEmptyFileName;
     std::string mEmptyParentFolder;
     bool mCheckExistence = true;
-    DeclarativeUI::IParameterController* mParameter = nullptr;
 };
 } // namespace Talvesk::JuceTalveskLib

@@ -9,9 +9,9 @@
 
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
-#include "jucetalvesklib/src/Defaults/BasicParameterController.h"
 #include "jucetalvesklib/src/actions/Expression.h"
 #include "testsupport/src/LogCapture.h"
+#include "testsupport/widgets/FakeParameterController.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -25,30 +25,32 @@ using DeclarativeUI::SlotFunction;
 using Test::SignalProbe;
 using Test::XmlSnippet;
 
-// A parameter whose answers are set by the test.
-class TestParameter : public BasicParameterController
+// A parameter whose item index is set by the test.
+class TestParameter : public Test::FakeParameterController
 {
 public:
-    explicit TestParameter(int32_t inId, DeclarativeUI::IParameterObserver* inObserver)
-        : BasicParameterController(inId), mObserver(inObserver)
-    {
-    }
-    float GetNormalizedValue() const override { return mNormalized; }
-    bool IsDiscrete() const override { return mDiscrete; }
+    using FakeParameterController::FakeParameterController;
     int32_t GetCurrentItemIndex() const override { return mItem; }
-    std::string GetValueText() const override { return mValueText; }
-    bool HoldsData() const override { return mHoldsData; }
-    std::string GetDataAsString() const override { return mData; }
-    const MappingTools::ValueMapping& GetValueMapping() const override { return mMapping; }
-
-    DeclarativeUI::IParameterObserver* mObserver;
-    float mNormalized = 0.25f;
-    bool mDiscrete = false;
     int32_t mItem = 0;
-    std::string mValueText = "25 %";
-    bool mHoldsData = false;
-    std::string mData;
-    MappingTools::ValueMapping mMapping;
+};
+
+// Makes TestParameters; the "Path" parameter holds data.
+class TestGenerator : public Test::FakeControllerGenerator
+{
+public:
+    DeclarativeUI::IParameterController* CreateController(int32_t inParamId,
+                                                          DeclarativeUI::SmartComponent*,
+                                                          DeclarativeUI::IViewControlled*) override
+    {
+        auto* parameter = new TestParameter(inParamId, nullptr);
+        parameter->mValue = 0.25f;
+        parameter->mValueText = "25 %";
+        parameter->mDataSize = inParamId == 12 ? 16 : 0;
+        mParameters[inParamId].push_back(parameter);
+        return parameter;
+    }
+    // Every controller made for a parameter, one per expression that reads it.
+    std::map<int32_t, std::vector<TestParameter*>> mParameters;
 };
 
 // An action that sends a double and an int signal.
@@ -94,19 +96,13 @@ class ExpressionTest : public ::testing::Test
 protected:
     ExpressionTest()
     {
-        mContext.mParamResolver = [](const std::string&, const std::string& inName)
+        mShared.mParamResolver = [](const std::string&, const std::string& inName, bool&)
         {
             const std::map<std::string, int32_t> ids = {{"Cutoff", 10}, {"Mode", 11}, {"Path", 12}};
             auto found = ids.find(inName);
             return found != ids.end() ? found->second : -1;
         };
-        mContext.mControllers = [this](int32_t inId, DeclarativeUI::IParameterObserver* inObserver)
-        {
-            auto parameter = std::make_unique<TestParameter>(inId, inObserver);
-            parameter->mHoldsData = inId == 12;
-            mParameters[inId].push_back(parameter.get());
-            return parameter;
-        };
+        mShared.mControllerGenerator = &mGenerator;
         mActions["sender"] = &mSender;
         mActions["receiver"] = &mReceiver;
     }
@@ -117,7 +113,7 @@ protected:
         mSnippets.push_back(std::make_unique<XmlSnippet>(inXml));
         const auto* node = mSnippets.back()->Root();
         const std::string title = node->first_attribute("title")->value();
-        mExpressions.push_back(Expression::Create(*node, title, mContext));
+        mExpressions.push_back(Expression::Create(*node, title, mShared));
         mActions[title] = mExpressions.back().get();
         return *mExpressions.back();
     }
@@ -138,17 +134,16 @@ protected:
         boost::any_cast<SlotFunction<Sig>>(entry.mValue)(inArgs...);
     }
 
-    BasicShared mConstants;
-    std::unordered_map<std::string, DeclarativeUI::SmartComponent*> mComponents;
-    std::unordered_map<std::string, ISmartComponentListener*> mActions;
-    ExpressionBuildContext mContext{mConstants, mComponents, mActions, {}, {}};
-    // Every controller made for a parameter, one per expression that reads it.
-    std::map<int32_t, std::vector<TestParameter*>> mParameters;
     void SetParameter(int32_t inId, const std::function<void(TestParameter&)>& inChange)
     {
-        for (TestParameter* parameter : mParameters.at(inId))
+        for (TestParameter* parameter : mGenerator.mParameters.at(inId))
             inChange(*parameter);
     }
+
+    DeclarativeUI::SShared mShared;
+    BasicShared& mConstants = mShared;
+    std::unordered_map<std::string, ISmartComponentListener*>& mActions = mShared.mActions;
+    TestGenerator mGenerator;
     Sender mSender{"sender"};
     Receiver mReceiver{"receiver"};
     std::vector<std::unique_ptr<XmlSnippet>> mSnippets;
@@ -235,7 +230,7 @@ TEST_F(ExpressionTest, OnlyChangesEvaluateButParameterNotificationsAlways)
     EXPECT_EQ(probe.Events().size(), 1u);
     Call<void(double)>(sum, "SetDouble_a", 3.0);
     EXPECT_EQ(probe.Events().size(), 2u);
-    SetParameter(10, [](TestParameter& ioP) { ioP.mNormalized = 0.25f; });
+    SetParameter(10, [](TestParameter& ioP) { ioP.mValue = 0.25f; });
     sum.UpdateViewFromModel(10);
     sum.UpdateViewFromModel(10);
     EXPECT_EQ(probe.Events(),
@@ -283,21 +278,21 @@ TEST_F(ExpressionTest, ParameterArgumentsReadTheirSource)
                  [](TestParameter& ioP)
                  {
                      ioP.mMapping.SetRange(0.0f, 100.0f);
-                     ioP.mNormalized = 0.5f;
+                     ioP.mValue = 0.5f;
                  });
-    SetParameter(12, [](TestParameter& ioP) { ioP.mData = "kick.wav"; });
+    SetParameter(12, [](TestParameter& ioP) { ioP.mData = {'k', 'i', 'c', 'k'}; });
     SignalProbe numberProbe;
     SignalProbe textProbe;
     numberProbe.Watch<void(double)>(numbers, "Result");
     textProbe.Watch<void(const std::string&)>(texts, "Result");
     LoadAll();
     EXPECT_EQ(numberProbe.Events(), std::vector<std::string>{"Result(300)"});
-    EXPECT_EQ(textProbe.Events(), std::vector<std::string>{"Result(0.250000/25 %/kick.wav)"});
+    EXPECT_EQ(textProbe.Events(), std::vector<std::string>{"Result(0.250000/25 %/kick)"});
 
     SetParameter(11,
                  [](TestParameter& ioP)
                  {
-                     ioP.mDiscrete = true;
+                     ioP.mItems = {"a", "b", "c", "d"};
                      ioP.mItem = 3;
                  });
     numbers.UpdateViewFromModel(11);
@@ -357,7 +352,6 @@ TEST_F(ExpressionTest, TheResultReachesItsDestination)
 
 TEST_F(ExpressionTest, BuildErrors)
 {
-    mParameters.clear();
     const std::pair<std::string, std::string> cases[] = {
         {"<expression title='e' type='int'/>", "Attribute (evaluate) required not defined"},
         {"<expression title='e' evaluate='1'/>", "Attribute (type) required not defined"},

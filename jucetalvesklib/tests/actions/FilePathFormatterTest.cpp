@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "basictools/exception/CException.h"
-#include "jucetalvesklib/src/Defaults/BasicParameterController.h"
 #include "jucetalvesklib/src/actions/FilePathFormatter.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
+#include "testsupport/widgets/FakeParameterController.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -20,31 +20,6 @@ namespace fs = std::filesystem;
 using Test::SignalProbe;
 using Test::XmlSnippet;
 using TextSig = void(const std::string&);
-
-// A parameter that holds a path as its data block (or no data at all).
-class PathParameter : public BasicParameterController
-{
-public:
-    explicit PathParameter(bool inHoldsData) : BasicParameterController(7), mHoldsData(inHoldsData)
-    {
-    }
-    bool HoldsData() const override { return mHoldsData; }
-    const std::string& GetName() const override { return mName; }
-    DeclarativeUI::ParamDataBlock GetData() const override
-    {
-        if (mData.empty())
-            return {nullptr, 0};
-        return {reinterpret_cast<const uint8_t*>(mData.data()),
-                static_cast<uint32_t>(mData.size())};
-    }
-    std::string GetDataAsString() const override { return mData; }
-
-    std::string mData;
-
-private:
-    bool mHoldsData;
-    std::string mName = "SamplePath";
-};
 
 class FilePathFormatterTest : public ::testing::Test
 {
@@ -82,7 +57,7 @@ protected:
 
     ::Talvesk::Test::TempDir mTree{"kv-pathformatter"};
     std::string mRoot;
-    BasicShared mShared;
+    DeclarativeUI::SShared mShared;
 };
 
 TEST_F(FilePathFormatterTest, PathsGiveTheirFourTexts)
@@ -165,25 +140,47 @@ TEST_F(FilePathFormatterTest, AttributesTakeTheBuildsConstants)
 
 TEST_F(FilePathFormatterTest, ABoundFormatterFollowsItsParameter)
 {
-    PathParameter parameter(true);
-    parameter.mData = mRoot + "/Samples/kick.wav" + std::string(5, '\0');
-    XmlSnippet xml("<file-path-formatter/>");
-    auto formatter = FilePathFormatter::Create(*xml.Root(), "paths", mShared, &parameter);
+    ::Talvesk::Test::FakeControllerGenerator generator;
+    mShared.mControllerGenerator = &generator;
+    mShared.mParamResolver = [](const std::string&, const std::string& inName, bool&)
+    { return inName == "SamplePath" ? 7 : -1; };
+    const std::string path = mRoot + "/Samples/kick.wav";
+    // The controller exists once the formatter binds: give it its data before the check.
+    struct DataGenerator : ::Talvesk::Test::FakeControllerGenerator
+    {
+        std::string mPath;
+        DeclarativeUI::IParameterController*
+        CreateController(int32_t inId, DeclarativeUI::SmartComponent* inC,
+                         DeclarativeUI::IViewControlled* inV) override
+        {
+            auto* controller = static_cast<::Talvesk::Test::FakeParameterController*>(
+                FakeControllerGenerator::CreateController(inId, inC, inV));
+            controller->mDataSize = static_cast<int32_t>(mPath.size()) + 5;
+            controller->mData.assign(mPath.begin(), mPath.end());
+            controller->mData.resize(mPath.size() + 5, 0);
+            return controller;
+        }
+    } dataGenerator;
+    dataGenerator.mPath = path;
+    mShared.mControllerGenerator = &dataGenerator;
+    auto formatter = Make("<file-path-formatter param='SamplePath'/>");
     DeclarativeUI::SignalSlotEntry slot;
     EXPECT_FALSE(formatter->GetSlot("FormatFilePath", slot));
+    ASSERT_EQ(dataGenerator.mMade.size(), 1u);
+    EXPECT_EQ(dataGenerator.mMade[0]->mParamId, 7);
 
     SignalProbe probe;
     for (const char* name : {"FilePath", "FileNameWithExt", "FileName", "ParentFolderName"})
         probe.Watch<TextSig>(*formatter, name);
     formatter->onAllGUILoaded();
     formatter->UpdateViewFromModel(7);
-    const auto kick = Texts(mRoot + "/Samples/kick.wav", "kick.wav", "kick", "Samples");
+    const auto kick = Texts(path, "kick.wav", "kick", "Samples");
     std::vector<std::string> twice = kick;
     twice.insert(twice.end(), kick.begin(), kick.end());
     EXPECT_EQ(probe.Events(), twice);
 
     probe.Clear();
-    parameter.mData.clear();
+    dataGenerator.mMade[0]->mData.clear();
     formatter->UpdateViewFromModel(7);
     EXPECT_EQ(probe.Events(), Texts("", "", "", ""));
 
@@ -194,17 +191,18 @@ TEST_F(FilePathFormatterTest, ABoundFormatterFollowsItsParameter)
     unbound->onAllGUILoaded();
     EXPECT_TRUE(quiet.Events().empty());
 
-    PathParameter number(false);
+    // A parameter without data cannot hold a path.
+    mShared.mControllerGenerator = &generator;
     try
     {
-        FilePathFormatter::Create(*xml.Root(), "paths", mShared, &number);
+        Make("<file-path-formatter param='SamplePath'/>");
         FAIL() << "a parameter without data was accepted";
     }
     catch (const CException& inError)
     {
         EXPECT_EQ(std::string(inError.what())
-                      .rfind("[FilePathFormatter] Parameter SamplePath is "
-                             "not a data.(",
+                      .rfind("[FilePathFormatter] Parameter param7 is not "
+                             "a data.(",
                              0),
                   0u);
     }
