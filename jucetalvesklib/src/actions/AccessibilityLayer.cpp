@@ -81,16 +81,17 @@ bool AccessibilityLayer::AddComponent(SmartComponent* inComponent, int32_t inInd
     return true;
 }
 
-void AccessibilityLayer::ResolveComponents(const LayerBuildContext& inContext)
+void AccessibilityLayer::ResolveComponents(const DeclarativeUI::SShared& inShared)
 {
     for (const std::string& title : mComponentTitles)
     {
         SmartComponent* component = nullptr;
-        auto found = inContext.mComponents.find(title);
-        if (found != inContext.mComponents.end())
+        auto found = inShared.mComponents.find(title);
+        if (found != inShared.mComponents.end())
             component = found->second;
-        else if (inContext.mRoot != nullptr && inContext.mRoot->getName().toStdString() == title)
-            component = inContext.mRoot;
+        else if (inShared.mRootComponent != nullptr &&
+                 inShared.mRootComponent->getName().toStdString() == title)
+            component = inShared.mRootComponent;
         if (component == nullptr)
             THROW_EXCEPTION("[AccessibilityLayer] The component "
                             << title << ", child of the accessibility layer " << GetListenerName()

@@ -7,26 +7,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "jucetalvesklib/src/DeclarativeUI/BasicShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/ISmartComponentListener.h"
+#include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 
 namespace Talvesk::JuceTalveskLib
 {
-namespace DeclarativeUI
-{
-class SmartComponent;
-}
 class AccessibilityLayersManager;
-
-// What the layers read of a GUI build: its constants, its built components by name, its root
-// component, and the actions registry the layers join (without giving it their ownership).
-struct LayerBuildContext
-{
-    BasicShared& mConstants;
-    const std::unordered_map<std::string, DeclarativeUI::SmartComponent*>& mComponents;
-    std::unordered_map<std::string, DeclarativeUI::ISmartComponentListener*>& mActions;
-    DeclarativeUI::SmartComponent* mRoot = nullptr;
-};
 
 class AccessibilityLayer : public DeclarativeUI::ISmartComponentListener
 {
@@ -45,7 +31,7 @@ public:
     // in the layer throws CException.
     bool AddComponent(SmartComponent* inComponent, int32_t inIndex);
     // Adds the declared components once they are built; an unknown name throws CException.
-    void ResolveComponents(const LayerBuildContext& inContext);
+    void ResolveComponents(const DeclarativeUI::SShared& inShared);
     // The component that comes next in Tab order (previous for !inForward), or null.
     SmartComponent* GetNextComponent(bool inForward);
 

@@ -115,17 +115,14 @@ AccessibilityLayersManager::~AccessibilityLayersManager()
 }
 
 void AccessibilityLayersManager::AddLayer(const Node& inNode, const std::string& inTitle,
-                                          LayerBuildContext& ioContext,
+                                          DeclarativeUI::SShared& ioShared,
                                           const std::string& inParentTitle, int32_t inIndex)
 {
-    LayerDescription description{inTitle,
-                                 {},
-                                 inParentTitle,
-                                 inIndex,
-                                 OptionalBool("keep-focus", inNode, ioContext.mConstants, false)};
-    ReadingState state{ioContext, description, *this, inTitle, 0};
+    LayerDescription description{
+        inTitle, {}, inParentTitle, inIndex, OptionalBool("keep-focus", inNode, ioShared, false)};
+    ReadingState state{ioShared, description, *this, inTitle, 0};
     IterateChildNodes(
-        &inNode, ioContext.mConstants,
+        &inNode, ioShared,
         [&](rapidxml::xml_node<char>& inChild) { ReadLayerChild(state, inChild); },
         kIterateRegisterNumeric);
 
@@ -146,14 +143,14 @@ void AccessibilityLayersManager::AddLayer(const Node& inNode, const std::string&
 
 void AccessibilityLayersManager::ReadLayerChild(ReadingState& ioState, const Node& inChild)
 {
-    const BasicShared& constants = ioState.mContext.mConstants;
+    const BasicShared& constants = ioState.mShared;
     const std::string name(inChild.name(), inChild.name_size());
     if (name == "smartcomponent")
     {
         const std::string title = constants.GetRequiredAttribute("title", &inChild, nullptr, {});
         ioState.mDescription.mComponentTitles.push_back(title);
-        auto found = ioState.mContext.mComponents.find(title);
-        if (found == ioState.mContext.mComponents.end() || found->second == nullptr)
+        auto found = ioState.mShared.mComponents.find(title);
+        if (found == ioState.mShared.mComponents.end() || found->second == nullptr)
             return;
         SmartComponent* component = found->second;
         const std::string accessibleName = OptionalText("name", inChild, constants);
@@ -174,14 +171,14 @@ void AccessibilityLayersManager::ReadLayerChild(ReadingState& ioState, const Nod
     else if (name == "accessibilitylayer")
     {
         const std::string title = constants.GetRequiredAttribute("title", &inChild, nullptr, {});
-        AddLayer(inChild, title, ioState.mContext, ioState.mLayerTitle, ioState.mNestedLayers);
+        AddLayer(inChild, title, ioState.mShared, ioState.mLayerTitle, ioState.mNestedLayers);
         ++ioState.mNestedLayers;
     }
     else
         THROW_EXCEPTION("[AccessibilityLayersManager] Unknown node " << name << " ");
 }
 
-void AccessibilityLayersManager::BuildLayers(LayerBuildContext& ioContext)
+void AccessibilityLayersManager::BuildLayers(DeclarativeUI::SShared& ioShared)
 {
     for (const auto& [title, description] : mDescriptions)
     {
@@ -194,13 +191,13 @@ void AccessibilityLayersManager::BuildLayers(LayerBuildContext& ioContext)
         if (!mLayers.emplace(title, std::move(layer)).second)
             THROW_EXCEPTION("[AccessibilityLayersManager] The name "
                             << title << " is already taken by an other layer ");
-        ioContext.mActions.emplace(title, raw);
+        ioShared.mActions.emplace(title, raw);
     }
 
     std::map<AccessibilityLayer*, std::vector<AccessibilityLayer*>> groups;
     for (const auto& [title, layer] : mLayers)
     {
-        layer->ResolveComponents(ioContext);
+        layer->ResolveComponents(ioShared);
         const std::string& parentTitle = layer->GetParentTitle();
         if (parentTitle.empty())
         {

@@ -62,7 +62,7 @@ public:
     // What reading one "accessibilitylayer" element carries to its children.
     struct ReadingState
     {
-        LayerBuildContext& mContext;
+        DeclarativeUI::SShared& mShared;
         LayerDescription& mDescription;
         AccessibilityLayersManager& mManager;
         std::string mLayerTitle;
@@ -75,11 +75,12 @@ public:
     AccessibilityLayersManager& operator=(const AccessibilityLayersManager&) = delete;
 
     // Records one declaration; declarations of one title merge. Errors throw CException.
-    void AddLayer(const Node& inNode, const std::string& inTitle, LayerBuildContext& ioContext,
+    void AddLayer(const Node& inNode, const std::string& inTitle, DeclarativeUI::SShared& ioShared,
                   const std::string& inParentTitle, int32_t inIndex);
     void ReadLayerChild(ReadingState& ioState, const Node& inChild);
-    // Makes, links and registers the layers once every component and action is built.
-    void BuildLayers(LayerBuildContext& ioContext);
+    // Makes, links and registers the layers once every component and action is built. The
+    // layers join the actions registry under their titles; the manager keeps owning them.
+    void BuildLayers(DeclarativeUI::SShared& ioShared);
 
     // The main layer's first (forward) or last component, descending into its first or last
     // sub-layers while a layer has no component of its own; null without one.

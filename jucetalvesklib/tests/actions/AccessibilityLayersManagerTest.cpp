@@ -118,6 +118,7 @@ class LayersTest : public ::testing::Test, private DesktopWindowsAllowed
 protected:
     LayersTest()
     {
+        mShared.mRootComponent = &mRoot;
         mRoot.setBounds(0, 0, 300, 200);
         mRoot.addToDesktop(0);
         mRoot.setVisible(true);
@@ -146,9 +147,9 @@ protected:
     {
         mXml = std::make_unique<XmlSnippet>(inXml);
         for (auto* node = mXml->Root()->first_node(); node != nullptr; node = node->next_sibling())
-            mManager->AddLayer(*node, node->first_attribute("title")->value(), mContext, {}, 0);
+            mManager->AddLayer(*node, node->first_attribute("title")->value(), mShared, {}, 0);
         if (inBuild)
-            mManager->BuildLayers(mContext);
+            mManager->BuildLayers(mShared);
     }
     SmartComponent* Next(SmartComponent& inFrom, bool inForward = true)
     {
@@ -164,10 +165,9 @@ protected:
     juce::ScopedJuceInitialiser_GUI mJuce;
     SmartComponent mRoot{"root"};
     std::unordered_map<std::string, std::unique_ptr<SmartComponent>> mOwned;
-    std::unordered_map<std::string, SmartComponent*> mComponents;
-    std::unordered_map<std::string, ISmartComponentListener*> mActions;
-    BasicShared mConstants;
-    LayerBuildContext mContext{mConstants, mComponents, mActions, &mRoot};
+    DeclarativeUI::SShared mShared;
+    std::unordered_map<std::string, SmartComponent*>& mComponents = mShared.mComponents;
+    std::unordered_map<std::string, ISmartComponentListener*>& mActions = mShared.mActions;
     std::unique_ptr<XmlSnippet> mXml;
     std::unique_ptr<AccessibilityLayersManager> mManager =
         std::make_unique<AccessibilityLayersManager>();
@@ -295,6 +295,17 @@ TEST_F(LayersTest, LayersNestByIndexAndMergeByTitle)
     EXPECT_EQ(mManager->FindLayer("Sub")->GetParent(), nullptr);
     EXPECT_EQ(mActions.at("Z"), main->GetSubLayers()[0]);
     EXPECT_EQ(mActions.at("Taken"), nullptr);
+}
+
+TEST_F(LayersTest, TheRootCanBeNamedThoughNotRegistered)
+{
+    SmartComponent& a = Add("a");
+    Read("<a><accessibilitylayer title='Main Layer'><smartcomponent title='root'/>"
+         "<smartcomponent title='a'/></accessibilitylayer></a>");
+    EXPECT_EQ(mManager->GetMainLayer()->GetComponents(),
+              (std::vector<SmartComponent*>{&mRoot, &a}));
+    EXPECT_EQ(mManager->GetBoundaryComponent(true), &mRoot);
+    EXPECT_EQ(mManager->GetBoundaryComponent(false), &a);
 }
 
 TEST_F(LayersTest, BoundaryWithoutComponents)
