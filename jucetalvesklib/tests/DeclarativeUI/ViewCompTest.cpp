@@ -6,10 +6,15 @@
 #include "testsupport/widgets/WidgetHarness.h"
 
 #include <gtest/gtest.h>
+#include <juce_opengl/juce_opengl.h>
 
 #include <atomic>
+#include <filesystem>
 #include <set>
 #include <thread>
+
+// Last: its macros (None, KeyPress) would clash with the headers above.
+#include <X11/Xlib.h>
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
@@ -23,6 +28,66 @@ public:
     CountingView() : ViewComp("ZUDAD_VIEW_COMP") {}
     void RenderOpenGLTree(juce::Point<int>) override { ++mTreeWalks; }
     std::atomic<int> mTreeWalks{0};
+};
+
+// The GL tests open windows: Xlib in threaded mode, and a harmless X error must not end the
+// program.
+const bool kXlibReady = []
+{
+    XInitThreads();
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    return true;
+}();
+
+// Clears the frame to a known colour in the tree walk and reads the result back, on the
+// render thread.
+class ClearingView : public ViewComp
+{
+public:
+    ClearingView() : ViewComp("ZUDAD_VIEW_COMP") {}
+    void RenderOpenGLTree(juce::Point<int>) override
+    {
+        using namespace juce::gl;
+        glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        GLubyte pixel[4] = {};
+        glReadPixels(10, 10, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        mPixel = static_cast<juce::uint32>(pixel[0] << 24 | pixel[1] << 16 | pixel[2] << 8 | pixel[3]);
+        // The walk sees a consistent tree: the children the message thread adds and removes.
+        mChildCountSeen = static_cast<int>(GetChildCount());
+        if (++mFrames == 5)
+        {
+            mFrame = juce::Image(juce::Image::ARGB, getWidth(), getHeight(), true);
+            const juce::Image::BitmapData bitmap(mFrame, juce::Image::BitmapData::writeOnly);
+            for (int y = 0; y < getHeight(); ++y)
+                glReadPixels(0, getHeight() - 1 - y, getWidth(), 1, GL_BGRA, GL_UNSIGNED_BYTE,
+                             bitmap.getLinePointer(y));
+        }
+    }
+    juce::Image mFrame;
+    // The software side paints plainly here: this test is about the render thread.
+    void paint(juce::Graphics& ioGraphics) override { ioGraphics.fillAll(juce::Colours::darkgrey); }
+    std::atomic<juce::uint32> mPixel{0};
+    std::atomic<int> mFrames{0};
+    std::atomic<int> mChildCountSeen{-1};
+};
+
+class PlainHost : public BaseView
+{
+public:
+    using BaseView::BaseView;
+    void paint(juce::Graphics&) override {}
+};
+
+class TextChild : public SmartComponent
+{
+public:
+    using SmartComponent::SmartComponent;
+    void paint(juce::Graphics& ioGraphics) override
+    {
+        ioGraphics.setColour(juce::Colours::white);
+        ioGraphics.drawText(juce::String(GetText()), getLocalBounds(), juce::Justification::centred);
+    }
 };
 
 class ErrorPopup : public SmartComponent, public IGuiErrorPopup
@@ -198,6 +263,59 @@ TEST_F(ViewCompTest, ContextOfVersionOneLeavesTheViewInSoftware)
     T::PumpMessages(50);
     EXPECT_FALSE(mView.HasOpenGLContext());
     EXPECT_EQ(mView.GetGlDriver()->GetMajorVersion(), 1);
+    EXPECT_TRUE(host.ShouldPaintSoftware());
+}
+
+TEST(ViewCompGl, RendersThroughARealContextWhileTheMessageThreadRebuildsTheTree)
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    T::FakeViewBuilder builder;
+    ClearingView root;
+    root.setSize(200, 150);
+    PlainHost host(&builder, &root, true);
+    root.AttachToHost(&host);
+    host.setBounds(0, 0, 200, 150);
+    host.addToDesktop(0);
+    host.setVisible(true);
+    std::atomic<int> statistics{0};
+    std::atomic<double> intervals{0.0};
+    root.SetFrameStatisticsSink(
+        [&](const GlFrameStatistics& inFrame)
+        {
+            ++statistics;
+            intervals = intervals + inFrame.mIntervalMs;
+        });
+    root.SetupRenderContext();
+    ASSERT_TRUE(root.HasOpenGLContext());
+
+    // The message thread changes texts and rebuilds children while frames are drawn.
+    for (int round = 0; round < 400 && (root.mFrames < 20); ++round)
+    {
+        root.ClearChildren();
+        for (int i = 0; i < 3; ++i)
+        {
+            auto child = std::make_unique<TextChild>("child " + std::to_string(i));
+            child->setBounds(10, 10 + 30 * i, 180, 25);
+            child->SetText("round " + std::to_string(round));
+            root.addAndMakeVisible(child.get());
+            root.AddChild(child.release());
+        }
+        root.SetText("round " + std::to_string(round));
+        T::PumpMessages(20);
+    }
+    ASSERT_GE(root.mFrames.load(), 20) << "hang guard: 8 s of frames";
+    EXPECT_EQ(root.mPixel.load(), 0x00FF00FFu);
+    EXPECT_EQ(root.mChildCountSeen.load(), 3);
+    EXPECT_GE(root.GetGlDriver()->GetMajorVersion(), 2);
+    EXPECT_TRUE(root.GetFrameDrawn());
+    EXPECT_FALSE(host.ShouldPaintSoftware());
+    EXPECT_GE(statistics.load(), root.mFrames.load());
+    // For the developer: the frame read back and the mean frame interval (50 fps asked).
+    EXPECT_TRUE(T::WritePng(root.mFrame, std::filesystem::current_path() / "viewcomp-gl-frame.png"));
+    ::testing::Test::RecordProperty("MeanFrameIntervalMs",
+                                    std::to_string(intervals.load() / std::max(1, statistics.load() - 1)));
+    root.DetachOpenGLContext();
+    EXPECT_FALSE(root.GetFrameDrawn());
     EXPECT_TRUE(host.ShouldPaintSoftware());
 }
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI
