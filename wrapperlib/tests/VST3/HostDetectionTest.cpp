@@ -131,5 +131,8 @@ TEST(HostDetection, LiveFamilyIsKindsOneToFour)
     for (int kind = -1; kind < kHostKindCount; ++kind)
         EXPECT_EQ(IsAbletonLiveHost(kind), kind >= 1 && kind <= 4) << kind;
     EXPECT_TRUE(IsAbletonLiveHost(DetectHostType("/opt/Ableton/Live 11 Suite/Live 11.exe")));
+    // The Cubase tests come before the path test for Nuendo.
+    EXPECT_EQ(DetectHostType("C:\\Program Files\\Steinberg\\Nuendo\\Cubase7.exe"), 26);
+    EXPECT_FALSE(IsAbletonLiveHost(DetectHostType("/usr/bin/reaper")));
 }
 } // namespace Talvesk::WrapperLib

@@ -1,0 +1,254 @@
+#include "jucetalvesklib/src/DeclarativeUI/ViewComp.h"
+
+#include "basictools/log/CLog.h"
+#include "jucetalvesklib/src/DeclarativeUI/BaseView.h"
+
+#include <algorithm>
+#include <chrono>
+#include <limits>
+
+namespace Talvesk::JuceTalveskLib::DeclarativeUI
+{
+namespace
+{
+double NowSeconds()
+{
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void OpenToolkitErrorBox(const std::string& inTitle, const std::string& inMessage,
+                         std::function<void()> inReinstall)
+{
+    const auto options = juce::MessageBoxOptions()
+                             .withIconType(juce::MessageBoxIconType::InfoIcon)
+                             .withTitle(inTitle)
+                             .withMessage(inMessage)
+                             .withButton("Reinstall")
+                             .withButton("Cancel");
+    juce::AlertWindow::showAsync(options, [inReinstall](int inResult)
+                                 {
+                                     if (inResult == 1 && inReinstall)
+                                         inReinstall();
+                                 });
+}
+} // namespace
+
+ViewComp::ViewComp(const std::string& inName)
+    : SmartComponent(inName), mErrorBoxOpener(OpenToolkitErrorBox)
+{
+    RegisterSignal<void()>("GuiWillRebuild", &mGuiWillRebuild);
+    RegisterSlot<void(int)>("SetOpenGLRendering",
+                            [this](int inValue) { mDrawFrames = inValue == 0; });
+    SetRenderContext(&mRenderContext);
+    GetHoverDrawable().SetRenderContext(&mRenderContext);
+    GetDisabledDrawable().SetRenderContext(&mRenderContext);
+    SetBackgroundColour(juce::Colour(kBackgroundColour));
+    setOpaque(true);
+}
+
+ViewComp::~ViewComp()
+{
+    DetachOpenGLContext();
+}
+
+void ViewComp::AttachToHost(BaseView* inHost)
+{
+    mHost = inHost;
+    if (mHost == nullptr)
+        return;
+    setVisible(true);
+    mHost->addAndMakeVisible(this);
+    setBounds(0, 0, getWidth(), getHeight());
+
+    IViewBuilder* builder = mHost->GetBuilder();
+    const std::string error = builder != nullptr ? builder->GetLastError() : std::string();
+    if (error.empty())
+    {
+        mHost->SetGuiLoaded(true);
+        return;
+    }
+    mMessagePopup = dynamic_cast<IGuiErrorPopup*>(GetChild("MessagePopup", true));
+    if (mMessagePopup != nullptr)
+    {
+        mMessagePopup->ShowGuiLoadingError("Error on GUI loading: " + error,
+                                           [this] { OpenReinstallPage(); });
+        mHost->SetGuiLoaded(true);
+        return;
+    }
+    juce::Component::SafePointer<ViewComp> self(this);
+    mErrorBoxOpener("Error while loading the plugin interface",
+                    "Something went wrong, we strongly recommend you to reinstall the product.",
+                    [self]
+                    {
+                        if (self != nullptr)
+                            self->OpenReinstallPage();
+                    });
+    mHost->SetGuiLoaded(false);
+}
+
+void ViewComp::OpenReinstallPage()
+{
+    if (mHost == nullptr || mHost->GetBuilder() == nullptr)
+        return;
+    const std::string url = mHost->GetBuilder()->GetReinstallUrl();
+    if (!url.empty() && IsOpenableUrl(url))
+        juce::URL(url).launchInDefaultBrowser();
+}
+
+void ViewComp::SetupRenderContext()
+{
+    if (mHost == nullptr)
+        return;
+    DetachOpenGLContext();
+    mDriver = mDriverFactory ? mDriverFactory(*this) : std::make_unique<GlContextDriver>(*this);
+    if (mStatisticsSink)
+        mDriver->SetStatisticsCallback(mStatisticsSink);
+    juce::Component::SafePointer<ViewComp> self(this);
+    mDriver->SetSoftwareFallback(
+        [self]
+        {
+            if (self != nullptr)
+                TLOG("gui", eLogNotice, "OpenGL unusable: " << self->getName() << " renders in software");
+        });
+    mDriver->SetMultisampling(mMultisampling);
+    mDriver->SetFrameRate(mFrameRate);
+    mDriver->SetHasBackground(mBackground != nullptr);
+    mDriver->AttachTo(*mHost);
+}
+
+void ViewComp::DetachOpenGLContext()
+{
+    if (mDriver == nullptr)
+        return;
+    mDriver->Detach();
+    mDriver.reset();
+    mFrameDrawn = false;
+}
+
+void ViewComp::SetMultisampling(bool inOn)
+{
+    mMultisampling = inOn;
+    if (mDriver != nullptr)
+        mDriver->SetMultisampling(inOn);
+}
+
+void ViewComp::SetFrameRate(int32_t inFramesPerSecond)
+{
+    mFrameRate = std::max(1, inFramesPerSecond);
+    if (mDriver != nullptr)
+        mDriver->SetFrameRate(mFrameRate);
+}
+
+void ViewComp::SetSize(int32_t inWidth, int32_t inHeight)
+{
+    mRequestedHeight = inHeight;
+    const int32_t maxHeight = GetMaxHeight();
+    const bool outermost = !mInResize;
+    mInResize = true;
+    setBounds(getX(), getY(), inWidth, std::min(maxHeight, inHeight));
+    if (outermost)
+    {
+        ResizeHost();
+        mInResize = false;
+        mRestartFrameClock = true;
+    }
+}
+
+void ViewComp::LayoutChildren()
+{
+    SmartComponent::LayoutChildren();
+    if (!mInResize)
+        ResizeHost();
+}
+
+void ViewComp::DisplayScaleChanged()
+{
+    for (size_t i = 0; i < GetChildCount(); ++i)
+        if (auto* child = dynamic_cast<ViewComp*>(GetChildAt(i)))
+            child->DisplayScaleChanged();
+    repaint();
+}
+
+int32_t ViewComp::GetMaxHeight() const
+{
+    const juce::Displays::Display* display =
+        juce::Desktop::getInstance().getDisplays().getDisplayForPoint(getScreenPosition());
+    if (display == nullptr)
+        return std::numeric_limits<int32_t>::max();
+    int32_t height = display->userArea.getHeight() - getY();
+    if (getParentComponent() != nullptr)
+        height -= 2 * mFrameMetrics.mPaddedBorder + mFrameMetrics.mCaptionHeight;
+    return height;
+}
+
+void ViewComp::ResizeHost()
+{
+    if (mHost != nullptr)
+        mHost->setBounds(0, 0, getWidth(), getHeight());
+}
+
+void ViewComp::DrawOverChildren(juce::Graphics& ioGraphics)
+{
+    SmartComponent::DrawOverChildren(ioGraphics);
+    if (!mShowRepaints)
+        return;
+    ioGraphics.setColour(juce::Colour::fromHSV(mHue(mHueRandom), 0.7f, 0.7f, 64.0f / 255.0f));
+    ioGraphics.fillRect(ioGraphics.getClipBounds());
+}
+
+void ViewComp::newOpenGLContextCreated()
+{
+    // The tree is told on the first frame, under the lock.
+    mContextCreatedPending = true;
+}
+
+void ViewComp::renderOpenGL()
+{
+    if (!mDrawFrames)
+        return;
+    // The context holds the message-manager lock for the frames it asks with component
+    // painting on; without it the message thread may be changing the tree: skip the frame.
+    if (!juce::MessageManager::getInstance()->currentThreadHasLockedMessageManager())
+        return;
+    if (!isVisible())
+        return;
+    if (mContextCreatedPending.exchange(false))
+        OpenGLContextCreated();
+
+    const double now = NowSeconds();
+    if (mRestartFrameClock.exchange(false))
+        mLastFrameTime = now;
+    mSeconds += static_cast<float>(now - mLastFrameTime);
+    mLastFrameTime = now;
+
+    float largest = 1.0f;
+    for (const auto& display : juce::Desktop::getInstance().getDisplays().displays)
+        largest = std::max(largest, static_cast<float>(display.scale));
+    if (largest > 0.0f && largest != mRenderContext.mLargestDisplayScale)
+        mRenderContext.mLargestDisplayScale = largest;
+
+    RenderOpenGLTree(juce::Point<int>());
+    mFrameDrawn = true;
+}
+
+void ViewComp::openGLContextClosing()
+{
+    // The context closes while the message thread waits for it: the tree stands still.
+    if (!mContextCreatedPending.exchange(false))
+        OpenGLContextClosing();
+    mFrameDrawn = false;
+}
+
+void ViewComp::RenderOpenGLBackground()
+{
+    if (mBackground != nullptr &&
+        juce::MessageManager::getInstance()->currentThreadHasLockedMessageManager())
+        mBackground->DrawOpenGLBackground();
+}
+
+bool ViewComp::ShouldRenderOpenGL()
+{
+    return mHost == nullptr || mHost->ShouldRenderOpenGL();
+}
+} // namespace Talvesk::JuceTalveskLib::DeclarativeUI

@@ -1,0 +1,143 @@
+#pragma once
+// The root of a built GUI: the component that owns the whole tree, the GUI's drag-and-drop
+// container and the OpenGL renderer of the one context every GL-drawn widget shares. It lives
+// as long as the controller and is shown by a new BaseView at each opening of the editor.
+//
+// The render thread walks the tree only while it holds the message-manager lock: the context
+// takes that lock for the frames it asks (component painting is on), and a frame that arrives
+// without it is skipped, so the message thread's changes to the tree never race the walk.
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/src/DeclarativeUI/GlContextDriver.h"
+#include "jucetalvesklib/src/graphics/Drawables/RenderContext.h"
+
+namespace Talvesk::JuceTalveskLib::DeclarativeUI
+{
+class BaseView;
+
+// The component the description's "opengl-bg" names.
+class IOpenGLBackground
+{
+public:
+    virtual ~IOpenGLBackground() = default;
+    virtual void DrawOpenGLBackground() = 0;
+};
+
+// The GUI's "MessagePopup", when the description has one: it shows a build error with an
+// "Ok" and a "Reinstall" button.
+class IGuiErrorPopup
+{
+public:
+    virtual ~IGuiErrorPopup() = default;
+    virtual void ShowGuiLoadingError(const std::string& inMessage,
+                                     std::function<void()> inReinstall) = 0;
+};
+
+// The window frame around a root view inside a parent: 0 here (the host draws its own frame).
+struct WindowFrameMetrics
+{
+    int32_t mPaddedBorder = 0;
+    int32_t mCaptionHeight = 0;
+};
+
+class ViewComp : public SmartComponent, public juce::DragAndDropContainer, public GlRenderer
+{
+public:
+    // Opens the toolkit's message box: title, message, action of its "Reinstall" button.
+    using ErrorBoxOpener = std::function<void(const std::string&, const std::string&,
+                                              std::function<void()>)>;
+
+    static constexpr juce::uint32 kBackgroundColour = 0xEE2A2A2Au;
+
+    explicit ViewComp(const std::string& inName);
+    ~ViewComp() override;
+
+    // Shows the view in inHost (null only forgets the host) and reports a build error.
+    void AttachToHost(BaseView* inHost);
+    BaseView* GetHost() const { return mHost; }
+    // Creates and attaches a fresh OpenGL context for the current host.
+    void SetupRenderContext() override;
+    // The view renders without OpenGL afterwards. Nothing without a context.
+    void DetachOpenGLContext();
+    bool HasOpenGLContext() const { return mDriver != nullptr && mDriver->IsAttached(); }
+    GlContextDriver* GetGlDriver() const { return mDriver.get(); }
+
+    void SetSize(int32_t inWidth, int32_t inHeight) override;
+    void LayoutChildren() override;
+    virtual void DisplayScaleChanged();
+    virtual int32_t GetMaxHeight() const;
+    virtual void ResizeHost();
+    void DrawOverChildren(juce::Graphics& ioGraphics) override;
+
+    // GlRenderer, on the render thread.
+    void newOpenGLContextCreated() override;
+    void renderOpenGL() override;
+    void openGLContextClosing() override;
+    void RenderOpenGLBackground() override;
+    bool ShouldRenderOpenGL() override;
+
+    void SetMultisampling(bool inOn);
+    void SetFrameRate(int32_t inFramesPerSecond);
+    int32_t GetFrameRate() const { return mFrameRate; }
+    bool GetDrawFrames() const { return mDrawFrames.load(); }
+    bool GetFrameDrawn() const { return mFrameDrawn.load(); }
+    void SetShowRepaints(bool inOn) { mShowRepaints = inOn; }
+    void SetOpenGLBackground(IOpenGLBackground* inBackground) { mBackground = inBackground; }
+    int32_t GetRequestedHeight() const { return mRequestedHeight; }
+    bool IsInResize() const { return mInResize; }
+    RenderContext& GetOwnRenderContext() { return mRenderContext; }
+
+    // Seams: the window frame, the error message box, the driver's frame scheduler and version
+    // query (applied to each new context), the frame statistics receiver.
+    void SetWindowFrameMetrics(WindowFrameMetrics inMetrics) { mFrameMetrics = inMetrics; }
+    void SetErrorBoxOpener(ErrorBoxOpener inOpener) { mErrorBoxOpener = std::move(inOpener); }
+    void SetDriverFactory(std::function<std::unique_ptr<GlContextDriver>(GlRenderer&)> inFactory)
+    {
+        mDriverFactory = std::move(inFactory);
+    }
+    void SetFrameStatisticsSink(GlContextDriver::StatisticsCallback inSink)
+    {
+        mStatisticsSink = std::move(inSink);
+    }
+
+    Signal<void()>& GetGuiWillRebuildSignal() { return mGuiWillRebuild; }
+
+protected:
+    const WindowFrameMetrics& GetWindowFrameMetrics() const { return mFrameMetrics; }
+    void OpenReinstallPage();
+
+private:
+    std::unique_ptr<GlContextDriver> mDriver;
+    std::atomic<bool> mDrawFrames{true};
+    bool mMultisampling = false;
+    int32_t mFrameRate = GlContextDriver::kDefaultFrameRate;
+    std::atomic<bool> mFrameDrawn{false};
+    IOpenGLBackground* mBackground = nullptr;
+    BaseView* mHost = nullptr;
+    bool mInResize = false;
+    int32_t mRequestedHeight = 0;
+    std::atomic<bool> mShowRepaints{false};
+    IGuiErrorPopup* mMessagePopup = nullptr;
+    Signal<void()> mGuiWillRebuild;
+    RenderContext mRenderContext;
+    // Render thread only, but for the restart request of SetSize.
+    std::atomic<bool> mRestartFrameClock{true};
+    std::atomic<bool> mContextCreatedPending{false};
+    double mLastFrameTime = 0.0;
+    float mSeconds = 0.0f;
+    WindowFrameMetrics mFrameMetrics;
+    ErrorBoxOpener mErrorBoxOpener;
+    std::function<std::unique_ptr<GlContextDriver>(GlRenderer&)> mDriverFactory;
+    GlContextDriver::StatisticsCallback mStatisticsSink;
+    std::minstd_rand mHueRandom{std::random_device{}()};
+    std::uniform_real_distribution<float> mHue{0.0f, 1.0f};
+};
+} // namespace Talvesk::JuceTalveskLib::DeclarativeUI

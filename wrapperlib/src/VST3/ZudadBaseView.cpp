@@ -1,0 +1,284 @@
+#include "wrapperlib/src/VST3/ZudadBaseView.h"
+
+#include "basictools/log/CLog.h"
+#include "wrapperlib/src/VST3/ControllerMessageThread.h"
+#include "wrapperlib/src/VST3/EditorViewLinux.h"
+#include "wrapperlib/src/VST3/HostDetection.h"
+
+#include <pluginterfaces/gui/iplugview.h>
+
+#include <cstring>
+
+namespace Talvesk::WrapperLib
+{
+using Steinberg::kResultFalse;
+using Steinberg::kResultOk;
+using Steinberg::kResultTrue;
+using Steinberg::tresult;
+
+namespace
+{
+constexpr int kFirstCubaseHost = 22;
+constexpr int kLastCubaseHost = 27;
+constexpr int kFirstWavelabHost = 32;
+constexpr int kLastWavelabHost = 36;
+} // namespace
+
+ZudadBaseView::ZudadBaseView(Steinberg::Vst::EditController* inController,
+                             IEditorContentFactory& inFactory, Steinberg::ViewRect* inRect)
+    : Steinberg::Vst::EditorView(inController, inRect),
+      mHostType(GetHostType()),
+      mRunLoopRegistry(
+          [](Steinberg::Linux::IRunLoop* inLoop, bool inAdd)
+          {
+              if (inAdd)
+                  ControllerMessageThread::AddFrameRunLoop(inLoop);
+              else
+                  ControllerMessageThread::RemoveFrameRunLoop(inLoop);
+          }),
+      mWindowShownQuery(IsX11HostWindowShown)
+{
+    mContent = inFactory.CreateContent(*this);
+    mContent->GetViewComponent().addComponentListener(this);
+    startTimer(kWatchPeriodMs);
+}
+
+ZudadBaseView::~ZudadBaseView()
+{
+    // The host may release the view on its own thread: the components go on the message thread.
+    OnMessageThread(
+        [this]
+        {
+            stopTimer();
+            // A host that releases the view without removing it first must not leave the
+            // frame's run loop with the message thread.
+            UnregisterFrameRunLoop();
+            juce::Component& component = mContent->GetViewComponent();
+            component.removeComponentListener(this);
+            if (component.isOnDesktop())
+                component.removeFromDesktop();
+            mContent.reset();
+            return kResultOk;
+        });
+}
+
+tresult ZudadBaseView::OnMessageThread(const std::function<tresult()>& inCall)
+{
+    if (!ControllerMessageThread::MustHop())
+        return inCall();
+    tresult result = kResultFalse;
+    if (!ControllerMessageThread::CallOnMessageThread([&] { result = inCall(); }))
+        return kResultFalse;
+    return result;
+}
+
+tresult PLUGIN_API ZudadBaseView::isPlatformTypeSupported(Steinberg::FIDString inType)
+{
+    return inType != nullptr && std::strcmp(inType, kPlatformTypeX11EmbedWindowID) == 0
+               ? kResultTrue
+               : kResultFalse;
+}
+
+tresult PLUGIN_API ZudadBaseView::attached(void* inParent, Steinberg::FIDString inType)
+{
+    if (inParent == nullptr)
+    {
+        TLOG("gui", eLogError, "ZudadBaseView::attached called with a null parent.");
+        return kResultFalse;
+    }
+    if (isPlatformTypeSupported(inType) != kResultTrue)
+    {
+        TLOG("gui", eLogError,
+             "ZudadBaseView::attached called with unsupported type "
+                 << (inType != nullptr ? inType : "(null)"));
+        return kResultFalse;
+    }
+    return OnMessageThread(
+        [&]
+        {
+            TLOG("gui", eLogNotice, "In : ZudadBaseView::attached");
+            juce::Component& component = mContent->GetViewComponent();
+            if (component.isOnDesktop())
+                component.removeFromDesktop();
+            mPlatformType = inType;
+            component.setOpaque(true);
+            component.setVisible(false);
+            mParentWindow = reinterpret_cast<uintptr_t>(inParent);
+            component.addToDesktop(0, inParent);
+            systemWindow = inParent;
+            attachedToParent();
+            component.setVisible(true);
+            if (juce::Component* root = mContent->GetRoot())
+            {
+                mContent->RootAttached();
+                root->setVisible(true);
+                rect = Steinberg::ViewRect(0, 0, component.getWidth(), component.getHeight());
+            }
+            TLOG("gui", eLogNotice, "Out : ZudadBaseView::attached");
+            RegisterFrameRunLoop();
+            return kResultOk;
+        });
+}
+
+tresult PLUGIN_API ZudadBaseView::removed()
+{
+    return OnMessageThread(
+        [&]
+        {
+            UnregisterFrameRunLoop();
+            juce::Component& component = mContent->GetViewComponent();
+            if (juce::Component* root = mContent->GetRoot())
+            {
+                mContent->RootRemoved();
+                root->setVisible(false);
+            }
+            if (component.isOnDesktop())
+                component.removeFromDesktop();
+            component.setVisible(false);
+            mParentWindow = 0;
+            // Clears the system window and tells the controller.
+            return CPluginView::removed();
+        });
+}
+
+tresult PLUGIN_API ZudadBaseView::onKeyDown(Steinberg::char16, Steinberg::int16, Steinberg::int16)
+{
+    if (!mKeyConsumed)
+        return kResultFalse;
+    mKeyConsumed = false;
+    return kResultTrue;
+}
+
+tresult PLUGIN_API ZudadBaseView::getSize(Steinberg::ViewRect* outSize)
+{
+    return OnMessageThread(
+        [&]
+        {
+            juce::Component* root = mContent->GetRoot();
+            if (outSize == nullptr || root == nullptr)
+                return kResultFalse;
+            *outSize = Steinberg::ViewRect(0, 0, root->getWidth(), root->getHeight());
+            return kResultOk;
+        });
+}
+
+tresult PLUGIN_API ZudadBaseView::onSize(Steinberg::ViewRect* inNewSize)
+{
+    if (inNewSize == nullptr)
+        return kResultOk;
+    return OnMessageThread(
+        [&]
+        {
+            rect = *inNewSize;
+            juce::Component& component = mContent->GetViewComponent();
+            // The embedded window follows the component's bounds.
+            component.setSize(inNewSize->getWidth(), inNewSize->getHeight());
+            return kResultOk;
+        });
+}
+
+tresult PLUGIN_API ZudadBaseView::setFrame(Steinberg::IPlugFrame* inFrame)
+{
+    return OnMessageThread(
+        [&]
+        {
+            if (inFrame != plugFrame)
+                UnregisterFrameRunLoop();
+            plugFrame = inFrame;
+            RegisterFrameRunLoop();
+            if (juce::Component* root = mContent->GetRoot())
+            {
+                mContent->GetViewComponent().setSize(root->getWidth(), root->getHeight());
+                root->resized();
+            }
+            return kResultOk;
+        });
+}
+
+tresult PLUGIN_API ZudadBaseView::checkSizeConstraint(Steinberg::ViewRect* ioRect)
+{
+    return OnMessageThread(
+        [&]
+        {
+            juce::Component* root = mContent->GetRoot();
+            if (ioRect == nullptr || root == nullptr)
+                return kResultFalse;
+            ioRect->right = ioRect->left + root->getWidth();
+            ioRect->bottom = ioRect->top + root->getHeight();
+            return kResultOk;
+        });
+}
+
+void ZudadBaseView::RegisterFrameRunLoop()
+{
+    if (mFrameRunLoop != nullptr || plugFrame == nullptr)
+        return;
+    Steinberg::Linux::IRunLoop* loop = nullptr;
+    if (plugFrame->queryInterface(Steinberg::Linux::IRunLoop::iid, reinterpret_cast<void**>(&loop)) !=
+            kResultOk ||
+        loop == nullptr)
+        return;
+    mFrameRunLoop = loop; // the reference is ours until unregistered
+    mRunLoopRegistry(loop, true);
+}
+
+void ZudadBaseView::UnregisterFrameRunLoop()
+{
+    if (mFrameRunLoop == nullptr)
+        return;
+    Steinberg::Linux::IRunLoop* loop = mFrameRunLoop;
+    mFrameRunLoop = nullptr;
+    mRunLoopRegistry(loop, false);
+    loop->release();
+}
+
+void ZudadBaseView::componentMovedOrResized(juce::Component& inComponent, bool, bool inResized)
+{
+    if (!inResized || &inComponent != &mContent->GetViewComponent())
+        return;
+    if (mResizingHost)
+    {
+        ResizeToContent(false);
+        return;
+    }
+    // A size from the host side: the root fills the view.
+    if (juce::Component* root = mContent->GetRoot())
+        root->setBounds(0, 0, inComponent.getWidth(), inComponent.getHeight());
+}
+
+void ZudadBaseView::ResizeToContent(bool inForce)
+{
+    juce::Component* root = mContent->GetRoot();
+    if ((!mResizingHost && !inForce) || root == nullptr)
+        return;
+    juce::Component& component = mContent->GetViewComponent();
+    const juce::Rectangle<int> area = component.getLocalArea(root, root->getLocalBounds());
+    const int w = area.getWidth();
+    const int h = area.getHeight();
+    component.setSize(w, h);
+    if (plugFrame == nullptr)
+        return;
+    Steinberg::ViewRect wanted(0, 0, w, h);
+    const tresult answer = plugFrame->resizeView(this, &wanted);
+    if (answer == kResultFalse && mHostType >= kFirstCubaseHost && mHostType <= kLastCubaseHost &&
+        mUnderVst2Wrapper)
+    {
+        // The host's own window follows its embed window here: resizing the parent is not ours.
+        onSize(&wanted);
+    }
+    if (mHostType >= kFirstWavelabHost && mHostType <= kLastWavelabHost)
+        component.setBounds(0, 0, w, h);
+}
+
+void ZudadBaseView::WatchHostWindow()
+{
+    const bool shown = mParentWindow != 0 && mWindowShownQuery(mParentWindow);
+    if (mHostWindowShown.exchange(shown) != shown)
+        mContent->HostWindowShownChanged(shown);
+    juce::Component& component = mContent->GetViewComponent();
+    const bool focused = component.hasKeyboardFocus(true) ||
+                         (component.getPeer() != nullptr && component.getPeer()->isFocused());
+    if (mEditorFocused.exchange(focused) != focused && !focused)
+        mContent->EditorFocusLost();
+}
+} // namespace Talvesk::WrapperLib

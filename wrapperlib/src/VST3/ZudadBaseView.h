@@ -1,0 +1,136 @@
+#pragma once
+// The editor view the controller hands to the host: on Linux it embeds the editor's component
+// as a child of the host's X window, keeps its size in step with the root component and with
+// what the host frame accepts, watches whether the host window is shown, and gives the frame's
+// run loop to the message thread while it is open. Keys reach the embedded window directly;
+// the view only answers the host's onKeyDown for a key the editor already used.
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <public.sdk/source/vst/vsteditcontroller.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "wrapperlib/src/GUI/StandaloneHostNotifier.h"
+
+namespace Steinberg::Linux
+{
+class IRunLoop;
+}
+
+namespace Talvesk::WrapperLib
+{
+class ZudadBaseView;
+
+// What the view embeds: its component and the root that decides the size. The editor glue
+// gives the base view holding the built root; tests give plain components.
+class IEditorContent
+{
+public:
+    virtual ~IEditorContent() = default;
+    virtual juce::Component& GetViewComponent() = 0;
+    // Null before a GUI exists.
+    virtual juce::Component* GetRoot() = 0;
+    // After attaching: the root sets up its render context, refreshes for the display scale,
+    // is shown and asks for a size update.
+    virtual void RootAttached() {}
+    // Before detaching: the root releases its OpenGL context and is hidden.
+    virtual void RootRemoved() {}
+    // The controller's GUI-visible state follows the host window.
+    virtual void HostWindowShownChanged(bool /*inShown*/) {}
+    // The editor lost the keyboard focus: shown tooltips go.
+    virtual void EditorFocusLost() {}
+};
+
+class IEditorContentFactory
+{
+public:
+    virtual ~IEditorContentFactory() = default;
+    virtual std::unique_ptr<IEditorContent> CreateContent(ZudadBaseView& inView) = 0;
+};
+
+class ZudadBaseView : public Steinberg::Vst::EditorView,
+                      public StandaloneHostNotifier,
+                      private juce::Timer,
+                      private juce::ComponentListener
+{
+public:
+    using RunLoopRegistry = std::function<void(Steinberg::Linux::IRunLoop*, bool inAdd)>;
+    using WindowShownQuery = std::function<bool(uintptr_t inWindow)>;
+
+    static constexpr int kWatchPeriodMs = 100;
+
+    ZudadBaseView(Steinberg::Vst::EditController* inController, IEditorContentFactory& inFactory,
+                  Steinberg::ViewRect* inRect = nullptr);
+    ~ZudadBaseView() override;
+
+    // IPlugView.
+    Steinberg::tresult PLUGIN_API isPlatformTypeSupported(Steinberg::FIDString inType) override;
+    Steinberg::tresult PLUGIN_API attached(void* inParent, Steinberg::FIDString inType) override;
+    Steinberg::tresult PLUGIN_API removed() override;
+    Steinberg::tresult PLUGIN_API onWheel(float) override { return Steinberg::kResultFalse; }
+    Steinberg::tresult PLUGIN_API onKeyDown(Steinberg::char16, Steinberg::int16,
+                                            Steinberg::int16) override;
+    Steinberg::tresult PLUGIN_API onKeyUp(Steinberg::char16, Steinberg::int16,
+                                          Steinberg::int16) override
+    {
+        return Steinberg::kResultFalse;
+    }
+    Steinberg::tresult PLUGIN_API getSize(Steinberg::ViewRect* outSize) override;
+    Steinberg::tresult PLUGIN_API onSize(Steinberg::ViewRect* inNewSize) override;
+    Steinberg::tresult PLUGIN_API onFocus(Steinberg::TBool) override { return Steinberg::kResultFalse; }
+    Steinberg::tresult PLUGIN_API setFrame(Steinberg::IPlugFrame* inFrame) override;
+    Steinberg::tresult PLUGIN_API canResize() override { return Steinberg::kResultFalse; }
+    Steinberg::tresult PLUGIN_API checkSizeConstraint(Steinberg::ViewRect* ioRect) override;
+
+    // The editor used a key the host will offer through onKeyDown: that call answers true once.
+    void MarkKeyConsumed() { mKeyConsumed = true; }
+    // Set while the root resizes the view (the root's ResizeHost).
+    void SetResizingHost(bool inResizing) { mResizingHost = inResizing; }
+    bool IsResizingHost() const { return mResizingHost; }
+    // The view takes the root's size and asks the host frame to follow.
+    void ResizeToContent(bool inForce);
+    bool IsHostWindowShown() const { return mHostWindowShown.load(); }
+    bool IsEditorFocused() const { return mEditorFocused.load(); }
+    uintptr_t GetParentWindow() const { return mParentWindow; }
+    const std::string& GetPlatformType() const { return mPlatformType; }
+    IEditorContent& GetContent() { return *mContent; }
+    // The 100 ms watch of the host window and the focus (also run by the timer).
+    void WatchHostWindow();
+
+    // Seams: the host type and wrapper fact of the size negotiation, the run-loop registry
+    // (the message thread by default), the host-window query (the X server by default).
+    void SetHostType(int inHostType, bool inUnderVst2Wrapper)
+    {
+        mHostType = inHostType;
+        mUnderVst2Wrapper = inUnderVst2Wrapper;
+    }
+    void SetRunLoopRegistry(RunLoopRegistry inRegistry) { mRunLoopRegistry = std::move(inRegistry); }
+    void SetWindowShownQuery(WindowShownQuery inQuery) { mWindowShownQuery = std::move(inQuery); }
+
+    OBJ_METHODS(ZudadBaseView, Steinberg::Vst::EditorView)
+
+private:
+    void timerCallback() override { WatchHostWindow(); }
+    void componentMovedOrResized(juce::Component& inComponent, bool inMoved, bool inResized) override;
+    void RegisterFrameRunLoop();
+    void UnregisterFrameRunLoop();
+    // Runs a host call on the message thread (a hop when our own thread is the message thread).
+    Steinberg::tresult OnMessageThread(const std::function<Steinberg::tresult()>& inCall);
+
+    std::unique_ptr<IEditorContent> mContent;
+    uintptr_t mParentWindow = 0;
+    bool mKeyConsumed = false;
+    std::string mPlatformType;
+    bool mResizingHost = false;
+    std::atomic<bool> mHostWindowShown{true};
+    std::atomic<bool> mEditorFocused{true};
+    Steinberg::Linux::IRunLoop* mFrameRunLoop = nullptr;
+    int mHostType = 0;
+    bool mUnderVst2Wrapper = false;
+    RunLoopRegistry mRunLoopRegistry;
+    WindowShownQuery mWindowShownQuery;
+};
+} // namespace Talvesk::WrapperLib

@@ -1,0 +1,312 @@
+#include "wrapperlib/src/VST3/ZudadBaseView.h"
+
+#include "testsupport/src/LogCapture.h"
+#include "testsupport/wrapper/FakeEditorContent.h"
+#include "testsupport/wrapper/FakePlugFrame.h"
+#include "wrapperlib/src/VST3/ControllerMessageThread.h"
+#include "wrapperlib/src/VST3/EditorViewLinux.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+namespace T = ::Talvesk::Test;
+using Steinberg::kResultFalse;
+using Steinberg::kResultOk;
+using Steinberg::kResultTrue;
+using Steinberg::ViewRect;
+
+std::string Text(const ViewRect& inRect)
+{
+    return std::to_string(inRect.left) + "," + std::to_string(inRect.top) + "," +
+           std::to_string(inRect.right) + "," + std::to_string(inRect.bottom);
+}
+
+// This program embeds windows: Xlib in threaded mode, and a harmless X error (a window gone
+// between two queries) must not end it.
+const bool kXlibReady = []
+{
+    XInitThreads();
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    return true;
+}();
+
+// The host's window: a real X window on the test's server.
+class HostWindow
+{
+public:
+    HostWindow()
+    {
+        mDisplay = XOpenDisplay(nullptr);
+        if (mDisplay == nullptr)
+            return;
+        mWindow = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 900, 700, 0, 0, 0);
+        XMapWindow(mDisplay, mWindow);
+        XSync(mDisplay, False);
+    }
+    ~HostWindow()
+    {
+        if (mDisplay == nullptr)
+            return;
+        XDestroyWindow(mDisplay, mWindow);
+        XCloseDisplay(mDisplay);
+    }
+    void* Parent() const { return reinterpret_cast<void*>(static_cast<uintptr_t>(mWindow)); }
+    uintptr_t Id() const { return mWindow; }
+    void Unmap()
+    {
+        XUnmapWindow(mDisplay, mWindow);
+        XSync(mDisplay, False);
+    }
+    void Map()
+    {
+        XMapWindow(mDisplay, mWindow);
+        XSync(mDisplay, False);
+    }
+    // What a window manager sets on a minimised top-level window.
+    void MarkHidden()
+    {
+        const Atom state = XInternAtom(mDisplay, "_NET_WM_STATE", False);
+        const Atom hidden = XInternAtom(mDisplay, "_NET_WM_STATE_HIDDEN", False);
+        XChangeProperty(mDisplay, mWindow, state, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&hidden), 1);
+        XSync(mDisplay, False);
+    }
+
+    Display* mDisplay = nullptr;
+    Window mWindow = 0;
+};
+
+class ZudadBaseViewTest : public T::ProcessLogFixture
+{
+protected:
+    ZudadBaseViewTest()
+        : mFactory([this](ZudadBaseView&) { return std::make_unique<T::PlainEditorContent>(mWithRoot); })
+    {
+    }
+    // The host holds the view's reference; the test is that host.
+    Steinberg::IPtr<ZudadBaseView> MakeView()
+    {
+        auto view = Steinberg::owned(new ZudadBaseView(nullptr, mFactory));
+        view->SetRunLoopRegistry([this](Steinberg::Linux::IRunLoop* inLoop, bool inAdd)
+                                 { mRegistry.push_back((inAdd ? "add " : "remove ") +
+                                                       std::to_string(inLoop == mFrame.AsRunLoop())); });
+        return view;
+    }
+
+    juce::ScopedJuceInitialiser_GUI mJuce;
+    bool mWithRoot = true;
+    T::ContentFactory<T::PlainEditorContent> mFactory;
+    T::FakePlugFrame mFrame{true};
+    std::vector<std::string> mRegistry;
+};
+} // namespace
+
+TEST_F(ZudadBaseViewTest, OnlyTheExactX11PlatformTypeIsSupported)
+{
+    auto view = MakeView();
+    struct Case
+    {
+        const char* mType;
+        bool mSupported;
+    };
+    for (const Case& c : {Case{"X11EmbedWindowID", true}, Case{"HWND", false},
+                          Case{"x11embedwindowid", false}, Case{"X11EmbedWindowID ", false},
+                          Case{"X11EmbedWindow", false}, Case{"NSView", false}, Case{nullptr, false}})
+    {
+        SCOPED_TRACE(c.mType != nullptr ? c.mType : "null");
+        EXPECT_EQ(view->isPlatformTypeSupported(c.mType), c.mSupported ? kResultTrue : kResultFalse);
+    }
+}
+
+TEST_F(ZudadBaseViewTest, AttachedEmbedsTheContentInTheHostWindowAndLogs)
+{
+    Configure("gui notice\n");
+    HostWindow host;
+    ASSERT_NE(host.mDisplay, nullptr);
+    auto view = MakeView();
+    EXPECT_EQ(view->attached(nullptr, kPlatformTypeX11EmbedWindowID), kResultFalse);
+    EXPECT_EQ(view->attached(host.Parent(), "HWND"), kResultFalse);
+    EXPECT_FALSE(mFactory.mLast->mView.isOnDesktop());
+    EXPECT_EQ(view->attached(host.Parent(), kPlatformTypeX11EmbedWindowID), kResultOk);
+    const std::vector<std::string> expected = {
+        "ZudadBaseView::attached called with a null parent.",
+        "ZudadBaseView::attached called with unsupported type HWND",
+        "In : ZudadBaseView::attached",
+        "Out : ZudadBaseView::attached",
+    };
+    EXPECT_EQ(Messages(), expected);
+
+    juce::Component& component = mFactory.mLast->mView;
+    ASSERT_TRUE(component.isOnDesktop());
+    ASSERT_NE(component.getPeer(), nullptr);
+    const auto embedded = reinterpret_cast<uintptr_t>(component.getPeer()->getNativeHandle());
+    EXPECT_EQ(GetX11ParentWindow(embedded), host.Id());
+    EXPECT_EQ(view->GetPlatformType(), "X11EmbedWindowID");
+    EXPECT_EQ(mFactory.mLast->mAttaches, 1);
+    EXPECT_TRUE(view->isAttached());
+
+    EXPECT_EQ(view->removed(), kResultOk);
+    EXPECT_FALSE(component.isOnDesktop());
+    EXPECT_FALSE(view->isAttached());
+    EXPECT_EQ(mFactory.mLast->mRemovals, 1);
+    // The same content goes back in on the next opening.
+    EXPECT_EQ(view->attached(host.Parent(), kPlatformTypeX11EmbedWindowID), kResultOk);
+    EXPECT_TRUE(component.isOnDesktop());
+    EXPECT_EQ(mFactory.mLast->mAttaches, 2);
+    view->removed();
+}
+
+TEST_F(ZudadBaseViewTest, SizeCallsFollowTheRoot)
+{
+    {
+        mWithRoot = false;
+        auto view = MakeView();
+        ViewRect rect(0, 0, 10, 10);
+        EXPECT_EQ(view->getSize(&rect), kResultFalse);
+        EXPECT_EQ(view->checkSizeConstraint(&rect), kResultFalse);
+    }
+    mWithRoot = true;
+    auto view = MakeView();
+    EXPECT_EQ(view->getSize(nullptr), kResultFalse);
+    EXPECT_EQ(view->checkSizeConstraint(nullptr), kResultFalse);
+    ViewRect size;
+    EXPECT_EQ(view->getSize(&size), kResultOk);
+    EXPECT_EQ(Text(size), Text(ViewRect(0, 0, 600, 400)));
+    ViewRect proposal(10, 20, 999, 999);
+    EXPECT_EQ(view->checkSizeConstraint(&proposal), kResultOk);
+    EXPECT_EQ(Text(proposal), Text(ViewRect(10, 20, 610, 420)));
+    EXPECT_EQ(view->canResize(), kResultFalse);
+
+    EXPECT_EQ(view->onSize(nullptr), kResultOk);
+    ViewRect hostSize(0, 0, 300, 200);
+    EXPECT_EQ(view->onSize(&hostSize), kResultOk);
+    EXPECT_EQ(Text(view->getRect()), Text(hostSize));
+    EXPECT_EQ(mFactory.mLast->mView.getBounds(), juce::Rectangle<int>(0, 0, 300, 200));
+    // A size from the host side: the root fills the view.
+    EXPECT_EQ(mFactory.mLast->mRoot->getBounds(), juce::Rectangle<int>(0, 0, 300, 200));
+}
+
+TEST_F(ZudadBaseViewTest, RootSizeIsClampedAndAskedOfARefusingFrame)
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    ASSERT_NE(display, nullptr);
+    const int userHeight = display->userArea.getHeight();
+    struct Case
+    {
+        const char* mName;
+        int mHostType;
+        bool mVst2Wrapper;
+        bool mOnSize;
+    };
+    for (const Case& c : {Case{"plain host", 0, false, false}, Case{"cubase 5 wrapper", 23, true, true},
+                          Case{"cubase without wrapper", 26, false, false},
+                          Case{"wavelab 7", 34, false, false}})
+    {
+        SCOPED_TRACE(c.mName);
+        ZudadViewComp root;
+        root.setSize(640, 480);
+        T::ContentFactory<T::RootViewEditorContent> factory(
+            [&](ZudadBaseView& inView) { return std::make_unique<T::RootViewEditorContent>(inView, root); });
+        auto view = Steinberg::owned(new ZudadBaseView(nullptr, factory));
+        view->SetRunLoopRegistry([](Steinberg::Linux::IRunLoop*, bool) {});
+        view->SetHostType(c.mHostType, c.mVst2Wrapper);
+        T::FakePlugFrame frame(false);
+        frame.mResizeAnswer = kResultFalse;
+        view->setFrame(&frame);
+        const ViewRect before = view->getRect();
+
+        root.SetSize(800, userHeight + 500);
+        ASSERT_FALSE(frame.mResizes.empty());
+        EXPECT_EQ(Text(frame.mResizes.back()), Text(ViewRect(0, 0, 800, userHeight)));
+        EXPECT_EQ(factory.mLast->mHost.getBounds(), juce::Rectangle<int>(0, 0, 800, userHeight));
+        EXPECT_FALSE(view->IsResizingHost());
+        const ViewRect wanted(0, 0, 800, userHeight);
+        EXPECT_EQ(Text(view->getRect()), Text(c.mOnSize ? wanted : before));
+        ViewRect size;
+        EXPECT_EQ(view->getSize(&size), kResultOk);
+        EXPECT_EQ(Text(size), Text(ViewRect(0, 0, 800, userHeight)));
+        view->setFrame(nullptr);
+    }
+}
+
+TEST_F(ZudadBaseViewTest, FrameRunLoopIsHandedBackAtRemovedAndInTheDestructor)
+{
+    HostWindow host;
+    {
+        auto view = MakeView();
+        EXPECT_EQ(view->setFrame(&mFrame), kResultOk);
+        EXPECT_EQ(view->attached(host.Parent(), kPlatformTypeX11EmbedWindowID), kResultOk);
+        EXPECT_EQ(view->removed(), kResultOk);
+        EXPECT_EQ(view->attached(host.Parent(), kPlatformTypeX11EmbedWindowID), kResultOk);
+        // Released while attached: the destructor hands the loop back.
+    }
+    EXPECT_EQ(mRegistry, (std::vector<std::string>{"add 1", "remove 1", "add 1", "remove 1"}));
+    EXPECT_EQ(mFrame.mRefs.load(), 1u);
+
+    mRegistry.clear();
+    {
+        T::FakePlugFrame noLoop(false);
+        auto view = MakeView();
+        view->setFrame(&noLoop);
+        view->attached(host.Parent(), kPlatformTypeX11EmbedWindowID);
+    }
+    EXPECT_TRUE(mRegistry.empty());
+}
+
+TEST_F(ZudadBaseViewTest, DestroyedViewLeavesNoHandlerOnTheFrameLoop)
+{
+    T::FakePlugFrame context(true);
+    auto claim = ControllerMessageThread::AcquireWithRunLoop(context.AsRunLoop());
+    ASSERT_NE(claim, nullptr);
+    {
+        auto view = Steinberg::owned(new ZudadBaseView(nullptr, mFactory));
+        view->setFrame(&mFrame);
+        ControllerMessageThread::RemoveFrameRunLoop(context.AsRunLoop()); // the context's loop goes
+        EXPECT_GT(mFrame.HandlerCount(), 0u);
+    }
+    EXPECT_EQ(mFrame.HandlerCount(), 0u);
+    claim.reset();
+}
+
+TEST_F(ZudadBaseViewTest, KeyConsumedByTheEditorAnswersTheHostOnce)
+{
+    auto view = MakeView();
+    EXPECT_EQ(view->onKeyDown(u'a', 0, 0), kResultFalse);
+    view->MarkKeyConsumed();
+    EXPECT_EQ(view->onKeyDown(u'a', 0, 0), kResultTrue);
+    EXPECT_EQ(view->onKeyDown(u'a', 0, 0), kResultFalse);
+    EXPECT_EQ(view->onKeyUp(u'a', 0, 0), kResultFalse);
+}
+
+TEST_F(ZudadBaseViewTest, HostWindowShownMeansMappedAndNotHidden)
+{
+    HostWindow host;
+    auto view = MakeView();
+    EXPECT_TRUE(view->IsHostWindowShown());
+    view->WatchHostWindow(); // no parent yet
+    EXPECT_FALSE(view->IsHostWindowShown());
+    view->attached(host.Parent(), kPlatformTypeX11EmbedWindowID);
+    view->WatchHostWindow();
+    EXPECT_TRUE(view->IsHostWindowShown());
+    host.Unmap();
+    view->WatchHostWindow();
+    EXPECT_FALSE(view->IsHostWindowShown());
+    host.Map();
+    view->WatchHostWindow();
+    EXPECT_TRUE(view->IsHostWindowShown());
+    host.MarkHidden();
+    view->WatchHostWindow();
+    EXPECT_FALSE(view->IsHostWindowShown());
+    EXPECT_EQ(mFactory.mLast->mShownChanges, (std::vector<bool>{false, true, false, true, false}));
+    view->removed();
+}
+
+} // namespace Talvesk::WrapperLib
