@@ -13,6 +13,7 @@
 #include "basictools/resources/Resources.h"
 #include "basictools/strings/PathUtils.h"
 #include "wrapperlib/src/Macros/IMappingPresetContext.h"
+#include "wrapperlib/src/Macros/IMidiAssignmentQuery.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Remote/NKSHostNotifier.h"
@@ -125,7 +126,8 @@ private:
 
 // --- The mapping manager's view of the presets ---------------------------------------------------
 
-class BaseController::MappingContextAdapter : public IMappingPresetContext
+class BaseController::MappingContextAdapter : public IMappingPresetContext,
+                                              public IMidiAssignmentQuery
 {
 public:
     explicit MappingContextAdapter(BaseController& inController) : mController(inController) {}
@@ -174,6 +176,10 @@ public:
         return false;
     }
     void RefreshHardwarePartSelection() override {}
+
+    // The user's current MIDI configuration (defined below the adapters that own it).
+    std::vector<std::pair<int32_t, int32_t>>
+    GetControllersAssignedToParam(uint32_t inParamId) const override;
 
 private:
     void RequireBrowser() const
@@ -794,6 +800,20 @@ void BaseController::AdapterDeleter::operator()(MappingContextAdapter* inAdapter
 void BaseController::AdapterDeleter::operator()(HostAdapters* inAdapter) const
 {
     delete inAdapter;
+}
+
+std::vector<std::pair<int32_t, int32_t>>
+BaseController::MappingContextAdapter::GetControllersAssignedToParam(uint32_t inParamId) const
+{
+    if (!mController.mHosts)
+        return {};
+    return mController.mHosts->mMidi.GetControllersAssignedToParam(static_cast<int32_t>(inParamId),
+                                                                   false, false);
+}
+
+IMidiAssignmentQuery* BaseController::GetMidiAssignmentQuery()
+{
+    return mMappingContext.get();
 }
 
 void BaseController::CreateHostAdapters()
