@@ -375,11 +375,15 @@ public:
     void LockSlot(uint32_t inSlot, bool inLock) override;
     void MovePreparedValues(uint32_t inPart) override;
     void ResetMappingsForLoad() override;
-    void PrepareValueExchange(uint32_t /*inPart*/, bool /*inAsync*/) override {}
+    // Values queued for the engines of the part before its load are dropped: the load sends
+    // the part's whole state next.
+    void PrepareValueExchange(uint32_t inPart, bool inAsync) override;
     bool RunParamForcers(uint32_t inPart) override;
     // Each action of the part hears every id it watches again: its float value, else -1.
     void RefreshParamActions(uint32_t inPart) override;
-    void ReloadSamples(uint32_t /*inPart*/) override {}
+    // The samples managers of the part (every slot for part 0) resolve the samples the new
+    // values name.
+    void ReloadSamples(uint32_t inPart) override;
     bool SendStateToEngines(uint32_t inPart) override;
     void ReloadMappingsForPart(uint32_t inPart) override;
     void SendPresetParams(uint32_t inPart) override;

@@ -9,6 +9,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
 #include "basictools/strings/PathUtils.h"
@@ -41,6 +42,7 @@
 #include "wrapperlib/src/actions/EngineCache.h"
 #include "wrapperlib/src/actions/PolyLimiter.h"
 #include "wrapperlib/src/actions/PresetParametersLock.h"
+#include "wrapperlib/src/actions/SamplesManager.h"
 
 namespace Talvesk::WrapperLib
 {
@@ -371,16 +373,13 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     {
         return mController.CheckInstrumentDescription(inInstrumentId);
     }
-    int32_t GetProcessorIdForInstrument(uint32_t inInstrumentId) const override
+    int32_t GetProcessorIdForInstrument(uint32_t inSlot, uint32_t inInstrumentId) const override
     {
         if (inInstrumentId == 0)
             return -1;
-        const ProcessorDescriptors& descriptors = *ProcessorDescriptors::GetInstance();
-        for (const ProcessorDescriptor& descriptor : descriptors.GetDescriptors())
-            if (descriptor.mMain)
-                return descriptor.mProcessorId;
-        TLOG("description", eLogError, "ProcessorDescriptors: main processor not found.");
-        return descriptors.GetDefaultDescriptor().mProcessorId;
+        return ControllerAudio::ChooseProcessor(
+            *ProcessorDescriptors::GetInstance(), inSlot,
+            GetInstrumentFullName(static_cast<int32_t>(inInstrumentId), false));
     }
     void SetUpPolyLimiter(uint32_t inSlot, uint32_t inInstrumentId, bool inTwoParts) override
     {
@@ -1349,6 +1348,23 @@ void BaseController::PrepareSlotForInstrument(uint32_t inSlot, uint32_t inInstru
 }
 
 // --- Values, mappings and actions of a preset load -----------------------------------------------
+
+void BaseController::PrepareValueExchange(uint32_t inPart, bool /*inAsync*/)
+{
+    if (inPart < kControllerSlotCount && mHosts)
+        mHosts->mAudio.ClearPartQueues(inPart);
+}
+
+void BaseController::ReloadSamples(uint32_t inPart)
+{
+    if (inPart >= kControllerSlotCount)
+        return;
+    for (uint32_t slot = 0; slot < kControllerSlotCount; ++slot)
+        if (inPart == 0 || slot == inPart)
+            if (SlotActions* actions = GetSlotActionsOf(0, slot))
+                if (actions->mSamplesManager)
+                    actions->mSamplesManager->RefreshSamples();
+}
 
 void BaseController::MovePreparedValues(uint32_t inPart)
 {
