@@ -18,7 +18,9 @@
 #include "jucetalvesklib/src/graphics/ALookAndFeel.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/VstParam.h"
+#include "wrapperlib/src/TalveskProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/VST3/ActionsFile.h"
+#include "wrapperlib/src/actions/SamplesManager.h"
 #include "wrapperlib/src/VST3/ControllerSlots.h"
 
 namespace Talvesk::Kelvane
@@ -466,4 +468,93 @@ TEST_F(ControllerLifecycleTest, RefreshedActionsHearEachWatchedValueOrMinusOneWi
     EXPECT_TRUE(action.mHeard.empty());
     EXPECT_EQ(controller->terminate(), kResultOk);
 }
+TEST_F(ControllerLifecycleTest, ALoadDropsWhatWasQueuedForThePartsEnginesBeforeIt)
+{
+    auto controller = mRig.MakeInitializedController();
+    WrapperLib::ProcessDataManager* data = controller->GetProcessDataManager();
+    ASSERT_NE(data, nullptr);
+    const auto queued = [&](uint32_t inSlot)
+    {
+        auto& queues = data->GetQueues(inSlot);
+        return queues.mParamInputQueue.Count() + queues.mMessageInputQueue.Count();
+    };
+    const auto [cutoff, found] = InstrumentParamDescArray::Get()
+                                     .GetInstrumentParamDesc(68)
+                                     .GetParamIdFromName("KelvaneVCF_Freq");
+    ASSERT_TRUE(found);
+    // Once processing runs, values travel through the queues.
+    Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, 64, 44100.0};
+    ASSERT_EQ(controller->setupProcessing(setup), kResultOk);
+    ASSERT_EQ(controller->setActive(true), kResultOk);
+    ASSERT_EQ(controller->setProcessing(true), kResultOk);
+    std::vector<float> left(64);
+    std::vector<float> right(64);
+    float* channels[2] = {left.data(), right.data()};
+    Vst::AudioBusBuffers bus{};
+    bus.numChannels = 2;
+    bus.channelBuffers32 = channels;
+    Vst::ProcessData block;
+    block.processMode = Vst::kRealtime;
+    block.symbolicSampleSize = Vst::kSample32;
+    block.numSamples = 64;
+    block.numOutputs = 1;
+    block.outputs = &bus;
+    ASSERT_EQ(controller->process(block), kResultOk);
+
+    const WrapperLib::ParamValue value(0.5f);
+    // A value on its way to the engine of slot 0, queued before the load applies.
+    controller->PushToProcessor(cutoff, &value);
+    ASSERT_GT(queued(0), 0u);
+
+    // Another part's exchange leaves slot 0's queue alone.
+    controller->PrepareValueExchange(1, true);
+    EXPECT_GT(queued(0), 0u);
+    controller->PrepareValueExchange(0, true);
+    EXPECT_EQ(queued(0), 0u);
+    controller->setProcessing(false);
+    controller->setActive(false);
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+
+namespace
+{
+struct SampleHeard : WrapperLib::SamplesManagerListener
+{
+    void OnSampleChanged(uint32_t inSampleParamId, int32_t /*inCode*/,
+                         const std::string& /*inPath*/) override
+    {
+        mHeard.push_back(inSampleParamId);
+    }
+    std::vector<uint32_t> mHeard;
+};
+} // namespace
+
+TEST_F(ControllerLifecycleTest, ReloadedSamplesAreResolvedForThePartsSlotsOnly)
+{
+    auto controller = mRig.MakeInitializedController();
+    const auto& table = InstrumentParamDescArray::Get().GetInstrumentParamDesc(68);
+    const auto [sample, sampleFound] = table.GetParamIdFromName("__Macro1_Name");
+    const auto [path, pathFound] = table.GetParamIdFromName("__Macro2_Name");
+    ASSERT_TRUE(sampleFound && pathFound);
+    WrapperLib::SlotActions* part = controller->GetSlotActionsOf(0, 1);
+    ASSERT_NE(part, nullptr);
+    // A part slot's manager (catalogue id 0 may hold samples).
+    part->mSamplesManager = std::make_unique<WrapperLib::SamplesManager>(
+        std::vector<uint32_t>{sample}, std::vector<uint32_t>{path},
+        (mRig.DataRoot() / "Samples").string(), controller.get(), 0u);
+    SampleHeard listener;
+    part->mSamplesManager->AddListener(&listener);
+
+    controller->ReloadSamples(2);
+    EXPECT_TRUE(listener.mHeard.empty());
+    controller->ReloadSamples(1);
+    EXPECT_EQ(listener.mHeard, std::vector<uint32_t>{sample});
+    listener.mHeard.clear();
+    controller->ReloadSamples(0);
+    EXPECT_EQ(listener.mHeard, std::vector<uint32_t>{sample});
+    part->mSamplesManager->RemoveListener(&listener);
+    part->mSamplesManager.reset();
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+
 } // namespace Talvesk::Kelvane

@@ -6,7 +6,9 @@
 
 #include "jucetalvesklib/src/Preset/PresetArchive.h"
 #include "testsupport/src/dsp/Analysis.h"
+#include "testsupport/wrapper/RecordingComponentHandler.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/Params/VstParam.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/VST3/sdkgap/vst2/HostProcessData.h"
 
@@ -236,5 +238,133 @@ TEST(ControllerMacroTest, AutomatedMacroDrivesItsDestinationsAndSurvivesTheState
     for (size_t i = 0; i < difference.size(); ++i)
         difference[i] = heard[i] - again[from + i];
     EXPECT_LT(KvTest::ToDb(KvTest::Rms(difference)), KvTest::ToDb(KvTest::Rms(heard)) - 40.0);
+}
+} // namespace Talvesk::Kelvane
+
+namespace Talvesk::Kelvane
+{
+namespace
+{
+// A product controller with "__Macro1" mapped onto the cutoff and the resonance, and a host
+// that records its calls.
+struct MappedMacroRig
+{
+    MappedMacroRig()
+    {
+        handler.addRef(); // a member: never deleted by a release
+        controller = rig.MakeInitializedController();
+        macro = IdOf("__Macro1");
+        cutoff = IdOf("KelvaneVCF_Freq");
+        resonance = IdOf("KelvaneVCF_Res");
+        ApplyStateChunk(*controller, MappedState(cutoff, resonance));
+        controller->setComponentHandler(&handler);
+    }
+    ~MappedMacroRig()
+    {
+        controller->terminate();
+        controller->setComponentHandler(nullptr);
+    }
+    MappedMacroRig(const MappedMacroRig&) = delete;
+    MappedMacroRig& operator=(const MappedMacroRig&) = delete;
+
+    float Value(const std::string& inName) { return controller->GetParamFloatValue(IdOf(inName)); }
+    bool Set(uint32_t inCode, const std::string& inName, float inValue)
+    {
+        return controller->SetParamValue(inCode, IdOf(inName), WrapperLib::ParamValue(inValue));
+    }
+    std::string HostCalls(uint32_t inId) const
+    {
+        std::string kinds;
+        for (const auto& call : handler.mCalls)
+            if (call.mKind != 'r' && call.mId == inId)
+                kinds += call.mKind;
+        return kinds;
+    }
+
+    KvTest::RecordingComponentHandler handler;
+    ControllerTestRig rig;
+    IPtr<KelvaneController> controller;
+    uint32_t macro = 0;
+    uint32_t cutoff = 0;
+    uint32_t resonance = 0;
+};
+} // namespace
+
+TEST(ControllerMacroTest, ARangeEditRefitsItsDestinationUnlessALoadOrTheMappingMadeIt)
+{
+    struct Case
+    {
+        uint32_t mCode;
+        bool mFollowed;
+    };
+    // Loads (1, 4), the mapping manager's own writes (8, 9): the companion only is stored.
+    const Case cases[] = {{1, false}, {4, false}, {8, false}, {9, false}, {2, true}, {11, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mCode);
+        MappedMacroRig mapped;
+        ASSERT_TRUE(mapped.Set(4, "Macro1_MaxValue1", 0.75f));
+        ASSERT_TRUE(mapped.Set(c.mCode, "Macro1_MinValue1", 0.25f));
+        EXPECT_FLOAT_EQ(mapped.Value("Macro1_MinValue1"), 0.25f);
+        // Amount (maximum - minimum + 1) / 2 and the minimum as the new base; the macro at 0
+        // adds nothing.
+        EXPECT_FLOAT_EQ(mapped.Value("Macro1_Amount1"), c.mFollowed ? 0.75f : 1.f);
+        EXPECT_FLOAT_EQ(mapped.Value("Macro1_BaseValue1"), c.mFollowed ? 0.25f : 0.2f);
+        EXPECT_FLOAT_EQ(mapped.controller->GetParamFloatValue(mapped.cutoff),
+                        c.mFollowed ? 0.25f : 0.2f);
+        // The other destination is left alone.
+        EXPECT_FLOAT_EQ(mapped.controller->GetParamFloatValue(mapped.resonance), 0.1f);
+    }
+}
+
+TEST(ControllerMacroTest, CompanionEditsMoveTheirDestinationAndTheHostSeesTheDestination)
+{
+    MappedMacroRig mapped;
+    // A gesture on a destination's range belongs to the destination.
+    mapped.handler.mCalls.clear();
+    mapped.controller->BeginEdit(11, IdOf("Macro1_MinValue2"));
+    mapped.controller->EndEdit(11, IdOf("Macro1_MinValue2"));
+    EXPECT_EQ(mapped.HostCalls(mapped.resonance), "be");
+    EXPECT_EQ(mapped.controller->GetEditedParamId(), -1);
+
+    // An editor's change of the range is reported as the destination's new value.
+    mapped.handler.mCalls.clear();
+    ASSERT_TRUE(mapped.Set(4, "Macro1_MaxValue1", 0.75f));
+    ASSERT_TRUE(mapped.Set(11, "Macro1_MinValue1", 0.25f));
+    EXPECT_EQ(mapped.HostCalls(mapped.cutoff), "bpe");
+    for (const auto& call : mapped.handler.mCalls)
+    {
+        if (call.mKind == 'p')
+        {
+            EXPECT_DOUBLE_EQ(call.mValue, mapped.controller->getParamNormalized(mapped.cutoff));
+        }
+    }
+
+    // The base companion sets the destination's base, the total companion the destination.
+    ASSERT_TRUE(mapped.Set(11, "Macro1_BaseValue2", 0.3f));
+    EXPECT_FLOAT_EQ(mapped.controller->GetParamFloatValue(mapped.resonance), 0.3f);
+    ASSERT_TRUE(mapped.Set(11, "Macro1_TotalValue1", 0.6f));
+    EXPECT_FLOAT_EQ(mapped.controller->GetParamFloatValue(mapped.cutoff), 0.6f);
+
+    // A new macro name is the macro's host title.
+    const std::string name = "Drive";
+    ASSERT_TRUE(mapped.controller->SetParamValue(
+        11, IdOf("__Macro1_Name"),
+        WrapperLib::ParamValue::FromData(name.data(), name.size())));
+    Vst::ParameterInfo info{};
+    ASSERT_EQ(mapped.controller->getParameterInfo(static_cast<int32>(mapped.macro), info),
+              kResultOk);
+    EXPECT_EQ(WrapperLib::VstParam::HostTextToUtf8(info.title), name);
+}
+
+TEST(ControllerMacroTest, HostAutomatedMacroMovesItsDestinationsWithoutTellingTheHost)
+{
+    MappedMacroRig mapped;
+    mapped.handler.mCalls.clear();
+    ASSERT_TRUE(mapped.controller->SetParamValue(0, mapped.macro, WrapperLib::ParamValue(0.5f)));
+    // Total = base + macro x (2 x amount - 1) with a straight curve.
+    EXPECT_FLOAT_EQ(mapped.controller->GetParamFloatValue(mapped.cutoff), 0.7f);
+    EXPECT_FLOAT_EQ(mapped.controller->GetParamFloatValue(mapped.resonance), 0.6f);
+    EXPECT_TRUE(mapped.handler.mCalls.empty());
 }
 } // namespace Talvesk::Kelvane

@@ -59,7 +59,10 @@ public:
     }
     const InstrumentParamDesc* GetInstrumentTable(uint32_t) const override { return nullptr; }
     bool EnsureInstrumentDescription(uint32_t) override { return true; }
-    int32_t GetProcessorIdForInstrument(uint32_t) const override { return mProcessorForSwaps; }
+    int32_t GetProcessorIdForInstrument(uint32_t, uint32_t) const override
+    {
+        return mProcessorForSwaps;
+    }
     void SetUpPolyLimiter(uint32_t, uint32_t, bool) override {}
     const EngineCache* GetEngineCacheAction() const override { return nullptr; }
     std::optional<uint32_t> FindParamId(const std::string& inName, uint32_t) override

@@ -10,7 +10,7 @@ class IMidiAssignmentQuery
 {
 public:
     virtual ~IMidiAssignmentQuery() = default;
-    // (channel, controller) pairs assigned to the parameter in the current configuration.
+    // (controller, channel) pairs assigned to the parameter in the current configuration.
     virtual std::vector<std::pair<int32_t, int32_t>>
     GetControllersAssignedToParam(uint32_t inParamId) const = 0;
 };

@@ -172,6 +172,16 @@ public:
                               std::pair<MappingFamily*, uint32_t>* outWhere = nullptr);
     int32_t GetMacroDestinationsForParam(int32_t inDestination,
                                          MacroDestinationList& outList) const;
+    // The controller's edit path. A source is a mappable parameter this manager holds; a plain
+    // source (one mapping, no mapped slot) has no target of its own and drives whatever its
+    // current mapping names. -1 when nothing resolves.
+    bool IsMappingSource(int32_t inParamId) const;
+    bool IsPlainSource(int32_t inParamId) const;
+    int32_t ResolveSourceTarget(int32_t inParamId) const;
+    // The destination a companion (amount, envelope, base, total, minimum, maximum) serves.
+    int32_t ResolveCompanionTarget(int32_t inParamId) const;
+    // A source's new value: a macro moves its destinations, a control forwards its value.
+    void OnSourceChanged(int32_t inOrigin, int32_t inParamId, float inValue);
     uint32_t GetCurrentMappingPage(int32_t inType) const;
     int32_t GetEditedMacroIndex() const;
     void SetEditedMacro(int32_t inMacroIndex);
@@ -236,6 +246,7 @@ public:
     IMacroPanel* GetMacroPanel() const { return mMacroPanel; }
     IMappingPresetContext* GetPresetContext() const { return mPresetManager; }
     IParamManager& GetController() const { return mController; }
+    IMidiAssignmentQuery* GetMidiAssignmentQuery() const { return mMidiAssignment; }
 
     int32_t mMapAssignTarget = -1;
     int32_t mSelectedSlot = 0;

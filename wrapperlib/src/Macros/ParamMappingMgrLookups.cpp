@@ -390,4 +390,37 @@ void ParamMappingMgr::DumpParamMapping(int32_t inParamId, std::ostream& outStrea
         TLOG("parameters", eLogError, "DumpParamMapping " << inParamId << ": " << inError.what());
     }
 }
+
+bool ParamMappingMgr::IsMappingSource(int32_t inParamId) const
+{
+    return IsMappable(inParamId) && FindMappable(inParamId) != nullptr;
+}
+
+bool ParamMappingMgr::IsPlainSource(int32_t inParamId) const
+{
+    const MappableParamInfo* info = IsMappable(inParamId) ? FindMappable(inParamId) : nullptr;
+    return info != nullptr && info->mNbMapping == 1 && Descriptor(inParamId).mMappedSlot == -1;
+}
+
+int32_t ParamMappingMgr::ResolveSourceTarget(int32_t inParamId) const
+{
+    int32_t target = -1;
+    if (!IsMappingSource(inParamId) || !GetNthMappingIndexOfParam(inParamId, target, 0))
+        return -1;
+    return target;
+}
+
+int32_t ParamMappingMgr::ResolveCompanionTarget(int32_t inParamId) const
+{
+    const ParameterDescriptor& companion = Descriptor(inParamId);
+    const auto slot = SlotOf(inParamId);
+    if (!slot || companion.mMappingIndex < 0 || companion.mMappableParam.empty())
+        return -1;
+    int32_t target = -1;
+    if (!GetNthMappingIndexOfParamByName(companion.mMappableParam, target,
+                                         static_cast<uint64_t>(companion.mMappingIndex),
+                                         static_cast<int32_t>(*slot)))
+        return -1;
+    return target;
+}
 } // namespace Talvesk::WrapperLib

@@ -194,6 +194,16 @@ void ParamMappingMgr::WriteDestinationCompanions(const MacroDestinationList& inL
     }
 }
 
+void ParamMappingMgr::OnSourceChanged(int32_t inOrigin, int32_t inParamId, float inValue)
+{
+    if (!IsMappingSource(inParamId))
+        return;
+    if (NbMapping(inParamId) > 1)
+        SetMacroValue(inParamId, inValue);
+    else
+        ForwardMappedControlValue(inOrigin, inParamId, inValue);
+}
+
 void ParamMappingMgr::ForwardMappedControlValue(int32_t inOrigin, int32_t inControl, float inValue)
 {
     std::vector<int32_t> visited;

@@ -159,6 +159,18 @@ void UndoSystem::TrimToMemoryBound()
                           << (kMaxHistoryBytes >> 20) << " MB");
 }
 
+std::optional<ParamValue> UndoSystem::ExchangeRememberedValue(const std::string& inName,
+                                                              const ParamValue& inValue)
+{
+    auto& memory = inValue.IsFloat() ? mRememberedFloats : mRememberedData;
+    const auto [it, added] = memory.try_emplace(inName, inValue);
+    if (added)
+        return std::nullopt;
+    std::optional<ParamValue> previous = it->second;
+    it->second = inValue;
+    return previous;
+}
+
 void UndoSystem::BeginGesture(uint32_t inParamId)
 {
     if (mOpenGestures.empty())

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "wrapperlib/src/Params/IUndoSystem.h"
+#include "wrapperlib/src/Params/ParamValue.h"
 #include "wrapperlib/src/Params/UndoableChange.h"
 
 namespace Talvesk::WrapperLib
@@ -80,6 +82,12 @@ public:
     bool HasAnnouncedName() const override;
     bool WouldStartNewTransaction() const override;
     void SetTransactionOrder(bool inReverseOrder) override;
+
+    // The last value handed over for a parameter name (floats and data kept apart), which then
+    // becomes inValue; nothing the first time. Lets a change start from the value last recorded
+    // for the name rather than from one a silent write put in since.
+    std::optional<ParamValue> ExchangeRememberedValue(const std::string& inName,
+                                                      const ParamValue& inValue);
 
     // Number of changes in transaction inIndex (1-based, as GetChangeName); 0 outside.
     int32_t GetChangeCount(int32_t inIndex) const;
@@ -135,6 +143,8 @@ private:
     bool mEnabled = true;
     std::string mPendingName;
     std::set<uint32_t> mOpenGestures;
+    std::map<std::string, ParamValue> mRememberedFloats;
+    std::map<std::string, ParamValue> mRememberedData;
     bool mFirstChangeOfGesture = false;
     std::optional<TimePoint> mLastChangeTime;
     std::optional<TimePoint> mLastApplyTime;

@@ -243,13 +243,13 @@ void VstParam::ApplyValue(const ParamValue& inValue, uint32_t inChangeSource)
     const float value = inValue.GetFloat();
     mSharedFloat.mValue.store(inValue.IsFloat() ? value : 0.0f, std::memory_order_relaxed);
     if (inChangeSource > 1)
-    {
         setNormalized(static_cast<double>(value));
-        return;
-    }
-    // Saved states and prepared values are stored without telling the SDK's dependents; out of
-    // range or NaN values must still never reach the host.
-    valueNormalized = std::isnan(value) ? Clamp01(info.defaultNormalizedValue)
-                                        : Clamp01(static_cast<double>(value));
+    else
+        // Saved states and prepared values are stored without telling the SDK's dependents; out
+        // of range or NaN values must still never reach the host.
+        valueNormalized = std::isnan(value) ? Clamp01(info.defaultNormalizedValue)
+                                            : Clamp01(static_cast<double>(value));
+    // What the edit path reports to the host.
+    SetNormalizedValue(static_cast<float>(valueNormalized));
 }
 } // namespace Talvesk::WrapperLib

@@ -83,9 +83,11 @@ BaseController::BaseController()
 
     InstrumentParamDescArray::Get().Create(kProductInstrumentId);
     mDescProxy = std::make_unique<InstrumentParamDescProxy>(kControllerSlotCount);
-    mParamMappingMgr = std::make_unique<ParamMappingMgr>(*this, nullptr, *mDescProxy);
     mAlive = std::make_shared<std::atomic<BaseController*>>(this);
     CreateHostAdapters();
+    // Built with the MIDI configuration's answers about assigned controllers.
+    mParamMappingMgr =
+        std::make_unique<ParamMappingMgr>(*this, GetMidiAssignmentQuery(), *mDescProxy);
 
     OnInstanceCreated();
     TLOG(kInitCategory, eLogDebug, "In : BaseController:487 [BaseController] " << this);

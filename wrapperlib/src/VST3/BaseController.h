@@ -56,6 +56,7 @@ class IMappingPresetContext;
 struct SlotActions;
 enum class ReactionRowOutcome;
 class MidiConfigManager;
+class IMidiAssignmentQuery;
 class NKSHostNotifier;
 class OutputHWManager;
 class OutputMidiManager;
@@ -237,6 +238,12 @@ public:
     void PlayKeyboardNote(int32_t inNote, bool inOn, bool inForce);
     // True when the mapping manager lists macros that drive inParamId.
     bool IsMacroDestination(uint32_t inParamId) const;
+    // The parameter a mapping source drives now; -1 for none or no source.
+    int32_t SourceTargetOf(uint32_t inParamId) const;
+    bool IsPlainSourceParam(uint32_t inParamId) const;
+    void RunMappingRoles(uint32_t inCode, uint32_t inParamId, const ParamValue& inValue,
+                         const ParameterDescriptor& inDescriptor);
+    uint32_t ResolveGestureTarget(uint32_t inParamId) const;
     // The value the engine receives for inParamId of inSlot: the polyphony limiter's value for
     // the parameters it binds, inValue otherwise.
     ParamValue LimitedValue(uint32_t inSlot, uint32_t inParamId, const ParamValue& inValue);
@@ -368,11 +375,15 @@ public:
     void LockSlot(uint32_t inSlot, bool inLock) override;
     void MovePreparedValues(uint32_t inPart) override;
     void ResetMappingsForLoad() override;
-    void PrepareValueExchange(uint32_t /*inPart*/, bool /*inAsync*/) override {}
+    // Values queued for the engines of the part before its load are dropped: the load sends
+    // the part's whole state next.
+    void PrepareValueExchange(uint32_t inPart, bool inAsync) override;
     bool RunParamForcers(uint32_t inPart) override;
     // Each action of the part hears every id it watches again: its float value, else -1.
     void RefreshParamActions(uint32_t inPart) override;
-    void ReloadSamples(uint32_t /*inPart*/) override {}
+    // The samples managers of the part (every slot for part 0) resolve the samples the new
+    // values name.
+    void ReloadSamples(uint32_t inPart) override;
     bool SendStateToEngines(uint32_t inPart) override;
     void ReloadMappingsForPart(uint32_t inPart) override;
     void SendPresetParams(uint32_t inPart) override;
@@ -465,6 +476,7 @@ private:
     void OnInitializeBegin();
     void InitDefaultPresetHook();
     IMappingPresetContext& GetMappingContext();
+    IMidiAssignmentQuery* GetMidiAssignmentQuery();
     void ReadActionsHook();
     void ApplyPresetToEnginesHook();
     bool ApplyDefaultPresetHook();

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include <juce_events/juce_events.h>
 
@@ -154,14 +155,29 @@ void BaseController::RecordUndo(uint32_t inCode, uint32_t inParamId, const Param
     if (mTerminating.load() || !mUndoSystem.IsEnabled() || inCode == 6 ||
         inDescriptor.mName.empty())
         return;
-    if (mMacroSkipSet.erase(inParamId) != 0)
+    // What a host-automated source drives moves with the automation: no edit of its own.
+    if (inCode == 0)
+    {
+        const int32_t driven = SourceTargetOf(inParamId);
+        if (driven != -1)
+            mMacroSkipSet.insert(static_cast<uint32_t>(driven));
+    }
+    else if (mMacroSkipSet.erase(inParamId) != 0)
+    {
         return;
+    }
     // Asked for every change: it may open or close a grouped transaction on its own.
     const bool groupAllows = GroupSpecialUndoChanges(inCode, inParamId, inNewValue);
     BaseParameter* param = FindParamInSlotQuiet(GetSlotContextOfParam(inParamId), inParamId);
     if (!param)
         return;
-    const ParamValue old = param->GetValue();
+    ParamValue old = param->GetValue();
+    // A preset parameter's stored value may be a macro's total; the change starts from the value
+    // last set for the name.
+    if (inDescriptor.HasFlag(kParamSavedInPreset))
+        if (std::optional<ParamValue> remembered =
+                mUndoSystem.ExchangeRememberedValue(inDescriptor.mName, inNewValue))
+            old = std::move(*remembered);
     if (!groupAllows || old == inNewValue || !(inForce || IsUndoableChange(inCode, inDescriptor)))
         return;
     mUndoSystem.AddChange(
@@ -198,6 +214,87 @@ bool BaseController::IsMacroDestination(uint32_t inParamId) const
         return true; // more destinations than a list holds: driven all the same
     }
     return !list.Empty();
+}
+
+int32_t BaseController::SourceTargetOf(uint32_t inParamId) const
+{
+    if (!mParamMappingMgr || inParamId == kNoParamId)
+        return -1;
+    return mParamMappingMgr->ResolveSourceTarget(static_cast<int32_t>(inParamId));
+}
+
+bool BaseController::IsPlainSourceParam(uint32_t inParamId) const
+{
+    return mParamMappingMgr && inParamId != kNoParamId &&
+           mParamMappingMgr->IsPlainSource(static_cast<int32_t>(inParamId));
+}
+
+// The mapping manager follows the changes of the parameters that carry mapping roles.
+void BaseController::RunMappingRoles(uint32_t inCode, uint32_t inParamId, const ParamValue& inValue,
+                                     const ParameterDescriptor& inDescriptor)
+{
+    ParamMappingMgr* mapping = mParamMappingMgr.get();
+    const uint32_t roles = inDescriptor.mMappingFlags;
+    if (!mapping || roles == 0 || mapping->mStateRestoring || mapping->mReloadInProgress)
+        return;
+    const auto id = static_cast<int32_t>(inParamId);
+    const auto code = static_cast<int32_t>(inCode);
+    if ((roles & kMappingIsMacroNameParam) != 0)
+        mapping->OnMacroNameChanged(id);
+    if (!inValue.IsFloat())
+        return;
+    const float value = inValue.GetFloat();
+    if ((roles & kMappingMappable) != 0)
+        mapping->OnSourceChanged(code, id, value);
+    if ((roles & (kMappingIsAmountParam | kMappingIsAmountEnvParam | kMappingIsMinValueParam |
+                  kMappingIsMaxValueParam)) != 0)
+        mapping->ApplyRangeEdit(code, id);
+    if ((roles & (kMappingIsBaseValueParam | kMappingIsTotalValueParam)) != 0)
+    {
+        const int32_t target = mapping->ResolveCompanionTarget(id);
+        if (target == -1)
+            return;
+        if ((roles & kMappingIsBaseValueParam) != 0)
+            mapping->SetDestinationBaseValue(code, target, value);
+        else
+            SetParamValue(inCode, static_cast<uint32_t>(target), ParamValue(value));
+    }
+}
+
+// The parameter a gesture on inParamId belongs to in the host's eyes.
+uint32_t BaseController::ResolveGestureTarget(uint32_t inParamId) const
+{
+    ParamMappingMgr* mapping = mParamMappingMgr.get();
+    if (!mapping || inParamId == kNoParamId)
+        return inParamId;
+    const auto id = static_cast<int32_t>(inParamId);
+    const uint32_t roles = GetDescriptor(inParamId).mMappingFlags;
+    int32_t target = -1;
+    if (mapping->IsPlainSource(id))
+        target = mapping->ResolveSourceTarget(id);
+    else if ((roles & (kMappingIsAmountEnvParam | kMappingIsMinValueParam |
+                       kMappingIsMaxValueParam)) != 0)
+        target = mapping->ResolveCompanionTarget(id);
+    if (target == -1)
+        return inParamId;
+    // The host sees no part parameter: the gesture goes to the main macro that drives it.
+    if (SlotOfParamId(static_cast<uint32_t>(target)) != 0)
+    {
+        MacroDestinationList drivers;
+        try
+        {
+            mapping->GetMacroDestinationsForParam(target, drivers);
+        }
+        catch (const std::exception&)
+        {
+            // a full list: the drivers read so far stand
+        }
+        for (const MacroDestination& driver : drivers)
+            if (driver.mMacroParamId != -1 &&
+                SlotOfParamId(static_cast<uint32_t>(driver.mMacroParamId)) == 0)
+                target = driver.mMacroParamId;
+    }
+    return static_cast<uint32_t>(target);
 }
 
 // The polyphony limiter overrides the values of the parameters it binds.
@@ -289,6 +386,11 @@ bool BaseController::PerformEdit(uint32_t inCode, uint32_t inParamId, const Para
                                                descriptor.mSingleId);
     }
 
+    // Loaded values are where the next recorded change of a preset parameter starts.
+    if ((inCode == 1 || inCode == 4) && descriptor.HasFlag(kParamSavedInPreset) &&
+        !descriptor.mName.empty())
+        mUndoSystem.ExchangeRememberedValue(descriptor.mName, value);
+
     if (inCode == 6)
         inParam->NotifyChange(value, inCode);
     else if (inCode == 1 || inCode == 4)
@@ -317,6 +419,15 @@ bool BaseController::PerformEdit(uint32_t inCode, uint32_t inParamId, const Para
 
     if (inCode == 6)
         return false;
+    if (inCode != 1 && inCode != 4 && inCode != 8 && inCode != 9)
+        RunMappingRoles(inCode, inParamId, value, descriptor);
+    // The automation's moves of what a host-automated source drives end with its edit.
+    if (inCode == 0)
+    {
+        const int32_t driven = SourceTargetOf(inParamId);
+        if (driven != -1)
+            mMacroSkipSet.erase(static_cast<uint32_t>(driven));
+    }
 
     bool report = inCode == 2 || inCode > 8;
     if (mHostFamily == kFamilyFruityLoops && inCode == 5)
@@ -347,8 +458,9 @@ bool BaseController::PerformEdit(uint32_t inCode, uint32_t inParamId, const Para
                                          << " automation. Send directly to the processor.");
                 PushToProcessor(inParamId, &inParam->GetValue());
             }
-            else
+            else if (!IsPlainSourceParam(inParamId))
             {
+                // A plain source reaches the host through the parameter it drives.
                 HostPerformEdit(inParamId, *inParam, descriptor);
             }
         }
@@ -363,36 +475,42 @@ bool BaseController::PerformEdit(uint32_t inCode, uint32_t inParamId, const Para
 
 bool BaseController::BeginEdit(uint32_t inOrigin, uint32_t inParamId)
 {
-    if (IsHostVisibleSlot0(inParamId) && mEditedParamId != static_cast<int32_t>(inParamId))
+    const uint32_t target = ResolveGestureTarget(inParamId);
+    if (IsHostVisibleSlot0(target) && mEditedParamId != static_cast<int32_t>(target))
     {
         if (mEditedParamId != -1)
             TLOG(kParamCategory, eLogError,
                  "[BeginEdit] Currently editing param " << mEditedParamId
                                                         << " while receiving another param "
-                                                        << inParamId);
-        mEditedParamId = static_cast<int32_t>(inParamId);
-        TLOG(kParamCategory, eLogNotice, "[BeginEdit] " << inParamId);
+                                                        << target);
+        mEditedParamId = static_cast<int32_t>(target);
+        TLOG(kParamCategory, eLogNotice, "[BeginEdit] " << target);
         if (componentHandler)
-            beginEdit(inParamId);
+            beginEdit(target);
     }
     if (inParamId == kNoParamId)
         return false;
-    return IsUndoableChange(inOrigin, GetDescriptor(inParamId));
+    const bool undoable = IsUndoableChange(inOrigin, GetDescriptor(inParamId));
+    if (undoable)
+        mUndoSystem.BeginGesture(inParamId);
+    return undoable;
 }
 
 bool BaseController::EndEdit(uint32_t /*inOrigin*/, uint32_t inParamId)
 {
-    if (IsHostVisibleSlot0(inParamId) && mEditedParamId != -1)
+    const uint32_t target = ResolveGestureTarget(inParamId);
+    if (IsHostVisibleSlot0(target) && mEditedParamId != -1)
     {
-        if (mEditedParamId != static_cast<int32_t>(inParamId))
+        if (mEditedParamId != static_cast<int32_t>(target))
             TLOG(kParamCategory, eLogError,
                  "[EndEdit] Trying to end parameter "
-                     << inParamId << " while the edited parameter is " << mEditedParamId);
-        TLOG(kParamCategory, eLogNotice, "[EndEdit] " << inParamId);
+                     << target << " while the edited parameter is " << mEditedParamId);
+        TLOG(kParamCategory, eLogNotice, "[EndEdit] " << target);
         if (componentHandler)
-            endEdit(inParamId);
+            endEdit(target);
         mEditedParamId = -1;
     }
+    mUndoSystem.EndGesture(inParamId);
     mUndoSystem.RemoveEmptyTransactions();
     return true;
 }

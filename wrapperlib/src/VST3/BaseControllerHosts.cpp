@@ -9,10 +9,12 @@
 
 #include <juce_events/juce_events.h>
 
+#include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
 #include "basictools/strings/PathUtils.h"
 #include "wrapperlib/src/Macros/IMappingPresetContext.h"
+#include "wrapperlib/src/Macros/IMidiAssignmentQuery.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Remote/NKSHostNotifier.h"
@@ -40,6 +42,7 @@
 #include "wrapperlib/src/actions/EngineCache.h"
 #include "wrapperlib/src/actions/PolyLimiter.h"
 #include "wrapperlib/src/actions/PresetParametersLock.h"
+#include "wrapperlib/src/actions/SamplesManager.h"
 
 namespace Talvesk::WrapperLib
 {
@@ -125,7 +128,8 @@ private:
 
 // --- The mapping manager's view of the presets ---------------------------------------------------
 
-class BaseController::MappingContextAdapter : public IMappingPresetContext
+class BaseController::MappingContextAdapter : public IMappingPresetContext,
+                                              public IMidiAssignmentQuery
 {
 public:
     explicit MappingContextAdapter(BaseController& inController) : mController(inController) {}
@@ -174,6 +178,10 @@ public:
         return false;
     }
     void RefreshHardwarePartSelection() override {}
+
+    // The user's current MIDI configuration (defined below the adapters that own it).
+    std::vector<std::pair<int32_t, int32_t>>
+    GetControllersAssignedToParam(uint32_t inParamId) const override;
 
 private:
     void RequireBrowser() const
@@ -365,16 +373,13 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     {
         return mController.CheckInstrumentDescription(inInstrumentId);
     }
-    int32_t GetProcessorIdForInstrument(uint32_t inInstrumentId) const override
+    int32_t GetProcessorIdForInstrument(uint32_t inSlot, uint32_t inInstrumentId) const override
     {
         if (inInstrumentId == 0)
             return -1;
-        const ProcessorDescriptors& descriptors = *ProcessorDescriptors::GetInstance();
-        for (const ProcessorDescriptor& descriptor : descriptors.GetDescriptors())
-            if (descriptor.mMain)
-                return descriptor.mProcessorId;
-        TLOG("description", eLogError, "ProcessorDescriptors: main processor not found.");
-        return descriptors.GetDefaultDescriptor().mProcessorId;
+        return ControllerAudio::ChooseProcessor(
+            *ProcessorDescriptors::GetInstance(), inSlot,
+            GetInstrumentFullName(static_cast<int32_t>(inInstrumentId), false));
     }
     void SetUpPolyLimiter(uint32_t inSlot, uint32_t inInstrumentId, bool inTwoParts) override
     {
@@ -794,6 +799,20 @@ void BaseController::AdapterDeleter::operator()(MappingContextAdapter* inAdapter
 void BaseController::AdapterDeleter::operator()(HostAdapters* inAdapter) const
 {
     delete inAdapter;
+}
+
+std::vector<std::pair<int32_t, int32_t>>
+BaseController::MappingContextAdapter::GetControllersAssignedToParam(uint32_t inParamId) const
+{
+    if (!mController.mHosts)
+        return {};
+    return mController.mHosts->mMidi.GetControllersAssignedToParam(static_cast<int32_t>(inParamId),
+                                                                   false, false);
+}
+
+IMidiAssignmentQuery* BaseController::GetMidiAssignmentQuery()
+{
+    return mMappingContext.get();
 }
 
 void BaseController::CreateHostAdapters()
@@ -1329,6 +1348,23 @@ void BaseController::PrepareSlotForInstrument(uint32_t inSlot, uint32_t inInstru
 }
 
 // --- Values, mappings and actions of a preset load -----------------------------------------------
+
+void BaseController::PrepareValueExchange(uint32_t inPart, bool /*inAsync*/)
+{
+    if (inPart < kControllerSlotCount && mHosts)
+        mHosts->mAudio.ClearPartQueues(inPart);
+}
+
+void BaseController::ReloadSamples(uint32_t inPart)
+{
+    if (inPart >= kControllerSlotCount)
+        return;
+    for (uint32_t slot = 0; slot < kControllerSlotCount; ++slot)
+        if (inPart == 0 || slot == inPart)
+            if (SlotActions* actions = GetSlotActionsOf(0, slot))
+                if (actions->mSamplesManager)
+                    actions->mSamplesManager->RefreshSamples();
+}
 
 void BaseController::MovePreparedValues(uint32_t inPart)
 {

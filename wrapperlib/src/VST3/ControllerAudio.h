@@ -25,6 +25,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -33,6 +34,7 @@ namespace Talvesk::WrapperLib
 class PlugInsManager;
 class PlugInsMixer;
 class ProcessDataManager;
+class ProcessorDescriptors;
 
 class ControllerAudio
 {
@@ -133,6 +135,14 @@ public:
     bool LockSlot(uint32_t inSlot, bool inLock);
     // The engines waiting in the incoming entries go back to the cache or the disposal thread.
     void DiscardWaitingEngines();
+    // The processor of an instrument: slot 0 the main one, a part slot the first whose library
+    // path names the instrument's full name; the default descriptor's when none does (logged),
+    // -1 for an empty part.
+    static int32_t ChooseProcessor(const ProcessorDescriptors& inDescriptors, uint32_t inSlot,
+                                   const std::string& inFullName);
+    // Drops the values and data queued for the part's engines (every slot for part 0); MIDI
+    // stays.
+    void ClearPartQueues(uint32_t inPart);
     bool IsEngineCacheInUse() const;
     bool IsEngineSwappingEnabled() const;
     bool HasProcessorManager() const { return mPlugInsManager != nullptr; }

@@ -40,6 +40,7 @@
 #include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
 #include "wrapperlib/src/TalveskProcessor/PlugInsMixer.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessDataManager.h"
+#include "wrapperlib/src/TalveskProcessor/ProcessorDescriptors.h"
 #include "wrapperlib/src/VST3/OutputStage.h"
 #include "wrapperlib/src/actions/EngineCache.h"
 
@@ -572,7 +573,7 @@ void ControllerAudio::PrepareSlotForInstrument(uint32_t inSlot, uint32_t inInstr
             return;
         }
         const int32_t processor =
-            inInstrumentId == 0 ? -1 : mHost.GetProcessorIdForInstrument(inInstrumentId);
+            inInstrumentId == 0 ? -1 : mHost.GetProcessorIdForInstrument(inSlot, inInstrumentId);
         std::lock_guard<std::mutex> guard(mEngineMutex);
         if (IsPending(mSlots[inSlot].mSwap.load()))
         {
@@ -603,6 +604,37 @@ void ControllerAudio::DiscardWaitingEngines()
     {
         TLOG("internal", eLogError, "discarding waiting engines failed: " << error.what());
     }
+}
+
+int32_t ControllerAudio::ChooseProcessor(const ProcessorDescriptors& inDescriptors, uint32_t inSlot,
+                                         const std::string& inFullName)
+{
+    if (inSlot == 0)
+    {
+        for (const ProcessorDescriptor& descriptor : inDescriptors.GetDescriptors())
+            if (descriptor.mMain)
+                return descriptor.mProcessorId;
+        TLOG("description", eLogError, "ProcessorDescriptors: main processor not found.");
+        return inDescriptors.GetDefaultDescriptor().mProcessorId;
+    }
+    if (inFullName.empty())
+        return -1;
+    for (const ProcessorDescriptor& descriptor : inDescriptors.GetDescriptors())
+        if (descriptor.mType.find(inFullName) != std::string::npos)
+            return descriptor.mProcessorId;
+    TLOG("description", eLogError,
+         "The processor fullname has not been found in any libpath xml tags for " << inFullName);
+    return inDescriptors.GetDefaultDescriptor().mProcessorId;
+}
+
+void ControllerAudio::ClearPartQueues(uint32_t inPart)
+{
+    std::lock_guard<std::mutex> guard(mEngineMutex);
+    if (!mProcessDataManager)
+        return;
+    for (uint32_t slot = 0; slot < kSlotCount; ++slot)
+        if (inPart == 0 || slot == inPart)
+            mProcessDataManager->ClearSlotQueues(slot, false);
 }
 
 bool ControllerAudio::IsEngineCacheInUse() const

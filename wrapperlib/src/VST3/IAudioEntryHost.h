@@ -79,8 +79,9 @@ public:
     virtual const InstrumentParamDesc* GetInstrumentTable(uint32_t inInstrumentId) const = 0;
     // Reads the instrument's description when it was not read yet; false when it failed.
     virtual bool EnsureInstrumentDescription(uint32_t inInstrumentId) = 0;
-    // The processor (engine library) id that renders an instrument; -1 when none.
-    virtual int32_t GetProcessorIdForInstrument(uint32_t inInstrumentId) const = 0;
+    // The processor (engine library) id that renders an instrument in a slot; -1 when none.
+    virtual int32_t GetProcessorIdForInstrument(uint32_t inSlot,
+                                                uint32_t inInstrumentId) const = 0;
     // Sets the slot's polyphony limiter up for an instrument; nothing when it has none.
     virtual void SetUpPolyLimiter(uint32_t inSlot, uint32_t inInstrumentId, bool inTwoParts) = 0;
     // Slot 0's engine-cache action; null when the instrument has none.

@@ -8,6 +8,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <chrono>
 #include <thread>
 
 namespace Talvesk::WrapperLib::Test
@@ -68,6 +69,14 @@ TEST(BaseControllerEditsTest, ChangeSourcesDecideStoringListenersHostAndUndo)
         if (!rig.Handler().mCalls.empty())
         {
             EXPECT_EQ(rig.Handler().mCalls.front().mId, cutoff);
+        }
+        // The host hears the new value, not the one the parameter started with.
+        for (const RecordingComponentHandler::Call& call : rig.Handler().mCalls)
+        {
+            if (call.mKind == 'p')
+            {
+                EXPECT_DOUBLE_EQ(call.mValue, 0.75);
+            }
         }
     }
 }
@@ -190,6 +199,57 @@ TEST(BaseControllerEditsTest, GesturesFrameTheHostEdit)
     // Internal parameters have no host gesture.
     controller.BeginEdit(11, rig.Id("Mode"));
     EXPECT_EQ(rig.Handler().Kinds(), "be");
+}
+
+// Changes closer together than this join one undo step.
+constexpr auto kPastUndoGrouping = std::chrono::milliseconds(200);
+
+TEST(BaseControllerEditsTest, AnUndoableChangeStartsFromTheValueLastSetForThePresetParameter)
+{
+    struct Case
+    {
+        uint32_t mBetween; // the change source of a write between two recorded edits
+        float mUndoneTo;
+    };
+    // The mapping manager's writes (8) leave the remembered value; loads, states and host
+    // automation set it.
+    const Case cases[] = {{8, 0.5f}, {4, 0.9f}, {1, 0.9f}, {0, 0.9f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mBetween);
+        BaseControllerTestRig rig;
+        BaseController& controller = rig.Initialize();
+        const uint32_t cutoff = rig.Id("Cutoff");
+        ASSERT_TRUE(controller.SetParamValue(5, cutoff, ParamValue(0.5f)));
+        std::this_thread::sleep_for(kPastUndoGrouping);
+        ASSERT_TRUE(controller.SetParamValue(c.mBetween, cutoff, ParamValue(0.9f)));
+        ASSERT_TRUE(controller.SetParamValue(5, cutoff, ParamValue(0.6f)));
+        ASSERT_EQ(controller.GetUndo().GetHistorySize(), 2);
+        controller.GetUndo().Undo();
+        EXPECT_FLOAT_EQ(controller.GetParamFloatValue(cutoff), c.mUndoneTo);
+    }
+}
+
+TEST(BaseControllerEditsTest, AGestureKeepsItsChangesInOneUndoStep)
+{
+    BaseControllerTestRig rig;
+    BaseController& controller = rig.Initialize();
+    const uint32_t cutoff = rig.Id("Cutoff");
+    EXPECT_TRUE(controller.BeginEdit(5, cutoff));
+    ASSERT_TRUE(controller.SetParamValue(5, cutoff, ParamValue(0.4f)));
+    std::this_thread::sleep_for(kPastUndoGrouping);
+    ASSERT_TRUE(controller.SetParamValue(5, cutoff, ParamValue(0.6f)));
+    controller.EndEdit(5, cutoff);
+    ASSERT_EQ(controller.GetUndo().GetHistorySize(), 1);
+    controller.GetUndo().Undo();
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(cutoff), 0.25f);
+
+    // Without a gesture the same two changes are two steps.
+    std::this_thread::sleep_for(kPastUndoGrouping);
+    ASSERT_TRUE(controller.SetParamValue(5, cutoff, ParamValue(0.4f)));
+    std::this_thread::sleep_for(kPastUndoGrouping);
+    ASSERT_TRUE(controller.SetParamValue(5, cutoff, ParamValue(0.6f)));
+    EXPECT_EQ(controller.GetUndo().GetHistorySize(), 2);
 }
 
 TEST(BaseControllerEditsTest, AnEditFromAnotherThreadIsPostedToTheMessageThread)

@@ -1,6 +1,7 @@
 // The controller core's MIDI wiring: the controller definitions and the "MIDI Controller"
 // choice of initialize, the MIDI configuration in the state, the parameter reactions that reach
-// the MIDI side, and the neighbours the controller hands out (hardware, console, NKS host).
+// the MIDI side, the neighbours the controller hands out (hardware, console, NKS host) and
+// the MIDI configuration's answers to the mapping manager.
 #include "wrapperlib/tests/VST3/BaseControllerTestRig.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 
 #include <public.sdk/source/common/memorystream.h>
 
+#include "wrapperlib/src/Macros/IMidiAssignmentQuery.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Params/Preferences.h"
@@ -187,6 +190,24 @@ TEST(BaseControllerMidiTest, NeighboursAreTheRealObjects)
     EXPECT_FALSE(controller.GetNksHostNotifier().IsNksHost());
     // Every reference taken of the host context was given back.
     EXPECT_EQ(rig.Host().getRefCount(), before);
+}
+
+TEST(BaseControllerMidiTest, TheMappingManagerAsksTheCurrentMidiConfiguration)
+{
+    BaseControllerTestRig rig(true, kMidiDescription);
+    BaseController& controller = rig.Initialize();
+    ParamMappingMgr* mapping = controller.GetParamMappingMgr();
+    ASSERT_NE(mapping, nullptr);
+    IMidiAssignmentQuery* query = mapping->GetMidiAssignmentQuery();
+    ASSERT_NE(query, nullptr);
+    const uint32_t cutoff = rig.Id("Cutoff");
+    EXPECT_TRUE(query->GetControllersAssignedToParam(cutoff).empty());
+    ASSERT_TRUE(MidiOf(controller).SetMIDICCAssigned(static_cast<int32_t>(cutoff), 20, 3, false,
+                                                     false));
+    const auto assigned = query->GetControllersAssignedToParam(cutoff);
+    ASSERT_EQ(assigned.size(), 1u);
+    // (controller, channel)
+    EXPECT_EQ(assigned[0], std::make_pair(20, 3));
 }
 
 TEST(BaseControllerMidiTest, APresetLoadIsCapturedAsOneUndoStep)

@@ -578,3 +578,47 @@ TEST(ControllerAudioParameterTest, ParameterOnlyBlocksReachEveryFreeSlotWithoutR
 }
 } // namespace
 } // namespace Talvesk::WrapperLib::AudioTest
+
+namespace Talvesk::WrapperLib::AudioTest
+{
+TEST(ControllerAudioProcessorTest, SlotZeroTakesTheMainProcessorAndPartsTheOneTheirLibraryPathNames)
+{
+    ProcessorDescriptors descriptors;
+    ASSERT_TRUE(descriptors.AddDescriptor("x64\\Other Synth.dll", "other", false));
+    ASSERT_TRUE(descriptors.AddDescriptor("x64\\Kelvane V.dll", "kelvane", true));
+    ASSERT_TRUE(descriptors.AddDescriptor("x64\\Lead Part.dll", "lead", false));
+    Kelvane::TestSupport::LogCapture log;
+    struct Case
+    {
+        uint32_t mSlot;
+        const char* mFullName;
+        int32_t mProcessor;
+        bool mLogged;
+    };
+    const Case cases[] = {
+        {0, "Lead Part", 1, false},    // slot 0: the main processor, whatever the name
+        {1, "Lead Part", 2, false},    // the first library path that holds the name
+        {2, "Other Synth", 0, false},
+        {1, "Missing Synth", -1, true}, // none: the default descriptor's, logged
+        {2, "", -1, false},            // an empty part renders nothing
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mFullName);
+        const size_t before =
+            log.Matching("The processor fullname has not been found in any libpath xml tags for ")
+                .size();
+        EXPECT_EQ(ControllerAudio::ChooseProcessor(descriptors, c.mSlot, c.mFullName),
+                  c.mProcessor);
+        const size_t after =
+            log.Matching("The processor fullname has not been found in any libpath xml tags for ")
+                .size();
+        EXPECT_EQ(after > before, c.mLogged);
+    }
+    // Without a main processor slot 0 takes the default one and says so.
+    ProcessorDescriptors noMain;
+    ASSERT_TRUE(noMain.AddDescriptor("x64\\Lead Part.dll", "lead", false));
+    EXPECT_EQ(ControllerAudio::ChooseProcessor(noMain, 0, "Lead Part"), -1);
+    EXPECT_FALSE(log.Matching("ProcessorDescriptors: main processor not found.").empty());
+}
+} // namespace Talvesk::WrapperLib::AudioTest
