@@ -251,7 +251,8 @@ TEST_F(SectionSlot, EveryEffectKeepsItsLevelThroughBypassAndTypeFades)
 TEST_F(SectionSlot, EveryEffectWakesFromSilenceAsIfItHadKeptRunning)
 {
     const std::vector<uint32_t> sleepers{FXVariant::kTypeReverb, FXVariant::kTypeDelay,
-                                         FXVariant::kTypeTapeEcho};
+                                         FXVariant::kTypeTapeEcho, FXVariant::kTypeChorus,
+                                         FXVariant::kTypeFlanger, FXVariant::kTypePhaser};
     const auto seconds = [](float inSeconds) { return static_cast<size_t>(inSeconds * kRate); };
     std::vector<float> signal = tb::Sine(330.0, kRate, seconds(0.3f), 0.5);
     for (const size_t offset : {size_t{37}, size_t{1201}})
