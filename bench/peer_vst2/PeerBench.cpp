@@ -1,23 +1,35 @@
-// Side by side on one machine, in one run: a peer instrument's VST2 plug-in against our engine,
-// N staggered held notes (0 = idle, 1, 4, 8, 16), 10 s at 48 kHz in 128-sample blocks, CPU time
-// of the process calls only, median of interleaved runs. The peer plays its default patch; our
-// engine plays two sawtooths into a resonant filter, with and without reverb + delay + chorus.
+// Side by side on one machine, in one run: our instrument against two peer instruments, a VST2
+// plug-in and an LV2 plug-in, N staggered held notes (0 = idle, 1, 4, 8, 16), 10 s at 48 kHz in
+// 128-sample blocks, CPU time of the process calls only, median of interleaved runs. Each peer
+// plays its default patch, without effects and with its own (the VST2 peer's reverb and
+// distortion, the LV2 peer's chorus, delay and reverb); ours plays two sawtooths into a
+// resonant filter, without effects and with reverb + delay + chorus, through its VST2 entry (the
+// whole plug-in path) when --plugin is given, and through the engine library as well.
 //
-//   kv-peer-vst2 --peer PATH/TO/PLUGIN.so [--processor PATH] [--runs N] [--seconds S]
+//   kv-peer-vst2 --peer PATH/TO/PLUGIN.so [--lv2 URI] [--plugin PATH] [--processor PATH]
+//                [--runs N] [--seconds S]
 //
-// The Debian peer scripts/setup installs: --peer /usr/lib/vst/amsynth_vst.so. Our own plug-in
-// through its VST2 entry (the whole plug-in path, not only the engine) is a peer too:
-// --peer build/default/kelvane/kelvane_vst3.vst3/Contents/x86_64-linux/kelvane_vst3.so.
+// The Debian peers scripts/setup installs: --peer /usr/lib/vst/amsynth_vst.so and
+// --lv2 http://synthv1.sourceforge.net/lv2. Our plug-in's VST2 entry:
+// --plugin build/default/kelvane/kelvane_vst3.vst3/Contents/x86_64-linux/kelvane_vst3.so.
+// Every instrument gets an untimed pre-roll; the LV2 peer's scheduled work (it rebuilds its wave
+// tables off the audio thread) runs between the timed calls, as a host's worker would.
+#include "bench/peer_vst2/Lv2Peer.h"
 #include "bench/peer_vst2/Vst2Peer.h"
 #include "bench/voice_speed/KelvaneWorkload.h"
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 using namespace Talvesk;
@@ -26,6 +38,7 @@ namespace
 {
 constexpr float kRate = 48000.0f;
 constexpr int32_t kBlock = 128;
+constexpr int kPreRollBlocks = 40;
 
 double Median(std::vector<double> inValues)
 {
@@ -34,18 +47,51 @@ double Median(std::vector<double> inValues)
     return n % 2 == 1 ? inValues[n / 2] : 0.5 * (inValues[n / 2 - 1] + inValues[n / 2]);
 }
 
+// One instrument behind the common calls of the timing loop.
+struct Instrument
+{
+    std::function<void(const std::vector<uint8_t>&, float* const*)> process;
+    std::function<void()> between; // untimed, after every block
+    int32_t outputs = 2;
+};
+
+// Our parameters by their host-visible titles (the VST2 entry names parameters by title).
+const std::vector<std::pair<std::string, std::string>> kTitles = {
+    {"KelvaneVCO_SawOn1", "Osc 1 Saw"},       {"KelvaneVCO_Osc1Level", "Osc 1 Level"},
+    {"KelvaneVCO_Freq1", "Osc 1 Transpose"},  {"KelvaneVCO_SawOn2", "Osc 2 Saw"},
+    {"KelvaneVCO_Osc2Level", "Osc 2 Level"},  {"KelvaneVCO_Freq2", "Osc 2 Transpose"},
+    {"KelvaneVCF_Freq", "Cutoff"},            {"KelvaneVCF_Res", "Resonance"},
+    {"VCA_KelvaneADSR_Sustain", "Amp Env Sustain"},
+    {"VCA_KelvaneADSR_Release", "Amp Env Release"},
+    {"PlayMode", "Play Mode"},                {"Synth_Master_Volume", "Master Volume"},
+    {"MasterTuneFactor", "Master Tune"},      {"FX_Enable", "Effects On"},
+    {"FX1_ModuleType", "FX1 Type"},           {"FX2_ModuleType", "FX2 Type"},
+    {"FX3_ModuleType", "FX3 Type"},
+};
+
 // The same note plan as the engine workload: one more note every stagger seconds.
-double TimePeer(const std::string& inPath, uint32_t inVoices, double inSeconds, double inStagger,
-                float& outPeak)
+double TimeInstrument(Instrument& ioInstrument, uint32_t inVoices, double inSeconds,
+                      double inStagger, float& outPeak)
 {
     static constexpr std::array<uint8_t, 16> kNotes = {48, 52, 55, 59, 60, 64, 67, 71,
                                                        72, 76, 79, 83, 84, 88, 91, 95};
-    Bench::Vst2Peer peer(inPath, kRate, kBlock);
-    const auto outputs = static_cast<size_t>(std::max<int32_t>(peer.GetNumOutputs(), 2));
+    const auto outputs = static_cast<size_t>(std::max<int32_t>(ioInstrument.outputs, 2));
     std::vector<std::vector<float>> buffers(outputs, std::vector<float>(kBlock));
     std::vector<float*> channels;
     for (auto& b : buffers)
         channels.push_back(b.data());
+    for (int b = 0; b < kPreRollBlocks; ++b)
+    {
+        ioInstrument.process({}, channels.data());
+        if (ioInstrument.between)
+            ioInstrument.between();
+    }
+    if (ioInstrument.between)
+    {
+        // Work a peer handed to a thread of its own finishes before timing starts.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ioInstrument.between();
+    }
     const auto total = static_cast<uint64_t>(inSeconds * static_cast<double>(kRate));
     const auto staggerFrames = static_cast<uint64_t>(inStagger * static_cast<double>(kRate));
     uint32_t started = 0;
@@ -58,29 +104,82 @@ double TimePeer(const std::string& inPath, uint32_t inVoices, double inSeconds, 
                started * staggerFrames < frame + kBlock)
             notes.push_back(kNotes[started++]);
         const double t0 = Bench::ThreadSeconds();
-        peer.Process(notes, channels.data());
+        ioInstrument.process(notes, channels.data());
         cpu += Bench::ThreadSeconds() - t0;
+        if (ioInstrument.between)
+            ioInstrument.between();
         for (const float v : buffers[0])
             outPeak = std::max(outPeak, std::fabs(v));
     }
     return cpu;
+}
+
+double TimeVst2(const std::string& inPath, bool inEffects, bool inOurs, uint32_t inVoices,
+                double inSeconds, float& outPeak)
+{
+    Bench::Vst2Peer peer(inPath, kRate, kBlock);
+    if (inOurs)
+    {
+        for (const auto& [name, value] : Bench::PatchValues(inEffects))
+            for (const auto& [engineName, title] : kTitles)
+                if (engineName == name)
+                    peer.SetParameterByName(title, value);
+    }
+    else if (inEffects)
+    {
+        peer.SetParameterByName("reverb_wet", 0.3f);
+        peer.SetParameterByName("distortion_crunch", 0.3f);
+    }
+    Instrument instrument{[&](const std::vector<uint8_t>& inNotes, float* const* outChannels)
+                          { peer.Process(inNotes, outChannels); },
+                          {}, peer.GetNumOutputs()};
+    return TimeInstrument(instrument, inVoices, inSeconds, 0.05, outPeak);
+}
+
+double TimeLv2(const std::string& inUri, bool inEffects, uint32_t inVoices, double inSeconds,
+               float& outPeak)
+{
+    Bench::Lv2Peer peer(inUri, kRate, kBlock);
+    if (inEffects)
+        for (const char* wet : {"CHO1_WET", "DEL1_WET", "REV1_WET"})
+            peer.SetControl(wet, 0.3f);
+    Instrument instrument{[&](const std::vector<uint8_t>& inNotes, float* const* outChannels)
+                          { peer.Process(inNotes, outChannels); },
+                          [&] { peer.RunPendingWork(); }, peer.GetNumOutputs()};
+    return TimeInstrument(instrument, inVoices, inSeconds, 0.05, outPeak);
+}
+
+std::string Ratio(double inOurs, double inPeer)
+{
+    if (!(inPeer > 0.0))
+        return "-";
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.2fx", inOurs / inPeer);
+    return text;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::string peerPath;
+    std::string lv2Uri;
+    std::string pluginPath;
     std::string processor;
 #ifdef KV_DEFAULT_PROCESSOR_LIBRARY
     processor = KV_DEFAULT_PROCESSOR_LIBRARY;
 #endif
     int runs = 5;
     double seconds = 10.0;
+    bool usage = false;
     for (int i = 1; i < argc; ++i)
     {
         const std::string a = argv[i];
         if (a == "--peer" && i + 1 < argc)
             peerPath = argv[++i];
+        else if (a == "--lv2" && i + 1 < argc)
+            lv2Uri = argv[++i];
+        else if (a == "--plugin" && i + 1 < argc)
+            pluginPath = argv[++i];
         else if (a == "--processor" && i + 1 < argc)
             processor = argv[++i];
         else if (a == "--runs" && i + 1 < argc)
@@ -88,40 +187,87 @@ int main(int argc, char** argv)
         else if (a == "--seconds" && i + 1 < argc)
             seconds = std::max(0.5, std::atof(argv[++i]));
         else
-            peerPath.clear(), i = argc;
+            usage = true;
     }
-    if (peerPath.empty() || processor.empty())
+    if (usage || peerPath.empty() || processor.empty())
     {
-        std::fprintf(stderr, "usage: kv-peer-vst2 --peer PLUGIN.so [--processor PATH] [--runs N] "
-                             "[--seconds S]\n");
+        std::fprintf(stderr, "usage: kv-peer-vst2 --peer PLUGIN.so [--lv2 URI] [--plugin OURS.so] "
+                             "[--processor PATH] [--runs N] [--seconds S]\n");
         return 2;
     }
     try
     {
         ProcessorHarness::ProcessorLibrary library(processor);
-        std::printf("peer: %s\nengine: %s\n%d runs of %.1f s, 48 kHz, 128-sample blocks, CPU ms "
-                    "per audio second (median)\n\n",
-                    peerPath.c_str(), processor.c_str(), runs, seconds);
-        std::printf("%-6s %9s %11s %8s %11s %8s %10s\n", "voices", "peer", "engine+fx", "ratio",
-                    "engine", "ratio", "peer peak");
+        std::printf("VST2 peer: %s\nLV2 peer: %s\nplug-in: %s\nengine: %s\n%d runs of %.1f s, "
+                    "48 kHz, 128-sample blocks, CPU ms per audio second (median)\n\n",
+                    peerPath.c_str(), lv2Uri.empty() ? "-" : lv2Uri.c_str(),
+                    pluginPath.empty() ? "-" : pluginPath.c_str(), processor.c_str(), runs,
+                    seconds);
+        std::printf("%-6s %8s %8s %8s %8s %8s %8s %8s %8s\n", "voices", "engine", "eng+fx",
+                    "plug-in", "plug+fx", "vst2", "vst2+fx", "lv2", "lv2+fx");
+        struct Row
+        {
+            uint32_t voices;
+            double engine, engineFx, plugin, pluginFx, vst2, vst2Fx, lv2, lv2Fx;
+            float vst2Peak, lv2Peak;
+        };
+        std::vector<Row> rows;
         for (const uint32_t voices : {0u, 1u, 4u, 8u, 16u})
         {
-            std::vector<double> peer, withFx, without;
-            float peak = 0.0f; // proves the peer plays
+            std::array<std::vector<double>, 8> t;
+            float vst2Peak = 0.0f;
+            float lv2Peak = 0.0f;
+            float ourPeak = 0.0f;
+            const auto perSecond = [&](double inCpu) { return 1000.0 * inCpu / seconds; };
             for (int r = 0; r < runs; ++r)
             {
-                peer.push_back(1000.0 * TimePeer(peerPath, voices, seconds, 0.05, peak) / seconds);
-                withFx.push_back(1000.0 *
-                                 Bench::TimeEngine(library, {kRate, voices, true, seconds}) /
-                                 seconds);
-                without.push_back(1000.0 *
-                                  Bench::TimeEngine(library, {kRate, voices, false, seconds}) /
-                                  seconds);
+                t[0].push_back(perSecond(
+                    Bench::TimeEngine(library, {kRate, voices, false, seconds})));
+                t[1].push_back(
+                    perSecond(Bench::TimeEngine(library, {kRate, voices, true, seconds})));
+                if (!pluginPath.empty())
+                {
+                    t[2].push_back(perSecond(
+                        TimeVst2(pluginPath, false, true, voices, seconds, ourPeak)));
+                    t[3].push_back(
+                        perSecond(TimeVst2(pluginPath, true, true, voices, seconds, ourPeak)));
+                }
+                t[4].push_back(
+                    perSecond(TimeVst2(peerPath, false, false, voices, seconds, vst2Peak)));
+                t[5].push_back(
+                    perSecond(TimeVst2(peerPath, true, false, voices, seconds, vst2Peak)));
+                if (!lv2Uri.empty())
+                {
+                    t[6].push_back(perSecond(TimeLv2(lv2Uri, false, voices, seconds, lv2Peak)));
+                    t[7].push_back(perSecond(TimeLv2(lv2Uri, true, voices, seconds, lv2Peak)));
+                }
             }
-            const double p = Median(peer), f = Median(withFx), o = Median(without);
-            std::printf("%-6s %9.2f %11.2f %8.2f %11.2f %8.2f %7.1f dB\n",
-                        voices == 0 ? "idle" : std::to_string(voices).c_str(), p, f, f / p, o,
-                        o / p, peak > 0.0f ? 20.0 * static_cast<double>(std::log10(peak)) : -999.0);
+            const auto median = [](const std::vector<double>& inValues)
+            { return inValues.empty() ? 0.0 : Median(inValues); };
+            Row row{voices,          median(t[0]), median(t[1]), median(t[2]),
+                    median(t[3]),    median(t[4]), median(t[5]), median(t[6]),
+                    median(t[7]),    vst2Peak,     lv2Peak};
+            rows.push_back(row);
+            std::printf("%-6s %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f\n",
+                        voices == 0 ? "idle" : std::to_string(voices).c_str(), row.engine,
+                        row.engineFx, row.plugin, row.pluginFx, row.vst2, row.vst2Fx, row.lv2,
+                        row.lv2Fx);
+        }
+        // Ours (the plug-in when timed, else the engine) over each peer, as the table.
+        std::printf("\n%-6s %-24s %-24s %s\n", "voices", "ours / vst2 / lv2",
+                    "ours+fx / vst2+fx / lv2+fx", "peer peaks (vst2, lv2)");
+        for (const Row& row : rows)
+        {
+            const double ours = pluginPath.empty() ? row.engine : row.plugin;
+            const double oursFx = pluginPath.empty() ? row.engineFx : row.pluginFx;
+            const std::string plain = Ratio(ours, row.vst2) + " / " + Ratio(ours, row.lv2);
+            const std::string effects =
+                Ratio(oursFx, row.vst2Fx) + " / " + Ratio(oursFx, row.lv2Fx);
+            const auto db = [](float inPeak)
+            { return inPeak > 0.0f ? 20.0 * static_cast<double>(std::log10(inPeak)) : -999.0; };
+            std::printf("%-6s %-24s %-24s %.1f dB, %.1f dB\n",
+                        row.voices == 0 ? "idle" : std::to_string(row.voices).c_str(),
+                        plain.c_str(), effects.c_str(), db(row.vst2Peak), db(row.lv2Peak));
         }
     }
     catch (const std::exception& e)

@@ -78,6 +78,23 @@ std::int32_t Vst2Peer::GetNumOutputs() const
     return mEffect->numOutputs;
 }
 
+bool Vst2Peer::SetParameterByName(const std::string& inName, float inValue)
+{
+    for (std::int32_t i = 0; i < mEffect->numParams; ++i)
+    {
+        // Room past any length a plug-in is known to write.
+        char name[256] = {};
+        mEffect->dispatcher(mEffect, Vst2Abi::effGetParamName, i, 0, name, 0.0f);
+        name[sizeof(name) - 1] = 0;
+        if (inName == name)
+        {
+            mEffect->setParameter(mEffect, i, inValue);
+            return true;
+        }
+    }
+    return false;
+}
+
 void Vst2Peer::Process(const std::vector<std::uint8_t>& inNoteOns, float* const* outChannels)
 {
     if (!inNoteOns.empty())

@@ -20,6 +20,7 @@ enum : std::int32_t
     effClose = 1,
     effSetSampleRate = 10,
     effSetBlockSize = 11,
+    effGetParamName = 8,
     effMainsChanged = 12,
     effProcessEvents = 25,
     effStartProcess = 71,
@@ -71,6 +72,8 @@ public:
     // One block: the note-ons (channel 1, velocity 100) at its start, then processReplacing.
     void Process(const std::vector<std::uint8_t>& inNoteOns, float* const* outChannels);
     std::int32_t GetNumOutputs() const;
+    // Sets the first parameter whose name is inName to inValue (0..1); false when none is.
+    bool SetParameterByName(const std::string& inName, float inValue);
 
 private:
     void* mHandle = nullptr;

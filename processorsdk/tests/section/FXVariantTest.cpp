@@ -245,14 +245,19 @@ TEST_F(SectionSlot, EveryEffectKeepsItsLevelThroughBypassAndTypeFades)
         }
 }
 
-// Sound, a long silence, then a burst starting at an odd sample, twice: a slot whose effect may
-// sleep on silence gives the same bits as one that processes every block, and the effects that
+// Silence, sound, a long silence, then a burst starting at an odd sample, twice: a slot whose
+// effect may sleep on silence gives the same bits as one that processes every block, and the effects that
 // hold audio did sleep (so the comparison covered the skipped blocks and the wake).
 TEST_F(SectionSlot, EveryEffectWakesFromSilenceAsIfItHadKeptRunning)
 {
-    const std::vector<uint32_t> sleepers{FXVariant::kTypeReverb, FXVariant::kTypeDelay};
+    const std::vector<uint32_t> sleepers{FXVariant::kTypeReverb, FXVariant::kTypeDelay,
+                                         FXVariant::kTypeTapeEcho, FXVariant::kTypeChorus,
+                                         FXVariant::kTypeFlanger, FXVariant::kTypePhaser};
     const auto seconds = [](float inSeconds) { return static_cast<size_t>(inSeconds * kRate); };
-    std::vector<float> signal = tb::Sine(330.0, kRate, seconds(0.3f), 0.5);
+    // A fresh effect first: silence from the start, then sound.
+    std::vector<float> signal(seconds(0.5f) + 11, 0.0f);
+    const std::vector<float> tone = tb::Sine(330.0, kRate, seconds(0.3f), 0.5);
+    signal.insert(signal.end(), tone.begin(), tone.end());
     for (const size_t offset : {size_t{37}, size_t{1201}})
     {
         signal.resize(signal.size() + seconds(16.0f) + offset, 0.0f);

@@ -88,6 +88,7 @@ void Chorus::Reset(bool inHard)
         line.Clear();
     mLowPassStates.fill(0.0f);
     mHighPassStates.fill(0.0f);
+    mSleep.Reset();
     for (EffectLfo& lfo : mLfos)
     {
         lfo.Reset(inHard);
@@ -349,6 +350,16 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
     const float wetNorm = mWetNormalization;
     // Past the line a read would only fold; the clamp keeps the integer conversion defined.
     const auto maxPosition = static_cast<float>(mLines[2 * kMaxVoices - 1].GetSize());
+    const bool silent = SilenceSleep::IsSilent(inLeft, inRight, n) &&
+                        (dryLeft == inLeft || SilenceSleep::IsSilent(dryLeft, nullptr, n)) &&
+                        (dryRight == inRight || SilenceSleep::IsSilent(dryRight, nullptr, n));
+    if (mSleep.SkipBlock(silent))
+    {
+        // Clear lines read zeros: the voices add nothing and the dry input is zero.
+        SilenceOutputsFrom(ioContext, 0);
+        return true;
+    }
+    float peak = 0.0f;
     for (uint32_t i = 0; i < n; ++i)
     {
         float xLeft = inLeft[i];
@@ -393,12 +404,23 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
                 }
                 acc[c] += d * dry[i] * invVoices + wet[i] * wetNorm * y;
                 mLines[k].Write(x - y * feedback[i]);
+                if (silent)
+                    peak = PeakOf(PeakOf(PeakOf(peak, y), mLowPassStates[k]),
+                                  PeakOf(mHighPassStates[k], mLines[k].GetAllpassState()));
             }
         }
         if (outLeft != nullptr)
             outLeft[i] = acc[0];
         if (outRight != nullptr)
             outRight[i] = channels == 2 ? acc[1] : acc[0];
+    }
+    mSleep.SetHoldSamples(static_cast<uint64_t>(std::max(mLines[2 * kMaxVoices - 1].GetSize(), 0)));
+    if (mSleep.AfterBlock(silent, peak, n))
+    {
+        for (DelayLine& line : mLines)
+            line.Clear();
+        mLowPassStates.fill(0.0f);
+        mHighPassStates.fill(0.0f);
     }
     return true;
 }

@@ -19,6 +19,7 @@
 #include "processorsdk/tools/dsp/effects/DelayLine.h"
 #include "processorsdk/tools/dsp/effects/DryPathInput.h"
 #include "processorsdk/tools/dsp/effects/EffectModuleLfo.h"
+#include "processorsdk/tools/dsp/effects/SilenceSleep.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
 
 #include <array>
@@ -75,6 +76,7 @@ public:
     float GetHighPassCutoff() const { return mLastHighPassCutoff; }
     float GetFeedbackSign() const { return mFeedbackSign; }
     EffectLfo& GetLfo(uint32_t inVoice) { return mLfos[inVoice]; }
+    SilenceSleep& GetSilenceSleep() { return mSleep; }
 
 private:
     enum EBuffer : uint32_t
@@ -142,6 +144,7 @@ private:
     float mSampleRate = 48000.0f;
     bool mStereo = false;
     bool mGainsValid = false;
+    SilenceSleep mSleep;
 };
 
 inline constexpr std::array<ParamRecord, Chorus::kNumParams> kChorusParams{{

@@ -31,6 +31,7 @@ public:
     bool ProcessBlock(ModuleProcessContext& ioContext) override;
 
     Chorus& GetChorus() { return GetChild<0>(); }
+    SilenceSleep& GetSilenceSleep() { return GetChorus().GetSilenceSleep(); }
 
 private:
     void PushToChorus();

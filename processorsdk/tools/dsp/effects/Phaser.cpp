@@ -93,6 +93,7 @@ void Phaser::Reset(bool /*inHard*/)
     mCoefSmootherLeft.ResetTo(mStaticCoefficient);
     mCoefSmootherRight.ResetTo(mStaticCoefficient);
     ClearStages();
+    mSleep.Reset();
 }
 
 bool Phaser::PrepareBlock(ModuleProcessContext& /*ioContext*/)
@@ -242,10 +243,28 @@ bool Phaser::ProcessBlock(ModuleProcessContext& ioContext)
         SilenceOutputsFrom(ioContext, 0);
         return true;
     }
+    const bool silent = SilenceSleep::IsSilent(inLeft, inRight, n);
+    if (mSleep.SkipBlock(silent))
+    {
+        // Cleared stages on silence give silence.
+        SilenceOutputsFrom(ioContext, 0);
+        return true;
+    }
     if (float* outLeft = ioContext.Output(0))
         RunChannel(mChannels[0], inLeft, outLeft, mBuffers[kCoefLeft], n);
     if (float* outRight = ioContext.Output(1))
         RunChannel(mChannels[1], inRight, outRight, mBuffers[kCoefRight], n);
+    // The stages are the whole memory: their values after the block are its peak.
+    float peak = 0.0f;
+    for (const Channel& channel : mChannels)
+    {
+        peak = PeakOf(peak, channel.previousInput);
+        for (uint32_t j = 0; j < kMaxStages; ++j)
+            peak = PeakOf(PeakOf(peak, channel.previous[j]), channel.current[j]);
+    }
+    mSleep.SetHoldSamples(static_cast<uint64_t>(0.05f * mSampleRate));
+    if (mSleep.AfterBlock(silent, peak, n))
+        ClearStages();
     return true;
 }
 } // namespace Talvesk::dsp

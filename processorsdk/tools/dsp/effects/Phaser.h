@@ -12,6 +12,7 @@
 #include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/effects/EffectModuleLfo.h"
+#include "processorsdk/tools/dsp/effects/SilenceSleep.h"
 #include "processorsdk/tools/engine/ModuleContainer.h"
 
 #include <array>
@@ -48,6 +49,7 @@ public:
     bool ProcessBlock(ModuleProcessContext& ioContext) override;
 
     EffectLfo& GetLfo() { return GetChild<0>(); }
+    SilenceSleep& GetSilenceSleep() { return mSleep; }
     uint32_t GetStageCount() const { return mStages; }
     // Allpass coefficient of a break frequency at this module's rate.
     float CoefficientFor(float inFrequency) const;
@@ -87,6 +89,7 @@ private:
     uint32_t mStages = 2;
     float mHalfAmount = 0.0f;
     bool mLfoActive = false;
+    SilenceSleep mSleep;
     int32_t mWaveform = 0;
     std::array<Channel, 2> mChannels;
 

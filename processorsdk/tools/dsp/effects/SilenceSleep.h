@@ -1,7 +1,7 @@
 #pragma once
 // Sleep on silence for an effect that holds audio. An idle instrument feeds its effects exact
 // zeros, and a delay line or reverb tank recirculating nothing still costs its full per-sample
-// work. Once the input has been exactly zero and everything the effect held or gave out has
+// work. A cleared effect starts asleep. Once the input has been exactly zero and everything the effect held or gave out has
 // stayed below its flush threshold for as long as it can hold audio, the effect clears that
 // memory (the tail left is far below hearing) and, while the input stays exactly zero, skips its
 // audio work and writes zeros. What runs whatever the input (modulator phases, smoothers) keeps
@@ -82,10 +82,10 @@ public:
         return true;
     }
 
-    // Awake, counting from zero (the owner's reset).
+    // The owner has just cleared its memory: asleep until a sample that is not zero arrives.
     void Reset()
     {
-        mAsleep = false;
+        mAsleep = true;
         mQuietSamples = 0;
     }
 
@@ -98,7 +98,7 @@ private:
     uint64_t mQuietSamples = 0;
     uint64_t mSkippedBlocks = 0;
     float mThreshold = kDefaultFlushThreshold;
-    bool mAsleep = false;
+    bool mAsleep = true; // nothing has been held yet
     bool mSkipAllowed = true;
 };
 

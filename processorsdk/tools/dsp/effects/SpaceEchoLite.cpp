@@ -91,6 +91,7 @@ void SpaceEchoLite::Reset(bool inHard)
         mPreEmphasisState[c].Clear();
     }
     mTransport.Reset(mBlockSize);
+    mSleep.Reset();
 }
 
 float SpaceEchoLite::Modulated(uint32_t inParam, const ModuleProcessContext& inContext,
@@ -253,8 +254,14 @@ bool SpaceEchoLite::ProcessBlock(ModuleProcessContext& ioContext)
     }
 
     // 3-5. Transport block step, gained inputs, head losses for this speed.
+    const float* dryL = DryInput(0, inL);
+    const float* dryR = DryInput(1, inR);
+    const bool silent = SilenceSleep::IsSilent(inL, inR, n) &&
+                        (dryL == inL || SilenceSleep::IsSilent(dryL, nullptr, n)) &&
+                        (dryR == inR || SilenceSleep::IsSilent(dryR, nullptr, n));
+    const bool skip = mSleep.SkipBlock(silent);
     mTransport.TransportBlockStep(mRamp, n);
-    for (uint32_t i = 0; i < n; ++i)
+    for (uint32_t i = 0; i < n && !skip; ++i)
     {
         const float g = mInputGain * mVolume[i];
         mGainedLeft[i] = inL[i] * g;
@@ -267,7 +274,19 @@ bool SpaceEchoLite::ProcessBlock(ModuleProcessContext& ioContext)
     const BiquadCoefficients& preEmphasis = mTransport.GetPreEmphasis();
     const float targetL = mDelayTarget[0];
     const float targetR = mDelayTarget[1];
-    for (uint32_t i = 0; i < n; ++i)
+    float peak = 0.0f;
+    if (skip)
+    {
+        // A clear tape plays nothing; the transport still moves as it would.
+        for (uint32_t i = 0; i < n; ++i)
+        {
+            mTransport.AdvanceSampleStep(targetL, targetR, mRamp[i], pingPong);
+            mFeedbackSmoother.NextValue();
+            mEnvelopeIn[i] = 0.0f;
+        }
+        SilenceOutputs(ioContext);
+    }
+    for (uint32_t i = 0; i < n && !skip; ++i)
     {
         const float fL = mInputLowPassState[0].Tick(
             mInputLowPass, mInputHighPassState[0].Tick(mInputHighPass, mGainedLeft[i]));
@@ -284,6 +303,11 @@ bool SpaceEchoLite::ProcessBlock(ModuleProcessContext& ioContext)
         const float eL = mPreEmphasisState[0].Tick(preEmphasis, fL);
         const float eR = mPreEmphasisState[1].Tick(preEmphasis, fR);
         const float g = mFeedbackSmoother.NextValue();
+        if (silent)
+        {
+            peak = PeakOf(PeakOf(PeakOf(PeakOf(peak, fL), fR), PeakOf(rL, rR)), PeakOf(hL, hR));
+            peak = PeakOf(PeakOf(PeakOf(PeakOf(peak, oL), oR), eL), eR);
+        }
         if (!pingPong)
         {
             mTransport.WriteTape(0, hL * g + eL);
@@ -308,9 +332,7 @@ bool SpaceEchoLite::ProcessBlock(ModuleProcessContext& ioContext)
     float* outL = ioContext.Output(0);
     float* outR = ioContext.Output(1);
     const float compensation = mOutputCompensation;
-    const float* dryL = DryInput(0, inL);
-    const float* dryR = DryInput(1, inR);
-    for (uint32_t i = 0; i < n; ++i)
+    for (uint32_t i = 0; i < n && !skip; ++i)
     {
         const float wetGain = compensation * mWetGain[i];
         const float l = wetGain * mGainedLeft[i] + mDryGain[i] * dryL[i];
@@ -329,6 +351,20 @@ bool SpaceEchoLite::ProcessBlock(ModuleProcessContext& ioContext)
     if (!RunModuleBlock(mEnvFollower, followerContext))
         mEnvelopeOut[0] = 0.0f;
     SetParamNormalized(kPeakMeter, std::fabs(mEnvelopeOut[0]) > kPeakThreshold ? 1.0f : 0.0f);
+    if (!skip)
+    {
+        mSleep.SetHoldSamples(mTransport.GetAudioMemoryLength());
+        if (mSleep.AfterBlock(silent, peak, n))
+        {
+            mTransport.ClearAudio();
+            for (uint32_t c = 0; c < 2; ++c)
+            {
+                mInputHighPassState[c].Clear();
+                mInputLowPassState[c].Clear();
+                mPreEmphasisState[c].Clear();
+            }
+        }
+    }
     return true;
 }
 } // namespace Talvesk::dsp

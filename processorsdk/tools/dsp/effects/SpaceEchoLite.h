@@ -18,6 +18,7 @@
 #include "processorsdk/tools/dsp/effects/Delay.h"
 #include "processorsdk/tools/dsp/effects/DryPathInput.h"
 #include "processorsdk/tools/dsp/effects/EnvFollower.h"
+#include "processorsdk/tools/dsp/effects/SilenceSleep.h"
 #include "processorsdk/tools/dsp/effects/TapeEchoTransport.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
 
@@ -83,6 +84,7 @@ public:
     float GetHighPassFrequency() const { return mHighPassFreq; }
     int32_t GetDelayType() const { return mDelayType; }
     int32_t GetDelayTimeType() const { return mDelayTimeType; }
+    SilenceSleep& GetSilenceSleep() { return mSleep; }
 
 private:
     float Modulated(uint32_t inParam, const ModuleProcessContext& inContext, uint32_t inChannel);
@@ -133,6 +135,7 @@ private:
     float mSamplesPerMs = 48.0f;
     uint32_t mBlockSize = 0;
     uint32_t mBlockCapacity = 0;
+    SilenceSleep mSleep;
 };
 
 inline constexpr std::array<ParamRecord, SpaceEchoLite::kNumParams> kSpaceEchoLiteParams{{

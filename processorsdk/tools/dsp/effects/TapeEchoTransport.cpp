@@ -246,9 +246,8 @@ void TapeEchoTransport::Setup(float inSampleRate, uint32_t /*inBlockSize*/)
     mDeEmphasis = HighShelf(shelfCos, 0.70794576, 1.2944541 * std::sin(shelfW));
 }
 
-void TapeEchoTransport::Reset(uint32_t inBlockSize)
+void TapeEchoTransport::ClearAudio()
 {
-    mDriftState.Clear();
     for (uint32_t c = 0; c < 2; ++c)
     {
         mDeEmphasisState[c].Clear();
@@ -260,9 +259,26 @@ void TapeEchoTransport::Reset(uint32_t inBlockSize)
         mOutPrevOut[c] = 0.0f;
         mBumpAccumulator[c] = 0.0f;
         mTape[c].Clear();
-        mModulation[c].Clear();
         mHeadBump[c].Clear();
     }
+}
+
+uint64_t TapeEchoTransport::GetAudioMemoryLength() const
+{
+    uint64_t total = 0;
+    for (uint32_t c = 0; c < 2; ++c)
+        total = std::max<uint64_t>(total, static_cast<uint64_t>(std::max(mTape[c].GetSize(), 0)) +
+                                              static_cast<uint64_t>(
+                                                  std::max(mHeadBump[c].GetSize(), 0)));
+    return total;
+}
+
+void TapeEchoTransport::Reset(uint32_t inBlockSize)
+{
+    mDriftState.Clear();
+    ClearAudio();
+    for (uint32_t c = 0; c < 2; ++c)
+        mModulation[c].Clear();
     for (float& phase : mWowPhase)
         phase = static_cast<float>(NextRandom()) * kPhaseScale;
     for (float& phase : mFlutterPhase)
@@ -338,6 +354,22 @@ void TapeEchoTransport::TransportSampleStep(float inTargetLeft, float inTargetRi
                                             bool inPingPong, float& outRawLeft,
                                             float& outRawRight)
 {
+    float raw[2] = {};
+    SampleStep<true>(inTargetLeft, inTargetRight, inRamp, inPingPong, raw);
+    outRawLeft = raw[0];
+    outRawRight = raw[1];
+}
+
+void TapeEchoTransport::AdvanceSampleStep(float inTargetLeft, float inTargetRight, float inRamp,
+                                          bool inPingPong)
+{
+    SampleStep<false>(inTargetLeft, inTargetRight, inRamp, inPingPong, nullptr);
+}
+
+template <bool ReadTape>
+void TapeEchoTransport::SampleStep(float inTargetLeft, float inTargetRight, float inRamp,
+                                   bool inPingPong, float* outRaw)
+{
     const float noise = 4.0f * (static_cast<float>(NextRandom()) * kUnitScale) - 2.0f;
     const float drift = mDriftState.Tick(mDrift, noise);
 
@@ -381,19 +413,19 @@ void TapeEchoTransport::TransportSampleStep(float inTargetLeft, float inTargetRi
         depth = 0.00022f * ms + 0.1f;
     const float mod = (depth * inRamp + drift * 56.101246f) * mSpeedScale;
 
-    float raw[2] = {};
     for (uint32_t c = 0; c < 2; ++c)
     {
         const float head = mCurrentDelay[c] - mBumpOffset[c];
         const float p = ClampOrLow(std::floor(head), 1.0f, mLongestRead);
         mModSum[c] = 0.9f * mModulation[c].Read(static_cast<int32_t>(p)) + mod;
         mModulation[c].Write(mod);
-        const float t = ClampOrLow(mModSum[c] + head, 1.0f, mLongestRead);
-        const float n = std::floor(t);
-        raw[c] = mTape[c].ReadQuintic(static_cast<int32_t>(n), t - n);
+        if constexpr (ReadTape)
+        {
+            const float t = ClampOrLow(mModSum[c] + head, 1.0f, mLongestRead);
+            const float n = std::floor(t);
+            outRaw[c] = mTape[c].ReadQuintic(static_cast<int32_t>(n), t - n);
+        }
     }
-    outRawLeft = raw[0];
-    outRawRight = raw[1];
 }
 
 void TapeEchoTransport::PlaybackSampleStep(float inRawLeft, float inRawRight, bool inPingPong,

@@ -85,6 +85,11 @@ public:
     void Setup(float inSampleRate, uint32_t inBlockSize);
     // Clears filter states and lines, redraws the wow and flutter phases.
     void Reset(uint32_t inBlockSize);
+    // Tape, head and playback filters back to silence; the transport's own motion (glides,
+    // wow, flutter, drift and its modulation line) carries on.
+    void ClearAudio();
+    // Samples the tape and head lines can hold.
+    uint64_t GetAudioMemoryLength() const;
 
     // First block: the tape runs at the target speed at once.
     void SetDelaysImmediately(float inLeft, float inRight);
@@ -99,6 +104,8 @@ public:
     // both tape lines (raw playback).
     void TransportSampleStep(float inTargetLeft, float inTargetRight, float inRamp,
                              bool inPingPong, float& outRawLeft, float& outRawRight);
+    // The same motion without reading the tape (a silent tape reads zeros).
+    void AdvanceSampleStep(float inTargetLeft, float inTargetRight, float inRamp, bool inPingPong);
     // Per sample: raw playback to head output (outHead, used for feedback) and wet signal.
     void PlaybackSampleStep(float inRawLeft, float inRawRight, bool inPingPong,
                             float& outHeadLeft, float& outHeadRight, float& outWetLeft,
@@ -128,6 +135,9 @@ public:
     static float FastSin(float inPhase);
 
 private:
+    template <bool ReadTape>
+    void SampleStep(float inTargetLeft, float inTargetRight, float inRamp, bool inPingPong,
+                    float* outRaw);
     float Bank(uint32_t inCount);
     uint32_t NextRandom();
 

@@ -1,6 +1,7 @@
 // When an effect's memory counts as gone quiet: silent input and a peak strictly below the
 // threshold for at least the hold, counted across blocks; any sound or loud peak starts the
-// count again and wakes it; skipping can be turned off without changing when it clears.
+// count again and wakes it; a cleared effect starts asleep; skipping can be turned off without
+// changing when it clears.
 #include "processorsdk/tools/dsp/effects/SilenceSleep.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,10 @@ TEST(SilenceSleep, ClearsOnceAfterTheHoldOfQuietSilence)
     SilenceSleep sleep;
     sleep.SetHoldSamples(100);
     sleep.SetFlushThreshold(1e-3f);
+    // Fresh, nothing is held: silent blocks skip until the first sound.
+    EXPECT_TRUE(sleep.SkipBlock(true));
+    EXPECT_FALSE(sleep.SkipBlock(false));
+    EXPECT_FALSE(sleep.AfterBlock(false, 0.5f, 64));
     // 99 quiet samples are not enough; the 100th is.
     EXPECT_FALSE(sleep.AfterBlock(true, 0.0f, 64));
     EXPECT_FALSE(sleep.AfterBlock(true, 0.5e-3f, 35));
@@ -25,7 +30,7 @@ TEST(SilenceSleep, ClearsOnceAfterTheHoldOfQuietSilence)
     EXPECT_TRUE(sleep.IsAsleep());
     // Cleared once, then skipped while silent.
     EXPECT_TRUE(sleep.SkipBlock(true));
-    EXPECT_EQ(sleep.GetSkippedBlocks(), 1u);
+    EXPECT_EQ(sleep.GetSkippedBlocks(), 2u);
     // One sample of sound wakes it and the count starts again.
     EXPECT_FALSE(sleep.SkipBlock(false));
     EXPECT_FALSE(sleep.IsAsleep());
@@ -42,6 +47,7 @@ TEST(SilenceSleep, APeakAtTheThresholdOrNotANumberRestartsTheCount)
         SilenceSleep sleep;
         sleep.SetHoldSamples(10);
         sleep.SetFlushThreshold(1e-3f);
+        EXPECT_FALSE(sleep.SkipBlock(false));
         EXPECT_FALSE(sleep.AfterBlock(true, 0.0f, 8));
         EXPECT_FALSE(sleep.AfterBlock(true, peak, 8));
         EXPECT_FALSE(sleep.AfterBlock(true, 0.0f, 8));
@@ -59,11 +65,17 @@ TEST(SilenceSleep, WithSkippingOffItStillClearsButNeverSkips)
     SilenceSleep sleep;
     sleep.SetHoldSamples(4);
     sleep.SetSkipAllowed(false);
+    EXPECT_FALSE(sleep.SkipBlock(true));
+    EXPECT_FALSE(sleep.SkipBlock(false));
     EXPECT_TRUE(sleep.AfterBlock(true, 0.0f, 4));
     EXPECT_FALSE(sleep.SkipBlock(true));
     EXPECT_FALSE(sleep.AfterBlock(true, 0.0f, 4));
     EXPECT_TRUE(sleep.IsAsleep());
     EXPECT_EQ(sleep.GetSkippedBlocks(), 0u);
+    // The owner's reset (a cleared memory) puts it to sleep at once.
+    EXPECT_FALSE(sleep.SkipBlock(false));
+    sleep.Reset();
+    EXPECT_TRUE(sleep.IsAsleep());
 }
 
 TEST(SilenceSleep, SilenceMeansExactZerosOnEveryPresentChannel)
