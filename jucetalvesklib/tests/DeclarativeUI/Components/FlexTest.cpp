@@ -288,6 +288,13 @@ TEST_F(FlexTest, SpaceEvenlySharesTheFreeSpace)
     flex.InitAfterAllGUILoaded(mShared);
     // 160 free over four gaps.
     EXPECT_EQ(Xs(children), (std::vector<int>{40, 130, 220}));
+    // Each wrapped line shares its own free space.
+    Flex& wrapped = MakeFlex(R"(<flex-horizontal horizontal-align="space-evenly" wrap="wrap"/>)");
+    wrapped.setBounds(0, 0, 200, 100);
+    const auto four = AddChildren(wrapped, {60, 60, 60, 60});
+    wrapped.InitAfterAllGUILoaded(mShared);
+    EXPECT_EQ(Xs(four), (std::vector<int>{5, 70, 135, 70}));
+    EXPECT_EQ(four[3]->getY(), 30);
     // Less room than content: no negative gaps.
     flex.setSize(120, 40);
     EXPECT_EQ(children[0]->getX(), 0);
