@@ -237,7 +237,7 @@ TEST(UIBuilderTest, TimingLinesAndListenerReportTheSteps)
 
 TEST(UIBuilderTest, ConstructionRefusesOtherMidiLimits)
 {
-    ::Talvesk::Test::FakeControllerGenerator generator;
+    ::Talvesk::Test::FakeTableControllerGenerator generator;
     ::Talvesk::Test::FakeMidiAssignmentManager midi;
     midi.mControllersPerChannel = 128;
     SmartComponent root("Root");

@@ -22,7 +22,7 @@ namespace Talvesk::JuceTalveskLib::DeclarativeUI
 class TestUIBuilder : public UIBuilder
 {
 public:
-    TestUIBuilder(Test::FakeControllerGenerator& ioGenerator, IMidiAssignmentManager& ioMidi,
+    TestUIBuilder(Test::FakeTableControllerGenerator& ioGenerator, IMidiAssignmentManager& ioMidi,
                   SmartComponent* inRoot, int32_t inSlot)
         : UIBuilder(nullptr, ioMidi, inRoot, inSlot), mGenerator(ioGenerator)
     {
@@ -44,7 +44,7 @@ public:
     }
 
 private:
-    Test::FakeControllerGenerator& mGenerator;
+    Test::FakeTableControllerGenerator& mGenerator;
 };
 
 class UIBuilderRig
@@ -92,7 +92,7 @@ public:
 
     Test::TempDir mDir;
     std::string mPreviousResources;
-    Test::FakeControllerGenerator mGenerator;
+    Test::FakeTableControllerGenerator mGenerator;
     Test::FakeMidiAssignmentManager mMidi;
     SmartComponent mRoot{"Root"};
     std::unique_ptr<TestUIBuilder> mBuilder;
