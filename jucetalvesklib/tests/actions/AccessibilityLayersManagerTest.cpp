@@ -309,6 +309,26 @@ TEST_F(LayersTest, TheRootCanBeNamedThoughNotRegistered)
     EXPECT_EQ(mManager->GetBoundaryComponent(false), &a);
 }
 
+TEST_F(LayersTest, EitherTheComponentOrTheLayerMayGoFirst)
+{
+    Add("a");
+    Add("b");
+    Read("<a><accessibilitylayer title='Main Layer'><smartcomponent title='a'/>"
+         "<smartcomponent title='b'/></accessibilitylayer></a>");
+    SmartComponent* b = mComponents.at("b");
+    mRoot.removeChildComponent(b);
+    mOwned.erase("b");
+    mComponents.erase("b");
+    EXPECT_EQ(AccessibilityLayer::Of(b), nullptr);
+    EXPECT_EQ(mManager->GetMainLayer()->GetComponents(),
+              std::vector<SmartComponent*>{mComponents.at("a")});
+
+    SmartComponent* a = mComponents.at("a");
+    mManager.reset();
+    EXPECT_EQ(AccessibilityLayer::Of(a), nullptr);
+    EXPECT_EQ(FindNextFocusableComponent(a, true), nullptr);
+}
+
 TEST_F(LayersTest, BoundaryWithoutComponents)
 {
     EXPECT_EQ(mManager->GetBoundaryComponent(true), nullptr);
