@@ -44,6 +44,8 @@ public:
     {
         mSubLayers = std::move(inSubLayers);
     }
+    // The key handling of components reaches the shortcuts and the boundary through it.
+    AccessibilityLayersManager& GetManager() const { return mManager; }
     AccessibilityLayer* GetParent() const { return mParent; }
     void SetParent(AccessibilityLayer* inParent) { mParent = inParent; }
     bool GetKeepFocus() const { return mKeepFocus; }

@@ -188,7 +188,8 @@ TEST_F(ReferencePositionTest, ExplicitPositionsAreChecked)
     };
     const Case cases[] = {
         {"<p rf-x=\"390\"/>", "Component too large - x:390.000000 w:30 pw:400 for component ref("},
-        {"<p rf-x=\"0\" rf-y=\"290.5\"/>", "Component too high - y:290.500000 h:20 ph:300 for component ref("},
+        {"<p rf-x=\"0\" rf-y=\"290.5\"/>",
+         "Component too high - y:290.500000 h:20 ph:300 for component ref("},
         {"<p rf-x=\"-1.5\"/>", "Component not well positionned - x:-1.500000("},
         {"<p rf-x=\"10\" rf-y=\"-2\"/>", "Component not well positionned - y:-2.000000("},
         {"<p rf-x=\"370\" rf-y=\"280\"/>", ""},
@@ -207,6 +208,15 @@ TEST_F(ReferencePositionTest, ExplicitPositionsAreChecked)
         else
             EXPECT_TRUE(StartsWith(error, c.mError)) << error;
     }
+
+    // A parent without size leaves the fractions at 0, not at a division by zero.
+    mRoot.setSize(0, 0);
+    SmartComponent& empty = Place(0, 0);
+    ReferencePosition origin = Read("<p rf-x=\"0\" rf-y=\"0\"/>");
+    origin.InitRefPosition(empty);
+    EXPECT_EQ(origin.mX, 0.0f);
+    EXPECT_EQ(origin.mY, 0.0f);
+    mRoot.setSize(400, 300);
 
     // Neither given: on top of the reference, left edges aligned.
     SmartComponent& placed = Place(30, 20);

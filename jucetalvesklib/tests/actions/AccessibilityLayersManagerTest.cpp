@@ -283,6 +283,7 @@ TEST_F(LayersTest, LayersNestByIndexAndMergeByTitle)
     EXPECT_EQ(placed->GetParent(), main);
     EXPECT_EQ(placed->GetComponents(), std::vector<SmartComponent*>{mComponents.at("p")});
     EXPECT_EQ(AccessibilityLayer::Of(mComponents.at("p")), placed);
+    EXPECT_EQ(&placed->GetManager(), mManager.get());
 
     EXPECT_EQ(mManager->GetBoundaryComponent(true), mComponents.at("z1"));
     EXPECT_EQ(mManager->GetBoundaryComponent(false), mComponents.at("p"));
@@ -306,6 +307,26 @@ TEST_F(LayersTest, TheRootCanBeNamedThoughNotRegistered)
               (std::vector<SmartComponent*>{&mRoot, &a}));
     EXPECT_EQ(mManager->GetBoundaryComponent(true), &mRoot);
     EXPECT_EQ(mManager->GetBoundaryComponent(false), &a);
+}
+
+TEST_F(LayersTest, EitherTheComponentOrTheLayerMayGoFirst)
+{
+    Add("a");
+    Add("b");
+    Read("<a><accessibilitylayer title='Main Layer'><smartcomponent title='a'/>"
+         "<smartcomponent title='b'/></accessibilitylayer></a>");
+    SmartComponent* b = mComponents.at("b");
+    mRoot.removeChildComponent(b);
+    mOwned.erase("b");
+    mComponents.erase("b");
+    EXPECT_EQ(AccessibilityLayer::Of(b), nullptr);
+    EXPECT_EQ(mManager->GetMainLayer()->GetComponents(),
+              std::vector<SmartComponent*>{mComponents.at("a")});
+
+    SmartComponent* a = mComponents.at("a");
+    mManager.reset();
+    EXPECT_EQ(AccessibilityLayer::Of(a), nullptr);
+    EXPECT_EQ(FindNextFocusableComponent(a, true), nullptr);
 }
 
 TEST_F(LayersTest, BoundaryWithoutComponents)
@@ -428,6 +449,60 @@ TEST_F(LayersTest, TabOrderWalksSubLayersAndWrapsWithKeepFocus)
         order.push_back(at->getName().toStdString());
     }
     EXPECT_EQ(order, (std::vector<std::string>{"b", "q1", "a", "p1", "p2", "b", "q1", "a"}));
+}
+TEST_F(LayersTest, ComponentsInsertedKeepTheCurrentOne)
+{
+    SmartComponent& a = Add("a");
+    SmartComponent& b = Add("b");
+    SmartComponent& c = Add("c");
+    SmartComponent& d = Add("d");
+    Read("<a><accessibilitylayer title='Main Layer'><smartcomponent title='a'/>"
+         "<smartcomponent title='b'/></accessibilitylayer></a>");
+    AccessibilityLayer& layer = *mManager->GetMainLayer();
+    Focus(&b);
+    EXPECT_EQ(layer.GetCurrentComponent(), 1);
+    EXPECT_TRUE(layer.AddComponent(&c, 1)); // at the current index: b stays current
+    EXPECT_EQ(layer.GetCurrentComponent(), 2);
+    EXPECT_TRUE(layer.AddComponent(&d, 3)); // after it: nothing moves
+    EXPECT_EQ(layer.GetCurrentComponent(), 2);
+    EXPECT_EQ(layer.GetComponents(), (std::vector<SmartComponent*>{&a, &c, &b, &d}));
+    EXPECT_FALSE(layer.AddComponent(nullptr, 0));
+    EXPECT_FALSE(layer.AddComponent(&d, 5));
+    EXPECT_FALSE(layer.AddComponent(&d, -1));
+    EXPECT_EQ(ErrorOf([&] { layer.AddComponent(&a, 0); }),
+              "[AccessibilityLayer] The component a is already a child of Main Layer");
+}
+
+TEST_F(LayersTest, ShiftTabEntersTheSubLayerBeforeAtItsEnd)
+{
+    for (const char* name : {"a", "s0", "x1", "x2", "z"})
+        Add(name);
+    Read("<a><accessibilitylayer title='Main Layer'><smartcomponent title='a'/>"
+         "<accessibilitylayer title='S0'><smartcomponent title='s0'/></accessibilitylayer>"
+         "<accessibilitylayer title='S1'><smartcomponent title='x1'/><smartcomponent "
+         "title='x2'/></accessibilitylayer>"
+         "<accessibilitylayer title='S2'><smartcomponent title='z'/></accessibilitylayer>"
+         "</accessibilitylayer></a>");
+    Focus(mComponents.at("z"));
+    EXPECT_EQ(mManager->GetMainLayer()->GetCurrentSubLayer(), 2);
+    Focus(mComponents.at("a"));
+    EXPECT_EQ(Next(*mComponents.at("a"), false), mComponents.at("x2"));
+}
+
+TEST_F(LayersTest, AKeepFocusLayerWithNothingShowingLetsTheFocusGo)
+{
+    for (const char* name : {"a", "k1", "k2"})
+        Add(name);
+    Read("<a><accessibilitylayer title='Main Layer'><smartcomponent title='a'/>"
+         "<accessibilitylayer title='K' keep-focus='1'><smartcomponent title='k1'/>"
+         "<smartcomponent title='k2'/></accessibilitylayer></accessibilitylayer></a>");
+    AccessibilityLayer& keep = *mManager->FindLayer("K");
+    Focus(mComponents.at("k2"));
+    EXPECT_EQ(keep.GetNextComponent(true), mComponents.at("k1"));
+    mComponents.at("k1")->setVisible(false);
+    mComponents.at("k2")->setVisible(false);
+    Focus(mComponents.at("k2"));
+    EXPECT_EQ(keep.GetNextComponent(true), mComponents.at("a"));
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib
