@@ -117,6 +117,10 @@ bool BaseController::LoadInstrumentInSlot(uint32_t inSlot, uint32_t inInstrument
 
     if (inInstrumentId != record.mInstrumentId || reload)
     {
+        // Mappings into the slot go before its parameters do; an emptied slot's macros are
+        // brought back in step with what they still drive.
+        if (!alternate && mParamMappingMgr)
+            mParamMappingMgr->ClearSlot(inSlot, name.empty());
         uint32_t loadedId = 0;
         if (inInstrumentId != 0)
         {

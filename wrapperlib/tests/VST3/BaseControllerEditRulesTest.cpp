@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "basictools/catalogue/InstrumentCatalogue.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 
+#include <cstring>
 #include <string>
 
 namespace Talvesk::WrapperLib::Test
@@ -93,5 +95,132 @@ TEST(BaseControllerEditRulesTest, AMappingReloadDoesNotMarkThePresetModified)
     mapping->mReloadRunning = false;
     ASSERT_TRUE(controller.SetParamValue(2, cutoff, ParamValue(0.8f)));
     EXPECT_TRUE(presets->IsModified());
+}
+} // namespace Talvesk::WrapperLib::Test
+
+namespace Talvesk::WrapperLib::Test
+{
+namespace
+{
+// The test rig's instrument plus a host-visible control that drives whatever its mapping names.
+std::string PlainControlDescription()
+{
+    std::string text = BaseControllerTestRig::kDescription;
+    // Host-visible automatable parameters come before the MIDI helpers.
+    text.insert(text.find("\t\t<param name=\"VST3_CtrlAllNotesOff\""),
+                "\t\t<param name=\"Knob\" processor_paramname=\"Knob\" defaultvalnorm=\"0\" "
+                "mappable=\"1\" mapping_param=\"__Mapped__1\"/>\n");
+    return text;
+}
+constexpr const char* kPlainControlMappings = R"(<?xml version="1.0" encoding="utf-8"?>
+<rootnode>
+  <param name="__Mapped__" dest_slot="current">
+    <dest name="Cutoff"/>
+    <dest name="Resonance"/>
+  </param>
+</rootnode>
+)";
+
+ParamValue IdBytes(int32_t inId)
+{
+    return ParamValue::FromData(&inId, sizeof(inId));
+}
+
+std::string CallsOf(const RecordingComponentHandler& inHandler, uint32_t inId)
+{
+    std::string kinds;
+    for (const auto& call : inHandler.mCalls)
+        if (call.mKind != 'r' && call.mId == inId)
+            kinds += call.mKind;
+    return kinds;
+}
+} // namespace
+
+TEST(BaseControllerEditRulesTest, APlainControlReachesTheHostThroughTheParameterItDrives)
+{
+    const std::string description = PlainControlDescription();
+    BaseControllerTestRig rig(true, description.c_str());
+    rig.WriteResource("mapping.pref.xml", kPlainControlMappings);
+    BaseController& controller = rig.Initialize();
+    const uint32_t knob = rig.Id("Knob");
+    const uint32_t cutoff = rig.Id("Cutoff");
+    ParamMappingMgr* mapping = controller.GetParamMappingMgr();
+    ASSERT_NE(mapping, nullptr);
+    ASSERT_TRUE(mapping->IsPlainSource(static_cast<int32_t>(knob)));
+    ASSERT_TRUE(controller.SetParamValue(4, rig.Id("__Mapped__1"),
+                                         IdBytes(static_cast<int32_t>(cutoff))));
+    ASSERT_EQ(mapping->ResolveSourceTarget(static_cast<int32_t>(knob)),
+              static_cast<int32_t>(cutoff));
+
+    // The gesture is the driven parameter's.
+    rig.Handler().mCalls.clear();
+    controller.BeginEdit(11, knob);
+    EXPECT_EQ(controller.GetEditedParamId(), static_cast<int32_t>(cutoff));
+    controller.EndEdit(11, knob);
+    EXPECT_EQ(CallsOf(rig.Handler(), cutoff), "be");
+    EXPECT_EQ(CallsOf(rig.Handler(), knob), "");
+
+    // An editor's turn of the control moves the driven parameter, which the host hears of.
+    rig.Handler().mCalls.clear();
+    ASSERT_TRUE(controller.SetParamValue(11, knob, ParamValue(0.6f)));
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(cutoff), 0.6f);
+    EXPECT_EQ(CallsOf(rig.Handler(), knob), "");
+    EXPECT_NE(CallsOf(rig.Handler(), cutoff).find('p'), std::string::npos);
+
+    // Unmapped, the control's gesture is its own again.
+    ASSERT_TRUE(controller.SetParamValue(4, rig.Id("__Mapped__1"), IdBytes(-1)));
+    rig.Handler().mCalls.clear();
+    controller.BeginEdit(11, knob);
+    controller.EndEdit(11, knob);
+    EXPECT_EQ(CallsOf(rig.Handler(), knob), "be");
+}
+TEST(BaseControllerEditRulesTest, APartThatChangesFirstDropsTheMappingsIntoIt)
+{
+    const std::string description = PlainControlDescription();
+    BaseControllerTestRig rig(true, description.c_str());
+    rig.WriteResource("mapping.pref.xml", kPlainControlMappings);
+    // Another catalogue instrument for the part, described like the main one.
+    constexpr uint32_t kPartInstrument = 15;
+    rig.WriteResource(GetInstrumentFullName(kPartInstrument, false) + ".xml", description);
+    BaseController& controller = rig.Initialize();
+    ASSERT_TRUE(controller.LoadInstrumentInSlot(1, kPartInstrument));
+    ASSERT_EQ(controller.GetInstrumentOfSlot(1), kPartInstrument);
+    const int32_t partCutoff = static_cast<int32_t>(kSlotParamIdStride + rig.Id("Cutoff"));
+    const uint32_t intoPart = rig.Id("__Mapped__1");
+    const uint32_t intoMain = rig.Id("__Mapped__2");
+    const auto stored = [&](uint32_t inId)
+    {
+        const ParamValue value = controller.GetInternalParamData(inId);
+        int32_t number = 0;
+        if (value.IsData() && value.GetSize() >= 4)
+            std::memcpy(&number, value.GetBytes(), 4);
+        return number;
+    };
+    ASSERT_TRUE(controller.SetParamValue(4, intoPart, IdBytes(partCutoff)));
+    ASSERT_TRUE(
+        controller.SetParamValue(4, intoMain, IdBytes(static_cast<int32_t>(rig.Id("Resonance")))));
+    ASSERT_EQ(stored(intoPart), partCutoff);
+
+    ASSERT_TRUE(controller.LoadInstrumentInSlot(1, 0));
+    EXPECT_EQ(stored(intoPart), -1);
+    EXPECT_EQ(stored(intoMain), static_cast<int32_t>(rig.Id("Resonance")));
+}
+TEST(BaseControllerEditRulesTest, HostAutomationOfAControlLeavesLaterEditsOfItsTargetRecorded)
+{
+    const std::string description = PlainControlDescription();
+    BaseControllerTestRig rig(true, description.c_str());
+    rig.WriteResource("mapping.pref.xml", kPlainControlMappings);
+    BaseController& controller = rig.Initialize();
+    const uint32_t knob = rig.Id("Knob");
+    const uint32_t cutoff = rig.Id("Cutoff");
+    ASSERT_TRUE(controller.SetParamValue(4, rig.Id("__Mapped__1"),
+                                         IdBytes(static_cast<int32_t>(cutoff))));
+    UndoSystem& undo = controller.GetUndo();
+    const int32_t before = undo.GetHistorySize();
+    ASSERT_TRUE(controller.SetParamValue(0, knob, ParamValue(0.4f)));
+    EXPECT_EQ(undo.GetHistorySize(), before);
+    // The user's edit of the driven parameter afterwards is an edit like any other.
+    ASSERT_TRUE(controller.SetParamValue(5, cutoff, ParamValue(0.7f)));
+    EXPECT_EQ(undo.GetHistorySize(), before + 1);
 }
 } // namespace Talvesk::WrapperLib::Test
