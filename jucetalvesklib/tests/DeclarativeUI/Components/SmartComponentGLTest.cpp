@@ -3,9 +3,14 @@
 // the capture that composites OpenGL content into the software snapshot.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/src/graphics/Effects/ComponentFXStack.h"
+#include "jucetalvesklib/src/graphics/Effects/IComponentFX.h"
 #include "testsupport/widgets/GLFixture.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
@@ -154,6 +159,80 @@ TEST_F(SmartComponentGLTest, RepaintTriggerWakesTheRenderThread)
     const int before = mGL.FrameCount();
     child.TriggerOpenGLRepaint();
     EXPECT_TRUE(GLFixture::PumpUntil([&] { return mGL.FrameCount() > before; }));
+}
+// A root window of our own on the desktop that records the area each paint was asked for.
+class RecordingRoot : public SmartComponent
+{
+public:
+    using SmartComponent::SmartComponent;
+    void paint(juce::Graphics& ioGraphics) override
+    {
+        mPainted.push_back(ioGraphics.getClipBounds());
+        SmartComponent::paint(ioGraphics);
+    }
+    std::vector<juce::Rectangle<int>> mPainted;
+};
+
+// Repaints through the toolkit's own window (it paints only in the windowed program).
+class SmartComponentWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(mGL.IsReady());
+        mRoot.setBounds(300, 0, 200, 100);
+        mRoot.addToDesktop(0);
+        mRoot.setVisible(true);
+        ASSERT_TRUE(GLFixture::PumpUntil([this] { return !mRoot.mPainted.empty(); }));
+    }
+    void TearDown() override
+    {
+        mRoot.ClearChildren();
+        mRoot.removeFromDesktop();
+    }
+    // The areas painted after inChange, once the toolkit painted again.
+    std::vector<juce::Rectangle<int>> PaintedAfter(const std::function<void()>& inChange)
+    {
+        mRoot.mPainted.clear();
+        inChange();
+        EXPECT_TRUE(GLFixture::PumpUntil([this] { return !mRoot.mPainted.empty(); }));
+        // Whatever else is due arrives within a few frames.
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
+        return mRoot.mPainted;
+    }
+    static bool Covered(const std::vector<juce::Rectangle<int>>& inPainted, juce::Rectangle<int> inArea)
+    {
+        juce::RectangleList<int> painted;
+        for (const auto& area : inPainted)
+            painted.add(area);
+        return painted.containsRectangle(inArea);
+    }
+
+    GLFixture mGL{16, 16};
+    RecordingRoot mRoot{"root"};
+};
+
+TEST_F(SmartComponentWindowTest, RepaintsCoverThePaintingBounds)
+{
+    auto* child = new SmartComponent("shadowed");
+    mRoot.addAndMakeVisible(child);
+    child->setBounds(50, 30, 40, 40);
+    mRoot.AddChild(child);
+    auto effects = std::make_unique<ComponentFXStack>();
+    auto shadow = std::make_unique<ComponentDropShadow>(*child);
+    shadow->mShadow.mRadius = 10.0f;
+    effects->Append(std::move(shadow));
+    child->SetEffects(std::move(effects));
+    const juce::Rectangle<int> painting = child->GetPaintingBounds();
+    ASSERT_EQ(painting, juce::Rectangle<int>(40, 20, 60, 60));
+    // The repaints of the set-up are over before the one looked at.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(200);
+
+    EXPECT_TRUE(Covered(PaintedAfter([&] { child->RepaintPaintingBounds(); }), painting));
+    // A move repaints the overflow at the old place and at the new one.
+    const auto moved = PaintedAfter([&] { child->setTopLeftPosition(120, 30); });
+    EXPECT_TRUE(Covered(moved, painting));
+    EXPECT_TRUE(Covered(moved, child->GetPaintingBounds()));
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI
