@@ -1,6 +1,7 @@
 // Component nodes: the "components" lists and their elements, included component files and
 // the "sharedcomponents" section. Layout constants of the parent (PW, PH) and of the previous
 // sibling (PXB ... PYC) are kept current for the attribute expressions of the next element.
+#include <algorithm>
 #include <chrono>
 #include <set>
 
@@ -235,6 +236,17 @@ void UIBuilder::BuildXMLFileComponentNode(SmartComponent& ioParent, int32_t inDe
 
 void UIBuilder::ClearSharedComponents()
 {
+    // A manager that an earlier, failed build never inserted leaves the registry with it.
+    if (mPendingMessageManager != nullptr)
+    {
+        const auto it = mShared.mComponents.find("Message Manager");
+        if (it != mShared.mComponents.end() && it->second == mPendingMessageManager.get())
+        {
+            mShared.mComponents.erase(it);
+            auto& order = mShared.mComponentOrder;
+            order.erase(std::remove(order.begin(), order.end(), "Message Manager"), order.end());
+        }
+    }
     mPendingMessageManager.reset();
     mColorSelector.reset();
     mShared.mMessageManager = nullptr;

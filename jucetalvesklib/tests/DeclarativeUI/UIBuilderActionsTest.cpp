@@ -75,6 +75,37 @@ std::unique_ptr<ISmartComponentListener> MakeTabs(ActionRequest& ioRequest)
     return tabs;
 }
 
+// Forwards the index it receives to its output as the text "step <n>".
+class FakeConverter : public ISmartComponentListener, public IDiscreteConverter, public Slots
+{
+public:
+    explicit FakeConverter(const std::string& inTitle) : ISmartComponentListener(inTitle)
+    {
+        RegisterSlot<void(int)>("In", [this](int inIndex) { mOut("step " + std::to_string(inIndex)); });
+    }
+    bool ConnectInput(Signals& ioSource, const std::string& inSignal) override
+    {
+        return SignalConnector(ioSource, *this).Connect(inSignal, "In");
+    }
+    bool ConnectOutput(Slots& ioDestination, const std::string& inSlot) override
+    {
+        return SignalConnector(mOutput, ioDestination).Connect("Out", inSlot);
+    }
+
+private:
+    struct Output : Signals
+    {
+        explicit Output(Signal<void(const std::string&)>& inSignal) { RegisterSignal("Out", &inSignal); }
+    };
+    Signal<void(const std::string&)> mOut;
+    Output mOutput{mOut};
+};
+
+std::unique_ptr<ISmartComponentListener> MakeConverter(ActionRequest& ioRequest)
+{
+    return std::make_unique<FakeConverter>(ioRequest.mTitle);
+}
+
 class ActionsTest : public ::testing::Test
 {
 protected:
@@ -82,6 +113,7 @@ protected:
     {
         ASSERT_TRUE(RegisterActionCreator("data_dispatcher", &MakeRecorder));
         ASSERT_TRUE(RegisterActionCreator("tabbed_group", &MakeTabs));
+        ASSERT_TRUE(RegisterActionCreator("discrete_constant_converter", &MakeConverter));
         gLiveActions = 0;
     }
     // Builds the components a, b, c, Knob1, MyKnobA, knob and the given actions.
@@ -190,6 +222,37 @@ TEST_F(ActionsTest, MultiConnectPairsAndErrors)
         {"<connect signal=\"TextChanged\" src=\"a\" slot=\"NoSuchSlot\" dest=\"b\"/>",
          "Cannot connect signal TextChanged from component  (a) to slot NoSuchSlot for component "
          "(b)"},
+    };
+    for (const auto& f : failures)
+    {
+        EXPECT_FALSE(Build(f.mActions)) << f.mActions;
+        EXPECT_EQ(mRig->ErrorMessage(), "[XML] Error on parse file test_gui.xml : " + f.mError);
+    }
+}
+
+TEST_F(ActionsTest, DiscreteConvertersAreWiredToTheirSourceAndDestination)
+{
+    ASSERT_TRUE(Build("<discrete_signal_converter title=\"Conv\" signal=\"WidthChanged\" src=\"a\" "
+                      "slot=\"SetText\" dest=\"b\"/>"))
+        << mRig->mBuilder->GetLastError();
+    C("a").setSize(33, 10);
+    EXPECT_EQ(C("b").GetText(), "step 33");
+    EXPECT_NE(mRig->mBuilder->FindActionByName("Conv"), nullptr);
+
+    const struct
+    {
+        std::string mActions, mError;
+    } failures[] = {
+        {"<discrete_signal_converter title=\"Conv\" signal=\"TextChanged\" src=\"a\"/>",
+         "Cannot connect signal TextChanged from component (a) to discrete converter (Conv)"},
+        {"<discrete_signal_converter title=\"Conv\" slot=\"SetWidth\" dest=\"b\"/>",
+         "Cannot connect discrete converter (Conv) to slot SetWidth for component (b)"},
+        {"<discrete_signal_converter title=\"Conv\" dest=\"b\"/>",
+         "discrete_signal_converter: can't have attribute dest without attribute slot."},
+        {"<discrete_signal_converter title=\"Conv\" slot=\"SetText\"/>",
+         "discrete_signal_converter: can't have attribute slot without attribute dest."},
+        {"<discrete_param_converter title=\"Conv\"/>",
+         "Actions - Node not existing discrete_param_converter title = Conv"},
     };
     for (const auto& f : failures)
     {

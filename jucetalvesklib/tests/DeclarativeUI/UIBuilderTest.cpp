@@ -6,12 +6,16 @@
 #include "jucetalvesklib/src/DeclarativeUI/Components/MouseGroups.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "testsupport/src/LogCapture.h"
+#include "testsupport/widgets/WidgetHarness.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
 namespace
 {
+using ::Talvesk::Test::XmlSnippet;
+
 std::string ReadAll(const std::string& inPath)
 {
     std::ifstream stream(inPath, std::ios::binary);
@@ -233,6 +237,124 @@ TEST(UIBuilderTest, TimingLinesAndListenerReportTheSteps)
     EXPECT_LT(position("[label]"), position("[smartcomponent]"));
     EXPECT_LT(position("[smartcomponentover]"), position("[connect]"));
     EXPECT_LT(position("[connect]"), position("[CONSTANTS]"));
+}
+
+std::unique_ptr<juce::Component> MakeMessageManager(WidgetRequest& ioRequest)
+{
+    return std::make_unique<SmartComponent>(ioRequest.mTitle);
+}
+
+class Memory : public ISampleMemory, public Signals
+{
+public:
+    explicit Memory(int32_t inIndex) : mIndex(inIndex) { RegisterSignal("Loaded", &mLoaded); }
+    const std::string& GetName() const override { return mName; }
+    int32_t GetMemoryIndex() const override { return mIndex; }
+    Signals& GetSignals() override { return *this; }
+    std::string mName = "Memory";
+    int32_t mIndex;
+    Signal<void(const std::string&)> mLoaded;
+};
+
+std::unique_ptr<ISampleMemory> MakeMemory(WidgetRequest& ioRequest)
+{
+    const auto* index = ioRequest.mNode.first_attribute("memory-index");
+    return std::make_unique<Memory>(index != nullptr ? std::atoi(index->value()) : 0);
+}
+
+TEST(UIBuilderTest, SharedComponentsSection)
+{
+    RegisterSharedComponentCreator("messagemanager", &MakeMessageManager);
+    RegisterSampleMemoryCreator("multi_sample_memory", &MakeMemory);
+    UIBuilderRig rig;
+    rig.mBuilder->SetFlags(UIBuilder::kFlagRecordUsedComponents);
+    ASSERT_TRUE(rig.BuildText(Description(
+        "<sharedcomponents><messagemanager parent=\"Panel\"/><text_tooltip/>"
+        "<multi_sample_memory memory-index=\"4\"/><anything-else/>"
+        "<predefined-style title=\"shared\" w=\"5\"/></sharedcomponents>" +
+        Components(Box("Panel") + Box("Label", "", "label")) +
+        "<actions><connect signal=\"Loaded\" src=\"Memory\" slot=\"SetText\" dest=\"Label\"/>"
+        "</actions>")))
+        << rig.mBuilder->GetLastError();
+    // The message manager is inserted at the end of the build, under its parent.
+    SmartComponent* manager = rig.Find("Message Manager");
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->getParentComponent(), rig.Find("Panel"));
+    EXPECT_EQ(rig.Find("Panel")->GetChildAt(0), manager);
+    EXPECT_EQ(rig.mBuilder->GetShared().mMessageManager, manager);
+    EXPECT_EQ(rig.mBuilder->GetShared().mPredefinedStyles.count("shared"), 1u);
+    // Sample memories send signals by name and are found by their index.
+    ASSERT_EQ(rig.mBuilder->GetShared().mSampleMemories.size(), 1u);
+    auto* memory = dynamic_cast<Memory*>(rig.mBuilder->GetShared().mSampleMemories[0]);
+    memory->mLoaded("sample.wav");
+    EXPECT_EQ(rig.Find("Label")->GetText(), "sample.wav");
+    XmlSnippet withIndex("<sampleviewer memory-index=\"2 * 2\"/>");
+    XmlSnippet otherIndex("<sampleviewer memory-index=\"3\"/>");
+    EXPECT_EQ(rig.mBuilder->FindSampleMemory(*withIndex.Root()), memory);
+    EXPECT_EQ(rig.mBuilder->FindSampleMemory(*otherIndex.Root()), nullptr);
+    EXPECT_EQ(rig.mBuilder->GetShared().mUsedComponents,
+              (std::set<std::string>{"anything-else", "label", "messagemanager",
+                                     "multi_sample_memory", "predefined-style", "smartcomponent",
+                                     "text_tooltip"}));
+
+    UIBuilderRig conflict;
+    EXPECT_FALSE(conflict.BuildText(Description(
+        "<sharedcomponents><text_tooltip/><messagemanager/></sharedcomponents>" + Components(""))));
+    EXPECT_EQ(conflict.ErrorMessage(), "[XML] Error on parse file test_gui.xml : Can't have both "
+                                       "\"text_tooltip\" and \"messagemanager\".");
+    UIBuilderRig orphan;
+    EXPECT_FALSE(orphan.BuildText(Description(
+        "<sharedcomponents><messagemanager parent=\"Nowhere\"/></sharedcomponents>" +
+        Components(""))));
+    EXPECT_EQ(orphan.ErrorMessage(), "[XML] Error on parse file test_gui.xml : Couldn't find "
+                                     "component Nowhere (parent of messagemanager)");
+}
+
+TEST(UIBuilderTest, AnExplicitComponentsNodeSkipsActionsAndTheMessageManager)
+{
+    RegisterSharedComponentCreator("messagemanager", &MakeMessageManager);
+    UIBuilderRig rig;
+    rig.Write("test_gui.xml",
+              Description("<sharedcomponents><messagemanager/></sharedcomponents>" +
+                          Components(Box("FromFile")) +
+                          "<actions><connect signal=\"x\" src=\"nowhere\" slot=\"y\" "
+                          "dest=\"z\"/></actions>"));
+    XmlSnippet components("<components x=\"0\" y=\"0\" w=\"50\" h=\"50\"><smartcomponent "
+                          "title=\"Given\" x=\"1\" y=\"2\" w=\"3\" h=\"4\"/></components>");
+    ASSERT_TRUE(rig.mBuilder->BuildUI(rig.File("test_gui.xml"), "", "", false, components.Root()))
+        << rig.mBuilder->GetLastError();
+    EXPECT_EQ(ChildNames(rig.mRoot), std::vector<std::string>{"Given"});
+    EXPECT_EQ(rig.Find("FromFile"), nullptr);
+    // Declared, registered, but never inserted into the tree.
+    ASSERT_NE(rig.Find("Message Manager"), nullptr);
+    EXPECT_EQ(rig.Find("Message Manager")->getParentComponent(), nullptr);
+    // The next build deletes the pending manager: the registry must not keep it.
+    rig.Write("next_gui.xml", Description(Components(Box("Next"))));
+    ASSERT_TRUE(rig.mBuilder->BuildUI(rig.File("next_gui.xml"), "", "", false, nullptr))
+        << rig.mBuilder->GetLastError();
+    EXPECT_EQ(rig.Find("Message Manager"), nullptr);
+}
+
+TEST(UIBuilderTest, InstrumentResourcesAndStyleNamesResolve)
+{
+    ::Talvesk::Test::LogCapture log("init notice\n");
+    UIBuilderRig rig;
+    rig.Write("test_gui.xml",
+              Description("<constants><string name=\"S\" value=\"cell\"/></constants>"
+                          "<predefined-styles><predefined-style title=\"cell\" w=\"7\"/>"
+                          "</predefined-styles>" +
+                          Components("<smartcomponent title=\"C\" x=\"0\" y=\"0\" h=\"1\" "
+                                     "predefined-style=\"${S}\"/>")));
+    ASSERT_TRUE(rig.mBuilder->BuildUI(rig.File("test_gui.xml"), "Calder", "", true, nullptr))
+        << rig.mBuilder->GetLastError();
+    EXPECT_EQ(rig.Find("C")->getWidth(), 7);
+    const std::string folder = rig.mDir.Path().string() + "/Calder/resources";
+    EXPECT_EQ(log.Matching("[BuildUI Slot] Solvarra : instrument_resources_path : " + folder).size(),
+              1u);
+    const auto paths = Resources::GetInstance()->GetSearchPaths();
+    EXPECT_NE(std::find_if(paths.begin(), paths.end(),
+                           [&](const std::string& inPath) { return inPath.find("Calder/resources") != std::string::npos; }),
+              paths.end());
 }
 
 TEST(UIBuilderTest, ConstructionRefusesOtherMidiLimits)
