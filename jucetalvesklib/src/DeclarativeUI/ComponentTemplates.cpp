@@ -1,5 +1,6 @@
 #include "jucetalvesklib/src/DeclarativeUI/ComponentTemplates.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "basictools/exception/CException.h"
@@ -155,7 +156,13 @@ void Define(TemplateInstantiation& ioInstantiation, BasicShared& ioShared,
                             << ": attribute " << inName
                             << " is already defined in the map, probably declared twice in the "
                                "definition node");
-        ioInstantiation.mSaved.push_back(Current(ioShared, inConstant.mKind, inConstant.mKey));
+        // A parameter declared twice replaces its own first value, which is not restored.
+        const bool own = std::any_of(
+            ioInstantiation.mDefined.begin(), ioInstantiation.mDefined.end(),
+            [&](const TemplateInstantiation::Constant& inDefined)
+            { return inDefined.mKind == inConstant.mKind && inDefined.mKey == inConstant.mKey; });
+        if (!own)
+            ioInstantiation.mSaved.push_back(Current(ioShared, inConstant.mKind, inConstant.mKey));
     }
     Write(ioShared, inConstant);
     ioInstantiation.mDefined.push_back(std::move(inConstant));
@@ -378,9 +385,8 @@ void RestoreTemplateConstants(TemplateInstantiation& ioInstantiation, BasicShare
 {
     for (const auto& constant : ioInstantiation.mDefined)
         Erase(ioShared, constant);
-    // Backwards: a key shadowed twice gets the value it had before the first.
-    for (auto it = ioInstantiation.mSaved.rbegin(); it != ioInstantiation.mSaved.rend(); ++it)
-        Write(ioShared, *it);
+    for (const auto& saved : ioInstantiation.mSaved)
+        Write(ioShared, saved);
     ioInstantiation.mDefined.clear();
     ioInstantiation.mSaved.clear();
 }

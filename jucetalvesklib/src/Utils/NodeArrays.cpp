@@ -402,12 +402,12 @@ std::vector<ForLoopVariable> BuildForLoopVariables(const rapidxml::xml_node<char
 
 void ForLoopVariable::Finish(BasicShared& ioShared, bool inRegisterNumeric)
 {
-    if (!mDefined)
-        return;
-    mDefined = false;
-    ioShared.RemoveStringConstant(mName);
-    if (inRegisterNumeric && mNumeric)
+    if (mDefinedText)
+        ioShared.RemoveStringConstant(mName);
+    if (mDefinedNumber && inRegisterNumeric)
         ioShared.RemoveDoubleConstant(mName);
+    mDefinedText = false;
+    mDefinedNumber = false;
 }
 
 bool ForLoopVariable::Next(BasicShared& ioShared, bool inRegisterNumeric)
@@ -424,12 +424,13 @@ bool ForLoopVariable::Next(BasicShared& ioShared, bool inRegisterNumeric)
         mStarted = true;
         mCurrent = mFrom;
         ioShared.AddStringConstant(mName, mCurrent, false);
-        mDefined = true;
+        mDefinedText = true;
         if (inRegisterNumeric && mNumeric)
         {
             const double value =
                 ReadNumber([&] { return DeclarativeUI::ReadDoubleLikeStod(mCurrent); });
             ioShared.AddDoubleConstant(mName, value, false);
+            mDefinedNumber = true;
         }
     }
     else if (list)

@@ -84,7 +84,9 @@ private:
     std::size_t mPosition = 0;
     std::size_t mCount = 0;
     bool mStarted = false;
-    bool mDefined = false;
+    // What this variable has added, so that a failed start removes nothing it did not add.
+    bool mDefinedText = false;
+    bool mDefinedNumber = false;
 };
 
 // The variables of a "for" node ("src", "src2", ... and "index"), every one with the same

@@ -1,5 +1,6 @@
 #include "jucetalvesklib/src/graphics/AColour.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <regex>
@@ -75,8 +76,7 @@ juce::Colour EvaluateMix(const std::string& inText, const BasicShared& inShared)
     std::smatch match;
     if (!std::regex_match(inText, match, sMix))
         THROW_EXCEPTION("Attribute color malformed "
-                        << inText
-                        << ". Expecting color formated as mix(colorA,colorB,amountOfB).");
+                        << inText << ". Expecting color formated as mix(colorA,colorB,amountOfB).");
     const juce::Colour a = AColour::EvaluateColour(match[1].str(), inShared);
     const juce::Colour b = AColour::EvaluateColour(match[2].str(), inShared);
     float amount = LeadingFloat(match[3].str()).value_or(0.0f);
@@ -164,8 +164,14 @@ void AColour::SetColour(const std::string& inName, juce::Colour inColour)
 std::optional<juce::Colour> AColour::ParseColourString(std::string_view inText)
 {
     const juce::Colour white(0xFFFFFFFFu);
-    const juce::Colour named = juce::Colours::findColourForName(
-        juce::String::fromUTF8(inText.data(), static_cast<int>(inText.size())), white);
+    // Colour names are ASCII; the toolkit's lower-casing reads past the end of malformed UTF-8.
+    const bool ascii =
+        std::all_of(inText.begin(), inText.end(),
+                    [](char inChar) { return static_cast<unsigned char>(inChar) < 0x80; });
+    const juce::Colour named =
+        ascii ? juce::Colours::findColourForName(
+                    juce::String::fromUTF8(inText.data(), static_cast<int>(inText.size())), white)
+              : white;
     if (named != white)
         return named;
     if (inText == "white")

@@ -120,6 +120,19 @@ TEST(ComponentTemplatesTest, InnerInstancesShadowAndRestore)
               (Texts{"in:x", "after:global", "global"}));
 }
 
+// Inside a template's content a parameter declared twice is not refused; its second value
+// wins and the outer value is what comes back.
+TEST(ComponentTemplatesTest, ParametersDeclaredTwiceRestoreTheOuterValue)
+{
+    TemplateBuild build(R"(<template id="twice"><attribute name="d" type="index"/>
+        <attribute name="d" type="index" default="7"/><c v="${d}"/></template>
+        <template id="holder"><template:twice d="4"/></template>)");
+    build.mShared.AddStringConstant("d", "outer", false);
+    EXPECT_EQ(build.Build(R"(<template:holder/><c v="${d}"/>)"), (Texts{"4", "outer"}));
+    EXPECT_EQ(build.mShared.mStringConstants.size(), 1u);
+    EXPECT_TRUE(build.mShared.mDoubleConstants.empty());
+}
+
 TEST(ComponentTemplatesTest, LegacyTextParametersReplaceTheirWrittenReference)
 {
     TemplateBuild build(R"(<template id="t"><attribute name="label" type="string"/>

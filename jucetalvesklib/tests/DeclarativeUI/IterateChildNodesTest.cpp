@@ -153,16 +153,20 @@ TEST(IterateChildNodesTest, RefusedForLoops)
          "<for>: src2 can't have both 'in2' and 'from2'/'to2' for the same src."},
         {R"(index="k")", "<for>: requires at least one src."},
         {R"(src="USED" from="1" to="2")", "String constant USED already exists !"},
+        // The numeric constant of that name is the build's own and stays.
+        {R"(src="NUMBER" from="1" to="2")", "Double constant NUMBERalready exists !"},
         {R"(src="i" from="0" to="200000")", "<for>: src has too many values (200001, max 100000)"},
     };
     for (const Case& c : cases)
     {
         TemplatesShared shared;
         shared.AddStringConstant("USED", "x", false);
+        shared.AddDoubleConstant("NUMBER", 1.0, false);
         EXPECT_EQ(ErrorOf([&] { Walk(std::string("<for ") + c.mFor + "><c/></for>", shared); }),
                   c.mError)
             << c.mFor;
         EXPECT_EQ(shared.mStringConstants.size(), 1u) << c.mFor;
+        EXPECT_EQ(shared.mDoubleConstants.size(), 1u) << c.mFor;
     }
 }
 
