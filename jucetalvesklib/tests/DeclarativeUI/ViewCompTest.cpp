@@ -9,6 +9,7 @@
 #include <juce_opengl/juce_opengl.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <thread>
@@ -70,6 +71,24 @@ public:
     std::atomic<juce::uint32> mPixel{0};
     std::atomic<int> mFrames{0};
     std::atomic<int> mChildCountSeen{-1};
+};
+
+// Reads every child's text in the tree walk: exactly what races a rebuild without the lock.
+class WalkingView : public ViewComp
+{
+public:
+    WalkingView() : ViewComp("ZUDAD_VIEW_COMP") {}
+    void RenderOpenGLTree(juce::Point<int>) override
+    {
+        size_t characters = 0;
+        for (size_t i = 0; i < GetChildCount(); ++i)
+            if (SmartComponent* child = GetChildAt(i))
+                characters += child->GetText().size();
+        mCharacters += characters;
+        ++mWalks;
+    }
+    std::atomic<size_t> mCharacters{0};
+    std::atomic<int> mWalks{0};
 };
 
 class PlainHost : public BaseView
@@ -266,8 +285,58 @@ TEST_F(ViewCompTest, ContextOfVersionOneLeavesTheViewInSoftware)
     EXPECT_TRUE(host.ShouldPaintSoftware());
 }
 
+TEST(ViewCompRenderThread, DrawsWhileTheMessageThreadChangesTextsAndRebuilds)
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    WalkingView root;
+    root.setVisible(true);
+    std::atomic<bool> stop{false};
+    std::atomic<bool> finished{false};
+    // As the context's render thread: frames with the lock, and frames that arrive without it.
+    std::thread render(
+        [&]
+        {
+            while (!stop)
+            {
+                root.renderOpenGL();
+                const juce::MessageManagerLock lock;
+                root.renderOpenGL();
+            }
+            finished = true;
+        });
+    for (int round = 0; round < 300 && root.mWalks < 50; ++round)
+    {
+        root.ClearChildren();
+        for (int i = 0; i < 4; ++i)
+        {
+            auto child = std::make_unique<SmartComponent>("child " + std::to_string(i));
+            root.AddChild(child.release());
+            root.GetChildAt(root.GetChildCount() - 1)->SetText("round " + std::to_string(round));
+        }
+        T::PumpMessages(5);
+    }
+    stop = true;
+    for (int i = 0; i < 6000 && !finished; ++i)
+        T::PumpMessages(5); // the render thread may wait for the lock
+    render.join();
+    EXPECT_GE(root.mWalks.load(), 50) << "hang guard: 300 rounds";
+    EXPECT_GT(root.mCharacters.load(), 0u);
+}
+
 TEST(ViewCompGl, RendersThroughARealContextWhileTheMessageThreadRebuildsTheTree)
 {
+#if defined(__SANITIZE_THREAD__)
+    // Mesa's and Xlib's own locking is not instrumented: the thread checker reports inside them.
+    // The render-thread test above covers our side under the thread checker.
+    GTEST_SKIP() << "real GL context under the thread checker";
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+    // Mesa and the toolkit's context leave a small leak at exit: run with leak checks off.
+    const std::string options = std::getenv("ASAN_OPTIONS") != nullptr ? std::getenv("ASAN_OPTIONS") : "";
+    const size_t last = options.rfind("detect_leaks=");
+    if (last == std::string::npos || options.compare(last, 14, "detect_leaks=0") != 0)
+        GTEST_SKIP() << "real GL context: run with ASAN_OPTIONS=detect_leaks=0";
+#endif
     juce::ScopedJuceInitialiser_GUI juceInit;
     T::FakeViewBuilder builder;
     ClearingView root;
