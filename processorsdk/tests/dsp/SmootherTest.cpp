@@ -316,6 +316,32 @@ TEST(SmootherInterpLPFTest, RetargetOntoTheCurrentValueLeavesNoStaleRamp)
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(smoother.NextValue(), 0.0f);
 }
+// A block nobody reads leaves the same state as a rendered one, bit for bit, through ramps that
+// snap and ramps that do not, settled blocks and the ramp started next.
+TEST(SmootherInterpLPFTest, AdvanceLeavesTheStateABlockWould)
+{
+    for (const uint32_t block : {4u, 44u, 128u})
+    {
+        SCOPED_TRACE(block);
+        SmootherInterpLPF rendered = MakeInterp(block, 0.002);
+        SmootherInterpLPF advanced = rendered;
+        std::vector<float> out(block);
+        std::vector<float> scratch(block);
+        const float targets[] = {1.0f, 1.0f, -0.5f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, 0.3f, -2.0f};
+        for (const float target : targets)
+        {
+            rendered.SetTarget(target);
+            advanced.SetTarget(target);
+            rendered.ProcessBlock(out.data(), block);
+            advanced.Advance(scratch.data(), block);
+            ASSERT_EQ(advanced.current, rendered.current) << "target " << target;
+            ASSERT_EQ(advanced.interpCounter, rendered.interpCounter);
+            ASSERT_EQ(advanced.interpTarget, rendered.interpTarget);
+            ASSERT_EQ(static_cast<float>(rendered.current), out[block - 1]);
+        }
+    }
+}
+
 TEST(SmootherBlockTest, BlocksOfOtherLengthsStayInsideTheBuffer)
 {
     for (const unsigned length : {0u, 1u, 3u, 6u, 45u})

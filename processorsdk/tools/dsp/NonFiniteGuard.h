@@ -4,6 +4,8 @@
 // fault on for ever), and the blocks after it fade back in linearly over 25 ms instead of
 // starting with a step. Faults are counted here and reported by the owner from the message
 // side. Audio thread: no allocation, no lock, one pass over the block.
+#include "processorsdk/tools/dsp/simd/Lanes.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -28,17 +30,26 @@ public:
     {
         if (ioChannels == nullptr)
             return true;
-        // x - x is 0 for every finite x and NaN for NaN and both infinities.
-        float probe = 0.0f;
+        // x - x is 0 for every finite x and NaN for NaN and both infinities; the lanes' masks
+        // are ANDed, so the pass has no serial chain of additions.
+        simd::M4 finite = simd::F4(0.0f) == simd::F4(0.0f);
+        bool tailFinite = true;
         for (uint32_t c = 0; c < inNumChannels; ++c)
         {
             const float* channel = ioChannels[c];
             if (channel == nullptr)
                 continue;
-            for (uint32_t i = 0; i < inFrames; ++i)
-                probe += channel[i] - channel[i];
+            uint32_t i = 0;
+            for (; i + 4 <= inFrames; i += 4)
+            {
+                const simd::F4 x = simd::Load(channel + i, simd::F4{});
+                finite = simd::And(finite, (x - x) == simd::F4(0.0f));
+            }
+            for (; i < inFrames; ++i)
+                tailFinite = tailFinite && channel[i] - channel[i] == 0.0f;
         }
-        if (probe != probe)
+        const bool nonFinite = !simd::AllLanes(finite) || !tailFinite;
+        if (nonFinite)
         {
             for (uint32_t c = 0; c < inNumChannels; ++c)
                 if (float* channel = ioChannels[c])

@@ -265,4 +265,38 @@ void SmootherInterpLPF::ProcessBlock(float* outValues, unsigned inCount)
     ProcessTowards(target, outValues, inCount);
     interpTarget = target;
 }
+
+void SmootherInterpLPF::Advance(float* ioScratch, unsigned inCount)
+{
+    if (inCount == 0 || current == target || !IsRamping())
+    {
+        ProcessBlock(ioScratch, inCount);
+        return;
+    }
+    // ProcessBlock's ramp for its last sample alone: lane j of group g has been multiplied by
+    // pole4 and stepped by rampStep g times.
+    const double r = interpTarget;
+    const double o = interpIncrement;
+    const double lag = mPole * o * invCoeff;
+    const double start = current - r + lag;
+    const double snap = mPole * threshold * invCoeff;
+    double powers[4] = {mPole, mPole * mPole, 0.0, 0.0};
+    powers[2] = powers[1] * mPole;
+    powers[3] = powers[1] * powers[1];
+    const double ramp[4] = {r + o, r + 2.0 * o, r + 3.0 * o, r + 4.0 * o};
+    const double rampStep = 4.0 * o;
+    const unsigned lastIndex = inCount - 1;
+    const unsigned lane = lastIndex % 4;
+    double power = powers[lane];
+    double rampValue = ramp[lane];
+    for (unsigned g = 0; g < lastIndex / 4; ++g)
+    {
+        power *= pole4;
+        rampValue += rampStep;
+    }
+    const double dev = start * power - lag;
+    interpCounter += inCount;
+    interpTarget = target;
+    current = std::fabs(dev) < snap ? rampValue : rampValue + dev;
+}
 } // namespace Talvesk::dsp

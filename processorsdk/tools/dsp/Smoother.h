@@ -89,6 +89,9 @@ public:
     void ResetTo(float inValue) override;
     // inCount a positive multiple of 4 and equal to interpSteps.
     void ProcessBlock(float* outValues, unsigned inCount);
+    // The state ProcessBlock would leave, for a block whose values nobody reads: a ramp computes
+    // only its last value, by the same operations. ioScratch (inCount values) may be written.
+    void Advance(float* ioScratch, unsigned inCount);
 
     bool IsRamping() const { return interpCounter < interpSteps - 1u; }
 

@@ -313,6 +313,15 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
             CompleteLfoOutputs(mLfos[v], lfoOutputs[0], lfoOutputs[1], 1);
     }
 
+    const bool hasRight = inRight != nullptr;
+    const float* dryLeft = DryInput(swapped ? 1 : 0, inLeft);
+    const float* dryRight = hasRight ? DryInput(1, inRight) : nullptr;
+    const bool silent = SilenceSleep::IsSilent(inLeft, inRight, n) &&
+                        (dryLeft == inLeft || SilenceSleep::IsSilent(dryLeft, nullptr, n)) &&
+                        (dryRight == inRight || SilenceSleep::IsSilent(dryRight, nullptr, n));
+    // Asleep, the sweeps and gains of the voices are not read: their smoothers only move on.
+    const bool skip = mSleep.SkipBlock(silent);
+
     // 5, 6. Per-sample sweeps from the block values.
     for (uint32_t v = 0; v < mVoiceCount; ++v)
     {
@@ -327,11 +336,27 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
         }
         Retarget(mVoiceSmoothersA[v], leftValue);
         Retarget(mVoiceSmoothersB[v], rightValue);
-        mVoiceSmoothersA[v].ProcessBlock(left, n);
-        mVoiceSmoothersB[v].ProcessBlock(right, n);
+        if (skip)
+        {
+            mVoiceSmoothersA[v].Advance(left, n);
+            mVoiceSmoothersB[v].Advance(right, n);
+        }
+        else
+        {
+            mVoiceSmoothersA[v].ProcessBlock(left, n);
+            mVoiceSmoothersB[v].ProcessBlock(right, n);
+        }
     }
 
     // 7. Equal-power gains while the mix moves, once more when it has settled.
+    if (skip)
+    {
+        // Clear lines read zeros: the voices add nothing and the dry input is zero.
+        if (!settled)
+            mGainsValid = false;
+        SilenceOutputsFrom(ioContext, 0);
+        return true;
+    }
     if (!settled || !mGainsValid)
     {
         EqualPowerGains(mix, dry, wet, n);
@@ -341,24 +366,12 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
     // 8. Voices.
     float* outLeft = ioContext.Output(0);
     float* outRight = ioContext.Output(1);
-    const bool hasRight = inRight != nullptr;
-    const float* dryLeft = DryInput(swapped ? 1 : 0, inLeft);
-    const float* dryRight = hasRight ? DryInput(1, inRight) : nullptr;
     const uint32_t channels = mChannelCount;
     const uint32_t voices = mVoiceCount;
     const float invVoices = mInvVoiceCount;
     const float wetNorm = mWetNormalization;
     // Past the line a read would only fold; the clamp keeps the integer conversion defined.
     const auto maxPosition = static_cast<float>(mLines[2 * kMaxVoices - 1].GetSize());
-    const bool silent = SilenceSleep::IsSilent(inLeft, inRight, n) &&
-                        (dryLeft == inLeft || SilenceSleep::IsSilent(dryLeft, nullptr, n)) &&
-                        (dryRight == inRight || SilenceSleep::IsSilent(dryRight, nullptr, n));
-    if (mSleep.SkipBlock(silent))
-    {
-        // Clear lines read zeros: the voices add nothing and the dry input is zero.
-        SilenceOutputsFrom(ioContext, 0);
-        return true;
-    }
     float peak = 0.0f;
     for (uint32_t i = 0; i < n; ++i)
     {

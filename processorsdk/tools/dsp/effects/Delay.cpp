@@ -264,6 +264,17 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
     if (n == 0)
         return true;
 
+    const float* inL = ioContext.Input(0);
+    const float* inR = ioContext.Input(1);
+    const float* dryL = DryInput(0, inL);
+    const float* dryR = DryInput(1, inR);
+    const bool hasRight = inR != nullptr;
+    const bool silent = SilenceSleep::IsSilent(inL, inR, n) &&
+                        (dryL == inL || SilenceSleep::IsSilent(dryL, nullptr, n)) &&
+                        (dryR == inR || !hasRight || SilenceSleep::IsSilent(dryR, nullptr, n));
+    // Asleep, the block's gains and widths are not read: their smoothers only move on.
+    const bool skip = mSleep.SkipBlock(silent);
+
     // 1-4. Delay in samples for the block, glided per sample.
     const bool vibrato = IsModulationConnected(ioContext, 9);
     mDelaySmoother.SetTarget(DelayTarget(ioContext));
@@ -281,7 +292,10 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
     {
         std::fill(mWidthBuffer, mWidthBuffer + n, 0.0f);
         mPingPongSmoother.SetTarget(Modulated(kStereoWidthPP, ioContext, 7));
-        mPingPongSmoother.ProcessBlock(mPingPongBuffer, n);
+        if (skip)
+            mPingPongSmoother.Advance(mPingPongBuffer, n);
+        else
+            mPingPongSmoother.ProcessBlock(mPingPongBuffer, n);
     }
 
     // 6. Integer reads only while nothing moves the delay.
@@ -291,8 +305,11 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
 
     // 7. Wet and dry gains.
     mWetSmoother.SetTarget(2.0f * Modulated(kWet, ioContext, 2));
-    mWetSmoother.ProcessBlock(mWetGain, n);
-    for (uint32_t i = 0; i < n; ++i)
+    if (skip)
+        mWetSmoother.Advance(mWetGain, n);
+    else
+        mWetSmoother.ProcessBlock(mWetGain, n);
+    for (uint32_t i = 0; i < n && !skip; ++i)
     {
         const float s = mWetGain[i];
         mDryGain[i] = std::min(std::max(2.0f - s, 0.0f), 1.0f);
@@ -315,17 +332,9 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
         mLowPass = ToneFilter::ToneLowPass(mLowPassFreq, mSampleRate);
     }
 
-    const float* inL = ioContext.Input(0);
-    const float* inR = ioContext.Input(1);
-    const float* dryL = DryInput(0, inL);
-    const float* dryR = DryInput(1, inR);
     float* outL = ioContext.Output(0);
     float* outR = ioContext.Output(1);
-    const bool hasRight = inR != nullptr;
-    const bool silent = SilenceSleep::IsSilent(inL, inR, n) &&
-                        (dryL == inL || SilenceSleep::IsSilent(dryL, nullptr, n)) &&
-                        (dryR == inR || !hasRight || SilenceSleep::IsSilent(dryR, nullptr, n));
-    if (mSleep.SkipBlock(silent))
+    if (skip)
     {
         SilenceOutputs(ioContext);
         return true;

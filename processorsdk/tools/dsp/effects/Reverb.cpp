@@ -190,14 +190,16 @@ bool Reverb::ProcessBlock(ModuleProcessContext& ioContext)
 
     // 3, 4. Wet angle and cross-mix per sample.
     mAngleSmoother.SetTarget(OwnModulated(kWet, ioContext, 2) * kHalfPi);
-    mAngleSmoother.ProcessBlock(mAngle, n);
     mCrossMixSmoother.SetTarget(1.0f - 2.0f * OwnModulated(kMSMix, ioContext, 10));
-    mCrossMixSmoother.ProcessBlock(mCrossMix, n);
     if (skip)
     {
+        mAngleSmoother.Advance(mAngle, n);
+        mCrossMixSmoother.Advance(mCrossMix, n);
         SilenceOutputs(ioContext);
         return true;
     }
+    mAngleSmoother.ProcessBlock(mAngle, n);
+    mCrossMixSmoother.ProcessBlock(mCrossMix, n);
 
     // 5. Equal-power mix with the unfiltered dry input.
     float* out0 = ioContext.Output(0);

@@ -10,6 +10,8 @@
 //
 // The memory is cleared whether or not skipping is allowed; with skipping off the effect
 // processes the silent blocks in full, which is how tests prove the skip changes no bit.
+#include "processorsdk/tools/dsp/simd/Lanes.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -33,16 +35,21 @@ public:
     // Whether inCount samples of both channels are exactly zero (a null channel counts as zero).
     static bool IsSilent(const float* inLeft, const float* inRight, uint32_t inCount)
     {
+        // Lane masks ORed over the block, no early exit (a signed zero is silence, NaN is not).
         const float* const channels[2] = {inLeft, inRight};
+        simd::M4 loud = simd::F4(0.0f) != simd::F4(0.0f);
+        bool tailLoud = false;
         for (const float* channel : channels)
         {
             if (channel == nullptr)
                 continue;
-            for (uint32_t i = 0; i < inCount; ++i)
-                if (channel[i] != 0.0f)
-                    return false;
+            uint32_t i = 0;
+            for (; i + 4 <= inCount; i += 4)
+                loud = simd::Or(loud, simd::Load(channel + i, simd::F4{}) != simd::F4(0.0f));
+            for (; i < inCount; ++i)
+                tailLoud = tailLoud || channel[i] != 0.0f;
         }
-        return true;
+        return !simd::AnyLane(loud) && !tailLoud;
     }
 
     // At the start of a block: true when the block is skipped (memory cleared and the input
