@@ -190,7 +190,9 @@ public:
     virtual void InitFromXML(const Node*, const Node*, SShared&) {}
 
     // The component and its children drawn into a new image at the display's scale, with the
-    // OpenGL content read back; null when no display holds the component.
+    // OpenGL content read back; null when no display holds the component. When the view's
+    // OpenGL context is not current here, its part runs on the render thread and this waits:
+    // the context is never made current on a second thread while the render thread may hold it.
     juce::Image CaptureImage();
     // Wakes the view's OpenGL render thread when the component is showing.
     void TriggerOpenGLRepaint();
