@@ -106,6 +106,17 @@ TEST(BasicSharedTest, ConstantNamesAndTheirConflicts)
     EXPECT_TRUE(shared.mDoubleConstants.empty());
 }
 
+// Nested constants may double a value at each level: a value beyond 64 KiB is refused.
+TEST(BasicSharedTest, ConstantValuesAreBounded)
+{
+    BasicShared shared;
+    shared.SetSyntaxVersion(2);
+    shared.AddStringConstant("AT", std::string(65536, 'x'), false);
+    EXPECT_EQ(ErrorOf([&] { shared.AddStringConstant("ABOVE", std::string(65537, 'x'), false); }),
+              "String constant ABOVE is too long (65537 bytes, max 65536)");
+    EXPECT_EQ(shared.mStringConstants.count("ABOVE"), 0u);
+}
+
 TEST(BasicSharedTest, PlaylistsAreUsedUnlessTheConstantSaysOtherwise)
 {
     BasicShared shared;
