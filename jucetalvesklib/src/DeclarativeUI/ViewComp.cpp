@@ -164,9 +164,7 @@ void ViewComp::LayoutChildren()
 
 void ViewComp::DisplayScaleChanged()
 {
-    for (size_t i = 0; i < GetChildCount(); ++i)
-        if (auto* child = dynamic_cast<ViewComp*>(GetChildAt(i)))
-            child->DisplayScaleChanged();
+    // The drawables read the scale when they paint next.
     repaint();
 }
 

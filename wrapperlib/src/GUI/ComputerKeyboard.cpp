@@ -87,6 +87,13 @@ void ComputerKeyboard::ReleaseAllNotes()
             Stop(key);
 }
 
+bool ComputerKeyboard::KeyStateChanged(bool inIsKeyDown)
+{
+    if (!inIsKeyDown)
+        ReleaseUnheldKeys();
+    return false;
+}
+
 void ComputerKeyboard::timerCallback()
 {
     // Key-up messages may go to a modal window instead of the editor.

@@ -42,6 +42,9 @@ public:
     // Stops the notes whose keys are no longer down.
     void ReleaseUnheldKeys();
     void ReleaseAllNotes();
+    // The view's key-state change: a key that went up releases the notes no longer held.
+    // Never consumes the change.
+    bool KeyStateChanged(bool inIsKeyDown);
     int GetOctaveOffset() const { return mOctaveOffset; }
 
     // Seams of the toolkit's modifier and key-state queries.

@@ -3,6 +3,7 @@
 #include "basictools/log/CLog.h"
 #include "jucetalvesklib/src/Preset/PresetData.h"
 #include "wrapperlib/src/GUI/ComputerKeyboard.h"
+#include "wrapperlib/src/GUI/KeyScanCode.h"
 
 #include <exception>
 
@@ -140,6 +141,12 @@ bool Dispatch(IEditorShortcutTarget& ioTarget, const EditorKey& inKey)
     return false;
 }
 } // namespace
+
+EditorKey MakeEditorKey(const juce::KeyPress& inKey)
+{
+    return EditorKey{inKey.getKeyCode(), ScanCodeForKeyCode(inKey.getKeyCode()), inKey.getModifiers(),
+                     inKey.getTextCharacter()};
+}
 
 std::string MakeUndoToastText(const std::string& inChangeName, bool inUndone)
 {

@@ -20,6 +20,9 @@ struct EditorKey
     juce::juce_wchar mCharacter = 0;
 };
 
+// A toolkit key press with its set-1 scan code (through the X keyboard map).
+EditorKey MakeEditorKey(const juce::KeyPress& inKey);
+
 class IEditorShortcutTarget
 {
 public:

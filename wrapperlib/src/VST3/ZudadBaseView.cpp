@@ -1,6 +1,7 @@
 #include "wrapperlib/src/VST3/ZudadBaseView.h"
 
 #include "basictools/log/CLog.h"
+#include "wrapperlib/src/GUI/ZudadViewComp.h"
 #include "wrapperlib/src/VST3/ControllerMessageThread.h"
 #include "wrapperlib/src/VST3/EditorViewLinux.h"
 #include "wrapperlib/src/VST3/HostDetection.h"
@@ -60,6 +61,18 @@ ZudadBaseView::~ZudadBaseView()
             mContent.reset();
             return kResultOk;
         });
+}
+
+void ZudadBaseView::SetHost(IStandaloneHost* inHost)
+{
+    StandaloneHostNotifier::SetHost(inHost);
+    if (inHost == nullptr)
+        return;
+    if (auto* root = dynamic_cast<ZudadViewComp*>(mContent->GetRoot()))
+    {
+        mStandaloneHostSet = true;
+        root->EmitSetAudioSettingsEnabled(true);
+    }
 }
 
 tresult ZudadBaseView::OnMessageThread(const std::function<tresult()>& inCall)

@@ -85,6 +85,10 @@ public:
     Steinberg::tresult PLUGIN_API canResize() override { return Steinberg::kResultFalse; }
     Steinberg::tresult PLUGIN_API checkSizeConstraint(Steinberg::ViewRect* ioRect) override;
 
+    // A registered standalone application enables the root's audio settings.
+    void SetHost(IStandaloneHost* inHost) override;
+    bool IsStandaloneHostSet() const { return mStandaloneHostSet; }
+
     // The editor used a key the host will offer through onKeyDown: that call answers true once.
     void MarkKeyConsumed() { mKeyConsumed = true; }
     // Set while the root resizes the view (the root's ResizeHost).
@@ -130,6 +134,7 @@ private:
     Steinberg::Linux::IRunLoop* mFrameRunLoop = nullptr;
     int mHostType = 0;
     bool mUnderVst2Wrapper = false;
+    bool mStandaloneHostSet = false;
     RunLoopRegistry mRunLoopRegistry;
     WindowShownQuery mWindowShownQuery;
 };

@@ -106,7 +106,9 @@ TEST_F(ComputerKeyboardTest, ReleaseUnheldKeysStopsOnlyKeysThatWentUp)
     Press(kK);
     mHost.mEvents.clear();
     mDown.erase(kA + 1000);
-    mKeyboard.ReleaseUnheldKeys();
+    EXPECT_FALSE(mKeyboard.KeyStateChanged(true)); // a key went down: nothing released
+    EXPECT_TRUE(mHost.mEvents.empty());
+    EXPECT_FALSE(mKeyboard.KeyStateChanged(false));
     EXPECT_EQ(mHost.mEvents, (std::vector<std::string>{"off 48 forced"}));
 }
 
@@ -140,5 +142,23 @@ TEST(ComputerKeyboard, InactiveOutsideTheStandaloneApplicationOfAnInstrument)
         EXPECT_FALSE(keyboard.HandleKey(kA, 'A'));
     }
     EXPECT_TRUE(host.mEvents.empty());
+}
+} // namespace Talvesk::WrapperLib
+
+namespace Talvesk::WrapperLib
+{
+TEST_F(ComputerKeyboardTest, AModalWindowLetsTheTimerReleaseKeysThatWentUp)
+{
+    Press(kA);
+    mDown.clear(); // the key-up went to another window
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(200);
+    EXPECT_EQ(mHost.mEvents, (std::vector<std::string>{"on 48"})); // nothing modal: kept
+
+    juce::Component modal;
+    modal.enterModalState(false);
+    for (int i = 0; i < 200 && mHost.mEvents.size() < 2; ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    modal.exitModalState(0);
+    EXPECT_EQ(mHost.mEvents, (std::vector<std::string>{"on 48", "off 48 forced"}));
 }
 } // namespace Talvesk::WrapperLib

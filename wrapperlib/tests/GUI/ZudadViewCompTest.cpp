@@ -97,7 +97,11 @@ TEST_F(ZudadViewCompTest, SlotsReachTheHostingView)
         InvokeSlot(slot); // without a hosting view: nothing happens
     auto editor = MakeEditor();
     RecordingHost standalone;
+    T::SignalProbe probe;
+    ASSERT_TRUE(probe.Watch<void(int)>(mRoot, "SetAudioSettingsEnabled"));
     editor->SetHost(&standalone);
+    EXPECT_TRUE(editor->IsStandaloneHostSet());
+    EXPECT_EQ(probe.Events(), (std::vector<std::string>{"SetAudioSettingsEnabled(1)"}));
     for (const char* slot :
          {"OpenAudioSettings", "OpenAbout", "Automap", "FocusSearchBar", "ZoomIn", "ZoomOut"})
         InvokeSlot(slot);
