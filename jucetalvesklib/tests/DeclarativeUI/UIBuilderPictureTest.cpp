@@ -12,9 +12,6 @@ namespace
 {
 TEST(UIBuilderPictureTest, BuiltDescriptionPaintsItsComponents)
 {
-    // The component's Draw reaches itself again through its current drawable until the
-    // component painting work lands; the picture is probed from then on.
-    GTEST_SKIP() << "component painting recurses into Draw";
     UIBuilderRig rig;
     rig.mRoot.setBounds(0, 0, 200, 100);
     ASSERT_TRUE(rig.BuildText(Description(
