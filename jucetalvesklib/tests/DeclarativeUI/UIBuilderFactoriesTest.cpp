@@ -115,9 +115,10 @@ TEST(UIBuilderFactoriesTest, RulesPlaceholdersAndFallbacks)
         UIBuilderRig rig(1);
         ASSERT_TRUE(rig.BuildText(Description(Components(element("presetbrowser", "PB")))))
             << rig.mBuilder->GetLastError();
-        ASSERT_NE(rig.Find("PB"), nullptr);
-        EXPECT_EQ(typeid(*rig.Find("PB")), typeid(SmartComponent));
-        EXPECT_EQ(rig.Find("PB")->GetChildCount(), 0u);
+        SmartComponent* placeholder = rig.Find("PB");
+        ASSERT_NE(placeholder, nullptr);
+        EXPECT_EQ(typeid(*placeholder), typeid(SmartComponent));
+        EXPECT_EQ(placeholder->GetChildCount(), 0u);
     }
     {
         // In the main editor the same rule needs its creator.
