@@ -19,6 +19,7 @@
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/graphics/ALookAndFeel.h"
+#include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
@@ -62,6 +63,7 @@ void UIBuilder::ReadIncludedFile(const Node& inElement, std::string_view inEleme
         throw CException(std::string(inElementKind) + ": File " + fileName + " not found", kSource,
                          __LINE__);
     const std::string path = folder + fileName;
+    TalveskImageManager::GetInstance()->Check(path);
     std::string text = ReadFileToString(path);
     if (text.empty())
         throw CException("Failed to read file " + path, kSource, __LINE__);

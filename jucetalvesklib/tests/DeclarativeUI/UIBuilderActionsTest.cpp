@@ -58,6 +58,7 @@ public:
         mSelected.push_back(inIndex);
     }
     bool IsSetActiveOnShow() const override { return sActiveOnShow; }
+    void UpdateFromParam() override { ++mParamUpdates; }
 
     static inline bool sActiveOnShow = true;
     static inline FakeTabs* sLast = nullptr;
@@ -66,6 +67,7 @@ public:
     SmartComponent* mOff = nullptr;
     std::vector<bool> mSingle;
     std::vector<int32_t> mSelected;
+    int mParamUpdates = 0;
 };
 
 std::unique_ptr<ISmartComponentListener> MakeTabs(ActionRequest& ioRequest)
@@ -362,6 +364,15 @@ TEST_F(ActionsTest, TabSetupAddsPagesAndSelectsTheDefault)
         EXPECT_EQ(g->mSelected, c.mSelected) << c.mChildren;
         EXPECT_EQ(g->mSingle, c.mSingle) << c.mChildren;
     }
+
+    // Strict builds bring groups up to date with their parameter.
+    EXPECT_EQ(FakeTabs::sLast->mParamUpdates, 0);
+    mRig = std::make_unique<UIBuilderRig>();
+    mRig->mBuilder->SetFlags(UIBuilder::kFlagStrictParams);
+    ASSERT_TRUE(mRig->BuildText(Description(Components(Box("a")) +
+                                            "<actions><tabbed_group title=\"Tabs\"><controller "
+                                            "component=\"a\"/></tabbed_group></actions>")));
+    EXPECT_EQ(FakeTabs::sLast->mParamUpdates, 1);
 
     // A control that cannot switch pages, and an unknown page component.
     FakeTabs::sActiveOnShow = true;

@@ -115,9 +115,10 @@ TEST(UIBuilderFactoriesTest, RulesPlaceholdersAndFallbacks)
         UIBuilderRig rig(1);
         ASSERT_TRUE(rig.BuildText(Description(Components(element("presetbrowser", "PB")))))
             << rig.mBuilder->GetLastError();
-        ASSERT_NE(rig.Find("PB"), nullptr);
-        EXPECT_EQ(typeid(*rig.Find("PB")), typeid(SmartComponent));
-        EXPECT_EQ(rig.Find("PB")->GetChildCount(), 0u);
+        SmartComponent* placeholder = rig.Find("PB");
+        ASSERT_NE(placeholder, nullptr);
+        EXPECT_EQ(typeid(*placeholder), typeid(SmartComponent));
+        EXPECT_EQ(placeholder->GetChildCount(), 0u);
     }
     {
         // In the main editor the same rule needs its creator.
@@ -137,6 +138,28 @@ TEST(UIBuilderFactoriesTest, RulesPlaceholdersAndFallbacks)
                   nullptr);
         rig.mRoot.ClearChildren();
     }
+}
+
+TEST(UIBuilderFactoriesTest, SliderCompositionsComeFromTheSliderFactory)
+{
+    const std::string slider = "<softknob title=\"S\" x=\"0\" y=\"0\" w=\"10\" h=\"10\">"
+                               "<nosuchwidget title=\"Inner\"/></softknob>";
+    {
+        UIBuilderRig rig;
+        EXPECT_FALSE(rig.BuildText(Description(Components(slider))));
+        EXPECT_EQ(rig.ErrorMessage(), "[XML] Error on parse file test_gui.xml : [XML] (0) Node "
+                                      "not existing softknob title = S");
+    }
+    RegisterSliderFactory(&MakeOver);
+    UIBuilderRig rig;
+    ASSERT_TRUE(rig.BuildText(Description(Components(slider + Box("T", "", "curveslopeslider")))))
+        << rig.mBuilder->GetLastError();
+    EXPECT_NE(dynamic_cast<SmartComponentOver*>(rig.Find("S")), nullptr);
+    EXPECT_NE(dynamic_cast<SmartComponentOver*>(rig.Find("T")), nullptr);
+    // The slider reads its own children.
+    EXPECT_EQ(rig.Find("Inner"), nullptr);
+    // Only the slider names reach the factory.
+    EXPECT_FALSE(rig.BuildText(Description(Components(Box("U", "", "softknobs"))), "u_gui.xml"));
 }
 
 TEST(UIBuilderFactoriesTest, LoggerOutputViewDetachesItselfWhenDestroyed)
