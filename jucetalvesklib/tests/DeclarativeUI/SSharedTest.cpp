@@ -6,7 +6,7 @@
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
-#include "testsupport/widgets/FakeControllerGenerator.h"
+#include "testsupport/widgets/FakeTableControllerGenerator.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {

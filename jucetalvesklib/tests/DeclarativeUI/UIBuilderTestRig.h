@@ -14,7 +14,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "testsupport/src/TempDir.h"
-#include "testsupport/widgets/FakeControllerGenerator.h"
+#include "testsupport/widgets/FakeTableControllerGenerator.h"
 #include "testsupport/widgets/FakeMidiAssignmentManager.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
