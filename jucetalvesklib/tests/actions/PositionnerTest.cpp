@@ -9,7 +9,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/actions/Positionner.h"
 #include "jucetalvesklib/src/actions/RelativePositionner.h"
-#include "testsupport/widgets/FakeControllerGenerator.h"
+#include "testsupport/widgets/FakeTableControllerGenerator.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
 namespace Talvesk::JuceTalveskLib
