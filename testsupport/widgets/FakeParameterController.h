@@ -85,7 +85,7 @@ public:
     {
         Record({"select", mParamId, 0.0f, {}, inFirst});
         (void)inSecond;
-        return true;
+        return mTakesSelection;
     }
     void SetValueFromGui(float inValue, bool inNotify) override
     {
@@ -124,6 +124,8 @@ public:
     // "value 1", "data notify"; and the gestures begun and not yet ended.
     std::vector<std::string> mLog;
     int32_t mOpenGestures = 0;
+    // What SelectForAssignment answers: true takes the click (MIDI learn).
+    bool mTakesSelection = true;
 
     static std::string FormatValue(float inValue, bool inNotify)
     {
