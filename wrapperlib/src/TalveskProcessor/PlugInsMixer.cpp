@@ -205,14 +205,17 @@ void PlugInsMixer::WorkerLoop()
         if (record.mActive)
         {
             RenderRecord(2);
+            // Read before the record is handed back: once done is set, the audio thread may
+            // assign the record to another slot.
+            const uint32_t slot = record.mSlot;
+            const bool outgoing = record.mOutgoing;
             record.mDone.store(1, std::memory_order_release);
             // The audio thread gave up waiting: give the slot back at once, so that the message
             // thread need not wait for the next block (there may be none).
             if (record.mAbandoned.exchange(false))
             {
                 uint32_t held = PlugInsManager::kLockAudio;
-                LockWord(record.mSlot, record.mOutgoing)
-                    .compare_exchange_strong(held, PlugInsManager::kLockFree);
+                LockWord(slot, outgoing).compare_exchange_strong(held, PlugInsManager::kLockFree);
             }
         }
     }
