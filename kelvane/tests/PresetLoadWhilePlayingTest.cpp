@@ -20,6 +20,7 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <thread>
 
@@ -107,6 +108,21 @@ public:
     }
     // The chord goes in with the next block.
     void Strike() { mStrike.store(true); }
+    // Waits (bounded far beyond any scheduling delay) until the chord went in; the frame it went
+    // in at, which depends on when the audio thread took the strike, not on the caller.
+    std::optional<size_t> WaitStruck() const
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (mStrike.load() && mRunning.load())
+        {
+            if (std::chrono::steady_clock::now() > deadline)
+                return std::nullopt;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (mStrike.load())
+            return std::nullopt;
+        return mStruckAt.load();
+    }
     size_t Frames() const { return mFrames.load(); }
     // Waits (bounded far beyond any scheduling delay) until inFrames frames are rendered.
     bool WaitFor(size_t inFrames) const
@@ -143,7 +159,10 @@ private:
             if (at + kBlock > mOut.size())
                 break;
             events.Clear();
-            if (mStrike.exchange(false))
+            if (mStrike.load())
+            {
+                mStruckAt.store(at);
+                mStrike.store(false);
                 for (int16_t note : kChord)
                 {
                     Vst::Event on{};
@@ -153,6 +172,7 @@ private:
                     on.noteOn.noteId = -1;
                     events.addEvent(on);
                 }
+            }
             Vst::ProcessData data;
             data.processMode = Vst::kRealtime;
             data.symbolicSampleSize = Vst::kSample32;
@@ -173,6 +193,7 @@ private:
     std::atomic<size_t> mFrames{0};
     std::atomic<bool> mRunning{false};
     std::atomic<bool> mStrike{false};
+    std::atomic<size_t> mStruckAt{0};
     std::thread mThread;
 };
 
@@ -262,8 +283,10 @@ TEST_P(PresetLoadWhilePlaying, TheSlotFadesOutAroundTheLoadAndTheNewPresetSounds
     // 50 ms on, the chord again.
     const auto after = static_cast<size_t>(0.05 * rate);
     ASSERT_TRUE(player.WaitFor(loadEnd + after));
-    const size_t struck = player.Frames();
     player.Strike();
+    const std::optional<size_t> struckAt = player.WaitStruck();
+    ASSERT_TRUE(struckAt) << "hang guard: the audio thread never took the strike";
+    const size_t struck = *struckAt;
     ASSERT_TRUE(player.WaitFor(struck + settle + window));
     player.Stop();
 
