@@ -7,7 +7,10 @@
 #include <string>
 
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
+#include "jucetalvesklib/src/widgets/RegisterWidgets.h"
+#include "jucetalvesklib/src/widgets/TextBox.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
+#include "jucetalvesklib/src/widgets/buttons/CircularButton.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "testsupport/widgets/MouseSynth.h"
 #include "testsupport/widgets/WidgetHarness.h"
@@ -39,7 +42,7 @@ protected:
     void SetUp() override
     {
         TalveskImageManager::Kill();
-        RegisterButtonWidgets();
+        RegisterWidgets();
     }
     void TearDown() override { TalveskImageManager::Kill(); }
     juce::ScopedJuceInitialiser_GUI mJuce;
@@ -93,6 +96,21 @@ TEST_F(ButtonTreeTest, DescriptionBuildsTheFamilyAndPicturesItsStates)
         for (int y = 10; y < 40 && !glyph; ++y)
             glyph = juce::Colour(pixel(after, x, y)).getBrightness() > 0.5f;
     EXPECT_TRUE(glyph);
+}
+
+TEST_F(ButtonTreeTest, CircularButtonsAndTextBoxesComeFromTheirElements)
+{
+    UIBuilderRig rig;
+    ASSERT_TRUE(rig.BuildText(DeclarativeUI::Description(DeclarativeUI::Components(
+        R"(<circularbutton title="C" x="0" y="0" w="10" h="10" param="7" step="-1" wrap="0"/>)"
+        R"(<textbox title="T" x="0" y="20" w="60" h="20" data-type="hex" editable="1"/>)"))))
+        << rig.mBuilder->GetLastError();
+    EXPECT_NE(dynamic_cast<CircularButton*>(rig.Find("C")), nullptr);
+    auto* text = dynamic_cast<TextBox*>(rig.Find("T"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->IsEditable());
+    text->SetTextBoxText("1A");
+    EXPECT_EQ(text->GetText(), "0x1a");
 }
 
 TEST_F(ButtonTreeTest, ElementErrorsEndTheBuild)

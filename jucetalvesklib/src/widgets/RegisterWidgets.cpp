@@ -1,0 +1,17 @@
+#include "jucetalvesklib/src/widgets/RegisterWidgets.h"
+
+#include "jucetalvesklib/src/widgets/TextBox.h"
+#include "jucetalvesklib/src/widgets/buttons/Button.h"
+#include "jucetalvesklib/src/widgets/buttons/ButtonControlled.h"
+#include "jucetalvesklib/src/widgets/buttons/CircularButton.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+void RegisterWidgets()
+{
+    RegisterButtonWidgets();
+    RegisterButtonControlledWidgets();
+    RegisterCircularButtonWidgets();
+    RegisterTextBoxWidgets();
+}
+} // namespace Talvesk::JuceTalveskLib

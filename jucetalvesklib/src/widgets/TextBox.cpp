@@ -1,0 +1,614 @@
+#include "jucetalvesklib/src/widgets/TextBox.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "basictools/exception/CException.h"
+#include "basictools/log/CLog.h"
+#include "basictools/xml/XMLUtils.h"
+#include "basictools/xml/xml_tools.h"
+#include "constants/TextBoxComboboxVocabulary.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/graphics/AColour.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+namespace V = TextBoxComboboxVocabulary;
+using DeclarativeUI::SShared;
+
+namespace
+{
+constexpr juce::uint32 kUnset = 0x00FFFFFFu;
+constexpr const char* kFilenameRemoved = "\\/:*?\"<>|";
+constexpr const char* kLimitedAllowed =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._- (){}[]&'";
+constexpr const char* kDecAllowed = "0123456789";
+constexpr const char* kHexAllowed = "0123456789ABCDEFabcdefx";
+
+// Drops what the data type does not allow and cuts to the maximum length (0: none), as typing
+// into an empty editor would.
+juce::String Restrict(const juce::String& inText, int32_t inDataType, int32_t inMaxLength)
+{
+    juce::String out;
+    for (const juce::juce_wchar c : inText)
+    {
+        bool keep = true;
+        if (inDataType == TextBoxAttributes::kFilename)
+            keep = !juce::String(kFilenameRemoved).containsChar(c);
+        else if (inDataType == TextBoxAttributes::kLimitedString)
+            keep = juce::String(kLimitedAllowed).containsChar(c);
+        if (keep)
+            out += c;
+    }
+    if (inMaxLength > 0 && out.length() > inMaxLength)
+        out = out.substring(0, inMaxLength);
+    return out;
+}
+
+// Removes a set of characters; the filter of "filename" boxes.
+class RemoveCharactersFilter : public juce::TextEditor::InputFilter
+{
+public:
+    RemoveCharactersFilter(juce::String inRemoved, int inMaxLength)
+        : mRemoved(std::move(inRemoved)), mMaxLength(inMaxLength)
+    {
+    }
+    juce::String filterNewText(juce::TextEditor& inEditor, const juce::String& inText) override
+    {
+        juce::String text = inText;
+        if (mRemoved.isNotEmpty())
+            text = text.removeCharacters(mRemoved);
+        if (mMaxLength > 0)
+            text = text.substring(0, juce::jmax(0, mMaxLength - (inEditor.getTotalNumChars() -
+                                                               inEditor.getHighlightedRegion().getLength())));
+        return text;
+    }
+
+private:
+    juce::String mRemoved;
+    int mMaxLength;
+};
+} // namespace
+
+struct TextBox::TextSignals
+{
+    std::unique_ptr<DeclarativeUI::Signal<void()>> mReturn, mEscape, mFocusLost;
+    std::unique_ptr<DeclarativeUI::Signal<void(int)>> mEditing;
+    std::unique_ptr<DeclarativeUI::Signal<void(const std::string&)>> mValidated;
+};
+
+// Ends editing when the mouse is released anywhere outside the box.
+class TextBox::GlobalMouseHandler : public juce::MouseListener
+{
+public:
+    explicit GlobalMouseHandler(TextBox& ioBox) : mBox(&ioBox)
+    {
+        juce::Desktop::getInstance().addGlobalMouseListener(this);
+    }
+    ~GlobalMouseHandler() override
+    {
+        juce::Desktop::getInstance().removeGlobalMouseListener(this);
+        mBox = nullptr;
+    }
+    void mouseUp(const juce::MouseEvent& inEvent) override
+    {
+        if (mBox != nullptr)
+            mBox->OnMouseReleasedAnywhere(inEvent);
+    }
+
+private:
+    TextBox* mBox;
+};
+
+// ---- reading the element ---------------------------------------------------------------------
+
+TextBoxAttributes TextBox::GetTextBoxAttribute(const Node& inNode, SShared& ioShared)
+{
+    const auto* style = ioShared.GetStyleNode(&inNode);
+    const auto find = [&](std::string_view inName)
+    { return XMLUtils::FindAttribute(inName, &inNode, style); };
+    const auto boolean = [&](std::string_view inName, bool inDefault)
+    {
+        const auto* attribute = find(inName);
+        return attribute == nullptr
+                   ? inDefault
+                   : xml_tools::GetBoolAttribute(attribute, inNode.name(), ioShared.mDoubleConstants);
+    };
+    const auto text = [&](std::string_view inName)
+    {
+        const auto* attribute = find(inName);
+        return attribute == nullptr
+                   ? std::string()
+                   : ioShared.ExpandConstants(std::string(attribute->value(), attribute->value_size()));
+    };
+    const std::string element = inNode.name();
+    TextBoxAttributes out;
+    if (const auto* type = find(V::kDataTypeAttributeName))
+    {
+        const std::string value(type->value(), type->value_size());
+        const int32_t* code = V::kTextBoxDataTypes.Find(value);
+        if (code == nullptr)
+            throw CException(element + ": unknown data type '" + value + "'",
+                             "Talvesk::JuceTalveskLib::TextBox::GetTextBoxAttribute", __LINE__);
+        out.mDataType = *code;
+    }
+    if (find(V::kPasswordCharAttributeName) != nullptr)
+    {
+        const juce::String password = juce::String::fromUTF8(text(V::kPasswordCharAttributeName).c_str());
+        if (password.toUTF16().length() != 1)
+            throw CException(element + ": password-char: must be only one unicode character.",
+                             "Talvesk::JuceTalveskLib::TextBox::GetTextBoxAttribute", __LINE__);
+        out.mPasswordChar = password[0];
+    }
+    out.mEditable = boolean(V::kEditableAttributeName, false);
+    if (out.mEditable)
+        out.mTextCursor = boolean(V::kUseIbeamCursorAttributeName, false);
+    out.mFitToText = boolean(V::kFitToTextAttributeName, false);
+    out.mShowScrollbar = boolean(V::kShowScrollbarAttributeName, false);
+    const auto number = [&](std::string_view inName, int32_t inDefault)
+    {
+        const auto* attribute = find(inName);
+        if (attribute == nullptr)
+            return inDefault;
+        return static_cast<int32_t>(ArithmeticExpression::Evaluate(
+            std::string(attribute->value(), attribute->value_size()), ioShared.mDoubleConstants));
+    };
+    out.mScrollbarWidth = number(V::kScrollbarWidthAttributeName, -1);
+    out.mMaxLength = number(V::kMaxLengthAttributeName, 0);
+    if (find(V::kMultilineAttributeName) != nullptr)
+    {
+        out.mMultiline = boolean(V::kMultilineAttributeName, false);
+        out.mReturnStartsNewLine = boolean(V::kReturnStartsNewLineAttributeName, false);
+    }
+    out.mImmediateUpdate = boolean(V::kImmediateTextUpdateAttributeName, true);
+    const auto colour = [&](std::string_view inName, juce::Colour& outColour)
+    {
+        const auto* attribute = find(inName);
+        if (attribute == nullptr)
+            return;
+        outColour = AColour::GetColourFromAttribute(attribute, ioShared);
+        if (outColour.getARGB() == kUnset)
+            throw CException("Cannot use transparentwhite colour for attribute " + std::string(inName) +
+                                 " on component " + element + " as it is the default value",
+                             "Talvesk::JuceTalveskLib::TextBox::GetTextBoxAttribute", __LINE__);
+    };
+    colour(V::kHighlightColorAttributeName, out.mHighlight);
+    colour(V::kHighlightedTextColorAttributeName, out.mHighlightedText);
+    colour(V::kFocusedBorderColorAttributeName, out.mFocusedBorder);
+    out.mEmptyText = text(V::kEmptyTextAttributeName);
+    out.mNoEditOnSingleClick = boolean(V::kDontEditOnSimpleClickAttributeName, false);
+    out.mDiscreteOffset = XMLUtils::GetIntAttributeWithVariables(
+        V::kDiscreteOffsetAttributeName, &inNode, style, 0, ioShared.mDoubleConstants, 2147483647);
+    out.mJustifyEditor = boolean(V::kJustifyTextEditorAttributeName, false);
+    out.mHideEditorWhenNotFocused = boolean(V::kHideEditorIfNotFocusedAttributeName, false);
+    out.mForceEmptyText = boolean(V::kForceEmptyTextAttributeName, false);
+    return out;
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> TextBox::Create(DeclarativeUI::WidgetRequest& ioRequest)
+{
+    return std::make_unique<TextBox>(
+        ioRequest.mTitle, GetTextBoxAttribute(ioRequest.mNode, ioRequest.mBuilder.GetShared()));
+}
+
+void RegisterTextBoxWidgets()
+{
+    DeclarativeUI::RegisterWidgetCreator("textbox", &TextBox::Create);
+}
+
+// ---- construction ----------------------------------------------------------------------------
+
+TextBox::TextBox(const std::string& inName, const TextBoxAttributes& inAttributes)
+    : SmartComponent(inName), mAttributes(inAttributes), mEditor(inName + " TextEditor"),
+      mTextSignals(std::make_unique<TextSignals>())
+{
+    mTextSignals->mValidated = std::make_unique<DeclarativeUI::Signal<void(const std::string&)>>();
+    RegisterSignal(V::kTextValidatedSuccessfullySignalName, mTextSignals->mValidated.get());
+    mMouseHandler = std::make_unique<GlobalMouseHandler>(*this);
+    mIdleBackground = GetBackground().GetColour();
+
+    addAndMakeVisible(mEditor);
+    mEditor.setPopupMenuEnabled(false);
+    mEditor.addListener(this);
+    mEditor.setInterceptsMouseClicks(false, false);
+    mEditor.setWantsKeyboardFocus(false);
+    mEditor.setEnabled(mAttributes.mEditable);
+
+    const int maxLength = mAttributes.mMaxLength;
+    switch (mAttributes.mDataType)
+    {
+    case TextBoxAttributes::kFilename:
+        mEditor.setInputFilter(new RemoveCharactersFilter(kFilenameRemoved, maxLength), true);
+        break;
+    case TextBoxAttributes::kLimitedString:
+        mEditor.setInputRestrictions(maxLength, kLimitedAllowed);
+        break;
+    case TextBoxAttributes::kDec:
+        mEditor.setInputRestrictions(maxLength, kDecAllowed);
+        break;
+    case TextBoxAttributes::kHex:
+        mEditor.setInputRestrictions(maxLength, kHexAllowed);
+        break;
+    default:
+        mEditor.setInputRestrictions(maxLength);
+        break;
+    }
+    if (mAttributes.mPasswordChar != 0)
+        mEditor.setPasswordCharacter(mAttributes.mPasswordChar);
+    for (const int id : {juce::TextEditor::backgroundColourId, juce::TextEditor::outlineColourId,
+                         juce::TextEditor::focusedOutlineColourId, juce::TextEditor::shadowColourId})
+        mEditor.setColour(id, juce::Colours::transparentBlack);
+    mEditor.setScrollbarsShown(mAttributes.mShowScrollbar);
+    if (mAttributes.mScrollbarWidth > 0)
+        mEditor.setScrollBarThickness(mAttributes.mScrollbarWidth);
+    SetBackgroundColour(juce::Colour(0xFF000000u));
+    GetTextDrawable().SetTextColour(juce::Colour(0xFFFFFFFFu));
+    mEditor.setColour(juce::TextEditor::textColourId, juce::Colours::white);
+    SetBorderColour(juce::Colour(0xFFFFFFFFu));
+    mIdleBackground = juce::Colour(0xFF000000u);
+    if (mAttributes.mHighlight.getARGB() != kUnset)
+        mEditor.setColour(juce::TextEditor::highlightColourId, mAttributes.mHighlight);
+    if (mAttributes.mHighlightedText.getARGB() != kUnset)
+        mEditor.setColour(juce::TextEditor::highlightedTextColourId, mAttributes.mHighlightedText);
+    mEditor.setMultiLine(mAttributes.mMultiline);
+    mEditor.setReturnKeyStartsNewLine(mAttributes.mReturnStartsNewLine);
+    SetEditing(false);
+    if (mAttributes.mTextCursor)
+        setMouseCursor(juce::MouseCursor::IBeamCursor);
+}
+
+TextBox::~TextBox()
+{
+    mMouseHandler.reset();
+    mEditor.removeListener(this);
+}
+
+// ---- text ------------------------------------------------------------------------------------
+
+std::string TextBox::FilterInputText(const std::string& inText, int32_t inDataType) const
+{
+    if (inText.empty())
+        return {};
+    if (inDataType != TextBoxAttributes::kDec && inDataType != TextBoxAttributes::kHex)
+        return Restrict(juce::String::fromUTF8(inText.c_str()), inDataType, mAttributes.mMaxLength)
+            .toStdString();
+    const bool hex = inDataType == TextBoxAttributes::kHex;
+    size_t at = 0;
+    while (at < inText.size() && std::isspace(static_cast<unsigned char>(inText[at])) != 0)
+        ++at;
+    if (hex && inText.size() >= at + 2 && inText[at] == '0' && (inText[at + 1] == 'x' || inText[at + 1] == 'X') &&
+        inText.size() > at + 2 && std::isxdigit(static_cast<unsigned char>(inText[at + 2])) != 0)
+        at += 2;
+    uint64_t value = 0;
+    bool digits = false;
+    bool tooBig = false;
+    for (; at < inText.size(); ++at)
+    {
+        const auto c = static_cast<unsigned char>(inText[at]);
+        int digit = -1;
+        if (std::isdigit(c) != 0)
+            digit = c - '0';
+        else if (hex && std::isxdigit(c) != 0)
+            digit = std::tolower(c) - 'a' + 10;
+        if (digit < 0)
+            break;
+        digits = true;
+        value = value * (hex ? 16u : 10u) + static_cast<uint64_t>(digit);
+        if (value > 0xFFFFFFFFull)
+        {
+            tooBig = true;
+            value = 0xFFFFFFFFull;
+        }
+    }
+    if (!digits)
+    {
+        TLOG("gui", eLogError,
+             "the text entered in textbox is non " << (hex ? "hexa" : "") << "decimal : " << inText);
+        return {};
+    }
+    if (tooBig)
+        TLOG("gui", eLogWarning, "the integer entered in textbox is too big : " << inText << ".");
+    if (!hex)
+        return std::to_string(value);
+    char buffer[16];
+    std::snprintf(buffer, sizeof(buffer), "0x%llx", static_cast<unsigned long long>(value));
+    return buffer;
+}
+
+void TextBox::DisplayText(const std::string& inText)
+{
+    const std::string old = GetText();
+    if (inText != old)
+        ADrawable::SetText(FilterInputText(inText, mAttributes.mDataType));
+    // While the user types, the editor keeps what was typed; otherwise it shows what was stored.
+    const juce::String shown = juce::String::fromUTF8(
+        (mAttributes.mEditable && EditorHasFocus() ? inText : GetText()).c_str());
+    if (mEditor.getText() != shown)
+        mEditor.setText(shown, false);
+    if (mAttributes.mHideEditorWhenNotFocused && !mEditing)
+    {
+        mEditor.setVisible(GetText().empty());
+        SetTextDisplay(!GetText().empty());
+    }
+    if (GetText() != old)
+    {
+        repaint();
+        NotifyTextChanged();
+    }
+}
+
+void TextBox::SetTextBoxText(const std::string& inText)
+{
+    DisplayText(inText);
+    mEditor.moveCaretToStartOfLine(false);
+}
+
+void TextBox::CommitEditorText()
+{
+    DisplayText(mEditor.getText().toStdString());
+}
+
+void TextBox::NotifyTextChanged()
+{
+    // The component listeners have no text-changed hook; subclasses act on it.
+}
+
+void TextBox::NotifyTextValidated(bool inValidated)
+{
+    NotifyListeners([&](DeclarativeUI::ISmartComponentListener& inListener)
+                    { inListener.OnTextEdited(*this, inValidated); });
+    if (inValidated)
+        (*mTextSignals->mValidated)(GetText());
+}
+
+void TextBox::SetEmptyText(const std::string& inText)
+{
+    mAttributes.mEmptyText = inText;
+    mEditor.setTextToShowWhenEmpty(juce::String::fromUTF8(inText.c_str()),
+                                   GetTextDrawable().GetTextColour().withAlpha(static_cast<juce::uint8>(178)));
+}
+
+// ---- editing ---------------------------------------------------------------------------------
+
+void TextBox::OnMouseReleasedAnywhere(const juce::MouseEvent& inEvent)
+{
+    // A drag that selected text is no click elsewhere.
+    if (inEvent.mouseWasDraggedSinceMouseDown() && !mEditor.getHighlightedRegion().isEmpty())
+        return;
+    if (isMouseOver(false))
+        return;
+    if (EditorHasFocus() || mEditing)
+    {
+        SetValidateOnFocusLost(true);
+        SetEditing(false);
+    }
+}
+
+bool TextBox::EditorHasFocus() const
+{
+    return mEditor.hasKeyboardFocus(true);
+}
+
+bool TextBox::IsUsable() const
+{
+    return mAttributes.mEditable && (isEnabled() || GetReactToMouseWhenDisabled());
+}
+
+void TextBox::UpdateEditingColours(bool inEditing)
+{
+    if (inEditing)
+    {
+        if (mAttributes.mFocusedBorder.getARGB() != kUnset)
+            SetBorderColour(mAttributes.mFocusedBorder);
+        mEditor.setColour(juce::CaretComponent::caretColourId,
+                          mAttributes.mFocusedBorder.getARGB() != kUnset
+                              ? mAttributes.mFocusedBorder
+                              : GetTextDrawable().GetTextColour());
+    }
+    else if (mIdleBorder.getARGB() != kUnset)
+        SetBorderColour(mIdleBorder);
+    repaint();
+}
+
+void TextBox::SetEditing(bool inEditing)
+{
+    const bool changed = inEditing != mEditing;
+    mEditing = inEditing;
+    UpdateEditingColours(inEditing);
+    if (mAttributes.mHideEditorWhenNotFocused)
+    {
+        const bool shown = inEditing || mEditor.getText().isEmpty();
+        mEditor.setVisible(shown);
+        SetTextDisplay(!shown);
+        if (!inEditing && shown)
+            mEditor.giveAwayKeyboardFocus();
+    }
+    if (inEditing)
+        GrabFocusAndSelectAll();
+    if (changed || inEditing)
+        SmartComponent::Emit(mTextSignals->mEditing, inEditing ? 1 : 0);
+}
+
+void TextBox::SetEditable(bool inEditable)
+{
+    if (!inEditable)
+    {
+        CommitEditorText();
+        SetEditing(false);
+    }
+    mEditor.setEnabled(inEditable);
+    mAttributes.mEditable = inEditable;
+    enablementChanged();
+}
+
+void TextBox::GrabFocusAndSelectAll()
+{
+    if (!isShowing())
+        return;
+    mEditor.setWantsKeyboardFocus(true);
+    mEditor.grabKeyboardFocus();
+    mEditor.setWantsKeyboardFocus(false);
+    mEditor.selectAll();
+}
+
+void TextBox::EndEditing()
+{
+    if (EditorHasFocus())
+    {
+        CommitEditorText();
+        SetEditing(false);
+    }
+    else
+        mEditor.moveCaretToEnd();
+}
+
+void TextBox::mouseDown(const juce::MouseEvent& inEvent)
+{
+    SmartComponent::mouseDown(inEvent);
+    if (!IsUsable())
+        return;
+    if (mAttributes.mNoEditOnSingleClick && !mEditing)
+        SetEditing(false);
+    else
+        SetEditing(true);
+    repaint();
+}
+
+void TextBox::enablementChanged()
+{
+    SetBackgroundColour(IsUsable() ? mIdleBackground : GetDisabledDrawable().GetBackground().GetColour());
+    SmartComponent::enablementChanged();
+    repaint();
+}
+
+void TextBox::UpdateAfterChildrenLoading()
+{
+    SetTextDisplay(false);
+    mEditor.setBounds(GetTextDrawable().GetBounds().toNearestInt());
+    mEditor.applyColourToAllText(GetTextDrawable().GetTextColour());
+    mEditor.setColour(juce::TextEditor::textColourId, GetTextDrawable().GetTextColour());
+    mEditor.applyFontToAllText(GetTextDrawable().GetFont());
+    if (!mAttributes.mEmptyText.empty())
+        SetEmptyText(mAttributes.mEmptyText);
+    mIdleBorder = GetBorder().GetColour();
+    mIdleBackground = GetBackground().GetColour();
+    enablementChanged();
+}
+
+void TextBox::LayoutChildren()
+{
+    SmartComponent::LayoutChildren();
+    mEditor.setBounds(GetTextDrawable().GetBounds().toNearestInt());
+    if (!mAttributes.mMultiline)
+    {
+        mEditor.setBorder(juce::BorderSize<int>(0));
+        const auto font = GetTextDrawable().GetFont();
+        mEditor.setIndents(4, static_cast<int>((static_cast<float>(mEditor.getHeight()) - font.getHeight()) / 2.0f));
+        mEditor.applyFontToAllText(font);
+    }
+}
+
+// ---- editor listener -------------------------------------------------------------------------
+
+void TextBox::textEditorTextChanged(juce::TextEditor&)
+{
+    if (mAttributes.mImmediateUpdate)
+        CommitEditorText();
+}
+
+void TextBox::textEditorReturnKeyPressed(juce::TextEditor&)
+{
+    if (!mEditor.isEnabled() || !isEnabled() || mEditor.getReturnKeyStartsNewLine())
+        return;
+    if (mAttributes.mForceEmptyText && mEditor.isEmpty())
+        mEditor.setText(juce::String::fromUTF8(mAttributes.mEmptyText.c_str()), true);
+    CommitEditorText();
+    SetEditing(false);
+    Emit(mTextSignals->mReturn);
+    NotifyTextValidated(true);
+    NotifyListeners([&](DeclarativeUI::ISmartComponentListener& inListener)
+                    { inListener.OnReturnKeyPressed(*this); });
+}
+
+void TextBox::textEditorEscapeKeyPressed(juce::TextEditor&)
+{
+    if (!mEditor.isEnabled() || !isEnabled())
+        return;
+    mEditor.setText(juce::String::fromUTF8(GetText().c_str()), false);
+    NotifyTextChanged();
+    SetEditing(false);
+    Emit(mTextSignals->mEscape);
+    NotifyTextValidated(false);
+}
+
+void TextBox::textEditorFocusLost(juce::TextEditor&)
+{
+    juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (focused != this && focused != &mEditor)
+    {
+        const bool was = mEditing;
+        mEditing = false;
+        UpdateEditingColours(false);
+        if (was)
+            Emit(mTextSignals->mEditing, 0);
+    }
+    if (mAttributes.mForceEmptyText && mEditor.isEmpty())
+        mEditor.setText(juce::String::fromUTF8(mAttributes.mEmptyText.c_str()), false);
+    CommitEditorText();
+    if (mValidateOnFocusLost)
+    {
+        NotifyTextValidated(true);
+        mValidateOnFocusLost = false;
+    }
+    Emit(mTextSignals->mFocusLost);
+}
+
+// ---- signals and slots -----------------------------------------------------------------------
+
+bool TextBox::CreateSignal(const std::string& inName)
+{
+    TextSignals& s = *mTextSignals;
+    const auto make = [&](std::string_view inSignalName, auto& ioSignal)
+    {
+        if (inName != inSignalName)
+            return false;
+        using SignalT = typename std::decay_t<decltype(ioSignal)>::element_type;
+        if (ioSignal == nullptr)
+        {
+            ioSignal = std::make_unique<SignalT>();
+            RegisterSignal(inSignalName, ioSignal.get());
+        }
+        return true;
+    };
+    return make(V::kReturnKeyPressedSignalName, s.mReturn) ||
+           make(V::kEscapeKeyPressedSignalName, s.mEscape) ||
+           make(V::kTextEditorFocusLostSignalName, s.mFocusLost) ||
+           make(V::kCurrentlyEditingSignalName, s.mEditing) || SmartComponent::CreateSignal(inName);
+}
+
+bool TextBox::CreateSlot(const std::string& inName)
+{
+    if (inName == V::kSetTextBoxTextSlotName)
+    {
+        RegisterSlot<void(const std::string&)>(
+            inName, DeclarativeUI::SlotFunction<void(const std::string&)>(
+                        [this](const std::string& inText) { SetTextBoxText(inText); }));
+        return true;
+    }
+    if (inName == V::kSetEditableSlotName || inName == V::kOpenEditorSlotName)
+    {
+        const bool editable = inName == V::kSetEditableSlotName;
+        RegisterSlot<void(int)>(inName, DeclarativeUI::SlotFunction<void(int)>(
+                                            [this, editable](int inValue)
+                                            {
+                                                if (editable)
+                                                    SetEditable(inValue != 0);
+                                                else
+                                                    SetEditing(inValue != 0);
+                                            }));
+        return true;
+    }
+    return SmartComponent::CreateSlot(inName);
+}
+} // namespace Talvesk::JuceTalveskLib

@@ -1,0 +1,122 @@
+#pragma once
+// The text field of the GUI description: shows its text with its own drawable and edits it in
+// an embedded toolkit editor, restricted by a data type ("dec" and "hex" entries are written
+// back normalised), switching between an idle and an editing look, and reporting Return,
+// Escape, focus loss and validated texts through signals and listener hooks.
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+namespace DeclarativeUI
+{
+struct WidgetRequest;
+}
+
+struct TextBoxAttributes
+{
+    enum DataType : int32_t
+    {
+        kString = 0,
+        kFilename = 1,
+        kLimitedString = 2,
+        kDec = 3,
+        kHex = 4,
+    };
+    int32_t mDataType = kString;
+    bool mEditable = false;
+    bool mTextCursor = false;
+    bool mShowScrollbar = false;
+    int32_t mScrollbarWidth = -1;
+    bool mMultiline = false;
+    bool mReturnStartsNewLine = false;
+    bool mImmediateUpdate = true;
+    juce::juce_wchar mPasswordChar = 0;
+    int32_t mMaxLength = 0;
+    juce::Colour mHighlight{0x00FFFFFFu};
+    juce::Colour mHighlightedText{0x00FFFFFFu};
+    juce::Colour mFocusedBorder{0x00FFFFFFu};
+    std::string mEmptyText;
+    bool mForceEmptyText = false;
+    int32_t mDiscreteOffset = 0;
+    bool mJustifyEditor = false;
+    bool mHideEditorWhenNotFocused = false;
+    bool mNoEditOnSingleClick = false;
+    bool mFitToText = false;
+};
+
+class TextBox : public DeclarativeUI::SmartComponent, public juce::TextEditor::Listener
+{
+public:
+    using Node = rapidxml::xml_node<char>;
+
+    TextBox(const std::string& inName, const TextBoxAttributes& inAttributes);
+    ~TextBox() override;
+
+    // The factory's creator for "textbox" without "param".
+    static std::unique_ptr<DeclarativeUI::SmartComponent> Create(DeclarativeUI::WidgetRequest& ioRequest);
+    // Throws CException naming the element.
+    static TextBoxAttributes GetTextBoxAttribute(const Node& inNode, DeclarativeUI::SShared& ioShared);
+
+    virtual void SetTextBoxText(const std::string& inText);
+    virtual void SetValidateOnFocusLost(bool inOn) { mValidateOnFocusLost = inOn; }
+    virtual void NotifyTextValidated(bool inValidated);
+    virtual void DisplayText(const std::string& inText);
+    virtual void NotifyTextChanged();
+
+    // The text the box stores for inText under the data type.
+    std::string FilterInputText(const std::string& inText, int32_t inDataType) const;
+
+    void SetEditing(bool inEditing);
+    void SetEditable(bool inEditable);
+    void CommitEditorText();
+    void GrabFocusAndSelectAll();
+    void EndEditing();
+    void SetEmptyText(const std::string& inText);
+    // A mouse release anywhere on the desktop: outside the box it ends editing, and the focus
+    // loss that follows validates.
+    void OnMouseReleasedAnywhere(const juce::MouseEvent& inEvent);
+
+    bool IsEditing() const { return mEditing; }
+    bool IsEditable() const { return mAttributes.mEditable; }
+    juce::TextEditor& GetEditor() { return mEditor; }
+    const TextBoxAttributes& GetTextBoxAttributes() const { return mAttributes; }
+
+    void mouseDown(const juce::MouseEvent& inEvent) override;
+    void enablementChanged() override;
+    void UpdateAfterChildrenLoading() override;
+    void LayoutChildren() override;
+    bool CreateSignal(const std::string& inName) override;
+    bool CreateSlot(const std::string& inName) override;
+
+    void textEditorTextChanged(juce::TextEditor& inEditor) override;
+    void textEditorReturnKeyPressed(juce::TextEditor& inEditor) override;
+    void textEditorEscapeKeyPressed(juce::TextEditor& inEditor) override;
+    void textEditorFocusLost(juce::TextEditor& inEditor) override;
+
+protected:
+    bool EditorHasFocus() const;
+    bool IsUsable() const;
+
+private:
+    class GlobalMouseHandler;
+    struct TextSignals;
+    void UpdateEditingColours(bool inEditing);
+
+    TextBoxAttributes mAttributes;
+    juce::TextEditor mEditor;
+    bool mEditing = false;
+    bool mValidateOnFocusLost = false;
+    juce::Colour mIdleBorder{0x00FFFFFFu};
+    juce::Colour mIdleBackground{0x00000000u};
+    std::unique_ptr<TextSignals> mTextSignals;
+    std::unique_ptr<GlobalMouseHandler> mMouseHandler;
+};
+
+void RegisterTextBoxWidgets();
+} // namespace Talvesk::JuceTalveskLib

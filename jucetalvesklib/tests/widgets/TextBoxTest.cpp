@@ -1,0 +1,218 @@
+// The text box: what each data type stores, the element's refusals, and the focus machine in a
+// window (Return, Escape, Tab, a click elsewhere) with the order of its signals.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "basictools/exception/CException.h"
+#include "jucetalvesklib/src/widgets/TextBox.h"
+#include "testsupport/src/LogCapture.h"
+#include "testsupport/widgets/MouseSynth.h"
+#include "testsupport/widgets/WidgetHarness.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+namespace
+{
+using ::Talvesk::Test::SignalProbe;
+using ::Talvesk::Test::XmlSnippet;
+using Log = std::vector<std::string>;
+
+class TextBoxTest : public ::testing::Test
+{
+protected:
+    TextBoxAttributes Read(const std::string& inXml)
+    {
+        XmlSnippet snippet(inXml);
+        return TextBox::GetTextBoxAttribute(*snippet.Root(), mShared);
+    }
+    std::string Error(const std::string& inXml)
+    {
+        try
+        {
+            Read(inXml);
+        }
+        catch (const CException& e)
+        {
+            return e.what();
+        }
+        return "no error";
+    }
+
+    juce::ScopedJuceInitialiser_GUI mJuce;
+    DeclarativeUI::SShared mShared;
+};
+
+TEST_F(TextBoxTest, EachDataTypeStoresItsOwnForm)
+{
+    struct Case
+    {
+        const char* mXml;
+        const char* mIn;
+        const char* mStored;
+        const char* mLogged;
+    };
+    const Case cases[] = {
+        {R"(<textbox data-type="dec"/>)", "007", "7", nullptr},
+        {R"(<textbox data-type="dec"/>)", "12ab", "12", nullptr},
+        {R"(<textbox data-type="dec"/>)", "4294967295", "4294967295", nullptr},
+        {R"(<textbox data-type="dec"/>)", "4294967296", "4294967295",
+         "the integer entered in textbox is too big : 4294967296."},
+        {R"(<textbox data-type="dec"/>)", "abc", "", "the text entered in textbox is non decimal : abc"},
+        {R"(<textbox data-type="hex"/>)", "1A", "0x1a", nullptr},
+        {R"(<textbox data-type="hex"/>)", "0xFF", "0xff", nullptr},
+        {R"(<textbox data-type="hex"/>)", "100000000", "0xffffffff",
+         "the integer entered in textbox is too big : 100000000."},
+        {R"(<textbox data-type="hex"/>)", "zz", "", "the text entered in textbox is non hexadecimal : zz"},
+        {R"(<textbox data-type="filename"/>)", "a/b\\c:d*e?f\"g<h>i|j", "abcdefghij", nullptr},
+        {R"(<textbox data-type="filename" max-length="8"/>)", "abcdefghij", "abcdefgh", nullptr},
+        {R"(<textbox data-type="limited-string"/>)", "Ab_1#%(x)", "Ab_1(x)", nullptr},
+        {R"(<textbox/>)", "any thing #", "any thing #", nullptr},
+        {R"(<textbox max-length="3"/>)", "abcdef", "abc", nullptr},
+        {R"(<textbox data-type="dec"/>)", "", "", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        ::Talvesk::Test::LogCapture log;
+        TextBox box("t", Read(c.mXml));
+        box.SetTextBoxText(c.mIn);
+        EXPECT_EQ(box.GetText(), c.mStored) << c.mXml << " " << c.mIn;
+        if (c.mLogged != nullptr)
+        {
+            EXPECT_EQ(log.Matching(c.mLogged).size(), 1u) << c.mLogged;
+        }
+    }
+}
+
+TEST_F(TextBoxTest, ElementRefusals)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {R"(<textbox data-type="int"/>)", "textbox: unknown data type 'int'"},
+        {R"(<textbox password-char="ab"/>)", "textbox: password-char: must be only one unicode character."},
+        {R"(<textbox password-char=""/>)", "textbox: password-char: must be only one unicode character."},
+        {R"(<textbox highlight-color="#00FFFFFF"/>)",
+         "Cannot use transparentwhite colour for attribute highlight-color on component textbox as "
+         "it is the default value"},
+    };
+    for (const auto& [xml, message] : cases)
+        EXPECT_NE(Error(xml).find(message), std::string::npos) << xml << " -> " << Error(xml);
+    EXPECT_EQ(Read(R"(<textbox password-char="*"/>)").mPasswordChar, static_cast<juce::juce_wchar>('*'));
+    EXPECT_EQ(Error(R"(<textbox data-type="hex" multiline="1" return-starts-new-line="1"/>)"), "no error");
+}
+
+// A window with the box and a focusable neighbour.
+class TextBoxFocusTest : public TextBoxTest
+{
+protected:
+    void Open(const std::string& inXml = R"(<textbox data-type="dec" editable="1"/>)")
+    {
+        mProbe = std::make_unique<SignalProbe>();
+        if (mWindow.isOnDesktop())
+            mWindow.removeFromDesktop();
+        mWindow.removeAllChildren();
+        mBox = std::make_unique<TextBox>("t", Read(inXml));
+        mWindow.setBounds(0, 0, 200, 100);
+        mBox->setBounds(10, 10, 100, 20);
+        mNeighbour.setBounds(10, 50, 100, 20);
+        mNeighbour.setWantsKeyboardFocus(true);
+        mWindow.addAndMakeVisible(*mBox);
+        mWindow.addAndMakeVisible(mNeighbour);
+        mWindow.addToDesktop(juce::ComponentPeer::windowIsTemporary);
+        mWindow.setVisible(true);
+        mWindow.toFront(true);
+        ::Talvesk::Test::PumpMessages(100);
+        mBox->UpdateAfterChildrenLoading();
+        mBox->SetTextBoxText("7");
+        for (const char* name : {"CurrentlyEditing"})
+            ASSERT_TRUE(mProbe->Watch<void(int)>(*mBox, name));
+        for (const char* name : {"ReturnKeyPressed", "EscapeKeyPressed", "TextEditorFocusLost"})
+            ASSERT_TRUE(mProbe->Watch<void()>(*mBox, name));
+        ASSERT_TRUE(mProbe->Watch<void(const std::string&)>(*mBox, "TextValidatedSuccessfully"));
+    }
+    void TearDown() override
+    {
+        if (mWindow.isOnDesktop())
+            mWindow.removeFromDesktop();
+    }
+    void StartTyping(const std::string& inText)
+    {
+        ::Talvesk::Test::MouseSynth mouse(*mBox);
+        mouse.Click(mouse.Centre());
+        ASSERT_TRUE(mBox->IsEditing());
+        ASSERT_TRUE(mBox->GetEditor().hasKeyboardFocus(true));
+        mBox->GetEditor().insertTextAtCaret(inText);
+        ::Talvesk::Test::PumpMessages(30);
+    }
+    // The editor reports keys and focus changes through posted messages: waits (up to 5 s)
+    // until the box heard of the focus loss or left editing.
+    template <typename F> void PumpUntil(F&& inDone)
+    {
+        for (int i = 0; i < 250 && !inDone(); ++i)
+            ::Talvesk::Test::PumpMessages(20);
+    }
+    bool Heard(const std::string& inEvent) const
+    {
+        const Log& events = mProbe->Events();
+        return std::find(events.begin(), events.end(), inEvent) != events.end();
+    }
+    // As the toolkit dispatches a key: an unused Tab moves the focus on.
+    void Key(int inKey)
+    {
+        juce::TextEditor& editor = mBox->GetEditor();
+        if (!editor.keyPressed(juce::KeyPress(inKey)) && inKey == juce::KeyPress::tabKey)
+            editor.moveKeyboardFocusToSibling(true);
+        PumpUntil([&] { return !mBox->IsEditing(); });
+        if (inKey == juce::KeyPress::tabKey)
+            PumpUntil([&] { return Heard("TextEditorFocusLost"); });
+    }
+
+    juce::Component mWindow;
+    juce::Component mNeighbour;
+    std::unique_ptr<TextBox> mBox;
+    std::unique_ptr<SignalProbe> mProbe;
+};
+
+// One case for the whole machine: the cases of this program share one X server, and windows of
+// parallel cases would take the keyboard focus from each other.
+TEST_F(TextBoxFocusTest, ReturnEscapeTabAndAClickElsewhere)
+{
+    Open();
+    StartTyping("007");
+    Key(juce::KeyPress::returnKey);
+    EXPECT_EQ(mBox->GetText(), "7");
+    EXPECT_FALSE(mBox->IsEditing());
+    EXPECT_EQ(mProbe->Events(), (Log{"CurrentlyEditing(1)", "CurrentlyEditing(0)", "ReturnKeyPressed",
+                                    "TextValidatedSuccessfully(7)"}));
+
+    // Tab moves the focus on: the focus loss ends editing and commits, without validating.
+    StartTyping("12");
+    mProbe->Clear();
+    Key(juce::KeyPress::tabKey);
+    EXPECT_FALSE(mBox->IsEditing());
+    EXPECT_EQ(mBox->GetText(), "12");
+    EXPECT_EQ(mProbe->Events(), (Log{"CurrentlyEditing(0)", "TextEditorFocusLost"}));
+
+    // A release elsewhere, then the neighbour takes the focus: the focus loss validates.
+    StartTyping("3");
+    mProbe->Clear();
+    ::Talvesk::Test::MouseSynth elsewhere(mNeighbour);
+    mBox->OnMouseReleasedAnywhere(elsewhere.Make({5.0f, 5.0f}, 0));
+    mNeighbour.grabKeyboardFocus();
+    PumpUntil([&] { return Heard("TextEditorFocusLost"); });
+    EXPECT_FALSE(mBox->IsEditing());
+    EXPECT_EQ(mProbe->Events(), (Log{"CurrentlyEditing(0)", "TextValidatedSuccessfully(3)",
+                                    "TextEditorFocusLost"}));
+
+    // Escape restores the last committed text and does not validate.
+    Open(R"(<textbox data-type="dec" editable="1" immediate-text-update="0"/>)");
+    StartTyping("55");
+    Key(juce::KeyPress::escapeKey);
+    EXPECT_EQ(mBox->GetText(), "7");
+    EXPECT_EQ(mBox->GetEditor().getText(), "7");
+    EXPECT_EQ(mProbe->Events(), (Log{"CurrentlyEditing(1)", "CurrentlyEditing(0)", "EscapeKeyPressed"}));
+}
+} // namespace
+} // namespace Talvesk::JuceTalveskLib
