@@ -5,7 +5,10 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/actions/DataDispatcher.h"
+#include "jucetalvesklib/src/actions/DiscreteParamConverter.h"
+#include "jucetalvesklib/src/actions/ParamCopier.h"
 #include "jucetalvesklib/src/actions/SignalDispatcher.h"
+#include "jucetalvesklib/src/actions/ViewLinked.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -18,6 +21,21 @@ template <class T> std::unique_ptr<ISmartComponentListener> CreateFrom(ActionReq
 {
     return T::Create(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared());
 }
+std::unique_ptr<ISmartComponentListener> CreateSignalConverter(ActionRequest& ioRequest)
+{
+    return DiscreteSignalConverter::Create(ioRequest.mNode, ioRequest.mTitle, ioRequest.mElementName,
+                                           ioRequest.mBuilder.GetShared());
+}
+std::unique_ptr<ISmartComponentListener> CreateParamCopier(ActionRequest& ioRequest)
+{
+    return ParamCopier::Create(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared(),
+                               ioRequest.mBuilder.GetPresetManager());
+}
+std::unique_ptr<ISmartComponentListener> CreateViewLinked(ActionRequest& ioRequest)
+{
+    return ViewLinked::CreateVL(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared(),
+                                ioRequest.mBuilder.GetPresetManager(), ioRequest.mElementName == "view_linked_controlled");
+}
 } // namespace
 
 void RegisterUiActions()
@@ -25,5 +43,12 @@ void RegisterUiActions()
     using DeclarativeUI::RegisterActionCreator;
     RegisterActionCreator("signal_dispatcher", &CreateFrom<SignalDispatcher>);
     RegisterActionCreator("data_dispatcher", &CreateFrom<DataDispatcher>);
+    // The constant converter shares the signal converter's rule; the element name tells them apart.
+    RegisterActionCreator("discrete_signal_converter", &CreateSignalConverter);
+    RegisterActionCreator("discrete_param_converter", &CreateFrom<DiscreteParamConverter>);
+    RegisterActionCreator("param_copier", &CreateParamCopier);
+    RegisterActionCreator("view_linked", &CreateViewLinked);
+    RegisterActionCreator("view_linked_controlled", &CreateViewLinked);
+    RegisterActionCreator("view_linked_group", &CreateFrom<ViewLinkedGroup>);
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -14,7 +14,9 @@
 #include "jucetalvesklib/src/DeclarativeUI/Components/ISmartComponentListener.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/Slots.h"
+#include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "testsupport/widgets/FakeParameterController.h"
+#include "testsupport/wrapper/FakeUndoSystem.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
 namespace Talvesk::JuceTalveskLib::ActionTest
@@ -32,6 +34,41 @@ public:
         const auto index = static_cast<int32_t>(static_cast<float>(count) * mValue);
         return index < 0 ? 0 : (index >= count ? count - 1 : index);
     }
+    bool IsResetable() const override { return mResetable; }
+    bool mResetable = true;
+};
+
+// Records the transactions, "begin name" and "end", and whether one is open.
+class UndoSystem : public Test::FakeUndoSystem
+{
+public:
+    void BeginTransaction(const std::string& inName, bool inReverse) override
+    {
+        mEvents.push_back("begin " + inName + (inReverse ? "" : " forward"));
+        mOpen = true;
+    }
+    void EndTransaction(bool) override
+    {
+        mEvents.push_back("end");
+        mOpen = false;
+    }
+    bool IsTransactionOpen() const override { return mOpen; }
+    void SetTransactionOrder(bool inReverse) override
+    {
+        mEvents.push_back(inReverse ? "order reverse" : "order forward");
+    }
+    std::vector<std::string> mEvents;
+    bool mOpen = false;
+};
+
+// A preset manager with the recording undo system and a loading flag.
+class PresetManager : public IPresetManager
+{
+public:
+    bool IsPresetLoading() const override { return mLoading; }
+    WrapperLib::IUndoSystem* GetUndoSystem() override { return &mUndo; }
+    UndoSystem mUndo;
+    bool mLoading = false;
 };
 
 // One Parameter per bound slot; a test sets values through Set, which reaches every copy.
@@ -45,6 +82,8 @@ public:
         auto* parameter = new Parameter(inParamId, &mCalls);
         parameter->mItems = mItems[inParamId];
         parameter->mData = mData[inParamId];
+        if (auto value = mValues.find(inParamId); value != mValues.end())
+            parameter->mValue = value->second;
         mParameters[inParamId].push_back(parameter);
         return parameter;
     }
@@ -65,6 +104,7 @@ public:
     }
     std::map<int32_t, std::vector<std::string>> mItems;
     std::map<int32_t, std::vector<uint8_t>> mData;
+    std::map<int32_t, float> mValues;
     std::map<int32_t, std::vector<Parameter*>> mParameters;
 };
 

@@ -52,6 +52,19 @@ TEST_F(UiActionsTest, ActionsAreMadeByTheirElementAndSeeOnlyTheActionsAbove)
     EXPECT_EQ(Error(), "The SignalDispatcher target component \"texts\" has not been found.");
 }
 
+TEST_F(UiActionsTest, ConvertersAreWiredByTheBuilder)
+{
+    ASSERT_TRUE(Build("<discrete_constant_converter title='k' type='string' constant='1' slot='SetText' "
+                      "dest='a'><child string='x'/><child string='y'/></discrete_constant_converter>"))
+        << mRig->mBuilder->GetLastError();
+    EXPECT_EQ(mRig->Find("a")->GetText(), "y");
+    // A text signal cannot carry an index.
+    EXPECT_FALSE(Build("<discrete_signal_converter title='s' type='int' signal='TextChanged' src='a'/>"));
+    EXPECT_EQ(Error(), "Cannot connect signal TextChanged from component (a) to discrete converter (s)");
+    EXPECT_FALSE(Build("<discrete_signal_converter title='s' type='int' slot='SetText' dest='a'/>"));
+    EXPECT_EQ(Error(), "Cannot connect discrete converter (s) to slot SetText for component (a)");
+}
+
 TEST_F(UiActionsTest, TitlesAreUniqueAcrossComponentsAndActions)
 {
     EXPECT_FALSE(Build("<data_dispatcher title='a' param='1' forward_to='2'/>"));
