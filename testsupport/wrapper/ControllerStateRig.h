@@ -4,6 +4,7 @@
 // it is told. Shared by the state, default-preset and message-thread tests and the state
 // benchmark.
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
+#include "testsupport/wrapper/TestProductIdentity.h"
 #include "wrapperlib/src/Params/ParamValue.h"
 #include "wrapperlib/src/VST3/ControllerState.h"
 #include "wrapperlib/src/VST3/IStateHost.h"
@@ -89,14 +90,6 @@ private:
     std::vector<std::thread::id> mLoadThreads;
 };
 
-struct PostedMessage
-{
-    int32_t mKind = 0;
-    int32_t mFirst = 0;
-    int32_t mSecond = 0;
-    float mValue = 0.0f;
-};
-
 class FakeStateHost : public IStateHost
 {
 public:
@@ -163,15 +156,15 @@ public:
     {
         Log("Variations(" + std::to_string(inValue).substr(0, 3) + ")");
     }
-    void PostControllerMessage(int32_t inKind, int32_t inFirst, int32_t inSecond,
-                               const ParamValue& inValue) override
+    const ProductIdentity& GetProductIdentity() const override { return mIdentity; }
+    void PostControllerMessage(const ControllerMessage& inMessage) override
     {
         {
             const std::lock_guard lock(mMutex);
-            mPosted.push_back({inKind, inFirst, inSecond, inValue.IsFloat() ? inValue.GetFloat() : -1.0f});
+            mPosted.push_back(inMessage);
         }
         if (mOnPost)
-            mOnPost(inKind, inFirst, inSecond, inValue);
+            mOnPost(inMessage);
     }
 
     void Log(const std::string& inEntry)
@@ -191,7 +184,7 @@ public:
                 return true;
         return false;
     }
-    std::vector<PostedMessage> GetPosted() const
+    std::vector<ControllerMessage> GetPosted() const
     {
         const std::lock_guard lock(mMutex);
         return mPosted;
@@ -218,12 +211,13 @@ public:
     std::string mSavedMidiController;
     int32_t mHostFamily = 0;
     std::string mPresetRoot;
-    std::function<void(int32_t, int32_t, int32_t, const ParamValue&)> mOnPost;
+    std::function<void(const ControllerMessage&)> mOnPost;
+    ProductIdentity mIdentity = ::Talvesk::Test::TestProductIdentity();
 
 private:
     mutable std::mutex mMutex;
     std::vector<std::string> mLog;
-    std::vector<PostedMessage> mPosted;
+    std::vector<ControllerMessage> mPosted;
 };
 
 inline PresetData MakePreset(const std::string& inName, const std::string& inBank,

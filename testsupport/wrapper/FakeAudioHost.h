@@ -2,6 +2,7 @@
 // The controller side of ControllerAudio for tests and benchmarks: answers from plain tables and
 // records what it was asked to do (parameter writes, posted messages, timer switches, buses).
 #include "testsupport/wrapper/HostingFakes.h"
+#include "testsupport/wrapper/TestProductIdentity.h"
 #include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
 #include "wrapperlib/src/TalveskProcessor/SlotView.h"
 #include "wrapperlib/src/VST3/ControllerAudio.h"
@@ -31,7 +32,7 @@ public:
     {
         uint32_t mId;
         float mValue;
-        int32_t mSource;
+        uint32_t mSource;
     };
 
     IParametersModifier& GetParametersModifier() override { return mModifier; }
@@ -85,23 +86,27 @@ public:
             return std::nullopt;
         return found->second;
     }
-    bool SetParamFloat(uint32_t inId, float inValue, int32_t inSource) override
+    bool SetParamFloat(uint32_t inId, float inValue, uint32_t inSource) override
     {
         std::lock_guard<std::mutex> lock(mMutex);
         mWrites.push_back({inId, inValue, inSource});
         mFloats[inId] = inValue;
         return true;
     }
-    bool SetParamData(uint32_t inId, const void*, uint32_t inSize, int32_t inSource) override
+    bool SetParamData(uint32_t inId, const void*, uint32_t inSize, uint32_t inSource) override
     {
         std::lock_guard<std::mutex> lock(mMutex);
         mDataWrites.push_back({inId, static_cast<float>(inSize), inSource});
         return true;
     }
-    void PostControllerMessage(int32_t inKind, int32_t inArgument, float) override
+    void PostControllerMessage(const ControllerMessage& inMessage) override
     {
         std::lock_guard<std::mutex> lock(mMutex);
-        mMessages.emplace_back(inKind, inArgument);
+        mMessages.emplace_back(inMessage.mKind, inMessage.mArgument);
+    }
+    uint32_t GetProductInstrumentId() const override
+    {
+        return ::Talvesk::Test::TestProductIdentity().mInstrumentId;
     }
     void HideUnsupportedSampleRatePopup() override { ++mPopupHides; }
     void StartReleaseTimer(int32_t) override { ++mTimerStarts; }

@@ -188,7 +188,7 @@ MacroMappingRig::MacroMappingRig(const std::string& inMappingFile)
     const auto& internal = table.GetInternalParamDescriptors();
     for (uint32_t i = 0; i < internal.size(); ++i)
         mParams.AddParam(GlobalParamId(0, i | kInternalParamBit), internal[i]);
-    mMgr = std::make_unique<ParamMappingMgr>(mParams, nullptr, mProxy);
+    mMgr = std::make_unique<ParamMappingMgr>(mParams, nullptr, mProxy, 68);
     mMgr->SetResourcesFolder(mDir.Path().string());
     mMgr->SetControllerNames({"Generic", "Quillpad 49"});
     mContext.mPreset.mId.mInstrumentId = kMacroRigInstrument;

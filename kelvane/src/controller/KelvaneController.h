@@ -1,5 +1,5 @@
 #pragma once
-// The product controller: the controller core with the product's own UI builder.
+// The product controller: the controller core running for this product's identity.
 #include "wrapperlib/src/VST3/BaseController.h"
 
 namespace Talvesk::Kelvane
@@ -9,5 +9,8 @@ class KelvaneController : public WrapperLib::BaseController
 public:
     KelvaneController();
     ~KelvaneController() override;
+
+    // What the product hands the controller core.
+    static WrapperLib::ProductIdentity Identity();
 };
 } // namespace Talvesk::Kelvane

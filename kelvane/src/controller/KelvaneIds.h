@@ -18,6 +18,11 @@ inline constexpr const char* kSubCategories = "Instrument|Synth";
 inline constexpr const char* kVersion = "1.3.5.6366";
 inline constexpr const char* kSdkVersion = "VST 3.7.5";
 
+// The product's instrument in the catalogue, played by slot 0.
+inline constexpr std::uint32_t kInstrumentId = 68;
+inline constexpr const char* kConsoleName = "Kelvane V.control";
+inline constexpr const char* kMessageThreadName = "Kelvane Messages";
+
 // The processor class: the 16 characters "dbnGXOTEKLV3Proc" taken as they stand.
 inline constexpr Steinberg::TUID kProcessorCid = {'d', 'b', 'n', 'G', 'X', 'O', 'T', 'E',
                                                   'K', 'L', 'V', '3', 'P', 'r', 'o', 'c'};

@@ -52,8 +52,10 @@ constexpr const char* kInitListened[] = {
 
 ParamMappingMgr::ParamMappingMgr(IParamManager& inController,
                                  IMidiAssignmentQuery* inMidiAssignment,
-                                 const InstrumentParamDescProxy& inDescProxy)
-    : mController(inController), mMidiAssignment(inMidiAssignment), mDescProxy(inDescProxy),
+                                 const InstrumentParamDescProxy& inDescProxy,
+                                 uint32_t inOwnInstrumentId)
+    : mController(inController), mOwnInstrumentId(inOwnInstrumentId),
+      mMidiAssignment(inMidiAssignment), mDescProxy(inDescProxy),
       mDefaultMacros(std::make_unique<DefaultMacroArray>()),
       mInstrumentData(std::make_unique<InstrumentDataArray>()),
       mSnapshot(std::make_unique<MacroEvaluationSnapshot>())

@@ -77,8 +77,9 @@ public:
         std::string mText;
     };
 
+    // inOwnInstrumentId: the product's instrument, which slot 0 plays when given none.
     ParamMappingMgr(IParamManager& inController, IMidiAssignmentQuery* inMidiAssignment,
-                    const InstrumentParamDescProxy& inDescProxy);
+                    const InstrumentParamDescProxy& inDescProxy, uint32_t inOwnInstrumentId);
     ~ParamMappingMgr() override;
     ParamMappingMgr(const ParamMappingMgr&) = delete;
     ParamMappingMgr& operator=(const ParamMappingMgr&) = delete;
@@ -318,6 +319,7 @@ private:
                               int32_t inDestination, int32_t* ioVisited, size_t& ioDepth) noexcept;
 
     IParamManager& mController;
+    const uint32_t mOwnInstrumentId;
     IMappingPresetContext* mPresetManager = nullptr;
     IMidiAssignmentQuery* mMidiAssignment;
     const InstrumentParamDescProxy& mDescProxy;

@@ -11,6 +11,7 @@
 #include "wrapperlib/src/Macros/IMappingPresetContext.h"
 #include "wrapperlib/src/Macros/IParamSelectorView.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/IUndoSystem.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
@@ -234,7 +235,7 @@ bool ParamMappingMgr::ProcessHwSelectSlotEvent(uint32_t inSlot, uint32_t inIndex
     if (!accepted)
         return false;
     PARAMS_LOG_AT("gui", eLogInfo, "Process hw event to select slot - idx = " << inIndex);
-    return mController.SetParamValue(2, static_cast<uint32_t>(*tab),
+    return mController.SetParamValue(ChangeSource::kProgram, static_cast<uint32_t>(*tab),
                                      ParamValue(static_cast<float>(inIndex) * 0.5f));
 }
 
@@ -253,7 +254,8 @@ void ParamMappingMgr::AnnounceMacroAssignment(int32_t inParamId, bool inFlag)
     uint8_t bytes[8] = {};
     std::memcpy(bytes, &inParamId, 4);
     bytes[4] = inFlag ? 1 : 0;
-    mController.SetParamValue(2, static_cast<uint32_t>(*id), ParamValue::FromData(bytes, 8));
+    mController.SetParamValue(ChangeSource::kProgram, static_cast<uint32_t>(*id),
+                              ParamValue::FromData(bytes, 8));
 }
 
 void ParamMappingMgr::ReloadMappingsForPart(uint32_t inPart,

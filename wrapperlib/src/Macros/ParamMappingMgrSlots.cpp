@@ -55,7 +55,7 @@ bool ParamMappingMgr::InitializeSlot(uint32_t inSlot, uint32_t inInstrumentId)
     if (inSlot >= kSlotCount)
         return false;
     if (inSlot == 0 && inInstrumentId == 0)
-        inInstrumentId = 68;
+        inInstrumentId = mOwnInstrumentId;
     mCurrentSlot = static_cast<int32_t>(inSlot);
     const auto slot = static_cast<int32_t>(inSlot);
     SlotMappings& record = mStagingSlotMappings[inSlot];

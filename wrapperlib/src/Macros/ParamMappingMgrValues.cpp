@@ -9,6 +9,7 @@
 #include "wrapperlib/src/Macros/MacroShape.h"
 #include "wrapperlib/src/Macros/MappingWalk.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/InstrumentParamFunctions.h"
@@ -96,14 +97,16 @@ void ParamMappingMgr::SetDestinationBaseValueImpl(int32_t inOrigin, int32_t inDe
         bool opened = false;
         if (inDestination >= 0 && inDestination < static_cast<int32_t>(kSlotParamIdStride))
         {
-            opened = mController.BeginEdit(11, static_cast<uint32_t>(inDestination));
+            opened = mController.BeginEdit(ChangeSource::kMappingManager,
+                                           static_cast<uint32_t>(inDestination));
             if (mPresetManager != nullptr)
                 mPresetManager->NotifyPresetEdited(inDestination, 0,
                                                    Descriptor(inDestination).mSingleId);
         }
         Write(9, inDestination, total);
         if (opened)
-            mController.EndEdit(11, static_cast<uint32_t>(inDestination));
+            mController.EndEdit(ChangeSource::kMappingManager,
+                                static_cast<uint32_t>(inDestination));
     }
     const auto slot = SlotOf(inDestination);
     if (NbMapping(inDestination) > 1 && slot && *slot != 0)
@@ -261,7 +264,8 @@ void ParamMappingMgr::ForwardMappedControlValueImpl(int32_t inOrigin, int32_t in
         if (plain)
         {
             if (inOrigin != 5)
-                opened = mController.BeginEdit(11, static_cast<uint32_t>(target));
+                opened = mController.BeginEdit(ChangeSource::kMappingManager,
+                                               static_cast<uint32_t>(target));
             if (mPresetManager != nullptr)
                 mPresetManager->NotifyPresetEdited(target,
                                                    static_cast<int32_t>(SlotOf(target).value_or(0)),
@@ -269,7 +273,7 @@ void ParamMappingMgr::ForwardMappedControlValueImpl(int32_t inOrigin, int32_t in
         }
         Write(inOrigin == 5 ? 8 : 9, target, NbMapping(target) == 1 ? inValue : Value(target));
         if (opened)
-            mController.EndEdit(11, static_cast<uint32_t>(target));
+            mController.EndEdit(ChangeSource::kMappingManager, static_cast<uint32_t>(target));
     }
 }
 

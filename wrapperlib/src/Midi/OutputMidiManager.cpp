@@ -141,6 +141,14 @@ void ReadPortNames(const OutputMidiManager::Node* inController, const std::strin
 }
 } // namespace
 
+uint32_t OutputMidiControllerFlagBit(std::string_view inName)
+{
+    for (const FlagName& flag : kFlagNames)
+        if (inName == flag.mName)
+            return flag.mBit;
+    return 0;
+}
+
 OutputMidiManager::OutputMidiManager(Services inServices) : mServices(std::move(inServices))
 {
     try

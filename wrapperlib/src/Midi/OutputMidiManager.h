@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Talvesk::WrapperLib
@@ -34,6 +35,9 @@ enum OutputMidiControllerFlags : uint32_t
     kControllerIncludeAllTypeSubtypeOnlyOnController = 256,
     kControllerSingleInstanceLink = 512,
 };
+
+// The bit a "flags" attribute name stands for; 0 for a name that is none of them.
+uint32_t OutputMidiControllerFlagBit(std::string_view inName);
 
 enum class MidiForwardMode : int32_t
 {

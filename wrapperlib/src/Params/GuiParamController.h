@@ -3,6 +3,7 @@
 // and ignores the echo of its own edits (changes carrying its own change source).
 #include <cstdint>
 
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/IParamListener.h"
 
 namespace Talvesk::WrapperLib
@@ -13,7 +14,7 @@ class GuiParamController : public IParamListener
 {
 public:
     // Change source of silent updates, which reach OnSilentParamChange only.
-    static constexpr uint32_t kSilentChangeSource = 6;
+    static constexpr uint32_t kSilentChangeSource = ChangeSource::kNotifyOnly;
 
     GuiParamController(IParamManager& inManager, int32_t inParamId);
     ~GuiParamController() override;

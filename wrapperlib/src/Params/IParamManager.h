@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/ParamValue.h"
 
 namespace Talvesk::JuceTalveskLib

@@ -9,6 +9,7 @@
 
 #include <utf8cpp/utf8.h>
 
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/ParamItemList.h"
 
 namespace Talvesk::WrapperLib
@@ -242,7 +243,7 @@ void VstParam::ApplyValue(const ParamValue& inValue, uint32_t inChangeSource)
 {
     const float value = inValue.GetFloat();
     mSharedFloat.mValue.store(inValue.IsFloat() ? value : 0.0f, std::memory_order_relaxed);
-    if (inChangeSource > 1)
+    if (inChangeSource > ChangeSource::kSilent)
         setNormalized(static_cast<double>(value));
     else
         // Saved states and prepared values are stored without telling the SDK's dependents; out

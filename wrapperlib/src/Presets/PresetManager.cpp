@@ -6,6 +6,7 @@
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "jucetalvesklib/src/Preset/PresetLog.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Presets/AsyncPresetLoader.h"
@@ -72,7 +73,7 @@ bool PresetManager::WriteReserved(const std::string& inName, float inValue)
     const std::optional<uint32_t> id = FindReservedParam(inName, 0);
     if (!id)
         return false;
-    return mController->GetParams().SetParamValue(2, *id, ParamValue(inValue));
+    return mController->GetParams().SetParamValue(ChangeSource::kProgram, *id, ParamValue(inValue));
 }
 
 // --- Forwarding -------------------------------------------------------------------------------
@@ -302,7 +303,8 @@ void PresetManager::SetHardwareFilterDisplay(float inIndex)
     const float value = items > 1 ? static_cast<float>(static_cast<int32_t>(inIndex)) /
                                         static_cast<float>(items - 1)
                                   : 0.f;
-    mController->GetParams().SetParamValue(2, *id, ParamValue(std::clamp(value, 0.f, 1.f)));
+    mController->GetParams().SetParamValue(ChangeSource::kProgram, *id,
+                                           ParamValue(std::clamp(value, 0.f, 1.f)));
 }
 
 void PresetManager::SetMapControllerTab(float inValue)

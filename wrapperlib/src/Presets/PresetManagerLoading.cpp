@@ -10,6 +10,7 @@
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/timing/ScopedTimer.h"
 #include "jucetalvesklib/src/Preset/PresetLog.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Presets/AsyncPresetLoader.h"
 #include "wrapperlib/src/Presets/IPresetController.h"
@@ -221,7 +222,8 @@ bool PresetManager::ApplyDeferredLoad(const DeferredPresetLoad& inLoad)
         {
             if (part == 0 && !IsRestoringState())
                 if (const std::optional<uint32_t> id = FindReservedParam("PresetLoading", 0))
-                    mController->GetParams().SetParamValue(2, *id, ParamValue(0.f));
+                    mController->GetParams().SetParamValue(ChangeSource::kProgram, *id,
+                                                           ParamValue(0.f));
             mController->SetPresetLoadingFlag(false);
             EndPresetUndoCapture();
         }
@@ -266,7 +268,8 @@ void PresetManager::SetPresetLoading(bool inOn, uint32_t inPart)
         {
             TLOG("audio_engine", eLogNotice,
                  "[Controller] set param PresetLoading to " << (inOn ? 1 : 0));
-            mController->GetParams().SetParamValue(2, *id, ParamValue(inOn ? 1.f : 0.f));
+            mController->GetParams().SetParamValue(ChangeSource::kProgram, *id,
+                                                   ParamValue(inOn ? 1.f : 0.f));
         }
     if (inOn)
     {

@@ -7,6 +7,7 @@
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "jucetalvesklib/src/Preset/PresetLog.h"
 #include "wrapperlib/src/Params/BaseParameter.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Presets/AsyncPresetLoader.h"
@@ -308,7 +309,7 @@ void PresetParamWrapper::ApplyParamFromPreset(const PresetData& inPreset, uint32
 
     if (!direct)
     {
-        params.SetParamValue(2, inParamId, value);
+        params.SetParamValue(ChangeSource::kProgram, inParamId, value);
         return;
     }
     if (object->GetValue().IsFloat() != value.IsFloat())

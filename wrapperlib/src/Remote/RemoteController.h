@@ -13,9 +13,8 @@ namespace Talvesk::WrapperLib
 class RemoteController
 {
 public:
-    static constexpr const char* kDefaultConsoleName = "Kelvane V.control";
-
-    explicit RemoteController(std::string inConsoleName = kDefaultConsoleName);
+    // inConsoleName: the name the product announces its console under.
+    explicit RemoteController(std::string inConsoleName);
 
     const std::string& GetConsoleName() const { return mConsoleName; }
 

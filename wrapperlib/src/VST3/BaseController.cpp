@@ -8,22 +8,24 @@
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include <juce_events/juce_events.h>
 #include <pluginterfaces/vst/ivsthostapplication.h>
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/exception/CException.h"
+#include "basictools/files/ReplaceFile.h"
 #include "basictools/log/CLog.h"
 #include "basictools/log/LogBootstrap.h"
 #include "basictools/modules/ModulePath.h"
 #include "basictools/resources/Resources.h"
 #include "basictools/strings/PathUtils.h"
 #include "basictools/timing/CTiming.h"
-#include "basictools/files/ReplaceFile.h"
 #include "basictools/xml/XMLReader.h"
 #include "jucetalvesklib/src/Utils/Accessibility.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
 #include "wrapperlib/src/Presets/PresetManager.h"
@@ -76,18 +78,18 @@ std::string ProductDataFolder()
 }
 } // namespace
 
-BaseController::BaseController()
+BaseController::BaseController(ProductIdentity inIdentity) : mIdentity(std::move(inIdentity))
 {
     gObjectCount.fetch_add(1);
     mJuceInitialiser = std::make_unique<GuiToolkitReference>();
 
-    InstrumentParamDescArray::Get().Create(kProductInstrumentId);
+    InstrumentParamDescArray::Get().Create(mIdentity.mInstrumentId);
     mDescProxy = std::make_unique<InstrumentParamDescProxy>(kControllerSlotCount);
     mAlive = std::make_shared<std::atomic<BaseController*>>(this);
     CreateHostAdapters();
     // Built with the MIDI configuration's answers about assigned controllers.
-    mParamMappingMgr =
-        std::make_unique<ParamMappingMgr>(*this, GetMidiAssignmentQuery(), *mDescProxy);
+    mParamMappingMgr = std::make_unique<ParamMappingMgr>(*this, GetMidiAssignmentQuery(),
+                                                         *mDescProxy, mIdentity.mInstrumentId);
 
     OnInstanceCreated();
     TLOG(kInitCategory, eLogDebug, "In : BaseController:487 [BaseController] " << this);
@@ -318,7 +320,7 @@ tresult BaseController::InitializeSteps(FUnknown* inContext)
 
     const std::vector<std::string> controllerNames = ReadControllerNamesHook();
     if (mSlots[0][0].mInstrumentId == 0)
-        mSlots[0][0].mInstrumentId = kProductInstrumentId;
+        mSlots[0][0].mInstrumentId = mIdentity.mInstrumentId;
     // The slot record holds what registration builds; the instrument is only chosen here.
     const uint32_t instrument = mSlots[0][0].mInstrumentId;
     mSlots[0][0].mInstrumentId = 0;
@@ -440,13 +442,13 @@ bool BaseController::RegisterParameters()
     std::lock_guard<std::mutex> lock(mParamContainerMutex);
     SlotData data{&mSlots[0][0], &parameters, &mNotifier, 0, false};
     mSlots[0][0].mInstrumentId = 0;
-    if (!CreateSlotParameters(data, mReservedTables[0], kProductInstrumentId))
+    if (!CreateSlotParameters(data, mReservedTables[0], mIdentity.mInstrumentId))
         return false;
     // Slot 0's loading record: an asynchronous load writes the next preset's values there
     // while the active ones keep playing.
     SlotData loading{&mSlots[1][0], &mAlternateParameters, &mNotifier, 0, true};
     mSlots[1][0].mInstrumentId = 0;
-    return CreateSlotParameters(loading, mReservedTables[1], kProductInstrumentId);
+    return CreateSlotParameters(loading, mReservedTables[1], mIdentity.mInstrumentId);
 }
 
 void BaseController::BuildUnitsAndPrograms()
@@ -485,7 +487,7 @@ void BaseController::InitPresetDatabase()
              "GUI XML file not found for database initialization " << mGUIXML);
         // Without a browser controller no state could be saved or restored: make the one of
         // the product's own presets.
-        const std::string own = GetInstrumentFullName(kProductInstrumentId, true);
+        const std::string own = GetInstrumentFullName(ProductCatalogueId(), true);
         CreatePresetBrowserHook(own.empty() ? std::vector<std::string>{}
                                             : std::vector<std::string>{own});
         return;
@@ -514,7 +516,7 @@ void BaseController::InitPresetDatabase()
         }
         else
         {
-            const std::string own = GetCatalogueName(kProductInstrumentId);
+            const std::string own = GetCatalogueName(ProductCatalogueId());
             if (GetInstrumentIdFromName(own) == 0)
                 THROW_EXCEPTION("Error: Unknown default instrument name '"
                                 << own << "' for browser config. ");
@@ -523,7 +525,7 @@ void BaseController::InitPresetDatabase()
     }
     else
     {
-        const std::string fullName = GetInstrumentFullName(kProductInstrumentId, true);
+        const std::string fullName = GetInstrumentFullName(ProductCatalogueId(), true);
         if (!fullName.empty())
             names.push_back(fullName);
     }
@@ -570,7 +572,7 @@ void BaseController::ApplyAccessibilitySwitch()
     if (readable)
     {
         JuceTalveskLib::SetAccessibilityEnabled(value);
-        SetParamValue(2, *id, ParamValue(value ? 1.f : 0.f));
+        SetParamValue(ChangeSource::kProgram, *id, ParamValue(value ? 1.f : 0.f));
         return;
     }
     const BaseParameter* param = FindParamInSlotQuiet(GetSlotContextOfParam(*id), *id);

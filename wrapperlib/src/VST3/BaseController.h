@@ -6,8 +6,11 @@
 // Files: BaseController.cpp (construction, initialize, terminate, GUI registry),
 // BaseControllerParams.cpp (registration, lookups, host parameter queries),
 // BaseControllerEdits.cpp (SetParamValue, PerformEdit, gestures, broadcasts, posting),
-// BaseControllerPresets.cpp (the preset controller), BaseControllerServices.cpp (factories,
-// instrument files, slot instruments, the alternate set exchange, hosting services).
+// BaseControllerServices.cpp (factories, instrument files, slot instruments, the alternate set
+// exchange, hosting services), BaseControllerHosts.cpp (the adapters the neighbours see: message
+// listener, state, audio, MIDI, parameter reactions; the preset controller's engine transitions
+// and load steps; the host calls the neighbours serve), BaseControllerMessageListener.cpp (the
+// message thread's dispatch of posted work and timers).
 //
 // Every host-facing call catches everything: no exception ever reaches the host.
 #include <array>
@@ -25,14 +28,17 @@
 #include <public.sdk/source/vst/vstparameters.h>
 
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/ParameterNotifier.h"
 #include "wrapperlib/src/Params/UndoSystem.h"
 #include "wrapperlib/src/Presets/IPresetController.h"
 #include "wrapperlib/src/TalveskProcessor/IParametersModifier.h"
+#include "wrapperlib/src/VST3/ControllerMessage.h"
 #include "wrapperlib/src/VST3/ControllerSlots.h"
 #include "wrapperlib/src/VST3/IBaseController.h"
+#include "wrapperlib/src/VST3/ProductIdentity.h"
 #include "wrapperlib/src/VST3/ProgramUnits.h"
 #include "wrapperlib/src/VST3/sdkgap/SingleComponentEffect.h"
 #include "wrapperlib/src/actions/IActionController.h"
@@ -72,8 +78,6 @@ class BaseController : public Steinberg::Vst::SingleComponentEffect,
                        public JuceTalveskLib::IPresetManager::IListener
 {
 public:
-    // The product's catalogue instrument.
-    static constexpr uint32_t kProductInstrumentId = 68;
     // Synchronous edit chains (a listener setting a parameter whose listener sets another ...)
     // are refused past this depth and this many edits, so a cycle of listeners cannot recurse
     // without end.
@@ -86,10 +90,14 @@ public:
     // Bound of the slot-0 render lock wait of initialize.
     static constexpr int kRenderLockWaitMs = 500;
 
-    BaseController();
+    explicit BaseController(ProductIdentity inIdentity);
     ~BaseController() override;
     BaseController(const BaseController&) = delete;
     BaseController& operator=(const BaseController&) = delete;
+
+    const ProductIdentity& GetProductIdentity() const { return mIdentity; }
+    // The product's instrument as the catalogue functions take it.
+    int32_t ProductCatalogueId() const { return static_cast<int32_t>(mIdentity.mInstrumentId); }
 
     // --- IPluginBase, IComponent, IAudioProcessor, IEditController (host calls) --------------
     Steinberg::tresult PLUGIN_API initialize(Steinberg::FUnknown* inContext) override;
@@ -216,15 +224,14 @@ public:
     // --- Edits -------------------------------------------------------------------------------
     bool SetParamValueIfChanged(uint32_t inOrigin, uint32_t inParamId, const ParamValue& inValue);
     // Runs the edit of one parameter on the message thread (see BaseControllerEdits.cpp).
-    bool PerformEdit(uint32_t inCode, uint32_t inParamId, const ParamValue& inValue,
+    bool PerformEdit(uint32_t inChangeSource, uint32_t inParamId, const ParamValue& inValue,
                      BaseParameter* inParam, uint32_t inSlot);
     virtual void PushToProcessor(uint32_t inParamId, const ParamValue* inValue);
     // Kind 0 SetParamValue, 1 SetParamValueIfChanged, 3 NotifySlotParameters; the other kinds
     // belong to the message listener. Posted off the message thread, run at once on it.
-    virtual void PostMessageToMessageQueue(int32_t inKind, int32_t inA, int32_t inB,
-                                           const ParamValue& inValue);
+    virtual void PostMessageToMessageQueue(const ControllerMessage& inMessage);
     // Runs a posted message (the message listener calls it for kinds 0, 1 and 3).
-    bool RunControllerMessage(int32_t inKind, int32_t inA, int32_t inB, const ParamValue& inValue);
+    bool RunControllerMessage(const ControllerMessage& inMessage);
     virtual void RefreshSlotParameters(int32_t inSlot, int32_t inKind);
     void RefreshAllSlots(int32_t inKind);
     void NotifySlotParameters(int32_t inSlot, int32_t inKind);
@@ -241,14 +248,15 @@ public:
     // The parameter a mapping source drives now; -1 for none or no source.
     int32_t SourceTargetOf(uint32_t inParamId) const;
     bool IsPlainSourceParam(uint32_t inParamId) const;
-    void RunMappingRoles(uint32_t inCode, uint32_t inParamId, const ParamValue& inValue,
+    void RunMappingRoles(uint32_t inChangeSource, uint32_t inParamId, const ParamValue& inValue,
                          const ParameterDescriptor& inDescriptor);
     uint32_t ResolveGestureTarget(uint32_t inParamId) const;
     // The value the engine receives for inParamId of inSlot: the polyphony limiter's value for
     // the parameters it binds, inValue otherwise.
     ParamValue LimitedValue(uint32_t inSlot, uint32_t inParamId, const ParamValue& inValue);
     // Consulted before a change is recorded for undo; false: it is not recorded.
-    bool GroupSpecialUndoChanges(uint32_t inCode, uint32_t inParamId, const ParamValue& inValue);
+    bool GroupSpecialUndoChanges(uint32_t inChangeSource, uint32_t inParamId,
+                                 const ParamValue& inValue);
 
     // --- Lifecycle queries ---------------------------------------------------------------------
     bool IsControllerInitialized() const { return mInitialized.load(); }
@@ -348,7 +356,7 @@ public:
     void OnPresetManagerChanged() override;
     void OnCurrentPresetChanged() override;
 
-    // --- IPresetController (BaseControllerPresets.cpp) -----------------------------------------
+    // --- IPresetController (BaseControllerHosts.cpp) --------------------------------------------
     IParamManager& GetParams() override { return *this; }
     uint32_t GetSlotInstrument(uint32_t inSlot, bool inLoadingRecord) const override;
     const InstrumentParamDesc* GetInstrumentTable(uint32_t inInstrumentId) const override;
@@ -505,7 +513,7 @@ private:
     // False when the value was not queued; outAvailable tells whether the engine side exists.
     bool PushParamDataHook(uint32_t inParamId, const void* inData, uint32_t inSize,
                            bool& outAvailable);
-    bool PostToListenerHook(int32_t inKind, int32_t inA, int32_t inB, const ParamValue& inValue);
+    bool PostToListenerHook(const ControllerMessage& inMessage);
     void SwapSlotZeroContainers();
     // The preset locks of the part's slots (every slot for part 0) after its load; true when
     // one put a value back (the preset is then marked modified).
@@ -522,13 +530,13 @@ private:
     // Takes slot 0's render lock of the plug-ins manager for a bounded time; false on timeout.
     bool LockSlotZeroRender();
     void UnlockSlotZeroRender();
-    bool RunEditWithinDepth(uint32_t inCode, uint32_t inParamId, const ParamValue& inValue,
+    bool RunEditWithinDepth(uint32_t inChangeSource, uint32_t inParamId, const ParamValue& inValue,
                             BaseParameter& ioParam, uint32_t inSlot);
     bool IsOnMessageThread() const;
     bool IsAlternateSetForThisThread() const;
-    void RecordUndo(uint32_t inCode, uint32_t inParamId, const ParamValue& inNewValue,
+    void RecordUndo(uint32_t inChangeSource, uint32_t inParamId, const ParamValue& inNewValue,
                     bool inForce, const ParameterDescriptor& inDescriptor);
-    bool IsUndoableChange(uint32_t inCode, const ParameterDescriptor& inDescriptor) const;
+    bool IsUndoableChange(uint32_t inChangeSource, const ParameterDescriptor& inDescriptor) const;
     bool HostPerformEdit(uint32_t inParamId, const BaseParameter& inParam,
                          const ParameterDescriptor& inDescriptor);
     const ParameterDescriptor* FindDescriptorByName(const std::string& inName, uint32_t inSlot,
@@ -588,7 +596,8 @@ private:
     bool mRestoringState = false;
     bool mLoadRunning = false;
     bool mPresetLoadingFlag = false;
-    uint32_t mNextPrivateChangeSource = 13;
+    uint32_t mNextPrivateChangeSource = ChangeSource::kFirstPrivate;
+    const ProductIdentity mIdentity;
     uint32_t mParamListenerCount = 0;
     int32_t mParamIdAutomation = -1;
     int32_t mEditedParamId = -1;

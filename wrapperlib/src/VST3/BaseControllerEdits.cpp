@@ -11,6 +11,7 @@
 
 #include "basictools/log/CLog.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/UndoableChanges.h"
 #include "wrapperlib/src/Presets/PresetManager.h"
 #include "wrapperlib/src/TalveskProcessor/IParametersModifier.h"
@@ -59,8 +60,7 @@ bool BaseController::SetParamValue(uint32_t inOrigin, uint32_t inParamId, const 
 {
     if (!IsOnMessageThread())
     {
-        PostMessageToMessageQueue(0, static_cast<int32_t>(inOrigin),
-                                  static_cast<int32_t>(inParamId), inValue);
+        PostMessageToMessageQueue(ControllerMessage::SetParamValue(inOrigin, inParamId, inValue));
         return true;
     }
     const uint32_t slot = SlotOfParamId(inParamId);
@@ -78,8 +78,8 @@ bool BaseController::SetParamValueIfChanged(uint32_t inOrigin, uint32_t inParamI
 {
     if (!IsOnMessageThread())
     {
-        PostMessageToMessageQueue(1, static_cast<int32_t>(inOrigin),
-                                  static_cast<int32_t>(inParamId), inValue);
+        PostMessageToMessageQueue(
+            ControllerMessage::SetParamValueIfChanged(inOrigin, inParamId, inValue));
         return true;
     }
     const uint32_t slot = SlotOfParamId(inParamId);
@@ -102,7 +102,7 @@ bool BaseController::SetParamValueFromAnyThread(uint32_t inOrigin, uint32_t inPa
 
 // Listeners that set parameters form chains; a cycle among them would recurse until the stack
 // ends. Past the bound the edit is refused and logged once per chain.
-bool BaseController::RunEditWithinDepth(uint32_t inCode, uint32_t inParamId,
+bool BaseController::RunEditWithinDepth(uint32_t inChangeSource, uint32_t inParamId,
                                         const ParamValue& inValue, BaseParameter& ioParam,
                                         uint32_t inSlot)
 {
@@ -121,12 +121,13 @@ bool BaseController::RunEditWithinDepth(uint32_t inCode, uint32_t inParamId,
         int32_t& mDepth;
         ~DepthScope() { --mDepth; }
     } scope{++mEditDepth};
-    return PerformEdit(inCode, inParamId, inValue, &ioParam, inSlot);
+    return PerformEdit(inChangeSource, inParamId, inValue, &ioParam, inSlot);
 }
 
 // --- PerformEdit ---------------------------------------------------------------------------------
 
-bool BaseController::IsUndoableChange(uint32_t inCode, const ParameterDescriptor& inDescriptor) const
+bool BaseController::IsUndoableChange(uint32_t inChangeSource,
+                                      const ParameterDescriptor& inDescriptor) const
 {
     if (!mUndoSystem.IsEnabled() || mUndoSystem.IsApplying())
         return false;
@@ -134,11 +135,13 @@ bool BaseController::IsUndoableChange(uint32_t inCode, const ParameterDescriptor
         return false;
     if (!inDescriptor.HasFlag(kParamSavedInPreset) && !inDescriptor.HasFlag(kParamAudioSamplePath))
         return false;
-    if (inCode == 3)
+    if (inChangeSource == ChangeSource::kEngine)
         return !inDescriptor.HasFlag(kParamHistoryIgnoreFromProcessor);
-    if (inCode > 10)
+    if (inChangeSource > ChangeSource::kCompleteEdit)
         return !inDescriptor.HasFlag(kParamHistoryIgnoreFromUI);
-    return inCode == 5 || inCode == 9 || inCode == 10;
+    return inChangeSource == ChangeSource::kMidiLearned ||
+           inChangeSource == ChangeSource::kUndoable ||
+           inChangeSource == ChangeSource::kCompleteEdit;
 }
 
 void BaseController::RecordParamChange(uint32_t inOrigin, uint32_t inParamId,
@@ -149,14 +152,15 @@ void BaseController::RecordParamChange(uint32_t inOrigin, uint32_t inParamId,
     RecordUndo(inOrigin, inParamId, inNewValue, inForce, GetDescriptor(inParamId));
 }
 
-void BaseController::RecordUndo(uint32_t inCode, uint32_t inParamId, const ParamValue& inNewValue,
-                                bool inForce, const ParameterDescriptor& inDescriptor)
+void BaseController::RecordUndo(uint32_t inChangeSource, uint32_t inParamId,
+                                const ParamValue& inNewValue, bool inForce,
+                                const ParameterDescriptor& inDescriptor)
 {
-    if (mTerminating.load() || !mUndoSystem.IsEnabled() || inCode == 6 ||
-        inDescriptor.mName.empty())
+    if (mTerminating.load() || !mUndoSystem.IsEnabled() ||
+        inChangeSource == ChangeSource::kNotifyOnly || inDescriptor.mName.empty())
         return;
     // What a host-automated source drives moves with the automation: no edit of its own.
-    if (inCode == 0)
+    if (inChangeSource == ChangeSource::kHostAutomation)
     {
         const int32_t driven = SourceTargetOf(inParamId);
         if (driven != -1)
@@ -167,7 +171,7 @@ void BaseController::RecordUndo(uint32_t inCode, uint32_t inParamId, const Param
         return;
     }
     // Asked for every change: it may open or close a grouped transaction on its own.
-    const bool groupAllows = GroupSpecialUndoChanges(inCode, inParamId, inNewValue);
+    const bool groupAllows = GroupSpecialUndoChanges(inChangeSource, inParamId, inNewValue);
     BaseParameter* param = FindParamInSlotQuiet(GetSlotContextOfParam(inParamId), inParamId);
     if (!param)
         return;
@@ -178,7 +182,8 @@ void BaseController::RecordUndo(uint32_t inCode, uint32_t inParamId, const Param
         if (std::optional<ParamValue> remembered =
                 mUndoSystem.ExchangeRememberedValue(inDescriptor.mName, inNewValue))
             old = std::move(*remembered);
-    if (!groupAllows || old == inNewValue || !(inForce || IsUndoableChange(inCode, inDescriptor)))
+    if (!groupAllows || old == inNewValue ||
+        !(inForce || IsUndoableChange(inChangeSource, inDescriptor)))
         return;
     mUndoSystem.AddChange(
         std::make_unique<ParameterUndoableChange>(inParamId, old, inNewValue, *this));
@@ -230,7 +235,8 @@ bool BaseController::IsPlainSourceParam(uint32_t inParamId) const
 }
 
 // The mapping manager follows the changes of the parameters that carry mapping roles.
-void BaseController::RunMappingRoles(uint32_t inCode, uint32_t inParamId, const ParamValue& inValue,
+void BaseController::RunMappingRoles(uint32_t inChangeSource, uint32_t inParamId,
+                                     const ParamValue& inValue,
                                      const ParameterDescriptor& inDescriptor)
 {
     ParamMappingMgr* mapping = mParamMappingMgr.get();
@@ -238,7 +244,7 @@ void BaseController::RunMappingRoles(uint32_t inCode, uint32_t inParamId, const 
     if (!mapping || roles == 0 || mapping->mStateRestoring || mapping->mReloadInProgress)
         return;
     const auto id = static_cast<int32_t>(inParamId);
-    const auto code = static_cast<int32_t>(inCode);
+    const auto code = static_cast<int32_t>(inChangeSource);
     if ((roles & kMappingIsMacroNameParam) != 0)
         mapping->OnMacroNameChanged(id);
     if (!inValue.IsFloat())
@@ -257,7 +263,7 @@ void BaseController::RunMappingRoles(uint32_t inCode, uint32_t inParamId, const 
         if ((roles & kMappingIsBaseValueParam) != 0)
             mapping->SetDestinationBaseValue(code, target, value);
         else
-            SetParamValue(inCode, static_cast<uint32_t>(target), ParamValue(value));
+            SetParamValue(inChangeSource, static_cast<uint32_t>(target), ParamValue(value));
     }
 }
 
@@ -310,17 +316,19 @@ ParamValue BaseController::LimitedValue(uint32_t inSlot, uint32_t inParamId,
     return inValue;
 }
 
-bool BaseController::PerformEdit(uint32_t inCode, uint32_t inParamId, const ParamValue& inValue,
-                                 BaseParameter* inParam, uint32_t inSlot)
+bool BaseController::PerformEdit(uint32_t inChangeSource, uint32_t inParamId,
+                                 const ParamValue& inValue, BaseParameter* inParam, uint32_t inSlot)
 {
     if (!inParam)
         return false;
-    if (inCode == 10 && IsHostVisibleSlot0(inParamId) && componentHandler)
+    if (inChangeSource == ChangeSource::kCompleteEdit && IsHostVisibleSlot0(inParamId) &&
+        componentHandler)
         beginEdit(inParamId);
 
     const ParameterDescriptor& descriptor = GetDescriptor(inParamId);
-    if (inCode != 1 && inCode != 4 && inCode != 8)
-        RecordUndo(inCode, inParamId, inValue, false, descriptor);
+    if (inChangeSource != ChangeSource::kSilent && inChangeSource != ChangeSource::kPresetLock &&
+        inChangeSource != ChangeSource::kFramework)
+        RecordUndo(inChangeSource, inParamId, inValue, false, descriptor);
 
     // The value must match the descriptor's kind, and its size unless the size may vary.
     const ParamValue& defaultValue = descriptor.mDefaultValue;
@@ -344,34 +352,37 @@ bool BaseController::PerformEdit(uint32_t inCode, uint32_t inParamId, const Para
         return false;
 
     if (mHostFamily == kFamilyProTools && (descriptor.mHostFlags & kHostProgramChange) != 0 &&
-        inCode == 3 && ProgramChangeHook(inParamId, value.GetFloat()))
+        inChangeSource == ChangeSource::kEngine && ProgramChangeHook(inParamId, value.GetFloat()))
         return true;
 
     // The host-automated parameter is marked while its edit and what it triggers run.
     struct AutomationScope
     {
         BaseController& mController;
-        uint32_t mCode;
+        uint32_t mChangeSource;
         int32_t mId;
         ~AutomationScope()
         {
-            if (mCode == 0 && mController.mParamIdAutomation == mId)
+            if (mChangeSource == ChangeSource::kHostAutomation &&
+                mController.mParamIdAutomation == mId)
             {
                 TLOG(kParamCategory, eLogInfo, "Reset mParamIdAutomation to -1");
                 mController.mParamIdAutomation = -1;
             }
         }
-    } automation{*this, inCode, static_cast<int32_t>(inParamId)};
-    if (inCode == 0 && IsHostVisibleSlot0(inParamId) && mParamIdAutomation == -1)
+    } automation{*this, inChangeSource, static_cast<int32_t>(inParamId)};
+    if (inChangeSource == ChangeSource::kHostAutomation && IsHostVisibleSlot0(inParamId) &&
+        mParamIdAutomation == -1)
     {
         TLOG(kParamCategory, eLogInfo, "Set mParamIdAutomation to " << inParamId);
         mParamIdAutomation = static_cast<int32_t>(inParamId);
     }
 
-    if (mPresetManager && inCode != 1 && inCode != 4 && inCode != 8)
+    if (mPresetManager && inChangeSource != ChangeSource::kSilent &&
+        inChangeSource != ChangeSource::kPresetLock && inChangeSource != ChangeSource::kFramework)
     {
         bool mark = false;
-        if (inCode == 3)
+        if (inChangeSource == ChangeSource::kEngine)
             mark = descriptor.mUpdatePresetChangeFromEngine;
         else
             mark = (descriptor.mFlags & (kParamSavedInState | kParamSavedInPreset |
@@ -387,54 +398,56 @@ bool BaseController::PerformEdit(uint32_t inCode, uint32_t inParamId, const Para
     }
 
     // Loaded values are where the next recorded change of a preset parameter starts.
-    if ((inCode == 1 || inCode == 4) && descriptor.HasFlag(kParamSavedInPreset) &&
-        !descriptor.mName.empty())
+    if ((inChangeSource == ChangeSource::kSilent || inChangeSource == ChangeSource::kPresetLock) &&
+        descriptor.HasFlag(kParamSavedInPreset) && !descriptor.mName.empty())
         mUndoSystem.ExchangeRememberedValue(descriptor.mName, value);
 
-    if (inCode == 6)
-        inParam->NotifyChange(value, inCode);
-    else if (inCode == 1 || inCode == 4)
-        inParam->SetValue(value, inCode, BaseParameter::kNeverNotify);
+    if (inChangeSource == ChangeSource::kNotifyOnly)
+        inParam->NotifyChange(value, inChangeSource);
+    else if (inChangeSource == ChangeSource::kSilent || inChangeSource == ChangeSource::kPresetLock)
+        inParam->SetValue(value, inChangeSource, BaseParameter::kNeverNotify);
     else
-        inParam->SetValue(value, inCode, BaseParameter::kAlwaysNotify);
+        inParam->SetValue(value, inChangeSource, BaseParameter::kAlwaysNotify);
 
     const bool mappingInProgress = mParamMappingMgr && mParamMappingMgr->mReloadInProgress;
-    if (value.IsFloat() && inCode != 6 && !mappingInProgress)
+    if (value.IsFloat() && inChangeSource != ChangeSource::kNotifyOnly && !mappingInProgress)
         for (const auto& [id, derived] : GetDerivedChanges(inSlot, inParamId, value.GetFloat()))
-            SetParamValue(inCode, id, ParamValue(derived));
+            SetParamValue(inChangeSource, id, ParamValue(derived));
 
-    if (inCode > 10)
+    if (inChangeSource > ChangeSource::kCompleteEdit)
     {
         const auto midiChannel = GetReservedInternalId(kReservedInternalMidiChannel, 0);
         const auto allSoundsOff = GetMidiControllerParamEntry(9, 0);
         if (midiChannel && *midiChannel == inParamId && allSoundsOff)
         {
-            SetParamValue(2, *allSoundsOff, ParamValue(1.f));
-            SetParamValue(2, *allSoundsOff, ParamValue(0.f));
+            SetParamValue(ChangeSource::kProgram, *allSoundsOff, ParamValue(1.f));
+            SetParamValue(ChangeSource::kProgram, *allSoundsOff, ParamValue(0.f));
             // Keys held on the old channel would never hear their release.
             for (int32_t note = 0; note < 128; ++note)
                 PlayKeyboardNote(note, false, false);
         }
     }
 
-    if (inCode == 6)
+    if (inChangeSource == ChangeSource::kNotifyOnly)
         return false;
-    if (inCode != 1 && inCode != 4 && inCode != 8 && inCode != 9)
-        RunMappingRoles(inCode, inParamId, value, descriptor);
+    if (inChangeSource != ChangeSource::kSilent && inChangeSource != ChangeSource::kPresetLock &&
+        inChangeSource != ChangeSource::kFramework && inChangeSource != ChangeSource::kUndoable)
+        RunMappingRoles(inChangeSource, inParamId, value, descriptor);
     // The automation's moves of what a host-automated source drives end with its edit.
-    if (inCode == 0)
+    if (inChangeSource == ChangeSource::kHostAutomation)
     {
         const int32_t driven = SourceTargetOf(inParamId);
         if (driven != -1)
             mMacroSkipSet.erase(static_cast<uint32_t>(driven));
     }
 
-    bool report = inCode == 2 || inCode > 8;
-    if (mHostFamily == kFamilyFruityLoops && inCode == 5)
+    bool report =
+        inChangeSource == ChangeSource::kProgram || inChangeSource > ChangeSource::kFramework;
+    if (mHostFamily == kFamilyFruityLoops && inChangeSource == ChangeSource::kMidiLearned)
         report = true;
     const bool reported = (report && mInitialized.load() && !mTerminating.load()) ||
                           descriptor.HasFlag(kParamAudioSamplePath);
-    if (reported || inCode == 3)
+    if (reported || inChangeSource == ChangeSource::kEngine)
     {
         if (descriptor.HasFlag(kParamSavedInPrefFile) && mInitialized.load())
             SavePreferenceValues(inSlot, inParamId);
@@ -443,7 +456,8 @@ bool BaseController::PerformEdit(uint32_t inCode, uint32_t inParamId, const Para
             if (IsInternalParamId(inParamId) || inSlot != 0)
             {
                 // A part parameter that a macro drives reaches the engine through the macro.
-                if (inCode <= 10 || inSlot == 0 || !IsMacroDestination(inParamId))
+                if (inChangeSource <= ChangeSource::kCompleteEdit || inSlot == 0 ||
+                    !IsMacroDestination(inParamId))
                 {
                     const ParamValue limited = LimitedValue(inSlot, inParamId, inParam->GetValue());
                     PushToProcessor(inParamId, &limited);
@@ -466,7 +480,8 @@ bool BaseController::PerformEdit(uint32_t inCode, uint32_t inParamId, const Para
         }
     }
 
-    if (inCode == 10 && IsHostVisibleSlot0(inParamId) && componentHandler)
+    if (inChangeSource == ChangeSource::kCompleteEdit && IsHostVisibleSlot0(inParamId) &&
+        componentHandler)
         endEdit(inParamId);
     return true;
 }
@@ -559,7 +574,7 @@ void BaseController::RefreshAllSlots(int32_t inKind)
         slot.mBroadcastPending = true;
     if (!IsOnMessageThread())
     {
-        PostMessageToMessageQueue(3, 0, inKind, ParamValue());
+        PostMessageToMessageQueue(ControllerMessage::NotifySlotParameters(0, inKind));
         return;
     }
     NotifySlotParameters(0, inKind);
@@ -587,7 +602,7 @@ void BaseController::NotifySlotParameters(int32_t inSlot, int32_t inKind)
         mPresetLoadingFlag = false;
         if (inSlot <= 0)
             if (const auto loading = GetKnownParamId(kKnownPresetLoading, 0))
-                SetParamValue(8, *loading, ParamValue(0.f));
+                SetParamValue(ChangeSource::kFramework, *loading, ParamValue(0.f));
     }
 }
 
@@ -599,7 +614,7 @@ void BaseController::BroadcastSlotParameters(uint32_t inSlot, int32_t inKind)
     if (inSlot != 0 && presetLoading)
     {
         TLOG("gui", eLogNotice, "[Controller] set param PresetLoading to 1");
-        SetParamValue(8, *presetLoading, ParamValue(1.f));
+        SetParamValue(ChangeSource::kFramework, *presetLoading, ParamValue(1.f));
     }
     ParamSlot& slot = mSlots[0][inSlot];
     slot.mBroadcastPending = false;
@@ -642,49 +657,47 @@ void BaseController::BroadcastSlotParameters(uint32_t inSlot, int32_t inKind)
     if (inSlot != 0 && presetLoading)
     {
         TLOG("gui", eLogNotice, "[Controller] set param PresetLoading to 0");
-        SetParamValue(8, *presetLoading, ParamValue(0.f));
+        SetParamValue(ChangeSource::kFramework, *presetLoading, ParamValue(0.f));
     }
 }
 
 // --- Posting -------------------------------------------------------------------------------------
 
-bool BaseController::RunControllerMessage(int32_t inKind, int32_t inA, int32_t inB,
-                                          const ParamValue& inValue)
+bool BaseController::RunControllerMessage(const ControllerMessage& inMessage)
 {
-    switch (inKind)
+    switch (inMessage.mKind)
     {
-    case 0:
-        return SetParamValue(static_cast<uint32_t>(inA), static_cast<uint32_t>(inB), inValue);
-    case 1:
-        return SetParamValueIfChanged(static_cast<uint32_t>(inA), static_cast<uint32_t>(inB),
-                                      inValue);
-    case 3:
-        NotifySlotParameters(inA, inB);
+    case kMessageSetParamValue:
+        return SetParamValue(inMessage.mChangeSource, inMessage.mParamId, inMessage.mValue);
+    case kMessageSetParamValueIfChanged:
+        return SetParamValueIfChanged(inMessage.mChangeSource, inMessage.mParamId,
+                                      inMessage.mValue);
+    case kMessageNotifySlotParameters:
+        NotifySlotParameters(inMessage.mSlot, inMessage.mBroadcastKind);
         return true;
     default:
         return false;
     }
 }
 
-void BaseController::PostMessageToMessageQueue(int32_t inKind, int32_t inA, int32_t inB,
-                                               const ParamValue& inValue)
+void BaseController::PostMessageToMessageQueue(const ControllerMessage& inMessage)
 {
-    if (PostToListenerHook(inKind, inA, inB, inValue))
+    if (PostToListenerHook(inMessage))
         return;
     if (IsOnMessageThread())
     {
-        RunControllerMessage(inKind, inA, inB, inValue);
+        RunControllerMessage(inMessage);
         return;
     }
     // No listener yet (before initialize): the message thread still runs the work later, unless
     // the controller is gone by then.
     std::weak_ptr<std::atomic<BaseController*>> alive = mAlive;
     juce::MessageManager::callAsync(
-        [alive, inKind, inA, inB, inValue]
+        [alive, inMessage]
         {
             if (auto token = alive.lock())
                 if (BaseController* controller = token->load())
-                    controller->RunControllerMessage(inKind, inA, inB, inValue);
+                    controller->RunControllerMessage(inMessage);
         });
 }
 } // namespace Talvesk::WrapperLib

@@ -13,22 +13,22 @@
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
 #include "basictools/strings/PathUtils.h"
-#include "wrapperlib/src/Macros/IMappingPresetContext.h"
-#include "wrapperlib/src/Macros/IMidiAssignmentQuery.h"
-#include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
-#include "wrapperlib/src/Midi/OutputMidiManager.h"
-#include "wrapperlib/src/Remote/NKSHostNotifier.h"
-#include "wrapperlib/src/Remote/RemoteController.h"
-#include "wrapperlib/src/VST3/PresetUndoCapture.h"
-#include "wrapperlib/src/Macros/ParamMappingMgr.h"
-#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
-#include "wrapperlib/src/Presets/PresetManager.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucetalvesklib/src/graphics/ALookAndFeel.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
+#include "wrapperlib/src/Macros/IMappingPresetContext.h"
+#include "wrapperlib/src/Macros/IMidiAssignmentQuery.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
+#include "wrapperlib/src/Midi/OutputMidiManager.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/Presets/PresetManager.h"
+#include "wrapperlib/src/Remote/NKSHostNotifier.h"
+#include "wrapperlib/src/Remote/RemoteController.h"
+#include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessorDescriptors.h"
-#include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
 #include "wrapperlib/src/TalveskProcessor/SlotView.h"
 #include "wrapperlib/src/VST3/ActionsFile.h"
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
@@ -37,8 +37,10 @@
 #include "wrapperlib/src/VST3/ControllerMidi.h"
 #include "wrapperlib/src/VST3/ControllerSlots.h"
 #include "wrapperlib/src/VST3/ControllerState.h"
+#include "wrapperlib/src/VST3/HostCallGuard.h"
 #include "wrapperlib/src/VST3/IStateHost.h"
 #include "wrapperlib/src/VST3/InternalParamReactions.h"
+#include "wrapperlib/src/VST3/PresetUndoCapture.h"
 #include "wrapperlib/src/actions/EngineCache.h"
 #include "wrapperlib/src/actions/PolyLimiter.h"
 #include "wrapperlib/src/actions/PresetParametersLock.h"
@@ -104,7 +106,8 @@ public:
     bool SetParamValueFromEngine(uint32_t inGlobalId, float inValue) override;
     bool SetParamDataFromEngine(uint32_t inGlobalId, const void* inData, uint64_t inSize) override
     {
-        return mController.SetParamValue(3, inGlobalId, ParamValue::FromData(inData, inSize));
+        return mController.SetParamValue(ChangeSource::kEngine, inGlobalId,
+                                         ParamValue::FromData(inData, inSize));
     }
     bool IsProcessStarted() override { return mController.mProcessStarted.load(); }
     void ApplyReadBackValues() override;
@@ -200,28 +203,6 @@ namespace
 const MidiControllerParamMap kNoControllerParams;
 const MpeControllerParamMap kNoMpeParams;
 
-// The flag names of a controller definition, as the parameter reactions ask for them.
-uint32_t ControllerFlagBit(const std::string& inName)
-{
-    static const std::pair<const char*, uint32_t> kFlags[] = {
-        {"display_values", kControllerDisplayValues},
-        {"can_select_filtering_mode", kControllerCanSelectFilteringMode},
-        {"fix_browsing_params", kControllerFixBrowsingParams},
-        {"lock_in_category", kControllerLockInCategory},
-        {"add_back_button_in_category", kControllerAddBackButtonInCategory},
-        {"select_first_preset_on_category_change", kControllerSelectFirstPresetOnCategoryChange},
-        {"dont_display_like_animation", kControllerDontDisplayLikeAnimation},
-        {"include_all_type_subtype", kControllerIncludeAllTypeSubtype},
-        {"include_all_type_subtype_only_on_controller",
-         kControllerIncludeAllTypeSubtypeOnlyOnController},
-        {"singleinstance_link", kControllerSingleInstanceLink},
-    };
-    for (const auto& [name, bit] : kFlags)
-        if (inName == name)
-            return bit;
-    return 0;
-}
-
 // Keeps the host's NKS interface (one reference) for the notifier. The host interface's own
 // methods are not part of our declarations, so key colours and note presses stay in the
 // notifier's state, from which a host can be brought up to date.
@@ -259,14 +240,15 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     }
 
     // --- IControllerMessageTarget -----------------------------------------------------------
-    void HandleSetParamValue(int32_t inCode, uint32_t inParamId, const ParamValue& inValue) override
+    void HandleSetParamValue(uint32_t inChangeSource, uint32_t inParamId,
+                             const ParamValue& inValue) override
     {
-        mController.SetParamValue(static_cast<uint32_t>(inCode), inParamId, inValue);
+        mController.SetParamValue(inChangeSource, inParamId, inValue);
     }
-    void HandleSetParamValueIfChanged(int32_t inCode, uint32_t inParamId,
+    void HandleSetParamValueIfChanged(uint32_t inChangeSource, uint32_t inParamId,
                                       const ParamValue& inValue) override
     {
-        mController.SetParamValueIfChanged(static_cast<uint32_t>(inCode), inParamId, inValue);
+        mController.SetParamValueIfChanged(inChangeSource, inParamId, inValue);
     }
     void HandleApplyReceivedState() override { mState.ApplyReceivedState(); }
     void HandleNotifySlotParameters(int32_t inSlot, int32_t inBroadcastKind) override
@@ -409,21 +391,23 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
             return std::nullopt;
         return param->GetValue().GetFloat();
     }
-    bool SetParamFloat(uint32_t inId, float inValue, int32_t inChangeSource) override
+    bool SetParamFloat(uint32_t inId, float inValue, uint32_t inChangeSource) override
     {
-        return mController.SetParamValue(static_cast<uint32_t>(inChangeSource), inId,
-                                         ParamValue(inValue));
+        return mController.SetParamValue(inChangeSource, inId, ParamValue(inValue));
     }
     bool SetParamData(uint32_t inId, const void* inData, uint32_t inSize,
-                      int32_t inChangeSource) override
+                      uint32_t inChangeSource) override
     {
-        return mController.SetParamValue(static_cast<uint32_t>(inChangeSource), inId,
+        return mController.SetParamValue(inChangeSource, inId,
                                          ParamValue::FromData(inData, inSize));
     }
-    void PostControllerMessage(int32_t inKind, int32_t inArgument, float inValue) override
+    // Both the audio entry and the state restore post through here.
+    void PostControllerMessage(const ControllerMessage& inMessage) override
     {
-        mController.PostMessageToMessageQueue(inKind, inArgument, -1, ParamValue(inValue));
+        mController.PostMessageToMessageQueue(inMessage);
     }
+    uint32_t GetProductInstrumentId() const override { return mController.mIdentity.mInstrumentId; }
+    const ProductIdentity& GetProductIdentity() const override { return mController.mIdentity; }
     void HideUnsupportedSampleRatePopup() override {}
     void StartReleaseTimer(int32_t inIntervalMs) override
     {
@@ -575,11 +559,6 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
             mController.mParamMappingMgr->ReloadMappingsForPart(0);
     }
     void SetVariationsValue(float inValue) override { mController.SetVariationsValue(inValue); }
-    void PostControllerMessage(int32_t inKind, int32_t inFirst, int32_t inSecond,
-                               const ParamValue& inValue) override
-    {
-        mController.PostMessageToMessageQueue(inKind, inFirst, inSecond, inValue);
-    }
 
     // --- IMidiInputHost -----------------------------------------------------------------------
     IParamManager& GetParamManager() override { return mController; }
@@ -659,7 +638,7 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     RemoteController* GetRemoteController() override { return mRemote.get(); }
     bool CurrentControllerHasFlag(const std::string& inFlag) const override
     {
-        const uint32_t bit = ControllerFlagBit(inFlag);
+        const uint32_t bit = OutputMidiControllerFlagBit(inFlag);
         return mOutputMidi && bit != 0 && mOutputMidi->GetCurrentController().HasFlag(bit);
     }
     ReactionRowOutcome HandleSideRow(uint32_t inParamId, const ParamValue& inValue,
@@ -743,7 +722,7 @@ bool BaseController::ParametersModifierAdapter::SetParamValueFromEngine(uint32_t
         id = mController.mHosts->mAudio.MapEngineOutputId(inGlobalId);
     if (!id)
         return false;
-    return mController.SetParamValue(3, *id, ParamValue(inValue));
+    return mController.SetParamValue(ChangeSource::kEngine, *id, ParamValue(inValue));
 }
 
 const PolyLimiterValues* BaseController::ParametersModifierAdapter::GetPolyLimiter(uint32_t inSlot)
@@ -863,7 +842,8 @@ void BaseController::TerminateHostAdapters()
 void BaseController::AcquireMessageThreadHook(FUnknown* inContext)
 {
     if (!mHosts->mMessageThread)
-        mHosts->mMessageThread = ControllerMessageThread::Acquire(inContext);
+        mHosts->mMessageThread =
+            ControllerMessageThread::Acquire(inContext, mIdentity.mMessageThreadName);
     // No claim (the toolkit was not up): calls run on the caller's thread; the next initialize
     // tries again.
     if (!mHosts->mMessageThread)
@@ -915,12 +895,11 @@ bool BaseController::IsMessageThreadHook() const
     return !manager || manager->isThisTheMessageThread();
 }
 
-bool BaseController::PostToListenerHook(int32_t inKind, int32_t inA, int32_t inB,
-                                        const ParamValue& inValue)
+bool BaseController::PostToListenerHook(const ControllerMessage& inMessage)
 {
     if (!mHosts || !mHosts->mListener || !mHosts->mListener->IsAttached())
         return false;
-    mHosts->mListener->PostOrRun(inKind, inA, inB, inValue);
+    mHosts->mListener->PostOrRun(inMessage);
     return true;
 }
 
@@ -1004,7 +983,7 @@ std::unique_ptr<OutputHWManager> BaseController::CreateOutputHWManager()
 
 std::unique_ptr<RemoteController> BaseController::CreateRemoteController()
 {
-    return std::make_unique<RemoteController>();
+    return std::make_unique<RemoteController>(mIdentity.mConsoleName);
 }
 
 OutputMidiManager* BaseController::GetOutputMidiManager()
@@ -1138,7 +1117,7 @@ void BaseController::ChooseMidiController()
     const float value = items.size() > 1 ? static_cast<float>(position) /
                                                static_cast<float>(items.size() - 1)
                                          : 0.f;
-    SetParamValue(2, *id, ParamValue(value));
+    SetParamValue(ChangeSource::kProgram, *id, ParamValue(value));
     mHosts->mMidi.SetCurrentMidiConfigName({name, mHosts->mMidi.GetCurrentMidiConfig(false).mFactory});
     mChosenMidiController = name;
 }
@@ -1380,7 +1359,7 @@ void BaseController::MovePreparedValues(uint32_t inPart)
         const auto move = [&](BaseParameter& inFrom, const BaseParameter& inTo)
         {
             if (!(inFrom.GetValue() == inTo.GetValue()))
-                SetParamValue(1, inTo.GetId(), inFrom.GetValue());
+                SetParamValue(ChangeSource::kSilent, inTo.GetId(), inFrom.GetValue());
         };
         const size_t internals =
             std::min(active.mInternalParameters.size(), loading.mInternalParameters.size());
@@ -1471,92 +1450,74 @@ int32_t BaseController::GetMappingSelectedSlot() const
 
 tresult PLUGIN_API BaseController::setState(IBStream* inState)
 {
-    try
-    {
-        if (!AcceptsStateCalls())
-            return kResultFalse;
-        auto result = std::make_shared<tresult>(kResultFalse);
-        // The host's stream is borrowed for the call only: no reference outlives it.
-        RunOnMessageThreadHook([this, inState, result] { *result = mHosts->mState.setState(inState); },
-                               kLifecycleHopTimeoutMs);
-        return *result;
-    }
-    catch (...)
-    {
-        return kResultFalse;
-    }
+    return GuardHostCall<tresult>("setState", kResultFalse,
+                                  [&]() -> tresult
+                                  {
+                                      if (!AcceptsStateCalls())
+                                          return kResultFalse;
+                                      auto result = std::make_shared<tresult>(kResultFalse);
+                                      // The host's stream is borrowed for the call only: no
+                                      // reference outlives it.
+                                      RunOnMessageThreadHook(
+                                          [this, inState, result]
+                                          { *result = mHosts->mState.setState(inState); },
+                                          kLifecycleHopTimeoutMs);
+                                      return *result;
+                                  });
 }
 
 tresult PLUGIN_API BaseController::getState(IBStream* outState)
 {
-    try
-    {
-        if (!AcceptsStateCalls())
-            return kResultFalse;
-        auto result = std::make_shared<tresult>(kResultFalse);
-        RunOnMessageThreadHook([this, outState, result] { *result = mHosts->mState.getState(outState); },
-                               kLifecycleHopTimeoutMs);
-        return *result;
-    }
-    catch (...)
-    {
-        return kResultFalse;
-    }
+    return GuardHostCall<tresult>("getState", kResultFalse,
+                                  [&]() -> tresult
+                                  {
+                                      if (!AcceptsStateCalls())
+                                          return kResultFalse;
+                                      auto result = std::make_shared<tresult>(kResultFalse);
+                                      RunOnMessageThreadHook(
+                                          [this, outState, result]
+                                          { *result = mHosts->mState.getState(outState); },
+                                          kLifecycleHopTimeoutMs);
+                                      return *result;
+                                  });
 }
 
 tresult PLUGIN_API BaseController::setComponentState(IBStream* inState)
 {
-    try
-    {
-        if (!AcceptsStateCalls())
-            return kResultFalse;
-        return mHosts->mState.setComponentState(inState);
-    }
-    catch (...)
-    {
-        return kResultFalse;
-    }
+    return GuardHostCall<tresult>("setComponentState", kResultFalse,
+                                  [&]() -> tresult
+                                  {
+                                      if (!AcceptsStateCalls())
+                                          return kResultFalse;
+                                      return mHosts->mState.setComponentState(inState);
+                                  });
 }
 
 tresult PLUGIN_API BaseController::setupProcessing(Vst::ProcessSetup& inSetup)
 {
-    try
-    {
-        return mHosts->mAudio.SetupProcessing(inSetup);
-    }
-    catch (...)
-    {
-        return kResultFalse;
-    }
+    return GuardHostCall<tresult>("setupProcessing", kResultFalse,
+                                  [&]() -> tresult
+                                  { return mHosts->mAudio.SetupProcessing(inSetup); });
 }
 
 tresult PLUGIN_API BaseController::setActive(TBool inState)
 {
-    try
-    {
-        return mHosts->mAudio.SetActive(inState != 0);
-    }
-    catch (...)
-    {
-        return kResultFalse;
-    }
+    return GuardHostCall<tresult>("setActive", kResultFalse,
+                                  [&]() -> tresult
+                                  { return mHosts->mAudio.SetActive(inState != 0); });
 }
 
 tresult PLUGIN_API BaseController::setProcessing(TBool inState)
 {
-    try
-    {
-        return mHosts->mAudio.SetProcessing(inState != 0);
-    }
-    catch (...)
-    {
-        return kResultFalse;
-    }
+    return GuardHostCall<tresult>("setProcessing", kResultFalse,
+                                  [&]() -> tresult
+                                  { return mHosts->mAudio.SetProcessing(inState != 0); });
 }
 
 tresult PLUGIN_API BaseController::process(Vst::ProcessData& ioData)
 {
-    // Nothing here may allocate; the handler costs nothing unless something throws.
+    // Nothing here may allocate; the handler costs nothing unless something throws. Unguarded by
+    // GuardHostCall: the audio thread never logs.
     try
     {
         mProcessStarted.store(true, std::memory_order_relaxed);
@@ -1573,61 +1534,38 @@ tresult PLUGIN_API BaseController::setBusArrangements(Vst::SpeakerArrangement* i
                                                       Vst::SpeakerArrangement* inOutputs,
                                                       int32 inNumOuts)
 {
-    try
-    {
-        return mHosts->mAudio.SetBusArrangements(inInputs, inNumIns, inOutputs, inNumOuts);
-    }
-    catch (...)
-    {
-        return kResultFalse;
-    }
+    return GuardHostCall<tresult>(
+        "setBusArrangements", kResultFalse,
+        [&]() -> tresult
+        { return mHosts->mAudio.SetBusArrangements(inInputs, inNumIns, inOutputs, inNumOuts); });
 }
 
 uint32 PLUGIN_API BaseController::getLatencySamples()
 {
-    try
-    {
-        return mHosts->mAudio.GetLatencySamples();
-    }
-    catch (...)
-    {
-        return 0;
-    }
+    return GuardHostCall<uint32>("getLatencySamples", 0,
+                                 [&]() -> uint32 { return mHosts->mAudio.GetLatencySamples(); });
 }
 
 tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID inId, Vst::ParamValue inValue)
 {
-    try
-    {
-        if (!std::isfinite(inValue) || inId == kNoParamId || IsInternalParamId(inId))
-            return kResultFalse;
-        const double value = std::clamp(inValue, 0.0, 1.0);
-        auto result = std::make_shared<tresult>(kResultFalse);
-        RunOnMessageThreadHook(
-            [this, inId, value, result]
-            {
-                try
+    return GuardHostCall<tresult>(
+        "setParamNormalized", kResultFalse,
+        [&]() -> tresult
+        {
+            if (!std::isfinite(inValue) || inId == kNoParamId || IsInternalParamId(inId))
+                return kResultFalse;
+            const double value = std::clamp(inValue, 0.0, 1.0);
+            auto result = std::make_shared<tresult>(kResultFalse);
+            RunOnMessageThreadHook(
+                [this, inId, value, result]
                 {
-                    *result = mHosts->mMidi.SetParamNormalized(inId, value);
-                }
-                catch (const std::exception& inError)
-                {
-                    TLOG(kInternalCategory, eLogError,
-                         "setParamNormalized " << inId << ": " << inError.what());
-                }
-            },
-            kHostCallHopTimeoutMs);
-        return *result;
-    }
-    catch (const std::exception& inError)
-    {
-        TLOG(kInternalCategory, eLogError, "setParamNormalized " << inId << ": " << inError.what());
-        return kResultFalse;
-    }
-    catch (...)
-    {
-        return kResultFalse;
-    }
+                    *result = GuardHostCall<tresult>(
+                        "setParamNormalized", kResultFalse,
+                        [&] { return mHosts->mMidi.SetParamNormalized(inId, value); });
+                },
+                kHostCallHopTimeoutMs);
+            return *result;
+        });
 }
 
 IPlugView* PLUGIN_API BaseController::createView(FIDString /*inName*/)
@@ -1669,26 +1607,28 @@ tresult PLUGIN_API BaseController::queryInterface(const TUID inIid, void** outOb
         }
         return SingleComponentEffect::queryInterface(inIid, outObj);
     }
+    catch (const std::exception& e)
+    {
+        LogHostCallFailure("queryInterface", e.what());
+    }
     catch (...)
     {
-        if (outObj)
-            *outObj = nullptr;
-        return kNoInterface;
+        LogHostCallFailure("queryInterface", "unknown exception");
     }
+    if (outObj)
+        *outObj = nullptr;
+    return kNoInterface;
 }
 
 tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 inBusIndex, int16 inChannel,
                                                                Vst::CtrlNumber inController,
                                                                Vst::ParamID& outId)
 {
-    try
-    {
-        return mHosts->mMidi.GetMidiControllerAssignment(inBusIndex, inChannel, inController, outId);
-    }
-    catch (...)
-    {
-        return kResultFalse;
-    }
+    return GuardHostCall<tresult>("getMidiControllerAssignment", kResultFalse,
+                                  [&]() -> tresult {
+                                      return mHosts->mMidi.GetMidiControllerAssignment(
+                                          inBusIndex, inChannel, inController, outId);
+                                  });
 }
 
 uint32 PLUGIN_API BaseController::addRef()
@@ -1703,10 +1643,11 @@ uint32 PLUGIN_API BaseController::release()
 
 // --- The controller's own listener ---------------------------------------------------------------
 
-bool BaseController::GroupSpecialUndoChanges(uint32_t inCode, uint32_t inParamId,
+bool BaseController::GroupSpecialUndoChanges(uint32_t inChangeSource, uint32_t inParamId,
                                              const ParamValue& inValue)
 {
-    return !mHosts || mHosts->mUndoCapture.GroupSpecialUndoChanges(inCode, inParamId, inValue);
+    return !mHosts ||
+           mHosts->mUndoCapture.GroupSpecialUndoChanges(inChangeSource, inParamId, inValue);
 }
 
 void BaseController::PlayKeyboardNote(int32_t inNote, bool inOn, bool inForce)

@@ -66,19 +66,17 @@ bool BaseControllerMessageListener::IsAttached() const
     return mToken->mTarget != nullptr;
 }
 
-void BaseControllerMessageListener::Post(int32_t inKind, int32_t inFirst, int32_t inSecond,
-                                         const ParamValue& inValue)
+void BaseControllerMessageListener::Post(const ControllerMessage& inMessage)
 {
-    postMessage(new PostMessageToMessageQueue(inKind, inFirst, inSecond, inValue));
+    postMessage(new PostMessageToMessageQueue(inMessage));
 }
 
-void BaseControllerMessageListener::PostOrRun(int32_t inKind, int32_t inFirst, int32_t inSecond,
-                                              const ParamValue& inValue)
+void BaseControllerMessageListener::PostOrRun(const ControllerMessage& inMessage)
 {
     if (juce::MessageManager::existsAndIsCurrentThread())
-        Dispatch(inKind, inFirst, inSecond, inValue);
+        Dispatch(inMessage);
     else
-        Post(inKind, inFirst, inSecond, inValue);
+        Post(inMessage);
 }
 
 void BaseControllerMessageListener::CallAfterDelay(
@@ -100,43 +98,46 @@ void BaseControllerMessageListener::handleMessage(const juce::Message& inMessage
     const auto* message = dynamic_cast<const PostMessageToMessageQueue*>(&inMessage);
     if (message == nullptr)
         return;
-    Dispatch(message->mKind, message->mFirst, message->mSecond, message->mValue);
+    Dispatch(message->mMessage);
 }
 
-void BaseControllerMessageListener::Dispatch(int32_t inKind, int32_t inFirst, int32_t inSecond,
-                                             const ParamValue& inValue)
+void BaseControllerMessageListener::Dispatch(const ControllerMessage& inMessage)
 {
     const std::shared_ptr<Token> token = mToken;
     const std::lock_guard lock(token->mMutex);
     IControllerMessageTarget* target = token->mTarget;
     if (target == nullptr)
         return;
-    RunGuarded("message kind", inKind, [&] {
-        switch (inKind)
-        {
-        case kMessageSetParamValue:
-            target->HandleSetParamValue(inFirst, static_cast<uint32_t>(inSecond), inValue);
-            break;
-        case kMessageSetParamValueIfChanged:
-            target->HandleSetParamValueIfChanged(inFirst, static_cast<uint32_t>(inSecond),
-                                                 inValue);
-            break;
-        case kMessageApplyReceivedState:
-            target->HandleApplyReceivedState();
-            break;
-        case kMessageNotifySlotParameters:
-            target->HandleNotifySlotParameters(inFirst, inSecond);
-            break;
-        case kMessageShowUnsupportedSampleRate:
-            target->HandleShowUnsupportedSampleRate();
-            break;
-        case kMessageLoadMonoStereoDefaultPreset:
-            target->HandleLoadMonoStereoDefaultPreset(inValue);
-            break;
-        default:
-            break;
-        }
-    });
+    RunGuarded("message kind", inMessage.mKind,
+               [&]
+               {
+                   switch (inMessage.mKind)
+                   {
+                   case kMessageSetParamValue:
+                       target->HandleSetParamValue(inMessage.mChangeSource, inMessage.mParamId,
+                                                   inMessage.mValue);
+                       break;
+                   case kMessageSetParamValueIfChanged:
+                       target->HandleSetParamValueIfChanged(inMessage.mChangeSource,
+                                                            inMessage.mParamId, inMessage.mValue);
+                       break;
+                   case kMessageApplyReceivedState:
+                       target->HandleApplyReceivedState();
+                       break;
+                   case kMessageNotifySlotParameters:
+                       target->HandleNotifySlotParameters(inMessage.mSlot,
+                                                          inMessage.mBroadcastKind);
+                       break;
+                   case kMessageShowUnsupportedSampleRate:
+                       target->HandleShowUnsupportedSampleRate();
+                       break;
+                   case kMessageLoadMonoStereoDefaultPreset:
+                       target->HandleLoadMonoStereoDefaultPreset(inMessage.mValue);
+                       break;
+                   default:
+                       break;
+                   }
+               });
 }
 
 void BaseControllerMessageListener::timerCallback(int inTimerId)

@@ -12,6 +12,7 @@
 #include <juce_events/juce_events.h>
 
 #include "wrapperlib/src/Params/ParamValue.h"
+#include "wrapperlib/src/VST3/ControllerMessage.h"
 
 namespace juce
 {
@@ -20,17 +21,6 @@ class Component;
 
 namespace Talvesk::WrapperLib
 {
-// Message kinds.
-enum ControllerMessageKind : int32_t
-{
-    kMessageSetParamValue = 0,
-    kMessageSetParamValueIfChanged = 1,
-    kMessageApplyReceivedState = 2,
-    kMessageNotifySlotParameters = 3,
-    kMessageShowUnsupportedSampleRate = 4,
-    kMessageLoadMonoStereoDefaultPreset = 5,
-};
-
 // Timer numbers.
 enum ControllerTimerId : int32_t
 {
@@ -48,11 +38,10 @@ class IControllerMessageTarget
 public:
     virtual ~IControllerMessageTarget() = default;
 
-    // Kinds 0 and 1: SetParamValue / SetParamValueIfChanged (change-source code, parameter id,
-    // value).
-    virtual void HandleSetParamValue(int32_t inCode, uint32_t inParamId,
+    // Kinds 0 and 1: SetParamValue / SetParamValueIfChanged.
+    virtual void HandleSetParamValue(uint32_t inChangeSource, uint32_t inParamId,
                                      const ParamValue& inValue) = 0;
-    virtual void HandleSetParamValueIfChanged(int32_t inCode, uint32_t inParamId,
+    virtual void HandleSetParamValueIfChanged(uint32_t inChangeSource, uint32_t inParamId,
                                               const ParamValue& inValue) = 0;
     // Kind 2.
     virtual void HandleApplyReceivedState() = 0;
@@ -78,16 +67,9 @@ public:
 class PostMessageToMessageQueue : public juce::Message
 {
 public:
-    PostMessageToMessageQueue(int32_t inKind, int32_t inFirst, int32_t inSecond,
-                              const ParamValue& inValue)
-        : mKind(inKind), mFirst(inFirst), mSecond(inSecond), mValue(inValue)
-    {
-    }
+    explicit PostMessageToMessageQueue(const ControllerMessage& inMessage) : mMessage(inMessage) {}
 
-    const int32_t mKind;
-    const int32_t mFirst;
-    const int32_t mSecond;
-    const ParamValue mValue;
+    const ControllerMessage mMessage;
 };
 
 class BaseControllerMessageListener : public juce::MessageListener, public juce::MultiTimer
@@ -103,9 +85,9 @@ public:
     bool IsAttached() const;
 
     // Queues a message (any thread, never the audio thread).
-    void Post(int32_t inKind, int32_t inFirst, int32_t inSecond, const ParamValue& inValue);
+    void Post(const ControllerMessage& inMessage);
     // On the message thread handles it at once, otherwise queues it.
-    void PostOrRun(int32_t inKind, int32_t inFirst, int32_t inSecond, const ParamValue& inValue);
+    void PostOrRun(const ControllerMessage& inMessage);
 
     // Runs inWork on the message thread after inMilliseconds, unless the listener was detached
     // or deleted in the meantime.
@@ -118,7 +100,7 @@ public:
 
 private:
     struct Token;
-    void Dispatch(int32_t inKind, int32_t inFirst, int32_t inSecond, const ParamValue& inValue);
+    void Dispatch(const ControllerMessage& inMessage);
     void FocusRequested(IControllerMessageTarget& inTarget);
 
     // Shared with delayed calls; its target is cleared by Detach.

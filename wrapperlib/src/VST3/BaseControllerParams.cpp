@@ -5,10 +5,12 @@
 #include <stdexcept>
 
 #include "basictools/log/CLog.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
 #include "wrapperlib/src/Presets/AsyncPresetLoader.h"
 #include "wrapperlib/src/Presets/PresetManager.h"
+#include "wrapperlib/src/VST3/HostCallGuard.h"
 
 namespace Talvesk::WrapperLib
 {
@@ -415,14 +417,14 @@ InstrumentParamDesc* BaseController::FindInstrumentParamDescForSlot(uint32_t inS
 void BaseController::SwitchOffMidiLearn()
 {
     if (const auto assign = GetReservedInternalId(2, 0))
-        SetParamValue(2, *assign, ParamValue(0.f));
+        SetParamValue(ChangeSource::kProgram, *assign, ParamValue(0.f));
     ClearMidiLearnSelection();
 }
 
 void BaseController::ClearMidiLearnSelection()
 {
     if (const auto selected = GetReservedInternalId(3, 0))
-        SetParamValue(2, *selected, ParamValue(-1.f));
+        SetParamValue(ChangeSource::kProgram, *selected, ParamValue(-1.f));
 }
 
 // --- IBaseController parameter information -------------------------------------------------------
@@ -514,98 +516,83 @@ bool BaseController::IsParamResetOnLoad(const std::string& inName, uint32_t inSl
 
 int32 PLUGIN_API BaseController::getParameterCount()
 {
-    try
-    {
-        std::lock_guard<std::mutex> lock(mParamContainerMutex);
-        return parameters.getParameterCount();
-    }
-    catch (...)
-    {
-        return 0;
-    }
+    return GuardHostCall<int32>("getParameterCount", 0,
+                                [&]() -> int32
+                                {
+                                    std::lock_guard<std::mutex> lock(mParamContainerMutex);
+                                    return parameters.getParameterCount();
+                                });
 }
 
 tresult PLUGIN_API BaseController::getParameterInfo(int32 inIndex, Vst::ParameterInfo& outInfo)
 {
-    try
-    {
-        std::lock_guard<std::mutex> lock(mParamContainerMutex);
-        if (inIndex < 0 || inIndex >= parameters.getParameterCount())
-            return kResultFalse;
-        outInfo = parameters.getParameterByIndex(inIndex)->getInfo();
-        return kResultOk;
-    }
-    catch (...)
-    {
-        return kResultFalse;
-    }
+    return GuardHostCall<tresult>("getParameterInfo", kResultFalse,
+                                  [&]() -> tresult
+                                  {
+                                      std::lock_guard<std::mutex> lock(mParamContainerMutex);
+                                      if (inIndex < 0 || inIndex >= parameters.getParameterCount())
+                                          return kResultFalse;
+                                      outInfo = parameters.getParameterByIndex(inIndex)->getInfo();
+                                      return kResultOk;
+                                  });
 }
 
 tresult PLUGIN_API BaseController::getParamStringByValue(Vst::ParamID inId, Vst::ParamValue inValue,
                                                          Vst::String128 outText)
 {
-    try
-    {
-        std::lock_guard<std::mutex> lock(mParamContainerMutex);
-        if (!outText)
-            return kInvalidArgument;
-        Vst::Parameter* param = parameters.getParameter(inId);
-        if (!param)
-            return kResultFalse;
-        param->toString(inValue, outText);
-        return kResultOk;
-    }
-    catch (...)
-    {
-        return kResultFalse;
-    }
+    return GuardHostCall<tresult>("getParamStringByValue", kResultFalse,
+                                  [&]() -> tresult
+                                  {
+                                      std::lock_guard<std::mutex> lock(mParamContainerMutex);
+                                      if (!outText)
+                                          return kInvalidArgument;
+                                      Vst::Parameter* param = parameters.getParameter(inId);
+                                      if (!param)
+                                          return kResultFalse;
+                                      param->toString(inValue, outText);
+                                      return kResultOk;
+                                  });
 }
 
 tresult PLUGIN_API BaseController::getParamValueByString(Vst::ParamID inId, Vst::TChar* inText,
                                                          Vst::ParamValue& outValue)
 {
-    try
-    {
-        std::lock_guard<std::mutex> lock(mParamContainerMutex);
-        Vst::Parameter* param = parameters.getParameter(inId);
-        if (!param || !inText)
-            return kResultFalse;
-        return param->fromString(inText, outValue) ? kResultOk : kResultFalse;
-    }
-    catch (...)
-    {
-        return kResultFalse;
-    }
+    return GuardHostCall<tresult>("getParamValueByString", kResultFalse,
+                                  [&]() -> tresult
+                                  {
+                                      std::lock_guard<std::mutex> lock(mParamContainerMutex);
+                                      Vst::Parameter* param = parameters.getParameter(inId);
+                                      if (!param || !inText)
+                                          return kResultFalse;
+                                      return param->fromString(inText, outValue) ? kResultOk
+                                                                                 : kResultFalse;
+                                  });
 }
 
 Vst::ParamValue PLUGIN_API BaseController::normalizedParamToPlain(Vst::ParamID inId,
                                                                   Vst::ParamValue inValue)
 {
-    try
-    {
-        std::lock_guard<std::mutex> lock(mParamContainerMutex);
-        Vst::Parameter* param = parameters.getParameter(inId);
-        return param ? param->toPlain(inValue) : inValue;
-    }
-    catch (...)
-    {
-        return inValue;
-    }
+    return GuardHostCall<Vst::ParamValue>("normalizedParamToPlain", inValue,
+                                          [&]() -> Vst::ParamValue
+                                          {
+                                              std::lock_guard<std::mutex> lock(
+                                                  mParamContainerMutex);
+                                              Vst::Parameter* param = parameters.getParameter(inId);
+                                              return param ? param->toPlain(inValue) : inValue;
+                                          });
 }
 
 Vst::ParamValue PLUGIN_API BaseController::plainParamToNormalized(Vst::ParamID inId,
                                                                   Vst::ParamValue inValue)
 {
-    try
-    {
-        std::lock_guard<std::mutex> lock(mParamContainerMutex);
-        Vst::Parameter* param = parameters.getParameter(inId);
-        return param ? param->toNormalized(inValue) : inValue;
-    }
-    catch (...)
-    {
-        return inValue;
-    }
+    return GuardHostCall<Vst::ParamValue>("plainParamToNormalized", inValue,
+                                          [&]() -> Vst::ParamValue
+                                          {
+                                              std::lock_guard<std::mutex> lock(
+                                                  mParamContainerMutex);
+                                              Vst::Parameter* param = parameters.getParameter(inId);
+                                              return param ? param->toNormalized(inValue) : inValue;
+                                          });
 }
 
 Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID inId)
@@ -635,31 +622,27 @@ Vst::ParamValue BaseController::ReadParamNormalized(Vst::ParamID inId) const
 
 tresult PLUGIN_API BaseController::getUnitInfo(int32 inUnitIndex, Vst::UnitInfo& outInfo)
 {
-    try
-    {
-        if (inUnitIndex < 0 || static_cast<size_t>(inUnitIndex) >= units.size())
-            return kResultFalse;
-        return EditControllerEx1::getUnitInfo(inUnitIndex, outInfo);
-    }
-    catch (...)
-    {
-        return kResultFalse;
-    }
+    return GuardHostCall<tresult>("getUnitInfo", kResultFalse,
+                                  [&]() -> tresult
+                                  {
+                                      if (inUnitIndex < 0 ||
+                                          static_cast<size_t>(inUnitIndex) >= units.size())
+                                          return kResultFalse;
+                                      return EditControllerEx1::getUnitInfo(inUnitIndex, outInfo);
+                                  });
 }
 
 tresult PLUGIN_API BaseController::getProgramListInfo(int32 inListIndex,
                                                       Vst::ProgramListInfo& outInfo)
 {
-    try
-    {
-        if (inListIndex < 0 || static_cast<size_t>(inListIndex) >= programLists.size())
-            return kResultFalse;
-        return EditControllerEx1::getProgramListInfo(inListIndex, outInfo);
-    }
-    catch (...)
-    {
-        return kResultFalse;
-    }
+    return GuardHostCall<tresult>(
+        "getProgramListInfo", kResultFalse,
+        [&]() -> tresult
+        {
+            if (inListIndex < 0 || static_cast<size_t>(inListIndex) >= programLists.size())
+                return kResultFalse;
+            return EditControllerEx1::getProgramListInfo(inListIndex, outInfo);
+        });
 }
 
 tresult PLUGIN_API BaseController::getUnitByBus(Vst::MediaType inType, Vst::BusDirection inDirection,

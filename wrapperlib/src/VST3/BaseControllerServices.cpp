@@ -12,14 +12,15 @@
 #include "basictools/resources/Resources.h"
 #include "basictools/strings/PathUtils.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/InstrumentParamFunctions.h"
 #include "wrapperlib/src/Presets/PresetManager.h"
 #include "wrapperlib/src/TalveskProcessor/ContentLoader.h"
 #include "wrapperlib/src/VST3/ActionsFile.h"
+#include "wrapperlib/src/VST3/InternalParamReactions.h"
 #include "wrapperlib/src/actions/ParamLinked.h"
 #include "wrapperlib/src/actions/PresetParametersLock.h"
-#include "wrapperlib/src/VST3/InternalParamReactions.h"
 
 namespace Talvesk::WrapperLib
 {
@@ -41,7 +42,7 @@ BaseController::CreateContentLoader(uint32_t inInstrumentId, bool inMainLoad,
 
 bool BaseController::IsEffectProduct() const
 {
-    const InstrumentCatalogueRow* row = GetCatalogueRow(kProductInstrumentId);
+    const InstrumentCatalogueRow* row = GetCatalogueRow(ProductCatalogueId());
     return row && static_cast<uint32_t>(row->mKind) == kProductCatalogueKindEffect;
 }
 
@@ -283,7 +284,7 @@ void BaseController::SetSlotActive(uint32_t inSlot, bool inOn)
         return;
     TLOG(kEngineCategory, eLogNotice,
          "[Controller] set param SlotActive to " << inOn << " on slot " << inSlot);
-    SetParamValue(2, *first + inSlot - 1, ParamValue(inOn ? 1.f : 0.f));
+    SetParamValue(ChangeSource::kProgram, *first + inSlot - 1, ParamValue(inOn ? 1.f : 0.f));
 }
 
 void BaseController::SetVariationsValue(float inValue)
@@ -310,7 +311,7 @@ ReactionRowOutcome BaseController::HandleAccessibilityRow(uint32_t inParamId,
     if (!id || *id != inParamId)
         return ReactionRowOutcome::kNotMatched;
     // Source 2 is the controller applying the stored choice: writing it back is pointless.
-    if (inChangeSource == 2)
+    if (inChangeSource == ChangeSource::kProgram)
         return ReactionRowOutcome::kReturn;
     WriteAccessibilityState(inValue.GetFloat() > 0.5f);
     return ReactionRowOutcome::kTail;
@@ -334,7 +335,7 @@ void BaseController::RefreshParamActions(uint32_t inPart)
                         FindParamInSlotQuiet(GetSlotContextOfParam(id), id);
                     param && param->GetValue().IsFloat())
                     value = param->GetValue().GetFloat();
-            action->ParamChangedNotification(id, ParamValue(value), 4);
+            action->ParamChangedNotification(id, ParamValue(value), ChangeSource::kPresetLock);
         }
     }
 }
@@ -549,7 +550,7 @@ void BaseController::SetHardwareDisplayText(const std::string& inText)
     if (descriptor.mDefaultValue.IsData() && text.size() > descriptor.mDefaultValue.GetSize())
         text.resize(descriptor.mDefaultValue.GetSize());
     if (descriptor.mDefaultValue.IsData())
-        SetParamValue(2, *id, ParamValue::FromData(text.data(), text.size()));
+        SetParamValue(ChangeSource::kProgram, *id, ParamValue::FromData(text.data(), text.size()));
 }
 
 void BaseController::SelectMidiControllerByName(const std::string& inName)
@@ -557,7 +558,7 @@ void BaseController::SelectMidiControllerByName(const std::string& inName)
     const auto id = GetReservedInternalId(kReservedInternalMidiController, 0);
     if (!id)
         return;
-    SetParamValue(2, *id, ParamValue(0.f));
+    SetParamValue(ChangeSource::kProgram, *id, ParamValue(0.f));
     // A key count between blanks (" 49 ") is not part of the name the item list knows.
     std::string normalised;
     for (size_t i = 0; i < inName.size(); ++i)
@@ -585,7 +586,7 @@ void BaseController::SelectMidiControllerByName(const std::string& inName)
             const float value = items.size() > 1 ? static_cast<float>(i) /
                                                        static_cast<float>(items.size() - 1)
                                                  : 0.f;
-            SetParamValue(2, *id, ParamValue(value));
+            SetParamValue(ChangeSource::kProgram, *id, ParamValue(value));
             break;
         }
     }

@@ -4,6 +4,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/math/ScopedFlushDenormals.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/TalveskProcessor/IParametersModifier.h"
 #include "wrapperlib/src/TalveskProcessor/PlugInHandler.h"
@@ -51,9 +52,10 @@ float** Channels32(AudioBusBuffers* inBuses, int32 inCount, int32 inIndex)
 }
 
 // Every effect product passes its input through while it cannot render.
-bool IsEffectProduct()
+bool IsEffectProduct(uint32_t inProductInstrumentId)
 {
-    const InstrumentCatalogueRow* row = GetCatalogueRow(kProductInstrumentId);
+    const InstrumentCatalogueRow* row =
+        GetCatalogueRow(static_cast<int32_t>(inProductInstrumentId));
     return row != nullptr && row->mKind == kEffectInstrumentKind;
 }
 } // namespace
@@ -138,7 +140,8 @@ tresult ControllerAudio::SetupProcessing(const ProcessSetup& inSetup)
             mHost.HideUnsupportedSampleRatePopup();
         }
         else if (mSampleRateSupported.exchange(false))
-            mHost.PostControllerMessage(4, 3, 0.0f);
+            mHost.PostControllerMessage(
+                ControllerMessage::Of(kMessageShowUnsupportedSampleRate, 3, ParamValue(0.0f)));
         const float rate =
             supported ? static_cast<float>(hostRate)
             : std::isnan(hostRate)
@@ -220,8 +223,8 @@ tresult ControllerAudio::SetActive(bool inState)
         }
         if (mHost.IsAAXHost() && inState && mPanicId)
         {
-            mHost.SetParamFloat(*mPanicId, 1.0f, kChangeSourceInternal);
-            mHost.SetParamFloat(*mPanicId, 0.0f, kChangeSourceInternal);
+            mHost.SetParamFloat(*mPanicId, 1.0f, ChangeSource::kProgram);
+            mHost.SetParamFloat(*mPanicId, 0.0f, ChangeSource::kProgram);
         }
         return kResultOk;
     }
@@ -455,7 +458,7 @@ void ControllerAudio::RunBlock(ProcessData& ioData)
 void ControllerAudio::SilenceOutputs(ProcessData& ioData) const
 {
     const auto samples = static_cast<size_t>(std::max<int32>(ioData.numSamples, 0));
-    const bool passThrough = IsEffectProduct();
+    const bool passThrough = IsEffectProduct(mHost.GetProductInstrumentId());
     float** inputs = Channels32(ioData.inputs, ioData.numInputs, 0);
     for (int32 bus = 0; bus < ioData.numOutputs; ++bus)
     {
@@ -532,7 +535,7 @@ bool ControllerAudio::InitProcessing()
     mMixer = std::make_unique<PlugInsMixer>(*mPlugInsManager, *mProcessDataManager);
     mMixer->SetStatisticsSink(mHost.GetMixerStatisticsSink());
     mHost.OnPlugInsManagerCreated(*mPlugInsManager);
-    mHost.SetUpPolyLimiter(0, static_cast<uint32_t>(kProductInstrumentId), false);
+    mHost.SetUpPolyLimiter(0, mHost.GetProductInstrumentId(), false);
 
     IParametersModifier& modifier = mHost.GetParametersModifier();
     bool result = true;
@@ -723,7 +726,7 @@ void ControllerAudio::BindEngineStreams(uint32_t inSlot, uint32_t inInstrumentId
         if (stream < 0 || static_cast<size_t>(stream) >= streams.size())
             continue;
         const uint64_t address = reinterpret_cast<uintptr_t>(streams[size_t(stream)].get());
-        if (!mHost.SetParamData(id, &address, sizeof(address), kChangeSourceEngine))
+        if (!mHost.SetParamData(id, &address, sizeof(address), ChangeSource::kEngine))
             return missing();
         mStreamsBound = true;
     }
@@ -740,7 +743,7 @@ void ControllerAudio::UnbindEngineStreams(uint32_t inSlot, uint32_t inInstrument
         if (!mHost.HasParam(id))
             continue;
         const uint64_t address = 0;
-        mHost.SetParamData(id, &address, sizeof(address), kChangeSourceEngine);
+        mHost.SetParamData(id, &address, sizeof(address), ChangeSource::kEngine);
     }
 }
 
@@ -751,7 +754,7 @@ void ControllerAudio::PushEngineOutputsToParameters()
     {
         const uint32_t id = mMidiEventId.load();
         if (id != ~0u)
-            mHost.SetParamFloat(id, 1.0f, kChangeSourceMidi);
+            mHost.SetParamFloat(id, 1.0f, ChangeSource::kMidiLearned);
     }
     std::lock_guard<std::mutex> guard(mEngineMutex);
     if (mHost.IsStartupLoading() || !mPlugInsManager)
@@ -769,7 +772,7 @@ void ControllerAudio::PushEngineOutputsToParameters()
                 const void* data = nullptr;
                 uint32_t size = 0;
                 entry.mValue.GetData(data, size);
-                mHost.SetParamData(id, data, size, kChangeSourceEngine);
+                mHost.SetParamData(id, data, size, ChangeSource::kEngine);
                 continue;
             }
             const float value = PlugInHandler::ScaleIProcessorValueToParam(
@@ -777,7 +780,7 @@ void ControllerAudio::PushEngineOutputsToParameters()
             const std::optional<float> current = mHost.GetParamFloat(id);
             if (!current || std::isnan(value) || value == *current)
                 continue;
-            mHost.SetParamFloat(id, value, kChangeSourceEngine);
+            mHost.SetParamFloat(id, value, ChangeSource::kEngine);
         }
     };
     for (uint32_t slot = 0; slot < slots; ++slot)

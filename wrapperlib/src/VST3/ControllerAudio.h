@@ -50,9 +50,6 @@ public:
     static constexpr int32_t kReleaseTimerMs = 10;
     // Default limit of the waits for a slot's lock word outside the audio thread.
     static constexpr int32_t kDefaultLockWaitMs = 2000;
-    static constexpr int32_t kChangeSourceInternal = 2;
-    static constexpr int32_t kChangeSourceEngine = 3;
-    static constexpr int32_t kChangeSourceMidi = 5;
 
     enum SwapState : int32_t
     {

@@ -113,7 +113,7 @@ public:
         return true;
     }
 
-    bool Acquire(IRunLoop* inRunLoop)
+    bool Acquire(IRunLoop* inRunLoop, std::string_view inThreadName)
     {
         const std::lock_guard lock(mMutex);
         auto* manager = juce::MessageManager::getInstanceWithoutCreating();
@@ -136,7 +136,7 @@ public:
         else
         {
             mMode = ControllerMessageThread::Mode::OwnThread;
-            StartOwnThreadLocked();
+            StartOwnThreadLocked(std::string(inThreadName));
             TLOG(kCategory, eLogInfo, "message thread: our own thread");
         }
         return true;
@@ -237,19 +237,21 @@ private:
         mAttached = nullptr;
     }
 
-    void StartOwnThreadLocked()
+    void StartOwnThreadLocked(std::string inThreadName)
     {
         mStop.store(false);
         // The promise's shared state outlives whichever side finishes first.
         std::promise<void> started;
         std::future<void> isStarted = started.get_future();
-        mThread = std::thread([this, started = std::move(started)]() mutable {
-            Platform::SetCurrentThreadName("Kelvane Messages");
-            if (auto* manager = juce::MessageManager::getInstanceWithoutCreating())
-                manager->setCurrentThreadAsMessageThread();
-            started.set_value();
-            RunOwnThread();
-        });
+        mThread = std::thread(
+            [this, started = std::move(started), name = std::move(inThreadName)]() mutable
+            {
+                Platform::SetCurrentThreadName(name);
+                if (auto* manager = juce::MessageManager::getInstanceWithoutCreating())
+                    manager->setCurrentThreadAsMessageThread();
+                started.set_value();
+                RunOwnThread();
+            });
         // Whoever posts right after the claim must already find the new message thread.
         isStarted.wait();
     }
@@ -355,14 +357,14 @@ ControllerMessageThread::Claim::~Claim()
 }
 
 std::unique_ptr<ControllerMessageThread::Claim>
-ControllerMessageThread::Acquire(Steinberg::FUnknown* inHostContext)
+ControllerMessageThread::Acquire(Steinberg::FUnknown* inHostContext, std::string_view inThreadName)
 {
     IRunLoop* runLoop = nullptr;
     if (inHostContext != nullptr &&
         inHostContext->queryInterface(IRunLoop::iid, reinterpret_cast<void**>(&runLoop)) !=
             Steinberg::kResultOk)
         runLoop = nullptr;
-    auto claim = AcquireWithRunLoop(runLoop);
+    auto claim = AcquireWithRunLoop(runLoop, inThreadName);
     // The registration holds the pointer; the host context outlives every controller.
     if (runLoop != nullptr)
         runLoop->release();
@@ -370,9 +372,9 @@ ControllerMessageThread::Acquire(Steinberg::FUnknown* inHostContext)
 }
 
 std::unique_ptr<ControllerMessageThread::Claim>
-ControllerMessageThread::AcquireWithRunLoop(IRunLoop* inRunLoop)
+ControllerMessageThread::AcquireWithRunLoop(IRunLoop* inRunLoop, std::string_view inThreadName)
 {
-    if (!MessageThreadState::Get().Acquire(inRunLoop))
+    if (!MessageThreadState::Get().Acquire(inRunLoop, inThreadName))
         return nullptr;
     return std::unique_ptr<Claim>(new Claim());
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 namespace Steinberg
 {
@@ -52,10 +53,13 @@ public:
 
     // Claims the message thread for a controller; the GUI toolkit must be initialised. The first
     // claim asks the host context for a run loop and picks the mode; later claims join it. Call
-    // on the host's UI thread (initialize).
-    static std::unique_ptr<Claim> Acquire(Steinberg::FUnknown* inHostContext);
+    // on the host's UI thread (initialize). inThreadName names our own thread when there is no
+    // run loop.
+    static std::unique_ptr<Claim> Acquire(Steinberg::FUnknown* inHostContext,
+                                          std::string_view inThreadName);
     // The same with the run loop already known (null: our own thread).
-    static std::unique_ptr<Claim> AcquireWithRunLoop(Steinberg::Linux::IRunLoop* inRunLoop);
+    static std::unique_ptr<Claim> AcquireWithRunLoop(Steinberg::Linux::IRunLoop* inRunLoop,
+                                                     std::string_view inThreadName);
 
     // Frees the process's message-thread state when no claim, thread or host reference needs
     // it (the module's last exit); a later claim starts afresh. False when it is still in use.

@@ -3,6 +3,7 @@
 #include "basictools/log/CLog.h"
 #include "wrapperlib/src/Midi/OutputMidiManager.h"
 #include "wrapperlib/src/Params/BaseParameter.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/ParameterDescriptor.h"
 #include "wrapperlib/src/VST3/HostDetection.h"
@@ -149,7 +150,8 @@ Steinberg::tresult ControllerMidi::SetParamNormalized(Steinberg::Vst::ParamID in
                      "Talvesk::WrapperLib::ControllerMidi::SetParamNormalized["
                          << __LINE__ << "] Unassigned param id " << inId << " cc " << controller
                          << " chan " << channel);
-                params.SetParamValue(0, MidiHelperParamId(*firstHelper, channel, controller),
+                params.SetParamValue(ChangeSource::kHostAutomation,
+                                     MidiHelperParamId(*firstHelper, channel, controller),
                                      ParamValue(-1.0f));
             }
         if (value == params.GetParamFloatValue(inId))
@@ -165,7 +167,7 @@ Steinberg::tresult ControllerMidi::SetParamNormalized(Steinberg::Vst::ParamID in
             return Steinberg::kResultOk;
         }
         if (mHost.SetHostParameterNormalized(inId, inValue))
-            params.SetParamValue(0, inId, ParamValue(value));
+            params.SetParamValue(ChangeSource::kHostAutomation, inId, ParamValue(value));
         return Steinberg::kResultOk;
     }
 
@@ -192,7 +194,7 @@ Steinberg::tresult ControllerMidi::SetParamNormalized(Steinberg::Vst::ParamID in
             ParamValue result;
             if (NrpnToParameter(id, result, *message) && id != 0xFFFFFFFFu)
             {
-                params.SetParamValue(12, id, result);
+                params.SetParamValue(ChangeSource::kNrpn, id, result);
                 return Steinberg::kResultOk;
             }
             return Steinberg::kResultFalse;
@@ -270,14 +272,14 @@ Steinberg::tresult ControllerMidi::HandleLearnedController(uint32_t inHelperId,
             applied = current;
             apply = ApplyMidiTakeover(0, inController, inChannel, a.mTakeover, target, applied);
             if (a.mTakeover != 0 || target != current)
-                params.SetParamValue(6, id, ParamValue(target));
+                params.SetParamValue(ChangeSource::kNotifyOnly, id, ParamValue(target));
         }
     }
     else
         applied = RelativeMidiTarget(value, a.mMin, a.mMax, current);
 
     if (apply && !(a.mOnlyIfChanged && applied == current))
-        params.SetParamValue(5, id, ParamValue(applied));
+        params.SetParamValue(ChangeSource::kMidiLearned, id, ParamValue(applied));
 
     OutputMidiManager* output = mHost.GetOutputMidiManager();
     if (output != nullptr && output->GetCurrentController().HasFlag(kControllerDisplayValues))
@@ -400,7 +402,7 @@ bool ControllerMidi::SetMIDICCAssigned(int32_t inParamId, int32_t inController, 
     if (const auto changedId = Slot0Id("ParamIdMidiAssignmentChanged"))
     {
         const auto bytes = record.Encode();
-        mHost.GetParamManager().SetParamValue(2, *changedId,
+        mHost.GetParamManager().SetParamValue(ChangeSource::kProgram, *changedId,
                                               ParamValue::FromData(bytes.data(), bytes.size()));
     }
     if (inNotify && !(GetHostFamily(mHost.GetHostKind()) == kHostFamilyLive && mHost.IsPlainHost()))
@@ -432,7 +434,8 @@ ControllerMidi::Step ControllerMidi::DecodeEncoderStep(uint32_t inId, float inVa
     if (inValue == kMidiRelativeCentre || inValue == 0.0f)
         return result;
     const int32_t delta = MidiByteFromNormalized(static_cast<double>(inValue)) - 64;
-    mHost.GetParamManager().SetParamValue(2, inId, ParamValue(kMidiRelativeCentre));
+    mHost.GetParamManager().SetParamValue(ChangeSource::kProgram, inId,
+                                          ParamValue(kMidiRelativeCentre));
     result.mStep = AccumulateEncoderStep(delta).mStep;
     return result;
 }
@@ -489,7 +492,7 @@ void ControllerMidi::ApplyRelativeStep(int32_t inId, float inValue, float inDelt
         step = inValue > 0.0f ? std::max(step, one) : std::min(step, -one);
     }
     const float next = std::clamp(params.GetParamFloatValue(id) + step, 0.0f, 1.0f);
-    params.SetParamValue(2, id, ParamValue(next));
+    params.SetParamValue(ChangeSource::kProgram, id, ParamValue(next));
 }
 
 void ControllerMidi::SetLastSelectedParameterId(int32_t inId, bool inDeselect, bool inToggleLearn)
@@ -660,7 +663,8 @@ bool ControllerMidi::IsController130OnChannel16(int32_t inChannel, int32_t inCon
 void ControllerMidi::SetMidiLearnActive(bool inOn)
 {
     if (const auto id = Slot0Id("MIDI Assign"))
-        mHost.GetParamManager().SetParamValue(2, *id, ParamValue(inOn ? 1.0f : 0.0f));
+        mHost.GetParamManager().SetParamValue(ChangeSource::kProgram, *id,
+                                              ParamValue(inOn ? 1.0f : 0.0f));
 }
 
 int32_t ControllerMidi::MIDICCAssignmentParamChanged()

@@ -28,9 +28,10 @@ constexpr const char* kCategory = "state";
 constexpr uint32_t kNoParam = 0xFFFFFFFF;
 constexpr int32_t kStereoDefaultHostFamily = 10;
 
-int32_t ProductCatalogueKind()
+int32_t ProductCatalogueKind(uint32_t inProductInstrumentId)
 {
-    const InstrumentCatalogueRow* row = GetCatalogueRow(kProductInstrumentId);
+    const InstrumentCatalogueRow* row =
+        GetCatalogueRow(static_cast<int32_t>(inProductInstrumentId));
     return row != nullptr ? row->mKind : 0;
 }
 
@@ -263,7 +264,8 @@ Steinberg::tresult ControllerState::setState(IBStream* inStream)
             }
         }
         mReceived.Store(std::move(record));
-        mHost.PostControllerMessage(kMessageApplyReceivedState, 2, -1, ParamValue(0.0f));
+        mHost.PostControllerMessage(
+            ControllerMessage::Of(kMessageApplyReceivedState, 2, ParamValue(0.0f)));
         return Steinberg::kResultOk;
     }
     catch (const std::exception& e)
@@ -378,9 +380,10 @@ bool ControllerState::InitDefaultPreset(const std::string& inName)
     try
     {
         const std::string root = mHost.GetPresetRootFolder();
-        const std::string path = GetDefaultPresetPath(kDefaultPresetProduct, root,
-                                                      kFeaturedPresetsFileName, inName,
-                                                      ProductCatalogueKind());
+        const ProductIdentity& identity = mHost.GetProductIdentity();
+        const std::string path =
+            GetDefaultPresetPath(identity.mPresetProductName, root, kFeaturedPresetsFileName,
+                                 inName, ProductCatalogueKind(identity.mInstrumentId));
         TLOG(kCategory, eLogInfo, "[InitDefaultPreset] Bank:" << inName << " Preset:" << path);
         mDefaultPresetLoaded = LoadDefaultPreset(path, root, mDefaultPreset);
     }

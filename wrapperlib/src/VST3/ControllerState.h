@@ -23,8 +23,6 @@ namespace Talvesk::WrapperLib
 class IStateHost;
 class ParamValue;
 
-// The product's name for presets.
-inline constexpr const char* kDefaultPresetProduct = "Kelvane V";
 inline constexpr const char* kFeaturedPresetsFileName = "presets.featured.xml";
 
 class ControllerState

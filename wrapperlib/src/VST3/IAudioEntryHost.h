@@ -14,6 +14,8 @@
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/vsttypes.h>
 
+#include "wrapperlib/src/VST3/ControllerMessage.h"
+
 namespace Talvesk::WrapperLib
 {
 class EngineCache;
@@ -98,12 +100,14 @@ public:
     virtual std::optional<float> GetParamFloat(uint32_t inId) = 0;
     // Writes through the controller's edit path with the change-source code; off the message
     // thread the controller posts the write.
-    virtual bool SetParamFloat(uint32_t inId, float inValue, int32_t inChangeSource) = 0;
+    virtual bool SetParamFloat(uint32_t inId, float inValue, uint32_t inChangeSource) = 0;
     virtual bool SetParamData(uint32_t inId, const void* inData, uint32_t inSize,
-                              int32_t inChangeSource) = 0;
+                              uint32_t inChangeSource) = 0;
 
     // --- Message thread and GUI ---------------------------------------------------------------
-    virtual void PostControllerMessage(int32_t inKind, int32_t inArgument, float inValue) = 0;
+    virtual void PostControllerMessage(const ControllerMessage& inMessage) = 0;
+    // The product's own instrument, which slot 0 plays.
+    virtual uint32_t GetProductInstrumentId() const = 0;
     virtual void HideUnsupportedSampleRatePopup() = 0;
     // Timer 0 of the message listener, which calls ControllerAudio::ReleaseSwappedEngines.
     virtual void StartReleaseTimer(int32_t inIntervalMs) = 0;

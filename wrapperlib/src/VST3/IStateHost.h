@@ -6,6 +6,8 @@
 #include <string>
 
 #include "jucetalvesklib/src/Preset/PresetData.h"
+#include "wrapperlib/src/VST3/ControllerMessage.h"
+#include "wrapperlib/src/VST3/ProductIdentity.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -89,7 +91,10 @@ public:
     // --- Posting (any thread) --------------------------------------------------------------------
     // Posts a message to the controller's message listener, or runs it at once on the message
     // thread.
-    virtual void PostControllerMessage(int32_t inKind, int32_t inFirst, int32_t inSecond,
-                                       const ParamValue& inValue) = 0;
+    virtual void PostControllerMessage(const ControllerMessage& inMessage) = 0;
+
+    // --- Identity
+    // ---------------------------------------------------------------------------------
+    virtual const ProductIdentity& GetProductIdentity() const = 0;
 };
 } // namespace Talvesk::WrapperLib

@@ -6,6 +6,7 @@
 
 #include "basictools/log/CLog.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/ParameterDescriptor.h"
 #include "wrapperlib/src/Params/UndoSystem.h"
@@ -199,7 +200,7 @@ bool PresetUndoCapture::GroupSpecialUndoChanges(uint32_t inChangeSource, uint32_
         if (name.rfind(prefix, 0) == 0)
         {
             // Step values the engine writes back are not steps of their own.
-            if (inChangeSource == 3 && !mUndo.HasAnnouncedName() &&
+            if (inChangeSource == ChangeSource::kEngine && !mUndo.HasAnnouncedName() &&
                 mUndo.WouldStartNewTransaction())
                 return false;
             return true;

@@ -8,6 +8,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XMLUtils.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/actions/IActionController.h"
 
 namespace Talvesk::WrapperLib
@@ -120,7 +121,7 @@ BasicShared& SharedOrEmpty(BasicShared* inShared, BasicShared& ioFallback)
 
 bool IsUserEdit(IActionController& inController, uint32_t inChangeSource)
 {
-    if (inChangeSource == 1 || inChangeSource == 4)
+    if (inChangeSource == ChangeSource::kSilent || inChangeSource == ChangeSource::kPresetLock)
         return false;
     if (inController.IsApplyingState() || inController.IsAnySlotRebuilding())
         return false;

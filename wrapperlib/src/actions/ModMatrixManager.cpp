@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "basictools/exception/CException.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/ParameterDescriptor.h"
 #include "wrapperlib/src/actions/ActionReading.h"
@@ -16,8 +17,6 @@ namespace
 using Node = rapidxml::xml_node<char>;
 using namespace ActionReading;
 
-// The system's own bookkeeping writes.
-constexpr uint32_t kMatrixChangeSource = 2;
 constexpr uint32_t kMaxCount = 0xFFFFFFFFu;
 
 uint32_t ResolveChild(const Node& inNode, const char* inChild, const ParamIdResolver& inResolver)
@@ -154,7 +153,7 @@ void ModMatrixManager::ParamChangedNotification(uint32_t inParamId, const ParamV
 void ModMatrixManager::SetEngineAmount(int32_t inSource, int32_t inDestination, float inValue)
 {
     mController->GetParamManager().SetParamValue(
-        kMatrixChangeSource,
+        ChangeSource::kProgram,
         GetEngineAmountParamId(static_cast<uint32_t>(inSource),
                                static_cast<uint32_t>(inDestination)),
         ParamValue(inValue));

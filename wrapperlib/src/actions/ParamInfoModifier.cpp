@@ -5,6 +5,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/ParamItemList.h"
 #include "wrapperlib/src/Params/ParameterDescriptor.h"
@@ -18,9 +19,6 @@ namespace
 {
 using Node = rapidxml::xml_node<char>;
 using namespace ActionReading;
-
-// The system's own writes on the user's behalf.
-constexpr uint32_t kResetChangeSource = 2;
 
 double PlainNumber(const std::string& inText)
 {
@@ -124,7 +122,7 @@ void ParamInfoModifier::ParamChangedNotification(uint32_t inParamId, const Param
     {
         mController->SetParamDefaultValue(mDestination, *entry.mDefault);
         if (entry.mResetOnChange)
-            params.SetParamValue(kResetChangeSource, mDestination, ParamValue(*entry.mDefault));
+            params.SetParamValue(ChangeSource::kProgram, mDestination, ParamValue(*entry.mDefault));
     }
 }
 } // namespace Talvesk::WrapperLib

@@ -6,6 +6,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/xml/xml_tools.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/ParameterDescriptor.h"
 #include "wrapperlib/src/actions/ActionReading.h"
@@ -15,11 +16,6 @@ namespace Talvesk::WrapperLib
 {
 namespace
 {
-// The actions' own gestures.
-constexpr uint32_t kGestureChangeSource = 2;
-// Derived changes whose gestures the mapping manager already wraps.
-constexpr uint32_t kNoGestureChangeSource = 8;
-
 bool ReadBool(const rapidxml::xml_node<char>& inNode, const char* inName)
 {
     const auto* attribute = inNode.first_attribute(inName);
@@ -147,9 +143,9 @@ void ParamLinked::ParamChangedNotification(uint32_t inParamId, const ParamValue&
                 const float first = params.GetParamFloatValue(mEntries.front().mParamId);
                 for (const auto& target : mEntries)
                 {
-                    params.BeginEdit(kGestureChangeSource, target.mParamId);
+                    params.BeginEdit(ChangeSource::kProgram, target.mParamId);
                     params.SetParamValue(inChangeSource, target.mParamId, ParamValue(first));
-                    params.EndEdit(kGestureChangeSource, target.mParamId);
+                    params.EndEdit(ChangeSource::kProgram, target.mParamId);
                 }
             }
         }
@@ -168,18 +164,18 @@ void ParamLinked::Propagate(uint32_t inParamId, float inValue, uint32_t inChange
         if (entry.mParamId == inParamId)
             reverse = entry.mReverse;
     const bool gestures =
-        IsUserEdit(*mController, inChangeSource) && inChangeSource != kNoGestureChangeSource;
+        IsUserEdit(*mController, inChangeSource) && inChangeSource != ChangeSource::kFramework;
     auto& params = mController->GetParamManager();
     for (const auto& entry : mEntries)
     {
         if (entry.mParamId == inParamId)
             continue;
         if (gestures)
-            params.BeginEdit(kGestureChangeSource, entry.mParamId);
+            params.BeginEdit(ChangeSource::kProgram, entry.mParamId);
         const float written = entry.mReverse == reverse ? inValue : 1.f - inValue;
         params.SetParamValueFromAnyThread(inChangeSource, entry.mParamId, ParamValue(written));
         if (gestures)
-            params.EndEdit(kGestureChangeSource, entry.mParamId);
+            params.EndEdit(ChangeSource::kProgram, entry.mParamId);
     }
 }
 } // namespace Talvesk::WrapperLib

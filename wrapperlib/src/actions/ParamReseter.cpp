@@ -14,6 +14,7 @@
 #include "basictools/strings/PathUtils.h"
 #include "basictools/xml/xml_tools.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/IUndoSystem.h"
 #include "wrapperlib/src/Params/ParamInterface.h"
@@ -29,8 +30,6 @@ namespace
 using Node = rapidxml::xml_node<char>;
 using namespace ActionReading;
 
-// The system's own resets on the user's behalf.
-constexpr uint32_t kResetChangeSource = 2;
 // A run of identifiers never spans more than one slot's range.
 constexpr double kMaxRunLength = 1000000.0;
 
@@ -351,7 +350,7 @@ void ParamReseterOnLoad::OnPresetEvent()
         !mPresetManager->IsPresetLoading())
         return;
     auto& params = mController->GetParamManager();
-    params.SetParamValue(kResetChangeSource, mParamId,
+    params.SetParamValue(ChangeSource::kProgram, mParamId,
                          params.GetDescriptor(mParamId).mDefaultValue);
 }
 
@@ -484,6 +483,6 @@ void LocalPresetReseter::LoadLocalPreset()
         return;
     auto& params = mController->GetParamManager();
     for (size_t i = 0; i < values.size(); ++i)
-        params.SetParamValue(kResetChangeSource, mParams[i], ParamValue(values[i]));
+        params.SetParamValue(ChangeSource::kProgram, mParams[i], ParamValue(values[i]));
 }
 } // namespace Talvesk::WrapperLib

@@ -6,6 +6,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/ParamItemList.h"
 #include "wrapperlib/src/Params/ParameterDescriptor.h"
@@ -16,9 +17,6 @@ namespace Talvesk::WrapperLib
 {
 namespace
 {
-// Change source of silent updates, which never reach the targets.
-constexpr uint32_t kSilentChangeSource = 6;
-
 size_t ItemCount(IActionController& inController, uint32_t inParamId)
 {
     return inController.GetParamManager().GetDescriptor(inParamId).GetItemList().GetItemCount();
@@ -127,11 +125,12 @@ void ParamSplitter::ParamChangedNotification(uint32_t inParamId, const ParamValu
                                              uint32_t inChangeSource)
 {
     if (!mController || mBusy || inChangeSource == mChangeSource ||
-        inChangeSource == kSilentChangeSource || !inValue.IsFloat())
+        inChangeSource == ChangeSource::kNotifyOnly || !inValue.IsFloat())
         return;
     if (inParamId == mSource)
         OnSourceChanged(inValue);
-    else if (inChangeSource != 4 && inChangeSource != 5)
+    else if (inChangeSource != ChangeSource::kPresetLock &&
+             inChangeSource != ChangeSource::kMidiLearned)
         OnMergeTargetChanged(inParamId, inValue);
 }
 

@@ -5,6 +5,7 @@
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/ParamInterface.h"
 #include "wrapperlib/src/Params/ParameterDescriptor.h"
@@ -15,9 +16,6 @@ namespace Talvesk::WrapperLib
 {
 namespace
 {
-// The preset load's own change source: neither remembered again nor a user edit.
-constexpr uint32_t kRestoreChangeSource = 4;
-
 std::vector<uint8_t> BytesOf(const ParamValue& inValue)
 {
     const uint8_t* bytes = inValue.GetBytes();
@@ -141,7 +139,7 @@ bool PresetParametersLock::Restore()
     {
         if (params.GetParamFloatValue(id) != value)
         {
-            params.SetParamValue(kRestoreChangeSource, id, ParamValue(value));
+            params.SetParamValue(ChangeSource::kPresetLock, id, ParamValue(value));
             markModified(id);
         }
     }
@@ -149,7 +147,7 @@ bool PresetParametersLock::Restore()
     {
         if (CurrentBytes(id) != bytes)
         {
-            params.SetParamValue(kRestoreChangeSource, id,
+            params.SetParamValue(ChangeSource::kPresetLock, id,
                                  ParamValue::FromData(bytes.data(), bytes.size()));
             markModified(id);
         }

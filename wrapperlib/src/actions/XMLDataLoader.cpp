@@ -9,6 +9,7 @@
 #include "basictools/resources/Resources.h"
 #include "basictools/xml/xml_tools.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/ParamItemList.h"
 #include "wrapperlib/src/Params/ParameterDescriptor.h"
@@ -21,9 +22,6 @@ namespace
 {
 using Node = rapidxml::xml_node<char>;
 using namespace ActionReading;
-
-// The system's own writes.
-constexpr uint32_t kLoaderChangeSource = 2;
 
 // Leading blanks and a sign allowed, digits up to the first other character.
 int32_t ReadId(const Node& inNode, bool& outFound)
@@ -149,7 +147,7 @@ bool XMLDataLoader::Load(const std::string& inFile)
             }
         }
         mController->GetParamManager().SetParamValue(
-            kLoaderChangeSource, mDestination,
+            ChangeSource::kProgram, mDestination,
             ParamValue::FromData(mBitField.data(), mBitField.size()));
         return true;
     }

@@ -47,7 +47,7 @@ MappingTestRig::MappingTestRig(const std::string& inMappingFile)
         mDir.WriteFile("mapping.pref.xml", inMappingFile);
     mParams.SetInstrumentOfSlot(0, kRigInstrument);
     AddInstrumentParams(0, kRigInstrument);
-    mMgr = std::make_unique<ParamMappingMgr>(mParams, nullptr, mProxy);
+    mMgr = std::make_unique<ParamMappingMgr>(mParams, nullptr, mProxy, 68);
     mMgr->SetResourcesFolder(mDir.Path().string());
     mMgr->SetControllerNames({"Generic", "Quillpad 49"});
     mContext.mPreset.mId.mInstrumentId = kRigInstrument;

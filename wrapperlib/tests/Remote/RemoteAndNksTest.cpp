@@ -53,7 +53,7 @@ TEST(NKSHostNotifier, KeepsStateWithoutAHostAndBringsALateHostUpToDate)
 
 TEST(RemoteController, HeldNotesFromTwoThreads)
 {
-    RemoteController remote;
+    RemoteController remote("Kelvane V.control");
     EXPECT_EQ(remote.GetConsoleName(), "Kelvane V.control");
     std::thread writer(
         [&]

@@ -80,7 +80,7 @@ TEST(BaseControllerHostsTest, UnreadableMappingPreferencesFailInitialize)
 {
     BaseControllerTestRig rig;
     rig.WriteResource("mapping.pref.xml", "<rootnode><mappedparams");
-    auto controller = Steinberg::owned(new BaseController());
+    auto controller = Steinberg::owned(new BaseController(::Talvesk::Test::TestProductIdentity()));
     controller->LocateDescriptionFiles("coresynth");
     EXPECT_NE(controller->initialize(rig.Host().unknownCast()), Steinberg::kResultOk);
     EXPECT_FALSE(rig.Log().Matching("parameter mapping not available").empty());

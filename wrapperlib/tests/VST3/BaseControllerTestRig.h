@@ -7,6 +7,7 @@
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/wrapper/RecordingComponentHandler.h"
+#include "testsupport/wrapper/TestProductIdentity.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessorDescriptors.h"
 #include "wrapperlib/src/VST3/BaseController.h"
@@ -94,7 +95,7 @@ public:
 
     BaseController& Initialize()
     {
-        mController = Steinberg::owned(new BaseController());
+        mController = Steinberg::owned(new BaseController(::Talvesk::Test::TestProductIdentity()));
         mController->LocateDescriptionFiles("coresynth");
         if (mBeforeInitialize)
             mBeforeInitialize(*mController);

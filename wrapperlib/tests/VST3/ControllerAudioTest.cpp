@@ -92,7 +92,7 @@ TEST(ControllerAudioInitTest, ActivationUnderTheAaxWrapperPulsesPanic)
         EXPECT_EQ(writes[before].mId, kPanicId);
         EXPECT_EQ(writes[before].mValue, 1.0f);
         EXPECT_EQ(writes[before + 1].mValue, 0.0f);
-        EXPECT_EQ(writes[before + 1].mSource, 2);
+        EXPECT_EQ(writes[before + 1].mSource, 2u);
     }
 }
 
@@ -442,7 +442,7 @@ TEST(ControllerAudioEventTest, NoteActivityReachesMidiEventOnTheMessageThreadOnc
     ASSERT_EQ(writes.size(), 1u);
     EXPECT_EQ(writes[0].mId, kMidiEventId);
     EXPECT_EQ(writes[0].mValue, 1.0f);
-    EXPECT_EQ(writes[0].mSource, 5);
+    EXPECT_EQ(writes[0].mSource, 5u);
 
     // A block without notes signals nothing.
     Event controller{};
@@ -478,7 +478,7 @@ TEST(ControllerAudioEventTest, EngineValuesReachParametersOnlyWhenTheyChange)
     ASSERT_EQ(writes.size(), 1u);
     EXPECT_EQ(writes[0].mId, gain);
     EXPECT_FLOAT_EQ(writes[0].mValue, 0.75f);
-    EXPECT_EQ(writes[0].mSource, 3);
+    EXPECT_EQ(writes[0].mSource, 3u);
     ASSERT_EQ(rig.mHost.mDataWrites.size(), 1u);
     EXPECT_EQ(rig.mHost.mDataWrites[0].mId, GlobalParamId(0, kInternalParamBit));
     EXPECT_EQ(rig.mHost.mDataWrites[0].mValue, 5.0f);

@@ -93,7 +93,7 @@ TEST_F(ControllerStateTest, EverySavedParameterRoundTripsExactly)
     EXPECT_TRUE(restorer.mManager.LoadedNames().empty());
     ASSERT_EQ(restorer.GetPosted().size(), 1u);
     EXPECT_EQ(restorer.GetPosted()[0].mKind, 2);
-    EXPECT_EQ(restorer.GetPosted()[0].mFirst, 2);
+    EXPECT_EQ(restorer.GetPosted()[0].mArgument, 2);
 
     ASSERT_TRUE(state.ApplyReceivedState());
     const auto restored = restorer.mManager.Params();

@@ -107,7 +107,7 @@ public:
     ::Talvesk::Test::FakeParamManager mParams;
     std::map<std::string, uint32_t> mIds;
     NKSHostNotifier mNks;
-    RemoteController mRemote;
+    RemoteController mRemote{"Kelvane V.control"};
     std::vector<int32_t> mRestarts;
     std::vector<int32_t> mLockModes;
     std::vector<std::string> mLog;

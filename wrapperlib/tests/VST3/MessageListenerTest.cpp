@@ -17,12 +17,13 @@ namespace
 class RecordingTarget : public IControllerMessageTarget
 {
 public:
-    void HandleSetParamValue(int32_t inCode, uint32_t inParamId, const ParamValue& inValue) override
+    void HandleSetParamValue(uint32_t inCode, uint32_t inParamId,
+                             const ParamValue& inValue) override
     {
         Log("SetParamValue(" + std::to_string(inCode) + "," + std::to_string(inParamId) + "," +
             Text(inValue) + ")");
     }
-    void HandleSetParamValueIfChanged(int32_t inCode, uint32_t inParamId,
+    void HandleSetParamValueIfChanged(uint32_t inCode, uint32_t inParamId,
                                       const ParamValue& inValue) override
     {
         Log("SetParamValueIfChanged(" + std::to_string(inCode) + "," + std::to_string(inParamId) +
@@ -75,31 +76,32 @@ TEST_F(MessageListenerTest, MessageKindDispatchTable)
 {
     struct Case
     {
-        int32_t mKind;
-        int32_t mFirst;
-        int32_t mSecond;
-        float mValue;
+        ControllerMessage mMessage;
         const char* mExpected; // empty: nothing called
     };
     const Case cases[] = {
-        {0, 10, 2000017, 0.25f, "SetParamValue(10,2000017,0.25)"},
-        {1, 2, 17, 0.75f, "SetParamValueIfChanged(2,17,0.75)"},
-        {2, 2, -1, 0.0f, "ApplyReceivedState"},
-        {3, 0, 4, 0.0f, "NotifySlotParameters(0,4)"},
-        {4, 3, -1, 0.0f, "ShowUnsupportedSampleRate"},
-        {5, 0, -1, 0.5f, "LoadMonoStereoDefault(0.50)"},
-        {6, 0, 0, 0.0f, ""},
-        {-1, 0, 0, 0.0f, ""},
+        {ControllerMessage::SetParamValue(10, 2000017, ParamValue(0.25f)),
+         "SetParamValue(10,2000017,0.25)"},
+        {ControllerMessage::SetParamValueIfChanged(2, 17, ParamValue(0.75f)),
+         "SetParamValueIfChanged(2,17,0.75)"},
+        {ControllerMessage::Of(kMessageApplyReceivedState, 2, ParamValue(0.0f)),
+         "ApplyReceivedState"},
+        {ControllerMessage::NotifySlotParameters(0, 4), "NotifySlotParameters(0,4)"},
+        {ControllerMessage::Of(kMessageShowUnsupportedSampleRate, 3, ParamValue(0.0f)),
+         "ShowUnsupportedSampleRate"},
+        {ControllerMessage::Of(kMessageLoadMonoStereoDefaultPreset, -1, ParamValue(0.5f)),
+         "LoadMonoStereoDefault(0.50)"},
+        {ControllerMessage::Of(static_cast<ControllerMessageKind>(6), 0, ParamValue(0.0f)), ""},
+        {ControllerMessage::Of(static_cast<ControllerMessageKind>(-1), 0, ParamValue(0.0f)), ""},
     };
     BaseControllerMessageListener listener(&mTarget);
     for (const Case& test : cases)
     {
         mTarget.mLog.clear();
-        listener.handleMessage(PostMessageToMessageQueue(test.mKind, test.mFirst, test.mSecond,
-                                                         ParamValue(test.mValue)));
+        listener.handleMessage(PostMessageToMessageQueue(test.mMessage));
         const std::vector<std::string> expected =
             *test.mExpected ? std::vector<std::string>{test.mExpected} : std::vector<std::string>{};
-        EXPECT_EQ(mTarget.mLog, expected) << "kind " << test.mKind;
+        EXPECT_EQ(mTarget.mLog, expected) << "kind " << test.mMessage.mKind;
     }
     // A message of another type is not ours.
     mTarget.mLog.clear();
@@ -139,7 +141,7 @@ TEST_F(MessageListenerTest, NothingReachesADetachedController)
     for (int timer = 0; timer < kControllerTimerCount; ++timer)
         listener->startTimer(timer, 5);
     // Work queued before terminate: a posted state apply, a delayed unlock, a retry.
-    listener->Post(kMessageApplyReceivedState, 2, -1, ParamValue(0.0f));
+    listener->Post(ControllerMessage::Of(kMessageApplyReceivedState, 2, ParamValue(0.0f)));
     listener->CallAfterDelay(50, [](IControllerMessageTarget& inTarget) {
         inTarget.HandleValidateLongPress();
     });
@@ -151,7 +153,8 @@ TEST_F(MessageListenerTest, NothingReachesADetachedController)
     EXPECT_FALSE(listener->IsAttached());
     for (int timer = 0; timer < kControllerTimerCount; ++timer)
         EXPECT_FALSE(listener->isTimerRunning(timer)) << timer;
-    listener->handleMessage(PostMessageToMessageQueue(0, 1, 2, ParamValue(1.0f)));
+    listener->handleMessage(
+        PostMessageToMessageQueue(ControllerMessage::SetParamValue(1, 2, ParamValue(1.0f))));
     listener->timerCallback(kTimerReleaseSwappedEngines);
     juce::MessageManager::getInstance()->runDispatchLoopUntil(80);
     // The listener itself goes away before the longest delay.
@@ -164,12 +167,13 @@ TEST_F(MessageListenerTest, PostsRunInOrderAndDelayedCallsWhileAttached)
 {
     BaseControllerMessageListener listener(&mTarget);
     // On the message thread a post runs at once.
-    listener.PostOrRun(kMessageShowUnsupportedSampleRate, 3, -1, ParamValue(0.0f));
+    listener.PostOrRun(
+        ControllerMessage::Of(kMessageShowUnsupportedSampleRate, 3, ParamValue(0.0f)));
     ASSERT_EQ(mTarget.mLog, std::vector<std::string>{"ShowUnsupportedSampleRate"});
 
     mTarget.mLog.clear();
-    listener.Post(kMessageSetParamValue, 1, 5, ParamValue(0.5f));
-    listener.Post(kMessageSetParamValueIfChanged, 1, 5, ParamValue(0.25f));
+    listener.Post(ControllerMessage::SetParamValue(1, 5, ParamValue(0.5f)));
+    listener.Post(ControllerMessage::SetParamValueIfChanged(1, 5, ParamValue(0.25f)));
     listener.CallAfterDelay(10, [](IControllerMessageTarget& inTarget) {
         inTarget.HandleAudioPreviewPoll();
     });
@@ -197,12 +201,12 @@ TEST_F(MessageListenerTest, AHandlerThatThrowsDoesNotStopTheListener)
 {
     BaseControllerMessageListener listener(&mTarget);
     mTarget.mThrow = true;
-    EXPECT_NO_THROW(listener.handleMessage(
-        PostMessageToMessageQueue(kMessageApplyReceivedState, 2, -1, ParamValue(0.0f))));
+    const ControllerMessage apply =
+        ControllerMessage::Of(kMessageApplyReceivedState, 2, ParamValue(0.0f));
+    EXPECT_NO_THROW(listener.handleMessage(PostMessageToMessageQueue(apply)));
     EXPECT_NO_THROW(listener.timerCallback(kTimerAudioPreviewPoll));
     mTarget.mThrow = false;
-    listener.handleMessage(PostMessageToMessageQueue(kMessageApplyReceivedState, 2, -1,
-                                                     ParamValue(0.0f)));
+    listener.handleMessage(PostMessageToMessageQueue(apply));
     EXPECT_EQ(mTarget.mLog.size(), 3u);
 }
 } // namespace Talvesk::WrapperLib

@@ -74,7 +74,7 @@ TEST(MessageThread, TheModuleExitFreesTheStateOnlyWhenUnused)
 {
     juce::ScopedJuceInitialiser_GUI juce;
 
-    auto claim = ControllerMessageThread::AcquireWithRunLoop(nullptr);
+    auto claim = ControllerMessageThread::AcquireWithRunLoop(nullptr, "Test Messages");
     ASSERT_NE(claim, nullptr);
     EXPECT_FALSE(ControllerMessageThread::ReleaseUnusedState());
     EXPECT_EQ(ControllerMessageThread::GetMode(), ControllerMessageThread::Mode::OwnThread);
@@ -84,7 +84,7 @@ TEST(MessageThread, TheModuleExitFreesTheStateOnlyWhenUnused)
     EXPECT_TRUE(ControllerMessageThread::ReleaseUnusedState());
 
     // Entered again: the first claim starts our own thread once more.
-    claim = ControllerMessageThread::AcquireWithRunLoop(nullptr);
+    claim = ControllerMessageThread::AcquireWithRunLoop(nullptr, "Test Messages");
     ASSERT_NE(claim, nullptr);
     EXPECT_EQ(ControllerMessageThread::GetMode(), ControllerMessageThread::Mode::OwnThread);
     EXPECT_TRUE(HopsToAnotherThread());
@@ -92,7 +92,7 @@ TEST(MessageThread, TheModuleExitFreesTheStateOnlyWhenUnused)
 
     // A host that still holds the handler keeps the state alive until it lets go.
     RefHoldingRunLoop loop;
-    claim = ControllerMessageThread::AcquireWithRunLoop(&loop);
+    claim = ControllerMessageThread::AcquireWithRunLoop(&loop, "Test Messages");
     ASSERT_NE(claim, nullptr);
     ASSERT_FALSE(loop.mHeld.empty());
     claim.reset();

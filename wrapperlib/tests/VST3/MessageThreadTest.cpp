@@ -133,8 +133,8 @@ class StateTarget : public IControllerMessageTarget
 public:
     explicit StateTarget(ControllerState& inState) : mState(inState) {}
 
-    void HandleSetParamValue(int32_t, uint32_t, const ParamValue&) override {}
-    void HandleSetParamValueIfChanged(int32_t, uint32_t, const ParamValue&) override {}
+    void HandleSetParamValue(uint32_t, uint32_t, const ParamValue&) override {}
+    void HandleSetParamValueIfChanged(uint32_t, uint32_t, const ParamValue&) override {}
     void HandleApplyReceivedState() override
     {
         mAppliedOnMessageThread = ControllerMessageThread::IsOnMessageThread();
@@ -194,7 +194,8 @@ TEST_P(MessageThreadTest, StateApplyAndTimersRunWithoutAnEditor)
 {
     const bool hostLoop = GetParam();
     FakeRunLoop loop;
-    auto claim = ControllerMessageThread::AcquireWithRunLoop(hostLoop ? &loop : nullptr);
+    auto claim =
+        ControllerMessageThread::AcquireWithRunLoop(hostLoop ? &loop : nullptr, "Test Messages");
     ASSERT_NE(claim, nullptr);
     ASSERT_EQ(ControllerMessageThread::GetMode(),
               hostLoop ? ControllerMessageThread::Mode::HostRunLoop
@@ -207,10 +208,8 @@ TEST_P(MessageThreadTest, StateApplyAndTimersRunWithoutAnEditor)
     ControllerState state(host);
     StateTarget target(state);
     auto listener = std::make_unique<BaseControllerMessageListener>(&target);
-    host.mOnPost = [&listener](int32_t inKind, int32_t inFirst, int32_t inSecond,
-                               const ParamValue& inValue) {
-        listener->PostOrRun(inKind, inFirst, inSecond, inValue);
-    };
+    host.mOnPost = [&listener](const ControllerMessage& inMessage)
+    { listener->PostOrRun(inMessage); };
     listener->startTimer(kTimerReleaseSwappedEngines, 10);
 
     const std::string chunk = SavedChunk();
@@ -270,8 +269,8 @@ TEST(MessageThread, TheFirstClaimPicksTheModeFromTheHostContext)
     };
     for (const Case& test : cases)
     {
-        auto first = ControllerMessageThread::Acquire(test.mFirst);
-        auto second = ControllerMessageThread::Acquire(test.mSecond);
+        auto first = ControllerMessageThread::Acquire(test.mFirst, "Test Messages");
+        auto second = ControllerMessageThread::Acquire(test.mSecond, "Test Messages");
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(ControllerMessageThread::GetMode(), test.mMode);
         first.reset();
@@ -288,7 +287,7 @@ TEST(MessageThread, HostCallsHopToOurOwnThread)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     FakeRunLoop frame;
-    auto claim = ControllerMessageThread::AcquireWithRunLoop(nullptr);
+    auto claim = ControllerMessageThread::AcquireWithRunLoop(nullptr, "Test Messages");
     ASSERT_NE(claim, nullptr);
     // The editor's frame loop is not used in this mode.
     ControllerMessageThread::AddFrameRunLoop(&frame);
@@ -322,7 +321,7 @@ TEST(MessageThread, HostCallsHopToOurOwnThread)
 TEST(MessageThread, AQueuedHopWaitsWhileTheQueueMovesAndIsAbandonedBehindAHang)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    auto claim = ControllerMessageThread::AcquireWithRunLoop(nullptr);
+    auto claim = ControllerMessageThread::AcquireWithRunLoop(nullptr, "Test Messages");
     ASSERT_NE(claim, nullptr);
     ASSERT_TRUE(ControllerMessageThread::MustHop());
 
@@ -377,7 +376,7 @@ TEST(MessageThread, HandlersFollowTheFrameLoopInHostMode)
     juce::ScopedJuceInitialiser_GUI juce;
     FakeRunLoop context;
     FakeRunLoop frame;
-    auto claim = ControllerMessageThread::AcquireWithRunLoop(&context);
+    auto claim = ControllerMessageThread::AcquireWithRunLoop(&context, "Test Messages");
     ASSERT_NE(claim, nullptr);
     const size_t registered = context.HandlerCount();
     ASSERT_GT(registered, 0u);

@@ -264,7 +264,7 @@ TEST_F(ZudadBaseViewTest, FrameRunLoopIsHandedBackAtRemovedAndInTheDestructor)
 TEST_F(ZudadBaseViewTest, DestroyedViewLeavesNoHandlerOnTheFrameLoop)
 {
     T::FakePlugFrame context(true);
-    auto claim = ControllerMessageThread::AcquireWithRunLoop(context.AsRunLoop());
+    auto claim = ControllerMessageThread::AcquireWithRunLoop(context.AsRunLoop(), "Test Messages");
     ASSERT_NE(claim, nullptr);
     {
         auto view = Steinberg::owned(new ZudadBaseView(nullptr, mFactory));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "basictools/log/CLog.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/ParameterDescriptor.h"
 
@@ -46,7 +47,8 @@ void OutputHWManager::SetDisplayText(const std::string& inText)
         return;
     std::string bytes = inText.substr(0, static_cast<size_t>(size));
     bytes.resize(static_cast<size_t>(size), '\0');
-    mParams.SetParamValue(2, mDisplayParamId, ParamValue::FromData(bytes.data(), bytes.size()));
+    mParams.SetParamValue(ChangeSource::kProgram, mDisplayParamId,
+                          ParamValue::FromData(bytes.data(), bytes.size()));
 }
 
 void OutputHWManager::OnPresetLoaded(const JuceTalveskLib::PresetData& inPreset,
