@@ -67,6 +67,7 @@ class NKSHostNotifier;
 class OutputHWManager;
 class OutputMidiManager;
 class RemoteController;
+class ZudadViewComp;
 
 class BaseController : public Steinberg::Vst::SingleComponentEffect,
                        public Steinberg::Vst::IMidiMapping,
@@ -400,11 +401,8 @@ public:
     void BeginPresetUndoStep(uint32_t inPart) override;
     void RecordPresetUndoStep() override;
     void AbandonPresetUndoStep() override;
-    SlotUIBuilders* GetSlotUIBuilders() override { return nullptr; }
-    UIBuilder* CreateUIBuilder(juce::Component* /*inComponent*/, uint32_t /*inSlot*/) override
-    {
-        return nullptr;
-    }
+    SlotUIBuilders* GetSlotUIBuilders() override;
+    UIBuilder* CreateUIBuilder(juce::Component* inComponent, uint32_t inSlot) override;
     void PreparePartEditor(int32_t /*inPart*/) override {}
     bool GenerateMacros(int32_t inMode, std::optional<uint32_t> inMacro) override;
     void LoadMacroPage(uint32_t inPart, std::optional<uint32_t> inMacro) override;
@@ -608,5 +606,35 @@ private:
     uint64_t mRefusedDeepEdits = 0;
     std::set<uint32_t> mMacroSkipSet;
     std::set<uint32_t> mOwnListenedIds;
+
+public:
+    // --- Editor (BaseControllerEditor.cpp) ----------------------------------------------------
+    void editorAttached(Steinberg::Vst::EditorView* inView) override;
+    void editorRemoved(Steinberg::Vst::EditorView* inView) override;
+    void editorDestroyed(Steinberg::Vst::EditorView* inView) override;
+    // Slot 0's previous GUI-shown flag.
+    virtual bool SetGuiVisible(bool inVisible);
+    // Builds the main GUI from the description into a new root component.
+    bool BuildGUI(bool inCaseCheck);
+    // True when the open view rebuilt its GUI.
+    bool RebuildGUI();
+    // Run by the next createView, in queue order.
+    void QueueGuiTask(std::function<void(BaseController&)> inTask);
+    bool IsSlotGuiShown(uint32_t inSlot) const;
+    ZudadViewComp* GetRootViewComp() const;
+    Steinberg::IPlugView* GetPlugView() const;
+    // How many times the main GUI description was built.
+    int32_t GetGuiBuildCount() const;
+
+private:
+    struct EditorState;
+    struct EditorStateDeleter
+    {
+        void operator()(EditorState* inState) const;
+    };
+    EditorState& Editor();
+    void RestoreGuiSize();
+    // Destroyed first: the components go while the toolkit lives.
+    std::unique_ptr<EditorState, EditorStateDeleter> mEditor;
 };
 } // namespace Talvesk::WrapperLib

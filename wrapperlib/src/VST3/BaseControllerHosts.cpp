@@ -315,7 +315,10 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     {
         return inSlot < kControllerSlotCount && mController.mSlots[0][inSlot].mBusy.load();
     }
-    bool IsSlotGuiVisible(uint32_t /*inSlot*/) const override { return false; }
+    bool IsSlotGuiVisible(uint32_t inSlot) const override
+    {
+        return mController.IsSlotGuiShown(inSlot);
+    }
     bool GetNeedsReloadMark(uint32_t inSlot, bool inAlternate) const override
     {
         return inSlot < kControllerSlotCount &&
@@ -1566,11 +1569,6 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID inId, Vst::Pa
                 kHostCallHopTimeoutMs);
             return *result;
         });
-}
-
-IPlugView* PLUGIN_API BaseController::createView(FIDString /*inName*/)
-{
-    return nullptr;
 }
 
 tresult PLUGIN_API BaseController::setKnobMode(Vst::KnobMode /*inMode*/)

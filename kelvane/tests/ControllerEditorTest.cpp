@@ -1,0 +1,116 @@
+// The controller's editor: the root built once from the bundle's GUI description and shown by
+// each new view, what a broken description leaves, and the tasks waiting for an editor.
+#include "kelvane/tests/ControllerTestRig.h"
+#include "wrapperlib/src/GUI/SlotUIBuilders.h"
+#include "wrapperlib/src/GUI/ZudadViewComp.h"
+#include "wrapperlib/src/VST3/ZudadBaseView.h"
+
+#include <pluginterfaces/gui/iplugview.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Talvesk::Kelvane
+{
+namespace
+{
+using Steinberg::IPlugView;
+using Steinberg::kResultOk;
+using Steinberg::kResultTrue;
+using Steinberg::ViewRect;
+
+TEST(ControllerEditorTest, BuildsTheRootOnceAndShowsItInEachNewView)
+{
+    ControllerTestRig rig;
+    auto controller = rig.MakeInitializedController();
+    IPlugView* view = controller->createView(Steinberg::Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->isPlatformTypeSupported("X11EmbedWindowID"), kResultTrue);
+    ViewRect size;
+    ASSERT_EQ(view->getSize(&size), kResultOk);
+    EXPECT_EQ(size.getWidth(), 800);
+    EXPECT_EQ(size.getHeight(), 500);
+
+    WrapperLib::ZudadViewComp* root = controller->GetRootViewComp();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getName(), "ZUDAD_VIEW_COMP");
+    EXPECT_NE(root->GetChild("Display", true), nullptr);
+    EXPECT_NE(root->GetChild("Product Name", true), nullptr);
+    WrapperLib::SlotUIBuilders* builders = controller->GetSlotUIBuilders();
+    ASSERT_NE(builders->mBuilders[0], nullptr);
+    EXPECT_EQ(builders->mBuilders[0]->GetLastError(), "");
+    EXPECT_EQ(controller->GetPlugView(), view);
+    EXPECT_EQ(controller->GetGuiBuildCount(), 1);
+
+    view->release();
+    EXPECT_EQ(controller->GetPlugView(), nullptr);
+    EXPECT_EQ(root->GetHostView(), nullptr);
+
+    IPlugView* again = controller->createView(Steinberg::Vst::ViewType::kEditor);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(controller->GetRootViewComp(), root);
+    EXPECT_EQ(controller->GetGuiBuildCount(), 1);
+    EXPECT_NE(root->GetHostView(), nullptr);
+    again->release();
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+
+TEST(ControllerEditorTest, BrokenDescriptionStillOpensAViewThatShowsTheError)
+{
+    for (const std::string text : {"<rootnode><components w=\"10\"", ""})
+    {
+        ControllerTestRig rig;
+        rig.WriteResource("kelvane_vst3_gui.xml", text);
+        auto controller = rig.MakeInitializedController();
+        // Built ahead so the error's message box is caught here; the view reuses the tree.
+        EXPECT_FALSE(controller->BuildGUI(false));
+        ASSERT_NE(controller->GetRootViewComp(), nullptr);
+        std::vector<std::string> boxes;
+        controller->GetRootViewComp()->SetErrorBoxOpener(
+            [&](const std::string& inTitle, const std::string&, std::function<void()>)
+            { boxes.push_back(inTitle); });
+        IPlugView* view = controller->createView(Steinberg::Vst::ViewType::kEditor);
+        ASSERT_NE(view, nullptr) << text;
+        EXPECT_EQ(boxes, std::vector<std::string>{"Error while loading the plugin interface"});
+        EXPECT_EQ(controller->GetGuiBuildCount(), 1);
+        ViewRect size;
+        ASSERT_EQ(view->getSize(&size), kResultOk);
+        EXPECT_GT(size.getWidth(), 0);
+        EXPECT_GT(size.getHeight(), 0);
+        EXPECT_NE(controller->GetSlotUIBuilders()->mBuilders[0]->GetLastError(), "") << text;
+        view->release();
+        EXPECT_EQ(controller->terminate(), kResultOk);
+    }
+}
+
+TEST(ControllerEditorTest, QueuedTasksRunInOrderAtTheNextViewAndTheShownFlagFollows)
+{
+    ControllerTestRig rig;
+    auto controller = rig.MakeInitializedController();
+    std::vector<int> runs;
+    controller->QueueGuiTask([&](WrapperLib::BaseController&) { runs.push_back(1); });
+    controller->QueueGuiTask([&](WrapperLib::BaseController&) { runs.push_back(2); });
+    EXPECT_TRUE(runs.empty());
+    IPlugView* view = controller->createView(Steinberg::Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(runs, (std::vector<int>{1, 2}));
+
+    EXPECT_FALSE(controller->IsSlotGuiShown(0));
+    controller->editorAttached(nullptr);
+    EXPECT_TRUE(controller->IsSlotGuiShown(0));
+    EXPECT_TRUE(controller->SetGuiVisible(false));
+    EXPECT_FALSE(controller->IsSlotGuiShown(0));
+    view->release();
+
+    // A second destruction finds no view.
+    EXPECT_TRUE(rig.Log().Matching("mPlugView already destroyed and null").empty());
+    controller->editorDestroyed(nullptr);
+    EXPECT_EQ(rig.Log().Matching("inView is null").size(), 1u);
+    EXPECT_EQ(rig.Log().Matching("mPlugView already destroyed and null").size(), 1u);
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+} // namespace
+} // namespace Talvesk::Kelvane

@@ -1,0 +1,341 @@
+// The controller's editor: the component tree built once from the GUI description and kept
+// for the controller's life, the views that show it, the per-slot UI builders and GUI-shown
+// flags, and the tasks waiting for an editor.
+#include "wrapperlib/src/VST3/BaseController.h"
+
+#include <array>
+#include <atomic>
+#include <deque>
+#include <memory>
+
+#include "basictools/log/CLog.h"
+#include "jucetalvesklib/src/Midi/IMidiAssignmentManager.h"
+#include "jucetalvesklib/src/Preset/IPresetManager.h"
+#include "wrapperlib/src/GUI/SlotUIBuilders.h"
+#include "wrapperlib/src/GUI/ZudadEditorContent.h"
+#include "wrapperlib/src/GUI/ZudadViewComp.h"
+#include "wrapperlib/src/Params/Preferences.h"
+#include "wrapperlib/src/Presets/PresetManager.h"
+#include "wrapperlib/src/VST3/ControllerMidi.h"
+#include "wrapperlib/src/VST3/HostDetection.h"
+#include "wrapperlib/src/VST3/ZudadBaseView.h"
+
+namespace Talvesk::WrapperLib
+{
+using namespace Steinberg;
+
+namespace
+{
+constexpr const char* kInitCategory = "init";
+constexpr const char* kExitCategory = "exit";
+constexpr const char* kGuiCategory = "gui";
+constexpr const char* kDescriptionCategory = "description";
+constexpr const char* kInternalCategory = "internal";
+// Positions of the parameters the editor writes.
+constexpr uint32_t kGuiSizeKnownIndex = 6;
+constexpr uint32_t kGuiVisibleReservedIndex = 14;
+constexpr uint32_t kPluginHostTypeReservedIndex = 15;
+constexpr uint32_t kControllerChangeSource = 2;
+constexpr float kHostTypeScale = 0.021276595f; // one 47th per host kind
+// A root the description gave no size (a failed build) still shows its error.
+constexpr int kFallbackWidth = 800;
+constexpr int kFallbackHeight = 600;
+} // namespace
+
+struct BaseController::EditorState : IEditorContentFactory, IEditorContentHost
+{
+    explicit EditorState(BaseController& inController) : mController(inController) {}
+
+    std::unique_ptr<IEditorContent> CreateContent(ZudadBaseView& inView) override
+    {
+        return std::make_unique<ZudadEditorContent>(inView, *this);
+    }
+
+    ZudadViewComp* GetRootView() override { return mRoot.get(); }
+    ZudadUIBuilder* GetMainBuilder() override { return mBuilders.mBuilders[0].get(); }
+    bool IsGuiBuilt() const override { return mBuildStatus; }
+    void SetGuiVisible(bool inVisible) override { mController.SetGuiVisible(inVisible); }
+    bool IsStandalone() const override { return mController.IsStandaloneHost(); }
+    bool IsEffectProduct() const override { return mController.IsEffectProduct(); }
+    bool RebuildGui() override
+    {
+        // The view shows the new root once it is made again.
+        return mController.RebuildGUI();
+    }
+    void PlayKeyboardNote(int32_t inNote, bool inOn, bool inForce) override
+    {
+        mController.PlayKeyboardNote(inNote, inOn, inForce);
+    }
+
+    BaseController& mController;
+    // Builders first: their widgets live in the root's tree.
+    std::unique_ptr<ZudadViewComp> mRoot;
+    SlotUIBuilders mBuilders;
+    std::array<std::atomic<bool>, SlotUIBuilders::kSlotCount> mGuiShown{};
+    std::deque<std::function<void(BaseController&)>> mTasks;
+    ZudadBaseView* mPlugView = nullptr;
+    bool mBuildStatus = false;
+    int32_t mBuildCount = 0;
+};
+
+void BaseController::EditorStateDeleter::operator()(EditorState* inState) const
+{
+    // The components go on the message thread; the task holds them if it runs late.
+    auto holder = std::make_shared<std::unique_ptr<EditorState>>(inState);
+    RunOnMessageThreadHook(
+        [holder]
+        {
+            EditorState& state = **holder;
+            if (state.mRoot)
+                state.mRoot->SetBaseView(nullptr);
+            for (auto& builder : state.mBuilders.mBuilders)
+                builder.reset();
+            state.mRoot.reset();
+            holder->reset();
+        },
+        kLifecycleHopTimeoutMs);
+}
+
+BaseController::EditorState& BaseController::Editor()
+{
+    if (!mEditor)
+        mEditor.reset(new EditorState(*this));
+    return *mEditor;
+}
+
+SlotUIBuilders* BaseController::GetSlotUIBuilders()
+{
+    return &Editor().mBuilders;
+}
+
+UIBuilder* BaseController::CreateUIBuilder(juce::Component* inComponent, uint32_t inSlot)
+{
+    if (inSlot >= SlotUIBuilders::kSlotCount)
+        return nullptr;
+    auto* midi = dynamic_cast<JuceTalveskLib::IMidiAssignmentManager*>(GetMidiConfigManager());
+    if (midi == nullptr)
+    {
+        TLOG(kGuiCategory, eLogError, "no MIDI assignment manager: no UI builder for slot " << inSlot);
+        return nullptr;
+    }
+    auto& slot = Editor().mBuilders.mBuilders[inSlot];
+    slot.reset();
+    slot = std::make_unique<ZudadUIBuilder>(
+        *this, *midi, dynamic_cast<JuceTalveskLib::DeclarativeUI::SmartComponent*>(inComponent),
+        static_cast<int32_t>(inSlot));
+    return slot.get();
+}
+
+bool BaseController::IsSlotGuiShown(uint32_t inSlot) const
+{
+    return mEditor && inSlot < SlotUIBuilders::kSlotCount && mEditor->mGuiShown[inSlot].load();
+}
+
+ZudadViewComp* BaseController::GetRootViewComp() const
+{
+    return mEditor ? mEditor->mRoot.get() : nullptr;
+}
+
+IPlugView* BaseController::GetPlugView() const
+{
+    return mEditor ? mEditor->mPlugView : nullptr;
+}
+
+int32_t BaseController::GetGuiBuildCount() const
+{
+    return mEditor ? mEditor->mBuildCount : 0;
+}
+
+void BaseController::QueueGuiTask(std::function<void(BaseController&)> inTask)
+{
+    Editor().mTasks.push_back(std::move(inTask));
+}
+
+bool BaseController::BuildGUI(bool inCaseCheck)
+{
+    EditorState& editor = Editor();
+    ++editor.mBuildCount;
+    if (editor.mRoot)
+        editor.mRoot->SetBaseView(nullptr);
+    for (auto& builder : editor.mBuilders.mBuilders)
+        builder.reset();
+    editor.mRoot = std::make_unique<ZudadViewComp>();
+    editor.mBuildStatus = false;
+    auto* builder = static_cast<ZudadUIBuilder*>(CreateUIBuilder(editor.mRoot.get(), 0));
+    if (builder == nullptr)
+    {
+        editor.mRoot->setSize(kFallbackWidth, kFallbackHeight);
+        return false;
+    }
+    builder->SetNksHost(mNksHost != nullptr);
+    builder->SetFlags(inCaseCheck ? 6u : 2u);
+    if (mGUIXML.empty())
+        TLOG(kDescriptionCategory, eLogError, "[XML] File not found " << mInstrumentName << "_gui.xml");
+    bool built = false;
+    try
+    {
+        built = builder->BuildUI(mGUIXML, "", "", false, nullptr);
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG(kGuiCategory, eLogError, "GUI build failed: " << inError.what());
+    }
+    if (!built)
+        TLOG(kGuiCategory, eLogError, "GUI build failed: " << builder->GetLastError());
+    if (editor.mRoot->getWidth() <= 0 || editor.mRoot->getHeight() <= 0)
+        editor.mRoot->setSize(kFallbackWidth, kFallbackHeight);
+    editor.mBuildStatus = built;
+    editor.mRoot->EmitGuiLoaded();
+    return built;
+}
+
+bool BaseController::RebuildGUI()
+{
+    if (!mEditor || mEditor->mPlugView == nullptr)
+        return false;
+    SetSlotBusy(true);
+    bool rebuilt = false;
+    try
+    {
+        rebuilt = mEditor->mPlugView->GetContent().GetRoot() != nullptr && BuildGUI(false);
+    }
+    catch (...)
+    {
+        SetSlotBusy(false);
+        throw;
+    }
+    SetSlotBusy(false);
+    return rebuilt;
+}
+
+void BaseController::RestoreGuiSize()
+{
+    EditorState& editor = Editor();
+    if (Preferences* prefs = GetSlotPreferences(0))
+        for (const auto& [name, value] : prefs->GetFloatParams())
+            if (name == "GUI Size")
+            {
+                if (const auto id = GetKnownParamId(kGuiSizeKnownIndex, 0))
+                    SetParamValue(kControllerChangeSource, *id, ParamValue(value));
+                return;
+            }
+    ZudadUIBuilder* builder = editor.GetMainBuilder();
+    if (builder == nullptr || editor.mRoot == nullptr)
+        return;
+    // The host draws the window frame here: the display's user area is the room.
+    const juce::Displays::Display* display =
+        juce::Desktop::getInstance().getDisplays().getDisplayForRect(
+            editor.mRoot->getScreenBounds());
+    if (display == nullptr)
+        display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    if (display != nullptr)
+        builder->FitToArea(display->userArea.getWidth(), display->userArea.getHeight(),
+                           static_cast<float>(display->scale));
+}
+
+IPlugView* PLUGIN_API BaseController::createView(FIDString /*inName*/)
+{
+    IPlugView* result = nullptr;
+    RunOnMessageThreadHook(
+        [this, &result]
+        {
+            SetSlotBusy(true);
+            TLOG(kInitCategory, eLogDebug, "BaseController::createView");
+            EditorState& editor = Editor();
+            try
+            {
+                if (!editor.mRoot || !editor.mBuilders.mBuilders[0])
+                    BuildGUI(false);
+                ViewRect rect(0, 0, editor.mRoot->getWidth(), editor.mRoot->getHeight());
+                auto* view = new ZudadBaseView(this, editor, &rect);
+                view->SetHostType(GetHostType(), IsVst2WrapperHost());
+                editor.mPlugView = view;
+                RestoreGuiSize();
+                BroadcastSlotParameters(0, 2);
+                editor.mRoot->ResizeHost();
+                while (!editor.mTasks.empty())
+                {
+                    auto task = std::move(editor.mTasks.front());
+                    editor.mTasks.pop_front();
+                    task(*this);
+                }
+            }
+            catch (const std::exception& inError)
+            {
+                TLOG(kInternalCategory, eLogError,
+                     "exception caught when creating view :" << inError.what());
+            }
+            catch (...)
+            {
+                TLOG(kInternalCategory, eLogError, "non std exception caught when creating view");
+            }
+            SetSlotBusy(false);
+            if (editor.mPlugView == nullptr)
+            {
+                TLOG(kGuiCategory, eLogError, "gui not loaded");
+                return;
+            }
+            if (const auto hostType = GetReservedInternalId(kPluginHostTypeReservedIndex, 0))
+                SetParamValue(kControllerChangeSource, *hostType,
+                              ParamValue(static_cast<float>(GetHostType()) * kHostTypeScale));
+            result = editor.mPlugView;
+        },
+        kLifecycleHopTimeoutMs);
+    return result;
+}
+
+void BaseController::editorAttached(Vst::EditorView* /*inView*/)
+{
+    TLOG(kInitCategory, eLogDebug, "BaseController::editorAttached");
+    SetGuiVisible(true);
+}
+
+void BaseController::editorRemoved(Vst::EditorView* /*inView*/)
+{
+    TLOG(kExitCategory, eLogDebug, "BaseController::editorRemoved");
+    SetGuiVisible(false);
+}
+
+void BaseController::editorDestroyed(Vst::EditorView* inView)
+{
+    TLOG(kExitCategory, eLogDebug, "BaseController::editorDestroyed");
+    if (inView == nullptr)
+        TLOG(kGuiCategory, eLogError, "inView is null" << __FILE__ << ":" << __LINE__ << " ["
+                                                       << __func__ << "] ");
+    if (mEditor && mEditor->mPlugView != nullptr)
+    {
+        if (inView == nullptr)
+            TLOG(kGuiCategory, eLogWarning,
+                 "mPlugView != null but inView == null -> we delete mPlugView anyway"
+                     << __FILE__ << ":" << __LINE__ << " [" << __func__ << "] ");
+        mEditor->mPlugView = nullptr;
+        if (mEditor->mRoot && mEditor->mRoot->GetHostView() != nullptr && inView == nullptr)
+            mEditor->mRoot->SetBaseView(nullptr);
+        return;
+    }
+    TLOG(kGuiCategory, eLogError, "mPlugView already destroyed and null" << __FILE__ << ":"
+                                                                         << __LINE__ << " ["
+                                                                         << __func__ << "] ");
+}
+
+bool BaseController::SetGuiVisible(bool inVisible)
+{
+    EditorState& editor = Editor();
+    const bool previous = editor.mGuiShown[0].exchange(inVisible);
+    if (!mInitialized.load())
+        return previous;
+    const ParamValue value(inVisible ? 1.0f : 0.0f);
+    if (const auto id = GetReservedInternalId(kGuiVisibleReservedIndex, 0))
+        SetParamValue(kControllerChangeSource, *id, value);
+    const int32_t part = mPresetManager ? mPresetManager->GetCurrentPart() : 0;
+    if (part > 0 && static_cast<size_t>(part) < SlotUIBuilders::kSlotCount &&
+        editor.mBuilders.mBuilders[static_cast<size_t>(part)])
+    {
+        const auto slot = static_cast<uint32_t>(part);
+        editor.mGuiShown[slot].store(inVisible);
+        if (const auto id = GetReservedInternalId(kGuiVisibleReservedIndex, slot))
+            SetParamValue(kControllerChangeSource, *id, value);
+    }
+    return previous;
+}
+} // namespace Talvesk::WrapperLib
