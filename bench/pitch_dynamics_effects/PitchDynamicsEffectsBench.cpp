@@ -1,7 +1,8 @@
 // Real-time cost of the pitch-shift delay, octaver delay, compressor, upward/downward
 // compressor and multiband compressor: each in an effect-section configuration with musical
 // values, and at its most expensive settings, at the engine's block length for 48 and 192 kHz. The pitch-shift delay's window maths (two powers per channel and
-// sample while the pitch moves) is measured on its own as well.
+// sample while the pitch moves) is measured on its own as well, the octaver also on silence,
+// asleep and awake.
 //
 // Counters: rt_factor = seconds of audio per second of processing (above 1 is faster than
 // real time); p999_block_us = the block time 99.9 % of blocks stay under; budget_us = one
@@ -41,6 +42,8 @@ struct Scenario
     uint32_t modulatedFrom = 2; // inputs from here on are connected modulation
     uint32_t audioInputs = 2;   // inputs below this carry noise, the others a slow sweep
     std::function<void(uint64_t)> beforeBlock;
+    // Timed on silent input after an untimed second of noise and 30 s of silence.
+    bool silent = false;
 };
 
 void RunScenario(benchmark::State& ioState, Scenario inScenario)
@@ -62,10 +65,24 @@ void RunScenario(benchmark::State& ioState, Scenario inScenario)
     uint32_t noise = 0x2545F491u;
     uint64_t blocks = 0;
     BlockTimes times(1u << 20);
+    if (inScenario.silent)
+    {
+        const auto blocksPerSecond = static_cast<uint64_t>(rate) / block;
+        for (uint64_t b = 0; b < 31 * blocksPerSecond; ++b)
+        {
+            Bench::FillBlockInputs(inputs, inScenario.numInputs, inScenario.audioInputs, block, b,
+                                   noise);
+            if (b >= blocksPerSecond)
+                for (uint32_t c = 0; c < inScenario.audioInputs; ++c)
+                    std::fill(inputs.table[c], inputs.table[c] + block, 0.0f);
+            RunModuleBlock(module, context);
+        }
+    }
     for (auto _ : ioState)
     {
-        Bench::FillBlockInputs(inputs, inScenario.numInputs, inScenario.audioInputs, block, blocks,
-                               noise);
+        if (!inScenario.silent)
+            Bench::FillBlockInputs(inputs, inScenario.numInputs, inScenario.audioInputs, block,
+                                   blocks, noise);
         if (inScenario.beforeBlock)
             inScenario.beforeBlock(blocks);
         const auto start = std::chrono::steady_clock::now();
@@ -153,6 +170,20 @@ std::unique_ptr<OctaverDelay> SectionOctaver()
 void BM_OctaverDelaySection(benchmark::State& ioState)
 {
     RunScenario(ioState, {SectionOctaver(), 2, 2, 2, nullptr});
+}
+
+// The section's octaver on silent input, asleep and (for comparison) processing every silent
+// block in full.
+void BM_OctaverDelayAsleep(benchmark::State& ioState)
+{
+    RunScenario(ioState, {SectionOctaver(), 2, 2, 2, nullptr, true});
+}
+
+void BM_OctaverDelaySilentAwake(benchmark::State& ioState)
+{
+    auto octaver = SectionOctaver();
+    octaver->GetSilenceSleep().SetSkipAllowed(false);
+    RunScenario(ioState, {std::move(octaver), 2, 2, 2, nullptr, true});
 }
 
 void BM_OctaverDelayWorst(benchmark::State& ioState)
@@ -253,6 +284,8 @@ EFFECT_BENCHMARK(BM_PitchShiftDelaySettled);
 EFFECT_BENCHMARK(BM_PitchShiftDelayWorst);
 BENCHMARK(BM_PitchShiftWindowMaths);
 EFFECT_BENCHMARK(BM_OctaverDelaySection);
+EFFECT_BENCHMARK(BM_OctaverDelayAsleep);
+EFFECT_BENCHMARK(BM_OctaverDelaySilentAwake);
 EFFECT_BENCHMARK(BM_OctaverDelayWorst);
 EFFECT_BENCHMARK(BM_CompressorSection);
 EFFECT_BENCHMARK(BM_CompressorWorst);

@@ -3,6 +3,7 @@
 // writes and selections are recorded. The generator keeps every controller it made (by
 // creation order) alive in its record only as a pointer: the binding owns them.
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,22 +69,34 @@ public:
     int32_t GetDefaultDataSize() const override { return mDataSize; }
     bool IsAudioSamplePath() const override { return false; }
     bool IsAudioSampleObject() const override { return false; }
-    bool BeginGesture() override { return true; }
-    bool EndGesture() override { return true; }
+    bool BeginGesture() override
+    {
+        ++mOpenGestures;
+        mLog.push_back("begin");
+        return true;
+    }
+    bool EndGesture() override
+    {
+        --mOpenGestures;
+        mLog.push_back("end");
+        return true;
+    }
     bool SelectForAssignment(bool inFirst, bool inSecond) override
     {
         Record({"select", mParamId, 0.0f, {}, inFirst});
         (void)inSecond;
-        return true;
+        return mTakesSelection;
     }
     void SetValueFromGui(float inValue, bool inNotify) override
     {
         mValue = inValue;
+        mLog.push_back(FormatValue(inValue, inNotify));
         Record({"value", mParamId, inValue, {}, inNotify});
     }
     void SetDataFromGui(const uint8_t* inData, uint32_t inSize, bool inNotify) override
     {
         mData.assign(inData, inData + inSize);
+        mLog.push_back(inNotify ? "data notify" : "data");
         Record({"data", mParamId, 0.0f, mData, inNotify});
     }
     bool IsSelectedForMidiAssignment() const override { return false; }
@@ -107,6 +120,19 @@ public:
     bool mMidiAssignable = true;
     MappingTools::ValueMapping mMapping;
     std::vector<ControllerCall>* mCalls;
+    // Gestures and writes of this controller, in order: "begin", "end", "value 0.25 notify",
+    // "value 1", "data notify"; and the gestures begun and not yet ended.
+    std::vector<std::string> mLog;
+    int32_t mOpenGestures = 0;
+    // What SelectForAssignment answers: true takes the click (MIDI learn).
+    bool mTakesSelection = true;
+
+    static std::string FormatValue(float inValue, bool inNotify)
+    {
+        std::ostringstream text;
+        text << "value " << inValue << (inNotify ? " notify" : "");
+        return text.str();
+    }
 
 private:
     void Record(ControllerCall inCall)

@@ -48,7 +48,7 @@ ParamSelector::Create(const Node* inElement, const std::string& inName, ParamMap
     if (param == nullptr)
         THROW_EXCEPTION("Attribute (param) required not defined");
     config.mParamName = Text(param);
-    if (dynamic_cast<JuceTalveskLib::ZudadViewComp*>(inRootComponent) == nullptr)
+    if (dynamic_cast<ZudadViewComp*>(inRootComponent) == nullptr)
         THROW_EXCEPTION("[ParamSelector] RootComponent should be a ZudadViewComp");
     config.mRootView = inRootComponent;
     const ExpressionVariables constants = inConstants;

@@ -15,7 +15,7 @@
 
 #include "basictools/math/expression/ArithmeticExpression.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
-#include "jucetalvesklib/src/DeclarativeUI/SmartComponentStandIn.h"
+#include "wrapperlib/src/GUI/ZudadViewComp.h"
 #include "wrapperlib/src/Macros/IParamSelectorView.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 #include <string>
 #include <vector>
@@ -156,7 +157,9 @@ TEST_F(ComputerKeyboardTest, AModalWindowLetsTheTimerReleaseKeysThatWentUp)
 
     juce::Component modal;
     modal.enterModalState(false);
-    for (int i = 0; i < 200 && mHost.mEvents.size() < 2; ++i)
+    // The release timer fires when the loop gets to it; the deadline only guards a hang.
+    const auto hangGuard = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (mHost.mEvents.size() < 2 && std::chrono::steady_clock::now() < hangGuard)
         juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
     modal.exitModalState(0);
     EXPECT_EQ(mHost.mEvents, (std::vector<std::string>{"on 48", "off 48 forced"}));

@@ -44,7 +44,7 @@ protected:
     }
 
     juce::ScopedJuceInitialiser_GUI mJuce;
-    JuceTalveskLib::ZudadViewComp mRoot;
+    ZudadViewComp mRoot;
     MappingTestRig mRig{StandardMappingFile()};
 };
 

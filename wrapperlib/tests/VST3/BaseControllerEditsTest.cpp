@@ -262,7 +262,11 @@ TEST(BaseControllerEditsTest, AnEditFromAnotherThreadIsPostedToTheMessageThread)
     worker.join();
     EXPECT_TRUE(result);
     EXPECT_FLOAT_EQ(controller.GetParamFloatValue(cutoff), 0.25f);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    // The post runs when the loop gets to it; the deadline only guards against a hang.
+    const auto hangGuard = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (controller.GetParamFloatValue(cutoff) != 0.8f &&
+           std::chrono::steady_clock::now() < hangGuard)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
     EXPECT_FLOAT_EQ(controller.GetParamFloatValue(cutoff), 0.8f);
 }
 

@@ -4,6 +4,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -173,9 +174,17 @@ TEST_F(MessageListenerTest, PostsRunInOrderAndDelayedCallsWhileAttached)
         inTarget.HandleAudioPreviewPoll();
     });
     listener.startTimer(kTimerReleaseSwappedEngines, 10);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
+    // The delay and the timer fire when the loop gets to them; the deadline is a hang guard,
+    // far beyond any scheduling delay of a loaded machine.
+    const auto hangGuard = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto has = [this](const char* inEntry) {
+        return std::find(mTarget.mLog.begin(), mTarget.mLog.end(), inEntry) != mTarget.mLog.end();
+    };
+    while (!(has("AudioPreviewPoll") && has("ReleaseSwappedEngines")) &&
+           std::chrono::steady_clock::now() < hangGuard)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
     listener.stopTimer(kTimerReleaseSwappedEngines);
-    ASSERT_GE(mTarget.mLog.size(), 4u);
+    ASSERT_GE(mTarget.mLog.size(), 4u) << "hang guard: the delayed call or the timer never ran";
     EXPECT_EQ(mTarget.mLog[0], "SetParamValue(1,5,0.50)");
     EXPECT_EQ(mTarget.mLog[1], "SetParamValueIfChanged(1,5,0.25)");
     EXPECT_NE(std::find(mTarget.mLog.begin(), mTarget.mLog.end(), "AudioPreviewPoll"),

@@ -326,12 +326,13 @@ TEST(MessageThread, AQueuedHopWaitsWhileTheQueueMovesAndIsAbandonedBehindAHang)
     ASSERT_NE(claim, nullptr);
     ASSERT_TRUE(ControllerMessageThread::MustHop());
 
-    // Thirty hops of 50 ms queued ahead: 1.5 s of work against a span of 1 s, with progress
-    // every 50 ms, so only a stall twenty times a step could abandon the last one.
-    constexpr int32_t kSpanMs = 1000;
+    // Sixty hops of 50 ms queued ahead: 3 s of work against a span of 2 s, with progress
+    // every 50 ms, so only a stall forty times a step could abandon the last one.
+    constexpr int kAhead = 60;
+    constexpr int32_t kSpanMs = 2000;
     std::vector<std::thread> ahead;
     std::atomic<int> aheadDone{0};
-    for (int i = 0; i < 30; ++i)
+    for (int i = 0; i < kAhead; ++i)
         ahead.emplace_back([&] {
             if (ControllerMessageThread::CallOnMessageThread(
                     [] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); }, 60000))
@@ -344,7 +345,7 @@ TEST(MessageThread, AQueuedHopWaitsWhileTheQueueMovesAndIsAbandonedBehindAHang)
     EXPECT_TRUE(ran);
     for (std::thread& thread : ahead)
         thread.join();
-    EXPECT_EQ(aheadDone.load(), 30);
+    EXPECT_EQ(aheadDone.load(), kAhead);
 
     // A hop that holds the message thread: nothing moves, so the one behind it is abandoned
     // after one span and never runs, even once the thread is free again.

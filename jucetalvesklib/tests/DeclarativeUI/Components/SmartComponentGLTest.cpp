@@ -190,14 +190,19 @@ protected:
         mRoot.ClearChildren();
         mRoot.removeFromDesktop();
     }
-    // The areas painted after inChange, once the toolkit painted again.
-    std::vector<juce::Rectangle<int>> PaintedAfter(const std::function<void()>& inChange)
+    // The areas painted after inChange, once the toolkit has painted every one of inExpected
+    // (or the fixture's hang guard ended the wait).
+    std::vector<juce::Rectangle<int>> PaintedAfter(const std::function<void()>& inChange,
+                                                   std::vector<juce::Rectangle<int>> inExpected)
     {
         mRoot.mPainted.clear();
         inChange();
-        EXPECT_TRUE(GLFixture::PumpUntil([this] { return !mRoot.mPainted.empty(); }));
-        // Whatever else is due arrives within a few frames.
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
+        GLFixture::PumpUntil([&] {
+            for (const auto& area : inExpected)
+                if (!Covered(mRoot.mPainted, area))
+                    return false;
+            return true;
+        });
         return mRoot.mPainted;
     }
     static bool Covered(const std::vector<juce::Rectangle<int>>& inPainted, juce::Rectangle<int> inArea)
@@ -228,9 +233,10 @@ TEST_F(SmartComponentWindowTest, RepaintsCoverThePaintingBounds)
     // The repaints of the set-up are over before the one looked at.
     juce::MessageManager::getInstance()->runDispatchLoopUntil(200);
 
-    EXPECT_TRUE(Covered(PaintedAfter([&] { child->RepaintPaintingBounds(); }), painting));
+    EXPECT_TRUE(Covered(PaintedAfter([&] { child->RepaintPaintingBounds(); }, {painting}), painting));
     // A move repaints the overflow at the old place and at the new one.
-    const auto moved = PaintedAfter([&] { child->setTopLeftPosition(120, 30); });
+    const auto moved = PaintedAfter([&] { child->setTopLeftPosition(120, 30); },
+                                    {painting, painting.withX(painting.getX() + 70)});
     EXPECT_TRUE(Covered(moved, painting));
     EXPECT_TRUE(Covered(moved, child->GetPaintingBounds()));
 }

@@ -64,6 +64,7 @@ void OctaverDelay::Reset(bool /*inHard*/)
     for (uint32_t b = kV1InLeft; b < kNumBuffers; ++b)
         if (mBuffers[b] != nullptr)
             std::fill(mBuffers[b], mBuffers[b] + mBlockSize, 0.0f);
+    mSleep.Reset();
 }
 
 bool OctaverDelay::PrepareBlock(ModuleProcessContext& ioContext)
@@ -145,7 +146,15 @@ bool OctaverDelay::ProcessBlock(ModuleProcessContext& ioContext)
     float* v2In[2] = {mBuffers[kV2InLeft], mBuffers[kV2InRight]};
     float* v2Out[2] = {mBuffers[kV2OutLeft], mBuffers[kV2OutRight]};
 
-    for (uint32_t c = 0; c < 2; ++c)
+    const bool silent = SilenceSleep::IsSilent(in[0], in[1], frames) &&
+                        SilenceSleep::IsSilent(DryInput(0, in[0]), DryInput(1, in[1]), frames);
+    // Asleep, the voices' lines are clear and stay so: they only move their windows on, and the
+    // feedback they would carry into the next block is zero.
+    const bool skip = mSleep.SkipBlock(silent);
+    FirstVoice().SetSkipAudio(skip);
+    SecondVoice().SetSkipAudio(skip);
+
+    for (uint32_t c = 0; c < 2 && !skip; ++c)
         for (uint32_t i = 0; i < frames; ++i)
             v1In[c][i] = v2Out[c][i] * fb[i] + (in[c] != nullptr ? in[c][i] : 0.0f);
 
@@ -155,7 +164,7 @@ bool OctaverDelay::ProcessBlock(ModuleProcessContext& ioContext)
 
     if (mMode != 0)
     {
-        for (uint32_t c = 0; c < 2; ++c)
+        for (uint32_t c = 0; c < 2 && !skip; ++c)
             for (uint32_t i = 0; i < frames; ++i)
                 v2In[c][i] = v1Out[c][i] * fb[i];
         ModuleProcessContext second = MakeChildContext(ioContext, v2In, 2, v2Out, 2);
@@ -168,6 +177,13 @@ bool OctaverDelay::ProcessBlock(ModuleProcessContext& ioContext)
             std::fill(v2Out[c], v2Out[c] + frames, 0.0f);
     }
 
+    FirstVoice().SetSkipAudio(false);
+    SecondVoice().SetSkipAudio(false);
+    if (skip)
+    {
+        SilenceOutputs(ioContext);
+        return true;
+    }
     const float* wet = mBuffers[kWetGain];
     const float* dry = mBuffers[kDryGain];
     for (uint32_t c = 0; c < 2; ++c)
@@ -183,6 +199,28 @@ bool OctaverDelay::ProcessBlock(ModuleProcessContext& ioContext)
         }
     }
     SilenceOutputsFrom(ioContext, frames);
+    if (silent)
+    {
+        // Everything the voices took in or gave out: what their lines now hold.
+        float peak = 0.0f;
+        for (const uint32_t b : {kV1InLeft, kV1InRight, kV1OutLeft, kV1OutRight, kV2InLeft,
+                                 kV2InRight, kV2OutLeft, kV2OutRight})
+            for (uint32_t i = 0; i < frames; ++i)
+                peak = PeakOf(peak, mBuffers[b][i]);
+        mSleep.SetHoldSamples(FirstVoice().GetAudioMemoryLength() +
+                              SecondVoice().GetAudioMemoryLength());
+        if (mSleep.AfterBlock(true, peak, frames))
+        {
+            FirstVoice().ClearAudio();
+            SecondVoice().ClearAudio();
+            for (uint32_t b = kV1InLeft; b < kNumBuffers; ++b)
+                std::fill(mBuffers[b], mBuffers[b] + mBlockSize, 0.0f);
+        }
+    }
+    else
+    {
+        mSleep.AfterBlock(false, 0.0f, frames);
+    }
     return true;
 }
 } // namespace Talvesk::dsp

@@ -14,6 +14,7 @@
 #include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/effects/PitchShiftDelay.h"
+#include "processorsdk/tools/dsp/effects/SilenceSleep.h"
 #include "processorsdk/tools/engine/ModuleContainer.h"
 
 #include "processorsdk/tools/dsp/effects/DryPathInput.h"
@@ -66,6 +67,7 @@ public:
     PitchShiftDelay& FirstVoice() { return GetChild<0>(); }
     PitchShiftDelay& SecondVoice() { return GetChild<1>(); }
     int32_t GetMode() const { return mMode; }
+    SilenceSleep& GetSilenceSleep() { return mSleep; }
 
 private:
     enum EBuffer : uint32_t
@@ -94,6 +96,7 @@ private:
     std::array<float*, kNumBuffers> mBuffers{};
     uint32_t mBlockSize = 0;
     int32_t mMode = 0;
+    SilenceSleep mSleep;
     SmootherInterpLPF mDryWetSmoother{0.01};
     SmootherInterpLPF mFeedbackSmoother{0.05};
 };

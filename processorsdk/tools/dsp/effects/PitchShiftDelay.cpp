@@ -349,10 +349,40 @@ bool PitchShiftDelay::PrepareBlock(ModuleProcessContext& ioContext)
 
 // ---- audio ----
 
+void PitchShiftDelay::ClearAudio()
+{
+    for (uint32_t c = 0; c < 2; ++c)
+    {
+        mMainLines[c].Clear();
+        mTapLines[c].Clear();
+        mChannels[c].highPass.Clear();
+        mChannels[c].lowPass.Clear();
+    }
+}
+
+uint64_t PitchShiftDelay::GetAudioMemoryLength() const
+{
+    return static_cast<uint64_t>(std::max(mMainLines[0].GetSize(), 0)) +
+           static_cast<uint64_t>(std::max(mTapLines[0].GetSize(), 0));
+}
+
 bool PitchShiftDelay::ProcessBlock(ModuleProcessContext& ioContext)
 {
     const uint32_t frames = FramesToProcess(ioContext, mBlockSize);
     mTempo = SanitizedTempo(ioContext.tempo);
+    if (mSkipAudio)
+        RunFrames<false>(ioContext, frames);
+    else
+        RunFrames<true>(ioContext, frames);
+    SilenceOutputsFrom(ioContext, mSkipAudio ? 0 : frames);
+    return true;
+}
+
+// Audio false: the same steps without the lines, the window gains and the echo filters.
+template <bool Audio>
+void PitchShiftDelay::RunFrames(ModuleProcessContext& ioContext, uint32_t inFrames)
+{
+    const uint32_t frames = inFrames;
     const float* in0 = ioContext.Input(0);
     const float* in1 = ioContext.Input(1);
     float* out0 = ioContext.Output(0);
@@ -396,7 +426,7 @@ bool PitchShiftDelay::ProcessBlock(ModuleProcessContext& ioContext)
 
         float main[2] = {0.0f, 0.0f};
         const bool integerRead = !moving && slowSettled;
-        for (uint32_t c = 0; c < channels; ++c)
+        for (uint32_t c = 0; c < channels && Audio; ++c)
         {
             const float sign = c == 0 ? -1.0f : 1.0f;
             const float dc =
@@ -441,6 +471,8 @@ bool PitchShiftDelay::ProcessBlock(ModuleProcessContext& ioContext)
                     ch.sprayB = r2 * s;
             }
             ch.prevW1 = w1[c];
+            if constexpr (!Audio)
+                continue;
             posA[c] = win[c] * w1[c] + ch.sprayA + 1.0f;
             posB[c] = win[c] * w2[c] + ch.sprayB + 1.0f;
             posC[c] = win[c] * 0.5001f + 1.0f;
@@ -449,6 +481,8 @@ bool PitchShiftDelay::ProcessBlock(ModuleProcessContext& ioContext)
             gC[c] = Window(mWindowType, a3, xf);
         }
 
+        if constexpr (!Audio)
+            continue;
         const auto read = [](const DelayLine& inLine, float inPosition)
         {
             const auto i = static_cast<int32_t>(inPosition);
@@ -487,9 +521,7 @@ bool PitchShiftDelay::ProcessBlock(ModuleProcessContext& ioContext)
         }
     }
     // One channel: the right output carries the same echo as the left.
-    if (channels == 1 && out0 != nullptr && out1 != nullptr)
+    if (Audio && channels == 1 && out0 != nullptr && out1 != nullptr)
         std::copy(out0, out0 + frames, out1);
-    SilenceOutputsFrom(ioContext, frames);
-    return true;
 }
 } // namespace Talvesk::dsp

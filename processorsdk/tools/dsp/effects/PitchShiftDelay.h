@@ -70,6 +70,15 @@ public:
     // Jumps the smoothers to the current parameters (first block after a set-up or restart).
     void FirstBlockSetup(const ModuleProcessContext& inContext);
 
+    // While set, blocks move the windows, phasors, smoothers and random draws on as usual but
+    // read and write no line and give silence: for an owner that knows the lines are clear and
+    // the input silent.
+    void SetSkipAudio(bool inSkip) { mSkipAudio = inSkip; }
+    // Lines and echo filters back to silence; the windows and phasors carry on.
+    void ClearAudio();
+    // Samples the main and tap lines of one channel hold.
+    uint64_t GetAudioMemoryLength() const;
+
     // Window length in seconds for a shift of inSemitones.
     static float WindowSeconds(float inSemitones);
     // Windows per second for a shift (negative downwards).
@@ -139,6 +148,7 @@ private:
     void Park(Channel& ioChannel);
     void DesignFilters(bool inHighPass, bool inLowPass);
     uint32_t NextRandom();
+    template <bool Audio> void RunFrames(ModuleProcessContext& ioContext, uint32_t inFrames);
 
     std::array<DelayLine, 2> mMainLines;
     // The pitch shifter's two taps read the same history, so one line per channel serves both.
@@ -176,6 +186,7 @@ private:
     BiquadCoefficients mLowPass;
 
     uint32_t mRandom = 1;
+    bool mSkipAudio = false;
     AlignedFloatVector mBufferStorage;
     std::array<float*, 2> mBuffers{};
 };

@@ -1,0 +1,1212 @@
+#include "jucetalvesklib/src/widgets/buttons/Button.h"
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
+#include "basictools/exception/CException.h"
+#include "basictools/log/CLog.h"
+#include "basictools/xml/XMLUtils.h"
+#include "basictools/xml/xml_tools.h"
+#include "constants/ButtonVocabulary.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Effects/IComponentFX.h"
+#include "jucetalvesklib/src/graphics/Fonts/AFont.h"
+#include "jucetalvesklib/src/graphics/TalveskImageManager.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+namespace V = ButtonVocabulary;
+using DeclarativeUI::SShared;
+using Attribute = rapidxml::xml_attribute<char>;
+
+namespace
+{
+constexpr float kFloatMax = 3.4028235e38f;
+
+bool IsSet(juce::Colour inColour)
+{
+    return inColour.getARGB() != Button::kUnset;
+}
+
+juce::Path ShapePath(const ShapeDescription& inShape)
+{
+    if (inShape.mKind == ShapeDescription::kPath)
+        return inShape.mPath;
+    juce::Path path;
+    if (inShape.mKind == ShapeDescription::kEllipse)
+        path.addEllipse(inShape.mRectangle);
+    else
+        path.addRectangle(inShape.mRectangle);
+    return path;
+}
+
+std::string ValueOf(const Attribute* inAttribute)
+{
+    return std::string(inAttribute->value(), inAttribute->value_size());
+}
+
+// The attribute readers of one element over its predefined style and the build constants.
+class Reader
+{
+public:
+    Reader(const rapidxml::xml_node<char>& inNode, SShared& ioShared)
+        : mNode(inNode), mShared(ioShared), mStyle(ioShared.GetStyleNode(&inNode))
+    {
+    }
+    const Attribute* Find(std::string_view inName) const
+    {
+        return XMLUtils::FindAttribute(inName, &mNode, mStyle);
+    }
+    bool Has(std::string_view inName) const { return Find(inName) != nullptr; }
+    bool Bool(std::string_view inName, bool inDefault) const
+    {
+        const Attribute* attribute = Find(inName);
+        if (attribute == nullptr)
+            return inDefault;
+        return xml_tools::GetBoolAttribute(attribute, mNode.name(), mShared.mDoubleConstants);
+    }
+    std::string Text(std::string_view inName) const
+    {
+        const Attribute* attribute = Find(inName);
+        return attribute == nullptr ? std::string() : mShared.ExpandConstants(ValueOf(attribute));
+    }
+    float Float(std::string_view inName, float inDefault, float inMax = kFloatMax) const
+    {
+        return XMLUtils::GetFloatAttributeWithVariables(inName, &mNode, mStyle, inDefault,
+                                                        mShared.mDoubleConstants, inMax);
+    }
+    juce::Colour Colour(std::string_view inName) const
+    {
+        const Attribute* attribute = Find(inName);
+        if (attribute == nullptr)
+            return juce::Colour(Button::kUnset);
+        return AColour::GetColourFromAttribute(attribute, mShared);
+    }
+    const char* Name() const { return mNode.name(); }
+
+private:
+    const rapidxml::xml_node<char>& mNode;
+    SShared& mShared;
+    const rapidxml::xml_node<char>* mStyle;
+};
+} // namespace
+
+struct Button::ToggleSignals
+{
+    std::unique_ptr<DeclarativeUI::Signal<void(int)>> mChanged, mChangedInverted, mStatus,
+        mStatusInverted;
+    std::unique_ptr<DeclarativeUI::Signal<void()>> mOn, mOff;
+};
+
+Button::Button(const std::string& inName, bool inToggle)
+    : ButtonBase(inName), mToggle(inToggle), mToggleSignals(std::make_unique<ToggleSignals>())
+{
+}
+
+Button::~Button() = default;
+
+// ---- reading the element ---------------------------------------------------------------------
+
+Button::ToggleAttributes Button::GetToggleAttribute(const Node& inNode, SShared& ioShared)
+{
+    const Reader read(inNode, ioShared);
+    ToggleAttributes record;
+    if (read.Has(V::kImgPathAttributeName))
+    {
+        const std::string base = read.Text(V::kImgPathAttributeName);
+        const std::string hover = read.Bool(V::kNoHoverImgAttributeName, false) ? "" : "Hover";
+        record.mImgOn = base + "On.png";
+        record.mImgOff = base + "Off.png";
+        record.mImgHoverOn = base + hover + "On.png";
+        record.mImgHoverOff = base + hover + "Off.png";
+    }
+    if (read.Has(V::kImgOnAttributeName))
+        record.mImgOn = record.mImgHoverOn = read.Text(V::kImgOnAttributeName);
+    if (read.Has(V::kImgOffAttributeName))
+        record.mImgOff = record.mImgHoverOff = read.Text(V::kImgOffAttributeName);
+    if (read.Has(V::kImgDisableAttributeName))
+        record.mImgDisable = read.Text(V::kImgDisableAttributeName);
+    if (read.Has(V::kImgHoverOffAttributeName))
+        record.mImgHoverOff = read.Text(V::kImgHoverOffAttributeName);
+    if (read.Has(V::kImgHoverOnAttributeName))
+        record.mImgHoverOn = read.Text(V::kImgHoverOnAttributeName);
+    if (read.Bool(V::kMonostableAttributeName, false))
+    {
+        record.mToggle = false;
+        record.mTriggerOnMouseDown = true;
+    }
+    record.mRightClickOnly = read.Bool(V::kRightClickOnlyAttributeName, false);
+    record.mLeftClickOnly = read.Bool(V::kLeftClickOnlyAttributeName, false);
+    if (record.mRightClickOnly && record.mLeftClickOnly)
+        throw CException("Does not support both " + std::string(V::kLeftClickOnlyAttributeName) +
+                             " and " + std::string(V::kRightClickOnlyAttributeName) +
+                             " used together.",
+                         "Talvesk::JuceTalveskLib::Button::GetToggleAttribute", __LINE__);
+    record.mTriggerOnMouseDown =
+        read.Bool(V::kIstrigonmousedownAttributeName, record.mTriggerOnMouseDown);
+    record.mActiveText = read.Text(V::kTextActiveAttributeName);
+    if (const Attribute* icon = read.Find(V::kIconTextActiveAttributeName))
+        record.mActiveIconText = ValueOf(icon);
+    record.mTextGlowWhileOn = read.Bool(V::kTextGlowActiveAttributeName, false);
+
+    const auto colour = [&](std::string_view inName, juce::Colour& outColour)
+    {
+        outColour = read.Colour(inName);
+        if (read.Has(inName) && !IsSet(outColour))
+            throw CException("Cannot use transparentwhite colour for attribute " +
+                                 std::string(inName) + " on component " + read.Name() +
+                                 "as it is the default value",
+                             "Talvesk::JuceTalveskLib::Button::GetToggleAttribute", __LINE__);
+    };
+    colour(V::kTextColorActiveAttributeName, record.mTextActive);
+    colour(V::kTextColorHoverAttributeName, record.mTextHover);
+    colour(V::kTextColorHoverActiveAttributeName, record.mTextHoverActive);
+    record.mHoverText = read.Text(V::kHoverTextAttributeName);
+    colour(V::kBgActiveColorAttributeName, record.mBackgroundActive);
+    colour(V::kBorderActiveColorAttributeName, record.mBorderActive);
+    colour(V::kBorderHoverColorAttributeName, record.mBorderHover);
+    colour(V::kBorderHoverActiveColorAttributeName, record.mBorderHoverActive);
+    colour(V::kHoverActiveColorAttributeName, record.mHoverActive);
+
+    for (int n = 1; read.Has("fx" + std::to_string(n)); ++n)
+    {
+        const std::string on = "fx" + std::to_string(n) + "-on";
+        const bool first = read.Bool(on, true);
+        const bool whileOff = read.Bool(on + "-state-off", first);
+        const bool whileOn = read.Bool(on + "-state-on", whileOff);
+        record.mEffectSwitches.emplace_back(whileOff, whileOn);
+    }
+    return record;
+}
+
+Button::IconAttributes Button::GetIconAttribute(const Node& inNode, SShared& ioShared)
+{
+    const Reader read(inNode, ioShared);
+    IconAttributes icon;
+    icon.mHasIcon = true;
+    if (read.Has(V::kIconFontAttributeName))
+        icon.mFontName = read.Text(V::kIconFontAttributeName);
+    icon.mFontSize = read.Float(V::kIconFontsizeAttributeName, 0.0f);
+    icon.mText = read.Text(V::kIconTextAttributeName);
+    const bool explicitBox = read.Has(V::kIconXAttributeName) || read.Has(V::kIconYAttributeName) ||
+                             read.Has(V::kIconWAttributeName) || read.Has(V::kIconHAttributeName);
+    const bool margin = read.Has(V::kIconMarginAttributeName);
+    const bool oneMargin =
+        read.Has(V::kIconMarginBeforeAttributeName) || read.Has(V::kIconMarginAfterAttributeName);
+    const std::string element = read.Name();
+    const char* function = "Talvesk::JuceTalveskLib::Button::GetIconAttribute";
+    if (explicitBox && (margin || oneMargin || read.Has(V::kVerticalIconAttributeName) ||
+                        read.Has(V::kTextBeforeIconAttributeName)))
+        throw CException(element + ": icon-[x/y/w/h] incompatible with " +
+                             std::string(V::kIconMarginAttributeName) + ", " +
+                             std::string(V::kVerticalIconAttributeName) + " and " +
+                             std::string(V::kTextBeforeIconAttributeName) + ".",
+                         function, __LINE__);
+    if (margin && oneMargin)
+        throw CException(element + ": Can't set " + std::string(V::kIconMarginAttributeName) +
+                             " if " + std::string(V::kIconMarginBeforeAttributeName) + " or " +
+                             std::string(V::kIconMarginAfterAttributeName) + " is set.",
+                         function, __LINE__);
+    if (margin)
+    {
+        icon.mMarginBefore = icon.mMarginAfter = read.Float(V::kIconMarginAttributeName, -1.0f);
+        icon.mMarginsAreFractions = false;
+    }
+    else if (oneMargin)
+    {
+        icon.mMarginBefore = read.Float(V::kIconMarginBeforeAttributeName, -1.0f);
+        icon.mMarginAfter = read.Float(V::kIconMarginAfterAttributeName, -1.0f);
+        icon.mMarginsAreFractions = false;
+    }
+    if (!explicitBox)
+    {
+        icon.mVertical = read.Bool(V::kVerticalIconAttributeName, false);
+        icon.mTextBeforeIcon = read.Bool(V::kTextBeforeIconAttributeName, false);
+        if (!margin)
+            icon.mTextMarginAfter = read.Float(V::kTextMarginAfterAttributeName, 0.0f);
+    }
+    else
+    {
+        icon.mAutomaticPlacement = false;
+        icon.mX = read.Float(V::kIconXAttributeName, 0.0f);
+        icon.mY = read.Float(V::kIconYAttributeName, 0.0f);
+        icon.mW = read.Float(V::kIconWAttributeName, 0.0f);
+        icon.mH = read.Float(V::kIconHAttributeName, 0.0f);
+    }
+    icon.mRotation = read.Float(V::kIconRotationAttributeName, 0.0f, 360.0f) *
+                     juce::MathConstants<float>::pi / 180.0f;
+    return icon;
+}
+
+void Button::GetSwitchAttributes(const Node& inNode, SShared& ioShared, SwitchAttributes& outSwitch)
+{
+    const Reader read(inNode, ioShared);
+    outSwitch.mEnabled = read.Bool(V::kSwitchAttributePrefix, false);
+    if (!outSwitch.mEnabled)
+        return;
+    outSwitch.mThumbWidth = read.Float(V::kSwitchWAttributeName, 0.0f);
+    outSwitch.mThumbHeight = read.Float(V::kSwitchHAttributeName, 0.0f);
+    outSwitch.mColour = read.Colour(V::kSwitchColorAttributeName);
+    if (read.Has(V::kSwitchInactiveColorAttributeName))
+    {
+        outSwitch.mInactiveColour = read.Colour(V::kSwitchInactiveColorAttributeName);
+        outSwitch.mInactiveColourGiven = true;
+    }
+    if (read.Has(V::kSwitchPositionAttributeName))
+        outSwitch.mPosition =
+            ADrawable::GetSidesFromAttribute(read.Text(V::kSwitchPositionAttributeName), read.Name(), 4);
+    if (read.Has(V::kSwitchPositionActiveAttributeName))
+        outSwitch.mPositionOn = ADrawable::GetSidesFromAttribute(
+            read.Text(V::kSwitchPositionActiveAttributeName), read.Name(), 4);
+    outSwitch.mShadowRadius = read.Float(V::kSwitchShadowRadiusAttributeName, 0.0f);
+    if (outSwitch.mShadowRadius > 0.0f)
+    {
+        outSwitch.mShadowX = read.Float(V::kSwitchShadowXAttributeName, 0.0f);
+        outSwitch.mShadowY = read.Float(V::kSwitchShadowYAttributeName, 0.0f);
+        if (read.Has(V::kSwitchShadowColorAttributeName))
+            outSwitch.mShadowColour = read.Colour(V::kSwitchShadowColorAttributeName);
+    }
+    outSwitch.mBorderThickness = read.Float(V::kSwitchBorderThicknessAttributeName, 0.0f);
+    if (outSwitch.mBorderThickness > 0.0f)
+        outSwitch.mBorderColour = read.Colour(V::kSwitchBorderColorAttributeName);
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> Button::Create(DeclarativeUI::WidgetRequest& ioRequest)
+{
+    SShared& shared = ioRequest.mBuilder.GetShared();
+    const ToggleAttributes record = GetToggleAttribute(ioRequest.mNode, shared);
+    auto button = std::make_unique<Button>(ioRequest.mTitle, record.mToggle);
+    button->SetToggleAttributes(record);
+    const Reader read(ioRequest.mNode, shared);
+    if (ioRequest.mElementName == "icon-button" || read.Bool(V::kIsIconAttributeName, false))
+        button->SetIconAttributes(GetIconAttribute(ioRequest.mNode, shared));
+    if (read.Bool(V::kSwitchAttributePrefix, false))
+        GetSwitchAttributes(ioRequest.mNode, shared, button->mSwitch);
+    return button;
+}
+
+void RegisterButtonWidgets()
+{
+    DeclarativeUI::RegisterWidgetCreator("button", &Button::Create);
+}
+
+// ---- applying records ------------------------------------------------------------------------
+
+void Button::SetToggleAttributes(const ToggleAttributes& inRecord)
+{
+    const std::pair<const std::string*, std::string_view> images[] = {
+        {&inRecord.mImgOn, V::kImgOnAttributeName},
+        {&inRecord.mImgOff, V::kImgOffAttributeName},
+        {&inRecord.mImgHoverOn, V::kImgHoverOnAttributeName},
+        {&inRecord.mImgHoverOff, V::kImgHoverOffAttributeName},
+        {&inRecord.mImgDisable, V::kImgDisableAttributeName},
+    };
+    for (const auto& [path, role] : images)
+        if (!path->empty() && !SetImage(std::string(role), *path))
+            throw CException("Can't find image for button " + getName().toStdString(),
+                             "Talvesk::JuceTalveskLib::Button::SetToggleAttributes", __LINE__);
+    if (getWidth() <= 0 || getHeight() <= 0)
+    {
+        int32_t width = 0;
+        int32_t height = 0;
+        if (GetImageSize(std::string(V::kImgOnAttributeName), width, height) && width > 0 &&
+            height > 0)
+            SetSize(getWidth() > 0 ? getWidth() : width, getHeight() > 0 ? getHeight() : height);
+    }
+    SetClickOnPress(inRecord.mTriggerOnMouseDown);
+    mToggleTextColoursInUse = true;
+    mTextActive = inRecord.mTextActive;
+    ApplyToggleTextColours(mState);
+    mTextHover = inRecord.mTextHover;
+    mTextHoverActive = inRecord.mTextHoverActive;
+    SetToggleColour(inRecord.mBackgroundActive);
+    mToggleBorderInUse = true;
+    mBorderActive = inRecord.mBorderActive;
+    ApplyToggleBorderColours(mState);
+    mBorderHover = inRecord.mBorderHover;
+    mBorderHoverActive = inRecord.mBorderHoverActive;
+    mActiveText = inRecord.mActiveText;
+    if (mState)
+        ADrawable::SetText(mActiveText);
+    mActiveIconText = inRecord.mActiveIconText;
+    mRightClickOnly = inRecord.mRightClickOnly;
+    mLeftClickOnly = inRecord.mLeftClickOnly;
+    mHoverActiveBackground = inRecord.mHoverActive;
+    mTextGlowWhileOn = inRecord.mTextGlowWhileOn;
+    GetTextDrawable().SetGlow(mState);
+    mHoverText = inRecord.mHoverText;
+    mEffectSwitches = inRecord.mEffectSwitches;
+}
+
+void Button::SetIconAttributes(const IconAttributes& inRecord)
+{
+    mIcon = inRecord;
+    const float labelHeight = GetTextDrawable().GetFont().getHeight();
+    juce::Font font = AFont::GetInstance()->GetFont(mIcon.mFontName);
+    mIcon.mFont = font.withHeight(mIcon.mFontSize > 0.0f ? mIcon.mFontSize : labelHeight);
+    UpdateIconLayout();
+    SetRoundedCorners(15);
+    GetHoverDrawable().SetBackgroundColour(juce::Colour(0x44FFFFFFu));
+    SetRepaintsOnMouseActivity(true);
+    SetBackgroundColour(juce::Colour(0xFF000000u));
+}
+
+juce::Colour Button::GetHoverColour()
+{
+    // The hover drawable inherits the normal background; a hover colour of its own is what makes
+    // the component repaint on mouse activity.
+    return GetRepaintsOnMouseActivity() ? GetHoverDrawable().GetBackground().GetColour()
+                                        : juce::Colour(kUnset);
+}
+
+void Button::SetHoverColour(juce::Colour inColour)
+{
+    if (IsSet(inColour))
+    {
+        GetHoverDrawable().SetBackgroundColour(inColour);
+        SetRepaintsOnMouseActivity(true);
+    }
+    else
+    {
+        GetHoverDrawable().GetBackground().UnsetColour();
+        SetRepaintsOnMouseActivity(false);
+    }
+}
+
+void Button::SetToggleColour(juce::Colour inColour)
+{
+    mToggleBackgroundInUse = true;
+    mBackgroundActive = inColour;
+    if (!mState)
+        return;
+    SetBackgroundColour(inColour);
+    SetHoverColour(IsSet(mHoverActiveBackground) ? mHoverActiveBackground : inColour);
+}
+
+void Button::ApplyToggleTextColours(bool inState)
+{
+    if (mToggleTextColoursInUse)
+    {
+        const juce::Colour colour = inState ? mTextActive : mTextInactive;
+        if (IsSet(colour))
+            GetTextDrawable().SetTextColour(colour);
+    }
+    if (!IsSet(mTextHover))
+        return;
+    TextDrawable& hover = GetHoverDrawable().GetTextDrawable();
+    if (IsSet(mTextHoverActive) && isEnabled() && inState)
+        hover.SetTextColour(mTextHoverActive);
+    else if (mToggleTextColoursInUse && inState && IsSet(mTextActive))
+        hover.SetTextColour(mTextActive);
+    else if (isEnabled())
+        hover.SetTextColour(mTextHover);
+}
+
+void Button::ApplyToggleBorderColours(bool inState)
+{
+    if (mToggleBorderInUse)
+    {
+        const juce::Colour colour = inState ? mBorderActive : mBorderInactive;
+        if (IsSet(colour))
+            SetBorderColour(colour);
+    }
+    if (!IsSet(mBorderHover))
+        return;
+    ADrawable& hover = GetHoverDrawable();
+    if (IsSet(mBorderHoverActive) && isEnabled() && inState)
+        hover.SetBorderColour(mBorderHoverActive);
+    else if (mToggleBorderInUse && inState && IsSet(mBorderActive))
+        hover.SetBorderColour(mBorderActive);
+    else if (isEnabled())
+        hover.SetBorderColour(mBorderHover);
+}
+
+// ---- state -----------------------------------------------------------------------------------
+
+void Button::ApplyEffects(bool inState)
+{
+    ComponentFXStack* effects = GetEffects();
+    if (effects == nullptr)
+        return;
+    const auto& list = effects->GetEffects();
+    for (size_t i = 0; i < mEffectSwitches.size() && i < list.size(); ++i)
+    {
+        const bool on = inState ? mEffectSwitches[i].second : mEffectSwitches[i].first;
+        if (on && !list[i]->IsEnabled())
+            list[i]->DropCache();
+        list[i]->SetEnabled(on);
+    }
+}
+
+void Button::SwapTexts(bool inState)
+{
+    const auto swapLabel = [&]
+    {
+        if (inState)
+        {
+            mSavedInactiveText = GetText();
+            ADrawable::SetText(mActiveText);
+        }
+        else
+            ADrawable::SetText(mSavedInactiveText);
+    };
+    const auto iconChanged = [&]
+    {
+        mIcon.mHasIcon = !mIcon.mText.empty();
+        UpdateIconLayout();
+    };
+    if (!mActiveIconText.empty())
+    {
+        if (!mActiveText.empty())
+            swapLabel();
+        if (mIcon.mHasIcon || !mIcon.mText.empty())
+        {
+            if (inState)
+            {
+                mSavedInactiveIconText = mIcon.mText;
+                mIcon.mText = mActiveIconText;
+            }
+            else
+                mIcon.mText = mSavedInactiveIconText;
+            iconChanged();
+        }
+    }
+    else if (!mActiveText.empty())
+    {
+        if (mIcon.mHasIcon)
+        {
+            if (inState)
+            {
+                mSavedInactiveText = mIcon.mText;
+                mIcon.mText = mActiveText;
+            }
+            else
+                mIcon.mText = mSavedInactiveText;
+            iconChanged();
+        }
+        else
+            swapLabel();
+    }
+}
+
+void Button::SetToggleState(bool inState)
+{
+    const bool changed = inState != mState;
+    if (changed)
+    {
+        ApplyEffects(inState);
+        SwapTexts(inState);
+    }
+    ApplyToggleTextColours(inState);
+    ApplyToggleBorderColours(inState);
+    if (mToggleBackgroundInUse)
+    {
+        const juce::Colour background = inState ? mBackgroundActive : mBackgroundInactive;
+        if (IsSet(background))
+            SetBackgroundColour(background);
+        if (!mSavedHoverBackgroundValid)
+        {
+            mSavedHoverBackground = GetHoverColour();
+            mSavedHoverBackgroundValid = true;
+        }
+        SetHoverColour(inState ? (IsSet(mHoverActiveBackground) ? mHoverActiveBackground
+                                                                : mBackgroundActive)
+                               : mSavedHoverBackground);
+    }
+    if (mTextGlowWhileOn)
+        GetTextDrawable().SetGlow(inState);
+    if (changed)
+    {
+        mState = inState;
+        const int state = inState ? 1 : 0;
+        Emit(mToggleSignals->mChanged, state);
+        Emit(mToggleSignals->mChangedInverted, 1 - state);
+        if (inState)
+            Emit(mToggleSignals->mOn);
+        else
+            Emit(mToggleSignals->mOff);
+        NotifyListeners([&](DeclarativeUI::ISmartComponentListener& inListener)
+                        { inListener.OnToggleStateChanged(*this); });
+        repaint();
+    }
+    const int state = mState ? 1 : 0;
+    Emit(mToggleSignals->mStatus, state);
+    Emit(mToggleSignals->mStatusInverted, 1 - state);
+}
+
+void Button::UpdateAfterChildrenLoading()
+{
+    const juce::Colour text = GetTextDrawable().GetTextColour();
+    mTextInactive = text;
+    if (!IsSet(mTextActive))
+        mTextActive = text;
+    mBackgroundInactive = GetBackground().GetColour();
+    if (!IsSet(mBackgroundActive))
+        mBackgroundActive = mBackgroundInactive;
+    mBorderInactive = GetBorder().GetColour();
+    if (!IsSet(mBorderActive))
+        mBorderActive = mBorderInactive;
+    mNormalForeground = GetForeground().GetColour();
+    if (mIcon.mHasIcon && getWidth() > 0 && getHeight() > 0)
+    {
+        const auto width = static_cast<float>(getWidth());
+        const auto height = static_cast<float>(getHeight());
+        const float size =
+            mIcon.mFontSize > 0.0f ? mIcon.mFontSize : GetTextDrawable().GetFont().getHeight();
+        mIcon.mSizeRatio = size / width;
+        if (!mIcon.mAutomaticPlacement)
+        {
+            mIcon.mX /= width;
+            mIcon.mW = mIcon.mW != 0.0f ? mIcon.mW / width : 1.0f - mIcon.mX;
+            mIcon.mY /= height;
+            mIcon.mH = mIcon.mH != 0.0f ? mIcon.mH / height : 1.0f - mIcon.mY;
+        }
+    }
+    UpdateIconLayout();
+}
+
+void Button::InitAfterAllGUILoaded(SShared& ioShared)
+{
+    ButtonBase::InitAfterAllGUILoaded(ioShared);
+    const int state = mState ? 1 : 0;
+    Emit(mToggleSignals->mStatus, state);
+    Emit(mToggleSignals->mStatusInverted, 1 - state);
+}
+
+// ---- icon layout -----------------------------------------------------------------------------
+
+void Button::LayoutChildren()
+{
+    ButtonBase::LayoutChildren();
+    UpdateIconLayout();
+}
+
+void Button::UpdateIconLayout()
+{
+    if (!mIcon.mHasIcon || getWidth() <= 0)
+        return;
+    const auto width = static_cast<float>(getWidth());
+    const auto height = static_cast<float>(getHeight());
+    if (mIcon.mSizeRatio > 0.0f)
+    {
+        const float fontHeight = std::clamp(width * mIcon.mSizeRatio, 0.1f, 10000.0f);
+        if (mIcon.mFont.getHeight() != fontHeight)
+            mIcon.mFont.setHeight(fontHeight);
+    }
+    if (!mIcon.mMarginsAreFractions)
+    {
+        if (mIcon.mMarginBefore != -1.0f)
+            mIcon.mMarginBefore /= width;
+        if (mIcon.mMarginAfter != -1.0f)
+            mIcon.mMarginAfter /= width;
+        mIcon.mMarginsAreFractions = true;
+    }
+    if (!mIcon.mAutomaticPlacement)
+        return;
+    mIcon.mX = 0.0f;
+    mIcon.mY = 0.0f;
+    mIcon.mH = 1.0f;
+    juce::Rectangle<float> text = GetTextDrawable().GetBounds();
+    if (text.isEmpty())
+        text = {0.0f, 0.0f, width, height};
+    const float zoom = GetScaleFactor();
+    const float t =
+        std::ceil(mIcon.mFont.getStringWidthFloat(juce::String::fromUTF8(mIcon.mText.c_str()))) /
+        width;
+    if (mIcon.mText.empty())
+    {
+        mIcon.mW = 0.0f;
+        text.setWidth(width - text.getX() - zoom * mIcon.mTextMarginAfter);
+    }
+    else if (GetText().empty())
+    {
+        mIcon.mW = t;
+        mIcon.mX = mIcon.mMarginBefore != -1.0f ? mIcon.mMarginBefore : (1.0f - t) / 2.0f;
+    }
+    else if (mIcon.mVertical)
+    {
+        mIcon.mW = t;
+        mIcon.mH = 0.5f;
+        mIcon.mX = (1.0f - t) / 2.0f;
+        text = {0.0f, 0.0f, width, height * 0.5f};
+        if (mIcon.mTextBeforeIcon)
+        {
+            text.setY(height * 0.1f);
+            mIcon.mY = 0.45f;
+        }
+        else
+        {
+            text.setY(height * 0.45f);
+            mIcon.mY = 0.1f;
+        }
+    }
+    else
+    {
+        const float mb = mIcon.mMarginBefore != -1.0f ? mIcon.mMarginBefore : 8.0f / width;
+        const float ma = mIcon.mMarginAfter != -1.0f ? mIcon.mMarginAfter : 8.0f / width;
+        if (mIcon.mTextBeforeIcon)
+        {
+            text.setX(0.0f);
+            mIcon.mX = 1.0f - t - ma;
+            mIcon.mW = t;
+            text.setWidth((1.0f - t - ma - mb) * width);
+        }
+        else
+        {
+            mIcon.mW = std::min((1.0f - t) / 2.0f, mb) + t;
+            text.setX((mIcon.mW + ma) * width);
+            text.setWidth(width - text.getX() - zoom * mIcon.mTextMarginAfter);
+        }
+    }
+    mTextRect = text;
+    GetTextDrawable().SetBounds(text);
+    for (ADrawable* other : {&GetHoverDrawable(), &GetDisabledDrawable()})
+        if (other->GetTextDrawable().GetBounds() != text)
+            other->GetTextDrawable().SetBounds(text);
+}
+
+// ---- mouse -----------------------------------------------------------------------------------
+
+bool Button::IgnoresMouse() const
+{
+    return !isEnabled() && !GetReactToMouseWhenDisabled();
+}
+
+bool Button::PassesButtonFilter(const juce::MouseEvent& inEvent) const
+{
+    if (mRightClickOnly)
+        return inEvent.mods.isRightButtonDown();
+    if (mLeftClickOnly)
+        return !inEvent.mods.isRightButtonDown();
+    return true;
+}
+
+void Button::mouseDown(const juce::MouseEvent& inEvent)
+{
+    if (IgnoresMouse())
+        return;
+    if (GetClickOnPress() && PassesButtonFilter(inEvent))
+        SetToggleState(!mState);
+    ButtonBase::mouseDown(inEvent);
+}
+
+void Button::mouseUp(const juce::MouseEvent& inEvent)
+{
+    if (IgnoresMouse())
+        return;
+    if (!mToggle)
+        SetToggleState(false);
+    const bool over = getLocalBounds().contains(inEvent.getPosition());
+    if (!over && !inEvent.source.isTouch())
+        return;
+    if (!GetClickOnPress() && mToggle && PassesButtonFilter(inEvent))
+        SetToggleState(!mState);
+    ButtonBase::mouseUp(inEvent);
+}
+
+bool Button::IsHoverImageDifferent() const
+{
+    const std::string hoverOff = GetImagePath(std::string(V::kImgHoverOffAttributeName));
+    return !hoverOff.empty() && hoverOff != GetImagePath(std::string(V::kImgOffAttributeName));
+}
+
+void Button::mouseEnter(const juce::MouseEvent& inEvent)
+{
+    if ((!mState && IsSet(mTextHover)) || (mState && IsSet(mTextHoverActive)))
+    {
+        ApplyToggleTextColours(mState);
+        repaint();
+    }
+    if (IsSet(mState ? mBorderHoverActive : mBorderHover))
+    {
+        ApplyToggleBorderColours(mState);
+        repaint();
+    }
+    if (IsHoverImageDifferent())
+        repaint();
+    if (!mHoverText.empty())
+    {
+        GetHoverDrawable().SetText(mHoverText);
+        repaint();
+    }
+    ButtonBase::mouseEnter(inEvent);
+}
+
+void Button::mouseExit(const juce::MouseEvent& inEvent)
+{
+    const bool hoverColours = IsSet(mState ? mTextHoverActive : mTextHover) ||
+                              IsSet(mState ? mBorderHoverActive : mBorderHover) ||
+                              IsSet(GetHoverColour());
+    if (hoverColours || IsHoverImageDifferent())
+        repaint();
+    if (!mHoverText.empty())
+    {
+        const std::string& text = mState ? mActiveText : mSavedInactiveText;
+        if (!text.empty())
+            ADrawable::SetText(text);
+        repaint();
+    }
+    ButtonBase::mouseExit(inEvent);
+}
+
+bool Button::hitTest(int inX, int inY)
+{
+    if (!juce::Component::hitTest(inX, inY))
+        return false;
+    const bool alphaTest = GetAttributes().GetAttribute("alpha-hit-test").getter(*this).AsBool();
+    if (!alphaTest)
+        return true;
+    const juce::Image image =
+        GetImage(std::string(mState ? V::kImgOnAttributeName : V::kImgOffAttributeName));
+    if (image.isValid())
+    {
+        if (getWidth() <= 0 || getHeight() <= 0)
+            return false;
+        const int x = static_cast<int>(static_cast<float>(image.getWidth()) /
+                                       static_cast<float>(getWidth()) * static_cast<float>(inX));
+        const int y = static_cast<int>(static_cast<float>(image.getHeight()) /
+                                       static_cast<float>(getHeight()) * static_cast<float>(inY));
+        float alpha = 0.0f;
+        if (x >= 0 && y >= 0 && x < image.getWidth() && y < image.getHeight())
+            alpha = static_cast<float>(image.getPixelAt(x, y).getAlpha()) / 255.0f;
+        return alpha >= GetAlphaThreshold();
+    }
+    return GetBackground().GetColour().getAlpha() != 0;
+}
+
+void Button::enablementChanged()
+{
+    ButtonBase::enablementChanged();
+    repaint();
+    if (!isEnabled() && HasImage(std::string(V::kImgDisableAttributeName)))
+        return;
+    if (HasImage(RoleForState(mState)))
+        return;
+    const juce::Colour colour =
+        isEnabled() ? mNormalForeground : juce::Colour(GetDisabledColour());
+    if (GetForeground().GetColour() != colour)
+        GetForeground().SetColour(colour);
+    repaint();
+}
+
+// ---- painting --------------------------------------------------------------------------------
+
+std::string Button::RoleForState(bool inState) const
+{
+    if (!isEnabled())
+        return std::string(V::kImgDisableAttributeName);
+    const bool hovered = IsHovered();
+    if (inState)
+        return std::string(hovered ? V::kImgHoverOnAttributeName : V::kImgOnAttributeName);
+    return std::string(hovered ? V::kImgHoverOffAttributeName : V::kImgOffAttributeName);
+}
+
+juce::Image Button::GetImageForState(bool inState)
+{
+    if (!isEnabled())
+    {
+        const juce::Image disabled = GetImage(std::string(V::kImgDisableAttributeName));
+        if (disabled.isValid())
+            return disabled;
+    }
+    const bool hovered = IsHovered();
+    std::string_view role;
+    if (inState)
+        role = hovered ? V::kImgHoverOnAttributeName : V::kImgOnAttributeName;
+    else
+        role = hovered ? V::kImgHoverOffAttributeName : V::kImgOffAttributeName;
+    if (!HasImage(std::string(role)))
+        return {};
+    return GetImage(std::string(role));
+}
+
+ADrawable& Button::GetCurrentDrawable()
+{
+    if (!mToggle && mState && isEnabled())
+        return *this;
+    return ButtonBase::GetCurrentDrawable();
+}
+
+void Button::DrawStateImage(juce::Graphics& ioGraphics, const juce::Image& inImage)
+{
+    const juce::Rectangle<float> bounds = getLocalBounds().toFloat();
+    if (inImage.isValid())
+    {
+        ioGraphics.drawImage(inImage, bounds);
+        const juce::Colour hover = GetHoverColour();
+        if (IsHovered() && !juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown() &&
+            isEnabled() && hover.getAlpha() != 0)
+        {
+            ioGraphics.setColour(hover);
+            if (IsImageFullyTransparent(inImage))
+                ioGraphics.fillRect(bounds);
+            else
+                ioGraphics.drawImage(inImage, bounds, juce::RectanglePlacement::stretchToFit, true);
+        }
+        if (!isEnabled())
+        {
+            const juce::Colour disabled(GetDisabledColour());
+            ioGraphics.setOpacity(disabled.getFloatAlpha());
+            ioGraphics.drawImage(inImage, bounds);
+            ioGraphics.setColour(disabled);
+            ioGraphics.drawImage(inImage, bounds, juce::RectanglePlacement::stretchToFit, true);
+        }
+        return;
+    }
+    const std::string path = GetImagePath(RoleForState(mState));
+    if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".svg") == 0)
+        if (juce::Drawable* drawable = TalveskImageManager::GetInstance()->GetDrawable(path))
+        {
+            const juce::Colour text = GetTextDrawable().GetTextColour();
+            drawable->replaceColour(juce::Colours::black, text);
+            drawable->drawWithin(ioGraphics, bounds, juce::RectanglePlacement::centred, 1.0f);
+            drawable->replaceColour(text, juce::Colours::black);
+        }
+}
+
+void Button::Draw(juce::Graphics& ioGraphics)
+{
+    DrawStateImage(ioGraphics, GetImageForState(mState));
+    ButtonBase::Draw(ioGraphics);
+    DrawIcon(ioGraphics);
+    DrawSwitch(ioGraphics);
+}
+
+void Button::DrawDisabledOverlay(juce::Graphics& ioGraphics)
+{
+    if (GetImageForState(mState).isValid())
+        return;
+    const juce::Colour disabled(GetDisabledColour());
+    if (!isEnabled() && disabled.getARGB() != kUnset)
+    {
+        ioGraphics.setColour(disabled);
+        ioGraphics.fillPath(ShapePath(GetShape()));
+    }
+}
+
+void Button::DrawIcon(juce::Graphics& ioGraphics)
+{
+    if (!mIcon.mHasIcon || mIcon.mText.empty())
+        return;
+    juce::Colour colour = GetTextDrawable().GetTextColour();
+    if (isEnabled())
+    {
+        if (IsSet(mTextHover) && IsHovered() && (!mToggleTextColoursInUse || !mState))
+            colour = mTextHover;
+    }
+    else
+    {
+        const juce::Colour own = GetDisabledDrawable().GetTextDrawable().GetTextColour();
+        colour = (own.getAlpha() != 0 ? own : colour)
+                     .overlaidWith(juce::Colour(GetDisabledColour()));
+    }
+    const auto width = static_cast<float>(getWidth());
+    const auto height = static_cast<float>(getHeight());
+    const juce::Rectangle<float> box(width * mIcon.mX, height * mIcon.mY, width * mIcon.mW,
+                                     height * mIcon.mH);
+    const bool horizontalAuto = mIcon.mAutomaticPlacement && !mIcon.mVertical;
+    const juce::Justification justification =
+        horizontalAuto ? juce::Justification::centredRight : juce::Justification::centred;
+    juce::Graphics::ScopedSaveState state(ioGraphics);
+    if (mIcon.mRotation > 0.0f)
+        ioGraphics.addTransform(juce::AffineTransform::rotation(mIcon.mRotation, box.getCentreX(),
+                                                                box.getCentreY()));
+    ioGraphics.setColour(colour);
+    ioGraphics.setFont(mIcon.mFont);
+    ioGraphics.drawText(juce::String::fromUTF8(mIcon.mText.c_str()), box.toNearestIntEdges(),
+                        justification, false);
+}
+
+void Button::DrawSwitch(juce::Graphics& ioGraphics)
+{
+    if (!mSwitch.mEnabled)
+        return;
+    const float zoom = GetScaleFactor();
+    const auto width = static_cast<float>(getWidth());
+    const auto height = static_cast<float>(getHeight());
+    const float tw = zoom * mSwitch.mThumbWidth;
+    const float th = zoom * mSwitch.mThumbHeight;
+    const float m = std::min((height - th) / 2.0f, (width - tw) / 2.0f);
+    const int32_t sides = mState ? mSwitch.mPositionOn : mSwitch.mPosition;
+    juce::Point<float> at;
+    if ((sides & 4) != 0 || (sides & 1) != 0)
+        at = {m, m};
+    else if ((sides & 2) != 0)
+        at = {m, height - th - m};
+    else if ((sides & 8) != 0)
+        at = {width - tw - m, m};
+    const juce::Rectangle<float> thumb(at.x, at.y, tw, th);
+    const juce::Colour colour =
+        (mSwitch.mInactiveColourGiven && !mState) ? mSwitch.mInactiveColour : mSwitch.mColour;
+    juce::Path path;
+    const float corner = GetCornerSize();
+    if (GetRoundedCorners() != 0)
+        path.addRoundedRectangle(thumb, corner);
+    else
+        path.addRectangle(thumb);
+    if (mSwitch.mShadowRadius > 0.0f)
+    {
+        const juce::DropShadow shadow(
+            mSwitch.mShadowColour,
+            std::max(1, static_cast<int>(zoom * mSwitch.mShadowRadius)),
+            {static_cast<int>(zoom * mSwitch.mShadowX), static_cast<int>(zoom * mSwitch.mShadowY)});
+        shadow.drawForPath(ioGraphics, path);
+    }
+    ioGraphics.setColour(colour);
+    ioGraphics.fillPath(path);
+    if (mSwitch.mBorderThickness > 0.0f)
+    {
+        ioGraphics.setColour(mSwitch.mBorderColour);
+        ioGraphics.strokePath(path, juce::PathStrokeType(zoom * mSwitch.mBorderThickness));
+    }
+}
+
+// ---- signals, slots, attributes --------------------------------------------------------------
+
+bool Button::CreateSignal(const std::string& inName)
+{
+    ToggleSignals& s = *mToggleSignals;
+    const auto make = [&](std::string_view inSignalName, auto& ioSignal)
+    {
+        if (inName != inSignalName)
+            return false;
+        using SignalT = typename std::decay_t<decltype(ioSignal)>::element_type;
+        if (ioSignal == nullptr)
+        {
+            ioSignal = std::make_unique<SignalT>();
+            RegisterSignal(inSignalName, ioSignal.get());
+        }
+        return true;
+    };
+    return make(V::kToggleStateChangedSignalName, s.mChanged) ||
+           make(V::kToggleStateChangedInvertedSignalName, s.mChangedInverted) ||
+           make(V::kToggleOnSignalName, s.mOn) || make(V::kToggleOffSignalName, s.mOff) ||
+           make(V::kToggleStatusSignalName, s.mStatus) ||
+           make(V::kToggleStatusInvertedSignalName, s.mStatusInverted) ||
+           ButtonBase::CreateSignal(inName);
+}
+
+bool Button::CreateSlot(const std::string& inName)
+{
+    using Text = const std::string&;
+    using DeclarativeUI::SignatureTag;
+    const auto is = [&](std::string_view inSlotName) { return inName == inSlotName; };
+    const auto reg = [&](auto inSignature, auto inFunction)
+    {
+        using Sig = typename decltype(inSignature)::type;
+        RegisterSlot<Sig>(inName, DeclarativeUI::SlotFunction<Sig>(std::move(inFunction)));
+        return true;
+    };
+    using VoidTag = SignatureTag<void()>;
+    using IntTag = SignatureTag<void(int)>;
+    using DoubleTag = SignatureTag<void(double)>;
+    using TextTag = SignatureTag<void(const std::string&)>;
+    const auto colour = [](Text inText) { return ParseHexColour(inText); };
+
+    if (is(V::kSwitchOnSlotName))
+        return reg(VoidTag{}, [this] { SetToggleState(true); repaint(); });
+    if (is(V::kSwitchOffSlotName))
+        return reg(VoidTag{}, [this] { SetToggleState(false); repaint(); });
+    if (is(V::kInverseToggleStateSlotName))
+        return reg(VoidTag{}, [this] { SetToggleState(!mState); repaint(); });
+    if (is(V::kChangeToggleStateSlotName))
+        return reg(IntTag{}, [this](int inValue) { SetToggleState(inValue != 0); repaint(); });
+    if (is(V::kChangeToggleStateReversedSlotName))
+        return reg(IntTag{}, [this](int inValue) { SetToggleState(inValue == 0); repaint(); });
+    if (is(V::kChangeToggleStateBasedOnMiddleSlotName))
+        // NaN is not above the middle: off.
+        return reg(DoubleTag{}, [this](double inValue) { SetToggleState(inValue > 0.5); repaint(); });
+    if (is(V::kSetSwitchColorSlotName))
+        return reg(TextTag{}, [this, colour](Text inText)
+                   {
+                       mSwitch.mColour = colour(inText);
+                       repaint();
+                   });
+    if (is(V::kSetTextInactiveSlotName))
+        return reg(TextTag{}, [this](Text inText)
+                   {
+                       mSavedInactiveText = inText;
+                       if (!mState)
+                           ADrawable::SetText(inText);
+                       repaint();
+                   });
+    if (is(V::kSetTextActiveSlotName))
+        return reg(TextTag{}, [this](Text inText)
+                   {
+                       mActiveText = inText;
+                       if (mState)
+                           ADrawable::SetText(inText);
+                       repaint();
+                   });
+    if (is(V::kSetTextColorInactiveSlotName) || is(V::kSetTextColorActiveSlotName))
+    {
+        const bool active = is(V::kSetTextColorActiveSlotName);
+        return reg(TextTag{}, [this, colour, active](Text inText)
+                   {
+                       mToggleTextColoursInUse = true;
+                       (active ? mTextActive : mTextInactive) = colour(inText);
+                       ApplyToggleTextColours(mState);
+                       repaint();
+                   });
+    }
+    if (is(V::kSetTextColorHoverSlotName))
+        return reg(TextTag{}, [this, colour](Text inText)
+                   {
+                       mTextHover = colour(inText);
+                       repaint();
+                   });
+    if (is(V::kSetBackgroundColorInactiveSlotName))
+        return reg(TextTag{}, [this, colour](Text inText)
+                   {
+                       mToggleBackgroundInUse = true;
+                       mBackgroundInactive = colour(inText);
+                       if (!mState)
+                           SetBackgroundColour(mBackgroundInactive);
+                       repaint();
+                   });
+    if (is(V::kSetBackgroundColorActiveSlotName))
+        return reg(TextTag{}, [this, colour](Text inText)
+                   {
+                       SetToggleColour(colour(inText));
+                       repaint();
+                   });
+    if (is(V::kSetBackgroundColorHoverSlotName))
+        return reg(TextTag{}, [this, colour](Text inText)
+                   {
+                       const juce::Colour hover = colour(inText);
+                       SetHoverColour(hover);
+                       mSavedHoverBackground = hover;
+                       repaint();
+                   });
+    if (is(V::kSetBorderColorInactiveSlotName) || is(V::kSetBorderColorActiveSlotName))
+    {
+        const bool active = is(V::kSetBorderColorActiveSlotName);
+        return reg(TextTag{}, [this, colour, active](Text inText)
+                   {
+                       mToggleBorderInUse = true;
+                       (active ? mBorderActive : mBorderInactive) = colour(inText);
+                       ApplyToggleBorderColours(mState);
+                       repaint();
+                   });
+    }
+    if (is(V::kSetIconTextSlotName))
+        return reg(TextTag{}, [this](Text inText)
+                   {
+                       mIcon.mText = inText;
+                       mIcon.mHasIcon = !inText.empty();
+                       UpdateIconLayout();
+                       repaint();
+                   });
+    if (is(V::kDisplayHoverImageSlotName))
+        return reg(IntTag{}, [this](int inValue)
+                   {
+                       SetPressedOrHovered(inValue > 0);
+                       repaint();
+                   });
+    return ButtonBase::CreateSlot(inName);
+}
+
+const DeclarativeUI::AttributesTable& Button::GetAttributes() const
+{
+    using DeclarativeUI::AttributesHolder;
+    using DeclarativeUI::AttributeType;
+    using Value = DeclarativeUI::AttributeValue;
+    static const DeclarativeUI::AttributesTable table = [this]
+    {
+        DeclarativeUI::AttributesTable t("button", ButtonBase::GetAttributes());
+        const auto self = [](const AttributesHolder& inHolder) -> const Button&
+        { return dynamic_cast<const Button&>(inHolder); };
+        const auto mut = [](AttributesHolder& ioHolder) -> Button&
+        { return dynamic_cast<Button&>(ioHolder); };
+        const auto boolEntry = [&](std::string_view inName, bool Button::*inMember, bool inInvert)
+        {
+            t.AddAttribute(
+                std::string(inName), AttributeType::Bool, false,
+                [=](const AttributesHolder& inHolder)
+                { return Value(self(inHolder).*inMember != inInvert); },
+                [=](AttributesHolder& ioHolder, const Value& inValue)
+                { mut(ioHolder).*inMember = inValue.AsBool() != inInvert; });
+        };
+        boolEntry(V::kMonostableAttributeName, &Button::mToggle, true);
+        t.AddAttribute(
+            std::string(V::kIstrigonmousedownAttributeName), AttributeType::Bool, false,
+            [=](const AttributesHolder& inHolder) { return Value(self(inHolder).GetClickOnPress()); },
+            [=](AttributesHolder& ioHolder, const Value& inValue)
+            { mut(ioHolder).SetClickOnPress(inValue.AsBool()); });
+        boolEntry(V::kRightClickOnlyAttributeName, &Button::mRightClickOnly, false);
+        boolEntry(V::kLeftClickOnlyAttributeName, &Button::mLeftClickOnly, false);
+        const auto textEntry = [&](std::string_view inName, std::string Button::*inMember)
+        {
+            t.AddAttribute(
+                std::string(inName), AttributeType::String, std::string(),
+                [=](const AttributesHolder& inHolder) { return Value(self(inHolder).*inMember); },
+                [=](AttributesHolder& ioHolder, const Value& inValue)
+                { mut(ioHolder).*inMember = inValue.AsString(); });
+        };
+        textEntry(V::kTextActiveAttributeName, &Button::mActiveText);
+        textEntry(V::kHoverTextAttributeName, &Button::mHoverText);
+        textEntry(V::kIconTextActiveAttributeName, &Button::mActiveIconText);
+        const auto colourEntry = [&](std::string_view inName, juce::Colour Button::*inMember)
+        {
+            t.AddAttribute(
+                std::string(inName), AttributeType::Colour, juce::Colour(kUnset),
+                [=](const AttributesHolder& inHolder) { return Value(self(inHolder).*inMember); },
+                [=](AttributesHolder& ioHolder, const Value& inValue)
+                {
+                    Button& button = mut(ioHolder);
+                    button.*inMember = inValue.AsColour();
+                    button.ApplyToggleTextColours(button.mState);
+                    button.ApplyToggleBorderColours(button.mState);
+                    button.repaint();
+                });
+        };
+        colourEntry(V::kTextColorActiveAttributeName, &Button::mTextActive);
+        colourEntry(V::kTextColorHoverAttributeName, &Button::mTextHover);
+        colourEntry(V::kTextColorHoverActiveAttributeName, &Button::mTextHoverActive);
+        colourEntry(V::kBorderHoverColorAttributeName, &Button::mBorderHover);
+        colourEntry(V::kBorderActiveColorAttributeName, &Button::mBorderActive);
+        colourEntry(V::kBorderHoverActiveColorAttributeName, &Button::mBorderHoverActive);
+        colourEntry(V::kHoverActiveColorAttributeName, &Button::mHoverActiveBackground);
+        t.AddAttribute(
+            std::string(V::kBgActiveColorAttributeName), AttributeType::Colour, juce::Colour(kUnset),
+            [=](const AttributesHolder& inHolder) { return Value(self(inHolder).mBackgroundActive); },
+            [=](AttributesHolder& ioHolder, const Value& inValue)
+            { mut(ioHolder).SetToggleColour(inValue.AsColour()); });
+        t.AddAttribute(
+            std::string(V::kIsIconAttributeName), AttributeType::Bool, false,
+            [=](const AttributesHolder& inHolder) { return Value(self(inHolder).mIcon.mHasIcon); },
+            [=](AttributesHolder& ioHolder, const Value& inValue)
+            { mut(ioHolder).mIcon.mHasIcon = inValue.AsBool(); });
+        t.AddAttribute(
+            std::string(V::kIconTextAttributeName), AttributeType::String, std::string(),
+            [=](const AttributesHolder& inHolder) { return Value(self(inHolder).mIcon.mText); },
+            [=](AttributesHolder& ioHolder, const Value& inValue)
+            {
+                Button& button = mut(ioHolder);
+                button.mIcon.mText = inValue.AsString();
+                button.mIcon.mHasIcon = !button.mIcon.mText.empty();
+                button.UpdateIconLayout();
+            });
+        return t;
+    }();
+    return table;
+}
+
+// ---- accessibility ---------------------------------------------------------------------------
+
+std::unique_ptr<juce::AccessibilityHandler> Button::createAccessibilityHandler()
+{
+    juce::AccessibilityActions actions;
+    actions.addAction(juce::AccessibilityActionType::press,
+                      [safe = juce::Component::SafePointer<Button>(this)]
+                      {
+                          if (safe != nullptr)
+                              safe->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+                      });
+    return std::make_unique<juce::AccessibilityHandler>(*this, juce::AccessibilityRole::button,
+                                                        std::move(actions));
+}
+} // namespace Talvesk::JuceTalveskLib

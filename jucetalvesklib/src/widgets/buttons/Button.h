@@ -1,0 +1,174 @@
+#pragma once
+// The button of the GUI description: a toggle or a push button with state images, texts, icon
+// glyph and switch thumb, telling the editor of its state through signals, slots and listener
+// calls. It binds no parameter; the parameter-bound buttons derive from it.
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "jucetalvesklib/src/widgets/buttons/ButtonBase.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+namespace DeclarativeUI
+{
+struct WidgetRequest;
+}
+
+class Button : public ButtonBase
+{
+public:
+    using Node = rapidxml::xml_node<char>;
+    static constexpr juce::uint32 kUnset = 0x00FFFFFFu;
+
+    struct ToggleAttributes
+    {
+        std::string mImgOn, mImgHoverOn, mImgOff, mImgDisable, mImgHoverOff;
+        bool mToggle = true;
+        bool mTriggerOnMouseDown = false;
+        bool mRightClickOnly = false;
+        bool mLeftClickOnly = false;
+        juce::Colour mTextActive{kUnset}, mTextHover{kUnset}, mTextHoverActive{kUnset};
+        juce::Colour mBackgroundActive{kUnset};
+        juce::Colour mBorderActive{kUnset}, mBorderHover{kUnset}, mBorderHoverActive{kUnset};
+        juce::Colour mHoverActive{kUnset};
+        std::string mActiveText, mActiveIconText, mHoverText;
+        bool mTextGlowWhileOn = false;
+        // (enabled while off, enabled while on) of each graphic effect "fx1", "fx2", ...
+        std::vector<std::pair<bool, bool>> mEffectSwitches;
+    };
+
+    struct IconAttributes
+    {
+        bool mHasIcon = false;
+        std::string mText;
+        std::string mFontName = "fontawesome-webfont.ttf";
+        juce::Font mFont;
+        float mFontSize = 0.0f;
+        float mSizeRatio = 0.0f;
+        float mX = 0.0f, mY = 0.0f, mW = 0.0f, mH = 0.0f;
+        float mMarginBefore = -1.0f, mMarginAfter = -1.0f;
+        float mTextMarginAfter = 0.0f;
+        bool mVertical = false;
+        bool mTextBeforeIcon = false;
+        bool mMarginsAreFractions = true;
+        bool mAutomaticPlacement = true;
+        float mRotation = 0.0f;
+    };
+
+    struct SwitchAttributes
+    {
+        bool mEnabled = false;
+        float mThumbWidth = 0.0f, mThumbHeight = 0.0f;
+        juce::Colour mColour{kUnset}, mInactiveColour{kUnset};
+        bool mInactiveColourGiven = false;
+        int32_t mPosition = 4, mPositionOn = 8;
+        float mShadowRadius = 0.0f;
+        juce::Colour mShadowColour{0x80000000u};
+        float mShadowX = 0.0f, mShadowY = 0.0f;
+        float mBorderThickness = 0.0f;
+        juce::Colour mBorderColour{kUnset};
+    };
+
+    Button(const std::string& inName, bool inToggle);
+    ~Button() override;
+
+    // The widget factory's creator for "button" and "icon-button".
+    static std::unique_ptr<DeclarativeUI::SmartComponent> Create(DeclarativeUI::WidgetRequest& ioRequest);
+    // Readers of the element, also used by the derived buttons' factories. Throw CException.
+    static ToggleAttributes GetToggleAttribute(const Node& inNode, DeclarativeUI::SShared& ioShared);
+    static IconAttributes GetIconAttribute(const Node& inNode, DeclarativeUI::SShared& ioShared);
+    static void GetSwitchAttributes(const Node& inNode, DeclarativeUI::SShared& ioShared,
+                                    SwitchAttributes& outSwitch);
+
+    void SetToggleAttributes(const ToggleAttributes& inRecord);
+    void SetIconAttributes(const IconAttributes& inRecord);
+    void SetSwitchAttributes(const SwitchAttributes& inRecord) { mSwitch = inRecord; }
+
+    // Toolkit overrides.
+    void mouseEnter(const juce::MouseEvent& inEvent) override;
+    void mouseExit(const juce::MouseEvent& inEvent) override;
+    void mouseDown(const juce::MouseEvent& inEvent) override;
+    void mouseUp(const juce::MouseEvent& inEvent) override;
+    bool hitTest(int inX, int inY) override;
+    void enablementChanged() override;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
+    void UpdateAfterChildrenLoading() override;
+    void InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared) override;
+    void Draw(juce::Graphics& ioGraphics) override;
+    void DrawDisabledOverlay(juce::Graphics& ioGraphics) override;
+    void LayoutChildren() override;
+    ADrawable& GetCurrentDrawable() override;
+    bool GetToggleState() const override { return mState; }
+    void SetToggleState(bool inState) override;
+    virtual juce::Image GetImageForState(bool inState);
+
+    const DeclarativeUI::AttributesTable& GetAttributes() const override;
+    bool CreateSignal(const std::string& inName) override;
+    bool CreateSlot(const std::string& inName) override;
+
+    void SetToggleColour(juce::Colour inColour);
+    void ApplyToggleTextColours(bool inState);
+    void ApplyToggleBorderColours(bool inState);
+    void UpdateIconLayout();
+
+    bool IsToggle() const { return mToggle; }
+    const IconAttributes& GetIcon() const { return mIcon; }
+    const SwitchAttributes& GetSwitch() const { return mSwitch; }
+    // The label's rectangle in pixels after the icon layout.
+    juce::Rectangle<float> GetTextRectangle() const { return mTextRect; }
+
+private:
+    struct ToggleSignals;
+    bool PassesButtonFilter(const juce::MouseEvent& inEvent) const;
+    bool IgnoresMouse() const;
+    // The image role of the state: disabled, then hovered and plain variants.
+    std::string RoleForState(bool inState) const;
+    void DrawStateImage(juce::Graphics& ioGraphics, const juce::Image& inImage);
+    void DrawIcon(juce::Graphics& ioGraphics);
+    void DrawSwitch(juce::Graphics& ioGraphics);
+    void SwapTexts(bool inState);
+    void ApplyEffects(bool inState);
+    bool IsHoverImageDifferent() const;
+    juce::Colour GetHoverColour();
+    void SetHoverColour(juce::Colour inColour);
+
+    bool mToggle;
+    bool mState = false;
+    bool mRightClickOnly = false;
+    bool mLeftClickOnly = false;
+
+    bool mToggleTextColoursInUse = false;
+    juce::Colour mTextInactive{kUnset}, mTextActive{kUnset}, mTextHover{kUnset},
+        mTextHoverActive{kUnset};
+    bool mToggleBackgroundInUse = false;
+    juce::Colour mBackgroundActive{kUnset}, mBackgroundInactive{0x00000000u};
+    juce::Colour mNormalForeground{0x00000000u};
+    juce::Colour mSavedHoverBackground{kUnset};
+    bool mSavedHoverBackgroundValid = false;
+    juce::Colour mHoverActiveBackground{kUnset};
+    bool mToggleBorderInUse = false;
+    juce::Colour mBorderActive{kUnset}, mBorderInactive{0x00000000u}, mBorderHover{kUnset},
+        mBorderHoverActive{kUnset};
+
+    std::string mActiveText, mSavedInactiveText;
+    std::string mActiveIconText, mSavedInactiveIconText;
+    std::string mHoverText;
+    bool mTextGlowWhileOn = false;
+
+    IconAttributes mIcon;
+    juce::Rectangle<float> mTextRect;
+    bool mIconFontFollowsWidth = true;
+    SwitchAttributes mSwitch;
+    std::vector<std::pair<bool, bool>> mEffectSwitches;
+    std::unique_ptr<ToggleSignals> mToggleSignals;
+};
+
+// Registers the creators of the button family in the UI builder's widget factory.
+void RegisterButtonWidgets();
+} // namespace Talvesk::JuceTalveskLib

@@ -1,0 +1,66 @@
+#pragma once
+// The button bound to one parameter: a click writes the value of the new state in one gesture,
+// the parameter's value decides whether it is lit, and an optional fade shows a parameter that
+// falls back to off by itself.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
+#include "jucetalvesklib/src/widgets/Clock.h"
+#include "jucetalvesklib/src/widgets/buttons/Button.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+class ButtonControlled : public Button, public DeclarativeUI::IViewControlled
+{
+public:
+    ButtonControlled(const std::string& inName, bool inToggle,
+                     DeclarativeUI::IParameterControllerGenerator* inGenerator, int32_t inParamId,
+                     IClock& inClock = IClock::System());
+    ~ButtonControlled() override;
+
+    // The widget factory's creator for "buttoncontrolled" and "icon-buttoncontrolled".
+    static std::unique_ptr<DeclarativeUI::SmartComponent> Create(DeclarativeUI::WidgetRequest& ioRequest);
+    // Reads "invert", "automatic-reset-ms", the on and off values and "midi-only". Throws
+    // CException naming the component.
+    void SetButtonControlledAttributes(const Node& inNode, DeclarativeUI::SShared& ioShared);
+
+    void mouseDown(const juce::MouseEvent& inEvent) override;
+    void mouseUp(const juce::MouseEvent& inEvent) override;
+    void UpdateAfterChildrenLoading() override;
+    void Draw(juce::Graphics& ioGraphics) override;
+    void SetToggleState(bool inState) override;
+    void UpdateViewFromModel(int32_t inParamId) override;
+    const DeclarativeUI::AttributesTable& GetAttributes() const override;
+    virtual void UpdateModelFromView();
+
+    float GetOnValue() const { return mOnValue; }
+    float GetOffValue() const { return mOffValue; }
+    bool IsInverted() const { return mInvert; }
+    bool IsMidiOnly() const { return mMidiOnly; }
+    int32_t GetResetMs() const { return mResetMs; }
+    bool IsFading() const { return mResetTimer.IsRunning(); }
+
+private:
+    float ClampedValue();
+    float ValueOfState(bool inState) const;
+    void ResetStep();
+    bool IgnoresPress() const;
+
+    bool mInvert = false;
+    float mOnValue = 1.0f;
+    float mOffValue = 0.0f;
+    bool mMidiOnly = false;
+    bool mPressTaken = false;
+    // Counts the state changes that went to the model, so that a click writes once.
+    int64_t mModelUpdates = 0;
+    int32_t mResetMs = 0;
+    int32_t mStepsLeft = 0;
+    float mStartLevel = 0.0f;
+    ClockTimer mResetTimer;
+};
+
+void RegisterButtonControlledWidgets();
+} // namespace Talvesk::JuceTalveskLib

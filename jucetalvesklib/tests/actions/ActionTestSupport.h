@@ -1,0 +1,173 @@
+#pragma once
+// What the action tests share: a build context over named fake parameters, XML snippets, a
+// receiver that records every slot call as text, slot calls by name and error texts.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "basictools/exception/CException.h"
+#include "jucetalvesklib/src/DeclarativeUI/Components/ISmartComponentListener.h"
+#include "jucetalvesklib/src/DeclarativeUI/SShared.h"
+#include "jucetalvesklib/src/DeclarativeUI/Signals/Slots.h"
+#include "testsupport/widgets/FakeParameterController.h"
+#include "testsupport/widgets/WidgetHarness.h"
+
+namespace Talvesk::JuceTalveskLib::ActionTest
+{
+// A parameter whose item index follows its value as the editor's controllers compute it.
+class Parameter : public Test::FakeParameterController
+{
+public:
+    using FakeParameterController::FakeParameterController;
+    int32_t GetCurrentItemIndex() const override
+    {
+        const auto count = static_cast<int32_t>(mItems.size());
+        if (count < 1)
+            return 0;
+        const auto index = static_cast<int32_t>(static_cast<float>(count) * mValue);
+        return index < 0 ? 0 : (index >= count ? count - 1 : index);
+    }
+};
+
+// One Parameter per bound slot; a test sets values through Set, which reaches every copy.
+class Generator : public Test::FakeControllerGenerator
+{
+public:
+    DeclarativeUI::IParameterController* CreateController(int32_t inParamId,
+                                                          DeclarativeUI::SmartComponent*,
+                                                          DeclarativeUI::IViewControlled*) override
+    {
+        auto* parameter = new Parameter(inParamId, &mCalls);
+        parameter->mItems = mItems[inParamId];
+        parameter->mData = mData[inParamId];
+        mParameters[inParamId].push_back(parameter);
+        return parameter;
+    }
+    // The controller made last for the id (those of destroyed bindings are gone).
+    Parameter& Latest(int32_t inId) { return *mParameters.at(inId).back(); }
+    // The value writes of the bound controllers, as "id=value".
+    std::vector<std::string> Writes() const
+    {
+        std::vector<std::string> writes;
+        for (const auto& call : mCalls)
+            if (call.mWhat == "value")
+            {
+                std::ostringstream text;
+                text << call.mParamId << "=" << call.mValue;
+                writes.push_back(text.str());
+            }
+        return writes;
+    }
+    std::map<int32_t, std::vector<std::string>> mItems;
+    std::map<int32_t, std::vector<uint8_t>> mData;
+    std::map<int32_t, std::vector<Parameter*>> mParameters;
+};
+
+// Records its slot calls as "Slot(arguments)".
+class Receiver : public DeclarativeUI::ISmartComponentListener, public DeclarativeUI::Slots
+{
+public:
+    explicit Receiver(const std::string& inName) : ISmartComponentListener(inName)
+    {
+        RegisterSlot<void()>("Void", [this] { mCalls.push_back("Void()"); });
+        RegisterSlot<void(int)>("Int", [this](int inValue) { Add("Int", inValue); });
+        RegisterSlot<void(int, int)>("IntInt", [this](int inA, int inB) { Add("IntInt", inA, inB); });
+        RegisterSlot<void(const std::string&)>("Str", [this](const std::string& inText) { Add("Str", inText); });
+        RegisterSlot<void(const std::string&, int)>(
+            "StrInt", [this](const std::string& inText, int inValue) { Add("StrInt", inText, inValue); });
+        RegisterSlot<void(double)>("Dbl", [this](double inValue) { Add("Dbl", inValue); });
+        RegisterSlot<void(double, double)>("DblDbl", [this](double inA, double inB) { Add("DblDbl", inA, inB); });
+        RegisterSlot<void(double, int)>("DblInt", [this](double inA, int inB) { Add("DblInt", inA, inB); });
+    }
+    std::vector<std::string> Take()
+    {
+        std::vector<std::string> calls;
+        calls.swap(mCalls);
+        return calls;
+    }
+    std::vector<std::string> mCalls;
+
+private:
+    template <typename... A> void Add(const char* inName, A... inArgs)
+    {
+        std::ostringstream text;
+        text << inName << "(";
+        const char* separator = "";
+        ((text << separator << inArgs, separator = ","), ...);
+        text << ")";
+        mCalls.push_back(text.str());
+    }
+};
+
+template <typename Sig, typename... A>
+void Call(DeclarativeUI::Slots& ioOwner, const std::string& inName, A... inArgs)
+{
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(ioOwner.GetSlot(inName, entry)) << inName;
+    ASSERT_EQ(entry.mType, DeclarativeUI::kKindOf<Sig>) << inName;
+    boost::any_cast<DeclarativeUI::SlotFunction<Sig>>(entry.mValue)(inArgs...);
+}
+
+inline bool HasSlot(DeclarativeUI::Slots& ioOwner, const std::string& inName)
+{
+    DeclarativeUI::SignalSlotEntry entry;
+    return ioOwner.GetSlot(inName, entry);
+}
+
+// The message of the CException the call throws, without its "(source:line)" end.
+inline std::string ErrorOf(const std::function<void()>& inCall)
+{
+    try
+    {
+        inCall();
+    }
+    catch (const CException& inError)
+    {
+        const std::string text = inError.what();
+        return text.substr(0, text.rfind('('));
+    }
+    catch (const std::exception& inError)
+    {
+        return std::string("std: ") + inError.what();
+    }
+    return "no error";
+}
+
+// A build context whose parameters are named "P" + id (and resolve to that id).
+class Context
+{
+public:
+    Context()
+    {
+        mShared.mParamResolver = [](const std::string&, const std::string& inName, bool&)
+        {
+            if (inName.size() > 1 && inName[0] == 'P')
+                return static_cast<int32_t>(std::stoi(inName.substr(1)));
+            return -1;
+        };
+        mShared.mControllerGenerator = &mGenerator;
+        mShared.SetSyntaxVersion(2);
+    }
+    const rapidxml::xml_node<char>& Node(const std::string& inXml)
+    {
+        mSnippets.push_back(std::make_unique<Test::XmlSnippet>(inXml));
+        return *mSnippets.back()->Root();
+    }
+    Receiver& AddReceiver(const std::string& inName)
+    {
+        mReceivers.push_back(std::make_unique<Receiver>(inName));
+        mShared.mActions[inName] = mReceivers.back().get();
+        return *mReceivers.back();
+    }
+
+    Generator mGenerator;
+    DeclarativeUI::SShared mShared;
+    std::vector<std::unique_ptr<Test::XmlSnippet>> mSnippets;
+    std::vector<std::unique_ptr<Receiver>> mReceivers;
+};
+} // namespace Talvesk::JuceTalveskLib::ActionTest

@@ -1,0 +1,152 @@
+#include "wrapperlib/src/GUI/ZudadEditorContent.h"
+
+#include <stdexcept>
+
+#include "basictools/log/CLog.h"
+#include "wrapperlib/src/GUI/DeveloperModes.h"
+#include "wrapperlib/src/GUI/ZudadUIBuilder.h"
+#include "wrapperlib/src/GUI/ZudadViewComp.h"
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+constexpr const char* kGuiCategory = "gui";
+constexpr int kSearchKeyCode = 102; // "f"
+} // namespace
+
+EditorHostView::EditorHostView(ZudadBaseView& inEditor, IEditorContentHost& inHost)
+    : BaseView(inHost.GetMainBuilder(), inHost.GetRootView(), inHost.IsGuiBuilt()),
+      mEditor(inEditor),
+      mHost(inHost),
+      mKeyboard(inHost, inHost.IsStandalone(), !inHost.IsEffectProduct())
+{
+    setName("Editor Base View");
+    setWantsKeyboardFocus(true);
+}
+
+EditorHostView::~EditorHostView() = default;
+
+bool EditorHostView::Rebuild()
+{
+    try
+    {
+        return mHost.RebuildGui();
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG(kGuiCategory, eLogError, "GUI rebuild failed: " << inError.what());
+    }
+    catch (...)
+    {
+        TLOG(kGuiCategory, eLogError, "GUI rebuild failed: non std exception");
+    }
+    return false;
+}
+
+bool EditorHostView::keyPressed(const juce::KeyPress& inKey)
+{
+    bool consumed = false;
+    try
+    {
+        consumed = HandleEditorShortcut(*this, MakeEditorKey(inKey));
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG(kGuiCategory, eLogError, "key " << inKey.getKeyCode() << ": " << inError.what());
+        consumed = true;
+    }
+    catch (...)
+    {
+        TLOG(kGuiCategory, eLogError, "key " << inKey.getKeyCode() << ": non std exception");
+        consumed = true;
+    }
+    if (consumed)
+        mEditor.MarkKeyConsumed();
+    return consumed;
+}
+
+bool EditorHostView::keyStateChanged(bool inIsKeyDown)
+{
+    return mKeyboard.KeyStateChanged(inIsKeyDown);
+}
+
+void EditorHostView::focusLost(FocusChangeType inCause)
+{
+    mKeyboard.ReleaseAllNotes();
+    BaseView::focusLost(inCause);
+}
+
+void EditorHostView::FocusSearchBar()
+{
+    keyPressed(juce::KeyPress(kSearchKeyCode, juce::ModifierKeys::ctrlModifier,
+                              static_cast<juce::juce_wchar>(kSearchKeyCode)));
+}
+
+void EditorHostView::Zoom(bool inIn)
+{
+    if (ZudadUIBuilder* builder = mHost.GetMainBuilder())
+    {
+        if (inIn)
+            builder->NextResolution();
+        else
+            builder->PreviousResolution();
+    }
+}
+
+bool EditorHostView::IsDebugModeEnabled() const
+{
+    return IsDeveloperModeEnabled(kDeveloperModeDebug);
+}
+
+void EditorHostView::RequireBrowserController()
+{
+    throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+}
+
+void EditorHostView::EmitEscape()
+{
+    if (ZudadViewComp* root = mHost.GetRootView())
+        root->EmitKeyPressedEscape();
+}
+
+ZudadEditorContent::ZudadEditorContent(ZudadBaseView& inEditor, IEditorContentHost& inHost)
+    : mHost(inHost), mView(inEditor, inHost)
+{
+    if (ZudadViewComp* root = mHost.GetRootView())
+    {
+        mView.setSize(root->getWidth(), root->getHeight());
+        root->SetBaseView(&mView);
+    }
+}
+
+ZudadEditorContent::~ZudadEditorContent()
+{
+    if (ZudadViewComp* root = mHost.GetRootView(); root != nullptr && root->GetHost() == &mView)
+    {
+        root->SetBaseView(nullptr);
+        mView.removeChildComponent(root);
+    }
+}
+
+juce::Component* ZudadEditorContent::GetRoot()
+{
+    return mHost.GetRootView();
+}
+
+void ZudadEditorContent::RootAttached()
+{
+    if (ZudadViewComp* root = mHost.GetRootView())
+    {
+        root->SetupRenderContext();
+        root->setVisible(true);
+        root->RequestSizeUpdate();
+    }
+}
+
+void ZudadEditorContent::RootRemoved()
+{
+    if (ZudadViewComp* root = mHost.GetRootView())
+        root->DetachOpenGLContext();
+}
+} // namespace Talvesk::WrapperLib

@@ -1,0 +1,111 @@
+#pragma once
+// What the editor view embeds: the base view holding the controller's root component. The base
+// view answers the root (sizes, slots' actions), takes the editor's keys (shortcuts, computer
+// keyboard) and renders OpenGL only while the host window is shown. Every action of a key, a
+// timer or a rebuild ends at this boundary: an error is logged, never thrown into the toolkit.
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+#include "jucetalvesklib/src/DeclarativeUI/BaseView.h"
+#include "wrapperlib/src/GUI/ComputerKeyboard.h"
+#include "wrapperlib/src/GUI/EditorShortcuts.h"
+#include "wrapperlib/src/GUI/IZudadHostView.h"
+#include "wrapperlib/src/VST3/ZudadBaseView.h"
+
+namespace Talvesk::WrapperLib
+{
+class ZudadViewComp;
+class ZudadUIBuilder;
+
+// The controller's side of the editor.
+class IEditorContentHost : public IComputerKeyboardHost
+{
+public:
+    // Null before a GUI was built.
+    virtual ZudadViewComp* GetRootView() = 0;
+    virtual ZudadUIBuilder* GetMainBuilder() = 0;
+    // The last build's result.
+    virtual bool IsGuiBuilt() const = 0;
+    virtual void SetGuiVisible(bool inVisible) = 0;
+    virtual bool IsStandalone() const = 0;
+    virtual bool IsEffectProduct() const = 0;
+    // Builds the GUI again; the build's result.
+    virtual bool RebuildGui() = 0;
+};
+
+class EditorHostView : public JuceTalveskLib::DeclarativeUI::BaseView,
+                       public IZudadHostView,
+                       public IEditorShortcutTarget
+{
+public:
+    EditorHostView(ZudadBaseView& inEditor, IEditorContentHost& inHost);
+    ~EditorHostView() override;
+
+    // BaseView.
+    bool ShouldRenderOpenGL() override { return mEditor.IsHostWindowShown(); }
+    bool Rebuild() override;
+    bool keyPressed(const juce::KeyPress& inKey) override;
+    bool keyStateChanged(bool inIsKeyDown) override;
+    void focusLost(FocusChangeType inCause) override;
+
+    // IZudadHostView.
+    juce::Component& GetViewComponent() override { return *this; }
+    void SetResizingHost(bool inResizing) override { mEditor.SetResizingHost(inResizing); }
+    bool IsOptimiseSizeMode() const override { return false; }
+    void RefreshForDisplayScale() override { DisplayScaleChanged(); }
+    void OpenAboutBox() override {}
+    StandaloneHostNotifier* GetStandaloneNotifier() override { return &mEditor; }
+    void Automap() override {}
+    void FocusSearchBar() override;
+    void Zoom(bool inIn) override;
+
+    // IEditorShortcutTarget.
+    bool HasBuilder() const override { return GetBuilder() != nullptr; }
+    bool IsEffectProduct() const override { return mHost.IsEffectProduct(); }
+    bool IsStandalone() const override { return mHost.IsStandalone(); }
+    bool IsDebugModeEnabled() const override;
+    void RequireBrowserController() override;
+    void FocusBrowserSearch() override {}
+    void ShowLikedSounds() override {}
+    void ShowTag(int32_t) override {}
+    void SaveCurrentPreset(bool) override {}
+    void ActivateLogs() override {}
+    void StartDeveloperReload() override { BaseView::StartDeveloperReload(); }
+    void ToggleDebugWindow(bool) override {}
+    void CloseSoundStore() override {}
+    void EmitEscape() override;
+    bool CanUndo() const override { return false; }
+    bool CanRedo() const override { return false; }
+    int32_t GetCurrentChangeIndex() const override { return -1; }
+    std::string GetChangeName(int32_t) const override { return {}; }
+    void Undo() override {}
+    void Redo() override {}
+    void ShowToast(const std::string&) override {}
+    ComputerKeyboard* GetComputerKeyboard() override { return &mKeyboard; }
+
+private:
+    ZudadBaseView& mEditor;
+    IEditorContentHost& mHost;
+    ComputerKeyboard mKeyboard;
+};
+
+class ZudadEditorContent : public IEditorContent
+{
+public:
+    // Shows the host's root (when there is one) in a new base view.
+    ZudadEditorContent(ZudadBaseView& inEditor, IEditorContentHost& inHost);
+    ~ZudadEditorContent() override;
+
+    juce::Component& GetViewComponent() override { return mView; }
+    juce::Component* GetRoot() override;
+    void RootAttached() override;
+    void RootRemoved() override;
+    void HostWindowShownChanged(bool inShown) override { mHost.SetGuiVisible(inShown); }
+    EditorHostView& GetHostView() { return mView; }
+
+private:
+    IEditorContentHost& mHost;
+    EditorHostView mView;
+};
+} // namespace Talvesk::WrapperLib

@@ -1,0 +1,101 @@
+#include "wrapperlib/src/GUI/ZudadUIBuilder.h"
+
+#include "basictools/exception/CException.h"
+#include "basictools/log/CLog.h"
+#include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
+#include "wrapperlib/src/GUI/ParameterDump.h"
+#include "wrapperlib/src/GUI/ZudadGuiParamController.h"
+#include "wrapperlib/src/Params/IParamManager.h"
+#include "wrapperlib/src/Params/InstrumentParamDesc.h"
+#include "wrapperlib/src/Params/InstrumentParamFunctions.h"
+
+namespace Talvesk::WrapperLib
+{
+namespace UI = JuceTalveskLib::DeclarativeUI;
+
+ZudadUIBuilder::ZudadUIBuilder(IParamManager& inParams,
+                               JuceTalveskLib::IMidiAssignmentManager& inMidi,
+                               UI::SmartComponent* inRootComponent, int32_t inSlotIndex,
+                               IGuiParamContext* inContext)
+    : UIBuilder(inParams.GetPresetManager(), inMidi, inRootComponent, inSlotIndex),
+      mParams(inParams),
+      mContext(inContext)
+{
+}
+
+int32_t ZudadUIBuilder::GetParamId(const std::string& inComponentName,
+                                   const std::string& inParamText, bool& ioInternal)
+{
+    const auto slot = static_cast<uint32_t>(GetSlotIndex());
+    const uint32_t instrument = mParams.GetInstrumentOfSlot(slot);
+    const auto [localId, found] = GetParamIdFromNameForInstrument(instrument, inParamText);
+    const bool strict = (GetFlags() & kFlagStrictParams) != 0;
+    if (found)
+    {
+        const uint32_t id = GlobalParamId(slot, localId);
+        if (strict)
+            ioInternal = (id & kInternalParamBit) != 0;
+        return static_cast<int32_t>(id);
+    }
+    if (strict)
+        throw CException(std::string(ioInternal ? "Internal" : "Vst") + " Parameter (name:" +
+                             inParamText + ",idx:-1) not defined for component " + inComponentName,
+                         kParamIdSource, kParamIdSourceLine);
+    return UIBuilder::GetParamId(inComponentName, inParamText, ioInternal);
+}
+
+UI::IParameterController* ZudadUIBuilder::CreateController(int32_t inParamId,
+                                                           UI::SmartComponent* inComponent,
+                                                           UI::IViewControlled* inView)
+{
+    auto* view = dynamic_cast<IGuiParamView*>(inView);
+    const auto id = static_cast<uint32_t>(inParamId);
+    return new ZudadGuiParamController(mParams, inParamId, inComponent, view,
+                                       mParams.GetDescriptor(id), mContext);
+}
+
+void ZudadUIBuilder::RebindController(UI::IParameterController* ioController, int32_t inParamId)
+{
+    // A released controller (-1) goes with its slot; a controller keeps the parameter it was
+    // made for, so a widget that changes its parameter is given a new one by its binding.
+    if (ioController == nullptr || inParamId == -1)
+        return;
+    auto* controller = dynamic_cast<ZudadGuiParamController*>(ioController);
+    if (controller != nullptr && controller->GetParamId() != inParamId)
+        TLOG("gui", eLogWarning,
+             "parameter controller of " << controller->GetParamId() << " kept, not rebound to "
+                                        << inParamId);
+}
+
+bool ZudadUIBuilder::DumpParameters(bool inIncludeMidiCcHelpers)
+{
+    return DumpParameters(inIncludeMidiCcHelpers, GetParamDumpPath());
+}
+
+bool ZudadUIBuilder::DumpParameters(bool inIncludeMidiCcHelpers, const std::string& inPath)
+{
+    const auto slot = static_cast<uint32_t>(GetSlotIndex());
+    std::vector<ParamDumpRecord> visible;
+    std::vector<ParamDumpRecord> internal;
+    if (const InstrumentParamDesc* table = FindInstrumentParamDesc(mParams.GetInstrumentOfSlot(slot)))
+    {
+        const auto record = [&](const ParameterDescriptor& inDescriptor, uint32_t inLocalId) {
+            ParamDumpRecord r;
+            r.mName = inDescriptor.mName;
+            r.mId = static_cast<int32_t>(inLocalId & ~kInternalParamBit);
+            r.mValue = mParams.GetParamFloatValue(GlobalParamId(slot, inLocalId));
+            r.mItems = inDescriptor.GetItemList().mNames;
+            return r;
+        };
+        const auto& hostDescriptors = table->GetVstParamDescriptors();
+        for (size_t i = 0; i < hostDescriptors.size(); ++i)
+            visible.push_back(record(hostDescriptors[i], static_cast<uint32_t>(i)));
+        const auto& internalDescriptors = table->GetInternalParamDescriptors();
+        for (size_t i = 0; i < internalDescriptors.size(); ++i)
+            internal.push_back(
+                record(internalDescriptors[i], static_cast<uint32_t>(i) | kInternalParamBit));
+    }
+    return WrapperLib::DumpParameters(
+        inPath, CollectParamDump(visible, internal, inIncludeMidiCcHelpers));
+}
+} // namespace Talvesk::WrapperLib

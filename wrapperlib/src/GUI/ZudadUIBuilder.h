@@ -1,0 +1,57 @@
+#pragma once
+// The builder of one slot's editor: it looks the description's parameter names up in the slot
+// instrument's table, makes the widgets' parameter controllers over the controller's parameter
+// manager, and answers the base view (the last error, the images of a new display scale).
+#include <cstdint>
+#include <string>
+
+#include "jucetalvesklib/src/DeclarativeUI/BaseView.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
+
+namespace Talvesk::WrapperLib
+{
+class IParamManager;
+class IGuiParamContext;
+
+class ZudadUIBuilder : public JuceTalveskLib::DeclarativeUI::UIBuilder,
+                       public JuceTalveskLib::DeclarativeUI::IViewBuilder
+{
+public:
+    // Where a strict lookup's exception says it came from.
+    static constexpr const char* kParamIdSource = "wrapperlib/src/GUI/ZudadUIBuilder";
+    static constexpr int kParamIdSourceLine = 55;
+
+    // inContext may be null (plain value editing).
+    ZudadUIBuilder(IParamManager& inParams, JuceTalveskLib::IMidiAssignmentManager& inMidi,
+                   JuceTalveskLib::DeclarativeUI::SmartComponent* inRootComponent,
+                   int32_t inSlotIndex, IGuiParamContext* inContext = nullptr);
+
+    // The name's id in the slot instrument's table, plus slot * 1000000. With strict
+    // parameters an unknown name throws and a known one sets ioInternal from bit 31; without,
+    // an unknown name is read as a decimal id (-1 when it is none).
+    int32_t GetParamId(const std::string& inComponentName, const std::string& inParamText,
+                       bool& ioInternal) override;
+
+    JuceTalveskLib::DeclarativeUI::IParameterController*
+    CreateController(int32_t inParamId, JuceTalveskLib::DeclarativeUI::SmartComponent* inComponent,
+                     JuceTalveskLib::DeclarativeUI::IViewControlled* inView) override;
+    void RebindController(JuceTalveskLib::DeclarativeUI::IParameterController* ioController,
+                          int32_t inParamId) override;
+
+    // Writes every parameter of the slot instrument (helpers only when asked) to inPath;
+    // false, logged, when the file cannot be written.
+    bool DumpParameters(bool inIncludeMidiCcHelpers, const std::string& inPath);
+    bool DumpParameters(bool inIncludeMidiCcHelpers);
+
+    // IViewBuilder.
+    std::string GetLastError() const override { return UIBuilder::GetLastError(); }
+    void SelectImagesForResolution() override { UIBuilder::SelectImagesForResolution(); }
+    void SetBaseView(JuceTalveskLib::DeclarativeUI::BaseView* inView) override { mBaseView = inView; }
+    JuceTalveskLib::DeclarativeUI::BaseView* GetBaseView() const { return mBaseView; }
+
+private:
+    IParamManager& mParams;
+    IGuiParamContext* mContext;
+    JuceTalveskLib::DeclarativeUI::BaseView* mBaseView = nullptr;
+};
+} // namespace Talvesk::WrapperLib
