@@ -1,0 +1,19 @@
+#include "jucetalvesklib/src/widgets/ParameterControlCreators.h"
+
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/widgets/Joystick.h"
+#include "jucetalvesklib/src/widgets/Ribbon.h"
+#include "jucetalvesklib/src/widgets/Slider.h"
+#include "jucetalvesklib/src/widgets/XYPad.h"
+
+namespace Talvesk::JuceTalveskLib::Widgets
+{
+void RegisterParameterControlCreators()
+{
+    UI::RegisterWidgetCreator("joystick", &Joystick::Create);
+    UI::RegisterWidgetCreator("knob", &Slider::Create);
+    UI::RegisterWidgetCreator("ribbon", &Ribbon::Create);
+    UI::RegisterWidgetCreator("xypad", &XYPad::Create);
+    UI::RegisterWidgetCreator("xyparameterpin", &XYParameterPin::Create);
+}
+} // namespace Talvesk::JuceTalveskLib::Widgets

@@ -1,0 +1,80 @@
+#include "jucetalvesklib/src/widgets/ResultListStyle.h"
+
+#include <limits>
+
+#include "basictools/exception/CException.h"
+#include "basictools/xml/XMLUtils.h"
+#include "basictools/xml/xml_tools.h"
+#include "jucetalvesklib/src/DeclarativeUI/SShared.h"
+#include "jucetalvesklib/src/graphics/AColour.h"
+
+namespace Talvesk::JuceTalveskLib::Widgets
+{
+namespace
+{
+constexpr float kMaxFloat = std::numeric_limits<float>::max();
+} // namespace
+
+ResultListStyle GetResultListAttributes(const rapidxml::xml_node<char>* inNode,
+                                        const std::string& inComponent,
+                                        DeclarativeUI::SShared& ioShared)
+{
+    const rapidxml::xml_node<char>* style = ioShared.GetStyleNode(inNode);
+    const ExpressionVariables variables(ioShared.mDoubleConstants);
+    const auto colour = [&](const char* inName)
+    { return GetRequiredColourAttribute(inName, inNode, style, ioShared, inComponent); };
+    const auto number = [&](const char* inName)
+    {
+        const std::optional<float> value =
+            XMLUtils::GetOptionalFloatAttribute(inName, inNode, style, variables, kMaxFloat);
+        if (!value)
+            THROW_EXCEPTION(inComponent << ": Attribute (" << inName << ") required not defined");
+        return *value;
+    };
+    const auto optionalText = [&](const char* inName) -> std::optional<std::string>
+    {
+        const auto* attribute = XMLUtils::FindAttribute(inName, inNode, style);
+        if (attribute == nullptr)
+            return std::nullopt;
+        return ioShared.ExpandConstants(std::string(attribute->value(), attribute->value_size()));
+    };
+
+    ResultListStyle record;
+    record.mTitleColour = colour("title-color");
+    record.mHeaderColour = colour("header-color");
+    record.mBarColour = colour("bar-color");
+    record.mFont = ioShared.GetRequiredAttribute("font", inNode, style, inComponent);
+    record.mTitleFont = optionalText("font-title").value_or(record.mFont);
+    record.mTitleFontSize = number("fontsize-title");
+    record.mFontSize = number("fontsize");
+    record.mScrollBarWidth = number("scrollbar-width");
+    record.mRowHeight = number("row-height");
+    record.mHoverBackgroundColour = colour("bg-hover-color");
+    record.mActiveBackgroundColour = colour("bg-active-color");
+    record.mHoverTextColour = colour("text-hover-color");
+    record.mActiveTextColour = colour("text-active-color");
+    record.mGreyTextColour = colour("text-color-grey");
+    record.mPaddingX =
+        XMLUtils::GetFloatAttributeWithVariables("padding-x", inNode, style, 0.0f, variables, kMaxFloat);
+    record.mNonClickableIcon = optionalText("non-clickable-icon").value_or(std::string());
+    if (const auto* display = inNode->first_attribute("display-title"))
+        record.mDisplayTitle = xml_tools::GetBoolAttribute(display, inNode->name());
+    return record;
+}
+
+void LayoutResultListColumns(std::vector<ResultListColumn>& ioColumns, int32_t inTotalWidth,
+                             int32_t inStartX)
+{
+    const float total = static_cast<float>(inTotalWidth);
+    int32_t x = inStartX;
+    for (ResultListColumn& column : ioColumns)
+    {
+        column.mX = x;
+        column.mWidth = static_cast<int32_t>(total * column.mProportion);
+        const int32_t margin = static_cast<int32_t>(total * column.mMargin);
+        column.mInnerX = x + margin;
+        column.mInnerWidth = column.mWidth - margin;
+        x += column.mWidth;
+    }
+}
+} // namespace Talvesk::JuceTalveskLib::Widgets

@@ -1,0 +1,61 @@
+#pragma once
+// The style record shared by the result lists (preset browser, store, MIDI assignment table,
+// undo history) and the rule that places their columns. Both are free functions: the lists call
+// them when they are built and whenever they are resized.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <juce_graphics/juce_graphics.h>
+#include <rapidxml/rapidxml.hpp>
+
+namespace Talvesk::JuceTalveskLib::DeclarativeUI
+{
+class SShared;
+}
+
+namespace Talvesk::JuceTalveskLib::Widgets
+{
+struct ResultListStyle
+{
+    juce::Colour mTitleColour{0u};
+    juce::Colour mHeaderColour{0u};
+    juce::Colour mBarColour{0u};
+    std::string mTitleFont;
+    std::string mFont;
+    float mTitleFontSize = 0.0f;
+    float mFontSize = 0.0f;
+    float mScrollBarWidth = 0.0f;
+    float mRowHeight = 0.0f;
+    float mPaddingX = 0.0f;
+    juce::Colour mHoverBackgroundColour{0u};
+    juce::Colour mActiveBackgroundColour{0u};
+    juce::Colour mHoverTextColour{0u};
+    juce::Colour mActiveTextColour{0u};
+    juce::Colour mGreyTextColour{0u};
+    std::string mNonClickableIcon;
+    bool mDisplayTitle = true;
+};
+
+// The fields of a list column that the layout reads and writes; the list owns the rest.
+struct ResultListColumn
+{
+    // Shares of the total width.
+    float mProportion = 0.0f;
+    float mMargin = 0.0f;
+    int32_t mWidth = 0;
+    int32_t mX = 0;
+    int32_t mInnerX = 0;
+    int32_t mInnerWidth = 0;
+};
+
+// Every attribute on the element, else on its predefined style, except "display-title", which
+// only the element itself sets. Throws CException naming inComponent.
+ResultListStyle GetResultListAttributes(const rapidxml::xml_node<char>* inNode,
+                                        const std::string& inComponent,
+                                        DeclarativeUI::SShared& ioShared);
+// Columns side by side from inStartX, each width truncated: the last right edge can fall short
+// of inStartX + inTotalWidth by the remainders.
+void LayoutResultListColumns(std::vector<ResultListColumn>& ioColumns, int32_t inTotalWidth,
+                             int32_t inStartX);
+} // namespace Talvesk::JuceTalveskLib::Widgets
