@@ -1,7 +1,8 @@
 // Real-time cost of the chorus, flanger, bucket-brigade flanger and chorus and phaser: each in
 // the configuration the effect section gives it, and at its most expensive settings (every
 // voice and filter on, modulation inputs connected so that smoothers and gains never settle,
-// the fastest bucket-brigade clocks), at the engine's block length for 48 and 192 kHz.
+// the fastest bucket-brigade clocks), at the engine's block length for 48 and 192 kHz; the
+// bucket-brigade chorus also on silence, asleep and processing every block.
 //
 // Counters: rt_factor = seconds of audio per second of processing (above 1 is faster than
 // real time); worst_block_us = the slowest single block after the first (which warms the
@@ -35,6 +36,8 @@ struct Scenario
     std::unique_ptr<Module> module;
     uint32_t numInputs = 2;              // audio inputs, then modulation inputs
     std::function<void(float)> modulate; // between blocks: varies what the settings exercise
+    // Timed on silent input after an untimed second of noise and 30 s of silence.
+    bool silent = false;
 };
 
 void RunScenario(benchmark::State& ioState, Scenario inScenario)
@@ -58,7 +61,7 @@ void RunScenario(benchmark::State& ioState, Scenario inScenario)
     double worst = 0.0;
     uint64_t blocks = 0;
     BlockTimes times(1u << 21);
-    for (auto _ : ioState)
+    auto fill = [&]
     {
         for (uint32_t c = 0; c < inScenario.numInputs; ++c)
         {
@@ -68,6 +71,23 @@ void RunScenario(benchmark::State& ioState, Scenario inScenario)
                 samples[i] =
                     (static_cast<float>(NextNoise(noise)) * 2.3283064e-10f - 0.5f) * 2.0f * scale;
         }
+    };
+    if (inScenario.silent)
+    {
+        const auto blocksPerSecond = static_cast<uint64_t>(rate) / block;
+        for (uint64_t b = 0; b < 31 * blocksPerSecond; ++b)
+        {
+            fill();
+            if (b >= blocksPerSecond)
+                for (uint32_t c = 0; c < std::min(inScenario.numInputs, 2u); ++c)
+                    std::fill(inputs.table[c], inputs.table[c] + block, 0.0f);
+            RunModuleBlock(module, context);
+        }
+    }
+    for (auto _ : ioState)
+    {
+        if (!inScenario.silent)
+            fill();
         if (inScenario.modulate)
             inScenario.modulate(static_cast<float>(blocks % 64) / 63.0f);
         const auto start = std::chrono::steady_clock::now();
@@ -141,6 +161,23 @@ void BM_BBDChorusSection(benchmark::State& ioState)
     auto chorus = Section<CorvelChorus>(true, 512u);
     chorus->SetParamValue(CorvelChorus::kWetMix, 0.5f);
     RunScenario(ioState, {std::move(chorus), 2, nullptr});
+}
+
+// The section's bucket-brigade chorus (hiss off) on silent input, asleep and (for comparison)
+// processing every silent block in full.
+void BM_BBDChorusAsleep(benchmark::State& ioState)
+{
+    auto chorus = Section<CorvelChorus>(true, 512u);
+    chorus->SetParamValue(CorvelChorus::kWetMix, 0.5f);
+    RunScenario(ioState, {std::move(chorus), 2, nullptr, true});
+}
+
+void BM_BBDChorusSilentAwake(benchmark::State& ioState)
+{
+    auto chorus = Section<CorvelChorus>(true, 512u);
+    chorus->SetParamValue(CorvelChorus::kWetMix, 0.5f);
+    chorus->GetSilenceSleep().SetSkipAllowed(false);
+    RunScenario(ioState, {std::move(chorus), 2, nullptr, true});
 }
 
 // ---- most expensive settings ----
@@ -224,5 +261,7 @@ EFFECT_BENCHMARK(BM_PhaserSection);
 EFFECT_BENCHMARK(BM_PhaserWorst);
 EFFECT_BENCHMARK(BM_BBDChorusSection);
 EFFECT_BENCHMARK(BM_BBDChorusWorst);
+EFFECT_BENCHMARK(BM_BBDChorusAsleep);
+EFFECT_BENCHMARK(BM_BBDChorusSilentAwake);
 
 BENCHMARK_MAIN();

@@ -173,17 +173,34 @@ void CorvelChorus::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     DesignFilters();
     mNoiseScale = 2.0f * 1.9047619e-6f * std::sqrt(inSampleRate);
     SetupBlockRamp(mWetSmoother, inSampleRate, inBlockSize);
+    // The filters' tails, once every cell of the lines has been rewritten quietly.
+    mSleep.SetHoldSamples(static_cast<uint64_t>(std::ceil(0.05f * inSampleRate)));
 }
 
 void CorvelChorus::Reset(bool /*inHard*/)
 {
     DesignFilters();
-    const float rest = FiniteOr(Own(kDistA).GetPlainValue(), 0.0f) + kCellBias;
+    ClearToRest(FiniteOr(Own(kDistA).GetPlainValue(), 0.0f) + kCellBias);
+    mSleep.Reset();
+    mRecompute = true;
+}
+
+void CorvelChorus::ClearToRest(float inLevel)
+{
     for (ChannelState& channel : mChannels)
     {
-        channel.brigade.RestAt(rest);
+        channel.inputHighPass.Clear();
+        channel.lowPass4.Clear();
+        channel.lowPass7k2.Clear();
+        channel.bias.Clear();
+        channel.lowPass5.Clear();
+        channel.lowPass4k.Clear();
+        channel.hiss.Clear();
+        channel.brigade.RestAt(inLevel);
     }
-    mRecompute = true;
+    mRestLevel = inLevel;
+    for (uint32_t c = 0; c < 2; ++c)
+        mLoudTicks[c] = mChannels[c].brigade.tickCount;
 }
 
 float CorvelChorus::ModulatedWetMix(const ModuleProcessContext& inContext)
@@ -270,13 +287,18 @@ bool CorvelChorus::PrepareBlock(ModuleProcessContext& ioContext)
     return true;
 }
 
-float CorvelChorus::RunBrigade(Brigade& ioBrigade, float inInput, float inLfo) const
+float CorvelChorus::Ticks(float inLfo) const
 {
     // Cell period from the sweep. The LFO's own parameters are reachable from outside and can
     // push its output past -1..1 (a zero or negative period would tick without end); the line
     // bounds the ticks per sample.
     const float period = mMinPeriod + mPeriodSpan * (1.0f + inLfo) * 0.5f;
-    const float held = ioBrigade.Step(1.0f / (period * mSampleRate), inInput);
+    return 1.0f / (period * mSampleRate);
+}
+
+float CorvelChorus::RunBrigade(Brigade& ioBrigade, float inInput, float inLfo) const
+{
+    const float held = ioBrigade.Step(Ticks(inLfo), inInput);
     return (held - (mDistP + kCellBias)) * 1.15f;
 }
 
@@ -320,8 +342,32 @@ bool CorvelChorus::ProcessBlock(ModuleProcessContext& ioContext)
         }
     }
 
+    // Silence in, the hiss off: the lines settle at the level silence gives them, which the
+    // output reads as exactly zero (unless a distortion offset below its threshold leaves a
+    // step between the two). Only from that rest can the effect sleep.
+    const float restInput = (mDistortionActive ? mDistP : 0.0f) + kCellBias;
+    const bool quiet = mNoiseGain == 0.0f && (restInput - (mDistP + kCellBias)) == 0.0f &&
+                       SilenceSleep::IsSilent(inputs[0], inputs[1], n) &&
+                       SilenceSleep::IsSilent(DryInput(0, inputs[0]), DryInput(1, inputs[1]), n);
+    if (mSleep.SkipBlock(quiet && restInput == mRestLevel))
+    {
+        // At rest the lines' cells keep their level: only their clocks and the hiss's
+        // generator (four draws a sample) move on.
+        for (uint32_t c = 0; c < 2; ++c)
+        {
+            const float* lfo = lfoOutputs[c];
+            Brigade& brigade = mChannels[c].brigade;
+            for (uint32_t i = 0; i < n; ++i)
+                brigade.Coast(Ticks(FiniteOr(lfo[i], 0.0f)), restInput);
+        }
+        mRandomState = XorShift32::Advance(mRandomState, uint64_t{4} * n);
+        SilenceOutputsFrom(ioContext, 0);
+        return true;
+    }
+
     // 4. Per channel: input filters, distortion, hiss, the line, reconstruction.
     const float noise = mNoiseScale * mNoiseGain;
+    float peak = 0.0f;
     for (uint32_t c = 0; c < 2; ++c)
     {
         ChannelState& channel = mChannels[c];
@@ -351,8 +397,23 @@ bool CorvelChorus::ProcessBlock(ModuleProcessContext& ioContext)
             float y = TickIir(mBiasHighPass, channel.bias, out);
             y = TickIir(mLowPass5, channel.lowPass5, y);
             wet[i] = TickIir(mLowPass4k, channel.lowPass4k, y);
+            if (quiet)
+                peak = PeakOf(PeakOf(PeakOf(peak, s - restInput), out), wet[i]);
         }
     }
+    // Until every cell (and the three the output reads behind them) was written quietly the
+    // lines may still hold sound; asleep they rest.
+    const bool loud = !quiet || !(peak < mSleep.GetFlushThreshold());
+    bool rewritten = true;
+    for (uint32_t c = 0; c < 2; ++c)
+    {
+        const uint64_t ticks = mChannels[c].brigade.tickCount;
+        if (loud)
+            mLoudTicks[c] = ticks;
+        rewritten = rewritten && ticks - mLoudTicks[c] >= uint64_t{mCells} + 4;
+    }
+    if (mSleep.AfterBlock(quiet, rewritten || mSleep.IsAsleep() ? peak : INFINITY, n))
+        ClearToRest(restInput);
 
     // 5, 6. Output.
     float* out0 = ioContext.Output(0);

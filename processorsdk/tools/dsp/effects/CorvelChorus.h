@@ -18,6 +18,7 @@
 #include "processorsdk/tools/engine/ModuleContainer.h"
 
 #include "processorsdk/tools/dsp/effects/DryPathInput.h"
+#include "processorsdk/tools/dsp/effects/SilenceSleep.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
 #include <array>
 #include <cstdint>
@@ -69,6 +70,8 @@ public:
     float GetNoiseGain() const { return mNoiseGain; }
     // Replaces the clock seed of the hiss (reproducible renders); 0 is replaced by a fixed seed.
     void SetRandomSeed(uint32_t inSeed) { mRandomState = inSeed != 0 ? inSeed : 0x9E3779B9u; }
+    // Sleeps on silence only with the hiss off: while it hisses the hiss is its sound.
+    SilenceSleep& GetSilenceSleep() { return mSleep; }
 
 private:
     enum EBuffer : uint32_t
@@ -99,6 +102,8 @@ private:
     uint32_t NextRandom();
     float ModulatedWetMix(const ModuleProcessContext& inContext);
     float RunBrigade(Brigade& ioBrigade, float inInput, float inLfo) const;
+    float Ticks(float inLfo) const;
+    void ClearToRest(float inLevel);
 
     float mSampleRate = 48000.0f;
     uint32_t mBlockSize = 0;
@@ -127,6 +132,10 @@ private:
     IirCoefficients<5> mLowPass5;
     IirCoefficients<1> mLowPass4k;
     std::array<ChannelState, 2> mChannels;
+
+    SilenceSleep mSleep;
+    float mRestLevel = 0.0f; // the level the lines were last set to rest at
+    std::array<uint64_t, 2> mLoudTicks{}; // each line's tick count at its last loud block
 
     AlignedFloatVector mBufferStorage;
     std::array<float*, kNumBuffers> mBuffers{};

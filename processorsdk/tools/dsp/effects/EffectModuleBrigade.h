@@ -58,6 +58,7 @@ template <typename Cells> struct BrigadeLine
     float e = 0.0f;
     float c = 0.0f;
     float a = 0.0f;
+    uint64_t tickCount = 0; // ticks since construction
 
     // Every cell and the interpolation history at inLevel, the clock at its start.
     void RestAt(float inLevel)
@@ -91,6 +92,7 @@ template <typename Cells> struct BrigadeLine
             if (++writeIndex >= count)
                 writeIndex = 0;
             phase -= 1.0f;
+            ++tickCount;
         }
         if (!(phase < 1.0f)) // only after a corrupt phase: start the clock again
             phase = 0.0f;
@@ -114,6 +116,25 @@ template <typename Cells> struct BrigadeLine
                                  (r1 - r0) * BrigadeKernel(y1) + (r2 - r1) * BrigadeKernel(y1 + h) +
                                  (r3 - r2) * BrigadeKernel(y1 + 2.0f * h);
         return r0 - correction;
+    }
+
+    // Step for a line at rest (every cell, the history and inInput at one level, where Step
+    // answers that level): the clock moves as Step moves it. Where the writes land does not
+    // matter while every cell holds the same value, so only the clock is kept.
+    void Coast(float inTicks, float inInput)
+    {
+        const auto count = static_cast<uint32_t>(cells.size());
+        const float ticks = std::clamp(FiniteOr(inTicks, 1.0f), 1e-6f, static_cast<float>(count));
+        phase += ticks;
+        uint32_t guard = 0;
+        while (phase >= 1.0f && guard++ <= count)
+        {
+            phase -= 1.0f;
+            ++tickCount;
+        }
+        if (!(phase < 1.0f))
+            phase = 0.0f;
+        previousInput = inInput;
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -403,6 +404,68 @@ TEST(EffectsBBDChorus, RunawaySweepNeitherStallsNorBlowsUp)
         EXPECT_TRUE(tb::IsHealthy(out.Channel(0), 20.0)) << amount;
         EXPECT_TRUE(tb::IsHealthy(out.Channel(1), 20.0)) << amount;
     }
+}
+} // namespace
+} // namespace Talvesk::dsp
+
+namespace Talvesk::dsp
+{
+namespace
+{
+// With the hiss off the chorus sleeps through silence and wakes, at an odd sample, with the
+// bits of one that processed every block (lines, clocks and the hiss generator where they would
+// be); with the hiss on it never sleeps, at 48 and 96 kHz, with and without the distortion.
+TEST(EffectsBBDChorus, SleepsThroughSilenceOnlyWithTheHissOff)
+{
+    for (const float rate : {48000.0f, 96000.0f})
+        for (const float distortion : {0.0f, 0.4f})
+            for (const float hissDb : {-60.0f, -30.0f})
+            {
+                SCOPED_TRACE(::testing::Message() << rate << " Hz, distortion " << distortion
+                                                  << ", hiss " << hissDb << " dB");
+                const auto seconds = [rate](float inSeconds)
+                { return static_cast<size_t>(inSeconds * rate); };
+                std::vector<float> input(seconds(0.25f) + 7, 0.0f);
+                const std::vector<float> tone = tb::Sine(330.0, rate, seconds(0.2f), 0.5);
+                input.insert(input.end(), tone.begin(), tone.end());
+                input.resize(input.size() + seconds(1.5f) + 1201, 0.0f);
+                const std::vector<float> burst = tb::WhiteNoise(seconds(0.1f), 7, 0.5);
+                input.insert(input.end(), burst.begin(), burst.end());
+                input.resize(input.size() + seconds(0.1f), 0.0f);
+
+                RenderResult renders[2];
+                uint64_t skipped[2] = {};
+                for (const bool skipping : {true, false})
+                {
+                    EffectBench bench({.sampleRate = rate});
+                    C chorus = MakeChorus();
+                    chorus.SetParamValue(C::kNoiseGaindB, hissDb);
+                    chorus.SetParamValue(C::kDistA, distortion);
+                    chorus.SetParamValue(C::kDistB, distortion);
+                    bench.Initialize(chorus);
+                    chorus.GetSilenceSleep().SetSkipAllowed(skipping);
+                    renders[skipping ? 0 : 1] = bench.Render(chorus, {InputChannel::Audio(input)});
+                    skipped[skipping ? 0 : 1] = chorus.GetSilenceSleep().GetSkippedBlocks();
+                }
+                EXPECT_EQ(skipped[1], 0u);
+                if (hissDb == -60.0f)
+                {
+                    EXPECT_GT(skipped[0], 0u);
+                }
+                else
+                {
+                    EXPECT_EQ(skipped[0], 0u);
+                }
+                for (uint32_t c = 0; c < 2; ++c)
+                {
+                    const std::span<const float> a = renders[0].Channel(c);
+                    const std::span<const float> b = renders[1].Channel(c);
+                    ASSERT_EQ(a.size(), b.size());
+                    for (size_t k = 0; k < a.size(); ++k)
+                        ASSERT_EQ(std::bit_cast<uint32_t>(a[k]), std::bit_cast<uint32_t>(b[k]))
+                            << "channel " << c << ", sample " << k;
+                }
+            }
 }
 } // namespace
 } // namespace Talvesk::dsp
