@@ -8,7 +8,7 @@
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/actions/UnisonPolyConstrainer.h"
 #include "testsupport/src/LogCapture.h"
-#include "testsupport/widgets/FakeControllerGenerator.h"
+#include "testsupport/widgets/FakeTableControllerGenerator.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
 namespace Talvesk::JuceTalveskLib

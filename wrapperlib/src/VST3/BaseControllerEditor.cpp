@@ -11,6 +11,7 @@
 #include "basictools/log/CLog.h"
 #include "jucetalvesklib/src/Midi/IMidiAssignmentManager.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/GUI/SlotUIBuilders.h"
 #include "wrapperlib/src/GUI/ZudadEditorContent.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
@@ -35,7 +36,6 @@ constexpr const char* kInternalCategory = "internal";
 constexpr uint32_t kGuiSizeKnownIndex = 6;
 constexpr uint32_t kGuiVisibleReservedIndex = 14;
 constexpr uint32_t kPluginHostTypeReservedIndex = 15;
-constexpr uint32_t kControllerChangeSource = 2;
 constexpr float kHostTypeScale = 0.021276595f; // one 47th per host kind
 // A root the description gave no size (a failed build) still shows its error.
 constexpr int kFallbackWidth = 800;
@@ -216,7 +216,7 @@ void BaseController::RestoreGuiSize()
             if (name == "GUI Size")
             {
                 if (const auto id = GetKnownParamId(kGuiSizeKnownIndex, 0))
-                    SetParamValue(kControllerChangeSource, *id, ParamValue(value));
+                    SetParamValue(ChangeSource::kProgram, *id, ParamValue(value));
                 return;
             }
     ZudadUIBuilder* builder = editor.GetMainBuilder();
@@ -276,7 +276,7 @@ IPlugView* PLUGIN_API BaseController::createView(FIDString /*inName*/)
                 return;
             }
             if (const auto hostType = GetReservedInternalId(kPluginHostTypeReservedIndex, 0))
-                SetParamValue(kControllerChangeSource, *hostType,
+                SetParamValue(ChangeSource::kProgram, *hostType,
                               ParamValue(static_cast<float>(GetHostType()) * kHostTypeScale));
             result = editor.mPlugView;
         },
@@ -326,7 +326,7 @@ bool BaseController::SetGuiVisible(bool inVisible)
         return previous;
     const ParamValue value(inVisible ? 1.0f : 0.0f);
     if (const auto id = GetReservedInternalId(kGuiVisibleReservedIndex, 0))
-        SetParamValue(kControllerChangeSource, *id, value);
+        SetParamValue(ChangeSource::kProgram, *id, value);
     const int32_t part = mPresetManager ? mPresetManager->GetCurrentPart() : 0;
     if (part > 0 && static_cast<size_t>(part) < SlotUIBuilders::kSlotCount &&
         editor.mBuilders.mBuilders[static_cast<size_t>(part)])
@@ -334,7 +334,7 @@ bool BaseController::SetGuiVisible(bool inVisible)
         const auto slot = static_cast<uint32_t>(part);
         editor.mGuiShown[slot].store(inVisible);
         if (const auto id = GetReservedInternalId(kGuiVisibleReservedIndex, slot))
-            SetParamValue(kControllerChangeSource, *id, value);
+            SetParamValue(ChangeSource::kProgram, *id, value);
     }
     return previous;
 }
