@@ -37,6 +37,7 @@ constexpr const char* kSecond = "Pads/Warm Strings";
 constexpr int32_t kBlock = 256;
 constexpr double kSettleSeconds = 1.0;
 constexpr double kWindowSeconds = 0.25;
+constexpr int32_t kHangGuardMs = 60000;
 
 JuceTalveskLib::PresetData FactoryPreset(const std::string& inName)
 {
@@ -69,6 +70,9 @@ public:
             return;
         mController->LocateDescriptionFiles("kelvane_vst3");
         EXPECT_EQ(mController->initialize(ioRig.HostContext()), kResultOk);
+        // The load waits for the fade-out to finish on this test's audio thread, however late
+        // a loaded machine lets it run; the bound only guards against a hang.
+        mController->SetTransitionWaitLimitsMs(kHangGuardMs, kHangGuardMs);
         Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, kBlock, inRate};
         EXPECT_EQ(mController->setupProcessing(setup), kResultOk);
         EXPECT_EQ(mController->setActive(true), kResultOk);

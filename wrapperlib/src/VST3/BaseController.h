@@ -377,6 +377,9 @@ public:
     // Idle while a state is applied: a host's state is never faded.
     void FadeOutSlot(uint32_t inSlot) override;
     void ClearFadeMark(uint32_t inSlot) override;
+    // Tests whose audio thread is a real thread lift the engine-swap and fade-out waits far
+    // beyond any scheduling delay.
+    void SetTransitionWaitLimitsMs(int32_t inSwap, int32_t inMute);
     void FinishEngineSwaps() override;
     void SwapSlotEngine(uint32_t inSlot, uint32_t inInstrumentId, bool inAsync) override;
     void SwapAllEngines(const std::array<uint32_t, 3>& inInstruments, bool inAsync) override;

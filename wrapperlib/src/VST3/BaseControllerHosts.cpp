@@ -1298,6 +1298,12 @@ void BaseController::ClearFadeMark(uint32_t inSlot)
         mHosts->mAudio.ClearFadeMark(inSlot);
 }
 
+void BaseController::SetTransitionWaitLimitsMs(int32_t inSwap, int32_t inMute)
+{
+    if (mHosts)
+        mHosts->mAudio.SetSwapWaitLimitsMs(inSwap, inMute);
+}
+
 void BaseController::FinishEngineSwaps()
 {
     if (mHosts)
