@@ -306,7 +306,11 @@ std::string MiniPresetManager::ErrorText(int32_t inStatus, const std::string& in
 void MiniPresetManager::ShowError(int32_t inStatus, const std::string& inPath)
 {
     const std::string text = ErrorText(inStatus, inPath);
-    if (!text.empty() && mContext.mShowMessage)
+    if (text.empty())
+        return;
+    // Without a popup the user's text still reaches the log.
+    TLOG("MiniPresetManager", eLogError, GetListenerName() << ": " << text);
+    if (mContext.mShowMessage)
         mContext.mShowMessage(text);
 }
 
