@@ -12,6 +12,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/actions/AccessibilityLayersManager.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
@@ -43,44 +44,6 @@ bool OptionalBool(const rapidxml::xml_node<char>& inNode, const char* inName, bo
 } // namespace
 
 // ---- connection attributes -------------------------------------------------------------------
-
-Signals* UIBuilder::ReadSignalSource(const Node& inNode, std::string& outSignal,
-                                     std::string& outSource)
-{
-    const auto* signal = inNode.first_attribute("signal");
-    const auto* source = inNode.first_attribute("src");
-    outSignal = signal != nullptr ? Resolve(std::string(signal->value(), signal->value_size())) : "";
-    outSource = source != nullptr ? Resolve(std::string(source->value(), source->value_size())) : "";
-    if (outSignal.empty() && outSource.empty())
-        return nullptr;
-    if (outSource.empty())
-        throw CException(NameOf(inNode) + ": can't have attribute signal without attribute src.",
-                         kSource, __LINE__);
-    if (outSignal.empty())
-        throw CException(NameOf(inNode) + ": can't have attribute src without attribute signal.",
-                         kSource, __LINE__);
-    return mShared.GetSignalSource(outSource);
-}
-
-Slots* UIBuilder::ReadSlotTarget(const Node& inNode, std::string& outSlot,
-                                 std::string& outDestination)
-{
-    const auto* destination = inNode.first_attribute("dest");
-    const auto* slot = inNode.first_attribute("slot");
-    outDestination = destination != nullptr
-                         ? Resolve(std::string(destination->value(), destination->value_size()))
-                         : "";
-    outSlot = slot != nullptr ? Resolve(std::string(slot->value(), slot->value_size())) : "";
-    if (outDestination.empty() && outSlot.empty())
-        return nullptr;
-    if (outSlot.empty())
-        throw CException(NameOf(inNode) + ": can't have attribute dest without attribute slot.",
-                         kSource, __LINE__);
-    if (outDestination.empty())
-        throw CException(NameOf(inNode) + ": can't have attribute slot without attribute dest.",
-                         kSource, __LINE__);
-    return mShared.GetSlotTarget(outDestination);
-}
 
 // ---- action factory ---------------------------------------------------------------------------
 
@@ -124,14 +87,14 @@ ISmartComponentListener* UIBuilder::CreateDiscreteConverter(const Node& inNode,
         return nullptr;
     std::string signal;
     std::string source;
-    if (Signals* input = ReadSignalSource(inNode, signal, source))
+    if (Signals* input = mShared.ReadSignalConnection(inNode, signal, source))
         if (!converter->ConnectInput(*input, signal))
             throw CException("Cannot connect signal " + signal + " from component (" + source +
                                  ") to discrete converter (" + inTitle + ")",
                              kSource, 3167);
     std::string slot;
     std::string destination;
-    if (Slots* output = ReadSlotTarget(inNode, slot, destination))
+    if (Slots* output = mShared.ReadSlotConnection(inNode, slot, destination))
         if (!converter->ConnectOutput(*output, slot))
             throw CException("Cannot connect discrete converter (" + inTitle + ") to slot " + slot +
                                  " for component (" + destination + ")",
@@ -248,7 +211,10 @@ void UIBuilder::AddAction(const Node& inNode, const std::string& inElementName)
     const std::string title = RequiredAttribute("title", inNode);
     TLOG("gui", eLogNotice, "[XML] Add actions " << inElementName << " (" << title << ")");
     if (inElementName == "accessibilitylayer")
-        return; // the accessibility layers manager reads these
+    {
+        mAccessibilityLayers->AddLayer(inNode, title, mShared, {}, 0);
+        return;
+    }
     std::unique_ptr<ISmartComponentListener> action(CreateAction(inNode, inElementName, title));
     if (action == nullptr)
     {
@@ -285,7 +251,7 @@ bool UIBuilder::Connect(const Node& inNode)
         return true;
     std::string signal;
     std::string source;
-    Signals* sender = ReadSignalSource(inNode, signal, source);
+    Signals* sender = mShared.ReadSignalConnection(inNode, signal, source);
     if (sender == nullptr)
         throw CException("connect: needs the attributes signal and src", kSource, __LINE__);
     const std::string slot = RequiredAttribute("slot", inNode);

@@ -46,28 +46,6 @@ std::string ValueOf(const Attribute& inAttribute)
     return std::string(inAttribute.value(), inAttribute.value_size());
 }
 
-// References to string constants are replaced; any other reference stays as written, so names
-// of arguments survive until evaluation.
-std::string ExpandStringConstantReferences(const std::string& inText, const ConstantTable& inTable)
-{
-    std::string result;
-    size_t position = 0;
-    while (position < inText.size())
-    {
-        const size_t open = inText.find("${", position);
-        const size_t close = open == std::string::npos ? std::string::npos : inText.find('}', open);
-        if (close == std::string::npos)
-            break;
-        const std::string name = inText.substr(open + 2, close - open - 2);
-        auto found = name.find("${") == std::string::npos ? inTable.find(name) : inTable.end();
-        result.append(inText, position, open - position);
-        result += found != inTable.end() ? found->second : inText.substr(open, close - open + 1);
-        position = close + 1;
-    }
-    result.append(inText, position, std::string::npos);
-    return result;
-}
-
 // x toward zero, within the int range; NaN gives 0.
 int TruncateToInt(double inValue)
 {
@@ -133,10 +111,8 @@ std::unique_ptr<Expression> Expression::Create(const Node& inNode, const std::st
     const auto* evaluate = XMLUtils::FindAttribute("evaluate", &inNode, nullptr);
     if (evaluate == nullptr)
         (void)constants.GetRequiredAttribute("evaluate", &inNode, nullptr, {});
-    const std::string text =
-        constants.IsConstantSubstitution()
-            ? ExpandStringConstantReferences(ValueOf(*evaluate), constants.mStringConstants)
-            : GetConstantValue(ValueOf(*evaluate), constants.mStringConstants);
+    // Unknown references stay as written: they name the arguments.
+    const std::string text = constants.ExpandConstantsTolerant(ValueOf(*evaluate));
     const int32_t type = ParseType(constants.GetRequiredAttribute("type", &inNode, nullptr, {}));
     const bool isString = type == kExpressionString;
 
@@ -225,15 +201,10 @@ std::unique_ptr<Expression> Expression::Create(const Node& inNode, const std::st
         expression->mEvaluateOnChange =
             xml_tools::ParseBool(ValueOf(*onChange), inNode.name(), "evaluate-on-change");
 
-    const bool hasDest = XMLUtils::FindAttribute("dest", &inNode, nullptr) != nullptr;
-    const bool hasSlot = XMLUtils::FindAttribute("slot", &inNode, nullptr) != nullptr;
-    if (hasDest != hasSlot)
-        THROW_EXCEPTION("[Expression] " << inTitle << ": \"dest\" and \"slot\" go together");
-    if (hasDest)
+    std::string slot;
+    std::string dest;
+    if (Slots* target = ioShared.ReadSlotConnection(inNode, slot, dest))
     {
-        const std::string dest = constants.GetRequiredAttribute("dest", &inNode, nullptr, {});
-        const std::string slot = constants.GetRequiredAttribute("slot", &inNode, nullptr, {});
-        Slots* target = ioShared.GetSlotTarget(dest);
         if (!SignalConnector(*expression, *target).Connect("Result", slot))
             THROW_EXCEPTION("Cannot connect expression (" << inTitle << ") to slot " << slot
                                                           << " for component (" << dest << ")");
