@@ -6,12 +6,12 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
-#include "basictools/xml/xml_tools.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucetalvesklib/src/actions/AccessibilityLayersManager.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
@@ -32,15 +32,6 @@ std::string OptionalText(const rapidxml::xml_node<char>& inNode, const char* inN
                                 : std::string(attribute->value(), attribute->value_size());
 }
 
-bool OptionalBool(const rapidxml::xml_node<char>& inNode, const char* inName, bool inDefault,
-                  const SShared& inShared)
-{
-    const auto* attribute = inNode.first_attribute(inName);
-    if (attribute == nullptr)
-        return inDefault;
-    return xml_tools::GetBoolAttribute(attribute, NameOf(inNode).c_str(),
-                                       ExpressionVariables(inShared.mDoubleConstants));
-}
 } // namespace
 
 // ---- connection attributes -------------------------------------------------------------------
@@ -256,7 +247,7 @@ bool UIBuilder::Connect(const Node& inNode)
         throw CException("connect: needs the attributes signal and src", kSource, __LINE__);
     const std::string slot = RequiredAttribute("slot", inNode);
     const std::string destination = RequiredAttribute("dest", inNode);
-    const bool bySubname = OptionalBool(inNode, "subname", false, mShared);
+    const bool bySubname = GetOptionalBoolAttribute("subname", inNode, mShared, false);
     const auto failure = [&](const std::string& inTarget, int inLine)
     {
         return CException("Cannot connect signal " + signal + " from component  (" + source +
@@ -295,7 +286,7 @@ bool UIBuilder::MultiConnect(const Node& inNode)
 {
     const std::string signal = RequiredAttribute("signal", inNode);
     const std::string slot = RequiredAttribute("slot", inNode);
-    const bool selfConnection = OptionalBool(inNode, "self_connection", true, mShared);
+    const bool selfConnection = GetOptionalBoolAttribute("self_connection", inNode, mShared, true);
     std::vector<std::string> sources;
     std::vector<std::string> destinations;
     for (const Node* child = inNode.first_node(); child != nullptr; child = child->next_sibling())

@@ -11,6 +11,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderUtils.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -169,11 +170,7 @@ std::unique_ptr<Expression> Expression::Create(const Node& inNode, const std::st
         {
             const std::string name(inChild.name(), inChild.name_size());
             const auto optional = [&](const char* inAttribute)
-            {
-                return XMLUtils::FindAttribute(inAttribute, &inChild, nullptr) != nullptr
-                           ? constants.GetRequiredAttribute(inAttribute, &inChild, nullptr, {})
-                           : std::string();
-            };
+            { return DeclarativeUI::GetOptionalAttribute(inAttribute, inChild, constants); };
             const std::string typeName = optional("type");
             const int32_t childType =
                 typeName.empty() && XMLUtils::FindAttribute("type", &inChild, nullptr) == nullptr
