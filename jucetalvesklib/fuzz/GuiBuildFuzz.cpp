@@ -38,27 +38,38 @@ void WriteFile(const std::filesystem::path& inPath, const std::string& inText)
     out << inText;
 }
 
-// The resources folder of the process: the files the descriptions may include.
-const std::filesystem::path& Folder()
+// The resources folder of the process, with the files the descriptions may include; removed
+// when the process ends.
+struct ResourcesFolder
 {
-    static const std::filesystem::path sFolder = []
+    ResourcesFolder()
+        : mPath(std::filesystem::temp_directory_path() /
+                ("kv-gui-build-fuzz-" + std::to_string(::getpid())))
     {
-        const auto folder = std::filesystem::temp_directory_path() /
-                            ("kv-gui-build-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder / "gui_xml");
-        WriteFile(folder / "gui_xml/templates.xml",
+        std::filesystem::create_directories(mPath / "gui_xml");
+        WriteFile(mPath / "gui_xml/templates.xml",
                   R"(<rootnode syntax_version="2"><constants><double name="TW" value="12"/>)"
                   R"(</constants><templates><template id="cell"><attribute name="n" )"
                   R"(type="string"/><smartcomponent title="cell ${n}" x="0" y="0" w="TW" )"
                   R"(h="TW"/></template></templates></rootnode>)");
-        WriteFile(folder / "gui_xml/panel.xml",
+        WriteFile(mPath / "gui_xml/panel.xml",
                   R"(<rootnode syntax_version="2"><templates><template id="own">)"
                   R"(<smartcomponent title="own" x="0" y="0" w="5" h="5"/></template>)"
                   R"(</templates><components><template:own/></components></rootnode>)");
-        Resources::GetInstance()->SetResourcesFolder(folder.string());
-        return folder;
-    }();
-    return sFolder;
+        Resources::GetInstance()->SetResourcesFolder(mPath.string());
+    }
+    ~ResourcesFolder()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(mPath, error);
+    }
+    std::filesystem::path mPath;
+};
+
+const std::filesystem::path& Folder()
+{
+    static const ResourcesFolder sFolder;
+    return sFolder.mPath;
 }
 } // namespace
 
