@@ -238,6 +238,15 @@ bool ComponentTemplates::Add(const std::string& inId, ComponentTemplateDefinitio
     return mTemplates.emplace(inId, std::move(inDefinition)).second;
 }
 
+std::vector<std::string> ComponentTemplates::Ids() const
+{
+    std::vector<std::string> ids;
+    ids.reserve(mTemplates.size());
+    for (const auto& [id, definition] : mTemplates)
+        ids.push_back(id);
+    return ids;
+}
+
 void ComponentTemplates::Clear()
 {
     mTemplates.clear();

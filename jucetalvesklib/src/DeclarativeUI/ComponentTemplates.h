@@ -85,6 +85,9 @@ public:
     bool Add(const std::string& inId, ComponentTemplateDefinition inDefinition);
     void Clear();
     std::size_t Size() const { return mTemplates.size(); }
+    // The ids, in no particular order.
+    std::vector<std::string> Ids() const;
+    void Remove(const std::string& inId) { mTemplates.erase(inId); }
 
     bool IsInTemplate() const { return mInTemplate; }
     void SetInTemplate(bool inInTemplate) { mInTemplate = inInTemplate; }

@@ -6,6 +6,7 @@
 #include "basictools/xml/XMLUtils.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterControllerGenerator.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderUtils.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
@@ -82,9 +83,9 @@ Slots* SShared::GetSlotTarget(const std::string& inName)
     ThrowLookup("'" + inName + "' not found in components and actions.", __LINE__);
 }
 
-std::string SShared::ResolveConstants(std::string_view inValue)
+std::string SShared::ResolveConstants(std::string_view inValue) const
 {
-    std::string resolved = ExpandConstants(std::string(inValue));
+    std::string resolved = BasicShared::ResolveConstants(inValue);
     static constexpr std::string_view kPrefix = "item_list(";
     if (mControllerGenerator == nullptr || resolved.size() <= 9 ||
         resolved.compare(0, kPrefix.size(), kPrefix) != 0 || resolved.back() != ')')
@@ -108,42 +109,22 @@ std::string SShared::ResolveConstants(std::string_view inValue)
     return joined;
 }
 
+const SShared::Node* SShared::FindStyleNode(std::string_view inName) const
+{
+    const auto it = mPredefinedStyles.find(std::string(inName));
+    return it == mPredefinedStyles.end() ? nullptr : it->second;
+}
+
 const SShared::Node* SShared::GetStyleNode(const Node* inNode) const
 {
-    if (inNode == nullptr)
-        return nullptr;
-    const auto* attribute = inNode->first_attribute("predefined-style");
-    if (attribute == nullptr)
-        return nullptr;
-    const std::string name = ExpandConstants(std::string(attribute->value(), attribute->value_size()));
-    const auto it = mPredefinedStyles.find(name);
-    if (it == mPredefinedStyles.end())
-        THROW_EXCEPTION("Style " << name << " not existing");
-    return it->second;
+    return GetPredefinedStyleOf(inNode);
 }
 
 std::vector<std::string> SShared::GetStringListAttribute(std::string_view inName,
-                                                         const Node* inNode, const Node* inStyleNode,
-                                                         std::string_view inSeparator) const
+                                                         const Node* inNode,
+                                                         const Node* inStyleNode,
+                                                         std::string_view inSeparators) const
 {
-    const auto* attribute = XMLUtils::FindAttribute(inName, inNode, inStyleNode);
-    if (attribute == nullptr)
-        return {};
-    const std::string text =
-        ExpandConstants(std::string(attribute->value(), attribute->value_size()));
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    while (start <= text.size())
-    {
-        const size_t end = text.find(inSeparator, start);
-        const std::string piece =
-            text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (!piece.empty())
-            pieces.push_back(piece);
-        if (end == std::string::npos)
-            break;
-        start = end + inSeparator.size();
-    }
-    return pieces;
+    return DeclarativeUI::GetStringListAttribute(inName, inNode, inStyleNode, *this, inSeparators);
 }
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI

@@ -16,6 +16,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include "jucetalvesklib/src/DeclarativeUI/BasicShared.h"
+#include "jucetalvesklib/src/DeclarativeUI/ComponentTemplates.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
@@ -73,21 +74,24 @@ public:
     }
 
     // Components, then actions, then sample memories; raises when none has the name.
-    Signals* GetSignalSource(const std::string& inName);
+    Signals* GetSignalSource(const std::string& inName) override;
     // Components, then actions; raises when none has the name.
-    Slots* GetSlotTarget(const std::string& inName);
+    Slots* GetSlotTarget(const std::string& inName) override;
     // The constants resolved as the base does, then "item_list(param)" turned into the
     // parameter's step names joined with ",".
-    std::string ResolveConstants(std::string_view inValue);
+    std::string ResolveConstants(std::string_view inValue) const override;
+    ComponentTemplates* GetComponentTemplates() override { return &mTemplates; }
+    // The entry of mPredefinedStyles; null when there is none of that name.
+    const Node* FindStyleNode(std::string_view inName) const override;
 
     // The element of the node's "predefined-style", null without one; an unknown style throws
     // CException "Style <name> not existing".
     const Node* GetStyleNode(const Node* inNode) const;
-    // The attribute (node, then style) with constants expanded, split at inSeparator; empty
-    // when absent.
+    // The attribute (node, then style) with constants expanded, split at any of inSeparators;
+    // empty when absent.
     std::vector<std::string> GetStringListAttribute(std::string_view inName, const Node* inNode,
                                                     const Node* inStyleNode,
-                                                    std::string_view inSeparator) const;
+                                                    std::string_view inSeparators) const;
 
     std::vector<Resolution> mResolutions;
     std::string mCurrentResolution;
@@ -107,6 +111,7 @@ public:
     std::unordered_map<std::string, ISmartComponentListener*> mActions;
     std::vector<ISampleMemory*> mSampleMemories;
     bool mNestedTemplate = false;
+    ComponentTemplates mTemplates;
     IParameterControllerGenerator* mControllerGenerator = nullptr;
     bool mRecordUsedComponents = false;
     std::set<std::string> mUsedComponents;

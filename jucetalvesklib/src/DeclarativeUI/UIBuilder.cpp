@@ -16,9 +16,12 @@
 #include "basictools/xml/XMLDocument.h"
 #include "basictools/xml/XMLUtils.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/src/DeclarativeUI/Tooltips/ParamTooltipManager.h"
+#include "jucetalvesklib/src/DeclarativeUI/Tooltips/TextTooltipManager.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderText.h"
 #include "jucetalvesklib/src/Midi/IMidiAssignmentManager.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
+#include "jucetalvesklib/src/actions/AccessibilityLayersManager.h"
 #include "jucetalvesklib/src/graphics/ALookAndFeel.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 
@@ -45,7 +48,8 @@ UIBuilder::UIBuilder(IPresetManager* inPresetManager,
                      IMidiAssignmentManager& inMidiAssignmentManager,
                      SmartComponent* inRootComponent, int32_t inSlotIndex)
     : mRootComponent(inRootComponent), mPresetManager(inPresetManager),
-      mMidiAssignmentManager(inMidiAssignmentManager)
+      mMidiAssignmentManager(inMidiAssignmentManager),
+      mAccessibilityLayers(std::make_unique<AccessibilityLayersManager>())
 {
     mShared.mSlotIndex = inSlotIndex;
     mShared.mResourcesFolder = Resources::GetInstance()->GetResourcesFolder();
@@ -71,6 +75,13 @@ UIBuilder::UIBuilder(IPresetManager* inPresetManager,
 
 UIBuilder::~UIBuilder()
 {
+    // The layers belong to their manager: the registry lets go of them first.
+    for (const auto& [title, description] : mAccessibilityLayers->GetDescriptions())
+    {
+        const auto it = mShared.mActions.find(title);
+        if (it != mShared.mActions.end() && it->second == mAccessibilityLayers->FindLayer(title))
+            mShared.mActions.erase(it);
+    }
     DeleteActions();
     mGeneratedPools.clear();
     mStyleDocuments.clear();
@@ -204,6 +215,8 @@ struct UIBuilder::BuildScope
     {
         mBuilder.mCurrentFile.clear();
         mBuilder.mShared.mNestedTemplate = false;
+        // A failed pass must not leave its templates to the next build.
+        mBuilder.mShared.mTemplates.Clear();
         mBuilder.mShared.mDoubleConstants.erase("THIS_W");
         mBuilder.mShared.mDoubleConstants.erase("THIS_H");
     }
@@ -248,6 +261,7 @@ bool UIBuilder::BuildUIFromXML(const std::string& inPath, const Node* inComponen
         BuildResolutionsNode(root->first_node("resolutions"));
         BuildPredefinedStylesNode(root->first_node("predefined-styles"));
         result = BuildSharedComponentsNode(root->first_node("sharedcomponents")) && result;
+        BuildTemplatesNode(root->first_node("templates"));
         {
             ReportedTiming timing("BuildComponentsNode", eLogInfo, mTimingListener);
             const Node* components =
@@ -272,6 +286,7 @@ bool UIBuilder::BuildUIFromXML(const std::string& inPath, const Node* inComponen
         if (inComponentsNode == nullptr)
             if (const Node* actions = root->first_node("actions"))
                 result = BuildActionsNode(*actions) && result;
+        mShared.mTemplates.Clear();
 
         if (mPendingMessageManager && inComponentsNode == nullptr)
         {
@@ -299,14 +314,16 @@ bool UIBuilder::BuildUIFromXML(const std::string& inPath, const Node* inComponen
             for (const std::string& title : mShared.mActionOrder)
                 if (ISmartComponentListener* action = FindActionByName(title))
                     action->onAllGUILoaded();
+            mAccessibilityLayers->BuildLayers(mShared);
             if (!IsUILibraryTestBinary())
                 CacheBrowserComponents();
         }
         {
             ReportedTiming timing("InitAsynchronouslyAtTheEnd (not asynchronous for now)",
                                   eLogInfo, mTimingListener);
-            // The components' end-of-build hook is called here, in document order, once the
-            // component base offers it.
+            for (const std::string& name : mShared.mComponentOrder)
+                if (SmartComponent* component = FindComponentByName(name))
+                    component->InitAsynchronouslyAtTheEnd();
         }
         LogLoadingTimes();
     }

@@ -39,6 +39,7 @@ namespace Talvesk::JuceTalveskLib
 {
 class IPresetManager;
 class IMidiAssignmentManager;
+class AccessibilityLayersManager;
 } // namespace Talvesk::JuceTalveskLib
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
@@ -120,6 +121,11 @@ public:
     const SShared& GetShared() const { return mShared; }
     SmartComponent* GetRootComponent() const { return mRootComponent; }
     IMidiAssignmentManager& GetMidiAssignmentManager() const { return mMidiAssignmentManager; }
+    // Exists from construction; its layers are built at the end of every pass.
+    AccessibilityLayersManager& GetAccessibilityLayersManager() const
+    {
+        return *mAccessibilityLayers;
+    }
     void SetHostedSlot(bool inHosted) { mShared.mHosted = inHosted; }
     void SetNksHost(bool inNks) { mShared.mNksHost = inNks; }
 
@@ -167,6 +173,8 @@ public:
     void BuildResolutionsNode(const Node* inNode);
     void BuildPredefinedStylesNode(const Node* inNode);
     bool BuildSharedComponentsNode(const Node* inNode);
+    // Reads a "templates" section (absent: nothing) into the build's templates.
+    void BuildTemplatesNode(const Node* inNode);
     bool BuildActionsNode(const Node& inNode);
     bool Connect(const Node& inNode);
     bool MultiConnect(const Node& inNode);
@@ -210,6 +218,12 @@ private:
     void ReadIncludedFile(const Node& inElement, std::string_view inElementKind,
                           const std::function<void(const Node& inRoot)>& inRead,
                           std::unique_ptr<XMLDocument>* outKeep = nullptr);
+    void ReadIncludedFileNamed(const std::string& inFileName, std::string_view inElementKind,
+                               const std::function<void(const Node& inRoot)>& inRead,
+                               std::unique_ptr<XMLDocument>* outKeep);
+    // A "template-xml-file": its constants, then its required "templates" node, which stays
+    // loaded until the end of BuildUI.
+    const Node* LoadTemplateFile(const std::string& inFileName);
     std::string RelativeToResources(const std::string& inPath) const;
     // The "val" of the child at the bound parameter's current step.
     std::string ValueFromParameter(const Node& inElement, const std::string& inName);
@@ -225,10 +239,6 @@ private:
     ISmartComponentListener* CreateDiscreteConverter(const Node& inNode, const std::string& inTitle,
                                                      const ElementRule& inRule);
     void AddAction(const Node& inNode, const std::string& inElementName);
-    // "signal" and "src" of a connection: null when both are absent.
-    Signals* ReadSignalSource(const Node& inNode, std::string& outSignal, std::string& outSource);
-    // "dest" and "slot": null when both are absent.
-    Slots* ReadSlotTarget(const Node& inNode, std::string& outSlot, std::string& outDestination);
     void DeleteActions();
 
     uint32_t mFlags = 0;
@@ -254,6 +264,8 @@ private:
     std::map<std::string, int64_t> mActionMicros;
     int64_t mConstantsMicros = 0;
     std::unique_ptr<SmartComponent> mPendingMessageManager;
+    std::unique_ptr<ParamTooltipManager> mParamTooltipManager;
+    std::unique_ptr<TextTooltipManager> mTextTooltipManager;
     std::unique_ptr<juce::Component> mColorSelector;
     bool mTextTooltipDeclared = false;
     std::vector<std::unique_ptr<ISampleMemory>> mSampleMemories;
@@ -277,5 +289,7 @@ private:
     SmartComponent* mTagsList = nullptr;
     // The actions the builder owns, in registration order.
     std::vector<std::unique_ptr<ISmartComponentListener>> mOwnedActions;
+    // Owns the layers, which the actions registry also lists.
+    std::unique_ptr<AccessibilityLayersManager> mAccessibilityLayers;
 };
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI

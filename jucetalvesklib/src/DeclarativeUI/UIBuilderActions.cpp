@@ -6,12 +6,13 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
-#include "basictools/xml/xml_tools.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucetalvesklib/src/actions/AccessibilityLayersManager.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
@@ -31,56 +32,9 @@ std::string OptionalText(const rapidxml::xml_node<char>& inNode, const char* inN
                                 : std::string(attribute->value(), attribute->value_size());
 }
 
-bool OptionalBool(const rapidxml::xml_node<char>& inNode, const char* inName, bool inDefault,
-                  const SShared& inShared)
-{
-    const auto* attribute = inNode.first_attribute(inName);
-    if (attribute == nullptr)
-        return inDefault;
-    return xml_tools::GetBoolAttribute(attribute, NameOf(inNode).c_str(),
-                                       ExpressionVariables(inShared.mDoubleConstants));
-}
 } // namespace
 
 // ---- connection attributes -------------------------------------------------------------------
-
-Signals* UIBuilder::ReadSignalSource(const Node& inNode, std::string& outSignal,
-                                     std::string& outSource)
-{
-    const auto* signal = inNode.first_attribute("signal");
-    const auto* source = inNode.first_attribute("src");
-    outSignal = signal != nullptr ? Resolve(std::string(signal->value(), signal->value_size())) : "";
-    outSource = source != nullptr ? Resolve(std::string(source->value(), source->value_size())) : "";
-    if (outSignal.empty() && outSource.empty())
-        return nullptr;
-    if (outSource.empty())
-        throw CException(NameOf(inNode) + ": can't have attribute signal without attribute src.",
-                         kSource, __LINE__);
-    if (outSignal.empty())
-        throw CException(NameOf(inNode) + ": can't have attribute src without attribute signal.",
-                         kSource, __LINE__);
-    return mShared.GetSignalSource(outSource);
-}
-
-Slots* UIBuilder::ReadSlotTarget(const Node& inNode, std::string& outSlot,
-                                 std::string& outDestination)
-{
-    const auto* destination = inNode.first_attribute("dest");
-    const auto* slot = inNode.first_attribute("slot");
-    outDestination = destination != nullptr
-                         ? Resolve(std::string(destination->value(), destination->value_size()))
-                         : "";
-    outSlot = slot != nullptr ? Resolve(std::string(slot->value(), slot->value_size())) : "";
-    if (outDestination.empty() && outSlot.empty())
-        return nullptr;
-    if (outSlot.empty())
-        throw CException(NameOf(inNode) + ": can't have attribute dest without attribute slot.",
-                         kSource, __LINE__);
-    if (outDestination.empty())
-        throw CException(NameOf(inNode) + ": can't have attribute slot without attribute dest.",
-                         kSource, __LINE__);
-    return mShared.GetSlotTarget(outDestination);
-}
 
 // ---- action factory ---------------------------------------------------------------------------
 
@@ -124,14 +78,14 @@ ISmartComponentListener* UIBuilder::CreateDiscreteConverter(const Node& inNode,
         return nullptr;
     std::string signal;
     std::string source;
-    if (Signals* input = ReadSignalSource(inNode, signal, source))
+    if (Signals* input = mShared.ReadSignalConnection(inNode, signal, source))
         if (!converter->ConnectInput(*input, signal))
             throw CException("Cannot connect signal " + signal + " from component (" + source +
                                  ") to discrete converter (" + inTitle + ")",
                              kSource, 3167);
     std::string slot;
     std::string destination;
-    if (Slots* output = ReadSlotTarget(inNode, slot, destination))
+    if (Slots* output = mShared.ReadSlotConnection(inNode, slot, destination))
         if (!converter->ConnectOutput(*output, slot))
             throw CException("Cannot connect discrete converter (" + inTitle + ") to slot " + slot +
                                  " for component (" + destination + ")",
@@ -248,7 +202,10 @@ void UIBuilder::AddAction(const Node& inNode, const std::string& inElementName)
     const std::string title = RequiredAttribute("title", inNode);
     TLOG("gui", eLogNotice, "[XML] Add actions " << inElementName << " (" << title << ")");
     if (inElementName == "accessibilitylayer")
-        return; // the accessibility layers manager reads these
+    {
+        mAccessibilityLayers->AddLayer(inNode, title, mShared, {}, 0);
+        return;
+    }
     std::unique_ptr<ISmartComponentListener> action(CreateAction(inNode, inElementName, title));
     if (action == nullptr)
     {
@@ -285,12 +242,12 @@ bool UIBuilder::Connect(const Node& inNode)
         return true;
     std::string signal;
     std::string source;
-    Signals* sender = ReadSignalSource(inNode, signal, source);
+    Signals* sender = mShared.ReadSignalConnection(inNode, signal, source);
     if (sender == nullptr)
         throw CException("connect: needs the attributes signal and src", kSource, __LINE__);
     const std::string slot = RequiredAttribute("slot", inNode);
     const std::string destination = RequiredAttribute("dest", inNode);
-    const bool bySubname = OptionalBool(inNode, "subname", false, mShared);
+    const bool bySubname = GetOptionalBoolAttribute("subname", inNode, mShared, false);
     const auto failure = [&](const std::string& inTarget, int inLine)
     {
         return CException("Cannot connect signal " + signal + " from component  (" + source +
@@ -329,7 +286,7 @@ bool UIBuilder::MultiConnect(const Node& inNode)
 {
     const std::string signal = RequiredAttribute("signal", inNode);
     const std::string slot = RequiredAttribute("slot", inNode);
-    const bool selfConnection = OptionalBool(inNode, "self_connection", true, mShared);
+    const bool selfConnection = GetOptionalBoolAttribute("self_connection", inNode, mShared, true);
     std::vector<std::string> sources;
     std::vector<std::string> destinations;
     for (const Node* child = inNode.first_node(); child != nullptr; child = child->next_sibling())

@@ -10,8 +10,11 @@
 #include "basictools/timing/CTiming.h"
 #include "basictools/xml/XMLDocument.h"
 #include "basictools/xml/XMLUtils.h"
+#include "jucetalvesklib/src/DeclarativeUI/ComponentTemplates.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
+#include "jucetalvesklib/src/DeclarativeUI/Tooltips/ParamTooltipManager.h"
+#include "jucetalvesklib/src/DeclarativeUI/Tooltips/TextTooltipManager.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderText.h"
@@ -177,6 +180,8 @@ void UIBuilder::AddComponent(SmartComponent& ioParent, std::unique_ptr<SmartComp
     inComponent->SetupRenderContext();
     ResetLayoutConstants();
     SmartComponent::GetSmartComponentAttribute(&inNode, *inComponent, mShared);
+    if (mTextTooltipManager != nullptr && !inComponent->GetTooltipText().empty())
+        mTextTooltipManager->Watch(*inComponent);
     SmartComponent* component = inComponent.release();
     ioParent.AddChild(component);
     const std::string name = component->getName().toStdString();
@@ -208,6 +213,18 @@ void UIBuilder::BuildXMLFileComponentNode(SmartComponent& ioParent, int32_t inDe
             BuildConstantsAndMacrosNode(inRoot.first_node("constants"), false);
             const Node* styles = inRoot.first_node("predefined-styles");
             BuildPredefinedStylesNode(styles);
+            // The file's own templates are local to it; one that shadows an outer id was
+            // dropped, so the outer one stays.
+            ComponentTemplates& templates = mShared.mTemplates;
+            std::vector<std::string> before = templates.Ids();
+            std::sort(before.begin(), before.end());
+            const auto dropOwnTemplates = [&]
+            {
+                for (const std::string& id : templates.Ids())
+                    if (!std::binary_search(before.begin(), before.end(), id))
+                        templates.Remove(id);
+            };
+            BuildTemplatesNode(inRoot.first_node("templates"));
             if (const Node* components = inRoot.first_node("components"))
             {
                 if (components->first_attribute() != nullptr)
@@ -231,7 +248,35 @@ void UIBuilder::BuildXMLFileComponentNode(SmartComponent& ioParent, int32_t inDe
                 }
                 BuildActionsNode(*actions);
             }
+            dropOwnTemplates();
         });
+}
+
+void UIBuilder::BuildTemplatesNode(const Node* inNode)
+{
+    if (inNode == nullptr)
+        return;
+    BuildComponentTemplatesNode(*inNode, mShared, mShared.mTemplates,
+                                [this](const std::string& inFileName)
+                                { return LoadTemplateFile(inFileName); });
+}
+
+const UIBuilder::Node* UIBuilder::LoadTemplateFile(const std::string& inFileName)
+{
+    std::unique_ptr<XMLDocument> keep;
+    const Node* templates = nullptr;
+    ReadIncludedFileNamed(
+        inFileName, "template-xml-file",
+        [&](const Node& inRoot)
+        {
+            BuildConstantsAndMacrosNode(inRoot.first_node("constants"), true);
+            templates = inRoot.first_node("templates");
+            if (templates == nullptr)
+                throw CException("template-xml-file: No node templates found", kSource, __LINE__);
+        },
+        &keep);
+    mTemplateDocuments.push_back(std::move(keep));
+    return templates;
 }
 
 void UIBuilder::ClearSharedComponents()
@@ -247,6 +292,9 @@ void UIBuilder::ClearSharedComponents()
             order.erase(std::remove(order.begin(), order.end(), "Message Manager"), order.end());
         }
     }
+    // The managers stop listening to the components they watch before the manager goes.
+    mTextTooltipManager.reset();
+    mParamTooltipManager.reset();
     mPendingMessageManager.reset();
     mColorSelector.reset();
     mShared.mMessageManager = nullptr;
@@ -269,7 +317,13 @@ bool UIBuilder::BuildSharedComponentsNode(const Node* inNode)
             const std::string element = NameOf(inChild);
             RecordUsed(element);
             if (element == "text_tooltip")
+            {
+                // The bubble view comes with the popups; until then tooltips show in the root.
                 mTextTooltipDeclared = true;
+                mShared.mTextTooltipManager = nullptr;
+                mTextTooltipManager = std::make_unique<TextTooltipManager>(mRootComponent);
+                mShared.mTextTooltipManager = mTextTooltipManager.get();
+            }
             else if (element == "messagemanager")
             {
                 if (mTextTooltipDeclared)
@@ -292,6 +346,10 @@ bool UIBuilder::BuildSharedComponentsNode(const Node* inNode)
                 const auto* parent = inChild.first_attribute("parent");
                 mMessageManagerParent =
                     parent != nullptr ? std::string(parent->value(), parent->value_size()) : "";
+                mParamTooltipManager = std::make_unique<ParamTooltipManager>(manager);
+                mShared.mParamTooltipManager = mParamTooltipManager.get();
+                mTextTooltipManager = std::make_unique<TextTooltipManager>(manager);
+                mShared.mTextTooltipManager = mTextTooltipManager.get();
             }
             else if (element == "color_selector")
             {
@@ -305,20 +363,7 @@ bool UIBuilder::BuildSharedComponentsNode(const Node* inNode)
             else if (element == "predef-xml-file")
                 ReadStylesChild(inChild);
             else if (element == "template-xml-file")
-            {
-                std::unique_ptr<XMLDocument> keep;
-                ReadIncludedFile(
-                    inChild, "template-xml-file",
-                    [this](const Node& inRoot)
-                    {
-                        BuildConstantsAndMacrosNode(inRoot.first_node("constants"), true);
-                        if (inRoot.first_node("templates") == nullptr)
-                            throw CException("template-xml-file: No node templates found",
-                                             kSource, __LINE__);
-                    },
-                    &keep);
-                mTemplateDocuments.push_back(std::move(keep));
-            }
+                BuildTemplatesNode(LoadTemplateFile(RequiredAttribute("filename", inChild)));
             else if (element == "dialog_midi_assign")
                 return;
             else if (element == "multi_sample_memory" || element == "swappable_sample_memory")

@@ -57,12 +57,18 @@ void UIBuilder::ReadIncludedFile(const Node& inElement, std::string_view inEleme
                                  const std::function<void(const Node& inRoot)>& inRead,
                                  std::unique_ptr<XMLDocument>* outKeep)
 {
-    const std::string fileName = RequiredAttribute("filename", inElement);
+    ReadIncludedFileNamed(RequiredAttribute("filename", inElement), inElementKind, inRead, outKeep);
+}
+
+void UIBuilder::ReadIncludedFileNamed(const std::string& inFileName, std::string_view inElementKind,
+                                      const std::function<void(const Node& inRoot)>& inRead,
+                                      std::unique_ptr<XMLDocument>* outKeep)
+{
     std::string folder;
-    if (!Resources::GetInstance()->FindFile(fileName, folder))
-        throw CException(std::string(inElementKind) + ": File " + fileName + " not found", kSource,
-                         __LINE__);
-    const std::string path = folder + fileName;
+    if (!Resources::GetInstance()->FindFile(inFileName, folder))
+        throw CException(std::string(inElementKind) + ": File " + inFileName + " not found",
+                         kSource, __LINE__);
+    const std::string path = folder + inFileName;
     TalveskImageManager::GetInstance()->Check(path);
     std::string text = ReadFileToString(path);
     if (text.empty())
@@ -195,7 +201,7 @@ bool UIBuilder::BuildConstantsAndMacrosNode(const Node* inNode, bool inWithBuild
                     hasParam ? ValueFromParameter(inChild, name) : RawAttribute("value", inChild);
                 mShared.AddDoubleConstant(
                     name,
-                    ArithmeticExpression::Evaluate(ExpandLeniently(text, mShared),
+                    ArithmeticExpression::Evaluate(mShared.ExpandConstantsTolerant(text),
                                                    mShared.mDoubleConstants),
                     ignore);
                 return;

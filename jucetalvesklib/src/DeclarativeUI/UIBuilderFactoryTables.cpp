@@ -7,10 +7,13 @@
 #include <mutex>
 
 #include "basictools/log/CLog.h"
+#include "jucetalvesklib/src/DeclarativeUI/Components/Flex.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/MouseGroups.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/actions/Expression.h"
+#include "jucetalvesklib/src/actions/FilePathFormatter.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
@@ -77,6 +80,37 @@ std::unique_ptr<SmartComponent> CreateDropGroup(WidgetRequest& ioRequest)
     return std::make_unique<DropComponentMouseGroup>(ioRequest.mTitle);
 }
 
+std::unique_ptr<SmartComponent> CreateFlex(WidgetRequest& ioRequest, bool inHorizontal)
+{
+    SShared& shared = ioRequest.mBuilder.GetShared();
+    std::unique_ptr<Flex> flex =
+        Flex::CreateFromXML(&ioRequest.mNode, ioRequest.mTitle, shared, inHorizontal);
+    // Only an editor's root view knows about resolution changes.
+    if (flex != nullptr)
+        flex->SetRootView(dynamic_cast<IFlexRootView*>(shared.mRootComponent));
+    return flex;
+}
+std::unique_ptr<SmartComponent> CreateFlexVertical(WidgetRequest& ioRequest)
+{
+    return CreateFlex(ioRequest, false);
+}
+std::unique_ptr<SmartComponent> CreateFlexHorizontal(WidgetRequest& ioRequest)
+{
+    return CreateFlex(ioRequest, true);
+}
+
+std::unique_ptr<ISmartComponentListener> CreateExpression(ActionRequest& ioRequest)
+{
+    return Expression::Create(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared());
+}
+std::unique_ptr<ISmartComponentListener> CreateFilePathFormatter(ActionRequest& ioRequest)
+{
+    return FilePathFormatter::Create(ioRequest.mNode, ioRequest.mTitle,
+                                     ioRequest.mBuilder.GetShared());
+}
+
+// The built-in creators are entered when a table is first used, not by static registration
+// objects, which a static link would drop.
 CreatorTable<WidgetCreator>& WidgetCreators()
 {
     static CreatorTable<WidgetCreator>* sTable = []
@@ -87,6 +121,8 @@ CreatorTable<WidgetCreator>& WidgetCreators()
         table->mCreators["smartcomponentover"] = &CreateOver;
         table->mCreators["smartcomponentmousegroup"] = &CreateMouseGroup;
         table->mCreators["dropcomponentmousegroup"] = &CreateDropGroup;
+        table->mCreators["flex-vertical"] = &CreateFlexVertical;
+        table->mCreators["flex-horizontal"] = &CreateFlexHorizontal;
         return table;
     }();
     return *sTable;
@@ -94,7 +130,13 @@ CreatorTable<WidgetCreator>& WidgetCreators()
 
 CreatorTable<ActionCreator>& ActionCreators()
 {
-    static auto* sTable = new CreatorTable<ActionCreator>();
+    static CreatorTable<ActionCreator>* sTable = []
+    {
+        auto* table = new CreatorTable<ActionCreator>();
+        table->mCreators["expression"] = &CreateExpression;
+        table->mCreators["file-path-formatter"] = &CreateFilePathFormatter;
+        return table;
+    }();
     return *sTable;
 }
 

@@ -80,9 +80,10 @@ void UIBuilder::BuildResolutionsNode(const Node* inNode)
                 throw CException("Resolution " + entry.mName + ": Attribute (" + inAttribute +
                                      ") required not defined",
                                  kSource, __LINE__);
-            const double value = ArithmeticExpression::Evaluate(
-                ExpandLeniently(std::string(attribute->value(), attribute->value_size()), mShared),
-                mShared.mDoubleConstants);
+            const double value =
+                ArithmeticExpression::Evaluate(mShared.ExpandConstantsTolerant(std::string(
+                                                   attribute->value(), attribute->value_size())),
+                                               mShared.mDoubleConstants);
             if (!(std::fabs(value) <= static_cast<double>(INT32_MAX)))
                 throw CException("Resolution " + entry.mName + ": " + inAttribute +
                                      " out of range",
@@ -330,8 +331,9 @@ void UIBuilder::ReadStylesChild(const Node& inChild)
             holder, mShared,
             [&](Node& inStep)
             {
-                Node* copy = CopyNode(GeneratedPool(), inStep, [this](const std::string& inValue)
-                                      { return ExpandLeniently(inValue, mShared); });
+                Node* copy = CopyNode(GeneratedPool(), inStep,
+                                      [this](const std::string& inValue)
+                                      { return mShared.ExpandConstantsTolerant(inValue); });
                 if (element == "array")
                 {
                     if (NameOf(inStep) != "predefined-styles")

@@ -6,32 +6,6 @@
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
-std::string ExpandLeniently(const std::string& inText, const BasicShared& inShared)
-{
-    if (!inShared.IsConstantSubstitution())
-        return GetConstantValue(inText, inShared.mStringConstants);
-    std::string result;
-    size_t position = 0;
-    while (position < inText.size())
-    {
-        const size_t open = inText.find("${", position);
-        if (open == std::string::npos)
-        {
-            result.append(inText, position, std::string::npos);
-            break;
-        }
-        const size_t close = inText.find('}', open);
-        if (close == std::string::npos)
-            THROW_EXCEPTION("Brackets mismatch in string: " << inText);
-        result.append(inText, position, open - position);
-        const std::string name = inText.substr(open + 2, close - open - 2);
-        const auto it = inShared.mStringConstants.find(name);
-        result += it != inShared.mStringConstants.end() ? it->second : inText.substr(open, close - open + 1);
-        position = close + 1;
-    }
-    return result;
-}
-
 rapidxml::xml_node<char>* CopyNode(rapidxml::memory_pool<char>& ioPool,
                                    const rapidxml::xml_node<char>& inSource,
                                    const std::function<std::string(const std::string&)>& inValue)

@@ -29,11 +29,6 @@ private:
     const Listener& mListener;
 };
 
-// In the reference syntax every ${NAME} of a string constant is replaced and any other
-// reference stays as written (the expression reader takes it as a numeric constant); in the
-// legacy syntax the legacy substitution.
-std::string ExpandLeniently(const std::string& inText, const BasicShared& inShared);
-
 // A deep copy of inSource whose names and values live in ioPool; every attribute value passes
 // through inValue (identity when empty).
 rapidxml::xml_node<char>* CopyNode(rapidxml::memory_pool<char>& ioPool,

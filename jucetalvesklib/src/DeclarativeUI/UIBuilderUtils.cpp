@@ -3,6 +3,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/text/TextHelpers.h"
 #include "basictools/xml/XMLUtils.h"
+#include "basictools/xml/xml_tools.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
@@ -31,6 +32,25 @@ std::vector<std::string> GetStringListAttribute(std::string_view inName,
     const std::string value =
         inShared.ExpandConstants(std::string(attribute->value(), attribute->value_size()));
     return SplitString(value, inSeparators, false);
+}
+
+std::string GetOptionalAttribute(std::string_view inName, const rapidxml::xml_node<char>& inNode,
+                                 const BasicShared& inShared)
+{
+    if (XMLUtils::FindAttribute(inName, &inNode, nullptr) == nullptr)
+        return {};
+    return inShared.GetRequiredAttribute(inName, &inNode, nullptr, {});
+}
+
+bool GetOptionalBoolAttribute(std::string_view inName, const rapidxml::xml_node<char>& inNode,
+                              const BasicShared& inShared, bool inDefault)
+{
+    const auto* attribute = XMLUtils::FindAttribute(inName, &inNode, nullptr);
+    if (attribute == nullptr)
+        return inDefault;
+    return xml_tools::GetBoolAttribute(attribute,
+                                       std::string_view(inNode.name(), inNode.name_size()),
+                                       ExpressionVariables(inShared.mDoubleConstants));
 }
 
 std::vector<juce::Colour> GetColourListAttribute(std::string_view inName,

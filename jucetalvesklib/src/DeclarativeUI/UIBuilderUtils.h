@@ -28,6 +28,14 @@ std::vector<std::string> GetStringListAttribute(std::string_view inName,
                                                 const rapidxml::xml_node<char>* inStyleNode,
                                                 const BasicShared& inShared,
                                                 std::string_view inSeparators);
+// The node's own attribute with constants resolved (strict); empty when it is absent.
+std::string GetOptionalAttribute(std::string_view inName, const rapidxml::xml_node<char>& inNode,
+                                 const BasicShared& inShared);
+// The node's own boolean attribute ("true", "false" or a numeric expression); inDefault when it
+// is absent.
+bool GetOptionalBoolAttribute(std::string_view inName, const rapidxml::xml_node<char>& inNode,
+                              const BasicShared& inShared, bool inDefault);
+
 // The same list, each piece read as a colour (constant name, literal or mix expression).
 std::vector<juce::Colour> GetColourListAttribute(std::string_view inName,
                                                  const rapidxml::xml_node<char>* inNode,

@@ -10,13 +10,6 @@ namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
-// Which layer each component belongs to. Message thread only, like the layers themselves.
-std::unordered_map<const DeclarativeUI::SmartComponent*, AccessibilityLayer*>& Membership()
-{
-    static std::unordered_map<const DeclarativeUI::SmartComponent*, AccessibilityLayer*> table;
-    return table;
-}
-
 // Visible with all its parents, or a visible desktop window that is not minimised.
 bool IsShowingOnScreen(const juce::Component& inComponent)
 {
@@ -51,15 +44,13 @@ AccessibilityLayer::~AccessibilityLayer()
 
 AccessibilityLayer* AccessibilityLayer::Of(const SmartComponent* inComponent)
 {
-    auto found = Membership().find(inComponent);
-    return found != Membership().end() ? found->second : nullptr;
+    return inComponent != nullptr ? inComponent->GetAccessibilityLayer() : nullptr;
 }
 
 void AccessibilityLayer::Drop(SmartComponent* inComponent)
 {
-    auto found = Membership().find(inComponent);
-    if (found != Membership().end() && found->second == this)
-        Membership().erase(found);
+    if (inComponent->GetAccessibilityLayer() == this)
+        inComponent->SetAccessibilityLayer(nullptr);
     mComponents.erase(std::remove(mComponents.begin(), mComponents.end(), inComponent),
                       mComponents.end());
 }
@@ -76,7 +67,7 @@ bool AccessibilityLayer::AddComponent(SmartComponent* inComponent, int32_t inInd
     if (inIndex == mCurrentComponent)
         ++mCurrentComponent;
     mComponents.insert(mComponents.begin() + inIndex, inComponent);
-    Membership()[inComponent] = this;
+    inComponent->SetAccessibilityLayer(this);
     inComponent->AddListener(this);
     return true;
 }

@@ -7,9 +7,9 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
-#include "basictools/xml/xml_tools.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderUtils.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -21,23 +21,6 @@ char LowerCase(char inCharacter)
 }
 
 // An optional text attribute with the build's constants; empty when absent.
-std::string OptionalText(const char* inName, const rapidxml::xml_node<char>& inNode,
-                         const BasicShared& inConstants)
-{
-    if (XMLUtils::FindAttribute(inName, &inNode, nullptr) == nullptr)
-        return {};
-    return inConstants.GetRequiredAttribute(inName, &inNode, nullptr, {});
-}
-
-bool OptionalBool(const char* inName, const rapidxml::xml_node<char>& inNode,
-                  const BasicShared& inConstants, bool inDefault)
-{
-    const auto* attribute = XMLUtils::FindAttribute(inName, &inNode, nullptr);
-    if (attribute == nullptr)
-        return inDefault;
-    return xml_tools::GetBoolAttribute(attribute, inNode.name(), inConstants.mDoubleConstants);
-}
-
 // Whether the layer is inParent or lies above it.
 bool IsAncestorOrSelf(const AccessibilityLayer* inLayer, const AccessibilityLayer* inParent)
 {
@@ -119,7 +102,11 @@ void AccessibilityLayersManager::AddLayer(const Node& inNode, const std::string&
                                           const std::string& inParentTitle, int32_t inIndex)
 {
     LayerDescription description{
-        inTitle, {}, inParentTitle, inIndex, OptionalBool("keep-focus", inNode, ioShared, false)};
+        inTitle,
+        {},
+        inParentTitle,
+        inIndex,
+        DeclarativeUI::GetOptionalBoolAttribute("keep-focus", inNode, ioShared, false)};
     ReadingState state{ioShared, description, *this, inTitle, 0};
     IterateChildNodes(
         &inNode, ioShared,
@@ -153,12 +140,15 @@ void AccessibilityLayersManager::ReadLayerChild(ReadingState& ioState, const Nod
         if (found == ioState.mShared.mComponents.end() || found->second == nullptr)
             return;
         SmartComponent* component = found->second;
-        const std::string accessibleName = OptionalText("name", inChild, constants);
-        const std::string description = OptionalText("description", inChild, constants);
-        std::string help = OptionalText("help", inChild, constants);
+        const std::string accessibleName =
+            DeclarativeUI::GetOptionalAttribute("name", inChild, constants);
+        const std::string description =
+            DeclarativeUI::GetOptionalAttribute("description", inChild, constants);
+        std::string help = DeclarativeUI::GetOptionalAttribute("help", inChild, constants);
         if (XMLUtils::FindAttribute("shortcut", &inChild, nullptr) != nullptr)
         {
-            const std::string text = OptionalText("shortcut", inChild, constants);
+            const std::string text =
+                DeclarativeUI::GetOptionalAttribute("shortcut", inChild, constants);
             help = "Shortcut: " + text + " . " + help;
             Shortcut shortcut{text, component, 0, 0};
             shortcut.Parse();

@@ -11,6 +11,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderUtils.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -44,28 +45,6 @@ int32_t ParseType(const std::string& inName)
 std::string ValueOf(const Attribute& inAttribute)
 {
     return std::string(inAttribute.value(), inAttribute.value_size());
-}
-
-// References to string constants are replaced; any other reference stays as written, so names
-// of arguments survive until evaluation.
-std::string ExpandStringConstantReferences(const std::string& inText, const ConstantTable& inTable)
-{
-    std::string result;
-    size_t position = 0;
-    while (position < inText.size())
-    {
-        const size_t open = inText.find("${", position);
-        const size_t close = open == std::string::npos ? std::string::npos : inText.find('}', open);
-        if (close == std::string::npos)
-            break;
-        const std::string name = inText.substr(open + 2, close - open - 2);
-        auto found = name.find("${") == std::string::npos ? inTable.find(name) : inTable.end();
-        result.append(inText, position, open - position);
-        result += found != inTable.end() ? found->second : inText.substr(open, close - open + 1);
-        position = close + 1;
-    }
-    result.append(inText, position, std::string::npos);
-    return result;
 }
 
 // x toward zero, within the int range; NaN gives 0.
@@ -133,10 +112,8 @@ std::unique_ptr<Expression> Expression::Create(const Node& inNode, const std::st
     const auto* evaluate = XMLUtils::FindAttribute("evaluate", &inNode, nullptr);
     if (evaluate == nullptr)
         (void)constants.GetRequiredAttribute("evaluate", &inNode, nullptr, {});
-    const std::string text =
-        constants.IsConstantSubstitution()
-            ? ExpandStringConstantReferences(ValueOf(*evaluate), constants.mStringConstants)
-            : GetConstantValue(ValueOf(*evaluate), constants.mStringConstants);
+    // Unknown references stay as written: they name the arguments.
+    const std::string text = constants.ExpandConstantsTolerant(ValueOf(*evaluate));
     const int32_t type = ParseType(constants.GetRequiredAttribute("type", &inNode, nullptr, {}));
     const bool isString = type == kExpressionString;
 
@@ -193,11 +170,7 @@ std::unique_ptr<Expression> Expression::Create(const Node& inNode, const std::st
         {
             const std::string name(inChild.name(), inChild.name_size());
             const auto optional = [&](const char* inAttribute)
-            {
-                return XMLUtils::FindAttribute(inAttribute, &inChild, nullptr) != nullptr
-                           ? constants.GetRequiredAttribute(inAttribute, &inChild, nullptr, {})
-                           : std::string();
-            };
+            { return DeclarativeUI::GetOptionalAttribute(inAttribute, inChild, constants); };
             const std::string typeName = optional("type");
             const int32_t childType =
                 typeName.empty() && XMLUtils::FindAttribute("type", &inChild, nullptr) == nullptr
@@ -225,15 +198,10 @@ std::unique_ptr<Expression> Expression::Create(const Node& inNode, const std::st
         expression->mEvaluateOnChange =
             xml_tools::ParseBool(ValueOf(*onChange), inNode.name(), "evaluate-on-change");
 
-    const bool hasDest = XMLUtils::FindAttribute("dest", &inNode, nullptr) != nullptr;
-    const bool hasSlot = XMLUtils::FindAttribute("slot", &inNode, nullptr) != nullptr;
-    if (hasDest != hasSlot)
-        THROW_EXCEPTION("[Expression] " << inTitle << ": \"dest\" and \"slot\" go together");
-    if (hasDest)
+    std::string slot;
+    std::string dest;
+    if (Slots* target = ioShared.ReadSlotConnection(inNode, slot, dest))
     {
-        const std::string dest = constants.GetRequiredAttribute("dest", &inNode, nullptr, {});
-        const std::string slot = constants.GetRequiredAttribute("slot", &inNode, nullptr, {});
-        Slots* target = ioShared.GetSlotTarget(dest);
         if (!SignalConnector(*expression, *target).Connect("Result", slot))
             THROW_EXCEPTION("Cannot connect expression (" << inTitle << ") to slot " << slot
                                                           << " for component (" << dest << ")");

@@ -7,6 +7,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "testsupport/widgets/FakeTableControllerGenerator.h"
+#include "testsupport/widgets/WidgetHarness.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
@@ -147,7 +148,9 @@ TEST_F(SSharedTest, ItemListTurnsADiscreteParameterIntoItsStepNames)
     mShared.SetSyntaxVersion(2);
     mShared.AddStringConstant("P", "Mode", false);
 
-    EXPECT_EQ(mShared.ResolveConstants("item_list(${P})"), "Saw,Square,Tri,Noise");
+    // Also when the constants readers ask through the base.
+    const BasicShared& base = mShared;
+    EXPECT_EQ(base.ResolveConstants("item_list(${P})"), "Saw,Square,Tri,Noise");
     EXPECT_EQ(ErrorOf([&] { mShared.ResolveConstants("item_list(Cutoff)"); })
                   .rfind("item_list(param) needs a discrete parameter. Cutoff is not discrete.", 0),
               0u);
@@ -160,6 +163,49 @@ TEST_F(SSharedTest, ItemListTurnsADiscreteParameterIntoItsStepNames)
     mShared.mControllerGenerator = nullptr;
     EXPECT_EQ(mShared.ResolveConstants("item_list(Mode)"), "item_list(Mode)");
     EXPECT_EQ(generator.mCreated, 3);
+}
+
+// The readers of the constants base (connections, styles, templates) reach the build context's
+// own lookups.
+TEST_F(SSharedTest, TheBaseReadersUseTheContextsLookups)
+{
+    BasicShared& base = mShared;
+    ::Talvesk::Test::XmlSnippet connection(
+        "<connect signal='S' src='Dispatcher' dest='Knob' slot='T'/>");
+    std::string signal, source, slot, destination;
+    EXPECT_EQ(base.ReadSignalConnection(*connection.Root(), signal, source),
+              static_cast<Signals*>(&mAction));
+    EXPECT_EQ(base.ReadSlotConnection(*connection.Root(), slot, destination),
+              static_cast<Slots*>(&mKnob));
+    ::Talvesk::Test::XmlSnippet unknown("<connect signal='S' src='nothing'/>");
+    EXPECT_EQ(ErrorOf([&] { base.ReadSignalConnection(*unknown.Root(), signal, source); })
+                  .rfind("'nothing' not found in components and actions.", 0),
+              0u);
+
+    ::Talvesk::Test::XmlSnippet style("<predefined-style name='Big' w='90'/>");
+    mShared.mPredefinedStyles["Big"] = style.Root();
+    ::Talvesk::Test::XmlSnippet user("<knob predefined-style='Big'/>");
+    EXPECT_EQ(base.FindStyleNode("Big"), style.Root());
+    EXPECT_EQ(base.FindStyleNode("Small"), nullptr);
+    EXPECT_EQ(base.GetPredefinedStyleOf(user.Root()), style.Root());
+    EXPECT_EQ(mShared.GetStyleNode(user.Root()), style.Root());
+    ::Talvesk::Test::XmlSnippet stranger("<knob predefined-style='Small'/>");
+    EXPECT_EQ(ErrorOf([&] { mShared.GetStyleNode(stranger.Root()); })
+                  .rfind("Style Small not existing", 0),
+              0u);
+
+    ASSERT_NE(base.GetComponentTemplates(), nullptr);
+    EXPECT_EQ(base.GetComponentTemplates(), &mShared.mTemplates);
+}
+
+TEST_F(SSharedTest, ListAttributesSplitAtEverySeparator)
+{
+    mShared.SetSyntaxVersion(2);
+    mShared.AddStringConstant("PAD", "4", false);
+    ::Talvesk::Test::XmlSnippet node("<c pad='1,,${PAD};2'/>");
+    EXPECT_EQ(mShared.GetStringListAttribute("pad", node.Root(), nullptr, ",;"),
+              (std::vector<std::string>{"1", "4", "2"}));
+    EXPECT_TRUE(mShared.GetStringListAttribute("none", node.Root(), nullptr, ",").empty());
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI

@@ -66,11 +66,15 @@ TEST(UIBuilderConstantsTest, DefinitionsAndRefusals)
         2, "<constants><double name=\"N\" value=\"1\"/><double name=\"N\" value=\"2\" "
            "ignore-if-exists=\"1\"/><double name=\"TWICE\" value=\"${N} * 2\"/>"
            "<string name=\"TEXT\" value=\"x\"/><string name=\"TEXT\" value=\"y\" "
-           "ignore-if-exists=\"1\"/><string name=\"T\" value=\"n=${TEXT}\"/><color name=\"RED\" value=\"FFFF0000\"/></constants>")))
+           "ignore-if-exists=\"1\"/><string name=\"T\" value=\"n=${TEXT}\"/><color name=\"RED\" value=\"FFFF0000\"/>"
+           "<string name=\"BAND\" value=\"LOW\"/><double name=\"G_LOW\" value=\"3\"/>"
+           "<double name=\"PICK\" value=\"${G_${BAND}} + 1\"/></constants>")))
         << rig.mBuilder->GetLastError();
     const SShared& shared = rig.mBuilder->GetShared();
     EXPECT_EQ(shared.mDoubleConstants.at("N"), 1.0);
     EXPECT_EQ(shared.mDoubleConstants.at("TWICE"), 2.0);
+    // The inner reference names the numeric constant the expression reads.
+    EXPECT_EQ(shared.mDoubleConstants.at("PICK"), 4.0);
     EXPECT_EQ(shared.mStringConstants.at("T"), "n=x");
     EXPECT_EQ(shared.mColourConstants.at("RED"), juce::Colour(0xFFFF0000u));
     EXPECT_EQ(shared.mDoubleConstants.at("__HOSTED__"), 0.0);
@@ -340,6 +344,82 @@ TEST(UIBuilderStylesTest, ConditionsInheritanceAndErrors)
     EXPECT_STREQ(styles.at("f1")->first_attribute("w")->value(), "10");
     EXPECT_STREQ(styles.at("f2")->first_attribute("w")->value(), "20");
     EXPECT_EQ(rig.mBuilder->GetShared().mStringConstants.count("k"), 0u);
+}
+
+// Templates come from the root's section, from files the section or "sharedcomponents" names,
+// and from an included component file, whose own templates end with it.
+TEST(UIBuilderTemplatesTest, SectionsFilesAndScopes)
+{
+    UIBuilderRig rig;
+    rig.Write("gui_xml/shared-templates.xml",
+              Description(R"(<constants><string name="SHARED_TAG" value="s"/></constants>
+                  <templates><template id="shared"><attribute name="label" type="string"/>
+                  <smartcomponent title="${label}-${SHARED_TAG}" x="0" y="0" w="10" h="10"/>
+                  </template></templates>)"));
+    rig.Write("gui_xml/more-templates.xml", Description(R"(<templates><template id="more">
+                  <smartcomponent title="more" x="0" y="0" w="10" h="10"/></template></templates>)"));
+    rig.Write("gui_xml/template-panel.xml", Description(R"(<templates><template id="local">
+                  <smartcomponent title="local" x="0" y="0" w="10" h="10"/></template>
+                  <template id="knob"><smartcomponent title="panel knob" x="0" y="0" w="10" h="10"/>
+                  </template></templates>
+                  <components><template:local/><template:knob label="P" x="1"/></components>)"));
+    const std::string templates = R"(<templates>
+        <template id="knob"><attribute name="label" type="string"/>
+        <attribute name="x" type="double" default="0"/>
+        <smartcomponent title="${label} Hz" x="${x}" y="0" w="10" h="10"/></template>
+        <template id="pair"><attribute name="label" type="string"/>
+        <template:knob label="inner" x="20"/>
+        <smartcomponent title="after ${label}" x="0" y="0" w="10" h="10"/></template>
+        <template-xml-file filename="gui_xml/more-templates.xml"/></templates>)";
+    const std::string shared =
+        R"(<sharedcomponents><template-xml-file filename="gui_xml/shared-templates.xml"/>
+        </sharedcomponents>)";
+    ASSERT_TRUE(rig.BuildText(Description(
+        shared + templates +
+        Components(R"(<template:knob label="Cutoff" x="5"/><template:pair label="outer"/>
+            <template:shared label="S"/><template:more/>
+            <xmlfile_component title="panel" filename="gui_xml/template-panel.xml"/>)"))))
+        << rig.mBuilder->GetLastError();
+    ASSERT_NE(rig.Find("Cutoff Hz"), nullptr);
+    EXPECT_EQ(rig.Find("Cutoff Hz")->getX(), 5);
+    // The inner instance shadows the outer label; the outer one is back after it.
+    ASSERT_NE(rig.Find("inner Hz"), nullptr);
+    EXPECT_EQ(rig.Find("inner Hz")->getX(), 20);
+    EXPECT_NE(rig.Find("after outer"), nullptr);
+    EXPECT_NE(rig.Find("S-s"), nullptr);
+    EXPECT_NE(rig.Find("more"), nullptr);
+    EXPECT_NE(rig.Find("local"), nullptr);
+    // The panel's "knob" came second: the root's definition is the one used.
+    EXPECT_NE(rig.Find("P Hz"), nullptr);
+    EXPECT_EQ(rig.Find("panel knob"), nullptr);
+    EXPECT_EQ(rig.mBuilder->GetShared().mTemplates.Size(), 0u);
+
+    // The panel's own template is gone once the panel is built.
+    UIBuilderRig after;
+    after.Write("gui_xml/template-panel.xml", Description(R"(<templates><template id="local">
+                    <smartcomponent title="local" x="0" y="0" w="10" h="10"/></template>
+                    </templates><components/>)"));
+    EXPECT_FALSE(after.BuildText(Description(Components(
+        R"(<xmlfile_component title="panel" filename="gui_xml/template-panel.xml"/>
+           <template:local/>)"))));
+    EXPECT_NE(after.mBuilder->GetLastError().find(
+                  "invalid id: 'local' not found in the component template map"),
+              std::string::npos)
+        << after.mBuilder->GetLastError();
+
+    // A pass that fails after the section leaves no template behind, and the next one builds.
+    UIBuilderRig failing;
+    failing.Write("gui_xml/more-templates.xml",
+                  Description(R"(<templates><template id="more"/></templates>)"));
+    EXPECT_FALSE(failing.BuildText(
+        Description(templates + "<components/>" + "<actions><nothing title=\"n\"/></actions>")));
+    EXPECT_FALSE(failing.BuildText(Description(
+        R"(<templates><template id="lonely"><attribute name="q" type="double"/></template>
+        </templates>)")));
+    EXPECT_EQ(failing.mBuilder->GetShared().mTemplates.Size(), 0u);
+    EXPECT_TRUE(
+        failing.BuildText(Description(templates + Components(R"(<template:knob label="Q"/>)"))))
+        << failing.mBuilder->GetLastError();
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI

@@ -3,10 +3,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "jucetalvesklib/src/DeclarativeUI/Components/Flex.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/MouseGroups.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
-#include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
+#include "jucetalvesklib/src/DeclarativeUI/Tooltips/ParamTooltipManager.h"
+#include "jucetalvesklib/src/DeclarativeUI/Tooltips/TextTooltipManager.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/actions/AccessibilityLayersManager.h"
+#include "jucetalvesklib/src/actions/Expression.h"
+#include "jucetalvesklib/src/actions/FilePathFormatter.h"
+#include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
@@ -308,6 +314,125 @@ TEST(UIBuilderTest, SharedComponentsSection)
         Components(""))));
     EXPECT_EQ(orphan.ErrorMessage(), "[XML] Error on parse file test_gui.xml : Couldn't find "
                                      "component Nowhere (parent of messagemanager)");
+}
+
+// Records the order of the end-of-build hooks.
+class HookRecorder : public SmartComponent
+{
+public:
+    using SmartComponent::SmartComponent;
+    void InitAfterAllGUILoaded(SShared&) override
+    {
+        Log().push_back("loaded " + getName().toStdString());
+    }
+    void InitAsynchronouslyAtTheEnd() override
+    {
+        Log().push_back("end " + getName().toStdString());
+    }
+    static std::vector<std::string>& Log()
+    {
+        static std::vector<std::string> sLog;
+        return sLog;
+    }
+};
+
+std::unique_ptr<SmartComponent> MakeHookRecorder(WidgetRequest& ioRequest)
+{
+    return std::make_unique<HookRecorder>(ioRequest.mTitle);
+}
+
+TEST(UIBuilderTest, EveryComponentGetsTheEndHookAfterAllLoadedInDocumentOrder)
+{
+    ASSERT_TRUE(RegisterWidgetCreator("xypad", &MakeHookRecorder));
+    HookRecorder::Log().clear();
+    UIBuilderRig rig;
+    ASSERT_TRUE(rig.BuildText(Description(Components(
+        Box("Zeta", "", "xypad") + Box("Alpha", "", "xypad") + Box("Mid", "", "xypad")))))
+        << rig.mBuilder->GetLastError();
+    EXPECT_EQ(HookRecorder::Log(),
+              (std::vector<std::string>{"loaded Zeta", "loaded Alpha", "loaded Mid", "end Zeta",
+                                        "end Alpha", "end Mid"}));
+}
+
+TEST(UIBuilderTest, TooltipManagersWatchTheComponentsWithATooltip)
+{
+    RegisterSharedComponentCreator("messagemanager", &MakeMessageManager);
+    UIBuilderRig rig;
+    ASSERT_TRUE(
+        rig.BuildText(Description("<sharedcomponents><messagemanager/></sharedcomponents>" +
+                                  Components(Box("Tipped", "tooltip=\"Cutoff\"") + Box("Plain")))))
+        << rig.mBuilder->GetLastError();
+    const SShared& shared = rig.mBuilder->GetShared();
+    SmartComponent* manager = rig.Find("Message Manager");
+    ASSERT_NE(shared.mParamTooltipManager, nullptr);
+    ASSERT_NE(shared.mTextTooltipManager, nullptr);
+    EXPECT_EQ(shared.mParamTooltipManager->GetOwner(), manager);
+    EXPECT_EQ(shared.mTextTooltipManager->GetOwner(), manager);
+    EXPECT_TRUE(shared.mTextTooltipManager->IsWatched(rig.Find("Tipped")));
+    EXPECT_FALSE(shared.mTextTooltipManager->IsWatched(rig.Find("Plain")));
+    EXPECT_EQ(shared.mTextTooltipManager->GetWatchedCount(), 1u);
+
+    // A later "text_tooltip" replaces the manager over the message manager by its own.
+    UIBuilderRig both;
+    ASSERT_TRUE(both.BuildText(
+        Description("<sharedcomponents><messagemanager/><text_tooltip/></sharedcomponents>" +
+                    Components(Box("Tipped", "tooltip=\"Cutoff\"")))))
+        << both.mBuilder->GetLastError();
+    const SShared& bothShared = both.mBuilder->GetShared();
+    ASSERT_NE(bothShared.mTextTooltipManager, nullptr);
+    EXPECT_NE(bothShared.mTextTooltipManager->GetOwner(), both.Find("Message Manager"));
+    EXPECT_TRUE(bothShared.mTextTooltipManager->IsWatched(both.Find("Tipped")));
+    EXPECT_NE(bothShared.mParamTooltipManager, nullptr);
+
+    // Without either element there is no manager and nothing is watched.
+    UIBuilderRig none;
+    ASSERT_TRUE(none.BuildText(Description(Components(Box("Tipped", "tooltip=\"Cutoff\"")))));
+    EXPECT_EQ(none.mBuilder->GetShared().mTextTooltipManager, nullptr);
+    EXPECT_EQ(none.mBuilder->GetShared().mParamTooltipManager, nullptr);
+}
+
+// The creators that this library registers itself, reached through the element names.
+TEST(UIBuilderTest, BuiltInFlexExpressionAndFormatterCreators)
+{
+    UIBuilderRig rig;
+    ASSERT_TRUE(rig.BuildText(Description(
+        Components("<flex-vertical title=\"Column\" x=\"0\" y=\"0\" w=\"100\" h=\"100\">" +
+                   Box("Top") + Box("Bottom") +
+                   "</flex-vertical>"
+                   "<flex-horizontal title=\"Row\" x=\"0\" y=\"0\" w=\"100\" h=\"100\"/>" +
+                   Box("Label", "", "label")) +
+        "<actions><expression title=\"Twice\" evaluate=\"a * 2\" type=\"string\" a=\"21\" "
+        "dest=\"Label\" slot=\"SetText\"/><file-path-formatter title=\"Path\"/></actions>")))
+        << rig.mBuilder->GetLastError();
+    EXPECT_NE(dynamic_cast<Flex*>(rig.Find("Column")), nullptr);
+    EXPECT_NE(dynamic_cast<Flex*>(rig.Find("Row")), nullptr);
+    ASSERT_NE(rig.Find("Bottom"), nullptr);
+    EXPECT_GE(rig.Find("Bottom")->getY(), rig.Find("Top")->getBottom());
+    EXPECT_NE(dynamic_cast<Expression*>(rig.mBuilder->FindActionByName("Twice")), nullptr);
+    EXPECT_NE(dynamic_cast<FilePathFormatter*>(rig.mBuilder->FindActionByName("Path")), nullptr);
+}
+
+TEST(UIBuilderTest, AccessibilityLayersAreBuiltAtTheEndOfThePass)
+{
+    UIBuilderRig rig;
+    const AccessibilityLayersManager& layers = rig.mBuilder->GetAccessibilityLayersManager();
+    EXPECT_EQ(layers.GetMainLayerTitle(), "Main Layer");
+    EXPECT_EQ(layers.GetMainLayer(), nullptr);
+    ASSERT_TRUE(rig.BuildText(Description(
+        Components(Box("First") + Box("Second")) +
+        "<actions><accessibilitylayer title=\"Main Layer\"><smartcomponent title=\"First\"/>"
+        "<smartcomponent title=\"Second\" shortcut=\"Ctrl+k\"/><accessibilitylayer "
+        "title=\"Inner\"/></accessibilitylayer><accessibilitylayer title=\"Inner\">"
+        "<smartcomponent title=\"Second\"/></accessibilitylayer></actions>")))
+        << rig.mBuilder->GetLastError();
+    ASSERT_NE(layers.GetMainLayer(), nullptr);
+    EXPECT_EQ(rig.mBuilder->FindActionByName("Main Layer"), layers.GetMainLayer());
+    EXPECT_EQ(rig.mBuilder->FindActionByName("Inner"), layers.FindLayer("Inner"));
+    EXPECT_EQ(layers.GetBoundaryComponent(true), rig.Find("First"));
+    EXPECT_EQ(layers.GetBoundaryComponent(false), rig.Find("Second"));
+    EXPECT_EQ(layers.FindShortcutComponent(kShortcutCtrl, 'k'), rig.Find("Second"));
+    // The rig's builder is destroyed with the layers still registered: the manager alone
+    // deletes them.
 }
 
 TEST(UIBuilderTest, AnExplicitComponentsNodeSkipsActionsAndTheMessageManager)

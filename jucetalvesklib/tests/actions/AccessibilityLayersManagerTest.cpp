@@ -410,6 +410,50 @@ TEST_F(LayersTest, AParentDisabledOrHiddenBlocksItsChildren)
     group.removeChildComponent(inner.get());
 }
 
+// The component's own key handling: Tab and Shift+Tab follow the layer, a shortcut jumps to its
+// component, and a focused component that goes away hands the focus on.
+TEST_F(LayersTest, KeysOfALayersComponentMoveTheFocus)
+{
+    SmartComponent& a = Add("a");
+    SmartComponent& b = Add("b");
+    SmartComponent& c = Add("c");
+    SmartComponent& outside = Add("outside");
+    Read("<a><accessibilitylayer title='Main Layer'><smartcomponent title='a'/>"
+         "<smartcomponent title='b'/><smartcomponent title='c' shortcut='Ctrl+k'/>"
+         "</accessibilitylayer></a>");
+    EXPECT_EQ(a.GetAccessibilityLayer(), mManager->GetMainLayer());
+    EXPECT_EQ(outside.GetAccessibilityLayer(), nullptr);
+    const juce::KeyPress tab(juce::KeyPress::tabKey);
+    const juce::KeyPress shiftTab(juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0);
+
+    a.grabKeyboardFocus();
+    ASSERT_TRUE(a.hasKeyboardFocus(false));
+    EXPECT_TRUE(a.keyPressed(tab));
+    EXPECT_TRUE(b.hasKeyboardFocus(false));
+    EXPECT_TRUE(b.keyPressed(shiftTab));
+    EXPECT_TRUE(a.hasKeyboardFocus(false));
+    EXPECT_TRUE(a.keyPressed(juce::KeyPress('k', juce::ModifierKeys::ctrlModifier, 'k')));
+    EXPECT_TRUE(c.hasKeyboardFocus(false));
+    // Not a shortcut, or not in a layer: the key goes on.
+    EXPECT_FALSE(c.keyPressed(juce::KeyPress('k', juce::ModifierKeys::altModifier, 'k')));
+    EXPECT_FALSE(outside.keyPressed(juce::KeyPress('k', juce::ModifierKeys::ctrlModifier, 'k')));
+    EXPECT_FALSE(outside.keyPressed(tab));
+
+    // Nothing after c takes the focus: the main layer's first component does.
+    b.setVisible(false);
+    a.setWantsKeyboardFocus(false);
+    EXPECT_TRUE(c.keyPressed(tab));
+    a.setWantsKeyboardFocus(true);
+    b.setVisible(true);
+
+    b.grabKeyboardFocus();
+    ASSERT_TRUE(b.hasKeyboardFocus(false));
+    mOwned.erase("b");
+    mComponents.erase("b");
+    EXPECT_TRUE(c.hasKeyboardFocus(false));
+    EXPECT_EQ(mManager->GetMainLayer()->GetComponents(), (std::vector<SmartComponent*>{&a, &c}));
+}
+
 TEST_F(LayersTest, SearchEndsAfterOneRound)
 {
     ::Talvesk::Test::LogCapture log("gui notice\n");

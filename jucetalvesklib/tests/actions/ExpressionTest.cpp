@@ -373,6 +373,10 @@ TEST_F(ExpressionTest, BuildErrors)
          "[Expression] Parameter p has been not defined as a data but is actually a data."},
         {"<expression title='e' evaluate='1' type='int' dest='receiver' slot='Nope'/>",
          "Cannot connect expression (e) to slot Nope for component (receiver)"},
+        {"<expression title='e' evaluate='1' type='int' dest='receiver'/>",
+         "expression: can't have attribute dest without attribute slot."},
+        {"<expression title='e' evaluate='1' type='int' slot='Take'/>",
+         "expression: can't have attribute slot without attribute dest."},
         {"<expression title='e' evaluate='1' type='int'><n src='receiver' signal='x'/>"
          "</expression>",
          "[Expression] Action  receiver does not send signals"},
@@ -426,6 +430,13 @@ TEST_F(ExpressionTest, FormulasKeepArgumentReferencesAndExpandConstants)
     probe.Watch<void(int)>(expression, "Result");
     expression.onAllGUILoaded();
     EXPECT_EQ(probe.Events(), std::vector<std::string>{"Result(6)"});
+
+    // A reference inside a reference resolves from the inside out.
+    mConstants.AddStringConstant("BAND", "LOW", false);
+    mConstants.AddStringConstant("GAIN_LOW", "5", false);
+    EXPECT_EQ(
+        Build("<expression title='n' evaluate='${GAIN_${BAND}} + ${a}' type='int'/>").GetText(),
+        "5 + ${a}");
 }
 
 TEST_F(ExpressionTest, ExpressionsFeedingEachOtherStop)

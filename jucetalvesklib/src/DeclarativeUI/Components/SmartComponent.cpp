@@ -7,6 +7,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "constants/ComponentSignalSlotNames.h"
+#include "jucetalvesklib/src/actions/AccessibilityLayersManager.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/graphics/BaseLookAndFeel.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
@@ -813,7 +814,8 @@ juce::MouseEvent SmartComponent::MakeMouseEvent(juce::Component& inComponent)
 
 bool SmartComponent::keyPressed(const juce::KeyPress& inKey)
 {
-    // Tab navigation and shortcuts join here with the accessibility layers.
+    if (HandleAccessibilityKey(inKey))
+        return true;
     if (inKey == juce::KeyPress::returnKey)
     {
         if (mReturnClicks)
@@ -846,6 +848,31 @@ bool SmartComponent::keyPressed(const juce::KeyPress& inKey)
         return consumed;
     }
     return false;
+}
+
+bool SmartComponent::HandleAccessibilityKey(const juce::KeyPress& inKey)
+{
+    if (mAccessibilityLayer == nullptr)
+        return false;
+    AccessibilityLayersManager& manager = mAccessibilityLayer->GetManager();
+    SmartComponent* target = nullptr;
+    if (inKey.getKeyCode() == juce::KeyPress::tabKey)
+    {
+        target = FindNextFocusableComponent(this, !inKey.getModifiers().isShiftDown());
+        if (target == nullptr)
+            target = manager.GetBoundaryComponent(true);
+    }
+    else
+    {
+        // The shortcut bits are the toolkit's own modifier flags.
+        const int32_t modifiers =
+            inKey.getModifiers().getRawFlags() & (kShortcutShift | kShortcutCtrl | kShortcutAlt);
+        target = manager.FindShortcutComponent(modifiers, inKey.getKeyCode());
+    }
+    if (target == nullptr)
+        return false;
+    target->grabKeyboardFocus();
+    return true;
 }
 
 void SmartComponent::focusGained(FocusChangeType)

@@ -30,6 +30,7 @@
 namespace Talvesk::JuceTalveskLib
 {
 class BaseLookAndFeel;
+class AccessibilityLayer;
 }
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
@@ -141,6 +142,8 @@ public:
     virtual void RenderOpenGLTree(juce::Point<int> inOffset);
     virtual void UpdateAfterChildrenLoading() {}
     virtual void InitAfterAllGUILoaded(SShared&) {}
+    // The very end of a build, after every InitAfterAllGUILoaded.
+    virtual void InitAsynchronouslyAtTheEnd() {}
     virtual void UpdateLayout() {}
     void Draw(juce::Graphics& ioGraphics) override;
     virtual void DrawDisabledOverlay(juce::Graphics& ioGraphics);
@@ -283,6 +286,9 @@ public:
     ComponentFXStack* GetEffects() const { return mEffects.get(); }
     void SetEffects(std::unique_ptr<ComponentFXStack> inEffects) { mEffects = std::move(inEffects); }
     const FlexItemAttributes& GetFlexItem() const { return mFlexItem; }
+    // The layer whose Tab order holds the component; set and cleared by the layer.
+    AccessibilityLayer* GetAccessibilityLayer() const { return mAccessibilityLayer; }
+    void SetAccessibilityLayer(AccessibilityLayer* inLayer) { mAccessibilityLayer = inLayer; }
     const std::string& GetTooltipText() const { return mTooltipText; }
     bool GetTooltipDisplayOnlyParamName() const { return mTooltipDisplayOnlyParamName; }
     bool GetFitHeightToText() const { return mFitHeightToText; }
@@ -367,7 +373,9 @@ public:
 private:
     friend class SmartComponentAttributeReader;
     FlexItemAttributes mFlexItem;
-    void* mAccessibilityLayer = nullptr;
+    AccessibilityLayer* mAccessibilityLayer = nullptr;
+    // Tab, Shift+Tab and the layers' shortcuts; true when a component took the focus.
+    bool HandleAccessibilityKey(const juce::KeyPress& inKey);
     std::unique_ptr<ComponentFXStack> mEffects;
     juce::Rectangle<int> mDeclaredBounds;
     juce::Rectangle<float> mExcludedRegion;
