@@ -1,6 +1,7 @@
 #include "jucetalvesklib/src/widgets/ParameterControlCreators.h"
 
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/widgets/DoubleSlider.h"
 #include "jucetalvesklib/src/widgets/Joystick.h"
 #include "jucetalvesklib/src/widgets/Ribbon.h"
 #include "jucetalvesklib/src/widgets/Slider.h"
@@ -12,6 +13,7 @@ void RegisterParameterControlCreators()
 {
     UI::RegisterWidgetCreator("joystick", &Joystick::Create);
     UI::RegisterWidgetCreator("knob", &Slider::Create);
+    UI::RegisterWidgetCreator("double-fader", &DoubleSlider::Create);
     UI::RegisterWidgetCreator("ribbon", &Ribbon::Create);
     UI::RegisterWidgetCreator("xypad", &XYPad::Create);
     UI::RegisterWidgetCreator("xyparameterpin", &XYParameterPin::Create);

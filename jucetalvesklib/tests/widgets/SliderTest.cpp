@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include "jucetalvesklib/src/widgets/DoubleSlider.h"
 #include "jucetalvesklib/src/widgets/ParameterControlCreators.h"
 #include "jucetalvesklib/src/widgets/Slider.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
@@ -153,6 +154,8 @@ TEST_F(SliderTest, DragsMoveByTheRangeAndCloseTheirGesture)
     disabled.setEnabled(false);
     disabled.mouseUp(Event(disabled, press, press));
     EXPECT_FALSE(disabled.IsEditOpen());
+    EXPECT_EQ(Param().mLog, (std::vector<std::string>{"begin", "end"}));
+    EXPECT_EQ(Param().mOpenGestures, 0);
 }
 
 TEST_F(SliderTest, DiscretizationStepsMoveOneStepPerTenthOfTheRange)
@@ -280,6 +283,48 @@ TEST_F(SliderTest, FramesFollowTheSnappedPosition)
     Slider& discrete = MakeDiscrete(3, strip, 0.5f);
     EXPECT_FLOAT_EQ(discrete.SnapToSteps(0.5f), 0.5f);
     EXPECT_FLOAT_EQ(discrete.SnapToSteps(0.99f), 1.0f);
+}
+
+TEST_F(SliderTest, DoubleSliderEditsTheSecondWithShiftOrRightButtonAndResetsBoth)
+{
+    SSliderAttribute attributes;
+    attributes.mUnboundedDrag = false;
+    DoubleSlider slider("DS", attributes, &mGenerator, {5, 6});
+    slider.setSize(40, 100);
+    FakeParameterController& first = *mGenerator.mMade.at(0);
+    FakeParameterController& second = *mGenerator.mMade.at(1);
+    first.mValue = 0.2f;
+    second.mValue = 0.2f;
+    const juce::Point<float> press(20.0f, 50.0f);
+    for (const juce::ModifierKeys mods :
+         {juce::ModifierKeys(juce::ModifierKeys::shiftModifier),
+          juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier)})
+    {
+        second.mValue = 0.2f;
+        slider.mouseDown(Event(slider, press, press, mods));
+        slider.mouseDrag(Event(slider, press, {20.0f, 50.0f - 125.0f}, mods));
+        slider.mouseUp(Event(slider, press, {20.0f, 50.0f - 125.0f}, mods));
+        // The right button edits at the normal speed here.
+        EXPECT_FLOAT_EQ(second.mValue, 0.7f);
+        EXPECT_FLOAT_EQ(first.mValue, 0.2f);
+        EXPECT_EQ(second.mOpenGestures, 0);
+        EXPECT_TRUE(first.mLog.empty());
+    }
+    // After the release the first parameter is the default one again.
+    slider.mouseDown(Event(slider, press, press));
+    slider.mouseDrag(Event(slider, press, {20.0f, 50.0f - 25.0f}));
+    slider.mouseUp(Event(slider, press, {20.0f, 50.0f - 25.0f}));
+    EXPECT_FLOAT_EQ(first.mValue, 0.3f);
+    EXPECT_FLOAT_EQ(second.mValue, 0.7f);
+
+    first.mDefault = 0.1f;
+    second.mDefault = 0.9f;
+    slider.mouseDoubleClick(Event(slider, press, press, {}, 2));
+    EXPECT_FLOAT_EQ(first.mValue, 0.1f);
+    EXPECT_FLOAT_EQ(second.mValue, 0.9f);
+
+    // One parameter is refused when the slider is made.
+    EXPECT_THROW(DoubleSlider("DS1", attributes, &mGenerator, {5}), CException);
 }
 
 TEST(SliderBuildTest, AttributesAndErrorsFromTheDescription)
