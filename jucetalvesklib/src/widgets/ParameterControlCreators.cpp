@@ -2,6 +2,7 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/widgets/DoubleSlider.h"
+#include "jucetalvesklib/src/widgets/HoverableSlider.h"
 #include "jucetalvesklib/src/widgets/Joystick.h"
 #include "jucetalvesklib/src/widgets/Ribbon.h"
 #include "jucetalvesklib/src/widgets/Slider.h"
@@ -14,6 +15,7 @@ void RegisterParameterControlCreators()
     UI::RegisterWidgetCreator("joystick", &Joystick::Create);
     UI::RegisterWidgetCreator("knob", &Slider::Create);
     UI::RegisterWidgetCreator("double-fader", &DoubleSlider::Create);
+    UI::RegisterWidgetCreator("hoverableslider", &HoverableSlider::Create);
     UI::RegisterWidgetCreator("ribbon", &Ribbon::Create);
     UI::RegisterWidgetCreator("xypad", &XYPad::Create);
     UI::RegisterWidgetCreator("xyparameterpin", &XYParameterPin::Create);

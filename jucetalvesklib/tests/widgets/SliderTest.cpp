@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "jucetalvesklib/src/widgets/DoubleSlider.h"
+#include "jucetalvesklib/src/widgets/HoverableSlider.h"
 #include "jucetalvesklib/src/widgets/ParameterControlCreators.h"
 #include "jucetalvesklib/src/widgets/Slider.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
@@ -424,6 +425,72 @@ TEST(SliderPictureTest, OlderKnobShowsTheFrameOfItsValue)
         slider->paintEntireComponent(g, false);
     }
     EXPECT_EQ(picture.getPixelAt(20, 20), juce::Colours::red);
+}
+TEST(SliderPictureTest, HoverableKnobTakesTheLargerStripAndACircularHitArea)
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    RegisterParameterControlCreators();
+    const auto strip = [](int inSize, juce::Colour inColour)
+    {
+        juce::Image image(juce::Image::ARGB, inSize, 2 * inSize, true);
+        juce::Graphics g(image);
+        g.setColour(inColour);
+        g.fillRect(0, 0, inSize, inSize);
+        g.setColour(juce::Colours::black);
+        g.fillRect(0, inSize, inSize, inSize);
+        return image;
+    };
+    const auto build = [&](UIBuilderRig& ioRig, const std::string& inMore)
+    {
+        EXPECT_TRUE(::Talvesk::Test::WritePng(strip(20, juce::Colours::red), ioRig.File("hk_2.png")));
+        EXPECT_TRUE(::Talvesk::Test::WritePng(strip(40, juce::Colours::lime), ioRig.File("hkh_2.png")));
+        ioRig.mGenerator.mParams[1] = {"Cut", {}, 0, 0.0f};
+        EXPECT_TRUE(ioRig.BuildText(Description(Components(
+            "<hoverableslider title=\"H\" x=\"0\" y=\"0\" param=\"Cut\" "
+            "image=\"hk_2.png\" hover-image=\"hkh_2.png\" " + inMore + "/>"))))
+            << ioRig.mBuilder->GetLastError();
+        return dynamic_cast<HoverableSlider*>(ioRig.Find("H"));
+    };
+    UIBuilderRig rig;
+    HoverableSlider* slider = build(rig, "");
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->getWidth(), 40);
+    EXPECT_EQ(slider->getHeight(), 40);
+    const auto paint = [&]
+    {
+        juce::Image picture(juce::Image::ARGB, 40, 40, true);
+        juce::Graphics g(picture);
+        slider->paintEntireComponent(g, false);
+        return picture;
+    };
+    juce::Image normal = paint();
+    EXPECT_TRUE(::Talvesk::Test::WritePicture(normal, "hoverable_knob.png"));
+    // The normal frame at half size in the middle.
+    EXPECT_EQ(normal.getPixelAt(20, 20), juce::Colours::red);
+    EXPECT_EQ(normal.getPixelAt(2, 2).getAlpha(), 0);
+    const juce::Point<float> at(20.0f, 20.0f);
+    slider->mouseEnter(Event(*slider, at, at));
+    juce::Image hovered = paint();
+    EXPECT_EQ(hovered.getPixelAt(2, 2), juce::Colours::lime);
+
+    // (0.9 w, 0.5 h) is inside the default circle, outside with "hit-radius" 0.5.
+    EXPECT_TRUE(slider->hitTest(36, 20));
+    UIBuilderRig small;
+    HoverableSlider* narrow = build(small, "hit-radius=\"0.5\"");
+    ASSERT_NE(narrow, nullptr);
+    EXPECT_FALSE(narrow->hitTest(36, 20));
+    EXPECT_TRUE(narrow->hitTest(22, 20));
+    narrow->SetHitRadius(0.0f);
+    EXPECT_FLOAT_EQ(narrow->GetHitRadius(), 0.5f);
+
+    UIBuilderRig missing;
+    missing.mGenerator.mParams[1] = {"Cut", {}, 0, 0.0f};
+    EXPECT_TRUE(::Talvesk::Test::WritePng(strip(20, juce::Colours::red), missing.File("hk_2.png")));
+    EXPECT_FALSE(missing.BuildText(Description(Components(
+        "<hoverableslider title=\"H\" x=\"0\" y=\"0\" param=\"Cut\" "
+        "image=\"hk_2.png\"/>"))));
+    EXPECT_THAT(missing.mBuilder->GetLastError(),
+                ::testing::HasSubstr("Attribute (hover-image) required not defined"));
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::Widgets
