@@ -227,41 +227,45 @@ std::unique_ptr<UI::SmartComponent> Slider::Create(UI::WidgetRequest& ioRequest)
         UI::GetParametersAttributes(node, ioRequest.mTitle, shared, "param");
     const SSliderAttribute record = GetSliderAttribute(node, ioRequest.mTitle, shared);
     auto slider = std::make_unique<Slider>(ioRequest.mTitle, record, params.mGenerator, params.mId);
-    if (!record.mImagePath.empty())
-    {
-        const bool strip = record.mFrameCount >= 2;
-        const bool found = strip ? slider->SetAndLoadImage("image", record.mImagePath)
-                                 : slider->SetImage("image", record.mImagePath);
-        if (!found)
-            THROW_EXCEPTION((strip ? "Can't find image strip " : "Can't find image ")
-                            << record.mImagePath << " for slider " << ioRequest.mTitle);
-    }
+    slider->LoadImage(record, "slider");
     const Node* style = shared.GetStyleNode(node);
     if (XMLUtils::FindAttribute("type-value", node, style) != nullptr)
         slider->mTypingEnabled = true;
-    if (slider->getWidth() <= 0 || slider->getHeight() <= 0)
-    {
-        const juce::Image frame =
-            StripFrame(slider->GetImage("image"), slider->mFrameCount, slider->mFrameIndex);
-        if (frame.isValid())
-            slider->setSize(slider->getWidth() > 0 ? slider->getWidth() : frame.getWidth(),
-                            slider->getHeight() > 0 ? slider->getHeight() : frame.getHeight());
-    }
     UI::InitViewControlledAttributes(node, shared, params, *slider, false);
     return slider;
 }
 
 Slider::Slider(const std::string& inName, const SSliderAttribute& inAttributes,
                UI::IParameterControllerGenerator* inGenerator, int32_t inParamId)
-    : SmartComponent(inName), IViewControlled(inGenerator, inParamId, this),
-      mFrameCount(inAttributes.mFrameCount), mStyle(inAttributes.mStyle),
-      mReversed(inAttributes.mReversed), mCircular(inAttributes.mCircular),
-      mCursorSize(inAttributes.mCursorSize), mFineTune(inAttributes.mFineTune),
-      mFollowMouse(inAttributes.mFollowMouse),
-      mDiscreteValueOffset(inAttributes.mDiscreteValueOffset), mOrigin(inAttributes.mOrigin),
-      mCroppingMin(inAttributes.mCroppingMin), mCroppingMax(inAttributes.mCroppingMax),
-      mShowGhost(inAttributes.mShowGhost), mShift(inAttributes.mShift), mParamId(inParamId)
+    : SmartComponent(inName), IViewControlled(inGenerator, inParamId, this), mParamId(inParamId)
 {
+    Init(inAttributes);
+}
+
+Slider::Slider(const std::string& inName, const SSliderAttribute& inAttributes,
+               UI::IParameterControllerGenerator* inGenerator,
+               const std::vector<int32_t>& inParamIds)
+    : SmartComponent(inName), IViewControlled(inGenerator, inParamIds, this),
+      mParamId(inParamIds.empty() ? -1 : inParamIds.front())
+{
+    Init(inAttributes);
+}
+
+void Slider::Init(const SSliderAttribute& inAttributes)
+{
+    mFrameCount = inAttributes.mFrameCount;
+    mStyle = inAttributes.mStyle;
+    mReversed = inAttributes.mReversed;
+    mCircular = inAttributes.mCircular;
+    mCursorSize = inAttributes.mCursorSize;
+    mFineTune = inAttributes.mFineTune;
+    mFollowMouse = inAttributes.mFollowMouse;
+    mDiscreteValueOffset = inAttributes.mDiscreteValueOffset;
+    mOrigin = inAttributes.mOrigin;
+    mCroppingMin = inAttributes.mCroppingMin;
+    mCroppingMax = inAttributes.mCroppingMax;
+    mShowGhost = inAttributes.mShowGhost;
+    mShift = inAttributes.mShift;
     mUnboundedDrag = inAttributes.mUnboundedDrag;
     const float inner = inAttributes.mInnerWidth;
     mInnerWidth = (inner >= 0.0f && inner <= 1.0f) ? inner : 1.0f;
@@ -282,12 +286,8 @@ Slider::Slider(const std::string& inName, const SSliderAttribute& inAttributes,
     {
         SetTooltipPopup(true);
     }
+    ReadDiscreteValues();
     UI::IParameterController& controller = GetParamController(-1);
-    if (controller.IsDiscrete())
-        mNbDiscreteValues = controller.GetItemCount();
-    else if (mDiscreteValueOffset != 0)
-        THROW_EXCEPTION("The slider attribute discrete-value-offset can be used only for discrete "
-                        "parameters.");
     mMapping = controller.GetValueMapping();
     mPosition = SnapToSteps(controller.GetNormalizedValue());
     UpdateViewFromModel(-1);
@@ -300,6 +300,41 @@ Slider::Slider(const std::string& inName, const SSliderAttribute& inAttributes,
                                                                     : inAttributes.mPrecision);
     }
     mResetTimer = std::make_unique<TimerReset>(*this, inAttributes.mResetTimeMs);
+}
+
+void Slider::ReadDiscreteValues()
+{
+    UI::IParameterController& controller = GetParamController(-1);
+    if (controller.IsDiscrete())
+    {
+        mNbDiscreteValues = controller.GetItemCount();
+        return;
+    }
+    if (mDiscreteValueOffset != 0)
+        THROW_EXCEPTION("The slider attribute discrete-value-offset can be used only for discrete "
+                        "parameters.");
+    mNbDiscreteValues = -1;
+}
+
+void Slider::LoadImage(const SSliderAttribute& inAttributes, const std::string& inWhat)
+{
+    if (!inAttributes.mImagePath.empty())
+    {
+        const bool strip = inAttributes.mFrameCount >= 2;
+        const bool found = strip ? SetAndLoadImage("image", inAttributes.mImagePath)
+                                 : SetImage("image", inAttributes.mImagePath);
+        if (!found)
+            THROW_EXCEPTION((strip ? "Can't find image strip " : "Can't find image ")
+                            << inAttributes.mImagePath << " for " << inWhat << " "
+                            << getName());
+    }
+    if (getWidth() <= 0 || getHeight() <= 0)
+    {
+        const juce::Image frame = StripFrame(GetImage("image"), mFrameCount, mFrameIndex);
+        if (frame.isValid())
+            setSize(getWidth() > 0 ? getWidth() : frame.getWidth(),
+                    getHeight() > 0 ? getHeight() : frame.getHeight());
+    }
 }
 
 Slider::~Slider()
@@ -395,9 +430,8 @@ void Slider::SetNormalizedPosition(float inPosition)
             static_cast<float>(LeadingReal(MappingTools::FormatParamValue(value, precision)));
         v = mMapping.ToNormalized(rounded);
     }
-    for (const UI::ParamSlot& slot : GetParamSlots())
-        if (slot.mController)
-            slot.mController->SetValueFromGui(v, true);
+    if (UI::IParameterController* controller = FindParamController(-1))
+        controller->SetValueFromGui(v, true);
     Emit(mValueScaledChanged, static_cast<double>(mParamId),
          static_cast<double>(mMapping.ToValue(v)));
     EmitParameterValueChanged(static_cast<double>(v));
@@ -423,8 +457,9 @@ void Slider::CloseGesture()
 {
     if (!mEditOpen)
         return;
-    if (UI::IParameterController* controller = FindParamController(-1))
-        controller->EndGesture();
+    if (mGestureController != nullptr)
+        mGestureController->EndGesture();
+    mGestureController = nullptr;
     mEditOpen = false;
 }
 
@@ -438,6 +473,7 @@ void Slider::mouseDown(const juce::MouseEvent& inEvent)
     if (!mEditOpen)
     {
         controller->BeginGesture();
+        mGestureController = controller;
         mEditOpen = true;
     }
     const juce::Point<float> screen = inEvent.getScreenPosition().toFloat();

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "basictools/math/mapping/ValueMapping.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
@@ -72,6 +73,9 @@ public:
 
     Slider(const std::string& inName, const SSliderAttribute& inAttributes,
            UI::IParameterControllerGenerator* inGenerator, int32_t inParamId);
+    // Bound to a list; the default parameter (-1) is the switched one.
+    Slider(const std::string& inName, const SSliderAttribute& inAttributes,
+           UI::IParameterControllerGenerator* inGenerator, const std::vector<int32_t>& inParamIds);
     ~Slider() override;
 
     static std::unique_ptr<UI::SmartComponent> Create(UI::WidgetRequest& ioRequest);
@@ -124,8 +128,17 @@ public:
     bool mDragDisabled = false;
     bool mUnboundedDrag = true;
 
+protected:
+    // The number of discrete values of the default parameter; throws for a discrete-value
+    // offset on a continuous one.
+    void ReadDiscreteValues();
+    // Reads the image and sizes the slider as the builder's creators do; inWhat names the class in
+    // the error texts.
+    void LoadImage(const SSliderAttribute& inAttributes, const std::string& inWhat);
+
 private:
     class TimerReset;
+    void Init(const SSliderAttribute& inAttributes);
     float CurrentValue() const;
     bool IsIgnoringMouse() const;
     void CloseGesture();
@@ -161,6 +174,9 @@ private:
     int32_t mShift = 0;
     int32_t mReferenceHeight = 0;
     bool mEditOpen = false;
+    // The controller whose gesture is open: a press and its release may see different default
+    // parameters (a double slider switches on release).
+    UI::IParameterController* mGestureController = nullptr;
     int32_t mParamId = -1;
     bool mUnboundedActive = false;
 };

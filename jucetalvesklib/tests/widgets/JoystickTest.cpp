@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
@@ -92,6 +94,15 @@ TEST_F(JoystickTest, DragIsRelativeToThePressAndFineWithCtrlOrRightButton)
     EXPECT_FLOAT_EQ(X().mValue, 0.2f);
     EXPECT_FLOAT_EQ(Y().mValue, 0.3f);
     joystick->mouseUp(Event(*joystick, press, press));
+    // One gesture on each axis around the notified writes.
+    for (FakeParameterController* axis : {&X(), &Y()})
+    {
+        ASSERT_GE(axis->mLog.size(), 2u);
+        EXPECT_EQ(axis->mLog.front(), "begin");
+        EXPECT_EQ(axis->mLog.back(), "end");
+        EXPECT_EQ(axis->mOpenGestures, 0);
+        EXPECT_EQ(std::count(axis->mLog.begin(), axis->mLog.end(), "begin"), 1);
+    }
 
     for (const juce::ModifierKeys mods :
          {juce::ModifierKeys(juce::ModifierKeys::ctrlModifier),
@@ -157,6 +168,15 @@ TEST_F(JoystickTest, DisabledPadMovesNothingAndRefusesASingleParameter)
     joystick->mouseDown(Event(*joystick, press, press));
     joystick->mouseDrag(Event(*joystick, press, {90.0f, 50.0f}));
     EXPECT_FLOAT_EQ(X().mValue, 0.2f);
+    EXPECT_TRUE(X().mLog.empty());
+
+    // Disabled during a drag: the release still ends both gestures.
+    joystick->setEnabled(true);
+    joystick->mouseDown(Event(*joystick, press, press));
+    joystick->setEnabled(false);
+    joystick->mouseUp(Event(*joystick, press, press));
+    EXPECT_EQ(X().mOpenGestures, 0);
+    EXPECT_EQ(Y().mOpenGestures, 0);
 
     EXPECT_THROW(Joystick("J1", {}, &mGenerator, {3}), CException);
 }

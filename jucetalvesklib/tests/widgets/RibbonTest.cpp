@@ -76,7 +76,11 @@ TEST_F(RibbonTest, SlideFromThePressPointWithEdgesSnappedAndValuesInRange)
         EXPECT_FLOAT_EQ(writes[0].mValue, c.mValue) << c.mPress << " -> " << c.mTo;
         EXPECT_TRUE(writes[0].mFlag);
         EXPECT_EQ(mRibbon->GetMarkerPosition(), std::clamp(static_cast<int32_t>(c.mTo), 0, 199));
+        Param().mLog.clear();
         mRibbon->mouseUp(Event(*mRibbon, c.mPress, c.mTo));
+        // The centre is written inside the gesture, which the release closes.
+        EXPECT_EQ(Param().mLog, (std::vector<std::string>{"value 0.5", "end"}));
+        EXPECT_EQ(Param().mOpenGestures, 0);
     }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include "jucetalvesklib/src/widgets/DoubleSlider.h"
+#include "jucetalvesklib/src/widgets/HoverableSlider.h"
 #include "jucetalvesklib/src/widgets/ParameterControlCreators.h"
 #include "jucetalvesklib/src/widgets/Slider.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
@@ -153,6 +155,8 @@ TEST_F(SliderTest, DragsMoveByTheRangeAndCloseTheirGesture)
     disabled.setEnabled(false);
     disabled.mouseUp(Event(disabled, press, press));
     EXPECT_FALSE(disabled.IsEditOpen());
+    EXPECT_EQ(Param().mLog, (std::vector<std::string>{"begin", "end"}));
+    EXPECT_EQ(Param().mOpenGestures, 0);
 }
 
 TEST_F(SliderTest, DiscretizationStepsMoveOneStepPerTenthOfTheRange)
@@ -282,6 +286,48 @@ TEST_F(SliderTest, FramesFollowTheSnappedPosition)
     EXPECT_FLOAT_EQ(discrete.SnapToSteps(0.99f), 1.0f);
 }
 
+TEST_F(SliderTest, DoubleSliderEditsTheSecondWithShiftOrRightButtonAndResetsBoth)
+{
+    SSliderAttribute attributes;
+    attributes.mUnboundedDrag = false;
+    DoubleSlider slider("DS", attributes, &mGenerator, {5, 6});
+    slider.setSize(40, 100);
+    FakeParameterController& first = *mGenerator.mMade.at(0);
+    FakeParameterController& second = *mGenerator.mMade.at(1);
+    first.mValue = 0.2f;
+    second.mValue = 0.2f;
+    const juce::Point<float> press(20.0f, 50.0f);
+    for (const juce::ModifierKeys mods :
+         {juce::ModifierKeys(juce::ModifierKeys::shiftModifier),
+          juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier)})
+    {
+        second.mValue = 0.2f;
+        slider.mouseDown(Event(slider, press, press, mods));
+        slider.mouseDrag(Event(slider, press, {20.0f, 50.0f - 125.0f}, mods));
+        slider.mouseUp(Event(slider, press, {20.0f, 50.0f - 125.0f}, mods));
+        // The right button edits at the normal speed here.
+        EXPECT_FLOAT_EQ(second.mValue, 0.7f);
+        EXPECT_FLOAT_EQ(first.mValue, 0.2f);
+        EXPECT_EQ(second.mOpenGestures, 0);
+        EXPECT_TRUE(first.mLog.empty());
+    }
+    // After the release the first parameter is the default one again.
+    slider.mouseDown(Event(slider, press, press));
+    slider.mouseDrag(Event(slider, press, {20.0f, 50.0f - 25.0f}));
+    slider.mouseUp(Event(slider, press, {20.0f, 50.0f - 25.0f}));
+    EXPECT_FLOAT_EQ(first.mValue, 0.3f);
+    EXPECT_FLOAT_EQ(second.mValue, 0.7f);
+
+    first.mDefault = 0.1f;
+    second.mDefault = 0.9f;
+    slider.mouseDoubleClick(Event(slider, press, press, {}, 2));
+    EXPECT_FLOAT_EQ(first.mValue, 0.1f);
+    EXPECT_FLOAT_EQ(second.mValue, 0.9f);
+
+    // One parameter is refused when the slider is made.
+    EXPECT_THROW(DoubleSlider("DS1", attributes, &mGenerator, {5}), CException);
+}
+
 TEST(SliderBuildTest, AttributesAndErrorsFromTheDescription)
 {
     juce::ScopedJuceInitialiser_GUI juceInit;
@@ -379,6 +425,72 @@ TEST(SliderPictureTest, OlderKnobShowsTheFrameOfItsValue)
         slider->paintEntireComponent(g, false);
     }
     EXPECT_EQ(picture.getPixelAt(20, 20), juce::Colours::red);
+}
+TEST(SliderPictureTest, HoverableKnobTakesTheLargerStripAndACircularHitArea)
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    RegisterParameterControlCreators();
+    const auto strip = [](int inSize, juce::Colour inColour)
+    {
+        juce::Image image(juce::Image::ARGB, inSize, 2 * inSize, true);
+        juce::Graphics g(image);
+        g.setColour(inColour);
+        g.fillRect(0, 0, inSize, inSize);
+        g.setColour(juce::Colours::black);
+        g.fillRect(0, inSize, inSize, inSize);
+        return image;
+    };
+    const auto build = [&](UIBuilderRig& ioRig, const std::string& inMore)
+    {
+        EXPECT_TRUE(::Talvesk::Test::WritePng(strip(20, juce::Colours::red), ioRig.File("hk_2.png")));
+        EXPECT_TRUE(::Talvesk::Test::WritePng(strip(40, juce::Colours::lime), ioRig.File("hkh_2.png")));
+        ioRig.mGenerator.mParams[1] = {"Cut", {}, 0, 0.0f};
+        EXPECT_TRUE(ioRig.BuildText(Description(Components(
+            "<hoverableslider title=\"H\" x=\"0\" y=\"0\" param=\"Cut\" "
+            "image=\"hk_2.png\" hover-image=\"hkh_2.png\" " + inMore + "/>"))))
+            << ioRig.mBuilder->GetLastError();
+        return dynamic_cast<HoverableSlider*>(ioRig.Find("H"));
+    };
+    UIBuilderRig rig;
+    HoverableSlider* slider = build(rig, "");
+    ASSERT_NE(slider, nullptr);
+    EXPECT_EQ(slider->getWidth(), 40);
+    EXPECT_EQ(slider->getHeight(), 40);
+    const auto paint = [&]
+    {
+        juce::Image picture(juce::Image::ARGB, 40, 40, true);
+        juce::Graphics g(picture);
+        slider->paintEntireComponent(g, false);
+        return picture;
+    };
+    juce::Image normal = paint();
+    EXPECT_TRUE(::Talvesk::Test::WritePicture(normal, "hoverable_knob.png"));
+    // The normal frame at half size in the middle.
+    EXPECT_EQ(normal.getPixelAt(20, 20), juce::Colours::red);
+    EXPECT_EQ(normal.getPixelAt(2, 2).getAlpha(), 0);
+    const juce::Point<float> at(20.0f, 20.0f);
+    slider->mouseEnter(Event(*slider, at, at));
+    juce::Image hovered = paint();
+    EXPECT_EQ(hovered.getPixelAt(2, 2), juce::Colours::lime);
+
+    // (0.9 w, 0.5 h) is inside the default circle, outside with "hit-radius" 0.5.
+    EXPECT_TRUE(slider->hitTest(36, 20));
+    UIBuilderRig small;
+    HoverableSlider* narrow = build(small, "hit-radius=\"0.5\"");
+    ASSERT_NE(narrow, nullptr);
+    EXPECT_FALSE(narrow->hitTest(36, 20));
+    EXPECT_TRUE(narrow->hitTest(22, 20));
+    narrow->SetHitRadius(0.0f);
+    EXPECT_FLOAT_EQ(narrow->GetHitRadius(), 0.5f);
+
+    UIBuilderRig missing;
+    missing.mGenerator.mParams[1] = {"Cut", {}, 0, 0.0f};
+    EXPECT_TRUE(::Talvesk::Test::WritePng(strip(20, juce::Colours::red), missing.File("hk_2.png")));
+    EXPECT_FALSE(missing.BuildText(Description(Components(
+        "<hoverableslider title=\"H\" x=\"0\" y=\"0\" param=\"Cut\" "
+        "image=\"hk_2.png\"/>"))));
+    EXPECT_THAT(missing.mBuilder->GetLastError(),
+                ::testing::HasSubstr("Attribute (hover-image) required not defined"));
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -99,6 +99,18 @@ TEST_F(XYPadTest, PressPutsThePinCentreUnderThePointerWithinTheArea)
         EXPECT_EQ(pad.GetPin()->getPosition(), c.mPin) << c.mAt.toString();
         pad.mouseUp(Event(pad, c.mAt, c.mAt));
     }
+    // Each press and release is one gesture on both parameters, around the writes.
+    for (size_t i = 0; i < 2; ++i)
+    {
+        const auto& log = Param(i).mLog;
+        ASSERT_EQ(log.size(), 3u * std::size(cases));
+        for (size_t k = 0; k < std::size(cases); ++k)
+        {
+            EXPECT_EQ(log[3 * k], "begin");
+            EXPECT_EQ(log[3 * k + 2], "end");
+        }
+        EXPECT_EQ(Param(i).mOpenGestures, 0);
+    }
 }
 
 TEST_F(XYPadTest, AreaNoWiderThanThePinGivesZeroNotNaN)
@@ -160,6 +172,7 @@ TEST_F(XYPadTest, WithoutJumpOnlyAPressOnThePinDrags)
     pad.mouseDrag(Event(pad, outside, {160.0f, 30.0f}));
     pad.mouseUp(Event(pad, outside, {160.0f, 30.0f}));
     EXPECT_TRUE(Writes().empty());
+    EXPECT_TRUE(Param(0).mLog.empty());
     const juce::Point<float> onPin(5.0f, 95.0f);
     pad.mouseDown(Event(pad, onPin, onPin));
     EXPECT_TRUE(Writes().empty());
@@ -231,6 +244,12 @@ TEST_F(XYParameterPinTest, DragMovesAtOnceNotifiedAndDoubleClickResets)
     EXPECT_FLOAT_EQ(mGenerator.mCalls[1].mValue, 0.5f);
     EXPECT_TRUE(mGenerator.mCalls[0].mFlag && mGenerator.mCalls[1].mFlag);
     mPin->mouseUp(Event(*mPin, press, press));
+    for (size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(Param(i).mLog.front(), "begin");
+        EXPECT_EQ(Param(i).mLog.back(), "end");
+        EXPECT_EQ(Param(i).mOpenGestures, 0);
+    }
 
     Param(0).mDefault = 0.25f;
     Param(1).mDefault = 1.0f;
