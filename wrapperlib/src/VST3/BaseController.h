@@ -521,6 +521,18 @@ private:
 
     Steinberg::Vst::ParamValue ReadParamNormalized(Steinberg::Vst::ParamID inId) const;
     Steinberg::tresult InitializeSteps(Steinberg::FUnknown* inContext);
+    // The steps of initialize, in order; a false answer ends it with kResultFalse.
+    bool AttachToHost(Steinberg::FUnknown* inContext);
+    void CreateScratchFolder();
+    void CreatePresetManager();
+    // Answers the instrument the main content loader reads.
+    uint32_t CreateMainContentLoader();
+    void ReadHostName(Steinberg::FUnknown* inContext);
+    bool ReadParameterDescription();
+    bool InitParameterMapping(uint32_t inInstrument);
+    void ApplyStartupPreset();
+    void ReadHostKindAndMidi();
+    void FinishInitialize();
     Steinberg::tresult TerminateSteps();
     bool RegisterParameters();
     void BuildUnitsAndPrograms();
