@@ -542,6 +542,9 @@ private:
     // Takes slot 0's render lock of the plug-ins manager for a bounded time; false on timeout.
     bool LockSlotZeroRender();
     void UnlockSlotZeroRender();
+    // SetParamValue and SetParamValueIfChanged (inKind tells which): posted off the message thread.
+    bool SetParamValueOrPost(ControllerMessageKind inKind, uint32_t inOrigin, uint32_t inParamId,
+                             const ParamValue& inValue);
     bool RunEditWithinDepth(uint32_t inChangeSource, uint32_t inParamId, const ParamValue& inValue,
                             BaseParameter& ioParam, uint32_t inSlot);
     bool IsOnMessageThread() const;
