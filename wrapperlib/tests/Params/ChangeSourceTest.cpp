@@ -31,8 +31,7 @@ const std::vector<Rule>& Rules()
         {"change source compared with a number",
          std::regex(
              R"(([cC]hangeSource\w*|\binOrigin|\borigin)\s*(==|!=|<=|>=|<|>)\s*\d|\d\s*(==|!=)\s*\w*[cC]hangeSource)")},
-        {"change source defined locally",
-         std::regex(R"(constexpr\s+u?int32_t\s+k\w*Source\w*\s*=\s*\d)")},
+        {"change source defined locally", std::regex(R"(\bk\w*(Source|Origin)\w*\s*=\s*\d)")},
         {"message kind passed as a number",
          std::regex(
              R"(\b(PostMessageToMessageQueue|PostControllerMessage|PostOrRun|Post|ControllerMessage::Of)\(\s*-?\d)")},
@@ -70,6 +69,8 @@ TEST(ChangeSourceTest, TheChecksTellNumbersFromNames)
         {"    const bool recordable = inOrigin > 10;", true},
         {"constexpr uint32_t kResetChangeSource = 2;", true},
         {"    static constexpr int32_t kChangeSourceEngine = 3;", true},
+        {"    kReactionSourceEngine = 3,", true},
+        {"constexpr uint32_t kUndoOrigin = 2;", true},
         {"        PostMessageToMessageQueue(3, 0, inKind, ParamValue());", true},
         {"    mHost.PostControllerMessage(4, 3, 0.0f);", true},
         {"    SetParamValue(ChangeSource::kProgram, *id, ParamValue(0.f));", false},
