@@ -360,7 +360,6 @@ public:
     IParamManager& GetParams() override { return *this; }
     uint32_t GetSlotInstrument(uint32_t inSlot, bool inLoadingRecord) const override;
     const InstrumentParamDesc* GetInstrumentTable(uint32_t inInstrumentId) const override;
-    Performance::IMeasureRecorder* GetPerformanceRecorder() override { return nullptr; }
     bool IsRestoringState() const override { return mRestoringState; }
     bool IsLoadRunning() const override { return mLoadRunning; }
     void SetLoadRunning(bool inRunning) override { mLoadRunning = inRunning; }
@@ -395,7 +394,6 @@ public:
     bool SendStateToEngines(uint32_t inPart) override;
     void ReloadMappingsForPart(uint32_t inPart) override;
     void SendPresetParams(uint32_t inPart) override;
-    void RefreshHardwareDisplay() override {}
     void NotifyHostParamValuesChanged() override;
     void BeginPresetUndoStep(uint32_t inPart) override;
     void RecordPresetUndoStep() override;
@@ -405,7 +403,6 @@ public:
     {
         return nullptr;
     }
-    void PreparePartEditor(int32_t /*inPart*/) override {}
     bool GenerateMacros(int32_t inMode, std::optional<uint32_t> inMacro) override;
     void LoadMacroPage(uint32_t inPart, std::optional<uint32_t> inMacro) override;
     bool FixMacro(uint32_t inSlot, uint32_t inMacro) override;
@@ -413,11 +410,6 @@ public:
     void SetMappingCurrentPart(int32_t inPart) override;
     int32_t GetMappingSelectedSlot() const override;
     void SetMappingModeParam(bool inOn) override;
-    bool ApplyStatePreset(const JuceTalveskLib::PresetData& /*inPreset*/,
-                          int32_t /*inValue*/) override
-    {
-        return false;
-    }
     bool CheckInstrumentDescription(uint32_t inInstrumentId) override;
     bool GetSlotGuiText(const std::string& inKey, std::string& outText, int32_t inSlot) override;
     bool GetSlotGuiValue(const std::string& inKey, float& outValue, int32_t inSlot) override;
@@ -425,30 +417,11 @@ public:
                         int32_t inSlot) override;
     void SetSlotGuiValue(const std::string& inKey, float inValue, bool inSave,
                          int32_t inSlot) override;
-    bool GetMidiAssignFlag() const override { return false; }
-    void ExportNKSPerformanceFile() override {}
     OutputHWManager* GetHardwareManager() override;
     void SetHardwareDisplayText(const std::string& inText) override;
     void SelectMidiControllerByName(const std::string& inName) override;
-    void ConvertPresetWithActions(JuceTalveskLib::PresetData& /*ioPreset*/,
-                                  std::vector<JuceTalveskLib::FileToExport>* /*ioFiles*/,
-                                  JuceTalveskLib::PresetData* /*ioPart*/, bool /*inFlag*/) override
-    {
-    }
-    void SetAudioStreamerUrl(const std::string& /*inUrl*/) override {}
     IUndoSystem* GetUndoSystem() override { return &mUndoSystem; }
     MidiConfigManager* GetMidiConfigManager() override;
-    bool ConvertVersionedPreset(PresetPartContext& /*ioContext*/,
-                                uint32_t /*inInstrumentId*/) override
-    {
-        return false;
-    }
-    bool HasSysexConverter(const std::string& /*inFile*/) override { return false; }
-    bool WriteValueMirror(uint32_t /*inSlot*/, bool /*inInternal*/, uint32_t /*inIndex*/,
-                          float /*inValue*/) override
-    {
-        return false;
-    }
 
     // --- IActionController ---------------------------------------------------------------------
     IParamManager& GetParamManager() override { return *this; }
