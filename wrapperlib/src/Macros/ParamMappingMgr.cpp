@@ -9,6 +9,7 @@
 #include "wrapperlib/src/Macros/IParamSelectorView.h"
 #include "wrapperlib/src/Macros/MacroEvaluationSnapshot.h"
 #include "wrapperlib/src/Macros/MappingText.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
@@ -100,24 +101,23 @@ int32_t ParamMappingMgr::StoredNumber(int32_t inId) const
     }
 }
 
-void ParamMappingMgr::Write(int32_t inOrigin, int32_t inId, float inValue)
+void ParamMappingMgr::Write(uint32_t inOrigin, int32_t inId, float inValue)
 {
     if (inId != -1)
-        mController.SetParamValue(static_cast<uint32_t>(inOrigin), static_cast<uint32_t>(inId),
-                                  ParamValue(inValue));
+        mController.SetParamValue(inOrigin, static_cast<uint32_t>(inId), ParamValue(inValue));
 }
 
-void ParamMappingMgr::WriteIfChanged(int32_t inOrigin, int32_t inId, float inValue)
+void ParamMappingMgr::WriteIfChanged(uint32_t inOrigin, int32_t inId, float inValue)
 {
     if (inId != -1)
-        mController.SetParamValueFromAnyThread(static_cast<uint32_t>(inOrigin),
-                                               static_cast<uint32_t>(inId), ParamValue(inValue));
+        mController.SetParamValueFromAnyThread(inOrigin, static_cast<uint32_t>(inId),
+                                               ParamValue(inValue));
 }
 
-void ParamMappingMgr::WriteData(int32_t inOrigin, int32_t inId, const std::string& inBytes)
+void ParamMappingMgr::WriteData(uint32_t inOrigin, int32_t inId, const std::string& inBytes)
 {
     if (inId != -1)
-        mController.SetParamValue(static_cast<uint32_t>(inOrigin), static_cast<uint32_t>(inId),
+        mController.SetParamValue(inOrigin, static_cast<uint32_t>(inId),
                                   ParamValue::FromData(inBytes.data(), inBytes.size()));
 }
 
@@ -394,7 +394,7 @@ bool ParamMappingMgr::ClearSlot(uint32_t inSlot, bool inResyncMacros)
                     WriteMappingParam(family.mMappingParamIds[k], -2, -1, family,
                                       static_cast<uint32_t>(k));
                     if (resync)
-                        SetDestinationTotalValue(2, target, Value(target));
+                        SetDestinationTotalValue(ChangeSource::kProgram, target, Value(target));
                 }
             }
     for (uint32_t r = 0; r < kSlotCount; ++r)
@@ -487,7 +487,8 @@ void ParamMappingMgr::WriteMappingParam(int32_t inMappingParamId, int32_t inSlot
             ioFamily.mTargets.resize(*index + 1, -1);
         ioFamily.mTargets[*index] = inTargetId;
     }
-    WriteData(2, inMappingParamId, std::string(reinterpret_cast<const char*>(&stored), 4));
+    WriteData(ChangeSource::kProgram, inMappingParamId,
+              std::string(reinterpret_cast<const char*>(&stored), 4));
     PublishEngineSnapshot();
 }
 

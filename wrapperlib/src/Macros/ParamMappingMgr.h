@@ -119,7 +119,7 @@ public:
     void ReloadMappingsForPart(uint32_t inPart, const std::function<void()>& inProgress = {});
 
     // --- Loading a slot ---------------------------------------------------------------------
-    void LoadCurrentSlot(int32_t inOrigin, bool inMappings, bool inMacros, bool inHardwareIndexes,
+    void LoadCurrentSlot(uint32_t inOrigin, bool inMappings, bool inMacros, bool inHardwareIndexes,
                          uint32_t inSlot, std::optional<int32_t> inMacroIndex = {});
     // Empty text: inDefault; no variables: a float; otherwise an expression over the variables.
     // Any error is logged and gives -1.
@@ -138,7 +138,7 @@ public:
     bool FixMacro(uint32_t inSlot, uint32_t inMacroIndex);
     bool GenerateMacros(uint32_t inMode, std::optional<uint32_t> inMacroIndex = {});
     int32_t FindHardwareNeighbourMacro(uint32_t inMacroIndex);
-    void ApplyRangeEdit(int32_t inOrigin, int32_t inParamId);
+    void ApplyRangeEdit(uint32_t inOrigin, int32_t inParamId);
 
     // --- Engine side (IMacroEvaluation) -----------------------------------------------------
     void CopyBaseValues(MacroBaseValueCopy& outList) noexcept override;
@@ -182,7 +182,7 @@ public:
     // The destination a companion (amount, envelope, base, total, minimum, maximum) serves.
     int32_t ResolveCompanionTarget(int32_t inParamId) const;
     // A source's new value: a macro moves its destinations, a control forwards its value.
-    void OnSourceChanged(int32_t inOrigin, int32_t inParamId, float inValue);
+    void OnSourceChanged(uint32_t inOrigin, int32_t inParamId, float inValue);
     uint32_t GetCurrentMappingPage(int32_t inType) const;
     int32_t GetEditedMacroIndex() const;
     void SetEditedMacro(int32_t inMacroIndex);
@@ -201,9 +201,9 @@ public:
     float ComputeMacroContribution(const MacroDestination& inDestination,
                                    bool inTwoStateDestination) const;
     float SumMacroContributions(const MacroDestinationList& inList, int32_t inDestination) const;
-    void SetDestinationBaseValue(int32_t inOrigin, int32_t inDestination, float inBase);
-    void SetDestinationTotalValue(int32_t inOrigin, int32_t inDestination, float inTotal);
-    void ForwardMappedControlValue(int32_t inOrigin, int32_t inControl, float inValue);
+    void SetDestinationBaseValue(uint32_t inOrigin, int32_t inDestination, float inBase);
+    void SetDestinationTotalValue(uint32_t inOrigin, int32_t inDestination, float inTotal);
+    void ForwardMappedControlValue(uint32_t inOrigin, int32_t inControl, float inValue);
     void ApplyParamLinks(int32_t inDestination);
     void ResetMacroDestinationParams(const MacroDestination& inDestination);
     void SyncMacroToDestination(int32_t inMacroIndex, int32_t inMappingIndex);
@@ -273,9 +273,9 @@ private:
     float Value(int32_t inId) const;
     // The first 32-bit integer of a parameter's value; -1 when unknown or shorter than 4 bytes.
     int32_t StoredNumber(int32_t inId) const;
-    void Write(int32_t inOrigin, int32_t inId, float inValue);
-    void WriteIfChanged(int32_t inOrigin, int32_t inId, float inValue);
-    void WriteData(int32_t inOrigin, int32_t inId, const std::string& inBytes);
+    void Write(uint32_t inOrigin, int32_t inId, float inValue);
+    void WriteIfChanged(uint32_t inOrigin, int32_t inId, float inValue);
+    void WriteData(uint32_t inOrigin, int32_t inId, const std::string& inBytes);
     // A reserved parameter of slot 0 by name.
     std::optional<int32_t> Reserved(const char* inName) const;
     // A parameter of inSlot's instrument by name.
@@ -297,9 +297,9 @@ private:
     // The selector list of a mappable parameter of slot 0; null (logged when unknown).
     std::vector<IParamSelectorView*>* SelectorsOf(const std::string& inParamName);
     void ListenToMappingParam(int32_t inId);
-    void SetDestinationBaseValueImpl(int32_t inOrigin, int32_t inDestination, float inBase,
+    void SetDestinationBaseValueImpl(uint32_t inOrigin, int32_t inDestination, float inBase,
                                      std::vector<int32_t>& ioVisited);
-    void ForwardMappedControlValueImpl(int32_t inOrigin, int32_t inControl, float inValue,
+    void ForwardMappedControlValueImpl(uint32_t inOrigin, int32_t inControl, float inValue,
                                        std::vector<int32_t>& ioVisited);
     void RefreshDisplayNameImpl(int32_t inParamId, std::vector<int32_t>& ioVisited);
     void MirrorBaseValue(const MacroDestinationList& inList, int32_t inDestination, float inBase,

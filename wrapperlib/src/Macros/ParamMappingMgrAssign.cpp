@@ -6,6 +6,7 @@
 #include "wrapperlib/src/Macros/IMacroPanel.h"
 #include "wrapperlib/src/Macros/IMappingPresetContext.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/IUndoSystem.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
@@ -95,18 +96,19 @@ void ParamMappingMgr::SetMapping(int32_t inControl, int32_t inTarget, int32_t in
     {
         const float v = Value(old);
         if (single)
-            ForwardMappedControlValue(2, old, GetOrAddBaseValue(old, v));
+            ForwardMappedControlValue(ChangeSource::kProgram, old, GetOrAddBaseValue(old, v));
         else
         {
             ResetMacroDestinationParams(details);
-            SetDestinationTotalValue(2, old, v);
+            SetDestinationTotalValue(ChangeSource::kProgram, old, v);
         }
     }
     if (inTarget != -1)
     {
         ListenToParam(inTarget);
         if (single)
-            ForwardMappedControlValue(2, inTarget, GetOrAddBaseValue(inTarget, Value(inTarget)));
+            ForwardMappedControlValue(ChangeSource::kProgram, inTarget,
+                                      GetOrAddBaseValue(inTarget, Value(inTarget)));
         else
         {
             for (SlotMappings& record : mSlotMappings)
@@ -127,11 +129,11 @@ void ParamMappingMgr::SetMapping(int32_t inControl, int32_t inTarget, int32_t in
                 }
             const float w = Value(inTarget);
             ResetMacroDestinationParams(details);
-            Write(8, details.mTotalValueParamId, w);
-            Write(8, details.mAmountParamId, 1.f);
-            Write(8, details.mBaseValueParamId, 0.f);
-            Write(8, details.mMinValueParamId, 0.f);
-            Write(8, details.mMaxValueParamId, 1.f);
+            Write(ChangeSource::kFramework, details.mTotalValueParamId, w);
+            Write(ChangeSource::kFramework, details.mAmountParamId, 1.f);
+            Write(ChangeSource::kFramework, details.mBaseValueParamId, 0.f);
+            Write(ChangeSource::kFramework, details.mMinValueParamId, 0.f);
+            Write(ChangeSource::kFramework, details.mMaxValueParamId, 1.f);
             SetBaseValue(inTarget, 0.f);
             SyncMacroToDestination(-1, inIndex);
         }
@@ -187,7 +189,7 @@ int32_t ParamMappingMgr::SetMapAssignTarget(int32_t inControl)
         int32_t target = -1;
         const bool has =
             mMapAssignTarget != -1 && GetNthMappingIndexOfParam(mMapAssignTarget, target, 0);
-        Write(2, *id, has ? static_cast<float>(target) : -1.f);
+        Write(ChangeSource::kProgram, *id, has ? static_cast<float>(target) : -1.f);
     }
     return mMapAssignTarget;
 }
@@ -213,7 +215,7 @@ int32_t ParamMappingMgr::BeginAssignFromSelector(const std::string& inParamName)
     }
     if (b != -1)
         if (const auto [midi, found] = mController.GetReservedInternalParamId(3, 0); found)
-            Write(2, static_cast<int32_t>(midi), static_cast<float>(b));
+            Write(ChangeSource::kProgram, static_cast<int32_t>(midi), static_cast<float>(b));
     return -1;
 }
 
@@ -256,7 +258,7 @@ bool ParamMappingMgr::AssignFromSelector(const std::string& inControlName,
         }
     }
     if (const auto hw = ResolveName("HardwareMappingChanged", mSelectedSlot))
-        Write(11, *hw, 1.f);
+        Write(ChangeSource::kMappingManager, *hw, 1.f);
     SetMapping(*control, o, inIndex);
     if (mPresetManager != nullptr)
         mPresetManager->NotifyPresetEdited(-1, 0, -1);

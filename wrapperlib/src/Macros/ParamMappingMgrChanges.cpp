@@ -41,14 +41,14 @@ void ParamMappingMgr::ParamChangedNotification(uint32_t inParamId, const ParamVa
     try
     {
         const auto id = static_cast<int32_t>(inParamId);
-        const auto origin = static_cast<int32_t>(inOrigin);
+        const uint32_t origin = inOrigin;
         const float value = FloatOf(inValue);
-        if (origin == 6 || origin == 8)
+        if (origin == ChangeSource::kNotifyOnly || origin == ChangeSource::kFramework)
             return;
         const auto is = [&](const char* inName) { return Reserved(inName) == std::optional(id); };
         if (is("MidiControllerName"))
         {
-            if (origin != 4 && !mHeld)
+            if (origin != ChangeSource::kPresetLock && !mHeld)
             {
                 mReloadingForController = true;
                 ReloadMappingsForPart(0);
@@ -79,7 +79,7 @@ void ParamMappingMgr::ParamChangedNotification(uint32_t inParamId, const ParamVa
             }
             return;
         }
-        if (is("Macro Edited") && origin > 10)
+        if (is("Macro Edited") && origin > ChangeSource::kCompleteEdit)
         {
             SetSelectedMappingParam(-1);
             if (mMacroPanel != nullptr)
@@ -95,9 +95,9 @@ void ParamMappingMgr::ParamChangedNotification(uint32_t inParamId, const ParamVa
         }
         if (is("MapControllerTab"))
         {
-            if (origin == 4 || mHeld)
+            if (origin == ChangeSource::kPresetLock || mHeld)
                 return;
-            if (origin == 5)
+            if (origin == ChangeSource::kMidiLearned)
             {
                 const bool held = value > 0.5f;
                 SetSplitPointModeParam(held);
@@ -109,7 +109,8 @@ void ParamMappingMgr::ParamChangedNotification(uint32_t inParamId, const ParamVa
                 return;
             mSelectedSlot = mCurrentSlot = slot;
             if (mPresetManager != nullptr && !mPresetManager->IsBusyLoading())
-                LoadCurrentSlot(2, false, false, false, static_cast<uint32_t>(slot));
+                LoadCurrentSlot(ChangeSource::kProgram, false, false, false,
+                                static_cast<uint32_t>(slot));
             if (mPresetManager != nullptr)
                 mPresetManager->BrowserSlotShown(static_cast<uint32_t>(slot));
             if (mMacroPanel != nullptr)
@@ -155,13 +156,14 @@ void ParamMappingMgr::ParamChangedNotification(uint32_t inParamId, const ParamVa
                 else if (!anyHeld)
                     mSplitPointSetWhileHeld = false;
             }
-            Write(2, *tab, Value(*tab));
+            Write(ChangeSource::kProgram, *tab, Value(*tab));
             return;
         }
         if (inValue.IsFloat())
         {
             const IUndoSystem* undo = mPresetManager ? mPresetManager->GetUndoSystem() : nullptr;
-            if (origin > 9 || origin == 0 || origin == 3 || origin == 5 ||
+            if (origin > ChangeSource::kUndoable || origin == ChangeSource::kHostAutomation ||
+                origin == ChangeSource::kEngine || origin == ChangeSource::kMidiLearned ||
                 (undo != nullptr && undo->IsApplying()))
                 SetDestinationTotalValue(origin, id, value);
         }
@@ -199,7 +201,7 @@ void ParamMappingMgr::ParamChangedNotification(uint32_t inParamId, const ParamVa
 void ParamMappingMgr::SetMappingModeParam(bool inOn)
 {
     if (const auto id = Reserved("MapAssignModeOn"))
-        Write(2, *id, inOn ? 1.f : 0.f);
+        Write(ChangeSource::kProgram, *id, inOn ? 1.f : 0.f);
     if (mMacroPanel != nullptr)
         mMacroPanel->RepaintContent();
 }
@@ -207,7 +209,7 @@ void ParamMappingMgr::SetMappingModeParam(bool inOn)
 void ParamMappingMgr::SetSplitPointModeParam(bool inOn)
 {
     if (const auto id = Reserved("SplitPointMode"))
-        Write(2, *id, inOn ? 1.f : 0.f);
+        Write(ChangeSource::kProgram, *id, inOn ? 1.f : 0.f);
 }
 
 bool ParamMappingMgr::ProcessHwSelectSlotEvent(uint32_t inSlot, uint32_t inIndex)
@@ -242,7 +244,7 @@ bool ParamMappingMgr::ProcessHwSelectSlotEvent(uint32_t inSlot, uint32_t inIndex
 void ParamMappingMgr::SetSelectedMappingParam(int32_t inParamId)
 {
     if (const auto id = Reserved("CurrentMapAssignTargetParamId"))
-        Write(2, *id, inParamId == -1 ? -1.f : static_cast<float>(inParamId));
+        Write(ChangeSource::kProgram, *id, inParamId == -1 ? -1.f : static_cast<float>(inParamId));
 }
 
 void ParamMappingMgr::AnnounceMacroAssignment(int32_t inParamId, bool inFlag)
@@ -346,7 +348,7 @@ void ParamMappingMgr::ReloadMappingsForPart(uint32_t inPart,
             if (d != 0 && d != inPart)
                 mappings = macros = false;
         }
-        LoadCurrentSlot(4, mappings, macros, hardwareIndexes, d);
+        LoadCurrentSlot(ChangeSource::kPresetLock, mappings, macros, hardwareIndexes, d);
         if (inProgress)
             inProgress();
     }
@@ -362,12 +364,12 @@ void ParamMappingMgr::ReloadMappingsForPart(uint32_t inPart,
     }
     mCurrentSlot = mSelectedSlot;
     if (slots.size() > 1 && (changed || generate))
-        LoadCurrentSlot(4, false, false, false, 0);
+        LoadCurrentSlot(ChangeSource::kPresetLock, false, false, false, 0);
     else if (!emptyPart && !slots.empty())
         mCurrentSlot = mSelectedSlot = static_cast<int32_t>(slots.back());
     if (tab && !mHwSelectPending)
     {
-        Write(8, *tab, static_cast<float>(mSelectedSlot) * 0.33333334f);
+        Write(ChangeSource::kFramework, *tab, static_cast<float>(mSelectedSlot) * 0.33333334f);
         if (mPresetManager != nullptr)
             mPresetManager->BrowserCurrentSlot(static_cast<uint32_t>(mSelectedSlot));
     }

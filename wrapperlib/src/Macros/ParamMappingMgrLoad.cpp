@@ -16,6 +16,7 @@
 #include "wrapperlib/src/Macros/MacroShape.h"
 #include "wrapperlib/src/Macros/MappingNumberText.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/InstrumentParamFunctions.h"
@@ -78,12 +79,12 @@ bool ParamMappingMgr::InsertEnvelopeMidPoint(const EnvelopeControlIds& inEnvelop
     }
     if (n == 1 && inX != Value(e.mPointX[1]) && e.mPointXCount > 2 && e.mPointYCount > 2)
     {
-        Write(8, e.mEnvelopeId, 2.f / static_cast<float>(e.mPointXCount));
-        Write(8, e.mPointX[2], Value(e.mPointX[1]));
-        Write(8, e.mPointY[2], Value(e.mPointY[1]));
+        Write(ChangeSource::kFramework, e.mEnvelopeId, 2.f / static_cast<float>(e.mPointXCount));
+        Write(ChangeSource::kFramework, e.mPointX[2], Value(e.mPointX[1]));
+        Write(ChangeSource::kFramework, e.mPointY[2], Value(e.mPointY[1]));
     }
-    Write(8, e.mPointX[1], inX);
-    Write(8, e.mPointY[1], inY);
+    Write(ChangeSource::kFramework, e.mPointX[1], inX);
+    Write(ChangeSource::kFramework, e.mPointY[1], inY);
     return true;
 }
 
@@ -149,7 +150,7 @@ void ParamMappingMgr::DefaultMacroStep(MappingFamily& ioFamily,
         WriteMappingParam(mapping, kTargetSlotAny, -1, ioFamily, inIndex);
         target = -1;
         if (inIndex == 0 && static_cast<size_t>(k) < record.mMacroIds.size() && k >= 0)
-            Write(8, record.mMacroIds[static_cast<size_t>(k)], 0.f);
+            Write(ChangeSource::kFramework, record.mMacroIds[static_cast<size_t>(k)], 0.f);
     }
     if (inIndex == 0 && k >= 0 && static_cast<size_t>(k) < record.mMacroNameIds.size() &&
         macro != nullptr)
@@ -165,25 +166,28 @@ void ParamMappingMgr::DefaultMacroStep(MappingFamily& ioFamily,
                                               value.GetSize())
                                 : std::string();
             }
-        WriteData(2, record.mMacroNameIds[static_cast<size_t>(k)], macroName);
+        WriteData(ChangeSource::kProgram, record.mMacroNameIds[static_cast<size_t>(k)], macroName);
     }
     if (target == -1)
         return;
     const float cur = Value(target);
     const auto at = [inIndex](const std::vector<int32_t>& inList)
     { return inIndex < inList.size() ? inList[inIndex] : -1; };
-    Write(8, at(ioFamily.mTotalValueIds), cur);
+    Write(ChangeSource::kFramework, at(ioFamily.mTotalValueIds), cur);
     const ExpressionVariableMap variables{{"_CUR_", static_cast<double>(cur)}};
     if (inIndex < ioFamily.mEnvelopes.size())
     {
         const EnvelopeControlIds& e = ioFamily.mEnvelopes[inIndex];
         if (e.mPointXCount >= 2 && e.mPointYCount >= 2)
         {
-            Write(8, e.mEnvelopeId, 1.f / static_cast<float>(e.mPointXCount));
-            Write(8, e.mPointX[0], 0.f);
-            Write(8, e.mPointY[0], EvaluateFormula(envelope.mEnvYMin, 0.f, &variables));
-            Write(8, e.mPointX[1], 1.f);
-            Write(8, e.mPointY[1], EvaluateFormula(envelope.mEnvYMax, 1.f, &variables));
+            Write(ChangeSource::kFramework, e.mEnvelopeId,
+                  1.f / static_cast<float>(e.mPointXCount));
+            Write(ChangeSource::kFramework, e.mPointX[0], 0.f);
+            Write(ChangeSource::kFramework, e.mPointY[0],
+                  EvaluateFormula(envelope.mEnvYMin, 0.f, &variables));
+            Write(ChangeSource::kFramework, e.mPointX[1], 1.f);
+            Write(ChangeSource::kFramework, e.mPointY[1],
+                  EvaluateFormula(envelope.mEnvYMax, 1.f, &variables));
             if (!envelope.mEnvYMid.empty())
                 InsertEnvelopeMidPoint(e, EvaluateFormula(envelope.mEnvXMid, 0.5f, &variables),
                                        EvaluateFormula(envelope.mEnvYMid, 0.5f, &variables));
@@ -194,10 +198,13 @@ void ParamMappingMgr::DefaultMacroStep(MappingFamily& ioFamily,
                 const size_t n = envelope.mSteps.size();
                 for (size_t j = 0; j <= n && j < e.mPointXCount && j < e.mPointYCount; ++j)
                 {
-                    Write(8, e.mPointX[j], static_cast<float>(j) / static_cast<float>(n));
-                    Write(8, e.mPointY[j], EvaluateFormula(steps[j], 0.f, &variables));
+                    Write(ChangeSource::kFramework, e.mPointX[j],
+                          static_cast<float>(j) / static_cast<float>(n));
+                    Write(ChangeSource::kFramework, e.mPointY[j],
+                          EvaluateFormula(steps[j], 0.f, &variables));
                 }
-                Write(8, e.mEnvelopeId, static_cast<float>(n) / static_cast<float>(e.mPointXCount));
+                Write(ChangeSource::kFramework, e.mEnvelopeId,
+                      static_cast<float>(n) / static_cast<float>(e.mPointXCount));
             }
         }
     }
@@ -213,8 +220,8 @@ void ParamMappingMgr::DefaultMacroStep(MappingFamily& ioFamily,
         lo = std::max(lo, cur);
         hi = std::min(hi, cur);
     }
-    Write(8, at(ioFamily.mMinValueIds), lo);
-    Write(8, at(ioFamily.mMaxValueIds), hi);
+    Write(ChangeSource::kFramework, at(ioFamily.mMinValueIds), lo);
+    Write(ChangeSource::kFramework, at(ioFamily.mMaxValueIds), hi);
     SyncMacroToDestination(k, static_cast<int32_t>(inIndex));
     if (mPresetManager != nullptr && inIndex < ioFamily.mOwnerIds.size() &&
         ioFamily.mOwnerIds[inIndex] != -1)
@@ -222,7 +229,7 @@ void ParamMappingMgr::DefaultMacroStep(MappingFamily& ioFamily,
                                        Value(ioFamily.mOwnerIds[inIndex]));
 }
 
-void ParamMappingMgr::LoadCurrentSlot(int32_t inOrigin, bool inMappings, bool inMacros,
+void ParamMappingMgr::LoadCurrentSlot(uint32_t inOrigin, bool inMappings, bool inMacros,
                                       bool inHardwareIndexes, uint32_t inSlot,
                                       std::optional<int32_t> inMacroIndex)
 {
@@ -457,7 +464,7 @@ void ParamMappingMgr::LoadCurrentSlot(int32_t inOrigin, bool inMappings, bool in
         }
     }
 
-    if (inOrigin == 4)
+    if (inOrigin == ChangeSource::kPresetLock)
         for (SlotMappings& each : mSlotMappings)
             for (uint32_t k = 0; k < each.mMacroIds.size(); ++k)
             {
@@ -478,7 +485,7 @@ void ParamMappingMgr::LoadCurrentSlot(int32_t inOrigin, bool inMappings, bool in
                         SetBaseValue(target, lo);
                     const int32_t amount = at(family->mAmountIds);
                     if (amount != -1 && (Value(amount) == 0.5f || Value(amount) == 1.f))
-                        Write(8, amount, (hi + 1.f - lo) * 0.5f);
+                        Write(ChangeSource::kFramework, amount, (hi + 1.f - lo) * 0.5f);
                 }
             }
 
@@ -516,9 +523,9 @@ void ParamMappingMgr::LoadCurrentSlot(int32_t inOrigin, bool inMappings, bool in
                 if (found && details.mMacroParamId != -1)
                 {
                     const float base = GetOrAddBaseValue(target, cur);
-                    Write(8, details.mMacroParamId, base);
+                    Write(ChangeSource::kFramework, details.mMacroParamId, base);
                     for (int32_t control : GetControlsMappedTo(details.mMacroParamId))
-                        Write(8, control, base);
+                        Write(ChangeSource::kFramework, control, base);
                 }
                 SetMacroValue(target, cur);
             }
@@ -535,7 +542,7 @@ void ParamMappingMgr::LoadCurrentSlot(int32_t inOrigin, bool inMappings, bool in
         {
             int32_t target = -1;
             if (owner != -1 && GetMappingIndexOfParam(owner, target))
-                Write(9, owner, Value(target));
+                Write(ChangeSource::kUndoable, owner, Value(target));
         }
     RefreshSelectorIndicators();
     if (inMacroIndex)

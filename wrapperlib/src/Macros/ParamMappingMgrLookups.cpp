@@ -7,6 +7,7 @@
 #include "jucetalvesklib/src/Preset/PresetData.h"
 #include "wrapperlib/src/Macros/MappingWalk.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
@@ -249,7 +250,7 @@ void ParamMappingMgr::SetEditedMacro(int32_t inMacroIndex)
     if (!id)
         return;
     const auto steps = static_cast<int32_t>(MacroEditedSteps());
-    Write(11, *id,
+    Write(ChangeSource::kMappingManager, *id,
           steps - 1 == 0 ? 0.f : static_cast<float>(inMacroIndex) / static_cast<float>(steps - 1));
 }
 

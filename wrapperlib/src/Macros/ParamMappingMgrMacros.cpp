@@ -7,6 +7,7 @@
 #include "wrapperlib/src/Macros/IParamSelectorView.h"
 #include "wrapperlib/src/Macros/MappingWalk.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/ParamInterface.h"
@@ -30,12 +31,13 @@ void ParamMappingMgr::SetMacroValue(int32_t inMacroId, float inValue)
     const uint64_t count = NbMapping(inMacroId);
     if (count <= 1)
         return;
-    Write(8, inMacroId, inValue);
+    Write(ChangeSource::kFramework, inMacroId, inValue);
     for (uint64_t i = 0; i < count; ++i)
     {
         int32_t target = -1;
         if (GetNthMappingIndexOfParam(inMacroId, target, i))
-            SetDestinationBaseValue(2, target, GetOrAddBaseValue(target, Value(target)));
+            SetDestinationBaseValue(ChangeSource::kProgram, target,
+                                    GetOrAddBaseValue(target, Value(target)));
     }
 }
 
@@ -183,7 +185,7 @@ bool ParamMappingMgr::FixMacro(uint32_t inSlot, uint32_t inMacroIndex)
     if (static_cast<int32_t>(inSlot) != mSelectedSlot)
     {
         mSelectedSlot = mCurrentSlot = static_cast<int32_t>(inSlot);
-        LoadCurrentSlot(2, false, false, false, 0);
+        LoadCurrentSlot(ChangeSource::kProgram, false, false, false, 0);
     }
     SetEditedMacro(static_cast<int32_t>(inMacroIndex));
     MappingFamily* family = FindMacroFamily(mSlotMappings[inSlot], inMacroIndex);
@@ -217,7 +219,7 @@ bool ParamMappingMgr::FixMacro(uint32_t inSlot, uint32_t inMacroIndex)
         const float v = Value(macro);
         PARAMS_LOG_AT("gui", eLogWarning,
                       "Reset the macro value (to force update of slot 0 parameter) to " << v);
-        SetDestinationTotalValue(11, macro, v);
+        SetDestinationTotalValue(ChangeSource::kMappingManager, macro, v);
         return true;
     }
     PARAMS_LOG_AT("gui", eLogWarning, "No changes.");
@@ -255,7 +257,7 @@ bool ParamMappingMgr::GenerateMacros(uint32_t inMode, std::optional<uint32_t> in
             mCurrentSlot = 0;
             AssignParamToEditedMacro(neighbour);
             if (k < mSlotMappings[0].mMacroNameIds.size())
-                WriteData(2, mSlotMappings[0].mMacroNameIds[k], name);
+                WriteData(ChangeSource::kProgram, mSlotMappings[0].mMacroNameIds[k], name);
         }
         if (inMode == 2 || !mapped)
         {
@@ -300,7 +302,7 @@ int32_t ParamMappingMgr::FindHardwareNeighbourMacro(uint32_t inMacroIndex)
     return result;
 }
 
-void ParamMappingMgr::ApplyRangeEdit(int32_t inOrigin, int32_t inParamId)
+void ParamMappingMgr::ApplyRangeEdit(uint32_t inOrigin, int32_t inParamId)
 {
     const ParameterDescriptor& edited = Descriptor(inParamId);
     constexpr uint32_t kRangeFlags = kMappingIsAmountParam | kMappingIsAmountEnvParam |
@@ -339,8 +341,8 @@ void ParamMappingMgr::ApplyRangeEdit(int32_t inOrigin, int32_t inParamId)
         }
         if (Descriptor(m).GetItemList().GetItemCount() == 2)
         {
-            WriteIfChanged(8, p.mMinValueParamId, 0.f);
-            WriteIfChanged(8, p.mMaxValueParamId, 1.f);
+            WriteIfChanged(ChangeSource::kFramework, p.mMinValueParamId, 0.f);
+            WriteIfChanged(ChangeSource::kFramework, p.mMaxValueParamId, 1.f);
         }
         const float lo = Value(p.mMinValueParamId);
         const float hi = Value(p.mMaxValueParamId);
@@ -348,14 +350,14 @@ void ParamMappingMgr::ApplyRangeEdit(int32_t inOrigin, int32_t inParamId)
         if (inParamId == p.mMinValueParamId &&
             (edited.mMappingFlags & kMappingIsMinValueParam) != 0)
         {
-            Write(8, p.mBaseValueParamId, lo);
-            Write(8, p.mAmountParamId, amount);
+            Write(ChangeSource::kFramework, p.mBaseValueParamId, lo);
+            Write(ChangeSource::kFramework, p.mAmountParamId, amount);
             SetDestinationBaseValue(inOrigin, m, lo);
             return;
         }
         if (inParamId == p.mMaxValueParamId &&
             (edited.mMappingFlags & kMappingIsMaxValueParam) != 0)
-            Write(8, p.mAmountParamId, amount);
+            Write(ChangeSource::kFramework, p.mAmountParamId, amount);
     }
     SetDestinationBaseValue(inOrigin, m, GetOrAddBaseValue(m, Value(m)));
 }

@@ -23,9 +23,9 @@ namespace
 {
 using MappingWalk::AlreadyVisited;
 
-bool OriginIsInternal(int32_t inOrigin)
+bool OriginIsInternal(uint32_t inOrigin)
 {
-    return inOrigin >= 1 && inOrigin <= 10;
+    return inOrigin >= ChangeSource::kSilent && inOrigin <= ChangeSource::kCompleteEdit;
 }
 } // namespace
 
@@ -74,13 +74,14 @@ float ParamMappingMgr::SumMacroContributions(const MacroDestinationList& inList,
     return sum;
 }
 
-void ParamMappingMgr::SetDestinationBaseValue(int32_t inOrigin, int32_t inDestination, float inBase)
+void ParamMappingMgr::SetDestinationBaseValue(uint32_t inOrigin, int32_t inDestination,
+                                              float inBase)
 {
     std::vector<int32_t> visited;
     SetDestinationBaseValueImpl(inOrigin, inDestination, inBase, visited);
 }
 
-void ParamMappingMgr::SetDestinationBaseValueImpl(int32_t inOrigin, int32_t inDestination,
+void ParamMappingMgr::SetDestinationBaseValueImpl(uint32_t inOrigin, int32_t inDestination,
                                                   float inBase, std::vector<int32_t>& ioVisited)
 {
     if (inDestination == -1 || AlreadyVisited(ioVisited, inDestination, "SetDestinationBaseValue"))
@@ -103,7 +104,7 @@ void ParamMappingMgr::SetDestinationBaseValueImpl(int32_t inOrigin, int32_t inDe
                 mPresetManager->NotifyPresetEdited(inDestination, 0,
                                                    Descriptor(inDestination).mSingleId);
         }
-        Write(9, inDestination, total);
+        Write(ChangeSource::kUndoable, inDestination, total);
         if (opened)
             mController.EndEdit(ChangeSource::kMappingManager,
                                 static_cast<uint32_t>(inDestination));
@@ -114,12 +115,12 @@ void ParamMappingMgr::SetDestinationBaseValueImpl(int32_t inOrigin, int32_t inDe
         {
             int32_t target = -1;
             if (GetNthMappingIndexOfParam(inDestination, target, i))
-                SetDestinationBaseValueImpl(2, target, GetOrAddBaseValue(target, Value(target)),
-                                            ioVisited);
+                SetDestinationBaseValueImpl(ChangeSource::kProgram, target,
+                                            GetOrAddBaseValue(target, Value(target)), ioVisited);
         }
 }
 
-void ParamMappingMgr::SetDestinationTotalValue(int32_t inOrigin, int32_t inDestination,
+void ParamMappingMgr::SetDestinationTotalValue(uint32_t inOrigin, int32_t inDestination,
                                                float inTotal)
 {
     if (inDestination == -1)
@@ -136,10 +137,11 @@ void ParamMappingMgr::SetDestinationTotalValue(int32_t inOrigin, int32_t inDesti
         return;
     for (const MacroDestination& entry : list)
         if (entry.mMacroParamId != -1 && entry.mAmountParamId == -1 && !OriginIsInternal(inOrigin))
-            Write(9, entry.mMacroParamId, clampedBase);
+            Write(ChangeSource::kUndoable, entry.mMacroParamId, clampedBase);
     for (const MacroDestination& entry : list)
     {
-        if (entry.mMacroParamId == -1 || entry.mAmountParamId == -1 || inOrigin < 11)
+        if (entry.mMacroParamId == -1 || entry.mAmountParamId == -1 ||
+            inOrigin < ChangeSource::kMappingManager)
             continue;
         const auto slot = SlotOf(entry.mMacroParamId);
         if (!slot || *slot == 0)
@@ -150,11 +152,12 @@ void ParamMappingMgr::SetDestinationTotalValue(int32_t inOrigin, int32_t inDesti
             if (e.mPointXCount >= 2 && e.mPointYCount >= 2)
             {
                 for (int32_t id : {e.mPointX[0], e.mPointY[0], e.mPointX[1], e.mPointY[1]})
-                    WriteIfChanged(8, id, 0.f);
-                WriteIfChanged(8, e.mEnvelopeId, 1.f / static_cast<float>(e.mPointXCount));
+                    WriteIfChanged(ChangeSource::kFramework, id, 0.f);
+                WriteIfChanged(ChangeSource::kFramework, e.mEnvelopeId,
+                               1.f / static_cast<float>(e.mPointXCount));
             }
         }
-        Write(9, inDestination, inTotal);
+        Write(ChangeSource::kUndoable, inDestination, inTotal);
     }
 }
 
@@ -167,18 +170,18 @@ void ParamMappingMgr::MirrorBaseValue(const MacroDestinationList& inList, int32_
     {
         if (entry.mMacroParamId == -1 || entry.mAmountParamId != -1)
             continue;
-        Write(8, entry.mMacroParamId, inBase);
+        Write(ChangeSource::kFramework, entry.mMacroParamId, inBase);
         for (int32_t control : GetControlsMappedTo(entry.mMacroParamId))
         {
-            Write(8, control, inBase);
+            Write(ChangeSource::kFramework, control, inBase);
             int32_t totalId = -1;
             if (GetTotalValueParamOfControl(control, totalId) && totalId != -1)
-                Write(8, totalId, inTotal);
+                Write(ChangeSource::kFramework, totalId, inTotal);
         }
         RefreshParamSelectors(entry.mMacroParamId, inDestination, 0);
         RefreshDisplayName(entry.mMacroParamId);
     }
-    Write(8, inDestination, inTotal);
+    Write(ChangeSource::kFramework, inDestination, inTotal);
 }
 
 void ParamMappingMgr::WriteDestinationCompanions(const MacroDestinationList& inList,
@@ -189,15 +192,15 @@ void ParamMappingMgr::WriteDestinationCompanions(const MacroDestinationList& inL
         if (entry.mMacroParamId == -1 || entry.mAmountParamId == -1)
             continue;
         const float amount = Value(entry.mAmountParamId);
-        Write(8, entry.mBaseValueParamId, inBase);
-        Write(8, entry.mTotalValueParamId, inTotal);
-        Write(8, inDestination, inTotal);
-        Write(8, entry.mMinValueParamId, inBase);
-        Write(8, entry.mMaxValueParamId, inBase + 2.f * amount - 1.f);
+        Write(ChangeSource::kFramework, entry.mBaseValueParamId, inBase);
+        Write(ChangeSource::kFramework, entry.mTotalValueParamId, inTotal);
+        Write(ChangeSource::kFramework, inDestination, inTotal);
+        Write(ChangeSource::kFramework, entry.mMinValueParamId, inBase);
+        Write(ChangeSource::kFramework, entry.mMaxValueParamId, inBase + 2.f * amount - 1.f);
     }
 }
 
-void ParamMappingMgr::OnSourceChanged(int32_t inOrigin, int32_t inParamId, float inValue)
+void ParamMappingMgr::OnSourceChanged(uint32_t inOrigin, int32_t inParamId, float inValue)
 {
     if (!IsMappingSource(inParamId))
         return;
@@ -207,13 +210,13 @@ void ParamMappingMgr::OnSourceChanged(int32_t inOrigin, int32_t inParamId, float
         ForwardMappedControlValue(inOrigin, inParamId, inValue);
 }
 
-void ParamMappingMgr::ForwardMappedControlValue(int32_t inOrigin, int32_t inControl, float inValue)
+void ParamMappingMgr::ForwardMappedControlValue(uint32_t inOrigin, int32_t inControl, float inValue)
 {
     std::vector<int32_t> visited;
     ForwardMappedControlValueImpl(inOrigin, inControl, inValue, visited);
 }
 
-void ParamMappingMgr::ForwardMappedControlValueImpl(int32_t inOrigin, int32_t inControl,
+void ParamMappingMgr::ForwardMappedControlValueImpl(uint32_t inOrigin, int32_t inControl,
                                                     float inValue, std::vector<int32_t>& ioVisited)
 {
     if (AlreadyVisited(ioVisited, inControl, "ForwardMappedControlValue"))
@@ -223,20 +226,24 @@ void ParamMappingMgr::ForwardMappedControlValueImpl(int32_t inOrigin, int32_t in
     int32_t target = -1;
     if (!GetNthMappingIndexOfParam(inControl, target, 0))
         return;
-    const bool recordable = inOrigin > 10 || inOrigin == 5;
+    const bool recordable =
+        inOrigin > ChangeSource::kCompleteEdit || inOrigin == ChangeSource::kMidiLearned;
     const auto record = [&](int32_t inId, bool inForce)
     {
-        mController.RecordParamChange(static_cast<uint32_t>(inOrigin), static_cast<uint32_t>(inId),
-                                      ParamValue(inValue), inForce);
+        mController.RecordParamChange(inOrigin, static_cast<uint32_t>(inId), ParamValue(inValue),
+                                      inForce);
     };
     if (!IsMappable(target))
     {
-        int32_t origin = 8;
+        uint32_t origin = ChangeSource::kFramework;
         if (plain)
         {
             if (recordable)
                 record(target, false);
-            origin = inOrigin == 5 || inOrigin == 0 ? 2 : 11;
+            origin =
+                inOrigin == ChangeSource::kMidiLearned || inOrigin == ChangeSource::kHostAutomation
+                    ? ChangeSource::kProgram
+                    : ChangeSource::kMappingManager;
         }
         else
             SetBaseValue(inControl, inValue);
@@ -255,15 +262,15 @@ void ParamMappingMgr::ForwardMappedControlValueImpl(int32_t inOrigin, int32_t in
         if (recordable)
             record(inControl, true);
         SetBaseValue(target, inValue);
-        SetDestinationBaseValue(8, target, inValue);
+        SetDestinationBaseValue(ChangeSource::kFramework, target, inValue);
         SetMacroValue(target, Value(target));
     }
-    if (inOrigin > 9 || inOrigin == 5)
+    if (inOrigin > ChangeSource::kUndoable || inOrigin == ChangeSource::kMidiLearned)
     {
         bool opened = false;
         if (plain)
         {
-            if (inOrigin != 5)
+            if (inOrigin != ChangeSource::kMidiLearned)
                 opened = mController.BeginEdit(ChangeSource::kMappingManager,
                                                static_cast<uint32_t>(target));
             if (mPresetManager != nullptr)
@@ -271,7 +278,9 @@ void ParamMappingMgr::ForwardMappedControlValueImpl(int32_t inOrigin, int32_t in
                                                    static_cast<int32_t>(SlotOf(target).value_or(0)),
                                                    Descriptor(target).mSingleId);
         }
-        Write(inOrigin == 5 ? 8 : 9, target, NbMapping(target) == 1 ? inValue : Value(target));
+        Write(inOrigin == ChangeSource::kMidiLearned ? ChangeSource::kFramework
+                                                     : ChangeSource::kUndoable,
+              target, NbMapping(target) == 1 ? inValue : Value(target));
         if (opened)
             mController.EndEdit(ChangeSource::kMappingManager, static_cast<uint32_t>(target));
     }
@@ -292,12 +301,12 @@ void ParamMappingMgr::ApplyParamLinks(int32_t inDestination)
         const auto linked = ResolveName(link.mLinkedParam, mCurrentSlot);
         if (!linked || (link.mLinkedIfValue != -1.f && Value(*linked) != link.mLinkedIfValue))
             continue;
-        Write(2, *linked, link.mLinkedValue);
+        Write(ChangeSource::kProgram, *linked, link.mLinkedValue);
         if (link.mLinkedParam2.empty())
             continue;
         const auto linked2 = ResolveName(link.mLinkedParam2, mCurrentSlot);
         if (linked2 && (link.mLinkedIfValue2 == -1.f || Value(*linked2) == link.mLinkedIfValue2))
-            Write(2, *linked2, link.mLinkedValue2);
+            Write(ChangeSource::kProgram, *linked2, link.mLinkedValue2);
     }
 }
 
@@ -305,21 +314,22 @@ void ParamMappingMgr::ResetMacroDestinationParams(const MacroDestination& inDest
 {
     if (inDestination.mAmountParamId == -1)
         return;
-    WriteIfChanged(8, inDestination.mAmountParamId, 1.f);
-    WriteIfChanged(8, inDestination.mBaseValueParamId, 0.f);
-    WriteIfChanged(8, inDestination.mTotalValueParamId, 0.f);
-    WriteIfChanged(8, inDestination.mMinValueParamId, 0.f);
-    WriteIfChanged(8, inDestination.mMaxValueParamId, 1.f);
+    WriteIfChanged(ChangeSource::kFramework, inDestination.mAmountParamId, 1.f);
+    WriteIfChanged(ChangeSource::kFramework, inDestination.mBaseValueParamId, 0.f);
+    WriteIfChanged(ChangeSource::kFramework, inDestination.mTotalValueParamId, 0.f);
+    WriteIfChanged(ChangeSource::kFramework, inDestination.mMinValueParamId, 0.f);
+    WriteIfChanged(ChangeSource::kFramework, inDestination.mMaxValueParamId, 1.f);
     const EnvelopeControlIds& e = inDestination.mEnvelope;
     if (e.mPointXCount >= 2 && e.mPointYCount >= 2)
     {
-        WriteIfChanged(8, e.mPointX[0], 0.f);
-        WriteIfChanged(8, e.mPointY[0], 0.f);
-        WriteIfChanged(8, e.mPointX[1], 1.f);
-        WriteIfChanged(8, e.mPointY[1], 1.f);
+        WriteIfChanged(ChangeSource::kFramework, e.mPointX[0], 0.f);
+        WriteIfChanged(ChangeSource::kFramework, e.mPointY[0], 0.f);
+        WriteIfChanged(ChangeSource::kFramework, e.mPointX[1], 1.f);
+        WriteIfChanged(ChangeSource::kFramework, e.mPointY[1], 1.f);
     }
     if (e.mPointXCount > 0)
-        WriteIfChanged(8, e.mEnvelopeId, 1.f / static_cast<float>(e.mPointXCount));
+        WriteIfChanged(ChangeSource::kFramework, e.mEnvelopeId,
+                       1.f / static_cast<float>(e.mPointXCount));
 }
 
 void ParamMappingMgr::SyncMacroToDestination(int32_t inMacroIndex, int32_t inMappingIndex)
@@ -354,9 +364,9 @@ void ParamMappingMgr::SyncMacroToDestination(int32_t inMacroIndex, int32_t inMap
     }
     if (allTwoState)
     {
-        Write(8, at(family->mMinValueIds, b), 0.f);
-        Write(8, at(family->mMaxValueIds, b), 1.f);
-        Write(8, at(family->mAmountIds, b), 1.f);
+        Write(ChangeSource::kFramework, at(family->mMinValueIds, b), 0.f);
+        Write(ChangeSource::kFramework, at(family->mMaxValueIds, b), 1.f);
+        Write(ChangeSource::kFramework, at(family->mAmountIds, b), 1.f);
         std::vector<std::pair<float, float>> intervals{{0.f, 1.f}};
         for (size_t j = 0; j < family->mMappingParamIds.size(); ++j)
         {
@@ -383,7 +393,7 @@ void ParamMappingMgr::SyncMacroToDestination(int32_t inMacroIndex, int32_t inMap
         }
         if (intervals.empty())
         {
-            Write(8, owner, 1.f);
+            Write(ChangeSource::kFramework, owner, 1.f);
             for (size_t j = 0; j <= b && j < family->mMappingParamIds.size(); ++j)
             {
                 const int32_t t = targetOf(j);
@@ -392,11 +402,11 @@ void ParamMappingMgr::SyncMacroToDestination(int32_t inMacroIndex, int32_t inMap
                 const EnvelopeControlIds& e = family->mEnvelopes[j];
                 const int32_t m = MacroShape::ActiveSegments(e.mPointXCount, Value(e.mEnvelopeId));
                 if (static_cast<uint32_t>(m) < e.mPointYCount)
-                    Write(8, e.mPointY[static_cast<size_t>(m)], Value(t));
+                    Write(ChangeSource::kFramework, e.mPointY[static_cast<size_t>(m)], Value(t));
             }
         }
         else
-            Write(8, owner, intervals.front().first);
+            Write(ChangeSource::kFramework, owner, intervals.front().first);
         return;
     }
 
@@ -404,7 +414,7 @@ void ParamMappingMgr::SyncMacroToDestination(int32_t inMacroIndex, int32_t inMap
     const float lo = Value(at(family->mMinValueIds, b));
     const float hi = Value(at(family->mMaxValueIds, b));
     const float r = hi - lo;
-    Write(8, at(family->mAmountIds, b), (r + 1.f) / 2.f);
+    Write(ChangeSource::kFramework, at(family->mAmountIds, b), (r + 1.f) / 2.f);
     const float t = r == 0.f ? 1.f : (total - lo) / r;
     int32_t withTarget = 0;
     for (size_t j = 0; j < family->mMappingParamIds.size() && j < 36 && withTarget < 2; ++j)
@@ -427,7 +437,7 @@ void ParamMappingMgr::SyncMacroToDestination(int32_t inMacroIndex, int32_t inMap
             else if (std::min(y0, y1) <= t && t <= std::max(y0, y1) && y0 != y1)
                 x = x0 + (x1 - x0) * (t - y0) / (y1 - y0);
         }
-        Write(8, owner, x);
+        Write(ChangeSource::kFramework, owner, x);
     }
     else if (e.mPointXCount >= 2 && e.mPointYCount >= 2)
     {
@@ -436,16 +446,17 @@ void ParamMappingMgr::SyncMacroToDestination(int32_t inMacroIndex, int32_t inMap
         const float c = Value(owner);
         if (c == 1.f)
         {
-            Write(8, e.mEnvelopeId, 1.f / static_cast<float>(e.mPointXCount));
-            Write(8, e.mPointY[1], t);
-            Write(8, e.mPointX[1], c);
+            Write(ChangeSource::kFramework, e.mEnvelopeId,
+                  1.f / static_cast<float>(e.mPointXCount));
+            Write(ChangeSource::kFramework, e.mPointY[1], t);
+            Write(ChangeSource::kFramework, e.mPointX[1], c);
         }
         else if (InsertEnvelopeMidPoint(e, c, t) && y0 == y1)
         {
-            Write(8, e.mPointY[0], t);
-            Write(8, e.mPointX[1], std::max(c, 0.5f));
+            Write(ChangeSource::kFramework, e.mPointY[0], t);
+            Write(ChangeSource::kFramework, e.mPointX[1], std::max(c, 0.5f));
         }
     }
-    SetDestinationBaseValue(2, target, lo);
+    SetDestinationBaseValue(ChangeSource::kProgram, target, lo);
 }
 } // namespace Talvesk::WrapperLib

@@ -1,5 +1,6 @@
 #include "wrapperlib/src/Params/UndoableChanges.h"
 
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/ParamItemList.h"
@@ -17,8 +18,6 @@ namespace Talvesk::WrapperLib
 {
 namespace
 {
-constexpr uint32_t kUndoOrigin = 2;
-
 // Six decimals less the last three: three decimals, truncated. Independent of the locale.
 std::string ShortDecimal(float inValue)
 {
@@ -57,9 +56,9 @@ bool ParameterUndoableChange::MergeWith(const UndoableChange& inNewer)
 
 bool ParameterUndoableChange::SetValue(const ParamValue& inValue)
 {
-    mController.BeginEdit(kUndoOrigin, mParamId);
-    mController.SetParamValue(kUndoOrigin, mParamId, inValue);
-    mController.EndEdit(kUndoOrigin, mParamId);
+    mController.BeginEdit(ChangeSource::kProgram, mParamId);
+    mController.SetParamValue(ChangeSource::kProgram, mParamId, inValue);
+    mController.EndEdit(ChangeSource::kProgram, mParamId);
     if (IUndoPresetTarget* presets = PresetTargetOf(mController))
         presets->MarkModifiedAndNotify();
     return true;

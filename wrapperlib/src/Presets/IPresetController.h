@@ -46,6 +46,8 @@ class IPresetController
 {
 public:
     virtual ~IPresetController() = default;
+    // Operations with a body here have a no-opinion answer: an implementation overrides only
+    // what it does.
 
     virtual IParamManager& GetParams() = 0;
     // The catalogue instrument of a slot's active or loading record (0 = empty).
@@ -53,7 +55,7 @@ public:
     // The parameter table of an instrument; null when it has none.
     virtual const InstrumentParamDesc* GetInstrumentTable(uint32_t inInstrumentId) const = 0;
     // The performance timer's recorder; may be null.
-    virtual Performance::IMeasureRecorder* GetPerformanceRecorder() = 0;
+    virtual Performance::IMeasureRecorder* GetPerformanceRecorder() { return nullptr; }
 
     // --- Flags ---------------------------------------------------------------------------------
     virtual bool IsRestoringState() const = 0;
@@ -97,7 +99,7 @@ public:
     // Sends the preset-saved parameters of the part to the engine queues; the manager closes
     // the load itself.
     virtual void SendPresetParams(uint32_t inPart) = 0;
-    virtual void RefreshHardwareDisplay() = 0;
+    virtual void RefreshHardwareDisplay() {}
     virtual void NotifyHostParamValuesChanged() = 0;
 
     // --- Preset undo steps ---------------------------------------------------------------------
@@ -108,7 +110,7 @@ public:
     // --- Forwarded services --------------------------------------------------------------------
     virtual SlotUIBuilders* GetSlotUIBuilders() = 0;
     virtual UIBuilder* CreateUIBuilder(juce::Component* inComponent, uint32_t inSlot) = 0;
-    virtual void PreparePartEditor(int32_t inPart) = 0;
+    virtual void PreparePartEditor(int32_t /*inPart*/) {}
     virtual bool GenerateMacros(int32_t inMode, std::optional<uint32_t> inMacro) = 0;
     virtual void LoadMacroPage(uint32_t inPart, std::optional<uint32_t> inMacro) = 0;
     // FixMacro of the mapping manager; true when it changed something.
@@ -117,7 +119,11 @@ public:
     virtual void SetMappingCurrentPart(int32_t inPart) = 0;
     virtual int32_t GetMappingSelectedSlot() const = 0;
     virtual void SetMappingModeParam(bool inOn) = 0;
-    virtual bool ApplyStatePreset(const JuceTalveskLib::PresetData& inPreset, int32_t inValue) = 0;
+    virtual bool ApplyStatePreset(const JuceTalveskLib::PresetData& /*inPreset*/,
+                                  int32_t /*inValue*/)
+    {
+        return false;
+    }
     virtual bool CheckInstrumentDescription(uint32_t inInstrumentId) = 0;
     virtual bool GetSlotGuiText(const std::string& inKey, std::string& outText, int32_t inSlot) = 0;
     virtual bool GetSlotGuiValue(const std::string& inKey, float& outValue, int32_t inSlot) = 0;
@@ -125,26 +131,35 @@ public:
                                 int32_t inSlot) = 0;
     virtual void SetSlotGuiValue(const std::string& inKey, float inValue, bool inSave,
                                  int32_t inSlot) = 0;
-    virtual bool GetMidiAssignFlag() const = 0;
-    virtual void ExportNKSPerformanceFile() = 0;
+    virtual bool GetMidiAssignFlag() const { return false; }
+    virtual void ExportNKSPerformanceFile() {}
     virtual OutputHWManager* GetHardwareManager() = 0;
     // Stores the text and writes it into "Hardware Display" (cut to its data size).
     virtual void SetHardwareDisplayText(const std::string& inText) = 0;
     virtual void SelectMidiControllerByName(const std::string& inName) = 0;
-    virtual void ConvertPresetWithActions(JuceTalveskLib::PresetData& ioPreset,
-                                          std::vector<JuceTalveskLib::FileToExport>* ioFiles,
-                                          JuceTalveskLib::PresetData* ioPart, bool inFlag) = 0;
-    virtual void SetAudioStreamerUrl(const std::string& inUrl) = 0;
+    virtual void ConvertPresetWithActions(JuceTalveskLib::PresetData& /*ioPreset*/,
+                                          std::vector<JuceTalveskLib::FileToExport>* /*ioFiles*/,
+                                          JuceTalveskLib::PresetData* /*ioPart*/, bool /*inFlag*/)
+    {
+    }
+    virtual void SetAudioStreamerUrl(const std::string& /*inUrl*/) {}
     virtual IUndoSystem* GetUndoSystem() = 0;
     virtual MidiConfigManager* GetMidiConfigManager() = 0;
     // The converter of presets saved under older descriptions of the part's instrument; this
     // product's changes nothing and answers false.
-    virtual bool ConvertVersionedPreset(PresetPartContext& ioContext, uint32_t inInstrumentId) = 0;
+    virtual bool ConvertVersionedPreset(PresetPartContext& /*ioContext*/,
+                                        uint32_t /*inInstrumentId*/)
+    {
+        return false;
+    }
     // The SysEx preset converter for a file; this product has none.
-    virtual bool HasSysexConverter(const std::string& inFile) = 0;
+    virtual bool HasSysexConverter(const std::string& /*inFile*/) { return false; }
     // Writes the value mirror of the engine side through the hosting's thread-safe path;
     // false when there is no process-data manager or the mirror is suspended.
-    virtual bool WriteValueMirror(uint32_t inSlot, bool inInternal, uint32_t inIndex,
-                                  float inValue) = 0;
+    virtual bool WriteValueMirror(uint32_t /*inSlot*/, bool /*inInternal*/, uint32_t /*inIndex*/,
+                                  float /*inValue*/)
+    {
+        return false;
+    }
 };
 } // namespace Talvesk::WrapperLib

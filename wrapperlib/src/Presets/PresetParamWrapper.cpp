@@ -249,8 +249,8 @@ void PresetParamWrapper::ApplyParamFromPreset(const PresetData& inPreset, uint32
     const ParameterDescriptor& descriptor = Descriptor(inParamId, inAsync);
     const std::string key = KeyOf(SlotOfParamId(inParamId), descriptor.mName);
     IParamManager& params = mController->GetParams();
-    const int32_t origin = CurrentSelection().mOrigin.load();
-    const bool direct = origin != 2;
+    const auto origin = static_cast<uint32_t>(CurrentSelection().mOrigin.load());
+    const bool direct = origin != ChangeSource::kProgram;
     BaseParameter* object = direct ? params.FindParamObject(inParamId, inAsync) : nullptr;
     if (direct && !object)
         return;

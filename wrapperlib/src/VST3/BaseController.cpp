@@ -279,14 +279,38 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* inContext)
 
 tresult BaseController::InitializeSteps(FUnknown* inContext)
 {
+    if (!AttachToHost(inContext))
+        return kResultFalse;
+    CreateScratchFolder();
+    CreatePresetManager();
+    const uint32_t instrument = CreateMainContentLoader();
+    ReadHostName(inContext);
+    if (!ReadParameterDescription())
+        return kResultFalse;
+    if (!InitParameterMapping(instrument))
+        return kResultFalse;
+    BuildUnitsAndPrograms();
+    ReadActionsHook();
+    if (!InitProcessing())
+        return kResultFalse;
+    ApplyStartupPreset();
+    RegisterOwnReservedListeners();
+    ReadHostKindAndMidi();
+    FinishInitialize();
+    TLOG(kInitCategory, eLogDebug, "Out : BaseController:1031 [initialize] ");
+    return kResultOk;
+}
+
+bool BaseController::AttachToHost(FUnknown* inContext)
+{
     OnInitializeBegin();
     mNotifier.Reopen();
     PrepareMidiHook();
 
     if (hostContext)
-        return kResultFalse;
+        return false;
     if (EditControllerEx1::initialize(inContext) != kResultOk)
-        return kResultFalse;
+        return false;
 
     if (IsPlainHost() && inContext)
     {
@@ -298,18 +322,24 @@ tresult BaseController::InitializeSteps(FUnknown* inContext)
         mNksHost = nks;
         SetNksHostHook(mNksHost);
     }
+    return true;
+}
 
+void BaseController::CreateScratchFolder()
+{
     // Scratch files go below the data root, never into the installed bundle.
     const std::string dataFolder = ProductDataFolder();
-    if (!dataFolder.empty())
-    {
-        std::error_code error;
-        std::filesystem::create_directories(dataFolder + "/tmp", error);
-        if (error)
-            TLOG(kInitCategory, eLogWarning,
-                 "could not create " << dataFolder << "/tmp: " << error.message());
-    }
+    if (dataFolder.empty())
+        return;
+    std::error_code error;
+    std::filesystem::create_directories(dataFolder + "/tmp", error);
+    if (error)
+        TLOG(kInitCategory, eLogWarning,
+             "could not create " << dataFolder << "/tmp: " << error.message());
+}
 
+void BaseController::CreatePresetManager()
+{
     mPresetManager.reset();
     mPresetManager = std::make_unique<PresetManager>(this);
     mPresetManager->AddListener(this);
@@ -317,7 +347,10 @@ tresult BaseController::InitializeSteps(FUnknown* inContext)
 
     mSlots[0][0].mPreferences.Load();
     InitPresetDatabase();
+}
 
+uint32_t BaseController::CreateMainContentLoader()
+{
     const std::vector<std::string> controllerNames = ReadControllerNamesHook();
     if (mSlots[0][0].mInstrumentId == 0)
         mSlots[0][0].mInstrumentId = mIdentity.mInstrumentId;
@@ -325,58 +358,66 @@ tresult BaseController::InitializeSteps(FUnknown* inContext)
     const uint32_t instrument = mSlots[0][0].mInstrumentId;
     mSlots[0][0].mInstrumentId = 0;
     mContentLoader = CreateContentLoader(instrument, true, controllerNames);
+    return instrument;
+}
 
+void BaseController::ReadHostName(FUnknown* inContext)
+{
     mHostName.clear();
-    if (inContext)
+    if (!inContext)
+        return;
+    Vst::IHostApplication* application = nullptr;
+    if (inContext->queryInterface(Vst::IHostApplication::iid,
+                                  reinterpret_cast<void**>(&application)) == kResultOk &&
+        application)
     {
-        Vst::IHostApplication* application = nullptr;
-        if (inContext->queryInterface(Vst::IHostApplication::iid,
-                                      reinterpret_cast<void**>(&application)) == kResultOk &&
-            application)
+        Vst::String128 name = {};
+        if (application->getName(name) == kResultOk)
         {
-            Vst::String128 name = {};
-            if (application->getName(name) == kResultOk)
-            {
-                name[127] = 0;
-                mHostName = VstParam::HostTextToUtf8(name);
-            }
-            application->release();
+            name[127] = 0;
+            mHostName = VstParam::HostTextToUtf8(name);
         }
+        application->release();
     }
+}
 
+bool BaseController::ReadParameterDescription()
+{
     if (mParamXML.empty())
-        return kResultFalse;
+        return false;
     {
         CTiming timing("Read Parameter XML " + GetFileName(mParamXML), eLogNotice, "timing");
         if (mContentLoader->LoadOnce(mParamXML, mHostName) == MultiThreadLoader::kLoadFailed)
-            return kResultFalse;
+            return false;
     }
     InitDefaultPresetHook();
 
     if (!RegisterParameters())
-        return kResultFalse;
+        return false;
     ResolveReactionIdsHook();
     mSlots[0][0].mInstrumentUI = mInstrumentName;
+    return true;
+}
 
-    if (mPresetManager && mParamMappingMgr)
+bool BaseController::InitParameterMapping(uint32_t inInstrument)
+{
+    if (!mPresetManager || !mParamMappingMgr)
+        return true;
+    if (!mParamXML.empty())
+        mParamMappingMgr->SetResourcesFolder(GetParentFolder(mParamXML));
+    if (!mParamMappingMgr->Init(&GetMappingContext(), inInstrument))
     {
-        if (!mParamXML.empty())
-            mParamMappingMgr->SetResourcesFolder(GetParentFolder(mParamXML));
-        if (!mParamMappingMgr->Init(&GetMappingContext(), instrument))
-        {
-            TLOG(kInitCategory, eLogError,
-                 "parameter mapping not available: the mapping preferences could not be read");
-            return kResultFalse;
-        }
-        mParamMappingMgr->InitializeSlot(0, instrument);
-        mParamMappingMgr->SwapStagingSlot(0);
+        TLOG(kInitCategory, eLogError,
+             "parameter mapping not available: the mapping preferences could not be read");
+        return false;
     }
+    mParamMappingMgr->InitializeSlot(0, inInstrument);
+    mParamMappingMgr->SwapStagingSlot(0);
+    return true;
+}
 
-    BuildUnitsAndPrograms();
-    ReadActionsHook();
-    if (!InitProcessing())
-        return kResultFalse;
-
+void BaseController::ApplyStartupPreset()
+{
     // Only a default preset file read whole is applied.
     if (!HasDefaultPresetHook() || mDefaultPreset.mId.mName.empty() ||
         mDefaultPreset.mId.mPack.empty())
@@ -393,15 +434,14 @@ tresult BaseController::InitializeSteps(FUnknown* inContext)
     {
         mDefaultPresetNotApplied = !ApplyDefaultPresetHook();
     }
-    {
-        const bool locked = LockSlotZeroRender();
-        ApplyPreferenceValues(0);
-        if (locked)
-            UnlockSlotZeroRender();
-    }
+    const bool locked = LockSlotZeroRender();
+    ApplyPreferenceValues(0);
+    if (locked)
+        UnlockSlotZeroRender();
+}
 
-    RegisterOwnReservedListeners();
-
+void BaseController::ReadHostKindAndMidi()
+{
     if (const InstrumentParamDesc* table = GetMainInstrumentParamDesc())
     {
         const auto [panic, found] = table->GetParamIdFromName("Panic");
@@ -414,7 +454,10 @@ tresult BaseController::InitializeSteps(FUnknown* inContext)
 
     if (mPresetManager)
         mPresetManager->SetHardwareFilterDisplay(0.f);
+}
 
+void BaseController::FinishInitialize()
+{
     mInitialized.store(true);
     mTerminating.store(false);
     if (mPresetManager)
@@ -432,9 +475,6 @@ tresult BaseController::InitializeSteps(FUnknown* inContext)
 
     AfterInitializeHostKind();
     ApplyAccessibilitySwitch();
-
-    TLOG(kInitCategory, eLogDebug, "Out : BaseController:1031 [initialize] ");
-    return kResultOk;
 }
 
 bool BaseController::RegisterParameters()

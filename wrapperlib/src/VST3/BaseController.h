@@ -361,7 +361,6 @@ public:
     IParamManager& GetParams() override { return *this; }
     uint32_t GetSlotInstrument(uint32_t inSlot, bool inLoadingRecord) const override;
     const InstrumentParamDesc* GetInstrumentTable(uint32_t inInstrumentId) const override;
-    Performance::IMeasureRecorder* GetPerformanceRecorder() override { return nullptr; }
     bool IsRestoringState() const override { return mRestoringState; }
     bool IsLoadRunning() const override { return mLoadRunning; }
     void SetLoadRunning(bool inRunning) override { mLoadRunning = inRunning; }
@@ -399,14 +398,12 @@ public:
     bool SendStateToEngines(uint32_t inPart) override;
     void ReloadMappingsForPart(uint32_t inPart) override;
     void SendPresetParams(uint32_t inPart) override;
-    void RefreshHardwareDisplay() override {}
     void NotifyHostParamValuesChanged() override;
     void BeginPresetUndoStep(uint32_t inPart) override;
     void RecordPresetUndoStep() override;
     void AbandonPresetUndoStep() override;
     SlotUIBuilders* GetSlotUIBuilders() override;
     UIBuilder* CreateUIBuilder(juce::Component* inComponent, uint32_t inSlot) override;
-    void PreparePartEditor(int32_t /*inPart*/) override {}
     bool GenerateMacros(int32_t inMode, std::optional<uint32_t> inMacro) override;
     void LoadMacroPage(uint32_t inPart, std::optional<uint32_t> inMacro) override;
     bool FixMacro(uint32_t inSlot, uint32_t inMacro) override;
@@ -414,11 +411,6 @@ public:
     void SetMappingCurrentPart(int32_t inPart) override;
     int32_t GetMappingSelectedSlot() const override;
     void SetMappingModeParam(bool inOn) override;
-    bool ApplyStatePreset(const JuceTalveskLib::PresetData& /*inPreset*/,
-                          int32_t /*inValue*/) override
-    {
-        return false;
-    }
     bool CheckInstrumentDescription(uint32_t inInstrumentId) override;
     bool GetSlotGuiText(const std::string& inKey, std::string& outText, int32_t inSlot) override;
     bool GetSlotGuiValue(const std::string& inKey, float& outValue, int32_t inSlot) override;
@@ -426,30 +418,11 @@ public:
                         int32_t inSlot) override;
     void SetSlotGuiValue(const std::string& inKey, float inValue, bool inSave,
                          int32_t inSlot) override;
-    bool GetMidiAssignFlag() const override { return false; }
-    void ExportNKSPerformanceFile() override {}
     OutputHWManager* GetHardwareManager() override;
     void SetHardwareDisplayText(const std::string& inText) override;
     void SelectMidiControllerByName(const std::string& inName) override;
-    void ConvertPresetWithActions(JuceTalveskLib::PresetData& /*ioPreset*/,
-                                  std::vector<JuceTalveskLib::FileToExport>* /*ioFiles*/,
-                                  JuceTalveskLib::PresetData* /*ioPart*/, bool /*inFlag*/) override
-    {
-    }
-    void SetAudioStreamerUrl(const std::string& /*inUrl*/) override {}
     IUndoSystem* GetUndoSystem() override { return &mUndoSystem; }
     MidiConfigManager* GetMidiConfigManager() override;
-    bool ConvertVersionedPreset(PresetPartContext& /*ioContext*/,
-                                uint32_t /*inInstrumentId*/) override
-    {
-        return false;
-    }
-    bool HasSysexConverter(const std::string& /*inFile*/) override { return false; }
-    bool WriteValueMirror(uint32_t /*inSlot*/, bool /*inInternal*/, uint32_t /*inIndex*/,
-                          float /*inValue*/) override
-    {
-        return false;
-    }
 
     // --- IActionController ---------------------------------------------------------------------
     IParamManager& GetParamManager() override { return *this; }
@@ -522,6 +495,18 @@ private:
 
     Steinberg::Vst::ParamValue ReadParamNormalized(Steinberg::Vst::ParamID inId) const;
     Steinberg::tresult InitializeSteps(Steinberg::FUnknown* inContext);
+    // The steps of initialize, in order; a false answer ends it with kResultFalse.
+    bool AttachToHost(Steinberg::FUnknown* inContext);
+    void CreateScratchFolder();
+    void CreatePresetManager();
+    // Answers the instrument the main content loader reads.
+    uint32_t CreateMainContentLoader();
+    void ReadHostName(Steinberg::FUnknown* inContext);
+    bool ReadParameterDescription();
+    bool InitParameterMapping(uint32_t inInstrument);
+    void ApplyStartupPreset();
+    void ReadHostKindAndMidi();
+    void FinishInitialize();
     Steinberg::tresult TerminateSteps();
     bool RegisterParameters();
     void BuildUnitsAndPrograms();
@@ -531,6 +516,9 @@ private:
     // Takes slot 0's render lock of the plug-ins manager for a bounded time; false on timeout.
     bool LockSlotZeroRender();
     void UnlockSlotZeroRender();
+    // SetParamValue and SetParamValueIfChanged (inKind tells which): posted off the message thread.
+    bool SetParamValueOrPost(ControllerMessageKind inKind, uint32_t inOrigin, uint32_t inParamId,
+                             const ParamValue& inValue);
     bool RunEditWithinDepth(uint32_t inChangeSource, uint32_t inParamId, const ParamValue& inValue,
                             BaseParameter& ioParam, uint32_t inSlot);
     bool IsOnMessageThread() const;

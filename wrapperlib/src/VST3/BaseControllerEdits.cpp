@@ -58,9 +58,24 @@ void BaseController::SetSlotBusy(bool inBusy)
 
 bool BaseController::SetParamValue(uint32_t inOrigin, uint32_t inParamId, const ParamValue& inValue)
 {
+    return SetParamValueOrPost(kMessageSetParamValue, inOrigin, inParamId, inValue);
+}
+
+bool BaseController::SetParamValueIfChanged(uint32_t inOrigin, uint32_t inParamId,
+                                            const ParamValue& inValue)
+{
+    return SetParamValueOrPost(kMessageSetParamValueIfChanged, inOrigin, inParamId, inValue);
+}
+
+bool BaseController::SetParamValueOrPost(ControllerMessageKind inKind, uint32_t inOrigin,
+                                         uint32_t inParamId, const ParamValue& inValue)
+{
+    const bool onlyIfChanged = inKind == kMessageSetParamValueIfChanged;
     if (!IsOnMessageThread())
     {
-        PostMessageToMessageQueue(ControllerMessage::SetParamValue(inOrigin, inParamId, inValue));
+        PostMessageToMessageQueue(
+            onlyIfChanged ? ControllerMessage::SetParamValueIfChanged(inOrigin, inParamId, inValue)
+                          : ControllerMessage::SetParamValue(inOrigin, inParamId, inValue));
         return true;
     }
     const uint32_t slot = SlotOfParamId(inParamId);
@@ -70,27 +85,13 @@ bool BaseController::SetParamValue(uint32_t inOrigin, uint32_t inParamId, const 
     BaseParameter* param = FindParamInSlot(data, inParamId);
     if (!param)
         return false;
-    return RunEditWithinDepth(inOrigin, inParamId, inValue, *param, slot);
-}
-
-bool BaseController::SetParamValueIfChanged(uint32_t inOrigin, uint32_t inParamId,
-                                            const ParamValue& inValue)
-{
-    if (!IsOnMessageThread())
+    if (onlyIfChanged)
     {
-        PostMessageToMessageQueue(
-            ControllerMessage::SetParamValueIfChanged(inOrigin, inParamId, inValue));
-        return true;
+        if (param->GetValue().IsFloat() != inValue.IsFloat())
+            return false;
+        if (param->GetValue() == inValue)
+            return true;
     }
-    const uint32_t slot = SlotOfParamId(inParamId);
-    if (inParamId == kNoParamId || slot >= kControllerSlotCount)
-        return false;
-    SlotData data{&mSlots[0][slot], &parameters, &mNotifier, slot, false};
-    BaseParameter* param = FindParamInSlot(data, inParamId);
-    if (!param || param->GetValue().IsFloat() != inValue.IsFloat())
-        return false;
-    if (param->GetValue() == inValue)
-        return true;
     return RunEditWithinDepth(inOrigin, inParamId, inValue, *param, slot);
 }
 

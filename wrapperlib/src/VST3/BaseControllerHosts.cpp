@@ -1436,7 +1436,7 @@ void BaseController::LoadMacroPage(uint32_t inPart, std::optional<uint32_t> inMa
     std::optional<int32_t> macro;
     if (inMacro)
         macro = static_cast<int32_t>(*inMacro);
-    mParamMappingMgr->LoadCurrentSlot(2, false, false, false, inPart, macro);
+    mParamMappingMgr->LoadCurrentSlot(ChangeSource::kProgram, false, false, false, inPart, macro);
 }
 
 bool BaseController::AreMacrosEdited() const

@@ -64,7 +64,7 @@ uint32_t InternalParamReactions::RemapBrowsing(uint32_t inParamId)
 void InternalParamReactions::ParamChangedNotification(uint32_t inParamId, const ParamValue& inValue,
                                                       uint32_t inChangeSource)
 {
-    if (inChangeSource == kReactionSourceTakeoverFeedback)
+    if (inChangeSource == ChangeSource::kNotifyOnly)
         return;
     IParamManager& params = mHost.GetParams();
 
@@ -80,7 +80,7 @@ void InternalParamReactions::ParamChangedNotification(uint32_t inParamId, const 
         const bool on = inValue.GetFloat() > 0.f;
         if (NKSHostNotifier* nks = mHost.GetNksHostNotifier())
             nks->NotifyNote(note, on);
-        if (inChangeSource == kReactionSourceEngine)
+        if (inChangeSource == ChangeSource::kEngine)
             if (RemoteController* remote = mHost.GetRemoteController())
                 remote->SetNoteHeld(note, on);
         return;
@@ -150,12 +150,12 @@ bool InternalParamReactions::SetMonoBuses(bool inMonoInput, bool inMonoOutput)
 {
     IParamManager& params = mHost.GetParams();
     if (mIds.mMono && inMonoInput && inMonoOutput)
-        params.SetParamValue(kReactionSourceEngine, *mIds.mMono, ParamValue(1.f));
+        params.SetParamValue(ChangeSource::kEngine, *mIds.mMono, ParamValue(1.f));
     if (mIds.mMonoInput)
-        params.SetParamValue(kReactionSourceEngine, *mIds.mMonoInput,
+        params.SetParamValue(ChangeSource::kEngine, *mIds.mMonoInput,
                              ParamValue(inMonoInput ? 1.f : 0.f));
     if (mIds.mMonoOutput)
-        params.SetParamValue(kReactionSourceEngine, *mIds.mMonoOutput,
+        params.SetParamValue(ChangeSource::kEngine, *mIds.mMonoOutput,
                              ParamValue(inMonoOutput ? 1.f : 0.f));
     return mIds.mMono || mIds.mMonoInput || mIds.mMonoOutput;
 }
@@ -168,16 +168,16 @@ void InternalParamReactions::PlayKeyboardNote(int32_t inNote, bool inOn, bool in
     const uint32_t id = *mIds.mKeyboardNote1 + static_cast<uint32_t>(inNote);
     if (params.GetParamFloatValue(id) == 0.f && !inOn && !inForce)
         return;
-    params.BeginEdit(kReactionSourceInternal, id);
-    params.SetParamValue(kReactionSourceInternal, id, ParamValue(inOn ? 100.f / 127.f : 0.f));
-    params.EndEdit(kReactionSourceInternal, id);
+    params.BeginEdit(ChangeSource::kProgram, id);
+    params.SetParamValue(ChangeSource::kProgram, id, ParamValue(inOn ? 100.f / 127.f : 0.f));
+    params.EndEdit(ChangeSource::kProgram, id);
 }
 
 void InternalParamReactions::SetControllerLockMode(int32_t inMode)
 {
     mHost.ShowControllerLockMode(inMode);
     if (mIds.mMidiControllerLock && inMode >= 0 && inMode <= 2)
-        mHost.GetParams().SetParamValue(kReactionSourceInternal, *mIds.mMidiControllerLock,
+        mHost.GetParams().SetParamValue(ChangeSource::kProgram, *mIds.mMidiControllerLock,
                                         ParamValue(inMode == 2 ? 1.f : 0.f));
 }
 } // namespace Talvesk::WrapperLib

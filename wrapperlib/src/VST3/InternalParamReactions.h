@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/ParamValue.h"
 
 namespace Talvesk::WrapperLib
@@ -21,14 +22,6 @@ class IParamManager;
 class NKSHostNotifier;
 class ParameterDescriptor;
 class RemoteController;
-
-// Change sources the handler tells apart.
-enum ReactionChangeSource : uint32_t
-{
-    kReactionSourceInternal = 2,
-    kReactionSourceEngine = 3,
-    kReactionSourceTakeoverFeedback = 6,
-};
 
 // Component restart flags of the host interface.
 enum ReactionRestartFlag : int32_t

@@ -9,6 +9,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/strings/PathUtils.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/ParamInterface.h"
 #include "wrapperlib/src/Params/ParameterDescriptor.h"
@@ -23,8 +24,6 @@ namespace fs = std::filesystem;
 
 // Sample-stream marker of a record set from a path.
 constexpr int32_t kSampleSet = 0;
-// Origin of the rewrite that completes a relative processor path.
-constexpr uint32_t kCompletedPathOrigin = 3;
 constexpr size_t kMaxProcessorPath = 259;
 constexpr size_t kMaxResolvedPath = 255;
 
@@ -386,7 +385,7 @@ void SamplesManager::OnProcessorPathChanged(size_t inIndex)
         {
             ParamValue value;
             value.SetData(text.c_str(), text.size() + 1);
-            mController->GetParamManager().SetParamValue(kCompletedPathOrigin, processor, value);
+            mController->GetParamManager().SetParamValue(ChangeSource::kEngine, processor, value);
         }
         return;
     }

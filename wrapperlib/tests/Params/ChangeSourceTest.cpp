@@ -24,14 +24,14 @@ const std::vector<Rule>& Rules()
 {
     static const std::vector<Rule> rules = {
         {"change source passed as a number",
-         std::regex(R"(\b(SetParamValue\w*|BeginEdit|EndEdit)\(\s*\d)")},
+         std::regex(
+             R"(\b(SetParamValue\w*|BeginEdit|EndEdit|Write|WriteIfChanged|WriteData|LoadCurrentSlot|SetDestination\w*Value\w*|ForwardMappedControlValue\w*|ApplyRangeEdit|OnSourceChanged)\(\s*\d)")},
         {"change source passed as a number",
          std::regex(R"(\bParamChangedNotification\([^;]*,\s*\d+u?\s*\))")},
         {"change source compared with a number",
          std::regex(
-             R"([cC]hangeSource\w*\s*(==|!=|<=|>=|<|>)\s*\d|\d\s*(==|!=)\s*\w*[cC]hangeSource)")},
-        {"change source defined locally",
-         std::regex(R"(constexpr\s+u?int32_t\s+k\w*Source\w*\s*=\s*\d)")},
+             R"(([cC]hangeSource\w*|\binOrigin|\borigin)\s*(==|!=|<=|>=|<|>)\s*\d|\d\s*(==|!=)\s*\w*[cC]hangeSource)")},
+        {"change source defined locally", std::regex(R"(\bk\w*(Source|Origin)\w*\s*=\s*\d)")},
         {"message kind passed as a number",
          std::regex(
              R"(\b(PostMessageToMessageQueue|PostControllerMessage|PostOrRun|Post|ControllerMessage::Of)\(\s*-?\d)")},
@@ -63,8 +63,14 @@ TEST(ChangeSourceTest, TheChecksTellNumbersFromNames)
         {"    if (inChangeSource == 3 && ready)", true},
         {"    else if (inChangeSource != 4)", true},
         {"    if (inChangeSource > 1)", true},
+        {"        Write(8, amount, (hi + 1.f - lo) * 0.5f);", true},
+        {"    LoadCurrentSlot(4, false, false, false, 0);", true},
+        {"        if (origin == 6 || origin == 8)", true},
+        {"    const bool recordable = inOrigin > 10;", true},
         {"constexpr uint32_t kResetChangeSource = 2;", true},
         {"    static constexpr int32_t kChangeSourceEngine = 3;", true},
+        {"    kReactionSourceEngine = 3,", true},
+        {"constexpr uint32_t kUndoOrigin = 2;", true},
         {"        PostMessageToMessageQueue(3, 0, inKind, ParamValue());", true},
         {"    mHost.PostControllerMessage(4, 3, 0.0f);", true},
         {"    SetParamValue(ChangeSource::kProgram, *id, ParamValue(0.f));", false},
