@@ -1,5 +1,7 @@
 #include "wrapperlib/src/GUI/ZudadUIBuilder.h"
 
+#include "jucetalvesklib/src/DeclarativeUI/LibraryCreators.h"
+
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
@@ -21,6 +23,8 @@ ZudadUIBuilder::ZudadUIBuilder(IParamManager& inParams,
       mParams(inParams),
       mContext(inContext)
 {
+    // The editor's widgets and actions, once per process, before its first build.
+    UI::RegisterLibraryCreators();
 }
 
 int32_t ZudadUIBuilder::GetParamId(const std::string& inComponentName,
