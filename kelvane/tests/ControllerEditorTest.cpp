@@ -1,6 +1,7 @@
 // The controller's editor: the root built once from the bundle's GUI description and shown by
 // each new view, what a broken description leaves, and the tasks waiting for an editor.
 #include "kelvane/tests/ControllerTestRig.h"
+#include "testsupport/widgets/WidgetHarness.h"
 #include "wrapperlib/src/GUI/SlotUIBuilders.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
 #include "wrapperlib/src/VST3/ZudadBaseView.h"
@@ -44,6 +45,31 @@ TEST(ControllerEditorTest, BuildsTheRootOnceAndShowsItInEachNewView)
     EXPECT_EQ(builders->mBuilders[0]->GetLastError(), "");
     EXPECT_EQ(controller->GetPlugView(), view);
     EXPECT_EQ(controller->GetGuiBuildCount(), 1);
+
+    // The picture the editor paints, written for the developer to look at.
+    const juce::Image picture = root->createComponentSnapshot(root->getLocalBounds(), true, 1.0f);
+    ASSERT_EQ(picture.getWidth(), 800);
+    ASSERT_EQ(picture.getHeight(), 500);
+    const struct
+    {
+        int mX, mY;
+        juce::uint32 mArgb;
+    } probes[] = {
+        {400, 70, 0xFF1E2228u},  // the background between the header and the panels
+        {700, 30, 0xFF2F6FB0u},  // the header right of the name
+        {30, 100, 0xFF3A414Bu},  // the first panel
+        {770, 250, 0xFF3A414Bu}, // the last panel's far corner
+        {400, 400, 0xFF101418u}, // the display
+        {790, 490, 0xFF1E2228u}, // the background's far corner
+    };
+    for (const auto& p : probes)
+        EXPECT_EQ(picture.getPixelAt(p.mX, p.mY).getARGB(), p.mArgb) << p.mX << "," << p.mY;
+    int textPixels = 0;
+    for (int y = 15; y < 45; ++y)
+        for (int x = 20; x < 320; ++x)
+            textPixels += picture.getPixelAt(x, y).getARGB() != 0xFF2F6FB0u ? 1 : 0;
+    EXPECT_GT(textPixels, 50) << "the product's name is drawn in the header";
+    EXPECT_TRUE(::Talvesk::Test::WritePicture(picture, "editor.png"));
 
     view->release();
     EXPECT_EQ(controller->GetPlugView(), nullptr);
