@@ -129,6 +129,20 @@ ZudadEditorContent::~ZudadEditorContent()
     }
 }
 
+void ZudadEditorContent::AdoptRoot()
+{
+    ZudadViewComp* root = mHost.GetRootView();
+    mView.SetBuilder(mHost.GetMainBuilder());
+    mView.SetRootView(root);
+    mView.SetGuiLoaded(mHost.IsGuiBuilt());
+    if (root == nullptr)
+        return;
+    root->SetBaseView(&mView);
+    root->SetupRenderContext();
+    root->RequestSizeUpdate();
+    root->ResizeHost();
+}
+
 juce::Component* ZudadEditorContent::GetRoot()
 {
     return mHost.GetRootView();

@@ -102,6 +102,8 @@ public:
     void RootAttached() override;
     void RootRemoved() override;
     void HostWindowShownChanged(bool inShown) override { mHost.SetGuiVisible(inShown); }
+    // After a rebuild: the host's new root and builder are shown in the same base view.
+    void AdoptRoot();
     EditorHostView& GetHostView() { return mView; }
 
 private:
