@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "basictools/log/CLog.h"
+#include "basictools/resources/Resources.h"
 #include "wrapperlib/src/GUI/DeveloperModes.h"
 #include "wrapperlib/src/GUI/ZudadUIBuilder.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
@@ -97,6 +98,12 @@ void EditorHostView::Zoom(bool inIn)
 bool EditorHostView::IsDebugModeEnabled() const
 {
     return IsDeveloperModeEnabled(kDeveloperModeDebug);
+}
+
+void EditorHostView::ActivateLogs()
+{
+    if (!WrapperLib::ActivateLogs(Resources::GetInstance()->GetProductName(), nullptr))
+        TLOG(kGuiCategory, eLogError, "logs not activated: no log folder");
 }
 
 void EditorHostView::RequireBrowserController()

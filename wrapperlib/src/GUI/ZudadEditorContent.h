@@ -70,7 +70,8 @@ public:
     void ShowLikedSounds() override {}
     void ShowTag(int32_t) override {}
     void SaveCurrentPreset(bool) override {}
-    void ActivateLogs() override {}
+    // Restarts the logger into the log folder.
+    void ActivateLogs() override;
     void StartDeveloperReload() override { BaseView::StartDeveloperReload(); }
     void ToggleDebugWindow(bool) override {}
     void CloseSoundStore() override {}
