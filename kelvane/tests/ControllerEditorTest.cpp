@@ -1,8 +1,10 @@
 // The controller's editor: the root built once from the bundle's GUI description and shown by
 // each new view, what a broken description leaves, and the tasks waiting for an editor.
 #include "kelvane/tests/ControllerTestRig.h"
+#include "testsupport/widgets/WidgetHarness.h"
 #include "wrapperlib/src/GUI/SlotUIBuilders.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
+#include "wrapperlib/src/VST3/HostDetection.h"
 #include "wrapperlib/src/VST3/ZudadBaseView.h"
 
 #include <pluginterfaces/gui/iplugview.h>
@@ -44,15 +46,52 @@ TEST(ControllerEditorTest, BuildsTheRootOnceAndShowsItInEachNewView)
     EXPECT_EQ(builders->mBuilders[0]->GetLastError(), "");
     EXPECT_EQ(controller->GetPlugView(), view);
     EXPECT_EQ(controller->GetGuiBuildCount(), 1);
+    // Without any host frame (no run loop offered) the root's size updater runs on the
+    // controller's message thread.
+    EXPECT_TRUE(root->IsSizeUpdaterRunning(WrapperLib::ZudadViewComp::kUpdateTimer));
+
+    // The picture the editor paints, written for the developer to look at.
+    const juce::Image picture = root->createComponentSnapshot(root->getLocalBounds(), true, 1.0f);
+    ASSERT_EQ(picture.getWidth(), 800);
+    ASSERT_EQ(picture.getHeight(), 500);
+    const struct
+    {
+        int mX, mY;
+        juce::uint32 mArgb;
+    } probes[] = {
+        {400, 70, 0xFF1E2228u},  // the background between the header and the panels
+        {700, 30, 0xFF2F6FB0u},  // the header right of the name
+        {30, 100, 0xFF3A414Bu},  // the first panel
+        {770, 250, 0xFF3A414Bu}, // the last panel's far corner
+        {400, 400, 0xFF101418u}, // the display
+        {790, 490, 0xFF1E2228u}, // the background's far corner
+    };
+    for (const auto& p : probes)
+        EXPECT_EQ(picture.getPixelAt(p.mX, p.mY).getARGB(), p.mArgb) << p.mX << "," << p.mY;
+    int textPixels = 0;
+    for (int y = 15; y < 45; ++y)
+        for (int x = 20; x < 320; ++x)
+            textPixels += picture.getPixelAt(x, y).getARGB() != 0xFF2F6FB0u ? 1 : 0;
+    EXPECT_GT(textPixels, 50) << "the product's name is drawn in the header";
+    EXPECT_TRUE(::Talvesk::Test::WritePicture(picture, "editor.png"));
+
+    // The developer's rebuild reads the description again into a new root in the same view.
+    EXPECT_TRUE(controller->RebuildGUI());
+    EXPECT_EQ(controller->GetGuiBuildCount(), 2);
+    root = controller->GetRootViewComp();
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(root->GetHostView(), nullptr);
+    EXPECT_EQ(root->getWidth(), 800);
 
     view->release();
     EXPECT_EQ(controller->GetPlugView(), nullptr);
     EXPECT_EQ(root->GetHostView(), nullptr);
+    EXPECT_FALSE(controller->RebuildGUI()) << "no view is open";
 
     IPlugView* again = controller->createView(Steinberg::Vst::ViewType::kEditor);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(controller->GetRootViewComp(), root);
-    EXPECT_EQ(controller->GetGuiBuildCount(), 1);
+    EXPECT_EQ(controller->GetGuiBuildCount(), 2);
     EXPECT_NE(root->GetHostView(), nullptr);
     again->release();
     EXPECT_EQ(controller->terminate(), kResultOk);
@@ -98,11 +137,25 @@ TEST(ControllerEditorTest, QueuedTasksRunInOrderAtTheNextViewAndTheShownFlagFoll
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(runs, (std::vector<int>{1, 2}));
 
+    // "PluginHostType" holds the host kind in 47ths.
+    const auto hostType = controller->GetReservedInternalId(15, 0);
+    ASSERT_TRUE(hostType.has_value());
+    EXPECT_NEAR(controller->GetParamFloatValue(*hostType),
+                static_cast<float>(WrapperLib::GetHostType()) * 0.021276595f, 1e-6f);
+
+    const auto guiVisible = controller->GetReservedInternalId(14, 0);
+    ASSERT_TRUE(guiVisible.has_value());
     EXPECT_FALSE(controller->IsSlotGuiShown(0));
     controller->editorAttached(nullptr);
     EXPECT_TRUE(controller->IsSlotGuiShown(0));
+    EXPECT_EQ(controller->GetParamFloatValue(*guiVisible), 1.0f);
     EXPECT_TRUE(controller->SetGuiVisible(false));
     EXPECT_FALSE(controller->IsSlotGuiShown(0));
+    EXPECT_EQ(controller->GetParamFloatValue(*guiVisible), 0.0f);
+    controller->editorAttached(nullptr);
+    controller->editorRemoved(nullptr);
+    EXPECT_FALSE(controller->IsSlotGuiShown(0));
+    EXPECT_EQ(controller->GetParamFloatValue(*guiVisible), 0.0f);
     view->release();
 
     // A second destruction finds no view.

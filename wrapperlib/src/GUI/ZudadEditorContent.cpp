@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "basictools/log/CLog.h"
+#include "basictools/resources/Resources.h"
 #include "wrapperlib/src/GUI/DeveloperModes.h"
 #include "wrapperlib/src/GUI/ZudadUIBuilder.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
@@ -99,6 +100,12 @@ bool EditorHostView::IsDebugModeEnabled() const
     return IsDeveloperModeEnabled(kDeveloperModeDebug);
 }
 
+void EditorHostView::ActivateLogs()
+{
+    if (!WrapperLib::ActivateLogs(Resources::GetInstance()->GetProductName(), nullptr))
+        TLOG(kGuiCategory, eLogError, "logs not activated: no log folder");
+}
+
 void EditorHostView::RequireBrowserController()
 {
     throw std::runtime_error("The preset Browser Controller hasn't been created yet");
@@ -127,6 +134,20 @@ ZudadEditorContent::~ZudadEditorContent()
         root->SetBaseView(nullptr);
         mView.removeChildComponent(root);
     }
+}
+
+void ZudadEditorContent::AdoptRoot()
+{
+    ZudadViewComp* root = mHost.GetRootView();
+    mView.SetBuilder(mHost.GetMainBuilder());
+    mView.SetRootView(root);
+    mView.SetGuiLoaded(mHost.IsGuiBuilt());
+    if (root == nullptr)
+        return;
+    root->SetBaseView(&mView);
+    root->SetupRenderContext();
+    root->RequestSizeUpdate();
+    root->ResizeHost();
 }
 
 juce::Component* ZudadEditorContent::GetRoot()

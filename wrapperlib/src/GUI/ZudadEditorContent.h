@@ -70,7 +70,8 @@ public:
     void ShowLikedSounds() override {}
     void ShowTag(int32_t) override {}
     void SaveCurrentPreset(bool) override {}
-    void ActivateLogs() override {}
+    // Restarts the logger into the log folder.
+    void ActivateLogs() override;
     void StartDeveloperReload() override { BaseView::StartDeveloperReload(); }
     void ToggleDebugWindow(bool) override {}
     void CloseSoundStore() override {}
@@ -102,6 +103,8 @@ public:
     void RootAttached() override;
     void RootRemoved() override;
     void HostWindowShownChanged(bool inShown) override { mHost.SetGuiVisible(inShown); }
+    // After a rebuild: the host's new root and builder are shown in the same base view.
+    void AdoptRoot();
     EditorHostView& GetHostView() { return mView; }
 
 private:

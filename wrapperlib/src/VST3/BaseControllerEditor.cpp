@@ -197,7 +197,10 @@ bool BaseController::RebuildGUI()
     bool rebuilt = false;
     try
     {
-        rebuilt = mEditor->mPlugView->GetContent().GetRoot() != nullptr && BuildGUI(false);
+        rebuilt = BuildGUI(false);
+        if (auto* content = dynamic_cast<ZudadEditorContent*>(&mEditor->mPlugView->GetContent()))
+            content->AdoptRoot();
+        BroadcastSlotParameters(0, 2);
     }
     catch (...)
     {

@@ -1,0 +1,122 @@
+// The plug-in's editor as JUCE's VST3 hosting opens it on the virtual X server: embedded in the
+// host's window with the host's run loop, at the size of the built GUI, closed and opened again;
+// the sound does not depend on whether the editor is open.
+#include "basictools/platform/Platform.h"
+#include "kelvane/tests/juce_host/JuceHostSupport.h"
+#include "testsupport/src/dsp/Analysis.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <memory>
+#include <vector>
+
+namespace
+{
+namespace KvTest = ::Talvesk::Test;
+
+// The virtual X server runs no window manager, so nothing made the window-manager atoms that
+// the toolkit's windows use only when they exist (a property of atom 0 ends the process). Made
+// before the toolkit starts, through a connection kept open so that the server keeps them.
+const bool kWindowManagerAtomsMade = []
+{
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+    if (x11 == nullptr)
+        return false;
+    using OpenDisplay = void* (*)(const char*);
+    using InternAtom = unsigned long (*)(void*, const char*, int);
+    auto open = reinterpret_cast<OpenDisplay>(dlsym(x11, "XOpenDisplay"));
+    auto intern = reinterpret_cast<InternAtom>(dlsym(x11, "XInternAtom"));
+    void* display = open != nullptr ? open(nullptr) : nullptr;
+    if (display == nullptr || intern == nullptr)
+        return false;
+    for (const char* name : {"WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
+                             "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE",
+                             "_NET_WM_STATE_HIDDEN"})
+        if (intern(display, name, 0) == 0)
+            return false;
+    return true;
+}();
+
+constexpr double kRate = 48000.0;
+constexpr int kBlock = 512;
+
+std::vector<float> RenderChord(juce::AudioPluginInstance& ioInstance, int inBlocks)
+{
+    std::vector<float> left;
+    juce::AudioBuffer<float> buffer(std::max(2, ioInstance.getTotalNumOutputChannels()), kBlock);
+    for (int b = 0; b < inBlocks; ++b)
+    {
+        juce::MidiBuffer midi;
+        if (b == 0)
+            for (int note : {60, 64, 67})
+                midi.addEvent(juce::MidiMessage::noteOn(1, note, static_cast<juce::uint8>(100)), 0);
+        buffer.clear();
+        ioInstance.processBlock(buffer, midi);
+        left.insert(left.end(), buffer.getReadPointer(0), buffer.getReadPointer(0) + kBlock);
+    }
+    return left;
+}
+
+// Opens the instance's editor in a window of its own and lets the message loop run.
+std::unique_ptr<juce::AudioProcessorEditor> OpenEditor(juce::AudioPluginInstance& ioInstance)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor(ioInstance.createEditor());
+    if (editor == nullptr)
+        return nullptr;
+    editor->addToDesktop(0);
+    editor->setVisible(true);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(500);
+    return editor;
+}
+
+TEST(JuceHostEditor, OpensAtTheGuiSizeClosesAndOpensAgain)
+{
+    juce::PluginDescription description;
+    auto instance = KvTest::CreateHostedInstance(KV_KELVANE_BUNDLE, kRate, kBlock, description);
+    ASSERT_TRUE(kWindowManagerAtomsMade);
+    ASSERT_TRUE(instance);
+    ASSERT_TRUE(instance->hasEditor());
+    for (int opening = 0; opening < 2; ++opening)
+    {
+        SCOPED_TRACE(opening);
+        auto editor = OpenEditor(*instance);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->getWidth(), 800);
+        EXPECT_EQ(editor->getHeight(), 500);
+        EXPECT_TRUE(editor->isShowing());
+        editor.reset();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
+    }
+    instance.reset();
+}
+
+TEST(JuceHostEditor, TheSoundIsTheSameWithTheEditorOpen)
+{
+    // Both instances' engines from one seed: their free-running oscillators start alike.
+    Talvesk::Platform::ScopedEnvironmentVariable seed("TALVESK_ENGINE_SEED", "7");
+    juce::PluginDescription description;
+    auto plain = KvTest::CreateHostedInstance(KV_KELVANE_BUNDLE, kRate, kBlock, description);
+    auto edited = KvTest::CreateHostedInstance(KV_KELVANE_BUNDLE, kRate, kBlock, description);
+    ASSERT_TRUE(plain && edited);
+    auto editor = OpenEditor(*edited);
+    ASSERT_NE(editor, nullptr);
+    for (auto* instance : {plain.get(), edited.get()})
+    {
+        instance->enableAllBuses();
+        instance->prepareToPlay(kRate, kBlock);
+    }
+    const std::vector<float> without = RenderChord(*plain, 120);
+    const std::vector<float> with = RenderChord(*edited, 120);
+    EXPECT_TRUE(KvTest::AllFinite(with));
+    EXPECT_GT(KvTest::ToDb(KvTest::Rms(with)), -60.0);
+    EXPECT_TRUE(with == without) << "RMS " << KvTest::ToDb(KvTest::Rms(with)) << " dB against "
+                                 << KvTest::ToDb(KvTest::Rms(without)) << " dB";
+    editor.reset();
+    plain.reset();
+    edited.reset();
+}
+} // namespace

@@ -1,0 +1,96 @@
+#include "wrapperlib/src/GUI/ZudadEditorContent.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "testsupport/src/LogCapture.h"
+#include "testsupport/wrapper/FakeEditorContent.h"
+#include "testsupport/wrapper/FakeEditorContentHost.h"
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+namespace T = ::Talvesk::Test;
+using Steinberg::kResultFalse;
+using Steinberg::kResultTrue;
+
+class ZudadEditorContentTest : public T::ProcessLogFixture
+{
+protected:
+    ZudadEditorContentTest()
+        : mFactory([this](ZudadBaseView& inView)
+                   { return std::make_unique<ZudadEditorContent>(inView, mHost); })
+    {
+    }
+    void SetUp() override { Configure("gui"); }
+    Steinberg::IPtr<ZudadBaseView> MakeView()
+    {
+        return Steinberg::owned(new ZudadBaseView(nullptr, mFactory));
+    }
+
+    T::FakeEditorContentHost mHost;
+    T::ContentFactory<ZudadEditorContent> mFactory;
+};
+
+TEST_F(ZudadEditorContentTest, TheRootIsShownWhileTheViewLivesAndFollowsTheHostWindow)
+{
+    {
+        auto view = MakeView();
+        ZudadEditorContent& content = *mFactory.mLast;
+        EXPECT_EQ(mHost.mRoot.GetHost(), &content.GetHostView());
+        EXPECT_EQ(mHost.mRoot.getParentComponent(), &content.GetHostView());
+        EXPECT_EQ(content.GetRoot(), &mHost.mRoot);
+        EXPECT_EQ(content.GetViewComponent().getWidth(), 640);
+        EXPECT_EQ(content.GetViewComponent().getHeight(), 360);
+
+        // No host window: nothing to render into.
+        view->WatchHostWindow();
+        EXPECT_FALSE(view->IsHostWindowShown());
+        EXPECT_FALSE(content.GetHostView().ShouldRenderOpenGL());
+        content.HostWindowShownChanged(true);
+        EXPECT_EQ(mHost.mVisibleCalls, (std::vector<bool>{false, true}));
+    }
+    // The root survives the view, detached.
+    EXPECT_EQ(mHost.mRoot.GetHost(), nullptr);
+    EXPECT_EQ(mHost.mRoot.getParentComponent(), nullptr);
+    EXPECT_EQ(mHost.mRoot.GetHostView(), nullptr);
+}
+
+TEST_F(ZudadEditorContentTest, AThrowingShortcutIsLoggedAndTheKeyConsumed)
+{
+    auto view = MakeView();
+    EditorHostView& hostView = mFactory.mLast->GetHostView();
+    // Ctrl+F asks the preset browser, which does not exist yet.
+    EXPECT_TRUE(hostView.keyPressed(juce::KeyPress('f', juce::ModifierKeys::ctrlModifier, 'f')));
+    bool logged = false;
+    for (const std::string& message : Messages())
+        logged = logged || message.find("The preset Browser Controller hasn't been created yet") !=
+                               std::string::npos;
+    EXPECT_TRUE(logged);
+    // The host's offer of the same key is answered once.
+    EXPECT_EQ(view->onKeyDown(u'f', 0, 0), kResultTrue);
+    EXPECT_EQ(view->onKeyDown(u'f', 0, 0), kResultFalse);
+}
+
+TEST_F(ZudadEditorContentTest, ARebuildThatThrowsIsLoggedAndAnswersFalse)
+{
+    auto view = MakeView();
+    EditorHostView& hostView = mFactory.mLast->GetHostView();
+    mHost.mRebuild = [] { return true; };
+    EXPECT_TRUE(hostView.Rebuild());
+    mHost.mRebuild = []() -> bool { throw std::runtime_error("no description"); };
+    EXPECT_FALSE(hostView.Rebuild());
+    mHost.mRebuild = []() -> bool { throw 7; };
+    EXPECT_FALSE(hostView.Rebuild());
+    std::vector<std::string> failures;
+    for (const std::string& message : Messages())
+        if (message.find("GUI rebuild failed") != std::string::npos)
+            failures.push_back(message);
+    ASSERT_EQ(failures.size(), 2u);
+    EXPECT_NE(failures[0].find("no description"), std::string::npos);
+    EXPECT_NE(failures[1].find("non std exception"), std::string::npos);
+}
+} // namespace
+} // namespace Talvesk::WrapperLib
