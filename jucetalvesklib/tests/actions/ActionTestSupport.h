@@ -186,9 +186,10 @@ public:
     {
         mShared.mParamResolver = [](const std::string&, const std::string& inName, bool&)
         {
-            if (inName.size() > 1 && inName[0] == 'P')
-                return static_cast<int32_t>(std::stoi(inName.substr(1)));
-            return -1;
+            if (inName.size() < 2 || inName[0] != 'P' ||
+                inName.find_first_not_of("0123456789", 1) != std::string::npos)
+                return -1;
+            return static_cast<int32_t>(std::stoi(inName.substr(1)));
         };
         mShared.mControllerGenerator = &mGenerator;
         mShared.SetSyntaxVersion(2);
