@@ -6,6 +6,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/actions/DataDispatcher.h"
 #include "jucetalvesklib/src/actions/DiscreteParamConverter.h"
+#include "jucetalvesklib/src/actions/Layout.h"
 #include "jucetalvesklib/src/actions/LinkedComponentParamDispatcher.h"
 #include "jucetalvesklib/src/actions/ParamCopier.h"
 #include "jucetalvesklib/src/actions/SignalDispatcher.h"
@@ -51,6 +52,7 @@ void RegisterUiActions()
     RegisterActionCreator("view_linked", &CreateViewLinked);
     RegisterActionCreator("view_linked_controlled", &CreateViewLinked);
     RegisterActionCreator("view_linked_group", &CreateFrom<ViewLinkedGroup>);
+    RegisterActionCreator("layout", &CreateFrom<Layout>);
     // The builder's table knows this one as "linked_component_param_dispatcher" so far; the
     // description's own name is registered as well for when the table gains it.
     RegisterActionCreator("linkedcompparamdispatcher", &CreateFrom<LinkedComponentParamDispatcher>);
