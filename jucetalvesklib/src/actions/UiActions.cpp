@@ -4,6 +4,7 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/actions/ComponentFlasher.h"
 #include "jucetalvesklib/src/actions/DataDispatcher.h"
 #include "jucetalvesklib/src/actions/DiscreteParamConverter.h"
 #include "jucetalvesklib/src/actions/Layout.h"
@@ -53,6 +54,7 @@ void RegisterUiActions()
     RegisterActionCreator("view_linked_controlled", &CreateViewLinked);
     RegisterActionCreator("view_linked_group", &CreateFrom<ViewLinkedGroup>);
     RegisterActionCreator("layout", &CreateFrom<Layout>);
+    RegisterActionCreator("component-flasher", &CreateFrom<ComponentFlasher>);
     // The builder's table knows this one as "linked_component_param_dispatcher" so far; the
     // description's own name is registered as well for when the table gains it.
     RegisterActionCreator("linkedcompparamdispatcher", &CreateFrom<LinkedComponentParamDispatcher>);
