@@ -7,6 +7,9 @@
 #include "jucetalvesklib/src/actions/ComponentFlasher.h"
 #include "jucetalvesklib/src/actions/DataDispatcher.h"
 #include "jucetalvesklib/src/actions/DiscreteParamConverter.h"
+#include "jucetalvesklib/src/actions/EnvelopePanelManager.h"
+#include "jucetalvesklib/src/actions/EnvelopeTabbedGroup.h"
+#include "jucetalvesklib/src/actions/MsegPanelManager.h"
 #include "jucetalvesklib/src/actions/Layout.h"
 #include "jucetalvesklib/src/actions/LinkedComponentParamDispatcher.h"
 #include "jucetalvesklib/src/actions/ParamCopier.h"
@@ -55,6 +58,11 @@ void RegisterUiActions()
     RegisterActionCreator("view_linked_group", &CreateFrom<ViewLinkedGroup>);
     RegisterActionCreator("layout", &CreateFrom<Layout>);
     RegisterActionCreator("component-flasher", &CreateFrom<ComponentFlasher>);
+    RegisterActionCreator("msegpanelmanager", &CreateFrom<MsegPanelManager>);
+    RegisterActionCreator("envelopepanelmanager", &CreateFrom<EnvelopePanelManager>);
+    // The builder's table knows this one as "envelope_tabbed_group" so far.
+    RegisterActionCreator("env_tabbed_group", &CreateFrom<EnvelopeTabbedGroup>);
+    RegisterActionCreator("envelope_tabbed_group", &CreateFrom<EnvelopeTabbedGroup>);
     // The builder's table knows this one as "linked_component_param_dispatcher" so far; the
     // description's own name is registered as well for when the table gains it.
     RegisterActionCreator("linkedcompparamdispatcher", &CreateFrom<LinkedComponentParamDispatcher>);
