@@ -4,8 +4,14 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/actions/ComponentFlasher.h"
 #include "jucetalvesklib/src/actions/DataDispatcher.h"
 #include "jucetalvesklib/src/actions/DiscreteParamConverter.h"
+#include "jucetalvesklib/src/actions/EnvelopePanelManager.h"
+#include "jucetalvesklib/src/actions/EnvelopeTabbedGroup.h"
+#include "jucetalvesklib/src/actions/MsegPanelManager.h"
+#include "jucetalvesklib/src/actions/Layout.h"
+#include "jucetalvesklib/src/actions/LinkedComponentParamDispatcher.h"
 #include "jucetalvesklib/src/actions/ParamCopier.h"
 #include "jucetalvesklib/src/actions/SignalDispatcher.h"
 #include "jucetalvesklib/src/actions/ViewLinked.h"
@@ -50,5 +56,16 @@ void RegisterUiActions()
     RegisterActionCreator("view_linked", &CreateViewLinked);
     RegisterActionCreator("view_linked_controlled", &CreateViewLinked);
     RegisterActionCreator("view_linked_group", &CreateFrom<ViewLinkedGroup>);
+    RegisterActionCreator("layout", &CreateFrom<Layout>);
+    RegisterActionCreator("component-flasher", &CreateFrom<ComponentFlasher>);
+    RegisterActionCreator("msegpanelmanager", &CreateFrom<MsegPanelManager>);
+    RegisterActionCreator("envelopepanelmanager", &CreateFrom<EnvelopePanelManager>);
+    // The builder's table knows this one as "envelope_tabbed_group" so far.
+    RegisterActionCreator("env_tabbed_group", &CreateFrom<EnvelopeTabbedGroup>);
+    RegisterActionCreator("envelope_tabbed_group", &CreateFrom<EnvelopeTabbedGroup>);
+    // The builder's table knows this one as "linked_component_param_dispatcher" so far; the
+    // description's own name is registered as well for when the table gains it.
+    RegisterActionCreator("linkedcompparamdispatcher", &CreateFrom<LinkedComponentParamDispatcher>);
+    RegisterActionCreator("linked_component_param_dispatcher", &CreateFrom<LinkedComponentParamDispatcher>);
 }
 } // namespace Talvesk::JuceTalveskLib

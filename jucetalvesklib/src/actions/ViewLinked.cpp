@@ -173,6 +173,12 @@ int32_t ViewLinked::IndexOf(int32_t inParamId) const
     return std::clamp(index, 0, count - 1);
 }
 
+float ViewLinked::DefaultOf(int32_t inParamId) const
+{
+    const DeclarativeUI::IParameterController* controller = FindParamController(inParamId);
+    return controller == nullptr ? 0.0f : controller->GetDefaultValue();
+}
+
 void ViewLinked::Set(int32_t inParamId, float inValue, bool inNotify)
 {
     if (FindParamController(inParamId) != nullptr)
@@ -238,7 +244,7 @@ void ViewLinked::SetActive(int inValue)
     if (!active)
         for (size_t i = 0; i < mLinked.size(); ++i)
             if (mResetOnUnlink[i] != 0)
-                Set(mLinked[i], GetParamDefaultValue(mLinked[i]), false);
+                Set(mLinked[i], DefaultOf(mLinked[i]), false);
     switch (mAffinity)
     {
     case LinkAffinity::kMin:
@@ -256,7 +262,7 @@ void ViewLinked::SetActive(int inValue)
     }
     case LinkAffinity::kReset:
         for (int32_t id : mLinked)
-            Set(id, GetParamDefaultValue(id), true);
+            Set(id, DefaultOf(id), true);
         break;
     case LinkAffinity::kNone:
         for (int32_t id : mLinked)

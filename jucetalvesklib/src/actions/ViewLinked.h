@@ -69,6 +69,8 @@ protected:
 
 private:
     float ValueOf(int32_t inParamId) const;
+    // Slots and notifications never throw: a parameter bound to nothing reads as 0.
+    float DefaultOf(int32_t inParamId) const;
     int32_t IndexOf(int32_t inParamId) const;
     int32_t CountOf(int32_t inParamId) const;
     void Set(int32_t inParamId, float inValue, bool inNotify);

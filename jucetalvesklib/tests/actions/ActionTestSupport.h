@@ -12,6 +12,7 @@
 
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/ISmartComponentListener.h"
+#include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/Slots.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
@@ -178,6 +179,33 @@ inline std::string ErrorOf(const std::function<void()>& inCall)
     return "no error";
 }
 
+// A root holding a group of panels p0, p1, p2 and pre0, all visible at the start.
+class PanelTree
+{
+public:
+    PanelTree()
+    {
+        auto* group = new DeclarativeUI::SmartComponent("group");
+        mRoot.AddChild(group);
+        for (const char* name : {"p0", "p1", "p2", "pre0"})
+        {
+            auto* panel = new DeclarativeUI::SmartComponent(name);
+            group->AddChild(panel);
+            panel->SetVisibleFromValue(1);
+        }
+    }
+    ~PanelTree() { mRoot.ClearChildren(); }
+    // The requested visibility of p0, p1, p2, pre0 as "1" and "0".
+    std::string Visible()
+    {
+        std::string text;
+        for (const char* name : {"p0", "p1", "p2", "pre0"})
+            text += mRoot.GetChild(name, true)->GetRequestedVisible() ? '1' : '0';
+        return text;
+    }
+    DeclarativeUI::SmartComponent mRoot{"root"};
+};
+
 // A build context whose parameters are named "P" + id (and resolve to that id).
 class Context
 {
@@ -186,9 +214,10 @@ public:
     {
         mShared.mParamResolver = [](const std::string&, const std::string& inName, bool&)
         {
-            if (inName.size() > 1 && inName[0] == 'P')
-                return static_cast<int32_t>(std::stoi(inName.substr(1)));
-            return -1;
+            if (inName.size() < 2 || inName[0] != 'P' ||
+                inName.find_first_not_of("0123456789", 1) != std::string::npos)
+                return -1;
+            return static_cast<int32_t>(std::stoi(inName.substr(1)));
         };
         mShared.mControllerGenerator = &mGenerator;
         mShared.SetSyntaxVersion(2);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "jucetalvesklib/src/actions/SignalDispatcher.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/actions/UiActions.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "jucetalvesklib/tests/actions/ActionTestSupport.h"
@@ -13,6 +16,33 @@ using DeclarativeUI::Box;
 using DeclarativeUI::Components;
 using DeclarativeUI::Description;
 using DeclarativeUI::UIBuilderRig;
+
+std::vector<std::string> gLifeEvents;
+
+// Records when the builder tells it that every component exists.
+class LifeWidget : public DeclarativeUI::SmartComponent
+{
+public:
+    using SmartComponent::SmartComponent;
+    void InitAfterAllGUILoaded(DeclarativeUI::SShared&) override { gLifeEvents.push_back("init " + getName().toStdString()); }
+};
+
+class LifeAction : public DeclarativeUI::ISmartComponentListener
+{
+public:
+    using ISmartComponentListener::ISmartComponentListener;
+    void onAllGUILoaded() override { gLifeEvents.push_back("loaded " + GetListenerName()); }
+};
+
+std::unique_ptr<DeclarativeUI::SmartComponent> MakeLifeWidget(DeclarativeUI::WidgetRequest& ioRequest)
+{
+    return std::make_unique<LifeWidget>(ioRequest.mTitle);
+}
+
+std::unique_ptr<DeclarativeUI::ISmartComponentListener> MakeLifeAction(DeclarativeUI::ActionRequest& ioRequest)
+{
+    return std::make_unique<LifeAction>(ioRequest.mTitle);
+}
 
 class UiActionsTest : public ::testing::Test
 {
@@ -63,6 +93,27 @@ TEST_F(UiActionsTest, ConvertersAreWiredByTheBuilder)
     EXPECT_EQ(Error(), "Cannot connect signal TextChanged from component (a) to discrete converter (s)");
     EXPECT_FALSE(Build("<discrete_signal_converter title='s' type='int' slot='SetText' dest='a'/>"));
     EXPECT_EQ(Error(), "Cannot connect discrete converter (s) to slot SetText for component (a)");
+}
+
+TEST_F(UiActionsTest, EveryActionHearsOnceThatTheWholeDescriptionIsBuilt)
+{
+    ASSERT_TRUE(DeclarativeUI::RegisterWidgetCreator("MCBBrowserListContainer", &MakeLifeWidget));
+    ASSERT_TRUE(DeclarativeUI::RegisterActionCreator("param_changed_notifier", &MakeLifeAction));
+    gLifeEvents.clear();
+    mRig = std::make_unique<UIBuilderRig>();
+    ASSERT_TRUE(mRig->BuildText(Description(
+        Components(Box("w1", {}, "MCBBrowserListContainer") + Box("w2", {}, "MCBBrowserListContainer")) +
+        "<actions><param_changed_notifier title='n1'/><param_changed_notifier title='n2'/></actions>")))
+        << mRig->mBuilder->GetLastError();
+    ASSERT_EQ(gLifeEvents.size(), 4u);
+    std::vector<std::string> inits(gLifeEvents.begin(), gLifeEvents.begin() + 2);
+    std::vector<std::string> loads(gLifeEvents.begin() + 2, gLifeEvents.end());
+    std::sort(inits.begin(), inits.end());
+    std::sort(loads.begin(), loads.end());
+    EXPECT_EQ(inits, (std::vector<std::string>{"init w1", "init w2"}));
+    EXPECT_EQ(loads, (std::vector<std::string>{"loaded n1", "loaded n2"}));
+    DeclarativeUI::RegisterWidgetCreator("MCBBrowserListContainer", nullptr);
+    DeclarativeUI::RegisterActionCreator("param_changed_notifier", nullptr);
 }
 
 TEST_F(UiActionsTest, TitlesAreUniqueAcrossComponentsAndActions)
