@@ -442,9 +442,9 @@ const std::vector<ElementRule>& ActionRules()
         {"msegpanelmanager", "msegpanelmanager", 0},
         {"envelopepanelmanager", "envelopepanelmanager", 0},
         {"multienvautozoom", "multienvautozoom", 0},
-        {"envelope_tabbed_group", "envelope_tabbed_group", 0},
-        {"multiple-step-component-animator", "multiple-step-component-animator", 0},
-        {"linked_component_param_dispatcher", "linked_component_param_dispatcher", 0},
+        {"env_tabbed_group", "env_tabbed_group", 0},
+        {"ms-component-animator", "ms-component-animator", 0},
+        {"linkedcompparamdispatcher", "linkedcompparamdispatcher", 0},
     };
     return sRules;
 }

@@ -60,12 +60,7 @@ void RegisterUiActions()
     RegisterActionCreator("component-flasher", &CreateFrom<ComponentFlasher>);
     RegisterActionCreator("msegpanelmanager", &CreateFrom<MsegPanelManager>);
     RegisterActionCreator("envelopepanelmanager", &CreateFrom<EnvelopePanelManager>);
-    // The builder's table knows this one as "envelope_tabbed_group" so far.
     RegisterActionCreator("env_tabbed_group", &CreateFrom<EnvelopeTabbedGroup>);
-    RegisterActionCreator("envelope_tabbed_group", &CreateFrom<EnvelopeTabbedGroup>);
-    // The builder's table knows this one as "linked_component_param_dispatcher" so far; the
-    // description's own name is registered as well for when the table gains it.
     RegisterActionCreator("linkedcompparamdispatcher", &CreateFrom<LinkedComponentParamDispatcher>);
-    RegisterActionCreator("linked_component_param_dispatcher", &CreateFrom<LinkedComponentParamDispatcher>);
 }
 } // namespace Talvesk::JuceTalveskLib
