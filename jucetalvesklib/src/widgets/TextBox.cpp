@@ -570,17 +570,7 @@ bool TextBox::CreateSignal(const std::string& inName)
 {
     TextSignals& s = *mTextSignals;
     const auto make = [&](std::string_view inSignalName, auto& ioSignal)
-    {
-        if (inName != inSignalName)
-            return false;
-        using SignalT = typename std::decay_t<decltype(ioSignal)>::element_type;
-        if (ioSignal == nullptr)
-        {
-            ioSignal = std::make_unique<SignalT>();
-            RegisterSignal(inSignalName, ioSignal.get());
-        }
-        return true;
-    };
+    { return CreateNamedSignal(inName, inSignalName, ioSignal); };
     return make(V::kReturnKeyPressedSignalName, s.mReturn) ||
            make(V::kEscapeKeyPressedSignalName, s.mEscape) ||
            make(V::kTextEditorFocusLostSignalName, s.mFocusLost) ||

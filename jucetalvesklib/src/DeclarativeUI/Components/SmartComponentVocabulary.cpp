@@ -43,20 +43,8 @@ bool IsUpper(char inChar)
 bool SmartComponent::CreateSignal(const std::string& inName)
 {
     BuiltInSignals& s = *mSignals;
-    // Registers the named signal the first time; a signal that exists is never replaced, as
-    // the registry keeps pointing at it.
     const auto make = [&](std::string_view inSignalName, auto& ioSignal)
-    {
-        if (inName != inSignalName)
-            return false;
-        using SignalT = typename std::decay_t<decltype(ioSignal)>::element_type;
-        if (ioSignal == nullptr)
-        {
-            ioSignal = std::make_unique<SignalT>();
-            RegisterSignal(inSignalName, ioSignal.get());
-        }
-        return true;
-    };
+    { return CreateNamedSignal(inName, inSignalName, ioSignal); };
     if (make(Names::kComponentChangedSignalName, s.mComponentChanged) ||
         make(Names::kMouseDownSignalName, s.mMouseDown) ||
         make(Names::kMouseDownVoidSignalName, s.mMouseDownVoid) ||

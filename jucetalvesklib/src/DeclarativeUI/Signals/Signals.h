@@ -3,6 +3,7 @@
 // points at them and keeps the table of connections made from them, which the connector alone
 // reads and writes.
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,6 +32,23 @@ public:
         }
         std::string name(inName);
         mSignals.emplace(name, SignalSlotEntry{name, kKindOf<Sig>, boost::any(inSignal)});
+    }
+
+    // For creation hooks: when inName is inSignalName, makes the signal held in ioSignal the
+    // first time and registers it; a signal that exists is never replaced, since the registry
+    // keeps pointing at it.
+    template <typename Sig>
+    bool CreateNamedSignal(const std::string& inName, std::string_view inSignalName,
+                           std::unique_ptr<Signal<Sig>>& ioSignal)
+    {
+        if (inName != inSignalName)
+            return false;
+        if (ioSignal == nullptr)
+        {
+            ioSignal = std::make_unique<Signal<Sig>>();
+            RegisterSignal(inSignalName, ioSignal.get());
+        }
+        return true;
     }
 
     // The entry registered under inName, created through CreateSignal on first request.

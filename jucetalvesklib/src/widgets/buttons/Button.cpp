@@ -970,17 +970,7 @@ bool Button::CreateSignal(const std::string& inName)
 {
     ToggleSignals& s = *mToggleSignals;
     const auto make = [&](std::string_view inSignalName, auto& ioSignal)
-    {
-        if (inName != inSignalName)
-            return false;
-        using SignalT = typename std::decay_t<decltype(ioSignal)>::element_type;
-        if (ioSignal == nullptr)
-        {
-            ioSignal = std::make_unique<SignalT>();
-            RegisterSignal(inSignalName, ioSignal.get());
-        }
-        return true;
-    };
+    { return CreateNamedSignal(inName, inSignalName, ioSignal); };
     return make(V::kToggleStateChangedSignalName, s.mChanged) ||
            make(V::kToggleStateChangedInvertedSignalName, s.mChangedInverted) ||
            make(V::kToggleOnSignalName, s.mOn) || make(V::kToggleOffSignalName, s.mOff) ||
