@@ -13,7 +13,7 @@
 #include "basictools/resources/Resources.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
-#include "testsupport/widgets/FakeMidiAssignmentManager.h"
+#include "jucetalvesklib/src/Defaults/BasicMidiAssignmentManager.h"
 
 using namespace Talvesk;
 using namespace Talvesk::JuceTalveskLib;
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
 {
     const std::filesystem::path path = Folder() / "gui.xml";
     WriteFile(path, std::string(reinterpret_cast<const char*>(inData), inSize));
-    Test::FakeMidiAssignmentManager midi;
+    BasicMidiAssignmentManager midi;
     DeclarativeUI::SmartComponent root("Root");
     root.setBounds(0, 0, 400, 300);
     {

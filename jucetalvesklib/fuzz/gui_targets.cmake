@@ -9,5 +9,5 @@ kv_add_fuzzer(jucetalvesklib_gui_preprocess_fuzz
 # included files), seeded with descriptions that use them.
 kv_add_fuzzer(jucetalvesklib_gui_build_fuzz
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/GuiBuildFuzz.cpp
-    LIBS jucetalvesklib kv_testsupport
+    LIBS jucetalvesklib
     CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus-gui-build)

@@ -127,6 +127,7 @@ public:
 
     void UpdateViewFromModel(int32_t inParamId) override;
     void onAllGUILoaded() override;
+    using DeclarativeUI::IViewControlled::SetParamValue;
     // An index outside the parameter's values changes nothing.
     void SetParamValue(int inIndex);
     void ConvertAndSignalParam();

@@ -158,7 +158,7 @@ std::unique_ptr<Layout> Layout::Create(const Node& inNode, const std::string& in
 Layout::Layout(const std::string& inTitle, const LayoutAttributes& inAttributes)
     : ISmartComponentListener(inTitle), mHorizontal(inAttributes.mHorizontal), mFixedHeight(inAttributes.mFixedHeight),
       mFixedWidth(inAttributes.mFixedWidth), mListenComponents(inAttributes.mListenComponents),
-      mFitToScreen(inAttributes.mFitToScreen), mLayoutComponent(inAttributes.mLayoutComponent),
+      mLayoutComponent(inAttributes.mLayoutComponent),
       mItems(inAttributes.mItems), mTabbedGroup(inAttributes.mTabbedGroup)
 {
     for (LayoutItem& item : mItems)

@@ -92,7 +92,6 @@ private:
     bool mListenComponents = true;
     bool mUpdating = false;
     bool mResizing = false;
-    bool mFitToScreen = false;
     juce::Component::SafePointer<SmartComponent> mLayoutComponent;
     std::vector<LayoutItem> mItems;
     DeclarativeUI::Signals* mTabbedGroup = nullptr;

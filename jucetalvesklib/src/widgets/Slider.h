@@ -99,7 +99,9 @@ public:
     void textEditorEscapeKeyPressed(juce::TextEditor& ioEditor) override;
     void textEditorFocusLost(juce::TextEditor& ioEditor) override;
 
+    using DeclarativeUI::IViewControlled::CreateSignal;
     bool CreateSignal(const std::string& inName) override;
+    using DeclarativeUI::IViewControlled::CreateSlot;
     bool CreateSlot(const std::string& inName) override;
 
     // The position of a normalised value: snapped to the parameter's steps, mirrored when

@@ -55,6 +55,7 @@ public:
     juce::Point<int> GetPopupPosition() const override;
     // The values that put the pin's centre under (inX, inY), clamped to 0..1.
     virtual void PositionToValues(float inX, float inY, float& outX, float& outY) const;
+    using DeclarativeUI::IViewControlled::CreateSlot;
     bool CreateSlot(const std::string& inName) override;
     void UpdateViewFromModel(int32_t inParamId) override;
 

@@ -163,7 +163,6 @@ private:
 
     IconAttributes mIcon;
     juce::Rectangle<float> mTextRect;
-    bool mIconFontFollowsWidth = true;
     SwitchAttributes mSwitch;
     std::vector<std::pair<bool, bool>> mEffectSwitches;
     std::unique_ptr<ToggleSignals> mToggleSignals;

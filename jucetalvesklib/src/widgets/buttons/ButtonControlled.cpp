@@ -21,7 +21,6 @@ using DeclarativeUI::SShared;
 
 namespace
 {
-constexpr float kFloatMax = 3.4028235e38f;
 constexpr const char* kFunction = "Talvesk::JuceTalveskLib::ButtonControlled::SetButtonControlledAttributes";
 
 std::string ValueOf(const rapidxml::xml_attribute<char>* inAttribute)

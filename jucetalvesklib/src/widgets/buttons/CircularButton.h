@@ -25,6 +25,7 @@ public:
     void mouseDown(const juce::MouseEvent& inEvent) override;
     void mouseUp(const juce::MouseEvent& inEvent) override;
     void UpdateViewFromModel(int32_t) override {}
+    using DeclarativeUI::IViewControlled::CreateSlot;
     bool CreateSlot(const std::string& inName) override;
 
     // One step of the bound parameter.
