@@ -38,7 +38,11 @@ public:
     {
         if (mCalls != nullptr)
             mCalls->push_back({"deleted", mParamId});
+        // A generator's list holds only the controllers still alive.
+        if (mMadeList != nullptr)
+            std::erase(*mMadeList, this);
     }
+    std::vector<FakeParameterController*>* mMadeList = nullptr;
 
     float GetValue() const override { return mValue; }
     UI::ParamDataBlock GetData() const override { return {mData.data(), static_cast<uint32_t>(mData.size())}; }
@@ -151,6 +155,7 @@ public:
         auto* controller = new FakeParameterController(inParamId, &mCalls);
         mCalls.push_back({"create", inParamId});
         mMade.push_back(controller);
+        controller->mMadeList = &mMade;
         return controller;
     }
     void RebindController(UI::IParameterController* ioController, int32_t inParamId) override
@@ -164,7 +169,7 @@ public:
 
     // Calls of the generator and of every controller it made, in order.
     std::vector<ControllerCall> mCalls;
-    // Not owned; valid while the binding keeps them.
+    // The controllers made and not yet deleted (not owned).
     std::vector<FakeParameterController*> mMade;
 };
 } // namespace Talvesk::Test

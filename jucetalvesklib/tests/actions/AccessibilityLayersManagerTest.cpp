@@ -319,7 +319,7 @@ TEST_F(LayersTest, EitherTheComponentOrTheLayerMayGoFirst)
     mRoot.removeChildComponent(b);
     mOwned.erase("b");
     mComponents.erase("b");
-    EXPECT_EQ(AccessibilityLayer::Of(b), nullptr);
+    // The deleted component has left its layer (its own record went with it).
     EXPECT_EQ(mManager->GetMainLayer()->GetComponents(),
               std::vector<SmartComponent*>{mComponents.at("a")});
 

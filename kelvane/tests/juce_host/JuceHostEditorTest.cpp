@@ -20,7 +20,8 @@ namespace KvTest = ::Talvesk::Test;
 
 // The virtual X server runs no window manager, so nothing made the window-manager atoms that
 // the toolkit's windows use only when they exist (a property of atom 0 ends the process). Made
-// before the toolkit starts, through a connection kept open so that the server keeps them.
+// before the toolkit starts; the test server runs with -noreset, so they outlive the connection,
+// which is closed at once (the leak checker would report it otherwise).
 const bool kWindowManagerAtomsMade = []
 {
     void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
@@ -28,17 +29,20 @@ const bool kWindowManagerAtomsMade = []
         return false;
     using OpenDisplay = void* (*)(const char*);
     using InternAtom = unsigned long (*)(void*, const char*, int);
+    using CloseDisplay = int (*)(void*);
     auto open = reinterpret_cast<OpenDisplay>(dlsym(x11, "XOpenDisplay"));
     auto intern = reinterpret_cast<InternAtom>(dlsym(x11, "XInternAtom"));
+    auto close = reinterpret_cast<CloseDisplay>(dlsym(x11, "XCloseDisplay"));
     void* display = open != nullptr ? open(nullptr) : nullptr;
-    if (display == nullptr || intern == nullptr)
+    if (display == nullptr || intern == nullptr || close == nullptr)
         return false;
+    bool made = true;
     for (const char* name : {"WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
                              "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE",
                              "_NET_WM_STATE_HIDDEN"})
-        if (intern(display, name, 0) == 0)
-            return false;
-    return true;
+        made = made && intern(display, name, 0) != 0;
+    close(display);
+    return made;
 }();
 
 constexpr double kRate = 48000.0;
