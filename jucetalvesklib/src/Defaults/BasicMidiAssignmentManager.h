@@ -18,6 +18,7 @@ public:
     bool IsPitchBendController(int32_t) const override { return false; }
     bool IsController130OnChannel16(int32_t, int32_t) const override { return true; }
     bool IsMidiLearnActive() const override { return false; }
+    // The authoring tools learn no MIDI; the MIDI-assignment manager of the product does.
     void SetMidiLearnActive(bool) override {}
     int32_t MIDICCAssignmentParamChanged() override { return -1; }
     void SelectParamForMidiLearn(int32_t, bool) override {}

@@ -65,6 +65,7 @@ public:
     // One tick; the timer calls it every increment time.
     void Tick();
 
+    // It only writes its parameters: nothing of it shows their values.
     void UpdateViewFromModel(int32_t) override {}
     using DeclarativeUI::IViewControlled::CreateSlot;
     bool CreateSlot(const std::string&) override { return false; }

@@ -51,6 +51,7 @@ public:
     void PasteBlock(int32_t inSource, int32_t inDestination, bool inCut);
     void SwapBlock(int32_t inLeft, int32_t inRight);
 
+    // It only writes its parameters: nothing of it shows their values.
     void UpdateViewFromModel(int32_t) override {}
     using DeclarativeUI::IViewControlled::CreateSignal;
     bool CreateSignal(const std::string& inName) override;

@@ -56,6 +56,7 @@ public:
     ParamCopier(const std::string& inTitle, DeclarativeUI::IParameterControllerGenerator* inGenerator,
                 const std::vector<int32_t>& inIds, ParamCopierSettings inSettings, IPresetManager* inPresetManager);
 
+    // It only writes its parameters: nothing of it shows their values.
     void UpdateViewFromModel(int32_t) override {}
 
     // Appends block inBlock to the clipboard; false when a parameter of it cannot be copied.

@@ -24,6 +24,7 @@ public:
 
     void mouseDown(const juce::MouseEvent& inEvent) override;
     void mouseUp(const juce::MouseEvent& inEvent) override;
+    // A stepper: what it shows does not depend on the value it steps.
     void UpdateViewFromModel(int32_t) override {}
     using DeclarativeUI::IViewControlled::CreateSlot;
     bool CreateSlot(const std::string& inName) override;
