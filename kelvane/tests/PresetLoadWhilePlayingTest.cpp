@@ -33,7 +33,10 @@ using namespace Steinberg;
 
 constexpr int16_t kChord[] = {48, 52, 55, 59};
 constexpr const char* kFirst = "Stereo/Init";
-constexpr const char* kSecond = "Pads/Warm Strings";
+// A steady pad: no free-running modulation whose phase at the second strike would depend on
+// when the load's values reached the engine (a slowly modulated preset moved its octave shares
+// by up to 12 dB with that moment).
+constexpr const char* kSecond = "Pads/Hall Pad";
 constexpr int32_t kBlock = 256;
 constexpr double kSettleSeconds = 1.0;
 constexpr double kWindowSeconds = 0.25;
