@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "basictools/exception/CException.h"
+#include "jucetalvesklib/src/graphics/Drawables/RenderContext.h"
 #include "jucetalvesklib/src/widgets/ComboboxFace.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/widgets/WidgetHarness.h"
@@ -85,6 +86,41 @@ TEST_F(ComboboxFaceTest, TheArrowTakesItsRoomFromTheText)
         face.LayoutChildren();
         EXPECT_EQ(TextArea(), c.mText) << c.mXml << " after relayout";
     }
+}
+
+TEST_F(ComboboxFaceTest, DesignPixelsAreZoomed)
+{
+    RenderContext context;
+    context.mZoom = 2.0f;
+    mFace = std::make_unique<Face>("face");
+    mFace->SetRenderContext(&context);
+    mFace->setBounds(0, 0, 100, 20);
+    mFace->GetTextDrawable().SetBounds({0.0f, 0.0f, 100.0f, 20.0f});
+    XmlSnippet xml(R"(<c display-drop-down="1" custom-dropdown-icon="v" drop-down-size="12"
+        dropdown-icon-offset-x="3" dropdown-icon-offset-y="2" drop-down-font="DejaVu Sans"/>)");
+    mFace->InitViewFromXML(*xml.Root(), mShared);
+    mFace->UpdateAfterChildrenLoading();
+    // Room 2 x (3 + 12) = 30; the arrow box is 24 wide, 6 from the right edge, 4 from the top.
+    EXPECT_EQ(TextArea(), juce::Rectangle<float>(0, 0, 70, 20));
+    EXPECT_EQ(mFace->GetDropDownArea(), juce::Rectangle<int>(70, 4, 24, 20));
+    mFace->SetRenderContext(nullptr);
+}
+
+TEST_F(ComboboxFaceTest, AFaceWithoutDescriptionShowsItsWholeTextWithoutArrow)
+{
+    Face face("bare");
+    face.setBounds(0, 0, 40, 10);
+    face.SetDisplayedText("A long item text");
+    EXPECT_EQ(face.GetText(), "A long item text");
+    EXPECT_FALSE(face.IsDropDownDisplayed());
+    EXPECT_TRUE(face.IsTextDisplayed());
+    EXPECT_TRUE(face.GetDropDownArea().isEmpty());
+    EXPECT_EQ(face.GetDropDownIcon(), "");
+    EXPECT_FLOAT_EQ(face.GetDropDownSize(), -1.0f);
+
+    ComboboxIconItem item("Saw");
+    EXPECT_EQ(item.getName(), "Saw");
+    EXPECT_FALSE(item.IsSelected());
 }
 
 TEST_F(ComboboxFaceTest, TheDropDownAttributesAreStoredEvenWhenTheArrowIsOff)

@@ -280,6 +280,32 @@ TEST_F(ComboboxTest, TextsOfTheFace)
     EXPECT_EQ(mBox->GetDisplayValue(), 3);
 }
 
+TEST_F(ComboboxTest, ColourSlotsTakeHexadecimalText)
+{
+    Make(kFour, 0.0f);
+    Slot<void(const std::string&)>("SetDropDownColor")("FF102030");
+    EXPECT_EQ(mBox->GetDropDownColour().getARGB(), 0xFF102030u);
+    Slot<void(const std::string&)>("SetDropDownColorHover")("0x80FFFFFF");
+    EXPECT_EQ(mBox->GetDropDownHoverColour().getARGB(), 0x80FFFFFFu);
+    Slot<void(const std::string&)>("SetTextColorHover")("zz");
+    EXPECT_EQ(mBox->GetHoverDrawable().GetTextDrawable().GetTextColour().getARGB(), 0x00FFFFFFu);
+    Slot<void(const std::string&)>("SetTextColorHover")("FFABCDEF");
+    EXPECT_EQ(mBox->GetHoverDrawable().GetTextDrawable().GetTextColour().getARGB(), 0xFFABCDEFu);
+
+    ScriptedMenu menu;
+    Slot<void()>("OpenDropDown")();
+    EXPECT_EQ(menu.OpenCount(), 1u);
+    // The run-time table of the class.
+    const DeclarativeUI::AttributesTable& table = mBox->GetAttributes();
+    for (const char* name : {"header", "header-name", "show-popup", "uses-icon", "bg-active-color",
+                             "default-text", "item-height"})
+        EXPECT_NE(table.FindAttribute(name), nullptr) << name;
+    table.GetAttribute("item-height").setter(*mBox, DeclarativeUI::AttributeValue(12));
+    EXPECT_EQ(mBox->GetItemHeight(), 12);
+    table.GetAttribute("default-text").setter(*mBox, DeclarativeUI::AttributeValue(std::string("Pick")));
+    EXPECT_EQ(mBox->GetDefaultText(), "Pick");
+}
+
 TEST_F(ComboboxTest, DisabledItemsGreyTheirEntryWhereverItStands)
 {
     ScriptedMenu menu;
