@@ -1,5 +1,7 @@
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 
+#include "jucetalvesklib/src/widgets/Combobox.h"
+#include "jucetalvesklib/src/widgets/CustomCombobox.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
 #include "jucetalvesklib/src/widgets/buttons/ButtonControlled.h"
@@ -13,5 +15,7 @@ void RegisterWidgets()
     RegisterButtonControlledWidgets();
     RegisterCircularButtonWidgets();
     RegisterTextBoxWidgets();
+    RegisterComboboxWidgets();
+    RegisterComboboxCustomWidgets();
 }
 } // namespace Talvesk::JuceTalveskLib
