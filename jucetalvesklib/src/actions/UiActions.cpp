@@ -14,6 +14,7 @@
 #include "jucetalvesklib/src/actions/LinkedComponentParamDispatcher.h"
 #include "jucetalvesklib/src/actions/ParamCopier.h"
 #include "jucetalvesklib/src/actions/SignalDispatcher.h"
+#include "jucetalvesklib/src/actions/TabbedGroup.h"
 #include "jucetalvesklib/src/actions/ViewLinked.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -62,5 +63,7 @@ void RegisterUiActions()
     RegisterActionCreator("envelopepanelmanager", &CreateFrom<EnvelopePanelManager>);
     RegisterActionCreator("env_tabbed_group", &CreateFrom<EnvelopeTabbedGroup>);
     RegisterActionCreator("linkedcompparamdispatcher", &CreateFrom<LinkedComponentParamDispatcher>);
+    // Pages, combobox exclusivity, copy selection, groups and voice groups.
+    RegisterActionCreator("tabbed_group", &CreateFrom<TabbedGroup>);
 }
 } // namespace Talvesk::JuceTalveskLib
