@@ -115,7 +115,7 @@ struct ISliderAttribute
     bool mSliderTooltip = true;
     // A position.
     std::optional<float> mCustomResetValue;
-    std::string mTooltipText;
+    std::string mSliderTooltipText;
     DragReleasePosition mDragReleasePosition = DragReleasePosition::Click;
     SnapToPrecision mSnapToPrecision = SnapToPrecision::All;
 };
