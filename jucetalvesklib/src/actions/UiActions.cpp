@@ -5,16 +5,20 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/actions/ComponentFlasher.h"
+#include "jucetalvesklib/src/actions/CopySelector.h"
 #include "jucetalvesklib/src/actions/DataDispatcher.h"
 #include "jucetalvesklib/src/actions/DiscreteParamConverter.h"
 #include "jucetalvesklib/src/actions/EnvelopePanelManager.h"
 #include "jucetalvesklib/src/actions/EnvelopeTabbedGroup.h"
+#include "jucetalvesklib/src/actions/GroupDispatcher.h"
 #include "jucetalvesklib/src/actions/MsegPanelManager.h"
 #include "jucetalvesklib/src/actions/Layout.h"
 #include "jucetalvesklib/src/actions/LinkedComponentParamDispatcher.h"
 #include "jucetalvesklib/src/actions/ParamCopier.h"
 #include "jucetalvesklib/src/actions/SignalDispatcher.h"
+#include "jucetalvesklib/src/actions/TabbedGroup.h"
 #include "jucetalvesklib/src/actions/ViewLinked.h"
+#include "jucetalvesklib/src/widgets/CopyIcon.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -42,6 +46,11 @@ std::unique_ptr<ISmartComponentListener> CreateViewLinked(ActionRequest& ioReque
     return ViewLinked::CreateVL(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared(),
                                 ioRequest.mBuilder.GetPresetManager(), ioRequest.mElementName == "view_linked_controlled");
 }
+std::unique_ptr<ISmartComponentListener> CreateCopySelector(ActionRequest& ioRequest)
+{
+    return CopySelector::Create(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared(),
+                                ioRequest.mBuilder.GetPresetManager());
+}
 } // namespace
 
 void RegisterUiActions()
@@ -62,5 +71,11 @@ void RegisterUiActions()
     RegisterActionCreator("envelopepanelmanager", &CreateFrom<EnvelopePanelManager>);
     RegisterActionCreator("env_tabbed_group", &CreateFrom<EnvelopeTabbedGroup>);
     RegisterActionCreator("linkedcompparamdispatcher", &CreateFrom<LinkedComponentParamDispatcher>);
+    // Pages, combobox exclusivity, copy selection, groups and voice groups.
+    RegisterActionCreator("tabbed_group", &CreateFrom<TabbedGroup>);
+    RegisterActionCreator("copyselector", &CreateCopySelector);
+    RegisterActionCreator("group_dispatcher", &CreateFrom<GroupDispatcher>);
+    // The icons the copy selector drives.
+    CopyIcon::Register();
 }
 } // namespace Talvesk::JuceTalveskLib
