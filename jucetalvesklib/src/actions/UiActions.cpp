@@ -4,12 +4,15 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/actions/AnimatedLayout.h"
+#include "jucetalvesklib/src/actions/ComponentAnimator.h"
 #include "jucetalvesklib/src/actions/ComponentFlasher.h"
 #include "jucetalvesklib/src/actions/DataDispatcher.h"
 #include "jucetalvesklib/src/actions/DiscreteParamConverter.h"
 #include "jucetalvesklib/src/actions/EnvelopePanelManager.h"
 #include "jucetalvesklib/src/actions/EnvelopeTabbedGroup.h"
 #include "jucetalvesklib/src/actions/MsegPanelManager.h"
+#include "jucetalvesklib/src/actions/MultiStepComponentAnimator.h"
 #include "jucetalvesklib/src/actions/Layout.h"
 #include "jucetalvesklib/src/actions/LinkedComponentParamDispatcher.h"
 #include "jucetalvesklib/src/actions/ParamCopier.h"
@@ -62,5 +65,9 @@ void RegisterUiActions()
     RegisterActionCreator("envelopepanelmanager", &CreateFrom<EnvelopePanelManager>);
     RegisterActionCreator("env_tabbed_group", &CreateFrom<EnvelopeTabbedGroup>);
     RegisterActionCreator("linkedcompparamdispatcher", &CreateFrom<LinkedComponentParamDispatcher>);
+    // Motion: animated layouts, step animators, image-strip animations, the knob mover.
+    RegisterActionCreator("animated-layout", &CreateFrom<AnimatedLayout>);
+    RegisterActionCreator("component-animator", &CreateFrom<ComponentAnimator>);
+    RegisterActionCreator("ms-component-animator", &CreateFrom<MultipleStepComponentAnimator>);
 }
 } // namespace Talvesk::JuceTalveskLib
