@@ -5,6 +5,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/actions/AnimatedLayout.h"
+#include "jucetalvesklib/src/actions/Animation.h"
 #include "jucetalvesklib/src/actions/ComponentAnimator.h"
 #include "jucetalvesklib/src/actions/ComponentFlasher.h"
 #include "jucetalvesklib/src/actions/DataDispatcher.h"
@@ -45,6 +46,11 @@ std::unique_ptr<ISmartComponentListener> CreateViewLinked(ActionRequest& ioReque
     return ViewLinked::CreateVL(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared(),
                                 ioRequest.mBuilder.GetPresetManager(), ioRequest.mElementName == "view_linked_controlled");
 }
+std::unique_ptr<ISmartComponentListener> CreateAnimation(ActionRequest& ioRequest)
+{
+    DeclarativeUI::SmartComponent* target = ioRequest.mBuilder.FindWidgetByAttribute(ioRequest.mNode, "component", true);
+    return Animation::Create(ioRequest.mNode, ioRequest.mTitle, *target, ioRequest.mBuilder.GetShared());
+}
 } // namespace
 
 void RegisterUiActions()
@@ -69,5 +75,6 @@ void RegisterUiActions()
     RegisterActionCreator("animated-layout", &CreateFrom<AnimatedLayout>);
     RegisterActionCreator("component-animator", &CreateFrom<ComponentAnimator>);
     RegisterActionCreator("ms-component-animator", &CreateFrom<MultipleStepComponentAnimator>);
+    RegisterActionCreator("animation", &CreateAnimation);
 }
 } // namespace Talvesk::JuceTalveskLib
