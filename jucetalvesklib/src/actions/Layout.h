@@ -75,6 +75,12 @@ public:
     SmartComponent* GetLayoutComponent() const { return mLayoutComponent.getComponent(); }
 
 protected:
+    // For the animated layouts, which stack and move the same items their own way.
+    bool IsHorizontal() const { return mHorizontal; }
+    bool ListensToComponents() const { return mListenComponents; }
+    bool HasTabbedGroup() const { return mTabbedGroup != nullptr; }
+    std::vector<LayoutItem>& Items() { return mItems; }
+
     bool mInitialising = false;
 
 private:

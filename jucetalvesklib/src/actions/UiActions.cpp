@@ -4,6 +4,9 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/actions/AnimatedLayout.h"
+#include "jucetalvesklib/src/actions/Animation.h"
+#include "jucetalvesklib/src/actions/ComponentAnimator.h"
 #include "jucetalvesklib/src/actions/ComponentFlasher.h"
 #include "jucetalvesklib/src/actions/CopySelector.h"
 #include "jucetalvesklib/src/actions/DataDispatcher.h"
@@ -12,6 +15,7 @@
 #include "jucetalvesklib/src/actions/EnvelopeTabbedGroup.h"
 #include "jucetalvesklib/src/actions/GroupDispatcher.h"
 #include "jucetalvesklib/src/actions/MsegPanelManager.h"
+#include "jucetalvesklib/src/actions/MultiStepComponentAnimator.h"
 #include "jucetalvesklib/src/actions/Layout.h"
 #include "jucetalvesklib/src/actions/LinkedComponentParamDispatcher.h"
 #include "jucetalvesklib/src/actions/ParamCopier.h"
@@ -51,6 +55,11 @@ std::unique_ptr<ISmartComponentListener> CreateCopySelector(ActionRequest& ioReq
     return CopySelector::Create(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared(),
                                 ioRequest.mBuilder.GetPresetManager());
 }
+std::unique_ptr<ISmartComponentListener> CreateAnimation(ActionRequest& ioRequest)
+{
+    DeclarativeUI::SmartComponent* target = ioRequest.mBuilder.FindWidgetByAttribute(ioRequest.mNode, "component", true);
+    return Animation::Create(ioRequest.mNode, ioRequest.mTitle, *target, ioRequest.mBuilder.GetShared());
+}
 } // namespace
 
 void RegisterUiActions()
@@ -77,5 +86,10 @@ void RegisterUiActions()
     RegisterActionCreator("group_dispatcher", &CreateFrom<GroupDispatcher>);
     // The icons the copy selector drives.
     CopyIcon::Register();
+    // Motion: animated layouts, step animators, image-strip animations, the knob mover.
+    RegisterActionCreator("animated-layout", &CreateFrom<AnimatedLayout>);
+    RegisterActionCreator("component-animator", &CreateFrom<ComponentAnimator>);
+    RegisterActionCreator("ms-component-animator", &CreateFrom<MultipleStepComponentAnimator>);
+    RegisterActionCreator("animation", &CreateAnimation);
 }
 } // namespace Talvesk::JuceTalveskLib
