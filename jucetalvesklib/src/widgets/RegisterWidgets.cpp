@@ -4,6 +4,7 @@
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
 #include "jucetalvesklib/src/widgets/buttons/ButtonControlled.h"
 #include "jucetalvesklib/src/widgets/buttons/CircularButton.h"
+#include "jucetalvesklib/src/widgets/buttons/IButton.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -12,6 +13,7 @@ void RegisterWidgets()
     RegisterButtonWidgets();
     RegisterButtonControlledWidgets();
     RegisterCircularButtonWidgets();
+    RegisterIButtonWidgets();
     RegisterTextBoxWidgets();
 }
 } // namespace Talvesk::JuceTalveskLib
