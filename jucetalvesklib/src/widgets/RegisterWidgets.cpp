@@ -6,6 +6,7 @@
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
 #include "jucetalvesklib/src/widgets/buttons/ButtonControlled.h"
 #include "jucetalvesklib/src/widgets/buttons/CircularButton.h"
+#include "jucetalvesklib/src/widgets/buttons/IButton.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -14,6 +15,7 @@ void RegisterWidgets()
     RegisterButtonWidgets();
     RegisterButtonControlledWidgets();
     RegisterCircularButtonWidgets();
+    RegisterIButtonWidgets();
     RegisterTextBoxWidgets();
     RegisterComboboxWidgets();
     RegisterComboboxCustomWidgets();

@@ -24,6 +24,9 @@ public:
 
     int32_t GetStep() const { return mStep; }
     bool GetWrap() const { return mWrap; }
+    // Run-time changes through the attribute table; the step is kept modulo the count.
+    void SetStep(int32_t inStep) { mStep = mCount > 0 ? inStep % mCount : inStep; }
+    void SetWrap(bool inWrap) { mWrap = inWrap; }
     const std::vector<bool>& GetAllowed() const { return mAllowed; }
 
 private:

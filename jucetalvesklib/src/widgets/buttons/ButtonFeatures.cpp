@@ -1,0 +1,409 @@
+#include "jucetalvesklib/src/widgets/buttons/ButtonFeatures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "basictools/exception/CException.h"
+#include "basictools/math/expression/ArithmeticExpression.h"
+#include "basictools/xml/XMLUtils.h"
+#include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
+#include "jucetalvesklib/src/DeclarativeUI/SShared.h"
+#include "jucetalvesklib/src/widgets/buttons/IButton.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+using DeclarativeUI::AttributesHolder;
+using DeclarativeUI::AttributesTable;
+using DeclarativeUI::AttributeType;
+using DeclarativeUI::SShared;
+using Value = DeclarativeUI::AttributeValue;
+
+namespace
+{
+constexpr float kFloatMax = 3.4028235e38f;
+
+std::string TextOf(const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inStyle,
+                   const char* inName, const SShared& inShared)
+{
+    const auto* attribute = XMLUtils::FindAttribute(inName, inNode, inStyle);
+    if (attribute == nullptr)
+        return {};
+    return inShared.ExpandConstants(std::string(attribute->value(), attribute->value_size()));
+}
+
+// A side read from its one letter; the table's converter for the side entries.
+Value SideFromText(const std::string& inText, const std::string& inHolder)
+{
+    return Value(ADrawable::GetSidesFromAttribute(inText, inHolder, 1));
+}
+
+template <class F> F& As(AttributesHolder& ioHolder)
+{
+    return dynamic_cast<F&>(ioHolder);
+}
+template <class F> const F& As(const AttributesHolder& inHolder)
+{
+    return dynamic_cast<const F&>(inHolder);
+}
+
+// An int side entry of a feature member, converted from its letter.
+template <class F>
+void AddSideEntry(AttributesTable& ioTable, const std::string& inName, int32_t F::*inMember,
+                  int32_t inDefault)
+{
+    ioTable.AddAttribute(
+        inName, AttributeType::Int, inDefault,
+        [inMember](const AttributesHolder& inHolder) { return Value(As<F>(inHolder).*inMember); },
+        [inMember](AttributesHolder& ioHolder, const Value& inValue)
+        { As<F>(ioHolder).*inMember = inValue.AsInt(); },
+        &SideFromText);
+}
+
+// The drawable attributes again under a prefix, routed to one member of the feature.
+template <class F, class D>
+void AddDrawableEntries(AttributesTable& ioTable, const std::string& inPrefix, D F::*inMember,
+                        const AttributesTable& inSource)
+{
+    ioTable.AddPrefixedAttributes(
+        inPrefix,
+        [inMember](const AttributesHolder& inHolder) -> const AttributesHolder&
+        { return As<F>(inHolder).*inMember; },
+        [inMember](AttributesHolder& ioHolder) -> AttributesHolder&
+        { return As<F>(ioHolder).*inMember; },
+        inSource);
+}
+} // namespace
+
+// ---- icon ------------------------------------------------------------------------------------
+
+WithIcon::WithIcon()
+{
+    for (TextDrawable* child : {&mIconHover, &mIconDisable, &mIconActive})
+        child->SetParentDrawable(&mIcon);
+    mIconHoverActive.SetParentDrawable(&mIconActive);
+    mIconDisableActive.SetParentDrawable(&mIconActive);
+}
+
+void WithIcon::SetAttributes(const Node* inNode, const Node* inStyleNode, SShared& ioShared)
+{
+    IButton& button = GetButton();
+    mIcon.SetParentDrawable(&button.ADrawable::GetTextDrawable());
+    const std::pair<TextDrawable*, const char*> icons[] = {
+        {&mIcon, "icon-"},
+        {&mIconHover, "icon-hover-"},
+        {&mIconDisable, "icon-disable-"},
+        {&mIconActive, "icon-active-"},
+        {&mIconHoverActive, "icon-hover-active-"},
+        {&mIconDisableActive, "icon-disable-active-"},
+    };
+    for (const auto& [icon, prefix] : icons)
+        icon->InitFromXML(inNode, inStyleNode, ioShared, prefix, false);
+    mLinkedTextColours = XMLUtils::GetBoolAttributeWithVariables(
+        "icon-linked-text-colors", inNode, inStyleNode, true, ioShared.mDoubleConstants, true);
+    const std::string position = TextOf(inNode, inStyleNode, "icon-auto-position", ioShared);
+    if (!position.empty())
+    {
+        const int32_t sides =
+            ADrawable::GetSidesFromAttribute(position, button.getName().toStdString(), 1);
+        if (sides == kAllSides)
+            throw CException("[WithIcon] Cannot use '1' as a valid icon-auto-position. Must either "
+                             "be 't', 'b', 'l' or 'r'.",
+                             "Talvesk::JuceTalveskLib::WithIcon::SetAttributes", __LINE__);
+        mAutoPosition = sides;
+    }
+    mAutoPositionPadding = XMLUtils::GetFloatAttributeWithVariables(
+        "icon-auto-position-padding", inNode, inStyleNode, 10.0f, ioShared.mDoubleConstants,
+        kFloatMax);
+}
+
+TextDrawable& WithIcon::GetStateIcon()
+{
+    const IButton& button = GetButton();
+    const bool active = button.GetToggleState();
+    if (button.IsDisabled())
+        return active ? mIconDisableActive : mIconDisable;
+    if (button.IsHovered())
+        return active ? mIconHoverActive : mIconHover;
+    return active ? mIconActive : mIcon;
+}
+
+void WithIcon::PreDrawFeature()
+{
+    IButton& button = GetButton();
+    TextDrawable& text = button.GetCurrentDrawable().GetTextDrawable();
+    TextDrawable& icon = GetStateIcon();
+    if (mLinkedTextColours)
+        icon.SetTextColour(text.GetTextColour());
+    if (mAutoPosition == 0)
+        return;
+    const auto width = static_cast<float>(button.getWidth());
+    const auto height = static_cast<float>(button.getHeight());
+    const juce::Rectangle<float> whole(0.0f, 0.0f, width, height);
+    text.SetBounds(whole);
+    icon.SetBounds(whole);
+    const juce::Rectangle<float> textBox = text.GetTextBounds(text.GetText(), false);
+    const juce::Rectangle<float> iconBox = icon.GetTextBounds(icon.GetText(), false);
+    const float wt = textBox.getWidth();
+    const float ht = textBox.getHeight();
+    const float wi = iconBox.getWidth();
+    const float hi = iconBox.getHeight();
+    const float pad = std::max(button.GetScaleFactor() * mAutoPositionPadding, 0.0f);
+    const bool horizontal = mAutoPosition == kSideLeft || mAutoPosition == kSideRight;
+    const float total = horizontal ? wt + wi + pad : ht + hi + pad;
+    const float available = horizontal ? width : height;
+    const float m = std::max((available - total) / 2.0f, 0.0f);
+    juce::Rectangle<float> textRect = whole;
+    juce::Rectangle<float> iconRect = whole;
+    switch (mAutoPosition)
+    {
+    case kSideTop:
+        iconRect = {0.0f, m, width, hi};
+        textRect = {0.0f, m + hi + pad, width, std::min(height - (m + hi + pad), ht)};
+        break;
+    case kSideBottom:
+        textRect = {0.0f, m, width, std::min(height - hi - 2.0f * m, ht)};
+        iconRect = {0.0f, height - m - hi, width, hi};
+        break;
+    case kSideLeft:
+        iconRect = {m, 0.0f, wi, height};
+        textRect = {m + wi + pad, 0.0f, std::min(width - (m + wi + pad), wt), height};
+        break;
+    case kSideRight:
+        textRect = {m, 0.0f, std::min(width - wi - 2.0f * m, wt), height};
+        iconRect = {width - m - wi, 0.0f, wi, height};
+        break;
+    default:
+        return;
+    }
+    text.SetBounds(textRect);
+    icon.SetBounds(iconRect);
+}
+
+void WithIcon::DrawFeature(juce::Graphics& ioGraphics)
+{
+    GetStateIcon().Draw(ioGraphics);
+}
+
+void WithIcon::AddFeatureAttributes(AttributesTable& ioTable) const
+{
+    const AttributesTable& text = mIcon.GetAttributes();
+    AddDrawableEntries(ioTable, "icon-", &WithIcon::mIcon, text);
+    AddDrawableEntries(ioTable, "icon-hover-", &WithIcon::mIconHover, text);
+    AddDrawableEntries(ioTable, "icon-disable-", &WithIcon::mIconDisable, text);
+    AddDrawableEntries(ioTable, "icon-active-", &WithIcon::mIconActive, text);
+    AddDrawableEntries(ioTable, "icon-hover-active-", &WithIcon::mIconHoverActive, text);
+    AddDrawableEntries(ioTable, "icon-disable-active-", &WithIcon::mIconDisableActive, text);
+    ioTable.AddAttribute(
+        "icon-linked-text-colors", AttributeType::Bool, true,
+        [](const AttributesHolder& inHolder) { return Value(As<WithIcon>(inHolder).mLinkedTextColours); },
+        [](AttributesHolder& ioHolder, const Value& inValue)
+        { As<WithIcon>(ioHolder).mLinkedTextColours = inValue.AsBool(); });
+    AddSideEntry(ioTable, "icon-auto-position", &WithIcon::mAutoPosition, kSideLeft);
+    ioTable.AddAttribute(
+        "icon-auto-position-padding", AttributeType::Double, 10.0f,
+        [](const AttributesHolder& inHolder) { return Value(As<WithIcon>(inHolder).mAutoPositionPadding); },
+        [](AttributesHolder& ioHolder, const Value& inValue)
+        { As<WithIcon>(ioHolder).mAutoPositionPadding = inValue.AsFloat(); });
+}
+
+// ---- toggle switch ---------------------------------------------------------------------------
+
+WithToggleSwitch::WithToggleSwitch()
+{
+    for (ADrawable* child : {&mSwitchHover, &mSwitchDisable, &mSwitchActive})
+        child->SetParentDrawable(&mSwitch);
+    mSwitchHoverActive.SetParentDrawable(&mSwitchActive);
+    mSwitchDisableActive.SetParentDrawable(&mSwitchActive);
+}
+
+void WithToggleSwitch::SetAttributes(const Node* inNode, const Node* inStyleNode, SShared& ioShared)
+{
+    IButton& button = GetButton();
+    mSwitch.SetRepaintHandler(&button);
+    mSwitch.SetReferenceBounds(button.getBounds().toFloat());
+    mSwitch.InitFromXML(inNode, inStyleNode, ioShared, "switch-", true);
+    const std::pair<ADrawable*, const char*> variants[] = {
+        {&mSwitchHover, "switch-hover-"},
+        {&mSwitchDisable, "switch-disable-"},
+        {&mSwitchActive, "switch-active-"},
+        {&mSwitchHoverActive, "switch-hover-active-"},
+        {&mSwitchDisableActive, "switch-disable-active-"},
+    };
+    for (const auto& [thumb, prefix] : variants)
+        thumb->InitFromXML(inNode, inStyleNode, ioShared, prefix, false);
+    ShadowEffect::InitDropShadowFromXML(mSwitchShadow, inNode, inStyleNode, ioShared, "switch-");
+    const std::string name = button.getName().toStdString();
+    const std::string position = TextOf(inNode, inStyleNode, "switch-pos", ioShared);
+    if (!position.empty())
+        mSwitchPosition = ADrawable::GetSidesFromAttribute(position, name, 1);
+    const std::string active = TextOf(inNode, inStyleNode, "switch-active-pos", ioShared);
+    if (!active.empty())
+        mSwitchActivePosition = ADrawable::GetSidesFromAttribute(active, name, 1);
+    PlaceThumb(mSwitch, mSwitchPosition);
+    PlaceThumb(mSwitchActive, mSwitchActivePosition);
+}
+
+void WithToggleSwitch::PlaceThumb(ADrawable& ioThumb, int32_t inSides)
+{
+    const IButton& button = GetButton();
+    const juce::Rectangle<float> bounds = ioThumb.GetBounds();
+    const float w = bounds.getWidth();
+    const float h = bounds.getHeight();
+    const auto width = static_cast<float>(button.getWidth());
+    const auto height = static_cast<float>(button.getHeight());
+    const float b = std::min((height - h) / 2.0f, (width - w) / 2.0f);
+    juce::Point<float> at;
+    switch (inSides)
+    {
+    case kSideTop:
+    case kSideLeft:
+        at = {b, b};
+        break;
+    case kSideBottom:
+        at = {b, height - h - b};
+        break;
+    case kSideRight:
+        at = {width - w - b, b};
+        break;
+    default:
+        break;
+    }
+    ioThumb.SetBounds({at.x, at.y, w, h});
+}
+
+ADrawable& WithToggleSwitch::GetStateThumb()
+{
+    const IButton& button = GetButton();
+    const bool active = button.GetToggleState();
+    if (button.IsDisabled())
+        return active ? mSwitchDisableActive : mSwitchDisable;
+    if (button.IsHovered())
+        return active ? mSwitchHoverActive : mSwitchHover;
+    return active ? mSwitchActive : mSwitch;
+}
+
+void WithToggleSwitch::LayoutFeature()
+{
+    IButton& button = GetButton();
+    if (mSwitch.GetRenderContext() == nullptr)
+        mSwitch.SetRenderContext(button.GetRenderContext());
+    mSwitch.SetReferenceBounds(button.getBounds().toFloat());
+}
+
+void WithToggleSwitch::DrawFeature(juce::Graphics& ioGraphics)
+{
+    ADrawable& thumb = GetStateThumb();
+    const float zoom = thumb.GetZoom();
+    if (mSwitchShadow.mEnabled && mSwitchShadow.mColour.getAlpha() != 0 &&
+        static_cast<int32_t>(mSwitchShadow.mRadius * zoom) >= 1)
+    {
+        const juce::Path path = thumb.GetShape().ToPath();
+        if (!path.isEmpty())
+            mSwitchShadow.Draw(ioGraphics, path, zoom);
+    }
+    thumb.Draw(ioGraphics);
+}
+
+void WithToggleSwitch::AddFeatureAttributes(AttributesTable& ioTable) const
+{
+    const AttributesTable& drawable = mSwitch.GetAttributes();
+    AddDrawableEntries(ioTable, "switch-", &WithToggleSwitch::mSwitch, drawable);
+    AddDrawableEntries(ioTable, "switch-hover-", &WithToggleSwitch::mSwitchHover, drawable);
+    AddDrawableEntries(ioTable, "switch-disable-", &WithToggleSwitch::mSwitchDisable, drawable);
+    AddDrawableEntries(ioTable, "switch-active-", &WithToggleSwitch::mSwitchActive, drawable);
+    AddDrawableEntries(ioTable, "switch-hover-active-", &WithToggleSwitch::mSwitchHoverActive,
+                       drawable);
+    AddDrawableEntries(ioTable, "switch-disable-active-", &WithToggleSwitch::mSwitchDisableActive,
+                       drawable);
+    AddSideEntry(ioTable, "switch-pos", &WithToggleSwitch::mSwitchPosition, kSideLeft);
+    AddSideEntry(ioTable, "switch-active-pos", &WithToggleSwitch::mSwitchActivePosition, kSideRight);
+}
+
+// ---- increment -------------------------------------------------------------------------------
+
+void WithParamIncrementFeature::SetAttributes(const Node* inNode, const Node* inStyleNode,
+                                              SShared& ioShared)
+{
+    IButton& button = GetButton();
+    const std::string name = button.getName().toStdString();
+    const char* function = "Talvesk::JuceTalveskLib::WithParamIncrement::SetAttributes";
+    if (!button.IsBound() || button.FindParamController(-1) == nullptr)
+        throw CException("[WithParamIncrement] " + name + " doesn't control any parameter.",
+                         function, __LINE__);
+    const bool discrete = button.IsParamDiscrete(-1);
+    const int32_t count = discrete ? button.GetParamNbItems(-1) : 0;
+    button.SetMonostable(true);
+    const auto& variables = ioShared.mDoubleConstants;
+    const int32_t step = XMLUtils::GetIntAttributeWithVariables(
+        "increment", inNode, inStyleNode, GetStep(), variables, std::numeric_limits<int32_t>::max());
+    const bool wrap =
+        XMLUtils::GetBoolAttributeWithVariables("wrap", inNode, inStyleNode, true, variables, true);
+    std::vector<int32_t> skipped;
+    const std::string list = TextOf(inNode, inStyleNode, "skip-values", ioShared);
+    size_t start = 0;
+    while (start <= list.size() && !list.empty())
+    {
+        const size_t comma = std::min(list.find(',', start), list.size());
+        const std::string item = list.substr(start, comma - start);
+        const double value = ArithmeticExpression::Evaluate(item, variables);
+        skipped.push_back(static_cast<int32_t>(
+            std::clamp(std::trunc(value), -2147483648.0, 2147483647.0)));
+        start = comma + 1;
+    }
+    Configure(name, discrete, count, step, wrap, skipped);
+}
+
+float WithParamIncrementFeature::FeatureValueForState(bool inState)
+{
+    IButton& button = GetButton();
+    const DeclarativeUI::IParameterController* controller = button.FindParamController(-1);
+    const float current = controller != nullptr ? controller->GetNormalizedValue() : 0.0f;
+    return GetParamValueForState(inState, button.GetClickOnPress(), current);
+}
+
+bool WithParamIncrementFeature::FeatureStateForValue(int32_t)
+{
+    return GetButton().GetToggleState();
+}
+
+void WithParamIncrementFeature::AddFeatureAttributes(AttributesTable& ioTable) const
+{
+    using F = WithParamIncrementFeature;
+    ioTable.AddAttribute(
+        "increment", AttributeType::Int, 1,
+        [](const AttributesHolder& inHolder) { return Value(As<F>(inHolder).GetStep()); },
+        [](AttributesHolder& ioHolder, const Value& inValue) { As<F>(ioHolder).SetStep(inValue.AsInt()); });
+    ioTable.AddAttribute(
+        "wrap", AttributeType::Bool, true,
+        [](const AttributesHolder& inHolder) { return Value(As<F>(inHolder).GetWrap()); },
+        [](AttributesHolder& ioHolder, const Value& inValue) { As<F>(ioHolder).SetWrap(inValue.AsBool()); });
+}
+
+// ---- mouse group -----------------------------------------------------------------------------
+
+WithMouseOverGroup::MouseOverListener::MouseOverListener(IButton& inButton)
+    : MouseEnterGroup(inButton), mButton(inButton)
+{
+}
+
+WithMouseOverGroup::MouseOverListener::~MouseOverListener() = default;
+
+void WithMouseOverGroup::MouseOverListener::OnGroupMouseEnter(const juce::MouseEvent&)
+{
+    mButton.SetForcedHover(true);
+}
+
+void WithMouseOverGroup::MouseOverListener::OnGroupMouseExit(const juce::MouseEvent&)
+{
+    mButton.SetForcedHover(false);
+}
+
+void WithMouseOverGroup::SetAttributes(const Node*, const Node*, SShared&)
+{
+    mListener.reset();
+    mListener = std::make_unique<MouseOverListener>(GetButton());
+}
+} // namespace Talvesk::JuceTalveskLib

@@ -1,0 +1,156 @@
+#pragma once
+// The four features of the composed buttons: an icon laid out beside the text, a switch thumb
+// moving between two sides, a step through a discrete parameter's values, and a hover look
+// shown while the mouse is over any child. Each is combined with IButton by ButtonComposer,
+// which calls the hooks a feature has (SetAttributes always; DrawFeature, PreDrawFeature,
+// LayoutFeature, FeatureValueForState and FeatureStateForValue where present) and adds its
+// attribute-table entries (AddFeatureAttributes).
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdint>
+#include <memory>
+
+#include <rapidxml/rapidxml.hpp>
+
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
+#include "jucetalvesklib/src/DeclarativeUI/Components/MouseGroups.h"
+#include "jucetalvesklib/src/graphics/Drawables/ADrawable.h"
+#include "jucetalvesklib/src/graphics/Drawables/TextDrawable.h"
+#include "jucetalvesklib/src/graphics/Effects/ShadowEffect.h"
+#include "jucetalvesklib/src/widgets/buttons/WithParamIncrement.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+class IButton;
+namespace DeclarativeUI
+{
+class SShared;
+}
+
+class ButtonFeature
+{
+public:
+    using Node = rapidxml::xml_node<char>;
+    virtual ~ButtonFeature() = default;
+    virtual IButton& GetButton() = 0;
+    virtual const IButton& GetButton() const = 0;
+};
+
+class WithIcon : public ButtonFeature
+{
+public:
+    WithIcon();
+    // Throws CException for an "icon-auto-position" of all sides or more than one letter.
+    void SetAttributes(const Node* inNode, const Node* inStyleNode, DeclarativeUI::SShared& ioShared);
+    // Colour and placement of the icon of the state, before every paint.
+    void PreDrawFeature();
+    void DrawFeature(juce::Graphics& ioGraphics);
+    void AddFeatureAttributes(DeclarativeUI::AttributesTable& ioTable) const;
+
+    // The icon drawable of the current state.
+    TextDrawable& GetStateIcon();
+    TextDrawable& GetIcon() { return mIcon; }
+    bool GetLinkedTextColours() const { return mLinkedTextColours; }
+    int32_t GetAutoPosition() const { return mAutoPosition; }
+    float GetAutoPositionPadding() const { return mAutoPositionPadding; }
+
+private:
+    bool mLinkedTextColours = true;
+    int32_t mAutoPosition = kSideLeft;
+    float mAutoPositionPadding = 10.0f;
+    TextDrawable mIcon;
+    TextDrawable mIconHover;
+    TextDrawable mIconDisable;
+    TextDrawable mIconActive;
+    TextDrawable mIconHoverActive;
+    TextDrawable mIconDisableActive;
+};
+
+class WithToggleSwitch : public ButtonFeature
+{
+public:
+    WithToggleSwitch();
+    // Throws CException for a side of more than one letter or an unknown one.
+    void SetAttributes(const Node* inNode, const Node* inStyleNode, DeclarativeUI::SShared& ioShared);
+    void LayoutFeature();
+    void DrawFeature(juce::Graphics& ioGraphics);
+    void AddFeatureAttributes(DeclarativeUI::AttributesTable& ioTable) const;
+
+    // The thumb drawable of the current state.
+    ADrawable& GetStateThumb();
+    ADrawable& GetThumb() { return mSwitch; }
+    ADrawable& GetActiveThumb() { return mSwitchActive; }
+    int32_t GetSwitchPosition() const { return mSwitchPosition; }
+    int32_t GetSwitchActivePosition() const { return mSwitchActivePosition; }
+    const ShadowEffect& GetShadow() const { return mSwitchShadow; }
+
+private:
+    void PlaceThumb(ADrawable& ioThumb, int32_t inSides);
+
+    ADrawable mSwitch;
+    ADrawable mSwitchHover;
+    ADrawable mSwitchDisable;
+    ADrawable mSwitchActive;
+    ADrawable mSwitchHoverActive;
+    ADrawable mSwitchDisableActive;
+    int32_t mSwitchPosition = kSideLeft;
+    int32_t mSwitchActivePosition = kSideRight;
+    ShadowEffect mSwitchShadow;
+};
+
+// The "increment" step on top of the stepping rule it shares with the other step buttons.
+class WithParamIncrementFeature : public ButtonFeature, public WithParamIncrement
+{
+public:
+    // Throws CException when the button controls no parameter or not a discrete one, or for a
+    // bad skip list.
+    void SetAttributes(const Node* inNode, const Node* inStyleNode, DeclarativeUI::SShared& ioShared);
+    float FeatureValueForState(bool inState);
+    // Parameter changes never change the look.
+    bool FeatureStateForValue(int32_t inParamId);
+    void AddFeatureAttributes(DeclarativeUI::AttributesTable& ioTable) const;
+};
+
+class WithMouseOverGroup : public ButtonFeature
+{
+public:
+    class MouseOverListener : public DeclarativeUI::MouseEnterGroup
+    {
+    public:
+        explicit MouseOverListener(IButton& inButton);
+        ~MouseOverListener() override;
+        void OnGroupMouseEnter(const juce::MouseEvent& inEvent) override;
+        void OnGroupMouseExit(const juce::MouseEvent& inEvent) override;
+        // The listener that the button's subtree reports to.
+        using MouseEnterGroup::GetGroupMouseListener;
+
+    private:
+        IButton& mButton;
+    };
+
+    void SetAttributes(const Node* inNode, const Node* inStyleNode, DeclarativeUI::SShared& ioShared);
+    void AddFeatureAttributes(DeclarativeUI::AttributesTable&) const {}
+    MouseOverListener* GetListener() { return mListener.get(); }
+
+private:
+    std::unique_ptr<MouseOverListener> mListener;
+};
+
+// The tags that name the four composed buttons by their "type".
+struct IconButton
+{
+    static constexpr const char* kType = "icon";
+};
+struct ToggleSwitch
+{
+    static constexpr const char* kType = "toggle-switch";
+};
+struct IncrementButton
+{
+    static constexpr const char* kType = "increment";
+};
+struct MouseGroupButton
+{
+    static constexpr const char* kType = "mousegroup";
+};
+} // namespace Talvesk::JuceTalveskLib
