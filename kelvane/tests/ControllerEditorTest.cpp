@@ -2,7 +2,11 @@
 // each new view, what a broken description leaves, and the tasks waiting for an editor.
 #include "kelvane/tests/ControllerTestRig.h"
 #include "testsupport/widgets/WidgetHarness.h"
+#include "jucetalvesklib/src/DeclarativeUI/Components/Flex.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "wrapperlib/src/GUI/SlotUIBuilders.h"
+#include "wrapperlib/src/GUI/ZudadEditorContent.h"
+#include "wrapperlib/src/Params/IUndoSystem.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
 #include "wrapperlib/src/VST3/HostDetection.h"
 #include "wrapperlib/src/VST3/ZudadBaseView.h"
@@ -11,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Talvesk::Kelvane
@@ -121,6 +127,177 @@ TEST(ControllerEditorTest, BrokenDescriptionStillOpensAViewThatShowsTheError)
         EXPECT_GT(size.getHeight(), 0);
         EXPECT_NE(controller->GetSlotUIBuilders()->mBuilders[0]->GetLastError(), "") << text;
         view->release();
+        EXPECT_EQ(controller->terminate(), kResultOk);
+    }
+}
+
+// A flex asks the root whether the editor is switching resolution: only then does it resize at
+// once rather than animated.
+TEST(ControllerEditorTest, AFlexInTheEditorLaysOutAndKnowsTheRootView)
+{
+    ControllerTestRig rig;
+    rig.WriteResource("kelvane_vst3_gui.xml", R"(<rootnode syntax_version="2">
+  <resolutions><resolution name="50%" w="400" h="250"/><resolution name="100%" w="800" h="500"/></resolutions>
+  <components x="0" y="0" w="800" h="500">
+    <flex-horizontal title="Row" x="0" y="0" w="100" h="40" adapt-to-children-length="1"
+                     animate-resize="1" animation-duration="200">
+      <smartcomponent title="A" x="0" y="0" w="50" h="40"/>
+      <smartcomponent title="B" x="0" y="0" w="50" h="40"/>
+      <smartcomponent title="C" x="0" y="0" w="50" h="40"/>
+    </flex-horizontal>
+  </components>
+</rootnode>)");
+    auto controller = rig.MakeInitializedController();
+    IPlugView* view = controller->createView(Steinberg::Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    WrapperLib::ZudadViewComp* root = controller->GetRootViewComp();
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(controller->GetSlotUIBuilders()->mBuilders[0]->GetLastError(), "");
+    auto* row = dynamic_cast<JuceTalveskLib::DeclarativeUI::Flex*>(root->GetChild("Row", true));
+    ASSERT_NE(row, nullptr);
+    std::vector<int> xs;
+    for (const char* name : {"A", "B", "C"})
+        xs.push_back(row->GetChild(name, false)->getX());
+    EXPECT_EQ(xs, (std::vector<int>{0, 50, 100}));
+    EXPECT_FALSE(root->IsChangingResolution());
+
+    // Outside a resolution change a grown child animates the row's growth.
+    row->GetChild("C", false)->setSize(90, 40);
+    EXPECT_TRUE(row->IsAnimating());
+
+    // The root tells the flexes while the builder switches resolution, and only then.
+    struct Probe : JuceTalveskLib::DeclarativeUI::IWindowResizer
+    {
+        WrapperLib::ZudadViewComp* mRoot = nullptr;
+        std::vector<bool> mSeen;
+        void OnResolutionChanged() override { mSeen.push_back(mRoot->IsChangingResolution()); }
+    } probe;
+    probe.mRoot = root;
+    WrapperLib::ZudadUIBuilder& builder = *controller->GetSlotUIBuilders()->mBuilders[0];
+    builder.AddResolutionListener(&probe);
+    builder.SetResolution("50%");
+    EXPECT_EQ(probe.mSeen, std::vector<bool>{true});
+    EXPECT_FALSE(root->IsChangingResolution());
+    view->release();
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+
+class NamedHost : public WrapperLib::Test::TestHostContext
+{
+public:
+    explicit NamedHost(std::u16string inName) : TestHostContext(true), mName(std::move(inName))
+    {
+        addRef(); // a local: never deleted by a release
+    }
+    Steinberg::tresult PLUGIN_API getName(Steinberg::Vst::String128 outName) override
+    {
+        std::memcpy(outName, mName.c_str(), (mName.size() + 1) * sizeof(char16_t));
+        return kResultOk;
+    }
+
+private:
+    std::u16string mName;
+};
+
+// The GUI's message component as the toast reaches it.
+struct ToastRecorder : JuceTalveskLib::DeclarativeUI::SmartComponent,
+                       JuceTalveskLib::DeclarativeUI::ITimedMessageDisplay
+{
+    ToastRecorder() : SmartComponent("Message Manager") {}
+    void ShowTimedMessage(const std::string& inText, int32_t inMilliseconds) override
+    {
+        mShown.emplace_back(inText, inMilliseconds);
+    }
+    std::vector<std::pair<std::string, int32_t>> mShown;
+};
+
+TEST(ControllerEditorTest, UndoKeysReachTheControllersHistoryOnlyInTheStandaloneApplication)
+{
+    const struct
+    {
+        std::u16string mHostName;
+        bool mConsumed;
+    } cases[] = {{u"Standalone Talvesk", true}, {u"Some Host", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mConsumed ? "standalone" : "plug-in host");
+        ControllerTestRig rig;
+        NamedHost host(c.mHostName);
+        ToastRecorder toasts;
+        auto controller = rig.MakeController();
+        controller->LocateDescriptionFiles("kelvane_vst3");
+        ASSERT_EQ(controller->initialize(host.unknownCast()), kResultOk);
+        IPlugView* view = controller->createView(Steinberg::Vst::ViewType::kEditor);
+        ASSERT_NE(view, nullptr);
+        controller->GetSlotUIBuilders()->mBuilders[0]->GetShared().mMessageManager = &toasts;
+        auto& content = dynamic_cast<WrapperLib::ZudadEditorContent&>(
+            static_cast<WrapperLib::ZudadBaseView*>(view)->GetContent());
+        WrapperLib::EditorHostView& editor = content.GetHostView();
+
+        WrapperLib::IUndoSystem& undo = *controller->GetUndoSystem();
+        int value = 1;
+        undo.BeginTransaction("Cutoff up", false);
+        undo.PushLambdaChange([&] { value = 1; return true; }, [&] { value = 0; return true; },
+                              "x");
+        undo.EndTransaction(false);
+        ASSERT_TRUE(undo.CanUndo());
+
+        const juce::KeyPress ctrlZ('Z', juce::ModifierKeys::ctrlModifier, 'z');
+        const juce::KeyPress ctrlY('Y', juce::ModifierKeys::ctrlModifier, 'y');
+        EXPECT_EQ(editor.keyPressed(ctrlZ), c.mConsumed);
+        EXPECT_EQ(value, c.mConsumed ? 0 : 1);
+        EXPECT_EQ(editor.keyPressed(ctrlY), c.mConsumed);
+        EXPECT_EQ(value, 1);
+        if (c.mConsumed)
+        {
+            const std::vector<std::pair<std::string, int32_t>> expected = {
+                {"\"Cutoff up\" Undone !", 2000}, {"\"Cutoff up\" Redone !", 2000}};
+            EXPECT_EQ(toasts.mShown, expected);
+            // Nothing left to redo: the key is not the editor's.
+            EXPECT_FALSE(editor.keyPressed(ctrlY));
+        }
+        else
+            EXPECT_TRUE(toasts.mShown.empty());
+        controller->GetSlotUIBuilders()->mBuilders[0]->GetShared().mMessageManager = nullptr;
+        view->release();
+        EXPECT_EQ(controller->terminate(), kResultOk);
+    }
+}
+
+TEST(ControllerEditorTest, TerminateDeletesTheRootAndBuildersEvenUnderAnOpenView)
+{
+    for (const bool viewOpenAtTerminate : {false, true})
+    {
+        SCOPED_TRACE(viewOpenAtTerminate ? "view open" : "view released");
+        ControllerTestRig rig;
+        auto controller = rig.MakeInitializedController();
+        IPlugView* view = controller->createView(Steinberg::Vst::ViewType::kEditor);
+        ASSERT_NE(view, nullptr);
+        if (!viewOpenAtTerminate)
+            view->release();
+        EXPECT_EQ(controller->terminate(), kResultOk);
+        EXPECT_EQ(controller->GetRootViewComp(), nullptr);
+        for (const auto& builder : controller->GetSlotUIBuilders()->mBuilders)
+            EXPECT_EQ(builder, nullptr);
+        if (viewOpenAtTerminate)
+        {
+            EXPECT_EQ(rig.Log().Matching("PlugView should have been released before terminate").size(),
+                      1u);
+            // The host's view outlives the tree: it answers without one and goes cleanly.
+            ViewRect size;
+            EXPECT_EQ(view->getSize(&size), Steinberg::kResultFalse);
+            view->release();
+        }
+        EXPECT_EQ(controller->GetPlugView(), nullptr);
+
+        // A host that initialises the instance again gets a freshly built editor.
+        ASSERT_EQ(controller->initialize(rig.HostContext()), kResultOk);
+        IPlugView* again = controller->createView(Steinberg::Vst::ViewType::kEditor);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(controller->GetGuiBuildCount(), 2);
+        ASSERT_NE(controller->GetRootViewComp(), nullptr);
+        EXPECT_NE(controller->GetRootViewComp()->GetChild("Display", true), nullptr);
+        again->release();
         EXPECT_EQ(controller->terminate(), kResultOk);
     }
 }

@@ -401,6 +401,15 @@ void UIBuilder::LoadSkins()
     std::sort(mShared.mSkins.begin(), mShared.mSkins.end());
 }
 
+bool UIBuilder::ShowTimedMessage(const std::string& inText, int32_t inMilliseconds) const
+{
+    auto* display = dynamic_cast<ITimedMessageDisplay*>(mShared.mMessageManager);
+    if (display == nullptr)
+        return false;
+    display->ShowTimedMessage(inText, inMilliseconds);
+    return true;
+}
+
 SmartComponent* UIBuilder::FindComponentByName(const std::string& inName) const
 {
     const auto it = mShared.mComponents.find(inName);

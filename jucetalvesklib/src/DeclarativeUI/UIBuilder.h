@@ -57,6 +57,15 @@ public:
     virtual void OnResolutionChanged() = 0;
 };
 
+// The GUI's message component (its "messagemanager"): shows a short text for a while.
+class ITimedMessageDisplay
+{
+public:
+    virtual ~ITimedMessageDisplay() = default;
+    // Restarts the display's hide timer with inMilliseconds.
+    virtual void ShowTimedMessage(const std::string& inText, int32_t inMilliseconds) = 0;
+};
+
 class UIBuilder : public IParameterControllerGenerator
 {
 public:
@@ -127,7 +136,12 @@ public:
         return *mAccessibilityLayers;
     }
     void SetHostedSlot(bool inHosted) { mShared.mHosted = inHosted; }
+    // In NKS-aware hosts the editor runs in optimise-size mode.
     void SetNksHost(bool inNks) { mShared.mNksHost = inNks; }
+    bool IsOptimiseSizeMode() const { return mShared.mNksHost; }
+
+    // Shows inText in the GUI's message component; false when the GUI has none.
+    bool ShowTimedMessage(const std::string& inText, int32_t inMilliseconds) const;
 
     // ---- lookups ----
     SmartComponent* FindComponentByName(const std::string& inName) const;

@@ -11,6 +11,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderText.h"
+#include "jucetalvesklib/src/DeclarativeUI/ViewComp.h"
 #include "jucetalvesklib/src/graphics/ALookAndFeel.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 
@@ -127,9 +128,20 @@ void UIBuilder::SetResolution(const std::string& inName)
     struct Reentry
     {
         bool& mFlag;
-        explicit Reentry(bool& ioFlag) : mFlag(ioFlag) { mFlag = true; }
-        ~Reentry() { mFlag = false; }
-    } reentry(mInSetResolution);
+        ViewComp* mView;
+        Reentry(bool& ioFlag, ViewComp* inView) : mFlag(ioFlag), mView(inView)
+        {
+            mFlag = true;
+            if (mView != nullptr)
+                mView->SetChangingResolution(true);
+        }
+        ~Reentry()
+        {
+            mFlag = false;
+            if (mView != nullptr)
+                mView->SetChangingResolution(false);
+        }
+    } reentry(mInSetResolution, dynamic_cast<ViewComp*>(mRootComponent));
     mShared.mCurrentResolution = inName;
     const std::vector<Resolution>& list = mShared.mResolutions;
     const Resolution* entry = FindResolution(list, inName);

@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 
+#include "jucetalvesklib/src/DeclarativeUI/Components/Flex.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/GlContextDriver.h"
 #include "jucetalvesklib/src/graphics/Drawables/RenderContext.h"
@@ -48,7 +49,10 @@ struct WindowFrameMetrics
     int32_t mCaptionHeight = 0;
 };
 
-class ViewComp : public SmartComponent, public juce::DragAndDropContainer, public GlRenderer
+class ViewComp : public SmartComponent,
+                 public juce::DragAndDropContainer,
+                 public GlRenderer,
+                 public IFlexRootView
 {
 public:
     // Opens the toolkit's message box: title, message, action of its "Reinstall" button.
@@ -110,6 +114,10 @@ public:
 
     Signal<void()>& GetGuiWillRebuildSignal() { return mGuiWillRebuild; }
 
+    // Set by the builder while it switches the editor's resolution: flexes then resize at once.
+    bool IsChangingResolution() const override { return mChangingResolution; }
+    void SetChangingResolution(bool inChanging) { mChangingResolution = inChanging; }
+
 protected:
     const WindowFrameMetrics& GetWindowFrameMetrics() const { return mFrameMetrics; }
     void OpenReinstallPage();
@@ -123,6 +131,7 @@ private:
     IOpenGLBackground* mBackground = nullptr;
     BaseView* mHost = nullptr;
     bool mInResize = false;
+    bool mChangingResolution = false;
     int32_t mRequestedHeight = 0;
     std::atomic<bool> mShowRepaints{false};
     IGuiErrorPopup* mMessagePopup = nullptr;

@@ -6,6 +6,9 @@
 #include "testsupport/src/dsp/Analysis.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <pluginterfaces/gui/iplugview.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
 
 #include <gtest/gtest.h>
 
@@ -95,6 +98,69 @@ TEST(JuceHostEditor, OpensAtTheGuiSizeClosesAndOpensAgain)
         editor.reset();
         juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
     }
+    instance.reset();
+}
+
+// The size negotiation as the hosted instance answers it: the root decides, a host's proposal
+// keeps only its corner, and a size the host sets reaches the root.
+TEST(JuceHostEditor, SizeConstraintAndHostResizeKeepTheGuiSize)
+{
+    juce::PluginDescription description;
+    auto instance = KvTest::CreateHostedInstance(KV_KELVANE_BUNDLE, kRate, kBlock, description);
+    ASSERT_TRUE(instance);
+    struct ComponentOf : juce::ExtensionsVisitor
+    {
+        void visitVST3Client(const VST3Client& inClient) override
+        {
+            mComponent = inClient.getIComponentPtr();
+        }
+        Steinberg::Vst::IComponent* mComponent = nullptr;
+    } visitor;
+    instance->getExtensions(visitor);
+    Steinberg::Vst::IComponent* component = visitor.mComponent;
+    ASSERT_NE(component, nullptr);
+    Steinberg::Vst::IEditController* controller = nullptr;
+    ASSERT_EQ(component->queryInterface(Steinberg::Vst::IEditController_iid,
+                                        reinterpret_cast<void**>(&controller)),
+              Steinberg::kResultOk);
+    Steinberg::IPlugView* view = controller->createView(Steinberg::Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+
+    EXPECT_EQ(view->canResize(), Steinberg::kResultFalse);
+    EXPECT_EQ(view->checkSizeConstraint(nullptr), Steinberg::kResultFalse);
+    const struct
+    {
+        Steinberg::ViewRect mProposed;
+        Steinberg::ViewRect mAnswered;
+    } cases[] = {
+        {{0, 0, 100, 100}, {0, 0, 800, 500}},
+        {{10, 20, 2000, 30}, {10, 20, 810, 520}},
+        {{-5, 7, -5, 7}, {-5, 7, 795, 507}},
+    };
+    for (const auto& c : cases)
+    {
+        Steinberg::ViewRect rect = c.mProposed;
+        EXPECT_EQ(view->checkSizeConstraint(&rect), Steinberg::kResultOk);
+        EXPECT_EQ(std::vector<int>({rect.left, rect.top, rect.right, rect.bottom}),
+                  std::vector<int>({c.mAnswered.left, c.mAnswered.top, c.mAnswered.right,
+                                    c.mAnswered.bottom}));
+    }
+
+    EXPECT_EQ(view->onSize(nullptr), Steinberg::kResultOk);
+    Steinberg::ViewRect hostSize(0, 0, 640, 400);
+    EXPECT_EQ(view->onSize(&hostSize), Steinberg::kResultOk);
+    Steinberg::ViewRect size;
+    ASSERT_EQ(view->getSize(&size), Steinberg::kResultOk);
+    // A size from the host side is given to the root, which then decides the answers.
+    EXPECT_EQ(size.getWidth(), 640);
+    EXPECT_EQ(size.getHeight(), 400);
+    Steinberg::ViewRect proposed(3, 4, 5, 6);
+    EXPECT_EQ(view->checkSizeConstraint(&proposed), Steinberg::kResultOk);
+    EXPECT_EQ(std::vector<int>({proposed.left, proposed.top, proposed.right, proposed.bottom}),
+              std::vector<int>({3, 4, 643, 404}));
+    EXPECT_EQ(view->getSize(nullptr), Steinberg::kResultFalse);
+    view->release();
+    controller->release();
     instance.reset();
 }
 

@@ -5,6 +5,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
 #include "wrapperlib/src/GUI/DeveloperModes.h"
+#include "wrapperlib/src/Params/IUndoSystem.h"
 #include "wrapperlib/src/GUI/ZudadUIBuilder.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
 
@@ -14,6 +15,7 @@ namespace
 {
 constexpr const char* kGuiCategory = "gui";
 constexpr int kSearchKeyCode = 102; // "f"
+constexpr int32_t kToastMs = 2000;
 } // namespace
 
 EditorHostView::EditorHostView(ZudadBaseView& inEditor, IEditorContentHost& inHost)
@@ -95,6 +97,12 @@ void EditorHostView::Zoom(bool inIn)
     }
 }
 
+bool EditorHostView::IsOptimiseSizeMode() const
+{
+    const ZudadUIBuilder* builder = mHost.GetMainBuilder();
+    return builder != nullptr && builder->IsOptimiseSizeMode();
+}
+
 bool EditorHostView::IsDebugModeEnabled() const
 {
     return IsDeveloperModeEnabled(kDeveloperModeDebug);
@@ -102,8 +110,51 @@ bool EditorHostView::IsDebugModeEnabled() const
 
 void EditorHostView::ActivateLogs()
 {
-    if (!WrapperLib::ActivateLogs(Resources::GetInstance()->GetProductName(), nullptr))
+    if (!WrapperLib::ActivateLogs(Resources::GetInstance()->GetProductName(),
+                                  [this](const std::string& inText) { ShowToast(inText); }))
         TLOG(kGuiCategory, eLogError, "logs not activated: no log folder");
+}
+
+bool EditorHostView::CanUndo() const
+{
+    const IUndoSystem* undo = mHost.GetUndoSystem();
+    return undo != nullptr && undo->CanUndo();
+}
+
+bool EditorHostView::CanRedo() const
+{
+    const IUndoSystem* undo = mHost.GetUndoSystem();
+    return undo != nullptr && undo->CanRedo();
+}
+
+int32_t EditorHostView::GetCurrentChangeIndex() const
+{
+    const IUndoSystem* undo = mHost.GetUndoSystem();
+    return undo != nullptr ? undo->GetCurrentIndex() : -1;
+}
+
+std::string EditorHostView::GetChangeName(int32_t inIndex) const
+{
+    const IUndoSystem* undo = mHost.GetUndoSystem();
+    return undo != nullptr ? undo->GetChangeName(inIndex) : std::string();
+}
+
+void EditorHostView::Undo()
+{
+    if (IUndoSystem* undo = mHost.GetUndoSystem())
+        undo->Undo();
+}
+
+void EditorHostView::Redo()
+{
+    if (IUndoSystem* undo = mHost.GetUndoSystem())
+        undo->Redo();
+}
+
+void EditorHostView::ShowToast(const std::string& inText)
+{
+    if (ZudadUIBuilder* builder = mHost.GetMainBuilder())
+        builder->ShowTimedMessage(inText, kToastMs);
 }
 
 void EditorHostView::RequireBrowserController()
@@ -148,6 +199,17 @@ void ZudadEditorContent::AdoptRoot()
     root->SetupRenderContext();
     root->RequestSizeUpdate();
     root->ResizeHost();
+}
+
+void ZudadEditorContent::ReleaseRoot()
+{
+    if (ZudadViewComp* root = mHost.GetRootView(); root != nullptr && root->GetHost() == &mView)
+    {
+        root->SetBaseView(nullptr);
+        mView.removeChildComponent(root);
+    }
+    mView.SetBuilder(nullptr);
+    mView.SetRootView(nullptr);
 }
 
 juce::Component* ZudadEditorContent::GetRoot()

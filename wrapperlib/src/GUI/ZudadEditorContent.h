@@ -17,6 +17,7 @@ namespace Talvesk::WrapperLib
 {
 class ZudadViewComp;
 class ZudadUIBuilder;
+class IUndoSystem;
 
 // The controller's side of the editor.
 class IEditorContentHost : public IComputerKeyboardHost
@@ -32,6 +33,8 @@ public:
     virtual bool IsEffectProduct() const = 0;
     // Builds the GUI again; the build's result.
     virtual bool RebuildGui() = 0;
+    // The controller's undo history; null when it has none.
+    virtual IUndoSystem* GetUndoSystem() { return nullptr; }
 };
 
 class EditorHostView : public JuceTalveskLib::DeclarativeUI::BaseView,
@@ -52,7 +55,7 @@ public:
     // IZudadHostView.
     juce::Component& GetViewComponent() override { return *this; }
     void SetResizingHost(bool inResizing) override { mEditor.SetResizingHost(inResizing); }
-    bool IsOptimiseSizeMode() const override { return false; }
+    bool IsOptimiseSizeMode() const override;
     void RefreshForDisplayScale() override { DisplayScaleChanged(); }
     void OpenAboutBox() override {}
     StandaloneHostNotifier* GetStandaloneNotifier() override { return &mEditor; }
@@ -76,13 +79,14 @@ public:
     void ToggleDebugWindow(bool) override {}
     void CloseSoundStore() override {}
     void EmitEscape() override;
-    bool CanUndo() const override { return false; }
-    bool CanRedo() const override { return false; }
-    int32_t GetCurrentChangeIndex() const override { return -1; }
-    std::string GetChangeName(int32_t) const override { return {}; }
-    void Undo() override {}
-    void Redo() override {}
-    void ShowToast(const std::string&) override {}
+    bool CanUndo() const override;
+    bool CanRedo() const override;
+    int32_t GetCurrentChangeIndex() const override;
+    std::string GetChangeName(int32_t inIndex) const override;
+    void Undo() override;
+    void Redo() override;
+    // In the message component for two seconds.
+    void ShowToast(const std::string& inText) override;
     ComputerKeyboard* GetComputerKeyboard() override { return &mKeyboard; }
 
 private:
@@ -105,6 +109,8 @@ public:
     void HostWindowShownChanged(bool inShown) override { mHost.SetGuiVisible(inShown); }
     // After a rebuild: the host's new root and builder are shown in the same base view.
     void AdoptRoot();
+    // Before the host deletes its root and builders while this view is still open.
+    void ReleaseRoot();
     EditorHostView& GetHostView() { return mView; }
 
 private:

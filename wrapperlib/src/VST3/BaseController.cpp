@@ -708,6 +708,7 @@ tresult BaseController::TerminateSteps()
     if (mParamMappingMgr)
         mParamMappingMgr->Shutdown();
     mNotifier.Shutdown();
+    TerminateEditor();
 
     for (uint32_t slot = 0; slot < kControllerSlotCount; ++slot)
         SavePreferenceValues(slot);

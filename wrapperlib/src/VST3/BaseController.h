@@ -625,6 +625,8 @@ private:
     };
     EditorState& Editor();
     void RestoreGuiSize();
+    // Deletes the slots' builders and the root (message thread); a view still open shows none.
+    void TerminateEditor();
     // Destroyed first: the components go while the toolkit lives.
     std::unique_ptr<EditorState, EditorStateDeleter> mEditor;
 };

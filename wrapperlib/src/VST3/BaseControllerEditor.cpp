@@ -62,6 +62,7 @@ struct BaseController::EditorState : IEditorContentFactory, IEditorContentHost
         // The view shows the new root once it is made again.
         return mController.RebuildGUI();
     }
+    IUndoSystem* GetUndoSystem() override { return mController.GetUndoSystem(); }
     void PlayKeyboardNote(int32_t inNote, bool inOn, bool inForce) override
     {
         mController.PlayKeyboardNote(inNote, inOn, inForce);
@@ -94,6 +95,27 @@ void BaseController::EditorStateDeleter::operator()(EditorState* inState) const
             holder->reset();
         },
         kLifecycleHopTimeoutMs);
+}
+
+void BaseController::TerminateEditor()
+{
+    if (!mEditor)
+        return;
+    EditorState& editor = *mEditor;
+    // The host still holds its view (and through it this controller): it stays open, empty.
+    auto* content = editor.mPlugView != nullptr
+                        ? dynamic_cast<ZudadEditorContent*>(&editor.mPlugView->GetContent())
+                        : nullptr;
+    if (editor.mPlugView != nullptr)
+        TLOG(kInternalCategory, eLogError, "PlugView should have been released before terminate");
+    if (content != nullptr)
+        content->ReleaseRoot();
+    else if (editor.mRoot)
+        editor.mRoot->SetBaseView(nullptr);
+    for (size_t slot = SlotUIBuilders::kSlotCount; slot-- > 0;)
+        editor.mBuilders.mBuilders[slot].reset();
+    editor.mRoot.reset();
+    editor.mBuildStatus = false;
 }
 
 BaseController::EditorState& BaseController::Editor()
