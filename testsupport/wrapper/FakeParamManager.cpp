@@ -179,64 +179,64 @@ ParamValue FakeParamManager::GetInternalParamData(uint32_t inParamId) const
     return it == mParams.end() ? GetDescriptor(inParamId).mDefaultValue : it->second->GetValue();
 }
 
-IParamManager::ReservedId FakeParamManager::FindReserved(ReservedTable inTable, uint32_t inIndex,
-                                                         uint32_t inSlot) const
+std::optional<uint32_t> FakeParamManager::FindReserved(ReservedTable inTable, uint32_t inIndex,
+                                                       uint32_t inSlot) const
 {
     const auto it = mReserved.find({inTable, inIndex, inSlot});
     if (inSlot >= 3 || it == mReserved.end())
-        return {0, false};
-    return {it->second, true};
+        return std::nullopt;
+    return it->second;
 }
 
-IParamManager::ReservedId FakeParamManager::GetReservedParamId(uint32_t inIndex,
-                                                               uint32_t inSlot) const
+std::optional<uint32_t> FakeParamManager::GetReservedParamId(uint32_t inIndex,
+                                                             uint32_t inSlot) const
 {
     return FindReserved(ReservedTable::kController, inIndex, inSlot);
 }
 
-IParamManager::ReservedId FakeParamManager::GetReservedHostParamId(uint32_t inIndex,
-                                                                   uint32_t inSlot) const
+std::optional<uint32_t> FakeParamManager::GetReservedHostParamId(uint32_t inIndex,
+                                                                 uint32_t inSlot) const
 {
     return FindReserved(ReservedTable::kHost, inIndex, inSlot);
 }
 
-IParamManager::ReservedId FakeParamManager::GetReservedInternalParamId(uint32_t inIndex,
-                                                                       uint32_t inSlot) const
+std::optional<uint32_t> FakeParamManager::GetReservedInternalParamId(uint32_t inIndex,
+                                                                     uint32_t inSlot) const
 {
     return FindReserved(ReservedTable::kInternal, inIndex, inSlot);
 }
 
 ParamInterface* FakeParamManager::GetReservedParam(uint32_t inIndex, uint32_t inSlot)
 {
-    const auto [id, found] = GetReservedParamId(inIndex, inSlot);
-    if (!found)
+    const std::optional<uint32_t> id = GetReservedParamId(inIndex, inSlot);
+    if (!id)
         return nullptr;
-    const auto it = mParams.find(id);
+    const auto it = mParams.find(*id);
     return it == mParams.end() ? nullptr : it->second.get();
 }
 
 bool FakeParamManager::AddReservedInternalParamListener(uint32_t inIndex, uint32_t inSlot,
                                                         IParamListener& inListener)
 {
-    const auto [id, found] = GetReservedInternalParamId(inIndex, inSlot);
-    if (found)
-        mNotifier.AddListener(id, &inListener, false);
-    return found;
+    const std::optional<uint32_t> id = GetReservedInternalParamId(inIndex, inSlot);
+    if (id)
+        mNotifier.AddListener(*id, &inListener, false);
+    return id.has_value();
 }
 
 bool FakeParamManager::RemoveReservedInternalParamListener(uint32_t inIndex, uint32_t inSlot,
                                                            IParamListener& inListener)
 {
-    const auto [id, found] = GetReservedInternalParamId(inIndex, inSlot);
-    if (found)
-        mNotifier.RemoveListener(id, &inListener);
-    return found;
+    const std::optional<uint32_t> id = GetReservedInternalParamId(inIndex, inSlot);
+    if (id)
+        mNotifier.RemoveListener(*id, &inListener);
+    return id.has_value();
 }
 
 ParamInterface& FakeParamManager::GetReservedInternalParam(uint32_t inIndex, uint32_t inSlot)
 {
-    const auto [id, found] = GetReservedInternalParamId(inIndex, inSlot);
-    const auto it = found ? mParams.find(id) : mParams.end();
+    const std::optional<uint32_t> id = GetReservedInternalParamId(inIndex, inSlot);
+    const auto it = id ? mParams.find(*id) : mParams.end();
     if (it == mParams.end())
         throw std::out_of_range("ParamInterface for reserved internal " + std::to_string(inIndex) +
                                 " not found");

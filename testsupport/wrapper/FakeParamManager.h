@@ -78,9 +78,11 @@ public:
     WrapperLib::BaseParameter* FindParamObject(uint32_t inParamId, bool inLoadingSet) override;
     ParamValue GetInternalParamData(uint32_t inParamId) const override;
 
-    ReservedId GetReservedParamId(uint32_t inIndex, uint32_t inSlot) const override;
-    ReservedId GetReservedHostParamId(uint32_t inIndex, uint32_t inSlot) const override;
-    ReservedId GetReservedInternalParamId(uint32_t inIndex, uint32_t inSlot) const override;
+    std::optional<uint32_t> GetReservedParamId(uint32_t inIndex, uint32_t inSlot) const override;
+    std::optional<uint32_t> GetReservedHostParamId(uint32_t inIndex,
+                                                   uint32_t inSlot) const override;
+    std::optional<uint32_t> GetReservedInternalParamId(uint32_t inIndex,
+                                                       uint32_t inSlot) const override;
     WrapperLib::ParamInterface* GetReservedParam(uint32_t inIndex, uint32_t inSlot) override;
     bool AddReservedInternalParamListener(uint32_t inIndex, uint32_t inSlot,
                                           WrapperLib::IParamListener& inListener) override;
@@ -106,7 +108,8 @@ private:
     void Record(const std::string& inOperation, uint32_t inOrigin = 0, uint32_t inParamId = 0,
                 const ParamValue& inValue = ParamValue(), bool inFlag = false,
                 const std::string& inText = {});
-    ReservedId FindReserved(ReservedTable inTable, uint32_t inIndex, uint32_t inSlot) const;
+    std::optional<uint32_t> FindReserved(ReservedTable inTable, uint32_t inIndex,
+                                         uint32_t inSlot) const;
 
     // Declared first so that it outlives the parameters and listeners that refer to it.
     WrapperLib::ParameterNotifier mNotifier;

@@ -4,6 +4,7 @@
 // hosting side's questions from plain tables.
 #include "basictools/platform/Platform.h"
 #include "processorsdk/tools/processor/IProcessor.h"
+#include "wrapperlib/src/Macros/IMacroEvaluation.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/TalveskProcessor/IParametersModifier.h"
 
@@ -206,9 +207,39 @@ private:
 };
 
 // The controller side as plain tables; thread-safe where the audio thread reads it.
+// The mapping manager's engine side from plain tables: what each control drives and what the
+// macros add to each target.
+class FakeMacroEvaluation : public IMacroEvaluation
+{
+public:
+    void CopyBaseValues(MacroBaseValueCopy&) noexcept override {}
+    void ApplyMacroToDestinations(int32_t, float, MacroEngineData&) noexcept override {}
+    void ApplyMacroToDestination(int32_t, float, MacroEngineData&, int32_t) noexcept override {}
+    bool ConsumeMappingChanged() noexcept override { return false; }
+    bool GetDrivenParam(int32_t inParamId, int32_t& outTarget) noexcept override
+    {
+        ++mDrivenQueries;
+        const auto found = mDriven.find(inParamId);
+        if (found == mDriven.end())
+            return false;
+        outTarget = found->second;
+        return true;
+    }
+    float SumContributions(int32_t inTargetId, const MacroEngineValues*) noexcept override
+    {
+        const auto found = mSums.find(inTargetId);
+        return found == mSums.end() ? 0.f : found->second;
+    }
+
+    std::map<int32_t, int32_t> mDriven;
+    std::map<int32_t, float> mSums;
+    uint64_t mDrivenQueries = 0;
+};
+
 class FakeHostingController : public IParametersModifier
 {
 public:
+    IMacroEvaluation* GetMacroEvaluation() override { return mMacros; }
     float GetNormalizedValue(uint32_t inId) override
     {
         const auto found = mFloats.find(inId);
@@ -234,19 +265,19 @@ public:
     {
         return inSlot < 4 ? mInstruments[inSlot].load() : 0;
     }
-    std::pair<uint32_t, bool> GetNamedInternalParamId(uint32_t inIndex, uint32_t inSlot) override
+    std::optional<uint32_t> GetReservedParamId(uint32_t inIndex, uint32_t inSlot) override
     {
         const auto found = mNamed.find({inIndex, inSlot});
         if (found == mNamed.end())
-            return {~0u, false};
-        return {found->second, true};
+            return std::nullopt;
+        return found->second;
     }
-    std::pair<uint32_t, bool> GetReservedParamId(uint32_t inIndex, uint32_t inSlot) override
+    std::optional<uint32_t> GetReservedInternalParamId(uint32_t inIndex, uint32_t inSlot) override
     {
         const auto found = mReserved.find({inIndex, inSlot});
         if (found == mReserved.end())
-            return {~0u, false};
-        return {found->second, true};
+            return std::nullopt;
+        return found->second;
     }
     const ParameterDescriptor& GetDescriptor(uint32_t inId) override
     {
@@ -279,6 +310,7 @@ public:
     }
     void ResetMidiHelperTables() override { ++mHelperResets; }
 
+    IMacroEvaluation* mMacros = nullptr;
     std::map<uint32_t, float> mFloats;
     std::optional<float> mDefaultFloat = 0.5f;
     bool mReadBackAll = false;

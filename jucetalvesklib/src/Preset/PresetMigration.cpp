@@ -16,7 +16,7 @@ namespace
 {
 constexpr int32_t kMacroCount = 4;
 constexpr int32_t kMacroDestinations = 36;
-constexpr uint32_t kThisProductId = 68;
+constexpr uint32_t kThisProductId = static_cast<uint32_t>(kProductInstrumentId);
 
 std::string SlotPrefix(uint32_t inSlot)
 {

@@ -1,5 +1,6 @@
 #include "kelvane/src/controller/KelvaneController.h"
 
+#include "basictools/catalogue/InstrumentCatalogue.h"
 #include "kelvane/src/controller/KelvaneIds.h"
 
 namespace Talvesk::Kelvane
@@ -7,6 +8,10 @@ namespace Talvesk::Kelvane
 KelvaneController::KelvaneController() : BaseController(Identity()) {}
 
 KelvaneController::~KelvaneController() = default;
+
+// The libraries that name this product by the catalogue (presets, the editor, the main engine's
+// slot) and the controller core must agree on who it is.
+static_assert(kInstrumentId == static_cast<std::uint32_t>(kProductInstrumentId));
 
 WrapperLib::ProductIdentity KelvaneController::Identity()
 {

@@ -138,7 +138,7 @@ void ZudadGuiParamController::RegisterReserved(bool inRegister)
     {
         if (manager.GetReservedParam(inIndex, kSlot) == nullptr)
             return;
-        const uint32_t id = manager.GetReservedParamId(inIndex, kSlot).first;
+        const uint32_t id = manager.GetReservedParamId(inIndex, kSlot).value_or(0);
         if (inRegister)
             manager.RegisterController(id, *this);
         else
@@ -170,14 +170,12 @@ ParamInterface& ZudadGuiParamController::Interface() const
 
 bool ZudadGuiParamController::IsReservedInternal(uint32_t inParamId, uint32_t inIndex) const
 {
-    const auto [id, found] = GetParamManager().GetReservedInternalParamId(inIndex, kSlot);
-    return found && id == inParamId;
+    return GetParamManager().GetReservedInternalParamId(inIndex, kSlot) == inParamId;
 }
 
 bool ZudadGuiParamController::IsReservedController(uint32_t inParamId, uint32_t inIndex) const
 {
-    const auto [id, found] = GetParamManager().GetReservedParamId(inIndex, kSlot);
-    return found && id == inParamId;
+    return GetParamManager().GetReservedParamId(inIndex, kSlot) == inParamId;
 }
 
 bool ZudadGuiParamController::IsMapAssignModeOn() const
@@ -502,11 +500,11 @@ bool ZudadGuiParamController::IsSelectedForMidiAssignment() const
 {
     if (mContext == nullptr || !mContext->IsMidiAssignModeOn())
         return false;
-    const auto [id, found] =
+    const std::optional<uint32_t> id =
         GetParamManager().GetReservedInternalParamId(kSelectedForMidiCCAssignment, kSlot);
-    if (!found)
+    if (!id)
         return false;
-    return ValueAsInt(GetParamManager().GetInternalParamData(id)) == GetParamId();
+    return ValueAsInt(GetParamManager().GetInternalParamData(*id)) == GetParamId();
 }
 
 void ZudadGuiParamController::ForwardNotice()

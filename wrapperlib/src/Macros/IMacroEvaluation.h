@@ -101,5 +101,12 @@ public:
                                          int32_t inDestinationId) noexcept = 0;
     // Reads and clears the changed-mapping flag.
     virtual bool ConsumeMappingChanged() noexcept = 0;
+    // The parameter that a source of one mapping (a control) drives now; false for a parameter
+    // that is no such source or whose mapping is empty.
+    virtual bool GetDrivenParam(int32_t inParamId, int32_t& outTarget) noexcept = 0;
+    // What the macros mapping inTargetId add to its base, their values read from inValues
+    // (null: the values the snapshot captured); 0 for a target no macro maps.
+    virtual float SumContributions(int32_t inTargetId,
+                                   const MacroEngineValues* inValues) noexcept = 0;
 };
 } // namespace Talvesk::WrapperLib

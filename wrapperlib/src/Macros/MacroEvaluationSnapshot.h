@@ -23,6 +23,8 @@ struct MacroEvaluationSnapshot
     std::unordered_map<int32_t, std::vector<int32_t>, ParamIdHash> mMacroDestinations;
     std::unordered_map<int32_t, MacroDestinationList, ParamIdHash> mDestinationRecords;
     std::unordered_map<int32_t, uint8_t, ParamIdHash> mFlags;
+    // The target of every source of one mapping whose mapping is set.
+    std::unordered_map<int32_t, int32_t, ParamIdHash> mDrivenParams;
     // Values at publication, for callers that pass no engine values.
     std::unordered_map<int32_t, float, ParamIdHash> mValues;
 };

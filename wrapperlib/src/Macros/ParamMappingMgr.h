@@ -147,6 +147,8 @@ public:
     void ApplyMacroToDestination(int32_t inMacroId, float inValue, MacroEngineData& ioData,
                                  int32_t inDestinationId) noexcept override;
     bool ConsumeMappingChanged() noexcept override { return mMappingChanged.exchange(false); }
+    bool GetDrivenParam(int32_t inParamId, int32_t& outTarget) noexcept override;
+    float SumContributions(int32_t inTargetId, const MacroEngineValues* inValues) noexcept override;
     // Rebuilds the engine snapshot from the active records (message thread). Called after every
     // change of the records; public for the controller after batch work.
     void PublishEngineSnapshot();

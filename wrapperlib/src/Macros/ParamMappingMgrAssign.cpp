@@ -214,8 +214,8 @@ int32_t ParamMappingMgr::BeginAssignFromSelector(const std::string& inParamName)
         SetSelectedMappingParam(target);
     }
     if (b != -1)
-        if (const auto [midi, found] = mController.GetReservedInternalParamId(3, 0); found)
-            Write(ChangeSource::kProgram, static_cast<int32_t>(midi), static_cast<float>(b));
+        if (const std::optional<uint32_t> midi = mController.GetReservedInternalParamId(3, 0))
+            Write(ChangeSource::kProgram, static_cast<int32_t>(*midi), static_cast<float>(b));
     return -1;
 }
 

@@ -126,19 +126,60 @@ void ParamMappingMgr::ApplyMacroImpl(int32_t inMacroId, float inValue, MacroEngi
     --ioDepth;
 }
 
+namespace
+{
+// A parameter's value for the engine side: the caller's engine values first, else the value the
+// snapshot captured, else 0.
+auto EngineValueReader(const MacroEvaluationSnapshot& inSnapshot,
+                       const MacroEngineValues* inValues)
+{
+    return [&inSnapshot, inValues](int32_t inId) -> float
+    {
+        float value = 0.f;
+        if (inValues != nullptr && inValues->Get(inId, value))
+            return value;
+        const auto found = inSnapshot.mValues.find(inId);
+        return found == inSnapshot.mValues.end() ? 0.f : found->second;
+    };
+}
+} // namespace
+
+bool ParamMappingMgr::GetDrivenParam(int32_t inParamId, int32_t& outTarget) noexcept
+{
+    EngineHold hold(mEngineLock);
+    const auto it = mSnapshot->mDrivenParams.find(inParamId);
+    if (it == mSnapshot->mDrivenParams.end())
+        return false;
+    outTarget = it->second;
+    return true;
+}
+
+float ParamMappingMgr::SumContributions(int32_t inTargetId,
+                                        const MacroEngineValues* inValues) noexcept
+{
+    if (inTargetId == -1)
+        return 0.f;
+    EngineHold hold(mEngineLock);
+    const MacroEvaluationSnapshot& snapshot = *mSnapshot;
+    const auto recordsIt = snapshot.mDestinationRecords.find(inTargetId);
+    if (recordsIt == snapshot.mDestinationRecords.end())
+        return 0.f;
+    const auto flagsIt = snapshot.mFlags.find(inTargetId);
+    const bool twoState = flagsIt != snapshot.mFlags.end() &&
+                          (flagsIt->second & MacroEvaluationSnapshot::kTwoState) != 0;
+    const auto valueOf = EngineValueReader(snapshot, inValues);
+    float sum = 0.f;
+    for (const MacroDestination& record : recordsIt->second)
+        sum += MacroShape::Contribution(record, twoState, valueOf);
+    return sum;
+}
+
 void ParamMappingMgr::ApplyDestinationImpl(int32_t inMacroId, float inValue,
                                            MacroEngineData& ioData, int32_t inDestination,
                                            int32_t* ioVisited, size_t& ioDepth) noexcept
 {
     const MacroEvaluationSnapshot& snapshot = *mSnapshot;
-    const auto valueOf = [&](int32_t inId) -> float
-    {
-        float value = 0.f;
-        if (ioData.mValues != nullptr && ioData.mValues->Get(inId, value))
-            return value;
-        const auto found = snapshot.mValues.find(inId);
-        return found == snapshot.mValues.end() ? 0.f : found->second;
-    };
+    const auto valueOf = EngineValueReader(snapshot, ioData.mValues);
     static const MacroDestinationList kNoRecords;
     const auto recordsIt = snapshot.mDestinationRecords.find(inDestination);
     // The engine value of each record's macro takes the place of the override: valueOf reads
@@ -241,6 +282,8 @@ void ParamMappingMgr::PublishEngineSnapshot()
                     continue;
                 }
                 destinations.push_back(target);
+                if (infoIt->second.mNbMapping == 1)
+                    snapshot->mDrivenParams[macro] = target;
             }
             capture(macro);
         }

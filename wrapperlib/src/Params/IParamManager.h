@@ -8,6 +8,7 @@
 // manager, undo, mapping bookkeeping), 4 preset load, 6 silent update, 8 derived by the mapping
 // manager, 9 destination totals and hardware mirrors, 11 macro repairs.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -29,9 +30,6 @@ class ParameterDescriptor;
 class IParamManager
 {
 public:
-    // Found or not, an identifier.
-    using ReservedId = std::pair<uint32_t, bool>;
-
     virtual ~IParamManager() = default;
 
     // Off the message thread: posts the change and answers true. On it: runs the edit path with
@@ -65,9 +63,11 @@ public:
 
     // Reserved parameters by index in the controller's tables (69 names), the host table (34)
     // and the internal table (25); found only for a slot below 3 whose instrument declares it.
-    virtual ReservedId GetReservedParamId(uint32_t inIndex, uint32_t inSlot) const = 0;
-    virtual ReservedId GetReservedHostParamId(uint32_t inIndex, uint32_t inSlot) const = 0;
-    virtual ReservedId GetReservedInternalParamId(uint32_t inIndex, uint32_t inSlot) const = 0;
+    virtual std::optional<uint32_t> GetReservedParamId(uint32_t inIndex, uint32_t inSlot) const = 0;
+    virtual std::optional<uint32_t> GetReservedHostParamId(uint32_t inIndex,
+                                                           uint32_t inSlot) const = 0;
+    virtual std::optional<uint32_t> GetReservedInternalParamId(uint32_t inIndex,
+                                                               uint32_t inSlot) const = 0;
     // Null when the instrument has no such parameter.
     virtual ParamInterface* GetReservedParam(uint32_t inIndex, uint32_t inSlot) = 0;
     // False when the reserved internal parameter is not found.

@@ -57,11 +57,12 @@ public:
     // The controller core's services used by the process data manager and the mixer.
     // Instrument now loaded in the slot (0 = empty).
     virtual uint32_t GetSlotInstrumentId(uint32_t inSlot) = 0;
-    // Entry of the slot's table of named internal parameters (0 keyboard notes, 4 PresetLoading).
-    virtual std::pair<uint32_t, bool> GetNamedInternalParamId(uint32_t inIndex,
-                                                              uint32_t inSlot) = 0;
-    // Entry of the slot's reserved parameters (5 "MIDI Channel").
-    virtual std::pair<uint32_t, bool> GetReservedParamId(uint32_t inIndex, uint32_t inSlot) = 0;
+    // Entry of the slot's table of the controller's reserved parameters (0 keyboard notes,
+    // 4 PresetLoading).
+    virtual std::optional<uint32_t> GetReservedParamId(uint32_t inIndex, uint32_t inSlot) = 0;
+    // Entry of the slot's reserved internal parameters (5 "MIDI Channel").
+    virtual std::optional<uint32_t> GetReservedInternalParamId(uint32_t inIndex,
+                                                               uint32_t inSlot) = 0;
     // The descriptor of a global id in its slot's current instrument.
     virtual const ParameterDescriptor& GetDescriptor(uint32_t inGlobalId) = 0;
     // Message thread: a value or data block coming from an engine (origin 3).

@@ -10,6 +10,7 @@
 // 0 to 1, skipped while the waiting flag is set; the message thread sets the flag and takes
 // the word with 2, sleeping 1 ms between attempts. Lock words and flags are sequentially
 // consistent atomics.
+#include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/modules/SharedLibrary.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/TalveskProcessor/IParametersModifier.h"
@@ -42,7 +43,8 @@ class PlugInsManager
 {
 public:
     static constexpr uint32_t kMaxSlots = 3;
-    static constexpr uint32_t kOwnInstrumentId = 68;
+    // The instrument slot 0's main processor plays.
+    static constexpr uint32_t kOwnInstrumentId = static_cast<uint32_t>(kProductInstrumentId);
     static constexpr uint32_t kLockFree = 0;
     static constexpr uint32_t kLockAudio = 1;
     static constexpr uint32_t kLockMessage = 2;

@@ -78,11 +78,11 @@ bool PlugInsManager::InitSlotParameters(PluginSlot& ioSlot, bool inPresetLists,
     std::optional<ParameterDescriptor> frame;
     if (mController != nullptr && slot < kMaxSlots)
     {
-        const auto [frameId, found] =
-            mController->GetNamedInternalParamId(kPresetLoadingEntry, slot);
-        if (found && frameId != ~0u)
+        const std::optional<uint32_t> frameId =
+            mController->GetReservedParamId(kPresetLoadingEntry, slot);
+        if (frameId && *frameId != ~0u)
         {
-            const ParameterDescriptor& own = table->GetDescriptor(LocalParamId(frameId));
+            const ParameterDescriptor& own = table->GetDescriptor(LocalParamId(*frameId));
             const auto inProcessor = handler.FindParameterId(own.mProcessorParamName);
             const auto inPre = handler.FindPreProcessorParameterId(own.mProcessorParamName);
             if (inProcessor || inPre)

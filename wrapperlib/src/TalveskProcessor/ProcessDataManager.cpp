@@ -82,14 +82,11 @@ void ProcessDataManager::SetUp(IParametersModifier* inController, PlugInsManager
              "second call to this function processDataManager::SetUp should not happen");
     mController = inController;
     mSetUp.store(true);
-    const auto [channel, hasChannel] = mController->GetReservedParamId(5, 0);
-    if (hasChannel)
-        mMidiChannelParameter = channel;
+    if (const std::optional<uint32_t> channel = mController->GetReservedInternalParamId(5, 0))
+        mMidiChannelParameter = *channel;
     else
         TLOG("internal", eLogError, "Couldn't find \"MIDI Channel\" reserved param.");
-    const auto [base, hasBase] = mController->GetNamedInternalParamId(0, 0);
-    if (hasBase)
-        mKeyboardNoteBases[0] = base;
+    mKeyboardNoteBases[0] = mController->GetReservedParamId(0, 0);
     mPlugInsManager = inPlugInsManager;
 }
 
@@ -264,8 +261,7 @@ void ProcessDataManager::RefreshSlot(uint32_t inSlot)
             const auto [notesOff, hasNotesOff] = own->GetParamIdFromName("VST3_CtrlAllNotesOff");
             mAllNotesOffId = hasNotesOff ? std::optional<uint32_t>(notesOff) : std::nullopt;
         }
-        const auto [base, hasBase] = mController->GetNamedInternalParamId(0, inSlot);
-        mKeyboardNoteBases[inSlot] = hasBase ? std::optional<uint32_t>(base) : std::nullopt;
+        mKeyboardNoteBases[inSlot] = mController->GetReservedParamId(0, inSlot);
     }
 }
 
@@ -352,10 +348,4 @@ float ProcessDataManager::GetCachedValue(uint32_t inId) const
     return entry ? entry->load(std::memory_order_relaxed) : 0.0f;
 }
 
-void ProcessDataManager::ApplyValueToCaches(uint32_t inId, float inValue)
-{
-    // Without a mapping manager no parameter drives another: the chain is this one entry.
-    if (std::atomic<float>* entry = CacheEntry(inId))
-        entry->store(inValue, std::memory_order_relaxed);
-}
 } // namespace Talvesk::WrapperLib

@@ -119,6 +119,8 @@ public:
     bool AddParameterPacketOnAudioEngineQueue(Processor::TalveskProcessData& ioData, uint32_t inId,
                                               float inValue, uint32_t inSampleOffset,
                                               uint32_t inSlot, PlugInHandler& inHandler);
+    // Stores a sent value in its cache and, through the mapping manager, in the caches of the
+    // parameters it drives.
     void ApplyValueToCaches(uint32_t inId, float inValue);
     void SetUpMidi(const Steinberg::Vst::ProcessData& inHost, Processor::TalveskProcessData& ioData,
                    uint32_t inSlot, PlugInHandler& inHandler, int32_t& ioGate);
@@ -174,6 +176,10 @@ private:
     class SlotAccess;
 
     std::atomic<float>* CacheEntry(uint32_t inId) const;
+    // The descriptor of a mappable parameter of one mapping in its slot's instrument, or null.
+    const ParameterDescriptor* SingleMappingSourceOf(uint32_t inId) const;
+    // The value caches as the engine-side macro evaluation reads them.
+    MacroEngineValues CachedEngineValues() const;
     bool AddPacketImpl(Processor::TalveskProcessData& ioData, uint32_t inId, float inValue,
                        uint32_t inSampleOffset, uint32_t inSlot, PlugInHandler& inHandler,
                        uint32_t inDepth);

@@ -305,6 +305,70 @@ bool ProcessDataManager::SetUpParams(IParameterChanges* inChanges, TalveskProces
     return result;
 }
 
+namespace
+{
+// Steps along a chain of controls: far more than any product's mappings nest, few enough that a
+// cycle stored in a damaged preset costs the audio thread nothing noticeable.
+constexpr uint32_t kMaxDrivenChain = 64;
+} // namespace
+
+const ParameterDescriptor* ProcessDataManager::SingleMappingSourceOf(uint32_t inId) const
+{
+    const ParameterDescriptor* d =
+        DescriptorOf(mController->GetSlotInstrumentId(SlotOfParamId(inId)), inId);
+    return d != nullptr && (d->mMappingFlags & kMappingMappable) != 0 && d->mNbMapping == 1 ? d
+                                                                                          : nullptr;
+}
+
+void ProcessDataManager::ApplyValueToCaches(uint32_t inId, float inValue)
+{
+    if (std::atomic<float>* entry = CacheEntry(inId))
+        entry->store(inValue, std::memory_order_relaxed);
+    IMacroEvaluation* macros = mController != nullptr ? mController->GetMacroEvaluation() : nullptr;
+    if (macros == nullptr)
+        return;
+    // A control with no slot of its own forwards its value to what it drives, which may be
+    // another such control.
+    uint32_t id = inId;
+    const ParameterDescriptor* source = SingleMappingSourceOf(id);
+    for (uint32_t step = 0; source != nullptr && source->mMappedSlot == -1; ++step)
+    {
+        int32_t driven = -1;
+        if (step == kMaxDrivenChain || !macros->GetDrivenParam(static_cast<int32_t>(id), driven) ||
+            driven < 0)
+            return;
+        id = static_cast<uint32_t>(driven);
+        if (std::atomic<float>* entry = CacheEntry(id))
+            entry->store(inValue, std::memory_order_relaxed);
+        source = SingleMappingSourceOf(id);
+    }
+    if (source == nullptr)
+        return;
+    // A control mapped for one slot sets its target's base; the macros on the target add theirs.
+    int32_t target = -1;
+    if (!macros->GetDrivenParam(static_cast<int32_t>(id), target) || target < 0)
+        return;
+    std::atomic<float>* entry = CacheEntry(static_cast<uint32_t>(target));
+    if (entry == nullptr)
+        return;
+    const MacroEngineValues values = CachedEngineValues();
+    const float total = inValue + macros->SumContributions(target, &values);
+    entry->store(total >= 0.f ? std::min(total, 1.f) : 0.f, std::memory_order_relaxed);
+}
+
+MacroEngineValues ProcessDataManager::CachedEngineValues() const
+{
+    MacroEngineValues values;
+    for (uint32_t s = 0; s < 3 && s < kCachedSlotCount; ++s)
+    {
+        values.mSharedHost[s] = mHostCaches[s].mValues.get();
+        values.mHostCount[s] = mHostCaches[s].mCount;
+        values.mSharedInternal[s] = mInternalCaches[s].mValues.get();
+        values.mInternalCount[s] = mInternalCaches[s].mCount;
+    }
+    return values;
+}
+
 void ProcessDataManager::PropagateMappedValue(TalveskProcessData& ioData, IMacroEvaluation& ioMacros,
                                               uint32_t inSourceId, float inValue,
                                               uint32_t inSampleOffset, uint32_t inSlot,
@@ -314,14 +378,7 @@ void ProcessDataManager::PropagateMappedValue(TalveskProcessData& ioData, IMacro
     mMacroTargetScratch.Clear();
     ioMacros.CopyBaseValues(mMacroBaseScratch);
     // The sources' current values are those this block has sent so far.
-    MacroEngineValues values;
-    for (uint32_t s = 0; s < 3 && s < kCachedSlotCount; ++s)
-    {
-        values.mSharedHost[s] = mHostCaches[s].mValues.get();
-        values.mHostCount[s] = mHostCaches[s].mCount;
-        values.mSharedInternal[s] = mInternalCaches[s].mValues.get();
-        values.mInternalCount[s] = mInternalCaches[s].mCount;
-    }
+    const MacroEngineValues values = CachedEngineValues();
     MacroEngineData data;
     data.mValues = &values;
     data.mBaseValues = &mMacroBaseScratch;

@@ -190,9 +190,11 @@ public:
     float GetParamFloatValue(uint32_t inParamId) const override;
     BaseParameter* FindParamObject(uint32_t inParamId, bool inLoadingSet) override;
     ParamValue GetInternalParamData(uint32_t inParamId) const override;
-    ReservedId GetReservedParamId(uint32_t inIndex, uint32_t inSlot) const override;
-    ReservedId GetReservedHostParamId(uint32_t inIndex, uint32_t inSlot) const override;
-    ReservedId GetReservedInternalParamId(uint32_t inIndex, uint32_t inSlot) const override;
+    std::optional<uint32_t> GetReservedParamId(uint32_t inIndex, uint32_t inSlot) const override;
+    std::optional<uint32_t> GetReservedHostParamId(uint32_t inIndex,
+                                                   uint32_t inSlot) const override;
+    std::optional<uint32_t> GetReservedInternalParamId(uint32_t inIndex,
+                                                       uint32_t inSlot) const override;
     ParamInterface* GetReservedParam(uint32_t inIndex, uint32_t inSlot) override;
     bool AddReservedInternalParamListener(uint32_t inIndex, uint32_t inSlot,
                                           IParamListener& inListener) override;

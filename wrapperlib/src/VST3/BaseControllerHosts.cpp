@@ -91,11 +91,11 @@ public:
     {
         return mController.GetInstrumentOfSlot(inSlot);
     }
-    std::pair<uint32_t, bool> GetNamedInternalParamId(uint32_t inIndex, uint32_t inSlot) override
+    std::optional<uint32_t> GetReservedParamId(uint32_t inIndex, uint32_t inSlot) override
     {
         return mController.GetReservedParamId(inIndex, inSlot);
     }
-    std::pair<uint32_t, bool> GetReservedParamId(uint32_t inIndex, uint32_t inSlot) override
+    std::optional<uint32_t> GetReservedInternalParamId(uint32_t inIndex, uint32_t inSlot) override
     {
         return mController.GetReservedInternalParamId(inIndex, inSlot);
     }

@@ -29,11 +29,6 @@ constexpr const char* kInternalCategory = "internal";
     throw std::out_of_range("ParamInterface " + std::to_string(static_cast<int32_t>(inParamId)) +
                             " not found");
 }
-
-IParamManager::ReservedId ToReserved(std::optional<uint32_t> inId)
-{
-    return inId ? IParamManager::ReservedId{*inId, true} : IParamManager::ReservedId{0, false};
-}
 } // namespace
 
 // --- Slot contexts -------------------------------------------------------------------------------
@@ -213,21 +208,22 @@ std::optional<uint32_t> BaseController::GetMidiControllerParamEntry(uint32_t inN
         .mMidiControllers[inNamePosition * kMidiControllerEntriesPerName + inEntry];
 }
 
-IParamManager::ReservedId BaseController::GetReservedParamId(uint32_t inIndex, uint32_t inSlot) const
+std::optional<uint32_t> BaseController::GetReservedParamId(uint32_t inIndex,
+                                                           uint32_t inSlot) const
 {
-    return ToReserved(GetKnownParamId(inIndex, inSlot));
+    return GetKnownParamId(inIndex, inSlot);
 }
 
-IParamManager::ReservedId BaseController::GetReservedHostParamId(uint32_t inIndex,
-                                                                 uint32_t inSlot) const
+std::optional<uint32_t> BaseController::GetReservedHostParamId(uint32_t inIndex,
+                                                               uint32_t inSlot) const
 {
-    return ToReserved(GetReservedVstParamId(inIndex, inSlot));
+    return GetReservedVstParamId(inIndex, inSlot);
 }
 
-IParamManager::ReservedId BaseController::GetReservedInternalParamId(uint32_t inIndex,
-                                                                     uint32_t inSlot) const
+std::optional<uint32_t> BaseController::GetReservedInternalParamId(uint32_t inIndex,
+                                                                   uint32_t inSlot) const
 {
-    return ToReserved(GetReservedInternalId(inIndex, inSlot));
+    return GetReservedInternalId(inIndex, inSlot);
 }
 
 ParamInterface* BaseController::GetReservedParam(uint32_t inIndex, uint32_t inSlot)

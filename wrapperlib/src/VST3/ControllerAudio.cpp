@@ -12,6 +12,7 @@
 #include "wrapperlib/src/TalveskProcessor/PlugInsMixer.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/TalveskProcessor/SlotView.h"
+#include "wrapperlib/src/VST3/HostCallGuard.h"
 #include "wrapperlib/src/VST3/OutputStage.h"
 #include "wrapperlib/src/actions/EngineCache.h"
 
@@ -77,14 +78,12 @@ ControllerAudio::ControllerAudio(IAudioEntryHost& inHost) : mHost(inHost)
 
 ControllerAudio::~ControllerAudio()
 {
-    try
-    {
-        Teardown();
-    }
-    catch (...)
-    {
-        // A destructor gives up quietly; Teardown logged what it could.
-    }
+    GuardHostCall("audio teardown", false,
+                  [&]
+                  {
+                      Teardown();
+                      return true;
+                  });
 }
 
 // --- Host calls -----------------------------------------------------------------------------
@@ -92,152 +91,138 @@ ControllerAudio::~ControllerAudio()
 tresult ControllerAudio::SetBusArrangements(SpeakerArrangement* inInputs, int32 inInputCount,
                                             SpeakerArrangement* inOutputs, int32 inOutputCount)
 {
-    try
-    {
-        if (inInputCount < 0 || inOutputCount < 0)
-            return kResultFalse;
-        if (inInputCount > 0 && (inInputs == nullptr || !IsStereo(inInputs[0])))
-            return kResultFalse;
-        if (inOutputCount > 0 && (inOutputs == nullptr || !IsStereo(inOutputs[0])))
-            return kResultFalse;
-        return kResultOk;
-    }
-    catch (...)
-    {
-        return kResultFalse;
-    }
+    return GuardHostCall("setBusArrangements", tresult(kResultFalse),
+                         [&]() -> tresult
+                         {
+                             if (inInputCount < 0 || inOutputCount < 0)
+                                 return kResultFalse;
+                             if (inInputCount > 0 &&
+                                 (inInputs == nullptr || !IsStereo(inInputs[0])))
+                                 return kResultFalse;
+                             if (inOutputCount > 0 &&
+                                 (inOutputs == nullptr || !IsStereo(inOutputs[0])))
+                                 return kResultFalse;
+                             return kResultOk;
+                         });
 }
 
 tresult ControllerAudio::SetupProcessing(const ProcessSetup& inSetup)
 {
-    try
+    TLOG_AT("init", eLogNotice, "");
+    return GuardHostCall("setupProcessing", tresult(kResultFalse),
+                         [&]() -> tresult { return ApplyProcessSetup(inSetup); });
+}
+
+tresult ControllerAudio::ApplyProcessSetup(const ProcessSetup& inSetup)
+{
+    tresult result = kResultOk;
+    // Judged in double: a host's 1e300 has no float, and converting it would be undefined.
+    const double hostRate = inSetup.sampleRate;
+    const bool supported = std::isfinite(hostRate) &&
+                           hostRate >= static_cast<double>(mMinimumSampleRate) &&
+                           hostRate <= static_cast<double>(mMaximumSampleRate);
+    if (!mHost.CanProcessSampleSize(inSetup.symbolicSampleSize))
     {
-        TLOG_AT("init", eLogNotice, "");
-        tresult result = kResultOk;
-        // Judged in double: a host's 1e300 has no float, and converting it would be undefined.
-        const double hostRate = inSetup.sampleRate;
-        const bool supported = std::isfinite(hostRate) &&
-                               hostRate >= static_cast<double>(mMinimumSampleRate) &&
-                               hostRate <= static_cast<double>(mMaximumSampleRate);
-        if (!mHost.CanProcessSampleSize(inSetup.symbolicSampleSize))
+        TLOG("init", eLogError, "AudioEffect::setupProcessing failed ");
+        result = kResultFalse;
+    }
+    else if (!supported)
+    {
+        // The host learns that the rate is refused; the engines keep running at the
+        // nearest supported one and the outputs stay silent until a supported rate comes.
+        TLOG("init", eLogError, "setupProcessing: unsupported sample rate " << hostRate);
+        result = kResultFalse;
+    }
+    else
+        mProcessSetup = inSetup;
+
+    if (supported)
+    {
+        mSampleRateSupported.store(true);
+        mHost.HideUnsupportedSampleRatePopup();
+    }
+    else if (mSampleRateSupported.exchange(false))
+        mHost.PostControllerMessage(
+            ControllerMessage::Of(kMessageShowUnsupportedSampleRate, 3, ParamValue(0.0f)));
+    const float rate =
+        supported ? static_cast<float>(hostRate)
+        : std::isnan(hostRate)
+            ? mMinimumSampleRate
+            : static_cast<float>(std::clamp(hostRate, static_cast<double>(mMinimumSampleRate),
+                                            static_cast<double>(mMaximumSampleRate)));
+
+    if (mMixer)
+    {
+        const bool hint = mHost.IsStandaloneHost() && inSetup.maxSamplesPerBlock >= 1 &&
+                          inSetup.maxSamplesPerBlock <= 4095;
+        mMixer->SetUpProcessing(rate, hint ? inSetup.maxSamplesPerBlock : 0, hint);
+    }
+    else
+        TLOG("init", eLogError, "No plugin mixer at this stage ");
+
+    if (mProcessDataManager)
+    {
+        for (uint32_t slot = 0; slot < ProcessDataManager::kSlotCount; ++slot)
         {
-            TLOG("init", eLogError, "AudioEffect::setupProcessing failed ");
+            const auto count = static_cast<uint32_t>(
+                mProcessDataManager->GetQueues(slot).mFeedbackStreams.size());
+            if (count != 0)
+                mProcessDataManager->ResizeFeedbackStreams(slot, count, rate);
+        }
+        try
+        {
+            IParametersModifier& modifier = mHost.GetParametersModifier();
+            BindEngineStreams(0, modifier.GetSlotInstrumentId(0));
+            for (uint32_t slot = 1; slot < ManagerSlotCount(); ++slot)
+                if (const uint32_t instrument = modifier.GetSlotInstrumentId(slot))
+                    BindEngineStreams(slot, instrument);
+        }
+        catch (const std::exception& error)
+        {
+            TLOG("parameters", eLogError, error.what());
             result = kResultFalse;
         }
-        else if (!supported)
-        {
-            // The host learns that the rate is refused; the engines keep running at the
-            // nearest supported one and the outputs stay silent until a supported rate comes.
-            TLOG("init", eLogError, "setupProcessing: unsupported sample rate " << hostRate);
-            result = kResultFalse;
-        }
-        else
-            mProcessSetup = inSetup;
-
-        if (supported)
-        {
-            mSampleRateSupported.store(true);
-            mHost.HideUnsupportedSampleRatePopup();
-        }
-        else if (mSampleRateSupported.exchange(false))
-            mHost.PostControllerMessage(
-                ControllerMessage::Of(kMessageShowUnsupportedSampleRate, 3, ParamValue(0.0f)));
-        const float rate =
-            supported ? static_cast<float>(hostRate)
-            : std::isnan(hostRate)
-                ? mMinimumSampleRate
-                : static_cast<float>(std::clamp(hostRate, static_cast<double>(mMinimumSampleRate),
-                                                static_cast<double>(mMaximumSampleRate)));
-
-        if (mMixer)
-        {
-            const bool hint = mHost.IsStandaloneHost() && inSetup.maxSamplesPerBlock >= 1 &&
-                              inSetup.maxSamplesPerBlock <= 4095;
-            mMixer->SetUpProcessing(rate, hint ? inSetup.maxSamplesPerBlock : 0, hint);
-        }
-        else
-            TLOG("init", eLogError, "No plugin mixer at this stage ");
-
-        if (mProcessDataManager)
-        {
-            for (uint32_t slot = 0; slot < ProcessDataManager::kSlotCount; ++slot)
-            {
-                const auto count = static_cast<uint32_t>(
-                    mProcessDataManager->GetQueues(slot).mFeedbackStreams.size());
-                if (count != 0)
-                    mProcessDataManager->ResizeFeedbackStreams(slot, count, rate);
-            }
-            try
-            {
-                IParametersModifier& modifier = mHost.GetParametersModifier();
-                BindEngineStreams(0, modifier.GetSlotInstrumentId(0));
-                for (uint32_t slot = 1; slot < ManagerSlotCount(); ++slot)
-                    if (const uint32_t instrument = modifier.GetSlotInstrumentId(slot))
-                        BindEngineStreams(slot, instrument);
-            }
-            catch (const std::exception& error)
-            {
-                TLOG("parameters", eLogError, error.what());
-                result = kResultFalse;
-            }
-        }
-
-
-        const FadeSteps steps = FadeStepsForRate(rate);
-        mMixerState.mFastFadeStep = steps.mFast;
-        mMixerState.mSlowFadeStep = steps.mSlow;
-        return result;
     }
-    catch (const std::exception& error)
-    {
-        TLOG("init", eLogError, "setupProcessing failed: " << error.what());
-        return kResultFalse;
-    }
-    catch (...)
-    {
-        TLOG("init", eLogError, "setupProcessing failed");
-        return kResultFalse;
-    }
+
+
+    const FadeSteps steps = FadeStepsForRate(rate);
+    mMixerState.mFastFadeStep = steps.mFast;
+    mMixerState.mSlowFadeStep = steps.mSlow;
+    return result;
 }
 
 tresult ControllerAudio::SetActive(bool inState)
 {
-    try
+    // A host switching activity gets no refusal: what failed is logged.
+    return GuardHostCall("setActive", tresult(kResultOk),
+                         [&]() -> tresult { return ApplyActivity(inState); });
+}
+
+tresult ControllerAudio::ApplyActivity(bool inState)
+{
+    if (mMixer)
+        mMixer->SetProcessing(inState);
+    mProcessingActive.store(inState);
+    if (!inState && mPlugInsManager)
     {
-        if (mMixer)
-            mMixer->SetProcessing(inState);
-        mProcessingActive.store(inState);
-        if (!inState && mPlugInsManager)
+        // The host does not process while it switches activity: the record is free.
+        const uint32_t slots = ManagerSlotCount();
+        for (uint32_t slot = 0; slot < slots; ++slot)
         {
-            // The host does not process while it switches activity: the record is free.
-            const uint32_t slots = ManagerSlotCount();
-            for (uint32_t slot = 0; slot < slots; ++slot)
-            {
-                mMixerState.mSlotPhase[slot] = 0;
-                mMixerState.mFadeKind[slot] = kFadeNone;
-                mSlots[slot].mMute.store(kMuteIdle);
-                // A waiting loader finishes at once; the message thread frees what left.
-                mSlots[slot].mSwap.store(kSwapReleased);
-            }
-            mHost.StartReleaseTimer(kReleaseTimerMs);
+            mMixerState.mSlotPhase[slot] = 0;
+            mMixerState.mFadeKind[slot] = kFadeNone;
+            mSlots[slot].mMute.store(kMuteIdle);
+            // A waiting loader finishes at once; the message thread frees what left.
+            mSlots[slot].mSwap.store(kSwapReleased);
         }
-        if (mHost.IsAAXHost() && inState && mPanicId)
-        {
-            mHost.SetParamFloat(*mPanicId, 1.0f, ChangeSource::kProgram);
-            mHost.SetParamFloat(*mPanicId, 0.0f, ChangeSource::kProgram);
-        }
-        return kResultOk;
+        mHost.StartReleaseTimer(kReleaseTimerMs);
     }
-    catch (const std::exception& error)
+    if (mHost.IsAAXHost() && inState && mPanicId)
     {
-        TLOG("process", eLogError, "setActive failed: " << error.what());
-        return kResultOk;
+        mHost.SetParamFloat(*mPanicId, 1.0f, ChangeSource::kProgram);
+        mHost.SetParamFloat(*mPanicId, 0.0f, ChangeSource::kProgram);
     }
-    catch (...)
-    {
-        TLOG("process", eLogError, "setActive failed");
-        return kResultOk;
-    }
+    return kResultOk;
 }
 
 tresult ControllerAudio::SetProcessing(bool)
@@ -247,22 +232,21 @@ tresult ControllerAudio::SetProcessing(bool)
 
 uint32_t ControllerAudio::GetLatencySamples()
 {
-    try
-    {
-        if (!mPlugInsManager || mPlugInsManager->GetSlotCount() == 0 ||
-            !mPlugInsManager->mActiveSlots[0].HasHandler())
-            return 0;
-        const PlugInHandler& handler = *mPlugInsManager->mActiveSlots[0].mHandler;
-        const Processor::Info_V6& info = handler.GetInfo();
-        if (info.mInterfaceVersion >= 4)
-            if (auto* engine = dynamic_cast<Processor::IProcessor_V4*>(handler.GetEngine()))
-                return engine->GetTotalLatency();
-        return info.mBlockSize;
-    }
-    catch (...)
-    {
-        return 0;
-    }
+    return GuardHostCall("getLatencySamples", uint32_t{0},
+                         [&]() -> uint32_t
+                         {
+                             if (!mPlugInsManager || mPlugInsManager->GetSlotCount() == 0 ||
+                                 !mPlugInsManager->mActiveSlots[0].HasHandler())
+                                 return 0;
+                             const PlugInHandler& handler =
+                                 *mPlugInsManager->mActiveSlots[0].mHandler;
+                             const Processor::Info_V6& info = handler.GetInfo();
+                             if (info.mInterfaceVersion >= 4)
+                                 if (auto* engine = dynamic_cast<Processor::IProcessor_V4*>(
+                                         handler.GetEngine()))
+                                     return engine->GetTotalLatency();
+                             return info.mBlockSize;
+                         });
 }
 
 // --- Process (audio thread) -----------------------------------------------------------------

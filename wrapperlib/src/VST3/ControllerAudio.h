@@ -194,6 +194,10 @@ public:
     }
 
 private:
+    // The bodies of setupProcessing and setActive, run inside the host-call guard.
+    Steinberg::tresult ApplyProcessSetup(const Steinberg::Vst::ProcessSetup& inSetup);
+    Steinberg::tresult ApplyActivity(bool inState);
+
     struct SlotTransition
     {
         std::atomic<int32_t> mMute{kMuteIdle};

@@ -9,6 +9,7 @@
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 #include "wrapperlib/src/VST3/ControllerMessageThread.h"
 #include "wrapperlib/src/VST3/DefaultPresets.h"
+#include "wrapperlib/src/VST3/HostCallGuard.h"
 #include "wrapperlib/src/VST3/IStateHost.h"
 
 #include <exception>
@@ -115,6 +116,17 @@ void ReportFailure(const char* inWhat)
     TCHECK_MSG(false, kCategory, inWhat);
 }
 
+// A state call inside the host-call guard; a failure is also reported to the check hook.
+template <typename Call> Steinberg::tresult GuardStateCall(const char* inCallName, Call&& inCall)
+{
+    const Steinberg::tresult result =
+        GuardHostCall(inCallName, Steinberg::tresult(Steinberg::kInternalError), inCall);
+    if (result != Steinberg::kInternalError)
+        return result;
+    ReportFailure(inCallName);
+    return Steinberg::kResultFalse;
+}
+
 // Reads a host's chunk and marks the record as restored, with the version it was saved with.
 StateReadStatus ReadState(IBStream* inStream, PresetData& outRecord)
 {
@@ -134,27 +146,20 @@ ControllerState::ControllerState(IStateHost& inHost) : mHost(inHost) {}
 
 Steinberg::tresult ControllerState::getState(IBStream* inStream)
 {
-    try
-    {
-        TLOG_TRACE(kCategory);
-        if (!mHost.IsStateReady())
-        {
-            TLOG(kCategory, eLogWarning, "getState refused: the controller is not initialised");
-            return Steinberg::kResultFalse;
-        }
-        if (inStream == nullptr)
-            return Steinberg::kResultFalse;
-        return WriteState(*inStream);
-    }
-    catch (const std::exception& e)
-    {
-        TLOG(kCategory, eLogError, "getState failed: " << e.what());
-    }
-    catch (...)
-    {
-    }
-    ReportFailure("getState");
-    return Steinberg::kResultFalse;
+    TLOG_TRACE(kCategory);
+    return GuardStateCall("getState",
+                          [&]() -> Steinberg::tresult
+                          {
+                              if (!mHost.IsStateReady())
+                              {
+                                  TLOG(kCategory, eLogWarning,
+                                       "getState refused: the controller is not initialised");
+                                  return Steinberg::kResultFalse;
+                              }
+                              if (inStream == nullptr)
+                                  return Steinberg::kResultFalse;
+                              return WriteState(*inStream);
+                          });
 }
 
 Steinberg::tresult ControllerState::WriteState(IBStream& inStream)
@@ -165,7 +170,8 @@ Steinberg::tresult ControllerState::WriteState(IBStream& inStream)
         // The controller's objects belong to the message thread; with a thread of our own the
         // record is gathered there and only the writing stays on the host's thread.
         std::exception_ptr failure;
-        const auto build = [this, &record, &failure] {
+        const auto build = [this, &record, &failure]
+        {
             try
             {
                 record = BuildStateRecord();
@@ -225,85 +231,70 @@ PresetData ControllerState::BuildStateRecord()
 
 Steinberg::tresult ControllerState::setState(IBStream* inStream)
 {
-    try
-    {
-        TLOG_TRACE(kCategory);
-        if (!mHost.IsStateReady())
+    TLOG_TRACE(kCategory);
+    return GuardStateCall(
+        "setState",
+        [&]() -> Steinberg::tresult
         {
-            TLOG(kCategory, eLogWarning, "setState refused: the controller is not initialised");
-            return Steinberg::kResultFalse;
-        }
-        if (inStream == nullptr)
-        {
-            TLOG_AT(kCategory, eLogNotice, "Empty state");
-            return Steinberg::kResultOk;
-        }
-        const int32_t count = ++mSetStateCount;
-        DumpStreamToFile(*inStream, "debug_setStateControllerIBStream" + std::to_string(count) +
-                                        ".bin");
-
-        PresetData record;
-        const StateReadStatus status = ReadState(inStream, record);
-        if (status != StateReadStatus::Read)
-        {
-            TLOG(kCategory, eLogWarning,
-                 "setState error " << static_cast<int>(status) << " ("
-                                   << PluginStateChunk::StatusText(status) << "), state kept");
-            return PluginStateChunk::SetStateResult(status);
-        }
-        TLOG(kCategory, eLogInfo,
-             "[setState] Bank:" << record.mId.mPack << " Preset:" << record.mId.mName);
-        DumpPresetToFile(record, "debug_setStateController" + std::to_string(count) + ".bin");
-        {
-            const std::lock_guard lock(mComponentMutex);
-            if (mComponentState.mId.mIsRestoredState)
+            if (!mHost.IsStateReady())
             {
-                for (const auto& [name, value] : mComponentState.mParamValues)
-                    record.mParamValues[name] = value;
-                mComponentState = PresetData();
+                TLOG(kCategory, eLogWarning, "setState refused: the controller is not initialised");
+                return Steinberg::kResultFalse;
             }
-        }
-        mReceived.Store(std::move(record));
-        mHost.PostControllerMessage(
-            ControllerMessage::Of(kMessageApplyReceivedState, 2, ParamValue(0.0f)));
-        return Steinberg::kResultOk;
-    }
-    catch (const std::exception& e)
-    {
-        TLOG(kCategory, eLogError, "setState failed: " << e.what());
-    }
-    catch (...)
-    {
-    }
-    ReportFailure("setState");
-    return Steinberg::kResultFalse;
+            if (inStream == nullptr)
+            {
+                TLOG_AT(kCategory, eLogNotice, "Empty state");
+                return Steinberg::kResultOk;
+            }
+            const int32_t count = ++mSetStateCount;
+            DumpStreamToFile(*inStream,
+                             "debug_setStateControllerIBStream" + std::to_string(count) + ".bin");
+
+            PresetData record;
+            const StateReadStatus status = ReadState(inStream, record);
+            if (status != StateReadStatus::Read)
+            {
+                TLOG(kCategory, eLogWarning,
+                     "setState error " << static_cast<int>(status) << " ("
+                                       << PluginStateChunk::StatusText(status) << "), state kept");
+                return PluginStateChunk::SetStateResult(status);
+            }
+            TLOG(kCategory, eLogInfo,
+                 "[setState] Bank:" << record.mId.mPack << " Preset:" << record.mId.mName);
+            DumpPresetToFile(record, "debug_setStateController" + std::to_string(count) + ".bin");
+            {
+                const std::lock_guard lock(mComponentMutex);
+                if (mComponentState.mId.mIsRestoredState)
+                {
+                    for (const auto& [name, value] : mComponentState.mParamValues)
+                        record.mParamValues[name] = value;
+                    mComponentState = PresetData();
+                }
+            }
+            mReceived.Store(std::move(record));
+            mHost.PostControllerMessage(
+                ControllerMessage::Of(kMessageApplyReceivedState, 2, ParamValue(0.0f)));
+            return Steinberg::kResultOk;
+        });
 }
 
 Steinberg::tresult ControllerState::setComponentState(IBStream* inStream)
 {
-    try
-    {
-        if (!mHost.IsStateReady())
-            return Steinberg::kResultFalse;
-        if (!mHost.ReadsComponentState() || inStream == nullptr)
-            return Steinberg::kResultOk;
-        PresetData record;
-        const StateReadStatus status = ReadState(inStream, record);
-        if (status != StateReadStatus::Read)
-            return PluginStateChunk::SetStateResult(status);
-        const std::lock_guard lock(mComponentMutex);
-        mComponentState = std::move(record);
-        return Steinberg::kResultOk;
-    }
-    catch (const std::exception& e)
-    {
-        TLOG(kCategory, eLogError, "setComponentState failed: " << e.what());
-    }
-    catch (...)
-    {
-    }
-    ReportFailure("setComponentState");
-    return Steinberg::kResultFalse;
+    return GuardStateCall("setComponentState",
+                          [&]() -> Steinberg::tresult
+                          {
+                              if (!mHost.IsStateReady())
+                                  return Steinberg::kResultFalse;
+                              if (!mHost.ReadsComponentState() || inStream == nullptr)
+                                  return Steinberg::kResultOk;
+                              PresetData record;
+                              const StateReadStatus status = ReadState(inStream, record);
+                              if (status != StateReadStatus::Read)
+                                  return PluginStateChunk::SetStateResult(status);
+                              const std::lock_guard lock(mComponentMutex);
+                              mComponentState = std::move(record);
+                              return Steinberg::kResultOk;
+                          });
 }
 
 bool ControllerState::setStateFromPresetData(PresetData& ioRecord, bool inApplyModified)

@@ -1,5 +1,6 @@
 #include "wrapperlib/src/VST3/Vst2Adapter.h"
 
+#include "wrapperlib/src/VST3/HostCallGuard.h"
 #include "wrapperlib/src/VST3/Vst2AdapterInstance.h"
 #include "wrapperlib/src/VST3/Vst2StateChunk.h"
 
@@ -124,35 +125,34 @@ AEffect* CVst2Adapter::Create(IPluginFactory* inFactory, const TUID inCid, int32
                               Vst2::audioMasterCallback inHost, void (*inOnClosed)())
 {
     CVst2Adapter* adapter = nullptr;
-    try
+    AEffect* const effect =
+        GuardHostCall("VST2 open", static_cast<AEffect*>(nullptr),
+                      [&]() -> AEffect*
+                      {
+                          adapter = new CVst2Adapter(inHost, inVst2Id);
+                          adapter->mOnClosed = inOnClosed;
+                          if (!adapter->Open(inFactory, inCid))
+                          {
+                              adapter->Close();
+                              delete adapter;
+                              adapter = nullptr;
+                              return nullptr;
+                          }
+                          adapter->mReady = true;
+                          return &adapter->mEffect;
+                      });
+    if (effect == nullptr && adapter != nullptr)
     {
-        adapter = new CVst2Adapter(inHost, inVst2Id);
-        adapter->mOnClosed = inOnClosed;
-        if (!adapter->Open(inFactory, inCid))
-        {
-            adapter->Close();
-            delete adapter;
-            return nullptr;
-        }
-        adapter->mReady = true;
-        return &adapter->mEffect;
-    }
-    catch (...)
-    {
-        // The entry answers null without a log line: the host reports the missing effect.
-    }
-    if (adapter)
-    {
-        try
-        {
-            adapter->Close();
-        }
-        catch (...)
-        {
-        }
+        // The open threw half-way: what it opened is closed before the adapter goes.
+        GuardHostCall("VST2 close after a failed open", false,
+                      [&]
+                      {
+                          adapter->Close();
+                          return true;
+                      });
         delete adapter;
     }
-    return nullptr;
+    return effect;
 }
 
 bool CVst2Adapter::Open(IPluginFactory* inFactory, const TUID inCid)
@@ -734,13 +734,12 @@ void RunOnClosed(void (*inOnClosed)()) noexcept
 {
     if (!inOnClosed)
         return;
-    try
-    {
-        inOnClosed();
-    }
-    catch (...)
-    {
-    }
+    GuardHostCall("VST2 close hook", false,
+                  [&]
+                  {
+                      inOnClosed();
+                      return true;
+                  });
 }
 } // namespace
 
@@ -783,18 +782,12 @@ void CVst2Adapter::SetParameterProc(AEffect* inEffect, int32_t inIndex, float in
     CVst2Adapter* adapter = From(inEffect);
     if (!adapter)
         return;
-    try
-    {
-        adapter->SetParameter(inIndex, inValue);
-    }
-    catch (const std::exception& e)
-    {
-        TLOG(kLogCategory, eLogError, "VST2 setParameter failed: " << e.what());
-    }
-    catch (...)
-    {
-        TLOG(kLogCategory, eLogError, "VST2 setParameter failed: unknown exception");
-    }
+    GuardHostCall("VST2 setParameter", false,
+                  [&]
+                  {
+                      adapter->SetParameter(inIndex, inValue);
+                      return true;
+                  });
 }
 
 float CVst2Adapter::GetParameterProc(AEffect* inEffect, int32_t inIndex)

@@ -251,9 +251,8 @@ void PolyLimiter::Release()
 void PolyLimiter::SetMandatory(uint32_t inRole, float inValue)
 {
     auto& params = mController->GetParamManager();
-    const auto [id, found] = params.GetReservedInternalParamId(inRole, mSlot);
-    if (found)
-        params.SetParamValue(mChangeSource, id, ParamValue(inValue));
+    if (const std::optional<uint32_t> id = params.GetReservedInternalParamId(inRole, mSlot))
+        params.SetParamValue(mChangeSource, *id, ParamValue(inValue));
 }
 
 void PolyLimiter::Apply(uint32_t inInstrumentId, bool inMulti)

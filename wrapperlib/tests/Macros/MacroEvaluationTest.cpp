@@ -85,6 +85,36 @@ TEST_F(MacroEvaluationTest, TotalsFromEngineValuesAndBaseCopy)
     }
 }
 
+TEST_F(MacroEvaluationTest, ControlsNameWhatTheyDriveAndTargetsSumTheirMacros)
+{
+    ParamMappingMgr& mgr = *mRig.mMgr;
+    // Two macros on one destination, as a stored preset holds them.
+    mRig.SetMappingValue("Macro1_Mapped1", mRig.Id("Cutoff"));
+    mRig.SetMappingValue("Macro2_Mapped1", mRig.Id("Cutoff"));
+    mgr.LoadCurrentSlot(2, false, false, false, 0);
+    mgr.SetMapping(mRig.Id("Ctl0"), mRig.Id("Cutoff"), -1);
+    MirrorValues();
+    EngineValue("Macro1_Amount1") = 1.f;
+    EngineValue("Macro2_Amount1") = 0.75f;
+    EngineValue("__Macro1") = 0.5f;
+    EngineValue("__Macro2") = 0.25f;
+
+    int32_t driven = -1;
+    EXPECT_TRUE(mgr.GetDrivenParam(mRig.Id("Ctl0"), driven));
+    EXPECT_EQ(driven, mRig.Id("Cutoff"));
+    EXPECT_FALSE(mgr.GetDrivenParam(mRig.Id("Ctl1"), driven)) << "an empty mapping drives nothing";
+    EXPECT_FALSE(mgr.GetDrivenParam(mRig.Id("__Macro1"), driven))
+        << "a macro drives many parameters, not one";
+
+    // Straight envelopes: each macro adds value x (2 amount - 1): 0.5 x 1 + 0.25 x 0.5.
+    EXPECT_FLOAT_EQ(mgr.SumContributions(mRig.Id("Cutoff"), &mValues), 0.625f);
+    EXPECT_FLOAT_EQ(mgr.SumContributions(mRig.Id("Resonance"), &mValues), 0.f);
+    EXPECT_FLOAT_EQ(mgr.SumContributions(-1, &mValues), 0.f);
+
+    mgr.SetMapping(mRig.Id("Ctl0"), -1, -1);
+    EXPECT_FALSE(mgr.GetDrivenParam(mRig.Id("Ctl0"), driven)) << "unmapping reaches the engine";
+}
+
 TEST_F(MacroEvaluationTest, NoAllocationAfterWarmUp)
 {
     if (!AllocationCountingAvailable())

@@ -306,6 +306,99 @@ TEST_F(ProcessDataManagerTest, EventConversionTable)
     }
 }
 
+namespace
+{
+constexpr uint32_t kChainInstrument = 9201;
+// Controls (one mapping) that forward along their mapping, controls mapped for a slot, a macro,
+// a cycle and an unmapped control.
+enum ChainParam : uint32_t
+{
+    kA, kB, kC, kMacro, kSlotControl, kSlotTarget, kX, kY, kUnmapped, kLowControl, kLowTarget,
+    kFar, kChainCount
+};
+
+void BuildChainTable()
+{
+    const auto control = [](const char* inName, int32_t inMappedSlot)
+    {
+        ParameterDescriptor d;
+        d.mName = inName;
+        d.mTarget = kTargetNotTransmitted;
+        d.SetMappingFlag(kMappingMappable);
+        d.mNbMapping = 1;
+        d.mMappedSlot = inMappedSlot;
+        return d;
+    };
+    const auto plain = [](const char* inName)
+    {
+        ParameterDescriptor d;
+        d.mName = inName;
+        d.mTarget = kTargetNotTransmitted;
+        return d;
+    };
+    ParameterDescriptor macro = control("Macro", -1);
+    macro.mNbMapping = 16;
+    std::vector<ParameterDescriptor> host = {
+        control("A", -1), control("B", -1), plain("C"),       macro,
+        control("S", 0),  plain("T"),       control("X", -1), control("Y", -1),
+        control("U", -1), control("L", 0),  plain("LT"),      control("F", 0)};
+    HostingFakes::SharedTable(kChainInstrument, host, {});
+}
+} // namespace
+
+TEST_F(ProcessDataManagerTest, SentValuesFollowTheirMappingsIntoTheCaches)
+{
+    BuildChainTable();
+    mController.mInstruments[0] = kChainInstrument;
+    mController.mFloats.clear();
+    mController.mDefaultFloat = 0.0f;
+    mPdm->RefreshSlot(0);
+    HostingFakes::FakeMacroEvaluation macros;
+    const auto id = [](uint32_t inParam) { return static_cast<int32_t>(inParam); };
+    macros.mDriven = {{id(kA), id(kB)},
+                      {id(kB), id(kC)},
+                      {id(kMacro), id(kC)},
+                      {id(kSlotControl), id(kSlotTarget)},
+                      {id(kX), id(kY)},
+                      {id(kY), id(kX)},
+                      {id(kLowControl), id(kLowTarget)},
+                      {id(kFar), 3 * 1000000 + id(kC)}};
+    macros.mSums = {{id(kSlotTarget), 0.3f}, {id(kLowTarget), -0.7f}, {id(kC), 0.25f}};
+
+    struct Case
+    {
+        const char* mName;
+        uint32_t mSource;
+        float mValue;
+        std::vector<std::pair<uint32_t, float>> mExpected;
+    };
+    const Case cases[] = {
+        {"two controls forward the same value", kA, 0.6f, {{kA, 0.6f}, {kB, 0.6f}, {kC, 0.6f}}},
+        {"a macro is no single-mapping source", kMacro, 0.7f, {{kMacro, 0.7f}, {kC, 0.0f}}},
+        {"a slot control adds the macros' sum", kSlotControl, 0.5f,
+         {{kSlotControl, 0.5f}, {kSlotTarget, 0.8f}}},
+        {"the sum clamps at 1", kSlotControl, 0.9f, {{kSlotTarget, 1.0f}}},
+        {"the sum clamps at 0", kLowControl, 0.5f, {{kLowControl, 0.5f}, {kLowTarget, 0.0f}}},
+        {"a cycle ends", kX, 0.4f, {{kX, 0.4f}, {kY, 0.4f}}},
+        {"an unmapped control keeps to itself", kUnmapped, 0.3f, {{kUnmapped, 0.3f}}},
+        {"a target in slot 3 is ignored", kFar, 0.2f, {{kFar, 0.2f}, {kC, 0.0f}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        mController.mMacros = nullptr;
+        for (uint32_t p = 0; p < kChainCount; ++p)
+            mPdm->ApplyValueToCaches(p, 0.0f);
+        mController.mMacros = &macros;
+        macros.mDrivenQueries = 0;
+        mPdm->ApplyValueToCaches(c.mSource, c.mValue);
+        for (const auto& [param, expected] : c.mExpected)
+            EXPECT_FLOAT_EQ(mPdm->GetCachedValue(param), expected) << "parameter " << param;
+        EXPECT_LE(macros.mDrivenQueries, 65u) << "the walk along a chain is bounded";
+    }
+    mController.mMacros = nullptr;
+}
+
 TEST_F(ProcessDataManagerTest, MidiChannelParameterSelectsOneChannel)
 {
     HostingFakes::FakeEventList events;
