@@ -24,6 +24,7 @@ class Face : public ComboboxView
 public:
     using ComboboxView::ComboboxView;
     void DrawLearnOverlay(juce::Graphics&) override {}
+    void Hover(bool inOn) { SetPressedOrHovered(inOn); }
 };
 
 class ComboboxFaceTest : public ::testing::Test
@@ -219,6 +220,13 @@ TEST_F(ComboboxFaceTest, ArrowAndHoverColours)
     face.GetTextDrawable().SetTextColour(juce::Colour(0xFF123456u));
     EXPECT_EQ(face.GetDropDownDrawColour().getARGB(), 0xFF123456u);
     face.SetDropDownColour(juce::Colour(0xFFAA0000u));
+    EXPECT_EQ(face.GetDropDownDrawColour().getARGB(), 0xFFAA0000u);
+    // Hovered: the hover colour only when one is set.
+    face.Hover(true);
+    EXPECT_EQ(face.GetDropDownDrawColour().getARGB(), 0xFFAA0000u);
+    face.SetDropDownHoverColour(juce::Colour(0xFF00AA00u));
+    EXPECT_EQ(face.GetDropDownDrawColour().getARGB(), 0xFF00AA00u);
+    face.Hover(false);
     EXPECT_EQ(face.GetDropDownDrawColour().getARGB(), 0xFFAA0000u);
 
     // "text-color-hover" applies while the hover look shares the base text colour.
