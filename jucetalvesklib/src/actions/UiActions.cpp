@@ -14,6 +14,7 @@
 #include "jucetalvesklib/src/actions/EnvelopePanelManager.h"
 #include "jucetalvesklib/src/actions/EnvelopeTabbedGroup.h"
 #include "jucetalvesklib/src/actions/GroupDispatcher.h"
+#include "jucetalvesklib/src/actions/KnobMover.h"
 #include "jucetalvesklib/src/actions/MsegPanelManager.h"
 #include "jucetalvesklib/src/actions/MultiStepComponentAnimator.h"
 #include "jucetalvesklib/src/actions/Layout.h"
@@ -60,6 +61,11 @@ std::unique_ptr<ISmartComponentListener> CreateAnimation(ActionRequest& ioReques
     DeclarativeUI::SmartComponent* target = ioRequest.mBuilder.FindWidgetByAttribute(ioRequest.mNode, "component", true);
     return Animation::Create(ioRequest.mNode, ioRequest.mTitle, *target, ioRequest.mBuilder.GetShared());
 }
+std::unique_ptr<ISmartComponentListener> CreateKnobMover(ActionRequest& ioRequest)
+{
+    DeclarativeUI::SmartComponent* overlay = ioRequest.mBuilder.FindWidgetByAttribute(ioRequest.mNode, "component", true);
+    return KnobMover::Create(ioRequest.mNode, ioRequest.mTitle, *overlay, ioRequest.mBuilder.GetShared());
+}
 } // namespace
 
 void RegisterUiActions()
@@ -91,5 +97,6 @@ void RegisterUiActions()
     RegisterActionCreator("component-animator", &CreateFrom<ComponentAnimator>);
     RegisterActionCreator("ms-component-animator", &CreateFrom<MultipleStepComponentAnimator>);
     RegisterActionCreator("animation", &CreateAnimation);
+    RegisterActionCreator("knob-mover", &CreateKnobMover);
 }
 } // namespace Talvesk::JuceTalveskLib
