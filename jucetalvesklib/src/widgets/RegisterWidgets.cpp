@@ -1,5 +1,6 @@
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 
+#include "jucetalvesklib/src/widgets/CableManager.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
 #include "jucetalvesklib/src/widgets/buttons/ButtonControlled.h"
@@ -13,5 +14,6 @@ void RegisterWidgets()
     RegisterButtonControlledWidgets();
     RegisterCircularButtonWidgets();
     RegisterTextBoxWidgets();
+    RegisterCableManagerWidgets();
 }
 } // namespace Talvesk::JuceTalveskLib
