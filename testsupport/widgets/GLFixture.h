@@ -97,14 +97,7 @@ public:
     // Runs the message loop until inCondition holds; false when it did not within the bound.
     static bool PumpUntil(const std::function<bool()>& inCondition, int inTimeoutMs = kTimeoutMs)
     {
-        const auto deadline = juce::Time::getMillisecondCounter() + static_cast<uint32_t>(inTimeoutMs);
-        while (!inCondition())
-        {
-            if (juce::Time::getMillisecondCounter() > deadline)
-                return false;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
-        }
-        return true;
+        return ::Talvesk::Test::PumpUntil(inCondition, inTimeoutMs);
     }
 
     // Runs inWork on the render thread with the context current and the message thread held

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "testsupport/MessagePump.h"
 
 namespace Talvesk::Test
 {
@@ -93,12 +94,6 @@ private:
     std::vector<std::string> mEvents;
     std::vector<boost::signals2::connection> mConnections;
 };
-
-// Runs the message loop for inMilliseconds: posted updates and due timers run.
-inline void PumpMessages(int inMilliseconds = 50)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(inMilliseconds);
-}
 
 // Writes a picture to look at; false when the file cannot be written.
 inline bool WritePng(const juce::Image& inImage, const std::filesystem::path& inPath)

@@ -2,6 +2,7 @@
 
 #include "jucetalvesklib/src/widgets/Combobox.h"
 #include "jucetalvesklib/src/widgets/CustomCombobox.h"
+#include "jucetalvesklib/src/widgets/CableManager.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
 #include "jucetalvesklib/src/widgets/buttons/ButtonControlled.h"
@@ -19,5 +20,6 @@ void RegisterWidgets()
     RegisterTextBoxWidgets();
     RegisterComboboxWidgets();
     RegisterComboboxCustomWidgets();
+    RegisterCableManagerWidgets();
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -11,6 +11,8 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/widgets/CodeBox.h"
+#include "jucetalvesklib/src/widgets/TextBoxControlled.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -188,13 +190,17 @@ TextBoxAttributes TextBox::GetTextBoxAttribute(const Node& inNode, SShared& ioSh
 
 std::unique_ptr<DeclarativeUI::SmartComponent> TextBox::Create(DeclarativeUI::WidgetRequest& ioRequest)
 {
-    return std::make_unique<TextBox>(
-        ioRequest.mTitle, GetTextBoxAttribute(ioRequest.mNode, ioRequest.mBuilder.GetShared()));
+    SShared& shared = ioRequest.mBuilder.GetShared();
+    if (ioRequest.mElementName == "textbox-controlled" ||
+        XMLUtils::FindAttribute("param", &ioRequest.mNode, shared.GetStyleNode(&ioRequest.mNode)) != nullptr)
+        return TextBoxControlled::Create(ioRequest);
+    return std::make_unique<TextBox>(ioRequest.mTitle, GetTextBoxAttribute(ioRequest.mNode, shared));
 }
 
 void RegisterTextBoxWidgets()
 {
     DeclarativeUI::RegisterWidgetCreator("textbox", &TextBox::Create);
+    DeclarativeUI::RegisterWidgetCreator("codebox", &CodeBox::Create);
 }
 
 // ---- construction ----------------------------------------------------------------------------
@@ -274,11 +280,27 @@ std::string TextBox::FilterInputText(const std::string& inText, int32_t inDataTy
         return Restrict(juce::String::fromUTF8(inText.c_str()), inDataType, mAttributes.mMaxLength)
             .toStdString();
     const bool hex = inDataType == TextBoxAttributes::kHex;
+    const std::optional<uint32_t> value = ReadNumberText(inText, hex);
+    return value ? WriteNumberText(*value, hex) : std::string();
+}
+
+std::string TextBox::WriteNumberText(uint32_t inValue, bool inHex)
+{
+    if (!inHex)
+        return std::to_string(inValue);
+    char buffer[16];
+    std::snprintf(buffer, sizeof(buffer), "0x%x", static_cast<unsigned>(inValue));
+    return buffer;
+}
+
+std::optional<uint32_t> TextBox::ReadNumberText(const std::string& inText, bool inHex)
+{
     size_t at = 0;
     while (at < inText.size() && std::isspace(static_cast<unsigned char>(inText[at])) != 0)
         ++at;
-    if (hex && inText.size() >= at + 2 && inText[at] == '0' && (inText[at + 1] == 'x' || inText[at + 1] == 'X') &&
-        inText.size() > at + 2 && std::isxdigit(static_cast<unsigned char>(inText[at + 2])) != 0)
+    if (inHex && inText.size() > at + 2 && inText[at] == '0' &&
+        (inText[at + 1] == 'x' || inText[at + 1] == 'X') &&
+        std::isxdigit(static_cast<unsigned char>(inText[at + 2])) != 0)
         at += 2;
     uint64_t value = 0;
     bool digits = false;
@@ -289,12 +311,12 @@ std::string TextBox::FilterInputText(const std::string& inText, int32_t inDataTy
         int digit = -1;
         if (std::isdigit(c) != 0)
             digit = c - '0';
-        else if (hex && std::isxdigit(c) != 0)
+        else if (inHex && std::isxdigit(c) != 0)
             digit = std::tolower(c) - 'a' + 10;
         if (digit < 0)
             break;
         digits = true;
-        value = value * (hex ? 16u : 10u) + static_cast<uint64_t>(digit);
+        value = value * (inHex ? 16u : 10u) + static_cast<uint64_t>(digit);
         if (value > 0xFFFFFFFFull)
         {
             tooBig = true;
@@ -304,16 +326,12 @@ std::string TextBox::FilterInputText(const std::string& inText, int32_t inDataTy
     if (!digits)
     {
         TLOG("gui", eLogError,
-             "the text entered in textbox is non " << (hex ? "hexa" : "") << "decimal : " << inText);
-        return {};
+             "the text entered in textbox is non " << (inHex ? "hexa" : "") << "decimal : " << inText);
+        return std::nullopt;
     }
     if (tooBig)
         TLOG("gui", eLogWarning, "the integer entered in textbox is too big : " << inText << ".");
-    if (!hex)
-        return std::to_string(value);
-    char buffer[16];
-    std::snprintf(buffer, sizeof(buffer), "0x%llx", static_cast<unsigned long long>(value));
-    return buffer;
+    return static_cast<uint32_t>(value);
 }
 
 void TextBox::DisplayText(const std::string& inText)
@@ -432,11 +450,13 @@ void TextBox::SetEditing(bool inEditing)
 
 void TextBox::SetEditable(bool inEditable)
 {
+    mUserEdit = false;
     if (!inEditable)
     {
         CommitEditorText();
         SetEditing(false);
     }
+    mUserEdit = true;
     mEditor.setEnabled(inEditable);
     mAttributes.mEditable = inEditable;
     enablementChanged();

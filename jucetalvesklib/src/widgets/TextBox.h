@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
@@ -71,6 +72,12 @@ public:
 
     // The text the box stores for inText under the data type.
     std::string FilterInputText(const std::string& inText, int32_t inDataType) const;
+    // The number at the start of inText as an unsigned 32-bit value (base 16 takes a "0x"
+    // prefix), held at 4294967295 above it (logged as a warning); nothing when there is no
+    // number (logged as an error), both on "gui".
+    static std::optional<uint32_t> ReadNumberText(const std::string& inText, bool inHex);
+    // Decimal digits, or "0x" and lower-case hexadecimal digits.
+    static std::string WriteNumberText(uint32_t inValue, bool inHex);
 
     void SetEditing(bool inEditing);
     void SetEditable(bool inEditable);
@@ -102,6 +109,8 @@ public:
 protected:
     bool EditorHasFocus() const;
     bool IsUsable() const;
+    // False while SetEditable commits the editor's text: that is no edit of the user's.
+    bool IsUserEdit() const { return mUserEdit; }
 
 private:
     class GlobalMouseHandler;
@@ -112,6 +121,7 @@ private:
     juce::TextEditor mEditor;
     bool mEditing = false;
     bool mValidateOnFocusLost = false;
+    bool mUserEdit = true;
     juce::Colour mIdleBorder{0x00FFFFFFu};
     juce::Colour mIdleBackground{0x00000000u};
     std::unique_ptr<TextSignals> mTextSignals;

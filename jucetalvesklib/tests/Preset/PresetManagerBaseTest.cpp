@@ -14,6 +14,7 @@
 
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
+#include "testsupport/MessagePump.h"
 #include "testsupport/src/LogCapture.h"
 
 namespace
@@ -110,7 +111,7 @@ class PresetManagerBaseTest : public ::testing::Test
 protected:
     void Pump(int inMilliseconds)
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(inMilliseconds);
+        ::Talvesk::Test::PumpMessages(inMilliseconds);
     }
 
     juce::ScopedJuceInitialiser_GUI mJuce;

@@ -3,6 +3,7 @@
 // the sound does not depend on whether the editor is open.
 #include "basictools/platform/Platform.h"
 #include "kelvane/tests/juce_host/JuceHostSupport.h"
+#include "testsupport/MessagePump.h"
 #include "testsupport/src/dsp/Analysis.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -76,7 +77,7 @@ std::unique_ptr<juce::AudioProcessorEditor> OpenEditor(juce::AudioPluginInstance
         return nullptr;
     editor->addToDesktop(0);
     editor->setVisible(true);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(500);
+    ::Talvesk::Test::PumpMessages(500);
     return editor;
 }
 
@@ -96,7 +97,7 @@ TEST(JuceHostEditor, OpensAtTheGuiSizeClosesAndOpensAgain)
         EXPECT_EQ(editor->getHeight(), 500);
         EXPECT_TRUE(editor->isShowing());
         editor.reset();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(100);
+        ::Talvesk::Test::PumpMessages(100);
     }
     instance.reset();
 }

@@ -1,5 +1,7 @@
 #include "wrapperlib/src/GUI/ComputerKeyboard.h"
 
+#include "testsupport/MessagePump.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -152,15 +154,13 @@ TEST_F(ComputerKeyboardTest, AModalWindowLetsTheTimerReleaseKeysThatWentUp)
 {
     Press(kA);
     mDown.clear(); // the key-up went to another window
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(200);
+    ::Talvesk::Test::PumpMessages(200);
     EXPECT_EQ(mHost.mEvents, (std::vector<std::string>{"on 48"})); // nothing modal: kept
 
     juce::Component modal;
     modal.enterModalState(false);
     // The release timer fires when the loop gets to it; the deadline only guards a hang.
-    const auto hangGuard = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (mHost.mEvents.size() < 2 && std::chrono::steady_clock::now() < hangGuard)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    ::Talvesk::Test::PumpUntil([this] { return mHost.mEvents.size() >= 2; });
     modal.exitModalState(0);
     EXPECT_EQ(mHost.mEvents, (std::vector<std::string>{"on 48", "off 48 forced"}));
 }

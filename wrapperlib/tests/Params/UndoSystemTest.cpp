@@ -1,6 +1,7 @@
 #include "wrapperlib/src/Params/UndoSystem.h"
 
 #include "basictools/platform/Platform.h"
+#include "testsupport/MessagePump.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/wrapper/FakeParamManager.h"
 #include "testsupport/wrapper/FakePresetManager.h"
@@ -119,15 +120,12 @@ protected:
     // Runs the message loop until no go-to is running; false when it never ends.
     bool RunUntilIdle()
     {
-        const auto giveUp = std::chrono::steady_clock::now() + 20s;
-        while (mUndo->IsApplying() && std::chrono::steady_clock::now() < giveUp)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
-        return !mUndo->IsApplying();
+        return ::Talvesk::Test::PumpUntil([this] { return !mUndo->IsApplying(); }, 20000);
     }
     // Gives posted continuations a chance to run.
     void RunLoopFor(int inMilliseconds)
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(inMilliseconds);
+        ::Talvesk::Test::PumpMessages(inMilliseconds);
     }
 
     size_t SetCalls(uint32_t inOrigin)

@@ -13,6 +13,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "testsupport/MessagePump.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/wrapper/FakePresetBrowserController.h"
 #include "testsupport/wrapper/FakePresetController.h"
@@ -138,7 +139,7 @@ protected:
 
     static void Pump(int inMilliseconds)
     {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(inMilliseconds);
+        ::Talvesk::Test::PumpMessages(inMilliseconds);
     }
     // Runs the message loop until inDone holds; false after 60 s (a hang guard).
     static bool PumpUntil(const std::function<bool()>& inDone)

@@ -1,6 +1,7 @@
 // Edits through the controller core: change sources against what is stored, who is told and
 // whether the host hears of it; gestures; listener chains and their bound; posting from other
 // threads.
+#include "testsupport/MessagePump.h"
 #include "wrapperlib/tests/VST3/BaseControllerTestRig.h"
 
 #include <gmock/gmock.h>
@@ -263,10 +264,7 @@ TEST(BaseControllerEditsTest, AnEditFromAnotherThreadIsPostedToTheMessageThread)
     EXPECT_TRUE(result);
     EXPECT_FLOAT_EQ(controller.GetParamFloatValue(cutoff), 0.25f);
     // The post runs when the loop gets to it; the deadline only guards against a hang.
-    const auto hangGuard = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (controller.GetParamFloatValue(cutoff) != 0.8f &&
-           std::chrono::steady_clock::now() < hangGuard)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    ::Talvesk::Test::PumpUntil([&] { return controller.GetParamFloatValue(cutoff) == 0.8f; });
     EXPECT_FLOAT_EQ(controller.GetParamFloatValue(cutoff), 0.8f);
 }
 

@@ -1,5 +1,7 @@
 #include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
 
+#include "testsupport/MessagePump.h"
+
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -156,10 +158,10 @@ TEST_F(MessageListenerTest, NothingReachesADetachedController)
     listener->handleMessage(
         PostMessageToMessageQueue(ControllerMessage::SetParamValue(1, 2, ParamValue(1.0f))));
     listener->timerCallback(kTimerReleaseSwappedEngines);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(80);
+    ::Talvesk::Test::PumpMessages(80);
     // The listener itself goes away before the longest delay.
     listener.reset();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(250);
+    ::Talvesk::Test::PumpMessages(250);
     EXPECT_TRUE(mTarget.mLog.empty()) << mTarget.mLog.front();
 }
 
@@ -180,13 +182,11 @@ TEST_F(MessageListenerTest, PostsRunInOrderAndDelayedCallsWhileAttached)
     listener.startTimer(kTimerReleaseSwappedEngines, 10);
     // The delay and the timer fire when the loop gets to them; the deadline is a hang guard,
     // far beyond any scheduling delay of a loaded machine.
-    const auto hangGuard = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     const auto has = [this](const char* inEntry) {
         return std::find(mTarget.mLog.begin(), mTarget.mLog.end(), inEntry) != mTarget.mLog.end();
     };
-    while (!(has("AudioPreviewPoll") && has("ReleaseSwappedEngines")) &&
-           std::chrono::steady_clock::now() < hangGuard)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(10);
+    ::Talvesk::Test::PumpUntil(
+        [&] { return has("AudioPreviewPoll") && has("ReleaseSwappedEngines"); });
     listener.stopTimer(kTimerReleaseSwappedEngines);
     ASSERT_GE(mTarget.mLog.size(), 4u) << "hang guard: the delayed call or the timer never ran";
     EXPECT_EQ(mTarget.mLog[0], "SetParamValue(1,5,0.50)");

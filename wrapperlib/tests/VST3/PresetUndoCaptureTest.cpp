@@ -11,6 +11,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "testsupport/MessagePump.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/wrapper/FakeParamManager.h"
 #include "testsupport/wrapper/FakePresetBrowserController.h"
@@ -149,7 +150,7 @@ protected:
         mController.mCapture = nullptr;
         mRecorder.reset();
         mManager.reset();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
+        ::Talvesk::Test::PumpMessages(5);
     }
 
     std::string WritePreset(const std::string& inName, float inCutoff)

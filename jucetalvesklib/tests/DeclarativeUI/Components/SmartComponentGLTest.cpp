@@ -11,6 +11,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/graphics/Effects/ComponentFXStack.h"
 #include "jucetalvesklib/src/graphics/Effects/IComponentFX.h"
+#include "testsupport/MessagePump.h"
 #include "testsupport/widgets/GLFixture.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
@@ -231,7 +232,7 @@ TEST_F(SmartComponentWindowTest, RepaintsCoverThePaintingBounds)
     const juce::Rectangle<int> painting = child->GetPaintingBounds();
     ASSERT_EQ(painting, juce::Rectangle<int>(40, 20, 60, 60));
     // The repaints of the set-up are over before the one looked at.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(200);
+    ::Talvesk::Test::PumpMessages(200);
 
     EXPECT_TRUE(Covered(PaintedAfter([&] { child->RepaintPaintingBounds(); }, {painting}), painting));
     // A move repaints the overflow at the old place and at the new one.

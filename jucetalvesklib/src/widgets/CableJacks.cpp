@@ -1,0 +1,47 @@
+#include "jucetalvesklib/src/widgets/CableJacks.h"
+
+#include "basictools/xml/XMLUtils.h"
+#include "constants/EffectPedalVocabulary.h"
+#include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/graphics/AColour.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+namespace V = EffectPedalVocabulary;
+
+std::unique_ptr<DeclarativeUI::SmartComponent> CableInput::Create(DeclarativeUI::WidgetRequest& ioRequest)
+{
+    DeclarativeUI::SShared& shared = ioRequest.mBuilder.GetShared();
+    const auto* style = shared.GetStyleNode(&ioRequest.mNode);
+    const DeclarativeUI::ParametersAttributes params =
+        DeclarativeUI::GetParametersAttributes(&ioRequest.mNode, ioRequest.mTitle, shared, "param");
+    const auto index = [&](std::string_view inName)
+    {
+        return XMLUtils::GetIntAttributeWithVariables(inName, &ioRequest.mNode, style, -1,
+                                                      shared.mDoubleConstants, 2147483647);
+    };
+    return std::make_unique<CableInput>(ioRequest.mTitle, params.mId, index(V::kNoneIndexAttributeName),
+                                        index(V::kBypassIndexAttributeName));
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> CableOutput::Create(DeclarativeUI::WidgetRequest& ioRequest)
+{
+    DeclarativeUI::SShared& shared = ioRequest.mBuilder.GetShared();
+    const auto* style = shared.GetStyleNode(&ioRequest.mNode);
+    std::string target;
+    if (const auto* attribute = XMLUtils::FindAttribute(V::kOutTargetAttributeName, &ioRequest.mNode, style))
+        target = shared.ExpandConstants(std::string(attribute->value(), attribute->value_size()));
+    juce::Colour colour(0xFFFFFFFFu);
+    if (const auto* attribute = XMLUtils::FindAttribute(V::kCableColorAttributeName, &ioRequest.mNode, style))
+        colour = AColour::GetColourFromAttribute(attribute, shared);
+    return std::make_unique<CableOutput>(ioRequest.mTitle, std::move(target), colour);
+}
+
+void RegisterCableJackWidgets()
+{
+    DeclarativeUI::RegisterWidgetCreator("cableinput", &CableInput::Create);
+    DeclarativeUI::RegisterWidgetCreator("cableoutput", &CableOutput::Create);
+}
+} // namespace Talvesk::JuceTalveskLib
