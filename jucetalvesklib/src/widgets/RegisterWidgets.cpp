@@ -5,6 +5,7 @@
 #include "jucetalvesklib/src/widgets/buttons/ButtonControlled.h"
 #include "jucetalvesklib/src/widgets/buttons/CircularButton.h"
 #include "jucetalvesklib/src/widgets/buttons/IButton.h"
+#include "jucetalvesklib/src/widgets/buttons/ModulableButton.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -14,6 +15,7 @@ void RegisterWidgets()
     RegisterButtonControlledWidgets();
     RegisterCircularButtonWidgets();
     RegisterIButtonWidgets();
+    RegisterModulableButtonWidgets();
     RegisterTextBoxWidgets();
 }
 } // namespace Talvesk::JuceTalveskLib
