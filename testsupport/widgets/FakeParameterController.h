@@ -3,6 +3,7 @@
 // writes and selections are recorded. The generator keeps every controller it made (by
 // creation order) alive in its record only as a pointer: the binding owns them.
 #include <cstdint>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -156,6 +157,8 @@ public:
         mCalls.push_back({"create", inParamId});
         mMade.push_back(controller);
         controller->mMadeList = &mMade;
+        if (mOnCreate)
+            mOnCreate(*controller);
         return controller;
     }
     void RebindController(UI::IParameterController* ioController, int32_t inParamId) override
@@ -171,5 +174,7 @@ public:
     std::vector<ControllerCall> mCalls;
     // The controllers made and not yet deleted (not owned).
     std::vector<FakeParameterController*> mMade;
+    // Sets up each controller as it is made, before the widget that asked for it reads it.
+    std::function<void(FakeParameterController&)> mOnCreate;
 };
 } // namespace Talvesk::Test

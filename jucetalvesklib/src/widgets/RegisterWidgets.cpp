@@ -8,6 +8,7 @@
 #include "jucetalvesklib/src/widgets/buttons/ButtonControlled.h"
 #include "jucetalvesklib/src/widgets/buttons/CircularButton.h"
 #include "jucetalvesklib/src/widgets/buttons/IButton.h"
+#include "jucetalvesklib/src/widgets/buttons/ModulableButton.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -17,6 +18,7 @@ void RegisterWidgets()
     RegisterButtonControlledWidgets();
     RegisterCircularButtonWidgets();
     RegisterIButtonWidgets();
+    RegisterModulableButtonWidgets();
     RegisterTextBoxWidgets();
     RegisterComboboxWidgets();
     RegisterComboboxCustomWidgets();

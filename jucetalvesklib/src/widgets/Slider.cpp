@@ -786,19 +786,4 @@ void Slider::LayoutChildren()
         mReferenceHeight = getHeight();
 }
 
-void Slider::Draw(juce::Graphics& ioGraphics)
-{
-    if (mStyle != kRotaryKnob)
-    {
-        SmartComponent::Draw(ioGraphics);
-        return;
-    }
-    const juce::Image strip = GetImage("image");
-    if (mShowGhost && mGhostValue >= 0.0f)
-        if (const juce::Image ghost = StripFrame(strip, mFrameCount, mGhostFrameIndex); ghost.isValid())
-            ioGraphics.drawImage(ghost, getLocalBounds().toFloat());
-    const juce::Image frame = StripFrame(strip, mFrameCount, mFrameIndex);
-    if (frame.isValid())
-        ioGraphics.drawImage(frame, getLocalBounds().toFloat());
-}
 } // namespace Talvesk::JuceTalveskLib::Widgets

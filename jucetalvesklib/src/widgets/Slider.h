@@ -88,6 +88,17 @@ public:
     void mouseDoubleClick(const juce::MouseEvent& inEvent) override;
     void Draw(juce::Graphics& ioGraphics) override;
     void LayoutChildren() override;
+    // Transparent pixels of a knob's or a vertical fader's current frame do not hit.
+    bool hitTest(int inX, int inY) override;
+    // A fader or bar with a single image cannot hit-test by alpha: logged and switched off.
+    void UpdateAfterChildrenLoading() override;
+
+    // The film-strip frame of the role, or the vector span when there is no strip.
+    void DrawStripFrame(juce::Graphics& ioGraphics, const std::string& inRole);
+    // The fader cursor at position inPosition: the cursor image, else the strip frame.
+    void DrawFaderCursor(juce::Graphics& ioGraphics, float inPosition);
+    // Where the cursor image sits at position inPosition; empty without an image.
+    juce::Rectangle<int> GetCursorBounds(const juce::Image& inCursor, float inPosition) const;
 
     virtual void SetNormalizedPosition(float inPosition);
     virtual float GetDragRangePixels(const juce::MouseEvent& inEvent);
@@ -143,6 +154,14 @@ private:
     void Init(const SSliderAttribute& inAttributes);
     float CurrentValue() const;
     bool IsIgnoringMouse() const;
+    // Painting of the styles without a film strip.
+    void DrawVerticalBar(juce::Graphics& ioGraphics, float inPosition);
+    void DrawHorizontalBar(juce::Graphics& ioGraphics, float inPosition);
+    void DrawValueText(juce::Graphics& ioGraphics);
+    void DrawValueIcon(juce::Graphics& ioGraphics, float inPosition);
+    // The hover overlay colour, transparent when the slider has none or is not hovered.
+    juce::Colour GetActiveHoverColour();
+    bool IsVerticalCursor() const;
     void CloseGesture();
 
     bool mDragged = false;
