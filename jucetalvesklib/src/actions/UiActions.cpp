@@ -10,7 +10,9 @@
 #include "jucetalvesklib/src/actions/DiscreteParamConverter.h"
 #include "jucetalvesklib/src/actions/EnvelopePanelManager.h"
 #include "jucetalvesklib/src/actions/EnvelopeTabbedGroup.h"
+#include "jucetalvesklib/src/actions/ExclusiveComboboxValue.h"
 #include "jucetalvesklib/src/actions/GroupDispatcher.h"
+#include "jucetalvesklib/src/actions/GroupVoiceManager.h"
 #include "jucetalvesklib/src/actions/MsegPanelManager.h"
 #include "jucetalvesklib/src/actions/Layout.h"
 #include "jucetalvesklib/src/actions/LinkedComponentParamDispatcher.h"
@@ -51,6 +53,11 @@ std::unique_ptr<ISmartComponentListener> CreateCopySelector(ActionRequest& ioReq
     return CopySelector::Create(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared(),
                                 ioRequest.mBuilder.GetPresetManager());
 }
+std::unique_ptr<ISmartComponentListener> CreateGroupVoiceManager(ActionRequest& ioRequest)
+{
+    return GroupVoiceManager::Create(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared(),
+                                     ioRequest.mBuilder.GetPresetManager());
+}
 } // namespace
 
 void RegisterUiActions()
@@ -75,6 +82,8 @@ void RegisterUiActions()
     RegisterActionCreator("tabbed_group", &CreateFrom<TabbedGroup>);
     RegisterActionCreator("copyselector", &CreateCopySelector);
     RegisterActionCreator("group_dispatcher", &CreateFrom<GroupDispatcher>);
+    RegisterActionCreator("exclusive_combobox", &CreateFrom<ExclusiveComboboxValue>);
+    RegisterActionCreator("groupvoicemanager", &CreateGroupVoiceManager);
     // The icons the copy selector drives.
     CopyIcon::Register();
 }
