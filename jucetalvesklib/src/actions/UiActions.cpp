@@ -13,8 +13,10 @@
 #include "jucetalvesklib/src/actions/DiscreteParamConverter.h"
 #include "jucetalvesklib/src/actions/EnvelopePanelManager.h"
 #include "jucetalvesklib/src/actions/EnvelopeTabbedGroup.h"
+#include "jucetalvesklib/src/actions/ExclusiveComboboxValue.h"
 #include "jucetalvesklib/src/actions/GroupDispatcher.h"
 #include "jucetalvesklib/src/actions/KnobMover.h"
+#include "jucetalvesklib/src/actions/GroupVoiceManager.h"
 #include "jucetalvesklib/src/actions/MsegPanelManager.h"
 #include "jucetalvesklib/src/actions/MultiStepComponentAnimator.h"
 #include "jucetalvesklib/src/actions/Layout.h"
@@ -66,6 +68,11 @@ std::unique_ptr<ISmartComponentListener> CreateKnobMover(ActionRequest& ioReques
     DeclarativeUI::SmartComponent* overlay = ioRequest.mBuilder.FindWidgetByAttribute(ioRequest.mNode, "component", true);
     return KnobMover::Create(ioRequest.mNode, ioRequest.mTitle, *overlay, ioRequest.mBuilder.GetShared());
 }
+std::unique_ptr<ISmartComponentListener> CreateGroupVoiceManager(ActionRequest& ioRequest)
+{
+    return GroupVoiceManager::Create(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared(),
+                                     ioRequest.mBuilder.GetPresetManager());
+}
 } // namespace
 
 void RegisterUiActions()
@@ -90,6 +97,8 @@ void RegisterUiActions()
     RegisterActionCreator("tabbed_group", &CreateFrom<TabbedGroup>);
     RegisterActionCreator("copyselector", &CreateCopySelector);
     RegisterActionCreator("group_dispatcher", &CreateFrom<GroupDispatcher>);
+    RegisterActionCreator("exclusive_combobox", &CreateFrom<ExclusiveComboboxValue>);
+    RegisterActionCreator("groupvoicemanager", &CreateGroupVoiceManager);
     // The icons the copy selector drives.
     CopyIcon::Register();
     // Motion: animated layouts, step animators, image-strip animations, the knob mover.
