@@ -311,6 +311,48 @@ private:
     void DefaultMacroStep(MappingFamily& ioFamily, const MappingFamilyDefinition& inDefinition,
                           uint32_t inIndex, int32_t inTargetSlot,
                           std::vector<MappingRecord>& ioRecords);
+    // --- The steps of LoadCurrentSlot --------------------------------------------------------
+    // Which stored identifiers of an older multi preset are moved to where they live now.
+    struct StoredIdMigration
+    {
+        uint32_t mPart1 = 0;
+        uint32_t mPart2 = 0;
+        bool mOld52 = false;
+        bool mOld52Part = false;
+        bool mOld585 = false;
+    };
+    struct SlotLoadRequest
+    {
+        bool mMappings = false;
+        bool mMacros = false;
+        bool mHardwareIndexes = false;
+        std::optional<int32_t> mMacroIndex;
+        StoredIdMigration mMigration;
+    };
+    StoredIdMigration StoredIdMigrationFor(uint32_t inSlot) const;
+    void LoadFamilyMappings(const std::string& inName, MappingFamily& ioFamily,
+                            SlotMappings& ioRecord, const SlotLoadRequest& inRequest,
+                            std::vector<MappingRecord>& ioRecords);
+    // The target a mapping parameter stores, in the family's target slot; a stored id outside
+    // the three slots is cleared.
+    int32_t ReadStoredTarget(const std::string& inName, MappingFamily& ioFamily, uint32_t inIndex,
+                             int32_t inTargetSlot);
+    int32_t MigrateStoredTarget(const StoredIdMigration& inMigration, MappingFamily& ioFamily,
+                                uint32_t inIndex, int32_t inTargetSlot, int32_t inTarget);
+    // A hardware control's entry, from the controller's layout when reloaded.
+    int32_t ReloadHardwareEntry(MappingFamily& ioFamily, uint32_t inIndex, int32_t inTargetSlot,
+                                int32_t inTarget, const MappingDestList& inDefaults,
+                                int32_t inOwner, bool inReload);
+    // A generic control's entry; false when it is left unmapped and unrecorded.
+    bool ReloadGenericEntry(MappingFamily& ioFamily, const MappingFamilyDefinition& inDefinition,
+                            uint32_t inIndex, int32_t inTargetSlot, int32_t& ioTarget,
+                            const MappingDestList& inDefaults, int32_t inOwner, bool inReload,
+                            SlotMappings& ioRecord);
+    // A preset-lock reload: macro ranges become the bases and amounts again.
+    void RestoreLockedMacroRanges();
+    // Base and total values of every target met, then the owners' display names.
+    void ApplyLoadedMappings(uint32_t inOrigin, const std::vector<MappingRecord>& inRecords);
+    void RefreshAfterSlotLoad(SlotMappings& ioRecord);
     bool CondTest(int32_t inParamId, const MappingCondition& inCondition, int inGroup) const;
     // Engine lock word: 0 free, 1 engine, 2 message thread.
     void LockEngine() noexcept;

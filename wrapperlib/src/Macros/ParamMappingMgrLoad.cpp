@@ -263,235 +263,298 @@ void ParamMappingMgr::LoadCurrentSlot(uint32_t inOrigin, bool inMappings, bool i
         for (IParamSelectorView* selector : selectors)
             selector->SetSelectorText("");
 
+    SlotLoadRequest request;
+    request.mMappings = inMappings;
+    request.mMacros = inMacros;
+    request.mHardwareIndexes = inHardwareIndexes;
+    request.mMacroIndex = inMacroIndex;
+    request.mMigration = StoredIdMigrationFor(inSlot);
+    std::vector<MappingRecord> records;
+    for (auto& [name, family] : record.mFamilies)
+        LoadFamilyMappings(name, family, record, request, records);
+    if (inOrigin == ChangeSource::kPresetLock)
+        RestoreLockedMacroRanges();
+    ApplyLoadedMappings(inOrigin, records);
+    RefreshAfterSlotLoad(record);
+    if (inMacroIndex)
+        mCurrentSlot = remembered;
+}
+
+ParamMappingMgr::StoredIdMigration ParamMappingMgr::StoredIdMigrationFor(uint32_t inSlot) const
+{
     static const JuceTalveskLib::PresetData kEmptyPreset;
     const JuceTalveskLib::PresetData* presetPtr =
         mPresetManager != nullptr ? mPresetManager->GetCurrentPreset() : nullptr;
     const JuceTalveskLib::PresetData& c = presetPtr != nullptr ? *presetPtr : kEmptyPreset;
-    const uint32_t part1 = c.mId.mInstrumentPart1;
-    const uint32_t part2 = c.mId.mInstrumentPart2;
+    StoredIdMigration migration;
+    migration.mPart1 = c.mId.mInstrumentPart1;
+    migration.mPart2 = c.mId.mInstrumentPart2;
     const bool multiMain = c.mId.mMode == JuceTalveskLib::kModeMulti && inSlot == 0 &&
                            mPresetManager != nullptr &&
                            mPresetManager->GetRuntimePartByte(0) == inSlot;
-    const bool old52 = multiMain && VersionBelow(c.mId.mSVVersionLast, "5.2.0");
-    const bool old52part = old52 && (part1 == kMigratedInstrument || part2 == kMigratedInstrument);
-    const bool old585 = multiMain && VersionBelow(c.mId.mSVVersionLast, "5.8.5") &&
-                        (InMigratedSet(part1) || InMigratedSet(part2));
+    migration.mOld52 = multiMain && VersionBelow(c.mId.mSVVersionLast, "5.2.0");
+    migration.mOld52Part = migration.mOld52 && (migration.mPart1 == kMigratedInstrument ||
+                                                migration.mPart2 == kMigratedInstrument);
+    migration.mOld585 = multiMain && VersionBelow(c.mId.mSVVersionLast, "5.8.5") &&
+                        (InMigratedSet(migration.mPart1) || InMigratedSet(migration.mPart2));
+    return migration;
+}
 
-    std::vector<MappingRecord> records;
-    for (auto& [name, family] : record.mFamilies)
+void ParamMappingMgr::LoadFamilyMappings(const std::string& inName, MappingFamily& ioFamily,
+                                         SlotMappings& ioRecord, const SlotLoadRequest& inRequest,
+                                         std::vector<MappingRecord>& ioRecords)
+{
+    const MappingFamilyDefinition* definition = FindDefinition(inName);
+    if (definition == nullptr)
     {
-        const MappingFamilyDefinition* definition = FindDefinition(name);
-        if (definition == nullptr)
+        PARAMS_LOG_AT("parameters", eLogNotice, "Can't find mapping family " << inName);
+        return;
+    }
+    const int32_t ts =
+        definition->mTargetSlot == kTargetSlotCurrent ? mCurrentSlot : definition->mTargetSlot;
+    const uint32_t page = GetCurrentMappingPage(definition->mType);
+    if (page >= definition->mPages.size())
+    {
+        std::string where;
+        if (definition->mType == kMappingTypeInstrument)
+            where = " in instrument " + GetCatalogueName(static_cast<int32_t>(page));
+        else if (definition->mType == kMappingTypeSlot)
+            where = " in slot " + std::to_string(page);
+        PARAMS_LOG_AT("parameters", eLogError, "No mapping for param " << inName << where);
+        return;
+    }
+    const MappingDestList& defaults = definition->mPages[page];
+    if (ioFamily.mTargets.size() < ioFamily.mMappingParamIds.size())
+        ioFamily.mTargets.resize(ioFamily.mMappingParamIds.size(), -1);
+    int32_t previousOwner = -1;
+    int32_t run = 0;
+    for (uint32_t i = 0; i < ioFamily.mMappingParamIds.size(); ++i)
+    {
+        const int32_t m = ioFamily.mMappingParamIds[i];
+        const int32_t owner = i < ioFamily.mOwnerIds.size() ? ioFamily.mOwnerIds[i] : -1;
+        run = owner == -1 || owner != previousOwner ? 0 : run + 1;
+        previousOwner = owner;
+        int32_t t = ReadStoredTarget(inName, ioFamily, i, ts);
+        t = MigrateStoredTarget(inRequest.mMigration, ioFamily, i, ts, t);
+        const bool reload = inRequest.mMappings ||
+                            (inRequest.mHardwareIndexes && (i == 1 || i == 3 || i == 5 || i == 7));
+        bool keep = true;
+        if (inName == "__HW_Mapped__" && !inRequest.mMacroIndex)
+            t = ReloadHardwareEntry(ioFamily, i, ts, t, defaults, owner, reload);
+        else if (inName == "__Mapped__" && !inRequest.mMacroIndex)
+            keep = ReloadGenericEntry(ioFamily, *definition, i, ts, t, defaults, owner, reload,
+                                      ioRecord);
+        else if (inRequest.mMacros ||
+                 (inRequest.mMacroIndex && *inRequest.mMacroIndex == definition->mIndex))
         {
-            PARAMS_LOG_AT("parameters", eLogNotice, "Can't find mapping family " << name);
-            continue;
+            DefaultMacroStep(ioFamily, *definition, i, ts, ioRecords);
+            t = ioFamily.mTargets[i];
         }
-        const int32_t ts =
-            definition->mTargetSlot == kTargetSlotCurrent ? mCurrentSlot : definition->mTargetSlot;
-        const uint32_t page = GetCurrentMappingPage(definition->mType);
-        if (page >= definition->mPages.size())
-        {
-            std::string where;
-            if (definition->mType == kMappingTypeInstrument)
-                where = " in instrument " + GetCatalogueName(static_cast<int32_t>(page));
-            else if (definition->mType == kMappingTypeSlot)
-                where = " in slot " + std::to_string(page);
-            PARAMS_LOG_AT("parameters", eLogError, "No mapping for param " << name << where);
+        if (!keep)
             continue;
-        }
-        const MappingDestList& defaults = definition->mPages[page];
-        if (family.mTargets.size() < family.mMappingParamIds.size())
-            family.mTargets.resize(family.mMappingParamIds.size(), -1);
-        int32_t previousOwner = -1;
-        int32_t run = 0;
-        for (uint32_t i = 0; i < family.mMappingParamIds.size(); ++i)
+        try
         {
-            const int32_t m = family.mMappingParamIds[i];
-            const int32_t owner = i < family.mOwnerIds.size() ? family.mOwnerIds[i] : -1;
-            run = owner == -1 || owner != previousOwner ? 0 : run + 1;
-            previousOwner = owner;
-            int32_t t = StoredNumber(m);
-            if (t == -1)
-                family.mTargets[i] = -1;
-            else
+            ListenToParam(t);
+            ioRecords.push_back({owner, t, -1, run});
+        }
+        catch (const std::exception&)
+        {
+            PARAMS_LOG_AT("common", eLogError, "Mapped Param Id not found " << t);
+            WriteMappingParam(m, ts, -1, ioFamily, i);
+        }
+    }
+}
+
+int32_t ParamMappingMgr::ReadStoredTarget(const std::string& inName, MappingFamily& ioFamily,
+                                          uint32_t inIndex, int32_t inTargetSlot)
+{
+    const int32_t m = ioFamily.mMappingParamIds[inIndex];
+    int32_t t = StoredNumber(m);
+    if (t == -1)
+    {
+        ioFamily.mTargets[inIndex] = -1;
+        return t;
+    }
+    if (inTargetSlot != kTargetSlotAny)
+        t += inTargetSlot * kStride;
+    ioFamily.mTargets[inIndex] = t;
+    if ((static_cast<uint32_t>(t) & ~kInternalParamBit) >= 3u * kSlotParamIdStride)
+    {
+        PARAMS_LOG_AT("common", eLogError,
+                      "Incorrect mapped id " << t << " on slot " << mCurrentSlot
+                                             << " mapping_family " << inName << " idx "
+                                             << inIndex);
+        WriteMappingParam(m, inTargetSlot, -1, ioFamily, inIndex);
+        t = -1;
+    }
+    return t;
+}
+
+int32_t ParamMappingMgr::MigrateStoredTarget(const StoredIdMigration& inMigration,
+                                             MappingFamily& ioFamily, uint32_t inIndex,
+                                             int32_t inTargetSlot, int32_t inTarget)
+{
+    const int32_t m = ioFamily.mMappingParamIds[inIndex];
+    int32_t t = inTarget;
+    if (inMigration.mOld52 && inTargetSlot == 0 && t != -1)
+    {
+        const uint32_t u = static_cast<uint32_t>(t) & ~kInternalParamBit;
+        if (u < 180000)
+        {
+            t = static_cast<int32_t>((u + (u / 60000) * 940000) |
+                                     (static_cast<uint32_t>(t) & kInternalParamBit));
+            WriteMappingParam(m, 0, t, ioFamily, inIndex);
+        }
+    }
+    if ((inMigration.mOld52Part || inMigration.mOld585) && mCurrentSlot == 0 && t != -1)
+    {
+        const auto s = static_cast<int32_t>(SlotOfParamId(static_cast<uint32_t>(t)));
+        const uint32_t partInstrument =
+            s == 1 ? inMigration.mPart1 : s == 2 ? inMigration.mPart2 : 0;
+        const int32_t local = t - s * kStride;
+        const uint32_t index = static_cast<uint32_t>(local) & ~kInternalParamBit;
+        std::optional<int32_t> first;
+        if (inMigration.mOld52Part && partInstrument == kMigratedInstrument && local >= 1180 &&
+            local <= 1183)
+            first = local - 1180;
+        else if (inMigration.mOld585 && InMigratedSet(partInstrument) &&
+                 IsInternalParamId(static_cast<uint32_t>(local)) && index >= 142 && index <= 145)
+            first = static_cast<int32_t>(index - 142);
+        if (first)
+        {
+            const auto [macroId, found] =
+                GetParamIdFromNameForInstrument(partInstrument, "__Macro1");
+            if (found)
             {
-                if (ts != kTargetSlotAny)
-                    t += ts * kStride;
-                family.mTargets[i] = t;
-                if ((static_cast<uint32_t>(t) & ~kInternalParamBit) >= 3u * kSlotParamIdStride)
-                {
-                    PARAMS_LOG_AT("common", eLogError,
-                                  "Incorrect mapped id " << t << " on slot " << mCurrentSlot
-                                                         << " mapping_family " << name << " idx "
-                                                         << i);
-                    WriteMappingParam(m, ts, -1, family, i);
-                    t = -1;
-                }
-            }
-            if (old52 && ts == 0 && t != -1)
-            {
-                const uint32_t u = static_cast<uint32_t>(t) & ~kInternalParamBit;
-                if (u < 180000)
-                {
-                    t = static_cast<int32_t>((u + (u / 60000) * 940000) |
-                                             (static_cast<uint32_t>(t) & kInternalParamBit));
-                    WriteMappingParam(m, 0, t, family, i);
-                }
-            }
-            if ((old52part || old585) && mCurrentSlot == 0 && t != -1)
-            {
-                const auto s = static_cast<int32_t>(SlotOfParamId(static_cast<uint32_t>(t)));
-                const uint32_t partInstrument = s == 1 ? part1 : s == 2 ? part2 : 0;
-                const int32_t local = t - s * kStride;
-                const uint32_t index = static_cast<uint32_t>(local) & ~kInternalParamBit;
-                std::optional<int32_t> first;
-                if (old52part && partInstrument == kMigratedInstrument && local >= 1180 &&
-                    local <= 1183)
-                    first = local - 1180;
-                else if (old585 && InMigratedSet(partInstrument) &&
-                         IsInternalParamId(static_cast<uint32_t>(local)) && index >= 142 &&
-                         index <= 145)
-                    first = static_cast<int32_t>(index - 142);
-                if (first)
-                {
-                    const auto [macroId, found] =
-                        GetParamIdFromNameForInstrument(partInstrument, "__Macro1");
-                    if (found)
-                    {
-                        t = s * kStride + static_cast<int32_t>(macroId) + *first;
-                        WriteMappingParam(m, ts, t, family, i);
-                    }
-                }
-            }
-            const bool reload =
-                inMappings || (inHardwareIndexes && (i == 1 || i == 3 || i == 5 || i == 7));
-            bool keep = true;
-            if (name == "__HW_Mapped__" && !inMacroIndex)
-            {
-                if (reload && i < defaults.size())
-                {
-                    const MappingDest& dest = defaults[i];
-                    std::string paramName = dest.mName;
-                    if (const auto controller = ResolveName("MIDI Controller", 0))
-                    {
-                        const auto& items = Descriptor(*controller).GetItemList().mNames;
-                        if (!items.empty())
-                        {
-                            const auto count = static_cast<int32_t>(items.size());
-                            const std::string& controllerItem = items[static_cast<size_t>(
-                                std::clamp(static_cast<int32_t>(static_cast<float>(count) *
-                                                                Value(*controller)),
-                                           0, count - 1))];
-                            for (const MappingLayout& layout : dest.mLayouts)
-                                if (layout.mControllerName == controllerItem)
-                                    paramName = layout.mParamName;
-                        }
-                    }
-                    if (const auto found = ResolveName(paramName, ts))
-                    {
-                        WriteMappingParam(m, ts, *found, family, i);
-                        t = *found;
-                        if (mPresetManager != nullptr && owner != -1)
-                            mPresetManager->SetValueMirror(static_cast<uint32_t>(owner),
-                                                           Value(*found));
-                    }
-                    else if (!paramName.empty())
-                        PARAMS_LOG_AT("parameters", eLogError,
-                                      "ParamMappingMgr: Can't find parameter '"
-                                          << paramName << "' in slot " << ts);
-                }
-                else if (!reload)
-                    WriteMappingParam(m, ts, t, family, i);
-            }
-            else if (name == "__Mapped__" && !inMacroIndex)
-            {
-                if (!reload)
-                {
-                    if (t != -1)
-                    {
-                        const std::string& targetName = Descriptor(t).mName;
-                        if (std::none_of(defaults.begin(), defaults.end(),
-                                         [&](const MappingDest& inDest)
-                                         { return inDest.mName == targetName; }))
-                            family.mUnknownDestinations.insert(targetName);
-                    }
-                }
-                else if (definition->mDefaultMapping && i < defaults.size())
-                {
-                    t = -1;
-                    const std::string destName =
-                        ResolveConditionalDestination(
-                            defaults[i], mController.GetInstrumentOfSlot(current), current)
-                            .first;
-                    if (destName.empty())
-                        WriteMappingParam(m, ts, -1, family, i);
-                    else if (const auto found = ResolveName(destName, ts))
-                    {
-                        t = *found;
-                        WriteMappingParam(m, ts, t, family, i);
-                    }
-                    else
-                        PARAMS_LOG_AT("parameters", eLogError,
-                                      "ParamMappingMgr: Can't find parameter '"
-                                          << destName << "' in slot " << ts);
-                }
-                else
-                {
-                    keep = false;
-                    const auto it = record.mSelectors.find(owner);
-                    if (owner != -1 && it != record.mSelectors.end())
-                        for (IParamSelectorView* selector : it->second)
-                            selector->SetSelectorText("-");
-                }
-            }
-            else if (inMacros || (inMacroIndex && *inMacroIndex == definition->mIndex))
-            {
-                DefaultMacroStep(family, *definition, i, ts, records);
-                t = family.mTargets[i];
-            }
-            if (!keep)
-                continue;
-            try
-            {
-                ListenToParam(t);
-                records.push_back({owner, t, -1, run});
-            }
-            catch (const std::exception&)
-            {
-                PARAMS_LOG_AT("common", eLogError, "Mapped Param Id not found " << t);
-                WriteMappingParam(m, ts, -1, family, i);
+                t = s * kStride + static_cast<int32_t>(macroId) + *first;
+                WriteMappingParam(m, inTargetSlot, t, ioFamily, inIndex);
             }
         }
     }
+    return t;
+}
 
-    if (inOrigin == ChangeSource::kPresetLock)
-        for (SlotMappings& each : mSlotMappings)
-            for (uint32_t k = 0; k < each.mMacroIds.size(); ++k)
+int32_t ParamMappingMgr::ReloadHardwareEntry(MappingFamily& ioFamily, uint32_t inIndex,
+                                             int32_t inTargetSlot, int32_t inTarget,
+                                             const MappingDestList& inDefaults, int32_t inOwner,
+                                             bool inReload)
+{
+    const int32_t m = ioFamily.mMappingParamIds[inIndex];
+    int32_t t = inTarget;
+    if (inReload && inIndex < inDefaults.size())
+    {
+        const MappingDest& dest = inDefaults[inIndex];
+        std::string paramName = dest.mName;
+        if (const auto controller = ResolveName("MIDI Controller", 0))
+        {
+            const auto& items = Descriptor(*controller).GetItemList().mNames;
+            if (!items.empty())
             {
-                MappingFamily* family = FindMacroFamily(each, k);
-                if (family == nullptr)
-                    continue;
-                const int32_t slotArg = each.mSlot == 0 ? kTargetSlotAny : each.mSlot;
-                for (size_t l = 0; l < family->mMappingParamIds.size(); ++l)
-                {
-                    const int32_t target = GetMappedTarget(family->mMappingParamIds[l], slotArg);
-                    if (target == -1)
-                        continue;
-                    const auto at = [l](const std::vector<int32_t>& inList)
-                    { return l < inList.size() ? inList[l] : -1; };
-                    const float lo = Value(at(family->mMinValueIds));
-                    const float hi = Value(at(family->mMaxValueIds));
-                    if (at(family->mBaseValueIds) != -1)
-                        SetBaseValue(target, lo);
-                    const int32_t amount = at(family->mAmountIds);
-                    if (amount != -1 && (Value(amount) == 0.5f || Value(amount) == 1.f))
-                        Write(ChangeSource::kFramework, amount, (hi + 1.f - lo) * 0.5f);
-                }
+                const auto count = static_cast<int32_t>(items.size());
+                const std::string& controllerItem = items[static_cast<size_t>(std::clamp(
+                    static_cast<int32_t>(static_cast<float>(count) * Value(*controller)), 0,
+                    count - 1))];
+                for (const MappingLayout& layout : dest.mLayouts)
+                    if (layout.mControllerName == controllerItem)
+                        paramName = layout.mParamName;
             }
+        }
+        if (const auto found = ResolveName(paramName, inTargetSlot))
+        {
+            WriteMappingParam(m, inTargetSlot, *found, ioFamily, inIndex);
+            t = *found;
+            if (mPresetManager != nullptr && inOwner != -1)
+                mPresetManager->SetValueMirror(static_cast<uint32_t>(inOwner), Value(*found));
+        }
+        else if (!paramName.empty())
+            PARAMS_LOG_AT("parameters", eLogError,
+                          "ParamMappingMgr: Can't find parameter '" << paramName << "' in slot "
+                                                                    << inTargetSlot);
+    }
+    else if (!inReload)
+        WriteMappingParam(m, inTargetSlot, t, ioFamily, inIndex);
+    return t;
+}
 
+bool ParamMappingMgr::ReloadGenericEntry(MappingFamily& ioFamily,
+                                         const MappingFamilyDefinition& inDefinition,
+                                         uint32_t inIndex, int32_t inTargetSlot, int32_t& ioTarget,
+                                         const MappingDestList& inDefaults, int32_t inOwner,
+                                         bool inReload, SlotMappings& ioRecord)
+{
+    const int32_t m = ioFamily.mMappingParamIds[inIndex];
+    if (!inReload)
+    {
+        if (ioTarget != -1)
+        {
+            const std::string& targetName = Descriptor(ioTarget).mName;
+            if (std::none_of(inDefaults.begin(), inDefaults.end(),
+                             [&](const MappingDest& inDest) { return inDest.mName == targetName; }))
+                ioFamily.mUnknownDestinations.insert(targetName);
+        }
+        return true;
+    }
+    if (inDefinition.mDefaultMapping && inIndex < inDefaults.size())
+    {
+        ioTarget = -1;
+        const auto current = static_cast<uint32_t>(mCurrentSlot);
+        const std::string destName =
+            ResolveConditionalDestination(inDefaults[inIndex],
+                                          mController.GetInstrumentOfSlot(current), current)
+                .first;
+        if (destName.empty())
+            WriteMappingParam(m, inTargetSlot, -1, ioFamily, inIndex);
+        else if (const auto found = ResolveName(destName, inTargetSlot))
+        {
+            ioTarget = *found;
+            WriteMappingParam(m, inTargetSlot, ioTarget, ioFamily, inIndex);
+        }
+        else
+            PARAMS_LOG_AT("parameters", eLogError,
+                          "ParamMappingMgr: Can't find parameter '" << destName << "' in slot "
+                                                                    << inTargetSlot);
+        return true;
+    }
+    const auto it = ioRecord.mSelectors.find(inOwner);
+    if (inOwner != -1 && it != ioRecord.mSelectors.end())
+        for (IParamSelectorView* selector : it->second)
+            selector->SetSelectorText("-");
+    return false;
+}
+
+void ParamMappingMgr::RestoreLockedMacroRanges()
+{
+    for (SlotMappings& each : mSlotMappings)
+        for (uint32_t k = 0; k < each.mMacroIds.size(); ++k)
+        {
+            MappingFamily* family = FindMacroFamily(each, k);
+            if (family == nullptr)
+                continue;
+            const int32_t slotArg = each.mSlot == 0 ? kTargetSlotAny : each.mSlot;
+            for (size_t l = 0; l < family->mMappingParamIds.size(); ++l)
+            {
+                const int32_t target = GetMappedTarget(family->mMappingParamIds[l], slotArg);
+                if (target == -1)
+                    continue;
+                const auto at = [l](const std::vector<int32_t>& inList)
+                { return l < inList.size() ? inList[l] : -1; };
+                const float lo = Value(at(family->mMinValueIds));
+                const float hi = Value(at(family->mMaxValueIds));
+                if (at(family->mBaseValueIds) != -1)
+                    SetBaseValue(target, lo);
+                const int32_t amount = at(family->mAmountIds);
+                if (amount != -1 && (Value(amount) == 0.5f || Value(amount) == 1.f))
+                    Write(ChangeSource::kFramework, amount, (hi + 1.f - lo) * 0.5f);
+            }
+        }
+}
+
+void ParamMappingMgr::ApplyLoadedMappings(uint32_t inOrigin,
+                                          const std::vector<MappingRecord>& inRecords)
+{
     std::set<int32_t> metTargets;
     std::vector<int32_t> owners;
-    for (const MappingRecord& mapping : records)
+    for (const MappingRecord& mapping : inRecords)
     {
         if (mapping.mOwner == -1)
             continue;
@@ -534,10 +597,14 @@ void ParamMappingMgr::LoadCurrentSlot(uint32_t inOrigin, bool inMappings, bool i
     }
     for (int32_t owner : owners)
         RefreshDisplayName(owner);
-    for (int32_t nameId : std::vector<int32_t>(record.mMacroNameIds))
+}
+
+void ParamMappingMgr::RefreshAfterSlotLoad(SlotMappings& ioRecord)
+{
+    for (int32_t nameId : std::vector<int32_t>(ioRecord.mMacroNameIds))
         OnMacroNameChanged(nameId);
-    const auto hw = record.mFamilies.find("__HW_Mapped__");
-    if (hw != record.mFamilies.end())
+    const auto hw = ioRecord.mFamilies.find("__HW_Mapped__");
+    if (hw != ioRecord.mFamilies.end())
         for (int32_t owner : std::vector<int32_t>(hw->second.mOwnerIds))
         {
             int32_t target = -1;
@@ -545,7 +612,5 @@ void ParamMappingMgr::LoadCurrentSlot(uint32_t inOrigin, bool inMappings, bool i
                 Write(ChangeSource::kUndoable, owner, Value(target));
         }
     RefreshSelectorIndicators();
-    if (inMacroIndex)
-        mCurrentSlot = remembered;
 }
 } // namespace Talvesk::WrapperLib

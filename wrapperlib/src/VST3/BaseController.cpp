@@ -448,7 +448,7 @@ void BaseController::ReadHostKindAndMidi()
         mPanicParamId = found ? static_cast<int32_t>(panic) : -1;
     }
 
-    mHostKind = GetHostType();
+    mHostKind = mHostKindOverride.value_or(GetHostType());
     mHostFamily = WrapperLib::GetHostFamily(mHostKind);
     InitMidiHook();
 

@@ -251,6 +251,8 @@ public:
     // The parameter a mapping source drives now; -1 for none or no source.
     int32_t SourceTargetOf(uint32_t inParamId) const;
     bool IsPlainSourceParam(uint32_t inParamId) const;
+    // A parameter of the pitch-bend or modulation-wheel row of the MIDI-controller table.
+    bool IsPitchBendOrModWheel(uint32_t inParamId) const;
     void RunMappingRoles(uint32_t inChangeSource, uint32_t inParamId, const ParamValue& inValue,
                          const ParameterDescriptor& inDescriptor);
     uint32_t ResolveGestureTarget(uint32_t inParamId) const;
@@ -310,6 +312,20 @@ public:
     std::pair<bool, std::string> LoadInstrumentParameters(uint32_t inInstrumentId);
     // False (logged) for a slot outside the three slot records.
     bool LoadInstrumentInSlot(uint32_t inSlot, uint32_t inInstrumentId);
+    // The slot's own engine, as an instrument change moves it (preset loader's thread).
+    bool SlotEngineNeedsPreload(uint32_t inSlot, uint32_t inInstrumentId);
+    void ReleaseSlotEngine(uint32_t inSlot);
+    void PreloadSlotEngine(uint32_t inSlot, uint32_t inInstrumentId);
+    // The instrument the slot's engine plays (0 without one).
+    uint32_t GetSlotEngineInstrument(uint32_t inSlot) const;
+
+    // --- Host detection ------------------------------------------------------------------------
+    // Before initialize: the host kind to use instead of the one the executable's path gives.
+    void OverrideHostKind(int32_t inKind) { mHostKindOverride = inKind; }
+    int32_t GetHostKind() const { return mHostKind; }
+    // Slot 0 in engine-cache mode: its tables again and an engine for the new instrument.
+    void LoadMainInstrumentFromCache(ParamSlot& ioRecord, bool inAlternate,
+                                     uint32_t inInstrumentId);
     void SwapSlotRecords(uint32_t inSlot);
     void SyncAlternateValues(uint32_t inSlot);
     void FinishSlotLoad(uint32_t inSlot, int32_t inMode);
@@ -549,6 +565,7 @@ private:
     std::string mChosenMidiController;
     std::string mHostName;
     int32_t mHostKind = 0;
+    std::optional<int32_t> mHostKindOverride;
     int32_t mHostFamily = 0;
     Steinberg::FUnknown* mNksHost = nullptr;
 

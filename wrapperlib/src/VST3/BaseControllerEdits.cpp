@@ -444,7 +444,12 @@ bool BaseController::PerformEdit(uint32_t inChangeSource, uint32_t inParamId,
 
     bool report =
         inChangeSource == ChangeSource::kProgram || inChangeSource > ChangeSource::kFramework;
-    if (mHostFamily == kFamilyFruityLoops && inChangeSource == ChangeSource::kMidiLearned)
+    // This host family hears back MIDI-learned changes, and the pitch bend and modulation
+    // wheel it moves itself though they are not automatable.
+    if (mHostFamily == kFamilyFruityLoops &&
+        (inChangeSource == ChangeSource::kMidiLearned ||
+         (inChangeSource == ChangeSource::kHostAutomation &&
+          (descriptor.mHostFlags & kHostAutomatable) == 0 && IsPitchBendOrModWheel(inParamId))))
         report = true;
     const bool reported = (report && mInitialized.load() && !mTerminating.load()) ||
                           descriptor.HasFlag(kParamAudioSamplePath);
@@ -485,6 +490,16 @@ bool BaseController::PerformEdit(uint32_t inChangeSource, uint32_t inParamId,
         componentHandler)
         endEdit(inParamId);
     return true;
+}
+
+bool BaseController::IsPitchBendOrModWheel(uint32_t inParamId) const
+{
+    // Rows of the MIDI-controller table: "VST3_PitchBend" and "VST3_CtrlModWheel".
+    for (const uint32_t row : {0u, 6u})
+        for (uint32_t entry = 0; entry < kMidiControllerEntriesPerName; ++entry)
+            if (GetMidiControllerParamEntry(row, entry) == inParamId)
+                return true;
+    return false;
 }
 
 // --- Gestures ------------------------------------------------------------------------------------

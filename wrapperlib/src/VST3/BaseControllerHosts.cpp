@@ -1270,6 +1270,28 @@ bool BaseController::HasMixer() const
 
 // --- Engine transitions of a preset load ---------------------------------------------------------
 
+bool BaseController::SlotEngineNeedsPreload(uint32_t inSlot, uint32_t inInstrumentId)
+{
+    return mHosts && mHosts->mAudio.NeedsEnginePreload(inSlot, inInstrumentId);
+}
+
+uint32_t BaseController::GetSlotEngineInstrument(uint32_t inSlot) const
+{
+    return mHosts ? mHosts->mAudio.GetEngineInstrument(inSlot) : 0;
+}
+
+void BaseController::ReleaseSlotEngine(uint32_t inSlot)
+{
+    if (mHosts)
+        mHosts->mAudio.ReleaseSlotEngine(inSlot);
+}
+
+void BaseController::PreloadSlotEngine(uint32_t inSlot, uint32_t inInstrumentId)
+{
+    if (mHosts)
+        mHosts->mAudio.PreloadSlotEngine(inSlot, inInstrumentId);
+}
+
 bool BaseController::IsEngineCacheInUse() const
 {
     return mHosts && mHosts->mAudio.IsEngineCacheInUse();

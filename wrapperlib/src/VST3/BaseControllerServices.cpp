@@ -101,20 +101,30 @@ bool BaseController::LoadInstrumentInSlot(uint32_t inSlot, uint32_t inInstrument
     const bool alternate = IsAlternateSetForThisThread();
     ParamSlot& record = mSlots[alternate ? 1 : 0][inSlot];
     const uint32_t old = mSlots[0][inSlot].mInstrumentId;
-    record.mNeedsReload = inInstrumentId != old;
+    const bool engineCache = IsEngineCacheInUse();
+    record.mNeedsReload = engineCache || inInstrumentId != old;
     if (inSlot == 0)
+    {
+        // Without the engine cache slot 0 keeps the product's engine and parameters.
+        if (engineCache)
+            LoadMainInstrumentFromCache(record, alternate, inInstrumentId);
         return true;
+    }
 
     record.mInstrumentChanged = inInstrumentId != old;
     const std::string name =
         inInstrumentId != 0 ? GetInstrumentFullName(static_cast<int32_t>(inInstrumentId), false)
                             : std::string();
     const bool reload = !name.empty() && (inInstrumentId != record.mInstrumentId || alternate);
+    const bool preload =
+        record.mNeedsReload && SlotEngineNeedsPreload(inSlot, name.empty() ? 0 : inInstrumentId);
     const uint32_t before = record.mInstrumentId;
     // An emptied part slot keeps no actions of its former instrument.
     if (name.empty())
         if (SlotActions* actions = GetSlotActionsOf(alternate ? 1 : 0, inSlot))
             actions->ClearForReload();
+    if (preload)
+        ReleaseSlotEngine(inSlot);
 
     if (inInstrumentId != record.mInstrumentId || reload)
     {
@@ -148,12 +158,24 @@ bool BaseController::LoadInstrumentInSlot(uint32_t inSlot, uint32_t inInstrument
         mParamMappingMgr->InitializeSlot(inSlot, record.mInstrumentId);
     if (reload)
         ReadSlotActions(inSlot, name);
+    if (preload && !name.empty())
+        PreloadSlotEngine(inSlot, inInstrumentId);
     if (record.mInstrumentId != before || reload)
     {
         record.mPreferences.Load();
         ApplyPreferenceValues(inSlot);
     }
     return true;
+}
+
+void BaseController::LoadMainInstrumentFromCache(ParamSlot& ioRecord, bool inAlternate,
+                                                 uint32_t inInstrumentId)
+{
+    // The set's tables are rebuilt for the instrument the record holds; the engine comes from
+    // the cache (or is made) for the new one, and is bound when the preset reaches it.
+    SlotData data{&ioRecord, &GetVstParameters(inAlternate), &mNotifier, 0, inAlternate};
+    CreateSlotParameters(data, mReservedTables[inAlternate ? 1 : 0], ioRecord.mInstrumentId);
+    PreloadSlotEngine(0, inInstrumentId);
 }
 
 void BaseController::SwapSlotRecords(uint32_t inSlot)

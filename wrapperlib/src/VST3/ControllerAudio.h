@@ -132,6 +132,13 @@ public:
     bool LockSlot(uint32_t inSlot, bool inLock);
     // The engines waiting in the incoming entries go back to the cache or the disposal thread.
     void DiscardWaitingEngines();
+    // The slot's own engine goes back to the cache or the disposal thread.
+    void ReleaseSlotEngine(uint32_t inSlot);
+    // Puts an engine of the instrument's processor into the slot (one already there is kept);
+    // its parameters are bound when the preset reaches the engines.
+    void PreloadSlotEngine(uint32_t inSlot, uint32_t inInstrumentId);
+    // Whether the slot's engine is not already one of the instrument's processor.
+    bool NeedsEnginePreload(uint32_t inSlot, uint32_t inInstrumentId);
     // The processor of an instrument: slot 0 the main one, a part slot the first whose library
     // path names the instrument's full name; the default descriptor's when none does (logged),
     // -1 for an empty part.
@@ -197,6 +204,7 @@ private:
     // The bodies of setupProcessing and setActive, run inside the host-call guard.
     Steinberg::tresult ApplyProcessSetup(const Steinberg::Vst::ProcessSetup& inSetup);
     Steinberg::tresult ApplyActivity(bool inState);
+    void PutEngineInActiveSlot(uint32_t inSlot, int32_t inProcessor, uint32_t inInstrumentId);
 
     struct SlotTransition
     {

@@ -589,6 +589,59 @@ void ControllerAudio::PrepareSlotForInstrument(uint32_t inSlot, uint32_t inInstr
     }
 }
 
+void ControllerAudio::ReleaseSlotEngine(uint32_t inSlot)
+{
+    PutEngineInActiveSlot(inSlot, -1, 0);
+}
+
+void ControllerAudio::PreloadSlotEngine(uint32_t inSlot, uint32_t inInstrumentId)
+{
+    if (inInstrumentId == 0)
+        return;
+    PutEngineInActiveSlot(inSlot, mHost.GetProcessorIdForInstrument(inSlot, inInstrumentId),
+                          inInstrumentId);
+}
+
+bool ControllerAudio::NeedsEnginePreload(uint32_t inSlot, uint32_t inInstrumentId)
+{
+    std::lock_guard<std::mutex> guard(mEngineMutex);
+    if (!mPlugInsManager || inSlot >= ManagerSlotCount())
+        return false;
+    const int32_t processor =
+        inInstrumentId == 0 ? -1 : mHost.GetProcessorIdForInstrument(inSlot, inInstrumentId);
+    const PluginSlot& slot = mPlugInsManager->mActiveSlots[inSlot];
+    if (processor == -1)
+        return slot.HasHandler();
+    return !(slot.HasHandler() && slot.mProcessorId == processor);
+}
+
+void ControllerAudio::PutEngineInActiveSlot(uint32_t inSlot, int32_t inProcessor,
+                                            uint32_t inInstrumentId)
+{
+    try
+    {
+        std::lock_guard<std::mutex> guard(mEngineMutex);
+        if (!mPlugInsManager || inSlot >= ManagerSlotCount())
+            return;
+        // The audio thread renders from the active slot: it is changed only under its lock.
+        ScopedSlotLock lock(*this, inSlot);
+        if (!lock.IsTaken())
+        {
+            TLOG("internal", eLogError, "slot " << inSlot << " keeps its engine: it stays locked");
+            return;
+        }
+        mPlugInsManager->PutProcessorInstanceInSlot(mPlugInsManager->mActiveSlots[inSlot],
+                                                    inProcessor, inInstrumentId);
+        mSlots[inSlot].mCurrentInstrument.store(
+            mPlugInsManager->mActiveSlots[inSlot].HasHandler() ? inInstrumentId : 0);
+    }
+    catch (const std::exception& error)
+    {
+        TLOG("internal", eLogError,
+             "changing the engine of slot " << inSlot << " failed: " << error.what());
+    }
+}
+
 void ControllerAudio::DiscardWaitingEngines()
 {
     try

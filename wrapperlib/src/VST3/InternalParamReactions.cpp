@@ -66,39 +66,13 @@ void InternalParamReactions::ParamChangedNotification(uint32_t inParamId, const 
 {
     if (inChangeSource == ChangeSource::kNotifyOnly)
         return;
-    IParamManager& params = mHost.GetParams();
-
-    if (Is(mIds.mMidiAssign, inParamId))
-        mMidiLearnActive.exchange(inValue.GetFloat() >= 0.5f);
-    else if (mMidiLearnActive.load() && !Is(mIds.mMidiController, inParamId))
+    if (!PassesMidiLearnGate(inParamId, inValue))
         return;
-
-    if (mIds.mKeyboardNote1 && inParamId >= *mIds.mKeyboardNote1 &&
-        inParamId - *mIds.mKeyboardNote1 < kKeyboardNoteCount)
-    {
-        const uint32_t note = inParamId - *mIds.mKeyboardNote1;
-        const bool on = inValue.GetFloat() > 0.f;
-        if (NKSHostNotifier* nks = mHost.GetNksHostNotifier())
-            nks->NotifyNote(note, on);
-        if (inChangeSource == ChangeSource::kEngine)
-            if (RemoteController* remote = mHost.GetRemoteController())
-                remote->SetNoteHeld(note, on);
+    if (HandleKeyboardNote(inParamId, inValue, inChangeSource))
         return;
-    }
-
     const uint32_t id = RemapBrowsing(inParamId);
-
-    if (Is(mIds.mMidiChannel, id))
-    {
-        const int32_t index = ItemIndex(params.GetDescriptor(id), inValue.GetFloat());
-        if (index != mMidiChannelIndex)
-        {
-            mMidiChannelIndex = index;
-            mHost.RestartComponent(kRestartMidiCCAssignmentChanged);
-        }
+    if (HandleMidiChannel(id, inValue))
         return;
-    }
-
     switch (mHost.HandleSideRow(id, inValue, inChangeSource))
     {
     case ReactionRowOutcome::kReturn:
@@ -108,16 +82,58 @@ void InternalParamReactions::ParamChangedNotification(uint32_t inParamId, const 
     case ReactionRowOutcome::kNotMatched:
         break;
     }
-
-    if (Is(mIds.mTakeoverMode, id))
-    {
-        const ParameterDescriptor& descriptor = params.GetDescriptor(id);
-        if (descriptor.GetItemList().GetItemCount() == 0)
-            mMidiTakeoverMode = 0;
-        else if (const int32_t index = ItemIndex(descriptor, inValue.GetFloat()); index < 3)
-            mMidiTakeoverMode = index;
-    }
+    UpdateTakeoverMode(id, inValue);
     RunTail(id, inValue, inChangeSource);
+}
+
+bool InternalParamReactions::PassesMidiLearnGate(uint32_t inParamId, const ParamValue& inValue)
+{
+    // While MIDI learn runs, only the controller choice gets through.
+    if (Is(mIds.mMidiAssign, inParamId))
+        mMidiLearnActive.exchange(inValue.GetFloat() >= 0.5f);
+    else if (mMidiLearnActive.load() && !Is(mIds.mMidiController, inParamId))
+        return false;
+    return true;
+}
+
+bool InternalParamReactions::HandleKeyboardNote(uint32_t inParamId, const ParamValue& inValue,
+                                                uint32_t inChangeSource)
+{
+    if (!mIds.mKeyboardNote1 || inParamId < *mIds.mKeyboardNote1 ||
+        inParamId - *mIds.mKeyboardNote1 >= kKeyboardNoteCount)
+        return false;
+    const uint32_t note = inParamId - *mIds.mKeyboardNote1;
+    const bool on = inValue.GetFloat() > 0.f;
+    if (NKSHostNotifier* nks = mHost.GetNksHostNotifier())
+        nks->NotifyNote(note, on);
+    if (inChangeSource == ChangeSource::kEngine)
+        if (RemoteController* remote = mHost.GetRemoteController())
+            remote->SetNoteHeld(note, on);
+    return true;
+}
+
+bool InternalParamReactions::HandleMidiChannel(uint32_t inParamId, const ParamValue& inValue)
+{
+    if (!Is(mIds.mMidiChannel, inParamId))
+        return false;
+    const int32_t index = ItemIndex(mHost.GetParams().GetDescriptor(inParamId), inValue.GetFloat());
+    if (index != mMidiChannelIndex)
+    {
+        mMidiChannelIndex = index;
+        mHost.RestartComponent(kRestartMidiCCAssignmentChanged);
+    }
+    return true;
+}
+
+void InternalParamReactions::UpdateTakeoverMode(uint32_t inParamId, const ParamValue& inValue)
+{
+    if (!Is(mIds.mTakeoverMode, inParamId))
+        return;
+    const ParameterDescriptor& descriptor = mHost.GetParams().GetDescriptor(inParamId);
+    if (descriptor.GetItemList().GetItemCount() == 0)
+        mMidiTakeoverMode = 0;
+    else if (const int32_t index = ItemIndex(descriptor, inValue.GetFloat()); index < 3)
+        mMidiTakeoverMode = index;
 }
 
 void InternalParamReactions::RunTail(uint32_t inParamId, const ParamValue& inValue,

@@ -124,6 +124,11 @@ private:
         return inId && *inId == inParamId;
     }
     uint32_t RemapBrowsing(uint32_t inParamId);
+    // The steps of ParamChangedNotification; a step that answers true handled the change.
+    bool PassesMidiLearnGate(uint32_t inParamId, const ParamValue& inValue);
+    bool HandleKeyboardNote(uint32_t inParamId, const ParamValue& inValue, uint32_t inChangeSource);
+    bool HandleMidiChannel(uint32_t inParamId, const ParamValue& inValue);
+    void UpdateTakeoverMode(uint32_t inParamId, const ParamValue& inValue);
     void RunTail(uint32_t inParamId, const ParamValue& inValue, uint32_t inChangeSource);
 
     IInternalParamReactionsHost& mHost;

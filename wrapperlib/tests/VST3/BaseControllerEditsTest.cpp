@@ -9,6 +9,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -145,6 +146,43 @@ TEST(BaseControllerEditsTest, HostAutomationIsNotReportedButAListenersEditIs)
     // Out-of-range host values are clamped.
     EXPECT_EQ(controller.setParamNormalized(cutoff, 7.0), kResultOk);
     EXPECT_NEAR(controller.getParamNormalized(cutoff), 1.0, 1e-6);
+}
+
+TEST(BaseControllerEditsTest, OneHostFamilyHearsBackThePitchBendAndModWheelItMoves)
+{
+    std::string description = BaseControllerTestRig::kDescription;
+    const std::string controllers =
+        R"(<param name="VST3_PitchBend" midicc="1" processor_paramname="VST3_PitchBend"/>
+		<param name="VST3_CtrlModWheel" midicc="1" processor_paramname="VST3_CtrlModWheel"/>
+		<param name="VST3_AfterTouch" midicc="1" processor_paramname="VST3_AfterTouch"/>
+	</vst>)";
+    description.replace(description.find("</vst>"), 6, controllers);
+    struct Case
+    {
+        int32_t mHostKind;
+        const char* mParam;
+        bool mReported;
+    };
+    // Host kind 15 is the one of that family; kind 0 an unknown host.
+    const Case cases[] = {
+        {15, "VST3_PitchBend", true}, {15, "VST3_CtrlModWheel", true},
+        {15, "VST3_AfterTouch", false}, {15, "Cutoff", false},
+        {0, "VST3_PitchBend", false},   {0, "VST3_CtrlModWheel", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.mParam) + " under host kind " + std::to_string(c.mHostKind));
+        BaseControllerTestRig rig(true, description.c_str());
+        rig.mBeforeInitialize = [&](BaseController& inController)
+        { inController.OverrideHostKind(c.mHostKind); };
+        BaseController& controller = rig.Initialize();
+        ASSERT_EQ(controller.GetHostKind(), c.mHostKind);
+        rig.Handler().mCalls.clear();
+        EXPECT_EQ(controller.setParamNormalized(rig.Id(c.mParam), 0.75), kResultOk);
+        const bool reported = std::any_of(rig.Handler().mCalls.begin(), rig.Handler().mCalls.end(),
+                                          [](const auto& inCall) { return inCall.mKind == 'p'; });
+        EXPECT_EQ(reported, c.mReported);
+    }
 }
 
 TEST(BaseControllerEditsTest, ListenersThatSetEachOtherAreBounded)

@@ -3,6 +3,8 @@
 // host keeps asking for parameters.
 #include "wrapperlib/tests/VST3/BaseControllerTestRig.h"
 
+#include "basictools/catalogue/InstrumentCatalogue.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -151,5 +153,69 @@ TEST(BaseControllerSlotsTest, TheSlotZeroExchangeIsExclusiveWithHostQueries)
     controller.SwapSlotSets(0);
     EXPECT_NEAR(controller.getParamNormalized(cutoff), 0.9, 1e-6);
     EXPECT_EQ(controller.FindParamObject(cutoff, false), prepared);
+}
+TEST(BaseControllerSlotsTest, APartSlotIsMarkedForReloadOnlyWhenItsInstrumentChanges)
+{
+    BaseControllerTestRig rig;
+    // Another catalogue instrument for the part, described like the main one.
+    constexpr uint32_t kPartInstrument = 15;
+    rig.WriteResource(GetInstrumentFullName(kPartInstrument, false) + ".xml",
+                      BaseControllerTestRig::kDescription);
+    BaseController& controller = rig.Initialize();
+    struct Step
+    {
+        const char* mName;
+        uint32_t mInstrument;
+        bool mNeedsReload;
+    };
+    const Step steps[] = {
+        {"a part instrument arrives", kPartInstrument, true},
+        {"the same instrument again", kPartInstrument, false},
+        {"the slot is emptied", 0, true},
+        {"an empty slot stays empty", 0, false},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.mName);
+        ASSERT_TRUE(controller.LoadInstrumentInSlot(1, step.mInstrument));
+        EXPECT_EQ(controller.GetSlotRecord(1, false).mNeedsReload, step.mNeedsReload);
+        EXPECT_EQ(controller.GetInstrumentOfSlot(1), step.mInstrument);
+        // One processor: the product renders no part, so the part slot holds no engine.
+        EXPECT_EQ(controller.GetSlotEngineInstrument(1), 0u);
+    }
+    EXPECT_EQ(controller.GetSlotEngineInstrument(0), 68u) << "the main engine stays";
+}
+
+TEST(BaseControllerSlotsTest, SlotZeroReloadsOnlyInEngineCacheMode)
+{
+    struct Case
+    {
+        const char* mActions;
+        bool mCacheInUse;
+    };
+    const Case cases[] = {
+        {nullptr, false},
+        {R"(<rootnode><engine_cache max_count="2" transition_kind="play_both"/></rootnode>)",
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mCacheInUse ? "engine cache" : "no engine cache");
+        BaseControllerTestRig rig;
+        if (c.mActions != nullptr)
+            rig.WriteResource("coresynth_actions.xml", c.mActions);
+        BaseController& controller = rig.Initialize();
+        ASSERT_EQ(controller.IsEngineCacheInUse(), c.mCacheInUse);
+        BaseParameter* mode = controller.FindParamObject(rig.Id("Mode"), false);
+        ASSERT_NE(mode, nullptr);
+
+        ASSERT_TRUE(controller.LoadInstrumentInSlot(0, 68));
+        // The same instrument: only the engine cache makes slot 0 load again.
+        EXPECT_EQ(controller.GetSlotRecord(0, false).mNeedsReload, c.mCacheInUse);
+        EXPECT_EQ(controller.FindParamObject(rig.Id("Mode"), false), mode)
+            << "the tables are rebuilt for the instrument they hold";
+        EXPECT_EQ(controller.GetSlotEngineInstrument(0), 68u);
+        EXPECT_EQ(controller.GetInstrumentOfSlot(0), 68u);
+    }
 }
 } // namespace Talvesk::WrapperLib::Test

@@ -581,6 +581,56 @@ TEST(ControllerAudioParameterTest, ParameterOnlyBlocksReachEveryFreeSlotWithoutR
 
 namespace Talvesk::WrapperLib::AudioTest
 {
+TEST(ControllerAudioProcessorTest, APartSlotsEngineIsPreloadedForItsProcessorAndReleased)
+{
+    AudioRig rig(2);
+    PluginSlot& part = rig.Manager().mActiveSlots[1];
+    rig.mAudio.ReleaseSlotEngine(1);
+    ASSERT_FALSE(part.HasHandler());
+    EXPECT_EQ(rig.mAudio.GetEngineInstrument(1), 0u);
+    struct Step
+    {
+        const char* mName;
+        int32_t mProcessor; // the processor the host names for the instrument
+        uint32_t mInstrument;
+        bool mNeedsPreload;
+        bool mPreload;
+        int32_t mEngineProcessor;
+    };
+    const Step steps[] = {
+        {"an empty slot needs no engine", -1, 0, false, false, -1},
+        {"an instrument needs one", 1, kInstrument, true, true, 1},
+        {"the same processor keeps it", 1, kInstrument, false, false, 1},
+        {"another processor replaces it", 0, kInstrument, true, true, 0},
+        {"emptied, the engine must go", -1, 0, true, false, 0},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.mName);
+        rig.mHost.mProcessorForSwaps = step.mProcessor;
+        EXPECT_EQ(rig.mAudio.NeedsEnginePreload(1, step.mInstrument), step.mNeedsPreload);
+        if (step.mPreload)
+        {
+            rig.mAudio.ReleaseSlotEngine(1);
+            rig.mAudio.PreloadSlotEngine(1, step.mInstrument);
+        }
+        const bool held = step.mEngineProcessor != -1;
+        ASSERT_EQ(part.HasHandler(), held);
+        if (held)
+        {
+            EXPECT_EQ(part.mProcessorId, step.mEngineProcessor);
+        }
+        EXPECT_EQ(rig.mAudio.GetEngineInstrument(1), held ? kInstrument : 0u);
+    }
+    rig.mAudio.ReleaseSlotEngine(1);
+    EXPECT_FALSE(part.HasHandler());
+    EXPECT_EQ(rig.mAudio.GetEngineInstrument(1), 0u);
+    EXPECT_EQ(rig.Manager().mActiveSlotLocks[1].load(), 0u) << "the slot's lock is given back";
+    // Slots the manager does not hold are left alone.
+    EXPECT_FALSE(rig.mAudio.NeedsEnginePreload(2, kInstrument));
+    rig.mAudio.PreloadSlotEngine(2, kInstrument);
+}
+
 TEST(ControllerAudioProcessorTest, SlotZeroTakesTheMainProcessorAndPartsTheOneTheirLibraryPathNames)
 {
     ProcessorDescriptors descriptors;
