@@ -19,6 +19,7 @@
 //   GetParamDisplayInfos  the view's records, then every feature's; the hovered id's first
 //                         record is marked active
 //   UpdateViewFromModel   the view, then every feature's OnParamChanged
+//   SetGhostValue         stored as the view stores it; repainted when the set holds WithGhost
 //   GetAttributes         one table per composed class: the view's under its name, a fixed
 //                         "type", then every feature's AddAttributes
 #include <cmath>
@@ -136,6 +137,7 @@ class SliderComposer final : public View, public Features...
     static constexpr bool kAnyWheel = (SliderHookDetail::HasHandleMouseWheel<Features> || ...);
     static constexpr bool kAnySensitivity =
         (SliderHookDetail::HasGetDragSensitivity<Features> || ...);
+    static constexpr bool kHasGhost = (std::is_same_v<Features, WithGhost> || ...);
 
 public:
     using Node = rapidxml::xml_node<char>;
@@ -280,6 +282,13 @@ public:
     {
         View::UpdateViewFromModel(inParamId);
         (CallOnParamChanged<Features>(inParamId), ...);
+    }
+
+    void SetGhostValue(float inPosition) override
+    {
+        View::SetGhostValue(inPosition);
+        if constexpr (kHasGhost)
+            this->repaint();
     }
 
     std::string_view GetViewName() const override { return View::GetViewName(); }

@@ -27,6 +27,8 @@ struct ParamDisplayInfo;
 } // namespace DeclarativeUI
 
 class ISlider;
+// The ghost feature: a composition holding it repaints when the ghost position changes.
+class WithGhost;
 
 // Hook bits of a feature's row:
 //   AddAttributes           static (AttributesTable&)

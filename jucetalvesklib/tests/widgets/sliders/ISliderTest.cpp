@@ -706,6 +706,51 @@ TEST_F(ISliderTest, ParameterMappingUpdatesLeaveTheSlidersOwnMapping)
     EXPECT_EQ(plain.mMapping.GetPrecision(), 2);
 }
 
+TEST_F(ISliderTest, ValueTextsUseTheFinePrecisionOnlyWhenItShowsMore)
+{
+    mParamMapping = MappingTools::ValueMapping(
+        MappingTools::PotardMappingUtils::CreateMappingFromName("linear"), 0.0f, 10.0f);
+    mParamMapping.SetPrecision(1);
+    mParamMapping.SetFinePrecision(3);
+    struct Case
+    {
+        float mValue;
+        int32_t mPrecision;
+        std::string mText;
+    };
+    const Case cases[] = {
+        {0.1234f, -1, "1.234"},
+        {0.12f, -1, "1.2"},
+        // The slider's own precisions replace the parameter's.
+        {0.1234f, 0, "1"},
+    };
+    for (const Case& c : cases)
+    {
+        ISliderAttribute attributes;
+        attributes.mMappingPrecision = c.mPrecision;
+        attributes.mPrecisionGiven = c.mPrecision != -1;
+        ScriptedSlider& slider = Make(attributes, c.mValue);
+        EXPECT_EQ(slider.GetValueText(5), c.mText) << c.mValue;
+        EXPECT_NEAR(slider.GetDisplayValue(5), c.mValue * 10.0f, 1e-5f);
+    }
+
+    mItems = {"saw", "square", "sine"};
+    ISliderAttribute offset;
+    offset.mDiscreteValueOffset = 1;
+    ScriptedSlider& slider = Make(offset, 0.5f);
+    Param().mUnit = "Hz";
+    EXPECT_EQ(slider.GetValueText(5), "2");
+    EXPECT_FLOAT_EQ(slider.GetDisplayValue(5), 2.0f);
+    EXPECT_EQ(slider.GetValueDisplayText(5, true, true, 2), "square");
+    EXPECT_EQ(slider.GetValueDisplayText(5, false, true, 2), "0.50");
+    mItems.clear();
+    ScriptedSlider& plain = Make({}, 0.25f);
+    Param().mUnit = "Hz";
+    Param().mValueText = "ignored";
+    EXPECT_EQ(plain.GetValueDisplayText(5, true, true, 1), plain.GetValueText(5) + " Hz");
+    EXPECT_EQ(plain.GetValueDisplayText(5, true, false, 1), plain.GetValueText(5));
+}
+
 TEST_F(ISliderTest, HoverFadesInAndOutInSteps)
 {
     ISliderAttribute attributes;

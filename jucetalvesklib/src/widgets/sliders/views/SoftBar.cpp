@@ -1,5 +1,7 @@
 #include "jucetalvesklib/src/widgets/sliders/views/SoftBar.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <cfloat>
 #include <climits>
@@ -13,6 +15,7 @@
 #include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
 #include "jucetalvesklib/src/graphics/Drawables/FilledDrawable.h"
 #include "jucetalvesklib/src/graphics/Gradient.h"
+#include "jucetalvesklib/src/widgets/sliders/SliderShadowAttributes.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -116,6 +119,8 @@ const UI::AttributesTable& SoftBar::GetAttributes() const
         t.AddMemberAttribute<SoftBar>("reverse-bar-drawing", &SoftBar::mReverseBarDrawing, false);
         AddShadowPositionEntry(t, "bar-inner-shadow-position", &SoftBar::mInnerShadowPosition);
         AddShadowPositionEntry(t, "bar-drop-shadow-position", &SoftBar::mDropShadowPosition);
+        AddShadowAttributes<SoftBar>(t, "bar-inner-", &SoftBar::mInnerShadow);
+        AddShadowAttributes<SoftBar>(t, "bar-drop-", &SoftBar::mDropShadow);
         return t;
     }();
     return table;
@@ -245,7 +250,7 @@ bool SoftBar::CreateSlot(const std::string& inName)
 
 float SoftBar::Zoom() const
 {
-    return GetScaleFactor();
+    return GetZoom();
 }
 
 juce::Rectangle<float> SoftBar::GetInnerBounds() const

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "basictools/exception/CException.h"
+#include "jucetalvesklib/src/graphics/Drawables/RenderContext.h"
 #include "jucetalvesklib/src/widgets/sliders/SliderComposer.h"
+#include "jucetalvesklib/src/widgets/sliders/SliderShadowAttributes.h"
 #include "jucetalvesklib/src/widgets/sliders/views/SoftBar.h"
 #include "jucetalvesklib/tests/widgets/sliders/SliderTestRig.h"
 #include "testsupport/widgets/WidgetHarness.h"
@@ -360,6 +362,71 @@ TEST_F(SoftBarTest, AValueChangeRepaintsFromTheOldMarkerToTheNewOne)
     EXPECT_EQ(areas->mAreas[0], juce::Rectangle<int>(19, 0, 42, 20));
 }
 
+TEST_F(SoftBarTest, PictureAtTwoZoomsScalesTheDesignPixels)
+{
+    for (const float zoom : {1.0f, 2.0f})
+    {
+        const int width = static_cast<int>(120.0f * zoom);
+        const int height = static_cast<int>(24.0f * zoom);
+        const std::string margin = std::to_string(static_cast<int>(8.0f * zoom));
+        auto bar = Make("<softbar center-color='FF00FF00' center-thickness='2' marker-size='3' "
+                        "margin-height='" + margin + "'/>",
+                        width, height, 0.7f, Horizontal());
+        RenderContext context;
+        context.mZoom = zoom;
+        bar->SetRenderContext(&context);
+        juce::Image image = Paint(*bar);
+        {
+            juce::Graphics g(image);
+            bar->DrawValueMarker(g, 0.25f, juce::Colour(0xffffffffu), juce::Colour(0x00FFFFFFu), 5);
+        }
+        const std::string name = "sliders/softbar_zoom" + std::to_string(static_cast<int>(zoom)) +
+                                 ".png";
+        EXPECT_TRUE(::Talvesk::Test::WritePicture(image, name));
+        const int row = height / 2;
+        const auto run = [&](juce::uint32 inColour)
+        {
+            int count = 0;
+            for (int x = 0; x < width; ++x)
+                count += image.getPixelAt(x, row).getARGB() == inColour ? 1 : 0;
+            return count;
+        };
+        // The centre line and the marker are design pixels times the zoom.
+        EXPECT_EQ(run(kGreen), static_cast<int>(2.0f * zoom)) << zoom;
+        EXPECT_NEAR(run(0xffffffffu), 3.0f * zoom, 1.0f) << zoom;
+        // The fill ends at 0.7 of the width, the margin leaves 4 design pixels above the bar.
+        EXPECT_EQ(At(image, static_cast<int>(0.68f * static_cast<float>(width)), row), kRed);
+        EXPECT_EQ(At(image, static_cast<int>(0.72f * static_cast<float>(width)), row), kBlue);
+        EXPECT_EQ(image.getPixelAt(width / 3, static_cast<int>(2.0f * zoom)).getAlpha(), 0);
+        bar->SetRenderContext(nullptr);
+    }
+}
+
+TEST(SliderShadowAttributesTest, OffsetTexts)
+{
+    struct Case
+    {
+        std::string mText;
+        juce::Point<int> mOffset;
+    };
+    const Case cases[] = {
+        {"3,4", {3, 4}}, {"2.9,-1.5", {2, -1}}, {"5", {5, 0}}, {"", {0, 0}}, {"1,2,3", {1, 2}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ParseShadowOffset(c.mText), c.mOffset) << c.mText;
+    try
+    {
+        ParseShadowOffset("2,3q");
+        FAIL() << "no error";
+    }
+    catch (const CException& inError)
+    {
+        EXPECT_NE(std::string(inError.what()).find("Unknown character or missing operator"),
+                  std::string::npos)
+            << inError.what();
+    }
+}
+
 TEST_F(SoftBarTest, TableAndSlots)
 {
     auto bar = Make("<softbar/>", 100, 20, 0.0f, Horizontal());
@@ -372,6 +439,20 @@ TEST_F(SoftBarTest, TableAndSlots)
     const UI::AttributeDescriptor& position = table.GetAttribute("bar-inner-shadow-position");
     EXPECT_EQ(position.parser("background", "bar").AsInt(), 2);
     EXPECT_THROW(position.parser("Background", "bar"), CException);
+
+    // The two shadow groups.
+    const UI::AttributeDescriptor& offset = table.GetAttribute("bar-inner-shadow-offset");
+    offset.setter(*bar, UI::AttributeValue("3,2*2"));
+    EXPECT_EQ(bar->mInnerShadow.mOffset, juce::Point<int>(3, 4));
+    EXPECT_EQ(offset.getter(*bar).AsString(), "3,4");
+    EXPECT_THROW(offset.setter(*bar, UI::AttributeValue("1,x")), CException);
+    EXPECT_EQ(bar->mInnerShadow.mOffset, juce::Point<int>(3, 4));
+    table.GetAttribute("bar-drop-shadow").setter(*bar, UI::AttributeValue(true));
+    table.GetAttribute("bar-drop-shadow-radius").setter(*bar, UI::AttributeValue(2.5));
+    EXPECT_TRUE(bar->mDropShadow.mEnabled);
+    EXPECT_FLOAT_EQ(bar->mDropShadow.mRadius, 2.5f);
+    EXPECT_EQ(table.GetAttribute("bar-drop-shadow-color").getter(*bar).AsColour(),
+              juce::Colour(0xff000000u));
 
     UI::SignalSlotEntry entry;
     ASSERT_TRUE(bar->GetSlot("SetBorderHoverColor", entry));
