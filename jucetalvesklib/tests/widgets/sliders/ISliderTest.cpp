@@ -44,8 +44,11 @@ public:
         return std::find(mConsumed.begin(), mConsumed.end(), inKind) != mConsumed.end();
     }
 
+    bool IsParamAssigning(int32_t) const override { return mAssigning; }
+
     std::optional<float> mSensitivity;
     std::optional<DraggedValue> mDragged;
+    bool mAssigning = false;
     int32_t mRedirect = -1;
     std::vector<int32_t> mConsumed;
     std::vector<int32_t> mKinds;
@@ -810,6 +813,18 @@ TEST_F(ISliderTest, MoveInParentFollowsTheValue)
         EXPECT_EQ(slider.getPosition(), c.mTopLeft) << c.mOrientation << " " << c.mValue;
         parent.removeChildComponent(&slider);
     }
+}
+
+TEST_F(ISliderTest, WhileTheMidiAssignmentLearnsPressesMoveNothing)
+{
+    ScriptedSlider& slider = Make({}, 0.2f);
+    slider.mAssigning = true;
+    Drag(slider, {25.0f});
+    const juce::Point<float> at(5.0f, 5.0f);
+    slider.mouseDoubleClick(Event(slider, at, at, kLeft, {}, 2));
+    EXPECT_FLOAT_EQ(Param().mValue, 0.2f);
+    // The press still frames a gesture, and its release closes it.
+    EXPECT_EQ(Param().mLog, (std::vector<std::string>{"begin", "end"}));
 }
 
 TEST_F(ISliderTest, HoverFadesInAndOutInSteps)
