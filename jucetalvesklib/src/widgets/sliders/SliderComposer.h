@@ -121,6 +121,13 @@ template <class F> constexpr bool RowMatches()
 {
     return DetectedHooks<F>() == F::kSliderHooks;
 }
+
+// Instantiated once per feature, so a failing row names its feature.
+template <class F> struct CheckedRow
+{
+    static_assert(RowMatches<F>(), "a feature's hooks differ from its row (kSliderHooks)");
+    static constexpr bool value = true;
+};
 } // namespace SliderHookDetail
 
 template <class View, class Tag, class... Features>
@@ -131,8 +138,7 @@ class SliderComposer final : public View, public Features...
     static_assert((std::is_base_of_v<SliderFeature, Features> && ...),
                   "every feature derives from SliderFeature");
     // One check per feature: the hooks found are exactly the feature's row.
-    static_assert((SliderHookDetail::RowMatches<Features>() && ...),
-                  "a feature's hooks differ from its row (kSliderHooks)");
+    static_assert((SliderHookDetail::CheckedRow<Features>::value && ...));
 
     static constexpr bool kAnyWheel = (SliderHookDetail::HasHandleMouseWheel<Features> || ...);
     static constexpr bool kAnySensitivity =

@@ -44,8 +44,11 @@ public:
         return std::find(mConsumed.begin(), mConsumed.end(), inKind) != mConsumed.end();
     }
 
+    bool IsParamAssigning(int32_t) const override { return mAssigning; }
+
     std::optional<float> mSensitivity;
     std::optional<DraggedValue> mDragged;
+    bool mAssigning = false;
     int32_t mRedirect = -1;
     std::vector<int32_t> mConsumed;
     std::vector<int32_t> mKinds;
@@ -749,6 +752,79 @@ TEST_F(ISliderTest, ValueTextsUseTheFinePrecisionOnlyWhenItShowsMore)
     Param().mValueText = "ignored";
     EXPECT_EQ(plain.GetValueDisplayText(5, true, true, 1), plain.GetValueText(5) + " Hz");
     EXPECT_EQ(plain.GetValueDisplayText(5, true, false, 1), plain.GetValueText(5));
+}
+
+TEST_F(ISliderTest, AppliedValuesAreSignalledAndSlotsChangeTheSettings)
+{
+    mParamMapping = MappingTools::ValueMapping(
+        MappingTools::PotardMappingUtils::CreateMappingFromName("linear"), 0.0f, 10.0f);
+    ScriptedSlider& slider = Make({}, 0.2f);
+    ::Talvesk::Test::SignalProbe probe;
+    ASSERT_TRUE(probe.Watch<void(double, double)>(slider, "ValueScaledChanged"));
+    ASSERT_TRUE(probe.Watch<void(int, float)>(slider, "ParameterValueChangedWithParamId"));
+    Drag(slider, {25.0f});
+    EXPECT_EQ(probe.Events(), (std::vector<std::string>{"ValueScaledChanged(5,3)",
+                                                        "ParameterValueChangedWithParamId(5,0.3)"}));
+
+    const auto slot = [&](const std::string& inName)
+    {
+        UI::SignalSlotEntry entry;
+        EXPECT_TRUE(slider.GetSlot(inName, entry)) << inName;
+        return boost::any_cast<UI::SlotFunction<void(int)>>(entry.mValue);
+    };
+    slot("Reverse")(1);
+    EXPECT_TRUE(slider.mReverse);
+    EXPECT_NEAR(slider.GetPosition(5), 0.7f, 1e-5f);
+    slot("Reverse")(0);
+    EXPECT_FALSE(slider.mReverse);
+    slot("DisableWheel")(0);
+    EXPECT_TRUE(slider.mUseWheel);
+    slot("DisableWheel")(1);
+    EXPECT_FALSE(slider.mUseWheel);
+}
+
+TEST_F(ISliderTest, MoveInParentFollowsTheValue)
+{
+    struct Case
+    {
+        int32_t mOrientation;
+        float mValue;
+        juce::Point<int> mTopLeft;
+    };
+    // Parent 300 x 300, slider 100 x 100: 200 pixels of travel; reverse does not change it.
+    const Case cases[] = {
+        {0, 0.25f, {0, 150}},
+        {0, 1.0f, {0, 0}},
+        {1, 0.25f, {50, 0}},
+        {1, 0.0f, {0, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        ISliderAttribute attributes;
+        attributes.mOrientation = c.mOrientation;
+        attributes.mMoveInParent = true;
+        attributes.mReverse = true;
+        UI::SmartComponent parent("parent");
+        parent.setSize(300, 300);
+        ScriptedSlider& slider = Make(attributes, c.mValue);
+        parent.addChildComponent(slider);
+        slider.setBounds(0, 0, 100, 100);
+        slider.UpdateViewFromModel(5);
+        EXPECT_EQ(slider.getPosition(), c.mTopLeft) << c.mOrientation << " " << c.mValue;
+        parent.removeChildComponent(&slider);
+    }
+}
+
+TEST_F(ISliderTest, WhileTheMidiAssignmentLearnsPressesMoveNothing)
+{
+    ScriptedSlider& slider = Make({}, 0.2f);
+    slider.mAssigning = true;
+    Drag(slider, {25.0f});
+    const juce::Point<float> at(5.0f, 5.0f);
+    slider.mouseDoubleClick(Event(slider, at, at, kLeft, {}, 2));
+    EXPECT_FLOAT_EQ(Param().mValue, 0.2f);
+    // The press still frames a gesture, and its release closes it.
+    EXPECT_EQ(Param().mLog, (std::vector<std::string>{"begin", "end"}));
 }
 
 TEST_F(ISliderTest, HoverFadesInAndOutInSteps)

@@ -460,6 +460,15 @@ TEST_F(SoftBarTest, TableAndSlots)
     EXPECT_EQ(bar->mBorderHoverColour, juce::Colour(kGreen));
     boost::any_cast<UI::SlotFunction<void(const std::string&)>>(entry.mValue)("zz");
     EXPECT_EQ(bar->mBorderHoverColour, juce::Colour(0x00FFFFFFu));
+    ASSERT_TRUE(bar->GetSlot("SetForegroundGradientColor", entry));
+    const auto gradient = boost::any_cast<UI::SlotFunction<void(const std::string&)>>(entry.mValue);
+    gradient("0,ff0000ff;1,ffff0000");
+    ASSERT_EQ(bar->GetForeground().GetGradient().mStops.size(), 2u);
+    // A text that does not parse keeps the stops.
+    gradient("0,ff0000ff;nonsense;;");
+    ASSERT_EQ(bar->GetForeground().GetGradient().mStops.size(), 2u);
+    EXPECT_EQ(juce::Colour(bar->GetForeground().GetGradient().mStops[1].mColour),
+              juce::Colour(kRed));
     // The value slots of the slider base still answer.
     EXPECT_TRUE(bar->GetSlot("Reverse", entry));
 }
