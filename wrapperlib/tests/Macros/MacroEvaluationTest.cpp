@@ -189,6 +189,9 @@ TEST_F(MacroEvaluationTest, EvaluationRacesWithReloadsEditsAndSwaps)
                 engine.mOutput.Clear();
                 mgr.CopyBaseValues(engine.mBases);
                 mgr.ApplyMacroToDestinations(mRig.Id("__Macro1"), 0.5f, engine.mData);
+                int32_t driven = -1;
+                mgr.GetDrivenParam(mRig.Id("Ctl0"), driven);
+                mgr.SumContributions(mRig.Id("Cutoff"), &mValues);
                 mgr.ConsumeMappingChanged();
                 rounds.fetch_add(1);
             }
@@ -197,6 +200,7 @@ TEST_F(MacroEvaluationTest, EvaluationRacesWithReloadsEditsAndSwaps)
     for (int round = 0; round < 40; ++round)
     {
         mgr.SetMapping(mRig.Id("__Macro1"), mRig.Id(destinations[round % 4]), 2 + round % 3);
+        mgr.SetMapping(mRig.Id("Ctl0"), mRig.Id(destinations[(round + 1) % 4]), -1);
         // New ids grow the base-value list while the engine copies it.
         for (int k = 0; k < 20; ++k)
             mgr.SetBaseValue(mRig.Id("Ctl" + std::to_string(k)) + round * 100000, 0.1f);
