@@ -339,6 +339,22 @@ TEST_F(IButtonTest, TheTableCarriesTheFixedTypeOfEachComposedButton)
         EXPECT_NE(table.FindAttribute("monostable"), nullptr);
     }
     EXPECT_EQ(IButton("plain").GetAttributes().FindAttribute("type"), nullptr);
+
+    // Side entries convert their letter: t = 1, b = 2, l = 4, r = 8.
+    SwitchIButton& thumb = Make<SwitchIButton>(Element(""), 2, 0.0f, false);
+    const DeclarativeUI::AttributeDescriptor& position =
+        thumb.GetAttributes().GetAttribute("switch-active-pos");
+    EXPECT_EQ(position.getter(thumb).AsInt(), 8);
+    ASSERT_TRUE(position.parser);
+    EXPECT_EQ(position.parser("b", "ib").AsInt(), 2);
+    position.setter(thumb, position.parser("t", "ib"));
+    EXPECT_EQ(thumb.GetSwitchActivePosition(), 1);
+    IconIButton& icon = Make<IconIButton>(Element(""), 2, 0.0f, false);
+    const DeclarativeUI::AttributesTable& iconTable = icon.GetAttributes();
+    EXPECT_EQ(iconTable.GetAttribute("icon-auto-position").getter(icon).AsInt(), 4);
+    EXPECT_EQ(iconTable.GetAttribute("icon-auto-position").parser("r", "ib").AsInt(), 8);
+    EXPECT_DOUBLE_EQ(iconTable.GetAttribute("icon-auto-position-padding").getter(icon).AsDouble(), 10.0);
+    EXPECT_NE(iconTable.FindAttribute("icon-hover-active-text-color"), nullptr);
 }
 
 // ---- features --------------------------------------------------------------------------------
