@@ -15,6 +15,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/widgets/WidgetImages.h"
+#include "jucetalvesklib/src/widgets/sliders/PrecisionRemainder.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -393,6 +394,14 @@ float Slider::CurrentValue() const
     return controller != nullptr ? controller->GetNormalizedValue() : 0.0f;
 }
 
+float Slider::RemainderOf(float inPosition) const
+{
+    if (mNbDiscreteValues > 0)
+        return 0.0f;
+    return GetPrecisionRemainder(mMapping.ToValue(mReversed ? 1.0f - inPosition : inPosition),
+                                 mMapping.GetPrecision(), mMapping.GetFinePrecision());
+}
+
 bool Slider::IsIgnoringMouse() const
 {
     return !isEnabled() && !GetReactToMouseWhenDisabled();
@@ -424,10 +433,10 @@ void Slider::SetNormalizedPosition(float inPosition)
     }
     else if (mMapping.GetPrecision() != -1)
     {
-        const float value = mMapping.ToValue(v);
-        const int32_t precision = mFineMode ? mMapping.GetFinePrecision() : mMapping.GetPrecision();
-        const float rounded =
-            static_cast<float>(LeadingReal(MappingTools::FormatParamValue(value, precision)));
+        // Coarse moves keep the finer digits the press found.
+        const float rounded = SnapMappedValue(mMapping.ToValue(v), mMapping.GetPrecision(),
+                                              mMapping.GetFinePrecision(), mFineMode,
+                                              mPrecisionRemainder);
         v = mMapping.ToNormalized(rounded);
     }
     if (UI::IParameterController* controller = FindParamController(-1))
@@ -476,6 +485,7 @@ void Slider::mouseDown(const juce::MouseEvent& inEvent)
         mGestureController = controller;
         mEditOpen = true;
     }
+    mPrecisionRemainder = RemainderOf(SnapToSteps(CurrentValue()));
     const juce::Point<float> screen = inEvent.getScreenPosition().toFloat();
     mLastMouseX = screen.x;
     mLastMouseY = screen.y;
@@ -617,7 +627,9 @@ void Slider::mouseDoubleClick(const juce::MouseEvent& inEvent)
             float x = controller->GetDefaultValue();
             if (inEvent.mods.isCtrlDown())
             {
+                // Re-rounded to the main precision.
                 mFineMode = false;
+                mPrecisionRemainder = 0.0f;
                 x = controller->GetNormalizedValue();
             }
             SetNormalizedPosition(SnapToSteps(x));
@@ -709,8 +721,11 @@ std::string Slider::GetValueText(int32_t inParamId)
             0, std::max(n - 1, 0));
         return std::to_string(i + mDiscreteValueOffset);
     }
-    return MappingTools::FormatParamValue(mMapping.ToValue(controller->GetNormalizedValue()),
-                                          mMapping.GetPrecision());
+    const float value = mMapping.ToValue(controller->GetNormalizedValue());
+    const bool fine = std::abs(GetPrecisionRemainder(value, mMapping.GetPrecision(),
+                                                     mMapping.GetFinePrecision())) > 0.0f;
+    return MappingTools::FormatParamValue(value, fine ? mMapping.GetFinePrecision()
+                                                      : mMapping.GetPrecision());
 }
 
 void Slider::ApplyTypedText(const std::string& inText)

@@ -129,6 +129,7 @@ public:
     SliderStyle GetStyle() const { return mStyle; }
     bool IsHorizontal() const;
     bool IsFineMode() const { return mFineMode; }
+    float GetPrecisionRemainderAtPress() const { return mPrecisionRemainder; }
     bool IsEditOpen() const { return mEditOpen; }
     int32_t GetFrameIndex() const { return mFrameIndex; }
     int32_t GetGhostFrameIndex() const { return mGhostFrameIndex; }
@@ -153,6 +154,9 @@ private:
     class TimerReset;
     void Init(const SSliderAttribute& inAttributes);
     float CurrentValue() const;
+    // The digits of the mapped value at a position below the main precision that the fine
+    // precision still shows.
+    float RemainderOf(float inPosition) const;
     bool IsIgnoringMouse() const;
     // Painting of the styles without a film strip.
     void DrawVerticalBar(juce::Graphics& ioGraphics, float inPosition);
@@ -194,6 +198,7 @@ private:
     float mInnerWidth = 1.0f;
     int32_t mShift = 0;
     int32_t mReferenceHeight = 0;
+    float mPrecisionRemainder = 0.0f;
     bool mEditOpen = false;
     // The controller whose gesture is open: a press and its release may see different default
     // parameters (a double slider switches on release).

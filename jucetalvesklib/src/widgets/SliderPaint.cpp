@@ -330,6 +330,8 @@ bool Slider::hitTest(int inX, int inY)
 void Slider::UpdateAfterChildrenLoading()
 {
     SmartComponent::UpdateAfterChildrenLoading();
+    // Cursor sizes, shift and cropping are given for the height the description declared.
+    mReferenceHeight = getHeight();
     const bool faderOrBar = mStyle >= kVerticalFader && mStyle <= kHorizontalFaderAndBar;
     const auto& alpha = GetAttributes().GetAttribute("alpha-hit-test");
     if (!faderOrBar || mFrameCount > 1 || !alpha.getter(*this).AsBool())

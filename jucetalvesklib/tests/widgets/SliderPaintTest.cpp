@@ -189,6 +189,16 @@ TEST_F(SliderPaintTest, TheCursorRectangleFollowsPositionShiftAndCropping)
         EXPECT_EQ(slider.GetCursorBounds(cursor, c.mPosition), c.mExpected);
     }
     EXPECT_TRUE(Make(Style(kVerticalFader), 0.0f).GetCursorBounds({}, 0.5f).isEmpty());
+
+    // Shift and cropping scale with the height against the one at loading: 100 then 200.
+    SSliderAttribute shifted = Style(kVerticalFader);
+    shifted.mShift = 10;
+    Slider& slider = Make(shifted, 0.0f);
+    slider.UpdateAfterChildrenLoading();
+    slider.setSize(40, 200);
+    const juce::Image cursor(juce::Image::ARGB, 40, 20, true);
+    // k = |trunc(10 x 200 / 100)| = 20; travel 180, y = trunc(0.75 x 180) = 135.
+    EXPECT_EQ(slider.GetCursorBounds(cursor, 0.25f), juce::Rectangle<int>(5, 135, 20, 20));
 }
 
 TEST_F(SliderPaintTest, TheValueTextIsDrawnWithTheDisabledColourOver)

@@ -229,6 +229,37 @@ TEST_F(SliderTest, DoubleClickResetsOnlyAnEnabledSlider)
     EXPECT_NEAR(Writes().back(), 0.5f, 1e-6);
 }
 
+TEST_F(SliderTest, CoarseDragsKeepTheFinerDigitsFoundAtThePress)
+{
+    struct Case
+    {
+        float mStart;
+        bool mReversed;
+        float mWritten;
+        const char* mText;
+    };
+    // Precision 1, fine precision 3, dragged up by 75 of 250 pixels (+0.3).
+    const Case cases[] = {
+        {0.234f, false, 0.534f, "0.534"},
+        {0.2f, false, 0.5f, "0.5"},
+        // Reversed: the position rises by 0.3 and the value falls.
+        {0.734f, true, 0.434f, "0.434"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mStart);
+        SSliderAttribute precise;
+        precise.mPrecision = 1;
+        precise.mFinePrecision = 3;
+        precise.mReversed = c.mReversed;
+        Slider& slider = Make(precise, c.mStart);
+        Drag(slider, 75.0f);
+        ASSERT_FALSE(Writes().empty());
+        EXPECT_NEAR(Writes().back(), c.mWritten, 1e-5f);
+        EXPECT_EQ(slider.GetValueText(-1), c.mText);
+    }
+}
+
 TEST_F(SliderTest, TypedValuesApplyUnmirroredAndBadTextChangesNothing)
 {
     SSliderAttribute text;

@@ -25,7 +25,7 @@ constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
 constexpr const char* kSource = "Talvesk::JuceTalveskLib::IButton::InitFromXML";
 
 // Makes the button of a creation request: plain or of the composed type.
-template <class Made, class... A>
+template <class Made>
 std::unique_ptr<IButton> MakeButton(const std::vector<int32_t>& inIds, const std::string& inTitle,
                                     DeclarativeUI::IParameterControllerGenerator* inGenerator)
 {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "basictools/exception/CException.h"
+#include "jucetalvesklib/src/graphics/Effects/IComponentFX.h"
 #include "jucetalvesklib/src/widgets/buttons/ButtonComposer.h"
 #include "testsupport/widgets/FakeParameterController.h"
 #include "testsupport/widgets/MouseSynth.h"
@@ -283,6 +284,29 @@ TEST_F(IButtonTest, ActiveDrawablesInheritWhatTheyDoNotSet)
     EXPECT_EQ(&button.GetCurrentDrawable(), &button.GetDisableActiveDrawable());
 }
 
+TEST_F(IButtonTest, EffectsAreSwitchedPerStateBeforeEachPaint)
+{
+    IButton& button = Make(Element(R"(fx1="drop-shadow" fx1-on="1" fx2="inner-shadow" fx2-on="0" )"
+                                   R"(fx3="drop-shadow" fx3-on="0" active-fx1-on="0" active-fx2-on="1")"),
+                           2, 0.0f, false);
+    EXPECT_EQ(button.GetInactiveEffectStates(), (std::vector<bool>{true, false, false}));
+    // Without its own entry an effect keeps its inactive state while active.
+    EXPECT_EQ(button.GetActiveEffectStates(), (std::vector<bool>{false, true, false}));
+    const auto states = [&]
+    {
+        std::vector<bool> on;
+        for (const auto& effect : button.GetEffects()->GetEffects())
+            on.push_back(effect->IsEnabled());
+        return on;
+    };
+    button.SetToggleState(true);
+    button.PrepareDraw();
+    EXPECT_EQ(states(), (std::vector<bool>{false, true, false}));
+    button.SetToggleState(false);
+    button.PrepareDraw();
+    EXPECT_EQ(states(), (std::vector<bool>{true, false, false}));
+}
+
 TEST_F(IButtonTest, WithoutAnActiveImageTheWholeFaceHits)
 {
     IButton& button = Make(Element(R"(alpha-hit-test="1" bg-color="#00000000")"), 2, 0.0f, false);
@@ -315,6 +339,22 @@ TEST_F(IButtonTest, TheTableCarriesTheFixedTypeOfEachComposedButton)
         EXPECT_NE(table.FindAttribute("monostable"), nullptr);
     }
     EXPECT_EQ(IButton("plain").GetAttributes().FindAttribute("type"), nullptr);
+
+    // Side entries convert their letter: t = 1, b = 2, l = 4, r = 8.
+    SwitchIButton& thumb = Make<SwitchIButton>(Element(""), 2, 0.0f, false);
+    const DeclarativeUI::AttributeDescriptor& position =
+        thumb.GetAttributes().GetAttribute("switch-active-pos");
+    EXPECT_EQ(position.getter(thumb).AsInt(), 8);
+    ASSERT_TRUE(position.parser);
+    EXPECT_EQ(position.parser("b", "ib").AsInt(), 2);
+    position.setter(thumb, position.parser("t", "ib"));
+    EXPECT_EQ(thumb.GetSwitchActivePosition(), 1);
+    IconIButton& icon = Make<IconIButton>(Element(""), 2, 0.0f, false);
+    const DeclarativeUI::AttributesTable& iconTable = icon.GetAttributes();
+    EXPECT_EQ(iconTable.GetAttribute("icon-auto-position").getter(icon).AsInt(), 4);
+    EXPECT_EQ(iconTable.GetAttribute("icon-auto-position").parser("r", "ib").AsInt(), 8);
+    EXPECT_DOUBLE_EQ(iconTable.GetAttribute("icon-auto-position-padding").getter(icon).AsDouble(), 10.0);
+    EXPECT_NE(iconTable.FindAttribute("icon-hover-active-text-color"), nullptr);
 }
 
 // ---- features --------------------------------------------------------------------------------
@@ -455,6 +495,32 @@ TEST_F(IButtonTest, TheThumbSitsOnItsSideOfEachState)
         R"(<ibutton title="ib" x="0" y="0" w="100" h="30" switch-w="20" switch-h="10" switch-pos="b"/>)",
         2, 0.0f, false);
     EXPECT_EQ(bottom.GetStateThumb().GetBounds().getTopLeft(), juce::Point<float>(10.0f, 10.0f));
+}
+
+TEST_F(IButtonTest, TheThumbShadowNeedsARadiusOfAtLeastOnePixel)
+{
+    struct Case
+    {
+        const char* mRadius;
+        bool mDrawn;
+    };
+    const Case cases[] = {{"0.5", false}, {"0.99", false}, {"1", true}, {"4", true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mRadius);
+        SwitchIButton& button = Make<SwitchIButton>(
+            std::string(R"(<ibutton title="ib" x="0" y="0" w="100" h="30" switch-w="20" )"
+                        R"(switch-h="20" switch-bg-color="#FFFFFFFF" switch-drop-shadow="1" )"
+                        R"(switch-drop-shadow-offset="0,2" switch-drop-shadow-radius=")") +
+                c.mRadius + "\"/>",
+            2, 0.0f, false);
+        juce::Image image(juce::Image::ARGB, 100, 30, true);
+        juce::Graphics graphics(image);
+        button.Draw(graphics);
+        // The thumb covers 5..24 in both directions; the shadow falls below it.
+        EXPECT_EQ(image.getPixelAt(15, 15).getARGB(), 0xFFFFFFFFu);
+        EXPECT_EQ(image.getPixelAt(15, 26).getAlpha() > 0, c.mDrawn);
+    }
 }
 
 TEST_F(IButtonTest, AnIncrementButtonWritesOneStepPerClickAndIgnoresParameterChanges)

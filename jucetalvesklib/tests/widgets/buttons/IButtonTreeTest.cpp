@@ -108,6 +108,49 @@ TEST_F(IButtonTreeTest, TheAlphaHitTestReadsTheImageOfTheState)
     EXPECT_FALSE(lamp.hitTest(45, 5));
 }
 
+TEST_F(IButtonTreeTest, TheBackgroundImageFollowsStateEnablementAndHover)
+{
+    for (const char* name : {"a.png", "ah.png", "ad.png", "i.png", "ih.png", "id.png"})
+        WriteLampPng(mRig, name, juce::Colour(0xFF808080u), 255, 255);
+    ASSERT_TRUE(mRig.BuildText(DeclarativeUI::Description(DeclarativeUI::Components(
+        R"(<ibutton title="All" x="0" y="0" w="10" h="10" bg-image="i.png" bg-image-hover="ih.png" )"
+        R"(active-bg-image="a.png" hover-active-bg-image="ah.png" )"
+        R"(disable-active-bg-image="ad.png"/>)"
+        R"(<ibutton title="Few" x="20" y="0" w="10" h="10" bg-image="i.png" active-bg-image="a.png"/>)"))))
+        << mRig.mBuilder->GetLastError();
+    // The element reader of every component leaves the disabled image to the table.
+    IButton& all = dynamic_cast<IButton&>(*mRig.Find("All"));
+    all.GetAttributes().GetAttribute("disable-bg-image").setter(all, std::string("id.png"));
+    struct Case
+    {
+        const char* mButton;
+        bool mActive, mEnabled, mHovered;
+        const char* mRole;
+    };
+    const Case cases[] = {
+        {"All", true, true, false, "active-bg-image"},
+        {"All", true, true, true, "hover-active-bg-image"},
+        {"All", true, false, true, "disable-active-bg-image"},
+        {"All", false, true, false, "bg-image"},
+        {"All", false, true, true, "bg-image-hover"},
+        {"All", false, false, true, "disable-bg-image"},
+        // Without the hover and disabled images of the active state, the active image.
+        {"Few", true, true, true, "active-bg-image"},
+        {"Few", true, false, false, "active-bg-image"},
+        {"Few", false, false, false, "bg-image"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.mButton) + (c.mActive ? " on" : " off") +
+                     (c.mEnabled ? "" : " disabled") + (c.mHovered ? " hovered" : ""));
+        auto& button = dynamic_cast<IButton&>(*mRig.Find(c.mButton));
+        button.SetToggleState(c.mActive);
+        button.setEnabled(c.mEnabled);
+        button.SetForcedHover(c.mHovered);
+        EXPECT_EQ(button.GetCurrentBackgroundImageRole(), c.mRole);
+    }
+}
+
 TEST_F(IButtonTreeTest, AnUnknownTypeEndsTheBuild)
 {
     EXPECT_FALSE(mRig.BuildText(DeclarativeUI::Description(DeclarativeUI::Components(
