@@ -4,6 +4,7 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/actions/ClickAndDragSelector.h"
 #include "jucetalvesklib/src/actions/ComponentFlasher.h"
 #include "jucetalvesklib/src/actions/CopySelector.h"
 #include "jucetalvesklib/src/actions/DataDispatcher.h"
@@ -84,6 +85,7 @@ void RegisterUiActions()
     RegisterActionCreator("group_dispatcher", &CreateFrom<GroupDispatcher>);
     RegisterActionCreator("exclusive_combobox", &CreateFrom<ExclusiveComboboxValue>);
     RegisterActionCreator("groupvoicemanager", &CreateGroupVoiceManager);
+    RegisterActionCreator("click_and_drag_selector", &CreateFrom<ClickAndDragSelector>);
     // The icons the copy selector drives.
     CopyIcon::Register();
 }
