@@ -54,6 +54,10 @@ std::unique_ptr<ISmartComponentListener> CreateCopySelector(ActionRequest& ioReq
     return CopySelector::Create(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared(),
                                 ioRequest.mBuilder.GetPresetManager());
 }
+std::unique_ptr<ISmartComponentListener> CreateResizableTabbedGroup(ActionRequest& ioRequest)
+{
+    return TabbedGroup::CreateResizable(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared());
+}
 std::unique_ptr<ISmartComponentListener> CreateGroupVoiceManager(ActionRequest& ioRequest)
 {
     return GroupVoiceManager::Create(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared(),
@@ -81,6 +85,7 @@ void RegisterUiActions()
     RegisterActionCreator("linkedcompparamdispatcher", &CreateFrom<LinkedComponentParamDispatcher>);
     // Pages, combobox exclusivity, copy selection, groups and voice groups.
     RegisterActionCreator("tabbed_group", &CreateFrom<TabbedGroup>);
+    RegisterActionCreator("resizable_tabbed_group", &CreateResizableTabbedGroup);
     RegisterActionCreator("copyselector", &CreateCopySelector);
     RegisterActionCreator("group_dispatcher", &CreateFrom<GroupDispatcher>);
     RegisterActionCreator("exclusive_combobox", &CreateFrom<ExclusiveComboboxValue>);
