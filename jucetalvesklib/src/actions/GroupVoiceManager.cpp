@@ -177,13 +177,16 @@ void GroupVoiceManager::onSmartComponentClicked(SmartComponent& inComponent, con
         {
             MenuModel menu = BuildMenu();
             menu.mTarget = voice.mGroupSelector;
+            // The menu answers later: by then this manager may be gone with its builder while
+            // the combo box lives on.
             ModalUi::ShowMenu(menu, *voice.mGroupSelector,
-                              [this, i, selector = juce::Component::SafePointer<Combobox>(voice.mGroupSelector)](
-                                  int32_t inChosen)
+                              [this, i, alive = GetLifetimeToken(),
+                               selector = juce::Component::SafePointer<Combobox>(voice.mGroupSelector)](int32_t inChosen)
                               {
-                                  // The voice list is rebuilt nowhere; it is only emptied on a deletion.
-                                  if (selector != nullptr && i < mVoices.size() &&
-                                      mVoices[i].mGroupSelector == selector.getComponent())
+                                  if (alive.expired() || selector == nullptr)
+                                      return;
+                                  // The voice list is only ever emptied, on a deletion.
+                                  if (i < mVoices.size() && mVoices[i].mGroupSelector == selector.getComponent())
                                       ApplyChoice(i, inChosen);
                               });
             return;
@@ -208,7 +211,19 @@ void GroupVoiceManager::ApplyChoice(size_t inVoice, int32_t inChosenId)
             }
         TLOG("gui", eLogNotice, "Assign Voice " << inVoice << " to NEW group " << group);
         if (group >= 0 && mPresetManager != nullptr)
-            mPresetManager->CopyPresetChild(mEditedGroup, group);
+        {
+            // A menu answer must not throw: a failed copy leaves the voice where it was.
+            try
+            {
+                mPresetManager->CopyPresetChild(mEditedGroup, group);
+            }
+            catch (const std::exception& inError)
+            {
+                TLOG("gui", eLogError, "GroupVoiceManager : copy of group " << mEditedGroup << " into group " << group
+                                                                            << " failed: " << inError.what());
+                return;
+            }
+        }
     }
     else
         TLOG("gui", eLogNotice, "Assign Voice " << inVoice << " to group " << group);

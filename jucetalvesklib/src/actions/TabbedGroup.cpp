@@ -1,8 +1,10 @@
 #include "jucetalvesklib/src/actions/TabbedGroup.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "basictools/exception/CException.h"
+#include "basictools/math/expression/ArithmeticExpression.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
@@ -41,17 +43,45 @@ bool Contains(const std::vector<SmartComponent*>& inList, const SmartComponent* 
 std::unique_ptr<TabbedGroup> TabbedGroup::Create(const Node& inNode, const std::string& inTitle,
                                                  DeclarativeUI::SShared& ioShared)
 {
+    return Make(inNode, inTitle, ioShared, false);
+}
+
+std::unique_ptr<TabbedGroup> TabbedGroup::CreateResizable(const Node& inNode, const std::string& inTitle,
+                                                          DeclarativeUI::SShared& ioShared)
+{
+    return Make(inNode, inTitle, ioShared, true);
+}
+
+std::unique_ptr<TabbedGroup> TabbedGroup::Make(const Node& inNode, const std::string& inTitle,
+                                               DeclarativeUI::SShared& ioShared, bool inResizable)
+{
     std::unique_ptr<TabbedGroup> group;
+    ResizableTabbedGroupBase* resizable = nullptr;
     const Node* defaultNode = inNode.first_node("default");
     if (defaultNode != nullptr && defaultNode->first_attribute("param") != nullptr)
     {
         const auto parameters = DeclarativeUI::GetParametersAttributes(defaultNode, inTitle, ioShared, "param");
         const int32_t id = parameters.mIds.empty() ? parameters.mId : parameters.mIds.front();
-        group = std::make_unique<TabbedGroupControlled>(inTitle, ioShared.mControllerGenerator, id);
+        if (inResizable)
+        {
+            auto made = std::make_unique<ResizableTabbedGroupControlled>(inTitle, ioShared.mControllerGenerator, id);
+            resizable = made.get();
+            group = std::move(made);
+        }
+        else
+            group = std::make_unique<TabbedGroupControlled>(inTitle, ioShared.mControllerGenerator, id);
+    }
+    else if (inResizable)
+    {
+        auto made = std::make_unique<ResizableTabbedGroup>(inTitle);
+        resizable = made.get();
+        group = std::move(made);
     }
     else
         group = std::make_unique<TabbedGroup>(inTitle);
     group->InitFromXML(inNode, inTitle, ioShared);
+    if (resizable != nullptr)
+        resizable->ReadResizeAttributes(inNode, ioShared);
     return group;
 }
 
@@ -481,5 +511,154 @@ void TabbedGroupControlled::CheckParameterItems()
     if (static_cast<int32_t>(pages) != items)
         THROW_EXCEPTION("There is not as many parameter id as buttons in the tabbed group '"
                         << GetListenerName() << "'. comp: " << pages << " param: " << items);
+}
+
+// ---- resizable ---------------------------------------------------------------------------------
+
+namespace
+{
+SmartComponent* FirstComponent(const TabbedGroup& inGroup, int32_t inPage)
+{
+    const auto& pages = inGroup.GetPages();
+    if (inPage < 0 || static_cast<size_t>(inPage) >= pages.size() || pages[static_cast<size_t>(inPage)].mComponents.empty())
+        return nullptr;
+    return pages[static_cast<size_t>(inPage)].mComponents.front();
+}
+} // namespace
+
+void ResizableTabbedGroupBase::SetBaseComponent(SmartComponent* inComponent, int32_t inWidth, int32_t inHeight)
+{
+    mBaseComponent = inComponent;
+    if (inComponent == nullptr)
+        return;
+    mBaseWidth = inWidth > 0 ? inWidth : inComponent->getWidth();
+    mBaseHeight = inHeight > 0 ? inHeight : inComponent->getHeight();
+}
+
+void ResizableTabbedGroupBase::ReadResizeAttributes(const rapidxml::xml_node<char>& inNode,
+                                                    DeclarativeUI::SShared& ioShared)
+{
+    const ExpressionVariables variables(ioShared.mDoubleConstants);
+    const auto number = [&](const char* inName, int32_t inDefault)
+    {
+        return XMLUtils::GetIntAttributeWithVariables(inName, &inNode, nullptr, inDefault, variables,
+                                                      std::numeric_limits<int32_t>::max());
+    };
+    SmartComponent* base = nullptr;
+    if (const auto* name = inNode.first_attribute("base-component"))
+    {
+        const auto found = ioShared.mComponents.find(ioShared.ExpandConstants(std::string(name->value(), name->value_size())));
+        if (found != ioShared.mComponents.end())
+            base = found->second;
+    }
+    mResizeFlags = number("resize-flags", kResizeHeight);
+    SetBaseComponent(base, number("base-w", 0), number("base-h", 0));
+}
+
+void ResizableTabbedGroupBase::ResizeBaseComponent(SmartComponent* inComponent)
+{
+    mCurrentComponent = inComponent;
+    SmartComponent* base = mBaseComponent.getComponent();
+    if (base == nullptr)
+        return;
+    const int32_t width = (mResizeFlags & kResizeWidth) != 0
+                              ? (inComponent == nullptr ? mBaseWidth : inComponent->getWidth() + mBaseWidth)
+                              : base->getWidth();
+    const int32_t height = (mResizeFlags & kResizeHeight) != 0
+                               ? (inComponent == nullptr ? mBaseHeight : inComponent->getHeight() + mBaseHeight)
+                               : base->getHeight();
+    base->setBounds(base->getX(), base->getY(), width, height);
+}
+
+SmartComponent* ResizableTabbedGroupBase::ShownComponent(const TabbedGroup& inGroup)
+{
+    if (SmartComponent* off = inGroup.GetOffComponent(); off != nullptr && off->isVisible())
+        return off;
+    for (const TabbedGroupPage& page : inGroup.GetPages())
+        if (!page.mComponents.empty() && page.mComponents.front() != nullptr && page.mComponents.front()->isVisible())
+            return page.mComponents.front();
+    return nullptr;
+}
+
+void ResizableTabbedGroupBase::FitShown(const TabbedGroup& inGroup, SmartComponent& inResized)
+{
+    if (ShownComponent(inGroup) == &inResized)
+        ResizeBaseComponent(&inResized);
+}
+
+bool ResizableTabbedGroupBase::ForgetBase(const SmartComponent& inDeleted)
+{
+    if (mBaseComponent.getComponent() != &inDeleted)
+        return false;
+    mBaseComponent = nullptr;
+    return true;
+}
+
+void ResizableTabbedGroup::SetBaseComponent(SmartComponent* inComponent, int32_t inWidth, int32_t inHeight)
+{
+    ResizableTabbedGroupBase::SetBaseComponent(inComponent, inWidth, inHeight);
+    if (inComponent != nullptr)
+        inComponent->AddListener(this);
+}
+
+void ResizableTabbedGroup::SetActivePage(int32_t inIndex, bool inByClick)
+{
+    if (ActivatePage(inIndex, inByClick) && GetPageCount() > 1)
+        ResizeBaseComponent(FirstComponent(*this, inIndex));
+}
+
+void ResizableTabbedGroup::SetSinglePageActive(bool inOn)
+{
+    TabbedGroup::SetSinglePageActive(inOn);
+    ResizeBaseComponent(inOn ? FirstComponent(*this, 0) : GetOffComponent());
+}
+
+void ResizableTabbedGroup::OnResized(SmartComponent& inComponent)
+{
+    FitShown(*this, inComponent);
+}
+
+void ResizableTabbedGroup::OnDeleted(SmartComponent& inComponent)
+{
+    // A page component going away must not stay reachable either.
+    if (!ForgetBase(inComponent))
+        TabbedGroup::OnDeleted(inComponent);
+}
+
+void ResizableTabbedGroup::onAllGUILoaded()
+{
+    for (const TabbedGroupPage& page : GetPages())
+        if (page.mComponents.size() > 1)
+            THROW_EXCEPTION("ResizableTabbedGroup can only deal with 1 component per controller. Name:"
+                            << GetListenerName());
+}
+
+void ResizableTabbedGroupControlled::SetBaseComponent(SmartComponent* inComponent, int32_t inWidth, int32_t inHeight)
+{
+    ResizableTabbedGroupBase::SetBaseComponent(inComponent, inWidth, inHeight);
+    if (inComponent != nullptr)
+        inComponent->AddListener(this);
+}
+
+void ResizableTabbedGroupControlled::UpdateViewFromModel(int32_t inParamId)
+{
+    TabbedGroupControlled::UpdateViewFromModel(inParamId);
+    const int32_t index = GetParameterIndex();
+    // A one-page group is on or off; a page that does not exist fits nothing.
+    if (GetPageCount() == 1)
+        ResizeBaseComponent(index > 0 ? FirstComponent(*this, 0) : GetOffComponent());
+    else if (IsValidIndex(index))
+        ResizeBaseComponent(FirstComponent(*this, index));
+}
+
+void ResizableTabbedGroupControlled::OnResized(SmartComponent& inComponent)
+{
+    FitShown(*this, inComponent);
+}
+
+void ResizableTabbedGroupControlled::OnDeleted(SmartComponent& inComponent)
+{
+    if (!ForgetBase(inComponent))
+        TabbedGroup::OnDeleted(inComponent);
 }
 } // namespace Talvesk::JuceTalveskLib

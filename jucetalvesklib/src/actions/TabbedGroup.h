@@ -42,6 +42,9 @@ public:
     // "tabbed_group": the controlled form when the "default" child carries "param".
     static std::unique_ptr<TabbedGroup> Create(const Node& inNode, const std::string& inTitle,
                                                DeclarativeUI::SShared& ioShared);
+    // "resizable_tabbed_group", chosen the same way.
+    static std::unique_ptr<TabbedGroup> CreateResizable(const Node& inNode, const std::string& inTitle,
+                                                        DeclarativeUI::SShared& ioShared);
 
     explicit TabbedGroup(const std::string& inTitle);
     ~TabbedGroup() override;
@@ -78,6 +81,8 @@ public:
     const std::vector<TabbedGroupPage>& GetPages() const { return mPages; }
 
 protected:
+    static std::unique_ptr<TabbedGroup> Make(const Node& inNode, const std::string& inTitle,
+                                             DeclarativeUI::SShared& ioShared, bool inResizable);
     // Activation as the plain group does it; false (logged) for an index outside the pages.
     bool ActivatePage(int32_t inIndex, bool inByClick);
     // The plain button handling; inPlain activates through ActivatePage, else SetActivePage.
@@ -136,5 +141,63 @@ private:
     int32_t mParamId;
     bool mLoaded = false;
     bool mNoChangeAfterInit = false;
+};
+
+// Fits a base component to the active page's component, plus a margin.
+class ResizableTabbedGroupBase
+{
+public:
+    static constexpr int32_t kResizeWidth = 1;
+    static constexpr int32_t kResizeHeight = 2;
+
+    virtual ~ResizableTabbedGroupBase() = default;
+    // inWidth and inHeight not above 0 take the component's own size.
+    virtual void SetBaseComponent(DeclarativeUI::SmartComponent* inComponent, int32_t inWidth, int32_t inHeight);
+    void SetResizeFlags(int32_t inFlags) { mResizeFlags = inFlags; }
+    // Reads "base-component", "base-w", "base-h" and "resize-flags". Throws CException.
+    void ReadResizeAttributes(const rapidxml::xml_node<char>& inNode, DeclarativeUI::SShared& ioShared);
+    void ResizeBaseComponent(DeclarativeUI::SmartComponent* inComponent);
+
+    DeclarativeUI::SmartComponent* GetBaseComponent() const { return mBaseComponent.getComponent(); }
+    DeclarativeUI::SmartComponent* GetCurrentComponent() const { return mCurrentComponent.getComponent(); }
+
+protected:
+    // The component shown for the group: the visible off component, else the first visible first
+    // component of a page.
+    static DeclarativeUI::SmartComponent* ShownComponent(const TabbedGroup& inGroup);
+    void FitShown(const TabbedGroup& inGroup, DeclarativeUI::SmartComponent& inResized);
+    // Forgets the base when it is the one deleted; answers whether it was.
+    bool ForgetBase(const DeclarativeUI::SmartComponent& inDeleted);
+
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mBaseComponent;
+    int32_t mBaseWidth = 0;
+    int32_t mBaseHeight = 0;
+    int32_t mResizeFlags = kResizeHeight;
+    juce::Component::SafePointer<DeclarativeUI::SmartComponent> mCurrentComponent;
+};
+
+class ResizableTabbedGroup : public TabbedGroup, public ResizableTabbedGroupBase
+{
+public:
+    using TabbedGroup::TabbedGroup;
+
+    void OnResized(SmartComponent& inComponent) override;
+    void OnDeleted(SmartComponent& inComponent) override;
+    // Throws CException when a page has more than one component.
+    void onAllGUILoaded() override;
+    void SetActivePage(int32_t inIndex, bool inByClick) override;
+    void SetSinglePageActive(bool inOn) override;
+    void SetBaseComponent(SmartComponent* inComponent, int32_t inWidth, int32_t inHeight) override;
+};
+
+class ResizableTabbedGroupControlled : public TabbedGroupControlled, public ResizableTabbedGroupBase
+{
+public:
+    using TabbedGroupControlled::TabbedGroupControlled;
+
+    void OnResized(SmartComponent& inComponent) override;
+    void OnDeleted(SmartComponent& inComponent) override;
+    void UpdateViewFromModel(int32_t inParamId) override;
+    void SetBaseComponent(SmartComponent* inComponent, int32_t inWidth, int32_t inHeight) override;
 };
 } // namespace Talvesk::JuceTalveskLib

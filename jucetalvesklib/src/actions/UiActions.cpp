@@ -7,6 +7,7 @@
 #include "jucetalvesklib/src/actions/AnimatedLayout.h"
 #include "jucetalvesklib/src/actions/Animation.h"
 #include "jucetalvesklib/src/actions/ComponentAnimator.h"
+#include "jucetalvesklib/src/actions/ClickAndDragSelector.h"
 #include "jucetalvesklib/src/actions/ComponentFlasher.h"
 #include "jucetalvesklib/src/actions/CopySelector.h"
 #include "jucetalvesklib/src/actions/DataDispatcher.h"
@@ -68,6 +69,10 @@ std::unique_ptr<ISmartComponentListener> CreateKnobMover(ActionRequest& ioReques
     DeclarativeUI::SmartComponent* overlay = ioRequest.mBuilder.FindWidgetByAttribute(ioRequest.mNode, "component", true);
     return KnobMover::Create(ioRequest.mNode, ioRequest.mTitle, *overlay, ioRequest.mBuilder.GetShared());
 }
+std::unique_ptr<ISmartComponentListener> CreateResizableTabbedGroup(ActionRequest& ioRequest)
+{
+    return TabbedGroup::CreateResizable(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared());
+}
 std::unique_ptr<ISmartComponentListener> CreateGroupVoiceManager(ActionRequest& ioRequest)
 {
     return GroupVoiceManager::Create(ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared(),
@@ -95,10 +100,12 @@ void RegisterUiActions()
     RegisterActionCreator("linkedcompparamdispatcher", &CreateFrom<LinkedComponentParamDispatcher>);
     // Pages, combobox exclusivity, copy selection, groups and voice groups.
     RegisterActionCreator("tabbed_group", &CreateFrom<TabbedGroup>);
+    RegisterActionCreator("resizable_tabbed_group", &CreateResizableTabbedGroup);
     RegisterActionCreator("copyselector", &CreateCopySelector);
     RegisterActionCreator("group_dispatcher", &CreateFrom<GroupDispatcher>);
     RegisterActionCreator("exclusive_combobox", &CreateFrom<ExclusiveComboboxValue>);
     RegisterActionCreator("groupvoicemanager", &CreateGroupVoiceManager);
+    RegisterActionCreator("click_and_drag_selector", &CreateFrom<ClickAndDragSelector>);
     // The icons the copy selector drives.
     CopyIcon::Register();
     // Motion: animated layouts, step animators, image-strip animations, the knob mover.

@@ -54,10 +54,13 @@ class CopyingPresetManager : public ActionTest::PresetManager
 public:
     bool CopyPresetChild(int32_t inSource, int32_t inTarget) override
     {
+        if (mFails)
+            throw CException("no parameter wrapper", "test", 1);
         mCopies.push_back(std::to_string(inSource) + "->" + std::to_string(inTarget));
         return true;
     }
     std::vector<std::string> mCopies;
+    bool mFails = false;
 };
 
 // Four voices: group parameters P1..P4 (four groups each) shown by combo boxes g1..g4, edit
@@ -202,6 +205,26 @@ TEST_F(GroupVoiceManagerTest, AnOutOfRangeGroupReadsAsZeroAndADeletedVoiceEndsTh
     EXPECT_TRUE(manager->GetVoices().empty());
     mMenu.Choose(1);
     EXPECT_TRUE(mPresets.mCopies.empty());
+}
+
+TEST_F(GroupVoiceManagerTest, ALateAnswerReachesNoDeadManagerAndAFailedCopyMovesNothing)
+{
+    auto manager = Make({0, 0, 1, 1});
+    ClickSelector(*manager, 2);
+    manager.reset();
+    EXPECT_TRUE(mMenu.Choose(1));
+    EXPECT_EQ(mSelectors[2]->GetParamIdxDisplayed(), 1);
+
+    mSelectors.clear();
+    mButtons.clear();
+    manager = Make({0, 0, 1, 1});
+    mPresets.mFails = true;
+    ::Talvesk::Test::LogCapture capture("gui error\n");
+    ClickSelector(*manager, 2);
+    EXPECT_TRUE(mMenu.Choose(5));
+    EXPECT_EQ(capture.Matching("copy of group 0 into group 2 failed").size(), 1u);
+    EXPECT_EQ(mSelectors[2]->GetParamIdxDisplayed(), 1);
+    EXPECT_EQ(manager->GetEditedGroup(), 0);
 }
 
 TEST_F(GroupVoiceManagerTest, BuildErrors)

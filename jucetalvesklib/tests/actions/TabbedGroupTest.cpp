@@ -353,3 +353,75 @@ TEST_F(TabbedGroupControlledTest, MoreItemsThanPagesIsLoggedAtRunTimeAndRefusedB
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib
+
+namespace Talvesk::JuceTalveskLib
+{
+namespace
+{
+class ResizableTabbedGroupTest : public TabbedGroupTest
+{
+protected:
+    static std::string Sized(const std::string& inTitle, int inWidth, int inHeight)
+    {
+        return "<smartcomponent title='" + inTitle + "' x='0' y='0' w='" + std::to_string(inWidth) + "' h='" +
+               std::to_string(inHeight) + "'/>";
+    }
+    bool BuildResizable(const std::string& inAttributes, const std::string& inPages)
+    {
+        mRig = std::make_unique<UIBuilderRig>();
+        const bool built = mRig->BuildText(Description(
+            Components(ButtonXml("A") + ButtonXml("B") + Sized("p0", 30, 40) + Sized("p1", 50, 60) +
+                       Sized("base", 100, 100)) +
+            "<actions><resizable_tabbed_group title='tabs' base-component='base' " + inAttributes + ">" + inPages +
+            "<default idx='0'/></resizable_tabbed_group></actions>"));
+        if (built)
+            mGroup = dynamic_cast<TabbedGroup*>(mRig->mBuilder->FindActionByName("tabs"));
+        return built;
+    }
+    std::string BaseSize() const
+    {
+        const auto* base = mRig->Find("base");
+        return std::to_string(base->getWidth()) + "x" + std::to_string(base->getHeight());
+    }
+};
+
+TEST_F(ResizableTabbedGroupTest, TheBaseFollowsTheActivePageComponent)
+{
+    struct Case
+    {
+        const char* mAttributes;
+        const char* mAtStart;
+        const char* mOnB;
+    };
+    const Case cases[] = {
+        {"resize-flags='2' base-h='20'", "100x60", "100x80"},
+        {"resize-flags='1' base-w='5'", "35x100", "55x100"},
+        {"resize-flags='3' base-w='1' base-h='2'", "31x42", "51x62"},
+    };
+    const std::string pages = "<controller control='A' component='p0'/><controller control='B' component='p1'/>";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mAttributes);
+        ASSERT_TRUE(BuildResizable(c.mAttributes, pages)) << mRig->mBuilder->GetLastError();
+        EXPECT_EQ(BaseSize(), c.mAtStart);
+        Click("B");
+        EXPECT_EQ(BaseSize(), c.mOnB);
+    }
+    // A resize of the shown page component fits the base again.
+    ASSERT_TRUE(BuildResizable("resize-flags='2' base-h='20'", pages));
+    mRig->Find("p0")->setSize(30, 10);
+    EXPECT_EQ(BaseSize(), "100x30");
+    // Deleting a page component empties the group; deleting the base only drops the base.
+    auto* p1 = mRig->Find("p1");
+    dynamic_cast<SmartComponent*>(p1->getParentComponent())->DeleteChild(p1);
+    EXPECT_EQ(mGroup->GetPageCount(), 0u);
+    Click("A");
+}
+
+TEST_F(ResizableTabbedGroupTest, APageHoldsOneComponent)
+{
+    EXPECT_FALSE(BuildResizable("", "<controller control='A' component='p0,p1'/><controller control='B' component='p1'/>"));
+    EXPECT_EQ(Error(), "ResizableTabbedGroup can only deal with 1 component per controller. Name:tabs");
+}
+} // namespace
+} // namespace Talvesk::JuceTalveskLib
