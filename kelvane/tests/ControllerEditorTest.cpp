@@ -302,6 +302,26 @@ TEST(ControllerEditorTest, TerminateDeletesTheRootAndBuildersEvenUnderAnOpenView
     }
 }
 
+// In NKS-aware hosts the builder runs in optimise-size mode: the first size update waits a
+// second after the last layout.
+TEST(ControllerEditorTest, TheSizeUpdaterFollowsTheBuildersOptimiseSizeMode)
+{
+    for (const bool nks : {false, true})
+    {
+        ControllerTestRig rig;
+        auto controller = rig.MakeInitializedController();
+        ASSERT_TRUE(controller->BuildGUI(false));
+        controller->GetSlotUIBuilders()->mBuilders[0]->SetNksHost(nks);
+        IPlugView* view = controller->createView(Steinberg::Vst::ViewType::kEditor);
+        ASSERT_NE(view, nullptr);
+        WrapperLib::ZudadViewComp* root = controller->GetRootViewComp();
+        EXPECT_EQ(root->IsSizeUpdaterRunning(WrapperLib::ZudadViewComp::kPostponeTimer), nks);
+        EXPECT_EQ(root->IsSizeUpdaterRunning(WrapperLib::ZudadViewComp::kUpdateTimer), !nks);
+        view->release();
+        EXPECT_EQ(controller->terminate(), kResultOk);
+    }
+}
+
 TEST(ControllerEditorTest, QueuedTasksRunInOrderAtTheNextViewAndTheShownFlagFollows)
 {
     ControllerTestRig rig;

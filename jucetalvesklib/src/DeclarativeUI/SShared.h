@@ -17,6 +17,7 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/BasicShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/ComponentTemplates.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderSkins.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
@@ -96,7 +97,7 @@ public:
     std::vector<Resolution> mResolutions;
     std::string mCurrentResolution;
     float mScale = 1.0f;
-    std::vector<std::string> mSkins;
+    std::vector<SkinRecord> mSkins;
     int32_t mSlotIndex = 0;
     std::string mResourcesFolder;
     std::string mCurrentSkin;

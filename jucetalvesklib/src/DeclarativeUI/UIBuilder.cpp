@@ -76,12 +76,7 @@ UIBuilder::UIBuilder(IPresetManager* inPresetManager,
 UIBuilder::~UIBuilder()
 {
     // The layers belong to their manager: the registry lets go of them first.
-    for (const auto& [title, description] : mAccessibilityLayers->GetDescriptions())
-    {
-        const auto it = mShared.mActions.find(title);
-        if (it != mShared.mActions.end() && it->second == mAccessibilityLayers->FindLayer(title))
-            mShared.mActions.erase(it);
-    }
+    mAccessibilityLayers->Clear(mShared);
     DeleteActions();
     mGeneratedPools.clear();
     mStyleDocuments.clear();
@@ -245,6 +240,7 @@ bool UIBuilder::BuildUIFromXML(const std::string& inPath, const Node* inComponen
         }
         mShared.SetSyntaxVersion(
             XMLUtils::GetIntAttribute("syntax_version", root, nullptr, 1, INT32_MAX));
+        mAccessibilityLayers->Clear(mShared);
         LoadSkins();
 
         if (!BuildConstantsAndMacrosNode(root->first_node("constants"), true))
@@ -385,20 +381,6 @@ void UIBuilder::LogLoadingTimes() const
 int64_t UIBuilder::GetImageLoadingMilliseconds() const
 {
     return TalveskImageManager::GetInstance()->GetLoadTime() / 1000;
-}
-
-void UIBuilder::LoadSkins()
-{
-    mShared.mSkins.clear();
-    std::string folder;
-    if (!Resources::GetInstance()->FindFile(GetSkinsFolder(), folder, false))
-        return;
-    std::error_code error;
-    const std::filesystem::path skins = std::filesystem::path(folder) / GetSkinsFolder();
-    for (const auto& entry : std::filesystem::directory_iterator(skins, error))
-        if (entry.is_directory(error))
-            mShared.mSkins.push_back(entry.path().filename().string());
-    std::sort(mShared.mSkins.begin(), mShared.mSkins.end());
 }
 
 bool UIBuilder::ShowTimedMessage(const std::string& inText, int32_t inMilliseconds) const

@@ -240,8 +240,8 @@ bool UIBuilder::BuildConstantsAndMacrosNode(const Node* inNode, bool inWithBuild
                 const std::string skin = RequiredAttribute("value", inChild);
                 mShared.mCurrentSkin = skin;
                 mShared.AddStringConstant("__SKIN__", skin, true);
-                if (std::find(mShared.mSkins.begin(), mShared.mSkins.end(), skin) ==
-                    mShared.mSkins.end())
+                if (std::none_of(mShared.mSkins.begin(), mShared.mSkins.end(),
+                                 [&](const SkinRecord& inSkin) { return inSkin.mName == skin; }))
                     throw CException(
                         "[UIBuilder] Default value for __SKIN__ macro is not a valid skin (" +
                             skin + ")",

@@ -97,6 +97,20 @@ AccessibilityLayersManager::~AccessibilityLayersManager()
     mLayers.clear();
 }
 
+void AccessibilityLayersManager::Clear(DeclarativeUI::SShared& ioShared)
+{
+    for (const auto& [title, layer] : mLayers)
+    {
+        const auto it = ioShared.mActions.find(title);
+        if (it != ioShared.mActions.end() && it->second == layer.get())
+            ioShared.mActions.erase(it);
+    }
+    mMainLayer = nullptr;
+    mLayers.clear();
+    mDescriptions.clear();
+    mShortcuts.clear();
+}
+
 void AccessibilityLayersManager::AddLayer(const Node& inNode, const std::string& inTitle,
                                           DeclarativeUI::SShared& ioShared,
                                           const std::string& inParentTitle, int32_t inIndex)

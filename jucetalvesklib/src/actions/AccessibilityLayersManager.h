@@ -81,6 +81,9 @@ public:
     // Makes, links and registers the layers once every component and action is built. The
     // layers join the actions registry under their titles; the manager keeps owning them.
     void BuildLayers(DeclarativeUI::SShared& ioShared);
+    // Forgets every declaration, layer and shortcut, and takes the layers out of the actions
+    // registry: each build declares its layers anew.
+    void Clear(DeclarativeUI::SShared& ioShared);
 
     // The main layer's first (forward) or last component, descending into its first or last
     // sub-layers while a layer has no component of its own; null without one.

@@ -109,14 +109,15 @@ TEST(UIBuilderConstantsTest, SkinMacroNeedsAnAvailableSkin)
     for (const auto& c : cases)
     {
         UIBuilderRig rig;
-        std::filesystem::create_directories(rig.mDir.Path() / "gui_xml/skins/dark");
-        std::filesystem::create_directories(rig.mDir.Path() / "gui_xml/skins/light");
+        for (const char* skin : {"light", "dark"})
+            rig.Write(std::string("gui_xml/skins/") + skin + ".xml",
+                      "<rootnode syntax_version=\"2\"><skin/></rootnode>");
         const bool built = rig.BuildText(Versioned(
             2, "<constants><string name=\"__SKIN__\" value=\"" + c.mValue +
                    "\"/><string name=\"__SKIN__\" value=\"light\"/></constants>"));
         EXPECT_EQ(built, c.mError.empty());
         const SShared& shared = rig.mBuilder->GetShared();
-        EXPECT_EQ(shared.mSkins, (std::vector<std::string>{"dark", "light"}));
+        EXPECT_EQ(shared.mSkins, (std::vector<SkinRecord>{{"dark", "dark", ""}, {"light", "light", ""}}));
         if (c.mError.empty())
         {
             // The first definition wins.

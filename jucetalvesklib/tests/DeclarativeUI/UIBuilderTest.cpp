@@ -431,6 +431,21 @@ TEST(UIBuilderTest, AccessibilityLayersAreBuiltAtTheEndOfThePass)
     EXPECT_EQ(layers.GetBoundaryComponent(true), rig.Find("First"));
     EXPECT_EQ(layers.GetBoundaryComponent(false), rig.Find("Second"));
     EXPECT_EQ(layers.FindShortcutComponent(kShortcutCtrl, 'k'), rig.Find("Second"));
+
+    // A second build on the same builder declares its layers and shortcuts anew: the same
+    // titles and keys are no conflict, and the first build's components leave their layers.
+    ASSERT_TRUE(rig.BuildText(
+        Description(Components(Box("Third")) +
+                    "<actions><accessibilitylayer title=\"Main Layer\"><smartcomponent "
+                    "title=\"Third\" shortcut=\"Ctrl+k\"/></accessibilitylayer></actions>"),
+        "next_gui.xml"))
+        << rig.mBuilder->GetLastError();
+    ASSERT_NE(layers.GetMainLayer(), nullptr);
+    EXPECT_EQ(rig.mBuilder->FindActionByName("Main Layer"), layers.GetMainLayer());
+    EXPECT_EQ(rig.mBuilder->FindActionByName("Inner"), nullptr);
+    EXPECT_EQ(layers.FindShortcutComponent(kShortcutCtrl, 'k'), rig.Find("Third"));
+    EXPECT_EQ(rig.Find("First")->GetAccessibilityLayer(), nullptr);
+    EXPECT_EQ(rig.Find("Third")->GetAccessibilityLayer(), layers.GetMainLayer());
     // The rig's builder is destroyed with the layers still registered: the manager alone
     // deletes them.
 }

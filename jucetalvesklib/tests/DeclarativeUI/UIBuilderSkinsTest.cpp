@@ -1,11 +1,12 @@
-#include "wrapperlib/src/GUI/Skins.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderSkins.h"
+#include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 
 #include "basictools/exception/CException.h"
 #include "testsupport/src/TempDir.h"
 
 #include <gtest/gtest.h>
 
-namespace Talvesk::WrapperLib
+namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
 namespace
 {
@@ -15,7 +16,7 @@ std::string SkinFile(int inVersion, const std::string& inSkinBody)
 }
 } // namespace
 
-TEST(Skins, SortedByNameSubskinsHiddenOtherVersionsSkipped)
+TEST(UIBuilderSkinsTest, SortedByNameSubskinsHiddenOtherVersionsSkipped)
 {
     ::Talvesk::Test::TempDir dir("kv-skins");
     dir.WriteFile("c.xml", SkinFile(2, "<skin/>"));
@@ -29,19 +30,19 @@ TEST(Skins, SortedByNameSubskinsHiddenOtherVersionsSkipped)
     dir.WriteFile("upper.XML", SkinFile(2, "<skin/>"));
     dir.WriteFile("notes.txt", "x");
 
-    const auto skins = LoadSkins(dir.Path().string(), 2);
+    const auto skins = ReadSkins(dir.Path().string(), 2);
     const std::vector<SkinRecord> expected = {{"a", "Alpha", "d"}, {"c", "c", ""}};
     EXPECT_EQ(skins, expected);
-    EXPECT_TRUE(LoadSkins((dir.Path() / "none").string(), 2).empty());
+    EXPECT_TRUE(ReadSkins((dir.Path() / "none").string(), 2).empty());
 }
 
-TEST(Skins, SubskinWithoutFilenameEndsTheBuild)
+TEST(UIBuilderSkinsTest, SubskinWithoutFilenameEndsTheBuild)
 {
     ::Talvesk::Test::TempDir dir("kv-skins");
     dir.WriteFile("a.xml", SkinFile(1, "<skin><subskin/></skin>"));
     try
     {
-        LoadSkins(dir.Path().string(), 1);
+        ReadSkins(dir.Path().string(), 1);
         FAIL() << "no exception";
     }
     catch (const CException& e)
@@ -52,7 +53,7 @@ TEST(Skins, SubskinWithoutFilenameEndsTheBuild)
     }
 }
 
-TEST(Skins, StoredValueSelectsByNameOrFile)
+TEST(UIBuilderSkinsTest, StoredValueSelectsByNameOrFile)
 {
     const std::vector<SkinRecord> two = {{"a", "A", "b"}, {"c", "C", ""}};
     const std::vector<SkinRecord> one = {{"only", "Only", ""}};
@@ -73,4 +74,27 @@ TEST(Skins, StoredValueSelectsByNameOrFile)
                   std::string::npos);
     }
 }
-} // namespace Talvesk::WrapperLib
+// The builder reads the list again at every build: a skin gone since the last build is no
+// longer offered, and the description's default selects only an offered skin.
+TEST(UIBuilderSkinsTest, EveryBuildReadsTheSkinsFolderAgain)
+{
+    UIBuilderRig rig;
+    rig.Write("gui_xml/skins/night.xml", SkinFile(2, "<skin display-name=\"Night\"/>"));
+    rig.Write("gui_xml/skins/day.xml", SkinFile(2, "<skin/>"));
+    const std::string description =
+        "<rootnode syntax_version=\"2\"><constants>"
+        "<string name=\"__SKIN__\" value=\"night\"/></constants>" + Components("") + "</rootnode>";
+    ASSERT_TRUE(rig.BuildText(description)) << rig.mBuilder->GetLastError();
+    const SShared& shared = rig.mBuilder->GetShared();
+    EXPECT_EQ(shared.mSkins,
+              (std::vector<SkinRecord>{{"day", "day", ""}, {"night", "Night", ""}}));
+    EXPECT_EQ(shared.mStringConstants.at("__SKIN__"), "night");
+
+    std::filesystem::remove(rig.File("gui_xml/skins/night.xml"));
+    EXPECT_FALSE(rig.BuildText(description));
+    EXPECT_EQ(shared.mSkins, (std::vector<SkinRecord>{{"day", "day", ""}}));
+    EXPECT_NE(rig.mBuilder->GetLastError().find(
+                  "[UIBuilder] Default value for __SKIN__ macro is not a valid skin (night)"),
+              std::string::npos);
+}
+} // namespace Talvesk::JuceTalveskLib::DeclarativeUI

@@ -1,9 +1,4 @@
-#include "wrapperlib/src/GUI/Skins.h"
-
-#include "basictools/exception/CException.h"
-#include "basictools/log/CLog.h"
-
-#include <rapidxml/rapidxml.hpp>
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderSkins.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -11,10 +6,21 @@
 #include <iterator>
 #include <set>
 
-namespace Talvesk::WrapperLib
+#include <rapidxml/rapidxml.hpp>
+
+#include "basictools/exception/CException.h"
+#include "basictools/log/CLog.h"
+#include "basictools/resources/Resources.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
+#include "jucetalvesklib/src/Preset/IPresetManager.h"
+
+namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
 namespace
 {
+constexpr const char* kSource = "jucetalvesklib/src/DeclarativeUI/UIBuilder";
+constexpr const char* kSkinConstant = "__SKIN__";
+
 int ReadSyntaxVersion(const rapidxml::xml_node<char>& inRoot)
 {
     const auto* attribute = inRoot.first_attribute("syntax_version");
@@ -31,7 +37,7 @@ int ReadSyntaxVersion(const rapidxml::xml_node<char>& inRoot)
 }
 } // namespace
 
-std::vector<SkinRecord> LoadSkins(const std::string& inFolder, int inSyntaxVersion)
+std::vector<SkinRecord> ReadSkins(const std::string& inFolder, int inSyntaxVersion)
 {
     std::vector<SkinRecord> skins;
     std::error_code error;
@@ -47,7 +53,7 @@ std::vector<SkinRecord> LoadSkins(const std::string& inFolder, int inSyntaxVersi
         const std::string fileName = entry.path().filename().string();
         std::ifstream stream(entry.path(), std::ios::binary);
         if (!stream)
-            THROW_EXCEPTION("template-xml-file" << ": File " << fileName << " not found");
+            throw CException("template-xml-file: File " + fileName + " not found", kSource, 1511);
         std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
         text.push_back('\0');
         rapidxml::xml_document<char> document;
@@ -75,7 +81,8 @@ std::vector<SkinRecord> LoadSkins(const std::string& inFolder, int inSyntaxVersi
         {
             const auto* file = sub->first_attribute("filename");
             if (file == nullptr)
-                THROW_EXCEPTION("Missing attribut filename which is mandatory for subskin");
+                throw CException("Missing attribut filename which is mandatory for subskin",
+                                 kSource, 3395);
             subskins.insert(file->value());
             record.mFile = file->value();
         }
@@ -97,8 +104,30 @@ std::optional<std::string> SelectSkin(const std::vector<SkinRecord>& inSkins,
     if (found != inSkins.end())
         return found->mName;
     if (inSlot == 0)
-        THROW_EXCEPTION("[UIBuilder] Default value for __SKIN__ macro is not a valid skin ("
-                        << *inStored << ")");
+        throw CException("[UIBuilder] Default value for __SKIN__ macro is not a valid skin (" +
+                             *inStored + ")",
+                         kSource, 3433);
     return inSkins.size() == 1 ? inSkins.front().mName : std::string();
 }
-} // namespace Talvesk::WrapperLib
+
+void UIBuilder::LoadSkins()
+{
+    mShared.mCurrentSkin.clear();
+    mShared.mSkins.clear();
+    mShared.RemoveStringConstant(kSkinConstant);
+    std::string folder;
+    if (!Resources::GetInstance()->FindFile(GetSkinsFolder(), folder, false))
+        return;
+    mShared.mSkins = ReadSkins((std::filesystem::path(folder) / GetSkinsFolder()).string(),
+                               mShared.GetSyntaxVersion());
+    std::optional<std::string> stored;
+    std::string value;
+    if (mPresetManager != nullptr && mPresetManager->GetTextPreference(kSkinConstant, value, 0))
+        stored = value;
+    if (const std::optional<std::string> skin = SelectSkin(mShared.mSkins, stored, mShared.mSlotIndex))
+    {
+        mShared.mCurrentSkin = *skin;
+        mShared.AddStringConstant(kSkinConstant, *skin, true);
+    }
+}
+} // namespace Talvesk::JuceTalveskLib::DeclarativeUI
