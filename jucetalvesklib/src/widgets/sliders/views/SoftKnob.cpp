@@ -1,0 +1,1456 @@
+#include "jucetalvesklib/src/widgets/sliders/views/SoftKnob.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+
+#include "basictools/exception/CException.h"
+#include "basictools/log/CLog.h"
+#include "basictools/xml/XMLUtils.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
+#include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/BaseLookAndFeel.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
+#include "jucetalvesklib/src/graphics/Drawables/FilledDrawable.h"
+#include "jucetalvesklib/src/graphics/Drawables/StrokeDrawable.h"
+#include "jucetalvesklib/src/graphics/Fonts/AFont.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+namespace
+{
+const juce::Colour kUnset(0x00FFFFFFu);
+constexpr float kPi = juce::MathConstants<float>::pi;
+constexpr float kTwoPi = juce::MathConstants<float>::twoPi;
+
+bool IsSet(juce::Colour inColour)
+{
+    return inColour != kUnset;
+}
+
+// inOver painted over inBase; a clear overlay leaves the colour exact.
+juce::Colour Under(juce::Colour inBase, juce::Colour inOver)
+{
+    if (inOver.getAlpha() == 0)
+        return inBase;
+    if (inBase.getAlpha() == 0)
+        return inOver;
+    return inBase.overlaidWith(inOver);
+}
+
+KnobCenterPosition ParseCenterPosition(const std::string& inText, const std::string& inElement,
+                                       const char* inName)
+{
+    if (inText == "under-everything")
+        return KnobCenterPosition::UnderEverything;
+    if (inText == "over-outlines")
+        return KnobCenterPosition::OverOutlines;
+    if (inText == "over-outlines-ring")
+        return KnobCenterPosition::OverOutlinesRing;
+    THROW_EXCEPTION(inElement << ": unknown " << inName << " : '" << inText << "'");
+}
+
+KnobShadowPosition ParseShadowPosition(const std::string& inText, const std::string& inElement)
+{
+    if (inText == "all")
+        return KnobShadowPosition::All;
+    if (inText == "foreground")
+        return KnobShadowPosition::Foreground;
+    if (inText == "background")
+        return KnobShadowPosition::Background;
+    THROW_EXCEPTION(inElement << ": unknown ring shadow position : '" << inText << "'");
+}
+
+bool ShadowAllowed(KnobShadowPosition inPosition, bool inForeground)
+{
+    return inPosition == KnobShadowPosition::All ||
+           (inPosition == KnobShadowPosition::Foreground) == inForeground;
+}
+
+juce::Colour ScaledAlpha(juce::Colour inColour, float inFactor)
+{
+    const float alpha = std::clamp(inColour.getFloatAlpha() * inFactor, 0.0f, 1.0f);
+    return inColour.withAlpha(alpha);
+}
+
+juce::Font LoadFont(const std::string& inName)
+{
+    try
+    {
+        return AFont::GetInstance()->GetFont(inName);
+    }
+    catch (const CException& inError)
+    {
+        TLOG("gui", eLogError, "Knob font " << inName << " : " << inError.what());
+        return juce::Font();
+    }
+}
+
+using ColourMember = juce::Colour SoftKnob::*;
+
+void AddColourEntry(UI::AttributesTable& ioTable, const std::string& inName, ColourMember inMember,
+                    bool inCentreColour = false)
+{
+    ioTable.AddAttribute(
+        inName, UI::AttributeType::Colour, kUnset,
+        [inMember](const UI::AttributesHolder& inHolder)
+        { return UI::AttributeValue(dynamic_cast<const SoftKnob&>(inHolder).*inMember); },
+        [inMember, inCentreColour](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
+        {
+            auto& knob = dynamic_cast<SoftKnob&>(ioHolder);
+            const juce::Colour colour = inValue.AsColour();
+            if (inCentreColour)
+            {
+                knob.*inMember = colour;
+                knob.UpdateHasCenter();
+                return;
+            }
+            if (knob.*inMember != colour)
+            {
+                knob.*inMember = colour;
+                knob.repaint();
+            }
+        });
+}
+
+template <class E>
+void AddEnumEntry(UI::AttributesTable& ioTable, const std::string& inName, E SoftKnob::*inMember,
+                  int32_t inDefault, std::function<E(const std::string&, const std::string&)> inParse)
+{
+    ioTable.AddAttribute(
+        inName, UI::AttributeType::Int, inDefault,
+        [inMember](const UI::AttributesHolder& inHolder)
+        {
+            return UI::AttributeValue(
+                static_cast<int32_t>(dynamic_cast<const SoftKnob&>(inHolder).*inMember));
+        },
+        [inMember](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
+        {
+            auto& knob = dynamic_cast<SoftKnob&>(ioHolder);
+            const auto value = static_cast<E>(std::clamp(inValue.AsInt(), 0, 2));
+            if (knob.*inMember != value)
+            {
+                knob.*inMember = value;
+                knob.repaint();
+            }
+        },
+        [inParse](const std::string& inText, const std::string& inHolder)
+        { return UI::AttributeValue(static_cast<int32_t>(inParse(inText, inHolder))); });
+}
+
+void AddOutlineEntries(UI::AttributesTable& ioTable, const std::string& inPrefix,
+                       KnobOutline SoftKnob::*inGroup, bool inGradientDefault)
+{
+    const auto add = [&](const std::string& inSuffix, auto KnobOutline::*inField, auto inDefault)
+    {
+        using Field = std::remove_reference_t<decltype(std::declval<KnobOutline&>().*inField)>;
+        UI::AttributeType type = UI::AttributeType::Double;
+        if constexpr (std::is_same_v<Field, bool>)
+            type = UI::AttributeType::Bool;
+        else if constexpr (std::is_same_v<Field, juce::Colour>)
+            type = UI::AttributeType::Colour;
+        ioTable.AddAttribute(
+            inPrefix + inSuffix, type, inDefault,
+            [inGroup, inField](const UI::AttributesHolder& inHolder)
+            {
+                const auto& knob = dynamic_cast<const SoftKnob&>(inHolder);
+                const Field value = (knob.*inGroup).*inField;
+                if constexpr (std::is_same_v<Field, float>)
+                    return UI::AttributeValue(static_cast<double>(value));
+                else
+                    return UI::AttributeValue(value);
+            },
+            [inGroup, inField](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
+            {
+                auto& knob = dynamic_cast<SoftKnob&>(ioHolder);
+                Field value{};
+                if constexpr (std::is_same_v<Field, bool>)
+                    value = inValue.AsBool();
+                else if constexpr (std::is_same_v<Field, juce::Colour>)
+                    value = inValue.AsColour();
+                else
+                    value = inValue.AsFloat();
+                if ((knob.*inGroup).*inField != value)
+                {
+                    (knob.*inGroup).*inField = value;
+                    knob.repaint();
+                }
+            });
+    };
+    add("", &KnobOutline::mWidth, 0.0);
+    add("-contrast", &KnobOutline::mContrast, 0.1);
+    add("-gradient", &KnobOutline::mGradient, inGradientDefault);
+    add("-gradient-follow-value", &KnobOutline::mFollowValue, false);
+    add("-gradient-size", &KnobOutline::mGradientSize, 1.0);
+    add("-gradient-angle", &KnobOutline::mGradientAngle, 0.0);
+    add("-gradient-start-color", &KnobOutline::mStartColour, kUnset);
+    add("-gradient-end-color", &KnobOutline::mEndColour, kUnset);
+    add("-color", &KnobOutline::mColour, kUnset);
+    add("-hover-color", &KnobOutline::mHoverColour, kUnset);
+}
+} // namespace
+
+SoftKnob::SoftKnob(const std::string& inName, const ISliderAttribute& inAttributes,
+                   UI::IParameterControllerGenerator* inGenerator,
+                   const std::vector<int32_t>& inParamIds)
+    : ISlider(inName, inAttributes, inGenerator, inParamIds)
+    , mCenterValueIconText(juce::String::charToString(static_cast<juce::juce_wchar>(0xE913))
+                               .toStdString())
+{
+    mRingInnerShadow.mInner = true;
+    mCenterOutline.mGradient = true;
+}
+
+const UI::AttributesTable& SoftKnob::GetAttributes() const
+{
+    static const UI::AttributesTable table = [this]
+    {
+        UI::AttributesTable t("softknob", ISlider::GetAttributes());
+        t.AddMemberAttribute<SoftKnob>("angle", &SoftKnob::mAngle, 2.670354f);
+        t.AddMemberAttribute<SoftKnob>("radius", &SoftKnob::mRadius, 1.0f);
+        t.AddMemberAttribute<SoftKnob>("ring-thickness", &SoftKnob::mRingThickness, 0.4f);
+        t.AddMemberAttribute<SoftKnob>("ring-rounded-corners", &SoftKnob::mRingRoundedCorners,
+                                       false);
+        t.AddMemberAttribute<SoftKnob>("ring-discrete", &SoftKnob::mRingDiscrete, false);
+        t.AddMemberAttribute<SoftKnob>("ring-discrete-nb-values", &SoftKnob::mRingDiscreteNbValues,
+                                       0);
+        t.AddMemberAttribute<SoftKnob>("ring-discrete-values-radius",
+                                       &SoftKnob::mRingDiscreteValuesRadius, 10.0f);
+        t.AddMemberAttribute<SoftKnob>("ring-outline-thickness", &SoftKnob::mRingOutlineThickness,
+                                       0.0f);
+        t.AddMemberAttribute<SoftKnob>("ring-outline-3D", &SoftKnob::mRingOutline3D, false);
+        AddColourEntry(t, "ring-outline-color", &SoftKnob::mRingOutlineColour);
+        t.AddMemberAttribute<SoftKnob>("inner-ring-thickness", &SoftKnob::mInnerRingThickness,
+                                       0.133f);
+        t.AddMemberAttribute<SoftKnob>("bipolar", &SoftKnob::mBipolar, false);
+        t.AddMemberAttribute<SoftKnob>("show-span-outline", &SoftKnob::mShowSpanOutline, false);
+        t.AddMemberAttribute<SoftKnob>("span-glow", &SoftKnob::mSpanGlow, 0.0f);
+        t.AddMemberAttribute<SoftKnob>("span-hover-glow", &SoftKnob::mSpanHoverGlow, 0.0f);
+        t.AddMemberAttribute<SoftKnob>("value-marker-width", &SoftKnob::mValueMarkerWidth, 0.03f);
+        t.AddMemberAttribute<SoftKnob>("value-marker-rounded", &SoftKnob::mValueMarkerRounded,
+                                       false);
+        AddColourEntry(t, "center-color", &SoftKnob::mCenterColour, true);
+        t.AddMemberAttribute<SoftKnob>("center-gradient", &SoftKnob::mCenterGradientOn, false);
+        AddColourEntry(t, "center-hover-color", &SoftKnob::mCenterHoverColour, true);
+        AddColourEntry(t, "center-value-color", &SoftKnob::mCenterValueColour, true);
+        AddColourEntry(t, "center-value-min-color", &SoftKnob::mCenterValueMinColour);
+        AddColourEntry(t, "center-value-max-color", &SoftKnob::mCenterValueMaxColour);
+        t.AddMemberAttribute<SoftKnob>("center-value-thickness", &SoftKnob::mCenterValueThickness,
+                                       0.2f);
+        t.AddMemberAttribute<SoftKnob>("center-value-width", &SoftKnob::mCenterValueWidth, 0.6f);
+        t.AddMemberAttribute<SoftKnob>("center-value-start", &SoftKnob::mCenterValueStart, 0.0f);
+        t.AddMemberAttribute<SoftKnob>("center-text-display", &SoftKnob::mCenterTextDisplay, false);
+        t.AddMemberAttribute<SoftKnob>("center-text-display-value",
+                                       &SoftKnob::mCenterTextDisplayValue, false);
+        t.AddMemberAttribute<SoftKnob>("center-text-value-unit-display",
+                                       &SoftKnob::mCenterTextValueUnit, false);
+        t.AddMemberAttribute<SoftKnob>("center-text-value-display-mapping",
+                                       &SoftKnob::mCenterTextValueDisplayMapping, true);
+        t.AddMemberAttribute<SoftKnob>("center-text-auto-rotate", &SoftKnob::mCenterTextAutoRotate,
+                                       false);
+        t.AddMemberAttribute<SoftKnob>("center-text-size", &SoftKnob::mCenterTextSize, 20.0f);
+        AddColourEntry(t, "center-text-color", &SoftKnob::mCenterTextColour);
+        t.AddMemberAttribute<SoftKnob>("center-text", &SoftKnob::mCenterText);
+        t.AddMemberAttribute<SoftKnob>("center-value-display-as-icon", &SoftKnob::mCenterValueAsIcon,
+                                       false);
+        AddColourEntry(t, "center-value-icon-color", &SoftKnob::mCenterValueIconColour);
+        t.AddMemberAttribute<SoftKnob>("center-value-icon-text", &SoftKnob::mCenterValueIconText);
+        t.AddMemberAttribute<SoftKnob>("center-value-icon-position",
+                                       &SoftKnob::mCenterValueIconPosition, 1.0f);
+        t.AddMemberAttribute<SoftKnob>("rounded-center-value", &SoftKnob::mRoundedCenterValue,
+                                       false);
+        t.AddMemberAttribute<SoftKnob>("center-size", &SoftKnob::mCenterSize, 0.0f);
+        AddOutlineEntries(t, "center-outline", &SoftKnob::mCenterOutline, true);
+        AddOutlineEntries(t, "center-outer-outline", &SoftKnob::mOuterOutline, false);
+        AddOutlineEntries(t, "center-extra-outline", &SoftKnob::mExtraOutline, false);
+        t.AddMemberAttribute<SoftKnob>("center-shadow", &SoftKnob::mCenterShadow, false);
+        t.AddMemberAttribute<SoftKnob>("center-hover-shadow", &SoftKnob::mCenterHoverShadow, false);
+        const auto centre = [](const char* inName)
+        {
+            return [inName](const std::string& inText, const std::string& inHolder)
+            { return ParseCenterPosition(inText, inHolder, inName); };
+        };
+        AddEnumEntry<KnobCenterPosition>(t, "center-shadow-position",
+                                         &SoftKnob::mCenterShadowPosition, 0,
+                                         centre("center-shadow-position"));
+        AddEnumEntry<KnobCenterPosition>(t, "center-position", &SoftKnob::mCenterPosition, 2,
+                                         centre("center-position"));
+        AddColourEntry(t, "shadow-color", &SoftKnob::mShadowColour);
+        AddColourEntry(t, "shadow-hover-color", &SoftKnob::mShadowHoverColour);
+        t.AddMemberAttribute<SoftKnob>("shadow-offset-x-factor", &SoftKnob::mShadowOffsetX, 4.0f);
+        t.AddMemberAttribute<SoftKnob>("shadow-offset-y-factor", &SoftKnob::mShadowOffsetY, 4.0f);
+        AddColourEntry(t, "border-hover-color", &SoftKnob::mBorderHoverColour);
+        t.AddMemberAttribute<SoftKnob>("hover-color-on-ring", &SoftKnob::mHoverColourOnRing, true);
+        AddColourEntry(t, "max-angle-color", &SoftKnob::mMaxAngleColour);
+        t.AddMemberAttribute<SoftKnob>("bipolar-side-opacity", &SoftKnob::mBipolarSideOpacity,
+                                       1.0f);
+        AddEnumEntry<KnobShadowPosition>(t, "ring-inner-shadow-position",
+                                         &SoftKnob::mRingInnerShadowPosition, 0,
+                                         ParseShadowPosition);
+        AddEnumEntry<KnobShadowPosition>(t, "ring-drop-shadow-position",
+                                         &SoftKnob::mRingDropShadowPosition, 0,
+                                         ParseShadowPosition);
+        return t;
+    }();
+    return table;
+}
+
+void SoftKnob::InitViewFromXML(const Node* inNode, UI::SShared& ioShared)
+{
+    mShared = &ioShared;
+    const Node* style = ioShared.GetStyleNode(inNode);
+    const ExpressionVariables variables(ioShared.mDoubleConstants);
+    const std::string element(inNode->name(), inNode->name_size());
+    const auto real = [&](const char* inName, float& ioValue)
+    {
+        ioValue = XMLUtils::GetFloatAttributeWithVariables(inName, inNode, style, ioValue,
+                                                           variables, FLT_MAX);
+    };
+    const auto integer = [&](const char* inName, int32_t& ioValue)
+    {
+        ioValue = XMLUtils::GetIntAttributeWithVariables(inName, inNode, style, ioValue, variables,
+                                                         INT_MAX);
+    };
+    const auto boolean = [&](const char* inName, bool inDefault)
+    { return DrawableXml::Bool(inName, inNode, style, ioShared).value_or(inDefault); };
+    const auto colour = [&](const char* inName, juce::Colour inDefault)
+    { return DrawableXml::Colour(inName, inNode, style, ioShared).value_or(inDefault); };
+    const auto text_opt = [&](const std::string& inName)
+    { return DrawableXml::ExpandedText(inName, inNode, style, ioShared); };
+    const auto text = [&](const char* inName, const std::string& inDefault)
+    { return DrawableXml::ExpandedText(inName, inNode, style, ioShared).value_or(inDefault); };
+
+    real("angle", mAngle);
+    mLeftAngle = mAngle;
+    real("left-angle", mLeftAngle);
+    real("radius", mRadius);
+    mHoverRadius = mRadius;
+    real("hover-radius", mHoverRadius);
+    real("ring-thickness", mRingThickness);
+
+    mRingGradient.InitFromXML(inNode, style, ioShared, getName().toStdString(), "ring-");
+    mRingGradientFit = boolean("ring-gradient-fit", mRingGradientFit);
+
+    mRingRoundedCorners = boolean("ring-rounded-corners", false);
+    mRingDiscrete = boolean("ring-discrete", false);
+    integer("ring-discrete-nb-values", mRingDiscreteNbValues);
+    real("ring-discrete-values-radius", mRingDiscreteValuesRadius);
+    real("ring-outline-thickness", mRingOutlineThickness);
+    mRingOutline3D = boolean("ring-outline-3D", false);
+    mRingOutlineColour = colour("ring-outline-color", mRingOutlineColour);
+    mRingHoverColour = colour("ring-hover-color", mRingHoverColour);
+    mHoverRingThickness = mRingThickness;
+    real("hover-ring-thickness", mHoverRingThickness);
+    real("inner-ring-thickness", mInnerRingThickness);
+
+    mBipolar = boolean("bipolar", false);
+    mReverseRingDrawing = boolean("reverse-ring-drawing", mReverseRingDrawing);
+    if (mBipolar && mReverseRingDrawing)
+        THROW_EXCEPTION(element << ": bipolar and reverse-ring-drawing can't be used at the same time.");
+
+    mShowSpanOutline = boolean("show-span-outline", false);
+    mSpanGlow = 0.0f;
+    real("span-glow", mSpanGlow);
+    mSpanHoverGlow = mSpanGlow;
+    real("span-hover-glow", mSpanHoverGlow);
+    real("value-marker-width", mValueMarkerWidth);
+    mValueMarkerRounded = boolean("value-marker-rounded", mValueMarkerRounded);
+
+    real("background-value-span-min", mBackgroundSpanMin);
+    if (mBackgroundSpanMin < 0.0f || mBackgroundSpanMin >= 1.0f)
+        THROW_EXCEPTION(element << ": value of background-value-span-min should be in [0;1[");
+    real("background-value-span-max", mBackgroundSpanMax);
+    if (mBackgroundSpanMax <= 0.0f || mBackgroundSpanMax > 1.0f)
+        THROW_EXCEPTION(element << ": value of background-value-span-max should be in ]0;1]");
+    if (mBackgroundSpanMin >= mBackgroundSpanMax)
+        THROW_EXCEPTION(element << ": value of background-value-span-min should be strictly less "
+                                   "than value of background-value-span-max");
+    if (mRingOutline3D && (mBackgroundSpanMin != 0.0f || mBackgroundSpanMax != 1.0f))
+        THROW_EXCEPTION(element << ": background-value-span-min and background-value-span-max "
+                                   "can't be used with ring-outline-3D");
+
+    mCenterColour = colour("center-color", mCenterColour);
+    mCenterGradientOn = boolean("center-gradient", false);
+    mCenterGradient.InitFromXML(inNode, style, ioShared, getName().toStdString(), "center-");
+    mCenterHoverColour = colour("center-hover-color", mCenterHoverColour);
+    if (!IsSet(mCenterHoverColour))
+        mCenterHoverColour = mCenterColour;
+    mCenterValueColour = colour("center-value-color", mCenterValueColour);
+    mCenterValueMinColour = colour("center-value-min-color", mCenterValueColour);
+    mCenterValueMaxColour = colour("center-value-max-color", mCenterValueColour);
+    real("center-value-thickness", mCenterValueThickness);
+    real("center-value-width", mCenterValueWidth);
+    real("center-value-start", mCenterValueStart);
+
+    mCenterTextDisplay = boolean("center-text-display", mCenterTextDisplay);
+    mCenterTextDisplayValue = boolean("center-text-display-value", mCenterTextDisplayValue);
+    mCenterTextValueUnit = boolean("center-text-value-unit-display", mCenterTextValueUnit);
+    mCenterTextValueDisplayMapping =
+        boolean("center-text-value-display-mapping", mCenterTextValueDisplayMapping);
+    mCenterTextAutoRotate = boolean("center-text-auto-rotate", mCenterTextAutoRotate);
+    real("center-text-size", mCenterTextSize);
+    mCenterTextColour = colour("center-text-color", mCenterTextColour);
+    mCenterTextFont = text("center-text-font", "Talvesk.ttf");
+    if (mCenterTextDisplay)
+        mTextFont = LoadFont(mCenterTextFont);
+    mCenterText = text("center-text", "");
+
+    mCenterValueAsIcon = boolean("center-value-display-as-icon", false);
+    mCenterValueIconColour = colour("center-value-icon-color", mCenterValueIconColour);
+    if (mCenterValueAsIcon)
+        mIconFont = LoadFont("Talvesk.ttf");
+    mCenterValueIconText = text("center-value-icon-text", mCenterValueIconText);
+    real("center-value-icon-size", mCenterValueIconSize);
+    real("center-value-icon-position", mCenterValueIconPosition);
+
+    real("hittest-radius", mHitTestRadius);
+    mRoundedCenterValue = boolean("rounded-center-value", mRoundedCenterValue);
+    mCenterSize = 0.0f;
+    real("center-size", mCenterSize);
+    mHoverCenterSize = mCenterSize;
+    real("hover-center-size", mHoverCenterSize);
+
+    UpdateHasCenter();
+
+    const auto complete = [](float& ioCentre, float& ioRing)
+    {
+        if (ioCentre == 0.0f)
+        {
+            if (ioRing == 0.0f)
+                ioRing = 0.4f;
+            ioCentre = 0.94f - ioRing;
+        }
+        else if (ioRing == 0.0f)
+            ioRing = 0.94f - ioCentre;
+    };
+    complete(mCenterSize, mRingThickness);
+    complete(mHoverCenterSize, mHoverRingThickness);
+
+    const auto outline = [&](const std::string& inPrefix, KnobOutline& ioOutline,
+                             bool inGradientDefault)
+    {
+        const auto name = [&](const char* inSuffix) { return inPrefix + inSuffix; };
+        real(inPrefix.c_str(), ioOutline.mWidth);
+        real(name("-contrast").c_str(), ioOutline.mContrast);
+        ioOutline.mGradient = boolean(name("-gradient").c_str(), inGradientDefault);
+        ioOutline.mFollowValue =
+            boolean(name("-gradient-follow-value").c_str(), ioOutline.mFollowValue);
+        real(name("-gradient-size").c_str(), ioOutline.mGradientSize);
+        real(name("-gradient-angle").c_str(), ioOutline.mGradientAngle);
+        ioOutline.mStartColour = colour(name("-gradient-start-color").c_str(), ioOutline.mStartColour);
+        ioOutline.mEndColour = colour(name("-gradient-end-color").c_str(), ioOutline.mEndColour);
+        ioOutline.mColour = colour(name("-color").c_str(), ioOutline.mColour);
+        ioOutline.mHoverColour = colour(name("-hover-color").c_str(),
+                                        inGradientDefault ? ioOutline.mColour : ioOutline.mHoverColour);
+    };
+    outline("center-outline", mCenterOutline, true);
+    outline("center-outer-outline", mOuterOutline, false);
+    outline("center-extra-outline", mExtraOutline, false);
+
+    mCenterShadow = boolean("center-shadow", false);
+    mCenterHoverShadow = boolean("center-hover-shadow", mCenterShadow);
+    mCenterShadowPosition = ParseCenterPosition(text("center-shadow-position", "under-everything"),
+                                                element, "center-shadow-position");
+    mCenterPosition = ParseCenterPosition(text("center-position", "over-outlines-ring"), element,
+                                          "center-position");
+
+    mShadowColour = colour("shadow-color", mShadowColour);
+    real("shadow-offset-x-factor", mShadowOffsetX);
+    real("shadow-offset-y-factor", mShadowOffsetY);
+    real("center-shadow-size", mCenterShadowSize);
+    mShadowHoverColour = colour("shadow-hover-color", mShadowColour);
+    mBorderHoverColour = colour("border-hover-color", mBorderHoverColour);
+    mHoverColourOnRing = boolean("hover-color-on-ring", mHoverColourOnRing);
+    mMaxAngleColour = colour("max-angle-color", mMaxAngleColour);
+    real("bipolar-side-opacity", mBipolarSideOpacity);
+
+    if (boolean("center-noise", false))
+    {
+        mNoise = true;
+        mNoiseRole = "center-noise-texture";
+        const std::optional<std::string> path = text_opt(mNoiseRole);
+        if (!path)
+            THROW_EXCEPTION(element << ": Attribute (" << mNoiseRole << ") required not defined");
+        SetImage(mNoiseRole, *path);
+        mNoiseAlpha = 1.0f;
+        real("center-noise-alpha", mNoiseAlpha);
+    }
+
+    mFeaturesInterceptCenter = boolean("features-intercept-center", false);
+    mRingInnerShadowPosition = ParseShadowPosition(text("ring-inner-shadow-position", "all"), element);
+    mRingDropShadowPosition = ParseShadowPosition(text("ring-drop-shadow-position", "all"), element);
+
+    ShadowEffect::InitInnerShadowFromXML(mRingInnerShadow, inNode, style, ioShared, "ring-");
+    ShadowEffect::InitDropShadowFromXML(mRingDropShadow, inNode, style, ioShared, "ring-");
+    ShadowEffect::InitDropShadowFromXML(mValueShadow, inNode, style, ioShared, "center-value-");
+}
+
+void SoftKnob::UpdateHasCenter()
+{
+    mHasCenter = IsSet(mCenterColour) || IsSet(mCenterHoverColour) || IsSet(mCenterValueColour);
+}
+
+bool SoftKnob::CreateSlot(const std::string& inName)
+{
+    if (inName == "ShowSpanOutline")
+    {
+        RegisterSlot<void(int)>(inName,
+                                [this](int inOn)
+                                {
+                                    mShowSpanOutline = inOn != 0;
+                                    repaint();
+                                });
+        return true;
+    }
+    if (inName == "SetCenterText")
+    {
+        RegisterSlot<void(const std::string&)>(inName,
+                                               [this](const std::string& inText)
+                                               {
+                                                   mCenterText = inText;
+                                                   repaint();
+                                               });
+        return true;
+    }
+    if (inName == "SetCenterValueColor")
+    {
+        RegisterSlot<void(const std::string&)>(inName,
+                                               [this](const std::string& inText)
+                                               {
+                                                   mCenterValueColour = ParseHexColour(inText);
+                                                   mCenterValueMinColour = mCenterValueColour;
+                                                   mCenterValueMaxColour = mCenterValueColour;
+                                                   repaint();
+                                               });
+        return true;
+    }
+    const auto colourSlot = [&](std::function<juce::Colour&(SoftKnob&)> inMember)
+    {
+        RegisterSlot<void(const std::string&)>(inName,
+                                               [this, inMember](const std::string& inText)
+                                               {
+                                                   inMember(*this) = ParseHexColour(inText);
+                                                   repaint();
+                                               });
+        return true;
+    };
+    if (inName == "SetBorderHoverColor")
+        return colourSlot([](SoftKnob& k) -> juce::Colour& { return k.mBorderHoverColour; });
+    if (inName == "SetCenterOuterOutlineColor")
+        return colourSlot([](SoftKnob& k) -> juce::Colour& { return k.mOuterOutline.mColour; });
+    if (inName == "SetCenterOuterOutlineHoverColor")
+        return colourSlot([](SoftKnob& k) -> juce::Colour& { return k.mOuterOutline.mHoverColour; });
+    if (inName == "SetCenterTextColor")
+        return colourSlot([](SoftKnob& k) -> juce::Colour& { return k.mCenterTextColour; });
+    if (inName == "SetRingHoverColor")
+        return colourSlot([](SoftKnob& k) -> juce::Colour& { return k.mRingHoverColour; });
+    return SmartComponent::CreateSlot(inName);
+}
+
+// Geometry.
+
+float SoftKnob::AngleOf(float inPosition) const
+{
+    return (mAngle + mLeftAngle) * inPosition - mLeftAngle;
+}
+
+float SoftKnob::ClampedAngleOf(float inPosition) const
+{
+    return std::clamp(AngleOf(inPosition), -mLeftAngle, mAngle);
+}
+
+bool SoftKnob::IsPointerHovering() const
+{
+    return SmartComponent::IsHovered();
+}
+
+float SoftKnob::Effective(float inNormal, float inHover) const
+{
+    if (mHoverAnimation)
+    {
+        const float h = GetHoverAmount();
+        return inNormal * (1.0f - h) + inHover * h;
+    }
+    return IsPointerHovering() ? inHover : inNormal;
+}
+
+float SoftKnob::GetUnitRadius() const
+{
+    return Effective(mRadius, mHoverRadius) *
+           static_cast<float>(std::min(getWidth() / 2, getHeight() / 2));
+}
+
+float SoftKnob::GetEffectiveRingThickness() const
+{
+    return Effective(mRingThickness, mHoverRingThickness);
+}
+
+float SoftKnob::GetEffectiveCenterSize() const
+{
+    return Effective(mCenterSize, mHoverCenterSize);
+}
+
+juce::Point<float> SoftKnob::PointAt(float inAngle, float inDistance) const
+{
+    const float cx = static_cast<float>(getWidth()) / 2.0f;
+    const float cy = static_cast<float>(getHeight()) / 2.0f;
+    return {cx + inDistance * std::sin(inAngle), cy - inDistance * std::cos(inAngle)};
+}
+
+float SoftKnob::Design(float inLength) const
+{
+    const int32_t reference = GetReferenceHeight();
+    if (reference <= 0)
+        return inLength * GetScaleFactor();
+    return inLength * static_cast<float>(getHeight()) / static_cast<float>(reference);
+}
+
+bool SoftKnob::IsEnabledWithParent() const
+{
+    return isEnabled() && (getParentComponent() == nullptr || getParentComponent()->isEnabled());
+}
+
+bool SoftKnob::IsActive() const
+{
+    return IsEnabledWithParent() || GetReactToMouseWhenDisabled();
+}
+
+float SoftKnob::MainPosition() const
+{
+    return std::clamp(GetPosition(GetMainParamId()), 0.0f, 1.0f);
+}
+
+juce::Colour SoftKnob::DisabledUnder(juce::Colour inColour) const
+{
+    const juce::Colour disabled(GetDisabledColour());
+    if (!IsEnabledWithParent() && disabled.getAlpha() != 0)
+        return Under(inColour, disabled);
+    return inColour;
+}
+
+juce::Path SoftKnob::CentreLinePath(float inFromAngle, float inToAngle, float inRadius) const
+{
+    juce::Path path;
+    path.addCentredArc(static_cast<float>(getWidth()) / 2.0f,
+                       static_cast<float>(getHeight()) / 2.0f, inRadius, inRadius, 0.0f,
+                       inFromAngle, inToAngle, true);
+    return path;
+}
+
+// Pointer behaviour.
+
+bool SoftKnob::IsBipolar(int32_t) const
+{
+    return mBipolar;
+}
+
+juce::Rectangle<float> SoftKnob::GetHandleBounds(float inPosition, float inSize) const
+{
+    const float p = std::clamp(inPosition, 0.0f, 1.0f);
+    const juce::Point<float> centre = PointAt(AngleOf(p), 0.8f * GetUnitRadius());
+    return {centre.x - inSize / 2.0f, centre.y - inSize / 2.0f, inSize, inSize};
+}
+
+bool SoftKnob::LetFeaturesHandleMouse()
+{
+    return mFeaturesInterceptCenter || !mHasCenter || mZone != KnobZone::Center;
+}
+
+bool SoftKnob::HandleMouseEvent(int32_t, const juce::MouseEvent&, int32_t& ioParamId)
+{
+    if (mHasCenter && mZone == KnobZone::Center)
+        ioParamId = GetMainParamId();
+    return false;
+}
+
+bool SoftKnob::IsHovered() const
+{
+    return mZone == KnobZone::Ring && IsActive();
+}
+
+void SoftKnob::SetZone(KnobZone inZone)
+{
+    if (inZone == mZone)
+        return;
+    mZone = inZone;
+    if (mZone == KnobZone::Ring && IsActive())
+        setMouseCursor(juce::MouseCursor::UpDownResizeCursor);
+    else
+        setMouseCursor(juce::MouseCursor::NormalCursor);
+    repaint();
+}
+
+void SoftKnob::mouseMove(const juce::MouseEvent& inEvent)
+{
+    ISlider::mouseMove(inEvent);
+    if (!mHasCenter)
+        return;
+    const int32_t main = GetMainParamId();
+    int32_t id = main;
+    const KnobZone saved = mZone;
+    mZone = KnobZone::None;
+    HandleMouseEvent(kSliderMouseMove, inEvent, id);
+    mZone = saved;
+    if (id == main)
+    {
+        SetHoveredParamId(main);
+        SetZone(KnobZone::None);
+        return;
+    }
+    const float x = inEvent.position.x - static_cast<float>(getWidth()) / 2.0f;
+    const float y = static_cast<float>(getHeight()) / 2.0f - inEvent.position.y;
+    const float d = std::hypot(x, y);
+    const float a = std::atan2(x, y);
+    const float r = GetUnitRadius();
+    const float threshold =
+        ((1.0f - GetEffectiveRingThickness()) * r + GetEffectiveCenterSize() * r) / 2.0f;
+    const bool ring = d >= threshold && std::fabs(a) <= mAngle + 0.1f;
+    SetHoveredParamId(ring ? id : main);
+    SetZone(ring ? KnobZone::Ring : KnobZone::Center);
+}
+
+void SoftKnob::mouseEnter(const juce::MouseEvent& inEvent)
+{
+    ISlider::mouseEnter(inEvent);
+    if (!mHasCenter)
+        return;
+    const bool sameLook = mCenterHoverColour == mCenterColour &&
+                          mCenterHoverShadow == mCenterShadow &&
+                          mShadowHoverColour == mShadowColour && !IsSet(mRingHoverColour);
+    if (!sameLook)
+        repaint();
+}
+
+void SoftKnob::mouseExit(const juce::MouseEvent& inEvent)
+{
+    ISlider::mouseExit(inEvent);
+    if (!mHasCenter)
+        return;
+    mZone = KnobZone::None;
+    setMouseCursor(juce::MouseCursor::NormalCursor);
+    repaint();
+}
+
+bool SoftKnob::hitTest(int inX, int inY)
+{
+    if (!SmartComponent::hitTest(inX, inY))
+        return false;
+    if (mHitTestRadius <= 0.0f)
+        return true;
+    const float dx = static_cast<float>(inX) - static_cast<float>(getWidth()) / 2.0f;
+    const float dy = static_cast<float>(inY) - static_cast<float>(getHeight()) / 2.0f;
+    const float half = std::min(static_cast<float>(getWidth()) / 2.0f,
+                                static_cast<float>(getHeight()) / 2.0f);
+    return std::floor(std::hypot(dx, dy)) <= mHitTestRadius * half;
+}
+
+// Drawing.
+
+void SoftKnob::AddRingSegment(juce::Path& ioPath, float inX, float inY, float inWidth,
+                              float inHeight, float inFromAngle, float inToAngle,
+                              float inInnerProportion)
+{
+    ioPath.addPieSegment(inX, inY, inWidth, inHeight, inFromAngle, inToAngle, inInnerProportion);
+}
+
+void SoftKnob::DrawPathShadow(juce::Graphics& ioGraphics, const ShadowEffect& inShadow,
+                              const juce::Path& inPath, float inWidth, bool inRounded) const
+{
+    if (!inShadow.mEnabled || !inShadow.IsVisible(GetScaleFactor()))
+        return;
+    juce::Path outline;
+    juce::PathStrokeType(inWidth, juce::PathStrokeType::mitered,
+                         inRounded ? juce::PathStrokeType::rounded : juce::PathStrokeType::butt)
+        .createStrokedPath(outline, inPath);
+    inShadow.Draw(ioGraphics, outline, GetScaleFactor());
+}
+
+void SoftKnob::DrawRingArc(juce::Graphics& ioGraphics, const Arc& inArc)
+{
+    if (inArc.mRadiusFactor <= 0.0f || inArc.mColour.getAlpha() == 0)
+        return;
+    float start = inArc.mStart;
+    float length = inArc.mLength;
+    const bool reversed = length < 0.0f;
+    if (reversed)
+    {
+        start += length;
+        length = -length;
+    }
+    float a0 = AngleOf(start);
+    float a1 = AngleOf(start + length);
+    const bool fullCircle = std::fabs(mAngle - kPi) < 0.001f && std::fabs(mLeftAngle - kPi) < 0.001f;
+    if (inArc.mClamp && !(mValueWrap && fullCircle))
+    {
+        a0 = std::clamp(a0, -mLeftAngle, mAngle);
+        a1 = std::clamp(a1, -mLeftAngle, mAngle);
+    }
+    if (!mRingDiscrete && a0 == a1)
+        return;
+    const float unit = GetUnitRadius();
+    const float outer = unit * inArc.mRadiusFactor;
+    const float cx = static_cast<float>(getWidth()) / 2.0f;
+    const float cy = static_cast<float>(getHeight()) / 2.0f;
+    const juce::Rectangle<float> bounds(cx - outer, cy - outer, 2.0f * outer, 2.0f * outer);
+    const bool foreground = inArc.mColour == GetForeground().GetColour();
+
+    const auto setFill = [&]
+    {
+        if (inArc.mGradient == nullptr)
+        {
+            ioGraphics.setColour(inArc.mColour);
+            return;
+        }
+        TypedColourGradient typed =
+            inArc.mGradient->ToColourGradient(getLocalBounds().toFloat(), inArc.mColour);
+        juce::ColourGradient& gradient = typed.mGradient;
+        if (inArc.mFit)
+        {
+            if (typed.mType == 2)
+            {
+                juce::ColourGradient fitted;
+                fitted.isRadial = gradient.isRadial;
+                fitted.point1 = {cx, cy};
+                fitted.point2 = PointAt(a0, outer);
+                const int n = gradient.getNumColours();
+                const float scale = std::fabs(a1 - a0) / kTwoPi;
+                for (int i = 0; i < n; ++i)
+                {
+                    const int k = reversed ? n - 1 - i : i;
+                    double p = gradient.getColourPosition(k);
+                    if (reversed)
+                        p = 1.0 - p;
+                    fitted.addColour(p * static_cast<double>(scale), gradient.getColour(k));
+                }
+                gradient = fitted;
+            }
+            else
+            {
+                const juce::Point<float> p0 = PointAt(a0, outer);
+                const juce::Point<float> p1 = PointAt(a1, outer);
+                gradient.point1 = reversed ? p1 : p0;
+                gradient.point2 = reversed ? p0 : p1;
+            }
+        }
+        ioGraphics.setFillType(GradientFill(typed, getLocalBounds().toFloat()));
+    };
+    auto* laf = dynamic_cast<BaseLookAndFeel*>(&getLookAndFeel());
+    const float glow = inArc.mGlow > 0.0f ? Design(inArc.mGlow) : 0.0f;
+
+    if (mRingDiscrete)
+    {
+        const int32_t n = mRingDiscreteNbValues != 0
+                              ? mRingDiscreteNbValues
+                              : GetParamController(GetCurrentParamId()).GetItemCount();
+        // A ring of no values has no dots.
+        if (n < 1)
+            return;
+        const float step = n == 1 ? 1.0f : 1.0f / static_cast<float>(n - 1);
+        const float diameter = Design(mRingDiscreteValuesRadius);
+        const float end = start + length;
+        juce::Path dots;
+        for (int32_t i = 0; i <= std::max(n - 1, 1); ++i)
+        {
+            const float v = static_cast<float>(i) * step;
+            if (v > end)
+                break;
+            const juce::Point<float> c = PointAt(AngleOf(v), outer);
+            dots.addEllipse(c.x - diameter / 2.0f, c.y - diameter / 2.0f, diameter, diameter);
+        }
+        setFill();
+        ioGraphics.fillPath(dots);
+        return;
+    }
+
+    const float k = inArc.mThickness / inArc.mRadiusFactor;
+    const float strokeWidth = unit * inArc.mThickness;
+    const juce::Path centreLine = CentreLinePath(a0, a1, outer * (1.0f - k / 2.0f));
+    if (mRingRoundedCorners)
+    {
+        const juce::PathStrokeType stroke(strokeWidth, juce::PathStrokeType::mitered,
+                                          juce::PathStrokeType::rounded);
+        if (glow > 0.0f && laf != nullptr)
+            laf->StrokePathWithGlowAndStyle(ioGraphics, centreLine, glow + strokeWidth,
+                                                    inArc.mColour, stroke);
+        setFill();
+        juce::Path stroked;
+        stroke.createStrokedPath(stroked, centreLine);
+        ioGraphics.fillPath(stroked);
+    }
+    else
+    {
+        juce::Path segment;
+        AddRingSegment(segment, bounds.getX(), bounds.getY(), bounds.getWidth(),
+                       bounds.getHeight(), a0, a1, 1.0f - k);
+        if (inArc.mFilled)
+        {
+            if (glow > 0.0f && laf != nullptr)
+                laf->FillPathWithGlow(ioGraphics, segment, glow, inArc.mColour);
+            setFill();
+            ioGraphics.fillPath(segment);
+        }
+        else
+        {
+            if (glow > 0.0f && laf != nullptr)
+                laf->StrokePathWithGlow(ioGraphics, segment, inArc.mStrokeWidth, glow,
+                                                inArc.mColour);
+            setFill();
+            ioGraphics.strokePath(segment, juce::PathStrokeType(inArc.mStrokeWidth,
+                                                                juce::PathStrokeType::mitered,
+                                                                juce::PathStrokeType::butt));
+        }
+    }
+    if (ShadowAllowed(mRingInnerShadowPosition, foreground))
+        DrawPathShadow(ioGraphics, mRingInnerShadow, centreLine, strokeWidth, mRingRoundedCorners);
+    if (ShadowAllowed(mRingDropShadowPosition, foreground))
+        DrawPathShadow(ioGraphics, mRingDropShadow, centreLine, strokeWidth, mRingRoundedCorners);
+
+    if (mValueWrap && !fullCircle)
+    {
+        Arc wrap{};
+        wrap.mColour = inArc.mColour;
+        wrap.mRadiusFactor = inArc.mRadiusFactor;
+        wrap.mThickness = inArc.mThickness;
+        if (start < 0.0f)
+        {
+            wrap.mStart = start + 1.0f;
+            wrap.mLength = -start;
+            DrawRingArc(ioGraphics, wrap);
+        }
+        else if (start + length > 1.0f)
+        {
+            wrap.mStart = 0.0f;
+            wrap.mLength = start + length - 1.0f;
+            DrawRingArc(ioGraphics, wrap);
+        }
+    }
+}
+
+void SoftKnob::DrawBackground(juce::Graphics& ioGraphics)
+{
+    const juce::Image image = GetImage("bg-image");
+    if (image.isValid())
+        ioGraphics.drawImage(image, getLocalBounds().toFloat());
+}
+
+void SoftKnob::DrawRingBackground(juce::Graphics& ioGraphics)
+{
+    const float span = mBackgroundSpanMax - mBackgroundSpanMin;
+    const float o = mRingOutlineThickness;
+    const float t = GetEffectiveRingThickness();
+    Arc arc{};
+    arc.mColour = mRingOutlineColour;
+    if (o > 0.0f && !mRingOutline3D)
+    {
+        arc.mStart = mBackgroundSpanMin;
+        arc.mLength = span;
+        arc.mThickness = t + o;
+        DrawRingArc(ioGraphics, arc);
+        arc.mRadiusFactor = 1.0f + o;
+        arc.mThickness = t;
+        DrawRingArc(ioGraphics, arc);
+    }
+    else if (o > 0.0f)
+    {
+        const float q0 = ClampedAngleOf(mBackgroundSpanMin) / kTwoPi + 0.5f;
+        const float q1 = ClampedAngleOf(mBackgroundSpanMax) / kTwoPi + 0.5f;
+        const juce::uint32 c = mRingOutlineColour.getARGB();
+        const juce::uint32 clear = 0u;
+        Gradient gradient;
+        gradient.mType = 2;
+        gradient.mX0 = 0.5f;
+        gradient.mY0 = 0.5f;
+        gradient.mX1 = 0.5f;
+        gradient.mY1 = 1.0f;
+        gradient.mSize = 1.0f;
+        gradient.mMirror = false;
+        gradient.mStops = {{0.0f, c},
+                           {q0, c},
+                           {q0 + (q1 - q0) / 4.0f, clear},
+                           {q0 + (q1 - q0) / 2.0f, c},
+                           {q0 + 3.0f * (q1 - q0) / 4.0f, clear},
+                           {q1, c},
+                           {1.0f, c}};
+        arc.mGradient = &gradient;
+        arc.mStart = mBackgroundSpanMin;
+        arc.mLength = 0.75f * span;
+        arc.mThickness = t + o;
+        DrawRingArc(ioGraphics, arc);
+        arc.mStart = mBackgroundSpanMin + 0.75f * span;
+        arc.mLength = 0.25f * span;
+        arc.mRadiusFactor = 1.0f + o;
+        DrawRingArc(ioGraphics, arc);
+    }
+    Arc track{};
+    track.mStart = mBackgroundSpanMin;
+    track.mLength = span;
+    track.mColour = GetBackground().GetColour();
+    track.mThickness = t;
+    DrawRingArc(ioGraphics, track);
+}
+
+void SoftKnob::DrawCenterShadow(juce::Graphics& ioGraphics, bool inHovered, juce::Colour)
+{
+    if (!(mCenterShadow || (inHovered && mCenterHoverShadow)))
+        return;
+    const float z = GetScaleFactor();
+    const int dx = juce::roundToInt(z * mShadowOffsetX);
+    const int dy = juce::roundToInt(z * mShadowOffsetY);
+    const int radius = mCenterShadowSize > 0.0f ? static_cast<int>(z * mCenterShadowSize)
+                                                : std::max(1, (dx + dy) / 2);
+    const float rc = GetUnitRadius() * GetEffectiveCenterSize();
+    const float cx = static_cast<float>(getWidth()) / 2.0f;
+    const float cy = static_cast<float>(getHeight()) / 2.0f;
+    juce::Path circle;
+    circle.addEllipse(cx - rc, cy - rc, 2.0f * rc, 2.0f * rc);
+    juce::DropShadow(inHovered ? mShadowHoverColour : mShadowColour, radius, {dx, dy})
+        .drawForPath(ioGraphics, circle);
+}
+
+void SoftKnob::DrawCenterOutlines(juce::Graphics& ioGraphics, bool inHovered,
+                                  juce::Colour inCentreColour)
+{
+    if (mExtraOutline.mWidth > 0.0f)
+        DrawCenterOutline(ioGraphics,
+                          mExtraOutline.mWidth + mOuterOutline.mWidth + mCenterOutline.mWidth,
+                          mExtraOutline, inCentreColour, inHovered);
+    if (mOuterOutline.mWidth > 0.0f)
+        DrawCenterOutline(ioGraphics, mOuterOutline.mWidth + mCenterOutline.mWidth, mOuterOutline,
+                          inCentreColour, inHovered);
+}
+
+void SoftKnob::DrawCenterOutline(juce::Graphics& ioGraphics, float inWidthFactor,
+                                 const KnobOutline& inOutline, juce::Colour inCentreColour,
+                                 bool inHovered)
+{
+    const float rc = GetUnitRadius() * GetEffectiveCenterSize();
+    const float cx = static_cast<float>(getWidth()) / 2.0f;
+    const float cy = static_cast<float>(getHeight()) / 2.0f;
+    if (!inOutline.mGradient)
+        ioGraphics.setColour(inHovered ? inOutline.mHoverColour : inOutline.mColour);
+    else
+    {
+        const float k = 1.0f + inOutline.mContrast;
+        const auto channel = [](juce::uint8 inC, float inK, bool inLighten)
+        {
+            const float c = static_cast<float>(inC);
+            return static_cast<juce::uint8>(inLighten ? std::trunc(255.0f - (255.0f - c) / inK)
+                                                      : std::trunc(c / inK));
+        };
+        const auto derive = [&](bool inLighten)
+        {
+            return juce::Colour(channel(inCentreColour.getRed(), k, inLighten),
+                                channel(inCentreColour.getGreen(), k, inLighten),
+                                channel(inCentreColour.getBlue(), k, inLighten),
+                                inCentreColour.getAlpha());
+        };
+        const juce::Colour startColour =
+            IsSet(inOutline.mStartColour) ? inOutline.mStartColour : derive(true);
+        const juce::Colour endColour = IsSet(inOutline.mEndColour) ? inOutline.mEndColour : derive(false);
+        const float base = inOutline.mFollowValue ? ClampedAngleOf(MainPosition())
+                                                  : ClampedAngleOf(0.5f);
+        const float b = base + inOutline.mGradientAngle * kPi;
+        ioGraphics.setGradientFill(juce::ColourGradient(endColour, PointAt(b + kPi, rc), startColour,
+                                                        PointAt(b, rc), false));
+    }
+    ioGraphics.drawEllipse(cx - rc, cy - rc, 2.0f * rc, 2.0f * rc, rc * inWidthFactor);
+}
+
+void SoftKnob::DrawCenter(juce::Graphics& ioGraphics, bool inHighlighted, bool inEnabled)
+{
+    const juce::Colour overlay = juce::Colours::transparentBlack;
+    const juce::Colour c = inHighlighted ? mCenterHoverColour : mCenterColour;
+    const bool gradientVisible =
+        mCenterGradientOn && std::any_of(mCenterGradient.mStops.begin(), mCenterGradient.mStops.end(),
+                                         [](const GradientStop& inStop)
+                                         { return (inStop.mColour >> 24) != 0u; });
+    if (c.getAlpha() != 0 || gradientVisible)
+    {
+        juce::Colour colour = c.getAlpha() == 0 ? overlay : Under(c, overlay);
+        const juce::Colour disabled(GetDisabledColour());
+        if (!inEnabled && disabled.getAlpha() != 0)
+            colour = Under(colour, disabled);
+        const float rc = GetUnitRadius() * GetEffectiveCenterSize();
+        const float cx = static_cast<float>(getWidth()) / 2.0f;
+        const float cy = static_cast<float>(getHeight()) / 2.0f;
+        const juce::Rectangle<float> circle(cx - rc, cy - rc, 2.0f * rc, 2.0f * rc);
+        if (mCenterGradientOn)
+            ioGraphics.setFillType(GradientFill(mCenterGradient.ToColourGradient(circle, colour), circle));
+        else
+            ioGraphics.setColour(colour);
+        ioGraphics.fillEllipse(circle);
+        if (mNoise)
+        {
+            const juce::Image noise = GetImage(mNoiseRole);
+            if (noise.isValid())
+            {
+                juce::Graphics::ScopedSaveState save(ioGraphics);
+                juce::Path clip;
+                clip.addEllipse(circle);
+                ioGraphics.reduceClipRegion(clip);
+                ioGraphics.setOpacity(mNoiseAlpha);
+                const juce::Rectangle<int> at = circle.toNearestInt();
+                ioGraphics.drawImage(noise, at.getX(), at.getY(),
+                                     std::min(at.getWidth(), noise.getWidth()),
+                                     std::min(at.getHeight(), noise.getHeight()), 0, 0,
+                                     std::min(at.getWidth(), noise.getWidth()),
+                                     std::min(at.getHeight(), noise.getHeight()));
+                ioGraphics.setOpacity(1.0f);
+            }
+        }
+        if (mCenterOutline.mWidth > 0.0f)
+            DrawCenterOutline(ioGraphics, mCenterOutline.mWidth, mCenterOutline, colour,
+                              inHighlighted);
+    }
+    DrawCenterText(ioGraphics);
+    DrawCenterValue(ioGraphics, overlay);
+}
+
+void SoftKnob::DrawCenterText(juce::Graphics& ioGraphics)
+{
+    if (!mCenterTextDisplay)
+        return;
+    const float width = static_cast<float>(getWidth());
+    const float height = mCenterTextSize < 0.0f ? width : mCenterTextSize * GetScaleFactor();
+    const std::string text =
+        mCenterTextDisplayValue
+            ? GetValueDisplayText(GetCurrentParamId(), mCenterTextValueDisplayMapping,
+                                  mCenterTextValueUnit, 1)
+            : mCenterText;
+    juce::Graphics::ScopedSaveState save(ioGraphics);
+    if (mCenterTextAutoRotate)
+        ioGraphics.addTransform(juce::AffineTransform::rotation(
+            ClampedAngleOf(MainPosition()), width / 2.0f, static_cast<float>(getHeight()) / 2.0f));
+    ioGraphics.setFont(mTextFont.withHeight(height));
+    ioGraphics.setColour(mCenterTextColour);
+    ioGraphics.drawText(juce::String(text),
+                        juce::Rectangle<float>(0.0f, (static_cast<float>(getHeight()) - height) / 2.0f,
+                                               width, height),
+                        juce::Justification::centred, false);
+}
+
+void SoftKnob::DrawCenterValue(juce::Graphics& ioGraphics, juce::Colour inOverlay)
+{
+    if (!IsSet(mCenterValueColour))
+        return;
+    const float v = MainPosition();
+    const float a = AngleOf(v);
+    const float rv = 1.05f * GetUnitRadius() * GetEffectiveCenterSize();
+    juce::Colour colour =
+        v < 0.5f ? mCenterValueColour.interpolatedWith(mCenterValueMinColour, 1.0f - 2.0f * v)
+                 : mCenterValueColour.interpolatedWith(mCenterValueMaxColour, 2.0f * v - 1.0f);
+    colour = DisabledUnder(Under(colour, inOverlay));
+    if (mCenterValueAsIcon)
+    {
+        const float size =
+            mCenterValueIconSize < 0.0f ? static_cast<float>(getWidth())
+                                        : mCenterValueIconSize * GetScaleFactor();
+        const juce::Point<float> at = PointAt(a, rv * mCenterValueIconPosition);
+        juce::Graphics::ScopedSaveState save(ioGraphics);
+        ioGraphics.setColour(mCenterValueIconColour);
+        ioGraphics.addTransform(juce::AffineTransform::rotation(ClampedAngleOf(v), at.x, at.y));
+        ioGraphics.setFont(mIconFont.withHeight(size));
+        ioGraphics.drawText(juce::String::fromUTF8(mCenterValueIconText.c_str()),
+                            juce::Rectangle<float>(at.x - size / 2.0f, at.y - size / 2.0f, size, size),
+                            juce::Justification::centred, false);
+        return;
+    }
+    juce::Path line;
+    line.startNewSubPath(PointAt(a, (1.0f - mCenterValueStart) * rv));
+    line.lineTo(PointAt(a, (1.0f - mCenterValueStart - mCenterValueWidth) * rv));
+    const float width = rv * mCenterValueThickness;
+    ioGraphics.setColour(colour);
+    ioGraphics.strokePath(line, juce::PathStrokeType(width, juce::PathStrokeType::mitered,
+                                                     mRoundedCenterValue
+                                                         ? juce::PathStrokeType::rounded
+                                                         : juce::PathStrokeType::butt));
+    DrawPathShadow(ioGraphics, mValueShadow, line, width, mRoundedCenterValue);
+}
+
+void SoftKnob::Draw(juce::Graphics& ioGraphics)
+{
+    const float t = GetEffectiveRingThickness();
+    const bool hovered = IsPointerHovering();
+    const bool enabled = IsEnabledWithParent();
+    DrawBackground(ioGraphics);
+
+    if (mMaxAngleColour.getAlpha() != 0)
+    {
+        Arc mark{};
+        mark.mColour = mMaxAngleColour;
+        mark.mRadiusFactor = 1.15f + 1.5f * t;
+        mark.mThickness = 1.5f * t;
+        mark.mClamp = false;
+        mark.mLength = 0.016f;
+        DrawRingArc(ioGraphics, mark);
+        mark.mStart = 0.984f;
+        DrawRingArc(ioGraphics, mark);
+    }
+
+    const bool highlighted = enabled && hovered && mZone != KnobZone::Ring;
+    const juce::Colour centreColour = hovered ? mCenterHoverColour : mCenterColour;
+    const auto layers = [&](KnobCenterPosition inPosition)
+    {
+        if (mCenterShadowPosition == inPosition)
+            DrawCenterShadow(ioGraphics, hovered, centreColour);
+        if (mCenterPosition == inPosition)
+            DrawCenter(ioGraphics, highlighted, enabled);
+    };
+    layers(KnobCenterPosition::UnderEverything);
+    DrawCenterOutlines(ioGraphics, hovered, centreColour);
+    layers(KnobCenterPosition::OverOutlines);
+    DrawRingBackground(ioGraphics);
+
+    const float v = std::clamp(GetPosition(GetCurrentParamId()), 0.0f, 1.0f);
+
+    if (GetBorderOn())
+    {
+        const juce::Colour stroke = GetBorder().GetColour();
+        const juce::Colour colour = IsActive() && hovered && mZone != KnobZone::Center &&
+                                            IsSet(mBorderHoverColour)
+                                        ? mBorderHoverColour
+                                        : stroke;
+        float thickness = GetEffectiveBorderThickness();
+        if (thickness > 0.0f && thickness < 0.1f)
+            thickness = 0.1f;
+        Arc border{};
+        border.mLength = 1.0f;
+        border.mColour = colour;
+        border.mThickness = t;
+        border.mFilled = false;
+        border.mStrokeWidth = thickness;
+        DrawRingArc(ioGraphics, border);
+    }
+
+    if (GetViewDisplayState() != kViewDisplaySecondary)
+    {
+        ADrawable& drawable = GetCurrentDrawable();
+        Arc value{};
+        value.mColour = hovered && IsSet(mRingHoverColour) ? mRingHoverColour
+                                                           : drawable.GetForeground().GetColour();
+        value.mGradient = drawable.GetForeground().GetGradientOn() ? &mRingGradient : nullptr;
+        value.mFit = mRingGradientFit;
+        value.mThickness = t;
+        value.mGlow = mSpanGlow;
+        if (mBipolar)
+        {
+            value.mStart = 0.5f;
+            value.mLength = v - 0.5f;
+        }
+        else if (mReverseRingDrawing)
+        {
+            value.mStart = 1.0f;
+            value.mLength = v - 1.0f;
+        }
+        else
+            value.mLength = v;
+        DrawRingArc(ioGraphics, value);
+    }
+
+    juce::Colour overlay = juce::Colours::transparentBlack;
+    if ((enabled && hovered && mZone == KnobZone::None) ||
+        (mZone == KnobZone::Ring && mHoverColourOnRing))
+    {
+        const juce::Colour hoverBackground = GetHoverDrawable().GetBackground().GetColour();
+        overlay = Under(overlay, IsSet(hoverBackground) ? hoverBackground
+                                                              : juce::Colours::transparentBlack);
+    }
+    const juce::Colour disabled(GetDisabledColour());
+    if (!enabled && disabled.getAlpha() != 0)
+        overlay = Under(overlay, disabled);
+    if (overlay.getAlpha() != 0 &&
+        (GetForeground().GetColour().getAlpha() != 0 || GetBackground().GetColour().getAlpha() != 0))
+    {
+        Arc band{};
+        band.mLength = 1.0f;
+        band.mColour = overlay;
+        band.mThickness = t;
+        DrawRingArc(ioGraphics, band);
+    }
+
+    layers(KnobCenterPosition::OverOutlinesRing);
+}
+
+// Primitives for features.
+
+void SoftKnob::DrawValueSpan(juce::Graphics& ioGraphics, float inFrom, float inExtent,
+                             juce::Colour inColour, juce::Colour inOverlay, bool inMirrored)
+{
+    const juce::Colour colour = DisabledUnder(Under(inColour, inOverlay));
+    const float t = GetEffectiveRingThickness();
+    const float k = (t - mInnerRingThickness) / 2.0f;
+    Arc span{};
+    span.mColour = colour;
+    span.mRadiusFactor = 1.0f - k;
+    span.mThickness = mInnerRingThickness;
+    span.mGlow = IsActive() && mZone == KnobZone::Ring ? mSpanHoverGlow : mSpanGlow;
+    constexpr float g = 0.0125f;
+    if (inExtent != 0.0f)
+    {
+        if (!inMirrored)
+        {
+            span.mStart = inFrom;
+            span.mLength = inExtent;
+            DrawRingArc(ioGraphics, span);
+        }
+        else
+        {
+            const bool positive = inExtent > 0.0f;
+            span.mStart = positive ? inFrom + g : inFrom - g;
+            span.mLength = positive ? std::max(inExtent - g, 0.01f) : std::min(inExtent + g, -0.01f);
+            const float length = span.mLength;
+            DrawRingArc(ioGraphics, span);
+            span.mStart = positive ? inFrom - g : inFrom + g;
+            span.mLength = -length;
+            span.mColour = ScaledAlpha(colour, mBipolarSideOpacity);
+            DrawRingArc(ioGraphics, span);
+        }
+    }
+    if (!mShowSpanOutline)
+        return;
+    const float r = GetUnitRadius() * (1.0f - t / 2.0f);
+    const auto outlineArc = [&](float inA, float inB)
+    {
+        const juce::Path path = CentreLinePath(ClampedAngleOf(inA), ClampedAngleOf(inB), r);
+        auto* laf = dynamic_cast<BaseLookAndFeel*>(&getLookAndFeel());
+        if (span.mGlow > 0.0f && laf != nullptr)
+            laf->StrokePathWithGlow(ioGraphics, path, 1.0f, Design(span.mGlow), colour);
+        ioGraphics.setColour(colour);
+        ioGraphics.strokePath(path, juce::PathStrokeType(1.0f));
+    };
+    if (inFrom > g)
+        outlineArc(0.0f, inFrom - g);
+    if (inFrom < 1.0f - g)
+        outlineArc(inFrom + g, 1.0f);
+}
+
+void SoftKnob::DrawHighlightedRegion(juce::Graphics& ioGraphics, float inFrom, float inTo,
+                                     juce::Colour inColour, juce::Colour inOverlay,
+                                     bool inExtremityMarks, bool inHalo)
+{
+    if (inTo < inFrom)
+        return;
+    const juce::Colour colour = DisabledUnder(Under(inColour, inOverlay));
+    const float t = GetEffectiveRingThickness();
+    const float effectiveRadius = Effective(mRadius, mHoverRadius);
+    if (inHalo)
+    {
+        const float w = std::min(1.0f + 2.0f * t, 1.0f / effectiveRadius);
+        const float e = 1.0f - 2.0f * t;
+        Arc halo{};
+        halo.mStart = inFrom;
+        halo.mLength = inTo - inFrom;
+        halo.mColour = colour.withMultipliedAlpha(0.5f);
+        halo.mRadiusFactor = (e + w) / 2.0f;
+        halo.mThickness = 0.0f;
+        const int32_t reference = GetReferenceHeight();
+        halo.mGlow = (w - e) * GetUnitRadius() *
+                     (reference > 0 ? static_cast<float>(reference) : 1.0f) /
+                     std::max(static_cast<float>(getHeight()), 1.0f);
+        DrawRingArc(ioGraphics, halo);
+    }
+    const float u = mHasCenter ? 1.0f - t - GetEffectiveCenterSize() : t;
+    Arc region{};
+    region.mStart = inFrom;
+    region.mLength = inTo - inFrom;
+    region.mColour = colour;
+    region.mThickness = u / 2.0f;
+    region.mRadiusFactor = 1.0f - t - 0.02f;
+    DrawRingArc(ioGraphics, region);
+    if (inExtremityMarks && mRadius < 1.0f)
+    {
+        Arc mark{};
+        mark.mColour = colour;
+        mark.mLength = 0.02f;
+        mark.mThickness = 1.5f * u / 2.0f;
+        mark.mRadiusFactor = 1.1f + 1.5f * u / 2.0f;
+        mark.mClamp = false;
+        mark.mStart = inFrom - 0.01f;
+        DrawRingArc(ioGraphics, mark);
+        mark.mStart = inTo - 0.01f;
+        DrawRingArc(ioGraphics, mark);
+    }
+}
+
+juce::Rectangle<float> SoftKnob::GetMarkerBounds(float inPosition) const
+{
+    const float r = GetUnitRadius() * (1.0f - GetEffectiveRingThickness() / 2.0f);
+    return CentreLinePath(ClampedAngleOf(inPosition - mValueMarkerWidth / 2.0f),
+                          ClampedAngleOf(inPosition + mValueMarkerWidth / 2.0f), r)
+        .getBounds();
+}
+
+void SoftKnob::DrawValueMarker(juce::Graphics& ioGraphics, float inPosition, juce::Colour inColour,
+                               juce::Colour inOverlay, int32_t)
+{
+    const float t = GetEffectiveRingThickness();
+    const float unit = GetUnitRadius();
+    const juce::Path path =
+        CentreLinePath(ClampedAngleOf(inPosition - mValueMarkerWidth / 2.0f),
+                       ClampedAngleOf(inPosition + mValueMarkerWidth / 2.0f), unit * (1.0f - t / 2.0f));
+    ioGraphics.setColour(DisabledUnder(Under(inColour, inOverlay)));
+    ioGraphics.strokePath(
+        path, mValueMarkerRounded
+                  ? juce::PathStrokeType(unit * t, juce::PathStrokeType::curved,
+                                         juce::PathStrokeType::rounded)
+                  : juce::PathStrokeType(unit * t, juce::PathStrokeType::mitered,
+                                         juce::PathStrokeType::butt));
+}
+
+void SoftKnob::RepaintValueChange(float inOldPosition, float inNewPosition)
+{
+    const float margin = GetUnitRadius() * GetEffectiveRingThickness();
+    for (const float position : {inOldPosition, inNewPosition})
+        repaint(GetMarkerBounds(position).expanded(margin).getSmallestIntegerContainer());
+}
+
+void SoftKnob::RepaintSpan(const FeedbackRange& inOld, const FeedbackRange& inNew)
+{
+    const float t = GetEffectiveRingThickness();
+    const float r = GetUnitRadius() * (1.0f - t / 2.0f);
+    const auto area = [&](const FeedbackRange& inRange)
+    {
+        const float from = std::clamp(inRange.mMinimum, 0.0f, 1.0f);
+        const float to = std::clamp(inRange.mMaximum, 0.0f, 1.0f);
+        const float a0 = ClampedAngleOf(std::min(from, to));
+        const float a1 = ClampedAngleOf(std::max(from, to));
+        juce::Rectangle<float> box = juce::Rectangle<float>(PointAt(a0, r), PointAt(a1, r));
+        for (const float a : {-kPi / 2.0f, AngleOf(0.5f), kPi / 2.0f})
+            if (a0 < a && a < a1)
+                box = box.getUnion(juce::Rectangle<float>(PointAt(a, r), PointAt(a, r)));
+        return box.expanded(GetUnitRadius() * t / 2.0f + 3.0f);
+    };
+    repaint(area(inOld).getUnion(area(inNew)).getSmallestIntegerContainer());
+}
+
+void SoftKnob::DrawFeedbackRange(juce::Graphics& ioGraphics, const FeedbackRange& inRange,
+                                 juce::Colour inColour, juce::Colour inOverlay, int32_t inParamId)
+{
+    const float start = inRange.mMinimum;
+    const float end = inRange.mMaximum;
+    DrawValueMarker(ioGraphics, inRange.mMean, inColour, inOverlay, inParamId);
+    if (end < start)
+        return;
+    const float t = GetEffectiveRingThickness();
+    const float unit = GetUnitRadius();
+    const float as = ClampedAngleOf(start);
+    const float av = ClampedAngleOf(inRange.mMean);
+    const float ae = ClampedAngleOf(end);
+    const juce::Colour cs = ScaledAlpha(inColour, inRange.mMinimumPosition);
+    const juce::Colour ce = ScaledAlpha(inColour, inRange.mMaximumPosition);
+    TypedColourGradient fill;
+    fill.mType = Gradient::kAngular;
+    fill.mGradient.point1 = PointAt(0.0f, 0.0f);
+    fill.mGradient.point2 = PointAt(as, unit);
+    fill.mGradient.addColour(0.0, cs);
+    fill.mGradient.addColour(static_cast<double>(std::clamp((av - as) / kTwoPi, 0.0f, 1.0f)),
+                             inColour);
+    fill.mGradient.addColour(static_cast<double>(std::clamp((ae - as) / kTwoPi, 0.0f, 1.0f)), ce);
+    fill.mGradient.addColour(1.0, ce);
+    ioGraphics.setFillType(GradientFill(fill, getLocalBounds().toFloat()));
+    ioGraphics.strokePath(CentreLinePath(as, ae, unit * (1.0f - t / 2.0f)),
+                          juce::PathStrokeType(unit * t, juce::PathStrokeType::mitered,
+                                               juce::PathStrokeType::butt));
+}
+} // namespace Talvesk::JuceTalveskLib

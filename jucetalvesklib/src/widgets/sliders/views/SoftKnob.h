@@ -1,0 +1,243 @@
+#pragma once
+// The rotary slider view drawn from geometry: a ring whose arc shows the value, an optional
+// centre disc with outlines, shadow, text and a value indicator, and the markers and spans that
+// features draw on the ring.
+//
+// Angles are radians clockwise from 12 o'clock; position 0 sits at -left-angle, position 1 at
+// +angle. Ring and centre sizes are fractions of R, the effective radius ratio times half the
+// smaller side.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "jucetalvesklib/src/graphics/Effects/ShadowEffect.h"
+#include "jucetalvesklib/src/graphics/Gradient.h"
+#include "jucetalvesklib/src/widgets/sliders/ISlider.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+enum class KnobZone : int32_t
+{
+    Center = 0,
+    Ring = 1,
+    None = 2,
+};
+
+// When a centre layer is drawn: under everything, over the outlines, over the outlines and ring.
+enum class KnobCenterPosition : int32_t
+{
+    UnderEverything = 0,
+    OverOutlines = 1,
+    OverOutlinesRing = 2,
+};
+
+enum class KnobShadowPosition : int32_t
+{
+    All = 0,
+    Foreground = 1,
+    Background = 2,
+};
+
+// One of the three outlines around the centre.
+struct KnobOutline
+{
+    float mWidth = 0.0f;
+    float mContrast = 0.1f;
+    bool mGradient = false;
+    bool mFollowValue = false;
+    float mGradientSize = 1.0f;
+    float mGradientAngle = 0.0f;
+    juce::Colour mStartColour{0x00FFFFFFu};
+    juce::Colour mEndColour{0x00FFFFFFu};
+    juce::Colour mColour{0x00FFFFFFu};
+    juce::Colour mHoverColour{0x00FFFFFFu};
+};
+
+class SoftKnob : public ISlider
+{
+public:
+    SoftKnob(const std::string& inName, const ISliderAttribute& inAttributes,
+             UI::IParameterControllerGenerator* inGenerator, const std::vector<int32_t>& inParamIds);
+
+    const UI::AttributesTable& GetAttributes() const override;
+    void InitViewFromXML(const Node* inNode, UI::SShared& ioShared) override;
+    using UI::IViewControlled::CreateSlot;
+    bool CreateSlot(const std::string& inName) override;
+
+    bool IsBipolar(int32_t inParamId) const override;
+    juce::Rectangle<float> GetHandleBounds(float inPosition, float inSize) const override;
+    bool LetFeaturesHandleMouse() override;
+    bool HandleMouseEvent(int32_t inKind, const juce::MouseEvent& inEvent,
+                          int32_t& ioParamId) override;
+    bool IsHovered() const override;
+    void mouseMove(const juce::MouseEvent& inEvent) override;
+    void mouseEnter(const juce::MouseEvent& inEvent) override;
+    void mouseExit(const juce::MouseEvent& inEvent) override;
+    bool hitTest(int inX, int inY) override;
+    void Draw(juce::Graphics& ioGraphics) override;
+    void DrawValueSpan(juce::Graphics& ioGraphics, float inFrom, float inExtent,
+                       juce::Colour inColour, juce::Colour inOverlay, bool inMirrored) override;
+    void DrawHighlightedRegion(juce::Graphics& ioGraphics, float inFrom, float inTo,
+                               juce::Colour inColour, juce::Colour inOverlay,
+                               bool inExtremityMarks, bool inHalo) override;
+    void DrawValueMarker(juce::Graphics& ioGraphics, float inPosition, juce::Colour inColour,
+                         juce::Colour inOverlay, int32_t inParamId) override;
+    void RepaintValueChange(float inOldPosition, float inNewPosition) override;
+    void RepaintSpan(const FeedbackRange& inOld, const FeedbackRange& inNew) override;
+    void DrawFeedbackRange(juce::Graphics& ioGraphics, const FeedbackRange& inRange,
+                           juce::Colour inColour, juce::Colour inOverlay,
+                           int32_t inParamId) override;
+    std::string_view GetViewName() const override { return "softknob"; }
+
+    virtual void DrawBackground(juce::Graphics& ioGraphics);
+    virtual void DrawCenter(juce::Graphics& ioGraphics, bool inHighlighted, bool inEnabled);
+    virtual void DrawCenterText(juce::Graphics& ioGraphics);
+    virtual void DrawCenterOutlines(juce::Graphics& ioGraphics, bool inHovered,
+                                    juce::Colour inCentreColour);
+    virtual void DrawCenterShadow(juce::Graphics& ioGraphics, bool inHovered,
+                                  juce::Colour inCentreColour);
+    virtual void AddRingSegment(juce::Path& ioPath, float inX, float inY, float inWidth,
+                                float inHeight, float inFromAngle, float inToAngle,
+                                float inInnerProportion);
+    virtual void DrawRingBackground(juce::Graphics& ioGraphics);
+
+    // Geometry, in component coordinates.
+    float AngleOf(float inPosition) const;
+    float ClampedAngleOf(float inPosition) const;
+    float GetUnitRadius() const;
+    float GetEffectiveRingThickness() const;
+    float GetEffectiveCenterSize() const;
+    juce::Point<float> PointAt(float inAngle, float inDistance) const;
+    // The marker path's bounds at a position, before the repaint margin.
+    juce::Rectangle<float> GetMarkerBounds(float inPosition) const;
+    KnobZone GetZone() const { return mZone; }
+    bool HasCenter() const { return mHasCenter; }
+    void UpdateHasCenter();
+
+    // One arc of the ring; every ring drawing goes through it.
+    struct Arc
+    {
+        float mStart = 0.0f;
+        float mLength = 0.0f;
+        juce::Colour mColour;
+        float mRadiusFactor = 1.0f;
+        float mThickness = 0.0f;
+        bool mFilled = true;
+        float mStrokeWidth = 1.0f;
+        float mGlow = 0.0f;
+        bool mClamp = true;
+        const Gradient* mGradient = nullptr;
+        bool mFit = false;
+    };
+    void DrawRingArc(juce::Graphics& ioGraphics, const Arc& inArc);
+
+    // Settings, as the table reads and writes them.
+    float mAngle = 2.670354f;
+    float mLeftAngle = 2.670354f;
+    float mRadius = 1.0f;
+    float mHoverRadius = 1.0f;
+    float mRingThickness = 0.4f;
+    float mHoverRingThickness = 0.4f;
+    Gradient mRingGradient;
+    bool mRingGradientFit = true;
+    bool mRingRoundedCorners = false;
+    bool mRingDiscrete = false;
+    int32_t mRingDiscreteNbValues = 0;
+    float mRingDiscreteValuesRadius = 10.0f;
+    float mRingOutlineThickness = 0.0f;
+    bool mRingOutline3D = false;
+    juce::Colour mRingOutlineColour{0xFF808080u};
+    juce::Colour mRingHoverColour{0x00FFFFFFu};
+    float mInnerRingThickness = 0.133f;
+    bool mBipolar = false;
+    bool mReverseRingDrawing = false;
+    bool mShowSpanOutline = false;
+    float mSpanGlow = 0.0f;
+    float mSpanHoverGlow = 0.0f;
+    float mValueMarkerWidth = 0.03f;
+    bool mValueMarkerRounded = false;
+    float mBackgroundSpanMin = 0.0f;
+    float mBackgroundSpanMax = 1.0f;
+    juce::Colour mCenterColour{0x00FFFFFFu};
+    bool mCenterGradientOn = false;
+    Gradient mCenterGradient;
+    juce::Colour mCenterHoverColour{0x00FFFFFFu};
+    juce::Colour mCenterValueColour{0x00FFFFFFu};
+    juce::Colour mCenterValueMinColour{0x00FFFFFFu};
+    juce::Colour mCenterValueMaxColour{0x00FFFFFFu};
+    float mCenterValueThickness = 0.2f;
+    float mCenterValueWidth = 0.6f;
+    float mCenterValueStart = 0.0f;
+    bool mCenterTextDisplay = false;
+    bool mCenterTextDisplayValue = false;
+    bool mCenterTextValueUnit = false;
+    bool mCenterTextValueDisplayMapping = true;
+    bool mCenterTextAutoRotate = false;
+    float mCenterTextSize = 20.0f;
+    juce::Colour mCenterTextColour{0xFFFFFFFFu};
+    std::string mCenterTextFont = "Talvesk.ttf";
+    std::string mCenterText;
+    bool mCenterValueAsIcon = false;
+    juce::Colour mCenterValueIconColour{0x00FFFFFFu};
+    std::string mCenterValueIconText;
+    float mCenterValueIconSize = 20.0f;
+    float mCenterValueIconPosition = 1.0f;
+    float mHitTestRadius = 0.0f;
+    bool mRoundedCenterValue = false;
+    float mCenterSize = 0.0f;
+    float mHoverCenterSize = 0.0f;
+    KnobOutline mCenterOutline;
+    KnobOutline mOuterOutline;
+    KnobOutline mExtraOutline;
+    bool mCenterShadow = false;
+    bool mCenterHoverShadow = false;
+    KnobCenterPosition mCenterShadowPosition = KnobCenterPosition::UnderEverything;
+    KnobCenterPosition mCenterPosition = KnobCenterPosition::OverOutlinesRing;
+    juce::Colour mShadowColour{0x90000000u};
+    juce::Colour mShadowHoverColour{0x90000000u};
+    float mShadowOffsetX = 4.0f;
+    float mShadowOffsetY = 4.0f;
+    float mCenterShadowSize = 0.0f;
+    juce::Colour mBorderHoverColour{0x00FFFFFFu};
+    bool mHoverColourOnRing = true;
+    juce::Colour mMaxAngleColour{0x00FFFFFFu};
+    float mBipolarSideOpacity = 1.0f;
+    bool mNoise = false;
+    std::string mNoiseRole;
+    float mNoiseAlpha = 1.0f;
+    bool mFeaturesInterceptCenter = false;
+    KnobShadowPosition mRingInnerShadowPosition = KnobShadowPosition::All;
+    KnobShadowPosition mRingDropShadowPosition = KnobShadowPosition::All;
+    ShadowEffect mRingInnerShadow;
+    ShadowEffect mRingDropShadow;
+    ShadowEffect mValueShadow;
+
+protected:
+    // The hover test of the drawing: the component's hover state or the animated amount.
+    bool IsPointerHovering() const;
+    bool IsActive() const;
+    bool IsEnabledWithParent() const;
+    float Effective(float inNormal, float inHover) const;
+    // A design length in pixels.
+    float Design(float inLength) const;
+    float MainPosition() const;
+    juce::Colour DisabledUnder(juce::Colour inColour) const;
+    void DrawCenterOutline(juce::Graphics& ioGraphics, float inWidthFactor,
+                           const KnobOutline& inOutline, juce::Colour inCentreColour,
+                           bool inHovered);
+    void DrawCenterValue(juce::Graphics& ioGraphics, juce::Colour inOverlay);
+    void DrawPathShadow(juce::Graphics& ioGraphics, const ShadowEffect& inShadow,
+                        const juce::Path& inPath, float inWidth, bool inRounded) const;
+    juce::Path CentreLinePath(float inFromAngle, float inToAngle, float inRadius) const;
+
+    UI::SShared* mShared = nullptr;
+    juce::Font mTextFont;
+    juce::Font mIconFont;
+
+private:
+    void SetZone(KnobZone inZone);
+
+    bool mHasCenter = false;
+    KnobZone mZone = KnobZone::None;
+};
+} // namespace Talvesk::JuceTalveskLib
