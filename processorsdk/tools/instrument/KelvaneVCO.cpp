@@ -400,6 +400,8 @@ bool KelvaneVCO::PrepareBlock(ModuleProcessContext& ioContext)
     };
     mLevel1Smoother.SetTarget(Level1(ioContext));
     mLevel2Smoother.SetTarget(Level2(ioContext));
+    mLevelsPlain = !dsp::IsModulationConnected(ioContext, eInputOsc1Level) &&
+                   !dsp::IsModulationConnected(ioContext, eInputOsc2Level);
     // Standing still for the whole block, the switches alone decide what runs: the same
     // inputs next block would change nothing.
     auto still = [](const auto& inSmoother) { return inSmoother.target == inSmoother.current; };
@@ -558,7 +560,11 @@ bool KelvaneVCO::IsRestBlock(const ModuleProcessContext& inContext)
     if (!mResting || !mRestSkipAllowed || mGenerateOutput || IsAnyParamChanged() ||
         IsSetupChanged())
         return false;
-    // The level targets are the only smoother inputs a silent block reads.
+    // The level targets are the only smoother inputs a silent block reads. Unmodulated now and
+    // when last set, they are the unchanged parameters' values still.
+    if (mLevelsPlain && !dsp::IsModulationConnected(inContext, eInputOsc1Level) &&
+        !dsp::IsModulationConnected(inContext, eInputOsc2Level))
+        return true;
     return static_cast<double>(Level1(inContext)) == mLevel1Smoother.target &&
            static_cast<double>(Level2(inContext)) == mLevel2Smoother.target;
 }

@@ -316,6 +316,7 @@ private:
     // inputs and no parameter change would change nothing but the phases.
     bool mResting = false;
     bool mRestBlock = false; // this block is a rest block
+    bool mLevelsPlain = false; // the level targets were last set without modulation
     bool mRestSkipAllowed = true;
     uint64_t mRestBlocks = 0;
     // The output buffer and frame count the last silent block left zeroed.
