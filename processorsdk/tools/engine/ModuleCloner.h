@@ -18,8 +18,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -306,7 +308,16 @@ private:
     // supports it). Entries outside the pool, or repeated, run nothing and fail the block.
     bool RunVoices(const dsp::ModuleProcessContext& inContext, std::span<const uint32_t> inVoices)
     {
-        std::array<dsp::ModuleProcessContext, V> slices;
+        if (inVoices.empty())
+            return true;
+        // Only the listed voices' slices are written: an idle pool fills no records.
+        union SliceRecord
+        {
+            SliceRecord() {}
+            dsp::ModuleProcessContext context;
+        };
+        static_assert(std::is_trivially_destructible_v<dsp::ModuleProcessContext>);
+        std::array<SliceRecord, V> slices;
         std::array<T*, V> voices{};
         std::array<dsp::ModuleProcessContext*, V> contexts{};
         std::array<bool, V> listed{};
@@ -320,9 +331,9 @@ private:
                 continue;
             }
             listed[v] = true;
-            slices[count] = Slice(v, v, inContext);
+            contexts[count] = new (&slices[count].context) dsp::ModuleProcessContext(
+                Slice(v, v, inContext));
             voices[count] = &mVoices[v];
-            contexts[count] = &slices[count];
             ++count;
         }
         return dsp::RunModuleBlocks(voices.data(), contexts.data(), count) && result;

@@ -144,6 +144,8 @@ void KelvaneVCO::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     mStride = dsp::RoundedBlockSize(inBlockSize);
     if (inBlockSize == 0)
         mStride = 0;
+    mResting = false;
+    mZeroedOutput = nullptr;
 
     for (dsp::SmootherLPF* smoother :
          {&mLevel1Smoother, &mLevel2Smoother, &mPulseWidth1Smoother, &mPulseWidth2Smoother})
@@ -191,6 +193,8 @@ void KelvaneVCO::Reset(bool)
     }
     mTriS1 = 0.0f;
     mTriS2 = 0.0f;
+    mResting = false;
+    mZeroedOutput = nullptr;
 }
 
 float KelvaneVCO::ModulatedPlain(const ModuleProcessContext& inContext, uint32_t inIndex,
@@ -271,6 +275,9 @@ bool KelvaneVCO::PrepareBlock(ModuleProcessContext& ioContext)
     // The work buffers hold the set-up block size: a longer block cannot be rendered.
     if (mWork.empty() || n > mStride)
         return false;
+    mRestBlock = IsRestBlock(ioContext);
+    if (mRestBlock)
+        return true;
 
     auto changed = [this](std::initializer_list<uint32_t> inIndices)
     {
@@ -392,8 +399,17 @@ bool KelvaneVCO::PrepareBlock(ModuleProcessContext& ioContext)
             ioSmoother.ProcessBlock(outValues, n);
     };
     mLevel1Smoother.SetTarget(Level1(ioContext));
-    tick(mLevel1Smoother, Buffer(eBufLevel1));
     mLevel2Smoother.SetTarget(Level2(ioContext));
+    mLevelsPlain = !dsp::IsModulationConnected(ioContext, eInputOsc1Level) &&
+                   !dsp::IsModulationConnected(ioContext, eInputOsc2Level);
+    // Standing still for the whole block, the switches alone decide what runs: the same
+    // inputs next block would change nothing.
+    auto still = [](const auto& inSmoother) { return inSmoother.target == inSmoother.current; };
+    mResting = !generating && still(mLevel1Smoother) && still(mLevel2Smoother) &&
+               still(mSawGain1Smoother) && still(mSquareGain1Smoother) &&
+               still(mSawGain2Smoother) && still(mSquareGain2Smoother) &&
+               still(mTriangleGainSmoother);
+    tick(mLevel1Smoother, Buffer(eBufLevel1));
     tick(mLevel2Smoother, Buffer(eBufLevel2));
 
     // A waveform switched off keeps running until its gain has glided to 0.
@@ -539,8 +555,59 @@ float KelvaneVCO::Osc1Frequency(const ModuleProcessContext& inContext, float inL
     return Tracked(mTracking1, f1, kOsc1Detune);
 }
 
+bool KelvaneVCO::IsRestBlock(const ModuleProcessContext& inContext)
+{
+    if (!mResting || !mRestSkipAllowed || mGenerateOutput || IsAnyParamChanged() ||
+        IsSetupChanged())
+        return false;
+    // The level targets are the only smoother inputs a silent block reads. Unmodulated now and
+    // when last set, they are the unchanged parameters' values still.
+    if (mLevelsPlain && !dsp::IsModulationConnected(inContext, eInputOsc1Level) &&
+        !dsp::IsModulationConnected(inContext, eInputOsc2Level))
+        return true;
+    return static_cast<double>(Level1(inContext)) == mLevel1Smoother.target &&
+           static_cast<double>(Level2(inContext)) == mLevel2Smoother.target;
+}
+
+bool KelvaneVCO::IsPitchStill(const ModuleProcessContext& inContext) const
+{
+    // Without pitch modulation both frequencies are their remembered answers; when those are
+    // what the generators already run at, the frequency step would change nothing.
+    if (mLfoToFreq1 || mLfoToFreq2 || dsp::IsModulationConnected(inContext, eInputPitch1) ||
+        dsp::IsModulationConnected(inContext, eInputPitch2) ||
+        dsp::IsModulationConnected(inContext, eInputPitchBoth) ||
+        dsp::IsModulationConnected(inContext, eInputFineTune))
+        return false;
+    return mTracking2.in == mOsc2FreqFine && mTracking2.offset == 0.0f &&
+           mTracking2.out == mOsc2FreqModulated && mTracking1.in == mOsc1Freq &&
+           mTracking1.offset == kOsc1Detune && mTracking1.out == mOsc1FreqModulated;
+}
+
+void KelvaneVCO::SilenceOutput(float* outAudio, uint32_t inCount)
+{
+    if (outAudio == nullptr)
+        return;
+    if (outAudio != mZeroedOutput || inCount > mZeroedFrames)
+    {
+        dsp::simd::FillLanes(outAudio, inCount, 0.0f);
+        mZeroedOutput = outAudio;
+        mZeroedFrames = inCount;
+    }
+}
+
 void KelvaneVCO::AdvancePhasesSilently(const ModuleProcessContext& inContext)
 {
+    // Generators with nothing to react to need none of the protocol around their advance.
+    if (mRestBlock && !mPhaseGen1.IsAnyParamChanged() && !mPhaseGen2.IsAnyParamChanged() &&
+        !mPhaseGen1.IsSetupChanged() && !mPhaseGen2.IsSetupChanged())
+    {
+        ++mRestBlocks;
+        const PhaseGen::SilentBlock master =
+            mPhaseGen2.AdvanceSilently(inContext.numFrames, nullptr);
+        mPhaseGen1.AdvanceSilently(inContext.numFrames, &master);
+        return;
+    }
+
     // The generators' own protocol, with the closed-form advance in place of their render.
     ModuleProcessContext context = inContext;
     context.inputs = nullptr;
@@ -572,13 +639,16 @@ KelvaneVCO::Stage KelvaneVCO::BeginVoice(ModuleProcessContext& ioContext)
     const float* lfoPitchInput = context.Input(eInputLfoPitch);
     const float lfoPitch = (lfoPitchInput != nullptr && n > 0) ? lfoPitchInput[0] : 0.0f;
 
-    // Both pitches once per block.
-    const float f2 = Osc2Frequency(context, lfoPitch);
-    mOsc2FreqModulated = f2;
-    mPhaseGen2.SetParamValue(PhaseGen::eParamFrequency, ClampFrequency(f2));
-    const float f1 = Osc1Frequency(context, lfoPitch);
-    mOsc1FreqModulated = f1;
-    mPhaseGen1.SetParamValue(PhaseGen::eParamFrequency, ClampFrequency(f1));
+    // Both pitches once per block (a rest block whose pitches stand still has them already).
+    if (!mRestBlock || !IsPitchStill(context))
+    {
+        const float f2 = Osc2Frequency(context, lfoPitch);
+        mOsc2FreqModulated = f2;
+        mPhaseGen2.SetParamValue(PhaseGen::eParamFrequency, ClampFrequency(f2));
+        const float f1 = Osc1Frequency(context, lfoPitch);
+        mOsc1FreqModulated = f1;
+        mPhaseGen1.SetParamValue(PhaseGen::eParamFrequency, ClampFrequency(f1));
+    }
 
     float* out = context.Output(eOutputAudio);
     if (!mGenerateOutput)
@@ -586,11 +656,11 @@ KelvaneVCO::Stage KelvaneVCO::BeginVoice(ModuleProcessContext& ioContext)
         // Nobody hears a silent voice: only its phases move on. The blocker's tail would be
         // cleared at the next note start anyway.
         AdvancePhasesSilently(context);
-        if (out != nullptr)
-            dsp::simd::FillLanes(out, n, 0.0f);
+        SilenceOutput(out, n);
         mDcState = 0.0f;
         return Stage::eDone;
     }
+    mZeroedOutput = nullptr;
     RunPhaseGen(mPhaseGen2, context);
 
     float* pulseWidth = Buffer(eBufPulseWidth);

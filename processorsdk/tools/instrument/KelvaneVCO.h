@@ -158,6 +158,13 @@ public:
     const dsp::PolyBlepPhaseGenBase<1>& GetPhaseGen1() const { return mPhaseGen1; }
     const dsp::PolyBlepPhaseGenBase<1>& GetPhaseGen2() const { return mPhaseGen2; }
 
+    // A silent voice whose parameters, smoothers and pitch stand still takes a short block: only
+    // its phases move on, by the same closed form. Off, every silent block takes the whole
+    // protocol (for comparing the two).
+    void SetRestSkipAllowed(bool inAllowed) { mRestSkipAllowed = inAllowed; }
+    // Blocks taken the short way since set-up.
+    uint64_t GetRestBlocks() const { return mRestBlocks; }
+
 private:
     enum EBuffer : uint32_t
     {
@@ -217,6 +224,12 @@ private:
                      const dsp::ModuleProcessContext& inContext);
     // A silent voice: both phases move on in closed form, nothing is rendered.
     void AdvancePhasesSilently(const dsp::ModuleProcessContext& inContext);
+    // Whether this block of a silent voice changes nothing but its phases.
+    bool IsRestBlock(const dsp::ModuleProcessContext& inContext);
+    // Whether this block's pitches are the last block's, known without computing them.
+    bool IsPitchStill(const dsp::ModuleProcessContext& inContext) const;
+    // Zeros the silent voice's output unless it still holds the zeros of its last block.
+    void SilenceOutput(float* outAudio, uint32_t inCount);
     float Osc2Frequency(const dsp::ModuleProcessContext& inContext, float inLfoPitch);
     // f x 2^(tracking correction of f in semitones / 12 + inOffset octaves), remembered.
     struct TrackingMemo
@@ -298,6 +311,17 @@ private:
     bool mLfoToPW2 = false;
     bool mLfoToFreq1 = false;
     bool mLfoToFreq2 = false;
+
+    // Set by a silent block whose smoothers stood still throughout: the next one with the same
+    // inputs and no parameter change would change nothing but the phases.
+    bool mResting = false;
+    bool mRestBlock = false; // this block is a rest block
+    bool mLevelsPlain = false; // the level targets were last set without modulation
+    bool mRestSkipAllowed = true;
+    uint64_t mRestBlocks = 0;
+    // The output buffer and frame count the last silent block left zeroed.
+    const float* mZeroedOutput = nullptr;
+    uint32_t mZeroedFrames = 0;
 
     bool mSaw1Active = false;
     bool mSquare1Active = false;

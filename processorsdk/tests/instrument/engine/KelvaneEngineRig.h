@@ -5,9 +5,12 @@
 // patch and the measurements the engine tests share.
 #include "processorsdk/tools/instrument/KelvaneProcessor.h"
 #include "processorsdk/tools/processor/DsplibProcessor.h"
+#include "processorsdk/tools/processor/EngineSeed.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -18,6 +21,34 @@
 namespace Talvesk::Processor::Test
 {
 using KelvaneAdapter = DsplibProcessor<KelvaneProcessor, 1>;
+
+// Sets the engine seed variable for the scope (engines built meanwhile get their random
+// sources from it), restoring what was there.
+class ScopedSeedVariable
+{
+public:
+    explicit ScopedSeedVariable(const char* inValue)
+    {
+        if (const char* old = std::getenv(kEngineSeedVariable))
+            mOld = old;
+        if (inValue != nullptr)
+            ::setenv(kEngineSeedVariable, inValue, 1);
+        else
+            ::unsetenv(kEngineSeedVariable);
+    }
+    ~ScopedSeedVariable()
+    {
+        if (mOld)
+            ::setenv(kEngineSeedVariable, mOld->c_str(), 1);
+        else
+            ::unsetenv(kEngineSeedVariable);
+    }
+    ScopedSeedVariable(const ScopedSeedVariable&) = delete;
+    ScopedSeedVariable& operator=(const ScopedSeedVariable&) = delete;
+
+private:
+    std::optional<std::string> mOld;
+};
 
 class KelvaneEngineRig
 {

@@ -22,33 +22,6 @@ namespace
 using Talvesk::Test::Rms;
 using Talvesk::Test::ToDb;
 
-// Sets an environment variable for the scope, restoring what was there.
-class ScopedSeedVariable
-{
-public:
-    explicit ScopedSeedVariable(const char* inValue)
-    {
-        if (const char* old = std::getenv(kEngineSeedVariable))
-            mOld = old;
-        if (inValue != nullptr)
-            ::setenv(kEngineSeedVariable, inValue, 1);
-        else
-            ::unsetenv(kEngineSeedVariable);
-    }
-    ~ScopedSeedVariable()
-    {
-        if (mOld)
-            ::setenv(kEngineSeedVariable, mOld->c_str(), 1);
-        else
-            ::unsetenv(kEngineSeedVariable);
-    }
-    ScopedSeedVariable(const ScopedSeedVariable&) = delete;
-    ScopedSeedVariable& operator=(const ScopedSeedVariable&) = delete;
-
-private:
-    std::optional<std::string> mOld;
-};
-
 TEST(KelvaneNoteStart, FirstUnisonNoteAfterLoadingStartsAtItsSteadyLevel)
 {
     for (const char* seed : {"1", "77", "4000000000", "123456", "8", "12"})

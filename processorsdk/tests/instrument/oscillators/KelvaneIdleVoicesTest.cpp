@@ -9,7 +9,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <span>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace Talvesk::Processor::Test
@@ -73,6 +76,88 @@ TEST(KelvaneIdleVoices, SilenceInSilenceOutAndThePhasesRunOnForTheNextNote)
                                               expected),
                           expected),
                     0.0, 0.1);
+    }
+}
+
+// Silent voices that stand still take a short block (their phases only). Notes played after long
+// silences, with sound changes made while nothing sounds and short blocks, come out
+// bit for bit as with every silent block taking the whole protocol.
+TEST(KelvaneIdleVoices, ResumingAfterLongSilencesGivesTheSameBitsAsTheFullSilentBlock)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<std::string, float>> patch;
+    };
+    const std::vector<Case> cases = {
+        {"two saws", {{"KelvaneVCO_SawOn2", 1.0f}, {"KelvaneVCO_Osc2Level", 0.5f}}},
+        {"sync, square, triangle",
+         {{"KelvaneVCO_HardSyncOn", 1.0f},
+          {"KelvaneVCO_SquareOn1", 1.0f},
+          {"KelvaneVCO_TriangleOn2", 1.0f},
+          {"KelvaneVCO_Freq2", 0.3f},
+          {"KelvaneVCO_Osc2Level", 0.5f}}},
+        // While a note sounds the LFO moves every silent voice's pitch too: those blocks are
+        // whole ones.
+        {"LFO on both pitches",
+         {{"KelvaneVCO_LFOFreqModOn1", 1.0f}, {"KelvaneVCO_LFOFreqModOn2", 1.0f}}},
+    };
+    for (const float rate : {48000.0f, 96000.0f})
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.name << " at " << rate);
+            std::array<std::vector<float>, 2> renders;
+            std::array<uint64_t, 2> rested{};
+            for (const bool skip : {true, false})
+            {
+                const ScopedSeedVariable seed("4242"); // the same start phases in both
+                KelvaneEngineRig rig(rate);
+                for (uint32_t v = 0; v < 16; ++v)
+                    rig.Engine().GetOscillators().GetVoice(v).SetRestSkipAllowed(skip);
+                rig.ApplySawPatch();
+                for (const auto& [name, value] : c.patch)
+                    rig.Set(name, value);
+                std::vector<float>& out = renders[skip ? 0 : 1];
+                auto play = [&](double inSeconds)
+                {
+                    // A short block now and then.
+                    rig.Block(rig.BlockSize() / 2 + 4);
+                    const std::span<const float> left = rig.LastLeft();
+                    out.insert(out.end(), left.begin(), left.end());
+                    rig.Render(inSeconds, out);
+                };
+                rig.NoteOn(57);
+                rig.NoteOn(64);
+                play(0.3);
+                rig.NoteOff(57);
+                rig.NoteOff(64);
+                play(4.0);
+                // A change while nothing sounds: the silent voices take it, then rest again.
+                rig.Set("KelvaneVCO_Freq1", 0.45f);
+                rig.Set("KelvaneVCO_Osc1Level", 0.7f);
+                play(3.0);
+                rig.NoteOn(69);
+                rig.NoteOn(60);
+                rig.NoteOn(76);
+                play(0.4);
+                rig.NoteOff(69);
+                rig.NoteOff(60);
+                rig.NoteOff(76);
+                play(5.0);
+                rig.NoteOn(62);
+                play(0.5);
+                for (uint32_t v = 0; v < 16; ++v)
+                    rested[skip ? 0 : 1] += rig.Engine().GetOscillators().GetVoice(v).GetRestBlocks();
+            }
+            ASSERT_EQ(renders[0].size(), renders[1].size());
+            EXPECT_GT(*std::max_element(renders[0].begin(), renders[0].end()), 0.01f);
+            EXPECT_EQ(std::memcmp(renders[0].data(), renders[1].data(),
+                                  renders[0].size() * sizeof(float)),
+                      0);
+            EXPECT_GT(rested[0], 0u);
+            EXPECT_EQ(rested[1], 0u);
+        }
     }
 }
 
