@@ -56,7 +56,7 @@ private:
     void DragButtons(SmartComponent& inOrigin, SmartComponent* inUnder);
     void DragSlider(Widgets::Slider& ioOrigin, SmartComponent* inUnder, const juce::MouseEvent& inEvent);
     void DragParamSlider(ISlider& ioOrigin, SmartComponent* inUnder, const juce::MouseEvent& inEvent);
-    // The control below the pointer on the row (inAlongRow) or column of the press.
+    // The control at the pointer moved onto the row or the column of the press (inAxis).
     SmartComponent* AxisSearch(const juce::MouseEvent& inEvent, int32_t inAxis) const;
     template <class T> static void Touch(std::vector<Weak<T>>& ioList, T* inSlider);
 

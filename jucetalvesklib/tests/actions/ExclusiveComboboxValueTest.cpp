@@ -37,8 +37,10 @@ protected:
     // The watched parameter moves to item inItem (of 4), as the editor reports it.
     void Move(int32_t inId, int32_t inItem)
     {
-        for (ActionTest::Parameter* parameter : mContext.mGenerator.mParameters[inId])
-            parameter->mValue = (static_cast<float>(inItem) + 0.5f) / 4.0f;
+        // The generator's list also names controllers of actions already gone.
+        auto* parameter = dynamic_cast<ActionTest::Parameter*>(mAction->FindParamController(inId));
+        ASSERT_NE(parameter, nullptr);
+        parameter->mValue = (static_cast<float>(inItem) + 0.5f) / 4.0f;
         mAction->UpdateViewFromModel(inId);
     }
     static std::string Disabled(const Combobox& inBox)
