@@ -179,6 +179,8 @@ bool UIBuilder::BuildUI(const std::string& inGuiFile, const std::string& inInstr
                             : BuildUIFromXML(inGuiFile, inComponentsNode);
     WriteUsedComponents();
     mTemplateDocuments.clear();
+    if (mPresetManager != nullptr)
+        mPresetManager->SetUiRebuildPending(false);
     return result;
 }
 
