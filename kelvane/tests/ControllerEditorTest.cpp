@@ -431,6 +431,39 @@ TEST(ControllerEditorTest, AnUnsupportedRateShowsTheRangeInTheMessagePopup)
     }
 }
 
+// The root's "OpenAbout" slot reaches the GUI's about box through the open view.
+TEST(ControllerEditorTest, TheAboutSlotShowsTheAboutPanelOrLogsItsAbsence)
+{
+    struct AboutPanel : JuceTalveskLib::DeclarativeUI::SmartComponent,
+                        JuceTalveskLib::DeclarativeUI::IAboutPanel
+    {
+        AboutPanel() : SmartComponent("AboutPanel") {}
+        void ShowAboutPanel() override { ++mShown; }
+        int mShown = 0;
+    };
+    ControllerTestRig rig;
+    AboutPanel panel;
+    auto controller = rig.MakeInitializedController();
+    IPlugView* view = controller->createView(Steinberg::Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    WrapperLib::ZudadViewComp* root = controller->GetRootViewComp();
+    JuceTalveskLib::DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(root->GetSlot("OpenAbout", entry));
+    const auto openAbout =
+        boost::any_cast<JuceTalveskLib::DeclarativeUI::SlotFunction<void()>>(entry.mValue);
+    openAbout();
+    EXPECT_EQ(rig.Log().Matching("UIBuilder.cpp:3447 [OpenAboutBox] No component called AboutPanel")
+                  .size(),
+              1u);
+    auto& components = controller->GetSlotUIBuilders()->mBuilders[0]->GetShared().mComponents;
+    components["AboutPanel"] = &panel;
+    openAbout();
+    EXPECT_EQ(panel.mShown, 1);
+    components.erase("AboutPanel");
+    view->release();
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+
 TEST(ControllerEditorTest, QueuedTasksRunInOrderAtTheNextViewAndTheShownFlagFollows)
 {
     ControllerTestRig rig;

@@ -385,6 +385,17 @@ int64_t UIBuilder::GetImageLoadingMilliseconds() const
     return TalveskImageManager::GetInstance()->GetLoadTime() / 1000;
 }
 
+void UIBuilder::OpenAboutBox()
+{
+    if (auto* panel = dynamic_cast<IAboutPanel*>(FindComponentByName("AboutPanel")))
+    {
+        panel->ShowAboutPanel();
+        return;
+    }
+    // The location stays as the stored expectations of this message know it.
+    TLOG("gui", eLogError, "UIBuilder.cpp:3447 [OpenAboutBox] No component called AboutPanel");
+}
+
 bool UIBuilder::ShowTimedMessage(const std::string& inText, int32_t inMilliseconds) const
 {
     auto* display = dynamic_cast<ITimedMessageDisplay*>(mShared.mMessageManager);
