@@ -1,6 +1,7 @@
 // The controller's editor: the root built once from the bundle's GUI description and shown by
 // each new view, what a broken description leaves, and the tasks waiting for an editor.
 #include "kelvane/tests/ControllerTestRig.h"
+#include "testsupport/widgets/FakeMessagePopup.h"
 #include "testsupport/widgets/WidgetHarness.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/Flex.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -320,6 +321,147 @@ TEST(ControllerEditorTest, TheSizeUpdaterFollowsTheBuildersOptimiseSizeMode)
         view->release();
         EXPECT_EQ(controller->terminate(), kResultOk);
     }
+}
+
+// A part slot's instrument GUI goes into the main GUI's container named after the slot.
+TEST(ControllerEditorTest, SlotGuisArePlacedByNameAndTornDown)
+{
+    const std::string mainWithSlot = R"(<rootnode syntax_version="2">
+  <resolutions><resolution name="100%" w="800" h="500"/></resolutions>
+  <components x="0" y="0" w="800" h="500">
+    <smartcomponent title="Slot 1 View" x="0" y="100" w="800" h="300"/>
+  </components>
+</rootnode>)";
+    const std::string instrument = R"(<rootnode syntax_version="2">
+  <components x="0" y="0" w="800" h="120">
+    <smartcomponent title="Foo Panel" x="10" y="10" w="100" h="50"/>
+  </components>
+</rootnode>)";
+    {
+        ControllerTestRig rig;
+        rig.WriteResource("kelvane_vst3_gui.xml", mainWithSlot);
+        rig.WriteResource("Foo_gui.xml", instrument);
+        auto controller = rig.MakeInitializedController();
+        ASSERT_TRUE(controller->BuildGUI(false));
+        EXPECT_FALSE(controller->ClearSlotGUI(2, true)) << "a slot never built";
+        EXPECT_FALSE(controller->BuildSlotGUI(1, "Missing", false));
+        EXPECT_FALSE(controller->IsSlotGuiShown(1));
+
+        ASSERT_TRUE(controller->BuildSlotGUI(1, "Foo", false))
+            << controller->GetSlotUIBuilders()->mBuilders[1]->GetLastError();
+        WrapperLib::ZudadViewComp* root = controller->GetRootViewComp();
+        auto* container = root->GetChild("Slot 1 View", true);
+        ASSERT_NE(container, nullptr);
+        auto* adapter = container->GetChild("Slot 1 View Comp", false);
+        ASSERT_NE(adapter, nullptr);
+        EXPECT_NE(adapter->GetChild("Foo Panel", true), nullptr);
+        EXPECT_TRUE(adapter->isVisible());
+        EXPECT_EQ(container->getHeight(), adapter->getHeight());
+        EXPECT_EQ(adapter->getWidth(), 800);
+        EXPECT_TRUE(controller->IsSlotGuiShown(1));
+        EXPECT_NE(controller->GetSlotUIBuilders()->mBuilders[1], nullptr);
+
+        // Built again, the slot starts from an empty container.
+        ASSERT_TRUE(controller->BuildSlotGUI(1, "Foo", false));
+        EXPECT_EQ(container->GetChildCount(), 1u);
+
+        EXPECT_TRUE(controller->ClearSlotGUI(1, true));
+        EXPECT_EQ(container->GetChildCount(), 0u);
+        EXPECT_EQ(controller->GetSlotUIBuilders()->mBuilders[1], nullptr);
+        EXPECT_FALSE(controller->IsSlotGuiShown(1));
+
+        // terminate tears a built slot down with the rest.
+        ASSERT_TRUE(controller->BuildSlotGUI(1, "Foo", false));
+        EXPECT_EQ(controller->terminate(), kResultOk);
+        EXPECT_FALSE(controller->IsSlotGuiShown(1));
+    }
+    {
+        // A main GUI without the slot's container refuses the instrument.
+        ControllerTestRig rig;
+        rig.WriteResource("Foo_gui.xml", instrument);
+        auto controller = rig.MakeInitializedController();
+        ASSERT_TRUE(controller->BuildGUI(false));
+        EXPECT_FALSE(controller->BuildSlotGUI(1, "Foo", false));
+        EXPECT_EQ(rig.Log().Matching("The GUI file does not contain any instrument View").size(),
+                  1u);
+        EXPECT_EQ(controller->terminate(), kResultOk);
+    }
+}
+
+// At a rate the engine cannot run, opening the editor tells the user which range works.
+TEST(ControllerEditorTest, AnUnsupportedRateShowsTheRangeInTheMessagePopup)
+{
+    const struct
+    {
+        double mRate;
+        bool mShown;
+    } cases[] = {{48000.0, false}, {8000.0, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mRate);
+        ControllerTestRig rig;
+        ::Talvesk::Test::FakeMessagePopup popup;
+        auto controller = rig.MakeInitializedController();
+        Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32,
+                                           512, c.mRate};
+        controller->setupProcessing(setup);
+        float lowest = 0.0f;
+        float highest = 0.0f;
+        EXPECT_EQ(controller->GetSupportedSampleRates(lowest, highest), !c.mShown);
+        ASSERT_TRUE(controller->BuildGUI(false));
+        auto& components = controller->GetSlotUIBuilders()->mBuilders[0]->GetShared().mComponents;
+        components["MessagePopup"] = &popup;
+        IPlugView* view = controller->createView(Steinberg::Vst::ViewType::kEditor);
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(popup.mShown, c.mShown);
+        if (c.mShown)
+        {
+            EXPECT_GT(lowest, 8000.0f);
+            EXPECT_EQ(popup.mMessage,
+                      "This sample rate is not supported. Please select a sample rate between " +
+                          std::to_string(static_cast<int>(lowest)) + " Hz and " +
+                          std::to_string(static_cast<int>(highest)) + " Hz.");
+            EXPECT_EQ(popup.mRows[0].mText, "Ok");
+            popup.Press(0);
+            EXPECT_FALSE(popup.mShown);
+        }
+        components.erase("MessagePopup");
+        view->release();
+        EXPECT_EQ(controller->terminate(), kResultOk);
+    }
+}
+
+// The root's "OpenAbout" slot reaches the GUI's about box through the open view.
+TEST(ControllerEditorTest, TheAboutSlotShowsTheAboutPanelOrLogsItsAbsence)
+{
+    struct AboutPanel : JuceTalveskLib::DeclarativeUI::SmartComponent,
+                        JuceTalveskLib::DeclarativeUI::IAboutPanel
+    {
+        AboutPanel() : SmartComponent("AboutPanel") {}
+        void ShowAboutPanel() override { ++mShown; }
+        int mShown = 0;
+    };
+    ControllerTestRig rig;
+    AboutPanel panel;
+    auto controller = rig.MakeInitializedController();
+    IPlugView* view = controller->createView(Steinberg::Vst::ViewType::kEditor);
+    ASSERT_NE(view, nullptr);
+    WrapperLib::ZudadViewComp* root = controller->GetRootViewComp();
+    JuceTalveskLib::DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(root->GetSlot("OpenAbout", entry));
+    const auto openAbout =
+        boost::any_cast<JuceTalveskLib::DeclarativeUI::SlotFunction<void()>>(entry.mValue);
+    openAbout();
+    EXPECT_EQ(rig.Log().Matching("UIBuilder.cpp:3447 [OpenAboutBox] No component called AboutPanel")
+                  .size(),
+              1u);
+    auto& components = controller->GetSlotUIBuilders()->mBuilders[0]->GetShared().mComponents;
+    components["AboutPanel"] = &panel;
+    openAbout();
+    EXPECT_EQ(panel.mShown, 1);
+    components.erase("AboutPanel");
+    view->release();
+    EXPECT_EQ(controller->terminate(), kResultOk);
 }
 
 TEST(ControllerEditorTest, QueuedTasksRunInOrderAtTheNextViewAndTheShownFlagFollows)

@@ -179,6 +179,8 @@ bool UIBuilder::BuildUI(const std::string& inGuiFile, const std::string& inInstr
                             : BuildUIFromXML(inGuiFile, inComponentsNode);
     WriteUsedComponents();
     mTemplateDocuments.clear();
+    if (mPresetManager != nullptr)
+        mPresetManager->SetUiRebuildPending(false);
     return result;
 }
 
@@ -381,6 +383,17 @@ void UIBuilder::LogLoadingTimes() const
 int64_t UIBuilder::GetImageLoadingMilliseconds() const
 {
     return TalveskImageManager::GetInstance()->GetLoadTime() / 1000;
+}
+
+void UIBuilder::OpenAboutBox()
+{
+    if (auto* panel = dynamic_cast<IAboutPanel*>(FindComponentByName("AboutPanel")))
+    {
+        panel->ShowAboutPanel();
+        return;
+    }
+    // The location stays as the stored expectations of this message know it.
+    TLOG("gui", eLogError, "UIBuilder.cpp:3447 [OpenAboutBox] No component called AboutPanel");
 }
 
 bool UIBuilder::ShowTimedMessage(const std::string& inText, int32_t inMilliseconds) const

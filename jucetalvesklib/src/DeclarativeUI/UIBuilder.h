@@ -66,6 +66,14 @@ public:
     virtual void ShowTimedMessage(const std::string& inText, int32_t inMilliseconds) = 0;
 };
 
+// The GUI's about box (its component "AboutPanel").
+class IAboutPanel
+{
+public:
+    virtual ~IAboutPanel() = default;
+    virtual void ShowAboutPanel() = 0;
+};
+
 class UIBuilder : public IParameterControllerGenerator
 {
 public:
@@ -140,6 +148,8 @@ public:
     void SetNksHost(bool inNks) { mShared.mNksHost = inNks; }
     bool IsOptimiseSizeMode() const { return mShared.mNksHost; }
 
+    // Shows the built "AboutPanel"; without one the request is only logged.
+    void OpenAboutBox();
     // Shows inText in the GUI's message component; false when the GUI has none.
     bool ShowTimedMessage(const std::string& inText, int32_t inMilliseconds) const;
 

@@ -156,6 +156,12 @@ bool UIBuilder::BuildConstantsAndMacrosNode(const Node* inNode, bool inWithBuild
     if (inWithBuildConstants)
     {
         ResetLayoutConstants();
+        if (mShared.mSlotIndex == 0 && mPresetManager != nullptr)
+            if (const auto table = mPresetManager->GetInstrumentTableCounts())
+            {
+                mShared.AddDoubleConstant("INSTRUMENTS_NB", table->mInstruments + 1.0, true);
+                mShared.AddDoubleConstant("VARIATIONS_NB", table->mVariations, true);
+            }
         mShared.AddDoubleConstant("__HOSTED__", mShared.mHosted ? 1.0 : 0.0, true);
         mShared.AddDoubleConstant(
             "SOUND_DESIGN_MODE",

@@ -145,6 +145,17 @@ public:
     virtual void SetMapControllerTab(float /*inValue*/) {}
     virtual float GetMapControllerTab() const { return 0.f; }
     virtual bool IsRestoringState() const { return false; }
+    // The product's instrument table, as the GUI's build constants count it: its instruments
+    // and their variations. A manager without one answers nullopt.
+    struct InstrumentTableCounts
+    {
+        int32_t mInstruments = 0;
+        int32_t mVariations = 0;
+    };
+    virtual std::optional<InstrumentTableCounts> GetInstrumentTableCounts() const
+    {
+        return std::nullopt;
+    }
     virtual bool IsLoadRunning() const { return false; }
     virtual bool IsPresetLoading() const { return false; }
     virtual bool IsLoadingAnything() const { return false; }
@@ -339,6 +350,7 @@ public:
     void SetBlockPresetLoads(bool inBlock) { mBlockPresetLoads = inBlock; }
     bool IsLoadingFromUndo() const { return mLoadingFromUndo; }
     void SetLoadingFromUndoMark(bool inLoading) { mLoadingFromUndo = inLoading; }
+    // Set when a GUI rebuild reloads the description files; every GUI build clears it.
     bool IsUiRebuildPending() const { return mUiRebuildPending; }
     void SetUiRebuildPending(bool inPending) { mUiRebuildPending = inPending; }
 

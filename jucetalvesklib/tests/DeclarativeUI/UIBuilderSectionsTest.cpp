@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "testsupport/src/LogCapture.h"
@@ -126,6 +127,45 @@ TEST(UIBuilderConstantsTest, SkinMacroNeedsAnAvailableSkin)
         }
         else
             EXPECT_EQ(rig.ErrorMessage(), kPrefix + c.mError);
+    }
+}
+
+// The instrument counts are build constants of the main editor only, and only when the preset
+// manager has an instrument table; every build clears the manager's rebuild mark.
+TEST(UIBuilderConstantsTest, InstrumentCountsAndTheRebuildMark)
+{
+    struct Presets : IPresetManager
+    {
+        std::optional<InstrumentTableCounts> GetInstrumentTableCounts() const override
+        {
+            return mTable;
+        }
+        std::optional<InstrumentTableCounts> mTable;
+    };
+    const struct
+    {
+        int32_t mSlot;
+        bool mTable;
+        bool mDefined;
+    } cases[] = {{0, true, true}, {0, false, false}, {1, true, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mSlot);
+        Presets presets;
+        if (c.mTable)
+            presets.mTable = IPresetManager::InstrumentTableCounts{4, 9};
+        presets.SetUiRebuildPending(true);
+        UIBuilderRig rig(c.mSlot, &presets);
+        ASSERT_TRUE(rig.BuildText(Versioned(2, ""))) << rig.mBuilder->GetLastError();
+        const auto& constants = rig.mBuilder->GetShared().mDoubleConstants;
+        ASSERT_EQ(constants.count("INSTRUMENTS_NB"), c.mDefined ? 1u : 0u);
+        ASSERT_EQ(constants.count("VARIATIONS_NB"), c.mDefined ? 1u : 0u);
+        if (c.mDefined)
+        {
+            EXPECT_EQ(constants.at("INSTRUMENTS_NB"), 5.0);
+            EXPECT_EQ(constants.at("VARIATIONS_NB"), 9.0);
+        }
+        EXPECT_FALSE(presets.IsUiRebuildPending());
     }
 }
 

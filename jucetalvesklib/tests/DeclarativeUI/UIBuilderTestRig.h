@@ -23,8 +23,8 @@ class TestUIBuilder : public UIBuilder
 {
 public:
     TestUIBuilder(Test::FakeTableControllerGenerator& ioGenerator, IMidiAssignmentManager& ioMidi,
-                  SmartComponent* inRoot, int32_t inSlot)
-        : UIBuilder(nullptr, ioMidi, inRoot, inSlot), mGenerator(ioGenerator)
+                  SmartComponent* inRoot, int32_t inSlot, IPresetManager* inPresets = nullptr)
+        : UIBuilder(inPresets, ioMidi, inRoot, inSlot), mGenerator(ioGenerator)
     {
     }
     IParameterController* CreateController(int32_t inParamId, SmartComponent* inComponent,
@@ -50,14 +50,15 @@ private:
 class UIBuilderRig
 {
 public:
-    explicit UIBuilderRig(int32_t inSlot = 0) : mDir("kv-uibuilder")
+    explicit UIBuilderRig(int32_t inSlot = 0, IPresetManager* inPresets = nullptr)
+        : mDir("kv-uibuilder")
     {
         std::filesystem::copy(Test::SourceDir() / "jucetalvesklib/tests/DeclarativeUI/fixtures/uibuilder",
                               mDir.Path(), std::filesystem::copy_options::recursive);
         mPreviousResources = Resources::GetInstance()->GetResourcesFolder();
         Resources::GetInstance()->SetResourcesFolder(mDir.Path().string());
         mRoot.setBounds(0, 0, 400, 300);
-        mBuilder = std::make_unique<TestUIBuilder>(mGenerator, mMidi, &mRoot, inSlot);
+        mBuilder = std::make_unique<TestUIBuilder>(mGenerator, mMidi, &mRoot, inSlot, inPresets);
     }
     ~UIBuilderRig()
     {

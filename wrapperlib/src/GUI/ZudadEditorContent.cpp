@@ -97,6 +97,12 @@ void EditorHostView::Zoom(bool inIn)
     }
 }
 
+void EditorHostView::OpenAboutBox()
+{
+    if (ZudadUIBuilder* builder = mHost.GetMainBuilder())
+        builder->OpenAboutBox();
+}
+
 bool EditorHostView::IsOptimiseSizeMode() const
 {
     const ZudadUIBuilder* builder = mHost.GetMainBuilder();

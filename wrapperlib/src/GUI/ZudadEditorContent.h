@@ -57,7 +57,7 @@ public:
     void SetResizingHost(bool inResizing) override { mEditor.SetResizingHost(inResizing); }
     bool IsOptimiseSizeMode() const override;
     void RefreshForDisplayScale() override { DisplayScaleChanged(); }
-    void OpenAboutBox() override {}
+    void OpenAboutBox() override;
     StandaloneHostNotifier* GetStandaloneNotifier() override { return &mEditor; }
     void Automap() override {}
     void FocusSearchBar() override;

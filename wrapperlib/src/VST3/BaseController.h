@@ -635,6 +635,16 @@ public:
     Steinberg::IPlugView* GetPlugView() const;
     // How many times the main GUI description was built.
     int32_t GetGuiBuildCount() const;
+    // Builds inInstrument's GUI ("<name>_gui.xml") into the main GUI's "Slot <n> View" (slots 1
+    // and 2); false when the file, the root or the container is missing or the build failed.
+    bool BuildSlotGUI(uint32_t inSlot, const std::string& inInstrument, bool inCaseCheck);
+    // Tears the slot's GUI down; the slot's previous GUI-shown flag.
+    bool ClearSlotGUI(uint32_t inSlot, bool inResetGuiVisible);
+    // At a host rate outside the engine's range: the GUI's message popup says which range
+    // works, and the host is asked to re-read the latency. Nothing at a supported rate.
+    void ShowUnsupportedSampleRate();
+    // Whether the host's rate is supported, and the supported range (BaseControllerHosts.cpp).
+    bool GetSupportedSampleRates(float& outLowest, float& outHighest) const;
 
 private:
     struct EditorState;

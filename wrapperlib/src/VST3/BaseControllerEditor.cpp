@@ -6,11 +6,16 @@
 #include <array>
 #include <atomic>
 #include <deque>
+#include <filesystem>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 #include "basictools/log/CLog.h"
+#include "basictools/resources/Resources.h"
 #include "jucetalvesklib/src/Midi/IMidiAssignmentManager.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
+#include "jucetalvesklib/src/widgets/IMessagePopup.h"
 #include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/GUI/SlotUIBuilders.h"
 #include "wrapperlib/src/GUI/ZudadEditorContent.h"
@@ -52,6 +57,8 @@ struct BaseController::EditorState : IEditorContentFactory, IEditorContentHost
     }
 
     ZudadViewComp* GetRootView() override { return mRoot.get(); }
+    // The instrument each part slot shows (empty: none).
+    std::array<std::string, SlotUIBuilders::kSlotCount> mSlotInstruments;
     ZudadUIBuilder* GetMainBuilder() override { return mBuilders.mBuilders[0].get(); }
     bool IsGuiBuilt() const override { return mBuildStatus; }
     void SetGuiVisible(bool inVisible) override { mController.SetGuiVisible(inVisible); }
@@ -112,8 +119,13 @@ void BaseController::TerminateEditor()
         content->ReleaseRoot();
     else if (editor.mRoot)
         editor.mRoot->SetBaseView(nullptr);
-    for (size_t slot = SlotUIBuilders::kSlotCount; slot-- > 0;)
-        editor.mBuilders.mBuilders[slot].reset();
+    for (uint32_t slot = 1; slot < SlotUIBuilders::kSlotCount; ++slot)
+        if (editor.mBuilders.mBuilders[slot])
+        {
+            ClearSlotGUI(slot, true);
+            editor.mBuilders.mBuilders[slot].reset();
+        }
+    editor.mBuilders.mBuilders[0].reset();
     editor.mRoot.reset();
     editor.mBuildStatus = false;
 }
@@ -216,6 +228,8 @@ bool BaseController::RebuildGUI()
     if (!mEditor || mEditor->mPlugView == nullptr)
         return false;
     SetSlotBusy(true);
+    if (mPresetManager)
+        mPresetManager->SetUiRebuildPending(true);
     bool rebuilt = false;
     try
     {
@@ -231,6 +245,153 @@ bool BaseController::RebuildGUI()
     }
     SetSlotBusy(false);
     return rebuilt;
+}
+
+bool BaseController::BuildSlotGUI(uint32_t inSlot, const std::string& inInstrument,
+                                  bool /*inCaseCheck*/)
+{
+    if (inSlot == 0 || inSlot >= SlotUIBuilders::kSlotCount)
+        return false;
+    EditorState& editor = Editor();
+    std::atomic<bool>& busy = mSlots[0][inSlot].mBusy;
+    busy.store(true);
+    Resources& resources = *Resources::GetInstance();
+    const std::string resourcesFolder = resources.GetResourcesFolder();
+    // Every way out: the slot is free again and the main resources are current.
+    struct Restore
+    {
+        std::atomic<bool>& mBusy;
+        Resources& mResources;
+        const std::string& mFolder;
+        ~Restore()
+        {
+            mResources.AddNewResourcesPath(mFolder);
+            mBusy.store(false);
+        }
+    } restore{busy, resources, resourcesFolder};
+
+    const std::string fileName = inInstrument + "_gui.xml";
+    std::string folder;
+    if (!resources.FindFile(fileName, folder, true) || !editor.mRoot)
+        return false;
+    const std::string slotName = "Slot " + std::to_string(inSlot);
+    JuceTalveskLib::DeclarativeUI::SmartComponent* container =
+        editor.mRoot->GetChild(slotName + " View", true);
+    if (container == nullptr)
+    {
+        TLOG(kGuiCategory, eLogError, "The GUI file does not contain any instrument View");
+        return false;
+    }
+    editor.mBuilders.mBuilders[inSlot].reset();
+    container->ClearChildren();
+    auto adapter = std::make_unique<JuceTalveskLib::DeclarativeUI::SmartComponent>(slotName +
+                                                                                   " View Comp");
+    adapter->setBounds(0, 0, container->getWidth(), container->getHeight());
+    ZudadUIBuilder* main = editor.GetMainBuilder();
+    const std::string resolution = main != nullptr ? main->GetShared().mCurrentResolution : "";
+    auto* builder = static_cast<ZudadUIBuilder*>(CreateUIBuilder(adapter.get(), inSlot));
+    if (builder == nullptr)
+        return false;
+    builder->SetHostedSlot(true);
+    builder->SetFlags(2u);
+    if (mPresetManager)
+        mPresetManager->AddStatsEventContent("GUI", "Open Instrument", inInstrument, 1);
+    bool built = false;
+    try
+    {
+        built = builder->BuildUI((std::filesystem::path(folder) / fileName).string(), inInstrument,
+                                 "", false, nullptr);
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG(kGuiCategory, eLogError, "GUI build of " << inInstrument << " failed: " << inError.what());
+    }
+    if (built)
+    {
+        if (!resolution.empty())
+            builder->SetResolution(resolution);
+        container->setSize(container->getWidth(), adapter->getHeight());
+        adapter->setBounds(0, 0, container->getWidth(), container->getHeight());
+    }
+    else
+        TLOG(kGuiCategory, eLogError, "GUI build of " << inInstrument << " failed: "
+                                                      << builder->GetLastError());
+    auto* shown = adapter.release();
+    container->addAndMakeVisible(shown);
+    container->AddChild(shown);
+    BroadcastSlotParameters(inSlot, 2);
+    container->repaint();
+    container->LayoutChildren();
+    editor.mSlotInstruments[inSlot] = inInstrument;
+    editor.mGuiShown[inSlot].store(true);
+    if (const auto id = GetReservedInternalId(kGuiVisibleReservedIndex, inSlot))
+        SetParamValue(ChangeSource::kProgram, *id, ParamValue(1.0f));
+    return built;
+}
+
+bool BaseController::ClearSlotGUI(uint32_t inSlot, bool inResetGuiVisible)
+{
+    if (inSlot >= SlotUIBuilders::kSlotCount || !mEditor)
+        return false;
+    EditorState& editor = *mEditor;
+    editor.mSlotInstruments[inSlot].clear();
+    if (editor.mRoot)
+    {
+        if (auto* container =
+                editor.mRoot->GetChild("Slot " + std::to_string(inSlot) + " View", true))
+        {
+            // The builder's actions go before the components they follow.
+            editor.mBuilders.mBuilders[inSlot].reset();
+            container->ClearChildren();
+        }
+    }
+    const bool previous = editor.mGuiShown[inSlot].exchange(false);
+    if (inResetGuiVisible && !mTerminating.load())
+        if (const auto id = GetReservedInternalId(kGuiVisibleReservedIndex, inSlot))
+            SetParamValue(ChangeSource::kProgram, *id, ParamValue(0.0f));
+    return previous;
+}
+
+void BaseController::ShowUnsupportedSampleRate()
+{
+    float lowest = 0.0f;
+    float highest = 0.0f;
+    if (GetSupportedSampleRates(lowest, highest))
+        return;
+    if (ZudadUIBuilder* builder = mEditor ? mEditor->GetMainBuilder() : nullptr)
+    {
+        auto* popup = dynamic_cast<JuceTalveskLib::Widgets::IMessagePopup*>(
+            builder->FindComponentByName("MessagePopup"));
+        if (popup == nullptr)
+            throw std::runtime_error("Mandatory component MessagePopup not found");
+        const auto low = static_cast<int32_t>(lowest);
+        const auto high = static_cast<int32_t>(highest);
+        const std::string text =
+            "This sample rate is not supported. Please select a sample rate between " +
+            std::to_string(low) + " Hz and " + std::to_string(high) + " Hz.";
+        popup->SetType(JuceTalveskLib::Widgets::IMessagePopup::kWarning);
+        popup->SetMessageText(text);
+        popup->SetMessageTextVisible(true);
+        popup->FitToMessage(text);
+        popup->SetRowText(0, "Ok");
+        popup->SetRowCallback(
+            0,
+            [this, low, high]
+            {
+                // The standalone application opens its audio settings at the right range.
+                if (IsStandaloneHost() && mEditor && mEditor->mRoot &&
+                    mEditor->mPlugView != nullptr)
+                {
+                    mEditor->mPlugView->SendSampleRateRange(low, high);
+                    mEditor->mPlugView->OpenAudioSettings();
+                }
+                return true;
+            },
+            true);
+        popup->Show();
+    }
+    if (componentHandler)
+        componentHandler->restartComponent(Vst::kLatencyChanged);
 }
 
 void BaseController::RestoreGuiSize()
@@ -299,6 +460,14 @@ IPlugView* PLUGIN_API BaseController::createView(FIDString /*inName*/)
             {
                 TLOG(kGuiCategory, eLogError, "gui not loaded");
                 return;
+            }
+            try
+            {
+                ShowUnsupportedSampleRate();
+            }
+            catch (const std::exception& inError)
+            {
+                TLOG(kGuiCategory, eLogError, inError.what());
             }
             if (const auto hostType = GetReservedInternalId(kPluginHostTypeReservedIndex, 0))
                 SetParamValue(ChangeSource::kProgram, *hostType,

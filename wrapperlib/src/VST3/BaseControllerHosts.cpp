@@ -257,13 +257,7 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     }
     // The popup needs the editor; the host is told in any case, so that it can re-read the
     // latency and learn that the outputs stay silent at this rate.
-    void HandleShowUnsupportedSampleRate() override
-    {
-        if (mAudio.IsSampleRateSupported())
-            return;
-        if (mController.componentHandler)
-            mController.componentHandler->restartComponent(Vst::kLatencyChanged);
-    }
+    void HandleShowUnsupportedSampleRate() override { mController.ShowUnsupportedSampleRate(); }
     void HandleLoadMonoStereoDefaultPreset(const ParamValue& inValue) override
     {
         mState.LoadMonoStereoDefaultPreset(inValue);
@@ -795,6 +789,15 @@ BaseController::MappingContextAdapter::GetControllersAssignedToParam(uint32_t in
 IMidiAssignmentQuery* BaseController::GetMidiAssignmentQuery()
 {
     return mMappingContext.get();
+}
+
+bool BaseController::GetSupportedSampleRates(float& outLowest, float& outHighest) const
+{
+    if (!mHosts)
+        return true;
+    outLowest = mHosts->mAudio.GetMinimumSampleRate();
+    outHighest = mHosts->mAudio.GetMaximumSampleRate();
+    return mHosts->mAudio.IsSampleRateSupported();
 }
 
 void BaseController::CreateHostAdapters()
