@@ -210,6 +210,7 @@ const UI::AttributesTable& SoftKnob::GetAttributes() const
         t.AddMemberAttribute<SoftKnob>("angle", &SoftKnob::mAngle, 2.670354f);
         t.AddMemberAttribute<SoftKnob>("radius", &SoftKnob::mRadius, 1.0f);
         t.AddMemberAttribute<SoftKnob>("ring-thickness", &SoftKnob::mRingThickness, 0.4f);
+        AddGradientAttributes<SoftKnob>(t, "ring-");
         t.AddMemberAttribute<SoftKnob>("ring-rounded-corners", &SoftKnob::mRingRoundedCorners,
                                        false);
         t.AddMemberAttribute<SoftKnob>("ring-discrete", &SoftKnob::mRingDiscrete, false);

@@ -131,6 +131,10 @@ public:
     };
     void DrawRingArc(juce::Graphics& ioGraphics, const Arc& inArc);
 
+    // The ring gradient, as the table's "ring-" gradient rows read and write it.
+    const Gradient& GetGradient() const { return mRingGradient; }
+    Gradient& GetGradientForChange() { return mRingGradient; }
+
     // Settings, as the table reads and writes them.
     float mAngle = 2.670354f;
     float mLeftAngle = 2.670354f;

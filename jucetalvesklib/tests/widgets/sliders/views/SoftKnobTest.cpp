@@ -306,6 +306,9 @@ TEST_F(SoftKnobTest, CentreExistsWhenAnyCentreColourIsSet)
     table.GetAttribute("center-value-color").setter(*knob, UI::AttributeValue(juce::Colour(kRed)));
     EXPECT_TRUE(knob->HasCenter());
     EXPECT_EQ(table.GetAttribute("center-position").parser("over-outlines", "knob").AsInt(), 1);
+    table.GetAttribute("ring-gradient-type").setter(*knob, UI::AttributeValue(2));
+    EXPECT_EQ(knob->mRingGradient.mType, 2);
+    EXPECT_EQ(table.GetAttribute("ring-gradient-type").getter(*knob).AsInt(), 2);
 
     UI::SignalSlotEntry entry;
     ASSERT_TRUE(knob->GetSlot("SetCenterValueColor", entry));
