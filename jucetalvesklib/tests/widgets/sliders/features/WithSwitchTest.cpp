@@ -1,6 +1,7 @@
 #include "jucetalvesklib/src/widgets/sliders/features/WithSwitch.h"
 
 #include "jucetalvesklib/src/widgets/sliders/features/WithFader.h"
+#include "jucetalvesklib/src/widgets/sliders/features/WithMagnetism.h"
 #include "jucetalvesklib/src/widgets/sliders/features/WithModulationDisplay.h"
 #include "jucetalvesklib/src/widgets/sliders/features/WithNotifyOnMouseUp.h"
 #include "jucetalvesklib/src/widgets/sliders/features/WithSecondaryParam.h"
@@ -15,6 +16,8 @@ using FaderSwitch = TestBar<WithFader, WithSwitch>;
 using NotifyOnUp = TestBar<WithNotifyOnMouseUp>;
 using MouseDown = TestBar<WithMouseDownParam>;
 using DoubleModFader = TestBar<WithSecondaryParam, WithModulationDisplay, WithFader>;
+using MagneticFaderSwitch = TestBar<WithMagnetism, WithFader, WithSwitch>;
+using MagneticModFader = TestBar<WithMagnetism, WithModulationDisplay, WithFader>;
 
 // Main 5, switch 6.
 std::string Element(const std::string& inAttributes)
@@ -162,16 +165,32 @@ TEST_F(FeatureTest, GesturesStayBalancedInSetsWithSwitchOrReleaseNotification)
             EXPECT_EQ(made->mOpenGestures, 0) << "param " << made->mParamId;
         notify.reset();
 
+        const auto gesture = [&](auto& ioSlider, const char* inSet)
+        {
+            ioSlider.mouseDown(Event(ioSlider, press, press, kLeft));
+            if (release != press)
+                ioSlider.mouseDrag(Event(ioSlider, release, press, kLeft));
+            ioSlider.mouseUp(Event(ioSlider, release, press, kLeft));
+            for (auto* made : mGenerator.mMade)
+                EXPECT_EQ(made->mOpenGestures, 0)
+                    << inSet << " param " << made->mParamId << " press " << c.mPressY;
+        };
         auto doubleMod = Make<DoubleModFader>(
             "<s param='5' fader-size='10'><multiple_params title='secondary' param='6'/>"
             "<multiple_params title='mod-amount' param='9'/></s>");
         doubleMod->SetModulationEnabled(true);
-        doubleMod->mouseDown(Event(*doubleMod, press, press, kLeft));
-        if (release != press)
-            doubleMod->mouseDrag(Event(*doubleMod, release, press, kLeft));
-        doubleMod->mouseUp(Event(*doubleMod, release, press, kLeft));
-        for (auto* made : mGenerator.mMade)
-            EXPECT_EQ(made->mOpenGestures, 0) << "param " << made->mParamId;
+        gesture(*doubleMod, "doublemodfader");
+        doubleMod.reset();
+        auto magneticSwitch = Make<MagneticFaderSwitch>(
+            "<s param='5' fader-size='10'><multiple_params title='Switch' param='6'/>"
+            "<magnet-values norm-values='0.5'/></s>");
+        gesture(*magneticSwitch, "magneticfaderswitch");
+        magneticSwitch.reset();
+        auto magneticMod = Make<MagneticModFader>(
+            "<s param='5' fader-size='10'><multiple_params title='mod-amount' param='9'/>"
+            "<magnet-values norm-values='0.5'/></s>");
+        magneticMod->SetModulationEnabled(true);
+        gesture(*magneticMod, "magneticmodfader");
     }
 }
 
