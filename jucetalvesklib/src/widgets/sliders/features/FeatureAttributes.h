@@ -1,0 +1,71 @@
+#pragma once
+// Table entries and XML reads the slider features share. An entry reaches its feature through a
+// cross-cast from the slider holding it and stores only a changed value.
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <optional>
+#include <string>
+
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
+#include "jucetalvesklib/src/DeclarativeUI/SShared.h"
+#include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
+
+namespace Talvesk::JuceTalveskLib::SliderFeatureDetail
+{
+namespace UI = DeclarativeUI;
+using Node = rapidxml::xml_node<char>;
+
+template <class F>
+void AddColourEntry(UI::AttributesTable& ioTable, const std::string& inName,
+                    juce::Colour F::*inMember, juce::Colour inDefault)
+{
+    ioTable.AddAttribute(
+        inName, UI::AttributeType::Colour, inDefault,
+        [inMember](const UI::AttributesHolder& inHolder)
+        { return UI::AttributeValue(dynamic_cast<const F&>(inHolder).*inMember); },
+        [inMember](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
+        {
+            F& feature = dynamic_cast<F&>(ioHolder);
+            const juce::Colour colour = inValue.AsColour();
+            if (feature.*inMember != colour)
+                feature.*inMember = colour;
+        });
+}
+
+// The element's attributes, then its predefined style's.
+struct XmlReader
+{
+    XmlReader(const Node* inNode, UI::SShared& ioShared)
+        : mNode(inNode), mStyle(ioShared.GetStyleNode(inNode)), mShared(ioShared)
+    {
+    }
+    void Read(const char* inName, bool& ioValue) const
+    {
+        ioValue = DrawableXml::Bool(inName, mNode, mStyle, mShared).value_or(ioValue);
+    }
+    void Read(const char* inName, float& ioValue) const
+    {
+        ioValue = DrawableXml::Float(inName, mNode, mStyle, mShared).value_or(ioValue);
+    }
+    void Read(const char* inName, int32_t& ioValue) const
+    {
+        ioValue = DrawableXml::Int(inName, mNode, mStyle, mShared).value_or(ioValue);
+    }
+    void Read(const char* inName, juce::Colour& ioValue) const
+    {
+        ioValue = DrawableXml::Colour(inName, mNode, mStyle, mShared).value_or(ioValue);
+    }
+    void Read(const char* inName, std::string& ioValue) const
+    {
+        ioValue = DrawableXml::ExpandedText(inName, mNode, mStyle, mShared).value_or(ioValue);
+    }
+    bool Has(const char* inName) const { return DrawableXml::Has(inName, mNode, mStyle); }
+
+    const Node* mNode;
+    const Node* mStyle;
+    UI::SShared& mShared;
+};
+
+// Hexadecimal AARRGGBB text, with or without "0x"/"#"; nothing when it is not one.
+std::optional<juce::Colour> ParseHexColour(const std::string& inText);
+} // namespace Talvesk::JuceTalveskLib::SliderFeatureDetail

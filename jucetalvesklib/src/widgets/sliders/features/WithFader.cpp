@@ -1,0 +1,633 @@
+#include "jucetalvesklib/src/widgets/sliders/features/WithFader.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "basictools/exception/CException.h"
+#include "basictools/log/CLog.h"
+#include "jucetalvesklib/src/graphics/Fonts/AFont.h"
+#include "jucetalvesklib/src/widgets/sliders/features/FeatureAttributes.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+namespace
+{
+using SliderFeatureDetail::AddColourEntry;
+using SliderFeatureDetail::ParseHexColour;
+using SliderFeatureDetail::XmlReader;
+
+constexpr const char* kImage = "fader-image";
+constexpr const char* kImageHover = "fader-image-hover";
+constexpr const char* kImageDisabled = "fader-image-disabled";
+const juce::Colour kNone(0x00000000u);
+
+DragReleasePosition AutomaticReleasePosition(const ISlider& inSlider)
+{
+    return inSlider.mAutomaticResetMs == -1 ? DragReleasePosition::Value
+                                            : DragReleasePosition::Middle;
+}
+
+void AddImageEntry(UI::AttributesTable& ioTable, const char* inRole)
+{
+    const std::string role(inRole);
+    ioTable.AddAttribute(
+        role, UI::AttributeType::String, std::string(),
+        [role](const UI::AttributesHolder& inHolder)
+        {
+            const auto& slider = dynamic_cast<const ISlider&>(inHolder);
+            return UI::AttributeValue(slider.GetImagePath(role));
+        },
+        [role](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
+        {
+            auto& slider = dynamic_cast<ISlider&>(ioHolder);
+            const std::string path = inValue.AsString();
+            if (slider.GetImagePath(role) != path && !slider.SetImage(role, path))
+                TLOG("gui", eLogError, slider.getName() << ": image " << path << " not found");
+        });
+}
+} // namespace
+
+WithFader::WithFader() = default;
+WithFader::~WithFader() = default;
+
+FaderShape WithFader::ParseShape(const std::string& inWord, const std::string& inComponent)
+{
+    if (inWord == "rectangle")
+        return FaderShape::Rectangle;
+    if (inWord == "circle")
+        return FaderShape::Circle;
+    if (inWord == "moustache-box")
+        return FaderShape::MoustacheBox;
+    THROW_EXCEPTION(inComponent << ": Fader shape " << inWord << " doesn't exist.");
+}
+
+void WithFader::AddAttributes(UI::AttributesTable& ioTable)
+{
+    AddImageEntry(ioTable, kImage);
+    AddImageEntry(ioTable, kImageHover);
+    AddImageEntry(ioTable, kImageDisabled);
+    ioTable.AddMemberAttribute<WithFader>("fader-size", &WithFader::mSize, 0.0f);
+    ioTable.AddMemberAttribute<WithFader>("fader-moustache-box-external-size",
+                                          &WithFader::mMoustacheExternalSize, 0.0f);
+    ioTable.AddAttribute(
+        "fader-shape", UI::AttributeType::Int, 0,
+        [](const UI::AttributesHolder& inHolder)
+        { return UI::AttributeValue(static_cast<int32_t>(dynamic_cast<const WithFader&>(inHolder).mShape)); },
+        [](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
+        {
+            auto& fader = dynamic_cast<WithFader&>(ioHolder);
+            fader.mShape = static_cast<FaderShape>(std::clamp(inValue.AsInt(), 0, 2));
+        },
+        [](const std::string& inText, const std::string& inHolder)
+        { return UI::AttributeValue(static_cast<int32_t>(ParseShape(inText, inHolder))); });
+    ioTable.AddMemberAttribute<WithFader>("fader-hover-size-ratio", &WithFader::mHoverSizeRatio,
+                                          1.0f);
+    AddColourEntry<WithFader>(ioTable, "fader-color", &WithFader::mColour, kNone);
+    AddColourEntry<WithFader>(ioTable, "fader-border-color", &WithFader::mBorderColour, kNone);
+    AddColourEntry<WithFader>(ioTable, "fader-hover-border-color", &WithFader::mHoverBorderColour,
+                              kNone);
+    ioTable.AddMemberAttribute<WithFader>("fader-glow", &WithFader::mGlow, false);
+    ioTable.AddMemberAttribute<WithFader>("fader-glow-size", &WithFader::mGlowSize, 17.0f);
+    ioTable.AddMemberAttribute<WithFader>("fader-border-thickness", &WithFader::mBorderThickness,
+                                          0.0f);
+    ioTable.AddMemberAttribute<WithFader>("fader-hover-border-thickness",
+                                          &WithFader::mHoverBorderThickness, 0.0f);
+    ioTable.AddMemberAttribute<WithFader>("fader-corners-size", &WithFader::mCornersSize, 0.0f);
+    ioTable.AddMemberAttribute<WithFader>("jump-to-mouse", &WithFader::mJumpToMouse, true);
+    ioTable.AddMemberAttribute<WithFader>("fader-with-text", &WithFader::mWithText, false);
+    ioTable.AddMemberAttribute<WithFader>("enable-hit-test", &WithFader::mHitTestEnabled, false);
+    ioTable.AddMemberAttribute<WithFader>("fader-padding-width", &WithFader::mPaddingWidth, 0);
+    ioTable.AddMemberAttribute<WithFader>("fader-padding-height", &WithFader::mPaddingHeight, 0);
+    ioTable.AddMemberAttribute<WithFader>("fader-display-arrows", &WithFader::mDisplayArrows,
+                                          false);
+    ioTable.AddMemberAttribute<WithFader>("fader-display-arrows-hover-only",
+                                          &WithFader::mDisplayArrowsOnHoverOnly, false);
+    ioTable.AddMemberAttribute<WithFader>("fader-arrows-size", &WithFader::mArrowsSize, -1.0f);
+    AddColourEntry<WithFader>(ioTable, "fader-arrows-color", &WithFader::mArrowsColour,
+                              juce::Colour(0xffffffffu));
+    ioTable.AddMemberAttribute<WithFader>("fader-arrow-next-icon", &WithFader::mNextArrowIcon);
+    ioTable.AddMemberAttribute<WithFader>("fader-arrow-prev-icon",
+                                          &WithFader::mPreviousArrowIcon);
+    ioTable.AddMemberAttribute<WithFader>("fader-arrows-spacing", &WithFader::mArrowsSpacing,
+                                          0.0f);
+    ioTable.AddMemberAttribute<WithFader>("fader-hit-box-expand", &WithFader::mHitBoxExpand,
+                                          0.0f);
+}
+
+void WithFader::CheckImage(const std::string& inPath, const std::string& inComponent)
+{
+    if (!inPath.empty())
+    {
+        if (!GetSlider().SetImage(kImage, inPath))
+            THROW_EXCEPTION("Fader image " << inPath << " doesn't exist.");
+    }
+    else if (mSize == 0.0f)
+        THROW_EXCEPTION("Fader " << inComponent << " needs a " << kImage << " or a "
+                                 << "fader-size");
+}
+
+void WithFader::CheckVariantImage(const char* inRole, const std::string& inPath,
+                                  const std::string& inMainPath, const std::string& inComponent)
+{
+    if (inPath.empty())
+        return;
+    if (inMainPath.empty())
+        THROW_EXCEPTION("Fader " << inComponent << " needs a " << kImage << " to have a "
+                                 << inRole);
+    if (!GetSlider().SetImage(inRole, inPath))
+    {
+        if (std::string(inRole) == kImageHover)
+            THROW_EXCEPTION("Fader hover image " << inPath << " doesn't exists.");
+        THROW_EXCEPTION("Fader disabled image " << inPath << " doesn't exist.");
+    }
+}
+
+void WithFader::CheckImageSizes(const char* inRole, int32_t inWidth, int32_t inHeight)
+{
+    ISlider& slider = GetSlider();
+    if (!slider.HasImage(inRole))
+        return;
+    int32_t width = 0;
+    int32_t height = 0;
+    if (!slider.GetImageSize(inRole, width, height))
+        THROW_EXCEPTION("Can't get size of image: " << slider.GetImagePath(inRole));
+    if (width != inWidth || height != inHeight)
+        THROW_EXCEPTION("The sizes of images " << kImage << " and " << inRole << " do not match");
+}
+
+void WithFader::InitFromXML(const Node* inNode, const std::string& inName, UI::SShared& ioShared,
+                            const UI::ParametersAttributes&)
+{
+    ISlider& slider = GetSlider();
+    const XmlReader xml(inNode, ioShared);
+    std::string image;
+    std::string hover;
+    std::string disabled;
+    xml.Read(kImage, image);
+    xml.Read(kImageHover, hover);
+    xml.Read(kImageDisabled, disabled);
+    xml.Read("fader-size", mSize);
+    xml.Read("fader-moustache-box-external-size", mMoustacheExternalSize);
+    std::string shape = "rectangle";
+    xml.Read("fader-shape", shape);
+    mShape = ParseShape(shape, inName);
+
+    CheckImage(image, inName);
+    CheckVariantImage(kImageHover, hover, image, inName);
+    CheckVariantImage(kImageDisabled, disabled, image, inName);
+    if (mSize == 0.0f)
+    {
+        int32_t width = 0;
+        int32_t height = 0;
+        if (!slider.GetImageSize(kImage, width, height))
+            THROW_EXCEPTION("Can't get size of image: " << image);
+        CheckImageSizes(kImageHover, width, height);
+        CheckImageSizes(kImageDisabled, width, height);
+        mSize = static_cast<float>(slider.IsHorizontalSlider() ? width : height);
+    }
+
+    xml.Read("fader-color", mColour);
+    mHoverColour = mColour;
+    xml.Read("fader-hover-color", mHoverColour);
+    xml.Read("jump-to-mouse", mJumpToMouse);
+
+    float glowSize = -1.0f;
+    xml.Read("fader-glow-size", glowSize);
+    if (glowSize != -1.0f)
+    {
+        mGlow = true;
+        mGlowSize = glowSize;
+    }
+    else
+        mGlowSize = 17.0f;
+    xml.Read("fader-glow", mGlow);
+
+    xml.Read("fader-hover-size-ratio", mHoverSizeRatio);
+    xml.Read("fader-corners-size", mCornersSize);
+    xml.Read("fader-with-text", mWithText);
+    xml.Read("fader-with-static-text", mWithStaticText);
+    if (mWithText && mWithStaticText)
+        THROW_EXCEPTION(inName << ": cannot have both fader-display-text and "
+                                  "fader-display-static-text.");
+
+    xml.Read("enable-hit-test", mHitTestEnabled);
+    xml.Read("fader-hit-box-expand", mHitBoxExpand);
+    xml.Read("fader-border-thickness", mBorderThickness);
+    xml.Read("fader-border-color", mBorderColour);
+    xml.Read("fader-hover-border-thickness", mHoverBorderThickness);
+    xml.Read("fader-hover-border-color", mHoverBorderColour);
+
+    xml.Read("fader-shadow-color", mShadowColour);
+    xml.Read("fader-shadow-size", mShadowSize);
+    xml.Read("fader-shadow-x", mShadowX);
+    xml.Read("fader-shadow-y", mShadowY);
+    xml.Read("fader-padding-width", mPaddingWidth);
+    xml.Read("fader-padding-height", mPaddingHeight);
+    mPaddingWidth = std::max(mPaddingWidth, 0);
+    mPaddingHeight = std::max(mPaddingHeight, 0);
+
+    if (xml.Has("drag-release-pos"))
+        xml.Read("fader-force-drag-release-pos", mForceDragReleasePosition);
+    else
+        slider.mDragReleasePosition = AutomaticReleasePosition(slider);
+
+    RegisterSlots(inName, image);
+    ReadArrows(inNode, ioShared);
+    xml.Read("fader-tooltip-tracking", mTooltipTracking);
+}
+
+void WithFader::RegisterSlots(const std::string& inComponent, const std::string& inMainPath)
+{
+    using Slot = UI::SlotFunction<void(const std::string&)>;
+    ISlider& slider = GetSlider();
+    const auto colourSlot = [this, &slider](const char* inName, juce::Colour WithFader::*inMember)
+    {
+        slider.RegisterSlot<void(const std::string&)>(
+            inName, Slot(
+                        [this, inMember, name = std::string(inName)](const std::string& inText)
+                        {
+                            const std::optional<juce::Colour> colour = ParseHexColour(inText);
+                            if (!colour)
+                            {
+                                TLOG("gui", eLogError, GetSlider().getName() << ": " << name
+                                                                              << ": not a colour: "
+                                                                              << inText);
+                                return;
+                            }
+                            this->*inMember = *colour;
+                            GetSlider().repaint();
+                        }));
+    };
+    colourSlot("SetFaderColor", &WithFader::mColour);
+    colourSlot("SetFaderHoverColor", &WithFader::mHoverColour);
+    colourSlot("SetFaderBorderColor", &WithFader::mBorderColour);
+    colourSlot("SetFaderHoverBorderColor", &WithFader::mHoverBorderColour);
+    const auto imageSlot = [this, &slider, inComponent, inMainPath](const char* inName,
+                                                                    const char* inRole)
+    {
+        slider.RegisterSlot<void(const std::string&)>(
+            inName, Slot(
+                        [this, inComponent, inMainPath, role = std::string(inRole)](
+                            const std::string& inPath)
+                        {
+                            try
+                            {
+                                if (role == kImage)
+                                    CheckImage(inPath, inComponent);
+                                else
+                                    CheckVariantImage(role.c_str(), inPath, inMainPath,
+                                                      inComponent);
+                            }
+                            catch (const CException& inError)
+                            {
+                                TLOG("gui", eLogError, inError.what());
+                            }
+                            GetSlider().repaint();
+                        }));
+    };
+    imageSlot("SetFaderImage", kImage);
+    imageSlot("SetFaderImageHover", kImageHover);
+    imageSlot("SetFaderImageDisabled", kImageDisabled);
+}
+
+void WithFader::ReadArrows(const Node* inNode, UI::SShared& ioShared)
+{
+    const XmlReader xml(inNode, ioShared);
+    xml.Read("fader-display-arrows", mDisplayArrows);
+    xml.Read("fader-display-arrows-hover-only", mDisplayArrowsOnHoverOnly);
+    if (!mDisplayArrows && !mDisplayArrowsOnHoverOnly)
+        return;
+    xml.Read("fader-arrows-font", mArrowsFont);
+    xml.Read("fader-arrows-size", mArrowsSize);
+    xml.Read("fader-arrows-color", mArrowsColour);
+    xml.Read("fader-arrow-next-icon", mNextArrowIcon);
+    xml.Read("fader-arrow-prev-icon", mPreviousArrowIcon);
+    xml.Read("fader-arrows-spacing", mArrowsSpacing);
+}
+
+float WithFader::Scale() const
+{
+    const ISlider& slider = GetSlider();
+    const int32_t reference = slider.GetReferenceHeight();
+    return reference > 0 ? static_cast<float>(slider.getHeight()) / static_cast<float>(reference)
+                         : 1.0f;
+}
+
+bool WithFader::SliderHovered() const
+{
+    const ISlider& slider = GetSlider();
+    return slider.UI::SmartComponent::IsHovered();
+}
+
+bool WithFader::ViewReportsHover() const
+{
+    return GetSlider().IsHovered();
+}
+
+bool WithFader::IsHoveredOrDragged() const
+{
+    return SliderHovered() || GetSlider().IsDragging();
+}
+
+juce::Rectangle<float> WithFader::GetDrawBounds() const
+{
+    const ISlider& slider = GetSlider();
+    const float size = mSize * (IsHoveredOrDragged() ? mHoverSizeRatio : 1.0f);
+    return slider.GetHandleBounds(slider.GetPosition(slider.GetCurrentParamId()),
+                                  size * slider.GetZoom());
+}
+
+juce::Rectangle<float> WithFader::GetHitBounds() const
+{
+    const ISlider& slider = GetSlider();
+    return slider.GetHandleBounds(slider.GetPosition(slider.GetCurrentParamId()),
+                                  (mHitBoxExpand + mSize) * Scale());
+}
+
+juce::Rectangle<float> WithFader::GetPopupBounds() const
+{
+    const ISlider& slider = GetSlider();
+    const float size = mSize * (IsHoveredOrDragged() ? mHoverSizeRatio : 1.0f);
+    return slider.GetHandleBounds(slider.GetPosition(slider.GetCurrentParamId()),
+                                  std::round(size * Scale()));
+}
+
+void WithFader::Draw(juce::Graphics& ioGraphics)
+{
+    ISlider& slider = GetSlider();
+    const juce::Rectangle<float> bounds = GetDrawBounds();
+    const bool hovered = SliderHovered();
+    const char* role = hovered && slider.HasImage(kImageHover) ? kImageHover : kImage;
+    const juce::Colour fill =
+        hovered && !ViewReportsHover() && mHoverColour != kNone ? mHoverColour : mColour;
+    const bool disabled = !slider.isEnabled() ||
+                          (slider.getParentComponent() != nullptr &&
+                           !slider.getParentComponent()->isEnabled());
+    if (disabled && slider.HasImage(kImageDisabled))
+        DrawImageHandle(ioGraphics, bounds, slider.GetImage(kImageDisabled), false);
+    else if (slider.HasImage(role))
+        DrawImageHandle(ioGraphics, bounds, slider.GetImage(role), true);
+    else if (fill != kNone)
+        DrawShapeHandle(ioGraphics, bounds, fill);
+    if (mDisplayArrows || (mDisplayArrowsOnHoverOnly && hovered))
+        DrawArrows(ioGraphics, bounds);
+}
+
+void WithFader::DrawImageHandle(juce::Graphics& ioGraphics, const juce::Rectangle<float>& inBounds,
+                                const juce::Image& inImage, bool inMain)
+{
+    ISlider& slider = GetSlider();
+    const juce::Rectangle<int> area = inBounds.getSmallestIntegerContainer();
+    ioGraphics.setOpacity(1.0f);
+    if (inImage.isValid())
+        ioGraphics.drawImage(inImage, area.toFloat());
+    const juce::Colour disabledColour(slider.GetDisabledColour());
+    if (inMain && !slider.isEnabled() && disabledColour != juce::Colour(0x00ffffffu))
+    {
+        ioGraphics.setColour(disabledColour);
+        ioGraphics.fillRect(area);
+    }
+}
+
+void WithFader::DrawShapeHandle(juce::Graphics& ioGraphics, const juce::Rectangle<float>& inBounds,
+                                juce::Colour inFill)
+{
+    ISlider& slider = GetSlider();
+    const float k = Scale();
+    const float z = slider.GetZoom();
+    juce::Rectangle<float> inner = inBounds.reduced(static_cast<float>(mPaddingWidth) * z,
+                                                    static_cast<float>(mPaddingHeight) * z);
+    inner.setSize(std::max(inner.getWidth(), 0.0f), std::max(inner.getHeight(), 0.0f));
+
+    const bool hoverLook = SliderHovered() && !ViewReportsHover();
+    juce::Colour border = mBorderColour;
+    float thickness = mBorderThickness;
+    if (hoverLook)
+    {
+        border = mHoverBorderColour != kNone ? mHoverBorderColour : mBorderColour;
+        thickness = mHoverBorderThickness != 0.0f ? mHoverBorderThickness : mBorderThickness;
+    }
+
+    const float corners = mCornersSize > 0.0f ? mCornersSize * k : 0.0f;
+    juce::Path path;
+    switch (mShape)
+    {
+    case FaderShape::Rectangle:
+        if (corners > 0.0f)
+            path.addRoundedRectangle(inner, corners);
+        else
+            path.addRectangle(inner);
+        break;
+    case FaderShape::Circle:
+    {
+        const float diameter = mSize * k;
+        path.addEllipse(juce::Rectangle<float>(diameter, diameter).withCentre(inBounds.getCentre()));
+        break;
+    }
+    case FaderShape::MoustacheBox:
+    {
+        const juce::Rectangle<float> outer =
+            slider.GetHandleBounds(slider.GetPosition(slider.GetCurrentParamId()),
+                                   mMoustacheExternalSize * k)
+                .withCentre(inBounds.getCentre());
+        const juce::Rectangle<float> box(inBounds.getX() + inBounds.getWidth() * 0.25f,
+                                         inBounds.getY(), inBounds.getWidth() * 0.5f,
+                                         inBounds.getHeight());
+        if (corners > 0.0f)
+        {
+            path.addRoundedRectangle(outer, corners);
+            path.addRoundedRectangle(box, corners);
+        }
+        else
+        {
+            path.addRectangle(outer);
+            path.addRectangle(box);
+        }
+        break;
+    }
+    }
+
+    if (mShadowSize > 0.0f && mShadowColour.getAlpha() != 0)
+        juce::DropShadow(mShadowColour, std::max(static_cast<int>(mShadowSize * z), 1),
+                         {static_cast<int>(mShadowX * z), static_cast<int>(mShadowY * z)})
+            .drawForPath(ioGraphics, path);
+    if (mGlow)
+        juce::DropShadow(inFill, std::max(static_cast<int>(mGlowSize * k), 1), {})
+            .drawForPath(ioGraphics, path);
+    if (!ioGraphics.isClipEmpty() && !path.isEmpty())
+    {
+        ioGraphics.setColour(inFill);
+        ioGraphics.fillPath(path);
+    }
+    if (thickness > 0.0f)
+    {
+        const float t = std::max(thickness * z, 0.1f);
+        ioGraphics.setColour(border);
+        if (mShape == FaderShape::Rectangle)
+        {
+            const juce::Rectangle<float> edge = inner.reduced(t / 2.0f);
+            if (corners > 0.0f)
+                ioGraphics.drawRoundedRectangle(edge, corners, t);
+            else
+                ioGraphics.drawRect(edge, t);
+        }
+        else if (mShape == FaderShape::Circle)
+        {
+            const float diameter = mSize * k - t;
+            ioGraphics.drawEllipse(
+                juce::Rectangle<float>(diameter, diameter).withCentre(inBounds.getCentre()), t);
+        }
+    }
+    const juce::Colour disabledColour(slider.GetDisabledColour());
+    if (!slider.isEnabled() && disabledColour != juce::Colour(0x00ffffffu))
+    {
+        ioGraphics.setColour(disabledColour);
+        ioGraphics.fillRect(mGlow ? inner.expanded(mGlowSize * k) : inner);
+    }
+    if (mWithText || mWithStaticText)
+    {
+        const std::string text =
+            mWithText ? slider.GetValueText(-1) : std::string(slider.getName().toStdString());
+        ioGraphics.setColour(juce::Colours::white);
+        ioGraphics.drawText(text, inner, juce::Justification::centred, true);
+    }
+}
+
+juce::Font WithFader::ArrowsFont(float inPointHeight)
+{
+    try
+    {
+        return AFont::GetInstance()->GetFont(mArrowsFont).withPointHeight(inPointHeight);
+    }
+    catch (const CException& inError)
+    {
+        // Asked while painting: one line is enough.
+        if (!std::exchange(mArrowsFontReported, true))
+            TLOG("gui", eLogError, inError.what());
+        return juce::Font().withPointHeight(inPointHeight);
+    }
+}
+
+void WithFader::DrawArrows(juce::Graphics& ioGraphics, const juce::Rectangle<float>& inBounds)
+{
+    ISlider& slider = GetSlider();
+    const float z = slider.GetZoom();
+    const juce::Font font = ArrowsFont(mArrowsSize * z);
+    const float fh = font.getHeight();
+    const juce::String next = juce::String::fromUTF8(mNextArrowIcon.c_str());
+    const juce::String previous = juce::String::fromUTF8(mPreviousArrowIcon.c_str());
+    const float nextWidth = font.getStringWidthFloat(next);
+    const float previousWidth = font.getStringWidthFloat(previous);
+    const float pw = static_cast<float>(mPaddingWidth) * z;
+    const float ph = static_cast<float>(mPaddingHeight) * z;
+    const float sp = mArrowsSpacing * z;
+    const juce::Rectangle<float>& r = inBounds;
+    ioGraphics.setColour(mArrowsColour);
+    ioGraphics.setFont(font);
+    const auto icon = [&](const juce::String& inText, float inX, float inY, float inWidth)
+    {
+        ioGraphics.drawText(inText,
+                            juce::Rectangle<float>(std::round(inX), std::round(inY),
+                                                   std::round(inWidth), std::round(fh)),
+                            juce::Justification::centredLeft, false);
+    };
+    if (slider.IsHorizontalSlider())
+    {
+        const float y = r.getY() + r.getHeight() / 2.0f - fh / 2.0f;
+        icon(previous, r.getX() - previousWidth + pw - sp, y, previousWidth);
+        icon(next, r.getX() + r.getWidth() - pw + sp, y, nextWidth);
+    }
+    else
+    {
+        const float x = r.getX() + r.getWidth() / 2.0f - nextWidth / 2.0f;
+        icon(previous, x, r.getY() + r.getHeight() - ph + sp, nextWidth);
+        icon(next, x, r.getY() - fh + ph - sp, nextWidth);
+    }
+}
+
+bool WithFader::HitTest(int inX, int inY)
+{
+    if (!mHitTestEnabled)
+        return true;
+    if (!GetSlider().HasImage(kImage) && mColour == kNone)
+        return false;
+    const juce::Rectangle<float> hit = GetHitBounds();
+    const auto x = static_cast<float>(inX);
+    const auto y = static_cast<float>(inY);
+    return x >= hit.getX() && y >= hit.getY() && x < hit.getRight() && y < hit.getBottom();
+}
+
+bool WithFader::HandleMouseEvent(int32_t inKind, const juce::MouseEvent& inEvent,
+                                 int32_t& ioParamId)
+{
+    ISlider& slider = GetSlider();
+    if (inKind == kSliderMouseUp)
+    {
+        // The jump's gesture is this feature's to end; the base ends only its own.
+        if (mJumpController != nullptr)
+            std::exchange(mJumpController, nullptr)->EndGesture();
+        if (mForceDragReleasePosition && !ViewReportsHover())
+            slider.mDragReleasePosition = mSavedDragReleasePosition;
+        return false;
+    }
+    if (inKind == kSliderMouseEnterExit)
+    {
+        if (mColour != mHoverColour || mBorderColour != mHoverBorderColour)
+            slider.repaint();
+        return false;
+    }
+    if (inKind != kSliderMouseDown)
+        return false;
+    if (mForceDragReleasePosition && !ViewReportsHover())
+    {
+        mSavedDragReleasePosition = slider.mDragReleasePosition;
+        slider.mDragReleasePosition = AutomaticReleasePosition(slider);
+    }
+    if (!mJumpToMouse)
+        return false;
+    const int32_t current = slider.GetCurrentParamId();
+    const int32_t addressed = ioParamId == -1 ? slider.GetMainParamId() : ioParamId;
+    if (addressed != current)
+        return false;
+    const juce::Rectangle<float> hit = GetHitBounds();
+    const juce::Point<float> at = inEvent.position;
+    if (at.x >= hit.getX() && at.y >= hit.getY() && at.x < hit.getRight() && at.y < hit.getBottom())
+        return false;
+    UI::IParameterController* controller = slider.FindParamController(addressed);
+    if (controller == nullptr)
+        return false;
+    if (mJumpController != nullptr)
+        mJumpController->EndGesture();
+    controller->BeginGesture();
+    mJumpController = controller;
+    const float width = static_cast<float>(std::max(slider.getWidth(), 1));
+    const float height = static_cast<float>(std::max(slider.getHeight(), 1));
+    const float position = slider.IsHorizontalSlider()
+                               ? at.x / width
+                               : std::clamp(1.0f - at.y / height, 0.0f, 1.0f);
+    slider.ComputeAndApply(position, addressed);
+    return true;
+}
+
+float WithFader::GetDragSensitivity(const juce::MouseEvent& inEvent, int32_t inParamId)
+{
+    ISlider& slider = GetSlider();
+    if (inEvent.mods.isCtrlDown() || inEvent.mods.isRightButtonDown() || slider.mFollowMouse ||
+        slider.IsHorizontalSlider())
+        return 1000.0f;
+    const UI::IParameterController* controller = slider.FindParamController(inParamId);
+    if (controller == nullptr || !controller->IsDiscrete() || controller->GetItemCount() - 1 < 1)
+        return 1000.0f;
+    return 0.5f / static_cast<float>(std::max(slider.getHeight(), 1));
+}
+
+juce::Point<int> WithFader::GetFeaturePopupPosition() const
+{
+    if (!mTooltipTracking)
+        return {INT_MAX, INT_MAX};
+    const juce::Rectangle<float> r = GetPopupBounds();
+    return {juce::roundToInt(r.getX() + r.getWidth() -
+                             static_cast<float>(mPaddingWidth) * GetSlider().GetZoom()),
+            juce::roundToInt(r.getY() + r.getHeight() / 2.0f)};
+}
+} // namespace Talvesk::JuceTalveskLib

@@ -1,0 +1,411 @@
+#include "jucetalvesklib/src/widgets/sliders/features/WithFeedback.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "basictools/exception/CException.h"
+#include "basictools/log/CLog.h"
+#include "jucetalvesklib/src/widgets/sliders/features/FeatureAttributes.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+namespace
+{
+using SliderFeatureDetail::AddColourEntry;
+using SliderFeatureDetail::ParseHexColour;
+using SliderFeatureDetail::XmlReader;
+
+const juce::Colour kNoOverlay(0x00ffffffu);
+
+int32_t IndexOfTitle(const UI::ParametersAttributes& inParams, const char* inTitle)
+{
+    const auto found = std::find(inParams.mTitles.begin(), inParams.mTitles.end(), inTitle);
+    return found == inParams.mTitles.end() ? -1
+                                           : static_cast<int32_t>(found - inParams.mTitles.begin());
+}
+
+FeedbackDataType ParseDataType(const std::string& inWord, const std::string& inComponent)
+{
+    if (inWord == "float")
+        return FeedbackDataType::Float;
+    if (inWord == "byte")
+        return FeedbackDataType::Byte;
+    THROW_EXCEPTION(inComponent << ": feedback-data-type unknown: " << inWord);
+}
+
+bool Differs(const FeedbackRange& inA, const FeedbackRange& inB)
+{
+    return inA.mMinimum != inB.mMinimum || inA.mMaximum != inB.mMaximum ||
+           inA.mMean != inB.mMean || inA.mMinimumPosition != inB.mMinimumPosition ||
+           inA.mMaximumPosition != inB.mMaximumPosition;
+}
+
+void AddSizeEntry(UI::AttributesTable& ioTable, const std::string& inName,
+                  uint32_t WithFeedback::*inMember)
+{
+    ioTable.AddAttribute(
+        inName, UI::AttributeType::Int, 0,
+        [inMember](const UI::AttributesHolder& inHolder)
+        {
+            return UI::AttributeValue(
+                static_cast<int32_t>(dynamic_cast<const WithFeedback&>(inHolder).*inMember));
+        },
+        [inMember](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
+        {
+            auto& feature = dynamic_cast<WithFeedback&>(ioHolder);
+            const auto value = static_cast<uint32_t>(std::max(inValue.AsInt(), 0));
+            if (feature.*inMember != value)
+                feature.*inMember = value;
+        });
+}
+} // namespace
+
+void WithFeedback::AddAttributes(UI::AttributesTable& ioTable)
+{
+    ioTable.AddMemberAttribute<WithFeedback>("feedback-hide-main-param",
+                                             &WithFeedback::mHideMainParam, false);
+    AddColourEntry<WithFeedback>(ioTable, "feedback-color", &WithFeedback::mColour,
+                                 juce::Colour(0xffff0000u));
+    ioTable.AddMemberAttribute<WithFeedback>("feedback-reverse", &WithFeedback::mReverse, false);
+    ioTable.AddMemberAttribute<WithFeedback>("feedback-display-span", &WithFeedback::mDisplaySpan,
+                                             false);
+    AddSizeEntry(ioTable, "feedback-history-size", &WithFeedback::mHistorySize);
+    AddSizeEntry(ioTable, "feedback-smooth-window", &WithFeedback::mSmoothWindow);
+    ioTable.AddAttribute(
+        "feedback-data-type", UI::AttributeType::Int, 0,
+        [](const UI::AttributesHolder& inHolder)
+        {
+            return UI::AttributeValue(
+                static_cast<int32_t>(dynamic_cast<const WithFeedback&>(inHolder).mDataType));
+        },
+        [](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
+        {
+            dynamic_cast<WithFeedback&>(ioHolder).mDataType =
+                static_cast<FeedbackDataType>(std::clamp(inValue.AsInt(), 0, 1));
+        },
+        [](const std::string& inText, const std::string& inHolder)
+        { return UI::AttributeValue(static_cast<int32_t>(ParseDataType(inText, inHolder))); });
+    AddSizeEntry(ioTable, "feedback-data-offset", &WithFeedback::mDataOffset);
+    AddSizeEntry(ioTable, "feedback-data-size", &WithFeedback::mDataSize);
+    ioTable.AddMemberAttribute<WithFeedback>("feedback-over-modulation",
+                                             &WithFeedback::mOverModulation, false);
+    ioTable.AddMemberAttribute<WithFeedback>("use-assign-param-as-data",
+                                             &WithFeedback::mUseAssignParamAsData, false);
+    ioTable.AddMemberAttribute<WithFeedback>("hide-slider-if-not-assigned",
+                                             &WithFeedback::mHideSliderIfNotAssigned, false);
+}
+
+void WithFeedback::InitFromXML(const Node* inNode, const std::string& inName,
+                               UI::SShared& ioShared, const UI::ParametersAttributes& inParams)
+{
+    const XmlReader xml(inNode, ioShared);
+    const auto size = [&xml](const char* inAttribute, uint32_t& ioValue)
+    {
+        int32_t value = static_cast<int32_t>(ioValue);
+        xml.Read(inAttribute, value);
+        ioValue = static_cast<uint32_t>(std::max(value, 0));
+    };
+    xml.Read("feedback-color", mColour);
+    xml.Read("feedback-over-modulation", mOverModulation);
+    xml.Read("feedback-reverse", mReverse);
+    xml.Read("feedback-hide-main-param", mHideMainParam);
+    xml.Read("feedback-display-span", mDisplaySpan);
+    xml.Read("feedback-smooth-span", mSmoothSpan);
+    mFeedbackIndex = IndexOfTitle(inParams, "feedback");
+    mAssignedIndex = IndexOfTitle(inParams, "assigned");
+    size("feedback-smooth-window", mSmoothWindow);
+    std::string type = "float";
+    xml.Read("feedback-data-type", type);
+    mDataType = ParseDataType(type, inName);
+    size("feedback-data-offset", mDataOffset);
+    mReadOffset = mDataOffset;
+    size("feedback-data-size", mDataSize);
+    xml.Read("use-assign-param-as-data", mUseAssignParamAsData);
+    xml.Read("hide-slider-if-not-assigned", mHideSliderIfNotAssigned);
+    if (mDataType == FeedbackDataType::Float && mDataSize % 4 != 0)
+        THROW_EXCEPTION(inName << ": feedback-data-size must be a multiple of 4 for float "
+                                  "data-type. Got "
+                               << mDataSize << " bytes.");
+    size("feedback-history-size", mHistorySize);
+    if (mFeedbackIndex != -1)
+        if (const UI::IParameterController* controller =
+                GetSlider().FindParamController(FeedbackParamId());
+            controller != nullptr && controller->HoldsData())
+        {
+            const uint32_t n = controller->GetData().second;
+            if (n < mReadOffset + mDataSize)
+                THROW_EXCEPTION(inName << ": bad data size. Param has size " << n
+                                       << ", feedback-data-offset is " << mDataOffset
+                                       << ", feedback-data-size is " << mDataSize
+                                       << "(total: " << mDataOffset + mDataSize << ").");
+            if (mHistorySize == 0)
+                mHistorySize = n - mDataOffset;
+            if (mDataSize == 0)
+                mDataSize = n - mDataOffset;
+        }
+    mRange.mMinimum = -1.0f;
+    mRange.mMaximum = -1.0f;
+    mRange.mMean = -1.0f;
+
+    using IntSlot = UI::SlotFunction<void(int)>;
+    ISlider& slider = GetSlider();
+    slider.RegisterSlot<void(int)>("ShowHideFeedback", IntSlot(
+                                                           [this](int inValue)
+                                                           {
+                                                               SetFeedbackActive(inValue > 0);
+                                                               GetSlider().repaint();
+                                                           }));
+    slider.RegisterSlot<void(int)>("HideShowFeedback", IntSlot(
+                                                           [this](int inValue)
+                                                           {
+                                                               SetFeedbackActive(inValue <= 0);
+                                                               GetSlider().repaint();
+                                                           }));
+    slider.RegisterSlot<void(const std::string&)>(
+        "SetFeedbackColor", UI::SlotFunction<void(const std::string&)>(
+                                [this](const std::string& inText)
+                                {
+                                    const std::optional<juce::Colour> colour = ParseHexColour(inText);
+                                    if (!colour)
+                                    {
+                                        TLOG("gui", eLogError,
+                                             GetSlider().getName()
+                                                 << ": SetFeedbackColor: not a colour: " << inText);
+                                        return;
+                                    }
+                                    if (*colour != mColour)
+                                    {
+                                        mColour = *colour;
+                                        GetSlider().repaint();
+                                    }
+                                }));
+}
+
+int32_t WithFeedback::FeedbackParamId() const
+{
+    return mFeedbackIndex == -1 ? -1 : GetSlider().GetParamIdFromIdx(mFeedbackIndex);
+}
+
+int32_t WithFeedback::AssignedParamId() const
+{
+    return mAssignedIndex == -1 ? -1 : GetSlider().GetParamIdFromIdx(mAssignedIndex);
+}
+
+void WithFeedback::SetFeedbackActive(bool inActive)
+{
+    if (inActive == mActive)
+        return;
+    mActive = inActive;
+    if (!inActive && mHistorySize > 0)
+    {
+        mHistory.clear();
+        mRange.mMinimum = -1.0f;
+        mRange.mMaximum = -1.0f;
+        mRange.mMean = -1.0f;
+    }
+    ISlider& slider = GetSlider();
+    if (mHideMainParam)
+        slider.SetViewDisplayState(inActive ? kViewDisplaySecondary : kViewDisplayNormal);
+    slider.repaint();
+}
+
+std::vector<float> WithFeedback::WindowSamples() const
+{
+    std::vector<float> samples;
+    const UI::IParameterController* controller = GetSlider().FindParamController(FeedbackParamId());
+    if (controller == nullptr)
+        return samples;
+    const UI::ParamDataBlock block = controller->GetData();
+    if (block.first == nullptr)
+        return samples;
+    const uint8_t* start = block.first;
+    uint32_t length = block.second;
+    if (mReadOffset + mDataSize <= block.second)
+    {
+        start += mReadOffset;
+        length = mDataSize;
+    }
+    if (mDataType == FeedbackDataType::Float)
+    {
+        samples.resize(length / 4);
+        std::memcpy(samples.data(), start, samples.size() * 4);
+    }
+    else
+        for (uint32_t i = 0; i < length; ++i)
+            samples.push_back(static_cast<float>(start[i]) / 255.0f);
+    return samples;
+}
+
+FeedbackRange WithFeedback::ComputeRange(const std::vector<float>& inHistory, size_t inHistorySize,
+                                         size_t inSmoothWindow, bool inReverse)
+{
+    FeedbackRange range;
+    const size_t c = inHistory.size();
+    if (c == 0 || inHistorySize == 0)
+        return range;
+    float minimum = 1.0f;
+    float maximum = 0.0f;
+    size_t minimumIndex = 0;
+    size_t maximumIndex = 0;
+    for (size_t i = c; i-- > 0;)
+    {
+        if (inHistory[i] < minimum)
+        {
+            minimum = inHistory[i];
+            minimumIndex = i;
+        }
+        if (inHistory[i] > maximum)
+        {
+            maximum = inHistory[i];
+            maximumIndex = i;
+        }
+    }
+    const auto h = static_cast<float>(inHistorySize >= c ? inHistorySize - c : 0);
+    const auto total = static_cast<float>(inHistorySize);
+    range.mMinimumPosition = (static_cast<float>(minimumIndex) + h + 1.0f) / total;
+    range.mMaximumPosition = (static_cast<float>(maximumIndex) + h + 1.0f) / total;
+    const size_t count = inSmoothWindow > 0 && c >= inSmoothWindow ? inSmoothWindow : c;
+    float sum = 0.0f;
+    for (size_t i = c - count; i < c; ++i)
+        sum += inHistory[i];
+    range.mMean = sum / static_cast<float>(count);
+    range.mMinimum = minimum;
+    range.mMaximum = maximum;
+    if (inReverse)
+    {
+        range.mMinimum = 1.0f - range.mMinimum;
+        range.mMaximum = 1.0f - range.mMaximum;
+        range.mMean = 1.0f - range.mMean;
+    }
+    return range;
+}
+
+void WithFeedback::OnParamChanged(int32_t inParamId)
+{
+    ISlider& slider = GetSlider();
+    if (mFeedbackIndex != -1 && inParamId == FeedbackParamId())
+    {
+        if (mHistorySize == 0)
+        {
+            float v = slider.GetPosition(inParamId);
+            if (mReverse)
+                v = 1.0f - v;
+            if (v != mRange.mMean)
+            {
+                slider.RepaintValueChange(mRange.mMean, v);
+                mRange.mMean = v;
+            }
+        }
+        else if (mActive)
+        {
+            const UI::IParameterController* controller = slider.FindParamController(inParamId);
+            if (controller != nullptr && controller->HoldsData())
+            {
+                const std::vector<float> samples = WindowSamples();
+                const size_t keep = mHistorySize;
+                const size_t total = mHistory.size() + samples.size();
+                if (total > keep)
+                    mHistory.erase(mHistory.begin(),
+                                   mHistory.begin() +
+                                       static_cast<std::ptrdiff_t>(
+                                           std::min(total - keep, mHistory.size())));
+                const size_t skip = samples.size() > keep ? samples.size() - keep : 0;
+                mHistory.insert(mHistory.end(), samples.begin() + static_cast<std::ptrdiff_t>(skip),
+                                samples.end());
+            }
+            else
+            {
+                if (mHistory.size() >= mHistorySize)
+                    mHistory.erase(mHistory.begin());
+                mHistory.push_back(slider.GetPosition(inParamId));
+            }
+            const FeedbackRange range =
+                ComputeRange(mHistory, mHistorySize, mSmoothWindow, mReverse);
+            if (Differs(range, mRange))
+            {
+                const FeedbackRange old = mRange;
+                mRange = range;
+                slider.RepaintSpan(old, range);
+            }
+        }
+    }
+    if (mAssignedIndex != -1 && inParamId == AssignedParamId())
+    {
+        bool assigned = false;
+        if (mUseAssignParamAsData)
+        {
+            const UI::IParameterController* controller = slider.FindParamController(inParamId);
+            if (controller != nullptr)
+            {
+                const UI::ParamDataBlock block = controller->GetData();
+                assigned = block.first != nullptr && mAssignedDataIndex < block.second &&
+                           block.first[mAssignedDataIndex] != 0;
+            }
+        }
+        else
+            assigned = slider.GetPosition(inParamId) > 0.5f;
+        SetFeedbackActive(assigned);
+        if (mHideSliderIfNotAssigned)
+        {
+            if (assigned && !slider.isVisible())
+                slider.Show();
+            else if (!assigned && slider.isVisible())
+                slider.Hide();
+        }
+    }
+}
+
+void WithFeedback::DrawAt(juce::Graphics& ioGraphics, float inPosition)
+{
+    ISlider& slider = GetSlider();
+    const int32_t id = FeedbackParamId();
+    const float start = slider.IsBipolar(id) ? 0.5f : 0.0f;
+    if (mDisplaySpan)
+        slider.DrawValueSpan(ioGraphics, start, inPosition - start, mColour, kNoOverlay, false);
+    else
+        slider.DrawValueMarker(ioGraphics, inPosition, mColour, kNoOverlay, id);
+}
+
+void WithFeedback::Draw(juce::Graphics& ioGraphics)
+{
+    if (mFeedbackIndex == -1 || !mActive)
+        return;
+    ISlider& slider = GetSlider();
+    const int32_t id = FeedbackParamId();
+    const bool disabled = !slider.isEnabled() || (slider.getParentComponent() != nullptr &&
+                                                  !slider.getParentComponent()->isEnabled());
+    if (disabled)
+    {
+        DrawAt(ioGraphics, slider.GetPosition(slider.GetCurrentParamId()));
+        return;
+    }
+    if (mHistorySize > 0 && mRange.mMean != -1.0f)
+    {
+        if (!mDisplaySpan)
+        {
+            slider.DrawFeedbackRange(ioGraphics, mRange, mColour, kNoOverlay, id);
+            return;
+        }
+        const float start = slider.IsBipolar(id) ? 0.5f : 0.0f;
+        if (mSmoothSpan && mRange.mMean < mRange.mMaximum)
+        {
+            FeedbackRange range = mRange;
+            range.mMinimum = start;
+            slider.DrawFeedbackRange(ioGraphics, range, mColour, kNoOverlay, id);
+        }
+        slider.DrawValueSpan(ioGraphics, start, mRange.mMean - start, mColour, kNoOverlay, false);
+        return;
+    }
+    if (mHistorySize > 0)
+    {
+        // No statistics yet: the newest sample of the window, when it holds one.
+        const std::vector<float> samples = WindowSamples();
+        if (samples.empty())
+            return;
+        DrawAt(ioGraphics, mReverse ? 1.0f - samples.back() : samples.back());
+        return;
+    }
+    const float v = slider.GetPosition(id);
+    DrawAt(ioGraphics, mReverse ? 1.0f - v : v);
+}
+} // namespace Talvesk::JuceTalveskLib
