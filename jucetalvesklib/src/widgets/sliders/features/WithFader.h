@@ -83,6 +83,12 @@ public:
 protected:
     // Whether the slider counts as hovered (its own or a forced hover) or is dragged.
     bool IsHoveredOrDragged() const;
+    void DrawShapeHandle(juce::Graphics& ioGraphics, const juce::Rectangle<float>& inBounds,
+                         juce::Colour inFill);
+    // Height over the reference height.
+    float Scale() const;
+    bool SliderHovered() const;
+    bool ViewReportsHover() const;
 
 private:
     void CheckImage(const std::string& inPath, const std::string& inComponent);
@@ -93,13 +99,8 @@ private:
     void RegisterSlots(const std::string& inComponent, const std::string& inMainPath);
     void DrawImageHandle(juce::Graphics& ioGraphics, const juce::Rectangle<float>& inBounds,
                          const juce::Image& inImage, bool inMain);
-    void DrawShapeHandle(juce::Graphics& ioGraphics, const juce::Rectangle<float>& inBounds,
-                         juce::Colour inFill);
     void DrawArrows(juce::Graphics& ioGraphics, const juce::Rectangle<float>& inBounds);
     juce::Font ArrowsFont(float inPointHeight);
-    float Scale() const;
-    bool SliderHovered() const;
-    bool ViewReportsHover() const;
 
     DragReleasePosition mSavedDragReleasePosition = DragReleasePosition::Click;
     // The controller whose gesture the jump opened; this feature ends it on release.

@@ -1,0 +1,198 @@
+#include "jucetalvesklib/src/widgets/sliders/features/WithAutoFade.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "jucetalvesklib/src/widgets/sliders/features/FeatureAttributes.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+namespace
+{
+constexpr int32_t kFadeTickMs = 17;
+
+void AddMillisecondsEntry(UI::AttributesTable& ioTable, const std::string& inName,
+                          uint32_t WithAutoFade::*inMember)
+{
+    ioTable.AddAttribute(
+        inName, UI::AttributeType::UInt, 100u,
+        [inMember](const UI::AttributesHolder& inHolder)
+        { return UI::AttributeValue(dynamic_cast<const WithAutoFade&>(inHolder).*inMember); },
+        [inMember](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
+        {
+            auto& feature = dynamic_cast<WithAutoFade&>(ioHolder);
+            const auto value = static_cast<uint32_t>(inValue.AsDouble());
+            if (feature.*inMember != value)
+                feature.*inMember = value;
+        });
+}
+} // namespace
+
+WithAutoFade::FadeTimer::FadeTimer(ISlider& ioSlider, uint32_t inFadeIn, uint32_t inIdle,
+                                   uint32_t inFadeOut, bool inHideWhenTransparent,
+                                   IClock& ioClock)
+    : mSlider(ioSlider), mFadeInTime(inFadeIn), mIdleTime(inIdle), mFadeOutTime(inFadeOut),
+      mHideWhenTransparent(inHideWhenTransparent), mTimer([this] { Tick(); }, ioClock)
+{
+}
+
+void WithAutoFade::FadeTimer::SetOpacity(float inAlpha)
+{
+    mSlider.SetAlpha(inAlpha, true);
+}
+
+void WithAutoFade::FadeTimer::StartFadeIn()
+{
+    mFadeInStart = Now();
+    mFadingIn = true;
+    mFadingOut = false;
+    mTimer.Start(kFadeTickMs);
+    if (mHideWhenTransparent)
+        mSlider.setVisible(true);
+}
+
+void WithAutoFade::FadeTimer::Resume()
+{
+    if (!mTimer.IsRunning())
+    {
+        StartFadeIn();
+        return;
+    }
+    if (!mFadingOut)
+        return;
+    const double now = Now();
+    const double reached =
+        mFadeOutTime > 0.0 ? std::clamp(1.0 - (now - mFadeOutStart) / mFadeOutTime, 0.0, 1.0) : 0.0;
+    mFadingIn = true;
+    mFadingOut = false;
+    mFadeInStart = now - reached * mFadeInTime;
+}
+
+void WithAutoFade::FadeTimer::Tick()
+{
+    const double now = Now();
+    if (mFadingIn)
+    {
+        const double elapsed = std::floor(now - mFadeInStart);
+        if (elapsed <= mFadeInTime && mFadeInTime > 0.0)
+            SetOpacity(static_cast<float>(elapsed / mFadeInTime));
+        else
+        {
+            mFadingIn = false;
+            SetOpacity(1.0f);
+            // An idle time of 0 still checks at the fade's pace rather than spinning.
+            mTimer.Start(std::max(static_cast<int32_t>(std::min(mIdleTime, 2147483647.0)), 1));
+        }
+        return;
+    }
+    if (mFadingOut)
+    {
+        const double elapsed = std::floor(now - mFadeOutStart);
+        if (elapsed <= mFadeOutTime && mFadeOutTime > 0.0)
+            SetOpacity(static_cast<float>(1.0 - elapsed / mFadeOutTime));
+        else
+        {
+            mFadingOut = false;
+            SetOpacity(0.0f);
+            if (mHideWhenTransparent)
+                mSlider.setVisible(false);
+            mTimer.Stop();
+        }
+        return;
+    }
+    if (now - mLastActivity > mIdleTime && !mForced)
+    {
+        mFadingOut = true;
+        mFadeOutStart = now;
+        mTimer.Start(kFadeTickMs);
+    }
+}
+
+WithAutoFade::WithAutoFade() = default;
+WithAutoFade::~WithAutoFade() = default;
+
+void WithAutoFade::AddAttributes(UI::AttributesTable& ioTable)
+{
+    AddMillisecondsEntry(ioTable, "fade-in-time-ms", &WithAutoFade::mFadeInTime);
+    AddMillisecondsEntry(ioTable, "idle-time-ms", &WithAutoFade::mIdleTime);
+    AddMillisecondsEntry(ioTable, "fade-out-time-ms", &WithAutoFade::mFadeOutTime);
+    ioTable.AddMemberAttribute<WithAutoFade>("hide-when-transparent",
+                                             &WithAutoFade::mHideWhenTransparent, false);
+}
+
+void WithAutoFade::InitFromXML(const Node* inNode, const std::string&, UI::SShared& ioShared,
+                               const UI::ParametersAttributes&)
+{
+    const SliderFeatureDetail::XmlReader xml(inNode, ioShared);
+    // Expressions truncated to 64 bits, of which the low 32 are kept: -1 is the largest time.
+    const auto milliseconds = [&xml](const char* inName) -> std::optional<uint32_t>
+    {
+        if (!xml.Has(inName))
+            return std::nullopt;
+        float value = 0.0f;
+        xml.Read(inName, value);
+        return static_cast<uint32_t>(static_cast<int64_t>(value));
+    };
+    mFadeInTime = milliseconds("fade-in-time-ms").value_or(mFadeInTime);
+    mIdleTime = milliseconds("idle-time-ms").value_or(mFadeInTime);
+    mFadeOutTime = milliseconds("fade-out-time-ms").value_or(mFadeOutTime);
+    if (xml.Has("hide-when-transparent"))
+    {
+        float value = 0.0f;
+        xml.Read("hide-when-transparent", value);
+        mHideWhenTransparent = value != 0.0f;
+    }
+    MakeTimer();
+    GetSlider().RegisterSlot<void(int)>(
+        "SetForceFadeIn", UI::SlotFunction<void(int)>([this](int inOn) { SetForceFadeIn(inOn); }));
+    GetSlider().SetAlpha(0.0f, true);
+}
+
+void WithAutoFade::MakeTimer()
+{
+    mFadeTimer = std::make_unique<FadeTimer>(GetSlider(), mFadeInTime, mIdleTime, mFadeOutTime,
+                                             mHideWhenTransparent, *mClock);
+}
+
+void WithAutoFade::SetFadeClock(IClock& ioClock)
+{
+    mClock = &ioClock;
+    if (mFadeTimer != nullptr)
+        MakeTimer();
+}
+
+void WithAutoFade::SetForceFadeIn(int inOn)
+{
+    if (mFadeTimer == nullptr)
+        return;
+    if (inOn != 0)
+    {
+        mFadeTimer->NoteActivity();
+        mFadeTimer->SetForced(true);
+        mFadeTimer->Resume();
+    }
+    else
+        mFadeTimer->SetForced(false);
+}
+
+void WithAutoFade::OnParamChanged(int32_t inParamId)
+{
+    ISlider& slider = GetSlider();
+    const int32_t current = slider.GetCurrentParamId();
+    const float position = slider.GetPosition(current);
+    const bool switched = current != mLastParamId;
+    mLastParamId = inParamId;
+    if (position != mLastPosition && !switched && mFadeTimer != nullptr)
+    {
+        if (mFadeTimer->IsRunning())
+        {
+            mFadeTimer->NoteActivity();
+            if (mFadeTimer->IsFadingOut())
+                mFadeTimer->Resume();
+        }
+        else
+            mFadeTimer->StartFadeIn();
+    }
+    mLastPosition = position;
+}
+} // namespace Talvesk::JuceTalveskLib
