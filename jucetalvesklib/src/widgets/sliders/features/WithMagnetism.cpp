@@ -6,28 +6,22 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/math/expression/ArithmeticExpression.h"
-#include "basictools/math/mapping/ValueMapping.h"
-#include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
 #include "jucetalvesklib/src/widgets/sliders/features/FeatureAttributes.h"
 
 namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
-const rapidxml::xml_node<char>* Child(const rapidxml::xml_node<char>* inNode, const char* inName)
+using Node = rapidxml::xml_node<char>;
+
+bool HasChild(const Node* inNode, const char* inName)
 {
-    return inNode != nullptr ? inNode->first_node(inName) : nullptr;
+    return inNode != nullptr && inNode->first_node(inName) != nullptr;
 }
 
-bool OwnHas(const rapidxml::xml_node<char>& inNode, const char* inName)
+std::optional<float> FloatOf(const char* inName, const Node* inNode, UI::SShared& ioShared)
 {
-    return inNode.first_attribute(inName) != nullptr;
-}
-
-float OwnFloat(const rapidxml::xml_node<char>& inNode, const char* inName, float inDefault,
-               UI::SShared& ioShared)
-{
-    return DrawableXml::Float(inName, &inNode, nullptr, ioShared).value_or(inDefault);
+    return DrawableXml::Float(inName, inNode, nullptr, ioShared);
 }
 } // namespace
 
@@ -36,41 +30,119 @@ bool WithMagnetism::IsMain(int32_t inParamId) const
     return inParamId == -1 || inParamId == GetSlider().GetMainParamId();
 }
 
-void WithMagnetism::ParseZone(const Node& inZone, const std::string& inName, UI::SShared& ioShared,
-                              float& ioValuePos, float& ioDragPos)
+float WithMagnetism::Normalised(float inMapped) const
 {
-    const MappingTools::ValueMapping& mapping = GetSlider().GetMappingFor(-1);
-    const auto num = [&](const char* inAttribute, float inDefault)
-    { return OwnFloat(inZone, inAttribute, inDefault, ioShared); };
-    MagnetZone zone;
-    if (OwnHas(inZone, "val"))
-        zone.mValueFrom = zone.mValueTo = num("val", 0.0f);
-    else if (OwnHas(inZone, "mapped-val"))
-        zone.mValueFrom = zone.mValueTo = mapping.ToNormalized(num("mapped-val", 0.0f));
-    else if (OwnHas(inZone, "val-to"))
+    const ISlider& slider = GetSlider();
+    return slider.GetMappingFor(slider.GetMainParamId()).ToNormalized(inMapped);
+}
+
+void WithMagnetism::InitFromXML(const Node* inNode, const std::string& inName,
+                                UI::SShared& ioShared, const UI::ParametersAttributes&)
+{
+    const Node* style = ioShared.GetStyleNode(inNode);
+    const auto zonesFrom = [&](const Node* inFirst, const Node* inSecond)
     {
-        zone.mValueTo = num("val-to", 0.0f);
-        zone.mValueFrom = num("val-from", ioValuePos);
+        ZoneCursor cursor;
+        for (const Node* holder : {inFirst, inSecond})
+            if (holder != nullptr)
+                for (const Node* zone = holder->first_node("zone"); zone != nullptr;
+                     zone = zone->next_sibling("zone"))
+                    mZones.push_back(ParseZone(zone, inName, ioShared, cursor));
+    };
+    const auto magnetsFrom = [&](const Node* inHolder)
+    {
+        std::vector<MagnetValue> magnets;
+        for (const Node* element = inHolder->first_node("magnet-values"); element != nullptr;
+             element = element->next_sibling("magnet-values"))
+            ParseMagnetValues(element, inName, ioShared, magnets);
+        mZones = BuildZonesFromMagnetValues(std::move(magnets));
+    };
+    const auto exclusive = [&inName]
+    { THROW_EXCEPTION("(" << inName << ") WithMagnetism: <zone> and <magnet-values> are exclusive."); };
+
+    mZones.clear();
+    if (HasChild(inNode, "magnet-values"))
+    {
+        if (HasChild(inNode, "zone"))
+            exclusive();
+        magnetsFrom(inNode);
     }
-    else if (OwnHas(inZone, "mapped-val-to"))
+    else if (HasChild(style, "magnet-values"))
     {
-        zone.mValueTo = mapping.ToNormalized(num("mapped-val-to", 0.0f));
-        zone.mValueFrom = OwnHas(inZone, "mapped-val-from")
-                              ? mapping.ToNormalized(num("mapped-val-from", 0.0f))
-                              : ioValuePos;
+        if (HasChild(inNode, "zone"))
+            zonesFrom(inNode, style);
+        else if (HasChild(style, "zone"))
+            exclusive();
+        else
+            magnetsFrom(style);
     }
     else
-        zone.mValueFrom = zone.mValueTo = ioValuePos;
-
-    if (OwnHas(inZone, "size"))
     {
-        zone.mFrom = ioDragPos;
-        zone.mTo = zone.mFrom + num("size", 0.0f);
+        zonesFrom(inNode, style);
     }
-    else if (OwnHas(inZone, "to"))
+    std::stable_sort(mZones.begin(), mZones.end(),
+                     [](const MagnetZone& inA, const MagnetZone& inB)
+                     { return inA.mFrom < inB.mFrom || (inA.mFrom == inB.mFrom && inA.mTo < inB.mTo); });
+    if (mZones.empty())
+        THROW_EXCEPTION("(" << inName << ") WithMagnetism: need at least one <zone>.");
+
+    float normalizeDrag = 0.0f;
+    SliderFeatureDetail::XmlReader(inNode, ioShared).Read("normalize-drag", normalizeDrag);
+    if (normalizeDrag != 0.0f)
     {
-        zone.mTo = num("to", 0.0f);
-        zone.mFrom = num("from", ioDragPos);
+        const float length = mZones.back().mTo;
+        // A travel of length 0 cannot be stretched: the zones stay as they are.
+        if (length == 0.0f)
+        {
+            TLOG("gui", eLogError,
+                 "(" << inName << ") WithMagnetism: normalize-drag ignored, the zones have no travel");
+        }
+        else
+        {
+            const float scale = normalizeDrag / length;
+            for (MagnetZone& zone : mZones)
+            {
+                zone.mFrom *= scale;
+                zone.mTo *= scale;
+            }
+        }
+    }
+    const bool anyTooltip = std::any_of(mZones.begin(), mZones.end(),
+                                        [](const MagnetZone& inZone) { return !inZone.mTooltip.empty(); });
+    GetSlider().mSliderTooltip = !anyTooltip;
+}
+
+MagnetZone WithMagnetism::ParseZone(const Node* inZone, const std::string& inName,
+                                    UI::SShared& ioShared, ZoneCursor& ioCursor) const
+{
+    MagnetZone zone;
+    if (const auto val = FloatOf("val", inZone, ioShared))
+        zone.mValueFrom = zone.mValueTo = *val;
+    else if (const auto mapped = FloatOf("mapped-val", inZone, ioShared))
+        zone.mValueFrom = zone.mValueTo = Normalised(*mapped);
+    else if (const auto valTo = FloatOf("val-to", inZone, ioShared))
+    {
+        zone.mValueTo = *valTo;
+        zone.mValueFrom = FloatOf("val-from", inZone, ioShared).value_or(ioCursor.mValuePos);
+    }
+    else if (const auto mappedTo = FloatOf("mapped-val-to", inZone, ioShared))
+    {
+        zone.mValueTo = Normalised(*mappedTo);
+        const auto mappedFrom = FloatOf("mapped-val-from", inZone, ioShared);
+        zone.mValueFrom = mappedFrom ? Normalised(*mappedFrom) : ioCursor.mValuePos;
+    }
+    else
+        zone.mValueFrom = zone.mValueTo = ioCursor.mValuePos;
+
+    if (const auto size = FloatOf("size", inZone, ioShared))
+    {
+        zone.mFrom = ioCursor.mDragPos;
+        zone.mTo = zone.mFrom + *size;
+    }
+    else if (const auto to = FloatOf("to", inZone, ioShared))
+    {
+        zone.mTo = *to;
+        zone.mFrom = FloatOf("from", inZone, ioShared).value_or(ioCursor.mDragPos);
     }
     else if (zone.mValueFrom == zone.mValueTo)
         THROW_EXCEPTION("(" << inName
@@ -78,60 +150,57 @@ void WithMagnetism::ParseZone(const Node& inZone, const std::string& inName, UI:
                                "from/to attributes");
     else
     {
-        zone.mFrom = ioDragPos;
+        zone.mFrom = ioCursor.mDragPos;
         zone.mTo = zone.mFrom + (zone.mValueTo - zone.mValueFrom);
     }
     zone.mSkipAtDragStart =
-        DrawableXml::Bool("skip-at-drag-start", &inZone, nullptr, ioShared).value_or(false);
+        DrawableXml::Bool("skip-at-drag-start", inZone, nullptr, ioShared).value_or(false);
     if (zone.mFrom == zone.mTo && zone.mValueFrom != zone.mValueTo)
         THROW_EXCEPTION("(" << inName
                             << ") WithMagnetism: punctual zone can't have a val-from and a val-to");
     if (zone.mFrom > zone.mTo)
         THROW_EXCEPTION("(" << inName
-                            << ") WithMagnetism: zone attribute 'to' must be greater than "
-                               "attribute 'from'.");
+                            << ") WithMagnetism: zone attribute 'to' must be greater than attribute "
+                               "'from'.");
     if (zone.mValueFrom != zone.mValueTo && zone.mSkipAtDragStart)
-        THROW_EXCEPTION("(" << inName << ") WithMagnetism: skip-at-drag-start is only for zones "
-                                         "with a single 'val'.");
-    zone.mTooltip = DrawableXml::ExpandedText("tooltip", &inZone, nullptr, ioShared).value_or("");
-    ioDragPos = zone.mTo;
-    ioValuePos = zone.mValueTo;
-    mZones.push_back(std::move(zone));
+        THROW_EXCEPTION("(" << inName << ") WithMagnetism: " << "skip-at-drag-start"
+                            << " is only for zones with a single 'val'.");
+    zone.mTooltip = DrawableXml::ExpandedText("tooltip", inZone, nullptr, ioShared).value_or("");
+    ioCursor.mDragPos = zone.mTo;
+    ioCursor.mValuePos = zone.mValueTo;
+    return zone;
 }
 
-void WithMagnetism::ParseMagnetValues(const Node& inElement, const std::string& inName,
-                                      UI::SShared& ioShared, std::vector<MagnetValue>& ioMagnets)
+void WithMagnetism::ParseMagnetValues(const Node* inElement, const std::string& inName,
+                                      UI::SShared& ioShared,
+                                      std::vector<MagnetValue>& ioMagnets) const
 {
-    MagnetValue magnet;
-    magnet.mDeadZoneSize = OwnFloat(inElement, "dead-zone-size", 0.1f, ioShared);
-    magnet.mTooltip =
-        DrawableXml::ExpandedText("tooltip", &inElement, nullptr, ioShared).value_or("");
-    magnet.mUseTooltipAfter =
-        DrawableXml::Bool("use-tooltip-after", &inElement, nullptr, ioShared).value_or(false);
-    const bool norm = OwnHas(inElement, "norm-values");
-    const bool mapped = OwnHas(inElement, "mapped-values");
-    if (norm == mapped)
+    MagnetValue prototype;
+    prototype.mDeadZoneSize = FloatOf("dead-zone-size", inElement, ioShared).value_or(0.1f);
+    prototype.mTooltip =
+        DrawableXml::ExpandedText("tooltip", inElement, nullptr, ioShared).value_or("");
+    prototype.mUseTooltipAfter =
+        DrawableXml::Bool("use-tooltip-after", inElement, nullptr, ioShared).value_or(false);
+    const auto norm = DrawableXml::ExpandedText("norm-values", inElement, nullptr, ioShared);
+    const auto mapped = DrawableXml::ExpandedText("mapped-values", inElement, nullptr, ioShared);
+    if (norm.has_value() == mapped.has_value())
         THROW_EXCEPTION("(" << inName
                             << ") magnet-values: needs either norm-values or mapped-values "
                                "attribute.");
-    const std::string list =
-        DrawableXml::ExpandedText(norm ? "norm-values" : "mapped-values", &inElement, nullptr,
-                                  ioShared)
-            .value_or("");
-    const MappingTools::ValueMapping& mapping = GetSlider().GetMappingFor(-1);
+    const std::string& list = norm ? *norm : *mapped;
+    const ExpressionVariables variables(ioShared.mDoubleConstants);
     size_t start = 0;
     while (start < list.size())
     {
         size_t comma = list.find(',', start);
         if (comma == std::string::npos)
             comma = list.size();
-        const std::string item = list.substr(start, comma - start);
-        auto value = static_cast<float>(
-            ArithmeticExpression::Evaluate(item, ExpressionVariables(ioShared.mDoubleConstants)));
-        if (mapped)
-            value = mapping.ToNormalized(value);
-        magnet.mValue = value;
-        ioMagnets.push_back(magnet);
+        const auto value = static_cast<float>(
+            ArithmeticExpression::Evaluate(std::string_view(list).substr(start, comma - start),
+                                           variables));
+        MagnetValue magnet = prototype;
+        magnet.mValue = norm ? value : Normalised(value);
+        ioMagnets.push_back(std::move(magnet));
         start = comma + 1;
     }
 }
@@ -169,81 +238,6 @@ std::vector<MagnetZone> WithMagnetism::BuildZonesFromMagnetValues(std::vector<Ma
     return zones;
 }
 
-void WithMagnetism::SortAndNormalize(std::vector<MagnetZone>& ioZones, float inNormalizeDrag)
-{
-    std::stable_sort(ioZones.begin(), ioZones.end(),
-                     [](const MagnetZone& inA, const MagnetZone& inB)
-                     { return inA.mFrom < inB.mFrom || (inA.mFrom == inB.mFrom && inA.mTo < inB.mTo); });
-    // A travel ending at 0 cannot be scaled: the zones are kept as they are.
-    if (inNormalizeDrag == 0.0f || ioZones.empty() || ioZones.back().mTo == 0.0f)
-        return;
-    const float factor = inNormalizeDrag / ioZones.back().mTo;
-    for (MagnetZone& zone : ioZones)
-    {
-        zone.mFrom *= factor;
-        zone.mTo *= factor;
-    }
-}
-
-void WithMagnetism::InitFromXML(const Node* inNode, const std::string& inName,
-                                UI::SShared& ioShared, const UI::ParametersAttributes&)
-{
-    const Node* style = ioShared.GetStyleNode(inNode);
-    mZones.clear();
-    const auto zonesOf = [&](const Node* inParent, float& ioValuePos, float& ioDragPos)
-    {
-        if (inParent == nullptr)
-            return;
-        IterateChildNodes(
-            inParent, ioShared, "zone",
-            [&](rapidxml::xml_node<char>& inChild)
-            { ParseZone(inChild, inName, ioShared, ioValuePos, ioDragPos); },
-            0);
-    };
-    const auto magnetsOf = [&](const Node* inParent)
-    {
-        std::vector<MagnetValue> magnets;
-        IterateChildNodes(
-            inParent, ioShared, "magnet-values",
-            [&](rapidxml::xml_node<char>& inChild)
-            { ParseMagnetValues(inChild, inName, ioShared, magnets); },
-            0);
-        mZones = BuildZonesFromMagnetValues(std::move(magnets));
-    };
-    const auto exclusive = [&inName]
-    { THROW_EXCEPTION("(" << inName << ") WithMagnetism: <zone> and <magnet-values> are exclusive."); };
-    float valuePos = 0.0f;
-    float dragPos = 0.0f;
-    if (Child(inNode, "magnet-values") != nullptr)
-    {
-        if (Child(inNode, "zone") != nullptr)
-            exclusive();
-        magnetsOf(inNode);
-    }
-    else if (Child(style, "magnet-values") != nullptr)
-    {
-        if (Child(inNode, "zone") != nullptr)
-            zonesOf(inNode, valuePos, dragPos);
-        else if (Child(style, "zone") != nullptr)
-            exclusive();
-        else
-            magnetsOf(style);
-    }
-    else
-    {
-        zonesOf(inNode, valuePos, dragPos);
-        zonesOf(style, valuePos, dragPos);
-    }
-    if (mZones.empty())
-        THROW_EXCEPTION("(" << inName << ") WithMagnetism: need at least one <zone>.");
-    float normalize = 0.0f;
-    SliderFeatureDetail::XmlReader(inNode, ioShared).Read("normalize-drag", normalize);
-    SortAndNormalize(mZones, normalize);
-    GetSlider().mSliderTooltip =
-        std::none_of(mZones.begin(), mZones.end(),
-                     [](const MagnetZone& inZone) { return !inZone.mTooltip.empty(); });
-}
-
 const MagnetZone* WithMagnetism::FindZoneByValue(float inPosition) const
 {
     for (const MagnetZone& zone : mZones)
@@ -273,7 +267,8 @@ bool WithMagnetism::HandleMouseEvent(int32_t inKind, const juce::MouseEvent&, in
         mDragStartValue = -1.0f;
         return false;
     }
-    const float p = GetSlider().GetPosition(-1);
+    const ISlider& slider = GetSlider();
+    const float p = slider.GetPosition(slider.GetMainParamId());
     if (inKind == kSliderMouseDown)
     {
         mDragStartValue = p;
@@ -282,22 +277,22 @@ bool WithMagnetism::HandleMouseEvent(int32_t inKind, const juce::MouseEvent&, in
     }
     else if (inKind == kSliderMouseDrag)
     {
-        if (mArmed && p == mDragStartValue)
-            mJustLeft = false;
-        else if (mArmed)
+        if (mArmed && p != mDragStartValue)
         {
             mArmed = false;
             mJustLeft = true;
         }
         else
+        {
             mJustLeft = false;
+        }
     }
     return false;
 }
 
 DraggedValue WithMagnetism::ComputeDraggedValue(float inBase, float inDelta, int32_t inParamId)
 {
-    if (!IsMain(inParamId) || mZones.empty())
+    if (!IsMain(inParamId))
         return {-1.0f, false};
     const MagnetZone* s = FindZoneByValue(inBase);
     float d = inBase;
@@ -307,14 +302,15 @@ DraggedValue WithMagnetism::ComputeDraggedValue(float inBase, float inDelta, int
             d = s->mFrom;
         else if (s->IsMagnet())
             d = (mArmed || mJustLeft) && s->mSkipAtDragStart ? (inDelta > 0.0f ? s->mTo : s->mFrom)
-                                                              : (s->mFrom + s->mTo) * 0.5f;
+                                                             : (s->mFrom + s->mTo) * 0.5f;
         else
             d = (inBase - s->mValueFrom) / (s->mValueTo - s->mValueFrom) * (s->mTo - s->mFrom) +
                 s->mFrom;
     }
     d += inDelta;
-    const float length = mZones.back().mTo;
-    if (GetSlider().mValueWrap && length > 0.0f)
+    const ISlider& slider = GetSlider();
+    const float length = mZones.empty() ? 0.0f : mZones.back().mTo;
+    if (slider.mValueWrap && length > 0.0f)
     {
         d = std::fmod(d, length);
         if (d < 0.0f)
@@ -340,7 +336,7 @@ bool WithMagnetism::HandleMouseWheel(const juce::MouseEvent&, const juce::MouseW
         return false;
     const bool up = (inWheel.isReversed ? -inWheel.deltaY : inWheel.deltaY) > 0.0f;
     ISlider& slider = GetSlider();
-    const float p = slider.GetPosition(-1);
+    const float p = slider.GetPosition(slider.GetMainParamId());
     const MagnetZone* s = FindZoneByValue(p);
     if (s == nullptr || s->IsPoint())
         return false;
@@ -371,17 +367,18 @@ bool WithMagnetism::HandleMouseWheel(const juce::MouseEvent&, const juce::MouseW
 
 std::string WithMagnetism::ExpandTooltip(const MagnetZone& inZone, float inPosition)
 {
+    ISlider& slider = GetSlider();
     const ExpressionVariableMap variables = {
         {"nval", static_cast<double>(inPosition)},
         {"zval", inZone.mValueFrom == inZone.mValueTo
                      ? 1.0
                      : static_cast<double>((inPosition - inZone.mValueFrom) /
                                            (inZone.mValueTo - inZone.mValueFrom))},
-        {"mval", static_cast<double>(GetSlider().GetDisplayValue(-1))},
+        {"mval", static_cast<double>(slider.GetDisplayValue(slider.GetMainParamId()))},
     };
     std::string text = inZone.mTooltip;
     size_t search = 0;
-    for (;;)
+    while (true)
     {
         const size_t open = text.find('{', search);
         if (open == std::string::npos)
@@ -391,17 +388,18 @@ std::string WithMagnetism::ExpandTooltip(const MagnetZone& inZone, float inPosit
             break;
         const size_t colon = text.find(':', open);
         int32_t precision = -1;
-        size_t exprEnd = close;
+        size_t end = close;
         if (colon != std::string::npos && colon < close)
         {
-            exprEnd = colon;
-            precision = std::stoi(text.substr(colon + 1, close - colon - 1));
+            end = colon;
+            precision = static_cast<int32_t>(
+                std::strtol(text.substr(colon + 1, close - colon - 1).c_str(), nullptr, 10));
         }
         const double value = ArithmeticExpression::Evaluate(
-            std::string_view(text).substr(open + 1, exprEnd - open - 1), ExpressionVariables(variables));
-        const std::string formatted = MappingTools::FormatParamValue(static_cast<float>(value), precision);
-        text.replace(open, close - open + 1, formatted);
-        search = open + formatted.size();
+            std::string_view(text).substr(open + 1, end - open - 1), ExpressionVariables(variables));
+        const std::string inserted = MappingTools::FormatParamValue(static_cast<float>(value), precision);
+        text.replace(open, close - open + 1, inserted);
+        search = open + inserted.size();
     }
     return text;
 }
@@ -409,23 +407,22 @@ std::string WithMagnetism::ExpandTooltip(const MagnetZone& inZone, float inPosit
 void WithMagnetism::AddParamDisplayInfos(std::vector<UI::ParamDisplayInfo>& ioInfos)
 {
     ISlider& slider = GetSlider();
-    const float p = slider.GetPosition(-1);
+    const int32_t main = slider.GetMainParamId();
+    const float p = slider.GetPosition(main);
     const MagnetZone* zone = FindZoneByValue(p);
+    // Without a zone text the slider's own records (already in the list) stand.
     if (zone == nullptr || zone->mTooltip.empty())
-    {
-        slider.ISlider::GetParamDisplayInfos(ioInfos);
         return;
-    }
     try
     {
         UI::ParamDisplayInfo info;
-        info.mParamId = slider.GetMainParamId();
+        info.mParamId = main;
         info.mTitle = slider.GetTooltipName();
         info.mValueText = ExpandTooltip(*zone, p);
         info.mColour = slider.GetTooltipColour();
         ioInfos.push_back(std::move(info));
     }
-    catch (const std::exception& inError)
+    catch (const CException& inError)
     {
         TLOG("gui", eLogError,
              inError.what() << "Failed to evaluate expression " << zone->mTooltip);

@@ -1,8 +1,9 @@
 #pragma once
-// Zones along the main parameter's drag travel: a zone maps a stretch of travel onto a stretch
-// of positions, or holds one position (a magnet) so the value sticks there for a while. The
-// wheel jumps between zones and each zone can give the tooltip a text computed from the value.
-#include <string>
+// Divides the main parameter's drag travel into zones: a zone maps a stretch of travel linearly
+// onto a stretch of positions, or holds one position over it (a magnet). The wheel jumps
+// between zones and each zone may show its own tooltip text, with {expression:precision}
+// placeholders over nval (position), zval (position within the zone) and mval (display value).
+#include <optional>
 #include <vector>
 
 #include "jucetalvesklib/src/widgets/sliders/SliderComposer.h"
@@ -33,10 +34,9 @@ struct MagnetValue
 class WithMagnetism : public SliderFeature
 {
 public:
-    using Node = rapidxml::xml_node<char>;
     static constexpr uint32_t kSliderHooks = SliderHookRows::kMagnetism;
+    using Node = rapidxml::xml_node<char>;
 
-    // Throws CException for inconsistent zones or magnets.
     void InitFromXML(const Node* inNode, const std::string& inName, UI::SShared& ioShared,
                      const UI::ParametersAttributes& inParams);
     bool HandleMouseEvent(int32_t inKind, const juce::MouseEvent& inEvent, int32_t& ioParamId);
@@ -45,24 +45,28 @@ public:
     DraggedValue ComputeDraggedValue(float inBase, float inDelta, int32_t inParamId);
     void AddParamDisplayInfos(std::vector<UI::ParamDisplayInfo>& ioInfos);
 
-    static std::vector<MagnetZone> BuildZonesFromMagnetValues(std::vector<MagnetValue> inMagnets);
-    // Sorts by from then to, and scales the travel to inNormalizeDrag when it is not 0.
-    static void SortAndNormalize(std::vector<MagnetZone>& ioZones, float inNormalizeDrag);
+    // The zone holding the position, else the nearest one; none without zones.
     const MagnetZone* FindZoneByValue(float inPosition) const;
-    // The zone tooltip with its placeholders evaluated; throws on a bad expression.
+    // The zone text with its placeholders evaluated; throws CException on a bad expression.
     std::string ExpandTooltip(const MagnetZone& inZone, float inPosition);
 
     std::vector<MagnetZone> mZones;
-
-private:
-    bool IsMain(int32_t inParamId) const;
-    void ParseZone(const Node& inZone, const std::string& inName, UI::SShared& ioShared,
-                   float& ioValuePos, float& ioDragPos);
-    void ParseMagnetValues(const Node& inElement, const std::string& inName,
-                           UI::SShared& ioShared, std::vector<MagnetValue>& ioMagnets);
-
     bool mArmed = false;
     bool mJustLeft = false;
     float mDragStartValue = -1.0f;
+
+private:
+    struct ZoneCursor
+    {
+        float mValuePos = 0.0f;
+        float mDragPos = 0.0f;
+    };
+    bool IsMain(int32_t inParamId) const;
+    float Normalised(float inMapped) const;
+    MagnetZone ParseZone(const Node* inZone, const std::string& inName, UI::SShared& ioShared,
+                         ZoneCursor& ioCursor) const;
+    void ParseMagnetValues(const Node* inElement, const std::string& inName, UI::SShared& ioShared,
+                           std::vector<MagnetValue>& ioMagnets) const;
+    static std::vector<MagnetZone> BuildZonesFromMagnetValues(std::vector<MagnetValue> inMagnets);
 };
 } // namespace Talvesk::JuceTalveskLib

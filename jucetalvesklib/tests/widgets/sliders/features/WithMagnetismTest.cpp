@@ -1,7 +1,6 @@
 #include "jucetalvesklib/src/widgets/sliders/features/WithMagnetism.h"
 
-#include <cmath>
-
+#include "jucetalvesklib/src/widgets/sliders/features/WithDiscretization.h"
 #include "jucetalvesklib/tests/widgets/sliders/features/FeatureTestRig.h"
 
 namespace Talvesk::JuceTalveskLib::SliderTest
@@ -10,193 +9,289 @@ namespace
 {
 using Magnetic = TestBar<WithMagnetism>;
 
-const std::string kTwoMagnets = "<s param='5' {}><magnet-values norm-values='0.25,0.5,'/></s>";
-
-std::string With(const std::string& inTemplate, const std::string& inAttributes)
+std::string Element(const std::string& inChildren, const std::string& inAttributes = "")
 {
-    std::string element = inTemplate;
-    element.replace(element.find("{}"), 2, inAttributes);
-    return element;
+    return "<s param='5' " + inAttributes + ">" + inChildren + "</s>";
 }
 
-TEST_F(FeatureTest, MagnetZonesFromMagnetValues)
+TEST_F(FeatureTest, MagnetismConfigurationErrors)
 {
     struct Case
     {
-        std::string mElement;
-        std::vector<MagnetZone> mZones;
+        std::string mChildren;
+        std::string mError;
     };
     const Case cases[] = {
-        {With(kTwoMagnets, ""),
+        {"<magnet-values norm-values='0.5'/><zone val-to='1'/>",
+         "(fader1) WithMagnetism: <zone> and <magnet-values> are exclusive."},
+        {"", "(fader1) WithMagnetism: need at least one <zone>."},
+        {"<zone val='0.5'/>", "(fader1) WithMagnetism: zones with val or mapped-val must have a "
+                              "size or from/to attributes"},
+        {"<zone val-from='0.2' val-to='0.4' from='0.5' to='0.5'/>",
+         "(fader1) WithMagnetism: punctual zone can't have a val-from and a val-to"},
+        {"<zone val-to='0.5' from='0.6' to='0.4'/>",
+         "(fader1) WithMagnetism: zone attribute 'to' must be greater than attribute 'from'."},
+        {"<zone val-to='0.5' skip-at-drag-start='1'/>",
+         "(fader1) WithMagnetism: skip-at-drag-start is only for zones with a single 'val'."},
+        {"<magnet-values/>",
+         "(fader1) magnet-values: needs either norm-values or mapped-values attribute."},
+        {"<magnet-values norm-values='0.5' mapped-values='0.5'/>",
+         "(fader1) magnet-values: needs either norm-values or mapped-values attribute."},
+        {"<zone val='0.5' from='0.2' to='0.2'/>", ""},
+        {"<zone val='0.5' size='0.1' skip-at-drag-start='1'/>", ""},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string error = CreationError<Magnetic>(Element(c.mChildren));
+        if (c.mError.empty())
+            EXPECT_EQ(error, "") << c.mChildren;
+        else
+            EXPECT_TRUE(StartsWith(error, c.mError)) << c.mChildren;
+    }
+}
+
+TEST_F(FeatureTest, MagnetismBuildsZones)
+{
+    struct Case
+    {
+        std::string mChildren;
+        std::string mAttributes;
+        std::vector<MagnetZone> mZones;
+    };
+    const float k = 1.0f / 1.2f;
+    const Case cases[] = {
+        {"<magnet-values norm-values='0.25,0.5'/>",
+         "",
          {{0.0f, 0.25f, 0.0f, 0.25f, false, ""},
           {0.25f, 0.35f, 0.25f, 0.25f, true, ""},
           {0.35f, 0.6f, 0.25f, 0.5f, false, ""},
           {0.6f, 0.7f, 0.5f, 0.5f, true, ""},
           {0.7f, 1.2f, 0.5f, 1.0f, false, ""}}},
-        {With(kTwoMagnets, "normalize-drag='1'"),
-         {{0.0f, 0.25f / 1.2f, 0.0f, 0.25f, false, ""},
-          {0.25f / 1.2f, 0.35f / 1.2f, 0.25f, 0.25f, true, ""},
-          {0.35f / 1.2f, 0.6f / 1.2f, 0.25f, 0.5f, false, ""},
-          {0.6f / 1.2f, 0.7f / 1.2f, 0.5f, 0.5f, true, ""},
-          {0.7f / 1.2f, 1.0f, 0.5f, 1.0f, false, ""}}},
-        {"<s param='5'><magnet-values norm-values='0,1,0.5,0.5' dead-zone-size='0.2'/></s>",
+        {"<magnet-values norm-values='0.25,0.5'/>",
+         "normalize-drag='1'",
+         {{0.0f, 0.25f * k, 0.0f, 0.25f, false, ""},
+          {0.25f * k, 0.35f * k, 0.25f, 0.25f, true, ""},
+          {0.35f * k, 0.6f * k, 0.25f, 0.5f, false, ""},
+          {0.6f * k, 0.7f * k, 0.5f, 0.5f, true, ""},
+          {0.7f * k, 1.0f, 0.5f, 1.0f, false, ""}}},
+        // Magnets at the ends or repeated give no dead zone; a trailing comma no item.
+        {"<magnet-values norm-values='0,0.5,0.5,1,' dead-zone-size='0.2'/>",
+         "",
          {{0.0f, 0.5f, 0.0f, 0.5f, false, ""},
           {0.5f, 0.7f, 0.5f, 0.5f, true, ""},
           {0.7f, 1.2f, 0.5f, 1.0f, false, ""}}},
-        // A travel ending at 0 is left unscaled instead of divided by 0.
-        {"<s param='5' normalize-drag='1'><zone val='0.5' from='0' to='0'/></s>",
-         {{0.0f, 0.0f, 0.5f, 0.5f, false, ""}}},
-        {"<s param='5'><zone val-to='0.4' size='0.5'/><zone val='0.7' size='0.1'/></s>",
-         {{0.0f, 0.5f, 0.0f, 0.4f, false, ""}, {0.5f, 0.6f, 0.7f, 0.7f, false, ""}}},
+        // Tooltips: the last magnet's carries on after it; "a" is not carried.
+        {"<magnet-values norm-values='0.5' tooltip='b'/><magnet-values norm-values='0.25' "
+         "tooltip='a'/>",
+         "",
+         {{0.0f, 0.25f, 0.0f, 0.25f, false, "a"},
+          {0.25f, 0.35f, 0.25f, 0.25f, true, "a"},
+          {0.35f, 0.6f, 0.25f, 0.5f, false, "b"},
+          {0.6f, 0.7f, 0.5f, 0.5f, true, "b"},
+          {0.7f, 1.2f, 0.5f, 1.0f, false, "b"}}},
+        {"<zone val-to='0.4' size='0.5'/><zone val='0.7' size='0.2'/><zone val-to='1'/>",
+         "",
+         {{0.0f, 0.5f, 0.0f, 0.4f, false, ""},
+          {0.5f, 0.7f, 0.7f, 0.7f, false, ""},
+          {0.7f, 1.0f, 0.7f, 1.0f, false, ""}}},
+        // Sorted by from, then to.
+        {"<zone val='0.9' from='0.5' to='0.6'/><zone val='0.1' from='0' to='0.2'/>",
+         "",
+         {{0.0f, 0.2f, 0.1f, 0.1f, false, ""}, {0.5f, 0.6f, 0.9f, 0.9f, false, ""}}},
+        // A travel of length 0 is not stretched.
+        {"<zone val='0.5' from='0' to='0'/>", "normalize-drag='1'", {{0.0f, 0.0f, 0.5f, 0.5f, false, ""}}},
     };
     for (const Case& c : cases)
     {
-        auto slider = Make<Magnetic>(c.mElement);
-        ASSERT_EQ(slider->mZones.size(), c.mZones.size()) << c.mElement;
+        auto slider = Make<Magnetic>(Element(c.mChildren, c.mAttributes));
+        ASSERT_EQ(slider->mZones.size(), c.mZones.size()) << c.mChildren;
         for (size_t i = 0; i < c.mZones.size(); ++i)
         {
-            const MagnetZone& z = slider->mZones[i];
-            const MagnetZone& e = c.mZones[i];
-            EXPECT_NEAR(z.mFrom, e.mFrom, 1e-5f) << c.mElement << " zone " << i;
-            EXPECT_NEAR(z.mTo, e.mTo, 1e-5f) << c.mElement << " zone " << i;
-            EXPECT_NEAR(z.mValueFrom, e.mValueFrom, 1e-5f) << c.mElement << " zone " << i;
-            EXPECT_NEAR(z.mValueTo, e.mValueTo, 1e-5f) << c.mElement << " zone " << i;
-            EXPECT_EQ(z.mSkipAtDragStart, e.mSkipAtDragStart) << c.mElement << " zone " << i;
+            const MagnetZone& got = slider->mZones[i];
+            const MagnetZone& want = c.mZones[i];
+            EXPECT_NEAR(got.mFrom, want.mFrom, 1e-5f) << c.mChildren << " zone " << i;
+            EXPECT_NEAR(got.mTo, want.mTo, 1e-5f) << c.mChildren << " zone " << i;
+            EXPECT_NEAR(got.mValueFrom, want.mValueFrom, 1e-5f) << c.mChildren << " zone " << i;
+            EXPECT_NEAR(got.mValueTo, want.mValueTo, 1e-5f) << c.mChildren << " zone " << i;
+            EXPECT_EQ(got.mSkipAtDragStart, want.mSkipAtDragStart) << c.mChildren << " zone " << i;
+            EXPECT_EQ(got.mTooltip, want.mTooltip) << c.mChildren << " zone " << i;
         }
+        const bool anyTooltip = c.mChildren.find("tooltip") != std::string::npos;
+        EXPECT_EQ(slider->mSliderTooltip, !anyTooltip) << c.mChildren;
     }
 }
 
-TEST_F(FeatureTest, MagnetConstructionErrors)
+TEST_F(FeatureTest, MagnetismDragMapping)
 {
     struct Case
     {
-        std::string mElement;
-        std::string mError;
-    };
-    const Case cases[] = {
-        {"<s param='5'><zone val='0.5' size='0.1'/><magnet-values norm-values='0.5'/></s>",
-         "(fader1) WithMagnetism: <zone> and <magnet-values> are exclusive."},
-        {"<s param='5'/>", "(fader1) WithMagnetism: need at least one <zone>."},
-        {"<s param='5'><zone val='0.5'/></s>",
-         "(fader1) WithMagnetism: zones with val or mapped-val must have a size or from/to "
-         "attributes"},
-        {"<s param='5'><zone val-from='0.1' val-to='0.5' from='0.2' to='0.2'/></s>",
-         "(fader1) WithMagnetism: punctual zone can't have a val-from and a val-to"},
-        {"<s param='5'><zone val='0.5' from='0.4' to='0.2'/></s>",
-         "(fader1) WithMagnetism: zone attribute 'to' must be greater than attribute 'from'."},
-        {"<s param='5'><zone val-to='0.5' skip-at-drag-start='1'/></s>",
-         "(fader1) WithMagnetism: skip-at-drag-start is only for zones with a single 'val'."},
-        {"<s param='5'><magnet-values/></s>",
-         "(fader1) magnet-values: needs either norm-values or mapped-values attribute."},
-    };
-    for (const Case& c : cases)
-        EXPECT_TRUE(StartsWith(CreationError<Magnetic>(c.mElement), c.mError)) << c.mElement;
-}
-
-TEST_F(FeatureTest, MagnetDragMapping)
-{
-    struct Case
-    {
-        bool mPressed;
+        std::string mAttributes;
         float mBase;
         float mDelta;
-        float mValue;
+        bool mArmed;
+        bool mJustLeft;
+        int32_t mParamId;
+        float mExpected;
+        bool mReset;
     };
+    // Zones: [0, 0.5] values 0..0.5, [0.5, 0.7] magnet 0.5 skipped at drag start, [0.7, 1.2]
+    // values 0.5..1.
     const Case cases[] = {
-        {false, 0.0f, 0.1f, 0.1f},
-        // On the magnet at 0.25 (travel 0.25 to 0.35) a drag starts from its middle.
-        {false, 0.25f, 0.04f, 0.25f},
-        {false, 0.25f, 0.06f, 0.26f},
-        {false, 0.25f, -0.06f, 0.24f},
-        // Skipping at drag start: the first movement leaves the magnet.
-        {true, 0.25f, 0.01f, 0.26f},
-        {true, 0.25f, -0.01f, 0.24f},
-        // From the middle of the magnet at 0.5 (travel 0.65) to 0.85, in the last zone.
-        {false, 0.5f, 0.2f, 0.65f},
+        {"", 0.25f, 0.1f, false, false, 5, 0.35f, false},
+        {"", 0.25f, 0.3f, false, false, 5, 0.5f, false},
+        {"", 0.25f, 0.5f, false, false, 5, 0.55f, false},
+        // From the magnet's middle: half the dead zone before the value moves.
+        {"", 0.5f, 0.05f, false, false, 5, 0.5f, false},
+        {"", 0.5f, 0.15f, false, false, 5, 0.55f, false},
+        {"", 0.5f, -0.15f, false, false, 5, 0.45f, false},
+        // A drag starting on it leaves from the edge in the drag's direction.
+        {"", 0.5f, 0.01f, true, false, 5, 0.51f, false},
+        {"", 0.5f, -0.01f, true, false, 5, 0.49f, false},
+        {"", 0.5f, 0.01f, false, true, 5, 0.51f, true},
+        {"", 0.9f, 0.2f, false, false, 5, 1.3f, false},
+        {"value-wrap='1'", 0.9f, 0.2f, false, false, 5, 0.1f, false},
+        {"value-wrap='1'", 0.1f, -0.2f, false, false, 5, 0.9f, false},
+        {"", 0.25f, 0.1f, false, false, 6, -1.0f, false},
     };
     for (const Case& c : cases)
     {
-        mGenerator.mSetup = [&c](SliderParam& ioParam) { ioParam.mValue = c.mBase; };
-        auto slider = Make<Magnetic>(With(kTwoMagnets, ""));
-        if (c.mPressed)
-        {
-            int32_t id = -1;
-            const juce::Point<float> at(10.0f, 50.0f);
-            slider->WithMagnetism::HandleMouseEvent(kSliderMouseDown, Event(*slider, at, at, kLeft),
-                                                    id);
-        }
-        const DraggedValue v = slider->WithMagnetism::ComputeDraggedValue(c.mBase, c.mDelta, -1);
-        EXPECT_NEAR(v.mValue, c.mValue, 1e-5f) << c.mBase << " " << c.mDelta << " " << c.mPressed;
-        EXPECT_FLOAT_EQ(slider->WithMagnetism::ComputeDraggedValue(c.mBase, c.mDelta, 6).mValue,
-                        -1.0f);
+        auto slider = Make<Magnetic>(
+            Element("<magnet-values norm-values='0.5' dead-zone-size='0.2'/>", c.mAttributes));
+        slider->mArmed = c.mArmed;
+        slider->mJustLeft = c.mJustLeft;
+        const DraggedValue dragged =
+            slider->WithMagnetism::ComputeDraggedValue(c.mBase, c.mDelta, c.mParamId);
+        EXPECT_NEAR(dragged.mValue, c.mExpected, 1e-5f)
+            << c.mAttributes << " " << c.mBase << " + " << c.mDelta;
+        EXPECT_EQ(dragged.mResetReference, c.mReset) << c.mBase << " + " << c.mDelta;
     }
-
-    // Wrapping: past the end of the travel (1.2) the drag continues from the first zone.
-    mGenerator.mSetup = [](SliderParam& ioParam) { ioParam.mValue = 0.9f; };
-    auto wrapping = Make<Magnetic>(With(kTwoMagnets, "value-wrap='1'"));
-    EXPECT_NEAR(wrapping->WithMagnetism::ComputeDraggedValue(0.9f, 0.2f, -1).mValue, 0.1f, 1e-5f);
 }
 
-TEST_F(FeatureTest, MagnetWheelJumps)
+TEST_F(FeatureTest, MagnetismTracksTheDragStart)
+{
+    mGenerator.mSetup = [](SliderParam& ioParam) { ioParam.mValue = 0.5f; };
+    auto slider = Make<Magnetic>(Element("<magnet-values norm-values='0.5'/>"));
+    const juce::MouseEvent event = Event(*slider, {10.0f, 50.0f});
+    int32_t id = 5;
+    EXPECT_FALSE(slider->WithMagnetism::HandleMouseEvent(kSliderMouseDown, event, id));
+    EXPECT_TRUE(slider->mArmed);
+    EXPECT_FLOAT_EQ(slider->mDragStartValue, 0.5f);
+    slider->WithMagnetism::HandleMouseEvent(kSliderMouseDrag, event, id);
+    EXPECT_TRUE(slider->mArmed);
+    EXPECT_FALSE(slider->mJustLeft);
+    mGenerator.Param(0).mValue = 0.6f;
+    slider->WithMagnetism::HandleMouseEvent(kSliderMouseDrag, event, id);
+    EXPECT_FALSE(slider->mArmed);
+    EXPECT_TRUE(slider->mJustLeft);
+    slider->WithMagnetism::HandleMouseEvent(kSliderMouseDrag, event, id);
+    EXPECT_FALSE(slider->mJustLeft);
+    int32_t other = 6;
+    slider->WithMagnetism::HandleMouseEvent(kSliderMouseDrag, event, other);
+    EXPECT_FLOAT_EQ(slider->mDragStartValue, -1.0f);
+}
+
+TEST_F(FeatureTest, MagnetismWheelJumpsBetweenZones)
 {
     struct Case
     {
+        std::string mChildren;
         float mPosition;
-        float mDelta;
+        float mDeltaY;
+        bool mReversed;
+        bool mInertial;
         bool mConsumed;
         float mAfter;
     };
+    const std::string magnets = "<magnet-values norm-values='0.25,0.5'/>";
+    const std::string gaps = "<zone val='0.2' from='0' to='0.1'/><zone val='0.6' from='0.3' to='0.4'/>";
     const Case cases[] = {
-        {0.25f, 1.0f, false, 0.25f},
-        {1.0f, 1.0f, true, 1.0f},
-        {0.4f, 1.0f, false, 0.4f},
-        {0.25f, 0.0f, false, 0.25f},
+        // Neighbours start and end at the magnet's value: the slider's own step applies.
+        {magnets, 0.25f, 1.0f, false, false, false, 0.25f},
+        {magnets, 0.5f, -1.0f, false, false, false, 0.5f},
+        {magnets, 0.3f, 1.0f, false, false, false, 0.3f},
+        // At the top of the last zone: consumed, nothing changes.
+        {magnets, 1.0f, 1.0f, false, false, true, 1.0f},
+        {gaps, 0.2f, 1.0f, false, false, true, 0.6f},
+        {gaps, 0.6f, -1.0f, false, false, true, 0.2f},
+        {gaps, 0.6f, -1.0f, true, false, true, 0.6f},
+        {gaps, 0.2f, -1.0f, true, false, true, 0.6f},
+        {gaps, 0.2f, 1.0f, false, true, false, 0.2f},
+        {gaps, 0.2f, 0.0f, false, false, false, 0.2f},
     };
     for (const Case& c : cases)
     {
         mGenerator.mSetup = [&c](SliderParam& ioParam) { ioParam.mValue = c.mPosition; };
-        auto slider = Make<Magnetic>(With(kTwoMagnets, ""));
-        int32_t id = -1;
-        const juce::Point<float> at(10.0f, 50.0f);
-        EXPECT_EQ(slider->WithMagnetism::HandleMouseWheel(Event(*slider, at, at), Wheel(c.mDelta), id),
-                  c.mConsumed)
-            << c.mPosition << " " << c.mDelta;
-        EXPECT_NEAR(mGenerator.Param(mGenerator.mMade.size() - 1).mValue, c.mAfter, 1e-5f);
+        auto slider = Make<Magnetic>(Element(c.mChildren));
+        int32_t id = 5;
+        const bool consumed = slider->WithMagnetism::HandleMouseWheel(
+            Event(*slider, {10.0f, 50.0f}), Wheel(c.mDeltaY, false, c.mReversed, c.mInertial), id);
+        EXPECT_EQ(consumed, c.mConsumed) << c.mChildren << " at " << c.mPosition;
+        EXPECT_NEAR(mGenerator.Param(mGenerator.mMade.size() - 1).mValue, c.mAfter, 1e-5f)
+            << c.mChildren << " at " << c.mPosition << " dy " << c.mDeltaY;
     }
-    // Two magnets next to each other: the wheel steps from one to the other.
-    mGenerator.mSetup = [](SliderParam& ioParam) { ioParam.mValue = 0.2f; };
-    auto stepped = Make<Magnetic>("<s param='5'><zone val='0.2' size='0.1'/>"
-                                  "<zone val='0.6' size='0.1'/></s>");
-    int32_t id = -1;
-    const juce::Point<float> at(10.0f, 50.0f);
-    EXPECT_TRUE(stepped->WithMagnetism::HandleMouseWheel(Event(*stepped, at, at), Wheel(1.0f), id));
-    EXPECT_NEAR(mGenerator.Param(mGenerator.mMade.size() - 1).mValue, 0.6f, 1e-5f);
 }
 
-TEST_F(FeatureTest, MagnetZoneTexts)
+TEST_F(FeatureTest, MagnetismZoneTexts)
 {
     struct Case
     {
+        std::string mTooltip;
         float mPosition;
-        std::string mText;
+        std::vector<std::string> mTexts;
     };
-    const Case cases[] = {{0.25f, "25.0 %"}, {0.1f, "10.0 %"}};
+    const Case cases[] = {
+        {"{nval*100:1} %", 0.25f, {"25.0 %"}},
+        {"{nval:2}-{nval*2:2}", 0.25f, {"0.25-0.50"}},
+        {"a {nval", 0.25f, {"a {nval"}},
+        {"{zval:2}", 0.125f, {"0.50"}},
+        {"{nval+}", 0.25f, {}},
+        {"{nval*100:0}%", 0.25f, {"25%"}},
+    };
     for (const Case& c : cases)
     {
         mGenerator.mSetup = [&c](SliderParam& ioParam) { ioParam.mValue = c.mPosition; };
-        auto slider = Make<Magnetic>("<s param='5'><zone val-to='1' size='1' "
-                                     "tooltip='{nval*100:1} %'/></s>");
-        EXPECT_FALSE(slider->mSliderTooltip);
+        auto slider = Make<Magnetic>(Element("<zone val-to='0.25' tooltip='" + c.mTooltip +
+                                             "'/><zone val='0.5' size='0.1' tooltip='{zval}'/>"
+                                             "<zone val-to='1'/>"));
         std::vector<UI::ParamDisplayInfo> infos;
         slider->GetParamDisplayInfos(infos);
-        ASSERT_EQ(infos.size(), 1u) << c.mPosition;
-        EXPECT_EQ(infos[0].mValueText, c.mText);
+        std::vector<std::string> texts;
+        for (const UI::ParamDisplayInfo& info : infos)
+            texts.push_back(info.mValueText);
+        EXPECT_EQ(texts, c.mTexts) << c.mTooltip;
+        for (const UI::ParamDisplayInfo& info : infos)
+        {
+            EXPECT_EQ(info.mParamId, 5);
+        }
     }
-    // A bad expression drops the record.
-    auto bad = Make<Magnetic>("<s param='5'><zone val-to='1' size='1' tooltip='{nval $ 2}'/></s>");
+    // In a magnet zval is 1; a zone without text shows nothing while zone texts exist.
+    mGenerator.mSetup = [](SliderParam& ioParam) { ioParam.mValue = 0.5f; };
+    auto slider = Make<Magnetic>(Element("<zone val-to='0.5'/><zone val='0.5' size='0.1' "
+                                         "tooltip='{zval}'/><zone val-to='1'/>"));
     std::vector<UI::ParamDisplayInfo> infos;
-    EXPECT_NO_THROW(bad->GetParamDisplayInfos(infos));
+    slider->GetParamDisplayInfos(infos);
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_EQ(infos[0].mValueText, "1.00");
+    mGenerator.Param(mGenerator.mMade.size() - 1).mValue = 0.75f;
+    infos.clear();
+    slider->GetParamDisplayInfos(infos);
     EXPECT_TRUE(infos.empty());
+}
+TEST_F(FeatureTest, MagnetismDecidesBeforeDiscretization)
+{
+    using MagneticSteps = TestBar<WithMagnetism, WithDiscretization>;
+    auto slider = Make<MagneticSteps>(
+        "<s param='5' steps='5' mapping-min='0' mapping-max='100'>"
+        "<multiple_params title='other' param='6'/>"
+        "<magnet-values norm-values='0.5' dead-zone-size='0.2'/></s>");
+    // The main parameter: the magnet's value, not a step.
+    EXPECT_NEAR(slider->ComputeDraggedValue(0.25f, 0.1f, 5).mValue, 0.35f, 1e-5f);
+    EXPECT_NEAR(slider->ComputeDraggedValue(0.25f, 0.3f, 5).mValue, 0.5f, 1e-5f);
+    // Another parameter: the magnet has no opinion and the steps apply.
+    const DraggedValue other = slider->ComputeDraggedValue(0.25f, 0.1f, 6);
+    EXPECT_NEAR(other.mValue, 0.25f, 1e-5f);
+    EXPECT_FALSE(other.mResetReference);
+    EXPECT_NEAR(slider->ComputeDraggedValue(0.3f, 0.1f, 6).mValue, 0.5f, 1e-5f);
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::SliderTest

@@ -1,0 +1,69 @@
+#include "jucetalvesklib/src/widgets/sliders/features/WithMappedSensitivity.h"
+
+#include "basictools/exception/CException.h"
+#include "basictools/math/mapping/PotardMappingUtils.h"
+#include "jucetalvesklib/src/widgets/sliders/features/FeatureAttributes.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+namespace
+{
+constexpr float kDefaultSensitivity = 0.004f;
+constexpr float kFineDivisor = 16.0f;
+} // namespace
+
+void WithMappedSensitivity::AddAttributes(UI::AttributesTable& ioTable)
+{
+    ioTable.AddMemberAttribute<WithMappedSensitivity>(
+        "bipolar-sensitivity", &WithMappedSensitivity::mBipolarSensitivity, false);
+}
+
+void WithMappedSensitivity::InitFromXML(const rapidxml::xml_node<char>* inNode,
+                                        const std::string& inName, UI::SShared& ioShared,
+                                        const UI::ParametersAttributes&)
+{
+    const SliderFeatureDetail::XmlReader xml(inNode, ioShared);
+    float minimum = kDefaultSensitivity;
+    float maximum = kDefaultSensitivity;
+    xml.Read("min-sensitivity", minimum);
+    if (!(minimum > 0.0f))
+        THROW_EXCEPTION("(" << inName << ") WithMappedSensitivity: Invalid min sensitivity");
+    xml.Read("max-sensitivity", maximum);
+    if (!(maximum > 0.0f))
+        THROW_EXCEPTION("(" << inName << ") WithMappedSensitivity: Invalid max sensitivity");
+    std::string curve = "linear";
+    xml.Read("sensitivity-mapping", curve);
+    mSensitivityMapping =
+        MappingTools::ValueMapping(MappingTools::PotardMappingUtils::CreateMappingFromName(curve), minimum,
+                                   maximum);
+    mSensitivityMapping.BindCurve();
+    xml.Read("bipolar-sensitivity", mBipolarSensitivity);
+}
+
+float WithMappedSensitivity::GetDragSensitivity(const juce::MouseEvent& inEvent,
+                                                int32_t inParamId)
+{
+    const ISlider& slider = GetSlider();
+    float p = slider.GetPosition(inParamId);
+    if (mBipolarSensitivity)
+    {
+        const UI::IParameterController* controller = slider.FindParamController(inParamId);
+        if (controller != nullptr && controller->IsResetable())
+        {
+            // The reset value as a position, like p.
+            const float d = controller->GetDefaultValue();
+            const float r = slider.mReverse ? 1.0f - d : d;
+            // The distance from the reset value, 0..1 on each side; nothing left to scale at a
+            // reset value on the end itself.
+            if (r <= p)
+                p = r < 1.0f ? (p - r) / (1.0f - r) : 0.0f;
+            else
+                p = (r - p) / r;
+        }
+    }
+    float s = mSensitivityMapping.ToValue(p);
+    if (inEvent.mods.isCtrlDown() || inEvent.mods.isRightButtonDown())
+        s /= kFineDivisor;
+    return s;
+}
+} // namespace Talvesk::JuceTalveskLib

@@ -1,0 +1,86 @@
+#include "jucetalvesklib/src/widgets/sliders/features/WithVaryingColor.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "basictools/exception/CException.h"
+#include "jucetalvesklib/src/widgets/sliders/features/FeatureAttributes.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+namespace
+{
+juce::uint8 Blend(juce::uint8 inFrom, juce::uint8 inTo, double inAmount)
+{
+    return static_cast<juce::uint8>(static_cast<double>(inFrom) * (1.0 - inAmount) +
+                                    static_cast<double>(inTo) * inAmount);
+}
+} // namespace
+
+void WithVaryingColor::AddAttributes(UI::AttributesTable& ioTable)
+{
+    ioTable.AddMemberAttribute<WithVaryingColor>("min-alpha", &WithVaryingColor::mMinAlpha, 0.5f);
+    ioTable.AddMemberAttribute<WithVaryingColor>("max-alpha", &WithVaryingColor::mMaxAlpha, 1.0f);
+    ioTable.AddMemberAttribute<WithVaryingColor>("alpha-origin", &WithVaryingColor::mAlphaOrigin,
+                                                 0.5f);
+    const juce::Colour unset(0x00ffffffu);
+    SliderFeatureDetail::AddColourEntry<WithVaryingColor>(
+        ioTable, "positive-color", &WithVaryingColor::mPositiveColour, unset);
+    SliderFeatureDetail::AddColourEntry<WithVaryingColor>(
+        ioTable, "neutral-color", &WithVaryingColor::mNeutralColour, unset);
+    SliderFeatureDetail::AddColourEntry<WithVaryingColor>(
+        ioTable, "negative-color", &WithVaryingColor::mNegativeColour, unset);
+}
+
+void WithVaryingColor::InitFromXML(const rapidxml::xml_node<char>* inNode,
+                                   const std::string& inName, UI::SShared& ioShared,
+                                   const UI::ParametersAttributes&)
+{
+    const SliderFeatureDetail::XmlReader xml(inNode, ioShared);
+    xml.Read("min-alpha", mMinAlpha);
+    if (!(mMinAlpha >= 0.0f && mMinAlpha <= 1.0f))
+        THROW_EXCEPTION("(" << inName << ") WithVaryingColor: Invalid min alpha");
+    xml.Read("max-alpha", mMaxAlpha);
+    if (!(mMaxAlpha <= 1.0f && mMaxAlpha >= mMinAlpha))
+        THROW_EXCEPTION("(" << inName << ") WithVaryingColor: Invalid max alpha");
+    xml.Read("alpha-origin", mAlphaOrigin);
+    if (!(mAlphaOrigin >= 0.0f && mAlphaOrigin <= 1.0f))
+        THROW_EXCEPTION("(" << inName << ") WithVaryingColor: Invalid alpha origin");
+    xml.Read("positive-color", mPositiveColour);
+    xml.Read("neutral-color", mNeutralColour);
+    xml.Read("negative-color", mNegativeColour);
+    mAlphaSpread = std::max(mAlphaOrigin - mMinAlpha, mMaxAlpha - mAlphaOrigin);
+}
+
+void WithVaryingColor::OnParamChanged(int32_t inParamId)
+{
+    ISlider& slider = GetSlider();
+    const int32_t main = slider.GetMainParamId();
+    if (inParamId != main && inParamId != -1)
+        return;
+    const float p = slider.GetPosition(main);
+    juce::Colour colour;
+    if (!mPositiveColour.isTransparent() || !mNeutralColour.isTransparent() ||
+        !mNegativeColour.isTransparent())
+    {
+        const juce::Colour target = p >= 0.5f ? mPositiveColour : mNegativeColour;
+        const double k = std::fabs(2.0 * static_cast<double>(p) - 1.0);
+        colour = juce::Colour(Blend(mNeutralColour.getRed(), target.getRed(), k),
+                              Blend(mNeutralColour.getGreen(), target.getGreen(), k),
+                              Blend(mNeutralColour.getBlue(), target.getBlue(), k),
+                              Blend(mNeutralColour.getAlpha(), target.getAlpha(), k));
+    }
+    else
+    {
+        // A spread of 0 (minimum, maximum and origin equal) leaves the minimum alpha.
+        const float t = mAlphaSpread > 0.0f
+                            ? std::clamp(std::fabs(p - mAlphaOrigin) / mAlphaSpread, 0.0f, 1.0f)
+                            : 0.0f;
+        const float alpha = t * (mMaxAlpha - mMinAlpha) + mMinAlpha;
+        const int a = alpha <= 0.0f ? 0 : alpha >= 1.0f ? 255 : juce::roundToInt(alpha * 255.0f);
+        colour = slider.GetBackground().GetColour().withAlpha(static_cast<juce::uint8>(a));
+    }
+    slider.SetBackgroundColour(colour);
+    slider.repaint();
+}
+} // namespace Talvesk::JuceTalveskLib
