@@ -13,6 +13,7 @@
 #include "constants/TextBoxComboboxVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
@@ -710,5 +711,11 @@ void CableManager::timerCallback()
             cable->StepTo(now);
             cable->UpdateCable();
         }
+}
+
+const DeclarativeUI::AttributesTable& CableManager::GetAttributes() const
+{
+    static const DeclarativeUI::AttributesTable table("cablemanager", SmartComponent::GetAttributes());
+    return table;
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -92,6 +92,8 @@ public:
     void OnDeleted(DeclarativeUI::SmartComponent& inJack) override;
     void UpdateViewFromModel(int32_t inParamId) override;
     void timerCallback() override;
+    // "cablemanager": the component's table unchanged.
+    const DeclarativeUI::AttributesTable& GetAttributes() const override;
 
     using DeclarativeUI::IViewControlled::CreateSignal;
     using DeclarativeUI::IViewControlled::CreateSlot;

@@ -1,5 +1,6 @@
 #include "jucetalvesklib/src/widgets/CodeBox.h"
 
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 
@@ -65,5 +66,11 @@ void CodeBox::SetCodeText(const std::string& inText)
     }
     ADrawable::SetText(inText);
     editor.setColour(juce::TextEditor::textColourId, juce::Colour(kPlainColour));
+}
+
+const DeclarativeUI::AttributesTable& CodeBox::GetAttributes() const
+{
+    static const DeclarativeUI::AttributesTable table("codebox", TextBox::GetAttributes());
+    return table;
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -29,6 +29,8 @@ public:
 
     // Fills the editor with the coloured text; the box's text becomes inText.
     void SetCodeText(const std::string& inText);
+    // "codebox": the text box's table unchanged.
+    const DeclarativeUI::AttributesTable& GetAttributes() const override;
 
     const std::set<char>& GetDelimiters() const { return mDelimiters; }
     const juce::AttributedString& GetCodeRuns() const { return mRuns; }

@@ -2,12 +2,15 @@
 
 #include <cctype>
 #include <cstdio>
+#include <type_traits>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
 #include "constants/TextBoxComboboxVocabulary.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
@@ -582,6 +585,114 @@ void TextBox::textEditorFocusLost(juce::TextEditor&)
         mValidateOnFocusLost = false;
     }
     Emit(mTextSignals->mFocusLost);
+}
+
+// ---- attributes ------------------------------------------------------------------------------
+
+const DeclarativeUI::AttributesTable& TextBox::GetAttributes() const
+{
+    static const DeclarativeUI::AttributesTable table = [this]
+    {
+        using DeclarativeUI::AttributesHolder;
+        using DeclarativeUI::AttributeType;
+        using Value = DeclarativeUI::AttributeValue;
+        DeclarativeUI::AttributesTable t("textbox", SmartComponent::GetAttributes());
+        // An entry over one member of the box's settings: the setter stores and applies only a
+        // changed value, then repaints.
+        const auto entry = [&t](std::string_view inName, AttributeType inType, Value inDefault,
+                                auto inMember, auto inApply)
+        {
+            using M = std::remove_reference_t<decltype(std::declval<TextBoxAttributes&>().*inMember)>;
+            t.AddAttribute(
+                std::string(inName), inType, std::move(inDefault),
+                [inMember](const AttributesHolder& inHolder)
+                { return Value(dynamic_cast<const TextBox&>(inHolder).mAttributes.*inMember); },
+                [inMember, inApply](AttributesHolder& ioHolder, const Value& inValue)
+                {
+                    TextBox& box = dynamic_cast<TextBox&>(ioHolder);
+                    M value{};
+                    if constexpr (std::is_same_v<M, bool>)
+                        value = inValue.AsBool();
+                    else if constexpr (std::is_same_v<M, int32_t>)
+                        value = inValue.AsInt();
+                    else if constexpr (std::is_same_v<M, juce::Colour>)
+                        value = inValue.AsColour();
+                    else
+                        value = inValue.AsString();
+                    if (box.mAttributes.*inMember == value)
+                        return;
+                    inApply(box, value);
+                    box.repaint();
+                });
+        };
+        const auto editorColour = [](int inId, juce::Colour TextBoxAttributes::*inMember)
+        {
+            return [inId, inMember](TextBox& ioBox, juce::Colour inValue)
+            {
+                ioBox.mAttributes.*inMember = inValue;
+                if (inValue.getARGB() != kUnset)
+                    ioBox.mEditor.setColour(inId, inValue);
+                else
+                    ioBox.mEditor.removeColour(inId);
+            };
+        };
+
+        t.AddAttribute(
+            std::string(V::kEditableAttributeName), AttributeType::Bool, false,
+            [](const AttributesHolder& inHolder)
+            { return Value(dynamic_cast<const TextBox&>(inHolder).IsUsable()); },
+            [](AttributesHolder& ioHolder, const Value& inValue)
+            {
+                TextBox& box = dynamic_cast<TextBox&>(ioHolder);
+                if (box.mAttributes.mEditable != inValue.AsBool())
+                    box.SetEditable(inValue.AsBool());
+            });
+        entry(V::kShowScrollbarAttributeName, AttributeType::Bool, false, &TextBoxAttributes::mShowScrollbar,
+              [](TextBox& ioBox, bool inValue)
+              {
+                  ioBox.mAttributes.mShowScrollbar = inValue;
+                  ioBox.mEditor.setScrollbarsShown(inValue);
+              });
+        entry(V::kHighlightColorAttributeName, AttributeType::Colour, juce::Colour(kUnset),
+              &TextBoxAttributes::mHighlight,
+              editorColour(juce::TextEditor::highlightColourId, &TextBoxAttributes::mHighlight));
+        entry(V::kHighlightedTextColorAttributeName, AttributeType::Colour, juce::Colour(kUnset),
+              &TextBoxAttributes::mHighlightedText,
+              editorColour(juce::TextEditor::highlightedTextColourId, &TextBoxAttributes::mHighlightedText));
+        entry(V::kFocusedBorderColorAttributeName, AttributeType::Colour, juce::Colour(kUnset),
+              &TextBoxAttributes::mFocusedBorder,
+              [](TextBox& ioBox, juce::Colour inValue)
+              {
+                  ioBox.mAttributes.mFocusedBorder = inValue;
+                  if (ioBox.mEditing)
+                      ioBox.UpdateEditingColours(true);
+              });
+        entry(V::kMultilineAttributeName, AttributeType::Bool, false, &TextBoxAttributes::mMultiline,
+              [](TextBox& ioBox, bool inValue)
+              {
+                  ioBox.mAttributes.mMultiline = inValue;
+                  ioBox.mEditor.setMultiLine(inValue);
+                  ioBox.LayoutChildren();
+              });
+        entry(V::kReturnStartsNewLineAttributeName, AttributeType::Bool, false,
+              &TextBoxAttributes::mReturnStartsNewLine,
+              [](TextBox& ioBox, bool inValue)
+              {
+                  ioBox.mAttributes.mReturnStartsNewLine = inValue;
+                  ioBox.mEditor.setReturnKeyStartsNewLine(inValue);
+              });
+        entry(V::kImmediateTextUpdateAttributeName, AttributeType::Bool, false,
+              &TextBoxAttributes::mImmediateUpdate,
+              [](TextBox& ioBox, bool inValue) { ioBox.mAttributes.mImmediateUpdate = inValue; });
+        entry(V::kEmptyTextAttributeName, AttributeType::String, std::string(), &TextBoxAttributes::mEmptyText,
+              [](TextBox& ioBox, const std::string& inValue) { ioBox.SetEmptyText(inValue); });
+        // An offset, not a flag: a bool entry would turn 5 into 1 on every copy.
+        entry(V::kDiscreteOffsetAttributeName, AttributeType::Int, int32_t{0},
+              &TextBoxAttributes::mDiscreteOffset,
+              [](TextBox& ioBox, int32_t inValue) { ioBox.mAttributes.mDiscreteOffset = inValue; });
+        return t;
+    }();
+    return table;
 }
 
 // ---- signals and slots -----------------------------------------------------------------------

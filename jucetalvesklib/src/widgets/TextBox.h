@@ -100,6 +100,8 @@ public:
     void LayoutChildren() override;
     bool CreateSignal(const std::string& inName) override;
     bool CreateSlot(const std::string& inName) override;
+    // "textbox": the component's table plus the box's settings.
+    const DeclarativeUI::AttributesTable& GetAttributes() const override;
 
     void textEditorTextChanged(juce::TextEditor& inEditor) override;
     void textEditorReturnKeyPressed(juce::TextEditor& inEditor) override;

@@ -9,6 +9,7 @@
 #include "constants/TextBoxComboboxVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 
@@ -225,5 +226,11 @@ bool TextBoxControlled::CreateSignal(const std::string& inName)
 {
     return CreateNamedSignal(inName, V::kTextUpdatedSignalName, mTextUpdated) ||
            TextBox::CreateSignal(inName);
+}
+
+const DeclarativeUI::AttributesTable& TextBoxControlled::GetAttributes() const
+{
+    static const DeclarativeUI::AttributesTable table("textboxcontrolled", TextBox::GetAttributes());
+    return table;
 }
 } // namespace Talvesk::JuceTalveskLib

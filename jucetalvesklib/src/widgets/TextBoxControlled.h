@@ -36,6 +36,8 @@ public:
     void textEditorFocusLost(juce::TextEditor& inEditor) override;
     using DeclarativeUI::IViewControlled::CreateSignal;
     bool CreateSignal(const std::string& inName) override;
+    // "textboxcontrolled": the text box's table unchanged.
+    const DeclarativeUI::AttributesTable& GetAttributes() const override;
 
     bool IsGestureOpen() const { return mGestureOpen; }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "basictools/exception/CException.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/widgets/CableJacks.h"
 #include "jucetalvesklib/src/widgets/CableManager.h"
 #include "testsupport/widgets/FakeParameterController.h"
@@ -369,6 +370,17 @@ TEST_F(CableManagerTest, TheSimulationLetsAFreeCableSag)
     // The ends stay on the jacks.
     EXPECT_EQ(cable.GetPoints().front(), juce::Point<float>(20.0f, 20.0f));
     EXPECT_EQ(cable.GetPoints().back(), juce::Point<float>(210.0f, 70.0f));
+}
+
+TEST_F(CableManagerTest, TheTableIsTheComponentsUnderItsOwnName)
+{
+    auto manager = Make();
+    const UI::AttributesTable& table = manager->GetAttributes();
+    EXPECT_EQ(table.GetClassName(), "cablemanager");
+    EXPECT_EQ(table.Size(), manager->UI::SmartComponent::GetAttributes().Size());
+    table.GetAttribute("text-color").setter(*manager, UI::AttributeValue(juce::Colour(0xFF123456u)));
+    EXPECT_EQ(table.GetAttribute("text-color").getter(*manager).AsColour().getARGB(), 0xFF123456u);
+    EXPECT_THROW(table.GetAttribute("no-such-entry"), std::out_of_range);
 }
 
 TEST_F(CableManagerTest, BuildRefusalsNameWhatIsWrong)

@@ -4,11 +4,13 @@
 
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "basictools/exception/CException.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/widgets/CodeBox.h"
 #include "jucetalvesklib/src/widgets/TextBoxControlled.h"
 #include "testsupport/src/LogCapture.h"
@@ -307,6 +309,33 @@ TEST_F(TextBoxControlledTest, TextUpdatedCarriesTheShownTextOnEveryModelUpdate)
     Param().mValue = 1.0f;
     box->UpdateViewFromModel(kParam);
     EXPECT_EQ(probe.Events(), (Log{"TextUpdated(1)", "TextUpdated(8)"}));
+}
+
+TEST_F(TextBoxControlledTest, TheBoundAndCodeBoxesCarryTheTextBoxTableUnderTheirOwnNames)
+{
+    auto box = Make(R"(<textbox data-type="dec" discrete-offset="1"/>)", 0, 16, 0.2f);
+    CodeBox code("code", TextBoxAttributes{});
+    const std::pair<const UI::AttributesTable*, const char*> tables[] = {
+        {&box->GetAttributes(), "textboxcontrolled"},
+        {&code.GetAttributes(), "codebox"},
+    };
+    for (const auto& [table, name] : tables)
+    {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(table->GetClassName(), name);
+        for (const char* entry : {"editable", "show-scrollbar", "highlight-color", "highlighted-text-color",
+                                  "focused-border-color", "multiline", "return-starts-new-line",
+                                  "immediate-text-update", "empty-text", "discrete-offset", "hover-text-color"})
+            EXPECT_NE(table->FindAttribute(entry), nullptr) << entry;
+        EXPECT_THROW(table->GetAttribute("no-such-entry"), std::out_of_range);
+    }
+    // Index 3 shown one up; written through the table, the offset moves what the box shows.
+    EXPECT_EQ(box->GetText(), "4");
+    box->GetAttributes().GetAttribute("discrete-offset").setter(*box, UI::AttributeValue(3));
+    box->UpdateViewFromModel(kParam);
+    EXPECT_EQ(box->GetText(), "6");
+    code.GetAttributes().GetAttribute("empty-text").setter(code, UI::AttributeValue(std::string("markup")));
+    EXPECT_EQ(code.GetEditor().getTextToShowWhenEmpty(), "markup");
 }
 
 TEST(CodeBoxTest, QuotedStringsDelimitersAndTheRestGetTheirColours)

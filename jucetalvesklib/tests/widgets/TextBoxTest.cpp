@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "basictools/exception/CException.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/widgets/MouseSynth.h"
+#include "testsupport/widgets/RepaintCounter.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -102,6 +106,80 @@ TEST_F(TextBoxTest, ElementRefusals)
     EXPECT_EQ(Read(R"(<textbox password-char="*"/>)").mPasswordChar, static_cast<juce::juce_wchar>('*'));
     EXPECT_EQ(Error(R"(<textbox data-type="hex" multiline="1" return-starts-new-line="1"/>)"), "no error");
 }
+
+TEST_F(TextBoxTest, TheTableReadsAndWritesEachSettingOfTheBox)
+{
+    using Value = DeclarativeUI::AttributeValue;
+    using Type = DeclarativeUI::AttributeType;
+    TextBox box("t", Read(R"(<textbox/>)"));
+    box.setBounds(0, 0, 80, 20);
+    box.setVisible(true);
+    auto& repaints = ::Talvesk::Test::RepaintCounter::AttachTo(box);
+    const DeclarativeUI::AttributesTable& table = box.GetAttributes();
+    EXPECT_EQ(table.GetClassName(), "textbox");
+    // The component's own entries come along.
+    EXPECT_NE(table.FindAttribute("hover-text-color"), nullptr);
+
+    juce::TextEditor& editor = box.GetEditor();
+    const auto& attributes = box.GetTextBoxAttributes();
+    struct Case
+    {
+        const char* mName;
+        Type mType;
+        Value mDefault;
+        Value mValue;
+        std::function<bool()> mApplied;
+    };
+    const Case cases[] = {
+        {"editable", Type::Bool, false, true, [&] { return box.IsEditable() && editor.isEnabled(); }},
+        {"show-scrollbar", Type::Bool, false, true, [&] { return editor.areScrollbarsShown(); }},
+        {"highlight-color", Type::Colour, juce::Colour(0x00FFFFFFu), juce::Colour(0xFF102030u),
+         [&] { return editor.findColour(juce::TextEditor::highlightColourId).getARGB() == 0xFF102030u; }},
+        {"highlighted-text-color", Type::Colour, juce::Colour(0x00FFFFFFu), juce::Colour(0xFF405060u),
+         [&] { return editor.findColour(juce::TextEditor::highlightedTextColourId).getARGB() == 0xFF405060u; }},
+        {"focused-border-color", Type::Colour, juce::Colour(0x00FFFFFFu), juce::Colour(0xFF00FF00u),
+         [&] { return attributes.mFocusedBorder.getARGB() == 0xFF00FF00u; }},
+        {"multiline", Type::Bool, false, true, [&] { return editor.isMultiLine(); }},
+        {"return-starts-new-line", Type::Bool, false, true, [&] { return editor.getReturnKeyStartsNewLine(); }},
+        {"immediate-text-update", Type::Bool, false, false, [&] { return !attributes.mImmediateUpdate; }},
+        {"empty-text", Type::String, std::string(), std::string("type here"),
+         [&] { return editor.getTextToShowWhenEmpty() == "type here"; }},
+        {"discrete-offset", Type::Int, 0, 5, [&] { return attributes.mDiscreteOffset == 5; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        const DeclarativeUI::AttributeDescriptor& entry = table.GetAttribute(c.mName);
+        EXPECT_EQ(entry.type, c.mType);
+        EXPECT_TRUE(entry.defaultValue == c.mDefault);
+        repaints.Reset();
+        entry.setter(box, c.mValue);
+        EXPECT_TRUE(c.mApplied());
+        EXPECT_TRUE(entry.getter(box) == c.mValue);
+        EXPECT_GT(repaints.GetRepaints(), 0);
+        // The same value again changes nothing and paints nothing.
+        repaints.Reset();
+        entry.setter(box, c.mValue);
+        EXPECT_EQ(repaints.GetRepaints(), 0);
+    }
+
+    // Editable reads as usable: a disabled box that does not react to the mouse is not.
+    box.setEnabled(false);
+    EXPECT_FALSE(table.GetAttribute("editable").getter(box).AsBool());
+    box.setEnabled(true);
+    // Made not editable through the table, the box keeps what was typed.
+    editor.setText("typed", false);
+    table.GetAttribute("editable").setter(box, false);
+    EXPECT_FALSE(editor.isEnabled());
+    EXPECT_EQ(box.GetText(), "typed");
+    // Clearing a colour gives the editor's own back.
+    table.GetAttribute("highlight-color").setter(box, juce::Colour(0x00FFFFFFu));
+    EXPECT_FALSE(editor.isColourSpecified(juce::TextEditor::highlightColourId));
+
+    EXPECT_EQ(table.FindAttribute("nb-char-max"), nullptr);
+    EXPECT_THROW(table.GetAttribute("no-such-entry"), std::out_of_range);
+}
+
 
 // A window with the box and a focusable neighbour.
 class TextBoxFocusTest : public TextBoxTest
