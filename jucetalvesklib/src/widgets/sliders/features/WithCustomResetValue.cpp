@@ -1,0 +1,33 @@
+#include "jucetalvesklib/src/widgets/sliders/features/WithCustomResetValue.h"
+
+#include "jucetalvesklib/src/widgets/sliders/features/FeatureAttributes.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+void WithCustomResetValue::AddAttributes(UI::AttributesTable& ioTable)
+{
+    ioTable.AddMemberAttribute<WithCustomResetValue>(
+        "custom-reset-value", &WithCustomResetValue::mCustomResetValue, 0.5f);
+}
+
+void WithCustomResetValue::InitFromXML(const rapidxml::xml_node<char>* inNode, const std::string&,
+                                       UI::SShared& ioShared, const UI::ParametersAttributes&)
+{
+    SliderFeatureDetail::XmlReader(inNode, ioShared).Read("custom-reset-value", mCustomResetValue);
+    GetSlider().RegisterSlot<void(int)>(
+        "UseCustomReset", UI::SlotFunction<void(int)>([this](int inOn) { mEnabled = inOn > 0; }));
+}
+
+bool WithCustomResetValue::HandleMouseEvent(int32_t inKind, const juce::MouseEvent& inEvent,
+                                            int32_t& ioParamId)
+{
+    if (inKind != kSliderMouseDoubleClick || !mEnabled)
+        return false;
+    ISlider& slider = GetSlider();
+    const UI::IParameterController* controller = slider.FindParamController(ioParamId);
+    if (controller == nullptr || !controller->IsResetable() || inEvent.mods.isCtrlDown())
+        return false;
+    slider.ApplyValue(mCustomResetValue, ioParamId, slider.GetMappingFor(ioParamId), false);
+    return true;
+}
+} // namespace Talvesk::JuceTalveskLib

@@ -1,0 +1,20 @@
+#pragma once
+// A double click resets to a configured position; the "UseCustomReset" slot turns this off.
+#include "jucetalvesklib/src/widgets/sliders/SliderComposer.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+class WithCustomResetValue : public SliderFeature
+{
+public:
+    static constexpr uint32_t kSliderHooks = SliderHookRows::kCustomResetValue;
+
+    static void AddAttributes(UI::AttributesTable& ioTable);
+    void InitFromXML(const rapidxml::xml_node<char>* inNode, const std::string& inName,
+                     UI::SShared& ioShared, const UI::ParametersAttributes& inParams);
+    bool HandleMouseEvent(int32_t inKind, const juce::MouseEvent& inEvent, int32_t& ioParamId);
+
+    float mCustomResetValue = 0.5f;
+    bool mEnabled = true;
+};
+} // namespace Talvesk::JuceTalveskLib
