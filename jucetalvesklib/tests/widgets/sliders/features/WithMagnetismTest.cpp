@@ -100,6 +100,10 @@ TEST_F(FeatureTest, MagnetismBuildsZones)
         {"<zone val='0.9' from='0.5' to='0.6'/><zone val='0.1' from='0' to='0.2'/>",
          "",
          {{0.0f, 0.2f, 0.1f, 0.1f, false, ""}, {0.5f, 0.6f, 0.9f, 0.9f, false, ""}}},
+        // Zones written by a loop.
+        {"<for src='i' from='0' to='1'><zone val='0.5*i' from='i' to='i+0.5'/></for>",
+         "",
+         {{0.0f, 0.5f, 0.0f, 0.0f, false, ""}, {1.0f, 1.5f, 0.5f, 0.5f, false, ""}}},
         // A travel of length 0 is not stretched.
         {"<zone val='0.5' from='0' to='0'/>", "normalize-drag='1'", {{0.0f, 0.0f, 0.5f, 0.5f, false, ""}}},
     };
