@@ -6,6 +6,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/math/expression/ArithmeticExpression.h"
+#include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
 #include "jucetalvesklib/src/widgets/sliders/features/FeatureAttributes.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -45,9 +46,10 @@ void WithMagnetism::InitFromXML(const Node* inNode, const std::string& inName,
         ZoneCursor cursor;
         for (const Node* holder : {inFirst, inSecond})
             if (holder != nullptr)
-                for (const Node* zone = holder->first_node("zone"); zone != nullptr;
-                     zone = zone->next_sibling("zone"))
-                    mZones.push_back(ParseZone(zone, inName, ioShared, cursor));
+                IterateChildNodes(
+                    holder, ioShared, "zone",
+                    [&](Node& inZone) { mZones.push_back(ParseZone(&inZone, inName, ioShared, cursor)); },
+                    kIterateRegisterNumeric);
     };
     const auto magnetsFrom = [&](const Node* inHolder)
     {

@@ -1,6 +1,8 @@
 #include "jucetalvesklib/src/widgets/sliders/features/WithMagnetism.h"
 
 #include "jucetalvesklib/src/widgets/sliders/features/WithDiscretization.h"
+#include "jucetalvesklib/src/widgets/sliders/features/WithFader.h"
+#include "jucetalvesklib/src/widgets/sliders/features/WithSwitch.h"
 #include "jucetalvesklib/tests/widgets/sliders/features/FeatureTestRig.h"
 
 namespace Talvesk::JuceTalveskLib::SliderTest
@@ -98,6 +100,10 @@ TEST_F(FeatureTest, MagnetismBuildsZones)
         {"<zone val='0.9' from='0.5' to='0.6'/><zone val='0.1' from='0' to='0.2'/>",
          "",
          {{0.0f, 0.2f, 0.1f, 0.1f, false, ""}, {0.5f, 0.6f, 0.9f, 0.9f, false, ""}}},
+        // Zones written by a loop.
+        {"<for src='i' from='0' to='1'><zone val='0.5*i' from='i' to='i+0.5'/></for>",
+         "",
+         {{0.0f, 0.5f, 0.0f, 0.0f, false, ""}, {1.0f, 1.5f, 0.5f, 0.5f, false, ""}}},
         // A travel of length 0 is not stretched.
         {"<zone val='0.5' from='0' to='0'/>", "normalize-drag='1'", {{0.0f, 0.0f, 0.5f, 0.5f, false, ""}}},
     };
@@ -292,6 +298,40 @@ TEST_F(FeatureTest, MagnetismDecidesBeforeDiscretization)
     EXPECT_NEAR(other.mValue, 0.25f, 1e-5f);
     EXPECT_FALSE(other.mResetReference);
     EXPECT_NEAR(slider->ComputeDraggedValue(0.3f, 0.1f, 6).mValue, 0.5f, 1e-5f);
+}
+TEST_F(FeatureTest, MagneticFaderSwitchKeepsGesturesBalanced)
+{
+    using MagneticFaderSwitch = TestBar<WithMagnetism, WithFader, WithSwitch>;
+    struct Case
+    {
+        float mPressY;
+        float mReleaseY;
+    };
+    // The handle at 0.5 covers rows 45 to 54: a press at 10 jumps, one at 50 drags through the
+    // magnet at 0.5; a release at the bottom goes past the end of the travel.
+    const Case cases[] = {{10.0f, 10.0f}, {50.0f, 50.0f}, {50.0f, 20.0f}, {10.0f, 80.0f},
+                          {50.0f, 140.0f}};
+    for (const Case& c : cases)
+    {
+        mGenerator.mSetup = [](SliderParam& ioParam) { ioParam.mValue = 0.5f; };
+        auto slider = Make<MagneticFaderSwitch>(
+            "<s param='5' fader-size='10'><multiple_params title='Switch' param='6'/>"
+            "<magnet-values norm-values='0.5'/></s>");
+        RecordingWarp warp;
+        slider->SetPointerWarp(warp);
+        const juce::Point<float> press(10.0f, c.mPressY);
+        const juce::Point<float> release(10.0f, c.mReleaseY);
+        slider->mouseDown(Event(*slider, press, press, kLeft));
+        if (release != press)
+            slider->mouseDrag(Event(*slider, release, press, kLeft));
+        slider->mouseUp(Event(*slider, release, press, kLeft));
+        for (auto* made : mGenerator.mMade)
+        {
+            EXPECT_EQ(made->mOpenGestures, 0)
+                << "param " << made->mParamId << " press " << c.mPressY << " release "
+                << c.mReleaseY;
+        }
+    }
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::SliderTest
