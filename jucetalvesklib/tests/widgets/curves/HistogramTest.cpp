@@ -10,6 +10,7 @@
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "testsupport/widgets/ManualClock.h"
 #include "testsupport/widgets/MouseSynth.h"
+#include "testsupport/widgets/WidgetHarness.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -280,6 +281,80 @@ TEST_F(HistogramTest, PaintsColumnsBarsAndTheBaseline)
     EXPECT_NEAR(image.getPixelAt(4, 70).getAlpha(), 128 + 26 - 128 * 26 / 255, 2);
     EXPECT_EQ(image.getPixelAt(0, 20).getAlpha(), 0);       // gap between columns
     EXPECT_EQ(image.getPixelAt(0, 99).getARGB(), 0xffff0000u); // baseline at H - 1
+}
+
+template <typename Sig, typename... A>
+void CallSlot(Histogram& ioHistogram, const std::string& inName, A... inArgs)
+{
+    DeclarativeUI::SignalSlotEntry entry;
+    ASSERT_TRUE(ioHistogram.GetSlot(inName, entry)) << inName;
+    boost::any_cast<DeclarativeUI::SlotFunction<Sig>>(entry.mValue)(inArgs...);
+}
+
+TEST_F(HistogramTest, SlotsDriveToolsRestrictionsPresetsAndTheAnimation)
+{
+    auto histogram = Make(4);
+    ::Talvesk::Test::SignalProbe probe;
+    ASSERT_TRUE(probe.Watch<void()>(*histogram, "AnimationTriggered"));
+    CallSlot<void(int32_t)>(*histogram, "SwitchRestriction", 2);
+    EXPECT_TRUE(histogram->GetLocked()[0]);
+    CallSlot<void()>(*histogram, "SquareHarmonics");
+    EXPECT_FLOAT_EQ(histogram->GetValues()[2], 1.0f / 3.0f);
+    CallSlot<void()>(*histogram, "Animate");
+    CallSlot<void()>(*histogram, "Animate"); // ignored while running
+    EXPECT_EQ(probe.Events(), std::vector<std::string>{"AnimationTriggered"});
+    // A parameter change during the animation retargets its bar.
+    mGenerator.mParams[101].mNormalized = 0.6f;
+    histogram->UpdateViewFromModel(101);
+    mClock.Step(2000.0);
+    EXPECT_FLOAT_EQ(histogram->GetValues()[1], 0.6f);
+    CallSlot<void(int32_t)>(*histogram, "SwitchTool", 2);
+    CallSlot<void(int32_t)>(*histogram, "SwitchRestriction", 0);
+    MouseSynth mouse(*histogram);
+    mouse.Down({25.0f, 10.0f});
+    EXPECT_FLOAT_EQ(histogram->GetValues()[2], 0.0f); // erased
+    CallSlot<void()>(*histogram, "Reset");
+    EXPECT_THAT(histogram->GetValues(), ::testing::Each(0.0f));
+}
+
+TEST_F(HistogramTest, ModifierToolPicksByTheKeys)
+{
+    struct Case
+    {
+        int mModifiers;
+        std::vector<float> mHeights;
+    };
+    const int left = MouseSynth::kLeft;
+    // Pressed on bar 1 at 0.2, dragged to bar 3 at 0.6; bars start at 0.5.
+    const Case cases[] = {
+        {left, {0.2f, 0.5f, 0.6f}},                                   // draw
+        {left | juce::ModifierKeys::shiftModifier, {0.2f, 0.4f, 0.6f}}, // line
+        {MouseSynth::kRight, {0.0f, 0.0f, 0.0f}},                     // erase
+        {left | juce::ModifierKeys::altModifier, {0.7f, 0.7f, 0.7f}},   // scaled by 1 + 40 / 100
+    };
+    for (const Case& c : cases)
+    {
+        auto histogram = Make(3);
+        for (int i = 0; i < 3; ++i)
+            histogram->SetBarValue(i, 0.5f);
+        histogram->SetTool(4);
+        MouseSynth mouse(*histogram);
+        mouse.Down({5.0f, 80.0f}, c.mModifiers);
+        mouse.Drag({25.0f, 40.0f}, c.mModifiers);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_NEAR(histogram->GetValues()[i], c.mHeights[i], 1e-5) << c.mModifiers << " bar " << i;
+    }
+}
+
+TEST_F(HistogramTest, DoubleClickResetsTheParameterEvenWhenLocked)
+{
+    auto histogram = Make(2);
+    histogram->SetBarValue(1, 0.9f);
+    histogram->SetRestriction(1); // harmonic 2 locked
+    MouseSynth mouse(*histogram);
+    histogram->mouseDoubleClick(mouse.Make({15.0f, 50.0f}, MouseSynth::kLeft, 2));
+    // The fake's reset value is 0.
+    EXPECT_FLOAT_EQ(Param(1), 0.0f);
 }
 
 TEST(HistogramBuildTest, ElementThroughTheBuilder)
