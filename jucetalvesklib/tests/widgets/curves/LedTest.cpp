@@ -71,8 +71,11 @@ TEST_F(LedTest, BlankUntilTheFirstNotification)
     led.GetBackground().SetColour(juce::Colour(0xff0000ff));
     rig.mGenerator.mParams[1] = {"Gate", {}, 0, 1.0f};
     EXPECT_EQ(Paint(led).getPixelAt(20, 20).getAlpha(), 0);
+    ::Talvesk::Test::SignalProbe probe;
+    ASSERT_TRUE(probe.Watch<void(double)>(led, "ParameterValueChanged"));
     led.UpdateViewFromModel(1);
     EXPECT_TRUE(led.HasValue());
+    EXPECT_EQ(probe.Events().size(), 1u);
     EXPECT_EQ(Paint(led).getPixelAt(20, 20).getAlpha(), 255);
 }
 
