@@ -9,6 +9,7 @@
 #include "jucetalvesklib/src/widgets/buttons/CircularButton.h"
 #include "jucetalvesklib/src/widgets/buttons/IButton.h"
 #include "jucetalvesklib/src/widgets/buttons/ModulableButton.h"
+#include "jucetalvesklib/src/widgets/curves/RegisterCurveWidgets.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -23,5 +24,6 @@ void RegisterWidgets()
     RegisterComboboxWidgets();
     RegisterComboboxCustomWidgets();
     RegisterCableManagerWidgets();
+    Widgets::RegisterCurveWidgets();
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -1,0 +1,7 @@
+#pragma once
+
+namespace Talvesk::JuceTalveskLib::Widgets
+{
+// The widget factory's creators of the curve-editor elements.
+void RegisterCurveWidgets();
+} // namespace Talvesk::JuceTalveskLib::Widgets
