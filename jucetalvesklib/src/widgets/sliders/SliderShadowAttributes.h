@@ -3,6 +3,7 @@
 // "shadow-color", "shadow-radius" and "shadow-offset" ("x,y", each an expression without
 // variables, stored truncated; an empty text is 0,0), bound to a ShadowEffect the view holds.
 // Every change repaints the view.
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -11,6 +12,25 @@
 
 namespace Talvesk::JuceTalveskLib
 {
+// Which rectangles (or rings) a view's shadow is drawn for.
+enum class ShadowPlacement : int32_t
+{
+    All = 0,
+    Foreground = 1,
+    Background = 2,
+};
+
+// "all", "foreground" or "background"; anything else throws CException
+// "<element>: unknown <inWhat> : '<text>'".
+ShadowPlacement ParseShadowPlacement(const std::string& inText, const std::string& inElement,
+                                     const std::string& inWhat);
+
+inline bool ShadowAllowed(ShadowPlacement inPlacement, bool inForeground)
+{
+    return inPlacement == ShadowPlacement::All ||
+           (inPlacement == ShadowPlacement::Foreground) == inForeground;
+}
+
 // "x,y" to an offset; a part that does not parse throws CException. A missing second part
 // is 0.
 juce::Point<int> ParseShadowOffset(const std::string& inText);

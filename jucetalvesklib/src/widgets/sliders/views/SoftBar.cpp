@@ -30,19 +30,7 @@ bool IsSet(juce::Colour inColour)
 
 BarShadowPosition ParseShadowPosition(const std::string& inText, const std::string& inElement)
 {
-    if (inText == "all")
-        return BarShadowPosition::All;
-    if (inText == "foreground")
-        return BarShadowPosition::Foreground;
-    if (inText == "background")
-        return BarShadowPosition::Background;
-    THROW_EXCEPTION(inElement << ": unknown shadow position : '" << inText << "'");
-}
-
-bool ShadowAllowed(BarShadowPosition inPosition, bool inForeground)
-{
-    return inPosition == BarShadowPosition::All ||
-           (inPosition == BarShadowPosition::Foreground) == inForeground;
+    return ParseShadowPlacement(inText, inElement, "shadow position");
 }
 
 // A colour entry of the bar's table bound to a member.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "jucetalvesklib/src/graphics/Effects/ShadowEffect.h"
+#include "jucetalvesklib/src/widgets/sliders/SliderShadowAttributes.h"
 #include "jucetalvesklib/src/widgets/sliders/ISlider.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -23,12 +24,7 @@ enum class BarZone : int32_t
 };
 
 // Which rectangles a bar shadow is drawn for.
-enum class BarShadowPosition : int32_t
-{
-    All = 0,
-    Foreground = 1,
-    Background = 2,
-};
+using BarShadowPosition = ShadowPlacement;
 
 class SoftBar : public ISlider
 {

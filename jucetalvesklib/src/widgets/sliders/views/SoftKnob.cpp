@@ -53,19 +53,7 @@ KnobCenterPosition ParseCenterPosition(const std::string& inText, const std::str
 
 KnobShadowPosition ParseShadowPosition(const std::string& inText, const std::string& inElement)
 {
-    if (inText == "all")
-        return KnobShadowPosition::All;
-    if (inText == "foreground")
-        return KnobShadowPosition::Foreground;
-    if (inText == "background")
-        return KnobShadowPosition::Background;
-    THROW_EXCEPTION(inElement << ": unknown ring shadow position : '" << inText << "'");
-}
-
-bool ShadowAllowed(KnobShadowPosition inPosition, bool inForeground)
-{
-    return inPosition == KnobShadowPosition::All ||
-           (inPosition == KnobShadowPosition::Foreground) == inForeground;
+    return ParseShadowPlacement(inText, inElement, "ring shadow position");
 }
 
 juce::Colour ScaledAlpha(juce::Colour inColour, float inFactor)

@@ -12,6 +12,7 @@
 
 #include "jucetalvesklib/src/graphics/Effects/ShadowEffect.h"
 #include "jucetalvesklib/src/graphics/Gradient.h"
+#include "jucetalvesklib/src/widgets/sliders/SliderShadowAttributes.h"
 #include "jucetalvesklib/src/widgets/sliders/ISlider.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -31,12 +32,7 @@ enum class KnobCenterPosition : int32_t
     OverOutlinesRing = 2,
 };
 
-enum class KnobShadowPosition : int32_t
-{
-    All = 0,
-    Foreground = 1,
-    Background = 2,
-};
+using KnobShadowPosition = ShadowPlacement;
 
 // One of the three outlines around the centre.
 struct KnobOutline
