@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace Talvesk::Test
 {
@@ -38,23 +39,33 @@ public:
     bool invalidateAll() override
     {
         ++mRepaints;
+        mAreas.push_back(mOwner.getLocalBounds());
         return true;
     }
-    bool invalidate(const juce::Rectangle<int>&) override
+    bool invalidate(const juce::Rectangle<int>& inArea) override
     {
         ++mRepaints;
+        mAreas.push_back(inArea);
         return true;
     }
     void releaseResources() override {}
 
     int64_t GetRepaints() const { return mRepaints; }
     int64_t GetPaints() const { return mPaints; }
-    void Reset() { mRepaints = 0; mPaints = 0; }
+    // The areas asked for, in order (the whole component for a full repaint).
+    const std::vector<juce::Rectangle<int>>& GetAreas() const { return mAreas; }
+    void Reset()
+    {
+        mRepaints = 0;
+        mPaints = 0;
+        mAreas.clear();
+    }
 
 private:
     explicit RepaintCounter(juce::Component& inOwner) : mOwner(inOwner) {}
     juce::Component& mOwner;
     int64_t mRepaints = 0;
     int64_t mPaints = 0;
+    std::vector<juce::Rectangle<int>> mAreas;
 };
 } // namespace Talvesk::Test

@@ -6,6 +6,7 @@
 
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/graphics/Drawables/RenderContext.h"
+#include "testsupport/widgets/RepaintCounter.h"
 #include "jucetalvesklib/src/widgets/sliders/SliderComposer.h"
 #include "jucetalvesklib/src/widgets/sliders/SliderShadowAttributes.h"
 #include "jucetalvesklib/src/widgets/sliders/views/SoftBar.h"
@@ -37,27 +38,6 @@ public:
 
 using PlainBar = SliderComposer<SoftBar, NoFeature, WithNoFeature>;
 using RedirectedBar = SliderComposer<SoftBar, NoFeature, RightHalfToSecond>;
-
-// Records the areas the component asks to repaint.
-class RepaintAreas : public juce::CachedComponentImage
-{
-public:
-    explicit RepaintAreas(juce::Component& inOwner) : mOwner(inOwner) {}
-    void paint(juce::Graphics& ioGraphics) override { mOwner.paint(ioGraphics); }
-    bool invalidateAll() override
-    {
-        mAreas.push_back(mOwner.getLocalBounds());
-        return true;
-    }
-    bool invalidate(const juce::Rectangle<int>& inArea) override
-    {
-        mAreas.push_back(inArea);
-        return true;
-    }
-    void releaseResources() override {}
-    juce::Component& mOwner;
-    std::vector<juce::Rectangle<int>> mAreas;
-};
 
 class SoftBarTest : public ::testing::Test
 {
@@ -354,12 +334,11 @@ TEST_F(SoftBarTest, AValueChangeRepaintsFromTheOldMarkerToTheNewOne)
 {
     auto bar = Make("<softbar marker-size='2'/>", 100, 20, 0.2f, Horizontal());
     bar->setVisible(true);
-    auto* areas = new RepaintAreas(*bar);
-    bar->setCachedComponentImage(areas);
-    areas->mAreas.clear();
+    auto& areas = ::Talvesk::Test::RepaintCounter::AttachTo(*bar);
+    areas.Reset();
     bar->RepaintValueChange(0.2f, 0.6f);
-    ASSERT_EQ(areas->mAreas.size(), 1u);
-    EXPECT_EQ(areas->mAreas[0], juce::Rectangle<int>(19, 0, 42, 20));
+    ASSERT_EQ(areas.GetAreas().size(), 1u);
+    EXPECT_EQ(areas.GetAreas()[0], juce::Rectangle<int>(19, 0, 42, 20));
 }
 
 TEST_F(SoftBarTest, PictureAtTwoZoomsScalesTheDesignPixels)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "basictools/exception/CException.h"
+#include "testsupport/widgets/RepaintCounter.h"
 #include "jucetalvesklib/src/widgets/sliders/SliderComposer.h"
 #include "jucetalvesklib/src/widgets/sliders/views/SoftKnob.h"
 #include "jucetalvesklib/tests/widgets/sliders/SliderTestRig.h"
@@ -34,26 +35,6 @@ public:
 
 using PlainKnob = SliderComposer<SoftKnob, NoFeature, WithNoFeature>;
 using RedirectedKnob = SliderComposer<SoftKnob, NoFeature, AllToSecond>;
-
-class RepaintAreas : public juce::CachedComponentImage
-{
-public:
-    explicit RepaintAreas(juce::Component& inOwner) : mOwner(inOwner) {}
-    void paint(juce::Graphics& ioGraphics) override { mOwner.paint(ioGraphics); }
-    bool invalidateAll() override
-    {
-        mAreas.push_back(mOwner.getLocalBounds());
-        return true;
-    }
-    bool invalidate(const juce::Rectangle<int>& inArea) override
-    {
-        mAreas.push_back(inArea);
-        return true;
-    }
-    void releaseResources() override {}
-    juce::Component& mOwner;
-    std::vector<juce::Rectangle<int>> mAreas;
-};
 
 // The 100 x 100 knob: R = 50, the default ring band spans radii 30..50 and the sweep is
 // +-2.670354 rad, so position p sits at angle 5.340708 p - 2.670354.
@@ -402,19 +383,18 @@ TEST_F(SoftKnobTest, AValueChangeRepaintsAroundBothMarkers)
 {
     auto knob = Make("<softknob/>", 0.0f);
     knob->setVisible(true);
-    auto* areas = new RepaintAreas(*knob);
-    knob->setCachedComponentImage(areas);
-    areas->mAreas.clear();
+    auto& areas = ::Talvesk::Test::RepaintCounter::AttachTo(*knob);
+    areas.Reset();
     knob->RepaintValueChange(0.5f, 0.0f);
-    ASSERT_EQ(areas->mAreas.size(), 2u);
+    ASSERT_EQ(areas.GetAreas().size(), 2u);
     // Marker at 0.5: the centre-line arc at radius 40 over +-0.0801 rad, grown by R x t = 20.
-    const juce::Rectangle<int> top = areas->mAreas[0];
+    const juce::Rectangle<int> top = areas.GetAreas()[0];
     EXPECT_NEAR(top.getX(), 50.0f - 40.0f * std::sin(0.0801f) - 20.0f, 1.0f);
     EXPECT_NEAR(top.getRight(), 50.0f + 40.0f * std::sin(0.0801f) + 20.0f, 1.0f);
     EXPECT_EQ(top.getY(), 0); // 10 - 20, clipped to the component
     EXPECT_NEAR(top.getBottom(), 50.0f - 40.0f * std::cos(0.0801f) + 20.0f, 1.0f);
     // Marker at 0: clamped to the sweep's start, so it covers angles -2.670354 .. -2.590 only.
-    const juce::Rectangle<int> start = areas->mAreas[1];
+    const juce::Rectangle<int> start = areas.GetAreas()[1];
     EXPECT_NEAR(start.getX(), 50.0f - 40.0f * std::sin(2.590f) - 20.0f, 1.0f);
     EXPECT_NEAR(start.getRight(), 50.0f - 40.0f * std::sin(2.670354f) + 20.0f, 1.0f);
     EXPECT_NEAR(start.getY(), 50.0f - 40.0f * std::cos(2.590f) - 20.0f, 1.0f);
