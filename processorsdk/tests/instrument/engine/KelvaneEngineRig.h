@@ -120,6 +120,12 @@ public:
     bool Block(uint32_t inFrames = 0)
     {
         const uint32_t frames = inFrames == 0 ? mBlockSize : inFrames;
+        // A longer block than the engine's own still gets room for its output.
+        if (frames > mLeft.size())
+        {
+            mLeft.resize(frames, 0.0f);
+            mRight.resize(frames, 0.0f);
+        }
         mAdapter->ClearEventQueues();
         for (const auto& [id, value] : mPending)
             mAdapter->SetParamValue(id, value);
