@@ -319,8 +319,12 @@ public:
     bool CopyPartState(int32_t inSource, int32_t inDestination);
     bool LoadPresetIntoPart(const PresetDataId& inId, int32_t inSource, int32_t inDestination);
     // Copies the settings of child (group) inSource of the current preset into child inTarget and
-    // applies them; answers whether it applied. No manager here copies children yet.
-    virtual bool CopyPresetChild(int32_t /*inSource*/, int32_t /*inTarget*/) { return false; }
+    // applies them, with the loading flag raised meanwhile; answers whether it applied. Throws
+    // without a parameter wrapper.
+    virtual bool CopyPresetChild(int32_t inSource, int32_t inTarget)
+    {
+        return CopyPartState(inSource, inTarget);
+    }
 
     // --- Saving, importing, exporting ----------------------------------------------------------
     SaveCheck CheckPresetSavable(const PresetDataId& inId) const;

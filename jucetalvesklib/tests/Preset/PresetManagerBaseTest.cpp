@@ -391,6 +391,8 @@ TEST_F(PresetManagerBaseTest, MissingCollaboratorsThrow)
     };
     Bare bare;
     EXPECT_THROW(bare.RequirePresetParamWrapper(), Talvesk::CException);
+    EXPECT_THROW(bare.CopyPresetChild(0, 1), Talvesk::CException);
+    EXPECT_FALSE(bare.IsPresetLoading()) << "no flag is left raised by the failed copy";
     EXPECT_EQ(bare.GetParamText(3), "");
     EXPECT_EQ(bare.GetParamDisplayTexts(68, "Cutoff", 0.25f, {}),
               (std::pair<std::string, std::string>{"Cutoff", "0.250000"}));

@@ -382,5 +382,18 @@ TEST_F(PresetManagerTest, LoadingIntoAPartJoinsAnOpenTransactionOrMakesItsOwn)
     EXPECT_FALSE(mManager->LoadPresetIntoPart(PresetDataId("Missing", "Lib"), -1, 0));
     mController.mUndoSystem = nullptr;
 }
+TEST_F(PresetManagerTest, CopyingAPresetChildRaisesTheLoadingFlagForItsDuration)
+{
+    mController.ClearLog();
+    mManager->CopyPresetChild(0, 1);
+    const std::vector<std::string> log = mController.GetLog();
+    const auto on = std::find(log.begin(), log.end(), "SetPresetLoadingFlag(1)");
+    const auto off = std::find(log.begin(), log.end(), "SetPresetLoadingFlag(0)");
+    ASSERT_NE(on, log.end());
+    ASSERT_NE(off, log.end());
+    EXPECT_LT(on, off);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "SetPresetLoadingFlag(1)"), 1);
+    EXPECT_FALSE(mManager->IsPresetLoading());
+}
 } // namespace
 } // namespace Talvesk::WrapperLib::PresetTest
