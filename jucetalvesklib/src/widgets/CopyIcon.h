@@ -34,6 +34,8 @@ public:
 
     int32_t GetIndex() const { return mIndex; }
     int32_t GetStatus() const { return mStatus; }
+    // Whether the icon reacts to the pointer ("hover"); its drawing comes with the popups.
+    bool HasHover() const { return mHover; }
     // The block's status; ignored unless inPartial + 1 is the index.
     void UpdateStatus(int32_t inPartial, int32_t inStatus);
     // On: the paste tooltip ("Cancel Copy/Paste" on the active icon). Off: back to the copy

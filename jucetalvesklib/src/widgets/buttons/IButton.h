@@ -61,6 +61,8 @@ public:
 
     bool CreateSignal(const std::string& inName) override;
     bool CreateSlot(const std::string& inName) override;
+    using DeclarativeUI::IViewControlled::CreateSignal;
+    using DeclarativeUI::IViewControlled::CreateSlot;
     const DeclarativeUI::AttributesTable& GetAttributes() const override;
     void UpdateViewFromModel(int32_t inParamId) override;
 
