@@ -3,6 +3,7 @@
 // "shadow-color", "shadow-radius" and "shadow-offset" ("x,y", each an expression without
 // variables, stored truncated; an empty text is 0,0), bound to a ShadowEffect the view holds.
 // Every change repaints the view.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -34,6 +35,32 @@ inline bool ShadowAllowed(ShadowPlacement inPlacement, bool inForeground)
 // "x,y" to an offset; a part that does not parse throws CException. A missing second part
 // is 0.
 juce::Point<int> ParseShadowOffset(const std::string& inText);
+
+// An entry holding one of a view's three-valued placement enums: read as its number, written
+// clamped to 0..2 (a change repaints), parsed from its text with inParse.
+template <class T, class E, class Parse>
+void AddPlacementAttribute(DeclarativeUI::AttributesTable& ioTable, const std::string& inName,
+                           E T::*inMember, int32_t inDefault, Parse inParse)
+{
+    using DeclarativeUI::AttributesHolder;
+    using DeclarativeUI::AttributeValue;
+    ioTable.AddAttribute(
+        inName, DeclarativeUI::AttributeType::Int, inDefault,
+        [inMember](const AttributesHolder& inHolder)
+        { return AttributeValue(static_cast<int32_t>(dynamic_cast<const T&>(inHolder).*inMember)); },
+        [inMember](AttributesHolder& ioHolder, const AttributeValue& inValue)
+        {
+            T& owner = dynamic_cast<T&>(ioHolder);
+            const auto value = static_cast<E>(std::clamp(inValue.AsInt(), 0, 2));
+            if (owner.*inMember != value)
+            {
+                owner.*inMember = value;
+                owner.repaint();
+            }
+        },
+        [inParse](const std::string& inText, const std::string& inHolder)
+        { return AttributeValue(static_cast<int32_t>(inParse(inText, inHolder))); });
+}
 
 template <class T>
 void AddShadowAttributes(DeclarativeUI::AttributesTable& ioTable, const std::string& inPrefix,

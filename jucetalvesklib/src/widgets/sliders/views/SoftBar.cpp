@@ -52,30 +52,6 @@ void AddColourEntry(UI::AttributesTable& ioTable, const std::string& inName,
             }
         });
 }
-
-void AddShadowPositionEntry(UI::AttributesTable& ioTable, const std::string& inName,
-                            BarShadowPosition SoftBar::*inMember)
-{
-    ioTable.AddAttribute(
-        inName, UI::AttributeType::Int, 0,
-        [inMember](const UI::AttributesHolder& inHolder)
-        {
-            return UI::AttributeValue(
-                static_cast<int32_t>(dynamic_cast<const SoftBar&>(inHolder).*inMember));
-        },
-        [inMember](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
-        {
-            auto& bar = dynamic_cast<SoftBar&>(ioHolder);
-            const auto position = static_cast<BarShadowPosition>(std::clamp(inValue.AsInt(), 0, 2));
-            if (bar.*inMember != position)
-            {
-                bar.*inMember = position;
-                bar.repaint();
-            }
-        },
-        [](const std::string& inText, const std::string& inHolder)
-        { return UI::AttributeValue(static_cast<int32_t>(ParseShadowPosition(inText, inHolder))); });
-}
 } // namespace
 
 SoftBar::SoftBar(const std::string& inName, const ISliderAttribute& inAttributes,
@@ -105,8 +81,8 @@ const UI::AttributesTable& SoftBar::GetAttributes() const
         AddColourEntry(t, "border-hover-color", &SoftBar::mBorderHoverColour);
         t.AddMemberAttribute<SoftBar>("hover-behavior", &SoftBar::mHoverBehavior, 0);
         t.AddMemberAttribute<SoftBar>("reverse-bar-drawing", &SoftBar::mReverseBarDrawing, false);
-        AddShadowPositionEntry(t, "bar-inner-shadow-position", &SoftBar::mInnerShadowPosition);
-        AddShadowPositionEntry(t, "bar-drop-shadow-position", &SoftBar::mDropShadowPosition);
+        AddPlacementAttribute<SoftBar, BarShadowPosition>(t, "bar-inner-shadow-position", &SoftBar::mInnerShadowPosition, 0, ParseShadowPosition);
+        AddPlacementAttribute<SoftBar, BarShadowPosition>(t, "bar-drop-shadow-position", &SoftBar::mDropShadowPosition, 0, ParseShadowPosition);
         AddShadowAttributes<SoftBar>(t, "bar-inner-", &SoftBar::mInnerShadow);
         AddShadowAttributes<SoftBar>(t, "bar-drop-", &SoftBar::mDropShadow);
         return t;

@@ -102,31 +102,6 @@ void AddColourEntry(UI::AttributesTable& ioTable, const std::string& inName, Col
         });
 }
 
-template <class E>
-void AddEnumEntry(UI::AttributesTable& ioTable, const std::string& inName, E SoftKnob::*inMember,
-                  int32_t inDefault, std::function<E(const std::string&, const std::string&)> inParse)
-{
-    ioTable.AddAttribute(
-        inName, UI::AttributeType::Int, inDefault,
-        [inMember](const UI::AttributesHolder& inHolder)
-        {
-            return UI::AttributeValue(
-                static_cast<int32_t>(dynamic_cast<const SoftKnob&>(inHolder).*inMember));
-        },
-        [inMember](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
-        {
-            auto& knob = dynamic_cast<SoftKnob&>(ioHolder);
-            const auto value = static_cast<E>(std::clamp(inValue.AsInt(), 0, 2));
-            if (knob.*inMember != value)
-            {
-                knob.*inMember = value;
-                knob.repaint();
-            }
-        },
-        [inParse](const std::string& inText, const std::string& inHolder)
-        { return UI::AttributeValue(static_cast<int32_t>(inParse(inText, inHolder))); });
-}
-
 void AddOutlineEntries(UI::AttributesTable& ioTable, const std::string& inPrefix,
                        KnobOutline SoftKnob::*inGroup, bool inGradientDefault)
 {
@@ -260,10 +235,10 @@ const UI::AttributesTable& SoftKnob::GetAttributes() const
             return [inName](const std::string& inText, const std::string& inHolder)
             { return ParseCenterPosition(inText, inHolder, inName); };
         };
-        AddEnumEntry<KnobCenterPosition>(t, "center-shadow-position",
+        AddPlacementAttribute<SoftKnob, KnobCenterPosition>(t, "center-shadow-position",
                                          &SoftKnob::mCenterShadowPosition, 0,
                                          centre("center-shadow-position"));
-        AddEnumEntry<KnobCenterPosition>(t, "center-position", &SoftKnob::mCenterPosition, 2,
+        AddPlacementAttribute<SoftKnob, KnobCenterPosition>(t, "center-position", &SoftKnob::mCenterPosition, 2,
                                          centre("center-position"));
         AddColourEntry(t, "shadow-color", &SoftKnob::mShadowColour);
         AddColourEntry(t, "shadow-hover-color", &SoftKnob::mShadowHoverColour);
@@ -274,10 +249,10 @@ const UI::AttributesTable& SoftKnob::GetAttributes() const
         AddColourEntry(t, "max-angle-color", &SoftKnob::mMaxAngleColour);
         t.AddMemberAttribute<SoftKnob>("bipolar-side-opacity", &SoftKnob::mBipolarSideOpacity,
                                        1.0f);
-        AddEnumEntry<KnobShadowPosition>(t, "ring-inner-shadow-position",
+        AddPlacementAttribute<SoftKnob, KnobShadowPosition>(t, "ring-inner-shadow-position",
                                          &SoftKnob::mRingInnerShadowPosition, 0,
                                          ParseShadowPosition);
-        AddEnumEntry<KnobShadowPosition>(t, "ring-drop-shadow-position",
+        AddPlacementAttribute<SoftKnob, KnobShadowPosition>(t, "ring-drop-shadow-position",
                                          &SoftKnob::mRingDropShadowPosition, 0,
                                          ParseShadowPosition);
         return t;
