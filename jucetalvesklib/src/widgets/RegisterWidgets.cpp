@@ -4,6 +4,7 @@
 #include "jucetalvesklib/src/widgets/CustomCombobox.h"
 #include "jucetalvesklib/src/widgets/CableManager.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
+#include "jucetalvesklib/src/widgets/ATopLevelComponent.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
 #include "jucetalvesklib/src/widgets/buttons/ButtonControlled.h"
 #include "jucetalvesklib/src/widgets/buttons/CircularButton.h"
@@ -25,5 +26,7 @@ void RegisterWidgets()
     RegisterComboboxCustomWidgets();
     RegisterCableManagerWidgets();
     Widgets::RegisterCurveWidgets();
+    // Top-level components, popups and dialogs.
+    Widgets::RegisterTopLevelWidgets();
 }
 } // namespace Talvesk::JuceTalveskLib
