@@ -4,6 +4,11 @@
 #include "jucetalvesklib/src/widgets/CustomCombobox.h"
 #include "jucetalvesklib/src/widgets/CableManager.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
+#include "jucetalvesklib/src/widgets/ATopLevelComponent.h"
+#include "jucetalvesklib/src/dialogs/BrowserComboboxMessagePopup.h"
+#include "jucetalvesklib/src/dialogs/MessagePopup.h"
+#include "jucetalvesklib/src/dialogs/ProgressBarPopup.h"
+#include "jucetalvesklib/src/dialogs/TextInputPopup.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
 #include "jucetalvesklib/src/widgets/buttons/ButtonControlled.h"
 #include "jucetalvesklib/src/widgets/buttons/CircularButton.h"
@@ -25,5 +30,12 @@ void RegisterWidgets()
     RegisterComboboxCustomWidgets();
     RegisterCableManagerWidgets();
     Widgets::RegisterCurveWidgets();
+    // Top-level components, popups and dialogs.
+    Widgets::RegisterTopLevelWidgets();
+    DeclarativeUI::RegisterWidgetCreator("message-popup", &Dialogs::MessagePopup::Create);
+    DeclarativeUI::RegisterWidgetCreator("progressbar-popup", &Dialogs::ProgressBarPopup::Create);
+    DeclarativeUI::RegisterWidgetCreator("text-input-popup", &Dialogs::TextInputPopup::Create);
+    DeclarativeUI::RegisterWidgetCreator("browsercombobox-message-popup",
+                                         &Dialogs::BrowserComboboxMessagePopup::Create);
 }
 } // namespace Talvesk::JuceTalveskLib
