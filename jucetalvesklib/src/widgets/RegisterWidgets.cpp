@@ -10,6 +10,7 @@
 #include "jucetalvesklib/src/widgets/buttons/IButton.h"
 #include "jucetalvesklib/src/widgets/buttons/ModulableButton.h"
 #include "jucetalvesklib/src/widgets/curves/RegisterCurveWidgets.h"
+#include "jucetalvesklib/src/widgets/sliders/compositions/RegisterSliderWidgets.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -25,5 +26,6 @@ void RegisterWidgets()
     RegisterComboboxCustomWidgets();
     RegisterCableManagerWidgets();
     Widgets::RegisterCurveWidgets();
+    RegisterSliderWidgets();
 }
 } // namespace Talvesk::JuceTalveskLib
