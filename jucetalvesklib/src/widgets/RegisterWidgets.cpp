@@ -15,6 +15,7 @@
 #include "jucetalvesklib/src/widgets/buttons/IButton.h"
 #include "jucetalvesklib/src/widgets/buttons/ModulableButton.h"
 #include "jucetalvesklib/src/widgets/curves/RegisterCurveWidgets.h"
+#include "jucetalvesklib/src/widgets/sliders/compositions/RegisterSliderWidgets.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -37,5 +38,6 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("text-input-popup", &Dialogs::TextInputPopup::Create);
     DeclarativeUI::RegisterWidgetCreator("browsercombobox-message-popup",
                                          &Dialogs::BrowserComboboxMessagePopup::Create);
+    RegisterSliderWidgets();
 }
 } // namespace Talvesk::JuceTalveskLib
