@@ -4,6 +4,7 @@
 #include "jucetalvesklib/src/widgets/curves/Histogram.h"
 #include "jucetalvesklib/src/widgets/curves/Led.h"
 #include "jucetalvesklib/src/widgets/curves/PianoRoll.h"
+#include "jucetalvesklib/src/widgets/curves/PianoRuler.h"
 #include "jucetalvesklib/src/widgets/curves/VelocityViewer.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
@@ -15,5 +16,6 @@ void RegisterCurveWidgets()
     // Sequence editors and their companions.
     UI::RegisterWidgetCreator("pianoroll", &PianoRoll::Create);
     UI::RegisterWidgetCreator("velocityviewer", &VelocityViewer::Create);
+    UI::RegisterWidgetCreator("pianoruler", &PianoRuler::Create);
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets
