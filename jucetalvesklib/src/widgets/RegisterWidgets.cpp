@@ -10,6 +10,7 @@
 #include "jucetalvesklib/src/widgets/buttons/IButton.h"
 #include "jucetalvesklib/src/widgets/buttons/ModulableButton.h"
 #include "jucetalvesklib/src/widgets/curves/RegisterCurveWidgets.h"
+#include "jucetalvesklib/src/widgets/opengl/RegisterOpenGLWidgets.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -25,5 +26,6 @@ void RegisterWidgets()
     RegisterComboboxCustomWidgets();
     RegisterCableManagerWidgets();
     Widgets::RegisterCurveWidgets();
+    Widgets::RegisterOpenGLWidgets();
 }
 } // namespace Talvesk::JuceTalveskLib
