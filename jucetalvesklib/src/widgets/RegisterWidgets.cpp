@@ -16,6 +16,7 @@
 #include "jucetalvesklib/src/widgets/buttons/ModulableButton.h"
 #include "jucetalvesklib/src/widgets/curves/RegisterCurveWidgets.h"
 #include "jucetalvesklib/src/widgets/sliders/compositions/RegisterSliderWidgets.h"
+#include "jucetalvesklib/src/widgets/opengl/RegisterOpenGLWidgets.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -39,5 +40,6 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("browsercombobox-message-popup",
                                          &Dialogs::BrowserComboboxMessagePopup::Create);
     RegisterSliderWidgets();
+    Widgets::RegisterOpenGLWidgets();
 }
 } // namespace Talvesk::JuceTalveskLib
