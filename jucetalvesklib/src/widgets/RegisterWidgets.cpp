@@ -7,6 +7,7 @@
 #include "jucetalvesklib/src/widgets/ATopLevelComponent.h"
 #include "jucetalvesklib/src/dialogs/BrowserComboboxMessagePopup.h"
 #include "jucetalvesklib/src/dialogs/MessagePopup.h"
+#include "jucetalvesklib/src/dialogs/OkCancelDialog.h"
 #include "jucetalvesklib/src/dialogs/ProgressBarPopup.h"
 #include "jucetalvesklib/src/dialogs/TextInputPopup.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
@@ -34,6 +35,8 @@ void RegisterWidgets()
     Widgets::RegisterCurveWidgets();
     // Top-level components, popups and dialogs.
     Widgets::RegisterTopLevelWidgets();
+    DeclarativeUI::RegisterWidgetCreator("dialog", &Dialogs::TalveskDialog::Create);
+    DeclarativeUI::RegisterWidgetCreator("okcanceldialog", &Dialogs::OkCancelDialog::Create);
     DeclarativeUI::RegisterWidgetCreator("message-popup", &Dialogs::MessagePopup::Create);
     DeclarativeUI::RegisterWidgetCreator("progressbar-popup", &Dialogs::ProgressBarPopup::Create);
     DeclarativeUI::RegisterWidgetCreator("text-input-popup", &Dialogs::TextInputPopup::Create);
