@@ -280,6 +280,27 @@ std::string SmartComponent::AttributeNameFromSlotName(std::string_view inWord)
     return name;
 }
 
+namespace
+{
+// A slot runs inside a signal, often inside a toolkit callback: a value the writer refuses is
+// reported, and the attribute keeps what it held.
+void ApplySlotValue(SmartComponent& ioComponent, const std::string& inSlot,
+                    const std::string& inAttribute, const AttributeDescriptor::Setter& inSetter,
+                    const AttributeValue& inValue)
+{
+    try
+    {
+        inSetter(ioComponent, inValue);
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG("gui", eLogError,
+             "Slot " << inSlot << ": attribute '" << inAttribute << "' of component "
+                     << ioComponent.getName() << " refused the value: " << inError.what());
+    }
+}
+} // namespace
+
 bool SmartComponent::CreateAttributeSlot(const std::string& inName)
 {
     using Text = const std::string&;
@@ -312,37 +333,40 @@ bool SmartComponent::CreateAttributeSlot(const std::string& inName)
     if (descriptor == nullptr)
     {
         TLOG("gui", eLogWarning,
-             "Slot " << inName << ": attribute '" << attribute << "' not found in component '"
-                     << getName() << "'");
+             "Slot " << inName << ": attribute '" << attribute << "' not found in component "
+                     << getName());
         return false;
     }
     if ((descriptor->flags & kAttributeReadOnly) != 0)
     {
         TLOG("gui", eLogError,
              "Slot " << inName << ": attribute '" << attribute
-                     << "' is read only in component '" << getName() << "'");
+                     << "' is read only in component " << getName());
         return false;
     }
     const AttributeDescriptor::Setter setter = descriptor->setter;
+    const std::string slot = inName;
+    const auto apply = [this, setter, slot, attribute](const AttributeValue& inValue)
+    { ApplySlotValue(*this, slot, attribute, setter, inValue); };
     switch (descriptor->type)
     {
     case AttributeType::Double:
-        RegisterSlot<void(double)>(inName, [this, setter](double inValue)
-                                   { setter(*this, AttributeValue(inValue)); });
+        RegisterSlot<void(double)>(inName,
+                                   [apply](double inValue) { apply(AttributeValue(inValue)); });
         return true;
     case AttributeType::String:
-        RegisterSlot<void(const std::string&)>(inName, [this, setter](Text inValue)
-                                               { setter(*this, AttributeValue::Reference(inValue)); });
+        RegisterSlot<void(const std::string&)>(
+            inName, [apply](Text inValue) { apply(AttributeValue::Reference(inValue)); });
         return true;
     case AttributeType::Colour:
-        RegisterSlot<void(const std::string&)>(inName, [this, setter](Text inValue)
-                                               { setter(*this, AttributeValue(ParseHexColour(inValue))); });
+        RegisterSlot<void(const std::string&)>(
+            inName, [apply](Text inValue) { apply(AttributeValue(ParseHexColour(inValue))); });
         return true;
     case AttributeType::Bool:
     case AttributeType::Int:
     case AttributeType::UInt:
-        RegisterSlot<void(int)>(inName, [this, setter](int inValue)
-                                { setter(*this, AttributeValue(static_cast<int64_t>(inValue))); });
+        RegisterSlot<void(int)>(inName, [apply](int inValue)
+                                { apply(AttributeValue(static_cast<int64_t>(inValue))); });
         return true;
     }
     return false;
@@ -366,8 +390,10 @@ void SmartComponent::SetAttributeFromSlot(const std::string& inSlot, const std::
                      << "' is read only in component " << getName());
         return;
     }
-    descriptor->setter(*this, inValue);
+    ApplySlotValue(*this, inSlot, inAttribute, descriptor->setter, inValue);
 }
+
+
 
 // ---- attribute table -------------------------------------------------------------------------
 

@@ -72,9 +72,9 @@ TEST_F(SmartComponentSlotsTest, AttributeSlotsMissingAndReadOnly)
     EXPECT_FALSE(component.GetSlot("Set", entry));
     EXPECT_TRUE(log.Matching("Slot Set:").empty());
     EXPECT_FALSE(component.GetSlot("Settings", entry));
-    EXPECT_EQ(log.Matching("Slot Settings: attribute 'tings' not found in component 'knob'").size(), 1u);
+    EXPECT_EQ(log.Matching("Slot Settings: attribute 'tings' not found in component knob").size(), 1u);
     EXPECT_FALSE(component.GetSlot("SetKind", entry));
-    EXPECT_EQ(log.Matching("Slot SetKind: attribute 'kind' is read only in component 'knob'").size(), 1u);
+    EXPECT_EQ(log.Matching("Slot SetKind: attribute 'kind' is read only in component knob").size(), 1u);
 
     // The generic setter stays and logs at every call.
     auto setInt = SlotOf<void(const std::string&, int)>(component, "SetAttributeInt");

@@ -422,7 +422,15 @@ void WithMagnetism::AddParamDisplayInfos(std::vector<UI::ParamDisplayInfo>& ioIn
         info.mTitle = slider.GetTooltipName();
         info.mValueText = ExpandTooltip(*zone, p);
         info.mColour = slider.GetTooltipColour();
-        ioInfos.push_back(std::move(info));
+        // The zone text takes the place of the slider's own record; the records of the other
+        // features stay. Without that record (the slider's display off) it is the only one.
+        const auto own = std::find_if(ioInfos.begin(), ioInfos.end(),
+                                      [main](const UI::ParamDisplayInfo& inInfo)
+                                      { return inInfo.mParamId == main; });
+        if (own != ioInfos.end())
+            *own = std::move(info);
+        else
+            ioInfos.push_back(std::move(info));
     }
     catch (const CException& inError)
     {

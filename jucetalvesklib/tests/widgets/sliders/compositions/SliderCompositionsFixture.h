@@ -32,6 +32,73 @@ inline constexpr int32_t kRandLockId = 10;
 inline constexpr int32_t kSumBaseId = 11;
 inline constexpr int32_t kSumOffsetId = 12;
 
+// The sets as the lookup tries them, written out by hand: word and features in base order.
+struct ExpectedSet
+{
+    const char* mWord;
+    std::vector<std::string> mFeatures; // in base order
+};
+
+// The typed sets in lookup order, then the untyped one.
+inline const std::vector<ExpectedSet>& ExpectedSets()
+{
+    static const std::vector<ExpectedSet> sets{
+        {"fader", {"WithFader"}},
+        {"double", {"WithSecondaryParam"}},
+        {"modulation", {"WithModulationDisplay"}},
+        {"feedback", {"WithFeedback"}},
+        {"faderfeedback", {"WithFeedback", "WithFader"}},
+        {"ghost", {"WithGhost"}},
+        {"ghostfader", {"WithGhost", "WithFader", "WithDiscretization"}},
+        {"magnetic", {"WithMagnetism"}},
+        {"doublemagnetic", {"WithSecondaryParam", "WithMagnetism"}},
+        {"magneticfader", {"WithMagnetism", "WithFader"}},
+        {"magneticmodulation", {"WithMagnetism", "WithModulationDisplay"}},
+        {"magneticmodfader", {"WithMagnetism", "WithModulationDisplay", "WithFader"}},
+        {"hiddenandvarying", {"WithHideOnDefaultValue", "WithVaryingColor"}},
+        {"magnetichiddenandvarying",
+         {"WithMagnetism", "WithHideOnDefaultValue", "WithVaryingColor"}},
+        {"mapped_sensitivity", {"WithMappedSensitivity"}},
+        {"doubleandmod", {"WithModulationDisplay", "WithSecondaryParam"}},
+        {"modfader", {"WithModulationDisplay", "WithFader"}},
+        {"doublemodfader", {"WithModulationDisplay", "WithFader", "WithSecondaryParam"}},
+        {"constrained", {"WithParamConstrainer"}},
+        {"customreset", {"WithCustomResetValue"}},
+        {"customresetfader", {"WithCustomResetValue", "WithFader"}},
+        {"switch", {"WithSwitch"}},
+        {"discretized", {"WithDiscretization"}},
+        {"discretizedmappedsensitivity", {"WithDiscretization", "WithMappedSensitivity"}},
+        {"highlight", {"WithHighlightedRegion"}},
+        {"modulationhighlight", {"WithModulationDisplay", "WithHighlightedRegion"}},
+        {"modulationhighlightdiscretized",
+         {"WithModulationDisplay", "WithHighlightedRegion", "WithDiscretization"}},
+        {"magneticmodulationhighlightdiscretized",
+         {"WithModulationDisplay", "WithHighlightedRegion", "WithDiscretization",
+          "WithMagnetism"}},
+        {"magneticmodulationhighlight",
+         {"WithMagnetism", "WithModulationDisplay", "WithHighlightedRegion"}},
+        {"mouseupnotifier", {"WithNotifyOnMouseUp"}},
+        {"magneticswitch", {"WithMagnetism", "WithSwitch"}},
+        {"magneticfaderswitch", {"WithMagnetism", "WithFader", "WithSwitch"}},
+        {"modulationdiscretized", {"WithModulationDisplay", "WithDiscretization"}},
+        {"mousedownparam", {"WithMouseDownParam"}},
+        {"randomfader", {"WithFaderRandom"}},
+        {"magneticrandomfader", {"WithMagnetism", "WithFaderRandom"}},
+        {"radomfaderandtooltip", {"WithFaderRandomAndTooltip"}},
+        {"parametersum", {"WithParamSum"}},
+        {"magneticdiscretized", {"WithMagnetism", "WithDiscretization"}},
+        {"magneticfeedback", {"WithMagnetism", "WithFeedback"}},
+        {"magnetichiddenandvaryingfeedback",
+         {"WithMagnetism", "WithHideOnDefaultValue", "WithVaryingColor", "WithFeedback"}},
+        {"constrainedfader", {"WithParamConstrainer", "WithFader"}},
+        {"magneticconstrainedfader", {"WithMagnetism", "WithParamConstrainer", "WithFader"}},
+        {"autofade", {"WithAutoFade"}},
+        {"autofold", {"WithAutoFoldFader"}},
+        {"", {"WithNoFeature"}},
+    };
+    return sets;
+}
+
 // What an element must carry for one feature to build: attributes and child elements.
 struct FeatureNeeds
 {
