@@ -51,7 +51,7 @@ public:
     bool HasName() const override { return !mName.empty(); }
     bool IsDiscrete() const override { return !mItems.empty(); }
     int32_t GetItemCount() const override { return static_cast<int32_t>(mItems.size()); }
-    int32_t GetCurrentItemIndex() const override { return 0; }
+    int32_t GetCurrentItemIndex() const override { return mCurrentItem; }
     float GetPlainValue() const override { return mValue; }
     bool IsResetable() const override { return true; }
     float GetNormalizedValue() const override { return mValue; }
@@ -120,6 +120,7 @@ public:
     std::string mDescription;
     std::string mUnit;
     std::vector<std::string> mItems;
+    int32_t mCurrentItem = 0;
     std::vector<uint8_t> mData;
     int32_t mDataSize = 0;
     bool mMidiAssignable = true;

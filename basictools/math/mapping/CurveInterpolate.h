@@ -1,6 +1,7 @@
 #pragma once
 // A curved segment between two points, shared by the macro shapes, the curve editors and the
 // effect displays.
+#include <cstdint>
 
 namespace Talvesk::MappingTools
 {

@@ -1,0 +1,461 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "basictools/exception/CException.h"
+#include "jucetalvesklib/src/widgets/curves/BasicMultiPointEnvelopEditor.h"
+#include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
+#include "testsupport/widgets/FakeParameterController.h"
+#include "testsupport/widgets/WidgetHarness.h"
+#include "testsupport/wrapper/FakeUndoSystem.h"
+
+namespace Talvesk::JuceTalveskLib::Widgets
+{
+namespace
+{
+using Editor = BasicMultiPointEnvelopEditor;
+using ::Talvesk::Test::FakeControllerGenerator;
+using ::Talvesk::Test::FakeParameterController;
+
+// Four possible points with levels: X at 0, 2, 4, 6, Y at 1, 3, 5, 7, bends at 8, 9, 10, then
+// the named roles.
+const std::vector<std::string> kNames = {"X1", "Y1", "X2", "Y2", "X3", "Y3", "X4", "Y4", "B1", "B2", "B3",
+                                         "EnvelopLastActivePointIndex", "Env Edited Point", "Env Added Point",
+                                         "Env Removed Point"};
+
+// Three active points: (0, 0), (0.5, 1), (1, 0); bends 0.5 and 0.25.
+const std::map<std::string, float> kValues = {{"X1", 0.0f}, {"Y1", 0.0f}, {"X2", 0.5f}, {"Y2", 1.0f},
+                                              {"X3", 1.0f}, {"Y3", 0.0f}, {"B1", 0.5f}, {"B2", 0.25f},
+                                              {"EnvelopLastActivePointIndex", 2.0f / 3.0f}};
+
+class RecordingUndo : public ::Talvesk::Test::FakeUndoSystem
+{
+public:
+    void BeginTransaction(const std::string& inName, bool) override
+    {
+        mLog.push_back("begin " + inName);
+        mOpen = true;
+    }
+    void EndTransaction(bool) override
+    {
+        mLog.push_back("end");
+        mOpen = false;
+    }
+    bool IsTransactionOpen() const override { return mOpen; }
+    std::vector<std::string> mLog;
+    bool mOpen = false;
+};
+
+class Rig
+{
+public:
+    // inElement replaces the whole element when given.
+    explicit Rig(const std::string& inAttributes = {}, std::vector<std::string> inNames = kNames,
+                 std::map<std::string, float> inValues = kValues, const std::string& inElement = {})
+        : mNames(std::move(inNames)), mValues(std::move(inValues)),
+          mSnippet(inElement.empty() ? "<mseg segment-color=\"ff00ff00\" max-points=\"4\" " + inAttributes + "/>"
+                                     : inElement)
+    {
+        mGenerator.mOnCreate = [this](FakeParameterController& ioController)
+        {
+            const std::string& name = mNames[static_cast<size_t>(ioController.mParamId)];
+            ioController.mName = name;
+            if (const auto it = mValues.find(name); it != mValues.end())
+                ioController.mValue = it->second;
+        };
+        std::vector<int32_t> ids;
+        for (size_t i = 0; i < mNames.size(); ++i)
+            ids.push_back(static_cast<int32_t>(i));
+        mEditor = std::make_unique<Editor>("Env", &mGenerator, ids);
+    }
+    ~Rig()
+    {
+        if (mEditor != nullptr && mEditor->getParentComponent() != nullptr)
+            mParent.removeChildComponent(mEditor.get());
+    }
+    void Init() { mEditor->InitEditorFromXML(mEditor->GetBoundParamNames(), mSnippet.Root(), mBuilder.mBuilder->GetShared()); }
+    // 400 x 264: points of 64 px, levels over 200 px.
+    Editor& Load()
+    {
+        Init();
+        mParent.setSize(400, 264);
+        mParent.addAndMakeVisible(mEditor.get());
+        mEditor->setSize(400, 264);
+        mEditor->UpdateAfterChildrenLoading();
+        mGenerator.mCalls.clear();
+        return *mEditor;
+    }
+    FakeParameterController& Param(const std::string& inName)
+    {
+        for (FakeParameterController* controller : mGenerator.mMade)
+            if (controller->mName == inName)
+                return *controller;
+        throw std::runtime_error("no parameter " + inName);
+    }
+    // Writes since the last call as "name=value".
+    std::vector<std::string> TakeWrites()
+    {
+        std::vector<std::string> writes;
+        for (const auto& call : mGenerator.mCalls)
+            if (call.mWhat == "value")
+            {
+                std::ostringstream text;
+                text << mNames[static_cast<size_t>(call.mParamId)] << "=" << std::round(call.mValue * 10000.0f) / 10000.0f;
+                writes.push_back(text.str());
+            }
+        mGenerator.mCalls.clear();
+        return writes;
+    }
+    std::string Error()
+    {
+        try
+        {
+            Init();
+        }
+        catch (const std::exception& inError)
+        {
+            return inError.what();
+        }
+        return {};
+    }
+
+    juce::ScopedJuceInitialiser_GUI mJuce;
+    std::vector<std::string> mNames;
+    std::map<std::string, float> mValues;
+    ::Talvesk::Test::XmlSnippet mSnippet;
+    UI::UIBuilderRig mBuilder;
+    FakeControllerGenerator mGenerator;
+    juce::Component mParent;
+    std::unique_ptr<Editor> mEditor;
+};
+
+std::vector<float> Head(const std::vector<float>& inValues, size_t inCount)
+{
+    return {inValues.begin(), inValues.begin() + static_cast<std::ptrdiff_t>(inCount)};
+}
+
+void ExpectValues(const std::vector<float>& inActual, const std::vector<float>& inExpected, const char* inWhat)
+{
+    ASSERT_GE(inActual.size(), inExpected.size()) << inWhat;
+    for (size_t i = 0; i < inExpected.size(); ++i)
+        EXPECT_NEAR(inActual[i], inExpected[i], 1e-6f) << inWhat << " " << i;
+}
+
+TEST(BasicMultiPointEnvelopEditorTest, TheParameterLayoutAndTheRoleScan)
+{
+    std::vector<std::string> names = kNames;
+    names.push_back("RandX2");
+    names.push_back("RandY4");
+    names.push_back("RandX9");        // beyond the points: ignored
+    names.push_back("Scale Edited X"); // the first rule that fits decides: edited X
+    Rig rig({}, names);
+    Editor& editor = rig.Load();
+    const Editor::Roles& roles = editor.GetRoles();
+    EXPECT_EQ(roles.mActiveCount, 11);
+    EXPECT_EQ(roles.mEditedPoint, 12);
+    EXPECT_EQ(roles.mAddedPoint, 13);
+    EXPECT_EQ(roles.mRemovedPoint, 14);
+    EXPECT_EQ(roles.mEditedX, 18);
+    EXPECT_EQ(roles.mScale, -1);
+    const std::vector<int> randomness = {-1, -1, 15, -1, -1, -1, -1, 16};
+    EXPECT_EQ(editor.GetRandomnessPositions(), randomness);
+    EXPECT_EQ(editor.GetActivePoints(), 3);
+    ExpectValues(editor.GetX(), {0.0f, 0.5f, 1.0f}, "X");
+    ExpectValues(editor.GetY(), {0.0f, 1.0f, 0.0f}, "Y");
+    ExpectValues(editor.GetB(), {0.5f, 0.25f}, "B");
+    // Points of 64 px, handles 26 x 38; point 1 at (200, 32).
+    EXPECT_EQ(editor.GetPointChild(1)->getWidth(), 64);
+    EXPECT_EQ(editor.GetSegmentChild(0)->getBounds().getHeight(), 38);
+    EXPECT_EQ(editor.GetSegmentChild(0)->getBounds().getWidth(), 26);
+    EXPECT_EQ(editor.GetPointChild(1)->GetCentre(), juce::Point<int>(200, 32));
+    EXPECT_EQ(editor.GetPointChild(2)->GetCentre(), juce::Point<int>(400, 232));
+    // Only the exact name counts the points.
+    std::vector<std::string> renamed = kNames;
+    renamed[11] = "Env EnvelopLastActivePointIndex";
+    Rig noCount({}, renamed);
+    EXPECT_THAT(noCount.Error(), ::testing::HasSubstr("EnvelopLastActivePointIndex"));
+}
+
+TEST(BasicMultiPointEnvelopEditorTest, ConstructionErrors)
+{
+    struct Case
+    {
+        const char* mWhat;
+        std::string mAttributes;
+        std::vector<std::string> mNames;
+        std::string mError;
+    };
+    std::vector<std::string> snap = kNames;
+    snap.push_back("Snap To Grid");
+    std::vector<std::string> randX = kNames;
+    randX.push_back("RandX");
+    // Three list positions hold one point and a half; eight hold the points but no bend.
+    const std::vector<std::string> twoPositions = {"X1", "Y1", "EnvelopLastActivePointIndex"};
+    const std::vector<std::string> noBend = {"X1", "Y1", "X2", "Y2", "X3", "Y3", "X4",
+                                             "EnvelopLastActivePointIndex"};
+    const Case cases[] = {
+        {"snap without a grid", "", snap, "Attribute (grid-size) required not defined"},
+        {"randomness without a number", "", randX, "randomness parameter without a point number: RandX"},
+        {"too few point positions", "", twoPositions, "BasicMultiPointEnvelopEditor needs at least 2 points"},
+        {"no bend position", "", noBend, "BasicMultiPointEnvelopEditor needs at least 1 segment"},
+    };
+    for (const Case& c : cases)
+    {
+        Rig rig(c.mAttributes, c.mNames);
+        EXPECT_THAT(rig.Error(), ::testing::HasSubstr(c.mError)) << c.mWhat;
+    }
+    Rig withoutTension("has-tension=\"false\"", noBend);
+    EXPECT_EQ(withoutTension.Error(), "");
+    Rig grid("grid-size=\"4\"", snap);
+    EXPECT_EQ(grid.Error(), "");
+    EXPECT_EQ(grid.mEditor->GetGridSize(), 4);
+
+    Rig noColour({}, kNames, kValues, "<mseg max-points=\"4\"/>");
+    EXPECT_THAT(noColour.Error(), ::testing::HasSubstr("Attribute (segment-color) required not defined"));
+    Rig noMax({}, kNames, kValues, "<mseg segment-color=\"ff00ff00\"/>");
+    EXPECT_THAT(noMax.Error(), ::testing::HasSubstr("Attribute (max-points) required not defined"));
+    Rig oneMax({}, kNames, kValues, "<mseg segment-color=\"ff00ff00\" max-points=\"1\"/>");
+    EXPECT_THAT(oneMax.Error(), ::testing::HasSubstr("max-points must be at least 2"));
+}
+
+TEST(BasicMultiPointEnvelopEditorTest, InsertRemoveAndMoveEditTheArrays)
+{
+    struct Case
+    {
+        const char* mWhat;
+        std::function<void(Editor&)> mEdit;
+        int mPoints;
+        std::vector<float> mX;
+        std::vector<float> mY;
+        std::vector<float> mB;
+    };
+    const Case cases[] = {
+        {"insert in the first segment",
+         [](Editor& e) { EXPECT_EQ(e.InsertPoint(100, 132, 0.7f, 0.3f, false), 1); },
+         4, {0.0f, 0.25f, 0.5f, 1.0f}, {0.0f, 0.5f, 1.0f, 0.0f}, {0.7f, 0.3f, 0.25f}},
+        {"insert in the last segment",
+         [](Editor& e) { EXPECT_EQ(e.InsertPoint(300, 32, 0.6f, 0.4f, false), 2); },
+         4, {0.0f, 0.5f, 0.75f, 1.0f}, {0.0f, 1.0f, 1.0f, 0.0f}, {0.5f, 0.6f, 0.4f}},
+        {"insert at max-points refused",
+         [](Editor& e)
+         {
+             e.InsertPoint(100, 132, 0.5f, 0.5f, false);
+             EXPECT_EQ(e.InsertPoint(300, 132, 0.5f, 0.5f, false), -1);
+         },
+         4, {0.0f, 0.25f, 0.5f, 1.0f}, {0.0f, 0.5f, 1.0f, 0.0f}, {0.5f, 0.5f, 0.25f}},
+        {"remove the middle point",
+         [](Editor& e) { e.RemovePoint(1, false); }, 2, {0.0f, 1.0f}, {0.0f, 0.0f}, {0.5f}},
+        {"remove the constrained last point refused",
+         [](Editor& e) { e.RemovePoint(2, false); }, 3, {0.0f, 0.5f, 1.0f}, {0.0f, 1.0f, 0.0f}, {0.5f, 0.25f}},
+        {"remove at min-points refused",
+         [](Editor& e)
+         {
+             e.RemovePoint(1, false);
+             e.RemovePoint(1, false);
+         },
+         2, {0.0f, 1.0f}, {0.0f, 0.0f}, {0.5f}},
+        {"move within the neighbours",
+         [](Editor& e) { e.MovePoint(300, 132, 1, true, false); }, 3, {0.0f, 0.75f, 1.0f}, {0.0f, 0.5f, 0.0f},
+         {0.5f, 0.25f}},
+        {"move stops at the next point",
+         [](Editor& e) { e.MovePoint(450, 0, 1, true, false); }, 3, {0.0f, 1.0f, 1.0f}, {0.0f, 1.0f, 0.0f},
+         {0.5f, 0.25f}},
+        {"point 0 stays at x 0",
+         [](Editor& e) { e.MovePoint(120, 232, 0, true, false); }, 3, {0.0f, 0.5f, 1.0f}, {0.0f, 1.0f, 0.0f},
+         {0.5f, 0.25f}},
+    };
+    for (const Case& c : cases)
+    {
+        Rig rig;
+        Editor& editor = rig.Load();
+        c.mEdit(editor);
+        EXPECT_EQ(editor.GetActivePoints(), c.mPoints) << c.mWhat;
+        const auto count = static_cast<size_t>(c.mPoints);
+        ExpectValues(Head(editor.GetX(), count), c.mX, c.mWhat);
+        ExpectValues(Head(editor.GetY(), count), c.mY, c.mWhat);
+        ExpectValues(Head(editor.GetB(), count - 1), c.mB, c.mWhat);
+        // The children follow the count, named by their places.
+        EXPECT_EQ(editor.GetPointChild(c.mPoints - 1)->getName().toStdString(), "Point " + std::to_string(c.mPoints - 1));
+        EXPECT_EQ(editor.GetPointChild(c.mPoints), nullptr) << c.mWhat;
+        EXPECT_EQ(editor.GetSegmentChild(c.mPoints - 1), nullptr) << c.mWhat;
+    }
+}
+
+TEST(BasicMultiPointEnvelopEditorTest, InteractiveInsertionsWriteCountsAndTheAddedPointInOneUndoStep)
+{
+    Rig rig;
+    Editor& editor = rig.Load();
+    RecordingUndo undo;
+    editor.SetUndoSystem(&undo);
+    editor.InsertPoint(300, 132, 0.5f, 0.5f, true);
+    const std::vector<std::string> writes = rig.TakeWrites();
+    // Point 2 added of 4 possible: (2 + 1) / 3; four active points: 3 / 3.
+    ASSERT_GE(writes.size(), 2u);
+    EXPECT_EQ(writes[0], "Env Added Point=1");
+    EXPECT_EQ(writes[1], "EnvelopLastActivePointIndex=1");
+    EXPECT_THAT(writes, ::testing::Contains("X3=0.75"));
+    EXPECT_EQ(undo.mLog, (std::vector<std::string>{"begin Env : Adding Point", "end"}));
+
+    undo.mLog.clear();
+    editor.RemovePoint(2, true);
+    const std::vector<std::string> removal = rig.TakeWrites();
+    ASSERT_GE(removal.size(), 2u);
+    EXPECT_EQ(removal[0], "Env Removed Point=1");
+    EXPECT_EQ(removal[1], "EnvelopLastActivePointIndex=0.6667");
+    EXPECT_EQ(undo.mLog, (std::vector<std::string>{"begin Env : Removing Point", "end"}));
+
+    // An open transaction is joined.
+    undo.mLog.clear();
+    undo.mOpen = true;
+    editor.InsertPoint(300, 132, 0.5f, 0.5f, true);
+    EXPECT_TRUE(undo.mLog.empty());
+}
+
+TEST(BasicMultiPointEnvelopEditorTest, SnappingPullsWithinTheMagnetism)
+{
+    std::vector<std::string> names = kNames;
+    names.push_back("Snap To Grid");
+    Rig rig("grid-size=\"4\"", names);
+    Editor& editor = rig.Load();
+    editor.SetSnapping(true);
+    EXPECT_FLOAT_EQ(editor.GetMagnetism(), 0.2f);
+    struct Case
+    {
+        int mX;
+        int mSnapped;
+        float mPoint;
+    };
+    // 1.4 cells stays, 1.12 cells snaps to 1 (a quarter of 400 px).
+    for (const Case& c : {Case{140, 140, 0.35f}, Case{112, 100, 0.25f}, Case{188, 200, 0.5f}, Case{170, 170, 0.425f}})
+    {
+        EXPECT_EQ(editor.ConstrainPointX(1, c.mX, false), c.mSnapped) << c.mX;
+        EXPECT_FLOAT_EQ(editor.PixelToPointX(c.mX, 0), c.mPoint) << c.mX;
+    }
+    editor.MovePoint(112, 132, 1, true, false);
+    EXPECT_FLOAT_EQ(editor.GetX()[1], 0.25f);
+}
+
+TEST(BasicMultiPointEnvelopEditorTest, GridSizeSlotAndMagnetismBounds)
+{
+    Rig rig;
+    Editor& editor = rig.Load();
+    for (const auto& [x, columns] : std::vector<std::pair<double, int>>{{0.0, 128}, {0.34, 64}, {0.67, 32}, {1.0, 32}})
+    {
+        DeclarativeUI::SignalSlotEntry entry;
+        ASSERT_TRUE(editor.GetSlot("SetGridSize", entry));
+        boost::any_cast<DeclarativeUI::SlotFunction<void(double, double)>>(entry.mValue)(x, 0.0);
+        EXPECT_EQ(editor.GetGridSize(), columns) << x;
+    }
+    for (const char* magnetism : {"0.6", "-0.1"})
+    {
+        Rig other(std::string("magnetism=\"") + magnetism + "\"");
+        other.Init();
+        EXPECT_FLOAT_EQ(other.mEditor->GetMagnetism(), 0.2f) << magnetism;
+    }
+    Rig taken("magnetism=\"0.5\"");
+    taken.Init();
+    EXPECT_FLOAT_EQ(taken.mEditor->GetMagnetism(), 0.5f);
+}
+
+TEST(BasicMultiPointEnvelopEditorTest, StatusesHideTheHandlesAndSetTheColours)
+{
+    Rig rig("display-color=\"ff0000ff\" hl-color=\"ffff0000\" alpha-multiplier=\"2\"");
+    Editor& editor = rig.Load();
+    struct Case
+    {
+        int mStatus;
+        juce::uint32 mColour;
+        float mFill;
+        bool mShown;
+    };
+    const Case cases[] = {
+        {1, 0xff0000ffu, 0.4f, false},
+        {2, 0xffff0000u, 0.4f, false},
+        {0, 0x33ff0000u, 0.4f, false}, // fill alpha unchanged
+        {3, 0xff00ff00u, 0.2f, true},
+    };
+    for (const Case& c : cases)
+    {
+        editor.SetStatus(c.mStatus);
+        EXPECT_EQ(editor.GetSettings().mSegmentColour.getARGB(), c.mColour) << c.mStatus;
+        EXPECT_FLOAT_EQ(editor.GetFillAlpha(), c.mFill) << c.mStatus;
+        EXPECT_EQ(editor.GetPointChild(1)->isVisible(), c.mShown) << c.mStatus;
+        EXPECT_EQ(editor.GetSegmentChild(0)->isVisible(), c.mShown) << c.mStatus;
+        EXPECT_EQ(editor.IsEditable(), c.mShown) << c.mStatus;
+        bool self = false;
+        bool children = false;
+        editor.getInterceptsMouseClicks(self, children);
+        EXPECT_EQ(self, c.mShown) << c.mStatus;
+        EXPECT_EQ(children, c.mShown) << c.mStatus;
+    }
+}
+
+TEST(BasicMultiPointEnvelopEditorTest, TheCountParameterRebuildsThePoints)
+{
+    Rig rig;
+    Editor& editor = rig.Load();
+    // Shrinking to 2 drops the point before the last; the last keeps its values.
+    rig.Param("EnvelopLastActivePointIndex").mValue = 1.0f / 3.0f;
+    editor.UpdateViewFromModel(11);
+    EXPECT_EQ(editor.GetActivePoints(), 2);
+    EXPECT_EQ(editor.GetPointChild(2), nullptr);
+    // Growing reads the parameters again.
+    rig.Param("X2").mValue = 0.5f;
+    rig.Param("Y2").mValue = 1.0f;
+    rig.Param("X3").mValue = 1.0f;
+    rig.Param("Y3").mValue = 0.0f;
+    rig.Param("EnvelopLastActivePointIndex").mValue = 2.0f / 3.0f;
+    editor.UpdateViewFromModel(11);
+    EXPECT_EQ(editor.GetActivePoints(), 3);
+    ExpectValues(Head(editor.GetX(), 3), {0.0f, 0.5f, 1.0f}, "X");
+    ExpectValues(Head(editor.GetY(), 3), {0.0f, 1.0f, 0.0f}, "Y");
+    EXPECT_EQ(editor.GetPointChild(1)->GetCentre(), juce::Point<int>(200, 32));
+}
+
+TEST(BasicMultiPointEnvelopEditorTest, BendParametersAndHandleDrags)
+{
+    Rig rig;
+    Editor& editor = rig.Load();
+    // Bend 0.5 is straight, 0 and 1 the full tension.
+    for (const auto& [value, bend] : std::vector<std::pair<float, float>>{{0.5f, 0.0f}, {0.0f, -10.0f}, {1.0f, 10.0f}})
+    {
+        rig.Param("B1").mValue = value;
+        editor.UpdateViewFromModel(8);
+        EXPECT_FLOAT_EQ(editor.GetSegmentChild(0)->GetBend(), bend) << value;
+    }
+    // A 50-px drag changes log(1 + |bend|) by 1 while the bend keeps its sign.
+    rig.Param("B1").mValue = 0.6f; // bend 2
+    editor.UpdateViewFromModel(8);
+    IMultiPointEnvelopeEditor::BendableSegment& handle = *editor.GetSegmentChild(0);
+    rig.TakeWrites();
+    handle.DragTo(-50, false);
+    EXPECT_NEAR(std::fabs(std::log1p(handle.GetBend()) - std::log(3.0f)), 1.0f, 1e-4f);
+    EXPECT_FALSE(rig.TakeWrites().empty());
+    // Ten times the distance with the fine modifier.
+    handle.SetBend(2.0f);
+    handle.DragTo(-50 - 500, true);
+    EXPECT_NEAR(std::fabs(std::log1p(handle.GetBend()) - std::log(3.0f)), 1.0f, 1e-4f);
+}
+
+TEST(BasicMultiPointEnvelopEditorTest, CurvePathRepaintsOnlyWhenTheShapeChanges)
+{
+    Rig rig;
+    Editor& editor = rig.Load();
+    const juce::Path before = editor.GetCurvePath();
+    editor.RebuildCurvePath();
+    EXPECT_TRUE(before == editor.GetCurvePath());
+    // The path runs from left of the editor along the points to right of it.
+    EXPECT_FLOAT_EQ(before.getBounds().getX(), -5.0f);
+    EXPECT_FLOAT_EQ(before.getBounds().getRight(), 405.0f);
+    rig.Param("B1").mValue = 1.0f;
+    editor.UpdateViewFromModel(8);
+    EXPECT_FALSE(before == editor.GetCurvePath());
+}
+} // namespace
+} // namespace Talvesk::JuceTalveskLib::Widgets
