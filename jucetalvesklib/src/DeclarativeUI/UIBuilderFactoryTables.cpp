@@ -373,6 +373,7 @@ const std::vector<ElementRule>& WidgetRules()
         {"multimode-biquad-screen", "multimode-biquad-screen", 0},
         {"opengl-oscilloscope", "opengl-oscilloscope", 0},
         {"opengl-slider", "opengl-slider", kOwnChildren},
+        {"opengl_knob", "opengl-slider", kOwnChildren},
         {"circular-bands-viewer", "circular-bands-viewer", 0},
         {"mseg-regen-multipoint-editor", "mseg-regen-multipoint-editor", 0},
         {"mseg-regen-loopable-editor", "mseg-regen-loopable-editor", 0},

@@ -63,7 +63,8 @@ void DrawCurveWithShader(const float* inXY, int32_t inCount, int32_t inMargin,
                          juce::Rectangle<float> inArea, std::function<void(GLProgram)> inUniforms,
                          GLProgram inProgram);
 
-// Runs inDraw with the frame buffer as the target, viewport and scissor on it, identity matrix,
+// Runs inDraw with the frame buffer as the target, viewport and scissor on it, identity matrix
+// (inDraw projects itself),
 // separate blending; clears it first with inClear when given. Everything is restored after.
 void RenderIntoFrameBuffer(juce::OpenGLFrameBuffer* inFrameBuffer, std::function<void()> inDraw,
                            std::optional<juce::Colour> inClear = std::nullopt);
@@ -93,7 +94,9 @@ struct GlowBuffers
 // Releases the OpenGL objects of both buffers and deletes them; call with the context current.
 void ReleaseGlowBuffers(GlowBuffers& ioGlow);
 // Draws inDraw into the first buffer, blurs it along y into the second ("common/ConvoBlurY")
-// and composites it along x ("common/ConvoBlurX") over inBounds. Nothing without a context.
+// and composites it along x ("common/ConvoBlurX") over inBounds in the caller's projection.
+// inDraw starts from an identity matrix (RenderIntoFrameBuffer): it sets up its own projection
+// over the buffer (the bounds' width and height). Nothing without a context.
 void DrawWithGlow(GlowBuffers& ioGlow, RenderContext* inContext, juce::Rectangle<float> inBounds,
                   std::function<void()> inDraw);
 

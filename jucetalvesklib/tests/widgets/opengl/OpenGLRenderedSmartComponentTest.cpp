@@ -7,6 +7,7 @@
 #include <deque>
 #include <memory>
 
+#include "jucetalvesklib/src/widgets/opengl/GLAnimatedImage.h"
 #include "jucetalvesklib/src/widgets/opengl/GLRoutines.h"
 #include "jucetalvesklib/src/widgets/opengl/OpenGLRenderedSmartComponent.h"
 #include "jucetalvesklib/src/widgets/opengl/RegisterOpenGLWidgets.h"
@@ -161,6 +162,20 @@ TEST(OpenGLRenderedSmartComponentElementTest, TheElementBuildsAPlainContainer)
     EXPECT_EQ(panel->getBounds(), juce::Rectangle<int>(1, 2, 30, 20));
     EXPECT_NE(rig.Find("Inside"), nullptr);
     EXPECT_EQ(panel->GetCachedTexture(), nullptr);
+}
+
+TEST(OpenGLRenderedSmartComponentElementTest, TheAnimatedImageElementHasNoAttributesOfItsOwn)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    RegisterOpenGLWidgets();
+    DeclarativeUI::UIBuilderRig rig;
+    ASSERT_TRUE(rig.BuildText(DeclarativeUI::Description(DeclarativeUI::Components(
+        R"(<glanimatedimage title="Spinner" x="3" y="4" w="16" h="16"/>)"))))
+        << rig.mBuilder->GetLastError();
+    auto* image = dynamic_cast<GLAnimatedImage*>(rig.Find("Spinner"));
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->NeedsOpenGLRendering());
+    EXPECT_FALSE(image->GetImageObject().isValid());
 }
 
 TEST(OpenGLErrorLogTest, EveryPendingErrorIsOneWarningLineOnGui)
