@@ -10,6 +10,8 @@
 #include "jucetalvesklib/src/widgets/buttons/IButton.h"
 #include "jucetalvesklib/src/widgets/buttons/ModulableButton.h"
 #include "jucetalvesklib/src/widgets/curves/RegisterCurveWidgets.h"
+#include "jucetalvesklib/src/widgets/filterScreen/MultiBandEQ.h"
+#include "jucetalvesklib/src/widgets/filterScreen/ShapeScreens.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -25,5 +27,7 @@ void RegisterWidgets()
     RegisterComboboxCustomWidgets();
     RegisterCableManagerWidgets();
     Widgets::RegisterCurveWidgets();
+    Widgets::RegisterMultiBandEQWidget();
+    Widgets::RegisterShapeScreenWidgets();
 }
 } // namespace Talvesk::JuceTalveskLib
