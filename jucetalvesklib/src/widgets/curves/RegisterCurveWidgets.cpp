@@ -3,6 +3,9 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/widgets/curves/Histogram.h"
 #include "jucetalvesklib/src/widgets/curves/Led.h"
+#include "jucetalvesklib/src/widgets/curves/PianoRoll.h"
+#include "jucetalvesklib/src/widgets/curves/PianoRuler.h"
+#include "jucetalvesklib/src/widgets/curves/VelocityViewer.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -10,5 +13,9 @@ void RegisterCurveWidgets()
 {
     UI::RegisterWidgetCreator("histogram", &Histogram::Create);
     UI::RegisterWidgetCreator("led", &Led::Create);
+    // Sequence editors and their companions.
+    UI::RegisterWidgetCreator("pianoroll", &PianoRoll::Create);
+    UI::RegisterWidgetCreator("velocityviewer", &VelocityViewer::Create);
+    UI::RegisterWidgetCreator("pianoruler", &PianoRuler::Create);
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets
