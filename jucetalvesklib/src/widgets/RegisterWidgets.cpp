@@ -16,6 +16,8 @@
 #include "jucetalvesklib/src/widgets/buttons/IButton.h"
 #include "jucetalvesklib/src/widgets/buttons/ModulableButton.h"
 #include "jucetalvesklib/src/widgets/curves/RegisterCurveWidgets.h"
+#include "jucetalvesklib/src/widgets/filterScreen/MultiBandEQ.h"
+#include "jucetalvesklib/src/widgets/filterScreen/ShapeScreens.h"
 #include "jucetalvesklib/src/widgets/sliders/compositions/RegisterSliderWidgets.h"
 #include "jucetalvesklib/src/widgets/opengl/RegisterOpenGLWidgets.h"
 
@@ -33,6 +35,8 @@ void RegisterWidgets()
     RegisterComboboxCustomWidgets();
     RegisterCableManagerWidgets();
     Widgets::RegisterCurveWidgets();
+    Widgets::RegisterMultiBandEQWidget();
+    Widgets::RegisterShapeScreenWidgets();
     // Top-level components, popups and dialogs.
     Widgets::RegisterTopLevelWidgets();
     DeclarativeUI::RegisterWidgetCreator("dialog", &Dialogs::TalveskDialog::Create);
