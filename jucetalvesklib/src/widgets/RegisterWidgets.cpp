@@ -5,6 +5,8 @@
 #include "jucetalvesklib/src/widgets/CableManager.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
 #include "jucetalvesklib/src/widgets/ATopLevelComponent.h"
+#include "jucetalvesklib/src/widgets/AWindow.h"
+#include "jucetalvesklib/src/widgets/MessageManager.h"
 #include "jucetalvesklib/src/dialogs/BrowserComboboxMessagePopup.h"
 #include "jucetalvesklib/src/dialogs/MessagePopup.h"
 #include "jucetalvesklib/src/dialogs/OkCancelDialog.h"
@@ -39,6 +41,8 @@ void RegisterWidgets()
     Widgets::RegisterShapeScreenWidgets();
     // Top-level components, popups and dialogs.
     Widgets::RegisterTopLevelWidgets();
+    Widgets::RegisterMessageManagerWidgets();
+    Widgets::RegisterWindowWidgets();
     DeclarativeUI::RegisterWidgetCreator("dialog", &Dialogs::TalveskDialog::Create);
     DeclarativeUI::RegisterWidgetCreator("okcanceldialog", &Dialogs::OkCancelDialog::Create);
     DeclarativeUI::RegisterWidgetCreator("message-popup", &Dialogs::MessagePopup::Create);

@@ -17,6 +17,7 @@
 #include "jucetalvesklib/src/widgets/TextBox.h"
 #include "jucetalvesklib/src/widgets/buttons/IButton.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
+#include "testsupport/src/LogCapture.h"
 #include "testsupport/widgets/MouseSynth.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
@@ -546,6 +547,39 @@ TEST_F(PopupsTest, ComboboxPopupRestrictsInputAndEditsAfterHalfASecond)
                       .find("Missing mandatory BrowserCombobox in BrowserComboboxMessagePopup"),
                   std::string::npos);
     }
+}
+
+TEST_F(PopupsTest, ThrowingActionsAreLoggedAndNeverLeaveTheHandler)
+{
+    ::Talvesk::Test::LogCapture log("gui error\n");
+    auto& popup = Get<MessagePopup>("MessagePopup");
+    auto& input = Get<TextInputPopup>("TextInputPopup");
+    struct Case
+    {
+        std::function<bool()> mAction;
+        const char* mLogged;
+    };
+    const Case cases[] = {
+        {[]() -> bool { throw "plain text"; }, "plain text"},
+        {[]() -> bool { throw std::runtime_error("standard error"); }, "standard error"},
+        {[]() -> bool { throw CException("configuration error", "here", 1); }, "configuration error"},
+    };
+    for (const Case& c : cases)
+    {
+        popup.SetType(6);
+        popup.SetRowCallback(0, c.mAction, true);
+        popup.Show();
+        EXPECT_NO_THROW(popup.onSmartComponentClicked(*popup.mButtons[0].mButton,
+                                                      Click(*popup.mButtons[0].mButton)));
+        EXPECT_TRUE(popup.isVisible());
+        EXPECT_EQ(log.Matching(c.mLogged).size(), 1u) << c.mLogged;
+        popup.Hide();
+    }
+    input.mAcceptCallback = [](const std::string&) -> bool { throw std::runtime_error("refused"); };
+    input.Show();
+    EXPECT_NO_THROW(input.OnReturnKeyPressed(*input.GetTextBox()));
+    EXPECT_TRUE(input.isVisible());
+    EXPECT_EQ(log.Matching("refused").size(), 1u);
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::Dialogs

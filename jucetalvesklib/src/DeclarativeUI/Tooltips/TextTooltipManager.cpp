@@ -1,37 +1,88 @@
 #include "jucetalvesklib/src/DeclarativeUI/Tooltips/TextTooltipManager.h"
 
+#include "jucetalvesklib/src/DeclarativeUI/Tooltips/TooltipOwner.h"
+#include "jucetalvesklib/src/widgets/Combobox.h"
+#include "jucetalvesklib/src/widgets/TooltipSettings.h"
+#include "jucetalvesklib/src/widgets/UiGuard.h"
+
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
 TextTooltipManager::TextTooltipManager(juce::Component* inOwner) : TooltipManager(inOwner) {}
 
 TextTooltipManager::~TextTooltipManager()
 {
-    HideTooltip(kRefreshMs);
+    TextTooltipManager::HideTooltip(kRefreshMs);
 }
 
 void TextTooltipManager::onSmartComponentClicked(SmartComponent& inComponent,
                                                  const juce::MouseEvent&)
 {
-    ShowNow(inComponent);
+    Widgets::GuardUi("TextTooltipManager click",
+                     [&]
+                     {
+                         if (dynamic_cast<Combobox*>(&inComponent) != nullptr)
+                         {
+                             HideTooltip(kRefreshMs);
+                             if (auto* manager = TooltipMessageManager(GetOwner()))
+                             {
+                                 manager->GetPopup().setVisible(false);
+                                 manager->GetPopup().repaint();
+                             }
+                             return;
+                         }
+                         ShowNow(inComponent);
+                     });
 }
 
 void TextTooltipManager::OnDoubleClick(SmartComponent& inComponent, const juce::MouseEvent&)
 {
-    ShowNow(inComponent);
+    Widgets::GuardUi("TextTooltipManager double click", [&] { ShowNow(inComponent); });
 }
 
 void TextTooltipManager::OnMouseEnter(SmartComponent& inComponent, const juce::MouseEvent&)
 {
-    ShowNow(inComponent);
+    Widgets::GuardUi("TextTooltipManager enter",
+                     [&]
+                     {
+                         if (auto* manager = TooltipMessageManager(GetOwner());
+                             manager != nullptr && manager->IsTextPopupActive())
+                         {
+                             if (IsWatched(&inComponent))
+                                 ArmPopupDelay(*manager, inComponent);
+                             else
+                                 manager->SetPopupRequested(false);
+                         }
+                         ShowNow(inComponent);
+                     });
 }
 
 void TextTooltipManager::OnMouseExit(SmartComponent&, const juce::MouseEvent&)
 {
-    HideTooltip(kRefreshMs);
+    Widgets::GuardUi("TextTooltipManager exit", [&] { HideTooltip(kRefreshMs); });
 }
 
-void TextTooltipManager::ShowTooltip(SmartComponent*)
+void TextTooltipManager::HideTooltip(int inDelayMs)
 {
-    // No view presents text tooltips yet; the bubble and the message manager join here.
+    if (GetHoveredComponent() != nullptr)
+        if (auto* manager = TooltipMessageManager(GetOwner()))
+            manager->HidePopup();
+    TooltipManager::HideTooltip(inDelayMs);
+}
+
+void TextTooltipManager::ShowTooltip(SmartComponent* inComponent)
+{
+    if (!IsEnabled() || inComponent == nullptr)
+        return;
+    Widgets::MessageManager* manager = TooltipMessageManager(GetOwner());
+    if (manager == nullptr)
+        return;
+    const std::string& text = inComponent->GetTooltipText();
+    manager->PostDescription(text);
+    if (!manager->IsTextPopupActive())
+        return;
+    Widgets::MessageLine line;
+    line.mValueText = text;
+    line.mColour = manager->GetPopupTextColour().getARGB();
+    manager->ShowPopup({line}, Widgets::GetTooltipSettings(*inComponent).mContainer);
 }
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI

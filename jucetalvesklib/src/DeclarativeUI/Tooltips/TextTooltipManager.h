@@ -1,6 +1,6 @@
 #pragma once
-// Tooltips from a component's own tooltip text. The bubble and message-manager views that
-// present the text attach through ShowTooltip.
+// Tooltips from a component's own tooltip text, shown through the message manager (its
+// description bar, and its popup when text popups are on) when that is the owner.
 #include "jucetalvesklib/src/DeclarativeUI/Tooltips/TooltipManager.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
@@ -23,5 +23,7 @@ public:
     void OnMouseExit(SmartComponent& inComponent, const juce::MouseEvent&) override;
 
     void ShowTooltip(SmartComponent* inComponent) override;
+    // Also hides the message manager's popup of the hovered component.
+    void HideTooltip(int inDelayMs) override;
 };
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI

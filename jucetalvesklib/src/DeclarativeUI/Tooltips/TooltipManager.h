@@ -93,6 +93,12 @@ protected:
         timerCallback();
     }
     void SetHovered(SmartComponent& inComponent) { mHovered = &inComponent; }
+    // What a watched component shows; null when it is not watched.
+    T* FindEntry(SmartComponent* inComponent) const
+    {
+        const auto found = mWatched.find(inComponent);
+        return found != mWatched.end() ? found->second : nullptr;
+    }
 
 private:
     bool mEnabled = true;
