@@ -145,9 +145,33 @@ bool ISlider::TakesMouseInput() const
     return AcceptsMouse();
 }
 
-bool ISlider::IsParamAssigning(int32_t) const
+const UI::MidiAssignable* ISlider::FindMidiAssignable(int32_t inParamId) const
 {
-    return false;
+    const std::vector<UI::ParamSlot>& slots = GetParamSlots();
+    if (slots.empty())
+        return nullptr;
+    for (const UI::ParamSlot& slot : slots)
+        if (slot.mParamId == inParamId)
+            return &slot.mMidiAssignable;
+    return &slots.front().mMidiAssignable;
+}
+
+bool ISlider::IsParamAssigning(int32_t inParamId) const
+{
+    const UI::MidiAssignable* assignable = FindMidiAssignable(inParamId);
+    return assignable != nullptr && assignable->IsAssigning();
+}
+
+juce::Colour ISlider::GetMidiLearnOverlay(int32_t inParamId) const
+{
+    const UI::MidiAssignable* assignable = FindMidiAssignable(inParamId);
+    return juce::Colour(assignable != nullptr ? assignable->GetMidiLearnOverlayColour() : 0u);
+}
+
+bool ISlider::PaintMidiLearnOverlay(juce::Graphics& ioGraphics, int32_t inParamId) const
+{
+    const UI::MidiAssignable* assignable = FindMidiAssignable(inParamId);
+    return assignable != nullptr && assignable->PaintMidiLearnOverlay(ioGraphics);
 }
 
 bool ISlider::IsResetRunning() const

@@ -227,6 +227,11 @@ public:
     // Whether the component takes mouse input: enabled (itself and its parent), or reacting
     // while disabled.
     bool TakesMouseInput() const;
+    // The MIDI-learn overlay colour of a parameter's assignment (the main slot's for an id
+    // the slider does not hold); transparent outside MIDI learn.
+    juce::Colour GetMidiLearnOverlay(int32_t inParamId) const;
+    // The parameter's learn frame, leaving the overlay colour set; false when nothing shows.
+    bool PaintMidiLearnOverlay(juce::Graphics& ioGraphics, int32_t inParamId) const;
 
     // State read by views and features.
     float GetHoverAmount() const { return mHoverAmount; }
@@ -258,10 +263,12 @@ public:
 
 protected:
     // Whether the parameter's MIDI assignment is being learned or edited: presses, drags and
-    // double clicks then belong to it. The binding keeps no learn state, so none by default.
+    // double clicks then belong to it.
     virtual bool IsParamAssigning(int32_t inParamId) const;
 
 private:
+    // The learn hook of the slot holding the id, else of the first slot; null without slots.
+    const UI::MidiAssignable* FindMidiAssignable(int32_t inParamId) const;
     void Initialise();
     void StartHover(bool inFadeIn);
     void TakeReference(const juce::MouseEvent& inEvent);

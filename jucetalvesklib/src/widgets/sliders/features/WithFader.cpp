@@ -380,7 +380,12 @@ void WithFader::DrawImageHandle(juce::Graphics& ioGraphics, const juce::Rectangl
     const juce::Rectangle<int> area = inBounds.getSmallestIntegerContainer();
     ioGraphics.setOpacity(1.0f);
     if (inImage.isValid())
+    {
         ioGraphics.drawImage(inImage, area.toFloat());
+        if (slider.PaintMidiLearnOverlay(ioGraphics, slider.GetCurrentParamId()))
+            ioGraphics.drawImage(inImage, area.toFloat(), juce::RectanglePlacement::stretchToFit,
+                                 true);
+    }
     const juce::Colour disabledColour(slider.GetDisabledColour());
     if (inMain && !slider.isEnabled() && disabledColour != juce::Colour(0x00ffffffu))
     {
@@ -456,7 +461,8 @@ void WithFader::DrawShapeHandle(juce::Graphics& ioGraphics, const juce::Rectangl
             .drawForPath(ioGraphics, path);
     if (!ioGraphics.isClipEmpty() && !path.isEmpty())
     {
-        ioGraphics.setColour(inFill);
+        const juce::Colour learn = slider.GetMidiLearnOverlay(slider.GetCurrentParamId());
+        ioGraphics.setColour(learn.getAlpha() != 0 ? inFill.overlaidWith(learn) : inFill);
         ioGraphics.fillPath(path);
     }
     if (thickness > 0.0f)

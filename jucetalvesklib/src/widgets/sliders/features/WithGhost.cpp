@@ -24,6 +24,6 @@ void WithGhost::Draw(juce::Graphics& ioGraphics)
         return;
     const float position = slider.GetPosition(-1);
     slider.DrawValueSpan(ioGraphics, position, ghost - position, mGhostColour,
-                         juce::Colours::transparentBlack, false);
+                         slider.GetMidiLearnOverlay(slider.GetMainParamId()), false);
 }
 } // namespace Talvesk::JuceTalveskLib

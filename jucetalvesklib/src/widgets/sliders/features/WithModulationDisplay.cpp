@@ -205,7 +205,7 @@ void WithModulationDisplay::Draw(juce::Graphics& ioGraphics)
         colour = e != 0.0f ? mModColour : mModNoAmountColour;
     slider.DrawValueSpan(ioGraphics, GetModulationOrigin(),
                          TransformModulationExtent(e * mRangeMultiplier), colour,
-                         juce::Colours::transparentBlack, mAmountBipolar);
+                         slider.GetMidiLearnOverlay(AmountParamId()), mAmountBipolar);
     if (mOverModulation)
         WithFeedback::Draw(ioGraphics);
 }

@@ -53,7 +53,7 @@ void WithSecondaryParam::Draw(juce::Graphics& ioGraphics)
     ISlider& slider = GetSlider();
     const int32_t id = GetSecondaryParamId();
     slider.DrawValueMarker(ioGraphics, slider.GetPosition(id), mSecondaryColour,
-                           juce::Colours::transparentBlack, id);
+                           slider.GetMidiLearnOverlay(id), id);
 }
 
 bool WithSecondaryParam::HandleMouseEvent(int32_t inKind, const juce::MouseEvent& inEvent,

@@ -103,5 +103,14 @@ void SlidingKnob::Draw(juce::Graphics& ioGraphics)
     arc.mLength = GetThumbLength();
     arc.mColour = GetForeground().GetColour();
     DrawRingArc(ioGraphics, arc);
+    const juce::Colour overlay =
+        TakesMouseInput() ? GetMidiLearnOverlay(GetCurrentParamId()) : juce::Colour(0x00FFFFFFu);
+    if (overlay.getAlpha() != 0)
+    {
+        arc.mStart = 0.0f;
+        arc.mLength = 1.0f;
+        arc.mColour = overlay;
+        DrawRingArc(ioGraphics, arc);
+    }
 }
 } // namespace Talvesk::JuceTalveskLib

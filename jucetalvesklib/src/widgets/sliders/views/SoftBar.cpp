@@ -436,6 +436,15 @@ void SoftBar::Draw(juce::Graphics& ioGraphics)
     DrawBorderWith(ioGraphics, border, GetBorderOn() ? GetEffectiveBorderThickness() : 0.0f,
                    inner);
 
+    if (TakesMouseInput())
+    {
+        const juce::Colour learn = GetMidiLearnOverlay(GetCurrentParamId());
+        if (learn.getAlpha() != 0)
+        {
+            ioGraphics.setColour(learn);
+            ioGraphics.fillRect(inner);
+        }
+    }
     if (!isEnabled() && GetDisabledColour() != 0x00FFFFFFu)
     {
         ioGraphics.setColour(juce::Colour(GetDisabledColour()));

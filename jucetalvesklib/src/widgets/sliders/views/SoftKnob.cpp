@@ -658,6 +658,11 @@ bool SoftKnob::IsActive() const
     return IsEnabledWithParent() || GetReactToMouseWhenDisabled();
 }
 
+juce::Colour SoftKnob::LearnOverlay() const
+{
+    return IsActive() ? GetMidiLearnOverlay(GetCurrentParamId()) : juce::Colours::transparentBlack;
+}
+
 float SoftKnob::MainPosition() const
 {
     return std::clamp(GetPosition(GetMainParamId()), 0.0f, 1.0f);
@@ -1102,7 +1107,7 @@ void SoftKnob::DrawCenterOutline(juce::Graphics& ioGraphics, float inWidthFactor
 
 void SoftKnob::DrawCenter(juce::Graphics& ioGraphics, bool inHighlighted, bool inEnabled)
 {
-    const juce::Colour overlay = juce::Colours::transparentBlack;
+    const juce::Colour overlay = LearnOverlay();
     const juce::Colour c = inHighlighted ? mCenterHoverColour : mCenterColour;
     const bool gradientVisible =
         mCenterGradientOn && std::any_of(mCenterGradient.mStops.begin(), mCenterGradient.mStops.end(),
@@ -1291,7 +1296,7 @@ void SoftKnob::Draw(juce::Graphics& ioGraphics)
         DrawRingArc(ioGraphics, value);
     }
 
-    juce::Colour overlay = juce::Colours::transparentBlack;
+    juce::Colour overlay = LearnOverlay();
     if ((enabled && hovered && mZone == KnobZone::None) ||
         (mZone == KnobZone::Ring && mHoverColourOnRing))
     {

@@ -219,6 +219,8 @@ protected:
     // The hover test of the drawing: the component's hover state or the animated amount.
     bool IsPointerHovering() const;
     bool IsActive() const;
+    // The current parameter's MIDI-learn overlay while the knob is active, else transparent.
+    juce::Colour LearnOverlay() const;
     bool IsEnabledWithParent() const;
     float Effective(float inNormal, float inHover) const;
     // A design length in pixels.

@@ -635,6 +635,8 @@ void TextSlider::Draw(juce::Graphics& ioGraphics)
         ioGraphics.drawText(icon, juce::Rectangle<int>(getWidth() - iconWidth, 0, iconWidth, h),
                             juce::Justification::centredLeft, false);
     }
+    if (TakesMouseInput() && PaintMidiLearnOverlay(ioGraphics, GetCurrentParamId()))
+        ioGraphics.fillRect(juce::Rectangle<float>(0.0f, 0.0f, w, shownHeight));
     DrawDisabledOverlay(ioGraphics);
 }
 
