@@ -90,6 +90,41 @@ TEST_F(SliderCompositionsTest, FeatureOrderDecidesTheDraggedValue)
     EXPECT_NEAR(first, 0.3f, 1e-6);
 }
 
+TEST_F(SliderCompositionsTest, TheFirstFailingFeatureNamesTheError)
+{
+    // Each element lacks what several features need; the set's order picks the message.
+    const std::string zone = "<zone val-to='1'/>";
+    const std::string amount = Titled("mod-amount", kModAmountId);
+    struct Case
+    {
+        std::string mElement;
+        std::string mError;
+    };
+    const std::vector<Case> cases{
+        {"<softbar param='1' type='doublemodfader'/>",
+         "(S) : WithModulationDisplay requires a multiple-param with title \"mod-amount\" "},
+        {"<softbar param='1' type='doublemodfader'>" + amount + "</softbar>",
+         "Fader S needs a fader-image or a fader-size"},
+        {"<softbar param='1' type='doublemodfader' fader-size='8'>" + amount + "</softbar>",
+         "(S) WithSecondaryParam requires a multiple-param with title \"secondary\" "},
+        {"<softbar param='1' type='magneticmodulationhighlightdiscretized'/>",
+         "(S) : WithModulationDisplay requires a multiple-param with title \"mod-amount\" "},
+        {"<softbar param='1' type='magneticmodulationhighlight'/>",
+         "(S) WithMagnetism: need at least one <zone>."},
+        {"<softbar param='1' type='magneticmodulationhighlightdiscretized'>" + amount +
+             "</softbar>",
+         "WithHighlightedRegion: Can't find highlighted-region parameter for component S"},
+        {"<softbar param='1' type='magneticfaderswitch'/>",
+         "(S) WithMagnetism: need at least one <zone>."},
+        {"<softbar param='1' type='magneticfaderswitch'>" + zone + "</softbar>",
+         "Fader S needs a fader-image or a fader-size"},
+        {"<softbar param='1' type='magneticfaderswitch' fader-size='8'>" + zone + "</softbar>",
+         "Can't find switch parameter for component S"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CreationError(c.mElement), c.mError) << c.mElement;
+}
+
 TEST_F(SliderCompositionsTest, ModulationFaderSensitivity)
 {
     struct Case
