@@ -33,7 +33,8 @@ const std::vector<Column>& Columns()
         {"modulation", "modulation", {"WithModulationDisplay"}, "mod-color='ffffff00'"},
         {"magnetic", "magnetic", {"WithMagnetism"}, ""},
         {"switch", "switch", {"WithSwitch"}, ""},
-        {"doublemodfader", "doublemodfader",
+        {"doublemodfader",
+         "doublemodfader",
          {"WithModulationDisplay", "WithFader", "WithSecondaryParam"},
          "mod-color='ffffff00' show-both-params='1' secondary-color='ff00ffff' "
          "fader-color='ff00ff00'"},
@@ -75,7 +76,7 @@ TEST_F(SliderCompositionsTest, ViewsWithTheirSetsInOnePicture)
                                          "slidingknob", "textslider", "curveslopeslider"};
     mGenerator.mSetup = [](SliderParam& ioParam)
     {
-        ioParam.mValue = ioParam.mParamId == kModAmountId  ? 0.75f
+        ioParam.mValue = ioParam.mParamId == kModAmountId   ? 0.75f
                          : ioParam.mParamId == kSwitchId    ? 1.0f
                          : ioParam.mParamId == kSecondaryId ? 0.6f
                                                             : 0.25f;

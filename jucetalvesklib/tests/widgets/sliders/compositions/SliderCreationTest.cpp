@@ -107,8 +107,8 @@ TEST_F(SliderCompositionsTest, AFailedCreationLeavesNothingRegistered)
     DeclarativeUI::ParamTooltipManager tooltips(nullptr);
     mShared.mParamTooltipManager = &tooltips;
     {
-        auto slider = Create("<softbar param='1' type='fader' fader-size='10'>" +
-                             Titled("a", 2) + "</softbar>");
+        auto slider = Create("<softbar param='1' type='fader' fader-size='10'>" + Titled("a", 2) +
+                             "</softbar>");
         EXPECT_TRUE(tooltips.IsWatched(slider.get()));
         EXPECT_EQ(mGenerator.mMade.size(), 2u);
     }
@@ -171,10 +171,9 @@ TEST_F(SliderCompositionsTest, CreationRegistersTheFeaturesSlots)
 {
     const std::vector<std::string> sliderSlots{"SetParamIdxToPaint", "DisableWheel",
                                                "SetSliderTooltip", "Reverse"};
-    const std::vector<std::string> faderSlots{"SetFaderColor",         "SetFaderHoverColor",
-                                              "SetFaderBorderColor",   "SetFaderHoverBorderColor",
-                                              "SetFaderImage",         "SetFaderImageHover",
-                                              "SetFaderImageDisabled"};
+    const std::vector<std::string> faderSlots{
+        "SetFaderColor", "SetFaderHoverColor", "SetFaderBorderColor",  "SetFaderHoverBorderColor",
+        "SetFaderImage", "SetFaderImageHover", "SetFaderImageDisabled"};
     const std::vector<std::string> feedbackSlots{"ShowHideFeedback", "HideShowFeedback",
                                                  "SetFeedbackColor"};
     std::vector<std::string> modulationSlots = feedbackSlots;

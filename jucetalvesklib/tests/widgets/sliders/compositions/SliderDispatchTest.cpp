@@ -62,8 +62,7 @@ TEST_F(SliderCompositionsTest, NamesMatchingNothingAreErrors)
 TEST_F(SliderCompositionsTest, LookupsAnswerNullAndViewNamesAreExact)
 {
     ::Talvesk::Test::XmlSnippet element("<softknob param='1'/>");
-    EXPECT_EQ(CreateComposedSlider("softknob", "", element.Root(), "S", nullptr, mShared),
-              nullptr);
+    EXPECT_EQ(CreateComposedSlider("softknob", "", element.Root(), "S", nullptr, mShared), nullptr);
     EXPECT_EQ(CreateComposedSlider("softknob", "slider", element.Root(), "S", nullptr, mShared),
               nullptr);
     EXPECT_EQ(CreateComposedSlider("knob", "fader", element.Root(), "S", nullptr, mShared),
