@@ -102,39 +102,72 @@ std::vector<Row> KnobRows()
     float angle = 0.0f;
     const uint32_t angleBits = 0x402AE714u;
     std::memcpy(&angle, &angleBits, sizeof angle);
-    std::vector<Row> rows{
-        D("angle", angle), D("radius", 1.0f), D("ring-thickness", 0.4f),
-        D("ring-discrete-values-radius", 10.0f), D("ring-outline-thickness"),
-        D("inner-ring-thickness", 0.133f), D("span-glow"), D("span-hover-glow"),
-        D("value-marker-width", 0.03f), D("center-size"), D("center-value-thickness", 0.2f),
-        D("center-value-width", 0.6f), D("center-value-start"),
-        D("center-value-icon-position", 1.0f), D("center-text-size", 20.0f),
-        D("bipolar-side-opacity", 1.0f), D("shadow-offset-x-factor", 4.0f),
-        D("shadow-offset-y-factor", 4.0f),
+    std::vector<Row> rows{D("angle", angle),
+                          D("radius", 1.0f),
+                          D("ring-thickness", 0.4f),
+                          D("ring-discrete-values-radius", 10.0f),
+                          D("ring-outline-thickness"),
+                          D("inner-ring-thickness", 0.133f),
+                          D("span-glow"),
+                          D("span-hover-glow"),
+                          D("value-marker-width", 0.03f),
+                          D("center-size"),
+                          D("center-value-thickness", 0.2f),
+                          D("center-value-width", 0.6f),
+                          D("center-value-start"),
+                          D("center-value-icon-position", 1.0f),
+                          D("center-text-size", 20.0f),
+                          D("bipolar-side-opacity", 1.0f),
+                          D("shadow-offset-x-factor", 4.0f),
+                          D("shadow-offset-y-factor", 4.0f),
 
-        B("ring-rounded-corners"), B("ring-discrete"), B("ring-outline-3D"),
-        B("show-span-outline"), B("value-marker-rounded"), B("bipolar"), B("center-gradient"),
-        B("center-value-display-as-icon"), B("center-text-display"),
-        B("center-text-display-value"), B("center-text-value-unit-display"),
-        B("center-text-value-display-mapping", true), B("center-text-auto-rotate"),
-        B("rounded-center-value"), B("center-shadow"), B("center-hover-shadow"),
-        B("hover-color-on-ring", true),
+                          B("ring-rounded-corners"),
+                          B("ring-discrete"),
+                          B("ring-outline-3D"),
+                          B("show-span-outline"),
+                          B("value-marker-rounded"),
+                          B("bipolar"),
+                          B("center-gradient"),
+                          B("center-value-display-as-icon"),
+                          B("center-text-display"),
+                          B("center-text-display-value"),
+                          B("center-text-value-unit-display"),
+                          B("center-text-value-display-mapping", true),
+                          B("center-text-auto-rotate"),
+                          B("rounded-center-value"),
+                          B("center-shadow"),
+                          B("center-hover-shadow"),
+                          B("hover-color-on-ring", true),
 
-        C("ring-outline-color", 0xFF808080u), C("center-value-min-color"),
-        C("center-value-max-color"), C("center-value-icon-color"),
-        C("center-text-color", 0xFFFFFFFFu), C("border-hover-color"), C("max-angle-color"),
-        C("shadow-color", 0x90000000u), C("shadow-hover-color", 0x90000000u),
+                          C("ring-outline-color", 0xFF808080u),
+                          C("center-value-min-color"),
+                          C("center-value-max-color"),
+                          C("center-value-icon-color"),
+                          C("center-text-color", 0xFFFFFFFFu),
+                          C("border-hover-color"),
+                          C("max-angle-color"),
+                          C("shadow-color", 0x90000000u),
+                          C("shadow-hover-color", 0x90000000u),
 
-        I("ring-discrete-nb-values"), I("center-shadow-position"), I("center-position", 2),
-        I("ring-inner-shadow-position"), I("ring-drop-shadow-position"),
+                          I("ring-discrete-nb-values"),
+                          I("center-shadow-position"),
+                          I("center-position", 2),
+                          I("ring-inner-shadow-position"),
+                          I("ring-drop-shadow-position"),
 
-        S("center-value-icon-text"), S("center-text"),
-        C("center-color"), C("center-hover-color"), C("center-value-color"),
+                          S("center-value-icon-text"),
+                          S("center-text"),
+                          C("center-color"),
+                          C("center-hover-color"),
+                          C("center-value-color"),
 
-        D("ring-gradient-size", 1.0f), I("ring-gradient-type"), B("ring-mirror-gradient"),
-        S("ring-gradient-color"), S("ring-gradient-direction", "down")};
-    for (const std::string outline : {"center-outline", "center-outer-outline",
-                                      "center-extra-outline"})
+                          D("ring-gradient-size", 1.0f),
+                          I("ring-gradient-type"),
+                          B("ring-mirror-gradient"),
+                          S("ring-gradient-color"),
+                          S("ring-gradient-direction", "down")};
+    for (const std::string outline :
+         {"center-outline", "center-outer-outline", "center-extra-outline"})
     {
         rows.push_back(D(outline));
         rows.push_back(C(outline + "-color"));
@@ -218,8 +251,7 @@ TEST_F(SliderAttributeTablesTest, WritersConvertCompareAndStore)
 
     // The record entries work on any slider and refuse what is none.
     UI::SmartComponent other("O");
-    EXPECT_THROW(table.GetAttribute("reverse").setter(other, AttributeValue(true)),
-                 std::bad_cast);
+    EXPECT_THROW(table.GetAttribute("reverse").setter(other, AttributeValue(true)), std::bad_cast);
     EXPECT_THROW(table.GetAttribute("reverse").getter(other), std::bad_cast);
 
     // The tooltip slot and the entry share one text.
@@ -230,8 +262,8 @@ TEST_F(SliderAttributeTablesTest, WritersConvertCompareAndStore)
 
     ASSERT_TRUE(slider.GetSlot("DisableWheel", entry));
     const auto disable = boost::any_cast<UI::SlotFunction<void(int)>>(entry.mValue);
-    for (const auto& [argument, on] : std::vector<std::pair<int, bool>>{{0, true}, {1, false},
-                                                                         {5, false}, {-3, true}})
+    for (const auto& [argument, on] :
+         std::vector<std::pair<int, bool>>{{0, true}, {1, false}, {5, false}, {-3, true}})
     {
         disable(argument);
         EXPECT_EQ(table.GetAttribute("use-wheel").getter(slider).AsBool(), on) << argument;
@@ -275,8 +307,9 @@ TEST_F(SliderAttributeTablesTest, ViewWritersRepaintOnlyOnAChange)
         EXPECT_EQ(counter.GetRepaints(), c.mRepaints) << c.mName;
     }
     EXPECT_FLOAT_EQ(bar.mInnerWidth, 2.0f);
-    EXPECT_THROW(table.GetAttribute("hover-behavior").setter(bar, AttributeValue(int64_t{3000000000})),
-                 std::out_of_range);
+    EXPECT_THROW(
+        table.GetAttribute("hover-behavior").setter(bar, AttributeValue(int64_t{3000000000})),
+        std::out_of_range);
     EXPECT_EQ(bar.mHoverBehavior, 1);
 }
 
@@ -292,9 +325,9 @@ TEST_F(SliderAttributeTablesTest, ShadowOffsetTexts)
         std::string mReadBack; // when accepted
     };
     const std::vector<Case> cases{
-        {"4,6", true, "4,6"},   {"", true, "0,0"},      {"2*3,1+1", true, "6,2"},
+        {"4,6", true, "4,6"},   {"", true, "0,0"},          {"2*3,1+1", true, "6,2"},
         {"3,-4", true, "3,-4"}, {"7.9,-2.9", true, "7,-2"}, {"4,x", false, ""},
-        {"4$,6", false, ""},    {"5", false, ""},       {",,", false, ""},
+        {"4$,6", false, ""},    {"5", false, ""},           {",,", false, ""},
     };
     for (const Case& c : cases)
     {

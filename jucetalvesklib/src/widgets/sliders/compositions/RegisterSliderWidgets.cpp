@@ -9,8 +9,8 @@ namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
-std::unique_ptr<DeclarativeUI::SmartComponent> CreateSliderWidget(
-    DeclarativeUI::WidgetRequest& ioRequest)
+std::unique_ptr<DeclarativeUI::SmartComponent>
+CreateSliderWidget(DeclarativeUI::WidgetRequest& ioRequest)
 {
     // The slider reads its own child elements (its parameter lists, magnet zones ...).
     ioRequest.mBuildChildren = false;

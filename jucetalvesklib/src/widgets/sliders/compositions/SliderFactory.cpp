@@ -9,7 +9,7 @@ namespace Talvesk::JuceTalveskLib
 {
 namespace SliderSets
 {
-#define KV_DEFINE_SLIDER_SET_NAME(inContext, inTag, inConstant, inWord, ...)                      \
+#define KV_DEFINE_SLIDER_SET_NAME(inContext, inTag, inConstant, inWord, ...)                       \
     const std::string inTag::kTypeName(SliderFeatureSetNames::inConstant);
 KV_SLIDER_TYPED_SETS(KV_DEFINE_SLIDER_SET_NAME, ~)
 #undef KV_DEFINE_SLIDER_SET_NAME
@@ -24,10 +24,9 @@ std::unique_ptr<ISlider> Lookup(bool inTyped, std::string_view inViewName,
                                 const std::string& inName, IMidiAssignmentManager* inMidiManager,
                                 DeclarativeUI::SShared& ioShared)
 {
-#define KV_TRY_SLIDER_VIEW(inContext, inView, inViewWord)                                        \
-    if (inViewName == std::string_view(inViewWord))                                              \
-        return CreateForView<inView>(inTyped, inTypeName, inNode, inName, inMidiManager,         \
-                                     ioShared);
+#define KV_TRY_SLIDER_VIEW(inContext, inView, inViewWord)                                          \
+    if (inViewName == std::string_view(inViewWord))                                                \
+        return CreateForView<inView>(inTyped, inTypeName, inNode, inName, inMidiManager, ioShared);
     KV_SLIDER_VIEWS(KV_TRY_SLIDER_VIEW, ~)
 #undef KV_TRY_SLIDER_VIEW
     return nullptr;
@@ -47,8 +46,8 @@ std::string ResolvedAttribute(const char* inName, const Node* inNode, const Node
 
 bool IsSliderViewName(std::string_view inName)
 {
-#define KV_IS_SLIDER_VIEW(inContext, inView, inViewWord)                                         \
-    if (inName == std::string_view(inViewWord))                                                  \
+#define KV_IS_SLIDER_VIEW(inContext, inView, inViewWord)                                           \
+    if (inName == std::string_view(inViewWord))                                                    \
         return true;
     KV_SLIDER_VIEWS(KV_IS_SLIDER_VIEW, ~)
 #undef KV_IS_SLIDER_VIEW

@@ -24,12 +24,10 @@ bool IsSliderViewName(std::string_view inName);
 
 // The typed lookup: the view, then the first typed set whose word is inType; null when either
 // matches nothing. Creation errors pass on.
-std::unique_ptr<ISlider> CreateComposedSlider(std::string_view inViewName,
-                                              std::string_view inTypeName,
-                                              const rapidxml::xml_node<char>* inNode,
-                                              const std::string& inName,
-                                              IMidiAssignmentManager* inMidiManager,
-                                              DeclarativeUI::SShared& ioShared);
+std::unique_ptr<ISlider>
+CreateComposedSlider(std::string_view inViewName, std::string_view inTypeName,
+                     const rapidxml::xml_node<char>* inNode, const std::string& inName,
+                     IMidiAssignmentManager* inMidiManager, DeclarativeUI::SShared& ioShared);
 // The untyped lookup: the view's slider without features; null for an unknown view.
 std::unique_ptr<ISlider> CreateNoFeatureSlider(std::string_view inViewName,
                                                const rapidxml::xml_node<char>* inNode,

@@ -33,92 +33,93 @@
 #include "jucetalvesklib/src/widgets/sliders/features/WithVaryingColor.h"
 
 // clang-format off
-#define KV_SLIDER_TYPED_SETS(X, C)                                                                   \
-    X(C, Fader, kFaderFeatureSetName, "fader", WithFader)                                            \
-    X(C, Double, kDoubleFeatureSetName, "double", WithSecondaryParam)                                \
-    X(C, Modulation, kModulationFeatureSetName, "modulation", WithModulationDisplay)                 \
-    X(C, Feedback, kFeedbackFeatureSetName, "feedback", WithFeedback)                                \
-    X(C, FaderFeedback, kFaderfeedbackFeatureSetName, "faderfeedback", WithFeedback, WithFader)      \
-    X(C, Ghost, kGhostFeatureSetName, "ghost", WithGhost)                                            \
-    X(C, GhostFader, kGhostfaderFeatureSetName, "ghostfader", WithGhost, WithFader,                  \
-      WithDiscretization)                                                                         \
-    X(C, Magnetic, kMagneticFeatureSetName, "magnetic", WithMagnetism)                               \
-    X(C, DoubleMagnetic, kDoublemagneticFeatureSetName, "doublemagnetic", WithSecondaryParam,        \
-      WithMagnetism)                                                                              \
-    X(C, MagneticFader, kMagneticfaderFeatureSetName, "magneticfader", WithMagnetism, WithFader)     \
-    X(C, MagneticModulation, kMagneticmodulationFeatureSetName, "magneticmodulation", WithMagnetism, \
-      WithModulationDisplay)                                                                      \
-    X(C, MagneticModFader, kMagneticmodfaderFeatureSetName, "magneticmodfader", WithMagnetism,       \
-      WithModulationDisplay, WithFader)                                                           \
-    X(C, HiddenAndVarying, kHiddenandvaryingFeatureSetName, "hiddenandvarying",                      \
-      WithHideOnDefaultValue, WithVaryingColor)                                                   \
-    X(C, MagneticHiddenAndVarying, kMagnetichiddenandvaryingFeatureSetName,                          \
-      "magnetichiddenandvarying", WithMagnetism, WithHideOnDefaultValue, WithVaryingColor)        \
-    X(C, MappedSensitivity, kMappedSensitivityFeatureSetName, "mapped_sensitivity",                  \
-      WithMappedSensitivity)                                                                      \
-    X(C, DoubleAndModulation, kDoubleandmodFeatureSetName, "doubleandmod", WithModulationDisplay,    \
-      WithSecondaryParam)                                                                         \
-    X(C, ModulationFader, kModfaderFeatureSetName, "modfader", WithModulationDisplay, WithFader)     \
-    X(C, DoubleModulationFader, kDoublemodfaderFeatureSetName, "doublemodfader",                     \
-      WithModulationDisplay, WithFader, WithSecondaryParam)                                       \
-    X(C, Constrained, kConstrainedFeatureSetName, "constrained", WithParamConstrainer)               \
-    X(C, CustomReset, kCustomresetFeatureSetName, "customreset", WithCustomResetValue)               \
-    X(C, CustomResetFader, kCustomresetfaderFeatureSetName, "customresetfader",                      \
-      WithCustomResetValue, WithFader)                                                            \
-    X(C, Switch, kSwitchFeatureSetName, "switch", WithSwitch)                                        \
-    X(C, Discretized, kDiscretizedFeatureSetName, "discretized", WithDiscretization)                 \
-    X(C, DiscretizedMappedSensitivity, kDiscretizedmappedsensitivityFeatureSetName,                  \
-      "discretizedmappedsensitivity", WithDiscretization, WithMappedSensitivity)                  \
-    X(C, Highlight, kHighlightFeatureSetName, "highlight", WithHighlightedRegion)                    \
-    X(C, ModulationHighlight, kModulationhighlightFeatureSetName, "modulationhighlight",             \
-      WithModulationDisplay, WithHighlightedRegion)                                               \
-    X(C, ModulationHighlightDiscretized, kModulationhighlightdiscretizedFeatureSetName,              \
-      "modulationhighlightdiscretized", WithModulationDisplay, WithHighlightedRegion,             \
-      WithDiscretization)                                                                         \
-    X(C, MagneticModulationHighlightDiscretized,                                                     \
-      kMagneticmodulationhighlightdiscretizedFeatureSetName,                                      \
-      "magneticmodulationhighlightdiscretized", WithModulationDisplay, WithHighlightedRegion,     \
-      WithDiscretization, WithMagnetism)                                                          \
-    X(C, MagneticModulationHighlight, kMagneticmodulationhighlightFeatureSetName,                    \
-      "magneticmodulationhighlight", WithMagnetism, WithModulationDisplay,                        \
-      WithHighlightedRegion)                                                                      \
-    X(C, MouseUpNotifier, kMouseupnotifierFeatureSetName, "mouseupnotifier", WithNotifyOnMouseUp)    \
-    X(C, MagneticSwitch, kMagneticswitchFeatureSetName, "magneticswitch", WithMagnetism, WithSwitch) \
-    X(C, MagneticFaderSwitch, kMagneticfaderswitchFeatureSetName, "magneticfaderswitch",             \
-      WithMagnetism, WithFader, WithSwitch)                                                       \
-    X(C, ModulationDiscretized, kModulationdiscretizedFeatureSetName, "modulationdiscretized",       \
-      WithModulationDisplay, WithDiscretization)                                                  \
-    X(C, MouseDownParam, kMousedownparamFeatureSetName, "mousedownparam", WithMouseDownParam)        \
-    X(C, RandomFader, kRandomfaderFeatureSetName, "randomfader", WithFaderRandom)                    \
-    X(C, MagneticRandomFader, kMagneticrandomfaderFeatureSetName, "magneticrandomfader",             \
-      WithMagnetism, WithFaderRandom)                                                             \
-    X(C, RandomFaderAndTooltip, kRadomfaderandtooltipFeatureSetName, "radomfaderandtooltip",         \
-      WithFaderRandomAndTooltip)                                                                  \
-    X(C, ParameterSum, kParametersumFeatureSetName, "parametersum", WithParamSum)                    \
-    X(C, MagneticDiscretized, kMagneticdiscretizedFeatureSetName, "magneticdiscretized",             \
-      WithMagnetism, WithDiscretization)                                                          \
-    X(C, MagneticFeedback, kMagneticfeedbackFeatureSetName, "magneticfeedback", WithMagnetism,       \
-      WithFeedback)                                                                               \
-    X(C, MagneticHiddenAndVaryingFeedback, kMagnetichiddenandvaryingfeedbackFeatureSetName,          \
-      "magnetichiddenandvaryingfeedback", WithMagnetism, WithHideOnDefaultValue,                  \
-      WithVaryingColor, WithFeedback)                                                             \
-    X(C, ConstrainedFader, kConstrainedfaderFeatureSetName, "constrainedfader",                      \
-      WithParamConstrainer, WithFader)                                                            \
-    X(C, MagneticConstrainedFader, kMagneticconstrainedfaderFeatureSetName,                          \
-      "magneticconstrainedfader", WithMagnetism, WithParamConstrainer, WithFader)                 \
-    X(C, AutoFade, kAutofadeFeatureSetName, "autofade", WithAutoFade)                                \
+#define KV_SLIDER_TYPED_SETS(X, C)                                                                 \
+    X(C, Fader, kFaderFeatureSetName, "fader", WithFader)                                          \
+    X(C, Double, kDoubleFeatureSetName, "double", WithSecondaryParam)                              \
+    X(C, Modulation, kModulationFeatureSetName, "modulation", WithModulationDisplay)               \
+    X(C, Feedback, kFeedbackFeatureSetName, "feedback", WithFeedback)                              \
+    X(C, FaderFeedback, kFaderfeedbackFeatureSetName, "faderfeedback", WithFeedback, WithFader)    \
+    X(C, Ghost, kGhostFeatureSetName, "ghost", WithGhost)                                          \
+    X(C, GhostFader, kGhostfaderFeatureSetName, "ghostfader", WithGhost, WithFader,                \
+      WithDiscretization)                                                                          \
+    X(C, Magnetic, kMagneticFeatureSetName, "magnetic", WithMagnetism)                             \
+    X(C, DoubleMagnetic, kDoublemagneticFeatureSetName, "doublemagnetic", WithSecondaryParam,      \
+      WithMagnetism)                                                                               \
+    X(C, MagneticFader, kMagneticfaderFeatureSetName, "magneticfader", WithMagnetism, WithFader)   \
+    X(C, MagneticModulation, kMagneticmodulationFeatureSetName, "magneticmodulation",              \
+      WithMagnetism, WithModulationDisplay)                                                        \
+    X(C, MagneticModFader, kMagneticmodfaderFeatureSetName, "magneticmodfader", WithMagnetism,     \
+      WithModulationDisplay, WithFader)                                                            \
+    X(C, HiddenAndVarying, kHiddenandvaryingFeatureSetName, "hiddenandvarying",                    \
+      WithHideOnDefaultValue, WithVaryingColor)                                                    \
+    X(C, MagneticHiddenAndVarying, kMagnetichiddenandvaryingFeatureSetName,                        \
+      "magnetichiddenandvarying", WithMagnetism, WithHideOnDefaultValue, WithVaryingColor)         \
+    X(C, MappedSensitivity, kMappedSensitivityFeatureSetName, "mapped_sensitivity",                \
+      WithMappedSensitivity)                                                                       \
+    X(C, DoubleAndModulation, kDoubleandmodFeatureSetName, "doubleandmod", WithModulationDisplay,  \
+      WithSecondaryParam)                                                                          \
+    X(C, ModulationFader, kModfaderFeatureSetName, "modfader", WithModulationDisplay, WithFader)   \
+    X(C, DoubleModulationFader, kDoublemodfaderFeatureSetName, "doublemodfader",                   \
+      WithModulationDisplay, WithFader, WithSecondaryParam)                                        \
+    X(C, Constrained, kConstrainedFeatureSetName, "constrained", WithParamConstrainer)             \
+    X(C, CustomReset, kCustomresetFeatureSetName, "customreset", WithCustomResetValue)             \
+    X(C, CustomResetFader, kCustomresetfaderFeatureSetName, "customresetfader",                    \
+      WithCustomResetValue, WithFader)                                                             \
+    X(C, Switch, kSwitchFeatureSetName, "switch", WithSwitch)                                      \
+    X(C, Discretized, kDiscretizedFeatureSetName, "discretized", WithDiscretization)               \
+    X(C, DiscretizedMappedSensitivity, kDiscretizedmappedsensitivityFeatureSetName,                \
+      "discretizedmappedsensitivity", WithDiscretization, WithMappedSensitivity)                   \
+    X(C, Highlight, kHighlightFeatureSetName, "highlight", WithHighlightedRegion)                  \
+    X(C, ModulationHighlight, kModulationhighlightFeatureSetName, "modulationhighlight",           \
+      WithModulationDisplay, WithHighlightedRegion)                                                \
+    X(C, ModulationHighlightDiscretized, kModulationhighlightdiscretizedFeatureSetName,            \
+      "modulationhighlightdiscretized", WithModulationDisplay, WithHighlightedRegion,              \
+      WithDiscretization)                                                                          \
+    X(C, MagneticModulationHighlightDiscretized,                                                   \
+      kMagneticmodulationhighlightdiscretizedFeatureSetName,                                       \
+      "magneticmodulationhighlightdiscretized", WithModulationDisplay, WithHighlightedRegion,      \
+      WithDiscretization, WithMagnetism)                                                           \
+    X(C, MagneticModulationHighlight, kMagneticmodulationhighlightFeatureSetName,                  \
+      "magneticmodulationhighlight", WithMagnetism, WithModulationDisplay,                         \
+      WithHighlightedRegion)                                                                       \
+    X(C, MouseUpNotifier, kMouseupnotifierFeatureSetName, "mouseupnotifier", WithNotifyOnMouseUp)  \
+    X(C, MagneticSwitch, kMagneticswitchFeatureSetName, "magneticswitch", WithMagnetism,           \
+      WithSwitch)                                                                                  \
+    X(C, MagneticFaderSwitch, kMagneticfaderswitchFeatureSetName, "magneticfaderswitch",           \
+      WithMagnetism, WithFader, WithSwitch)                                                        \
+    X(C, ModulationDiscretized, kModulationdiscretizedFeatureSetName, "modulationdiscretized",     \
+      WithModulationDisplay, WithDiscretization)                                                   \
+    X(C, MouseDownParam, kMousedownparamFeatureSetName, "mousedownparam", WithMouseDownParam)      \
+    X(C, RandomFader, kRandomfaderFeatureSetName, "randomfader", WithFaderRandom)                  \
+    X(C, MagneticRandomFader, kMagneticrandomfaderFeatureSetName, "magneticrandomfader",           \
+      WithMagnetism, WithFaderRandom)                                                              \
+    X(C, RandomFaderAndTooltip, kRadomfaderandtooltipFeatureSetName, "radomfaderandtooltip",       \
+      WithFaderRandomAndTooltip)                                                                   \
+    X(C, ParameterSum, kParametersumFeatureSetName, "parametersum", WithParamSum)                  \
+    X(C, MagneticDiscretized, kMagneticdiscretizedFeatureSetName, "magneticdiscretized",           \
+      WithMagnetism, WithDiscretization)                                                           \
+    X(C, MagneticFeedback, kMagneticfeedbackFeatureSetName, "magneticfeedback", WithMagnetism,     \
+      WithFeedback)                                                                                \
+    X(C, MagneticHiddenAndVaryingFeedback, kMagnetichiddenandvaryingfeedbackFeatureSetName,        \
+      "magnetichiddenandvaryingfeedback", WithMagnetism, WithHideOnDefaultValue,                   \
+      WithVaryingColor, WithFeedback)                                                              \
+    X(C, ConstrainedFader, kConstrainedfaderFeatureSetName, "constrainedfader",                    \
+      WithParamConstrainer, WithFader)                                                             \
+    X(C, MagneticConstrainedFader, kMagneticconstrainedfaderFeatureSetName,                        \
+      "magneticconstrainedfader", WithMagnetism, WithParamConstrainer, WithFader)                  \
+    X(C, AutoFade, kAutofadeFeatureSetName, "autofade", WithAutoFade)                              \
     X(C, AutoFold, kAutofoldFeatureSetName, "autofold", WithAutoFoldFader)
 
 // The set of an absent, empty or "slider" type: the untyped lookup's only row.
 #define KV_SLIDER_UNTYPED_SETS(X, C) X(C, NoFeature, kPlainFeatureSetName, "", WithNoFeature)
 
 // (context, view class, view name), in lookup order.
-#define KV_SLIDER_VIEWS(X, C)                                                                        \
-    X(C, ISlider, "slider")                                                                          \
-    X(C, SoftBar, "softbar")                                                                         \
-    X(C, SoftKnob, "softknob")                                                                       \
-    X(C, SlidingKnob, "slidingknob")                                                                 \
-    X(C, TextSlider, "textslider")                                                                   \
+#define KV_SLIDER_VIEWS(X, C)                                                                      \
+    X(C, ISlider, "slider")                                                                        \
+    X(C, SoftBar, "softbar")                                                                       \
+    X(C, SoftKnob, "softknob")                                                                     \
+    X(C, SlidingKnob, "slidingknob")                                                               \
+    X(C, TextSlider, "textslider")                                                                 \
     X(C, CurveSlopeSlider, "curveslopeslider")
 // clang-format on
 
@@ -129,11 +130,11 @@ namespace Talvesk::JuceTalveskLib
 namespace SliderSets
 {
 using JuceTalveskLib::NoFeature;
-#define KV_DECLARE_SLIDER_SET_TAG(inContext, inTag, inConstant, inWord, ...)                                 \
-    struct inTag                                                                                  \
-    {                                                                                             \
-        static const std::string kTypeName;                                                       \
-        static const std::string& TypeName() { return kTypeName; }                                \
+#define KV_DECLARE_SLIDER_SET_TAG(inContext, inTag, inConstant, inWord, ...)                       \
+    struct inTag                                                                                   \
+    {                                                                                              \
+        static const std::string kTypeName;                                                        \
+        static const std::string& TypeName() { return kTypeName; }                                 \
     };
 KV_SLIDER_TYPED_SETS(KV_DECLARE_SLIDER_SET_TAG, ~)
 #undef KV_DECLARE_SLIDER_SET_TAG

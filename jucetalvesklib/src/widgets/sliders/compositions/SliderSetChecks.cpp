@@ -21,9 +21,10 @@ template <class... Features> constexpr uint32_t HooksOf()
     return (Features::kSliderHooks | ...);
 }
 
-#define KV_SET_ROW(inContext, inTag, inConstant, inWord, ...)                                     \
+#define KV_SET_ROW(inContext, inTag, inConstant, inWord, ...)                                      \
     SetRow{inWord, HooksOf<__VA_ARGS__>()},
-constexpr std::array kSetRows{KV_SLIDER_TYPED_SETS(KV_SET_ROW, ~) KV_SLIDER_UNTYPED_SETS(KV_SET_ROW, ~)};
+constexpr std::array kSetRows{KV_SLIDER_TYPED_SETS(KV_SET_ROW, ~)
+                                  KV_SLIDER_UNTYPED_SETS(KV_SET_ROW, ~)};
 #undef KV_SET_ROW
 
 // Whether the view has a mouse hook of its own (not only the slider base's).
@@ -77,9 +78,11 @@ static_assert(ViewNamesAreDistinct());
 // The instances of the first group of compositions: the sets every view takes, and the sets
 // only some views take in that group.
 constexpr std::array<std::string_view, 13> kGroupOneAllViews{
-    "fader",    "double",         "",              "modulation",         "feedback",
-    "faderfeedback", "ghost",     "ghostfader",    "magnetic",           "doublemagnetic",
-    "magneticfader", "magneticmodulation", "magneticmodfader"};
+    "fader",           "double",        "",
+    "modulation",      "feedback",      "faderfeedback",
+    "ghost",           "ghostfader",    "magnetic",
+    "doublemagnetic",  "magneticfader", "magneticmodulation",
+    "magneticmodfader"};
 // The views of the partial sets are the first views of the lookup order.
 constexpr std::array<std::string_view, 9> kLookupOrder{
     "slider",      "softbar",    "softknob",        "softimageknob",   "slidingknob",

@@ -107,8 +107,8 @@ TEST_F(SliderCompositionsTest, AFailedCreationLeavesNothingRegistered)
     DeclarativeUI::ParamTooltipManager tooltips(nullptr);
     mShared.mParamTooltipManager = &tooltips;
     {
-        auto slider = Create("<softbar param='1' type='fader' fader-size='10'>" +
-                             Titled("a", 2) + "</softbar>");
+        auto slider = Create("<softbar param='1' type='fader' fader-size='10'>" + Titled("a", 2) +
+                             "</softbar>");
         EXPECT_TRUE(tooltips.IsWatched(slider.get()));
         EXPECT_EQ(mGenerator.mMade.size(), 2u);
     }
@@ -162,5 +162,56 @@ TEST_F(SliderCompositionsTest, TooltipRegistrationFollowsTheElement)
         EXPECT_EQ(slider->IsTooltipWithDescription(), c.mDescription) << c.mAttributes;
     }
     mShared.mParamTooltipManager = nullptr;
+}
+} // namespace Talvesk::JuceTalveskLib::SliderTest
+
+namespace Talvesk::JuceTalveskLib::SliderTest
+{
+TEST_F(SliderCompositionsTest, CreationRegistersTheFeaturesSlots)
+{
+    const std::vector<std::string> sliderSlots{"SetParamIdxToPaint", "DisableWheel",
+                                               "SetSliderTooltip", "Reverse"};
+    const std::vector<std::string> faderSlots{
+        "SetFaderColor", "SetFaderHoverColor", "SetFaderBorderColor",  "SetFaderHoverBorderColor",
+        "SetFaderImage", "SetFaderImageHover", "SetFaderImageDisabled"};
+    const std::vector<std::string> feedbackSlots{"ShowHideFeedback", "HideShowFeedback",
+                                                 "SetFeedbackColor"};
+    std::vector<std::string> modulationSlots = feedbackSlots;
+    for (const char* name : {"SetModColor", "SetModHoverColor", "SetAmountUnipolar",
+                             "SetAmountBipolar", "SetAmountPolarity", "ShowHideModulation"})
+        modulationSlots.push_back(name);
+    struct Case
+    {
+        const char* mType;
+        std::vector<std::string> mFeatures;
+        std::vector<std::string> mSlots;
+        bool mModulationSignal;
+    };
+    const std::vector<Case> cases{
+        {nullptr, {}, {}, false},
+        {"fader", {"WithFader"}, faderSlots, false},
+        {"feedback", {"WithFeedback"}, feedbackSlots, false},
+        {"modulation", {"WithModulationDisplay"}, modulationSlots, true},
+        {"discretized", {"WithDiscretization"}, {"SetNbDiscretizationSteps"}, false},
+        {"customreset", {"WithCustomResetValue"}, {"UseCustomReset"}, false},
+    };
+    std::set<std::string> all;
+    for (const Case& c : cases)
+        all.insert(c.mSlots.begin(), c.mSlots.end());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mType == nullptr ? "plain" : c.mType);
+        auto slider = Create(SliderElement("softbar", c.mType, c.mFeatures));
+        for (const std::string& name : sliderSlots)
+            EXPECT_TRUE(slider->HasRegisteredSlot(name)) << name;
+        for (const std::string& name : all)
+        {
+            const bool expected =
+                std::find(c.mSlots.begin(), c.mSlots.end(), name) != c.mSlots.end();
+            EXPECT_EQ(slider->HasRegisteredSlot(name), expected) << name;
+        }
+        DeclarativeUI::SignalSlotEntry entry;
+        EXPECT_EQ(slider->GetSignal("HasModulation", entry), c.mModulationSignal);
+    }
 }
 } // namespace Talvesk::JuceTalveskLib::SliderTest

@@ -62,8 +62,7 @@ TEST_F(SliderCompositionsTest, NamesMatchingNothingAreErrors)
 TEST_F(SliderCompositionsTest, LookupsAnswerNullAndViewNamesAreExact)
 {
     ::Talvesk::Test::XmlSnippet element("<softknob param='1'/>");
-    EXPECT_EQ(CreateComposedSlider("softknob", "", element.Root(), "S", nullptr, mShared),
-              nullptr);
+    EXPECT_EQ(CreateComposedSlider("softknob", "", element.Root(), "S", nullptr, mShared), nullptr);
     EXPECT_EQ(CreateComposedSlider("softknob", "slider", element.Root(), "S", nullptr, mShared),
               nullptr);
     EXPECT_EQ(CreateComposedSlider("knob", "fader", element.Root(), "S", nullptr, mShared),
@@ -113,5 +112,25 @@ TEST_F(SliderCompositionsTest, BareSliderAnswersNoTypeAndItsView)
     EXPECT_EQ(plain->GetViewName(), "slider");
     auto knob = Create("<softknob param='1' type='mapped_sensitivity'/>");
     EXPECT_EQ(knob->GetTypeName(), "mapped_sensitivity");
+}
+} // namespace Talvesk::JuceTalveskLib::SliderTest
+
+namespace Talvesk::JuceTalveskLib::SliderTest
+{
+TEST_F(SliderCompositionsTest, TypeEntryIsFixed)
+{
+    auto fader = Create(SliderElement("softbar", "fader", {"WithFader"}));
+    auto twice = Create(SliderElement("softbar", "double", {"WithSecondaryParam"}));
+    const DeclarativeUI::AttributeDescriptor& type = twice->GetAttributes().GetAttribute("type");
+    type.setter(*twice, DeclarativeUI::AttributeValue(std::string("fader")));
+    EXPECT_EQ(type.getter(*twice).AsString(), "double");
+    // Copying between two sets of one view leaves each its own type.
+    twice->CopyAttributesFrom(*fader);
+    EXPECT_EQ(type.getter(*twice).AsString(), "double");
+    EXPECT_EQ(twice->GetTypeName(), "double");
+    // The view's own table holds neither "type" nor any feature entry.
+    SoftBar bar("B", {}, &mGenerator, {kMainId});
+    EXPECT_EQ(bar.SoftBar::GetAttributes().FindAttribute("type"), nullptr);
+    EXPECT_EQ(bar.SoftBar::GetAttributes().FindAttribute("fader-size"), nullptr);
 }
 } // namespace Talvesk::JuceTalveskLib::SliderTest

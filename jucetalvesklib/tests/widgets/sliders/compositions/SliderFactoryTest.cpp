@@ -45,24 +45,51 @@ std::set<std::string> WithBases(const std::vector<std::string>& inFeatures)
     return all;
 }
 
-const std::vector<std::string> kFaderAttributes{
-    "fader-image", "fader-image-hover", "fader-image-disabled", "fader-size",
-    "fader-moustache-box-external-size", "fader-shape", "fader-hover-size-ratio", "fader-color",
-    "fader-border-color", "fader-hover-border-color", "fader-glow", "fader-glow-size",
-    "fader-border-thickness", "fader-hover-border-thickness", "fader-corners-size",
-    "jump-to-mouse", "fader-with-text", "enable-hit-test", "fader-padding-width",
-    "fader-padding-height", "fader-display-arrows", "fader-display-arrows-hover-only",
-    "fader-arrows-size", "fader-arrows-color", "fader-arrow-next-icon", "fader-arrow-prev-icon",
-    "fader-arrows-spacing", "fader-hit-box-expand"};
+const std::vector<std::string> kFaderAttributes{"fader-image",
+                                                "fader-image-hover",
+                                                "fader-image-disabled",
+                                                "fader-size",
+                                                "fader-moustache-box-external-size",
+                                                "fader-shape",
+                                                "fader-hover-size-ratio",
+                                                "fader-color",
+                                                "fader-border-color",
+                                                "fader-hover-border-color",
+                                                "fader-glow",
+                                                "fader-glow-size",
+                                                "fader-border-thickness",
+                                                "fader-hover-border-thickness",
+                                                "fader-corners-size",
+                                                "jump-to-mouse",
+                                                "fader-with-text",
+                                                "enable-hit-test",
+                                                "fader-padding-width",
+                                                "fader-padding-height",
+                                                "fader-display-arrows",
+                                                "fader-display-arrows-hover-only",
+                                                "fader-arrows-size",
+                                                "fader-arrows-color",
+                                                "fader-arrow-next-icon",
+                                                "fader-arrow-prev-icon",
+                                                "fader-arrows-spacing",
+                                                "fader-hit-box-expand"};
 const std::vector<std::string> kFeedbackAttributes{
-    "feedback-hide-main-param", "feedback-color", "feedback-reverse", "feedback-display-span",
-    "feedback-history-size", "feedback-smooth-window", "feedback-data-type",
-    "feedback-data-offset", "feedback-data-size", "feedback-over-modulation",
-    "use-assign-param-as-data", "hide-slider-if-not-assigned"};
-const std::vector<std::string> kModulationOwnAttributes{
-    "mod-color", "mod-inactive-color", "mod-no-amount-color", "mod-hover-color",
-    "mod-amount-click", "mod-base-click", "mod-reverse", "mod-range-multiplier", "mod-dead-zone",
-    "show-empty-amount", "use-dest-index-as-feedback-offset", "mod-assign-always-on"};
+    "feedback-hide-main-param", "feedback-color",           "feedback-reverse",
+    "feedback-display-span",    "feedback-history-size",    "feedback-smooth-window",
+    "feedback-data-type",       "feedback-data-offset",     "feedback-data-size",
+    "feedback-over-modulation", "use-assign-param-as-data", "hide-slider-if-not-assigned"};
+const std::vector<std::string> kModulationOwnAttributes{"mod-color",
+                                                        "mod-inactive-color",
+                                                        "mod-no-amount-color",
+                                                        "mod-hover-color",
+                                                        "mod-amount-click",
+                                                        "mod-base-click",
+                                                        "mod-reverse",
+                                                        "mod-range-multiplier",
+                                                        "mod-dead-zone",
+                                                        "show-empty-amount",
+                                                        "use-dest-index-as-feedback-offset",
+                                                        "mod-assign-always-on"};
 
 std::vector<std::string> Joined(std::vector<std::string> inFirst,
                                 const std::vector<std::string>& inSecond)
@@ -100,8 +127,8 @@ const std::map<std::string, std::vector<std::string>>& FeatureAttributes()
         {"WithFaderRandom", {}},
         {"WithFaderRandomAndTooltip", {}},
         {"WithParamSum", {}},
-        {"WithAutoFade", {"fade-in-time-ms", "idle-time-ms", "fade-out-time-ms",
-                          "hide-when-transparent"}},
+        {"WithAutoFade",
+         {"fade-in-time-ms", "idle-time-ms", "fade-out-time-ms", "hide-when-transparent"}},
         {"WithAutoFoldFader",
          Joined(kFaderAttributes, {"fader-padding-fold-height", "fader-padding-fold-width",
                                    "fold-animation-duration-ms"})},
@@ -113,19 +140,33 @@ const std::map<std::string, std::vector<std::string>>& FeatureAttributes()
 const std::map<std::string, bool (*)(ISlider&)>& FeatureCasts()
 {
     static const std::map<std::string, bool (*)(ISlider&)> casts{
-#define KV_CAST(inFeature)                                                                        \
-    {#inFeature, [](ISlider& inSlider) { return dynamic_cast<inFeature*>(&inSlider) != nullptr; }}
-        KV_CAST(WithNoFeature),        KV_CAST(WithFader),
-        KV_CAST(WithSecondaryParam),   KV_CAST(WithModulationDisplay),
-        KV_CAST(WithFeedback),         KV_CAST(WithGhost),
-        KV_CAST(WithDiscretization),   KV_CAST(WithMagnetism),
-        KV_CAST(WithHideOnDefaultValue), KV_CAST(WithVaryingColor),
-        KV_CAST(WithMappedSensitivity), KV_CAST(WithParamConstrainer),
-        KV_CAST(WithCustomResetValue), KV_CAST(WithSwitch),
-        KV_CAST(WithHighlightedRegion), KV_CAST(WithNotifyOnMouseUp),
-        KV_CAST(WithMouseDownParam),   KV_CAST(WithFaderRandom),
-        KV_CAST(WithFaderRandomAndTooltip), KV_CAST(WithParamSum),
-        KV_CAST(WithAutoFade),         KV_CAST(WithAutoFoldFader),
+#define KV_CAST(inFeature)                                                                         \
+    {                                                                                              \
+#inFeature,                                                                                \
+            [](ISlider & inSlider) { return dynamic_cast<inFeature*>(&inSlider) != nullptr; }      \
+    }
+        KV_CAST(WithNoFeature),
+        KV_CAST(WithFader),
+        KV_CAST(WithSecondaryParam),
+        KV_CAST(WithModulationDisplay),
+        KV_CAST(WithFeedback),
+        KV_CAST(WithGhost),
+        KV_CAST(WithDiscretization),
+        KV_CAST(WithMagnetism),
+        KV_CAST(WithHideOnDefaultValue),
+        KV_CAST(WithVaryingColor),
+        KV_CAST(WithMappedSensitivity),
+        KV_CAST(WithParamConstrainer),
+        KV_CAST(WithCustomResetValue),
+        KV_CAST(WithSwitch),
+        KV_CAST(WithHighlightedRegion),
+        KV_CAST(WithNotifyOnMouseUp),
+        KV_CAST(WithMouseDownParam),
+        KV_CAST(WithFaderRandom),
+        KV_CAST(WithFaderRandomAndTooltip),
+        KV_CAST(WithParamSum),
+        KV_CAST(WithAutoFade),
+        KV_CAST(WithAutoFoldFader),
 #undef KV_CAST
     };
     return casts;
@@ -197,9 +238,9 @@ TEST_F(SliderCompositionsTest, WordsOfTheTableAreTheLandedNames)
     for (const std::string_view name : SliderFeatureSetNames::kFeatureSetNames)
         landed.insert(std::string(name));
     std::set<std::string> words;
-#define KV_WORD(inContext, inTag, inConstant, inWord, ...)                                        \
-    EXPECT_EQ(SliderSets::inTag::kTypeName, inWord);                                              \
-    EXPECT_EQ(SliderSets::inTag::kTypeName, SliderFeatureSetNames::inConstant);                   \
+#define KV_WORD(inContext, inTag, inConstant, inWord, ...)                                         \
+    EXPECT_EQ(SliderSets::inTag::kTypeName, inWord);                                               \
+    EXPECT_EQ(SliderSets::inTag::kTypeName, SliderFeatureSetNames::inConstant);                    \
     words.insert(SliderSets::inTag::kTypeName);
     KV_SLIDER_TYPED_SETS(KV_WORD, ~)
 #undef KV_WORD

@@ -82,12 +82,47 @@ TEST_F(SliderCompositionsTest, FeatureOrderDecidesTheDraggedValue)
     const std::string zones = "<zone val-to='1'/>";
     auto magneticFirst = Create(
         SliderElement("softbar", "magneticdiscretized", {"WithMagnetism"}, "steps='8'", zones));
-    auto magneticLast = Create(SliderElement(
-        "softbar", "magneticmodulationhighlightdiscretized",
-        {"WithModulationDisplay", "WithHighlightedRegion"}, "steps='8'", zones));
+    auto magneticLast = Create(SliderElement("softbar", "magneticmodulationhighlightdiscretized",
+                                             {"WithModulationDisplay", "WithHighlightedRegion"},
+                                             "steps='8'", zones));
     EXPECT_NEAR(magneticLast->ComputeDraggedValue(0.2f, 0.1f, kMainId).mValue, 2.0f / 7.0f, 1e-6);
     const float first = magneticFirst->ComputeDraggedValue(0.2f, 0.1f, kMainId).mValue;
     EXPECT_NEAR(first, 0.3f, 1e-6);
+}
+
+TEST_F(SliderCompositionsTest, TheFirstFailingFeatureNamesTheError)
+{
+    // Each element lacks what several features need; the set's order picks the message.
+    const std::string zone = "<zone val-to='1'/>";
+    const std::string amount = Titled("mod-amount", kModAmountId);
+    struct Case
+    {
+        std::string mElement;
+        std::string mError;
+    };
+    const std::vector<Case> cases{
+        {"<softbar param='1' type='doublemodfader'/>",
+         "(S) : WithModulationDisplay requires a multiple-param with title \"mod-amount\" "},
+        {"<softbar param='1' type='doublemodfader'>" + amount + "</softbar>",
+         "Fader S needs a fader-image or a fader-size"},
+        {"<softbar param='1' type='doublemodfader' fader-size='8'>" + amount + "</softbar>",
+         "(S) WithSecondaryParam requires a multiple-param with title \"secondary\" "},
+        {"<softbar param='1' type='magneticmodulationhighlightdiscretized'/>",
+         "(S) : WithModulationDisplay requires a multiple-param with title \"mod-amount\" "},
+        {"<softbar param='1' type='magneticmodulationhighlight'/>",
+         "(S) WithMagnetism: need at least one <zone>."},
+        {"<softbar param='1' type='magneticmodulationhighlightdiscretized'>" + amount +
+             "</softbar>",
+         "WithHighlightedRegion: Can't find highlighted-region parameter for component S"},
+        {"<softbar param='1' type='magneticfaderswitch'/>",
+         "(S) WithMagnetism: need at least one <zone>."},
+        {"<softbar param='1' type='magneticfaderswitch'>" + zone + "</softbar>",
+         "Fader S needs a fader-image or a fader-size"},
+        {"<softbar param='1' type='magneticfaderswitch' fader-size='8'>" + zone + "</softbar>",
+         "Can't find switch parameter for component S"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CreationError(c.mElement), c.mError) << c.mElement;
 }
 
 TEST_F(SliderCompositionsTest, ModulationFaderSensitivity)
@@ -142,9 +177,9 @@ TEST_F(SliderCompositionsTest, PressReleaseAndDoubleClickFeatures)
     notifier.reset();
 
     // A double click resets to the custom value; the feature registers its "UseCustomReset".
-    auto reset = Create(SliderElement("softbar", "customresetfader",
-                                      {"WithCustomResetValue", "WithFader"},
-                                      "custom-reset-value='0.2'"));
+    auto reset =
+        Create(SliderElement("softbar", "customresetfader", {"WithCustomResetValue", "WithFader"},
+                             "custom-reset-value='0.2'"));
     reset->mouseDoubleClick(Event(*reset, at, at, kLeft));
     EXPECT_FLOAT_EQ(ParamOf(mGenerator, kMainId)->mValue, 0.2f);
     auto useCustom = SlotOf<void(int)>(*reset, "UseCustomReset");
@@ -154,8 +189,8 @@ TEST_F(SliderCompositionsTest, PressReleaseAndDoubleClickFeatures)
 TEST_F(SliderCompositionsTest, DisplayRecordsOfSwitchAndMagnetZones)
 {
     // A switch with both texts shows the one of its state.
-    for (const auto& [value, text] : std::vector<std::pair<float, std::string>>{{0.0f, "Off"},
-                                                                                 {1.0f, "On"}})
+    for (const auto& [value, text] :
+         std::vector<std::pair<float, std::string>>{{0.0f, "Off"}, {1.0f, "On"}})
     {
         mGenerator.mSetup = [value = value](SliderParam& ioParam)
         {
@@ -177,9 +212,9 @@ TEST_F(SliderCompositionsTest, DisplayRecordsOfSwitchAndMagnetZones)
         ioParam.mValue = 0.25f;
         ioParam.mValueText = "text" + std::to_string(ioParam.mParamId);
     };
-    auto slider = Create(SliderElement("softbar", "magneticmodulation", {"WithModulationDisplay"},
-                                       "",
-                                       "<zone val-to='0.5' tooltip='zone'/><zone val-to='1'/>"));
+    auto slider =
+        Create(SliderElement("softbar", "magneticmodulation", {"WithModulationDisplay"}, "",
+                             "<zone val-to='0.5' tooltip='zone'/><zone val-to='1'/>"));
     dynamic_cast<WithModulationDisplay&>(*slider).SetModulationEnabled(true);
     std::vector<DeclarativeUI::ParamDisplayInfo> infos;
     slider->GetParamDisplayInfos(infos);
@@ -190,8 +225,9 @@ TEST_F(SliderCompositionsTest, DisplayRecordsOfSwitchAndMagnetZones)
     EXPECT_EQ(std::count_if(records.begin(), records.end(),
                             [](const auto& inRecord) { return inRecord.first == kMainId; }),
               1);
-    EXPECT_NE(std::find(records.begin(), records.end(), std::make_pair(kMainId, std::string("zone"))),
-              records.end());
+    EXPECT_NE(
+        std::find(records.begin(), records.end(), std::make_pair(kMainId, std::string("zone"))),
+        records.end());
     EXPECT_EQ(records.back().first, kModAmountId);
 }
 
@@ -213,8 +249,7 @@ TEST_F(SliderCompositionsTest, AttributeSlotsReportWhatTheyRefuse)
     ASSERT_TRUE(setDouble);
     EXPECT_NO_THROW(setDouble("inner-width", 1e300));
     EXPECT_FLOAT_EQ(bar.mInnerWidth, 1.0f);
-    auto setText = SlotOf<void(const std::string&, const std::string&)>(*slider,
-                                                                        "SetAttributeStr");
+    auto setText = SlotOf<void(const std::string&, const std::string&)>(*slider, "SetAttributeStr");
     ASSERT_TRUE(setText);
     EXPECT_NO_THROW(setText("reverse", "yes"));
     EXPECT_FALSE(slider->mReverse);
@@ -223,9 +258,9 @@ TEST_F(SliderCompositionsTest, AttributeSlotsReportWhatTheyRefuse)
     // "type" is read only: its slot is refused in the texts of the attribute slots.
     setText("type", "double");
     EXPECT_EQ(slider->GetTypeName(), "fader");
-    EXPECT_EQ(log.Matching("Slot SetAttributeStr: attribute 'type' is read only in component S")
-                  .size(),
-              1u);
+    EXPECT_EQ(
+        log.Matching("Slot SetAttributeStr: attribute 'type' is read only in component S").size(),
+        1u);
     EXPECT_FALSE(SlotOf<void(const std::string&)>(*slider, "SetType"));
     EXPECT_EQ(log.Matching("Slot SetType: attribute 'type' is read only in component S").size(),
               1u);
@@ -244,8 +279,8 @@ TEST_F(SliderCompositionsTest, SettledConflicts)
         std::string mColour;
         bool mHit;
     };
-    const std::vector<Case> cases{{"00000000", false}, {"00ffffff", true}, {"01000000", true},
-                                  {"ff00ff00", true}};
+    const std::vector<Case> cases{
+        {"00000000", false}, {"00ffffff", true}, {"01000000", true}, {"ff00ff00", true}};
     mGenerator.mSetup = [](SliderParam& ioParam) { ioParam.mValue = 0.5f; };
     for (const Case& c : cases)
     {
