@@ -2,11 +2,28 @@
 # Runs a test program on its virtual X server: DISPLAY comes from the state folder that
 # xvfb-server.sh start wrote. Without a running server (test discovery happens before the
 # fixture starts it) the program runs without a display.
+# Keyboard focus is one per X server, so the cases of suites named "...FocusTest", which read
+# it, get a server of their own: the windows of cases running beside them cannot take it.
 #   xvfb-exec.sh <state folder> <program> [arguments...]
 set -euo pipefail
 state="$1"
 shift
 if [ -s "$state/display" ]; then
+    own=""
+    for arg in "$@"; do
+        if [[ "$arg" =~ ^--gtest_filter=[A-Za-z0-9_/]*FocusTest\. ]]; then
+            own="$(mktemp -d "${TMPDIR:-/tmp}/kv-xvfb-own.XXXXXX")"
+            break
+        fi
+    done
+    if [ -n "$own" ]; then
+        here="$(dirname "$0")"
+        trap '"$here/xvfb-server.sh" stop "$own/state" > /dev/null 2>&1 || true; rm -rf "$own"' EXIT
+        "$here/xvfb-server.sh" start "$own/state" > /dev/null
+        export DISPLAY=":$(cat "$own/state/display")"
+        "$@"
+        exit $?
+    fi
     export DISPLAY=":$(cat "$state/display")"
 else
     unset DISPLAY

@@ -63,8 +63,10 @@ public:
     // Bounds on waits for the render thread: far beyond any scheduling delay.
     static constexpr int kTimeoutMs = 30000;
 
-    // A window of the given size at the screen's origin, its context created.
-    GLFixture(int inWidth, int inHeight)
+    // A window of the given size at the screen's origin, its context created with the pixel
+    // format given (the toolkit's default has no stencil bits).
+    GLFixture(int inWidth, int inHeight,
+              const juce::OpenGLPixelFormat& inFormat = juce::OpenGLPixelFormat())
     {
         // Without a display there is no window to attach to: the fixture stays not ready.
         if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
@@ -72,6 +74,7 @@ public:
         mWindow.setBounds(0, 0, inWidth, inHeight);
         mWindow.addToDesktop(0);
         mWindow.setVisible(true);
+        mContext.setPixelFormat(inFormat);
         mContext.setRenderer(&mRenderer);
         mContext.setComponentPaintingEnabled(false);
         mContext.setContinuousRepainting(false);

@@ -1,5 +1,6 @@
 #pragma once
-#include <cstdint>
+// A curved segment between two points, shared by the macro shapes, the curve editors and the
+// effect displays.
 
 namespace Talvesk::MappingTools
 {

@@ -2,12 +2,12 @@
 // known name decides placeholders and who builds the children; the class comes from the
 // creator its subsystem registered. Unknown names go through the builder's hooks.
 #include <array>
-#include <set>
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/widgets/sliders/compositions/SliderFactory.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
@@ -17,15 +17,6 @@ WidgetCreator& SliderFactory()
 {
     static WidgetCreator sFactory = nullptr;
     return sFactory;
-}
-
-bool IsSliderElementName(const std::string& inName)
-{
-    static const std::set<std::string> sNames{"slider",       "softbar",   "softknob",
-                                              "softimageknob", "slidingknob", "imageslider",
-                                              "textslider",   "imagetextslider",
-                                              "curveslopeslider"};
-    return sNames.count(inName) != 0;
 }
 
 // Instruments whose builds never ask the product hook.
@@ -47,7 +38,7 @@ void RegisterSliderFactory(WidgetCreator inFactory)
 bool UIBuilder::CreateSpecialComponent(SmartComponent*& outComponent, const Node& inNode,
                                        const std::string& inElementName, const std::string& inTitle)
 {
-    if (!IsSliderElementName(inElementName) || SliderFactory() == nullptr)
+    if (!IsSliderViewName(inElementName) || SliderFactory() == nullptr)
         return false;
     bool buildChildren = false;
     WidgetRequest request{*this, inNode, inElementName, inTitle, buildChildren};

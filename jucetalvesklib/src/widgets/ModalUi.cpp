@@ -21,6 +21,62 @@ public:
 
 IMenuPresenter* gPresenter = nullptr;
 
+class ToolkitFileChooserPresenter : public IFileChooserPresenter
+{
+public:
+    void Show(const FileChooserRequest& inRequest,
+              std::function<void(const juce::Array<juce::File>&)> inDone) override
+    {
+        auto chooser = std::make_unique<juce::FileChooser>(
+            juce::String::fromUTF8(inRequest.mTitle.c_str()), inRequest.mInitial,
+            juce::String::fromUTF8(inRequest.mPatterns.c_str()));
+        juce::FileChooser* raw = chooser.get();
+        mOpen.push_back(std::move(chooser));
+        raw->launchAsync(inRequest.mFlags,
+                         [this, raw, done = std::move(inDone)](const juce::FileChooser& inChooser)
+                         {
+                             const juce::Array<juce::File> results = inChooser.getResults();
+                             // The chooser goes once its callback has returned.
+                             juce::MessageManager::callAsync([this, raw] { Forget(raw); });
+                             if (done)
+                                 done(results);
+                         });
+    }
+
+private:
+    void Forget(juce::FileChooser* inChooser)
+    {
+        for (auto it = mOpen.begin(); it != mOpen.end(); ++it)
+            if (it->get() == inChooser)
+            {
+                mOpen.erase(it);
+                return;
+            }
+    }
+    std::vector<std::unique_ptr<juce::FileChooser>> mOpen;
+};
+
+class ToolkitDialogPresenter : public IDialogPresenter
+{
+public:
+    void Enter(juce::Component& ioWindow, std::function<void(int)> inDone) override
+    {
+        ioWindow.enterModalState(true, juce::ModalCallbackFunction::create(
+                                           [done = std::move(inDone)](int inResult)
+                                           {
+                                               if (done)
+                                                   done(inResult);
+                                           }));
+    }
+    void Exit(juce::Component& ioWindow, int inResult) override
+    {
+        ioWindow.exitModalState(inResult);
+    }
+};
+
+IFileChooserPresenter* gChooserPresenter = nullptr;
+IDialogPresenter* gDialogPresenter = nullptr;
+
 void AddItems(juce::PopupMenu& ioMenu, const std::vector<MenuItem>& inItems)
 {
     for (const MenuItem& item : inItems)
@@ -147,6 +203,59 @@ IMenuPresenter& ModalUi::GetMenuPresenter()
 {
     static ToolkitMenuPresenter toolkit;
     return gPresenter != nullptr ? *gPresenter : toolkit;
+}
+
+void ModalUi::SetFileChooserPresenter(IFileChooserPresenter* inPresenter)
+{
+    gChooserPresenter = inPresenter;
+}
+
+IFileChooserPresenter& ModalUi::GetFileChooserPresenter()
+{
+    static ToolkitFileChooserPresenter toolkit;
+    return gChooserPresenter != nullptr ? *gChooserPresenter : toolkit;
+}
+
+void ModalUi::SetDialogPresenter(IDialogPresenter* inPresenter)
+{
+    gDialogPresenter = inPresenter;
+}
+
+IDialogPresenter& ModalUi::GetDialogPresenter()
+{
+    static ToolkitDialogPresenter toolkit;
+    return gDialogPresenter != nullptr ? *gDialogPresenter : toolkit;
+}
+
+void ModalUi::ShowFileChooser(const FileChooserRequest& inRequest, juce::Component& inOwner,
+                              std::function<void(const juce::Array<juce::File>&)> inAfterChoice)
+{
+    juce::Component::SafePointer<juce::Component> owner(&inOwner);
+    GetFileChooserPresenter().Show(
+        inRequest, [owner, after = std::move(inAfterChoice)](const juce::Array<juce::File>& inFiles)
+        {
+            if (owner == nullptr || !after)
+                return;
+            after(inFiles);
+        });
+}
+
+void ModalUi::EnterModal(juce::Component& ioWindow, juce::Component& inOwner,
+                         std::function<void(int)> inAfterClose)
+{
+    juce::Component::SafePointer<juce::Component> owner(&inOwner);
+    GetDialogPresenter().Enter(ioWindow, [owner, after = std::move(inAfterClose)](int inResult)
+                               {
+                                   // The dialog may have gone while its window was open.
+                                   if (owner == nullptr || !after)
+                                       return;
+                                   after(inResult);
+                               });
+}
+
+void ModalUi::ExitModal(juce::Component& ioWindow, int inResult)
+{
+    GetDialogPresenter().Exit(ioWindow, inResult);
 }
 
 void ModalUi::ShowMenu(const MenuModel& inMenu, juce::Component& inOwner,

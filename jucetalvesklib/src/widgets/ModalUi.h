@@ -1,8 +1,8 @@
 #pragma once
-// Menus of the editor, shown without a modal loop (a plug-in cannot own the host's event loop):
-// a plain model of the menu becomes a toolkit menu shown asynchronously, and the caller's
-// continuation runs with the choice only if the control that asked is still alive. Tests put a
-// scripted presenter in place of the toolkit's.
+// Menus, file choosers and dialogs of the editor, shown without a modal loop (a plug-in cannot
+// own the host's event loop): each is shown asynchronously, and the caller's continuation runs
+// with the answer only if the component that asked is still alive. Tests put scripted
+// presenters in place of the toolkit's.
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
@@ -66,9 +66,54 @@ public:
     virtual void Show(const MenuModel& inMenu, std::function<void(int32_t)> inDone) = 0;
 };
 
+// What a file chooser asks for.
+struct FileChooserRequest
+{
+    std::string mTitle;
+    juce::File mInitial;
+    // Wildcards separated by ";" ("*.wav;*.aif"); empty accepts every file.
+    std::string mPatterns;
+    // juce::FileBrowserComponent flags (open or save, files or folders, several).
+    int mFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+};
+
+// Shows a file chooser and later calls inDone with the chosen files, none when cancelled.
+class IFileChooserPresenter
+{
+public:
+    virtual ~IFileChooserPresenter() = default;
+    virtual void Show(const FileChooserRequest& inRequest,
+                      std::function<void(const juce::Array<juce::File>&)> inDone) = 0;
+};
+
+// Puts a window into a modal state without a loop of its own: inDone runs once with the result
+// after Exit (or with 0 when the window goes away first).
+class IDialogPresenter
+{
+public:
+    virtual ~IDialogPresenter() = default;
+    virtual void Enter(juce::Component& ioWindow, std::function<void(int)> inDone) = 0;
+    virtual void Exit(juce::Component& ioWindow, int inResult) = 0;
+};
+
 class ModalUi
 {
 public:
+    static void SetFileChooserPresenter(IFileChooserPresenter* inPresenter);
+    static IFileChooserPresenter& GetFileChooserPresenter();
+    static void SetDialogPresenter(IDialogPresenter* inPresenter);
+    static IDialogPresenter& GetDialogPresenter();
+
+    // Shows the chooser for inOwner; inAfterChoice runs with the files unless inOwner has been
+    // deleted in the meantime.
+    static void ShowFileChooser(const FileChooserRequest& inRequest, juce::Component& inOwner,
+                                std::function<void(const juce::Array<juce::File>&)> inAfterChoice);
+    // Makes ioWindow modal for inOwner; inAfterClose runs with the result unless inOwner has
+    // been deleted by then.
+    static void EnterModal(juce::Component& ioWindow, juce::Component& inOwner,
+                           std::function<void(int)> inAfterClose);
+    static void ExitModal(juce::Component& ioWindow, int inResult);
+
     // Replaces the presenter (tests); null restores the toolkit's asynchronous menu.
     static void SetMenuPresenter(IMenuPresenter* inPresenter);
     static IMenuPresenter& GetMenuPresenter();

@@ -4,12 +4,20 @@
 #include "jucetalvesklib/src/widgets/CustomCombobox.h"
 #include "jucetalvesklib/src/widgets/CableManager.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
+#include "jucetalvesklib/src/widgets/ATopLevelComponent.h"
+#include "jucetalvesklib/src/dialogs/BrowserComboboxMessagePopup.h"
+#include "jucetalvesklib/src/dialogs/MessagePopup.h"
+#include "jucetalvesklib/src/dialogs/OkCancelDialog.h"
+#include "jucetalvesklib/src/dialogs/ProgressBarPopup.h"
+#include "jucetalvesklib/src/dialogs/TextInputPopup.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
 #include "jucetalvesklib/src/widgets/buttons/ButtonControlled.h"
 #include "jucetalvesklib/src/widgets/buttons/CircularButton.h"
 #include "jucetalvesklib/src/widgets/buttons/IButton.h"
 #include "jucetalvesklib/src/widgets/buttons/ModulableButton.h"
 #include "jucetalvesklib/src/widgets/curves/RegisterCurveWidgets.h"
+#include "jucetalvesklib/src/widgets/sliders/compositions/RegisterSliderWidgets.h"
+#include "jucetalvesklib/src/widgets/opengl/RegisterOpenGLWidgets.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -25,5 +33,16 @@ void RegisterWidgets()
     RegisterComboboxCustomWidgets();
     RegisterCableManagerWidgets();
     Widgets::RegisterCurveWidgets();
+    // Top-level components, popups and dialogs.
+    Widgets::RegisterTopLevelWidgets();
+    DeclarativeUI::RegisterWidgetCreator("dialog", &Dialogs::TalveskDialog::Create);
+    DeclarativeUI::RegisterWidgetCreator("okcanceldialog", &Dialogs::OkCancelDialog::Create);
+    DeclarativeUI::RegisterWidgetCreator("message-popup", &Dialogs::MessagePopup::Create);
+    DeclarativeUI::RegisterWidgetCreator("progressbar-popup", &Dialogs::ProgressBarPopup::Create);
+    DeclarativeUI::RegisterWidgetCreator("text-input-popup", &Dialogs::TextInputPopup::Create);
+    DeclarativeUI::RegisterWidgetCreator("browsercombobox-message-popup",
+                                         &Dialogs::BrowserComboboxMessagePopup::Create);
+    RegisterSliderWidgets();
+    Widgets::RegisterOpenGLWidgets();
 }
 } // namespace Talvesk::JuceTalveskLib

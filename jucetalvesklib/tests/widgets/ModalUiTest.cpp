@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "jucetalvesklib/src/widgets/ModalUi.h"
+#include "testsupport/widgets/ScriptedDialogs.h"
 #include "testsupport/widgets/ScriptedMenu.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
@@ -122,6 +123,39 @@ TEST_F(ModalUiTest, ToolkitMenuOpensWithoutAModalLoopAndReportsADismissal)
     for (int i = 0; i < 100 && choices.empty(); ++i)
         ::Talvesk::Test::PumpMessages(20);
     EXPECT_EQ(choices, (std::vector<int32_t>{0}));
+}
+
+TEST_F(ModalUiTest, ChosenFilesAndDialogResultsReachALiveOwnerOnly)
+{
+    ::Talvesk::Test::ScriptedFileChooser chooser;
+    ::Talvesk::Test::ScriptedDialogs dialogs;
+    FileChooserRequest request;
+    request.mTitle = "Load a sample";
+    request.mPatterns = "*.wav;*.aif";
+    std::vector<juce::File> chosen;
+    std::vector<int> results;
+    {
+        juce::Component owner;
+        juce::Component window;
+        ModalUi::ShowFileChooser(request, owner, [&](const juce::Array<juce::File>& inFiles)
+                                 { chosen.assign(inFiles.begin(), inFiles.end()); });
+        ModalUi::EnterModal(window, owner, [&](int inResult) { results.push_back(inResult); });
+        ASSERT_EQ(chooser.Shown().size(), 1u);
+        EXPECT_EQ(chooser.Shown()[0].mPatterns, "*.wav;*.aif");
+        EXPECT_TRUE(chooser.Choose({juce::File("/tmp/a.wav")}));
+        ModalUi::ExitModal(window, 2);
+        EXPECT_EQ(chosen, std::vector<juce::File>{juce::File("/tmp/a.wav")});
+        EXPECT_EQ(results, std::vector<int>{2});
+
+        ModalUi::ShowFileChooser(request, owner, [&](const juce::Array<juce::File>& inFiles)
+                                 { chosen.assign(inFiles.begin(), inFiles.end()); });
+        ModalUi::EnterModal(window, owner, [&](int inResult) { results.push_back(inResult); });
+    }
+    // The owner went while both were open: the late answers are dropped.
+    EXPECT_TRUE(chooser.Choose({juce::File("/tmp/b.wav")}));
+    EXPECT_TRUE(dialogs.Dismiss());
+    EXPECT_EQ(chosen, std::vector<juce::File>{juce::File("/tmp/a.wav")});
+    EXPECT_EQ(results, std::vector<int>{2});
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib

@@ -253,8 +253,8 @@ protected:
     std::unique_ptr<SignalProbe> mProbe;
 };
 
-// One case for the whole machine: the cases of this program share one X server, and windows of
-// parallel cases would take the keyboard focus from each other.
+// One case: it reads the keyboard focus, so it runs on an X server of its own (see
+// cmake/xvfb/xvfb-exec.sh), and its steps share the one window.
 TEST_F(TextBoxFocusTest, ReturnEscapeTabAndAClickElsewhere)
 {
     Open();

@@ -176,11 +176,17 @@ void PlugInsMixer::WorkerLoop()
 {
     Platform::SetCurrentThreadName("PlugInsMixer");
     MixRecord& record = mRecords[2];
+    // Ready. Done is set once per wake-up below, never again at the top of the loop: the audio
+    // thread may already have cleared it for the next block, and a second store would hand it
+    // a block the worker never rendered.
+    record.mDone.store(1, std::memory_order_release);
     for (;;)
     {
-        record.mDone.store(1, std::memory_order_release);
         if (mStopWorker.load())
+        {
+            record.mDone.store(1, std::memory_order_release);
             return;
+        }
         // Blocks come back to back: a short spin saves the sleep and wake-up of most blocks.
         const uint64_t spinStart = Platform::MonotonicNanoseconds();
         while (record.mDone.load(std::memory_order_acquire) != 0 && !mStopWorker.load() &&
@@ -218,6 +224,8 @@ void PlugInsMixer::WorkerLoop()
                 LockWord(slot, outgoing).compare_exchange_strong(held, PlugInsManager::kLockFree);
             }
         }
+        else
+            record.mDone.store(1, std::memory_order_release);
     }
 }
 

@@ -234,10 +234,12 @@ TEST_F(PlugInsMixerTest, ParallelPartsGiveTheSerialResult)
     mMixer->SetWorkerTimeoutNanoseconds(kHangGuardNs);
     mMixer->SetProcessing(true);
     ASSERT_TRUE(mMixer->IsWorkerRunning());
-    for (int i = 0; i < 50; ++i)
+    // Many back-to-back blocks: the next block's wake-up may come before the worker has looped
+    // round from the last one, and it must still render that block.
+    for (int i = 0; i < 2000; ++i)
     {
         ASSERT_TRUE(Block());
-        ASSERT_FLOAT_EQ(mLeft[5], 12.75f);
+        ASSERT_FLOAT_EQ(mLeft[5], 12.75f) << "block " << i;
     }
     EXPECT_EQ(mMixer->GetLateWorkerBlocks(), 0u) << "hang guard: the worker did not finish in 60 s";
     mMixer->SetProcessing(false);

@@ -44,7 +44,13 @@ protected:
             ++blocks;
             if (inEvents)
                 inEvents->mEvents.clear();
-            std::this_thread::yield();
+            // A wait on another thread usually ends within a few hundred blocks. Past that the
+            // other thread is starved: slow down, so that the block bound becomes a bound in
+            // time (100,000 blocks, about 100 s) rather than in this thread's speed.
+            if (blocks > 1000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            else
+                std::this_thread::yield();
         }
         return blocks;
     }

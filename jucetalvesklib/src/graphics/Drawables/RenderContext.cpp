@@ -115,11 +115,18 @@ juce::OpenGLShaderProgram* RenderContext::GetProgram(const std::string& inName)
         if (LoadShaderStage(inName, "vertex.glsl", vertex) &&
             LoadShaderStage(inName, "fragment.glsl", fragment))
         {
+            // A stage that names its own GLSL version is compiled as written: prefixing another
+            // version line would not compile, and the compatibility built-ins it may use exist
+            // only under the version it asks for.
+            const auto translated = [](const juce::String& inCode, auto inTranslate) {
+                return inCode.trimStart().startsWith("#version") ? inCode : inTranslate(inCode);
+            };
             const char* failedStep = nullptr;
-            if (!program->addVertexShader(juce::OpenGLHelpers::translateVertexShaderToV3(vertex)))
+            if (!program->addVertexShader(
+                    translated(vertex, juce::OpenGLHelpers::translateVertexShaderToV3)))
                 failedStep = "vertex shader";
             else if (!program->addFragmentShader(
-                         juce::OpenGLHelpers::translateFragmentShaderToV3(fragment)))
+                         translated(fragment, juce::OpenGLHelpers::translateFragmentShaderToV3)))
                 failedStep = "fragment shader";
             else if (!program->link())
                 failedStep = "link";

@@ -4,6 +4,9 @@
 #include "jucetalvesklib/src/widgets/curves/ADSREnvelope.h"
 #include "jucetalvesklib/src/widgets/curves/Histogram.h"
 #include "jucetalvesklib/src/widgets/curves/Led.h"
+#include "jucetalvesklib/src/widgets/curves/PianoRoll.h"
+#include "jucetalvesklib/src/widgets/curves/PianoRuler.h"
+#include "jucetalvesklib/src/widgets/curves/VelocityViewer.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -13,5 +16,9 @@ void RegisterCurveWidgets()
     UI::RegisterWidgetCreator("led", &Led::Create);
     // Envelope editors.
     UI::RegisterWidgetCreator("adsrenvelope", &ADSREnvelope::Create);
+    // Sequence editors and their companions.
+    UI::RegisterWidgetCreator("pianoroll", &PianoRoll::Create);
+    UI::RegisterWidgetCreator("velocityviewer", &VelocityViewer::Create);
+    UI::RegisterWidgetCreator("pianoruler", &PianoRuler::Create);
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <type_traits>
 
 #include "basictools/exception/CException.h"
 #include "basictools/math/expression/ArithmeticExpression.h"
@@ -211,46 +212,123 @@ void ISlider::GetISliderAttribute(const Node* inNode, UI::SShared& ioShared,
             "custom-reset-value", inNode, style, 0.0f, variables, kFloatMax);
 }
 
+namespace
+{
+// The "slider" entries reach the settings record through the holder (a bad cast for a holder
+// that is no slider). Writers store a changed value and nothing else: no repaint, no signal.
+// A NaN compares as equal and is never stored.
+template <class V> bool Differs(const V& inOld, const V& inNew)
+{
+    if constexpr (std::is_same_v<V, float>)
+        return inNew < inOld || inNew > inOld;
+    else
+        return inOld != inNew;
+}
+
+// A text default is an owned copy; a read text refers to the slider's own.
+template <class V> UI::AttributeValue RecordDefault(const V& inValue)
+{
+    if constexpr (std::is_same_v<V, float>)
+        return UI::AttributeValue(static_cast<double>(inValue));
+    else
+        return UI::AttributeValue(inValue);
+}
+
+template <class V>
+UI::AttributeValue RecordValue(const V& inValue)
+{
+    if constexpr (std::is_same_v<V, float>)
+        return UI::AttributeValue(static_cast<double>(inValue));
+    else if constexpr (std::is_same_v<V, std::string>)
+        return UI::AttributeValue::Reference(inValue);
+    else
+        return UI::AttributeValue(inValue);
+}
+
+template <class V> V Converted(const UI::AttributeValue& inValue)
+{
+    if constexpr (std::is_same_v<V, bool>)
+        return inValue.AsBool();
+    else if constexpr (std::is_same_v<V, int32_t>)
+        return inValue.AsInt();
+    else if constexpr (std::is_same_v<V, float>)
+        return inValue.AsFloat();
+    else
+        return inValue.AsString();
+}
+
+template <class V> UI::AttributeType KindOf()
+{
+    if constexpr (std::is_same_v<V, bool>)
+        return UI::AttributeType::Bool;
+    else if constexpr (std::is_same_v<V, int32_t>)
+        return UI::AttributeType::Int;
+    else if constexpr (std::is_same_v<V, float>)
+        return UI::AttributeType::Double;
+    else
+        return UI::AttributeType::String;
+}
+
+template <class V>
+void AddRecordAttribute(UI::AttributesTable& ioTable, const std::string& inName,
+                        V ISliderAttribute::*inMember, V inDefault)
+{
+    ioTable.AddAttribute(
+        inName, KindOf<V>(), RecordDefault(inDefault),
+        [inMember](const UI::AttributesHolder& inHolder)
+        { return RecordValue(dynamic_cast<const ISliderAttribute&>(inHolder).*inMember); },
+        [inMember](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
+        {
+            auto& record = dynamic_cast<ISliderAttribute&>(ioHolder);
+            V value = Converted<V>(inValue);
+            if (Differs(record.*inMember, value))
+                record.*inMember = std::move(value);
+        });
+}
+} // namespace
+
 const UI::AttributesTable& ISlider::GetAttributes() const
 {
     static const UI::AttributesTable table = [this]
     {
         UI::AttributesTable t("slider", SmartComponent::GetAttributes());
-        t.AddMemberAttribute<ISlider>("horizontal", &ISlider::mOrientation, 0);
-        t.AddMemberAttribute<ISlider>("reverse", &ISlider::mReverse, false);
-        t.AddMemberAttribute<ISlider>("mapping-precision-finetune", &ISlider::mMappingFinePrecision,
-                                      -1);
-        t.AddMemberAttribute<ISlider>("fine-tune", &ISlider::mFineTune, true);
-        t.AddMemberAttribute<ISlider>("show-standard-tooltip", &ISlider::mSliderTooltipText);
-        t.AddMemberAttribute<ISlider>("follow-mouse", &ISlider::mFollowMouse, false);
-        t.AddMemberAttribute<ISlider>("unbounded-drag", &ISlider::mUnboundedDrag, true);
+        AddRecordAttribute(t, "horizontal", &ISliderAttribute::mOrientation, 0);
+        AddRecordAttribute(t, "reverse", &ISliderAttribute::mReverse, false);
+        AddRecordAttribute(t, "mapping-precision-finetune",
+                           &ISliderAttribute::mMappingFinePrecision, -1);
+        AddRecordAttribute(t, "fine-tune", &ISliderAttribute::mFineTune, true);
+        AddRecordAttribute(t, "show-standard-tooltip", &ISliderAttribute::mSliderTooltipText,
+                           std::string());
+        AddRecordAttribute(t, "follow-mouse", &ISliderAttribute::mFollowMouse, false);
+        AddRecordAttribute(t, "unbounded-drag", &ISliderAttribute::mUnboundedDrag, true);
         t.AddAttribute(
             kDragReleaseAttribute, UI::AttributeType::Int, 0,
             [](const UI::AttributesHolder& inHolder)
             {
-                const auto& slider = dynamic_cast<const ISlider&>(inHolder);
-                return UI::AttributeValue(static_cast<int32_t>(slider.mDragReleasePosition));
+                const auto& record = dynamic_cast<const ISliderAttribute&>(inHolder);
+                return UI::AttributeValue(static_cast<int32_t>(record.mDragReleasePosition));
             },
             [](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
             {
-                auto& slider = dynamic_cast<ISlider&>(ioHolder);
+                auto& record = dynamic_cast<ISliderAttribute&>(ioHolder);
+                // Only the four known positions are stored.
                 const int32_t value = std::clamp(inValue.AsInt(), 0, 3);
-                if (static_cast<int32_t>(slider.mDragReleasePosition) != value)
-                    slider.mDragReleasePosition = static_cast<DragReleasePosition>(value);
+                if (static_cast<int32_t>(record.mDragReleasePosition) != value)
+                    record.mDragReleasePosition = static_cast<DragReleasePosition>(value);
             },
-            [](const std::string& inText, const std::string& inHolder)
+            [](const std::string& inText, const std::string& inContext)
             {
                 return UI::AttributeValue(
-                    static_cast<int32_t>(ParseDragReleasePosition(inText, inHolder)));
+                    static_cast<int32_t>(ParseDragReleasePosition(inText, inContext)));
             });
-        t.AddMemberAttribute<ISlider>("value-wrap", &ISlider::mValueWrap, false);
-        t.AddMemberAttribute<ISlider>("discrete-value-offset", &ISlider::mDiscreteValueOffset, 0);
-        t.AddMemberAttribute<ISlider>("use-wheel", &ISlider::mUseWheel, false);
-        t.AddMemberAttribute<ISlider>("wheel-nb-items-offset", &ISlider::mWheelItemsOffset, 1);
-        t.AddMemberAttribute<ISlider>("discrete-wheel", &ISlider::mDiscreteWheel, false);
-        t.AddMemberAttribute<ISlider>("discrete-wheel-step-mapped", &ISlider::mDiscreteWheelStep,
-                                      0.1f);
-        t.AddMemberAttribute<ISlider>("slider-tooltip", &ISlider::mSliderTooltip, true);
+        AddRecordAttribute(t, "value-wrap", &ISliderAttribute::mValueWrap, false);
+        AddRecordAttribute(t, "discrete-value-offset", &ISliderAttribute::mDiscreteValueOffset, 0);
+        AddRecordAttribute(t, "use-wheel", &ISliderAttribute::mUseWheel, false);
+        AddRecordAttribute(t, "wheel-nb-items-offset", &ISliderAttribute::mWheelItemsOffset, 1);
+        AddRecordAttribute(t, "discrete-wheel", &ISliderAttribute::mDiscreteWheel, false);
+        AddRecordAttribute(t, "discrete-wheel-step-mapped", &ISliderAttribute::mDiscreteWheelStep,
+                           0.1f);
+        AddRecordAttribute(t, "slider-tooltip", &ISliderAttribute::mSliderTooltip, true);
         return t;
     }();
     return table;

@@ -32,6 +32,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/widgets/sliders/ISlider.h"
+#include "jucetalvesklib/src/widgets/sliders/SliderCreationSteps.h"
 #include "jucetalvesklib/src/widgets/sliders/SliderFeature.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -157,13 +158,18 @@ public:
     ~SliderComposer() override = default;
 
     // Reads the element, builds the slider and starts it from the model. Throws CException;
-    // nothing is left behind then.
-    static std::unique_ptr<UI::SmartComponent> Create(const Node* inNode, const std::string& inName,
-                                                      UI::SmartComponent* inParent,
-                                                      UI::SShared& ioShared)
+    // the slider stays owned until it is returned, so a failing step destroys it, and its
+    // destruction releases its controllers and leaves the tooltip manager, so nothing is left
+    // behind.
+    static std::unique_ptr<ISlider> Create(const Node* inNode, const std::string& inName,
+                                           IMidiAssignmentManager* inMidiManager,
+                                           UI::SShared& ioShared)
     {
         UI::ParametersAttributes params =
             UI::GetParametersAttributes(inNode, inName, ioShared, "param");
+        // Title i names id i: untitled entries get the empty title.
+        if (params.mTitles.size() < params.mIds.size())
+            params.mTitles.resize(params.mIds.size());
         if (params.mIds.empty() || params.mIds.front() != params.mId)
         {
             params.mIds.insert(params.mIds.begin(), params.mId);
@@ -175,11 +181,10 @@ public:
             params.mGenerator != nullptr ? params.mGenerator : ioShared.mControllerGenerator;
         auto slider = std::make_unique<SliderComposer>(inName, record, generator, params.mIds);
         UI::InitViewControlledAttributes(inNode, ioShared, params, *slider, false);
-        if (inParent != nullptr)
-            slider->InitMidiAssignables(dynamic_cast<UI::IMidiLearnOwner*>(inParent), inParent);
-        if (params.mTooltipPopup != 2)
-            slider->SetTooltipPopup(params.mTooltipPopup == 1);
-        slider->InitViewFromXML(inNode, ioShared);
+        slider->InitMidiAssignables(AsMidiLearnOwner(inMidiManager), slider.get());
+        RegisterParamTooltip(*slider, *slider, ioShared.mParamTooltipManager, params);
+        if constexpr (!std::is_same_v<View, ISlider>)
+            slider->View::InitViewFromXML(inNode, ioShared);
         (slider->template InitFeatureFromXML<Features>(inNode, inName, ioShared, params), ...);
         slider->UpdateViewFromModel(params.mIds.front());
         return slider;

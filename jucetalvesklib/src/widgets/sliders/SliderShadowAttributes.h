@@ -2,7 +2,7 @@
 // The shadow group of the slider views' attribute tables: prefix + "shadow" (drawn or not),
 // "shadow-color", "shadow-radius" and "shadow-offset" ("x,y", each an expression without
 // variables, stored truncated; an empty text is 0,0), bound to a ShadowEffect the view holds.
-// Every change repaints the view.
+// The writers store what they are given and ask for no repaint: the next paint shows it.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -32,9 +32,20 @@ inline bool ShadowAllowed(ShadowPlacement inPlacement, bool inForeground)
            (inPlacement == ShadowPlacement::Foreground) == inForeground;
 }
 
+// The placement words of the views' shadows and centre; any other text throws CException
+// "<context>: unknown shadow position : '<text>'", "... ring shadow position ..." or
+// "<context>: unknown center-shadow-position : '<text>'" (for both centre attributes).
+int32_t ParseBarShadowPosition(const std::string& inText, const std::string& inContext);
+int32_t ParseRingShadowPosition(const std::string& inText, const std::string& inContext);
+// "under-everything" 0, "over-outlines" 1, "over-outlines-ring" 2.
+int32_t ParseCenterShadowPosition(const std::string& inText, const std::string& inContext);
+
 // "x,y" to an offset; a part that does not parse throws CException. A missing second part
-// is 0.
+// is 0 (the element readers' form).
 juce::Point<int> ParseShadowOffset(const std::string& inText);
+// The attribute writers' form: the empty text is 0,0, else exactly two non-empty pieces, the
+// second evaluated first; anything else throws CException.
+juce::Point<int> ParseShadowOffsetPair(const std::string& inText);
 
 // An entry holding one of a view's three-valued placement enums: read as its number, written
 // clamped to 0..2 (a change repaints), parsed from its text with inParse.
@@ -71,41 +82,24 @@ void AddShadowAttributes(DeclarativeUI::AttributesTable& ioTable, const std::str
     using DeclarativeUI::AttributeValue;
     const auto get = [inShadow](const AttributesHolder& inHolder) -> const ShadowEffect&
     { return dynamic_cast<const T&>(inHolder).*inShadow; };
-    // Applies a change and repaints when it changed something.
-    const auto change = [inShadow](AttributesHolder& ioHolder, auto inApply)
-    {
-        T& owner = dynamic_cast<T&>(ioHolder);
-        if (inApply(owner.*inShadow))
-            owner.repaint();
-    };
+    const auto edit = [inShadow](AttributesHolder& ioHolder) -> ShadowEffect&
+    { return dynamic_cast<T&>(ioHolder).*inShadow; };
     ioTable.AddAttribute(
         inPrefix + "shadow", AttributeType::Bool, false,
         [get](const AttributesHolder& inHolder) { return AttributeValue(get(inHolder).mEnabled); },
-        [change](AttributesHolder& ioHolder, const AttributeValue& inValue)
-        {
-            const bool on = inValue.AsBool();
-            change(ioHolder, [on](ShadowEffect& ioShadow)
-                   { return std::exchange(ioShadow.mEnabled, on) != on; });
-        });
+        [edit](AttributesHolder& ioHolder, const AttributeValue& inValue)
+        { edit(ioHolder).mEnabled = inValue.AsBool(); });
     ioTable.AddAttribute(
         inPrefix + "shadow-color", AttributeType::Colour, juce::Colour(0xff000000u),
         [get](const AttributesHolder& inHolder) { return AttributeValue(get(inHolder).mColour); },
-        [change](AttributesHolder& ioHolder, const AttributeValue& inValue)
-        {
-            const juce::Colour colour = inValue.AsColour();
-            change(ioHolder, [colour](ShadowEffect& ioShadow)
-                   { return std::exchange(ioShadow.mColour, colour) != colour; });
-        });
+        [edit](AttributesHolder& ioHolder, const AttributeValue& inValue)
+        { edit(ioHolder).mColour = inValue.AsColour(); });
     ioTable.AddAttribute(
         inPrefix + "shadow-radius", AttributeType::Double, 0.0,
         [get](const AttributesHolder& inHolder)
         { return AttributeValue(static_cast<double>(get(inHolder).mRadius)); },
-        [change](AttributesHolder& ioHolder, const AttributeValue& inValue)
-        {
-            const float radius = inValue.AsFloat();
-            change(ioHolder, [radius](ShadowEffect& ioShadow)
-                   { return std::exchange(ioShadow.mRadius, radius) != radius; });
-        });
+        [edit](AttributesHolder& ioHolder, const AttributeValue& inValue)
+        { edit(ioHolder).mRadius = inValue.AsFloat(); });
     ioTable.AddAttribute(
         inPrefix + "shadow-offset", AttributeType::String, std::string(),
         [get](const AttributesHolder& inHolder)
@@ -113,11 +107,7 @@ void AddShadowAttributes(DeclarativeUI::AttributesTable& ioTable, const std::str
             const juce::Point<int> offset = get(inHolder).mOffset;
             return AttributeValue(std::to_string(offset.x) + "," + std::to_string(offset.y));
         },
-        [change](AttributesHolder& ioHolder, const AttributeValue& inValue)
-        {
-            const juce::Point<int> offset = ParseShadowOffset(inValue.AsString());
-            change(ioHolder, [offset](ShadowEffect& ioShadow)
-                   { return std::exchange(ioShadow.mOffset, offset) != offset; });
-        });
+        [edit](AttributesHolder& ioHolder, const AttributeValue& inValue)
+        { edit(ioHolder).mOffset = ParseShadowOffsetPair(inValue.AsString()); });
 }
 } // namespace Talvesk::JuceTalveskLib

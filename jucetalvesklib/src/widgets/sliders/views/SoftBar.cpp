@@ -30,7 +30,7 @@ bool IsSet(juce::Colour inColour)
 
 BarShadowPosition ParseShadowPosition(const std::string& inText, const std::string& inElement)
 {
-    return ParseShadowPlacement(inText, inElement, "shadow position");
+    return static_cast<BarShadowPosition>(ParseBarShadowPosition(inText, inElement));
 }
 
 // A colour entry of the bar's table bound to a member.
@@ -81,8 +81,12 @@ const UI::AttributesTable& SoftBar::GetAttributes() const
         AddColourEntry(t, "border-hover-color", &SoftBar::mBorderHoverColour);
         t.AddMemberAttribute<SoftBar>("hover-behavior", &SoftBar::mHoverBehavior, 0);
         t.AddMemberAttribute<SoftBar>("reverse-bar-drawing", &SoftBar::mReverseBarDrawing, false);
-        AddPlacementAttribute<SoftBar, BarShadowPosition>(t, "bar-inner-shadow-position", &SoftBar::mInnerShadowPosition, 0, ParseShadowPosition);
-        AddPlacementAttribute<SoftBar, BarShadowPosition>(t, "bar-drop-shadow-position", &SoftBar::mDropShadowPosition, 0, ParseShadowPosition);
+        AddPlacementAttribute<SoftBar, BarShadowPosition>(t, "bar-inner-shadow-position",
+                                                          &SoftBar::mInnerShadowPosition, 0,
+                                                          ParseBarShadowPosition);
+        AddPlacementAttribute<SoftBar, BarShadowPosition>(t, "bar-drop-shadow-position",
+                                                          &SoftBar::mDropShadowPosition, 0,
+                                                          ParseBarShadowPosition);
         AddShadowAttributes<SoftBar>(t, "bar-inner-", &SoftBar::mInnerShadow);
         AddShadowAttributes<SoftBar>(t, "bar-drop-", &SoftBar::mDropShadow);
         return t;

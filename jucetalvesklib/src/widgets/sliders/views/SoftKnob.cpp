@@ -1,6 +1,7 @@
 #include "jucetalvesklib/src/widgets/sliders/views/SoftKnob.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -39,21 +40,14 @@ juce::Colour Under(juce::Colour inBase, juce::Colour inOver)
     return inBase.overlaidWith(inOver);
 }
 
-KnobCenterPosition ParseCenterPosition(const std::string& inText, const std::string& inElement,
-                                       const char* inName)
+KnobCenterPosition ParseCenterPosition(const std::string& inText, const std::string& inElement)
 {
-    if (inText == "under-everything")
-        return KnobCenterPosition::UnderEverything;
-    if (inText == "over-outlines")
-        return KnobCenterPosition::OverOutlines;
-    if (inText == "over-outlines-ring")
-        return KnobCenterPosition::OverOutlinesRing;
-    THROW_EXCEPTION(inElement << ": unknown " << inName << " : '" << inText << "'");
+    return static_cast<KnobCenterPosition>(ParseCenterShadowPosition(inText, inElement));
 }
 
 KnobShadowPosition ParseShadowPosition(const std::string& inText, const std::string& inElement)
 {
-    return ParseShadowPlacement(inText, inElement, "ring shadow position");
+    return static_cast<KnobShadowPosition>(ParseRingShadowPosition(inText, inElement));
 }
 
 juce::Colour ScaledAlpha(juce::Colour inColour, float inFactor)
@@ -77,28 +71,109 @@ juce::Font LoadFont(const std::string& inName)
 
 using ColourMember = juce::Colour SoftKnob::*;
 
+// A float compares unordered as equal, so a NaN is never stored.
+bool Differs(float inOld, float inNew)
+{
+    return inNew < inOld || inNew > inOld;
+}
+template <class V> bool Differs(const V& inOld, const V& inNew)
+{
+    return inOld != inNew;
+}
+
 void AddColourEntry(UI::AttributesTable& ioTable, const std::string& inName, ColourMember inMember,
-                    bool inCentreColour = false)
+                    juce::Colour inDefault = kUnset)
 {
     ioTable.AddAttribute(
-        inName, UI::AttributeType::Colour, kUnset,
+        inName, UI::AttributeType::Colour, inDefault,
         [inMember](const UI::AttributesHolder& inHolder)
         { return UI::AttributeValue(dynamic_cast<const SoftKnob&>(inHolder).*inMember); },
-        [inMember, inCentreColour](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
+        [inMember](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
         {
             auto& knob = dynamic_cast<SoftKnob&>(ioHolder);
             const juce::Colour colour = inValue.AsColour();
-            if (inCentreColour)
-            {
-                knob.*inMember = colour;
-                knob.UpdateHasCenter();
-                return;
-            }
             if (knob.*inMember != colour)
             {
                 knob.*inMember = colour;
                 knob.repaint();
             }
+        });
+}
+
+// The three centre colours: stored without comparing, then whether the knob has a centre is
+// worked out again; the next paint shows it.
+void AddCentreColourEntry(UI::AttributesTable& ioTable, const std::string& inName,
+                          ColourMember inMember)
+{
+    ioTable.AddAttribute(
+        inName, UI::AttributeType::Colour, kUnset,
+        [inMember](const UI::AttributesHolder& inHolder)
+        { return UI::AttributeValue(dynamic_cast<const SoftKnob&>(inHolder).*inMember); },
+        [inMember](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
+        {
+            auto& knob = dynamic_cast<SoftKnob&>(ioHolder);
+            knob.*inMember = inValue.AsColour();
+            knob.UpdateHasCenter();
+        });
+}
+
+// The ring gradient rows. Each value is converted or parsed first, so a bad one changes nothing
+// and asks for no repaint; a good one goes in through the editing accessor, which repaints.
+void AddRingGradientEntries(UI::AttributesTable& ioTable, const std::string& inPrefix)
+{
+    using UI::AttributesHolder;
+    using UI::AttributeType;
+    using UI::AttributeValue;
+    const auto get = [](const AttributesHolder& inHolder) -> const Gradient&
+    { return dynamic_cast<const SoftKnob&>(inHolder).GetRingGradient(); };
+    const auto edit = [](AttributesHolder& ioHolder) -> Gradient&
+    { return dynamic_cast<SoftKnob&>(ioHolder).EditRingGradient(); };
+    ioTable.AddAttribute(
+        inPrefix + "gradient-size", AttributeType::Double, 1.0,
+        [get](const AttributesHolder& inHolder)
+        { return AttributeValue(static_cast<double>(get(inHolder).mSize)); },
+        [edit](AttributesHolder& ioHolder, const AttributeValue& inValue)
+        {
+            const float size = inValue.AsFloat();
+            edit(ioHolder).mSize = size;
+        });
+    ioTable.AddAttribute(
+        inPrefix + "gradient-type", AttributeType::Int, int32_t{0},
+        [get](const AttributesHolder& inHolder) { return AttributeValue(get(inHolder).mType); },
+        [edit](AttributesHolder& ioHolder, const AttributeValue& inValue)
+        {
+            const int32_t type = inValue.AsInt();
+            edit(ioHolder).mType = type;
+        });
+    ioTable.AddAttribute(
+        inPrefix + "mirror-gradient", AttributeType::Bool, false,
+        [get](const AttributesHolder& inHolder) { return AttributeValue(get(inHolder).mMirror); },
+        [edit](AttributesHolder& ioHolder, const AttributeValue& inValue)
+        {
+            const bool mirror = inValue.AsBool();
+            edit(ioHolder).mMirror = mirror;
+        });
+    ioTable.AddAttribute(
+        inPrefix + "gradient-color", AttributeType::String, std::string(),
+        [get](const AttributesHolder& inHolder) { return AttributeValue(get(inHolder).StopsToText()); },
+        [get, edit](AttributesHolder& ioHolder, const AttributeValue& inValue)
+        {
+            Gradient parsed = get(ioHolder);
+            parsed.InitFromAttribute(inValue.AsString(), nullptr);
+            edit(ioHolder).mStops = std::move(parsed.mStops);
+        });
+    ioTable.AddAttribute(
+        inPrefix + "gradient-direction", AttributeType::String, std::string("down"),
+        [get](const AttributesHolder& inHolder)
+        { return AttributeValue(get(inHolder).DirectionToText()); },
+        [edit](AttributesHolder& ioHolder, const AttributeValue& inValue)
+        {
+            const std::array<float, 4> direction = GradientDirection(inValue.AsString(), "");
+            Gradient& gradient = edit(ioHolder);
+            gradient.mX0 = direction[0];
+            gradient.mY0 = direction[1];
+            gradient.mX1 = direction[2];
+            gradient.mY1 = direction[3];
         });
 }
 
@@ -134,7 +209,7 @@ void AddOutlineEntries(UI::AttributesTable& ioTable, const std::string& inPrefix
                     value = inValue.AsColour();
                 else
                     value = inValue.AsFloat();
-                if ((knob.*inGroup).*inField != value)
+                if (Differs((knob.*inGroup).*inField, value))
                 {
                     (knob.*inGroup).*inField = value;
                     knob.repaint();
@@ -142,7 +217,7 @@ void AddOutlineEntries(UI::AttributesTable& ioTable, const std::string& inPrefix
             });
     };
     add("", &KnobOutline::mWidth, 0.0);
-    add("-contrast", &KnobOutline::mContrast, 0.1);
+    add("-contrast", &KnobOutline::mContrast, static_cast<double>(0.1f));
     add("-gradient", &KnobOutline::mGradient, inGradientDefault);
     add("-gradient-follow-value", &KnobOutline::mFollowValue, false);
     add("-gradient-size", &KnobOutline::mGradientSize, 1.0);
@@ -173,7 +248,7 @@ const UI::AttributesTable& SoftKnob::GetAttributes() const
         t.AddMemberAttribute<SoftKnob>("angle", &SoftKnob::mAngle, 2.670354f);
         t.AddMemberAttribute<SoftKnob>("radius", &SoftKnob::mRadius, 1.0f);
         t.AddMemberAttribute<SoftKnob>("ring-thickness", &SoftKnob::mRingThickness, 0.4f);
-        AddGradientAttributes<SoftKnob>(t, "ring-");
+        AddRingGradientEntries(t, "ring-");
         t.AddMemberAttribute<SoftKnob>("ring-rounded-corners", &SoftKnob::mRingRoundedCorners,
                                        false);
         t.AddMemberAttribute<SoftKnob>("ring-discrete", &SoftKnob::mRingDiscrete, false);
@@ -184,7 +259,8 @@ const UI::AttributesTable& SoftKnob::GetAttributes() const
         t.AddMemberAttribute<SoftKnob>("ring-outline-thickness", &SoftKnob::mRingOutlineThickness,
                                        0.0f);
         t.AddMemberAttribute<SoftKnob>("ring-outline-3D", &SoftKnob::mRingOutline3D, false);
-        AddColourEntry(t, "ring-outline-color", &SoftKnob::mRingOutlineColour);
+        AddColourEntry(t, "ring-outline-color", &SoftKnob::mRingOutlineColour,
+                       juce::Colour(0xFF808080u));
         t.AddMemberAttribute<SoftKnob>("inner-ring-thickness", &SoftKnob::mInnerRingThickness,
                                        0.133f);
         t.AddMemberAttribute<SoftKnob>("bipolar", &SoftKnob::mBipolar, false);
@@ -194,10 +270,10 @@ const UI::AttributesTable& SoftKnob::GetAttributes() const
         t.AddMemberAttribute<SoftKnob>("value-marker-width", &SoftKnob::mValueMarkerWidth, 0.03f);
         t.AddMemberAttribute<SoftKnob>("value-marker-rounded", &SoftKnob::mValueMarkerRounded,
                                        false);
-        AddColourEntry(t, "center-color", &SoftKnob::mCenterColour, true);
+        AddCentreColourEntry(t, "center-color", &SoftKnob::mCenterColour);
         t.AddMemberAttribute<SoftKnob>("center-gradient", &SoftKnob::mCenterGradientOn, false);
-        AddColourEntry(t, "center-hover-color", &SoftKnob::mCenterHoverColour, true);
-        AddColourEntry(t, "center-value-color", &SoftKnob::mCenterValueColour, true);
+        AddCentreColourEntry(t, "center-hover-color", &SoftKnob::mCenterHoverColour);
+        AddCentreColourEntry(t, "center-value-color", &SoftKnob::mCenterValueColour);
         AddColourEntry(t, "center-value-min-color", &SoftKnob::mCenterValueMinColour);
         AddColourEntry(t, "center-value-max-color", &SoftKnob::mCenterValueMaxColour);
         t.AddMemberAttribute<SoftKnob>("center-value-thickness", &SoftKnob::mCenterValueThickness,
@@ -214,7 +290,8 @@ const UI::AttributesTable& SoftKnob::GetAttributes() const
         t.AddMemberAttribute<SoftKnob>("center-text-auto-rotate", &SoftKnob::mCenterTextAutoRotate,
                                        false);
         t.AddMemberAttribute<SoftKnob>("center-text-size", &SoftKnob::mCenterTextSize, 20.0f);
-        AddColourEntry(t, "center-text-color", &SoftKnob::mCenterTextColour);
+        AddColourEntry(t, "center-text-color", &SoftKnob::mCenterTextColour,
+                       juce::Colour(0xFFFFFFFFu));
         t.AddMemberAttribute<SoftKnob>("center-text", &SoftKnob::mCenterText);
         t.AddMemberAttribute<SoftKnob>("center-value-display-as-icon", &SoftKnob::mCenterValueAsIcon,
                                        false);
@@ -230,18 +307,14 @@ const UI::AttributesTable& SoftKnob::GetAttributes() const
         AddOutlineEntries(t, "center-extra-outline", &SoftKnob::mExtraOutline, false);
         t.AddMemberAttribute<SoftKnob>("center-shadow", &SoftKnob::mCenterShadow, false);
         t.AddMemberAttribute<SoftKnob>("center-hover-shadow", &SoftKnob::mCenterHoverShadow, false);
-        const auto centre = [](const char* inName)
-        {
-            return [inName](const std::string& inText, const std::string& inHolder)
-            { return ParseCenterPosition(inText, inHolder, inName); };
-        };
         AddPlacementAttribute<SoftKnob, KnobCenterPosition>(t, "center-shadow-position",
-                                         &SoftKnob::mCenterShadowPosition, 0,
-                                         centre("center-shadow-position"));
-        AddPlacementAttribute<SoftKnob, KnobCenterPosition>(t, "center-position", &SoftKnob::mCenterPosition, 2,
-                                         centre("center-position"));
-        AddColourEntry(t, "shadow-color", &SoftKnob::mShadowColour);
-        AddColourEntry(t, "shadow-hover-color", &SoftKnob::mShadowHoverColour);
+                                                            &SoftKnob::mCenterShadowPosition, 0,
+                                                            ParseCenterShadowPosition);
+        AddPlacementAttribute<SoftKnob, KnobCenterPosition>(
+            t, "center-position", &SoftKnob::mCenterPosition, 2, ParseCenterShadowPosition);
+        AddColourEntry(t, "shadow-color", &SoftKnob::mShadowColour, juce::Colour(0x90000000u));
+        AddColourEntry(t, "shadow-hover-color", &SoftKnob::mShadowHoverColour,
+                       juce::Colour(0x90000000u));
         t.AddMemberAttribute<SoftKnob>("shadow-offset-x-factor", &SoftKnob::mShadowOffsetX, 4.0f);
         t.AddMemberAttribute<SoftKnob>("shadow-offset-y-factor", &SoftKnob::mShadowOffsetY, 4.0f);
         AddColourEntry(t, "border-hover-color", &SoftKnob::mBorderHoverColour);
@@ -250,11 +323,11 @@ const UI::AttributesTable& SoftKnob::GetAttributes() const
         t.AddMemberAttribute<SoftKnob>("bipolar-side-opacity", &SoftKnob::mBipolarSideOpacity,
                                        1.0f);
         AddPlacementAttribute<SoftKnob, KnobShadowPosition>(t, "ring-inner-shadow-position",
-                                         &SoftKnob::mRingInnerShadowPosition, 0,
-                                         ParseShadowPosition);
+                                                            &SoftKnob::mRingInnerShadowPosition, 0,
+                                                            ParseRingShadowPosition);
         AddPlacementAttribute<SoftKnob, KnobShadowPosition>(t, "ring-drop-shadow-position",
-                                         &SoftKnob::mRingDropShadowPosition, 0,
-                                         ParseShadowPosition);
+                                                            &SoftKnob::mRingDropShadowPosition, 0,
+                                                            ParseRingShadowPosition);
         return t;
     }();
     return table;
@@ -414,10 +487,9 @@ void SoftKnob::InitViewFromXML(const Node* inNode, UI::SShared& ioShared)
 
     mCenterShadow = boolean("center-shadow", false);
     mCenterHoverShadow = boolean("center-hover-shadow", mCenterShadow);
-    mCenterShadowPosition = ParseCenterPosition(text("center-shadow-position", "under-everything"),
-                                                element, "center-shadow-position");
-    mCenterPosition = ParseCenterPosition(text("center-position", "over-outlines-ring"), element,
-                                          "center-position");
+    mCenterShadowPosition =
+        ParseCenterPosition(text("center-shadow-position", "under-everything"), element);
+    mCenterPosition = ParseCenterPosition(text("center-position", "over-outlines-ring"), element);
 
     mShadowColour = colour("shadow-color", mShadowColour);
     real("shadow-offset-x-factor", mShadowOffsetX);
@@ -448,6 +520,12 @@ void SoftKnob::InitViewFromXML(const Node* inNode, UI::SShared& ioShared)
     ShadowEffect::InitInnerShadowFromXML(mRingInnerShadow, inNode, style, ioShared, "ring-");
     ShadowEffect::InitDropShadowFromXML(mRingDropShadow, inNode, style, ioShared, "ring-");
     ShadowEffect::InitDropShadowFromXML(mValueShadow, inNode, style, ioShared, "center-value-");
+}
+
+Gradient& SoftKnob::EditRingGradient()
+{
+    repaint();
+    return mRingGradient;
 }
 
 void SoftKnob::UpdateHasCenter()
@@ -804,9 +882,10 @@ void SoftKnob::DrawRingArc(juce::Graphics& ioGraphics, const Arc& inArc)
 
     if (mRingDiscrete)
     {
-        const int32_t n = mRingDiscreteNbValues != 0
-                              ? mRingDiscreteNbValues
-                              : GetParamController(GetCurrentParamId()).GetItemCount();
+        const UI::IParameterController* bound = FindParamController(GetCurrentParamId());
+        const int32_t n = mRingDiscreteNbValues != 0 ? mRingDiscreteNbValues
+                          : bound != nullptr         ? bound->GetItemCount()
+                                                     : 0;
         // A ring of no values has no dots.
         if (n < 1)
             return;

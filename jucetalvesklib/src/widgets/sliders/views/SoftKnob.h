@@ -127,9 +127,12 @@ public:
     };
     void DrawRingArc(juce::Graphics& ioGraphics, const Arc& inArc);
 
-    // The ring gradient, as the table's "ring-" gradient rows read and write it.
+    // The ring gradient, as the table's "ring-" gradient rows read and write it: reading has no
+    // other effect, editing asks for a repaint first.
     const Gradient& GetGradient() const { return mRingGradient; }
     Gradient& GetGradientForChange() { return mRingGradient; }
+    const Gradient& GetRingGradient() const { return mRingGradient; }
+    Gradient& EditRingGradient();
 
     // Settings, as the table reads and writes them.
     float mAngle = 2.670354f;

@@ -247,7 +247,11 @@ void TextSlider::UpdateViewFromModel(int32_t inParamId)
     const int32_t id = GetCurrentParamId();
     if ((inParamId == -1 ? GetMainParamId() : inParamId) != id)
         return;
-    const UI::IParameterController& controller = GetParamController(id);
+    // A slider bound to no parameter shows nothing to follow.
+    const UI::IParameterController* bound = FindParamController(id);
+    if (bound == nullptr)
+        return;
+    const UI::IParameterController& controller = *bound;
     const float v = mReverse ? 1.0f - controller.GetNormalizedValue()
                              : controller.GetNormalizedValue();
     if (mShownPosition && *mShownPosition == v && !GetText().empty())
@@ -301,7 +305,10 @@ void TextSlider::AnalyseItemTexts()
 {
     mItemTextOrder = ItemTextOrder::None;
     mNumericItemTexts = false;
-    const UI::IParameterController& controller = GetParamController(GetCurrentParamId());
+    const UI::IParameterController* bound = FindParamController(GetCurrentParamId());
+    if (bound == nullptr)
+        return;
+    const UI::IParameterController& controller = *bound;
     const std::vector<std::string>& items = controller.GetItemNames();
     if (!controller.IsDiscrete() || items.empty())
         return;
@@ -344,7 +351,10 @@ bool TextSlider::ApplyTypedValue()
         return false;
     }
     const float x = *number;
-    const UI::IParameterController& controller = GetParamController(GetCurrentParamId());
+    const UI::IParameterController* bound = FindParamController(GetCurrentParamId());
+    if (bound == nullptr)
+        return false;
+    const UI::IParameterController& controller = *bound;
     float position = 0.0f;
     if (!controller.IsDiscrete())
         position = mMapping.ToNormalized(x);

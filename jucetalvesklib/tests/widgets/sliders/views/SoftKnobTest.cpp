@@ -254,7 +254,7 @@ TEST_F(SoftKnobTest, SizesCompletedAndReadingErrors)
         {"<softknob ring-outline-3D='true' background-value-span-max='0.5'/>",
          "softknob: background-value-span-min and background-value-span-max can't be used with "
          "ring-outline-3D"},
-        {"<softknob center-position='above'/>", "softknob: unknown center-position : 'above'"},
+        {"<softknob center-position='above'/>", "softknob: unknown center-shadow-position : 'above'"},
         {"<softknob ring-drop-shadow-position='x'/>",
          "softknob: unknown ring shadow position : 'x'"},
     };

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace Talvesk::JuceTalveskLib::Widgets
+{
+// Registers the creators of the OpenGL-drawn widgets of this folder in the UI builder's widget
+// factory.
+void RegisterOpenGLWidgets();
+} // namespace Talvesk::JuceTalveskLib::Widgets

@@ -1,0 +1,29 @@
+#include "jucetalvesklib/src/widgets/sliders/SliderCreationSteps.h"
+
+#include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
+#include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
+#include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/src/DeclarativeUI/Tooltips/ParamTooltipManager.h"
+#include "jucetalvesklib/src/Midi/IMidiAssignmentManager.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+DeclarativeUI::IMidiLearnOwner* AsMidiLearnOwner(IMidiAssignmentManager* inManager)
+{
+    return dynamic_cast<DeclarativeUI::IMidiLearnOwner*>(inManager);
+}
+
+void RegisterParamTooltip(DeclarativeUI::SmartComponent& ioComponent,
+                          DeclarativeUI::IViewControlled& ioBinding,
+                          DeclarativeUI::ParamTooltipManager* ioManager,
+                          const DeclarativeUI::ParametersAttributes& inParams)
+{
+    if (ioManager == nullptr || !inParams.mParamTooltip)
+        return;
+    if (inParams.mTooltipPopup != 2)
+        ioBinding.SetTooltipPopup(inParams.mTooltipPopup == 1);
+    ioBinding.SetTooltipWithDescription(inParams.mTooltipDescription);
+    if (!ioManager->IsWatched(&ioComponent))
+        ioManager->Watch(ioComponent, &ioBinding);
+}
+} // namespace Talvesk::JuceTalveskLib
