@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "basictools/log/CLog.h"
+#include "basictools/math/mapping/CurveInterpolate.h"
 
 namespace Talvesk::WrapperLib
 {
@@ -173,5 +174,10 @@ bool ParamValue::operator==(const ParamValue& inOther) const noexcept
         return IsFloat() && inOther.IsFloat() && mPayload.mFloat == inOther.mPayload.mFloat;
     return mSize == inOther.mSize &&
            std::memcmp(GetBytes(), inOther.GetBytes(), static_cast<size_t>(mSize)) == 0;
+}
+
+float CurveInterpolate(float inX0, float inY0, float inX1, float inY1, float inX, float inCurvature)
+{
+    return MappingTools::CurveInterpolate(inX0, inY0, inX1, inY1, inX, inCurvature);
 }
 } // namespace Talvesk::WrapperLib

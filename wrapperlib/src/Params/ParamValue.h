@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 
-#include "basictools/math/mapping/CurveInterpolate.h"
 #include "basictools/math/mapping/ValueMapping.h"
 
 namespace Talvesk::WrapperLib
@@ -89,6 +88,9 @@ private:
 // Decimal text of a parameter value, independent of the process locale (see ValueMapping.h).
 using MappingTools::FormatParamValue;
 
-// The bent-segment interpolation lives with the mapping curves, where the editors reach it.
-using MappingTools::CurveInterpolate;
+// The value at inX on a segment from (inX0, inY0) to (inX1, inY1) bent by inCurvature: 0 is a
+// straight line (extrapolating outside the segment), other values stay between inY0 and inY1,
+// and a magnitude of 1000 or more is a step.
+float CurveInterpolate(float inX0, float inY0, float inX1, float inY1, float inX,
+                       float inCurvature);
 } // namespace Talvesk::WrapperLib

@@ -9,8 +9,8 @@
 #include "jucetalvesklib/src/graphics/BaseLookAndFeel.h"
 #include "jucetalvesklib/src/graphics/Drawables/RenderContext.h"
 #include "jucetalvesklib/src/widgets/curves/ADSREnvelope.h"
-#include "jucetalvesklib/src/widgets/curves/CurveGL.h"
 #include "jucetalvesklib/src/widgets/curves/RenderClock.h"
+#include "jucetalvesklib/src/widgets/opengl/GLRoutines.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -395,10 +395,9 @@ void ADSREnvelope::RenderOpenGL()
     const int margin = static_cast<int>(std::ceil(std::max(mRenderGlow, mRenderThickness)));
     GLint program = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    if (program != 0)
-        DrawCurveChunks(mCurveVertices.data(), mVertexCount, margin, getLocalBounds().toFloat(),
-                        [this](uint32_t inProgram) { SetCurveShaderUniforms(inProgram); },
-                        static_cast<uint32_t>(program));
+    DrawCurveWithShader(mCurveVertices.data(), mVertexCount, margin, getLocalBounds().toFloat(),
+                        [this](GLProgram inProgram) { SetCurveShaderUniforms(inProgram); },
+                        static_cast<GLProgram>(program));
     if (context != nullptr)
         context->SetShader("common/Default");
 }

@@ -707,6 +707,59 @@ TEST(ADSREnvelopeTest, APictureOfTheEditorWithItsGridCurvesAndDot)
     EXPECT_GT(image.getPixelAt(p2.x, below).getBlue(), image.getPixelAt(p2.x, 195).getBlue());
 }
 
+TEST(ADSREnvelopeTest, BendHandlesFollowTheCurveRolesAndWriteThemBack)
+{
+    std::map<int, float> values = kPlain;
+    values[Env::kAttackCurve] = 0.75f;
+    Rig rig(values, false,
+            [](FakeParameterController& ioController)
+            {
+                if (ioController.mParamId == kIdBase + Env::kAttackCurve)
+                    ioController.mMapping.SetRange(-4.0f, 4.0f);
+            });
+    Env& env = *rig.mEditor;
+    env.SetSustainStyle(Env::SustainStyle::kLine, 0.0f);
+    env.SetCurveEdition(true);
+    env.mPointStyle.mColour = juce::Colour(0xff123456);
+    rig.Load(300, 200);
+    // Only the bound curve role gets a handle, in the point colour, 50 x 50.
+    ASSERT_NE(env.GetHandle(0), nullptr);
+    EXPECT_EQ(env.GetHandle(1), nullptr);
+    EXPECT_EQ(env.GetHandle(2), nullptr);
+    BendableSegment& handle = *env.GetHandle(0);
+    EXPECT_EQ(handle.getName().toStdString(), "Env Segments 0");
+    EXPECT_EQ(handle.getWidth(), 50);
+    EXPECT_EQ(handle.GetColour().getARGB(), 0xff123456u);
+    EXPECT_FLOAT_EQ(env.GetMaxBend(), 4.0f);
+    EXPECT_FLOAT_EQ(handle.GetBend(), 2.0f); // T(0.75) on -4..4
+    // Placed on the attack's middle column (points 1 (0, 200) and 2 (50, 32)).
+    EXPECT_EQ(handle.getBounds().getCentreX(), 25);
+    EXPECT_EQ(env.GetPointPixelY(0), 200);
+    EXPECT_EQ(env.GetPointPixelY(1), 32);
+    EXPECT_EQ(env.GetPointPixelY(3), 200);
+    handle.SetBend(-1.0f);
+    rig.TakeWrites();
+    env.CommitBend(0);
+    EXPECT_EQ(rig.TakeWrites(), std::vector<std::string>{"att_curve=0.375!"});
+    // Without curve edition the colour slot only repaints.
+    DeclarativeUI::SignalSlotEntry entry;
+    Rig plain(kPlain);
+    Env& other = plain.Load(300, 200);
+    ASSERT_TRUE(other.CreateSlot("SetSegmentPointColor"));
+    ASSERT_TRUE(other.GetSlot("SetSegmentPointColor", entry));
+    boost::any_cast<DeclarativeUI::SlotFunction<void(const std::string&)>>(entry.mValue)("ff00ff00");
+    EXPECT_EQ(other.GetHandle(0), nullptr);
+    ASSERT_TRUE(env.CreateSlot("SetSegmentPointColor"));
+    ASSERT_TRUE(env.GetSlot("SetSegmentPointColor", entry));
+    boost::any_cast<DeclarativeUI::SlotFunction<void(const std::string&)>>(entry.mValue)("ff00ff00");
+    EXPECT_EQ(handle.GetColour().getARGB(), 0xff00ff00u);
+    // The inner dot colour reaches every point.
+    ASSERT_TRUE(env.GetSlot("SetPointInnerDotColor", entry));
+    boost::any_cast<DeclarativeUI::SlotFunction<void(const std::string&)>>(entry.mValue)("80ff0000");
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(env.GetPoint(i).GetColour().getARGB(), 0xff123456u) << i;
+}
+
 TEST(ADSREnvelopeTest, CreatedFromItsElement)
 {
     RegisterCurveWidgets();

@@ -12,6 +12,7 @@
 #include "jucetalvesklib/src/widgets/curves/BasicMultiPointEnvelopEditor.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "testsupport/widgets/FakeParameterController.h"
+#include "testsupport/widgets/MouseSynth.h"
 #include "testsupport/widgets/WidgetHarness.h"
 #include "testsupport/wrapper/FakeUndoSystem.h"
 
@@ -441,6 +442,36 @@ TEST(BasicMultiPointEnvelopEditorTest, BendParametersAndHandleDrags)
     handle.SetBend(2.0f);
     handle.DragTo(-50 - 500, true);
     EXPECT_NEAR(std::fabs(std::log1p(handle.GetBend()) - std::log(3.0f)), 1.0f, 1e-4f);
+}
+
+TEST(BasicMultiPointEnvelopEditorTest, APressOnTheBackgroundAddsAPointAndARightPressRemovesOne)
+{
+    Rig rig;
+    Editor& editor = rig.Load();
+    ::Talvesk::Test::MouseSynth mouse(editor);
+    editor.mouseDown(mouse.Make({100.0f, 132.0f}, ::Talvesk::Test::MouseSynth::kLeft));
+    EXPECT_EQ(editor.GetActivePoints(), 4);
+    EXPECT_EQ(editor.GetPressedNewPoint(), 1);
+    EXPECT_EQ(editor.GetEditedPoint(), 1);
+    editor.mouseUp(mouse.Make({100.0f, 132.0f}, 0));
+    EXPECT_EQ(editor.GetPressedNewPoint(), -1);
+    // Full: a press adds nothing.
+    editor.mouseDown(mouse.Make({300.0f, 132.0f}, ::Talvesk::Test::MouseSynth::kLeft));
+    EXPECT_EQ(editor.GetActivePoints(), 4);
+    EXPECT_EQ(editor.GetPressedNewPoint(), -1);
+    // A right press marks an inner point, its release removes it; point 0 never goes.
+    DraggablePoint& first = *editor.GetPointChild(0);
+    const juce::MouseEvent right = ::Talvesk::Test::MouseSynth(first).Make({0.0f, 0.0f}, ::Talvesk::Test::MouseSynth::kRight);
+    editor.OnPointPressed(first, 0, first.GetCentre(), right);
+    editor.OnPointReleased(first, 0, first.GetCentre(), right);
+    EXPECT_EQ(editor.GetActivePoints(), 4);
+    DraggablePoint& inner = *editor.GetPointChild(1);
+    editor.OnPointPressed(inner, 1, inner.GetCentre(), right);
+    editor.OnPointReleased(inner, 1, inner.GetCentre(), right);
+    EXPECT_EQ(editor.GetActivePoints(), 3);
+    // A double-click sends a point to the bottom.
+    editor.OnPointDoubleClicked(*editor.GetPointChild(1), 1, right);
+    EXPECT_FLOAT_EQ(editor.GetY()[1], 0.0f);
 }
 
 TEST(BasicMultiPointEnvelopEditorTest, CurvePathRepaintsOnlyWhenTheShapeChanges)

@@ -1,7 +1,8 @@
-// Traces a polyline of up to 64 segments given as (x, y) pairs in pixels: the stroke, a glow
-// around it, an optional fill under it and the feedback of a playing position (a scanner band
-// that fades behind the position, a hard band, or a vertical bar).
-uniform float segments[128];
+#version 120
+// Traces one chunk of a polyline (up to 64 points in the editor's pixels, origin bottom left):
+// the stroke, a glow around it, an optional fill under it and the feedback of a playing
+// position (a scanner band that fades behind the position, a hard band, or a vertical bar).
+uniform vec2 segments[64];
 uniform int nb_segments;
 uniform float width;
 uniform float total_width;
@@ -27,7 +28,7 @@ uniform int feedback_type;
 uniform int stereo;
 uniform float margin_bottom;
 
-varying vec2 vPosition;
+varying vec2 vTexCoord;
 
 float SegmentDistance(vec2 p, vec2 a, vec2 b)
 {
@@ -54,15 +55,15 @@ float Feedback(float x)
 
 void main()
 {
-    vec2 p = vPosition;
+    vec2 p = vec2(offset_x + vTexCoord.x * width, vTexCoord.y * height);
     float best = 1.0e6;
     float curveY = 0.0;
-    for (int i = 0; i < 64; ++i)
+    for (int i = 0; i < 63; ++i)
     {
-        if (i >= nb_segments)
+        if (i + 1 >= nb_segments)
             break;
-        vec2 a = vec2(segments[2 * i], segments[2 * i + 1]);
-        vec2 b = vec2(segments[2 * i + 2], segments[2 * i + 3]);
+        vec2 a = segments[i];
+        vec2 b = segments[i + 1];
         best = min(best, SegmentDistance(p, a, b));
         if (p.x >= min(a.x, b.x) && p.x <= max(a.x, b.x))
             curveY = b.x != a.x ? mix(a.y, b.y, (p.x - a.x) / (b.x - a.x)) : max(a.y, b.y);
