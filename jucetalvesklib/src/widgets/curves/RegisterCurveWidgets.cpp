@@ -1,6 +1,7 @@
 #include "jucetalvesklib/src/widgets/curves/RegisterCurveWidgets.h"
 
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/widgets/curves/BlurableComponent.h"
 #include "jucetalvesklib/src/widgets/curves/Histogram.h"
 #include "jucetalvesklib/src/widgets/curves/Led.h"
 #include "jucetalvesklib/src/widgets/curves/PianoRoll.h"
@@ -17,5 +18,6 @@ void RegisterCurveWidgets()
     UI::RegisterWidgetCreator("pianoroll", &PianoRoll::Create);
     UI::RegisterWidgetCreator("velocityviewer", &VelocityViewer::Create);
     UI::RegisterWidgetCreator("pianoruler", &PianoRuler::Create);
+    UI::RegisterWidgetCreator("blurable-component", &BlurableComponent::Create);
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets
