@@ -6,6 +6,7 @@
 #include "jucetalvesklib/src/widgets/curves/Led.h"
 #include "jucetalvesklib/src/widgets/curves/PianoRoll.h"
 #include "jucetalvesklib/src/widgets/curves/PianoRuler.h"
+#include "jucetalvesklib/src/widgets/curves/VelocityRollWithFloatParams.h"
 #include "jucetalvesklib/src/widgets/curves/VelocityViewer.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
@@ -18,6 +19,7 @@ void RegisterCurveWidgets()
     UI::RegisterWidgetCreator("pianoroll", &PianoRoll::Create);
     UI::RegisterWidgetCreator("velocityviewer", &VelocityViewer::Create);
     UI::RegisterWidgetCreator("pianoruler", &PianoRuler::Create);
+    UI::RegisterWidgetCreator("velocityroll", &VelocityRollWithFloatParams::Create);
     UI::RegisterWidgetCreator("blurable-component", &BlurableComponent::Create);
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets
