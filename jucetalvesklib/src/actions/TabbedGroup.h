@@ -93,6 +93,8 @@ protected:
     }
     int32_t GetAllOffIndex() const { return mAllOffIndex; }
     void EmitSwitchVisible(int32_t inIndex) { mSwitchVisible(inIndex); }
+    void EmitChangeFinishedForComponent(int32_t inIndex) { mChangeFinishedForComponent(inIndex); }
+    void EmitChangeFinished() { mChangeFinished(); }
 
 private:
     void Listen(SmartComponent* inComponent);

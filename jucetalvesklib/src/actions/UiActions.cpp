@@ -19,11 +19,13 @@
 #include "jucetalvesklib/src/actions/KnobMover.h"
 #include "jucetalvesklib/src/actions/GroupVoiceManager.h"
 #include "jucetalvesklib/src/actions/MsegPanelManager.h"
+#include "jucetalvesklib/src/actions/MouseBoundsScroll.h"
 #include "jucetalvesklib/src/actions/MultiStepComponentAnimator.h"
 #include "jucetalvesklib/src/actions/Layout.h"
 #include "jucetalvesklib/src/actions/LinkedComponentParamDispatcher.h"
 #include "jucetalvesklib/src/actions/ParamCopier.h"
 #include "jucetalvesklib/src/actions/SignalDispatcher.h"
+#include "jucetalvesklib/src/actions/SlidingTabbedGroup.h"
 #include "jucetalvesklib/src/actions/TabbedGroup.h"
 #include "jucetalvesklib/src/actions/ViewLinked.h"
 #include "jucetalvesklib/src/widgets/CopyIcon.h"
@@ -114,5 +116,9 @@ void RegisterUiActions()
     RegisterActionCreator("ms-component-animator", &CreateFrom<MultipleStepComponentAnimator>);
     RegisterActionCreator("animation", &CreateAnimation);
     RegisterActionCreator("knob-mover", &CreateKnobMover);
+    // Sliding pages and the curve editors' drag scroll and automatic zoom.
+    RegisterActionCreator("sliding_tabbed_group", &CreateFrom<SlidingTabbedGroupControlled>);
+    RegisterActionCreator("mouseboundsscroll", &CreateFrom<MouseBoundsScroll>);
+    RegisterActionCreator("multienvautozoom", &CreateFrom<MultiEnvAutoZoom>);
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -89,6 +89,9 @@ public:
     float GetRelativeY() const { return mRelativeY; }
     float GetDiameter() const { return mDiameter; }
     juce::Point<int> GetDragStartCentre() const { return mDragStartCentre; }
+    // Moves the drag origin along x, so that the next drag event keeps the point under the
+    // pointer while the content scrolls beneath it.
+    void SetDragStartCentreX(int inX) { mDragStartCentre.x = inX; }
     bool IsAnimating() const { return mTimer.IsRunning(); }
 
     int GetPointShape() const { return mShape; }

@@ -191,6 +191,11 @@ protected:
     {
         return inRow >= 0 && inRow < mRows && inStep >= 0 && inStep < mSteps;
     }
+    // The note grid's value at a cell; 0 outside the grid.
+    float LengthAt(const Cell& inCell) const
+    {
+        return Inside(inCell.mRow, inCell.mStep) ? mNotes[Index(inCell.mRow, inCell.mStep)] : 0.0f;
+    }
     // The controller of a role slot; null when the role is unbound.
     UI::IParameterController* RoleController(size_t inRole) const;
     // The role whose slot holds the id; -1 for none.

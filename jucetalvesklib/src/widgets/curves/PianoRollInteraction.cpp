@@ -31,7 +31,7 @@ PianoRoll::Cell PianoRoll::CellAt(float inX, float inY) const
 {
     const auto w = static_cast<float>(getWidth());
     const auto h = static_cast<float>(getHeight());
-    if (w <= 0.0f || h <= 0.0f)
+    if (w <= 0.0f || h <= 0.0f || !std::isfinite(inX) || !std::isfinite(inY))
         return {0, 0};
     const auto row = static_cast<int32_t>(std::clamp(inY, 0.0f, h) / h * static_cast<float>(mRows));
     const auto step = static_cast<int32_t>(std::clamp(inX, 0.0f, w) / w * static_cast<float>(mSteps));
@@ -41,7 +41,7 @@ PianoRoll::Cell PianoRoll::CellAt(float inX, float inY) const
 float PianoRoll::StepAtInHalfSteps(float inX) const
 {
     const auto w = static_cast<float>(getWidth());
-    if (w <= 0.0f)
+    if (w <= 0.0f || !std::isfinite(inX))
         return 0.0f;
     const float x = std::clamp(inX, 0.0f, w);
     if (!mSettings.mHalfSteps)
@@ -234,7 +234,7 @@ void PianoRoll::Drag(const juce::MouseEvent& inEvent)
         {
             for (const Cell& note : mSelection)
             {
-                const float length = mNotes[Index(note.mRow, note.mStep)];
+                const float length = LengthAt(note);
                 if (length - static_cast<float>(delta) < 1.0f)
                     delta = static_cast<int32_t>(length - 1.0f);
                 if (note.mStep + delta < 0)
@@ -273,7 +273,7 @@ void PianoRoll::Drag(const juce::MouseEvent& inEvent)
         if (!mSelection.empty())
             for (const Cell& note : mSelection)
             {
-                const float length = mNotes[Index(note.mRow, note.mStep)];
+                const float length = LengthAt(note);
                 upper = std::min(upper, static_cast<float>(mSteps) - (static_cast<float>(note.mStep) + length));
                 lower = std::max(lower, 1.0f - length);
             }
@@ -311,7 +311,7 @@ void PianoRoll::Drag(const juce::MouseEvent& inEvent)
             int32_t rowHigh = mRows - 1 - mEdited.mRow;
             for (const Cell& note : mSelection)
             {
-                const float length = mNotes[Index(note.mRow, note.mStep)];
+                const float length = LengthAt(note);
                 low = std::max(low, -note.mStep);
                 high = std::min(high, mSteps - static_cast<int32_t>(static_cast<float>(note.mStep) + length));
                 rowLow = std::max(rowLow, -note.mRow);
@@ -391,9 +391,8 @@ void PianoRoll::mouseUp(const juce::MouseEvent& inEvent)
 void PianoRoll::Release(const juce::MouseEvent& inEvent)
 {
     std::vector<float> lengths;
-    if (mSettings.mMultiSelect)
-        for (const Cell& note : mSelection)
-            lengths.push_back(Inside(note.mRow, note.mStep) ? mNotes[Index(note.mRow, note.mStep)] : 0.0f);
+    for (const Cell& note : mSelection)
+        lengths.push_back(LengthAt(note));
     bool changed = false;
     const bool alt = inEvent.mods.isAltDown();
     const bool edited = Inside(mEdited.mRow, mEdited.mStep);

@@ -2,10 +2,12 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/widgets/curves/ADSREnvelope.h"
+#include "jucetalvesklib/src/widgets/curves/BlurableComponent.h"
 #include "jucetalvesklib/src/widgets/curves/Histogram.h"
 #include "jucetalvesklib/src/widgets/curves/Led.h"
 #include "jucetalvesklib/src/widgets/curves/PianoRoll.h"
 #include "jucetalvesklib/src/widgets/curves/PianoRuler.h"
+#include "jucetalvesklib/src/widgets/curves/VelocityRollWithFloatParams.h"
 #include "jucetalvesklib/src/widgets/curves/VelocityViewer.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
@@ -20,5 +22,7 @@ void RegisterCurveWidgets()
     UI::RegisterWidgetCreator("pianoruler", &PianoRuler::Create);
     // Envelope editors.
     UI::RegisterWidgetCreator("adsrenvelope", &ADSREnvelope::Create);
+    UI::RegisterWidgetCreator("velocityroll", &VelocityRollWithFloatParams::Create);
+    UI::RegisterWidgetCreator("blurable-component", &BlurableComponent::Create);
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets
