@@ -168,3 +168,48 @@ TEST(EffectScreensGLTest, EveryScreenRendersWithoutOpenGLErrors)
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::OrvCommon
+
+namespace Talvesk::JuceTalveskLib::OrvCommon
+{
+namespace
+{
+// Frames keep coming on the render thread (each under the message-manager lock, as the editor's
+// render pass takes it) while the message thread resizes the screen and changes its values.
+TEST(EffectScreensGLTest, RelaidOutAndChangedWhileFramesRender)
+{
+    GLFixture gl(kWidth, kHeight, UI::GlContextDriver::MakePixelFormat(false));
+    ASSERT_TRUE(gl.IsReady());
+    ScreenTestRig rig;
+    const std::vector<std::string> roles = {"TimeView", "TimeSyncView", "TimeControl",
+                                            "TimeSyncControl", "Sync", "FeedbackView",
+                                            "FeedbackControl", "LPFreq", "StereoSpread",
+                                            "StereoWidth", "Pingpong"};
+    std::unique_ptr<UI::SmartComponent> screen = rig.Create(ScreenXml("delayscreen", roles));
+    auto& delay = dynamic_cast<IFXScreen&>(*screen);
+    RenderContext context;
+    screen->SetRenderContext(&context);
+    gl.Window().addAndMakeVisible(screen.get());
+    screen->setBounds(0, 0, kWidth, kHeight);
+    constexpr int kFrames = 200;
+    auto rendered = std::make_shared<std::atomic<int>>(0);
+    for (int frame = 0; frame < kFrames; ++frame)
+        gl.Context().executeOnGLThread(
+            [&delay, rendered](juce::OpenGLContext&) {
+                const juce::MessageManagerLock lock;
+                glMatrixMode(GL_PROJECTION);
+                glLoadIdentity();
+                delay.RenderOpenGL();
+                ++*rendered;
+            },
+            false);
+    for (int step = 0; rendered->load() < kFrames && step < 100000; ++step)
+    {
+        screen->setBounds(0, 0, kWidth - step % 50, kHeight - step % 30);
+        rig.Change(delay, 1 + step % 11, static_cast<float>(step % 7) / 6.0f);
+        ::Talvesk::Test::PumpMessages(1);
+    }
+    ASSERT_TRUE(GLFixture::PumpUntil([&] { return rendered->load() == kFrames; }));
+    gl.Window().removeChildComponent(screen.get());
+}
+} // namespace
+} // namespace Talvesk::JuceTalveskLib::OrvCommon
