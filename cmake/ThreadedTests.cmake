@@ -10,6 +10,7 @@ set(KV_THREADED_TEST_SOURCES
     jucetalvesklib/tests/debug/PerformanceManagersThreadTest.cpp
     jucetalvesklib/tests/DeclarativeUI/Components/*GLTest.cpp
     jucetalvesklib/tests/graphics/Drawables/*GLTest.cpp
+    orvcommon/tests/gui/effects/*GLTest.cpp
     wrapperlib/tests/Presets/*.cpp
     wrapperlib/tests/Remote/*.cpp
     wrapperlib/tests/TalveskProcessor/*.cpp
