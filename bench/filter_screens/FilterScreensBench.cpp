@@ -8,6 +8,8 @@
 
 #include "jucetalvesklib/src/widgets/filterScreen/FilterCurve.h"
 #include "jucetalvesklib/src/widgets/filterScreen/FilterResponses.h"
+#include "jucetalvesklib/src/widgets/filterScreen/FilterScreens.h"
+#include "testsupport/widgets/FakeParameterController.h"
 
 namespace
 {
@@ -59,8 +61,37 @@ void Surgeon(benchmark::State& ioState)
 {
     Rebuild(ioState, [](auto inF, auto outV) { R::Surgeon({1000.0f, 2, 30.0f}, inF, outV); });
 }
+// The whole rebuild of a screen 800 x 200 as its render pass makes it after a cutoff change.
+void ScreenRebuild(benchmark::State& ioState)
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    Talvesk::Test::FakeControllerGenerator generator;
+    generator.mOnCreate = [](Talvesk::Test::FakeParameterController& ioController)
+    { ioController.mMapping = Talvesk::MappingTools::ValueMapping(20.0f, 20000.0f, 1, 1.0f); };
+    UI::ParamRoleDescription roles;
+    roles.mRoleNames = IFilterScreen::WithBaseRoles(MultiModeBiquadScreen::OwnRoles());
+    roles.mIds = {1};
+    roles.mTitles = {"Cutoff"};
+    roles.mGenerator = &generator;
+    MultiModeBiquadScreen screen("S", std::move(roles), false, false);
+    screen.setSize(kWidth, static_cast<int>(kHeight));
+    screen.LayoutChildren();
+    screen.SetModeIndex(9);
+    auto& cutoff = *generator.mMade.at(0);
+    float value = 0.1f;
+    for (auto _ : ioState)
+    {
+        value = value > 0.9f ? 0.1f : value + 0.001f;
+        cutoff.mValue = value;
+        screen.UpdateViewFromModel(1);
+        screen.PrepareCurve();
+        benchmark::DoNotOptimize(screen.GetCurvePoints().data());
+    }
+    ioState.SetItemsProcessed(ioState.iterations() * 2 * kWidth);
+}
 } // namespace
 
+BENCHMARK(ScreenRebuild);
 BENCHMARK(MultiModeLowPass24);
 BENCHMARK(MultiModeAllPass36);
 BENCHMARK(Formant);

@@ -198,6 +198,14 @@ void IFilterScreen::BuildCurve()
     FilterCurve::BuildPoints(mLevels, scale.GetMin(), scale.GetMax(), static_cast<float>(getHeight()),
                              mPoints);
     FilterCurve::BuildFillPolygon(mPoints, getWidth(), mFillPolygon);
+    Polyline line(n);
+    for (size_t i = 0; i < n; ++i)
+        line[i] = {mPoints[2 * i], mPoints[2 * i + 1]};
+    const float thickness = GetScaleFactor() * mLineThickness;
+    BuildThickLineStrip(line, mCurveStrip, thickness);
+    mGlowStrip.clear();
+    if (mDrawGlow)
+        BuildThickLineStrip(line, mGlowStrip, 3.0f * thickness);
     mBuilt = true;
 }
 
@@ -211,17 +219,77 @@ void IFilterScreen::RenderOpenGL()
 
 void IFilterScreen::PrepareCurve()
 {
-    if (!mCurveDirty && mBuilt)
+    if (!mCurveDirty && mBuilt && !mCurveStrip.empty())
         return;
     BuildCurve();
     mCurveDirty = false;
 }
 
-void IFilterScreen::DrawCurve() {}
+namespace
+{
+void DrawStrip(const std::vector<float>& inStrip, juce::Colour inColour)
+{
+    using namespace juce::gl;
+    if (inStrip.size() < 4)
+        return;
+    SetGLColour(inColour);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, inStrip.data());
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(inStrip.size() / 2));
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+} // namespace
+
+void IFilterScreen::DrawCurve()
+{
+    using namespace juce::gl;
+    const auto wide = static_cast<float>(2 * getWidth());
+    const auto h = static_cast<float>(getHeight());
+    ADrawable& drawable = GetCurrentDrawable();
+    const juce::Colour curve = drawable.GetForeground().GetColour();
+    const auto ortho = [wide, h] { glOrtho(0.0, static_cast<double>(wide), 0.0, static_cast<double>(h), -1.0, 1.0); };
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glPushMatrix();
+    ortho();
+
+    SetGLColour(drawable.GetBackground().GetColour());
+    const float zero = h * mLevelMapping.ToNormalized(0.0f);
+    glRectf(0.0f, zero - 1.0f, wide, zero);
+
+    const juce::Colour fill = mAlphaColour == 0x00FFFFFFu ? curve : juce::Colour(mAlphaColour);
+    const auto top = static_cast<juce::uint8>(FilterCurve::FillAlpha(mFillAlphaAmount));
+    DrawClippedToPolygon(mFillPolygon, [&] {
+        glBegin(GL_QUADS);
+        SetGLColour(fill.withAlpha(top));
+        glVertex2f(0.0f, h);
+        glVertex2f(wide, h);
+        SetGLColour(fill.withAlpha(static_cast<juce::uint8>(0)));
+        glVertex2f(wide, 0.15f * h);
+        glVertex2f(0.0f, 0.15f * h);
+        glEnd();
+    });
+    if (mDrawGlow)
+        DrawWithGlow(mGlow, GetRenderContext(), {0.0f, 0.0f, wide, h}, [&] {
+            glPushMatrix();
+            ortho();
+            DrawStrip(mGlowStrip, curve);
+            glPopMatrix();
+        });
+    DrawStrip(mCurveStrip, curve);
+    if (mDrawShadows)
+    {
+        const float zoom = GetScaleFactor();
+        DrawInnerEdgeShadow(wide, h, 2.0f * 30.0f * zoom, 30.0f * zoom);
+    }
+    glPopMatrix();
+    CheckOpenGLError(kSourcePath, __LINE__);
+}
 
 void IFilterScreen::OpenGLContextClosing()
 {
     SmartComponent::OpenGLContextClosing();
+    ReleaseGlowBuffers(mGlow);
 }
 
 void IFilterScreen::mouseDown(const juce::MouseEvent& inEvent)

@@ -18,6 +18,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/widgets/filterScreen/FilterCurve.h"
 #include "jucetalvesklib/src/widgets/filterScreen/FrequencyAxis.h"
+#include "jucetalvesklib/src/widgets/opengl/GLRoutines.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -90,6 +91,8 @@ public:
     const std::vector<float>& GetLevels() const { return mLevels; }
     const std::vector<float>& GetCurvePoints() const { return mPoints; }
     const std::vector<float>& GetFillPolygon() const { return mFillPolygon; }
+    const std::vector<float>& GetCurveStrip() const { return mCurveStrip; }
+    const std::vector<float>& GetGlowStrip() const { return mGlowStrip; }
     bool IsCurveDirty() const { return mCurveDirty; }
     bool IsPhaseDisplay() const { return mPhaseDisplay; }
     bool IsAdaptiveAxis() const { return mAdaptiveAxis; }
@@ -138,6 +141,7 @@ private:
     bool mCurveDirty = false;
     bool mBuilt = false;
     FilterCurve::AxisDrag mDrag;
+    GlowBuffers mGlow;
 };
 
 // A discrete parameter's item index from its normalised value and item count.

@@ -13,6 +13,7 @@
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/widgets/filterScreen/IFilterScreen.h"
+#include "jucetalvesklib/src/widgets/opengl/GLRoutines.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -280,9 +281,108 @@ std::optional<juce::Point<float>> LfoShapeScreen::MarkerPosition() const
 
 void LfoShapeScreen::RenderOpenGL()
 {
-    if (GetRenderContext() == nullptr)
+    using namespace juce::gl;
+    RenderContext* context = GetRenderContext();
+    if (context == nullptr)
         return;
     PrepareCurve();
+    const auto w = static_cast<float>(getWidth());
+    const auto h = static_cast<float>(getHeight());
+    const float zoom = GetScaleFactor();
+    const float thickness = 3.0f * zoom;
+    const juce::Colour disabled(GetDisabledColour());
+    const juce::Colour curve =
+        !isEnabled() && disabled.getAlpha() != 0 ? disabled : GetForeground().GetColour();
+    const double now = juce::Time::getMillisecondCounterHiRes() / 1000.0;
+    mTime += static_cast<float>(now - mLastTimestamp);
+    mLastTimestamp = now;
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0.0, static_cast<double>(w), 0.0, static_cast<double>(h), -10.0, 10.0);
+    glMatrixMode(GL_MODELVIEW);
+
+    const juce::Colour border = GetBorder().GetColour();
+    SetGLColour(border.withAlpha(static_cast<juce::uint8>(
+        std::min(255, static_cast<int>(std::lround(border.getAlpha() * 0.8))))));
+    const float zeroY = mUnipolar ? mOffset - thickness : h / 2.0f;
+    const float half = zoom * mLineThickness / 2.0f;
+    glRectf(0.0f, zeroY + half, w, zeroY - half);
+
+    const float p = ScannerPosition();
+    const bool wholeSnh = mSampleAndHold == 1.0f && !mDrawSnh;
+    const auto count = static_cast<int32_t>(mCurve.size());
+    if (!mHideCurve && !wholeSnh && count > 1)
+    {
+        context->SetShader("common/FunctionTracer");
+        GLint program = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        if (program != 0)
+        {
+            const float glow = mDrawGlow ? 6.0f * zoom : 0.0f;
+            const auto margin = static_cast<int32_t>(std::ceil(std::max(glow, thickness)));
+            const juce::Colour feedback(mFeedbackColour);
+            DrawCurveWithShader(mPoints.data(), count, margin, getLocalBounds().toFloat(),
+                                [&](GLProgram inProgram) {
+                                    const auto at = [inProgram](const char* inName)
+                                    { return glGetUniformLocation(inProgram, inName); };
+                                    glUniform1f(at("time"), mTime);
+                                    glUniform1i(at("looped"), 1);
+                                    glUniform1f(at("thickness"), thickness);
+                                    glUniform1f(at("glow_size"), glow);
+                                    glUniform1i(at("fill_under_curve"), 1);
+                                    glUniform1i(at("alpha_fill"), 1);
+                                    glUniform1i(at("bipolar"), mUnipolar ? 0 : 1);
+                                    glUniform4f(at("color"), curve.getFloatRed(), curve.getFloatGreen(),
+                                                curve.getFloatBlue(), curve.getFloatAlpha());
+                                    glUniform1i(at("curve_feedback"), mFeedbackType == kPoint ? 0 : 1);
+                                    glUniform1i(at("fill_feedback"), mFeedbackType == kPoint ? 0 : 1);
+                                    glUniform1f(at("feedback_width"),
+                                                mFeedbackWidth < 0.0f ? w / 4.0f : zoom * mFeedbackWidth);
+                                    glUniform1f(at("feedback_x0"), p * w);
+                                    glUniform1f(at("feedback_x1"), p * w);
+                                    glUniform4f(at("feedback_color"), feedback.getFloatRed(),
+                                                feedback.getFloatGreen(), feedback.getFloatBlue(),
+                                                feedback.getFloatAlpha());
+                                    glUniform1i(at("feedback_type"), mFeedbackType == kPoint ? 0 : mFeedbackType);
+                                    glUniform1i(at("stereo"), 0);
+                                    glUniform1f(at("margin_bottom"), (h - mSpan) / 2.0f);
+                                    glUniform1i(at("point"), 0);
+                                },
+                                static_cast<GLProgram>(program));
+        }
+        context->SetShader("common/Default");
+        if (program == 0)
+        {
+            // Without the curve program the cycle is still shown, as a plain line.
+            SetGLColour(curve);
+            glLineWidth(std::max(1.0f, thickness));
+            glEnableClientState(GL_VERTEX_ARRAY);
+            glVertexPointer(2, GL_FLOAT, 0, mPoints.data());
+            glDrawArrays(GL_LINE_STRIP, 0, count);
+            glDisableClientState(GL_VERTEX_ARRAY);
+            glLineWidth(1.0f);
+        }
+    }
+    if (const std::optional<juce::Point<float>> marker = MarkerPosition())
+        FillEllipse(*marker, h * mPointSizeFactor, h * mPointSizeFactor, curve);
+    if (mShowFade)
+    {
+        SetGLColour(juce::Colour(mFadeColour));
+        glBegin(GL_QUADS);
+        glVertex2f(0.0f, 0.0f);
+        glVertex2f(w * mSettingValues[2], h);
+        glVertex2f(w, h);
+        glVertex2f(w, 0.0f);
+        glEnd();
+    }
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    CheckOpenGLError(kSourcePath, __LINE__);
 }
 
 void LfoShapeScreen::mouseDown(const juce::MouseEvent& inEvent)
@@ -431,6 +531,10 @@ void EnvelopeShapeScreen::PrepareCurve()
     if (!mCurveDirty)
         return;
     S::BuildShapePoints(mGate, mShape, mAmount, getWidth(), mPlacement, mPoints);
+    Polyline line(mPoints.size() / 2);
+    for (size_t i = 0; i < line.size(); ++i)
+        line[i] = {mPoints[2 * i], mPoints[2 * i + 1]};
+    BuildThickLineStrip(line, mStrip, 3.0f * GetScaleFactor());
     mFillPolygon = mPoints;
     mFillPolygon.push_back(0.0f);
     mFillPolygon.push_back(mPlacement.mOffset);
@@ -439,9 +543,55 @@ void EnvelopeShapeScreen::PrepareCurve()
 
 void EnvelopeShapeScreen::RenderOpenGL()
 {
+    using namespace juce::gl;
     if (GetRenderContext() == nullptr)
         return;
     PrepareCurve();
+    const auto w = static_cast<float>(getWidth());
+    const auto h = static_cast<float>(getHeight());
+    const juce::Colour colour = GetBackground().GetColour();
+    const float top = mPlacement.mOffset + mPlacement.mSpan;
+    const float bottom = mPlacement.mOffset;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glPushMatrix();
+    glOrtho(0.0, static_cast<double>(w), 0.0, static_cast<double>(h), -1.0, 1.0);
+    DrawClippedToPolygon(mFillPolygon, [&] {
+        if (!mGate)
+        {
+            glBegin(GL_QUAD_STRIP);
+            SetGLColour(colour.withAlpha(static_cast<juce::uint8>(76)));
+            glVertex2f(0.0f, top);
+            glVertex2f(w, top);
+            SetGLColour(colour.withAlpha(static_cast<juce::uint8>(0)));
+            glVertex2f(0.0f, bottom);
+            glVertex2f(w, bottom);
+            glEnd();
+            return;
+        }
+        const float vertices[] = {0.0f, top, w, top, w, bottom, 0.0f, bottom};
+        const juce::uint8 r = colour.getRed();
+        const juce::uint8 g = colour.getGreen();
+        const juce::uint8 b = colour.getBlue();
+        const juce::uint8 colours[] = {r, g, b, 50, r, g, b, 50, r, g, b, 0, r, g, b, 0};
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(2, GL_FLOAT, 0, vertices);
+        glColorPointer(4, GL_UNSIGNED_BYTE, 0, colours);
+        glDrawArrays(GL_QUADS, 0, 4);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+    });
+    if (mStrip.size() >= 4)
+    {
+        SetGLColour(colour);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(2, GL_FLOAT, 0, mStrip.data());
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(mStrip.size() / 2));
+        glDisableClientState(GL_VERTEX_ARRAY);
+    }
+    glPopMatrix();
+    CheckOpenGLError("jucetalvesklib/src/widgets/filterScreen/ShapeScreens", __LINE__);
 }
 
 void EnvelopeShapeScreen::mouseDown(const juce::MouseEvent& inEvent)

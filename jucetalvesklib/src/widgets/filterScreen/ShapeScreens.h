@@ -130,6 +130,8 @@ private:
     juce::uint32 mFeedbackColour = 0xFFFFFFFFu;
     float mPointSizeFactor = 0.05f;
     int32_t mFeedbackType = kPoint;
+    float mTime = 0.0f;
+    double mLastTimestamp = 0.0;
     bool mCurveDirty = false;
     FilterCurve::AxisDrag mDrag;
 };
@@ -167,6 +169,7 @@ public:
     const ShapeCurves::Placement& GetPlacement() const { return mPlacement; }
     const std::vector<float>& GetPoints() const { return mPoints; }
     const std::vector<float>& GetFillPolygon() const { return mFillPolygon; }
+    const std::vector<float>& GetStrip() const { return mStrip; }
     bool IsCurveDirty() const { return mCurveDirty; }
 
 protected:
@@ -184,6 +187,7 @@ private:
     ShapeCurves::Placement mPlacement;
     float mMarginFactor = 0.1f;
     std::vector<float> mPoints;
+    std::vector<float> mStrip;
     std::vector<float> mFillPolygon;
     bool mCurveDirty = false;
     juce::Point<int> mLastMouse;

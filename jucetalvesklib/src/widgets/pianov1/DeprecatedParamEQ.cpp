@@ -11,6 +11,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/BaseLookAndFeel.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -372,8 +373,12 @@ void DeprecatedParamEQ::Draw(juce::Graphics& ioGraphics)
                                         static_cast<float>(axis.UsableHeight() - 1), 4.0f, 2.0f);
     }
     ioGraphics.setColour(colour);
-    ioGraphics.strokePath(mCurve, juce::PathStrokeType(3.0f * scale, juce::PathStrokeType::mitered,
-                                                       juce::PathStrokeType::butt));
+    auto* glowing = dynamic_cast<BaseLookAndFeel*>(&getLookAndFeel());
+    if (mAttribute.mDrawGlow && glowing != nullptr)
+        glowing->StrokePathWithGlow(ioGraphics, mCurve, 3.0f * scale, 30.0f * scale, colour);
+    else
+        ioGraphics.strokePath(mCurve, juce::PathStrokeType(3.0f * scale, juce::PathStrokeType::mitered,
+                                                           juce::PathStrokeType::butt));
     const juce::Colour fill = GetForeground().GetColour();
     const auto halfAlpha = static_cast<juce::uint8>(std::min(255, static_cast<int>(std::lround(fill.getAlpha() / 2.0))));
     juce::ColourGradient gradient(fill.withAlpha(halfAlpha), 0.0f, 0.75f * static_cast<float>(h), fill.withAlpha(halfAlpha),

@@ -1,23 +1,33 @@
-// A filter screen relaid out and re-parameterised on the message thread while a render thread
-// keeps drawing it, each frame under the message-manager lock as the editor's render pass
-// takes it: run under ThreadSanitizer, any unguarded access between the two is a report.
+// A filter screen relaid out and re-parameterised on the message thread while the render
+// thread keeps drawing it in a real context, each frame under the message-manager lock as the
+// editor's render pass takes it: run under ThreadSanitizer, any unguarded access between the
+// two is a report.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 #include "jucetalvesklib/src/graphics/Drawables/RenderContext.h"
 #include "jucetalvesklib/src/widgets/filterScreen/FilterScreens.h"
-#include "testsupport/MessagePump.h"
 #include "testsupport/widgets/FakeParameterController.h"
+#include "testsupport/widgets/GLFixture.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
 namespace
 {
+using ::Talvesk::Test::GLFixture;
+
 TEST(FilterScreenRenderGLTest, RelayoutAndParametersWhileRenderingDoNotRace)
 {
-    juce::ScopedJuceInitialiser_GUI juceInit;
+    // The software rasteriser's own worker threads are not instrumented: keep it on the render
+    // thread, so that what the race detector sees is the screen's traffic alone.
+    setenv("LP_NUM_THREADS", "0", 1);
+    juce::OpenGLPixelFormat format;
+    format.stencilBufferBits = 8;
+    GLFixture gl(320, 120, format);
+    ASSERT_TRUE(gl.IsReady());
     ::Talvesk::Test::FakeControllerGenerator generator;
     generator.mOnCreate = [](::Talvesk::Test::FakeParameterController& ioController)
     {
@@ -33,46 +43,61 @@ TEST(FilterScreenRenderGLTest, RelayoutAndParametersWhileRenderingDoNotRace)
     roles.mGenerator = &generator;
     ClusterFilterScreen screen("S", std::move(roles));
     RenderContext context;
+    context.SetComponent(&screen);
+    context.SetRootComponent(&screen);
+    context.SetOpenGLContext(&gl.Context());
     screen.SetRenderContext(&context);
-    screen.setSize(300, 100);
+    gl.Window().addAndMakeVisible(screen);
+    screen.setBounds(0, 0, 300, 100);
     screen.LayoutChildren();
 
+    // Frames are asked from the render thread at its own pace; each waits for the lock.
     std::atomic<bool> stop{false};
     std::atomic<int> frames{0};
-    std::thread renderer([&] {
+    std::atomic<int> asked{0};
+    std::thread asker([&] {
         while (!stop.load())
         {
-            const juce::MessageManagerLock lock;
-            if (!lock.lockWasGained())
+            if (asked.load() > frames.load())
+            {
+                std::this_thread::yield();
                 continue;
-            screen.RenderOpenGL();
-            frames.fetch_add(1);
+            }
+            asked.fetch_add(1);
+            gl.Context().executeOnGLThread(
+                [&](juce::OpenGLContext&) {
+                    const juce::MessageManagerLock lock;
+                    if (lock.lockWasGained())
+                        screen.RenderOpenGL();
+                    frames.fetch_add(1);
+                },
+                false);
         }
     });
     auto& cutoff = *generator.mMade.at(0);
     auto& mode = *generator.mMade.at(2);
     for (int i = 0; i < 200; ++i)
     {
-        screen.setSize(200 + (i % 7) * 40, 80 + (i % 3) * 10);
+        screen.setSize(200 + (i % 7) * 15, 60 + (i % 3) * 20);
         screen.LayoutChildren();
         cutoff.mValue = static_cast<float>(i % 50) / 50.0f;
         screen.UpdateViewFromModel(1);
         mode.mValue = static_cast<float>(i % 7) / 7.0f;
         screen.UpdateViewFromModel(3);
         const int seen = frames.load();
-        ASSERT_TRUE(::Talvesk::Test::PumpUntil([&] { return frames.load() > seen; }, 30000)) << "frame " << i;
+        ASSERT_TRUE(GLFixture::PumpUntil([&] { return frames.load() > seen; })) << "frame " << i;
     }
     stop.store(true);
-    // The last frames may wait for the lock: keep the message loop turning until the thread ends.
     std::atomic<bool> joined{false};
     std::thread joiner([&] {
-        renderer.join();
+        asker.join();
         joined.store(true);
     });
-    EXPECT_TRUE(::Talvesk::Test::PumpUntil([&] { return joined.load(); }, 30000));
+    EXPECT_TRUE(GLFixture::PumpUntil([&] { return joined.load() && frames.load() >= asked.load(); }));
     joiner.join();
-    screen.PrepareCurve();
+    gl.Window().removeChildComponent(&screen);
     EXPECT_EQ(screen.GetFrequencies().size(), 2u * static_cast<size_t>(screen.getWidth()));
+    EXPECT_FALSE(screen.GetCurveStrip().empty());
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::Widgets
