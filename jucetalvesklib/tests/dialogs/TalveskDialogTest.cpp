@@ -20,7 +20,7 @@ namespace
 {
 namespace T = ::Talvesk::Test;
 
-class DialogTest : public ::testing::Test, private T::DesktopWindowsAllowed
+class DialogFocusTest : public ::testing::Test, private T::DesktopWindowsAllowed
 {
 protected:
     void SetUp() override
@@ -50,7 +50,7 @@ protected:
     std::optional<int> mResult;
 };
 
-TEST_F(DialogTest, ButtonsShareTheRowFromTheRight)
+TEST_F(DialogFocusTest, ButtonsShareTheRowFromTheRight)
 {
     struct Case
     {
@@ -73,7 +73,7 @@ TEST_F(DialogTest, ButtonsShareTheRowFromTheRight)
     }
 }
 
-TEST_F(DialogTest, FieldsStackBelowTheDescriptionAndTheLastSetsTheEditLength)
+TEST_F(DialogFocusTest, FieldsStackBelowTheDescriptionAndTheLastSetsTheEditLength)
 {
     TalveskDialog dialog("D", 600, 200, nullptr, false);
     dialog.SetDescription("Name it", 40);
@@ -91,7 +91,7 @@ TEST_F(DialogTest, FieldsStackBelowTheDescriptionAndTheLastSetsTheEditLength)
     EXPECT_EQ(dialog.GetAttributeValue("first"), "");
 }
 
-TEST_F(DialogTest, OkCancelResultsFromButtonsEscapeAndTheCloseButton)
+TEST_F(DialogFocusTest, OkCancelResultsFromButtonsEscapeAndTheCloseButton)
 {
     struct Case
     {
@@ -138,7 +138,7 @@ TEST_F(DialogTest, OkCancelResultsFromButtonsEscapeAndTheCloseButton)
     }
 }
 
-TEST_F(DialogTest, OkCancelTextsAndDefaults)
+TEST_F(DialogFocusTest, OkCancelTextsAndDefaults)
 {
     OkCancelDialog plain("Q", "Sure?", nullptr, "", "", nullptr, "");
     EXPECT_EQ(plain.GetButton(0)->getButtonText(), "Don't show this again");
@@ -162,7 +162,7 @@ TEST_F(DialogTest, OkCancelTextsAndDefaults)
     EXPECT_EQ(named.GetButton(2)->getButtonText(), "Replace");
 }
 
-TEST_F(DialogTest, OkValidatesEveryFieldAndShowsTheFirstFailureInRed)
+TEST_F(DialogFocusTest, OkValidatesEveryFieldAndShowsTheFirstFailureInRed)
 {
     struct Case
     {
@@ -226,7 +226,7 @@ TEST_F(DialogTest, OkValidatesEveryFieldAndShowsTheFirstFailureInRed)
     }
 }
 
-TEST_F(DialogTest, ReturnInAFieldClicksOkOnlyWithText)
+TEST_F(DialogFocusTest, ReturnInAFieldClicksOkOnlyWithText)
 {
     OkCancelDialog dialog("Ask", "Name?", [](TalveskDialog*) { return true; }, "", "", nullptr, "");
     dialog.AddTextField("name", "Name", "");
@@ -241,7 +241,7 @@ TEST_F(DialogTest, ReturnInAFieldClicksOkOnlyWithText)
     EXPECT_EQ(*mResult, 2);
 }
 
-TEST_F(DialogTest, FalseCallbackKeepsTheDialogOpen)
+TEST_F(DialogFocusTest, FalseCallbackKeepsTheDialogOpen)
 {
     TalveskDialog dialog("D", 300, 100, nullptr, false);
     int clicks = 0;
@@ -258,7 +258,7 @@ TEST_F(DialogTest, FalseCallbackKeepsTheDialogOpen)
     EXPECT_EQ(*mResult, 1);
 }
 
-TEST_F(DialogTest, PanelCoversTheParentWhileOpen)
+TEST_F(DialogFocusTest, PanelCoversTheParentWhileOpen)
 {
     auto owned = std::make_unique<TalveskDialog>("Dlg", 300, 100, &mEditor, false);
     TalveskDialog& dialog = *owned;
@@ -284,7 +284,7 @@ TEST_F(DialogTest, PanelCoversTheParentWhileOpen)
     mEditor.ClearChildren();
 }
 
-TEST_F(DialogTest, NonModalButtonsDoNotCloseAndClosingCollects)
+TEST_F(DialogFocusTest, NonModalButtonsDoNotCloseAndClosingCollects)
 {
     TalveskDialog dialog("D", 300, 100, nullptr, false);
     dialog.SetModal(false);
@@ -305,7 +305,7 @@ TEST_F(DialogTest, NonModalButtonsDoNotCloseAndClosingCollects)
     EXPECT_EQ(dialog.GetAttributeValue("value"), "8");
 }
 
-TEST_F(DialogTest, AnswerOfADeletedDialogIsDropped)
+TEST_F(DialogFocusTest, AnswerOfADeletedDialogIsDropped)
 {
     bool answered = false;
     auto dialog = std::make_unique<OkCancelDialog>("Gone", "Sure?", nullptr, "", "", nullptr, "");
@@ -325,7 +325,7 @@ TEST_F(DialogTest, AnswerOfADeletedDialogIsDropped)
     EXPECT_FALSE(answered);
 }
 
-TEST_F(DialogTest, ScriptedPresenterEndsWithTheButtonIndex)
+TEST_F(DialogFocusTest, ScriptedPresenterEndsWithTheButtonIndex)
 {
     T::ScriptedDialogs scripted;
     OkCancelDialog dialog("Ask", "Sure?", [](TalveskDialog*) { return true; }, "", "", nullptr, "");
@@ -345,7 +345,7 @@ bool DiffersFrom(juce::Colour inPixel, juce::Colour inBackground)
            std::abs(inPixel.getBlue() - inBackground.getBlue()) > 40;
 }
 
-TEST_F(DialogTest, PictureShowsTheDialogOnItsBackgroundWithText)
+TEST_F(DialogFocusTest, PictureShowsTheDialogOnItsBackgroundWithText)
 {
     OkCancelDialog dialog("Rename", "Please choose a new name \nfor this velocity curve", nullptr,
                           "", "", nullptr, "");
