@@ -10,6 +10,8 @@
 
 #include "jucetalvesklib/src/dialogs/OkCancelDialog.h"
 #include "jucetalvesklib/src/dialogs/TalveskDialog.h"
+#include "jucetalvesklib/src/widgets/RegisterWidgets.h"
+#include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "testsupport/widgets/DesktopWindows.h"
 #include "testsupport/widgets/ScriptedDialogs.h"
 #include "testsupport/widgets/WidgetHarness.h"
@@ -378,6 +380,42 @@ TEST_F(DialogFocusTest, PictureShowsTheDialogOnItsBackgroundWithText)
     EXPECT_GT(textPixels, 50);
     dialog.Hide();
     ASSERT_TRUE(WaitForResult());
+}
+
+TEST_F(DialogFocusTest, DescriptionBuildsDialogsAndRequiresTheirTitle)
+{
+    RegisterWidgets();
+    DeclarativeUI::UIBuilderRig rig;
+    ASSERT_TRUE(rig.BuildText(DeclarativeUI::Description(DeclarativeUI::Components(
+        "<dialog title=\"Ask\" x=\"0\" y=\"0\" w=\"300\" h=\"100\" window-title=\"Question\" "
+        "padding-w=\"30\" edit-length=\"10\" darkening-parent=\"1\" modal=\"0\"/>"
+        "<okcanceldialog title=\"Confirm\" x=\"0\" y=\"0\" w=\"300\" h=\"100\" "
+        "window-title=\"Sure\" label=\"Replace the preset?\"/>"))))
+        << rig.mBuilder->GetLastError();
+    auto* dialog = dynamic_cast<TalveskDialog*>(rig.Find("Ask"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetTitle(), "Question");
+    EXPECT_EQ(dialog->GetSidePadding(), 30);
+    EXPECT_EQ(dialog->GetEditLength(), 10);
+    EXPECT_FALSE(dialog->IsModal());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->GetPanel().getParentComponent(), &rig.mRoot);
+    auto* confirm = dynamic_cast<OkCancelDialog*>(rig.Find("Confirm"));
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->GetTitle(), "Sure");
+    EXPECT_EQ(confirm->GetDescription().getText(), "Replace the preset?");
+    EXPECT_TRUE(confirm->IsModal());
+    EXPECT_EQ(confirm->GetEditLength(), 128);
+
+    for (const char* element : {"dialog", "okcanceldialog"})
+    {
+        DeclarativeUI::UIBuilderRig missing;
+        EXPECT_FALSE(missing.BuildText(DeclarativeUI::Description(DeclarativeUI::Components(
+            std::string("<") + element + " title=\"D\" x=\"0\" y=\"0\" w=\"50\" h=\"50\"/>"))));
+        EXPECT_NE(missing.mBuilder->GetLastError().find("Attribute (window-title) required not defined"),
+                  std::string::npos)
+            << element << ": " << missing.mBuilder->GetLastError();
+    }
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::Dialogs
