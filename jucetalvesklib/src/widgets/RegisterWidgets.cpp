@@ -7,6 +7,7 @@
 #include "jucetalvesklib/src/widgets/ATopLevelComponent.h"
 #include "jucetalvesklib/src/widgets/AWindow.h"
 #include "jucetalvesklib/src/widgets/MessageManager.h"
+#include "jucetalvesklib/src/widgets/ParamTextDisplay.h"
 #include "jucetalvesklib/src/dialogs/BrowserComboboxMessagePopup.h"
 #include "jucetalvesklib/src/dialogs/MessagePopup.h"
 #include "jucetalvesklib/src/dialogs/OkCancelDialog.h"
@@ -43,6 +44,7 @@ void RegisterWidgets()
     Widgets::RegisterTopLevelWidgets();
     Widgets::RegisterMessageManagerWidgets();
     Widgets::RegisterWindowWidgets();
+    Widgets::RegisterParamTextWidgets();
     DeclarativeUI::RegisterWidgetCreator("dialog", &Dialogs::TalveskDialog::Create);
     DeclarativeUI::RegisterWidgetCreator("okcanceldialog", &Dialogs::OkCancelDialog::Create);
     DeclarativeUI::RegisterWidgetCreator("message-popup", &Dialogs::MessagePopup::Create);

@@ -10,6 +10,8 @@
 
 #include "jucetalvesklib/src/dialogs/OkCancelDialog.h"
 #include "jucetalvesklib/src/dialogs/TalveskDialog.h"
+#include "jucetalvesklib/src/widgets/RegisterWidgets.h"
+#include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "testsupport/widgets/DesktopWindows.h"
 #include "testsupport/widgets/ScriptedDialogs.h"
 #include "testsupport/widgets/WidgetHarness.h"
@@ -20,7 +22,7 @@ namespace
 {
 namespace T = ::Talvesk::Test;
 
-class DialogTest : public ::testing::Test, private T::DesktopWindowsAllowed
+class DialogFocusTest : public ::testing::Test, private T::DesktopWindowsAllowed
 {
 protected:
     void SetUp() override
@@ -50,7 +52,7 @@ protected:
     std::optional<int> mResult;
 };
 
-TEST_F(DialogTest, ButtonsShareTheRowFromTheRight)
+TEST_F(DialogFocusTest, ButtonsShareTheRowFromTheRight)
 {
     struct Case
     {
@@ -73,7 +75,7 @@ TEST_F(DialogTest, ButtonsShareTheRowFromTheRight)
     }
 }
 
-TEST_F(DialogTest, FieldsStackBelowTheDescriptionAndTheLastSetsTheEditLength)
+TEST_F(DialogFocusTest, FieldsStackBelowTheDescriptionAndTheLastSetsTheEditLength)
 {
     TalveskDialog dialog("D", 600, 200, nullptr, false);
     dialog.SetDescription("Name it", 40);
@@ -91,7 +93,7 @@ TEST_F(DialogTest, FieldsStackBelowTheDescriptionAndTheLastSetsTheEditLength)
     EXPECT_EQ(dialog.GetAttributeValue("first"), "");
 }
 
-TEST_F(DialogTest, OkCancelResultsFromButtonsEscapeAndTheCloseButton)
+TEST_F(DialogFocusTest, OkCancelResultsFromButtonsEscapeAndTheCloseButton)
 {
     struct Case
     {
@@ -138,7 +140,7 @@ TEST_F(DialogTest, OkCancelResultsFromButtonsEscapeAndTheCloseButton)
     }
 }
 
-TEST_F(DialogTest, OkCancelTextsAndDefaults)
+TEST_F(DialogFocusTest, OkCancelTextsAndDefaults)
 {
     OkCancelDialog plain("Q", "Sure?", nullptr, "", "", nullptr, "");
     EXPECT_EQ(plain.GetButton(0)->getButtonText(), "Don't show this again");
@@ -162,7 +164,7 @@ TEST_F(DialogTest, OkCancelTextsAndDefaults)
     EXPECT_EQ(named.GetButton(2)->getButtonText(), "Replace");
 }
 
-TEST_F(DialogTest, OkValidatesEveryFieldAndShowsTheFirstFailureInRed)
+TEST_F(DialogFocusTest, OkValidatesEveryFieldAndShowsTheFirstFailureInRed)
 {
     struct Case
     {
@@ -226,7 +228,7 @@ TEST_F(DialogTest, OkValidatesEveryFieldAndShowsTheFirstFailureInRed)
     }
 }
 
-TEST_F(DialogTest, ReturnInAFieldClicksOkOnlyWithText)
+TEST_F(DialogFocusTest, ReturnInAFieldClicksOkOnlyWithText)
 {
     OkCancelDialog dialog("Ask", "Name?", [](TalveskDialog*) { return true; }, "", "", nullptr, "");
     dialog.AddTextField("name", "Name", "");
@@ -241,7 +243,7 @@ TEST_F(DialogTest, ReturnInAFieldClicksOkOnlyWithText)
     EXPECT_EQ(*mResult, 2);
 }
 
-TEST_F(DialogTest, FalseCallbackKeepsTheDialogOpen)
+TEST_F(DialogFocusTest, FalseCallbackKeepsTheDialogOpen)
 {
     TalveskDialog dialog("D", 300, 100, nullptr, false);
     int clicks = 0;
@@ -258,7 +260,7 @@ TEST_F(DialogTest, FalseCallbackKeepsTheDialogOpen)
     EXPECT_EQ(*mResult, 1);
 }
 
-TEST_F(DialogTest, PanelCoversTheParentWhileOpen)
+TEST_F(DialogFocusTest, PanelCoversTheParentWhileOpen)
 {
     auto owned = std::make_unique<TalveskDialog>("Dlg", 300, 100, &mEditor, false);
     TalveskDialog& dialog = *owned;
@@ -284,7 +286,7 @@ TEST_F(DialogTest, PanelCoversTheParentWhileOpen)
     mEditor.ClearChildren();
 }
 
-TEST_F(DialogTest, NonModalButtonsDoNotCloseAndClosingCollects)
+TEST_F(DialogFocusTest, NonModalButtonsDoNotCloseAndClosingCollects)
 {
     TalveskDialog dialog("D", 300, 100, nullptr, false);
     dialog.SetModal(false);
@@ -305,7 +307,7 @@ TEST_F(DialogTest, NonModalButtonsDoNotCloseAndClosingCollects)
     EXPECT_EQ(dialog.GetAttributeValue("value"), "8");
 }
 
-TEST_F(DialogTest, AnswerOfADeletedDialogIsDropped)
+TEST_F(DialogFocusTest, AnswerOfADeletedDialogIsDropped)
 {
     bool answered = false;
     auto dialog = std::make_unique<OkCancelDialog>("Gone", "Sure?", nullptr, "", "", nullptr, "");
@@ -325,7 +327,7 @@ TEST_F(DialogTest, AnswerOfADeletedDialogIsDropped)
     EXPECT_FALSE(answered);
 }
 
-TEST_F(DialogTest, ScriptedPresenterEndsWithTheButtonIndex)
+TEST_F(DialogFocusTest, ScriptedPresenterEndsWithTheButtonIndex)
 {
     T::ScriptedDialogs scripted;
     OkCancelDialog dialog("Ask", "Sure?", [](TalveskDialog*) { return true; }, "", "", nullptr, "");
@@ -345,7 +347,7 @@ bool DiffersFrom(juce::Colour inPixel, juce::Colour inBackground)
            std::abs(inPixel.getBlue() - inBackground.getBlue()) > 40;
 }
 
-TEST_F(DialogTest, PictureShowsTheDialogOnItsBackgroundWithText)
+TEST_F(DialogFocusTest, PictureShowsTheDialogOnItsBackgroundWithText)
 {
     OkCancelDialog dialog("Rename", "Please choose a new name \nfor this velocity curve", nullptr,
                           "", "", nullptr, "");
@@ -378,6 +380,42 @@ TEST_F(DialogTest, PictureShowsTheDialogOnItsBackgroundWithText)
     EXPECT_GT(textPixels, 50);
     dialog.Hide();
     ASSERT_TRUE(WaitForResult());
+}
+
+TEST_F(DialogFocusTest, DescriptionBuildsDialogsAndRequiresTheirTitle)
+{
+    RegisterWidgets();
+    DeclarativeUI::UIBuilderRig rig;
+    ASSERT_TRUE(rig.BuildText(DeclarativeUI::Description(DeclarativeUI::Components(
+        "<dialog title=\"Ask\" x=\"0\" y=\"0\" w=\"300\" h=\"100\" window-title=\"Question\" "
+        "padding-w=\"30\" edit-length=\"10\" darkening-parent=\"1\" modal=\"0\"/>"
+        "<okcanceldialog title=\"Confirm\" x=\"0\" y=\"0\" w=\"300\" h=\"100\" "
+        "window-title=\"Sure\" label=\"Replace the preset?\"/>"))))
+        << rig.mBuilder->GetLastError();
+    auto* dialog = dynamic_cast<TalveskDialog*>(rig.Find("Ask"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetTitle(), "Question");
+    EXPECT_EQ(dialog->GetSidePadding(), 30);
+    EXPECT_EQ(dialog->GetEditLength(), 10);
+    EXPECT_FALSE(dialog->IsModal());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->GetPanel().getParentComponent(), &rig.mRoot);
+    auto* confirm = dynamic_cast<OkCancelDialog*>(rig.Find("Confirm"));
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->GetTitle(), "Sure");
+    EXPECT_EQ(confirm->GetDescription().getText(), "Replace the preset?");
+    EXPECT_TRUE(confirm->IsModal());
+    EXPECT_EQ(confirm->GetEditLength(), 128);
+
+    for (const char* element : {"dialog", "okcanceldialog"})
+    {
+        DeclarativeUI::UIBuilderRig missing;
+        EXPECT_FALSE(missing.BuildText(DeclarativeUI::Description(DeclarativeUI::Components(
+            std::string("<") + element + " title=\"D\" x=\"0\" y=\"0\" w=\"50\" h=\"50\"/>"))));
+        EXPECT_NE(missing.mBuilder->GetLastError().find("Attribute (window-title) required not defined"),
+                  std::string::npos)
+            << element << ": " << missing.mBuilder->GetLastError();
+    }
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::Dialogs

@@ -104,5 +104,30 @@ TEST_F(AWindowTest, MissingTitleRefusesTheDescription)
               std::string::npos)
         << rig.mBuilder->GetLastError();
 }
+
+TEST_F(AWindowTest, TitleBarKeepsItsShareOfTheHeightWhenResized)
+{
+    AWindow& window = Window("Tall");
+    const juce::Colour bar(0xFF204080u);
+    struct Case
+    {
+        int mWidth;
+        int mHeight;
+        int mBar;
+    };
+    // 60 of 200: the bar is 0.3 of the height.
+    for (const Case& c : {Case{300, 200, 60}, Case{300, 400, 120}, Case{150, 100, 30}})
+    {
+        window.setSize(c.mWidth, c.mHeight);
+        const juce::Image picture =
+            window.createComponentSnapshot(window.getLocalBounds(), false, 1.0f);
+        EXPECT_EQ(picture.getPixelAt(c.mWidth / 2, c.mBar - 1).getARGB(), bar.getARGB()) << c.mHeight;
+        EXPECT_NE(picture.getPixelAt(c.mWidth / 2, c.mBar + 1).getARGB(), bar.getARGB()) << c.mHeight;
+        // A separator with alpha 0 draws no line under the bar.
+        EXPECT_EQ(picture.getPixelAt(c.mWidth / 2, c.mBar).getARGB(),
+                  picture.getPixelAt(c.mWidth / 2, c.mBar + 2).getARGB())
+            << c.mHeight;
+    }
+}
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::Widgets

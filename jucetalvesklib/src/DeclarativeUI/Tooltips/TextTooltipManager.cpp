@@ -2,6 +2,7 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/Tooltips/TooltipOwner.h"
 #include "jucetalvesklib/src/widgets/Combobox.h"
+#include "jucetalvesklib/src/widgets/Tooltip.h"
 #include "jucetalvesklib/src/widgets/TooltipSettings.h"
 #include "jucetalvesklib/src/widgets/UiGuard.h"
 
@@ -64,8 +65,12 @@ void TextTooltipManager::OnMouseExit(SmartComponent&, const juce::MouseEvent&)
 void TextTooltipManager::HideTooltip(int inDelayMs)
 {
     if (GetHoveredComponent() != nullptr)
+    {
         if (auto* manager = TooltipMessageManager(GetOwner()))
             manager->HidePopup();
+        else if (mBubble != nullptr)
+            mBubble->HideAfter(inDelayMs);
+    }
     TooltipManager::HideTooltip(inDelayMs);
 }
 
@@ -74,9 +79,17 @@ void TextTooltipManager::ShowTooltip(SmartComponent* inComponent)
     if (!IsEnabled() || inComponent == nullptr)
         return;
     Widgets::MessageManager* manager = TooltipMessageManager(GetOwner());
-    if (manager == nullptr)
-        return;
     const std::string& text = inComponent->GetTooltipText();
+    if (manager == nullptr)
+    {
+        // A bubble on the desktop needs a component on the screen to point at.
+        if (text.empty() || !inComponent->isShowing())
+            return;
+        if (mBubble == nullptr)
+            mBubble = std::make_unique<Widgets::Tooltip>();
+        mBubble->ShowAt(*inComponent, text);
+        return;
+    }
     manager->PostDescription(text);
     if (!manager->IsTextPopupActive())
         return;

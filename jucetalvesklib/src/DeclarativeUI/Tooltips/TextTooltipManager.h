@@ -1,7 +1,15 @@
 #pragma once
 // Tooltips from a component's own tooltip text, shown through the message manager (its
-// description bar, and its popup when text popups are on) when that is the owner.
+// description bar, and its popup when text popups are on) when that is the owner, else in a
+// floating bubble of the manager's own.
+#include <memory>
+
 #include "jucetalvesklib/src/DeclarativeUI/Tooltips/TooltipManager.h"
+
+namespace Talvesk::JuceTalveskLib::Widgets
+{
+class Tooltip;
+}
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
@@ -25,5 +33,11 @@ public:
     void ShowTooltip(SmartComponent* inComponent) override;
     // Also hides the message manager's popup of the hovered component.
     void HideTooltip(int inDelayMs) override;
+
+    // The bubble of the "text_tooltip" mode; null until a tooltip was shown in it.
+    Widgets::Tooltip* GetBubble() const { return mBubble.get(); }
+
+private:
+    std::unique_ptr<Widgets::Tooltip> mBubble;
 };
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI

@@ -1,0 +1,40 @@
+#pragma once
+// The floating tooltip bubble of the "text_tooltip" mode: the hovered component's tooltip text
+// laid out in a bubble on the desktop next to it. After the pointer leaves it fades out once its
+// hide time has passed; a press on the bubble cancels a pending hide.
+#include <cstdint>
+#include <string>
+
+#include <juce_events/juce_events.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace Talvesk::JuceTalveskLib::Widgets
+{
+class Tooltip : public juce::BubbleComponent, public juce::Timer
+{
+public:
+    static constexpr int kTickMs = 77;
+    static constexpr int kFadeMs = 150;
+    static constexpr float kFontHeight = 14.0f;
+    static constexpr float kMaxWidth = 256.0f;
+
+    Tooltip();
+    ~Tooltip() override;
+
+    void ShowAt(juce::Component& inComponent, const std::string& inText);
+    // Fades out inMilliseconds from now (at the next tick after it); 0 or less cancels.
+    void HideAfter(int inMilliseconds);
+
+    void getContentSize(int& outWidth, int& outHeight) override;
+    void paintContent(juce::Graphics& ioGraphics, int inWidth, int inHeight) override;
+    void timerCallback() override;
+    void mouseDown(const juce::MouseEvent& inEvent) override;
+
+    juce::uint32 GetExpiry() const { return mExpiry; }
+    const juce::TextLayout& GetLayout() const { return mLayout; }
+
+private:
+    juce::TextLayout mLayout;
+    juce::uint32 mExpiry = 0;
+};
+} // namespace Talvesk::JuceTalveskLib::Widgets
