@@ -147,9 +147,33 @@ TEST_F(FilterScreenTest, MultiModeTypeFollowsTheModeTable)
     EXPECT_EQ(screen.GetModeNames().size(), 17u);
     EXPECT_EQ(screen.GetModeNames().at("eNotch24"), 12);
     // The mode already current neither dirties the curve nor asks for a new range.
+    screen.SetAdaptiveAxis(true);
     TakeDirty();
+    EXPECT_FALSE(screen.IsAdaptRequested());
     SetItem("Type", 19);
     EXPECT_FALSE(TakeDirty());
+    EXPECT_FALSE(screen.IsAdaptRequested());
+    SetItem("Type", 2);
+    EXPECT_TRUE(screen.IsAdaptRequested());
+    EXPECT_TRUE(TakeDirty());
+}
+
+TEST_F(FilterScreenTest, BaseRolesAfterLoading)
+{
+    // Without a cutoff parameter the cutoff curve is the exponential one over 20..20000 Hz.
+    auto& bare = Make<MultiModeBiquadScreen>({{"Type", 17}}, false, false);
+    EXPECT_FLOAT_EQ(bare.GetCutoffMapping().ToValue(0.0f), 20.0f);
+    EXPECT_NEAR(bare.GetCutoffMapping().ToValue(1.0f), 20000.0f, 0.5f);
+    // Loading reads the bound cutoff and resonance through their mappings.
+    auto& screen = Make<MultiModeBiquadScreen>({kCutoff, {"Resonance", 0, 0.5f, 15.0f}}, false, false);
+    Controller("Cutoff").mValue = 0.5f;
+    Controller("Resonance").mValue = 1.0f;
+    screen.UpdateAfterChildrenLoading();
+    EXPECT_FLOAT_EQ(screen.GetCutoff(), 10010.0f);
+    EXPECT_FLOAT_EQ(screen.GetResonance(), 15.0f);
+    EXPECT_FLOAT_EQ(screen.GetResonancePosition(), 1.0f);
+    // The twins that dragging edits are not drawn.
+    EXPECT_EQ(screen.RoleOf(-1), -1);
 }
 
 TEST_F(FilterScreenTest, MultiModeSlotModeAndFirstOrder)
