@@ -13,7 +13,6 @@ namespace Talvesk::JuceTalveskLib::Dialogs
 namespace
 {
 constexpr int kReturnKey = 13;
-constexpr int kEscapeKey = 27;
 
 bool WithoutModifiers(const juce::KeyPress& inKey)
 {
@@ -61,7 +60,7 @@ void BrowserComboboxMessagePopup::UpdateAfterChildrenLoading()
     if (mCombobox == nullptr)
         throw CException("Missing mandatory BrowserCombobox in BrowserComboboxMessagePopup",
                          "jucetalvesklib/src/dialogs/BrowserComboboxMessagePopup", __LINE__);
-    const auto setUp = [this](ButtonEntry& ioEntry, const char* inText, std::function<bool()> inAction)
+    const auto setUp = [](ButtonEntry& ioEntry, const char* inText, std::function<bool()> inAction)
     {
         if (ioEntry.mButton != nullptr)
         {

@@ -93,6 +93,9 @@ public:
     void handleMessage(const juce::Message& inMessage) override;
 
     const std::string& GetTitle() const { return mTitle; }
+    // The size given at construction.
+    int GetRequestedWidth() const { return mWidth; }
+    int GetRequestedHeight() const { return mHeight; }
     void SetTitle(const std::string& inTitle) { mTitle = inTitle; }
     int GetEditLength() const { return mEditLength; }
     void SetEditLength(int inLength) { mEditLength = inLength; }

@@ -114,8 +114,6 @@ public:
     void PostDescription(const std::string& inText) override;
     void UpdateViewFromModel(int32_t inParamId) override;
     void timerCallback(int inTimerId) override;
-    using DeclarativeUI::SmartComponent::CreateSignal;
-    using DeclarativeUI::SmartComponent::CreateSlot;
 
     // The control under the mouse, null when it leaves.
     void SetHoveredControl(DeclarativeUI::IViewControlled* inControl);

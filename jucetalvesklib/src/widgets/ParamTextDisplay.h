@@ -26,8 +26,6 @@ public:
     static std::unique_ptr<DeclarativeUI::SmartComponent> Create(DeclarativeUI::WidgetRequest& ioRequest);
 
     void UpdateViewFromModel(int32_t inParamId) override;
-    using DeclarativeUI::SmartComponent::CreateSignal;
-    using DeclarativeUI::SmartComponent::CreateSlot;
 
 private:
     void RefreshText();
