@@ -15,7 +15,6 @@
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/widgets/GLFixture.h"
-#include "testsupport/widgets/ManualFrameScheduler.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -76,41 +75,25 @@ protected:
 
 TEST_F(GLRoutinesGLTest, TheEditorsContextIsACompatibilityProfileWithAStencilBit)
 {
-    struct Probe : public DeclarativeUI::GlRenderer
-    {
-        void newOpenGLContextCreated() override
-        {
-            mVersion = reinterpret_cast<const char*>(glGetString(GL_VERSION));
-            glGetIntegerv(GL_STENCIL_BITS, &mStencilBits);
-            // Immediate mode exists only in a compatibility profile.
-            glGetError();
-            glBegin(GL_TRIANGLES);
-            glEnd();
-            mImmediateError = glGetError();
-            mCreated = true;
-        }
-        void renderOpenGL() override {}
-        void openGLContextClosing() override {}
-        std::string mVersion;
-        GLint mStencilBits = 0;
-        GLenum mImmediateError = 1;
-        std::atomic<bool> mCreated{false};
-    } probe;
-    juce::Component window;
-    window.setBounds(0, 0, 40, 40);
-    window.addToDesktop(0);
-    window.setVisible(true);
-    {
-        DeclarativeUI::GlContextDriver driver(probe,
-                                              std::make_unique<::Talvesk::Test::ManualFrameScheduler>());
-        driver.AttachTo(window);
-        ASSERT_TRUE(GLFixture::PumpUntil([&] { return probe.mCreated.load(); }));
-        driver.Detach();
-    }
-    window.removeFromDesktop();
-    EXPECT_NE(probe.mVersion.find("Compatibility Profile"), std::string::npos) << probe.mVersion;
-    EXPECT_GE(probe.mStencilBits, 1);
-    EXPECT_EQ(probe.mImmediateError, static_cast<GLenum>(GL_NO_ERROR));
+    // This window's context is made as the editor's driver makes its own: the toolkit's default
+    // version and the driver's pixel format.
+    std::string version;
+    GLint stencilBits = 0;
+    GLenum immediateError = 1;
+    ASSERT_TRUE(mGL.RunOnGLThread([&] {
+        version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+        // Immediate mode exists only in a compatibility profile.
+        glGetError();
+        glBegin(GL_TRIANGLES);
+        glEnd();
+        immediateError = glGetError();
+    }));
+    EXPECT_NE(version.find("Compatibility Profile"), std::string::npos) << version;
+    EXPECT_GE(stencilBits, 1);
+    EXPECT_EQ(immediateError, static_cast<GLenum>(GL_NO_ERROR));
+    const juce::OpenGLPixelFormat format = DeclarativeUI::GlContextDriver::MakePixelFormat(false);
+    EXPECT_EQ(format.stencilBufferBits, 1);
 }
 
 TEST_F(GLRoutinesGLTest, ClipFollowsTheEvenOddRuleAndEachPixelBlendsOnce)

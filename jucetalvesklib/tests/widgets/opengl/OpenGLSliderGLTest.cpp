@@ -1,0 +1,97 @@
+// The GL knob drawn in a real context and read back: track, opening, end dots and value arc
+// land where their rings say, at both ends of the range and for a bipolar knob at its middle.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "jucetalvesklib/src/widgets/opengl/OpenGLSlider.h"
+#include "testsupport/widgets/FakeTableControllerGenerator.h"
+#include "testsupport/widgets/GLFixture.h"
+
+namespace Talvesk::JuceTalveskLib::Widgets
+{
+namespace
+{
+using namespace juce::gl;
+using ::Talvesk::Test::GLFixture;
+constexpr int kSize = 128;
+constexpr float kPi = 3.14159265358979f;
+
+class OpenGLSliderGLTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(mGL.IsReady()); }
+
+    // The knob at value inValue over the whole window, read back top row first.
+    juce::Image Render(float inValue, bool inBipolar)
+    {
+        mGenerator.mParams[1] = {"Cutoff", {}, 0, inValue};
+        OpenGLSlider knob("knob", SSliderAttribute(), &mGenerator, 1, juce::Colour(0xFF00C0FFu),
+                          inBipolar);
+        knob.setBounds(0, 0, kSize, kSize);
+        juce::Image frame;
+        EXPECT_TRUE(mGL.RunOnGLThread([&] {
+            glDisable(GL_SCISSOR_TEST);
+            glViewport(0, 0, kSize, kSize);
+            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glMatrixMode(GL_PROJECTION);
+            glLoadIdentity();
+            glDisable(GL_BLEND);
+            knob.RenderOpenGL();
+            glLoadIdentity();
+            frame = GLFixture::ReadPixels({0, 0, kSize, kSize});
+        }));
+        return frame;
+    }
+    // The pixel at angle inAngle (y up) and radius inRadius from the knob's centre.
+    static juce::uint32 At(const juce::Image& inFrame, float inAngle, float inRadius)
+    {
+        const float x = 64.0f + inRadius * std::cos(inAngle);
+        const float y = 68.5f + inRadius * std::sin(inAngle);
+        return inFrame.getPixelAt(static_cast<int>(x), kSize - 1 - static_cast<int>(y)).getARGB();
+    }
+
+    GLFixture mGL{kSize, kSize};
+    ::Talvesk::Test::FakeTableControllerGenerator mGenerator;
+};
+
+TEST_F(OpenGLSliderGLTest, TheValueArcFollowsTheValueOverTheTrack)
+{
+    const juce::Image full = Render(1.0f, false);
+    ASSERT_TRUE(::Talvesk::Test::WritePicture(full, "opengl-knob-full.png"));
+    const juce::Image empty = Render(0.0f, false);
+    ASSERT_TRUE(::Talvesk::Test::WritePicture(empty, "opengl-knob-empty.png"));
+    const juce::uint32 disc = 0xFF00C0FFu;
+    const juce::uint32 track = 0xff252525u;
+    // At the bottom and on the right, radius 44 lies in the disc band of the value arc when it
+    // is full, in the track when it is empty.
+    for (const float angle : {3.0f * kPi / 2.0f, 0.0f, kPi})
+    {
+        EXPECT_EQ(At(full, angle, 44.0f), disc) << angle;
+        EXPECT_EQ(At(empty, angle, 44.0f), track) << angle;
+        // Inside the value band and in the hole: track, and nothing.
+        EXPECT_EQ(At(full, angle, 30.0f), track) << angle;
+        EXPECT_EQ(juce::Colour(At(full, angle, 15.0f)).getAlpha(), 0) << angle;
+    }
+    // The opening at the top, and the end dots beside it.
+    EXPECT_EQ(At(full, kPi / 2.0f, 36.0f), 0xff373737u);
+    EXPECT_EQ(full.getPixelAt(31, kSize - 1 - 117).getARGB(), disc);
+    EXPECT_EQ(full.getPixelAt(96, kSize - 1 - 117).getARGB(), disc);
+    // Outside the knob: nothing.
+    EXPECT_EQ(full.getPixelAt(2, 2).getAlpha(), 0);
+}
+
+TEST_F(OpenGLSliderGLTest, ABipolarKnobAtItsMiddleShowsOnlyItsCentreDotAndPointer)
+{
+    const juce::Image middle = Render(0.5f, true);
+    ASSERT_TRUE(::Talvesk::Test::WritePicture(middle, "opengl-knob-bipolar.png"));
+    // The pointer points down (3 pi / 2) across the band; beside it, the track.
+    EXPECT_EQ(At(middle, 3.0f * kPi / 2.0f, 44.0f), 0xFF00C0FFu);
+    EXPECT_EQ(At(middle, 3.0f * kPi / 2.0f + 0.3f, 44.0f), 0xff252525u);
+    EXPECT_EQ(At(middle, 3.0f * kPi / 2.0f - 0.3f, 44.0f), 0xff252525u);
+    // The centre dot at (64, 5).
+    EXPECT_EQ(middle.getPixelAt(64, kSize - 1 - 5).getARGB(), 0xFF00C0FFu);
+}
+} // namespace
+} // namespace Talvesk::JuceTalveskLib::Widgets
