@@ -14,7 +14,15 @@
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalTypes.h"
 #include "jucetalvesklib/src/widgets/curves/PianoRoll.h"
 #include "jucetalvesklib/src/widgets/curves/PianoRollWithFloatParams.h"
+// The test fakes' call records leave their trailing fields to their defaults.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wmissing-field-initializers"
+#endif
 #include "testsupport/widgets/FakeParameterController.h"
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 #include "testsupport/widgets/MouseSynth.h"
 
 using namespace Talvesk;
@@ -48,7 +56,8 @@ public:
         for (float& value : values)
             value = Float();
         std::vector<uint8_t> bytes(values.size() * sizeof(float));
-        std::memcpy(bytes.data(), values.data(), bytes.size());
+        if (!bytes.empty())
+            std::memcpy(bytes.data(), values.data(), bytes.size());
         return bytes;
     }
 

@@ -248,6 +248,19 @@ float PianoRoll::FitLength(int32_t inStep, float inLength) const
     return std::min(inLength, static_cast<float>(mSteps - inStep));
 }
 
+float PianoRoll::FitPlaybackStep(float inStep) const
+{
+    // The playback line is drawn at a whole pixel: -1 (stopped) up to the last step.
+    if (std::isnan(inStep))
+        return -1.0f;
+    return std::clamp(inStep, -1.0f, static_cast<float>(mSteps - 1));
+}
+
+float PianoRoll::FitPositionInStep(float inPosition)
+{
+    return std::isnan(inPosition) ? 0.0f : std::clamp(inPosition, 0.0f, 1.0f);
+}
+
 bool PianoRoll::CopyBlock(UI::ParamDataBlock inBlock, std::vector<float>& ioGrid)
 {
     if (inBlock.first == nullptr || ioGrid.empty())
@@ -496,9 +509,10 @@ bool PianoRoll::MoveNote(int32_t inRow, int32_t inStep, int32_t inNewRow, int32_
         return true;
     const size_t old = Index(inRow, inStep);
     const float length = inLength > 0.0f ? inLength : mNotes[old];
-    const auto cells = static_cast<int32_t>(std::ceil(length));
-    if (inNewStep + cells - 1 > mSteps - 1)
+    // A note that would pass the last step (or a length that is no number) stays.
+    if (!(length <= static_cast<float>(mSteps - inNewStep)))
         return true;
+    const auto cells = static_cast<int32_t>(std::ceil(length));
     const int32_t cover = FindNoteStart(inNewRow, inNewStep);
     if (cover >= 0 && !(inNewRow == inRow && cover == inStep))
         mNotes[Index(inNewRow, cover)] = static_cast<float>(inNewStep - cover);
@@ -617,11 +631,13 @@ void PianoRoll::UpdateViewFromModel(int32_t inParamId)
             if (block.first == nullptr || sameBlock(block, mCurrentSteps))
                 return;
             CopyBlock(block, mCurrentSteps);
+            for (float& current : mCurrentSteps)
+                current = FitPlaybackStep(current);
             mCurrentStepChanged(static_cast<int>(mCurrentSteps.front()));
         }
         else
         {
-            const float v = controller->GetValue() * static_cast<float>(mSteps - 1);
+            const float v = FitPlaybackStep(controller->GetValue() * static_cast<float>(mSteps - 1));
             if (!fill(mCurrentSteps, v))
                 return;
             mCurrentStepChanged(static_cast<int>(v));
@@ -634,8 +650,10 @@ void PianoRoll::UpdateViewFromModel(int32_t inParamId)
             if (block.first == nullptr || sameBlock(block, mPositionsInStep))
                 return;
             CopyBlock(block, mPositionsInStep);
+            for (float& position : mPositionsInStep)
+                position = FitPositionInStep(position);
         }
-        else if (!fill(mPositionsInStep, controller->GetValue()))
+        else if (!fill(mPositionsInStep, FitPositionInStep(controller->GetValue())))
             return;
         break;
     case kState:

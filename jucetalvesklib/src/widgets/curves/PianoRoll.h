@@ -203,6 +203,9 @@ protected:
     // A note length as the grid may hold it at a start step: no NaN, not negative, not past the
     // row's end.
     float FitLength(int32_t inStep, float inLength) const;
+    // Playback values as the model may send them, made drawable: no NaN, inside the grid.
+    float FitPlaybackStep(float inStep) const;
+    static float FitPositionInStep(float inPosition);
     // Sends a grid to its role's data-block parameter.
     void SendGrid(size_t inRole, const std::vector<float>& inGrid);
     // Copies a data block into a grid, at most the grid's size.

@@ -240,3 +240,45 @@ TEST_F(PianoRollTest, EditedStepSignalsAndSlots)
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::Widgets
+
+namespace Talvesk::JuceTalveskLib::Widgets
+{
+namespace
+{
+using namespace PianoRollFixture;
+
+TEST_F(PianoRollTest, PlaybackValuesAndLengthsOutsideTheGridAreTamed)
+{
+    auto roll = Make(kRoles);
+    struct Case
+    {
+        float mStep;
+        float mInStep;
+        float mExpectedStep;
+        float mExpectedInStep;
+    };
+    // Float roles: the step is value x (steps - 1), kept within -1 .. 7; the position 0 .. 1.
+    const Case cases[] = {{0.5f, 0.25f, 3.5f, 0.25f},
+                          {1e30f, 4.0f, 7.0f, 1.0f},
+                          {-1e30f, -2.0f, -1.0f, 0.0f},
+                          {std::nanf(""), std::nanf(""), -1.0f, 0.0f}};
+    for (const Case& c : cases)
+    {
+        Controller(PianoRoll::kCurrentStep).mValue = c.mStep;
+        roll->UpdateViewFromModel(Id(PianoRoll::kCurrentStep));
+        Controller(PianoRoll::kInStep).mValue = c.mInStep;
+        roll->UpdateViewFromModel(Id(PianoRoll::kInStep));
+        EXPECT_FLOAT_EQ(roll->GetCurrentSteps().front(), c.mExpectedStep) << c.mStep;
+        EXPECT_FLOAT_EQ(roll->GetPositionsInStep().front(), c.mExpectedInStep) << c.mInStep;
+    }
+    // A given length past the row moves nothing.
+    Notes(*roll, {{{1, 1}, 2.0f}});
+    EXPECT_TRUE(roll->MoveNote(1, 1, 2, 3, false, 1e20f));
+    EXPECT_EQ(Row(*roll, 1), ".2......");
+    EXPECT_EQ(Row(*roll, 2), "........");
+    // No number is no given length: the stored one moves.
+    EXPECT_TRUE(roll->MoveNote(1, 1, 2, 3, false, std::nanf("")));
+    EXPECT_EQ(Row(*roll, 2), "...2....");
+}
+} // namespace
+} // namespace Talvesk::JuceTalveskLib::Widgets
