@@ -107,10 +107,12 @@ TEST_F(BlurableComponentGLTest, TheSnapshotIsDrawnThroughTheBlurWithItsUniforms)
     if (horizontal.empty())
         GTEST_SKIP() << "common/BlurX did not build: the render context translates versioned GLSL";
     ASSERT_EQ(horizontal.size(), 3u);
-    // Across the edge the blur mixes the two halves.
+    // Across the edge the blur mixes the two halves. The frame's alpha channel carries the mix
+    // too, and the read-back colour is unpremultiplied: compare the red seen over the black.
     const juce::Colour edge = frame.getPixelAt(32, 16);
-    EXPECT_GT(edge.getRed(), 20) << edge.toString();
-    EXPECT_LT(edge.getRed(), 235) << edge.toString();
+    const int seenRed = edge.getRed() * edge.getAlpha() / 255;
+    EXPECT_GT(seenRed, 20) << edge.toString();
+    EXPECT_LT(seenRed, 235) << edge.toString();
     EXPECT_FLOAT_EQ(horizontal.at("width"), 64.0f);
     EXPECT_FLOAT_EQ(horizontal.at("blurSize"), 2.28f);
     EXPECT_FLOAT_EQ(horizontal.at("bloom"), 1.0f);
