@@ -49,6 +49,10 @@ TEST_F(FrameVisualizerFixture, FramesResampledToThePixelWidth)
     mMemory.Notify(0);
     EXPECT_EQ(view->GetNumFrames(), 2);
     EXPECT_FLOAT_EQ(view->GetFrames()[1][10], 0.5f);
+    // A frame count beyond the samples held: only the whole frames there are read.
+    mMemory.Slots()[0].mFrameCount = 10.0f;
+    mMemory.Notify(0);
+    EXPECT_EQ(view->GetNumFrames(), 2);
     // An unloaded entry leaves the frames as they were.
     mMemory.Slots()[0].mLoaded = false;
     mMemory.Fill(0, 3, [](int32_t, int32_t) { return 9.0f; });
