@@ -364,6 +364,31 @@ TEST_F(ImageSliderTest, RepaintsOnlyWhenTheFrameChanges)
     EXPECT_EQ(Paint(*slider).getPixelAt(8, 8).getAlpha(), 0);
 }
 
+// The handle of features is the slider base's: along the axis the orientation names.
+TEST_F(ImageSliderTest, HandleBoundsFollowTheOrientation)
+{
+    const std::string strip = mStrips.WriteProbes("knob_4.png", 4);
+    struct Case
+    {
+        int32_t mOrientation;
+        float mPosition;
+        juce::Rectangle<float> mBounds;
+    };
+    const Case cases[] = {
+        {0, 0.25f, {0, 9, 16, 4}},
+        {0, 1.0f, {0, 0, 16, 4}},
+        {1, 0.25f, {3, 0, 4, 16}},
+        {1, 1.0f, {12, 0, 4, 16}},
+    };
+    for (const Case& c : cases)
+    {
+        ISliderAttribute settings;
+        settings.mOrientation = c.mOrientation;
+        EXPECT_EQ(Make(Image(strip), 0.0f, settings)->GetHandleBounds(c.mPosition, 4.0f), c.mBounds)
+            << c.mOrientation << " " << c.mPosition;
+    }
+}
+
 TEST_F(ImageSliderTest, AttributeTable)
 {
     const std::string strip = mStrips.WriteProbes("knob_4.png", 4);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/any.hpp>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -285,6 +286,16 @@ TEST_F(SoftImageKnobTest, ColourSlots)
     // Not hexadecimal: the unset colour.
     call("SetBgImageColor", "zz");
     EXPECT_EQ(knob->mBgImageColour, juce::Colour(0x00FFFFFFu));
+}
+
+// Handles sit on the knob's circle at 0.8 R: at 0.5 straight above the centre.
+TEST_F(SoftImageKnobTest, HandleBoundsAreTheKnobs)
+{
+    auto knob = Make(Centre());
+    EXPECT_EQ(knob->GetHandleBounds(0.5f, 10.0f), juce::Rectangle<float>(45, 5, 10, 10));
+    const juce::Rectangle<float> start = knob->GetHandleBounds(0.0f, 10.0f);
+    EXPECT_NEAR(start.getCentreX(), 50.0f - 40.0f * std::sin(2.670354f), 0.01f);
+    EXPECT_NEAR(start.getCentreY(), 50.0f - 40.0f * std::cos(2.670354f), 0.01f);
 }
 
 TEST_F(SoftImageKnobTest, AttributeTable)
