@@ -11,8 +11,11 @@
 
 #include "jucetalvesklib/src/widgets/sliders/compositions/SliderFeatureSets.h"
 #include "jucetalvesklib/src/widgets/sliders/views/CurveSlopeSlider.h"
+#include "jucetalvesklib/src/widgets/sliders/views/ImageSlider.h"
+#include "jucetalvesklib/src/widgets/sliders/views/ImageTextSlider.h"
 #include "jucetalvesklib/src/widgets/sliders/views/SlidingKnob.h"
 #include "jucetalvesklib/src/widgets/sliders/views/SoftBar.h"
+#include "jucetalvesklib/src/widgets/sliders/views/SoftImageKnob.h"
 #include "jucetalvesklib/src/widgets/sliders/views/SoftKnob.h"
 #include "jucetalvesklib/src/widgets/sliders/views/TextSlider.h"
 

@@ -118,8 +118,11 @@
     X(C, ISlider, "slider")                                                                        \
     X(C, SoftBar, "softbar")                                                                       \
     X(C, SoftKnob, "softknob")                                                                     \
+    X(C, SoftImageKnob, "softimageknob")                                                           \
     X(C, SlidingKnob, "slidingknob")                                                               \
+    X(C, ImageSlider, "imageslider")                                                               \
     X(C, TextSlider, "textslider")                                                                 \
+    X(C, ImageTextSlider, "imagetextslider")                                                       \
     X(C, CurveSlopeSlider, "curveslopeslider")
 // clang-format on
 

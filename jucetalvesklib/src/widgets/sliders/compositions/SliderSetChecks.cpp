@@ -149,13 +149,13 @@ constexpr Participation GroupOne()
     return count;
 }
 
-// With every view listed, the first group's 153 instances: 52 take the wheel, 99 the drag
-// sensitivity, 84 a dragged value; 18 keep the base's mouse handling alone.
-constexpr bool kAllViews = kViewRows.size() == 9;
-static_assert(!kAllViews || GroupOne().mInstances == 153);
-static_assert(!kAllViews || GroupOne().mWheel == 52);
-static_assert(!kAllViews || GroupOne().mSensitivity == 99);
-static_assert(!kAllViews || GroupOne().mDraggedValue == 84);
-static_assert(!kAllViews || GroupOne().mMouseBaseOnly == 18);
+static_assert(kViewRows.size() == 9, "nine views");
+// The first group's 153 instances: 52 take the wheel, 99 the drag sensitivity, 84 a dragged
+// value; 18 keep the base's mouse handling alone.
+static_assert(GroupOne().mInstances == 153);
+static_assert(GroupOne().mWheel == 52);
+static_assert(GroupOne().mSensitivity == 99);
+static_assert(GroupOne().mDraggedValue == 84);
+static_assert(GroupOne().mMouseBaseOnly == 18);
 } // namespace
 } // namespace Talvesk::JuceTalveskLib

@@ -72,8 +72,10 @@ bool SameCells(const juce::Image& inImage, int inFirst, int inSecond, int inRow)
 
 TEST_F(SliderCompositionsTest, ViewsWithTheirSetsInOnePicture)
 {
-    const std::vector<std::string> views{"slider",      "softbar",    "softknob",
-                                         "slidingknob", "textslider", "curveslopeslider"};
+    // The image views come last: without strips they show only what the features draw.
+    const std::vector<std::string> views{"slider",        "softbar",     "softknob",
+                                         "slidingknob",   "textslider",  "curveslopeslider",
+                                         "softimageknob", "imageslider", "imagetextslider"};
     mGenerator.mSetup = [](SliderParam& ioParam)
     {
         ioParam.mValue = ioParam.mParamId == kModAmountId   ? 0.75f

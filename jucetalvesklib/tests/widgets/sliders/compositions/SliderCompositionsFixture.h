@@ -13,7 +13,9 @@
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/widgets/sliders/ISlider.h"
 #include "jucetalvesklib/src/widgets/sliders/compositions/SliderFactory.h"
+#include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 #include "jucetalvesklib/tests/widgets/sliders/SliderTestRig.h"
+#include "jucetalvesklib/tests/widgets/sliders/views/StripFixture.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
 namespace Talvesk::JuceTalveskLib::SliderTest
@@ -138,6 +140,14 @@ inline const std::map<std::string, FeatureNeeds>& NeedsOfFeatures()
     return needs;
 }
 
+// What an element of each view must carry (the image views their strips), by view name; the
+// fixture fills it.
+inline std::map<std::string, std::string>& NeedsOfViews()
+{
+    static std::map<std::string, std::string> needs;
+    return needs;
+}
+
 // The element of one view and type (no type attribute when inType is null) holding what the
 // features need, then inExtra attributes and children.
 inline std::string SliderElement(const std::string& inView, const char* inType,
@@ -160,6 +170,8 @@ inline std::string SliderElement(const std::string& inView, const char* inType,
                 children.push_back(child);
     }
     std::string element = "<" + inView + " title='S' param='" + std::to_string(kMainId) + "'";
+    if (const auto view = NeedsOfViews().find(inView); view != NeedsOfViews().end())
+        element += " " + view->second;
     if (inType != nullptr)
         element += std::string(" type='") + inType + "'";
     element += attributes + " " + inExtraAttributes + ">";
@@ -173,6 +185,11 @@ class SliderCompositionsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        TalveskImageManager::Kill();
+        const std::string strip = mStrips.WriteProbes("knob_4.png", 4, 8, 8);
+        NeedsOfViews() = {{"softimageknob", "center-image='" + strip + "'"},
+                          {"imageslider", "image='" + strip + "'"},
+                          {"imagetextslider", "image='" + strip + "'"}};
         mShared.mControllerGenerator = &mGenerator;
         mGenerator.mSetup = [](SliderParam& ioParam)
         {
@@ -211,7 +228,14 @@ protected:
         return {};
     }
 
+    void TearDown() override
+    {
+        NeedsOfViews().clear();
+        TalveskImageManager::Kill();
+    }
+
     juce::ScopedJuceInitialiser_GUI mJuce;
+    StripFolder mStrips;
     SliderGenerator mGenerator;
     DeclarativeUI::SShared mShared;
 };

@@ -70,8 +70,8 @@ TEST_F(SliderCompositionsTest, LookupsAnswerNullAndViewNamesAreExact)
     EXPECT_EQ(CreateNoFeatureSlider("knob", element.Root(), "S", nullptr, mShared), nullptr);
     EXPECT_NE(CreateNoFeatureSlider("softknob", element.Root(), "S", nullptr, mShared), nullptr);
 
-    for (const char* name :
-         {"slider", "softbar", "softknob", "slidingknob", "textslider", "curveslopeslider"})
+    for (const char* name : {"slider", "softbar", "softknob", "softimageknob", "slidingknob",
+                             "imageslider", "textslider", "imagetextslider", "curveslopeslider"})
         EXPECT_TRUE(IsSliderViewName(name)) << name;
     for (const char* name : {"", "Slider", "softknob ", " softbar", "knob", "sliders", "fader"})
         EXPECT_FALSE(IsSliderViewName(name)) << name;
@@ -117,6 +117,21 @@ TEST_F(SliderCompositionsTest, BareSliderAnswersNoTypeAndItsView)
 
 namespace Talvesk::JuceTalveskLib::SliderTest
 {
+TEST_F(SliderCompositionsTest, DigitStripTablesCopyTheStripSlidersEntries)
+{
+    auto strip = Create(SliderElement("imageslider", "fader", {"WithFader"}));
+    auto digits = Create(SliderElement("imagetextslider", "fader", {"WithFader"}));
+    EXPECT_EQ(digits->GetAttributes().GetClassName(), "imagetextslider");
+    EXPECT_NE(&digits->GetAttributes(), &strip->GetAttributes());
+    std::set<std::string> stripNames;
+    std::set<std::string> digitNames;
+    for (const auto& [name, entry] : strip->GetAttributes().GetAll())
+        stripNames.insert(name);
+    for (const auto& [name, entry] : digits->GetAttributes().GetAll())
+        digitNames.insert(name);
+    EXPECT_EQ(digitNames, stripNames);
+}
+
 TEST_F(SliderCompositionsTest, TypeEntryIsFixed)
 {
     auto fader = Create(SliderElement("softbar", "fader", {"WithFader"}));

@@ -13,7 +13,8 @@ namespace
 const std::vector<std::string>& ExpectedViews()
 {
     static const std::vector<std::string> views{
-        "slider", "softbar", "softknob", "slidingknob", "textslider", "curveslopeslider",
+        "slider",      "softbar",    "softknob",        "softimageknob",   "slidingknob",
+        "imageslider", "textslider", "imagetextslider", "curveslopeslider",
     };
     return views;
 }
