@@ -64,9 +64,11 @@ void CheckFinite(const Env& inEnv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
 {
-    // Kept to the end of the process: the toolkit shuts down badly from a static destructor.
-    static const auto* sJuce = new juce::ScopedJuceInitialiser_GUI();
-    (void)sJuce;
+    // The message manager the components expect, made once and never shut down: the toolkit's
+    // shutdown from a static destructor at exit runs after objects it deletes are gone, and a
+    // shutdown per input costs more than the input.
+    static juce::MessageManager* const sMessages = juce::MessageManager::getInstance();
+    (void)sMessages;
     Reader in(inData, inSize);
     const uint16_t mask = static_cast<uint16_t>(in.Byte() | (in.Byte() << 8));
     std::map<int, float> values;

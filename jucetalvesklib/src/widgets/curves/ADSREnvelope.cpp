@@ -239,10 +239,13 @@ void ADSREnvelope::SetFeedbackType(const std::string& inType)
 
 void ADSREnvelope::SetFeedbackLook(juce::Colour inColour, float inWidth, float inDotSize, float inPointSize)
 {
+    // Sizes become pixel counts: a size that is no number or beyond any screen draws nothing.
+    const auto size = [](float inValue, float inFallback)
+    { return std::isfinite(inValue) ? std::clamp(inValue, -4096.0f, 4096.0f) : inFallback; };
     mFeedbackColour = inColour;
-    mFeedbackWidth = inWidth;
-    mFeedbackPointSize = inDotSize;
-    mPointSize = inPointSize;
+    mFeedbackWidth = size(inWidth, -1.0f);
+    mFeedbackPointSize = std::max(size(inDotSize, 0.0f), 0.0f);
+    mPointSize = std::max(size(inPointSize, 0.0f), 0.0f);
 }
 
 // ---- model ---------------------------------------------------------------------------------
@@ -351,7 +354,11 @@ void ADSREnvelope::PlacePointsForRole(int inRole, bool inAlone)
 {
     if (inRole >= kRoleCount)
         return;
-    const auto r = [this](int inIndex) { return static_cast<int>(mRoleValues[static_cast<size_t>(inIndex)]); };
+    // The cascade reads roles a first layout has not read yet (still the unread marker): they
+    // place nothing until they are read.
+    const auto pixels = [](float inValue)
+    { return std::isfinite(inValue) && std::fabs(inValue) < 1.0e8f ? static_cast<int>(inValue) : 0; };
+    const auto r = [this, &pixels](int inIndex) { return pixels(mRoleValues[static_cast<size_t>(inIndex)]); };
     const int h = getHeight();
     DraggablePoint& p0 = *mPoints[0];
     DraggablePoint& p1 = *mPoints[1];
@@ -385,7 +392,7 @@ void ADSREnvelope::PlacePointsForRole(int inRole, bool inAlone)
             break;
         [[fallthrough]];
     case kRelease:
-        p4.SetCentreX(p3.GetCentre().x + static_cast<int>(mSustainWidth + mRoleValues[kRelease]));
+        p4.SetCentreX(p3.GetCentre().x + pixels(mSustainWidth + mRoleValues[kRelease]));
         PlaceSegmentHandle(2);
         break;
     case kSustain:

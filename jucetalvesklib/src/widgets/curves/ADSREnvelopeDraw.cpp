@@ -208,8 +208,8 @@ void ADSREnvelope::Draw(juce::Graphics& ioGraphics)
     const float w = static_cast<float>(getWidth());
     const float h = static_cast<float>(getHeight());
     ioGraphics.fillAll(GetBackground().GetColour());
-    const float innerW = w - 2.0f;
-    const float innerH = h - 2.0f;
+    const float innerW = std::max(w - 2.0f, 0.0f);
+    const float innerH = std::max(h - 2.0f, 0.0f);
     for (uint32_t i = 0; i <= mGridX; ++i)
     {
         ioGraphics.setColour(GetGridLineColour(static_cast<int>(i)));
