@@ -69,13 +69,13 @@ void Downsampler::DecimateWavefront(const float* inInput, float* outOutput, uint
         __m128 s2A = _mm_load_ps(s2), s2B = _mm_load_ps(s2 + 4);
         __m128 yA = _mm_load_ps(pipe), yB = _mm_load_ps(pipe + 4);
         const __m128 gainV = _mm_set_ss(gain);
-        for (; t < total; ++t)
+        const auto step = [&](std::size_t inT)
         {
             // Inputs: the new sample for section 0, each other section the output of the one
             // before it in the last step.
             const __m128 rotA = _mm_shuffle_ps(yA, yA, _MM_SHUFFLE(2, 1, 0, 3));
             const __m128 rotB = _mm_shuffle_ps(yB, yB, _MM_SHUFFLE(2, 1, 0, 3));
-            const __m128 xA = _mm_move_ss(rotA, _mm_mul_ss(_mm_load_ss(inInput + t), gainV));
+            const __m128 xA = _mm_move_ss(rotA, _mm_mul_ss(_mm_load_ss(inInput + inT), gainV));
             const __m128 xB = _mm_move_ss(rotB, rotA);
             yA = _mm_add_ps(xA, s1A);
             yB = _mm_add_ps(xB, s1B);
@@ -83,10 +83,25 @@ void Downsampler::DecimateWavefront(const float* inInput, float* outOutput, uint
             s1B = _mm_add_ps(_mm_sub_ps(_mm_mul_ps(cB, xB), _mm_mul_ps(d1B, yB)), s2B);
             s2A = _mm_sub_ps(xA, _mm_mul_ps(d2A, yA));
             s2B = _mm_sub_ps(xB, _mm_mul_ps(d2B, yB));
-            const std::size_t sample = t - (S - 1);
-            if (sample % factor == 0)
-                outOutput[sample / factor] =
-                    _mm_cvtss_f32(_mm_shuffle_ps(yB, yB, _MM_SHUFFLE(3, 3, 3, 3)));
+        };
+        const auto last = [&]
+        { return _mm_cvtss_f32(_mm_shuffle_ps(yB, yB, _MM_SHUFFLE(3, 3, 3, 3))); };
+        // Step t emits sample t - (S - 1) when it starts a group. Whole groups (the kept sample,
+        // then the factor - 1 dropped ones) need no division per step; only the last, short
+        // group tests each step.
+        for (float* kept = outOutput; t + factor <= total; ++kept)
+        {
+            step(t++);
+            *kept = last();
+            for (uint32_t j = 1; j < factor; ++j)
+                step(t++);
+        }
+        for (; t < total; ++t)
+        {
+            step(t);
+            const std::size_t at = t - (S - 1);
+            if (at % factor == 0)
+                outOutput[at / factor] = last();
         }
         _mm_store_ps(s1, s1A);
         _mm_store_ps(s1 + 4, s1B);

@@ -82,6 +82,46 @@ template <typename L> struct Kernel
         outK = feedback * T(0.3508772f);
     }
 
+    // One sample of the ladder and the 5 Hz DC blocker for the lanes of T: ioS the four stage
+    // states, ioY the last output, ioDc the blocker's state. Returns the blocker's output before
+    // the final sign flip.
+    template <typename T>
+    [[gnu::always_inline]] static inline T Ladder(T (&ioS)[4], T& ioY, T& ioDc, T inG, T inA,
+                                                  T inK, T inAudio, T inDcB0, T inDcB1, T inDcA1)
+    {
+        using namespace dsp::simd;
+        const T tiny(1e-15f);
+        T v = T(0.13395f) - T(2.85f) * ioY;
+        const T v2 = v * v;
+        v = Clamp((v2 + T(27.0f)) * v / (T(9.0f) * v2 + T(27.0f)), T(-1.0f), T(1.0f));
+        const T input = inAudio * T(0.05f);
+        // The four stages' output in one step: the ladder input x0 = fb + input times g^4, plus
+        // the states' share (all known before the feedback), so the loop waits for one
+        // multiply-add after the saturation instead of five; the stage inputs follow beside it
+        // for the new states.
+        const T g2 = inG * inG;
+        const T g4 = g2 * g2;
+        const T share = (ioS[0] * inG + ioS[1]) * g2 + (ioS[2] * inG + ioS[3]);
+        const T sat = v - T(0.13395f);
+        const T out4 = sat * (inK * g4) + (input * g4 + share);
+        const T x0 = sat * inK + input;
+        T xs = x0;
+        // Unrolled, so the states stay in registers.
+#pragma GCC unroll 3
+        for (uint32_t j = 0; j < 3; ++j)
+        {
+            const T t = xs * inG;
+            xs = t + ioS[j];
+            ioS[j] = FlushTiny(t - xs * inA, tiny);
+        }
+        ioS[3] = FlushTiny(xs * inG - out4 * inA, tiny);
+        ioY = out4;
+        const T q = T(-20.0f) * out4;
+        const T z = inDcB0 * q + ioDc;
+        ioDc = FlushTiny(inDcB1 * q - inDcA1 * z, tiny);
+        return z;
+    }
+
     template <uint32_t C>
     static void Run(VCFLaneVoice* const* inVoices, uint32_t inCount, uint32_t inFrames)
     {
@@ -108,7 +148,7 @@ template <typename L> struct Kernel
                 states[st][l] = voice.state[st];
         }
 
-        L s[4][C];
+        L s[C][4];
         L y[C];
         L dc[C];
         L dcB0[C];
@@ -118,7 +158,7 @@ template <typename L> struct Kernel
         {
             const uint32_t o = c * kWidth;
             for (uint32_t j = 0; j < 4; ++j)
-                s[j][c] = LoadAligned<L>(&states[Lane::eStage0 + j][o]);
+                s[c][j] = LoadAligned<L>(&states[Lane::eStage0 + j][o]);
             y[c] = LoadAligned<L>(&states[Lane::eLastOutput][o]);
             dc[c] = LoadAligned<L>(&states[Lane::eDcState][o]);
             dcB0[c] = LoadAligned<L>(&dcConstants[0][o]);
@@ -188,43 +228,14 @@ template <typename L> struct Kernel
                 }
             }
 
-            const L tiny(1e-15f);
             for (uint32_t i = 0; i < frames; ++i)
             {
                 for (uint32_t c = 0; c < C; ++c)
                 {
                     const uint32_t o = c * kWidth;
-                    L v = L(0.13395f) - L(2.85f) * y[c];
-                    const L v2 = v * v;
-                    v = Clamp((v2 + L(27.0f)) * v / (L(9.0f) * v2 + L(27.0f)), L(-1.0f), L(1.0f));
-                    const L ki = LoadAligned<L>(&k[i][o]);
-                    const L gi = LoadAligned<L>(&g[i][o]);
-                    const L ai = LoadAligned<L>(&a[i][o]);
-                    const L input = LoadAligned<L>(&audio[i][o]) * L(0.05f);
-                    // The four stages' output in one step: the ladder input x0 = fb + input
-                    // times g^4, plus the states' share (all known before the feedback), so
-                    // the loop waits for one multiply-add after the saturation instead of
-                    // five; the stage inputs follow beside it for the new states.
-                    const L g2 = gi * gi;
-                    const L g4 = g2 * g2;
-                    const L share = (s[0][c] * gi + s[1][c]) * g2 + (s[2][c] * gi + s[3][c]);
-                    const L sat = v - L(0.13395f);
-                    const L out4 = sat * (ki * g4) + (input * g4 + share);
-                    const L x0 = sat * ki + input;
-                    L xs = x0;
-                    for (uint32_t j = 0; j < 3; ++j)
-                    {
-                        const L t = xs * gi;
-                        xs = t + s[j][c];
-                        s[j][c] = FlushTiny(t - xs * ai, tiny);
-                    }
-                    s[3][c] = FlushTiny(xs * gi - out4 * ai, tiny);
-                    xs = out4;
-                    y[c] = xs;
-                    // 5 Hz DC blocker on the scaled output.
-                    const L q = L(-20.0f) * xs;
-                    const L z = dcB0[c] * q + dc[c];
-                    dc[c] = FlushTiny(dcB1[c] * q - dcA1[c] * z, tiny);
+                    const L z = Ladder(s[c], y[c], dc[c], LoadAligned<L>(&g[i][o]),
+                                       LoadAligned<L>(&a[i][o]), LoadAligned<L>(&k[i][o]),
+                                       LoadAligned<L>(&audio[i][o]), dcB0[c], dcB1[c], dcA1[c]);
                     StoreAligned(&out[i][o], -z);
                 }
             }
@@ -253,7 +264,7 @@ template <typename L> struct Kernel
         {
             const uint32_t o = c * kWidth;
             for (uint32_t j = 0; j < 4; ++j)
-                StoreAligned(&states[Lane::eStage0 + j][o], s[j][c]);
+                StoreAligned(&states[Lane::eStage0 + j][o], s[c][j]);
             StoreAligned(&states[Lane::eLastOutput][o], y[c]);
             StoreAligned(&states[Lane::eDcState][o], dc[c]);
         }
@@ -262,6 +273,48 @@ template <typename L> struct Kernel
             for (uint32_t st = 0; st < Lane::eStateCount; ++st)
                 inVoices[l]->state[st] = states[st][l];
         }
+    }
+
+    // A voice alone: its coefficients stay in sample order (no lanes to fill or read back) and
+    // the ladder runs on scalars, the same operations in the same order as in a lane.
+    static void RunOne(VCFLaneVoice& ioVoice, uint32_t inFrames)
+    {
+        using namespace dsp::simd;
+        using Lane = VCFLaneVoice;
+        alignas(32) float g[kChunk];
+        alignas(32) float a[kChunk];
+        alignas(32) float k[kChunk];
+        float s[4];
+        for (uint32_t j = 0; j < 4; ++j)
+            s[j] = ioVoice.state[Lane::eStage0 + j];
+        float y = ioVoice.state[Lane::eLastOutput];
+        float dc = ioVoice.state[Lane::eDcState];
+        const float dcB0 = ioVoice.constants[Lane::eDcB0];
+        const float dcB1 = ioVoice.constants[Lane::eDcB1];
+        const float dcA1 = ioVoice.constants[Lane::eDcA1];
+        const float* const audio = ioVoice.inputs[Lane::eAudio];
+        for (uint32_t base = 0; base < inFrames; base += kChunk)
+        {
+            const uint32_t frames = inFrames - base < kChunk ? inFrames - base : kChunk;
+            const uint32_t whole = frames - frames % kWidth;
+            for (uint32_t i = 0; i < whole; i += kWidth)
+            {
+                L gv, av, kv;
+                Coefficients<L>(ioVoice, base + i, gv, av, kv);
+                StoreAligned(g + i, gv);
+                StoreAligned(a + i, av);
+                StoreAligned(k + i, kv);
+            }
+            for (uint32_t i = whole; i < frames; ++i)
+                Coefficients<float>(ioVoice, base + i, g[i], a[i], k[i]);
+            for (uint32_t i = 0; i < frames; ++i)
+                ioVoice.out[base + i] = -Ladder<float>(s, y, dc, g[i], a[i], k[i],
+                                                       audio[base + i], dcB0, dcB1, dcA1);
+        }
+        for (uint32_t j = 0; j < 4; ++j)
+            ioVoice.state[Lane::eStage0 + j] = s[j];
+        ioVoice.state[Lane::eLastOutput] = y;
+        ioVoice.state[Lane::eDcState] = dc;
     }
 
     // Every voice of the list, in groups of up to MaxChains chains of kWidth lanes.
@@ -273,7 +326,9 @@ template <typename L> struct Kernel
         for (; done + kFull <= inCount; done += kFull)
             Run<MaxChains>(inVoices + done, kFull, inFrames);
         const uint32_t rest = inCount - done;
-        if (rest > 0)
+        if (rest == 1)
+            RunOne(*inVoices[done], inFrames);
+        else if (rest > 0)
             RunRest<MaxChains>(inVoices + done, rest, inFrames);
     }
 
