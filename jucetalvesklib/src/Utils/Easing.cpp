@@ -1,101 +1,139 @@
 #include "jucetalvesklib/src/Utils/Easing.h"
 
 #include <cmath>
-#include <numbers>
 
 namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
-constexpr double kPi = std::numbers::pi;
+// The curves are evaluated in single precision with these rounded constants, so animations
+// land on the same frames everywhere.
+constexpr float kPi = 3.1415927f;
+constexpr float kHalfPi = 1.5707964f;
+constexpr float kSixthPi = 0.5235988f;
+constexpr float kElastic = 20.420353f; // 13 pi / 2
 
-double BounceOut(double inX)
+float BounceOut(float inX)
 {
-    if (inX < 4.0 / 11.0)
-        return 121.0 * inX * inX / 16.0;
-    if (inX < 8.0 / 11.0)
-        return 363.0 / 40.0 * inX * inX - 99.0 / 10.0 * inX + 17.0 / 5.0;
-    if (inX < 9.0 / 10.0)
-        return 4356.0 / 361.0 * inX * inX - 35442.0 / 1805.0 * inX + 16061.0 / 1805.0;
-    return 54.0 / 5.0 * inX * inX - 513.0 / 25.0 * inX + 268.0 / 25.0;
+    // The branch is chosen in double precision: the float nearest 0.9 lies below 0.9.
+    const double x = static_cast<double>(inX);
+    if (x < 4.0 / 11.0)
+        return 7.5625f * inX * inX;
+    if (x < 8.0 / 11.0)
+        return 9.075f * inX * inX - 9.9f * inX + 3.4f;
+    if (x < 0.9)
+        return 12.066482f * inX * inX - 19.635458f * inX + 8.898061f;
+    return 10.8f * inX * inX - 20.52f * inX + 10.72f;
 }
 
-double BackIn(double inX)
+float BackCore(float inF)
 {
-    return inX * inX * inX - inX * std::sin(inX * kPi);
+    return inF * inF * inF - inF * std::sin(inF * kPi);
 }
 
-double Ease(double x, int32_t inEasing)
+float Ease(float x, int32_t inEasing)
 {
     switch (inEasing)
     {
     case 1:
         return x * x;
     case 2:
-        return 1.0 - (1.0 - x) * (1.0 - x);
+        return x * (2.f - x);
     case 3:
-        return x < 0.5 ? 2.0 * x * x : 1.0 - 2.0 * (1.0 - x) * (1.0 - x);
+        return x < 0.5f ? 2.f * x * x : (4.f - 2.f * x) * x - 1.f;
     case 4:
         return x * x * x;
     case 5:
-        return 1.0 - std::pow(1.0 - x, 3.0);
+    {
+        const float f = x - 1.f;
+        return f * f * f + 1.f;
+    }
     case 6:
-        return x < 0.5 ? 4.0 * x * x * x : 1.0 - 4.0 * std::pow(1.0 - x, 3.0);
+    {
+        if (x < 0.5f)
+            return 4.f * x * x * x;
+        const float f = 2.f * x - 2.f;
+        return 0.5f * f * f * f + 1.f;
+    }
     case 7:
-        return std::pow(x, 4.0);
+        return x * x * x * x;
     case 8:
-        return 1.0 - std::pow(1.0 - x, 4.0);
+    {
+        const float f = x - 1.f;
+        return 1.f - f * f * f * f;
+    }
     case 9:
-        return x < 0.5 ? 8.0 * std::pow(x, 4.0) : 1.0 - 8.0 * std::pow(1.0 - x, 4.0);
+    {
+        if (x < 0.5f)
+            return 8.f * x * x * x * x;
+        const float f = x - 1.f;
+        return 1.f - 8.f * f * f * f * f;
+    }
     case 10:
-        return std::pow(x, 5.0);
+        return x * x * x * x * x;
     case 11:
-        return 1.0 - std::pow(1.0 - x, 5.0);
+    {
+        const float f = x - 1.f;
+        return f * f * f * f * f + 1.f;
+    }
     case 12:
-        return x < 0.5 ? 16.0 * std::pow(x, 5.0) : 1.0 - 16.0 * std::pow(1.0 - x, 5.0);
+    {
+        if (x < 0.5f)
+            return 16.f * x * x * x * x * x;
+        const float f = 2.f * x - 2.f;
+        return 0.5f * f * f * f * f * f + 1.f;
+    }
     case 13:
-        return 1.0 - std::cos(x * kPi / 2.0);
+        return std::sin((x - 1.f) * kHalfPi) + 1.f;
     case 14:
-        return std::sin(x * kPi / 2.0);
+        return std::sin(x * kHalfPi);
     case 15:
-        return 0.5 * (1.0 - std::cos(x * kPi));
+        return 0.5f * (1.f - std::cos(x * kPi));
     case 16:
-        return 1.0 - std::sqrt(1.0 - x * x);
+        return 1.f - std::sqrt(1.f - x * x);
     case 17:
-        return std::sqrt((2.0 - x) * x);
+        return std::sqrt((2.f - x) * x);
     case 18:
-        return x < 0.5 ? 0.5 * (1.0 - std::sqrt(1.0 - 4.0 * x * x))
-                       : 0.5 * (std::sqrt((3.0 - 2.0 * x) * (2.0 * x - 1.0)) + 1.0);
+        return x < 0.5f ? 0.5f * (1.f - std::sqrt(1.f - 4.f * x * x))
+                        : 0.5f * (std::sqrt(-(2.f * x - 3.f) * (2.f * x - 1.f)) + 1.f);
     case 19:
-        return x <= 0.0 ? 0.0 : std::pow(2.0, 10.0 * (x - 1.0));
+        return x == 0.f ? 0.f : std::pow(2.f, 10.f * (x - 1.f));
     case 20:
-        return x >= 1.0 ? 1.0 : 1.0 - std::pow(2.0, -10.0 * x);
+        return x == 1.f ? 1.f : 1.f - std::pow(2.f, -10.f * x);
     case 21:
-        if (x <= 0.0 || x >= 1.0)
+        if (x == 0.f || x == 1.f)
             return x;
-        return x < 0.5 ? 0.5 * std::pow(2.0, 20.0 * x - 10.0)
-                       : 1.0 - 0.5 * std::pow(2.0, 10.0 - 20.0 * x);
+        return x < 0.5f ? 0.5f * std::pow(2.f, 20.f * x - 10.f)
+                        : 1.f - 0.5f * std::pow(2.f, 10.f - 20.f * x);
     case 22:
-        return std::sin(13.0 * kPi / 2.0 * x) * std::pow(2.0, 10.0 * (x - 1.0));
+        return std::sin(kElastic * x) * std::pow(2.f, 10.f * (x - 1.f));
     case 23:
-        return std::sin(-13.0 * kPi / 2.0 * (x + 1.0)) * std::pow(2.0, -10.0 * x) + 1.0;
+        return std::sin(-kElastic * (x + 1.f)) * std::pow(2.f, -10.f * x) + 1.f;
     case 24:
-        return x < 0.5 ? 0.5 * std::sin(13.0 * kPi * x) * std::pow(2.0, 10.0 * (2.0 * x - 1.0))
-                       : 0.5 * (std::sin(-13.0 * kPi * x) * std::pow(2.0, -10.0 * (2.0 * x - 1.0)) +
-                                2.0);
+    {
+        const float c = 2.f * x - 1.f;
+        return x < 0.5f ? 0.5f * std::sin(kElastic * 2.f * x) * std::pow(2.f, 10.f * c)
+                        : 0.5f * std::sin(-kElastic * (c + 1.f)) * std::pow(2.f, -10.f * c) +
+                              1.f;
+    }
     case 25:
-        return BackIn(x);
+        // In and out differ on purpose: one scales the sine's argument, the other the sine.
+        return x * x * x - x * std::sin(x * kSixthPi);
     case 26:
-        return 1.0 - BackIn(1.0 - x);
+    {
+        const float f = 1.f - x;
+        return 1.f - (f * f * f - f * std::sin(f * kPi) / 6.f);
+    }
     case 27:
-        return x < 0.5 ? 0.5 * BackIn(2.0 * x) : 1.0 - 0.5 * BackIn(2.0 - 2.0 * x);
+        return x < 0.5f ? 0.5f * BackCore(2.f * x)
+                        : 0.5f * (1.f - BackCore(2.f - 2.f * x)) + 0.5f;
     case 28:
-        return 1.0 - BounceOut(1.0 - x);
+        return 1.f - BounceOut(1.f - x);
     case 29:
         return BounceOut(x);
     case 30:
-        return x < 0.5 ? 0.5 * (1.0 - BounceOut(1.0 - 2.0 * x))
-                       : 0.5 * BounceOut(2.0 * x - 1.0) + 0.5;
+        return x < 0.5f ? 0.5f * (1.f - BounceOut(1.f - 2.f * x))
+                        : 0.5f * (BounceOut(2.f * x - 1.f) + 1.f);
     default:
         return x;
     }
@@ -105,8 +143,7 @@ double Ease(double x, int32_t inEasing)
 float ComputeEasing(float inProgress, int32_t inEasing)
 {
     // NaN fails both tests and starts the curve at 0.
-    const double x =
-        inProgress >= 1.f ? 1.0 : (inProgress > 0.f ? static_cast<double>(inProgress) : 0.0);
-    return static_cast<float>(Ease(x, inEasing));
+    const float x = inProgress >= 1.f ? 1.f : (inProgress > 0.f ? inProgress : 0.f);
+    return Ease(x, inEasing);
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -1,5 +1,8 @@
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 
+#include "jucetalvesklib/src/widgets/ParamLabel.h"
+#include "jucetalvesklib/src/widgets/Spinner.h"
+
 #include "jucetalvesklib/src/widgets/Combobox.h"
 #include "jucetalvesklib/src/widgets/CustomCombobox.h"
 #include "jucetalvesklib/src/widgets/CableManager.h"
@@ -45,6 +48,9 @@ void RegisterWidgets()
     Widgets::RegisterMessageManagerWidgets();
     Widgets::RegisterWindowWidgets();
     Widgets::RegisterParamTextWidgets();
+    // Status, layout decoration and small display widgets.
+    DeclarativeUI::RegisterWidgetCreator("param-label", &Widgets::ParamLabel::Create);
+    DeclarativeUI::RegisterWidgetCreator("spinner", &Widgets::Spinner::Create);
     DeclarativeUI::RegisterWidgetCreator("dialog", &Dialogs::TalveskDialog::Create);
     DeclarativeUI::RegisterWidgetCreator("okcanceldialog", &Dialogs::OkCancelDialog::Create);
     DeclarativeUI::RegisterWidgetCreator("message-popup", &Dialogs::MessagePopup::Create);
