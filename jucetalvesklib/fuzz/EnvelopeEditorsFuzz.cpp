@@ -15,7 +15,15 @@
 
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/widgets/curves/ADSREnvelope.h"
+// The fake's call records are brace-initialised with their leading fields only.
+#if defined(__clang__)
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wmissing-field-initializers"
+#endif
 #include "testsupport/widgets/FakeParameterController.h"
+#if defined(__clang__)
+#pragma clang diagnostic pop
+#endif
 
 using namespace Talvesk;
 using namespace Talvesk::JuceTalveskLib;
