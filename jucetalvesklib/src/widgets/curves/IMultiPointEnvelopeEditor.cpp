@@ -136,8 +136,42 @@ void IMultiPointEnvelopeEditor::ClearChildrenVectors()
         removeChildComponent(point.get());
     for (auto& segment : mSegments)
         removeChildComponent(segment.get());
+    for (auto& marker : mMarkers)
+        removeChildComponent(marker.get());
     mPoints.clear();
     mSegments.clear();
+    mMarkers.clear();
+}
+
+juce::Rectangle<int> IMultiPointEnvelopeEditor::MarkerBounds(juce::Point<int> inCentre) const
+{
+    return juce::Rectangle<int>(getWidth() / 4, getHeight() / 2).withCentre(inCentre);
+}
+
+void IMultiPointEnvelopeEditor::AddMarker(int inIndex)
+{
+    if (!mShowRandom)
+        return;
+    const juce::Point<int> centre =
+        static_cast<size_t>(inIndex) < mPoints.size() ? mPoints[static_cast<size_t>(inIndex)]->getBounds().getCentre()
+                                                      : juce::Point<int>();
+    auto marker = std::make_unique<RandomnessMarker>("RandMarker " + std::to_string(inIndex), inIndex, centre);
+    marker->setBounds(MarkerBounds(centre));
+    marker->SetColour(mSettings.mSegmentColour);
+    marker->SetPointSize(GetPointSize());
+    const auto u = static_cast<size_t>(inIndex);
+    if (u < mRandX.size())
+        marker->SetAmounts(mRandX[u], mRandY[u]);
+    addAndMakeVisible(marker.get());
+    if (static_cast<size_t>(inIndex) < mPoints.size())
+        marker->toBehind(mPoints[static_cast<size_t>(inIndex)].get());
+    mMarkers.push_back(std::move(marker));
+}
+
+RandomnessMarker* IMultiPointEnvelopeEditor::GetMarkerChild(int inIndex) const
+{
+    return inIndex >= 0 && static_cast<size_t>(inIndex) < mMarkers.size() ? mMarkers[static_cast<size_t>(inIndex)].get()
+                                                                           : nullptr;
 }
 
 void IMultiPointEnvelopeEditor::InitEditorFromXML(const std::vector<std::string>&, const Node* inNode,
@@ -281,6 +315,7 @@ void IMultiPointEnvelopeEditor::RebuildPoints(bool inWrite)
         mRandX[static_cast<size_t>(i)] = GetRandX(i);
         mRandY[static_cast<size_t>(i)] = GetRandY(i);
         mPoints.push_back(std::move(point));
+        AddMarker(i);
     }
     for (int i = 0; i + 1 < n; ++i)
     {
@@ -315,6 +350,11 @@ void IMultiPointEnvelopeEditor::LayoutChildren()
         point->setSize(size, size);
     for (auto& segment : mSegments)
         segment->setSize(GetSegmentHandleWidth(), GetSegmentHandleHeight());
+    for (auto& marker : mMarkers)
+    {
+        marker->setBounds(MarkerBounds(marker->getBounds().getCentre()));
+        marker->SetPointSize(size);
+    }
     for (int i = 0; i < mNbActivePoints; ++i)
         UpdatePointPosition(i);
     for (int i = 0; i + 1 < mNbActivePoints; ++i)
@@ -352,6 +392,7 @@ int IMultiPointEnvelopeEditor::InsertPoint(int inX, int inY, float inBendBefore,
     addAndMakeVisible(point.get());
     point->SetCentre(static_cast<float>(inX), static_cast<float>(y));
     mPoints.push_back(std::move(point));
+    AddMarker(n - 1);
     auto segment = CreateSegment("Segment " + std::to_string(n - 2), n - 2);
     segment->setSize(GetSegmentHandleWidth(), GetSegmentHandleHeight());
     addAndMakeVisible(segment.get());
@@ -373,6 +414,8 @@ int IMultiPointEnvelopeEditor::InsertPoint(int inX, int inY, float inBendBefore,
     mPointY[uk] = std::clamp(PixelToPointY(y), 0.0f, 1.0f);
     mRandX[uk] = 0.0f;
     mRandY[uk] = 0.0f;
+    if (RandomnessMarker* marker = GetMarkerChild(k))
+        marker->SetAmounts(0.0f, 0.0f);
     if (mSettings.mXRelative && k < n - 1)
     {
         float& next = mPointX[uk + 1];
@@ -421,6 +464,11 @@ void IMultiPointEnvelopeEditor::RemovePoint(int inIndex, bool inNotify)
         mSegmentBend[static_cast<size_t>(j)] = mSegmentBend[static_cast<size_t>(j + 1)];
     removeChildComponent(mPoints.back().get());
     mPoints.pop_back();
+    if (!mMarkers.empty())
+    {
+        removeChildComponent(mMarkers.back().get());
+        mMarkers.pop_back();
+    }
     if (!mSegments.empty())
     {
         removeChildComponent(mSegments.back().get());
@@ -589,9 +637,13 @@ void IMultiPointEnvelopeEditor::SelectPoint(int inIndex, bool)
         return;
     if (DraggablePoint* previous = GetPointChild(mEditedPoint))
         previous->SetCircled(false);
+    if (RandomnessMarker* previous = GetMarkerChild(mEditedPoint))
+        previous->SetHighlighted(false);
     mEditedPoint = inIndex;
     if (DraggablePoint* point = GetPointChild(inIndex))
         point->SetCircled(true);
+    if (RandomnessMarker* marker = GetMarkerChild(inIndex))
+        marker->SetHighlighted(true);
 }
 
 void IMultiPointEnvelopeEditor::OnSegmentBendChanged(int inIndex)
@@ -631,6 +683,12 @@ void IMultiPointEnvelopeEditor::UpdatePointPosition(int inIndex)
         x = PointXToPixel(inIndex);
     const int y = PointYToPixel(inIndex);
     point->SetCentre(static_cast<float>(x), static_cast<float>(y));
+    if (RandomnessMarker* marker = GetMarkerChild(inIndex))
+    {
+        marker->setBounds(MarkerBounds({x, y}));
+        const auto u = static_cast<size_t>(inIndex);
+        marker->SetAmounts(mRandX[u], mRandY[u]);
+    }
     mPointMoved(inIndex);
     for (EnvelopeListener* listener : mListeners)
         listener->OnEnvelopePointMoved(point, inIndex);

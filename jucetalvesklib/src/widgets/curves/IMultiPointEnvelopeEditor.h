@@ -16,6 +16,7 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/widgets/curves/DraggablePoint.h"
+#include "jucetalvesklib/src/widgets/curves/RandomnessMarker.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
@@ -186,6 +187,8 @@ public:
     const std::vector<float>& GetRY() const { return mRandY; }
     const Settings& GetSettings() const { return mSettings; }
     DraggablePoint* GetPointChild(int inIndex) const;
+    // Null without show-random.
+    RandomnessMarker* GetMarkerChild(int inIndex) const;
     BendableSegment* GetSegmentChild(int inIndex) const;
     const juce::Path& GetCurvePath() const { return mCurvePath; }
     const DragRecord& GetLastDrag() const { return mLastDrag; }
@@ -200,6 +203,10 @@ protected:
     // Point and handle centres as the curve uses them.
     juce::Point<int> PointCentre(int inIndex) const;
     void ClearChildrenVectors();
+    // With show-random: a marker for point inIndex, sized and coloured as the editor draws it.
+    void AddMarker(int inIndex);
+    // A quarter of the editor's width by half its height, centred on inCentre.
+    juce::Rectangle<int> MarkerBounds(juce::Point<int> inCentre) const;
     bool WithLevel() const { return !mSettings.mWithoutLevel; }
 
     Settings mSettings;
@@ -223,6 +230,8 @@ protected:
     std::vector<EnvelopeListener*> mListeners;
     std::vector<std::unique_ptr<DraggablePoint>> mPoints;
     std::vector<std::unique_ptr<BendableSegment>> mSegments;
+    // One per point while show-random is on, else none.
+    std::vector<std::unique_ptr<RandomnessMarker>> mMarkers;
     DragRecord mLastDrag;
     UI::Signal<void(int)> mPointMoved;
 };

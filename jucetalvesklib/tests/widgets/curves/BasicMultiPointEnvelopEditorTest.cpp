@@ -490,3 +490,62 @@ TEST(BasicMultiPointEnvelopEditorTest, CurvePathRepaintsOnlyWhenTheShapeChanges)
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::Widgets
+
+namespace Talvesk::JuceTalveskLib::Widgets
+{
+namespace
+{
+TEST(BasicMultiPointEnvelopEditorTest, RandomnessMarkersFollowTheirPointsWithShowRandom)
+{
+    std::vector<std::string> names = kNames;
+    names.push_back("RandX2");
+    names.push_back("RandY2");
+    std::map<std::string, float> values = kValues;
+    values["RandX2"] = 0.3f;
+    values["RandY2"] = 0.6f;
+
+    Rig plain({}, names, values);
+    EXPECT_EQ(plain.Load().GetMarkerChild(0), nullptr) << "no markers without show-random";
+
+    Rig rig("show-random=\"1\"", names, values);
+    Editor& editor = rig.Load();
+    for (int i = 0; i < 3; ++i)
+    {
+        const RandomnessMarker* marker = editor.GetMarkerChild(i);
+        ASSERT_NE(marker, nullptr) << i;
+        EXPECT_EQ(marker->getName().toStdString(), "RandMarker " + std::to_string(i));
+        // A quarter of 400 by half of 264, centred on the point; the point's size.
+        EXPECT_EQ(marker->getWidth(), 100);
+        EXPECT_EQ(marker->getHeight(), 132);
+        EXPECT_EQ(marker->getBounds().getCentre(), editor.GetPointChild(i)->getBounds().getCentre()) << i;
+        EXPECT_EQ(marker->GetPointSize(), editor.GetPointChild(i)->getWidth());
+    }
+    EXPECT_EQ(editor.GetMarkerChild(3), nullptr);
+    EXPECT_FLOAT_EQ(editor.GetMarkerChild(1)->GetAmountX(), 0.3f);
+    EXPECT_FLOAT_EQ(editor.GetMarkerChild(1)->GetAmountY(), 0.6f);
+    EXPECT_FLOAT_EQ(editor.GetMarkerChild(0)->GetAmountY(), 0.0f);
+
+    // The edited point's marker is the highlighted one.
+    EXPECT_TRUE(editor.GetMarkerChild(0)->IsHighlighted());
+    editor.SelectPoint(1, false);
+    EXPECT_FALSE(editor.GetMarkerChild(0)->IsHighlighted());
+    EXPECT_TRUE(editor.GetMarkerChild(1)->IsHighlighted());
+
+    // An inserted point comes without randomness; the later points' markers move on with them.
+    ASSERT_EQ(editor.InsertPoint(100, 132, 0.5f, 0.5f, false), 1);
+    ASSERT_NE(editor.GetMarkerChild(3), nullptr);
+    EXPECT_EQ(editor.GetMarkerChild(3)->getName().toStdString(), "RandMarker 3");
+    EXPECT_FLOAT_EQ(editor.GetMarkerChild(1)->GetAmountY(), 0.0f);
+    EXPECT_FLOAT_EQ(editor.GetMarkerChild(2)->GetAmountY(), 0.6f);
+    EXPECT_EQ(editor.GetMarkerChild(1)->getBounds().getCentre(), editor.GetPointChild(1)->getBounds().getCentre());
+    editor.RemovePoint(1, false);
+    EXPECT_EQ(editor.GetMarkerChild(3), nullptr);
+    EXPECT_FLOAT_EQ(editor.GetMarkerChild(1)->GetAmountY(), 0.6f);
+
+    // A relayout keeps the markers on their points.
+    editor.setSize(200, 132);
+    EXPECT_EQ(editor.GetMarkerChild(1)->getWidth(), 50);
+    EXPECT_EQ(editor.GetMarkerChild(1)->getBounds().getCentre(), editor.GetPointChild(1)->getBounds().getCentre());
+}
+} // namespace
+} // namespace Talvesk::JuceTalveskLib::Widgets
