@@ -1,5 +1,7 @@
 #include "processorsdk/tools/dsp/Downsampler.h"
 
+#include "processorsdk/tools/dsp/simd/Dispatch.h"
+
 #include "testsupport/src/dsp/Analysis.h"
 #include "testsupport/src/dsp/Signals.h"
 
@@ -260,6 +262,41 @@ TEST(DownsamplerTest, BlockLengthsDoNotChangeABit)
         }
         for (uint32_t i = 0; i < kOutputs; ++i)
             ASSERT_EQ(cut[i], whole[i]) << "output " << i;
+    }
+}
+
+// The baseline and the AVX2 decimation give the same bits: sound, its tail into silence and
+// sound again, in blocks whose lengths leave every remainder of the factor and go below the
+// cascade's length.
+TEST(DownsamplerTest, BothInstructionSetsDecimateToTheSameBits)
+{
+    if (!simd::IsSupported(simd::Isa::eAvx2))
+        GTEST_SKIP() << "no AVX2 on this processor";
+    for (const uint32_t factor : {2u, 4u, 8u, 32u})
+    {
+        SCOPED_TRACE(factor);
+        constexpr uint32_t kOutputs = 700;
+        std::vector<float> input = Talvesk::Test::WhiteNoise(kOutputs * factor, 9, 0.7);
+        std::fill(input.begin() + 200 * factor, input.begin() + 450 * factor, 0.0f);
+        std::vector<float> outputs[2];
+        for (const simd::Isa isa : {simd::Isa::eSse2, simd::Isa::eAvx2})
+        {
+            simd::ScopedIsa force(isa);
+            ASSERT_TRUE(force.Applied());
+            Downsampler resampler(factor);
+            std::vector<float>& out = outputs[isa == simd::Isa::eAvx2 ? 1 : 0];
+            out.assign(kOutputs, -1.0f);
+            uint32_t done = 0;
+            for (uint32_t length = 1; done < kOutputs; length = length % 37 + 3)
+            {
+                const uint32_t n = std::min(length, kOutputs - done);
+                resampler.Process(input.data() + done * factor, out.data() + done, n);
+                done += n;
+            }
+        }
+        ASSERT_GT(Talvesk::Test::Peak(outputs[0]), 0.01);
+        for (uint32_t i = 0; i < kOutputs; ++i)
+            ASSERT_EQ(outputs[1][i], outputs[0][i]) << "output " << i;
     }
 }
 

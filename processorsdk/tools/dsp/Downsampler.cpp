@@ -1,5 +1,7 @@
 #include "processorsdk/tools/dsp/Downsampler.h"
 
+#include "processorsdk/tools/dsp/DownsamplerWavefront.h"
+#include "processorsdk/tools/dsp/simd/Dispatch.h"
 #include "processorsdk/tools/dsp/tables/OversamplingDesigns.h"
 
 #include <algorithm>
@@ -27,7 +29,14 @@ void Downsampler::DecimateWavefront(const float* inInput, float* outOutput, uint
     const uint32_t factor = mFactor;
     const std::size_t total = static_cast<std::size_t>(inCount) * factor;
     const float gain = mGain;
-    alignas(16) float c[S], d1[S], d2[S], s1[S], s2[S], pipe[S];
+    static_assert(S == wavefront::kSections);
+    wavefront::Sections sections;
+    float* const c = sections.c;
+    float* const d1 = sections.d1;
+    float* const d2 = sections.d2;
+    float* const s1 = sections.s1;
+    float* const s2 = sections.s2;
+    float* const pipe = sections.pipe;
     for (std::size_t k = 0; k < S; ++k)
     {
         c[k] = mSections[k].c;
@@ -36,6 +45,20 @@ void Downsampler::DecimateWavefront(const float* inInput, float* outOutput, uint
         s1[k] = mDecimationStates[k].s1;
         s2[k] = mDecimationStates[k].s2;
         pipe[k] = 0.0f;
+    }
+    const auto storeStates = [&]
+    {
+        for (std::size_t k = 0; k < S; ++k)
+        {
+            mDecimationStates[k].s1 = s1[k];
+            mDecimationStates[k].s2 = s2[k];
+        }
+    };
+    if (mWide)
+    {
+        wavefront::DecimateAvx2(sections, inInput, outOutput, total, factor, gain);
+        storeStates();
+        return;
     }
     const auto tick = [&](std::size_t inK, float inX)
     {
@@ -127,14 +150,10 @@ void Downsampler::DecimateWavefront(const float* inInput, float* outOutput, uint
         emit(t - (S - 1), pipe[S - 1]);
     }
 
-    for (std::size_t k = 0; k < S; ++k)
-    {
-        mDecimationStates[k].s1 = s1[k];
-        mDecimationStates[k].s2 = s2[k];
-    }
+    storeStates();
 }
 
-Downsampler::Downsampler(uint32_t inFactor)
+Downsampler::Downsampler(uint32_t inFactor) : mWide(simd::ChosenIsa() == simd::Isa::eAvx2)
 {
     SetDesign(std::min(inFactor, kMaxFactor));
 }

@@ -69,6 +69,8 @@ private:
     std::vector<State> mInterpolationStates;
     std::vector<State> mDecimationStates;
     bool mDecimationSettled = true;
+    // The wavefront steps run on AVX2 (chosen when built).
+    bool mWide = false;
     AlignedFloatVector mWork;
 };
 } // namespace Talvesk::dsp

@@ -269,7 +269,8 @@ void KelvaneProcessor::MixVoices(uint32_t inVoiceFrames, uint32_t inHostFrames)
     for (const uint32_t v : activeVoices)
         AccumulateVoice(mix, mVoiceBuffers[eBufFilterOut + v], mVoiceBuffers[eBufAmpEnv + v],
                         inVoiceFrames);
-    if (mOversampling)
+    // With no voice into a settled decimator the host mix is the zeros it was cleared to.
+    if (mOversampling && (activeVoices.size() > 0 || !mDecimator.IsDecimationSettled()))
         mDecimator.Process(voiceMix, mHostMix, inHostFrames);
 }
 
