@@ -2,6 +2,7 @@
 
 #include "jucetalvesklib/src/widgets/ParamLabel.h"
 #include "jucetalvesklib/src/widgets/Spinner.h"
+#include "jucetalvesklib/src/widgets/StatusBars.h"
 
 #include "jucetalvesklib/src/widgets/Combobox.h"
 #include "jucetalvesklib/src/widgets/CustomCombobox.h"
@@ -51,6 +52,9 @@ void RegisterWidgets()
     // Status, layout decoration and small display widgets.
     DeclarativeUI::RegisterWidgetCreator("param-label", &Widgets::ParamLabel::Create);
     DeclarativeUI::RegisterWidgetCreator("spinner", &Widgets::Spinner::Create);
+    DeclarativeUI::RegisterWidgetCreator("statusbar", &Widgets::CreateStatusBar);
+    DeclarativeUI::RegisterWidgetCreator("progressbar", &Widgets::CreateProgressBar);
+    DeclarativeUI::RegisterWidgetCreator("circularstatusbar", &Widgets::CreateCircularStatusBar);
     DeclarativeUI::RegisterWidgetCreator("dialog", &Dialogs::TalveskDialog::Create);
     DeclarativeUI::RegisterWidgetCreator("okcanceldialog", &Dialogs::OkCancelDialog::Create);
     DeclarativeUI::RegisterWidgetCreator("message-popup", &Dialogs::MessagePopup::Create);
