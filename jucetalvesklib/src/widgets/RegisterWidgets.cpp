@@ -1,6 +1,8 @@
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 
 #include "jucetalvesklib/src/widgets/ParamLabel.h"
+#include "jucetalvesklib/src/widgets/Glower.h"
+#include "jucetalvesklib/src/widgets/Shadower.h"
 #include "jucetalvesklib/src/widgets/Spinner.h"
 #include "jucetalvesklib/src/widgets/StatusBars.h"
 
@@ -55,6 +57,8 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("statusbar", &Widgets::CreateStatusBar);
     DeclarativeUI::RegisterWidgetCreator("progressbar", &Widgets::CreateProgressBar);
     DeclarativeUI::RegisterWidgetCreator("circularstatusbar", &Widgets::CreateCircularStatusBar);
+    DeclarativeUI::RegisterWidgetCreator("shadower", &Widgets::Shadower::Create);
+    DeclarativeUI::RegisterWidgetCreator("glower", &Widgets::Glower::Create);
     DeclarativeUI::RegisterWidgetCreator("dialog", &Dialogs::TalveskDialog::Create);
     DeclarativeUI::RegisterWidgetCreator("okcanceldialog", &Dialogs::OkCancelDialog::Create);
     DeclarativeUI::RegisterWidgetCreator("message-popup", &Dialogs::MessagePopup::Create);
