@@ -1,7 +1,10 @@
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 
 #include "jucetalvesklib/src/widgets/ParamLabel.h"
+#include "jucetalvesklib/src/widgets/Glower.h"
+#include "jucetalvesklib/src/widgets/Shadower.h"
 #include "jucetalvesklib/src/widgets/Spinner.h"
+#include "jucetalvesklib/src/widgets/StatusBars.h"
 
 #include "jucetalvesklib/src/widgets/Combobox.h"
 #include "jucetalvesklib/src/widgets/CustomCombobox.h"
@@ -51,6 +54,11 @@ void RegisterWidgets()
     // Status, layout decoration and small display widgets.
     DeclarativeUI::RegisterWidgetCreator("param-label", &Widgets::ParamLabel::Create);
     DeclarativeUI::RegisterWidgetCreator("spinner", &Widgets::Spinner::Create);
+    DeclarativeUI::RegisterWidgetCreator("statusbar", &Widgets::CreateStatusBar);
+    DeclarativeUI::RegisterWidgetCreator("progressbar", &Widgets::CreateProgressBar);
+    DeclarativeUI::RegisterWidgetCreator("circularstatusbar", &Widgets::CreateCircularStatusBar);
+    DeclarativeUI::RegisterWidgetCreator("shadower", &Widgets::Shadower::Create);
+    DeclarativeUI::RegisterWidgetCreator("glower", &Widgets::Glower::Create);
     DeclarativeUI::RegisterWidgetCreator("dialog", &Dialogs::TalveskDialog::Create);
     DeclarativeUI::RegisterWidgetCreator("okcanceldialog", &Dialogs::OkCancelDialog::Create);
     DeclarativeUI::RegisterWidgetCreator("message-popup", &Dialogs::MessagePopup::Create);
