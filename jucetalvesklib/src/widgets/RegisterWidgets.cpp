@@ -8,6 +8,7 @@
 #include "jucetalvesklib/src/widgets/AWindow.h"
 #include "jucetalvesklib/src/widgets/MessageManager.h"
 #include "jucetalvesklib/src/widgets/ParamTextDisplay.h"
+#include "jucetalvesklib/src/widgets/AutoScrollLabel.h"
 #include "jucetalvesklib/src/widgets/SCList.h"
 #include "jucetalvesklib/src/dialogs/BrowserComboboxMessagePopup.h"
 #include "jucetalvesklib/src/dialogs/MessagePopup.h"
@@ -55,6 +56,7 @@ void RegisterWidgets()
                                          &Dialogs::BrowserComboboxMessagePopup::Create);
     // Lists and small layout widgets.
     Widgets::RegisterListWidgets();
+    Widgets::RegisterAutoScrollLabelWidget();
     RegisterSliderWidgets();
     Widgets::RegisterOpenGLWidgets();
 }
