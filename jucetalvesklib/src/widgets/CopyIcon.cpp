@@ -6,6 +6,9 @@
 #include "basictools/xml/XMLUtils.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/Utils/XMLUtils.h"
+#include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/widgets/UiGuard.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -19,6 +22,12 @@ bool IntegerFlag(const rapidxml::xml_node<char>& inNode, const char* inName, Dec
 {
     const auto* attribute = XMLUtils::FindAttribute(inName, &inNode, ioShared.GetStyleNode(&inNode));
     return attribute != nullptr && std::atoi(attribute->value()) == 1;
+}
+
+juce::Colour ColourOf(const rapidxml::xml_node<char>& inNode, const char* inName, DeclarativeUI::SShared& ioShared)
+{
+    const auto* attribute = XMLUtils::FindAttribute(inName, &inNode, ioShared.GetStyleNode(&inNode));
+    return attribute == nullptr ? juce::Colour(0x00000000u) : AColour::GetColourFromAttribute(attribute, ioShared);
 }
 
 std::string Text(const rapidxml::xml_node<char>& inNode, const char* inName, DeclarativeUI::SShared& ioShared)
@@ -49,8 +58,110 @@ std::unique_ptr<DeclarativeUI::SmartComponent> CopyIcon::Create(DeclarativeUI::W
                                                std::numeric_limits<int32_t>::max());
     auto icon = std::make_unique<CopyIcon>(ioRequest.mTitle, index, IntegerFlag(node, "hover", shared),
                                            IntegerFlag(node, "show-on-copy", shared));
+    CopyIcon::Colours colours;
+    colours.mDefault = ColourOf(node, "default-color", shared);
+    colours.mSelected = ColourOf(node, "selected-color", shared);
+    colours.mActive = ColourOf(node, "active-color", shared);
+    colours.mDefaultCircle = ColourOf(node, "default-circle-color", shared);
+    colours.mActiveCircle = ColourOf(node, "active-circle-color", shared);
+    icon->SetColours(colours);
+    icon->SetScStyle(XMLUtils::GetBoolAttributeWithConstants("sc-style", &node, shared.GetStyleNode(&node), false,
+                                                             shared.mDoubleConstants));
     icon->SetTooltips(Text(node, "tooltip-copy", shared), Text(node, "tooltip-paste", shared));
     return icon;
+}
+
+juce::Colour CopyIcon::Darken(juce::Colour inColour)
+{
+    const auto scale = [](juce::uint8 inValue)
+    { return static_cast<juce::uint8>(static_cast<double>(inValue) * 0.7692308); };
+    return juce::Colour(scale(inColour.getRed()), scale(inColour.getGreen()), scale(inColour.getBlue()),
+                        inColour.getAlpha());
+}
+
+void CopyIcon::SetColours(const Colours& inColours)
+{
+    mColours = inColours;
+    mDarkCircle = Darken(inColours.mActiveCircle);
+    ApplyStateColours();
+}
+
+juce::Colour CopyIcon::HoverCircle() const
+{
+    // The hover drawable inherits the icon's own background: an equal colour means none of its own.
+    auto& self = const_cast<CopyIcon&>(*this);
+    const juce::Colour hover = self.GetHoverDrawable().GetBackground().GetColour();
+    return hover == self.GetBackground().GetColour() ? juce::Colour(0x00FFFFFFu) : hover;
+}
+
+void CopyIcon::ApplyStateColours()
+{
+    switch (mStatus)
+    {
+        case 1:
+            mCurrentText = mColours.mSelected;
+            mCurrentCircle = mDarkCircle;
+            break;
+        case 2:
+            mCurrentText = mColours.mDefault;
+            mCurrentCircle = mHover ? HoverCircle() : mColours.mDefaultCircle;
+            break;
+        case kActiveStatus:
+            mCurrentText = mColours.mActive;
+            mCurrentCircle = mDarkCircle;
+            break;
+        default:
+            mCurrentText = mColours.mDefault;
+            mCurrentCircle = mColours.mDefaultCircle;
+            break;
+    }
+    SetTextColour(mCurrentText.getARGB());
+    SetBackgroundColour(mCurrentCircle);
+}
+
+void CopyIcon::paint(juce::Graphics& ioGraphics)
+{
+    if (mScStyle)
+    {
+        SmartComponent::paint(ioGraphics);
+        return;
+    }
+    const auto bounds = getLocalBounds().toFloat();
+    ioGraphics.setColour(GetBackground().GetColour());
+    ioGraphics.fillEllipse(bounds.reduced(bounds.getWidth() / 8.0f, bounds.getHeight() / 8.0f));
+    DrawText(ioGraphics);
+}
+
+void CopyIcon::mouseEnter(const juce::MouseEvent& inEvent)
+{
+    SmartComponent::mouseEnter(inEvent);
+    Widgets::GuardUi("CopyIcon mouseEnter",
+            [&]
+            {
+                if (!mHover)
+                    return;
+                ApplyStateColours();
+                SetBackgroundColour(HoverCircle());
+                repaint();
+            });
+}
+
+void CopyIcon::mouseExit(const juce::MouseEvent& inEvent)
+{
+    SmartComponent::mouseExit(inEvent);
+    Widgets::GuardUi("CopyIcon mouseExit",
+            [&]
+            {
+                if (!mHover)
+                    return;
+                ApplyStateColours();
+                repaint();
+            });
+}
+
+void CopyIcon::timerCallback()
+{
+    Widgets::GuardUi("CopyIcon flash", [&] { FlashTick(); });
 }
 
 bool CopyIcon::Register()
@@ -62,7 +173,12 @@ bool CopyIcon::CreateSlot(const std::string& inName)
 {
     if (inName == "UpdateStatus")
     {
-        RegisterSlot<void(int, int)>(inName, [this](int inPartial, int inStatus) { UpdateStatus(inPartial, inStatus); });
+        RegisterSlot<void(int, int)>(inName,
+                                     [this](int inPartial, int inStatus)
+                                     {
+                                         Widgets::GuardUi("CopyIcon UpdateStatus",
+                                                 [&] { UpdateStatus(inPartial, inStatus); });
+                                     });
         return true;
     }
     return SmartComponent::CreateSlot(inName);
@@ -89,6 +205,7 @@ void CopyIcon::UpdateStatus(int32_t inPartial, int32_t inStatus)
             setVisible(false);
     }
     mStatus = inStatus;
+    ApplyStateColours();
     repaint();
 }
 
@@ -104,6 +221,7 @@ void CopyIcon::SetCopyMode(bool inOn)
     if (mShowOnCopy && !mCopyMode && mStatus == kActiveStatus)
         setVisible(false);
     mStatus = 0;
+    ApplyStateColours();
     repaint();
     mTooltip = mTooltipCopy;
     mCopyMode = inOn;
@@ -124,19 +242,28 @@ void CopyIcon::FlashTick()
         stopTimer();
         return;
     }
-    // The tick that reaches x = 1 ends a fade.
+    // x = tick x 0.04; the tick that reaches x = 1 ends a fade.
+    double x = mFlashTick * 0.04;
     if (mFlashTick >= kTicksPerFade)
     {
+        x = 1.0;
         mFlashTick = 0;
         ++mFlashPhase;
     }
     else
         ++mFlashTick;
+    const bool active = mStatus == kActiveStatus;
+    const juce::Colour textStart = active ? mColours.mSelected : mCurrentText;
+    const juce::Colour circleStart = active ? mDarkCircle : mCurrentCircle;
+    SetTextColour(textStart.interpolatedWith(mColours.mActive, static_cast<float>(x)).getARGB());
+    SetBackgroundColour(circleStart.interpolatedWith(mDarkCircle, static_cast<float>(x)));
     if (mFlashPhase >= kFades)
     {
         stopTimer();
         mFlashRunning = false;
         mFlashPhase = 0;
+        SetTextColour(mCurrentText.getARGB());
+        SetBackgroundColour(mCurrentCircle);
         if (mShowOnCopy && mStatus != kActiveStatus && !mCopyMode)
             setVisible(false);
     }

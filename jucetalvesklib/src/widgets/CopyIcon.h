@@ -34,8 +34,32 @@ public:
 
     int32_t GetIndex() const { return mIndex; }
     int32_t GetStatus() const { return mStatus; }
-    // Whether the icon reacts to the pointer ("hover"); its drawing comes with the popups.
+    // Whether the icon reacts to the pointer ("hover").
     bool HasHover() const { return mHover; }
+
+    struct Colours
+    {
+        juce::Colour mDefault{0x00000000u};
+        juce::Colour mSelected{0x00000000u};
+        juce::Colour mActive{0x00000000u};
+        juce::Colour mDefaultCircle{0x00000000u};
+        // Taken darkened (red, green and blue x 0.7692308, truncated; alpha kept).
+        juce::Colour mActiveCircle{0x00000000u};
+    };
+    void SetColours(const Colours& inColours);
+    // Red, green and blue each times 0.7692308, truncated; alpha kept.
+    static juce::Colour Darken(juce::Colour inColour);
+    juce::Colour GetDarkCircleColour() const { return mDarkCircle; }
+    void SetScStyle(bool inOn) { mScStyle = inOn; }
+    bool IsScStyle() const { return mScStyle; }
+    // Text and circle colours of the current status, stored as the current ones.
+    void ApplyStateColours();
+    juce::Colour GetCurrentTextColour() const { return mCurrentText; }
+    juce::Colour GetCurrentCircleColour() const { return mCurrentCircle; }
+
+    void paint(juce::Graphics& ioGraphics) override;
+    void mouseEnter(const juce::MouseEvent& inEvent) override;
+    void mouseExit(const juce::MouseEvent& inEvent) override;
     // The block's status; ignored unless inPartial + 1 is the index.
     void UpdateStatus(int32_t inPartial, int32_t inStatus);
     // On: the paste tooltip ("Cancel Copy/Paste" on the active icon). Off: back to the copy
@@ -56,7 +80,9 @@ public:
     bool IsShowOnCopy() const { return mShowOnCopy; }
 
 private:
-    void timerCallback() override { FlashTick(); }
+    void timerCallback() override;
+    // The hover background colour, transparent white when none is set.
+    juce::Colour HoverCircle() const;
 
     int32_t mIndex;
     int32_t mStatus = 0;
@@ -69,5 +95,10 @@ private:
     std::string mTooltipCopy;
     std::string mTooltipPaste;
     std::string mTooltip;
+    Colours mColours;
+    juce::Colour mDarkCircle{0x00000000u};
+    bool mScStyle = false;
+    juce::Colour mCurrentText{0x00000000u};
+    juce::Colour mCurrentCircle{0x00000000u};
 };
 } // namespace Talvesk::JuceTalveskLib

@@ -14,6 +14,8 @@
 #include "jucetalvesklib/src/widgets/AWindow.h"
 #include "jucetalvesklib/src/widgets/MessageManager.h"
 #include "jucetalvesklib/src/widgets/ParamTextDisplay.h"
+#include "jucetalvesklib/src/widgets/AutoScrollLabel.h"
+#include "jucetalvesklib/src/widgets/SCList.h"
 #include "jucetalvesklib/src/dialogs/BrowserComboboxMessagePopup.h"
 #include "jucetalvesklib/src/dialogs/MessagePopup.h"
 #include "jucetalvesklib/src/dialogs/OkCancelDialog.h"
@@ -66,6 +68,9 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("text-input-popup", &Dialogs::TextInputPopup::Create);
     DeclarativeUI::RegisterWidgetCreator("browsercombobox-message-popup",
                                          &Dialogs::BrowserComboboxMessagePopup::Create);
+    // Lists and small layout widgets.
+    Widgets::RegisterListWidgets();
+    Widgets::RegisterAutoScrollLabelWidget();
     RegisterSliderWidgets();
     Widgets::RegisterOpenGLWidgets();
 }
