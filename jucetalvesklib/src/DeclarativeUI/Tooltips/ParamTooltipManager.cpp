@@ -2,7 +2,6 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
 #include "jucetalvesklib/src/DeclarativeUI/Tooltips/TooltipOwner.h"
-#include "jucetalvesklib/src/widgets/Combobox.h"
 #include "jucetalvesklib/src/widgets/TooltipSettings.h"
 #include "jucetalvesklib/src/widgets/UiGuard.h"
 
@@ -41,21 +40,7 @@ ParamTooltipManager::~ParamTooltipManager()
 void ParamTooltipManager::onSmartComponentClicked(SmartComponent& inComponent,
                                                   const juce::MouseEvent&)
 {
-    Widgets::GuardUi("ParamTooltipManager click",
-                     [&]
-                     {
-                         if (dynamic_cast<Combobox*>(&inComponent) != nullptr)
-                         {
-                             HideTooltip(kRefreshMs);
-                             if (auto* manager = TooltipMessageManager(GetOwner()))
-                             {
-                                 manager->GetPopup().setVisible(false);
-                                 manager->GetPopup().repaint();
-                             }
-                             return;
-                         }
-                         ShowNow(inComponent);
-                     });
+    ShowOnClick("ParamTooltipManager click", inComponent);
 }
 
 void ParamTooltipManager::OnDoubleClick(SmartComponent& inComponent, const juce::MouseEvent&)

@@ -1,7 +1,6 @@
 #include "jucetalvesklib/src/DeclarativeUI/Tooltips/TextTooltipManager.h"
 
 #include "jucetalvesklib/src/DeclarativeUI/Tooltips/TooltipOwner.h"
-#include "jucetalvesklib/src/widgets/Combobox.h"
 #include "jucetalvesklib/src/widgets/Tooltip.h"
 #include "jucetalvesklib/src/widgets/TooltipSettings.h"
 #include "jucetalvesklib/src/widgets/UiGuard.h"
@@ -18,21 +17,7 @@ TextTooltipManager::~TextTooltipManager()
 void TextTooltipManager::onSmartComponentClicked(SmartComponent& inComponent,
                                                  const juce::MouseEvent&)
 {
-    Widgets::GuardUi("TextTooltipManager click",
-                     [&]
-                     {
-                         if (dynamic_cast<Combobox*>(&inComponent) != nullptr)
-                         {
-                             HideTooltip(kRefreshMs);
-                             if (auto* manager = TooltipMessageManager(GetOwner()))
-                             {
-                                 manager->GetPopup().setVisible(false);
-                                 manager->GetPopup().repaint();
-                             }
-                             return;
-                         }
-                         ShowNow(inComponent);
-                     });
+    ShowOnClick("TextTooltipManager click", inComponent);
 }
 
 void TextTooltipManager::OnDoubleClick(SmartComponent& inComponent, const juce::MouseEvent&)

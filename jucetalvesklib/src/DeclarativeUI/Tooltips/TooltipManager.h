@@ -11,6 +11,9 @@
 #include "basictools/log/CLog.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/ISmartComponentListener.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/src/DeclarativeUI/Tooltips/TooltipOwner.h"
+#include "jucetalvesklib/src/widgets/Combobox.h"
+#include "jucetalvesklib/src/widgets/UiGuard.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
@@ -93,6 +96,26 @@ protected:
         timerCallback();
     }
     void SetHovered(SmartComponent& inComponent) { mHovered = &inComponent; }
+    // A click shows the tooltip at once, except on a combobox: its menu opens, so the tooltip
+    // and the popup go.
+    void ShowOnClick(const char* inWhere, SmartComponent& inComponent)
+    {
+        Widgets::GuardUi(inWhere,
+                         [&]
+                         {
+                             if (dynamic_cast<Combobox*>(&inComponent) != nullptr)
+                             {
+                                 HideTooltip(kRefreshMs);
+                                 if (auto* manager = TooltipMessageManager(GetOwner()))
+                                 {
+                                     manager->GetPopup().setVisible(false);
+                                     manager->GetPopup().repaint();
+                                 }
+                                 return;
+                             }
+                             ShowNow(inComponent);
+                         });
+    }
     // What a watched component shows; null when it is not watched.
     T* FindEntry(SmartComponent* inComponent) const
     {

@@ -65,48 +65,11 @@ int32_t FillAlpha(float inAmount)
     return static_cast<int32_t>(std::nearbyint(255.0f * inAmount));
 }
 
-void AxisDrag::Press(int32_t inX, int32_t inY)
-{
-    mLastX = inX;
-    mLastY = inY;
-    mHorizontal = false;
-    mVertical = false;
-}
-
 std::optional<DragStep> AxisDrag::Drag(int32_t inX, int32_t inY)
 {
-    bool wasHorizontal = mHorizontal;
-    if (!mHorizontal && !mVertical)
-    {
-        if (std::abs(inX - mLastX) > kDeadZone)
-        {
-            mLastX = inX;
-            mLastY = inY;
-            wasHorizontal = true;
-        }
-        else if (std::abs(inY - mLastY) > kDeadZone)
-        {
-            mVertical = true;
-            mLastX = inX;
-            mLastY = inY;
-        }
-        if (!wasHorizontal && !mVertical)
-            return std::nullopt;
-    }
-    const int32_t dx = inX - mLastX;
-    const int32_t dy = mLastY - inY;
-    const bool horizontal = wasHorizontal ? std::abs(dx) >= std::abs(dy) - 1
-                                          : std::abs(dx) >= std::abs(dy) + 2;
-    mHorizontal = horizontal;
-    mVertical = !horizontal;
-    mLastX = inX;
-    mLastY = inY;
-    return DragStep{horizontal, horizontal ? dx : dy};
-}
-
-void AxisDrag::Release()
-{
-    mHorizontal = false;
-    mVertical = false;
+    const Widgets::DragStep step = mTracker.Drag({inX, inY});
+    if (step.mAxis == DragAxis::kNone)
+        return std::nullopt;
+    return DragStep{step.mAxis == DragAxis::kHorizontal, step.mDelta};
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets::FilterCurve

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "jucetalvesklib/src/widgets/filterScreen/FrequencyAxis.h"
+#include "jucetalvesklib/src/widgets/opengl/DragAxis.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets::FilterCurve
 {
@@ -41,23 +42,21 @@ struct DragStep
     int32_t mPixels = 0;
 };
 
+// The screens' shared drag rule; a filter screen measures each step from the previous event.
 class AxisDrag
 {
 public:
-    static constexpr int32_t kDeadZone = 15;
+    static constexpr int32_t kDeadZone = DragAxisTracker::kLockDistance;
 
-    void Press(int32_t inX, int32_t inY);
+    void Press(int32_t inX, int32_t inY) { mTracker.Press({inX, inY}); }
     // None while the pointer stays within the dead zone of the press.
     std::optional<DragStep> Drag(int32_t inX, int32_t inY);
-    void Release();
+    void Release() { mTracker.Release(); }
 
-    bool IsHorizontal() const { return mHorizontal; }
-    bool IsVertical() const { return mVertical; }
+    bool IsHorizontal() const { return mTracker.GetAxis() == DragAxis::kHorizontal; }
+    bool IsVertical() const { return mTracker.GetAxis() == DragAxis::kVertical; }
 
 private:
-    int32_t mLastX = 0;
-    int32_t mLastY = 0;
-    bool mHorizontal = false;
-    bool mVertical = false;
+    DragAxisTracker mTracker{DragAnchor::kEveryEvent};
 };
 } // namespace Talvesk::JuceTalveskLib::Widgets::FilterCurve

@@ -68,6 +68,25 @@ void Finish(IFilterScreen& ioScreen, UI::WidgetRequest& ioRequest)
     ioScreen.InitFilterScreenFromXML(ioRequest.mNode, ioRequest.mBuilder.GetShared());
 }
 
+// A screen built and read from its element, for those that set nothing in between.
+template <class Screen, class... Args>
+std::unique_ptr<Screen> Make(UI::WidgetRequest& ioRequest, Args&&... inArgs)
+{
+    auto screen = Build<Screen>(ioRequest, std::forward<Args>(inArgs)...);
+    Finish(*screen, ioRequest);
+    return screen;
+}
+
+// Stores a new value; a change asks for a recomputation.
+template <class T> void Update(T& ioField, T inValue, bool& ioNeedsRecompute)
+{
+    if (inValue != ioField)
+    {
+        ioField = inValue;
+        ioNeedsRecompute = true;
+    }
+}
+
 // A string slot that looks its argument up in a mode table.
 std::optional<int32_t> FindMode(const std::map<std::string, int32_t>& inModes, const std::string& inName)
 {
@@ -197,9 +216,7 @@ CombFilterScreen::CombFilterScreen(const std::string& inName, UI::ParamRoleDescr
 std::unique_ptr<UI::SmartComponent> CombFilterScreen::Create(UI::WidgetRequest& ioRequest)
 {
     const bool withQ = OwnFlag(ioRequest, "with-q");
-    auto screen = Build<CombFilterScreen>(ioRequest, withQ);
-    Finish(*screen, ioRequest);
-    return screen;
+    return Make<CombFilterScreen>(ioRequest, withQ);
 }
 
 void CombFilterScreen::OnFilterParamChanged(int32_t inParamId, bool& ioNeedsRecompute)
@@ -208,11 +225,7 @@ void CombFilterScreen::OnFilterParamChanged(int32_t inParamId, bool& ioNeedsReco
     if (role == static_cast<int32_t>(kFreq))
     {
         const float frequency = mFrequencyMapping.ToValue(RoleValue(kFreq));
-        if (frequency != mFrequency)
-        {
-            mFrequency = frequency;
-            ioNeedsRecompute = true;
-        }
+        Update(mFrequency, frequency, ioNeedsRecompute);
     }
     else if (role == static_cast<int32_t>(kGain))
     {
@@ -229,11 +242,7 @@ void CombFilterScreen::OnFilterParamChanged(int32_t inParamId, bool& ioNeedsReco
     else if (role == static_cast<int32_t>(kFeedFwd))
     {
         const bool forward = RoleItemIndex(kFeedFwd) == 1;
-        if (forward != mFeedForward)
-        {
-            mFeedForward = forward;
-            ioNeedsRecompute = true;
-        }
+        Update(mFeedForward, forward, ioNeedsRecompute);
     }
 }
 
@@ -258,9 +267,7 @@ FormantFilterScreen::FormantFilterScreen(const std::string& inName,
 
 std::unique_ptr<UI::SmartComponent> FormantFilterScreen::Create(UI::WidgetRequest& ioRequest)
 {
-    auto screen = Build<FormantFilterScreen>(ioRequest);
-    Finish(*screen, ioRequest);
-    return screen;
+    return Make<FormantFilterScreen>(ioRequest);
 }
 
 void FormantFilterScreen::OnFilterParamChanged(int32_t inParamId, bool& ioNeedsRecompute)
@@ -326,9 +333,7 @@ PhaserFilterScreen::PhaserFilterScreen(const std::string& inName,
 
 std::unique_ptr<UI::SmartComponent> PhaserFilterScreen::Create(UI::WidgetRequest& ioRequest)
 {
-    auto screen = Build<PhaserFilterScreen>(ioRequest);
-    Finish(*screen, ioRequest);
-    return screen;
+    return Make<PhaserFilterScreen>(ioRequest);
 }
 
 void PhaserFilterScreen::OnFilterParamChanged(int32_t inParamId, bool& ioNeedsRecompute)
@@ -336,11 +341,7 @@ void PhaserFilterScreen::OnFilterParamChanged(int32_t inParamId, bool& ioNeedsRe
     if (RoleOf(inParamId) != static_cast<int32_t>(kOrder))
         return;
     const int32_t stages = 2 * RoleItemIndex(kOrder) + 2;
-    if (stages != mStages)
-    {
-        mStages = stages;
-        ioNeedsRecompute = true;
-    }
+    Update(mStages, stages, ioNeedsRecompute);
 }
 
 void PhaserFilterScreen::ComputeMagnitudeResponse(std::span<const float> inFrequencies,
@@ -380,9 +381,7 @@ TovanFilterScreen::TovanFilterScreen(const std::string& inName, UI::ParamRoleDes
 
 std::unique_ptr<UI::SmartComponent> TovanFilterScreen::Create(UI::WidgetRequest& ioRequest)
 {
-    auto screen = Build<TovanFilterScreen>(ioRequest);
-    Finish(*screen, ioRequest);
-    return screen;
+    return Make<TovanFilterScreen>(ioRequest);
 }
 
 void TovanFilterScreen::OnFilterParamChanged(int32_t inParamId, bool& ioNeedsRecompute)
@@ -420,9 +419,7 @@ VarekFilterScreen::VarekFilterScreen(const std::string& inName, UI::ParamRoleDes
 
 std::unique_ptr<UI::SmartComponent> VarekFilterScreen::Create(UI::WidgetRequest& ioRequest)
 {
-    auto screen = Build<VarekFilterScreen>(ioRequest);
-    Finish(*screen, ioRequest);
-    return screen;
+    return Make<VarekFilterScreen>(ioRequest);
 }
 
 void VarekFilterScreen::OnFilterParamChanged(int32_t inParamId, bool& ioNeedsRecompute)
@@ -430,11 +427,7 @@ void VarekFilterScreen::OnFilterParamChanged(int32_t inParamId, bool& ioNeedsRec
     if (RoleOf(inParamId) != static_cast<int32_t>(kType))
         return;
     const int32_t type = RoleItemIndex(kType);
-    if (type != mType)
-    {
-        mType = type;
-        ioNeedsRecompute = true;
-    }
+    Update(mType, type, ioNeedsRecompute);
 }
 
 void VarekFilterScreen::ComputeMagnitudeResponse(std::span<const float> inFrequencies,
@@ -478,9 +471,7 @@ SurgeonFilterScreen::SurgeonFilterScreen(const std::string& inName,
 
 std::unique_ptr<UI::SmartComponent> SurgeonFilterScreen::Create(UI::WidgetRequest& ioRequest)
 {
-    auto screen = Build<SurgeonFilterScreen>(ioRequest);
-    Finish(*screen, ioRequest);
-    return screen;
+    return Make<SurgeonFilterScreen>(ioRequest);
 }
 
 void SurgeonFilterScreen::OnFilterParamChanged(int32_t inParamId, bool& ioNeedsRecompute)
@@ -489,11 +480,7 @@ void SurgeonFilterScreen::OnFilterParamChanged(int32_t inParamId, bool& ioNeedsR
     if (role == static_cast<int32_t>(kMode))
     {
         const int32_t mode = RoleItemIndex(kMode);
-        if (mode != mMode)
-        {
-            mMode = mode;
-            ioNeedsRecompute = true;
-        }
+        Update(mMode, mode, ioNeedsRecompute);
     }
     if (role != static_cast<int32_t>(kMode) && role != static_cast<int32_t>(kWidth))
         return;
@@ -545,8 +532,7 @@ ClusterFilterScreen::ClusterFilterScreen(const std::string& inName,
 
 std::unique_ptr<UI::SmartComponent> ClusterFilterScreen::Create(UI::WidgetRequest& ioRequest)
 {
-    auto screen = Build<ClusterFilterScreen>(ioRequest);
-    Finish(*screen, ioRequest);
+    auto screen = Make<ClusterFilterScreen>(ioRequest);
     // The screen sets its own range at every computation.
     screen->SetAdaptiveAxis(false);
     return screen;
@@ -564,20 +550,12 @@ void ClusterFilterScreen::OnFilterParamChanged(int32_t inParamId, bool& ioNeedsR
     if (role == static_cast<int32_t>(kMode))
     {
         const int32_t mode = RoleItemIndex(kMode);
-        if (mode != mMode)
-        {
-            mMode = mode;
-            ioNeedsRecompute = true;
-        }
+        Update(mMode, mode, ioNeedsRecompute);
     }
     else if (role == static_cast<int32_t>(kSpread))
     {
         const float spread = RoleValue(kSpread);
-        if (spread != mSpread)
-        {
-            mSpread = spread;
-            ioNeedsRecompute = true;
-        }
+        Update(mSpread, spread, ioNeedsRecompute);
     }
     else if (role == static_cast<int32_t>(kNbFilters))
     {
@@ -591,11 +569,7 @@ void ClusterFilterScreen::OnFilterParamChanged(int32_t inParamId, bool& ioNeedsR
                            << " filters");
             filters = R::kClusterMaxFilters;
         }
-        if (filters != mFilters)
-        {
-            mFilters = filters;
-            ioNeedsRecompute = true;
-        }
+        Update(mFilters, filters, ioNeedsRecompute);
     }
 }
 

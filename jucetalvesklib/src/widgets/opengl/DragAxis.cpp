@@ -28,6 +28,8 @@ DragStep DragAxisTracker::Drag(juce::Point<int> inPosition)
     const bool horizontal = mAxis == DragAxis::kHorizontal ? std::abs(dx) >= std::abs(dy) - 1
                                                            : std::abs(dx) >= std::abs(dy) + 2;
     mAxis = horizontal ? DragAxis::kHorizontal : DragAxis::kVertical;
+    if (mAnchor == DragAnchor::kEveryEvent)
+        mLast = inPosition;
     return {mAxis, horizontal ? dx : dy};
 }
 

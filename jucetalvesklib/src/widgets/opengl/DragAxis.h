@@ -4,6 +4,8 @@
 // the larger movement with a small hysteresis: a horizontal drag stays horizontal while
 // |dx| >= |dy| - 1, a vertical one turns horizontal when |dx| >= |dy| + 2. Upwards is positive,
 // and 750 pixels span the whole normalised range.
+// By default the next delta counts from the last position an event accepted (an event that
+// edits nothing leaves it); with DragAnchor::kEveryEvent it counts from the last drag event.
 #include <juce_graphics/juce_graphics.h>
 
 namespace Talvesk::JuceTalveskLib::Widgets
@@ -22,11 +24,19 @@ struct DragStep
     int mDelta = 0;
 };
 
+enum class DragAnchor
+{
+    kAccepted,
+    kEveryEvent,
+};
+
 class DragAxisTracker
 {
 public:
     static constexpr int kLockDistance = 15;
     static constexpr float kValuePerPixel = 0.0013333333f;
+
+    explicit DragAxisTracker(DragAnchor inAnchor = DragAnchor::kAccepted) : mAnchor(inAnchor) {}
 
     void Press(juce::Point<int> inPosition);
     // The axis and delta of one drag event; kNone while no axis is picked. Picking the axis
@@ -44,5 +54,6 @@ public:
 private:
     juce::Point<int> mLast;
     DragAxis mAxis = DragAxis::kNone;
+    DragAnchor mAnchor;
 };
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -16,41 +16,12 @@ namespace Talvesk::JuceTalveskLib::OrvCommon
 using namespace juce::gl;
 namespace GL = Widgets;
 
-void FXDragAxis::Press(juce::Point<int> inAt)
-{
-    mLast = inAt;
-}
-
 std::optional<FXDragAxis::Step> FXDragAxis::Drag(juce::Point<int> inAt)
 {
-    if (!mHorizontal && !mVertical)
-    {
-        if (std::abs(inAt.x - mLast.x) > 15)
-            mHorizontal = true;
-        else if (std::abs(inAt.y - mLast.y) > 15)
-            mVertical = true;
-        else
-            return std::nullopt;
-        mLast = inAt;
-    }
-    const int dx = inAt.x - mLast.x;
-    const int dy = mLast.y - inAt.y;
-    const bool horizontal =
-        mHorizontal ? std::abs(dx) >= std::abs(dy) - 1 : std::abs(dx) >= std::abs(dy) + 2;
-    mHorizontal = horizontal;
-    mVertical = !horizontal;
-    return Step{horizontal, horizontal ? dx : dy};
-}
-
-void FXDragAxis::Release()
-{
-    mHorizontal = false;
-    mVertical = false;
-}
-
-float DraggedValue(float inValue, int inDelta)
-{
-    return std::clamp(inValue + static_cast<float>(inDelta) * 0.0013333333f, 0.0f, 1.0f);
+    const Widgets::DragStep step = mTracker.Drag(inAt);
+    if (step.mAxis == Widgets::DragAxis::kNone)
+        return std::nullopt;
+    return Step{step.mAxis == Widgets::DragAxis::kHorizontal, step.mDelta};
 }
 
 IFXScreen::IFXScreen(const std::string& inName, UI::ParamRoleDescription&& inParams)

@@ -13,6 +13,7 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlledWithParamList.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/src/widgets/opengl/DragAxis.h"
 #include "orvcommon/src/gui/effects/ScreenGeometry.h"
 
 namespace Talvesk::JuceTalveskLib::OrvCommon
@@ -22,8 +23,8 @@ namespace UI = DeclarativeUI;
 // The value 0x00FFFFFF (transparent white) means "no alpha colour".
 constexpr juce::uint32 kUnsetAlphaColour = 0x00FFFFFFu;
 
-// The drag axis rule: nothing until the pointer has moved more than 15 pixels on one axis, then
-// the axis follows the larger move with a small hysteresis.
+// The screens' shared drag rule (a 15-pixel dead zone, then the axis of the larger move with a
+// small hysteresis); a step counts from the last position an edit accepted.
 class FXDragAxis
 {
 public:
@@ -34,23 +35,24 @@ public:
         int mDelta = 0;
     };
 
-    void Press(juce::Point<int> inAt);
+    void Press(juce::Point<int> inAt) { mTracker.Press(inAt); }
     // The step of a drag event at inAt; none while no axis is chosen yet.
     std::optional<Step> Drag(juce::Point<int> inAt);
     // The step was applied: the next one is measured from inAt.
-    void Accept(juce::Point<int> inAt) { mLast = inAt; }
-    void Release();
-    bool IsHorizontal() const { return mHorizontal; }
-    bool IsVertical() const { return mVertical; }
+    void Accept(juce::Point<int> inAt) { mTracker.Accept(inAt); }
+    void Release() { mTracker.Release(); }
+    bool IsHorizontal() const { return mTracker.GetAxis() == Widgets::DragAxis::kHorizontal; }
+    bool IsVertical() const { return mTracker.GetAxis() == Widgets::DragAxis::kVertical; }
 
 private:
-    juce::Point<int> mLast;
-    bool mHorizontal = false;
-    bool mVertical = false;
+    Widgets::DragAxisTracker mTracker;
 };
 
 // The normalised value 750 pixels span: one pixel is 1/750.
-float DraggedValue(float inValue, int inDelta);
+inline float DraggedValue(float inValue, int inDelta)
+{
+    return Widgets::DragAxisTracker::ApplyDelta(inValue, inDelta);
+}
 
 class IFXScreen : public UI::SmartComponent, public UI::IViewControlledWithParamList
 {

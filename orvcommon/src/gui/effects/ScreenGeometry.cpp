@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "basictools/math/mapping/CurveInterpolate.h"
+#include "orvcommon/src/gui/effects/GeometryPoints.h"
 
 namespace Talvesk::JuceTalveskLib::OrvCommon
 {
@@ -14,16 +15,8 @@ using MappingTools::CurveInterpolate;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-void Push(std::vector<float>& ioPoints, float inX, float inY)
-{
-    ioPoints.push_back(inX);
-    ioPoints.push_back(inY);
-}
-
-int32_t Truncated(float inValue)
-{
-    return inValue > 0.0f ? static_cast<int32_t>(inValue) : 0;
-}
+using GeometryPoints::Push;
+using GeometryPoints::Truncated;
 
 // Odd extension of a shape given on the positive side.
 template <typename F> float Odd(float inX, F inPositive)

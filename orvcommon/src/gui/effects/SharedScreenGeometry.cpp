@@ -4,22 +4,16 @@
 #include <cmath>
 #include <numbers>
 
+#include "orvcommon/src/gui/effects/GeometryPoints.h"
+
 namespace Talvesk::JuceTalveskLib::OrvCommon
 {
 namespace
 {
 constexpr float kPi = std::numbers::pi_v<float>;
 
-void Push(std::vector<float>& ioPoints, float inX, float inY)
-{
-    ioPoints.push_back(inX);
-    ioPoints.push_back(inY);
-}
-
-int32_t Truncated(float inValue)
-{
-    return inValue > 0.0f ? static_cast<int32_t>(inValue) : 0;
-}
+using GeometryPoints::Push;
+using GeometryPoints::Truncated;
 
 // The phase divisor width - 1 loses its meaning below 2 pixels.
 float PhaseDivisor(float inWidth)

@@ -69,6 +69,20 @@ TEST(FXDragAxisTest, AxisChoiceAndHysteresis)
     EXPECT_EQ(next->mDelta, 2);
 }
 
+TEST(FXDragAxisTest, APressStartsInTheDeadZoneAgain)
+{
+    FXDragAxis axis;
+    axis.Press({0, 0});
+    ASSERT_TRUE(axis.Drag({20, 0}).has_value());
+    // A press without a release before it (a lost mouse-up) still waits for 15 pixels.
+    axis.Press({100, 100});
+    EXPECT_FALSE(axis.IsHorizontal());
+    EXPECT_FALSE(axis.Drag({110, 100}).has_value());
+    const auto vertical = axis.Drag({100, 84});
+    ASSERT_TRUE(vertical.has_value());
+    EXPECT_FALSE(vertical->mHorizontal);
+}
+
 TEST(FXDragAxisTest, SevenHundredFiftyPixelsSpanTheRange)
 {
     EXPECT_FLOAT_EQ(DraggedValue(0.0f, 750), 1.0f);
