@@ -242,9 +242,12 @@ TEST_F(CachedTextureGLTest, ClosingAndReopeningTheContextRepaintsEverythingOnThe
 
     ASSERT_TRUE(mGL.RunOnGLThread([this] { mRoot.OpenGLContextCreated(); }));
     ASSERT_NE(mProbe->GetCachedTexture(), nullptr);
+    // While no texture was installed, the window's own painting may have drawn the probe
+    // directly: count from the new texture on.
+    ResetCounts(*mProbe);
     ASSERT_GT(Update(1.0f), 0);
-    ASSERT_EQ(mProbe->mPaints, 2);
-    EXPECT_EQ(mProbe->mClips[1], juce::Rectangle<int>(0, 0, 40, 30));
+    ASSERT_EQ(mProbe->mPaints, 1);
+    EXPECT_EQ(mProbe->mClips[0], juce::Rectangle<int>(0, 0, 40, 30));
 }
 
 TEST_F(CachedTextureGLTest, WithoutTheMessageLockTheFrameIsSkippedAndTheAreaWaits)
