@@ -9,6 +9,7 @@
 #include "jucetalvesklib/src/widgets/MessageManager.h"
 #include "jucetalvesklib/src/widgets/ParamTextDisplay.h"
 #include "jucetalvesklib/src/widgets/AutoScrollLabel.h"
+#include "jucetalvesklib/src/widgets/CustomShapedComponent.h"
 #include "jucetalvesklib/src/widgets/SCList.h"
 #include "jucetalvesklib/src/dialogs/BrowserComboboxMessagePopup.h"
 #include "jucetalvesklib/src/dialogs/MessagePopup.h"
@@ -57,6 +58,7 @@ void RegisterWidgets()
     // Lists and small layout widgets.
     Widgets::RegisterListWidgets();
     Widgets::RegisterAutoScrollLabelWidget();
+    Widgets::RegisterCustomShapedComponentWidget();
     RegisterSliderWidgets();
     Widgets::RegisterOpenGLWidgets();
 }
