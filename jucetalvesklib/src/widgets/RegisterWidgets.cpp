@@ -15,6 +15,7 @@
 #include "jucetalvesklib/src/widgets/MessageManager.h"
 #include "jucetalvesklib/src/widgets/ParamTextDisplay.h"
 #include "jucetalvesklib/src/widgets/AutoScrollLabel.h"
+#include "jucetalvesklib/src/widgets/CustomShapedComponent.h"
 #include "jucetalvesklib/src/widgets/SCList.h"
 #include "jucetalvesklib/src/dialogs/BrowserComboboxMessagePopup.h"
 #include "jucetalvesklib/src/dialogs/MessagePopup.h"
@@ -71,6 +72,7 @@ void RegisterWidgets()
     // Lists and small layout widgets.
     Widgets::RegisterListWidgets();
     Widgets::RegisterAutoScrollLabelWidget();
+    Widgets::RegisterCustomShapedComponentWidget();
     RegisterSliderWidgets();
     Widgets::RegisterOpenGLWidgets();
 }
