@@ -2,13 +2,12 @@
 // beside the popup, reference containers and the focus given back on hiding.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "jucetalvesklib/src/widgets/ATopLevelComponent.h"
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
+#include "testsupport/src/SourceText.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/widgets/DesktopWindows.h"
 #include "testsupport/widgets/MouseSynth.h"
@@ -22,10 +21,7 @@ using DeclarativeUI::UIBuilderRig;
 
 std::string ReadFixture(const std::string& inName)
 {
-    std::ifstream in(::Talvesk::Test::SourceDir() / "jucetalvesklib/tests/widgets/fixtures" / inName);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ::Talvesk::Test::ReadSourceText(std::filesystem::path("jucetalvesklib/tests/widgets/fixtures") / inName);
 }
 
 void CallTextSlot(DeclarativeUI::Slots& ioTarget, const std::string& inSlot,

@@ -3,8 +3,6 @@
 // exchange with the engine through a request and an answer parameter.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "jucetalvesklib/src/DeclarativeUI/Tooltips/ParamTooltipManager.h"
@@ -13,6 +11,7 @@
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 #include "jucetalvesklib/src/widgets/TooltipComponent.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
+#include "testsupport/src/SourceText.h"
 #include "testsupport/widgets/FakeParameterController.h"
 #include "testsupport/widgets/MouseSynth.h"
 #include "testsupport/widgets/WidgetHarness.h"
@@ -27,10 +26,7 @@ namespace T = ::Talvesk::Test;
 
 std::string ReadFixture(const std::string& inName)
 {
-    std::ifstream in(T::SourceDir() / "jucetalvesklib/tests/widgets/fixtures" / inName);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ::Talvesk::Test::ReadSourceText(std::filesystem::path("jucetalvesklib/tests/widgets/fixtures") / inName);
 }
 
 std::string TextOf(const SmartComponent* inComponent)

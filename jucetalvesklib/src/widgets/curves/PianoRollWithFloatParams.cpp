@@ -41,6 +41,42 @@ std::vector<std::string> FloatRollIndexTable::RoleNames(int32_t inSteps, int32_t
     return names;
 }
 
+int32_t FloatRollIndexTable::SlotOf(uint32_t inPosition, int32_t inSlots) const
+{
+    if (inPosition >= mEntries[kFirstStepState])
+        return static_cast<int32_t>(inPosition - mEntries[kFirstStepState]) * inSlots;
+    for (const Entry kind : {kFirstVelocity, kFirstLength, kFirstPitch})
+        if (inPosition >= mEntries[kind])
+            return static_cast<int32_t>(inPosition - mEntries[kind]);
+    return -1;
+}
+
+FloatRollSpec ReadFloatRollSpec(UI::WidgetRequest& ioRequest, const char* inWhat, bool inWithRows)
+{
+    UI::SShared& shared = ioRequest.mBuilder.GetShared();
+    UI::ParametersAttributes params = UI::GetParametersAttributes(&ioRequest.mNode, ioRequest.mTitle, shared, "param");
+    FloatRollSpec spec;
+    spec.mStyle = shared.GetStyleNode(&ioRequest.mNode);
+    const auto integer = [&](const char* inName, int32_t inDefault)
+    {
+        return XMLUtils::GetIntAttributeWithVariables(inName, &ioRequest.mNode, spec.mStyle, inDefault,
+                                                      shared.mDoubleConstants, INT_MAX);
+    };
+    if (inWithRows)
+        spec.mRows = integer("rows-count", 128);
+    spec.mSteps = integer("steps-count", 64);
+    spec.mSlots = integer("max-steps-per-column", 6);
+    if (const auto* flag = ioRequest.mNode.first_attribute("edit"))
+        spec.mEdit = xml_tools::GetBoolAttribute(flag, ioRequest.mNode.name());
+    if (spec.mSteps < 1 || spec.mSlots < 1)
+        THROW_EXCEPTION(inWhat << " : steps-count and max-steps-per-column must be at least 1 (" << spec.mSteps
+                               << ", " << spec.mSlots << ")");
+    spec.mTable = FloatRollIndexTable::Make(spec.mSteps, spec.mSlots);
+    spec.mDescription = UI::ParamRoleDescription{FloatRollIndexTable::RoleNames(spec.mSteps, spec.mSlots),
+                                                 std::move(params.mTitles), std::move(params.mIds), params.mGenerator};
+    return spec;
+}
+
 UI::IParameterController* FloatSlotReader::At(uint32_t inPosition) const
 {
     const auto& slots = mBinding.GetParamSlots();
@@ -94,32 +130,14 @@ PianoRollWithFloatParams::PianoRollWithFloatParams(const std::string& inName, UI
 
 std::unique_ptr<UI::SmartComponent> PianoRollWithFloatParams::Create(UI::WidgetRequest& ioRequest)
 {
+    FloatRollSpec spec = ReadFloatRollSpec(ioRequest, "Piano Roll", true);
     UI::SShared& shared = ioRequest.mBuilder.GetShared();
-    UI::ParametersAttributes params = UI::GetParametersAttributes(&ioRequest.mNode, ioRequest.mTitle, shared, "param");
-    const Node* style = shared.GetStyleNode(&ioRequest.mNode);
-    const auto integer = [&](const char* inName, int32_t inDefault)
-    {
-        return XMLUtils::GetIntAttributeWithVariables(inName, &ioRequest.mNode, style, inDefault,
-                                                      shared.mDoubleConstants, INT_MAX);
-    };
-    const int32_t rows = integer("rows-count", 128);
-    const int32_t steps = integer("steps-count", 64);
-    const int32_t slots = integer("max-steps-per-column", 6);
-    bool edit = false;
-    if (const auto* flag = ioRequest.mNode.first_attribute("edit"))
-        edit = xml_tools::GetBoolAttribute(flag, ioRequest.mNode.name());
-    if (steps < 1 || slots < 1)
-        THROW_EXCEPTION("Piano Roll : steps-count and max-steps-per-column must be at least 1 (" << steps << ", "
-                                                                                                << slots << ")");
-    const FloatRollIndexTable table = FloatRollIndexTable::Make(steps, slots);
-    UI::ParamRoleDescription description{FloatRollIndexTable::RoleNames(steps, slots), std::move(params.mTitles),
-                                         std::move(params.mIds), params.mGenerator};
-    auto roll = std::make_unique<PianoRollWithFloatParams>(ioRequest.mTitle, std::move(description), rows, steps,
-                                                           slots, edit, table);
-    roll->ReadAttributes(&ioRequest.mNode, style, shared);
+    auto roll = std::make_unique<PianoRollWithFloatParams>(ioRequest.mTitle, std::move(spec.mDescription), spec.mRows,
+                                                           spec.mSteps, spec.mSlots, spec.mEdit, spec.mTable);
+    roll->ReadAttributes(&ioRequest.mNode, spec.mStyle, shared);
     // The slot count is the polyphony limit whatever the attribute reader made of its absence.
-    roll->mSettings.mMaxStepsPerColumn = slots;
-    if (const auto* reset = XMLUtils::FindAttribute("PitchReset", &ioRequest.mNode, style))
+    roll->mSettings.mMaxStepsPerColumn = spec.mSlots;
+    if (const auto* reset = XMLUtils::FindAttribute("PitchReset", &ioRequest.mNode, spec.mStyle))
         roll->SetPitchReset(xml_tools::GetBoolAttribute(reset, ioRequest.mNode.name()));
     return roll;
 }
@@ -169,7 +187,6 @@ void PianoRollWithFloatParams::UpdateViewFromModel(int32_t inParamId)
     const UI::IParameterController* controller = mReader.At(k);
     if (controller == nullptr)
         return;
-    const auto n = static_cast<uint32_t>(mSlots);
     if (k == mTable[Table::kOnOff])
         mOn = controller->GetValue() >= 0.5f;
     else if (k == mTable[Table::kTrackLength])
@@ -179,14 +196,8 @@ void PianoRollWithFloatParams::UpdateViewFromModel(int32_t inParamId)
             return;
         std::fill(mTrackLengths.begin(), mTrackLengths.end(), length);
     }
-    else if (k >= mTable[Table::kFirstStepState])
-        RebuildStep(static_cast<int32_t>(k - mTable[Table::kFirstStepState]));
-    else if (k >= mTable[Table::kFirstVelocity])
-        RebuildStep(static_cast<int32_t>((k - mTable[Table::kFirstVelocity]) / n));
-    else if (k >= mTable[Table::kFirstLength])
-        RebuildStep(static_cast<int32_t>((k - mTable[Table::kFirstLength]) / n));
     else
-        RebuildStep(static_cast<int32_t>((k - mTable[Table::kFirstPitch]) / n));
+        RebuildStep(mTable.SlotOf(k, mSlots) / mSlots);
     if (Inside(mEdited.mRow, mEdited.mStep) && mNotes[Index(mEdited.mRow, mEdited.mStep)] == 0.0f)
     {
         mSelection.clear();

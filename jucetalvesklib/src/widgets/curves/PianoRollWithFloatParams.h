@@ -14,6 +14,11 @@
 
 #include "jucetalvesklib/src/widgets/curves/PianoRoll.h"
 
+namespace Talvesk::JuceTalveskLib::DeclarativeUI
+{
+struct WidgetRequest;
+}
+
 namespace Talvesk::JuceTalveskLib::Widgets
 {
 // Where each kind of role starts in the role list of S steps by n slots.
@@ -36,9 +41,28 @@ struct FloatRollIndexTable
     // IsRunning ... StepState_S<S-1>, TrackLength, OnOff.
     static std::vector<std::string> RoleNames(int32_t inSteps, int32_t inSlots);
 
+    // The slot (step * n + slot) a pitch, length, velocity or step-state position belongs to: slot 0
+    // of its step for a step state, -1 before the first pitch.
+    int32_t SlotOf(uint32_t inPosition, int32_t inSlots) const;
+
     std::array<uint32_t, kCount> mEntries{};
     uint32_t operator[](Entry inEntry) const { return mEntries[inEntry]; }
 };
+
+// What a float-parameter roll reads from its element before it is built: its style, the counts
+// (rows only with inWithRows), the edit flag and the roles with their parameters. Fewer than one
+// step or slot throws, naming the roll inWhat.
+struct FloatRollSpec
+{
+    const PianoRoll::Node* mStyle = nullptr;
+    int32_t mRows = 0;
+    int32_t mSteps = 0;
+    int32_t mSlots = 0;
+    bool mEdit = false;
+    FloatRollIndexTable mTable;
+    UI::ParamRoleDescription mDescription;
+};
+FloatRollSpec ReadFloatRollSpec(UI::WidgetRequest& ioRequest, const char* inWhat, bool inWithRows);
 
 // The per-slot reads shared by the two float-parameter rolls.
 class FloatSlotReader

@@ -66,29 +66,11 @@ VelocityRollWithFloatParams::~VelocityRollWithFloatParams()
 
 std::unique_ptr<UI::SmartComponent> VelocityRollWithFloatParams::Create(UI::WidgetRequest& ioRequest)
 {
-    UI::SShared& shared = ioRequest.mBuilder.GetShared();
-    UI::ParametersAttributes params = UI::GetParametersAttributes(&ioRequest.mNode, ioRequest.mTitle, shared, "param");
-    const Node* style = shared.GetStyleNode(&ioRequest.mNode);
-    const auto integer = [&](const char* inName, int32_t inDefault)
-    {
-        return XMLUtils::GetIntAttributeWithVariables(inName, &ioRequest.mNode, style, inDefault,
-                                                      shared.mDoubleConstants, INT_MAX);
-    };
-    const int32_t steps = integer("steps-count", 64);
-    const int32_t slots = integer("max-steps-per-column", 6);
-    bool edit = false;
-    if (const auto* flag = ioRequest.mNode.first_attribute("edit"))
-        edit = xml_tools::GetBoolAttribute(flag, ioRequest.mNode.name());
-    if (steps < 1 || slots < 1)
-        THROW_EXCEPTION("Velocity Roll : steps-count and max-steps-per-column must be at least 1 (" << steps << ", "
-                                                                                                  << slots << ")");
-    const FloatRollIndexTable table = FloatRollIndexTable::Make(steps, slots);
-    UI::ParamRoleDescription description{FloatRollIndexTable::RoleNames(steps, slots), std::move(params.mTitles),
-                                         std::move(params.mIds), params.mGenerator};
-    auto roll = std::make_unique<VelocityRollWithFloatParams>(ioRequest.mTitle, std::move(description), steps, slots,
-                                                              edit, table);
-    roll->ReadAttributes(&ioRequest.mNode, style, shared);
-    roll->mSettings.mMaxStepsPerColumn = slots;
+    FloatRollSpec spec = ReadFloatRollSpec(ioRequest, "Velocity Roll", false);
+    auto roll = std::make_unique<VelocityRollWithFloatParams>(ioRequest.mTitle, std::move(spec.mDescription),
+                                                              spec.mSteps, spec.mSlots, spec.mEdit, spec.mTable);
+    roll->ReadAttributes(&ioRequest.mNode, spec.mStyle, ioRequest.mBuilder.GetShared());
+    roll->mSettings.mMaxStepsPerColumn = spec.mSlots;
     return roll;
 }
 
@@ -188,14 +170,8 @@ void VelocityRollWithFloatParams::UpdateViewFromModel(int32_t inParamId)
         const auto length = static_cast<float>(controller->GetCurrentItemIndex() + 1);
         std::fill(mTrackLengths.begin(), mTrackLengths.end(), length);
     }
-    else if (k >= mTable[Table::kFirstStepState])
-        UpdateSlider(static_cast<int32_t>(k - mTable[Table::kFirstStepState]) * mSlots);
-    else if (k >= mTable[Table::kFirstVelocity])
-        UpdateSlider(static_cast<int32_t>(k - mTable[Table::kFirstVelocity]));
-    else if (k >= mTable[Table::kFirstLength])
-        UpdateSlider(static_cast<int32_t>(k - mTable[Table::kFirstLength]));
     else
-        UpdateSlider(static_cast<int32_t>(k - mTable[Table::kFirstPitch]));
+        UpdateSlider(mTable.SlotOf(k, mSlots));
     repaint();
 }
 
