@@ -7,6 +7,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/widgets/opengl/GLRoutines.h"
+#include "jucetalvesklib/src/widgets/sliders/SliderCreationSteps.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -16,6 +17,13 @@ namespace
 {
 constexpr float kPi = juce::MathConstants<float>::pi;
 constexpr float kTwoPi = juce::MathConstants<float>::twoPi;
+
+// The learn hook of the knob's main parameter (its first slot); null without slots.
+const UI::MidiAssignable* FindLearnHook(const UI::IViewControlled& inBinding)
+{
+    const std::vector<UI::ParamSlot>& slots = inBinding.GetParamSlots();
+    return slots.empty() ? nullptr : &slots.front().mMidiAssignable;
+}
 } // namespace
 
 OpenGLSlider::OpenGLSlider(const std::string& inName, const SSliderAttribute& inAttributes,
@@ -47,7 +55,8 @@ std::unique_ptr<UI::SmartComponent> OpenGLSlider::Create(UI::WidgetRequest& ioRe
     auto knob = std::make_unique<OpenGLSlider>(ioRequest.mTitle, record, params.mGenerator,
                                                params.mId, disc, bipolar);
     UI::InitViewControlledAttributes(node, shared, params, *knob, false);
-    knob->InitMidiAssignables(nullptr, knob.get());
+    knob->InitMidiAssignables(AsMidiLearnOwner(&ioRequest.mBuilder.GetMidiAssignmentManager()),
+                              knob.get());
     return knob;
 }
 
@@ -131,6 +140,21 @@ void OpenGLSlider::RenderOpenGL()
     }
     mLastOverlayColour = overlay;
     mLastOutlined = outlined;
+}
+
+juce::Colour OpenGLSlider::GetMidiLearnOverlayColour() const
+{
+    const UI::MidiAssignable* hook = FindLearnHook(*this);
+    return juce::Colour(hook != nullptr ? hook->GetMidiLearnOverlayColour() : 0u);
+}
+
+bool OpenGLSlider::IsMidiLearnHighlighted() const
+{
+    const UI::MidiAssignable* hook = FindLearnHook(*this);
+    if (hook == nullptr || !hook->IsAssigning())
+        return false;
+    const UI::MidiLearnDisplay& display = hook->GetLearnDisplay();
+    return display.mSelected || display.mHovered;
 }
 
 void OpenGLSlider::UpdateViewFromModel(int32_t inParamId)

@@ -58,10 +58,10 @@ public:
     bool GetLastOutlined() const { return mLastOutlined; }
 
 protected:
-    // The MIDI-learn state of the knob's parameter. The binding keeps no learn state yet: not
-    // learning, no overlay.
-    virtual juce::Colour GetMidiLearnOverlayColour() const { return juce::Colour(0x00FFFFFFu); }
-    virtual bool IsMidiLearnHighlighted() const { return false; }
+    // The MIDI-learn state of the knob's parameter, read from its binding's learn hook:
+    // transparent outside learn mode; highlighted while selected or hovered for learning.
+    virtual juce::Colour GetMidiLearnOverlayColour() const;
+    virtual bool IsMidiLearnHighlighted() const;
 
 private:
     juce::Colour mDiscColour;

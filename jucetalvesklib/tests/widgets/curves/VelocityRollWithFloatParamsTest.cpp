@@ -7,9 +7,8 @@
 
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/widgets/curves/VelocityRollWithFloatParams.h"
-#include "jucetalvesklib/src/widgets/sliders/SliderComposer.h"
-#include "jucetalvesklib/src/widgets/sliders/features/WithFader.h"
-#include "jucetalvesklib/src/widgets/sliders/views/SoftBar.h"
+#include "jucetalvesklib/src/widgets/sliders/ISlider.h"
+#include "jucetalvesklib/src/widgets/sliders/compositions/SliderFactory.h"
 #include "jucetalvesklib/tests/actions/ActionTestSupport.h"
 #include "testsupport/widgets/MouseSynth.h"
 #include "testsupport/widgets/WidgetHarness.h"
@@ -21,20 +20,12 @@ namespace
 using Table = FloatRollIndexTable;
 using ::Talvesk::Test::MouseSynth;
 
-struct VelocityFaderTag
-{
-    static const std::string& TypeName()
-    {
-        static const std::string name = "fader";
-        return name;
-    }
-};
-
-// The velocity roll's fader slider, composed here until the slider factory makes it.
+// The velocity roll's fader slider: a bar of the factory's fader set.
 std::unique_ptr<UI::SmartComponent> MakeFaderSlider(const std::string& inName, int32_t inParamId, UI::SShared& ioShared)
 {
-    ::Talvesk::Test::XmlSnippet element("<slider fader-size='4' param='" + std::to_string(inParamId) + "'/>");
-    return SliderComposer<SoftBar, VelocityFaderTag, WithFader>::Create(element.Root(), inName, nullptr, ioShared);
+    ::Talvesk::Test::XmlSnippet element("<softbar type='fader' fader-size='4' param='" + std::to_string(inParamId) +
+                                        "'/>");
+    return CreateSlider(element.Root(), inName, nullptr, ioShared);
 }
 
 // S = 2 steps, n = 2 slots over 128 pitches; role k is parameter id 100 + k; the roll is

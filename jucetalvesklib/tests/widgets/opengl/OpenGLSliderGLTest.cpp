@@ -25,10 +25,17 @@ protected:
     // The knob at value inValue over the whole window, read back top row first.
     juce::Image Render(float inValue, bool inBipolar)
     {
+        return Render(inValue, inBipolar, [](OpenGLSlider&) {});
+    }
+    // The same after inPrepare has set up the knob (its learn state, say).
+    template <typename Prepare>
+    juce::Image Render(float inValue, bool inBipolar, Prepare inPrepare)
+    {
         mGenerator.mParams[1] = {"Cutoff", {}, 0, inValue};
         OpenGLSlider knob("knob", SSliderAttribute(), &mGenerator, 1, juce::Colour(0xFF00C0FFu),
                           inBipolar);
         knob.setBounds(0, 0, kSize, kSize);
+        inPrepare(knob);
         juce::Image frame;
         EXPECT_TRUE(mGL.RunOnGLThread([&] {
             glDisable(GL_SCISSOR_TEST);
@@ -41,6 +48,7 @@ protected:
             knob.RenderOpenGL();
             glLoadIdentity();
             frame = GLFixture::ReadPixels({0, 0, kSize, kSize});
+            mLastOverlay = knob.GetLastOverlayColour().getARGB();
         }));
         return frame;
     }
@@ -54,7 +62,69 @@ protected:
 
     GLFixture mGL{kSize, kSize};
     ::Talvesk::Test::FakeTableControllerGenerator mGenerator;
+    juce::uint32 mLastOverlay = 0;
 };
+
+void ExpectNearColour(juce::uint32 inActual, juce::uint32 inExpected, const char* inWhat)
+{
+    const juce::Colour actual(inActual);
+    const juce::Colour expected(inExpected);
+    EXPECT_NEAR(actual.getRed(), expected.getRed(), 2) << inWhat;
+    EXPECT_NEAR(actual.getGreen(), expected.getGreen(), 2) << inWhat;
+    EXPECT_NEAR(actual.getBlue(), expected.getBlue(), 2) << inWhat;
+    EXPECT_EQ(actual.getAlpha(), expected.getAlpha()) << inWhat;
+}
+
+// The knob shows its binding's learn state: the overlay is the unassigned (orange) or assigned
+// (green) learn colour at alpha 128, the track is drawn halfway towards it, and a selected or
+// hovered knob gets a black frame; outside learn mode or disabled, nothing of it shows.
+TEST_F(OpenGLSliderGLTest, TheLearnStateOfTheBindingTintsAndFramesTheKnob)
+{
+    const struct
+    {
+        const char* mWhat;
+        bool mShown;
+        bool mSelected;
+        bool mHovered;
+        int32_t mController; // -1: no assignment
+        bool mEnabled;
+        juce::uint32 mOverlay;
+        juce::uint32 mTrack; // at radius 30 on the right
+        bool mFramed;
+    } cases[] = {
+        {"not learning", false, true, true, -1, true, 0x00000000u, 0xFF252525u, false},
+        {"learning, unassigned", true, false, false, -1, true, 0x80FF851Bu, 0xFF925520u, false},
+        {"learning, assigned", true, false, false, 7, true, 0x802ECC40u, 0xFF297832u, false},
+        {"selected", true, true, false, -1, true, 0x80FF851Bu, 0xFF925520u, true},
+        {"hovered", true, false, true, 7, true, 0x802ECC40u, 0xFF297832u, true},
+        {"disabled", true, true, true, -1, false, 0x00000000u, 0xFF252525u, false},
+    };
+    for (const auto& c : cases)
+    {
+        const juce::Image frame = Render(1.0f, false, [&](OpenGLSlider& ioKnob) {
+            ioKnob.InitMidiAssignables(nullptr, &ioKnob);
+            UI::MidiAssignable& hook = ioKnob.GetMidiAssignable(1);
+            hook.SetLearnDisplay({c.mShown, c.mSelected, c.mHovered});
+            if (c.mController >= 0)
+                hook.SetAssignment(0, c.mController);
+            ioKnob.setEnabled(c.mEnabled);
+        });
+        EXPECT_EQ(mLastOverlay, c.mOverlay) << c.mWhat;
+        ExpectNearColour(At(frame, 0.0f, 30.0f), c.mTrack, c.mWhat);
+        const juce::Colour edge = frame.getPixelAt(0, kSize / 2);
+        if (c.mFramed)
+            EXPECT_EQ(edge.getARGB(), 0xFF000000u) << c.mWhat;
+        else
+            EXPECT_EQ(edge.getAlpha(), 0) << c.mWhat;
+    }
+    ASSERT_TRUE(::Talvesk::Test::WritePicture(
+        Render(0.5f, false,
+               [](OpenGLSlider& ioKnob) {
+                   ioKnob.InitMidiAssignables(nullptr, &ioKnob);
+                   ioKnob.GetMidiAssignable(1).SetLearnDisplay({true, true, false});
+               }),
+        "opengl-knob-learning.png"));
+}
 
 TEST_F(OpenGLSliderGLTest, TheValueArcFollowsTheValueOverTheTrack)
 {

@@ -37,7 +37,7 @@ const std::vector<Column>& Columns()
          "doublemodfader",
          {"WithModulationDisplay", "WithFader", "WithSecondaryParam"},
          "mod-color='ffffff00' show-both-params='1' secondary-color='ff00ffff' "
-         "fader-color='ff00ff00'"},
+         "fader-color='ff00ff00' marker-size='4'"},
     };
     return columns;
 }
@@ -131,9 +131,12 @@ TEST_F(SliderCompositionsTest, ViewsWithTheirSetsInOnePicture)
         EXPECT_EQ(Count(image, 4, r, kBlue), 0);
         EXPECT_GT(Count(image, 2, r, kYellow), 20);
     }
-    // On the knobs the secondary value is drawn after the modulation span, over it.
-    for (const int r : {2, 3})
+    // The secondary value is drawn after the modulation span, over it: on the knobs as a
+    // pointer, on the bar as a value marker of its marker size (1 pixel unless set, too thin to
+    // probe, so the column sets 4).
+    for (const int r : {1, 2, 3})
     {
+        SCOPED_TRACE(views[static_cast<size_t>(r)]);
         EXPECT_GT(Count(image, 5, r, kCyan), 10);
         EXPECT_LT(Count(image, 5, r, kYellow), Count(image, 2, r, kYellow));
     }

@@ -293,3 +293,78 @@ TEST_F(SliderCompositionsTest, SettledConflicts)
     }
 }
 } // namespace Talvesk::JuceTalveskLib::SliderTest
+
+namespace Talvesk::JuceTalveskLib::SliderTest
+{
+namespace
+{
+// The summing set keeps result = base + offset on every view: an offset change writes the
+// result (clamped to 0..1, the offset kept), a base or result change writes the offset back.
+// The sum is one of positions: a rising curve-slope slider is reversed, so there each
+// parameter's value is 1 - its position.
+TEST_F(SliderCompositionsTest, ParameterSumWritesStayInRange)
+{
+    const struct
+    {
+        const char* mType; // "sum-offset-type", "" for the default
+        float mBase;
+        float mOffset; // then the offset moves here: the result follows
+        float mResult;
+        float mNewBase; // then the base moves here: the offset follows
+        float mNewOffset;
+    } cases[] = {
+        {"", 0.3f, 0.75f, 0.8f, 0.5f, 0.65f},
+        {"bipolar", 0.5f, 0.25f, 0.0f, 0.2f, 0.4f},
+        {"positive", 0.3f, 0.2f, 0.5f, 0.1f, 0.4f},
+        // Above 1 the result is written as 1; the offset is not moved by that.
+        {"", 0.8f, 0.9f, 1.0f, 0.8f, 0.9f},
+        {"positive", 0.6f, 0.7f, 1.0f, 0.6f, 0.7f},
+        // Below 0 the result is written as 0.
+        {"bipolar", 0.2f, 0.0f, 0.0f, 0.2f, 0.0f},
+        // The base moving past what a positive offset can hold: the offset stops at 0.
+        {"positive", 0.3f, 0.2f, 0.5f, 0.9f, 0.0f},
+        {"bipolar", 0.5f, 0.5f, 0.5f, 0.0f, 0.75f},
+    };
+    for (const std::string view :
+         {"slider", "softbar", "softknob", "softimageknob", "slidingknob", "imageslider",
+          "textslider", "imagetextslider", "curveslopeslider"})
+        for (const auto& c : cases)
+        {
+            const std::string what = view + " '" + c.mType + "' " + std::to_string(c.mBase) + " " +
+                                     std::to_string(c.mOffset);
+            // Result = base + offset already holds when the slider is built.
+            mGenerator.mSetup = [](SliderParam& ioParam)
+            {
+                if (ioParam.mParamId == kMainId)
+                    ioParam.mValue = 0.5f;
+                if (ioParam.mParamId == kSumBaseId)
+                    ioParam.mValue = 0.5f;
+                if (ioParam.mParamId == kSumOffsetId)
+                    ioParam.mValue = 0.5f;
+            };
+            const std::string type =
+                *c.mType == '\0' ? std::string() : "sum-offset-type='" + std::string(c.mType) + "'";
+            auto slider = Create(SliderElement(view, "parametersum", {"WithParamSum"}, type));
+            const bool reversed = view == "curveslopeslider";
+            const auto value = [reversed](float inPosition)
+            { return reversed ? 1.0f - inPosition : inPosition; };
+            SliderParam* result = ParamOf(mGenerator, kMainId);
+            SliderParam* base = ParamOf(mGenerator, kSumBaseId);
+            SliderParam* offset = ParamOf(mGenerator, kSumOffsetId);
+            ASSERT_TRUE(result != nullptr && base != nullptr && offset != nullptr) << what;
+            base->mValue = value(c.mBase);
+            offset->mValue = value(c.mOffset);
+            slider->UpdateViewFromModel(kSumOffsetId);
+            EXPECT_NEAR(result->mValue, value(c.mResult), 1e-5f) << what;
+            EXPECT_NEAR(offset->mValue, value(c.mOffset), 1e-5f) << what;
+            if (c.mNewBase != c.mBase)
+            {
+                base->mValue = value(c.mNewBase);
+                slider->UpdateViewFromModel(kSumBaseId);
+            }
+            EXPECT_NEAR(offset->mValue, value(c.mNewOffset), 1e-5f) << what;
+            EXPECT_NEAR(result->mValue, value(c.mResult), 1e-5f) << what;
+        }
+}
+} // namespace
+} // namespace Talvesk::JuceTalveskLib::SliderTest
