@@ -5,6 +5,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/graphics/Drawables/RenderContext.h"
 #include "orvcommon/src/gui/effects/DrawnScreenGeometry.h"
+#include "orvcommon/src/gui/effects/ScreenParams.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -12,15 +13,8 @@ namespace UI = DeclarativeUI;
 
 std::unique_ptr<UI::SmartComponent> DistortionScreen::Create(UI::WidgetRequest& ioRequest)
 {
-    UI::SShared& shared = ioRequest.mBuilder.GetShared();
-    const UI::ParametersAttributes params =
-        UI::GetParametersAttributes(&ioRequest.mNode, ioRequest.mTitle, shared, "param");
-    std::vector<int32_t> ids = params.mIds;
-    if (ids.empty())
-        ids.push_back(params.mId);
-    auto screen = std::make_unique<DistortionScreen>(
-        ioRequest.mTitle, params.mGenerator != nullptr ? params.mGenerator : &ioRequest.mBuilder,
-        ids);
+    const ScreenParams params = ReadScreenParams(ioRequest);
+    auto screen = std::make_unique<DistortionScreen>(ioRequest.mTitle, params.mGenerator, params.mIds);
     screen->ReadDrive();
     return screen;
 }

@@ -14,6 +14,7 @@
 #include "jucetalvesklib/src/graphics/ALookAndFeel.h"
 #include "jucetalvesklib/src/graphics/Drawables/RenderContext.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
+#include "orvcommon/src/gui/effects/ScreenParams.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -62,14 +63,8 @@ std::unique_ptr<UI::SmartComponent> ParamEQ::Create(UI::WidgetRequest& ioRequest
 {
     UI::SShared& shared = ioRequest.mBuilder.GetShared();
     const ParamEQSettings settings = GetParamEQAttribute(ioRequest.mNode, shared);
-    const UI::ParametersAttributes params =
-        UI::GetParametersAttributes(&ioRequest.mNode, ioRequest.mTitle, shared, "param");
-    std::vector<int32_t> ids = params.mIds;
-    if (ids.empty())
-        ids.push_back(params.mId);
-    auto eq = std::make_unique<ParamEQ>(
-        ioRequest.mTitle, params.mGenerator != nullptr ? params.mGenerator : &ioRequest.mBuilder,
-        ids, settings);
+    const ScreenParams params = ReadScreenParams(ioRequest);
+    auto eq = std::make_unique<ParamEQ>(ioRequest.mTitle, params.mGenerator, params.mIds, settings);
     if (!settings.mPinImage.empty() && !eq->SetImage("pin-image", settings.mPinImage, false))
         THROW_EXCEPTION("Can't find image " << settings.mPinImage << " for param-eq ");
     return eq;

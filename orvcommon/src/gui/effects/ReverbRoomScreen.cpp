@@ -6,6 +6,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "orvcommon/src/gui/effects/DrawnScreenGeometry.h"
+#include "orvcommon/src/gui/effects/ScreenParams.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -14,18 +15,12 @@ namespace UI = DeclarativeUI;
 std::unique_ptr<UI::SmartComponent> ReverbScreen::Create(UI::WidgetRequest& ioRequest)
 {
     UI::SShared& shared = ioRequest.mBuilder.GetShared();
-    const UI::ParametersAttributes params =
-        UI::GetParametersAttributes(&ioRequest.mNode, ioRequest.mTitle, shared, "param");
-    std::vector<int32_t> ids = params.mIds;
-    if (ids.empty())
-        ids.push_back(params.mId);
+    const ScreenParams params = ReadScreenParams(ioRequest);
     juce::uint32 colour = 0xFF808080u;
     if (const auto* attribute = XMLUtils::FindAttribute("color", &ioRequest.mNode,
                                                         shared.GetStyleNode(&ioRequest.mNode)))
         colour = AColour::GetColourFromAttribute(attribute, shared).getARGB();
-    auto screen = std::make_unique<ReverbScreen>(
-        ioRequest.mTitle, params.mGenerator != nullptr ? params.mGenerator : &ioRequest.mBuilder,
-        ids, colour);
+    auto screen = std::make_unique<ReverbScreen>(ioRequest.mTitle, params.mGenerator, params.mIds, colour);
     screen->ReadValues();
     return screen;
 }
