@@ -11,6 +11,7 @@
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 #include "jucetalvesklib/src/widgets/TextBoxControlled.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
+#include "testsupport/src/SourceText.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -20,10 +21,7 @@ using DeclarativeUI::UIBuilderRig;
 
 std::string ReadFixture(const std::string& inName)
 {
-    std::ifstream in(::Talvesk::Test::SourceDir() / "jucetalvesklib/tests/widgets/fixtures" / inName);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ::Talvesk::Test::ReadSourceText(std::filesystem::path("jucetalvesklib/tests/widgets/fixtures") / inName);
 }
 
 class CableAndTextTreeTest : public ::testing::Test

@@ -14,6 +14,7 @@
 #include "jucetalvesklib/src/widgets/ModalUi.h"
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
+#include "testsupport/src/SourceText.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/widgets/ScriptedMenu.h"
 #include "testsupport/widgets/WidgetHarness.h"
@@ -26,10 +27,7 @@ using DeclarativeUI::UIBuilderRig;
 
 std::string ReadFixture(const std::string& inName)
 {
-    std::ifstream in(::Talvesk::Test::SourceDir() / "jucetalvesklib/tests/widgets/fixtures" / inName);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ::Talvesk::Test::ReadSourceText(std::filesystem::path("jucetalvesklib/tests/widgets/fixtures") / inName);
 }
 
 // The window a custom combo box opens: a placed component (the description's top-level

@@ -12,6 +12,7 @@
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
 #include "jucetalvesklib/src/widgets/buttons/CircularButton.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
+#include "testsupport/src/SourceText.h"
 #include "testsupport/widgets/MouseSynth.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
@@ -23,10 +24,7 @@ using DeclarativeUI::UIBuilderRig;
 
 std::string ReadFixture(const std::string& inName)
 {
-    std::ifstream in(::Talvesk::Test::SourceDir() / "jucetalvesklib/tests/widgets/fixtures" / inName);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ::Talvesk::Test::ReadSourceText(std::filesystem::path("jucetalvesklib/tests/widgets/fixtures") / inName);
 }
 
 void WriteSolidPng(const UIBuilderRig& inRig, const std::string& inName, juce::Colour inColour)

@@ -11,6 +11,7 @@
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 #include "jucetalvesklib/src/widgets/buttons/ButtonComposer.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
+#include "testsupport/src/SourceText.h"
 #include "testsupport/widgets/MouseSynth.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
@@ -22,10 +23,7 @@ using DeclarativeUI::UIBuilderRig;
 
 std::string ReadFixture(const std::string& inName)
 {
-    std::ifstream in(::Talvesk::Test::SourceDir() / "jucetalvesklib/tests/widgets/fixtures" / inName);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return ::Talvesk::Test::ReadSourceText(std::filesystem::path("jucetalvesklib/tests/widgets/fixtures") / inName);
 }
 
 // 8 x 8: opaque inColour, except the bottom-left quadrant at alpha inLeftAlpha and the
