@@ -17,6 +17,7 @@
 #include "jucetalvesklib/src/widgets/AutoScrollLabel.h"
 #include "jucetalvesklib/src/widgets/CustomShapedComponent.h"
 #include "jucetalvesklib/src/widgets/SCList.h"
+#include "jucetalvesklib/src/widgets/ZoomableComponent.h"
 #include "jucetalvesklib/src/dialogs/BrowserComboboxMessagePopup.h"
 #include "jucetalvesklib/src/dialogs/MessagePopup.h"
 #include "jucetalvesklib/src/dialogs/OkCancelDialog.h"
@@ -69,6 +70,8 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("text-input-popup", &Dialogs::TextInputPopup::Create);
     DeclarativeUI::RegisterWidgetCreator("browsercombobox-message-popup",
                                          &Dialogs::BrowserComboboxMessagePopup::Create);
+    // Scrollable, zoomable container and its fixed headers.
+    Widgets::RegisterZoomableWidgets();
     // Lists and small layout widgets.
     Widgets::RegisterListWidgets();
     Widgets::RegisterAutoScrollLabelWidget();

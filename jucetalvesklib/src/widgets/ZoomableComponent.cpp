@@ -1,9 +1,463 @@
 #include "jucetalvesklib/src/widgets/ZoomableComponent.h"
 
+#include <algorithm>
 #include <cmath>
+#include <stdexcept>
+
+#include "basictools/exception/CException.h"
+#include "basictools/log/CLog.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/Utils/XMLUtils.h"
+#include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/widgets/UiGuard.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
+namespace
+{
+using Node = rapidxml::xml_node<char>;
+constexpr int kMaxInt = 2147483647;
+
+float Ratio(int inNumerator, int inDenominator)
+{
+    return inDenominator == 0 ? 0.0f : static_cast<float>(inNumerator) / static_cast<float>(inDenominator);
+}
+} // namespace
+
+ZoomableComponent::ZoomableComponent(const std::string& inName, const std::string& inAttachedName, bool inZooming,
+                                     bool inStretchWidth, bool inButtonCombos, bool inUseKeyboard)
+    : SmartComponent(inName),
+      ISmartComponentListener(inName + "_Listener"),
+      mViewport(std::make_unique<TalveskViewport>(juce::String(inName + "Viewport"))),
+      mAttachedName(inAttachedName),
+      mZooming(inZooming),
+      mStretchWidth(inStretchWidth),
+      mButtonCombos(inButtonCombos),
+      mUseKeyboard(inUseKeyboard)
+{
+    mViewport->AddListener(this);
+    mViewport->setWantsKeyboardFocus(mUseKeyboard);
+    mIsScrollingSignal = std::make_unique<UI::Signal<void(int)>>();
+    RegisterSignal("IsScrolling", mIsScrollingSignal.get());
+    RegisterSlot<void(int)>("ChildDraggedY",
+                            [this](int inY) { GuardUi("ZoomableComponent ChildDraggedY", [&] { ChildDraggedY(inY); }); });
+    RegisterSlot<void()>("ScrollToTopLeft",
+                         [this]
+                         {
+                             GuardUi("ZoomableComponent ScrollToTopLeft",
+                                     [&]
+                                     {
+                                         if (mViewport->getViewedComponent() != nullptr)
+                                             mViewport->setViewPosition(0, 0);
+                                     });
+                         });
+    RegisterSlot<void()>("ScrollToBottomRight",
+                         [this]
+                         {
+                             GuardUi("ZoomableComponent ScrollToBottomRight",
+                                     [&]
+                                     {
+                                         if (mViewport->getViewedComponent() != nullptr)
+                                             mViewport->setViewPositionProportionately(1.0, 1.0);
+                                     });
+                         });
+    RegisterSlot<void(double, double)>(
+        "ScrollToProportion",
+        [this](double inX, double inY)
+        {
+            GuardUi("ZoomableComponent ScrollToProportion",
+                    [&]
+                    {
+                        if (mViewport->getViewedComponent() == nullptr)
+                            return;
+                        // A value that is not a number counts as 0.
+                        const double x = std::isnan(inX) ? 0.0 : std::clamp(inX, 0.0, 1.0);
+                        const double y = std::isnan(inY) ? 0.0 : std::clamp(inY, 0.0, 1.0);
+                        mViewport->setViewPositionProportionately(x, y);
+                    });
+        });
+}
+
+ZoomableComponent::~ZoomableComponent()
+{
+    stopTimer(kScrollingTimer);
+    stopTimer(kEdgeScrollTimer);
+    for (UI::SmartComponent* button : {mZoomInButton, mZoomOutButton})
+        if (button != nullptr)
+            button->RemoveListener(this);
+    mViewport->RemoveListener(this);
+    mViewport->setViewedComponent(nullptr, false);
+}
+
+std::unique_ptr<UI::SmartComponent> ZoomableComponent::Create(UI::WidgetRequest& ioRequest)
+{
+    UI::SShared& shared = ioRequest.mBuilder.GetShared();
+    const Node* node = &ioRequest.mNode;
+    const Node* style = shared.GetStyleNode(node);
+    const auto& numbers = shared.mDoubleConstants;
+    const std::string& name = ioRequest.mTitle;
+    const std::string attached = shared.GetRequiredAttribute("attached_comp", node, style, name);
+    const std::string controller = XMLUtils::GetAttributeOr("controller_comp", node, style, "");
+    if (!shared.ExpandConstantsTolerant(controller).empty())
+        THROW_EXCEPTION("Zoomable " << name << " uses deprecated attribute controller_comp");
+    const bool zooming = XMLUtils::GetBoolAttributeWithConstants("zooming", node, style, true, numbers);
+    const bool stretch = XMLUtils::GetBoolAttributeWithConstants("stretch-width", node, style, false, numbers);
+    const bool adaptHeight =
+        XMLUtils::GetBoolAttributeWithConstants("adapt-to-children-height", node, style, false, numbers);
+    const bool adaptWidth =
+        XMLUtils::GetBoolAttributeWithConstants("adapt-to-children-width", node, style, false, numbers);
+    if (adaptHeight && adaptWidth)
+        THROW_EXCEPTION(name << " : A zoomable comp can't adapt to children both width and height.");
+    const bool combos = XMLUtils::GetBoolAttributeWithConstants("button-combos", node, style, true, numbers);
+    const bool keyboard = XMLUtils::GetBoolAttributeWithConstants("use-keyboard", node, style, true, numbers);
+    auto zoomable = std::make_unique<ZoomableComponent>(name, attached, zooming, stretch, combos, keyboard);
+    zoomable->mAdaptToChildrenHeight = adaptHeight;
+    zoomable->mAdaptToChildrenWidth = adaptWidth;
+    zoomable->ReadXmlAttributes(node, shared, style);
+    return zoomable;
+}
+
+void ZoomableComponent::ReadXmlAttributes(const Node* inNode, UI::SShared& ioShared, const Node* inStyleNode)
+{
+    const auto& numbers = ioShared.mDoubleConstants;
+    mScrollXOnDrag = XMLUtils::GetBoolAttributeWithConstants("scroll-x-on-drag", inNode, inStyleNode, true, numbers);
+    const std::string shown =
+        ioShared.ExpandConstantsTolerant(XMLUtils::GetAttributeOr("show-scrollbar", inNode, inStyleNode, ""));
+    bool vertical = true;
+    bool horizontal = true;
+    if (shown == "vertical")
+        horizontal = false;
+    else if (shown == "horizontal")
+        vertical = false;
+    else if (!shown.empty())
+        vertical = horizontal = XMLUtils::GetBoolAttributeWithConstants("show-scrollbar", inNode, inStyleNode, true, numbers);
+    mShowBothBars = vertical && horizontal;
+    const bool withoutBar =
+        XMLUtils::GetBoolAttributeWithConstants("scroll-without-bar", inNode, inStyleNode, true, numbers);
+    mViewport->SetScrollBarsShown(vertical, horizontal, withoutBar, withoutBar && mScrollXOnDrag);
+    const bool vAutohide =
+        XMLUtils::GetBoolAttributeWithConstants("v-scrollbar-autohide", inNode, inStyleNode, true, numbers);
+    const bool hAutohide =
+        XMLUtils::GetBoolAttributeWithConstants("h-scrollbar-autohide", inNode, inStyleNode, true, numbers);
+    mViewport->getVerticalScrollBar().setAutoHide(vAutohide);
+    mViewport->getHorizontalScrollBar().setAutoHide(hAutohide);
+    SetScrollbarWidth(XMLUtils::GetIntAttributeWithVariables("scrollbar-width", inNode, inStyleNode, 0, numbers, kMaxInt));
+    if (!mAdaptToChildrenHeight)
+        mAdaptToChildrenHeight =
+            XMLUtils::GetBoolAttributeWithConstants("adapt-to-children-height", inNode, inStyleNode, false, numbers);
+    if (!mAdaptToChildrenWidth)
+        mAdaptToChildrenWidth =
+            XMLUtils::GetBoolAttributeWithConstants("adapt-to-children-width", inNode, inStyleNode, false, numbers);
+    mMaxHeight = XMLUtils::GetIntAttributeWithVariables("max-height", inNode, inStyleNode, 0, numbers, kMaxInt);
+    mMaxWidth = XMLUtils::GetIntAttributeWithVariables("max-width", inNode, inStyleNode, 0, numbers, kMaxInt);
+    juce::Colour thumb(0xff6b6b6fu);
+    juce::Colour background(0x00ffffffu);
+    if (const auto* attribute = XMLUtils::FindAttributeWithPrefix("scrollbar-color", inNode, inStyleNode, ""))
+        thumb = AColour::GetColourFromAttribute(attribute, ioShared);
+    if (const auto* attribute = XMLUtils::FindAttributeWithPrefix("scrollbar-bg-color", inNode, inStyleNode, ""))
+        background = AColour::GetColourFromAttribute(attribute, ioShared);
+    for (juce::ScrollBar* bar : {&mViewport->getVerticalScrollBar(), &mViewport->getHorizontalScrollBar()})
+    {
+        bar->setColour(juce::ScrollBar::thumbColourId, thumb);
+        bar->setColour(juce::ScrollBar::backgroundColourId, background);
+    }
+    mDefaultScrollX = XMLUtils::GetIntAttributeWithVariables("default-scroll-x", inNode, inStyleNode, 0, numbers, kMaxInt);
+    mDefaultScrollY = XMLUtils::GetIntAttributeWithVariables("default-scroll-y", inNode, inStyleNode, 0, numbers, kMaxInt);
+    mForceScrollToEnd =
+        XMLUtils::GetBoolAttributeWithConstants("force-scroll-to-end", inNode, inStyleNode, false, numbers);
+    mResizeOnlyOnScaleChange = XMLUtils::GetBoolAttributeWithConstants("resize-comp-only-on-scale-factor-changed",
+                                                                       inNode, inStyleNode, false, numbers);
+}
+
+UI::SmartComponent* ZoomableComponent::GetContentComponent()
+{
+    if (mContent != nullptr)
+        return mContent.get();
+    return GetChild(mAttachedName, false);
+}
+
+void ZoomableComponent::SetAdaptToChildren(bool inHeight, int inMaxHeight, bool inWidth, int inMaxWidth)
+{
+    mAdaptToChildrenHeight = inHeight;
+    mMaxHeight = inMaxHeight;
+    mAdaptToChildrenWidth = inWidth;
+    mMaxWidth = inMaxWidth;
+}
+
+void ZoomableComponent::UpdateAfterChildrenLoading()
+{
+    UI::SmartComponent* child = GetChild(mAttachedName, false);
+    if (child == nullptr)
+        throw CException("ZoomableComponent " + getName().toStdString() + " : undefined attached_comp " + mAttachedName,
+                         "Talvesk::JuceTalveskLib::ZoomableComponent::UpdateAfterChildrenLoading", __LINE__);
+    const int index = getIndexOfChildComponent(child);
+    mContent.reset(ReleaseChild(mAttachedName));
+    removeChildComponent(mContent.get());
+    mViewport->setViewedComponent(mContent.get(), false);
+    mViewport->setVisible(true);
+    addChildComponent(mViewport.get(), index);
+    for (const char* buttonName : {"h_zoom_in", "h_zoom_out"})
+    {
+        UI::SmartComponent* button = GetChild(buttonName, false);
+        if (button == nullptr)
+            continue;
+        button->setWantsKeyboardFocus(false);
+        button->toFront(false);
+        button->AddListener(this);
+        (std::string_view(buttonName) == "h_zoom_in" ? mZoomInButton : mZoomOutButton) = button;
+    }
+}
+
+void ZoomableComponent::InitAfterAllGUILoaded(UI::SShared& ioShared)
+{
+    SmartComponent::InitAfterAllGUILoaded(ioShared);
+    if (mViewport->getViewedComponent() != nullptr)
+        mViewport->setViewPosition(mDefaultScrollX, mDefaultScrollY);
+}
+
+void ZoomableComponent::OpenGLContextCreated()
+{
+    SmartComponent::OpenGLContextCreated();
+    if (mContent != nullptr)
+        mContent->OpenGLContextCreated();
+}
+
+void ZoomableComponent::OpenGLContextClosing()
+{
+    SmartComponent::OpenGLContextClosing();
+    if (mContent != nullptr)
+        mContent->OpenGLContextClosing();
+}
+
+void ZoomableComponent::ApplyScrollbarThickness(int inThickness)
+{
+    const int thickness = inThickness > 0 ? inThickness : getLookAndFeel().getDefaultScrollbarWidth();
+    if (mViewport->getScrollBarThickness() != thickness)
+        mViewport->setScrollBarThickness(thickness);
+}
+
+void ZoomableComponent::SetScrollbarWidth(int inWidth)
+{
+    ApplyScrollbarThickness(inWidth);
+    mScrollbarWidthUnzoomed = static_cast<double>(inWidth) / static_cast<double>(GetScaleFactor());
+}
+
+int ZoomableComponent::GetScrollbarWidth() const
+{
+    return static_cast<int>(static_cast<double>(GetScaleFactor()) * mScrollbarWidthUnzoomed);
+}
+
+void ZoomableComponent::LayoutChildren()
+{
+    const float zoom = GetScaleFactor();
+    if (!mResizeOnlyOnScaleChange || zoom != mLastZoomFactor)
+        SmartComponent::LayoutChildren();
+    mLastZoomFactor = zoom;
+    UpdateDrawableBounds();
+    mViewport->setBounds(0, 0, getWidth(), getHeight());
+    ApplyScrollbarThickness(static_cast<int>(static_cast<double>(zoom) * mScrollbarWidthUnzoomed));
+    if (mForceScrollToEnd)
+        mViewport->setViewPositionProportionately(getWidth(), getHeight());
+    else
+        mViewport->setViewPositionProportionately(-static_cast<double>(mProportionX), -static_cast<double>(mProportionY));
+    UI::SmartComponent* content = mContent.get();
+    if ((mStretchWidth || mAdaptToChildrenHeight) && content != nullptr)
+    {
+        if (mStretchWidth && content->getHeight() > 0)
+        {
+            const double ratio = static_cast<double>(content->getWidth()) / static_cast<double>(content->getHeight());
+            if (mLastAspectRatio == -1.0 || mLastAspectRatio != ratio)
+                mTargetAspectRatio = ratio;
+            const int bar = mShowBothBars ? mViewport->getVerticalScrollBar().getWidth() : 0;
+            const int width = getWidth() - bar;
+            int height = static_cast<int>(width / mTargetAspectRatio);
+            if (std::abs(height - getHeight()) <= 2)
+                height = getHeight();
+            content->setBounds(content->getX(), content->getY(), width, height);
+            if (mForceScrollToEnd)
+                mViewport->setViewPositionProportionately(width, height);
+            if (content->getHeight() > 0)
+                mLastAspectRatio = static_cast<double>(content->getWidth()) / static_cast<double>(content->getHeight());
+        }
+        AdaptToChildren();
+    }
+}
+
+void ZoomableComponent::AdaptToChildren()
+{
+    UI::SmartComponent* content = mContent.get();
+    if (content == nullptr)
+        return;
+    const float zoom = GetScaleFactor();
+    auto* parent = findParentComponentOfClass<UI::SmartComponent>();
+    if (mAdaptToChildrenHeight)
+    {
+        // A max-height left at 0 caps the height at 0.
+        const int height = std::min(content->getHeight(), static_cast<int>(zoom * static_cast<float>(mMaxHeight)));
+        if (height == getHeight())
+            return;
+        if (parent != nullptr)
+            parent->SetChildBounds(this, getX(), getY(), getWidth(), height);
+        SetHeight(height);
+    }
+    else if (mAdaptToChildrenWidth)
+    {
+        const int width = std::min(content->getWidth(), static_cast<int>(zoom * static_cast<float>(mMaxWidth)));
+        if (width == getWidth())
+            return;
+        if (parent != nullptr)
+            parent->SetChildBounds(this, getX(), getY(), width, getHeight());
+        SetWidth(width);
+    }
+}
+
+void ZoomableComponent::setVisible(bool inVisible)
+{
+    SmartComponent::setVisible(inVisible);
+    GuardUi("ZoomableComponent setVisible", [&] { AdaptToChildren(); });
+}
+
+void ZoomableComponent::ShowingChanged(bool inShowing)
+{
+    SmartComponent::ShowingChanged(inShowing);
+    if (mContent != nullptr)
+        mContent->ShowingChanged(inShowing);
+    if (inShowing)
+        AdaptToChildren();
+}
+
+void ZoomableComponent::OnResized(UI::SmartComponent&)
+{
+    GuardUi("ZoomableComponent OnResized", [&] { AdaptToChildren(); });
+}
+
+void ZoomableComponent::UpdateProportions()
+{
+    UI::SmartComponent* content = mContent.get();
+    if (content == nullptr)
+        return;
+    mProportionX = Ratio(content->getX(), content->getWidth() - mViewport->getWidth());
+    mProportionY = Ratio(content->getY(), content->getHeight() - mViewport->getHeight());
+}
+
+void ZoomableComponent::OnVisibleAreaChanged(juce::Rectangle<int> inNewVisibleArea)
+{
+    GuardUi("ZoomableComponent VisibleAreaChanged",
+            [&]
+            {
+                if (inNewVisibleArea.getWidth() == getWidth() && inNewVisibleArea.getHeight() == getHeight())
+                    return;
+                UpdateProportions();
+                startTimer(kScrollingTimer, kScrollingQuietMs);
+                UI::SmartComponent::Emit(mIsScrollingSignal, 1);
+                mIsScrolling = true;
+            });
+}
+
+void ZoomableComponent::timerCallback(int inTimerId)
+{
+    GuardUi("ZoomableComponent timer",
+            [&]
+            {
+                if (inTimerId == kScrollingTimer)
+                {
+                    if (!mIsScrolling)
+                        return;
+                    UI::SmartComponent::Emit(mIsScrollingSignal, 0);
+                    mIsScrolling = false;
+                    stopTimer(kScrollingTimer);
+                }
+                else if (inTimerId == kEdgeScrollTimer)
+                {
+                    stopTimer(kEdgeScrollTimer);
+                    const juce::Point<int> before = mViewport->getViewPosition();
+                    mViewport->setViewPosition(before.x, before.y + mEdgeScrollStep);
+                    if (mViewport->getViewPosition() != before)
+                        startTimer(kEdgeScrollTimer, kEdgeScrollRepeatMs);
+                }
+            });
+}
+
+void ZoomableComponent::ChildDraggedY(int inY)
+{
+    if (inY < kEdgeBand && mEdgeScrollStep == 0)
+    {
+        mEdgeScrollStep = -kEdgeStep;
+        startTimer(kEdgeScrollTimer, kEdgeScrollDelayMs);
+    }
+    else if (inY > getHeight() - kEdgeBand)
+    {
+        if (mEdgeScrollStep == 0)
+        {
+            mEdgeScrollStep = kEdgeStep;
+            startTimer(kEdgeScrollTimer, kEdgeScrollDelayMs);
+        }
+        else
+        {
+            mEdgeScrollStep = 0;
+            stopTimer(kEdgeScrollTimer);
+        }
+    }
+    else if (mEdgeScrollStep != 0)
+    {
+        mEdgeScrollStep = 0;
+        stopTimer(kEdgeScrollTimer);
+    }
+}
+
+void ZoomableComponent::Zoom(int inAxis, float inFactor, juce::Point<int> inAnchor)
+{
+    UI::SmartComponent* content = GetContentComponent();
+    if (content == nullptr)
+        return;
+    juce::Rectangle<int> bounds = content->getBounds();
+    if (inAxis == kAxisHorizontal)
+    {
+        bounds.setWidth(std::max(static_cast<int>(static_cast<float>(bounds.getWidth()) * inFactor), getWidth()));
+        bounds.setX(bounds.getX() - static_cast<int>(static_cast<float>(inAnchor.x - bounds.getX()) * (inFactor - 1.0f)));
+    }
+    else if (inAxis == kAxisVertical)
+    {
+        bounds.setHeight(std::max(static_cast<int>(static_cast<float>(bounds.getHeight()) * inFactor), getHeight()));
+        bounds.setY(bounds.getY() - static_cast<int>(static_cast<float>(inAnchor.y - bounds.getY()) * (inFactor - 1.0f)));
+    }
+    else
+    {
+        return;
+    }
+    content->setBounds(bounds);
+}
+
+void ZoomableComponent::ZoomHorizontally(float inFactor, int inAnchorX)
+{
+    Zoom(kAxisHorizontal, inFactor, {inAnchorX, 0});
+}
+
+void ZoomableComponent::ScrollBy(int inAxis, int inDelta)
+{
+    UI::SmartComponent* content = GetContentComponent();
+    if (content == nullptr)
+        return;
+    if (inAxis == kAxisVertical)
+        content->setTopLeftPosition(content->getX(),
+                                    std::max(std::min(content->getY() + inDelta, 0), getHeight() - content->getHeight()));
+    else if (inAxis == kAxisHorizontal)
+        content->setTopLeftPosition(std::max(std::min(content->getX() + inDelta, 0), getWidth() - content->getWidth()),
+                                    content->getY());
+    UpdateProportions();
+}
+
+void ZoomableComponent::AutoScroll(int inX, int inY, int inBorderThickness, int inMaximumSpeed)
+{
+    if (mViewport->getViewedComponent() == nullptr)
+        return;
+    const juce::Point<int> view = mViewport->getViewPosition();
+    mViewport->autoScroll(inX - view.x, inY - view.y, inBorderThickness, inMaximumSpeed);
+}
+
+// The rulers move the content freely and keep their own zoom limits, so these two neither clamp
+// to the container nor truncate.
 void ZoomableComponent::ScrollContentBy(int32_t inAxis, int32_t inDelta)
 {
     UI::SmartComponent* content = GetContentComponent();
@@ -11,6 +465,7 @@ void ZoomableComponent::ScrollContentBy(int32_t inAxis, int32_t inDelta)
         return;
     content->setTopLeftPosition(content->getPosition() +
                                 (inAxis == kVertical ? juce::Point<int>(0, inDelta) : juce::Point<int>(inDelta, 0)));
+    UpdateProportions();
 }
 
 void ZoomableComponent::ZoomContent(int32_t inAxis, float inFactor, juce::Point<int> inAnchor)
@@ -32,5 +487,211 @@ void ZoomableComponent::ZoomContent(int32_t inAxis, float inFactor, juce::Point<
         bounds.setWidth(juce::roundToInt(static_cast<float>(content->getWidth()) * inFactor));
     }
     content->setBounds(bounds);
+}
+
+void ZoomableComponent::mouseDown(const juce::MouseEvent& inEvent)
+{
+    GuardUi("ZoomableComponent mouseDown",
+            [&]
+            {
+                const juce::Point<int> screen = inEvent.getScreenPosition();
+                mMouseDownScreenPos = screen;
+                mLastDragX = screen.x;
+                mLastDragY = screen.y;
+                if (mZooming && (!mButtonCombos || inEvent.mods.isCtrlDown()))
+                {
+                    inEvent.source.enableUnboundedMouseMovement(true);
+                    mZoomDragActive = true;
+                }
+            });
+}
+
+void ZoomableComponent::mouseDrag(const juce::MouseEvent& inEvent)
+{
+    GuardUi("ZoomableComponent mouseDrag",
+            [&]
+            {
+                const juce::Point<int> screen = inEvent.getScreenPosition();
+                const int dy = screen.y - mLastDragY;
+                UI::SmartComponent* content = GetContentComponent();
+                if (mZoomDragActive && content != nullptr)
+                {
+                    if (mButtonCombos && inEvent.mods.isShiftDown())
+                    {
+                        if (content->getHeight() > 0)
+                            Zoom(kAxisVertical, 1.0f + static_cast<float>(dy) / static_cast<float>(content->getHeight()),
+                                 inEvent.getMouseDownPosition());
+                    }
+                    else if (getHeight() > 0)
+                    {
+                        const float share = static_cast<float>(dy) / static_cast<float>(getHeight());
+                        const int anchor = inEvent.getMouseDownPosition().x;
+                        juce::Rectangle<int> bounds = content->getBounds();
+                        bounds.setWidth(
+                            std::max(static_cast<int>(static_cast<float>(bounds.getWidth()) * (1.0f + share)), getWidth()));
+                        bounds.setX(bounds.getX() - static_cast<int>(static_cast<float>(anchor - bounds.getX()) * share));
+                        content->setBounds(bounds);
+                    }
+                }
+                if (mScrollXOnDrag && (!mButtonCombos || !mZoomDragActive) && !inEvent.mods.isShiftDown())
+                {
+                    const juce::Point<int> view = mViewport->getViewPosition();
+                    mViewport->setViewPosition(view.x + mLastDragX - screen.x, view.y);
+                }
+                mLastDragX = screen.x;
+                mLastDragY = screen.y;
+            });
+}
+
+void ZoomableComponent::mouseUp(const juce::MouseEvent& inEvent)
+{
+    GuardUi("ZoomableComponent mouseUp",
+            [&]
+            {
+                if (mZoomDragActive)
+                {
+                    inEvent.source.enableUnboundedMouseMovement(false);
+                    juce::MouseInputSource source = inEvent.source;
+                    source.setScreenPosition(mMouseDownScreenPos.toFloat());
+                    mZoomDragActive = false;
+                }
+                stopTimer(kEdgeScrollTimer);
+            });
+}
+
+void ZoomableComponent::mouseDoubleClick(const juce::MouseEvent& inEvent)
+{
+    GuardUi("ZoomableComponent mouseDoubleClick",
+            [&]
+            {
+                UI::SmartComponent* content = GetContentComponent();
+                if (inEvent.mods.isCtrlDown() && mZooming && content != nullptr)
+                    content->setBounds(0, 0, getWidth(), getHeight());
+            });
+}
+
+void ZoomableComponent::onSmartComponentClicked(UI::SmartComponent& inComponent, const juce::MouseEvent& inEvent)
+{
+    GuardUi("ZoomableComponent zoom button",
+            [&]
+            {
+                const float factor = &inComponent == mZoomInButton ? 1.1f : &inComponent == mZoomOutButton ? 0.9f : 0.0f;
+                if (factor == 0.0f)
+                    return;
+                ZoomHorizontally(factor, inEvent.getMouseDownPosition().x);
+            });
+}
+
+void ZoomableComponent::RegisterHeader(ZoomableHeader* inHeader)
+{
+    if (std::find(mHeaders.begin(), mHeaders.end(), inHeader) == mHeaders.end())
+        mHeaders.push_back(inHeader);
+}
+
+void ZoomableComponent::UnregisterHeader(ZoomableHeader* inHeader)
+{
+    mHeaders.erase(std::remove(mHeaders.begin(), mHeaders.end(), inHeader), mHeaders.end());
+}
+
+ZoomableHeader::ZoomableHeader(const std::string& inName, int inFixedEdge) : SmartComponent(inName), mFixedEdge(inFixedEdge)
+{
+}
+
+ZoomableHeader::~ZoomableHeader()
+{
+    if (mViewport != nullptr)
+        mViewport->RemoveListener(this);
+    if (mZoomable != nullptr)
+        mZoomable->UnregisterHeader(this);
+}
+
+std::unique_ptr<UI::SmartComponent> ZoomableHeader::Create(UI::WidgetRequest& ioRequest)
+{
+    UI::SShared& shared = ioRequest.mBuilder.GetShared();
+    const Node* node = &ioRequest.mNode;
+    const std::string& name = ioRequest.mTitle;
+    if (node->first_attribute("fixed-edge") == nullptr)
+        THROW_EXCEPTION(name << " : A zoomable header must have fixed-edge attribute.");
+    const std::string edge = shared.ExpandConstantsTolerant(
+        XMLUtils::GetAttributeOr("fixed-edge", node, shared.GetStyleNode(node), ""));
+    int fixed = 0;
+    if (edge == "top")
+        fixed = kTop;
+    else if (edge == "bottom")
+        fixed = kBottom;
+    else if (edge == "left")
+        fixed = kLeft;
+    else if (edge == "right")
+        fixed = kRight;
+    else
+        THROW_EXCEPTION(name << " : zoomable header fixed-edge attribute should be one of \"top\", \"bottom\", "
+                                "\"left\", \"right\".");
+    return std::make_unique<ZoomableHeader>(name, fixed);
+}
+
+void ZoomableHeader::InitAfterAllGUILoaded(UI::SShared& ioShared)
+{
+    SmartComponent::InitAfterAllGUILoaded(ioShared);
+    auto* zoomable = dynamic_cast<ZoomableComponent*>(getParentComponent());
+    if (zoomable == nullptr)
+        throw std::runtime_error("Parent of ZoomableHeader should be a ZoomableComponent");
+    mZoomable = zoomable;
+    mViewport = &zoomable->GetViewport();
+    setVisible(true);
+    mViewport->addAndMakeVisible(this);
+    toFront(false);
+    mViewport->AddListener(this);
+    zoomable->RegisterHeader(this);
+    mReferenceX = GetDeclaredBounds().getX();
+    mReferenceY = GetDeclaredBounds().getY();
+}
+
+void ZoomableHeader::OnVisibleAreaChanged(juce::Rectangle<int>)
+{
+    GuardUi("ZoomableHeader VisibleAreaChanged",
+            [&]
+            {
+                if (mViewport == nullptr)
+                    return;
+                const float zoom = GetScaleFactor();
+                const int thickness = mViewport->getScrollBarThickness();
+                const juce::Point<int> view = mViewport->getViewPosition();
+                const bool hBar = mViewport->isHorizontalScrollBarShown();
+                const bool vBar = mViewport->isVerticalScrollBarShown();
+                const bool hBarOnTop = mViewport->getHorizontalScrollBar().getY() == 0 && hBar;
+                const bool vBarOnLeft = mViewport->getVerticalScrollBar().getX() == 0 && vBar;
+                const int refX = static_cast<int>(static_cast<float>(mReferenceX) * zoom);
+                const int refY = static_cast<int>(static_cast<float>(mReferenceY) * zoom);
+                int x = refX;
+                int y = refY;
+                switch (mFixedEdge)
+                {
+                    case kTop:
+                        x = refX - view.x;
+                        y = hBarOnTop ? thickness : refY;
+                        break;
+                    case kBottom:
+                        x = refX - view.x;
+                        y = refY - (hBar && !hBarOnTop ? thickness : 0);
+                        break;
+                    case kLeft:
+                        x = vBarOnLeft ? thickness : refX;
+                        y = refY - view.y;
+                        break;
+                    default:
+                        x = refX - (vBar && !vBarOnLeft ? thickness : 0);
+                        y = refY - view.y;
+                        break;
+                }
+                const juce::Rectangle<int> reference = GetDeclaredBounds();
+                setBounds(x, y, static_cast<int>(static_cast<float>(reference.getWidth()) * zoom),
+                          static_cast<int>(static_cast<float>(reference.getHeight()) * zoom));
+            });
+}
+
+void RegisterZoomableWidgets()
+{
+    UI::RegisterWidgetCreator("zoomablecomponent", &ZoomableComponent::Create);
+    UI::RegisterWidgetCreator("zoomableheader", &ZoomableHeader::Create);
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -1,40 +1,178 @@
 #pragma once
-// A container whose content component is scrolled and zoomed along either axis. This holds the
-// least that the note editors' rulers drive: scrolling and zooming the content by axis; the
-// zoomable viewport completes it.
+// The scrollable, zoomable container: its one content child moves into a viewport that fills the
+// container and is scrolled by bars, wheel, drags, keys and slots, zoomed along either axis by
+// drags and the "h_zoom_in"/"h_zoom_out" buttons, with fixed headers kept aligned to the
+// scrolled content. ZoomableHeader is such a header.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "jucetalvesklib/src/DeclarativeUI/Components/ISmartComponentListener.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/src/widgets/curves/TalveskViewport.h"
 
-namespace Talvesk::JuceTalveskLib::Widgets
+namespace Talvesk::JuceTalveskLib
+{
+namespace DeclarativeUI
+{
+struct WidgetRequest;
+}
+
+namespace Widgets
 {
 namespace UI = DeclarativeUI;
+class ZoomableHeader;
 
-class ZoomableComponent : public UI::SmartComponent
+class ZoomableComponent : public UI::SmartComponent,
+                          public UI::ISmartComponentListener,
+                          public juce::MultiTimer,
+                          public TalveskViewport::IListener
 {
 public:
+    // Axis numbers of Zoom and ScrollBy.
+    static constexpr int kAxisVertical = 0;
+    static constexpr int kAxisHorizontal = 1;
+    // Axes of the ruler-facing ScrollContentBy/ZoomContent.
     enum Axis : int32_t
     {
         kHorizontal = 0,
         kVertical = 1,
     };
+    static constexpr int kScrollingTimer = 0;
+    static constexpr int kEdgeScrollTimer = 1;
+    static constexpr int kScrollingQuietMs = 500;
+    static constexpr int kEdgeScrollDelayMs = 500;
+    static constexpr int kEdgeScrollRepeatMs = 20;
+    static constexpr int kEdgeBand = 10;
+    static constexpr int kEdgeStep = 10;
 
-    using SmartComponent::SmartComponent;
+    explicit ZoomableComponent(const std::string& inName, const std::string& inAttachedName = {},
+                               bool inZooming = true, bool inStretchWidth = false,
+                               bool inButtonCombos = true, bool inUseKeyboard = true);
+    ~ZoomableComponent() override;
 
-    // The content is the child of that name.
-    void SetContentComponentName(const std::string& inName) { mContentName = inName; }
-    const std::string& GetContentComponentName() const { return mContentName; }
-    UI::SmartComponent* GetContentComponent() { return GetChild(mContentName, false); }
+    static std::unique_ptr<UI::SmartComponent> Create(UI::WidgetRequest& ioRequest);
+    // The attributes Create does not take, applied to the viewport and its bars.
+    void ReadXmlAttributes(const rapidxml::xml_node<char>* inNode, UI::SShared& ioShared, const rapidxml::xml_node<char>* inStyleNode);
 
-    // Moves the content by inDelta pixels along the axis.
+    TalveskViewport& GetViewport() { return *mViewport; }
+    const std::string& GetAttachedComponentName() const { return mAttachedName; }
+    void SetContentComponentName(const std::string& inName) { mAttachedName = inName; }
+    const std::string& GetContentComponentName() const { return mAttachedName; }
+    // The content: the viewed component once attached, else the child of that name.
+    UI::SmartComponent* GetContentComponent();
+
+    // Axis kAxisHorizontal or kAxisVertical; other axes do nothing.
+    void Zoom(int inAxis, float inFactor, juce::Point<int> inAnchor);
+    virtual void ScrollBy(int inAxis, int inDelta);
+    virtual void AutoScroll(int inX, int inY, int inBorderThickness, int inMaximumSpeed);
+    void ChildDraggedY(int inY);
+    void AdaptToChildren();
+    void SetScrollbarWidth(int inWidth);
+    int GetScrollbarWidth() const;
+
+    // What the note editors' rulers drive (axes of the Axis enum).
     virtual void ScrollContentBy(int32_t inAxis, int32_t inDelta);
-    // Scales the content's size along the axis by inFactor, keeping inAnchor (in this
-    // component's coordinates) over the same point of the content. A factor that is not
-    // positive changes nothing.
     virtual void ZoomContent(int32_t inAxis, float inFactor, juce::Point<int> inAnchor);
 
+    void SetAdaptToChildren(bool inHeight, int inMaxHeight, bool inWidth, int inMaxWidth);
+    void SetScrollXOnDrag(bool inOn) { mScrollXOnDrag = inOn; }
+    bool IsScrolling() const { return mIsScrolling; }
+    int GetEdgeScrollStep() const { return mEdgeScrollStep; }
+    float GetProportionX() const { return mProportionX; }
+    float GetProportionY() const { return mProportionY; }
+    void RegisterHeader(ZoomableHeader* inHeader);
+    void UnregisterHeader(ZoomableHeader* inHeader);
+
+    void mouseDown(const juce::MouseEvent& inEvent) override;
+    void mouseDrag(const juce::MouseEvent& inEvent) override;
+    void mouseUp(const juce::MouseEvent& inEvent) override;
+    void mouseDoubleClick(const juce::MouseEvent& inEvent) override;
+    void setVisible(bool inVisible) override;
+    void UpdateAfterChildrenLoading() override;
+    void InitAfterAllGUILoaded(UI::SShared& ioShared) override;
+    void OpenGLContextCreated() override;
+    void OpenGLContextClosing() override;
+    void LayoutChildren() override;
+    void ShowingChanged(bool inShowing) override;
+
+    void onSmartComponentClicked(UI::SmartComponent& inComponent, const juce::MouseEvent& inEvent) override;
+    void OnResized(UI::SmartComponent& inComponent) override;
+    void timerCallback(int inTimerId) override;
+    void OnVisibleAreaChanged(juce::Rectangle<int> inNewVisibleArea) override;
+
 private:
-    std::string mContentName;
+    void UpdateProportions();
+    void ZoomHorizontally(float inFactor, int inAnchorX);
+    void ApplyScrollbarThickness(int inThickness);
+
+    // Declared before the viewport, which only views it and so must go first.
+    std::unique_ptr<UI::SmartComponent> mContent;
+    std::unique_ptr<TalveskViewport> mViewport;
+    std::string mAttachedName;
+    bool mZooming = true;
+    bool mZoomDragActive = false;
+    bool mStretchWidth = false;
+    juce::Point<int> mMouseDownScreenPos;
+    int mLastDragX = 0;
+    int mLastDragY = 0;
+    int mDefaultScrollX = 0;
+    int mDefaultScrollY = 0;
+    float mProportionX = 0.0f;
+    float mProportionY = 0.0f;
+    bool mResizeOnlyOnScaleChange = false;
+    float mLastZoomFactor = 0.0f;
+    int mEdgeScrollStep = 0;
+    UI::SmartComponent* mZoomInButton = nullptr;
+    UI::SmartComponent* mZoomOutButton = nullptr;
+    bool mButtonCombos = true;
+    bool mScrollXOnDrag = true;
+    bool mUseKeyboard = true;
+    bool mForceScrollToEnd = false;
+    double mTargetAspectRatio = -1.0;
+    double mLastAspectRatio = -1.0;
+    double mScrollbarWidthUnzoomed = 5.0;
+    bool mShowBothBars = true;
+    bool mIsScrolling = false;
+    bool mAdaptToChildrenHeight = false;
+    int mMaxHeight = 0;
+    bool mAdaptToChildrenWidth = false;
+    int mMaxWidth = 0;
+    std::unique_ptr<UI::Signal<void(int)>> mIsScrollingSignal;
+    std::vector<ZoomableHeader*> mHeaders;
 };
-} // namespace Talvesk::JuceTalveskLib::Widgets
+
+class ZoomableHeader : public UI::SmartComponent, public TalveskViewport::IListener
+{
+public:
+    enum Edge : int
+    {
+        kTop = 1,
+        kBottom = 2,
+        kLeft = 4,
+        kRight = 8,
+    };
+
+    ZoomableHeader(const std::string& inName, int inFixedEdge);
+    ~ZoomableHeader() override;
+
+    static std::unique_ptr<UI::SmartComponent> Create(UI::WidgetRequest& ioRequest);
+
+    int GetFixedEdge() const { return mFixedEdge; }
+    void InitAfterAllGUILoaded(UI::SShared& ioShared) override;
+    void OnVisibleAreaChanged(juce::Rectangle<int> inNewVisibleArea) override;
+
+private:
+    int mReferenceX = 0;
+    int mReferenceY = 0;
+    int mFixedEdge = kTop;
+    juce::Component::SafePointer<ZoomableComponent> mZoomable;
+    juce::Component::SafePointer<TalveskViewport> mViewport;
+};
+
+void RegisterZoomableWidgets();
+} // namespace Widgets
+} // namespace Talvesk::JuceTalveskLib
