@@ -87,6 +87,10 @@ ZoomableComponent::~ZoomableComponent()
         if (button != nullptr)
             button->RemoveListener(this);
     mViewport->RemoveListener(this);
+    const std::vector<ZoomableHeader*> headers = mHeaders;
+    for (ZoomableHeader* header : headers)
+        header->ForgetZoomable();
+    mHeaders.clear();
     mViewport->setViewedComponent(nullptr, false);
 }
 
@@ -603,6 +607,17 @@ ZoomableHeader::~ZoomableHeader()
         mViewport->RemoveListener(this);
     if (mZoomable != nullptr)
         mZoomable->UnregisterHeader(this);
+}
+
+void ZoomableHeader::ForgetZoomable()
+{
+    if (mViewport != nullptr)
+    {
+        mViewport->RemoveListener(this);
+        mViewport->removeChildComponent(this);
+    }
+    mViewport = nullptr;
+    mZoomable = nullptr;
 }
 
 std::unique_ptr<UI::SmartComponent> ZoomableHeader::Create(UI::WidgetRequest& ioRequest)

@@ -162,6 +162,8 @@ public:
     static std::unique_ptr<UI::SmartComponent> Create(UI::WidgetRequest& ioRequest);
 
     int GetFixedEdge() const { return mFixedEdge; }
+    // Called by the zoomable as it goes: the header must not reach back into it.
+    void ForgetZoomable();
     void InitAfterAllGUILoaded(UI::SShared& ioShared) override;
     void OnVisibleAreaChanged(juce::Rectangle<int> inNewVisibleArea) override;
 
