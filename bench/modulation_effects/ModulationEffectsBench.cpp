@@ -180,6 +180,27 @@ void BM_BBDChorusSilentAwake(benchmark::State& ioState)
     RunScenario(ioState, {std::move(chorus), 2, nullptr, true});
 }
 
+// The section's bucket-brigade flanger on silent input, asleep and (for comparison)
+// processing every silent block in full.
+void BM_BBDFlangerAsleep(benchmark::State& ioState)
+{
+    auto flanger = Section<FlangerBelLite>(std::string("FlangerBelLite"));
+    flanger->SetParamNormalized(FlangerBelLite::kMixWet, 0.5f);
+    flanger->SetParamNormalized(FlangerBelLite::kAutoDepth, 0.5f);
+    flanger->SetParamNormalized(FlangerBelLite::kAutoRateUnSync, 0.5f);
+    RunScenario(ioState, {std::move(flanger), 2, nullptr, true});
+}
+
+void BM_BBDFlangerSilentAwake(benchmark::State& ioState)
+{
+    auto flanger = Section<FlangerBelLite>(std::string("FlangerBelLite"));
+    flanger->SetParamNormalized(FlangerBelLite::kMixWet, 0.5f);
+    flanger->SetParamNormalized(FlangerBelLite::kAutoDepth, 0.5f);
+    flanger->SetParamNormalized(FlangerBelLite::kAutoRateUnSync, 0.5f);
+    flanger->GetSilenceSleep().SetSkipAllowed(false);
+    RunScenario(ioState, {std::move(flanger), 2, nullptr, true});
+}
+
 // ---- most expensive settings ----
 
 void BM_ChorusWorst(benchmark::State& ioState)
@@ -263,5 +284,7 @@ EFFECT_BENCHMARK(BM_BBDChorusSection);
 EFFECT_BENCHMARK(BM_BBDChorusWorst);
 EFFECT_BENCHMARK(BM_BBDChorusAsleep);
 EFFECT_BENCHMARK(BM_BBDChorusSilentAwake);
+EFFECT_BENCHMARK(BM_BBDFlangerAsleep);
+EFFECT_BENCHMARK(BM_BBDFlangerSilentAwake);
 
 BENCHMARK_MAIN();

@@ -31,10 +31,12 @@ struct Workload
     bool effects = false;
     double seconds = 10.0;
     double stagger = 0.05; // seconds between note starts
+    int32_t slot1Type = -1; // >= 0: that effect type alone in slot 1 (instead of the three)
 };
 
 // Normalised values by name; names the engine does not know are skipped.
-inline std::vector<std::pair<std::string, float>> PatchValues(bool inEffects)
+inline std::vector<std::pair<std::string, float>> PatchValues(bool inEffects,
+                                                              int32_t inSlot1Type = -1)
 {
     std::vector<std::pair<std::string, float>> values = {
         {"KelvaneVCO_SawOn1", 1.0f},     {"KelvaneVCO_Osc1Level", 0.3f},
@@ -46,8 +48,10 @@ inline std::vector<std::pair<std::string, float>> PatchValues(bool inEffects)
         {"MasterTuneFactor", 0.5f},      {"VST3_PitchBend", 0.5f},
     };
     // Slot types are discrete over 17 types: reverb 1, delay 2, chorus 5.
-    values.push_back({"FX_Enable", inEffects ? 1.0f : 0.0f});
-    if (inEffects)
+    values.push_back({"FX_Enable", inEffects || inSlot1Type >= 0 ? 1.0f : 0.0f});
+    if (inSlot1Type >= 0)
+        values.push_back({"FX1_ModuleType", static_cast<float>(inSlot1Type) / 16.0f});
+    else if (inEffects)
     {
         values.push_back({"FX1_ModuleType", 1.0f / 16.0f});
         values.push_back({"FX2_ModuleType", 2.0f / 16.0f});
@@ -67,7 +71,7 @@ inline double TimeEngine(const ProcessorHarness::ProcessorLibrary& inLibrary, co
     if (!session.Initialize() || !session.SetUp(inWork.rate))
         throw std::runtime_error("engine set-up failed: " + session.GetLastError());
     std::vector<Processor::ParameterPacket> params;
-    for (const auto& [name, value] : PatchValues(inWork.effects))
+    for (const auto& [name, value] : PatchValues(inWork.effects, inWork.slot1Type))
         if (auto id = session.FindParameter(name))
             params.push_back({*id, 0, value});
     const uint32_t block = session.GetBlockSize();

@@ -4,10 +4,11 @@
 // through the voice counts (slope: cost per sounding voice; intercept: the idle engine).
 //
 //   kv-voice-speed [--processor PATH]... [--runs N] [--seconds S] [--voices N,N...]
-//                  [--rate HZ] [--fx off|on]
+//                  [--rate HZ] [--fx off|on] [--fx1 TYPE]
 //
 // --voices, --rate and --fx narrow the table (for profiling one case); the line through the
-// voice counts needs at least two of them.
+// voice counts needs at least two of them. --fx1 puts effect type TYPE (1..16) alone in slot 1
+// for the rows with effects.
 //
 // Several --processor libraries are measured in the same run, their runs interleaved, so that a
 // before/after comparison shares the machine's state; the first one is the reference of the
@@ -58,6 +59,7 @@ int main(int argc, char** argv)
     std::vector<uint32_t> voiceCounts = {0, 1, 4, 8, 16};
     std::vector<float> rates = {44100.0f, 48000.0f, 96000.0f};
     std::vector<bool> effectModes = {false, true};
+    int32_t slot1Type = -1;
     for (int i = 1; i < argc; ++i)
     {
         const std::string a = argv[i];
@@ -84,10 +86,13 @@ int main(int argc, char** argv)
             rates = {static_cast<float>(std::atof(argv[++i]))};
         else if (a == "--fx" && i + 1 < argc)
             effectModes = {std::string(argv[++i]) == "on"};
+        else if (a == "--fx1" && i + 1 < argc)
+            slot1Type = std::clamp(std::atoi(argv[++i]), 0, 16);
         else
         {
             std::fprintf(stderr, "usage: kv-voice-speed [--processor PATH]... [--runs N] "
-                                 "[--seconds S] [--voices N,N...] [--rate HZ] [--fx off|on]\n");
+                                 "[--seconds S] [--voices N,N...] [--rate HZ] [--fx off|on] "
+                                 "[--fx1 TYPE]\n");
             return 2;
         }
     }
@@ -127,6 +132,8 @@ int main(int argc, char** argv)
                         for (size_t l = 0; l < libraries.size(); ++l)
                         {
                             Bench::Workload work{rate, voices, effects, seconds};
+                            if (effects)
+                                work.slot1Type = slot1Type;
                             samples[l].push_back(1000.0 * Bench::TimeEngine(*libraries[l], work) /
                                                  seconds);
                         }

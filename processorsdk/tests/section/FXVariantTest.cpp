@@ -253,7 +253,8 @@ TEST_F(SectionSlot, EveryEffectWakesFromSilenceAsIfItHadKeptRunning)
     const std::vector<uint32_t> sleepers{FXVariant::kTypeReverb, FXVariant::kTypeDelay,
                                          FXVariant::kTypeTapeEcho, FXVariant::kTypeChorus,
                                          FXVariant::kTypeCorvelChorus, FXVariant::kTypeFlanger,
-                                         FXVariant::kTypePhaser, FXVariant::kTypeOctaverDelay};
+                                         FXVariant::kTypePhaser, FXVariant::kTypeOctaverDelay,
+                                         FXVariant::kTypeFlangerBelLite};
     const auto seconds = [](float inSeconds) { return static_cast<size_t>(inSeconds * kRate); };
     // A fresh effect first: silence from the start, then sound.
     std::vector<float> signal(seconds(0.5f) + 11, 0.0f);

@@ -134,6 +134,11 @@ void FlangerBelLite::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize
     SetupSlew(mVoltageSmoothers[1], inSampleRate);
     SetupSlew(mInputMixSmoother, inSampleRate);
     SetupBlockRamp(mWetSmoother, inSampleRate, inBlockSize);
+    // The filters' tails after the line (256 cells at the slowest clock take about 12 ms).
+    mSleep.SetHoldSamples(static_cast<uint64_t>(std::ceil(0.05f * inSampleRate)));
+    // The output stage's offset leaves a slow half-hertz high-pass tail on silence: settled is
+    // below -100 dB, still far below hearing.
+    mSleep.SetFlushThreshold(1.0e-5f);
 }
 
 void FlangerBelLite::Reset(bool /*inHard*/)
@@ -154,6 +159,21 @@ void FlangerBelLite::Reset(bool /*inHard*/)
     }
     mInputMixSmoother.ResetTo(FiniteOr(Own(kStereoInputMix).GetPlainValue(), 0.0f));
     mWetSmoother.ResetTo(FiniteOr(Own(kMixWet).GetPlainValue(), 0.0f));
+    mSettled = mChannels;
+    mSleep.Reset();
+}
+
+void FlangerBelLite::WakeFromSettled()
+{
+    for (uint32_t c = 0; c < 2; ++c)
+    {
+        const Brigade& moving = mChannels[c].brigade;
+        const float phase = moving.phase;
+        const uint64_t ticks = moving.tickCount;
+        mChannels[c] = mSettled[c];
+        mChannels[c].brigade.phase = phase;
+        mChannels[c].brigade.tickCount = ticks;
+    }
 }
 
 bool FlangerBelLite::PrepareBlock(ModuleProcessContext& ioContext)
@@ -249,9 +269,23 @@ bool FlangerBelLite::ProcessBlock(ModuleProcessContext& ioContext)
         inputs[1] = DryInput(1, inputs[1]);
     }
 
+    // Asleep, the input path and the lines are not run: the sweep, the clocks and the
+    // smoothers move on, and a wake takes up the lines and filters as they were when the
+    // flanger settled, with the clocks where they are now.
+    const bool silent = SilenceSleep::IsSilent(inputs[0], inputs[1], n);
+    const bool wasAsleep = mSleep.IsAsleep();
+    const bool skip = mSleep.SkipBlock(silent);
+    if (wasAsleep && !silent)
+        WakeFromSettled();
+
     // 1. Input mix: a crossfade while the switch moves, otherwise stereo or the mono sum.
     float* mixed[2] = {mBuffers[kMonoMix], mBuffers[kMonoMix + 1]};
-    if (mInputMixSmoother.current != mInputMixSmoother.target)
+    if (skip)
+    {
+        if (mInputMixSmoother.current != mInputMixSmoother.target)
+            mInputMixSmoother.ProcessBlock(mBuffers[kFade], n);
+    }
+    else if (mInputMixSmoother.current != mInputMixSmoother.target)
     {
         float* fade = mBuffers[kFade];
         mInputMixSmoother.ProcessBlock(fade, n);
@@ -272,7 +306,7 @@ bool FlangerBelLite::ProcessBlock(ModuleProcessContext& ioContext)
     }
 
     // 2. Scaled and input-filtered signals.
-    for (uint32_t c = 0; c < 2; ++c)
+    for (uint32_t c = 0; c < 2 && !skip; ++c)
     {
         float* scaled = mBuffers[kScaledInput + c];
         float* filtered = mBuffers[kFiltered + c];
@@ -321,14 +355,48 @@ bool FlangerBelLite::ProcessBlock(ModuleProcessContext& ioContext)
             clock[i] = ClockFrequency(cv[i]);
     }
 
-    // 8. The bucket brigades.
+    if (skip)
+    {
+        for (uint32_t c = 0; c < 2; ++c)
+        {
+            const float* clock = mBuffers[kClock + c];
+            Brigade& brigade = mChannels[c].brigade;
+            for (uint32_t i = 0; i < n; ++i)
+                brigade.Coast(clock[i] / mSampleRate, kCellBias);
+        }
+        SilenceOutputsFrom(ioContext, 0);
+        return true;
+    }
+
+    // 8. The bucket brigades; on silence, the largest distance from rest of what they hold and
+    // give out.
+    float peak = 0.0f;
     for (uint32_t c = 0; c < 2; ++c)
     {
+        ChannelState& channel = mChannels[c];
         const float* clock = mBuffers[kClock + c];
         const float* filtered = mBuffers[kFiltered + c];
         float* wetOut = mBuffers[kWetOut + c];
         for (uint32_t i = 0; i < n; ++i)
-            wetOut[i] = RunBrigade(mChannels[c], clock[i], filtered[i]);
+            wetOut[i] = RunBrigade(channel, clock[i], filtered[i]);
+        if (!silent)
+            continue;
+        for (uint32_t i = 0; i < n; ++i)
+            peak = PeakOf(PeakOf(peak, wetOut[i]), filtered[i]);
+        // A line holding one level holds no sound (its output stage blocks the level).
+        const float level = channel.brigade.cells[0];
+        for (const float cell : channel.brigade.cells)
+            peak = PeakOf(peak, cell - level);
+    }
+    // The circuit drifts on towards its exact rest, below the threshold; asleep, only input
+    // wakes it.
+    if (mSleep.AfterBlock(silent, wasAsleep ? 0.0f : peak, n))
+        mSettled = mChannels;
+    else if (wasAsleep && silent)
+    {
+        // Processed in full while asleep (skipping off): the output is the sleeping one.
+        SilenceOutputsFrom(ioContext, 0);
+        return true;
     }
 
     // 9. Output.

@@ -17,6 +17,7 @@
 #include "processorsdk/tools/dsp/effects/EffectModuleBrigade.h"
 #include "processorsdk/tools/dsp/effects/EffectModuleFilters.h"
 #include "processorsdk/tools/dsp/effects/EffectModuleLfo.h"
+#include "processorsdk/tools/dsp/effects/SilenceSleep.h"
 #include "processorsdk/tools/engine/ModuleContainer.h"
 
 #include <array>
@@ -59,6 +60,9 @@ public:
     bool ProcessBlock(ModuleProcessContext& ioContext) override;
 
     EffectLfo& GetLfo() { return GetChild<0>(); }
+    // The circuit never settles on an exact float state: it sleeps once silence has left it
+    // below the flush threshold, and wakes from its rest point.
+    SilenceSleep& GetSilenceSleep() { return mSleep; }
 
     // Clock frequency (Hz) of a control voltage.
     static float ClockFrequency(float inControlVoltage);
@@ -99,6 +103,8 @@ private:
     bool OwnChanged(uint32_t inId) const { return IsOwnParamChanged(inId - kChildParameterCount); }
     void DesignFilters();
     void ClearFilterStates();
+    // The lines and filters as they settled; the lines' clocks as they are.
+    void WakeFromSettled();
     float RunBrigade(ChannelState& ioChannel, float inClock, float inFiltered) const;
 
     float mSampleRate = 48000.0f;
@@ -121,6 +127,9 @@ private:
     IirCoefficients<1> mHighPass11;
     IirCoefficients<1> mLowPass7k6;
     std::array<ChannelState, 2> mChannels;
+    std::array<ChannelState, 2> mSettled; // the state the flanger went to sleep in
+
+    SilenceSleep mSleep;
 
     AlignedFloatVector mBufferStorage;
     std::array<float*, kNumBuffers> mBuffers{};

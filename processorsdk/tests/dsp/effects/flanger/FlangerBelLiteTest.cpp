@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <vector>
 
 namespace Talvesk::dsp
@@ -296,6 +298,80 @@ TEST(EffectsBBDFlanger, OutputIsLimitedAndCorruptControlsDoNotStall)
     out = bench.Render(flanger, {InputChannel::Audio(tb::Noise(24000))});
     EXPECT_TRUE(tb::IsHealthy(out.Channel(0), 10.0));
     EXPECT_TRUE(tb::IsHealthy(out.Channel(1), 10.0));
+}
+} // namespace
+} // namespace Talvesk::dsp
+
+namespace Talvesk::dsp
+{
+namespace
+{
+namespace tb = Talvesk::Test;
+using tb::EffectBench;
+using tb::InputChannel;
+using tb::RenderResult;
+using F = FlangerBelLite;
+
+// The circuit never rests on an exact float state, yet a flanger that sleeps through silence
+// wakes, at an odd sample, with the bits of one that processed every block: the sweep, the
+// clocks and the smoothers where they would be and the lines at their rest point. It did sleep,
+// with and without regeneration, mirrored sweep and mono input, at 48 and 96 kHz.
+TEST(EffectsBBDFlanger, SleepsThroughSilenceAndWakesAsIfItHadKeptRunning)
+{
+    struct Case
+    {
+        float regen;
+        float reverse;
+        float monoInput;
+    };
+    for (const float rate : {48000.0f, 96000.0f})
+        for (const Case& setting : {Case{0.0f, 0.0f, 0.0f}, Case{0.8f, 1.0f, 0.0f},
+                                    Case{0.5f, 0.0f, 1.0f}})
+        {
+            SCOPED_TRACE(::testing::Message() << rate << " Hz, regen " << setting.regen
+                                              << ", reverse " << setting.reverse << ", mono "
+                                              << setting.monoInput);
+            const auto seconds = [rate](float inSeconds)
+            { return static_cast<size_t>(inSeconds * rate); };
+            std::vector<float> input(seconds(0.25f) + 7, 0.0f);
+            const std::vector<float> tone = tb::Sine(330.0, rate, seconds(0.2f), 0.5);
+            input.insert(input.end(), tone.begin(), tone.end());
+            input.resize(input.size() + seconds(1.5f) + 1201, 0.0f);
+            const std::vector<float> burst = tb::WhiteNoise(seconds(0.1f), 7, 0.5);
+            input.insert(input.end(), burst.begin(), burst.end());
+            input.resize(input.size() + seconds(0.1f), 0.0f);
+
+            RenderResult renders[2];
+            uint64_t skipped[2] = {};
+            for (const bool skipping : {true, false})
+            {
+                EffectBench bench({.sampleRate = rate});
+                F flanger;
+                flanger.SetParamValue(F::kMixWet, 0.5f);
+                flanger.SetParamValue(F::kRegen, setting.regen);
+                flanger.SetParamValue(F::kAutoDepth, 3.0f);
+                flanger.SetParamValue(F::kAutoRateUnSync, 0.7f);
+                flanger.SetParamValue(F::kManualRange, 1.5f);
+                flanger.SetParamValue(F::kReverseMod, setting.reverse);
+                flanger.SetParamValue(F::kStereoInputMix, setting.monoInput);
+                bench.Initialize(flanger);
+                flanger.GetSilenceSleep().SetSkipAllowed(skipping);
+                renders[skipping ? 0 : 1] =
+                    bench.Render(flanger, {InputChannel::Audio(input)});
+                skipped[skipping ? 0 : 1] = flanger.GetSilenceSleep().GetSkippedBlocks();
+            }
+            EXPECT_GT(skipped[0], 0u);
+            EXPECT_EQ(skipped[1], 0u);
+            for (uint32_t c = 0; c < 2; ++c)
+            {
+                const std::span<const float> a = renders[0].Channel(c);
+                const std::span<const float> b = renders[1].Channel(c);
+                ASSERT_EQ(a.size(), b.size());
+                for (size_t k = 0; k < a.size(); ++k)
+                    ASSERT_EQ(std::bit_cast<uint32_t>(a[k]), std::bit_cast<uint32_t>(b[k]))
+                        << "channel " << c << ", sample " << k;
+            }
+        }
 }
 } // namespace
 } // namespace Talvesk::dsp
