@@ -80,6 +80,31 @@ float TextLayout::PointSize(const Style& inStyle, float inDefaultPoints, float i
     return inStyle.mFontSize ? inZoom * *inStyle.mFontSize : inDefaultPoints;
 }
 
+juce::AttributedString TextLayout::BuildString(const std::vector<Run>& inRuns,
+                                              const std::vector<std::string>& inParamTexts,
+                                              const Defaults& inDefaults,
+                                              const std::function<juce::Font(const std::string&)>& inFontOf)
+{
+    juce::AttributedString text;
+    text.setLineSpacing(0.f);
+    text.setWordWrap(juce::AttributedString::byWord);
+    text.setJustification(inDefaults.mJustification);
+    const float defaultPoints = inDefaults.mFont.getHeightInPoints();
+    for (const auto& run : inRuns)
+    {
+        juce::Font font = run.mStyle.mFont && inFontOf ? inFontOf(*run.mStyle.mFont) : inDefaults.mFont;
+        font = font.withPointHeight(PointSize(run.mStyle, defaultPoints, inDefaults.mZoom));
+        std::string content = run.mText;
+        if (run.mParamIndex >= 0)
+            content = static_cast<size_t>(run.mParamIndex) < inParamTexts.size()
+                          ? inParamTexts[static_cast<size_t>(run.mParamIndex)]
+                          : std::string();
+        const juce::Colour colour = run.mStyle.mColour ? juce::Colour(*run.mStyle.mColour) : inDefaults.mColour;
+        text.append(juce::String::fromUTF8(content.c_str()), font, colour);
+    }
+    return text;
+}
+
 TextLayout::Parsed TextLayout::Parse(const Node& inNode, Context& ioContext)
 {
     Parsed parsed;

@@ -4,10 +4,12 @@
 // ("br" for a line break, "param" for a value, "font" to restyle its children).
 // This part reads the runs and sizes their fonts; it needs no GUI.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
 
 namespace Talvesk::JuceTalveskLib::Widgets
@@ -60,6 +62,21 @@ public:
 
     // The point size a run is drawn at: zoom x its own size when set, else the default size.
     static float PointSize(const Style& inStyle, float inDefaultPoints, float inZoom);
+
+    // What the component's text drawable supplies.
+    struct Defaults
+    {
+        juce::Colour mColour{0x00000000u};
+        juce::Font mFont;
+        juce::Justification mJustification{juce::Justification::centred};
+        float mZoom = 1.f;
+    };
+    // The attributed string of the runs: parameter runs show inParamTexts[slot] (empty when
+    // missing); a run's font name goes through inFontOf.
+    static juce::AttributedString BuildString(const std::vector<Run>& inRuns,
+                                              const std::vector<std::string>& inParamTexts,
+                                              const Defaults& inDefaults,
+                                              const std::function<juce::Font(const std::string&)>& inFontOf);
 
 private:
     static void ReadChildren(const rapidxml::xml_node<char>& inNode, const Style& inStyle, Context& ioContext,

@@ -140,6 +140,42 @@ TEST(TextLayoutTest, PointSizes)
     EXPECT_FLOAT_EQ(TextLayout::PointSize(TextLayout::Style{}, 16.f, 2.f), 16.f);
 }
 
+TEST(TextLayoutTest, TheStringCarriesEachRunsFontColourAndValue)
+{
+    Document doc(R"(<t><content>Cut <param param="Filter1Cutoff"/><br/>)"
+                 R"(<font fontsize="12" text-color="FF0000FF" font="Mono">z</font></content></t>)");
+    ScriptedContext context;
+    const auto parsed = TextLayout::Parse(doc.Root(), context);
+    TextLayout::Defaults defaults;
+    defaults.mColour = juce::Colour(0xFFFFFFFFu);
+    defaults.mFont = juce::Font(20.f);
+    defaults.mJustification = juce::Justification::centredLeft;
+    defaults.mZoom = 2.f;
+    const float defaultPoints = defaults.mFont.getHeightInPoints();
+    std::string asked;
+    const auto text = TextLayout::BuildString(parsed.mRuns, {"440 Hz"}, defaults, [&](const std::string& inName) {
+        asked = inName;
+        return juce::Font(10.f);
+    });
+    EXPECT_EQ(text.getText(), juce::String("Cut 440 Hz\nz"));
+    EXPECT_EQ(asked, "Mono");
+    EXPECT_EQ(text.getJustification(), juce::Justification(juce::Justification::centredLeft));
+    EXPECT_EQ(text.getWordWrap(), juce::AttributedString::byWord);
+    EXPECT_FLOAT_EQ(text.getLineSpacing(), 0.f);
+    // The three runs in the default style make one attribute (the string merges equal neighbours).
+    ASSERT_EQ(text.getNumAttributes(), 2);
+    {
+        const auto& attribute = text.getAttribute(0);
+        EXPECT_EQ(attribute.range, juce::Range<int>(0, 11));
+        EXPECT_NEAR(attribute.font.getHeightInPoints(), defaultPoints, 1e-3f);
+        EXPECT_EQ(attribute.colour, juce::Colour(0xFFFFFFFFu));
+    }
+    const auto& sized = text.getAttribute(1);
+    // 12 points at zoom 2.
+    EXPECT_NEAR(sized.font.getHeightInPoints(), 24.f, 1e-3f);
+    EXPECT_EQ(sized.colour, juce::Colour(0xFF0000FFu));
+}
+
 TEST(TextLayoutTest, MalformedContentIsRefused)
 {
     struct Case
