@@ -1,5 +1,7 @@
 #include "jucetalvesklib/src/widgets/PartialSelector.h"
 
+#include "basictools/exception/CException.h"
+
 namespace Talvesk::JuceTalveskLib::Widgets
 {
 PartialSelector::ItemState PartialSelector::ComputeItemState(const ItemInputs& inInputs)
@@ -67,6 +69,17 @@ const std::string& PartialSelector::Suffixes::For(Look inLook) const
         break;
     }
     return mDefault;
+}
+
+PartialSelector::Suffixes PartialSelector::Suffixes::Resolve(const std::optional<std::string>& inDefault,
+                                                             const std::optional<std::string>& inSelected,
+                                                             const std::optional<std::string>& inDisabled,
+                                                             const std::optional<std::string>& inActive)
+{
+    if (!inDefault)
+        THROW_EXCEPTION("Partial Editor - Missing default image suffix");
+    return {*inDefault, inSelected.value_or(*inDefault), inDisabled.value_or(*inDefault),
+            inActive.value_or(*inDefault)};
 }
 
 void PartialSelector::Blinker::Start(int32_t inPeriodMs)

@@ -5,6 +5,7 @@
 // Kept apart from the component so that the rules run without a GUI.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,12 @@ public:
         std::string mDisabled;
         std::string mActive;
         const std::string& For(Look inLook) const;
+        // Image mode: the default suffix is required (CException otherwise); each other state
+        // falls back to it when not given.
+        static Suffixes Resolve(const std::optional<std::string>& inDefault,
+                                const std::optional<std::string>& inSelected,
+                                const std::optional<std::string>& inDisabled,
+                                const std::optional<std::string>& inActive);
     };
 
     // Blink counters of the first items; the timer's period is chosen by the request that starts it.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/widgets/PartialSelector.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
@@ -71,6 +72,25 @@ TEST(PartialSelectorTest, ImagePathsAndSuffixFallbacks)
     EXPECT_EQ(suffixes.For(Look::Selected), "_s");
     EXPECT_EQ(suffixes.For(Look::Disabled), "_x");
     EXPECT_EQ(suffixes.For(Look::Active), "_a");
+}
+
+TEST(PartialSelectorTest, ImageSuffixesFallBackToTheRequiredDefault)
+{
+    const auto fallback = PartialSelector::Suffixes::Resolve("_d", std::nullopt, "_x", std::nullopt);
+    EXPECT_EQ(fallback.mDefault, "_d");
+    EXPECT_EQ(fallback.mSelected, "_d");
+    EXPECT_EQ(fallback.mDisabled, "_x");
+    EXPECT_EQ(fallback.mActive, "_d");
+    try
+    {
+        PartialSelector::Suffixes::Resolve(std::nullopt, "_s", "_x", "_a");
+        ADD_FAILURE() << "no exception";
+    }
+    catch (const CException& inError)
+    {
+        EXPECT_NE(std::string(inError.what()).find("Partial Editor - Missing default image suffix"),
+                  std::string::npos);
+    }
 }
 
 TEST(PartialSelectorTest, LastActiveValueOnTheDiscreteScale)
