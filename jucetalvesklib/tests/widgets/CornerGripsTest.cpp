@@ -5,6 +5,7 @@
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 #include "jucetalvesklib/src/widgets/ResizableCornerComponent.h"
 #include "jucetalvesklib/src/widgets/ScaleCornerComponent.h"
+#include "jucetalvesklib/src/widgets/WindowResizer.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "testsupport/widgets/MouseSynth.h"
 
@@ -228,6 +229,47 @@ TEST_F(ScaleCornerTest, ReadsItsAttributesAndSkipsNamesThatAreNoResizers)
     mouse.Drag({-2000.f, -2000.f});
     EXPECT_EQ(rig.Find("Panel")->getBounds(), juce::Rectangle<int>(0, 0, 400, 200));
     mouse.Up({-2000.f, -2000.f});
+}
+// A window resizer toggle as the scale grip sees it.
+class FakeResizer : public DeclarativeUI::SmartComponent, public IWindowResizer
+{
+public:
+    FakeResizer(int32_t inWidthStep, bool inOn) : SmartComponent("Unfold"), mOn(inOn) { mWidthStep = inWidthStep; }
+    void timerCallback() override {}
+    void ApplyInitialResize() override {}
+    bool IsResizerOn() const override { return mOn; }
+
+private:
+    bool mOn;
+};
+
+TEST_F(ScaleCornerTest, ASwitchedOnResizerWidensTheDesignTheResolutionIsChosenFor)
+{
+    struct Case
+    {
+        bool mOn;
+        const char* mChosen;
+    };
+    // Design 800 at 800 wide: 800 / 1200 is nearest 400 / 800 once the 400 step counts.
+    const Case cases[] = {{true, "50%"}, {false, "100%"}};
+    for (const Case& c : cases)
+    {
+        DeclarativeUI::UIBuilderRig rig;
+        ScaleCornerComponent* grip = Build(rig,
+                                           "<r name=\"50%\" w=\"400\" h=\"200\"/><r name=\"100%\" w=\"800\" h=\"400\"/>"
+                                           "<r name=\"150%\" w=\"1200\" h=\"600\"/>",
+                                           "resizers=\"Unfold\"");
+        ASSERT_NE(grip, nullptr);
+        FakeResizer resizer(400, c.mOn);
+        rig.Find("Panel")->addChildComponent(resizer);
+        grip->UpdateAfterChildrenLoading();
+        EXPECT_EQ(grip->GetResizerCount(), 1u);
+        Talvesk::Test::MouseSynth mouse(*grip);
+        mouse.Down({5.f, 5.f});
+        mouse.Up({5.f, 5.f});
+        EXPECT_EQ(rig.mBuilder->GetShared().mCurrentResolution, c.mChosen) << c.mOn;
+        rig.Find("Panel")->removeChildComponent(&resizer);
+    }
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::Widgets
