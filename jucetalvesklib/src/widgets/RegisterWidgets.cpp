@@ -2,6 +2,8 @@
 
 #include "jucetalvesklib/src/widgets/ParamLabel.h"
 #include "jucetalvesklib/src/widgets/Glower.h"
+#include "jucetalvesklib/src/widgets/ResizableCornerComponent.h"
+#include "jucetalvesklib/src/widgets/ScaleCornerComponent.h"
 #include "jucetalvesklib/src/widgets/Shadower.h"
 #include "jucetalvesklib/src/widgets/Spinner.h"
 #include "jucetalvesklib/src/widgets/StatusBars.h"
@@ -72,6 +74,9 @@ void RegisterWidgets()
                                          &Dialogs::BrowserComboboxMessagePopup::Create);
     // Scrollable, zoomable container and its fixed headers.
     Widgets::RegisterZoomableWidgets();
+    // Corner grips that resize their parent.
+    DeclarativeUI::RegisterWidgetCreator("scalecornercomponent", &Widgets::ScaleCornerComponent::Create);
+    DeclarativeUI::RegisterWidgetCreator("resizablecornercomponent", &Widgets::ResizableCornerComponent::Create);
     // Lists and small layout widgets.
     Widgets::RegisterListWidgets();
     Widgets::RegisterAutoScrollLabelWidget();
