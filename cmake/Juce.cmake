@@ -53,6 +53,13 @@ function(_kv_juce_library name)
 endfunction()
 
 _kv_juce_library(juce_base MODULES ${KV_JUCE_BASE_MODULES})
+# JUCE 7.0.5's GIF decoder, which makes the toolkit's standard hand cursors on X11, indexes its
+# code table two entries before its start; the undefined-behaviour checks would stop every test
+# that shows such a cursor on what is the toolkit's own code, so they skip its bounds.
+if("undefined" IN_LIST KV_SANITIZE)
+    set_source_files_properties(${JUCE_MODULES_DIR}/juce_graphics/juce_graphics.cpp
+        TARGET_DIRECTORY juce_base PROPERTIES COMPILE_OPTIONS "-fno-sanitize=bounds")
+endif()
 
 # juce_audio_processors must see the base modules' availability macros too, so it is its own
 # library compiled against the same headers.

@@ -202,7 +202,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
 {
     // The toolkit stays up for the process: its shutdown among the static destructors would
     // run after objects it still refers to are gone.
-    static const auto* sGui = new juce::ScopedJuceInitialiser_GUI();
+    static const bool sGui = []
+    {
+        juce::initialiseJuce_GUI();
+        return true;
+    }();
     (void)sGui;
     Reader in(inData, inSize);
     if (in.Byte() % 2 == 0)
