@@ -23,7 +23,6 @@ struct WidgetRequest;
 namespace Talvesk::JuceTalveskLib::Dialogs
 {
 class TalveskDialog : public DeclarativeUI::SmartComponent,
-                      public juce::ComboBox::Listener,
                       public juce::TextEditor::Listener,
                       public juce::Button::Listener,
                       public juce::ComponentListener,
@@ -83,11 +82,9 @@ public:
     std::string GetAttributeValue(const std::string& inName) const;
     void CollectValues();
 
-    void comboBoxChanged(juce::ComboBox*) override {}
     void textEditorTextChanged(juce::TextEditor& inEditor) override;
     void textEditorReturnKeyPressed(juce::TextEditor& inEditor) override;
     void textEditorEscapeKeyPressed(juce::TextEditor& inEditor) override;
-    void textEditorFocusLost(juce::TextEditor&) override {}
     void buttonClicked(juce::Button* inButton) override;
     void componentVisibilityChanged(juce::Component& inComponent) override;
     void handleMessage(const juce::Message& inMessage) override;

@@ -261,4 +261,17 @@ std::vector<double> WindowedRms(std::span<const float> inSignal, size_t inWindow
         levels.push_back(Rms(inSignal.subspan(start, inWindow)));
     return levels;
 }
+std::vector<float> SilenceToneSilenceBurst(float inSampleRate)
+{
+    const auto seconds = [inSampleRate](float inSeconds) { return static_cast<size_t>(inSeconds * inSampleRate); };
+    std::vector<float> input(seconds(0.25f) + 7, 0.0f);
+    const std::vector<float> tone = Sine(330.0, inSampleRate, seconds(0.2f), 0.5);
+    input.insert(input.end(), tone.begin(), tone.end());
+    input.resize(input.size() + seconds(1.5f) + 1201, 0.0f);
+    const std::vector<float> burst = WhiteNoise(seconds(0.1f), 7, 0.5);
+    input.insert(input.end(), burst.begin(), burst.end());
+    input.resize(input.size() + seconds(0.1f), 0.0f);
+    return input;
+}
+
 } // namespace Talvesk::Test

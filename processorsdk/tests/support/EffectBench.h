@@ -138,6 +138,11 @@ private:
     float mSongPosition = 0.0f;
 };
 
+// The input of a wake test at inSampleRate: 0.25 s of silence (plus 7 samples), 0.2 s of a
+// 330 Hz sine, 1.5 s of silence (plus 1201 samples, so the burst starts inside a block), 0.1 s of
+// noise and 0.1 s of silence.
+std::vector<float> SilenceToneSilenceBurst(float inSampleRate);
+
 // ---- parameters ----
 
 enum class ParamUnit

@@ -598,6 +598,21 @@ juce::Colour PianoRoll::GetNoteColour(float inValue) const
 
 // ---- model traffic -----------------------------------------------------------------------------
 
+std::optional<uint32_t> PianoRoll::TakeBaseChange(int32_t inParamId)
+{
+    const auto& ids = ParamList::mIds;
+    const auto found = std::find(ids.begin(), ids.end(), inParamId);
+    if (inParamId == -1 || found == ids.end())
+        return std::nullopt;
+    const auto position = static_cast<uint32_t>(found - ids.begin());
+    if (position <= 2)
+    {
+        PianoRoll::UpdateViewFromModel(inParamId);
+        return std::nullopt;
+    }
+    return position;
+}
+
 void PianoRoll::UpdateViewFromModel(int32_t inParamId)
 {
     const int32_t role = RoleOf(inParamId);

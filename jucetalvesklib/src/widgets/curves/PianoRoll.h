@@ -9,6 +9,7 @@
 // to the row as they come in, so every operation that walks a note's cells stays in its row.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,11 @@ protected:
     // own role table; no role check here.
     PianoRoll(const std::string& inName, UI::ParamRoleDescription&& inDescription, int32_t inRows,
               int32_t inSteps, bool inEdit);
+
+    // The float-parameter rolls' first step of a parameter change: the position of inParamId in
+    // the parameter list once this roll has taken its own three positions; nullopt when nothing
+    // is left to do.
+    std::optional<uint32_t> TakeBaseChange(int32_t inParamId);
 
     size_t Index(int32_t inRow, int32_t inStep) const
     {

@@ -51,30 +51,30 @@ int32_t FloatRollIndexTable::SlotOf(uint32_t inPosition, int32_t inSlots) const
     return -1;
 }
 
-FloatRollSpec ReadFloatRollSpec(UI::WidgetRequest& ioRequest, const char* inWhat, bool inWithRows)
+FloatRollLayout ReadFloatRollLayout(UI::WidgetRequest& ioRequest, const char* inWhat, bool inWithRows)
 {
     UI::SShared& shared = ioRequest.mBuilder.GetShared();
     UI::ParametersAttributes params = UI::GetParametersAttributes(&ioRequest.mNode, ioRequest.mTitle, shared, "param");
-    FloatRollSpec spec;
-    spec.mStyle = shared.GetStyleNode(&ioRequest.mNode);
+    FloatRollLayout layout;
+    layout.mStyle = shared.GetStyleNode(&ioRequest.mNode);
     const auto integer = [&](const char* inName, int32_t inDefault)
     {
-        return XMLUtils::GetIntAttributeWithVariables(inName, &ioRequest.mNode, spec.mStyle, inDefault,
+        return XMLUtils::GetIntAttributeWithVariables(inName, &ioRequest.mNode, layout.mStyle, inDefault,
                                                       shared.mDoubleConstants, INT_MAX);
     };
     if (inWithRows)
-        spec.mRows = integer("rows-count", 128);
-    spec.mSteps = integer("steps-count", 64);
-    spec.mSlots = integer("max-steps-per-column", 6);
+        layout.mRows = integer("rows-count", 128);
+    layout.mSteps = integer("steps-count", 64);
+    layout.mSlots = integer("max-steps-per-column", 6);
     if (const auto* flag = ioRequest.mNode.first_attribute("edit"))
-        spec.mEdit = xml_tools::GetBoolAttribute(flag, ioRequest.mNode.name());
-    if (spec.mSteps < 1 || spec.mSlots < 1)
-        THROW_EXCEPTION(inWhat << " : steps-count and max-steps-per-column must be at least 1 (" << spec.mSteps
-                               << ", " << spec.mSlots << ")");
-    spec.mTable = FloatRollIndexTable::Make(spec.mSteps, spec.mSlots);
-    spec.mDescription = UI::ParamRoleDescription{FloatRollIndexTable::RoleNames(spec.mSteps, spec.mSlots),
+        layout.mEdit = xml_tools::GetBoolAttribute(flag, ioRequest.mNode.name());
+    if (layout.mSteps < 1 || layout.mSlots < 1)
+        THROW_EXCEPTION(inWhat << " : steps-count and max-steps-per-column must be at least 1 (" << layout.mSteps
+                               << ", " << layout.mSlots << ")");
+    layout.mTable = FloatRollIndexTable::Make(layout.mSteps, layout.mSlots);
+    layout.mDescription = UI::ParamRoleDescription{FloatRollIndexTable::RoleNames(layout.mSteps, layout.mSlots),
                                                  std::move(params.mTitles), std::move(params.mIds), params.mGenerator};
-    return spec;
+    return layout;
 }
 
 UI::IParameterController* FloatSlotReader::At(uint32_t inPosition) const
@@ -130,14 +130,14 @@ PianoRollWithFloatParams::PianoRollWithFloatParams(const std::string& inName, UI
 
 std::unique_ptr<UI::SmartComponent> PianoRollWithFloatParams::Create(UI::WidgetRequest& ioRequest)
 {
-    FloatRollSpec spec = ReadFloatRollSpec(ioRequest, "Piano Roll", true);
+    FloatRollLayout layout = ReadFloatRollLayout(ioRequest, "Piano Roll", true);
     UI::SShared& shared = ioRequest.mBuilder.GetShared();
-    auto roll = std::make_unique<PianoRollWithFloatParams>(ioRequest.mTitle, std::move(spec.mDescription), spec.mRows,
-                                                           spec.mSteps, spec.mSlots, spec.mEdit, spec.mTable);
-    roll->ReadAttributes(&ioRequest.mNode, spec.mStyle, shared);
+    auto roll = std::make_unique<PianoRollWithFloatParams>(ioRequest.mTitle, std::move(layout.mDescription), layout.mRows,
+                                                           layout.mSteps, layout.mSlots, layout.mEdit, layout.mTable);
+    roll->ReadAttributes(&ioRequest.mNode, layout.mStyle, shared);
     // The slot count is the polyphony limit whatever the attribute reader made of its absence.
-    roll->mSettings.mMaxStepsPerColumn = spec.mSlots;
-    if (const auto* reset = XMLUtils::FindAttribute("PitchReset", &ioRequest.mNode, spec.mStyle))
+    roll->mSettings.mMaxStepsPerColumn = layout.mSlots;
+    if (const auto* reset = XMLUtils::FindAttribute("PitchReset", &ioRequest.mNode, layout.mStyle))
         roll->SetPitchReset(xml_tools::GetBoolAttribute(reset, ioRequest.mNode.name()));
     return roll;
 }
@@ -174,16 +174,10 @@ void PianoRollWithFloatParams::RebuildStep(int32_t inStep)
 
 void PianoRollWithFloatParams::UpdateViewFromModel(int32_t inParamId)
 {
-    const auto& ids = ParamList::mIds;
-    const auto found = std::find(ids.begin(), ids.end(), inParamId);
-    if (inParamId == -1 || found == ids.end())
+    const std::optional<uint32_t> position = TakeBaseChange(inParamId);
+    if (!position)
         return;
-    const auto k = static_cast<uint32_t>(found - ids.begin());
-    if (k <= 2)
-    {
-        PianoRoll::UpdateViewFromModel(inParamId);
-        return;
-    }
+    const uint32_t k = *position;
     const UI::IParameterController* controller = mReader.At(k);
     if (controller == nullptr)
         return;

@@ -52,7 +52,7 @@ struct FloatRollIndexTable
 // What a float-parameter roll reads from its element before it is built: its style, the counts
 // (rows only with inWithRows), the edit flag and the roles with their parameters. Fewer than one
 // step or slot throws, naming the roll inWhat.
-struct FloatRollSpec
+struct FloatRollLayout
 {
     const PianoRoll::Node* mStyle = nullptr;
     int32_t mRows = 0;
@@ -62,7 +62,7 @@ struct FloatRollSpec
     FloatRollIndexTable mTable;
     UI::ParamRoleDescription mDescription;
 };
-FloatRollSpec ReadFloatRollSpec(UI::WidgetRequest& ioRequest, const char* inWhat, bool inWithRows);
+FloatRollLayout ReadFloatRollLayout(UI::WidgetRequest& ioRequest, const char* inWhat, bool inWithRows);
 
 // The per-slot reads shared by the two float-parameter rolls.
 class FloatSlotReader

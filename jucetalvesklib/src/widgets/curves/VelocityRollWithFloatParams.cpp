@@ -66,11 +66,11 @@ VelocityRollWithFloatParams::~VelocityRollWithFloatParams()
 
 std::unique_ptr<UI::SmartComponent> VelocityRollWithFloatParams::Create(UI::WidgetRequest& ioRequest)
 {
-    FloatRollSpec spec = ReadFloatRollSpec(ioRequest, "Velocity Roll", false);
-    auto roll = std::make_unique<VelocityRollWithFloatParams>(ioRequest.mTitle, std::move(spec.mDescription),
-                                                              spec.mSteps, spec.mSlots, spec.mEdit, spec.mTable);
-    roll->ReadAttributes(&ioRequest.mNode, spec.mStyle, ioRequest.mBuilder.GetShared());
-    roll->mSettings.mMaxStepsPerColumn = spec.mSlots;
+    FloatRollLayout layout = ReadFloatRollLayout(ioRequest, "Velocity Roll", false);
+    auto roll = std::make_unique<VelocityRollWithFloatParams>(ioRequest.mTitle, std::move(layout.mDescription),
+                                                              layout.mSteps, layout.mSlots, layout.mEdit, layout.mTable);
+    roll->ReadAttributes(&ioRequest.mNode, layout.mStyle, ioRequest.mBuilder.GetShared());
+    roll->mSettings.mMaxStepsPerColumn = layout.mSlots;
     return roll;
 }
 
@@ -150,16 +150,10 @@ void VelocityRollWithFloatParams::LayoutChildren()
 
 void VelocityRollWithFloatParams::UpdateViewFromModel(int32_t inParamId)
 {
-    const auto& ids = ParamList::mIds;
-    const auto found = std::find(ids.begin(), ids.end(), inParamId);
-    if (inParamId == -1 || found == ids.end())
+    const std::optional<uint32_t> position = TakeBaseChange(inParamId);
+    if (!position)
         return;
-    const auto k = static_cast<uint32_t>(found - ids.begin());
-    if (k <= 2)
-    {
-        PianoRoll::UpdateViewFromModel(inParamId);
-        return;
-    }
+    const uint32_t k = *position;
     const UI::IParameterController* controller = mReader.At(k);
     if (controller == nullptr)
         return;

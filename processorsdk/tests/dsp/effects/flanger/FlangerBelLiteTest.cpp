@@ -331,15 +331,7 @@ TEST(EffectsBBDFlanger, SleepsThroughSilenceAndWakesAsIfItHadKeptRunning)
             SCOPED_TRACE(::testing::Message() << rate << " Hz, regen " << setting.regen
                                               << ", reverse " << setting.reverse << ", mono "
                                               << setting.monoInput);
-            const auto seconds = [rate](float inSeconds)
-            { return static_cast<size_t>(inSeconds * rate); };
-            std::vector<float> input(seconds(0.25f) + 7, 0.0f);
-            const std::vector<float> tone = tb::Sine(330.0, rate, seconds(0.2f), 0.5);
-            input.insert(input.end(), tone.begin(), tone.end());
-            input.resize(input.size() + seconds(1.5f) + 1201, 0.0f);
-            const std::vector<float> burst = tb::WhiteNoise(seconds(0.1f), 7, 0.5);
-            input.insert(input.end(), burst.begin(), burst.end());
-            input.resize(input.size() + seconds(0.1f), 0.0f);
+            const std::vector<float> input = tb::SilenceToneSilenceBurst(rate);
 
             RenderResult renders[2];
             uint64_t skipped[2] = {};
