@@ -18,6 +18,9 @@ if(KV_SANITIZE)
     string(REPLACE ";" "," _kv_san "${KV_SANITIZE}")
     add_compile_options(-fsanitize=${_kv_san} -fno-omit-frame-pointer)
     add_link_options(-fsanitize=${_kv_san})
+    # The sanitizers' static data holds millions of pointers (one per checked site); packed
+    # relative relocations take a third off a sanitized plug-in (900 MB) and off every load.
+    add_link_options(-Wl,-z,pack-relative-relocs)
     # GCC's flow analysis sees through the sanitizers' checks badly and reports uninitialised
     # values that are not (inside the standard library's regex, for one); the plain builds
     # keep the warning.

@@ -3,10 +3,17 @@
 // a user would make it: HOME points there and the data root is its default (~/.local/share), so
 // the bundle sits in ~/.vst3 and the factory library below "Talvesk/Presets". The installed
 // bundle's logger writes into a file of the test's, to check what initialize reports.
+//
+// The homes live below the build tree, not the temp folder, and one installed copy exists at a
+// time across the test processes: a sanitized bundle is most of a gigabyte, and several copies
+// at once (each install over itself holds two) outgrow a small temp file system.
 #include "basictools/platform/Platform.h"
-#include "testsupport/src/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -34,7 +41,8 @@ public:
         // while an installed copy is alive, until the cause is found.
         __lsan_disable();
 #endif
-        EXPECT_EQ(RunInstall(""), 0);
+        const int installed = RunInstall("");
+        EXPECT_EQ(installed, 0) << "scripts/install said:\n" << InstallOutput();
         std::ofstream conf(Bundle() / "Contents" / "Resources" / "log.conf", std::ios::trunc);
         conf << "LogInRelease 1\nExtendedFilename 0\nOutputFile " << LogFile().string()
              << "\nstate info\ninit info\npreset info\ndescription info\n";
@@ -60,6 +68,11 @@ public:
     }
 
     const std::filesystem::path& Home() const { return mHome.Path(); }
+    std::string InstallOutput() const
+    {
+        std::ifstream file(mHome.Path() / "install.out");
+        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    }
     std::filesystem::path Bundle() const { return Home() / ".vst3" / "kelvane_vst3.vst3"; }
     std::filesystem::path DataRoot() const { return Home() / ".local" / "share" / "Talvesk"; }
     std::filesystem::path Product() const { return DataRoot() / "Presets" / "Kelvane V"; }
@@ -76,7 +89,59 @@ public:
     }
 
 private:
-    Test::TempDir mHome{"kv-install-home"};
+    // An exclusive lock on a file of the build tree, held from before the home is made until
+    // after it is removed.
+    class ExclusiveLock
+    {
+    public:
+        explicit ExclusiveLock(const std::filesystem::path& inFile)
+            : mFd(::open(inFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
+        {
+            EXPECT_GE(mFd, 0) << "cannot open " << inFile;
+            while (mFd >= 0 && ::flock(mFd, LOCK_EX) != 0)
+            {
+            }
+        }
+        ~ExclusiveLock()
+        {
+            if (mFd >= 0)
+                ::close(mFd);
+        }
+        ExclusiveLock(const ExclusiveLock&) = delete;
+        ExclusiveLock& operator=(const ExclusiveLock&) = delete;
+
+    private:
+        int mFd;
+    };
+
+    // A fresh folder below the build tree's "test-homes", removed with the object.
+    class HomeFolder
+    {
+    public:
+        HomeFolder()
+        {
+            const std::filesystem::path parent = std::filesystem::path(KV_BUILD_DIR) / "test-homes";
+            std::filesystem::create_directories(parent);
+            std::string pattern = (parent / "kv-install-home-XXXXXX").string();
+            if (::mkdtemp(pattern.data()) == nullptr)
+                ADD_FAILURE() << "cannot make a home below " << parent;
+            mPath = pattern;
+        }
+        ~HomeFolder()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(mPath, ignored);
+        }
+        HomeFolder(const HomeFolder&) = delete;
+        HomeFolder& operator=(const HomeFolder&) = delete;
+        const std::filesystem::path& Path() const { return mPath; }
+
+    private:
+        std::filesystem::path mPath;
+    };
+
+    ExclusiveLock mLock{std::filesystem::path(KV_BUILD_DIR) / "installed-copy.lock"};
+    HomeFolder mHome;
     Platform::ScopedEnvironmentVariable mHomeVariable{"HOME", mHome.Path().string()};
     Platform::ScopedEnvironmentVariable mProgramData{"TALVESK_PROGRAMDATA", std::nullopt};
     Platform::ScopedEnvironmentVariable mXdgData{"XDG_DATA_HOME", std::nullopt};
