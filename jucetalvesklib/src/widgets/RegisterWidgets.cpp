@@ -31,6 +31,11 @@
 #include "jucetalvesklib/src/widgets/buttons/IButton.h"
 #include "jucetalvesklib/src/widgets/buttons/ModulableButton.h"
 #include "jucetalvesklib/src/widgets/curves/RegisterCurveWidgets.h"
+#include "jucetalvesklib/src/widgets/editors/BasicCurveEditor.h"
+#include "jucetalvesklib/src/widgets/editors/EnvelopeEditor.h"
+#include "jucetalvesklib/src/widgets/editors/EnvelopeMixer.h"
+#include "jucetalvesklib/src/widgets/editors/ModulationCurve.h"
+#include "jucetalvesklib/src/widgets/editors/VelocityCurveEditor.h"
 #include "jucetalvesklib/src/widgets/filterScreen/MultiBandEQ.h"
 #include "jucetalvesklib/src/widgets/filterScreen/ShapeScreens.h"
 #include "jucetalvesklib/src/widgets/sliders/compositions/RegisterSliderWidgets.h"
@@ -83,5 +88,11 @@ void RegisterWidgets()
     Widgets::RegisterCustomShapedComponentWidget();
     RegisterSliderWidgets();
     Widgets::RegisterOpenGLWidgets();
+    // Envelope, curve and sequence editors.
+    DeclarativeUI::RegisterWidgetCreator("envelopeeditor", &Widgets::EnvelopeEditor::Create);
+    DeclarativeUI::RegisterWidgetCreator("envelopemixer", &Widgets::EnvelopeMixer::Create);
+    DeclarativeUI::RegisterWidgetCreator("modulation-curve", &Widgets::ModulationCurve::Create);
+    DeclarativeUI::RegisterWidgetCreator("basiccurveeditor", &Widgets::BasicCurveEditor::Create);
+    DeclarativeUI::RegisterWidgetCreator("velocitycurveeditor", &Widgets::VelocityCurveEditor::Create);
 }
 } // namespace Talvesk::JuceTalveskLib
