@@ -35,7 +35,10 @@
 #include "jucetalvesklib/src/widgets/editors/EnvelopeEditor.h"
 #include "jucetalvesklib/src/widgets/editors/EnvelopeMixer.h"
 #include "jucetalvesklib/src/widgets/editors/ModulationCurve.h"
+#include "jucetalvesklib/src/widgets/editors/OrvelleWaveDrawer.h"
+#include "jucetalvesklib/src/widgets/editors/StepSequencer.h"
 #include "jucetalvesklib/src/widgets/editors/VelocityCurveEditor.h"
+#include "jucetalvesklib/src/widgets/editors/VocalFilterComponentXY.h"
 #include "jucetalvesklib/src/widgets/filterScreen/MultiBandEQ.h"
 #include "jucetalvesklib/src/widgets/filterScreen/ShapeScreens.h"
 #include "jucetalvesklib/src/widgets/sliders/compositions/RegisterSliderWidgets.h"
@@ -94,5 +97,8 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("modulation-curve", &Widgets::ModulationCurve::Create);
     DeclarativeUI::RegisterWidgetCreator("basiccurveeditor", &Widgets::BasicCurveEditor::Create);
     DeclarativeUI::RegisterWidgetCreator("velocitycurveeditor", &Widgets::VelocityCurveEditor::Create);
+    DeclarativeUI::RegisterWidgetCreator("step-sequencer", &Widgets::StepSequencer::Create);
+    DeclarativeUI::RegisterWidgetCreator("orvelle-wavedrawer", &Widgets::OrvelleWaveDrawer::Create);
+    DeclarativeUI::RegisterWidgetCreator("vocalfilter", &Widgets::VocalFilterComponentXY::Create);
 }
 } // namespace Talvesk::JuceTalveskLib
