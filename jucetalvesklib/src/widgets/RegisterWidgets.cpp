@@ -32,10 +32,12 @@
 #include "jucetalvesklib/src/widgets/buttons/ModulableButton.h"
 #include "jucetalvesklib/src/widgets/curves/RegisterCurveWidgets.h"
 #include "jucetalvesklib/src/widgets/editors/BasicCurveEditor.h"
+#include "jucetalvesklib/src/widgets/editors/Cursor.h"
 #include "jucetalvesklib/src/widgets/editors/EnvelopeEditor.h"
 #include "jucetalvesklib/src/widgets/editors/EnvelopeMixer.h"
 #include "jucetalvesklib/src/widgets/editors/ModulationCurve.h"
 #include "jucetalvesklib/src/widgets/editors/OrvelleWaveDrawer.h"
+#include "jucetalvesklib/src/widgets/editors/Scales.h"
 #include "jucetalvesklib/src/widgets/editors/StepSequencer.h"
 #include "jucetalvesklib/src/widgets/editors/VelocityCurveEditor.h"
 #include "jucetalvesklib/src/widgets/editors/VocalFilterComponentXY.h"
@@ -100,5 +102,7 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("step-sequencer", &Widgets::StepSequencer::Create);
     DeclarativeUI::RegisterWidgetCreator("orvelle-wavedrawer", &Widgets::OrvelleWaveDrawer::Create);
     DeclarativeUI::RegisterWidgetCreator("vocalfilter", &Widgets::VocalFilterComponentXY::Create);
+    DeclarativeUI::RegisterWidgetCreator("cursor", &Widgets::Cursor::Create);
+    DeclarativeUI::RegisterWidgetCreator("scales", &Widgets::Scales::Create);
 }
 } // namespace Talvesk::JuceTalveskLib
