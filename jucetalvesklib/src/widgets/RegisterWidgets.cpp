@@ -35,6 +35,7 @@
 #include "jucetalvesklib/src/widgets/filterScreen/ShapeScreens.h"
 #include "jucetalvesklib/src/widgets/sliders/compositions/RegisterSliderWidgets.h"
 #include "jucetalvesklib/src/widgets/opengl/RegisterOpenGLWidgets.h"
+#include "jucetalvesklib/src/widgets/meters/RegisterMeterWidgets.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -83,5 +84,7 @@ void RegisterWidgets()
     Widgets::RegisterCustomShapedComponentWidget();
     RegisterSliderWidgets();
     Widgets::RegisterOpenGLWidgets();
+    // Level meters, their peak readout and clip light, and graduations.
+    Widgets::RegisterMeterWidgets();
 }
 } // namespace Talvesk::JuceTalveskLib
