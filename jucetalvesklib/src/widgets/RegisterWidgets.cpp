@@ -36,6 +36,7 @@
 #include "jucetalvesklib/src/widgets/sliders/compositions/RegisterSliderWidgets.h"
 #include "jucetalvesklib/src/widgets/opengl/RegisterOpenGLWidgets.h"
 #include "jucetalvesklib/src/widgets/meters/RegisterMeterWidgets.h"
+#include "jucetalvesklib/src/widgets/about/RegisterAboutWidgets.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -86,5 +87,7 @@ void RegisterWidgets()
     Widgets::RegisterOpenGLWidgets();
     // Level meters, their peak readout and clip light, and graduations.
     Widgets::RegisterMeterWidgets();
+    // About panel, CPU load readout and the colour picker window.
+    Widgets::RegisterAboutWidgets();
 }
 } // namespace Talvesk::JuceTalveskLib
