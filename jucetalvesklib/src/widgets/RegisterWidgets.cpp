@@ -35,6 +35,8 @@
 #include "jucetalvesklib/src/widgets/filterScreen/ShapeScreens.h"
 #include "jucetalvesklib/src/widgets/sliders/compositions/RegisterSliderWidgets.h"
 #include "jucetalvesklib/src/widgets/opengl/RegisterOpenGLWidgets.h"
+#include "jucetalvesklib/src/widgets/meters/RegisterMeterWidgets.h"
+#include "jucetalvesklib/src/widgets/about/RegisterAboutWidgets.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -83,5 +85,9 @@ void RegisterWidgets()
     Widgets::RegisterCustomShapedComponentWidget();
     RegisterSliderWidgets();
     Widgets::RegisterOpenGLWidgets();
+    // Level meters, their peak readout and clip light, and graduations.
+    Widgets::RegisterMeterWidgets();
+    // About panel, CPU load readout and the colour picker window.
+    Widgets::RegisterAboutWidgets();
 }
 } // namespace Talvesk::JuceTalveskLib
