@@ -31,6 +31,14 @@
 #include "jucetalvesklib/src/widgets/buttons/IButton.h"
 #include "jucetalvesklib/src/widgets/buttons/ModulableButton.h"
 #include "jucetalvesklib/src/widgets/curves/RegisterCurveWidgets.h"
+#include "jucetalvesklib/src/widgets/editors/BasicCurveEditor.h"
+#include "jucetalvesklib/src/widgets/editors/EnvelopeEditor.h"
+#include "jucetalvesklib/src/widgets/editors/EnvelopeMixer.h"
+#include "jucetalvesklib/src/widgets/editors/ModulationCurve.h"
+#include "jucetalvesklib/src/widgets/editors/OrvelleWaveDrawer.h"
+#include "jucetalvesklib/src/widgets/editors/StepSequencer.h"
+#include "jucetalvesklib/src/widgets/editors/VelocityCurveEditor.h"
+#include "jucetalvesklib/src/widgets/editors/VocalFilterComponentXY.h"
 #include "jucetalvesklib/src/widgets/filterScreen/MultiBandEQ.h"
 #include "jucetalvesklib/src/widgets/filterScreen/ShapeScreens.h"
 #include "jucetalvesklib/src/widgets/sliders/compositions/RegisterSliderWidgets.h"
@@ -89,5 +97,14 @@ void RegisterWidgets()
     Widgets::RegisterMeterWidgets();
     // About panel, CPU load readout and the colour picker window.
     Widgets::RegisterAboutWidgets();
+    // Envelope, curve and sequence editors.
+    DeclarativeUI::RegisterWidgetCreator("envelopeeditor", &Widgets::EnvelopeEditor::Create);
+    DeclarativeUI::RegisterWidgetCreator("envelopemixer", &Widgets::EnvelopeMixer::Create);
+    DeclarativeUI::RegisterWidgetCreator("modulation-curve", &Widgets::ModulationCurve::Create);
+    DeclarativeUI::RegisterWidgetCreator("basiccurveeditor", &Widgets::BasicCurveEditor::Create);
+    DeclarativeUI::RegisterWidgetCreator("velocitycurveeditor", &Widgets::VelocityCurveEditor::Create);
+    DeclarativeUI::RegisterWidgetCreator("step-sequencer", &Widgets::StepSequencer::Create);
+    DeclarativeUI::RegisterWidgetCreator("orvelle-wavedrawer", &Widgets::OrvelleWaveDrawer::Create);
+    DeclarativeUI::RegisterWidgetCreator("vocalfilter", &Widgets::VocalFilterComponentXY::Create);
 }
 } // namespace Talvesk::JuceTalveskLib
