@@ -19,6 +19,7 @@
 #include "jucetalvesklib/src/actions/KnobMover.h"
 #include "jucetalvesklib/src/actions/GroupVoiceManager.h"
 #include "jucetalvesklib/src/actions/MsegPanelManager.h"
+#include "jucetalvesklib/src/actions/ModulationManager.h"
 #include "jucetalvesklib/src/actions/MouseBoundsScroll.h"
 #include "jucetalvesklib/src/actions/MultiStepComponentAnimator.h"
 #include "jucetalvesklib/src/actions/Layout.h"
@@ -120,5 +121,7 @@ void RegisterUiActions()
     RegisterActionCreator("sliding_tabbed_group", &CreateFrom<SlidingTabbedGroupControlled>);
     RegisterActionCreator("mouseboundsscroll", &CreateFrom<MouseBoundsScroll>);
     RegisterActionCreator("multienvautozoom", &CreateFrom<MultiEnvAutoZoom>);
+    // The modulation routing of source buttons, destination sliders and amount controls.
+    RegisterActionCreator("modulationmanager", &CreateFrom<ModulationManager>);
 }
 } // namespace Talvesk::JuceTalveskLib

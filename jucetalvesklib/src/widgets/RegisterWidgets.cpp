@@ -39,6 +39,7 @@
 #include "jucetalvesklib/src/widgets/editors/StepSequencer.h"
 #include "jucetalvesklib/src/widgets/editors/VelocityCurveEditor.h"
 #include "jucetalvesklib/src/widgets/editors/VocalFilterComponentXY.h"
+#include "jucetalvesklib/src/widgets/modulation/MatrixLine.h"
 #include "jucetalvesklib/src/widgets/filterScreen/MultiBandEQ.h"
 #include "jucetalvesklib/src/widgets/filterScreen/ShapeScreens.h"
 #include "jucetalvesklib/src/widgets/sliders/compositions/RegisterSliderWidgets.h"
@@ -59,6 +60,7 @@ void RegisterWidgets()
     RegisterComboboxWidgets();
     RegisterComboboxCustomWidgets();
     RegisterCableManagerWidgets();
+    RegisterMatrixLineWidgets();
     Widgets::RegisterCurveWidgets();
     Widgets::RegisterMultiBandEQWidget();
     Widgets::RegisterShapeScreenWidgets();
