@@ -35,6 +35,8 @@
 #include "jucetalvesklib/src/widgets/filterScreen/ShapeScreens.h"
 #include "jucetalvesklib/src/widgets/sliders/compositions/RegisterSliderWidgets.h"
 #include "jucetalvesklib/src/widgets/opengl/RegisterOpenGLWidgets.h"
+#include "jucetalvesklib/src/widgets/keyboards/KeyboardSelector.h"
+#include "jucetalvesklib/src/widgets/keyboards/RangeSelector.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -83,5 +85,8 @@ void RegisterWidgets()
     Widgets::RegisterCustomShapedComponentWidget();
     RegisterSliderWidgets();
     Widgets::RegisterOpenGLWidgets();
+    // Keyboards and zone selectors.
+    DeclarativeUI::RegisterWidgetCreator("rangeselector", &Widgets::RangeSelector::Create);
+    DeclarativeUI::RegisterWidgetCreator("keyboardselector", &Widgets::KeyboardSelector::Create);
 }
 } // namespace Talvesk::JuceTalveskLib
