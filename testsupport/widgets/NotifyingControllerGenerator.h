@@ -56,6 +56,8 @@ public:
             controller->mValue = value->second;
         if (auto data = mData.find(inParamId); data != mData.end())
             controller->mData = data->second;
+        if (auto name = mNames.find(inParamId); name != mNames.end())
+            controller->mName = name->second;
         mMade.push_back(controller);
         return controller;
     }
@@ -67,15 +69,18 @@ public:
                 return static_cast<NotifyingParameterController*>(*it);
         return nullptr;
     }
-    // Sets a value as the host would, telling the view.
+    // Sets a value as the host would, in every controller of the id, then tells their views.
     void Set(int32_t inParamId, float inValue)
     {
-        if (auto* controller = Find(inParamId))
-        {
+        std::vector<NotifyingParameterController*> bound;
+        for (FakeParameterController* controller : mMade)
+            if (controller->mParamId == inParamId)
+                bound.push_back(static_cast<NotifyingParameterController*>(controller));
+        for (NotifyingParameterController* controller : bound)
             controller->mValue = inValue;
+        for (NotifyingParameterController* controller : bound)
             if (controller->mView != nullptr)
                 controller->mView->UpdateViewFromModel(inParamId);
-        }
     }
     float Value(int32_t inParamId) const
     {
@@ -86,5 +91,6 @@ public:
     std::map<int32_t, float> mValues;
     std::map<int32_t, std::vector<std::string>> mItems;
     std::map<int32_t, std::vector<uint8_t>> mData;
+    std::map<int32_t, std::string> mNames;
 };
 } // namespace Talvesk::Test

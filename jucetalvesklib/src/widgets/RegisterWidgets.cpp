@@ -35,8 +35,10 @@
 #include "jucetalvesklib/src/widgets/filterScreen/ShapeScreens.h"
 #include "jucetalvesklib/src/widgets/sliders/compositions/RegisterSliderWidgets.h"
 #include "jucetalvesklib/src/widgets/opengl/RegisterOpenGLWidgets.h"
+#include "jucetalvesklib/src/widgets/dispersion/DispersionPanel.h"
 #include "jucetalvesklib/src/widgets/keyboards/KeyboardSelector.h"
 #include "jucetalvesklib/src/widgets/keyboards/RangeSelector.h"
+#include "jucetalvesklib/src/widgets/keyboards/SoftKeyboard.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -88,5 +90,7 @@ void RegisterWidgets()
     // Keyboards and zone selectors.
     DeclarativeUI::RegisterWidgetCreator("rangeselector", &Widgets::RangeSelector::Create);
     DeclarativeUI::RegisterWidgetCreator("keyboardselector", &Widgets::KeyboardSelector::Create);
+    DeclarativeUI::RegisterWidgetCreator("soft-keyboard", &Widgets::SoftKeyboard::Create);
+    DeclarativeUI::RegisterWidgetCreator("dispersion_panel", &Widgets::DispersionPanel::Create);
 }
 } // namespace Talvesk::JuceTalveskLib
