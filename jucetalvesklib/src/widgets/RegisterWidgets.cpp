@@ -46,6 +46,10 @@
 #include "jucetalvesklib/src/widgets/opengl/RegisterOpenGLWidgets.h"
 #include "jucetalvesklib/src/widgets/meters/RegisterMeterWidgets.h"
 #include "jucetalvesklib/src/widgets/about/RegisterAboutWidgets.h"
+#include "jucetalvesklib/src/widgets/dispersion/DispersionPanel.h"
+#include "jucetalvesklib/src/widgets/keyboards/KeyboardSelector.h"
+#include "jucetalvesklib/src/widgets/keyboards/RangeSelector.h"
+#include "jucetalvesklib/src/widgets/keyboards/SoftKeyboard.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -108,5 +112,10 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("step-sequencer", &Widgets::StepSequencer::Create);
     DeclarativeUI::RegisterWidgetCreator("orvelle-wavedrawer", &Widgets::OrvelleWaveDrawer::Create);
     DeclarativeUI::RegisterWidgetCreator("vocalfilter", &Widgets::VocalFilterComponentXY::Create);
+    // Keyboards and zone selectors.
+    DeclarativeUI::RegisterWidgetCreator("rangeselector", &Widgets::RangeSelector::Create);
+    DeclarativeUI::RegisterWidgetCreator("keyboardselector", &Widgets::KeyboardSelector::Create);
+    DeclarativeUI::RegisterWidgetCreator("soft-keyboard", &Widgets::SoftKeyboard::Create);
+    DeclarativeUI::RegisterWidgetCreator("dispersion_panel", &Widgets::DispersionPanel::Create);
 }
 } // namespace Talvesk::JuceTalveskLib
