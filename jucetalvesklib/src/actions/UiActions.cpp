@@ -24,6 +24,7 @@
 #include "jucetalvesklib/src/actions/Layout.h"
 #include "jucetalvesklib/src/actions/LinkedComponentParamDispatcher.h"
 #include "jucetalvesklib/src/actions/ParamCopier.h"
+#include "jucetalvesklib/src/actions/ParamChangedNotifier.h"
 #include "jucetalvesklib/src/actions/SignalDispatcher.h"
 #include "jucetalvesklib/src/actions/SlidingTabbedGroup.h"
 #include "jucetalvesklib/src/actions/TabbedGroup.h"
@@ -120,5 +121,6 @@ void RegisterUiActions()
     RegisterActionCreator("sliding_tabbed_group", &CreateFrom<SlidingTabbedGroupControlled>);
     RegisterActionCreator("mouseboundsscroll", &CreateFrom<MouseBoundsScroll>);
     RegisterActionCreator("multienvautozoom", &CreateFrom<MultiEnvAutoZoom>);
+    RegisterActionCreator("param_changed_notifier", &CreateFrom<ParamChangedNotifier>);
 }
 } // namespace Talvesk::JuceTalveskLib
