@@ -13,6 +13,7 @@
 #include "jucetalvesklib/src/widgets/CableManager.h"
 #include "jucetalvesklib/src/widgets/FileDropTarget.h"
 #include "jucetalvesklib/src/widgets/LiveClock.h"
+#include "jucetalvesklib/src/widgets/patching/DraggableSlotContainer.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
 #include "jucetalvesklib/src/widgets/ATopLevelComponent.h"
 #include "jucetalvesklib/src/widgets/AWindow.h"
@@ -53,6 +54,7 @@ void RegisterWidgets()
     RegisterCableManagerWidgets();
     RegisterFileDropTargetWidgets();
     RegisterLiveClockWidgets();
+    RegisterDraggableSlotWidgets();
     Widgets::RegisterCurveWidgets();
     Widgets::RegisterMultiBandEQWidget();
     Widgets::RegisterShapeScreenWidgets();
