@@ -25,6 +25,7 @@
 #include "jucetalvesklib/src/actions/Layout.h"
 #include "jucetalvesklib/src/actions/LinkedComponentParamDispatcher.h"
 #include "jucetalvesklib/src/actions/ParamCopier.h"
+#include "jucetalvesklib/src/actions/ParamChangedNotifier.h"
 #include "jucetalvesklib/src/actions/SignalDispatcher.h"
 #include "jucetalvesklib/src/actions/SlidingTabbedGroup.h"
 #include "jucetalvesklib/src/actions/TabbedGroup.h"
@@ -123,5 +124,6 @@ void RegisterUiActions()
     RegisterActionCreator("multienvautozoom", &CreateFrom<MultiEnvAutoZoom>);
     // The modulation routing of source buttons, destination sliders and amount controls.
     RegisterActionCreator("modulationmanager", &CreateFrom<ModulationManager>);
+    RegisterActionCreator("param_changed_notifier", &CreateFrom<ParamChangedNotifier>);
 }
 } // namespace Talvesk::JuceTalveskLib
