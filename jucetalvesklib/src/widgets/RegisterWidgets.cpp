@@ -35,6 +35,7 @@
 #include "jucetalvesklib/src/widgets/filterScreen/ShapeScreens.h"
 #include "jucetalvesklib/src/widgets/sliders/compositions/RegisterSliderWidgets.h"
 #include "jucetalvesklib/src/widgets/opengl/RegisterOpenGLWidgets.h"
+#include "jucetalvesklib/src/Preset/PresetLoaderComponent.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -60,6 +61,7 @@ void RegisterWidgets()
     // Status, layout decoration and small display widgets.
     DeclarativeUI::RegisterWidgetCreator("param-label", &Widgets::ParamLabel::Create);
     DeclarativeUI::RegisterWidgetCreator("spinner", &Widgets::Spinner::Create);
+    DeclarativeUI::RegisterWidgetCreator("presetloader", &PresetLoaderComponent::CreateWidget);
     DeclarativeUI::RegisterWidgetCreator("statusbar", &Widgets::CreateStatusBar);
     DeclarativeUI::RegisterWidgetCreator("progressbar", &Widgets::CreateProgressBar);
     DeclarativeUI::RegisterWidgetCreator("circularstatusbar", &Widgets::CreateCircularStatusBar);
