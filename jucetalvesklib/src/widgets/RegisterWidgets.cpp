@@ -53,6 +53,8 @@
 #include "jucetalvesklib/src/widgets/keyboards/KeyboardSelector.h"
 #include "jucetalvesklib/src/widgets/keyboards/RangeSelector.h"
 #include "jucetalvesklib/src/widgets/keyboards/SoftKeyboard.h"
+#include "jucetalvesklib/src/Preset/PresetLoaderComponent.h"
+#include "jucetalvesklib/src/Preset/PresetMultiLoaderComponent.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -82,6 +84,8 @@ void RegisterWidgets()
     // Status, layout decoration and small display widgets.
     DeclarativeUI::RegisterWidgetCreator("param-label", &Widgets::ParamLabel::Create);
     DeclarativeUI::RegisterWidgetCreator("spinner", &Widgets::Spinner::Create);
+    DeclarativeUI::RegisterWidgetCreator("presetloader", &PresetLoaderComponent::CreateWidget);
+    DeclarativeUI::RegisterWidgetCreator("presetmultiloader", &PresetMultiLoaderComponent::CreateWidget);
     DeclarativeUI::RegisterWidgetCreator("statusbar", &Widgets::CreateStatusBar);
     DeclarativeUI::RegisterWidgetCreator("progressbar", &Widgets::CreateProgressBar);
     DeclarativeUI::RegisterWidgetCreator("circularstatusbar", &Widgets::CreateCircularStatusBar);
