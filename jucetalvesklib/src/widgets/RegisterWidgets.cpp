@@ -11,6 +11,9 @@
 #include "jucetalvesklib/src/widgets/Combobox.h"
 #include "jucetalvesklib/src/widgets/CustomCombobox.h"
 #include "jucetalvesklib/src/widgets/CableManager.h"
+#include "jucetalvesklib/src/widgets/FileDropTarget.h"
+#include "jucetalvesklib/src/widgets/LiveClock.h"
+#include "jucetalvesklib/src/widgets/patching/DraggableSlotContainer.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
 #include "jucetalvesklib/src/widgets/ATopLevelComponent.h"
 #include "jucetalvesklib/src/widgets/AWindow.h"
@@ -41,10 +44,19 @@
 #include "jucetalvesklib/src/widgets/editors/StepSequencer.h"
 #include "jucetalvesklib/src/widgets/editors/VelocityCurveEditor.h"
 #include "jucetalvesklib/src/widgets/editors/VocalFilterComponentXY.h"
+#include "jucetalvesklib/src/widgets/modulation/MatrixLine.h"
 #include "jucetalvesklib/src/widgets/filterScreen/MultiBandEQ.h"
 #include "jucetalvesklib/src/widgets/filterScreen/ShapeScreens.h"
 #include "jucetalvesklib/src/widgets/sliders/compositions/RegisterSliderWidgets.h"
 #include "jucetalvesklib/src/widgets/opengl/RegisterOpenGLWidgets.h"
+#include "jucetalvesklib/src/widgets/meters/RegisterMeterWidgets.h"
+#include "jucetalvesklib/src/widgets/about/RegisterAboutWidgets.h"
+#include "jucetalvesklib/src/widgets/dispersion/DispersionPanel.h"
+#include "jucetalvesklib/src/widgets/keyboards/KeyboardSelector.h"
+#include "jucetalvesklib/src/widgets/keyboards/RangeSelector.h"
+#include "jucetalvesklib/src/widgets/keyboards/SoftKeyboard.h"
+#include "jucetalvesklib/src/Preset/PresetLoaderComponent.h"
+#include "jucetalvesklib/src/Preset/PresetMultiLoaderComponent.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -59,6 +71,10 @@ void RegisterWidgets()
     RegisterComboboxWidgets();
     RegisterComboboxCustomWidgets();
     RegisterCableManagerWidgets();
+    RegisterMatrixLineWidgets();
+    RegisterFileDropTargetWidgets();
+    RegisterLiveClockWidgets();
+    RegisterDraggableSlotWidgets();
     Widgets::RegisterCurveWidgets();
     Widgets::RegisterMultiBandEQWidget();
     Widgets::RegisterShapeScreenWidgets();
@@ -70,6 +86,8 @@ void RegisterWidgets()
     // Status, layout decoration and small display widgets.
     DeclarativeUI::RegisterWidgetCreator("param-label", &Widgets::ParamLabel::Create);
     DeclarativeUI::RegisterWidgetCreator("spinner", &Widgets::Spinner::Create);
+    DeclarativeUI::RegisterWidgetCreator("presetloader", &PresetLoaderComponent::CreateWidget);
+    DeclarativeUI::RegisterWidgetCreator("presetmultiloader", &PresetMultiLoaderComponent::CreateWidget);
     DeclarativeUI::RegisterWidgetCreator("statusbar", &Widgets::CreateStatusBar);
     DeclarativeUI::RegisterWidgetCreator("progressbar", &Widgets::CreateProgressBar);
     DeclarativeUI::RegisterWidgetCreator("circularstatusbar", &Widgets::CreateCircularStatusBar);
@@ -93,6 +111,10 @@ void RegisterWidgets()
     Widgets::RegisterCustomShapedComponentWidget();
     RegisterSliderWidgets();
     Widgets::RegisterOpenGLWidgets();
+    // Level meters, their peak readout and clip light, and graduations.
+    Widgets::RegisterMeterWidgets();
+    // About panel, CPU load readout and the colour picker window.
+    Widgets::RegisterAboutWidgets();
     // Envelope, curve and sequence editors.
     DeclarativeUI::RegisterWidgetCreator("envelopeeditor", &Widgets::EnvelopeEditor::Create);
     DeclarativeUI::RegisterWidgetCreator("envelopemixer", &Widgets::EnvelopeMixer::Create);
@@ -104,5 +126,10 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("vocalfilter", &Widgets::VocalFilterComponentXY::Create);
     DeclarativeUI::RegisterWidgetCreator("cursor", &Widgets::Cursor::Create);
     DeclarativeUI::RegisterWidgetCreator("scales", &Widgets::Scales::Create);
+    // Keyboards and zone selectors.
+    DeclarativeUI::RegisterWidgetCreator("rangeselector", &Widgets::RangeSelector::Create);
+    DeclarativeUI::RegisterWidgetCreator("keyboardselector", &Widgets::KeyboardSelector::Create);
+    DeclarativeUI::RegisterWidgetCreator("soft-keyboard", &Widgets::SoftKeyboard::Create);
+    DeclarativeUI::RegisterWidgetCreator("dispersion_panel", &Widgets::DispersionPanel::Create);
 }
 } // namespace Talvesk::JuceTalveskLib
