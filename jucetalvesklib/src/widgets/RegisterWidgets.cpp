@@ -36,6 +36,7 @@
 #include "jucetalvesklib/src/widgets/curves/RegisterCurveWidgets.h"
 #include "jucetalvesklib/src/widgets/editors/BasicCurveEditor.h"
 #include "jucetalvesklib/src/widgets/editors/Cursor.h"
+#include "jucetalvesklib/src/widgets/editors/CurveSmallView.h"
 #include "jucetalvesklib/src/widgets/editors/EnvelopeEditor.h"
 #include "jucetalvesklib/src/widgets/editors/EnvelopeMixer.h"
 #include "jucetalvesklib/src/widgets/editors/ModulationCurve.h"
@@ -126,6 +127,7 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("vocalfilter", &Widgets::VocalFilterComponentXY::Create);
     DeclarativeUI::RegisterWidgetCreator("cursor", &Widgets::Cursor::Create);
     DeclarativeUI::RegisterWidgetCreator("scales", &Widgets::Scales::Create);
+    DeclarativeUI::RegisterWidgetCreator("curve-small-view", &Widgets::CurveSmallView::Create);
     // Keyboards and zone selectors.
     DeclarativeUI::RegisterWidgetCreator("rangeselector", &Widgets::RangeSelector::Create);
     DeclarativeUI::RegisterWidgetCreator("keyboardselector", &Widgets::KeyboardSelector::Create);
