@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
@@ -12,6 +13,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/widgets/WidgetImages.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
@@ -287,4 +289,396 @@ const UI::AttributesTable& Joystick::GetAttributes() const
     }();
     return table;
 }
+
+namespace
+{
+const char* const kPathRoleNames[JoystickPath::kRoleCount] = {
+    "First Point X",           "First Point Y",       "First Point Rate Synced",
+    "First Point Rate UnSynced", "Last Active Point Index", "Feedback Next Point",
+    "Feedback Position In Segment", "Edited Point",  "Edited X",
+    "Edited Y",                "Edited Rate Synced",  "Edited Rate UnSynced"};
+
+size_t RoleEntry(JoystickPath::Role inRole, int inPoints, int inPoint)
+{
+    const auto n = static_cast<size_t>(inPoints);
+    if (inRole <= JoystickPath::kRateUnSynced)
+        return static_cast<size_t>(inRole) * n + static_cast<size_t>(inPoint);
+    return 4 * n + (static_cast<size_t>(inRole) - JoystickPath::kLastActive);
+}
+} // namespace
+
+std::vector<int32_t> JoystickPath::BuildRoleTable(const std::vector<std::string>& inNames,
+                                                  const std::vector<int32_t>& inIds, int inPoints)
+{
+    const int n = std::max(inPoints, 0);
+    std::vector<int32_t> table(4 * static_cast<size_t>(n) + 8, -1);
+    for (size_t p = 0; p < inIds.size() && p < inNames.size(); ++p)
+        for (size_t role = 0; role < kRoleCount; ++role)
+        {
+            if (inNames[p].find(kPathRoleNames[role]) == std::string::npos)
+                continue;
+            const auto r = static_cast<Role>(role);
+            if (r <= kRateUnSynced)
+                for (int i = 0; i < n; ++i)
+                    table[RoleEntry(r, n, i)] = inIds[p] + i;
+            else
+                table[RoleEntry(r, n, 0)] = inIds[p];
+            break;
+        }
+    for (int i = 0; i < n; ++i)
+        if (table[RoleEntry(kX, n, i)] == -1 || table[RoleEntry(kY, n, i)] == -1)
+            THROW_EXCEPTION("JoystickPath mandatory X or Y param missing");
+    if (table[RoleEntry(kFeedbackNext, n, 0)] == -1 || table[RoleEntry(kFeedbackPosition, n, 0)] == -1)
+        THROW_EXCEPTION("JoystickPath mandatory feedback param missing");
+    return table;
+}
+
+JoystickPath::JoystickPath(const std::string& inName, UI::IParameterControllerGenerator* inGenerator,
+                           const std::vector<int32_t>& inIds, int inPoints, int inMinPoints)
+    : SmartComponent(inName), IViewControlled(inGenerator, inIds, this), mPointCount(inPoints),
+      mMinPoints(inMinPoints), mRandom(static_cast<uint32_t>(std::time(nullptr)))
+{
+    if (mPointCount < 2)
+        THROW_EXCEPTION("JoystickPath " << inName << ": nb-points must be at least 2, got " << mPointCount);
+    std::vector<std::string> names;
+    for (const UI::ParamSlot& slot : GetParamSlots())
+        names.push_back(slot.mController != nullptr ? slot.mController->GetName() : std::string());
+    mRoles = BuildRoleTable(names, inIds, mPointCount);
+    // Only the first parameter of each per-point block is named; the others are bound here.
+    std::vector<int32_t> unbound;
+    for (int32_t id : mRoles)
+        if (id != -1 && std::find(inIds.begin(), inIds.end(), id) == inIds.end() &&
+            std::find(unbound.begin(), unbound.end(), id) == unbound.end())
+            unbound.push_back(id);
+    if (!unbound.empty())
+        Init(unbound);
+    mPointStyle.mColour = juce::Colour(0xffd3d3d3);
+    mPointStyle.mBorderThickness = 1.0f;
+    for (int i = 0; i < mPointCount; ++i)
+    {
+        auto point = std::make_unique<DraggablePoint>(std::to_string(i), this, i, juce::Point<int>(40, 40));
+        point->setSize(80, 80);
+        point->setInterceptsMouseClicks(true, true);
+        point->SetCircled(i == 0);
+        addChildComponent(point.get());
+        mPoints.push_back(std::move(point));
+    }
+    RegisterSlot<void()>("ResetPath", UI::SlotFunction<void()>([this] { ResetPath(); }));
+    RegisterSlot<void()>("GenerateRandomPath", UI::SlotFunction<void()>([this] { GenerateRandomPath(); }));
+}
+
+JoystickPath::~JoystickPath() = default;
+
+std::unique_ptr<UI::SmartComponent> JoystickPath::Create(UI::WidgetRequest& ioRequest)
+{
+    UI::SShared& shared = ioRequest.mBuilder.GetShared();
+    const Node* style = shared.GetStyleNode(&ioRequest.mNode);
+    const auto integer = [&](const char* inName, int inDefault)
+    {
+        const auto* attribute = XMLUtils::FindAttribute(inName, &ioRequest.mNode, style);
+        return attribute != nullptr ? LeadingDecimal(Attr(attribute)) : inDefault;
+    };
+    UI::ParametersAttributes params =
+        UI::GetParametersAttributes(&ioRequest.mNode, ioRequest.mTitle, shared, "param");
+    auto path = std::make_unique<JoystickPath>(ioRequest.mTitle, params.mGenerator, params.mIds,
+                                               integer("nb-points", 0), integer("min-points", 1));
+    DraggablePoint::GetDraggablePointAttribute(*path, &ioRequest.mNode, shared);
+    if (XMLUtils::FindAttribute("pt-img-index", &ioRequest.mNode, style) != nullptr)
+    {
+        const int index = integer("pt-img-index", -1);
+        if (index >= 0 && index < path->GetPointCount())
+        {
+            DraggablePoint& point = path->GetPoint(static_cast<size_t>(index));
+            point.SetDisplayImage(true);
+            if (const auto* image = XMLUtils::FindAttribute("pt-img", &ioRequest.mNode, style))
+                point.SetImage("bg-image", shared.ExpandConstants(Attr(image)));
+        }
+    }
+    if (const auto* colour = XMLUtils::FindAttribute("segment-color", &ioRequest.mNode, style))
+        path->mSegmentColour = AColour::GetColourFromAttribute(colour, shared);
+    return path;
+}
+
+int32_t JoystickPath::RoleId(Role inRole, int inPoint) const
+{
+    if (inPoint < 0 || inPoint >= mPointCount)
+        return -1;
+    return mRoles[RoleEntry(inRole, mPointCount, inPoint)];
+}
+
+UI::IParameterController* JoystickPath::Controller(int32_t inId) const
+{
+    return inId == -1 ? nullptr : FindParamController(inId);
+}
+
+float JoystickPath::Value(int32_t inId) const
+{
+    const UI::IParameterController* controller = Controller(inId);
+    return controller != nullptr ? controller->GetValue() : 0.0f;
+}
+
+int JoystickPath::Discrete(int32_t inId) const
+{
+    const UI::IParameterController* controller = Controller(inId);
+    return controller != nullptr ? controller->GetCurrentItemIndex() : 0;
+}
+
+void JoystickPath::Write(int32_t inId, float inValue, bool inNotify)
+{
+    if (UI::IParameterController* controller = Controller(inId))
+        controller->SetValueFromGui(inValue, inNotify);
+}
+
+float JoystickPath::IndexValue(int inIndex) const
+{
+    return static_cast<float>(inIndex) / static_cast<float>(mPointCount - 1);
+}
+
+int32_t JoystickPath::NextDraw()
+{
+    return std::uniform_int_distribution<int32_t>(0, kRandomMax)(mRandom);
+}
+
+void JoystickPath::ClampToUnitSquare(float& ioX, float& ioY) const
+{
+    const auto clamp = [](float inValue)
+    { return !(inValue >= 0.0f) ? 0.0f : std::min(inValue, 1.0f); };
+    ioX = clamp(ioX);
+    ioY = clamp(ioY);
+}
+
+int JoystickPath::GetPointSize() const
+{
+    return static_cast<int>(80.0f * mZoom);
+}
+
+void JoystickPath::PlacePoint(size_t inIndex, float inX, float inY)
+{
+    if (inIndex >= mPoints.size())
+        return;
+    const float s = static_cast<float>(GetPointSize());
+    mPoints[inIndex]->SetCentre(s / 2.0f + inX * (static_cast<float>(getWidth()) - s),
+                                s / 2.0f + inY * (static_cast<float>(getHeight()) - s));
+}
+
+juce::Point<float> JoystickPath::ToValues(juce::Point<int> inCentre) const
+{
+    const float s = static_cast<float>(GetPointSize());
+    const float w = std::max(static_cast<float>(getWidth()) - s, 1.0f);
+    const float h = std::max(static_cast<float>(getHeight()) - s, 1.0f);
+    return {(static_cast<float>(inCentre.x) - s / 2.0f) / w, 1.0f - (static_cast<float>(inCentre.y) - s / 2.0f) / h};
+}
+
+void JoystickPath::UpdateViewFromModel(int32_t inParamId)
+{
+    const auto it = std::find(mRoles.begin(), mRoles.end(), inParamId);
+    if (inParamId != -1 && it != mRoles.end())
+    {
+        const auto entry = static_cast<size_t>(it - mRoles.begin());
+        const auto n = static_cast<size_t>(mPointCount);
+        const int32_t edited = RoleId(kEditedPoint);
+        if (entry == RoleEntry(kLastActive, mPointCount, 0))
+        {
+            // An index past the points names none: the last point is the most.
+            mLastActive = std::clamp(std::max(mMinPoints - 1, Discrete(inParamId)), 0, mPointCount - 1);
+            for (int i = 0; i < mPointCount; ++i)
+                mPoints[static_cast<size_t>(i)]->setVisible(i <= mLastActive);
+            if (edited != -1)
+            {
+                if (mLastActive == 0)
+                    Write(edited, 0.0f, true);
+                else if (mEditedPoint == 0)
+                    Write(edited, IndexValue(1), true);
+            }
+        }
+        else if (entry == RoleEntry(kEditedPoint, mPointCount, 0))
+        {
+            const int v = Discrete(inParamId);
+            if (mLastActive != 0 && v > mLastActive)
+                Write(inParamId, IndexValue(mLastActive), true);
+            else if (mLastActive == 0 && v != 0)
+                Write(inParamId, 0.0f, true);
+            else if (v != mEditedPoint && v >= 0 && v < mPointCount)
+            {
+                mPoints[static_cast<size_t>(mEditedPoint)]->SetCircled(false);
+                mPoints[static_cast<size_t>(v)]->SetCircled(true);
+                mEditedPoint = v;
+                const Role proxies[] = {kEditedX, kEditedY, kEditedRateSynced, kEditedRateUnSynced};
+                const Role sources[] = {kX, kY, kRateSynced, kRateUnSynced};
+                for (size_t k = 0; k < 4; ++k)
+                    if (RoleId(proxies[k]) != -1)
+                        Write(RoleId(proxies[k]), Value(RoleId(sources[k], v)), false);
+            }
+        }
+        else if (entry >= RoleEntry(kEditedX, mPointCount, 0))
+        {
+            const Role sources[] = {kX, kY, kRateSynced, kRateUnSynced};
+            const size_t k = entry - RoleEntry(kEditedX, mPointCount, 0);
+            Write(RoleId(sources[k], mEditedPoint), Value(inParamId), true);
+        }
+        else if (entry == RoleEntry(kFeedbackNext, mPointCount, 0))
+            mFeedbackNext = Discrete(inParamId);
+        else if (entry == RoleEntry(kFeedbackPosition, mPointCount, 0))
+            mFeedbackPosition = Value(inParamId);
+        else if (entry < 2 * n)
+        {
+            const int i = static_cast<int>(entry % n);
+            float x = Value(RoleId(kX, i));
+            float y = 1.0f - Value(RoleId(kY, i));
+            ClampToUnitSquare(x, y);
+            PlacePoint(static_cast<size_t>(i), x, y);
+            const Role proxy = entry < n ? kEditedX : kEditedY;
+            if (i == mEditedPoint && RoleId(proxy) != -1)
+                Write(RoleId(proxy), Value(inParamId), false);
+        }
+        else if (entry < 4 * n)
+        {
+            const int i = static_cast<int>(entry % n);
+            const Role proxy = entry < 3 * n ? kEditedRateSynced : kEditedRateUnSynced;
+            if (i == mEditedPoint && RoleId(proxy) != -1)
+                Write(RoleId(proxy), Value(inParamId), false);
+        }
+    }
+    repaint(GetPaintingBounds() - getPosition());
+}
+
+void JoystickPath::LayoutChildren()
+{
+    const int s = GetPointSize();
+    for (size_t i = 0; i < mPoints.size(); ++i)
+    {
+        mPoints[i]->setSize(s, s);
+        PlacePoint(i, Value(RoleId(kX, static_cast<int>(i))), 1.0f - Value(RoleId(kY, static_cast<int>(i))));
+    }
+    repaint();
+}
+
+void JoystickPath::RemoveLastPoint()
+{
+    mLastActive = std::max(mLastActive - 1, 0);
+    const float v = IndexValue(mLastActive);
+    Write(RoleId(kLastActive), v, true);
+    if (RoleId(kEditedPoint) != -1)
+        Write(RoleId(kEditedPoint), v, true);
+}
+
+void JoystickPath::mouseDown(const juce::MouseEvent& inEvent)
+{
+    if (inEvent.mods.isRightButtonDown())
+    {
+        if (mLastActive > mMinPoints - 1)
+            RemoveLastPoint();
+        return;
+    }
+    if (!inEvent.mods.isLeftButtonDown() || mLastActive >= mPointCount - 1)
+        return;
+    const juce::Point<float> at = ToValues(inEvent.getPosition());
+    ++mLastActive;
+    const int k = mLastActive;
+    if (RoleId(kEditedPoint) != -1)
+        Write(RoleId(kEditedPoint), IndexValue(k), true);
+    Write(RoleId(kLastActive), IndexValue(k), true);
+    float x = at.x;
+    float y = at.y;
+    ClampToUnitSquare(x, y);
+    Write(RoleId(kX, k), x, true);
+    Write(RoleId(kY, k), y, true);
+}
+
+void JoystickPath::OnPointPressed(DraggablePoint&, int inIndex, juce::Point<int>, const juce::MouseEvent& inEvent)
+{
+    if (inEvent.mods.isRightButtonDown())
+    {
+        if (mLastActive > mMinPoints - 1)
+            RemoveLastPoint();
+        return;
+    }
+    if (inEvent.mods.isLeftButtonDown() && RoleId(kEditedPoint) != -1)
+        Write(RoleId(kEditedPoint), IndexValue(inIndex), true);
+}
+
+void JoystickPath::OnPointDragged(DraggablePoint&, int inIndex, juce::Point<int> inPosition,
+                                  const juce::MouseEvent& inEvent)
+{
+    if (inIndex < 0 || inIndex >= mPointCount)
+        return;
+    const juce::Point<float> at = ToValues(inPosition);
+    float x = at.x;
+    float y = at.y;
+    const float firstX = Value(RoleId(kX));
+    const float firstY = Value(RoleId(kY));
+    if (inIndex != 0 && !inEvent.mods.isShiftDown() && std::abs(x - firstX) < kSnapDistance &&
+        std::abs(y - firstY) < kSnapDistance)
+    {
+        x = firstX;
+        y = firstY;
+    }
+    else
+        ClampToUnitSquare(x, y);
+    Write(RoleId(kX, inIndex), x, true);
+    Write(RoleId(kY, inIndex), y, true);
+}
+
+void JoystickPath::OnPointDoubleClicked(DraggablePoint&, int inIndex, const juce::MouseEvent&)
+{
+    if (inIndex != 0)
+        return;
+    Write(RoleId(kX), 0.5f, true);
+    Write(RoleId(kY), 0.5f, true);
+}
+
+void JoystickPath::ResetPath()
+{
+    Write(RoleId(kLastActive), IndexValue(std::max(mMinPoints - 1, 0)), true);
+    for (const Role role : {kRateUnSynced, kRateSynced})
+    {
+        const UI::IParameterController* first = Controller(RoleId(role));
+        if (first == nullptr)
+            continue;
+        const float value = first->GetDefaultValue();
+        for (int i = 0; i < mPointCount; ++i)
+            Write(RoleId(role, i), value, false);
+    }
+}
+
+void JoystickPath::GenerateRandomPath()
+{
+    const int k = NextDraw() % (mPointCount - 1) + 1;
+    Write(RoleId(kLastActive), IndexValue(k), true);
+    const auto scaled = [this] { return static_cast<float>(NextDraw()) / static_cast<float>(kRandomMax); };
+    for (int i = 1; i <= k; ++i)
+    {
+        Write(RoleId(kX, i), scaled(), true);
+        Write(RoleId(kY, i), scaled(), true);
+        const float rate = scaled();
+        Write(RoleId(kRateSynced, i), rate, true);
+        Write(RoleId(kRateUnSynced, i), rate, true);
+    }
+}
+
+void JoystickPath::Draw(juce::Graphics& ioGraphics)
+{
+    SmartComponent::Draw(ioGraphics);
+    const float w = static_cast<float>(getWidth());
+    const float h = static_cast<float>(getHeight());
+    ioGraphics.setColour(juce::Colour(0xffd3d3d3).withAlpha(static_cast<juce::uint8>(89)));
+    ioGraphics.drawLine(w / 2.0f, 0.0f, w / 2.0f, h, 4.0f * mZoom);
+    ioGraphics.drawLine(0.0f, h / 2.0f, w, h / 2.0f, 4.0f * mZoom);
+    const auto centre = [this](int inIndex)
+    {
+        const DraggablePoint& point = *mPoints[static_cast<size_t>(inIndex)];
+        return juce::Point<float>(static_cast<float>(point.getX()) + static_cast<float>(point.getWidth()) / 2.0f,
+                                  static_cast<float>(point.getY()) + static_cast<float>(point.getWidth()) / 2.0f);
+    };
+    ioGraphics.setColour(mSegmentColour);
+    for (int j = 0; j < mLastActive && j + 1 < mPointCount; ++j)
+        ioGraphics.drawLine(juce::Line<float>(centre(j), centre(j + 1)), 4.0f * mZoom);
+    const int next = mFeedbackNext;
+    if (next <= 0 || next >= mPointCount || (next == 1 && mFeedbackPosition == 0.0f))
+        return;
+    const juce::Point<float> dot = centre(next - 1) * (1.0f - mFeedbackPosition) + centre(next) * mFeedbackPosition;
+    const float d = 25.0f * mZoom;
+    ioGraphics.fillEllipse(dot.x - d / 2.0f, dot.y - d / 2.0f, d, d);
+}
 } // namespace Talvesk::JuceTalveskLib::Widgets
+

@@ -35,6 +35,7 @@
 #include "jucetalvesklib/src/widgets/buttons/ModulableButton.h"
 #include "jucetalvesklib/src/widgets/curves/RegisterCurveWidgets.h"
 #include "jucetalvesklib/src/widgets/editors/BasicCurveEditor.h"
+#include "jucetalvesklib/src/widgets/Joystick.h"
 #include "jucetalvesklib/src/widgets/editors/Cursor.h"
 #include "jucetalvesklib/src/widgets/editors/CurveSmallView.h"
 #include "jucetalvesklib/src/widgets/editors/EnvelopeEditor.h"
@@ -128,6 +129,7 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("cursor", &Widgets::Cursor::Create);
     DeclarativeUI::RegisterWidgetCreator("scales", &Widgets::Scales::Create);
     DeclarativeUI::RegisterWidgetCreator("curve-small-view", &Widgets::CurveSmallView::Create);
+    DeclarativeUI::RegisterWidgetCreator("joystick-path", &Widgets::JoystickPath::Create);
     // Keyboards and zone selectors.
     DeclarativeUI::RegisterWidgetCreator("rangeselector", &Widgets::RangeSelector::Create);
     DeclarativeUI::RegisterWidgetCreator("keyboardselector", &Widgets::KeyboardSelector::Create);
