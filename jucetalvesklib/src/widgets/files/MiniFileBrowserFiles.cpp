@@ -178,6 +178,57 @@ std::optional<std::string> SaveAsPath(const std::string& inFolder, const std::st
     return Generic(fs::path(inFolder) / (inName + inExtension));
 }
 
+SaveAsDecision DecideSaveAs(const std::vector<Folder>& inFolders, const std::string& inName,
+                            const std::string& inExtension, bool inCanAsk)
+{
+    SaveAsDecision decision;
+    const std::optional<std::string> folder = SaveAsFolder(inFolders);
+    if (!folder)
+        return decision;
+    const std::optional<std::string> path = SaveAsPath(*folder, inName, inExtension);
+    if (!path)
+        return decision;
+    decision.mPath = *path;
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(*path, error)))
+        decision.mAction = SaveAsAction::kSave;
+    else
+        decision.mAction = inCanAsk ? SaveAsAction::kAskOverwrite : SaveAsAction::kRefuseOverwrite;
+    return decision;
+}
+
+namespace
+{
+// The declared folder that holds inPath directly, or null.
+const Folder* HoldingFolder(const std::vector<Folder>& inFolders, const std::string& inPath,
+                            bool inWritableOnly)
+{
+    if (inPath.empty())
+        return nullptr;
+    const fs::path parent = Normalised(fs::path(inPath)).parent_path();
+    for (const Folder& folder : inFolders)
+    {
+        if (inWritableOnly && folder.mReadOnly)
+            continue;
+        std::error_code error;
+        const fs::path declared = Normalised(fs::path(folder.mPath));
+        if (declared == parent || fs::equivalent(declared, parent, error))
+            return &folder;
+    }
+    return nullptr;
+}
+} // namespace
+
+bool IsInDeclaredFolder(const std::vector<Folder>& inFolders, const std::string& inPath)
+{
+    return HoldingFolder(inFolders, inPath, false) != nullptr;
+}
+
+bool CanDelete(const std::vector<Folder>& inFolders, const std::string& inCurrentFile)
+{
+    return HoldingFolder(inFolders, inCurrentFile, true) != nullptr;
+}
+
 bool IsInside(const std::string& inFolder, const std::string& inPath)
 {
     if (inFolder.empty())

@@ -61,6 +61,32 @@ bool IsValidSaveAsName(const std::string& inName);
 std::optional<std::string> SaveAsPath(const std::string& inFolder, const std::string& inName,
                                       const std::string& inExtension);
 
+// What "Save As" does with a typed name.
+enum class SaveAsAction
+{
+    // Empty or invalid name, or no writable folder: the name popup stays open.
+    kKeepAsking,
+    // Nothing at the path: write it.
+    kSave,
+    // A file is there and a message popup can ask.
+    kAskOverwrite,
+    // A file is there and nothing can ask: never overwritten unasked.
+    kRefuseOverwrite,
+};
+struct SaveAsDecision
+{
+    SaveAsAction mAction = SaveAsAction::kKeepAsking;
+    std::string mPath;
+};
+SaveAsDecision DecideSaveAs(const std::vector<Folder>& inFolders, const std::string& inName,
+                            const std::string& inExtension, bool inCanAsk);
+
+// Whether inPath lies directly in one of the declared folders (a selection or save target from
+// a preset or a slot must).
+bool IsInDeclaredFolder(const std::vector<Folder>& inFolders, const std::string& inPath);
+// Whether the current file may be deleted: it lies directly in a folder that is not read-only.
+bool CanDelete(const std::vector<Folder>& inFolders, const std::string& inCurrentFile);
+
 // Whether inPath, once made absolute and normalised (links resolved where they exist), lies
 // inside inFolder.
 bool IsInside(const std::string& inFolder, const std::string& inPath);

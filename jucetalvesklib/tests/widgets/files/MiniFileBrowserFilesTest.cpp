@@ -163,6 +163,65 @@ TEST_F(MiniFileBrowserFilesTest, SaveAsNamesAndTargets)
     EXPECT_FALSE(SaveAsFolder({{"/c", true, false, false}}).has_value());
 }
 
+TEST_F(MiniFileBrowserFilesTest, SaveAsWritesIntoTheLastWritableFolderAndNeverOverwritesUnasked)
+{
+    // Writable A, read-only B, writable C (hidden): C is the target.
+    std::vector<Folder> folders = mFolders;
+    folders.push_back({Path("C"), false, false, true});
+    mRoot.WriteFile("C/Taken.mid", "x");
+    struct Case
+    {
+        std::string name;
+        bool canAsk;
+        SaveAsAction expected;
+        std::string path;
+    };
+    for (const Case& c : {
+             Case{"New", true, SaveAsAction::kSave, "C/New.mid"},
+             Case{"Taken", true, SaveAsAction::kAskOverwrite, "C/Taken.mid"},
+             Case{"Taken", false, SaveAsAction::kRefuseOverwrite, "C/Taken.mid"},
+             Case{"", true, SaveAsAction::kKeepAsking, ""},
+             Case{"CON", true, SaveAsAction::kKeepAsking, ""},
+             Case{"../A/b", true, SaveAsAction::kKeepAsking, ""},
+         })
+    {
+        SCOPED_TRACE(c.name + (c.canAsk ? " with a popup" : " without a popup"));
+        const SaveAsDecision decision = DecideSaveAs(folders, c.name, ".mid", c.canAsk);
+        EXPECT_EQ(decision.mAction, c.expected);
+        EXPECT_EQ(decision.mPath, c.path.empty() ? std::string() : Path(c.path));
+    }
+    EXPECT_EQ(DecideSaveAs({{Path("B"), true, false, false}}, "New", ".mid", true).mAction,
+              SaveAsAction::kKeepAsking)
+        << "no writable folder";
+}
+
+TEST_F(MiniFileBrowserFilesTest, SelectionsAndDeletionsStayInTheDeclaredFolders)
+{
+    struct Case
+    {
+        std::string path;
+        bool declared;
+        bool deletable;
+    };
+    for (const Case& c : {
+             Case{Path("A/b.mid"), true, true},
+             Case{Path("A/../A/b.mid"), true, true},
+             Case{Path("B/c.mid"), true, false}, // read-only folder
+             Case{Path("outside.mid"), false, false},
+             Case{Path("A/sub/deeper.mid"), false, false}, // not directly inside
+             Case{Path("A/../outside.mid"), false, false},
+             Case{"", false, false},
+         })
+    {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(IsInDeclaredFolder(mFolders, c.path), c.declared);
+        EXPECT_EQ(CanDelete(mFolders, c.path), c.deletable);
+    }
+    // The same folder reached through a link counts as that folder.
+    fs::create_directory_symlink(Path("A"), Path("alias"));
+    EXPECT_TRUE(CanDelete(mFolders, Path("alias/b.mid")));
+}
+
 TEST_F(MiniFileBrowserFilesTest, RelativePresetPathsStayBelowTheRoot)
 {
     const std::string root = Path("Presets");
