@@ -1,6 +1,7 @@
 #include "basictools/math/function/FunctionEditing.h"
 
 #include "basictools/exception/CException.h"
+#include "basictools/math/function/FunctionBlock.h"
 
 namespace Talvesk::FunctionModel
 {
@@ -26,6 +27,33 @@ void FunctionEditing::SetFunctionMode(int32_t inMode)
                          "loopstart-point to use the loopable envelope mode",
                          kSource, __LINE__);
     mMode = inMode;
+}
+
+void FunctionEditing::Push()
+{
+    if (!mUpdatingFromModel)
+        mSink.PushPoints(mPoints);
+}
+
+std::string FunctionEditing::LoadStoredFunction(const void* inData, size_t inSize,
+                                                bool inBipolarAboveHalf)
+{
+    const bool following = mUpdatingFromModel;
+    mUpdatingFromModel = true;
+    ResetFunction(false);
+    FunctionBlockContent content = ReadFunctionBlock(inData, inSize);
+    if (!content.mRecords.empty())
+        mPoints.CreateFromList(content.mRecords.data(), content.mRecords.size());
+    else
+    {
+        ResetFunction(true, inBipolarAboveHalf);
+        mUpdatingFromModel = false;
+        Push();
+        mUpdatingFromModel = true;
+    }
+    mPoints.UpdateLastSegmentVisibility();
+    mUpdatingFromModel = following;
+    return content.mProblem;
 }
 
 float FunctionEditing::MarkerValue(int32_t inIndex) const
@@ -82,7 +110,7 @@ void FunctionEditing::ResetFunction(bool inWithDefaults, bool inBipolarAboveHalf
         SetSustainPoint(0);
         SetLoopStartPoint(0);
     }
-    mSink.PushPoints(mPoints);
+    Push();
     mPoints.UpdateLastSegmentVisibility();
 }
 
@@ -100,7 +128,7 @@ uint64_t FunctionEditing::AddPoint(float inX, float inY, bool inNoSnap)
             SetLoopStartPoint(mLoopStartIndex + 1);
     }
     if (!mBatchEdit)
-        mSink.PushPoints(mPoints);
+        Push();
     return id;
 }
 
@@ -129,7 +157,7 @@ void FunctionEditing::RemovePointAt(size_t inIndex)
             SetLoopStartPoint(mLoopStartIndex - 1);
     }
     if (!mBatchEdit)
-        mSink.PushPoints(mPoints);
+        Push();
 }
 
 bool FunctionEditing::DoubleCurve()
@@ -137,7 +165,7 @@ bool FunctionEditing::DoubleCurve()
     if (mPoints.GetCount() > mSettings.mPointsLimit / 2)
         return false;
     mPoints.Duplicate();
-    mSink.PushPoints(mPoints);
+    Push();
     return true;
 }
 
@@ -153,7 +181,7 @@ void FunctionEditing::ShiftCurve(int inDirection)
         SetLoopStartPoint(((mLoopStartIndex + count + wraps) % count + count) % count);
         mUpdatingFromModel = following;
     }
-    mSink.PushPoints(mPoints);
+    Push();
 }
 
 void FunctionEditing::MirrorVertical()
@@ -161,6 +189,6 @@ void FunctionEditing::MirrorVertical()
     for (size_t i = 0; i < mPoints.GetCount(); ++i)
         mPoints.SetValuePosition(i, mPoints[i].mValueX, 1.0f - mPoints[i].mValueY);
     mPoints.UpdateAllSegments();
-    mSink.PushPoints(mPoints);
+    Push();
 }
 } // namespace Talvesk::FunctionModel

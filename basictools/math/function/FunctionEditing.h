@@ -6,6 +6,7 @@
 // into writes through its parameter controllers.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "basictools/math/function/FunctionPoints.h"
 
@@ -68,13 +69,20 @@ public:
     // -1 shifts left, anything else right; markers stay on their points.
     void ShiftCurve(int inDirection);
     void MirrorVertical();
+    // Rebuilds the function from its stored block while the view follows the model (nothing is
+    // written back), except that an empty stored function becomes the default one, which is
+    // stored. Returns why fewer points were read than the block declared (empty when whole).
+    std::string LoadStoredFunction(const void* inData, size_t inSize,
+                                   bool inBipolarAboveHalf = false);
 
-    // Set while the view follows a parameter change: no marker moves, no snapping.
+    // Set while the view follows a parameter change: no marker moves, no snapping, no pushes.
     bool mUpdatingFromModel = false;
     // Set while several inserts or removals form one edit: no pushes.
     bool mBatchEdit = false;
 
 private:
+    // Stores the function unless the view is following the model.
+    void Push();
     float MarkerValue(int32_t inIndex) const;
 
     FunctionPoints& mPoints;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "basictools/exception/CException.h"
+#include "basictools/math/function/FunctionBlock.h"
 
 namespace Talvesk::FunctionModel
 {
@@ -213,6 +214,43 @@ TEST_F(FunctionEditingTest, MirrorVerticalFlipsLevelsAndKeepsBends)
     EXPECT_NEAR(ys[0], 0.8f, 1e-6);
     EXPECT_NEAR(ys[1], 0.1f, 1e-6);
     EXPECT_FLOAT_EQ(mPoints[0].mBend, 400.0f);
+    EXPECT_EQ(mSink.mPushes, 1);
+}
+TEST_F(FunctionEditingTest, AStoredFunctionIsShownWithoutWritingBackUnlessItIsEmpty)
+{
+    FunctionEditingSettings settings;
+    settings.mResetValue = 0.25f;
+    FunctionEditing editing = Make(settings);
+
+    // Count 0: the default function is shown and stored, once.
+    std::vector<uint8_t> empty(868, 0);
+    EXPECT_EQ(editing.LoadStoredFunction(empty.data(), empty.size()), "");
+    ASSERT_EQ(mPoints.GetCount(), 1u);
+    EXPECT_FLOAT_EQ(mPoints[0].mValueY, 0.25f);
+    EXPECT_EQ(mSink.mPushes, 1);
+    EXPECT_EQ(mSink.mLastCount, 1u);
+    EXPECT_FALSE(editing.mUpdatingFromModel);
+
+    // Three stored points replace the function; following the model writes nothing.
+    FunctionPoints stored(10, 8, true);
+    stored.SetScreenProperty(216.0f, 116.0f, 8.0f);
+    const std::vector<FunctionRecord> records = {
+        {0.0f, 0.5f, 0.5f}, {0.5f, 1.0f, 0.5f}, {1.0f, 0.25f, 0.5f}};
+    stored.CreateFromList(records.data(), records.size());
+    const std::vector<uint8_t> block = WriteFunctionBlock(stored, 868);
+    mSink.mPushes = 0;
+    EXPECT_EQ(editing.LoadStoredFunction(block.data(), block.size()), "");
+    EXPECT_EQ(mPoints.GetCount(), 3u);
+    EXPECT_EQ(mSink.mPushes, 0);
+    EXPECT_EQ(WriteFunctionBlock(mPoints, 868), block) << "what is shown is what was stored";
+
+    // A block cut short shows the records it holds and says why.
+    EXPECT_NE(editing.LoadStoredFunction(block.data(), 4 + 12 * 2), "");
+    EXPECT_EQ(mPoints.GetCount(), 2u);
+    EXPECT_EQ(mSink.mPushes, 0);
+
+    // The next edit is stored again.
+    editing.MirrorVertical();
     EXPECT_EQ(mSink.mPushes, 1);
 }
 } // namespace
