@@ -29,6 +29,8 @@
 #include "jucetalvesklib/src/dialogs/ProgressBarPopup.h"
 #include "jucetalvesklib/src/dialogs/TextInputPopup.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
+#include "jucetalvesklib/src/widgets/files/CopyBlockComponent.h"
+#include "jucetalvesklib/src/widgets/function/RhythmicPatternEditor.h"
 #include "jucetalvesklib/src/widgets/buttons/ButtonControlled.h"
 #include "jucetalvesklib/src/widgets/buttons/CircularButton.h"
 #include "jucetalvesklib/src/widgets/buttons/IButton.h"
@@ -95,6 +97,8 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("circularstatusbar", &Widgets::CreateCircularStatusBar);
     DeclarativeUI::RegisterWidgetCreator("shadower", &Widgets::Shadower::Create);
     DeclarativeUI::RegisterWidgetCreator("glower", &Widgets::Glower::Create);
+    DeclarativeUI::RegisterWidgetCreator("copy-block-component", &CopyBlockComponent::Create);
+    DeclarativeUI::RegisterWidgetCreator("rhythmic-pattern-editor", &RhythmicPatternEditor::Create);
     DeclarativeUI::RegisterWidgetCreator("dialog", &Dialogs::TalveskDialog::Create);
     DeclarativeUI::RegisterWidgetCreator("okcanceldialog", &Dialogs::OkCancelDialog::Create);
     DeclarativeUI::RegisterWidgetCreator("message-popup", &Dialogs::MessagePopup::Create);

@@ -83,6 +83,8 @@ public:
         auto* parameter = new Parameter(inParamId, &mCalls);
         parameter->mItems = mItems[inParamId];
         parameter->mData = mData[inParamId];
+        if (auto size = mDataSizes.find(inParamId); size != mDataSizes.end())
+            parameter->mDataSize = size->second;
         if (auto value = mValues.find(inParamId); value != mValues.end())
             parameter->mValue = value->second;
         mParameters[inParamId].push_back(parameter);
@@ -105,6 +107,8 @@ public:
     }
     std::map<int32_t, std::vector<std::string>> mItems;
     std::map<int32_t, std::vector<uint8_t>> mData;
+    // Data parameters: the size their declaration gives them.
+    std::map<int32_t, int32_t> mDataSizes;
     std::map<int32_t, float> mValues;
     std::map<int32_t, std::vector<Parameter*>> mParameters;
 };

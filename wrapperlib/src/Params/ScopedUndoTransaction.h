@@ -9,8 +9,11 @@
 //     }
 //
 // A null undo system makes the guard do nothing. Message thread only, like the history.
+// Header only: the UI library sees this header and IUndoSystem.h, not the framework library.
+#include <exception>
 #include <string>
 
+#include "basictools/log/CLog.h"
 #include "wrapperlib/src/Params/IUndoSystem.h"
 
 namespace Talvesk::WrapperLib
@@ -19,8 +22,31 @@ class ScopedUndoTransaction
 {
 public:
     ScopedUndoTransaction(IUndoSystem* inUndo, const std::string& inName,
-                          bool inReverseOrder = true, bool inKeepAppending = false);
-    ~ScopedUndoTransaction();
+                          bool inReverseOrder = true, bool inKeepAppending = false)
+        : mUndo(inUndo), mKeepAppending(inKeepAppending)
+    {
+        if (mUndo != nullptr)
+            mUndo->BeginTransaction(inName, inReverseOrder);
+    }
+
+    ~ScopedUndoTransaction()
+    {
+        if (mUndo == nullptr)
+            return;
+        // A destructor may run while an exception unwinds: a second one must not escape.
+        try
+        {
+            mUndo->EndTransaction(mKeepAppending);
+        }
+        catch (const std::exception& error)
+        {
+            TLOG_AT("undo", eLogError, "ending a transaction failed: " << error.what());
+        }
+        catch (...)
+        {
+            TLOG_AT("undo", eLogError, "ending a transaction failed");
+        }
+    }
 
     ScopedUndoTransaction(const ScopedUndoTransaction&) = delete;
     ScopedUndoTransaction& operator=(const ScopedUndoTransaction&) = delete;
