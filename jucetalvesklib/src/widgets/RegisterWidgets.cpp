@@ -4,6 +4,7 @@
 #include "jucetalvesklib/src/widgets/Glower.h"
 #include "jucetalvesklib/src/widgets/ResizableCornerComponent.h"
 #include "jucetalvesklib/src/widgets/ScaleCornerComponent.h"
+#include "jucetalvesklib/src/widgets/TextLayout.h"
 #include "jucetalvesklib/src/widgets/WindowResizerButton.h"
 #include "jucetalvesklib/src/widgets/Shadower.h"
 #include "jucetalvesklib/src/widgets/Spinner.h"
@@ -79,6 +80,7 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("scalecornercomponent", &Widgets::ScaleCornerComponent::Create);
     DeclarativeUI::RegisterWidgetCreator("resizablecornercomponent", &Widgets::ResizableCornerComponent::Create);
     Widgets::RegisterWindowResizerButtons();
+    Widgets::RegisterTextLayoutWidget();
     // Lists and small layout widgets.
     Widgets::RegisterListWidgets();
     Widgets::RegisterAutoScrollLabelWidget();
