@@ -4,6 +4,7 @@
 #include "jucetalvesklib/src/widgets/Glower.h"
 #include "jucetalvesklib/src/widgets/ResizableCornerComponent.h"
 #include "jucetalvesklib/src/widgets/ScaleCornerComponent.h"
+#include "jucetalvesklib/src/widgets/PartialSelector.h"
 #include "jucetalvesklib/src/widgets/TextLayout.h"
 #include "jucetalvesklib/src/widgets/WindowResizerButton.h"
 #include "jucetalvesklib/src/widgets/Shadower.h"
@@ -81,6 +82,7 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("resizablecornercomponent", &Widgets::ResizableCornerComponent::Create);
     Widgets::RegisterWindowResizerButtons();
     Widgets::RegisterTextLayoutWidget();
+    Widgets::RegisterPartialSelectorWidget();
     // Lists and small layout widgets.
     Widgets::RegisterListWidgets();
     Widgets::RegisterAutoScrollLabelWidget();
