@@ -109,6 +109,7 @@ public:
     bool ForwardQuery() override { return false; }
     bool ForwardSecondQuery() override { return false; }
     float GetDefaultValue() const override { return mDefault; }
+    bool IsControllerBusy() const override { return mBusy; }
 
     int32_t mParamId;
     std::string mName;
@@ -132,6 +133,8 @@ public:
     int32_t mOpenGestures = 0;
     // What SelectForAssignment answers: true takes the click (MIDI learn).
     bool mTakesSelection = true;
+    // What IsControllerBusy answers.
+    bool mBusy = false;
 
     static std::string FormatValue(float inValue, bool inNotify)
     {

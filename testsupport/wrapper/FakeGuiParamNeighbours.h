@@ -89,6 +89,7 @@ public:
     void ForwardNotice() override { ++mForwardedNotices; }
     bool ForwardQuery() override { return mQueryAnswer; }
     bool ForwardSecondQuery() override { return mSecondQueryAnswer; }
+    bool IsControllerBusy() const override { return mBusy; }
 
     bool mMidiAssignModeOn = false;
     int32_t mTransferTarget = -1;
@@ -98,6 +99,7 @@ public:
     std::map<int32_t, bool> mMappedToUnassignable;
     bool mQueryAnswer = false;
     bool mSecondQueryAnswer = false;
+    bool mBusy = false;
 
     std::vector<Notice> mNotices;
     int mForwardedNotices = 0;

@@ -73,5 +73,8 @@ public:
 
     // The parameter's default normalised value; 0 for a controller without one.
     virtual float GetDefaultValue() const { return 0.0f; }
+    // True while the controller core is busy (e.g. building an instrument slot's view): widgets
+    // then leave derived writes alone. False for a controller without such a core.
+    virtual bool IsControllerBusy() const { return false; }
 };
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI

@@ -1,6 +1,17 @@
 #include "jucetalvesklib/src/widgets/PartialSelector.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "basictools/exception/CException.h"
+#include "basictools/xml/XMLUtils.h"
+#include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/Utils/XMLUtils.h"
+#include "jucetalvesklib/src/actions/ComponentFlasher.h"
+#include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/widgets/UiGuard.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -125,5 +136,318 @@ std::vector<PartialSelector::Blinker::Show> PartialSelector::Blinker::Tick()
     if (!anyPositive)
         mPeriodMs = 0;
     return shows;
+}
+
+// ---- the component ------------------------------------------------------------------------
+
+PartialSelector::PartialSelector(const std::string& inName,
+                                 DeclarativeUI::IParameterControllerGenerator* inGenerator,
+                                 const std::vector<int32_t>& inParamIds, uint32_t inItemCount)
+    : SCList(inName), IViewControlled(inGenerator, inParamIds, this), mParamIds(inParamIds),
+      mCount(inItemCount), mBlinker(inItemCount),
+      mItemStatus(std::make_unique<DeclarativeUI::Signal<void(int, int)>>()),
+      mLastActiveSignal(std::make_unique<DeclarativeUI::Signal<void(int)>>())
+{
+    RegisterSignal("PartialSelect_ItemStatus", mItemStatus.get());
+    RegisterSignal("PartialSelect_LastActiveSignal", mLastActiveSignal.get());
+    RegisterSlot<void(const std::string&, int)>(
+        "PartialSelect_LastActive", [this](const std::string&, int inIndex)
+        { GuardUi("PartialSelector PartialSelect_LastActive", [&] { SetLastActive(inIndex); }); });
+    RegisterSlot<void(int, int)>(
+        "PartialSelect_UpdateItemStatus", [this](int inIndex, int)
+        { GuardUi("PartialSelector PartialSelect_UpdateItemStatus", [&] { UpdateItem(inIndex); }); });
+    RegisterSlot<void()>("PartialSelect_SendAllStatus", [this]
+                         {
+                             GuardUi("PartialSelector PartialSelect_SendAllStatus", [&] {
+                                 for (uint32_t i = 0; i < mCount; ++i)
+                                     UpdateItem(static_cast<int32_t>(i));
+                             });
+                         });
+    RegisterSlot<void(int)>("PartialSelect_Blink", [this](int inIndex)
+                            { GuardUi("PartialSelector PartialSelect_Blink", [&] { BlinkItem(inIndex); }); });
+    RegisterSlot<void()>("PartialSelect_BlinkActive", [this]
+                         { GuardUi("PartialSelector PartialSelect_BlinkActive", [&] { BlinkActiveItem(); }); });
+}
+
+PartialSelector::~PartialSelector()
+{
+    stopTimer();
+    mFlasher.reset();
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> PartialSelector::Create(DeclarativeUI::WidgetRequest& ioRequest)
+{
+    DeclarativeUI::SShared& shared = ioRequest.mBuilder.GetShared();
+    const auto* node = &ioRequest.mNode;
+    const auto* style = shared.GetStyleNode(node);
+    const auto text = [&](const char* inName) -> std::optional<std::string>
+    {
+        if (const auto* attribute = XMLUtils::FindAttribute(inName, node, style))
+            return std::string(attribute->value(), attribute->value_size());
+        return std::nullopt;
+    };
+    using Node = rapidxml::xml_node<char>;
+    const auto boolean = [&](const char* inName, bool inDefault, const Node* inStyle)
+    { return XMLUtils::GetBoolAttributeWithConstants(inName, node, inStyle, inDefault, shared.mDoubleConstants); };
+
+    DeclarativeUI::ParametersAttributes params =
+        DeclarativeUI::GetParametersAttributes(node, ioRequest.mTitle, shared, "param");
+    std::vector<int32_t> ids = params.mIds;
+    if (ids.empty() && params.mId >= 0)
+        ids.push_back(params.mId);
+    const auto count = static_cast<uint32_t>(
+        XMLUtils::GetIntAttributeWithVariables("nb-partial", node, style, 12, shared.mDoubleConstants, 2147483647));
+    auto selector = std::make_unique<PartialSelector>(ioRequest.mTitle, &ioRequest.mBuilder, ids, count);
+
+    if (const auto folder = text("partial-img-path"))
+    {
+        selector->mImageMode = true;
+        selector->mImageFolder = shared.ExpandConstants(*folder);
+        selector->mSuffixes = Suffixes::Resolve(text("partial-default-img"), text("partial-selected-img"),
+                                                text("partial-disabled-img"), text("partial-active-img"));
+    }
+    const auto colour = [&](const char* inName)
+    { return GetColourAttribute(inName, node, style, juce::Colour(0u), shared); };
+    selector->mColours = {colour("partial-default-color"), colour("partial-hover-color"),
+                          colour("partial-selected-color"), colour("partial-active-color")};
+    selector->mUsesAlphas = boolean("uses-alphas", false, style);
+    selector->mFlashPartial = boolean("flash-partial", false, style);
+    if (XMLUtils::FindAttribute("allow-empty-selection", node, style) != nullptr)
+        selector->SetAllowEmptySelection(boolean("allow-empty-selection", true, style));
+    // Read from the element itself only.
+    if (node->first_attribute("allow-multiple-selection") != nullptr)
+        selector->SetAllowMultipleSelection(boolean("allow-multiple-selection", true, nullptr));
+    if (XMLUtils::FindAttribute("multi-select-order", node, style) != nullptr)
+        selector->SetMultiSelectOrder(boolean("multi-select-order", false, style));
+    DeclarativeUI::InitViewControlledAttributes(node, shared, params, *selector, false);
+    return selector;
+}
+
+void PartialSelector::UpdateAfterChildrenLoading()
+{
+    SCList::UpdateAfterChildrenLoading();
+    if (mUsesAlphas)
+        for (const Item& item : mItems)
+        {
+            if (item.mItem == nullptr)
+            {
+                mCapturedForeground.emplace_back(0u);
+                mCapturedBackground.emplace_back(0u);
+                continue;
+            }
+            mCapturedForeground.push_back(item.mItem->GetForeground().GetColour());
+            mCapturedBackground.push_back(item.mItem->GetBackground().GetColour());
+            item.mItem->GetForeground().SetColour(juce::Colour(0x00FFFFFFu));
+        }
+    if (mFlashPartial)
+    {
+        ComponentFlasherAttributes flash;
+        flash.mFlashColour = juce::Colour(0xFFFFFFFFu);
+        flash.mAlpha = 1.0f;
+        flash.mFadeInTicks = 2;
+        flash.mHoldTicks = 0;
+        flash.mFadeOutTicks = 4;
+        flash.mRefreshRate = 20;
+        flash.mRefreshColourOnFlash = true;
+        mFlasher = std::make_unique<ComponentFlasher>("flash-box-opt-" + getName().toStdString(), flash);
+        for (const Item& item : mItems)
+            if (item.mItem != nullptr)
+                mFlasher->AddComponent(item.mItem, "bg-color", juce::Colour(ComponentFlasher::kOwnColour));
+    }
+}
+
+void PartialSelector::InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared)
+{
+    SCList::InitAfterAllGUILoaded(ioShared);
+    const int32_t active = LastActiveDiscrete();
+    SetActive(active - 1, true);
+    SetLastActive(active - 1);
+    mAnyGroupC = AnyGroupC(Values(), mCount);
+    for (uint32_t i = 0; i < mCount; ++i)
+        UpdateItem(static_cast<int32_t>(i));
+}
+
+float PartialSelector::ValueOfPosition(size_t inPosition) const
+{
+    if (inPosition >= mParamIds.size())
+        return 0.f;
+    auto* self = const_cast<PartialSelector*>(this);
+    DeclarativeUI::IParameterController* controller = self->FindParamController(mParamIds[inPosition]);
+    return controller != nullptr ? controller->GetNormalizedValue() : 0.f;
+}
+
+int32_t PartialSelector::LastActiveDiscrete() const
+{
+    if (mParamIds.empty())
+        return 0;
+    auto* self = const_cast<PartialSelector*>(this);
+    DeclarativeUI::IParameterController* controller = self->FindParamController(mParamIds.front());
+    return controller != nullptr ? controller->GetCurrentItemIndex() : 0;
+}
+
+std::vector<float> PartialSelector::Values() const
+{
+    std::vector<float> values(mParamIds.size(), 0.f);
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = ValueOfPosition(i);
+    return values;
+}
+
+void PartialSelector::UpdateItem(int32_t inIndex)
+{
+    if (inIndex < 0 || static_cast<size_t>(inIndex) >= mItems.size() || static_cast<uint32_t>(inIndex) >= mCount)
+        return;
+    const auto item = static_cast<uint32_t>(inIndex);
+    DeclarativeUI::SmartComponent* component = mItems[item].mItem;
+    const bool hovered = component != nullptr && component->isMouseOver(true);
+    ItemInputs inputs = InputsOf(Values(), LastActiveDiscrete(), mCount, item, hovered);
+    inputs.mAnyGroupC = mAnyGroupC;
+    const ItemState state = ComputeItemState(inputs);
+    if (component != nullptr && mUsesAlphas && item < mCapturedForeground.size())
+    {
+        if (state.mLook != Look::Active)
+        {
+            component->GetForeground().SetGradientOn(false);
+            component->GetForeground().SetColour(juce::Colour(0x00FFFFFFu));
+        }
+        else
+        {
+            const juce::Colour own = mCapturedForeground[item];
+            component->GetForeground().SetColour(own);
+            component->GetForeground().SetGradientOn(true);
+            const auto alpha = std::min(255, static_cast<int>(std::lround(own.getAlpha() * 0.75)));
+            Gradient gradient = component->GetBackground().GetGradient();
+            gradient.mStops = {{1.0f, own.withAlpha(static_cast<juce::uint8>(alpha)).getARGB()}};
+            component->GetBackground().SetGradient(gradient);
+        }
+    }
+    Emit(mItemStatus, static_cast<int>(inIndex), static_cast<int>(state.mStatus));
+    ApplyLook(item, state.mLook, state.mStatus);
+}
+
+void PartialSelector::ApplyLook(uint32_t inItem, Look inLook, int32_t)
+{
+    DeclarativeUI::SmartComponent* component = mItems[inItem].mItem;
+    if (component == nullptr)
+        return;
+    // With uses-alphas an active item keeps the default look under its own colours.
+    const Look look = mUsesAlphas && inLook == Look::Active ? Look::Default : inLook;
+    if (mImageMode)
+        component->SetImage("bg-image", ImagePath(mImageFolder, inItem, mSuffixes.For(look)), false);
+    else
+    {
+        juce::Colour colour = mColours.mDefault;
+        switch (look)
+        {
+        case Look::Active: colour = mColours.mActive; break;
+        case Look::Selected:
+            colour = mUsesAlphas && inItem < mCapturedBackground.size() ? mCapturedBackground[inItem]
+                                                                          : mColours.mSelected;
+            break;
+        case Look::Hovered: colour = mColours.mHover; break;
+        case Look::Default:
+        case Look::Disabled: break;
+        }
+        component->SetBackgroundColour(colour);
+    }
+    component->repaint();
+}
+
+void PartialSelector::SetLastActive(int32_t inIndex)
+{
+    if (inIndex >= static_cast<int32_t>(mCount))
+        return;
+    Emit(mLastActiveSignal, static_cast<int>(inIndex));
+    if (!mParamIds.empty())
+        if (DeclarativeUI::IParameterController* last = FindParamController(mParamIds.front()))
+            last->SetValueFromGui(LastActiveValue(inIndex, last->GetItemCount()), true);
+    for (uint32_t i = 0; i < mCount && 1 + i < mParamIds.size(); ++i)
+        if (DeclarativeUI::IParameterController* selected = FindParamController(mParamIds[1 + i]))
+            selected->SetValueFromGui(IsSelected(static_cast<int>(i)) ? 1.f : 0.f, true);
+}
+
+void PartialSelector::UpdateViewFromModel(int32_t inParamId)
+{
+    GuardUi("PartialSelector update", [&] {
+        const auto found = std::find(mParamIds.begin(), mParamIds.end(), inParamId);
+        if (found == mParamIds.end())
+            return;
+        const auto position = static_cast<size_t>(found - mParamIds.begin());
+        if (position == 0)
+            UpdateItem(LastActiveDiscrete() - 1);
+        else if (position <= mCount)
+            UpdateItem(static_cast<int32_t>(position) - 1);
+        else
+        {
+            mAnyGroupC = AnyGroupC(Values(), mCount);
+            for (uint32_t i = 0; i < mCount; ++i)
+                UpdateItem(static_cast<int32_t>(i));
+        }
+        repaint();
+    });
+}
+
+void PartialSelector::OnMouseEnter(DeclarativeUI::SmartComponent& inComponent, const juce::MouseEvent&)
+{
+    GuardUi("PartialSelector hover", [&] {
+        for (size_t i = 0; i < mItems.size(); ++i)
+            if (mItems[i].mItem == &inComponent && static_cast<int>(i) != GetActiveIndex())
+                UpdateItem(static_cast<int32_t>(i));
+    });
+}
+
+void PartialSelector::OnMouseExit(DeclarativeUI::SmartComponent& inComponent, const juce::MouseEvent& inEvent)
+{
+    OnMouseEnter(inComponent, inEvent);
+}
+
+void PartialSelector::BlinkItem(int32_t inIndex)
+{
+    if (inIndex < 0 || static_cast<size_t>(inIndex) >= mItems.size())
+        return;
+    mBlinker.Blink(inIndex);
+    if (mBlinker.IsRunning() && !isTimerRunning())
+        startTimer(mBlinker.GetPeriodMs());
+}
+
+void PartialSelector::BlinkActiveItem()
+{
+    mBlinker.BlinkActive(LastActiveDiscrete());
+    if (mBlinker.IsRunning() && !isTimerRunning())
+        startTimer(mBlinker.GetPeriodMs());
+}
+
+void PartialSelector::timerCallback()
+{
+    GuardUi("PartialSelector blink", [&] {
+        const std::vector<Blinker::Show> shows = mBlinker.Tick();
+        for (size_t i = 0; i < shows.size() && i < mItems.size(); ++i)
+        {
+            DeclarativeUI::SmartComponent* component = mItems[i].mItem;
+            if (shows[i] == Blinker::Show::Normal)
+            {
+                UpdateItem(static_cast<int32_t>(i));
+                continue;
+            }
+            if (component == nullptr)
+                continue;
+            if (mFlasher != nullptr)
+                mFlasher->FlashComponent(component);
+            if (mImageMode)
+                component->SetImage("bg-image",
+                                    ImagePath(mImageFolder, static_cast<uint32_t>(i),
+                                              mSuffixes.For(shows[i] == Blinker::Show::Active ? Look::Active
+                                                                                              : Look::Disabled)),
+                                    false);
+            component->repaint();
+        }
+        if (!mBlinker.IsRunning())
+            stopTimer();
+    });
+}
+
+void RegisterPartialSelectorWidget()
+{
+    DeclarativeUI::RegisterWidgetCreator("partialselector", &PartialSelector::Create);
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -2,16 +2,29 @@
 // The state rules of the partial selector: a row of N items whose look follows a parameter list
 // (position 0 the last-active item as a discrete index k meaning item k - 1, 0 for none;
 // positions 1..N the per-item selected flags; then the optional groups B and C of N each).
-// Kept apart from the component so that the rules run without a GUI.
+// The static rules run without a GUI; the component ("partialselector") is a list of items
+// whose look (an image or a colour per state) follows them, with blinking and a state signal
+// that the items' copy badges follow.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <juce_events/juce_events.h>
+
+#include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
+#include "jucetalvesklib/src/widgets/SCList.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+class ComponentFlasher;
+}
+
 namespace Talvesk::JuceTalveskLib::Widgets
 {
-class PartialSelector
+class PartialSelector : public SCList, public DeclarativeUI::IViewControlled, public juce::Timer
 {
 public:
     // Published with each item's update ("PartialSelect_ItemStatus"): disabled items show 0.
@@ -119,5 +132,64 @@ public:
         int32_t mPeriodMs = 0;
         std::array<int32_t, kMaxItems> mCounters{};
     };
+
+    struct Colours
+    {
+        juce::Colour mDefault{0u};
+        juce::Colour mHover{0u};
+        juce::Colour mSelected{0u};
+        juce::Colour mActive{0u};
+    };
+
+    // inParamIds: the last-active parameter, then N selected flags, then the optional groups.
+    PartialSelector(const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator,
+                    const std::vector<int32_t>& inParamIds, uint32_t inItemCount);
+    ~PartialSelector() override;
+
+    // "partialselector". Throws CException (image mode without a default suffix).
+    static std::unique_ptr<DeclarativeUI::SmartComponent> Create(DeclarativeUI::WidgetRequest& ioRequest);
+
+    void UpdateAfterChildrenLoading() override;
+    void InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared) override;
+    void UpdateViewFromModel(int32_t inParamId) override;
+    void OnMouseEnter(DeclarativeUI::SmartComponent& inComponent, const juce::MouseEvent& inEvent) override;
+    void OnMouseExit(DeclarativeUI::SmartComponent& inComponent, const juce::MouseEvent& inEvent) override;
+    void timerCallback() override;
+
+    // Item inIndex takes the look of its state and publishes it.
+    void UpdateItem(int32_t inIndex);
+    // Makes item inIndex the last active one and writes the selection into the parameters.
+    void SetLastActive(int32_t inIndex);
+    void BlinkItem(int32_t inIndex);
+    void BlinkActiveItem();
+
+    uint32_t GetItemCount() const { return mCount; }
+    const Blinker& GetBlinker() const { return mBlinker; }
+    bool IsImageMode() const { return mImageMode; }
+    ComponentFlasher* GetFlasher() const { return mFlasher.get(); }
+
+private:
+    float ValueOfPosition(size_t inPosition) const;
+    int32_t LastActiveDiscrete() const;
+    std::vector<float> Values() const;
+    void ApplyLook(uint32_t inItem, Look inLook, int32_t inStatus);
+
+    std::vector<int32_t> mParamIds;
+    uint32_t mCount;
+    bool mImageMode = false;
+    bool mUsesAlphas = false;
+    bool mFlashPartial = false;
+    bool mAnyGroupC = false;
+    std::string mImageFolder;
+    Suffixes mSuffixes;
+    Colours mColours;
+    std::vector<juce::Colour> mCapturedForeground;
+    std::vector<juce::Colour> mCapturedBackground;
+    Blinker mBlinker;
+    std::unique_ptr<ComponentFlasher> mFlasher;
+    std::unique_ptr<DeclarativeUI::Signal<void(int, int)>> mItemStatus;
+    std::unique_ptr<DeclarativeUI::Signal<void(int)>> mLastActiveSignal;
 };
+
+void RegisterPartialSelectorWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -4,6 +4,9 @@
 #include "jucetalvesklib/src/widgets/Glower.h"
 #include "jucetalvesklib/src/widgets/ResizableCornerComponent.h"
 #include "jucetalvesklib/src/widgets/ScaleCornerComponent.h"
+#include "jucetalvesklib/src/widgets/PartialSelector.h"
+#include "jucetalvesklib/src/widgets/TextLayout.h"
+#include "jucetalvesklib/src/widgets/WindowResizerButton.h"
 #include "jucetalvesklib/src/widgets/Shadower.h"
 #include "jucetalvesklib/src/widgets/Spinner.h"
 #include "jucetalvesklib/src/widgets/StatusBars.h"
@@ -111,6 +114,9 @@ void RegisterWidgets()
     // Corner grips that resize their parent.
     DeclarativeUI::RegisterWidgetCreator("scalecornercomponent", &Widgets::ScaleCornerComponent::Create);
     DeclarativeUI::RegisterWidgetCreator("resizablecornercomponent", &Widgets::ResizableCornerComponent::Create);
+    Widgets::RegisterWindowResizerButtons();
+    Widgets::RegisterTextLayoutWidget();
+    Widgets::RegisterPartialSelectorWidget();
     // Lists and small layout widgets.
     Widgets::RegisterListWidgets();
     Widgets::RegisterAutoScrollLabelWidget();

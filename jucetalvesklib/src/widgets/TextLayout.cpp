@@ -4,7 +4,13 @@
 #include <string_view>
 
 #include "basictools/exception/CException.h"
+#include "basictools/math/expression/ArithmeticExpression.h"
 #include "basictools/xml/xml_tools.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/Fonts/AFont.h"
+#include "jucetalvesklib/src/widgets/UiGuard.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -155,5 +161,118 @@ void TextLayout::ReadChildren(const Node& inNode, const Style& inStyle, Context&
         else
             THROW_EXCEPTION("[TextLayout] found unknown node " << name << " !");
     }
+}
+
+namespace
+{
+// Reading the description through the UI builder that builds the component.
+class BuilderContext : public TextLayout::Context
+{
+public:
+    BuilderContext(DeclarativeUI::UIBuilder& inBuilder, const std::string& inComponent)
+        : mBuilder(inBuilder), mComponent(inComponent)
+    {
+    }
+    std::string ExpandConstants(const std::string& inText) override
+    {
+        return mBuilder.GetShared().ExpandConstants(inText);
+    }
+    int32_t ResolveParam(const std::string& inName) override
+    {
+        bool internal = false;
+        return mBuilder.GetParamId(mComponent + " (TextLayout)", inName, internal);
+    }
+    const Node* FindStyle(const std::string& inName) override
+    {
+        return mBuilder.GetShared().FindStyleNode(inName);
+    }
+    float EvaluateExpression(const std::string& inExpression) override
+    {
+        return static_cast<float>(
+            ArithmeticExpression::Evaluate(inExpression, mBuilder.GetShared().mDoubleConstants));
+    }
+    uint32_t ParseColour(const std::string& inText) override
+    {
+        return AColour::ParseColourStringOrThrow(mBuilder.GetShared().ExpandConstants(inText)).getARGB();
+    }
+
+private:
+    DeclarativeUI::UIBuilder& mBuilder;
+    std::string mComponent;
+};
+} // namespace
+
+TextLayout::TextLayout(const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator,
+                       std::vector<Run> inRuns, const std::vector<int32_t>& inParamIds)
+    : SmartComponent(inName), IViewControlled(inGenerator, inParamIds, this), mRuns(std::move(inRuns)),
+      mParamIds(inParamIds)
+{
+}
+
+TextLayout::~TextLayout() = default;
+
+std::unique_ptr<DeclarativeUI::SmartComponent> TextLayout::Create(DeclarativeUI::WidgetRequest& ioRequest)
+{
+    BuilderContext context(ioRequest.mBuilder, ioRequest.mTitle);
+    Parsed parsed = Parse(ioRequest.mNode, context);
+    return std::make_unique<TextLayout>(ioRequest.mTitle, &ioRequest.mBuilder, std::move(parsed.mRuns),
+                                        parsed.mParamIds);
+}
+
+void TextLayout::UpdateAfterChildrenLoading()
+{
+    // The text drawable gives the defaults; the runs replace its own text.
+    TextDrawable& text = GetTextDrawable();
+    mDefaults.mColour = text.GetTextColour();
+    mDefaults.mFont = text.GetFont();
+    mDefaults.mJustification = juce::Justification(text.GetJustification());
+    text.SetText("");
+    mLoaded = true;
+    RebuildLayout();
+}
+
+void TextLayout::UpdateViewFromModel(int32_t)
+{
+    GuardUi("TextLayout update", [&] {
+        if (mLoaded)
+            RebuildLayout();
+    });
+}
+
+void TextLayout::resized()
+{
+    SmartComponent::resized();
+    if (mLoaded)
+        GuardUi("TextLayout layout", [&] { RebuildLayout(); });
+}
+
+void TextLayout::RebuildLayout()
+{
+    std::vector<std::string> texts;
+    for (int32_t id : mParamIds)
+    {
+        DeclarativeUI::IParameterController* controller = FindParamController(id);
+        if (controller == nullptr)
+            texts.emplace_back();
+        else
+            texts.push_back(controller->HoldsData() ? controller->GetDataAsString() : controller->GetValueText());
+    }
+    mDefaults.mZoom = GetZoom();
+    const juce::AttributedString string = BuildString(
+        mRuns, texts, mDefaults, [](const std::string& inName) { return AFont::GetInstance()->GetFont(inName); });
+    const juce::Rectangle<float> area = GetTextDrawable().GetBounds();
+    mLayout.createLayout(string, area.getWidth(), area.getHeight());
+    repaint();
+}
+
+void TextLayout::Draw(juce::Graphics& ioGraphics)
+{
+    SmartComponent::Draw(ioGraphics);
+    mLayout.draw(ioGraphics, GetTextDrawable().GetBounds());
+}
+
+void RegisterTextLayoutWidget()
+{
+    DeclarativeUI::RegisterWidgetCreator("text-layout", &TextLayout::Create);
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -1,10 +1,12 @@
 #pragma once
 // Rich text written inline in the GUI description ("text-layout"): runs of text or of live
 // parameter values, each with its own colour, font and size, read from the "content" children
-// ("br" for a line break, "param" for a value, "font" to restyle its children).
-// This part reads the runs and sizes their fonts; it needs no GUI.
+// ("br" for a line break, "param" for a value, "font" to restyle its children), laid out with
+// word wrapping in the component's text area and refreshed on each change of its parameters and
+// on each resize. The static part reads the runs and sizes their fonts without a GUI.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,9 +14,17 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
 
+#include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
+#include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+
+namespace Talvesk::JuceTalveskLib::DeclarativeUI
+{
+struct WidgetRequest;
+}
+
 namespace Talvesk::JuceTalveskLib::Widgets
 {
-class TextLayout
+class TextLayout : public DeclarativeUI::SmartComponent, public DeclarativeUI::IViewControlled
 {
 public:
     struct Style
@@ -78,9 +88,34 @@ public:
                                               const Defaults& inDefaults,
                                               const std::function<juce::Font(const std::string&)>& inFontOf);
 
+    TextLayout(const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator,
+               std::vector<Run> inRuns, const std::vector<int32_t>& inParamIds);
+    ~TextLayout() override;
+
+    // "text-layout". Throws CException (the Parse errors).
+    static std::unique_ptr<DeclarativeUI::SmartComponent> Create(DeclarativeUI::WidgetRequest& ioRequest);
+
+    void UpdateAfterChildrenLoading() override;
+    void UpdateViewFromModel(int32_t inParamId) override;
+    void resized() override;
+    void Draw(juce::Graphics& ioGraphics) override;
+
+    // The laid-out text, as last built.
+    const juce::TextLayout& GetLayout() const { return mLayout; }
+    const std::vector<Run>& GetRuns() const { return mRuns; }
+
 private:
+    void RebuildLayout();
+
+    std::vector<Run> mRuns;
+    std::vector<int32_t> mParamIds;
+    juce::TextLayout mLayout;
+    Defaults mDefaults;
+    bool mLoaded = false;
+
     static void ReadChildren(const rapidxml::xml_node<char>& inNode, const Style& inStyle, Context& ioContext,
                              Parsed& ioParsed);
     static Style ApplyFont(const rapidxml::xml_node<char>& inNode, const Style& inStyle, Context& ioContext);
 };
+void RegisterTextLayoutWidget();
 } // namespace Talvesk::JuceTalveskLib::Widgets

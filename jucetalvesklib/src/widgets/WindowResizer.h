@@ -24,6 +24,9 @@ public:
     // Whether the toggle is on, so its step counts in the window size.
     virtual bool IsResizerOn() const = 0;
     void OnResolutionChanged() override { ApplyInitialResize(); }
+    // Set while a resize waits for the root view; the timer tries again while it is set.
+    void SetRetry(bool inRetry) { mRetry = inRetry; }
+    bool IsRetrying() const { return mRetry; }
 
 protected:
     bool mRetry = false;

@@ -265,6 +265,28 @@ void ZoomableComponent::LayoutChildren()
         mViewport->setViewPositionProportionately(getWidth(), getHeight());
     else
         mViewport->setViewPositionProportionately(-static_cast<double>(mProportionX), -static_cast<double>(mProportionY));
+    // Fixed headers keep the scroll bars off their side.
+    for (const ZoomableHeader* header : mHeaders)
+    {
+        const int viewHeight = mViewport->getHeight();
+        const int viewWidth = mViewport->getWidth();
+        switch (header->GetFixedEdge())
+        {
+        case ZoomableHeader::kTop:
+            mViewport->SetScrollBarBand(true, {header->getHeight(), viewHeight - header->getHeight()});
+            break;
+        case ZoomableHeader::kBottom:
+            mViewport->SetScrollBarBand(true, {0, viewHeight - header->getHeight()});
+            break;
+        case ZoomableHeader::kLeft:
+            mViewport->SetScrollBarBand(false, {header->getWidth(), viewWidth - header->getWidth()});
+            break;
+        case ZoomableHeader::kRight:
+            mViewport->SetScrollBarBand(false, {0, viewWidth - header->getWidth()});
+            break;
+        default: break;
+        }
+    }
     UI::SmartComponent* content = mContent.get();
     if ((mStretchWidth || mAdaptToChildrenHeight) && content != nullptr)
     {
@@ -702,6 +724,58 @@ void ZoomableHeader::OnVisibleAreaChanged(juce::Rectangle<int>)
                 setBounds(x, y, static_cast<int>(static_cast<float>(reference.getWidth()) * zoom),
                           static_cast<int>(static_cast<float>(reference.getHeight()) * zoom));
             });
+}
+
+const UI::AttributesTable& ZoomableComponent::GetAttributes() const
+{
+    using Value = UI::AttributeValue;
+    using Type = UI::AttributeType;
+    static const UI::AttributesTable table = [](const UI::AttributesTable& inBase)
+    {
+        UI::AttributesTable t("zoomablecomponent", inBase);
+        const auto self = [](const UI::AttributesHolder& inHolder) -> const ZoomableComponent&
+        { return dynamic_cast<const ZoomableComponent&>(inHolder); };
+        const auto mutableSelf = [](UI::AttributesHolder& ioHolder) -> ZoomableComponent&
+        { return dynamic_cast<ZoomableComponent&>(ioHolder); };
+        t.AddAttribute(
+            "scrollbar-width", Type::Int, Value(0),
+            [self](const UI::AttributesHolder& inHolder) { return Value(self(inHolder).GetScrollbarWidth()); },
+            [mutableSelf](UI::AttributesHolder& ioHolder, const Value& inValue)
+            { mutableSelf(ioHolder).SetScrollbarWidth(inValue.AsInt()); });
+        // Set on both bars; read from the vertical one.
+        const auto colour = [&](const char* inName, int inColourId)
+        {
+            t.AddAttribute(
+                inName, Type::Colour, Value(juce::Colour(0x00FFFFFFu)),
+                [self, inColourId](const UI::AttributesHolder& inHolder)
+                { return Value(self(inHolder).mViewport->getVerticalScrollBar().findColour(inColourId)); },
+                [mutableSelf, inColourId](UI::AttributesHolder& ioHolder, const Value& inValue)
+                {
+                    ZoomableComponent& zoomable = mutableSelf(ioHolder);
+                    for (juce::ScrollBar* bar : {&zoomable.mViewport->getVerticalScrollBar(),
+                                                 &zoomable.mViewport->getHorizontalScrollBar()})
+                        bar->setColour(inColourId, inValue.AsColour());
+                });
+        };
+        colour("scrollbar-color", juce::ScrollBar::thumbColourId);
+        colour("scrollbar-bg-color", juce::ScrollBar::backgroundColourId);
+        t.AddMemberAttribute<ZoomableComponent>("zooming", &ZoomableComponent::mZooming, true);
+        t.AddMemberAttribute<ZoomableComponent>("stretch-width", &ZoomableComponent::mStretchWidth, false);
+        t.AddMemberAttribute<ZoomableComponent>("scroll-x-on-drag", &ZoomableComponent::mScrollXOnDrag, true);
+        // Stored only: no repaint and no new layout.
+        const auto flag = [&](const char* inName, bool ZoomableComponent::*inMember)
+        {
+            t.AddAttribute(
+                inName, Type::Bool, Value(false),
+                [self, inMember](const UI::AttributesHolder& inHolder) { return Value(self(inHolder).*inMember); },
+                [mutableSelf, inMember](UI::AttributesHolder& ioHolder, const Value& inValue)
+                { mutableSelf(ioHolder).*inMember = inValue.AsBool(); });
+        };
+        flag("adapt-to-children-height", &ZoomableComponent::mAdaptToChildrenHeight);
+        flag("adapt-to-children-width", &ZoomableComponent::mAdaptToChildrenWidth);
+        return t;
+    }(SmartComponent::GetAttributes());
+    return table;
 }
 
 void RegisterZoomableWidgets()

@@ -103,6 +103,8 @@ public:
     void OnResized(UI::SmartComponent& inComponent) override;
     void timerCallback(int inTimerId) override;
     void OnVisibleAreaChanged(juce::Rectangle<int> inNewVisibleArea) override;
+    // SmartComponent's attributes and the scroll bars' and layout flags'.
+    const UI::AttributesTable& GetAttributes() const override;
 
 private:
     void UpdateProportions();

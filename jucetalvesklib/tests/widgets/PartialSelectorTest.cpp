@@ -4,6 +4,8 @@
 
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/widgets/PartialSelector.h"
+#include "jucetalvesklib/src/widgets/RegisterWidgets.h"
+#include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -159,6 +161,99 @@ TEST(PartialSelectorTest, BlinkOutsideTheFirstTwelveOrTheItemsIsIgnored)
     few.Blink(3);
     EXPECT_TRUE(few.IsRunning());
     EXPECT_EQ(few.Tick().size(), 4u);
+}
+
+// Three items in colour mode over a built description: "Last" (none, 1, 2, 3) says which item
+// is active, "Sel1".."Sel3" which are selected.
+class PartialSelectorComponentTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterWidgets();
+        mRig.mGenerator.mParams[10] = {"Last", {"none", "1", "2", "3"}, 2, 2.f / 3.f};
+        for (int i = 1; i <= 3; ++i)
+            mRig.mGenerator.mParams[10 + i] = {"Sel" + std::to_string(i), {"off", "on"}, 0, 0.f};
+        std::string items;
+        for (int i = 1; i <= 3; ++i)
+            items += "<smartcomponent title=\"Parts_Item_" + std::to_string(i) + "\" x=\"" +
+                     std::to_string(i * 20) + "\" y=\"0\" w=\"20\" h=\"20\"/>";
+        const bool built = mRig.BuildText(DeclarativeUI::Description(DeclarativeUI::Components(
+            "<partialselector title=\"Parts\" x=\"0\" y=\"0\" w=\"100\" h=\"20\" nb-partial=\"3\" "
+            "partial-default-color=\"FF101010\" partial-selected-color=\"FF00FF00\" "
+            "partial-active-color=\"FFFF0000\" partial-hover-color=\"FF0000FF\">"
+            "<multiple_params param=\"Last\"/><multiple_params param=\"Sel1\"/>"
+            "<multiple_params param=\"Sel2\"/><multiple_params param=\"Sel3\"/>" +
+            items + "</partialselector>")));
+        ASSERT_TRUE(built) << mRig.mBuilder->GetLastError();
+        mSelector = dynamic_cast<PartialSelector*>(mRig.Find("Parts"));
+        ASSERT_NE(mSelector, nullptr);
+    }
+    juce::uint32 ColourOf(int inItem) const
+    {
+        return mRig.Find("Parts_Item_" + std::to_string(inItem + 1))->GetBackground().GetColour().getARGB();
+    }
+
+    juce::ScopedJuceInitialiser_GUI mGui;
+    DeclarativeUI::UIBuilderRig mRig;
+    PartialSelector* mSelector = nullptr;
+};
+
+TEST_F(PartialSelectorComponentTest, ItemsTakeTheColourOfTheirStateAsTheParametersChange)
+{
+    // Discrete index 2: item 1 is active.
+    EXPECT_EQ(mSelector->GetItemCount(), 3u);
+    EXPECT_EQ(ColourOf(0), 0xFF101010u);
+    EXPECT_EQ(ColourOf(1), 0xFFFF0000u);
+    EXPECT_EQ(ColourOf(2), 0xFF101010u);
+
+    mRig.mGenerator.mParams[13].mNormalized = 1.f;
+    mSelector->UpdateViewFromModel(13);
+    EXPECT_EQ(ColourOf(2), 0xFF00FF00u);
+
+    mRig.mGenerator.mParams[10].mCurrentItem = 0;
+    mSelector->UpdateViewFromModel(10);
+    // Only the item the parameter names now is updated: item 1 stays as it was until asked.
+    EXPECT_EQ(ColourOf(1), 0xFFFF0000u);
+    mSelector->UpdateItem(1);
+    // Loading selected the active item in the list, which wrote its selected flag.
+    EXPECT_FLOAT_EQ(mRig.mGenerator.mParams[12].mNormalized, 1.f);
+    EXPECT_EQ(ColourOf(1), 0xFF00FF00u);
+    mRig.mGenerator.mParams[12].mNormalized = 0.f;
+    mSelector->UpdateViewFromModel(12);
+    EXPECT_EQ(ColourOf(1), 0xFF101010u);
+}
+
+TEST_F(PartialSelectorComponentTest, SetLastActiveWritesTheIndexAndTheListSelection)
+{
+    mSelector->ClickItem(2, juce::ModifierKeys());
+    mSelector->SetLastActive(2);
+    // (2 + 1) / (4 - 1).
+    EXPECT_FLOAT_EQ(mRig.mGenerator.mParams[10].mNormalized, 1.f);
+    EXPECT_FLOAT_EQ(mRig.mGenerator.mParams[11].mNormalized, 0.f);
+    EXPECT_FLOAT_EQ(mRig.mGenerator.mParams[13].mNormalized, 1.f);
+    // An index past the items changes nothing.
+    mRig.mGenerator.mParams[10].mNormalized = 0.25f;
+    mSelector->SetLastActive(3);
+    EXPECT_FLOAT_EQ(mRig.mGenerator.mParams[10].mNormalized, 0.25f);
+}
+
+TEST_F(PartialSelectorComponentTest, ABlinkRunsTheTimerUntilEveryCounterIsSpent)
+{
+    mSelector->BlinkItem(7); // no such item
+    EXPECT_FALSE(mSelector->isTimerRunning());
+    mSelector->BlinkItem(0);
+    ASSERT_TRUE(mSelector->isTimerRunning());
+    EXPECT_EQ(mSelector->getTimerInterval(), 200);
+    // 800 ms at 200 ms: four ticks blink, the fifth restores the look and stops.
+    for (int tick = 0; tick < 4; ++tick)
+    {
+        mSelector->timerCallback();
+        EXPECT_TRUE(mSelector->isTimerRunning()) << tick;
+    }
+    mSelector->timerCallback();
+    EXPECT_FALSE(mSelector->isTimerRunning());
+    EXPECT_EQ(ColourOf(0), 0xFF101010u);
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::Widgets

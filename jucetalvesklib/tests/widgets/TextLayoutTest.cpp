@@ -5,7 +5,9 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XMLParse.h"
+#include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 #include "jucetalvesklib/src/widgets/TextLayout.h"
+#include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -206,6 +208,52 @@ TEST(TextLayoutTest, MalformedContentIsRefused)
             EXPECT_NE(std::string(inError.what()).find(c.mMessage), std::string::npos) << inError.what();
         }
     }
+}
+
+// The component built from a description: its runs wrap in the text area, a parameter run shows
+// the parameter's current text and follows its changes, a sized run scales with the zoom.
+TEST(TextLayoutTest, TheBuiltComponentLaysOutItsRunsAndFollowsItsParameter)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    RegisterWidgets();
+    DeclarativeUI::UIBuilderRig rig;
+    rig.mGenerator.mParams[7] = {"Shape", {"Low", "Highest"}, 0, 0.0f};
+    const bool built = rig.BuildText(DeclarativeUI::Description(DeclarativeUI::Components(
+        "<text-layout title=\"Info\" x=\"0\" y=\"0\" w=\"300\" h=\"100\" text-fontsize=\"10\">"
+        "<content>Shape: <param param=\"Shape\"/><br/><font fontsize=\"12\">big</font></content>"
+        "</text-layout>")));
+    ASSERT_TRUE(built) << rig.mBuilder->GetLastError();
+    auto* layout = dynamic_cast<TextLayout*>(rig.Find("Info"));
+    ASSERT_NE(layout, nullptr);
+    // The runs replace the component's own text.
+    EXPECT_TRUE(layout->GetTextDrawable().GetText().empty());
+    const auto glyphsOfLine = [&](int inLine)
+    {
+        int count = 0;
+        for (const auto* run : layout->GetLayout().getLine(inLine).runs)
+            count += run->glyphs.size();
+        return count;
+    };
+    ASSERT_EQ(layout->GetLayout().getNumLines(), 2);
+    const int before = glyphsOfLine(0);
+    EXPECT_GE(before, static_cast<int>(std::string("Shape:Low").size()));
+
+    rig.mGenerator.mParams[7].mCurrentItem = 1;
+    layout->UpdateViewFromModel(7);
+    EXPECT_EQ(glyphsOfLine(0) - before, 4) << "\"Low\" became \"Highest\"";
+
+    const auto pointsOfLastRun = [&]
+    {
+        const auto& line = layout->GetLayout().getLine(layout->GetLayout().getNumLines() - 1);
+        return line.runs.getLast()->font.getHeightInPoints();
+    };
+    EXPECT_NEAR(pointsOfLastRun(), 12.f, 0.01f);
+    RenderContext zoomed;
+    zoomed.mZoom = 2.f;
+    layout->SetRenderContext(&zoomed);
+    layout->resized();
+    EXPECT_NEAR(pointsOfLastRun(), 24.f, 0.01f);
+    layout->SetRenderContext(nullptr);
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -234,6 +234,58 @@ TEST_F(ZoomableComponentTest, HeadersFollowOneAxisOfTheScroll)
     EXPECT_EQ(left->getBounds(), juce::Rectangle<int>(0, 40 - 60, 20, 300));
 }
 
+// Fixed headers keep the scroll bars off their side: a top header of 20 takes the vertical bar's
+// first 20 pixels, a right header of 30 the horizontal bar's last 30.
+TEST_F(ZoomableComponentTest, FixedHeadersTakeTheirSideOffTheScrollBars)
+{
+    Build("", kContent + "<zoomableheader title=\"Top\" x=\"0\" y=\"0\" w=\"400\" h=\"20\" check-bounds=\"0\" fixed-edge=\"top\"/>"
+                         "<zoomableheader title=\"Right\" x=\"370\" y=\"0\" w=\"30\" h=\"300\" check-bounds=\"0\" fixed-edge=\"right\"/>");
+    mZoomable->LayoutChildren();
+    TalveskViewport& viewport = mZoomable->GetViewport();
+    const juce::ScrollBar& vertical = viewport.getVerticalScrollBar();
+    const juce::ScrollBar& horizontal = viewport.getHorizontalScrollBar();
+    ASSERT_TRUE(vertical.isVisible());
+    ASSERT_TRUE(horizontal.isVisible());
+    EXPECT_EQ(vertical.getY(), 20);
+    EXPECT_EQ(vertical.getHeight(), 100 - 20);
+    EXPECT_EQ(horizontal.getX(), 0);
+    EXPECT_EQ(horizontal.getWidth(), 200 - 30);
+    // The toolkit lays its bars out again on a new content size: the bands stay.
+    mContent->setSize(500, 400);
+    EXPECT_EQ(vertical.getY(), 20);
+    EXPECT_EQ(horizontal.getWidth(), 200 - 30);
+}
+
+// The run-time attributes: the flags that repaint, the ones only stored, and the bar colours set
+// on both bars and read from the vertical one.
+TEST_F(ZoomableComponentTest, RunTimeAttributesReachTheFlagsAndTheBars)
+{
+    Build("");
+    const DeclarativeUI::AttributesTable& table = mZoomable->GetAttributes();
+    const auto set = [&](const char* inName, const DeclarativeUI::AttributeValue& inValue)
+    { table.GetAttribute(inName).setter(*mZoomable, inValue); };
+    const auto get = [&](const char* inName) { return table.GetAttribute(inName).getter(*mZoomable); };
+
+    for (const char* name : {"zooming", "stretch-width", "scroll-x-on-drag", "adapt-to-children-height",
+                             "adapt-to-children-width"})
+    {
+        set(name, DeclarativeUI::AttributeValue(true));
+        EXPECT_TRUE(get(name).AsBool()) << name;
+        set(name, DeclarativeUI::AttributeValue(false));
+        EXPECT_FALSE(get(name).AsBool()) << name;
+    }
+    set("scrollbar-color", DeclarativeUI::AttributeValue(juce::Colour(0xFF123456u)));
+    EXPECT_EQ(mZoomable->GetViewport().getHorizontalScrollBar().findColour(juce::ScrollBar::thumbColourId),
+              juce::Colour(0xFF123456u));
+    EXPECT_EQ(get("scrollbar-color").AsColour(), juce::Colour(0xFF123456u));
+    set("scrollbar-bg-color", DeclarativeUI::AttributeValue(juce::Colour(0x80000000u)));
+    EXPECT_EQ(get("scrollbar-bg-color").AsColour(), juce::Colour(0x80000000u));
+    set("scrollbar-width", DeclarativeUI::AttributeValue(int32_t{9}));
+    EXPECT_EQ(get("scrollbar-width").AsInt(), 9);
+    // SmartComponent's own attributes are there too.
+    EXPECT_NE(table.FindAttribute("tooltip"), nullptr);
+}
+
 TEST(ZoomableComponentErrors, ConfigurationErrorsNameTheWidget)
 {
     struct Case

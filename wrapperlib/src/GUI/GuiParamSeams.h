@@ -70,5 +70,7 @@ public:
     virtual void ForwardNotice() = 0;
     virtual bool ForwardQuery() = 0;
     virtual bool ForwardSecondQuery() = 0;
+    // The controller core's busy query (true at least while a slot's view is being built).
+    virtual bool IsControllerBusy() const { return false; }
 };
 } // namespace Talvesk::WrapperLib

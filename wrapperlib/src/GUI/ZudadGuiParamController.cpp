@@ -522,4 +522,9 @@ bool ZudadGuiParamController::ForwardSecondQuery()
 {
     return mContext != nullptr && mContext->ForwardSecondQuery();
 }
+
+bool ZudadGuiParamController::IsControllerBusy() const
+{
+    return mContext != nullptr && mContext->IsControllerBusy();
+}
 } // namespace Talvesk::WrapperLib

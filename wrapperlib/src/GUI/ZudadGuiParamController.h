@@ -107,6 +107,7 @@ public:
     void ForwardNotice() override;
     bool ForwardQuery() override;
     bool ForwardSecondQuery() override;
+    bool IsControllerBusy() const override;
     float GetDefaultValue() const override
     {
         return mDescriptor.mDefaultValue.IsFloat() ? mDescriptor.mDefaultValue.GetFloat() : 0.0f;

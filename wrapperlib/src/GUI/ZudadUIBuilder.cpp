@@ -7,6 +7,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
 #include "wrapperlib/src/GUI/ParameterDump.h"
 #include "wrapperlib/src/GUI/ZudadGuiParamController.h"
+#include "wrapperlib/src/GUI/widgets/UndoSystemDisplay.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/InstrumentParamFunctions.h"
@@ -25,6 +26,7 @@ ZudadUIBuilder::ZudadUIBuilder(IParamManager& inParams,
 {
     // The editor's widgets and actions, once per process, before its first build.
     UI::RegisterLibraryCreators();
+    RegisterWrapperWidgets();
 }
 
 int32_t ZudadUIBuilder::GetParamId(const std::string& inComponentName,

@@ -297,6 +297,21 @@ TEST_F(ZudadGuiParamControllerTest, SelectedForMidiAssignmentNeedsTheModeAndTheS
     EXPECT_FALSE(controller->IsSelectedForMidiAssignment());
 }
 
+// The busy answer is the context's; without a context the controller is never busy.
+TEST_F(ZudadGuiParamControllerTest, ControllerBusyComesFromTheContext)
+{
+    auto controller = Make(ParameterDescriptor());
+    for (const bool busy : {true, false})
+    {
+        mContext.mBusy = busy;
+        EXPECT_EQ(controller->IsControllerBusy(), busy);
+    }
+    mContext.mBusy = true;
+    const ZudadGuiParamController alone(mManager, static_cast<int32_t>(kOwnId), &mOwner, &mView,
+                                        ParameterDescriptor(), nullptr);
+    EXPECT_FALSE(alone.IsControllerBusy());
+}
+
 TEST_F(ZudadGuiParamControllerTest, ForcedDefaultWritesReachTheLeadingSlots)
 {
     mView.mForcedDefault = static_cast<int32_t>(kOtherId);

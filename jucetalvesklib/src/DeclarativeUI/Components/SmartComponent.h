@@ -290,6 +290,7 @@ public:
     AccessibilityLayer* GetAccessibilityLayer() const { return mAccessibilityLayer; }
     void SetAccessibilityLayer(AccessibilityLayer* inLayer) { mAccessibilityLayer = inLayer; }
     const std::string& GetTooltipText() const { return mTooltipText; }
+    void SetTooltipText(const std::string& inText) { mTooltipText = inText; }
     bool GetTooltipDisplayOnlyParamName() const { return mTooltipDisplayOnlyParamName; }
     bool GetFitHeightToText() const { return mFitHeightToText; }
     bool GetFitWidthToText() const { return mFitWidthToText; }

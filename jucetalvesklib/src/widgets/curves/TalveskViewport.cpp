@@ -8,13 +8,19 @@ namespace Talvesk::JuceTalveskLib::Widgets
 TalveskViewport::TalveskViewport(const juce::String& inName) : juce::Viewport(inName)
 {
     juce::Viewport::setSingleStepSizes(mSingleStepX, mSingleStepY);
+    getVerticalScrollBar().addComponentListener(&mBarFollower);
+    getHorizontalScrollBar().addComponentListener(&mBarFollower);
 }
 
 // Listeners are not owned; the set goes with the viewport, so none is called after it.
 TalveskViewport::~TalveskViewport()
 {
+    getVerticalScrollBar().removeComponentListener(&mBarFollower);
+    getHorizontalScrollBar().removeComponentListener(&mBarFollower);
     mListeners.clear();
 }
+
+
 
 void TalveskViewport::AddListener(IListener* inListener)
 {
@@ -106,8 +112,43 @@ void TalveskViewport::mouseWheelMove(const juce::MouseEvent& inEvent, const juce
         getParentComponent()->mouseWheelMove(inEvent.getEventRelativeTo(getParentComponent()), rest);
 }
 
+void TalveskViewport::resized()
+{
+    juce::Viewport::resized();
+    ApplyScrollBarBands();
+}
+
+void TalveskViewport::SetScrollBarBand(bool inVertical, Band inBand)
+{
+    (inVertical ? mVerticalBand : mHorizontalBand) = inBand;
+    ApplyScrollBarBands();
+}
+
+void TalveskViewport::ApplyScrollBarBands()
+{
+    if (mApplyingBands)
+        return;
+    const juce::ScopedValueSetter<bool> applying(mApplyingBands, true);
+    juce::ScrollBar& vertical = getVerticalScrollBar();
+    if (vertical.isVisible() && (mVerticalBand.mStart || mVerticalBand.mSize))
+    {
+        const int start = mVerticalBand.mStart.value_or(vertical.getY());
+        const int size = mVerticalBand.mSize.value_or(vertical.getHeight());
+        vertical.setBounds(vertical.getX(), start, vertical.getWidth(), std::max(size, 0));
+    }
+    juce::ScrollBar& horizontal = getHorizontalScrollBar();
+    if (horizontal.isVisible() && (mHorizontalBand.mStart || mHorizontalBand.mSize))
+    {
+        const int start = mHorizontalBand.mStart.value_or(horizontal.getX());
+        const int size = mHorizontalBand.mSize.value_or(horizontal.getWidth());
+        horizontal.setBounds(start, horizontal.getY(), std::max(size, 0), horizontal.getHeight());
+    }
+}
+
 void TalveskViewport::visibleAreaChanged(const juce::Rectangle<int>& inNewVisibleArea)
 {
+    // The toolkit has just laid its bars out again.
+    ApplyScrollBarBands();
     // A copy: a listener may add another while it is told.
     const std::vector<IListener*> listeners = mListeners;
     for (IListener* listener : listeners)

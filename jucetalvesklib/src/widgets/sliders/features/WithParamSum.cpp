@@ -86,6 +86,12 @@ void WithParamSum::OnParamChanged(int32_t inParamId)
             Apply(r, result, mUpdatingResult);
         return;
     }
+    // While the controller core is busy (a slot's view is being built) the base and result
+    // arrive in any order: deriving the offset from them then would overwrite a stored value.
+    const UI::IParameterController* mainController =
+        slider.FindParamController(slider.GetMainParamId());
+    if (mainController != nullptr && mainController->IsControllerBusy())
+        return;
     if (inParamId != base && inParamId != result)
         return;
     const float b = GetBaseValue();

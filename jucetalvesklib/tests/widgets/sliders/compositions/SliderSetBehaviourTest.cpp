@@ -366,5 +366,53 @@ TEST_F(SliderCompositionsTest, ParameterSumWritesStayInRange)
             EXPECT_NEAR(result->mValue, value(c.mResult), 1e-5f) << what;
         }
 }
+
+// While the main parameter's controller reports its core busy, a base or result change leaves
+// the offset alone; an offset change still writes the result, and a busy flag on another
+// parameter's controller blocks nothing.
+TEST_F(SliderCompositionsTest, ParameterSumLeavesOffsetWhileControllerBusy)
+{
+    const struct
+    {
+        bool mMainBusy;
+        bool mBaseBusy;
+        int32_t mChanged; // the parameter that moves
+        float mNewValue;
+        float mOffset; // expected afterwards
+        float mResult;
+    } cases[] = {
+        {false, false, kSumBaseId, 0.2f, 0.65f, 0.5f},
+        {true, false, kSumBaseId, 0.2f, 0.5f, 0.5f},
+        {false, false, kMainId, 0.9f, 0.7f, 0.9f},
+        {true, false, kMainId, 0.9f, 0.5f, 0.9f},
+        {false, true, kSumBaseId, 0.2f, 0.65f, 0.5f},
+        {false, false, kSumOffsetId, 0.6f, 0.6f, 0.7f},
+        {true, false, kSumOffsetId, 0.6f, 0.6f, 0.7f},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string what = std::to_string(c.mMainBusy) + std::to_string(c.mBaseBusy) + " " +
+                                 std::to_string(c.mChanged) + " " + std::to_string(c.mNewValue);
+        // Result = base + offset holds when the slider is built.
+        mGenerator.mSetup = [](SliderParam& ioParam)
+        {
+            if (ioParam.mParamId == kMainId || ioParam.mParamId == kSumBaseId ||
+                ioParam.mParamId == kSumOffsetId)
+                ioParam.mValue = 0.5f;
+        };
+        auto slider = Create(SliderElement("slider", "parametersum", {"WithParamSum"}, ""));
+        SliderParam* result = ParamOf(mGenerator, kMainId);
+        SliderParam* base = ParamOf(mGenerator, kSumBaseId);
+        SliderParam* offset = ParamOf(mGenerator, kSumOffsetId);
+        SliderParam* changed = ParamOf(mGenerator, c.mChanged);
+        ASSERT_TRUE(result != nullptr && base != nullptr && offset != nullptr) << what;
+        result->mBusy = c.mMainBusy;
+        base->mBusy = c.mBaseBusy;
+        changed->mValue = c.mNewValue;
+        slider->UpdateViewFromModel(c.mChanged);
+        EXPECT_NEAR(offset->mValue, c.mOffset, 1e-5f) << what;
+        EXPECT_NEAR(result->mValue, c.mResult, 1e-5f) << what;
+    }
+}
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::SliderTest
