@@ -37,6 +37,7 @@
 #include "jucetalvesklib/src/widgets/opengl/RegisterOpenGLWidgets.h"
 #include "jucetalvesklib/src/widgets/meters/RegisterMeterWidgets.h"
 #include "jucetalvesklib/src/widgets/about/RegisterAboutWidgets.h"
+#include "jucetalvesklib/src/widgets/FeedbackTracer.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -89,5 +90,7 @@ void RegisterWidgets()
     Widgets::RegisterMeterWidgets();
     // About panel, CPU load readout and the colour picker window.
     Widgets::RegisterAboutWidgets();
+    // The scrolling trace of a feedback data parameter.
+    Widgets::RegisterFeedbackTracerWidget();
 }
 } // namespace Talvesk::JuceTalveskLib
