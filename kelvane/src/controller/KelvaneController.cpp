@@ -3,6 +3,7 @@
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "jucetalvesklib/src/widgets/about/AboutIdentity.h"
 #include "kelvane/src/controller/KelvaneIds.h"
+#include "kelvane/src/ui/KelvaneUIBuilder.h"
 
 namespace Talvesk::Kelvane
 {
@@ -21,5 +22,12 @@ static_assert(kInstrumentId == static_cast<std::uint32_t>(kProductInstrumentId))
 WrapperLib::ProductIdentity KelvaneController::Identity()
 {
     return {kInstrumentId, kProductName, kConsoleName, kMessageThreadName};
+}
+
+std::unique_ptr<WrapperLib::ZudadUIBuilder>
+KelvaneController::MakeUIBuilder(JuceTalveskLib::IMidiAssignmentManager& inMidi,
+                                 JuceTalveskLib::DeclarativeUI::SmartComponent* inRoot, int32_t inSlot)
+{
+    return std::make_unique<KelvaneUIBuilder>(*this, inMidi, inRoot, inSlot);
 }
 } // namespace Talvesk::Kelvane

@@ -12,5 +12,11 @@ public:
 
     // What the product hands the controller core.
     static WrapperLib::ProductIdentity Identity();
+
+protected:
+    // The product's own widgets in every slot's editor.
+    std::unique_ptr<WrapperLib::ZudadUIBuilder>
+    MakeUIBuilder(JuceTalveskLib::IMidiAssignmentManager& inMidi,
+                  JuceTalveskLib::DeclarativeUI::SmartComponent* inRoot, int32_t inSlot) override;
 };
 } // namespace Talvesk::Kelvane

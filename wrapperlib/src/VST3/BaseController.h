@@ -48,6 +48,15 @@ namespace juce
 class ScopedJuceInitialiser_GUI;
 }
 
+namespace Talvesk::JuceTalveskLib
+{
+class IMidiAssignmentManager;
+namespace DeclarativeUI
+{
+class SmartComponent;
+}
+} // namespace Talvesk::JuceTalveskLib
+
 namespace Talvesk::WrapperLib
 {
 class ContentLoader;
@@ -68,6 +77,7 @@ class OutputHWManager;
 class OutputMidiManager;
 class RemoteController;
 class ZudadViewComp;
+class ZudadUIBuilder;
 
 class BaseController : public Steinberg::Vst::SingleComponentEffect,
                        public Steinberg::Vst::IMidiMapping,
@@ -456,6 +466,10 @@ public:
     void SetReverseLinkMaster(uint32_t inParamId, uint32_t inMasterId) override;
 
 protected:
+    // The builder of one slot's editor; a product's controller makes its own kind.
+    virtual std::unique_ptr<ZudadUIBuilder>
+    MakeUIBuilder(JuceTalveskLib::IMidiAssignmentManager& inMidi,
+                  JuceTalveskLib::DeclarativeUI::SmartComponent* inRoot, int32_t inSlot);
     // Derived-change hook: (id, value) pairs to set after a float edit; none in the core.
     virtual std::vector<std::pair<uint32_t, float>>
     GetDerivedChanges(uint32_t /*inSlot*/, uint32_t /*inParamId*/, float /*inValue*/)

@@ -154,10 +154,16 @@ UIBuilder* BaseController::CreateUIBuilder(juce::Component* inComponent, uint32_
     }
     auto& slot = Editor().mBuilders.mBuilders[inSlot];
     slot.reset();
-    slot = std::make_unique<ZudadUIBuilder>(
-        *this, *midi, dynamic_cast<JuceTalveskLib::DeclarativeUI::SmartComponent*>(inComponent),
-        static_cast<int32_t>(inSlot));
+    slot = MakeUIBuilder(*midi, dynamic_cast<JuceTalveskLib::DeclarativeUI::SmartComponent*>(inComponent),
+                         static_cast<int32_t>(inSlot));
     return slot.get();
+}
+
+std::unique_ptr<ZudadUIBuilder>
+BaseController::MakeUIBuilder(JuceTalveskLib::IMidiAssignmentManager& inMidi,
+                              JuceTalveskLib::DeclarativeUI::SmartComponent* inRoot, int32_t inSlot)
+{
+    return std::make_unique<ZudadUIBuilder>(*this, inMidi, inRoot, inSlot);
 }
 
 bool BaseController::IsSlotGuiShown(uint32_t inSlot) const

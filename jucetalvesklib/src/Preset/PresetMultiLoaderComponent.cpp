@@ -1,0 +1,600 @@
+#include "jucetalvesklib/src/Preset/PresetMultiLoaderComponent.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "basictools/catalogue/InstrumentCatalogue.h"
+#include "basictools/exception/CException.h"
+#include "basictools/log/CLog.h"
+#include "basictools/xml/XMLUtils.h"
+#include "jucetalvesklib/src/DeclarativeUI/SShared.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/Preset/PresetLoaderComponent.h"
+#include "jucetalvesklib/src/widgets/ModalUi.h"
+#include "jucetalvesklib/src/widgets/buttons/Button.h"
+#include "wrapperlib/src/Params/IUndoSystem.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+namespace UI = DeclarativeUI;
+
+namespace
+{
+constexpr const char* kGui = "gui";
+constexpr const char* kSource = "jucetalvesklib/src/Preset/PresetMultiLoaderComponent";
+
+std::string GroupSuffix(int32_t inGroup)
+{
+    return " (" + std::to_string(inGroup) + ")";
+}
+
+bool EndsWith(const std::string& inText, const std::string& inEnd)
+{
+    return !inEnd.empty() && inText.size() >= inEnd.size() &&
+           inText.compare(inText.size() - inEnd.size(), inEnd.size(), inEnd) == 0;
+}
+} // namespace
+
+PresetMultiLoaderComponent::PresetMultiLoaderComponent(const std::string& inName, IPresetManager& inPresetManager,
+                                                       int32_t inSlot,
+                                                       const PresetMultiLoaderAttributes& inAttributes)
+    : UI::SmartComponent(inName),
+      UI::ISmartComponentListener(inName + "_Listener"),
+      PresetMultiLoaderAttributes(inAttributes),
+      mPresetManager(inPresetManager),
+      mSlot(inSlot)
+{
+    mPresetManager.AddListener(this);
+    RegisterSignal<void(int, int)>("Children_State_Changed", &mChildrenStateChanged);
+    RegisterSignal<void(const std::string&)>("CurrentGroupChanged_PresetName", &mGroupPresetName);
+    RegisterSignal<void(const std::string&)>("CurrentGroupChanged_Id", &mGroupId);
+    RegisterSignal<void(int)>("SingleWasReset", &mSingleWasReset);
+    RegisterSlot<void(const std::string&)>(
+        "presetchanged", UI::SlotFunction<void(const std::string&)>([this](const std::string& inLoader)
+                                                                   { LoadPresetOnGroup(inLoader); }));
+    RegisterSlot<void(int)>("presetmodified", UI::SlotFunction<void(int)>(
+                                                  [this](int inVoice)
+                                                  {
+                                                      mPresetManager.NotifyPresetEdited(0, inVoice, -1);
+                                                      MarkVoiceModified(inVoice);
+                                                  }));
+    RegisterSlot<void(const std::string&)>(
+        "EditPreviousGroup",
+        UI::SlotFunction<void(const std::string&)>([this](const std::string&) { SelectRelativeGroup(-1); }));
+    RegisterSlot<void(const std::string&)>(
+        "EditNextGroup",
+        UI::SlotFunction<void(const std::string&)>([this](const std::string&) { SelectRelativeGroup(1); }));
+    RegisterSlot<void(const std::string&, int)>(
+        "SetSingleName", UI::SlotFunction<void(const std::string&, int)>(
+                             [this](const std::string& inNewName, int inVoice) { RenameVoice(inVoice, inNewName); }));
+}
+
+PresetMultiLoaderComponent::~PresetMultiLoaderComponent()
+{
+    for (const Voice& voice : mVoices)
+    {
+        for (UI::SmartComponent* widget : {static_cast<UI::SmartComponent*>(voice.mNext),
+                                           static_cast<UI::SmartComponent*>(voice.mPrevious),
+                                           static_cast<UI::SmartComponent*>(voice.mSave),
+                                           static_cast<UI::SmartComponent*>(voice.mReset),
+                                           static_cast<UI::SmartComponent*>(voice.mSingle), voice.mGroupLabel})
+            if (widget != nullptr)
+                widget->RemoveListener(this);
+    }
+    mPresetManager.RemoveListener(this);
+}
+
+PresetMultiLoaderAttributes PresetMultiLoaderComponent::ReadAttributes(const rapidxml::xml_node<char>& inNode,
+                                                                       UI::SShared& ioShared)
+{
+    const auto* style = ioShared.GetStyleNode(&inNode);
+    PresetMultiLoaderAttributes attributes;
+    attributes.mNbChild = XMLUtils::GetRequiredIntAttribute("nb-child", &inNode, style, ioShared.mDoubleConstants,
+                                                            "presetmultiloader", INT_MAX);
+    const auto text = [&](const char* inName, const std::string& inDefault)
+    {
+        const auto* attribute = XMLUtils::FindAttribute(inName, &inNode, style);
+        return attribute == nullptr ? inDefault
+                                    : ioShared.ExpandConstants(std::string(attribute->value(), attribute->value_size()));
+    };
+    attributes.mSingleType = text("single-type", "single");
+    attributes.mResetPresetName = text("reset-preset-name", "");
+    return attributes;
+}
+
+std::unique_ptr<UI::SmartComponent> PresetMultiLoaderComponent::CreateWidget(UI::WidgetRequest& ioRequest)
+{
+    IPresetManager* manager = ioRequest.mBuilder.GetPresetManager();
+    if (manager == nullptr)
+        throw CException("presetmultiloader " + ioRequest.mTitle + ": no preset manager", kSource, 0);
+    const PresetMultiLoaderAttributes attributes = ReadAttributes(ioRequest.mNode, ioRequest.mBuilder.GetShared());
+    return std::make_unique<PresetMultiLoaderComponent>(ioRequest.mTitle, *manager,
+                                                        ioRequest.mBuilder.GetSlotIndex(), attributes);
+}
+
+void PresetMultiLoaderComponent::UpdateAfterChildrenLoading()
+{
+    if (!mVoices.empty())
+        return;
+    for (int32_t i = 0; i < mNbChild; ++i)
+    {
+        const std::string n = std::to_string(i + 1);
+        const auto button = [&](const std::string& inName)
+        { return dynamic_cast<Button*>(GetChild(inName + n, true)); };
+        Voice voice;
+        voice.mIndex = i;
+        voice.mSingle = button("PresetMultiLoader_Button_Single");
+        voice.mPrevious = button("PresetMultiLoader_Button_previous");
+        voice.mNext = button("PresetMultiLoader_Button_next");
+        voice.mSave = button("PresetMultiLoader_Button_save");
+        voice.mReset = button("PresetMultiLoader_Button_reset");
+        voice.mGroupLabel = GetChild("PresetMultiLoader_SC_Group" + n, true);
+        voice.mLoader = dynamic_cast<PresetLoaderComponent*>(GetChild("PresetMultiLoader_Preset_Single" + n, true));
+        for (UI::SmartComponent* widget : {static_cast<UI::SmartComponent*>(voice.mSingle),
+                                           static_cast<UI::SmartComponent*>(voice.mPrevious),
+                                           static_cast<UI::SmartComponent*>(voice.mNext),
+                                           static_cast<UI::SmartComponent*>(voice.mSave),
+                                           static_cast<UI::SmartComponent*>(voice.mReset), voice.mGroupLabel})
+            if (widget != nullptr)
+                widget->AddListener(this);
+        if (voice.mLoader == nullptr)
+            throw CException("The PresetLoaderComponent has not been defined - PresetMultiLoader_Preset_Single" + n,
+                             kSource, 0);
+        voice.mLoader->GetMenu().SetShowBrowserResults(false);
+        UI::SignalSlotEntry changed;
+        auto* const* signal = voice.mLoader->GetSignal("ComponentChanged", changed)
+                                  ? boost::any_cast<UI::Signal<void(const std::string&)>*>(&changed.mValue)
+                                  : nullptr;
+        if (signal == nullptr)
+            throw CException("Cannot connect signal ComponentChanged from PresetLoaderComponent to slot "
+                             "presetchanged from PresetMultiLoaderComponent",
+                             kSource, 0);
+        mConnections.emplace_back((*signal)->connect([this](const std::string& inLoader) { LoadPresetOnGroup(inLoader); }));
+        mVoices.push_back(voice);
+    }
+}
+
+void PresetMultiLoaderComponent::InitAfterAllGUILoaded(UI::SShared&)
+{
+    OnCurrentPresetChanged();
+}
+
+PresetDataId PresetMultiLoaderComponent::GetEditedPresetId() const
+{
+    const PresetData& current = mPresetManager.GetCurrentPreset();
+    if (mSlot > 0 && static_cast<size_t>(mSlot) <= current.mPartIds.size())
+        return current.mPartIds[static_cast<size_t>(mSlot - 1)];
+    return current.mId;
+}
+
+std::vector<PresetDataId> PresetMultiLoaderComponent::GetEditedChildren() const
+{
+    const PresetData& current = mPresetManager.GetCurrentPreset();
+    if (mSlot > 0 && static_cast<size_t>(mSlot) <= current.mPartChildIds.size())
+        return current.mPartChildIds[static_cast<size_t>(mSlot - 1)];
+    return current.mPartIds;
+}
+
+void PresetMultiLoaderComponent::OnPresetManagerChanged()
+{
+    TLOG(kGui, eLogNotice, "PresetMultiLoaderComponent : the preset manager has changed ");
+    OnCurrentPresetChanged();
+}
+
+void PresetMultiLoaderComponent::OnCurrentPresetEdited(PresetDataId, int32_t inPart, int32_t inChild)
+{
+    if (inPart == mSlot && inChild != -1)
+        MarkVoiceModified(inChild);
+}
+
+void PresetMultiLoaderComponent::OnCurrentPresetChanged()
+{
+    const PresetDataId edited = GetEditedPresetId();
+    TLOG(kGui, eLogNotice, "PresetMultiLoaderComponent : the current preset has changed " << edited.ToString());
+    const std::vector<PresetDataId> children = GetEditedChildren();
+    const int32_t shown = children.empty() ? 0 : 1;
+    for (Voice& voice : mVoices)
+    {
+        voice.mId = static_cast<size_t>(voice.mIndex) < children.size() ? children[static_cast<size_t>(voice.mIndex)]
+                                                                         : edited;
+        voice.mAddedSuffix.clear();
+        voice.mLoader->SelectPreset(voice.mId, false);
+        voice.mLoader->setEnabled(shown != 0);
+        for (UI::SmartComponent* widget : {static_cast<UI::SmartComponent*>(voice.mNext),
+                                           static_cast<UI::SmartComponent*>(voice.mPrevious),
+                                           static_cast<UI::SmartComponent*>(voice.mSave),
+                                           static_cast<UI::SmartComponent*>(voice.mReset), voice.mGroupLabel})
+            if (widget != nullptr)
+                widget->SetVisibleFromValue(shown);
+    }
+    RebuildGroups();
+    SendSingleStateChanged();
+}
+
+void PresetMultiLoaderComponent::ShowGroup(Voice& ioVoice)
+{
+    if (ioVoice.mGroupLabel == nullptr)
+        return;
+    ioVoice.mGroupLabel->SetText(std::to_string(ioVoice.mGroup + 1));
+    ioVoice.mGroupLabel->repaint();
+}
+
+void PresetMultiLoaderComponent::Show(Voice& ioVoice, const PresetDataId& inId)
+{
+    ioVoice.mLoader->SelectPreset(inId, false);
+}
+
+void PresetMultiLoaderComponent::RebuildGroups()
+{
+    mActiveGroup = -1;
+    const bool multi = GetEditedPresetId().mMode == kModeMulti;
+    std::vector<const Voice*> representatives;
+    for (Voice& voice : mVoices)
+    {
+        if (!multi)
+            voice.mGroup = 0;
+        else
+        {
+            const auto same = voice.mGroupLabel == nullptr
+                                  ? representatives.end()
+                                  : std::find_if(representatives.begin(), representatives.end(),
+                                                 [&](const Voice* inRep) { return inRep->mId.mName == voice.mId.mName; });
+            if (same != representatives.end())
+                voice.mGroup = static_cast<int32_t>(same - representatives.begin());
+            else
+            {
+                voice.mGroup = static_cast<int32_t>(representatives.size());
+                representatives.push_back(&voice);
+            }
+        }
+        ShowGroup(voice);
+    }
+    if (!mVoices.empty())
+        mActiveGroup = mVoices.front().mGroup;
+}
+
+std::vector<PresetMultiLoaderComponent::Voice> PresetMultiLoaderComponent::GetGroupRepresentatives() const
+{
+    Reps reps(mVoices.size());
+    for (const Voice& voice : mVoices)
+    {
+        const bool known = std::any_of(reps.begin(), reps.end(),
+                                       [&](const Voice& inRep) { return inRep.mGroup == voice.mGroup; });
+        if (!known)
+        {
+            if (voice.mGroup >= 0 && static_cast<size_t>(voice.mGroup) < reps.size())
+                reps[static_cast<size_t>(voice.mGroup)] = voice;
+        }
+        else if (voice.mSingle != nullptr && voice.mSingle->GetToggleState() && voice.mGroup >= 0 &&
+                 static_cast<size_t>(voice.mGroup) < reps.size())
+            reps[static_cast<size_t>(voice.mGroup)].mSingle = voice.mSingle;
+    }
+    return reps;
+}
+
+void PresetMultiLoaderComponent::SendSingleStateChanged()
+{
+    TLOG(kGui, eLogNotice, "PresetMultiLoaderComponent : send single state changed ");
+    const bool multi = GetEditedPresetId().mMode == kModeMulti;
+    for (const Voice& voice : mVoices)
+        mChildrenStateChanged(voice.mIndex, multi ? (voice.mGroup == mActiveGroup ? 1 : 0) : (voice.mIndex == 0 ? 1 : 0));
+    const auto active = std::find_if(mVoices.begin(), mVoices.end(),
+                                     [&](const Voice& inVoice) { return inVoice.mGroup == mActiveGroup; });
+    if (active == mVoices.end())
+        return;
+    mGroupPresetName(active->mId.mName + mPresetManager.GetModifiedMark());
+    mGroupId(std::to_string(active->mGroup + 1));
+}
+
+bool PresetMultiLoaderComponent::IsUsable(const Voice& inVoice)
+{
+    return inVoice.mSingle == nullptr || inVoice.mSingle->GetToggleState();
+}
+
+int32_t PresetMultiLoaderComponent::FindUsableGroup(const Reps& inReps, int32_t inGroup) const
+{
+    int32_t representative = -1;
+    for (size_t i = 0; i < inReps.size(); ++i)
+    {
+        if (inReps[i].mGroup != inGroup || inGroup < 0)
+            continue;
+        if (representative < 0)
+            representative = static_cast<int32_t>(i);
+        if (IsUsable(inReps[i]))
+            return static_cast<int32_t>(i);
+    }
+    TLOG(kGui, eLogNotice,
+         "PresetMultiLoaderComponent : No enabled voice with current group id - we have to change the active one's");
+    return FindNextUsableGroup(inReps, representative, 1);
+}
+
+int32_t PresetMultiLoaderComponent::FindNextUsableGroup(const Reps& inReps, int32_t inFrom, int32_t inDirection) const
+{
+    const auto count = static_cast<int32_t>(inReps.size());
+    const int32_t fromGroup = inFrom >= 0 ? inReps[static_cast<size_t>(inFrom)].mGroup : -1;
+    for (int32_t step = 1; step <= count; ++step)
+    {
+        // From the end: every position once; from a position: every other position once.
+        const int32_t start = inFrom >= 0 ? inFrom : (inDirection > 0 ? -1 : count);
+        const int32_t i = ((start + inDirection * step) % count + count) % count;
+        if (inFrom >= 0 && i == inFrom)
+            break;
+        const Voice& rep = inReps[static_cast<size_t>(i)];
+        if (rep.mGroup != -1 && rep.mGroup != fromGroup && IsUsable(rep))
+            return i;
+    }
+    if (inFrom < 0)
+    {
+        TLOG(kGui, eLogNotice, "PresetMultiLoaderComponent : No free group - dont change the active one's");
+        return -1;
+    }
+    return inFrom;
+}
+
+void PresetMultiLoaderComponent::SelectRelativeGroup(int32_t inDirection)
+{
+    const Reps reps = GetGroupRepresentatives();
+    int32_t found = -1;
+    if (inDirection == 0)
+        found = FindUsableGroup(reps, mActiveGroup);
+    else
+    {
+        int32_t active = -1;
+        for (size_t i = 0; i < reps.size() && active < 0; ++i)
+            if (reps[i].mGroup == mActiveGroup && mActiveGroup >= 0)
+                active = static_cast<int32_t>(i);
+        found = FindNextUsableGroup(reps, active, inDirection > 0 ? 1 : -1);
+    }
+    if (found < 0)
+        return;
+    mActiveGroup = reps[static_cast<size_t>(found)].mGroup;
+    SendSingleStateChanged();
+}
+
+void PresetMultiLoaderComponent::LoadPresetOnGroup(const std::string& inLoaderName)
+{
+    const auto voice = std::find_if(mVoices.begin(), mVoices.end(), [&](const Voice& inVoice)
+                                    { return inVoice.mLoader->getName().toStdString() == inLoaderName; });
+    if (voice == mVoices.end())
+        return;
+    const int32_t group = voice->mGroup;
+    const PresetDataId preset = voice->mLoader->GetShownPreset();
+    const int32_t part = voice->mLoader->GetShownPart();
+    if (preset.mMode == kModeMulti && part == -1)
+    {
+        TLOG(kGui, eLogError, "Cannot copy a complete multi into a part of a multi");
+        return;
+    }
+    auto* editor = dynamic_cast<IPresetChildEditor*>(&mPresetManager);
+    WrapperLib::IUndoSystem* undo = Undo();
+    const bool transaction = undo != nullptr && !undo->IsTransactionOpen();
+    if (transaction)
+        undo->BeginTransaction("Group " + std::to_string(group + 1) + " Load : " + preset.mName, false);
+    for (Voice& member : mVoices)
+    {
+        if (member.mGroup != group)
+            continue;
+        if (editor != nullptr)
+            editor->LoadChildPreset(preset, part, member.mIndex);
+        else
+            TLOG(kGui, eLogError, "PresetMultiLoaderComponent : the preset manager loads no child presets");
+        Show(member, preset);
+        member.mId = preset;
+        member.mAddedSuffix.clear();
+    }
+    StoreChildrenInPreset();
+    SendSingleStateChanged();
+    if (transaction)
+        undo->EndTransaction(false);
+}
+
+void PresetMultiLoaderComponent::StoreChildrenInPreset()
+{
+    if (auto* editor = dynamic_cast<IPresetChildEditor*>(&mPresetManager))
+    {
+        const size_t children = GetEditedChildren().size();
+        for (const Voice& voice : mVoices)
+            if (static_cast<size_t>(voice.mIndex) < children)
+                editor->SetEditedChild(mSlot, voice.mIndex, voice.mId);
+    }
+    mPresetManager.NotifyPresetEdited(0, mPresetManager.GetEditedPart(), -1);
+}
+
+void PresetMultiLoaderComponent::MarkVoiceModified(int32_t inVoice)
+{
+    if (inVoice < 0 || static_cast<size_t>(inVoice) >= mVoices.size())
+        return;
+    const Voice& voice = mVoices[static_cast<size_t>(inVoice)];
+    const std::string mark = mPresetManager.GetModifiedMark();
+    const bool wasMarked = mark.size() == 1 && EndsWith(voice.mLoader->GetText(), mark);
+    for (Voice& member : mVoices)
+        if (member.mIndex == inVoice || member.mGroup == voice.mGroup)
+            member.mLoader->MarkPresetModified();
+    if (!wasMarked && voice.mGroup == mActiveGroup)
+        mGroupPresetName(voice.mId.mName + mark);
+}
+
+void PresetMultiLoaderComponent::AssignVoiceToGroup(int32_t inVoice, int32_t inTarget)
+{
+    // A dismissed menu (-1) changes nothing and leaves no undo step.
+    if (inVoice < 0 || static_cast<size_t>(inVoice) >= mVoices.size() || inTarget < 0)
+        return;
+    const int32_t current = mVoices[static_cast<size_t>(inVoice)].mGroup;
+    const Reps reps = GetGroupRepresentatives();
+    if (static_cast<size_t>(inTarget) >= reps.size())
+        return;
+    if (WrapperLib::IUndoSystem* undo = Undo(); undo != nullptr && !undo->IsApplying())
+        undo->PushLambdaChange(
+            [this, inVoice, inTarget]
+            {
+                AssignVoiceToGroup(inVoice, inTarget);
+                return true;
+            },
+            [this, inVoice, current]
+            {
+                AssignVoiceToGroup(inVoice, current);
+                return true;
+            },
+            "Assign Voice " + std::to_string(inVoice + 1) + " to Group : " + std::to_string(current + 1) +
+                " --> " + std::to_string(inTarget + 1));
+    Voice& voice = mVoices[static_cast<size_t>(inVoice)];
+    const Voice& target = reps[static_cast<size_t>(inTarget)];
+    TLOG(kGui, eLogNotice, "Assign Voice to group " << target.mGroup << " not yet assigned");
+    voice.mGroup = inTarget;
+    ShowGroup(voice);
+    if (target.mIndex == -1)
+    {
+        const bool shared = std::any_of(mVoices.begin(), mVoices.end(), [&](const Voice& inOther)
+                                        { return inOther.mId.mName == voice.mId.mName && inOther.mGroup != inTarget; });
+        if (!shared)
+            return;
+        // Only the suffix this panel added is taken off, whatever its length.
+        std::string name = voice.mId.mName;
+        if (EndsWith(name, voice.mAddedSuffix))
+            name.resize(name.size() - voice.mAddedSuffix.size());
+        voice.mAddedSuffix = GroupSuffix(inTarget);
+        voice.mId.mName = name + voice.mAddedSuffix;
+        TLOG(kGui, eLogNotice, "Update Preset Name on voice " << voice.mIndex << " to " << voice.mId.mName);
+        Show(voice, voice.mId);
+        StoreChildrenInPreset();
+        return;
+    }
+    const int32_t source = target.mIndex;
+    TLOG(kGui, eLogNotice, "Copy voice " << source << " to " << inVoice << " onto group " << target.mGroup);
+    voice.mId = mVoices[static_cast<size_t>(source)].mId;
+    voice.mAddedSuffix = mVoices[static_cast<size_t>(source)].mAddedSuffix;
+    Show(voice, voice.mId);
+    StoreChildrenInPreset();
+    SendSingleStateChanged();
+    if (auto* editor = dynamic_cast<IPresetChildEditor*>(&mPresetManager))
+        editor->CopyChildParameters(source, inVoice);
+}
+
+void PresetMultiLoaderComponent::RenameVoice(int32_t inVoice, const std::string& inName)
+{
+    if (inVoice < 0 || static_cast<size_t>(inVoice) >= mVoices.size())
+        return;
+    const Voice& voice = mVoices[static_cast<size_t>(inVoice)];
+    const std::string old = voice.mLoader->GetShownPreset().mName;
+    // The whole group is one step: undoing it renames every voice back.
+    if (WrapperLib::IUndoSystem* undo = Undo(); undo != nullptr && !undo->IsApplying() && old != inName)
+        undo->PushLambdaChange(
+            [this, inVoice, inName]
+            {
+                RenameVoice(inVoice, inName);
+                return true;
+            },
+            [this, inVoice, old]
+            {
+                RenameVoice(inVoice, old);
+                return true;
+            },
+            "Single " + std::to_string(inVoice + 1) + " rename : " + old + " --> " + inName);
+    const int32_t group = voice.mGroup;
+    for (Voice& member : mVoices)
+    {
+        if (member.mGroup != group)
+            continue;
+        PresetDataId renamed = member.mId;
+        renamed.mName = inName;
+        mPresetManager.RenamePart(renamed, mSlot, member.mIndex);
+        member.mId.mName = inName;
+        member.mAddedSuffix.clear();
+        const std::vector<PresetDataId> children = GetEditedChildren();
+        Show(member, static_cast<size_t>(member.mIndex) < children.size() ? children[static_cast<size_t>(member.mIndex)]
+                                                                           : member.mId);
+        member.mLoader->MarkPresetModified();
+    }
+}
+
+void PresetMultiLoaderComponent::StepVoicePreset(int32_t inVoice, int32_t inDirection)
+{
+    if (inVoice < 0 || static_cast<size_t>(inVoice) >= mVoices.size())
+        return;
+    Voice& voice = mVoices[static_cast<size_t>(inVoice)];
+    PresetPopupMenu& menu = voice.mLoader->GetMenu();
+    if (menu.GetEntries().empty())
+        menu.BuildMenu(PresetPopupMenu::MenuKind::kPack);
+    const std::vector<PresetPopupMenu::Entry>& entries = menu.GetEntries();
+    const PresetDataId& shown = voice.mLoader->GetShownPreset();
+    const bool splitMulti = menu.GetListMode() == PresetPopupMenu::kListSingle && shown.mMode == kModeMulti;
+    const int32_t lastPart = GetSlotCount(menu.GetInstrument()) - 1;
+    const auto match = std::find_if(entries.begin(), entries.end(),
+                                    [&](const PresetPopupMenu::Entry& inEntry)
+                                    {
+                                        if (!(inEntry.mId == shown))
+                                            return false;
+                                        if (!splitMulti)
+                                            return true;
+                                        return inEntry.mPart == (inDirection < 0 ? 0 : lastPart);
+                                    });
+    if (match == entries.end())
+        return;
+    const auto index = static_cast<size_t>(match - entries.begin());
+    if ((inDirection < 0 && index == 0) || (inDirection > 0 && index + 1 >= entries.size()))
+        return;
+    const PresetPopupMenu::Entry next = entries[inDirection < 0 ? index - 1 : index + 1];
+    menu.SetSelected({next.mId, 0});
+    voice.mLoader->SelectPreset(next.mId, false);
+    LoadPresetOnGroup(voice.mLoader->getName().toStdString());
+}
+
+MenuModel PresetMultiLoaderComponent::BuildAssignMenu() const
+{
+    const Reps reps = GetGroupRepresentatives();
+    MenuModel menu;
+    menu.AddHeader("Assign To");
+    int32_t firstFree = -1;
+    for (size_t j = 0; j < reps.size(); ++j)
+    {
+        if (reps[j].mGroup == -1)
+        {
+            if (firstFree < 0)
+                firstFree = static_cast<int32_t>(j);
+            continue;
+        }
+        menu.AddItem(static_cast<int32_t>(j) + 1, "G" + std::to_string(j + 1) + ": " + reps[j].mId.mName);
+    }
+    menu.AddSeparator();
+    menu.AddItem(firstFree + 1, "Create New group");
+    return menu;
+}
+
+void PresetMultiLoaderComponent::onSmartComponentClicked(UI::SmartComponent& inComponent, const juce::MouseEvent&)
+{
+    try
+    {
+        for (const Voice& voice : mVoices)
+        {
+            const int32_t index = voice.mIndex;
+            if (&inComponent == voice.mSingle)
+            {
+                const Reps reps = GetGroupRepresentatives();
+                const int32_t found = FindUsableGroup(reps, mActiveGroup);
+                if (found >= 0)
+                    mActiveGroup = reps[static_cast<size_t>(found)].mGroup;
+                SendSingleStateChanged();
+                return;
+            }
+            if (&inComponent == voice.mGroupLabel)
+            {
+                MenuModel menu = BuildAssignMenu();
+                menu.mTarget = voice.mGroupLabel;
+                ModalUi::ShowMenu(menu, *this,
+                                  [this, index](int32_t inResult) { AssignVoiceToGroup(index, inResult - 1); });
+                return;
+            }
+            if (&inComponent == voice.mPrevious || &inComponent == voice.mNext)
+            {
+                StepVoicePreset(index, &inComponent == voice.mPrevious ? -1 : 1);
+                return;
+            }
+        }
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG(kGui, eLogError, "PresetMultiLoaderComponent " << getName() << ": " << inError.what());
+    }
+}
+} // namespace Talvesk::JuceTalveskLib

@@ -1,0 +1,138 @@
+#pragma once
+// The panel of a preset made of child presets ("voices"): one preset loader per voice with its
+// buttons and group label. Voices that play the same child preset form a group; a preset chosen
+// in one loader goes to every voice of its group, a voice can move to another group, be renamed,
+// and step to the previous or next preset of its menu. All changes go through the preset manager
+// (undoable, reaching the engine); signals tell the GUI which voices are on and which group is
+// active. Message thread only.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <rapidxml/rapidxml.hpp>
+
+#include "jucetalvesklib/src/DeclarativeUI/Components/ISmartComponentListener.h"
+#include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/src/Preset/IPresetManager.h"
+#include "jucetalvesklib/src/widgets/ModalUi.h"
+
+namespace Talvesk::JuceTalveskLib::DeclarativeUI
+{
+struct WidgetRequest;
+}
+
+namespace Talvesk::JuceTalveskLib
+{
+class Button;
+class PresetLoaderComponent;
+
+// What the panel asks of the preset manager beyond IPresetManager: the child presets of the
+// edited preset.
+class IPresetChildEditor
+{
+public:
+    virtual ~IPresetChildEditor() = default;
+    // Loads inId (part inPart of it) into child inChild of the edited part.
+    virtual bool LoadChildPreset(const PresetDataId& inId, int32_t inPart, int32_t inChild) = 0;
+    virtual void CopyChildParameters(int32_t inFrom, int32_t inTo) = 0;
+    // Writes child inChild of part inSlot (0: the current preset's part list).
+    virtual void SetEditedChild(int32_t inSlot, int32_t inChild, const PresetDataId& inId) = 0;
+};
+
+struct PresetMultiLoaderAttributes
+{
+    int32_t mNbChild = 0;
+    std::string mSingleType = "single";
+    std::string mResetPresetName;
+};
+
+class PresetMultiLoaderComponent : public DeclarativeUI::SmartComponent,
+                                   public DeclarativeUI::ISmartComponentListener,
+                                   public IPresetManager::IListener,
+                                   public PresetMultiLoaderAttributes
+{
+public:
+    struct Voice
+    {
+        int32_t mIndex = -1;
+        Button* mNext = nullptr;
+        Button* mPrevious = nullptr;
+        Button* mSave = nullptr;
+        Button* mReset = nullptr;
+        Button* mSingle = nullptr;
+        PresetLoaderComponent* mLoader = nullptr;
+        PresetDataId mId;
+        DeclarativeUI::SmartComponent* mGroupLabel = nullptr;
+        int32_t mGroup = -1;
+        // The group suffix this panel appended to the name (" (2)"), empty when none.
+        std::string mAddedSuffix;
+    };
+
+    PresetMultiLoaderComponent(const std::string& inName, IPresetManager& inPresetManager, int32_t inSlot,
+                               const PresetMultiLoaderAttributes& inAttributes);
+    ~PresetMultiLoaderComponent() override;
+
+    // "presetmultiloader": "nb-child" (required), "single-type", "reset-preset-name".
+    static PresetMultiLoaderAttributes ReadAttributes(const rapidxml::xml_node<char>& inNode,
+                                                      DeclarativeUI::SShared& ioShared);
+    static std::unique_ptr<DeclarativeUI::SmartComponent> CreateWidget(DeclarativeUI::WidgetRequest& ioRequest);
+
+    // Finds every voice's widgets (once). Throws CException without a voice's loader.
+    void UpdateAfterChildrenLoading() override;
+    void InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared) override;
+
+    void LoadPresetOnGroup(const std::string& inLoaderName);
+    // inTarget -1 (a dismissed menu) does nothing.
+    void AssignVoiceToGroup(int32_t inVoice, int32_t inTarget);
+    // One undo step for the whole group.
+    void RenameVoice(int32_t inVoice, const std::string& inName);
+    void MarkVoiceModified(int32_t inVoice);
+    // -1 previous, +1 next, 0 the first usable group from the active one.
+    void SelectRelativeGroup(int32_t inDirection);
+    // The preset before (-1) or after (+1) the voice's shown preset in its menu, loaded on its
+    // group; nothing at either end.
+    void StepVoicePreset(int32_t inVoice, int32_t inDirection);
+    // The "Assign To" menu of a voice's group label.
+    MenuModel BuildAssignMenu() const;
+
+    const std::vector<Voice>& GetVoices() const { return mVoices; }
+    int32_t GetActiveGroup() const { return mActiveGroup; }
+    std::vector<Voice> GetGroupRepresentatives() const;
+
+    // ISmartComponentListener.
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent& inComponent,
+                                 const juce::MouseEvent& inEvent) override;
+    // IPresetManager::IListener.
+    void OnPresetManagerChanged() override;
+    void OnCurrentPresetChanged() override;
+    void OnCurrentPresetEdited(PresetDataId inId, int32_t inPart, int32_t inChild) override;
+
+private:
+    using Reps = std::vector<Voice>;
+
+    PresetDataId GetEditedPresetId() const;
+    std::vector<PresetDataId> GetEditedChildren() const;
+    void RebuildGroups();
+    void SendSingleStateChanged();
+    void StoreChildrenInPreset();
+    // Positions in the representatives; -1 when none.
+    int32_t FindUsableGroup(const Reps& inReps, int32_t inGroup) const;
+    int32_t FindNextUsableGroup(const Reps& inReps, int32_t inFrom, int32_t inDirection) const;
+    static bool IsUsable(const Voice& inVoice);
+    void ShowGroup(Voice& ioVoice);
+    void Show(Voice& ioVoice, const PresetDataId& inId);
+    WrapperLib::IUndoSystem* Undo() const { return mPresetManager.GetUndoSystem(); }
+
+    IPresetManager& mPresetManager;
+    int32_t mSlot;
+    std::vector<Voice> mVoices;
+    int32_t mActiveGroup = -1;
+    DeclarativeUI::Signal<void(int, int)> mChildrenStateChanged;
+    DeclarativeUI::Signal<void(const std::string&)> mGroupPresetName;
+    DeclarativeUI::Signal<void(const std::string&)> mGroupId;
+    DeclarativeUI::Signal<void(int)> mSingleWasReset;
+    // The loaders' "ComponentChanged", cut when the panel goes.
+    std::vector<boost::signals2::scoped_connection> mConnections;
+};
+} // namespace Talvesk::JuceTalveskLib

@@ -1,0 +1,327 @@
+// The multi-part loader over a preset manager that records its child edits: groups of voices
+// that share a preset, the states and names it signals, loading on a group, moving a voice to
+// another group (the "Assign To" menu, the group suffix), renaming a group as one undo step, and
+// stepping through the menu's presets.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "basictools/exception/CException.h"
+#include "jucetalvesklib/src/DeclarativeUI/SShared.h"
+#include "jucetalvesklib/src/Preset/PresetLoaderComponent.h"
+#include "jucetalvesklib/src/Preset/PresetMultiLoaderComponent.h"
+#include "jucetalvesklib/tests/Preset/PresetMenuFixture.h"
+#include "testsupport/src/LogCapture.h"
+#include "testsupport/widgets/ScriptedMenu.h"
+#include "testsupport/wrapper/FakeUndoSystem.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+namespace
+{
+namespace UI = DeclarativeUI;
+
+class ChildEditingManager : public TestPresetManager, public IPresetChildEditor
+{
+public:
+    bool LoadChildPreset(const PresetDataId& inId, int32_t inPart, int32_t inChild) override
+    {
+        mLoads.push_back(inId.mName + "/" + std::to_string(inPart) + ">" + std::to_string(inChild));
+        return true;
+    }
+    void CopyChildParameters(int32_t inFrom, int32_t inTo) override
+    {
+        mCopies.push_back(std::to_string(inFrom) + ">" + std::to_string(inTo));
+    }
+    void SetEditedChild(int32_t inSlot, int32_t inChild, const PresetDataId& inId) override
+    {
+        ASSERT_EQ(inSlot, 0);
+        mCurrentPreset.mPartIds.at(static_cast<size_t>(inChild)) = inId;
+    }
+    WrapperLib::IUndoSystem* GetUndoSystem() override { return &mUndo; }
+
+    std::vector<std::string> mLoads;
+    std::vector<std::string> mCopies;
+    ::Talvesk::Test::FakeUndoSystem mUndo;
+};
+
+class PresetMultiLoaderTest : public ::testing::Test
+{
+public:
+    // A multi preset whose children are named inNames; one loader and group label per voice.
+    void Build(const std::vector<std::string>& inNames, int32_t inMode = kModeMulti)
+    {
+        auto browser = std::make_unique<::Talvesk::Test::FakePresetMenuBrowser>();
+        mBrowser = browser.get();
+        mBrowser->mPresets = {Preset("Warm", "Pad", "Core", true), Preset("Deep", "Bass", "Core", true),
+                              Preset("Low", "Bass", "Core", true)};
+        mManager.SetPresetBrowserController(std::move(browser));
+        PresetData current;
+        current.mId = Preset("Layered", "Pad", "Core", true, inMode);
+        for (const std::string& name : inNames)
+            current.mPartIds.push_back(Preset(name, "Pad", "Core", true));
+        mManager.SetCurrent(current);
+        PresetMultiLoaderAttributes attributes;
+        attributes.mNbChild = static_cast<int32_t>(inNames.size());
+        mPanel = std::make_unique<PresetMultiLoaderComponent>("Multi", mManager, 0, attributes);
+        for (size_t i = 0; i < inNames.size(); ++i)
+        {
+            const std::string n = std::to_string(i + 1);
+            mPanel->AddChild(new PresetLoaderComponent("PresetMultiLoader_Preset_Single" + n, mManager,
+                                                       PresetPopupMenu::kListAll, true));
+            mPanel->AddChild(new UI::SmartComponent("PresetMultiLoader_SC_Group" + n));
+        }
+        Record("Children_State_Changed");
+        Record("CurrentGroupChanged_PresetName");
+        mPanel->UpdateAfterChildrenLoading();
+        UI::SShared shared;
+        mPanel->InitAfterAllGUILoaded(shared);
+    }
+    void Record(const std::string& inSignal)
+    {
+        UI::SignalSlotEntry entry;
+        ASSERT_TRUE(mPanel->GetSignal(inSignal, entry));
+        if (auto* const* pair = boost::any_cast<UI::Signal<void(int, int)>*>(&entry.mValue))
+            (*pair)->connect([this](int inVoice, int inState)
+                             { mEvents.push_back(std::to_string(inVoice) + ":" + std::to_string(inState)); });
+        else
+            boost::any_cast<UI::Signal<void(const std::string&)>*>(entry.mValue)
+                ->connect([this](const std::string& inName) { mEvents.push_back("name:" + inName); });
+    }
+    std::vector<int32_t> Groups() const
+    {
+        std::vector<int32_t> groups;
+        for (const auto& voice : mPanel->GetVoices())
+            groups.push_back(voice.mGroup);
+        return groups;
+    }
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (const auto& voice : mPanel->GetVoices())
+            names.push_back(voice.mLoader->GetText());
+        return names;
+    }
+    UI::SmartComponent& Label(int32_t inVoice) const { return *mPanel->GetVoices()[static_cast<size_t>(inVoice)].mGroupLabel; }
+    static juce::MouseEvent Event(juce::Component& inComponent)
+    {
+        const juce::Time now;
+        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f,
+                                0.0f, 0.0f, &inComponent, &inComponent, now, {}, now, 1, false);
+    }
+
+    juce::ScopedJuceInitialiser_GUI mJuce;
+    ::Talvesk::Test::ScriptedMenu mPresenter;
+    ChildEditingManager mManager;
+    ::Talvesk::Test::FakePresetMenuBrowser* mBrowser = nullptr;
+    std::unique_ptr<PresetMultiLoaderComponent> mPanel;
+    std::vector<std::string> mEvents;
+};
+
+TEST_F(PresetMultiLoaderTest, VoicesSharingAPresetFormAGroup)
+{
+    Build({"Pad", "Pad", "Bass"});
+    EXPECT_EQ(Groups(), (std::vector<int32_t>{0, 0, 1}));
+    EXPECT_EQ(Label(0).GetText(), "1");
+    EXPECT_EQ(Label(2).GetText(), "2");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Pad", "Pad", "Bass"}));
+    EXPECT_EQ(mEvents, (std::vector<std::string>{"0:1", "1:1", "2:0", "name:Pad"}));
+
+    mEvents.clear();
+    mPanel->SelectRelativeGroup(1);
+    EXPECT_EQ(mPanel->GetActiveGroup(), 1);
+    EXPECT_EQ(mEvents, (std::vector<std::string>{"0:0", "1:0", "2:1", "name:Bass"}));
+    mPanel->SelectRelativeGroup(1);
+    EXPECT_EQ(mPanel->GetActiveGroup(), 0);
+}
+
+TEST_F(PresetMultiLoaderTest, InASinglePresetEveryVoiceIsGroupZeroAndOnlyTheFirstIsOn)
+{
+    Build({"Pad", "Bass", "Lead"}, kModeSingle);
+    EXPECT_EQ(Groups(), (std::vector<int32_t>{0, 0, 0}));
+    EXPECT_EQ(mEvents, (std::vector<std::string>{"0:1", "1:0", "2:0", "name:Pad"}));
+}
+
+TEST_F(PresetMultiLoaderTest, AChoiceLoadsOnEveryVoiceOfTheGroup)
+{
+    ::Talvesk::Test::LogCapture log("gui error\n");
+    Build({"Pad", "Pad", "Bass"});
+    PresetLoaderComponent& loader = *mPanel->GetVoices()[1].mLoader;
+    loader.mouseDown(Event(loader));
+    // "All Packs" / "All Presets": Warm 1, Deep 2.
+    ASSERT_TRUE(mPresenter.Choose(2));
+    EXPECT_EQ(mManager.mLoads, (std::vector<std::string>{"Deep/0>0", "Deep/0>1"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Deep", "Deep", "Bass"}));
+    EXPECT_EQ(mManager.GetCurrentPreset().mPartIds[0].mName, "Deep");
+    EXPECT_EQ(mManager.GetCurrentPreset().mPartIds[2].mName, "Bass");
+    EXPECT_TRUE(mManager.IsModified());
+
+    // A whole multi preset (part -1) is not copied into a voice.
+    mManager.mLoads.clear();
+    loader.GetMenu().SetSelected({Preset("Stack", "Pad", "Core", true, kModeMulti), -1});
+    mPanel->LoadPresetOnGroup(loader.getName().toStdString());
+    EXPECT_TRUE(mManager.mLoads.empty());
+    EXPECT_EQ(log.Matching("Cannot copy a complete multi into a part of a multi").size(), 1u);
+}
+
+TEST_F(PresetMultiLoaderTest, TheAssignMenuAndItsUndoStep)
+{
+    Build({"Pad", "Pad", "Bass"});
+    mPanel->onSmartComponentClicked(Label(2), Event(Label(2)));
+    ASSERT_EQ(mPresenter.OpenCount(), 1u);
+    std::vector<std::string> items;
+    for (const MenuItem& item : mPresenter.Last().mItems)
+        items.push_back(item.mKind == MenuItem::Kind::kSeparator ? "---" : item.mText + "=" + std::to_string(item.mId));
+    EXPECT_EQ(items, (std::vector<std::string>{"Assign To=0", "G1: Pad=1", "G2: Bass=2", "---", "Create New group=3"}));
+    EXPECT_EQ(mPresenter.Last().mItems.front().mKind, MenuItem::Kind::kHeader);
+
+    // Dismissed: nothing moves and nothing is recorded.
+    ASSERT_TRUE(mPresenter.Dismiss());
+    EXPECT_EQ(Groups(), (std::vector<int32_t>{0, 0, 1}));
+    EXPECT_TRUE(mManager.mUndo.mSteps.empty());
+
+    // Into group 1: voice 3 takes voice 1's preset and parameters.
+    mPanel->onSmartComponentClicked(Label(2), Event(Label(2)));
+    ASSERT_TRUE(mPresenter.Choose(1));
+    EXPECT_EQ(Groups(), (std::vector<int32_t>{0, 0, 0}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Pad", "Pad", "Pad"}));
+    EXPECT_EQ(mManager.mCopies, (std::vector<std::string>{"0>2"}));
+    ASSERT_EQ(mManager.mUndo.mSteps.size(), 1u);
+    EXPECT_EQ(mManager.mUndo.mSteps[0].mName, "Assign Voice 3 to Group : 2 --> 1");
+    mManager.mUndo.Undo();
+    EXPECT_EQ(Groups(), (std::vector<int32_t>{0, 0, 1}));
+    EXPECT_EQ(mManager.mUndo.mSteps.size(), 1u);
+}
+
+TEST_F(PresetMultiLoaderTest, AVoiceInANewGroupCarriesOneGroupSuffix)
+{
+    // Twelve voices of one preset, so that group numbers reach two digits.
+    Build(std::vector<std::string>(12, "Pad"));
+    const struct
+    {
+        int32_t mVoice;
+        int32_t mTarget;
+        std::string mName;
+    } moves[] = {
+        {1, 1, "Pad (1)"},   // a new group: the suffix
+        {2, 1, "Pad (1)"},   // an existing group: its preset
+        {2, 2, "Pad (2)"},   // the suffix replaced, not added to
+        {3, 10, "Pad (10)"},
+        {4, 10, "Pad (10)"},
+        {4, 11, "Pad (11)"}, // a two-digit suffix taken off whole
+    };
+    for (const auto& move : moves)
+    {
+        mPanel->AssignVoiceToGroup(move.mVoice, move.mTarget);
+        EXPECT_EQ(mPanel->GetVoices()[static_cast<size_t>(move.mVoice)].mId.mName, move.mName)
+            << move.mVoice << " to " << move.mTarget;
+        EXPECT_EQ(mPanel->GetVoices()[static_cast<size_t>(move.mVoice)].mLoader->GetText(), move.mName);
+        EXPECT_EQ(Label(move.mVoice).GetText(), std::to_string(move.mTarget + 1));
+    }
+    EXPECT_EQ(mManager.GetCurrentPreset().mPartIds[4].mName, "Pad (11)");
+    // Out of the voice table, or a target past the groups: nothing.
+    const auto before = Groups();
+    mPanel->AssignVoiceToGroup(12, 0);
+    mPanel->AssignVoiceToGroup(0, 12);
+    mPanel->AssignVoiceToGroup(-1, 0);
+    EXPECT_EQ(Groups(), before);
+}
+
+TEST_F(PresetMultiLoaderTest, RenamingAGroupIsOneUndoStep)
+{
+    Build({"Pad", "Pad", "Bass"});
+    mManager.SetModified(false);
+    mPanel->RenameVoice(0, "Warm");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Warm*", "Warm*", "Bass"}));
+    EXPECT_EQ(mManager.GetCurrentPreset().mPartIds[1].mName, "Warm");
+    ASSERT_EQ(mManager.mUndo.mSteps.size(), 1u);
+    EXPECT_EQ(mManager.mUndo.mSteps[0].mName, "Single 1 rename : Pad --> Warm");
+    mManager.mUndo.Undo();
+    EXPECT_EQ(mManager.GetCurrentPreset().mPartIds[0].mName, "Pad");
+    EXPECT_EQ(mManager.GetCurrentPreset().mPartIds[1].mName, "Pad");
+    EXPECT_EQ(mManager.mUndo.mSteps.size(), 1u);
+    // The same name again records nothing.
+    mManager.mUndo.Redo();
+    mPanel->RenameVoice(1, "Warm");
+    EXPECT_EQ(mManager.mUndo.mSteps.size(), 1u);
+}
+
+TEST_F(PresetMultiLoaderTest, PreviousAndNextStopAtTheEnds)
+{
+    Build({"Warm", "Bass"});
+    // The Pack menu lists "All Packs" / "All Presets" first: Warm, Deep, Low.
+    const struct
+    {
+        int32_t mDirection;
+        std::string mShown;
+    } steps[] = {{-1, "Warm"}, {1, "Deep"}, {1, "Low"}, {-1, "Deep"}, {-1, "Warm"}, {-1, "Warm"}};
+    for (const auto& step : steps)
+    {
+        mPanel->StepVoicePreset(0, step.mDirection);
+        EXPECT_EQ(mPanel->GetVoices()[0].mLoader->GetShownPreset().mName, step.mShown) << step.mDirection;
+    }
+    EXPECT_EQ(mManager.mLoads, (std::vector<std::string>{"Deep/0>0", "Low/0>0", "Deep/0>0", "Warm/0>0"}));
+}
+
+TEST(PresetMultiLoaderBuildTest, EveryVoiceNeedsItsLoader)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    IPresetManager manager;
+    PresetMultiLoaderAttributes attributes;
+    attributes.mNbChild = 2;
+    PresetMultiLoaderComponent panel("Multi", manager, 0, attributes);
+    panel.AddChild(new PresetLoaderComponent("PresetMultiLoader_Preset_Single1", manager, PresetPopupMenu::kListAll, true));
+    try
+    {
+        panel.UpdateAfterChildrenLoading();
+        ADD_FAILURE() << "built";
+    }
+    catch (const CException& inError)
+    {
+        EXPECT_NE(std::string(inError.what()).find(
+                      "The PresetLoaderComponent has not been defined - PresetMultiLoader_Preset_Single2"),
+                  std::string::npos)
+            << inError.what();
+    }
+}
+
+TEST(PresetMultiLoaderBuildTest, Attributes)
+{
+    const struct
+    {
+        std::string mAttributes;
+        int32_t mNbChild;
+        std::string mSingleType;
+        std::string mReset;
+        bool mThrows;
+    } cases[] = {
+        {"nb-child=\"4\"", 4, "single", "", false},
+        {"nb-child=\"2\" single-type=\"voice\" reset-preset-name=\"Init\"", 2, "voice", "Init", false},
+        {"single-type=\"voice\"", 0, "", "", true},
+    };
+    for (const auto& c : cases)
+    {
+        std::string text = "<presetmultiloader title=\"M\" " + c.mAttributes + "/>";
+        text.push_back('\0');
+        rapidxml::xml_document<char> document;
+        document.parse<0>(text.data());
+        UI::SShared shared;
+        try
+        {
+            const auto read = PresetMultiLoaderComponent::ReadAttributes(*document.first_node(), shared);
+            EXPECT_FALSE(c.mThrows) << c.mAttributes;
+            EXPECT_EQ(read.mNbChild, c.mNbChild);
+            EXPECT_EQ(read.mSingleType, c.mSingleType);
+            EXPECT_EQ(read.mResetPresetName, c.mReset);
+        }
+        catch (const CException& inError)
+        {
+            EXPECT_TRUE(c.mThrows) << c.mAttributes << ": " << inError.what();
+            EXPECT_NE(std::string(inError.what()).find("nb-child"), std::string::npos) << inError.what();
+        }
+    }
+}
+} // namespace
+} // namespace Talvesk::JuceTalveskLib

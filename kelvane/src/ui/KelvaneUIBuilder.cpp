@@ -1,0 +1,45 @@
+#include "kelvane/src/ui/KelvaneUIBuilder.h"
+
+#include <memory>
+#include <string_view>
+
+#include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "kelvane/src/ui/KelvaneLfoScreen.h"
+#include "orvcommon/src/gui/effects/FXScreenFactory.h"
+
+namespace Talvesk::Kelvane
+{
+namespace UI = JuceTalveskLib::DeclarativeUI;
+
+namespace
+{
+std::string_view ElementName(const rapidxml::xml_node<char>& inNode)
+{
+    return {inNode.name(), inNode.name_size()};
+}
+
+UI::ISmartComponentListener* CreateChordPresetSelector(const rapidxml::xml_node<char>&,
+                                                       const std::string&, UI::UIBuilder&)
+{
+    return nullptr;
+}
+} // namespace
+
+KelvaneUIBuilder::~KelvaneUIBuilder() = default;
+
+UI::SmartComponent* KelvaneUIBuilder::CreateProductComponent(const Node& inNode,
+                                                             const std::string& inTitle)
+{
+    if (ElementName(inNode) == kLfoScreenName || inTitle == kLfoScreenName)
+        return KelvaneLfoScreen::Create(inNode, inTitle, GetShared()).release();
+    return JuceTalveskLib::OrvCommon::CreateFXScreen(inNode, inTitle, *this).release();
+}
+
+UI::ISmartComponentListener* KelvaneUIBuilder::CreateProductAction(const Node& inNode,
+                                                                   const std::string& inTitle)
+{
+    if (ElementName(inNode) == kChordPresetSelectorName)
+        return CreateChordPresetSelector(inNode, inTitle, *this);
+    return nullptr;
+}
+} // namespace Talvesk::Kelvane

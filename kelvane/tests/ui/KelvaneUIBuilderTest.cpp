@@ -1,0 +1,156 @@
+// The product's editor builder as the controller makes it: the LFO display by element and by a
+// title that a constant resolves, the effect screens' fallback, the chord preset selector's
+// action hook, and the LFO display's curve hidden exactly while it shows sample and hold.
+#include "kelvane/tests/ControllerTestRig.h"
+#include "kelvane/src/ui/KelvaneLfoScreen.h"
+#include "kelvane/src/ui/KelvaneUIBuilder.h"
+#include "wrapperlib/src/GUI/SlotUIBuilders.h"
+#include "wrapperlib/src/GUI/ZudadViewComp.h"
+
+#include <pluginterfaces/gui/iplugview.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace Talvesk::Kelvane
+{
+namespace
+{
+using Steinberg::IPlugView;
+
+KelvaneUIBuilder* MainBuilder(KelvaneController& ioController)
+{
+    return dynamic_cast<KelvaneUIBuilder*>(ioController.GetSlotUIBuilders()->mBuilders[0].get());
+}
+
+// Opens the editor over the bundle's resources with inGui as the GUI description (none: the
+// bundle's own).
+struct OpenEditor
+{
+    explicit OpenEditor(const std::string& inGui = {})
+    {
+        if (!inGui.empty())
+            mRig.WriteResource("kelvane_vst3_gui.xml", inGui);
+        mController = mRig.MakeInitializedController();
+        mView = mController->createView(Steinberg::Vst::ViewType::kEditor);
+    }
+    ~OpenEditor()
+    {
+        if (mView != nullptr)
+            mView->release();
+        mController->terminate();
+    }
+    ControllerTestRig mRig;
+    Steinberg::IPtr<KelvaneController> mController;
+    IPlugView* mView = nullptr;
+};
+
+const char* const kLfoGui = R"(<rootnode syntax_version="2">
+  <constants><string name="LFO_KIND" value="kelvanelfoscreen"/></constants>
+  <resolutions><resolution name="100%" w="800" h="500"/></resolutions>
+  <components x="0" y="0" w="800" h="500">
+    <kelvanelfoscreen title="Main LFO" x="0" y="0" w="400" h="100"
+                      waveforms="Sine,Triangle,Square,SampleAndHold">
+      <multiple_params param="LFOWaveform" title="Shape"/>
+    </kelvanelfoscreen>
+    <productscreen title="${LFO_KIND}" x="0" y="200" w="400" h="100"/>
+  </components>
+</rootnode>)";
+
+TEST(KelvaneUIBuilderTest, TheProductsEditorIsBuiltByTheProductsBuilder)
+{
+    OpenEditor editor;
+    ASSERT_NE(editor.mView, nullptr);
+    KelvaneUIBuilder* builder = MainBuilder(*editor.mController);
+    ASSERT_NE(builder, nullptr);
+    EXPECT_EQ(builder->GetLastError(), "");
+    EXPECT_NE(editor.mController->GetRootViewComp()->GetChild("Display", true), nullptr);
+}
+
+TEST(KelvaneUIBuilderTest, TheLfoDisplayByElementAndByAConstantTitle)
+{
+    OpenEditor editor(kLfoGui);
+    KelvaneUIBuilder* builder = MainBuilder(*editor.mController);
+    ASSERT_NE(builder, nullptr);
+    ASSERT_EQ(builder->GetLastError(), "");
+    WrapperLib::ZudadViewComp* root = editor.mController->GetRootViewComp();
+    auto* byElement = dynamic_cast<KelvaneLfoScreen*>(root->GetChild("Main LFO", true));
+    ASSERT_NE(byElement, nullptr);
+    EXPECT_NE(byElement->RoleId(KelvaneLfoScreen::kShape), -1);
+    EXPECT_NE(dynamic_cast<KelvaneLfoScreen*>(root->GetChild("kelvanelfoscreen", true)), nullptr);
+}
+
+TEST(KelvaneUIBuilderTest, UnknownElementsAndActionsAreNull)
+{
+    OpenEditor editor;
+    KelvaneUIBuilder* builder = MainBuilder(*editor.mController);
+    ASSERT_NE(builder, nullptr);
+    std::string text = "<root><nosuchscreen title=\"X\" x=\"0\" y=\"0\" w=\"10\" h=\"10\"/>"
+                       "<chordpresetselector title=\"Chords\"/><nosuchaction title=\"A\"/></root>";
+    text.push_back('\0');
+    rapidxml::xml_document<char> document;
+    document.parse<0>(text.data());
+    const auto* unknown = document.first_node()->first_node("nosuchscreen");
+    EXPECT_EQ(builder->CreateProductComponent(*unknown, "X"), nullptr);
+    EXPECT_EQ(builder->CreateProductAction(*unknown, "X"), nullptr);
+    EXPECT_EQ(builder->CreateProductAction(*document.first_node()->first_node("nosuchaction"), "A"),
+              nullptr);
+    // The chord preset selector is an action, never a component.
+    EXPECT_EQ(builder->CreateProductComponent(*document.first_node()->first_node("chordpresetselector"),
+                                              "Chords"),
+              nullptr);
+}
+
+TEST(KelvaneUIBuilderTest, TheCurveIsHiddenWhileTheShownShapeIsSampleAndHold)
+{
+    OpenEditor editor(kLfoGui);
+    ASSERT_NE(MainBuilder(*editor.mController), nullptr);
+    auto* lfo = dynamic_cast<KelvaneLfoScreen*>(
+        editor.mController->GetRootViewComp()->GetChild("Main LFO", true));
+    ASSERT_NE(lfo, nullptr);
+    const int32_t shape = lfo->RoleId(KelvaneLfoScreen::kShape);
+    // Four shapes: the position is three times the value; sample and hold is the last entry.
+    // The values are steps of the seven-item parameter.
+    const struct
+    {
+        double mValue;
+        float mPosition;
+        bool mHidden;
+    } steps[] = {
+        {1.0, 3.0f, true},    // sample and hold
+        {0.0, 0.0f, false},   // back to sine: shown in the same update
+        {1.0, 3.0f, true},
+        {0.5, 1.5f, false},   // between triangle and square
+        {5.0 / 6.0, 2.5f, false}, // the integer part (square), not the nearest entry
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.mValue);
+        editor.mController->setParamNormalized(static_cast<Steinberg::Vst::ParamID>(shape), step.mValue);
+        lfo->UpdateViewFromModel(shape);
+        EXPECT_NEAR(lfo->GetShapePosition(), step.mPosition, 1e-3f);
+        EXPECT_EQ(lfo->GetHideCurve(), step.mHidden);
+    }
+}
+
+TEST(KelvaneUIBuilderTest, TheShapeIndexStaysInsideTheList)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct
+    {
+        float mPosition;
+        size_t mCount;
+        size_t mIndex;
+    } cases[] = {
+        {0.0f, 4, 0}, {0.99f, 4, 0}, {1.0f, 4, 1}, {2.999f, 4, 2}, {3.0f, 4, 3},
+        {3.5f, 4, 3}, {250.0f, 4, 3}, {-0.5f, 4, 0}, {nan, 4, 0}, {2.0f, 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(KelvaneLfoScreen::ShapeIndex(c.mPosition, c.mCount), c.mIndex)
+            << c.mPosition << " of " << c.mCount;
+}
+} // namespace
+} // namespace Talvesk::Kelvane
