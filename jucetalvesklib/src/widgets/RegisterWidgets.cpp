@@ -58,6 +58,8 @@
 #include "jucetalvesklib/src/widgets/opengl/RegisterOpenGLWidgets.h"
 #include "jucetalvesklib/src/widgets/meters/RegisterMeterWidgets.h"
 #include "jucetalvesklib/src/widgets/about/RegisterAboutWidgets.h"
+#include "jucetalvesklib/src/widgets/FeedbackTracer.h"
+#include "jucetalvesklib/src/widgets/scopes/Oscilloscope.h"
 #include "jucetalvesklib/src/widgets/dispersion/DispersionPanel.h"
 #include "jucetalvesklib/src/widgets/keyboards/KeyboardSelector.h"
 #include "jucetalvesklib/src/widgets/keyboards/RangeSelector.h"
@@ -127,6 +129,10 @@ void RegisterWidgets()
     Widgets::RegisterMeterWidgets();
     // About panel, CPU load readout and the colour picker window.
     Widgets::RegisterAboutWidgets();
+    // The scrolling trace of a feedback data parameter.
+    Widgets::RegisterFeedbackTracerWidget();
+    // Oscilloscope over the engine's feedback stream.
+    Widgets::RegisterScopeWidgets();
     // Envelope, curve and sequence editors.
     DeclarativeUI::RegisterWidgetCreator("envelopeeditor", &Widgets::EnvelopeEditor::Create);
     DeclarativeUI::RegisterWidgetCreator("envelopemixer", &Widgets::EnvelopeMixer::Create);

@@ -2,6 +2,7 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/widgets/meters/GraduationComponent.h"
+#include "jucetalvesklib/src/widgets/meters/VuMeter.h"
 #include "jucetalvesklib/src/widgets/meters/VuMeterPeak.h"
 #include "jucetalvesklib/src/widgets/meters/VuMeterViews.h"
 
@@ -11,6 +12,7 @@ void RegisterMeterWidgets()
 {
     DeclarativeUI::RegisterWidgetCreator("softvumeter", &CreateSoftVuMeter);
     DeclarativeUI::RegisterWidgetCreator("imagevumeter", &CreateImageVuMeter);
+    DeclarativeUI::RegisterWidgetCreator("vumeter", &VuMeter::Create);
     DeclarativeUI::RegisterWidgetCreator("vumeterpeak", &VuMeterPeakDisplay::Create);
     DeclarativeUI::RegisterWidgetCreator("vumeterclip", &VuMeterClip::Create);
     DeclarativeUI::RegisterWidgetCreator("graduation", &GraduationComponent::Create);

@@ -12,7 +12,6 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
-#include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 #include "jucetalvesklib/src/widgets/UiGuard.h"
 #include "jucetalvesklib/src/widgets/meters/MeterCurve.h"
 
@@ -67,30 +66,6 @@ std::vector<const XMLUtils::Node*> ZoneElements(const XMLUtils::Node& inNode, co
     return found;
 }
 
-juce::Rectangle<int> ScaledSource(juce::Rectangle<int> inDestination, const juce::Image& inImage, int inWidth,
-                                  int inHeight, bool inAtLeastOne)
-{
-    const int w = std::max(inWidth, 1);
-    const int h = std::max(inHeight, 1);
-    const int iw = inImage.getWidth();
-    const int ih = inImage.getHeight();
-    int sw = inDestination.getWidth() * iw / w;
-    int sh = inDestination.getHeight() * ih / h;
-    if (inAtLeastOne)
-    {
-        sw = std::max(sw, 1);
-        sh = std::max(sh, 1);
-    }
-    return {inDestination.getX() * iw / w, inDestination.getY() * ih / h, sw, sh};
-}
-
-void DrawImageInto(juce::Graphics& ioGraphics, const juce::Image& inImage, juce::Rectangle<int> inDestination,
-                   juce::Rectangle<int> inSource)
-{
-    ioGraphics.drawImage(inImage, inDestination.getX(), inDestination.getY(), inDestination.getWidth(),
-                         inDestination.getHeight(), inSource.getX(), inSource.getY(), inSource.getWidth(),
-                         inSource.getHeight());
-}
 } // namespace
 
 std::unique_ptr<DeclarativeUI::SmartComponent> CreateSoftVuMeter(DeclarativeUI::WidgetRequest& ioRequest)
@@ -361,10 +336,7 @@ void SoftVuMeter::DrawSegment(juce::Graphics& ioGraphics, float inFrom, float in
 
 int32_t ImageVuMeter::StripIndex(int32_t inCount, float inValue)
 {
-    const float scaled = std::trunc(static_cast<float>(inCount) * inValue);
-    // NaN and huge values would make the conversion undefined: clamp as floats first.
-    const float clamped = std::clamp(scaled == scaled ? scaled : 0.f, 0.f, static_cast<float>(inCount - 1));
-    return std::max(static_cast<int32_t>(clamped), 0);
+    return Widgets::StripIndex(inCount, inValue);
 }
 
 void ImageVuMeter::InitMeterFromXML(const Node& inNode, DeclarativeUI::UIBuilder& ioBuilder)
@@ -391,49 +363,7 @@ void ImageVuMeter::LoadImages(const std::string& inImagePath, int32_t inCount, c
                               int32_t inOverlap)
 {
     mImageCount = inCount;
-    const std::string name = getName().toStdString();
-    if (!inImagePath.empty())
-    {
-        const bool loaded = inCount > 1 ? SetAndLoadImage("fg-image", inImagePath) : SetImage("fg-image", inImagePath);
-        if (!loaded)
-            THROW_EXCEPTION((inCount > 1 ? "Can't find image strip " : "Can't find image ")
-                            << inImagePath << " for vumeter " << name);
-        if (inCount > 1)
-            TalveskImageManager::GetInstance()->ReloadImageStrip(GetImagePath("fg-image"));
-    }
-    const std::string peakPath = inPeakPath.empty() ? DerivePeakImagePath(inImagePath, inCount, false) : inPeakPath;
-    if (peakPath.empty())
-        return;
-    if (SetImage("peak-image", peakPath))
-    {
-        mPieces.clear();
-        return;
-    }
-    if (!(inCount > 1 && SetAndLoadImage("peak-image", peakPath)))
-        THROW_EXCEPTION("Can't find image " << peakPath << " for vumeter " << name);
-    TalveskImageManager& manager = *TalveskImageManager::GetInstance();
-    const std::string key = GetImagePath("peak-image");
-    manager.ReloadImageStrip(key);
-    mPieces.assign(static_cast<size_t>(inCount - 1), PeakPiece());
-    float sum = 0.f;
-    for (int32_t j = inCount - 2; j >= 0; --j)
-    {
-        PeakPiece& piece = mPieces[static_cast<size_t>(j)];
-        piece.mImage = manager.GetImageFromStrip(key, j + 1);
-        const float size = static_cast<float>(mVertical ? piece.mImage.getHeight() : piece.mImage.getWidth());
-        piece.mSize = size;
-        piece.mOffset = sum;
-        if (j != 0)
-            sum += size - static_cast<float>(inOverlap);
-        else
-            sum += size;
-    }
-    if (sum > 0.f)
-        for (PeakPiece& piece : mPieces)
-        {
-            piece.mOffset /= sum;
-            piece.mSize /= sum;
-        }
+    LoadMeterImages(*this, inImagePath, inCount, inPeakPath, inOverlap, mVertical, false, mPieces);
 }
 
 bool ImageVuMeter::NeedsRepaint(float inOld, float inNew, bool inIsPeak)
@@ -459,83 +389,19 @@ void ImageVuMeter::OnPeakChanged()
         mPeakIndex = StripIndex(mImageCount, mBallistics.mPeak) - 1;
 }
 
-juce::Image ImageVuMeter::MeterImage() const
-{
-    if (mImageCount < 2)
-        return GetImage("fg-image");
-    const std::string key = GetImagePath("fg-image");
-    if (key.empty())
-        return {};
-    return TalveskImageManager::GetInstance()->GetImageFromStrip(key, mFrameIndex);
-}
-
 void ImageVuMeter::Draw(juce::Graphics& ioGraphics)
 {
-    const int n = mImageCount;
-    const int width = getWidth();
-    const int height = getHeight();
-    const float level = Clamp01(mBallistics.mLevel);
-    juce::Rectangle<int> destination(0, 0, width, height);
-    if (n <= 1)
-    {
-        if (mVertical)
-        {
-            const int e = static_cast<int>(static_cast<float>(height) * level);
-            destination = {0, mInvert ? 0 : height - e, width, e};
-        }
-        else
-        {
-            const int e = static_cast<int>(static_cast<float>(width) * level);
-            destination = {mInvert ? width - e : 0, 0, e, height};
-        }
-    }
-    const juce::Image image = MeterImage();
-    if (!image.isValid())
-        return;
-    SmartComponent::Draw(ioGraphics);
-    DrawImageInto(ioGraphics, image, destination, ScaledSource(destination, image, width, height, false));
-
-    const float peak = Clamp01(mBallistics.mPeak);
-    if (!(mBallistics.mShowPeak && peak > mBallistics.mLevel))
-        return;
-    const float w = static_cast<float>(width);
-    const float h = static_cast<float>(height);
-    if (!mPieces.empty())
-    {
-        if (mPeakIndex < 0 || mFrameIndex >= mPeakIndex + 2 || static_cast<size_t>(mPeakIndex) >= mPieces.size())
-            return;
-        const PeakPiece& piece = mPieces[static_cast<size_t>(mPeakIndex)];
-        const juce::Rectangle<int> box =
-            mVertical ? juce::Rectangle<int>(0, static_cast<int>(h * piece.mOffset), width,
-                                             static_cast<int>(std::ceil(h * piece.mSize)))
-                      : juce::Rectangle<int>(static_cast<int>(w * piece.mOffset), 0,
-                                             static_cast<int>(std::ceil(w * piece.mSize)), height);
-        ioGraphics.drawImage(piece.mImage, box.toFloat());
-        return;
-    }
-    juce::Rectangle<int> box;
-    if (n < 2)
-        box = mVertical ? juce::Rectangle<int>(0, static_cast<int>((1.f - peak) * h), width,
-                                               static_cast<int>(h * mCursorFraction))
-                        : juce::Rectangle<int>(static_cast<int>(w * peak - w * mCursorFraction), 0,
-                                               static_cast<int>(w * mCursorFraction), height);
-    else
-    {
-        if (mFrameIndex >= mPeakIndex + 2)
-            return;
-        const float step = 1.f / static_cast<float>(n - 1);
-        if (mPeakIndex >= 0)
-        {
-            const float first = static_cast<float>(mPeakIndex + 1) * step;
-            box = mVertical ? juce::Rectangle<int>(0, static_cast<int>(std::ceil((1.f - first) * h)), width,
-                                                   static_cast<int>(std::ceil(step * h)))
-                            : juce::Rectangle<int>(static_cast<int>(std::ceil(first * w)), 0,
-                                                   static_cast<int>(std::ceil(step * w)), height);
-        }
-    }
-    const juce::Image peakImage = GetImage("peak-image");
-    if (!peakImage.isValid() || box.isEmpty())
-        return;
-    DrawImageInto(ioGraphics, peakImage, box, ScaledSource(box, peakImage, width, height, true));
+    ImageMeterLook look;
+    look.mImageCount = mImageCount;
+    look.mFrameIndex = mFrameIndex;
+    look.mPeakIndex = mPeakIndex;
+    look.mCursorFraction = mCursorFraction;
+    look.mVertical = mVertical;
+    look.mInvert = mInvert;
+    look.mShowPeak = mBallistics.mShowPeak;
+    look.mLevel = mBallistics.mLevel;
+    look.mPeak = mBallistics.mPeak;
+    look.mPieces = &mPieces;
+    DrawImageMeter(ioGraphics, *this, look);
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

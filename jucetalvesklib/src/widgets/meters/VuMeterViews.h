@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "jucetalvesklib/src/widgets/meters/IVuMeter.h"
+#include "jucetalvesklib/src/widgets/meters/ImageMeterDrawing.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -17,14 +18,6 @@ struct ColourZone
     juce::Colour mColour;
     juce::Colour mGradientColour;
     bool mHasGradient = false;
-};
-
-// One piece of a peak strip: its image and its place as fractions of the meter length.
-struct PeakPiece
-{
-    juce::Image mImage;
-    float mOffset = 0.f;
-    float mSize = 0.f;
 };
 
 class SoftVuMeter : public IVuMeter
@@ -48,13 +41,15 @@ public:
     // Each of red, green and blue becomes trunc(255 - (255 - c) / (backlight + 1)).
     static juce::Colour Lighten(juce::Colour inColour, float inBacklight);
 
+protected:
+    std::vector<ColourZone> mZones;
+    std::optional<ColourZone> mClippingZone;
+
 private:
     ColourZone BaseZone();
     void DrawSegment(juce::Graphics& ioGraphics, float inFrom, float inTo, const ColourZone& inZone,
                      bool inFirst);
 
-    std::vector<ColourZone> mZones;
-    std::optional<ColourZone> mClippingZone;
     float mBacklight = 0.f;
     float mGlow = 0.f;
     float mGlowAlpha = 0.2f;
@@ -86,8 +81,6 @@ public:
     static int32_t StripIndex(int32_t inCount, float inValue);
 
 private:
-    juce::Image MeterImage() const;
-
     int32_t mImageCount = 0;
     int32_t mFrameIndex = 1;
     std::vector<PeakPiece> mPieces;
