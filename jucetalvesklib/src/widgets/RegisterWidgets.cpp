@@ -35,6 +35,7 @@
 #include "jucetalvesklib/src/widgets/filterScreen/ShapeScreens.h"
 #include "jucetalvesklib/src/widgets/sliders/compositions/RegisterSliderWidgets.h"
 #include "jucetalvesklib/src/widgets/opengl/RegisterOpenGLWidgets.h"
+#include "jucetalvesklib/src/widgets/spectrum/Spectrum.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -52,6 +53,7 @@ void RegisterWidgets()
     Widgets::RegisterCurveWidgets();
     Widgets::RegisterMultiBandEQWidget();
     Widgets::RegisterShapeScreenWidgets();
+    Widgets::RegisterSpectrumWidgets();
     // Top-level components, popups and dialogs.
     Widgets::RegisterTopLevelWidgets();
     Widgets::RegisterMessageManagerWidgets();
