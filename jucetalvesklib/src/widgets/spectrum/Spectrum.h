@@ -167,6 +167,6 @@ private:
     ClockTimer mTimer;
 };
 
-// Registers "spectrum", "eq_spectrum" and "filterscreen_lofi" with the widget factory.
+// Registers "spectrum" and "eq_spectrum" with the widget factory.
 void RegisterSpectrumWidgets();
 } // namespace Talvesk::JuceTalveskLib::Widgets

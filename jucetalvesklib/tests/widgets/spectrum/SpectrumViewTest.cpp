@@ -11,6 +11,7 @@
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/widgets/spectrum/EQSpectrum.h"
 #include "jucetalvesklib/src/widgets/spectrum/LoFiFilterScreen.h"
 #include "jucetalvesklib/src/widgets/spectrum/Spectrum.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
@@ -292,6 +293,25 @@ TEST_F(SpectrumViewTest, CurvePointsMapLevelsOntoTheHeight)
         EXPECT_FLOAT_EQ(fill[6], 3.0f);
         EXPECT_FLOAT_EQ(fill[9], 0.0f);
     }
+}
+
+TEST_F(SpectrumViewTest, TheWidgetFactoryBuildsBothSpectrumElements)
+{
+    RegisterSpectrumWidgets();
+    ASSERT_TRUE(mRig.BuildText(DeclarativeUI::Description(DeclarativeUI::Components(
+        "<spectrum title=\"Spec\" x=\"0\" y=\"0\" w=\"300\" h=\"100\" param=\"StreamA\" "
+        "min-db=\"-90\"/>"
+        "<eq_spectrum title=\"Eq\" x=\"0\" y=\"0\" w=\"300\" h=\"100\" nb-spectrum-streams=\"1\" "
+        "filter-curve-type=\"feedback\" nb-filter-feedbacks=\"1\"><multiple_params param=\"StreamA\"/>"
+        "<multiple_params param=\"StreamB\"/><multiple_params param=\"Plain\"/></eq_spectrum>"))))
+        << mRig.mBuilder->GetLastError();
+    auto* spectrum = dynamic_cast<Spectrum*>(mRig.Find("Spec"));
+    ASSERT_NE(spectrum, nullptr);
+    EXPECT_FLOAT_EQ(spectrum->GetMinDb(), -90.0f);
+    EXPECT_EQ(spectrum->GetAnalysis().GetNumPoints(), 300u) << "laid out by the build";
+    auto* eq = dynamic_cast<EQSpectrum*>(mRig.Find("Eq"));
+    ASSERT_NE(eq, nullptr);
+    EXPECT_EQ(eq->GetMode(), EQSpectrum::kFeedback);
 }
 
 // The lo-fi screen built directly, on a clock the test steps.
