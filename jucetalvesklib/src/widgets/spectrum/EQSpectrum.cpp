@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <numeric>
 
@@ -798,6 +799,43 @@ void EQSpectrum::mouseDoubleClick(const juce::MouseEvent& inEvent)
         break;
     default:
         break;
+    }
+}
+
+void EQSpectrum::GetParamDisplayInfos(std::vector<UI::ParamDisplayInfo>& outInfos)
+{
+    outInfos.clear();
+    if (mMode != kSimpleHpLp || mSelected < 0 || static_cast<size_t>(mSelected) >= mBandIds.size())
+        return;
+    const int32_t id = mBandIds[static_cast<size_t>(mSelected)];
+    const UI::IParameterController* controller = FindParamController(id);
+    if (controller == nullptr)
+        return;
+    char text[64] = {};
+    std::snprintf(text, sizeof(text), "%.0f %s",
+                  static_cast<double>(controller->GetValueMapping().ToValue(controller->GetValue())),
+                  controller->GetUnit().c_str());
+    UI::ParamDisplayInfo info;
+    info.mParamId = id;
+    info.mTitle = controller->GetName();
+    info.mValueText = text;
+    info.mName = controller->GetName();
+    outInfos.push_back(std::move(info));
+}
+
+void EQSpectrum::GetParamInfoDisplayInfos(std::vector<UI::ParamDisplayInfo>& outInfos)
+{
+    outInfos.clear();
+    if (mMode != kSimpleHpLp || mSelected < 0 || static_cast<size_t>(mSelected) >= mBandIds.size())
+        return;
+    const int32_t id = mBandIds[static_cast<size_t>(mSelected)];
+    if (const UI::IParameterController* controller = FindParamController(id))
+    {
+        UI::ParamDisplayInfo info;
+        info.mParamId = id;
+        info.mTitle = controller->GetName();
+        info.mValueText = controller->GetName();
+        outInfos.push_back(std::move(info));
     }
 }
 

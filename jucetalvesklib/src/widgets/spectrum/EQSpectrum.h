@@ -64,6 +64,9 @@ public:
     void mouseDrag(const juce::MouseEvent& inEvent) override;
     void mouseUp(const juce::MouseEvent& inEvent) override;
     void mouseDoubleClick(const juce::MouseEvent& inEvent) override;
+    // Mode 3 with a band selected: the selected band's frequency ("%.0f %s") and its name.
+    void GetParamDisplayInfos(std::vector<UI::ParamDisplayInfo>& outInfos) override;
+    void GetParamInfoDisplayInfos(std::vector<UI::ParamDisplayInfo>& outInfos) override;
 
     void SetFilterCount(size_t inCount);
     void SetEditedBandParameter(int32_t inId);

@@ -351,6 +351,21 @@ TEST(EQSpectrumDragTest, SimpleHpLpKeepsTheLowPassAboveTheHighPass)
         view.DragTo({c.mToX, static_cast<int>(at.y)}, false);
         EXPECT_NEAR(value(c.mMoved), c.mExpected, 1e-4f) << "band " << c.mBand;
     }
+    // The tooltip shows the selected band's frequency (band 0: the high-pass, at 0.3 here).
+    for (auto* made : generator.mMade)
+        if (made->mParamId == 10)
+        {
+            made->mValue = 0.3f;
+            made->mUnit = "Hz";
+            made->mName = "HP";
+        }
+    std::vector<UI::ParamDisplayInfo> infos;
+    view.GetParamDisplayInfos(infos);
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_EQ(infos[0].mValueText, "6014 Hz");
+    view.GetParamInfoDisplayInfos(infos);
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_EQ(infos[0].mValueText, "HP");
 }
 
 TEST_F(EQSpectrumTest, HandlesArePickedWithinTwentyPixels)
