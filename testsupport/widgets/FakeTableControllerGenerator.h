@@ -17,6 +17,8 @@ struct FakeParam
     std::vector<std::string> mItems;
     int32_t mCurrentItem = 0;
     float mNormalized = 0.0f;
+    // A data parameter: its current block (HoldsData when not empty).
+    std::vector<uint8_t> mData;
 };
 
 class FakeTableControllerGenerator : public JuceTalveskLib::DeclarativeUI::IParameterControllerGenerator
@@ -37,7 +39,11 @@ public:
             return it == mOwner.mParams.end() ? sNone : it->second;
         }
         float GetValue() const override { return Param().mNormalized; }
-        JuceTalveskLib::DeclarativeUI::ParamDataBlock GetData() const override { return {}; }
+        JuceTalveskLib::DeclarativeUI::ParamDataBlock GetData() const override
+        {
+            const FakeParam& param = Param();
+            return {param.mData.data(), static_cast<uint32_t>(param.mData.size())};
+        }
         std::string GetDataAsString() const override { return {}; }
         bool HasName() const override { return !Param().mName.empty(); }
         bool IsDiscrete() const override { return !Param().mItems.empty(); }
@@ -69,8 +75,8 @@ public:
         bool IsTransferAssignable() const override { return false; }
         bool IsStoredValue() const override { return true; }
         bool IsBypass() const override { return false; }
-        bool HoldsData() const override { return false; }
-        int32_t GetDefaultDataSize() const override { return 0; }
+        bool HoldsData() const override { return !Param().mData.empty(); }
+        int32_t GetDefaultDataSize() const override { return static_cast<int32_t>(Param().mData.size()); }
         bool IsAudioSamplePath() const override { return false; }
         bool IsAudioSampleObject() const override { return false; }
         bool BeginGesture() override { return true; }

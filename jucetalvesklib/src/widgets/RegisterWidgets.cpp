@@ -66,6 +66,7 @@
 #include "jucetalvesklib/src/widgets/keyboards/SoftKeyboard.h"
 #include "jucetalvesklib/src/Preset/PresetLoaderComponent.h"
 #include "jucetalvesklib/src/Preset/PresetMultiLoaderComponent.h"
+#include "jucetalvesklib/src/widgets/spectrum/Spectrum.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -87,6 +88,7 @@ void RegisterWidgets()
     Widgets::RegisterCurveWidgets();
     Widgets::RegisterMultiBandEQWidget();
     Widgets::RegisterShapeScreenWidgets();
+    Widgets::RegisterSpectrumWidgets();
     // Top-level components, popups and dialogs.
     Widgets::RegisterTopLevelWidgets();
     Widgets::RegisterMessageManagerWidgets();
