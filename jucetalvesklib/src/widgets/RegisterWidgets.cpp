@@ -32,6 +32,7 @@
 #include "jucetalvesklib/src/widgets/buttons/ModulableButton.h"
 #include "jucetalvesklib/src/widgets/curves/RegisterCurveWidgets.h"
 #include "jucetalvesklib/src/widgets/modulation/MatrixLine.h"
+#include "jucetalvesklib/src/widgets/modulation/SourceEditor.h"
 #include "jucetalvesklib/src/widgets/filterScreen/MultiBandEQ.h"
 #include "jucetalvesklib/src/widgets/filterScreen/ShapeScreens.h"
 #include "jucetalvesklib/src/widgets/sliders/compositions/RegisterSliderWidgets.h"
@@ -51,6 +52,7 @@ void RegisterWidgets()
     RegisterComboboxCustomWidgets();
     RegisterCableManagerWidgets();
     RegisterMatrixLineWidgets();
+    RegisterSourceEditorWidgets();
     Widgets::RegisterCurveWidgets();
     Widgets::RegisterMultiBandEQWidget();
     Widgets::RegisterShapeScreenWidgets();
