@@ -31,6 +31,7 @@
 #include "jucetalvesklib/src/widgets/buttons/IButton.h"
 #include "jucetalvesklib/src/widgets/buttons/ModulableButton.h"
 #include "jucetalvesklib/src/widgets/curves/RegisterCurveWidgets.h"
+#include "jucetalvesklib/src/widgets/modulation/DestinationEditor.h"
 #include "jucetalvesklib/src/widgets/modulation/MatrixLine.h"
 #include "jucetalvesklib/src/widgets/modulation/SourceEditor.h"
 #include "jucetalvesklib/src/widgets/filterScreen/MultiBandEQ.h"
@@ -53,6 +54,7 @@ void RegisterWidgets()
     RegisterCableManagerWidgets();
     RegisterMatrixLineWidgets();
     RegisterSourceEditorWidgets();
+    RegisterDestinationEditorWidgets();
     Widgets::RegisterCurveWidgets();
     Widgets::RegisterMultiBandEQWidget();
     Widgets::RegisterShapeScreenWidgets();
