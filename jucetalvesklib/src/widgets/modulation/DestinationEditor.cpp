@@ -7,6 +7,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
+#include "basictools/xml/xml_tools.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -200,9 +201,13 @@ std::unique_ptr<DestinationEditorWithMatrix> DestinationEditorWithMatrix::Create
                                                                                  UI::SShared& ioShared, IClock& inClock)
 {
     UI::ParametersAttributes params = UI::GetParametersAttributes(&inNode, inName, ioShared, "param");
-    return std::make_unique<DestinationEditorWithMatrix>(
+    auto editor = std::make_unique<DestinationEditorWithMatrix>(
         IModulationEditor::ReadAttributes(inNode, ioShared), DestinationEditorBase::ReadAttributes(inNode, ioShared),
         DestinationGroups::Read(inNode, ioShared), inName, Declared(params, ioShared), inClock);
+    if (const auto* hiding = inNode.first_attribute("allow-hiding-dests"))
+        if (xml_tools::GetBoolAttribute(hiding, inNode.name(), ExpressionVariables(ioShared.mDoubleConstants)))
+            editor->AllowHidingDests();
+    return editor;
 }
 
 std::unique_ptr<UI::SmartComponent> DestinationEditorWithMatrix::CreateWidget(UI::WidgetRequest& ioRequest)
@@ -223,6 +228,15 @@ DestinationEditorWithMatrix::DestinationEditorWithMatrix(const ModulationEditorA
             mDestNames = names->GetItemNames();
 }
 
+void DestinationEditorWithMatrix::AllowHidingDests()
+{
+    mHiddenDests.assign(ModulationEditorAttributes::mNbDest, 0);
+    RegisterSlot<void(int, int)>("HideDest", [this](int inDest, int inHidden) {
+        if (inDest >= 0 && static_cast<size_t>(inDest) < mHiddenDests.size())
+            mHiddenDests[static_cast<size_t>(inDest)] = static_cast<uint8_t>(inHidden & 0xFF);
+    });
+}
+
 std::optional<float> DestinationEditorWithMatrix::Read(int32_t inId)
 {
     if (inId == -1)
@@ -237,6 +251,8 @@ std::vector<DestRoute> DestinationEditorWithMatrix::GetRoutes(uint32_t inSource)
     std::vector<DestRoute> routes;
     for (uint32_t d = 0; d < ModulationEditorAttributes::mNbDest; ++d)
     {
+        if (d < mHiddenDests.size() && mHiddenDests[d] != 0)
+            continue;
         const int32_t amount = GetCellParamId(RoleId(kFirstAmount), inSource, d);
         // A cell outside the matrix (a source beyond "nb-src") has nothing to read.
         const std::optional<float> value = Read(amount);

@@ -95,9 +95,12 @@ public:
 
     std::vector<DestRoute> GetRoutes(uint32_t inSource) override;
     int32_t GetSourceActivationParamId(uint32_t inSource) override;
+    // "allow-hiding-dests": one flag per destination and the slot "HideDest".
+    void AllowHidingDests();
 
 private:
     std::optional<float> Read(int32_t inId);
+    std::vector<uint8_t> mHiddenDests;
 };
 
 class DestinationEditorWithSlots : public DestinationEditorBase, public ModulationSlotsParamController

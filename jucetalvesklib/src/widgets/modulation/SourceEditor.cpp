@@ -170,6 +170,14 @@ SourceEditorBase::SourceEditorBase(const ModulationEditorAttributes& inCounts, S
         if (inSource >= 0 && static_cast<size_t>(inSource) < mSrcBipolar.size())
             mSrcBipolar[static_cast<size_t>(inSource)] = inOn != 0;
     });
+    RegisterSlot<void(const std::string&, int)>("SetSrcColor", [this](const std::string& inText, int inSource) {
+        if (inSource >= 0 && static_cast<size_t>(inSource) < mSrcColors.size())
+        {
+            // At run time the build's constants are gone: literals and the colour table only.
+            static const BasicShared sNoConstants;
+            mSrcColors[static_cast<size_t>(inSource)] = AColour::EvaluateColour(inText, sNoConstants);
+        }
+    });
     RegisterSlot<void(const std::string&, int)>("SetSrcTooltip", [this](const std::string& inText, int inSource) {
         if (inSource >= 0 && static_cast<size_t>(inSource) < mSrcTooltips.size())
             mSrcTooltips[static_cast<size_t>(inSource)] = inText;

@@ -163,6 +163,25 @@ TEST_F(DestinationEditorTest, ASourceOutsideTheMatrixReadsNoCell)
     EXPECT_EQ(log.Matching("ModulationMatrixParamController: out of range src index.").size(), 4u);
 }
 
+TEST_F(DestinationEditorTest, AHiddenDestinationGetsNoRow)
+{
+    auto editor = Make(Names() + " allow-hiding-dests='1'");
+    editor->UpdateAfterChildrenLoading();
+    for (int32_t dest : {0, 2})
+        mParams.mValues[100 + 1 + 3 * dest] = 0.9f;
+    ActionTest::Call<void(int, int)>(*editor, "HideDest", 0, 1);
+    ActionTest::Call<void(int, int)>(*editor, "HideDest", 4, 1);
+    std::vector<DestRoute> routes = editor->GetRoutes(1);
+    ASSERT_EQ(routes.size(), 1u);
+    EXPECT_EQ(routes[0].mName, "Pan");
+    // Only the low byte counts: 256 shows it again.
+    ActionTest::Call<void(int, int)>(*editor, "HideDest", 0, 256);
+    EXPECT_EQ(editor->GetRoutes(1).size(), 2u);
+    // Without the attribute there is no such slot.
+    auto plain = Make(Names());
+    EXPECT_FALSE(ActionTest::HasSlot(*plain, "HideDest"));
+}
+
 TEST_F(DestinationEditorTest, SlotLayoutListsTheAssignedSlotsOfTheSource)
 {
     for (int32_t id : {400, 401, 410, 411})

@@ -365,6 +365,21 @@ TEST_F(SourceEditorTest, APictureOfThePopupWithFiveRoutes)
     EXPECT_GT(centre(3).getRed(), 0x20);
 }
 
+TEST_F(SourceEditorTest, SlotsReplaceColoursAndTooltipsOfSourcesInRange)
+{
+    auto editor = Matrix();
+    ActionTest::Call<void(const std::string&, int)>(*editor, "SetSrcColor", "FF123456", 1);
+    ActionTest::Call<void(const std::string&, int)>(*editor, "SetSrcColor", "FF654321", 4);
+    EXPECT_EQ(editor->mSrcColors[1].getARGB(), 0xFF123456u);
+    EXPECT_EQ(editor->mSrcColors.size(), 4u);
+    // Without declared tooltips the tooltip slot changes nothing.
+    ActionTest::Call<void(const std::string&, int)>(*editor, "SetSrcTooltip", "LFO", 0);
+    EXPECT_TRUE(editor->mSrcTooltips.empty());
+    ActionTest::Call<void(int, int)>(*editor, "SetSrcIsBipolar", 2, 1);
+    ActionTest::Call<void(int, int)>(*editor, "SetSrcIsBipolar", 9, 1);
+    EXPECT_EQ(editor->mSrcBipolar, (std::vector<bool>{false, false, true, false}));
+}
+
 TEST_F(SourceEditorTest, CellsOutsideTheMatrixAreSkipped)
 {
     T::LogCapture log("param error\n");
