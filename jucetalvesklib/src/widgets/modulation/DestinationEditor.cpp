@@ -13,6 +13,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderUtils.h"
+#include "jucetalvesklib/src/widgets/modulation/SourceEditor.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -108,6 +109,13 @@ void DestinationEditorBase::UpdateAfterChildrenLoading()
                          kLoadWhere, __LINE__);
 }
 
+void DestinationEditorBase::InitAfterAllGUILoaded(UI::SShared& ioShared)
+{
+    IModulationEditor::InitAfterAllGUILoaded(ioShared);
+    const auto found = ioShared.mComponents.find(mSourceEditorName);
+    mSourceEditor = found == ioShared.mComponents.end() ? nullptr : dynamic_cast<SourceEditorBase*>(found->second);
+}
+
 void DestinationEditorBase::ShowForOwner()
 {
     if (mRows.empty())
@@ -165,6 +173,15 @@ void DestinationEditorBase::setVisible(bool inVisible)
         }
         for (const DestRoute& route : mDisplayed)
             mAmountIsHovered(0, route.mDest);
+        if (mSourceEditor != nullptr)
+            for (const DestRoute& route : mDisplayed)
+            {
+                if (inVisible)
+                    mSourceEditor->ShowRouteOnDestinations(static_cast<uint32_t>(route.mDest),
+                                                           static_cast<uint8_t>(GetOwnerIndex()), route.mAmountId);
+                else
+                    mSourceEditor->ClearRouteOnDestinations(static_cast<uint32_t>(route.mDest));
+            }
     }
     IModulationEditor::setVisible(inVisible);
 }
@@ -174,14 +191,25 @@ void DestinationEditorBase::HoverAmount(UI::SmartComponent& inComponent, int inF
     for (const auto& [group, name] : mGroups.mNames)
         mGroupIsEdited(0, group);
     for (size_t i = 0; i < mDisplayed.size() && i < mRows.size(); ++i)
-        if (mRows[i].mAmount == &inComponent)
+    {
+        const auto dest = static_cast<uint32_t>(mDisplayed[i].mDest);
+        if (mRows[i].mAmount != &inComponent)
         {
-            mAmountIsHovered(inFlag, mDisplayed[i].mDest);
-            if (const auto found = mGroups.mGroupsOfDest.find(static_cast<uint32_t>(mDisplayed[i].mDest));
-                found != mGroups.mGroupsOfDest.end())
-                for (uint8_t group : found->second)
-                    mGroupIsEdited(1, group);
+            if (mSourceEditor != nullptr)
+                mSourceEditor->ClearRouteOnDestinations(dest);
+            continue;
         }
+        mAmountIsHovered(inFlag, mDisplayed[i].mDest);
+        if (const auto found = mGroups.mGroupsOfDest.find(dest); found != mGroups.mGroupsOfDest.end())
+            for (uint8_t group : found->second)
+                mGroupIsEdited(1, group);
+        if (mSourceEditor == nullptr)
+            continue;
+        if (inFlag == 1)
+            mSourceEditor->ShowRouteOnDestinations(dest, static_cast<uint8_t>(GetOwnerIndex()), mDisplayed[i].mAmountId);
+        else
+            mSourceEditor->ClearRouteOnDestinations(dest);
+    }
 }
 
 void DestinationEditorBase::OnMouseEnter(UI::SmartComponent& inComponent, const juce::MouseEvent&)

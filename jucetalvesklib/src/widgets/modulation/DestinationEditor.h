@@ -16,6 +16,7 @@
 
 namespace Talvesk::JuceTalveskLib
 {
+class SourceEditorBase;
 namespace DeclarativeUI
 {
 struct WidgetRequest;
@@ -57,6 +58,8 @@ public:
     // Finds the rows; throws CException for a row without text or amount, or for a count of
     // destination names other than "nb-dest".
     void UpdateAfterChildrenLoading() override;
+    // Links the source editor named by "source-editor-name", when it is one.
+    void InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared) override;
     void ShowForOwner() override;
     void setVisible(bool inVisible) override;
     void OnMouseEnter(DeclarativeUI::SmartComponent& inComponent, const juce::MouseEvent&) override;
@@ -73,6 +76,7 @@ private:
     void HoverAmount(DeclarativeUI::SmartComponent& inComponent, int inFlag);
 
     DestinationGroups mGroups;
+    SourceEditorBase* mSourceEditor = nullptr;
     std::vector<Row> mRows;
     DeclarativeUI::SmartComponent* mGlobalSwitch = nullptr;
     std::vector<DestRoute> mDisplayed;

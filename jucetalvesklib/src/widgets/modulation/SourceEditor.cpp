@@ -230,6 +230,24 @@ void SourceEditorBase::RegisterDestination(uint32_t inDest, ModulationDragDest& 
     mDestinations[inDest].push_back(&ioDest);
 }
 
+void SourceEditorBase::ShowRouteOnDestinations(uint32_t inDest, uint8_t inSource, int32_t inAmountId)
+{
+    const auto found = mDestinations.find(inDest);
+    if (found == mDestinations.end())
+        return;
+    const juce::Colour colour = inSource < mSrcColors.size() ? mSrcColors[inSource] : juce::Colour(0xff0000ffu);
+    const bool bipolar = inSource < mSrcBipolar.size() && mSrcBipolar[inSource];
+    for (ModulationDragDest* dest : found->second)
+        dest->ShowModulation(inAmountId, inAmountId, colour, bipolar);
+}
+
+void SourceEditorBase::ClearRouteOnDestinations(uint32_t inDest)
+{
+    if (const auto found = mDestinations.find(inDest); found != mDestinations.end())
+        for (ModulationDragDest* dest : found->second)
+            dest->ClearModulation();
+}
+
 void SourceEditorBase::ColourKnob(bool inFull, juce::Colour inColour, UI::SmartComponent& ioKnob)
 {
     const juce::Colour colour = inFull ? inColour : inColour.withAlpha(static_cast<juce::uint8>(51));

@@ -123,6 +123,9 @@ public:
     // amount knobs.
     bool IsSidechainSetComplete() const { return mAmountKnobs.empty(); }
     void RegisterDestination(uint32_t inDest, ModulationDragDest& ioDest);
+    // The destination editor shows a route of its source on every destination of an index.
+    void ShowRouteOnDestinations(uint32_t inDest, uint8_t inSource, int32_t inAmountId);
+    void ClearRouteOnDestinations(uint32_t inDest);
     const std::vector<DisplayedRoute>& GetDisplayedRoutes() const { return mDisplayed; }
     const std::vector<DeclarativeUI::SmartComponent*>& GetAmountKnobs() const { return mAmountKnobs; }
     const SourceEditorLayout& GetLastLayout() const { return mLayout; }

@@ -6,6 +6,8 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucetalvesklib/src/widgets/modulation/DestinationEditor.h"
+#include "jucetalvesklib/src/widgets/modulation/ModulationDragDest.h"
+#include "jucetalvesklib/src/widgets/modulation/SourceEditor.h"
 #include "jucetalvesklib/tests/actions/ActionTestSupport.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/widgets/FakeRoutingParameters.h"
@@ -39,6 +41,20 @@ public:
     juce::Component& GetComponent() override { return mComponent; }
     int32_t mIndex = 1;
     UI::SmartComponent mComponent{"source"};
+};
+
+// A destination that records what the linked source editor asks it to show.
+class RecordingDest : public UI::SmartComponent, public ModulationDragDest
+{
+public:
+    RecordingDest() : SmartComponent("rec"), ModulationDragDest(this, "se", 2) {}
+    void ShowModulation(int32_t inAmount, std::optional<int32_t> inSecond, juce::Colour inColour, bool inBipolar) override
+    {
+        mCalls.push_back("show " + std::to_string(inAmount) + " " + std::to_string(inSecond.value_or(-1)) + " " +
+                         inColour.toDisplayString(true).toStdString() + (inBipolar ? " bipolar" : ""));
+    }
+    void ClearModulation() override { mCalls.push_back("clear"); }
+    std::vector<std::string> mCalls;
 };
 
 // Three sources, four destinations; amounts from 100 (cell 100 + source + 3 x destination).
@@ -161,6 +177,29 @@ TEST_F(DestinationEditorTest, ASourceOutsideTheMatrixReadsNoCell)
     mParams.TakeWrites();
     EXPECT_TRUE(editor->GetRoutes(5).empty());
     EXPECT_EQ(log.Matching("ModulationMatrixParamController: out of range src index.").size(), 4u);
+}
+
+TEST_F(DestinationEditorTest, ShownRoutesAppearOnTheDestinationsOfTheLinkedSourceEditor)
+{
+    auto sources = SourceEditorWithMatrix::Create(
+        mContext.Node("<source-editor-with-matrix nb-src='3' nb-dest='4' src-colors='FFFF0000,FF00FF00,FF0000FF' "
+                      "src-bipolar='1'><multiple_params title='first-amount' param='P100'/></source-editor-with-matrix>"),
+        "se", mContext.mShared, mClock);
+    RecordingDest recording;
+    sources->RegisterDestination(2, recording);
+    mContext.mShared.mComponents["se"] = sources.get();
+    auto editor = Make(Names() + " source-editor-name='se'");
+    editor->UpdateAfterChildrenLoading();
+    editor->InitAfterAllGUILoaded(mContext.mShared);
+    for (int32_t dest : {0, 2})
+        mParams.mValues[100 + 1 + 3 * dest] = 0.9f;
+    editor->SetOwner(mOwner);
+    mClock.Step(50.0);
+    ASSERT_TRUE(editor->isVisible());
+    // Source 1's route to destination 2, in source 1's colour, bipolar.
+    EXPECT_EQ(recording.mCalls, (std::vector<std::string>{"show 107 107 FF00FF00 bipolar"}));
+    editor->Hide();
+    EXPECT_EQ(recording.mCalls.back(), "clear");
 }
 
 TEST_F(DestinationEditorTest, AHiddenDestinationGetsNoRow)
