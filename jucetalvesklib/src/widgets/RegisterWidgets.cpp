@@ -51,7 +51,9 @@
 #include "jucetalvesklib/src/widgets/editors/StepSequencer.h"
 #include "jucetalvesklib/src/widgets/editors/VelocityCurveEditor.h"
 #include "jucetalvesklib/src/widgets/editors/VocalFilterComponentXY.h"
+#include "jucetalvesklib/src/widgets/modulation/DestinationEditor.h"
 #include "jucetalvesklib/src/widgets/modulation/MatrixLine.h"
+#include "jucetalvesklib/src/widgets/modulation/SourceEditor.h"
 #include "jucetalvesklib/src/widgets/filterScreen/MultiBandEQ.h"
 #include "jucetalvesklib/src/widgets/filterScreen/ShapeScreens.h"
 #include "jucetalvesklib/src/widgets/sliders/compositions/RegisterSliderWidgets.h"
@@ -85,6 +87,8 @@ void RegisterWidgets()
     RegisterFileDropTargetWidgets();
     RegisterLiveClockWidgets();
     RegisterDraggableSlotWidgets();
+    RegisterSourceEditorWidgets();
+    RegisterDestinationEditorWidgets();
     Widgets::RegisterCurveWidgets();
     Widgets::RegisterMultiBandEQWidget();
     Widgets::RegisterShapeScreenWidgets();

@@ -7,7 +7,10 @@
 #include "basictools/math/mapping/PotardMappingUtils.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucetalvesklib/src/actions/ModulationManager.h"
+#include "jucetalvesklib/src/actions/UiActions.h"
+#include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 #include "jucetalvesklib/src/widgets/buttons/ButtonControlled.h"
+#include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "jucetalvesklib/tests/actions/ActionTestSupport.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/widgets/FakeModulationDestination.h"
@@ -573,7 +576,7 @@ TEST_F(ModulationManagerTest, DeclaredSlotsAndSignalsReachTheirGroups)
     EXPECT_EQ(receiver.Take(), (std::vector<std::string>{"Int(1)", "Int(0)"}));
 }
 
-TEST_F(ModulationManagerTest, TheBuilderMakesTheManagerFromItsElement)
+TEST_F(ModulationManagerTest, ADeletedDestinationIsForgotten)
 {
     auto manager = MakeFull();
     EXPECT_EQ(manager->GetListenerName(), "mm");
@@ -582,6 +585,38 @@ TEST_F(ModulationManagerTest, TheBuilderMakesTheManagerFromItsElement)
     manager->OnDeleted(title);
     Select(*manager, 1, 1.0f);
     EXPECT_EQ(Dest(0).GetParamIdFromIdx(static_cast<size_t>(0)), 102);
+}
+} // namespace
+} // namespace Talvesk::JuceTalveskLib
+
+
+namespace Talvesk::JuceTalveskLib
+{
+namespace
+{
+// The editor's builder makes the manager from its element after the components it names.
+TEST(ModulationManagerBuildTest, TheBuilderMakesTheManagerFromTheActionsSection)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    RegisterWidgets();
+    RegisterUiActions();
+    DeclarativeUI::UIBuilderRig rig;
+    rig.mGenerator.mParams[1] = {"src", {"none", "a", "b"}, 0, 0.0f};
+    rig.mGenerator.mParams[100] = {"amt", {}, 0, 0.5f};
+    const std::string components = DeclarativeUI::Components(
+        DeclarativeUI::Box("s0", "param=\"src\"", "buttoncontrolled") +
+        DeclarativeUI::Box("s1", "param=\"src\"", "buttoncontrolled"));
+    ASSERT_TRUE(rig.BuildText(DeclarativeUI::Description(
+        components + "<actions><modulationmanager title=\"mm\">"
+                     "<multiple_params title=\"first-amount\" param=\"amt\"/>"
+                     "<multiple_params title=\"current-mod-src\" param=\"src\"/>"
+                     "<src title=\"s0\"/><src title=\"s1\"/></modulationmanager></actions>")))
+        << rig.mBuilder->GetLastError();
+    auto* manager = dynamic_cast<ModulationManager*>(rig.mBuilder->FindActionByName("mm"));
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetAttributes().mNbSrc, 2u);
+    EXPECT_FLOAT_EQ(dynamic_cast<ButtonControlled*>(rig.Find("s0"))->GetOnValue(), 0.5f);
+    EXPECT_FLOAT_EQ(dynamic_cast<ButtonControlled*>(rig.Find("s1"))->GetOnValue(), 1.0f);
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib
