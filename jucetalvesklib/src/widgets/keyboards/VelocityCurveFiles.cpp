@@ -77,6 +77,28 @@ std::string FormatVelocityCurve(const CurvePoints& inPoints)
     return xml_tools::NodeToString(&document);
 }
 
+MenuModel BuildVelocityCurveMenu(const std::vector<VelocityCurveEntry>& inCurves, int32_t inCurrentIndex,
+                                 bool inModified)
+{
+    MenuModel menu;
+    menu.AddHeader("Velocity Curve Presets");
+    for (size_t i = 0; i < inCurves.size(); ++i)
+        menu.AddItem(static_cast<int32_t>(i) + 1, inCurves[i].mName,
+                     !inModified && static_cast<int32_t>(i) == inCurrentIndex);
+    menu.AddSeparator();
+    menu.AddItem(static_cast<int32_t>(inCurves.size()) + 1, "Save As");
+    return menu;
+}
+
+VelocityMenuChoice DecodeVelocityCurveChoice(int32_t inId, size_t inCurveCount)
+{
+    if (inId >= 1 && static_cast<size_t>(inId) <= inCurveCount)
+        return {VelocityMenuChoice::Kind::kLoad, static_cast<size_t>(inId - 1)};
+    if (inId >= 1 && static_cast<size_t>(inId) == inCurveCount + 1)
+        return {VelocityMenuChoice::Kind::kSave, 0};
+    return {};
+}
+
 bool IsDeleteZone(float inX, int inWidth)
 {
     return static_cast<float>(std::lround(inX)) > 0.93f * static_cast<float>(inWidth);

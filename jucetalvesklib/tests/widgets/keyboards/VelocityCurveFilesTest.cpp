@@ -160,6 +160,39 @@ TEST_F(VelocityCurveFilesTest, BadFilesLoadNothing)
     EXPECT_EQ(*points, (CurvePoints{{0.0f, 1.0f}}));
 }
 
+TEST_F(VelocityCurveFilesTest, MenuListsTheCurvesThenSaveAs)
+{
+    const auto curves = mFiles.Scan();
+    const MenuModel menu = BuildVelocityCurveMenu(curves, 1, false);
+    std::vector<std::string> lines;
+    for (const MenuItem& item : menu.mItems)
+        lines.push_back(item.mKind == MenuItem::Kind::kSeparator ? "---"
+                                                                 : std::to_string(item.mId) + " " + item.mText +
+                                                                       (item.mTicked ? " *" : ""));
+    EXPECT_EQ(lines, (std::vector<std::string>{"0 Velocity Curve Presets", "1 Hard", "2 Soft *", "3 Mine", "---",
+                                               "4 Save As"}));
+    // An edited curve is no longer the current one.
+    EXPECT_FALSE(BuildVelocityCurveMenu(curves, 1, true).FindItem(2)->mTicked);
+
+    struct Case
+    {
+        int32_t mId;
+        VelocityMenuChoice::Kind mKind;
+        size_t mCurve;
+    };
+    for (const Case& c : std::vector<Case>{{0, VelocityMenuChoice::Kind::kNothing, 0},
+                                           {1, VelocityMenuChoice::Kind::kLoad, 0},
+                                           {3, VelocityMenuChoice::Kind::kLoad, 2},
+                                           {4, VelocityMenuChoice::Kind::kSave, 0},
+                                           {5, VelocityMenuChoice::Kind::kNothing, 0},
+                                           {-1, VelocityMenuChoice::Kind::kNothing, 0}})
+    {
+        const VelocityMenuChoice choice = DecodeVelocityCurveChoice(c.mId, curves.size());
+        EXPECT_EQ(choice.mKind, c.mKind) << c.mId;
+        EXPECT_EQ(choice.mCurve, c.mCurve) << c.mId;
+    }
+}
+
 TEST(VelocityCurveMenuTest, DeleteZoneIsBeyondNinetyThreePercent)
 {
     struct Case
