@@ -40,6 +40,7 @@
 #include "jucetalvesklib/src/widgets/keyboards/KeyboardSelector.h"
 #include "jucetalvesklib/src/widgets/keyboards/RangeSelector.h"
 #include "jucetalvesklib/src/widgets/keyboards/SoftKeyboard.h"
+#include "jucetalvesklib/src/widgets/keyboards/VelocityCurveEditor.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -93,6 +94,7 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("rangeselector", &Widgets::RangeSelector::Create);
     DeclarativeUI::RegisterWidgetCreator("keyboardselector", &Widgets::KeyboardSelector::Create);
     DeclarativeUI::RegisterWidgetCreator("soft-keyboard", &Widgets::SoftKeyboard::Create);
+    DeclarativeUI::RegisterWidgetCreator("browsablevelocityeditor", &Widgets::BrowsableVelocityEditor::Create);
     DeclarativeUI::RegisterWidgetCreator("dispersion_panel", &Widgets::DispersionPanel::Create);
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -24,7 +24,8 @@ std::vector<std::string> Split(const std::string& inText)
     while (true)
     {
         const size_t end = inText.find('_', start);
-        tokens.push_back(inText.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        tokens.push_back(
+            inText.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (end == std::string::npos)
             return tokens;
         start = end + 1;
@@ -43,14 +44,15 @@ std::vector<fs::directory_entry> Sorted(const fs::path& inFolder)
     std::error_code error;
     for (fs::directory_iterator it(inFolder, error), end; !error && it != end; it.increment(error))
         entries.push_back(*it);
-    std::sort(entries.begin(), entries.end(), [](const auto& inA, const auto& inB)
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& inA, const auto& inB)
               { return inA.path().filename().string() < inB.path().filename().string(); });
     return entries;
 }
 } // namespace
 
-std::map<int32_t, KeyPositionPictures> ScanEightPositionFolders(const fs::path& inFolder, int32_t inFirstNote,
-                                                                int32_t inKeyCount)
+std::map<int32_t, KeyPositionPictures>
+ScanEightPositionFolders(const fs::path& inFolder, int32_t inFirstNote, int32_t inKeyCount)
 {
     std::map<int32_t, KeyPositionPictures> keys;
     std::error_code error;
@@ -62,12 +64,14 @@ std::map<int32_t, KeyPositionPictures> ScanEightPositionFolders(const fs::path& 
         const std::vector<std::string> folderTokens = Split(name);
         if (folderTokens[0] != "key")
         {
-            TLOG_AT("gui", eLogError, "Folder found in EightPositionsKeyboard path is not a key : " << name);
+            TLOG_AT("gui", eLogError,
+                    "Folder found in EightPositionsKeyboard path is not a key : " << name);
             break;
         }
         int32_t note = 0;
         if (folderTokens.size() < 2 || !Decimal(folderTokens[1], note))
-            THROW_EXCEPTION("EightPositionsKeyboard key folder without note : " << entry.path().string());
+            THROW_EXCEPTION(
+                "EightPositionsKeyboard key folder without note : " << entry.path().string());
         if (note < inFirstNote || note >= inFirstNote + inKeyCount)
             continue;
         KeyPositionPictures& key = keys[note];
@@ -80,12 +84,14 @@ std::map<int32_t, KeyPositionPictures> ScanEightPositionFolders(const fs::path& 
             int32_t x = 0;
             bool lower = false;
             bool formed = false;
-            if (t.size() >= 5 && t[1] == "pos" && t[3] == "x" && Decimal(t[2], position) && Decimal(t[4], x))
+            if (t.size() >= 5 && t[1] == "pos" && t[3] == "x" && Decimal(t[2], position) &&
+                Decimal(t[4], x))
             {
                 lower = t[0] == "lower";
                 formed = true;
             }
-            else if (t.size() >= 4 && t[0] == "pos" && t[2] == "x" && Decimal(t[1], position) && Decimal(t[3], x))
+            else if (t.size() >= 4 && t[0] == "pos" && t[2] == "x" && Decimal(t[1], position) &&
+                     Decimal(t[3], x))
                 formed = true;
             // Eight pictures per part: any other position number is refused like a bad name.
             if (!formed || position < 1 || position > 8)
@@ -100,10 +106,11 @@ std::map<int32_t, KeyPositionPictures> ScanEightPositionFolders(const fs::path& 
     }
     const auto found = static_cast<int32_t>(keys.size());
     if (found != inKeyCount)
-        THROW_EXCEPTION("Nb keys in xml (" << inKeyCount << ") is different of nb resources files (" << found << ")");
+        THROW_EXCEPTION("Nb keys in xml (" << inKeyCount << ") is different of nb resources files ("
+                                           << found << ")");
     if (found > 0 && keys.begin()->first != inFirstNote)
-        THROW_EXCEPTION("Midi Note found in xml (" << inFirstNote << ") is not in the file (" << keys.begin()->first
-                                                   << ")");
+        THROW_EXCEPTION("Midi Note found in xml (" << inFirstNote << ") is not in the file ("
+                                                   << keys.begin()->first << ")");
     return keys;
 }
 
@@ -140,6 +147,7 @@ int32_t EightPositionState::Position(int32_t inNote) const
     const auto found = mFlags.find(inNote);
     if (found == mFlags.end())
         return 0;
-    return KeyPositionIndex(found->second.mPressed, found->second.mBlackBelow, found->second.mWhiteBelow);
+    return KeyPositionIndex(found->second.mPressed, found->second.mBlackBelow,
+                            found->second.mWhiteBelow);
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -22,8 +22,9 @@ struct KeyPositionPictures
 // Throws CException for a badly formed picture name (a position outside 1..8 included), a
 // "key" folder without a note, a key count that differs from inKeyCount or a lowest note that
 // is not inFirstNote. A folder whose name does not start with "key" ends the scan (logged).
-std::map<int32_t, KeyPositionPictures> ScanEightPositionFolders(const std::filesystem::path& inFolder,
-                                                                int32_t inFirstNote, int32_t inKeyCount);
+std::map<int32_t, KeyPositionPictures>
+ScanEightPositionFolders(const std::filesystem::path& inFolder, int32_t inFirstNote,
+                         int32_t inKeyCount);
 
 int32_t KeyPositionIndex(bool inPressed, bool inBlackBelowPressed, bool inWhiteBelowPressed);
 

@@ -25,8 +25,10 @@ namespace fs = std::filesystem;
 
 namespace
 {
-constexpr const char* kNameRule = "Keyboard bitmap name not well formed : key_up_MIDI_bounds_POSXSTART_POSXEND ";
-constexpr const char* kNameRuleTop = "Keyboard bitmap name not well formed : key_up_MIDI_bounds_POSXSTART_POSXEND_top ";
+constexpr const char* kNameRule =
+    "Keyboard bitmap name not well formed : key_up_MIDI_bounds_POSXSTART_POSXEND ";
+constexpr const char* kNameRuleTop =
+    "Keyboard bitmap name not well formed : key_up_MIDI_bounds_POSXSTART_POSXEND_top ";
 
 std::vector<std::string> Split(const std::string& inText)
 {
@@ -35,7 +37,8 @@ std::vector<std::string> Split(const std::string& inText)
     while (true)
     {
         const size_t end = inText.find('_', start);
-        tokens.push_back(inText.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        tokens.push_back(
+            inText.substr(start, end == std::string::npos ? std::string::npos : end - start));
         if (end == std::string::npos)
             return tokens;
         start = end + 1;
@@ -47,7 +50,8 @@ int32_t Decimal(const std::string& inToken, const fs::path& inFile)
     int32_t value = 0;
     const auto result = std::from_chars(inToken.data(), inToken.data() + inToken.size(), value);
     if (result.ec != std::errc() || result.ptr != inToken.data() + inToken.size())
-        THROW_EXCEPTION("Keyboard bitmap name has no decimal number in " << inFile.string() << ": " << inToken);
+        THROW_EXCEPTION("Keyboard bitmap name has no decimal number in " << inFile.string() << ": "
+                                                                         << inToken);
     return value;
 }
 
@@ -59,16 +63,17 @@ bool IsBlackNote(int32_t inNote)
 
 // ---- key ----------------------------------------------------------------------------------------
 
-KeyboardKey::KeyboardKey(const std::string& inName, int32_t inNote, UI::IParameterControllerGenerator* inGenerator,
-                         int32_t inParamId)
+KeyboardKey::KeyboardKey(const std::string& inName, int32_t inNote,
+                         UI::IParameterControllerGenerator* inGenerator, int32_t inParamId)
     : ButtonControlled(inName, true, inGenerator, inParamId), mNote(inNote)
 {
     SetClickOnPress(true);
     SetLayoutMode(2);
     const UI::IParameterController* controller = FindParamController(inParamId);
     if (controller != nullptr && controller->IsDiscrete())
-        THROW_EXCEPTION("Do not use a discrete parameter for Keyboard keys - it makes the top part of the keys "
-                        "inactive due to a velocity < 0.5");
+        THROW_EXCEPTION(
+            "Do not use a discrete parameter for Keyboard keys - it makes the top part of the keys "
+            "inactive due to a velocity < 0.5");
 }
 
 void KeyboardKey::mouseDown(const juce::MouseEvent& inEvent)
@@ -92,15 +97,16 @@ void KeyboardKey::UpdateViewFromModel(int32_t inParamId)
 
 // ---- scan ---------------------------------------------------------------------------------------
 
-KeyBitmapScan ScanKeyBitmaps(const fs::path& inFolder, const std::string& inPrefix, int32_t inFirstNote,
-                             int32_t inKeyCount, float inScaleX)
+KeyBitmapScan ScanKeyBitmaps(const fs::path& inFolder, const std::string& inPrefix,
+                             int32_t inFirstNote, int32_t inKeyCount, float inScaleX)
 {
     KeyBitmapScan scan;
     std::vector<fs::directory_entry> entries;
     std::error_code error;
     for (fs::directory_iterator it(inFolder, error), end; !error && it != end; it.increment(error))
         entries.push_back(*it);
-    std::sort(entries.begin(), entries.end(), [](const auto& inA, const auto& inB)
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& inA, const auto& inB)
               { return inA.path().filename().string() < inB.path().filename().string(); });
     for (const fs::directory_entry& entry : entries)
     {
@@ -128,18 +134,20 @@ KeyBitmapScan ScanKeyBitmaps(const fs::path& inFolder, const std::string& inPref
         if (released && tokens.size() == 7)
             scan.mHasBottomParts = true;
         const std::string path = inPrefix + "/" + file.filename().string();
-        const auto x = static_cast<int32_t>(static_cast<float>(Decimal(tokens[4], file)) * inScaleX);
+        const auto x =
+            static_cast<int32_t>(static_cast<float>(Decimal(tokens[4], file)) * inScaleX);
         KeyBitmaps& key = scan.mKeys[note];
-        (released ? (bottom ? key.mReleasedBottom : key.mReleasedTop) : (bottom ? key.mPressedBottom : key.mPressedTop)) =
-            path;
+        (released ? (bottom ? key.mReleasedBottom : key.mReleasedTop)
+                  : (bottom ? key.mPressedBottom : key.mPressedTop)) = path;
         (released ? key.mReleasedX : key.mPressedX) = x;
     }
     const auto found = static_cast<int32_t>(scan.mKeys.size());
     if (found != inKeyCount)
-        THROW_EXCEPTION("Nb keys in xml (" << inKeyCount << ") is different of nb resources files (" << found << ")");
+        THROW_EXCEPTION("Nb keys in xml (" << inKeyCount << ") is different of nb resources files ("
+                                           << found << ")");
     if (found > 0 && scan.mKeys.begin()->first != inFirstNote)
-        THROW_EXCEPTION("Midi Note found in xml (" << inFirstNote << ") is not in the file (" << scan.mKeys.begin()->first
-                                                   << ")");
+        THROW_EXCEPTION("Midi Note found in xml (" << inFirstNote << ") is not in the file ("
+                                                   << scan.mKeys.begin()->first << ")");
     return scan;
 }
 
@@ -160,30 +168,33 @@ std::unique_ptr<UI::SmartComponent> Keyboard::Create(UI::WidgetRequest& ioReques
     };
     Settings settings;
     settings.mFolder = shared.ResolveConstants(required("img-path"));
-    settings.mFirstNote = XMLUtils::GetRequiredIntAttribute("midi-first", &node, nullptr, variables, {},
-                                                            std::numeric_limits<int32_t>::max());
+    settings.mFirstNote = XMLUtils::GetRequiredIntAttribute(
+        "midi-first", &node, nullptr, variables, {}, std::numeric_limits<int32_t>::max());
     required("nb-keys");
     settings.mKeyCount = XMLUtils::GetRequiredIntAttribute("nb-keys", &node, nullptr, variables, {},
                                                            std::numeric_limits<int32_t>::max());
     const auto params = UI::GetParametersAttributes(&node, ioRequest.mTitle, shared, "param");
     settings.mFirstParamId = params.mIds.empty() ? params.mId : params.mIds.front();
-    settings.mScaleX = XMLUtils::GetFloatAttributeWithVariables("scale-keys-pos-x", &node, nullptr, 1.0f, variables,
-                                                                std::numeric_limits<float>::max());
-    settings.mTransparency = XMLUtils::GetIntAttributeWithVariables("transparency", &node, nullptr, 0, variables,
-                                                                    std::numeric_limits<int32_t>::max()) > 0;
-    settings.mAdjustSpacing = XMLUtils::GetIntAttributeWithVariables("adjust-spacing", &node, nullptr, 0, variables,
-                                                                     std::numeric_limits<int32_t>::max()) > 0;
-    settings.mMinimalSpacing = XMLUtils::GetIntAttributeWithVariables("minimal-spacing", &node, nullptr, 0, variables,
-                                                                      std::numeric_limits<int32_t>::max());
+    settings.mScaleX = XMLUtils::GetFloatAttributeWithVariables(
+        "scale-keys-pos-x", &node, nullptr, 1.0f, variables, std::numeric_limits<float>::max());
+    settings.mTransparency =
+        XMLUtils::GetIntAttributeWithVariables("transparency", &node, nullptr, 0, variables,
+                                               std::numeric_limits<int32_t>::max()) > 0;
+    settings.mAdjustSpacing =
+        XMLUtils::GetIntAttributeWithVariables("adjust-spacing", &node, nullptr, 0, variables,
+                                               std::numeric_limits<int32_t>::max()) > 0;
+    settings.mMinimalSpacing = XMLUtils::GetIntAttributeWithVariables(
+        "minimal-spacing", &node, nullptr, 0, variables, std::numeric_limits<int32_t>::max());
     if (const auto* margin = XMLUtils::FindAttribute("drag-margin", &node, style))
-        settings.mDragMargin = static_cast<int32_t>(
-            ArithmeticExpression::Evaluate(std::string_view(margin->value(), margin->value_size()), variables));
+        settings.mDragMargin = static_cast<int32_t>(ArithmeticExpression::Evaluate(
+            std::string_view(margin->value(), margin->value_size()), variables));
     if (const auto* only = XMLUtils::FindAttribute("only-200p-images", &node, style))
         settings.mOnly200pImages = xml_tools::GetBoolAttribute(only, node.name(), variables);
     return std::make_unique<Keyboard>(ioRequest.mTitle, settings, shared.mControllerGenerator);
 }
 
-Keyboard::Keyboard(const std::string& inName, const Settings& inSettings, UI::IParameterControllerGenerator* inGenerator)
+Keyboard::Keyboard(const std::string& inName, const Settings& inSettings,
+                   UI::IParameterControllerGenerator* inGenerator)
     : SmartComponent(inName), ISmartComponentListener(inName + "_Listener"), mSettings(inSettings),
       mGenerator(inGenerator)
 {
@@ -195,7 +206,8 @@ Keyboard::Keyboard(const std::string& inName, const Settings& inSettings, UI::IP
     if (!resources->FindFile(mSettings.mFolder, root, true))
         THROW_EXCEPTION(inName << ": key bitmap folder not found: " << mSettings.mFolder);
     const std::string folder = root + mSettings.mFolder;
-    mScan = ScanKeyBitmaps(folder, folder, mSettings.mFirstNote, mSettings.mKeyCount, mSettings.mScaleX);
+    mScan = ScanKeyBitmaps(folder, folder, mSettings.mFirstNote, mSettings.mKeyCount,
+                           mSettings.mScaleX);
 }
 
 Keyboard::~Keyboard()
@@ -242,7 +254,8 @@ void Keyboard::CreateKeys()
             layout.mTop->SetImage(role, bitmaps.mReleasedTop, false);
         if (mScan.mHasBottomParts && !bitmaps.mReleasedBottom.empty())
         {
-            layout.mBottom = new KeyboardKey(name + "_" + std::to_string(note) + "_Bottom", note, mGenerator, id);
+            layout.mBottom = new KeyboardKey(name + "_" + std::to_string(note) + "_Bottom", note,
+                                             mGenerator, id);
             for (const char* role : {"img-on", "img-hover-on"})
                 layout.mBottom->SetImage(role, bitmaps.mPressedBottom, false);
             for (const char* role : {"img-off", "img-hover-off"})
@@ -319,8 +332,9 @@ void Keyboard::SetKeyBounds(int32_t inNote, bool inPressed)
     if (found == mLayouts.end())
         return;
     const Layout& l = found->second;
-    const juce::Rectangle<int> bounds = inPressed ? juce::Rectangle<int>(l.mPressedX, 0, l.mPressedW, l.mPressedH)
-                                                  : juce::Rectangle<int>(l.mReleasedX, 0, l.mReleasedW, l.mReleasedH);
+    const juce::Rectangle<int> bounds =
+        inPressed ? juce::Rectangle<int>(l.mPressedX, 0, l.mPressedW, l.mPressedH)
+                  : juce::Rectangle<int>(l.mReleasedX, 0, l.mReleasedW, l.mReleasedH);
     for (KeyboardKey* key : {l.mTop, l.mBottom})
         if (key != nullptr)
             key->setBounds(bounds);
@@ -390,7 +404,8 @@ void Keyboard::PressKey(KeyboardKey& inKey, int32_t inVelocity)
     UI::IParameterController* controller = inKey.FindParamController(-1);
     if (controller == nullptr)
         return;
-    TLOG("gui_event", eLogNotice, "Keyboard key clicked, param:" << controller->GetName() << " velocity:" << x);
+    TLOG("gui_event", eLogNotice,
+         "Keyboard key clicked, param:" << controller->GetName() << " velocity:" << x);
     controller->BeginGesture();
     controller->SetValueFromGui(x, true);
     controller->EndGesture();
@@ -402,7 +417,8 @@ void Keyboard::NoteOnMouse(int32_t inKeyNum, int32_t inVelocity, int32_t inParen
     if (key == nullptr)
     {
         TLOG_AT("midi", eLogError,
-                "Midi Note sent not enabled on Keyboard" << TLOG_VALUE(inKeyNum) << TLOG_VALUE(inParentKey));
+                "Midi Note sent not enabled on Keyboard" << TLOG_VALUE(inKeyNum)
+                                                         << TLOG_VALUE(inParentKey));
         return;
     }
     mPointers[inParentKey].mNote = inKeyNum;
@@ -416,7 +432,8 @@ void Keyboard::NoteOffMouse(int32_t inParentKey)
     KeyboardKey* key = GetTopKey(current);
     if (key == nullptr)
     {
-        TLOG_AT("midi", eLogError, "Midi Note sent not enabled on Keyboard" << TLOG_VALUE(inParentKey));
+        TLOG_AT("midi", eLogError,
+                "Midi Note sent not enabled on Keyboard" << TLOG_VALUE(inParentKey));
         return;
     }
     PressKey(*key, 0);
@@ -424,13 +441,15 @@ void Keyboard::NoteOffMouse(int32_t inParentKey)
         mPointers.erase(inParentKey);
 }
 
-void Keyboard::onSmartComponentClicked(UI::SmartComponent& inComponent, const juce::MouseEvent& inEvent)
+void Keyboard::onSmartComponentClicked(UI::SmartComponent& inComponent,
+                                       const juce::MouseEvent& inEvent)
 {
     auto* key = dynamic_cast<KeyboardKey*>(&inComponent);
     if (key == nullptr)
         return;
     const int32_t note = key->GetNote();
-    const int32_t v = ComputeVelocity(IsBlackNote(note), false, inEvent.position.y, static_cast<float>(key->getHeight()));
+    const int32_t v = ComputeVelocity(IsBlackNote(note), false, inEvent.position.y,
+                                      static_cast<float>(key->getHeight()));
     NoteOnMouse(note, v, note);
     if (mScan.mHasBottomParts)
     {
@@ -450,15 +469,17 @@ void Keyboard::OnMouseUp(UI::SmartComponent& inComponent, const juce::MouseEvent
         mPointers.erase(key->GetNote());
 }
 
-void Keyboard::ChangeDraggedNote(const juce::MouseEvent& inEvent, KeyboardKey& inPressed, KeyboardKey& inTarget,
-                                 PointerNote& ioPointer)
+void Keyboard::ChangeDraggedNote(const juce::MouseEvent& inEvent, KeyboardKey& inPressed,
+                                 KeyboardKey& inTarget, PointerNote& ioPointer)
 {
     const int32_t parent = inPressed.GetNote();
     TLOG("gui_event", eLogNotice, "Drag kbd - release note " << ioPointer.mNote);
     NoteOffMouse(parent);
-    const int32_t v = VelocityForRatio(inTarget.getHeight() > 0 ? inEvent.position.y / static_cast<float>(inTarget.getHeight())
-                                                                : 1.0f);
-    TLOG("gui_event", eLogNotice, "Drag event from " << parent << " to " << inTarget.GetNote() << "(velo:" << v << ")");
+    const int32_t v = VelocityForRatio(
+        inTarget.getHeight() > 0 ? inEvent.position.y / static_cast<float>(inTarget.getHeight())
+                                 : 1.0f);
+    TLOG("gui_event", eLogNotice,
+         "Drag event from " << parent << " to " << inTarget.GetNote() << "(velo:" << v << ")");
     NoteOnMouse(inTarget.GetNote(), v, parent);
 }
 
@@ -481,11 +502,13 @@ void Keyboard::OnMouseDrag(UI::SmartComponent& inComponent, const juce::MouseEve
             ChangeDraggedNote(inEvent, *pressed, *target, pointer);
         return;
     }
-    const auto m = static_cast<int32_t>(std::ceil(static_cast<float>(mSettings.mDragMargin) * GetScaleFactor()));
+    const auto m = static_cast<int32_t>(
+        std::ceil(static_cast<float>(mSettings.mDragMargin) * GetScaleFactor()));
     const int32_t yInTarget = p.y - target->getY();
-    const bool change = (t > current && p.x > pointer.mLastX + m) || (t < current && p.x < pointer.mLastX - m) ||
-                        (IsBlackNote(current) && IsWhiteNote(t) && yInTarget > pointer.mLastY + m) ||
-                        (IsWhiteNote(current) && IsBlackNote(t) && yInTarget < pointer.mLastY - m);
+    const bool change =
+        (t > current && p.x > pointer.mLastX + m) || (t < current && p.x < pointer.mLastX - m) ||
+        (IsBlackNote(current) && IsWhiteNote(t) && yInTarget > pointer.mLastY + m) ||
+        (IsWhiteNote(current) && IsBlackNote(t) && yInTarget < pointer.mLastY - m);
     if (!change)
         return;
     pointer.mLastX = p.x;

@@ -3,9 +3,9 @@
 // "up", pressed "down"), optionally split into a top and a bottom part, found in a folder of
 // the resources whose file names give the note and the key's x:
 // key_<up|down>_<note>_bounds_<x>[_<end>][_<top|bottom>].png. Each key is a button bound to a
-// parameter of its own: pressing writes velocity / 127 (the top of a key gives the lowest), releasing 0,
-// dragging moves the sounding note. Folders are read in byte order of names.
-// Message thread only.
+// parameter of its own: pressing writes velocity / 127 (the top of a key gives the lowest),
+// releasing 0, dragging moves the sounding note. Folders are read in byte order of names. Message
+// thread only.
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -30,8 +30,8 @@ class KeyboardKey : public ButtonControlled
 {
 public:
     // Throws CException for a discrete parameter.
-    KeyboardKey(const std::string& inName, int32_t inNote, DeclarativeUI::IParameterControllerGenerator* inGenerator,
-                int32_t inParamId);
+    KeyboardKey(const std::string& inName, int32_t inNote,
+                DeclarativeUI::IParameterControllerGenerator* inGenerator, int32_t inParamId);
     // A key never changes its parameter by itself: only the keyboard does.
     void mouseDown(const juce::MouseEvent& inEvent) override;
     void mouseUp(const juce::MouseEvent& inEvent) override;
@@ -60,10 +60,12 @@ struct KeyBitmapScan
 // the key images are given. Throws CException for a badly formed name, a note or position that
 // is no decimal number, and then for a key count that differs from inKeyCount or a first note
 // that is not inFirstNote.
-KeyBitmapScan ScanKeyBitmaps(const std::filesystem::path& inFolder, const std::string& inPrefix, int32_t inFirstNote,
-                             int32_t inKeyCount, float inScaleX);
+KeyBitmapScan ScanKeyBitmaps(const std::filesystem::path& inFolder, const std::string& inPrefix,
+                             int32_t inFirstNote, int32_t inKeyCount, float inScaleX);
 
-class Keyboard : public DeclarativeUI::SmartComponent, public DeclarativeUI::ISmartComponentListener, public IKeyboard
+class Keyboard : public DeclarativeUI::SmartComponent,
+                 public DeclarativeUI::ISmartComponentListener,
+                 public IKeyboard
 {
 public:
     struct Settings
@@ -80,7 +82,8 @@ public:
         bool mOnly200pImages = true;
     };
 
-    static std::unique_ptr<DeclarativeUI::SmartComponent> Create(DeclarativeUI::WidgetRequest& ioRequest);
+    static std::unique_ptr<DeclarativeUI::SmartComponent>
+    Create(DeclarativeUI::WidgetRequest& ioRequest);
 
     // Finds and scans the folder; throws CException (also for a keyboard without keys).
     Keyboard(const std::string& inName, const Settings& inSettings,
@@ -89,9 +92,12 @@ public:
 
     void InitAsynchronouslyAtTheEnd() override;
     void LayoutChildren() override;
-    void onSmartComponentClicked(DeclarativeUI::SmartComponent& inComponent, const juce::MouseEvent& inEvent) override;
-    void OnMouseUp(DeclarativeUI::SmartComponent& inComponent, const juce::MouseEvent& inEvent) override;
-    void OnMouseDrag(DeclarativeUI::SmartComponent& inComponent, const juce::MouseEvent& inEvent) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent& inComponent,
+                                 const juce::MouseEvent& inEvent) override;
+    void OnMouseUp(DeclarativeUI::SmartComponent& inComponent,
+                   const juce::MouseEvent& inEvent) override;
+    void OnMouseDrag(DeclarativeUI::SmartComponent& inComponent,
+                     const juce::MouseEvent& inEvent) override;
     void OnToggleStateChanged(DeclarativeUI::SmartComponent& inComponent) override;
     // The doubled (black-key) form with inFirst set and inSecond clear.
     int32_t ComputeVelocity(bool inFirst, bool inSecond, float inY, float inHeight) override;
@@ -109,7 +115,8 @@ private:
     {
         KeyboardKey* mTop = nullptr;
         KeyboardKey* mBottom = nullptr;
-        int32_t mPressedX = 0, mReleasedX = 0, mPressedW = 0, mPressedH = 0, mReleasedW = 0, mReleasedH = 0;
+        int32_t mPressedX = 0, mReleasedX = 0, mPressedW = 0, mPressedH = 0, mReleasedW = 0,
+                mReleasedH = 0;
     };
     struct PointerNote
     {
@@ -122,8 +129,8 @@ private:
     void PlaceKey(KeyboardKey* inKey, size_t inRank, size_t inCount, int32_t inX);
     void SetKeyBounds(int32_t inNote, bool inPressed);
     void PressKey(KeyboardKey& inKey, int32_t inVelocity);
-    void ChangeDraggedNote(const juce::MouseEvent& inEvent, KeyboardKey& inPressed, KeyboardKey& inTarget,
-                           PointerNote& ioPointer);
+    void ChangeDraggedNote(const juce::MouseEvent& inEvent, KeyboardKey& inPressed,
+                           KeyboardKey& inTarget, PointerNote& ioPointer);
 
     Settings mSettings;
     DeclarativeUI::IParameterControllerGenerator* mGenerator;

@@ -67,8 +67,8 @@ private:
 // The curves menu: the header "Velocity Curve Presets", curve i with id i + 1 (ticked when it
 // is the curve last loaded and the editor has not been changed since), a separator and
 // "Save As" with id n + 1.
-MenuModel BuildVelocityCurveMenu(const std::vector<VelocityCurveEntry>& inCurves, int32_t inCurrentIndex,
-                                 bool inModified);
+MenuModel BuildVelocityCurveMenu(const std::vector<VelocityCurveEntry>& inCurves,
+                                 int32_t inCurrentIndex, bool inModified);
 
 // What a choice of that menu asks for.
 struct VelocityMenuChoice

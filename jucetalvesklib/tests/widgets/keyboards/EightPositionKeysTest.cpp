@@ -46,12 +46,17 @@ TEST(EightPositionKeysTest, ScanFailures)
     const std::vector<Case> cases = {
         {{"key_60/pos_1_x_0.png", "notes_61/pos_1_x_0.png", "zz_62/x"}, 1, "no error"},
         // The "not a key" folder ends the scan: later keys are never read.
-        {{"key_60/pos_1_x_0.png", "notes_61/pos_1_x_0.png", "zkey_62/pos_1_x_0.png"}, 2,
+        {{"key_60/pos_1_x_0.png", "notes_61/pos_1_x_0.png", "zkey_62/pos_1_x_0.png"},
+         2,
          "Nb keys in xml (2) is different of nb resources files (1)"},
-        {{"key_60/side_1_x_0.png"}, 1,
-         "EightPositionsKeyboard bitmap name not well formed : key_up_MIDI_bounds_POSXSTART_POSXEND "},
-        {{"key_60/pos_9_x_0.png"}, 1,
-         "EightPositionsKeyboard bitmap name not well formed : key_up_MIDI_bounds_POSXSTART_POSXEND "},
+        {{"key_60/side_1_x_0.png"},
+         1,
+         "EightPositionsKeyboard bitmap name not well formed : "
+         "key_up_MIDI_bounds_POSXSTART_POSXEND "},
+        {{"key_60/pos_9_x_0.png"},
+         1,
+         "EightPositionsKeyboard bitmap name not well formed : "
+         "key_up_MIDI_bounds_POSXSTART_POSXEND "},
         {{"key/pos_1_x_0.png"}, 1, "EightPositionsKeyboard key folder without note"},
     };
     for (const Case& c : cases)
@@ -60,11 +65,15 @@ TEST(EightPositionKeysTest, ScanFailures)
         ::Talvesk::Test::TempDir dir("kv-eightpos");
         for (const std::string& file : c.mFiles)
             dir.WriteFile(file, "x");
-        const std::string error = ActionTest::ErrorOf([&] { ScanEightPositionFolders(dir.Path(), 60, c.mKeys); });
+        const std::string error =
+            ActionTest::ErrorOf([&] { ScanEightPositionFolders(dir.Path(), 60, c.mKeys); });
         EXPECT_EQ(error.rfind(c.mError, 0), 0u) << c.mFiles[0] << ": " << error;
         if (c.mFiles.size() > 1)
         {
-            EXPECT_EQ(log.Matching("Folder found in EightPositionsKeyboard path is not a key : notes_61").size(), 1u);
+            EXPECT_EQ(
+                log.Matching("Folder found in EightPositionsKeyboard path is not a key : notes_61")
+                    .size(),
+                1u);
         }
     }
 }
@@ -97,7 +106,8 @@ TEST(EightPositionKeysTest, PressedNeighboursUncoverTheirSides)
     {
         state.SetPressed(step.mNote, step.mPressed);
         for (const auto& [note, position] : step.mPositions)
-            EXPECT_EQ(state.Position(note), position) << step.mNote << " " << step.mPressed << " note " << note;
+            EXPECT_EQ(state.Position(note), position)
+                << step.mNote << " " << step.mPressed << " note " << note;
     }
     EXPECT_EQ(KeyPositionIndex(true, true, true), 7);
 }

@@ -46,10 +46,11 @@ public:
     // Both states of a key at x.
     void Key(int inNote, int inX, int inGap = 0) const
     {
-        const bool black = inNote % 12 == 1 || inNote % 12 == 3 || inNote % 12 == 6 || inNote % 12 == 8 || inNote % 12 == 10;
+        const bool black = inNote % 12 == 1 || inNote % 12 == 3 || inNote % 12 == 6 ||
+                           inNote % 12 == 8 || inNote % 12 == 10;
         for (const char* state : {"up", "down"})
-            Picture(std::string("key_") + state + "_" + std::to_string(inNote) + "_bounds_" + std::to_string(inX) + "_" +
-                        std::to_string(inX + 40 + inGap) + ".png",
+            Picture(std::string("key_") + state + "_" + std::to_string(inNote) + "_bounds_" +
+                        std::to_string(inX) + "_" + std::to_string(inX + 40 + inGap) + ".png",
                     black ? 24 : 40, 100, black ? 60 : 100);
     }
 
@@ -69,17 +70,23 @@ TEST(KeyBitmapScanTest, FileNameGrammar)
     const std::vector<Case> cases = {
         {{"key_up_60_bounds_100_140.png", "key_down_60_bounds_98_140.png", "readme.txt"}, 1, ""},
         {{"key_up_60_bounds_100.png"}, 1, ""},
-        {{"key_up_60_bounds_100_140_side.png"}, 1,
+        {{"key_up_60_bounds_100_140_side.png"},
+         1,
          "Keyboard bitmap name not well formed : key_up_MIDI_bounds_POSXSTART_POSXEND_top "},
-        {{"key_mid_60_bounds_100_140.png"}, 1,
+        {{"key_mid_60_bounds_100_140.png"},
+         1,
          "Keyboard bitmap name not well formed : key_up_MIDI_bounds_POSXSTART_POSXEND "},
-        {{"pad_up_60_bounds_100_140.png"}, 1,
+        {{"pad_up_60_bounds_100_140.png"},
+         1,
          "Keyboard bitmap name not well formed : key_up_MIDI_bounds_POSXSTART_POSXEND "},
         // Out of range: skipped before its state is looked at.
         {{"key_up_60_bounds_0_40.png", "key_mid_70_bounds_100_140.png"}, 1, ""},
-        {{"key_up_60_bounds_0_40.png", "key_up_62_bounds_40_80.png"}, 2,
+        {{"key_up_60_bounds_0_40.png", "key_up_62_bounds_40_80.png"},
+         2,
          "Nb keys in xml (2) is different of nb resources files (1)"},
-        {{"key_up_61_bounds_0_40.png"}, 2, "Nb keys in xml (2) is different of nb resources files (1)"},
+        {{"key_up_61_bounds_0_40.png"},
+         2,
+         "Nb keys in xml (2) is different of nb resources files (1)"},
         {{"key_up_6x_bounds_0_40.png"}, 1, "Keyboard bitmap name has no decimal number"},
     };
     for (const Case& c : cases)
@@ -88,8 +95,8 @@ TEST(KeyBitmapScanTest, FileNameGrammar)
         fs::create_directories(dir.Path() / "key_up_60_bounds_5_6");
         for (const std::string& file : c.mFiles)
             dir.WriteFile(file, "x");
-        const std::string error = ActionTest::ErrorOf(
-            [&] { ScanKeyBitmaps(dir.Path(), "kbd", 60, c.mKeys, 1.0f); });
+        const std::string error =
+            ActionTest::ErrorOf([&] { ScanKeyBitmaps(dir.Path(), "kbd", 60, c.mKeys, 1.0f); });
         if (c.mError.empty())
             EXPECT_EQ(error, "no error") << c.mFiles[0];
         else
@@ -131,8 +138,9 @@ protected:
         std::vector<std::string> writes;
         for (const auto& call : mGenerator.mCalls)
             if (call.mWhat == "value")
-                writes.push_back(std::to_string(call.mParamId) + "=" +
-                                 std::to_string(static_cast<int>(std::lround(call.mValue * 127.0f))));
+                writes.push_back(
+                    std::to_string(call.mParamId) + "=" +
+                    std::to_string(static_cast<int>(std::lround(call.mValue * 127.0f))));
         return writes;
     }
 
@@ -215,7 +223,8 @@ TEST_F(KeyboardTest, KeyboardWithoutKeysIsRefused)
     settings.mFolder = "kbd";
     settings.mFirstNote = 60;
     settings.mKeyCount = 0;
-    EXPECT_EQ(ActionTest::ErrorOf([&] { Keyboard("kb", settings, &mGenerator); }), "kb: nb-keys must be at least 1");
+    EXPECT_EQ(ActionTest::ErrorOf([&] { Keyboard("kb", settings, &mGenerator); }),
+              "kb: nb-keys must be at least 1");
     settings.mKeyCount = 1;
     settings.mFolder = "nowhere";
     EXPECT_EQ(ActionTest::ErrorOf([&] { Keyboard("kb", settings, &mGenerator); }),
