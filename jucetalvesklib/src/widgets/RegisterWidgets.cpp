@@ -36,6 +36,7 @@
 #include "jucetalvesklib/src/widgets/sliders/compositions/RegisterSliderWidgets.h"
 #include "jucetalvesklib/src/widgets/opengl/RegisterOpenGLWidgets.h"
 #include "jucetalvesklib/src/widgets/dispersion/DispersionPanel.h"
+#include "jucetalvesklib/src/widgets/keyboards/EightPositionsKeyboard.h"
 #include "jucetalvesklib/src/widgets/keyboards/Keyboard.h"
 #include "jucetalvesklib/src/widgets/keyboards/KeyboardSelector.h"
 #include "jucetalvesklib/src/widgets/keyboards/RangeSelector.h"
@@ -91,6 +92,7 @@ void RegisterWidgets()
     Widgets::RegisterOpenGLWidgets();
     // Keyboards and zone selectors.
     DeclarativeUI::RegisterWidgetCreator("keyboard", &Widgets::Keyboard::Create);
+    DeclarativeUI::RegisterWidgetCreator("eight-positions-keyboard", &Widgets::EightPositionsKeyboard::Create);
     DeclarativeUI::RegisterWidgetCreator("rangeselector", &Widgets::RangeSelector::Create);
     DeclarativeUI::RegisterWidgetCreator("keyboardselector", &Widgets::KeyboardSelector::Create);
     DeclarativeUI::RegisterWidgetCreator("soft-keyboard", &Widgets::SoftKeyboard::Create);

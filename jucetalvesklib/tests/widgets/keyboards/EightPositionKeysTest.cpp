@@ -4,10 +4,15 @@
 #include <string>
 #include <vector>
 
+#include "basictools/resources/Resources.h"
 #include "jucetalvesklib/src/widgets/keyboards/EightPositionKeys.h"
+#include "jucetalvesklib/src/widgets/keyboards/EightPositionsKeyboard.h"
 #include "jucetalvesklib/tests/actions/ActionTestSupport.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
+#include "testsupport/widgets/MouseSynth.h"
+#include "testsupport/widgets/NotifyingControllerGenerator.h"
+#include "testsupport/widgets/WidgetHarness.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -110,6 +115,91 @@ TEST(EightPositionKeysTest, PressedNeighboursUncoverTheirSides)
                 << step.mNote << " " << step.mPressed << " note " << note;
     }
     EXPECT_EQ(KeyPositionIndex(true, true, true), 7);
+}
+class EightPositionsKeyboardTest : public ::testing::Test
+{
+protected:
+    EightPositionsKeyboardTest()
+    {
+        mDir.WriteFile("kbd8/info.txt", "");
+        // C and D: 30 x 60 uppers and lowers; C sharp 20 x 40. Each position's picture is opaque.
+        for (int n = 1; n <= 8; ++n)
+        {
+            Picture("kbd8/key_60/upper_pos_" + std::to_string(n) + "_x_0.png", 30, 60);
+            Picture("kbd8/key_60/lower_pos_" + std::to_string(n) + "_x_0.png", 30, 60);
+            Picture("kbd8/key_61/pos_" + std::to_string(n) + "_x_20.png", 20, 40);
+            Picture("kbd8/key_62/upper_pos_" + std::to_string(n) + "_x_30.png", 30, 60);
+            Picture("kbd8/key_62/lower_pos_" + std::to_string(n) + "_x_30.png", 30, 60);
+        }
+        mPrevious = Resources::GetInstance()->GetResourcesFolder();
+        Resources::GetInstance()->SetResourcesFolder(mDir.Path().string());
+    }
+    ~EightPositionsKeyboardTest() override
+    {
+        if (!mPrevious.empty())
+            Resources::GetInstance()->SetResourcesFolder(mPrevious);
+    }
+    void Picture(const std::string& inPath, int inWidth, int inHeight)
+    {
+        juce::Image image(juce::Image::ARGB, inWidth, inHeight, true);
+        image.clear(image.getBounds(), juce::Colours::white);
+        fs::create_directories((mDir.Path() / inPath).parent_path());
+        ASSERT_TRUE(::Talvesk::Test::WritePng(image, mDir.Path() / inPath));
+    }
+    EightPositionsKeyboard::Settings Settings(int32_t inKeys) const
+    {
+        EightPositionsKeyboard::Settings settings;
+        settings.mFolder = "kbd8";
+        settings.mFirstParamId = 700;
+        settings.mFirstNote = 60;
+        settings.mKeyCount = inKeys;
+        return settings;
+    }
+
+    ::Talvesk::Test::TempDir mDir{"kv-kbd8"};
+    ::Talvesk::Test::NotifyingControllerGenerator mGenerator;
+    std::string mPrevious;
+};
+
+TEST_F(EightPositionsKeyboardTest, PressesSwitchTheNeighboursPictures)
+{
+    EightPositionsKeyboard keyboard("kb", Settings(3), &mGenerator);
+    keyboard.setBounds(0, 0, 120, 120);
+    keyboard.InitAsynchronouslyAtTheEnd();
+    EXPECT_EQ(keyboard.GetTotalWidth(), 60);
+    ASSERT_NE(keyboard.GetLowerKey(60), nullptr);
+    EXPECT_EQ(keyboard.GetLowerKey(61), nullptr);
+    EXPECT_EQ(keyboard.GetUpperKey(62)->getName().toStdString(), "kb_62_Upper");
+    EXPECT_EQ(keyboard.GetLowerKey(62)->getName().toStdString(), "kb_62_Lower");
+
+    EXPECT_EQ(keyboard.GetUpperKey(60)->getBounds(), juce::Rectangle<int>(0, 0, 30, 60));
+    EXPECT_EQ(keyboard.GetUpperKey(61)->getBounds(), juce::Rectangle<int>(20, 0, 20, 40));
+    ::Talvesk::Test::MouseSynth c(*keyboard.GetUpperKey(60));
+    c.Down({5.0f, 0.0f});
+    EXPECT_FLOAT_EQ(mGenerator.Value(700), 1.0f / 127.0f);
+    EXPECT_EQ(keyboard.GetUpperKey(60)->GetPosition(), 1);
+    EXPECT_EQ(keyboard.GetUpperKey(62)->GetPosition(), 4);
+    EXPECT_EQ(keyboard.GetLowerKey(62)->GetPosition(), 4);
+    ::Talvesk::Test::MouseSynth cSharp(*keyboard.GetUpperKey(61));
+    cSharp.Down({5.0f, 40.0f});
+    EXPECT_FLOAT_EQ(mGenerator.Value(701), 1.0f);
+    EXPECT_EQ(keyboard.GetUpperKey(62)->GetPosition(), 6);
+    c.Up({5.0f, 0.0f});
+    cSharp.Up({5.0f, 40.0f});
+    EXPECT_FLOAT_EQ(mGenerator.Value(700), 0.0f);
+    EXPECT_EQ(keyboard.GetUpperKey(62)->GetPosition(), 0);
+}
+
+TEST_F(EightPositionsKeyboardTest, FolderAndKeyCountAreChecked)
+{
+    EXPECT_EQ(ActionTest::ErrorOf([&] { EightPositionsKeyboard("kb", Settings(0), &mGenerator); }),
+              "kb: nb-keys must be at least 1");
+    EXPECT_EQ(ActionTest::ErrorOf([&] { EightPositionsKeyboard("kb", Settings(4), &mGenerator); }),
+              "Nb keys in xml (4) is different of nb resources files (3)");
+    auto settings = Settings(3);
+    settings.mFolder = "missing";
+    EXPECT_EQ(ActionTest::ErrorOf([&] { EightPositionsKeyboard("kb", settings, &mGenerator); }),
+              "kb: key folder not found: missing");
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::Widgets
