@@ -63,12 +63,15 @@
 #include "jucetalvesklib/src/widgets/FeedbackTracer.h"
 #include "jucetalvesklib/src/widgets/scopes/Oscilloscope.h"
 #include "jucetalvesklib/src/widgets/dispersion/DispersionPanel.h"
+#include "jucetalvesklib/src/widgets/keyboards/EightPositionsKeyboard.h"
+#include "jucetalvesklib/src/widgets/keyboards/Keyboard.h"
 #include "jucetalvesklib/src/widgets/keyboards/KeyboardSelector.h"
 #include "jucetalvesklib/src/widgets/keyboards/RangeSelector.h"
 #include "jucetalvesklib/src/widgets/keyboards/SoftKeyboard.h"
 #include "jucetalvesklib/src/Preset/PresetLoaderComponent.h"
 #include "jucetalvesklib/src/Preset/PresetMultiLoaderComponent.h"
 #include "jucetalvesklib/src/widgets/spectrum/Spectrum.h"
+#include "jucetalvesklib/src/widgets/keyboards/VelocityCurveEditor.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -153,9 +156,12 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("curve-small-view", &Widgets::CurveSmallView::Create);
     DeclarativeUI::RegisterWidgetCreator("joystick-path", &Widgets::JoystickPath::Create);
     // Keyboards and zone selectors.
+    DeclarativeUI::RegisterWidgetCreator("keyboard", &Widgets::Keyboard::Create);
+    DeclarativeUI::RegisterWidgetCreator("eight-positions-keyboard", &Widgets::EightPositionsKeyboard::Create);
     DeclarativeUI::RegisterWidgetCreator("rangeselector", &Widgets::RangeSelector::Create);
     DeclarativeUI::RegisterWidgetCreator("keyboardselector", &Widgets::KeyboardSelector::Create);
     DeclarativeUI::RegisterWidgetCreator("soft-keyboard", &Widgets::SoftKeyboard::Create);
+    DeclarativeUI::RegisterWidgetCreator("browsablevelocityeditor", &Widgets::BrowsableVelocityEditor::Create);
     DeclarativeUI::RegisterWidgetCreator("dispersion_panel", &Widgets::DispersionPanel::Create);
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -48,7 +48,8 @@ std::unique_ptr<ChordPresetSelector> ChordPresetSelector::Create(const Node& inN
                                                                  DeclarativeUI::SShared& ioShared,
                                                                  LoadingQuery inLoading)
 {
-    const auto parameters = DeclarativeUI::GetParametersAttributes(&inNode, inName, ioShared, "param");
+    const auto parameters =
+        DeclarativeUI::GetParametersAttributes(&inNode, inName, ioShared, "param");
     const Node* style = ioShared.GetStyleNode(&inNode);
     const ExpressionVariables variables(ioShared.mDoubleConstants);
 
@@ -74,21 +75,21 @@ std::unique_ptr<ChordPresetSelector> ChordPresetSelector::Create(const Node& inN
                             << static_cast<int64_t>(std::max(whole, -1e18)));
         limit = static_cast<uint8_t>(whole);
     }
-    return std::make_unique<ChordPresetSelector>(inName, parameters.mGenerator != nullptr
-                                                             ? parameters.mGenerator
-                                                             : ioShared.mControllerGenerator,
-                                                 parameters.mIds, parameters.mTitles, limit,
-                                                 oneOctave, std::move(inLoading));
+    return std::make_unique<ChordPresetSelector>(
+        inName,
+        parameters.mGenerator != nullptr ? parameters.mGenerator : ioShared.mControllerGenerator,
+        parameters.mIds, parameters.mTitles, limit, oneOctave, std::move(inLoading));
 }
 
 ChordPresetSelector::ChordPresetSelector(const std::string& inName,
                                          DeclarativeUI::IParameterControllerGenerator* inGenerator,
                                          const std::vector<int32_t>& inIds,
                                          const std::vector<std::string>& inTitles,
-                                         uint8_t inVoiceLimit, bool inOneOctave, LoadingQuery inLoading)
+                                         uint8_t inVoiceLimit, bool inOneOctave,
+                                         LoadingQuery inLoading)
     : ISmartComponentListener(inName),
-      IViewControlledWithParamList(inGenerator, nullptr, kFirstNote + kNoteCount, RoleNames(), inIds,
-                                   inTitles),
+      IViewControlledWithParamList(inGenerator, nullptr, kFirstNote + kNoteCount, RoleNames(),
+                                   inIds, inTitles),
       mVoiceLimit(std::min(inVoiceLimit, kMaxVoices)), mOneOctave(inOneOctave),
       mLoading(std::move(inLoading))
 {
@@ -216,9 +217,9 @@ void ChordPresetSelector::UpdateViewFromModel(int32_t inParamId)
     RebuildUserChord(loading);
 }
 
-DeclarativeUI::ISmartComponentListener* CreateChordPresetSelector(const rapidxml::xml_node<char>& inNode,
-                                                                 const std::string& inName,
-                                                                 DeclarativeUI::UIBuilder& ioBuilder)
+DeclarativeUI::ISmartComponentListener*
+CreateChordPresetSelector(const rapidxml::xml_node<char>& inNode, const std::string& inName,
+                          DeclarativeUI::UIBuilder& ioBuilder)
 {
     IPresetManager* presets = ioBuilder.GetPresetManager();
     auto loading = [presets] { return presets != nullptr && presets->IsPresetLoading(); };

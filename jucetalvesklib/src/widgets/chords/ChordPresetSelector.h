@@ -43,7 +43,8 @@ public:
 
     // Reads "param", "one-octave-only" and "max-voices-limit" (node, then its predefined style).
     // Throws CException for a limit outside 0..25 and for a missing required role.
-    static std::unique_ptr<ChordPresetSelector> Create(const Node& inNode, const std::string& inName,
+    static std::unique_ptr<ChordPresetSelector> Create(const Node& inNode,
+                                                       const std::string& inName,
                                                        DeclarativeUI::SShared& ioShared,
                                                        LoadingQuery inLoading);
 
@@ -92,8 +93,8 @@ private:
 // The creation hook a product UI builder calls for the element "chordpresetselector": the
 // preset manager of the builder answers whether a preset is loading. Ownership passes to the
 // caller.
-DeclarativeUI::ISmartComponentListener* CreateChordPresetSelector(const rapidxml::xml_node<char>& inNode,
-                                                                 const std::string& inName,
-                                                                 DeclarativeUI::UIBuilder& ioBuilder);
+DeclarativeUI::ISmartComponentListener*
+CreateChordPresetSelector(const rapidxml::xml_node<char>& inNode, const std::string& inName,
+                          DeclarativeUI::UIBuilder& ioBuilder);
 } // namespace Widgets
 } // namespace Talvesk::JuceTalveskLib

@@ -18,7 +18,8 @@ constexpr std::string_view kValueSeparator = ", ";
 std::string SixDecimals(float inValue)
 {
     char text[64];
-    const auto result = std::to_chars(text, text + sizeof(text), inValue, std::chars_format::fixed, 6);
+    const auto result =
+        std::to_chars(text, text + sizeof(text), inValue, std::chars_format::fixed, 6);
     return std::string(text, result.ptr);
 }
 
@@ -31,7 +32,8 @@ std::optional<float> ParseValue(std::string_view inText)
     if (start < inText.size() && inText[start] == '+')
         ++start;
     float value = 0.0f;
-    const auto result = std::from_chars(inText.data() + start, inText.data() + inText.size(), value);
+    const auto result =
+        std::from_chars(inText.data() + start, inText.data() + inText.size(), value);
     if (result.ec != std::errc() || !std::isfinite(value))
         return std::nullopt;
     return value;
@@ -67,8 +69,8 @@ std::string FormatDispersionLine(const std::string& inName, const std::vector<fl
     return line;
 }
 
-DispersionImport ParseDispersionText(const std::string& inText, const std::vector<std::string>& inNames,
-                                     size_t inMaxValues)
+DispersionImport ParseDispersionText(const std::string& inText,
+                                     const std::vector<std::string>& inNames, size_t inMaxValues)
 {
     DispersionImport result;
     int32_t lineNumber = 0;
@@ -80,14 +82,16 @@ DispersionImport ParseDispersionText(const std::string& inText, const std::vecto
         const auto found = std::find(inNames.begin(), inNames.end(), key);
         if (found == inNames.end())
             continue;
-        const std::string_view valueText =
-            separator == std::string_view::npos ? std::string_view() : line.substr(separator + kSeparator.size());
+        const std::string_view valueText = separator == std::string_view::npos
+                                               ? std::string_view()
+                                               : line.substr(separator + kSeparator.size());
         DispersionWrite write{static_cast<size_t>(found - inNames.begin()), {}};
         size_t start = 0;
         while (!valueText.empty() && start <= valueText.size())
         {
             const size_t end = valueText.find(kValueSeparator, start);
-            const std::string_view piece = valueText.substr(start, end == std::string_view::npos ? end : end - start);
+            const std::string_view piece =
+                valueText.substr(start, end == std::string_view::npos ? end : end - start);
             const std::optional<float> value = ParseValue(piece);
             if (!value)
             {

@@ -27,6 +27,6 @@ struct DispersionImport
 // Lines split at CR LF, LF or CR; a line whose key (the text before the first " : ") names no
 // entry of inNames is skipped; values past inMaxValues are ignored; a value that is not a
 // number refuses the whole file.
-DispersionImport ParseDispersionText(const std::string& inText, const std::vector<std::string>& inNames,
-                                     size_t inMaxValues);
+DispersionImport ParseDispersionText(const std::string& inText,
+                                     const std::vector<std::string>& inNames, size_t inMaxValues);
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -71,18 +71,20 @@ void DispersionSlider::mouseDoubleClick(const juce::MouseEvent&)
 std::unique_ptr<UI::SmartComponent> DispersionPanel::Create(UI::WidgetRequest& ioRequest)
 {
     UI::SShared& shared = ioRequest.mBuilder.GetShared();
-    const auto params = UI::GetParametersAttributes(&ioRequest.mNode, ioRequest.mTitle, shared, "param");
-    const int32_t voices =
-        XMLUtils::GetRequiredIntAttribute("nb-voices", &ioRequest.mNode, nullptr,
-                                          ExpressionVariables(shared.mDoubleConstants), ioRequest.mTitle,
-                                          std::numeric_limits<int32_t>::max());
+    const auto params =
+        UI::GetParametersAttributes(&ioRequest.mNode, ioRequest.mTitle, shared, "param");
+    const int32_t voices = XMLUtils::GetRequiredIntAttribute(
+        "nb-voices", &ioRequest.mNode, nullptr, ExpressionVariables(shared.mDoubleConstants),
+        ioRequest.mTitle, std::numeric_limits<int32_t>::max());
     std::vector<int32_t> ids = params.mIds;
     if (ids.empty() && params.mId != -1)
         ids.push_back(params.mId);
-    return std::make_unique<DispersionPanel>(ioRequest.mTitle, voices, ids, shared.mControllerGenerator);
+    return std::make_unique<DispersionPanel>(ioRequest.mTitle, voices, ids,
+                                             shared.mControllerGenerator);
 }
 
-DispersionPanel::DispersionPanel(const std::string& inName, int32_t inVoices, const std::vector<int32_t>& inIds,
+DispersionPanel::DispersionPanel(const std::string& inName, int32_t inVoices,
+                                 const std::vector<int32_t>& inIds,
                                  UI::IParameterControllerGenerator* inGenerator)
     : SmartComponent(inName), IViewControlled(inGenerator, inIds, this),
       ISmartComponentListener(inName + "_Listener"), mIds(inIds)
@@ -92,17 +94,21 @@ DispersionPanel::DispersionPanel(const std::string& inName, int32_t inVoices, co
         const UI::IParameterController* controller = FindParamController(mIds[i]);
         mNames.push_back(controller != nullptr ? controller->GetName() : std::string());
     }
-    const UI::IParameterController* selection = mIds.empty() ? nullptr : FindParamController(mIds[0]);
+    const UI::IParameterController* selection =
+        mIds.empty() ? nullptr : FindParamController(mIds[0]);
     if (selection == nullptr || mNames[0] != kSelectionName || !selection->IsDiscrete())
-        throw CException("[DispersionPanel] Dispersion panel must define a discrete parameter named "
-                         "Dispersion_ParameterSelection",
-                         kContext, 0);
+        throw CException(
+            "[DispersionPanel] Dispersion panel must define a discrete parameter named "
+            "Dispersion_ParameterSelection",
+            kContext, 0);
     mSelectable = selection->GetItemCount();
     const auto count = static_cast<int64_t>(mIds.size());
     const bool withLeds = count == static_cast<int64_t>(mSelectable) + 1 + inVoices;
     if (inVoices < 0 || (count != mSelectable + 1 && !withLeds))
-        throw CException("[DispersionPanel] Dispersion panel must define as many parameter as the number of discrete "
-                         "value of Dispersion_ParameterSelection + 1. It can also defines nb-voices extra parameters "
+        throw CException("[DispersionPanel] Dispersion panel must define as many parameter as the "
+                         "number of discrete "
+                         "value of Dispersion_ParameterSelection + 1. It can also defines "
+                         "nb-voices extra parameters "
                          "for voice led feedbacks",
                          kContext, 0);
 
@@ -197,7 +203,8 @@ int32_t DispersionPanel::SelectedIndex() const
 std::vector<float> DispersionPanel::DataOf(size_t inEntry) const
 {
     std::vector<float> values;
-    const UI::IParameterController* controller = inEntry < mIds.size() ? FindParamController(mIds[inEntry]) : nullptr;
+    const UI::IParameterController* controller =
+        inEntry < mIds.size() ? FindParamController(mIds[inEntry]) : nullptr;
     if (controller == nullptr)
         return values;
     const UI::ParamDataBlock block = controller->GetData();
@@ -229,11 +236,13 @@ void DispersionPanel::WriteSliders()
     for (const auto& slider : mSliders)
         values.push_back(slider->GetValue());
     SetParamData(mIds[static_cast<size_t>(k) + 1],
-                 {reinterpret_cast<const uint8_t*>(values.data()), static_cast<uint32_t>(values.size() * sizeof(float))},
+                 {reinterpret_cast<const uint8_t*>(values.data()),
+                  static_cast<uint32_t>(values.size() * sizeof(float))},
                  true);
 }
 
-void DispersionPanel::onSmartComponentClicked(UI::SmartComponent& inComponent, const juce::MouseEvent&)
+void DispersionPanel::onSmartComponentClicked(UI::SmartComponent& inComponent,
+                                              const juce::MouseEvent&)
 {
     if (&inComponent == mReset)
         Reset();
@@ -251,8 +260,11 @@ void DispersionPanel::Reset()
 
 void DispersionPanel::Export()
 {
-    FileChooserRequest request{"Export", {}, "*",
-                               juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles |
+    FileChooserRequest request{"Export",
+                               {},
+                               "*",
+                               juce::FileBrowserComponent::saveMode |
+                                   juce::FileBrowserComponent::canSelectFiles |
                                    juce::FileBrowserComponent::warnAboutOverwriting};
     ModalUi::ShowFileChooser(request, *this,
                              [this](const juce::Array<juce::File>& inFiles)
@@ -265,8 +277,11 @@ void DispersionPanel::Export()
 
 void DispersionPanel::Import()
 {
-    FileChooserRequest request{"Import", {}, "*",
-                               juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles};
+    FileChooserRequest request{"Import",
+                               {},
+                               "*",
+                               juce::FileBrowserComponent::openMode |
+                                   juce::FileBrowserComponent::canSelectFiles};
     ModalUi::ShowFileChooser(request, *this,
                              [this](const juce::Array<juce::File>& inFiles)
                              {
@@ -280,7 +295,9 @@ bool DispersionPanel::ExportTo(const juce::File& inFile, std::string& outError) 
 {
     std::string text;
     for (int32_t k = 1; k <= mSelectable; ++k)
-        text += FormatDispersionLine(mNames[static_cast<size_t>(k)], DataOf(static_cast<size_t>(k))) + "\n";
+        text +=
+            FormatDispersionLine(mNames[static_cast<size_t>(k)], DataOf(static_cast<size_t>(k))) +
+            "\n";
     const std::string path = inFile.getFullPathName().toStdString();
     if (Files::ReplaceFile(path, text) != Files::ReplaceResult::eReplaced)
     {
@@ -303,7 +320,8 @@ bool DispersionPanel::ImportFrom(const juce::File& inFile, std::string& outError
         ParseDispersionText(inFile.loadFileAsString().toStdString(), names, mSliders.size());
     if (!parsed.mError.empty())
     {
-        outError = "The dispersion file " + inFile.getFileName().toStdString() + " was not imported. " + parsed.mError;
+        outError = "The dispersion file " + inFile.getFileName().toStdString() +
+                   " was not imported. " + parsed.mError;
         return false;
     }
     for (const DispersionWrite& write : parsed.mWrites)

@@ -51,7 +51,8 @@ class DispersionPanel : public DeclarativeUI::SmartComponent,
 public:
     static constexpr const char* kSelectionName = "Dispersion_ParameterSelection";
 
-    static std::unique_ptr<DeclarativeUI::SmartComponent> Create(DeclarativeUI::WidgetRequest& ioRequest);
+    static std::unique_ptr<DeclarativeUI::SmartComponent>
+    Create(DeclarativeUI::WidgetRequest& ioRequest);
 
     // inIds: the selection parameter, the P data parameters, optionally V LED parameters.
     DispersionPanel(const std::string& inName, int32_t inVoices, const std::vector<int32_t>& inIds,
@@ -61,7 +62,8 @@ public:
     void UpdateAfterChildrenLoading() override;
     void InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared) override;
     void UpdateViewFromModel(int32_t inParamId) override;
-    void onSmartComponentClicked(DeclarativeUI::SmartComponent& inComponent, const juce::MouseEvent& inEvent) override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent& inComponent,
+                                 const juce::MouseEvent& inEvent) override;
 
     // The chooser-driven actions of the buttons.
     void Reset();

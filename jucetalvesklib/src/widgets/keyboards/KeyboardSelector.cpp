@@ -20,7 +20,7 @@ namespace
 {
 const std::vector<std::string>& RoleNames()
 {
-    static const std::vector<std::string> names = {"FirstNote",  "LastNote",   "RootNote",
+    static const std::vector<std::string> names = {"FirstNote", "LastNote",   "RootNote",
                                                    "LowFading", "HighFading", "NotePressed"};
     return names;
 }
@@ -45,7 +45,13 @@ bool IsWhiteNote(int32_t inNote)
 {
     switch (((inNote % 12) + 12) % 12)
     {
-    case 0: case 2: case 4: case 5: case 7: case 9: case 11:
+    case 0:
+    case 2:
+    case 4:
+    case 5:
+    case 7:
+    case 9:
+    case 11:
         return true;
     default:
         return false;
@@ -60,12 +66,14 @@ int32_t WhiteKeyCount(int32_t inFirst, int32_t inCount)
     return count;
 }
 
-juce::RectangleList<int> KeyClipRegion(const std::vector<juce::Rectangle<int>>& inKeys, int32_t inFirst,
-                                       int32_t inLast, int32_t inLow, int32_t inHigh, bool inInside)
+juce::RectangleList<int> KeyClipRegion(const std::vector<juce::Rectangle<int>>& inKeys,
+                                       int32_t inFirst, int32_t inLast, int32_t inLow,
+                                       int32_t inHigh, bool inInside)
 {
     juce::RectangleList<int> region;
     juce::RectangleList<int> keep;
-    for (int32_t n = std::max(inFirst, 0); n <= inLast && n < static_cast<int32_t>(inKeys.size()); ++n)
+    for (int32_t n = std::max(inFirst, 0); n <= inLast && n < static_cast<int32_t>(inKeys.size());
+         ++n)
     {
         const bool inside = inLow <= n && n <= inHigh;
         const bool selected = inInside ? inside : !inside;
@@ -82,24 +90,33 @@ juce::RectangleList<int> KeyClipRegion(const std::vector<juce::Rectangle<int>>& 
 // ---- creation -----------------------------------------------------------------------------------
 
 KeyboardSelectorAttributes KeyboardSelector::ReadAttributes(const rapidxml::xml_node<char>& inNode,
-                                                            const std::string& inName, UI::SShared& ioShared)
+                                                            const std::string& inName,
+                                                            UI::SShared& ioShared)
 {
     const UI::SShared::Node* style = ioShared.GetStyleNode(&inNode);
     const ExpressionVariables variables(ioShared.mDoubleConstants);
     KeyboardSelectorAttributes a;
-    const int32_t nbKeys = XMLUtils::GetRequiredIntAttribute("nb-keys", &inNode, style, variables, inName, 128);
-    const int32_t firstKey = XMLUtils::GetIntAttributeWithVariables("first-key", &inNode, style, 0, variables, 127);
+    const int32_t nbKeys =
+        XMLUtils::GetRequiredIntAttribute("nb-keys", &inNode, style, variables, inName, 128);
+    const int32_t firstKey =
+        XMLUtils::GetIntAttributeWithVariables("first-key", &inNode, style, 0, variables, 127);
     // A negative count or note would wrap in the 8-bit record.
     if (nbKeys < 0 || firstKey < 0)
         THROW_EXCEPTION(inName << ": keys must be in [0,127]");
     a.mNbKeys = static_cast<uint8_t>(nbKeys);
     a.mFirstKey = static_cast<uint8_t>(firstKey);
-    a.mBlackInset = static_cast<uint32_t>(
-        std::max(XMLUtils::GetIntAttributeWithVariables("black-h-reduc", &inNode, style, 1, variables, 255), 0));
-    a.mBlackHeight = XMLUtils::GetFloatAttributeWithVariables("black-height", &inNode, style, 0.5f, variables, 1.0f);
-    a.mBlackWidth = XMLUtils::GetFloatAttributeWithVariables("black-width", &inNode, style, 0.7f, variables, 1.0f);
+    a.mBlackInset = static_cast<uint32_t>(std::max(
+        XMLUtils::GetIntAttributeWithVariables("black-h-reduc", &inNode, style, 1, variables, 255),
+        0));
+    a.mBlackHeight = XMLUtils::GetFloatAttributeWithVariables("black-height", &inNode, style, 0.5f,
+                                                              variables, 1.0f);
+    a.mBlackWidth = XMLUtils::GetFloatAttributeWithVariables("black-width", &inNode, style, 0.7f,
+                                                             variables, 1.0f);
     const auto flag = [&](const char* inAttribute, bool inDefault)
-    { return XMLUtils::GetBoolAttributeWithVariables(inAttribute, &inNode, style, inDefault, variables, true); };
+    {
+        return XMLUtils::GetBoolAttributeWithVariables(inAttribute, &inNode, style, inDefault,
+                                                       variables, true);
+    };
     a.mFillBlackNotes = flag("fill-black-notes", true);
     a.mBlackActiveContour = flag("black-active-contour", true);
     a.mIsRealKeyboard = flag("is-real-kbd", false);
@@ -116,10 +133,14 @@ KeyboardSelectorAttributes KeyboardSelector::ReadAttributes(const rapidxml::xml_
     a.mBlackInactive = required("black-inactive");
     a.mBlackActive = required("black-active");
     a.mCBorder = optional("c-border-color", juce::Colour(0u));
-    a.mWhitePressedActive = optional("white-pressed-active", a.mWhiteInactive.interpolatedWith(a.mWhiteActive, 0.7f));
-    a.mWhitePressedInactive = optional("white-pressed-inactive", a.mWhiteInactive.interpolatedWith(a.mWhiteActive, 0.3f));
-    a.mBlackPressedActive = optional("black-pressed-active", a.mBlackInactive.interpolatedWith(a.mBlackActive, 0.7f));
-    a.mBlackPressedInactive = optional("black-pressed-inactive", a.mBlackInactive.interpolatedWith(a.mBlackActive, 0.3f));
+    a.mWhitePressedActive =
+        optional("white-pressed-active", a.mWhiteInactive.interpolatedWith(a.mWhiteActive, 0.7f));
+    a.mWhitePressedInactive =
+        optional("white-pressed-inactive", a.mWhiteInactive.interpolatedWith(a.mWhiteActive, 0.3f));
+    a.mBlackPressedActive =
+        optional("black-pressed-active", a.mBlackInactive.interpolatedWith(a.mBlackActive, 0.7f));
+    a.mBlackPressedInactive =
+        optional("black-pressed-inactive", a.mBlackInactive.interpolatedWith(a.mBlackActive, 0.3f));
     a.mFading = optional("fading-color", juce::Colour(0x00FFFFFFu));
     a.mFadingBar = optional("fading-bar-color", a.mFading);
     a.mRootInactive = optional("root-inactive", a.mWhiteActive);
@@ -140,19 +161,24 @@ KeyboardSelectorAttributes KeyboardSelector::ReadAttributes(const rapidxml::xml_
 std::unique_ptr<UI::SmartComponent> KeyboardSelector::Create(UI::WidgetRequest& ioRequest)
 {
     UI::SShared& shared = ioRequest.mBuilder.GetShared();
-    const auto params = UI::GetParametersAttributes(&ioRequest.mNode, ioRequest.mTitle, shared, "param");
-    const KeyboardSelectorAttributes attributes = ReadAttributes(ioRequest.mNode, ioRequest.mTitle, shared);
+    const auto params =
+        UI::GetParametersAttributes(&ioRequest.mNode, ioRequest.mTitle, shared, "param");
+    const KeyboardSelectorAttributes attributes =
+        ReadAttributes(ioRequest.mNode, ioRequest.mTitle, shared);
     auto selector = std::make_unique<KeyboardSelector>(
-        ioRequest.mTitle, params.mGenerator != nullptr ? params.mGenerator : shared.mControllerGenerator,
-        params.mIds, params.mTitles, attributes);
+        ioRequest.mTitle,
+        params.mGenerator != nullptr ? params.mGenerator : shared.mControllerGenerator, params.mIds,
+        params.mTitles, attributes);
     if (selector->IsBound(kFirstNote) != selector->IsBound(kLastNote))
-        THROW_EXCEPTION(ioRequest.mTitle
-                        << ": KeyboardSelector require both FirstNote and LastNote parameters, or none of them.");
+        THROW_EXCEPTION(ioRequest.mTitle << ": KeyboardSelector require both FirstNote and "
+                                            "LastNote parameters, or none of them.");
     return selector;
 }
 
-KeyboardSelector::KeyboardSelector(const std::string& inName, UI::IParameterControllerGenerator* inGenerator,
-                                   const std::vector<int32_t>& inIds, const std::vector<std::string>& inTitles,
+KeyboardSelector::KeyboardSelector(const std::string& inName,
+                                   UI::IParameterControllerGenerator* inGenerator,
+                                   const std::vector<int32_t>& inIds,
+                                   const std::vector<std::string>& inTitles,
                                    const KeyboardSelectorAttributes& inAttributes)
     : SmartComponent(inName),
       IViewControlledWithParamList(inGenerator, this, kRoleCount, RoleNames(), inIds, inTitles),
@@ -161,21 +187,25 @@ KeyboardSelector::KeyboardSelector(const std::string& inName, UI::IParameterCont
     mWhiteKeyCount = WhiteKeyCount(mAttributes.mFirstKey, mAttributes.mNbKeys);
     RegisterSignal("ActiveZoneDragged", &mActiveZoneDragged);
     RegisterSignal("RootNoteDragged", &mRootNoteDragged);
-    RegisterSlot<void(int, int)>("SetActiveZone", [this](int inLow, int inHigh) { SetActiveZone(inLow, inHigh); });
+    RegisterSlot<void(int, int)>("SetActiveZone",
+                                 [this](int inLow, int inHigh) { SetActiveZone(inLow, inHigh); });
     RegisterSlot<void(int)>("SetActiveNote", [this](int inNote) { SetActiveZone(inNote, inNote); });
-    RegisterSlot<void(const std::string&)>("SetBlackActiveColor", [this](const std::string& inText)
-                                           { SetColourFromText(mAttributes.mBlackActive, inText); });
-    RegisterSlot<void(const std::string&)>("SetWhiteActiveColor", [this](const std::string& inText)
-                                           { SetColourFromText(mAttributes.mWhiteActive, inText); });
     RegisterSlot<void(const std::string&)>(
-        "SetAllPressedColor",
-        [this](const std::string& inText)
-        {
-            const juce::Colour colour = ParseHexColour(inText);
-            mAttributes.mWhitePressedActive = mAttributes.mWhitePressedInactive = colour;
-            mAttributes.mBlackPressedActive = mAttributes.mBlackPressedInactive = colour;
-            repaint();
-        });
+        "SetBlackActiveColor",
+        [this](const std::string& inText) { SetColourFromText(mAttributes.mBlackActive, inText); });
+    RegisterSlot<void(const std::string&)>(
+        "SetWhiteActiveColor",
+        [this](const std::string& inText) { SetColourFromText(mAttributes.mWhiteActive, inText); });
+    RegisterSlot<void(const std::string&)>("SetAllPressedColor",
+                                           [this](const std::string& inText)
+                                           {
+                                               const juce::Colour colour = ParseHexColour(inText);
+                                               mAttributes.mWhitePressedActive =
+                                                   mAttributes.mWhitePressedInactive = colour;
+                                               mAttributes.mBlackPressedActive =
+                                                   mAttributes.mBlackPressedInactive = colour;
+                                               repaint();
+                                           });
 
     const std::string name = inName;
     if (mAttributes.mIsRealKeyboard && !IsBound(kNotePressed))
@@ -207,7 +237,8 @@ void KeyboardSelector::SetColourFromText(juce::Colour& outColour, const std::str
 
 float KeyboardSelector::RoleValue(Role inRole) const
 {
-    const UI::IParameterController* controller = IsBound(inRole) ? FindParamController(RoleId(inRole)) : nullptr;
+    const UI::IParameterController* controller =
+        IsBound(inRole) ? FindParamController(RoleId(inRole)) : nullptr;
     return controller != nullptr ? controller->GetValue() : 0.0f;
 }
 
@@ -342,7 +373,8 @@ void KeyboardSelector::LayoutKeys()
     {
         const float a = w / static_cast<float>(mAttributes.mNbKeys);
         for (int32_t k = 0; k < mAttributes.mNbKeys; ++k)
-            mKeys[static_cast<size_t>(first + k)] = Container(static_cast<float>(k) * a, 0.0f, a, o);
+            mKeys[static_cast<size_t>(first + k)] =
+                Container(static_cast<float>(k) * a, 0.0f, a, o);
         return;
     }
     if (mWhiteKeyCount <= 0)
@@ -370,22 +402,53 @@ void KeyboardSelector::LayoutKeys()
         float advance = a;
         switch (n % 12)
         {
-        case 0: step = 1; advance = a - 0.05f * a; break;
-        case 1: case 6: case 8: step = 2; advance = a + 0.1f * a; break;
-        case 2: step = 1; advance = a + 0.05f * a; break;
-        case 3: case 10: step = 3; advance = 2.0f * a - 0.15f * a; break;
-        case 4: step = 2; advance = 2.0f * a - 0.1f * a; break;
-        case 5: step = 1; advance = a - 0.1f * a; break;
-        case 7: step = 1; advance = a; break;
-        case 9: step = 1; advance = a + 0.1f * a; break;
-        default: step = 2; advance = 2.0f * a - 0.05f * a; break;
+        case 0:
+            step = 1;
+            advance = a - 0.05f * a;
+            break;
+        case 1:
+        case 6:
+        case 8:
+            step = 2;
+            advance = a + 0.1f * a;
+            break;
+        case 2:
+            step = 1;
+            advance = a + 0.05f * a;
+            break;
+        case 3:
+        case 10:
+            step = 3;
+            advance = 2.0f * a - 0.15f * a;
+            break;
+        case 4:
+            step = 2;
+            advance = 2.0f * a - 0.1f * a;
+            break;
+        case 5:
+            step = 1;
+            advance = a - 0.1f * a;
+            break;
+        case 7:
+            step = 1;
+            advance = a;
+            break;
+        case 9:
+            step = 1;
+            advance = a + 0.1f * a;
+            break;
+        default:
+            step = 2;
+            advance = 2.0f * a - 0.05f * a;
+            break;
         }
         n += step;
         p += advance;
         if (n > last)
             break;
-        mKeys[static_cast<size_t>(n)] = Container(p - static_cast<float>(bw) / 2.0f, 0.0f,
-                                                  static_cast<float>(bw), o * mAttributes.mBlackHeight);
+        mKeys[static_cast<size_t>(n)] =
+            Container(p - static_cast<float>(bw) / 2.0f, 0.0f, static_cast<float>(bw),
+                      o * mAttributes.mBlackHeight);
     }
 }
 
@@ -407,8 +470,12 @@ void KeyboardSelector::UpdateRootMarker()
         y = (mFadeBandRatio * o + bh * o - mh) / 2.0f;
         if (IsWhiteNote(mRootNote))
         {
-            const int32_t left = mRootNote > mAttributes.mFirstKey ? mKeys[static_cast<size_t>(mRootNote - 1)].getRight() : 0;
-            const int32_t right = mRootNote < LastKey() ? mKeys[static_cast<size_t>(mRootNote + 1)].getX() : getWidth();
+            const int32_t left = mRootNote > mAttributes.mFirstKey
+                                     ? mKeys[static_cast<size_t>(mRootNote - 1)].getRight()
+                                     : 0;
+            const int32_t right = mRootNote < LastKey()
+                                      ? mKeys[static_cast<size_t>(mRootNote + 1)].getX()
+                                      : getWidth();
             cx = (left + right) / 2;
         }
     }
@@ -479,8 +546,9 @@ void KeyboardSelector::HandleZoneMouse(const juce::MouseEvent& inEvent, bool inD
                          mMode == kEditLowFade || mMode == kEditHighFade || mMode == kMoveZone;
     if (!(inDragging && editing))
     {
-        const bool inKeyArea = static_cast<float>(y) >= static_cast<float>(getHeight()) * mFadeBandRatio ||
-                               !IsBound(kLowFading) || !IsBound(kHighFading);
+        const bool inKeyArea =
+            static_cast<float>(y) >= static_cast<float>(getHeight()) * mFadeBandRatio ||
+            !IsBound(kLowFading) || !IsBound(kHighFading);
         if (!inDragging && IsBound(kRootNote) && mRootMarker.expanded(5).contains(x, y))
             mMode = kEditRoot;
         else if (inKeyArea)
@@ -492,7 +560,8 @@ void KeyboardSelector::HandleZoneMouse(const juce::MouseEvent& inEvent, bool inD
             else if (!inDragging)
             {
                 const int32_t lo = std::max<int32_t>(mAttributes.mFirstKey, mZoneLow);
-                const int32_t hi = std::min<int32_t>(mZoneHigh, mAttributes.mFirstKey + mAttributes.mNbKeys);
+                const int32_t hi =
+                    std::min<int32_t>(mZoneHigh, mAttributes.mFirstKey + mAttributes.mNbKeys);
                 if (n - lo > 6)
                     mMode = hi - n < 7 ? kEditLast : kMoveZone;
                 else
@@ -507,18 +576,33 @@ void KeyboardSelector::HandleZoneMouse(const juce::MouseEvent& inEvent, bool inD
         }
         else
         {
-            const juce::Rectangle<int>& low = mKeys[static_cast<size_t>(std::clamp(mFadeLow, 0, 127))];
-            const juce::Rectangle<int>& high = mKeys[static_cast<size_t>(std::clamp(mFadeHigh, 0, 127))];
-            mMode = std::abs(low.getX() - x) < std::abs(high.getRight() - x) ? kEditLowFade : kEditHighFade;
+            const juce::Rectangle<int>& low =
+                mKeys[static_cast<size_t>(std::clamp(mFadeLow, 0, 127))];
+            const juce::Rectangle<int>& high =
+                mKeys[static_cast<size_t>(std::clamp(mFadeHigh, 0, 127))];
+            mMode = std::abs(low.getX() - x) < std::abs(high.getRight() - x) ? kEditLowFade
+                                                                             : kEditHighFade;
         }
     }
     switch (mMode)
     {
-    case kEditFirst: case kEditLowFade: setMouseCursor(juce::MouseCursor::RightEdgeResizeCursor); break;
-    case kEditLast: case kEditHighFade: setMouseCursor(juce::MouseCursor::LeftEdgeResizeCursor); break;
-    case kEditRoot: setMouseCursor(juce::MouseCursor::DraggingHandCursor); break;
-    case kMoveZone: setMouseCursor(juce::MouseCursor::UpDownLeftRightResizeCursor); break;
-    default: setMouseCursor(juce::MouseCursor::NormalCursor); break;
+    case kEditFirst:
+    case kEditLowFade:
+        setMouseCursor(juce::MouseCursor::RightEdgeResizeCursor);
+        break;
+    case kEditLast:
+    case kEditHighFade:
+        setMouseCursor(juce::MouseCursor::LeftEdgeResizeCursor);
+        break;
+    case kEditRoot:
+        setMouseCursor(juce::MouseCursor::DraggingHandCursor);
+        break;
+    case kMoveZone:
+        setMouseCursor(juce::MouseCursor::UpDownLeftRightResizeCursor);
+        break;
+    default:
+        setMouseCursor(juce::MouseCursor::NormalCursor);
+        break;
     }
     bool handled = true;
     if (inEvent.mods.isAnyMouseButtonDown())
@@ -555,7 +639,8 @@ void KeyboardSelector::HandleZoneMouse(const juce::MouseEvent& inEvent, bool inD
         else if (mMode == kEditHighFade)
             WriteRole(kHighFading, n < mZoneHigh ? mZoneHigh - n : 0, inDragging);
     }
-    const auto isFade = [](int32_t inMode) { return inMode == kEditLowFade || inMode == kEditHighFade; };
+    const auto isFade = [](int32_t inMode)
+    { return inMode == kEditLowFade || inMode == kEditHighFade; };
     if (handled && oldMode != mMode && (isFade(oldMode) || isFade(mMode)))
         repaint();
 }
@@ -602,7 +687,8 @@ void KeyboardSelector::mouseUp(const juce::MouseEvent&)
     {
         if (mPressedRealKey != 255)
         {
-            SetParamValue(RoleId(kNotePressed) - mAttributes.mFirstKey + mPressedRealKey, 0.0f, true);
+            SetParamValue(RoleId(kNotePressed) - mAttributes.mFirstKey + mPressedRealKey, 0.0f,
+                          true);
             mPressedRealKey = 255;
         }
         return;
@@ -643,8 +729,9 @@ void KeyboardSelector::DrawBlackKey(juce::Graphics& ioGraphics, int32_t inNote, 
     const auto& a = mAttributes;
     const juce::Rectangle<int> key = mKeys[static_cast<size_t>(inNote)];
     const bool pressed = IsPressed(inNote);
-    const juce::Colour colour = pressed ? (inInside ? a.mBlackPressedActive : a.mBlackPressedInactive)
-                                        : (inInside ? a.mBlackActive : a.mBlackInactive);
+    const juce::Colour colour = pressed
+                                    ? (inInside ? a.mBlackPressedActive : a.mBlackPressedInactive)
+                                    : (inInside ? a.mBlackActive : a.mBlackInactive);
     if (a.mFillBlackNotes)
     {
         ioGraphics.setColour(colour);
@@ -663,7 +750,8 @@ void KeyboardSelector::DrawBlackKey(juce::Graphics& ioGraphics, int32_t inNote, 
                                   std::max(key.getHeight() + 2, 0)});
 }
 
-void KeyboardSelector::DrawContour(juce::Graphics& ioGraphics, int32_t inNote, bool inInside, bool inTowardNext)
+void KeyboardSelector::DrawContour(juce::Graphics& ioGraphics, int32_t inNote, bool inInside,
+                                   bool inTowardNext)
 {
     if (!mAttributes.mBlackActiveContour)
         return;
@@ -745,10 +833,13 @@ void KeyboardSelector::DrawWhiteKeys(juce::Graphics& ioGraphics)
     {
         f = static_cast<float>(w) / static_cast<float>(std::max(mWhiteKeyCount, 1));
         i1 = mZoneHigh >= first
-                 ? WhiteKeyCount(first, (IsBlack(mZoneHigh) ? mZoneHigh - 1 : mZoneHigh) - first + 1) - 1
+                 ? WhiteKeyCount(first,
+                                 (IsBlack(mZoneHigh) ? mZoneHigh - 1 : mZoneHigh) - first + 1) -
+                       1
                  : 0;
         i0 = mZoneLow >= first
-                 ? WhiteKeyCount(first, (IsBlack(mZoneLow) ? mZoneLow + 1 : mZoneLow) - first + 1) - 1
+                 ? WhiteKeyCount(first, (IsBlack(mZoneLow) ? mZoneLow + 1 : mZoneLow) - first + 1) -
+                       1
                  : a.mNbKeys;
     }
     if (i1 >= i0)
@@ -773,11 +864,13 @@ void KeyboardSelector::DrawWhiteKeys(juce::Graphics& ioGraphics)
         const bool pressed = IsPressed(n);
         ioGraphics.setColour(pressed ? (inside ? a.mWhitePressedActive : a.mWhitePressedInactive)
                                      : (inside ? a.mWhiteActive : a.mWhiteInactive));
-        ioGraphics.fillRect(key.getX() + 1, key.getY(), std::max(key.getWidth() - 1, 0), key.getHeight());
+        ioGraphics.fillRect(key.getX() + 1, key.getY(), std::max(key.getWidth() - 1, 0),
+                            key.getHeight());
         if (a.mCBorder.getARGB() != 0 && n % 12 == 0)
             ioGraphics.setColour(a.mCBorder);
         else
-            ioGraphics.setColour(inside || Inside(previousWhite) ? a.mBlackActive : a.mBlackInactive);
+            ioGraphics.setColour(inside || Inside(previousWhite) ? a.mBlackActive
+                                                                 : a.mBlackInactive);
         ioGraphics.fillRect(key.getX(), key.getY(), 1, key.getHeight());
         previousWhite = n;
         lastWhite = n;

@@ -34,7 +34,8 @@ struct KeyboardSelectorAttributes
     bool mFillBlackNotes = true;
     bool mBlackActiveContour = true;
     juce::Colour mWhiteInactive, mWhiteActive, mBlackInactive, mBlackActive;
-    juce::Colour mWhitePressedActive, mWhitePressedInactive, mBlackPressedActive, mBlackPressedInactive;
+    juce::Colour mWhitePressedActive, mWhitePressedInactive, mBlackPressedActive,
+        mBlackPressedInactive;
     juce::Colour mRootInactive, mRootActive;
     juce::Colour mCBorder{0u};
     juce::Colour mFading{0x00FFFFFFu};
@@ -53,8 +54,9 @@ int32_t WhiteKeyCount(int32_t inFirst, int32_t inCount);
 // The region excluded from the clip while one side of the keyboard is painted: the rectangles
 // of the keys not on that side, less the black keys that are. With inInside the selected side
 // is [inLow, inHigh]; a zone whose low note is above its high note clips nothing.
-juce::RectangleList<int> KeyClipRegion(const std::vector<juce::Rectangle<int>>& inKeys, int32_t inFirst,
-                                       int32_t inLast, int32_t inLow, int32_t inHigh, bool inInside);
+juce::RectangleList<int> KeyClipRegion(const std::vector<juce::Rectangle<int>>& inKeys,
+                                       int32_t inFirst, int32_t inLast, int32_t inLow,
+                                       int32_t inHigh, bool inInside);
 
 class KeyboardSelector : public DeclarativeUI::SmartComponent,
                          public DeclarativeUI::IViewControlledWithParamList
@@ -80,13 +82,15 @@ public:
         kMoveZone = 7
     };
 
-    static std::unique_ptr<DeclarativeUI::SmartComponent> Create(DeclarativeUI::WidgetRequest& ioRequest);
+    static std::unique_ptr<DeclarativeUI::SmartComponent>
+    Create(DeclarativeUI::WidgetRequest& ioRequest);
     // The attribute record of an element; throws CException as the element's checks say.
     static KeyboardSelectorAttributes ReadAttributes(const rapidxml::xml_node<char>& inNode,
                                                      const std::string& inName,
                                                      DeclarativeUI::SShared& ioShared);
 
-    KeyboardSelector(const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator,
+    KeyboardSelector(const std::string& inName,
+                     DeclarativeUI::IParameterControllerGenerator* inGenerator,
                      const std::vector<int32_t>& inIds, const std::vector<std::string>& inTitles,
                      const KeyboardSelectorAttributes& inAttributes);
     ~KeyboardSelector() override;
@@ -119,8 +123,14 @@ public:
     int32_t GetFadeHigh() const { return mFadeHigh; }
     int32_t GetRootNote() const { return mRootNote; }
     int32_t GetMode() const { return mMode; }
-    bool IsPressed(int32_t inNote) const { return inNote >= 0 && inNote < 128 && mPressed.test(static_cast<size_t>(inNote)); }
-    const juce::Rectangle<int>& GetKeyRect(int32_t inNote) const { return mKeys[static_cast<size_t>(inNote)]; }
+    bool IsPressed(int32_t inNote) const
+    {
+        return inNote >= 0 && inNote < 128 && mPressed.test(static_cast<size_t>(inNote));
+    }
+    const juce::Rectangle<int>& GetKeyRect(int32_t inNote) const
+    {
+        return mKeys[static_cast<size_t>(inNote)];
+    }
     const juce::Rectangle<int>& GetRootMarker() const { return mRootMarker; }
     const KeyboardSelectorAttributes& GetSelectorAttributes() const { return mAttributes; }
     float GetFadeBandRatio() const { return mFadeBandRatio; }
@@ -135,7 +145,10 @@ private:
     void HandleZoneMouse(const juce::MouseEvent& inEvent, bool inDragging);
     void PressRealKey(int32_t inNote);
     int32_t LastKey() const { return mAttributes.mFirstKey + mAttributes.mNbKeys - 1; }
-    bool IsDisplayed(int32_t inNote) const { return inNote >= mAttributes.mFirstKey && inNote <= LastKey(); }
+    bool IsDisplayed(int32_t inNote) const
+    {
+        return inNote >= mAttributes.mFirstKey && inNote <= LastKey();
+    }
     bool Inside(int32_t inNote) const { return mZoneLow <= inNote && inNote <= mZoneHigh; }
     float KeyAreaHeight() const;
     void DrawBlackKey(juce::Graphics& ioGraphics, int32_t inNote, bool inInside);

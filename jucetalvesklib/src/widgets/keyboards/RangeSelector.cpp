@@ -53,7 +53,8 @@ std::unique_ptr<UI::SmartComponent> RangeSelector::Create(UI::WidgetRequest& ioR
     {
         const auto* attribute = node.first_attribute(inName);
         return attribute == nullptr ? std::string()
-                                    : shared.ResolveConstants(std::string(attribute->value(), attribute->value_size()));
+                                    : shared.ResolveConstants(
+                                          std::string(attribute->value(), attribute->value_size()));
     };
     const auto param = [&](const char* inName, bool inRequired) -> int32_t
     {
@@ -87,10 +88,11 @@ std::unique_ptr<UI::SmartComponent> RangeSelector::Create(UI::WidgetRequest& ioR
     return selector;
 }
 
-RangeSelector::RangeSelector(const std::string& inName, UI::IParameterControllerGenerator* inGenerator,
-                             const Params& inParams, std::vector<juce::Image> inHandleImages)
-    : SmartComponent(inName), IViewControlled(inGenerator, IdList(inParams), this), mParams(inParams),
-      mHandleImages(std::move(inHandleImages))
+RangeSelector::RangeSelector(const std::string& inName,
+                             UI::IParameterControllerGenerator* inGenerator, const Params& inParams,
+                             std::vector<juce::Image> inHandleImages)
+    : SmartComponent(inName), IViewControlled(inGenerator, IdList(inParams), this),
+      mParams(inParams), mHandleImages(std::move(inHandleImages))
 {
     RepairStoredValues();
 }
@@ -111,8 +113,9 @@ void RangeSelector::RepairStoredValues()
         if (repaired == ioValue)
             return false;
         TLOG_AT("gui", eLogError,
-                getName() << ": Param Value should be normalized " << SixDecimals(ioValue) << ", param "
-                          << static_cast<uint32_t>(inId) << " set to " << SixDecimals(repaired));
+                getName() << ": Param Value should be normalized " << SixDecimals(ioValue)
+                          << ", param " << static_cast<uint32_t>(inId) << " set to "
+                          << SixDecimals(repaired));
         ioValue = repaired;
         return true;
     };
@@ -177,7 +180,8 @@ int32_t RangeSelector::HandleX(int32_t inHandle) const
         return 0;
     const juce::Rectangle<int> child = mChild->getBounds();
     const float value = Value(inHandle == 0 ? mParams.mStart : mParams.mStop);
-    return static_cast<int32_t>(static_cast<float>(child.getWidth() - 1) * value + static_cast<float>(child.getX()));
+    return static_cast<int32_t>(static_cast<float>(child.getWidth() - 1) * value +
+                                static_cast<float>(child.getX()));
 }
 
 void RangeSelector::DrawOverChildren(juce::Graphics& ioGraphics)
@@ -244,7 +248,8 @@ void RangeSelector::mouseDrag(const juce::MouseEvent& inEvent)
             mDraggedParamId = mParams.mStop;
         else if (mDraggedParamId == mParams.mStop && b < Value(mParams.mStart))
             mDraggedParamId = mParams.mStart;
-        TLOG("gui", eLogNotice, "Drag (" << getName() << ": val = " << b << " for param " << mDraggedParamId);
+        TLOG("gui", eLogNotice,
+             "Drag (" << getName() << ": val = " << b << " for param " << mDraggedParamId);
         Write(mDraggedParamId, b);
     }
     RepaintPaintingBounds();

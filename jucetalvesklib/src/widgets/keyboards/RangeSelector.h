@@ -34,10 +34,12 @@ public:
         int32_t mSplitStart = 0;
     };
 
-    static std::unique_ptr<DeclarativeUI::SmartComponent> Create(DeclarativeUI::WidgetRequest& ioRequest);
+    static std::unique_ptr<DeclarativeUI::SmartComponent>
+    Create(DeclarativeUI::WidgetRequest& ioRequest);
 
-    RangeSelector(const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator,
-                  const Params& inParams, std::vector<juce::Image> inHandleImages);
+    RangeSelector(const std::string& inName,
+                  DeclarativeUI::IParameterControllerGenerator* inGenerator, const Params& inParams,
+                  std::vector<juce::Image> inHandleImages);
     ~RangeSelector() override;
 
     void UpdateAfterChildrenLoading() override;

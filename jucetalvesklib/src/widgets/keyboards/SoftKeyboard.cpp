@@ -18,12 +18,14 @@ namespace Talvesk::JuceTalveskLib::Widgets
 {
 namespace UI = DeclarativeUI;
 
-std::vector<SoftKeyPlace> LayoutSoftKeyRow(int32_t inWidth, int32_t inWhiteWidth, int32_t inBlackWidth,
-                                           int32_t inFirstNote, int32_t inStartOffset, int32_t inKeyCount,
+std::vector<SoftKeyPlace> LayoutSoftKeyRow(int32_t inWidth, int32_t inWhiteWidth,
+                                           int32_t inBlackWidth, int32_t inFirstNote,
+                                           int32_t inStartOffset, int32_t inKeyCount,
                                            bool inStretch)
 {
     const int32_t n = WhiteKeyCount(inFirstNote, inKeyCount);
-    const float gap = n >= 2 ? static_cast<float>(inWidth - inWhiteWidth * n) / static_cast<float>(n - 1) : 0.0f;
+    const float gap =
+        n >= 2 ? static_cast<float>(inWidth - inWhiteWidth * n) / static_cast<float>(n - 1) : 0.0f;
     const auto g = static_cast<int32_t>(gap);
     const float r = gap - static_cast<float>(g);
     const int32_t whiteStep = inWhiteWidth + g;
@@ -36,7 +38,8 @@ std::vector<SoftKeyPlace> LayoutSoftKeyRow(int32_t inWidth, int32_t inWhiteWidth
     {
         const bool white = IsWhiteNote(inFirstNote + inStartOffset + i);
         const int32_t widen = inStretch && white && s >= 1.0f ? 1 : 0;
-        places.push_back({white ? whiteX : blackX, (white ? inWhiteWidth : inBlackWidth) + widen, !white});
+        places.push_back(
+            {white ? whiteX : blackX, (white ? inWhiteWidth : inBlackWidth) + widen, !white});
         if (white)
         {
             blackX = whiteX + widen + blackOffset;
@@ -53,13 +56,15 @@ std::unique_ptr<UI::SmartComponent> SoftKeyboard::Create(UI::WidgetRequest& ioRe
     const auto& node = ioRequest.mNode;
     const ExpressionVariables variables(shared.mDoubleConstants);
     const auto params = UI::GetParametersAttributes(&node, ioRequest.mTitle, shared, "param");
-    const int32_t keys = XMLUtils::GetRequiredIntAttribute("nb-keys", &node, nullptr, variables, ioRequest.mTitle,
-                                                           std::numeric_limits<int32_t>::max());
-    const int32_t handled = XMLUtils::GetIntAttributeWithVariables("nb-keys-handled", &node, nullptr, keys, variables,
-                                                                   std::numeric_limits<int32_t>::max());
+    const int32_t keys =
+        XMLUtils::GetRequiredIntAttribute("nb-keys", &node, nullptr, variables, ioRequest.mTitle,
+                                          std::numeric_limits<int32_t>::max());
+    const int32_t handled = XMLUtils::GetIntAttributeWithVariables(
+        "nb-keys-handled", &node, nullptr, keys, variables, std::numeric_limits<int32_t>::max());
     if (node.first_attribute("white-pressed") != nullptr)
-        THROW_EXCEPTION(ioRequest.mTitle << ": the soft-keyboard description with images is not supported, "
-                                            "declare the two key templates as children");
+        THROW_EXCEPTION(ioRequest.mTitle
+                        << ": the soft-keyboard description with images is not supported, "
+                           "declare the two key templates as children");
     if (keys < 0 || handled < 0)
         THROW_EXCEPTION(ioRequest.mTitle << ": nb-keys and nb-keys-handled cannot be negative");
     std::vector<int32_t> ids;
@@ -67,17 +72,20 @@ std::unique_ptr<UI::SmartComponent> SoftKeyboard::Create(UI::WidgetRequest& ioRe
     if (first != -1)
         for (int32_t i = 0; i < handled; ++i)
             ids.push_back(first + i);
-    auto keyboard = std::make_unique<SoftKeyboard>(ioRequest.mTitle, shared.mControllerGenerator, ids, keys);
+    auto keyboard =
+        std::make_unique<SoftKeyboard>(ioRequest.mTitle, shared.mControllerGenerator, ids, keys);
     keyboard->InitFromXML(&node, shared.GetStyleNode(&node), shared);
     return keyboard;
 }
 
-SoftKeyboard::SoftKeyboard(const std::string& inName, UI::IParameterControllerGenerator* inGenerator,
+SoftKeyboard::SoftKeyboard(const std::string& inName,
+                           UI::IParameterControllerGenerator* inGenerator,
                            const std::vector<int32_t>& inIds, int32_t inKeyCount)
-    : SmartComponent(inName), ISmartComponentListener(inName + "_Listener"), IViewControlled(inGenerator, inIds, this),
-      mKeyCount(inKeyCount)
+    : SmartComponent(inName), ISmartComponentListener(inName + "_Listener"),
+      IViewControlled(inGenerator, inIds, this), mKeyCount(inKeyCount)
 {
-    RegisterSlot<void(int)>("SetStartNoteOffset", [this](int inOffset) { SetStartNoteOffset(inOffset); });
+    RegisterSlot<void(int)>("SetStartNoteOffset",
+                            [this](int inOffset) { SetStartNoteOffset(inOffset); });
 }
 
 SoftKeyboard::~SoftKeyboard()
@@ -89,17 +97,21 @@ SoftKeyboard::~SoftKeyboard()
 void SoftKeyboard::InitFromXML(const Node* inNode, const Node* inStyleNode, UI::SShared& ioShared)
 {
     const ExpressionVariables variables(ioShared.mDoubleConstants);
-    mFirstNote = XMLUtils::GetRequiredIntAttribute("first-midi-note", inNode, inStyleNode, variables, getName().toStdString(),
+    mFirstNote = XMLUtils::GetRequiredIntAttribute("first-midi-note", inNode, inStyleNode,
+                                                   variables, getName().toStdString(),
                                                    std::numeric_limits<int32_t>::max());
-    mStartOffset = XMLUtils::GetIntAttributeWithVariables("start-note-offset", inNode, inStyleNode, 0, variables,
-                                                          std::numeric_limits<int32_t>::max());
+    mStartOffset =
+        XMLUtils::GetIntAttributeWithVariables("start-note-offset", inNode, inStyleNode, 0,
+                                               variables, std::numeric_limits<int32_t>::max());
     if (const auto* stretch = XMLUtils::FindAttribute("stretch", inNode, inStyleNode))
         mStretch = xml_tools::GetBoolAttribute(stretch, inNode->name(), variables);
 }
 
 IButton* SoftKeyboard::GetKey(int32_t inIndex) const
 {
-    return inIndex >= 0 && static_cast<size_t>(inIndex) < mKeys.size() ? mKeys[static_cast<size_t>(inIndex)] : nullptr;
+    return inIndex >= 0 && static_cast<size_t>(inIndex) < mKeys.size()
+               ? mKeys[static_cast<size_t>(inIndex)]
+               : nullptr;
 }
 
 bool SoftKeyboard::IsBlackKey(int32_t inIndex) const
@@ -128,7 +140,8 @@ void SoftKeyboard::UpdateAfterChildrenLoading()
             THROW_EXCEPTION("[SmartComponent] Mandatory child " << inChild << " not found");
         auto* button = dynamic_cast<IButton*>(child);
         if (button == nullptr)
-            THROW_EXCEPTION("[SmartComponent] Mandatory child " << inChild << " was found but didn't have the expected type");
+            THROW_EXCEPTION("[SmartComponent] Mandatory child "
+                            << inChild << " was found but didn't have the expected type");
         return button;
     };
     if (mWhiteTemplate == nullptr)
@@ -137,8 +150,8 @@ void SoftKeyboard::UpdateAfterChildrenLoading()
         mBlackTemplate = findTemplate(name + " Black Key Template");
 
     const std::vector<SoftKeyPlace> places =
-        LayoutSoftKeyRow(getWidth(), mWhiteTemplate->getWidth(), mBlackTemplate->getWidth(), mFirstNote, mStartOffset,
-                         mKeyCount, mStretch);
+        LayoutSoftKeyRow(getWidth(), mWhiteTemplate->getWidth(), mBlackTemplate->getWidth(),
+                         mFirstNote, mStartOffset, mKeyCount, mStretch);
     for (int32_t i = 0; i < mKeyCount; ++i)
     {
         const SoftKeyPlace& place = places[static_cast<size_t>(i)];
@@ -219,7 +232,8 @@ int32_t SoftKeyboard::TargetAt(juce::Point<int> inPoint) const
         for (size_t i = 0; i < mKeys.size(); ++i)
         {
             IButton* key = mKeys[i];
-            if (IsBlackKey(static_cast<int32_t>(i)) != black || !key->getBounds().contains(inPoint) || !key->isEnabled())
+            if (IsBlackKey(static_cast<int32_t>(i)) != black ||
+                !key->getBounds().contains(inPoint) || !key->isEnabled())
                 continue;
             if (black && !key->hitTest(inPoint.x - key->getX(), inPoint.y - key->getY()))
                 continue;
@@ -242,8 +256,9 @@ void SoftKeyboard::OnMouseDrag(UI::SmartComponent& inKey, const juce::MouseEvent
     }
     if (target != -1 && target != found->second)
     {
-        const int32_t v = ComputeVelocity(false, false, static_cast<float>(inEvent.getPosition().y),
-                                          static_cast<float>(mKeys[static_cast<size_t>(target)]->getHeight()));
+        const int32_t v =
+            ComputeVelocity(false, false, static_cast<float>(inEvent.getPosition().y),
+                            static_cast<float>(mKeys[static_cast<size_t>(target)]->getHeight()));
         found->second = target;
         WriteKey(target, static_cast<float>(v) / 127.0f);
     }

@@ -32,10 +32,11 @@ struct SoftKeyPlace
     bool mBlack = false;
 };
 
-// The row of Algorithm "key row": white keys spread over the width (the rounding remainder
+// The key row: white keys spread over the width (the rounding remainder
 // spread over them with inStretch, else the row centred), black keys centred in the gaps.
-std::vector<SoftKeyPlace> LayoutSoftKeyRow(int32_t inWidth, int32_t inWhiteWidth, int32_t inBlackWidth,
-                                           int32_t inFirstNote, int32_t inStartOffset, int32_t inKeyCount,
+std::vector<SoftKeyPlace> LayoutSoftKeyRow(int32_t inWidth, int32_t inWhiteWidth,
+                                           int32_t inBlackWidth, int32_t inFirstNote,
+                                           int32_t inStartOffset, int32_t inKeyCount,
                                            bool inStretch);
 
 class SoftKeyboard : public DeclarativeUI::SmartComponent,
@@ -44,19 +45,24 @@ class SoftKeyboard : public DeclarativeUI::SmartComponent,
                      public IKeyboard
 {
 public:
-    static std::unique_ptr<DeclarativeUI::SmartComponent> Create(DeclarativeUI::WidgetRequest& ioRequest);
+    static std::unique_ptr<DeclarativeUI::SmartComponent>
+    Create(DeclarativeUI::WidgetRequest& ioRequest);
 
-    SoftKeyboard(const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator,
+    SoftKeyboard(const std::string& inName,
+                 DeclarativeUI::IParameterControllerGenerator* inGenerator,
                  const std::vector<int32_t>& inIds, int32_t inKeyCount);
     ~SoftKeyboard() override;
 
-    void InitFromXML(const Node* inNode, const Node* inStyleNode, DeclarativeUI::SShared& ioShared) override;
+    void InitFromXML(const Node* inNode, const Node* inStyleNode,
+                     DeclarativeUI::SShared& ioShared) override;
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;
     void UpdateViewFromModel(int32_t inParamId) override;
-    void OnMouseDown(DeclarativeUI::SmartComponent& inKey, const juce::MouseEvent& inEvent) override;
+    void OnMouseDown(DeclarativeUI::SmartComponent& inKey,
+                     const juce::MouseEvent& inEvent) override;
     void OnMouseUp(DeclarativeUI::SmartComponent& inKey, const juce::MouseEvent& inEvent) override;
-    void OnMouseDrag(DeclarativeUI::SmartComponent& inKey, const juce::MouseEvent& inEvent) override;
+    void OnMouseDrag(DeclarativeUI::SmartComponent& inKey,
+                     const juce::MouseEvent& inEvent) override;
     int32_t ComputeVelocity(bool inFirst, bool inSecond, float inY, float inHeight) override;
 
     void SetStartNoteOffset(int32_t inOffset);

@@ -23,7 +23,8 @@ namespace
 std::string SixDecimals(float inValue)
 {
     char text[64];
-    const auto result = std::to_chars(text, text + sizeof(text), inValue, std::chars_format::fixed, 6);
+    const auto result =
+        std::to_chars(text, text + sizeof(text), inValue, std::chars_format::fixed, 6);
     return std::string(text, result.ptr);
 }
 
@@ -37,7 +38,8 @@ float ParseFloat(std::string_view inText)
     if (start < inText.size() && inText[start] == '+')
         ++start;
     float value = 0.0f;
-    const auto result = std::from_chars(inText.data() + start, inText.data() + inText.size(), value);
+    const auto result =
+        std::from_chars(inText.data() + start, inText.data() + inText.size(), value);
     if (result.ec == std::errc::invalid_argument)
         throw std::invalid_argument("invalid stof argument");
     if (result.ec == std::errc::result_out_of_range)
@@ -53,7 +55,8 @@ std::vector<fs::path> SortedFiles(const fs::path& inFolder)
         if (it->is_regular_file(error))
             files.push_back(it->path());
     std::sort(files.begin(), files.end(),
-              [](const fs::path& inA, const fs::path& inB) { return inA.filename().string() < inB.filename().string(); });
+              [](const fs::path& inA, const fs::path& inB)
+              { return inA.filename().string() < inB.filename().string(); });
     return files;
 }
 
@@ -70,11 +73,34 @@ std::string FormatVelocityCurve(const CurvePoints& inPoints)
     rapidxml::xml_node<char>* root = xml_tools::CreateDocumentWithRootNode(&document);
     for (const auto& [x, y] : inPoints)
     {
-        rapidxml::xml_node<char>* point = xml_tools::AppendNode(document, "velocity-curve-point", root);
+        rapidxml::xml_node<char>* point =
+            xml_tools::AppendNode(document, "velocity-curve-point", root);
         xml_tools::AppendAttribute(document, point, "x", SixDecimals(x));
         xml_tools::AppendAttribute(document, point, "y", SixDecimals(y));
     }
     return xml_tools::NodeToString(&document);
+}
+
+MenuModel BuildVelocityCurveMenu(const std::vector<VelocityCurveEntry>& inCurves,
+                                 int32_t inCurrentIndex, bool inModified)
+{
+    MenuModel menu;
+    menu.AddHeader("Velocity Curve Presets");
+    for (size_t i = 0; i < inCurves.size(); ++i)
+        menu.AddItem(static_cast<int32_t>(i) + 1, inCurves[i].mName,
+                     !inModified && static_cast<int32_t>(i) == inCurrentIndex);
+    menu.AddSeparator();
+    menu.AddItem(static_cast<int32_t>(inCurves.size()) + 1, "Save As");
+    return menu;
+}
+
+VelocityMenuChoice DecodeVelocityCurveChoice(int32_t inId, size_t inCurveCount)
+{
+    if (inId >= 1 && static_cast<size_t>(inId) <= inCurveCount)
+        return {VelocityMenuChoice::Kind::kLoad, static_cast<size_t>(inId - 1)};
+    if (inId >= 1 && static_cast<size_t>(inId) == inCurveCount + 1)
+        return {VelocityMenuChoice::Kind::kSave, 0};
+    return {};
 }
 
 bool IsDeleteZone(float inX, int inWidth)
@@ -93,8 +119,8 @@ VelocityCurveFiles VelocityCurveFiles::ForProduct()
     resources->EnsureInitialized();
     const fs::path factory = fs::path(resources->GetResourcesFolder()) / "vel_profiles" / "Factory";
     // The installed bundle is read-only: user curves live under the data root.
-    const fs::path user = fs::path(resources->GetProgramDataPath()) / "Talvesk" / resources->GetProductName() /
-                          "vel_profiles" / "User";
+    const fs::path user = fs::path(resources->GetProgramDataPath()) / "Talvesk" /
+                          resources->GetProductName() / "vel_profiles" / "User";
     return VelocityCurveFiles(factory, user);
 }
 
@@ -103,7 +129,8 @@ std::vector<VelocityCurveEntry> VelocityCurveFiles::Scan() const
     std::vector<VelocityCurveEntry> entries;
     if (!IsFolder(mFactoryFolder))
         return entries;
-    for (const auto& [folder, user] : {std::pair{mFactoryFolder, false}, std::pair{mUserFolder, true}})
+    for (const auto& [folder, user] :
+         {std::pair{mFactoryFolder, false}, std::pair{mUserFolder, true}})
         for (const fs::path& file : SortedFiles(folder))
             if (file.extension() == kSuffix)
                 entries.push_back({file.stem().string(), user, file});
@@ -122,7 +149,8 @@ std::string VelocityCurveFiles::CheckName(const std::string& inName)
     return {};
 }
 
-bool VelocityCurveFiles::Save(const std::string& inName, const CurvePoints& inPoints, std::string& outError) const
+bool VelocityCurveFiles::Save(const std::string& inName, const CurvePoints& inPoints,
+                              std::string& outError) const
 {
     outError = CheckName(inName);
     if (!outError.empty())
@@ -150,7 +178,8 @@ bool VelocityCurveFiles::DeleteUserCurve(const std::string& inName) const
     return false;
 }
 
-std::optional<CurvePoints> VelocityCurveFiles::Load(const VelocityCurveEntry& inEntry, size_t inMaxPoints) const
+std::optional<CurvePoints> VelocityCurveFiles::Load(const VelocityCurveEntry& inEntry,
+                                                    size_t inMaxPoints) const
 {
     const std::string path = inEntry.mPath.string();
     try
@@ -160,18 +189,20 @@ std::optional<CurvePoints> VelocityCurveFiles::Load(const VelocityCurveEntry& in
         const xml_tools::Node* root = xml_tools::LoadXMLRootNode(path, document, text);
         if (root == nullptr)
         {
-            TLOG_AT("midi", eLogError, " Error on opening XML file : filename_plug_prefmidi = " << path);
+            TLOG_AT("midi", eLogError,
+                    " Error on opening XML file : filename_plug_prefmidi = " << path);
             return std::nullopt;
         }
         CurvePoints points;
-        for (const xml_tools::Node* point = root->first_node("velocity-curve-point"); point != nullptr;
-             point = point->next_sibling("velocity-curve-point"))
+        for (const xml_tools::Node* point = root->first_node("velocity-curve-point");
+             point != nullptr; point = point->next_sibling("velocity-curve-point"))
         {
             const auto* x = point->first_attribute("x");
             const auto* y = point->first_attribute("y");
             if (x == nullptr || y == nullptr)
                 return std::nullopt;
-            points.emplace_back(ParseFloat({x->value(), x->value_size()}), ParseFloat({y->value(), y->value_size()}));
+            points.emplace_back(ParseFloat({x->value(), x->value_size()}),
+                                ParseFloat({y->value(), y->value_size()}));
         }
         if (points.size() > inMaxPoints)
             throw std::length_error("Velocity curve editor - Trying to load too many points");
@@ -184,7 +215,8 @@ std::optional<CurvePoints> VelocityCurveFiles::Load(const VelocityCurveEntry& in
     }
     catch (const std::exception& inError)
     {
-        TLOG_AT("description", eLogError, "[XML] Error on parse midi config file " << path << " : " << inError.what());
+        TLOG_AT("description", eLogError,
+                "[XML] Error on parse midi config file " << path << " : " << inError.what());
     }
     return std::nullopt;
 }

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "jucetalvesklib/src/widgets/ModalUi.h"
+
 namespace Talvesk::JuceTalveskLib::Widgets
 {
 using CurvePoints = std::vector<std::pair<float, float>>;
@@ -61,6 +63,27 @@ private:
     std::filesystem::path mFactoryFolder;
     std::filesystem::path mUserFolder;
 };
+
+// The curves menu: the header "Velocity Curve Presets", curve i with id i + 1 (ticked when it
+// is the curve last loaded and the editor has not been changed since), a separator and
+// "Save As" with id n + 1.
+MenuModel BuildVelocityCurveMenu(const std::vector<VelocityCurveEntry>& inCurves,
+                                 int32_t inCurrentIndex, bool inModified);
+
+// What a choice of that menu asks for.
+struct VelocityMenuChoice
+{
+    enum class Kind
+    {
+        kNothing,
+        kLoad,
+        kSave
+    };
+    Kind mKind = Kind::kNothing;
+    // The curve to load.
+    size_t mCurve = 0;
+};
+VelocityMenuChoice DecodeVelocityCurveChoice(int32_t inId, size_t inCurveCount);
 
 // A press on a user curve's menu line at x deletes it when beyond 93 % of the line's width.
 bool IsDeleteZone(float inX, int inWidth);

@@ -37,7 +37,8 @@ protected:
         mContext.mGenerator.mItems[kLocked] = {"off", "on"};
     }
 
-    std::unique_ptr<ChordPresetSelector> Make(const std::string& inAttributes = "", bool inLocked = true)
+    std::unique_ptr<ChordPresetSelector> Make(const std::string& inAttributes = "",
+                                              bool inLocked = true)
     {
         return ChordPresetSelector::Create(mContext.Node(Element(inAttributes, inLocked)), "chords",
                                            mContext.mShared, [this] { return mLoading; });
@@ -110,7 +111,8 @@ TEST_F(ChordPresetSelectorTest, VoiceLimitKeepsTheLowestNotes)
     // Notes 1, 5 and 8 are semitones 0, 4 and 7; every other note is written off.
     EXPECT_EQ(NotesOn(), (std::vector<int32_t>{0, 4, 7}));
     for (int32_t i = 0; i < 25; ++i)
-        EXPECT_EQ(Param(kNote1 + i).mLog.back(), (i == 0 || i == 4 || i == 7) ? "value 1" : "value 0")
+        EXPECT_EQ(Param(kNote1 + i).mLog.back(),
+                  (i == 0 || i == 4 || i == 7) ? "value 1" : "value 0")
             << "note " << i + 1;
 }
 
@@ -131,7 +133,8 @@ TEST_F(ChordPresetSelectorTest, VoiceLimitAttributeIsRangeChecked)
         {"-1", "attribute max-voices-limit is negative: -1"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ActionTest::ErrorOf([&] { Make(std::string("max-voices-limit=\"") + c.mValue + "\""); }),
+        EXPECT_EQ(ActionTest::ErrorOf(
+                      [&] { Make(std::string("max-voices-limit=\"") + c.mValue + "\""); }),
                   c.mError)
             << c.mValue;
     EXPECT_EQ(Make()->GetVoiceLimit(), 25);
@@ -142,12 +145,11 @@ TEST_F(ChordPresetSelectorTest, MissingRequiredRoleIsRefused)
     std::string text = Element("");
     const std::string note7 = "<multiple_params title=\"ChordNote7\" param=\"P206\"/>";
     text.erase(text.find(note7), note7.size());
-    EXPECT_EQ(ActionTest::ErrorOf(
-                  [&]
-                  {
-                      ChordPresetSelector::Create(mContext.Node(text), "chords", mContext.mShared, {});
-                  }),
-              ": Missing required parameter .");
+    EXPECT_EQ(
+        ActionTest::ErrorOf(
+            [&]
+            { ChordPresetSelector::Create(mContext.Node(text), "chords", mContext.mShared, {}); }),
+        ": Missing required parameter .");
     // The lock is optional.
     EXPECT_EQ(ActionTest::ErrorOf([&] { Make("", false); }), "no error");
 }

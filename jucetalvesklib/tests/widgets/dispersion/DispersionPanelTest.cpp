@@ -69,8 +69,8 @@ protected:
         mGenerator.mData[kCutoff] = Bytes({0.0f, -0.125f, 0.25f});
         mGenerator.mData[kDrive] = Bytes({0.5f, 0.5f, -1.0f});
     }
-    std::unique_ptr<DispersionPanel> Make(std::vector<int32_t> inIds = {kSelection, kCutoff, kDrive, kLed0,
-                                                                        kLed0 + 1, kLed0 + 2})
+    std::unique_ptr<DispersionPanel>
+    Make(std::vector<int32_t> inIds = {kSelection, kCutoff, kDrive, kLed0, kLed0 + 1, kLed0 + 2})
     {
         auto panel = std::make_unique<DispersionPanel>("disp", 3, inIds, &mGenerator);
         panel->UpdateAfterChildrenLoading();
@@ -95,7 +95,8 @@ protected:
 TEST(DispersionFileTest, LinesAndParsing)
 {
     ::Talvesk::Test::ScopedCommaDecimalLocale comma;
-    EXPECT_EQ(FormatDispersionLine("Cutoff", {0.0f, -0.125f, 0.25f}), "Cutoff : 0.000000, -0.125000, 0.250000");
+    EXPECT_EQ(FormatDispersionLine("Cutoff", {0.0f, -0.125f, 0.25f}),
+              "Cutoff : 0.000000, -0.125000, 0.250000");
     EXPECT_EQ(FormatDispersionLine("Empty", {}), "Empty : ");
 
     const std::vector<std::string> names = {"Cutoff", "Drive"};
@@ -106,7 +107,9 @@ TEST(DispersionFileTest, LinesAndParsing)
         bool mFails;
     };
     const std::vector<Case> cases = {
-        {"Cutoff : 0.5, -0.25\r\nDrive : 1\rOther : 3\n", {{0, {0.5f, -0.25f}}, {1, {1.0f}}}, false},
+        {"Cutoff : 0.5, -0.25\r\nDrive : 1\rOther : 3\n",
+         {{0, {0.5f, -0.25f}}, {1, {1.0f}}},
+         false},
         // Values past the voice count are ignored; trailing text after a number is too.
         {"Drive : 0.1, 0.2, 0.3, 0.4, 0.5", {{1, {0.1f, 0.2f, 0.3f}}}, false},
         {"Drive :  0.75x", {{1, {0.75f}}}, false},
@@ -141,9 +144,11 @@ TEST_F(DispersionPanelTest, ListLayoutAndLeds)
     ASSERT_EQ(leds->GetLeds().size(), 3u);
     for (size_t i = 0; i < 3; ++i)
     {
-        EXPECT_EQ(leds->GetLeds()[i]->getName().toStdString(), "disp_VoiceLed_" + std::to_string(i));
+        EXPECT_EQ(leds->GetLeds()[i]->getName().toStdString(),
+                  "disp_VoiceLed_" + std::to_string(i));
         EXPECT_EQ(leds->GetLeds()[i]->GetParamIdFromIdx(0), kLed0 + static_cast<int32_t>(i));
-        EXPECT_EQ(leds->GetLeds()[i]->getBounds(), juce::Rectangle<int>(320 + 90 * static_cast<int>(i), 120, 70, 70));
+        EXPECT_EQ(leds->GetLeds()[i]->getBounds(),
+                  juce::Rectangle<int>(320 + 90 * static_cast<int>(i), 120, 70, 70));
     }
     EXPECT_EQ(leds->GetSliders()[2]->getName().toStdString(), "Dispersion_Voice_2");
     EXPECT_EQ(leds->GetSliders()[2]->getBounds(), juce::Rectangle<int>(500, 0, 70, 100));
@@ -151,11 +156,12 @@ TEST_F(DispersionPanelTest, ListLayoutAndLeds)
 
 TEST_F(DispersionPanelTest, ConstructionErrors)
 {
-    const std::string selection =
-        "[DispersionPanel] Dispersion panel must define a discrete parameter named Dispersion_ParameterSelection";
-    const std::string count = "[DispersionPanel] Dispersion panel must define as many parameter as the number of "
-                              "discrete value of Dispersion_ParameterSelection + 1. It can also defines nb-voices "
-                              "extra parameters for voice led feedbacks";
+    const std::string selection = "[DispersionPanel] Dispersion panel must define a discrete "
+                                  "parameter named Dispersion_ParameterSelection";
+    const std::string count =
+        "[DispersionPanel] Dispersion panel must define as many parameter as the number of "
+        "discrete value of Dispersion_ParameterSelection + 1. It can also defines nb-voices "
+        "extra parameters for voice led feedbacks";
     struct Case
     {
         std::vector<int32_t> mIds;
@@ -168,9 +174,11 @@ TEST_F(DispersionPanelTest, ConstructionErrors)
         {{kSelection, kCutoff, kDrive}, "no error"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(ActionTest::ErrorOf([&] { DispersionPanel("disp", 3, c.mIds, &mGenerator); }), c.mError);
+        EXPECT_EQ(ActionTest::ErrorOf([&] { DispersionPanel("disp", 3, c.mIds, &mGenerator); }),
+                  c.mError);
     mGenerator.mItems[kSelection] = {};
-    EXPECT_EQ(ActionTest::ErrorOf([&] { DispersionPanel("disp", 3, {kSelection}, &mGenerator); }), selection);
+    EXPECT_EQ(ActionTest::ErrorOf([&] { DispersionPanel("disp", 3, {kSelection}, &mGenerator); }),
+              selection);
 }
 
 TEST_F(DispersionPanelTest, RefreshResetAndDoubleClick)
@@ -191,7 +199,8 @@ TEST_F(DispersionPanelTest, RefreshResetAndDoubleClick)
     EXPECT_EQ(Data(kDrive), (std::vector<float>{0.0f, 0.5f, -1.0f}));
     EXPECT_EQ(DataWrites(kDrive), 1u);
 
-    panel->onSmartComponentClicked(panel->GetResetButton(), mouse.Make({1.0f, 1.0f}, ::Talvesk::Test::MouseSynth::kLeft));
+    panel->onSmartComponentClicked(panel->GetResetButton(),
+                                   mouse.Make({1.0f, 1.0f}, ::Talvesk::Test::MouseSynth::kLeft));
     EXPECT_EQ(Data(kDrive), (std::vector<float>{0.0f, 0.0f, 0.0f}));
     EXPECT_EQ(DataWrites(kDrive), 4u);
     EXPECT_EQ(Data(kCutoff), (std::vector<float>{0.0f, -0.125f, 0.25f}));
@@ -201,19 +210,22 @@ TEST_F(DispersionPanelTest, ExportThenImportRoundTrip)
 {
     auto panel = Make();
     ::Talvesk::Test::MouseSynth mouse(*panel);
-    panel->onSmartComponentClicked(panel->GetExportButton(), mouse.Make({1.0f, 1.0f}, ::Talvesk::Test::MouseSynth::kLeft));
+    panel->onSmartComponentClicked(panel->GetExportButton(),
+                                   mouse.Make({1.0f, 1.0f}, ::Talvesk::Test::MouseSynth::kLeft));
     ASSERT_EQ(mChooser.Shown().size(), 1u);
     EXPECT_EQ(mChooser.Shown()[0].mTitle, "Export");
     EXPECT_TRUE((mChooser.Shown()[0].mFlags & juce::FileBrowserComponent::saveMode) != 0);
     const juce::File file(juce::String((mDir.Path() / "dispersion.txt").string()));
     ASSERT_TRUE(mChooser.Choose({file}));
-    EXPECT_EQ(Read(mDir.Path() / "dispersion.txt"), "Dispersion_Cutoff : 0.000000, -0.125000, 0.250000\n"
-                                                    "Dispersion_Drive : 0.500000, 0.500000, -1.000000\n");
+    EXPECT_EQ(Read(mDir.Path() / "dispersion.txt"),
+              "Dispersion_Cutoff : 0.000000, -0.125000, 0.250000\n"
+              "Dispersion_Drive : 0.500000, 0.500000, -1.000000\n");
 
     // Change the values, then import the file back.
     mGenerator.Find(kCutoff)->mData = Bytes({0.9f, 0.9f, 0.9f});
     mGenerator.Find(kDrive)->mData = Bytes({});
-    panel->onSmartComponentClicked(panel->GetImportButton(), mouse.Make({1.0f, 1.0f}, ::Talvesk::Test::MouseSynth::kLeft));
+    panel->onSmartComponentClicked(panel->GetImportButton(),
+                                   mouse.Make({1.0f, 1.0f}, ::Talvesk::Test::MouseSynth::kLeft));
     ASSERT_EQ(mChooser.Shown().size(), 2u);
     EXPECT_EQ(mChooser.Shown()[1].mTitle, "Import");
     ASSERT_TRUE(mChooser.Choose({file}));
@@ -248,7 +260,8 @@ TEST_F(DispersionPanelTest, FailedImportsAndExportsChangeNothingAndAreShown)
         const auto path = mDir.WriteFile("in.txt", c.mText);
         const size_t before = calls();
         std::string error;
-        EXPECT_EQ(panel->ImportFrom(juce::File(juce::String(path.string())), error), !c.mShown) << c.mText;
+        EXPECT_EQ(panel->ImportFrom(juce::File(juce::String(path.string())), error), !c.mShown)
+            << c.mText;
         EXPECT_EQ(calls(), before) << c.mText;
         EXPECT_EQ(Data(kCutoff), (std::vector<float>{0.0f, -0.125f, 0.25f}));
     }
@@ -264,7 +277,8 @@ TEST_F(DispersionPanelTest, FailedImportsAndExportsChangeNothingAndAreShown)
     // An export into a folder that does not exist fails visibly.
     mPopup.mShown = false;
     panel->Export();
-    ASSERT_TRUE(mChooser.Choose({juce::File(juce::String((mDir.Path() / "missing" / "out.txt").string()))}));
+    ASSERT_TRUE(mChooser.Choose(
+        {juce::File(juce::String((mDir.Path() / "missing" / "out.txt").string()))}));
     EXPECT_TRUE(mPopup.mShown);
 }
 
@@ -274,7 +288,8 @@ TEST(DispersionPanelBuildTest, VoiceCountIsRequired)
     RegisterWidgets();
     EXPECT_FALSE(rig.BuildText(UI::Description(UI::Components(
         "<dispersion_panel title=\"D\" x=\"0\" y=\"0\" w=\"100\" h=\"20\" param=\"1\"/>"))));
-    EXPECT_NE(rig.mBuilder->GetLastError().find("Attribute (nb-voices) required not defined"), std::string::npos)
+    EXPECT_NE(rig.mBuilder->GetLastError().find("Attribute (nb-voices) required not defined"),
+              std::string::npos)
         << rig.mBuilder->GetLastError();
 }
 } // namespace

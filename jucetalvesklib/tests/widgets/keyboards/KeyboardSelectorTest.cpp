@@ -51,9 +51,10 @@ class KeyboardSelectorTest : public ::testing::Test
 {
 protected:
     // Ids and titles in the element's order.
-    std::unique_ptr<KeyboardSelector> Make(const std::vector<std::pair<std::string, int32_t>>& inRoles,
-                                           const KeyboardSelectorAttributes& inAttributes = OneOctave(),
-                                           int inWidth = 700, int inHeight = 100)
+    std::unique_ptr<KeyboardSelector>
+    Make(const std::vector<std::pair<std::string, int32_t>>& inRoles,
+         const KeyboardSelectorAttributes& inAttributes = OneOctave(), int inWidth = 700,
+         int inHeight = 100)
     {
         std::vector<int32_t> ids;
         std::vector<std::string> titles;
@@ -62,7 +63,8 @@ protected:
             titles.push_back(title);
             ids.push_back(id);
         }
-        auto selector = std::make_unique<KeyboardSelector>("kbd", &mGenerator, ids, titles, inAttributes);
+        auto selector =
+            std::make_unique<KeyboardSelector>("kbd", &mGenerator, ids, titles, inAttributes);
         selector->setBounds(0, 0, inWidth, inHeight);
         selector->LayoutChildren();
         selector->UpdateAllParams();
@@ -132,15 +134,16 @@ TEST_F(KeyboardSelectorTest, ColourSlotsParseHexText)
         else if (std::string(c.mSlot) == "SetBlackActiveColor")
             EXPECT_EQ(a.mBlackActive.getARGB(), c.mWant);
         else
-            for (juce::Colour colour : {a.mWhitePressedActive, a.mWhitePressedInactive, a.mBlackPressedActive,
-                                        a.mBlackPressedInactive})
+            for (juce::Colour colour : {a.mWhitePressedActive, a.mWhitePressedInactive,
+                                        a.mBlackPressedActive, a.mBlackPressedInactive})
                 EXPECT_EQ(colour.getARGB(), c.mWant) << c.mText;
     }
 }
 
 TEST_F(KeyboardSelectorTest, ZoneEndsPushEachOtherAndFadesAreCutBack)
 {
-    mGenerator.mValues = {{kFirst, Note(60)}, {kLast, Note(70)}, {kLowFade, Note(2)}, {kHighFade, Note(3)}};
+    mGenerator.mValues = {
+        {kFirst, Note(60)}, {kLast, Note(70)}, {kLowFade, Note(2)}, {kHighFade, Note(3)}};
     auto selector = Make({{"FirstNote", kFirst},
                           {"LastNote", kLast},
                           {"LowFading", kLowFade},
@@ -161,8 +164,12 @@ TEST_F(KeyboardSelectorTest, ZoneEndsPushEachOtherAndFadesAreCutBack)
     EXPECT_GE(Value(kLowFade), 0.0f);
 
     // 50..60 with a high fade of 3 ends at 57: a low fade of 9 would pass it and is cut to 7.
-    mGenerator.mValues = {{kFirst, Note(50)}, {kLast, Note(60)}, {kLowFade, Note(2)}, {kHighFade, Note(3)}};
-    auto cut = Make({{"FirstNote", kFirst}, {"LastNote", kLast}, {"LowFading", kLowFade}, {"HighFading", kHighFade}});
+    mGenerator.mValues = {
+        {kFirst, Note(50)}, {kLast, Note(60)}, {kLowFade, Note(2)}, {kHighFade, Note(3)}};
+    auto cut = Make({{"FirstNote", kFirst},
+                     {"LastNote", kLast},
+                     {"LowFading", kLowFade},
+                     {"HighFading", kHighFade}});
     mGenerator.Set(kLowFade, Note(9));
     EXPECT_EQ(cut->GetFadeLow(), 57);
     EXPECT_FLOAT_EQ(Value(kLowFade), Note(7));
@@ -187,7 +194,8 @@ TEST_F(KeyboardSelectorTest, KeysTileTheWidthAndNotesAreFoundByX)
         int32_t mX;
         int32_t mNote;
     };
-    for (const Case& c : std::vector<Case>{{0, 60}, {50, 60}, {61, 61}, {129, 61}, {131, 62}, {650, 71}, {5000, 71}})
+    for (const Case& c : std::vector<Case>{
+             {0, 60}, {50, 60}, {61, 61}, {129, 61}, {131, 62}, {650, 71}, {5000, 71}})
         EXPECT_EQ(selector->NoteAtX(c.mX), c.mNote) << c.mX;
 
     KeyboardSelectorAttributes spaced = OneOctave();
@@ -243,7 +251,8 @@ TEST_F(KeyboardSelectorTest, RealKeyboardReleasesEachKeyBeforeTheNext)
     std::vector<std::string> writes;
     for (const auto& call : calls)
         if (call.mWhat == "value")
-            writes.push_back(std::to_string(call.mParamId) + "=" + std::to_string(static_cast<int>(call.mValue)));
+            writes.push_back(std::to_string(call.mParamId) + "=" +
+                             std::to_string(static_cast<int>(call.mValue)));
     EXPECT_EQ(writes, (std::vector<std::string>{"100=1", "100=0", "102=1"}));
     // Released outside the widget: the held key is released all the same.
     mouse.Up({-40.0f, 300.0f});
@@ -266,8 +275,9 @@ TEST_F(KeyboardSelectorTest, MouseEditsTheZone)
     mouse.Drag({250.0f, 90.0f});
     EXPECT_FLOAT_EQ(Value(kFirst), Note(64));
     mouse.Up({250.0f, 90.0f});
-    EXPECT_EQ(probe.Events(), (std::vector<std::string>{"ActiveZoneDragged(60,69)", "ActiveZoneDragged(64,69)",
-                                                        "ActiveZoneDragged(127,0)"}));
+    EXPECT_EQ(probe.Events(),
+              (std::vector<std::string>{"ActiveZoneDragged(60,69)", "ActiveZoneDragged(64,69)",
+                                        "ActiveZoneDragged(127,0)"}));
 
     // Moving the zone keeps its size and stops at the widget's notes' limits of 0 and 127.
     mGenerator.Set(kFirst, Note(62));
@@ -298,11 +308,19 @@ TEST_F(KeyboardSelectorTest, ConstructionChecks)
         std::string mError;
     };
     const std::vector<Case> cases = {
-        {{{"FirstNote", kFirst}, {"LastNote", kLast}}, real, "kbd: Can't be real kbd if no note linked"},
-        {{{"LowFading", kLowFade}}, OneOctave(), "kbd: You need to provide both 2 fading parameters or none"},
-        {{{"NotePressed", kPressed}, {"RootNote", kRoot}}, OneOctave(), "kbd: NotePressed must be the last parameter."},
+        {{{"FirstNote", kFirst}, {"LastNote", kLast}},
+         real,
+         "kbd: Can't be real kbd if no note linked"},
+        {{{"LowFading", kLowFade}},
+         OneOctave(),
+         "kbd: You need to provide both 2 fading parameters or none"},
+        {{{"NotePressed", kPressed}, {"RootNote", kRoot}},
+         OneOctave(),
+         "kbd: NotePressed must be the last parameter."},
         {{{"Velocity", kRoot}}, OneOctave(), "kbd : unsupported parameter Velocity"},
-        {{{"FirstNote", kFirst}, {"LastNote", kLast}, {"NotePressed", kPressed}}, OneOctave(), "no error"},
+        {{{"FirstNote", kFirst}, {"LastNote", kLast}, {"NotePressed", kPressed}},
+         OneOctave(),
+         "no error"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ActionTest::ErrorOf([&] { Make(c.mRoles, c.mAttributes); }), c.mError);
@@ -325,7 +343,8 @@ TEST(KeyboardSelectorBuildTest, AttributeChecks)
         {"nb-keys=\"12\" first-key=\"120\"", "", "K: keys must be in [0,127]"},
         {"nb-keys=\"129\"", "", "too big: 129 (max 128)"},
         {"nb-keys=\"0\" first-key=\"60\"", "", "K: nb-keys must be at least 1"},
-        {"nb-keys=\"12\" first-key=\"60\"", "<multiple_params title=\"FirstNote\" param=\"First\"/>",
+        {"nb-keys=\"12\" first-key=\"60\"",
+         "<multiple_params title=\"FirstNote\" param=\"First\"/>",
          "K: KeyboardSelector require both FirstNote and LastNote parameters, or none of them."},
     };
     for (const Case& c : cases)
@@ -333,9 +352,9 @@ TEST(KeyboardSelectorBuildTest, AttributeChecks)
         UI::UIBuilderRig rig;
         RegisterWidgets();
         rig.mGenerator.mParams[5].mName = "First";
-        EXPECT_FALSE(rig.BuildText(UI::Description(UI::Components(
-            "<keyboardselector title=\"K\" x=\"0\" y=\"0\" w=\"100\" h=\"20\" " + colours + c.mAttributes + ">" +
-            c.mParams + "</keyboardselector>"))));
+        EXPECT_FALSE(rig.BuildText(UI::Description(
+            UI::Components("<keyboardselector title=\"K\" x=\"0\" y=\"0\" w=\"100\" h=\"20\" " +
+                           colours + c.mAttributes + ">" + c.mParams + "</keyboardselector>"))));
         EXPECT_NE(rig.mBuilder->GetLastError().find(c.mError), std::string::npos)
             << c.mAttributes << ": " << rig.mBuilder->GetLastError();
     }
@@ -348,7 +367,8 @@ TEST_F(KeyboardSelectorTest, PictureOfASelectedZone)
     mGenerator.mValues = {{kFirst, Note(64)}, {kLast, Note(69)}, {kRoot, Note(68)}};
     KeyboardSelectorAttributes a = OneOctave();
     a.mBlackHeight = 0.6f;
-    auto selector = Make({{"FirstNote", kFirst}, {"LastNote", kLast}, {"RootNote", kRoot}}, a, 700, 100);
+    auto selector =
+        Make({{"FirstNote", kFirst}, {"LastNote", kLast}, {"RootNote", kRoot}}, a, 700, 100);
     juce::Image image(juce::Image::ARGB, 700, 100, true);
     {
         juce::Graphics g(image);

@@ -32,8 +32,10 @@ protected:
     {
         mGenerator.mValues[kStart] = inStart;
         mGenerator.mValues[kStop] = inStop;
-        RangeSelector::Params params{kStart, kStop, inSplits ? kSplitStop : 0, inSplits ? kSplitStart : 0};
-        auto selector = std::make_unique<RangeSelector>("sel", &mGenerator, params, std::vector<juce::Image>{});
+        RangeSelector::Params params{kStart, kStop, inSplits ? kSplitStop : 0,
+                                     inSplits ? kSplitStart : 0};
+        auto selector =
+            std::make_unique<RangeSelector>("sel", &mGenerator, params, std::vector<juce::Image>{});
         selector->setBounds(0, 0, 201, 40);
         auto* child = new UI::SmartComponent("sel_Child");
         selector->addAndMakeVisible(child);
@@ -60,12 +62,8 @@ TEST_F(RangeSelectorTest, StoredValuesOutOfOrderOrRangeAreRepaired)
         size_t mLogs;
     };
     const std::vector<Case> cases = {
-        {0.2f, 0.8f, 0.2f, 0.8f, 0},
-        {0.5f, 0.5f, 0.5f, 0.5f, 0},
-        {0.8f, 0.2f, 0.2f, 0.8f, 1},
-        {-0.5f, 0.5f, 0.0f, 0.5f, 1},
-        {0.5f, 1.5f, 0.5f, 1.0f, 1},
-        {1.5f, -1.0f, 0.0f, 1.0f, 3},
+        {0.2f, 0.8f, 0.2f, 0.8f, 0},  {0.5f, 0.5f, 0.5f, 0.5f, 0}, {0.8f, 0.2f, 0.2f, 0.8f, 1},
+        {-0.5f, 0.5f, 0.0f, 0.5f, 1}, {0.5f, 1.5f, 0.5f, 1.0f, 1}, {1.5f, -1.0f, 0.0f, 1.0f, 3},
         {nan, 0.25f, 0.0f, 0.25f, 1},
     };
     for (const Case& c : cases)
@@ -97,8 +95,8 @@ TEST_F(RangeSelectorTest, HandlesAreGrabbedOnlyNearTheirTopAndNeverCross)
         int32_t mParam;
     };
     const std::vector<Press> presses = {
-        {55.0f, 5.0f, true, kStart},   {45.0f, 10.0f, true, kStart}, {55.0f, 11.0f, false, 0},
-        {60.0f, 0.0f, false, 0},       {141.0f, 2.0f, true, kStop},  {100.0f, 2.0f, false, 0},
+        {55.0f, 5.0f, true, kStart}, {45.0f, 10.0f, true, kStart}, {55.0f, 11.0f, false, 0},
+        {60.0f, 0.0f, false, 0},     {141.0f, 2.0f, true, kStop},  {100.0f, 2.0f, false, 0},
     };
     for (const Press& p : presses)
     {
@@ -186,9 +184,11 @@ TEST(RangeSelectorBuildTest, RequiredParametersAndFallbackMarkers)
         RegisterWidgets();
         rig.mGenerator.mParams[5].mName = "Start";
         rig.mGenerator.mParams[6].mName = "Stop";
-        EXPECT_FALSE(rig.BuildText(UI::Description(UI::Components(
-            "<rangeselector title=\"Z\" x=\"0\" y=\"0\" w=\"100\" h=\"20\" " + c.mAttributes + "/>"))));
-        EXPECT_NE(rig.mBuilder->GetLastError().find(c.mError), std::string::npos) << rig.mBuilder->GetLastError();
+        EXPECT_FALSE(rig.BuildText(UI::Description(
+            UI::Components("<rangeselector title=\"Z\" x=\"0\" y=\"0\" w=\"100\" h=\"20\" " +
+                           c.mAttributes + "/>"))));
+        EXPECT_NE(rig.mBuilder->GetLastError().find(c.mError), std::string::npos)
+            << rig.mBuilder->GetLastError();
     }
 
     // Built with a child and a marker colour, the handles show as markers over the shading.

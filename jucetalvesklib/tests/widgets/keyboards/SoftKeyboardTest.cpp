@@ -81,8 +81,9 @@ protected:
         std::vector<std::string> writes;
         for (const auto& call : mGenerator.mCalls)
             if (call.mWhat == "value")
-                writes.push_back(std::to_string(call.mParamId) + "=" +
-                                 std::to_string(static_cast<int>(std::lround(call.mValue * 127.0f))));
+                writes.push_back(
+                    std::to_string(call.mParamId) + "=" +
+                    std::to_string(static_cast<int>(std::lround(call.mValue * 127.0f))));
         return writes;
     }
 
@@ -98,7 +99,8 @@ TEST_F(SoftKeyboardTest, KeysAreBuiltFromTheTemplates)
     EXPECT_FALSE(mKeyboard->GetChild("kb White Key Template", false)->isVisible());
     // Black keys lie in front of the white ones.
     auto* container = mKeyboard->GetKeysContainer();
-    EXPECT_GT(container->getIndexOfChildComponent(&Key(1)), container->getIndexOfChildComponent(&Key(11)));
+    EXPECT_GT(container->getIndexOfChildComponent(&Key(1)),
+              container->getIndexOfChildComponent(&Key(11)));
 
     SoftKeyboard missing("none", &mGenerator, {kFirstParam}, 1);
     EXPECT_EQ(ActionTest::ErrorOf([&] { missing.UpdateAfterChildrenLoading(); }),

@@ -47,9 +47,10 @@ protected:
         return names;
     }
 
-    static constexpr const char* kCurve = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>\n"
-                                          "\t<velocity-curve-point x=\"0.000000\" y=\"0.000000\"/>\n"
-                                          "\t<velocity-curve-point x=\"1.000000\" y=\"1.000000\"/>\n</rootnode>\n\n";
+    static constexpr const char* kCurve =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode>\n"
+        "\t<velocity-curve-point x=\"0.000000\" y=\"0.000000\"/>\n"
+        "\t<velocity-curve-point x=\"1.000000\" y=\"1.000000\"/>\n</rootnode>\n\n";
     ::Talvesk::Test::TempDir mDir{"kv-velcurves"};
     VelocityCurveFiles mFiles{Factory(), User()};
 };
@@ -95,15 +96,23 @@ TEST_F(VelocityCurveFilesTest, NamesAreChecked)
         bool mValid;
     };
     const std::vector<Case> cases = {
-        {"Mine", true},          {"Soft touch 2", true}, {"", false},
-        {"a/b", false},          {"..", false},          {"up..down", false},
-        {"back\\slash", false},  {"trailing ", false},   {"dot.", false},
-        {std::string(32, 'a'), true}, {std::string(33, 'a'), false},
+        {"Mine", true},
+        {"Soft touch 2", true},
+        {"", false},
+        {"a/b", false},
+        {"..", false},
+        {"up..down", false},
+        {"back\\slash", false},
+        {"trailing ", false},
+        {"dot.", false},
+        {std::string(32, 'a'), true},
+        {std::string(33, 'a'), false},
     };
     for (const Case& c : cases)
     {
         std::string error;
-        EXPECT_EQ(mFiles.Save(c.mName, {{0.0f, 0.0f}}, error), c.mValid) << "'" << c.mName << "' " << error;
+        EXPECT_EQ(mFiles.Save(c.mName, {{0.0f, 0.0f}}, error), c.mValid)
+            << "'" << c.mName << "' " << error;
         EXPECT_EQ(error.empty(), c.mValid) << c.mName;
     }
     // Nothing was written outside the user folder.
@@ -134,9 +143,11 @@ TEST_F(VelocityCurveFilesTest, BadFilesLoadNothing)
     const std::vector<Case> cases = {
         {"<rootnode><velocity-curve-point x=\"0.5\"/></rootnode>", 32, ""},
         {"<other/>", 32, "Error on opening XML file : filename_plug_prefmidi = "},
-        {"<rootnode><velocity-curve-point x=\"abc\" y=\"1\"/></rootnode>", 32, "invalid stof argument"},
-        {"<rootnode><velocity-curve-point x=\"0\" y=\"0\"/><velocity-curve-point x=\"1\" y=\"1\"/></rootnode>", 1,
-         "Trying to load too many points"},
+        {"<rootnode><velocity-curve-point x=\"abc\" y=\"1\"/></rootnode>", 32,
+         "invalid stof argument"},
+        {"<rootnode><velocity-curve-point x=\"0\" y=\"0\"/><velocity-curve-point x=\"1\" "
+         "y=\"1\"/></rootnode>",
+         1, "Trying to load too many points"},
         {"<rootnode><unclosed></rootnode>", 32, "[XML] Error on parse midi config file "},
     };
     for (const Case& c : cases)
@@ -154,10 +165,45 @@ TEST_F(VelocityCurveFilesTest, BadFilesLoadNothing)
         }
     }
     // Coordinates out of range are clamped; trailing text after a number is ignored.
-    const fs::path path = mDir.WriteFile("wide.vel", "<rootnode><velocity-curve-point x=\"-2\" y=\"1.5kg\"/></rootnode>");
+    const fs::path path = mDir.WriteFile(
+        "wide.vel", "<rootnode><velocity-curve-point x=\"-2\" y=\"1.5kg\"/></rootnode>");
     const auto points = mFiles.Load({"wide", true, path}, 32);
     ASSERT_TRUE(points.has_value());
     EXPECT_EQ(*points, (CurvePoints{{0.0f, 1.0f}}));
+}
+
+TEST_F(VelocityCurveFilesTest, MenuListsTheCurvesThenSaveAs)
+{
+    const auto curves = mFiles.Scan();
+    const MenuModel menu = BuildVelocityCurveMenu(curves, 1, false);
+    std::vector<std::string> lines;
+    for (const MenuItem& item : menu.mItems)
+        lines.push_back(item.mKind == MenuItem::Kind::kSeparator
+                            ? "---"
+                            : std::to_string(item.mId) + " " + item.mText +
+                                  (item.mTicked ? " *" : ""));
+    EXPECT_EQ(lines, (std::vector<std::string>{"0 Velocity Curve Presets", "1 Hard", "2 Soft *",
+                                               "3 Mine", "---", "4 Save As"}));
+    // An edited curve is no longer the current one.
+    EXPECT_FALSE(BuildVelocityCurveMenu(curves, 1, true).FindItem(2)->mTicked);
+
+    struct Case
+    {
+        int32_t mId;
+        VelocityMenuChoice::Kind mKind;
+        size_t mCurve;
+    };
+    for (const Case& c : std::vector<Case>{{0, VelocityMenuChoice::Kind::kNothing, 0},
+                                           {1, VelocityMenuChoice::Kind::kLoad, 0},
+                                           {3, VelocityMenuChoice::Kind::kLoad, 2},
+                                           {4, VelocityMenuChoice::Kind::kSave, 0},
+                                           {5, VelocityMenuChoice::Kind::kNothing, 0},
+                                           {-1, VelocityMenuChoice::Kind::kNothing, 0}})
+    {
+        const VelocityMenuChoice choice = DecodeVelocityCurveChoice(c.mId, curves.size());
+        EXPECT_EQ(choice.mKind, c.mKind) << c.mId;
+        EXPECT_EQ(choice.mCurve, c.mCurve) << c.mId;
+    }
 }
 
 TEST(VelocityCurveMenuTest, DeleteZoneIsBeyondNinetyThreePercent)
@@ -167,7 +213,8 @@ TEST(VelocityCurveMenuTest, DeleteZoneIsBeyondNinetyThreePercent)
         float mX;
         bool mDeletes;
     };
-    for (const Case& c : std::vector<Case>{{186.0f, false}, {186.4f, false}, {186.6f, true}, {199.0f, true}, {10.0f, false}})
+    for (const Case& c : std::vector<Case>{
+             {186.0f, false}, {186.4f, false}, {186.6f, true}, {199.0f, true}, {10.0f, false}})
         EXPECT_EQ(IsDeleteZone(c.mX, 200), c.mDeletes) << c.mX;
 }
 } // namespace

@@ -1,0 +1,301 @@
+#include "jucetalvesklib/src/widgets/keyboards/EightPositionsKeyboard.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "basictools/exception/CException.h"
+#include "basictools/log/CLog.h"
+#include "basictools/resources/Resources.h"
+#include "basictools/xml/XMLUtils.h"
+#include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
+#include "jucetalvesklib/src/DeclarativeUI/SShared.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/widgets/keyboards/KeyboardSelector.h"
+
+namespace Talvesk::JuceTalveskLib::Widgets
+{
+namespace UI = DeclarativeUI;
+
+namespace
+{
+juce::Image LoadPicture(const std::string& inPath)
+{
+    return inPath.empty() ? juce::Image()
+                          : juce::ImageFileFormat::loadFrom(juce::File(juce::String(inPath)));
+}
+
+std::map<int32_t, KeyPositionPictures>
+FindAndScan(const std::string& inName, const EightPositionsKeyboard::Settings& inSettings)
+{
+    // Placement reads the first note's key: a keyboard without keys has nothing to place.
+    if (inSettings.mKeyCount <= 0)
+        THROW_EXCEPTION(inName << ": nb-keys must be at least 1");
+    std::string root;
+    if (!Resources::GetInstance()->FindFile(inSettings.mFolder + "/info.txt", root, true))
+        THROW_EXCEPTION(inName << ": key folder not found: " << inSettings.mFolder);
+    return ScanEightPositionFolders(root + inSettings.mFolder, inSettings.mFirstNote,
+                                    inSettings.mKeyCount);
+}
+} // namespace
+
+// ---- key ----------------------------------------------------------------------------------------
+
+EightPositionsKeyboardKey::EightPositionsKeyboardKey(const std::string& inName, int32_t inNote,
+                                                     UI::IParameterControllerGenerator* inGenerator,
+                                                     int32_t inParamId,
+                                                     std::vector<juce::Image> inPictures)
+    : ButtonControlled(inName, true, inGenerator, inParamId), mNote(inNote),
+      mPictures(std::move(inPictures))
+{
+    SetClickOnPress(true);
+    const UI::IParameterController* controller = FindParamController(inParamId);
+    if (controller != nullptr && controller->IsDiscrete())
+        THROW_EXCEPTION("Do not use a discrete parameter for EightPositionsKeyboard keys - it "
+                        "makes the top part of "
+                        "the keys inactive due to a velocity < 0.5");
+}
+
+void EightPositionsKeyboardKey::mouseDown(const juce::MouseEvent& inEvent)
+{
+    SmartComponent::mouseDown(inEvent);
+}
+
+void EightPositionsKeyboardKey::mouseUp(const juce::MouseEvent& inEvent)
+{
+    SmartComponent::mouseUp(inEvent);
+}
+
+void EightPositionsKeyboardKey::UpdateViewFromModel(int32_t inParamId)
+{
+    const UI::IParameterController* controller = FindParamController(inParamId);
+    const bool pressed = controller != nullptr && controller->GetValue() > 0.0f;
+    // The button's own setter would write the parameter back.
+    if (GetToggleState() != pressed)
+        Button::SetToggleState(pressed);
+}
+
+const juce::Image* EightPositionsKeyboardKey::Picture() const
+{
+    const auto index = static_cast<size_t>(mPosition);
+    return index < mPictures.size() && mPictures[index].isValid() ? &mPictures[index] : nullptr;
+}
+
+void EightPositionsKeyboardKey::Draw(juce::Graphics& ioGraphics)
+{
+    if (const juce::Image* picture = Picture())
+        ioGraphics.drawImage(*picture, getLocalBounds().toFloat());
+}
+
+bool EightPositionsKeyboardKey::hitTest(int inX, int inY)
+{
+    TLOG("gui_event", eLogNotice, "Down  on component " << getName());
+    const juce::Image* picture = Picture();
+    if (picture == nullptr || getWidth() <= 0 || getHeight() <= 0)
+        return false;
+    const int x = inX * picture->getWidth() / getWidth();
+    const int y = inY * picture->getHeight() / getHeight();
+    if (x < 0 || y < 0 || x >= picture->getWidth() || y >= picture->getHeight())
+        return false;
+    return picture->getPixelAt(x, y).getAlpha() > 63;
+}
+
+// ---- keyboard -----------------------------------------------------------------------------------
+
+std::unique_ptr<UI::SmartComponent> EightPositionsKeyboard::Create(UI::WidgetRequest& ioRequest)
+{
+    UI::SShared& shared = ioRequest.mBuilder.GetShared();
+    const auto& node = ioRequest.mNode;
+    const ExpressionVariables variables(shared.mDoubleConstants);
+    const auto* folder = node.first_attribute("img-path");
+    if (folder == nullptr)
+        THROW_EXCEPTION(": Attribute (img-path) required not defined");
+    Settings settings;
+    settings.mFolder = shared.ResolveConstants(std::string(folder->value(), folder->value_size()));
+    settings.mFirstNote = XMLUtils::GetRequiredIntAttribute(
+        "midi-first", &node, nullptr, variables, {}, std::numeric_limits<int32_t>::max());
+    settings.mKeyCount = XMLUtils::GetRequiredIntAttribute("nb-keys", &node, nullptr, variables, {},
+                                                           std::numeric_limits<int32_t>::max());
+    const auto params = UI::GetParametersAttributes(&node, ioRequest.mTitle, shared, "param");
+    settings.mFirstParamId = params.mIds.empty() ? params.mId : params.mIds.front();
+    settings.mScaleX = XMLUtils::GetFloatAttributeWithVariables(
+        "scale-keys-pos-x", &node, nullptr, 1.0f, variables, std::numeric_limits<float>::max());
+    settings.mBlackKeyHeight = XMLUtils::GetIntAttributeWithVariables(
+        "black-key-height", &node, nullptr, -1, variables, std::numeric_limits<int32_t>::max());
+    return std::make_unique<EightPositionsKeyboard>(ioRequest.mTitle, settings,
+                                                    shared.mControllerGenerator);
+}
+
+EightPositionsKeyboard::EightPositionsKeyboard(const std::string& inName,
+                                               const Settings& inSettings,
+                                               UI::IParameterControllerGenerator* inGenerator)
+    : SmartComponent(inName), ISmartComponentListener(inName + "_Listener"), mSettings(inSettings),
+      mGenerator(inGenerator), mPictures(FindAndScan(inName, inSettings)), mState(mPictures)
+{
+}
+
+EightPositionsKeyboard::~EightPositionsKeyboard()
+{
+    for (auto& [note, keys] : mKeys)
+        for (EightPositionsKeyboardKey* key : {keys.first, keys.second})
+            if (key != nullptr)
+                key->RemoveListener(this);
+}
+
+EightPositionsKeyboardKey* EightPositionsKeyboard::GetUpperKey(int32_t inNote) const
+{
+    const auto found = mKeys.find(inNote);
+    return found != mKeys.end() ? found->second.second : nullptr;
+}
+
+EightPositionsKeyboardKey* EightPositionsKeyboard::GetLowerKey(int32_t inNote) const
+{
+    const auto found = mKeys.find(inNote);
+    return found != mKeys.end() ? found->second.first : nullptr;
+}
+
+void EightPositionsKeyboard::InitAsynchronouslyAtTheEnd()
+{
+    for (auto& [note, keys] : mKeys)
+        for (EightPositionsKeyboardKey* key : {keys.first, keys.second})
+            if (key != nullptr)
+                key->RemoveListener(this);
+    mKeys.clear();
+    ClearChildren();
+    const std::string name = getName().toStdString();
+    mContainer = new UI::SmartComponent(name + "_Transformed");
+    addAndMakeVisible(mContainer);
+    AddChild(mContainer);
+    mTotalWidth = -1;
+    int32_t rank = 0;
+    int32_t height = 0;
+    for (const auto& [note, pictures] : mPictures)
+    {
+        const int32_t id = mSettings.mFirstParamId == -1 ? -1 : mSettings.mFirstParamId + rank;
+        std::vector<juce::Image> upper;
+        std::vector<juce::Image> lower;
+        for (size_t j = 0; j < 8 && !pictures.mUpper[j].empty(); ++j)
+        {
+            upper.push_back(LoadPicture(pictures.mUpper[j]));
+            lower.push_back(LoadPicture(pictures.mLower[j]));
+            mTotalWidth = std::max(mTotalWidth, pictures.mX[j] + upper.back().getWidth());
+            height = std::max(height, upper.back().getHeight());
+        }
+        EightPositionsKeyboardKey* lowerKey = nullptr;
+        if (IsWhiteNote(note) && !pictures.mLower[0].empty())
+            lowerKey = new EightPositionsKeyboardKey(name + "_" + std::to_string(note) + "_Lower",
+                                                     note, mGenerator, id, lower);
+        auto* upperKey = new EightPositionsKeyboardKey(name + "_" + std::to_string(note) + "_Upper",
+                                                       note, mGenerator, id, upper);
+        mKeys[note] = {lowerKey, upperKey};
+        ++rank;
+    }
+    // Sized before the keys arrive: a later resize would lay them out again from nothing.
+    mContainerHeight = height;
+    mContainer->setBounds(0, 0, std::max(mTotalWidth, 0), height);
+    for (auto& [note, keys] : mKeys)
+        for (EightPositionsKeyboardKey* key : {keys.second, keys.first})
+            if (key != nullptr)
+            {
+                key->AddListener(this);
+                mContainer->addChildComponent(key, 0);
+                key->setVisible(true);
+                mContainer->AddChild(key);
+            }
+    for (const auto& entry : mKeys)
+        RefreshKey(entry.first);
+    if (mSettings.mBlackKeyHeight > 0 && getHeight() > 0)
+        mBlackRatio =
+            static_cast<float>(mSettings.mBlackKeyHeight) / static_cast<float>(getHeight());
+    LayoutChildren();
+}
+
+void EightPositionsKeyboard::RefreshKey(int32_t inNote)
+{
+    const auto found = mKeys.find(inNote);
+    if (found == mKeys.end())
+        return;
+    const KeyPositionPictures& pictures = mPictures.at(inNote);
+    const int32_t p = mState.Position(inNote);
+    for (EightPositionsKeyboardKey* key : {found->second.first, found->second.second})
+    {
+        if (key == nullptr)
+            continue;
+        key->SetPosition(p);
+        const juce::Image* picture = key->Picture();
+        const int32_t x = pictures.mX[static_cast<size_t>(p)];
+        key->setBounds(x, 0, picture != nullptr ? picture->getWidth() : 0,
+                       picture != nullptr ? picture->getHeight() : 0);
+        key->repaint();
+    }
+}
+
+void EightPositionsKeyboard::LayoutChildren()
+{
+    SmartComponent::LayoutChildren();
+    if (mTotalWidth <= 0 || mContainer == nullptr)
+        return;
+    // The base layout knows the keys only by their recorded bounds: the pictures decide.
+    mContainer->setBounds(0, 0, mTotalWidth, mContainerHeight);
+    for (const auto& entry : mKeys)
+        RefreshKey(entry.first);
+    const float scale =
+        static_cast<float>(getWidth()) / static_cast<float>(mTotalWidth) * mSettings.mScaleX;
+    mContainer->setTransform(juce::AffineTransform::scale(scale));
+    repaint();
+}
+
+int32_t EightPositionsKeyboard::ComputeVelocity(bool inFirst, bool inSecond, float inY,
+                                                float inHeight)
+{
+    float ratio = inHeight > 0.0f ? inY / inHeight : 1.0f;
+    if (inFirst && !inSecond && mBlackRatio > 0.0f)
+        ratio /= mBlackRatio;
+    return VelocityForRatio(ratio);
+}
+
+void EightPositionsKeyboard::Press(EightPositionsKeyboardKey& inKey, float inValue)
+{
+    UI::IParameterController* controller = inKey.FindParamController(-1);
+    if (controller == nullptr)
+        return;
+    controller->BeginGesture();
+    TLOG("gui_event", eLogNotice,
+         "EightPositionsKeyboard key clicked, param:" << controller->GetName()
+                                                      << " velocity:" << inValue);
+    controller->SetValueFromGui(inValue, true);
+    controller->EndGesture();
+}
+
+void EightPositionsKeyboard::onSmartComponentClicked(UI::SmartComponent& inComponent,
+                                                     const juce::MouseEvent& inEvent)
+{
+    auto* key = dynamic_cast<EightPositionsKeyboardKey*>(&inComponent);
+    if (key == nullptr)
+        return;
+    const int32_t note = key->GetNote();
+    const int32_t v = ComputeVelocity(!IsWhiteNote(note), false, inEvent.position.y,
+                                      static_cast<float>(key->getHeight()));
+    if (EightPositionsKeyboardKey* upper = GetUpperKey(note))
+        Press(*upper, static_cast<float>(v) * (1.0f / 127.0f));
+}
+
+void EightPositionsKeyboard::OnMouseUp(UI::SmartComponent& inComponent, const juce::MouseEvent&)
+{
+    if (auto* key = dynamic_cast<EightPositionsKeyboardKey*>(&inComponent))
+        if (EightPositionsKeyboardKey* upper = GetUpperKey(key->GetNote()))
+            Press(*upper, 0.0f);
+}
+
+void EightPositionsKeyboard::OnToggleStateChanged(UI::SmartComponent& inComponent)
+{
+    auto* key = dynamic_cast<EightPositionsKeyboardKey*>(&inComponent);
+    if (key == nullptr)
+        return;
+    const int32_t note = key->GetNote();
+    mState.SetPressed(note, key->GetToggleState());
+    RefreshKey(note);
+    RefreshKey(note + 1);
+    RefreshKey(note + 2);
+}
+} // namespace Talvesk::JuceTalveskLib::Widgets

@@ -1,0 +1,103 @@
+#pragma once
+// A picture keyboard drawn in perspective: a key's picture depends on its own state and on the
+// keys just below it (EightPositionKeys.h). White keys may have a lower part with pictures of
+// its own. Keys play like the bitmap keyboard: one parameter per key, velocity / 127 on press,
+// 0 on release. Message thread only.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "jucetalvesklib/src/DeclarativeUI/Components/ISmartComponentListener.h"
+#include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/src/widgets/buttons/ButtonControlled.h"
+#include "jucetalvesklib/src/widgets/keyboards/EightPositionKeys.h"
+#include "jucetalvesklib/src/widgets/keyboards/IKeyboard.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+namespace DeclarativeUI
+{
+struct WidgetRequest;
+}
+
+namespace Widgets
+{
+class EightPositionsKeyboardKey : public ButtonControlled
+{
+public:
+    // Throws CException for a discrete parameter.
+    EightPositionsKeyboardKey(const std::string& inName, int32_t inNote,
+                              DeclarativeUI::IParameterControllerGenerator* inGenerator,
+                              int32_t inParamId, std::vector<juce::Image> inPictures);
+    void mouseDown(const juce::MouseEvent& inEvent) override;
+    void mouseUp(const juce::MouseEvent& inEvent) override;
+    void UpdateViewFromModel(int32_t inParamId) override;
+    void Draw(juce::Graphics& ioGraphics) override;
+    // A point counts where the current picture is opaque enough.
+    bool hitTest(int inX, int inY) override;
+
+    void SetPosition(int32_t inPosition) { mPosition = inPosition; }
+    int32_t GetPosition() const { return mPosition; }
+    int32_t GetNote() const { return mNote; }
+    const juce::Image* Picture() const;
+
+private:
+    int32_t mNote;
+    int32_t mPosition = 0;
+    std::vector<juce::Image> mPictures;
+};
+
+class EightPositionsKeyboard : public DeclarativeUI::SmartComponent,
+                               public DeclarativeUI::ISmartComponentListener,
+                               public IKeyboard
+{
+public:
+    struct Settings
+    {
+        std::string mFolder;
+        int32_t mFirstParamId = -1;
+        int32_t mFirstNote = 0;
+        int32_t mKeyCount = 0;
+        float mScaleX = 1.0f;
+        int32_t mBlackKeyHeight = -1;
+    };
+
+    static std::unique_ptr<DeclarativeUI::SmartComponent>
+    Create(DeclarativeUI::WidgetRequest& ioRequest);
+
+    // Finds the folder through its "info.txt" and scans it; throws CException (also without keys).
+    EightPositionsKeyboard(const std::string& inName, const Settings& inSettings,
+                           DeclarativeUI::IParameterControllerGenerator* inGenerator);
+    ~EightPositionsKeyboard() override;
+
+    void InitAsynchronouslyAtTheEnd() override;
+    void LayoutChildren() override;
+    void onSmartComponentClicked(DeclarativeUI::SmartComponent& inComponent,
+                                 const juce::MouseEvent& inEvent) override;
+    void OnMouseUp(DeclarativeUI::SmartComponent& inComponent,
+                   const juce::MouseEvent& inEvent) override;
+    void OnToggleStateChanged(DeclarativeUI::SmartComponent& inComponent) override;
+    int32_t ComputeVelocity(bool inFirst, bool inSecond, float inY, float inHeight) override;
+
+    EightPositionsKeyboardKey* GetUpperKey(int32_t inNote) const;
+    EightPositionsKeyboardKey* GetLowerKey(int32_t inNote) const;
+    int32_t GetTotalWidth() const { return mTotalWidth; }
+
+private:
+    void RefreshKey(int32_t inNote);
+    void Press(EightPositionsKeyboardKey& inKey, float inValue);
+
+    Settings mSettings;
+    DeclarativeUI::IParameterControllerGenerator* mGenerator;
+    std::map<int32_t, KeyPositionPictures> mPictures;
+    EightPositionState mState;
+    std::map<int32_t, std::pair<EightPositionsKeyboardKey*, EightPositionsKeyboardKey*>> mKeys;
+    DeclarativeUI::SmartComponent* mContainer = nullptr;
+    int32_t mTotalWidth = -1;
+    int32_t mContainerHeight = 0;
+    float mBlackRatio = 1.0f;
+};
+} // namespace Widgets
+} // namespace Talvesk::JuceTalveskLib

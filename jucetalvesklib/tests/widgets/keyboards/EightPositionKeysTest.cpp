@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "basictools/resources/Resources.h"
+#include "jucetalvesklib/src/widgets/keyboards/EightPositionKeys.h"
+#include "jucetalvesklib/src/widgets/keyboards/EightPositionsKeyboard.h"
+#include "jucetalvesklib/tests/actions/ActionTestSupport.h"
+#include "testsupport/src/LogCapture.h"
+#include "testsupport/src/TempDir.h"
+#include "testsupport/widgets/MouseSynth.h"
+#include "testsupport/widgets/NotifyingControllerGenerator.h"
+#include "testsupport/widgets/WidgetHarness.h"
+
+namespace Talvesk::JuceTalveskLib::Widgets
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+TEST(EightPositionKeysTest, FoldersOfPositionPictures)
+{
+    ::Talvesk::Test::TempDir dir("kv-eightpos");
+    dir.WriteFile("info.txt", "");
+    dir.WriteFile("key_60/upper_pos_1_x_0.png", "x");
+    dir.WriteFile("key_60/upper_pos_2_x_0.png", "x");
+    dir.WriteFile("key_60/lower_pos_1_x_0.png", "x");
+    dir.WriteFile("key_61/pos_3_x_12.png", "x");
+    const auto keys = ScanEightPositionFolders(dir.Path(), 60, 2);
+    ASSERT_EQ(keys.size(), 2u);
+    const KeyPositionPictures& c = keys.at(60);
+    EXPECT_FALSE(c.mUpper[0].empty());
+    EXPECT_FALSE(c.mUpper[1].empty());
+    EXPECT_TRUE(c.mUpper[2].empty());
+    EXPECT_FALSE(c.mLower[0].empty());
+    EXPECT_TRUE(c.mLower[1].empty());
+    EXPECT_EQ(keys.at(61).mX[2], 12);
+    EXPECT_FALSE(keys.at(61).mUpper[2].empty());
+}
+
+TEST(EightPositionKeysTest, ScanFailures)
+{
+    struct Case
+    {
+        std::vector<std::string> mFiles;
+        int32_t mKeys;
+        std::string mError;
+    };
+    const std::vector<Case> cases = {
+        {{"key_60/pos_1_x_0.png", "notes_61/pos_1_x_0.png", "zz_62/x"}, 1, "no error"},
+        // The "not a key" folder ends the scan: later keys are never read.
+        {{"key_60/pos_1_x_0.png", "notes_61/pos_1_x_0.png", "zkey_62/pos_1_x_0.png"},
+         2,
+         "Nb keys in xml (2) is different of nb resources files (1)"},
+        {{"key_60/side_1_x_0.png"},
+         1,
+         "EightPositionsKeyboard bitmap name not well formed : "
+         "key_up_MIDI_bounds_POSXSTART_POSXEND "},
+        {{"key_60/pos_9_x_0.png"},
+         1,
+         "EightPositionsKeyboard bitmap name not well formed : "
+         "key_up_MIDI_bounds_POSXSTART_POSXEND "},
+        {{"key/pos_1_x_0.png"}, 1, "EightPositionsKeyboard key folder without note"},
+    };
+    for (const Case& c : cases)
+    {
+        ::Talvesk::Test::LogCapture log("gui error\n");
+        ::Talvesk::Test::TempDir dir("kv-eightpos");
+        for (const std::string& file : c.mFiles)
+            dir.WriteFile(file, "x");
+        const std::string error =
+            ActionTest::ErrorOf([&] { ScanEightPositionFolders(dir.Path(), 60, c.mKeys); });
+        EXPECT_EQ(error.rfind(c.mError, 0), 0u) << c.mFiles[0] << ": " << error;
+        if (c.mFiles.size() > 1)
+        {
+            EXPECT_EQ(
+                log.Matching("Folder found in EightPositionsKeyboard path is not a key : notes_61")
+                    .size(),
+                1u);
+        }
+    }
+}
+
+TEST(EightPositionKeysTest, PressedNeighboursUncoverTheirSides)
+{
+    std::map<int32_t, KeyPositionPictures> keys;
+    for (int32_t note = 60; note <= 65; ++note)
+        keys[note] = {};
+    EightPositionState state(keys);
+    struct Step
+    {
+        int32_t mNote;
+        bool mPressed;
+        std::vector<std::pair<int32_t, int32_t>> mPositions;
+    };
+    const std::vector<Step> steps = {
+        // C pressed: C shows index 1 and D, the next white key, index 4.
+        {60, true, {{60, 1}, {62, 4}}},
+        // C sharp as well: D shows 4 + 2.
+        {61, true, {{61, 1}, {62, 6}}},
+        {60, false, {{60, 0}, {62, 2}}},
+        {61, false, {{62, 0}}},
+        // E to F: no black key between them.
+        {64, true, {{64, 1}, {65, 4}}},
+        // The last key has no key above it: nothing else changes.
+        {65, true, {{65, 5}}},
+    };
+    for (const Step& step : steps)
+    {
+        state.SetPressed(step.mNote, step.mPressed);
+        for (const auto& [note, position] : step.mPositions)
+            EXPECT_EQ(state.Position(note), position)
+                << step.mNote << " " << step.mPressed << " note " << note;
+    }
+    EXPECT_EQ(KeyPositionIndex(true, true, true), 7);
+}
+class EightPositionsKeyboardTest : public ::testing::Test
+{
+protected:
+    EightPositionsKeyboardTest()
+    {
+        mDir.WriteFile("kbd8/info.txt", "");
+        // C and D: 30 x 60 uppers and lowers; C sharp 20 x 40. Each position's picture is opaque.
+        for (int n = 1; n <= 8; ++n)
+        {
+            Picture("kbd8/key_60/upper_pos_" + std::to_string(n) + "_x_0.png", 30, 60);
+            Picture("kbd8/key_60/lower_pos_" + std::to_string(n) + "_x_0.png", 30, 60);
+            Picture("kbd8/key_61/pos_" + std::to_string(n) + "_x_20.png", 20, 40);
+            Picture("kbd8/key_62/upper_pos_" + std::to_string(n) + "_x_30.png", 30, 60);
+            Picture("kbd8/key_62/lower_pos_" + std::to_string(n) + "_x_30.png", 30, 60);
+        }
+        mPrevious = Resources::GetInstance()->GetResourcesFolder();
+        Resources::GetInstance()->SetResourcesFolder(mDir.Path().string());
+    }
+    ~EightPositionsKeyboardTest() override
+    {
+        if (!mPrevious.empty())
+            Resources::GetInstance()->SetResourcesFolder(mPrevious);
+    }
+    void Picture(const std::string& inPath, int inWidth, int inHeight)
+    {
+        juce::Image image(juce::Image::ARGB, inWidth, inHeight, true);
+        image.clear(image.getBounds(), juce::Colours::white);
+        fs::create_directories((mDir.Path() / inPath).parent_path());
+        ASSERT_TRUE(::Talvesk::Test::WritePng(image, mDir.Path() / inPath));
+    }
+    EightPositionsKeyboard::Settings Settings(int32_t inKeys) const
+    {
+        EightPositionsKeyboard::Settings settings;
+        settings.mFolder = "kbd8";
+        settings.mFirstParamId = 700;
+        settings.mFirstNote = 60;
+        settings.mKeyCount = inKeys;
+        return settings;
+    }
+
+    ::Talvesk::Test::TempDir mDir{"kv-kbd8"};
+    ::Talvesk::Test::NotifyingControllerGenerator mGenerator;
+    std::string mPrevious;
+};
+
+TEST_F(EightPositionsKeyboardTest, PressesSwitchTheNeighboursPictures)
+{
+    EightPositionsKeyboard keyboard("kb", Settings(3), &mGenerator);
+    keyboard.setBounds(0, 0, 120, 120);
+    keyboard.InitAsynchronouslyAtTheEnd();
+    EXPECT_EQ(keyboard.GetTotalWidth(), 60);
+    ASSERT_NE(keyboard.GetLowerKey(60), nullptr);
+    EXPECT_EQ(keyboard.GetLowerKey(61), nullptr);
+    EXPECT_EQ(keyboard.GetUpperKey(62)->getName().toStdString(), "kb_62_Upper");
+    EXPECT_EQ(keyboard.GetLowerKey(62)->getName().toStdString(), "kb_62_Lower");
+
+    EXPECT_EQ(keyboard.GetUpperKey(60)->getBounds(), juce::Rectangle<int>(0, 0, 30, 60));
+    EXPECT_EQ(keyboard.GetUpperKey(61)->getBounds(), juce::Rectangle<int>(20, 0, 20, 40));
+    ::Talvesk::Test::MouseSynth c(*keyboard.GetUpperKey(60));
+    c.Down({5.0f, 0.0f});
+    EXPECT_FLOAT_EQ(mGenerator.Value(700), 1.0f / 127.0f);
+    EXPECT_EQ(keyboard.GetUpperKey(60)->GetPosition(), 1);
+    EXPECT_EQ(keyboard.GetUpperKey(62)->GetPosition(), 4);
+    EXPECT_EQ(keyboard.GetLowerKey(62)->GetPosition(), 4);
+    ::Talvesk::Test::MouseSynth cSharp(*keyboard.GetUpperKey(61));
+    cSharp.Down({5.0f, 40.0f});
+    EXPECT_FLOAT_EQ(mGenerator.Value(701), 1.0f);
+    EXPECT_EQ(keyboard.GetUpperKey(62)->GetPosition(), 6);
+    c.Up({5.0f, 0.0f});
+    cSharp.Up({5.0f, 40.0f});
+    EXPECT_FLOAT_EQ(mGenerator.Value(700), 0.0f);
+    EXPECT_EQ(keyboard.GetUpperKey(62)->GetPosition(), 0);
+}
+
+TEST_F(EightPositionsKeyboardTest, FolderAndKeyCountAreChecked)
+{
+    EXPECT_EQ(ActionTest::ErrorOf([&] { EightPositionsKeyboard("kb", Settings(0), &mGenerator); }),
+              "kb: nb-keys must be at least 1");
+    EXPECT_EQ(ActionTest::ErrorOf([&] { EightPositionsKeyboard("kb", Settings(4), &mGenerator); }),
+              "Nb keys in xml (4) is different of nb resources files (3)");
+    auto settings = Settings(3);
+    settings.mFolder = "missing";
+    EXPECT_EQ(ActionTest::ErrorOf([&] { EightPositionsKeyboard("kb", settings, &mGenerator); }),
+              "kb: key folder not found: missing");
+}
+} // namespace
+} // namespace Talvesk::JuceTalveskLib::Widgets
