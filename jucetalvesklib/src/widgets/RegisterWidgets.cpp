@@ -13,7 +13,9 @@
 #include "jucetalvesklib/src/widgets/CableManager.h"
 #include "jucetalvesklib/src/widgets/FileDropTarget.h"
 #include "jucetalvesklib/src/widgets/LiveClock.h"
+#include "jucetalvesklib/src/widgets/cables/StackableCable.h"
 #include "jucetalvesklib/src/widgets/patching/DraggableSlotContainer.h"
+#include "jucetalvesklib/src/widgets/patching/VoiceModulator.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
 #include "jucetalvesklib/src/widgets/ATopLevelComponent.h"
 #include "jucetalvesklib/src/widgets/AWindow.h"
@@ -55,6 +57,8 @@ void RegisterWidgets()
     RegisterFileDropTargetWidgets();
     RegisterLiveClockWidgets();
     RegisterDraggableSlotWidgets();
+    RegisterStackableCableWidgets();
+    RegisterVoiceModulatorWidgets();
     Widgets::RegisterCurveWidgets();
     Widgets::RegisterMultiBandEQWidget();
     Widgets::RegisterShapeScreenWidgets();
