@@ -15,6 +15,7 @@
 #include "jucetalvesklib/src/widgets/LiveClock.h"
 #include "jucetalvesklib/src/widgets/cables/StackableCable.h"
 #include "jucetalvesklib/src/widgets/patching/DraggableSlotContainer.h"
+#include "jucetalvesklib/src/widgets/patching/ModuleManager.h"
 #include "jucetalvesklib/src/widgets/patching/VoiceModulator.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
 #include "jucetalvesklib/src/widgets/ATopLevelComponent.h"
@@ -59,6 +60,7 @@ void RegisterWidgets()
     RegisterDraggableSlotWidgets();
     RegisterStackableCableWidgets();
     RegisterVoiceModulatorWidgets();
+    RegisterModuleManagerWidgets();
     Widgets::RegisterCurveWidgets();
     Widgets::RegisterMultiBandEQWidget();
     Widgets::RegisterShapeScreenWidgets();
