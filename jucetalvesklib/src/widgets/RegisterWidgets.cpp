@@ -15,7 +15,9 @@
 #include "jucetalvesklib/src/widgets/LiveClock.h"
 #include "jucetalvesklib/src/widgets/cables/StackableCable.h"
 #include "jucetalvesklib/src/widgets/patching/DraggableSlotContainer.h"
+#include "jucetalvesklib/src/widgets/patching/EffectPedals.h"
 #include "jucetalvesklib/src/widgets/patching/ModuleManager.h"
+#include "jucetalvesklib/src/widgets/patching/Stomps.h"
 #include "jucetalvesklib/src/widgets/patching/VoiceModulator.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
 #include "jucetalvesklib/src/widgets/ATopLevelComponent.h"
@@ -61,6 +63,8 @@ void RegisterWidgets()
     RegisterStackableCableWidgets();
     RegisterVoiceModulatorWidgets();
     RegisterModuleManagerWidgets();
+    RegisterStompWidgets();
+    RegisterEffectPedalsWidgets();
     Widgets::RegisterCurveWidgets();
     Widgets::RegisterMultiBandEQWidget();
     Widgets::RegisterShapeScreenWidgets();

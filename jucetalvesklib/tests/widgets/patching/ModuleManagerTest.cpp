@@ -12,7 +12,7 @@
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/widgets/patching/ModuleManager.h"
-#include "testsupport/widgets/FakeParameterController.h"
+#include "testsupport/widgets/FakeChoiceControllerGenerator.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -22,43 +22,11 @@ namespace
 namespace UI = DeclarativeUI;
 using Events = std::vector<std::string>;
 
-// A discrete parameter whose item follows its value.
-class Slot : public ::Talvesk::Test::FakeParameterController
-{
-public:
-    using FakeParameterController::FakeParameterController;
-    int32_t GetCurrentItemIndex() const override
-    {
-        const auto count = static_cast<int32_t>(mItems.size());
-        return std::clamp(static_cast<int32_t>(static_cast<float>(count) * mValue), 0, std::max(count - 1, 0));
-    }
-};
-
-class SlotGenerator : public ::Talvesk::Test::FakeControllerGenerator
-{
-public:
-    UI::IParameterController* CreateController(int32_t inId, UI::SmartComponent*, UI::IViewControlled*) override
-    {
-        auto* made = new Slot(inId, &mCalls);
-        made->mMadeList = &mMade;
-        mMade.push_back(made);
-        made->mItems.assign(static_cast<size_t>(mItems), "module");
-        return made;
-    }
-    ::Talvesk::Test::FakeParameterController& Param(int32_t inId)
-    {
-        for (auto* made : mMade)
-            if (made->mParamId == inId)
-                return *made;
-        throw std::runtime_error("no controller");
-    }
-    int mItems = 4;
-};
-
 class ModuleManagerTest : public ::testing::Test
 {
 protected:
     // Three slots (ids 1..3) over four modules, module 3 the empty one, 300 pixels wide.
+    ModuleManagerTest() { mGenerator.mDefaultItems.assign(4, "module"); }
     std::unique_ptr<ModuleManager> Make(std::vector<float> inValues, int inModules = 4)
     {
         ModuleManager::Context context;
@@ -91,7 +59,7 @@ protected:
         return xs;
     }
     juce::ScopedJuceInitialiser_GUI mJuce;
-    SlotGenerator mGenerator;
+    ::Talvesk::Test::FakeChoiceControllerGenerator mGenerator;
     std::unique_ptr<::Talvesk::Test::SignalProbe> mProbe;
     bool mOwnGesture = true;
 };
@@ -164,7 +132,7 @@ TEST_F(ModuleManagerTest, ModulesNoSlotShowsAreReportedHiddenAfterLoading)
 
 TEST_F(ModuleManagerTest, IndexesPastTheModulesAndTooFewModulesAreRefused)
 {
-    mGenerator.mItems = 6;
+    mGenerator.mDefaultItems.assign(6, "module");
     auto manager = Make({0.5f / 6.0f, 1.5f / 6.0f, 2.5f / 6.0f});
     manager->UpdateAfterChildrenLoading();
     manager->UpdateViewFromModel(-1);
@@ -176,7 +144,7 @@ TEST_F(ModuleManagerTest, IndexesPastTheModulesAndTooFewModulesAreRefused)
     EXPECT_TRUE(mProbe->Events().empty());
     EXPECT_EQ(manager->GetCurrentModules()[0], 0);
 
-    mGenerator.mItems = 4;
+    mGenerator.mDefaultItems.assign(4, "module");
     auto single = Make({0.0f, 0.0f, 0.0f}, 1);
     std::string error = "no error";
     try
