@@ -15,6 +15,7 @@
 #include "jucetalvesklib/src/widgets/LiveClock.h"
 #include "jucetalvesklib/src/widgets/cables/StackableCable.h"
 #include "jucetalvesklib/src/widgets/patching/DraggableSlotContainer.h"
+#include "jucetalvesklib/src/widgets/highlight/HighlightOverlay.h"
 #include "jucetalvesklib/src/widgets/patching/EffectPedals.h"
 #include "jucetalvesklib/src/widgets/patching/ModuleManager.h"
 #include "jucetalvesklib/src/widgets/patching/Stomps.h"
@@ -65,6 +66,7 @@ void RegisterWidgets()
     RegisterModuleManagerWidgets();
     RegisterStompWidgets();
     RegisterEffectPedalsWidgets();
+    RegisterHighlightWidgets();
     Widgets::RegisterCurveWidgets();
     Widgets::RegisterMultiBandEQWidget();
     Widgets::RegisterShapeScreenWidgets();
