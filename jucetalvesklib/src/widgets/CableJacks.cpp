@@ -1,5 +1,6 @@
 #include "jucetalvesklib/src/widgets/CableJacks.h"
 
+#include "basictools/exception/CException.h"
 #include "basictools/xml/XMLUtils.h"
 #include "constants/EffectPedalVocabulary.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
@@ -30,10 +31,14 @@ std::unique_ptr<DeclarativeUI::SmartComponent> CableOutput::Create(DeclarativeUI
 {
     DeclarativeUI::SShared& shared = ioRequest.mBuilder.GetShared();
     const auto* style = shared.GetStyleNode(&ioRequest.mNode);
-    std::string target;
-    if (const auto* attribute = XMLUtils::FindAttribute(V::kOutTargetAttributeName, &ioRequest.mNode, style))
-        target = shared.ExpandConstants(std::string(attribute->value(), attribute->value_size()));
-    juce::Colour colour(0xFFFFFFFFu);
+    // The target is the element's own: a style cannot name what an output stands for.
+    const auto* named = ioRequest.mNode.first_attribute(V::kOutTargetAttributeName.data(),
+                                                        V::kOutTargetAttributeName.size());
+    if (named == nullptr)
+        throw CException("Attribute (" + std::string(V::kOutTargetAttributeName) + ") required not defined",
+                         "jucetalvesklib/src/widgets/CableJacks", __LINE__);
+    std::string target = shared.ExpandConstants(std::string(named->value(), named->value_size()));
+    juce::Colour colour(0x00000000u);
     if (const auto* attribute = XMLUtils::FindAttribute(V::kCableColorAttributeName, &ioRequest.mNode, style))
         colour = AColour::GetColourFromAttribute(attribute, shared);
     return std::make_unique<CableOutput>(ioRequest.mTitle, std::move(target), colour);

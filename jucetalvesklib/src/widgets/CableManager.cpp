@@ -19,6 +19,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/widgets/CableJacks.h"
+#include "jucetalvesklib/src/widgets/cables/StackableCable.h"
 #include "wrapperlib/src/Params/IUndoSystem.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -321,6 +322,7 @@ void CableManager::UpdateAfterChildrenLoading()
     }
     SetJackBorders(false, false);
     LayoutChildren();
+    SyncStacks();
 }
 
 void CableManager::LayoutChildren()
@@ -383,6 +385,7 @@ void CableManager::SetIndex(size_t inSlot, int32_t inIndex)
     controller->SetValueFromGui(value, true);
     controller->EndGesture();
     UpdateCable(inSlot);
+    SyncStacks();
 }
 
 juce::Point<float> CableManager::CentreOf(const juce::Component& inJack) const
@@ -484,6 +487,7 @@ void CableManager::OnMouseDrag(DeclarativeUI::SmartComponent& inJack, const juce
             points[i].mPosition += shift * (static_cast<double>(i) / static_cast<double>(n - 1));
         points.back().mPosition = mouse.toDouble();
         current.UpdateIfMoved();
+        UpdateRings(mouse, true);
         return;
     }
     const int32_t output = OutputIndexOf(inJack);
@@ -527,6 +531,7 @@ void CableManager::OnMouseDrag(DeclarativeUI::SmartComponent& inJack, const juce
     current.UpdateIfMoved();
     style.setVisible(true);
     style.toFront(false);
+    UpdateRings(mouse, true);
 }
 
 void CableManager::OnMouseUp(DeclarativeUI::SmartComponent&, const juce::MouseEvent& inEvent)
@@ -548,6 +553,12 @@ void CableManager::OnMouseUp(DeclarativeUI::SmartComponent&, const juce::MouseEv
                 break;
         }
     }
+    // A full stackable jack takes no further cable.
+    if (output >= 0 && !Accepts(mOutputs[static_cast<size_t>(output)]))
+        output = -1;
+    if (input >= 0 && !Accepts(mInputs[static_cast<size_t>(input)]))
+        input = -1;
+    UpdateRings({}, false);
     if (mDragMode == kFromFreeInput && output >= 0)
         SetIndex(static_cast<size_t>(mDragSource), output);
     else if (mDragMode == kFromConnectedInput && input >= 0)
@@ -699,6 +710,59 @@ void CableManager::UpdateViewFromModel(int32_t inParamId)
     for (size_t slot = 0; slot < mParamIds.size(); ++slot)
         if (mParamIds[slot] == inParamId || inParamId == -1)
             UpdateCable(slot);
+    SyncStacks();
+}
+
+bool CableManager::Accepts(const juce::Component* inJack) const
+{
+    const auto* stackable = dynamic_cast<const IStackableCableIO*>(inJack);
+    return stackable == nullptr || stackable->CanAcceptCable();
+}
+
+void CableManager::SyncStacks()
+{
+    std::vector<int> counts(mOutputs.size(), 0);
+    for (size_t slot = 0; slot < mInputs.size(); ++slot)
+    {
+        const int32_t k = CurrentIndex(slot);
+        const bool connected = k > mNoneIndex && k >= 0 && static_cast<size_t>(k) < mOutputs.size() &&
+                               mOutputs[static_cast<size_t>(k)] != nullptr;
+        if (connected)
+            ++counts[static_cast<size_t>(k)];
+        if (auto* stackable = dynamic_cast<IStackableCableIO*>(mInputs[slot]))
+        {
+            stackable->DisconnectCable();
+            if (connected)
+                stackable->ConnectCable();
+        }
+    }
+    for (size_t j = 0; j < mOutputs.size(); ++j)
+        if (auto* stackable = dynamic_cast<IStackableCableIO*>(mOutputs[j]))
+        {
+            while (stackable->GetCableCount() > 0)
+                stackable->DisconnectCable();
+            for (int c = 0; c < counts[j] && stackable->ConnectCable() >= 0; ++c)
+            {
+            }
+        }
+}
+
+void CableManager::UpdateRings(juce::Point<float> inMouse, bool inDragging)
+{
+    const auto ring = [&](juce::Component* inJack, bool inCandidate)
+    {
+        auto* stackable = dynamic_cast<IStackableCableIO*>(inJack);
+        if (stackable == nullptr)
+            return;
+        const bool shown = inDragging && inCandidate && stackable->CanAcceptCable();
+        const bool over = shown && getLocalArea(inJack, inJack->getLocalBounds()).toFloat().contains(inMouse);
+        if (stackable->SetRing(shown, over))
+            inJack->repaint();
+    };
+    for (auto* jack : mInputs)
+        ring(jack, mDragMode == kFromOutput || mDragMode == kFromConnectedInput);
+    for (auto* jack : mOutputs)
+        ring(jack, mDragMode == kFromFreeInput);
 }
 
 void CableManager::OnShowingChanged(DeclarativeUI::SmartComponent&, bool)

@@ -123,6 +123,12 @@ private:
     int32_t OutputIndexOf(const DeclarativeUI::SmartComponent& inJack) const;
     juce::Point<float> CentreOf(const juce::Component& inJack) const;
     void SetJackBorders(bool inInputs, bool inOutputs);
+    // The stack counts of stackable jacks follow the routing.
+    void SyncStacks();
+    // While a cable is dragged: a ring on every stackable jack that could take it, the one
+    // under the mouse highlighted; off otherwise.
+    void UpdateRings(juce::Point<float> inMouse, bool inDragging);
+    bool Accepts(const juce::Component* inJack) const;
     void BeginUndoStep();
     void EndUndoStep();
     static void SetItemEnabled(std::vector<CableSubMenu>& ioMenus, int inIndex, int inEnabled);

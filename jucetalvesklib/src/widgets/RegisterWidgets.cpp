@@ -16,7 +16,13 @@
 #include "jucetalvesklib/src/widgets/CableManager.h"
 #include "jucetalvesklib/src/widgets/FileDropTarget.h"
 #include "jucetalvesklib/src/widgets/LiveClock.h"
+#include "jucetalvesklib/src/widgets/cables/StackableCable.h"
 #include "jucetalvesklib/src/widgets/patching/DraggableSlotContainer.h"
+#include "jucetalvesklib/src/widgets/highlight/HighlightOverlay.h"
+#include "jucetalvesklib/src/widgets/patching/EffectPedals.h"
+#include "jucetalvesklib/src/widgets/patching/ModuleManager.h"
+#include "jucetalvesklib/src/widgets/patching/Stomps.h"
+#include "jucetalvesklib/src/widgets/patching/VoiceModulator.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
 #include "jucetalvesklib/src/widgets/ATopLevelComponent.h"
 #include "jucetalvesklib/src/widgets/AWindow.h"
@@ -92,6 +98,12 @@ void RegisterWidgets()
     RegisterDraggableSlotWidgets();
     RegisterSourceEditorWidgets();
     RegisterDestinationEditorWidgets();
+    RegisterStackableCableWidgets();
+    RegisterVoiceModulatorWidgets();
+    RegisterModuleManagerWidgets();
+    RegisterStompWidgets();
+    RegisterEffectPedalsWidgets();
+    RegisterHighlightWidgets();
     Widgets::RegisterCurveWidgets();
     Widgets::RegisterMultiBandEQWidget();
     Widgets::RegisterShapeScreenWidgets();

@@ -14,6 +14,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/widgets/CableJacks.h"
 #include "jucetalvesklib/src/widgets/CableManager.h"
+#include "jucetalvesklib/src/widgets/cables/StackableCable.h"
 #include "testsupport/widgets/FakeParameterController.h"
 #include "testsupport/widgets/MouseSynth.h"
 #include "testsupport/widgets/ScriptedMenu.h"
@@ -73,6 +74,8 @@ struct Jacks
     int32_t mFirstInputParam = kFirst;
     const char* mFirstTarget = "Out B";
     bool mThirdOutput = true;
+    // Stackable jacks: outputs taking one cable each.
+    bool mStackable = false;
 };
 
 class CableManagerTest : public ::testing::Test
@@ -97,11 +100,23 @@ protected:
         };
         add(std::make_unique<CableInput>("Patch In 1", inJacks.mFirstInputParam, 0, -1), 10, 10);
         if (inJacks.mSecondInput)
-            add(std::make_unique<CableInput>("Patch In 2", kSecond, 0, 2), 10, 60);
-        add(std::make_unique<CableOutput>("Patch Out 1", inJacks.mFirstTarget, juce::Colour(0xFF00FF00u)), 200, 10);
-        add(std::make_unique<CableOutput>("Patch Out 2", "Out A", juce::Colour(0xFFFF0000u)), 200, 60);
+        {
+            if (inJacks.mStackable)
+                add(std::make_unique<StackableCableInput>("Patch In 2", kSecond, 0, 2), 10, 60);
+            else
+                add(std::make_unique<CableInput>("Patch In 2", kSecond, 0, 2), 10, 60);
+        }
+        const auto output = [&](const char* inName, const char* inTarget, juce::uint32 inColour, int inY)
+        {
+            if (inJacks.mStackable)
+                add(std::make_unique<StackableCableOutput>(inName, inTarget, juce::Colour(inColour), 1), 200, inY);
+            else
+                add(std::make_unique<CableOutput>(inName, inTarget, juce::Colour(inColour)), 200, inY);
+        };
+        output("Patch Out 1", inJacks.mFirstTarget, 0xFF00FF00u, 10);
+        output("Patch Out 2", "Out A", 0xFFFF0000u, 60);
         if (inJacks.mThirdOutput)
-            add(std::make_unique<CableOutput>("Patch Out 3", "Off", juce::Colour(0xFF0000FFu)), 200, 110);
+            output("Patch Out 3", "Off", 0xFF0000FFu, 110);
         if (inLoad)
             manager->UpdateAfterChildrenLoading();
         return manager;
@@ -212,6 +227,61 @@ TEST_F(CableManagerTest, DragsConnectMoveAndRemoveCables)
         EXPECT_EQ(mUndo.mLog, c.mUndo);
         EXPECT_EQ(mGenerator.Param(kFirst).mOpenGestures, 0);
         EXPECT_EQ(mGenerator.Param(kSecond).mOpenGestures, 0);
+    }
+}
+
+TEST_F(CableManagerTest, StackableJacksShowWhereADraggedCableMayGoAndFullOnesRefuseIt)
+{
+    struct Case
+    {
+        const char* mName;
+        juce::Point<float> mDrop;
+        float mSecondAfter;
+    };
+    const Case cases[] = {
+        {"onto the free output", {210.0f, 70.0f}, 0.5f},
+        {"onto the full output", {210.0f, 20.0f}, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        Jacks jacks;
+        jacks.mStackable = true;
+        auto manager = Make(jacks);
+        // In 1 holds Out 1 ("Out B"), the only cable that output takes.
+        Set(*manager, kFirst, 1.0f);
+        Set(*manager, kSecond, 0.0f);
+        auto& full = dynamic_cast<StackableCableOutput&>(Jack(*manager, "Patch Out 1"));
+        auto& free = dynamic_cast<StackableCableOutput&>(Jack(*manager, "Patch Out 2"));
+        auto& off = dynamic_cast<StackableCableOutput&>(Jack(*manager, "Patch Out 3"));
+        auto& in2 = dynamic_cast<StackableCableInput&>(Jack(*manager, "Patch In 2"));
+        EXPECT_EQ(full.GetCableCount(), 1);
+        EXPECT_EQ(free.GetCableCount(), 0);
+        EXPECT_TRUE(in2.CanAcceptCable());
+
+        UI::SmartComponent& from = Jack(*manager, "Patch In 2");
+        MouseSynth mouse(from);
+        mouse.Down(mouse.Centre());
+        mouse.Drag(mouse.Centre() + juce::Point<float>(5.0f, 5.0f));
+        EXPECT_FALSE(full.IsShown());
+        EXPECT_TRUE(free.IsShown());
+        EXPECT_TRUE(off.IsShown());
+        EXPECT_FALSE(free.IsHighlighted());
+        // Inputs take no cable from an input.
+        EXPECT_FALSE(in2.IsShown());
+        mouse.Drag(from.getLocalPoint(manager.get(), juce::Point<float>(210.0f, 70.0f)));
+        EXPECT_TRUE(free.IsHighlighted());
+        EXPECT_FALSE(off.IsHighlighted());
+        const juce::Point<float> drop = from.getLocalPoint(manager.get(), c.mDrop);
+        mouse.Drag(drop);
+        mouse.Up(drop);
+        EXPECT_FLOAT_EQ(mGenerator.Param(kSecond).mValue, c.mSecondAfter);
+        EXPECT_FLOAT_EQ(mGenerator.Param(kFirst).mValue, 1.0f);
+        for (IStackableCableIO* jack : std::initializer_list<IStackableCableIO*>{&full, &free, &off, &in2})
+            EXPECT_FALSE(jack->IsShown() || jack->IsHighlighted());
+        EXPECT_EQ(free.GetCableCount(), c.mSecondAfter > 0.0f ? 1 : 0);
+        EXPECT_EQ(in2.GetCableCount(), c.mSecondAfter > 0.0f ? 1 : 0);
+        EXPECT_EQ(full.GetCableCount(), 1);
     }
 }
 
