@@ -37,6 +37,7 @@
 #include "jucetalvesklib/src/widgets/opengl/RegisterOpenGLWidgets.h"
 #include "jucetalvesklib/src/Preset/PresetLoaderComponent.h"
 #include "jucetalvesklib/src/Preset/PresetMultiLoaderComponent.h"
+#include "jucetalvesklib/src/widgets/SmartFilledBankList.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -64,6 +65,8 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("spinner", &Widgets::Spinner::Create);
     DeclarativeUI::RegisterWidgetCreator("presetloader", &PresetLoaderComponent::CreateWidget);
     DeclarativeUI::RegisterWidgetCreator("presetmultiloader", &PresetMultiLoaderComponent::CreateWidget);
+    DeclarativeUI::RegisterWidgetCreator("smartfilledbanklist", &Widgets::SmartFilledBankList::Create);
+    DeclarativeUI::RegisterWidgetCreator("smartfilledbankimage", &Widgets::SmartFilledBankImage::Create);
     DeclarativeUI::RegisterWidgetCreator("statusbar", &Widgets::CreateStatusBar);
     DeclarativeUI::RegisterWidgetCreator("progressbar", &Widgets::CreateProgressBar);
     DeclarativeUI::RegisterWidgetCreator("circularstatusbar", &Widgets::CreateCircularStatusBar);
