@@ -19,11 +19,13 @@
 #include "jucetalvesklib/src/actions/KnobMover.h"
 #include "jucetalvesklib/src/actions/GroupVoiceManager.h"
 #include "jucetalvesklib/src/actions/MsegPanelManager.h"
+#include "jucetalvesklib/src/actions/ModulationManager.h"
 #include "jucetalvesklib/src/actions/MouseBoundsScroll.h"
 #include "jucetalvesklib/src/actions/MultiStepComponentAnimator.h"
 #include "jucetalvesklib/src/actions/Layout.h"
 #include "jucetalvesklib/src/actions/LinkedComponentParamDispatcher.h"
 #include "jucetalvesklib/src/actions/ParamCopier.h"
+#include "jucetalvesklib/src/actions/ParamChangedNotifier.h"
 #include "jucetalvesklib/src/actions/SignalDispatcher.h"
 #include "jucetalvesklib/src/actions/SlidingTabbedGroup.h"
 #include "jucetalvesklib/src/actions/TabbedGroup.h"
@@ -120,5 +122,8 @@ void RegisterUiActions()
     RegisterActionCreator("sliding_tabbed_group", &CreateFrom<SlidingTabbedGroupControlled>);
     RegisterActionCreator("mouseboundsscroll", &CreateFrom<MouseBoundsScroll>);
     RegisterActionCreator("multienvautozoom", &CreateFrom<MultiEnvAutoZoom>);
+    // The modulation routing of source buttons, destination sliders and amount controls.
+    RegisterActionCreator("modulationmanager", &CreateFrom<ModulationManager>);
+    RegisterActionCreator("param_changed_notifier", &CreateFrom<ParamChangedNotifier>);
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -32,6 +33,25 @@ constexpr int32_t kBypassId = 1;
 constexpr int32_t kIndexBase = 10;
 constexpr int kTimerMs = 25;
 
+void SetEnds(Cable& ioCable, juce::Point<float> inStart, juce::Point<float> inEnd)
+{
+    ioCable.Reset(static_cast<double>(inStart.x), static_cast<double>(inStart.y), static_cast<double>(inEnd.x),
+                  static_cast<double>(inEnd.y));
+}
+
+juce::Point<float> EndOf(const Cable& inCable, bool inLast)
+{
+    const auto& point = inLast ? inCable.GetPoints().back() : inCable.GetPoints().front();
+    return point.mPosition.toFloat();
+}
+
+int64_t SteadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 // A strict decimal integer; nothing for any other text.
 std::optional<int32_t> ReadIndex(const std::string& inText)
 {
@@ -61,16 +81,17 @@ std::vector<std::string> SplitOrder(const std::string& inOrder)
 CableManager::CableManager(const std::string& inName,
                            DeclarativeUI::IParameterControllerGenerator* inGenerator,
                            const std::vector<int32_t>& inParamIds, int32_t inInputs, int32_t inOutputs,
-                           int32_t inNoneIndex, const CablePhysics& inPhysics, Context inContext)
+                           int32_t inNoneIndex, const CableParameters& inPhysics, Context inContext)
     : SmartComponent(inName), ISmartComponentListener(inName + "_Listener"),
       IViewControlled(inGenerator, inParamIds, this), mInputCount(inInputs), mOutputCount(inOutputs),
       mNoneIndex(inNoneIndex), mDragOutput(inNoneIndex), mPhysics(inPhysics), mParamIds(inParamIds),
       mContext(std::move(inContext))
 {
-    mCurrentCable = std::make_unique<CableStyle>("Current Cable", juce::Point<float>(),
-                                                 juce::Point<float>(), &mPhysics);
-    addChildComponent(mCurrentCable.get());
-    mCurrentCable->SetHeld(true);
+    if (!mContext.mClock)
+        mContext.mClock = &SteadyMs;
+    mCurrentCable = std::make_unique<Cable>("Current Cable", 0.0, 0.0, 0.0, 0.0, &mPhysics);
+    addChildComponent(&mCurrentCable->GetStyle());
+    mCurrentCable->SetMouseHeld(true);
     if (static_cast<size_t>(std::max(inInputs, 0)) != inParamIds.size() || inInputs < 0)
         throw CException("Cable Manager - The number of cable inputs does not match the number of parameters",
                          kSource, __LINE__);
@@ -134,7 +155,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> CableManager::Create(DeclarativeU
     const int32_t outputs = required(V::kNbOutputsAttributeName);
     const int32_t none = required(V::kNoneIndexAttributeName);
 
-    CablePhysics physics;
+    CableParameters physics;
     const auto number = [&](std::string_view inName, double& outValue)
     {
         const std::optional<std::string> value = text(inName);
@@ -267,20 +288,21 @@ void CableManager::UpdateAfterChildrenLoading()
         mInputs[slot] = jack;
         jack->AddListener(this);
         const juce::Point<float> centre = CentreOf(*jack);
-        auto cable = std::make_unique<CableStyle>("Cable Input " + std::to_string(i), centre, centre, &mPhysics);
-        cable->setVisible(false);
-        addChildComponent(cable.get());
+        auto cable = std::make_unique<Cable>("Cable Input " + std::to_string(i), static_cast<double>(centre.x),
+                                             static_cast<double>(centre.y), static_cast<double>(centre.x),
+                                             static_cast<double>(centre.y), &mPhysics);
+        cable->GetStyle().setVisible(false);
+        addChildComponent(&cable->GetStyle());
         mCables[slot] = std::move(cable);
     }
     // A slot no jack named stays without a cable; keep one so that every slot has its own.
     for (size_t slot = 0; slot < mCables.size(); ++slot)
         if (mCables[slot] == nullptr)
         {
-            mCables[slot] = std::make_unique<CableStyle>("Cable Input", juce::Point<float>(),
-                                                         juce::Point<float>(), &mPhysics);
-            addChildComponent(mCables[slot].get());
+            mCables[slot] = std::make_unique<Cable>("Cable Input", 0.0, 0.0, 0.0, 0.0, &mPhysics);
+            addChildComponent(&mCables[slot]->GetStyle());
         }
-    mCurrentCable->setVisible(false);
+    mCurrentCable->GetStyle().setVisible(false);
     const std::vector<std::string> items = ItemNames();
     mOutputs.assign(std::max(static_cast<size_t>(std::max(mOutputCount, 0)), items.size()), nullptr);
     for (int32_t j = 1; j <= mOutputCount; ++j)
@@ -306,11 +328,11 @@ void CableManager::LayoutChildren()
     SmartComponent::LayoutChildren();
     if (!mInputs.empty() && mInputs.front() != nullptr)
     {
-        const auto width = static_cast<float>(mInputs.front()->getWidth());
+        const int width = mInputs.front()->getWidth();
         for (auto& cable : mCables)
             if (cable != nullptr)
-                cable->SetThickness(width);
-        mCurrentCable->SetThickness(width);
+                cable->GetStyle().SetWidth(width);
+        mCurrentCable->GetStyle().SetWidth(width);
     }
     for (size_t slot = 0; slot < mCables.size(); ++slot)
         UpdateCable(slot);
@@ -372,23 +394,25 @@ void CableManager::UpdateCable(size_t inSlot)
 {
     if (inSlot >= mCables.size() || mCables[inSlot] == nullptr)
         return;
-    CableStyle& cable = *mCables[inSlot];
+    Cable& cable = *mCables[inSlot];
+    CableStyle& style = cable.GetStyle();
     const int32_t k = CurrentIndex(inSlot);
     CableInput* input = inSlot < mInputs.size() ? mInputs[inSlot] : nullptr;
     CableOutput* output =
         k > mNoneIndex && k >= 0 && static_cast<size_t>(k) < mOutputs.size() ? mOutputs[static_cast<size_t>(k)] : nullptr;
     if (input == nullptr || output == nullptr || !input->isVisible() || !output->isVisible())
     {
-        cable.setVisible(false);
+        style.setVisible(false);
         return;
     }
-    cable.SetColour(output->GetCableColour());
+    if (style.GetColour() != output->GetCableColour())
+        style.SetCableColour(output->GetCableColour());
     const juce::Point<float> start = CentreOf(*input);
     const juce::Point<float> end = CentreOf(*output);
-    if (!cable.isVisible() || cable.GetPoints().front() != start || cable.GetPoints().back() != end)
-        cable.SetEnds(start, end);
-    cable.UpdateCable();
-    cable.setVisible(true);
+    if (!style.isVisible() || EndOf(cable, false) != start || EndOf(cable, true) != end)
+        SetEnds(cable, start, end);
+    cable.UpdateIfMoved();
+    style.setVisible(true);
 }
 
 void CableManager::SetJackBorders(bool inInputs, bool inOutputs)
@@ -448,17 +472,18 @@ void CableManager::OnMouseDrag(DeclarativeUI::SmartComponent& inJack, const juce
     if (GetSignal(std::string(ComponentSignalSlotNames::kComponentDraggedYSignalName), entry) &&
         entry.mType == DeclarativeUI::kKindOf<void(int)>)
         (*boost::any_cast<DeclarativeUI::Signal<void(int)>*>(entry.mValue))(juce::roundToInt(mouse.y));
-    CableStyle& current = *mCurrentCable;
+    Cable& current = *mCurrentCable;
+    CableStyle& style = current.GetStyle();
     if (mDragMode != kNoDrag)
     {
-        std::vector<juce::Point<float>>& points = current.GetPoints();
+        // The free end follows the mouse; the inner points follow it in proportion.
+        Cable::Points& points = current.GetPoints();
         const size_t n = points.size();
-        const juce::Point<float> shift = mouse - points.back();
+        const juce::Point<double> shift = mouse.toDouble() - points.back().mPosition;
         for (size_t i = 1; i + 1 < n; ++i)
-            points[i] += shift * (static_cast<float>(i) / static_cast<float>(n - 1));
-        points.back() = mouse;
-        current.SetRestLength(static_cast<double>(points.front().getDistanceFrom(points.back())));
-        current.UpdateCable();
+            points[i].mPosition += shift * (static_cast<double>(i) / static_cast<double>(n - 1));
+        points.back().mPosition = mouse.toDouble();
+        current.UpdateIfMoved();
         return;
     }
     const int32_t output = OutputIndexOf(inJack);
@@ -468,8 +493,8 @@ void CableManager::OnMouseDrag(DeclarativeUI::SmartComponent& inJack, const juce
         mDragMode = kFromOutput;
         mDragSource = output;
         SetJackBorders(true, false);
-        current.SetColour(mOutputs[static_cast<size_t>(output)]->GetCableColour());
-        current.SetEnds(CentreOf(inJack), mouse);
+        style.SetCableColour(mOutputs[static_cast<size_t>(output)]->GetCableColour());
+        SetEnds(current, CentreOf(inJack), mouse);
     }
     else if (input >= 0)
     {
@@ -479,29 +504,29 @@ void CableManager::OnMouseDrag(DeclarativeUI::SmartComponent& inJack, const juce
                                    ? mOutputs[static_cast<size_t>(mDragOutput)]
                                    : nullptr;
         if (plugged != nullptr)
-            current.SetColour(plugged->GetCableColour());
+            style.SetCableColour(plugged->GetCableColour());
         if (mDragOutput > mNoneIndex && plugged != nullptr)
         {
             mDragMode = kFromConnectedInput;
-            current.SetEnds(CentreOf(*plugged), mouse);
+            SetEnds(current, CentreOf(*plugged), mouse);
             SetJackBorders(true, false);
         }
         else
         {
             mDragMode = kFromFreeInput;
-            current.SetEnds(CentreOf(inJack), mouse);
+            SetEnds(current, CentreOf(inJack), mouse);
             SetJackBorders(false, true);
         }
         BeginUndoStep();
-        current.UpdateCable();
+        current.UpdateIfMoved();
         // The mouse holds the cable now.
         SetIndex(static_cast<size_t>(input), mNoneIndex);
     }
     else
         return;
-    current.UpdateCable();
-    current.setVisible(true);
-    current.toFront(false);
+    current.UpdateIfMoved();
+    style.setVisible(true);
+    style.toFront(false);
 }
 
 void CableManager::OnMouseUp(DeclarativeUI::SmartComponent&, const juce::MouseEvent& inEvent)
@@ -531,7 +556,7 @@ void CableManager::OnMouseUp(DeclarativeUI::SmartComponent&, const juce::MouseEv
         SetIndex(static_cast<size_t>(input), mDragSource);
     EndUndoStep();
     SetJackBorders(false, false);
-    mCurrentCable->setVisible(false);
+    mCurrentCable->GetStyle().setVisible(false);
     mDragMode = kNoDrag;
     mDragSource = -1;
 }
@@ -694,7 +719,7 @@ void CableManager::OnDeleted(DeclarativeUI::SmartComponent& inJack)
 
 void CableManager::timerCallback()
 {
-    const double now = juce::Time::getMillisecondCounterHiRes();
+    const int64_t now = mContext.mClock();
     const bool down = juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown();
     if (!down || (!mPhysics.mFingerActive && mDragMode != kNoDrag))
     {
@@ -702,14 +727,15 @@ void CableManager::timerCallback()
         mPhysics.mFingerX = std::round(static_cast<double>(mouse.x));
         mPhysics.mFingerY = std::round(static_cast<double>(mouse.y));
     }
-    mCurrentCable->SetHeld(down);
-    mCurrentCable->StepTo(now);
-    mCurrentCable->UpdateCable();
+    mCurrentCable->SetMouseHeld(down);
+    mCurrentCable->Step(now);
+    mCurrentCable->UpdateIfMoved();
     for (auto& cable : mCables)
-        if (cable != nullptr && cable->isShowing())
+        if (cable != nullptr && cable->GetStyle().isShowing())
         {
-            cable->StepTo(now);
-            cable->UpdateCable();
+            cable->SetMouseHeld(down);
+            cable->Step(now);
+            cable->UpdateIfMoved();
         }
 }
 

@@ -13,7 +13,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/ISmartComponentListener.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
-#include "jucetalvesklib/src/widgets/CableStyle.h"
+#include "jucetalvesklib/src/widgets/cables/Cable.h"
 #include "jucetalvesklib/src/widgets/ModalUi.h"
 
 namespace Talvesk::WrapperLib
@@ -59,12 +59,14 @@ public:
     struct Context
     {
         std::function<WrapperLib::IUndoSystem*()> mUndoSystem;
+        // Milliseconds of a steady clock; the process's steady clock when unset.
+        std::function<int64_t()> mClock;
     };
 
     // Throws CException when inInputs differs from the number of parameters.
     CableManager(const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator,
                  const std::vector<int32_t>& inParamIds, int32_t inInputs, int32_t inOutputs,
-                 int32_t inNoneIndex, const CablePhysics& inPhysics, Context inContext);
+                 int32_t inNoneIndex, const CableParameters& inPhysics, Context inContext);
     ~CableManager() override;
 
     // The factory's creator for "cablemanager"; reads its "input-submenu" and "output-submenu"
@@ -105,9 +107,9 @@ public:
     int32_t GetNoneIndex() const { return mNoneIndex; }
     // The item index of input slot inSlot's parameter.
     int32_t CurrentIndex(size_t inSlot) const;
-    CableStyle& GetCable(size_t inSlot) const { return *mCables.at(inSlot); }
-    const CableStyle& GetCurrentCable() const { return *mCurrentCable; }
-    const CablePhysics& GetPhysics() const { return mPhysics; }
+    Cable& GetCable(size_t inSlot) const { return *mCables.at(inSlot); }
+    const Cable& GetCurrentCable() const { return *mCurrentCable; }
+    const CableParameters& GetPhysics() const { return mPhysics; }
     const std::vector<CableSubMenu>& GetInputSubMenus() const { return mInputSubMenus; }
     const std::vector<CableSubMenu>& GetOutputSubMenus() const { return mOutputSubMenus; }
     CableInput* GetInputJack(size_t inSlot) const { return mInputs.at(inSlot); }
@@ -130,10 +132,10 @@ private:
     int32_t mOutputCount;
     int32_t mNoneIndex;
     int32_t mDragOutput;
-    CablePhysics mPhysics;
+    CableParameters mPhysics;
     std::vector<int32_t> mParamIds;
-    std::vector<std::unique_ptr<CableStyle>> mCables;
-    std::unique_ptr<CableStyle> mCurrentCable;
+    std::vector<std::unique_ptr<Cable>> mCables;
+    std::unique_ptr<Cable> mCurrentCable;
     std::vector<CableInput*> mInputs;
     std::vector<CableOutput*> mOutputs;
     int32_t mDragMode = kNoDrag;

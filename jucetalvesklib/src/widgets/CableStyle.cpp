@@ -2,138 +2,155 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
-// Beyond this many steps in one call the cable jumps rather than catching up.
-constexpr int kMaxStepsPerCall = 10;
+// Beyond this the bounds follow the points.
+constexpr int kBoundsSlack = 5;
+constexpr int kBoundsMargin = 10;
+
+int Channel(int inLight, int inDark, double inT)
+{
+    return inLight - static_cast<int>(static_cast<double>(inLight - inDark) * inT);
+}
 } // namespace
 
-CableStyle::CableStyle(const std::string& inName, juce::Point<float> inStart, juce::Point<float> inEnd,
-                       const CablePhysics* inPhysics)
-    : SmartComponent(inName), mPhysics(inPhysics)
+CableStyle::CableStyle(const std::string& inName) : SmartComponent(inName)
 {
-    // The cable never takes the mouse: drops are decided by the jack under it.
+    // Drops are decided by the jack under the cable.
     setInterceptsMouseClicks(false, false);
-    SetEnds(inStart, inEnd);
 }
 
-void CableStyle::SetColour(juce::Colour inColour)
+int CableStyle::RoundPosition(double inValue)
 {
-    if (inColour == mColour)
-        return;
-    mColour = inColour;
+    if (!std::isfinite(inValue))
+        return 0;
+    constexpr double kLimit = 1.0e8;
+    return static_cast<int>(std::floor(std::clamp(inValue, -kLimit, kLimit) + 0.5));
+}
+
+void CableStyle::SetCableColour(juce::Colour inBase)
+{
+    mBaseColour = inBase;
+    const float h = inBase.getHue();
+    const float s = inBase.getSaturation();
+    const float b = inBase.getBrightness();
+    const float a = inBase.getFloatAlpha();
+    juce::Colour light = juce::Colour::fromHSV(h, s, std::min(2.0f * b, 1.0f), a);
+    light = juce::Colour::fromHSV(light.getHue(), std::min(0.5f * light.getSaturation(), 1.0f),
+                                  light.getBrightness(), light.getFloatAlpha());
+    const juce::Colour dark = juce::Colour::fromHSV(h, s, std::min(0.5f * b, 1.0f), a);
+    for (int i = 0; i < kRampSize; ++i)
+    {
+        const double t = static_cast<double>(255 - i) / 255.0;
+        auto& entry = mRamp[static_cast<size_t>(i)];
+        entry.setARGB(light.getAlpha(),
+                      static_cast<juce::uint8>(Channel(light.getRed(), dark.getRed(), t)),
+                      static_cast<juce::uint8>(Channel(light.getGreen(), dark.getGreen(), t)),
+                      static_cast<juce::uint8>(Channel(light.getBlue(), dark.getBlue(), t)));
+    }
     repaint();
 }
 
-void CableStyle::SetThickness(float inThickness)
+juce::Colour CableStyle::GetRampColour(int inIndex) const
 {
-    mThickness = std::max(inThickness, 1.0f);
+    const auto& entry = mRamp[static_cast<size_t>(std::clamp(inIndex, 0, kRampSize - 1))];
+    return juce::Colour(entry.getRed(), entry.getGreen(), entry.getBlue(), entry.getAlpha());
 }
 
-void CableStyle::SetEnds(juce::Point<float> inStart, juce::Point<float> inEnd)
+void CableStyle::SetWidth(int32_t inWidth)
 {
-    mPoints.resize(kPointCount);
-    mVelocities.assign(kPointCount, {});
-    for (int i = 0; i < kPointCount; ++i)
+    mThickness = inWidth;
+    repaint();
+}
+
+std::vector<CablePass> CableStyle::Passes(int inThickness)
+{
+    std::vector<CablePass> passes;
+    const double t = static_cast<double>(inThickness);
+    for (int i = 0; static_cast<double>(i) < t / 2.0; ++i)
     {
-        const float t = static_cast<float>(i) / static_cast<float>(kPointCount - 1);
-        mPoints[static_cast<size_t>(i)] = inStart + (inEnd - inStart) * t;
+        CablePass pass;
+        // A thickness of 2 has no room for shading: its one stroke is the light one.
+        if (inThickness == 2)
+            pass.mRampIndex = kRampSize - 1;
+        else
+            pass.mRampIndex = std::clamp(static_cast<int>(static_cast<double>(i) * 512.0 / (t - 2.0)), 0,
+                                         kRampSize - 1);
+        pass.mHalfAlpha = i == 0;
+        pass.mWidth = static_cast<float>(t * 2.0 / 3.0 - static_cast<double>(i));
+        passes.push_back(pass);
     }
-    const double tension = mPhysics != nullptr ? mPhysics->mCableTension : 1.0;
-    mRestLength = static_cast<double>(inStart.getDistanceFrom(inEnd)) * tension;
+    return passes;
 }
 
-void CableStyle::StepTo(double inMs)
+juce::Rectangle<int> CableStyle::SegmentBox(juce::Point<int> inA, juce::Point<int> inB,
+                                            juce::Point<int> inOrigin) const
 {
-    if (mPhysics == nullptr || mPhysics->mDeltaTime <= 0.0)
+    const int t = mThickness;
+    return {std::min(inA.x, inB.x) - t - inOrigin.x, std::min(inA.y, inB.y) - t - inOrigin.y,
+            2 * t + std::abs(inB.x - inA.x), 2 * t + std::abs(inB.y - inA.y)};
+}
+
+void CableStyle::SetPoints(std::span<const CablePoint> inPoints)
+{
+    const size_t count = std::min(inPoints.size(), static_cast<size_t>(kPointCount));
+    juce::Rectangle<int> dirty;
+    const auto addBox = [&dirty](juce::Rectangle<int> inBox)
+    {
+        if (inBox.isEmpty())
+            return;
+        dirty = dirty.isEmpty() ? inBox : dirty.getUnion(inBox);
+    };
+    const juce::Point<int> oldOrigin = getPosition();
+    for (size_t i = 1; i < mDrawn.size(); ++i)
+        addBox(SegmentBox(mDrawn[i - 1], mDrawn[i], oldOrigin));
+
+    int minX = std::numeric_limits<int>::max();
+    int minY = std::numeric_limits<int>::max();
+    int maxX = 0;
+    int maxY = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const juce::Point<int> p(RoundPosition(inPoints[i].mPosition.x), RoundPosition(inPoints[i].mPosition.y));
+        mDrawn[i] = p;
+        minX = std::min(minX, p.x);
+        minY = std::min(minY, p.y);
+        maxX = std::max(maxX, p.x);
+        maxY = std::max(maxY, p.y);
+    }
+    if (count == 0)
         return;
-    const double stepMs = mPhysics->mDeltaTime * 1000.0;
-    if (mLastMs < 0.0 || inMs < mLastMs || inMs - mLastMs > stepMs * kMaxStepsPerCall)
-        mLastMs = inMs - stepMs;
-    while (mLastMs + stepMs <= inMs)
-    {
-        Step(mPhysics->mDeltaTime);
-        mLastMs += stepMs;
-    }
-}
+    const juce::Rectangle<int> bounds = getBounds();
+    if (std::abs(minX - bounds.getX()) > kBoundsSlack || std::abs(minY - bounds.getY()) > kBoundsSlack ||
+        std::abs(maxX - bounds.getRight()) > kBoundsSlack || std::abs(maxY - bounds.getBottom()) > kBoundsSlack)
+        setBounds(minX - kBoundsMargin, minY - kBoundsMargin, maxX - minX + 2 * kBoundsMargin,
+                  maxY - minY + 2 * kBoundsMargin);
 
-void CableStyle::Step(double inSeconds)
-{
-    const CablePhysics& p = *mPhysics;
-    if (mPoints.size() < 3 || p.mMass <= 0.0)
-        return;
-    // Explicit steps stay stable only while the stiffest coupling moves a point by a fraction of
-    // its gap per step: stiff or heavily damped settings are cut into smaller steps.
-    const double stiffness = std::max(std::abs(p.mSpringDamping), std::sqrt(std::abs(p.mSpringStrength) * p.mMass));
-    const int parts = std::clamp(static_cast<int>(std::ceil(inSeconds * 8.0 * stiffness / p.mMass)), 1, 64);
-    const double damping = std::pow(std::clamp(1.0 - p.mAirDamping, 0.0, 1.0), 1.0 / parts);
-    for (int part = 0; part < parts; ++part)
-        SubStep(inSeconds / parts, damping);
-}
-
-void CableStyle::SubStep(double inSeconds, double inDamping)
-{
-    const CablePhysics& p = *mPhysics;
-    const size_t n = mPoints.size();
-    const double segment = mRestLength / static_cast<double>(n - 1);
-    std::vector<juce::Point<double>> force(n, {0.0, p.mGravity * p.mMass});
-    for (size_t i = 0; i + 1 < n; ++i)
-    {
-        const juce::Point<double> a = mPoints[i].toDouble();
-        const juce::Point<double> b = mPoints[i + 1].toDouble();
-        const juce::Point<double> d = b - a;
-        const double length = std::hypot(d.x, d.y);
-        if (length <= 1e-9)
-            continue;
-        const juce::Point<double> unit = d / length;
-        const juce::Point<double> dv = (mVelocities[i + 1] - mVelocities[i]).toDouble();
-        const double pull = p.mSpringStrength * (length - segment) +
-                            p.mSpringDamping * (dv.x * unit.x + dv.y * unit.y);
-        force[i] += unit * pull;
-        force[i + 1] -= unit * pull;
-    }
-    if (p.mFingerActive && !mHeld)
-        for (size_t i = 1; i + 1 < n; ++i)
-        {
-            const juce::Point<double> away = mPoints[i].toDouble() - juce::Point<double>(p.mFingerX, p.mFingerY);
-            const double distance = std::hypot(away.x, away.y);
-            if (distance > 1e-9 && distance < p.mFingerSize)
-                force[i] += away / distance * (p.mFingerStrength * (1.0 - distance / p.mFingerSize));
-        }
-    for (size_t i = 1; i + 1 < n; ++i)
-    {
-        juce::Point<double> v = mVelocities[i].toDouble();
-        v += force[i] * (inSeconds / p.mMass);
-        v *= inDamping;
-        mVelocities[i] = v.toFloat();
-        mPoints[i] += (v * inSeconds).toFloat();
-    }
-}
-
-void CableStyle::UpdateCable()
-{
-    if (mPoints.empty())
-        return;
-    juce::Rectangle<float> area(mPoints.front(), mPoints.front());
-    for (const auto& point : mPoints)
-        area = area.getUnion(juce::Rectangle<float>(point, point));
-    area = area.expanded(mThickness);
-    setBounds(area.getSmallestIntegerContainer());
+    const juce::Point<int> origin = getPosition();
     mPath.clear();
-    const juce::Point<float> origin = getPosition().toFloat();
-    mPath.startNewSubPath(mPoints.front() - origin);
-    for (size_t i = 1; i < mPoints.size(); ++i)
-        mPath.lineTo(mPoints[i] - origin);
-    repaint();
+    mPath.startNewSubPath((mDrawn[0] - origin).toFloat());
+    for (size_t i = 1; i < count; ++i)
+    {
+        mPath.lineTo((mDrawn[i] - origin).toFloat());
+        addBox(SegmentBox(mDrawn[i - 1], mDrawn[i], origin));
+    }
+    mLastDirty = dirty;
+    if (isVisible())
+        repaint(dirty);
 }
 
-void CableStyle::paint(juce::Graphics& ioGraphics)
+void CableStyle::Draw(juce::Graphics& ioGraphics)
 {
-    ioGraphics.setColour(mColour);
-    ioGraphics.strokePath(mPath, juce::PathStrokeType(mThickness, juce::PathStrokeType::curved,
-                                                      juce::PathStrokeType::rounded));
+    for (const CablePass& pass : Passes(mThickness))
+    {
+        const juce::Colour colour = GetRampColour(pass.mRampIndex);
+        ioGraphics.setColour(pass.mHalfAlpha ? colour.withAlpha(static_cast<juce::uint8>(128)) : colour);
+        ioGraphics.strokePath(mPath, juce::PathStrokeType(pass.mWidth, juce::PathStrokeType::beveled,
+                                                          juce::PathStrokeType::rounded));
+    }
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -1,73 +1,69 @@
 #pragma once
-// A drawn cable: a chain of points between two ends that sags and swings under a small
-// simulation (gravity, stretch springs between neighbours, damping, a finger that pushes it),
-// painted as a thick rounded path. The settings are shared by every cable of a patch panel.
+// The component that draws one cable as a shaded tube: a few strokes of the cable's path, each
+// narrower and lighter than the one below it, taken from a ramp between a dark and a light shade
+// of the cable's colour. It lies above the editor's widgets and lets every click through; it only
+// moves and repaints when the cable's points have moved by more than a few pixels.
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/src/widgets/cables/CableParameters.h"
 
 namespace Talvesk::JuceTalveskLib
 {
-struct CablePhysics
+// One stroke of the tube: its width, the ramp entry it is drawn with, and whether it is drawn at
+// half alpha (the outermost) instead of the ramp's.
+struct CablePass
 {
-    double mGravity = 500.0;
-    double mSpringDamping = 2.0;
-    double mAirDamping = 0.04;
-    double mSpringStrength = 15.0;
-    double mDeltaTime = 0.01;
-    double mMass = 0.01;
-    bool mFingerActive = true;
-    double mFingerX = -40.0;
-    double mFingerY = -40.0;
-    double mFingerStrength = 50.0;
-    double mFingerSize = 20.0;
-    double mCableTension = 1.3;
-    double mReserved[3] = {0.0, 0.0, 0.0};
+    float mWidth = 0.0f;
+    int mRampIndex = 0;
+    bool mHalfAlpha = false;
 };
 
 class CableStyle : public DeclarativeUI::SmartComponent
 {
 public:
     static constexpr int kPointCount = 40;
+    static constexpr int kRampSize = 256;
 
-    // Points and positions are in the parent's coordinates; inPhysics outlives the cable.
-    CableStyle(const std::string& inName, juce::Point<float> inStart, juce::Point<float> inEnd,
-               const CablePhysics* inPhysics);
+    explicit CableStyle(const std::string& inName);
 
-    void SetColour(juce::Colour inColour);
-    juce::Colour GetColour() const { return mColour; }
-    void SetThickness(float inThickness);
-    float GetThickness() const { return mThickness; }
-    // Lays the points on the straight line; the rest length is the distance times the tension.
-    void SetEnds(juce::Point<float> inStart, juce::Point<float> inEnd);
-    std::vector<juce::Point<float>>& GetPoints() { return mPoints; }
-    const std::vector<juce::Point<float>>& GetPoints() const { return mPoints; }
-    void SetRestLength(double inLength) { mRestLength = inLength; }
-    double GetRestLength() const { return mRestLength; }
-    void SetHeld(bool inHeld) { mHeld = inHeld; }
-    bool IsHeld() const { return mHeld; }
-    // Advances the simulation to inMs in fixed steps (a long gap restarts the clock).
-    void StepTo(double inMs);
-    // Path and bounds from the points.
-    void UpdateCable();
+    // Builds the ramp: entry 0 is the dark shade of inBase, entry 255 the light one.
+    void SetCableColour(juce::Colour inBase);
+    juce::Colour GetColour() const { return mBaseColour; }
+    juce::Colour GetRampColour(int inIndex) const;
+    // The width attribute sets the thickness; the bounds follow the points.
+    void SetWidth(int32_t inWidth) override;
+    int GetThickness() const { return mThickness; }
+    // The strokes for a thickness, widest first.
+    static std::vector<CablePass> Passes(int inThickness);
 
-    void paint(juce::Graphics& ioGraphics) override;
+    // Takes the points' positions, moves the bounds when the extent changed and repaints the
+    // boxes of the old and the new segments.
+    void SetPoints(std::span<const CablePoint> inPoints);
+    const std::array<juce::Point<int>, kPointCount>& GetDrawnPositions() const { return mDrawn; }
+    // The area the last SetPoints repainted (or would have, while hidden), in this component.
+    juce::Rectangle<int> GetLastDirtyArea() const { return mLastDirty; }
+    const juce::Path& GetPath() const { return mPath; }
+
+    void Draw(juce::Graphics& ioGraphics) override;
+
+    // Rounds half up, also below 0, kept within the integer range.
+    static int RoundPosition(double inValue);
 
 private:
-    void Step(double inSeconds);
-    void SubStep(double inSeconds, double inDamping);
+    juce::Rectangle<int> SegmentBox(juce::Point<int> inA, juce::Point<int> inB, juce::Point<int> inOrigin) const;
 
-    const CablePhysics* mPhysics;
-    std::vector<juce::Point<float>> mPoints;
-    std::vector<juce::Point<float>> mVelocities;
-    juce::Colour mColour{0xFFFFFFFFu};
-    float mThickness = 5.0f;
-    double mRestLength = 0.0;
-    double mLastMs = -1.0;
-    bool mHeld = false;
+    std::array<juce::PixelARGB, kRampSize> mRamp{};
+    juce::Colour mBaseColour{0x00000000u};
+    int mThickness = 5;
+    std::array<juce::Point<int>, kPointCount> mDrawn{};
+    juce::Rectangle<int> mLastDirty;
     juce::Path mPath;
 };
 } // namespace Talvesk::JuceTalveskLib

@@ -11,6 +11,9 @@
 #include "jucetalvesklib/src/widgets/Combobox.h"
 #include "jucetalvesklib/src/widgets/CustomCombobox.h"
 #include "jucetalvesklib/src/widgets/CableManager.h"
+#include "jucetalvesklib/src/widgets/FileDropTarget.h"
+#include "jucetalvesklib/src/widgets/LiveClock.h"
+#include "jucetalvesklib/src/widgets/patching/DraggableSlotContainer.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
 #include "jucetalvesklib/src/widgets/ATopLevelComponent.h"
 #include "jucetalvesklib/src/widgets/AWindow.h"
@@ -31,10 +34,25 @@
 #include "jucetalvesklib/src/widgets/buttons/IButton.h"
 #include "jucetalvesklib/src/widgets/buttons/ModulableButton.h"
 #include "jucetalvesklib/src/widgets/curves/RegisterCurveWidgets.h"
+#include "jucetalvesklib/src/widgets/editors/BasicCurveEditor.h"
+#include "jucetalvesklib/src/widgets/editors/EnvelopeEditor.h"
+#include "jucetalvesklib/src/widgets/editors/EnvelopeMixer.h"
+#include "jucetalvesklib/src/widgets/editors/ModulationCurve.h"
+#include "jucetalvesklib/src/widgets/editors/OrvelleWaveDrawer.h"
+#include "jucetalvesklib/src/widgets/editors/StepSequencer.h"
+#include "jucetalvesklib/src/widgets/editors/VelocityCurveEditor.h"
+#include "jucetalvesklib/src/widgets/editors/VocalFilterComponentXY.h"
+#include "jucetalvesklib/src/widgets/modulation/MatrixLine.h"
 #include "jucetalvesklib/src/widgets/filterScreen/MultiBandEQ.h"
 #include "jucetalvesklib/src/widgets/filterScreen/ShapeScreens.h"
 #include "jucetalvesklib/src/widgets/sliders/compositions/RegisterSliderWidgets.h"
 #include "jucetalvesklib/src/widgets/opengl/RegisterOpenGLWidgets.h"
+#include "jucetalvesklib/src/widgets/meters/RegisterMeterWidgets.h"
+#include "jucetalvesklib/src/widgets/about/RegisterAboutWidgets.h"
+#include "jucetalvesklib/src/widgets/dispersion/DispersionPanel.h"
+#include "jucetalvesklib/src/widgets/keyboards/KeyboardSelector.h"
+#include "jucetalvesklib/src/widgets/keyboards/RangeSelector.h"
+#include "jucetalvesklib/src/widgets/keyboards/SoftKeyboard.h"
 #include "jucetalvesklib/src/Preset/PresetLoaderComponent.h"
 #include "jucetalvesklib/src/Preset/PresetMultiLoaderComponent.h"
 #include "jucetalvesklib/src/widgets/SmartFilledBankList.h"
@@ -52,6 +70,10 @@ void RegisterWidgets()
     RegisterComboboxWidgets();
     RegisterComboboxCustomWidgets();
     RegisterCableManagerWidgets();
+    RegisterMatrixLineWidgets();
+    RegisterFileDropTargetWidgets();
+    RegisterLiveClockWidgets();
+    RegisterDraggableSlotWidgets();
     Widgets::RegisterCurveWidgets();
     Widgets::RegisterMultiBandEQWidget();
     Widgets::RegisterShapeScreenWidgets();
@@ -90,5 +112,23 @@ void RegisterWidgets()
     Widgets::RegisterCustomShapedComponentWidget();
     RegisterSliderWidgets();
     Widgets::RegisterOpenGLWidgets();
+    // Level meters, their peak readout and clip light, and graduations.
+    Widgets::RegisterMeterWidgets();
+    // About panel, CPU load readout and the colour picker window.
+    Widgets::RegisterAboutWidgets();
+    // Envelope, curve and sequence editors.
+    DeclarativeUI::RegisterWidgetCreator("envelopeeditor", &Widgets::EnvelopeEditor::Create);
+    DeclarativeUI::RegisterWidgetCreator("envelopemixer", &Widgets::EnvelopeMixer::Create);
+    DeclarativeUI::RegisterWidgetCreator("modulation-curve", &Widgets::ModulationCurve::Create);
+    DeclarativeUI::RegisterWidgetCreator("basiccurveeditor", &Widgets::BasicCurveEditor::Create);
+    DeclarativeUI::RegisterWidgetCreator("velocitycurveeditor", &Widgets::VelocityCurveEditor::Create);
+    DeclarativeUI::RegisterWidgetCreator("step-sequencer", &Widgets::StepSequencer::Create);
+    DeclarativeUI::RegisterWidgetCreator("orvelle-wavedrawer", &Widgets::OrvelleWaveDrawer::Create);
+    DeclarativeUI::RegisterWidgetCreator("vocalfilter", &Widgets::VocalFilterComponentXY::Create);
+    // Keyboards and zone selectors.
+    DeclarativeUI::RegisterWidgetCreator("rangeselector", &Widgets::RangeSelector::Create);
+    DeclarativeUI::RegisterWidgetCreator("keyboardselector", &Widgets::KeyboardSelector::Create);
+    DeclarativeUI::RegisterWidgetCreator("soft-keyboard", &Widgets::SoftKeyboard::Create);
+    DeclarativeUI::RegisterWidgetCreator("dispersion_panel", &Widgets::DispersionPanel::Create);
 }
 } // namespace Talvesk::JuceTalveskLib

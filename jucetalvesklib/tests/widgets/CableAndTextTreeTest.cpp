@@ -53,10 +53,10 @@ TEST_F(CableAndTextTreeTest, TheDescriptionBuildsThePanelItsJacksAndTheBoxes)
     EXPECT_EQ(manager->GetInputJack(1)->GetBypassIndex(), 2);
     EXPECT_EQ(manager->GetInputJack(1)->GetNoneIndex(), -1);
     // Item 1 of Route A is "Out A": its cable runs to the red jack; Route B's to "Out B".
-    ASSERT_TRUE(manager->GetCable(0).isVisible());
-    EXPECT_EQ(manager->GetCable(0).GetColour().getARGB(), 0xFFFF0000u);
-    EXPECT_EQ(manager->GetCable(0).GetPoints().back(), juce::Point<float>(210.0f, 70.0f));
-    EXPECT_EQ(manager->GetCable(1).GetPoints().back(), juce::Point<float>(210.0f, 120.0f));
+    ASSERT_TRUE(manager->GetCable(0).GetStyle().isVisible());
+    EXPECT_EQ(manager->GetCable(0).GetStyle().GetColour().getARGB(), 0xFFFF0000u);
+    EXPECT_EQ(manager->GetCable(0).GetPoints().back().mPosition.toFloat(), juce::Point<float>(210.0f, 70.0f));
+    EXPECT_EQ(manager->GetCable(1).GetPoints().back().mPosition.toFloat(), juce::Point<float>(210.0f, 120.0f));
     EXPECT_EQ(manager->GetOutputJack(1)->getName(), "Patch Out 2");
 
     auto* number = dynamic_cast<TextBoxControlled*>(mRig.Find("Number"));

@@ -84,8 +84,9 @@ protected:
     {
         CableManager::Context context;
         context.mUndoSystem = [this]() -> WrapperLib::IUndoSystem* { return &mUndo; };
+        context.mClock = [this] { return mNowMs; };
         auto manager = std::make_unique<CableManager>("Patch", &mGenerator, std::vector<int32_t>{kFirst, kSecond},
-                                                      2, 3, 0, CablePhysics{}, std::move(context));
+                                                      2, 3, 0, CableParameters{}, std::move(context));
         manager->setBounds(0, 0, 300, 200);
         manager->setVisible(true);
         const auto add = [&](std::unique_ptr<UI::SmartComponent> inJack, int inX, int inY)
@@ -117,28 +118,29 @@ protected:
     juce::ScopedJuceInitialiser_GUI mJuce;
     RoutingGenerator mGenerator;
     CountingUndo mUndo;
+    int64_t mNowMs = 0;
 };
 
 TEST_F(CableManagerTest, CablesRunFromTheInputToTheOutputOfItsItem)
 {
     auto manager = Make();
-    EXPECT_FALSE(manager->GetCable(0).isVisible());
-    EXPECT_EQ(manager->GetCable(0).getName(), "Cable Input 1");
+    EXPECT_FALSE(manager->GetCable(0).GetStyle().isVisible());
+    EXPECT_EQ(manager->GetCable(0).GetStyle().getName(), "Cable Input 1");
     // Item 2 is "Out B", the first output jack.
     Set(*manager, kFirst, 1.0f);
-    const CableStyle& cable = manager->GetCable(0);
-    ASSERT_TRUE(cable.isVisible());
-    EXPECT_EQ(cable.GetColour().getARGB(), 0xFF00FF00u);
-    EXPECT_EQ(cable.GetPoints().front(), juce::Point<float>(20.0f, 20.0f));
-    EXPECT_EQ(cable.GetPoints().back(), juce::Point<float>(210.0f, 20.0f));
+    const Cable& cable = manager->GetCable(0);
+    ASSERT_TRUE(cable.GetStyle().isVisible());
+    EXPECT_EQ(cable.GetStyle().GetColour().getARGB(), 0xFF00FF00u);
+    EXPECT_EQ(cable.GetPoints().front().mPosition.toFloat(), juce::Point<float>(20.0f, 20.0f));
+    EXPECT_EQ(cable.GetPoints().back().mPosition.toFloat(), juce::Point<float>(210.0f, 20.0f));
     EXPECT_EQ(cable.GetPoints().size(), 40u);
     // The cables are as thick as the first input jack is wide.
-    EXPECT_FLOAT_EQ(cable.GetThickness(), 20.0f);
+    EXPECT_EQ(cable.GetStyle().GetThickness(), 20);
     Set(*manager, kFirst, 0.5f);
-    EXPECT_EQ(manager->GetCable(0).GetColour().getARGB(), 0xFFFF0000u);
-    EXPECT_EQ(manager->GetCable(0).GetPoints().back(), juce::Point<float>(210.0f, 70.0f));
+    EXPECT_EQ(manager->GetCable(0).GetStyle().GetColour().getARGB(), 0xFFFF0000u);
+    EXPECT_EQ(manager->GetCable(0).GetPoints().back().mPosition.toFloat(), juce::Point<float>(210.0f, 70.0f));
     Set(*manager, kFirst, 0.0f);
-    EXPECT_FALSE(manager->GetCable(0).isVisible());
+    EXPECT_FALSE(manager->GetCable(0).GetStyle().isVisible());
 }
 
 TEST_F(CableManagerTest, HidingAJackHidesItsCablesAndKeepsTheRouting)
@@ -148,15 +150,15 @@ TEST_F(CableManagerTest, HidingAJackHidesItsCablesAndKeepsTheRouting)
     Set(*manager, kSecond, 0.5f);
     mGenerator.mCalls.clear();
     Jack(*manager, "Patch Out 2").setVisible(false);
-    EXPECT_FALSE(manager->GetCable(0).isVisible());
-    EXPECT_FALSE(manager->GetCable(1).isVisible());
+    EXPECT_FALSE(manager->GetCable(0).GetStyle().isVisible());
+    EXPECT_FALSE(manager->GetCable(1).GetStyle().isVisible());
     Jack(*manager, "Patch In 1").setVisible(false);
     for (const auto& call : mGenerator.mCalls)
         EXPECT_NE(call.mWhat, "value");
     EXPECT_FLOAT_EQ(mGenerator.Param(kFirst).mValue, 0.5f);
     Jack(*manager, "Patch Out 2").setVisible(true);
-    EXPECT_TRUE(manager->GetCable(1).isVisible());
-    EXPECT_FALSE(manager->GetCable(0).isVisible());
+    EXPECT_TRUE(manager->GetCable(1).GetStyle().isVisible());
+    EXPECT_FALSE(manager->GetCable(0).GetStyle().isVisible());
 }
 
 TEST_F(CableManagerTest, DragsConnectMoveAndRemoveCables)
@@ -195,16 +197,16 @@ TEST_F(CableManagerTest, DragsConnectMoveAndRemoveCables)
         mouse.Down(mouse.Centre());
         mouse.Drag(mouse.Centre() + juce::Point<float>(5.0f, 5.0f));
         EXPECT_EQ(manager->GetDragMode(), c.mMode);
-        EXPECT_TRUE(manager->GetCurrentCable().isVisible());
+        EXPECT_TRUE(manager->GetCurrentCable().GetStyle().isVisible());
         // The current cable ends under the mouse.
-        EXPECT_EQ(manager->GetCurrentCable().GetPoints().back(),
+        EXPECT_EQ(manager->GetCurrentCable().GetPoints().back().mPosition.toFloat(),
                   manager->getLocalPoint(&from, mouse.Centre() + juce::Point<float>(5.0f, 5.0f)));
         const juce::Point<float> drop = from.getLocalPoint(manager.get(), c.mDrop);
         mouse.Drag(drop);
-        EXPECT_EQ(manager->GetCurrentCable().GetPoints().back(), c.mDrop);
+        EXPECT_EQ(manager->GetCurrentCable().GetPoints().back().mPosition.toFloat(), c.mDrop);
         mouse.Up(drop);
         EXPECT_EQ(manager->GetDragMode(), 0);
-        EXPECT_FALSE(manager->GetCurrentCable().isVisible());
+        EXPECT_FALSE(manager->GetCurrentCable().GetStyle().isVisible());
         EXPECT_FLOAT_EQ(mGenerator.Param(kFirst).mValue, c.mFirstAfter);
         EXPECT_FLOAT_EQ(mGenerator.Param(kSecond).mValue, c.mSecondAfter);
         EXPECT_EQ(mUndo.mLog, c.mUndo);
@@ -220,7 +222,7 @@ TEST_F(CableManagerTest, ARightDragMovesNothing)
     mouse.Down(mouse.Centre(), MouseSynth::kRight);
     mouse.Drag(mouse.Centre() + juce::Point<float>(30.0f, 0.0f), MouseSynth::kRight);
     EXPECT_EQ(manager->GetDragMode(), 0);
-    EXPECT_FALSE(manager->GetCurrentCable().isVisible());
+    EXPECT_FALSE(manager->GetCurrentCable().GetStyle().isVisible());
 }
 
 TEST_F(CableManagerTest, InputMenusOfferWhatTheJackCanDo)
@@ -359,17 +361,36 @@ TEST_F(CableManagerTest, TheSimulationLetsAFreeCableSag)
 {
     auto manager = Make();
     Set(*manager, kFirst, 0.5f);
-    CableStyle& cable = manager->GetCable(0);
-    const float straight = cable.GetPoints()[20].y;
+    Cable& cable = manager->GetCable(0);
+    const double straight = cable.GetPoints()[20].mPosition.y;
     for (int tick = 0; tick < 40; ++tick)
-        cable.StepTo(25.0 * tick);
-    const float sagged = cable.GetPoints()[20].y;
-    EXPECT_GT(sagged, straight + 5.0f);
+        cable.Step(25 * tick);
+    const double sagged = cable.GetPoints()[20].mPosition.y;
+    EXPECT_GT(sagged, straight + 5.0);
     for (const auto& point : cable.GetPoints())
-        EXPECT_TRUE(std::isfinite(point.x) && std::isfinite(point.y));
+        EXPECT_TRUE(std::isfinite(point.mPosition.x) && std::isfinite(point.mPosition.y));
     // The ends stay on the jacks.
-    EXPECT_EQ(cable.GetPoints().front(), juce::Point<float>(20.0f, 20.0f));
-    EXPECT_EQ(cable.GetPoints().back(), juce::Point<float>(210.0f, 70.0f));
+    EXPECT_EQ(cable.GetPoints().front().mPosition.toFloat(), juce::Point<float>(20.0f, 20.0f));
+    EXPECT_EQ(cable.GetPoints().back().mPosition.toFloat(), juce::Point<float>(210.0f, 70.0f));
+}
+
+TEST_F(CableManagerTest, TheTimerStepsShownCablesOnItsClock)
+{
+    auto manager = Make();
+    Set(*manager, kFirst, 0.5f);
+    Cable& shown = manager->GetCable(0);
+    Cable& hidden = manager->GetCable(1);
+    // Only cables on the screen are simulated.
+    manager->addToDesktop(0);
+    mNowMs = 1000;
+    manager->timerCallback();
+    mNowMs = 1030;
+    manager->timerCallback();
+    EXPECT_EQ(shown.GetLastStepCount(), 3);
+    // A hidden cable is left alone.
+    EXPECT_EQ(hidden.GetLastStepCount(), 0);
+    EXPECT_EQ(shown.GetPoints().front().mPosition.toFloat(), juce::Point<float>(20.0f, 20.0f));
+    EXPECT_EQ(shown.GetPoints().back().mPosition.toFloat(), juce::Point<float>(210.0f, 70.0f));
 }
 
 TEST_F(CableManagerTest, TheTableIsTheComponentsUnderItsOwnName)

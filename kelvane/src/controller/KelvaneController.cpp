@@ -1,12 +1,17 @@
 #include "kelvane/src/controller/KelvaneController.h"
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
+#include "jucetalvesklib/src/widgets/about/AboutIdentity.h"
 #include "kelvane/src/controller/KelvaneIds.h"
 #include "kelvane/src/ui/KelvaneUIBuilder.h"
 
 namespace Talvesk::Kelvane
 {
-KelvaneController::KelvaneController() : BaseController(Identity()) {}
+KelvaneController::KelvaneController() : BaseController(Identity())
+{
+    // What the about panel prints: this product's name and version and when it was built.
+    JuceTalveskLib::Widgets::SetAboutIdentity({kProductName, kVersion, __DATE__, __TIME__});
+}
 
 KelvaneController::~KelvaneController() = default;
 

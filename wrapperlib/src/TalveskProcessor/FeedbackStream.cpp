@@ -40,6 +40,15 @@ uint32_t FeedbackStream::Read(float* outSamples, uint32_t inCount)
     return count;
 }
 
+uint32_t FeedbackStream::Skip(uint32_t inCount)
+{
+    const uint32_t read = mRead.load(std::memory_order_relaxed);
+    const uint32_t write = mWrite.load(std::memory_order_acquire);
+    const uint32_t count = std::min(inCount, (write + mCapacity - read) % mCapacity);
+    mRead.store((read + count) % mCapacity, std::memory_order_release);
+    return count;
+}
+
 void FeedbackStream::Drain()
 {
     mRead.store(mWrite.load(std::memory_order_acquire), std::memory_order_release);
@@ -52,6 +61,17 @@ uint32_t FeedbackStream::GetAvailable() const
     return (write + mCapacity - read) % mCapacity;
 }
 
+FeedbackStreamSlot::FeedbackStreamSlot(FeedbackStreamRegistry& inRegistry)
+    : mRegistry(inRegistry), mRecord(std::make_shared<FeedbackStreamRecord>()),
+      mHandle(inRegistry.Register(mRecord))
+{
+}
+
+FeedbackStreamSlot::~FeedbackStreamSlot()
+{
+    mRegistry.Retire(mHandle);
+}
+
 void FeedbackStreamSlot::SetSampleRate(float inSampleRate)
 {
     if (inSampleRate == mSampleRate)
@@ -59,12 +79,11 @@ void FeedbackStreamSlot::SetSampleRate(float inSampleRate)
     mSampleRate = inSampleRate;
     while (mLock.exchange(1) != 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    auto fresh = std::make_unique<FeedbackStream>(
+    auto fresh = std::make_shared<FeedbackStream>(
         static_cast<uint32_t>(std::max(0.0f, inSampleRate) * 0.2f) + 1);
-    mStream.swap(fresh);
-    if (fresh)
-        fresh->Drain();
-    fresh.reset();
+    mRecord->SetStream(fresh, inSampleRate);
+    // A reader may still hold the old ring: it is freed with its last reference.
+    mStream = std::move(fresh);
     mLock.store(0);
 }
 } // namespace Talvesk::WrapperLib

@@ -709,8 +709,10 @@ void ControllerAudio::BindEngineStreams(uint32_t inSlot, uint32_t inInstrumentId
             return missing();
         if (stream < 0 || static_cast<size_t>(stream) >= streams.size())
             continue;
-        const uint64_t address = reinterpret_cast<uintptr_t>(streams[size_t(stream)].get());
-        if (!mHost.SetParamData(id, &address, sizeof(address), ChangeSource::kEngine))
+        // The registry's handle, never the record's address: the record may be replaced or
+        // retired on the host's thread while a display holds it.
+        const uint64_t handle = streams[size_t(stream)]->GetHandle().ToBits();
+        if (!mHost.SetParamData(id, &handle, sizeof(handle), ChangeSource::kEngine))
             return missing();
         mStreamsBound = true;
     }

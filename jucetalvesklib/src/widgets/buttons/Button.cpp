@@ -376,6 +376,15 @@ void Button::SetHoverColour(juce::Colour inColour)
     }
 }
 
+void Button::SetInactiveColour(juce::Colour inColour)
+{
+    mToggleBackgroundInUse = true;
+    mBackgroundInactive = inColour;
+    if (!mState)
+        SetBackgroundColour(mBackgroundInactive);
+    repaint();
+}
+
 void Button::SetToggleColour(juce::Colour inColour)
 {
     mToggleBackgroundInUse = true;
@@ -1051,11 +1060,7 @@ bool Button::CreateSlot(const std::string& inName)
     if (is(V::kSetBackgroundColorInactiveSlotName))
         return reg(TextTag{}, [this, colour](Text inText)
                    {
-                       mToggleBackgroundInUse = true;
-                       mBackgroundInactive = colour(inText);
-                       if (!mState)
-                           SetBackgroundColour(mBackgroundInactive);
-                       repaint();
+                       SetInactiveColour(colour(inText));
                    });
     if (is(V::kSetBackgroundColorActiveSlotName))
         return reg(TextTag{}, [this, colour](Text inText)

@@ -113,6 +113,9 @@ public:
     bool CreateSlot(const std::string& inName) override;
 
     void SetToggleColour(juce::Colour inColour);
+    // The background of the off state, applied at once while off (the slot's effect).
+    void SetInactiveColour(juce::Colour inColour);
+    juce::Colour GetInactiveColour() const { return mBackgroundInactive; }
     void ApplyToggleTextColours(bool inState);
     void ApplyToggleBorderColours(bool inState);
     void UpdateIconLayout();

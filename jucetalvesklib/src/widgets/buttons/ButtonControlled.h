@@ -37,6 +37,8 @@ public:
     virtual void UpdateModelFromView();
 
     float GetOnValue() const { return mOnValue; }
+    // The modulation manager gives each source button the value of its source.
+    void SetOnValue(float inValue) { mOnValue = inValue; }
     float GetOffValue() const { return mOffValue; }
     bool IsInverted() const { return mInvert; }
     bool IsMidiOnly() const { return mMidiOnly; }

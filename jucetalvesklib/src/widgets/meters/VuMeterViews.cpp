@@ -1,0 +1,541 @@
+#include "jucetalvesklib/src/widgets/meters/VuMeterViews.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "basictools/exception/CException.h"
+#include "basictools/strings/PathUtils.h"
+#include "basictools/xml/XMLUtils.h"
+#include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/Utils/XMLUtils.h"
+#include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/graphics/TalveskImageManager.h"
+#include "jucetalvesklib/src/widgets/UiGuard.h"
+#include "jucetalvesklib/src/widgets/meters/MeterCurve.h"
+
+namespace Talvesk::JuceTalveskLib::Widgets
+{
+namespace
+{
+constexpr float kRepaintEpsilon = 0.00001f;
+
+template <typename View>
+std::unique_ptr<DeclarativeUI::SmartComponent> CreateMeter(DeclarativeUI::WidgetRequest& ioRequest)
+{
+    DeclarativeUI::ParametersAttributes params = DeclarativeUI::GetParametersAttributes(
+        &ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared(), "param");
+    auto meter = std::make_unique<View>(ioRequest.mTitle, &ioRequest.mBuilder, params.mId);
+    meter->InitMeterFromXML(ioRequest.mNode, ioRequest.mBuilder);
+    return meter;
+}
+
+float Clamp01(float inValue)
+{
+    return std::clamp(inValue, 0.f, 1.f);
+}
+
+ColourZone ReadZone(const XMLUtils::Node& inElement, float inDefaultThreshold, const IVuMeter& inMeter,
+                    DeclarativeUI::SShared& ioShared)
+{
+    ColourZone zone;
+    zone.mColour = GetRequiredColourAttribute("color", &inElement, nullptr, ioShared, "");
+    const double threshold = XMLUtils::GetDoubleAttribute("threshold", &inElement, nullptr, inDefaultThreshold,
+                                                          ioShared.mDoubleConstants,
+                                                          std::numeric_limits<double>::max());
+    zone.mThreshold = inMeter.MapThreshold(threshold);
+    if (const auto* gradient = XMLUtils::FindAttribute("gradient-color", &inElement, nullptr))
+    {
+        zone.mGradientColour = AColour::GetColourFromAttribute(gradient, ioShared);
+        zone.mHasGradient = true;
+    }
+    return zone;
+}
+
+// The elements of one name among the meter's children, else among its style's.
+std::vector<const XMLUtils::Node*> ZoneElements(const XMLUtils::Node& inNode, const XMLUtils::Node* inStyle,
+                                                const char* inName)
+{
+    std::vector<const XMLUtils::Node*> found;
+    for (const XMLUtils::Node& child : XMLUtils::NamedChildRange(&inNode, inName))
+        found.push_back(&child);
+    if (found.empty() && inStyle != nullptr)
+        for (const XMLUtils::Node& child : XMLUtils::NamedChildRange(inStyle, inName))
+            found.push_back(&child);
+    return found;
+}
+
+juce::Rectangle<int> ScaledSource(juce::Rectangle<int> inDestination, const juce::Image& inImage, int inWidth,
+                                  int inHeight, bool inAtLeastOne)
+{
+    const int w = std::max(inWidth, 1);
+    const int h = std::max(inHeight, 1);
+    const int iw = inImage.getWidth();
+    const int ih = inImage.getHeight();
+    int sw = inDestination.getWidth() * iw / w;
+    int sh = inDestination.getHeight() * ih / h;
+    if (inAtLeastOne)
+    {
+        sw = std::max(sw, 1);
+        sh = std::max(sh, 1);
+    }
+    return {inDestination.getX() * iw / w, inDestination.getY() * ih / h, sw, sh};
+}
+
+void DrawImageInto(juce::Graphics& ioGraphics, const juce::Image& inImage, juce::Rectangle<int> inDestination,
+                   juce::Rectangle<int> inSource)
+{
+    ioGraphics.drawImage(inImage, inDestination.getX(), inDestination.getY(), inDestination.getWidth(),
+                         inDestination.getHeight(), inSource.getX(), inSource.getY(), inSource.getWidth(),
+                         inSource.getHeight());
+}
+} // namespace
+
+std::unique_ptr<DeclarativeUI::SmartComponent> CreateSoftVuMeter(DeclarativeUI::WidgetRequest& ioRequest)
+{
+    // The zones are read from the meter's own child elements.
+    ioRequest.mBuildChildren = false;
+    return CreateMeter<SoftVuMeter>(ioRequest);
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> CreateImageVuMeter(DeclarativeUI::WidgetRequest& ioRequest)
+{
+    return CreateMeter<ImageVuMeter>(ioRequest);
+}
+
+// ---- SoftVuMeter ----
+
+void SoftVuMeter::InitMeterFromXML(const Node& inNode, DeclarativeUI::UIBuilder& ioBuilder)
+{
+    IVuMeter::InitMeterFromXML(inNode, ioBuilder);
+    DeclarativeUI::SShared& shared = ioBuilder.GetShared();
+    const Node* style = StyleOf(inNode, ioBuilder);
+    constexpr double kMax = std::numeric_limits<float>::max();
+    const auto read = [&](const char* inName, float inDefault) {
+        return static_cast<float>(XMLUtils::GetDoubleAttribute(inName, &inNode, style, inDefault,
+                                                               shared.mDoubleConstants, kMax));
+    };
+    mBacklight = read("backlight", mBacklight);
+    mGlow = read("glow", mGlow);
+    mGlowAlpha = read("glow-alpha", mGlowAlpha);
+    mSeparationThickness = read("separation-thickness", mSeparationThickness);
+    for (const Node* element : ZoneElements(inNode, style, "optionalcolor"))
+        mZones.push_back(ReadZone(*element, 0.f, *this, shared));
+    const std::vector<const Node*> clipping = ZoneElements(inNode, style, "optionalclippingcolor");
+    if (!clipping.empty())
+        mClippingZone = ReadZone(*clipping.front(), 1.f, *this, shared);
+}
+
+bool SoftVuMeter::CreateSlot(const std::string& inName)
+{
+    if (inName == "SetOptionalColorThresholdDB")
+    {
+        RegisterSlot<void(double, int)>(inName, [this](double inDb, int inIndex) {
+            GuardUi("SoftVuMeter SetOptionalColorThresholdDB", [&] { SetZoneThresholdDb(inDb, inIndex); });
+        });
+        return true;
+    }
+    if (inName == "SetOptionalColorThreshold")
+    {
+        RegisterSlot<void(double, int)>(inName, [this](double inValue, int inIndex) {
+            GuardUi("SoftVuMeter SetOptionalColorThreshold", [&] { SetZoneThreshold(inValue, inIndex); });
+        });
+        return true;
+    }
+    return SmartComponent::CreateSlot(inName);
+}
+
+void SoftVuMeter::SetZoneThresholdDb(double inDb, int inIndex)
+{
+    if (inIndex < 0 || static_cast<size_t>(inIndex) >= mZones.size())
+        return;
+    mZones[static_cast<size_t>(inIndex)].mThreshold = MapThreshold(inDb);
+}
+
+void SoftVuMeter::SetZoneThreshold(double inValue, int inIndex)
+{
+    if (inIndex < 0 || static_cast<size_t>(inIndex) >= mZones.size())
+        return;
+    mZones[static_cast<size_t>(inIndex)].mThreshold =
+        mMapping == kMappingPpm ? ToPpmPosition(static_cast<float>(inValue)) : static_cast<float>(inValue);
+}
+
+bool SoftVuMeter::NeedsRepaint(float inOld, float inNew, bool)
+{
+    if (inNew == 0.f && inOld != 0.f)
+        return true;
+    const float length = static_cast<float>(mVertical ? getHeight() : getWidth());
+    if (std::trunc(length * inNew) == std::trunc(length * inOld))
+        return false;
+    return std::abs(inOld - inNew) > kRepaintEpsilon;
+}
+
+juce::Colour SoftVuMeter::Lighten(juce::Colour inColour, float inBacklight)
+{
+    const auto lighten = [&](juce::uint8 inChannel) {
+        const float value = 255.f - (255.f - static_cast<float>(inChannel)) / (inBacklight + 1.f);
+        return static_cast<juce::uint8>(std::clamp(std::trunc(value), 0.f, 255.f));
+    };
+    return juce::Colour(lighten(inColour.getRed()), lighten(inColour.getGreen()), lighten(inColour.getBlue()),
+                        inColour.getAlpha());
+}
+
+ColourZone SoftVuMeter::BaseZone()
+{
+    ColourZone zone;
+    zone.mColour = GetForeground().GetColour();
+    return zone;
+}
+
+void SoftVuMeter::Draw(juce::Graphics& ioGraphics)
+{
+    const float level = Clamp01(mBallistics.mLevel);
+    const float peak = Clamp01(mBallistics.mPeak);
+    const bool clipping = mClippingZone.has_value() && mClippingZone->mThreshold <= std::max(level, peak);
+    const ColourZone base = BaseZone();
+
+    // A level exactly on a threshold stays in the zone below it: every test is strict.
+    bool last = mZones.empty() || !(level > mZones.front().mThreshold);
+    float end = last ? level : mZones.front().mThreshold;
+    DrawSegment(ioGraphics, 0.f, end, clipping ? *mClippingZone : base, true);
+    for (size_t i = 0; i < mZones.size() && !last; ++i)
+    {
+        const float from = end;
+        if (i + 1 < mZones.size() && level > mZones[i + 1].mThreshold)
+            end = mZones[i + 1].mThreshold;
+        else
+        {
+            end = level;
+            last = true;
+        }
+        DrawSegment(ioGraphics, from, end, clipping ? *mClippingZone : mZones[i], false);
+    }
+
+    if (!(mBallistics.mShowPeak && peak > mBallistics.mLevel))
+        return;
+    juce::Colour tint = clipping ? mClippingZone->mColour : mPeakColour.value_or(base.mColour);
+    for (const ColourZone& zone : mZones)
+    {
+        if (!(peak > zone.mThreshold))
+            break;
+        tint = mPeakColour.value_or(zone.mColour);
+    }
+    const int width = getWidth();
+    const int height = getHeight();
+    juce::Rectangle<int> box;
+    if (mVertical)
+    {
+        const int h = static_cast<int>(mCursorFraction * static_cast<float>(height));
+        const float p = mInvert ? peak : 1.f - peak;
+        const int w = static_cast<int>((1.f - 2.f * mGlow) * static_cast<float>(width));
+        box = {(width - w) / 2, static_cast<int>(static_cast<float>(height) * p) - h / 2, w, h};
+    }
+    else
+    {
+        const int w = static_cast<int>(static_cast<float>(width) * mCursorFraction);
+        const float p = mInvert ? 1.f - peak : peak;
+        const int h = static_cast<int>((1.f - 2.f * mGlow) * static_cast<float>(height));
+        box = {static_cast<int>(p * static_cast<float>(width)) - w / 2, (height - h) / 2, w, h};
+    }
+    if (mBacklight <= 0.f)
+        ioGraphics.setColour(tint);
+    else
+    {
+        const juce::Point<float> start(static_cast<float>(box.getX()), static_cast<float>(box.getBottom()));
+        const juce::Point<float> stop = mVertical
+                                            ? juce::Point<float>(static_cast<float>(box.getRight()), start.y)
+                                            : juce::Point<float>(start.x, static_cast<float>(box.getY()));
+        juce::ColourGradient gradient(tint, start, tint, stop, false);
+        gradient.addColour(0.5, Lighten(tint, mBacklight));
+        ioGraphics.setGradientFill(gradient);
+    }
+    ioGraphics.fillRect(box);
+}
+
+void SoftVuMeter::DrawSegment(juce::Graphics& ioGraphics, float inFrom, float inTo, const ColourZone& inZone,
+                              bool inFirst)
+{
+    float from = inFrom;
+    float to = inTo;
+    // A vertical meter grows upwards, a horizontal one to the right; invert turns both round.
+    if (mVertical != mInvert)
+    {
+        from = 1.f - from;
+        to = 1.f - to;
+    }
+    const float width = static_cast<float>(getWidth());
+    const float height = static_cast<float>(getHeight());
+    juce::Rectangle<float> track;
+    if (mVertical)
+    {
+        const float tw = (1.f - 2.f * mGlow) * width;
+        track = {(width - tw) * 0.5f, 0.f, tw, height};
+    }
+    else
+    {
+        const float th = (1.f - 2.f * mGlow) * height;
+        track = {0.f, (height - th) * 0.5f, width, th};
+    }
+    const float s = mSeparationThickness;
+    juce::Rectangle<float> stretch;
+    if (mVertical)
+    {
+        const float a = height * from - (inFirst ? 0.f : s / 2.f);
+        const float b = height * to + s / 2.f;
+        stretch = {track.getX(), std::min(a, b), track.getWidth(), std::abs(b - a)};
+    }
+    else
+    {
+        const float a = width * from - s / 2.f;
+        const float b = width * to + s / 2.f;
+        stretch = {std::min(a, b), track.getY(), std::abs(b - a), track.getHeight()};
+    }
+    {
+        juce::Graphics::ScopedSaveState saved(ioGraphics);
+        const float corner = GetCornerSize();
+        if (corner > 0.f)
+        {
+            juce::Path rounded;
+            rounded.addRoundedRectangle(track, corner);
+            ioGraphics.reduceClipRegion(rounded);
+        }
+        if (inFirst)
+        {
+            ioGraphics.setColour(GetBackground().GetColour());
+            ioGraphics.fillRect(track);
+        }
+        if (mBacklight <= 0.f)
+        {
+            if (inZone.mHasGradient)
+            {
+                const juce::Point<float> start = mVertical ? stretch.getTopLeft() : stretch.getTopRight();
+                const juce::Point<float> stop = mVertical ? stretch.getBottomLeft() : stretch.getTopLeft();
+                ioGraphics.setGradientFill(
+                    juce::ColourGradient(inZone.mColour, start, inZone.mGradientColour, stop, false));
+            }
+            else
+                ioGraphics.setColour(inZone.mColour);
+        }
+        else
+        {
+            const juce::Point<float> start = stretch.getBottomLeft();
+            const juce::Point<float> stop = mVertical ? stretch.getBottomRight() : stretch.getTopLeft();
+            juce::ColourGradient gradient(inZone.mColour, start, inZone.mColour, stop, false);
+            gradient.addColour(0.5, Lighten(inZone.mColour, mBacklight));
+            ioGraphics.setGradientFill(gradient);
+        }
+        ioGraphics.fillRect(stretch);
+    }
+    if (mGlow > 0.f)
+    {
+        const float alpha = std::min(255.f, std::round(static_cast<float>(inZone.mColour.getAlpha()) * mGlowAlpha));
+        const juce::Colour glow = inZone.mColour.withAlpha(static_cast<juce::uint8>(std::max(alpha, 0.f)));
+        juce::Rectangle<float> area;
+        juce::Point<float> start;
+        juce::Point<float> stop;
+        if (mVertical)
+        {
+            area = {0.f, stretch.getY(), width, stretch.getHeight()};
+            start = {0.f, stretch.getBottom()};
+            stop = {width, stretch.getBottom()};
+        }
+        else
+        {
+            area = {stretch.getX(), 0.f, stretch.getWidth(), height};
+            start = {stretch.getX(), height};
+            stop = {stretch.getX(), 0.f};
+        }
+        juce::ColourGradient gradient(juce::Colours::transparentBlack, start, juce::Colours::transparentBlack, stop,
+                                      false);
+        gradient.addColour(static_cast<double>(mGlow), glow);
+        gradient.addColour(1.0 - static_cast<double>(mGlow), glow);
+        ioGraphics.setGradientFill(gradient);
+        ioGraphics.fillRect(area);
+    }
+    DrawBorder(ioGraphics);
+}
+
+// ---- ImageVuMeter ----
+
+int32_t ImageVuMeter::StripIndex(int32_t inCount, float inValue)
+{
+    const float scaled = std::trunc(static_cast<float>(inCount) * inValue);
+    // NaN and huge values would make the conversion undefined: clamp as floats first.
+    const float clamped = std::clamp(scaled == scaled ? scaled : 0.f, 0.f, static_cast<float>(inCount - 1));
+    return std::max(static_cast<int32_t>(clamped), 0);
+}
+
+void ImageVuMeter::InitMeterFromXML(const Node& inNode, DeclarativeUI::UIBuilder& ioBuilder)
+{
+    IVuMeter::InitMeterFromXML(inNode, ioBuilder);
+    DeclarativeUI::SShared& shared = ioBuilder.GetShared();
+    const Node* style = StyleOf(inNode, ioBuilder);
+    const ExpressionVariables variables(shared.mDoubleConstants);
+    const int32_t count = XMLUtils::GetIntAttributeWithVariables("image-nb", &inNode, style, 0, variables,
+                                                                 std::numeric_limits<int32_t>::max());
+    const auto path = [&](const char* inName) {
+        const auto* attribute = XMLUtils::FindAttribute(inName, &inNode, style);
+        return attribute == nullptr ? std::string()
+                                    : shared.ExpandConstants(std::string(attribute->value(), attribute->value_size()));
+    };
+    const std::string image = path("fg-image");
+    const int32_t overlap = XMLUtils::GetIntAttributeWithVariables("peak-image-overlap", &inNode, style, 0,
+                                                                   variables, std::numeric_limits<int32_t>::max());
+    LoadImages(image, count, path("peak-image"), overlap);
+    SetShowPeak(mBallistics.mPeakHoldTicks > 0);
+}
+
+void ImageVuMeter::LoadImages(const std::string& inImagePath, int32_t inCount, const std::string& inPeakPath,
+                              int32_t inOverlap)
+{
+    mImageCount = inCount;
+    const std::string name = getName().toStdString();
+    if (!inImagePath.empty())
+    {
+        const bool loaded = inCount > 1 ? SetAndLoadImage("fg-image", inImagePath) : SetImage("fg-image", inImagePath);
+        if (!loaded)
+            THROW_EXCEPTION((inCount > 1 ? "Can't find image strip " : "Can't find image ")
+                            << inImagePath << " for vumeter " << name);
+        if (inCount > 1)
+            TalveskImageManager::GetInstance()->ReloadImageStrip(GetImagePath("fg-image"));
+    }
+    const std::string peakPath = inPeakPath.empty() ? DerivePeakImagePath(inImagePath, inCount, false) : inPeakPath;
+    if (peakPath.empty())
+        return;
+    if (SetImage("peak-image", peakPath))
+    {
+        mPieces.clear();
+        return;
+    }
+    if (!(inCount > 1 && SetAndLoadImage("peak-image", peakPath)))
+        THROW_EXCEPTION("Can't find image " << peakPath << " for vumeter " << name);
+    TalveskImageManager& manager = *TalveskImageManager::GetInstance();
+    const std::string key = GetImagePath("peak-image");
+    manager.ReloadImageStrip(key);
+    mPieces.assign(static_cast<size_t>(inCount - 1), PeakPiece());
+    float sum = 0.f;
+    for (int32_t j = inCount - 2; j >= 0; --j)
+    {
+        PeakPiece& piece = mPieces[static_cast<size_t>(j)];
+        piece.mImage = manager.GetImageFromStrip(key, j + 1);
+        const float size = static_cast<float>(mVertical ? piece.mImage.getHeight() : piece.mImage.getWidth());
+        piece.mSize = size;
+        piece.mOffset = sum;
+        if (j != 0)
+            sum += size - static_cast<float>(inOverlap);
+        else
+            sum += size;
+    }
+    if (sum > 0.f)
+        for (PeakPiece& piece : mPieces)
+        {
+            piece.mOffset /= sum;
+            piece.mSize /= sum;
+        }
+}
+
+bool ImageVuMeter::NeedsRepaint(float inOld, float inNew, bool inIsPeak)
+{
+    const int32_t n = mImageCount;
+    if (n <= 1)
+        return std::abs(inOld - inNew) > kRepaintEpsilon;
+    // The index the old value selected: the hooks have already moved to the new one.
+    if (inIsPeak)
+        return StripIndex(n, inNew) - 1 != StripIndex(n, inOld) - 1;
+    return StripIndex(n, inNew) + 1 != StripIndex(n, inOld) + 1;
+}
+
+void ImageVuMeter::OnLevelChanged()
+{
+    if (mImageCount > 1)
+        mFrameIndex = StripIndex(mImageCount, mBallistics.mLevel) + 1;
+}
+
+void ImageVuMeter::OnPeakChanged()
+{
+    if (mImageCount > 1)
+        mPeakIndex = StripIndex(mImageCount, mBallistics.mPeak) - 1;
+}
+
+juce::Image ImageVuMeter::MeterImage() const
+{
+    if (mImageCount < 2)
+        return GetImage("fg-image");
+    const std::string key = GetImagePath("fg-image");
+    if (key.empty())
+        return {};
+    return TalveskImageManager::GetInstance()->GetImageFromStrip(key, mFrameIndex);
+}
+
+void ImageVuMeter::Draw(juce::Graphics& ioGraphics)
+{
+    const int n = mImageCount;
+    const int width = getWidth();
+    const int height = getHeight();
+    const float level = Clamp01(mBallistics.mLevel);
+    juce::Rectangle<int> destination(0, 0, width, height);
+    if (n <= 1)
+    {
+        if (mVertical)
+        {
+            const int e = static_cast<int>(static_cast<float>(height) * level);
+            destination = {0, mInvert ? 0 : height - e, width, e};
+        }
+        else
+        {
+            const int e = static_cast<int>(static_cast<float>(width) * level);
+            destination = {mInvert ? width - e : 0, 0, e, height};
+        }
+    }
+    const juce::Image image = MeterImage();
+    if (!image.isValid())
+        return;
+    SmartComponent::Draw(ioGraphics);
+    DrawImageInto(ioGraphics, image, destination, ScaledSource(destination, image, width, height, false));
+
+    const float peak = Clamp01(mBallistics.mPeak);
+    if (!(mBallistics.mShowPeak && peak > mBallistics.mLevel))
+        return;
+    const float w = static_cast<float>(width);
+    const float h = static_cast<float>(height);
+    if (!mPieces.empty())
+    {
+        if (mPeakIndex < 0 || mFrameIndex >= mPeakIndex + 2 || static_cast<size_t>(mPeakIndex) >= mPieces.size())
+            return;
+        const PeakPiece& piece = mPieces[static_cast<size_t>(mPeakIndex)];
+        const juce::Rectangle<int> box =
+            mVertical ? juce::Rectangle<int>(0, static_cast<int>(h * piece.mOffset), width,
+                                             static_cast<int>(std::ceil(h * piece.mSize)))
+                      : juce::Rectangle<int>(static_cast<int>(w * piece.mOffset), 0,
+                                             static_cast<int>(std::ceil(w * piece.mSize)), height);
+        ioGraphics.drawImage(piece.mImage, box.toFloat());
+        return;
+    }
+    juce::Rectangle<int> box;
+    if (n < 2)
+        box = mVertical ? juce::Rectangle<int>(0, static_cast<int>((1.f - peak) * h), width,
+                                               static_cast<int>(h * mCursorFraction))
+                        : juce::Rectangle<int>(static_cast<int>(w * peak - w * mCursorFraction), 0,
+                                               static_cast<int>(w * mCursorFraction), height);
+    else
+    {
+        if (mFrameIndex >= mPeakIndex + 2)
+            return;
+        const float step = 1.f / static_cast<float>(n - 1);
+        if (mPeakIndex >= 0)
+        {
+            const float first = static_cast<float>(mPeakIndex + 1) * step;
+            box = mVertical ? juce::Rectangle<int>(0, static_cast<int>(std::ceil((1.f - first) * h)), width,
+                                                   static_cast<int>(std::ceil(step * h)))
+                            : juce::Rectangle<int>(static_cast<int>(std::ceil(first * w)), 0,
+                                                   static_cast<int>(std::ceil(step * w)), height);
+        }
+    }
+    const juce::Image peakImage = GetImage("peak-image");
+    if (!peakImage.isValid() || box.isEmpty())
+        return;
+    DrawImageInto(ioGraphics, peakImage, box, ScaledSource(box, peakImage, width, height, true));
+}
+} // namespace Talvesk::JuceTalveskLib::Widgets
