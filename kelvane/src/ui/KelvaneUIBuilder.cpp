@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/src/widgets/chords/ChordPresetSelector.h"
 #include "kelvane/src/ui/KelvaneLfoScreen.h"
 #include "orvcommon/src/gui/effects/FXScreenFactory.h"
 
@@ -18,11 +19,6 @@ std::string_view ElementName(const rapidxml::xml_node<char>& inNode)
     return {inNode.name(), inNode.name_size()};
 }
 
-UI::ISmartComponentListener* CreateChordPresetSelector(const rapidxml::xml_node<char>&,
-                                                       const std::string&, UI::UIBuilder&)
-{
-    return nullptr;
-}
 } // namespace
 
 KelvaneUIBuilder::~KelvaneUIBuilder() = default;
@@ -39,7 +35,7 @@ UI::ISmartComponentListener* KelvaneUIBuilder::CreateProductAction(const Node& i
                                                                    const std::string& inTitle)
 {
     if (ElementName(inNode) == kChordPresetSelectorName)
-        return CreateChordPresetSelector(inNode, inTitle, *this);
+        return JuceTalveskLib::Widgets::CreateChordPresetSelector(inNode, inTitle, *this);
     return nullptr;
 }
 } // namespace Talvesk::Kelvane
