@@ -7,6 +7,7 @@
 #include "jucetalvesklib/src/widgets/chords/ChordPresetSelector.h"
 #include "kelvane/src/ui/KelvaneLfoScreen.h"
 #include "orvcommon/src/gui/effects/FXScreenFactory.h"
+#include "wrapperlib/src/Macros/MacroContentPanel.h"
 
 namespace Talvesk::Kelvane
 {
@@ -28,6 +29,9 @@ UI::SmartComponent* KelvaneUIBuilder::CreateProductComponent(const Node& inNode,
 {
     if (ElementName(inNode) == kLfoScreenName || inTitle == kLfoScreenName)
         return KelvaneLfoScreen::Create(inNode, inTitle, GetShared()).release();
+    if (ElementName(inNode) == kMacroContentPanelName && mMappingManager != nullptr)
+        return new WrapperLib::MacroContentPanel(
+            inTitle, std::make_unique<WrapperLib::MappingManagerMacroSource>(*mMappingManager));
     return JuceTalveskLib::OrvCommon::CreateFXScreen(inNode, inTitle, *this).release();
 }
 

@@ -142,6 +142,12 @@ MacroContentPanel::MacroContentPanel(const std::string& inName, IMacroContentSou
     mSource.SetPanel(this);
 }
 
+MacroContentPanel::MacroContentPanel(const std::string& inName, std::unique_ptr<IMacroContentSource> inSource)
+    : MacroContentPanel(inName, *inSource)
+{
+    mOwnedSource = std::move(inSource);
+}
+
 MacroContentPanel::~MacroContentPanel()
 {
     mSource.SetPanel(nullptr);

@@ -6,6 +6,7 @@
 // gesture on the entry's minimum. The mapping data comes through IMacroContentSource. Message
 // thread only.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,8 @@ public:
     static constexpr int32_t kDeleteItem = 1;
 
     MacroContentPanel(const std::string& inName, IMacroContentSource& inSource);
+    // The panel keeps inSource.
+    MacroContentPanel(const std::string& inName, std::unique_ptr<IMacroContentSource> inSource);
     ~MacroContentPanel() override;
 
     // Finds the entry containers and the add-destination button. Throws CException
@@ -150,6 +153,7 @@ private:
     void ListenToEnvelope(JuceTalveskLib::DeclarativeUI::SmartComponent& ioComponent);
 
     IMacroContentSource& mSource;
+    std::unique_ptr<IMacroContentSource> mOwnedSource;
     bool mInitialised = false;
     bool mRefreshSuppressed = false;
     JuceTalveskLib::Button* mAddDestination = nullptr;
