@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <stdexcept>
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/exception/CException.h"
@@ -11,6 +12,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Preset/PresetLoaderComponent.h"
+#include "jucetalvesklib/src/widgets/IMessagePopup.h"
 #include "jucetalvesklib/src/widgets/ModalUi.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
 #include "wrapperlib/src/Params/IUndoSystem.h"
@@ -155,8 +157,13 @@ void PresetMultiLoaderComponent::UpdateAfterChildrenLoading()
     }
 }
 
-void PresetMultiLoaderComponent::InitAfterAllGUILoaded(UI::SShared&)
+void PresetMultiLoaderComponent::InitAfterAllGUILoaded(UI::SShared& ioShared)
 {
+    const bool resets = std::any_of(mVoices.begin(), mVoices.end(),
+                                    [](const Voice& inVoice) { return inVoice.mReset != nullptr; });
+    if (resets)
+        mMessagePopup = &ioShared.GetRequiredComponentAs<Widgets::IMessagePopup>(
+            "MessagePopup", "PresetMultiLoaderComponent", "Required if you have Reset buttons.");
     OnCurrentPresetChanged();
 }
 
@@ -540,6 +547,61 @@ void PresetMultiLoaderComponent::StepVoicePreset(int32_t inVoice, int32_t inDire
     LoadPresetOnGroup(voice.mLoader->getName().toStdString());
 }
 
+void PresetMultiLoaderComponent::AskResetVoice(int32_t inVoice)
+{
+    if (mMessagePopup == nullptr)
+        throw std::runtime_error(
+            "PresetMultiLoaderComponent: MessagePopup not found. (Required if you have Reset buttons)");
+    const std::string message = "Are you sure you want to reset this " + mSingleType + "?";
+    // The information kind.
+    mMessagePopup->SetType(6);
+    mMessagePopup->SetMessageText(message);
+    mMessagePopup->SetMessageTextVisible(true);
+    mMessagePopup->FitToMessage(message);
+    mMessagePopup->SetRowText(0, "Reset");
+    mMessagePopup->SetRowVisible(0, true);
+    mMessagePopup->SetRowCallback(0, [this, inVoice] { return ResetVoice(inVoice); }, true);
+    mMessagePopup->SetRowText(1, "Cancel");
+    mMessagePopup->SetRowVisible(1, true);
+    mMessagePopup->SetRowCallback(1, [] { return true; }, true);
+    mMessagePopup->Show();
+}
+
+bool PresetMultiLoaderComponent::ResetVoice(int32_t inVoice)
+{
+    if (inVoice < 0 || static_cast<size_t>(inVoice) >= mVoices.size())
+        return true;
+    Voice& voice = mVoices[static_cast<size_t>(inVoice)];
+    voice.mLoader->SelectPreset({}, false);
+    auto* editor = dynamic_cast<IPresetChildEditor*>(&mPresetManager);
+    if (!mResetPresetName.empty())
+    {
+        PresetDataId reset(mResetPresetName, "Factory");
+        reset.mInstrumentId = voice.mId.mInstrumentId;
+        if (editor != nullptr)
+            editor->LoadChildPreset(reset, 0, inVoice);
+        const std::vector<PresetDataId> children = GetEditedChildren();
+        if (static_cast<size_t>(inVoice) < children.size())
+        {
+            voice.mId = children[static_cast<size_t>(inVoice)];
+            Show(voice, voice.mId);
+        }
+    }
+    else
+    {
+        const int32_t part = mPresetManager.GetEditedPart();
+        mPresetManager.SetPresetLoading(true, static_cast<uint32_t>(std::max(part, 0)));
+        if (editor != nullptr)
+            editor->ResetChildParameters(part, inVoice);
+        mPresetManager.SetPresetLoading(false, static_cast<uint32_t>(std::max(part, 0)));
+    }
+    voice.mAddedSuffix.clear();
+    mSingleWasReset(inVoice);
+    StoreChildrenInPreset();
+    SendSingleStateChanged();
+    return true;
+}
+
 MenuModel PresetMultiLoaderComponent::BuildAssignMenu() const
 {
     const Reps reps = GetGroupRepresentatives();
@@ -583,6 +645,11 @@ void PresetMultiLoaderComponent::onSmartComponentClicked(UI::SmartComponent& inC
                 menu.mTarget = voice.mGroupLabel;
                 ModalUi::ShowMenu(menu, *this,
                                   [this, index](int32_t inResult) { AssignVoiceToGroup(index, inResult - 1); });
+                return;
+            }
+            if (&inComponent == voice.mReset)
+            {
+                AskResetVoice(index);
                 return;
             }
             if (&inComponent == voice.mPrevious || &inComponent == voice.mNext)

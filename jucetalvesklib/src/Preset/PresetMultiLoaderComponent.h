@@ -26,6 +26,10 @@ namespace Talvesk::JuceTalveskLib
 {
 class Button;
 class PresetLoaderComponent;
+namespace Widgets
+{
+class IMessagePopup;
+}
 
 // What the panel asks of the preset manager beyond IPresetManager: the child presets of the
 // edited preset.
@@ -38,6 +42,8 @@ public:
     virtual void CopyChildParameters(int32_t inFrom, int32_t inTo) = 0;
     // Writes child inChild of part inSlot (0: the current preset's part list).
     virtual void SetEditedChild(int32_t inSlot, int32_t inChild, const PresetDataId& inId) = 0;
+    // Every parameter of child inChild of part inPart back to its default.
+    virtual void ResetChildParameters(int32_t inPart, int32_t inChild) = 0;
 };
 
 struct PresetMultiLoaderAttributes
@@ -88,6 +94,11 @@ public:
     // One undo step for the whole group.
     void RenameVoice(int32_t inVoice, const std::string& inName);
     void MarkVoiceModified(int32_t inVoice);
+    // The confirmation of a voice's reset button. Throws std::runtime_error without the shared
+    // "MessagePopup".
+    void AskResetVoice(int32_t inVoice);
+    // Voice inVoice back to the reset preset, or its parameters to their defaults.
+    bool ResetVoice(int32_t inVoice);
     // -1 previous, +1 next, 0 the first usable group from the active one.
     void SelectRelativeGroup(int32_t inDirection);
     // The preset before (-1) or after (+1) the voice's shown preset in its menu, loaded on its
@@ -128,6 +139,7 @@ private:
     int32_t mSlot;
     std::vector<Voice> mVoices;
     int32_t mActiveGroup = -1;
+    Widgets::IMessagePopup* mMessagePopup = nullptr;
     DeclarativeUI::Signal<void(int, int)> mChildrenStateChanged;
     DeclarativeUI::Signal<void(const std::string&)> mGroupPresetName;
     DeclarativeUI::Signal<void(const std::string&)> mGroupId;

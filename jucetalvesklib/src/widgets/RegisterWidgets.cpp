@@ -78,6 +78,7 @@
 #include "jucetalvesklib/src/Preset/PresetMultiLoaderComponent.h"
 #include "jucetalvesklib/src/widgets/spectrum/Spectrum.h"
 #include "jucetalvesklib/src/widgets/keyboards/VelocityCurveEditor.h"
+#include "jucetalvesklib/src/widgets/SmartFilledBankList.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -118,6 +119,8 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("spinner", &Widgets::Spinner::Create);
     DeclarativeUI::RegisterWidgetCreator("presetloader", &PresetLoaderComponent::CreateWidget);
     DeclarativeUI::RegisterWidgetCreator("presetmultiloader", &PresetMultiLoaderComponent::CreateWidget);
+    DeclarativeUI::RegisterWidgetCreator("smartfilledbanklist", &Widgets::SmartFilledBankList::Create);
+    DeclarativeUI::RegisterWidgetCreator("smartfilledbankimage", &Widgets::SmartFilledBankImage::Create);
     DeclarativeUI::RegisterWidgetCreator("statusbar", &Widgets::CreateStatusBar);
     DeclarativeUI::RegisterWidgetCreator("progressbar", &Widgets::CreateProgressBar);
     DeclarativeUI::RegisterWidgetCreator("circularstatusbar", &Widgets::CreateCircularStatusBar);

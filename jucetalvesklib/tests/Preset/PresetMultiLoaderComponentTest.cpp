@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,9 @@
 #include "jucetalvesklib/src/Preset/PresetLoaderComponent.h"
 #include "jucetalvesklib/src/Preset/PresetMultiLoaderComponent.h"
 #include "jucetalvesklib/tests/Preset/PresetMenuFixture.h"
+#include "jucetalvesklib/src/widgets/buttons/Button.h"
 #include "testsupport/src/LogCapture.h"
+#include "testsupport/widgets/FakeMessagePopup.h"
 #include "testsupport/widgets/ScriptedMenu.h"
 #include "testsupport/wrapper/FakeUndoSystem.h"
 
@@ -29,6 +32,8 @@ public:
     bool LoadChildPreset(const PresetDataId& inId, int32_t inPart, int32_t inChild) override
     {
         mLoads.push_back(inId.mName + "/" + std::to_string(inPart) + ">" + std::to_string(inChild));
+        if (static_cast<size_t>(inChild) < mCurrentPreset.mPartIds.size())
+            mCurrentPreset.mPartIds[static_cast<size_t>(inChild)] = inId;
         return true;
     }
     void CopyChildParameters(int32_t inFrom, int32_t inTo) override
@@ -40,7 +45,15 @@ public:
         ASSERT_EQ(inSlot, 0);
         mCurrentPreset.mPartIds.at(static_cast<size_t>(inChild)) = inId;
     }
+    void ResetChildParameters(int32_t inPart, int32_t inChild) override
+    {
+        mResets.push_back(std::to_string(inPart) + ">" + std::to_string(inChild) + (mLoading ? " loading" : ""));
+    }
+    void SetPresetLoading(bool inOn, uint32_t) override { mLoading = inOn; }
     WrapperLib::IUndoSystem* GetUndoSystem() override { return &mUndo; }
+
+    std::vector<std::string> mResets;
+    bool mLoading = false;
 
     std::vector<std::string> mLoads;
     std::vector<std::string> mCopies;
@@ -51,7 +64,8 @@ class PresetMultiLoaderTest : public ::testing::Test
 {
 public:
     // A multi preset whose children are named inNames; one loader and group label per voice.
-    void Build(const std::vector<std::string>& inNames, int32_t inMode = kModeMulti)
+    void Build(const std::vector<std::string>& inNames, int32_t inMode = kModeMulti,
+               const std::string& inResetName = {}, bool inResetButtons = false)
     {
         auto browser = std::make_unique<::Talvesk::Test::FakePresetMenuBrowser>();
         mBrowser = browser.get();
@@ -65,6 +79,8 @@ public:
         mManager.SetCurrent(current);
         PresetMultiLoaderAttributes attributes;
         attributes.mNbChild = static_cast<int32_t>(inNames.size());
+        attributes.mSingleType = "voice";
+        attributes.mResetPresetName = inResetName;
         mPanel = std::make_unique<PresetMultiLoaderComponent>("Multi", mManager, 0, attributes);
         for (size_t i = 0; i < inNames.size(); ++i)
         {
@@ -72,11 +88,15 @@ public:
             mPanel->AddChild(new PresetLoaderComponent("PresetMultiLoader_Preset_Single" + n, mManager,
                                                        PresetPopupMenu::kListAll, true));
             mPanel->AddChild(new UI::SmartComponent("PresetMultiLoader_SC_Group" + n));
+            if (inResetButtons)
+                mPanel->AddChild(new Button("PresetMultiLoader_Button_reset" + n, false));
         }
         Record("Children_State_Changed");
         Record("CurrentGroupChanged_PresetName");
         mPanel->UpdateAfterChildrenLoading();
         UI::SShared shared;
+        if (inResetButtons)
+            shared.mComponents["MessagePopup"] = &mPopup;
         mPanel->InitAfterAllGUILoaded(shared);
     }
     void Record(const std::string& inSignal)
@@ -114,6 +134,7 @@ public:
 
     juce::ScopedJuceInitialiser_GUI mJuce;
     ::Talvesk::Test::ScriptedMenu mPresenter;
+    ::Talvesk::Test::FakeMessagePopup mPopup;
     ChildEditingManager mManager;
     ::Talvesk::Test::FakePresetMenuBrowser* mBrowser = nullptr;
     std::unique_ptr<PresetMultiLoaderComponent> mPanel;
@@ -263,6 +284,60 @@ TEST_F(PresetMultiLoaderTest, PreviousAndNextStopAtTheEnds)
         EXPECT_EQ(mPanel->GetVoices()[0].mLoader->GetShownPreset().mName, step.mShown) << step.mDirection;
     }
     EXPECT_EQ(mManager.mLoads, (std::vector<std::string>{"Deep/0>0", "Low/0>0", "Deep/0>0", "Warm/0>0"}));
+}
+
+TEST_F(PresetMultiLoaderTest, ResetAfterTheConfirmation)
+{
+    const struct
+    {
+        std::string mResetName;
+        std::vector<std::string> mLoads;
+        std::vector<std::string> mResets;
+        std::string mShown;
+    } cases[] = {
+        {"Init", {"Init/0>1"}, {}, "Init"},
+        {"", {}, {"0>1 loading"}, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mResetName);
+        mPopup.mShown = false;
+        Build({"Pad", "Bass"}, kModeMulti, c.mResetName, true);
+        mManager.mLoads.clear();
+        mManager.mResets.clear();
+        UI::SmartComponent& reset = *mPanel->GetVoices()[1].mReset;
+        mPanel->onSmartComponentClicked(reset, Event(reset));
+        ASSERT_TRUE(mPopup.mShown);
+        EXPECT_EQ(mPopup.mMessage, "Are you sure you want to reset this voice?");
+        EXPECT_EQ(mPopup.mRows[0].mText, "Reset");
+        EXPECT_EQ(mPopup.mRows[1].mText, "Cancel");
+        mPopup.Press(1);
+        EXPECT_TRUE(mManager.mLoads.empty());
+        EXPECT_TRUE(mManager.mResets.empty());
+        mPanel->onSmartComponentClicked(reset, Event(reset));
+        mPopup.Press(0);
+        EXPECT_EQ(mManager.mLoads, c.mLoads);
+        EXPECT_EQ(mManager.mResets, c.mResets);
+        EXPECT_EQ(mPanel->GetVoices()[1].mLoader->GetText(), c.mShown);
+        EXPECT_FALSE(mManager.mLoading);
+        mPanel.reset();
+    }
+}
+
+TEST_F(PresetMultiLoaderTest, AResetWithoutTheMessagePopupIsRefused)
+{
+    Build({"Pad"});
+    try
+    {
+        mPanel->AskResetVoice(0);
+        ADD_FAILURE() << "asked";
+    }
+    catch (const std::runtime_error& inError)
+    {
+        EXPECT_STREQ(inError.what(),
+                     "PresetMultiLoaderComponent: MessagePopup not found. (Required if you have Reset buttons)");
+    }
+    EXPECT_FALSE(mPopup.mShown);
 }
 
 TEST(PresetMultiLoaderBuildTest, EveryVoiceNeedsItsLoader)

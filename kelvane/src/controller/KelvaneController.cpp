@@ -28,6 +28,8 @@ std::unique_ptr<WrapperLib::ZudadUIBuilder>
 KelvaneController::MakeUIBuilder(JuceTalveskLib::IMidiAssignmentManager& inMidi,
                                  JuceTalveskLib::DeclarativeUI::SmartComponent* inRoot, int32_t inSlot)
 {
-    return std::make_unique<KelvaneUIBuilder>(*this, inMidi, inRoot, inSlot);
+    auto builder = std::make_unique<KelvaneUIBuilder>(*this, inMidi, inRoot, inSlot);
+    builder->SetMappingManager(GetParamMappingMgr());
+    return builder;
 }
 } // namespace Talvesk::Kelvane

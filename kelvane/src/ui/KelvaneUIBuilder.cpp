@@ -4,8 +4,10 @@
 #include <string_view>
 
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/src/widgets/chords/ChordPresetSelector.h"
 #include "kelvane/src/ui/KelvaneLfoScreen.h"
 #include "orvcommon/src/gui/effects/FXScreenFactory.h"
+#include "wrapperlib/src/Macros/MacroContentPanel.h"
 
 namespace Talvesk::Kelvane
 {
@@ -18,11 +20,6 @@ std::string_view ElementName(const rapidxml::xml_node<char>& inNode)
     return {inNode.name(), inNode.name_size()};
 }
 
-UI::ISmartComponentListener* CreateChordPresetSelector(const rapidxml::xml_node<char>&,
-                                                       const std::string&, UI::UIBuilder&)
-{
-    return nullptr;
-}
 } // namespace
 
 KelvaneUIBuilder::~KelvaneUIBuilder() = default;
@@ -32,6 +29,9 @@ UI::SmartComponent* KelvaneUIBuilder::CreateProductComponent(const Node& inNode,
 {
     if (ElementName(inNode) == kLfoScreenName || inTitle == kLfoScreenName)
         return KelvaneLfoScreen::Create(inNode, inTitle, GetShared()).release();
+    if (ElementName(inNode) == kMacroContentPanelName && mMappingManager != nullptr)
+        return new WrapperLib::MacroContentPanel(
+            inTitle, std::make_unique<WrapperLib::MappingManagerMacroSource>(*mMappingManager));
     return JuceTalveskLib::OrvCommon::CreateFXScreen(inNode, inTitle, *this).release();
 }
 
@@ -39,7 +39,7 @@ UI::ISmartComponentListener* KelvaneUIBuilder::CreateProductAction(const Node& i
                                                                    const std::string& inTitle)
 {
     if (ElementName(inNode) == kChordPresetSelectorName)
-        return CreateChordPresetSelector(inNode, inTitle, *this);
+        return JuceTalveskLib::Widgets::CreateChordPresetSelector(inNode, inTitle, *this);
     return nullptr;
 }
 } // namespace Talvesk::Kelvane

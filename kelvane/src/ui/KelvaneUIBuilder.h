@@ -6,6 +6,11 @@
 
 #include "wrapperlib/src/GUI/ZudadUIBuilder.h"
 
+namespace Talvesk::WrapperLib
+{
+class ParamMappingMgr;
+}
+
 namespace Talvesk::Kelvane
 {
 class KelvaneUIBuilder : public WrapperLib::ZudadUIBuilder
@@ -14,16 +19,24 @@ public:
     // The element, and the resolved title, that make the product's LFO display.
     static constexpr const char* kLfoScreenName = "kelvanelfoscreen";
     static constexpr const char* kChordPresetSelectorName = "chordpresetselector";
+    static constexpr const char* kMacroContentPanelName = "macro-content-panel";
 
     using ZudadUIBuilder::ZudadUIBuilder;
     ~KelvaneUIBuilder() override;
 
-    // The LFO display for its element or title, else the effect screen of the element; null
-    // for anything else. Throws CException for a wrong description.
+    // The controller's mapping manager, which the macro content panel shows; none: no panel.
+    void SetMappingManager(WrapperLib::ParamMappingMgr* inManager) { mMappingManager = inManager; }
+
+    // The LFO display for its element or title, the macro content panel for its element, else
+    // the effect screen of the element; null for anything else. Throws CException for a wrong
+    // description.
     JuceTalveskLib::DeclarativeUI::SmartComponent*
     CreateProductComponent(const Node& inNode, const std::string& inTitle) override;
     // The chord preset selector for its element; null for anything else.
     JuceTalveskLib::DeclarativeUI::ISmartComponentListener*
     CreateProductAction(const Node& inNode, const std::string& inTitle) override;
+
+private:
+    WrapperLib::ParamMappingMgr* mMappingManager = nullptr;
 };
 } // namespace Talvesk::Kelvane

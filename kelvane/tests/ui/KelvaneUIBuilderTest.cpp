@@ -4,7 +4,10 @@
 #include "kelvane/tests/ControllerTestRig.h"
 #include "kelvane/src/ui/KelvaneLfoScreen.h"
 #include "kelvane/src/ui/KelvaneUIBuilder.h"
+#include "jucetalvesklib/src/widgets/chords/ChordPresetSelector.h"
 #include "wrapperlib/src/GUI/SlotUIBuilders.h"
+#include "wrapperlib/src/Macros/MacroContentPanel.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
 
 #include <pluginterfaces/gui/iplugview.h>
@@ -102,6 +105,46 @@ TEST(KelvaneUIBuilderTest, UnknownElementsAndActionsAreNull)
     EXPECT_EQ(builder->CreateProductComponent(*document.first_node()->first_node("chordpresetselector"),
                                               "Chords"),
               nullptr);
+}
+
+TEST(KelvaneUIBuilderTest, TheChordPresetSelectorIsAnAction)
+{
+    OpenEditor editor;
+    KelvaneUIBuilder* builder = MainBuilder(*editor.mController);
+    ASSERT_NE(builder, nullptr);
+    std::string text = "<chordpresetselector title=\"Chords\">"
+                       "<multiple_params title=\"ChordSelected\" param=\"ChordGenerator_RecordMode\"/>"
+                       "<multiple_params title=\"PresetLoading\" param=\"ChordGenerator_ChordOn\"/>";
+    for (int i = 1; i <= 25; ++i)
+        text += "<multiple_params title=\"ChordNote" + std::to_string(i) + "\" param=\"ChordGenerator_ChordKey" +
+                std::to_string(i) + "\"/>";
+    text += "</chordpresetselector>";
+    text.push_back('\0');
+    rapidxml::xml_document<char> document;
+    document.parse<0>(text.data());
+    std::unique_ptr<JuceTalveskLib::DeclarativeUI::ISmartComponentListener> action(
+        builder->CreateProductAction(*document.first_node(), "Chords"));
+    EXPECT_NE(dynamic_cast<JuceTalveskLib::Widgets::ChordPresetSelector*>(action.get()), nullptr);
+}
+
+TEST(KelvaneUIBuilderTest, TheMacroContentPanelShowsTheControllersMappings)
+{
+    OpenEditor editor;
+    KelvaneUIBuilder* builder = MainBuilder(*editor.mController);
+    ASSERT_NE(builder, nullptr);
+    std::string text = "<macro-content-panel title=\"Macros\"/>";
+    text.push_back('\0');
+    rapidxml::xml_document<char> document;
+    document.parse<0>(text.data());
+    WrapperLib::ParamMappingMgr* mappings = editor.mController->GetParamMappingMgr();
+    ASSERT_NE(mappings, nullptr);
+    {
+        std::unique_ptr<JuceTalveskLib::DeclarativeUI::SmartComponent> panel(
+            builder->CreateProductComponent(*document.first_node(), "Macros"));
+        ASSERT_NE(dynamic_cast<WrapperLib::MacroContentPanel*>(panel.get()), nullptr);
+        EXPECT_EQ(mappings->GetMacroPanel(), dynamic_cast<WrapperLib::IMacroPanel*>(panel.get()));
+    }
+    EXPECT_EQ(mappings->GetMacroPanel(), nullptr);
 }
 
 TEST(KelvaneUIBuilderTest, TheCurveIsHiddenWhileTheShownShapeIsSampleAndHold)

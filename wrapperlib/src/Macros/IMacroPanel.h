@@ -23,5 +23,9 @@ public:
     virtual void OpenEditViewPanel(int32_t inSlot) = 0;
     virtual void OpenMacroPanel() = 0;
     virtual void CloseMacroPanel() = 0;
+    // After the manager reloaded the mappings of page inPage.
+    virtual void UpdateMacroKnobs(int32_t inPage) = 0;
+    // After the macros' mappings changed: which macros can be edited, then a refresh.
+    virtual void UpdateSelection() = 0;
 };
 } // namespace Talvesk::WrapperLib

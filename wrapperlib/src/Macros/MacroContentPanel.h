@@ -1,0 +1,168 @@
+#pragma once
+// The panel that lists what the current macro of the current mapping page drives: one container
+// button per destination, labelled with the destination's name. The user selects entries (click,
+// shift-click for a range, ctrl-click to add), deletes them (right click, Delete, Backspace),
+// selects all (Ctrl+A) and starts adding a destination. Moving an entry's envelope is one host
+// gesture on the entry's minimum. The mapping data comes through IMacroContentSource. Message
+// thread only.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "jucetalvesklib/src/DeclarativeUI/Components/ISmartComponentListener.h"
+#include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "wrapperlib/src/Macros/IMacroPanel.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
+
+namespace Talvesk::JuceTalveskLib
+{
+class Button;
+}
+
+namespace Talvesk::WrapperLib
+{
+class ParamMappingMgr;
+
+// What the panel reads and asks of the mapping side.
+class IMacroContentSource
+{
+public:
+    struct Entry
+    {
+        // The mapped parameter, -1 when the entry maps nothing.
+        int32_t mParamId = -1;
+        // The instrument slot of that parameter (0: the main slot).
+        int32_t mSlot = 0;
+        std::string mName;
+        // The parameter that holds the entry's minimum (the gesture's parameter).
+        int32_t mMinParamId = -1;
+    };
+    virtual ~IMacroContentSource() = default;
+    virtual void SetPanel(IMacroPanel* inPanel) = 0;
+    // The current page's current macro; none: an empty list with outHasMacro false.
+    virtual std::vector<Entry> GetCurrentMacroEntries(bool& outHasMacro) = 0;
+    // A multi-part preset with both parts is current: part parameters get "P<n> ".
+    virtual bool ShowsPartPrefix() = 0;
+    // The selected parameter, -1 for none.
+    virtual int32_t GetSelectedParam() = 0;
+    virtual int32_t GetCurrentMappingPage() = 0;
+    virtual bool IsAddDestinationMode() = 0;
+    // The edit page recorded, mapping mode on, no selected mapping, no highlight.
+    virtual void BeginAddDestination() = 0;
+    // Mapping mode off, no selected mapping, no highlight.
+    virtual void LeaveAddDestination() = 0;
+    // The entry's mapping selected; -1 for none.
+    virtual void SelectMapping(int32_t inEntry) = 0;
+    // Removes the entry (an undoable change) and marks the preset edited.
+    virtual void DeleteEntry(int32_t inEntry) = 0;
+    virtual void SetHighlightedParam(int32_t inParamId) = 0;
+    virtual void BeginGesture(int32_t inParamId, uint32_t inSource) = 0;
+    virtual void EndGesture(int32_t inParamId, uint32_t inSource) = 0;
+};
+
+// The panel's mapping side over the mapping manager: the edited macro of the selected slot, its
+// mapping entries, the mapping mode and the selected mapping parameters, and the controller's
+// edit gestures.
+class MappingManagerMacroSource : public IMacroContentSource
+{
+public:
+    explicit MappingManagerMacroSource(ParamMappingMgr& inManager) : mManager(inManager) {}
+
+    void SetPanel(IMacroPanel* inPanel) override;
+    std::vector<Entry> GetCurrentMacroEntries(bool& outHasMacro) override;
+    bool ShowsPartPrefix() override;
+    int32_t GetSelectedParam() override;
+    int32_t GetCurrentMappingPage() override;
+    bool IsAddDestinationMode() override;
+    void BeginAddDestination() override;
+    void LeaveAddDestination() override;
+    void SelectMapping(int32_t inEntry) override;
+    void DeleteEntry(int32_t inEntry) override;
+    // The manager keeps no highlighted parameter of its own.
+    void SetHighlightedParam(int32_t) override {}
+    void BeginGesture(int32_t inParamId, uint32_t inSource) override;
+    void EndGesture(int32_t inParamId, uint32_t inSource) override;
+
+private:
+    // The value of a parameter of the main slot by name; -1 when there is none.
+    float MainSlotValue(const char* inName) const;
+
+    ParamMappingMgr& mManager;
+};
+
+class MacroContentPanel : public JuceTalveskLib::DeclarativeUI::SmartComponent,
+                          public JuceTalveskLib::DeclarativeUI::ISmartComponentListener,
+                          public IMacroPanel
+{
+public:
+    // The change source of the envelopes' gestures.
+    static constexpr uint32_t kGestureSource = ChangeSource::kMappingManager;
+    static constexpr int32_t kDeleteItem = 1;
+
+    MacroContentPanel(const std::string& inName, IMacroContentSource& inSource);
+    // The panel keeps inSource.
+    MacroContentPanel(const std::string& inName, std::unique_ptr<IMacroContentSource> inSource);
+    ~MacroContentPanel() override;
+
+    // Finds the entry containers and the add-destination button. Throws CException
+    // ("Error in MacroContentPanel ...") when one is missing.
+    void InitAfterAllGUILoaded(JuceTalveskLib::DeclarativeUI::SShared& ioShared) override;
+    bool IsInitialised() const { return mInitialised; }
+    int32_t GetAnchor() const { return mAnchor; }
+    // The toggled entries, in index order.
+    std::vector<int32_t> GetToggledEntries() const;
+
+    // IMacroPanel.
+    void OnSlotCleared(uint32_t) override { Refresh(); }
+    void RefreshEditedMacro() override { Refresh(); }
+    void RefreshMacroList() override { UpdateSelection(); }
+    void RepaintContent() override { repaint(); }
+    void CloseValueEditor() override {}
+    void Refresh() override;
+    void OpenEditViewPanel(int32_t inPage) override { mOpenEditView(inPage); }
+    void OpenMacroPanel() override { mOpenMacroPanel(); }
+    void CloseMacroPanel() override { mCloseMacroPanel(); }
+    void UpdateMacroKnobs(int32_t) override {}
+    void UpdateSelection() override;
+
+    // ISmartComponentListener.
+    void onSmartComponentClicked(JuceTalveskLib::DeclarativeUI::SmartComponent& inComponent,
+                                 const juce::MouseEvent& inEvent) override;
+    void OnMouseDown(JuceTalveskLib::DeclarativeUI::SmartComponent& inComponent,
+                     const juce::MouseEvent& inEvent) override;
+    void OnMouseUp(JuceTalveskLib::DeclarativeUI::SmartComponent& inComponent,
+                   const juce::MouseEvent& inEvent) override;
+    bool keyPressed(const juce::KeyPress& inKey) override;
+    void ShowingChanged(bool inShowing) override;
+
+    void DeleteToggledEntries();
+    void QuitAssignMode();
+
+private:
+    struct EntryWidgets
+    {
+        JuceTalveskLib::Button* mContainer = nullptr;
+        JuceTalveskLib::DeclarativeUI::SmartComponent* mEnvelope = nullptr;
+    };
+
+    void ClickContainer(size_t inIndex, const juce::ModifierKeys& inModifiers);
+    void DeleteEntries(const std::vector<int32_t>& inEntries);
+    // The entry whose envelope editor holds inComponent, -1 for none.
+    int32_t EnvelopeEntryOf(juce::Component* inComponent) const;
+    void ListenToEnvelope(JuceTalveskLib::DeclarativeUI::SmartComponent& ioComponent);
+
+    IMacroContentSource& mSource;
+    std::unique_ptr<IMacroContentSource> mOwnedSource;
+    bool mInitialised = false;
+    bool mRefreshSuppressed = false;
+    JuceTalveskLib::Button* mAddDestination = nullptr;
+    int32_t mAnchor = -1;
+    std::vector<EntryWidgets> mEntries;
+    std::vector<IMacroContentSource::Entry> mShown;
+    int32_t mGestureParam = -1;
+    JuceTalveskLib::DeclarativeUI::Signal<void()> mOpenMacroPanel;
+    JuceTalveskLib::DeclarativeUI::Signal<void()> mCloseMacroPanel;
+    JuceTalveskLib::DeclarativeUI::Signal<void(int)> mOpenEditView;
+};
+} // namespace Talvesk::WrapperLib
