@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/widgets/chords/ChordPresetSelector.h"
+#include "jucetalvesklib/src/widgets/filterScreen/FilterScreens.h"
 #include "kelvane/src/ui/KelvaneLfoScreen.h"
 #include "orvcommon/src/gui/effects/FXScreenFactory.h"
 #include "wrapperlib/src/Macros/MacroContentPanel.h"
@@ -32,7 +34,13 @@ UI::SmartComponent* KelvaneUIBuilder::CreateProductComponent(const Node& inNode,
     if (ElementName(inNode) == kMacroContentPanelName && mMappingManager != nullptr)
         return new WrapperLib::MacroContentPanel(
             inTitle, std::make_unique<WrapperLib::MappingManagerMacroSource>(*mMappingManager));
-    return JuceTalveskLib::OrvCommon::CreateFXScreen(inNode, inTitle, *this).release();
+    if (auto screen = JuceTalveskLib::OrvCommon::CreateFXScreen(inNode, inTitle, *this))
+        return screen.release();
+    // The filter-type effects show their response curve.
+    const std::string element(ElementName(inNode));
+    bool buildChildren = true;
+    UI::WidgetRequest request{*this, inNode, element, inTitle, buildChildren};
+    return JuceTalveskLib::Widgets::CreateFilterScreen(request).release();
 }
 
 UI::ISmartComponentListener* KelvaneUIBuilder::CreateProductAction(const Node& inNode,

@@ -2,6 +2,7 @@
 // title that a constant resolves, the effect screens' fallback, the chord preset selector's
 // action hook, and the LFO display's curve hidden exactly while it shows sample and hold.
 #include "kelvane/tests/ControllerTestRig.h"
+#include "jucetalvesklib/src/widgets/filterScreen/FilterScreens.h"
 #include "kelvane/src/ui/KelvaneLfoScreen.h"
 #include "kelvane/src/ui/KelvaneUIBuilder.h"
 #include "jucetalvesklib/src/widgets/chords/ChordPresetSelector.h"
@@ -84,6 +85,24 @@ TEST(KelvaneUIBuilderTest, TheLfoDisplayByElementAndByAConstantTitle)
     ASSERT_NE(byElement, nullptr);
     EXPECT_NE(byElement->RoleId(KelvaneLfoScreen::kShape), -1);
     EXPECT_NE(dynamic_cast<KelvaneLfoScreen*>(root->GetChild("kelvanelfoscreen", true)), nullptr);
+}
+
+// The filter-type effects' screens come through the product's hook too.
+TEST(KelvaneUIBuilderTest, TheEditorBuildsAFilterEffectsScreen)
+{
+    OpenEditor editor(R"(<rootnode syntax_version="2">
+  <resolutions><resolution name="100%" w="800" h="500"/></resolutions>
+  <components x="0" y="0" w="800" h="500">
+    <filterscreen_multimode title="Filter Curve" x="0" y="0" w="400" h="200">
+      <multiple_params param="FX1_MultiModeFilter_Freq" title="Cutoff"/>
+    </filterscreen_multimode>
+  </components>
+</rootnode>)");
+    KelvaneUIBuilder* builder = MainBuilder(*editor.mController);
+    ASSERT_NE(builder, nullptr);
+    ASSERT_EQ(builder->GetLastError(), "");
+    WrapperLib::ZudadViewComp* root = editor.mController->GetRootViewComp();
+    EXPECT_NE(dynamic_cast<JuceTalveskLib::Widgets::IFilterScreen*>(root->GetChild("Filter Curve", true)), nullptr);
 }
 
 TEST(KelvaneUIBuilderTest, UnknownElementsAndActionsAreNull)

@@ -9,6 +9,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
 #include "jucetalvesklib/src/widgets/filterScreen/FilterResponses.h"
+#include "jucetalvesklib/src/widgets/spectrum/LoFiFilterScreen.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -593,6 +594,7 @@ std::unique_ptr<UI::SmartComponent> CreateFilterScreen(UI::WidgetRequest& ioRequ
         {"filterscreen_varek", &VarekFilterScreen::Create},
         {"filterscreen_surgeon", &SurgeonFilterScreen::Create},
         {"filterscreen_cluster", &ClusterFilterScreen::Create},
+        {"filterscreen_lofi", &LoFiFilterScreen::Create},
     };
     for (const auto& [element, creator] : kCreators)
         if (ioRequest.mElementName == element)

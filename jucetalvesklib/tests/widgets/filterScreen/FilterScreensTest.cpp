@@ -513,7 +513,18 @@ TEST_F(FilterScreenBuildTest, ElementsAndCreationErrors)
         auto made = Create(element, "");
         EXPECT_NE(dynamic_cast<IFilterScreen*>(made.get()), nullptr) << element;
     }
-    EXPECT_EQ(Create("filterscreen_lofi", ""), nullptr);
+    // The lo-fi screen is a spectrum view reached through the same factory: without its
+    // streams and parameters it names the first one missing.
+    try
+    {
+        Create("filterscreen_lofi", "");
+        ADD_FAILURE() << "the lo-fi screen was made without its parameters";
+    }
+    catch (const CException& inError)
+    {
+        EXPECT_NE(std::string(inError.what()).find("param not defined"), std::string::npos) << inError.what();
+    }
+    EXPECT_EQ(Create("filterscreen_nosuch", ""), nullptr);
     struct Error
     {
         const char* mElement;
