@@ -481,10 +481,10 @@ void MiniFileBrowser::InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared)
                               : dynamic_cast<Dialogs::TextInputPopup*>(found->second);
         if (mTextInputPopup == nullptr)
             throw CException("Mandatory component TextInputPopup not found", kSource, __LINE__);
+        // Save As then keeps asking for a name; the rest of the browser still works.
         if (!BrowserFiles::SaveAsFolder(Folders()).has_value())
-            throw CException(
-                "[MiniFileBrowser] You're adding a SaveAs option but all folders are read only.",
-                kSource, __LINE__);
+            TLOG("gui", eLogError,
+                 "[MiniFileBrowser] You're adding a SaveAs option but all folders are read only.");
     }
     const auto found = ioShared.mComponents.find("MessagePopup");
     mMessagePopup = found == ioShared.mComponents.end()
