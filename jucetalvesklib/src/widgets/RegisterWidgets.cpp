@@ -39,6 +39,7 @@
 #include "jucetalvesklib/src/dialogs/TextInputPopup.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
 #include "jucetalvesklib/src/widgets/files/CopyBlockComponent.h"
+#include "jucetalvesklib/src/widgets/files/MiniFileBrowser.h"
 #include "jucetalvesklib/src/widgets/function/RhythmicPatternEditor.h"
 #include "jucetalvesklib/src/widgets/buttons/ButtonControlled.h"
 #include "jucetalvesklib/src/widgets/buttons/CircularButton.h"
@@ -127,6 +128,7 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("shadower", &Widgets::Shadower::Create);
     DeclarativeUI::RegisterWidgetCreator("glower", &Widgets::Glower::Create);
     DeclarativeUI::RegisterWidgetCreator("copy-block-component", &CopyBlockComponent::Create);
+    DeclarativeUI::RegisterWidgetCreator("mini_file_browser", &MiniFileBrowser::Create);
     DeclarativeUI::RegisterWidgetCreator("rhythmic-pattern-editor", &RhythmicPatternEditor::Create);
     DeclarativeUI::RegisterWidgetCreator("dialog", &Dialogs::TalveskDialog::Create);
     DeclarativeUI::RegisterWidgetCreator("okcanceldialog", &Dialogs::OkCancelDialog::Create);
