@@ -71,10 +71,10 @@ TEST(BrowsableVelocityEditorBuildTest, ChildEditorIsTheOlderEditorAndChecksItsPa
         << rig.mBuilder->GetLastError();
 }
 
-class VelocityCurveEditorTest : public ::testing::Test
+class VelocityCurvePresetsTest : public ::testing::Test
 {
 protected:
-    VelocityCurveEditorTest()
+    VelocityCurvePresetsTest()
     {
         fs::create_directories(mDir.Path() / "Factory");
         mGenerator.mItems[kFirst + 128] = std::vector<std::string>(17, "n");
@@ -108,7 +108,7 @@ protected:
     Button* mButton = nullptr;
 };
 
-TEST_F(VelocityCurveEditorTest, NewCurveIsTheDiagonalAndEditsWriteTheParameters)
+TEST_F(VelocityCurvePresetsTest, NewCurveIsTheDiagonalAndEditsWriteTheParameters)
 {
     ASSERT_EQ(mEditor->GetPointCount(), 2u);
     EXPECT_EQ(mEditor->GetNormalizedPoints(), (CurvePoints{{0.0f, 0.0f}, {1.0f, 1.0f}}));
@@ -145,7 +145,7 @@ TEST_F(VelocityCurveEditorTest, NewCurveIsTheDiagonalAndEditsWriteTheParameters)
     mouse.Up({400.0f, 70.0f});
 }
 
-TEST_F(VelocityCurveEditorTest, SavedCurveIsListedAndLoadsBack)
+TEST_F(VelocityCurvePresetsTest, SavedCurveIsListedAndLoadsBack)
 {
     ::Talvesk::Test::MouseSynth mouse(*mEditor);
     mouse.Down({60.0f, 30.0f});
