@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 
 #include <juce_opengl/juce_opengl.h>
@@ -40,7 +41,7 @@ juce::Colour AlphaTimes(juce::Colour inColour, float inFactor)
 }
 
 // One quad strip across the component; inRows holds (y, alpha factor left, alpha factor right).
-void DrawAlphaStrip(juce::Colour inColour, float inWidth, const std::vector<std::array<float, 3>>& inRows)
+void DrawAlphaStrip(juce::Colour inColour, float inWidth, std::initializer_list<std::array<float, 3>> inRows)
 {
     using namespace juce::gl;
     glBegin(GL_QUAD_STRIP);
@@ -439,8 +440,9 @@ void StreamFeedbackTracer::BuildGeometry()
         }
         if (IsAudio(i) && look.mLineColour.getAlpha() != 0)
         {
-            const Polyline outline = mBipolar ? points : Polyline(points.begin(), points.begin() + points.size() / 2);
-            BuildThickLineStrip(outline, mOutline[i], GetScaleFactor() * look.mLineThickness);
+            // Kept between frames: the outline costs no allocation once sized.
+            mOutlinePoints.assign(points.begin(), mBipolar ? points.end() : points.begin() + static_cast<std::ptrdiff_t>(points.size() / 2));
+            BuildThickLineStrip(mOutlinePoints, mOutline[i], GetScaleFactor() * look.mLineThickness);
         }
     }
     mCore.SetScrollCount(0);
@@ -488,6 +490,15 @@ void StreamFeedbackTracer::RenderOpenGL()
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0.0, w, 0.0, h, -1.0, 1.0);
+    // The baseline in the border colour, two zoomed pixels high.
+    auto& drawable = GetCurrentDrawable();
+    const juce::Colour baseline =
+        drawable.HasVisibleBorder() ? drawable.GetBorder().GetColour() : juce::Colours::transparentBlack;
+    const float z = GetScaleFactor();
+    const auto width = static_cast<float>(w);
+    FillRectangleGL(mBipolar ? juce::Rectangle<float>(0.f, static_cast<float>(h) / 2.f - z, width, 2.f * z)
+                             : juce::Rectangle<float>(0.f, 0.f, width, 2.f * z),
+                    baseline);
     const auto drawKind = [&](bool inAudio) {
         for (size_t i = 0; i < mPoints.size(); ++i)
         {

@@ -102,6 +102,7 @@ private:
     std::vector<VertexArray> mTrace;
     std::vector<VertexArray> mGradientVertices;
     std::vector<VertexArray> mOutline;
+    Polyline mOutlinePoints;
     bool mBipolar = false;
     float mPaddingFraction = 0.05f;
     std::vector<float> mGridX;

@@ -217,6 +217,39 @@ TEST_F(StreamFeedbackTracerTest, SlotsAndPaddingBounds)
     tracer->ClearDisplayBuffers();
     EXPECT_EQ(tracer->GetCore().GetScrollCount(), 20u);
 }
+TEST_F(StreamFeedbackTracerTest, GridLinesSitWhereTheTracesPutTheirValues)
+{
+    struct Case
+    {
+        bool mBipolar;
+        float mValue;
+        int mRow;
+    };
+    // 100 x 100, padding 0.1: usable height 80.
+    const Case cases[] = {{false, 0.25f, 70}, {false, 1.f, 10}, {true, 0.5f, 30}, {true, -1.f, 90}};
+    for (const Case& c : cases)
+    {
+        auto tracer = Make({1}, 0, 2.f, 100, 100);
+        tracer->SetBipolar(c.mBipolar);
+        tracer->SetPaddingFraction(0.1f);
+        tracer->SetGrid({0.5f, 1.f}, {c.mValue}, juce::Colours::white, 1.f);
+        juce::Image image(juce::Image::ARGB, 100, 100, true);
+        {
+            juce::Graphics g(image);
+            tracer->Draw(g);
+        }
+        const auto lit = [&](int inX, int inY) { return image.getPixelAt(inX, inY).getAlpha() == 255; };
+        // 0.5 s and 1 s of 2 s across 100 px: columns 25 and 50, one pixel wide.
+        EXPECT_TRUE(lit(25, 3));
+        EXPECT_FALSE(lit(24, 3));
+        EXPECT_FALSE(lit(26, 3));
+        EXPECT_TRUE(lit(50, 3));
+        EXPECT_TRUE(lit(10, c.mRow)) << c.mValue;
+        EXPECT_FALSE(lit(10, c.mRow - 1)) << c.mValue;
+        EXPECT_FALSE(lit(10, c.mRow + 1)) << c.mValue;
+    }
+}
+
 TEST_F(StreamFeedbackTracerTest, CreationErrorsNameTheirCause)
 {
     DeclarativeUI::UIBuilderRig rig;
