@@ -69,6 +69,7 @@
 #include "jucetalvesklib/src/widgets/about/RegisterAboutWidgets.h"
 #include "jucetalvesklib/src/widgets/FeedbackTracer.h"
 #include "jucetalvesklib/src/widgets/scopes/Oscilloscope.h"
+#include "jucetalvesklib/src/widgets/scopes/StreamFeedbackTracer.h"
 #include "jucetalvesklib/src/widgets/dispersion/DispersionPanel.h"
 #include "jucetalvesklib/src/widgets/keyboards/EightPositionsKeyboard.h"
 #include "jucetalvesklib/src/widgets/keyboards/Keyboard.h"
@@ -159,6 +160,8 @@ void RegisterWidgets()
     Widgets::RegisterFeedbackTracerWidget();
     // Oscilloscope over the engine's feedback stream.
     Widgets::RegisterScopeWidgets();
+    // Scrolling traces of engine feedback streams.
+    Widgets::RegisterStreamFeedbackTracerWidget();
     // Envelope, curve and sequence editors.
     DeclarativeUI::RegisterWidgetCreator("envelopeeditor", &Widgets::EnvelopeEditor::Create);
     DeclarativeUI::RegisterWidgetCreator("envelopemixer", &Widgets::EnvelopeMixer::Create);
