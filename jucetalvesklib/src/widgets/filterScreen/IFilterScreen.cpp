@@ -225,21 +225,6 @@ void IFilterScreen::PrepareCurve()
     mCurveDirty = false;
 }
 
-namespace
-{
-void DrawStrip(const std::vector<float>& inStrip, juce::Colour inColour)
-{
-    using namespace juce::gl;
-    if (inStrip.size() < 4)
-        return;
-    SetGLColour(inColour);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, inStrip.data());
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(inStrip.size() / 2));
-    glDisableClientState(GL_VERTEX_ARRAY);
-}
-} // namespace
-
 void IFilterScreen::DrawCurve()
 {
     using namespace juce::gl;
@@ -273,10 +258,10 @@ void IFilterScreen::DrawCurve()
         DrawWithGlow(mGlow, GetRenderContext(), {0.0f, 0.0f, wide, h}, [&] {
             glPushMatrix();
             ortho();
-            DrawStrip(mGlowStrip, curve);
+            DrawTriangleStrip(mGlowStrip, curve);
             glPopMatrix();
         });
-    DrawStrip(mCurveStrip, curve);
+    DrawTriangleStrip(mCurveStrip, curve);
     if (mDrawShadows)
     {
         const float zoom = GetScaleFactor();

@@ -75,6 +75,17 @@ void SetGLColour(juce::Colour inColour)
               static_cast<float>(inColour.getAlpha()) / 255.0f);
 }
 
+void DrawTriangleStrip(const VertexArray& inStrip, juce::Colour inColour)
+{
+    if (inStrip.size() < 4)
+        return;
+    SetGLColour(inColour);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, inStrip.data());
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(inStrip.size() / 2));
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
 juce::Colour WithFloatAlpha(juce::Colour inColour, float inAlpha)
 {
     const float alpha = std::isnan(inAlpha) ? 0.0f : std::clamp(inAlpha, 0.0f, 1.0f);

@@ -41,6 +41,8 @@ void DrawEllipseRing(juce::Point<float> inCentre, float inRadiusX, float inRadiu
                      juce::Colour inColour, float inThickness);
 void FillEllipse(juce::Point<float> inCentre, float inRadiusX, float inRadiusY, juce::Colour inColour);
 void FillRectangleGL(juce::Rectangle<float> inArea, juce::Colour inColour);
+// A triangle strip of (x, y) pairs in one colour; fewer than two vertices draw nothing.
+void DrawTriangleStrip(const VertexArray& inStrip, juce::Colour inColour);
 
 // Runs inDraw limited to the pixels the shape covers an odd number of times (even-odd rule),
 // each of them painted at most once. Uses the stencil buffer (one bit is enough) and leaves it

@@ -55,18 +55,6 @@ void DrawAlphaStrip(juce::Colour inColour, float inWidth, std::initializer_list<
     glEnd();
 }
 
-void DrawStrip(const VertexArray& inStrip, juce::Colour inColour)
-{
-    using namespace juce::gl;
-    if (inStrip.size() < 4)
-        return;
-    SetGLColour(inColour);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, inStrip.data());
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(inStrip.size() / 2));
-    glDisableClientState(GL_VERTEX_ARRAY);
-}
-
 std::vector<float> ReadGridLines(const char* inName, const DeclarativeUI::SmartComponent::Node* inNode,
                                  const DeclarativeUI::SmartComponent::Node* inStyle, ExpressionVariables inVariables)
 {
@@ -465,7 +453,7 @@ void StreamFeedbackTracer::DrawStream(size_t inStream)
                 else
                     DrawAlphaStrip(look.mColour, w, {{0.f, 0.5f, 1.f}, {h, 0.4f, 0.8f}});
             });
-        DrawStrip(mOutline[inStream], look.mLineColour);
+        DrawTriangleStrip(mOutline[inStream], look.mLineColour);
         return;
     }
     if (look.mGradient && !mGradientVertices[inStream].empty())
@@ -476,7 +464,7 @@ void StreamFeedbackTracer::DrawStream(size_t inStream)
             else
                 DrawAlphaStrip(look.mColour, w, {{0.f, a, a}, {h, 0.f, 0.f}});
         });
-    DrawStrip(mTrace[inStream], look.mColour);
+    DrawTriangleStrip(mTrace[inStream], look.mColour);
 }
 
 void StreamFeedbackTracer::RenderOpenGL()

@@ -58,17 +58,6 @@ size_t StreamNumber(const std::string& inName)
     return static_cast<size_t>(std::stoul(digits));
 }
 
-void DrawStrip(const VertexArray& inStrip, juce::Colour inColour)
-{
-    using namespace juce::gl;
-    if (inStrip.size() < 4)
-        return;
-    SetGLColour(inColour);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, inStrip.data());
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(inStrip.size() / 2));
-    glDisableClientState(GL_VERTEX_ARRAY);
-}
 } // namespace
 
 juce::uint32 ColourFade::Step()
@@ -884,7 +873,7 @@ void EQSpectrum::RenderOpenGL()
         for (size_t i = 0; i < width; ++i)
             mPoints[j][i] = {static_cast<float>(i), span != 0.0f ? (mCurveData[j][i] - mFilterMinDb) / span * height : 0.0f};
         BuildThickLineStrip(mPoints[j], mStrokes[j], s * mThicknesses.at(std::min(j, mThicknesses.size() - 1)));
-        DrawStrip(mStrokes[j], colour);
+        DrawTriangleStrip(mStrokes[j], colour);
     }
     for (const auto& [a, b] : mFillPairs)
     {
@@ -907,7 +896,7 @@ void EQSpectrum::RenderOpenGL()
     if (mMode == kSimpleHpLp)
     {
         BuildThickLineStrip(GetTrapezoid(), mTrapezoidStroke, s * mThicknesses.at(0));
-        DrawStrip(mTrapezoidStroke, juce::Colour(mColours.at(0)));
+        DrawTriangleStrip(mTrapezoidStroke, juce::Colour(mColours.at(0)));
     }
     if (mMode != kFeedback)
     {

@@ -26,17 +26,6 @@ juce::Colour ScaledAlpha(juce::Colour inColour, float inFactor)
     return inColour.withAlpha(static_cast<juce::uint8>(alpha));
 }
 
-void DrawStrip(const VertexArray& inStrip, juce::Colour inColour)
-{
-    using namespace juce::gl;
-    if (inStrip.size() < 4)
-        return;
-    SetGLColour(inColour);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, inStrip.data());
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(inStrip.size() / 2));
-    glDisableClientState(GL_VERTEX_ARRAY);
-}
 } // namespace
 
 const std::vector<std::string>& LoFiFilterScreen::ParameterNames()
@@ -255,7 +244,7 @@ void LoFiFilterScreen::RenderOpenGL()
     const auto pre = [&]
     {
         if (mPreOn)
-            DrawStrip(mPreStrip, ScaledAlpha(colour, mDisplayMode == 1 ? 1.0f : 0.25f));
+            DrawTriangleStrip(mPreStrip, ScaledAlpha(colour, mDisplayMode == 1 ? 1.0f : 0.25f));
     };
     const auto post = [&]
     {
@@ -274,7 +263,7 @@ void LoFiFilterScreen::RenderOpenGL()
                                  glVertex2f(0.0f, 0.15f * height);
                                  glEnd();
                              });
-        DrawStrip(mPostStrip, ScaledAlpha(colour, mDisplayMode == 1 && mPreOn ? 0.5f : 1.0f));
+        DrawTriangleStrip(mPostStrip, ScaledAlpha(colour, mDisplayMode == 1 && mPreOn ? 0.5f : 1.0f));
     };
     if (mDisplayMode == 1)
     {
