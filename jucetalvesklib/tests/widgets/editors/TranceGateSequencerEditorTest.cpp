@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 #include "jucetalvesklib/src/widgets/editors/TranceGateSequencerEditor.h"
+#include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "testsupport/widgets/FakeParameterController.h"
 #include "testsupport/widgets/MouseSynth.h"
 #include "testsupport/widgets/WidgetHarness.h"
@@ -179,6 +181,48 @@ TEST_F(TranceGateSequencerEditorTest, RefusesAListWithoutStepsTiesAndLength)
                                             std::vector<int32_t>{kStepsId, -1, kLengthId}})
         EXPECT_THAT([&] { Make(ids); },
                     ::testing::ThrowsMessage<std::exception>(::testing::HasSubstr("parameters are required")));
+}
+
+TEST_F(TranceGateSequencerEditorTest, IsBuiltFromItsElementWithItsColours)
+{
+    RegisterWidgets();
+    const auto element = [](const std::string& inAttributes, int inParams)
+    {
+        std::string params;
+        for (int i = 0; i < inParams; ++i)
+            params += "<multiple_params param=\"P" + std::to_string(i) + "\" title=\"t" + std::to_string(i) + "\"/>";
+        return "<trance-gate-sequencer-editor title=\"E\" x=\"0\" y=\"0\" w=\"200\" h=\"200\" " + inAttributes +
+               ">" + params + "</trance-gate-sequencer-editor>";
+    };
+    const auto addParams = [](DeclarativeUI::UIBuilderRig& ioRig)
+    {
+        for (int i = 0; i < 6; ++i)
+            ioRig.mGenerator.mParams[i + 1] = {"P" + std::to_string(i), {}, 0, 0.5f};
+    };
+    {
+        DeclarativeUI::UIBuilderRig rig;
+        addParams(rig);
+        const std::string xml = element("step-on-color=\"#00FF00\" step-hover-color=\"#FF0000\" "
+                                        "step-current-color-off=\"#0000FF\"",
+                                        6);
+        ASSERT_TRUE(rig.BuildText(DeclarativeUI::Description(DeclarativeUI::Components(xml))))
+            << rig.mBuilder->GetLastError();
+        auto* editor = dynamic_cast<TranceGateSequencerEditor*>(rig.Find("E"));
+        ASSERT_NE(editor, nullptr);
+        const STranceGateColours& colours = editor->GetColours();
+        EXPECT_EQ(colours.mStepOn.getARGB(), 0xFF00FF00u);
+        EXPECT_EQ(colours.mHover.getARGB(), 0xFFFF0000u);
+        EXPECT_EQ(colours.mHoverOn.getARGB(), 0xFFFF0000u); // follows the hover colour
+        EXPECT_EQ(colours.mCurrentOff.getARGB(), 0xFF0000FFu);
+        EXPECT_EQ(colours.mStepOff.getARGB(), 0xFF000000u);
+        EXPECT_EQ(colours.mCurrentOn.getARGB(), 0xFFFFC0CBu);
+    }
+    {
+        DeclarativeUI::UIBuilderRig rig;
+        addParams(rig);
+        EXPECT_FALSE(rig.BuildText(DeclarativeUI::Description(DeclarativeUI::Components(element("", 2)))));
+        EXPECT_THAT(rig.mBuilder->GetLastError(), ::testing::HasSubstr("parameters are required"));
+    }
 }
 
 TEST_F(TranceGateSequencerEditorTest, RotationsMoveStepsAndTiesTogetherAndWriteEveryParameter)
