@@ -526,6 +526,25 @@ TEST_F(TranceGateSequencerEditorTest, DragsDrawTieAndEraseAcrossNeighbours)
     mouse.Up(StepCentre(2));
 }
 
+TEST_F(TranceGateSequencerEditorTest, TheHoverFollowsThePointerAndRepaintsOnlyOnAChange)
+{
+    MouseSynth mouse(Make());
+    Load(8, Flags(8, 0), Flags(8, 0));
+    mouse.Move({100.0f, 100.0f});
+    EXPECT_EQ(mEditor->GetHoveredStep(), -1);
+    int repaints = mEditor->GetRepaintCount();
+    mouse.Move(StepCentre(2));
+    EXPECT_EQ(mEditor->GetHoveredStep(), 2);
+    EXPECT_EQ(mEditor->GetRepaintCount(), repaints + 1);
+    mouse.Move(StepCentre(2) + juce::Point<float>(1.0f, 1.0f));
+    EXPECT_EQ(mEditor->GetRepaintCount(), repaints + 1);
+    mouse.Move(StepCentre(3));
+    EXPECT_EQ(mEditor->GetHoveredStep(), 3);
+    mouse.Exit();
+    EXPECT_EQ(mEditor->GetHoveredStep(), -1);
+    EXPECT_TRUE(mGenerator.mCalls.empty());
+}
+
 TEST_F(TranceGateSequencerEditorTest, AJumpOfTwoStepsMovesTheHoverOnly)
 {
     MouseSynth mouse(Make());
