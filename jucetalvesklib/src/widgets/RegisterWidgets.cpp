@@ -56,6 +56,7 @@
 #include "jucetalvesklib/src/widgets/editors/OrvelleWaveDrawer.h"
 #include "jucetalvesklib/src/widgets/editors/Scales.h"
 #include "jucetalvesklib/src/widgets/editors/StepSequencer.h"
+#include "jucetalvesklib/src/widgets/editors/TranceGateSequencerEditor.h"
 #include "jucetalvesklib/src/widgets/editors/VelocityCurveEditor.h"
 #include "jucetalvesklib/src/widgets/editors/VocalFilterComponentXY.h"
 #include "jucetalvesklib/src/widgets/modulation/DestinationEditor.h"
@@ -169,6 +170,7 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("basiccurveeditor", &Widgets::BasicCurveEditor::Create);
     DeclarativeUI::RegisterWidgetCreator("velocitycurveeditor", &Widgets::VelocityCurveEditor::Create);
     DeclarativeUI::RegisterWidgetCreator("step-sequencer", &Widgets::StepSequencer::Create);
+    DeclarativeUI::RegisterWidgetCreator("trance-gate-sequencer-editor", &Widgets::TranceGateSequencerEditor::Create);
     DeclarativeUI::RegisterWidgetCreator("orvelle-wavedrawer", &Widgets::OrvelleWaveDrawer::Create);
     DeclarativeUI::RegisterWidgetCreator("vocalfilter", &Widgets::VocalFilterComponentXY::Create);
     DeclarativeUI::RegisterWidgetCreator("cursor", &Widgets::Cursor::Create);
