@@ -227,7 +227,7 @@ void PresetMultiLoaderComponent::ShowGroup(Voice& ioVoice)
     ioVoice.mGroupLabel->repaint();
 }
 
-void PresetMultiLoaderComponent::Show(Voice& ioVoice, const PresetDataId& inId)
+void PresetMultiLoaderComponent::ShowVoicePreset(Voice& ioVoice, const PresetDataId& inId)
 {
     ioVoice.mLoader->SelectPreset(inId, false);
 }
@@ -386,7 +386,7 @@ void PresetMultiLoaderComponent::LoadPresetOnGroup(const std::string& inLoaderNa
             editor->LoadChildPreset(preset, part, member.mIndex);
         else
             TLOG(kGui, eLogError, "PresetMultiLoaderComponent : the preset manager loads no child presets");
-        Show(member, preset);
+        ShowVoicePreset(member, preset);
         member.mId = preset;
         member.mAddedSuffix.clear();
     }
@@ -463,7 +463,7 @@ void PresetMultiLoaderComponent::AssignVoiceToGroup(int32_t inVoice, int32_t inT
         voice.mAddedSuffix = GroupSuffix(inTarget);
         voice.mId.mName = name + voice.mAddedSuffix;
         TLOG(kGui, eLogNotice, "Update Preset Name on voice " << voice.mIndex << " to " << voice.mId.mName);
-        Show(voice, voice.mId);
+        ShowVoicePreset(voice, voice.mId);
         StoreChildrenInPreset();
         return;
     }
@@ -471,7 +471,7 @@ void PresetMultiLoaderComponent::AssignVoiceToGroup(int32_t inVoice, int32_t inT
     TLOG(kGui, eLogNotice, "Copy voice " << source << " to " << inVoice << " onto group " << target.mGroup);
     voice.mId = mVoices[static_cast<size_t>(source)].mId;
     voice.mAddedSuffix = mVoices[static_cast<size_t>(source)].mAddedSuffix;
-    Show(voice, voice.mId);
+    ShowVoicePreset(voice, voice.mId);
     StoreChildrenInPreset();
     SendSingleStateChanged();
     if (auto* editor = dynamic_cast<IPresetChildEditor*>(&mPresetManager))
@@ -509,7 +509,7 @@ void PresetMultiLoaderComponent::RenameVoice(int32_t inVoice, const std::string&
         member.mId.mName = inName;
         member.mAddedSuffix.clear();
         const std::vector<PresetDataId> children = GetEditedChildren();
-        Show(member, static_cast<size_t>(member.mIndex) < children.size() ? children[static_cast<size_t>(member.mIndex)]
+        ShowVoicePreset(member, static_cast<size_t>(member.mIndex) < children.size() ? children[static_cast<size_t>(member.mIndex)]
                                                                            : member.mId);
         member.mLoader->MarkPresetModified();
     }
@@ -584,7 +584,7 @@ bool PresetMultiLoaderComponent::ResetVoice(int32_t inVoice)
         if (static_cast<size_t>(inVoice) < children.size())
         {
             voice.mId = children[static_cast<size_t>(inVoice)];
-            Show(voice, voice.mId);
+            ShowVoicePreset(voice, voice.mId);
         }
     }
     else

@@ -132,7 +132,7 @@ private:
     int32_t FindNextUsableGroup(const Reps& inReps, int32_t inFrom, int32_t inDirection) const;
     static bool IsUsable(const Voice& inVoice);
     void ShowGroup(Voice& ioVoice);
-    void Show(Voice& ioVoice, const PresetDataId& inId);
+    void ShowVoicePreset(Voice& ioVoice, const PresetDataId& inId);
     WrapperLib::IUndoSystem* Undo() const { return mPresetManager.GetUndoSystem(); }
 
     IPresetManager& mPresetManager;

@@ -62,6 +62,7 @@ public:
     void UpdateAfterChildrenLoading() override;
     void UpdateViewFromModel(int32_t inParamId) override;
     void OnParamIdChanged(int32_t inIndex, int32_t inParamId) override;
+    using DeclarativeUI::IViewControlled::CreateSlot;
     bool CreateSlot(const std::string& inName) override;
     void Draw(juce::Graphics& ioGraphics) override;
     bool NeedsOpenGLRendering() const override { return true; }

@@ -56,6 +56,7 @@ public:
     void mouseDown(const juce::MouseEvent& inEvent) override;
     void UpdateAfterChildrenLoading() override;
     void UpdateViewFromModel(int32_t inParamId) override;
+    using DeclarativeUI::IViewControlled::CreateSlot;
     bool CreateSlot(const std::string& inName) override;
 
 private:

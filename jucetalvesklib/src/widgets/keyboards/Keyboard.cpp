@@ -304,7 +304,7 @@ void Keyboard::InitAsynchronouslyAtTheEnd()
     {
         const int32_t f = mSettings.mFirstNote;
         const auto n = static_cast<int32_t>(count);
-        const auto front = [this](KeyboardKey* inKey)
+        const auto front = [](KeyboardKey* inKey)
         {
             if (inKey != nullptr)
                 inKey->toFront(false);

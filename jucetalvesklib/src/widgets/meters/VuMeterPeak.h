@@ -72,6 +72,7 @@ public:
     void mouseDown(const juce::MouseEvent& inEvent) override;
     void mouseUp(const juce::MouseEvent& inEvent) override;
     void Draw(juce::Graphics& ioGraphics) override;
+    using DeclarativeUI::IViewControlled::CreateSlot;
     bool CreateSlot(const std::string& inName) override;
 
     // "reset-time": a positive time turns the timed reset on with the time held before.

@@ -28,6 +28,7 @@ public:
     void InitMeterFromXML(const Node& inNode, DeclarativeUI::UIBuilder& ioBuilder) override;
     bool NeedsRepaint(float inOld, float inNew, bool inIsPeak) override;
     void Draw(juce::Graphics& ioGraphics) override;
+    using DeclarativeUI::IViewControlled::CreateSlot;
     bool CreateSlot(const std::string& inName) override;
 
     // What the two threshold slots do; an index outside the zones is ignored.

@@ -57,6 +57,7 @@ public:
 
     void UpdateAfterChildrenLoading() override;
     void UpdateViewFromModel(int32_t inParamId) override;
+    using DeclarativeUI::IViewControlled::CreateSlot;
     bool CreateSlot(const std::string& inName) override;
     void LayoutChildren() override;
     void ShowingChanged(bool inShowing) override;
