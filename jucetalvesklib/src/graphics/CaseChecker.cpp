@@ -3,6 +3,10 @@
 #include <boost/locale/conversion.hpp>
 #include <boost/locale/generator.hpp>
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -13,6 +17,22 @@ namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
+// The case folding brings ICU into the host process with the plug-in. ICU frees its process-wide
+// caches only in its own clean-up, which nothing calls: unloaded with the plug-in, it would leak
+// them on every unload. Once loaded it stays, as in a host that keeps its libraries.
+[[maybe_unused]] const bool kIcuKept = []
+{
+    dl_iterate_phdr(
+        [](dl_phdr_info* inInfo, size_t, void*)
+        {
+            if (inInfo->dlpi_name != nullptr && std::strstr(inInfo->dlpi_name, "/libicu") != nullptr)
+                dlopen(inInfo->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+    return true;
+}();
+
 // Case folding of UTF-8 names, independent of the process's own locale.
 bool EqualIgnoringCase(const std::string& inA, const std::string& inB)
 {

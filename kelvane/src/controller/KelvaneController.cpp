@@ -5,12 +5,18 @@
 #include "kelvane/src/controller/KelvaneIds.h"
 #include "kelvane/src/ui/KelvaneUIBuilder.h"
 
+#include <mutex>
+
 namespace Talvesk::Kelvane
 {
 KelvaneController::KelvaneController() : BaseController(Identity())
 {
-    // What the about panel prints: this product's name and version and when it was built.
-    JuceTalveskLib::Widgets::SetAboutIdentity({kProductName, kVersion, __DATE__, __TIME__});
+    // What the about panel prints: this product's name and version and when it was built. Set
+    // once per process: hosts create instances on several threads at once.
+    static std::once_flag sAboutIdentitySet;
+    std::call_once(sAboutIdentitySet, [] {
+        JuceTalveskLib::Widgets::SetAboutIdentity({kProductName, kVersion, __DATE__, __TIME__});
+    });
 }
 
 KelvaneController::~KelvaneController() = default;

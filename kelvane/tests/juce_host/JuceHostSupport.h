@@ -7,46 +7,16 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-#include <link.h>
-
-#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
 
 namespace Talvesk::Test
 {
-// The plug-in's case folding loads ICU, whose process-wide caches are freed only by ICU's own
-// clean-up. The toolkit's host unloads the plug-in, and ICU with it, after each test: the leak
-// checker then sees those caches unreachable. Pinning ICU once it is loaded keeps them reachable,
-// as they are in a host that keeps its libraries. The bundle's binary is loaded once here, before
-// the host first loads it, so that ICU is pinned before any of its code runs.
-inline void KeepIcuLoaded(const juce::String& inBundle)
-{
-    const juce::Array<juce::File> binaries =
-        juce::File(inBundle).getChildFile("Contents").getChildFile("x86_64-linux").findChildFiles(
-            juce::File::findFiles, false, "*.so");
-    for (const juce::File& binary : binaries)
-        if (void* module = dlopen(binary.getFullPathName().toRawUTF8(), RTLD_NOW | RTLD_LOCAL))
-        {
-            dl_iterate_phdr(
-                [](dl_phdr_info* inInfo, size_t, void*)
-                {
-                    if (inInfo->dlpi_name != nullptr && std::strstr(inInfo->dlpi_name, "/libicu") != nullptr)
-                        dlopen(inInfo->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-                    return 0;
-                },
-                nullptr);
-            dlclose(module);
-        }
-}
-
 inline std::unique_ptr<juce::AudioPluginInstance>
 CreateHostedInstance(const juce::String& inBundle, double inRate, int inBlock,
                      juce::PluginDescription& outDescription)
 {
-    KeepIcuLoaded(inBundle);
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
     format.findAllTypesForFile(types, inBundle);
