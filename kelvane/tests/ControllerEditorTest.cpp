@@ -67,11 +67,17 @@ TEST(ControllerEditorTest, BuildsTheRootOnceAndShowsItInEachNewView)
         int mX, mY;
         juce::uint32 mArgb;
     } probes[] = {
-        {2, 2, 0xFF1B1E23u},       // the background's corners
-        {1497, 957, 0xFF1B1E23u},
+        {1497, 957, 0xFF1B1E23u}, // the background's far corner
+        {210, 35, 0xFF2A2F37u},   // the preset bar between the logo and the loader
+        {800, 5, 0xFF2A2F37u},    // the preset bar above the macros
     };
     for (const auto& p : probes)
         EXPECT_EQ(picture.getPixelAt(p.mX, p.mY).getARGB(), p.mArgb) << p.mX << "," << p.mY;
+    int textPixels = 0;
+    for (int y = 15; y < 55; ++y)
+        for (int x = 16; x < 196; ++x)
+            textPixels += picture.getPixelAt(x, y).getARGB() != 0xFF2A2F37u ? 1 : 0;
+    EXPECT_GT(textPixels, 50) << "the product's name is drawn in the preset bar";
     EXPECT_TRUE(::Talvesk::Test::WritePicture(picture, "editor.png"));
 
     // The developer's rebuild reads the description again into a new root in the same view.

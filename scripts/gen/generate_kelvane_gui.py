@@ -9,6 +9,8 @@ orders them by ORDER, and writes into kelvane/resources/:
                                         tooltips, one included file per section and the
                                         named pop-ups the editor's services look for
     gui_xml/gui-<stem>-generated.xml    one file per section
+    gui_xml/gui-<stem>-popups-generated.xml
+                                        a section's pop-ups and actions, when it has pop-ups
 
 The generated files are committed; the build never runs this script. Re-run it after editing a
 section module, common.py or this script:
@@ -75,7 +77,7 @@ def styles() -> ET.Element:
         root.append(el("predefined-style", title, **attrs))
 
     for size in common.KNOB_SIZES:
-        add("knob-" + size, component="softknob", bg_color="${PANEL}", fg_color="${ACCENT}",
+        add("knob-" + size, view="softknob", bg_color="${PANEL}", fg_color="${ACCENT}",
             ring_color="${ACCENT}", center_color="${BACKGROUND}", ring_thickness=0.22,
             text_color="${TEXT}", show_standard_tooltip="1")
     add("combo", bg_color="${SCREEN_BG}", text_color="${TEXT}", border="1",
@@ -178,6 +180,11 @@ def root_text(built, description=common.DEFAULT_DESCRIPTION, elements=None) -> s
         components.set(key, common.fmt(value))
     for section in built:
         components.append(el("xmlfile_component", section.title, filename=section.filename))
+    # Pop-ups after every section, so that they open above all of them.
+    for section in built:
+        if section.popups_xml() is not None:
+            components.append(el("xmlfile_component", section.title + " Popups",
+                                 filename=section.popups_filename))
     for popup in popups(factory_elements() if elements is None else elements):
         components.append(popup)
     return common.document(root, "the section modules of scripts/gen/kelvane_gui/sections")
@@ -206,6 +213,9 @@ def outputs(params=None, modules=None, description=common.DEFAULT_DESCRIPTION):
     files = {RESOURCES / ROOT_FILE: root_text(built, description)}
     for section in built:
         files[RESOURCES / section.filename] = section.xml()
+        popups = section.popups_xml()
+        if popups is not None:
+            files[RESOURCES / section.popups_filename] = popups
     return files
 
 

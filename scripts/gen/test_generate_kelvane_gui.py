@@ -170,6 +170,38 @@ class MakersTest(unittest.TestCase):
             section.constant("int", "X", 1)
 
 
+class PopupsTest(unittest.TestCase):
+    def test_popups_get_a_file_of_their_own_with_the_sections_actions(self):
+        section = common.Section("presetbar", "Preset Bar", (0, 0, 1500, 70))
+        section.add(common.el("button", "Preset Bar Open", x=0, y=0, w=10, h=10))
+        connect = common.el("connect", signal="MouseDownVoid", src="Preset Bar Open",
+                            slot="OpenOrCloseVoid", dest="Preset Bar Panel")
+        section.action(connect)
+        self.assertIsNone(section.popups_xml())
+        self.assertEqual([c.tag for c in ET.fromstring(section.xml())], ["components", "actions"])
+        section.popup(common.el("toplevel", "Preset Bar Panel", x=900, y=70, w=500, h=400))
+        main = ET.fromstring(section.xml())
+        popups = ET.fromstring(section.popups_xml())
+        self.assertEqual([c.tag for c in main], ["components"])
+        self.assertEqual([c.tag for c in popups], ["components", "actions"])
+        # No box: the pop-ups join the root in editor coordinates.
+        self.assertEqual(dict(popups.find("components").attrib), {})
+        self.assertEqual(section.popups_filename, "gui_xml/gui-presetbar-popups-generated.xml")
+
+        def build(params):
+            return section
+
+        module = types.ModuleType("presetbar")
+        module.ORDER, module.build = 10, build
+        later = section_module("filter", 30, "Filter")
+        with Files() as files:
+            built = gen.build_sections([module, later], {})
+            root = ET.fromstring(gen.root_text(built, files.description, set()))
+        included = [c.get("filename") for c in root.find("components").findall("xmlfile_component")]
+        self.assertEqual(included, ["gui_xml/gui-presetbar-generated.xml", "gui_xml/gui-filter-generated.xml",
+                                    "gui_xml/gui-presetbar-popups-generated.xml"])
+
+
 def section_module(name, order, title):
     module = types.ModuleType(name)
     module.ORDER = order
@@ -296,6 +328,7 @@ class GeneratedEditorTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.params = common.load_params()
+        cls.declared = common.declared_names()
         cls.files = gen.outputs(cls.params)
         cls.trees = {path: ET.fromstring(text) for path, text in cls.files.items()}
 
@@ -307,8 +340,13 @@ class GeneratedEditorTest(unittest.TestCase):
             self.assertEqual(tree.get("syntax_version"), "2", path)
 
     def test_titles_are_unique_and_begin_with_their_section_title(self):
-        root = self.trees[gen.RESOURCES / gen.ROOT_FILE]
-        sections = {c.get("filename"): c.get("title") for c in root.iter("xmlfile_component")}
+        sections = {}
+        fixed = set()
+        for module in gen.discover():
+            section = module.build(self.params)
+            sections[section.filename] = sections[section.popups_filename] = section.title
+            # Titles a landed widget looks its parts up by.
+            fixed |= set(getattr(module, "WIDGET_NAMED", ()))
         seen = {}
         for path, tree in self.trees.items():
             relative = path.relative_to(gen.RESOURCES).as_posix()
@@ -323,8 +361,9 @@ class GeneratedEditorTest(unittest.TestCase):
                         continue
                     self.assertNotIn(title, seen, "%s in %s and %s" % (title, relative, seen.get(title)))
                     seen[title] = relative
-                    if prefix is not None:
-                        self.assertTrue(title.startswith(prefix), "%s in %s" % (title, relative))
+                    if prefix is not None and title not in fixed:
+                        self.assertTrue(title.startswith(prefix + " ") or title == prefix,
+                                        "%s in %s" % (title, relative))
 
     def test_bindings_name_known_parameters_and_controls_bind_once(self):
         controls = {}
@@ -337,9 +376,12 @@ class GeneratedEditorTest(unittest.TestCase):
                     name = name.strip()
                     if not name or name.startswith("${"):
                         continue
-                    self.assertIn(name, self.params, "%s binds %s" % (element.get("title"), name))
-                    p = self.params[name]
-                    self.assertIn(p.klass, ("control", "display"), "%s binds %s" % (element.get("title"), name))
+                    where = "%s binds %s" % (element.get("title"), name)
+                    self.assertTrue(name in self.declared, where)
+                    p = self.params.get(name)
+                    if p is None:
+                        continue  # the editor's own parameters: macro names, LEDs, ...
+                    self.assertIn(p.klass, ("control", "display"), where)
                     if p.klass == "control" and element.tag not in ("led", "vumeter", "paramtext"):
                         controls.setdefault(name, []).append(element.get("title"))
         for name, titles in controls.items():

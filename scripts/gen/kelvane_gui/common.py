@@ -91,10 +91,15 @@ def load_params(description=DEFAULT_DESCRIPTION, classes=DEFAULT_CLASSES) -> dic
     return params
 
 
+def declared_names(description=DEFAULT_DESCRIPTION) -> set[str]:
+    """Every parameter name the description declares, host parameters or not."""
+    root = ET.parse(description).getroot()
+    return {node.get("name") for node in root.iter("param") if node.get("name")}
+
+
 def declares(name, description=DEFAULT_DESCRIPTION) -> bool:
     """True when the description declares a parameter of that name anywhere (host or not)."""
-    root = ET.parse(description).getroot()
-    return any(node.get("name") == name for node in root.iter("param"))
+    return name in declared_names(description)
 
 
 def with_prefix(params, prefix) -> list[Param]:
@@ -140,11 +145,16 @@ class Section:
         self.styles = ET.Element("predefined-styles")
         self.templates = ET.Element("templates")
         self.actions = ET.Element("actions")
+        self.popups = ET.Element("components")
         self._titles: set[str] = set()
 
     @property
     def filename(self) -> str:
         return "gui_xml/gui-%s-generated.xml" % self.stem
+
+    @property
+    def popups_filename(self) -> str:
+        return "gui_xml/gui-%s-popups-generated.xml" % self.stem
 
     def add(self, element, parent=None):
         (self.components if parent is None else parent).append(element)
@@ -152,6 +162,16 @@ class Section:
 
     def action(self, element):
         self.actions.append(element)
+        return element
+
+    def popup(self, element):
+        """A pop-up above the whole editor (a `toplevel`, ...), placed in editor coordinates.
+
+        A child is clipped to its parent's box, so pop-ups larger than the section live in a
+        second file whose components join the root; the section's actions go there too, built
+        once both files' components exist.
+        """
+        self.popups.append(element)
         return element
 
     def constant(self, kind, name, value):
@@ -181,9 +201,22 @@ class Section:
             if len(part):
                 root.append(part)
         root.append(self.components)
+        if len(self.actions) and not len(self.popups):
+            root.append(self.actions)
+        return document(root, self.source())
+
+    def popups_xml(self):
+        """The pop-up file's text, or None when the section has no pop-ups."""
+        if not len(self.popups):
+            return None
+        root = ET.Element("rootnode", {"syntax_version": "2"})
+        root.append(self.popups)
         if len(self.actions):
             root.append(self.actions)
-        return document(root, "the section module scripts/gen/kelvane_gui/sections/%s.py" % self.stem)
+        return document(root, self.source())
+
+    def source(self):
+        return "the section module scripts/gen/kelvane_gui/sections/%s.py" % self.stem
 
 
 def _append(parent, element):
@@ -214,18 +247,21 @@ def caption_text(p: Param, label=None) -> str:
 
 
 def knob(section, p: Param, x, y, size="m", label=None, *, parent=None) -> ET.Element:
-    """A rotary knob bound to p, its face size by letter, with its caption below it."""
+    """A rotary knob bound to p, its face size by letter, with its caption below it (none when
+    label is "")."""
     if size not in KNOB_SIZES:
         raise ValueError("knob size %r" % size)
     face = KNOB_SIZES[size]
-    control = el("component", section.unique_title("%s %s Knob" % (section.title, p.name)),
+    control = el("slider", section.unique_title("%s %s Knob" % (section.title, p.name)),
                  predefined_style="knob-" + size, param=p.name, x=x, y=y, w=face, h=face)
     _place(section, control, parent)
-    width = max(face + 24, 72)
-    _place(section, el("label", section.unique_title("%s %s Caption" % (section.title, p.name)),
-                       predefined_style="caption", text=caption_text(p, label),
-                       x=x + face / 2 - width / 2, y=y + face + CAPTION_GAP, w=width, h=CAPTION_H),
-           parent)
+    text = caption_text(p, label)
+    if text:
+        width = max(face + 24, 72)
+        _place(section, el("label", section.unique_title("%s %s Caption" % (section.title, p.name)),
+                           predefined_style="caption", text=text,
+                           x=x + face / 2 - width / 2, y=y + face + CAPTION_GAP, w=width, h=CAPTION_H),
+               parent)
     return control
 
 
@@ -237,7 +273,7 @@ def combo(section, p: Param, x, y, w=110, *, parent=None) -> ET.Element:
 
 
 def switch(section, p: Param, x, y, label=None, *, parent=None) -> ET.Element:
-    """An on/off switch bound to a two-state p, its caption to the right."""
+    """An on/off switch bound to a two-state p, its caption to the right (none when label is "")."""
     control = el("button", section.unique_title("%s %s Switch" % (section.title, p.name)),
                  predefined_style="switch", param=p.name, x=x, y=y, w=SWITCH_W, h=SWITCH_H)
     _place(section, control, parent)
@@ -265,3 +301,26 @@ def panel(section, title, x, y, w, h, *, parent=None) -> ET.Element:
     box.append(el("label", section.unique_title("%s %s Heading" % (section.title, title)),
                   predefined_style="heading", text=title, x=8, y=2, w=w - 16, h=PANEL_HEADING_H))
     return box
+
+
+FORMAT_DOCUMENT = ROOT / "docs/gui-description-format.md"
+
+
+def format_element_names(document=FORMAT_DOCUMENT) -> set[str]:
+    """The element names the format document lists: the first column of its tables and the
+    slider compositions and product widgets its widget paragraph names (for tests against
+    misspelt elements)."""
+    import re
+
+    names = set()
+    in_paragraph = False
+    for line in Path(document).read_text(encoding="utf-8").splitlines():
+        if line.startswith("| `"):
+            names.update(re.findall(r"`([A-Za-z0-9_:-]+)`", line.split("|")[1]))
+        if line.startswith("Names not in these tables go to"):
+            in_paragraph = True
+        if in_paragraph:
+            if not line.strip():
+                in_paragraph = False
+            names.update(re.findall(r"`([A-Za-z0-9_:-]+)`", line))
+    return names
