@@ -47,9 +47,10 @@ std::ostream& operator<<(std::ostream& ioStream, const Size& inSize)
 
 struct SizedEditor
 {
-    explicit SizedEditor(std::optional<float> inRemembered, WorkArea inArea)
+    SizedEditor(std::optional<float> inRemembered, WorkArea inArea,
+                const std::string& inGui = kSizedGui)
     {
-        rig.WriteResource("kelvane_vst3_gui.xml", kSizedGui);
+        rig.WriteResource("kelvane_vst3_gui.xml", inGui);
         controller = rig.MakeInitializedController();
         if (inRemembered)
             controller->GetSlotPreferences(0)->SetParamFloat("GUI Size", *inRemembered);
@@ -142,6 +143,16 @@ TEST(ControllerEditorSizeTest, ARememberedSizeReturnsWhileItFitsTheWorkArea)
             << c.mRemembered << " in " << c.mArea.mWidth << "x" << c.mArea.mHeight;
         EXPECT_EQ(editor.RootSize(), c.mExpected);
     }
+}
+
+TEST(ControllerEditorSizeTest, ADescriptionWithoutSizesKeepsItsOwnSizeWhateverIsRemembered)
+{
+    SizedEditor editor(0.0f, {1920, 1080, 1.0f}, R"(<rootnode syntax_version="2">
+  <components x="0" y="0" w="800" h="500"/>
+</rootnode>)");
+    ASSERT_NE(editor.Open(), nullptr);
+    EXPECT_EQ(editor.ViewSize(), (Size{800, 500}));
+    EXPECT_TRUE(editor.rig.Log().Matching("not found in UIBuilder").empty());
 }
 
 TEST(ControllerEditorSizeTest, TheSizeChosenInTheEditorReturnsOnReopen)

@@ -488,8 +488,9 @@ void BaseController::ApplyGuiSizeSetting()
 {
     EditorState& editor = Editor();
     ZudadUIBuilder* builder = editor.GetMainBuilder();
+    // A description without sizes has none to switch to.
     if (editor.mPlugView == nullptr || builder == nullptr || editor.mRoot == nullptr ||
-        editor.mSizeSetting.empty() ||
+        editor.mSizeSetting.empty() || builder->GetShared().mResolutions.empty() ||
         builder->GetShared().mCurrentResolution == editor.mSizeSetting)
         return;
     builder->SetResolution(editor.mSizeSetting);
