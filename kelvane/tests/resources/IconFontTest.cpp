@@ -1,6 +1,7 @@
-// The icon font as the bundle ships it, read by the toolkit's own font reader: every icon the
-// editor asks for is a glyph with an outline inside the line, centred on the line's middle so
-// that a label centring its text centres the icon.
+// The icon fonts as the bundle ships them, read by the toolkit's own font reader: every icon the
+// editor asks for of our own font is a glyph with an outline inside the line, centred on the
+// line's middle so that a label centring its text centres the icon; the symbol font has the
+// arrows the widgets draw.
 #include <gtest/gtest.h>
 
 #include <juce_graphics/juce_graphics.h>
@@ -16,6 +17,9 @@ namespace Talvesk::Kelvane
 {
 namespace
 {
+const std::filesystem::path kFonts =
+    std::filesystem::path(KV_KELVANE_BUNDLE) / "Contents" / "Resources" / "fonts";
+
 std::string BytesOf(const std::filesystem::path& inPath)
 {
     std::ifstream in(inPath, std::ios::binary);
@@ -29,9 +33,8 @@ constexpr juce::juce_wchar kIcons[] = {
 
 TEST(IconFontTest, TheShippedIconFontHasAnOutlineForEveryIcon)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    const auto shipped = std::filesystem::path(KV_KELVANE_BUNDLE) / "Contents" / "Resources" /
-                         "fonts" / "Talvesk.ttf";
+    juce::ScopedJuceInitialiser_GUI toolkit;
+    const auto shipped = kFonts / "Talvesk.ttf";
     const std::string data = BytesOf(shipped);
     ASSERT_FALSE(data.empty()) << shipped;
     EXPECT_EQ(data, BytesOf(::Talvesk::Test::SourceDir() / "kelvane/resources/fonts/Talvesk.ttf"));
@@ -63,6 +66,28 @@ TEST(IconFontTest, TheShippedIconFontHasAnOutlineForEveryIcon)
         EXPECT_GT(box.getHeight(), 0.3f);
         // The line's middle lies 0.35 above the base line.
         EXPECT_NEAR(box.getCentreY(), -0.35f, 0.12f);
+    }
+}
+// Chevrons up and down and carets down and up.
+TEST(IconFontTest, TheSymbolFontHasTheArrowsTheWidgetsDraw)
+{
+    juce::ScopedJuceInitialiser_GUI toolkit;
+    const std::string data = BytesOf(kFonts / "fontawesome-webfont.ttf");
+    ASSERT_FALSE(data.empty());
+    const juce::Typeface::Ptr typeface =
+        juce::Typeface::createSystemTypefaceFor(data.data(), data.size());
+    ASSERT_NE(typeface, nullptr);
+    for (const juce::juce_wchar code : {0xF077, 0xF078, 0xF0D7, 0xF0D8})
+    {
+        SCOPED_TRACE(juce::String::toHexString(static_cast<int>(code)).toStdString());
+        juce::Array<int> glyphs;
+        juce::Array<float> offsets;
+        typeface->getGlyphPositions(juce::String::charToString(code), glyphs, offsets);
+        ASSERT_EQ(glyphs.size(), 1);
+        EXPECT_GT(glyphs[0], 0);
+        juce::Path outline;
+        EXPECT_TRUE(typeface->getOutlineForGlyph(glyphs[0], outline));
+        EXPECT_FALSE(outline.isEmpty());
     }
 }
 } // namespace
