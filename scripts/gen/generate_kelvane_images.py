@@ -6,8 +6,9 @@ scale, four times larger first and then reduced, so that edges are smooth at eve
 Strips are numbered frame files beside a base image: "knob_l.png" (the first frame, which the
 widgets open to learn the size) and "knob_l1.png" ... "knob_l65.png", the frames the image
 manager reads for "knob_l.png[n]". A bundle file would hold the frames of one folder's single
-strip only, so there is none; a stray ".astr" in a folder would hide the numbered frames and
-is reported by --check.
+strip only, so there is none; a stray ".astr" in a folder would hide the numbered frames. The
+folder holds only what this script draws: --check reports any other file, and writing removes
+it.
 
     knob_l, knob_m, knob_s  65 frames: a round knob whose pointer turns over 300 degrees, from
                             7:30 o'clock at 0 to 4:30 at 1, and a value ring up to the pointer
