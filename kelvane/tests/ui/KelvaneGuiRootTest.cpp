@@ -8,6 +8,7 @@
 #include "jucetalvesklib/src/Preset/PresetMultiLoaderComponent.h"
 #include "jucetalvesklib/src/widgets/Combobox.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
+#include "jucetalvesklib/src/widgets/buttons/ButtonControlled.h"
 #include "jucetalvesklib/src/widgets/filterScreen/IFilterScreen.h"
 #include "jucetalvesklib/src/widgets/sliders/ISlider.h"
 #include "kelvane/src/ui/KelvaneUIBuilder.h"
@@ -78,6 +79,8 @@ TEST(KelvaneGuiRootTest, TheBundlesEditorBuildsStrictlyWithEverySectionInItsBox)
         int mX, mY, mW, mH;
     } boxes[] = {
         {"Preset Bar", 0, 0, 1500, 70},
+        {"Oscillators", 0, 70, 560, 330},
+        {"Filter", 560, 70, 420, 330},
     };
     // Built at the reference size: no display to fit in this program.
     ASSERT_EQ(editor.mController->GetRootViewComp()->getWidth(), 1500);
@@ -128,6 +131,53 @@ TEST(KelvaneGuiRootTest, ThePresetBarsLoaderMacrosAndMacroPanel)
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_NE(dynamic_cast<WrapperLib::MacroContentPanel*>(editor.Find("Preset Bar Macro Content")), nullptr);
+}
+// A control of each kind, in the main area and in the pop-ups: the widget class its element
+// makes, bound to exactly the parameter it names.
+TEST(KelvaneGuiRootTest, TheOscillatorAndFilterControlsAreBoundWidgets)
+{
+    BundleEditor editor;
+    ASSERT_NE(editor.mView, nullptr);
+    const struct
+    {
+        const char* mTitle;
+        const char* mParam;
+        bool mSwitch;
+    } controls[] = {
+        {"Oscillators KelvaneVCO_Freq1 Knob", "KelvaneVCO_Freq1", false},
+        {"Oscillators KelvaneVCO_SawOn1 Switch", "KelvaneVCO_SawOn1", true},
+        {"Oscillators KelvaneVCO_NoiseLevel Knob", "KelvaneVCO_NoiseLevel", false},
+        {"Oscillators KelvaneVCO_HardSyncOn Switch", "KelvaneVCO_HardSyncOn", true},
+        {"Oscillators Dispersion_Cutoff Knob", "Dispersion_Cutoff", false},
+        {"Oscillators KelvaneVCO_DispersionSeed12 Knob", "KelvaneVCO_DispersionSeed12", false},
+        {"Filter KelvaneVCF_Freq Knob", "KelvaneVCF_Freq", false},
+        {"Filter PolyModFilterDestOn Switch", "PolyModFilterDestOn", true},
+        {"Filter KelvaneVCF_DispersionSeed5 Knob", "KelvaneVCF_DispersionSeed5", false},
+    };
+    for (const auto& c : controls)
+    {
+        SCOPED_TRACE(c.mTitle);
+        UI::SmartComponent* found = editor.Find(c.mTitle);
+        if (c.mSwitch)
+            EXPECT_NE(dynamic_cast<JuceTalveskLib::ButtonControlled*>(found), nullptr);
+        else
+            EXPECT_NE(dynamic_cast<JuceTalveskLib::ISlider*>(found), nullptr);
+        EXPECT_EQ(editor.Bound(c.mTitle), std::vector<std::string>({c.mParam}));
+    }
+    // The screen draws the filter from the knobs' parameters.
+    auto* screen = dynamic_cast<JuceTalveskLib::Widgets::IFilterScreen*>(editor.Find("Filter Screen"));
+    ASSERT_NE(screen, nullptr);
+    const std::vector<std::string> roles = editor.Bound("Filter Screen");
+    ASSERT_GE(roles.size(), 3u);
+    EXPECT_EQ(roles[0], "KelvaneVCF_Freq");
+    EXPECT_EQ(roles[2], "KelvaneVCF_Res");
+    for (const char* panel : {"Oscillators Dispersion Panel", "Filter Dispersion Panel"})
+    {
+        UI::SmartComponent* found = editor.Find(panel);
+        ASSERT_NE(found, nullptr) << panel;
+        EXPECT_FALSE(found->isVisible()) << panel;
+    }
+    EXPECT_EQ(editor.Bound("Oscillators Dispersion Voice 16 Led"), std::vector<std::string>({"DispersionLed16"}));
 }
 } // namespace
 } // namespace Talvesk::Kelvane
