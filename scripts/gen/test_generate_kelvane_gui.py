@@ -265,6 +265,22 @@ class RootTest(unittest.TestCase):
                          [("xmlfile", "gui_xml/gui-resolutions-generated.xml")])
         self.assertIsNotNone(root.find("sharedcomponents/text_tooltip"))
 
+    def test_knobs_show_the_strips_once_their_frames_exist(self):
+        with tempfile.TemporaryDirectory() as folder:
+            images = Path(folder)
+            reference = images / "100%"
+            reference.mkdir()
+            for k in range(1, 66):
+                (reference / ("knob_m%d.png" % k)).write_bytes(b"")
+            # Only the first frame of the large strip: not a strip yet.
+            (reference / "knob_l1.png").write_bytes(b"")
+            knobs = {s.get("title"): s for s in gen.styles(images) if s.get("title").startswith("knob-")}
+        self.assertEqual((knobs["knob-m"].get("view"), knobs["knob-m"].get("image"),
+                          knobs["knob-m"].get("image-nb")),
+                         ("imageslider", "images/__SIZE__/knob_m.png", "65"))
+        self.assertEqual(knobs["knob-l"].get("view"), "softknob")
+        self.assertEqual(knobs["knob-s"].get("view"), "softknob")
+
     def test_the_size_parameter_is_bound_only_when_declared(self):
         root = self.root([])
         self.assertEqual([s for s in root.find("constants").findall("string")
