@@ -93,13 +93,12 @@ def styles(images=IMAGES) -> ET.Element:
     for size in common.KNOB_SIZES:
         strip = knob_strip(size, images)
         if strip is not None:
-            add("knob-" + size, view="imageslider", image=strip, image_nb=KNOB_FRAMES,
-                show_standard_tooltip="1")
+            add("knob-" + size, view="imageslider", image=strip, image_nb=KNOB_FRAMES)
         else:
             # Drawn until the strips are there.
             add("knob-" + size, view="softknob", bg_color="${PANEL}", fg_color="${ACCENT}",
                 ring_color="${ACCENT}", center_color="${BACKGROUND}", ring_thickness=0.22,
-                text_color="${TEXT}", show_standard_tooltip="1")
+                text_color="${TEXT}")
     add("combo", bg_color="${SCREEN_BG}", text_color="${TEXT}", border="1",
         border_color="${TEXT_DIM}", rounded_corners="1", rounded_corners_size=3, fontsize=12)
     add("switch", bg_color="${SCREEN_BG}", bg_active_color="${ACCENT}", border="1",

@@ -175,7 +175,7 @@ class PopupsTest(unittest.TestCase):
         section = common.Section("presetbar", "Preset Bar", (0, 0, 1500, 70))
         section.add(common.el("button", "Preset Bar Open", x=0, y=0, w=10, h=10))
         connect = common.el("connect", signal="MouseDownVoid", src="Preset Bar Open",
-                            slot="OpenOrCloseVoid", dest="Preset Bar Panel")
+                            slot="OpenComponentVoid", dest="Preset Bar Panel")
         section.action(connect)
         self.assertIsNone(section.popups_xml())
         self.assertEqual([c.tag for c in ET.fromstring(section.xml())], ["components", "actions"])

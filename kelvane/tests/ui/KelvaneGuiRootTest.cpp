@@ -4,6 +4,7 @@
 // widgets they should be, bound to the parameters they name.
 #include "kelvane/tests/ControllerTestRig.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
+#include "jucetalvesklib/src/DeclarativeUI/Signals/SignalTypes.h"
 #include "jucetalvesklib/src/Preset/PresetLoaderComponent.h"
 #include "jucetalvesklib/src/Preset/PresetMultiLoaderComponent.h"
 #include "jucetalvesklib/src/widgets/Combobox.h"
@@ -18,6 +19,7 @@
 
 #include <pluginterfaces/gui/iplugview.h>
 
+#include <boost/any.hpp>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -54,6 +56,16 @@ struct BundleEditor
             for (const UI::ParamSlot& slot : bound->GetParamSlots())
                 names.push_back(slot.mController != nullptr ? slot.mController->GetName() : "");
         return names;
+    }
+    // Emits the component's argument-less press signal, as a click does; false without one.
+    bool Press(const std::string& inName) const
+    {
+        UI::SmartComponent* component = Find(inName);
+        UI::SignalSlotEntry entry;
+        if (component == nullptr || !component->GetSignal("MouseDownVoid", entry))
+            return false;
+        (*boost::any_cast<UI::Signal<void()>*>(entry.mValue))();
+        return true;
     }
     ControllerTestRig mRig;
     Steinberg::IPtr<KelvaneController> mController;
@@ -130,6 +142,8 @@ TEST(KelvaneGuiRootTest, ThePresetBarsLoaderMacrosAndMacroPanel)
     UI::SmartComponent* panel = editor.Find("Preset Bar Macro Panel");
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->isVisible());
+    ASSERT_TRUE(editor.Press("Preset Bar Macros Button"));
+    EXPECT_TRUE(panel->isVisible());
     EXPECT_NE(dynamic_cast<WrapperLib::MacroContentPanel*>(editor.Find("Preset Bar Macro Content")), nullptr);
 }
 // A control of each kind, in the main area and in the pop-ups: the widget class its element
@@ -171,11 +185,14 @@ TEST(KelvaneGuiRootTest, TheOscillatorAndFilterControlsAreBoundWidgets)
     ASSERT_GE(roles.size(), 3u);
     EXPECT_EQ(roles[0], "KelvaneVCF_Freq");
     EXPECT_EQ(roles[2], "KelvaneVCF_Res");
-    for (const char* panel : {"Oscillators Dispersion Panel", "Filter Dispersion Panel"})
+    for (const char* section : {"Oscillators", "Filter"})
     {
-        UI::SmartComponent* found = editor.Find(panel);
-        ASSERT_NE(found, nullptr) << panel;
-        EXPECT_FALSE(found->isVisible()) << panel;
+        SCOPED_TRACE(section);
+        UI::SmartComponent* found = editor.Find(std::string(section) + " Dispersion Panel");
+        ASSERT_NE(found, nullptr);
+        EXPECT_FALSE(found->isVisible());
+        ASSERT_TRUE(editor.Press(std::string(section) + " Dispersion Button"));
+        EXPECT_TRUE(found->isVisible());
     }
     EXPECT_EQ(editor.Bound("Oscillators Dispersion Voice 16 Led"), std::vector<std::string>({"DispersionLed16"}));
 }

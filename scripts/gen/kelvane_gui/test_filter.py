@@ -67,7 +67,7 @@ class FilterTest(unittest.TestCase):
                          + ["KelvaneVCF_DispersionSeed%d" % k for k in range(1, 6)])
         connects = [(c.get("src"), c.get("slot"), c.get("dest"))
                     for tree in checks.trees(self.section) for c in tree.iter("connect")]
-        self.assertEqual(connects, [("Filter Dispersion Button", "OpenOrCloseVoid", "Filter Dispersion Panel")])
+        self.assertEqual(connects, [("Filter Dispersion Button", "OpenComponentVoid", "Filter Dispersion Panel")])
 
     def test_titles_and_elements(self):
         # multiple_params is a child its component reads, named in the format's text.

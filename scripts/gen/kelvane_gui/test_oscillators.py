@@ -75,7 +75,7 @@ class OscillatorsTest(unittest.TestCase):
         self.assertIn(self.by_title["Oscillators Dispersion Button"], list(mixer))
         connects = [(c.get("src"), c.get("slot"), c.get("dest"))
                     for tree in checks.trees(self.section) for c in tree.iter("connect")]
-        self.assertEqual(connects, [("Oscillators Dispersion Button", "OpenOrCloseVoid",
+        self.assertEqual(connects, [("Oscillators Dispersion Button", "OpenComponentVoid",
                                      "Oscillators Dispersion Panel")])
 
     def test_titles_and_elements(self):

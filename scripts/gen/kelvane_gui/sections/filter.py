@@ -63,7 +63,7 @@ def dispersion_panel(section, params):
     seeds = common.with_prefix(params, SEED_PREFIX)
     for i, p in enumerate(seeds):
         knob_at(section, p, 44 + i * STEP_X, 120, "Seed " + p.name[len(SEED_PREFIX):], "s", panel)
-    section.action(el("connect", signal="MouseDownVoid", src=DISPERSION_BUTTON, slot="OpenOrCloseVoid",
+    section.action(el("connect", signal="MouseDownVoid", src=DISPERSION_BUTTON, slot="OpenComponentVoid",
                       dest=DISPERSION_PANEL))
     return panel
 

@@ -133,7 +133,7 @@ def dispersion_panel(section, params):
         panel.append(el("label", "%s Dispersion %s Label" % (TITLE, heading), predefined_style="caption",
                         text_justify="l", text=heading, x=16, y=top, w=300, h=16))
         top = knob_rows(section, params, names, top + 18, panel) + 4
-    section.action(el("connect", signal="MouseDownVoid", src=DISPERSION_BUTTON, slot="OpenOrCloseVoid",
+    section.action(el("connect", signal="MouseDownVoid", src=DISPERSION_BUTTON, slot="OpenComponentVoid",
                       dest=DISPERSION_PANEL))
     return panel
 
