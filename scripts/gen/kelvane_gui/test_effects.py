@@ -1,6 +1,5 @@
 """The effects section as its module writes it: bindings, per-type panels, titles, names, boxes."""
 
-import re
 import sys
 import unittest
 import xml.etree.ElementTree as ET
@@ -11,8 +10,6 @@ sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
 
 from kelvane_gui import common  # noqa: E402
 from kelvane_gui.sections import effects  # noqa: E402
-
-FORMAT_DOC = common.ROOT / "docs/gui-description-format.md"
 
 # The effect screens of the product's builder, and the filter screens it also creates.
 PRODUCT_ELEMENTS = {
@@ -65,14 +62,6 @@ ROLES = {
 }
 VIEW_ELEMENTS = {"led"}
 ACTION_ELEMENTS = {"tabbed_group"}
-
-
-def documented_elements():
-    names = set()
-    for line in FORMAT_DOC.read_text(encoding="utf-8").splitlines():
-        if line.startswith("| `"):
-            names.update(re.findall(r"`([^`]+)`", line.split("|")[1]))
-    return names
 
 
 def own_params(params):
@@ -132,7 +121,7 @@ class EffectsSectionTest(unittest.TestCase):
             self.assertTrue(title.startswith("Effects"), title)
 
     def test_only_documented_or_product_elements(self):
-        allowed = documented_elements() | PRODUCT_ELEMENTS | STRUCTURE_ELEMENTS
+        allowed = common.format_element_names() | PRODUCT_ELEMENTS | STRUCTURE_ELEMENTS
         used = {e.tag for e in self.root.iter()}
         self.assertEqual(used - allowed, set())
         self.assertEqual(used & FORBIDDEN, set())

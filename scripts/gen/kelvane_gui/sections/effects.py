@@ -16,6 +16,7 @@ own.
 from __future__ import annotations
 
 import math
+import re
 import xml.etree.ElementTree as ET
 
 from .. import common
@@ -118,20 +119,41 @@ SLOT_SWITCHES = ("Bypass", "RoutingMode", "CopyOnBypass", "CrossfadeOnBypass",
                  "FadeOnModuleChange")
 SLOT_KNOBS = ("SendLevel", "Dry_Wet")
 
-# Geometry, in reference units local to the box.
-HEADER_H = 30
-PAGE_Y = 34
-PAGE_H = BOX[3] - PAGE_Y
+# Geometry, in reference units local to the box; the frame leaves the editor's background
+# showing between the sections.
+INSET = 4
+FRAME_W, FRAME_H = BOX[2] - 2 * INSET, BOX[3] - 2 * INSET
+PAGE_Y = 32
+PAGE_H = FRAME_H - PAGE_Y
 STRIP_W = 196
 TYPE_X = STRIP_W + 4
-TYPE_W = BOX[2] - TYPE_X - 4
+TYPE_W = FRAME_W - TYPE_X - 4
 SCREEN_W, SCREEN_H = 210, 150
 GRID_X = SCREEN_W + 10
-CELL_W, CELL_H = 86, 76
+CELL_W, CELL_H = 84, 76
 GRID_COLS = (TYPE_W - GRID_X) // CELL_W
 GRID_ROWS = PAGE_H // CELL_H
 CELLS_PER_PAGE = GRID_COLS * GRID_ROWS
 TAB_STYLE = "effects-tab"
+TAB_H, TAB_GAP, TABS_PER_ROW = 20, 4, 4
+CAPTION_W = CELL_W - 4
+
+# Page names of the blocks inside a type.
+BLOCK_LABELS = {
+    "MultibandSplitter": "Split",
+    "CompressorLow": "Low",
+    "CompressorMid": "Mid",
+    "CompressorHigh": "High",
+    "PitchShiftDelay1": "Line 1",
+    "PitchShiftDelay2": "Line 2",
+    "MultiModeFilter": "Filter",
+    "MultiDist": "Multi",
+    "Waveshaper": "Shaper",
+    "Wavefolder": "Folder",
+    "E": "Core",
+}
+# Blocks shown on the page of another block.
+BLOCK_ALIASES = {"LFOSimple": "LFO"}
 
 EDITOR_CLASSES = ("control",)
 VIEW_CLASSES = ("display",)
@@ -145,26 +167,46 @@ def _caption(p: common.Param, slot, words) -> str:
     return text or p.name
 
 
-def _cell(section, p, slot, words, index, parent):
-    """One parameter's control in cell index of a page grid; returns nothing."""
+def _words(camel):
+    """The words of a name part written in camel case ("CompressorLow": Compressor, Low)."""
+    return re.findall(r"[A-Z]+(?![a-z])|[A-Z]?[a-z]+|[0-9]+", camel)
+
+
+def _block(p, slot, type_name):
+    """The block of the type a parameter belongs to ("CompressorLow"), "" for the type's own."""
+    rest = p.name[len("%s_%s_" % (slot, type_name)):]
+    block = rest.split("_", 1)[0] if "_" in rest.strip("_") else ""
+    return BLOCK_ALIASES.get(block, block)
+
+
+def _page_label(block):
+    if not block:
+        return "Main"
+    return BLOCK_LABELS.get(block, " ".join(_words(block)))
+
+
+def _cell(section, p, text, index, parent):
+    """One parameter's control in cell index of a page grid."""
     col, row = index % GRID_COLS, index // GRID_COLS
     cx, cy = col * CELL_W, row * CELL_H
-    text = _caption(p, slot, words)
     if p.klass in VIEW_CLASSES:
         section.add(common.el("led", section.unique_title("%s %s Led" % (section.title, p.name)),
-                              param=p.name, x=cx + 37, y=cy + 14, w=12, h=12,
+                              param=p.name, x=cx + (CELL_W - 12) // 2, y=cy + 14, w=12, h=12,
                               bg_color="${SCREEN_BG}", fg_color="${ACCENT}", tooltip=p.display),
                     parent)
     elif len(p.items) == 2:
-        common.switch(section, p, cx + 25, cy + 12, label="", parent=parent)
+        common.switch(section, p, cx + (CELL_W - common.SWITCH_W) // 2, cy + 12, label="",
+                      parent=parent).set("tooltip", p.display)
     elif len(p.items) > 2:
-        common.combo(section, p, cx + 4, cy + 10, w=CELL_W - 8, parent=parent)
+        common.combo(section, p, cx + 4, cy + 10, w=CELL_W - 8,
+                     parent=parent).set("tooltip", p.display)
     else:
         common.knob(section, p, cx + (CELL_W - common.KNOB_SIZES["s"]) // 2, cy + 2, size="s",
                     label=text, parent=parent)
         return
-    common.label(section, text, cx + (CELL_W - 72) // 2, cy + 38, 72, common.CAPTION_H,
-                 style="caption", title="%s %s Caption" % (section.title, p.name), parent=parent)
+    common.label(section, text, cx + (CELL_W - CAPTION_W) // 2, cy + 38, CAPTION_W,
+                 common.CAPTION_H, style="caption",
+                 title="%s %s Caption" % (section.title, p.name), parent=parent)
 
 
 def _screen(section, slot, type_name, params, parent):
@@ -186,6 +228,28 @@ def _screen(section, slot, type_name, params, parent):
     return bound
 
 
+def _pages(members, slot, group, type_name):
+    """The type's parameters as pages: one per block (the type's own first), a block longer
+    than a page split into numbered pages; each page as (label, [(param, caption)])."""
+    blocks = {}
+    for p in members:
+        blocks.setdefault(_block(p, slot, type_name), []).append(p)
+    pages = []
+    for block in sorted(blocks, key=lambda b: b != ""):
+        drop = set(_words(block))
+        cells = []
+        for p in blocks[block]:
+            words = _caption(p, slot, group).split()
+            while len(words) > 1 and words[0] in drop:
+                words.pop(0)
+            cells.append((p, " ".join(words)))
+        count = math.ceil(len(cells) / CELLS_PER_PAGE)
+        for n in range(count):
+            label = _page_label(block) + (" %d" % (n + 1) if count > 1 else "")
+            pages.append((label, cells[n * CELLS_PER_PAGE:(n + 1) * CELLS_PER_PAGE]))
+    return pages or [("Main", [])]
+
+
 def _type_panel(section, params, slot, group, type_name, parent):
     """The panel of one type: its screen, then its other parameters over one or more pages."""
     title = "%s %s %s Panel" % (section.title, slot, type_name)
@@ -195,25 +259,25 @@ def _type_panel(section, params, slot, group, type_name, parent):
                if p.parent_group == "Effect %s" % slot[2:] and p.group == group
                and p.klass in EDITOR_CLASSES + VIEW_CLASSES]
     bound = set(_screen(section, slot, type_name, params, panel))
-    rest = [p for p in members if p.name not in bound]
-    pages = max(1, math.ceil(len(rest) / CELLS_PER_PAGE))
-    page_elements = []
-    for page in range(pages):
-        page_title = "%s %s %s Page %d" % (section.title, slot, type_name, page + 1)
+    pages = _pages([p for p in members if p.name not in bound], slot, group, type_name)
+    group_el = common.el("tabbed_group", "%s %s %s Pages" % (section.title, slot, type_name))
+    per_row = min(len(pages), TABS_PER_ROW)
+    tab_w = (SCREEN_W - (per_row - 1) * TAB_GAP) // per_row
+    for number, (label_text, cells) in enumerate(pages):
+        page_title = "%s %s %s Page %d" % (section.title, slot, type_name, number + 1)
         page_el = section.add(common.el("smartcomponent", page_title, x=GRID_X, y=0,
                                         w=TYPE_W - GRID_X, h=PAGE_H), panel)
-        page_elements.append(page_title)
-        chunk = rest[page * CELLS_PER_PAGE:(page + 1) * CELLS_PER_PAGE]
-        for index, p in enumerate(chunk):
-            _cell(section, p, slot, group, index, page_el)
-    if pages > 1:
-        group_el = common.el("tabbed_group", "%s %s %s Pages" % (section.title, slot, type_name))
-        for page, page_title in enumerate(page_elements):
-            button = "%s %s %s Page %d Tab" % (section.title, slot, type_name, page + 1)
-            section.add(common.el("button", button, predefined_style=TAB_STYLE,
-                                  text=str(page + 1), x=page * 34, y=SCREEN_H + 8, w=30, h=20),
+        for index, (p, text) in enumerate(cells):
+            _cell(section, p, text, index, page_el)
+        if len(pages) > 1:
+            button = "%s %s %s Page %d Tab" % (section.title, slot, type_name, number + 1)
+            row, col = divmod(number, TABS_PER_ROW)
+            section.add(common.el("button", button, predefined_style=TAB_STYLE, text=label_text,
+                                  tooltip=label_text, x=col * (tab_w + TAB_GAP),
+                                  y=SCREEN_H + 8 + row * (TAB_H + TAB_GAP), w=tab_w, h=TAB_H),
                         panel)
             group_el.append(common.el("controller", control=button, component=page_title))
+    if len(pages) > 1:
         group_el.append(common.el("default", idx=0))
         section.action(group_el)
     return title
@@ -221,7 +285,7 @@ def _type_panel(section, params, slot, group, type_name, parent):
 
 def _slot_page(section, params, slot, index, parent):
     page_title = "%s %s Page" % (section.title, slot)
-    page = section.add(common.el("smartcomponent", page_title, x=0, y=PAGE_Y, w=BOX[2],
+    page = section.add(common.el("smartcomponent", page_title, x=0, y=PAGE_Y, w=FRAME_W,
                                  h=PAGE_H), parent)
     strip = section.add(common.el("smartcomponent", "%s %s Strip" % (section.title, slot),
                                   x=8, y=0, w=STRIP_W - 8, h=PAGE_H), page)
@@ -231,7 +295,7 @@ def _slot_page(section, params, slot, index, parent):
                       label=_caption(params["%s_%s" % (slot, suffix)], slot, ""), parent=strip)
     for col, suffix in enumerate(SLOT_KNOBS):
         p = params["%s_%s" % (slot, suffix)]
-        common.knob(section, p, 20 + col * 90, 160, size="s",
+        common.knob(section, p, 20 + col * 90, 156, size="s",
                     label=_caption(p, slot, "").replace("_", " "), parent=strip)
     # Engine feedback of the slot itself (the mix in effect) shows as lights under the knobs.
     placed = {"%s_%s" % (slot, s) for s in ("ModuleType",) + SLOT_SWITCHES + SLOT_KNOBS}
@@ -244,10 +308,10 @@ def _slot_page(section, params, slot, index, parent):
             raise ValueError("%s: no place for the slot setting %s" % (slot, p.name))
         x = n * 90
         section.add(common.el("led", section.unique_title("%s %s Led" % (section.title, p.name)),
-                              param=p.name, x=x + 31, y=216, w=12, h=12,
+                              param=p.name, x=x + 54, y=PAGE_H - 30, w=12, h=12,
                               bg_color="${SCREEN_BG}", fg_color="${ACCENT}", tooltip=p.display),
                     strip)
-        common.label(section, _caption(p, slot, ""), x, 230, 74, common.CAPTION_H,
+        common.label(section, _caption(p, slot, ""), x, PAGE_H - 16, 120, common.CAPTION_H,
                      style="caption", title="%s %s Caption" % (section.title, p.name),
                      parent=strip)
     off_title = "%s %s Off Panel" % (section.title, slot)
@@ -274,7 +338,7 @@ def build(params) -> common.Section:
                             border_color="${TEXT_DIM}", rounded_corners=1,
                             rounded_corners_size=4, fontsize=12))
     frame = section.add(common.el("smartcomponent", "%s Frame" % TITLE, predefined_style="panel",
-                                  x=0, y=0, w=BOX[2], h=BOX[3]))
+                                  x=INSET, y=INSET, w=FRAME_W, h=FRAME_H))
     common.label(section, TITLE, 8, 6, 90, 18, style="heading",
                  title="%s Heading" % TITLE, parent=frame)
     common.switch(section, params["FX_Enable"], 100, 5, parent=frame)
