@@ -357,7 +357,8 @@ class GeneratedEditorTest(unittest.TestCase):
                     continue
                 for element in node.iter():
                     title = element.get("title")
-                    if title is None or element.tag == "predefined-style":
+                    # A titled multiple_params names a role of its parent widget.
+                    if title is None or element.tag in ("predefined-style", "multiple_params"):
                         continue
                     self.assertNotIn(title, seen, "%s in %s and %s" % (title, relative, seen.get(title)))
                     seen[title] = relative
@@ -372,8 +373,11 @@ class GeneratedEditorTest(unittest.TestCase):
             if components is None:
                 continue
             for element in components.iter():
-                for name in (element.get("param") or "").split(","):
-                    name = name.strip()
+                if element.tag == "multiple_params":
+                    continue  # bound with its parent, once whatever the roles
+                names = (element.get("param") or "").split(",")
+                names += [c.get("param") or "" for c in element if c.tag == "multiple_params"]
+                for name in dict.fromkeys(n.strip() for n in names):
                     if not name or name.startswith("${"):
                         continue
                     where = "%s binds %s" % (element.get("title"), name)
