@@ -8,16 +8,14 @@ so a binding by an element this module does not know counts against display para
 
 from __future__ import annotations
 
-import re
 import xml.etree.ElementTree as ET
 from dataclasses import dataclass
 
 from kelvane_gui import common
 
-FORMAT_DOC = common.ROOT / "docs/gui-description-format.md"
-
 VIEWS = frozenset({"paramtext", "param-label", "led", "kelvanelfoscreen", "lfoscreen"})
 BINDING_CHILDREN = frozenset({"multiple_params", "params"})
+SWITCHES = frozenset({"button", "buttoncontrolled", "icon-buttoncontrolled"})
 
 
 @dataclass(frozen=True)
@@ -91,7 +89,7 @@ def kind_faults(root, params) -> list[str]:
             continue
         if b.tag == "combobox" and len(p.items) < 2:
             faults.append("%s lists %s, which has no items" % (b.owner, b.param))
-        if b.tag == "button" and len(p.items) > 2:
+        if b.tag in SWITCHES and len(p.items) > 2:
             faults.append("%s switches %s, which has %d items" % (b.owner, b.param, len(p.items)))
     return faults
 
@@ -114,13 +112,11 @@ def title_faults(root, section_title) -> list[str]:
     return faults
 
 
-def documented_elements() -> set[str]:
-    """Every name the format document writes as code: its element names among them."""
-    return set(re.findall(r"`([A-Za-z_][A-Za-z0-9_:-]*)`", FORMAT_DOC.read_text(encoding="utf-8")))
-
-
 def element_faults(root) -> list[str]:
-    known = documented_elements() | {"rootnode"}
+    # The structural children the builder reads for its owners are listed in the document's
+    # text rather than in its tables.
+    known = common.format_element_names() | {"rootnode", "components", "actions"} | BINDING_CHILDREN \
+        | {"controller", "default"}
     return sorted({"element %s is not in the format document" % e.tag for e in root.iter()
                    if e.tag not in known})
 
