@@ -61,7 +61,7 @@ def _editor(section, panel, params, prefix, name):
         "adsrenvelope", section.unique_title("%s %s Editor" % (section.title, name)),
         x=EDITOR_X, y=EDITOR_Y, w=EDITOR_W, h=EDITOR_H,
         bg_color="${SCREEN_BG}", fg_color="${ACCENT}", border_color="${PANEL}", border=1,
-        default_color="${TEXT_DIM}", hl_color="${ACCENT}", grid_color="${TEXT_DIM}",
+        default_color="${TEXT_DIM}", hl_color="${ACCENT}", grid_color="mix(${SCREEN_BG},${TEXT_DIM},0.3)",
         horizontal_grid=4, vertical_grid=4,
         # Times span milliseconds to minutes: segments follow the normalised travel, not seconds.
         linear_time=0, sustain_style="line", sustain_size=0.5, line_thickness=2,
