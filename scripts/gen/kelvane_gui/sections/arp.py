@@ -1,0 +1,108 @@
+"""The arpeggiator and chords section, with the playing keyboard along its foot.
+
+Three tab pages share the space above the keyboard: the arpeggiator's timing, its pattern
+settings, and the chord generator, whose 25 note switches are laid out as two octaves of a
+piano (the root on the left).
+"""
+
+from __future__ import annotations
+
+from kelvane_gui import common
+from kelvane_gui.common import el
+from kelvane_gui.sections.modulation import flow, kind, tab_pages, unbound_controls
+
+ORDER = 80
+TITLE = "Arp"
+BOX = (0, 680, 560, 280)
+
+TAB_Y, TAB_W, TAB_H = 4, 86, 20
+PAGE_BOX = (0, 28, 560, 188)
+KEYBOARD_BOX = (8, 220, 544, 54)
+
+CHORD_KEYS = 25
+WHITE_W, WHITE_H = 24, 64
+BLACK_W, BLACK_H = 16, 38
+BLACK_NOTES = (1, 3, 6, 8, 10)
+
+# The playing keyboard: three octaves from C2 over the 128 note parameters (note n at n + 1).
+KEYBOARD_PARAM = "KeyboardNote1"
+KEYBOARD_NOTES = 128
+KEYBOARD_FIRST = 36
+KEYBOARD_KEYS = 37
+
+# The timing page takes the knobs and switches, the pattern page the lists.
+TIMING = ("knob", "switch")
+# Captions the display names do not give.
+LABELS = {"ArpRateType": "Rate Type"}
+
+
+def chord_keys(section, params, page, x, y):
+    """The 25 note switches as piano keys; the black ones stand in front of the white ones."""
+    whites, blacks = [], []
+    white_index = 0
+    for k in range(CHORD_KEYS):
+        p = params["ChordGenerator_ChordKey%d" % (k + 1)]
+        if k % 12 in BLACK_NOTES:
+            kx = x + white_index * WHITE_W - BLACK_W // 2
+            blacks.append(el("button", "%s %s Key" % (section.title, p.name), predefined_style="switch",
+                             param=p.name, tooltip=p.display, bg_color="${BACKGROUND}",
+                             x=kx, y=y, w=BLACK_W, h=BLACK_H))
+        else:
+            whites.append(el("button", "%s %s Key" % (section.title, p.name), predefined_style="switch",
+                             param=p.name, tooltip=p.display, bg_color="${TEXT}",
+                             x=x + white_index * WHITE_W, y=y, w=WHITE_W - 2, h=WHITE_H))
+            white_index += 1
+    for key in whites + blacks:
+        section.add(key, page)
+    return white_index * WHITE_W
+
+
+def keyboard(section, params, parent):
+    x, y, w, h = KEYBOARD_BOX
+    enable = params.get("Keyboard_Enable")
+    if enable is not None:
+        common.switch(section, enable, x, y + (h - common.SWITCH_H) // 2, label="Keys", parent=parent)
+        x += 84
+        w -= 84
+    name = "%s Keyboard" % section.title
+    board = el("soft-keyboard", name, param=KEYBOARD_PARAM, internal=1, nb_keys=KEYBOARD_KEYS,
+               nb_keys_handled=KEYBOARD_NOTES, first_midi_note=0, start_note_offset=KEYBOARD_FIRST,
+               x=x, y=y, w=w, h=h)
+    whites = sum(1 for n in range(KEYBOARD_FIRST, KEYBOARD_FIRST + KEYBOARD_KEYS) if n % 12 not in BLACK_NOTES)
+    white_w = w // whites
+    board.append(el("ibutton", "%s White Key Template" % name, bg_color="${TEXT}", bg_active_color="${ACCENT}",
+                    border="1", border_color="${BACKGROUND}", x=0, y=0, w=white_w, h=h))
+    board.append(el("ibutton", "%s Black Key Template" % name, bg_color="${BACKGROUND}",
+                    bg_active_color="${ACCENT}", x=0, y=0, w=white_w * 2 // 3, h=h * 6 // 10))
+    section.add(board, parent)
+
+
+def build(params):
+    section = common.Section("arp", TITLE, BOX)
+    root = section.add(el("smartcomponent", "%s Panel" % TITLE, predefined_style="panel", x=0, y=0,
+                          w=BOX[2], h=BOX[3]))
+    timing, pattern, chords = tab_pages(section, root, "Main",
+                                        [("Timing", "Arp"), ("Pattern", "Pattern"), ("Chords", "Chords")],
+                                        8, TAB_Y, TAB_W, TAB_H, PAGE_BOX)
+    arp = common.with_prefix(params, "Arp_")
+    if "ArpRateType" in params:
+        arp.append(params["ArpRateType"])
+    controls = unbound_controls(section, arp)
+    _, _, pw, ph = PAGE_BOX
+    flow(section, timing, [p for p in controls if kind(p) in TIMING], 8, 4, pw - 16, ph - 8, strip="Arp ")
+    flow(section, pattern, [p for p in controls if kind(p) not in TIMING], 8, 4, pw - 16, ph - 8,
+         strip="Arp ", labels=LABELS)
+
+    for i, name in enumerate(("ChordGenerator_ChordOn", "ChordGenerator_RecordMode")):
+        common.switch(section, params[name], 8, 8 + i * 28, label=params[name].display[len("Chord "):],
+                      parent=chords)
+    keys_w = chord_keys(section, params, chords, 160, 8)
+    common.label(section, "Chord notes above the root, two octaves", 160, 8 + WHITE_H + 4, keys_w, 14,
+                 style="caption", parent=chords, title="%s Chord Keys Caption" % TITLE)
+    keyboard(section, params, root)
+    return section
+
+
+def owns(name) -> bool:
+    """Whether a parameter belongs to this section's groups."""
+    return name.startswith(("Arp_", "ChordGenerator_")) or name in ("ArpRateType", "Keyboard_Enable")
