@@ -49,7 +49,7 @@ def chord_keys(section, params, page, x, y):
                              x=kx, y=y, w=BLACK_W, h=BLACK_H))
         else:
             whites.append(el("button", "%s %s Key" % (section.title, p.name), predefined_style="switch",
-                             param=p.name, tooltip=p.display, bg_color="${TEXT}",
+                             param=p.name, tooltip=p.display, bg_color="${TEXT}", bg_active_color="${ACCENT}",
                              x=x + white_index * WHITE_W, y=y, w=WHITE_W - 2, h=WHITE_H))
             white_index += 1
     for key in whites + blacks:
@@ -70,8 +70,9 @@ def keyboard(section, params, parent):
                x=x, y=y, w=w, h=h)
     whites = sum(1 for n in range(KEYBOARD_FIRST, KEYBOARD_FIRST + KEYBOARD_KEYS) if n % 12 not in BLACK_NOTES)
     white_w = w // whites
+    # Narrower than a step, so that the row shows a gap between white keys.
     board.append(el("ibutton", "%s White Key Template" % name, bg_color="${TEXT}", bg_active_color="${ACCENT}",
-                    border="1", border_color="${BACKGROUND}", x=0, y=0, w=white_w, h=h))
+                    x=0, y=0, w=white_w - 2, h=h))
     board.append(el("ibutton", "%s Black Key Template" % name, bg_color="${BACKGROUND}",
                     bg_active_color="${ACCENT}", x=0, y=0, w=white_w * 2 // 3, h=h * 6 // 10))
     section.add(board, parent)

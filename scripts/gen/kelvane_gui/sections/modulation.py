@@ -46,6 +46,11 @@ CURVES = [
 ]
 CURVE_POINTS = 4
 FUNCTION_POINTS = 64
+# The editors' point handles are 64 px at scale 1: too big for these boxes.
+EDITOR_WIDGETS_SCALE = 0.3
+# Captions the display names do not give (several parameters share "Function Mode").
+FUNCTION_LABELS = {"MultiPointEnvelope_TensionMode": "Tension Mode", "FunctionMode": "Global Mode",
+                   "FunctionIsPoly": "Poly", "MultiPointEnvelope_ConfResetToLastAfterOneIsFinished": "Reset Last"}
 
 # The LFO screen's waveform list, in the order of the waveform parameter's items.
 LFO_WAVEFORMS = {
@@ -71,13 +76,33 @@ def kind(p: common.Param) -> str:
     return "knob"
 
 
+# Shorter words for captions that would overrun their cell.
+ABBREVIATIONS = [("Tracking", "Track"), ("Frequency", "Freq"), ("Amount", "Amt"), ("Velocity", "Vel"),
+                 ("Random", "Rnd"), ("Duplicated", "Dup."), ("Synced", "Sync"), ("Pattern", "Pat."),
+                 ("Follow", "Fol."), ("Source", "Src")]
+CAPTION_CHARS = 12
+
+
 def caption(p: common.Param, strip, labels=None) -> str:
-    """The parameter's display name without the words its page already shows."""
+    """The parameter's display name without the words its page already shows, shortened to
+    fit a cell."""
     if labels and p.name in labels:
         return labels[p.name]
+    text = common.caption_text(p)
     if strip and p.display.startswith(strip) and len(p.display) > len(strip):
-        return p.display[len(strip):]
-    return common.caption_text(p)
+        text = p.display[len(strip):]
+    for word, short in ABBREVIATIONS:
+        if len(text) <= CAPTION_CHARS:
+            break
+        text = text.replace(word, short)
+    return text
+
+
+def bipolar(control, p: common.Param):
+    """Knobs whose default sits mid-travel draw their ring from the centre."""
+    if p.default == 0.5:
+        control.set("bipolar", "1")
+    return control
 
 
 def flow(section, parent, params, x, y, w, h, heading=None, strip=None, labels=None):
@@ -102,8 +127,8 @@ def flow(section, parent, params, x, y, w, h, heading=None, strip=None, labels=N
             cy = top + (i // per_row) * ch
             if name == "knob":
                 face = common.KNOB_SIZES["s"]
-                common.knob(section, p, cx + (cw - face) // 2, cy, size="s", label=caption(p, strip, labels),
-                            parent=parent)
+                bipolar(common.knob(section, p, cx + (cw - face) // 2, cy, size="s",
+                                    label=caption(p, strip, labels), parent=parent), p)
             elif name == "combo":
                 common.label(section, caption(p, strip, labels), cx, cy, cw - 8, 14, style="caption",
                              parent=parent, title="%s %s Caption" % (section.title, p.name))
@@ -142,7 +167,7 @@ def cell_knob(section, p, x, y, parent):
     control.set("w", str(CELL_KNOB))
     control.set("h", str(CELL_KNOB))
     control.set("tooltip", p.display)
-    return control
+    return bipolar(control, p)
 
 
 def matrix_cell(params, dest, src, what):
@@ -242,13 +267,16 @@ def build_function(section, params, page):
     prefix = "MultiPointEnvelope"
     editor = el("loopable-multipoint-envelope-editor", "%s Function Editor" % section.title,
                 predefined_style="screen", segment_color="${ACCENT}", max_points=FUNCTION_POINTS,
-                point_color="${TEXT}", pin_color="${TEXT}", loop_color="${ACCENT}", x=8, y=4, w=300, h=150)
+                point_color="${TEXT}", pin_color="${TEXT}", loop_color="${ACCENT}", widgets_scale=EDITOR_WIDGETS_SCALE,
+                x=8, y=4, w=300, h=150)
     multiple_params(editor, point_editor_params(prefix, FUNCTION_POINTS, sustain=True))
     section.add(editor, page)
     globals_ = [params[n] for n in ("FunctionRateType", "FunctionMode", "FunctionIsPoly") if n in params]
     rest = unbound_controls(section, common.with_prefix(params, prefix + "_") + globals_)
-    flow(section, page, [p for p in rest if kind(p) == "switch"], 8, 160, 300, 90, strip="Function ")
-    flow(section, page, [p for p in rest if kind(p) != "switch"], 316, 4, 420, 246, strip="Function ")
+    flow(section, page, [p for p in rest if kind(p) == "switch"], 8, 160, 300, 90, strip="Function ",
+         labels=FUNCTION_LABELS)
+    flow(section, page, [p for p in rest if kind(p) != "switch"], 316, 4, 420, 246, strip="Function ",
+         labels=FUNCTION_LABELS)
 
 
 def build_curves(section, params, page):
@@ -259,7 +287,8 @@ def build_curves(section, params, page):
                      title="%s %s Heading" % (section.title, prefix))
         editor = el("multipoint-envelope-editor", "%s %s Editor" % (section.title, prefix),
                     predefined_style="screen", segment_color="${ACCENT}", max_points=CURVE_POINTS,
-                    point_color="${TEXT}", constrained_last_point=1, x=x + 8, y=18, w=column_w - 16, h=118)
+                    point_color="${TEXT}", constrained_last_point=1, widgets_scale=EDITOR_WIDGETS_SCALE,
+                    x=x + 8, y=18, w=column_w - 16, h=118)
         multiple_params(editor, point_editor_params(prefix, CURVE_POINTS))
         section.add(editor, page)
         rest = unbound_controls(section, common.with_prefix(params, prefix + "_"))
