@@ -47,6 +47,21 @@ class ArpSectionTest(SectionChecks, unittest.TestCase):
         last_white = max(i for i, name in enumerate(order) if name not in black)
         self.assertTrue(all(order.index(name) > last_white for name in black))
 
+    def test_the_user_scale_has_one_cell_per_pitch_class_under_its_note_name(self):
+        line = next(node for node in self.tree.iter() if node.tag == "matrixline")
+        self.assertEqual(line.get("param"), "Arp_UserScale")
+        columns = int(line.get("nb-column"))
+        self.assertEqual(columns, 12)
+        self.assertEqual(int(line.get("mask"), 16), (1 << 12) - 1)
+        # A cell is as wide as the line is high; cell i starts at the step times i.
+        x, w, h = float(line.get("x")), float(line.get("w")), float(line.get("h"))
+        step = (w - h) / (columns - 1)
+        names = [node for node in self.tree.iter() if (node.get("title") or "").startswith("Arp User Scale Note")]
+        self.assertEqual([n.get("text") for n in names], ["C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"])
+        for i, name in enumerate(names):
+            centre = float(name.get("x")) + float(name.get("w")) / 2
+            self.assertLess(abs(centre - (x + int(step * i) + h / 2)), 1.5, name.get("text"))
+
     def test_the_keyboard_plays_notes_from_c2_through_its_note_parameters(self):
         board = next(node for node in self.tree.iter() if node.tag == "soft-keyboard")
         self.assertEqual(board.get("param"), "KeyboardNote1")

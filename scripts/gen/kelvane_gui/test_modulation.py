@@ -17,7 +17,7 @@ FORMAT_DOC = common.ROOT / "docs/gui-description-format.md"
 
 # Elements that edit what they bind, and elements that only show it.
 EDITING = {"component", "knob", "button", "ibutton", "combobox", "multipoint-envelope-editor",
-           "loopable-multipoint-envelope-editor", "soft-keyboard"}
+           "loopable-multipoint-envelope-editor", "soft-keyboard", "matrixline"}
 VIEWS = {"lfoscreen"}
 
 

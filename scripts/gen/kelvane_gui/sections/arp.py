@@ -32,6 +32,13 @@ KEYBOARD_KEYS = 37
 
 # The timing page takes the knobs and switches, the pattern page the lists.
 TIMING = ("knob", "switch")
+# The user scale is a mask of the twelve pitch classes: one cell per note, C on the left.
+USER_SCALE = "Arp_UserScale"
+SCALE_NOTES = ("C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B")
+SCALE_CELL = 20
+SCALE_BOX = (8, 146, 12 * 28, 16)
+LED_OFF, LED_ON = "images/__SIZE__/led1.png", "images/__SIZE__/led2.png"
+
 # Captions the display names do not give.
 LABELS = {"ArpRateType": "Rate Type"}
 
@@ -55,6 +62,19 @@ def chord_keys(section, params, page, x, y):
     for key in whites + blacks:
         section.add(key, page)
     return white_index * WHITE_W
+
+
+def user_scale(section, p, page):
+    """The user scale's twelve note cells, each a bit of the parameter's value."""
+    x, y, w, h = SCALE_BOX
+    step = (w - h) / 11
+    common.label(section, "User Scale", x, y - 16, 80, 14, style="caption", parent=page,
+                 title="%s User Scale Caption" % TITLE).set("text-justify", "l")
+    for i, note in enumerate(SCALE_NOTES):
+        common.label(section, note, x + 96 + round(i * step), y - 16, h, 14, style="caption", parent=page,
+                     title="%s User Scale Note %d" % (TITLE, i + 1))
+    section.add(el("matrixline", "%s %s Cells" % (section.title, p.name), param=p.name, tooltip=p.display,
+                   img_on=LED_ON, img_off=LED_OFF, nb_column=12, mask="0xFFF", x=x + 96, y=y, w=w, h=h), page)
 
 
 def keyboard(section, params, parent):
@@ -88,6 +108,7 @@ def build(params):
     arp = common.with_prefix(params, "Arp_")
     if "ArpRateType" in params:
         arp.append(params["ArpRateType"])
+    user_scale(section, params[USER_SCALE], timing)
     controls = unbound_controls(section, arp)
     _, _, pw, ph = PAGE_BOX
     flow(section, timing, [p for p in controls if kind(p) in TIMING], 8, 4, pw - 16, ph - 8, strip="Arp ")
