@@ -357,7 +357,8 @@ class GeneratedEditorTest(unittest.TestCase):
                     continue
                 for element in node.iter():
                     title = element.get("title")
-                    if title is None or element.tag == "predefined-style":
+                    # A parameter list entry's title is the role its widget reads it by.
+                    if title is None or element.tag in ("predefined-style", "multiple_params"):
                         continue
                     self.assertNotIn(title, seen, "%s in %s and %s" % (title, relative, seen.get(title)))
                     seen[title] = relative
@@ -371,19 +372,22 @@ class GeneratedEditorTest(unittest.TestCase):
             components = tree.find("components")
             if components is None:
                 continue
+            owners = {child: parent for parent in components.iter() for child in parent}
             for element in components.iter():
+                # A parameter list entry binds its parameter to the widget holding it.
+                owner = owners[element] if element.tag == "multiple_params" else element
                 for name in (element.get("param") or "").split(","):
                     name = name.strip()
                     if not name or name.startswith("${"):
                         continue
-                    where = "%s binds %s" % (element.get("title"), name)
+                    where = "%s binds %s" % (owner.get("title"), name)
                     self.assertTrue(name in self.declared, where)
                     p = self.params.get(name)
                     if p is None:
                         continue  # the editor's own parameters: macro names, LEDs, ...
                     self.assertIn(p.klass, ("control", "display"), where)
-                    if p.klass == "control" and element.tag not in ("led", "vumeter", "paramtext"):
-                        controls.setdefault(name, []).append(element.get("title"))
+                    if p.klass == "control" and owner.tag not in ("led", "vumeter", "paramtext", "lfoscreen"):
+                        controls.setdefault(name, []).append(owner.get("title"))
         for name, titles in controls.items():
             self.assertEqual(len(titles), 1, "%s bound by %s" % (name, titles))
 
