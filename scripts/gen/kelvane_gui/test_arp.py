@@ -15,6 +15,12 @@ from kelvane_gui.test_modulation import SectionChecks  # noqa: E402
 class ArpSectionTest(SectionChecks, unittest.TestCase):
     module = arp
 
+    def overlap_allowed(self, a, b):
+        # A black chord key stands on the two white keys beside it; the keyboard's key
+        # templates are hidden once it has copied them.
+        return (all((n.get("param") or "").startswith("ChordGenerator_ChordKey") for n in (a, b)) or
+                all(n.get("title").endswith("Key Template") for n in (a, b)))
+
     def keys(self):
         found = {}
         for node in self.tree.iter():

@@ -69,6 +69,25 @@ def boxes_outside(tree):
     return bad
 
 
+def overlaps(tree, allowed=lambda a, b: False):
+    """Pairs of siblings, at least one an editing control, whose boxes intersect."""
+    found = []
+    for parent in tree.iter():
+        boxes = []
+        for child in parent:
+            if child.get("w") is None or child.tag in ("multiple_params", "smartcomponent"):
+                continue
+            x, y = float(child.get("x", 0)), float(child.get("y", 0))
+            boxes.append((child, x, y, x + float(child.get("w")), y + float(child.get("h"))))
+        for i, (a, ax0, ay0, ax1, ay1) in enumerate(boxes):
+            for b, bx0, by0, bx1, by1 in boxes[i + 1:]:
+                if a.tag not in EDITING and b.tag not in EDITING:
+                    continue
+                if ax0 < bx1 and bx0 < ax1 and ay0 < by1 and by0 < ay1 and not allowed(a, b):
+                    found.append((a.get("title"), b.get("title")))
+    return found
+
+
 class SectionChecks:
     """The checks every section of this module's kind passes; mixed into a TestCase."""
 
@@ -122,6 +141,12 @@ class SectionChecks:
 
     def test_every_component_lies_inside_its_parent(self):
         self.assertEqual(boxes_outside(self.tree), [])
+
+    def overlap_allowed(self, a, b):
+        return False
+
+    def test_no_control_covers_another_control_or_a_caption(self):
+        self.assertEqual(overlaps(self.tree, self.overlap_allowed), [])
 
     def test_the_file_holds_the_contract_box(self):
         components = self.tree.find("components")

@@ -36,7 +36,7 @@ TIMING = ("knob", "switch")
 USER_SCALE = "Arp_UserScale"
 SCALE_NOTES = ("C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B")
 SCALE_CELL = 20
-SCALE_BOX = (8, 146, 12 * 28, 16)
+SCALE_BOX = (8, 162, 12 * 28, 16)
 LED_OFF, LED_ON = "images/__SIZE__/led1.png", "images/__SIZE__/led2.png"
 
 # Captions the display names do not give.
@@ -82,8 +82,9 @@ def keyboard(section, params, parent):
     enable = params.get("Keyboard_Enable")
     if enable is not None:
         common.switch(section, enable, x, y + (h - common.SWITCH_H) // 2, label="Keys", parent=parent)
-        x += 84
-        w -= 84
+        taken = common.SWITCH_W + common.SWITCH_LABEL_GAP + common.SWITCH_LABEL_W + 4
+        x += taken
+        w -= taken
     name = "%s Keyboard" % section.title
     board = el("soft-keyboard", name, param=KEYBOARD_PARAM, internal=1, nb_keys=KEYBOARD_KEYS,
                nb_keys_handled=KEYBOARD_NOTES, first_midi_note=0, start_note_offset=KEYBOARD_FIRST,
@@ -108,10 +109,14 @@ def build(params):
     arp = common.with_prefix(params, "Arp_")
     if "ArpRateType" in params:
         arp.append(params["ArpRateType"])
+    # The on switch stands beside the tabs, like the matrix's.
+    common.switch(section, params["Arp_OffOn"], 380, TAB_Y, label="Arp On", parent=root)
     user_scale(section, params[USER_SCALE], timing)
     controls = unbound_controls(section, arp)
     _, _, pw, ph = PAGE_BOX
-    flow(section, timing, [p for p in controls if kind(p) in TIMING], 8, 4, pw - 16, ph - 8, strip="Arp ")
+    # The timing controls stop above the user scale's caption.
+    flow(section, timing, [p for p in controls if kind(p) in TIMING], 8, 4, pw - 16, SCALE_BOX[1] - 16 - 8,
+         strip="Arp ")
     flow(section, pattern, [p for p in controls if kind(p) not in TIMING], 8, 4, pw - 16, ph - 8,
          strip="Arp ", labels=LABELS)
 

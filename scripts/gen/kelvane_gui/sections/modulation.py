@@ -35,7 +35,7 @@ CELL_SWITCH_W, CELL_SWITCH_H = 30, 14
 # Cells of the flow layout, by kind: (width, height).
 KNOB_CELL = (64, 54)
 COMBO_CELL = (108, 40)
-SWITCH_CELL = (136, 26)
+SWITCH_CELL = (common.SWITCH_W + common.SWITCH_LABEL_GAP + common.SWITCH_LABEL_W + 2, 26)
 
 # Curves edited by four-point editors, with the heading each column shows.
 CURVES = [
