@@ -16,18 +16,21 @@ from kelvane_gui.sections import modulation  # noqa: E402
 FORMAT_DOC = common.ROOT / "docs/gui-description-format.md"
 
 # Elements that edit what they bind, and elements that only show it.
-EDITING = {"component", "knob", "button", "ibutton", "combobox", "multipoint-envelope-editor",
-           "loopable-multipoint-envelope-editor", "soft-keyboard", "matrixline"}
+EDITING = {"multipoint-envelope-editor", "loopable-multipoint-envelope-editor", "soft-keyboard", "matrixline"}
 VIEWS = {"lfoscreen"}
 
 
-def knob_tag() -> str:
-    """The element the shared knob maker writes."""
+def maker_tag(maker) -> str:
+    """The element one of the shared control makers writes."""
     probe = common.Section("t", "T", (0, 0, 100, 100))
-    return common.knob(probe, common.Param("P", "P", "P", "", "", "", (), 0.0, "control"), 0, 0).tag
+    return maker(probe, common.Param("P", "P", "P", "", "", "", ("Off", "On"), 0.0, "control"), 0, 0).tag
 
 
-EDITING.add(knob_tag())
+def knob_tag() -> str:
+    return maker_tag(common.knob)
+
+
+EDITING |= {maker_tag(common.knob), maker_tag(common.switch), maker_tag(common.combo)}
 # The multipoint editors read (and on an edit rewrite) the engine's count of active points.
 ACTIVE_POINT_COUNT = re.compile(r"_LastActivePointIndex$")
 
@@ -180,7 +183,7 @@ class ModulationSectionTest(SectionChecks, unittest.TestCase):
         for (dest, src), cell in rows.items():
             knob, on = cell["Amount"], cell["Activated"]
             self.assertEqual(knob.tag, knob_tag())
-            self.assertEqual(on.tag, "button")
+            self.assertEqual(on.tag, maker_tag(common.switch))
             # Same row, the switch right of its knob, columns in source order.
             self.assertLess(abs(float(knob.get("y")) + float(knob.get("h")) / 2 -
                                 float(on.get("y")) - float(on.get("h")) / 2), 1)

@@ -9,7 +9,7 @@ from __future__ import annotations
 
 from kelvane_gui import common
 from kelvane_gui.common import el
-from kelvane_gui.sections.modulation import flow, kind, tab_pages, unbound_controls
+from kelvane_gui.sections.modulation import cell_switch, flow, kind, tab_pages, unbound_controls
 
 ORDER = 80
 TITLE = "Arp"
@@ -50,17 +50,18 @@ def chord_keys(section, params, page, x, y):
     for k in range(CHORD_KEYS):
         p = params["ChordGenerator_ChordKey%d" % (k + 1)]
         if k % 12 in BLACK_NOTES:
-            kx = x + white_index * WHITE_W - BLACK_W // 2
-            blacks.append(el("button", "%s %s Key" % (section.title, p.name), predefined_style="switch",
-                             param=p.name, tooltip=p.display, bg_color="${BACKGROUND}",
-                             x=kx, y=y, w=BLACK_W, h=BLACK_H))
+            key = cell_switch(section, p, x + white_index * WHITE_W - BLACK_W // 2, y, page, BLACK_W, BLACK_H)
+            key.set("bg-color", "${BACKGROUND}")
+            blacks.append(key)
         else:
-            whites.append(el("button", "%s %s Key" % (section.title, p.name), predefined_style="switch",
-                             param=p.name, tooltip=p.display, bg_color="${TEXT}", bg_active_color="${ACCENT}",
-                             x=x + white_index * WHITE_W, y=y, w=WHITE_W - 2, h=WHITE_H))
+            key = cell_switch(section, p, x + white_index * WHITE_W, y, page, WHITE_W - 2, WHITE_H)
+            key.set("bg-color", "${TEXT}")
+            whites.append(key)
             white_index += 1
-    for key in whites + blacks:
-        section.add(key, page)
+    # Black keys last, so that they are drawn over the white ones.
+    for key in blacks:
+        page.remove(key)
+        page.append(key)
     return white_index * WHITE_W
 
 

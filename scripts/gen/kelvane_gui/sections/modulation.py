@@ -170,6 +170,15 @@ def cell_knob(section, p, x, y, parent):
     return bipolar(control, p)
 
 
+def cell_switch(section, p, x, y, parent, w=CELL_SWITCH_W, h=CELL_SWITCH_H):
+    """A switch without a caption, sized to its cell."""
+    control = common.switch(section, p, x, y, label="", parent=parent)
+    control.set("w", str(w))
+    control.set("h", str(h))
+    control.set("tooltip", p.display)
+    return control
+
+
 def matrix_cell(params, dest, src, what):
     return params["Modulations_Dst%d_Src%d_%s" % (dest, src, what)]
 
@@ -198,9 +207,7 @@ def build_matrix(section, params, page):
             amount = matrix_cell(params, dest, src, "Amount")
             on = matrix_cell(params, dest, src, "Activated")
             cell_knob(section, amount, x, y, rows)
-            section.add(el("button", "%s %s Switch" % (section.title, on.name), predefined_style="switch",
-                           param=on.name, tooltip=on.display, x=x + CELL_KNOB + 4, y=y + (CELL_KNOB - CELL_SWITCH_H) // 2,
-                           w=CELL_SWITCH_W, h=CELL_SWITCH_H), rows)
+            cell_switch(section, on, x + CELL_KNOB + 4, y + (CELL_KNOB - CELL_SWITCH_H) // 2, rows)
 
 
 def multiple_params(element, pairs):
