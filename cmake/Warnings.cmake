@@ -35,6 +35,12 @@ if(KV_SANITIZE)
                 -fno-sanitize=null,nonnull-attribute,returns-nonnull-attribute)
         endif()
     endif()
+    # The alignment check instruments every load and store and more than halves the size of
+    # a sanitized build (its site data alone is most of a plug-in); misaligned access is
+    # defined on the x86-64 machines we build for, and our byte readers copy with memcpy.
+    if("undefined" IN_LIST KV_SANITIZE)
+        add_compile_options(-fno-sanitize=alignment)
+    endif()
     # Under libFuzzer an undefined-behaviour report must end the run, or it is never noticed.
     if(KV_FUZZ AND "undefined" IN_LIST KV_SANITIZE)
         add_compile_options(-fno-sanitize-recover=undefined)

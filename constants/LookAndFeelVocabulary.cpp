@@ -81,9 +81,10 @@ constexpr std::array<int32_t, 28> kCopiedLookAndFeelColourIds{
 
 constexpr uint32_t kUnsetColour = 0x00FFFFFFu;
 
-constexpr std::array<FontFileSource, 3> kFontFileSources{{
-    {kFontawesomeWebfontTtfName, "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf"},
-    {kTalveskTtfName, "/usr/share/fonts/opentype/inter/Inter-Medium.otf"},
-    {kInterRegularTtfName, "/usr/share/fonts/opentype/inter/Inter-Regular.otf"},
+constexpr std::array<FontFileSource, 2> kFontFileSources{{
+    {kFontawesomeWebfontTtfName, "/usr/share/fonts/truetype/font-awesome/fontawesome-webfont.ttf",
+     "fontawesome-webfont.copyright", "/usr/share/doc/fonts-font-awesome/copyright"},
+    {kInterRegularTtfName, "/usr/share/fonts/opentype/inter/Inter-Regular.otf",
+     "Inter-Regular.copyright", "/usr/share/doc/fonts-inter/copyright"},
 }};
 } // namespace Talvesk::LookAndFeelVocabulary

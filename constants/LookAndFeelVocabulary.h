@@ -55,12 +55,15 @@ extern const std::array<int32_t, 28> kCopiedLookAndFeelColourIds;
 // Transparent white, ARGB: the colour value that means "not set".
 extern const uint32_t kUnsetColour;
 
-// Where each font file of the look and feel comes from on this platform: the resources'
-// font folder holds a copy under the expected name. The maker's own font has an OFL stand-in.
+// The look and feel's fonts that come from the platform's font packages: the resources' font
+// folder holds a copy of each under the expected name, and its package's licence text beside
+// it. The icon font is the product's own and ships with the resources.
 struct FontFileSource
 {
     std::string_view mFileName;
     std::string_view mSourcePath;
+    std::string_view mLicenceFileName;
+    std::string_view mLicenceSourcePath;
 };
-extern const std::array<FontFileSource, 3> kFontFileSources;
+extern const std::array<FontFileSource, 2> kFontFileSources;
 } // namespace Talvesk::LookAndFeelVocabulary

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace
@@ -35,8 +36,8 @@ TEST(LookAndFeelVocabularyTest, StyleDefaultsAreTheUndescribedLook)
     }
 }
 
-// The font folder is filled from these files: each must be an installed font, or icons and
-// texts fall back to plain fonts.
+// The font folder is filled from these files: each must be an installed font with its licence,
+// or texts and symbols fall back to plain fonts.
 TEST(LookAndFeelVocabularyTest, FontSourcesAreInstalledFontFiles)
 {
     for (const FontFileSource& font : kFontFileSources)
@@ -48,6 +49,11 @@ TEST(LookAndFeelVocabularyTest, FontSourcesAreInstalledFontFiles)
         const std::string magic(tag, 4);
         // TrueType or OpenType (CFF) outlines: both load through the toolkit's font reader.
         EXPECT_TRUE(magic == std::string("\0\1\0\0", 4) || magic == "OTTO") << font.mSourcePath;
+        // The package's copyright file states the licence the copy ships under.
+        std::ifstream licence{std::string(font.mLicenceSourcePath)};
+        const std::string text{std::istreambuf_iterator<char>(licence), {}};
+        EXPECT_NE(text.find("License:"), std::string::npos) << font.mLicenceSourcePath;
+        EXPECT_NE(font.mLicenceFileName, font.mFileName);
     }
     EXPECT_EQ(kFontFileSources[0].mFileName, "fontawesome-webfont.ttf");
 }

@@ -40,14 +40,15 @@ TEST(ControllerEditorTest, BuildsTheRootOnceAndShowsItInEachNewView)
     EXPECT_EQ(view->isPlatformTypeSupported("X11EmbedWindowID"), kResultTrue);
     ViewRect size;
     ASSERT_EQ(view->getSize(&size), kResultOk);
-    EXPECT_EQ(size.getWidth(), 800);
-    EXPECT_EQ(size.getHeight(), 500);
+    // Without a display to fit, the editor opens at its reference size.
+    EXPECT_EQ(size.getWidth(), 1500);
+    EXPECT_EQ(size.getHeight(), 960);
 
     WrapperLib::ZudadViewComp* root = controller->GetRootViewComp();
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->getName(), "ZUDAD_VIEW_COMP");
-    EXPECT_NE(root->GetChild("Display", true), nullptr);
-    EXPECT_NE(root->GetChild("Product Name", true), nullptr);
+    EXPECT_NE(root->GetChild("AboutPanel", true), nullptr);
+    EXPECT_NE(root->GetChild("MessagePopup", true), nullptr);
     WrapperLib::SlotUIBuilders* builders = controller->GetSlotUIBuilders();
     ASSERT_NE(builders->mBuilders[0], nullptr);
     EXPECT_EQ(builders->mBuilders[0]->GetLastError(), "");
@@ -59,27 +60,24 @@ TEST(ControllerEditorTest, BuildsTheRootOnceAndShowsItInEachNewView)
 
     // The picture the editor paints, written for the developer to look at.
     const juce::Image picture = root->createComponentSnapshot(root->getLocalBounds(), true, 1.0f);
-    ASSERT_EQ(picture.getWidth(), 800);
-    ASSERT_EQ(picture.getHeight(), 500);
+    ASSERT_EQ(picture.getWidth(), 1500);
+    ASSERT_EQ(picture.getHeight(), 960);
     const struct
     {
         int mX, mY;
         juce::uint32 mArgb;
     } probes[] = {
-        {400, 70, 0xFF1E2228u},  // the background between the header and the panels
-        {700, 30, 0xFF2F6FB0u},  // the header right of the name
-        {30, 100, 0xFF3A414Bu},  // the first panel
-        {770, 250, 0xFF3A414Bu}, // the last panel's far corner
-        {400, 400, 0xFF101418u}, // the display
-        {790, 490, 0xFF1E2228u}, // the background's far corner
+        {1497, 957, 0xFF1B1E23u}, // the background's far corner
+        {210, 35, 0xFF2A2F37u},   // the preset bar between the logo and the loader
+        {800, 5, 0xFF2A2F37u},    // the preset bar above the macros
     };
     for (const auto& p : probes)
         EXPECT_EQ(picture.getPixelAt(p.mX, p.mY).getARGB(), p.mArgb) << p.mX << "," << p.mY;
     int textPixels = 0;
-    for (int y = 15; y < 45; ++y)
-        for (int x = 20; x < 320; ++x)
-            textPixels += picture.getPixelAt(x, y).getARGB() != 0xFF2F6FB0u ? 1 : 0;
-    EXPECT_GT(textPixels, 50) << "the product's name is drawn in the header";
+    for (int y = 15; y < 55; ++y)
+        for (int x = 16; x < 196; ++x)
+            textPixels += picture.getPixelAt(x, y).getARGB() != 0xFF2A2F37u ? 1 : 0;
+    EXPECT_GT(textPixels, 50) << "the product's name is drawn in the preset bar";
     EXPECT_TRUE(::Talvesk::Test::WritePicture(picture, "editor.png"));
 
     // The developer's rebuild reads the description again into a new root in the same view.
@@ -88,7 +86,7 @@ TEST(ControllerEditorTest, BuildsTheRootOnceAndShowsItInEachNewView)
     root = controller->GetRootViewComp();
     ASSERT_NE(root, nullptr);
     EXPECT_NE(root->GetHostView(), nullptr);
-    EXPECT_EQ(root->getWidth(), 800);
+    EXPECT_EQ(root->getWidth(), 1500);
 
     view->release();
     EXPECT_EQ(controller->GetPlugView(), nullptr);
@@ -297,7 +295,7 @@ TEST(ControllerEditorTest, TerminateDeletesTheRootAndBuildersEvenUnderAnOpenView
         ASSERT_NE(again, nullptr);
         EXPECT_EQ(controller->GetGuiBuildCount(), 2);
         ASSERT_NE(controller->GetRootViewComp(), nullptr);
-        EXPECT_NE(controller->GetRootViewComp()->GetChild("Display", true), nullptr);
+        EXPECT_NE(controller->GetRootViewComp()->GetChild("AboutPanel", true), nullptr);
         again->release();
         EXPECT_EQ(controller->terminate(), kResultOk);
     }

@@ -299,8 +299,9 @@ TEST_F(ControllerLifecycleTest, TwoControllersShareTheGuiToolkit)
     EXPECT_THAT(mRig.Log().Matching("JUCE shutdowned asked"), ::testing::SizeIs(1));
 }
 
-// The look and feel's fonts ship in the bundle under the names it asks for, copied from the
-// package files the vocabulary names, and load without a missing-font line.
+// The look and feel's fonts ship in the bundle under the names it asks for, the package fonts
+// copied with their licences from the files the vocabulary names, and load without a
+// missing-font line.
 TEST_F(ControllerLifecycleTest, TheLookAndFeelFindsItsFontsInTheBundle)
 {
     const auto bytesOf = [](const std::filesystem::path& inPath) {
@@ -313,6 +314,9 @@ TEST_F(ControllerLifecycleTest, TheLookAndFeelFindsItsFontsInTheBundle)
                              "fonts" / std::string(font.mFileName);
         ASSERT_TRUE(std::filesystem::exists(shipped)) << shipped;
         EXPECT_EQ(bytesOf(shipped), bytesOf(std::string(font.mSourcePath))) << font.mFileName;
+        EXPECT_EQ(bytesOf(shipped.parent_path() / std::string(font.mLicenceFileName)),
+                  bytesOf(std::string(font.mLicenceSourcePath)))
+            << font.mLicenceFileName;
     }
     auto controller = mRig.MakeInitializedController();
     ASSERT_TRUE(JuceTalveskLib::ALookAndFeel::Exists());

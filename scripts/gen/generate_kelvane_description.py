@@ -32,7 +32,15 @@ From them this script writes, into kelvane/resources/:
     log.conf                  the logger configuration, logging off
 
 and docs/parameters.md, the table of every host parameter (id, names, unit, range, default)
-that the README's parameter reference points to.
+that the README's parameter reference points to; the editor's size list,
+kelvane/resources/gui_xml/gui-resolutions-generated.xml, from the same list as the items of
+"GUI Size"; and scripts/gen/kelvane_param_classes.tsv, the class of every host parameter
+(name<TAB>class), which the GUI generator reads to know how each parameter must be bound:
+
+    control      a setting the musician edits: bound by exactly one editing control
+    display      engine output (phases, states, the current note): bound only by views
+    midi         a MIDI controller input: bound by nothing
+    placeholder  a parameter without a function: bound by nothing
 
 The generated files are committed; the build never runs this script. Re-run it after editing
 a source or this script:
@@ -52,6 +60,8 @@ SOURCE = ROOT / "scripts/gen/kelvane_engine_params.tsv"
 HOST_SOURCE = ROOT / "scripts/gen/kelvane_host_params.tsv"
 INIT_PRESET = ROOT / "kelvane/presets/Stereo/Init.txt"
 RESOURCES = ROOT / "kelvane/resources"
+RESOLUTIONS = RESOURCES / "gui_xml/gui-resolutions-generated.xml"
+CLASSES = ROOT / "scripts/gen/kelvane_param_classes.tsv"
 SCRIPT = "scripts/gen/generate_kelvane_description.py"
 
 VERSION = "1.3.5"
@@ -130,6 +140,19 @@ MACRO_POINTS = 8
 NEUTRAL_LAST_ACTIVE_POINT = repr(1.0 / MACRO_POINTS)
 
 
+# The sizes the editor can be shown at, ascending: name (its percentage, also the image folder),
+# width, height. The last is the reference size that every GUI coordinate is written in. The
+# items of "GUI Size" and the resolutions file both come from this list: the UI builder refuses
+# a size parameter whose items differ from the resolution entries.
+GUI_SIZES = [("60%", 900, 576), ("80%", 1200, 768), ("100%", 1500, 960)]
+# The frame limiter's steps: a step's index is the editor's frame rate per second, at least 1
+# (so the first step draws as slowly as the second); the default is the editor's usual 50.
+FRAME_LIMITER_ITEMS = ["Minimum"] + ["%d fps" % rate for rate in range(1, 61)]
+FRAME_LIMITER_DEFAULT = 50
+
+PARAM_CLASSES = ("control", "display", "midi", "placeholder")
+
+
 class SourceError(SystemExit):
     pass
 
@@ -169,7 +192,7 @@ def read_engine_params(path=SOURCE, expected_count=ENGINE_PARAM_COUNT):
 
 def read_host_params(path=HOST_SOURCE):
     host = {"module": [], "param": {}, "unit": [], "words": {}, "feedback": [],
-            "destination": {}, "source": {}, "items": []}
+            "destination": {}, "source": {}, "items": [], "placeholder": []}
     for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
         if not line.strip() or line.startswith("#"):
             continue
@@ -177,7 +200,7 @@ def read_host_params(path=HOST_SOURCE):
         where = "%s:%d" % (path.name, number)
         kind = fields[0]
         expected = {"module": 6, "param": 6, "unit": 3, "words": 3, "feedback": 2,
-                    "matrix": 4, "items": 3}.get(kind)
+                    "matrix": 4, "items": 3, "placeholder": 2}.get(kind)
         if expected is None:
             fail(where, "unknown row kind %r" % kind)
         if len(fields) != expected:
@@ -199,6 +222,8 @@ def read_host_params(path=HOST_SOURCE):
             if fields[1] not in ("destination", "source"):
                 fail(where, "a matrix row names a destination or a source")
             host[fields[1]][int(fields[2])] = fields[3]
+        elif kind == "placeholder":
+            host["placeholder"].append(re.compile(fields[1] + r"\Z"))
         else:
             host["feedback"].append(re.compile(fields[1] + r"\Z"))
     # Longest prefix first.
@@ -402,6 +427,49 @@ def mapping_state_params():
     ]
 
 
+def gui_params():
+    """The editor's own settings. The size is the user's, kept in the preferences and in
+    neither presets nor the host state; the render settings are kept nowhere."""
+    not_sent = ("transmittedtoprocessor", "false")
+    unsaved = [("notsetmodified", "1"), ("savedinstate", "false"), ("savedinpreset", "false")]
+    def items(texts):
+        return ["\t\t\t<item text=%s/>" % quoteattr(t) for t in texts]
+    return [
+        param([("name", "GUI Size"), not_sent, ("savedinpreffile", "1"), ("defaultvalnorm", "1")],
+              items([name for name, _, _ in GUI_SIZES])),
+        # The defaults are what the editor starts with: no multisampling, 50 frames a second.
+        param([("name", "Anti-aliasing"), not_sent, *unsaved, ("defaultvalnorm", "0")],
+              items(["Off", "On"])),
+        param([("name", "FrameLimiter"), not_sent, *unsaved,
+               ("defaultvalnorm", default_text(FRAME_LIMITER_DEFAULT
+                                               / (len(FRAME_LIMITER_ITEMS) - 1)))],
+              items(FRAME_LIMITER_ITEMS)),
+    ]
+
+
+def resolutions_text():
+    lines = [
+        '<?xml version="1.0" encoding="utf-8"?>',
+        "<!-- Generated by %s. Do not edit: change the script and re-run it. -->" % SCRIPT,
+        '<rootnode syntax_version="2">',
+        "\t<resolutions>",
+        *['\t\t<resolution name=%s path=%s w="%d" h="%d"/>' % (quoteattr(n), quoteattr(n), w, h)
+          for n, w, h in GUI_SIZES],
+        "\t</resolutions>",
+        "</rootnode>",
+    ]
+    return "\n".join(lines) + "\n"
+
+
+def classes_text(description):
+    for name, klass in description.classes:
+        if klass not in PARAM_CLASSES:
+            fail(SCRIPT, "%s: unknown class %s" % (name, klass))
+    # Rows only (readers take every line as a row): the module text above says what it is.
+    lines = ["%s\t%s" % entry for entry in description.classes]
+    return "\n".join(lines) + "\n"
+
+
 class Description:
     def __init__(self, rows, host, init):
         self.rows, self.host, self.init = rows, host, init
@@ -568,6 +636,14 @@ class Description:
         vst += knobs
         self.reference += macro_reference
         vst += [self.engine_param(r, True, automatable=False) for r in output]
+        placeholders = self.host["placeholder"]
+
+        def kind(name, default):
+            return "placeholder" if any(p.match(name) for p in placeholders) else default
+        self.classes = ([(r["name"], kind(r["name"], "control")) for r in settings]
+                        + [("__Macro%d" % m, "control") for m in range(1, len(knobs) + 1)]
+                        + [(r["name"], kind(r["name"], "display")) for r in output]
+                        + [(n, "midi") for n in MIDI_CONTROLLER_NAMES])
         self.settings_count = len(settings)
         self.macro_count = len(knobs)
         self.output_count = len(output)
@@ -614,6 +690,7 @@ class Description:
             *internal_lines,
             *own,
             *mapping_state_params(),
+            *gui_params(),
             *macro_companions,
             "\t</internal>",
             "</rootnode>",
@@ -681,6 +758,8 @@ def outputs(engine_source=SOURCE, host_source=HOST_SOURCE, init_preset=INIT_PRES
         RESOURCES / "kelvane_vst3_actions.xml": ACTIONS,
         RESOURCES / "mapping.pref.xml": MAPPING,
         RESOURCES / "log.conf": LOG_CONF,
+        RESOLUTIONS: resolutions_text(),
+        CLASSES: classes_text(description),
     }
 
 

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Tests of generate_kelvane_description.py on small fixtures: the init preset's values become
-the description defaults, laws the reader could not use fail the generator, and settings form
-the leading, automatable run of host parameters."""
+the description defaults, laws the reader could not use fail the generator, settings form
+the leading, automatable run of host parameters, every host parameter gets its binding class,
+and the editor's size list is the one "GUI Size" offers."""
 
 import re
+import xml.etree.ElementTree as ET
 import sys
 import tempfile
 import unittest
@@ -176,6 +178,78 @@ class MacroCompanions(unittest.TestCase):
                     ("Env%d_PointX3" % dest, "0"), ("Env%d_PointY8" % dest, "0")):
                 with self.subTest(name=stem + name):
                     self.assertIn('defaultvalnorm="%s"' % default, param_line(xml, stem + name))
+
+
+
+class ParamClasses(unittest.TestCase):
+    ROWS = ENGINE + [
+        "4\tArp_CurrentMIDINote\t1\t0\t0\t1\t1\t0\t1\t0\t0\t0\t2\t1\t",
+        "5\tFX1_BypassUselessParam\t1\t0\t0\t1\t1\t0\t1\t0\t0\t0\t2\t1\t",
+        "6\tFX2_TranceGate_RateType\t1\t0\t0\t1\t1\t0\t1\t0\t0\t0\t2\t1\t",
+        "7\tVCF_KelvaneADSR_OutStatePhase\t1\t0\t0\t1\t1\t0\t1\t0\t0\t0\t2\t1\t",
+    ]
+
+    def test_each_host_parameter_gets_its_class_in_host_order(self):
+        description, xml = Fixture(self.ROWS).description()
+        classes = dict(description.classes)
+        expected = {
+            "KelvaneVCF_Freq": "control", "KelvaneVCO_SawOn1": "control",
+            "__Macro1": "control", "__Macro4": "control",
+            # engine feedback: a readout, the current note, an envelope's phase
+            "KelvaneVCO___PitchOsc1Disp": "display", "Arp_CurrentMIDINote": "display",
+            "VCF_KelvaneADSR_OutStatePhase": "display",
+            # parameters without a function, whether engine output or a setting by law
+            "FX1_BypassUselessParam": "placeholder", "FX2_TranceGate_RateType": "placeholder",
+            "VST3_PitchBend": "midi", "VST3_CtrlPolyModeOn": "midi",
+        }
+        for name, klass in expected.items():
+            self.assertEqual(classes.get(name), klass, name)
+        vst = xml[xml.index("<vst>"):xml.index("</vst>")]
+        order = [line.split('"')[1] for line in vst.splitlines() if "<param name=" in line]
+        self.assertEqual([name for name, _ in description.classes], order)
+        self.assertEqual(sum(1 for _, k in description.classes if k == "midi"), 14)
+
+    def test_the_classes_file_is_one_row_per_host_parameter(self):
+        description, _ = Fixture(self.ROWS).description()
+        rows = [line.split("\t") for line in gen.classes_text(description).splitlines()]
+        self.assertTrue(all(len(row) == 2 for row in rows))
+        self.assertEqual([tuple(row) for row in rows], description.classes)
+
+
+class GuiSizes(unittest.TestCase):
+    """The committed files, so that a hand edit of either is caught too."""
+    SIZES = [("60%", 900, 576), ("80%", 1200, 768), ("100%", 1500, 960)]
+
+    def test_the_size_items_are_the_resolution_entries_in_order(self):
+        description = ET.parse(gen.RESOURCES / "kelvane_vst3.xml").getroot()
+        resolutions = ET.parse(gen.RESOLUTIONS).getroot()
+        sizes = [p for p in description.iter("param") if p.get("name") == "GUI Size"]
+        self.assertEqual(len(sizes), 1)
+        items = [item.get("text") for item in sizes[0].findall("item")]
+        entries = [(e.get("name"), e.get("path"), int(e.get("w")), int(e.get("h")))
+                   for e in resolutions.find("resolutions")]
+        self.assertEqual(items, [name for name, _, _, _ in entries])
+        self.assertEqual(entries, [(n, n, w, h) for n, w, h in self.SIZES])
+        self.assertEqual(resolutions.get("syntax_version"), "2")
+
+    def test_editor_settings_are_internal_and_out_of_presets_and_state(self):
+        description = ET.parse(gen.RESOURCES / "kelvane_vst3.xml").getroot()
+        host = {p.get("name") for p in description.find("vst").iter("param")}
+        internal = {p.get("name"): p for p in description.find("internal").iter("param")}
+        classes = dict(line.split("\t") for line in
+                       gen.CLASSES.read_text(encoding="utf-8").splitlines())
+        self.assertEqual(set(classes), host)
+        for name in ("GUI Size", "Anti-aliasing", "FrameLimiter"):
+            self.assertNotIn(name, host)
+            self.assertIn(name, internal)
+            self.assertEqual(internal[name].get("transmittedtoprocessor"), "false", name)
+        # The preference file keeps the size; the reader then keeps it out of state and presets.
+        self.assertEqual(internal["GUI Size"].get("savedinpreffile"), "1")
+        self.assertIsNone(internal["GUI Size"].get("savedinstate"))
+        self.assertIsNone(internal["GUI Size"].get("savedinpreset"))
+        for name in ("Anti-aliasing", "FrameLimiter"):
+            self.assertEqual(internal[name].get("savedinstate"), "false", name)
+            self.assertEqual(internal[name].get("savedinpreset"), "false", name)
 
 
 if __name__ == "__main__":

@@ -260,18 +260,21 @@ bool UIBuilder::PreviousResolution()
     return true;
 }
 
-void UIBuilder::FitToArea(int32_t inWidth, int32_t inHeight, float inDisplayScale)
+void UIBuilder::FitToArea(int32_t inWidth, int32_t inHeight, float /*inDisplayScale*/)
 {
+    // The entries and the area are both in the display's logical pixels: the display's scale
+    // would apply to both sides alike, so widths and heights are compared as they are.
     const std::vector<Resolution>& list = mShared.mResolutions;
     if (list.empty())
         return;
+    const auto fits = [&](const Resolution& inEntry)
+    { return inEntry.mWidth < inWidth && inEntry.mHeight < inHeight; };
     if (mShared.mSizeParamId != -1)
         if (IParameterController* controller = GetSizeParamController())
         {
             const int32_t index = controller->GetCurrentItemIndex();
             if (index >= 0 && static_cast<size_t>(index) < list.size() &&
-                list[static_cast<size_t>(index)].mWidth < inWidth &&
-                list[static_cast<size_t>(index)].mHeight < inHeight)
+                fits(list[static_cast<size_t>(index)]))
             {
                 SetResolution(list[static_cast<size_t>(index)].mName);
                 return;
@@ -279,8 +282,7 @@ void UIBuilder::FitToArea(int32_t inWidth, int32_t inHeight, float inDisplayScal
         }
     std::string chosen = list.front().mName;
     for (const Resolution& entry : list)
-        if (static_cast<float>(entry.mWidth) < static_cast<float>(inWidth) * inDisplayScale &&
-            entry.mHeight < inHeight)
+        if (fits(entry))
             chosen = entry.mName;
     SetResolution(chosen);
 }

@@ -89,6 +89,7 @@ public:
     bool ShouldRenderOpenGL() override;
 
     void SetMultisampling(bool inOn);
+    bool GetMultisampling() const { return mMultisampling; }
     void SetFrameRate(int32_t inFramesPerSecond);
     int32_t GetFrameRate() const { return mFrameRate; }
     bool GetDrawFrames() const { return mDrawFrames.load(); }

@@ -248,13 +248,11 @@ TEST(UIBuilderResolutionsTest, UnknownNamesAndStepping)
     EXPECT_TRUE(rig.mBuilder->PreviousResolution());
     EXPECT_EQ(rig.mBuilder->GetShared().mCurrentResolution, "50%");
     EXPECT_FALSE(rig.mBuilder->PreviousResolution());
-    // Fit: the largest entry strictly inside the area, widths scaled by the display.
+    // Fit: the largest entry strictly inside the area (UIBuilderFitToAreaTest has the cases).
     rig.mBuilder->FitToArea(401, 301, 1.0f);
     EXPECT_EQ(rig.mBuilder->GetShared().mCurrentResolution, "100%");
     rig.mBuilder->FitToArea(400, 301, 1.0f);
     EXPECT_EQ(rig.mBuilder->GetShared().mCurrentResolution, "50%");
-    rig.mBuilder->FitToArea(201, 301, 2.0f);
-    EXPECT_EQ(rig.mBuilder->GetShared().mCurrentResolution, "100%");
 }
 
 TEST(UIBuilderResolutionsTest, ImagesFollowTheDisplayScale)

@@ -1,6 +1,7 @@
 #include "kelvane/src/ui/KelvaneUIBuilder.h"
 
 #include <memory>
+#include <mutex>
 #include <string_view>
 
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
@@ -9,6 +10,7 @@
 #include "jucetalvesklib/src/widgets/filterScreen/FilterScreens.h"
 #include "kelvane/src/ui/KelvaneLfoScreen.h"
 #include "orvcommon/src/gui/effects/FXScreenFactory.h"
+#include "orvcommon/src/gui/effects/RegisterEffectWidgets.h"
 #include "wrapperlib/src/Macros/MacroContentPanel.h"
 
 namespace Talvesk::Kelvane
@@ -23,6 +25,12 @@ std::string_view ElementName(const rapidxml::xml_node<char>& inNode)
 }
 
 } // namespace
+
+KelvaneUIBuilder::EffectWidgetsRegistration::EffectWidgetsRegistration()
+{
+    static std::once_flag sOnce;
+    std::call_once(sOnce, [] { JuceTalveskLib::OrvCommon::RegisterEffectWidgets(); });
+}
 
 KelvaneUIBuilder::~KelvaneUIBuilder() = default;
 

@@ -37,6 +37,14 @@ public:
     CreateProductAction(const Node& inNode, const std::string& inTitle) override;
 
 private:
+    // Registers the effect displays that the generic factory builds ("param-eq", ...), once
+    // per process, before the builder's first build.
+    struct EffectWidgetsRegistration
+    {
+        EffectWidgetsRegistration();
+    };
+
     WrapperLib::ParamMappingMgr* mMappingManager = nullptr;
+    EffectWidgetsRegistration mEffectWidgets;
 };
 } // namespace Talvesk::Kelvane

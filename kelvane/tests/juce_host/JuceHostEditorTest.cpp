@@ -93,8 +93,9 @@ TEST(JuceHostEditor, OpensAtTheGuiSizeClosesAndOpensAgain)
         SCOPED_TRACE(opening);
         auto editor = OpenEditor(*instance);
         ASSERT_NE(editor, nullptr);
-        EXPECT_EQ(editor->getWidth(), 800);
-        EXPECT_EQ(editor->getHeight(), 500);
+        // The largest size that fits the test server's 1280 x 1024 screen.
+        EXPECT_EQ(editor->getWidth(), 1200);
+        EXPECT_EQ(editor->getHeight(), 768);
         EXPECT_TRUE(editor->isShowing());
         editor.reset();
         ::Talvesk::Test::PumpMessages(100);
@@ -134,9 +135,9 @@ TEST(JuceHostEditor, SizeConstraintAndHostResizeKeepTheGuiSize)
         Steinberg::ViewRect mProposed;
         Steinberg::ViewRect mAnswered;
     } cases[] = {
-        {{0, 0, 100, 100}, {0, 0, 800, 500}},
-        {{10, 20, 2000, 30}, {10, 20, 810, 520}},
-        {{-5, 7, -5, 7}, {-5, 7, 795, 507}},
+        {{0, 0, 100, 100}, {0, 0, 1200, 768}},
+        {{10, 20, 2000, 30}, {10, 20, 1210, 788}},
+        {{-5, 7, -5, 7}, {-5, 7, 1195, 775}},
     };
     for (const auto& c : cases)
     {

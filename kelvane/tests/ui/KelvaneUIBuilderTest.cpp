@@ -71,7 +71,7 @@ TEST(KelvaneUIBuilderTest, TheProductsEditorIsBuiltByTheProductsBuilder)
     KelvaneUIBuilder* builder = MainBuilder(*editor.mController);
     ASSERT_NE(builder, nullptr);
     EXPECT_EQ(builder->GetLastError(), "");
-    EXPECT_NE(editor.mController->GetRootViewComp()->GetChild("Display", true), nullptr);
+    EXPECT_NE(editor.mController->GetRootViewComp()->GetChild("AboutPanel", true), nullptr);
 }
 
 TEST(KelvaneUIBuilderTest, TheLfoDisplayByElementAndByAConstantTitle)

@@ -82,8 +82,8 @@ public:
     virtual ParamInterface& RegisterController(uint32_t inParamId, IParamListener& inListener) = 0;
     // Unknown identifiers are ignored.
     virtual void RemoveParamListenerById(uint32_t inParamId, IParamListener& inListener) = 0;
-    // A new private change-source code (kFirstPrivate, then one more per call); registers
-    // inListener for inParamId unless it is -1.
+    // A new change-source code (0, 1, 2, ... one per call); registers inListener for inParamId
+    // unless it is -1.
     virtual uint32_t AddParamListener(int32_t inParamId, IParamListener& inListener) = 0;
     // Nothing for -1; unknown identifiers are logged.
     virtual void UnregisterController(int32_t inParamId, IParamListener& inListener) = 0;

@@ -620,7 +620,6 @@ private:
     bool mPresetLoadingFlag = false;
     uint32_t mNextPrivateChangeSource = ChangeSource::kFirstPrivate;
     const ProductIdentity mIdentity;
-    uint32_t mParamListenerCount = 0;
     int32_t mParamIdAutomation = -1;
     int32_t mEditedParamId = -1;
     int32_t mPanicParamId = -1;
@@ -659,6 +658,16 @@ public:
     void ShowUnsupportedSampleRate();
     // Whether the host's rate is supported, and the supported range (BaseControllerHosts.cpp).
     bool GetSupportedSampleRates(float& outLowest, float& outHighest) const;
+    // The room of the display an editor opens on: its work area in logical pixels (the unit of
+    // the GUI's sizes) and its scale.
+    struct EditorWorkArea
+    {
+        int32_t mWidth = 0;
+        int32_t mHeight = 0;
+        float mScale = 1.0f;
+    };
+    // Seam: where the work area comes from; by default the display that shows the editor.
+    void SetEditorWorkAreaProvider(std::function<std::optional<EditorWorkArea>()> inProvider);
 
 private:
     struct EditorState;
@@ -668,6 +677,14 @@ private:
     };
     EditorState& Editor();
     void RestoreGuiSize();
+    std::optional<EditorWorkArea> GetEditorWorkArea();
+    // "GUI Size", "Anti-aliasing" and "FrameLimiter": the editor's size and render settings,
+    // applied only when the controller itself sets them (2).
+    ReactionRowOutcome HandleEditorSettingsRow(uint32_t inParamId, const ParamValue& inValue,
+                                               uint32_t inChangeSource);
+    std::string GuiSizeItemName(uint32_t inParamId, float inValue) const;
+    // Shows an open editor at the remembered size setting.
+    void ApplyGuiSizeSetting();
     // Deletes the slots' builders and the root (message thread); a view still open shows none.
     void TerminateEditor();
     // Destroyed first: the components go while the toolkit lives.

@@ -3,6 +3,7 @@
 // flags, and the tasks waiting for an editor.
 #include "wrapperlib/src/VST3/BaseController.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <deque>
@@ -13,6 +14,7 @@
 
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
+#include "jucetalvesklib/src/DeclarativeUI/GlContextDriver.h"
 #include "jucetalvesklib/src/Midi/IMidiAssignmentManager.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
@@ -24,6 +26,7 @@
 #include "wrapperlib/src/Presets/PresetManager.h"
 #include "wrapperlib/src/VST3/ControllerMidi.h"
 #include "wrapperlib/src/VST3/HostDetection.h"
+#include "wrapperlib/src/VST3/InternalParamReactions.h"
 #include "wrapperlib/src/VST3/ZudadBaseView.h"
 
 namespace Talvesk::WrapperLib
@@ -39,6 +42,8 @@ constexpr const char* kDescriptionCategory = "description";
 constexpr const char* kInternalCategory = "internal";
 // Positions of the parameters the editor writes.
 constexpr uint32_t kGuiSizeKnownIndex = 6;
+constexpr uint32_t kAntiAliasingKnownIndex = 7;
+constexpr uint32_t kFrameLimiterKnownIndex = 8;
 constexpr uint32_t kGuiVisibleReservedIndex = 14;
 constexpr uint32_t kPluginHostTypeReservedIndex = 15;
 constexpr float kHostTypeScale = 0.021276595f; // one 47th per host kind
@@ -84,6 +89,14 @@ struct BaseController::EditorState : IEditorContentFactory, IEditorContentHost
     ZudadBaseView* mPlugView = nullptr;
     bool mBuildStatus = false;
     int32_t mBuildCount = 0;
+    // The editor's settings outlive its roots: a rebuilt root takes them over.
+    struct RenderSettings
+    {
+        bool mAntiAliasing = false;
+        int32_t mFrameRate = UI::GlContextDriver::kDefaultFrameRate;
+    } mRenderSettings;
+    std::string mSizeSetting; // the item name of "GUI Size" last applied
+    std::function<std::optional<EditorWorkArea>()> mWorkAreaProvider;
 };
 
 void BaseController::EditorStateDeleter::operator()(EditorState* inState) const
@@ -200,6 +213,8 @@ bool BaseController::BuildGUI(bool inCaseCheck)
     for (auto& builder : editor.mBuilders.mBuilders)
         builder.reset();
     editor.mRoot = std::make_unique<ZudadViewComp>();
+    editor.mRoot->SetMultisampling(editor.mRenderSettings.mAntiAliasing);
+    editor.mRoot->SetFrameRate(editor.mRenderSettings.mFrameRate);
     editor.mBuildStatus = false;
     auto* builder = static_cast<ZudadUIBuilder*>(CreateUIBuilder(editor.mRoot.get(), 0));
     if (builder == nullptr)
@@ -400,29 +415,126 @@ void BaseController::ShowUnsupportedSampleRate()
         componentHandler->restartComponent(Vst::kLatencyChanged);
 }
 
+void BaseController::SetEditorWorkAreaProvider(
+    std::function<std::optional<EditorWorkArea>()> inProvider)
+{
+    Editor().mWorkAreaProvider = std::move(inProvider);
+}
+
+std::optional<BaseController::EditorWorkArea> BaseController::GetEditorWorkArea()
+{
+    EditorState& editor = Editor();
+    if (editor.mWorkAreaProvider)
+        return editor.mWorkAreaProvider();
+    // The host draws the window frame here: the display's user area is the room.
+    const juce::Displays& displays = juce::Desktop::getInstance().getDisplays();
+    const juce::Displays::Display* display =
+        editor.mRoot ? displays.getDisplayForRect(editor.mRoot->getScreenBounds()) : nullptr;
+    if (display == nullptr)
+        display = displays.getPrimaryDisplay();
+    if (display == nullptr)
+        return std::nullopt;
+    return EditorWorkArea{display->userArea.getWidth(), display->userArea.getHeight(),
+                          static_cast<float>(display->scale)};
+}
+
 void BaseController::RestoreGuiSize()
 {
     EditorState& editor = Editor();
+    bool remembered = false;
     if (Preferences* prefs = GetSlotPreferences(0))
         for (const auto& [name, value] : prefs->GetFloatParams())
             if (name == "GUI Size")
             {
                 if (const auto id = GetKnownParamId(kGuiSizeKnownIndex, 0))
+                {
                     SetParamValue(ChangeSource::kProgram, *id, ParamValue(value));
-                return;
+                    // The parameter may hold that value already: then no change applied it.
+                    editor.mSizeSetting = GuiSizeItemName(*id, value);
+                    ApplyGuiSizeSetting();
+                }
+                remembered = true;
+                break;
             }
     ZudadUIBuilder* builder = editor.GetMainBuilder();
     if (builder == nullptr || editor.mRoot == nullptr)
         return;
-    // The host draws the window frame here: the display's user area is the room.
-    const juce::Displays::Display* display =
-        juce::Desktop::getInstance().getDisplays().getDisplayForRect(
-            editor.mRoot->getScreenBounds());
-    if (display == nullptr)
-        display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
-    if (display != nullptr)
-        builder->FitToArea(display->userArea.getWidth(), display->userArea.getHeight(),
-                           static_cast<float>(display->scale));
+    const std::optional<EditorWorkArea> area = GetEditorWorkArea();
+    if (!area)
+        return;
+    if (remembered)
+    {
+        // The size chosen on a larger screen may not fit this one: then the fit decides.
+        const auto& shared = builder->GetShared();
+        for (const auto& entry : shared.mResolutions)
+            if (entry.mName == shared.mCurrentResolution && entry.mWidth <= area->mWidth &&
+                entry.mHeight <= area->mHeight)
+                return;
+        TLOG(kGuiCategory, eLogNotice,
+             "remembered GUI size " << shared.mCurrentResolution << " does not fit "
+                                    << area->mWidth << "x" << area->mHeight);
+    }
+    builder->FitToArea(area->mWidth, area->mHeight, area->mScale);
+}
+
+std::string BaseController::GuiSizeItemName(uint32_t inParamId, float inValue) const
+{
+    const ParamItemList& items = GetDescriptor(inParamId).GetItemList();
+    const size_t index = items.GetIndexOfNormalized(inValue);
+    return index < items.mNames.size() ? items.mNames[index] : std::string();
+}
+
+void BaseController::ApplyGuiSizeSetting()
+{
+    EditorState& editor = Editor();
+    ZudadUIBuilder* builder = editor.GetMainBuilder();
+    // A description without sizes has none to switch to.
+    if (editor.mPlugView == nullptr || builder == nullptr || editor.mRoot == nullptr ||
+        editor.mSizeSetting.empty() || builder->GetShared().mResolutions.empty() ||
+        builder->GetShared().mCurrentResolution == editor.mSizeSetting)
+        return;
+    builder->SetResolution(editor.mSizeSetting);
+    editor.mRoot->ResizeHost();
+}
+
+ReactionRowOutcome BaseController::HandleEditorSettingsRow(uint32_t inParamId,
+                                                           const ParamValue& inValue,
+                                                           uint32_t inChangeSource)
+{
+    const auto matches = [&](uint32_t inKnownIndex)
+    {
+        const auto id = GetKnownParamId(inKnownIndex, 0);
+        return id && *id == inParamId;
+    };
+    const bool size = matches(kGuiSizeKnownIndex);
+    const bool antiAliasing = !size && matches(kAntiAliasingKnownIndex);
+    const bool frameLimiter = !size && !antiAliasing && matches(kFrameLimiterKnownIndex);
+    if (!size && !antiAliasing && !frameLimiter)
+        return ReactionRowOutcome::kNotMatched;
+    // The editor applies its own changes itself; only the controller's settings are applied here.
+    if (inChangeSource != ChangeSource::kProgram || !inValue.IsFloat())
+        return ReactionRowOutcome::kReturn;
+    EditorState& editor = Editor();
+    const size_t index =
+        GetDescriptor(inParamId).GetItemList().GetIndexOfNormalized(inValue.GetFloat());
+    if (size)
+    {
+        editor.mSizeSetting = GuiSizeItemName(inParamId, inValue.GetFloat());
+        ApplyGuiSizeSetting();
+    }
+    else if (antiAliasing)
+    {
+        editor.mRenderSettings.mAntiAliasing = inValue.GetFloat() >= 0.5f;
+        if (editor.mRoot)
+            editor.mRoot->SetMultisampling(editor.mRenderSettings.mAntiAliasing);
+    }
+    else
+    {
+        editor.mRenderSettings.mFrameRate = std::max<int32_t>(static_cast<int32_t>(index), 1);
+        if (editor.mRoot)
+            editor.mRoot->SetFrameRate(editor.mRenderSettings.mFrameRate);
+    }
+    return ReactionRowOutcome::kTail;
 }
 
 IPlugView* PLUGIN_API BaseController::createView(FIDString /*inName*/)

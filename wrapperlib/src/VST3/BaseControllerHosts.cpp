@@ -641,7 +641,11 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     ReactionRowOutcome HandleSideRow(uint32_t inParamId, const ParamValue& inValue,
                                      uint32_t inChangeSource) override
     {
-        return mController.HandleAccessibilityRow(inParamId, inValue, inChangeSource);
+        const ReactionRowOutcome outcome =
+            mController.HandleAccessibilityRow(inParamId, inValue, inChangeSource);
+        if (outcome != ReactionRowOutcome::kNotMatched)
+            return outcome;
+        return mController.HandleEditorSettingsRow(inParamId, inValue, inChangeSource);
     }
     bool UpdateMpeSettings(uint32_t inParamId) override
     {

@@ -329,9 +329,9 @@ uint32_t BaseController::AddParamListener(int32_t inParamId, IParamListener& inL
 {
     if (inParamId != -1)
         mNotifier.AddListener(static_cast<uint32_t>(inParamId), &inListener, false);
-    // Above the named sources: a control's edits must never pass for host automation, a
-    // silent store or an engine value.
-    return ChangeSource::kFirstPrivate + mParamListenerCount++;
+    // A private code, like the actions' own: a control's edits must never pass for the host's
+    // automation, a silent store or any other shared source, nor for another control's.
+    return mNextPrivateChangeSource++;
 }
 
 // --- Presentation --------------------------------------------------------------------------------

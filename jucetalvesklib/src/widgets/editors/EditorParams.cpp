@@ -39,6 +39,13 @@ void EndGestureAt(const UI::IViewControlled& inView, size_t inPosition)
         controller->EndGesture();
 }
 
+float DragDivisor(const juce::MouseEvent& inEvent, int32_t inPrecision, int32_t inFinePrecision)
+{
+    const bool fine = inEvent.mods.isCtrlDown() || inEvent.mods.isRightButtonDown();
+    const auto divisor = static_cast<float>(fine ? inFinePrecision : inPrecision);
+    return divisor == 0.0f ? -1.0f : divisor;
+}
+
 EditorAttributes::EditorAttributes(const Node* inNode, UI::SShared& ioShared)
     : mNode(inNode), mStyle(ioShared.GetStyleNode(inNode)), mShared(ioShared)
 {

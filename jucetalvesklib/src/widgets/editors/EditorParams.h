@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
 
 #include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
@@ -28,6 +29,10 @@ float ValueAt(const UI::IViewControlled& inView, size_t inPosition, float inFall
 void WriteAt(const UI::IViewControlled& inView, size_t inPosition, float inValue, bool inNotify);
 void BeginGestureAt(const UI::IViewControlled& inView, size_t inPosition);
 void EndGestureAt(const UI::IViewControlled& inView, size_t inPosition);
+
+// How many pixels of drag move a value by one whole range: the fine precision with Ctrl or the
+// right button held, else the normal one; -1 for a precision of 0, so that nothing divides by 0.
+float DragDivisor(const juce::MouseEvent& inEvent, int32_t inPrecision, int32_t inFinePrecision);
 
 struct EditorAttributes
 {

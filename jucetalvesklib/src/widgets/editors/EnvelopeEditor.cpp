@@ -164,10 +164,7 @@ void EnvelopeEditor::mouseDown(const juce::MouseEvent& inEvent)
                                          : mValues[static_cast<size_t>(2 * best - 3)];
             mPressLevel = GetHandle(best).y;
             mPressPosition = at;
-            const bool fine = inEvent.mods.isCtrlDown() || inEvent.mods.isRightButtonDown();
-            mDivisor = static_cast<float>(fine ? mAttributes.mFinePrecision : mAttributes.mPrecision);
-            if (mDivisor == 0.0f)
-                mDivisor = -1.0f;
+            mDivisor = DragDivisor(inEvent, mAttributes.mPrecision, mAttributes.mFinePrecision);
             repaint();
         }
     }

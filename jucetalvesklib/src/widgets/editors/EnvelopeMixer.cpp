@@ -179,10 +179,7 @@ void EnvelopeMixer::mouseDown(const juce::MouseEvent& inEvent)
             BeginGestureAt(*this, 2 * k + 1);
             mPressPoint = mPoints[k];
             mPressPosition = at;
-            const bool fine = inEvent.mods.isCtrlDown() || inEvent.mods.isRightButtonDown();
-            mDivisor = static_cast<float>(fine ? mAttributes.mFinePrecision : mAttributes.mPrecision);
-            if (mDivisor == 0.0f)
-                mDivisor = -1.0f;
+            mDivisor = DragDivisor(inEvent, mAttributes.mPrecision, mAttributes.mFinePrecision);
             repaint();
         }
     }

@@ -17,21 +17,6 @@ namespace
 constexpr const char* kNameRule =
     "EightPositionsKeyboard bitmap name not well formed : key_up_MIDI_bounds_POSXSTART_POSXEND ";
 
-std::vector<std::string> Split(const std::string& inText)
-{
-    std::vector<std::string> tokens;
-    size_t start = 0;
-    while (true)
-    {
-        const size_t end = inText.find('_', start);
-        tokens.push_back(
-            inText.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos)
-            return tokens;
-        start = end + 1;
-    }
-}
-
 bool Decimal(const std::string& inToken, int32_t& outValue)
 {
     const auto result = std::from_chars(inToken.data(), inToken.data() + inToken.size(), outValue);
@@ -51,6 +36,21 @@ std::vector<fs::directory_entry> Sorted(const fs::path& inFolder)
 }
 } // namespace
 
+std::vector<std::string> SplitKeyName(const std::string& inText)
+{
+    std::vector<std::string> tokens;
+    size_t start = 0;
+    while (true)
+    {
+        const size_t end = inText.find('_', start);
+        tokens.push_back(
+            inText.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            return tokens;
+        start = end + 1;
+    }
+}
+
 std::map<int32_t, KeyPositionPictures>
 ScanEightPositionFolders(const fs::path& inFolder, int32_t inFirstNote, int32_t inKeyCount)
 {
@@ -61,7 +61,7 @@ ScanEightPositionFolders(const fs::path& inFolder, int32_t inFirstNote, int32_t 
         if (!entry.is_directory(error))
             continue;
         const std::string name = entry.path().filename().string();
-        const std::vector<std::string> folderTokens = Split(name);
+        const std::vector<std::string> folderTokens = SplitKeyName(name);
         if (folderTokens[0] != "key")
         {
             TLOG_AT("gui", eLogError,
@@ -79,7 +79,7 @@ ScanEightPositionFolders(const fs::path& inFolder, int32_t inFirstNote, int32_t 
         {
             if (file.is_directory(error))
                 continue;
-            const std::vector<std::string> t = Split(file.path().stem().string());
+            const std::vector<std::string> t = SplitKeyName(file.path().stem().string());
             int32_t position = 0;
             int32_t x = 0;
             bool lower = false;

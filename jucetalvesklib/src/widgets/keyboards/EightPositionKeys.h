@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -18,6 +19,9 @@ struct KeyPositionPictures
     std::array<std::string, 8> mUpper;
     std::array<int32_t, 8> mX{};
 };
+
+// The "_"-separated parts of a key picture's or folder's name, empty parts kept ("" gives one).
+std::vector<std::string> SplitKeyName(const std::string& inText);
 
 // Throws CException for a badly formed picture name (a position outside 1..8 included), a
 // "key" folder without a note, a key count that differs from inKeyCount or a lowest note that

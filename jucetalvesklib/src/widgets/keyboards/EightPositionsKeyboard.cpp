@@ -45,34 +45,9 @@ EightPositionsKeyboardKey::EightPositionsKeyboardKey(const std::string& inName, 
                                                      UI::IParameterControllerGenerator* inGenerator,
                                                      int32_t inParamId,
                                                      std::vector<juce::Image> inPictures)
-    : ButtonControlled(inName, true, inGenerator, inParamId), mNote(inNote),
+    : KeyboardKey(inName, inNote, inGenerator, inParamId, "EightPositionsKeyboard", false),
       mPictures(std::move(inPictures))
 {
-    SetClickOnPress(true);
-    const UI::IParameterController* controller = FindParamController(inParamId);
-    if (controller != nullptr && controller->IsDiscrete())
-        THROW_EXCEPTION("Do not use a discrete parameter for EightPositionsKeyboard keys - it "
-                        "makes the top part of "
-                        "the keys inactive due to a velocity < 0.5");
-}
-
-void EightPositionsKeyboardKey::mouseDown(const juce::MouseEvent& inEvent)
-{
-    SmartComponent::mouseDown(inEvent);
-}
-
-void EightPositionsKeyboardKey::mouseUp(const juce::MouseEvent& inEvent)
-{
-    SmartComponent::mouseUp(inEvent);
-}
-
-void EightPositionsKeyboardKey::UpdateViewFromModel(int32_t inParamId)
-{
-    const UI::IParameterController* controller = FindParamController(inParamId);
-    const bool pressed = controller != nullptr && controller->GetValue() > 0.0f;
-    // The button's own setter would write the parameter back.
-    if (GetToggleState() != pressed)
-        Button::SetToggleState(pressed);
 }
 
 const juce::Image* EightPositionsKeyboardKey::Picture() const

@@ -14,6 +14,7 @@
 #include "jucetalvesklib/src/widgets/buttons/ButtonControlled.h"
 #include "jucetalvesklib/src/widgets/keyboards/EightPositionKeys.h"
 #include "jucetalvesklib/src/widgets/keyboards/IKeyboard.h"
+#include "jucetalvesklib/src/widgets/keyboards/Keyboard.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -24,27 +25,22 @@ struct WidgetRequest;
 
 namespace Widgets
 {
-class EightPositionsKeyboardKey : public ButtonControlled
+class EightPositionsKeyboardKey : public KeyboardKey
 {
 public:
     // Throws CException for a discrete parameter.
     EightPositionsKeyboardKey(const std::string& inName, int32_t inNote,
                               DeclarativeUI::IParameterControllerGenerator* inGenerator,
                               int32_t inParamId, std::vector<juce::Image> inPictures);
-    void mouseDown(const juce::MouseEvent& inEvent) override;
-    void mouseUp(const juce::MouseEvent& inEvent) override;
-    void UpdateViewFromModel(int32_t inParamId) override;
     void Draw(juce::Graphics& ioGraphics) override;
     // A point counts where the current picture is opaque enough.
     bool hitTest(int inX, int inY) override;
 
     void SetPosition(int32_t inPosition) { mPosition = inPosition; }
     int32_t GetPosition() const { return mPosition; }
-    int32_t GetNote() const { return mNote; }
     const juce::Image* Picture() const;
 
 private:
-    int32_t mNote;
     int32_t mPosition = 0;
     std::vector<juce::Image> mPictures;
 };

@@ -16,6 +16,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/widgets/keyboards/EightPositionKeys.h"
 #include "jucetalvesklib/src/widgets/keyboards/KeyboardSelector.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
@@ -29,21 +30,6 @@ constexpr const char* kNameRule =
     "Keyboard bitmap name not well formed : key_up_MIDI_bounds_POSXSTART_POSXEND ";
 constexpr const char* kNameRuleTop =
     "Keyboard bitmap name not well formed : key_up_MIDI_bounds_POSXSTART_POSXEND_top ";
-
-std::vector<std::string> Split(const std::string& inText)
-{
-    std::vector<std::string> tokens;
-    size_t start = 0;
-    while (true)
-    {
-        const size_t end = inText.find('_', start);
-        tokens.push_back(
-            inText.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos)
-            return tokens;
-        start = end + 1;
-    }
-}
 
 int32_t Decimal(const std::string& inToken, const fs::path& inFile)
 {
@@ -65,15 +51,24 @@ bool IsBlackNote(int32_t inNote)
 
 KeyboardKey::KeyboardKey(const std::string& inName, int32_t inNote,
                          UI::IParameterControllerGenerator* inGenerator, int32_t inParamId)
+    : KeyboardKey(inName, inNote, inGenerator, inParamId, "Keyboard", true)
+{
+}
+
+KeyboardKey::KeyboardKey(const std::string& inName, int32_t inNote,
+                         UI::IParameterControllerGenerator* inGenerator, int32_t inParamId,
+                         const char* inKeyboardKind, bool inStackedLayout)
     : ButtonControlled(inName, true, inGenerator, inParamId), mNote(inNote)
 {
     SetClickOnPress(true);
-    SetLayoutMode(2);
+    if (inStackedLayout)
+        SetLayoutMode(2);
     const UI::IParameterController* controller = FindParamController(inParamId);
     if (controller != nullptr && controller->IsDiscrete())
-        THROW_EXCEPTION(
-            "Do not use a discrete parameter for Keyboard keys - it makes the top part of the keys "
-            "inactive due to a velocity < 0.5");
+        THROW_EXCEPTION("Do not use a discrete parameter for "
+                        << inKeyboardKind
+                        << " keys - it makes the top part of the keys inactive due to a "
+                           "velocity < 0.5");
 }
 
 void KeyboardKey::mouseDown(const juce::MouseEvent& inEvent)
@@ -113,7 +108,7 @@ KeyBitmapScan ScanKeyBitmaps(const fs::path& inFolder, const std::string& inPref
         if (entry.is_directory(error))
             continue;
         const fs::path& file = entry.path();
-        const std::vector<std::string> tokens = Split(file.stem().string());
+        const std::vector<std::string> tokens = SplitKeyName(file.stem().string());
         if (tokens.size() < 5)
             continue;
         if (tokens[0] != "key" || tokens[3] != "bounds")

@@ -38,6 +38,13 @@ public:
     void UpdateViewFromModel(int32_t inParamId) override;
     int32_t GetNote() const { return mNote; }
 
+protected:
+    // inKeyboardKind names the keyboard in the error; inStackedLayout is the keyboard's own
+    // layout of the key's pictures.
+    KeyboardKey(const std::string& inName, int32_t inNote,
+                DeclarativeUI::IParameterControllerGenerator* inGenerator, int32_t inParamId,
+                const char* inKeyboardKind, bool inStackedLayout);
+
 private:
     int32_t mNote;
 };

@@ -1,0 +1,200 @@
+// The bundle's own editor as a host opens it: the generated description builds strictly with
+// no "gui" error, every section stands in its box of the reference grid, the pop-ups the
+// services look up exist, and the preset bar's, oscillators' and filter's controls are the
+// widgets they should be, bound to the parameters they name.
+#include "kelvane/tests/ControllerTestRig.h"
+#include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
+#include "jucetalvesklib/src/DeclarativeUI/Signals/SignalTypes.h"
+#include "jucetalvesklib/src/Preset/PresetLoaderComponent.h"
+#include "jucetalvesklib/src/Preset/PresetMultiLoaderComponent.h"
+#include "jucetalvesklib/src/widgets/Combobox.h"
+#include "jucetalvesklib/src/widgets/buttons/Button.h"
+#include "jucetalvesklib/src/widgets/buttons/ButtonControlled.h"
+#include "jucetalvesklib/src/widgets/filterScreen/IFilterScreen.h"
+#include "jucetalvesklib/src/widgets/sliders/ISlider.h"
+#include "kelvane/src/ui/KelvaneUIBuilder.h"
+#include "wrapperlib/src/GUI/SlotUIBuilders.h"
+#include "wrapperlib/src/GUI/ZudadViewComp.h"
+#include "wrapperlib/src/Macros/MacroContentPanel.h"
+
+#include <pluginterfaces/gui/iplugview.h>
+
+#include <boost/any.hpp>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Talvesk::Kelvane
+{
+namespace
+{
+namespace UI = JuceTalveskLib::DeclarativeUI;
+
+struct BundleEditor
+{
+    BundleEditor()
+    {
+        mController = mRig.MakeInitializedController();
+        mView = mController->createView(Steinberg::Vst::ViewType::kEditor);
+    }
+    ~BundleEditor()
+    {
+        if (mView != nullptr)
+            mView->release();
+        mController->terminate();
+    }
+    UI::SmartComponent* Find(const std::string& inName) const
+    {
+        return mController->GetRootViewComp()->GetChild(inName, true);
+    }
+    // The names of the parameters the component is bound to, in slot order.
+    std::vector<std::string> Bound(const std::string& inName) const
+    {
+        std::vector<std::string> names;
+        if (const auto* bound = dynamic_cast<const UI::IViewControlled*>(Find(inName)))
+            for (const UI::ParamSlot& slot : bound->GetParamSlots())
+                names.push_back(slot.mController != nullptr ? slot.mController->GetName() : "");
+        return names;
+    }
+    // Emits the component's argument-less press signal, as a click does; false without one.
+    bool Press(const std::string& inName) const
+    {
+        UI::SmartComponent* component = Find(inName);
+        UI::SignalSlotEntry entry;
+        if (component == nullptr || !component->GetSignal("MouseDownVoid", entry))
+            return false;
+        (*boost::any_cast<UI::Signal<void()>*>(entry.mValue))();
+        return true;
+    }
+    ControllerTestRig mRig;
+    Steinberg::IPtr<KelvaneController> mController;
+    Steinberg::IPlugView* mView = nullptr;
+};
+
+TEST(KelvaneGuiRootTest, TheBundlesEditorBuildsStrictlyWithEverySectionInItsBox)
+{
+    BundleEditor editor;
+    ASSERT_NE(editor.mView, nullptr);
+    auto* builder = editor.mController->GetSlotUIBuilders()->mBuilders[0].get();
+    ASSERT_NE(builder, nullptr);
+    EXPECT_EQ(builder->GetLastError(), "");
+    std::vector<std::string> errors;
+    for (const std::string& line : editor.mRig.Log().Lines())
+        if (line.find("| gui") != std::string::npos && line.find("| error") != std::string::npos)
+            errors.push_back(line);
+    EXPECT_EQ(errors, std::vector<std::string>());
+
+    const struct
+    {
+        const char* mTitle;
+        int mX, mY, mW, mH;
+    } boxes[] = {
+        {"Preset Bar", 0, 0, 1500, 70},
+        {"Oscillators", 0, 70, 560, 330},
+        {"Filter", 560, 70, 420, 330},
+    };
+    // Built at the reference size: no display to fit in this program.
+    ASSERT_EQ(editor.mController->GetRootViewComp()->getWidth(), 1500);
+    for (const auto& box : boxes)
+    {
+        SCOPED_TRACE(box.mTitle);
+        UI::SmartComponent* section = editor.Find(box.mTitle);
+        ASSERT_NE(section, nullptr);
+        EXPECT_EQ(section->getBounds(), juce::Rectangle<int>(box.mX, box.mY, box.mW, box.mH));
+    }
+    for (const char* popup : {"MessagePopup", "First Start MessagePopup", "TextInputPopup", "AboutPanel"})
+    {
+        SCOPED_TRACE(popup);
+        UI::SmartComponent* found = editor.Find(popup);
+        ASSERT_NE(found, nullptr);
+        EXPECT_FALSE(found->isVisible());
+    }
+    EXPECT_EQ(editor.Find("AboutPanel_Version")->GetTextDrawable().GetText(), "1.3.5.6366");
+    EXPECT_EQ(editor.Find("AboutPanel_Name")->GetTextDrawable().GetText(), "Kelvane V");
+}
+
+TEST(KelvaneGuiRootTest, ThePresetBarsLoaderMacrosAndMacroPanel)
+{
+    BundleEditor editor;
+    ASSERT_NE(editor.mView, nullptr);
+    EXPECT_NE(dynamic_cast<JuceTalveskLib::PresetMultiLoaderComponent*>(editor.Find("Preset Bar Preset Loader")),
+              nullptr);
+    EXPECT_NE(dynamic_cast<JuceTalveskLib::PresetLoaderComponent*>(
+                  editor.Find("PresetMultiLoader_Preset_Single1")),
+              nullptr);
+    for (const char* step : {"PresetMultiLoader_Button_previous1", "PresetMultiLoader_Button_next1"})
+        EXPECT_NE(dynamic_cast<JuceTalveskLib::Button*>(editor.Find(step)), nullptr) << step;
+    UI::SmartComponent* browser = editor.Find("Preset Bar Browser Button");
+    ASSERT_NE(browser, nullptr);
+    EXPECT_FALSE(browser->isEnabled());
+
+    for (int m = 1; m <= 4; ++m)
+    {
+        const std::string macro = "__Macro" + std::to_string(m);
+        SCOPED_TRACE(macro);
+        const std::string knob = "Preset Bar " + macro + " Knob";
+        EXPECT_NE(dynamic_cast<JuceTalveskLib::ISlider*>(editor.Find(knob)), nullptr);
+        EXPECT_EQ(editor.Bound(knob), std::vector<std::string>({macro}));
+        EXPECT_EQ(editor.Bound("Preset Bar Macro " + std::to_string(m) + " Name"),
+                  std::vector<std::string>({macro + "_Name"}));
+    }
+    UI::SmartComponent* panel = editor.Find("Preset Bar Macro Panel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->isVisible());
+    ASSERT_TRUE(editor.Press("Preset Bar Macros Button"));
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_NE(dynamic_cast<WrapperLib::MacroContentPanel*>(editor.Find("Preset Bar Macro Content")), nullptr);
+}
+// A control of each kind, in the main area and in the pop-ups: the widget class its element
+// makes, bound to exactly the parameter it names.
+TEST(KelvaneGuiRootTest, TheOscillatorAndFilterControlsAreBoundWidgets)
+{
+    BundleEditor editor;
+    ASSERT_NE(editor.mView, nullptr);
+    const struct
+    {
+        const char* mTitle;
+        const char* mParam;
+        bool mSwitch;
+    } controls[] = {
+        {"Oscillators KelvaneVCO_Freq1 Knob", "KelvaneVCO_Freq1", false},
+        {"Oscillators KelvaneVCO_SawOn1 Switch", "KelvaneVCO_SawOn1", true},
+        {"Oscillators KelvaneVCO_NoiseLevel Knob", "KelvaneVCO_NoiseLevel", false},
+        {"Oscillators KelvaneVCO_HardSyncOn Switch", "KelvaneVCO_HardSyncOn", true},
+        {"Oscillators Dispersion_Cutoff Knob", "Dispersion_Cutoff", false},
+        {"Oscillators KelvaneVCO_DispersionSeed12 Knob", "KelvaneVCO_DispersionSeed12", false},
+        {"Filter KelvaneVCF_Freq Knob", "KelvaneVCF_Freq", false},
+        {"Filter PolyModFilterDestOn Switch", "PolyModFilterDestOn", true},
+        {"Filter KelvaneVCF_DispersionSeed5 Knob", "KelvaneVCF_DispersionSeed5", false},
+    };
+    for (const auto& c : controls)
+    {
+        SCOPED_TRACE(c.mTitle);
+        UI::SmartComponent* found = editor.Find(c.mTitle);
+        if (c.mSwitch)
+            EXPECT_NE(dynamic_cast<JuceTalveskLib::ButtonControlled*>(found), nullptr);
+        else
+            EXPECT_NE(dynamic_cast<JuceTalveskLib::ISlider*>(found), nullptr);
+        EXPECT_EQ(editor.Bound(c.mTitle), std::vector<std::string>({c.mParam}));
+    }
+    // The screen draws the filter from the knobs' parameters.
+    auto* screen = dynamic_cast<JuceTalveskLib::Widgets::IFilterScreen*>(editor.Find("Filter Screen"));
+    ASSERT_NE(screen, nullptr);
+    const std::vector<std::string> roles = editor.Bound("Filter Screen");
+    ASSERT_GE(roles.size(), 3u);
+    EXPECT_EQ(roles[0], "KelvaneVCF_Freq");
+    EXPECT_EQ(roles[2], "KelvaneVCF_Res");
+    for (const char* section : {"Oscillators", "Filter"})
+    {
+        SCOPED_TRACE(section);
+        UI::SmartComponent* found = editor.Find(std::string(section) + " Dispersion Panel");
+        ASSERT_NE(found, nullptr);
+        EXPECT_FALSE(found->isVisible());
+        ASSERT_TRUE(editor.Press(std::string(section) + " Dispersion Button"));
+        EXPECT_TRUE(found->isVisible());
+    }
+    EXPECT_EQ(editor.Bound("Oscillators Dispersion Voice 16 Led"), std::vector<std::string>({"DispersionLed16"}));
+}
+} // namespace
+} // namespace Talvesk::Kelvane

@@ -1,0 +1,1 @@
+"""Kelvane V's editor description: the shared element makers and one module per section."""

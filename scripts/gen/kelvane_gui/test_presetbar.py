@@ -1,0 +1,113 @@
+#!/usr/bin/env python3
+"""The preset bar's file: the four macros bound once each, their names, the loader and its
+previous/next buttons under the names the multi-part loader finds, the disabled browser entry,
+and the macro panel as a pop-up with one container per destination."""
+
+import sys
+import unittest
+import xml.etree.ElementTree as ET
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parents[1]))
+from kelvane_gui import common  # noqa: E402
+from kelvane_gui.sections import presetbar  # noqa: E402
+
+EDITING = {"slider", "knob", "button", "ibutton", "combobox", "textbox-controlled"}
+
+
+class PresetBarTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.params = common.load_params()
+        cls.section = presetbar.build(cls.params)
+        cls.main = ET.fromstring(cls.section.xml())
+        cls.popups = ET.fromstring(cls.section.popups_xml())
+        cls.by_title = {e.get("title"): e for tree in (cls.main, cls.popups) for e in tree.iter()
+                        if e.get("title")}
+
+    def elements(self):
+        for tree in (self.main, self.popups):
+            components = tree.find("components")
+            for element in components.iter():
+                if element is not components:
+                    yield element
+
+    def test_the_box_and_the_order(self):
+        box = self.main.find("components").attrib
+        self.assertEqual([box[a] for a in ("x", "y", "w", "h")], ["0", "0", "1500", "70"])
+        self.assertEqual(presetbar.ORDER, 10)
+
+    def test_each_macro_is_bound_once_by_a_knob_and_its_name_by_a_text_box(self):
+        bound = {}
+        for element in self.elements():
+            if element.get("param"):
+                bound.setdefault(element.get("param"), []).append(element)
+        for m in range(1, 5):
+            macro = "__Macro%d" % m
+            with self.subTest(macro=macro):
+                self.assertEqual(self.params[macro].klass, "control")
+                self.assertEqual([e.tag for e in bound[macro]], ["slider"])
+                self.assertEqual([e.tag for e in bound[macro + "_Name"]], ["textbox-controlled"])
+        macro_groups = {p.name for p in self.params.values() if p.parent_group == "Macros"}
+        self.assertEqual(macro_groups - set(bound), set())
+
+    def test_the_loader_parts_carry_the_names_the_loader_finds(self):
+        loader = self.by_title["Preset Bar Preset Loader"]
+        self.assertEqual((loader.tag, loader.get("nb-child")), ("presetmultiloader", "1"))
+        parts = {c.get("title"): c.tag for c in loader}
+        self.assertEqual(parts, {"PresetMultiLoader_Preset_Single1": "presetloader",
+                                 "PresetMultiLoader_Button_previous1": "button",
+                                 "PresetMultiLoader_Button_next1": "button"})
+        # The parts lie inside the loader's box, previous left of the name, next right of it.
+        width = float(loader.get("w"))
+        previous, single, following = (float(loader.find("*[@title='%s']" % t).get("x"))
+                                       for t in ("PresetMultiLoader_Button_previous1",
+                                                 "PresetMultiLoader_Preset_Single1",
+                                                 "PresetMultiLoader_Button_next1"))
+        self.assertLess(previous, single)
+        self.assertLess(single, following)
+        for child in loader:
+            self.assertLessEqual(float(child.get("x")) + float(child.get("w")), width)
+
+    def test_the_browser_entry_is_present_and_disabled(self):
+        browser = self.by_title["Preset Bar Browser Button"]
+        self.assertEqual((browser.tag, browser.get("disable")), ("button", "1"))
+        self.assertIsNone(browser.get("param"))
+
+    def test_the_macro_panel_is_a_popup_with_a_container_per_destination(self):
+        panel = self.by_title["Preset Bar Macro Panel"]
+        self.assertEqual(panel.tag, "toplevel")
+        self.assertIn(panel, list(self.popups.find("components")))
+        content = panel.find("macro-content-panel")
+        self.assertEqual(content.get("title"), "Preset Bar Macro Content")
+        # Containers are the panel's direct children; each editor anywhere below.
+        for k in range(1, 17):
+            container = content.find("*[@title='Macro Container %d']" % k)
+            self.assertIsNotNone(container, k)
+            self.assertEqual(container.tag, "button")
+            self.assertIsNotNone(container.find(".//*[@title='Macro Envelope %d Editor']" % k), k)
+        self.assertIsNotNone(content.find(".//button[@title='Panel Macro Add Destination']"))
+        # The pop-up fits the editor.
+        x, y, w, h = (float(panel.get(a)) for a in ("x", "y", "w", "h"))
+        self.assertLessEqual(x + w, common.GRID_W)
+        self.assertLessEqual(y + h, common.GRID_H)
+        connects = [(c.get("src"), c.get("slot"), c.get("dest")) for c in self.popups.iter("connect")]
+        self.assertIn(("Preset Bar Macros Button", "OpenComponentVoid", "Preset Bar Macro Panel"), connects)
+        self.assertIn("Preset Bar Macros Button", self.by_title)
+
+    def test_titles_and_elements(self):
+        known = common.format_element_names()
+        titles = []
+        for element in self.elements():
+            self.assertTrue(element.tag in known, element.tag)
+            if element.get("title"):
+                titles.append(element.get("title"))
+        self.assertEqual(len(titles), len(set(titles)))
+        for title in titles:
+            if title not in presetbar.WIDGET_NAMED:
+                self.assertTrue(title.startswith("Preset Bar "), title)
+        self.assertEqual(presetbar.WIDGET_NAMED - set(titles), set())
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=1)
