@@ -57,7 +57,7 @@ std::vector<SectionBox> SectionBoxes(const std::string& inResources, const std::
 {
     std::vector<SectionBox> boxes;
     const std::regex include(
-        "<xmlfile_component[^>]*filename=\"gui_xml/gui-([a-z0-9_]+)-generated\\.xml\"");
+        "<xmlfile_component[^>]*filename=\"gui_xml/gui-([a-z0-9_-]+)-generated\\.xml\"");
     for (auto it = std::sregex_iterator(inRootText.begin(), inRootText.end(), include);
          it != std::sregex_iterator(); ++it)
     {
@@ -65,7 +65,7 @@ std::vector<SectionBox> SectionBoxes(const std::string& inResources, const std::
         const std::string text =
             ReadText(inResources + "gui_xml/gui-" + stem + "-generated.xml");
         std::smatch components;
-        if (!std::regex_search(text, components, std::regex("<components(\\s[^>]*)>")))
+        if (!std::regex_search(text, components, std::regex("<components(\\s[^>]*)?>")))
         {
             outProblems.push_back(stem + ": no components element");
             continue;
@@ -77,7 +77,9 @@ std::vector<SectionBox> SectionBoxes(const std::string& inResources, const std::
         const auto h = NumberAttribute(element, "h");
         if (!x || !y || !w || !h)
         {
-            outProblems.push_back(stem + ": no numeric box on its components element");
+            // A section's pop-ups lie above the grid, in boxes of their own.
+            if (!stem.ends_with("-popups"))
+                outProblems.push_back(stem + ": no numeric box on its components element");
             continue;
         }
         boxes.push_back({stem, {*x, *y, *w, *h}});

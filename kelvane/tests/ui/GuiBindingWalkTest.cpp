@@ -5,33 +5,7 @@
 // name the description does not declare. The sections checked are the ones the root includes,
 // so each is covered from the moment it lands.
 #include "kelvane/tests/ControllerTestRig.h"
-#include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
-#include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
-#include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
-#include "jucetalvesklib/src/actions/TabbedGroup.h"
-#include "jucetalvesklib/src/widgets/Combobox.h"
-#include "jucetalvesklib/src/widgets/Joystick.h"
-#include "jucetalvesklib/src/widgets/PartialSelector.h"
-#include "jucetalvesklib/src/widgets/Ribbon.h"
-#include "jucetalvesklib/src/widgets/Slider.h"
-#include "jucetalvesklib/src/widgets/TextBoxControlled.h"
-#include "jucetalvesklib/src/widgets/XYPad.h"
-#include "jucetalvesklib/src/widgets/buttons/ButtonControlled.h"
-#include "jucetalvesklib/src/widgets/buttons/CircularButton.h"
-#include "jucetalvesklib/src/widgets/buttons/IButton.h"
-#include "jucetalvesklib/src/widgets/curves/ADSREnvelope.h"
-#include "jucetalvesklib/src/widgets/curves/BasicMultiPointEnvelopEditor.h"
-#include "jucetalvesklib/src/widgets/curves/PianoRoll.h"
-#include "jucetalvesklib/src/widgets/dispersion/DispersionPanel.h"
-#include "jucetalvesklib/src/widgets/editors/EnvelopeEditor.h"
-#include "jucetalvesklib/src/widgets/editors/ModulationCurve.h"
-#include "jucetalvesklib/src/widgets/editors/TranceGateSequencerEditor.h"
-#include "jucetalvesklib/src/widgets/editors/VelocityCurveEditor.h"
-#include "jucetalvesklib/src/widgets/filterScreen/MultiBandEQ.h"
-#include "jucetalvesklib/src/widgets/keyboards/RangeSelector.h"
-#include "jucetalvesklib/src/widgets/modulation/MatrixLine.h"
-#include "jucetalvesklib/src/widgets/modulation/SourceEditor.h"
-#include "jucetalvesklib/src/widgets/sliders/ISlider.h"
+#include "kelvane/tests/ui/GuiWalk.h"
 #include "testsupport/src/DescriptionHostIds.h"
 #include "wrapperlib/src/GUI/SlotUIBuilders.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
@@ -55,7 +29,8 @@ namespace Talvesk::Kelvane
 namespace
 {
 namespace DUI = JuceTalveskLib::DeclarativeUI;
-namespace W = JuceTalveskLib::Widgets;
+using Test::IsEditingControl;
+using Test::IsEditorWidget;
 
 // Each section file of the editor and the engine parameters it holds, by name prefix (a prefix
 // may be a whole name): the modules as the editor's layout assigns them, globals with the
@@ -86,48 +61,31 @@ const std::vector<SectionGroups>& Sections()
     return sSections;
 }
 
-// What a binding's owner is: a control the musician edits the parameter with, a view that only
-// shows it, or a non-visual action of the description.
+// What a binding's owner is: a control the musician sets the parameter with, an editor widget
+// that shows it and edits it by dragging, a view that only shows it, or a non-visual action of
+// the description.
 enum class Role
 {
     kEditing,
+    kEditor,
     kView,
     kAction,
 };
 
 const char* RoleName(Role inRole)
 {
-    return inRole == Role::kEditing ? "editing control" : inRole == Role::kView ? "view" : "action";
-}
-
-// The widget kinds that write their parameters from the musician's gestures: knobs and sliders,
-// switches and buttons, combo boxes, text fields, pads and the editor widgets (envelopes,
-// curves, matrix, sequencers, keys).
-bool IsEditingControl(DUI::IViewControlled& inBinding)
-{
-    auto* p = &inBinding;
-    return dynamic_cast<W::Slider*>(p) != nullptr ||
-           dynamic_cast<JuceTalveskLib::ISlider*>(p) != nullptr ||
-           dynamic_cast<JuceTalveskLib::ButtonControlled*>(p) != nullptr ||
-           dynamic_cast<JuceTalveskLib::IButton*>(p) != nullptr ||
-           dynamic_cast<JuceTalveskLib::CircularButton*>(p) != nullptr ||
-           dynamic_cast<JuceTalveskLib::Combobox*>(p) != nullptr ||
-           dynamic_cast<JuceTalveskLib::TextBoxControlled*>(p) != nullptr ||
-           dynamic_cast<JuceTalveskLib::TabbedGroupControlled*>(p) != nullptr ||
-           dynamic_cast<W::Joystick*>(p) != nullptr || dynamic_cast<W::JoystickPath*>(p) != nullptr ||
-           dynamic_cast<W::XYPad*>(p) != nullptr || dynamic_cast<W::Ribbon*>(p) != nullptr ||
-           dynamic_cast<W::ADSREnvelope*>(p) != nullptr ||
-           dynamic_cast<W::EnvelopeEditor*>(p) != nullptr ||
-           dynamic_cast<W::BasicMultiPointEnvelopEditor*>(p) != nullptr ||
-           dynamic_cast<W::VelocityCurveEditor*>(p) != nullptr ||
-           dynamic_cast<W::ModulationCurve*>(p) != nullptr ||
-           dynamic_cast<W::TranceGateSequencerEditor*>(p) != nullptr ||
-           dynamic_cast<W::PianoRoll*>(p) != nullptr ||
-           dynamic_cast<W::PartialSelector*>(p) != nullptr || dynamic_cast<W::Band*>(p) != nullptr ||
-           dynamic_cast<JuceTalveskLib::SourceEditorWithMatrix*>(p) != nullptr ||
-           dynamic_cast<JuceTalveskLib::MatrixLine*>(p) != nullptr ||
-           dynamic_cast<JuceTalveskLib::Widgets::RangeSelector*>(p) != nullptr ||
-           dynamic_cast<JuceTalveskLib::Widgets::DispersionPanel*>(p) != nullptr;
+    switch (inRole)
+    {
+    case Role::kEditing:
+        return "editing control";
+    case Role::kEditor:
+        return "editor widget";
+    case Role::kView:
+        return "view";
+    case Role::kAction:
+        break;
+    }
+    return "action";
 }
 
 struct Binding
@@ -151,34 +109,16 @@ void Collect(DUI::IViewControlled& inBinding, const std::string& inOwner, Role i
 BindingMap WalkBindings(juce::Component& inRoot, const DUI::SShared& inShared)
 {
     BindingMap map;
-    std::set<const DUI::IViewControlled*> seen;
-    auto visit = [&](DUI::IViewControlled* inBinding, const std::string& inOwner, bool inComponent)
-    {
-        if (inBinding == nullptr || !seen.insert(inBinding).second)
-            return;
-        const Role role = !inComponent                ? Role::kAction
-                          : IsEditingControl(*inBinding) ? Role::kEditing
-                                                         : Role::kView;
-        Collect(*inBinding, inOwner, role, map);
-    };
-    std::vector<juce::Component*> pending{&inRoot};
-    for (const auto& [name, component] : inShared.mComponents)
-        if (component != nullptr)
-            pending.push_back(component);
-    std::set<juce::Component*> walked;
-    while (!pending.empty())
-    {
-        juce::Component* component = pending.back();
-        pending.pop_back();
-        if (!walked.insert(component).second)
-            continue;
-        visit(dynamic_cast<DUI::IViewControlled*>(component), component->getName().toStdString(),
-              true);
-        for (juce::Component* child : component->getChildren())
-            pending.push_back(child);
-    }
-    for (const auto& [name, action] : inShared.mActions)
-        visit(dynamic_cast<DUI::IViewControlled*>(action), name, false);
+    Test::ForEachBinding(inRoot, inShared,
+                         [&](DUI::IViewControlled& inBinding, const std::string& inOwner,
+                             bool inComponent)
+                         {
+                             const Role role = !inComponent                  ? Role::kAction
+                                               : IsEditingControl(inBinding) ? Role::kEditing
+                                               : IsEditorWidget(inBinding)   ? Role::kEditor
+                                                                             : Role::kView;
+                             Collect(inBinding, inOwner, role, map);
+                         });
     return map;
 }
 
@@ -225,15 +165,22 @@ std::map<std::string, std::string> ReadClasses(const std::filesystem::path& inFi
 const std::filesystem::path kClassesFile =
     std::filesystem::path(KV_INSTALL_SCRIPT).parent_path() / "gen" / "kelvane_param_classes.tsv";
 
-// The section stems the root includes as components ("gui_xml/gui-<stem>-generated.xml").
+// The section stems the root includes as components ("gui_xml/gui-<stem>-generated.xml"); a
+// section's pop-ups file ("<stem>-popups") counts as its section.
 std::set<std::string> PresentSections(const std::string& inRootText)
 {
     std::set<std::string> stems;
     const std::regex include(
-        "<xmlfile_component[^>]*filename=\"gui_xml/gui-([a-z0-9_]+)-generated\\.xml\"");
+        "<xmlfile_component[^>]*filename=\"gui_xml/gui-([a-z0-9_-]+)-generated\\.xml\"");
     for (auto it = std::sregex_iterator(inRootText.begin(), inRootText.end(), include);
          it != std::sregex_iterator(); ++it)
-        stems.insert((*it)[1]);
+    {
+        std::string stem = (*it)[1];
+        const std::string popups = "-popups";
+        if (stem.size() > popups.size() && stem.ends_with(popups))
+            stem.resize(stem.size() - popups.size());
+        stems.insert(stem);
+    }
     return stems;
 }
 
@@ -289,14 +236,19 @@ std::vector<std::string> CheckBindings(const BindingMap& inBindings, const Descr
     {
         const std::vector<Binding>& bindings = bindingsOf(name);
         int editing = 0;
+        int editors = 0;
         for (const Binding& b : bindings)
+        {
             editing += b.mRole == Role::kEditing ? 1 : 0;
+            editors += b.mRole == Role::kEditor ? 1 : 0;
+        }
         const std::string klass = classOf(name);
         if (klass == "control")
         {
-            // Anywhere in the editor two controls of one setting are a fault; a missing one only
-            // once its section is there.
-            if (editing > 1 || (editing == 0 && inScope.count(name) != 0))
+            // Anywhere in the editor two controls of one setting are a fault; a setting without
+            // one is edited on an editor widget, and without either it is missing (reported
+            // once its section is there).
+            if (editing > 1 || (editing == 0 && editors == 0 && inScope.count(name) != 0))
                 faults.push_back("control " + name + " bound by " + Describe(bindings));
         }
         else if (klass == "display")
@@ -486,6 +438,14 @@ TEST(GuiBindingWalkTest, TheWalkSeesEditingControlsViewsAndActionsAndReportsEach
               std::vector<std::string>{});
     withAction["KelvaneVCF_Freq"] = {{"Notifier", Role::kAction}};
     EXPECT_EQ(CheckBindings(withAction, params, classes, {"KelvaneVCF_Freq"}).size(), 1u);
+    // An editor widget (a screen dragged on) edits a setting alone or beside its control.
+    BindingMap onScreen;
+    onScreen["KelvaneVCF_Freq"] = {{"Screen", Role::kEditor}};
+    EXPECT_EQ(CheckBindings(onScreen, params, classes, {"KelvaneVCF_Freq"}), std::vector<std::string>{});
+    onScreen["KelvaneVCF_Freq"].push_back({"Knob", Role::kEditing});
+    EXPECT_EQ(CheckBindings(onScreen, params, classes, {"KelvaneVCF_Freq"}), std::vector<std::string>{});
+    onScreen["KelvaneVCF_Freq"].push_back({"Second Knob", Role::kEditing});
+    EXPECT_EQ(CheckBindings(onScreen, params, classes, {"KelvaneVCF_Freq"}).size(), 1u);
     // Out of scope, a missing control is not yet reported.
     EXPECT_EQ(CheckBindings(withAction, params, classes, {}), std::vector<std::string>{});
 }
@@ -512,8 +472,10 @@ TEST(GuiBindingWalkTest, TheRootsSectionFilesAreFoundByTheirGeneratedNames)
 {
     EXPECT_EQ(PresentSections(R"(<xmlfile_component title="Filter" filename="gui_xml/gui-filter-generated.xml"/>
 <xmlfile_component title="Voice" filename="gui_xml/gui-voice-generated.xml"/>
+<xmlfile_component title="Voice Popups" filename="gui_xml/gui-voice-popups-generated.xml"/>
+<xmlfile_component title="Arp Popups" filename="gui_xml/gui-arp-popups-generated.xml"/>
 <xmlfile filename="gui_xml/gui-resolutions-generated.xml"/>)"),
-              (std::set<std::string>{"filter", "voice"}));
+              (std::set<std::string>{"filter", "voice", "arp"}));
     std::set<std::string> stems;
     for (const SectionGroups& section : Sections())
         stems.insert(section.mStem);
