@@ -91,6 +91,16 @@ def kind_faults(root, params) -> list[str]:
             faults.append("%s lists %s, which has no items" % (b.owner, b.param))
         if b.tag in SWITCHES and len(p.items) > 2:
             faults.append("%s switches %s, which has %d items" % (b.owner, b.param, len(p.items)))
+    # The drop-down refuses a renaming of an item its parameter does not have.
+    for element in root.iter("combobox"):
+        renamed = element.get("renamed-elements")
+        p = params.get(element.get("param", ""))
+        if renamed is None or p is None:
+            continue
+        for piece in renamed.split(";"):
+            parts = piece.split(",")
+            if len(parts) != 2 or parts[0] not in p.items:
+                faults.append("%s renames %r, not an item of %s" % (element.get("title"), piece, p.name))
     return faults
 
 

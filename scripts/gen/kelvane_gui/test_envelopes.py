@@ -111,12 +111,14 @@ class ChecksCatchFaultsTest(unittest.TestCase):
                 for text in expected:
                     self.assertTrue(any(line.startswith(text) for line in found), (text, found))
 
-    def test_a_combo_without_items_and_a_switch_of_many_items(self):
+    def test_a_combo_without_items_a_switch_of_many_items_and_a_renamed_item_missing(self):
         section = common.Section("probe", "Probe", (0, 0, 300, 200))
         common.combo(section, PARAMS["VCF_KelvaneADSR_Attack"], 0, 0)
         common.switch(section, PARAMS["PlayMode"], 0, 100, label="")
+        common.combo(section, PARAMS["PlayMode"], 0, 150).set("renamed-elements", "Mono,Solo;Poly 99,Many")
         found = walk.kind_faults(walk.parse(section), PARAMS)
-        self.assertEqual(len(found), 2, found)
+        self.assertEqual(len(found), 3, found)
+        self.assertIn("'Poly 99,Many'", found[2])
 
 
 if __name__ == "__main__":
