@@ -64,6 +64,8 @@ def _page(section, panel, name):
 def _tab(section, panel, name, index, count):
     button = common.el("button", section.unique_title("%s %s Tab" % (section.title, name)),
                        predefined_style="popup-button", text=name,
+                       # The shown page's tab is lit.
+                       bg_active_color="${ACCENT}", text_color_active="${BACKGROUND}",
                        x=PAGE_W - 8 - (count - index) * (TAB_W + 4), y=2, w=TAB_W, h=TAB_H)
     return section.add(button, panel)
 
