@@ -1,0 +1,74 @@
+// The hosted editor opened and closed many times over one instance: nothing accumulates per
+// round. The leak check at the program's end (sanitizer builds) sees what a round loses; the
+// live heap (or, without the sanitizer, the resident size) after round 10 and after the last
+// stays flat. KV_EDITOR_CYCLES sets the rounds (the sanitizer preset asks for 100).
+#include "kelvane/tests/juce_host/JuceHostScreen.h"
+#include "kelvane/tests/juce_host/JuceHostSupport.h"
+#include "testsupport/MessagePump.h"
+#include "testsupport/src/ResidentMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+#endif
+
+namespace
+{
+namespace KvTest = ::Talvesk::Test;
+
+// Clear of the screen cases' windows of this program.
+const juce::Point<int> kCyclesWindowAt{500, 810};
+
+int Rounds()
+{
+    const char* text = std::getenv("KV_EDITOR_CYCLES");
+    const int asked = text != nullptr ? std::atoi(text) : 0;
+    return std::max(asked > 0 ? asked : 20, 12);
+}
+
+// MiB in use: the sanitizer's live heap (its quarantine of freed blocks grows the resident size
+// for a long while), else the resident size.
+double InUseMiB()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return static_cast<double>(__sanitizer_get_current_allocated_bytes()) / (1024.0 * 1024.0);
+#else
+    return KvTest::ResidentMiB();
+#endif
+}
+
+TEST(JuceHostEditorCycles, OpeningAndClosingTheEditorLeavesTheMemoryInUseFlat)
+{
+    ASSERT_TRUE(KvTest::kScreenAtomsMade);
+    juce::PluginDescription description;
+    auto instance = KvTest::CreateHostedInstance(KV_KELVANE_BUNDLE, 48000.0, 512, description);
+    ASSERT_TRUE(instance);
+    const int rounds = Rounds();
+    double atTen = 0.0;
+    for (int round = 1; round <= rounds; ++round)
+    {
+        auto editor = KvTest::OpenEditorAt(*instance, kCyclesWindowAt);
+        ASSERT_NE(editor, nullptr) << "round " << round;
+        EXPECT_TRUE(editor->isShowing()) << "round " << round;
+        KvTest::PumpMessages(100);
+        editor.reset();
+        KvTest::PumpMessages(50);
+        if (round == 10)
+            atTen = InUseMiB();
+    }
+    const double atEnd = InUseMiB();
+    ASSERT_GT(atTen, 0.0);
+    // A round that kept even 200 kB would pass 18 MiB over 90 rounds; the editor's pictures
+    // and tree are far larger than that.
+    EXPECT_LT(atEnd - atTen, 16.0 + 0.05 * atTen)
+        << rounds << " rounds: " << atTen << " MiB after round 10, " << atEnd << " MiB at the end";
+    RecordProperty("InUseMiBAfterRound10", std::to_string(atTen));
+    RecordProperty("InUseMiBAtEnd", std::to_string(atEnd));
+    instance.reset();
+}
+} // namespace

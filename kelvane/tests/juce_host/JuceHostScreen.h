@@ -1,0 +1,299 @@
+#pragma once
+// For the hosting tests that look at the hosted editor on the virtual X server and act on it as
+// a user does: the window-manager atoms the toolkit needs, a window at a chosen place, pictures
+// of the screen, pointer gestures through the XTEST extension, and control boxes read from the
+// GUI description.
+#include "testsupport/MessagePump.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Xlib's macros that collide with the toolkit's and the test framework's names.
+#undef None
+#undef Bool
+#undef Status
+#undef True
+#undef False
+#undef Success
+
+namespace Talvesk::Test
+{
+// The virtual X server runs no window manager, so nothing made the window-manager atoms that
+// the toolkit's windows use only when they exist (a property of atom 0 ends the process). Made
+// before the toolkit starts; the test server runs with -noreset, so they outlive the connection.
+inline bool MakeWindowManagerAtoms()
+{
+    ::Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return false;
+    bool made = true;
+    for (const char* name : {"WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "_NET_WM_PING",
+                             "WM_CHANGE_STATE", "WM_STATE", "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE",
+                             "_NET_WM_STATE_HIDDEN"})
+        made = made && XInternAtom(display, name, 0) != 0;
+    XCloseDisplay(display);
+    return made;
+}
+inline const bool kScreenAtomsMade = MakeWindowManagerAtoms();
+
+// A connection of the test's own to the server, for pictures and synthetic input.
+class ScreenConnection
+{
+public:
+    ScreenConnection() : mDisplay(XOpenDisplay(nullptr)) {}
+    ~ScreenConnection()
+    {
+        if (mDisplay != nullptr)
+            XCloseDisplay(mDisplay);
+    }
+    ScreenConnection(const ScreenConnection&) = delete;
+    ScreenConnection& operator=(const ScreenConnection&) = delete;
+
+    bool IsOpen() const { return mDisplay != nullptr; }
+    bool HasXTest() const
+    {
+        int event = 0, error = 0, major = 0, minor = 0;
+        return mDisplay != nullptr && XTestQueryExtension(mDisplay, &event, &error, &major, &minor);
+    }
+    juce::Rectangle<int> ScreenBounds() const
+    {
+        return {0, 0, DisplayWidth(mDisplay, DefaultScreen(mDisplay)),
+                DisplayHeight(mDisplay, DefaultScreen(mDisplay))};
+    }
+
+    // The screen's pixels in the area (clipped to the screen), as the user sees them: what
+    // other clients draw into their windows there, OpenGL content included.
+    juce::Image Capture(juce::Rectangle<int> inArea) const
+    {
+        const juce::Rectangle<int> area = inArea.getIntersection(ScreenBounds());
+        if (area.isEmpty())
+            return {};
+        XSync(mDisplay, 0);
+        XImage* image = XGetImage(mDisplay, DefaultRootWindow(mDisplay), area.getX(), area.getY(),
+                                  static_cast<unsigned>(area.getWidth()),
+                                  static_cast<unsigned>(area.getHeight()), AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return {};
+        juce::Image picture(juce::Image::ARGB, area.getWidth(), area.getHeight(), false);
+        for (int y = 0; y < area.getHeight(); ++y)
+            for (int x = 0; x < area.getWidth(); ++x)
+                picture.setPixelAt(x, y,
+                                   juce::Colour(static_cast<juce::uint32>(
+                                                    XGetPixel(image, x, y) & 0xFFFFFFu) |
+                                                0xFF000000u));
+        XDestroyImage(image);
+        return picture;
+    }
+
+    // A press at inFrom, a move to inTo in steps (the application sees each), a release.
+    void Drag(juce::Point<int> inFrom, juce::Point<int> inTo, int inSteps = 20)
+    {
+        Move(inFrom);
+        XTestFakeButtonEvent(mDisplay, 1, 1, 0);
+        Flush();
+        for (int i = 1; i <= inSteps; ++i)
+            Move(inFrom + (inTo - inFrom) * i / inSteps);
+        XTestFakeButtonEvent(mDisplay, 1, 0, 0);
+        Flush();
+    }
+    void Click(juce::Point<int> inAt)
+    {
+        Move(inAt);
+        XTestFakeButtonEvent(mDisplay, 1, 1, 0);
+        Flush();
+        XTestFakeButtonEvent(mDisplay, 1, 0, 0);
+        Flush();
+    }
+    void Move(juce::Point<int> inTo)
+    {
+        XTestFakeMotionEvent(mDisplay, -1, inTo.x, inTo.y, 0);
+        Flush();
+    }
+
+private:
+    // Each event reaches the server and the application's queue has a moment to take it.
+    void Flush()
+    {
+        XSync(mDisplay, 0);
+        PumpMessages(60);
+    }
+
+    ::Display* mDisplay;
+};
+
+// The number of pixels that differ between two pictures of one size.
+inline int DifferingPixels(const juce::Image& inA, const juce::Image& inB)
+{
+    if (inA.getBounds() != inB.getBounds())
+        return -1;
+    int differing = 0;
+    for (int y = 0; y < inA.getHeight(); ++y)
+        for (int x = 0; x < inA.getWidth(); ++x)
+            differing += inA.getPixelAt(x, y) != inB.getPixelAt(x, y) ? 1 : 0;
+    return differing;
+}
+
+// Standard deviation of the luminance: 0 for a single colour.
+inline double LuminanceDeviation(const juce::Image& inImage)
+{
+    const int n = inImage.getWidth() * inImage.getHeight();
+    if (n == 0)
+        return 0.0;
+    double sum = 0.0, squares = 0.0;
+    for (int y = 0; y < inImage.getHeight(); ++y)
+        for (int x = 0; x < inImage.getWidth(); ++x)
+        {
+            const juce::Colour c = inImage.getPixelAt(x, y);
+            const double l = 0.299 * c.getRed() + 0.587 * c.getGreen() + 0.114 * c.getBlue();
+            sum += l;
+            squares += l * l;
+        }
+    const double mean = sum / n;
+    return std::sqrt(std::max(0.0, squares / n - mean * mean));
+}
+
+// The hosted editor in a window of its own at inTopLeft, shown, the message loop run until it
+// has drawn something (a hang guard only).
+inline std::unique_ptr<juce::AudioProcessorEditor> OpenEditorAt(juce::AudioPluginInstance& ioInstance,
+                                                                juce::Point<int> inTopLeft)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor(ioInstance.createEditor());
+    if (editor == nullptr)
+        return nullptr;
+    editor->setTopLeftPosition(inTopLeft);
+    editor->addToDesktop(0);
+    editor->setTopLeftPosition(inTopLeft);
+    editor->setVisible(true);
+    PumpMessages(100);
+    return editor;
+}
+
+// A picture for review under the build tree's "editor-shots" folder.
+inline bool WriteShot(const juce::Image& inImage, const std::string& inName)
+{
+    const juce::File file = juce::File(KV_BUILD_DIR).getChildFile("editor-shots").getChildFile(inName);
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream stream(file);
+    juce::PNGImageFormat png;
+    return stream.openedOk() && png.writeImageToStream(inImage, stream);
+}
+
+inline std::string ReadTextFile(const std::filesystem::path& inPath)
+{
+    std::ifstream file(inPath);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+inline std::optional<double> NumericAttribute(const juce::XmlElement& inElement, const char* inName)
+{
+    if (!inElement.hasAttribute(inName))
+        return std::nullopt;
+    const juce::String text = inElement.getStringAttribute(inName).trim();
+    if (text.isEmpty() || !text.containsOnly("-0123456789."))
+        return std::nullopt;
+    return text.getDoubleValue();
+}
+
+// The editing control bound to inParam in a description file: its box in reference units,
+// offset by every numeric box around it; none when no element of the file binds the parameter
+// or a box on the way is no number.
+inline std::optional<juce::Rectangle<double>>
+FindControlBox(const juce::XmlElement& inElement, const juce::String& inParam,
+               juce::Point<double> inOffset, const std::function<bool(const juce::String&)>& inIsEditing)
+{
+    const auto x = NumericAttribute(inElement, "x");
+    const auto y = NumericAttribute(inElement, "y");
+    const juce::Point<double> here = inOffset + juce::Point<double>(x.value_or(0.0), y.value_or(0.0));
+    if (inElement.getStringAttribute("param") == inParam && inIsEditing(inElement.getTagName()))
+    {
+        const auto w = NumericAttribute(inElement, "w");
+        const auto h = NumericAttribute(inElement, "h");
+        if (!x || !y || !w || !h)
+            return std::nullopt;
+        return juce::Rectangle<double>(here.x, here.y, *w, *h);
+    }
+    for (const auto* child : inElement.getChildIterator())
+        if (auto found = FindControlBox(*child, inParam, here, inIsEditing))
+            return found;
+    return std::nullopt;
+}
+
+// The elements that make a knob, slider, switch or combo box.
+inline bool IsEditingElement(const juce::String& inTag)
+{
+    static const juce::StringArray kEditing{"knob", "fader", "slider", "softknob", "softbar",
+                                            "softimageknob", "slidingknob", "imageslider",
+                                            "textslider", "imagetextslider", "combobox",
+                                            "buttoncontrolled", "icon-buttoncontrolled",
+                                            "circularbutton", "ibutton"};
+    return kEditing.contains(inTag);
+}
+
+// The control of inParam in a bundle's GUI: the root's own components, then each section file
+// it includes. Reference units (the last resolution's grid).
+inline std::optional<juce::Rectangle<double>> FindControlInBundle(const std::filesystem::path& inResources,
+                                                                  const juce::String& inParam)
+{
+    auto root = juce::XmlDocument::parse(juce::String(ReadTextFile(inResources / "kelvane_vst3_gui.xml")));
+    if (root == nullptr)
+        return std::nullopt;
+    if (const auto* components = root->getChildByName("components"))
+        for (const auto* child : components->getChildIterator())
+        {
+            if (child->getTagName() == "xmlfile_component")
+            {
+                auto section = juce::XmlDocument::parse(juce::String(ReadTextFile(
+                    inResources / child->getStringAttribute("filename").toStdString())));
+                if (section == nullptr)
+                    continue;
+                if (const auto* inner = section->getChildByName("components"))
+                    if (auto found = FindControlBox(*inner, inParam, {}, IsEditingElement))
+                        return found;
+            }
+            else if (auto found = FindControlBox(*child, inParam, {}, IsEditingElement))
+                return found;
+        }
+    return std::nullopt;
+}
+
+// The width of the description's reference grid: its last resolution's.
+inline std::optional<double> ReferenceWidth(const std::filesystem::path& inResources)
+{
+    std::optional<double> width;
+    auto readFrom = [&](const juce::XmlElement& inRoot)
+    {
+        if (const auto* resolutions = inRoot.getChildByName("resolutions"))
+            for (const auto* entry : resolutions->getChildIterator())
+                if (entry->getTagName() != "xmlfile")
+                    if (const auto w = NumericAttribute(*entry, "w"))
+                        width = w;
+    };
+    auto root = juce::XmlDocument::parse(juce::String(ReadTextFile(inResources / "kelvane_vst3_gui.xml")));
+    if (root == nullptr)
+        return std::nullopt;
+    readFrom(*root);
+    if (const auto* resolutions = root->getChildByName("resolutions"))
+        if (const auto* include = resolutions->getChildByName("xmlfile"))
+            if (auto included = juce::XmlDocument::parse(juce::String(ReadTextFile(
+                    inResources / include->getStringAttribute("filename").toStdString()))))
+                readFrom(*included);
+    return width;
+}
+} // namespace Talvesk::Test
