@@ -19,13 +19,9 @@ SCREEN_ROLES = {"Shape", "Symmetry", "ShapeEdit", "SymmetryEdit", "Unipolar", "P
                 "Smooth", "KeyTrack", "Fade", "PhaseFeedback", "ValueFeedback"}
 
 
-# The mod wheel link feeds this LFO's amount; the other four globals are filed under the LFO
-# group by the description and set the modulation LFOs.
-GLOBALS = ["ModWheelLinked", "LFOWaveform", "LFOMode", "LFOIsPoly", "LFORateType"]
-
-
 def scope():
-    return [n for n in PARAMS if n.startswith("KelvaneLfo_")] + GLOBALS
+    # The mod wheel link is a global that feeds this LFO's amount.
+    return [n for n in PARAMS if n.startswith("KelvaneLfo_")] + ["ModWheelLinked"]
 
 
 class LfoSectionTest(unittest.TestCase):
@@ -36,22 +32,15 @@ class LfoSectionTest(unittest.TestCase):
     def test_the_file_meets_the_editor_contract(self):
         self.assertEqual(self.section.title, "LFO")
         self.assertEqual(self.section.box, (0, 400, 380, 280))
-        self.assertEqual(len(scope()), 26)
+        self.assertEqual(len(scope()), 22)
         self.assertEqual(walk.contract_faults(self.section, PARAMS, scope()), [])
 
-    def test_the_lfo_groups_globals_are_here_and_the_keyboard_switch_is_not(self):
-        for name in GLOBALS[1:]:
+    def test_the_modulation_lfo_globals_are_left_to_their_module(self):
+        bound = {b.param for b in walk.bindings(self.root)}
+        for name in ("LFOWaveform", "LFOMode", "LFOIsPoly", "LFORateType", "Keyboard_Enable"):
             with self.subTest(name):
-                self.assertEqual(PARAMS[name].parent_group, "LFO")
-        # The keyboard switch routes the modulation matrix's key sources: not this section's.
-        self.assertIn("Keyboard_Enable", PARAMS)
-        self.assertNotIn("Keyboard_Enable", {b.param for b in walk.bindings(self.root)})
-        # The modulation LFOs' settings are captioned as theirs, not as this LFO's.
-        for b in walk.bindings(self.root):
-            if b.param in GLOBALS[1:]:
-                with self.subTest(b.param):
-                    caption = walk.by_title(self.root, "LFO %s %s Caption" % (b.param, "Switch" if b.tag != "combobox" else "Combo"))
-                    self.assertTrue(caption.get("text").startswith("Mod LFO "), caption.get("text"))
+                self.assertIn(name, PARAMS)
+                self.assertNotIn(name, bound)
 
     def test_each_switchable_shape_has_a_screen_above_its_switch(self):
         screens = list(self.root.iter("kelvanelfoscreen"))

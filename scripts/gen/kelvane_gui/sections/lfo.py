@@ -3,9 +3,8 @@
 The LFO's wave is a mix of three switchable shapes (ramp, triangle, square) crossfaded with the
 noise source, so it has no single shape to draw: each shape has a small screen above its switch.
 The first page holds the wave, the rate and the amount; the second the tempo sync, the
-triggering, the keyboard tracking, and the globals the description files under the LFO group:
-the modulation LFOs' wave, rate type, mode and polyphony. The mod wheel link, which feeds this
-LFO's amount, is on the first page.
+triggering and the keyboard tracking. The LFO globals of the description's LFO group set the
+modulation LFOs and are edited with them, not here; the mod wheel link feeds this LFO's amount.
 """
 
 from __future__ import annotations
@@ -37,13 +36,9 @@ SYNC_ROWS = (
      ("combo", P + "AllRateSynced", "All Rates"), ("combo", P + "RateSyncedType", "Sync Type"),
      ("knob", P + "Swing", "Swing")),
     (("switch", P + "GateIn", "Gate In"), ("switch", P + "ControlRate", "Ctl Rate"),
-     ("switch", P + "SppHardFollow", "Song Pos"), ("switch", P + "KbTracking", "Key Track"),
-     ("knob", P + "KbTrackingAmount", "Key Amount")),
-    # The description files the modulation LFOs' globals under this LFO's group: they sit here,
-    # captioned as the modulation LFOs' own.
-    (("knob", P + "KbTrackingFreq", "Key Centre"), ("combo", "LFOWaveform", "Mod LFO Wave", 2),
-     ("combo", "LFORateType", "Mod LFO Rate", 2)),
-    (("combo", "LFOMode", "Mod LFO Mode", 2), ("switch", "LFOIsPoly", "Mod LFO Poly")),
+     ("switch", P + "SppHardFollow", "Song Pos")),
+    (("switch", P + "KbTracking", "Key Track"), ("knob", P + "KbTrackingAmount", "Key Amount"),
+     ("knob", P + "KbTrackingFreq", "Key Centre")),
 )
 
 # The description names these steps by number: the lists show what each one does.
