@@ -4,6 +4,7 @@
 #include "kelvane/tests/ControllerTestRig.h"
 #include "wrapperlib/src/GUI/SlotUIBuilders.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
+#include "wrapperlib/src/Params/ParameterDescriptor.h"
 #include "wrapperlib/src/Params/Preferences.h"
 
 #include <pluginterfaces/gui/iplugview.h>
@@ -185,6 +186,21 @@ TEST(ControllerEditorSizeTest, EditorSettingsFollowOnlyTheControllersOwnChanges)
     const uint32_t size = editor.Known(6);
     const uint32_t antiAliasing = editor.Known(7);
     const uint32_t frameLimiter = editor.Known(8);
+    // The size is the user's: kept in the preferences, in neither presets nor the host's
+    // state; the render settings are kept nowhere.
+    const struct
+    {
+        uint32_t mId;
+        uint32_t mKept;
+    } keeping[] = {{size, WrapperLib::kParamSavedInPrefFile},
+                   {antiAliasing, 0u},
+                   {frameLimiter, 0u}};
+    for (const auto& k : keeping)
+        EXPECT_EQ(controller.GetDescriptor(k.mId).mFlags &
+                      (WrapperLib::kParamSavedInState | WrapperLib::kParamSavedInPreset |
+                       WrapperLib::kParamSavedInPrefFile),
+                  k.mKept)
+            << controller.GetDescriptor(k.mId).mName;
     auto* root = controller.GetRootViewComp();
     ASSERT_NE(root, nullptr);
     EXPECT_FALSE(root->GetMultisampling());

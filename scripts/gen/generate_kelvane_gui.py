@@ -69,7 +69,21 @@ def discover(package=sections_package):
     return modules
 
 
-def styles() -> ET.Element:
+KNOB_FRAMES = 65
+IMAGES = RESOURCES / "images"
+
+
+def knob_strip(size, images=IMAGES):
+    """The knob strip of a size letter as the image manager names it, or None while the
+    reference folder lacks its numbered frames."""
+    name = "knob_%s" % size
+    reference = images / common.SIZES[-1][0]
+    if all((reference / ("%s%d.png" % (name, k))).exists() for k in (1, KNOB_FRAMES)):
+        return "images/__SIZE__/%s.png" % name
+    return None
+
+
+def styles(images=IMAGES) -> ET.Element:
     """The styles the element makers name; colours by the root's constants."""
     root = ET.Element("predefined-styles")
 
@@ -77,9 +91,14 @@ def styles() -> ET.Element:
         root.append(el("predefined-style", title, **attrs))
 
     for size in common.KNOB_SIZES:
-        add("knob-" + size, view="softknob", bg_color="${PANEL}", fg_color="${ACCENT}",
-            ring_color="${ACCENT}", center_color="${BACKGROUND}", ring_thickness=0.22,
-            text_color="${TEXT}", show_standard_tooltip="1")
+        strip = knob_strip(size, images)
+        if strip is not None:
+            add("knob-" + size, view="imageslider", image=strip, image_nb=KNOB_FRAMES)
+        else:
+            # Drawn until the strips are there.
+            add("knob-" + size, view="softknob", bg_color="${PANEL}", fg_color="${ACCENT}",
+                ring_color="${ACCENT}", center_color="${BACKGROUND}", ring_thickness=0.22,
+                text_color="${TEXT}")
     add("combo", bg_color="${SCREEN_BG}", text_color="${TEXT}", border="1",
         border_color="${TEXT_DIM}", rounded_corners="1", rounded_corners_size=3, fontsize=12)
     add("switch", bg_color="${SCREEN_BG}", bg_active_color="${ACCENT}", border="1",
@@ -158,7 +177,7 @@ def factory_elements() -> set[str]:
     return names
 
 
-def root_text(built, description=common.DEFAULT_DESCRIPTION, elements=None) -> str:
+def root_text(built, description=common.DEFAULT_DESCRIPTION, elements=None, images=IMAGES) -> str:
     root = ET.Element("rootnode", {"syntax_version": "2"})
     constants = ET.SubElement(root, "constants")
     constants.append(el("double", name="GRID_W", value=common.GRID_W))
@@ -171,7 +190,7 @@ def root_text(built, description=common.DEFAULT_DESCRIPTION, elements=None) -> s
         constants.append(el("string", name="__SIZE__", param=SIZE_PARAM))
     resolutions = ET.SubElement(root, "resolutions")
     resolutions.append(el("xmlfile", filename=RESOLUTIONS_FILE))
-    root.append(styles())
+    root.append(styles(images))
     shared = ET.SubElement(root, "sharedcomponents")
     shared.append(ET.Element("text_tooltip"))
     components = ET.SubElement(root, "components")

@@ -13,7 +13,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import generate_kelvane_gui as gen  # noqa: E402
-from kelvane_gui import common  # noqa: E402
+from kelvane_gui import checks, common  # noqa: E402
 
 DESCRIPTION = """<?xml version="1.0" encoding="utf-8"?>
 <rootnode version="1">
@@ -175,7 +175,7 @@ class PopupsTest(unittest.TestCase):
         section = common.Section("presetbar", "Preset Bar", (0, 0, 1500, 70))
         section.add(common.el("button", "Preset Bar Open", x=0, y=0, w=10, h=10))
         connect = common.el("connect", signal="MouseDownVoid", src="Preset Bar Open",
-                            slot="OpenOrCloseVoid", dest="Preset Bar Panel")
+                            slot="OpenComponentVoid", dest="Preset Bar Panel")
         section.action(connect)
         self.assertIsNone(section.popups_xml())
         self.assertEqual([c.tag for c in ET.fromstring(section.xml())], ["components", "actions"])
@@ -264,6 +264,22 @@ class RootTest(unittest.TestCase):
         self.assertEqual([(x.tag, x.get("filename")) for x in root.find("resolutions")],
                          [("xmlfile", "gui_xml/gui-resolutions-generated.xml")])
         self.assertIsNotNone(root.find("sharedcomponents/text_tooltip"))
+
+    def test_knobs_show_the_strips_once_their_frames_exist(self):
+        with tempfile.TemporaryDirectory() as folder:
+            images = Path(folder)
+            reference = images / "100%"
+            reference.mkdir()
+            for k in range(1, 66):
+                (reference / ("knob_m%d.png" % k)).write_bytes(b"")
+            # Only the first frame of the large strip: not a strip yet.
+            (reference / "knob_l1.png").write_bytes(b"")
+            knobs = {s.get("title"): s for s in gen.styles(images) if s.get("title").startswith("knob-")}
+        self.assertEqual((knobs["knob-m"].get("view"), knobs["knob-m"].get("image"),
+                          knobs["knob-m"].get("image-nb")),
+                         ("imageslider", "images/__SIZE__/knob_m.png", "65"))
+        self.assertEqual(knobs["knob-l"].get("view"), "softknob")
+        self.assertEqual(knobs["knob-s"].get("view"), "softknob")
 
     def test_the_size_parameter_is_bound_only_when_declared(self):
         root = self.root([])
@@ -357,7 +373,7 @@ class GeneratedEditorTest(unittest.TestCase):
                     continue
                 for element in node.iter():
                     title = element.get("title")
-                    # A titled multiple_params names a role of its parent widget.
+                    # A multiple_params title names the parameter's role in its parent.
                     if title is None or element.tag in ("predefined-style", "multiple_params"):
                         continue
                     self.assertNotIn(title, seen, "%s in %s and %s" % (title, relative, seen.get(title)))
@@ -366,29 +382,43 @@ class GeneratedEditorTest(unittest.TestCase):
                         self.assertTrue(title.startswith(prefix + " ") or title == prefix,
                                         "%s in %s" % (title, relative))
 
-    def test_bindings_name_known_parameters_and_controls_bind_once(self):
-        controls = {}
+    def test_every_component_lies_inside_its_parent(self):
+        # The builder refuses a child that leaves its parent's box.
+        def walk(parent, w, h, where):
+            for child in parent:
+                box = [child.get(a) for a in ("x", "y", "w", "h")]
+                if None in box or any("$" in v or "P" in v for v in box):
+                    continue
+                x, y, cw, ch = (float(v) for v in box)
+                self.assertTrue(x >= 0 and y >= 0 and x + cw <= w and y + ch <= h,
+                                "%s (%s) outside %s %sx%s" % (child.get("title"), box, where, w, h))
+                walk(child, cw, ch, child.get("title"))
+
         for path, tree in self.trees.items():
             components = tree.find("components")
-            if components is None:
+            if path.name == gen.ROOT_FILE:
+                walk(components, common.GRID_W, common.GRID_H, "the editor")
                 continue
-            for element in components.iter():
-                if element.tag == "multiple_params":
-                    continue  # bound with its parent, once whatever the roles
-                names = (element.get("param") or "").split(",")
-                names += [c.get("param") or "" for c in element if c.tag == "multiple_params"]
-                for name in dict.fromkeys(n.strip() for n in names):
-                    if not name or name.startswith("${"):
-                        continue
-                    where = "%s binds %s" % (element.get("title"), name)
+            if components.get("w") is None:
+                walk(components, common.GRID_W, common.GRID_H, path.name)
+            else:
+                walk(components, float(components.get("w")), float(components.get("h")), path.name)
+
+    def test_bindings_name_known_parameters_and_controls_bind_once(self):
+        editing = {}
+        for module in gen.discover():
+            for name, bound in checks.bindings(module.build(self.params)).items():
+                for element, owner in bound:
+                    where = "%s binds %s" % (owner.get("title"), name)
                     self.assertTrue(name in self.declared, where)
                     p = self.params.get(name)
                     if p is None:
                         continue  # the editor's own parameters: macro names, LEDs, ...
                     self.assertIn(p.klass, ("control", "display"), where)
-                    if p.klass == "control" and element.tag not in ("led", "vumeter", "paramtext"):
-                        controls.setdefault(name, []).append(element.get("title"))
-        for name, titles in controls.items():
+                    if owner.tag in checks.EDITING:
+                        self.assertEqual(p.klass, "control", where)
+                        editing.setdefault(name, []).append(owner.get("title"))
+        for name, titles in editing.items():
             self.assertEqual(len(titles), 1, "%s bound by %s" % (name, titles))
 
 

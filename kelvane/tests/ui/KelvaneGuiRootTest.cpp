@@ -4,10 +4,12 @@
 // widgets they should be, bound to the parameters they name.
 #include "kelvane/tests/ControllerTestRig.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
+#include "jucetalvesklib/src/DeclarativeUI/Signals/SignalTypes.h"
 #include "jucetalvesklib/src/Preset/PresetLoaderComponent.h"
 #include "jucetalvesklib/src/Preset/PresetMultiLoaderComponent.h"
 #include "jucetalvesklib/src/widgets/Combobox.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
+#include "jucetalvesklib/src/widgets/buttons/ButtonControlled.h"
 #include "jucetalvesklib/src/widgets/filterScreen/IFilterScreen.h"
 #include "jucetalvesklib/src/widgets/sliders/ISlider.h"
 #include "kelvane/src/ui/KelvaneUIBuilder.h"
@@ -17,6 +19,7 @@
 
 #include <pluginterfaces/gui/iplugview.h>
 
+#include <boost/any.hpp>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -54,6 +57,16 @@ struct BundleEditor
                 names.push_back(slot.mController != nullptr ? slot.mController->GetName() : "");
         return names;
     }
+    // Emits the component's argument-less press signal, as a click does; false without one.
+    bool Press(const std::string& inName) const
+    {
+        UI::SmartComponent* component = Find(inName);
+        UI::SignalSlotEntry entry;
+        if (component == nullptr || !component->GetSignal("MouseDownVoid", entry))
+            return false;
+        (*boost::any_cast<UI::Signal<void()>*>(entry.mValue))();
+        return true;
+    }
     ControllerTestRig mRig;
     Steinberg::IPtr<KelvaneController> mController;
     Steinberg::IPlugView* mView = nullptr;
@@ -78,6 +91,8 @@ TEST(KelvaneGuiRootTest, TheBundlesEditorBuildsStrictlyWithEverySectionInItsBox)
         int mX, mY, mW, mH;
     } boxes[] = {
         {"Preset Bar", 0, 0, 1500, 70},
+        {"Oscillators", 0, 70, 560, 330},
+        {"Filter", 560, 70, 420, 330},
     };
     // Built at the reference size: no display to fit in this program.
     ASSERT_EQ(editor.mController->GetRootViewComp()->getWidth(), 1500);
@@ -127,7 +142,59 @@ TEST(KelvaneGuiRootTest, ThePresetBarsLoaderMacrosAndMacroPanel)
     UI::SmartComponent* panel = editor.Find("Preset Bar Macro Panel");
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(panel->isVisible());
+    ASSERT_TRUE(editor.Press("Preset Bar Macros Button"));
+    EXPECT_TRUE(panel->isVisible());
     EXPECT_NE(dynamic_cast<WrapperLib::MacroContentPanel*>(editor.Find("Preset Bar Macro Content")), nullptr);
+}
+// A control of each kind, in the main area and in the pop-ups: the widget class its element
+// makes, bound to exactly the parameter it names.
+TEST(KelvaneGuiRootTest, TheOscillatorAndFilterControlsAreBoundWidgets)
+{
+    BundleEditor editor;
+    ASSERT_NE(editor.mView, nullptr);
+    const struct
+    {
+        const char* mTitle;
+        const char* mParam;
+        bool mSwitch;
+    } controls[] = {
+        {"Oscillators KelvaneVCO_Freq1 Knob", "KelvaneVCO_Freq1", false},
+        {"Oscillators KelvaneVCO_SawOn1 Switch", "KelvaneVCO_SawOn1", true},
+        {"Oscillators KelvaneVCO_NoiseLevel Knob", "KelvaneVCO_NoiseLevel", false},
+        {"Oscillators KelvaneVCO_HardSyncOn Switch", "KelvaneVCO_HardSyncOn", true},
+        {"Oscillators Dispersion_Cutoff Knob", "Dispersion_Cutoff", false},
+        {"Oscillators KelvaneVCO_DispersionSeed12 Knob", "KelvaneVCO_DispersionSeed12", false},
+        {"Filter KelvaneVCF_Freq Knob", "KelvaneVCF_Freq", false},
+        {"Filter PolyModFilterDestOn Switch", "PolyModFilterDestOn", true},
+        {"Filter KelvaneVCF_DispersionSeed5 Knob", "KelvaneVCF_DispersionSeed5", false},
+    };
+    for (const auto& c : controls)
+    {
+        SCOPED_TRACE(c.mTitle);
+        UI::SmartComponent* found = editor.Find(c.mTitle);
+        if (c.mSwitch)
+            EXPECT_NE(dynamic_cast<JuceTalveskLib::ButtonControlled*>(found), nullptr);
+        else
+            EXPECT_NE(dynamic_cast<JuceTalveskLib::ISlider*>(found), nullptr);
+        EXPECT_EQ(editor.Bound(c.mTitle), std::vector<std::string>({c.mParam}));
+    }
+    // The screen draws the filter from the knobs' parameters.
+    auto* screen = dynamic_cast<JuceTalveskLib::Widgets::IFilterScreen*>(editor.Find("Filter Screen"));
+    ASSERT_NE(screen, nullptr);
+    const std::vector<std::string> roles = editor.Bound("Filter Screen");
+    ASSERT_GE(roles.size(), 3u);
+    EXPECT_EQ(roles[0], "KelvaneVCF_Freq");
+    EXPECT_EQ(roles[2], "KelvaneVCF_Res");
+    for (const char* section : {"Oscillators", "Filter"})
+    {
+        SCOPED_TRACE(section);
+        UI::SmartComponent* found = editor.Find(std::string(section) + " Dispersion Panel");
+        ASSERT_NE(found, nullptr);
+        EXPECT_FALSE(found->isVisible());
+        ASSERT_TRUE(editor.Press(std::string(section) + " Dispersion Button"));
+        EXPECT_TRUE(found->isVisible());
+    }
+    EXPECT_EQ(editor.Bound("Oscillators Dispersion Voice 16 Led"), std::vector<std::string>({"DispersionLed16"}));
 }
 } // namespace
 } // namespace Talvesk::Kelvane

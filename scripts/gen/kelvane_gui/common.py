@@ -274,7 +274,7 @@ def combo(section, p: Param, x, y, w=110, *, parent=None) -> ET.Element:
 
 def switch(section, p: Param, x, y, label=None, *, parent=None) -> ET.Element:
     """An on/off switch bound to a two-state p, its caption to the right (none when label is "")."""
-    control = el("button", section.unique_title("%s %s Switch" % (section.title, p.name)),
+    control = el("buttoncontrolled", section.unique_title("%s %s Switch" % (section.title, p.name)),
                  predefined_style="switch", param=p.name, x=x, y=y, w=SWITCH_W, h=SWITCH_H)
     _place(section, control, parent)
     text = caption_text(p, label)

@@ -92,7 +92,7 @@ class PresetBarTest(unittest.TestCase):
         self.assertLessEqual(x + w, common.GRID_W)
         self.assertLessEqual(y + h, common.GRID_H)
         connects = [(c.get("src"), c.get("slot"), c.get("dest")) for c in self.popups.iter("connect")]
-        self.assertIn(("Preset Bar Macros Button", "OpenOrCloseVoid", "Preset Bar Macro Panel"), connects)
+        self.assertIn(("Preset Bar Macros Button", "OpenComponentVoid", "Preset Bar Macro Panel"), connects)
         self.assertIn("Preset Bar Macros Button", self.by_title)
 
     def test_titles_and_elements(self):

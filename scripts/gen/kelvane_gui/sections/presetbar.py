@@ -89,7 +89,7 @@ def macro_panel(section):
     content.append(el("button", ADD_DESTINATION, predefined_style="popup-button", text="Add destination",
                       x=16, y=h - 44, w=160, h=30))
     section.action(el("connect", signal="MouseDownVoid", src=TITLE + " Macros Button",
-                      slot="OpenOrCloseVoid", dest=MACRO_PANEL))
+                      slot="OpenComponentVoid", dest=MACRO_PANEL))
     return panel
 
 
