@@ -56,8 +56,11 @@ UI::IParameterController* ZudadUIBuilder::CreateController(int32_t inParamId,
 {
     auto* view = dynamic_cast<IGuiParamView*>(inView);
     const auto id = static_cast<uint32_t>(inParamId);
-    return new ZudadGuiParamController(mParams, inParamId, inComponent, view,
-                                       mParams.GetDescriptor(id), mContext);
+    auto* controller = new ZudadGuiParamController(mParams, inParamId, inComponent, view,
+                                                   mParams.GetDescriptor(id), mContext);
+    // Every binding follows changes made elsewhere (host, presets, other widgets).
+    controller->SetObserver(inView);
+    return controller;
 }
 
 void ZudadUIBuilder::RebindController(UI::IParameterController* ioController, int32_t inParamId)
