@@ -479,6 +479,36 @@ TEST(MappingManagerMacroSourceTest, TheEditedMacrosEntriesOverTheMappingManager)
     EXPECT_EQ(source.GetSelectedParam(), -1);
 }
 
+TEST(MappingManagerMacroSourceTest, AReloadOfTheCurrentPageRebindsThePanelsKnobs)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    ::Talvesk::Test::MappingTestRig rig(::Talvesk::Test::StandardMappingFile());
+    ASSERT_TRUE(rig.Start());
+    ParamMappingMgr& manager = *rig.mMgr;
+    manager.SetMapping(rig.Id("__Macro1"), rig.Id("Cutoff"), 0);
+    MappingManagerMacroSource source(manager);
+    ::Talvesk::Test::FakeTableControllerGenerator generator;
+    MacroContentPanel panel("Macro Content", source);
+    for (int k = 1; k <= ::Talvesk::Test::kRigDestinations; ++k)
+    {
+        const std::string n = std::to_string(k);
+        auto* container = new Button("Macro Container " + n, true);
+        container->AddChild(new ISlider("Macro Min " + n + " Knob", {}, &generator, {-1}));
+        panel.AddChild(container);
+        panel.AddChild(new UI::SmartComponent("Macro Envelope " + n + " Editor"));
+    }
+    panel.AddChild(new Button("Panel Macro Add Destination", true));
+    UI::SShared shared;
+    panel.InitAfterAllGUILoaded(shared);
+    panel.Refresh();
+    auto& knob = dynamic_cast<ISlider&>(*panel.GetChild("Macro Min 2 Knob", true));
+    EXPECT_EQ(knob.GetParamSlots().at(0).mParamId, rig.Id("Macro1_MinValue2"));
+
+    knob.SetParamIdAtIdx(0, -1);
+    manager.LoadCurrentSlot(ChangeSource::kFramework, false, false, false, 0);
+    EXPECT_EQ(knob.GetParamSlots().at(0).mParamId, rig.Id("Macro1_MinValue2"));
+}
+
 TEST(MacroContentPanelBuildTest, MissingWidgetsFailTheBuild)
 {
     juce::ScopedJuceInitialiser_GUI gui;
