@@ -1,7 +1,7 @@
 // The product's editor drawn from a render thread while the message thread changes parameter
-// texts and rebuilds the GUI: the render thread walks the current root only under the
-// message-manager lock, as the OpenGL context's thread does, and the thread checker sees every
-// access to the tree ordered by that lock.
+// texts and rebuilds the GUI, as the OpenGL context's thread draws: frames with the
+// message-manager lock walk the current root, frames without it must leave the tree alone (the
+// thread checker reports any walk that is not ordered by the lock).
 #include "kelvane/tests/ControllerTestRig.h"
 #include "testsupport/MessagePump.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
@@ -52,11 +52,24 @@ TEST(ControllerEditorRenderThreadTest, DrawsWhileTheMessageThreadChangesTextsAnd
     std::atomic<int> framesDrawn{0};
     std::atomic<size_t> largestTree{0};
     std::set<int32_t> buildsSeen; // the render thread's own
+    // Frames that come without the lock (the context's timer frames while component painting is
+    // off) are given the current root; the message thread withdraws it, and waits until the
+    // render thread has let go of it, before a rebuild deletes it.
+    std::atomic<WrapperLib::ZudadViewComp*> unlockedRoot{controller->GetRootViewComp()};
+    std::atomic<bool> withdrawn{false};
+    std::atomic<int> unlockedFrames{0};
     std::thread render(
         [&]
         {
             while (!stop)
             {
+                if (WrapperLib::ZudadViewComp* given = unlockedRoot.load())
+                {
+                    given->renderOpenGL();
+                    ++unlockedFrames;
+                }
+                else
+                    withdrawn = true;
                 const juce::MessageManagerLock lock;
                 if (!lock.lockWasGained())
                     continue;
@@ -84,10 +97,25 @@ TEST(ControllerEditorRenderThreadTest, DrawsWhileTheMessageThreadChangesTextsAnd
          ++round)
     {
         controller->setParamNormalized(info.id, (round % 10) / 10.0);
+        // The layout moves as texts change size: the root's children shift by a pixel.
+        WrapperLib::ZudadViewComp* shown = controller->GetRootViewComp();
+        for (int i = 0; i < shown->getNumChildComponents(); ++i)
+        {
+            juce::Component* child = shown->getChildComponent(i);
+            child->setTopLeftPosition(child->getPosition().translated(round % 2 == 0 ? 1 : -1, 0));
+        }
         if (round % 20 == 19 && rebuilds < kRebuilds)
         {
+            withdrawn = false;
+            unlockedRoot = nullptr;
+            if (!T::PumpUntil([&] { return withdrawn.load(); }, 60000))
+            {
+                ADD_FAILURE() << "hang guard: the render thread kept the root";
+                break;
+            }
             EXPECT_TRUE(controller->RebuildGUI());
             controller->GetRootViewComp()->setVisible(true);
+            unlockedRoot = controller->GetRootViewComp();
             ++rebuilds;
         }
         T::PumpMessages(2);
@@ -99,6 +127,7 @@ TEST(ControllerEditorRenderThreadTest, DrawsWhileTheMessageThreadChangesTextsAnd
     EXPECT_EQ(rebuilds, kRebuilds);
     EXPECT_EQ(controller->GetGuiBuildCount(), 1 + kRebuilds);
     EXPECT_GE(frames.load(), 200);
+    EXPECT_GT(unlockedFrames.load(), 0);
     // Every frame taken with the lock walks the tree and marks itself drawn.
     EXPECT_EQ(framesDrawn.load(), frames.load());
     EXPECT_GT(largestTree.load(), 20u) << "the walk saw the built GUI";
