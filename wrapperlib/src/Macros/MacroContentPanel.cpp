@@ -574,6 +574,17 @@ void MacroContentPanel::OnMouseUp(UI::SmartComponent&, const juce::MouseEvent&)
     mGestureParam = -1;
 }
 
+void MacroContentPanel::OnDeleted(UI::SmartComponent& inComponent)
+{
+    if (&inComponent == mAddDestination)
+        mAddDestination = nullptr;
+    mEntries.clear();
+    mMacros.clear();
+    mShown.clear();
+    mAnchor = -1;
+    mGestureParam = -1;
+}
+
 void MacroContentPanel::ShowingChanged(bool inShowing)
 {
     UI::SmartComponent::ShowingChanged(inShowing);

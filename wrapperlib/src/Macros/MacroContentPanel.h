@@ -164,6 +164,8 @@ public:
                      const juce::MouseEvent& inEvent) override;
     void OnMouseUp(JuceTalveskLib::DeclarativeUI::SmartComponent& inComponent,
                    const juce::MouseEvent& inEvent) override;
+    // A listened widget goes: no list keeps pointers into the tree any more.
+    void OnDeleted(JuceTalveskLib::DeclarativeUI::SmartComponent& inComponent) override;
     bool keyPressed(const juce::KeyPress& inKey) override;
     void ShowingChanged(bool inShowing) override;
 

@@ -408,6 +408,28 @@ TEST_F(MacroKnobsTest, WithoutKnobsOrMacroPanelTheEntriesStillShow)
     EXPECT_EQ(dynamic_cast<Button&>(*mPanel.GetChild("Macro Container 1", false)).GetText(), "Param 1");
 }
 
+TEST_F(MacroKnobsTest, AWidgetThatGoesLeavesNoPointerBehind)
+{
+    Build();
+    UI::SmartComponent* container = mPanel.GetChild("Macro Container 2", false);
+    ASSERT_NE(container, nullptr);
+    mPanel.DeleteChild(container);
+    EXPECT_TRUE(mPanel.GetToggledEntries().empty());
+    EXPECT_EQ(mPanel.GetAnchor(), -1);
+    // Every later call works on what is left.
+    mPanel.Refresh();
+    mPanel.UpdateMacroKnobs(0);
+    mPanel.UpdateSelection();
+    EXPECT_FALSE(mPanel.keyPressed(juce::KeyPress('x')));
+
+    UI::SmartComponent* add = mMacroPanel.GetChild("Panel Macro Add Destination", false);
+    ASSERT_NE(add, nullptr);
+    mSource.mAddMode = true;
+    mMacroPanel.DeleteChild(add);
+    mPanel.QuitAssignMode();
+    EXPECT_FALSE(mSource.mAddMode);
+}
+
 TEST(MappingManagerMacroSourceTest, TheEditedMacrosEntriesOverTheMappingManager)
 {
     juce::ScopedJuceInitialiser_GUI gui;
