@@ -30,12 +30,26 @@ void ParamTextDisplay::UpdateViewFromModel(int32_t)
     GuardUi("ParamTextDisplay update", [&] { RefreshText(); });
 }
 
+void ParamTextDisplay::UpdateAfterChildrenLoading()
+{
+    GuardUi("ParamTextDisplay update", [&] { RefreshText(); });
+}
+
 void ParamTextDisplay::RefreshText()
 {
     DeclarativeUI::IParameterController* controller = FindParamController(-1);
     if (controller == nullptr)
         return;
-    SetText(controller->HoldsData() ? controller->GetDataAsString() : controller->GetValueText());
+    std::string text = controller->HoldsData() ? controller->GetDataAsString() : controller->GetValueText();
+    // A controller may leave a continuous value's text to its widget: the mapping's then, as the
+    // knobs write it.
+    if (text.empty() && !controller->HoldsData() && controller->GetItemCount() == 0)
+    {
+        text = controller->GetValueMapping().FormatValue(controller->GetPlainValue(), 2);
+        if (!controller->GetUnit().empty())
+            text += " " + controller->GetUnit();
+    }
+    SetText(text);
     repaint();
 }
 

@@ -26,6 +26,8 @@ public:
     static std::unique_ptr<DeclarativeUI::SmartComponent> Create(DeclarativeUI::WidgetRequest& ioRequest);
 
     void UpdateViewFromModel(int32_t inParamId) override;
+    // The element's own attributes are read after construction: the value text is set again.
+    void UpdateAfterChildrenLoading() override;
 
 private:
     void RefreshText();

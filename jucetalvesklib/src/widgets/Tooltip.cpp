@@ -9,6 +9,9 @@ Tooltip::Tooltip() = default;
 Tooltip::~Tooltip()
 {
     stopTimer();
+    // A fade still running keeps a snapshot window on the desktop; left to the toolkit's own
+    // shutdown, it is closed after the display connection and crashes the host.
+    juce::Desktop::getInstance().getAnimator().cancelAnimation(this, false);
 }
 
 void Tooltip::ShowAt(juce::Component& inComponent, const std::string& inText)

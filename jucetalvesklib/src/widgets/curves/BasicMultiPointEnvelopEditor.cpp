@@ -102,8 +102,17 @@ std::unique_ptr<UI::SmartComponent> BasicMultiPointEnvelopEditor::Create(UI::Wid
     auto editor = std::make_unique<BasicMultiPointEnvelopEditor>(ioRequest.mTitle, params.mGenerator, ids);
     if (IPresetManager* presets = ioRequest.mBuilder.GetPresetManager())
         editor->SetUndoSystem(presets->GetUndoSystem());
-    editor->InitEditorFromXML(editor->GetBoundParamNames(), &ioRequest.mNode, shared);
+    editor->InitEditorFromXML(editor->GetRoleNames(params.mTitles), &ioRequest.mNode, shared);
     return editor;
+}
+
+std::vector<std::string> BasicMultiPointEnvelopEditor::GetRoleNames(const std::vector<std::string>& inTitles) const
+{
+    std::vector<std::string> names = GetBoundParamNames();
+    for (size_t i = 0; i < names.size() && i < inTitles.size(); ++i)
+        if (!inTitles[i].empty())
+            names[i] = inTitles[i];
+    return names;
 }
 
 std::vector<std::string> BasicMultiPointEnvelopEditor::GetBoundParamNames() const

@@ -64,6 +64,10 @@ public:
     static std::unique_ptr<UI::SmartComponent> Create(UI::WidgetRequest& ioRequest);
     // The parameter names of the binding in list order (the controllers' names).
     std::vector<std::string> GetBoundParamNames() const;
+    // The names the roles are found by: the element's title of each list entry where it gives
+    // one, else the controller's name, so that an instrument's own parameter names can serve
+    // the editor's roles.
+    std::vector<std::string> GetRoleNames(const std::vector<std::string>& inTitles) const;
 
     // Model access.
     int GetNbPoints() override;

@@ -75,7 +75,7 @@ std::unique_ptr<UI::SmartComponent> LoopableMultipointEnvelopEditor::Create(UI::
     auto editor = std::make_unique<LoopableMultipointEnvelopEditor>(ioRequest.mTitle, params.mGenerator, ids);
     if (IPresetManager* presets = ioRequest.mBuilder.GetPresetManager())
         editor->SetUndoSystem(presets->GetUndoSystem());
-    editor->InitEditorFromXML(editor->GetBoundParamNames(), &ioRequest.mNode, shared);
+    editor->InitEditorFromXML(editor->GetRoleNames(params.mTitles), &ioRequest.mNode, shared);
     return editor;
 }
 

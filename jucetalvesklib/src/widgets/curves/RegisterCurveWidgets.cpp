@@ -2,9 +2,11 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/widgets/curves/ADSREnvelope.h"
+#include "jucetalvesklib/src/widgets/curves/BasicMultiPointEnvelopEditor.h"
 #include "jucetalvesklib/src/widgets/curves/BlurableComponent.h"
 #include "jucetalvesklib/src/widgets/curves/Histogram.h"
 #include "jucetalvesklib/src/widgets/curves/Led.h"
+#include "jucetalvesklib/src/widgets/curves/LoopableMultipointEnvelopEditor.h"
 #include "jucetalvesklib/src/widgets/curves/PianoRoll.h"
 #include "jucetalvesklib/src/widgets/curves/PianoRuler.h"
 #include "jucetalvesklib/src/widgets/curves/VelocityRollWithFloatParams.h"
@@ -24,5 +26,7 @@ void RegisterCurveWidgets()
     UI::RegisterWidgetCreator("adsrenvelope", &ADSREnvelope::Create);
     UI::RegisterWidgetCreator("velocityroll", &VelocityRollWithFloatParams::Create);
     UI::RegisterWidgetCreator("blurable-component", &BlurableComponent::Create);
+    UI::RegisterWidgetCreator("multipoint-envelope-editor", &BasicMultiPointEnvelopEditor::Create);
+    UI::RegisterWidgetCreator("loopable-multipoint-envelope-editor", &LoopableMultipointEnvelopEditor::Create);
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

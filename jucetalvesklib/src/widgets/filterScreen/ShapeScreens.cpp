@@ -141,6 +141,14 @@ void LfoShapeScreen::InitFromXML(const Node* inNode, const Node* inStyle, UI::SS
     }
 }
 
+void LfoShapeScreen::Draw(juce::Graphics& ioGraphics)
+{
+    // The software pass lies over the OpenGL one: a fill in the curve's colour would hide it.
+    ADrawable& drawable = GetCurrentDrawable();
+    drawable.DrawBackground(ioGraphics);
+    drawable.DrawBorder(ioGraphics);
+}
+
 void LfoShapeScreen::UpdateAfterChildrenLoading()
 {
     const float zoom = GetScaleFactor();

@@ -63,6 +63,8 @@ public:
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;
     void UpdateViewFromModel(int32_t inParamId) override;
+    // Background and border only: the foreground colour is the curve's, drawn by RenderOpenGL.
+    void Draw(juce::Graphics& ioGraphics) override;
     void RenderOpenGL() override;
     bool NeedsOpenGLRendering() const override { return true; }
     void mouseDown(const juce::MouseEvent& inEvent) override;

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "basictools/exception/CException.h"
+#include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 #include "jucetalvesklib/src/widgets/curves/BasicMultiPointEnvelopEditor.h"
+#include "jucetalvesklib/src/widgets/curves/LoopableMultipointEnvelopEditor.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "testsupport/widgets/FakeParameterController.h"
 #include "testsupport/widgets/MouseSynth.h"
@@ -546,6 +548,72 @@ TEST(BasicMultiPointEnvelopEditorTest, RandomnessMarkersFollowTheirPointsWithSho
     editor.setSize(200, 132);
     EXPECT_EQ(editor.GetMarkerChild(1)->getWidth(), 50);
     EXPECT_EQ(editor.GetMarkerChild(1)->getBounds().getCentre(), editor.GetPointChild(1)->getBounds().getCentre());
+}
+// Both editors are made from their elements, and an element's titles name the roles, so an
+// instrument whose parameters have names of their own can still give the editor its count,
+// randomness and loop points.
+TEST(MultiPointEditorFactoryTest, TheElementsTitlesNameTheRoles)
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    RegisterWidgets();
+    // X1 Y1 X2 Y2, one bend, then the titled roles.
+    const std::vector<std::pair<std::string, std::string>> list = {
+        {"Crv_X1", "PointX1"}, {"Crv_Y1", "PointY1"}, {"Crv_X2", "PointX2"}, {"Crv_Y2", "PointY2"},
+        {"Crv_T1", "Bend1"}, {"Crv_Last", "EnvelopLastActivePointIndex"}, {"Crv_RX2", "RandX2"},
+        {"Crv_RY1", "RandY1"}, {"Crv_Sus", "Env Sustain Point"}, {"Crv_Loop", "Env Loop Start"}};
+    std::string params;
+    for (const auto& [name, title] : list)
+        params += "<multiple_params param=\"" + name + "\" title=\"" + title + "\"/>";
+    for (const char* element : {"multipoint-envelope-editor", "loopable-multipoint-envelope-editor"})
+    {
+        DeclarativeUI::UIBuilderRig rig;
+        for (size_t i = 0; i < list.size(); ++i)
+            rig.mGenerator.mParams[static_cast<int32_t>(i + 1)] = {list[i].first, {}, 0, 0.5f};
+        const std::string xml = std::string("<") + element +
+                                " title=\"E\" x=\"0\" y=\"0\" w=\"200\" h=\"100\" segment-color=\"ff00ff00\""
+                                " max-points=\"2\">" + params + "</" + element + ">";
+        ASSERT_TRUE(rig.BuildText(DeclarativeUI::Description(DeclarativeUI::Components(xml))))
+            << element << "\n" << rig.mBuilder->GetLastError();
+        auto* editor = dynamic_cast<Editor*>(rig.Find("E"));
+        ASSERT_NE(editor, nullptr) << element;
+        EXPECT_EQ(editor->GetRoles().mActiveCount, 5) << element;
+        EXPECT_EQ(editor->GetRandomnessPositions(), (std::vector<int>{-1, 7, 6, -1})) << element;
+        if (auto* loopable = dynamic_cast<LoopableMultipointEnvelopEditor*>(editor))
+        {
+            EXPECT_EQ(loopable->GetSustainPosition(), 8);
+            EXPECT_EQ(loopable->GetLoopStartPosition(), 9);
+        }
+    }
+}
+
+// Without a title naming the count, the controllers' names still serve, and an element that
+// gives neither fails with the missing role named.
+TEST(MultiPointEditorFactoryTest, WithoutTitlesTheParameterNamesServe)
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    RegisterWidgets();
+    const char* names[] = {"X1", "Y1", "X2", "Y2", "B1", "EnvelopLastActivePointIndex"};
+    const auto build = [&](int inCount, std::string& outError)
+    {
+        DeclarativeUI::UIBuilderRig rig;
+        std::string params;
+        for (int i = 0; i < inCount; ++i)
+        {
+            rig.mGenerator.mParams[i + 1] = {names[i], {}, 0, 0.5f};
+            params += std::string("<multiple_params param=\"") + names[i] + "\"/>";
+        }
+        const std::string xml = "<multipoint-envelope-editor title=\"E\" x=\"0\" y=\"0\" w=\"200\" h=\"100\""
+                                " segment-color=\"ff00ff00\" max-points=\"2\">" + params +
+                                "</multipoint-envelope-editor>";
+        const bool built = rig.BuildText(DeclarativeUI::Description(DeclarativeUI::Components(xml)));
+        outError = rig.mBuilder->GetLastError();
+        auto* editor = dynamic_cast<Editor*>(rig.Find("E"));
+        return built && editor != nullptr ? editor->GetRoles().mActiveCount : -1;
+    };
+    std::string error;
+    EXPECT_EQ(build(6, error), 5) << error;
+    EXPECT_EQ(build(5, error), -1);
+    EXPECT_THAT(error, ::testing::HasSubstr("no EnvelopLastActivePointIndex parameter"));
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -143,6 +143,27 @@ TEST_F(ShapeScreenTest, LfoParametersAndCurve)
     EXPECT_TRUE(lfo.IsUnipolar());
 }
 
+TEST_F(ShapeScreenTest, LfoSoftwarePaintLeavesTheCurveColourToOpenGL)
+{
+    // The foreground colour is the curve's: the software picture shows the background, never a
+    // fill in the curve's colour over the OpenGL curve.
+    RegisterShapeScreenWidgets();
+    ASSERT_TRUE(mRig.BuildText(UI::Description(UI::Components(
+        "<lfoscreen title=\"L\" x=\"0\" y=\"0\" w=\"40\" h=\"20\" bg-color=\"FF000080\" "
+        "fg-color=\"FFFF0000\">" + Params({"Shape"}) + "</lfoscreen>"))))
+        << mRig.mBuilder->GetLastError();
+    auto* lfo = dynamic_cast<LfoShapeScreen*>(mRig.Find("L"));
+    ASSERT_NE(lfo, nullptr);
+    EXPECT_EQ(lfo->GetForeground().GetColour().getARGB(), 0xFFFF0000u);
+    const juce::Image picture = lfo->createComponentSnapshot(lfo->getLocalBounds(), true, 1.0f);
+    int curveColoured = 0;
+    for (int y = 0; y < picture.getHeight(); ++y)
+        for (int x = 0; x < picture.getWidth(); ++x)
+            curveColoured += picture.getPixelAt(x, y).getRed() > 0x80 ? 1 : 0;
+    EXPECT_EQ(curveColoured, 0);
+    EXPECT_EQ(picture.getPixelAt(20, 10).getARGB(), 0xFF000080u);
+}
+
 TEST_F(ShapeScreenTest, LfoSettingSelectsItsValue)
 {
     mRig.mGenerator.mParams[7] = {"P7", {"smooth", "keytrack", "fade"}, 0, 0.0f};
