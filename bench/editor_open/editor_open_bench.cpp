@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <mutex>
@@ -119,9 +120,10 @@ void BM_EditorOpenToFirstFrame(benchmark::State& ioState)
 }
 BENCHMARK(BM_EditorOpenToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
-// The open editor left alone for two seconds a round: the frames' mean and largest interval,
-// and the CPU time per frame of the rendering thread and of the whole process.
-void BM_IdleFramesAt50Fps(benchmark::State& ioState)
+// The open editor for 100 steps of 20 ms a round, left alone (inArgument 0) or with the host sweeping
+// the cutoff every 20 ms (1): the frames drawn, their mean and largest interval, and the CPU
+// time per frame of the rendering thread and of the whole process.
+void BM_FramesAt50Fps(benchmark::State& ioState)
 {
     auto instance = CreateInstance();
     auto editor = instance != nullptr ? ShowEditor(*instance) : nullptr;
@@ -130,41 +132,53 @@ void BM_IdleFramesAt50Fps(benchmark::State& ioState)
         ioState.SkipWithError("no frame");
         return;
     }
+    juce::AudioProcessorParameter* cutoff = nullptr;
+    for (auto* param : instance->getParameters())
+        if (param->getName(64) == "Cutoff")
+            cutoff = param;
+    const bool sweep = ioState.range(0) != 0;
+    if (sweep && cutoff == nullptr)
+    {
+        ioState.SkipWithError("no cutoff parameter");
+        return;
+    }
     KvTest::PumpMessages(500);
-    double frames = 0.0, intervalSum = 0.0, intervalMax = 0.0, renderCpu = 0.0;
-    double processCpu = 0.0, processFrames = 0.0;
+    double frames = 0.0, intervals = 0.0, intervalSum = 0.0, intervalMax = 0.0, renderCpu = 0.0;
+    double processCpu = 0.0, seconds = 0.0;
     for (auto _ : ioState)
     {
         ClearSwaps();
         const double cpuStart = NowMs(CLOCK_PROCESS_CPUTIME_ID);
-        KvTest::PumpMessages(2000);
-        const double cpuEnd = NowMs(CLOCK_PROCESS_CPUTIME_ID);
-        const std::vector<Swap> swaps = Swaps();
-        if (swaps.size() < 2)
+        const double wallStart = NowMs(CLOCK_MONOTONIC);
+        for (int step = 0; step < 100; ++step)
         {
-            ioState.SkipWithError("fewer than two frames");
-            return;
+            if (sweep)
+                cutoff->setValueNotifyingHost(0.5f + 0.4f * std::sin(static_cast<float>(step) * 0.2f));
+            KvTest::PumpMessages(20);
         }
+        processCpu += NowMs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
+        seconds += (NowMs(CLOCK_MONOTONIC) - wallStart) / 1e3;
+        const std::vector<Swap> swaps = Swaps();
+        frames += static_cast<double>(swaps.size());
         for (size_t i = 1; i < swaps.size(); ++i)
         {
             const double interval = swaps[i].mWallMs - swaps[i - 1].mWallMs;
+            intervals += 1.0;
             intervalSum += interval;
             intervalMax = std::max(intervalMax, interval);
             renderCpu += swaps[i].mThreadCpuMs - swaps[i - 1].mThreadCpuMs;
         }
-        frames += static_cast<double>(swaps.size() - 1);
-        processCpu += cpuEnd - cpuStart;
-        processFrames += static_cast<double>(swaps.size());
     }
-    ioState.counters["frames"] = frames;
-    ioState.counters["interval_ms"] = intervalSum / frames;
+    ioState.counters["frames_per_s"] = frames / seconds;
+    ioState.counters["interval_ms"] = intervals > 0.0 ? intervalSum / intervals : 0.0;
     ioState.counters["interval_max_ms"] = intervalMax;
-    ioState.counters["render_cpu_ms_per_frame"] = renderCpu / frames;
-    ioState.counters["process_cpu_ms_per_frame"] = processCpu / processFrames;
+    ioState.counters["render_cpu_ms_per_frame"] = intervals > 0.0 ? renderCpu / intervals : 0.0;
+    ioState.counters["process_cpu_ms_per_frame"] = frames > 0.0 ? processCpu / frames : 0.0;
+    ioState.counters["process_cpu_ms_per_s"] = processCpu / seconds;
     editor.reset();
     KvTest::PumpMessages(100);
 }
-BENCHMARK(BM_IdleFramesAt50Fps)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FramesAt50Fps)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
 
 int main(int inArgc, char** inArgv)
