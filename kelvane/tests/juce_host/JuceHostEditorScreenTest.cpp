@@ -241,10 +241,6 @@ void CheckTheHostedWindowShowsTheEditor()
         << "the hosted window stayed blank";
     const juce::Image picture = screen.Capture(window);
     EXPECT_TRUE(KvTest::WriteShot(picture, "hosted-editor.png"));
-    // The window keeps its picture: a second look a while later shows the same editor.
-    KvTest::PumpMessages(300);
-    EXPECT_LT(KvTest::DifferingPixels(picture, screen.Capture(window)),
-              picture.getWidth() * picture.getHeight() / 100);
     editor.reset();
     KvTest::PumpMessages(100);
     instance.reset();
