@@ -9,17 +9,31 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's count of live heap bytes (its header is not installed with GCC).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace
 {
 namespace KvTest = ::Talvesk::Test;
+
+// The GL library's driver stays loaded to the end, so that what it keeps at exit is reported
+// under its own name (the leak check's suppression names it) rather than an unloaded module.
+const bool kGlDriverPinned = []
+{
+    bool pinned = false;
+    for (const char* library : {"libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        pinned = dlopen(library, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE) != nullptr || pinned;
+    return pinned;
+}();
 
 // Clear of the screen cases' windows of this program.
 const juce::Point<int> kCyclesWindowAt{500, 810};
@@ -45,6 +59,7 @@ double InUseMiB()
 TEST(JuceHostEditorCycles, OpeningAndClosingTheEditorLeavesTheMemoryInUseFlat)
 {
     ASSERT_TRUE(KvTest::kScreenAtomsMade);
+    EXPECT_TRUE(kGlDriverPinned);
     juce::PluginDescription description;
     auto instance = KvTest::CreateHostedInstance(KV_KELVANE_BUNDLE, 48000.0, 512, description);
     ASSERT_TRUE(instance);
