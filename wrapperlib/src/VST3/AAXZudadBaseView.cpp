@@ -1,6 +1,7 @@
 #include "wrapperlib/src/VST3/AAXZudadBaseView.h"
 
 #include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
+#include "wrapperlib/src/VST3/ControllerMessageThread.h"
 
 namespace Talvesk::WrapperLib
 {
@@ -14,9 +15,15 @@ AAXZudadBaseView::AAXZudadBaseView(Steinberg::Vst::EditController* inController,
 
 AAXZudadBaseView::~AAXZudadBaseView()
 {
-    // The root outlives the view (the controller keeps it for the next opening).
-    if (mRoot != nullptr)
-        mRoot->removeMouseListener(this);
+    // The root outlives the view (the controller keeps it for the next opening). The host may
+    // release the view on its own thread: the root's listener list is the message thread's.
+    ControllerMessageThread::CallOnMessageThread(
+        [this]
+        {
+            if (mRoot != nullptr)
+                mRoot->removeMouseListener(this);
+            mRoot = nullptr;
+        });
 }
 
 void AAXZudadBaseView::ListenTo(juce::Component* inRoot)
