@@ -227,6 +227,11 @@ void ViewComp::renderOpenGL()
         mRenderContext.mLargestDisplayScale = largest;
 
     RenderOpenGLTree(juce::Point<int>());
+    // The widgets clip with the scissor; the toolkit then draws the components' image over the
+    // whole window and clears only where that image changed: left on, the scissor would keep
+    // the rest of the window at an old frame.
+    if (juce::OpenGLContext::getCurrentContext() != nullptr)
+        juce::gl::glDisable(juce::gl::GL_SCISSOR_TEST);
     mFrameDrawn = true;
 }
 
