@@ -18,6 +18,21 @@ public:
         outHasMacro = mHasMacro;
         return mEntries;
     }
+    std::vector<Entry> GetMacroEntriesOfPage(int32_t inPage, bool& outHasMacro) override
+    {
+        outHasMacro = mHasMacro;
+        return inPage == 0 && !mPageZeroEntries.empty() ? mPageZeroEntries : mEntries;
+    }
+    std::vector<MacroParams> GetMacroParams(int32_t inPage) override
+    {
+        return inPage == 0 || mOtherPageMacros.empty() ? mMacros : mOtherPageMacros;
+    }
+    int32_t GetCurrentMacro() override { return mCurrentMacro; }
+    bool IsMacroMapped(uint32_t inMacro) override
+    {
+        return inMacro < mMapped.size() && mMapped[inMacro];
+    }
+    bool IsMidiLearnOn() override { return mMidiLearn; }
     bool ShowsPartPrefix() override { return mPrefix; }
     int32_t GetSelectedParam() override { return mSelectedParam; }
     int32_t GetCurrentMappingPage() override { return mPage; }
@@ -46,6 +61,14 @@ public:
 
     WrapperLib::IMacroPanel* mPanel = nullptr;
     std::vector<Entry> mEntries;
+    // Page 0's entries when they differ from the current page's.
+    std::vector<Entry> mPageZeroEntries;
+    std::vector<MacroParams> mMacros;
+    // The macros of every page but 0 when they differ.
+    std::vector<MacroParams> mOtherPageMacros;
+    int32_t mCurrentMacro = 0;
+    std::vector<bool> mMapped;
+    bool mMidiLearn = false;
     bool mHasMacro = true;
     bool mPrefix = false;
     int32_t mSelectedParam = -1;

@@ -9,9 +9,6 @@ Tooltip::Tooltip() = default;
 Tooltip::~Tooltip()
 {
     stopTimer();
-    // A fade still running keeps a snapshot window on the desktop; left to the toolkit's own
-    // shutdown, it is closed after the display connection and crashes the host.
-    juce::Desktop::getInstance().getAnimator().cancelAnimation(this, false);
 }
 
 void Tooltip::ShowAt(juce::Component& inComponent, const std::string& inText)
@@ -24,6 +21,7 @@ void Tooltip::ShowAt(juce::Component& inComponent, const std::string& inText)
     if (!isOnDesktop())
         addToDesktop(juce::ComponentPeer::windowIsTemporary |
                      juce::ComponentPeer::windowIgnoresKeyPresses);
+    mFadeStart = 0;
     setVisible(true);
     setAlpha(1.0f);
     repaint();
@@ -56,13 +54,29 @@ void Tooltip::timerCallback()
     GuardUi("Tooltip timer",
             [&]
             {
+                const juce::uint32 now = juce::Time::getMillisecondCounter();
+                if (mFadeStart != 0)
+                {
+                    const float remaining = 1.0f - static_cast<float>(now - mFadeStart) / static_cast<float>(kFadeMs);
+                    if (remaining > 0.0f)
+                    {
+                        setAlpha(remaining);
+                        return;
+                    }
+                    stopTimer();
+                    mFadeStart = 0;
+                    setVisible(false);
+                    setAlpha(1.0f);
+                    return;
+                }
                 if (mExpiry == 0)
                     return;
-                if (juce::Time::getMillisecondCounter() > mExpiry)
+                if (now > mExpiry)
                 {
-                    stopTimer();
                     mExpiry = 0;
-                    juce::Desktop::getInstance().getAnimator().fadeOut(this, kFadeMs);
+                    mFadeStart = now == 0 ? 1 : now;
+                    stopTimer();
+                    startTimer(kFadeTickMs);
                 }
             });
 }
@@ -70,6 +84,12 @@ void Tooltip::timerCallback()
 void Tooltip::mouseDown(const juce::MouseEvent&)
 {
     mExpiry = 0;
+    if (mFadeStart != 0)
+    {
+        mFadeStart = 0;
+        setAlpha(1.0f);
+        stopTimer();
+    }
     if (!isTimerRunning())
         startTimer(kTickMs);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The floating tooltip bubble of the "text_tooltip" mode: the hovered component's tooltip text
 // laid out in a bubble on the desktop next to it. After the pointer leaves it fades out once its
-// hide time has passed; a press on the bubble cancels a pending hide.
+// hide time has passed; a press on the bubble cancels a pending hide. The bubble fades itself:
+// the desktop animator's fade leaves a window of its own behind, which outlives the editor and
+// is torn down after the display connection is gone.
 #include <cstdint>
 #include <string>
 
@@ -15,6 +17,7 @@ class Tooltip : public juce::BubbleComponent, public juce::Timer
 public:
     static constexpr int kTickMs = 77;
     static constexpr int kFadeMs = 150;
+    static constexpr int kFadeTickMs = 25;
     static constexpr float kFontHeight = 14.0f;
     static constexpr float kMaxWidth = 256.0f;
 
@@ -31,10 +34,13 @@ public:
     void mouseDown(const juce::MouseEvent& inEvent) override;
 
     juce::uint32 GetExpiry() const { return mExpiry; }
+    bool IsFading() const { return mFadeStart != 0; }
     const juce::TextLayout& GetLayout() const { return mLayout; }
 
 private:
     juce::TextLayout mLayout;
     juce::uint32 mExpiry = 0;
+    // When the fade began; 0 while not fading.
+    juce::uint32 mFadeStart = 0;
 };
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -63,8 +63,25 @@ TEST_F(TooltipBubbleTest, HoverShowsTheTextAndLeavingFadesItOut)
     T::PumpMessages(300);
     EXPECT_TRUE(bubble.isVisible());
 
+    // The bubble fades by itself: no second desktop window stands in for it while it fades.
+    const int windows = juce::Desktop::getInstance().getNumComponents();
     bubble.HideAfter(50);
+    EXPECT_TRUE(T::PumpUntil([&] { return bubble.IsFading(); }));
+    EXPECT_EQ(juce::Desktop::getInstance().getNumComponents(), windows);
+    EXPECT_FALSE(juce::Desktop::getInstance().getAnimator().isAnimating());
     EXPECT_TRUE(T::PumpUntil([&] { return !bubble.isVisible(); }));
+    EXPECT_FALSE(bubble.IsFading());
+    EXPECT_FLOAT_EQ(bubble.getAlpha(), 1.0f);
+
+    // Shown again while fading, it is whole again.
+    bubble.ShowAt(mLamp, "Turns the lamp on");
+    bubble.HideAfter(1);
+    EXPECT_TRUE(T::PumpUntil([&] { return bubble.IsFading(); }));
+    bubble.ShowAt(mLamp, "Turns the lamp on");
+    EXPECT_FALSE(bubble.IsFading());
+    EXPECT_FLOAT_EQ(bubble.getAlpha(), 1.0f);
+    T::PumpMessages(300);
+    EXPECT_TRUE(bubble.isVisible());
 }
 
 TEST_F(TooltipBubbleTest, TextTooltipModeShowsTheHoveredComponentsTextInTheBubble)

@@ -2,8 +2,9 @@
 
 A section file is read the way the editor's builder reads it: an element's `param` attribute,
 and the `multiple_params` children it holds, bind parameters to that element. An element that
-only shows its parameter is a view; anything else that binds one is taken as an editing control,
-so a binding by an element this module does not know counts against display parameters.
+only shows its parameter (or an editor's role it only reads) is a view; anything else that binds
+one is taken as an editing control, so a binding by an element this module does not know counts
+against display parameters.
 """
 
 from __future__ import annotations
@@ -15,6 +16,10 @@ from kelvane_gui import common
 
 VIEWS = frozenset({"paramtext", "param-label", "led", "kelvanelfoscreen", "lfoscreen"})
 BINDING_CHILDREN = frozenset({"multiple_params", "params"})
+# Roles an editor only reads: the envelope editor's feedback of a playing envelope.
+VIEW_ROLES = frozenset({("adsrenvelope", "feedback_current_phase"),
+                        ("adsrenvelope", "feedback_phase_position"),
+                        ("adsrenvelope", "feedback_value")})
 SWITCHES = frozenset({"button", "buttoncontrolled", "icon-buttoncontrolled"})
 
 
@@ -27,7 +32,7 @@ class Binding:
 
     @property
     def editing(self) -> bool:
-        return self.tag not in VIEWS
+        return self.tag not in VIEWS and (self.tag, self.role) not in VIEW_ROLES
 
 
 def parse(section) -> ET.Element:
@@ -91,6 +96,16 @@ def kind_faults(root, params) -> list[str]:
             faults.append("%s lists %s, which has no items" % (b.owner, b.param))
         if b.tag in SWITCHES and len(p.items) > 2:
             faults.append("%s switches %s, which has %d items" % (b.owner, b.param, len(p.items)))
+    # The drop-down refuses a renaming of an item its parameter does not have.
+    for element in root.iter("combobox"):
+        renamed = element.get("renamed-elements")
+        p = params.get(element.get("param", ""))
+        if renamed is None or p is None:
+            continue
+        for piece in renamed.split(";"):
+            parts = piece.split(",")
+            if len(parts) != 2 or parts[0] not in p.items:
+                faults.append("%s renames %r, not an item of %s" % (element.get("title"), piece, p.name))
     return faults
 
 

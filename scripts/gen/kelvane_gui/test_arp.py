@@ -14,6 +14,9 @@ from kelvane_gui.test_modulation import SectionChecks  # noqa: E402
 
 class ArpSectionTest(SectionChecks, unittest.TestCase):
     module = arp
+    prefixes = ("Arp_", "ChordGenerator_")
+    # The arpeggiator's rate type global, and the switch of the playing keyboard.
+    names = ("ArpRateType", "Keyboard_Enable")
 
     def overlap_allowed(self, a, b):
         # A black chord key stands on the two white keys beside it; the keyboard's key

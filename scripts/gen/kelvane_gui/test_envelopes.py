@@ -46,7 +46,11 @@ class EnvelopesSectionTest(unittest.TestCase):
                     "decay": prefix + "Decay",
                     "sustain": prefix + "Sustain",
                     "release": prefix + "Release",
+                    "feedback_current_phase": prefix + "OutState",
+                    "feedback_phase_position": prefix + "OutStatePhase",
                 })
+                # The stage is read by its step number: the editor refuses a continuous one.
+                self.assertEqual(len(PARAMS[prefix + "OutState"].items), 5)
 
     def test_the_curve_values_and_the_engine_feedback_are_shown(self):
         # No knob shows the four curve values, and the stage, position and per-voice spreads
@@ -97,9 +101,17 @@ class ChecksCatchFaultsTest(unittest.TestCase):
             s.add(common.el("led", "Probe Light", param=state.name, x=10, y=10, w=10, h=10))
             s.add(common.el("nosuchwidget", "Wrong Title", x=250, y=150, w=100, h=10))
 
+        def display_on_an_edited_role(s):
+            common.knob(s, attack, 0, 0, size="s")
+            editor = common.el("adsrenvelope", "Probe Editor", x=100, y=100, w=100, h=50)
+            editor.append(common.el("multiple_params", "feedback_current_phase", param=state.name))
+            editor.append(common.el("multiple_params", "sustain", param=state.name))
+            s.add(editor)
+
         cases = [
             (bound_twice, ["control VCF_KelvaneADSR_Attack bound by 2 editing controls"]),
             (display_edited, ["display VCF_KelvaneADSR_OutState bound by editing"]),
+            (display_on_an_edited_role, ["display VCF_KelvaneADSR_OutState bound by editing ['Probe Editor'] of 2"]),
             (foreign_and_unknown, ["unknown parameter No_Such_Param",
                                    "VCA_KelvaneADSR_Attack is not this section's"]),
             (layout, ["Probe Light overlaps", "element nosuchwidget is not in the format document",
@@ -111,12 +123,14 @@ class ChecksCatchFaultsTest(unittest.TestCase):
                 for text in expected:
                     self.assertTrue(any(line.startswith(text) for line in found), (text, found))
 
-    def test_a_combo_without_items_and_a_switch_of_many_items(self):
+    def test_a_combo_without_items_a_switch_of_many_items_and_a_renamed_item_missing(self):
         section = common.Section("probe", "Probe", (0, 0, 300, 200))
         common.combo(section, PARAMS["VCF_KelvaneADSR_Attack"], 0, 0)
         common.switch(section, PARAMS["PlayMode"], 0, 100, label="")
+        common.combo(section, PARAMS["PlayMode"], 0, 150).set("renamed-elements", "Mono,Solo;Poly 99,Many")
         found = walk.kind_faults(walk.parse(section), PARAMS)
-        self.assertEqual(len(found), 2, found)
+        self.assertEqual(len(found), 3, found)
+        self.assertIn("'Poly 99,Many'", found[2])
 
 
 if __name__ == "__main__":

@@ -103,8 +103,19 @@ class SectionChecks:
         cls.section = cls.module.build(cls.params)
         cls.tree = ET.fromstring(cls.section.xml().split("-->", 1)[1])
 
+    # The section's engine groups: name prefixes, and whole names of the globals that feed them.
+    prefixes = ()
+    names = ()
+
+    def belongs(self, name):
+        return name.startswith(self.prefixes) or name in self.names
+
     def owned(self):
-        return [p for p in self.params.values() if self.module.owns(p.name)]
+        return [p for p in self.params.values() if self.belongs(p.name)]
+
+    def test_the_module_claims_exactly_its_groups(self):
+        for p in self.params.values():
+            self.assertEqual(self.module.owns(p.name), self.belongs(p.name), p.name)
 
     def test_each_control_is_bound_by_exactly_one_editing_control(self):
         found = bindings(self.tree)
@@ -128,7 +139,7 @@ class SectionChecks:
             if name.startswith("KeyboardNote"):
                 continue
             self.assertIn(name, self.params, "%s in %s" % (name, tag))
-            self.assertTrue(self.module.owns(name), "%s belongs to another section" % name)
+            self.assertTrue(self.belongs(name), "%s belongs to another section" % name)
 
     def test_titles_are_unique_and_begin_with_the_section_title(self):
         titles = [node.get("title") for node in self.tree.iter()
@@ -171,6 +182,11 @@ class SectionChecks:
 
 class ModulationSectionTest(SectionChecks, unittest.TestCase):
     module = modulation
+    prefixes = ("Modulations_", "LFO_", "MultiPointEnvelope_", "VelocityCurve_", "AfterTouchCurve_",
+                "ModWheelCurve_", "KbdCurve_")
+    # The globals of the matrix LFOs and of the function generators.
+    names = ("LFORateType", "LFOIsPoly", "LFOMode", "LFOWaveform", "FunctionRateType", "FunctionMode",
+             "FunctionIsPoly")
 
     def test_the_matrix_has_a_knob_and_a_switch_in_one_row_per_cell(self):
         rows = {}

@@ -114,6 +114,21 @@ bool EditorHostView::IsDebugModeEnabled() const
     return IsDeveloperModeEnabled(kDeveloperModeDebug);
 }
 
+void EditorHostView::ToggleDebugWindow(bool inControl)
+{
+    ZudadUIBuilder* builder = mHost.GetMainBuilder();
+    if (builder == nullptr)
+        return;
+    if (builder->IsDebugToolWindowOpen())
+    {
+        builder->SetDebugListener(nullptr);
+        builder->CloseDebugToolWindow();
+    }
+    else
+        builder->OpenDebugToolWindow(inControl);
+    grabKeyboardFocus();
+}
+
 void EditorHostView::ActivateLogs()
 {
     if (!WrapperLib::ActivateLogs(Resources::GetInstance()->GetProductName(),

@@ -76,7 +76,8 @@ public:
     // Restarts the logger into the log folder.
     void ActivateLogs() override;
     void StartDeveloperReload() override { BaseView::StartDeveloperReload(); }
-    void ToggleDebugWindow(bool) override {}
+    // Opens the main builder's debug tool window, or closes it when it is open.
+    void ToggleDebugWindow(bool inControl) override;
     void CloseSoundStore() override {}
     void EmitEscape() override;
     bool CanUndo() const override;

@@ -211,6 +211,12 @@ void ZudadGuiParamController::ParamChangedNotification(uint32_t inParamId,
     // Our own edits come back with our change source: the widget already shows them.
     if (inParamId != static_cast<uint32_t>(GetParamId()) || inChangeSource == GetChangeSource())
         return;
+    if (mView == nullptr)
+    {
+        if (mObserver != nullptr)
+            mObserver->UpdateViewFromModel(GetParamId());
+        return;
+    }
     // A silent data update has no float to hand over: the widget reads the model instead.
     if (inChangeSource == kSilentChangeSource && inValue.IsFloat())
         UpdateViewFromValue(inValue);

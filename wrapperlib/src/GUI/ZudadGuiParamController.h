@@ -58,6 +58,12 @@ public:
                                   uint32_t inChangeSource) override;
     // The slot's marks; null detaches them.
     void SetMidiAssignable(MidiAssignable* inMidiAssignable) { mMidiAssignable = inMidiAssignable; }
+    // The binding that re-reads the model when another source changes the parameter, for a
+    // binding that is no IGuiParamView; null: none.
+    void SetObserver(JuceTalveskLib::DeclarativeUI::IParameterObserver* inObserver)
+    {
+        mObserver = inObserver;
+    }
     const ParameterDescriptor& GetDescriptor() const { return mDescriptor; }
 
     float GetValue() const override;
@@ -134,5 +140,6 @@ private:
     ParameterDescriptor mDescriptor;
     IGuiParamContext* mContext;
     MidiAssignable* mMidiAssignable = nullptr;
+    JuceTalveskLib::DeclarativeUI::IParameterObserver* mObserver = nullptr;
 };
 } // namespace Talvesk::WrapperLib

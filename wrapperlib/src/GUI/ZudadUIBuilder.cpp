@@ -5,6 +5,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
+#include "wrapperlib/src/GUI/DebugToolWindow.h"
 #include "wrapperlib/src/GUI/ParameterDump.h"
 #include "wrapperlib/src/GUI/ZudadGuiParamController.h"
 #include "wrapperlib/src/GUI/widgets/UndoSystemDisplay.h"
@@ -27,6 +28,79 @@ ZudadUIBuilder::ZudadUIBuilder(IParamManager& inParams,
     // The editor's widgets and actions, once per process, before its first build.
     UI::RegisterLibraryCreators();
     RegisterWrapperWidgets();
+}
+
+ZudadUIBuilder::~ZudadUIBuilder()
+{
+    // The built components outlive the builder's own members: no listener stays on them.
+    CloseDebugToolWindow();
+    DetachDebugListener();
+}
+
+void ZudadUIBuilder::SetBaseView(UI::BaseView* inView)
+{
+    mBaseView = inView;
+    if (mDebugListener != nullptr)
+        mDebugListener->SetBaseView(inView);
+}
+
+juce::Rectangle<int> ZudadUIBuilder::GetDebugToolWindowBounds() const
+{
+    return mDebugWindow != nullptr ? mDebugWindow->getBounds() : juce::Rectangle<int>();
+}
+
+void ZudadUIBuilder::CloseDebugToolWindow()
+{
+    if (mDebugWindow == nullptr)
+        return;
+    if (mDebugListener == &mDebugWindow->GetController())
+        SetDebugListener(nullptr);
+    mDebugWindow.reset();
+}
+
+void ZudadUIBuilder::OpenDebugToolWindow(juce::Rectangle<int> inBounds)
+{
+    OpenDebugToolWindow(false);
+    if (mDebugWindow != nullptr && !inBounds.isEmpty())
+        mDebugWindow->setBounds(inBounds);
+}
+
+void ZudadUIBuilder::OpenDebugToolWindow(bool inFlag)
+{
+    if (mDebugWindow != nullptr)
+        return;
+    mDebugWindow = std::make_unique<DebugToolWindow>(GetPresetManager(), inFlag,
+                                                     [this] { CloseDebugToolWindow(); });
+    mDebugWindow->setBounds(100, 100, 500, 680);
+    mDebugWindow->setAlwaysOnTop(true);
+    mDebugWindow->setVisible(true);
+    SetDebugListener(&mDebugWindow->GetController());
+}
+
+void ZudadUIBuilder::DetachDebugListener()
+{
+    if (mDebugListener != nullptr)
+        for (auto& component : mListenedComponents)
+            if (component != nullptr)
+                component->removeMouseListener(mDebugListener);
+    mListenedComponents.clear();
+}
+
+void ZudadUIBuilder::SetDebugListener(IDebugListener* inListener)
+{
+    if (inListener == mDebugListener)
+        return;
+    DetachDebugListener();
+    mDebugListener = inListener;
+    if (mDebugListener == nullptr)
+        return;
+    mDebugListener->SetBaseView(mBaseView);
+    for (const auto& [name, component] : GetShared().mComponents)
+        if (component != nullptr)
+        {
+            component->addMouseListener(mDebugListener, false);
+            mListenedComponents.emplace_back(component);
+        }
 }
 
 int32_t ZudadUIBuilder::GetParamId(const std::string& inComponentName,
@@ -56,8 +130,11 @@ UI::IParameterController* ZudadUIBuilder::CreateController(int32_t inParamId,
 {
     auto* view = dynamic_cast<IGuiParamView*>(inView);
     const auto id = static_cast<uint32_t>(inParamId);
-    return new ZudadGuiParamController(mParams, inParamId, inComponent, view,
-                                       mParams.GetDescriptor(id), mContext);
+    auto* controller = new ZudadGuiParamController(mParams, inParamId, inComponent, view,
+                                                   mParams.GetDescriptor(id), mContext);
+    // Every binding follows changes made elsewhere (host, presets, other widgets).
+    controller->SetObserver(inView);
+    return controller;
 }
 
 void ZudadUIBuilder::RebindController(UI::IParameterController* ioController, int32_t inParamId)

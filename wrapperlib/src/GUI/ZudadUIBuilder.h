@@ -3,7 +3,9 @@
 // instrument's table, makes the widgets' parameter controllers over the controller's parameter
 // manager, and answers the base view (the last error, the images of a new display scale).
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "jucetalvesklib/src/DeclarativeUI/BaseView.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -12,6 +14,8 @@ namespace Talvesk::WrapperLib
 {
 class IParamManager;
 class IGuiParamContext;
+class IDebugListener;
+class DebugToolWindow;
 
 class ZudadUIBuilder : public JuceTalveskLib::DeclarativeUI::UIBuilder,
                        public JuceTalveskLib::DeclarativeUI::IViewBuilder
@@ -25,6 +29,7 @@ public:
     ZudadUIBuilder(IParamManager& inParams, JuceTalveskLib::IMidiAssignmentManager& inMidi,
                    JuceTalveskLib::DeclarativeUI::SmartComponent* inRootComponent,
                    int32_t inSlotIndex, IGuiParamContext* inContext = nullptr);
+    ~ZudadUIBuilder() override;
 
     // The name's id in the slot instrument's table, plus slot * 1000000. With strict
     // parameters an unknown name throws and a known one sets ioInternal from bit 31; without,
@@ -46,10 +51,29 @@ public:
     // IViewBuilder.
     std::string GetLastError() const override { return UIBuilder::GetLastError(); }
     void SelectImagesForResolution() override { UIBuilder::SelectImagesForResolution(); }
-    void SetBaseView(JuceTalveskLib::DeclarativeUI::BaseView* inView) override { mBaseView = inView; }
+    void SetBaseView(JuceTalveskLib::DeclarativeUI::BaseView* inView) override;
     JuceTalveskLib::DeclarativeUI::BaseView* GetBaseView() const { return mBaseView; }
+    bool IsDebugToolWindowOpen() const override { return mDebugWindow != nullptr; }
+    juce::Rectangle<int> GetDebugToolWindowBounds() const override;
+    void CloseDebugToolWindow() override;
+    // Reopened where it was (after a rebuild).
+    void OpenDebugToolWindow(juce::Rectangle<int> inBounds) override;
+
+    // Opens the debug tool window once; its controller becomes the debug listener.
+    void OpenDebugToolWindow(bool inFlag);
+    DebugToolWindow* GetDebugToolWindow() const { return mDebugWindow.get(); }
+    // Attached to every component built so far (and detached from them when replaced); the
+    // listener is given the base view that shows this builder's GUI.
+    void SetDebugListener(IDebugListener* inListener);
+    IDebugListener* GetDebugListener() const { return mDebugListener; }
 
 private:
+    void DetachDebugListener();
+
+    std::unique_ptr<DebugToolWindow> mDebugWindow;
+    IDebugListener* mDebugListener = nullptr;
+    // The components the listener was added to: some may be gone since.
+    std::vector<juce::Component::SafePointer<juce::Component>> mListenedComponents;
     IParamManager& mParams;
     IGuiParamContext* mContext;
     JuceTalveskLib::DeclarativeUI::BaseView* mBaseView = nullptr;

@@ -7,6 +7,7 @@
 #include "jucetalvesklib/src/widgets/ModalUi.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
+#include "jucetalvesklib/src/widgets/sliders/ISlider.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Macros/SlotMappings.h"
 #include "wrapperlib/src/Params/IParamManager.h"
@@ -17,6 +18,7 @@ namespace Talvesk::WrapperLib
 {
 namespace UI = JuceTalveskLib::DeclarativeUI;
 using JuceTalveskLib::Button;
+using JuceTalveskLib::ISlider;
 
 namespace
 {
@@ -35,8 +37,14 @@ int32_t MappingManagerMacroSource::GetCurrentMappingPage()
 
 std::vector<IMacroContentSource::Entry> MappingManagerMacroSource::GetCurrentMacroEntries(bool& outHasMacro)
 {
+    return GetMacroEntriesOfPage(GetCurrentMappingPage(), outHasMacro);
+}
+
+std::vector<IMacroContentSource::Entry> MappingManagerMacroSource::GetMacroEntriesOfPage(int32_t inPage,
+                                                                                        bool& outHasMacro)
+{
     outHasMacro = false;
-    const int32_t page = GetCurrentMappingPage();
+    const int32_t page = inPage;
     const int32_t macro = mManager.GetEditedMacroIndex();
     if (page < 0 || page >= static_cast<int32_t>(ParamMappingMgr::kSlotCount) || macro < 0)
         return {};
@@ -58,9 +66,47 @@ std::vector<IMacroContentSource::Entry> MappingManagerMacroSource::GetCurrentMac
         entry.mSlot = target < 0 ? 0 : target / static_cast<int32_t>(kSlotParamIdStride);
         entry.mName = mManager.GetMappedParamName(target, false);
         entry.mMinParamId = i < family->mMinValueIds.size() ? family->mMinValueIds[i] : -1;
+        entry.mMaxParamId = i < family->mMaxValueIds.size() ? family->mMaxValueIds[i] : -1;
+        entry.mMacroViewParamId = i < family->mTotalValueIds.size() ? family->mTotalValueIds[i] : -1;
+        if (i < family->mEnvelopes.size())
+            entry.mEnvelope = family->mEnvelopes[i];
         entries.push_back(entry);
     }
     return entries;
+}
+
+std::vector<IMacroContentSource::MacroParams> MappingManagerMacroSource::GetMacroParams(int32_t inPage)
+{
+    if (inPage < 0 || inPage >= static_cast<int32_t>(ParamMappingMgr::kSlotCount))
+        return {};
+    const SlotMappings& record = mManager.GetSlotMappings(static_cast<uint32_t>(inPage));
+    std::vector<MacroParams> params(record.mMacroIds.size());
+    for (size_t m = 0; m < params.size(); ++m)
+    {
+        params[m].mMacroId = record.mMacroIds[m];
+        params[m].mSecondId = m < record.mMacroNameIds.size() ? record.mMacroNameIds[m] : -1;
+    }
+    return params;
+}
+
+int32_t MappingManagerMacroSource::GetCurrentMacro()
+{
+    return mManager.GetEditedMacroIndex();
+}
+
+bool MappingManagerMacroSource::IsMacroMapped(uint32_t inMacro)
+{
+    return mManager.IsMacroMapped(inMacro);
+}
+
+bool MappingManagerMacroSource::IsMidiLearnOn()
+{
+    return MainSlotValue("MIDI Assign") > 0.f;
+}
+
+void MappingManagerMacroSource::SetHighlightedParam(int32_t inParamId)
+{
+    mManager.AnnounceMacroAssignment(inParamId, false);
 }
 
 bool MappingManagerMacroSource::ShowsPartPrefix()
@@ -166,9 +212,10 @@ void MacroContentPanel::ListenToEnvelope(UI::SmartComponent& ioComponent)
             ListenToEnvelope(*child);
 }
 
-void MacroContentPanel::InitAfterAllGUILoaded(UI::SShared&)
+void MacroContentPanel::InitAfterAllGUILoaded(UI::SShared& ioShared)
 {
     mEntries.clear();
+    mMacros.clear();
     mAnchor = -1;
     bool hasMacro = false;
     const std::vector<IMacroContentSource::Entry> entries = mSource.GetCurrentMacroEntries(hasMacro);
@@ -181,14 +228,42 @@ void MacroContentPanel::InitAfterAllGUILoaded(UI::SShared&)
         widgets.mContainer = dynamic_cast<Button*>(GetChild("Macro Container " + n, false));
         if (widgets.mContainer == nullptr)
             throw CException("Error in MacroContentPanel mButton", kSource, 0);
+        // The knobs are optional: a description without them still lists the destinations.
+        widgets.mMin = dynamic_cast<ISlider*>(widgets.mContainer->GetChild("Macro Min " + n + " Knob", false));
+        widgets.mMax = dynamic_cast<ISlider*>(widgets.mContainer->GetChild("Macro Max " + n + " Knob", false));
+        widgets.mMacroView = dynamic_cast<ISlider*>(GetChild("Macro Envelope " + n + " Macro View", true));
         widgets.mEnvelope = GetChild("Macro Envelope " + n + " Editor", true);
         if (widgets.mEnvelope == nullptr)
             throw CException("Error in MacroContentPanel mMacroEnv", kSource, 0);
+        widgets.mEnvelopeBinding = dynamic_cast<UI::IViewControlled*>(widgets.mEnvelope);
         widgets.mContainer->AddListener(this);
         ListenToEnvelope(*widgets.mEnvelope);
         mEntries.push_back(widgets);
     }
-    mAddDestination = dynamic_cast<Button*>(GetChild("Panel Macro Add Destination", true));
+    // The macro panel holds the per-macro knobs; without one registered, this panel does.
+    UI::SmartComponent* macroPanel = this;
+    if (const auto found = ioShared.mComponents.find("macroPanel");
+        found != ioShared.mComponents.end() && found->second != nullptr)
+        macroPanel = found->second;
+    const auto shared = [&ioShared](const std::string& inName) -> ISlider*
+    {
+        const auto found = ioShared.mComponents.find(inName);
+        return found == ioShared.mComponents.end() ? nullptr : dynamic_cast<ISlider*>(found->second);
+    };
+    const size_t macroCount = mSource.GetMacroParams(0).size();
+    for (size_t m = 1; m <= macroCount; ++m)
+    {
+        const std::string n = std::to_string(m);
+        MacroWidgets widgets;
+        widgets.mToolbar = shared("Toolbar_Macros " + n + " Slider");
+        widgets.mInfo = shared("Info Macro " + n + " Knob");
+        widgets.mKnob = dynamic_cast<ISlider*>(macroPanel->GetChild("Macro " + n + " Knob", true));
+        widgets.mNameBox = macroPanel->GetChild("Macro " + n + " Name", true);
+        mMacros.push_back(widgets);
+    }
+    mAddDestination = dynamic_cast<Button*>(macroPanel->GetChild("Panel Macro Add Destination", true));
+    if (mAddDestination == nullptr && macroPanel != this)
+        mAddDestination = dynamic_cast<Button*>(GetChild("Panel Macro Add Destination", true));
     if (mAddDestination == nullptr)
         throw CException("Error in MacroContentPanel mAddDestination", kSource, 0);
     mAddDestination->AddListener(this);
@@ -198,8 +273,75 @@ void MacroContentPanel::InitAfterAllGUILoaded(UI::SShared&)
 
 void MacroContentPanel::UpdateSelection()
 {
+    const bool learning = mSource.IsMidiLearnOn();
+    for (size_t m = 0; m < mMacros.size(); ++m)
+        EnableMacro(m, learning || mSource.IsMacroMapped(static_cast<uint32_t>(m)));
     if (isShowing())
         Refresh();
+}
+
+void MacroContentPanel::EnableMacro(size_t inMacro, bool inOn)
+{
+    if (inMacro >= mMacros.size())
+        return;
+    if (mMacros[inMacro].mKnob != nullptr)
+        mMacros[inMacro].mKnob->setEnabled(inOn);
+    if (mMacros[inMacro].mNameBox != nullptr)
+        mMacros[inMacro].mNameBox->setEnabled(inOn);
+}
+
+void MacroContentPanel::BindEntryWidgets(EntryWidgets& ioWidgets, const IMacroContentSource::Entry& inEntry)
+{
+    const std::pair<ISlider*, int32_t> knobs[] = {
+        {ioWidgets.mMin, inEntry.mMinParamId},
+        {ioWidgets.mMax, inEntry.mMaxParamId},
+        {ioWidgets.mMacroView, inEntry.mMacroViewParamId}};
+    for (const auto& [knob, id] : knobs)
+        if (knob != nullptr)
+        {
+            knob->SetParamIdAtIdx(0, id);
+            knob->UpdateAllParams();
+        }
+    UI::IViewControlled* envelope = ioWidgets.mEnvelopeBinding;
+    if (envelope == nullptr)
+        return;
+    const EnvelopeControlIds& ids = inEntry.mEnvelope;
+    const uint32_t points = std::min(ids.mPointXCount, ids.mPointYCount);
+    for (uint32_t j = 0; j < points; ++j)
+    {
+        envelope->SetParamIdAtIdx(static_cast<int32_t>(2 * j), ids.mPointX[j]);
+        envelope->SetParamIdAtIdx(static_cast<int32_t>(2 * j + 1), ids.mPointY[j]);
+    }
+    envelope->SetParamIdAtIdx(static_cast<int32_t>(2 * points), ids.mEnvelopeId);
+    envelope->UpdateAllParams();
+}
+
+void MacroContentPanel::BindMacroWidgets(int32_t inPage)
+{
+    const std::vector<IMacroContentSource::MacroParams> params = mSource.GetMacroParams(inPage);
+    for (size_t m = 0; m < mMacros.size() && m < params.size(); ++m)
+    {
+        const std::pair<ISlider*, int32_t> knobs[] = {{mMacros[m].mToolbar, params[m].mMacroId},
+                                                      {mMacros[m].mInfo, params[m].mSecondId}};
+        for (const auto& [knob, id] : knobs)
+            if (knob != nullptr)
+            {
+                knob->SetParamIdAtIdx(0, id);
+                knob->UpdateAllParams();
+            }
+    }
+}
+
+void MacroContentPanel::UpdateMacroKnobs(int32_t inPage)
+{
+    if (!mInitialised || inPage != mSource.GetCurrentMappingPage())
+        return;
+    // The entry widgets were made from page 0's record.
+    bool hasMacro = false;
+    const std::vector<IMacroContentSource::Entry> entries = mSource.GetMacroEntriesOfPage(0, hasMacro);
+    for (size_t i = 0; hasMacro && i < mEntries.size() && i < entries.size(); ++i)
+        BindEntryWidgets(mEntries[i], entries[i]);
+    BindMacroWidgets(inPage);
 }
 
 void MacroContentPanel::Refresh()
@@ -218,10 +360,13 @@ void MacroContentPanel::Refresh()
         return;
     }
     const int32_t selected = mSource.GetSelectedParam();
+    bool anyVisible = false;
     for (size_t i = 0; i < mEntries.size(); ++i)
     {
         Button& container = *mEntries[i].mContainer;
         const IMacroContentSource::Entry entry = i < mShown.size() ? mShown[i] : IMacroContentSource::Entry{};
+        if (i < mShown.size())
+            BindEntryWidgets(mEntries[i], entry);
         std::string label = entry.mParamId == -1 ? std::string() : entry.mName;
         // Parameters of the main slot never carry a part prefix.
         if (!label.empty() && prefix && entry.mSlot > 0)
@@ -229,10 +374,16 @@ void MacroContentPanel::Refresh()
         container.SetText(label);
         container.repaint();
         container.setVisible(!label.empty());
+        anyVisible = anyVisible || !label.empty();
         container.SetToggleState(!label.empty() && entry.mParamId != -1 && entry.mParamId == selected);
         if (entry.mParamId != -1)
             mSource.SetHighlightedParam(entry.mParamId);
     }
+    BindMacroWidgets(mSource.GetCurrentMappingPage());
+    // MIDI learn keeps an unmapped macro's knob usable, as UpdateSelection does.
+    const int32_t current = mSource.GetCurrentMacro();
+    if (current >= 0)
+        EnableMacro(static_cast<size_t>(current), anyVisible || mSource.IsMidiLearnOn());
 }
 
 std::vector<int32_t> MacroContentPanel::GetToggledEntries() const
@@ -420,6 +571,17 @@ void MacroContentPanel::OnMouseUp(UI::SmartComponent&, const juce::MouseEvent&)
     if (mGestureParam == -1)
         return;
     mSource.EndGesture(mGestureParam, kGestureSource);
+    mGestureParam = -1;
+}
+
+void MacroContentPanel::OnDeleted(UI::SmartComponent& inComponent)
+{
+    if (&inComponent == mAddDestination)
+        mAddDestination = nullptr;
+    mEntries.clear();
+    mMacros.clear();
+    mShown.clear();
+    mAnchor = -1;
     mGestureParam = -1;
 }
 

@@ -12,13 +12,19 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/Components/ISmartComponentListener.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "wrapperlib/src/Macros/EnvelopeControlIds.h"
 #include "wrapperlib/src/Macros/IMacroPanel.h"
 #include "wrapperlib/src/Params/ChangeSource.h"
 
 namespace Talvesk::JuceTalveskLib
 {
 class Button;
+class ISlider;
+namespace DeclarativeUI
+{
+class IViewControlled;
 }
+} // namespace Talvesk::JuceTalveskLib
 
 namespace Talvesk::WrapperLib
 {
@@ -37,11 +43,31 @@ public:
         std::string mName;
         // The parameter that holds the entry's minimum (the gesture's parameter).
         int32_t mMinParamId = -1;
+        int32_t mMaxParamId = -1;
+        // The parameter the macro-view slider shows (the destination's resulting value).
+        int32_t mMacroViewParamId = -1;
+        EnvelopeControlIds mEnvelope;
+    };
+    // The two parameters of one macro: the toolbar slider's and the info knob's.
+    struct MacroParams
+    {
+        int32_t mMacroId = -1;
+        int32_t mSecondId = -1;
     };
     virtual ~IMacroContentSource() = default;
     virtual void SetPanel(IMacroPanel* inPanel) = 0;
     // The current page's current macro; none: an empty list with outHasMacro false.
     virtual std::vector<Entry> GetCurrentMacroEntries(bool& outHasMacro) = 0;
+    // The current macro's entries on page inPage.
+    virtual std::vector<Entry> GetMacroEntriesOfPage(int32_t inPage, bool& outHasMacro) = 0;
+    // One record per macro of page inPage, in macro order.
+    virtual std::vector<MacroParams> GetMacroParams(int32_t inPage) = 0;
+    // The current macro's index, -1 for none.
+    virtual int32_t GetCurrentMacro() = 0;
+    // One of the macro's entries maps a parameter.
+    virtual bool IsMacroMapped(uint32_t inMacro) = 0;
+    // MIDI learn mode is on.
+    virtual bool IsMidiLearnOn() = 0;
     // A multi-part preset with both parts is current: part parameters get "P<n> ".
     virtual bool ShowsPartPrefix() = 0;
     // The selected parameter, -1 for none.
@@ -71,6 +97,11 @@ public:
 
     void SetPanel(IMacroPanel* inPanel) override;
     std::vector<Entry> GetCurrentMacroEntries(bool& outHasMacro) override;
+    std::vector<Entry> GetMacroEntriesOfPage(int32_t inPage, bool& outHasMacro) override;
+    std::vector<MacroParams> GetMacroParams(int32_t inPage) override;
+    int32_t GetCurrentMacro() override;
+    bool IsMacroMapped(uint32_t inMacro) override;
+    bool IsMidiLearnOn() override;
     bool ShowsPartPrefix() override;
     int32_t GetSelectedParam() override;
     int32_t GetCurrentMappingPage() override;
@@ -79,8 +110,7 @@ public:
     void LeaveAddDestination() override;
     void SelectMapping(int32_t inEntry) override;
     void DeleteEntry(int32_t inEntry) override;
-    // The manager keeps no highlighted parameter of its own.
-    void SetHighlightedParam(int32_t) override {}
+    void SetHighlightedParam(int32_t inParamId) override;
     void BeginGesture(int32_t inParamId, uint32_t inSource) override;
     void EndGesture(int32_t inParamId, uint32_t inSource) override;
 
@@ -118,12 +148,13 @@ public:
     void RefreshEditedMacro() override { Refresh(); }
     void RefreshMacroList() override { UpdateSelection(); }
     void RepaintContent() override { repaint(); }
+    // The panel's knobs edit in place: there is no value editor to close.
     void CloseValueEditor() override {}
     void Refresh() override;
     void OpenEditViewPanel(int32_t inPage) override { mOpenEditView(inPage); }
     void OpenMacroPanel() override { mOpenMacroPanel(); }
     void CloseMacroPanel() override { mCloseMacroPanel(); }
-    void UpdateMacroKnobs(int32_t) override {}
+    void UpdateMacroKnobs(int32_t inPage) override;
     void UpdateSelection() override;
 
     // ISmartComponentListener.
@@ -133,6 +164,8 @@ public:
                      const juce::MouseEvent& inEvent) override;
     void OnMouseUp(JuceTalveskLib::DeclarativeUI::SmartComponent& inComponent,
                    const juce::MouseEvent& inEvent) override;
+    // A listened widget goes: no list keeps pointers into the tree any more.
+    void OnDeleted(JuceTalveskLib::DeclarativeUI::SmartComponent& inComponent) override;
     bool keyPressed(const juce::KeyPress& inKey) override;
     void ShowingChanged(bool inShowing) override;
 
@@ -143,8 +176,24 @@ private:
     struct EntryWidgets
     {
         JuceTalveskLib::Button* mContainer = nullptr;
+        JuceTalveskLib::ISlider* mMin = nullptr;
+        JuceTalveskLib::ISlider* mMax = nullptr;
+        JuceTalveskLib::ISlider* mMacroView = nullptr;
         JuceTalveskLib::DeclarativeUI::SmartComponent* mEnvelope = nullptr;
+        // The envelope editor's binding, null when the editor is bound to nothing.
+        JuceTalveskLib::DeclarativeUI::IViewControlled* mEnvelopeBinding = nullptr;
     };
+    // Any of them may be missing.
+    struct MacroWidgets
+    {
+        JuceTalveskLib::ISlider* mToolbar = nullptr;
+        JuceTalveskLib::ISlider* mInfo = nullptr;
+        JuceTalveskLib::ISlider* mKnob = nullptr;
+        juce::Component* mNameBox = nullptr;
+    };
+    void BindEntryWidgets(EntryWidgets& ioWidgets, const IMacroContentSource::Entry& inEntry);
+    void BindMacroWidgets(int32_t inPage);
+    void EnableMacro(size_t inMacro, bool inOn);
 
     void ClickContainer(size_t inIndex, const juce::ModifierKeys& inModifiers);
     void DeleteEntries(const std::vector<int32_t>& inEntries);
@@ -159,6 +208,7 @@ private:
     JuceTalveskLib::Button* mAddDestination = nullptr;
     int32_t mAnchor = -1;
     std::vector<EntryWidgets> mEntries;
+    std::vector<MacroWidgets> mMacros;
     std::vector<IMacroContentSource::Entry> mShown;
     int32_t mGestureParam = -1;
     JuceTalveskLib::DeclarativeUI::Signal<void()> mOpenMacroPanel;

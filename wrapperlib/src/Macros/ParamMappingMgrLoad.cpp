@@ -11,6 +11,7 @@
 #include "basictools/text/VersionString.h"
 #include "basictools/timing/CTiming.h"
 #include "jucetalvesklib/src/Preset/PresetData.h"
+#include "wrapperlib/src/Macros/IMacroPanel.h"
 #include "wrapperlib/src/Macros/IMappingPresetContext.h"
 #include "wrapperlib/src/Macros/IParamSelectorView.h"
 #include "wrapperlib/src/Macros/MacroShape.h"
@@ -276,6 +277,9 @@ void ParamMappingMgr::LoadCurrentSlot(uint32_t inOrigin, bool inMappings, bool i
         RestoreLockedMacroRanges();
     ApplyLoadedMappings(inOrigin, records);
     RefreshAfterSlotLoad(record);
+    // The panel's knobs follow the page's reloaded parameters.
+    if (mMacroPanel != nullptr)
+        mMacroPanel->UpdateMacroKnobs(mCurrentSlot);
     if (inMacroIndex)
         mCurrentSlot = remembered;
 }

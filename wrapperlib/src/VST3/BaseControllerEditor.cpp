@@ -24,6 +24,7 @@
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
 #include "wrapperlib/src/Params/Preferences.h"
 #include "wrapperlib/src/Presets/PresetManager.h"
+#include "wrapperlib/src/VST3/AAXZudadBaseView.h"
 #include "wrapperlib/src/VST3/ControllerMidi.h"
 #include "wrapperlib/src/VST3/HostDetection.h"
 #include "wrapperlib/src/VST3/InternalParamReactions.h"
@@ -257,6 +258,8 @@ bool BaseController::RebuildGUI()
         rebuilt = BuildGUI(false);
         if (auto* content = dynamic_cast<ZudadEditorContent*>(&mEditor->mPlugView->GetContent()))
             content->AdoptRoot();
+        if (auto* aax = dynamic_cast<AAXZudadBaseView*>(mEditor->mPlugView))
+            aax->ListenTo(mEditor->mRoot.get());
         BroadcastSlotParameters(0, 2);
     }
     catch (...)
@@ -551,7 +554,10 @@ IPlugView* PLUGIN_API BaseController::createView(FIDString /*inName*/)
                 if (!editor.mRoot || !editor.mBuilders.mBuilders[0])
                     BuildGUI(false);
                 ViewRect rect(0, 0, editor.mRoot->getWidth(), editor.mRoot->getHeight());
-                auto* view = new ZudadBaseView(this, editor, &rect);
+                // Inside the AAX plug-in the view also reports control touches to it.
+                ZudadBaseView* view = IsAAXHost()
+                                          ? new AAXZudadBaseView(this, editor, editor.mRoot.get(), &rect)
+                                          : new ZudadBaseView(this, editor, &rect);
                 view->SetHostType(GetHostType(), IsVst2WrapperHost());
                 editor.mPlugView = view;
                 RestoreGuiSize();

@@ -4,7 +4,11 @@
 
 #include <stdexcept>
 
+#include "basictools/platform/Platform.h"
 #include "testsupport/src/LogCapture.h"
+#include "testsupport/src/TempDir.h"
+#include "wrapperlib/src/GUI/DebugToolWindow.h"
+#include "wrapperlib/src/GUI/ZudadUIBuilder.h"
 #include "testsupport/wrapper/FakeEditorContent.h"
 #include "testsupport/wrapper/FakeEditorContentHost.h"
 
@@ -91,6 +95,32 @@ TEST_F(ZudadEditorContentTest, ARebuildThatThrowsIsLoggedAndAnswersFalse)
     ASSERT_EQ(failures.size(), 2u);
     EXPECT_NE(failures[0].find("no description"), std::string::npos);
     EXPECT_NE(failures[1].find("non std exception"), std::string::npos);
+}
+// Shift+D opens and closes the main builder's debug tool window, in developer mode "debug" only.
+TEST_F(ZudadEditorContentTest, ShiftDTogglesTheDebugToolWindowInDebugModeOnly)
+{
+    T::TempDir data("kv-debugmode");
+    Platform::ScopedEnvironmentVariable root("TALVESK_PROGRAMDATA", data.Path().string());
+    auto view = MakeView();
+    EditorHostView& hostView = mFactory.mLast->GetHostView();
+    ZudadUIBuilder& builder = *mHost.mBuilder;
+    const juce::KeyPress shiftD('D', juce::ModifierKeys::shiftModifier, 'D');
+    EXPECT_FALSE(hostView.keyPressed(shiftD)) << "no marker: not consumed";
+    EXPECT_FALSE(builder.IsDebugToolWindowOpen());
+
+    data.WriteFile("Talvesk/debugmode.txt", "");
+    EXPECT_TRUE(hostView.keyPressed(shiftD));
+    ASSERT_TRUE(builder.IsDebugToolWindowOpen());
+    EXPECT_FALSE(builder.GetDebugToolWindow()->GetController().GetFlag());
+    EXPECT_EQ(builder.GetDebugListener(), &builder.GetDebugToolWindow()->GetController());
+    EXPECT_TRUE(hostView.keyPressed(shiftD));
+    EXPECT_FALSE(builder.IsDebugToolWindowOpen());
+    EXPECT_EQ(builder.GetDebugListener(), nullptr);
+    // With control held the tool opens with its flag set.
+    EXPECT_TRUE(hostView.keyPressed(juce::KeyPress(
+        'D', juce::ModifierKeys::shiftModifier | juce::ModifierKeys::ctrlModifier, 'D')));
+    ASSERT_TRUE(builder.IsDebugToolWindowOpen());
+    EXPECT_TRUE(builder.GetDebugToolWindow()->GetController().GetFlag());
 }
 } // namespace
 } // namespace Talvesk::WrapperLib

@@ -8,9 +8,12 @@
 
 #include "MappingTestRig.h"
 #include "basictools/exception/CException.h"
+#include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
+#include "jucetalvesklib/src/widgets/sliders/ISlider.h"
 #include "testsupport/src/LogCapture.h"
+#include "testsupport/widgets/FakeTableControllerGenerator.h"
 #include "testsupport/widgets/ScriptedMenu.h"
 #include "testsupport/wrapper/FakeMacroContentSource.h"
 #include "wrapperlib/src/Macros/MacroContentPanel.h"
@@ -21,6 +24,7 @@ namespace
 {
 namespace UI = JuceTalveskLib::DeclarativeUI;
 using JuceTalveskLib::Button;
+using JuceTalveskLib::ISlider;
 
 class MacroContentPanelTest : public ::testing::Test
 {
@@ -208,6 +212,224 @@ TEST_F(MacroContentPanelTest, AnEnvelopeEditIsOneGestureOnTheEntrysMinimum)
     EXPECT_EQ(mSource.mCalls, (std::vector<std::string>{"begin 203 from 11", "end 203 from 11"}));
 }
 
+// An envelope editor's stand-in: a component bound to five parameter slots (two points and the
+// envelope's own parameter).
+class BoundEnvelope : public UI::SmartComponent, public UI::IViewControlled
+{
+public:
+    BoundEnvelope(const std::string& inName, UI::IParameterControllerGenerator* inGenerator)
+        : UI::SmartComponent(inName), UI::IViewControlled(inGenerator, {-1, -1, -1, -1, -1}, this)
+    {
+    }
+    void UpdateViewFromModel(int32_t) override {}
+};
+
+std::vector<int32_t> BoundIds(const UI::IViewControlled& inBinding)
+{
+    std::vector<int32_t> ids;
+    for (const UI::ParamSlot& slot : inBinding.GetParamSlots())
+        ids.push_back(slot.mParamId);
+    return ids;
+}
+
+// Entry k of a page: minimum 200 + k, maximum 300 + k, view 400 + k, envelope 500 + k with two
+// points (x 600 + 10k + j, y 700 + 10k + j); inBase shifts every id.
+IMacroContentSource::Entry KnobEntry(int32_t inK, int32_t inParamId, int32_t inBase = 0)
+{
+    IMacroContentSource::Entry entry;
+    entry.mParamId = inParamId;
+    entry.mName = "Param " + std::to_string(inK);
+    entry.mMinParamId = inBase + 200 + inK;
+    entry.mMaxParamId = inBase + 300 + inK;
+    entry.mMacroViewParamId = inBase + 400 + inK;
+    entry.mEnvelope.mEnvelopeId = inBase + 500 + inK;
+    for (int32_t j = 1; j <= 2; ++j)
+    {
+        entry.mEnvelope.AddPointX(inBase + 600 + 10 * inK + j);
+        entry.mEnvelope.AddPointY(inBase + 700 + 10 * inK + j);
+    }
+    return entry;
+}
+
+class MacroKnobsTest : public ::testing::Test
+{
+public:
+    ISlider* Slider(const std::string& inName) { return new ISlider(inName, {}, &mGenerator, {-1}); }
+    // Two entries with every widget, two macros with toolbar, info and panel knobs and name boxes.
+    void Build()
+    {
+        mSource.mEntries = {KnobEntry(1, 101), KnobEntry(2, 102)};
+        mSource.mMacros = {{1001, 1101}, {1002, 1102}};
+        mSource.mMapped = {true, false};
+        for (int k = 1; k <= 2; ++k)
+        {
+            const std::string n = std::to_string(k);
+            auto* container = new Button("Macro Container " + n, true);
+            container->AddChild(Slider("Macro Min " + n + " Knob"));
+            container->AddChild(Slider("Macro Max " + n + " Knob"));
+            mPanel.AddChild(container);
+            auto* envelope = new BoundEnvelope("Macro Envelope " + n + " Editor", &mGenerator);
+            envelope->AddChild(Slider("Macro Envelope " + n + " Macro View"));
+            mPanel.AddChild(envelope);
+        }
+        for (int m = 1; m <= 2; ++m)
+        {
+            const std::string n = std::to_string(m);
+            mMacroPanel.AddChild(Slider("Macro " + n + " Knob"));
+            mMacroPanel.AddChild(new UI::SmartComponent("Macro " + n + " Name"));
+            mToolbar.emplace_back(Slider("Toolbar_Macros " + n + " Slider"));
+            mInfo.emplace_back(Slider("Info Macro " + n + " Knob"));
+            mShared.mComponents["Toolbar_Macros " + n + " Slider"] = mToolbar.back().get();
+            mShared.mComponents["Info Macro " + n + " Knob"] = mInfo.back().get();
+        }
+        mMacroPanel.AddChild(new Button("Panel Macro Add Destination", true));
+        mShared.mComponents["macroPanel"] = &mMacroPanel;
+        mPanel.InitAfterAllGUILoaded(mShared);
+        mPanel.Refresh();
+    }
+    UI::IViewControlled& Bound(const std::string& inName)
+    {
+        return dynamic_cast<UI::IViewControlled&>(*mPanel.GetChild(inName, true));
+    }
+    int32_t Knob(const std::string& inName) { return BoundIds(Bound(inName)).at(0); }
+    juce::Component& MacroWidget(const std::string& inName) { return *mMacroPanel.GetChild(inName, true); }
+
+    juce::ScopedJuceInitialiser_GUI mGui;
+    ::Talvesk::Test::FakeTableControllerGenerator mGenerator;
+    ::Talvesk::Test::FakeMacroContentSource mSource;
+    UI::SShared mShared;
+    UI::SmartComponent mMacroPanel{"macroPanel"};
+    std::vector<std::unique_ptr<ISlider>> mToolbar;
+    std::vector<std::unique_ptr<ISlider>> mInfo;
+    MacroContentPanel mPanel{"Macro Content", mSource};
+};
+
+TEST_F(MacroKnobsTest, EntryKnobsAndEnvelopeFollowTheEntrysParameters)
+{
+    Build();
+    for (int32_t k = 1; k <= 2; ++k)
+    {
+        const std::string n = std::to_string(k);
+        EXPECT_EQ(Knob("Macro Min " + n + " Knob"), 200 + k) << k;
+        EXPECT_EQ(Knob("Macro Max " + n + " Knob"), 300 + k) << k;
+        EXPECT_EQ(Knob("Macro Envelope " + n + " Macro View"), 400 + k) << k;
+        // Slots 2j and 2j + 1: point j's x and y; slot 2n: the envelope's own parameter.
+        EXPECT_EQ(BoundIds(Bound("Macro Envelope " + n + " Editor")),
+                  (std::vector<int32_t>{600 + 10 * k + 1, 700 + 10 * k + 1, 600 + 10 * k + 2,
+                                        700 + 10 * k + 2, 500 + k}))
+            << k;
+    }
+    // Toolbar sliders follow the macros' first parameters, info knobs their second.
+    EXPECT_EQ(BoundIds(*mToolbar[0]).at(0), 1001);
+    EXPECT_EQ(BoundIds(*mToolbar[1]).at(0), 1002);
+    EXPECT_EQ(BoundIds(*mInfo[0]).at(0), 1101);
+    EXPECT_EQ(BoundIds(*mInfo[1]).at(0), 1102);
+
+    // Another macro becomes current: the same widgets show its entries.
+    mSource.mEntries = {KnobEntry(1, 103, 5000), KnobEntry(2, 104, 5000)};
+    mPanel.Refresh();
+    EXPECT_EQ(Knob("Macro Min 1 Knob"), 5201);
+    EXPECT_EQ(Knob("Macro Max 2 Knob"), 5302);
+    EXPECT_EQ(BoundIds(Bound("Macro Envelope 2 Editor")).back(), 5502);
+}
+
+TEST_F(MacroKnobsTest, UpdateMacroKnobsActsOnlyForTheCurrentPageAndReadsPageZero)
+{
+    mSource.mPage = 1;
+    Build();
+    mSource.mPageZeroEntries = {KnobEntry(1, 101, 8000), KnobEntry(2, 102, 8000)};
+    mSource.mOtherPageMacros = {{2001, 2101}, {2002, 2102}};
+    // Another page's reload leaves the knobs alone.
+    mPanel.UpdateMacroKnobs(2);
+    EXPECT_EQ(Knob("Macro Min 1 Knob"), 201);
+    EXPECT_EQ(BoundIds(*mToolbar[0]).at(0), 1001);
+    mPanel.UpdateMacroKnobs(1);
+    EXPECT_EQ(Knob("Macro Min 1 Knob"), 8201);
+    EXPECT_EQ(Knob("Macro Envelope 2 Macro View"), 8402);
+    EXPECT_EQ(BoundIds(Bound("Macro Envelope 1 Editor")).front(), 8611);
+    EXPECT_EQ(BoundIds(*mToolbar[1]).at(0), 2002);
+    EXPECT_EQ(BoundIds(*mInfo[0]).at(0), 2101);
+}
+
+TEST_F(MacroKnobsTest, MacroKnobsAreEnabledWhenMappedOrLearning)
+{
+    Build();
+    const struct
+    {
+        std::vector<bool> mMapped;
+        bool mLearn;
+        bool mFirst;
+        bool mSecond;
+    } cases[] = {{{true, false}, false, true, false},
+                 {{false, true}, false, false, true},
+                 {{false, false}, true, true, true},
+                 {{false, false}, false, false, false}};
+    for (const auto& c : cases)
+    {
+        mSource.mMapped = c.mMapped;
+        mSource.mMidiLearn = c.mLearn;
+        mPanel.UpdateSelection();
+        EXPECT_EQ(MacroWidget("Macro 1 Knob").isEnabled(), c.mFirst);
+        EXPECT_EQ(MacroWidget("Macro 1 Name").isEnabled(), c.mFirst);
+        EXPECT_EQ(MacroWidget("Macro 2 Knob").isEnabled(), c.mSecond);
+        EXPECT_EQ(MacroWidget("Macro 2 Name").isEnabled(), c.mSecond);
+    }
+    // A refresh judges the current macro by its shown entries: none shown, disabled unless
+    // learning; the other macro is left as it was.
+    mSource.mCurrentMacro = 1;
+    mSource.mMapped = {true, true};
+    mSource.mMidiLearn = false;
+    mPanel.UpdateSelection();
+    mSource.mEntries = {KnobEntry(1, -1), KnobEntry(2, -1)};
+    mPanel.Refresh();
+    EXPECT_FALSE(MacroWidget("Macro 2 Knob").isEnabled());
+    EXPECT_TRUE(MacroWidget("Macro 1 Knob").isEnabled());
+    mSource.mMidiLearn = true;
+    mPanel.Refresh();
+    EXPECT_TRUE(MacroWidget("Macro 2 Knob").isEnabled());
+    mSource.mMidiLearn = false;
+    mSource.mEntries = {KnobEntry(1, 101), KnobEntry(2, -1)};
+    mPanel.Refresh();
+    EXPECT_TRUE(MacroWidget("Macro 2 Name").isEnabled());
+}
+
+TEST_F(MacroKnobsTest, WithoutKnobsOrMacroPanelTheEntriesStillShow)
+{
+    // A description with containers and editors only: nothing to bind, the labels still show.
+    mSource.mEntries = {KnobEntry(1, 101)};
+    mSource.mMacros = {{1001, 1101}};
+    mPanel.AddChild(new Button("Macro Container 1", true));
+    mPanel.AddChild(new UI::SmartComponent("Macro Envelope 1 Editor"));
+    mPanel.AddChild(new Button("Panel Macro Add Destination", true));
+    mPanel.InitAfterAllGUILoaded(mShared);
+    ASSERT_TRUE(mPanel.IsInitialised());
+    mPanel.Refresh();
+    mPanel.UpdateMacroKnobs(0);
+    EXPECT_EQ(dynamic_cast<Button&>(*mPanel.GetChild("Macro Container 1", false)).GetText(), "Param 1");
+}
+
+TEST_F(MacroKnobsTest, AWidgetThatGoesLeavesNoPointerBehind)
+{
+    Build();
+    UI::SmartComponent* container = mPanel.GetChild("Macro Container 2", false);
+    ASSERT_NE(container, nullptr);
+    mPanel.DeleteChild(container);
+    EXPECT_TRUE(mPanel.GetToggledEntries().empty());
+    EXPECT_EQ(mPanel.GetAnchor(), -1);
+    // Every later call works on what is left.
+    mPanel.Refresh();
+    mPanel.UpdateMacroKnobs(0);
+    mPanel.UpdateSelection();
+    EXPECT_FALSE(mPanel.keyPressed(juce::KeyPress('x')));
+
+    UI::SmartComponent* add = mMacroPanel.GetChild("Panel Macro Add Destination", false);
+    ASSERT_NE(add, nullptr);
+    mSource.mAddMode = true;
+    mMacroPanel.DeleteChild(add);
+    mPanel.QuitAssignMode();
+    EXPECT_FALSE(mSource.mAddMode);
+}
+
 TEST(MappingManagerMacroSourceTest, TheEditedMacrosEntriesOverTheMappingManager)
 {
     juce::ScopedJuceInitialiser_GUI gui;
@@ -228,6 +450,36 @@ TEST(MappingManagerMacroSourceTest, TheEditedMacrosEntriesOverTheMappingManager)
     EXPECT_EQ(entries[0].mMinParamId, rig.Id("Macro1_MinValue1"));
     EXPECT_EQ(entries[0].mSlot, 0);
     EXPECT_FALSE(entries[0].mName.empty());
+    // Each entry's companions and envelope are the ones of its mapping index.
+    EXPECT_EQ(entries[1].mMaxParamId, rig.Id("Macro1_MaxValue2"));
+    EXPECT_EQ(entries[1].mMacroViewParamId, rig.Id("Macro1_TotalValue2"));
+    EXPECT_EQ(entries[1].mEnvelope.mEnvelopeId, rig.Id("Macro1_Env2_LastActivePointIndex"));
+    ASSERT_EQ(entries[1].mEnvelope.mPointXCount, 32u);
+    ASSERT_EQ(entries[1].mEnvelope.mPointYCount, 32u);
+    EXPECT_EQ(entries[1].mEnvelope.mPointX[0], rig.Id("Macro1_Env2_PointX1"));
+    EXPECT_EQ(entries[1].mEnvelope.mPointY[31], rig.Id("Macro1_Env2_PointY32"));
+
+    // One record per macro: the macro and its name parameter.
+    const auto macros = source.GetMacroParams(0);
+    ASSERT_EQ(macros.size(), 4u);
+    for (int m = 1; m <= 4; ++m)
+    {
+        const std::string name = "__Macro" + std::to_string(m);
+        EXPECT_EQ(macros[static_cast<size_t>(m - 1)].mMacroId, rig.Id(name)) << m;
+        EXPECT_EQ(macros[static_cast<size_t>(m - 1)].mSecondId, rig.Id(name + "_Name")) << m;
+    }
+    EXPECT_TRUE(source.GetMacroParams(3).empty());
+    EXPECT_EQ(source.GetCurrentMacro(), 0);
+    EXPECT_TRUE(source.IsMacroMapped(0));
+    EXPECT_FALSE(source.IsMacroMapped(1));
+    EXPECT_FALSE(source.IsMidiLearnOn());
+    rig.mParams.SetParamValue(0, static_cast<uint32_t>(rig.Id("MIDI Assign")), ParamValue(1.f));
+    EXPECT_TRUE(source.IsMidiLearnOn());
+    // The highlighted parameter is announced to the views through the reserved parameter.
+    source.SetHighlightedParam(rig.Id("Resonance"));
+    EXPECT_EQ(rig.Stored("MacroAssignedParamIdChanged"), rig.Id("Resonance"));
+    source.SetHighlightedParam(-1);
+    EXPECT_EQ(rig.Stored("MacroAssignedParamIdChanged"), -1);
 
     // The panel over the manager: the manager points at it while it lives.
     {
@@ -247,6 +499,36 @@ TEST(MappingManagerMacroSourceTest, TheEditedMacrosEntriesOverTheMappingManager)
     source.LeaveAddDestination();
     EXPECT_FALSE(source.IsAddDestinationMode());
     EXPECT_EQ(source.GetSelectedParam(), -1);
+}
+
+TEST(MappingManagerMacroSourceTest, AReloadOfTheCurrentPageRebindsThePanelsKnobs)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    ::Talvesk::Test::MappingTestRig rig(::Talvesk::Test::StandardMappingFile());
+    ASSERT_TRUE(rig.Start());
+    ParamMappingMgr& manager = *rig.mMgr;
+    manager.SetMapping(rig.Id("__Macro1"), rig.Id("Cutoff"), 0);
+    MappingManagerMacroSource source(manager);
+    ::Talvesk::Test::FakeTableControllerGenerator generator;
+    MacroContentPanel panel("Macro Content", source);
+    for (int k = 1; k <= ::Talvesk::Test::kRigDestinations; ++k)
+    {
+        const std::string n = std::to_string(k);
+        auto* container = new Button("Macro Container " + n, true);
+        container->AddChild(new ISlider("Macro Min " + n + " Knob", {}, &generator, {-1}));
+        panel.AddChild(container);
+        panel.AddChild(new UI::SmartComponent("Macro Envelope " + n + " Editor"));
+    }
+    panel.AddChild(new Button("Panel Macro Add Destination", true));
+    UI::SShared shared;
+    panel.InitAfterAllGUILoaded(shared);
+    panel.Refresh();
+    auto& knob = dynamic_cast<ISlider&>(*panel.GetChild("Macro Min 2 Knob", true));
+    EXPECT_EQ(knob.GetParamSlots().at(0).mParamId, rig.Id("Macro1_MinValue2"));
+
+    knob.SetParamIdAtIdx(0, -1);
+    manager.LoadCurrentSlot(ChangeSource::kFramework, false, false, false, 0);
+    EXPECT_EQ(knob.GetParamSlots().at(0).mParamId, rig.Id("Macro1_MinValue2"));
 }
 
 TEST(MacroContentPanelBuildTest, MissingWidgetsFailTheBuild)

@@ -41,13 +41,16 @@ def combo(section, parent, p, text, x, y, cell_w=CELL_W, cells=1):
 MAKERS = {"knob": knob, "switch": switch, "combo": combo}
 
 
-def rows(section, parent, params, table, x0, y0, cell_w=CELL_W, row_h=CELL_H):
-    """Places table's rows of (kind, parameter name, caption[, cells]) from (x0, y0)."""
+def rows(section, parent, params, table, x0, y0, cell_w=CELL_W, row_h=CELL_H, attributes=None):
+    """Places table's rows of (kind, parameter name, caption[, cells]) from (x0, y0); attributes
+    maps a parameter name to further attributes of its control."""
     for r, row in enumerate(table):
         column = 0
         for entry in row:
             kind, name, text = entry[:3]
             cells = entry[3] if len(entry) > 3 else 1
-            MAKERS[kind](section, parent, params[name], text, x0 + column * cell_w, y0 + r * row_h,
-                         cell_w=cell_w, cells=cells)
+            control = MAKERS[kind](section, parent, params[name], text, x0 + column * cell_w,
+                                   y0 + r * row_h, cell_w=cell_w, cells=cells)
+            for key, value in (attributes or {}).get(name, {}).items():
+                control.set(key, value)
             column += cells

@@ -2,7 +2,8 @@
 
 Each envelope is edited on its curve: the ADSR editor's points are the attack, decay, sustain
 and release controls, so no knob repeats them; the values they hold are read out below the
-curve. Lights in the heading show the stage a playing voice is in and its position within it.
+curve. The curve marks where a playing voice is, and lights in the heading show its stage and
+the position within it.
 The per-voice spread of the times is shown, not edited: the engine owns those offsets.
 """
 
@@ -31,7 +32,9 @@ EDITOR_ROLES = (
     ("Sustain", "sustain"),
     ("Release", "release"),
 )
-# Where a playing voice is: its stage and the position within it, shown by lights in the heading.
+# Where a playing voice is: its stage and the position within it, marked on the curve and shown
+# by lights in the heading.
+FEEDBACK_ROLES = (("OutState", "feedback_current_phase"), ("OutStatePhase", "feedback_phase_position"))
 STATE_LIGHTS = (("OutState", "Stage"), ("OutStatePhase", "Pos"))
 READOUTS = (("Attack", "Attack"), ("Decay", "Decay"), ("Sustain", "Sustain"), ("Release", "Release"))
 SPREADS = (("__EnvDispAttack", "Spread A"), ("__EnvDispDecay", "Spread D"), ("__EnvDispRelease", "Spread R"))
@@ -66,8 +69,9 @@ def _editor(section, panel, params, prefix, name):
         # Times span milliseconds to minutes: segments follow the normalised travel, not seconds.
         linear_time=0, sustain_style="line", sustain_size=0.5, line_thickness=2,
         point_size=12, pt_color="${ACCENT}", pt_fill=1, pt_fill_color="${SCREEN_BG}",
+        feedback_point_size=8, feedback_color="${TEXT}",
     )
-    for suffix, role in EDITOR_ROLES:
+    for suffix, role in EDITOR_ROLES + FEEDBACK_ROLES:
         editor.append(common.el("multiple_params", role, param=params[prefix + suffix].name))
     return section.add(editor, panel)
 

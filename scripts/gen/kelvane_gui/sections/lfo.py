@@ -41,6 +41,13 @@ SYNC_ROWS = (
      ("knob", P + "KbTrackingFreq", "Key Centre")),
 )
 
+# The description names these steps by number: the lists show what each one does.
+RENAMED = {
+    P + "Mode": {"renamed-elements": "0,One Shot;1,Loop;2,Transport"},
+    P + "RateType": {"renamed-elements": "0,Free;1,Synced;2,Synced Triplet;3,Synced Dotted"},
+    P + "RateSyncedType": {"renamed-elements": "0,Straight;1,Triplet;2,Dotted"},
+}
+
 PAGE_Y = common.PANEL_HEADING_H + 4
 PAGE_W, PAGE_H = BOX[2], BOX[3] - PAGE_Y
 GRID_X = (PAGE_W - 5 * cells.CELL_W) // 2
@@ -57,6 +64,8 @@ def _page(section, panel, name):
 def _tab(section, panel, name, index, count):
     button = common.el("button", section.unique_title("%s %s Tab" % (section.title, name)),
                        predefined_style="popup-button", text=name,
+                       # The shown page's tab is lit.
+                       bg_active_color="${ACCENT}", text_color_active="${BACKGROUND}",
                        x=PAGE_W - 8 - (count - index) * (TAB_W + 4), y=2, w=TAB_W, h=TAB_H)
     return section.add(button, panel)
 
@@ -74,13 +83,14 @@ def _wave_page(section, panel, params):
         section.add(screen, page)
         cells.switch(section, page, params[switch], text, x + (SCREEN_W - cells.CELL_W) // 2,
                      SCREEN_H + 4)
-    cells.rows(section, page, params, WAVE_ROWS, GRID_X, SCREEN_H + 4 + cells.CELL_H + 4)
+    cells.rows(section, page, params, WAVE_ROWS, GRID_X, SCREEN_H + 4 + cells.CELL_H + 4,
+               attributes=RENAMED)
     return page
 
 
 def _sync_page(section, panel, params):
     page = _page(section, panel, "Sync")
-    cells.rows(section, page, params, SYNC_ROWS, GRID_X, 8)
+    cells.rows(section, page, params, SYNC_ROWS, GRID_X, 8, attributes=RENAMED)
     return page
 
 

@@ -48,6 +48,10 @@ CURVE_POINTS = 4
 FUNCTION_POINTS = 64
 # The editors' point handles are 64 px at scale 1: too big for these boxes.
 EDITOR_WIDGETS_SCALE = 0.3
+# The engine's global settings of the matrix LFOs, shown on their page.
+LFO_GLOBALS = ("LFORateType", "LFOIsPoly", "LFOMode", "LFOWaveform")
+LFO_LABELS = {"LFORateType": "Rate Type", "LFOIsPoly": "Poly", "LFOMode": "Global Mode",
+              "LFOWaveform": "Global Wave"}
 # Captions the display names do not give (several parameters share "Function Mode").
 FUNCTION_LABELS = {"MultiPointEnvelope_TensionMode": "Tension Mode", "FunctionMode": "Global Mode",
                    "FunctionIsPoly": "Poly", "MultiPointEnvelope_ConfResetToLastAfterOneIsFinished": "Reset Last"}
@@ -266,8 +270,9 @@ def build_lfo(section, params, page):
         ("LFO_CurrentPhaseFeedback", "PhaseFeedback"), ("LFO_CurrentValueLFeedback", "ValueFeedback"),
     ])
     section.add(screen, page)
-    flow(section, page, unbound_controls(section, common.with_prefix(params, "LFO_")), 216, 4, 520, 246,
-         strip="Mod LFO ")
+    globals_ = [params[n] for n in LFO_GLOBALS if n in params]
+    flow(section, page, unbound_controls(section, common.with_prefix(params, "LFO_") + globals_), 216, 4, 520, 246,
+         strip="Mod LFO ", labels=LFO_LABELS)
 
 
 def build_function(section, params, page):
@@ -325,7 +330,8 @@ def matrix_names():
 
 
 GROUP_PATTERN = re.compile(r"^(Modulations_|LFO_|MultiPointEnvelope_|VelocityCurve_|AfterTouchCurve_|"
-                           r"ModWheelCurve_|KbdCurve_|FunctionRateType$|FunctionMode$|FunctionIsPoly$)")
+                           r"ModWheelCurve_|KbdCurve_|FunctionRateType$|FunctionMode$|FunctionIsPoly$|LFORateType$|LFOIsPoly$|"
+                           r"LFOMode$|LFOWaveform$)")
 
 
 def owns(name) -> bool:
