@@ -2,8 +2,9 @@
 # Runs a test program on its virtual X server: DISPLAY comes from the state folder that
 # xvfb-server.sh start wrote. Without a running server (test discovery happens before the
 # fixture starts it) the program runs without a display.
-# Keyboard focus is one per X server, so the cases of suites named "...FocusTest", which read
-# it, get a server of their own: the windows of cases running beside them cannot take it.
+# Keyboard focus, the pointer and the stacking of windows are one per X server, so the cases of
+# suites named "...FocusTest" (they read the focus) and "...Screen" (they look at the screen and
+# move the pointer) get a server of their own: cases running beside them cannot interfere.
 #   xvfb-exec.sh <state folder> <program> [arguments...]
 set -euo pipefail
 state="$1"
@@ -11,7 +12,7 @@ shift
 if [ -s "$state/display" ]; then
     own=""
     for arg in "$@"; do
-        if [[ "$arg" =~ ^--gtest_filter=[A-Za-z0-9_/]*FocusTest\. ]]; then
+        if [[ "$arg" =~ ^--gtest_filter=[A-Za-z0-9_/]*(FocusTest|Screen)\. ]]; then
             own="$(mktemp -d "${TMPDIR:-/tmp}/kv-xvfb-own.XXXXXX")"
             break
         fi

@@ -32,6 +32,8 @@ constexpr int kBlock = 512;
 // they all run in one case.
 const juce::Point<int> kWindowAt{0, 0};
 const juce::Point<int> kFixtureWindowAt{0, 810};
+// Waits are hang guards only: far beyond any delay of a loaded machine.
+constexpr int kHangGuardMs = 120000;
 
 std::filesystem::path BundleResources(const std::string& inBundle)
 {
@@ -171,7 +173,7 @@ void CheckDragAndAutomation(const std::string& inBundle, const GestureCase& inCa
     ASSERT_NE(editor, nullptr);
     const juce::Rectangle<int> window = editor->getScreenBounds();
     ASSERT_TRUE(KvTest::PumpUntil(
-        [&] { return KvTest::LuminanceDeviation(screen.Capture(window)) > 1.0; }))
+        [&] { return KvTest::LuminanceDeviation(screen.Capture(window)) > 1.0; }, kHangGuardMs))
         << "the editor never drew: " << window.toString();
     KvTest::PumpMessages(300);
 
@@ -184,7 +186,8 @@ void CheckDragAndAutomation(const std::string& inBundle, const GestureCase& inCa
     // Downwards lowers a knob: cutoff and level both fall.
     const juce::Point<int> centre = control.getCentre();
     screen.Drag(centre, centre + juce::Point<int>(0, 120));
-    ASSERT_TRUE(KvTest::PumpUntil([&] { return host.mEdits.load() > 0 && host.mGestureEnds.load() > 0; }))
+    ASSERT_TRUE(KvTest::PumpUntil([&] { return host.mEdits.load() > 0 && host.mGestureEnds.load() > 0; },
+                                  kHangGuardMs))
         << "the host saw no edit of " << inCase.mParam;
     EXPECT_GE(host.mGestureStarts.load(), 1);
     EXPECT_LT(param->getValue(), before - 0.1f);
@@ -204,7 +207,7 @@ void CheckDragAndAutomation(const std::string& inBundle, const GestureCase& inCa
         const juce::Image still = screen.Capture(control);
         param->setValueNotifyingHost(1.0f);
         const bool moved = KvTest::PumpUntil(
-            [&] { return KvTest::DifferingPixels(still, screen.Capture(control)) > 20; });
+            [&] { return KvTest::DifferingPixels(still, screen.Capture(control)) > 20; }, kHangGuardMs);
         EXPECT_TRUE(KvTest::WriteShot(screen.Capture(window),
                                       std::string("hosted-automated-") + inCase.mParam + ".png"));
         EXPECT_TRUE(moved) << "the control did not move with the host's automation: "
@@ -237,7 +240,7 @@ void CheckTheHostedWindowShowsTheEditor()
     const juce::Rectangle<int> window = editor->getScreenBounds();
     ASSERT_TRUE(screen.ScreenBounds().contains(window.getTopLeft()));
     ASSERT_TRUE(KvTest::PumpUntil(
-        [&] { return KvTest::LuminanceDeviation(screen.Capture(window)) > 4.0; }))
+        [&] { return KvTest::LuminanceDeviation(screen.Capture(window)) > 4.0; }, kHangGuardMs))
         << "the hosted window stayed blank";
     const juce::Image picture = screen.Capture(window);
     EXPECT_TRUE(KvTest::WriteShot(picture, "hosted-editor.png"));
