@@ -117,11 +117,6 @@ void ViewComp::SetupRenderContext()
     mDriver->SetFrameRate(mFrameRate);
     mDriver->SetHasBackground(mBackground != nullptr);
     mDriver->AttachTo(*mHost);
-    // The tree's GL-drawn widgets place their viewports by the root's height and ask frames and
-    // frame buffers of this context.
-    mRenderContext.SetComponent(this);
-    mRenderContext.SetRootComponent(this);
-    mRenderContext.SetOpenGLContext(&mDriver->GetContext());
     InstallPaintTracker();
 }
 
@@ -251,7 +246,14 @@ void ViewComp::renderOpenGL()
     if (!mDrawFrames)
         return;
     if (mContextCreatedPending.exchange(false))
+    {
+        // From the context's first frame on, the tree's GL-drawn widgets place their viewports
+        // by the root's height and ask frames and frame buffers of this context.
+        mRenderContext.SetComponent(this);
+        mRenderContext.SetRootComponent(this);
+        mRenderContext.SetOpenGLContext(&mDriver->GetContext());
         OpenGLContextCreated();
+    }
 
     const double now = NowSeconds();
     if (mRestartFrameClock.exchange(false))
@@ -265,19 +267,28 @@ void ViewComp::renderOpenGL()
     if (largest > 0.0f && largest != mRenderContext.mLargestDisplayScale)
         mRenderContext.mLargestDisplayScale = largest;
 
-    // Every widget draws within the view's bounds and its ancestors' scissor boxes.
-    mRenderContext.PushViewport({0, 0, getWidth(), getHeight()});
-    mRenderContext.ApplyViewport();
+    // Every widget draws within the view's bounds and its ancestors' scissor boxes (only with a
+    // context current: a walk without one sets no GL state).
+    const bool current = juce::OpenGLContext::getCurrentContext() != nullptr;
+    if (current)
+    {
+        mRenderContext.PushViewport({0, 0, getWidth(), getHeight()});
+        mRenderContext.ApplyViewport();
+    }
     RenderOpenGLTree(juce::Point<int>());
-    mRenderContext.ApplyViewport();
-    mRenderContext.PopViewport();
-    juce::gl::glDisable(juce::gl::GL_SCISSOR_TEST);
+    if (current)
+    {
+        mRenderContext.ApplyViewport();
+        mRenderContext.PopViewport();
+        juce::gl::glDisable(juce::gl::GL_SCISSOR_TEST);
+    }
     mFrameDrawn = true;
 }
 
 void ViewComp::DrawPaintedLayer()
 {
-    if (mPaintTracker == nullptr || mDriver == nullptr)
+    if (mPaintTracker == nullptr || mDriver == nullptr ||
+        juce::OpenGLContext::getCurrentContext() == nullptr)
         return;
     // The toolkit sets the viewport to its whole area before it calls the renderer.
     GLint viewport[4] = {};
@@ -292,6 +303,8 @@ void ViewComp::openGLContextClosing()
     if (!mContextCreatedPending.exchange(false))
         OpenGLContextClosing();
     mRenderContext.ReleaseOpenGLResources();
+    mRenderContext.SetOpenGLContext(nullptr);
+    mRenderContext.SetRootComponent(nullptr);
     mFrameLayer.Release();
     mFrameDrawn = false;
 }
