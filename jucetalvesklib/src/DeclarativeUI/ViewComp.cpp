@@ -108,13 +108,41 @@ void ViewComp::SetupRenderContext()
     mDriver->SetSoftwareFallback(
         [self]
         {
-            if (self != nullptr)
-                TLOG("gui", eLogNotice, "OpenGL unusable: " << self->getName() << " renders in software");
+            if (self == nullptr)
+                return;
+            TLOG("gui", eLogNotice, "OpenGL unusable: " << self->getName() << " renders in software");
+            self->RemovePaintTracker();
         });
     mDriver->SetMultisampling(mMultisampling);
     mDriver->SetFrameRate(mFrameRate);
     mDriver->SetHasBackground(mBackground != nullptr);
     mDriver->AttachTo(*mHost);
+    InstallPaintTracker();
+}
+
+void ViewComp::InstallPaintTracker()
+{
+    if (mPaintTracker != nullptr)
+        return;
+    juce::Component::SafePointer<ViewComp> self(this);
+    auto tracker = std::make_unique<ViewPaintTracker>(
+        [self]
+        {
+            if (self != nullptr && self->mDriver != nullptr && self->mDriver->IsAttached())
+                self->mDriver->GetContext().triggerRepaint();
+        });
+    mPaintTracker = tracker.get();
+    setCachedComponentImage(tracker.release());
+}
+
+void ViewComp::RemovePaintTracker()
+{
+    if (mPaintTracker == nullptr)
+        return;
+    mPaintTracker = nullptr;
+    setCachedComponentImage(nullptr);
+    // The toolkit paints the view itself again.
+    repaint();
 }
 
 void ViewComp::DetachOpenGLContext()
@@ -122,7 +150,10 @@ void ViewComp::DetachOpenGLContext()
     if (mDriver == nullptr)
         return;
     mDriver->Detach();
+    mRenderContext.SetOpenGLContext(nullptr);
+    mRenderContext.SetRootComponent(nullptr);
     mDriver.reset();
+    RemovePaintTracker();
     mFrameDrawn = false;
 }
 
@@ -203,16 +234,26 @@ void ViewComp::newOpenGLContextCreated()
 
 void ViewComp::renderOpenGL()
 {
-    if (!mDrawFrames)
-        return;
     // The context holds the message-manager lock for the frames it asks with component
     // painting on; without it the message thread may be changing the tree: skip the frame.
     if (!juce::MessageManager::getInstance()->currentThreadHasLockedMessageManager())
         return;
     if (!isVisible())
         return;
+    // The painted layer is drawn with frames off too: the GUI stays on screen, only the
+    // GL-drawn widgets stand still.
+    DrawPaintedLayer();
+    if (!mDrawFrames)
+        return;
     if (mContextCreatedPending.exchange(false))
+    {
+        // From the context's first frame on, the tree's GL-drawn widgets place their viewports
+        // by the root's height and ask frames and frame buffers of this context.
+        mRenderContext.SetComponent(this);
+        mRenderContext.SetRootComponent(this);
+        mRenderContext.SetOpenGLContext(&mDriver->GetContext());
         OpenGLContextCreated();
+    }
 
     const double now = NowSeconds();
     if (mRestartFrameClock.exchange(false))
@@ -226,13 +267,36 @@ void ViewComp::renderOpenGL()
     if (largest > 0.0f && largest != mRenderContext.mLargestDisplayScale)
         mRenderContext.mLargestDisplayScale = largest;
 
+    // Every widget draws within the view's bounds and its ancestors' scissor boxes (only with a
+    // context current: a walk without one sets no GL state).
+    const bool current = juce::OpenGLContext::getCurrentContext() != nullptr;
+    if (current)
+    {
+        mRenderContext.PushViewport({0, 0, getWidth(), getHeight()});
+        mRenderContext.ApplyViewport();
+    }
     RenderOpenGLTree(juce::Point<int>());
-    // The widgets clip with the scissor; the toolkit then draws the components' image over the
-    // whole window and clears only where that image changed: left on, the scissor would keep
-    // the rest of the window at an old frame.
-    if (juce::OpenGLContext::getCurrentContext() != nullptr)
+    // The widgets clip with the scissor: left on, it would keep the rest of the window at an
+    // old frame wherever the toolkit draws the components' image without clearing.
+    if (current)
+    {
+        mRenderContext.ApplyViewport();
+        mRenderContext.PopViewport();
         juce::gl::glDisable(juce::gl::GL_SCISSOR_TEST);
+    }
     mFrameDrawn = true;
+}
+
+void ViewComp::DrawPaintedLayer()
+{
+    if (mPaintTracker == nullptr || mDriver == nullptr ||
+        juce::OpenGLContext::getCurrentContext() == nullptr)
+        return;
+    // The toolkit sets the viewport to its whole area before it calls the renderer.
+    GLint viewport[4] = {};
+    juce::gl::glGetIntegerv(juce::gl::GL_VIEWPORT, viewport);
+    mFrameLayer.Render(mDriver->GetContext(), *this, *mPaintTracker,
+                       {viewport[0], viewport[1], viewport[2], viewport[3]});
 }
 
 void ViewComp::openGLContextClosing()
@@ -240,6 +304,10 @@ void ViewComp::openGLContextClosing()
     // The context closes while the message thread waits for it: the tree stands still.
     if (!mContextCreatedPending.exchange(false))
         OpenGLContextClosing();
+    mRenderContext.ReleaseOpenGLResources();
+    mRenderContext.SetOpenGLContext(nullptr);
+    mRenderContext.SetRootComponent(nullptr);
+    mFrameLayer.Release();
     mFrameDrawn = false;
 }
 

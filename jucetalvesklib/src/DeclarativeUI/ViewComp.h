@@ -6,6 +6,8 @@
 // The render thread walks the tree only while it holds the message-manager lock: the context
 // takes that lock for the frames it asks (component painting is on), and a frame that arrives
 // without it is skipped, so the message thread's changes to the tree never race the walk.
+// A frame draws, in order: the "opengl-bg" background, the view's software-painted layer, the
+// GL-drawn widgets; the toolkit's own component image stays transparent over the view.
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <atomic>
@@ -18,6 +20,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Components/Flex.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/GlContextDriver.h"
+#include "jucetalvesklib/src/DeclarativeUI/ViewFrameImage.h"
 #include "jucetalvesklib/src/graphics/Drawables/RenderContext.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
@@ -124,7 +127,14 @@ protected:
     void OpenReinstallPage();
 
 private:
+    void InstallPaintTracker();
+    void RemovePaintTracker();
+    void DrawPaintedLayer(); // render thread, message-manager lock held
+
     std::unique_ptr<GlContextDriver> mDriver;
+    // Set on the view while a context is attached; owned by the component.
+    ViewPaintTracker* mPaintTracker = nullptr;
+    ViewFrameLayer mFrameLayer; // render thread
     std::atomic<bool> mDrawFrames{true};
     bool mMultisampling = false;
     int32_t mFrameRate = GlContextDriver::kDefaultFrameRate;

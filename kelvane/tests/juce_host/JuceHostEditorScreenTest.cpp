@@ -239,8 +239,17 @@ void CheckTheHostedWindowShowsTheEditor()
     ASSERT_NE(editor, nullptr);
     const juce::Rectangle<int> window = editor->getScreenBounds();
     ASSERT_TRUE(screen.ScreenBounds().contains(window.getTopLeft()));
+    // Most of the window drawn: a tooltip's own window may show before the first frame.
     ASSERT_TRUE(KvTest::PumpUntil(
-        [&] { return KvTest::LuminanceDeviation(screen.Capture(window)) > 4.0; }, kHangGuardMs))
+        [&]
+        {
+            const juce::Image shown = screen.Capture(window);
+            juce::Image black(juce::Image::ARGB, shown.getWidth(), shown.getHeight(), false);
+            black.clear(black.getBounds(), juce::Colours::black);
+            return KvTest::LuminanceDeviation(shown) > 4.0 &&
+                   KvTest::DifferingPixels(shown, black) > shown.getWidth() * shown.getHeight() / 2;
+        },
+        kHangGuardMs))
         << "the hosted window stayed blank";
     const juce::Image picture = screen.Capture(window);
     EXPECT_TRUE(KvTest::WriteShot(picture, "hosted-editor.png"));

@@ -45,8 +45,10 @@ def knob_at(section, p, centre_x, y, label, size, parent):
 
 def screen(section, params, parent):
     x, y, w, h = SCREEN_BOX
+    # The response curve takes the foreground colour and its fill the alpha colour: the screen
+    # style gives neither, and without them the curve is drawn transparent.
     view = el("filterscreen_multimode", SCREEN, predefined_style="screen", mode=SCREEN_MODE,
-              x=x, y=y, w=w, h=h)
+              fg_color="${ACCENT}", alpha_color="${ACCENT}", x=x, y=y, w=w, h=h)
     for role, name in SCREEN_ROLES:
         view.append(el("multiple_params", role, param=params[name].name))
     return section.add(view, parent=parent)

@@ -1,0 +1,221 @@
+// What reaches the screen of a root view that renders through a real OpenGL context: the
+// GL-drawn widgets lie over the software-painted panels around them, and later software paints
+// still reach the screen.
+#include "jucetalvesklib/src/DeclarativeUI/ViewComp.h"
+
+#include "jucetalvesklib/src/DeclarativeUI/BaseView.h"
+#include "testsupport/widgets/FakeViewBuilder.h"
+#include "testsupport/widgets/WidgetHarness.h"
+
+#include <gtest/gtest.h>
+#include <juce_opengl/juce_opengl.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+// Last: its macros (None, KeyPress) would clash with the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace Talvesk::JuceTalveskLib::DeclarativeUI
+{
+namespace
+{
+namespace T = ::Talvesk::Test;
+
+const bool kXlibReady = []
+{
+    XInitThreads();
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    return true;
+}();
+
+constexpr juce::uint32 kPanelColour = 0xFF2040C0u;
+constexpr juce::uint32 kRepaintedPanelColour = 0xFFE0C020u;
+constexpr juce::uint32 kScreenBackground = 0xFFC02020u;
+// What the screen draws with OpenGL over its whole area.
+constexpr juce::uint32 kScreenGlColour = 0xFF20E040u;
+
+class FrameCountingView : public ViewComp
+{
+public:
+    FrameCountingView() : ViewComp("ZUDAD_VIEW_COMP") {}
+    void renderOpenGL() override
+    {
+        ViewComp::renderOpenGL();
+        ++mFrames;
+    }
+    std::atomic<int> mFrames{0};
+};
+
+// A screen with a software background of its own and a GL drawing over all of it.
+class GlScreen : public SmartComponent
+{
+public:
+    GlScreen() : SmartComponent("Screen") { SetBackgroundColour(juce::Colour(kScreenBackground)); }
+    bool NeedsOpenGLRendering() const override { return true; }
+    void RenderOpenGL() override
+    {
+        using namespace juce::gl;
+        const juce::Colour colour(kScreenGlColour);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glOrtho(0.0, 1.0, 0.0, 1.0, -1.0, 1.0);
+        glColor4f(colour.getFloatRed(), colour.getFloatGreen(), colour.getFloatBlue(), 1.0f);
+        glRectf(0.0f, 0.0f, 1.0f, 1.0f);
+        ++mDrawn;
+    }
+    std::atomic<int> mDrawn{0};
+};
+
+class Screen
+{
+public:
+    Screen() : mDisplay(XOpenDisplay(nullptr)) {}
+    ~Screen()
+    {
+        if (mDisplay != nullptr)
+            XCloseDisplay(mDisplay);
+    }
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+    bool IsOpen() const { return mDisplay != nullptr; }
+    // The pixel as the user sees it, OpenGL windows included; alpha forced opaque.
+    juce::uint32 PixelAt(juce::Point<int> inScreen) const
+    {
+        XSync(mDisplay, 0);
+        XImage* image = XGetImage(mDisplay, DefaultRootWindow(mDisplay), inScreen.x, inScreen.y, 1, 1,
+                                  AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return 0;
+        const auto pixel = static_cast<juce::uint32>(XGetPixel(image, 0, 0) & 0xFFFFFFu) | 0xFF000000u;
+        XDestroyImage(image);
+        return pixel;
+    }
+
+private:
+    Display* mDisplay;
+};
+
+std::string Hex(juce::uint32 inPixel)
+{
+    return juce::String::toHexString(static_cast<int>(inPixel)).paddedLeft('0', 8).toStdString();
+}
+
+bool Near(juce::uint32 inPixel, juce::uint32 inExpected)
+{
+    const juce::Colour a(inPixel);
+    const juce::Colour b(inExpected);
+    return std::abs(a.getRed() - b.getRed()) <= 4 && std::abs(a.getGreen() - b.getGreen()) <= 4 &&
+           std::abs(a.getBlue() - b.getBlue()) <= 4;
+}
+
+class ViewCompLayersGLTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+#if defined(__SANITIZE_THREAD__)
+        GTEST_SKIP() << "real GL context under the thread checker";
+#endif
+        if (!mScreen.IsOpen() ||
+            juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+            GTEST_SKIP() << "no X display";
+        mRoot.setSize(240, 180);
+        mPanel.SetBackgroundColour(juce::Colour(kPanelColour));
+        mPanel.setOpaque(true);
+        mPanel.setBounds(20, 20, 200, 140);
+        mRoot.addAndMakeVisible(mPanel);
+        mScreenWidget.setBounds(50, 40, 100, 60);
+        mPanel.addAndMakeVisible(mScreenWidget);
+        // As the builder does: each component takes its parent's render context.
+        mPanel.SetupRenderContext();
+        mScreenWidget.SetupRenderContext();
+        mHost.setBounds(0, 0, 240, 180);
+        mRoot.AttachToHost(&mHost);
+        mHost.addToDesktop(0);
+        mHost.setVisible(true);
+        mRoot.SetupRenderContext();
+    }
+    void TearDown() override
+    {
+        mRoot.DetachOpenGLContext();
+        mPanel.removeChildComponent(&mScreenWidget);
+        mRoot.removeChildComponent(&mPanel);
+        if (mHost.isOnDesktop())
+            mHost.removeFromDesktop();
+    }
+    // Frames after now; a hang guard far beyond any scheduling delay.
+    bool WaitFrames(int inCount)
+    {
+        const int target = mRoot.mFrames.load() + inCount;
+        return T::PumpUntil([&] { return mRoot.mFrames.load() >= target; }, 30000);
+    }
+    // Pumps until the pixel is near inExpected; the last pixel seen either way.
+    juce::uint32 PixelBecomes(juce::Point<int> inLocal, juce::uint32 inExpected)
+    {
+        juce::uint32 pixel = 0;
+        T::PumpUntil(
+            [&]
+            {
+                pixel = mScreen.PixelAt(mHost.localPointToGlobal(inLocal));
+                return Near(pixel, inExpected);
+            },
+            10000);
+        return pixel;
+    }
+
+    juce::ScopedJuceInitialiser_GUI mJuce;
+    Screen mScreen;
+    T::FakeViewBuilder mBuilder;
+    FrameCountingView mRoot;
+    SmartComponent mPanel{"Panel"};
+    GlScreen mScreenWidget;
+    BaseView mHost{&mBuilder, &mRoot, true};
+};
+
+TEST_F(ViewCompLayersGLTest, GlDrawnWidgetLiesOverTheOpaquePanelAroundIt)
+{
+    ASSERT_TRUE(mRoot.HasOpenGLContext());
+    ASSERT_TRUE(WaitFrames(10)) << "hang guard: no frames";
+    ASSERT_GT(mScreenWidget.mDrawn.load(), 0);
+    // Screen centre (panel 20,20 + screen 50,40 + half of 100x60), a panel point, each as shown.
+    const juce::Point<int> screenCentre(120, 90);
+    const juce::Point<int> panelPoint(30, 30);
+    const juce::uint32 centre = PixelBecomes(screenCentre, kScreenGlColour);
+    EXPECT_TRUE(Near(centre, kScreenGlColour)) << "screen centre shows " << Hex(centre);
+    const juce::uint32 panel = PixelBecomes(panelPoint, kPanelColour);
+    EXPECT_TRUE(Near(panel, kPanelColour)) << "panel shows " << Hex(panel);
+    EXPECT_GE(mRoot.GetGlDriver()->GetMajorVersion(), 2);
+}
+
+TEST_F(ViewCompLayersGLTest, SoftwareRepaintsReachTheScreenAfterTheFirstFrame)
+{
+    ASSERT_TRUE(mRoot.HasOpenGLContext());
+    ASSERT_TRUE(WaitFrames(10)) << "hang guard: no frames";
+    const juce::Point<int> panelPoint(30, 30);
+    ASSERT_TRUE(Near(PixelBecomes(panelPoint, kPanelColour), kPanelColour));
+    mPanel.SetBackgroundColour(juce::Colour(kRepaintedPanelColour));
+    mPanel.repaint();
+    const juce::uint32 after = PixelBecomes(panelPoint, kRepaintedPanelColour);
+    EXPECT_TRUE(Near(after, kRepaintedPanelColour)) << "panel shows " << Hex(after);
+    // The GL drawing stays over the repainted panel.
+    const juce::uint32 centre = PixelBecomes({120, 90}, kScreenGlColour);
+    EXPECT_TRUE(Near(centre, kScreenGlColour)) << "screen centre shows " << Hex(centre);
+}
+
+TEST_F(ViewCompLayersGLTest, WithoutOpenGLTheToolkitPaintsTheViewAgain)
+{
+    ASSERT_TRUE(WaitFrames(5)) << "hang guard: no frames";
+    mRoot.DetachOpenGLContext();
+    EXPECT_EQ(mRoot.getCachedComponentImage(), nullptr);
+    // Software painting: the screen's own background, no GL drawing.
+    const juce::Image picture = mRoot.createComponentSnapshot(mRoot.getLocalBounds(), true, 1.0f);
+    EXPECT_TRUE(Near(picture.getPixelAt(120, 90).getARGB(), kScreenBackground))
+        << Hex(picture.getPixelAt(120, 90).getARGB());
+    EXPECT_TRUE(Near(picture.getPixelAt(30, 30).getARGB(), kPanelColour));
+}
+} // namespace
+} // namespace Talvesk::JuceTalveskLib::DeclarativeUI
