@@ -133,6 +133,13 @@ void IFilterScreen::InitFilterScreenFromXML(const Node& inNode, UI::SShared& ioS
     mCurveDirty = true;
 }
 
+void IFilterScreen::Draw(juce::Graphics& ioGraphics)
+{
+    ADrawable& drawable = GetCurrentDrawable();
+    drawable.DrawBackground(ioGraphics);
+    drawable.DrawBorder(ioGraphics);
+}
+
 void IFilterScreen::SetDbRange(float inMin, float inMax)
 {
     if (inMin < inMax && !(inMin == -80.0f && inMax == 60.0f))

@@ -66,6 +66,9 @@ public:
     void mouseUp(const juce::MouseEvent& inEvent) override;
     void UpdateAfterChildrenLoading() override;
     void RenderOpenGL() override;
+    // Background and border only: the foreground colour is the response curve's, drawn by
+    // RenderOpenGL, and a software fill in it would lie over the curve.
+    void Draw(juce::Graphics& ioGraphics) override;
     void OpenGLContextClosing() override;
     void LayoutChildren() override;
     bool NeedsOpenGLRendering() const override { return true; }

@@ -48,7 +48,7 @@ def screen(section, params, parent):
     # The response curve takes the foreground colour and its fill the alpha colour: the screen
     # style gives neither, and without them the curve is drawn transparent.
     view = el("filterscreen_multimode", SCREEN, predefined_style="screen", mode=SCREEN_MODE,
-              fg_color="${ACCENT}", alpha_color="${ACCENT}", x=x, y=y, w=w, h=h)
+              fg_color="${ACCENT}", alpha_color="mix(${SCREEN_BG},${ACCENT},0.35)", x=x, y=y, w=w, h=h)
     for role, name in SCREEN_ROLES:
         view.append(el("multiple_params", role, param=params[name].name))
     return section.add(view, parent=parent)
