@@ -1,7 +1,7 @@
 // The effects section of the bundle's own editor: a slot's type selector shows the panel of the
 // chosen type and hides every other one of that slot, leaving the other slots alone, and each
 // type's panel holds that type's display, bound to that slot's parameters of that type.
-#include "kelvane/tests/ControllerTestRig.h"
+#include "kelvane/tests/ui/BundleEditor.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
 #include "jucetalvesklib/src/widgets/Combobox.h"
 #include "jucetalvesklib/src/widgets/filterScreen/FilterScreens.h"
@@ -37,47 +37,6 @@ namespace
 namespace UI = JuceTalveskLib::DeclarativeUI;
 namespace FX = JuceTalveskLib::OrvCommon;
 namespace W = JuceTalveskLib::Widgets;
-
-struct BundleEditor
-{
-    BundleEditor()
-    {
-        mController = mRig.MakeInitializedController();
-        mView = mController->createView(Steinberg::Vst::ViewType::kEditor);
-    }
-    ~BundleEditor()
-    {
-        if (mView != nullptr)
-            mView->release();
-        mController->terminate();
-    }
-    UI::SmartComponent* Find(const std::string& inName) const
-    {
-        return mController->GetRootViewComp()->GetChild(inName, true);
-    }
-    // Runs inWork where the editor lives: the controller's message thread.
-    static void OnMessageThread(const std::function<void()>& inWork)
-    {
-        ASSERT_TRUE(WrapperLib::ControllerMessageThread::CallOnMessageThread(inWork));
-    }
-    // Whether inCondition, read on the message thread, holds within a bound far beyond any
-    // delivery delay of the parameter's change to the other views.
-    static bool Eventually(const std::function<bool()>& inCondition)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        bool holds = false;
-        while (true)
-        {
-            OnMessageThread([&] { holds = inCondition(); });
-            if (holds || std::chrono::steady_clock::now() > end)
-                return holds;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-    ControllerTestRig mRig;
-    Steinberg::IPtr<KelvaneController> mController;
-    Steinberg::IPlugView* mView = nullptr;
-};
 
 template <class T> bool IsA(const UI::SmartComponent* inComponent)
 {

@@ -2,7 +2,7 @@
 // no "gui" error, every section stands in its box of the reference grid, the pop-ups the
 // services look up exist, and the preset bar's, oscillators' and filter's controls are the
 // widgets they should be, bound to the parameters they name.
-#include "kelvane/tests/ControllerTestRig.h"
+#include "kelvane/tests/ui/BundleEditor.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalTypes.h"
 #include "jucetalvesklib/src/Preset/PresetLoaderComponent.h"
@@ -30,47 +30,6 @@ namespace Talvesk::Kelvane
 namespace
 {
 namespace UI = JuceTalveskLib::DeclarativeUI;
-
-struct BundleEditor
-{
-    BundleEditor()
-    {
-        mController = mRig.MakeInitializedController();
-        mView = mController->createView(Steinberg::Vst::ViewType::kEditor);
-    }
-    ~BundleEditor()
-    {
-        if (mView != nullptr)
-            mView->release();
-        mController->terminate();
-    }
-    UI::SmartComponent* Find(const std::string& inName) const
-    {
-        return mController->GetRootViewComp()->GetChild(inName, true);
-    }
-    // The names of the parameters the component is bound to, in slot order.
-    std::vector<std::string> Bound(const std::string& inName) const
-    {
-        std::vector<std::string> names;
-        if (const auto* bound = dynamic_cast<const UI::IViewControlled*>(Find(inName)))
-            for (const UI::ParamSlot& slot : bound->GetParamSlots())
-                names.push_back(slot.mController != nullptr ? slot.mController->GetName() : "");
-        return names;
-    }
-    // Emits the component's argument-less press signal, as a click does; false without one.
-    bool Press(const std::string& inName) const
-    {
-        UI::SmartComponent* component = Find(inName);
-        UI::SignalSlotEntry entry;
-        if (component == nullptr || !component->GetSignal("MouseDownVoid", entry))
-            return false;
-        (*boost::any_cast<UI::Signal<void()>*>(entry.mValue))();
-        return true;
-    }
-    ControllerTestRig mRig;
-    Steinberg::IPtr<KelvaneController> mController;
-    Steinberg::IPlugView* mView = nullptr;
-};
 
 TEST(KelvaneGuiRootTest, TheBundlesEditorBuildsStrictlyWithEverySectionInItsBox)
 {
