@@ -284,9 +284,8 @@ TEST(JuceHostEditorScreen, TheWindowShowsTheEditorAndDragsOnItsControlsEditTheSo
     }
 }
 
-// Off until the hosted window's OpenGL picture follows value changes: the control's model
-// follows the automation, but the window keeps showing the first frame's picture.
-TEST(JuceHostEditorScreen, DISABLED_HostAutomationMovesTheControlOnScreen)
+// The host automates a parameter: the pixels of its control's box in the hosted window change.
+TEST(JuceHostEditorScreen, HostAutomationMovesTheControlOnScreen)
 {
     const FixtureBundle bundle(kFixtureGui);
     CheckDragAndAutomation(bundle.Path(), kGestures[0], kFixtureWindowAt, true);
