@@ -50,15 +50,15 @@ void ViewFrameLayer::Render(juce::OpenGLContext& inContext, juce::Component& inV
     if (width <= 0 || height <= 0 || inContextArea.isEmpty())
         return;
 
-    if (!mFrameBuffer.isValid() || mFrameBuffer.getWidth() != width ||
-        mFrameBuffer.getHeight() != height)
-    {
-        if (!mFrameBuffer.initialise(inContext, width, height))
-            return;
-        inTracker.invalidateAll();
-    }
+    const bool fresh = !mFrameBuffer.isValid() || mFrameBuffer.getWidth() != width ||
+                       mFrameBuffer.getHeight() != height;
+    if (fresh && !mFrameBuffer.initialise(inContext, width, height))
+        return;
 
+    // A new frame buffer holds nothing yet: all of it is painted in this frame, no later one.
     juce::RectangleList<int> invalid = inTracker.TakeInvalid(bounds);
+    if (fresh)
+        invalid = juce::RectangleList<int>(bounds);
     if (!invalid.isEmpty())
     {
         const auto toPixels = juce::AffineTransform::scale(scale);

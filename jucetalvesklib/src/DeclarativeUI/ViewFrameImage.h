@@ -26,6 +26,7 @@ public:
     void paint(juce::Graphics&) override {}
     bool invalidateAll() override;
     bool invalidate(const juce::Rectangle<int>& inArea) override;
+    // The layer's frame buffer belongs to ViewFrameLayer, released when the context closes.
     void releaseResources() override {}
 
     // The areas to paint again, in component coordinates, within inBounds; clears them.

@@ -22,6 +22,15 @@ using JuceTalveskLib::ISlider;
 
 namespace
 {
+// Points a knob of the panel at a mapping parameter and shows its value; no knob, nothing.
+void BindKnob(ISlider* ioKnob, int32_t inParamId)
+{
+    if (ioKnob == nullptr)
+        return;
+    ioKnob->SetParamIdAtIdx(0, inParamId);
+    ioKnob->UpdateAllParams();
+}
+
 constexpr const char* kSource = "wrapperlib/src/Macros/MacroContentPanel";
 } // namespace
 
@@ -297,11 +306,7 @@ void MacroContentPanel::BindEntryWidgets(EntryWidgets& ioWidgets, const IMacroCo
         {ioWidgets.mMax, inEntry.mMaxParamId},
         {ioWidgets.mMacroView, inEntry.mMacroViewParamId}};
     for (const auto& [knob, id] : knobs)
-        if (knob != nullptr)
-        {
-            knob->SetParamIdAtIdx(0, id);
-            knob->UpdateAllParams();
-        }
+        BindKnob(knob, id);
     UI::IViewControlled* envelope = ioWidgets.mEnvelopeBinding;
     if (envelope == nullptr)
         return;
@@ -324,11 +329,7 @@ void MacroContentPanel::BindMacroWidgets(int32_t inPage)
         const std::pair<ISlider*, int32_t> knobs[] = {{mMacros[m].mToolbar, params[m].mMacroId},
                                                       {mMacros[m].mInfo, params[m].mSecondId}};
         for (const auto& [knob, id] : knobs)
-            if (knob != nullptr)
-            {
-                knob->SetParamIdAtIdx(0, id);
-                knob->UpdateAllParams();
-            }
+            BindKnob(knob, id);
     }
 }
 

@@ -518,8 +518,6 @@ ReactionRowOutcome BaseController::HandleEditorSettingsRow(uint32_t inParamId,
     if (inChangeSource != ChangeSource::kProgram || !inValue.IsFloat())
         return ReactionRowOutcome::kReturn;
     EditorState& editor = Editor();
-    const size_t index =
-        GetDescriptor(inParamId).GetItemList().GetIndexOfNormalized(inValue.GetFloat());
     if (size)
     {
         editor.mSizeSetting = GuiSizeItemName(inParamId, inValue.GetFloat());
@@ -533,6 +531,9 @@ ReactionRowOutcome BaseController::HandleEditorSettingsRow(uint32_t inParamId,
     }
     else
     {
+        // A step's index is its frame rate; the first, "Minimum", runs at one frame a second.
+        const size_t index =
+            GetDescriptor(inParamId).GetItemList().GetIndexOfNormalized(inValue.GetFloat());
         editor.mRenderSettings.mFrameRate = std::max<int32_t>(static_cast<int32_t>(index), 1);
         if (editor.mRoot)
             editor.mRoot->SetFrameRate(editor.mRenderSettings.mFrameRate);
