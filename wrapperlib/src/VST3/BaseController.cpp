@@ -80,6 +80,8 @@ std::string ProductDataFolder()
 
 BaseController::BaseController(ProductIdentity inIdentity) : mIdentity(std::move(inIdentity))
 {
+    // The presets, the editor and the engine slots below name the product by the catalogue.
+    SetProductInstrumentId(static_cast<int32_t>(mIdentity.mInstrumentId));
     gObjectCount.fetch_add(1);
     mJuceInitialiser = std::make_unique<GuiToolkitReference>();
 
