@@ -924,16 +924,17 @@ void BaseController::ReadSlotActions(uint32_t inSlot, const std::string& inInstr
 {
     if (!mHosts || inSlot == 0)
         return;
-    try
-    {
-        ActionsFile::ReadActionsFile(*mHosts, inSlot, inInstrumentName);
-    }
-    catch (...)
-    {
-        // Logged by the reader; the slot plays without actions.
+    // The slot plays without actions when they cannot be read.
+    const bool read = GuardHostCall("ReadSlotActions", false,
+                                    [&]
+                                    {
+                                        ActionsFile::ReadActionsFile(*mHosts, inSlot,
+                                                                     inInstrumentName);
+                                        return true;
+                                    });
+    if (!read)
         if (SlotActions* actions = mHosts->GetSlotActions(inSlot))
             actions->ClearForReload();
-    }
 }
 
 void BaseController::ReadActionsHook()
@@ -1554,17 +1555,10 @@ tresult PLUGIN_API BaseController::setProcessing(TBool inState)
 
 tresult PLUGIN_API BaseController::process(Vst::ProcessData& ioData)
 {
-    // Nothing here may allocate; the handler costs nothing unless something throws. Unguarded by
-    // GuardHostCall: the audio thread never logs.
-    try
-    {
-        mProcessStarted.store(true, std::memory_order_relaxed);
-        return mHosts->mAudio.Process(ioData);
-    }
-    catch (...)
-    {
-        return kResultFalse;
-    }
+    // Nothing here may allocate or log: the audio side catches whatever its block throws itself
+    // and reports it later from the message thread.
+    mProcessStarted.store(true, std::memory_order_relaxed);
+    return mHosts->mAudio.Process(ioData);
 }
 
 tresult PLUGIN_API BaseController::setBusArrangements(Vst::SpeakerArrangement* inInputs,
