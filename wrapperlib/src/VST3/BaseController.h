@@ -456,8 +456,6 @@ public:
     IParamManager& GetParamManager() override { return *this; }
     uint32_t TakeChangeSource() override { return mNextPrivateChangeSource++; }
     bool IsApplyingState() const override { return mRestoringState; }
-    bool IsAnySlotRebuilding() const override { return false; }
-    bool IsReadingMidiConfig() const override { return false; }
     uint32_t GetSlotInstrument(uint32_t inSlot) const override;
     void SetParamName(uint32_t inParamId, const std::string& inName) override;
     void SetParamDefaultValue(uint32_t inParamId, float inNormalized) override;
