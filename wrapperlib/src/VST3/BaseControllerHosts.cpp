@@ -1624,27 +1624,21 @@ uint32 PLUGIN_API BaseController::getProcessContextRequirements()
 
 tresult PLUGIN_API BaseController::queryInterface(const TUID inIid, void** outObj)
 {
-    try
-    {
-        if (FUnknownPrivate::iidEqual(inIid, Vst::IMidiMapping::iid))
+    const tresult result = GuardHostCall<tresult>(
+        "queryInterface", kNoInterface,
+        [&]() -> tresult
         {
-            addRef();
-            *outObj = static_cast<Vst::IMidiMapping*>(this);
-            return kResultOk;
-        }
-        return SingleComponentEffect::queryInterface(inIid, outObj);
-    }
-    catch (const std::exception& e)
-    {
-        LogHostCallFailure("queryInterface", e.what());
-    }
-    catch (...)
-    {
-        LogHostCallFailure("queryInterface", "unknown exception");
-    }
-    if (outObj)
+            if (FUnknownPrivate::iidEqual(inIid, Vst::IMidiMapping::iid))
+            {
+                addRef();
+                *outObj = static_cast<Vst::IMidiMapping*>(this);
+                return kResultOk;
+            }
+            return SingleComponentEffect::queryInterface(inIid, outObj);
+        });
+    if (result != kResultOk && outObj)
         *outObj = nullptr;
-    return kNoInterface;
+    return result;
 }
 
 tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 inBusIndex, int16 inChannel,
