@@ -270,6 +270,19 @@ public:
     std::vector<int32_t> mHeldSelectIds;
 
 private:
+    // The steps of ParamChangedNotification, one per reserved parameter it follows.
+    void OnMidiControllerNameChanged(uint32_t inOrigin);
+    void OnMapAssignModeChanged(float inValue);
+    void OnMacroEditedChanged();
+    void OnMidiAssignChanged(float inValue);
+    void OnMapControllerTabChanged(uint32_t inOrigin, float inValue);
+    // The hardware select button inButton (0-2) pressed (1) or released (0).
+    void OnSelectButtonChanged(uint32_t inButton, int32_t inTabId, float inValue);
+    // A destination's total follows changes that do not come from the mapping itself.
+    void FollowDestinationTotal(uint32_t inOrigin, int32_t inId, float inValue);
+    // A changed mapping parameter points its family at its new target.
+    void RefreshMappedTargets(int32_t inId);
+
     // Parameter access through the controller.
     const ParameterDescriptor& Descriptor(int32_t inId) const;
     float Value(int32_t inId) const;

@@ -47,79 +47,15 @@ void ParamMappingMgr::ParamChangedNotification(uint32_t inParamId, const ParamVa
             return;
         const auto is = [&](const char* inName) { return Reserved(inName) == std::optional(id); };
         if (is("MidiControllerName"))
-        {
-            if (origin != ChangeSource::kPresetLock && !mHeld)
-            {
-                mReloadingForController = true;
-                ReloadMappingsForPart(0);
-                mReloadingForController = false;
-            }
-            return;
-        }
+            return OnMidiControllerNameChanged(origin);
         if (is("MapAssignModeOn"))
-        {
-            if (value > 0.f)
-            {
-                mController.SwitchOffMidiLearn();
-                mController.ClearMidiLearnSelection();
-                SetMapAssignTarget(-1);
-            }
-            mMappingMode = value > 0.f;
-            if (mSelectedSlot >= 0 && mSelectedSlot < static_cast<int32_t>(kSlotCount))
-            {
-                auto& selectors = mSlotMappings[static_cast<size_t>(mSelectedSlot)].mSelectors;
-                for (const MappingRecord& record : CollectMappingRecords())
-                {
-                    const auto it = selectors.find(record.mOwner);
-                    if (it != selectors.end())
-                        for (IParamSelectorView* selector : it->second)
-                            selector->EmitSetParamDefined(
-                                mMappingMode || selector->IsParamDefined() ? 1 : 0);
-                }
-            }
-            return;
-        }
+            return OnMapAssignModeChanged(value);
         if (is("Macro Edited") && origin > ChangeSource::kCompleteEdit)
-        {
-            SetSelectedMappingParam(-1);
-            if (mMacroPanel != nullptr)
-                mMacroPanel->RefreshEditedMacro();
-        }
+            OnMacroEditedChanged();
         if (is("MIDI Assign"))
-        {
-            if (value > 0.f)
-                SetMappingModeParam(false);
-            if (mMacroPanel != nullptr)
-                mMacroPanel->RefreshMacroList();
-            return;
-        }
+            return OnMidiAssignChanged(value);
         if (is("MapControllerTab"))
-        {
-            if (origin == ChangeSource::kPresetLock || mHeld)
-                return;
-            if (origin == ChangeSource::kMidiLearned)
-            {
-                const bool held = value > 0.5f;
-                SetSplitPointModeParam(held);
-                mSlotMappings[0].mSelectHeld = held;
-                return;
-            }
-            const int32_t slot = SlotFromTab(value);
-            if (slot == mSelectedSlot)
-                return;
-            mSelectedSlot = mCurrentSlot = slot;
-            if (mPresetManager != nullptr && !mPresetManager->IsBusyLoading())
-                LoadCurrentSlot(ChangeSource::kProgram, false, false, false,
-                                static_cast<uint32_t>(slot));
-            if (mPresetManager != nullptr)
-                mPresetManager->BrowserSlotShown(static_cast<uint32_t>(slot));
-            if (mMacroPanel != nullptr)
-                mMacroPanel->RefreshEditedMacro();
-            SetMappingModeParam(false);
-            if (mPresetManager != nullptr)
-                mPresetManager->RefreshHardwarePartSelection();
-            return;
-        }
+            return OnMapControllerTabChanged(origin, value);
         for (uint32_t k = 0; k < 3; ++k)
         {
             if (!is(kSelectButtons[k]))
@@ -127,64 +63,11 @@ void ParamMappingMgr::ParamChangedNotification(uint32_t inParamId, const ParamVa
             const auto tab = Reserved("MapControllerTab");
             if (!tab || !inValue.IsFloat())
                 break;
-            if (mMappingMode)
-                PARAMS_LOG_AT("gui", eLogNotice,
-                              "Cannot process hw event to select slot : mapping in progress");
-            else if (value == 1.f)
-            {
-                mSlotMappings[k].mSelectHeld = true;
-                SetSplitPointModeParam(true);
-                if (mSlotMappings[1].mSelectHeld && mSlotMappings[2].mSelectHeld)
-                    mSplitPointSetWhileHeld = true;
-            }
-            else if (value == 0.f)
-            {
-                if (!mSlotMappings[k].mSelectHeld)
-                    return;
-                mSlotMappings[k].mSelectHeld = false;
-                SetSplitPointModeParam(false);
-                mHeldSelectIds.clear();
-                const bool anyHeld = mSlotMappings[0].mSelectHeld || mSlotMappings[1].mSelectHeld ||
-                                     mSlotMappings[2].mSelectHeld;
-                if (!mSplitPointSetWhileHeld && !mSkipNextSelect)
-                    ProcessHwSelectSlotEvent(static_cast<uint32_t>(mSelectedSlot), k);
-                else if (!mSplitPointSetWhileHeld)
-                {
-                    if (!anyHeld)
-                        mSkipNextSelect = false;
-                }
-                else if (!anyHeld)
-                    mSplitPointSetWhileHeld = false;
-            }
-            Write(ChangeSource::kProgram, *tab, Value(*tab));
-            return;
+            return OnSelectButtonChanged(k, *tab, value);
         }
         if (inValue.IsFloat())
-        {
-            const IUndoSystem* undo = mPresetManager ? mPresetManager->GetUndoSystem() : nullptr;
-            if (origin > ChangeSource::kUndoable || origin == ChangeSource::kHostAutomation ||
-                origin == ChangeSource::kEngine || origin == ChangeSource::kMidiLearned ||
-                (undo != nullptr && undo->IsApplying()))
-                SetDestinationTotalValue(origin, id, value);
-        }
-        bool changed = false;
-        for (SlotMappings& record : mSlotMappings)
-        {
-            const auto it = record.mMappingParams.find(id);
-            if (it == record.mMappingParams.end())
-                continue;
-            const MappingParamInfo& info = it->second;
-            if (info.mSlot < 0 || info.mSlot >= static_cast<int32_t>(kSlotCount))
-                continue;
-            MappingFamily& family =
-                mSlotMappings[static_cast<size_t>(info.mSlot)].mFamilies[info.mFamilyName];
-            if (family.mTargets.size() <= info.mIndex)
-                family.mTargets.resize(info.mIndex + 1, -1);
-            family.mTargets[info.mIndex] = GetMappedTarget(id, info.mTargetSlot);
-            changed = true;
-        }
-        if (changed)
-            PublishEngineSnapshot();
+            FollowDestinationTotal(origin, id, value);
+        RefreshMappedTargets(id);
     }
     catch (const std::exception& e)
     {
@@ -196,6 +79,143 @@ void ParamMappingMgr::ParamChangedNotification(uint32_t inParamId, const ParamVa
         PARAMS_LOG_AT("parameters", eLogError,
                       "Mapping change of parameter " << inParamId << " failed");
     }
+}
+
+void ParamMappingMgr::OnMidiControllerNameChanged(uint32_t inOrigin)
+{
+    if (inOrigin != ChangeSource::kPresetLock && !mHeld)
+    {
+        mReloadingForController = true;
+        ReloadMappingsForPart(0);
+        mReloadingForController = false;
+    }
+}
+
+void ParamMappingMgr::OnMapAssignModeChanged(float inValue)
+{
+    if (inValue > 0.f)
+    {
+        mController.SwitchOffMidiLearn();
+        mController.ClearMidiLearnSelection();
+        SetMapAssignTarget(-1);
+    }
+    mMappingMode = inValue > 0.f;
+    if (mSelectedSlot < 0 || mSelectedSlot >= static_cast<int32_t>(kSlotCount))
+        return;
+    auto& selectors = mSlotMappings[static_cast<size_t>(mSelectedSlot)].mSelectors;
+    for (const MappingRecord& record : CollectMappingRecords())
+    {
+        const auto it = selectors.find(record.mOwner);
+        if (it != selectors.end())
+            for (IParamSelectorView* selector : it->second)
+                selector->EmitSetParamDefined(mMappingMode || selector->IsParamDefined() ? 1 : 0);
+    }
+}
+
+void ParamMappingMgr::OnMacroEditedChanged()
+{
+    SetSelectedMappingParam(-1);
+    if (mMacroPanel != nullptr)
+        mMacroPanel->RefreshEditedMacro();
+}
+
+void ParamMappingMgr::OnMidiAssignChanged(float inValue)
+{
+    if (inValue > 0.f)
+        SetMappingModeParam(false);
+    if (mMacroPanel != nullptr)
+        mMacroPanel->RefreshMacroList();
+}
+
+void ParamMappingMgr::OnMapControllerTabChanged(uint32_t inOrigin, float inValue)
+{
+    if (inOrigin == ChangeSource::kPresetLock || mHeld)
+        return;
+    if (inOrigin == ChangeSource::kMidiLearned)
+    {
+        const bool held = inValue > 0.5f;
+        SetSplitPointModeParam(held);
+        mSlotMappings[0].mSelectHeld = held;
+        return;
+    }
+    const int32_t slot = SlotFromTab(inValue);
+    if (slot == mSelectedSlot)
+        return;
+    mSelectedSlot = mCurrentSlot = slot;
+    if (mPresetManager != nullptr && !mPresetManager->IsBusyLoading())
+        LoadCurrentSlot(ChangeSource::kProgram, false, false, false, static_cast<uint32_t>(slot));
+    if (mPresetManager != nullptr)
+        mPresetManager->BrowserSlotShown(static_cast<uint32_t>(slot));
+    if (mMacroPanel != nullptr)
+        mMacroPanel->RefreshEditedMacro();
+    SetMappingModeParam(false);
+    if (mPresetManager != nullptr)
+        mPresetManager->RefreshHardwarePartSelection();
+}
+
+void ParamMappingMgr::OnSelectButtonChanged(uint32_t inButton, int32_t inTabId, float inValue)
+{
+    if (mMappingMode)
+        PARAMS_LOG_AT("gui", eLogNotice,
+                      "Cannot process hw event to select slot : mapping in progress");
+    else if (inValue == 1.f)
+    {
+        mSlotMappings[inButton].mSelectHeld = true;
+        SetSplitPointModeParam(true);
+        if (mSlotMappings[1].mSelectHeld && mSlotMappings[2].mSelectHeld)
+            mSplitPointSetWhileHeld = true;
+    }
+    else if (inValue == 0.f)
+    {
+        if (!mSlotMappings[inButton].mSelectHeld)
+            return;
+        mSlotMappings[inButton].mSelectHeld = false;
+        SetSplitPointModeParam(false);
+        mHeldSelectIds.clear();
+        const bool anyHeld = mSlotMappings[0].mSelectHeld || mSlotMappings[1].mSelectHeld ||
+                             mSlotMappings[2].mSelectHeld;
+        if (!mSplitPointSetWhileHeld && !mSkipNextSelect)
+            ProcessHwSelectSlotEvent(static_cast<uint32_t>(mSelectedSlot), inButton);
+        else if (!mSplitPointSetWhileHeld)
+        {
+            if (!anyHeld)
+                mSkipNextSelect = false;
+        }
+        else if (!anyHeld)
+            mSplitPointSetWhileHeld = false;
+    }
+    Write(ChangeSource::kProgram, inTabId, Value(inTabId));
+}
+
+void ParamMappingMgr::FollowDestinationTotal(uint32_t inOrigin, int32_t inId, float inValue)
+{
+    const IUndoSystem* undo = mPresetManager ? mPresetManager->GetUndoSystem() : nullptr;
+    if (inOrigin > ChangeSource::kUndoable || inOrigin == ChangeSource::kHostAutomation ||
+        inOrigin == ChangeSource::kEngine || inOrigin == ChangeSource::kMidiLearned ||
+        (undo != nullptr && undo->IsApplying()))
+        SetDestinationTotalValue(inOrigin, inId, inValue);
+}
+
+void ParamMappingMgr::RefreshMappedTargets(int32_t inId)
+{
+    bool changed = false;
+    for (SlotMappings& record : mSlotMappings)
+    {
+        const auto it = record.mMappingParams.find(inId);
+        if (it == record.mMappingParams.end())
+            continue;
+        const MappingParamInfo& info = it->second;
+        if (info.mSlot < 0 || info.mSlot >= static_cast<int32_t>(kSlotCount))
+            continue;
+        MappingFamily& family =
+            mSlotMappings[static_cast<size_t>(info.mSlot)].mFamilies[info.mFamilyName];
+        if (family.mTargets.size() <= info.mIndex)
+            family.mTargets.resize(info.mIndex + 1, -1);
+        family.mTargets[info.mIndex] = GetMappedTarget(inId, info.mTargetSlot);
+        changed = true;
+    }
+    if (changed)
+        PublishEngineSnapshot();
 }
 
 void ParamMappingMgr::SetMappingModeParam(bool inOn)
