@@ -9,8 +9,9 @@
 // BaseControllerServices.cpp (factories, instrument files, slot instruments, the alternate set
 // exchange, hosting services), BaseControllerHosts.cpp (the adapters the neighbours see: message
 // listener, state, audio, MIDI, parameter reactions; the preset controller's engine transitions
-// and load steps; the host calls the neighbours serve), BaseControllerMessageListener.cpp (the
-// message thread's dispatch of posted work and timers).
+// and load steps; the host calls the neighbours serve), BaseControllerEditor.cpp (the component
+// tree, the editor views, the slots' UI builders, GUI size and visibility),
+// BaseControllerMessageListener.cpp (the message thread's dispatch of posted work and timers).
 //
 // Every host-facing call catches everything: no exception ever reaches the host.
 #include <array>
