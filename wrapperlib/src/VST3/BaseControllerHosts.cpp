@@ -1396,6 +1396,11 @@ void BaseController::MovePreparedValues(uint32_t inPart)
             continue;
         const auto move = [&](BaseParameter& inFrom, const BaseParameter& inTo)
         {
+            // The loader writes what a preset holds or resets; the rest of the loading set is
+            // stale and would overwrite the user's preferences and session settings.
+            const ParameterDescriptor& descriptor = GetDescriptor(inTo.GetId());
+            if (!descriptor.HasFlag(kParamSavedInPreset) && !descriptor.HasFlag(kParamResetOnLoad))
+                return;
             if (!(inFrom.GetValue() == inTo.GetValue()))
                 SetParamValue(ChangeSource::kSilent, inTo.GetId(), inFrom.GetValue());
         };
