@@ -947,9 +947,9 @@ void BaseController::InitDefaultPresetHook()
     mDefaultPreset = mHosts->mState.GetDefaultPreset();
 }
 
-void BaseController::ApplyPresetToEnginesHook()
+bool BaseController::ApplyPresetToEnginesHook(uint32_t inPart)
 {
-    mHosts->mAudio.ApplyPresetToEngines(0);
+    return mHosts->mAudio.ApplyPresetToEngines(inPart);
 }
 
 bool BaseController::HasDefaultPresetHook() const
@@ -1455,6 +1455,25 @@ void BaseController::ResetMappingsForLoad()
 {
     if (mParamMappingMgr)
         mParamMappingMgr->ResetForPresetLoad();
+}
+
+bool BaseController::ApplyStatePreset(const JuceTalveskLib::PresetData& inPreset,
+                                      int32_t /*inValue*/)
+{
+    if (!mHosts)
+        return false;
+    JuceTalveskLib::PresetData record = inPreset;
+    return mHosts->mState.setStateFromPresetData(record, true);
+}
+
+bool BaseController::WriteValueMirror(uint32_t inSlot, bool inInternal, uint32_t inIndex,
+                                      float inValue)
+{
+    ProcessDataManager* manager = GetProcessDataManager();
+    if (!manager || inSlot >= kControllerSlotCount || inIndex >= kSlotParamIdStride)
+        return false;
+    const uint32_t id = inSlot * kSlotParamIdStride + inIndex;
+    return manager->SetCachedValue(inInternal ? (id | kInternalParamBit) : id, inValue);
 }
 
 void BaseController::ReloadMappingsForPart(uint32_t inPart)

@@ -482,9 +482,8 @@ bool BaseController::IsAnySlotActive() const
 
 bool BaseController::SendStateToEngines(uint32_t inPart)
 {
-    ApplyPresetToEnginesHook();
-    (void)inPart;
-    return true;
+    // Part 0 reaches every slot's engine, a part only its own.
+    return ApplyPresetToEnginesHook(inPart);
 }
 
 void BaseController::SendPresetParams(uint32_t inPart)

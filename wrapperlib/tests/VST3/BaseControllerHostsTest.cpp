@@ -9,6 +9,7 @@
 #include "jucetalvesklib/src/Preset/PresetData.h"
 #include "wrapperlib/src/Presets/AsyncPresetLoader.h"
 #include "wrapperlib/src/Presets/PresetManager.h"
+#include "wrapperlib/src/TalveskProcessor/ProcessDataManager.h"
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 
@@ -213,5 +214,44 @@ TEST(BaseControllerHostsTest, SlotZeroPreparedFromTheEngineCacheTakesTheUsersPre
         << "the loader never prepared the set";
     EXPECT_FLOAT_EQ(preparedValue.get(), 0.8f);
     EXPECT_FLOAT_EQ(controller.GetParamFloatValue(kept), 0.8f);
+}
+} // namespace Talvesk::WrapperLib::Test
+
+namespace Talvesk::WrapperLib::Test
+{
+TEST(BaseControllerHostsTest, TheMappingsValueMirrorReachesTheCachesTheEngineSideReads)
+{
+    BaseControllerTestRig rig;
+    BaseController& controller = rig.Initialize();
+    ProcessDataManager* engines = controller.GetProcessDataManager();
+    ASSERT_NE(engines, nullptr);
+    PresetManager& presets = *controller.GetPresetManagerObject();
+    const uint32_t cutoff = rig.Id("Cutoff");
+    const uint32_t mode = rig.Id("Mode");
+    presets.SetValueMirror(cutoff, 0.6f);
+    presets.SetValueMirror(mode, 0.3f);
+    EXPECT_FLOAT_EQ(engines->GetCachedValue(cutoff), 0.6f);
+    EXPECT_FLOAT_EQ(engines->GetCachedValue(mode), 0.3f);
+    EXPECT_FLOAT_EQ(engines->GetCachedValue(rig.Id("Resonance")), 0.f) << "only the one entry";
+    // Nothing is written past the caches.
+    EXPECT_FALSE(controller.WriteValueMirror(0, false, 999999, 0.5f));
+    EXPECT_FALSE(controller.WriteValueMirror(3, false, 0, 0.5f));
+    EXPECT_TRUE(controller.WriteValueMirror(0, true, mode & ~kInternalParamBit, 0.7f));
+    EXPECT_FLOAT_EQ(engines->GetCachedValue(mode), 0.7f);
+}
+
+TEST(BaseControllerHostsTest, AStatePresetIsAppliedAsTheHostsStateWouldBe)
+{
+    BaseControllerTestRig rig;
+    BaseController& controller = rig.Initialize();
+    JuceTalveskLib::PresetData preset;
+    preset.mId = JuceTalveskLib::PresetDataId("Snapshot", "Bank");
+    preset.mId.mInstrumentId = 68;
+    preset.mId.mInstrumentVersion = "1.3.5";
+    preset.mParamValues = {{"Cutoff", 0.65f}, {"Mode", 0.25f}};
+    ASSERT_TRUE(controller.GetPresetManagerObject()->ApplyStatePreset(preset, 1));
+    EXPECT_NEAR(controller.getParamNormalized(rig.Id("Cutoff")), 0.65, 1e-6);
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(rig.Id("Mode")), 0.25f);
+    EXPECT_EQ(controller.GetPresetManagerObject()->GetCurrentPreset().mId.mName, "Snapshot");
 }
 } // namespace Talvesk::WrapperLib::Test
