@@ -427,7 +427,7 @@ void BaseController::ApplyStartupPreset()
         mDefaultPresetNotApplied = true;
         mStartupLoadMark = true;
         const bool locked = LockSlotZeroRender();
-        ApplyPresetToEnginesHook();
+        ApplyPresetToEnginesHook(0);
         mStartupLoadMark = false;
         if (locked)
             UnlockSlotZeroRender();

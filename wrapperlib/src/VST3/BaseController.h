@@ -439,6 +439,9 @@ public:
     void SetMappingCurrentPart(int32_t inPart) override;
     int32_t GetMappingSelectedSlot() const override;
     void SetMappingModeParam(bool inOn) override;
+    bool ApplyStatePreset(const JuceTalveskLib::PresetData& inPreset, int32_t inValue) override;
+    bool WriteValueMirror(uint32_t inSlot, bool inInternal, uint32_t inIndex,
+                          float inValue) override;
     bool CheckInstrumentDescription(uint32_t inInstrumentId) override;
     bool GetSlotGuiText(const std::string& inKey, std::string& outText, int32_t inSlot) override;
     bool GetSlotGuiValue(const std::string& inKey, float& outValue, int32_t inSlot) override;
@@ -490,7 +493,7 @@ private:
     IMappingPresetContext& GetMappingContext();
     IMidiAssignmentQuery* GetMidiAssignmentQuery();
     void ReadActionsHook();
-    void ApplyPresetToEnginesHook();
+    bool ApplyPresetToEnginesHook(uint32_t inPart);
     bool ApplyDefaultPresetHook();
     bool HasDefaultPresetHook() const;
     void PrepareMidiHook();
