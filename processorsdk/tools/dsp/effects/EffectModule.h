@@ -33,6 +33,12 @@ void BuildPiecewiseLinearTable(std::vector<float>& outTable,
 // in x^2). Accurate to a few ulps for |x| below about 8192.
 void SinCosF(float inX, float& outSin, float& outCos);
 
+// SinCosF of inCount values, four at a time by the same operations in lanes (so the same bits)
+// for |x| below 2^23.
+void SinCosBlock(const float* inX, float* outSin, float* outCos, uint32_t inCount);
+// Only the sine of the same.
+void SinBlock(const float* inX, float* outSin, uint32_t inCount);
+
 // Equal-power gains for inCount mix amounts w: outDry = cos(w pi/2), outWet = sin(w pi/2).
 void EqualPowerGains(const float* inMix, float* outDry, float* outWet, uint32_t inCount);
 
