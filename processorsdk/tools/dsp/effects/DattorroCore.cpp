@@ -379,7 +379,7 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
         // The line is clear and stays so: nothing to read or write.
     }
     else if (mPredelaySmoother.target != mPredelaySmoother.current ||
-        mPredelayBuffer[n - 1] != mPredelayBuffer[0])
+             mPredelayBuffer[n - 1] != mPredelayBuffer[0])
     {
         for (uint32_t i = 0; i < n; ++i)
         {
@@ -531,8 +531,8 @@ bool DattorroCore::IntegerReadsFit(uint32_t inFrom, uint32_t inCount) const
             !within(TapLine(t), mTapPositions[t] + span))
             return false;
     // The modulated allpasses read at length + offset and one further (NaN fails too).
-    const std::pair<const AllpassDelay*, const float*> modulated[2] = {
-        {&mAllpasses[4], mOffset1}, {&mAllpasses[6], mOffset2}};
+    const std::pair<const AllpassDelay*, const float*> modulated[2] = {{&mAllpasses[4], mOffset1},
+                                                                       {&mAllpasses[6], mOffset2}};
     for (const auto& [ap, offsets] : modulated)
     {
         const float room = static_cast<float>(ap->GetSize()) - 2.0f - ap->lengthFloat;
@@ -554,8 +554,8 @@ void AddSignedRun(float* ioSum, const float* inRun, uint32_t inCount, float inSi
     simd::ForEachLane(inCount,
                       [=]<typename T>(uint32_t inI)
                       {
-                          const T sum = simd::Load<T>(ioSum + inI) +
-                                        T(inSign) * simd::Load<T>(inRun + inI);
+                          const T sum =
+                              simd::Load<T>(ioSum + inI) + T(inSign) * simd::Load<T>(inRun + inI);
                           simd::Store(ioSum + inI, sum);
                       });
 }
@@ -601,8 +601,8 @@ float DattorroCore::RunIntegerFrames(uint32_t inFrom, uint32_t inCount, float in
     {
         const float s = mPredelayedInput[i];
         const float dec = mDecayBuffer[i];
-        const float diffused = ap4.TickInteger<A>(
-            ap3.TickInteger<A>(ap2.TickInteger<A>(ap1.TickInteger<A>(s))));
+        const float diffused =
+            ap4.TickInteger<A>(ap3.TickInteger<A>(ap2.TickInteger<A>(ap1.TickInteger<A>(s))));
         float q = A::Read(d4, len4) * dec + diffused;
         const float a5 = ap5.Tick<A>(q, mOffset1[i]);
         const float t1 = A::Read(d1, len1);
@@ -619,9 +619,9 @@ float DattorroCore::RunIntegerFrames(uint32_t inFrom, uint32_t inCount, float in
         {
             // The newest sample of each tank line is what went into it this frame.
             peak = PeakOf(PeakOf(peak, z1), z2);
-            peak = PeakOf(PeakOf(PeakOf(PeakOf(peak, A::Read(d1, 1)), A::Read(d2, 1)),
-                                 A::Read(d3, 1)),
-                          A::Read(d4, 1));
+            peak =
+                PeakOf(PeakOf(PeakOf(PeakOf(peak, A::Read(d1, 1)), A::Read(d2, 1)), A::Read(d3, 1)),
+                       A::Read(d4, 1));
         }
         if constexpr (!kBlockTaps)
         {
@@ -655,8 +655,8 @@ float DattorroCore::RunIntegerFrames(uint32_t inFrom, uint32_t inCount, float in
         {
             const DelayLine& line = *tapLines[t];
             const int32_t size = line.GetSize();
-            int32_t start = line.GetWritePosition() - tapPositions[t] -
-                            static_cast<int32_t>(frames - 1);
+            int32_t start =
+                line.GetWritePosition() - tapPositions[t] - static_cast<int32_t>(frames - 1);
             start += start < 0 ? size : 0;
             const float* data = line.GetData();
             const auto firstRun = std::min<uint32_t>(frames, static_cast<uint32_t>(size - start));

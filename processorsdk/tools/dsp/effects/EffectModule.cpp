@@ -65,8 +65,7 @@ void SinCosLanes(simd::F4 inX, simd::F4& outSin, simd::F4& outCos, bool inWantCo
                      z * z -
                  F4(0.5f) * z + F4(1.0f);
     const F4 s =
-        ((F4(-1.9515295891e-4f) * z + F4(8.3321608736e-3f)) * z - F4(1.6666654611e-1f)) * z * r +
-        r;
+        ((F4(-1.9515295891e-4f) * z + F4(8.3321608736e-3f)) * z - F4(1.6666654611e-1f)) * z * r + r;
     const simd::M4 q0 = quadrant == F4(0.0f);
     const simd::M4 q1 = quadrant == F4(1.0f);
     const simd::M4 q2 = quadrant == F4(2.0f);

@@ -135,8 +135,7 @@ uint32_t BuildSelectionMap(const std::vector<uint32_t>& inIds, std::vector<uint3
 
 // The id selected by a parameter's plain position. Without a list the position is the id
 // itself; a position past the list (or NaN, or negative) reads the nearest end.
-template <size_t NumIds>
-uint32_t SelectedId(float inPlain, const std::vector<uint32_t>& inList)
+template <size_t NumIds> uint32_t SelectedId(float inPlain, const std::vector<uint32_t>& inList)
 {
     const float position = std::isfinite(inPlain) ? std::max(inPlain, 0.0f) : 0.0f;
     if (inList.empty())

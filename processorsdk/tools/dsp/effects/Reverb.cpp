@@ -230,8 +230,10 @@ bool Reverb::ProcessBlock(ModuleProcessContext& ioContext)
                           const T m = simd::Load<T>(mCrossMix + inI);
                           const T wl = simd::Load<T>(mWetLeft + inI);
                           const T wr = simd::Load<T>(mWetRight + inI);
-                          const T l = T(g) * (c * simd::Load<T>(dry0 + inI) + wetGain * (wl + m * wr));
-                          const T r = T(g) * (c * simd::Load<T>(dry1 + inI) + wetGain * (wr + m * wl));
+                          const T l =
+                              T(g) * (c * simd::Load<T>(dry0 + inI) + wetGain * (wl + m * wr));
+                          const T r =
+                              T(g) * (c * simd::Load<T>(dry1 + inI) + wetGain * (wr + m * wl));
                           if (out0 != nullptr)
                               simd::Store(out0 + inI, l);
                           if (out1 != nullptr)
