@@ -477,6 +477,9 @@ protected:
     {
         return {};
     }
+    // Called on the message thread after each step of initialize with the step's name; start-up
+    // measurements read the clock and the resident size here.
+    virtual void OnInitializeStep(const char* /*inStep*/) {}
 
 private:
     class ParametersModifierAdapter;

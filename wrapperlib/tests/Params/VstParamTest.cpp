@@ -145,6 +145,35 @@ TEST_F(VstParamTest, ConstructionFillsTheHostInformation)
     EXPECT_EQ(&copy.GetItemNames(), &mNoItems);
 }
 
+TEST_F(VstParamTest, TitlesAreUtf16OfTheNameCutAt127CodeUnits)
+{
+    std::string longAccented;
+    for (int i = 0; i < 150; ++i)
+        longAccented += "\xC3\xA9";
+    struct Case
+    {
+        std::string name;
+        std::u16string title;
+    };
+    const std::vector<Case> cases = {
+        {"Osc 1 Level", u"Osc 1 Level"},
+        {std::string(127, 'a'), std::u16string(127, u'a')},
+        {std::string(128, 'a'), std::u16string(127, u'a')},
+        {"Farbe \xC3\xA9", u"Farbe \u00E9"},
+        {longAccented, std::u16string(127, u'\u00E9')},
+        // An invalid byte becomes the replacement character.
+        {"Bad \xFF name", u"Bad \uFFFD name"},
+    };
+    Steinberg::Vst::ParamID id = 1;
+    for (const Case& c : cases)
+    {
+        Add(id, false, c.name, "", 0.f, mNoItems);
+        EXPECT_EQ(Text(Info(id).title), c.title) << c.name;
+        EXPECT_EQ(Text(Info(id).shortTitle), c.title) << c.name;
+        ++id;
+    }
+}
+
 TEST_F(VstParamTest, UnitsThatSwitchShowTheirFirstUnit)
 {
     struct Case
