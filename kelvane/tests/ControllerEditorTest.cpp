@@ -328,11 +328,15 @@ TEST(ControllerEditorTest, SlotGuisArePlacedByNameAndTornDown)
   <resolutions><resolution name="100%" w="800" h="500"/></resolutions>
   <components x="0" y="0" w="800" h="500">
     <smartcomponent title="Slot 1 View" x="0" y="100" w="800" h="300"/>
+    <smartcomponent title="Slot 1 Toolbar_Specific" x="0" y="0" w="800" h="40"/>
   </components>
 </rootnode>)";
     const std::string instrument = R"(<rootnode syntax_version="2">
   <components x="0" y="0" w="800" h="120">
     <smartcomponent title="Foo Panel" x="10" y="10" w="100" h="50"/>
+    <smartcomponent title="toolbarfile" x="0" y="0" w="800" h="30">
+      <smartcomponent title="Toolbar_Specific" x="0" y="0" w="200" h="30"/>
+    </smartcomponent>
   </components>
 </rootnode>)";
     {
