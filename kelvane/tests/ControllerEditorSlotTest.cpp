@@ -331,3 +331,43 @@ TEST(ControllerEditorSlotTest, AnNksHostGetsItsKeyColoursOnceAfterTheEditorOpene
 }
 } // namespace
 } // namespace Talvesk::Kelvane
+
+namespace Talvesk::Kelvane
+{
+namespace
+{
+std::vector<juce::Component*> ColourSelectorWindows()
+{
+    std::vector<juce::Component*> found;
+    juce::Desktop& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (juce::Component* window = desktop.getComponent(i);
+            window->getName().startsWith("Color Selector"))
+            found.push_back(window);
+    return found;
+}
+
+// The description's colour selector opens its own window with the editor's GUI, one per build.
+TEST(ControllerEditorSlotTest, TheColourSelectorWindowComesWithTheGuiAndGoesWithIt)
+{
+    ControllerTestRig rig;
+    rig.WriteResource("kelvane_vst3_gui.xml", R"(<rootnode syntax_version="2">
+  <sharedcomponents><color_selector/></sharedcomponents>
+  <components x="0" y="0" w="800" h="500"/>
+</rootnode>)");
+    auto controller = rig.MakeInitializedController();
+    ASSERT_TRUE(controller->BuildGUI(false));
+    std::vector<juce::Component*> windows = ColourSelectorWindows();
+    ASSERT_EQ(windows.size(), 1u);
+    EXPECT_EQ(windows[0]->getName(), "Color Selector : MyColor");
+    EXPECT_TRUE(windows[0]->isVisible());
+    EXPECT_EQ(windows[0]->getWidth(), 400);
+
+    // A rebuild replaces it.
+    ASSERT_TRUE(controller->BuildGUI(false));
+    EXPECT_EQ(ColourSelectorWindows().size(), 1u);
+    EXPECT_EQ(controller->terminate(), kResultOk);
+    EXPECT_TRUE(ColourSelectorWindows().empty());
+}
+} // namespace
+} // namespace Talvesk::Kelvane
