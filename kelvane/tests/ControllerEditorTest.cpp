@@ -5,6 +5,7 @@
 #include "testsupport/widgets/WidgetHarness.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/Flex.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
+#include "jucetalvesklib/src/widgets/curves/BlurableComponent.h"
 #include "wrapperlib/src/GUI/SlotUIBuilders.h"
 #include "wrapperlib/src/GUI/ZudadEditorContent.h"
 #include "wrapperlib/src/Params/IUndoSystem.h"
@@ -356,6 +357,7 @@ TEST(ControllerEditorTest, SlotGuisArePlacedByNameAndTornDown)
         ASSERT_NE(container, nullptr);
         auto* adapter = container->GetChild("Slot 1 View Comp", false);
         ASSERT_NE(adapter, nullptr);
+        EXPECT_NE(dynamic_cast<JuceTalveskLib::Widgets::BaseViewOpenGLAdapter*>(adapter), nullptr);
         EXPECT_NE(adapter->GetChild("Foo Panel", true), nullptr);
         EXPECT_TRUE(adapter->isVisible());
         EXPECT_EQ(container->getHeight(), adapter->getHeight());

@@ -1,7 +1,5 @@
 #include "wrapperlib/src/GUI/SlotGuiGraft.h"
 
-#include <juce_opengl/juce_opengl.h>
-
 #include <algorithm>
 #include <string>
 
@@ -9,7 +7,6 @@
 #include "basictools/log/CLog.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
-#include "jucetalvesklib/src/DeclarativeUI/ViewComp.h"
 #include "jucetalvesklib/src/widgets/MessageManager.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
 
@@ -212,21 +209,5 @@ size_t SlotGuiGraft::DisconnectFromRoot(UI::SmartComponent& inRoot, const UI::UI
         if (const auto* slots = dynamic_cast<const UI::Slots*>(action))
             owners.push_back(slots);
     return UI::SignalConnector::DisconnectSlotOwners(inRoot, owners);
-}
-
-void SlotGuiGraft::CloseOpenGLContext(UI::ViewComp& inRoot, UI::SmartComponent& inContainer)
-{
-    if (!inRoot.HasOpenGLContext() || !inRoot.isShowing())
-        return;
-    juce::OpenGLContext& context = inRoot.GetGlDriver()->GetContext();
-    if (context.isActive())
-    {
-        inContainer.OpenGLContextClosing();
-        return;
-    }
-    // Never made current here while the render thread may hold it: the work runs there.
-    context.executeOnGLThread([&inContainer](juce::OpenGLContext&)
-                              { inContainer.OpenGLContextClosing(); },
-                              true);
 }
 } // namespace Talvesk::WrapperLib

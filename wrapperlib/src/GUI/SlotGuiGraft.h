@@ -11,7 +11,6 @@ namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
 class SmartComponent;
 class UIBuilder;
-class ViewComp;
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI
 
 namespace Talvesk::WrapperLib
@@ -39,10 +38,6 @@ public:
     void Forget() { mMoved.clear(); }
     const std::vector<MovedPart>& GetMovedParts() const { return mMoved; }
 
-    // Tells inContainer's tree that inRoot's OpenGL context closes, with that context current
-    // (on its render thread when it is not current here). Nothing without a context or while
-    // the root is not showing.
-    static void CloseOpenGLContext(UI::ViewComp& inRoot, UI::SmartComponent& inContainer);
     // Cuts every connection from inRoot's signals to a component or action inSlotBuilder
     // registered; how many were cut.
     static size_t DisconnectFromRoot(UI::SmartComponent& inRoot, const UI::UIBuilder& inSlotBuilder);

@@ -21,6 +21,7 @@
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
+#include "jucetalvesklib/src/widgets/curves/BlurableComponent.h"
 #include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/GUI/NKSColorUpdaterTimer.h"
@@ -330,8 +331,9 @@ bool BaseController::BuildSlotGUI(uint32_t inSlot, const std::string& inInstrume
         editor.mGrafts[inSlot].GiveBack(*previous, editor.mRoot.get());
     editor.mBuilders.mBuilders[inSlot].reset();
     container->ClearChildren();
-    auto adapter = std::make_unique<JuceTalveskLib::DeclarativeUI::SmartComponent>(slotName +
-                                                                                   " View Comp");
+    // Its subtree is told of the root's OpenGL context, though it comes after the context.
+    auto adapter =
+        std::make_unique<JuceTalveskLib::Widgets::BaseViewOpenGLAdapter>(slotName + " View Comp");
     adapter->setBounds(0, 0, container->getWidth(), container->getHeight());
     ZudadUIBuilder* main = editor.GetMainBuilder();
     const std::string resolution = main != nullptr ? main->GetShared().mCurrentResolution : "";
@@ -393,7 +395,7 @@ bool BaseController::ClearSlotGUI(uint32_t inSlot, bool inResetGuiVisible)
                 editor.mRoot->GetChild("Slot " + std::to_string(inSlot) + " View", true))
         {
             // Its GL widgets free what they hold in the root's context before they go.
-            SlotGuiGraft::CloseOpenGLContext(*editor.mRoot, *container);
+            editor.mRoot->CloseOpenGLContextFor(*container);
             // The builder's actions go before the components they follow.
             builder.reset();
             container->ClearChildren();
