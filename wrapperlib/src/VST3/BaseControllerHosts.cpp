@@ -653,6 +653,11 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
             static_cast<const BaseController&>(mController).GetDescriptor(inParamId);
         return mMidi.UpdateMpeSetting(descriptor.mName, mController.GetParamFloatValue(inParamId));
     }
+    void UpdateNksKeyColours(uint32_t inParamId) override
+    {
+        if (mNks.IsNksHost())
+            mController.UpdateNKSKeyColours(static_cast<int32_t>(inParamId));
+    }
 
     // --- IPresetUndoCaptureHost ---------------------------------------------------------------
     bool IsInitialized() const override { return mController.mInitialized.load(); }
