@@ -388,5 +388,31 @@ TEST_F(VstParamTest, SetValueNotifiesByMode)
     EXPECT_EQ(internal.GetValue(), ParamValue::FromData(bytes, 3));
     EXPECT_EQ(internal.GetNormalizedValue(), 0.f);
 }
+
+// An internal setting's normalised value (what a menu bound to it shows) follows its value,
+// whatever source sets it, kept inside 0..1; a data value leaves it alone.
+TEST_F(VstParamTest, InternalNormalisedValueFollowsItsValue)
+{
+    const std::vector<std::string> sizes = {"60%", "80%", "100%"};
+    InternalParam internal(9, "GUI Size", true, sizes, "", 1.f, mNotifier);
+    const struct
+    {
+        uint32_t mSource;
+        float mValue;
+        float mNormalised;
+    } cases[] = {
+        {2, 0.0f, 0.0f},  {13, 0.5f, 0.5f}, {1, 1.0f, 1.0f},
+        {0, 1.5f, 1.0f},  {2, -0.5f, 0.0f}, {2, std::numeric_limits<float>::quiet_NaN(), 0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        internal.SetValue(ParamValue(c.mValue), c.mSource, BaseParameter::kAlwaysNotify);
+        EXPECT_EQ(internal.GetNormalizedValue(), c.mNormalised) << c.mSource << " " << c.mValue;
+    }
+    const uint8_t bytes[2] = {4, 5};
+    internal.SetValue(ParamValue(0.5f), 2, BaseParameter::kAlwaysNotify);
+    internal.SetValue(ParamValue::FromData(bytes, 2), 2, BaseParameter::kAlwaysNotify);
+    EXPECT_EQ(internal.GetNormalizedValue(), 0.5f);
+}
 } // namespace
 } // namespace Talvesk::WrapperLib
