@@ -313,6 +313,11 @@ void ReadRoot(const Node& inRoot, FileReading& ioFile, DeclarativeUI::SShared& i
 }
 } // namespace
 
+std::string ResolvePresetPath(const std::string& inPresetsRoot, const std::string& inValue)
+{
+    return PathExists(inValue) ? inValue : JoinPresetPath(inPresetsRoot, inValue);
+}
+
 std::string TutorialFolder(const std::string& inResourcesFolder)
 {
     if (inResourcesFolder.empty())

@@ -41,6 +41,10 @@ struct TutoReadOutput
 void GetTutosAndParams(const std::vector<TutoFile>& inFiles, TutoReadOutput& ioOutput,
                        DeclarativeUI::SShared& ioShared, const std::string& inPresetsRoot);
 
+// A step's preset as a file path: the value when it exists as it stands, else the value below
+// inPresetsRoot, joined with one separator.
+std::string ResolvePresetPath(const std::string& inPresetsRoot, const std::string& inValue);
+
 // Reads one "set" element into ioStep and appends the parameters it names to ioParams.
 void ParseTutoSetNode(const rapidxml::xml_node<char>& inSet, std::vector<int32_t>& ioParams,
                       DeclarativeUI::SShared& ioShared, TutoStep& ioStep);
