@@ -6,6 +6,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
@@ -55,6 +56,8 @@ std::unique_ptr<TutorialAction> TutorialAction::Create(const Node& inNode, const
     setup.mTutorialFolder = TutorialFolder(Resources::GetInstance()->GetResourcesFolder());
     if (inPresetManager != nullptr)
         setup.mPresetsRoot = inPresetManager->GetPresetsRootFolderPath();
+    const InstrumentCatalogueRow* product = GetCatalogueRow(kProductInstrumentId);
+    setup.mIsEffect = product != nullptr && product->mKind == kEffectInstrumentKind;
     return Create(inNode, inName, inPresetManager, ioShared, setup);
 }
 

@@ -43,6 +43,7 @@ std::string Editor(const std::string& inOverlayMore = "viewport=\"Panel\"")
            At("zoomablecomponent", "Panel", {0, 40, 200, 240}, "attached_comp=\"PanelContent\"",
               At("smartcomponent", "PanelContent", {0, 0, 200, 600}, "check-bounds=\"0\"",
                  At("smartcomponent", "Inner", {10, 100, 50, 30}))) +
+           At("toplevel", "Popup", {250, 50, 60, 60}) +
            At("tuto_focus_component", "Tutorial_Focus", {0, 0, 400, 300}, inOverlayMore);
 }
 
@@ -195,6 +196,55 @@ TEST_F(TutoFocusComponentTest, TooltipsShowOnHoverAboveOrBelowTheirZone)
     // Away from every zone with tooltips: hidden again.
     mFocus->hitTest(10, 150);
     EXPECT_FALSE(mFocus->IsShowingTooltip());
+}
+
+TEST_F(TutoFocusComponentTest, WhileAPopupIsOpenOnlyTheCurrentZoneShows)
+{
+    Build();
+    mFocus->CollectPopups();
+    SmartComponent& popup = C("Popup");
+    ASSERT_EQ(mFocus->GetPopups().count(&popup), 1u);
+    // A popup is never a focus component.
+    mFocus->SetFocusComponents({&popup, &C("Target")});
+    EXPECT_EQ(mFocus->GetFocusComponents(), std::set<SmartComponent*>{&C("Target")});
+    Zones({Zone("1", {20, 100, 60, 60}), Zone("2", {120, 100, 60, 60})});
+    auto& tips = mFocus->GetTooltips();
+    tips["1"] = {Tip("1", "one", std::nullopt)};
+    tips["2"] = {Tip("2", "two", std::nullopt)};
+    popup.setVisible(false);
+    mFocus->UpdateFocus();
+    mFocus->hitTest(50, 130);
+    ASSERT_EQ(mFocus->GetCurrentTooltipId(), "1");
+    popup.setVisible(true);
+    mFocus->UpdateFocus();
+    // The open popup is a hole and keeps the tooltips shown.
+    EXPECT_TRUE(mFocus->GetHoles().containsRectangle({250, 50, 60, 60}));
+    EXPECT_TRUE(mFocus->IsShowingTooltip());
+    // Hovering the other zone changes nothing.
+    mFocus->hitTest(150, 130);
+    EXPECT_EQ(mFocus->GetCurrentTooltipId(), "1");
+    juce::Image image(juce::Image::ARGB, 400, 300, true);
+    {
+        juce::Graphics graphics(image);
+        mFocus->Draw(graphics);
+    }
+    EXPECT_EQ(image.getPixelAt(20, 100), juce::Colour(0xFFFFFF00u));
+    EXPECT_EQ(image.getPixelAt(120, 100).getAlpha(), 0);
+}
+
+TEST_F(TutoFocusComponentTest, WheelTurnsOverTheOverlayScrollTheViewport)
+{
+    Build();
+    auto& panel = dynamic_cast<Widgets::ZoomableComponent&>(C("Panel"));
+    ASSERT_EQ(panel.GetViewport().getViewPositionY(), 0);
+    juce::MouseWheelDetails wheel{};
+    wheel.deltaY = -0.5f;
+    const juce::MouseEvent event(juce::Desktop::getInstance().getMainMouseSource(), {100.0f, 100.0f},
+                                 juce::ModifierKeys(), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, mFocus, mFocus,
+                                 juce::Time::getCurrentTime(), {100.0f, 100.0f}, juce::Time::getCurrentTime(), 1,
+                                 false);
+    mFocus->mouseWheelMove(event, wheel);
+    EXPECT_GT(panel.GetViewport().getViewPositionY(), 0);
 }
 
 TEST_F(TutoFocusComponentTest, BadgesOnlyOnZonesWithAnIdAndRoomForThem)

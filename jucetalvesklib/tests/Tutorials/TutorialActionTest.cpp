@@ -245,6 +245,15 @@ TEST_F(TutorialActionTest, CategoriesInOrderOfTheirFirstTutorial)
     EXPECT_EQ(mRunner->GetListTitle(), "Explore The Instrument");
 }
 
+TEST_F(TutorialActionTest, AnEffectProductListsItsTutorialsAsTheEffects)
+{
+    mIsEffect = true;
+    AddViews();
+    Build();
+    EXPECT_EQ(mRunner->GetListTitle(), "Explore The Effect");
+    EXPECT_EQ(mList->GetTitleLabel()->GetText(), "Explore The Effect");
+}
+
 TEST(TutorialTitles, FromTheName)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {

@@ -152,6 +152,7 @@ protected:
         TutorialAction::Setup setup;
         setup.mTutorialFolder = TutorialFolder(mResources.Path().string());
         setup.mPresetsRoot = mPresets.Path().string();
+        setup.mIsEffect = mIsEffect;
         mRunner = TutorialAction::Create(*node.Root(), "Tutorial", &mManager, mShared, setup);
         mShared.mActions["Tutorial"] = mRunner.get();
         for (const char* name : {"TutoLaunchedVoid", "TutoClosedVoid", "TutoHelpLaunched"})
@@ -188,6 +189,7 @@ protected:
     ::Talvesk::Test::TempDir mResources{"kv-tuto-res"};
     ::Talvesk::Test::TempDir mPresets{"kv-tuto-presets"};
     std::map<int32_t, std::vector<std::string>> mItems;
+    bool mIsEffect = false;
     ::Talvesk::Test::FakeControllerGenerator mGenerator;
     ::Talvesk::Test::FakeTutoPresetManager mManager;
     UI::SShared mShared;
