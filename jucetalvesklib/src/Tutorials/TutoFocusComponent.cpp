@@ -510,8 +510,11 @@ void TutoFocusComponent::Draw(juce::Graphics& ioGraphics)
 
 void TutoFocusComponent::RenderOpenGLBeforeTexture()
 {
-    // The holes are the message thread's: recomputed here only while the frame holds its lock.
-    if (mNeedsUpdate && juce::MessageManager::existsAndIsLockedByCurrentThread())
+    // The holes are the message thread's: read, and recomputed when due, only while the frame
+    // holds its lock, as the cached layer is.
+    if (!juce::MessageManager::existsAndIsLockedByCurrentThread())
+        return;
+    if (mNeedsUpdate)
         UpdateFocus();
     if (RenderContext* context = GetRenderContext())
         context->ApplyViewport();

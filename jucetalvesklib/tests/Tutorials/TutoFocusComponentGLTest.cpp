@@ -3,7 +3,9 @@
 // focus colour and the badge of the painted layer on top.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -150,6 +152,27 @@ TEST_F(TutoFocusComponentGLTest, HiddenOverlayDrawsNothingNewAndShownAgainDims)
         const juce::Colour pixel = frame.getPixelAt(x, y);
         EXPECT_TRUE(Near(pixel.getRed(), kDimmedWhite)) << x << "," << y << " " << pixel.toString();
     }
+}
+TEST_F(TutoFocusComponentGLTest, AFrameWithoutTheMessageLockLeavesTheHolesAlone)
+{
+    mFocus->UpdateFocus();
+    juce::Image frame;
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    // On the render thread, but without the message-manager lock.
+    mGL.Context().executeOnGLThread(
+        [&, done](juce::OpenGLContext&) {
+            glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+            glDisable(GL_SCISSOR_TEST);
+            glClear(GL_COLOR_BUFFER_BIT);
+            mFocus->RenderOpenGLBeforeTexture();
+            frame = GLFixture::ReadPixels({0, 0, 200, 150});
+            *done = true;
+        },
+        false);
+    ASSERT_TRUE(GLFixture::PumpUntil([&] { return done->load(); }));
+    EXPECT_EQ(frame.getPixelAt(100, 75).getARGB(), 0xFFFFFFFFu);
+    // With the lock, the same frame dims.
+    EXPECT_TRUE(Near(Frame().getPixelAt(100, 75).getRed(), kDimmedWhite));
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::Tutorials
