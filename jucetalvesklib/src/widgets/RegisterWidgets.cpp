@@ -82,6 +82,9 @@
 #include "jucetalvesklib/src/widgets/spectrum/Spectrum.h"
 #include "jucetalvesklib/src/widgets/keyboards/VelocityCurveEditor.h"
 #include "jucetalvesklib/src/widgets/SmartFilledBankList.h"
+#include "jucetalvesklib/src/widgets/LoggerOutputView.h"
+#include "jucetalvesklib/src/widgets/WebBrowser.h"
+#include "jucetalvesklib/src/widgets/FileNavigator.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -185,5 +188,8 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("soft-keyboard", &Widgets::SoftKeyboard::Create);
     DeclarativeUI::RegisterWidgetCreator("browsablevelocityeditor", &Widgets::BrowsableVelocityEditor::Create);
     DeclarativeUI::RegisterWidgetCreator("dispersion_panel", &Widgets::DispersionPanel::Create);
+    Widgets::RegisterLoggerOutputWidget();
+    Widgets::RegisterWebBrowserWidget();
+    Widgets::RegisterFileNavigatorWidget();
 }
 } // namespace Talvesk::JuceTalveskLib
