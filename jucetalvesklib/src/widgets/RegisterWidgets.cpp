@@ -85,6 +85,7 @@
 #include "jucetalvesklib/src/widgets/LoggerOutputView.h"
 #include "jucetalvesklib/src/widgets/WebBrowser.h"
 #include "jucetalvesklib/src/widgets/FileNavigator.h"
+#include "jucetalvesklib/src/widgets/MultiSampleMemory.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -191,5 +192,6 @@ void RegisterWidgets()
     Widgets::RegisterLoggerOutputWidget();
     Widgets::RegisterWebBrowserWidget();
     Widgets::RegisterFileNavigatorWidget();
+    Widgets::RegisterSampleMemoryCreators();
 }
 } // namespace Talvesk::JuceTalveskLib
