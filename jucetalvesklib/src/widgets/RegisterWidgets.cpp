@@ -79,6 +79,7 @@
 #include "jucetalvesklib/src/widgets/keyboards/SoftKeyboard.h"
 #include "jucetalvesklib/src/Preset/PresetLoaderComponent.h"
 #include "jucetalvesklib/src/Preset/PresetMultiLoaderComponent.h"
+#include "jucetalvesklib/src/Preset/PresetSavePopup.h"
 #include "jucetalvesklib/src/widgets/spectrum/Spectrum.h"
 #include "jucetalvesklib/src/widgets/keyboards/VelocityCurveEditor.h"
 #include "jucetalvesklib/src/widgets/SmartFilledBankList.h"
@@ -126,6 +127,7 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("spinner", &Widgets::Spinner::Create);
     DeclarativeUI::RegisterWidgetCreator("presetloader", &PresetLoaderComponent::CreateWidget);
     DeclarativeUI::RegisterWidgetCreator("presetmultiloader", &PresetMultiLoaderComponent::CreateWidget);
+    DeclarativeUI::RegisterWidgetCreator("preset-save-popup", &PresetSavePopup::Create);
     DeclarativeUI::RegisterWidgetCreator("smartfilledbanklist", &Widgets::SmartFilledBankList::Create);
     DeclarativeUI::RegisterWidgetCreator("smartfilledbankimage", &Widgets::SmartFilledBankImage::Create);
     DeclarativeUI::RegisterWidgetCreator("statusbar", &Widgets::CreateStatusBar);
