@@ -39,9 +39,9 @@ void MultiSampleMemory::Listener::Listen(MultiSampleMemory* inMemory, int32_t in
     if (mMemory != nullptr)
         mMemory->RemoveListener(this, mListenSlot);
     mListenSlot = inSlot;
-    mMemory = inMemory;
-    if (mMemory != nullptr)
-        mMemory->AddListener(this, inSlot);
+    // A slot the memory does not have registers nothing, and the memory would not tell this
+    // listener when it goes: keep no pointer to it then.
+    mMemory = inMemory != nullptr && inMemory->AddListener(this, inSlot) ? inMemory : nullptr;
 }
 
 MultiSampleMemory::MultiSampleMemory(const SampleMemoryAttributes& inAttributes,
@@ -322,15 +322,18 @@ bool MultiSampleMemory::LoadSampleFile(const std::string& inPath, SampleRecord& 
     return false;
 }
 
-void MultiSampleMemory::AddListener(Listener* inListener, int32_t inSlot)
+bool MultiSampleMemory::AddListener(Listener* inListener, int32_t inSlot)
 {
     if (inListener == nullptr)
-        return;
+        return false;
     if (inSlot == -1)
         for (std::set<Listener*>& slot : mListeners)
             slot.insert(inListener);
     else if (inSlot >= 0 && static_cast<uint32_t>(inSlot) < GetSlotCount())
         mListeners[static_cast<size_t>(inSlot)].insert(inListener);
+    else
+        return false;
+    return true;
 }
 
 void MultiSampleMemory::RemoveListener(Listener* inListener, int32_t inSlot)

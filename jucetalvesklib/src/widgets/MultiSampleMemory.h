@@ -127,7 +127,8 @@ public:
                                 uint32_t inSlot);
     virtual SampleRecord MakeEmptySample() const;
 
-    void AddListener(Listener* inListener, int32_t inSlot);
+    // False (nothing registered) for a slot beyond the last.
+    bool AddListener(Listener* inListener, int32_t inSlot);
     void RemoveListener(Listener* inListener, int32_t inSlot);
 
     // ISampleMemory.

@@ -352,6 +352,7 @@ TEST_F(SampleMemoryTest, ListenersOfASlotAndOfAllSlotsAndTheEmptyPath)
     EXPECT_EQ(first.mChanged, std::vector<int32_t>{0});
     EXPECT_EQ(all.mChanged, (std::vector<int32_t>{0, 1, 2}));
     EXPECT_TRUE(beyond.mChanged.empty());
+    EXPECT_EQ(beyond.GetMemory(), nullptr);
     // The same path again loads again.
     SetPath(*memory, 10, "/a");
     EXPECT_EQ(first.mChanged, (std::vector<int32_t>{0, 0}));
