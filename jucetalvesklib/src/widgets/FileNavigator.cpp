@@ -177,7 +177,7 @@ void FileNavigator::WritePath(const std::string& inText)
     GetParamController(-1).SetDataFromGui(block.data(), static_cast<uint32_t>(block.size()), true);
 }
 
-void FileNavigator::Show(const std::string& inTitle, int inFlags,
+void FileNavigator::ShowChooser(const std::string& inTitle, int inFlags,
                          std::function<void(const juce::Array<juce::File>&)> inAfter)
 {
     FileChooserRequest request;
@@ -199,13 +199,13 @@ void FileNavigator::Show(const std::string& inTitle, int inFlags,
 
 void FileNavigator::OpenFileBrowser(bool inNotify)
 {
-    Show(mFileTitle, juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
+    ShowChooser(mFileTitle, juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles,
          [this, inNotify](const juce::Array<juce::File>& inFiles) { ApplyFileChoice(inFiles, inNotify); });
 }
 
 void FileNavigator::OpenMultiFileBrowser(bool inNotify)
 {
-    Show(mMultiFileTitle,
+    ShowChooser(mMultiFileTitle,
          juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles |
              juce::FileBrowserComponent::canSelectMultipleItems,
          [this, inNotify](const juce::Array<juce::File>& inFiles) { ApplyMultiFileChoice(inFiles, inNotify); });
@@ -213,7 +213,7 @@ void FileNavigator::OpenMultiFileBrowser(bool inNotify)
 
 void FileNavigator::OpenFolderBrowser(bool inNotify)
 {
-    Show(mFolderTitle, juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
+    ShowChooser(mFolderTitle, juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectDirectories,
          [this, inNotify](const juce::Array<juce::File>& inFiles) { ApplyFolderChoice(inFiles, inNotify); });
 }
 

@@ -81,7 +81,7 @@ public:
     bool mUseDefaultPath = false;
 
 private:
-    void Show(const std::string& inTitle, int inFlags,
+    void ShowChooser(const std::string& inTitle, int inFlags,
               std::function<void(const juce::Array<juce::File>&)> inAfter);
     void WritePath(const std::string& inText);
     bool HasParam() const { return GetParamCount() > 0 && HasController(); }
