@@ -36,6 +36,45 @@ class TextMetricsTest(unittest.TestCase):
         self.assertAlmostEqual(m.width("Transpose", 11), 45.4, delta=0.5)
 
 
+class FitTextTest(unittest.TestCase):
+    """Shorter forms are tried only when a text does not fit, most readable first."""
+
+    def test_cases(self):
+        cases = [
+            # (text, cell width, expected)
+            ("Transpose", 72, "Transpose"),
+            # The longest word that has a shorter form goes first, then the next.
+            ("Key Tracking Frequency", 84, "Key Tracking Freq"),
+            ("Key Tracking Frequency", 70, "Key Track Freq"),
+            # A word without a shorter form is cut, never below three letters.
+            ("Abcdefghijkl", 10, "Abc"),
+            # "Conf" only says the setting is a configuration: it goes.
+            ("Conf Feedback On", 60, "Fdbk On"),
+        ]
+        for text, width, expected in cases:
+            with self.subTest(text=text, width=width):
+                fitted = common.fit_text(text, width)
+                self.assertEqual(fitted, expected)
+
+    def test_a_cut_word_keeps_as_many_letters_as_fit(self):
+        for width in (30, 40, 50):
+            with self.subTest(width=width):
+                fitted = common.fit_text("Wavefolder", width)
+                self.assertTrue("Wavefolder".startswith(fitted))
+                room = width - common.TEXT_MARGIN
+                self.assertLessEqual(common.text_width(fitted), room)
+                self.assertGreater(common.text_width("Wavefolder"[:len(fitted) + 1]), room)
+
+    def test_a_fitted_text_fits_unless_nothing_short_enough_is_left(self):
+        for text in ("Level Measure Smooth AR", "Current Value L Feedback", "Mod Pitch Shift Connected",
+                     "Osc 2 FM", "Internal Disto Type"):
+            for width in (40, 60, 80):
+                with self.subTest(text=text, width=width):
+                    fitted = common.fit_text(text, width)
+                    self.assertLessEqual(common.text_width(fitted), width - common.TEXT_MARGIN)
+                    self.assertTrue(fitted)
+
+
 class TextFaultsTest(unittest.TestCase):
     """The check on small made-up sections: the faults it must find and the ones it must not."""
 
