@@ -348,4 +348,13 @@ float ProcessDataManager::GetCachedValue(uint32_t inId) const
     return entry ? entry->load(std::memory_order_relaxed) : 0.0f;
 }
 
+bool ProcessDataManager::SetCachedValue(uint32_t inId, float inValue)
+{
+    std::atomic<float>* entry = CacheEntry(inId);
+    if (!entry)
+        return false;
+    entry->store(inValue, std::memory_order_relaxed);
+    return true;
+}
+
 } // namespace Talvesk::WrapperLib

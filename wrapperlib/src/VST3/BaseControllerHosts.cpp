@@ -653,6 +653,11 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
             static_cast<const BaseController&>(mController).GetDescriptor(inParamId);
         return mMidi.UpdateMpeSetting(descriptor.mName, mController.GetParamFloatValue(inParamId));
     }
+    void UpdateNksKeyColours(uint32_t inParamId) override
+    {
+        if (mNks.IsNksHost())
+            mController.UpdateNKSKeyColours(static_cast<int32_t>(inParamId));
+    }
 
     // --- IPresetUndoCaptureHost ---------------------------------------------------------------
     bool IsInitialized() const override { return mController.mInitialized.load(); }
@@ -948,9 +953,9 @@ void BaseController::InitDefaultPresetHook()
     mDefaultPreset = mHosts->mState.GetDefaultPreset();
 }
 
-void BaseController::ApplyPresetToEnginesHook()
+bool BaseController::ApplyPresetToEnginesHook(uint32_t inPart)
 {
-    mHosts->mAudio.ApplyPresetToEngines(0);
+    return mHosts->mAudio.ApplyPresetToEngines(inPart);
 }
 
 bool BaseController::HasDefaultPresetHook() const
@@ -1397,6 +1402,11 @@ void BaseController::MovePreparedValues(uint32_t inPart)
             continue;
         const auto move = [&](BaseParameter& inFrom, const BaseParameter& inTo)
         {
+            // The loader writes what a preset holds or resets; the rest of the loading set is
+            // stale and would overwrite the user's preferences and session settings.
+            const ParameterDescriptor& descriptor = GetDescriptor(inTo.GetId());
+            if (!descriptor.HasFlag(kParamSavedInPreset) && !descriptor.HasFlag(kParamResetOnLoad))
+                return;
             if (!(inFrom.GetValue() == inTo.GetValue()))
                 SetParamValue(ChangeSource::kSilent, inTo.GetId(), inFrom.GetValue());
         };
@@ -1451,6 +1461,25 @@ void BaseController::ResetMappingsForLoad()
 {
     if (mParamMappingMgr)
         mParamMappingMgr->ResetForPresetLoad();
+}
+
+bool BaseController::ApplyStatePreset(const JuceTalveskLib::PresetData& inPreset,
+                                      int32_t /*inValue*/)
+{
+    if (!mHosts)
+        return false;
+    JuceTalveskLib::PresetData record = inPreset;
+    return mHosts->mState.setStateFromPresetData(record, true);
+}
+
+bool BaseController::WriteValueMirror(uint32_t inSlot, bool inInternal, uint32_t inIndex,
+                                      float inValue)
+{
+    ProcessDataManager* manager = GetProcessDataManager();
+    if (!manager || inSlot >= kControllerSlotCount || inIndex >= kSlotParamIdStride)
+        return false;
+    const uint32_t id = inSlot * kSlotParamIdStride + inIndex;
+    return manager->SetCachedValue(inInternal ? (id | kInternalParamBit) : id, inValue);
 }
 
 void BaseController::ReloadMappingsForPart(uint32_t inPart)
