@@ -154,8 +154,12 @@ bool BaseController::LoadInstrumentInSlot(uint32_t inSlot, uint32_t inInstrument
         CreateSlotParameters(data, mReservedTables[alternate ? 1 : 0], loadedId);
         record.mInstrumentUI = name;
     }
+    // The families are built in the staging record; only the swap makes them the slot's.
     if (inInstrumentId != old && mParamMappingMgr && !alternate)
+    {
         mParamMappingMgr->InitializeSlot(inSlot, record.mInstrumentId);
+        mParamMappingMgr->SwapStagingSlot(inSlot);
+    }
     if (reload)
         ReadSlotActions(inSlot, name);
     if (preload && !name.empty())
