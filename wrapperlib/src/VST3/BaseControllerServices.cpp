@@ -418,6 +418,7 @@ bool BaseController::ApplyPreferenceValues(uint32_t inSlot)
         if (!param)
             return;
         param->SetValue(inValue, 4, notify);
+        // The live MIDI channel follows the active set only.
         if (alternate)
             return;
         if (const auto channel = GetReservedInternalId(kReservedInternalMidiChannel, 0);
@@ -486,7 +487,7 @@ bool BaseController::IsAnySlotActive() const
 
 bool BaseController::SendStateToEngines(uint32_t inPart)
 {
-    // Part 0 reaches every slot's engine, a part only its own.
+    // The main part reaches every slot's engine, parts 1 and 2 only their own.
     return ApplyPresetToEnginesHook(inPart);
 }
 
