@@ -254,7 +254,7 @@ void ProcessDataManager::RefreshSlot(uint32_t inSlot)
         }
         // The audio thread reads these ids too: write them while the slots are held.
         if (InstrumentParamDesc* own =
-                InstrumentParamDescArray::Get().Find(PlugInsManager::kOwnInstrumentId))
+                InstrumentParamDescArray::Get().Find(PlugInsManager::OwnInstrumentId()))
         {
             const auto [soundsOff, hasSoundsOff] = own->GetParamIdFromName("VST3_CtrlAllSoundsOff");
             mAllSoundsOffId = hasSoundsOff ? std::optional<uint32_t>(soundsOff) : std::nullopt;

@@ -653,6 +653,11 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
             static_cast<const BaseController&>(mController).GetDescriptor(inParamId);
         return mMidi.UpdateMpeSetting(descriptor.mName, mController.GetParamFloatValue(inParamId));
     }
+    void UpdateNksKeyColours(uint32_t inParamId) override
+    {
+        if (mNks.IsNksHost())
+            mController.UpdateNKSKeyColours(static_cast<int32_t>(inParamId));
+    }
 
     // --- IPresetUndoCaptureHost ---------------------------------------------------------------
     bool IsInitialized() const override { return mController.mInitialized.load(); }
@@ -924,16 +929,17 @@ void BaseController::ReadSlotActions(uint32_t inSlot, const std::string& inInstr
 {
     if (!mHosts || inSlot == 0)
         return;
-    try
-    {
-        ActionsFile::ReadActionsFile(*mHosts, inSlot, inInstrumentName);
-    }
-    catch (...)
-    {
-        // Logged by the reader; the slot plays without actions.
+    // The slot plays without actions when they cannot be read.
+    const bool read = GuardHostCall("ReadSlotActions", false,
+                                    [&]
+                                    {
+                                        ActionsFile::ReadActionsFile(*mHosts, inSlot,
+                                                                     inInstrumentName);
+                                        return true;
+                                    });
+    if (!read)
         if (SlotActions* actions = mHosts->GetSlotActions(inSlot))
             actions->ClearForReload();
-    }
 }
 
 void BaseController::ReadActionsHook()
@@ -1578,17 +1584,10 @@ tresult PLUGIN_API BaseController::setProcessing(TBool inState)
 
 tresult PLUGIN_API BaseController::process(Vst::ProcessData& ioData)
 {
-    // Nothing here may allocate; the handler costs nothing unless something throws. Unguarded by
-    // GuardHostCall: the audio thread never logs.
-    try
-    {
-        mProcessStarted.store(true, std::memory_order_relaxed);
-        return mHosts->mAudio.Process(ioData);
-    }
-    catch (...)
-    {
-        return kResultFalse;
-    }
+    // Nothing here may allocate or log: the audio side catches whatever its block throws itself
+    // and reports it later from the message thread.
+    mProcessStarted.store(true, std::memory_order_relaxed);
+    return mHosts->mAudio.Process(ioData);
 }
 
 tresult PLUGIN_API BaseController::setBusArrangements(Vst::SpeakerArrangement* inInputs,
@@ -1654,27 +1653,21 @@ uint32 PLUGIN_API BaseController::getProcessContextRequirements()
 
 tresult PLUGIN_API BaseController::queryInterface(const TUID inIid, void** outObj)
 {
-    try
-    {
-        if (FUnknownPrivate::iidEqual(inIid, Vst::IMidiMapping::iid))
+    const tresult result = GuardHostCall<tresult>(
+        "queryInterface", kNoInterface,
+        [&]() -> tresult
         {
-            addRef();
-            *outObj = static_cast<Vst::IMidiMapping*>(this);
-            return kResultOk;
-        }
-        return SingleComponentEffect::queryInterface(inIid, outObj);
-    }
-    catch (const std::exception& e)
-    {
-        LogHostCallFailure("queryInterface", e.what());
-    }
-    catch (...)
-    {
-        LogHostCallFailure("queryInterface", "unknown exception");
-    }
-    if (outObj)
+            if (FUnknownPrivate::iidEqual(inIid, Vst::IMidiMapping::iid))
+            {
+                addRef();
+                *outObj = static_cast<Vst::IMidiMapping*>(this);
+                return kResultOk;
+            }
+            return SingleComponentEffect::queryInterface(inIid, outObj);
+        });
+    if (result != kResultOk && outObj)
         *outObj = nullptr;
-    return kNoInterface;
+    return result;
 }
 
 tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 inBusIndex, int16 inChannel,

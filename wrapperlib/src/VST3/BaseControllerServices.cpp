@@ -496,7 +496,7 @@ void BaseController::SendPresetParams(uint32_t inPart)
     if (inPart >= kControllerSlotCount)
         return;
     RestorePresetLocks(inPart);
-    RefreshSlotParameters(static_cast<int32_t>(inPart), 4);
+    RefreshSlotParameters(static_cast<int32_t>(inPart), ChangeSource::kPresetLock);
 }
 
 void BaseController::NotifyHostParamValuesChanged()
