@@ -154,8 +154,12 @@ bool BaseController::LoadInstrumentInSlot(uint32_t inSlot, uint32_t inInstrument
         CreateSlotParameters(data, mReservedTables[alternate ? 1 : 0], loadedId);
         record.mInstrumentUI = name;
     }
+    // The families are built in the staging record; only the swap makes them the slot's.
     if (inInstrumentId != old && mParamMappingMgr && !alternate)
+    {
         mParamMappingMgr->InitializeSlot(inSlot, record.mInstrumentId);
+        mParamMappingMgr->SwapStagingSlot(inSlot);
+    }
     if (reload)
         ReadSlotActions(inSlot, name);
     if (preload && !name.empty())
@@ -414,6 +418,7 @@ bool BaseController::ApplyPreferenceValues(uint32_t inSlot)
         if (!param)
             return;
         param->SetValue(inValue, 4, notify);
+        // The live MIDI channel follows the active set only.
         if (alternate)
             return;
         if (const auto channel = GetReservedInternalId(kReservedInternalMidiChannel, 0);
@@ -482,7 +487,7 @@ bool BaseController::IsAnySlotActive() const
 
 bool BaseController::SendStateToEngines(uint32_t inPart)
 {
-    // Part 0 reaches every slot's engine, a part only its own.
+    // The main part reaches every slot's engine, parts 1 and 2 only their own.
     return ApplyPresetToEnginesHook(inPart);
 }
 

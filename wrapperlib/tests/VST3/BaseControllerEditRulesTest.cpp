@@ -341,3 +341,90 @@ TEST(BaseControllerEditRulesTest, StepValuesTheEngineWritesBackAreNoUndoStepsOfT
     EXPECT_EQ(undo.GetHistorySize(), 1);
 }
 } // namespace Talvesk::WrapperLib::Test
+
+namespace Talvesk::WrapperLib::Test
+{
+namespace
+{
+// The rig's instrument plus a control whose own family drives Cutoff in the current slot.
+std::string DrivingControlDescription()
+{
+    std::string text = BaseControllerTestRig::kDescription;
+    text.insert(text.find("\t\t<param name=\"VST3_CtrlAllNotesOff\""),
+                "\t\t<param name=\"Drive\" processor_paramname=\"Drive\" defaultvalnorm=\"0\" "
+                "mappable=\"1\" mapping_param=\"Drive_Mapped1\"/>\n");
+    text.insert(text.find("\t</internal>"),
+                "\t\t<param name=\"Drive_Mapped1\" transmittedtoprocessor=\"false\" "
+                "is_mapping_param=\"1\" mappable_param=\"Drive\"/>\n");
+    return text;
+}
+constexpr const char* kDrivingControlMappings = R"(<?xml version="1.0" encoding="utf-8"?>
+<rootnode>
+  <param name="Drive_Mapped" dest_slot="current">
+    <dest name="Cutoff"/>
+  </param>
+</rootnode>
+)";
+} // namespace
+
+TEST(BaseControllerEditRulesTest, AnEditorLeavesAPartParameterThatAControlDrivesToTheControl)
+{
+    const std::string description = DrivingControlDescription();
+    BaseControllerTestRig rig(true, description.c_str());
+    rig.WriteResource("mapping.pref.xml", kDrivingControlMappings);
+    constexpr uint32_t kPartInstrument = 15;
+    rig.WriteResource(GetInstrumentFullName(kPartInstrument, false) + ".xml", description);
+    PushRecordingController& controller = UsePushRecorder(rig);
+    ASSERT_TRUE(controller.LoadInstrumentInSlot(1, kPartInstrument));
+    const uint32_t partCutoff = kSlotParamIdStride + rig.Id("Cutoff");
+    const uint32_t partResonance = kSlotParamIdStride + rig.Id("Resonance");
+    // The part's control drives the part's Cutoff.
+    ASSERT_TRUE(controller.SetParamValue(2, kSlotParamIdStride + rig.Id("Drive_Mapped1"),
+                                         IdBytes(static_cast<int32_t>(rig.Id("Cutoff")))));
+    ASSERT_EQ(controller.SourceTargetOf(kSlotParamIdStride + rig.Id("Drive")),
+              static_cast<int32_t>(partCutoff));
+    ASSERT_TRUE(controller.IsMacroDestination(partCutoff));
+    ASSERT_FALSE(controller.IsMacroDestination(partResonance));
+    struct Case
+    {
+        uint32_t mCode;
+        uint32_t mParam;
+        bool mPushed;
+    };
+    // Codes above 10 leave a driven part parameter to what drives it; 10 and below push it.
+    const Case cases[] = {
+        {11, partCutoff, false},   {12, partCutoff, false}, {40, partCutoff, false},
+        {10, partCutoff, true},    {9, partCutoff, true},   {2, partCutoff, true},
+        {11, partResonance, true}, {40, partResonance, true},
+    };
+    float value = 0.1f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.mCode) + (c.mParam == partCutoff ? " driven" : " free"));
+        value += 0.05f;
+        controller.mPushed.clear();
+        ASSERT_TRUE(controller.SetParamValue(c.mCode, c.mParam, ParamValue(value)));
+        EXPECT_FLOAT_EQ(controller.GetParamFloatValue(c.mParam), value) << "stored in any case";
+        EXPECT_EQ(controller.PushedFloats(c.mParam).size(), c.mPushed ? 1u : 0u);
+    }
+}
+
+TEST(BaseControllerEditRulesTest, APartInstrumentsMappingsTakeEffectWhenItLoads)
+{
+    const std::string description = DrivingControlDescription();
+    BaseControllerTestRig rig(true, description.c_str());
+    rig.WriteResource("mapping.pref.xml", kDrivingControlMappings);
+    constexpr uint32_t kPartInstrument = 15;
+    rig.WriteResource(GetInstrumentFullName(kPartInstrument, false) + ".xml", description);
+    BaseController& controller = rig.Initialize();
+    ASSERT_TRUE(controller.LoadInstrumentInSlot(1, kPartInstrument));
+    const uint32_t partDrive = kSlotParamIdStride + rig.Id("Drive");
+    ASSERT_TRUE(controller.SetParamValue(2, kSlotParamIdStride + rig.Id("Drive_Mapped1"),
+                                         IdBytes(static_cast<int32_t>(rig.Id("Cutoff")))));
+    EXPECT_EQ(controller.SourceTargetOf(partDrive),
+              static_cast<int32_t>(kSlotParamIdStride + rig.Id("Cutoff")));
+    // An editor's turn of the part's control moves the part's Cutoff.
+    ASSERT_TRUE(controller.SetParamValue(11, partDrive, ParamValue(0.6f)));
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(kSlotParamIdStride + rig.Id("Cutoff")), 0.6f);
+}
+} // namespace Talvesk::WrapperLib::Test
