@@ -107,6 +107,25 @@ public:
         mWritePosition = next < mSize ? next : 0;
     }
 
+    // What Read(inDelay) gives in each of the next inCount sample steps (one write per step),
+    // read before any of those writes: for inCount <= inDelay <= size no step reads a sample
+    // written by an earlier step, so the reads do not depend on the writes between them.
+    void ReadRun(int32_t inDelay, uint32_t inCount, T* outValues) const
+    {
+        if (mSize <= 0)
+        {
+            for (uint32_t i = 0; i < inCount; ++i)
+                outValues[i] = mFillValue;
+            return;
+        }
+        int32_t p = Fold(static_cast<int64_t>(mWritePosition) - inDelay);
+        for (uint32_t i = 0; i < inCount; ++i)
+        {
+            outValues[i] = (p >= mUnwrittenStart && p < mUnwrittenEnd) ? mFillValue : mData[p];
+            p = p + 1 < mSize ? p + 1 : 0;
+        }
+    }
+
     // Delay inDelay + inFraction (0 <= fraction < 1), linear interpolation.
     T ReadLinear(int32_t inDelay, T inFraction) const
     {
