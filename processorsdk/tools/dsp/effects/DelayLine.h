@@ -138,9 +138,16 @@ public:
     // allpass reader. The state carries over changes of delay or fraction.
     T ReadAllpass(int32_t inDelay, T inFraction)
     {
+        return ReadAllpassWith(inDelay, AllpassCoefficient(inFraction));
+    }
+    // The same read with the coefficient of its fraction computed beforehand (a block of them
+    // at once, say).
+    static T AllpassCoefficient(T inFraction) { return (T(1) - inFraction) / (T(1) + inFraction); }
+    T ReadAllpassWith(int32_t inDelay, T inCoefficient)
+    {
         const T b = Read(inDelay);
         const T a = Read(inDelay + 1);
-        const T c = (T(1) - inFraction) / (T(1) + inFraction);
+        const T c = inCoefficient;
         const T y = c * b + a - c * mAllpassState;
         mAllpassState = y;
         return y;
