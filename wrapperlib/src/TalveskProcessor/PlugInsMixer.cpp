@@ -787,7 +787,7 @@ bool PlugInsMixer::ProcessSlots(ProcessData& ioData, MixerState& ioState, uint32
     return true;
 }
 
-void PlugInsMixer::ClearPartRenderBuffers(uint32_t inSlots, uint32_t inCount)
+inline void PlugInsMixer::ClearPartRenderBuffers(uint32_t inSlots, uint32_t inCount)
 {
     for (uint32_t r = 1; r < inSlots && r < 3; ++r)
         if (!(r == 2 && IsRecord2Busy()))
@@ -797,7 +797,7 @@ void PlugInsMixer::ClearPartRenderBuffers(uint32_t inSlots, uint32_t inCount)
         }
 }
 
-void PlugInsMixer::PollSlots(uint32_t inSlots, ProcessData& ioData, MixerState& ioState)
+inline void PlugInsMixer::PollSlots(uint32_t inSlots, ProcessData& ioData, MixerState& ioState)
 {
     if (ioState.mSlotPhase[0] == 1)
     {
@@ -816,7 +816,7 @@ void PlugInsMixer::PollSlots(uint32_t inSlots, ProcessData& ioData, MixerState& 
     }
 }
 
-bool PlugInsMixer::AcquireMainRecords(ProcessData& ioData, MixerState& ioState)
+inline bool PlugInsMixer::AcquireMainRecords(ProcessData& ioData, MixerState& ioState)
 {
     int32_t g0 = 0;
     if (ioState.mSlotPhase[0] != 1 && Acquire(0, 0, false, ioState))
@@ -847,7 +847,7 @@ bool PlugInsMixer::AcquireMainRecords(ProcessData& ioData, MixerState& ioState)
     return true;
 }
 
-std::array<uint32_t, 2> PlugInsMixer::AssignPartRecords(const MixerState& inState)
+inline std::array<uint32_t, 2> PlugInsMixer::AssignPartRecords(const MixerState& inState)
 {
     std::array<uint32_t, 2> order = {1, 2};
     auto assign = [&](uint32_t inRecord, uint32_t inSlot, bool inOutgoing)
@@ -876,7 +876,7 @@ std::array<uint32_t, 2> PlugInsMixer::AssignPartRecords(const MixerState& inStat
     return order;
 }
 
-void PlugInsMixer::RenderParts(ProcessData& ioData, MixerState& ioState, uint32_t inCount)
+inline void PlugInsMixer::RenderParts(ProcessData& ioData, MixerState& ioState, uint32_t inCount)
 {
     int32_t gates[3] = {0, 0, 0};
     for (const uint32_t r : AssignPartRecords(ioState))
@@ -910,7 +910,7 @@ void PlugInsMixer::RenderParts(ProcessData& ioData, MixerState& ioState, uint32_
                 RouteMainInputs(r, ioState);
 }
 
-void PlugInsMixer::RenderPartOnWorker(ProcessData& ioData, MixerState& ioState)
+inline void PlugInsMixer::RenderPartOnWorker(ProcessData& ioData, MixerState& ioState)
 {
     MixRecord& record = mRecords[2];
     WakeWorker();
@@ -935,7 +935,8 @@ void PlugInsMixer::RenderPartOnWorker(ProcessData& ioData, MixerState& ioState)
     }
 }
 
-void PlugInsMixer::RenderMainRecords(ProcessData& ioData, MixerState& ioState, uint32_t inCount)
+inline void PlugInsMixer::RenderMainRecords(ProcessData& ioData, MixerState& ioState,
+                                            uint32_t inCount)
 {
     if (mRecords[0].mActive)
     {
@@ -958,7 +959,7 @@ void PlugInsMixer::RenderMainRecords(ProcessData& ioData, MixerState& ioState, u
     }
 }
 
-void PlugInsMixer::ReadBackDueParameters()
+inline void PlugInsMixer::ReadBackDueParameters()
 {
     for (uint32_t r = 0; r < 4; ++r)
     {
@@ -971,7 +972,7 @@ void PlugInsMixer::ReadBackDueParameters()
     }
 }
 
-void PlugInsMixer::AdvanceSlotPhases(uint32_t inSlots, MixerState& ioState)
+inline void PlugInsMixer::AdvanceSlotPhases(uint32_t inSlots, MixerState& ioState)
 {
     if (ioState.mPromotePending)
     {

@@ -201,7 +201,7 @@ bool Rebufferizer::ProcessBlock(TalveskProcessData& ioHost, IEngine& inEngine)
     return true;
 }
 
-bool Rebufferizer::AcceptHostBlock(const TalveskProcessData& inHost)
+inline bool Rebufferizer::AcceptHostBlock(const TalveskProcessData& inHost)
 {
     if (inHost.numInputs > mInfo.mNumInputChannels)
     {
@@ -227,7 +227,8 @@ bool Rebufferizer::AcceptHostBlock(const TalveskProcessData& inHost)
     return true;
 }
 
-Rebufferizer::HostBlock Rebufferizer::DescribeHostBlock(const TalveskProcessData& inHost) const
+inline Rebufferizer::HostBlock
+Rebufferizer::DescribeHostBlock(const TalveskProcessData& inHost) const
 {
     HostBlock host;
     host.engineLength = mInfo.mBlockSize;
@@ -246,7 +247,7 @@ Rebufferizer::HostBlock Rebufferizer::DescribeHostBlock(const TalveskProcessData
     return host;
 }
 
-void Rebufferizer::CopyHostLayoutToRecords(const TalveskProcessData& inHost)
+inline void Rebufferizer::CopyHostLayoutToRecords(const TalveskProcessData& inHost)
 {
     const uint32_t version = mInfo.mInterfaceVersion;
     for (ProcessDataWithBuffers* record : {&mBlock, &mPending})
@@ -272,7 +273,7 @@ void Rebufferizer::CopyHostLayoutToRecords(const TalveskProcessData& inHost)
     }
 }
 
-void Rebufferizer::StartEngineBlockTransport(const HostBlock& inHost, int64_t inHostPosition)
+inline void Rebufferizer::StartEngineBlockTransport(const HostBlock& inHost, int64_t inHostPosition)
 {
     mBlockTempo = inHost.tempo;
     mBlockPosition =
@@ -282,7 +283,8 @@ void Rebufferizer::StartEngineBlockTransport(const HostBlock& inHost, int64_t in
     mBlockPlaying = inHost.playing;
 }
 
-void Rebufferizer::AdvanceHistoryFloor(const TalveskProcessData& inHost, const HostBlock& inBlock)
+inline void Rebufferizer::AdvanceHistoryFloor(const TalveskProcessData& inHost,
+                                              const HostBlock& inBlock)
 {
     const uint32_t counter = mBlockCounter;
     if (mHistoryFloor != counter - 1 && !mHistory.empty() && mHistory.front().mPosition == -1)
@@ -302,8 +304,8 @@ void Rebufferizer::AdvanceHistoryFloor(const TalveskProcessData& inHost, const H
         ++mBlockCounter;
 }
 
-void Rebufferizer::GatherInputs(const TalveskProcessData& inHost, int64_t inHostPosition,
-                                int64_t inPiece, int64_t inFill)
+inline void Rebufferizer::GatherInputs(const TalveskProcessData& inHost, int64_t inHostPosition,
+                                       int64_t inPiece, int64_t inFill)
 {
     for (uint32_t ch = 0; ch < inHost.numInputs && inHost.inputs; ++ch)
         CopySamples(mInputPointers[ch], inFill, inHost.inputs[ch], inHostPosition, inPiece);
@@ -311,8 +313,8 @@ void Rebufferizer::GatherInputs(const TalveskProcessData& inHost, int64_t inHost
         CopySamples(mAuxPointers[ch], inFill, inHost.auxInputs[ch], inHostPosition, inPiece);
 }
 
-void Rebufferizer::KeepPartialEngineBlock(TalveskProcessData& ioHost, int64_t inFill,
-                                          int64_t inPiece, Progress& ioProgress)
+inline void Rebufferizer::KeepPartialEngineBlock(TalveskProcessData& ioHost, int64_t inFill,
+                                                 int64_t inPiece, Progress& ioProgress)
 {
     HandOver(mPending, ioHost, static_cast<uint32_t>(inPiece), ioProgress.hostPosition, true);
     mFill = static_cast<uint32_t>(inFill + inPiece);
@@ -321,9 +323,10 @@ void Rebufferizer::KeepPartialEngineBlock(TalveskProcessData& ioHost, int64_t in
     ioProgress.lastLength = inPiece;
 }
 
-void Rebufferizer::RunCompletedEngineBlock(TalveskProcessData& ioHost, const HostBlock& inBlock,
-                                           int64_t inFill, int64_t inMissing, Progress& ioProgress,
-                                           IEngine& inEngine)
+inline void Rebufferizer::RunCompletedEngineBlock(TalveskProcessData& ioHost,
+                                                  const HostBlock& inBlock, int64_t inFill,
+                                                  int64_t inMissing, Progress& ioProgress,
+                                                  IEngine& inEngine)
 {
     if (!inBlock.direct)
         HandOver(mPending, ioHost, static_cast<uint32_t>(inMissing), ioProgress.hostPosition, true);
@@ -351,8 +354,8 @@ void Rebufferizer::RunCompletedEngineBlock(TalveskProcessData& ioHost, const Hos
     ioProgress.lastLength = inBlock.engineLength;
 }
 
-void Rebufferizer::SetEngineBlockTransport(const HostBlock& inBlock, int64_t inFill,
-                                           bool inFirstPiece)
+inline void Rebufferizer::SetEngineBlockTransport(const HostBlock& inBlock, int64_t inFill,
+                                                  bool inFirstPiece)
 {
     if (inBlock.version >= 3)
     {
@@ -379,8 +382,8 @@ void Rebufferizer::SetEngineBlockTransport(const HostBlock& inBlock, int64_t inF
     }
 }
 
-void Rebufferizer::StoreHistoryAtBlockEnd(const TalveskProcessData& inHost,
-                                          const Progress& inProgress, IEngine& inEngine)
+inline void Rebufferizer::StoreHistoryAtBlockEnd(const TalveskProcessData& inHost,
+                                                 const Progress& inProgress, IEngine& inEngine)
 {
     if (mHistory.empty())
         return;
@@ -394,7 +397,7 @@ void Rebufferizer::StoreHistoryAtBlockEnd(const TalveskProcessData& inHost,
         entry.mPosition = static_cast<int32_t>(fillNow - 1);
 }
 
-void Rebufferizer::DropExpiredHistory()
+inline void Rebufferizer::DropExpiredHistory()
 {
     const uint32_t floor = mHistoryFloor;
     // Entries are only ever appended (and indexed as they are) between removals, so the index

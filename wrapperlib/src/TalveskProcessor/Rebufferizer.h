@@ -111,23 +111,25 @@ private:
         int64_t lastLength = 0;
     };
 
-    // The steps of ProcessBlock, in order.
-    bool AcceptHostBlock(const Processor::TalveskProcessData& inHost);
-    HostBlock DescribeHostBlock(const Processor::TalveskProcessData& inHost) const;
-    void CopyHostLayoutToRecords(const Processor::TalveskProcessData& inHost);
-    void StartEngineBlockTransport(const HostBlock& inHost, int64_t inHostPosition);
-    void AdvanceHistoryFloor(const Processor::TalveskProcessData& inHost, const HostBlock& inBlock);
-    void GatherInputs(const Processor::TalveskProcessData& inHost, int64_t inHostPosition,
-                      int64_t inPiece, int64_t inFill);
-    void KeepPartialEngineBlock(Processor::TalveskProcessData& ioHost, int64_t inFill,
-                                int64_t inPiece, Progress& ioProgress);
-    void RunCompletedEngineBlock(Processor::TalveskProcessData& ioHost, const HostBlock& inBlock,
-                                 int64_t inFill, int64_t inMissing, Progress& ioProgress,
-                                 IEngine& inEngine);
-    void SetEngineBlockTransport(const HostBlock& inBlock, int64_t inFill, bool inFirstPiece);
-    void StoreHistoryAtBlockEnd(const Processor::TalveskProcessData& inHost,
-                                const Progress& inProgress, IEngine& inEngine);
-    void DropExpiredHistory();
+    // The steps of ProcessBlock, in order (inline: defined and used in its file only).
+    inline bool AcceptHostBlock(const Processor::TalveskProcessData& inHost);
+    inline HostBlock DescribeHostBlock(const Processor::TalveskProcessData& inHost) const;
+    inline void CopyHostLayoutToRecords(const Processor::TalveskProcessData& inHost);
+    inline void StartEngineBlockTransport(const HostBlock& inHost, int64_t inHostPosition);
+    inline void AdvanceHistoryFloor(const Processor::TalveskProcessData& inHost,
+                                    const HostBlock& inBlock);
+    inline void GatherInputs(const Processor::TalveskProcessData& inHost, int64_t inHostPosition,
+                             int64_t inPiece, int64_t inFill);
+    inline void KeepPartialEngineBlock(Processor::TalveskProcessData& ioHost, int64_t inFill,
+                                       int64_t inPiece, Progress& ioProgress);
+    inline void RunCompletedEngineBlock(Processor::TalveskProcessData& ioHost,
+                                        const HostBlock& inBlock, int64_t inFill, int64_t inMissing,
+                                        Progress& ioProgress, IEngine& inEngine);
+    inline void SetEngineBlockTransport(const HostBlock& inBlock, int64_t inFill,
+                                        bool inFirstPiece);
+    inline void StoreHistoryAtBlockEnd(const Processor::TalveskProcessData& inHost,
+                                       const Progress& inProgress, IEngine& inEngine);
+    inline void DropExpiredHistory();
 
     // The walk over the host's parameter groups; emits into the engine block, or stores into
     // the history when inStore is set.

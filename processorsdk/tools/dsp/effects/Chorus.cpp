@@ -2,6 +2,7 @@
 
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
 #include "processorsdk/tools/dsp/effects/EffectParams.h"
+#include "processorsdk/tools/dsp/simd/Lanes.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
 
 #include <algorithm>
@@ -373,60 +374,88 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
     // Past the line a read would only fold; the clamp keeps the integer conversion defined.
     const auto maxPosition = static_cast<float>(mLines[2 * kMaxVoices - 1].GetSize());
     float peak = 0.0f;
-    for (uint32_t i = 0; i < n; ++i)
+    // One voice at a time over the block: a voice's line and filters are its own, and the
+    // voices are summed in the same order as sample by sample. Outputs are written at the end,
+    // since they may be the input buffers.
+    const bool mono = channels == 1 && hasRight;
+    const auto channelInput =
+        [&](uint32_t inChannel, const float* inL, const float* inR, uint32_t inI)
     {
-        float xLeft = inLeft[i];
-        const float xRight = hasRight ? inRight[i] : xLeft;
-        if (channels == 1 && hasRight)
-            xLeft = (xLeft + xRight) * 0.5f;
-        float dLeft = dryLeft[i];
-        const float dRight = hasRight ? dryRight[i] : dLeft;
-        if (channels == 1 && hasRight)
-            dLeft = (dLeft + dRight) * 0.5f;
-        float acc[2] = {0.0f, 0.0f};
-        for (uint32_t c = 0; c < channels; ++c)
+        const float l = inL[inI];
+        const float r = hasRight ? inR[inI] : l;
+        if (inChannel == 1)
+            return r;
+        return mono ? (l + r) * 0.5f : l;
+    };
+    // Depth stays below the centre delay.
+    for (uint32_t i = 0; i < n; ++i)
+        if (centre[i] <= depth[i])
+            depth[i] = centre[i] - 1.0f;
+    float* sums[2] = {mBuffers[kSum0], mBuffers[kSum1]};
+    float* position = mBuffers[kPosition];
+    float* whole = mBuffers[kWhole];
+    float* coefficient = mBuffers[kCoefficient];
+    for (uint32_t c = 0; c < channels; ++c)
+    {
+        float* sum = sums[c];
+        simd::FillLanes(sum, n, 0.0f);
+        for (uint32_t v = 0; v < voices; ++v)
         {
-            const float x = c == 0 ? xLeft : xRight;
-            const float d = c == 0 ? dLeft : dRight;
-            for (uint32_t v = 0; v < voices; ++v)
+            const uint32_t k = 3 * c + v;
+            const float* sweep = c == 0 ? mBuffers[kLfoLeft0 + v] : mBuffers[kLfoRight0 + v];
+            const auto offset = static_cast<float>(mVoiceOffsets[v]);
+            // Positions from 1 on truncate to their floor; below 1 the voice passes its input.
+            simd::ForEachLane(n,
+                              [&]<typename T>(uint32_t inI)
+                              {
+                                  const T p =
+                                      simd::Load<T>(sweep + inI) * simd::Load<T>(depth + inI) +
+                                      simd::Load<T>(centre + inI) + T(offset);
+                                  // std::min's choice: the limit only when below (a NaN stays).
+                                  const T limited =
+                                      simd::Select(T(maxPosition) < p, T(maxPosition), p);
+                                  const T w = simd::Truncate(limited);
+                                  const T f = limited - w;
+                                  simd::Store(position + inI, limited);
+                                  simd::Store(whole + inI, w);
+                                  simd::Store(coefficient + inI, (T(1.0f) - f) / (T(1.0f) + f));
+                              });
+            DelayLine& line = mLines[k];
+            float lowPassState = mLowPassStates[k];
+            float highPassState = mHighPassStates[k];
+            for (uint32_t i = 0; i < n; ++i)
             {
-                if (centre[i] <= depth[i])
-                    depth[i] = centre[i] - 1.0f;
-                const uint32_t k = 3 * c + v;
-                const float* sweep = c == 0 ? mBuffers[kLfoLeft0 + v] : mBuffers[kLfoRight0 + v];
-                const float position =
-                    std::min(sweep[i] * depth[i] + centre[i] + static_cast<float>(mVoiceOffsets[v]),
-                             maxPosition);
+                const float x = channelInput(c, inLeft, inRight, i);
+                const float d = channelInput(c, dryLeft, dryRight, i);
                 float y = x;
-                if (position >= 1.0f) // false for NaN too
-                {
-                    const float whole = std::floor(position);
-                    y = mLines[k].ReadAllpass(static_cast<int32_t>(whole), position - whole);
-                }
+                if (position[i] >= 1.0f) // false for NaN too
+                    y = line.ReadAllpassWith(static_cast<int32_t>(whole[i]), coefficient[i]);
                 if (mLowPassOn)
                 {
-                    const float out = mLowPassB0 * y + mLowPassStates[k];
-                    mLowPassStates[k] = mLowPassB1 * y - mLowPassA1 * out;
+                    const float out = mLowPassB0 * y + lowPassState;
+                    lowPassState = mLowPassB1 * y - mLowPassA1 * out;
                     y = out;
                 }
                 if (mHighPassOn)
                 {
-                    const float out = mHighPassB0 * y + mHighPassStates[k];
-                    mHighPassStates[k] = mHighPassB1 * y - mHighPassA1 * out;
+                    const float out = mHighPassB0 * y + highPassState;
+                    highPassState = mHighPassB1 * y - mHighPassA1 * out;
                     y = out;
                 }
-                acc[c] += d * dry[i] * invVoices + wet[i] * wetNorm * y;
-                mLines[k].Write(x - y * feedback[i]);
+                sum[i] += d * dry[i] * invVoices + wet[i] * wetNorm * y;
+                line.Write(x - y * feedback[i]);
                 if (silent)
-                    peak = PeakOf(PeakOf(PeakOf(peak, y), mLowPassStates[k]),
-                                  PeakOf(mHighPassStates[k], mLines[k].GetAllpassState()));
+                    peak = PeakOf(PeakOf(PeakOf(peak, y), lowPassState),
+                                  PeakOf(highPassState, line.GetAllpassState()));
             }
+            mLowPassStates[k] = lowPassState;
+            mHighPassStates[k] = highPassState;
         }
-        if (outLeft != nullptr)
-            outLeft[i] = acc[0];
-        if (outRight != nullptr)
-            outRight[i] = channels == 2 ? acc[1] : acc[0];
     }
+    if (outLeft != nullptr)
+        std::copy(sums[0], sums[0] + n, outLeft);
+    if (outRight != nullptr)
+        std::copy(sums[channels == 2 ? 1 : 0], sums[channels == 2 ? 1 : 0] + n, outRight);
     mSleep.SetHoldSamples(static_cast<uint64_t>(std::max(mLines[2 * kMaxVoices - 1].GetSize(), 0)));
     if (mSleep.AfterBlock(silent, peak, n))
     {

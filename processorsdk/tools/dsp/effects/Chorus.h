@@ -89,6 +89,11 @@ private:
         kDryGain,
         kWetGain,
         kFeedbackBuffer,
+        kPosition,    // one voice's read position
+        kWhole,       // its whole part
+        kCoefficient, // the allpass coefficient of its fraction
+        kSum0,        // the voices summed, per output channel
+        kSum1,
         kNumBuffers
     };
 

@@ -2,6 +2,7 @@
 
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
 #include "processorsdk/tools/dsp/effects/EffectParams.h"
+#include "processorsdk/tools/dsp/simd/Lanes.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
 
 #include <algorithm>
@@ -128,13 +129,15 @@ void Delay::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
         limiter->UpdateCoefficients();
     }
 
-    float* slices[5] = {};
-    AllocateBlockBuffers<5>(inBlockSize, mBufferStorage, slices);
+    float* slices[9] = {};
+    AllocateBlockBuffers<9>(inBlockSize, mBufferStorage, slices);
     mWetGain = slices[0];
     mDryGain = slices[1];
     mDelayBuffer = slices[2];
     mWidthBuffer = slices[3];
     mPingPongBuffer = slices[4];
+    mEchoes = {slices[5], slices[6]};
+    mFiltered = {slices[7], slices[8]};
     mBlockCapacity = RoundedBlockSize(inBlockSize);
 
     mLowPass = ToneFilter::ToneLowPass(mLowPassFreq, inSampleRate);
@@ -340,6 +343,27 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
         return true;
     }
     const bool interpolated = mInterpolated;
+    if (!interpolated && mStereo && hasRight && inL != nullptr && dryL != nullptr &&
+        dryR != nullptr)
+    {
+        // Settled smoothers fill their blocks with one value.
+        const float d = mDelayBuffer[0];
+        const auto dn = static_cast<int32_t>(d);
+        const float dR = (1.0f + mWidthBuffer[0]) * d;
+        const auto nR = static_cast<int32_t>(dR);
+        bool steady = true;
+        for (uint32_t i = 1; i < n; ++i)
+            steady = steady && mDelayBuffer[i] == d && mWidthBuffer[i] == mWidthBuffer[0];
+        const auto count = static_cast<int32_t>(n);
+        if (steady && dn >= count && nR >= count && dn <= mLeft.GetSize() && nR <= mRight.GetSize())
+        {
+            const float peak =
+                RunStereoBlock(n, dn, nR, feedback, silent, inL, inR, dryL, dryR, outL, outR);
+            if (mSleep.AfterBlock(silent, peak, n))
+                ClearMemory();
+            return true;
+        }
+    }
     float peak = 0.0f;
     BiquadState& hpL = mHighPassState[0];
     BiquadState& hpR = mHighPassState[1];
@@ -393,5 +417,56 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
     if (mSleep.AfterBlock(silent, peak, n))
         ClearMemory();
     return true;
+}
+
+float Delay::RunStereoBlock(uint32_t inCount, int32_t inLeftDelay, int32_t inRightDelay,
+                            float inFeedback, bool inTracking, const float* inLeft,
+                            const float* inRight, const float* inDryLeft, const float* inDryRight,
+                            float* outLeft, float* outRight)
+{
+    const uint32_t n = inCount;
+    float* echoL = mEchoes[0];
+    float* echoR = mEchoes[1];
+    float* yL = mFiltered[0];
+    float* yR = mFiltered[1];
+    mLeft.ReadRun(inLeftDelay, n, echoL);
+    mRight.ReadRun(inRightDelay, n, echoR);
+    // The same sections in the same order as the frame loop, one channel after the other.
+    const BiquadCoefficients hp = mHighPass;
+    const BiquadCoefficients lp = mLowPass;
+    for (uint32_t c = 0; c < 2; ++c)
+    {
+        const float* echo = mEchoes[c];
+        float* y = mFiltered[c];
+        BiquadState high = mHighPassState[c];
+        BiquadState low = mLowPassState[c];
+        for (uint32_t i = 0; i < n; ++i)
+            y[i] = low.Tick(lp, high.Tick(hp, echo[i]));
+        mHighPassState[c] = high;
+        mLowPassState[c] = low;
+    }
+    for (uint32_t i = 0; i < n; ++i)
+        mLeft.Write(yL[i] * inFeedback + inLeft[i]);
+    for (uint32_t i = 0; i < n; ++i)
+        mRight.Write(yR[i] * inFeedback + inRight[i]);
+    float peak = 0.0f;
+    if (inTracking)
+        for (uint32_t i = 0; i < n; ++i)
+            peak = PeakOf(PeakOf(PeakOf(PeakOf(peak, echoL[i]), echoR[i]), yL[i]), yR[i]);
+    const float* wet = mWetGain;
+    const float* dry = mDryGain;
+    simd::ForEachLane(n,
+                      [&]<typename T>(uint32_t inI)
+                      {
+                          const T w = simd::Load<T>(wet + inI);
+                          const T g = simd::Load<T>(dry + inI);
+                          if (outLeft != nullptr)
+                              simd::Store(outLeft + inI, simd::Load<T>(yL + inI) * w +
+                                                             simd::Load<T>(inDryLeft + inI) * g);
+                          if (outRight != nullptr)
+                              simd::Store(outRight + inI, simd::Load<T>(yR + inI) * w +
+                                                              simd::Load<T>(inDryRight + inI) * g);
+                      });
+    return peak;
 }
 } // namespace Talvesk::dsp

@@ -113,6 +113,13 @@ private:
     float DelayTarget(const ModuleProcessContext& inContext);
     // Lines and tone filters back to silence.
     void ClearMemory();
+    // The stereo frames at integer delays of at least the block: every echo of the block was
+    // written before it, so the lines are read, filtered and written a block at a time.
+    // Returns the block's peak when inTracking.
+    float RunStereoBlock(uint32_t inCount, int32_t inLeftDelay, int32_t inRightDelay,
+                         float inFeedback, bool inTracking, const float* inLeft,
+                         const float* inRight, const float* inDryLeft, const float* inDryRight,
+                         float* outLeft, float* outRight);
 
     float mMaxStereoWidth = 0.2f;
     BiquadCoefficients mLowPass;
@@ -151,6 +158,8 @@ private:
     float* mDelayBuffer = nullptr;
     float* mWidthBuffer = nullptr;
     float* mPingPongBuffer = nullptr;
+    std::array<float*, 2> mEchoes{};   // what the lines give, per channel
+    std::array<float*, 2> mFiltered{}; // the echoes through the tone filters
     uint32_t mBlockSize = 0;
     uint32_t mBlockCapacity = 0;
     SilenceSleep mSleep;

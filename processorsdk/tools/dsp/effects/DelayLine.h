@@ -107,6 +107,25 @@ public:
         mWritePosition = next < mSize ? next : 0;
     }
 
+    // What Read(inDelay) gives in each of the next inCount sample steps (one write per step),
+    // read before any of those writes: for inCount <= inDelay <= size no step reads a sample
+    // written by an earlier step, so the reads do not depend on the writes between them.
+    void ReadRun(int32_t inDelay, uint32_t inCount, T* outValues) const
+    {
+        if (mSize <= 0)
+        {
+            for (uint32_t i = 0; i < inCount; ++i)
+                outValues[i] = mFillValue;
+            return;
+        }
+        int32_t p = Fold(static_cast<int64_t>(mWritePosition) - inDelay);
+        for (uint32_t i = 0; i < inCount; ++i)
+        {
+            outValues[i] = (p >= mUnwrittenStart && p < mUnwrittenEnd) ? mFillValue : mData[p];
+            p = p + 1 < mSize ? p + 1 : 0;
+        }
+    }
+
     // Delay inDelay + inFraction (0 <= fraction < 1), linear interpolation.
     T ReadLinear(int32_t inDelay, T inFraction) const
     {
@@ -119,9 +138,16 @@ public:
     // allpass reader. The state carries over changes of delay or fraction.
     T ReadAllpass(int32_t inDelay, T inFraction)
     {
+        return ReadAllpassWith(inDelay, AllpassCoefficient(inFraction));
+    }
+    // The same read with the coefficient of its fraction computed beforehand (a block of them
+    // at once, say).
+    static T AllpassCoefficient(T inFraction) { return (T(1) - inFraction) / (T(1) + inFraction); }
+    T ReadAllpassWith(int32_t inDelay, T inCoefficient)
+    {
         const T b = Read(inDelay);
         const T a = Read(inDelay + 1);
-        const T c = (T(1) - inFraction) / (T(1) + inFraction);
+        const T c = inCoefficient;
         const T y = c * b + a - c * mAllpassState;
         mAllpassState = y;
         return y;

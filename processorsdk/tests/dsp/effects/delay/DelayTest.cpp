@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -127,6 +129,62 @@ TEST(EffectsDelay, FreeTimesEchoAtTheExactSample)
         EXPECT_EQ(FirstNonZero(out.Channel(0)), c.expected);
         EXPECT_EQ(FirstNonZero(out.Channel(1)), c.expected);
         EXPECT_FALSE(delay.UsedInterpolatedReads());
+    }
+}
+
+// A steady echo reads whole blocks of its line when the delay is at least the block and runs
+// sample by sample otherwise; the two must not differ by a bit. Every setting here holds still,
+// so a render does not depend on how it is cut into blocks: the same noise in blocks longer
+// and shorter than the delay, with feedback through both tone filters, with a width, and
+// silence at the end, must give the same samples.
+TEST(EffectsDelay, SteadyEchoesDoNotDependOnTheBlockLength)
+{
+    struct Case
+    {
+        float sampleRate;
+        float ms;
+        float width;
+    };
+    const Case cases[] = {
+        {48000.0f, 2.0f, 0.0f},    // 96 samples: frames in 128, blocks in 32 and 48
+        {48000.0f, 2.5f, 0.2f},    // right line 144 samples
+        {96000.0f, 1.0f, 0.1f},    // 96 samples at 96 kHz
+        {44100.0f, 300.0f, 0.05f}, // both ways by blocks, across the lines' first wrap
+    };
+    std::vector<float> noise = tb::Noise(12000, 11);
+    noise.resize(18000, 0.0f);
+    const std::vector<float> otherNoise = tb::Noise(18000, 12);
+    for (const Case& c : cases)
+    {
+        std::vector<std::vector<float>> renders;
+        for (const uint32_t block : {128u, 48u, 32u, 20u})
+        {
+            Delay delay;
+            delay.SetParamValue(Delay::kWet, 0.6f);
+            delay.SetParamValue(Delay::kFeedback, 0.7f);
+            delay.SetParamValue(Delay::kLPFreq, 6000.0f);
+            delay.SetParamValue(Delay::kHPFreq, 150.0f);
+            delay.SetParamValue(Delay::kStereoWidth, c.width);
+            delay.SetParamValue(Delay::kDelayTimeMs, c.ms);
+            const RenderResult out =
+                RenderDelay(delay, {.sampleRate = c.sampleRate, .blockSize = block},
+                            {InputChannel::Audio(noise), InputChannel::Audio(otherNoise)});
+            std::vector<float> both(out.Channel(0).begin(), out.Channel(0).end());
+            both.insert(both.end(), out.Channel(1).begin(), out.Channel(1).end());
+            renders.push_back(std::move(both));
+        }
+        SCOPED_TRACE(::testing::Message() << c.ms << " ms at " << c.sampleRate);
+        ASSERT_GT(tb::Rms(renders[0]), 0.01);
+        for (size_t k = 1; k < renders.size(); ++k)
+        {
+            ASSERT_EQ(renders[k].size(), renders[0].size());
+            size_t firstDifference = renders[0].size();
+            for (size_t i = 0; i < renders[0].size() && firstDifference == renders[0].size(); ++i)
+                if (std::bit_cast<uint32_t>(renders[k][i]) !=
+                    std::bit_cast<uint32_t>(renders[0][i]))
+                    firstDifference = i;
+            EXPECT_EQ(firstDifference, renders[0].size()) << "render " << k;
+        }
     }
 }
 

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -147,6 +149,56 @@ TEST(EffectsPlate, FirstTapsArriveAtTheirScaledPositions)
         EXPECT_EQ(FirstNonZero(out.Channel(1)), c.right);
         EXPECT_NEAR(out.Channel(0)[c.left], kFirstTapValue, 1e-6f);
         EXPECT_NEAR(out.Channel(1)[c.right], kFirstTapValue, 1e-6f);
+    }
+}
+
+// Once its lines are full the settled plate sums its output taps over a whole block after the
+// block's frames, and before that (or when a tap does not fit) it reads them frame by frame.
+// Its smoothers move per sample, so with the modulation still a render must not depend on the
+// block length: blocks shorter and longer than the shortest taps (a small size puts some taps inside
+// one block), through the lines' first wrap, a decaying tail and silence.
+TEST(EffectsPlate, RendersDoNotDependOnTheBlockLength)
+{
+    struct Case
+    {
+        float sampleRate;
+        float size;
+    };
+    const Case cases[] = {{44100.0f, 0.1f}, {48000.0f, 1.0f}, {48000.0f, 1.9f}, {96000.0f, 0.4f}};
+    for (const Case& c : cases)
+    {
+        const auto total = static_cast<size_t>(1.5f * c.sampleRate);
+        std::vector<float> input = tb::Noise(total / 2, 5);
+        input.resize(total, 0.0f);
+        std::vector<std::vector<float>> renders;
+        for (const uint32_t block : {48u, 128u, 20u, 4u})
+        {
+            DattorroCore core;
+            core.SetParamValue(DattorroCore::kE_Size, c.size);
+            core.SetParamValue(DattorroCore::kDecay, 0.85f);
+            core.SetParamValue(DattorroCore::kDamping, 0.3f);
+            // The modulators wrap their phases once per block, which rounds differently for
+            // other block lengths: held still here.
+            core.SetParamValue(DattorroCore::kE_Excursion, 0.0f);
+            EffectBench bench({.sampleRate = c.sampleRate, .blockSize = block});
+            bench.Initialize(core);
+            const RenderResult out = bench.Render(core, {InputChannel::Audio(input)});
+            std::vector<float> both(out.Channel(0).begin(), out.Channel(0).end());
+            both.insert(both.end(), out.Channel(1).begin(), out.Channel(1).end());
+            renders.push_back(std::move(both));
+        }
+        SCOPED_TRACE(::testing::Message() << c.sampleRate << " Hz, size " << c.size);
+        ASSERT_GT(tb::Rms(renders[0]), 0.001);
+        for (size_t k = 1; k < renders.size(); ++k)
+        {
+            ASSERT_EQ(renders[k].size(), renders[0].size());
+            size_t firstDifference = renders[0].size();
+            for (size_t i = 0; i < renders[0].size() && firstDifference == renders[0].size(); ++i)
+                if (std::bit_cast<uint32_t>(renders[k][i]) !=
+                    std::bit_cast<uint32_t>(renders[0][i]))
+                    firstDifference = i;
+            EXPECT_EQ(firstDifference, renders[0].size()) << "render " << k;
+        }
     }
 }
 
