@@ -371,3 +371,33 @@ TEST(ControllerEditorSlotTest, TheColourSelectorWindowComesWithTheGuiAndGoesWith
 }
 } // namespace
 } // namespace Talvesk::Kelvane
+
+namespace Talvesk::Kelvane
+{
+namespace
+{
+// One instrument's description places its bottom row by a padding the host defines for it.
+TEST(ControllerEditorSlotTest, OnlyHarnelVGetsItsBottomPaddingConstant)
+{
+    ControllerTestRig rig;
+    rig.WriteResource("kelvane_vst3_gui.xml", MainGui(300, 200));
+    for (const char* name : {"Harnel V", "Foo"})
+        rig.WriteResource(std::string(name) + "_gui.xml", InstrumentGui(true, true));
+    auto controller = rig.MakeInitializedController();
+    ASSERT_TRUE(controller->BuildGUI(false));
+    for (const auto& [name, defined] : {std::pair{"Harnel V", true}, std::pair{"Foo", false}})
+    {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(controller->BuildSlotGUI(1, name, false));
+        const auto& numbers = controller->GetSlotUIBuilders()->mBuilders[1]->GetShared().mDoubleConstants;
+        const auto found = numbers.find("SOLVARRA_BOTTOM_PADDING");
+        ASSERT_EQ(found != numbers.end(), defined);
+        if (defined)
+        {
+            EXPECT_EQ(found->second, 30.0);
+        }
+    }
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+} // namespace
+} // namespace Talvesk::Kelvane

@@ -340,6 +340,9 @@ bool BaseController::BuildSlotGUI(uint32_t inSlot, const std::string& inInstrume
     auto* builder = static_cast<ZudadUIBuilder*>(CreateUIBuilder(adapter.get(), inSlot));
     if (builder == nullptr)
         return false;
+    // That instrument's description lays its bottom row out by this padding when hosted.
+    if (inInstrument == "Harnel V")
+        builder->GetShared().AddDoubleConstant("SOLVARRA_BOTTOM_PADDING", 30.0, true);
     builder->SetHostedSlot(true);
     builder->SetFlags(2u);
     if (mPresetManager)
