@@ -21,6 +21,7 @@
 
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Talvesk::Kelvane
@@ -291,6 +292,18 @@ TEST(ControllerEditorSlotTest, ASlotsGuiFollowsItsPartsInstrument)
     EXPECT_EQ(rig.Log().Matching("Building gui failed for " + missingName).size(), 1u);
     EXPECT_FALSE(controller->IsSlotGuiShown(1));
     EXPECT_EQ(controller->GetRootViewComp()->GetChild("Slot 1 View", true)->GetChildCount(), 0u);
+
+    // A load that ends on another thread: the GUI is built later, on the message thread.
+    probe.Clear();
+    parts[0].mInstrumentId = kShown;
+    std::thread loader([&] { controller->PreparePartEditor(1); });
+    loader.join();
+    EXPECT_TRUE(probe.Events().empty());
+    ASSERT_TRUE(T::PumpUntil([&] { return probe.Events().size() >= 4; }));
+    EXPECT_EQ(probe.Events(),
+              (std::vector<std::string>{"CurrentSlotEdited(1)", "CurrentGuiVariation(" + splash + ")",
+                                        "SlotLoaded", "CurrentGuiVariation()"}));
+    EXPECT_TRUE(controller->IsSlotGuiShown(1));
 
     // A slot past the parts the preset has, and the main slot, are left alone.
     probe.Clear();
