@@ -68,7 +68,7 @@ TEST(ControllerEditorTest, BuildsTheRootOnceAndShowsItInEachNewView)
         int mX, mY;
         juce::uint32 mArgb;
     } probes[] = {
-        {1497, 957, 0xFF1B1E23u}, // the background's far corner
+        {1498, 930, 0xFF1B1E23u}, // the background at the right edge, above the resizer grip
         {210, 35, 0xFF2A2F37u},   // the preset bar between the logo and the loader
         {800, 5, 0xFF2A2F37u},    // the preset bar above the macros
     };

@@ -623,8 +623,11 @@ ReactionRowOutcome BaseController::HandleEditorSettingsRow(uint32_t inParamId,
     const bool frameLimiter = !size && !antiAliasing && matches(kFrameLimiterKnownIndex);
     if (!size && !antiAliasing && !frameLimiter)
         return ReactionRowOutcome::kNotMatched;
-    // The editor applies its own changes itself; only the controller's settings are applied here.
-    if (inChangeSource != ChangeSource::kProgram || !inValue.IsFloat())
+    // The render settings follow only the program's changes. The size also follows the
+    // editor's own controls (its size menu, with their private codes): nothing else shows
+    // their choice. The builder's write-back of a size it shows finds that size current.
+    const bool fromEditor = size && inChangeSource >= ChangeSource::kFirstPrivate;
+    if ((inChangeSource != ChangeSource::kProgram && !fromEditor) || !inValue.IsFloat())
         return ReactionRowOutcome::kReturn;
     EditorState& editor = Editor();
     if (size)
