@@ -21,6 +21,7 @@
 
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Talvesk::Kelvane
@@ -292,6 +293,18 @@ TEST(ControllerEditorSlotTest, ASlotsGuiFollowsItsPartsInstrument)
     EXPECT_FALSE(controller->IsSlotGuiShown(1));
     EXPECT_EQ(controller->GetRootViewComp()->GetChild("Slot 1 View", true)->GetChildCount(), 0u);
 
+    // A load that ends on another thread: the GUI is built later, on the message thread.
+    probe.Clear();
+    parts[0].mInstrumentId = kShown;
+    std::thread loader([&] { controller->PreparePartEditor(1); });
+    loader.join();
+    EXPECT_TRUE(probe.Events().empty());
+    ASSERT_TRUE(T::PumpUntil([&] { return probe.Events().size() >= 4; }));
+    EXPECT_EQ(probe.Events(),
+              (std::vector<std::string>{"CurrentSlotEdited(1)", "CurrentGuiVariation(" + splash + ")",
+                                        "SlotLoaded", "CurrentGuiVariation()"}));
+    EXPECT_TRUE(controller->IsSlotGuiShown(1));
+
     // A slot past the parts the preset has, and the main slot, are left alone.
     probe.Clear();
     controller->UpdateSlotGUI(2);
@@ -368,6 +381,36 @@ TEST(ControllerEditorSlotTest, TheColourSelectorWindowComesWithTheGuiAndGoesWith
     EXPECT_EQ(ColourSelectorWindows().size(), 1u);
     EXPECT_EQ(controller->terminate(), kResultOk);
     EXPECT_TRUE(ColourSelectorWindows().empty());
+}
+} // namespace
+} // namespace Talvesk::Kelvane
+
+namespace Talvesk::Kelvane
+{
+namespace
+{
+// One instrument's description places its bottom row by a padding the host defines for it.
+TEST(ControllerEditorSlotTest, OnlyHarnelVGetsItsBottomPaddingConstant)
+{
+    ControllerTestRig rig;
+    rig.WriteResource("kelvane_vst3_gui.xml", MainGui(300, 200));
+    for (const char* name : {"Harnel V", "Foo"})
+        rig.WriteResource(std::string(name) + "_gui.xml", InstrumentGui(true, true));
+    auto controller = rig.MakeInitializedController();
+    ASSERT_TRUE(controller->BuildGUI(false));
+    for (const auto& [name, defined] : {std::pair{"Harnel V", true}, std::pair{"Foo", false}})
+    {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(controller->BuildSlotGUI(1, name, false));
+        const auto& numbers = controller->GetSlotUIBuilders()->mBuilders[1]->GetShared().mDoubleConstants;
+        const auto found = numbers.find("SOLVARRA_BOTTOM_PADDING");
+        ASSERT_EQ(found != numbers.end(), defined);
+        if (defined)
+        {
+            EXPECT_EQ(found->second, 30.0);
+        }
+    }
+    EXPECT_EQ(controller->terminate(), kResultOk);
 }
 } // namespace
 } // namespace Talvesk::Kelvane

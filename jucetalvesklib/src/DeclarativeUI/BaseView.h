@@ -57,6 +57,8 @@ public:
     void StartDeveloperReload();
     void StartRebuildTimer(int inDelayMs = kRebuildDelayMs);
     bool IsRebuildPending() const { return mRebuildHelper.isTimerRunning(); }
+    // The wait of the pending rebuild; 0 when none is pending.
+    int GetRebuildDelayMs() const { return mRebuildHelper.getTimerInterval(); }
 
     virtual void DisplayScaleChanged();
     virtual bool ShouldRenderOpenGL() { return true; }

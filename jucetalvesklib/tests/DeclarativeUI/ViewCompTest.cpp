@@ -147,6 +147,7 @@ TEST_F(ViewCompTest, SetOpenGLRenderingSlotAndRebuildSignal)
     host.StartDeveloperReload();
     EXPECT_EQ(probe.Events(), (std::vector<std::string>{"GuiWillRebuild"}));
     EXPECT_TRUE(host.IsRebuildPending());
+    EXPECT_EQ(host.GetRebuildDelayMs(), 200);
 }
 
 TEST_F(ViewCompTest, AttachShowsTheBuildErrorInThePopupOrTheMessageBox)

@@ -328,7 +328,10 @@ bool BaseController::BuildSlotGUI(uint32_t inSlot, const std::string& inInstrume
     }
     // A GUI built before gives its moved parts back before its tree goes.
     if (ZudadUIBuilder* previous = editor.mBuilders.mBuilders[inSlot].get())
+    {
         editor.mGrafts[inSlot].GiveBack(*previous, editor.mRoot.get());
+        editor.mRoot->CloseOpenGLContextFor(*container);
+    }
     editor.mBuilders.mBuilders[inSlot].reset();
     container->ClearChildren();
     // Its subtree is told of the root's OpenGL context, though it comes after the context.
@@ -340,6 +343,9 @@ bool BaseController::BuildSlotGUI(uint32_t inSlot, const std::string& inInstrume
     auto* builder = static_cast<ZudadUIBuilder*>(CreateUIBuilder(adapter.get(), inSlot));
     if (builder == nullptr)
         return false;
+    // That instrument's description lays its bottom row out by this padding when hosted.
+    if (inInstrument == "Harnel V")
+        builder->GetShared().AddDoubleConstant("SOLVARRA_BOTTOM_PADDING", 30.0, true);
     builder->SetHostedSlot(true);
     builder->SetFlags(2u);
     if (mPresetManager)
@@ -452,14 +458,31 @@ void BaseController::PreparePartEditor(int32_t inPart)
     if (inPart <= 0)
         return;
     // The preset manager goes on whatever the editor makes of it.
-    try
+    const auto update = [](BaseController& ioController, int32_t inSlot)
     {
-        UpdateSlotGUI(static_cast<uint32_t>(inPart));
-    }
-    catch (const std::exception& inError)
+        try
+        {
+            ioController.UpdateSlotGUI(static_cast<uint32_t>(inSlot));
+        }
+        catch (const std::exception& inError)
+        {
+            TLOG(kGuiCategory, eLogError, "part editor " << inSlot << ": " << inError.what());
+        }
+    };
+    if (IsMessageThreadHook())
     {
-        TLOG(kGuiCategory, eLogError, "part editor " << inPart << ": " << inError.what());
+        update(*this, inPart);
+        return;
     }
+    // A load that ended on the loader thread: the GUI follows on the message thread.
+    addRef();
+    if (!juce::MessageManager::callAsync(
+            [this, inPart, update]
+            {
+                update(*this, inPart);
+                release();
+            }))
+        release();
 }
 
 void BaseController::ShowUnsupportedSampleRate()
