@@ -56,7 +56,7 @@ std::unique_ptr<TutorialAction> TutorialAction::Create(const Node& inNode, const
     setup.mTutorialFolder = TutorialFolder(Resources::GetInstance()->GetResourcesFolder());
     if (inPresetManager != nullptr)
         setup.mPresetsRoot = inPresetManager->GetPresetsRootFolderPath();
-    const InstrumentCatalogueRow* product = GetCatalogueRow(kProductInstrumentId);
+    const InstrumentCatalogueRow* product = GetCatalogueRow(GetProductInstrumentId());
     setup.mIsEffect = product != nullptr && product->mKind == kEffectInstrumentKind;
     return Create(inNode, inName, inPresetManager, ioShared, setup);
 }
