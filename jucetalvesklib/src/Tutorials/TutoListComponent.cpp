@@ -6,6 +6,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Tutorials/TutorialAction.h"
@@ -124,6 +125,10 @@ void TutoListComponent::AddButton(Category& ioCategory, const std::string& inNam
     button->SetInactiveColour(fill);
     button->GetCurrentDrawable().SetBackgroundColour(fill);
     button->GetTextDrawable().SetJustification(juce::Justification::centredLeft);
+    // The whole entry takes the click, also where its picture is transparent.
+    if (const auto* hitTest = button->GetAttributes().FindAttribute("alpha-hit-test");
+        hitTest != nullptr && hitTest->setter)
+        hitTest->setter(*button, DeclarativeUI::AttributeValue(false));
     button->setVisible(true);
     addAndMakeVisible(button);
     AddChild(button);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "basictools/resources/Resources.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/tests/Tutorials/TutorialRig.h"
 #include "testsupport/widgets/MouseSynth.h"
 
@@ -55,6 +56,10 @@ TEST_F(TutoListAndDisplayTest, ListStacksTitleCategoriesAndEntries)
     EXPECT_EQ(sound.mButtons[0]->GetText(), "Filter");
     EXPECT_EQ(sound.mButtons[1]->GetText(), "Env");
     EXPECT_EQ(sound.mLabel->GetText(), "Sound");
+    // Entries take clicks on their whole rectangle.
+    const auto* hitTest = sound.mButtons[0]->GetAttributes().FindAttribute("alpha-hit-test");
+    ASSERT_NE(hitTest, nullptr);
+    EXPECT_FALSE(hitTest->getter(*sound.mButtons[0]).AsBool());
     EXPECT_TRUE(sound.mLabel->isVisible());
 
     UI::SmartComponent* title = mList->GetTitleLabel();
