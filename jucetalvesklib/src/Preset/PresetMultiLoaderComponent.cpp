@@ -202,7 +202,7 @@ void PresetMultiLoaderComponent::OnSaveConfirmed(const PresetDataId& inId)
     PresetData record = wrapper.GetChildState(voice, slot);
     if (part != 0)
     {
-        record.mId.mInstrumentId = static_cast<uint32_t>(kProductInstrumentId);
+        record.mId.mInstrumentId = static_cast<uint32_t>(GetProductInstrumentId());
         record.mPartIds.clear();
         record.mPartChildIds.clear();
         record.ConvertSolvarraSlotToPluginSingle(slot, false);
