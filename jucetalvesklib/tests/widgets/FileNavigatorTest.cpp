@@ -3,6 +3,8 @@
 // writes into the bound parameter and sends, the 255-byte cut, and the refusals.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -97,6 +99,17 @@ TEST_F(FileNavigatorTest, TheDescriptionPicksTheFirstExistingDefaultPathAndTheTi
     TS::MouseSynth(*selector).Click({1.0f, 1.0f});
     ASSERT_EQ(mChooser.Shown().size(), 1u);
     EXPECT_EQ(mChooser.Shown()[0].mTitle, "Pick one");
+
+    // The common application-data folder is a constant the paths may name.
+    const std::filesystem::path data = std::filesystem::path(std::getenv("TALVESK_PROGRAMDATA")) / "navigator";
+    std::filesystem::create_directories(data);
+    UIBuilderRig programData;
+    ASSERT_TRUE(programData.BuildText(DeclarativeUI::Description(DeclarativeUI::Components(
+        "<file_navigator title='Nav' x='0' y='0' w='20' h='20' default-path='${__PROGRAM_DATA__}/navigator'/>"))))
+        << programData.mBuilder->GetLastError();
+    auto* fromData = dynamic_cast<FileNavigator*>(programData.Find("Nav"));
+    ASSERT_NE(fromData, nullptr);
+    EXPECT_EQ(std::filesystem::weakly_canonical(fromData->mDefaultPath), std::filesystem::weakly_canonical(data));
 
     UIBuilderRig defaults;
     ASSERT_TRUE(defaults.BuildText(DeclarativeUI::Description(

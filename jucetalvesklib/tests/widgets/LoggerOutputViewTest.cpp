@@ -183,50 +183,65 @@ std::vector<std::vector<int>> ShownLines(const std::string& inContent, uint64_t&
 }
 
 // Thread 0 logs while the message thread waits for it, more lines than the queue holds; then
-// three threads log while the view is destroyed. Nothing waits, and every line that reached
-// the view is shown or counted.
+// four threads, thread 0 among them, log while the view is destroyed. Nothing waits, and every
+// line that reached the view is shown or counted.
 TEST_F(LoggerOutputViewTest, LoggingThreadsNeverWaitAndEveryLineIsShownOrCounted)
 {
     TS::LogCapture capture("viewtest warning\ngui notice\n");
     constexpr int kBlockedLines = 3000;
-    constexpr int kLines = 300;
+    // Four threads of at most kLines lines each while the view goes: fewer than the logger's
+    // file ring and the view's queue hold, so neither can drop one of them.
+    constexpr int kLines = 200;
+    constexpr int kThreads = 4;
     auto view = std::make_unique<LoggerOutputView>("Log");
     view->AttachToLogger();
 
-    // The message thread waits for this thread without handling any message.
-    std::thread blocked([] {
+    std::atomic<bool> firstDone{false};
+    std::atomic<bool> go{false};
+    // Each stops after its first 20 lines until the message thread has drained them, so that
+    // later lines are still queued when the view goes.
+    std::atomic<bool> drained{false};
+    std::atomic<int> written[kThreads] = {0, 0, 0, 0};
+    const auto later = [&](int inThread) {
+        for (int n = 0; n < kLines; ++n)
+        {
+            if (n == 20)
+                while (!drained.load())
+                    std::this_thread::yield();
+            TLOG("viewtest", eLogWarning, "T" << inThread << " " << kBlockedLines + n);
+            written[inThread].store(n + 1);
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.emplace_back([&] {
         for (int n = 0; n < kBlockedLines; ++n)
             TLOG("viewtest", eLogWarning, "T0 " << n);
+        firstDone = true;
+        while (!go.load())
+            std::this_thread::yield();
+        later(0);
     });
-    blocked.join();
+    // The message thread waits for thread 0 without handling any message.
+    while (!firstDone.load())
+        std::this_thread::yield();
     view->DrainQueuedLines();
     uint64_t firstDrops = 0;
     const std::vector<std::vector<int>> first = ShownLines(Content(*view), firstDrops);
     EXPECT_EQ(first[0].size() + firstDrops, static_cast<size_t>(kBlockedLines));
     EXPECT_GE(firstDrops, static_cast<uint64_t>(kBlockedLines) - LoggerOutputView::kQueueCapacity);
+    for (size_t i = 1; i < first[0].size(); ++i)
+        EXPECT_LT(first[0][i - 1], first[0][i]);
 
-    // Three threads of at most kLines lines each: fewer than the logger's file ring and the
-    // view's queue hold, so neither can drop one of them.
-    // Each stops after its first 20 lines until the message thread has drained them, so that
-    // later lines are still queued when the view goes.
-    std::atomic<int> written[4] = {0, 0, 0, 0};
-    std::atomic<bool> drained{false};
-    std::vector<std::thread> threads;
-    for (int t = 1; t <= 3; ++t)
-        threads.emplace_back([t, &written, &drained] {
-            for (int n = 0; n < kLines; ++n)
-            {
-                if (n == 20)
-                    while (!drained.load())
-                        std::this_thread::yield();
-                TLOG("viewtest", eLogWarning, "T" << t << " " << n);
-                written[t].store(n + 1);
-            }
-        });
+    for (int t = 1; t < kThreads; ++t)
+        threads.emplace_back([&later, t] { later(t); });
+    go = true;
     const auto waitFor = [&](int inCount) {
         for (int i = 0; i < 30000; ++i)
         {
-            if (written[1].load() >= inCount && written[2].load() >= inCount && written[3].load() >= inCount)
+            bool all = true;
+            for (const std::atomic<int>& count : written)
+                all = all && count.load() >= inCount;
+            if (all)
                 return;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -237,8 +252,8 @@ TEST_F(LoggerOutputViewTest, LoggingThreadsNeverWaitAndEveryLineIsShownOrCounted
     drained = true;
     waitFor(40);
     int reached = 0;
-    for (int t = 1; t <= 3; ++t)
-        reached += written[t].load();
+    for (const std::atomic<int>& count : written)
+        reached += count.load();
     uint64_t drops = 0;
     const std::vector<std::vector<int>> shown = ShownLines(Content(*view), drops);
     view.reset();
@@ -255,15 +270,19 @@ TEST_F(LoggerOutputViewTest, LoggingThreadsNeverWaitAndEveryLineIsShownOrCounted
     const uint64_t notShownCount = std::stoull(match[1]);
 
     size_t shownLater = 0;
-    for (int t = 1; t <= 3; ++t)
+    for (int t = 0; t < kThreads; ++t)
     {
-        for (size_t i = 1; i < shown[t].size(); ++i)
-            EXPECT_LT(shown[t][i - 1], shown[t][i]) << "thread " << t;
-        shownLater += shown[t].size();
+        std::vector<int> lines;
+        for (const int n : shown[static_cast<size_t>(t)])
+            if (n >= kBlockedLines)
+                lines.push_back(n);
+        for (size_t i = 1; i < lines.size(); ++i)
+            EXPECT_LT(lines[i - 1], lines[i]) << "thread " << t;
+        shownLater += lines.size();
     }
     EXPECT_EQ(drops, firstDrops);
     EXPECT_GE(shownLater + notShownCount, static_cast<size_t>(reached));
-    EXPECT_LE(shownLater + notShownCount, static_cast<size_t>(3 * kLines));
+    EXPECT_LE(shownLater + notShownCount, static_cast<size_t>(kThreads * kLines));
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::Widgets
