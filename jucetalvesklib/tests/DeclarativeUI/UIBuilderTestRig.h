@@ -14,16 +14,17 @@
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "testsupport/src/TempDir.h"
-#include "testsupport/widgets/FakeTableControllerGenerator.h"
 #include "testsupport/widgets/FakeMidiAssignmentManager.h"
+#include "testsupport/widgets/FakeTableControllerGenerator.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
 class TestUIBuilder : public UIBuilder
 {
 public:
-    TestUIBuilder(Test::FakeTableControllerGenerator& ioGenerator, IMidiAssignmentManager& ioMidi,
-                  SmartComponent* inRoot, int32_t inSlot, IPresetManager* inPresets = nullptr)
+    TestUIBuilder(::Talvesk::Test::FakeTableControllerGenerator& ioGenerator,
+                  IMidiAssignmentManager& ioMidi, SmartComponent* inRoot, int32_t inSlot,
+                  IPresetManager* inPresets = nullptr)
         : UIBuilder(inPresets, ioMidi, inRoot, inSlot), mGenerator(ioGenerator)
     {
     }
@@ -44,7 +45,7 @@ public:
     }
 
 private:
-    Test::FakeTableControllerGenerator& mGenerator;
+    ::Talvesk::Test::FakeTableControllerGenerator& mGenerator;
 };
 
 class UIBuilderRig
@@ -53,7 +54,8 @@ public:
     explicit UIBuilderRig(int32_t inSlot = 0, IPresetManager* inPresets = nullptr)
         : mDir("kv-uibuilder")
     {
-        std::filesystem::copy(Test::SourceDir() / "jucetalvesklib/tests/DeclarativeUI/fixtures/uibuilder",
+        std::filesystem::copy(::Talvesk::Test::SourceDir() /
+                                  "jucetalvesklib/tests/DeclarativeUI/fixtures/uibuilder",
                               mDir.Path(), std::filesystem::copy_options::recursive);
         mPreviousResources = Resources::GetInstance()->GetResourcesFolder();
         Resources::GetInstance()->SetResourcesFolder(mDir.Path().string());
@@ -68,7 +70,10 @@ public:
             Resources::GetInstance()->SetResourcesFolder(mPreviousResources);
     }
 
-    std::string File(const std::string& inRelative) const { return (mDir.Path() / inRelative).string(); }
+    std::string File(const std::string& inRelative) const
+    {
+        return (mDir.Path() / inRelative).string();
+    }
     void Write(const std::string& inRelative, const std::string& inText) const
     {
         mDir.WriteFile(inRelative, inText);
@@ -91,10 +96,10 @@ public:
         return open == std::string::npos ? text : text.substr(0, open);
     }
 
-    Test::TempDir mDir;
+    ::Talvesk::Test::TempDir mDir;
     std::string mPreviousResources;
-    Test::FakeTableControllerGenerator mGenerator;
-    Test::FakeMidiAssignmentManager mMidi;
+    ::Talvesk::Test::FakeTableControllerGenerator mGenerator;
+    ::Talvesk::Test::FakeMidiAssignmentManager mMidi;
     SmartComponent mRoot{"Root"};
     std::unique_ptr<TestUIBuilder> mBuilder;
 };
