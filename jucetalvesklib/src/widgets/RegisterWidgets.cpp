@@ -69,6 +69,8 @@
 #include "jucetalvesklib/src/widgets/meters/RegisterMeterWidgets.h"
 #include "jucetalvesklib/src/widgets/about/RegisterAboutWidgets.h"
 #include "jucetalvesklib/src/widgets/FeedbackTracer.h"
+#include "jucetalvesklib/src/widgets/bands/CircularBandsViewer.h"
+#include "jucetalvesklib/src/widgets/scopes/EnvFollowerVisualizer.h"
 #include "jucetalvesklib/src/widgets/scopes/Oscilloscope.h"
 #include "jucetalvesklib/src/widgets/scopes/StreamFeedbackTracer.h"
 #include "jucetalvesklib/src/widgets/dispersion/DispersionPanel.h"
@@ -163,6 +165,10 @@ void RegisterWidgets()
     Widgets::RegisterScopeWidgets();
     // Scrolling traces of engine feedback streams.
     Widgets::RegisterStreamFeedbackTracerWidget();
+    // An envelope follower's input, output and threshold.
+    Widgets::RegisterEnvFollowerVisualizerWidget();
+    // Band levels as one smooth closed curve.
+    Widgets::RegisterCircularBandsViewerWidget();
     // Envelope, curve and sequence editors.
     DeclarativeUI::RegisterWidgetCreator("envelopeeditor", &Widgets::EnvelopeEditor::Create);
     DeclarativeUI::RegisterWidgetCreator("envelopemixer", &Widgets::EnvelopeMixer::Create);
