@@ -71,6 +71,7 @@
 #include "jucetalvesklib/src/widgets/FeedbackTracer.h"
 #include "jucetalvesklib/src/widgets/bands/CircularBandsViewer.h"
 #include "jucetalvesklib/src/widgets/scopes/EnvFollowerVisualizer.h"
+#include "jucetalvesklib/src/widgets/scopes/OpenGLOscilloscope.h"
 #include "jucetalvesklib/src/widgets/scopes/Oscilloscope.h"
 #include "jucetalvesklib/src/widgets/scopes/StreamFeedbackTracer.h"
 #include "jucetalvesklib/src/widgets/dispersion/DispersionPanel.h"
@@ -163,6 +164,7 @@ void RegisterWidgets()
     Widgets::RegisterFeedbackTracerWidget();
     // Oscilloscope over the engine's feedback stream.
     Widgets::RegisterScopeWidgets();
+    Widgets::RegisterOpenGLScopeWidget();
     // Scrolling traces of engine feedback streams.
     Widgets::RegisterStreamFeedbackTracerWidget();
     // An envelope follower's input, output and threshold.
