@@ -1,8 +1,10 @@
 #include "basictools/catalogue/InstrumentCatalogue.h"
 
+#include "basictools/log/CLog.h"
 #include "basictools/strings/StlUtils.h"
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 
 namespace Talvesk
@@ -102,6 +104,28 @@ std::vector<std::string> GetInstrumentIdsOfKind9()
 }
 
 std::string GetProductDisplayName() { return "Kelvane V"; }
+
+namespace
+{
+std::atomic<int32_t> gProductInstrumentId{0};
+} // namespace
+
+bool SetProductInstrumentId(int32_t inId)
+{
+    if (inId <= 0 || inId >= kInstrumentCount)
+    {
+        TLOG("internal", eLogError,
+             "product instrument refused, outside the catalogue " << TLOG_VALUE(inId));
+        return false;
+    }
+    gProductInstrumentId.store(inId, std::memory_order_relaxed);
+    return true;
+}
+
+int32_t GetProductInstrumentId()
+{
+    return gProductInstrumentId.load(std::memory_order_relaxed);
+}
 
 int32_t GetInstrumentEntryCount(const std::vector<std::string>& inIds)
 {

@@ -10,8 +10,6 @@
 namespace Talvesk
 {
 constexpr int32_t kInstrumentCount = 105;
-// This product's own identifier.
-constexpr int32_t kProductInstrumentId = 68;
 // Kind code of effect products.
 constexpr int32_t kEffectInstrumentKind = 9;
 
@@ -57,6 +55,14 @@ int32_t GetInstrumentIdFromFullName(const std::string& inFullName);
 std::vector<std::string> GetInstrumentIdsOfKind9();
 // "Kelvane V".
 std::string GetProductDisplayName();
+
+// The running product's own identifier. The libraries that name the product by the catalogue
+// read it here; the product registers it before their first use (the controller core does so
+// from the identity the product hands it). Until then it is 0, the unknown instrument. An
+// identifier outside 1 to 104 is refused and logged, keeping the one registered before.
+// Lock-free: readable from the audio thread.
+bool SetProductInstrumentId(int32_t inId);
+int32_t GetProductInstrumentId();
 
 // Entries of a multi-instrument editor. inIds are identifiers as decimal texts; identifier 0 is
 // always included and duplicates count once. A text that is not a number throws

@@ -9,9 +9,11 @@
 #include <iostream>
 #include <new>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "basictools/log/LogFormat.h"
+#include "basictools/log/LogOutputChange.h"
 #include "basictools/platform/CheckedFileRead.h"
 #include "basictools/platform/Platform.h"
 
@@ -439,6 +441,9 @@ void CLog::WriteLine(std::string_view inCategory, int inLevel, const std::string
     std::string line = LogFormat::FormatLine(mCsv.load(std::memory_order_relaxed), elapsedMs,
                                              Platform::GetCurrentThreadNumber(), inCategory,
                                              kCategoryWidth, inLevel, inMessage);
+    // The output is read and called inside one counted call, so that a view detaching itself
+    // waits for this line instead of being called after it went (LogOutputChange.h).
+    const LogOutputChange::CountedCall call;
     Output* output = GetOutput();
     if (output != nullptr)
     {
@@ -580,3 +585,55 @@ bool CLog::EscalateAssert(const char* inCondition)
     return log.IsEnabled("internal", eLogAssert);
 }
 } // namespace Talvesk
+
+namespace Talvesk::LogOutputChange
+{
+namespace
+{
+std::atomic<uint32_t> gEpoch{0};
+std::atomic<uint32_t> gCalls[2] = {0, 0};
+std::mutex gChangeMutex;
+
+// gChangeMutex held.
+void WaitForCalls()
+{
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    for (int flip = 0; flip < 2; ++flip)
+    {
+        const uint32_t left = gEpoch.fetch_add(1, std::memory_order_seq_cst) & 1u;
+        while (gCalls[left].load(std::memory_order_acquire) != 0)
+            std::this_thread::yield();
+    }
+}
+} // namespace
+
+CountedCall::CountedCall() : mCount(gCalls[gEpoch.load(std::memory_order_seq_cst) & 1u])
+{
+    mCount.fetch_add(1, std::memory_order_seq_cst);
+    // Pairs with the fence of WaitForCalls: either the change sees this call counted, or this
+    // call reads the output the change stored.
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+}
+
+CountedCall::~CountedCall()
+{
+    mCount.fetch_sub(1, std::memory_order_release);
+}
+
+void Attach(CLog& ioLog, CLog::Output* inOutput)
+{
+    std::lock_guard<std::mutex> lock(gChangeMutex);
+    ioLog.SetOutput(inOutput);
+    WaitForCalls();
+}
+
+bool Release(CLog& ioLog, CLog::Output* inOutput)
+{
+    std::lock_guard<std::mutex> lock(gChangeMutex);
+    const bool wasOutput = inOutput != nullptr && ioLog.GetOutput() == inOutput;
+    if (wasOutput)
+        ioLog.SetOutput(nullptr);
+    WaitForCalls();
+    return wasOutput;
+}
+} // namespace Talvesk::LogOutputChange

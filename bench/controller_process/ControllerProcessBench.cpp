@@ -2,9 +2,9 @@
 // the product's own engine, against that engine driven alone through its slot handler and
 // against the mixer's call alone. Every engine holds the same three-note chord of the same
 // patch, so the differences are what the hosting and the controller side add.
-#include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/math/ScopedFlushDenormals.h"
 #include "testsupport/wrapper/FakeAudioHost.h"
+#include "testsupport/wrapper/TestProductIdentity.h"
 #include "wrapperlib/src/TalveskProcessor/CreateSlotHandler.h"
 #include "wrapperlib/src/TalveskProcessor/LoadProcessorLibrary.h"
 #include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
@@ -28,6 +28,10 @@ namespace
 using namespace Talvesk;
 using namespace Talvesk::WrapperLib;
 using namespace Steinberg::Vst;
+
+// The libraries run for the product's identity, as its controller core registers it.
+[[maybe_unused]] const bool kProductRegistered = (Test::RegisterTestProduct(), true);
+const uint32_t kProduct = Test::TestProductIdentity().mInstrumentId;
 
 constexpr float kRate = 44100.0f;
 constexpr uint8_t kChord[] = {48, 55, 64};
@@ -57,7 +61,7 @@ void BM_BareEngine(benchmark::State& ioState)
     SharedLibrary library;
     ProcessorFactoryPair factories = LoadProcessorLibrary(library, KV_REAL_PROCESSOR_LIBRARY);
     std::unique_ptr<PrePlugInHandler> pre;
-    auto handler = CreateSlotHandler("Kelvane V", kProductInstrumentId, factories, pre, nullptr);
+    auto handler = CreateSlotHandler("Kelvane V", kProduct, factories, pre, nullptr);
     handler->Initialize(false);
     handler->SetUpProcessing({kRate});
     std::vector<float> left(block), right(block);
@@ -104,7 +108,7 @@ void HostedBlocks(benchmark::State& ioState, bool inMixerOnly, bool inFake)
                                                            "Kelvane V", true);
     AudioTest::FakeAudioHost host;
     host.mLibraryFolder = std::filesystem::path(KV_REAL_PROCESSOR_LIBRARY).parent_path().string();
-    host.mModifier.mInstruments[0] = kProductInstrumentId;
+    host.mModifier.mInstruments[0] = kProduct;
     {
         ControllerAudio audio(host);
         audio.InitProcessing();
@@ -113,7 +117,7 @@ void HostedBlocks(benchmark::State& ioState, bool inMixerOnly, bool inFake)
         if (inFake)
         {
             manager.AdoptFactories(0, {nullptr, new HostingFakes::FakeFactory("E", {}, nullptr)});
-            manager.PutProcessorInstanceInSlot(manager.mActiveSlots[0], 0, kProductInstrumentId);
+            manager.PutProcessorInstanceInSlot(manager.mActiveSlots[0], 0, kProduct);
         }
         else
             ApplyPatch(*manager.mActiveSlots[0].mHandler);

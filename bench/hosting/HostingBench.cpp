@@ -3,6 +3,7 @@
 // set-up and tear-down, rebuffering to the engines' 32-sample blocks, lock words, routing, the
 // worker hand-over). Target: below 1 % of the block period (26.7 microseconds).
 #include "testsupport/wrapper/HostingFakes.h"
+#include "testsupport/wrapper/TestProductIdentity.h"
 #include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
 #include "wrapperlib/src/TalveskProcessor/PlugInsMixer.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessDataManager.h"
@@ -19,6 +20,9 @@ namespace
 {
 using namespace Talvesk::WrapperLib;
 using namespace Steinberg::Vst;
+
+// The libraries run for the product's identity, as its controller core registers it.
+[[maybe_unused]] const bool kProductRegistered = (Talvesk::Test::RegisterTestProduct(), true);
 
 constexpr uint32_t kInstrument = 98;
 constexpr int32_t kHostBlock = 128;

@@ -11,6 +11,7 @@
 #include "testsupport/src/TempDir.h"
 #include "testsupport/wrapper/FakePresetBrowserController.h"
 #include "testsupport/wrapper/FakePresetController.h"
+#include "testsupport/wrapper/TestProductIdentity.h"
 #include "wrapperlib/src/Presets/PresetManager.h"
 
 namespace
@@ -18,6 +19,9 @@ namespace
 using namespace Talvesk;
 using JuceTalveskLib::PresetData;
 using JuceTalveskLib::PresetLoadRequest;
+
+// The libraries run for the product's identity, as its controller core registers it.
+[[maybe_unused]] const bool kProductRegistered = (Test::RegisterTestProduct(), true);
 
 constexpr int kHalf = 1000;
 

@@ -5,6 +5,7 @@
 #include "testsupport/widgets/WidgetHarness.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/Flex.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
+#include "jucetalvesklib/src/widgets/curves/BlurableComponent.h"
 #include "wrapperlib/src/GUI/SlotUIBuilders.h"
 #include "wrapperlib/src/GUI/ZudadEditorContent.h"
 #include "wrapperlib/src/Params/IUndoSystem.h"
@@ -67,7 +68,7 @@ TEST(ControllerEditorTest, BuildsTheRootOnceAndShowsItInEachNewView)
         int mX, mY;
         juce::uint32 mArgb;
     } probes[] = {
-        {1497, 957, 0xFF1B1E23u}, // the background's far corner
+        {1498, 930, 0xFF1B1E23u}, // the background at the right edge, above the resizer grip
         {210, 35, 0xFF2A2F37u},   // the preset bar between the logo and the loader
         {800, 5, 0xFF2A2F37u},    // the preset bar above the macros
     };
@@ -328,11 +329,15 @@ TEST(ControllerEditorTest, SlotGuisArePlacedByNameAndTornDown)
   <resolutions><resolution name="100%" w="800" h="500"/></resolutions>
   <components x="0" y="0" w="800" h="500">
     <smartcomponent title="Slot 1 View" x="0" y="100" w="800" h="300"/>
+    <smartcomponent title="Slot 1 Toolbar_Specific" x="0" y="0" w="800" h="40"/>
   </components>
 </rootnode>)";
     const std::string instrument = R"(<rootnode syntax_version="2">
   <components x="0" y="0" w="800" h="120">
     <smartcomponent title="Foo Panel" x="10" y="10" w="100" h="50"/>
+    <smartcomponent title="toolbarfile" x="0" y="0" w="800" h="30">
+      <smartcomponent title="Toolbar_Specific" x="0" y="0" w="200" h="30"/>
+    </smartcomponent>
   </components>
 </rootnode>)";
     {
@@ -352,6 +357,7 @@ TEST(ControllerEditorTest, SlotGuisArePlacedByNameAndTornDown)
         ASSERT_NE(container, nullptr);
         auto* adapter = container->GetChild("Slot 1 View Comp", false);
         ASSERT_NE(adapter, nullptr);
+        EXPECT_NE(dynamic_cast<JuceTalveskLib::Widgets::BaseViewOpenGLAdapter*>(adapter), nullptr);
         EXPECT_NE(adapter->GetChild("Foo Panel", true), nullptr);
         EXPECT_TRUE(adapter->isVisible());
         EXPECT_EQ(container->getHeight(), adapter->getHeight());

@@ -61,6 +61,7 @@ public:
     }
     Test::LogCapture& Log() { return mLog; }
     Steinberg::FUnknown* HostContext() { return mHost.unknownCast(); }
+    WrapperLib::Test::TestHostContext& Host() { return mHost; }
 
     // Constructed in this test binary, the controller finds no description of its own module
     // name; tests locate the bundle's files by name.

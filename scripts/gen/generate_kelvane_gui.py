@@ -103,9 +103,12 @@ def styles(images=IMAGES) -> ET.Element:
         border_color="${TEXT_DIM}", rounded_corners="1", rounded_corners_size=3, fontsize=12)
     add("switch", bg_color="${SCREEN_BG}", bg_active_color="${ACCENT}", border="1",
         border_color="${TEXT_DIM}", rounded_corners="1", rounded_corners_size=4)
-    add("label", text_color="${TEXT}", fontsize=13, text_justify="l")
-    add("caption", text_color="${TEXT_DIM}", fontsize=11, text_justify="c")
-    add("heading", text_color="${ACCENT}", fontsize=12, text_justify="l", uppercase="1")
+    sizes = common.TEXT_SIZES
+    add("label", text_color="${TEXT}", font=common.TEXT_FONT, fontsize=sizes["label"], text_justify="l")
+    add("caption", text_color="${TEXT_DIM}", font=common.TEXT_FONT, fontsize=sizes["caption"],
+        text_justify="c")
+    add("heading", text_color="${ACCENT}", font=common.TEXT_FONT, fontsize=sizes["heading"],
+        text_justify="l", uppercase="1")
     add("panel", bg_color="${PANEL}", border="1", border_color="${BACKGROUND}",
         rounded_corners="1", rounded_corners_size=6)
     add("screen", bg_color="${SCREEN_BG}", border="1", border_color="${TEXT_DIM}",
@@ -129,6 +132,25 @@ def message_popup(title, w=420, h=200) -> ET.Element:
     return popup
 
 
+def sample_missing_popup(w=520, h=200) -> ET.Element:
+    """The list of sample files not found: the popup finds its heading part, its button part and
+    the button that closes it by these titles, and puts one row per missing file between the
+    two parts."""
+    popup = el("sample-missing-popup", "SampleMissingPopup", predefined_style="popup",
+               x=(common.GRID_W - w) / 2, y=(common.GRID_H - h) / 2, w=w, h=h)
+    top = el("smartcomponent", "SampleMissingPopup Top", x=0, y=0, w=w, h=70)
+    top.append(el("label", "SampleMissingPopup Title", predefined_style="heading",
+                  text="Samples not found", x=16, y=12, w=w - 32, h=20))
+    top.append(el("label", "SampleMissingPopup Message", predefined_style="label",
+                  text="Locate each file to use it again.", x=16, y=38, w=w - 32, h=20))
+    popup.append(top)
+    bottom = el("smartcomponent", "SampleMissingPopup Bottom", x=0, y=h - 50, w=w, h=50)
+    bottom.append(el("button", "SampleMissingPopup Ok Button", predefined_style="popup-button",
+                     text="OK", monostable="1", x=w - 116, y=12, w=100, h=26))
+    popup.append(bottom)
+    return popup
+
+
 def popups(factory_elements) -> list[ET.Element]:
     """The named pop-ups the editor's services look up by title."""
     made = [message_popup("MessagePopup"), message_popup("First Start MessagePopup")]
@@ -145,8 +167,7 @@ def popups(factory_elements) -> list[ET.Element]:
                          x=w - 126, y=h - 42, w=100, h=26))
     made.append(text_input)
     if "sample-missing-popup" in factory_elements:
-        made.append(el("sample-missing-popup", "SampleMissingPopup", predefined_style="popup",
-                       x=(common.GRID_W - 420) / 2, y=(common.GRID_H - 200) / 2, w=420, h=200))
+        made.append(sample_missing_popup())
     w, h = 460, 260
     about = el("aboutpanel", "AboutPanel", predefined_style="popup", x=(common.GRID_W - w) / 2,
                y=(common.GRID_H - h) / 2, w=w, h=h)

@@ -1,5 +1,7 @@
 // kv-presetc: compiles the factory library's preset sources into preset files.
 //   kv-presetc <source folder> <instrument description> <output presets root> [stamp file]
+#include "basictools/catalogue/InstrumentCatalogue.h"
+#include "kelvane/src/controller/KelvaneInstrument.h"
 #include "tools/kv-presetc/src/PresetLibrary.h"
 
 #include <cstdio>
@@ -16,6 +18,8 @@ int main(int argc, char** argv)
     }
     try
     {
+        // The library is this product's: its presets carry its instrument.
+        Talvesk::SetProductInstrumentId(static_cast<int32_t>(Talvesk::Kelvane::kInstrumentId));
         const auto written = Talvesk::PresetCompiler::CompileLibrary(argv[1], argv[2], argv[3]);
         std::printf("kv-presetc: %zu presets written below %s\n", written.size(), argv[3]);
         if (argc == 5)

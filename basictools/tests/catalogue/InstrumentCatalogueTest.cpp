@@ -1,4 +1,5 @@
 #include "basictools/catalogue/InstrumentCatalogue.h"
+#include "testsupport/src/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +10,16 @@ namespace Talvesk
 {
 namespace
 {
+// The product's own row.
+constexpr int32_t kKelvane = 68;
+
 TEST(InstrumentCatalogueTest, ProductRowAndOutOfRangeIdentifiers)
 {
-    EXPECT_EQ(GetCatalogueName(kProductInstrumentId), "Kelvane");
-    EXPECT_EQ(GetInstrumentFullName(kProductInstrumentId, true), "Kelvane V");
-    EXPECT_EQ(GetInstrumentFullName(kProductInstrumentId, false), "Kelvane V");
-    EXPECT_EQ(GetInstrumentIdFromFullName("Kelvane V"), kProductInstrumentId);
-    EXPECT_EQ(GetInstrumentIdFromName("Kelvane"), kProductInstrumentId);
+    EXPECT_EQ(GetCatalogueName(kKelvane), "Kelvane");
+    EXPECT_EQ(GetInstrumentFullName(kKelvane, true), "Kelvane V");
+    EXPECT_EQ(GetInstrumentFullName(kKelvane, false), "Kelvane V");
+    EXPECT_EQ(GetInstrumentIdFromFullName("Kelvane V"), kKelvane);
+    EXPECT_EQ(GetInstrumentIdFromName("Kelvane"), kKelvane);
     EXPECT_EQ(GetProductDisplayName(), "Kelvane V");
 
     for (int32_t id : {-1, 105, 1000})
@@ -29,6 +33,42 @@ TEST(InstrumentCatalogueTest, ProductRowAndOutOfRangeIdentifiers)
     EXPECT_EQ(GetInstrumentIdFromName("No Such Instrument"), 0);
     EXPECT_EQ(GetInstrumentIdFromFullName("No Such Instrument"), 0);
     EXPECT_EQ(GetInstrumentIdFromFullName(""), 0);
+}
+
+// The running product is what its registration says; a registration outside the catalogue is
+// refused with a log line and leaves the product as it was.
+using ProductRegistrationTest = Test::ProcessLogFixture;
+
+TEST_F(ProductRegistrationTest, KeepsTheLastIdentifierInsideTheCatalogue)
+{
+    Configure("internal error\n");
+    const int32_t before = GetProductInstrumentId();
+    EXPECT_EQ(before, kKelvane); // the test programs register the product under test
+
+    struct Case
+    {
+        int32_t mId;
+        bool mAccepted;
+        int32_t mAfter;
+    };
+    const Case cases[] = {
+        {1, true, 1},     {104, true, 104}, {105, false, 104},         {0, false, 104},
+        {-1, false, 104}, {60, true, 60},   {kKelvane, true, kKelvane},
+    };
+    size_t refusals = 0;
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(SetProductInstrumentId(c.mId), c.mAccepted) << c.mId;
+        EXPECT_EQ(GetProductInstrumentId(), c.mAfter) << c.mId;
+        refusals += c.mAccepted ? 0 : 1;
+        ASSERT_EQ(Messages().size(), refusals) << c.mId;
+        if (!c.mAccepted)
+        {
+            EXPECT_NE(Messages().back().find("product instrument refused"), std::string::npos);
+        }
+    }
+    EXPECT_EQ(Levels(), std::vector<std::string>(3, "error"));
+    SetProductInstrumentId(before);
 }
 
 TEST(InstrumentCatalogueTest, FullNamesCarryTheGenerationUnlessHidden)
@@ -61,7 +101,7 @@ TEST(InstrumentCatalogueTest, NameOverrides)
         EXPECT_EQ(GetInstrumentName(id), name);
         EXPECT_EQ(GetCatalogueInstrumentName(name), GetCatalogueName(id));
     }
-    EXPECT_EQ(GetInstrumentName(kProductInstrumentId), "Kelvane");
+    EXPECT_EQ(GetInstrumentName(kKelvane), "Kelvane");
     EXPECT_EQ(GetCatalogueInstrumentName("Pocket"), "Lumen Pocket");
     EXPECT_EQ(GetCatalogueInstrumentName("Unknown"), "Unknown");
 }
@@ -149,7 +189,7 @@ TEST(InstrumentCatalogueTest, PresetIdDescription)
     PresetIdDescription id;
     id.mPresetName = "Warm Pad";
     id.mBankName = "Factory Bank";
-    id.mInstrumentId = kProductInstrumentId;
+    id.mInstrumentId = kKelvane;
     id.mTypeName = "Pad";
     id.mSubtypeName = "Soft";
     EXPECT_EQ(DescribePresetId(id),

@@ -1,10 +1,15 @@
 #include "basictools/log/CLog.h"
+#include "basictools/log/LogOutputChange.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <regex>
 #include <thread>
 #include <vector>
@@ -293,6 +298,93 @@ TEST_F(CLogTest, ListenerGetsEveryLine)
     const std::vector<std::string> lines = output.Take();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("| seen\n"), std::string::npos);
+}
+
+// An output in the middle of a line when it is detached: the detaching thread returns only
+// after that line left the output, so the output may be destroyed right afterwards.
+TEST_F(CLogTest, DetachingWaitsForALineInsideTheOutput)
+{
+    class HoldingOutput : public CLog::Output
+    {
+    public:
+        void ReceiveLine(const std::string&) override
+        {
+            std::unique_lock<std::mutex> lock(mMutex);
+            mEntered = true;
+            mChanged.notify_all();
+            mChanged.wait(lock, [this] { return mGo; });
+            mDetachedWhileInside = mDetached.load();
+        }
+        std::mutex mMutex;
+        std::condition_variable mChanged;
+        bool mEntered = false;
+        bool mGo = false;
+        std::atomic<bool> mDetached{false};
+        bool mDetachedWhileInside = true;
+    };
+    Init("LogInRelease 1\n");
+    for (const bool release : {false, true})
+    {
+        HoldingOutput output;
+        LogOutputChange::Attach(*mLog, &output);
+        std::thread writer([&] { mLog->WriteLine("gui", eLogWarning, "held"); });
+        {
+            std::unique_lock<std::mutex> lock(output.mMutex);
+            output.mChanged.wait(lock, [&] { return output.mEntered; });
+        }
+        std::thread detacher([&] {
+            if (release)
+                EXPECT_TRUE(LogOutputChange::Release(*mLog, &output));
+            else
+                LogOutputChange::Attach(*mLog, nullptr);
+            output.mDetached = true;
+        });
+        // A detach that does not wait returns within this time; one that waits cannot.
+        for (int i = 0; i < 200 && !output.mDetached.load(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        {
+            std::lock_guard<std::mutex> lock(output.mMutex);
+            output.mGo = true;
+        }
+        output.mChanged.notify_all();
+        writer.join();
+        detacher.join();
+        EXPECT_FALSE(output.mDetachedWhileInside) << "release " << release;
+        EXPECT_EQ(mLog->GetOutput(), nullptr);
+    }
+}
+
+// Releasing clears the output only while it is still the one released.
+TEST_F(CLogTest, ReleaseOutputLeavesALaterOutputAttached)
+{
+    CollectingOutput first;
+    CollectingOutput second;
+    Init("LogInRelease 1\n");
+    struct Case
+    {
+        CLog::Output* mCurrent;
+        CLog::Output* mReleased;
+        bool mAnswer;
+        CLog::Output* mAfter;
+    };
+    const Case cases[] = {
+        {&second, &first, false, &second},
+        {&second, &second, true, nullptr},
+        {nullptr, &first, false, nullptr},
+        {&first, nullptr, false, &first},
+    };
+    for (const Case& c : cases)
+    {
+        LogOutputChange::Attach(*mLog, c.mCurrent);
+        EXPECT_EQ(LogOutputChange::Release(*mLog, c.mReleased), c.mAnswer);
+        EXPECT_EQ(mLog->GetOutput(), c.mAfter);
+    }
+    LogOutputChange::Attach(*mLog, &second);
+    LogOutputChange::Release(*mLog, &first);
+    mLog->WriteLine("gui", eLogWarning, "still");
+    EXPECT_EQ(second.Take().size(), 1u);
+    EXPECT_TRUE(first.Take().empty());
+    mLog->SetOutput(nullptr);
 }
 
 TEST_F(CLogTest, LongCategoryNamesAndAFullTable)

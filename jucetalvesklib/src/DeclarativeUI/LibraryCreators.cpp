@@ -12,6 +12,7 @@
 #include "jucetalvesklib/src/actions/RelativePositionner.h"
 #include "jucetalvesklib/src/actions/UiActions.h"
 #include "jucetalvesklib/src/actions/UnisonPolyConstrainer.h"
+#include "jucetalvesklib/src/Tutorials/RegisterTutorials.h"
 #include "jucetalvesklib/src/widgets/ParameterControlCreators.h"
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 
@@ -33,6 +34,7 @@ void RegisterLibraryCreators()
         UnisonPolyConstrainer::Register();
         FunctionGenerator::Register();
         MiniPresetManager::Register();
+        Tutorials::RegisterTutorials();
     });
 }
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI

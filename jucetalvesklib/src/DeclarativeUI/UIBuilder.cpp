@@ -481,7 +481,7 @@ int32_t UIBuilder::GetParamId(const std::string&, const std::string& inParamText
 
 std::string UIBuilder::GetProductName() const
 {
-    return GetInstrumentFullName(kProductInstrumentId, true);
+    return GetInstrumentFullName(GetProductInstrumentId(), true);
 }
 
 void UIBuilder::CacheBrowserComponents()

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "basictools/log/CLog.h"
+#include "basictools/log/LogOutputChange.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/Flex.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/MouseGroups.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
@@ -534,12 +535,11 @@ LoggerOutputAttachment::~LoggerOutputAttachment()
 
 void LoggerOutputAttachment::AttachToLogger()
 {
-    CLog::Get().SetOutput(this);
+    LogOutputChange::Attach(CLog::Get(), this);
 }
 
 void LoggerOutputAttachment::DetachFromLogger()
 {
-    if (CLog::Get().GetOutput() == this)
-        CLog::Get().SetOutput(nullptr);
+    LogOutputChange::Release(CLog::Get(), this);
 }
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI

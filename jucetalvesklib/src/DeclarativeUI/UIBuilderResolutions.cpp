@@ -194,10 +194,15 @@ void UIBuilder::UpdateRootCompSize()
     mShared.mScale = static_cast<float>(percent) / static_cast<float>(reference);
     if (mRootComponent != nullptr)
     {
-        if (mRootComponent->GetRenderContext() == nullptr)
+        // The root's own context (the editor view owns one) or else ours: either way the one
+        // its drawables read, so that texts, borders and corners scale with the boxes.
+        RenderContext* context = mRootComponent->GetRenderContext();
+        if (context == nullptr)
+        {
             mRootComponent->SetRenderContext(&mRenderContext);
-        if (mRootComponent->GetRenderContext() == &mRenderContext)
-            mRenderContext.mZoom = mShared.mScale;
+            context = &mRenderContext;
+        }
+        context->mZoom = mShared.mScale;
         ALookAndFeel::GetInstance()->ScalePopupMenuFont(mShared.mScale);
         mRootComponent->SetSize(entry->mWidth, entry->mHeight);
     }

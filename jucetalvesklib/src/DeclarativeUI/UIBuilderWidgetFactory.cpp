@@ -96,8 +96,8 @@ SmartComponent* UIBuilder::CreateComponent(const Node& inNode, const std::string
         ioBuildChildren = false;
         return special;
     }
-    const int32_t index =
-        mInstrumentName.empty() ? kProductInstrumentId : GetInstrumentIdFromFullName(mInstrumentName);
+    const int32_t index = mInstrumentName.empty() ? GetProductInstrumentId()
+                                                  : GetInstrumentIdFromFullName(mInstrumentName);
     if (SkipsProductHook(index))
         return CreateUnknownComponent(inNode, inTitle, ioBuildChildren);
     return CreateProductComponent(inNode, inTitle);

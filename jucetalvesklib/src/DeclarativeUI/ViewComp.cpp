@@ -311,6 +311,20 @@ void ViewComp::openGLContextClosing()
     mFrameDrawn = false;
 }
 
+void ViewComp::CloseOpenGLContextFor(SmartComponent& inSubtree)
+{
+    if (!HasOpenGLContext() || !isShowing())
+        return;
+    juce::OpenGLContext& context = mDriver->GetContext();
+    if (context.isActive())
+    {
+        inSubtree.OpenGLContextClosing();
+        return;
+    }
+    context.executeOnGLThread([&inSubtree](juce::OpenGLContext&) { inSubtree.OpenGLContextClosing(); },
+                              true);
+}
+
 void ViewComp::RenderOpenGLBackground()
 {
     if (mBackground != nullptr &&

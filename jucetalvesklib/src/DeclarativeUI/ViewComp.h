@@ -75,6 +75,10 @@ public:
     // The view renders without OpenGL afterwards. Nothing without a context.
     void DetachOpenGLContext();
     bool HasOpenGLContext() const { return mDriver != nullptr && mDriver->IsAttached(); }
+    // Tells inSubtree that the context closes (its GL widgets free what they hold in it) with
+    // the context current: on the render thread when it is not current here, never made current
+    // on a second thread. Nothing without a context or while the view is not showing.
+    void CloseOpenGLContextFor(SmartComponent& inSubtree);
     GlContextDriver* GetGlDriver() const { return mDriver.get(); }
 
     void SetSize(int32_t inWidth, int32_t inHeight) override;

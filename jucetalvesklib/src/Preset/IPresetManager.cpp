@@ -200,7 +200,7 @@ bool IPresetManager::LoadPreset(const PresetData& inPreset, const PresetLoadRequ
 
 std::string IPresetManager::GetInstrumentName(uint32_t /*inSlot*/)
 {
-    return GetInstrumentFullName(kProductInstrumentId, true);
+    return GetInstrumentFullName(GetProductInstrumentId(), true);
 }
 
 std::string IPresetManager::GetParamNameFromDisplayName(const std::wstring& inDisplayName)

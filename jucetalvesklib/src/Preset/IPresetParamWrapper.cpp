@@ -16,7 +16,7 @@ bool IPresetParamWrapper::ApplyPreset(const PresetData& inPreset, uint32_t inPar
 
 std::string IPresetParamWrapper::GetInstrumentVersion(uint32_t inInstrumentId) const
 {
-    if (inInstrumentId == static_cast<uint32_t>(kProductInstrumentId))
+    if (inInstrumentId == static_cast<uint32_t>(GetProductInstrumentId()))
         return "1.3.5.6366";
     if (inInstrumentId < static_cast<uint32_t>(kInstrumentCount))
     {
@@ -87,7 +87,7 @@ bool IPresetParamWrapper::CopyChildState(int32_t inSource, int32_t inDestination
     PresetData record = GetChildState(inSource, inPart);
     if (inPart != 0)
     {
-        record.mId.mInstrumentId = static_cast<uint32_t>(kProductInstrumentId);
+        record.mId.mInstrumentId = static_cast<uint32_t>(GetProductInstrumentId());
         record.mPartIds.clear();
         record.mPartChildIds.clear();
         record.ConvertSolvarraSlotToPluginSingle(inPart, false);

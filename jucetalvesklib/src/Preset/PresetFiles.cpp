@@ -512,7 +512,7 @@ std::string GetDefaultPresetFilePath(const std::string& inSuffix)
         PRESET_LOG(eLogError, "No default preset file: the resources folder is unknown");
         return {};
     }
-    const InstrumentCatalogueRow* row = GetCatalogueRow(kProductInstrumentId);
+    const InstrumentCatalogueRow* row = GetCatalogueRow(GetProductInstrumentId());
     const bool isEffect = row != nullptr && row->mKind == kEffectInstrumentKind;
     return resourcesParent + "/tmp/defaultpreset" + (isEffect ? inSuffix : std::string()) + ".pref";
 }

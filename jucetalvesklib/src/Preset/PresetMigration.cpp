@@ -16,7 +16,6 @@ namespace
 {
 constexpr int32_t kMacroCount = 4;
 constexpr int32_t kMacroDestinations = 36;
-constexpr uint32_t kThisProductId = static_cast<uint32_t>(kProductInstrumentId);
 
 std::string SlotPrefix(uint32_t inSlot)
 {
@@ -179,7 +178,7 @@ void MigrateSlot(PresetData& ioPreset, uint32_t inSlot, bool inWithEffectMix)
         ioPreset.RemoveMacroMappedKeys();
     }
 
-    if (instrument == kThisProductId &&
+    if (instrument == static_cast<uint32_t>(GetProductInstrumentId()) &&
         Talvesk::VersionLessOrEqual(ParseVersion(version), ParseVersion("0.90.0.B")))
     {
         // Versions up to 0.90.0 numbered the parameters before four later insertions.

@@ -11,6 +11,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/Preset/IPresetParamWrapper.h"
 #include "jucetalvesklib/src/Preset/PresetLoaderComponent.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
 #include "jucetalvesklib/src/widgets/ModalUi.h"
@@ -85,6 +86,8 @@ PresetMultiLoaderComponent::~PresetMultiLoaderComponent()
                 widget->RemoveListener(this);
     }
     mPresetManager.RemoveListener(this);
+    if (mSavePopup != nullptr)
+        mSavePopup->ForgetListener(this);
 }
 
 PresetMultiLoaderAttributes PresetMultiLoaderComponent::ReadAttributes(const rapidxml::xml_node<char>& inNode,
@@ -164,7 +167,73 @@ void PresetMultiLoaderComponent::InitAfterAllGUILoaded(UI::SShared& ioShared)
     if (resets)
         mMessagePopup = &ioShared.GetRequiredComponentAs<Widgets::IMessagePopup>(
             "MessagePopup", "PresetMultiLoaderComponent", "Required if you have Reset buttons.");
+    const bool saves = std::any_of(mVoices.begin(), mVoices.end(),
+                                   [](const Voice& inVoice) { return inVoice.mSave != nullptr; });
+    if (saves)
+        mSavePopup = &ioShared.GetRequiredComponentAs<PresetSavePopup>(
+            "PresetSavePopup", "PresetMultiLoaderComponent", "Required if you have Save buttons.");
     OnCurrentPresetChanged();
+}
+
+PresetDataId PresetMultiLoaderComponent::GetVoicePresetId(int32_t inVoice) const
+{
+    if (inVoice < 0 || static_cast<size_t>(inVoice) >= mVoices.size())
+        return {};
+    return mVoices[static_cast<size_t>(inVoice)].mLoader->GetShownPreset();
+}
+
+void PresetMultiLoaderComponent::OpenSavePopup(int32_t inVoice)
+{
+    mSavedVoice = inVoice;
+    if (mSavePopup == nullptr)
+        return;
+    mSavePopup->SetPresetToSave(GetVoicePresetId(inVoice), this, inVoice + 1);
+    mSavePopup->Show();
+}
+
+void PresetMultiLoaderComponent::OnSaveConfirmed(const PresetDataId& inId)
+{
+    const int32_t voice = mSavedVoice;
+    if (voice < 0 || static_cast<size_t>(voice) >= mVoices.size())
+        return;
+    const int32_t part = mPresetManager.GetEditedPart();
+    const auto slot = static_cast<uint32_t>(std::max(part, 0));
+    IPresetParamWrapper& wrapper = mPresetManager.RequirePresetParamWrapper();
+    PresetData record = wrapper.GetChildState(voice, slot);
+    if (part != 0)
+    {
+        record.mId.mInstrumentId = static_cast<uint32_t>(GetProductInstrumentId());
+        record.mPartIds.clear();
+        record.mPartChildIds.clear();
+        record.ConvertSolvarraSlotToPluginSingle(slot, false);
+    }
+    record.mId = GetVoicePresetId(voice);
+    record.ConvertPresetChildXToChildY(static_cast<uint32_t>(voice), 0);
+    record.mId.mMode = kModeSingle;
+    record.mPartIds.clear();
+    record.mPartChildIds.clear();
+    record.mId = inId;
+    SaveVoicePreset(record);
+    OnCurrentPresetChanged();
+}
+
+void PresetMultiLoaderComponent::SaveVoicePreset(PresetData& ioRecord)
+{
+    if (ioRecord.mId.mName.empty() || ioRecord.mId.mPack.empty())
+        return;
+    IPresetParamWrapper& wrapper = mPresetManager.RequirePresetParamWrapper();
+    wrapper.StampInstrumentVersions(ioRecord);
+    const IPresetManager::SaveResult saved =
+        mPresetManager.SavePresetFileAndUpdatePresetList(ioRecord, 0, false, false);
+    if (!saved.mOk)
+    {
+        TLOG(kGui, eLogError, "PresetMultiLoaderComponent : could not save " << ioRecord.mId.ToString());
+        return;
+    }
+    Voice& voice = mVoices[static_cast<size_t>(mSavedVoice)];
+    voice.mLoader->SelectPreset(ioRecord.mId, false);
+    voice.mLoader->repaint();
+    LoadPresetOnGroup(voice.mLoader->getName().toStdString());
 }
 
 PresetDataId PresetMultiLoaderComponent::GetEditedPresetId() const
@@ -650,6 +719,11 @@ void PresetMultiLoaderComponent::onSmartComponentClicked(UI::SmartComponent& inC
             if (&inComponent == voice.mReset)
             {
                 AskResetVoice(index);
+                return;
+            }
+            if (&inComponent == voice.mSave)
+            {
+                OpenSavePopup(index);
                 return;
             }
             if (&inComponent == voice.mPrevious || &inComponent == voice.mNext)

@@ -15,6 +15,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Components/ISmartComponentListener.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
+#include "jucetalvesklib/src/Preset/PresetSavePopup.h"
 #include "jucetalvesklib/src/widgets/ModalUi.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
@@ -56,6 +57,7 @@ struct PresetMultiLoaderAttributes
 class PresetMultiLoaderComponent : public DeclarativeUI::SmartComponent,
                                    public DeclarativeUI::ISmartComponentListener,
                                    public IPresetManager::IListener,
+                                   public SavePopupListener,
                                    public PresetMultiLoaderAttributes
 {
 public:
@@ -104,6 +106,12 @@ public:
     // The preset before (-1) or after (+1) the voice's shown preset in its menu, loaded on its
     // group; nothing at either end.
     void StepVoicePreset(int32_t inVoice, int32_t inDirection);
+    // The save popup for the voice's shown preset (a voice's save button).
+    void OpenSavePopup(int32_t inVoice);
+    // The loader's shown identity; a default identity outside the voices.
+    PresetDataId GetVoicePresetId(int32_t inVoice) const;
+    // SavePopupListener: saves the voice whose popup was opened as a preset of its own.
+    void OnSaveConfirmed(const PresetDataId& inId) override;
     // The "Assign To" menu of a voice's group label.
     MenuModel BuildAssignMenu() const;
 
@@ -134,12 +142,16 @@ private:
     void ShowGroup(Voice& ioVoice);
     void ShowVoicePreset(Voice& ioVoice, const PresetDataId& inId);
     WrapperLib::IUndoSystem* Undo() const { return mPresetManager.GetUndoSystem(); }
+    void SaveVoicePreset(PresetData& ioRecord);
 
     IPresetManager& mPresetManager;
     int32_t mSlot;
     std::vector<Voice> mVoices;
     int32_t mActiveGroup = -1;
     Widgets::IMessagePopup* mMessagePopup = nullptr;
+    // Looked up only when a voice has a save button.
+    juce::Component::SafePointer<PresetSavePopup> mSavePopup;
+    int32_t mSavedVoice = -1;
     DeclarativeUI::Signal<void(int, int)> mChildrenStateChanged;
     DeclarativeUI::Signal<void(const std::string&)> mGroupPresetName;
     DeclarativeUI::Signal<void(const std::string&)> mGroupId;

@@ -255,7 +255,7 @@ void ValidatePreset(PresetPathMap& ioErrors, PresetPathMap& ioWarnings, PresetDa
     }
     else
     {
-        const InstrumentCatalogueRow* product = GetCatalogueRow(kProductInstrumentId);
+        const InstrumentCatalogueRow* product = GetCatalogueRow(GetProductInstrumentId());
         if (id.mType != "Template" && !(product && product->mKind == kEffectInstrumentKind))
             ioErrors.AddPreset(22, "Expected Type:Template for file " + file, ioPreset);
         if (!id.mSubtype.empty())

@@ -82,9 +82,14 @@
 #include "jucetalvesklib/src/widgets/keyboards/SoftKeyboard.h"
 #include "jucetalvesklib/src/Preset/PresetLoaderComponent.h"
 #include "jucetalvesklib/src/Preset/PresetMultiLoaderComponent.h"
+#include "jucetalvesklib/src/Preset/PresetSavePopup.h"
 #include "jucetalvesklib/src/widgets/spectrum/Spectrum.h"
 #include "jucetalvesklib/src/widgets/keyboards/VelocityCurveEditor.h"
 #include "jucetalvesklib/src/widgets/SmartFilledBankList.h"
+#include "jucetalvesklib/src/widgets/LoggerOutputView.h"
+#include "jucetalvesklib/src/widgets/WebBrowser.h"
+#include "jucetalvesklib/src/widgets/FileNavigator.h"
+#include "jucetalvesklib/src/widgets/MultiSampleMemory.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -125,6 +130,7 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("spinner", &Widgets::Spinner::Create);
     DeclarativeUI::RegisterWidgetCreator("presetloader", &PresetLoaderComponent::CreateWidget);
     DeclarativeUI::RegisterWidgetCreator("presetmultiloader", &PresetMultiLoaderComponent::CreateWidget);
+    DeclarativeUI::RegisterWidgetCreator("preset-save-popup", &PresetSavePopup::Create);
     DeclarativeUI::RegisterWidgetCreator("smartfilledbanklist", &Widgets::SmartFilledBankList::Create);
     DeclarativeUI::RegisterWidgetCreator("smartfilledbankimage", &Widgets::SmartFilledBankImage::Create);
     DeclarativeUI::RegisterWidgetCreator("statusbar", &Widgets::CreateStatusBar);
@@ -193,5 +199,9 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("soft-keyboard", &Widgets::SoftKeyboard::Create);
     DeclarativeUI::RegisterWidgetCreator("browsablevelocityeditor", &Widgets::BrowsableVelocityEditor::Create);
     DeclarativeUI::RegisterWidgetCreator("dispersion_panel", &Widgets::DispersionPanel::Create);
+    Widgets::RegisterLoggerOutputWidget();
+    Widgets::RegisterWebBrowserWidget();
+    Widgets::RegisterFileNavigatorWidget();
+    Widgets::RegisterSampleMemoryCreators();
 }
 } // namespace Talvesk::JuceTalveskLib

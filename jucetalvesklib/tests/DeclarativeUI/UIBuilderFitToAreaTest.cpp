@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "jucetalvesklib/src/graphics/Drawables/RenderContext.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
@@ -111,6 +112,29 @@ TEST(UIBuilderFitToAreaTest, TheChosenSizeStaysWhileItFitsElseTheFitDecides)
                              : c.mExpected.mName == "80%" ? 0.5f
                                                           : 1.0f;
         EXPECT_FLOAT_EQ(rig.mGenerator.mParams[kSizeParamId].mNormalized, target) << label;
+    }
+}
+// Drawables scale with the size shown: the scale reaches the context the root draws with,
+// its own one (as the editor view's) as much as the builder's.
+TEST(UIBuilderFitToAreaTest, TheSizesScaleReachesTheRootsOwnContext)
+{
+    for (const bool ownContext : {false, true})
+    {
+        // Outlives the rig, whose root draws with it.
+        RenderContext own;
+        UIBuilderRig rig;
+        if (ownContext)
+            rig.mRoot.SetRenderContext(&own);
+        ASSERT_TRUE(rig.BuildText(SizesDescription(false))) << rig.mBuilder->GetLastError();
+        for (const auto& [entry, scale] : {std::pair{kSmall, 0.6f}, {kMiddle, 0.8f}, {kLarge, 1.0f}})
+        {
+            rig.mBuilder->SetResolution(entry.mName);
+            ExpectShown(rig, entry, entry.mName);
+            ASSERT_NE(rig.mRoot.GetRenderContext(), nullptr);
+            EXPECT_EQ(rig.mRoot.GetRenderContext() == &own, ownContext);
+            EXPECT_FLOAT_EQ(rig.mRoot.GetRenderContext()->mZoom, scale) << entry.mName;
+            EXPECT_FLOAT_EQ(rig.mRoot.GetScaleFactor(), scale) << entry.mName;
+        }
     }
 }
 } // namespace

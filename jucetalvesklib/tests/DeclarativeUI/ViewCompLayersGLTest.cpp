@@ -219,3 +219,52 @@ TEST_F(ViewCompLayersGLTest, WithoutOpenGLTheToolkitPaintsTheViewAgain)
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::DeclarativeUI
+
+namespace Talvesk::JuceTalveskLib::DeclarativeUI
+{
+namespace
+{
+// Records how it was told that the context closes.
+class ClosingProbe : public SmartComponent
+{
+public:
+    ClosingProbe() : SmartComponent("Probe") {}
+    void OpenGLContextClosing() override
+    {
+        ++mCalls;
+        mContextCurrent = juce::OpenGLContext::getCurrentContext() != nullptr;
+        mOnMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread();
+    }
+    int mCalls = 0;
+    bool mContextCurrent = false;
+    bool mOnMessageThread = true;
+};
+
+// A subtree about to go frees its GL resources in the live context, made current on the
+// render thread rather than on the message thread beside it.
+TEST_F(ViewCompLayersGLTest, ASubtreeHearsTheContextCloseWithTheContextCurrent)
+{
+    ASSERT_TRUE(mRoot.HasOpenGLContext());
+    ASSERT_TRUE(WaitFrames(3)) << "hang guard: no frames";
+    SmartComponent subtree("Subtree");
+    ClosingProbe probe;
+    subtree.addAndMakeVisible(probe);
+    mRoot.addAndMakeVisible(subtree);
+    mRoot.CloseOpenGLContextFor(subtree);
+    EXPECT_EQ(probe.mCalls, 1);
+    EXPECT_TRUE(probe.mContextCurrent);
+    EXPECT_FALSE(probe.mOnMessageThread);
+
+    // Hidden, or without a context: nothing to tell. (Out of the root's tree first: the
+    // context's own closing tells that tree.)
+    mRoot.removeChildComponent(&subtree);
+    mHost.setVisible(false);
+    mRoot.CloseOpenGLContextFor(subtree);
+    mHost.setVisible(true);
+    EXPECT_EQ(probe.mCalls, 1);
+    mRoot.DetachOpenGLContext();
+    mRoot.CloseOpenGLContextFor(subtree);
+    EXPECT_EQ(probe.mCalls, 1);
+}
+} // namespace
+} // namespace Talvesk::JuceTalveskLib::DeclarativeUI

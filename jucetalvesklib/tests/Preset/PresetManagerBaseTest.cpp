@@ -16,62 +16,14 @@
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "testsupport/MessagePump.h"
 #include "testsupport/src/LogCapture.h"
+#include "testsupport/widgets/MapParamWrapper.h"
 
 namespace
 {
 using namespace Talvesk::JuceTalveskLib;
 namespace fs = std::filesystem;
 
-// Parameters by id: name, child and value; calls of the preparation hooks counted.
-class MapWrapper : public IPresetParamWrapper
-{
-public:
-    struct Param
-    {
-        std::string mName;
-        int32_t mChild = 0;
-        float mValue = 0.f;
-    };
-    using IPresetParamWrapper::IPresetParamWrapper;
-
-    void BeforeApplyParam(PresetData&, uint32_t, bool) override { ++mBeforeCalls; }
-    bool ApplyPresetExtras(const PresetData&, uint32_t, bool) override
-    {
-        ++mExtrasCalls;
-        return false;
-    }
-    void ApplyParamFromPreset(const PresetData& inPreset, uint32_t inId, bool) override
-    {
-        Param& param = mParams.at(inId);
-        if (const auto it = inPreset.mParamValues.find(param.mName);
-            it != inPreset.mParamValues.end())
-            param.mValue = it->second;
-        mApplied.push_back(inId);
-    }
-    void StoreParamInPreset(PresetData& ioPreset, uint32_t inId, const void*) override
-    {
-        ioPreset.mParamValues[mParams.at(inId).mName] = mParams.at(inId).mValue;
-    }
-    std::string GetParamText(uint32_t inId) const override { return mParams.at(inId).mName; }
-    std::string GetParamSecondText(uint32_t) const override { return {}; }
-    int32_t GetParamPart(uint32_t inId) const override { return mParams.at(inId).mChild; }
-    void GetPresetParamIds(std::vector<uint32_t>& outIds, uint32_t, bool) const override
-    {
-        outIds = mOrder;
-    }
-    std::string GetInstrumentVersion(uint32_t inId) const override
-    {
-        const auto it = mVersions.find(inId);
-        return it == mVersions.end() ? IPresetParamWrapper::GetInstrumentVersion(inId) : it->second;
-    }
-
-    std::map<uint32_t, Param> mParams;
-    std::vector<uint32_t> mOrder;
-    std::map<uint32_t, std::string> mVersions;
-    std::vector<uint32_t> mApplied;
-    int32_t mBeforeCalls = 0;
-    int32_t mExtrasCalls = 0;
-};
+using MapWrapper = ::Talvesk::Test::MapParamWrapper;
 
 class TestManager : public IPresetManager
 {

@@ -4,6 +4,8 @@
 // stepping through the menu's presets.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -17,6 +19,9 @@
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/widgets/FakeMessagePopup.h"
+#include "testsupport/widgets/MapParamWrapper.h"
+#include "testsupport/src/TempDir.h"
+#include "jucetalvesklib/src/Preset/PresetSavePopup.h"
 #include "testsupport/widgets/ScriptedMenu.h"
 #include "testsupport/wrapper/FakeUndoSystem.h"
 
@@ -29,6 +34,11 @@ namespace UI = DeclarativeUI;
 class ChildEditingManager : public TestPresetManager, public IPresetChildEditor
 {
 public:
+    ChildEditingManager() { mPresetParamWrapper = std::make_unique<::Talvesk::Test::MapParamWrapper>(*this); }
+    ::Talvesk::Test::MapParamWrapper& Wrapper()
+    {
+        return static_cast<::Talvesk::Test::MapParamWrapper&>(*mPresetParamWrapper);
+    }
     bool LoadChildPreset(const PresetDataId& inId, int32_t inPart, int32_t inChild) override
     {
         mLoads.push_back(inId.mName + "/" + std::to_string(inPart) + ">" + std::to_string(inChild));
@@ -65,7 +75,8 @@ class PresetMultiLoaderTest : public ::testing::Test
 public:
     // A multi preset whose children are named inNames; one loader and group label per voice.
     void Build(const std::vector<std::string>& inNames, int32_t inMode = kModeMulti,
-               const std::string& inResetName = {}, bool inResetButtons = false)
+               const std::string& inResetName = {}, bool inResetButtons = false, bool inSaveButtons = false,
+               bool inSavePopup = true)
     {
         auto browser = std::make_unique<::Talvesk::Test::FakePresetMenuBrowser>();
         mBrowser = browser.get();
@@ -90,6 +101,8 @@ public:
             mPanel->AddChild(new UI::SmartComponent("PresetMultiLoader_SC_Group" + n));
             if (inResetButtons)
                 mPanel->AddChild(new Button("PresetMultiLoader_Button_reset" + n, false));
+            if (inSaveButtons)
+                mPanel->AddChild(new Button("PresetMultiLoader_Button_save" + n, false));
         }
         Record("Children_State_Changed");
         Record("CurrentGroupChanged_PresetName");
@@ -97,6 +110,8 @@ public:
         UI::SShared shared;
         if (inResetButtons)
             shared.mComponents["MessagePopup"] = &mPopup;
+        if (inSavePopup)
+            shared.mComponents["PresetSavePopup"] = &mSavePopup;
         mPanel->InitAfterAllGUILoaded(shared);
     }
     void Record(const std::string& inSignal)
@@ -135,6 +150,7 @@ public:
     juce::ScopedJuceInitialiser_GUI mJuce;
     ::Talvesk::Test::ScriptedMenu mPresenter;
     ::Talvesk::Test::FakeMessagePopup mPopup;
+    PresetSavePopup mSavePopup{"PresetSavePopup"};
     ChildEditingManager mManager;
     ::Talvesk::Test::FakePresetMenuBrowser* mBrowser = nullptr;
     std::unique_ptr<PresetMultiLoaderComponent> mPanel;
@@ -338,6 +354,97 @@ TEST_F(PresetMultiLoaderTest, AResetWithoutTheMessagePopupIsRefused)
                      "PresetMultiLoaderComponent: MessagePopup not found. (Required if you have Reset buttons)");
     }
     EXPECT_FALSE(mPopup.mShown);
+}
+
+// Paths of the files below inRoot.
+std::vector<std::string> FilesBelow(const std::filesystem::path& inRoot)
+{
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(inRoot))
+        if (entry.is_regular_file())
+            files.push_back(entry.path().string());
+    return files;
+}
+
+TEST_F(PresetMultiLoaderTest, ASaveButtonSavesItsVoiceAsAPresetOfItsOwn)
+{
+    ::Talvesk::Test::TempDir root("kv-multisave");
+    mManager.SetPresetsRootFolder(root.Path().string());
+    Build({"Pad", "Bass"}, kModeMulti, {}, false, true);
+    // Voices of an instrument whose children's parameters carry "Voice<n>_" prefixes.
+    PresetData current = mManager.GetCurrentPreset();
+    for (PresetDataId& part : current.mPartIds)
+        part.mInstrumentId = 13;
+    mManager.SetCurrent(current);
+    mPanel->OnCurrentPresetChanged();
+    mManager.Wrapper().mParams = {{1, {"Voice1_Cutoff", 0, 0.25f}}, {2, {"Voice2_Cutoff", 1, 0.75f}}};
+    mManager.Wrapper().mOrder = {1, 2};
+
+    UI::SmartComponent& save = *mPanel->GetVoices()[1].mSave;
+    mPanel->onSmartComponentClicked(save, Event(save));
+    EXPECT_EQ(mSavePopup.GetListener(), mPanel.get());
+    EXPECT_EQ(mSavePopup.GetNumber(), 2);
+    EXPECT_EQ(mSavePopup.GetPresetToSave().mName, "Bass");
+
+    // Cancelled: nothing written, nobody told.
+    mSavePopup.Cancel();
+    EXPECT_TRUE(FilesBelow(root.Path()).empty());
+    mPanel->onSmartComponentClicked(save, Event(save));
+    PresetDataId confirmed = mSavePopup.GetPresetToSave();
+    confirmed.mName = "Deep Bass";
+    confirmed.mPack = "Mine";
+    mManager.mLoads.clear();
+    mPanel->OnSaveConfirmed(confirmed);
+
+    const std::vector<std::string> files = FilesBelow(root.Path());
+    ASSERT_EQ(files.size(), 1u);
+    PresetData saved;
+    ASSERT_TRUE(PresetData::ReadPresetFile(files[0], saved, 0));
+    EXPECT_EQ(saved.mId.mName, "Deep Bass");
+    EXPECT_EQ(saved.mId.mPack, "Mine");
+    EXPECT_EQ(saved.mId.mMode, kModeSingle);
+    EXPECT_TRUE(saved.mPartIds.empty());
+    // Voice 2's settings, stored as those of a first voice.
+    EXPECT_EQ(saved.mParamValues, (std::map<std::string, float>{{"Voice1_Cutoff", 0.75f}}));
+    // The saved preset is then what the voice's group plays.
+    EXPECT_EQ(mManager.mLoads, std::vector<std::string>{"Deep Bass/0>1"});
+    EXPECT_EQ(Names()[1], "Deep Bass");
+
+    // A confirmed identity without a name or a bank saves nothing.
+    for (const PresetDataId& unnamed : {PresetDataId("", "Mine"), PresetDataId("Other", "")})
+    {
+        mManager.mLoads.clear();
+        mPanel->OnSaveConfirmed(unnamed);
+        EXPECT_EQ(FilesBelow(root.Path()).size(), 1u);
+        EXPECT_TRUE(mManager.mLoads.empty());
+    }
+}
+
+TEST_F(PresetMultiLoaderTest, SaveButtonsNeedTheSavePopup)
+{
+    try
+    {
+        Build({"Pad"}, kModeMulti, {}, false, true, false);
+        ADD_FAILURE() << "built without the save popup";
+    }
+    catch (const CException& inError)
+    {
+        EXPECT_NE(std::string(inError.what()).find("Mandatory component PresetSavePopup not found."),
+                  std::string::npos)
+            << inError.what();
+    }
+    // Without save buttons no popup is needed.
+    mPanel.reset();
+    Build({"Pad"}, kModeMulti, {}, false, false, false);
+    EXPECT_EQ(mPanel->GetVoices().size(), 1u);
+    // A panel that goes before the answer is not told.
+    mPanel.reset();
+    Build({"Pad"}, kModeMulti, {}, false, true);
+    UI::SmartComponent& save = *mPanel->GetVoices()[0].mSave;
+    mPanel->onSmartComponentClicked(save, Event(save));
+    mPanel.reset();
+    EXPECT_EQ(mSavePopup.GetListener(), nullptr);
+    mSavePopup.Confirm();
 }
 
 TEST(PresetMultiLoaderBuildTest, EveryVoiceNeedsItsLoader)

@@ -1,6 +1,5 @@
 #include "kelvane/src/controller/KelvaneController.h"
 
-#include "basictools/catalogue/InstrumentCatalogue.h"
 #include "jucetalvesklib/src/widgets/about/AboutIdentity.h"
 #include "kelvane/src/controller/KelvaneIds.h"
 #include "kelvane/src/ui/KelvaneUIBuilder.h"
@@ -20,10 +19,6 @@ KelvaneController::KelvaneController() : BaseController(Identity())
 }
 
 KelvaneController::~KelvaneController() = default;
-
-// The libraries that name this product by the catalogue (presets, the editor, the main engine's
-// slot) and the controller core must agree on who it is.
-static_assert(kInstrumentId == static_cast<std::uint32_t>(kProductInstrumentId));
 
 WrapperLib::ProductIdentity KelvaneController::Identity()
 {

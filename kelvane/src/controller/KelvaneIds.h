@@ -1,5 +1,6 @@
 #pragma once
 // Identity of the product as hosts see it: factory vendor, class identifiers, names, versions.
+#include "kelvane/src/controller/KelvaneInstrument.h"
 #include "wrapperlib/src/VST3/sdkgap/vst2/AEffect.h"
 
 #include <pluginterfaces/base/funknown.h>
@@ -18,8 +19,6 @@ inline constexpr const char* kSubCategories = "Instrument|Synth";
 inline constexpr const char* kVersion = "1.3.5.6366";
 inline constexpr const char* kSdkVersion = "VST 3.7.5";
 
-// The product's instrument in the catalogue, played by slot 0.
-inline constexpr std::uint32_t kInstrumentId = 68;
 inline constexpr const char* kConsoleName = "Kelvane V.control";
 inline constexpr const char* kMessageThreadName = "Kelvane Messages";
 

@@ -2,6 +2,7 @@
 // are always present. Nothing thrown below may reach the host.
 #include "kelvane/src/controller/KelvaneFactory.h"
 #include "kelvane/src/controller/KelvaneVst2Entry.h"
+#include "wrapperlib/src/VST3/HostCallGuard.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
 
@@ -12,26 +13,15 @@ extern "C"
 {
     SMTG_EXPORT_SYMBOL Steinberg::IPluginFactory* PLUGIN_API GetPluginFactory()
     {
-        try
-        {
-            return Talvesk::Kelvane::GetFactory();
-        }
-        catch (...)
-        {
-            return nullptr;
-        }
+        return Talvesk::WrapperLib::GuardHostCall<Steinberg::IPluginFactory*>(
+            "GetPluginFactory", nullptr, [] { return Talvesk::Kelvane::GetFactory(); });
     }
 
     SMTG_EXPORT_SYMBOL AEffect* VSTPluginMain(audioMasterCallback inHost)
     {
-        try
-        {
-            return Talvesk::Kelvane::CreateVst2Effect(inHost);
-        }
-        catch (...)
-        {
-            return nullptr;
-        }
+        return Talvesk::WrapperLib::GuardHostCall<AEffect*>(
+            "VSTPluginMain", nullptr,
+            [inHost] { return Talvesk::Kelvane::CreateVst2Effect(inHost); });
     }
 
     // Entry name of older VST2 hosts.

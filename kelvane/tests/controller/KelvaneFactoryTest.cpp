@@ -1,5 +1,6 @@
 #include "kelvane/src/controller/KelvaneFactory.h"
 
+#include "basictools/catalogue/InstrumentCatalogue.h"
 #include "kelvane/src/controller/KelvaneIds.h"
 #include "kelvane/src/controller/KelvaneVst2Entry.h"
 #include "testsupport/src/LogCapture.h"
@@ -51,6 +52,22 @@ TEST(KelvaneFactory, InstrumentClassGivesAControllerThroughEachOfItsViews)
     }
     EXPECT_TRUE(log.Matching("could not create instance of controller\n").empty());
     EXPECT_EQ(factory->release(), 0u);
+}
+
+// The presets, the editor and the engine slots name the product by the catalogue: an instance
+// registers the product's own instrument, whatever was registered before it.
+TEST(KelvaneFactory, AnInstanceRegistersTheProductsOwnInstrument)
+{
+    ASSERT_TRUE(SetProductInstrumentId(1));
+    IPluginFactory* factory = GetFactory();
+    void* obj = nullptr;
+    ASSERT_EQ(factory->createInstance(kProcessorCid, Vst::IComponent::iid, &obj), kResultOk);
+    ASSERT_NE(obj, nullptr);
+    EXPECT_EQ(GetProductInstrumentId(), 68);
+    EXPECT_EQ(GetInstrumentFullName(GetProductInstrumentId(), true), "Kelvane V");
+    static_cast<FUnknown*>(obj)->release();
+    EXPECT_EQ(factory->release(), 0u);
+    EXPECT_EQ(GetProductInstrumentId(), 68);
 }
 
 TEST(KelvaneVst2Entry, HostVersionIsAskedOnceAndZeroGivesNoEffect)

@@ -143,10 +143,10 @@ TEST_F(KelvaneHostViewsTest, EverySettingIsAutomatableAndOnlySettingsAre)
         automatable += (d.mHostFlags & WrapperLib::kHostAutomatable) != 0 ? 1 : 0;
         readOnly += d.mHostFlags == 2 ? 1 : 0;
     }
-    // Every engine setting of the parameter table (2779) and the four macros; read-only are the
-    // 83 engine outputs and the 29 browsing and remote-control rows the reader adds.
-    EXPECT_EQ(automatable, 2779u + 4u);
-    EXPECT_EQ(readOnly, 83u + 29u);
+    // Every engine setting of the parameter table (2784) and the four macros; read-only are the
+    // 78 engine outputs and the 29 browsing and remote-control rows the reader adds.
+    EXPECT_EQ(automatable, 2784u + 4u);
+    EXPECT_EQ(readOnly, 78u + 29u);
     // An effect's feedback amount is a setting, unlike the curves' feedback of their position.
     for (const char* setting : {"KelvaneVCF_Freq", "VCA_KelvaneADSR_Release", "Arp_Pattern",
                                 "Modulations_Dst39_Src6_Amount", "FX3_Reverb_Wet", "PlayMode",
@@ -173,7 +173,7 @@ TEST_F(KelvaneHostViewsTest, GroupsMakeATreeOfSmallUnits)
             for (const auto& entry : section.mEntries)
                 EXPECT_TRUE(placed.insert(entry.first).second) << entry.second;
         }
-    EXPECT_EQ(placed.size(), 2779u + 4u) << "the settings and the macros";
+    EXPECT_EQ(placed.size(), 2784u + 4u) << "the settings and the macros";
     EXPECT_LE(largest, 300u);
     std::set<std::string> names;
     for (const auto& group : groups)

@@ -7,6 +7,7 @@
 #include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/platform/Platform.h"
 #include "jucetalvesklib/tests/Preset/BoostPresetRecords.h"
+#include "kelvane/src/controller/KelvaneInstrument.h"
 #include "testsupport/src/TempDir.h"
 #include "tools/processor-harness/src/EngineSession.h"
 #include "tools/processor-harness/src/ProcessorLibrary.h"
@@ -166,7 +167,7 @@ TEST(FactoryLibrary, FeaturedLookupFindsEachDefault)
     KvTest::TempDir data("kv-featured");
     Platform::ScopedEnvironmentVariable programData("TALVESK_PROGRAMDATA", data.Path().string());
     const std::string root = KV_KELVANE_PRESETS;
-    const int32_t kind = GetCatalogueRow(kProductInstrumentId)->mKind;
+    const int32_t kind = GetCatalogueRow(static_cast<int32_t>(kInstrumentId))->mKind;
     const std::vector<std::pair<std::string, std::string>> table = {
         {"", "Kelvane V/Factory/Stereo/Init"},
         {"Stereo", "Kelvane V/Factory/Stereo/Init"},

@@ -194,7 +194,8 @@ void CheckShot(const juce::Image& inShot, const std::string& inName, double inSc
     EXPECT_EQ(inColours.count(probe.mDominant), 1u)
         << "dominant colour " << juce::String::toHexString(static_cast<int>(probe.mDominant))
         << " (" << probe.mDominantShare << " of the picture) is none of the root's colours: " << file;
-    EXPECT_GE(probe.mMostEdgesInWindow, kTextEdges) << "no text: " << file;
+    // Texts scale with the editor: a line holds as many letters, their strokes in fewer rows.
+    EXPECT_GE(probe.mMostEdgesInWindow, static_cast<int>(kTextEdges * inScale)) << "no text: " << file;
 }
 
 TEST(EditorShotsTest, EachSectionAtEachSizeIsPaintedInTheRootsColoursWithText)
@@ -232,6 +233,12 @@ TEST(EditorShotsTest, EachSectionAtEachSizeIsPaintedInTheRootsColoursWithText)
         ASSERT_EQ(root->getWidth(), size.mWidth);
         ASSERT_EQ(root->getHeight(), size.mHeight);
         const double scale = size.mWidth / referenceWidth;
+        // A caption's text scales with its box: the style's 11 units, in the shipped font.
+        auto* caption = root->GetChild("Oscillators KelvaneVCO_Freq1 Caption", true);
+        ASSERT_NE(caption, nullptr);
+        const JuceTalveskLib::TextDrawable& text = caption->GetCurrentDrawable().GetTextDrawable();
+        EXPECT_NEAR(text.GetFontSize(), 11.0 * scale, 1e-4);
+        EXPECT_EQ(text.GetBaseFont().getTypefaceName(), "Inter");
         const juce::Image editor = root->createComponentSnapshot(root->getLocalBounds(), true, 1.0f);
         const std::string tag = juce::String(size.mName).replace("%", "pc").toStdString();
         CheckShot(editor, "editor-" + tag, scale, colours);

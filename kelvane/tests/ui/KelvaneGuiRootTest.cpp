@@ -8,6 +8,7 @@
 #include "jucetalvesklib/src/Preset/PresetLoaderComponent.h"
 #include "jucetalvesklib/src/Preset/PresetMultiLoaderComponent.h"
 #include "jucetalvesklib/src/widgets/Combobox.h"
+#include "jucetalvesklib/src/widgets/TextBox.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
 #include "jucetalvesklib/src/widgets/buttons/ButtonControlled.h"
 #include "jucetalvesklib/src/widgets/filterScreen/IFilterScreen.h"
@@ -15,6 +16,7 @@
 #include "kelvane/src/ui/KelvaneUIBuilder.h"
 #include "wrapperlib/src/GUI/SlotUIBuilders.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
+#include "wrapperlib/src/GUI/dialogs/SampleMissingPopup.h"
 #include "wrapperlib/src/Macros/MacroContentPanel.h"
 
 #include <pluginterfaces/gui/iplugview.h>
@@ -62,7 +64,8 @@ TEST(KelvaneGuiRootTest, TheBundlesEditorBuildsStrictlyWithEverySectionInItsBox)
         ASSERT_NE(section, nullptr);
         EXPECT_EQ(section->getBounds(), juce::Rectangle<int>(box.mX, box.mY, box.mW, box.mH));
     }
-    for (const char* popup : {"MessagePopup", "First Start MessagePopup", "TextInputPopup", "AboutPanel"})
+    for (const char* popup : {"MessagePopup", "First Start MessagePopup", "TextInputPopup", "AboutPanel",
+                              "SampleMissingPopup"})
     {
         SCOPED_TRACE(popup);
         UI::SmartComponent* found = editor.Find(popup);
@@ -71,6 +74,25 @@ TEST(KelvaneGuiRootTest, TheBundlesEditorBuildsStrictlyWithEverySectionInItsBox)
     }
     EXPECT_EQ(editor.Find("AboutPanel_Version")->GetTextDrawable().GetText(), "1.3.5.6366");
     EXPECT_EQ(editor.Find("AboutPanel_Name")->GetTextDrawable().GetText(), "Kelvane V");
+
+    // The missing-samples list is the builder's, shows itself with its first row between its
+    // heading and its button parts, and goes with its last.
+    auto* missing = dynamic_cast<WrapperLib::SampleMissingPopup*>(editor.Find("SampleMissingPopup"));
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(builder->GetMissingSamplePopup(), missing);
+    UI::SmartComponent* top = editor.Find("SampleMissingPopup Top");
+    UI::SmartComponent* bottom = editor.Find("SampleMissingPopup Bottom");
+    ASSERT_NE(top, nullptr);
+    ASSERT_NE(bottom, nullptr);
+    // Status 6: the file was not found; 0: loaded.
+    missing->OnSampleChanged(7, 6, "/samples/missing.wav");
+    EXPECT_TRUE(missing->isVisible());
+    ASSERT_EQ(missing->GetRows().size(), 1u);
+    ASSERT_NE(missing->GetRowBox(0), nullptr);
+    EXPECT_GE(missing->GetRowBox(0)->getY(), top->getBottom());
+    EXPECT_LE(missing->GetRowBox(0)->getBottom(), bottom->getY());
+    missing->OnSampleChanged(7, 0, "/samples/missing.wav");
+    EXPECT_FALSE(missing->isVisible());
 }
 
 TEST(KelvaneGuiRootTest, ThePresetBarsLoaderMacrosAndMacroPanel)

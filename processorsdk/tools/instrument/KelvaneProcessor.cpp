@@ -56,8 +56,9 @@ using VoicePhases = std::array<std::array<float, 2>, KelvaneProcessor::kVoices>;
 // How far the low harmonics of every unison stack (voices 0 to U - 1, U from 2 to 8, as a fresh
 // engine stacks them) started at inPhases lie from the power they have on average once the
 // detune has moved the phases apart (the incoherent sum, U per oscillator): the sum of squared
-// log ratios, the fundamental weighted most.
-double StackDeviation(const VoicePhases& inPhases)
+// log ratios, the fundamental weighted most. Every term adds to the sum, so the count stops as
+// soon as it reaches inBound (the best candidate so far): such a candidate cannot win.
+double StackDeviation(const VoicePhases& inPhases, double inBound)
 {
     constexpr double kTwoPi = 6.283185307179586;
     double deviation = 0.0;
@@ -83,6 +84,8 @@ double StackDeviation(const VoicePhases& inPhases)
                 const double logRatio = std::log((std::norm(sums[k]) + 1e-3) / expected);
                 deviation += weight * logRatio * logRatio;
             }
+            if (deviation >= inBound)
+                return deviation;
         }
     }
     return deviation;
@@ -102,7 +105,7 @@ VoicePhases DrawStartPhases(dsp::XorShift32& ioRandom)
         for (auto& voice : phases)
             for (float& phase : voice)
                 phase = static_cast<float>(ioRandom.NextBits() >> 8) * 0x1p-24f;
-        const double deviation = StackDeviation(phases);
+        const double deviation = StackDeviation(phases, bestDeviation);
         if (deviation < bestDeviation)
         {
             bestDeviation = deviation;

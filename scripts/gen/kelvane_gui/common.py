@@ -34,6 +34,73 @@ SWITCH_LABEL_GAP = 6
 SWITCH_LABEL_W = 96
 PANEL_HEADING_H = 18
 
+# The shipped text font and the text sizes of the styles that show texts (reference pixels; the
+# editor scales them with its size).
+TEXT_FONT = "Inter-Regular.ttf"
+TEXT_SIZES = {"label": 13, "caption": 11, "heading": 12}
+UPPERCASE_STYLES = {"heading"}
+# Room a text leaves in its cell at the reference size: a pixel at the smallest size, where the
+# scaled box is rounded.
+TEXT_MARGIN = 2
+
+# Shorter forms a musician still reads, tried on the longest words first when a text is too
+# wide for its cell.
+ABBREVIATIONS = {
+    "Frequency": "Freq", "Tracking": "Track", "Amount": "Amt", "Compensation": "Comp",
+    "Compensated": "Comp", "Feedback": "Fdbk", "Connected": "Conn", "Modulation": "Mod",
+    "Envelope": "Env", "Release": "Rel", "Attack": "Att", "Resonance": "Reso",
+    "Threshold": "Thresh", "Position": "Pos", "Distortion": "Dist", "Internal": "Int",
+    "Measure": "Meas", "Smooth": "Smth", "Change": "Chg", "Module": "Mod", "Crossfade": "Xfade",
+    "Staging": "Stage", "Bypass": "Byp", "Current": "Cur", "Value": "Val", "Offset": "Ofs",
+    "Output": "Out", "Input": "In", "Volume": "Vol", "Transpose": "Transp", "Crossover": "X-over",
+    "Follower": "Foll", "Lookahead": "Look", "Reduction": "Red", "Maximum": "Max", "Vibrato": "Vib",
+    "Synced": "Sync", "Linked": "Link", "Keyboard": "Kbd", "Velocity": "Vel", "Detune": "Det",
+    "Unison": "Uni", "Quantize": "Quant", "Portamento": "Porta", "Spread": "Sprd",
+    "Sample": "Smpl", "Enable": "On", "Shift": "Sh", "Delay": "Dly", "Level": "Lvl",
+    "Gains": "Gain", "Pitch": "Pitch", "Filter": "Flt", "Depth": "Dpth", "Width": "Wdth",
+    "Decay": "Dec", "Sustain": "Sus", "Range": "Rng", "Voices": "Voices", "Conf": "",
+}
+
+
+def text_width(text, style="caption", size=None) -> float:
+    """The width of text in a style at the reference size, in the shipped font."""
+    from kelvane_gui import textmetrics
+
+    if style in UPPERCASE_STYLES:
+        text = text.upper()
+    return textmetrics.metrics().width(text, TEXT_SIZES.get(style, 14) if size is None else size)
+
+
+def fit_text(text, width, style="caption", size=None) -> str:
+    """text, or a shorter form of it that fits a cell of that width at every size: words
+    abbreviated (longest first), then the longest word cut, letter by letter, to three."""
+    room = width - TEXT_MARGIN
+
+    def fits(candidate):
+        return text_width(candidate, style, size) <= room
+
+    if fits(text):
+        return text
+    words = text.split()
+    for index in sorted(range(len(words)), key=lambda k: (-len(words[k]), k)):
+        short = ABBREVIATIONS.get(words[index])
+        if short is None:
+            continue
+        words[index] = short
+        candidate = " ".join(w for w in words if w)
+        if candidate and fits(candidate):
+            return candidate
+    words = [w for w in words if w] or [text]
+    while not fits(" ".join(words)):
+        longest = max(range(len(words)), key=lambda k: (len(words[k]), -k))
+        if len(words[longest]) > 3:
+            words[longest] = words[longest][:-1]
+        elif len(words) > 1:
+            words.pop()
+        else:
+            break
+    return " ".join(words)
+
 
 @dataclass(frozen=True)
 class Param:
@@ -246,9 +313,10 @@ def caption_text(p: Param, label=None) -> str:
     return p.short or p.display or p.name
 
 
-def knob(section, p: Param, x, y, size="m", label=None, *, parent=None) -> ET.Element:
+def knob(section, p: Param, x, y, size="m", label=None, *, parent=None, caption_w=None) -> ET.Element:
     """A rotary knob bound to p, its face size by letter, with its caption below it (none when
-    label is "")."""
+    label is ""), centred under the face in a cell of caption_w (default a little wider than the
+    face) and shortened to fit it."""
     if size not in KNOB_SIZES:
         raise ValueError("knob size %r" % size)
     face = KNOB_SIZES[size]
@@ -257,7 +325,8 @@ def knob(section, p: Param, x, y, size="m", label=None, *, parent=None) -> ET.El
     _place(section, control, parent)
     text = caption_text(p, label)
     if text:
-        width = max(face + 24, 72)
+        width = max(face + 24, 72) if caption_w is None else caption_w
+        text = fit_text(text, width)
         _place(section, el("label", section.unique_title("%s %s Caption" % (section.title, p.name)),
                            predefined_style="caption", text=text,
                            x=x + face / 2 - width / 2, y=y + face + CAPTION_GAP, w=width, h=CAPTION_H),
@@ -279,6 +348,7 @@ def switch(section, p: Param, x, y, label=None, *, parent=None) -> ET.Element:
     _place(section, control, parent)
     text = caption_text(p, label)
     if text:
+        text = fit_text(text, SWITCH_LABEL_W)
         _place(section, el("label", section.unique_title("%s %s Caption" % (section.title, p.name)),
                            predefined_style="caption", text=text, text_justify="l",
                            x=x + SWITCH_W + SWITCH_LABEL_GAP, y=y, w=SWITCH_LABEL_W, h=SWITCH_H),
@@ -287,8 +357,9 @@ def switch(section, p: Param, x, y, label=None, *, parent=None) -> ET.Element:
 
 
 def label(section, text, x, y, w, h, style="label", *, title=None, parent=None) -> ET.Element:
-    """A static text."""
+    """A static text, shortened to fit its cell."""
     name = section.unique_title(title or "%s %s Label" % (section.title, text))
+    text = fit_text(text, w, style)
     return _place(section, el("label", name, predefined_style=style, text=text, x=x, y=y, w=w, h=h),
                   parent)
 

@@ -31,7 +31,7 @@ def knob_tag() -> str:
 
 
 EDITING |= {maker_tag(common.knob), maker_tag(common.switch), maker_tag(common.combo)}
-# The multipoint editors read (and on an edit rewrite) the engine's count of active points.
+# The multipoint editors set a curve's last active point when points are added or removed.
 ACTIVE_POINT_COUNT = re.compile(r"_LastActivePointIndex$")
 
 
@@ -130,8 +130,6 @@ class SectionChecks:
             p = self.params.get(name)
             if p is None or p.klass == "control":
                 continue
-            if ACTIVE_POINT_COUNT.search(name) and tag.endswith("multipoint-envelope-editor"):
-                continue
             self.assertIn(tag, VIEWS, "%s (%s) bound by %s" % (name, p.klass, tag))
 
     def test_every_binding_names_a_parameter_of_the_section(self):
@@ -187,6 +185,27 @@ class ModulationSectionTest(SectionChecks, unittest.TestCase):
     # The globals of the matrix LFOs and of the function generators.
     names = ("LFORateType", "LFOIsPoly", "LFOMode", "LFOWaveform", "FunctionRateType", "FunctionMode",
              "FunctionIsPoly")
+
+    def test_the_last_active_points_are_settings_their_editors_write(self):
+        counts = [p for p in self.owned() if ACTIVE_POINT_COUNT.search(p.name)]
+        self.assertEqual(sorted(p.name for p in counts),
+                         ["AfterTouchCurve_LastActivePointIndex", "KbdCurve_LastActivePointIndex",
+                          "ModWheelCurve_LastActivePointIndex",
+                          "MultiPointEnvelope_LastActivePointIndex",
+                          "VelocityCurve_LastActivePointIndex"])
+        description = ET.parse(common.DEFAULT_DESCRIPTION).getroot().find("vst")
+        nodes = {n.get("name"): n for n in description.iter("param")}
+        found = bindings(self.tree)
+        for p in counts:
+            with self.subTest(param=p.name):
+                self.assertEqual(p.klass, "control")
+                # A curve's shape is part of the sound: kept with presets and the state.
+                self.assertNotEqual(nodes[p.name].get("savedinpreset"), "false")
+                self.assertNotEqual(nodes[p.name].get("savedinstate"), "false")
+                self.assertEqual([tag for name, tag in found if name == p.name and tag in EDITING],
+                                 [tag for name, tag in found if name == p.name])
+                self.assertTrue(all(t.endswith("multipoint-envelope-editor")
+                                    for name, t in found if name == p.name))
 
     def test_the_matrix_has_a_knob_and_a_switch_in_one_row_per_cell(self):
         rows = {}

@@ -95,6 +95,28 @@ class PresetBarTest(unittest.TestCase):
         self.assertIn(("Preset Bar Macros Button", "OpenComponentVoid", "Preset Bar Macro Panel"), connects)
         self.assertIn("Preset Bar Macros Button", self.by_title)
 
+    def test_the_size_menu_and_the_grip(self):
+        menu = self.by_title["Preset Bar Size Menu"]
+        self.assertEqual((menu.tag, menu.get("param")), ("combobox", "GUI Size"))
+        self.assertIn(menu, list(self.main.iter()))
+        # The menu lies in the bar, clear of every other control of it.
+        x, w = float(menu.get("x")), float(menu.get("w"))
+        self.assertLessEqual(x + w, 1500)
+        for element in self.main.find("components"):
+            if element is menu or element.get("w") is None:
+                continue
+            ex, ew = float(element.get("x")), float(element.get("w"))
+            self.assertFalse(ex < x + w and x < ex + ew, element.get("title"))
+        # The grip scales the whole editor, so it is one of the root's children, in the
+        # editor's bottom-right corner.
+        grip = self.by_title["Preset Bar Size Grip"]
+        self.assertEqual(grip.tag, "scalecornercomponent")
+        self.assertIn(grip, list(self.popups.find("components")))
+        gx, gy, gw, gh = (float(grip.get(a)) for a in ("x", "y", "w", "h"))
+        self.assertEqual((gx + gw, gy + gh), (1500, 960))
+        self.assertGreaterEqual(float(grip.get("min-scale")), 0.0)
+        self.assertLessEqual(float(grip.get("min-scale")), 0.6)
+
     def test_titles_and_elements(self):
         known = common.format_element_names()
         titles = []

@@ -97,7 +97,7 @@ PresetData BuildRecord(const PresetSource& inSource, const PresetSource& inInit,
     auto& id = record.mId;
     id.mName = inSource.mName;
     id.mPack = inSource.mBank;
-    id.mInstrumentId = static_cast<uint32_t>(kProductInstrumentId);
+    id.mInstrumentId = static_cast<uint32_t>(GetProductInstrumentId());
     id.mSoundDesigner = inSource.mAuthor.empty() ? kFactoryAuthor : inSource.mAuthor;
     id.mType = inSource.mType;
     id.mSubtype = inSource.mSubtype;
@@ -143,7 +143,7 @@ std::vector<std::string> CompileLibrary(const std::string& inSourceRoot,
         sources.push_back(std::move(source));
     }
 
-    const std::string product = GetInstrumentFullName(kProductInstrumentId, true);
+    const std::string product = GetInstrumentFullName(GetProductInstrumentId(), true);
     const fs::path productRoot = fs::path(inOutputRoot) / product;
     const fs::path factoryRoot = productRoot / "Factory";
     std::vector<std::string> written;

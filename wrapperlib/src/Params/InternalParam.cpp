@@ -1,9 +1,18 @@
 #include "wrapperlib/src/Params/InternalParam.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Talvesk::WrapperLib
 {
-void InternalParam::ApplyValue(const ParamValue& /*inValue*/, uint32_t /*inChangeSource*/)
+void InternalParam::ApplyValue(const ParamValue& inValue, uint32_t /*inChangeSource*/)
 {
-    // The value has no other home than mValue.
+    // The value has no other home than mValue; its normalised face (what widgets and the size
+    // switch read) follows it, or a menu bound to an internal setting keeps showing the default.
+    if (inValue.IsFloat())
+    {
+        const float value = inValue.GetFloat();
+        SetNormalizedValue(std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) : 0.0f);
+    }
 }
 } // namespace Talvesk::WrapperLib

@@ -378,6 +378,8 @@ void UndoSystem::ContinueGoTo()
         mRunningStep = false;
         if (mClearPending)
         {
+            if (failure)
+                TLOG(kCategory, eLogError, "a change failed before the clear: " << *failure);
             mClearPending = false;
             Clear();
             return;

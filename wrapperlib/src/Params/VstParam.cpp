@@ -21,6 +21,13 @@ using Steinberg::Vst::TChar;
 // UTF-16 form of a UTF-8 text, invalid bytes replaced, cut to inMaxLength code units.
 std::u16string ToUtf16(const std::string& inText, size_t inMaxLength)
 {
+    // Names and units are nearly always plain ASCII, where each byte is its own code unit; an
+    // instance converts thousands of them at start-up.
+    if (std::all_of(inText.begin(), inText.end(),
+                    [](char inByte) { return static_cast<unsigned char>(inByte) < 0x80; }))
+        return std::u16string(inText.begin(),
+                              inText.begin() + static_cast<std::ptrdiff_t>(
+                                                   std::min(inText.size(), inMaxLength)));
     std::string valid;
     utf8::replace_invalid(inText.begin(), inText.end(), std::back_inserter(valid));
     std::u16string wide;
@@ -76,8 +83,9 @@ VstParam::VstParam(uint32_t inId, bool inDiscrete, const std::string& inName,
     const double defaultValue =
         std::isnan(inDefault) ? 0.0 : Clamp01(static_cast<double>(inDefault));
     info.id = inId;
-    CopyToTChars(ToUtf16(inName, kMaxTitleLength), info.title, std::size(info.title));
-    CopyToTChars(ToUtf16(inName, kMaxTitleLength), info.shortTitle, std::size(info.shortTitle));
+    const std::u16string title = ToUtf16(inName, kMaxTitleLength);
+    CopyToTChars(title, info.title, std::size(info.title));
+    CopyToTChars(title, info.shortTitle, std::size(info.shortTitle));
     CopyToTChars(ToUtf16(HostUnitText(inUnit), kMaxTitleLength), info.units, std::size(info.units));
     info.stepCount = inItemNames.empty() ? 0 : static_cast<int32_t>(inItemNames.size() - 1);
     info.defaultNormalizedValue = defaultValue;

@@ -206,7 +206,8 @@ int32_t AsyncPresetLoader::ApplyLoadedPreset(const JuceTalveskLib::PresetData& i
                                                   inPreset.GetSlotInstrument(inRequest.mPart));
         else if (mController->IsEngineCacheInUse() && mController->IsEngineSwappingEnabled())
         {
-            mController->PrepareSlotForInstrument(0, static_cast<uint32_t>(kProductInstrumentId));
+            mController->PrepareSlotForInstrument(0,
+                                                  static_cast<uint32_t>(GetProductInstrumentId()));
             for (uint32_t part = 1; part <= 2 && part <= inPreset.mPartIds.size(); ++part)
                 mController->PrepareSlotForInstrument(part,
                                                       inPreset.mPartIds[part - 1].mInstrumentId);

@@ -17,8 +17,6 @@ namespace Talvesk::WrapperLib
 {
 namespace
 {
-constexpr uint32_t kProduct = static_cast<uint32_t>(kProductInstrumentId);
-
 bool IsFromSlotZero(uint32_t inParamId)
 {
     return (inParamId & ~kInternalParamBit) <= 999999u;
@@ -30,7 +28,7 @@ PresetManager::PresetManager(IPresetController* inController)
       mAlive(std::make_shared<PresetManager*>(this))
 {
     mPresetLoader = std::make_unique<AsyncPresetLoader>(*this, inController);
-    mCurrentPreset.mId.mInstrumentId = kProduct;
+    mCurrentPreset.mId.mInstrumentId = static_cast<uint32_t>(GetProductInstrumentId());
     mPresetParamWrapper = std::make_unique<PresetParamWrapper>(*this, inController);
     const AuthoringModes modes = ReadAuthoringModeFiles();
     mSoundDesignModeAvailable = modes.mSoundDesignFilePresent;
@@ -436,7 +434,7 @@ bool PresetManager::SaveCurrentPreset(const PresetData& inRequest, uint32_t inPa
 std::string PresetManager::GetInstrumentName(uint32_t inSlot)
 {
     if (!mController)
-        return GetInstrumentFullName(kProductInstrumentId, true);
+        return GetInstrumentFullName(GetProductInstrumentId(), true);
     const uint32_t instrument = mController->GetSlotInstrument(inSlot, IsPresetLoaderThread());
     return GetInstrumentFullName(static_cast<int32_t>(instrument), true);
 }

@@ -93,7 +93,7 @@ bool PresetManager::LoadPreset(const PresetData& inPreset, const PresetLoadReque
         return false;
     if (result == JuceTalveskLib::kPresetApplyAbandoned)
         return true;
-    if (!IsPresetVersionSupported(inPreset, static_cast<uint32_t>(kProductInstrumentId)))
+    if (!IsPresetVersionSupported(inPreset, static_cast<uint32_t>(GetProductInstrumentId())))
         return false;
 
     mPendingApply.store(inRequest.mSerial != 0 ? inRequest.mSerial : ~uint64_t{0});

@@ -467,7 +467,7 @@ int32_t PresetParamWrapper::GetParamPart(uint32_t inParamId) const
 
 std::string PresetParamWrapper::GetInstrumentVersion(uint32_t inInstrumentId) const
 {
-    if (inInstrumentId == static_cast<uint32_t>(kProductInstrumentId))
+    if (inInstrumentId == static_cast<uint32_t>(GetProductInstrumentId()))
         return IPresetParamWrapper::GetInstrumentVersion(inInstrumentId);
     const InstrumentParamDesc* table =
         mController ? mController->GetInstrumentTable(inInstrumentId) : nullptr;

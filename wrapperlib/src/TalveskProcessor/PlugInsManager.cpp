@@ -135,7 +135,7 @@ bool PlugInsManager::LoadPlugInsFactories()
             result = false;
         }
         else if (descriptor.mMain && !mActiveSlots.empty())
-            result = PutProcessorInstanceInSlot(mActiveSlots[0], i, kOwnInstrumentId) && result;
+            result = PutProcessorInstanceInSlot(mActiveSlots[0], i, OwnInstrumentId()) && result;
     }
     mFactoriesLoaded = true;
     FillEngineCache();

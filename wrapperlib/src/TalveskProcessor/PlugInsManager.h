@@ -43,8 +43,8 @@ class PlugInsManager
 {
 public:
     static constexpr uint32_t kMaxSlots = 3;
-    // The instrument slot 0's main processor plays.
-    static constexpr uint32_t kOwnInstrumentId = static_cast<uint32_t>(kProductInstrumentId);
+    // The instrument slot 0's main processor plays: the product's own.
+    static uint32_t OwnInstrumentId() { return static_cast<uint32_t>(GetProductInstrumentId()); }
     static constexpr uint32_t kLockFree = 0;
     static constexpr uint32_t kLockAudio = 1;
     static constexpr uint32_t kLockMessage = 2;

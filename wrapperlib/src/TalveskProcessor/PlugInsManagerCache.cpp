@@ -30,7 +30,7 @@ int32_t MainProcessorId()
 uint32_t InstrumentOfDescriptor(const ProcessorDescriptor& inDescriptor)
 {
     if (inDescriptor.mMain)
-        return PlugInsManager::kOwnInstrumentId;
+        return PlugInsManager::OwnInstrumentId();
     std::string component;
     for (size_t i = 0; i <= inDescriptor.mType.size(); ++i)
     {

@@ -775,12 +775,30 @@ bool PlugInsMixer::ProcessSlots(ProcessData& ioData, MixerState& ioState, uint32
         return false;
     CollectLateWorker();
     mSlot0HasHandler = false;
-    for (uint32_t r = 1; r < slots && r < 3; ++r)
+    ClearPartRenderBuffers(slots, inCount);
+    PollSlots(slots, ioData, ioState);
+    if (!AcquireMainRecords(ioData, ioState))
+        return false;
+    if (slots > 1)
+        RenderParts(ioData, ioState, inCount);
+    RenderMainRecords(ioData, ioState, inCount);
+    ReadBackDueParameters();
+    AdvanceSlotPhases(slots, ioState);
+    return true;
+}
+
+void PlugInsMixer::ClearPartRenderBuffers(uint32_t inSlots, uint32_t inCount)
+{
+    for (uint32_t r = 1; r < inSlots && r < 3; ++r)
         if (!(r == 2 && IsRecord2Busy()))
         {
             std::memset(mRenderBuffers[(r - 1) * 2], 0, inCount * sizeof(float));
             std::memset(mRenderBuffers[(r - 1) * 2 + 1], 0, inCount * sizeof(float));
         }
+}
+
+void PlugInsMixer::PollSlots(uint32_t inSlots, ProcessData& ioData, MixerState& ioState)
+{
     if (ioState.mSlotPhase[0] == 1)
     {
         mRecords[0].mActive = false;
@@ -790,12 +808,16 @@ bool PlugInsMixer::ProcessSlots(ProcessData& ioData, MixerState& ioState, uint32
         ioState.mSlotReady[0] = 1;
     else
         PollSlot(0, ioData, ioState);
-    for (uint32_t i = 1; i < slots && i < 3; ++i)
+    for (uint32_t i = 1; i < inSlots && i < 3; ++i)
     {
         ioState.mSlotReady[i] = 1;
         if (ioState.mSlotPhase[i] == 1)
             PollSlot(i, ioData, ioState);
     }
+}
+
+bool PlugInsMixer::AcquireMainRecords(ProcessData& ioData, MixerState& ioState)
+{
     int32_t g0 = 0;
     if (ioState.mSlotPhase[0] != 1 && Acquire(0, 0, false, ioState))
     {
@@ -822,85 +844,99 @@ bool PlugInsMixer::ProcessSlots(ProcessData& ioData, MixerState& ioState, uint32
                     mRecords[r].mActive = false;
         return false;
     }
+    return true;
+}
 
-    if (slots > 1)
+std::array<uint32_t, 2> PlugInsMixer::AssignPartRecords(const MixerState& inState)
+{
+    std::array<uint32_t, 2> order = {1, 2};
+    auto assign = [&](uint32_t inRecord, uint32_t inSlot, bool inOutgoing)
     {
-        int32_t gates[3] = {0, 0, 0};
-        uint32_t order[2] = {1, 2};
-        auto assign = [&](uint32_t inRecord, uint32_t inSlot, bool inOutgoing)
+        if (inRecord == 2 && IsRecord2Busy())
+            return;
+        mRecords[inRecord].mSlot = inSlot;
+        mRecords[inRecord].mOutgoing = inOutgoing;
+    };
+    if (inState.mSlotPhase[1] == 2)
+    {
+        assign(1, 1, true);
+        assign(2, 1, false);
+        order = {2, 1};
+    }
+    else if (inState.mSlotPhase[2] == 2)
+    {
+        assign(1, 2, false);
+        assign(2, 2, true);
+    }
+    else
+    {
+        assign(1, 1, inState.mSlotPhase[1] != 0);
+        assign(2, 2, inState.mSlotPhase[2] != 0);
+    }
+    return order;
+}
+
+void PlugInsMixer::RenderParts(ProcessData& ioData, MixerState& ioState, uint32_t inCount)
+{
+    int32_t gates[3] = {0, 0, 0};
+    for (const uint32_t r : AssignPartRecords(ioState))
+    {
+        if (r == 2 && IsRecord2Busy())
+            continue;
+        gates[mRecords[r].mSlot] = AcquirePartRecord(r, ioData, ioState);
+    }
+    const bool parallel = ioState.mRenderPartsInParallel != 0 && mRecords[1].mActive &&
+                          mRecords[2].mActive && mWorker.joinable() && !IsRecord2Busy();
+    for (uint32_t r = 1; r <= 2; ++r)
+    {
+        MixRecord& record = mRecords[r];
+        if (!record.mActive || (r == 2 && IsRecord2Busy()))
+            continue;
+        SetUpRecordMidi(r, ioData, ioState, gates[record.mSlot]);
+        if (r == 2 && parallel)
         {
-            if (inRecord == 2 && IsRecord2Busy())
-                return;
-            mRecords[inRecord].mSlot = inSlot;
-            mRecords[inRecord].mOutgoing = inOutgoing;
-        };
-        if (ioState.mSlotPhase[1] == 2)
-        {
-            assign(1, 1, true);
-            assign(2, 1, false);
-            order[0] = 2;
-            order[1] = 1;
-        }
-        else if (ioState.mSlotPhase[2] == 2)
-        {
-            assign(1, 2, false);
-            assign(2, 2, true);
+            RenderPartOnWorker(ioData, ioState);
         }
         else
         {
-            assign(1, 1, ioState.mSlotPhase[1] != 0);
-            assign(2, 2, ioState.mSlotPhase[2] != 0);
+            RenderRecord(r);
+            FinishRecord(r, ioData, ioState);
         }
-        for (uint32_t r : order)
-        {
-            if (r == 2 && IsRecord2Busy())
-                continue;
-            gates[mRecords[r].mSlot] = AcquirePartRecord(r, ioData, ioState);
-        }
-        const bool parallel = ioState.mRenderPartsInParallel != 0 && mRecords[1].mActive &&
-                              mRecords[2].mActive && mWorker.joinable() && !IsRecord2Busy();
-        for (uint32_t r = 1; r <= 2; ++r)
-        {
-            MixRecord& record = mRecords[r];
-            if (!record.mActive || (r == 2 && IsRecord2Busy()))
-                continue;
-            SetUpRecordMidi(r, ioData, ioState, gates[record.mSlot]);
-            if (r == 2 && parallel)
-            {
-                WakeWorker();
-                bool onTime = WaitForWorker();
-                if (!onTime)
-                {
-                    record.mAbandoned.store(true);
-                    // Finished right at the deadline: the flag is still ours.
-                    onTime = record.mDone.load(std::memory_order_acquire) == 1 &&
-                             record.mAbandoned.exchange(false);
-                }
-                if (onTime)
-                {
-                    FinishRecord(2, ioData, ioState);
-                    mWorkerLoad = std::max(mWorkerLoad, record.mWorkerLoad);
-                }
-                else
-                {
-                    // Late: silence for record 2 in this block; its result is dropped later.
-                    mRecord2Late = true;
-                    ++mLateWorkerBlocks;
-                }
-            }
-            else
-            {
-                RenderRecord(r);
-                FinishRecord(r, ioData, ioState);
-            }
-        }
-        MergePartPair(ioState, inCount);
-        if (IsRecord2Busy())
-            for (uint32_t r : {0u, 3u})
-                if (mRecords[r].mActive)
-                    RouteMainInputs(r, ioState);
     }
+    MergePartPair(ioState, inCount);
+    if (IsRecord2Busy())
+        for (uint32_t r : {0u, 3u})
+            if (mRecords[r].mActive)
+                RouteMainInputs(r, ioState);
+}
 
+void PlugInsMixer::RenderPartOnWorker(ProcessData& ioData, MixerState& ioState)
+{
+    MixRecord& record = mRecords[2];
+    WakeWorker();
+    bool onTime = WaitForWorker();
+    if (!onTime)
+    {
+        record.mAbandoned.store(true);
+        // Finished right at the deadline: the flag is still ours.
+        onTime =
+            record.mDone.load(std::memory_order_acquire) == 1 && record.mAbandoned.exchange(false);
+    }
+    if (onTime)
+    {
+        FinishRecord(2, ioData, ioState);
+        mWorkerLoad = std::max(mWorkerLoad, record.mWorkerLoad);
+    }
+    else
+    {
+        // Late: silence for record 2 in this block; its result is dropped later.
+        mRecord2Late = true;
+        ++mLateWorkerBlocks;
+    }
+}
+
+void PlugInsMixer::RenderMainRecords(ProcessData& ioData, MixerState& ioState, uint32_t inCount)
+{
     if (mRecords[0].mActive)
     {
         RenderRecord(0);
@@ -920,6 +956,10 @@ bool PlugInsMixer::ProcessSlots(ProcessData& ioData, MixerState& ioState, uint32
                         out[i] += mRenderBuffers[4 + c][i];
         }
     }
+}
+
+void PlugInsMixer::ReadBackDueParameters()
+{
     for (uint32_t r = 0; r < 4; ++r)
     {
         MixRecord& record = mRecords[r];
@@ -929,6 +969,10 @@ bool PlugInsMixer::ProcessSlots(ProcessData& ioData, MixerState& ioState, uint32
         if (mPlugInsManager.ReadBackParameterValues(record.mSlot))
             mSlotCheckDue[record.mSlot] = 0;
     }
+}
+
+void PlugInsMixer::AdvanceSlotPhases(uint32_t inSlots, MixerState& ioState)
+{
     if (ioState.mPromotePending)
     {
         for (int32_t& phase : ioState.mSlotPhase)
@@ -941,11 +985,10 @@ bool PlugInsMixer::ProcessSlots(ProcessData& ioData, MixerState& ioState, uint32
         if (ioState.mSlotPhase[0] != 0)
             StartFastFade(ioState, 0);
         else
-            for (uint32_t s = 1; s < slots && s < 3; ++s)
+            for (uint32_t s = 1; s < inSlots && s < 3; ++s)
                 if (ioState.mSlotPhase[s] != 0)
                     StartFastFade(ioState, s);
     }
-    return true;
 }
 
 void PlugInsMixer::ReleaseSlotLocks()

@@ -15,6 +15,7 @@
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -103,6 +104,19 @@ private:
     };
 
     bool ProcessSlots(Steinberg::Vst::ProcessData& ioData, MixerState& ioState, uint32_t inCount);
+    // The steps of ProcessSlots, in order.
+    void ClearPartRenderBuffers(uint32_t inSlots, uint32_t inCount);
+    void PollSlots(uint32_t inSlots, Steinberg::Vst::ProcessData& ioData, MixerState& ioState);
+    // False when neither the main record nor its outgoing one is active this block.
+    bool AcquireMainRecords(Steinberg::Vst::ProcessData& ioData, MixerState& ioState);
+    // Slots and directions of the part records; the order in which they are acquired.
+    std::array<uint32_t, 2> AssignPartRecords(const MixerState& inState);
+    void RenderParts(Steinberg::Vst::ProcessData& ioData, MixerState& ioState, uint32_t inCount);
+    void RenderPartOnWorker(Steinberg::Vst::ProcessData& ioData, MixerState& ioState);
+    void RenderMainRecords(Steinberg::Vst::ProcessData& ioData, MixerState& ioState,
+                           uint32_t inCount);
+    void ReadBackDueParameters();
+    void AdvanceSlotPhases(uint32_t inSlots, MixerState& ioState);
     bool Acquire(uint32_t inSlot, uint32_t inRecord, bool inOutgoing, MixerState& ioState);
     void PollSlot(uint32_t inSlot, Steinberg::Vst::ProcessData& ioData, MixerState& ioState);
     int32_t AcquirePartRecord(uint32_t inRecord, Steinberg::Vst::ProcessData& ioData,

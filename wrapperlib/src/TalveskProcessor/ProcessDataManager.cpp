@@ -254,7 +254,7 @@ void ProcessDataManager::RefreshSlot(uint32_t inSlot)
         }
         // The audio thread reads these ids too: write them while the slots are held.
         if (InstrumentParamDesc* own =
-                InstrumentParamDescArray::Get().Find(PlugInsManager::kOwnInstrumentId))
+                InstrumentParamDescArray::Get().Find(PlugInsManager::OwnInstrumentId()))
         {
             const auto [soundsOff, hasSoundsOff] = own->GetParamIdFromName("VST3_CtrlAllSoundsOff");
             mAllSoundsOffId = hasSoundsOff ? std::optional<uint32_t>(soundsOff) : std::nullopt;
@@ -346,6 +346,15 @@ float ProcessDataManager::GetCachedValue(uint32_t inId) const
 {
     const std::atomic<float>* entry = CacheEntry(inId);
     return entry ? entry->load(std::memory_order_relaxed) : 0.0f;
+}
+
+bool ProcessDataManager::SetCachedValue(uint32_t inId, float inValue)
+{
+    std::atomic<float>* entry = CacheEntry(inId);
+    if (!entry)
+        return false;
+    entry->store(inValue, std::memory_order_relaxed);
+    return true;
 }
 
 } // namespace Talvesk::WrapperLib

@@ -143,6 +143,9 @@ public:
     bool IsNoteHeld(uint32_t inSlot, uint32_t inNote) const;
     // The slot's cached normalised value of a global id; 0 when unknown.
     float GetCachedValue(uint32_t inId) const;
+    // Stores one entry of the caches the engine side reads (nothing follows a mapping); false
+    // for an id outside them.
+    bool SetCachedValue(uint32_t inId, float inValue);
     SlotQueues& GetQueues(uint32_t inSlot) { return mQueues[inSlot]; }
     HostMidiOutput& GetHostMidiOutput() { return mHostMidiOutput; }
     bool IsSetUp() const { return mSetUp.load(); }

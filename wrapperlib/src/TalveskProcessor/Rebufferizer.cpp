@@ -161,175 +161,241 @@ void Rebufferizer::SetFixedHostBlockSize(std::optional<uint32_t> inSize)
 
 bool Rebufferizer::ProcessBlock(TalveskProcessData& ioHost, IEngine& inEngine)
 {
-    if (ioHost.numInputs > mInfo.mNumInputChannels)
-    {
-        mInputCountReport.Record(ioHost.numInputs, mInfo.mNumInputChannels);
+    if (!AcceptHostBlock(ioHost))
         return false;
-    }
-    if (ioHost.numOutputs > mInfo.mNumOutputChannels)
-    {
-        mOutputCountReport.Record(ioHost.numOutputs, mInfo.mNumOutputChannels);
-        return false;
-    }
-    if (ioHost.numFeedbackBuffers != mInfo.mNumFeedbackChannels)
-    {
-        mFeedbackCountReport.Record(ioHost.numFeedbackBuffers, mInfo.mNumFeedbackChannels);
-        return false;
-    }
-    const int64_t t = mInfo.mBlockSize;
-    if (ioHost.numFrames > kMaxHostBlock || t == 0 || t >= kChannelCapacity)
-    {
-        mHostBlockReport.Record(ioHost.numFrames, t);
-        return false;
-    }
-
-    const int64_t u = ioHost.numFrames;
-    const bool shortBlocks = u < t;
-    mShortBlocks = shortBlocks;
-    const uint32_t version = mInfo.mInterfaceVersion;
-    const bool direct = mFixedHostBlockSize && *mFixedHostBlockSize == u && u % t == 0;
-
-    for (ProcessDataWithBuffers* record : {&mBlock, &mPending})
-    {
-        record->transportV1 = ioHost.transportV1;
-        if (version >= 3)
-        {
-            record->transport = ioHost.transport;
-            record->songPosition = ioHost.songPosition;
-        }
-        record->numInputs = ioHost.numInputs;
-        record->numOutputs = ioHost.numOutputs;
-        record->numFeedbackBuffers = ioHost.numFeedbackBuffers;
-        record->numAuxInputs =
-            version >= 4 ? std::min(mInfo.mNumAuxInputChannels, ioHost.numAuxInputs) : 0;
-        // The records hold no more slot outputs than their storage.
-        record->numMidiOutputSlots =
-            version >= 6 ? std::min(ioHost.numMidiOutputSlots,
-                                    std::min(mInfo.mNumMidiOutputSlots,
-                                             ProcessDataWithBuffers::kMaxSlotMidiOutputs))
-                         : 0;
-        record->numFrames = static_cast<uint32_t>(t);
-    }
-
-    const TransportInfo& transport = version >= 3 ? ioHost.transport : ioHost.transportV1;
-    const bool playing = transport.playing != 0;
-    const float tempo = transport.tempo;
-    const float position = version >= 3 ? ioHost.songPosition : 0.0f;
-    const float quartersPerSample = (version >= 3 && transport.sampleRate > 0.0f)
-                                        ? (1.0f / 60.0f) / transport.sampleRate * tempo
-                                        : 0.0f;
+    const HostBlock host = DescribeHostBlock(ioHost);
+    mShortBlocks = host.shortBlocks;
+    CopyHostLayoutToRecords(ioHost);
 
     mEngineBlocksThisHostBlock = 0;
-    int64_t g = 0;
-    int64_t r = u;
-    int64_t lastLength = 0;
-    while (r > 0)
+    Progress progress{0, host.length, 0};
+    while (progress.remaining > 0)
     {
         const int64_t fill = mFill;
         if (fill == 0)
-        {
-            mBlockTempo = tempo;
-            mBlockPosition = playing ? static_cast<float>(g) * quartersPerSample + position : 0.0f;
-            mBlockPlaying = playing;
-        }
+            StartEngineBlockTransport(host, progress.hostPosition);
+        AdvanceHistoryFloor(ioHost, host);
 
-        const uint32_t counter = mBlockCounter;
-        if (mHistoryFloor != counter - 1 && !mHistory.empty() && mHistory.front().mPosition == -1)
-        {
-            ResendHistory(ioHost);
-            mHistoryFloor = counter - 1;
-        }
-        else if (mEngineBlocksThisHostBlock == 0)
-        {
-            const uint32_t lag = shortBlocks ? static_cast<uint32_t>(t / u) + 1 : 2;
-            if (mHistoryFloor < counter && counter > lag && mHistoryFloor < counter - lag)
-                mHistoryFloor = counter - lag;
-        }
-        if (shortBlocks)
-            ++mBlockCounter;
+        const int64_t missing = host.engineLength - fill;
+        const int64_t piece = std::min(progress.remaining, missing);
+        GatherInputs(ioHost, progress.hostPosition, piece, fill);
 
-        const int64_t missing = t - fill;
-        const int64_t piece = std::min(r, missing);
-        for (uint32_t ch = 0; ch < ioHost.numInputs && ioHost.inputs; ++ch)
-            CopySamples(mInputPointers[ch], fill, ioHost.inputs[ch], g, piece);
-        for (uint32_t ch = 0; ch < mBlock.numAuxInputs && ioHost.auxInputs; ++ch)
-            CopySamples(mAuxPointers[ch], fill, ioHost.auxInputs[ch], g, piece);
-
-        const bool completes = r >= missing;
-        const bool interpolate =
-            completes ? (fill == 0 || shortBlocks) : (mBlock.numParamPackets == 0 || shortBlocks);
+        const bool completes = progress.remaining >= missing;
+        const bool interpolate = completes ? (fill == 0 || host.shortBlocks)
+                                           : (mBlock.numParamPackets == 0 || host.shortBlocks);
         if (interpolate)
-            Interpolate(ioHost, g, piece, fill, false, inEngine);
-        CollectMidi(ioHost, g, piece, u);
+            Interpolate(ioHost, progress.hostPosition, piece, fill, false, inEngine);
+        CollectMidi(ioHost, progress.hostPosition, piece, host.length);
 
-        if (!completes)
-        {
-            HandOver(mPending, ioHost, static_cast<uint32_t>(piece), g, true);
-            mFill = static_cast<uint32_t>(fill + piece);
-            g += piece;
-            r = 0;
-            lastLength = piece;
-        }
+        if (completes)
+            RunCompletedEngineBlock(ioHost, host, fill, missing, progress, inEngine);
         else
-        {
-            if (!direct)
-                HandOver(mPending, ioHost, static_cast<uint32_t>(missing), g, true);
-
-            if (version >= 3)
-            {
-                mBlock.transport.tempo = mBlockTempo;
-                mBlock.transport.playing = mBlockPlaying ? 1 : 0;
-                mBlock.songPosition = mBlockPosition;
-            }
-            mBlock.transportV1.playing = mBlockPlaying ? 1 : 0;
-            mBlock.transportV1.tempo = mBlockTempo;
-
-            if (playing && fill != 0 && r == u &&
-                std::fabs(static_cast<float>(fill) * quartersPerSample + mBlockPosition -
-                          position) >= 0.00001f)
-            {
-                mBlock.jumpOffset = static_cast<uint32_t>(fill);
-                mBlock.jumpPosition = position;
-            }
-            else
-            {
-                mBlock.jumpOffset = 0;
-                mBlock.jumpPosition = mBlockPosition;
-            }
-
-            mBlock.RestoreOutputStorage();
-            mBlock.numOutputParamPackets = 0;
-            mBlock.ResetSlotMidiOutputs();
-            inEngine.RunEngineBlock(mBlock);
-            ++mEngineBlocksThisHostBlock;
-            if (!shortBlocks)
-                ++mBlockCounter;
-            mBlock.numParamPackets = 0;
-            mBlock.numMidiPackets = 0;
-
-            // mFill is still the engine position the block started to fill at.
-            if (direct)
-                HandOver(mBlock, ioHost, static_cast<uint32_t>(missing), g, false);
-            else
-                MoveToPending();
-
-            g += missing;
-            r -= missing;
-            mFill = 0;
-            lastLength = t;
-        }
-
-        if (!mHistory.empty())
-        {
-            const int64_t fillNow = mFill;
-            for (HistoryEntry& entry : mHistory)
-                entry.mPosition = static_cast<int32_t>(entry.mPosition + g - lastLength + 1);
-            Interpolate(ioHost, g - 1, lastLength - 1, fillNow - 1, true, inEngine);
-            for (HistoryEntry& entry : mHistory)
-                entry.mPosition = static_cast<int32_t>(fillNow - 1);
-        }
+            KeepPartialEngineBlock(ioHost, fill, piece, progress);
+        StoreHistoryAtBlockEnd(ioHost, progress, inEngine);
     }
 
+    DropExpiredHistory();
+    if (host.length > 0)
+        Interpolate(ioHost, progress.hostPosition - 1, progress.lastLength - 1,
+                    static_cast<int64_t>(mFill) - 1, true, inEngine);
+    return true;
+}
+
+bool Rebufferizer::AcceptHostBlock(const TalveskProcessData& inHost)
+{
+    if (inHost.numInputs > mInfo.mNumInputChannels)
+    {
+        mInputCountReport.Record(inHost.numInputs, mInfo.mNumInputChannels);
+        return false;
+    }
+    if (inHost.numOutputs > mInfo.mNumOutputChannels)
+    {
+        mOutputCountReport.Record(inHost.numOutputs, mInfo.mNumOutputChannels);
+        return false;
+    }
+    if (inHost.numFeedbackBuffers != mInfo.mNumFeedbackChannels)
+    {
+        mFeedbackCountReport.Record(inHost.numFeedbackBuffers, mInfo.mNumFeedbackChannels);
+        return false;
+    }
+    const int64_t t = mInfo.mBlockSize;
+    if (inHost.numFrames > kMaxHostBlock || t == 0 || t >= kChannelCapacity)
+    {
+        mHostBlockReport.Record(inHost.numFrames, t);
+        return false;
+    }
+    return true;
+}
+
+Rebufferizer::HostBlock Rebufferizer::DescribeHostBlock(const TalveskProcessData& inHost) const
+{
+    HostBlock host;
+    host.engineLength = mInfo.mBlockSize;
+    host.length = inHost.numFrames;
+    host.shortBlocks = host.length < host.engineLength;
+    host.version = mInfo.mInterfaceVersion;
+    host.direct = mFixedHostBlockSize && *mFixedHostBlockSize == host.length &&
+                  host.length % host.engineLength == 0;
+    const TransportInfo& transport = host.version >= 3 ? inHost.transport : inHost.transportV1;
+    host.playing = transport.playing != 0;
+    host.tempo = transport.tempo;
+    host.position = host.version >= 3 ? inHost.songPosition : 0.0f;
+    host.quartersPerSample = (host.version >= 3 && transport.sampleRate > 0.0f)
+                                 ? (1.0f / 60.0f) / transport.sampleRate * host.tempo
+                                 : 0.0f;
+    return host;
+}
+
+void Rebufferizer::CopyHostLayoutToRecords(const TalveskProcessData& inHost)
+{
+    const uint32_t version = mInfo.mInterfaceVersion;
+    for (ProcessDataWithBuffers* record : {&mBlock, &mPending})
+    {
+        record->transportV1 = inHost.transportV1;
+        if (version >= 3)
+        {
+            record->transport = inHost.transport;
+            record->songPosition = inHost.songPosition;
+        }
+        record->numInputs = inHost.numInputs;
+        record->numOutputs = inHost.numOutputs;
+        record->numFeedbackBuffers = inHost.numFeedbackBuffers;
+        record->numAuxInputs =
+            version >= 4 ? std::min(mInfo.mNumAuxInputChannels, inHost.numAuxInputs) : 0;
+        // The records hold no more slot outputs than their storage.
+        record->numMidiOutputSlots =
+            version >= 6 ? std::min(inHost.numMidiOutputSlots,
+                                    std::min(mInfo.mNumMidiOutputSlots,
+                                             ProcessDataWithBuffers::kMaxSlotMidiOutputs))
+                         : 0;
+        record->numFrames = mInfo.mBlockSize;
+    }
+}
+
+void Rebufferizer::StartEngineBlockTransport(const HostBlock& inHost, int64_t inHostPosition)
+{
+    mBlockTempo = inHost.tempo;
+    mBlockPosition =
+        inHost.playing
+            ? static_cast<float>(inHostPosition) * inHost.quartersPerSample + inHost.position
+            : 0.0f;
+    mBlockPlaying = inHost.playing;
+}
+
+void Rebufferizer::AdvanceHistoryFloor(const TalveskProcessData& inHost, const HostBlock& inBlock)
+{
+    const uint32_t counter = mBlockCounter;
+    if (mHistoryFloor != counter - 1 && !mHistory.empty() && mHistory.front().mPosition == -1)
+    {
+        ResendHistory(inHost);
+        mHistoryFloor = counter - 1;
+    }
+    else if (mEngineBlocksThisHostBlock == 0)
+    {
+        const uint32_t lag = inBlock.shortBlocks
+                                 ? static_cast<uint32_t>(inBlock.engineLength / inBlock.length) + 1
+                                 : 2;
+        if (mHistoryFloor < counter && counter > lag && mHistoryFloor < counter - lag)
+            mHistoryFloor = counter - lag;
+    }
+    if (inBlock.shortBlocks)
+        ++mBlockCounter;
+}
+
+void Rebufferizer::GatherInputs(const TalveskProcessData& inHost, int64_t inHostPosition,
+                                int64_t inPiece, int64_t inFill)
+{
+    for (uint32_t ch = 0; ch < inHost.numInputs && inHost.inputs; ++ch)
+        CopySamples(mInputPointers[ch], inFill, inHost.inputs[ch], inHostPosition, inPiece);
+    for (uint32_t ch = 0; ch < mBlock.numAuxInputs && inHost.auxInputs; ++ch)
+        CopySamples(mAuxPointers[ch], inFill, inHost.auxInputs[ch], inHostPosition, inPiece);
+}
+
+void Rebufferizer::KeepPartialEngineBlock(TalveskProcessData& ioHost, int64_t inFill,
+                                          int64_t inPiece, Progress& ioProgress)
+{
+    HandOver(mPending, ioHost, static_cast<uint32_t>(inPiece), ioProgress.hostPosition, true);
+    mFill = static_cast<uint32_t>(inFill + inPiece);
+    ioProgress.hostPosition += inPiece;
+    ioProgress.remaining = 0;
+    ioProgress.lastLength = inPiece;
+}
+
+void Rebufferizer::RunCompletedEngineBlock(TalveskProcessData& ioHost, const HostBlock& inBlock,
+                                           int64_t inFill, int64_t inMissing, Progress& ioProgress,
+                                           IEngine& inEngine)
+{
+    if (!inBlock.direct)
+        HandOver(mPending, ioHost, static_cast<uint32_t>(inMissing), ioProgress.hostPosition, true);
+    SetEngineBlockTransport(inBlock, inFill, ioProgress.remaining == inBlock.length);
+
+    mBlock.RestoreOutputStorage();
+    mBlock.numOutputParamPackets = 0;
+    mBlock.ResetSlotMidiOutputs();
+    inEngine.RunEngineBlock(mBlock);
+    ++mEngineBlocksThisHostBlock;
+    if (!inBlock.shortBlocks)
+        ++mBlockCounter;
+    mBlock.numParamPackets = 0;
+    mBlock.numMidiPackets = 0;
+
+    // mFill is still the engine position the block started to fill at.
+    if (inBlock.direct)
+        HandOver(mBlock, ioHost, static_cast<uint32_t>(inMissing), ioProgress.hostPosition, false);
+    else
+        MoveToPending();
+
+    ioProgress.hostPosition += inMissing;
+    ioProgress.remaining -= inMissing;
+    mFill = 0;
+    ioProgress.lastLength = inBlock.engineLength;
+}
+
+void Rebufferizer::SetEngineBlockTransport(const HostBlock& inBlock, int64_t inFill,
+                                           bool inFirstPiece)
+{
+    if (inBlock.version >= 3)
+    {
+        mBlock.transport.tempo = mBlockTempo;
+        mBlock.transport.playing = mBlockPlaying ? 1 : 0;
+        mBlock.songPosition = mBlockPosition;
+    }
+    mBlock.transportV1.playing = mBlockPlaying ? 1 : 0;
+    mBlock.transportV1.tempo = mBlockTempo;
+
+    // A block begun in an earlier host block whose position does not run on into this one's
+    // start: the host jumped at the fill point.
+    if (inBlock.playing && inFill != 0 && inFirstPiece &&
+        std::fabs(static_cast<float>(inFill) * inBlock.quartersPerSample + mBlockPosition -
+                  inBlock.position) >= 0.00001f)
+    {
+        mBlock.jumpOffset = static_cast<uint32_t>(inFill);
+        mBlock.jumpPosition = inBlock.position;
+    }
+    else
+    {
+        mBlock.jumpOffset = 0;
+        mBlock.jumpPosition = mBlockPosition;
+    }
+}
+
+void Rebufferizer::StoreHistoryAtBlockEnd(const TalveskProcessData& inHost,
+                                          const Progress& inProgress, IEngine& inEngine)
+{
+    if (mHistory.empty())
+        return;
+    const int64_t fillNow = mFill;
+    for (HistoryEntry& entry : mHistory)
+        entry.mPosition = static_cast<int32_t>(entry.mPosition + inProgress.hostPosition -
+                                               inProgress.lastLength + 1);
+    Interpolate(inHost, inProgress.hostPosition - 1, inProgress.lastLength - 1, fillNow - 1, true,
+                inEngine);
+    for (HistoryEntry& entry : mHistory)
+        entry.mPosition = static_cast<int32_t>(fillNow - 1);
+}
+
+void Rebufferizer::DropExpiredHistory()
+{
     const uint32_t floor = mHistoryFloor;
     // Entries are only ever appended (and indexed as they are) between removals, so the index
     // needs rebuilding only when some went: an idle block leaves the empty history as it is.
@@ -344,10 +410,6 @@ bool Rebufferizer::ProcessBlock(TalveskProcessData& ioHost, IEngine& inEngine)
         mBlockCounter = static_cast<uint32_t>(static_cast<int64_t>(mBlockCounter) - signedFloor);
         mHistoryFloor = 0;
     }
-
-    if (u > 0)
-        Interpolate(ioHost, g - 1, lastLength - 1, static_cast<int64_t>(mFill) - 1, true, inEngine);
-    return true;
 }
 
 size_t Rebufferizer::HistorySlot(uint32_t inId)

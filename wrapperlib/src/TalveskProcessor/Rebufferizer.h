@@ -90,6 +90,45 @@ private:
     static void MakeChannels(uint32_t inCount, Channels& outBlocks,
                              std::vector<float*>& outPointers);
 
+    // What one host block asks for, fixed for the whole call.
+    struct HostBlock
+    {
+        int64_t engineLength = 0;
+        int64_t length = 0;
+        bool shortBlocks = false; // the host block is shorter than the engine block
+        bool direct = false;      // fixed host blocks of whole engine blocks: no pending copy
+        uint32_t version = 0;
+        bool playing = false;
+        float tempo = 0.0f;
+        float position = 0.0f;
+        float quartersPerSample = 0.0f;
+    };
+    // How far the walk over one host block has come.
+    struct Progress
+    {
+        int64_t hostPosition = 0;
+        int64_t remaining = 0;
+        int64_t lastLength = 0;
+    };
+
+    // The steps of ProcessBlock, in order.
+    bool AcceptHostBlock(const Processor::TalveskProcessData& inHost);
+    HostBlock DescribeHostBlock(const Processor::TalveskProcessData& inHost) const;
+    void CopyHostLayoutToRecords(const Processor::TalveskProcessData& inHost);
+    void StartEngineBlockTransport(const HostBlock& inHost, int64_t inHostPosition);
+    void AdvanceHistoryFloor(const Processor::TalveskProcessData& inHost, const HostBlock& inBlock);
+    void GatherInputs(const Processor::TalveskProcessData& inHost, int64_t inHostPosition,
+                      int64_t inPiece, int64_t inFill);
+    void KeepPartialEngineBlock(Processor::TalveskProcessData& ioHost, int64_t inFill,
+                                int64_t inPiece, Progress& ioProgress);
+    void RunCompletedEngineBlock(Processor::TalveskProcessData& ioHost, const HostBlock& inBlock,
+                                 int64_t inFill, int64_t inMissing, Progress& ioProgress,
+                                 IEngine& inEngine);
+    void SetEngineBlockTransport(const HostBlock& inBlock, int64_t inFill, bool inFirstPiece);
+    void StoreHistoryAtBlockEnd(const Processor::TalveskProcessData& inHost,
+                                const Progress& inProgress, IEngine& inEngine);
+    void DropExpiredHistory();
+
     // The walk over the host's parameter groups; emits into the engine block, or stores into
     // the history when inStore is set.
     void Interpolate(const Processor::TalveskProcessData& inHost, int64_t inA, int64_t inB,

@@ -80,6 +80,8 @@ std::string ProductDataFolder()
 
 BaseController::BaseController(ProductIdentity inIdentity) : mIdentity(std::move(inIdentity))
 {
+    // The presets, the editor and the engine slots below name the product by the catalogue.
+    SetProductInstrumentId(static_cast<int32_t>(mIdentity.mInstrumentId));
     gObjectCount.fetch_add(1);
     mJuceInitialiser = std::make_unique<GuiToolkitReference>();
 
@@ -281,22 +283,31 @@ tresult BaseController::InitializeSteps(FUnknown* inContext)
 {
     if (!AttachToHost(inContext))
         return kResultFalse;
+    OnInitializeStep("attach");
     CreateScratchFolder();
     CreatePresetManager();
+    OnInitializeStep("presets");
     const uint32_t instrument = CreateMainContentLoader();
     ReadHostName(inContext);
+    OnInitializeStep("loader");
     if (!ReadParameterDescription())
         return kResultFalse;
     if (!InitParameterMapping(instrument))
         return kResultFalse;
+    OnInitializeStep("mapping");
     BuildUnitsAndPrograms();
     ReadActionsHook();
+    OnInitializeStep("units");
     if (!InitProcessing())
         return kResultFalse;
+    OnInitializeStep("processing");
     ApplyStartupPreset();
+    OnInitializeStep("preset");
     RegisterOwnReservedListeners();
     ReadHostKindAndMidi();
+    OnInitializeStep("midi");
     FinishInitialize();
+    OnInitializeStep("finish");
     TLOG(kInitCategory, eLogDebug, "Out : BaseController:1031 [initialize] ");
     return kResultOk;
 }
@@ -390,10 +401,12 @@ bool BaseController::ReadParameterDescription()
         if (mContentLoader->LoadOnce(mParamXML, mHostName) == MultiThreadLoader::kLoadFailed)
             return false;
     }
+    OnInitializeStep("description");
     InitDefaultPresetHook();
 
     if (!RegisterParameters())
         return false;
+    OnInitializeStep("parameters");
     ResolveReactionIdsHook();
     mSlots[0][0].mInstrumentUI = mInstrumentName;
     return true;
@@ -425,7 +438,7 @@ void BaseController::ApplyStartupPreset()
         mDefaultPresetNotApplied = true;
         mStartupLoadMark = true;
         const bool locked = LockSlotZeroRender();
-        ApplyPresetToEnginesHook();
+        ApplyPresetToEnginesHook(0);
         mStartupLoadMark = false;
         if (locked)
             UnlockSlotZeroRender();

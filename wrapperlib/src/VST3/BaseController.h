@@ -439,6 +439,9 @@ public:
     void SetMappingCurrentPart(int32_t inPart) override;
     int32_t GetMappingSelectedSlot() const override;
     void SetMappingModeParam(bool inOn) override;
+    bool ApplyStatePreset(const JuceTalveskLib::PresetData& inPreset, int32_t inValue) override;
+    bool WriteValueMirror(uint32_t inSlot, bool inInternal, uint32_t inIndex,
+                          float inValue) override;
     bool CheckInstrumentDescription(uint32_t inInstrumentId) override;
     bool GetSlotGuiText(const std::string& inKey, std::string& outText, int32_t inSlot) override;
     bool GetSlotGuiValue(const std::string& inKey, float& outValue, int32_t inSlot) override;
@@ -456,8 +459,6 @@ public:
     IParamManager& GetParamManager() override { return *this; }
     uint32_t TakeChangeSource() override { return mNextPrivateChangeSource++; }
     bool IsApplyingState() const override { return mRestoringState; }
-    bool IsAnySlotRebuilding() const override { return false; }
-    bool IsReadingMidiConfig() const override { return false; }
     uint32_t GetSlotInstrument(uint32_t inSlot) const override;
     void SetParamName(uint32_t inParamId, const std::string& inName) override;
     void SetParamDefaultValue(uint32_t inParamId, float inNormalized) override;
@@ -476,6 +477,9 @@ protected:
     {
         return {};
     }
+    // Called on the message thread after each step of initialize with the step's name; start-up
+    // measurements read the clock and the resident size here.
+    virtual void OnInitializeStep(const char* /*inStep*/) {}
 
 private:
     class ParametersModifierAdapter;
@@ -492,7 +496,7 @@ private:
     IMappingPresetContext& GetMappingContext();
     IMidiAssignmentQuery* GetMidiAssignmentQuery();
     void ReadActionsHook();
-    void ApplyPresetToEnginesHook();
+    bool ApplyPresetToEnginesHook(uint32_t inPart);
     bool ApplyDefaultPresetHook();
     bool HasDefaultPresetHook() const;
     void PrepareMidiHook();
@@ -653,6 +657,12 @@ public:
     bool BuildSlotGUI(uint32_t inSlot, const std::string& inInstrument, bool inCaseCheck);
     // Tears the slot's GUI down; the slot's previous GUI-shown flag.
     bool ClearSlotGUI(uint32_t inSlot, bool inResetGuiVisible);
+    // After part inSlot's instrument changed: its GUI, when it shows another instrument.
+    void UpdateSlotGUI(uint32_t inSlot);
+    // A part's editor was chosen: its slot's GUI follows the part's instrument.
+    void PreparePartEditor(int32_t inPart) override;
+    // The NKS host's key colours after inParamId changed (-1: all of them).
+    void UpdateNKSKeyColours(int32_t inParamId);
     // At a host rate outside the engine's range: the GUI's message popup says which range
     // works, and the host is asked to re-read the latency. Nothing at a supported rate.
     void ShowUnsupportedSampleRate();

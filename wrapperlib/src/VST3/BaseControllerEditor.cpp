@@ -12,18 +12,27 @@
 #include <stdexcept>
 #include <string>
 
+#include "basictools/catalogue/InstrumentCatalogue.h"
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
 #include "jucetalvesklib/src/DeclarativeUI/GlContextDriver.h"
 #include "jucetalvesklib/src/Midi/IMidiAssignmentManager.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
+#include "jucetalvesklib/src/widgets/curves/BlurableComponent.h"
 #include "wrapperlib/src/Params/ChangeSource.h"
+#include "wrapperlib/src/Params/InstrumentParamDesc.h"
+#include "wrapperlib/src/GUI/NKSColorUpdaterTimer.h"
+#include "wrapperlib/src/GUI/SlotGuiGraft.h"
 #include "wrapperlib/src/GUI/SlotUIBuilders.h"
 #include "wrapperlib/src/GUI/ZudadEditorContent.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
 #include "wrapperlib/src/Params/Preferences.h"
 #include "wrapperlib/src/Presets/PresetManager.h"
+#include "wrapperlib/src/Remote/NKSHostNotifier.h"
+#include "wrapperlib/src/Remote/NKSKeyColours.h"
 #include "wrapperlib/src/VST3/AAXZudadBaseView.h"
 #include "wrapperlib/src/VST3/ControllerMidi.h"
 #include "wrapperlib/src/VST3/HostDetection.h"
@@ -97,6 +106,9 @@ struct BaseController::EditorState : IEditorContentFactory, IEditorContentHost
         int32_t mFrameRate = UI::GlContextDriver::kDefaultFrameRate;
     } mRenderSettings;
     std::string mSizeSetting; // the item name of "GUI Size" last applied
+    std::unique_ptr<NKSColorUpdaterTimer> mNksTimer;
+    // What each part slot's GUI moved into the main GUI.
+    std::array<SlotGuiGraft, SlotUIBuilders::kSlotCount> mGrafts;
     std::function<std::optional<EditorWorkArea>()> mWorkAreaProvider;
 };
 
@@ -112,6 +124,7 @@ void BaseController::EditorStateDeleter::operator()(EditorState* inState) const
                 state.mRoot->SetBaseView(nullptr);
             for (auto& builder : state.mBuilders.mBuilders)
                 builder.reset();
+            state.mNksTimer.reset();
             state.mRoot.reset();
             holder->reset();
         },
@@ -142,6 +155,7 @@ void BaseController::TerminateEditor()
     editor.mBuilders.mBuilders[0].reset();
     editor.mRoot.reset();
     editor.mBuildStatus = false;
+    editor.mNksTimer.reset();
 }
 
 BaseController::EditorState& BaseController::Editor()
@@ -209,6 +223,12 @@ bool BaseController::BuildGUI(bool inCaseCheck)
 {
     EditorState& editor = Editor();
     ++editor.mBuildCount;
+    // The part slots' GUIs live in the old main GUI: they go first, with their moved parts.
+    for (uint32_t slot = 1; slot < SlotUIBuilders::kSlotCount; ++slot)
+        if (editor.mBuilders.mBuilders[slot])
+            ClearSlotGUI(slot, true);
+    for (SlotGuiGraft& graft : editor.mGrafts)
+        graft.Forget();
     if (editor.mRoot)
         editor.mRoot->SetBaseView(nullptr);
     for (auto& builder : editor.mBuilders.mBuilders)
@@ -306,10 +326,14 @@ bool BaseController::BuildSlotGUI(uint32_t inSlot, const std::string& inInstrume
         TLOG(kGuiCategory, eLogError, "The GUI file does not contain any instrument View");
         return false;
     }
+    // A GUI built before gives its moved parts back before its tree goes.
+    if (ZudadUIBuilder* previous = editor.mBuilders.mBuilders[inSlot].get())
+        editor.mGrafts[inSlot].GiveBack(*previous, editor.mRoot.get());
     editor.mBuilders.mBuilders[inSlot].reset();
     container->ClearChildren();
-    auto adapter = std::make_unique<JuceTalveskLib::DeclarativeUI::SmartComponent>(slotName +
-                                                                                   " View Comp");
+    // Its subtree is told of the root's OpenGL context, though it comes after the context.
+    auto adapter =
+        std::make_unique<JuceTalveskLib::Widgets::BaseViewOpenGLAdapter>(slotName + " View Comp");
     adapter->setBounds(0, 0, container->getWidth(), container->getHeight());
     ZudadUIBuilder* main = editor.GetMainBuilder();
     const std::string resolution = main != nullptr ? main->GetShared().mCurrentResolution : "";
@@ -336,6 +360,8 @@ bool BaseController::BuildSlotGUI(uint32_t inSlot, const std::string& inInstrume
             builder->SetResolution(resolution);
         container->setSize(container->getWidth(), adapter->getHeight());
         adapter->setBounds(0, 0, container->getWidth(), container->getHeight());
+        if (main != nullptr)
+            built = editor.mGrafts[inSlot].Graft(*main, *builder, inSlot) && built;
     }
     else
         TLOG(kGuiCategory, eLogError, "GUI build of " << inInstrument << " failed: "
@@ -361,19 +387,79 @@ bool BaseController::ClearSlotGUI(uint32_t inSlot, bool inResetGuiVisible)
     editor.mSlotInstruments[inSlot].clear();
     if (editor.mRoot)
     {
+        auto& builder = editor.mBuilders.mBuilders[inSlot];
+        // The moved parts go home first: they are deleted with the instrument's tree.
+        if (builder && inSlot != 0)
+            editor.mGrafts[inSlot].GiveBack(*builder, editor.mRoot.get());
         if (auto* container =
                 editor.mRoot->GetChild("Slot " + std::to_string(inSlot) + " View", true))
         {
+            // Its GL widgets free what they hold in the root's context before they go.
+            editor.mRoot->CloseOpenGLContextFor(*container);
             // The builder's actions go before the components they follow.
-            editor.mBuilders.mBuilders[inSlot].reset();
+            builder.reset();
             container->ClearChildren();
         }
+        JuceTalveskLib::TalveskImageManager::GetInstance()->ReleaseImages();
+        juce::ImageCache::releaseUnusedImages();
     }
     const bool previous = editor.mGuiShown[inSlot].exchange(false);
     if (inResetGuiVisible && !mTerminating.load())
         if (const auto id = GetReservedInternalId(kGuiVisibleReservedIndex, inSlot))
             SetParamValue(ChangeSource::kProgram, *id, ParamValue(0.0f));
     return previous;
+}
+
+void BaseController::UpdateSlotGUI(uint32_t inSlot)
+{
+    if (inSlot == 0 || inSlot >= SlotUIBuilders::kSlotCount || !mEditor || !mEditor->mRoot ||
+        !mPresetManager)
+        return;
+    const auto& parts = mPresetManager->GetCurrentPreset().mPartIds;
+    if (parts.size() < inSlot)
+        return;
+    const uint32_t instrument = parts[inSlot - 1].mInstrumentId;
+    if (instrument == 0)
+        return;
+    EditorState& editor = *mEditor;
+    const std::string name = Talvesk::GetCatalogueName(static_cast<int32_t>(instrument));
+    const bool change = name != editor.mSlotInstruments[inSlot];
+    // Throws before anything changed when there is no browser controller.
+    JuceTalveskLib::IPresetBrowserController& browser = mPresetManager->GetPresetBrowserController();
+    editor.mRoot->EmitCurrentSlotEdited(static_cast<int>(inSlot));
+    bool failed = false;
+    if (change)
+    {
+        ClearSlotGUI(inSlot, true);
+        const auto* known = dynamic_cast<JuceTalveskLib::PresetBrowserController*>(&browser);
+        editor.mRoot->ShowSplash(known != nullptr ? known->GetInstrumentDisplayName(instrument)
+                                                  : Talvesk::GetInstrumentName(static_cast<int32_t>(instrument)));
+        if (!BuildSlotGUI(inSlot, name, false))
+        {
+            TLOG(kGuiCategory, eLogError, "Building gui failed for " << name);
+            ClearSlotGUI(inSlot, true);
+            failed = true;
+        }
+    }
+    editor.mRoot->EmitSlotLoaded();
+    editor.mRoot->ShowSplash("");
+    if (failed)
+        editor.mRoot->EmitCurrentGuiBuildInvalid();
+}
+
+void BaseController::PreparePartEditor(int32_t inPart)
+{
+    if (inPart <= 0)
+        return;
+    // The preset manager goes on whatever the editor makes of it.
+    try
+    {
+        UpdateSlotGUI(static_cast<uint32_t>(inPart));
+    }
+    catch (const std::exception& inError)
+    {
+        TLOG(kGuiCategory, eLogError, "part editor " << inPart << ": " << inError.what());
+    }
 }
 
 void BaseController::ShowUnsupportedSampleRate()
@@ -514,8 +600,11 @@ ReactionRowOutcome BaseController::HandleEditorSettingsRow(uint32_t inParamId,
     const bool frameLimiter = !size && !antiAliasing && matches(kFrameLimiterKnownIndex);
     if (!size && !antiAliasing && !frameLimiter)
         return ReactionRowOutcome::kNotMatched;
-    // The editor applies its own changes itself; only the controller's settings are applied here.
-    if (inChangeSource != ChangeSource::kProgram || !inValue.IsFloat())
+    // The render settings follow only the program's changes. The size also follows the
+    // editor's own controls (its size menu, with their private codes): nothing else shows
+    // their choice. The builder's write-back of a size it shows finds that size current.
+    const bool fromEditor = size && inChangeSource >= ChangeSource::kFirstPrivate;
+    if ((inChangeSource != ChangeSource::kProgram && !fromEditor) || !inValue.IsFloat())
         return ReactionRowOutcome::kReturn;
     EditorState& editor = Editor();
     if (size)
@@ -570,6 +659,12 @@ IPlugView* PLUGIN_API BaseController::createView(FIDString /*inName*/)
                     editor.mTasks.pop_front();
                     task(*this);
                 }
+                if (mNksHost != nullptr)
+                {
+                    editor.mNksTimer = std::make_unique<NKSColorUpdaterTimer>(
+                        [this](int32_t inParamId) { UpdateNKSKeyColours(inParamId); });
+                    editor.mNksTimer->Start();
+                }
             }
             catch (const std::exception& inError)
             {
@@ -601,6 +696,41 @@ IPlugView* PLUGIN_API BaseController::createView(FIDString /*inName*/)
         },
         kLifecycleHopTimeoutMs);
     return result;
+}
+
+namespace
+{
+// The slot-0 instrument's keyboard-layout parameters, by name.
+class ControllerKeyLayout : public INksKeyLayout
+{
+public:
+    explicit ControllerKeyLayout(const BaseController& inController) : mController(inController) {}
+    std::optional<uint32_t> FindParam(const std::string& inName) const override
+    {
+        const InstrumentParamDesc* table = mController.GetMainInstrumentParamDesc();
+        if (table == nullptr)
+            return std::nullopt;
+        const auto [id, found] = table->GetParamIdFromName(inName);
+        return found ? std::optional<uint32_t>(id) : std::nullopt;
+    }
+    float GetValue(uint32_t inParamId) const override
+    {
+        return mController.GetParamFloatValue(inParamId);
+    }
+    int32_t GetItemIndex(uint32_t inParamId) const override
+    {
+        return InternalParamReactions::ItemIndex(mController.GetDescriptor(inParamId),
+                                                 mController.GetParamFloatValue(inParamId));
+    }
+
+private:
+    const BaseController& mController;
+};
+} // namespace
+
+void BaseController::UpdateNKSKeyColours(int32_t inParamId)
+{
+    WrapperLib::UpdateNKSKeyColours(inParamId, ControllerKeyLayout(*this), GetNksHostNotifier());
 }
 
 void BaseController::editorAttached(Vst::EditorView* /*inView*/)

@@ -613,7 +613,8 @@ void BaseController::NotifySlotParameters(int32_t inSlot, int32_t inKind)
     {
         run(static_cast<uint32_t>(inSlot));
     }
-    if (inKind == 4)
+    // The restoring broadcast ends the preset-loading frame.
+    if (static_cast<uint32_t>(inKind) == ChangeSource::kPresetLock)
     {
         mPresetLoadingFlag = false;
         if (inSlot <= 0)
@@ -637,7 +638,8 @@ void BaseController::BroadcastSlotParameters(uint32_t inSlot, int32_t inKind)
     const InstrumentParamDesc* table = GetInstrumentTable(slot.mInstrumentId);
     if (!table)
         return;
-    const auto kind = static_cast<uint32_t>(inKind);
+    // The broadcast's kind is the change source its listeners are told.
+    const auto changeSource = static_cast<uint32_t>(inKind);
     auto broadcast = [&](BaseParameter* inParam, const ParameterDescriptor& inDescriptor,
                          bool inInternal)
     {
@@ -648,17 +650,21 @@ void BaseController::BroadcastSlotParameters(uint32_t inSlot, int32_t inKind)
         {
             if (changedOnly && !inParam->IsPendingNotification())
                 return;
-            if (kind == 4 && !inDescriptor.HasFlag(kParamSavedInPreset))
+            if (changeSource == ChangeSource::kPresetLock &&
+                !inDescriptor.HasFlag(kParamSavedInPreset))
                 return;
         }
         else
         {
-            if (kind == 4 && !inDescriptor.HasFlag(kParamSavedInPreset))
+            if (changeSource == ChangeSource::kPresetLock &&
+                !inDescriptor.HasFlag(kParamSavedInPreset))
                 return;
-            if ((kind == 4 || kind == 1) && changedOnly && !inParam->IsPendingNotification())
+            if ((changeSource == ChangeSource::kPresetLock ||
+                 changeSource == ChangeSource::kSilent) &&
+                changedOnly && !inParam->IsPendingNotification())
                 return;
         }
-        inParam->NotifyChange(inParam->GetValue(), kind);
+        inParam->NotifyChange(inParam->GetValue(), changeSource);
     };
     const auto& internals = table->GetInternalParamDescriptors();
     for (size_t i = 0; i < internals.size() && i < slot.mInternalParameters.size(); ++i)

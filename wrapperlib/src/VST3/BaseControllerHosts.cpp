@@ -653,6 +653,11 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
             static_cast<const BaseController&>(mController).GetDescriptor(inParamId);
         return mMidi.UpdateMpeSetting(descriptor.mName, mController.GetParamFloatValue(inParamId));
     }
+    void UpdateNksKeyColours(uint32_t inParamId) override
+    {
+        if (mNks.IsNksHost())
+            mController.UpdateNKSKeyColours(static_cast<int32_t>(inParamId));
+    }
 
     // --- IPresetUndoCaptureHost ---------------------------------------------------------------
     bool IsInitialized() const override { return mController.mInitialized.load(); }
@@ -924,16 +929,17 @@ void BaseController::ReadSlotActions(uint32_t inSlot, const std::string& inInstr
 {
     if (!mHosts || inSlot == 0)
         return;
-    try
-    {
-        ActionsFile::ReadActionsFile(*mHosts, inSlot, inInstrumentName);
-    }
-    catch (...)
-    {
-        // Logged by the reader; the slot plays without actions.
+    // The slot plays without actions when they cannot be read.
+    const bool read = GuardHostCall("ReadSlotActions", false,
+                                    [&]
+                                    {
+                                        ActionsFile::ReadActionsFile(*mHosts, inSlot,
+                                                                     inInstrumentName);
+                                        return true;
+                                    });
+    if (!read)
         if (SlotActions* actions = mHosts->GetSlotActions(inSlot))
             actions->ClearForReload();
-    }
 }
 
 void BaseController::ReadActionsHook()
@@ -947,9 +953,9 @@ void BaseController::InitDefaultPresetHook()
     mDefaultPreset = mHosts->mState.GetDefaultPreset();
 }
 
-void BaseController::ApplyPresetToEnginesHook()
+bool BaseController::ApplyPresetToEnginesHook(uint32_t inPart)
 {
-    mHosts->mAudio.ApplyPresetToEngines(0);
+    return mHosts->mAudio.ApplyPresetToEngines(inPart);
 }
 
 bool BaseController::HasDefaultPresetHook() const
@@ -1396,6 +1402,11 @@ void BaseController::MovePreparedValues(uint32_t inPart)
             continue;
         const auto move = [&](BaseParameter& inFrom, const BaseParameter& inTo)
         {
+            // The loader writes what a preset holds or resets; the rest of the loading set is
+            // stale and would overwrite the user's preferences and session settings.
+            const ParameterDescriptor& descriptor = GetDescriptor(inTo.GetId());
+            if (!descriptor.HasFlag(kParamSavedInPreset) && !descriptor.HasFlag(kParamResetOnLoad))
+                return;
             if (!(inFrom.GetValue() == inTo.GetValue()))
                 SetParamValue(ChangeSource::kSilent, inTo.GetId(), inFrom.GetValue());
         };
@@ -1450,6 +1461,25 @@ void BaseController::ResetMappingsForLoad()
 {
     if (mParamMappingMgr)
         mParamMappingMgr->ResetForPresetLoad();
+}
+
+bool BaseController::ApplyStatePreset(const JuceTalveskLib::PresetData& inPreset,
+                                      int32_t /*inValue*/)
+{
+    if (!mHosts)
+        return false;
+    JuceTalveskLib::PresetData record = inPreset;
+    return mHosts->mState.setStateFromPresetData(record, true);
+}
+
+bool BaseController::WriteValueMirror(uint32_t inSlot, bool inInternal, uint32_t inIndex,
+                                      float inValue)
+{
+    ProcessDataManager* manager = GetProcessDataManager();
+    if (!manager || inSlot >= kControllerSlotCount || inIndex >= kSlotParamIdStride)
+        return false;
+    const uint32_t id = inSlot * kSlotParamIdStride + inIndex;
+    return manager->SetCachedValue(inInternal ? (id | kInternalParamBit) : id, inValue);
 }
 
 void BaseController::ReloadMappingsForPart(uint32_t inPart)
@@ -1554,17 +1584,10 @@ tresult PLUGIN_API BaseController::setProcessing(TBool inState)
 
 tresult PLUGIN_API BaseController::process(Vst::ProcessData& ioData)
 {
-    // Nothing here may allocate; the handler costs nothing unless something throws. Unguarded by
-    // GuardHostCall: the audio thread never logs.
-    try
-    {
-        mProcessStarted.store(true, std::memory_order_relaxed);
-        return mHosts->mAudio.Process(ioData);
-    }
-    catch (...)
-    {
-        return kResultFalse;
-    }
+    // Nothing here may allocate or log: the audio side catches whatever its block throws itself
+    // and reports it later from the message thread.
+    mProcessStarted.store(true, std::memory_order_relaxed);
+    return mHosts->mAudio.Process(ioData);
 }
 
 tresult PLUGIN_API BaseController::setBusArrangements(Vst::SpeakerArrangement* inInputs,
@@ -1630,27 +1653,21 @@ uint32 PLUGIN_API BaseController::getProcessContextRequirements()
 
 tresult PLUGIN_API BaseController::queryInterface(const TUID inIid, void** outObj)
 {
-    try
-    {
-        if (FUnknownPrivate::iidEqual(inIid, Vst::IMidiMapping::iid))
+    const tresult result = GuardHostCall<tresult>(
+        "queryInterface", kNoInterface,
+        [&]() -> tresult
         {
-            addRef();
-            *outObj = static_cast<Vst::IMidiMapping*>(this);
-            return kResultOk;
-        }
-        return SingleComponentEffect::queryInterface(inIid, outObj);
-    }
-    catch (const std::exception& e)
-    {
-        LogHostCallFailure("queryInterface", e.what());
-    }
-    catch (...)
-    {
-        LogHostCallFailure("queryInterface", "unknown exception");
-    }
-    if (outObj)
+            if (FUnknownPrivate::iidEqual(inIid, Vst::IMidiMapping::iid))
+            {
+                addRef();
+                *outObj = static_cast<Vst::IMidiMapping*>(this);
+                return kResultOk;
+            }
+            return SingleComponentEffect::queryInterface(inIid, outObj);
+        });
+    if (result != kResultOk && outObj)
         *outObj = nullptr;
-    return kNoInterface;
+    return result;
 }
 
 tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 inBusIndex, int16 inChannel,

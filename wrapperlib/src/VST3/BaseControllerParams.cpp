@@ -602,20 +602,19 @@ Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID inId)
 
 Vst::ParamValue BaseController::ReadParamNormalized(Vst::ParamID inId) const
 {
-    try
-    {
-        std::lock_guard<std::mutex> lock(mParamContainerMutex);
-        if (inId == kNoParamId || inId >= static_cast<uint32_t>(parameters.getParameterCount()))
-            return 0.0;
-        // By id, not by index: the container's index lookup copies a counted pointer, and that
-        // count is also touched by our message thread's change notifications.
-        auto* param = dynamic_cast<VstParam*>(parameters.getParameter(inId));
-        return param ? static_cast<double>(param->GetSharedFloat()) : 0.0;
-    }
-    catch (...)
-    {
-        return 0.0;
-    }
+    return GuardHostCall<Vst::ParamValue>(
+        "getParamNormalized", 0.0,
+        [&]() -> Vst::ParamValue
+        {
+            std::lock_guard<std::mutex> lock(mParamContainerMutex);
+            if (inId == kNoParamId ||
+                inId >= static_cast<uint32_t>(parameters.getParameterCount()))
+                return 0.0;
+            // By id, not by index: the container's index lookup copies a counted pointer, and
+            // that count is also touched by our message thread's change notifications.
+            auto* param = dynamic_cast<VstParam*>(parameters.getParameter(inId));
+            return param ? static_cast<double>(param->GetSharedFloat()) : 0.0;
+        });
 }
 
 tresult PLUGIN_API BaseController::getUnitInfo(int32 inUnitIndex, Vst::UnitInfo& outInfo)

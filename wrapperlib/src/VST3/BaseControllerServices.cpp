@@ -175,6 +175,12 @@ void BaseController::LoadMainInstrumentFromCache(ParamSlot& ioRecord, bool inAlt
     // the cache (or is made) for the new one, and is bound when the preset reaches it.
     SlotData data{&ioRecord, &GetVstParameters(inAlternate), &mNotifier, 0, inAlternate};
     CreateSlotParameters(data, mReservedTables[inAlternate ? 1 : 0], ioRecord.mInstrumentId);
+    // The prepared set becomes the one the user plays: it takes the user's own settings.
+    if (inAlternate)
+    {
+        mSlots[0][0].mPreferences.Load();
+        ApplyPreferenceValues(0);
+    }
     PreloadSlotEngine(0, inInstrumentId);
 }
 
@@ -382,6 +388,10 @@ bool BaseController::ApplyPreferenceValues(uint32_t inSlot)
     ParamSlot& slot = mSlots[alternate ? 1 : 0][inSlot];
     if (inSlot != 0 && slot.mInstrumentId == 0)
         return true;
+    // Slot 0 has one preferences record for both sets (the exchange leaves it in place).
+    const Preferences& preferences = (inSlot == 0 ? mSlots[0][0] : slot).mPreferences;
+    // The loading set is filled on the loader thread: silently, as the preset's values are.
+    const auto notify = alternate ? BaseParameter::kNeverNotify : BaseParameter::kAlwaysNotify;
     const InstrumentParamDesc* table = GetInstrumentTable(slot.mInstrumentId);
     if (!table)
         return true;
@@ -403,7 +413,9 @@ bool BaseController::ApplyPreferenceValues(uint32_t inSlot)
         BaseParameter* param = FindParamInSlotQuiet(data, id);
         if (!param)
             return;
-        param->SetValue(inValue, 4, BaseParameter::kAlwaysNotify);
+        param->SetValue(inValue, 4, notify);
+        if (alternate)
+            return;
         if (const auto channel = GetReservedInternalId(kReservedInternalMidiChannel, 0);
             channel && *channel == id && inValue.IsFloat())
         {
@@ -412,9 +424,9 @@ bool BaseController::ApplyPreferenceValues(uint32_t inSlot)
             mMidiChannelIndex = std::clamp(index, 0, std::max(0, count - 1));
         }
     };
-    for (const auto& [name, value] : slot.mPreferences.GetFloatParams())
+    for (const auto& [name, value] : preferences.GetFloatParams())
         apply(name, ParamValue(value));
-    for (const auto& [name, bytes] : slot.mPreferences.GetDataParams())
+    for (const auto& [name, bytes] : preferences.GetDataParams())
         apply(name, ParamValue::FromData(bytes.data(), bytes.size()));
     return true;
 }
@@ -470,9 +482,8 @@ bool BaseController::IsAnySlotActive() const
 
 bool BaseController::SendStateToEngines(uint32_t inPart)
 {
-    ApplyPresetToEnginesHook();
-    (void)inPart;
-    return true;
+    // Part 0 reaches every slot's engine, a part only its own.
+    return ApplyPresetToEnginesHook(inPart);
 }
 
 void BaseController::SendPresetParams(uint32_t inPart)
@@ -480,7 +491,7 @@ void BaseController::SendPresetParams(uint32_t inPart)
     if (inPart >= kControllerSlotCount)
         return;
     RestorePresetLocks(inPart);
-    RefreshSlotParameters(static_cast<int32_t>(inPart), 4);
+    RefreshSlotParameters(static_cast<int32_t>(inPart), ChangeSource::kPresetLock);
 }
 
 void BaseController::NotifyHostParamValuesChanged()

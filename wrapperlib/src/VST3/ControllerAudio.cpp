@@ -251,7 +251,7 @@ uint32_t ControllerAudio::GetLatencySamples()
 
 // --- Process (audio thread) -----------------------------------------------------------------
 
-tresult ControllerAudio::Process(ProcessData& ioData)
+tresult ControllerAudio::Process(ProcessData& ioData) noexcept
 {
     ScopedFlushDenormals flush;
     mAudioStarted.store(true);

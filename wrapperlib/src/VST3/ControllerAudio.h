@@ -90,7 +90,7 @@ public:
     Steinberg::tresult SetActive(bool inState);
     Steinberg::tresult SetProcessing(bool inState);
     // Audio thread.
-    Steinberg::tresult Process(Steinberg::Vst::ProcessData& ioData);
+    Steinberg::tresult Process(Steinberg::Vst::ProcessData& ioData) noexcept;
     uint32_t GetLatencySamples();
 
     // --- Processing objects (message thread) ---------------------------------------------------

@@ -743,6 +743,16 @@ void RunOnClosed(void (*inOnClosed)()) noexcept
 }
 } // namespace
 
+void CVst2Adapter::LogProcessFailures()
+{
+    int64_t accumulating = 0;
+    int64_t frames = 0;
+    if (const uint64_t count = mProcessFailures.Take(accumulating, frames))
+        TLOG(kLogCategory, eLogError,
+             "VST2 " << (accumulating != 0 ? "accumulating " : "") << "process failed in "
+                     << count << " blocks (last of " << frames << " frames)");
+}
+
 VstIntPtr CVst2Adapter::DispatcherProc(AEffect* inEffect, int32_t inOpcode, int32_t inIndex,
                                        VstIntPtr inValue, void* inPtr, float inOpt)
 {
@@ -752,6 +762,8 @@ VstIntPtr CVst2Adapter::DispatcherProc(AEffect* inEffect, int32_t inOpcode, int3
     void (*const onClosed)() = adapter->mOnClosed;
     try
     {
+        if (!adapter->OnAudioThread())
+            adapter->LogProcessFailures();
         if (inOpcode == Vst2::effClose)
         {
             adapter->Close();

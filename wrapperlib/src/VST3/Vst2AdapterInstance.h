@@ -2,6 +2,7 @@
 // The adapter's inner classes, shared by its two halves: Vst2Adapter.cpp (creation, parameters,
 // programs, chunks, the dispatcher) and Vst2AdapterProcess.cpp (resume and suspend, events,
 // processing). See Vst2Adapter.h for why it is built this way.
+#include "wrapperlib/src/TalveskProcessor/DeferredReport.h"
 #include "wrapperlib/src/VST3/sdkgap/vst2/AEffect.h"
 #include "wrapperlib/src/VST3/sdkgap/vst2/HostProcessData.h"
 
@@ -173,6 +174,7 @@ private:
     bool Open(IPluginFactory* inFactory, const TUID inCid);
     void FindPrograms();
     void Close();
+    void LogProcessFailures();
     VstIntPtr Dispatch(int32_t inOpcode, int32_t inIndex, VstIntPtr inValue, void* inPtr,
                        float inOpt);
 
@@ -260,6 +262,9 @@ private:
     int32 mMainInputs = 0;  // channels of input bus 0 (0 when the class has no audio input)
     int32 mMainOutputs = 0; // channels of output bus 0
     std::atomic<std::thread::id> mAudioThread{};
+    // Process calls that failed (the block was silenced or left as it was); the audio thread
+    // counts them, the next dispatcher call off the audio thread logs them.
+    DeferredReport mProcessFailures;
     std::vector<AudioBusBuffers> mInBuses;
     std::vector<AudioBusBuffers> mOutBuses;
     std::vector<std::vector<float*>> mInPointers;

@@ -392,6 +392,7 @@ void CVst2Adapter::ProcessReplacingProc(AEffect* inEffect, float** inInputs, flo
     catch (...)
     {
         Silence(outOutputs, adapter->mMainOutputs, inFrames);
+        adapter->mProcessFailures.Record(0, inFrames);
     }
 }
 
@@ -419,6 +420,7 @@ void CVst2Adapter::ProcessAccumulatingProc(AEffect* inEffect, float** inInputs, 
     }
     catch (...)
     {
+        adapter->mProcessFailures.Record(1, inFrames);
     }
 }
 

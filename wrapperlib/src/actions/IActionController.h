@@ -33,10 +33,11 @@ public:
     virtual uint32_t TakeChangeSource() = 0;
     // The saved state or preset data is being applied.
     virtual bool IsApplyingState() const = 0;
-    // The editor is rebuilding the component tree of some slot.
-    virtual bool IsAnySlotRebuilding() const = 0;
-    // The MIDI configuration is being read (consulted while a state is applied).
-    virtual bool IsReadingMidiConfig() const = 0;
+    // The editor is rebuilding the component tree of some slot. No by default: a controller
+    // whose editor rebuilds while actions run says so.
+    virtual bool IsAnySlotRebuilding() const { return false; }
+    // The MIDI configuration is being read (consulted while a state is applied). No by default.
+    virtual bool IsReadingMidiConfig() const { return false; }
     // Catalogue instrument held by the slot for the current kind of preset (0 = none).
     virtual uint32_t GetSlotInstrument(uint32_t inSlot) const = 0;
 

@@ -28,6 +28,9 @@ const std::vector<Rule>& Rules()
              R"(\b(SetParamValue\w*|BeginEdit|EndEdit|Write|WriteIfChanged|WriteData|LoadCurrentSlot|SetDestination\w*Value\w*|ForwardMappedControlValue\w*|ApplyRangeEdit|OnSourceChanged)\(\s*\d)")},
         {"change source passed as a number",
          std::regex(R"(\bParamChangedNotification\([^;]*,\s*\d+u?\s*\))")},
+        // A broadcast's kind is the change source its listeners get.
+        {"change source passed as a number",
+         std::regex(R"(\b(RefreshSlotParameters|NotifySlotParameters)\([^,;]*,\s*\d|\bRefreshAllSlots\(\s*\d)")},
         {"change source compared with a number",
          std::regex(
              R"(([cC]hangeSource\w*|\binOrigin|\borigin)\s*(==|!=|<=|>=|<|>)\s*\d|\d\s*(==|!=)\s*\w*[cC]hangeSource)")},
@@ -80,6 +83,11 @@ TEST(ChangeSourceTest, TheChecksTellNumbersFromNames)
          "v));",
          false},
         {"    NotifySlotParameters(0, inKind);", false},
+        {"    RefreshSlotParameters(static_cast<int32_t>(inPart), 4);", true},
+        {"    RefreshAllSlots(1);", true},
+        {"    NotifySlotParameters(inMessage.mSlot, 4);", true},
+        {"    if (changeSource == 4 && !saved)", true},
+        {"    RefreshSlotParameters(part, ChangeSource::kPresetLock);", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FirstBrokenRule(c.mLine) != nullptr, c.mRefused) << c.mLine;

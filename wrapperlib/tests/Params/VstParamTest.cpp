@@ -145,6 +145,35 @@ TEST_F(VstParamTest, ConstructionFillsTheHostInformation)
     EXPECT_EQ(&copy.GetItemNames(), &mNoItems);
 }
 
+TEST_F(VstParamTest, TitlesAreUtf16OfTheNameCutAt127CodeUnits)
+{
+    std::string longAccented;
+    for (int i = 0; i < 150; ++i)
+        longAccented += "\xC3\xA9";
+    struct Case
+    {
+        std::string name;
+        std::u16string title;
+    };
+    const std::vector<Case> cases = {
+        {"Osc 1 Level", u"Osc 1 Level"},
+        {std::string(127, 'a'), std::u16string(127, u'a')},
+        {std::string(128, 'a'), std::u16string(127, u'a')},
+        {"Farbe \xC3\xA9", u"Farbe \u00E9"},
+        {longAccented, std::u16string(127, u'\u00E9')},
+        // An invalid byte becomes the replacement character.
+        {"Bad \xFF name", u"Bad \uFFFD name"},
+    };
+    Steinberg::Vst::ParamID id = 1;
+    for (const Case& c : cases)
+    {
+        Add(id, false, c.name, "", 0.f, mNoItems);
+        EXPECT_EQ(Text(Info(id).title), c.title) << c.name;
+        EXPECT_EQ(Text(Info(id).shortTitle), c.title) << c.name;
+        ++id;
+    }
+}
+
 TEST_F(VstParamTest, UnitsThatSwitchShowTheirFirstUnit)
 {
     struct Case
@@ -358,6 +387,32 @@ TEST_F(VstParamTest, SetValueNotifiesByMode)
     EXPECT_EQ(listener.mValues.size(), 5u);
     EXPECT_EQ(internal.GetValue(), ParamValue::FromData(bytes, 3));
     EXPECT_EQ(internal.GetNormalizedValue(), 0.f);
+}
+
+// An internal setting's normalised value (what a menu bound to it shows) follows its value,
+// whatever source sets it, kept inside 0..1; a data value leaves it alone.
+TEST_F(VstParamTest, InternalNormalisedValueFollowsItsValue)
+{
+    const std::vector<std::string> sizes = {"60%", "80%", "100%"};
+    InternalParam internal(9, "GUI Size", true, sizes, "", 1.f, mNotifier);
+    const struct
+    {
+        uint32_t mSource;
+        float mValue;
+        float mNormalised;
+    } cases[] = {
+        {2, 0.0f, 0.0f},  {13, 0.5f, 0.5f}, {1, 1.0f, 1.0f},
+        {0, 1.5f, 1.0f},  {2, -0.5f, 0.0f}, {2, std::numeric_limits<float>::quiet_NaN(), 0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        internal.SetValue(ParamValue(c.mValue), c.mSource, BaseParameter::kAlwaysNotify);
+        EXPECT_EQ(internal.GetNormalizedValue(), c.mNormalised) << c.mSource << " " << c.mValue;
+    }
+    const uint8_t bytes[2] = {4, 5};
+    internal.SetValue(ParamValue(0.5f), 2, BaseParameter::kAlwaysNotify);
+    internal.SetValue(ParamValue::FromData(bytes, 2), 2, BaseParameter::kAlwaysNotify);
+    EXPECT_EQ(internal.GetNormalizedValue(), 0.5f);
 }
 } // namespace
 } // namespace Talvesk::WrapperLib

@@ -224,3 +224,120 @@ TEST(BaseControllerEditRulesTest, HostAutomationOfAControlLeavesLaterEditsOfItsT
     EXPECT_EQ(undo.GetHistorySize(), before + 1);
 }
 } // namespace Talvesk::WrapperLib::Test
+
+namespace Talvesk::WrapperLib::Test
+{
+namespace
+{
+// What the edit path hands the engine.
+class PushRecordingController : public BaseController
+{
+public:
+    PushRecordingController() : BaseController(::Talvesk::Test::TestProductIdentity()) {}
+    void PushToProcessor(uint32_t inParamId, const ParamValue* inValue) override
+    {
+        if (inValue != nullptr)
+            mPushed.emplace_back(inParamId, *inValue);
+        BaseController::PushToProcessor(inParamId, inValue);
+    }
+    // The values pushed for inParamId, in order.
+    std::vector<float> PushedFloats(uint32_t inParamId) const
+    {
+        std::vector<float> values;
+        for (const auto& [id, value] : mPushed)
+            if (id == inParamId && value.IsFloat())
+                values.push_back(value.GetFloat());
+        return values;
+    }
+    std::vector<std::pair<uint32_t, ParamValue>> mPushed;
+};
+
+PushRecordingController& UsePushRecorder(BaseControllerTestRig& ioRig)
+{
+    ioRig.mMakeController = [] { return new PushRecordingController(); };
+    return static_cast<PushRecordingController&>(ioRig.Initialize());
+}
+
+// The rig's instrument with a voice-count parameter and one that no limiter touches.
+std::string LimitedDescription()
+{
+    std::string text = BaseControllerTestRig::kDescription;
+    text.insert(text.find("\t</internal>"),
+                "\t\t<param name=\"Poly\" processor_paramname=\"Poly\" defaultvalnorm=\"0\">"
+                "<item text=\"Mono\"/><item text=\"2\"/><item text=\"4\"/><item text=\"8\"/>"
+                "<item text=\"16\"/></param>\n"
+                "\t\t<param name=\"Glide\" processor_paramname=\"Glide\" defaultvalnorm=\"0\"/>\n");
+    return text;
+}
+} // namespace
+
+TEST(BaseControllerEditRulesTest, TheEngineGetsTheLimitersVoiceCountNotTheRequestedOne)
+{
+    const std::string description = LimitedDescription();
+    BaseControllerTestRig rig(true, description.c_str());
+    rig.WriteResource("coresynth_actions.xml",
+                      "<rootnode><poly_limiter><instrument name=\"" +
+                          GetInstrumentFullName(68, true) +
+                          "\" poly_param=\"Poly\" max_voices=\"8\"/></poly_limiter></rootnode>");
+    PushRecordingController& controller = UsePushRecorder(rig);
+    const uint32_t poly = rig.Id("Poly");
+    const uint32_t glide = rig.Id("Glide");
+    struct Case
+    {
+        const char* mName;
+        uint32_t mParam;
+        float mRequested;
+        float mPushed;
+    };
+    // Items Mono, 2, 4, 8, 16: with at most 8 voices a request of 16 (1.0) becomes 8 (3 / 4).
+    const Case cases[] = {
+        {"16 voices asked, 8 allowed", poly, 1.f, 0.75f},
+        {"2 voices asked, within the limit", poly, 0.25f, 0.25f},
+        {"8 voices asked, at the limit", poly, 0.75f, 0.75f},
+        {"a parameter the limiter leaves alone", glide, 0.9f, 0.9f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        controller.mPushed.clear();
+        ASSERT_TRUE(controller.SetParamValue(11, c.mParam, ParamValue(c.mRequested)));
+        // The limiter may refresh the parameter once more: every push carries its value.
+        const std::vector<float> pushed = controller.PushedFloats(c.mParam);
+        ASSERT_FALSE(pushed.empty());
+        for (const float value : pushed)
+            EXPECT_FLOAT_EQ(value, c.mPushed);
+        EXPECT_FLOAT_EQ(controller.GetParamFloatValue(c.mParam), c.mRequested)
+            << "the parameter keeps what was asked";
+    }
+}
+
+TEST(BaseControllerEditRulesTest, StepValuesTheEngineWritesBackAreNoUndoStepsOfTheirOwn)
+{
+    // A part instrument whose step sequencer the undo grouping knows.
+    constexpr uint32_t kSequencerInstrument = 22;
+    std::string description = BaseControllerTestRig::kDescription;
+    description.insert(description.find("\t</internal>"),
+                       "\t\t<param name=\"ArpSeq_Pitch1\" processor_paramname=\"ArpSeq_Pitch1\" "
+                       "defaultvalnorm=\"0\"/>\n");
+    BaseControllerTestRig rig;
+    rig.WriteResource(GetInstrumentFullName(kSequencerInstrument, false) + ".xml", description);
+    BaseController& controller = rig.Initialize();
+    ASSERT_TRUE(controller.LoadInstrumentInSlot(1, kSequencerInstrument));
+    const auto [local, found] = InstrumentParamDescArray::Get()
+                                    .GetInstrumentParamDesc(kSequencerInstrument)
+                                    .GetParamIdFromName("ArpSeq_Pitch1");
+    ASSERT_TRUE(found);
+    const uint32_t step = kSlotParamIdStride + local;
+    const uint32_t partCutoff = kSlotParamIdStride + rig.Id("Cutoff");
+    UndoSystem& undo = controller.GetUndo();
+    ASSERT_EQ(undo.GetHistorySize(), 0);
+
+    // The engine's write of a step value would open a transaction: it is not recorded.
+    ASSERT_TRUE(controller.SetParamValue(3, step, ParamValue(0.4f)));
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(step), 0.4f);
+    EXPECT_EQ(undo.GetHistorySize(), 0);
+    // Any other engine value of the part is recorded as the descriptors allow.
+    ASSERT_TRUE(controller.SetParamValue(3, partCutoff, ParamValue(0.6f)));
+    EXPECT_EQ(undo.GetHistorySize(), 1);
+}
+} // namespace Talvesk::WrapperLib::Test

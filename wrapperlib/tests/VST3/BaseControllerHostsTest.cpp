@@ -7,13 +7,16 @@
 #include <juce_events/juce_events.h>
 
 #include "jucetalvesklib/src/Preset/PresetData.h"
+#include "wrapperlib/src/Presets/AsyncPresetLoader.h"
 #include "wrapperlib/src/Presets/PresetManager.h"
+#include "wrapperlib/src/TalveskProcessor/ProcessDataManager.h"
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 
 #include <chrono>
 #include <future>
 #include <thread>
+#include <utility>
 
 namespace Talvesk::WrapperLib::Test
 {
@@ -116,5 +119,139 @@ TEST(BaseControllerHostsTest, AnAsynchronousLoadReachesTheActiveParameters)
     EXPECT_DOUBLE_EQ(controller.getParamNormalized(cutoff), 0.75);
     EXPECT_DOUBLE_EQ(controller.getParamNormalized(resonance), 0.5);
     EXPECT_FLOAT_EQ(controller.GetParamFloatValue(rig.Id("Mode")), 0.25f);
+}
+} // namespace Talvesk::WrapperLib::Test
+
+namespace Talvesk::WrapperLib::Test
+{
+namespace
+{
+// Loads a preset of Cutoff 0.75 and Resonance 0.5 through the loader thread and returns once
+// the apply step ran.
+void LoadBrightAsynchronously(BaseControllerTestRig& ioRig)
+{
+    BaseController& controller = ioRig.Controller();
+    JuceTalveskLib::PresetData preset;
+    preset.mId = JuceTalveskLib::PresetDataId("Bright", "Bank");
+    preset.mId.mInstrumentId = 68;
+    preset.mId.mInstrumentVersion = "1.3.5";
+    preset.mId.mType = "Keys";
+    preset.mParamValues = {{"Cutoff", 0.75f}, {"Resonance", 0.5f}};
+    const auto path = ioRig.DataRoot() / "files" / "Bank" / "Bright";
+    std::filesystem::create_directories(path.parent_path());
+    ASSERT_TRUE(JuceTalveskLib::PresetData::WritePresetFile(path.string(), preset));
+    JuceTalveskLib::PresetLoadRequest request;
+    request.mPath = path.string();
+    request.mAsync = 1;
+    controller.GetPresetManagerObject()->LoadPresetAsync(request);
+    const uint32_t resonance = ioRig.Id("Resonance");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (controller.getParamNormalized(resonance) != 0.5 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    DrainMessageThread();
+    ASSERT_DOUBLE_EQ(controller.getParamNormalized(resonance), 0.5);
+    ASSERT_DOUBLE_EQ(controller.getParamNormalized(ioRig.Id("Cutoff")), 0.75);
+}
+
+// Runs a hook once on the loader thread while it prepares the loading set (it asks for the
+// performance recorder there).
+class LoaderHookController : public BaseController
+{
+public:
+    LoaderHookController() : BaseController(::Talvesk::Test::TestProductIdentity()) {}
+    Performance::IMeasureRecorder* GetPerformanceRecorder() override
+    {
+        if (mHook && IsPresetLoaderThread() && GetCurrentLoadMode() == 1)
+            std::exchange(mHook, {})();
+        return BaseController::GetPerformanceRecorder();
+    }
+    std::function<void()> mHook;
+};
+} // namespace
+
+TEST(BaseControllerHostsTest, AnAsynchronousLoadKeepsWhatPresetsDoNotHold)
+{
+    BaseControllerTestRig rig(false);
+    BaseController& controller = rig.Initialize();
+    // Kept lives in the user's preferences, MIDI Channel in the session: no preset holds them.
+    const uint32_t kept = rig.Id("Kept");
+    const uint32_t channel = rig.Id("MIDI Channel");
+    ASSERT_TRUE(controller.SetParamValue(11, kept, ParamValue(0.8f)));
+    ASSERT_TRUE(controller.SetParamValue(11, channel, ParamValue(0.3f)));
+    DrainMessageThread();
+    ASSERT_FLOAT_EQ(controller.GetParamFloatValue(kept), 0.8f);
+    ASSERT_FLOAT_EQ(controller.GetParamFloatValue(channel), 0.3f);
+
+    LoadBrightAsynchronously(rig);
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(kept), 0.8f);
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(channel), 0.3f);
+}
+
+TEST(BaseControllerHostsTest, SlotZeroPreparedFromTheEngineCacheTakesTheUsersPreferences)
+{
+    BaseControllerTestRig rig(false);
+    rig.WriteResource("coresynth_actions.xml",
+                      R"(<rootnode><engine_cache max_count="2" transition_kind="play_both"/></rootnode>)");
+    auto* hooked = new LoaderHookController();
+    rig.mMakeController = [hooked] { return hooked; };
+    BaseController& controller = rig.Initialize();
+    ASSERT_TRUE(controller.IsEngineCacheInUse());
+    const uint32_t kept = rig.Id("Kept");
+    ASSERT_TRUE(controller.SetParamValue(11, kept, ParamValue(0.8f)));
+    DrainMessageThread();
+
+    std::promise<float> prepared;
+    std::future<float> preparedValue = prepared.get_future();
+    hooked->mHook = [&]
+    {
+        controller.LoadInstrumentInSlot(0, 68);
+        const BaseParameter* loading = controller.FindParamObject(kept, true);
+        prepared.set_value(loading ? loading->GetValue().GetFloat() : -1.f);
+    };
+    LoadBrightAsynchronously(rig);
+    ASSERT_EQ(preparedValue.wait_for(std::chrono::seconds(20)), std::future_status::ready)
+        << "the loader never prepared the set";
+    EXPECT_FLOAT_EQ(preparedValue.get(), 0.8f);
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(kept), 0.8f);
+}
+} // namespace Talvesk::WrapperLib::Test
+
+namespace Talvesk::WrapperLib::Test
+{
+TEST(BaseControllerHostsTest, TheMappingsValueMirrorReachesTheCachesTheEngineSideReads)
+{
+    BaseControllerTestRig rig;
+    BaseController& controller = rig.Initialize();
+    ProcessDataManager* engines = controller.GetProcessDataManager();
+    ASSERT_NE(engines, nullptr);
+    PresetManager& presets = *controller.GetPresetManagerObject();
+    const uint32_t cutoff = rig.Id("Cutoff");
+    const uint32_t mode = rig.Id("Mode");
+    presets.SetValueMirror(cutoff, 0.6f);
+    presets.SetValueMirror(mode, 0.3f);
+    EXPECT_FLOAT_EQ(engines->GetCachedValue(cutoff), 0.6f);
+    EXPECT_FLOAT_EQ(engines->GetCachedValue(mode), 0.3f);
+    EXPECT_FLOAT_EQ(engines->GetCachedValue(rig.Id("Resonance")), 0.f) << "only the one entry";
+    // Nothing is written past the caches.
+    EXPECT_FALSE(controller.WriteValueMirror(0, false, 999999, 0.5f));
+    EXPECT_FALSE(controller.WriteValueMirror(3, false, 0, 0.5f));
+    EXPECT_TRUE(controller.WriteValueMirror(0, true, mode & ~kInternalParamBit, 0.7f));
+    EXPECT_FLOAT_EQ(engines->GetCachedValue(mode), 0.7f);
+}
+
+TEST(BaseControllerHostsTest, AStatePresetIsAppliedAsTheHostsStateWouldBe)
+{
+    BaseControllerTestRig rig;
+    BaseController& controller = rig.Initialize();
+    JuceTalveskLib::PresetData preset;
+    preset.mId = JuceTalveskLib::PresetDataId("Snapshot", "Bank");
+    preset.mId.mInstrumentId = 68;
+    preset.mId.mInstrumentVersion = "1.3.5";
+    preset.mParamValues = {{"Cutoff", 0.65f}, {"Mode", 0.25f}};
+    ASSERT_TRUE(controller.GetPresetManagerObject()->ApplyStatePreset(preset, 1));
+    EXPECT_NEAR(controller.getParamNormalized(rig.Id("Cutoff")), 0.65, 1e-6);
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(rig.Id("Mode")), 0.25f);
+    EXPECT_EQ(controller.GetPresetManagerObject()->GetCurrentPreset().mId.mName, "Snapshot");
 }
 } // namespace Talvesk::WrapperLib::Test

@@ -219,3 +219,31 @@ TEST(BaseControllerSlotsTest, SlotZeroReloadsOnlyInEngineCacheMode)
     }
 }
 } // namespace Talvesk::WrapperLib::Test
+
+namespace Talvesk::WrapperLib::Test
+{
+TEST(BaseControllerSlotsTest, TheVariationsSetterTellsTheListenersOfEveryVariationsParameter)
+{
+    std::string description = BaseControllerTestRig::kDescription;
+    description.insert(description.find("\t</internal>"),
+                       "\t\t<param name=\"Variations\" processor_paramname=\"Variations\" "
+                       "defaultvalnorm=\"0\"><item text=\"Mono\"/><item text=\"Stereo\"/></param>\n");
+    BaseControllerTestRig rig(true, description.c_str());
+    BaseController& controller = rig.Initialize();
+    const uint32_t variations = rig.Id("Variations");
+    ScriptedListener listener;
+    controller.RegisterController(variations, listener);
+    ScriptedListener bystander;
+    controller.RegisterController(rig.Id("Mode"), bystander);
+
+    controller.SetVariationsValue(1.f);
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(variations), 1.f);
+    ASSERT_EQ(listener.mHeard.size(), 1u);
+    EXPECT_EQ(listener.mHeard[0].mSource, 2u);
+    EXPECT_FLOAT_EQ(listener.mHeard[0].mValue.GetFloat(), 1.f);
+    // Listeners hear it again even when the value stays the same.
+    controller.SetVariationsValue(1.f);
+    EXPECT_EQ(listener.mHeard.size(), 2u);
+    EXPECT_TRUE(bystander.mHeard.empty());
+}
+} // namespace Talvesk::WrapperLib::Test

@@ -91,11 +91,15 @@ public:
     }
     // Runs before initialize, after the description files were located.
     std::function<void(BaseController&)> mBeforeInitialize;
+    // Makes the controller instead of a plain one (a subclass that watches what it does).
+    std::function<BaseController*()> mMakeController;
     TestHostContext& Host() { return mHost; }
 
     BaseController& Initialize()
     {
-        mController = Steinberg::owned(new BaseController(::Talvesk::Test::TestProductIdentity()));
+        mController = Steinberg::owned(
+            mMakeController ? mMakeController()
+                            : new BaseController(::Talvesk::Test::TestProductIdentity()));
         mController->LocateDescriptionFiles("coresynth");
         if (mBeforeInitialize)
             mBeforeInitialize(*mController);

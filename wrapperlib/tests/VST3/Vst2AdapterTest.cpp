@@ -7,15 +7,19 @@
 
 #include "basictools/platform/Platform.h"
 #include "testsupport/src/AllocationGuard.h"
+#include "testsupport/src/LogCapture.h"
 #include "testsupport/src/dsp/Analysis.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Talvesk::WrapperLib
@@ -42,6 +46,7 @@ struct RecordingHost
     std::vector<HostCall> mCalls;
     VstTimeInfo mTime{};
     bool mGiveTime = false;
+    std::atomic<bool> mThrowOnTime{false}; // a host whose time query fails mid-block
 };
 
 RecordingHost* gHost = nullptr;
@@ -57,6 +62,8 @@ VstIntPtr HostCallback(AEffect*, std::int32_t inOpcode, std::int32_t inIndex, Vs
         std::strcpy(static_cast<char*>(inPtr), "Adapter Test Host");
         return 1;
     case audioMasterGetTime:
+        if (gHost->mThrowOnTime)
+            throw std::runtime_error("no time");
         return gHost->mGiveTime ? reinterpret_cast<VstIntPtr>(&gHost->mTime) : 0;
     case audioMasterAutomate:
     case audioMasterBeginEdit:
@@ -364,6 +371,51 @@ TEST_P(Vst2Adapter, SuspendedEffectAndAccumulatingProcess)
 
     Dispatch(effMainsChanged, 0, 0);
     EXPECT_EQ(KvTest::Peak(Render(128)), 0.0);
+}
+
+// A block whose processing fails is silenced (replacing) or left as it was (accumulating) on the
+// audio thread, which logs nothing; the next dispatcher call from another thread reports the
+// failed blocks once.
+TEST_P(Vst2Adapter, FailedBlocksAreReportedOffTheAudioThreadOnce)
+{
+    KvTest::LogCapture log("internal error\n");
+    Resume(48000.0f, 128);
+    SendMidi({{0, 0x90, 69, 127}});
+    std::vector<float> left(128, 7.0f), right(128, 7.0f);
+    std::vector<float> addLeft(64, 1.0f), addRight(64, 1.0f);
+    mHost.mThrowOnTime = true;
+    std::thread audio(
+        [&]
+        {
+            float* outputs[2] = {left.data(), right.data()};
+            mEffect->processReplacing(mEffect, nullptr, outputs, 128);
+            mEffect->processReplacing(mEffect, nullptr, outputs, 128);
+            float* added[2] = {addLeft.data(), addRight.data()};
+            mEffect->process(mEffect, nullptr, added, 64);
+        });
+    audio.join();
+    mHost.mThrowOnTime = false;
+    EXPECT_EQ(KvTest::Peak(left), 0.0);
+    EXPECT_EQ(KvTest::Peak(right), 0.0);
+    EXPECT_EQ(addLeft, std::vector<float>(64, 1.0f));
+    const std::string line = "VST2 accumulating process failed in 3 blocks (last of 64 frames)";
+    EXPECT_TRUE(log.Matching("process failed").empty()) << "logged on the audio thread";
+
+    Dispatch(effEditIdle);
+    Dispatch(effEditIdle);
+    // The module's own entry logs into the module's logger, which this process does not see.
+    if (GetParam() == Entry::LinkedWrapper)
+    {
+        const std::vector<std::string> reported = log.Matching("process failed");
+        ASSERT_EQ(reported.size(), 1u);
+        EXPECT_NE(reported[0].find(line), std::string::npos) << reported[0];
+    }
+
+    // Rendering again once the host answers: a note sounds.
+    SendMidi({{0, 0x90, 69, 127}});
+    float* outputs[2] = {left.data(), right.data()};
+    mEffect->processReplacing(mEffect, nullptr, outputs, 128);
+    EXPECT_GT(KvTest::Peak(left), 0.1);
 }
 
 TEST_P(Vst2Adapter, ProgramsSetTheirGain)

@@ -4,10 +4,12 @@
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
 #include "processorsdk/tools/dsp/effects/EffectParams.h"
 #include "processorsdk/tools/dsp/effects/SilenceSleep.h"
+#include "processorsdk/tools/dsp/simd/Lanes.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 namespace Talvesk::dsp
@@ -119,8 +121,8 @@ void DattorroCore::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
         smoother->UpdateCoefficients();
     }
 
-    float* slices[9] = {};
-    AllocateBlockBuffers<9>(inBlockSize, mBufferStorage, slices);
+    float* slices[11] = {};
+    AllocateBlockBuffers<11>(inBlockSize, mBufferStorage, slices);
     mDecayBuffer = slices[0];
     mPredelayBuffer = slices[1];
     mPredelayedInput = slices[2];
@@ -130,6 +132,8 @@ void DattorroCore::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     mOffset2 = slices[6];
     mExcursionBuffer = slices[7];
     mZeroBlock = slices[8];
+    mTapScratch[0] = slices[9];
+    mTapScratch[1] = slices[10];
     mBlockCapacity = RoundedBlockSize(inBlockSize);
     if (mZeroBlock != nullptr)
         std::fill(mZeroBlock, mZeroBlock + mBlockCapacity, 0.0f);
@@ -328,16 +332,14 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
             mPhase1Buffer[i] = phase1;
             mPhase2Buffer[i] = phase2;
         }
-        for (uint32_t i = skipping ? n - 1 : 0; i < n; ++i)
+        const uint32_t first = skipping ? n - 1 : 0;
+        SinBlock(mPhase1Buffer + first, mOffset1 + first, n - first);
+        SinBlock(mPhase2Buffer + first, mOffset2 + first, n - first);
+        for (uint32_t i = first; i < n; ++i)
         {
             const float amplitude = mExcursionSettled ? mExcursionAmplitude : mExcursionBuffer[i];
-            float s1 = 0.0f;
-            float s2 = 0.0f;
-            float unused = 0.0f;
-            SinCosF(mPhase1Buffer[i], s1, unused);
-            SinCosF(mPhase2Buffer[i], s2, unused);
-            mOffset1[i] = amplitude * s1;
-            mOffset2[i] = amplitude * s2;
+            mOffset1[i] = amplitude * mOffset1[i];
+            mOffset2[i] = amplitude * mOffset2[i];
         }
         mPhase1 = std::fmod(phase1, kTwoPi);
         mPhase2 = std::fmod(phase2, kTwoPi);
@@ -377,7 +379,7 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
         // The line is clear and stays so: nothing to read or write.
     }
     else if (mPredelaySmoother.target != mPredelaySmoother.current ||
-        mPredelayBuffer[n - 1] != mPredelayBuffer[0])
+             mPredelayBuffer[n - 1] != mPredelayBuffer[0])
     {
         for (uint32_t i = 0; i < n; ++i)
         {
@@ -445,62 +447,40 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
         tapLines[t] = &TapLine(t);
     float z1 = mDamp1;
     float z2 = mDamp2;
-    for (uint32_t i = 0; i < n; ++i)
+    // While the size glides every read interpolates; once it has settled (it stays so for the
+    // rest of the block) the integer frames follow.
+    uint32_t i = 0;
+    for (; i < n && mSizeSmoother.current != mSizeSmoother.target; ++i)
     {
         const float s = mPredelayedInput[i];
         const float dec = mDecayBuffer[i];
         float left = 0.0f;
         float right = 0.0f;
-        if (mSizeSmoother.current != mSizeSmoother.target)
+        const float size = mSizeSmoother.NextValue();
+        if (size != mCurrentSize)
         {
-            const float size = mSizeSmoother.NextValue();
-            if (size != mCurrentSize)
-            {
-                mCurrentSize = size;
-                UpdateDelayLengths();
-            }
-            const float* f = mAllpassFractions.data();
-            const float* fd = mTankFractions.data();
-            const float diffused =
-                ap4.Tick(ap3.Tick(ap2.Tick(ap1.Tick(s, f[0]), f[1]), f[2]), f[3]);
-            float q = d4.ReadLinear(mTankLengths[3] - 1, fd[3]) * dec + diffused;
-            const float a5 = ap5.Tick(q, mOffset1[i] + f[4]);
-            const float t1 = d1.ReadLinear(mTankLengths[0], fd[0]);
-            d1.Write(a5);
-            z1 = keep * t1 + damping * z1;
-            d2.Write(ap6.Tick(z1, f[5]));
-            q = d2.ReadLinear(mTankLengths[1] - 1, fd[1]) * dec + diffused;
-            const float a7 = ap7.Tick(q, mOffset2[i] + f[6]);
-            const float t3 = d3.ReadLinear(mTankLengths[2], fd[2]);
-            d3.Write(a7);
-            z2 = keep * t3 + damping * z2;
-            d4.Write(ap8.Tick(z2, f[7]));
-            for (uint32_t t = 0; t < 7; ++t)
-                left += ReadTap(*tapLines[t], t, true);
-            for (uint32_t t = 7; t < kNumTaps; ++t)
-                right += ReadTap(*tapLines[t], t, true);
+            mCurrentSize = size;
+            UpdateDelayLengths();
         }
-        else
-        {
-            const float diffused =
-                ap4.TickInteger(ap3.TickInteger(ap2.TickInteger(ap1.TickInteger(s))));
-            float q = d4.Read(mTankLengths[3] - 1) * dec + diffused;
-            const float a5 = ap5.Tick(q, mOffset1[i]);
-            const float t1 = d1.Read(mTankLengths[0]);
-            d1.Write(a5);
-            z1 = keep * t1 + damping * z1;
-            d2.Write(ap6.TickInteger(z1));
-            q = d2.Read(mTankLengths[1] - 1) * dec + diffused;
-            const float a7 = ap7.Tick(q, mOffset2[i]);
-            const float t3 = d3.Read(mTankLengths[2]);
-            d3.Write(a7);
-            z2 = keep * t3 + damping * z2;
-            d4.Write(ap8.TickInteger(z2));
-            for (uint32_t t = 0; t < 7; ++t)
-                left += ReadTap(*tapLines[t], t, false);
-            for (uint32_t t = 7; t < kNumTaps; ++t)
-                right += ReadTap(*tapLines[t], t, false);
-        }
+        const float* f = mAllpassFractions.data();
+        const float* fd = mTankFractions.data();
+        const float diffused = ap4.Tick(ap3.Tick(ap2.Tick(ap1.Tick(s, f[0]), f[1]), f[2]), f[3]);
+        float q = d4.ReadLinear(mTankLengths[3] - 1, fd[3]) * dec + diffused;
+        const float a5 = ap5.Tick(q, mOffset1[i] + f[4]);
+        const float t1 = d1.ReadLinear(mTankLengths[0], fd[0]);
+        d1.Write(a5);
+        z1 = keep * t1 + damping * z1;
+        d2.Write(ap6.Tick(z1, f[5]));
+        q = d2.ReadLinear(mTankLengths[1] - 1, fd[1]) * dec + diffused;
+        const float a7 = ap7.Tick(q, mOffset2[i] + f[6]);
+        const float t3 = d3.ReadLinear(mTankLengths[2], fd[2]);
+        d3.Write(a7);
+        z2 = keep * t3 + damping * z2;
+        d4.Write(ap8.Tick(z2, f[7]));
+        for (uint32_t t = 0; t < 7; ++t)
+            left += ReadTap(*tapLines[t], t, true);
+        for (uint32_t t = 7; t < kNumTaps; ++t)
+            right += ReadTap(*tapLines[t], t, true);
         if (tracking)
         {
             // The newest sample of each tank line is what went into it this frame.
@@ -515,7 +495,180 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
     }
     mDamp1 = z1;
     mDamp2 = z2;
+    if (i < n)
+    {
+        const float integerPeak =
+            IntegerReadsFit(i, n)
+                ? RunIntegerFrames<WrittenLineAccess>(i, n, damping, tracking, outLeft, outRight)
+                : RunIntegerFrames<CheckedLineAccess>(i, n, damping, tracking, outLeft, outRight);
+        peak = PeakOf(peak, integerPeak);
+    }
     mBlockPeak = peak;
     return true;
+}
+
+bool DattorroCore::IntegerReadsFit(uint32_t inFrom, uint32_t inCount) const
+{
+    for (const DelayLine& line : mTank)
+        if (!line.IsFullyWritten())
+            return false;
+    for (const AllpassDelay& ap : mAllpasses)
+        if (!ap.IsFullyWritten())
+            return false;
+    const auto within = [](const DelayLine& inLine, int32_t inDelay)
+    { return inDelay >= 0 && inDelay <= inLine.GetSize(); };
+    for (const uint32_t k : {0u, 1u, 2u, 3u, 5u, 7u})
+        if (!within(mAllpasses[k], std::max(mAllpasses[k].length, 1)))
+            return false;
+    if (!within(mTank[0], mTankLengths[0]) || !within(mTank[1], mTankLengths[1] - 1) ||
+        !within(mTank[2], mTankLengths[2]) || !within(mTank[3], mTankLengths[3] - 1))
+        return false;
+    // The taps are read after the block's frames, so their oldest frame sits count - 1
+    // samples further back.
+    const auto span = static_cast<int32_t>(inCount - inFrom) - 1;
+    for (uint32_t t = 0; t < kNumTaps; ++t)
+        if (mTapPositions[t] < 1 || !within(TapLine(t), mTapPositions[t]) ||
+            !within(TapLine(t), mTapPositions[t] + span))
+            return false;
+    // The modulated allpasses read at length + offset and one further (NaN fails too).
+    const std::pair<const AllpassDelay*, const float*> modulated[2] = {{&mAllpasses[4], mOffset1},
+                                                                       {&mAllpasses[6], mOffset2}};
+    for (const auto& [ap, offsets] : modulated)
+    {
+        const float room = static_cast<float>(ap->GetSize()) - 2.0f - ap->lengthFloat;
+        bool fits = true;
+        for (uint32_t i = inFrom; i < inCount; ++i)
+            fits = fits && std::fabs(offsets[i]) <= room;
+        if (!fits)
+            return false;
+    }
+    return true;
+}
+
+namespace
+{
+// ioSum[i] += inSign * inRun[i]: sign times sample is exact, so the sum is the one the frame
+// loop forms.
+void AddSignedRun(float* ioSum, const float* inRun, uint32_t inCount, float inSign)
+{
+    simd::ForEachLane(inCount,
+                      [=]<typename T>(uint32_t inI)
+                      {
+                          const T sum =
+                              simd::Load<T>(ioSum + inI) + T(inSign) * simd::Load<T>(inRun + inI);
+                          simd::Store(ioSum + inI, sum);
+                      });
+}
+} // namespace
+
+template <typename Access>
+float DattorroCore::RunIntegerFrames(uint32_t inFrom, uint32_t inCount, float inDamping,
+                                     bool inTracking, float* outLeft, float* outRight)
+{
+    using A = Access;
+    // Unchecked reads come with the block span of the taps checked too.
+    constexpr bool kBlockTaps = std::is_same_v<Access, WrittenLineAccess>;
+    AllpassDelay& ap1 = mAllpasses[0];
+    AllpassDelay& ap2 = mAllpasses[1];
+    AllpassDelay& ap3 = mAllpasses[2];
+    AllpassDelay& ap4 = mAllpasses[3];
+    AllpassDelay& ap5 = mAllpasses[4];
+    AllpassDelay& ap6 = mAllpasses[5];
+    AllpassDelay& ap7 = mAllpasses[6];
+    AllpassDelay& ap8 = mAllpasses[7];
+    DelayLine& d1 = mTank[0];
+    DelayLine& d2 = mTank[1];
+    DelayLine& d3 = mTank[2];
+    DelayLine& d4 = mTank[3];
+    const float damping = inDamping;
+    const float keep = 1.0f - damping;
+    const int32_t len1 = mTankLengths[0];
+    const int32_t len2 = mTankLengths[1] - 1;
+    const int32_t len3 = mTankLengths[2];
+    const int32_t len4 = mTankLengths[3] - 1;
+    std::array<const DelayLine*, kNumTaps> tapLines{};
+    std::array<float, kNumTaps> tapSigns{};
+    for (uint32_t t = 0; t < kNumTaps; ++t)
+    {
+        tapLines[t] = &TapLine(t);
+        tapSigns[t] = kTaps[t].sign;
+    }
+    const int32_t* tapPositions = mTapPositions.data();
+    float z1 = mDamp1;
+    float z2 = mDamp2;
+    float peak = 0.0f;
+    for (uint32_t i = inFrom; i < inCount; ++i)
+    {
+        const float s = mPredelayedInput[i];
+        const float dec = mDecayBuffer[i];
+        const float diffused =
+            ap4.TickInteger<A>(ap3.TickInteger<A>(ap2.TickInteger<A>(ap1.TickInteger<A>(s))));
+        float q = A::Read(d4, len4) * dec + diffused;
+        const float a5 = ap5.Tick<A>(q, mOffset1[i]);
+        const float t1 = A::Read(d1, len1);
+        A::Write(d1, a5);
+        z1 = keep * t1 + damping * z1;
+        A::Write(d2, ap6.TickInteger<A>(z1));
+        q = A::Read(d2, len2) * dec + diffused;
+        const float a7 = ap7.Tick<A>(q, mOffset2[i]);
+        const float t3 = A::Read(d3, len3);
+        A::Write(d3, a7);
+        z2 = keep * t3 + damping * z2;
+        A::Write(d4, ap8.TickInteger<A>(z2));
+        if (inTracking)
+        {
+            // The newest sample of each tank line is what went into it this frame.
+            peak = PeakOf(PeakOf(peak, z1), z2);
+            peak =
+                PeakOf(PeakOf(PeakOf(PeakOf(peak, A::Read(d1, 1)), A::Read(d2, 1)), A::Read(d3, 1)),
+                       A::Read(d4, 1));
+        }
+        if constexpr (!kBlockTaps)
+        {
+            float left = 0.0f;
+            float right = 0.0f;
+            for (uint32_t t = 0; t < 7; ++t)
+                left += tapSigns[t] * A::Read(*tapLines[t], tapPositions[t]);
+            for (uint32_t t = 7; t < kNumTaps; ++t)
+                right += tapSigns[t] * A::Read(*tapLines[t], tapPositions[t]);
+            if (inTracking)
+                peak = PeakOf(PeakOf(peak, left), right);
+            if (outLeft != nullptr)
+                outLeft[i] = left;
+            if (outRight != nullptr)
+                outRight[i] = right;
+        }
+    }
+    mDamp1 = z1;
+    mDamp2 = z2;
+    if constexpr (kBlockTaps)
+    {
+        // Each tap of frame i is the sample its line held at the tap's delay once frame i was
+        // written: after the last frame, count - 1 - i further back. So every tap reads one
+        // contiguous run of its line (wrapping at most once), summed in the frames' order.
+        const uint32_t frames = inCount - inFrom;
+        float* sums[2] = {outLeft != nullptr ? outLeft + inFrom : mTapScratch[0],
+                          outRight != nullptr ? outRight + inFrom : mTapScratch[1]};
+        for (float* sum : sums)
+            simd::FillLanes(sum, frames, 0.0f);
+        for (uint32_t t = 0; t < kNumTaps; ++t)
+        {
+            const DelayLine& line = *tapLines[t];
+            const int32_t size = line.GetSize();
+            int32_t start =
+                line.GetWritePosition() - tapPositions[t] - static_cast<int32_t>(frames - 1);
+            start += start < 0 ? size : 0;
+            const float* data = line.GetData();
+            const auto firstRun = std::min<uint32_t>(frames, static_cast<uint32_t>(size - start));
+            AddSignedRun(sums[t < 7 ? 0 : 1], data + start, firstRun, tapSigns[t]);
+            AddSignedRun(sums[t < 7 ? 0 : 1] + firstRun, data, frames - firstRun, tapSigns[t]);
+        }
+        if (inTracking)
+        {
+            for (uint32_t i = 0; i < frames; ++i)
+                peak = PeakOf(PeakOf(peak, sums[0][i]), sums[1][i]);
+        }
+    }
+    return peak;
 }
 } // namespace Talvesk::dsp

@@ -31,26 +31,52 @@
 
 namespace Talvesk::dsp
 {
+// How the plate's frame loop reaches its lines: through the checked reads, or, once every line
+// is fully written and every delay of the block fits its line, without the checks.
+struct CheckedLineAccess
+{
+    static float Read(const DelayLine& inLine, int32_t inDelay) { return inLine.Read(inDelay); }
+    static float ReadLinear(const DelayLine& inLine, int32_t inDelay, float inFraction)
+    {
+        return inLine.ReadLinear(inDelay, inFraction);
+    }
+    static void Write(DelayLine& ioLine, float inValue) { ioLine.Write(inValue); }
+};
+struct WrittenLineAccess
+{
+    static float Read(const DelayLine& inLine, int32_t inDelay)
+    {
+        return inLine.ReadWritten(inDelay);
+    }
+    static float ReadLinear(const DelayLine& inLine, int32_t inDelay, float inFraction)
+    {
+        return inLine.ReadLinearWritten(inDelay, inFraction);
+    }
+    static void Write(DelayLine& ioLine, float inValue) { ioLine.WriteWritten(inValue); }
+};
+
 // Allpass on its own delay line: v = u - g d is stored, g v + d comes out, d being the line read
 // at the allpass length plus an offset (interpolated when the sum is fractional).
 class AllpassDelay : public DelayLineBase<float>
 {
 public:
-    float Tick(float inInput, float inOffset)
+    template <typename Access = CheckedLineAccess> float Tick(float inInput, float inOffset)
     {
         const float b = inOffset + lengthFloat;
         const auto n = static_cast<int32_t>(b);
-        const float d = n < 1 ? Read(1) : ReadLinear(n, b - std::floor(b));
+        // From 1 on, truncation is the floor.
+        const float d = n < 1 ? Access::Read(*this, 1)
+                              : Access::ReadLinear(*this, n, b - static_cast<float>(n));
         const float v = inInput - gain * d;
-        Write(v);
+        Access::Write(*this, v);
         return gain * v + d;
     }
     // The same step at the integer length (no offset, no interpolation).
-    float TickInteger(float inInput)
+    template <typename Access = CheckedLineAccess> float TickInteger(float inInput)
     {
-        const float d = Read(length < 1 ? 1 : length);
+        const float d = Access::Read(*this, length < 1 ? 1 : length);
         const float v = inInput - gain * d;
-        Write(v);
+        Access::Write(*this, v);
         return gain * v + d;
     }
 
@@ -159,6 +185,14 @@ private:
                          uint32_t inChannel);
     const DelayLine& TapLine(uint32_t inTap) const;
     float ReadTap(const DelayLine& inLine, uint32_t inTap, bool inFractional) const;
+    // Whether frames inFrom.. of this block may read without checks: every line fully written
+    // and every integer delay (taps, tank, allpasses with the block's modulation offsets) within
+    // its line.
+    bool IntegerReadsFit(uint32_t inFrom, uint32_t inCount) const;
+    // Frames inFrom..inCount at settled size. Returns the block's peak when inTracking.
+    template <typename Access>
+    float RunIntegerFrames(uint32_t inFrom, uint32_t inCount, float inDamping, bool inTracking,
+                           float* outLeft, float* outRight);
 
     float mSampleRate = kReferenceRate;
     float mRateRatio = 1.0f;
@@ -208,6 +242,8 @@ private:
     float* mOffset2 = nullptr;
     float* mExcursionBuffer = nullptr;
     float* mZeroBlock = nullptr;
+    // Tap sums of a block whose owner gave no output channel.
+    std::array<float*, 2> mTapScratch{};
 };
 
 inline constexpr std::array<ParamRecord, DattorroCore::kNumParams> kDattorroCoreParams{{

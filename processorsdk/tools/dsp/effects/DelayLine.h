@@ -82,6 +82,31 @@ public:
         return (p >= mUnwrittenStart && p < mUnwrittenEnd) ? mFillValue : mData[p];
     }
 
+    // Whether every position was written since the last clear, so that no read lands in the
+    // unwritten region (and a line of size 0 is never called fully written).
+    bool IsFullyWritten() const { return mSize > 0 && mUnwrittenStart >= mUnwrittenEnd; }
+
+    // Read and Write for a fully written line and 0 <= inDelay <= size: the same samples, without
+    // the fill check and the general fold (hot loops check the preconditions once per block).
+    T ReadWritten(int32_t inDelay) const
+    {
+        int32_t p = mWritePosition - inDelay;
+        p += p < 0 ? mSize : 0;
+        return mData[p];
+    }
+    T ReadLinearWritten(int32_t inDelay, T inFraction) const
+    {
+        const T b = ReadWritten(inDelay);
+        const T a = ReadWritten(inDelay + 1);
+        return b + (a - b) * inFraction;
+    }
+    void WriteWritten(T inValue)
+    {
+        mData[mWritePosition] = inValue;
+        const int32_t next = mWritePosition + 1;
+        mWritePosition = next < mSize ? next : 0;
+    }
+
     // Delay inDelay + inFraction (0 <= fraction < 1), linear interpolation.
     T ReadLinear(int32_t inDelay, T inFraction) const
     {
@@ -122,6 +147,9 @@ public:
     }
 
     int32_t GetSize() const { return mSize; }
+    // The storage, for block reads of a fully written line (position p holds delay
+    // write position - p, folded).
+    const T* GetData() const { return mData; }
     int32_t GetWritePosition() const { return mWritePosition; }
     T GetAllpassState() const { return mAllpassState; }
     void SetAllpassState(T inState) { mAllpassState = inState; }

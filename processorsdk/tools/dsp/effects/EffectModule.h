@@ -33,6 +33,12 @@ void BuildPiecewiseLinearTable(std::vector<float>& outTable,
 // in x^2). Accurate to a few ulps for |x| below about 8192.
 void SinCosF(float inX, float& outSin, float& outCos);
 
+// SinCosF of inCount values, four at a time by the same operations in lanes (so the same bits)
+// for |x| below 2^23.
+void SinCosBlock(const float* inX, float* outSin, float* outCos, uint32_t inCount);
+// Only the sine of the same.
+void SinBlock(const float* inX, float* outSin, uint32_t inCount);
+
 // Equal-power gains for inCount mix amounts w: outDry = cos(w pi/2), outWet = sin(w pi/2).
 void EqualPowerGains(const float* inMix, float* outDry, float* outWet, uint32_t inCount);
 
@@ -129,8 +135,7 @@ uint32_t BuildSelectionMap(const std::vector<uint32_t>& inIds, std::vector<uint3
 
 // The id selected by a parameter's plain position. Without a list the position is the id
 // itself; a position past the list (or NaN, or negative) reads the nearest end.
-template <size_t NumIds>
-uint32_t SelectedId(float inPlain, const std::vector<uint32_t>& inList)
+template <size_t NumIds> uint32_t SelectedId(float inPlain, const std::vector<uint32_t>& inList)
 {
     const float position = std::isfinite(inPlain) ? std::max(inPlain, 0.0f) : 0.0f;
     if (inList.empty())

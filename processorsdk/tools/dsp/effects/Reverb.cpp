@@ -3,6 +3,7 @@
 #include "basictools/log/CLog.h"
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
 #include "processorsdk/tools/dsp/effects/EffectParams.h"
+#include "processorsdk/tools/dsp/simd/Lanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,8 +74,8 @@ void Reverb::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     mGainSmoother.samplesPerTick = rampSteps;
     mGainSmoother.UpdateCoefficients();
 
-    float* slices[7] = {};
-    AllocateBlockBuffers<7>(inBlockSize, mBufferStorage, slices);
+    float* slices[9] = {};
+    AllocateBlockBuffers<9>(inBlockSize, mBufferStorage, slices);
     mAngle = slices[0];
     mMono = slices[1];
     mFilteredLeft = slices[2];
@@ -82,6 +83,8 @@ void Reverb::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     mWetLeft = slices[4];
     mWetRight = slices[5];
     mCrossMix = slices[6];
+    mSine = slices[7];
+    mCosine = slices[8];
     mBlockCapacity = RoundedBlockSize(inBlockSize);
     UpdateBandFilters(true, true);
 }
@@ -198,29 +201,44 @@ bool Reverb::ProcessBlock(ModuleProcessContext& ioContext)
         SilenceOutputs(ioContext);
         return true;
     }
+    // A settled angle fills its block with one value: its sine and cosine are taken once.
+    const bool angleSettled = mAngleSmoother.current == mAngleSmoother.target;
     mAngleSmoother.ProcessBlock(mAngle, n);
     mCrossMixSmoother.ProcessBlock(mCrossMix, n);
+    if (angleSettled)
+    {
+        float s = 0.0f;
+        float c = 0.0f;
+        SinCosF(mAngle[0], s, c);
+        simd::FillLanes(mSine, n, s);
+        simd::FillLanes(mCosine, n, c);
+    }
+    else
+    {
+        SinCosBlock(mAngle, mSine, mCosine, n);
+    }
 
     // 5. Equal-power mix with the unfiltered dry input.
     float* out0 = ioContext.Output(0);
     float* out1 = ioContext.Output(1);
     const float g = mLinearGain;
-    for (uint32_t i = 0; i < n; ++i)
-    {
-        float s = 0.0f;
-        float c = 0.0f;
-        SinCosF(mAngle[i], s, c);
-        const float wetGain = kWetScale * s;
-        const float m = mCrossMix[i];
-        const float wl = mWetLeft[i];
-        const float wr = mWetRight[i];
-        const float l = g * (c * dry0[i] + wetGain * (wl + m * wr));
-        const float r = g * (c * dry1[i] + wetGain * (wr + m * wl));
-        if (out0 != nullptr)
-            out0[i] = l;
-        if (out1 != nullptr)
-            out1[i] = r;
-    }
+    simd::ForEachLane(n,
+                      [&]<typename T>(uint32_t inI)
+                      {
+                          const T wetGain = T(kWetScale) * simd::Load<T>(mSine + inI);
+                          const T c = simd::Load<T>(mCosine + inI);
+                          const T m = simd::Load<T>(mCrossMix + inI);
+                          const T wl = simd::Load<T>(mWetLeft + inI);
+                          const T wr = simd::Load<T>(mWetRight + inI);
+                          const T l =
+                              T(g) * (c * simd::Load<T>(dry0 + inI) + wetGain * (wl + m * wr));
+                          const T r =
+                              T(g) * (c * simd::Load<T>(dry1 + inI) + wetGain * (wr + m * wl));
+                          if (out0 != nullptr)
+                              simd::Store(out0 + inI, l);
+                          if (out1 != nullptr)
+                              simd::Store(out1 + inI, r);
+                      });
     if (silent)
     {
         float peak = coreRan ? GetCore().GetBlockPeak() : 0.0f;

@@ -114,6 +114,8 @@ private:
     float* mWetLeft = nullptr;
     float* mWetRight = nullptr;
     float* mCrossMix = nullptr;
+    float* mSine = nullptr;
+    float* mCosine = nullptr;
 
     SmootherInterpLPF mAngleSmoother{0.002};
     SmootherInterpLPF mCrossMixSmoother{0.002};

@@ -132,7 +132,8 @@ def flow(section, parent, params, x, y, w, h, heading=None, strip=None, labels=N
             if name == "knob":
                 face = common.KNOB_SIZES["s"]
                 bipolar(common.knob(section, p, cx + (cw - face) // 2, cy, size="s",
-                                    label=caption(p, strip, labels), parent=parent), p)
+                                    label=caption(p, strip, labels), parent=parent,
+                                    caption_w=cw - 4), p)
             elif name == "combo":
                 common.label(section, caption(p, strip, labels), cx, cy, cw - 8, 14, style="caption",
                              parent=parent, title="%s %s Caption" % (section.title, p.name))

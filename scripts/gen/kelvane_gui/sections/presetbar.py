@@ -22,6 +22,13 @@ MACRO_PANEL = TITLE + " Macro Panel"
 MACRO_CONTENT = TITLE + " Macro Content"
 ADD_DESTINATION = "Panel Macro Add Destination"
 
+# The editor's size: a menu of the sizes and a grip in the editor's bottom-right corner that
+# scales it and snaps to the nearest size on release.
+SIZE_PARAM = "GUI Size"
+SIZE_MENU = TITLE + " Size Menu"
+SIZE_GRIP = TITLE + " Size Grip"
+GRIP = 18
+
 LOGO = "images/__SIZE__/logo.png"
 LOGO_W, LOGO_H = 180, 40
 
@@ -51,12 +58,22 @@ def step_button(title, text, x):
 
 
 def preset_loader(section):
-    loader = section.add(el("presetmultiloader", LOADER_TITLE, nb_child=1, x=230, y=17, w=420, h=36))
+    w = 380
+    loader = section.add(el("presetmultiloader", LOADER_TITLE, nb_child=1, x=230, y=17, w=w, h=36))
     loader.append(step_button(PREVIOUS_PART, "<", 0))
     loader.append(el("presetloader", LOADER_PART, predefined_style="combo", mode="single",
-                     x=42, y=0, w=336, h=36))
-    loader.append(step_button(NEXT_PART, ">", 384))
+                     x=42, y=0, w=w - 84, h=36))
+    loader.append(step_button(NEXT_PART, ">", w - 36))
     return loader
+
+
+def size_controls(section):
+    """The size menu beside the browser entry; the grip joins the root with the pop-ups, since it
+    scales its parent (the whole editor) and follows that parent's corner."""
+    section.add(el("combobox", SIZE_MENU, predefined_style="combo", param=SIZE_PARAM,
+                   tooltip="Editor size", x=722, y=24, w=84, h=common.COMBO_H))
+    section.popup(el("scalecornercomponent", SIZE_GRIP, x=common.GRID_W - GRIP,
+                     y=common.GRID_H - GRIP, w=GRIP, h=GRIP, min_scale=0.5))
 
 
 def macros(section, params):
@@ -100,7 +117,9 @@ def build(params):
     preset_loader(section)
     # Browsing arrives with the preset browser; until then its entry is shown, disabled.
     section.add(el("button", TITLE + " Browser Button", predefined_style="popup-button", text="Browse",
-                   disable="1", x=664, y=20, w=96, h=30))
+                   disable="1", x=622, y=20, w=88, h=30))
+    if common.declares(SIZE_PARAM):
+        size_controls(section)
     macros(section, params)
     macro_panel(section)
     return section

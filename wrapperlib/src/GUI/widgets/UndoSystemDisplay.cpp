@@ -10,6 +10,7 @@
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/widgets/UiGuard.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
+#include "wrapperlib/src/GUI/dialogs/SampleMissingPopup.h"
 
 namespace Talvesk::WrapperLib
 {
@@ -143,6 +144,9 @@ void UndoSystemDisplay::OnDeleted(UI::SmartComponent& inComponent)
 void RegisterWrapperWidgets()
 {
     static std::once_flag sOnce;
-    std::call_once(sOnce, [] { UI::RegisterWidgetCreator("undosystemdisplay", &UndoSystemDisplay::Create); });
+    std::call_once(sOnce, [] {
+        UI::RegisterWidgetCreator("undosystemdisplay", &UndoSystemDisplay::Create);
+        UI::RegisterWidgetCreator("sample-missing-popup", &SampleMissingPopup::Create);
+    });
 }
 } // namespace Talvesk::WrapperLib

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -89,6 +91,44 @@ TEST(EffectsFrame, SinCosMatchesTheLibrary)
             std::max(worst, std::fabs(static_cast<double>(c) - std::cos(static_cast<double>(x))));
     }
     EXPECT_LT(worst, 1e-6);
+}
+
+// The block forms feed phases and mix angles to effects whose renders must not depend on the
+// block length or on which path ran, so they give the scalar function's bits, not just its
+// accuracy: octant boundaries (multiples of pi/4 and their neighbours), signed zeros, negative
+// values, phases up to a few turns, a tail that is not a multiple of four.
+TEST(EffectsFrame, SinCosBlockGivesTheScalarBits)
+{
+    std::vector<float> x = {0.0f, -0.0f, 1e-30f, -1e-30f, 1e-7f};
+    for (int k = -40; k <= 40; ++k)
+    {
+        const float edge = static_cast<float>(k) * 0.785398163f;
+        x.push_back(edge);
+        x.push_back(std::nextafter(edge, 1e9f));
+        x.push_back(std::nextafter(edge, -1e9f));
+    }
+    for (float v = -20.0f; v <= 20.0f; v += 0.0137f)
+        x.push_back(v);
+    for (float v : {100.0f, -333.3f, 4096.5f, 8191.0f, -8191.9f})
+        x.push_back(v);
+    x.push_back(0.3f); // leaves a tail of one, two or three after the groups of four
+    for (const size_t count : {x.size(), x.size() - 1, x.size() - 2, x.size() - 3})
+    {
+        std::vector<float> sines(count, -7.0f);
+        std::vector<float> cosines(count, -7.0f);
+        std::vector<float> sinesOnly(count, -7.0f);
+        SinCosBlock(x.data(), sines.data(), cosines.data(), static_cast<uint32_t>(count));
+        SinBlock(x.data(), sinesOnly.data(), static_cast<uint32_t>(count));
+        for (size_t i = 0; i < count; ++i)
+        {
+            float s = 0.0f;
+            float c = 0.0f;
+            SinCosF(x[i], s, c);
+            EXPECT_EQ(std::bit_cast<uint32_t>(sines[i]), std::bit_cast<uint32_t>(s)) << x[i];
+            EXPECT_EQ(std::bit_cast<uint32_t>(cosines[i]), std::bit_cast<uint32_t>(c)) << x[i];
+            EXPECT_EQ(std::bit_cast<uint32_t>(sinesOnly[i]), std::bit_cast<uint32_t>(s)) << x[i];
+        }
+    }
 }
 
 TEST(EffectsFrame, EqualPowerGainsKeepPowerConstant)

@@ -1,0 +1,186 @@
+// Where an instance's start-up goes, step by step: the product controller in this process
+// (reading the built bundle's resources, the engine library from a temporary data root), timed
+// and measured in resident memory after each step of initialize (description reading, host
+// parameter objects, mapping, engine creation, start-up preset, MIDI helpers ...), then the
+// processing set-up and the first block. "first" is the first instance of the process (the
+// description is read and shared tables are built there); "later" an instance created while
+// four others are alive. Counters: <instance>_<step>_ms and <instance>_<step>_MiB.
+#include "basictools/platform/Platform.h"
+#include "basictools/resources/Resources.h"
+#include "kelvane/src/controller/KelvaneController.h"
+#include "testsupport/src/ResidentMemory.h"
+#include "testsupport/src/TempDir.h"
+#include "testsupport/wrapper/BenchInitialize.h"
+
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace
+{
+using namespace Talvesk;
+using Clock = std::chrono::steady_clock;
+
+constexpr Steinberg::int32 kBlock = 128;
+constexpr double kRate = 48000.0;
+
+struct Step
+{
+    std::string mName;
+    double mSeconds = 0.0;
+    double mMiB = 0.0;
+};
+
+// The product controller, recording the clock and the resident size after each step.
+class StepTimedController : public Kelvane::KelvaneController
+{
+public:
+    void Begin()
+    {
+        mSteps.clear();
+        mMark = Clock::now();
+        mResident = Test::ResidentMiB();
+    }
+    void Mark(const char* inStep)
+    {
+        const auto now = Clock::now();
+        const double resident = Test::ResidentMiB();
+        mSteps.push_back(
+            {inStep, std::chrono::duration<double>(now - mMark).count(), resident - mResident});
+        // The measurement's own time is not charged to the next step.
+        mMark = Clock::now();
+        mResident = resident;
+    }
+    const std::vector<Step>& Steps() const { return mSteps; }
+
+protected:
+    void OnInitializeStep(const char* inStep) override { Mark(inStep); }
+
+private:
+    std::vector<Step> mSteps;
+    Clock::time_point mMark;
+    double mResident = 0.0;
+};
+
+struct Environment
+{
+    Environment()
+        : mData("kv-bench-startup"),
+          mVariable("TALVESK_PROGRAMDATA", mData.Path().string())
+    {
+        const auto shared = mData.Path() / "Talvesk" / "Shared" / "x64";
+        std::filesystem::create_directories(shared);
+        std::filesystem::create_symlink(KV_REAL_PROCESSOR_LIBRARY,
+                                        shared / "libkelvaneProcessor.so");
+        Resources::GetInstance()->SetResourcesFolder(KV_KELVANE_BUNDLE "/Contents/Resources/");
+        mHost.addRef(); // a member: never deleted by a release
+    }
+    Test::TempDir mData;
+    Platform::ScopedEnvironmentVariable mVariable;
+    Test::BenchHostApplication mHost;
+};
+
+Environment& GetEnvironment()
+{
+    static Environment environment;
+    return environment;
+}
+
+// One instance through initialize, the processing set-up and one block; kept in outKeep.
+std::vector<Step> StartInstance(Steinberg::IPtr<StepTimedController>& outKeep)
+{
+    Environment& environment = GetEnvironment();
+    auto controller = Steinberg::owned(new StepTimedController());
+    controller->LocateDescriptionFiles("kelvane_vst3");
+    controller->Begin();
+    if (controller->initialize(environment.mHost.unknownCast()) != Steinberg::kResultOk)
+        return {};
+
+    Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32,
+                                       kBlock, kRate};
+    controller->setupProcessing(setup);
+    controller->setActive(true);
+    controller->setProcessing(true);
+    controller->Mark("activate");
+
+    std::vector<float> left(kBlock), right(kBlock);
+    float* channels[2] = {left.data(), right.data()};
+    Steinberg::Vst::AudioBusBuffers bus{};
+    bus.numChannels = 2;
+    bus.channelBuffers32 = channels;
+    Steinberg::Vst::ProcessData data;
+    data.processMode = Steinberg::Vst::kRealtime;
+    data.symbolicSampleSize = Steinberg::Vst::kSample32;
+    data.numSamples = kBlock;
+    data.numOutputs = 1;
+    data.outputs = &bus;
+    controller->process(data);
+    controller->Mark("first block");
+    outKeep = controller;
+    return controller->Steps();
+}
+
+void Stop(Steinberg::IPtr<StepTimedController>& ioController)
+{
+    if (!ioController)
+        return;
+    ioController->setProcessing(false);
+    ioController->setActive(false);
+    ioController->terminate();
+    ioController = nullptr;
+}
+
+void Report(benchmark::State& ioState, const std::vector<Step>& inSteps, const std::string& inPrefix)
+{
+    double seconds = 0.0;
+    double mib = 0.0;
+    for (const Step& step : inSteps)
+    {
+        std::string name = step.mName;
+        for (char& c : name)
+            c = c == ' ' ? '_' : c;
+        ioState.counters[inPrefix + "_" + name + "_ms"] = 1000.0 * step.mSeconds;
+        ioState.counters[inPrefix + "_" + name + "_MiB"] = step.mMiB;
+        seconds += step.mSeconds;
+        mib += step.mMiB;
+    }
+    ioState.counters[inPrefix + "_total_ms"] = 1000.0 * seconds;
+    ioState.counters[inPrefix + "_total_MiB"] = mib;
+}
+
+// The first instance of the process, then a later one beside four others.
+void BM_StartupSteps(benchmark::State& ioState)
+{
+    for (auto _ : ioState)
+    {
+        Steinberg::IPtr<StepTimedController> first;
+        const std::vector<Step> firstSteps = StartInstance(first);
+        std::vector<Steinberg::IPtr<StepTimedController>> others(4);
+        for (auto& other : others)
+            StartInstance(other);
+        Steinberg::IPtr<StepTimedController> later;
+        const std::vector<Step> laterSteps = StartInstance(later);
+        if (firstSteps.empty() || laterSteps.empty())
+        {
+            ioState.SkipWithError("initialize failed");
+            return;
+        }
+        Report(ioState, firstSteps, "first");
+        Report(ioState, laterSteps, "later");
+        Stop(later);
+        for (auto& other : others)
+            Stop(other);
+        Stop(first);
+    }
+}
+BENCHMARK(BM_StartupSteps)->Iterations(1)->Unit(benchmark::kMillisecond);
+} // namespace
+
+BENCHMARK_MAIN();
