@@ -69,6 +69,9 @@
 #include "jucetalvesklib/src/widgets/meters/RegisterMeterWidgets.h"
 #include "jucetalvesklib/src/widgets/about/RegisterAboutWidgets.h"
 #include "jucetalvesklib/src/widgets/FeedbackTracer.h"
+#include "jucetalvesklib/src/widgets/bands/CircularBandsViewer.h"
+#include "jucetalvesklib/src/widgets/scopes/EnvFollowerVisualizer.h"
+#include "jucetalvesklib/src/widgets/scopes/OpenGLOscilloscope.h"
 #include "jucetalvesklib/src/widgets/scopes/Oscilloscope.h"
 #include "jucetalvesklib/src/widgets/scopes/StreamFeedbackTracer.h"
 #include "jucetalvesklib/src/widgets/dispersion/DispersionPanel.h"
@@ -167,8 +170,13 @@ void RegisterWidgets()
     Widgets::RegisterFeedbackTracerWidget();
     // Oscilloscope over the engine's feedback stream.
     Widgets::RegisterScopeWidgets();
+    Widgets::RegisterOpenGLScopeWidget();
     // Scrolling traces of engine feedback streams.
     Widgets::RegisterStreamFeedbackTracerWidget();
+    // An envelope follower's input, output and threshold.
+    Widgets::RegisterEnvFollowerVisualizerWidget();
+    // Band levels as one smooth closed curve.
+    Widgets::RegisterCircularBandsViewerWidget();
     // Envelope, curve and sequence editors.
     DeclarativeUI::RegisterWidgetCreator("envelopeeditor", &Widgets::EnvelopeEditor::Create);
     DeclarativeUI::RegisterWidgetCreator("envelopemixer", &Widgets::EnvelopeMixer::Create);

@@ -7,6 +7,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/strings/PathUtils.h"
 #include "basictools/xml/XMLUtils.h"
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
@@ -81,6 +82,19 @@ std::unique_ptr<DeclarativeUI::SmartComponent> CreateImageVuMeter(DeclarativeUI:
 }
 
 // ---- SoftVuMeter ----
+
+const DeclarativeUI::AttributesTable& SoftVuMeter::GetAttributes() const
+{
+    static const DeclarativeUI::AttributesTable sTable = [this] {
+        DeclarativeUI::AttributesTable table("softvumeter", SmartComponent::GetAttributes());
+        table.AddMemberAttribute<SoftVuMeter>("backlight", &SoftVuMeter::mBacklight, 0.f);
+        table.AddMemberAttribute<SoftVuMeter>("glow", &SoftVuMeter::mGlow, 0.f);
+        table.AddMemberAttribute<SoftVuMeter>("glow-alpha", &SoftVuMeter::mGlowAlpha, 0.2f);
+        table.AddMemberAttribute<SoftVuMeter>("separation-thickness", &SoftVuMeter::mSeparationThickness, 1.f);
+        return table;
+    }();
+    return sTable;
+}
 
 void SoftVuMeter::InitMeterFromXML(const Node& inNode, DeclarativeUI::UIBuilder& ioBuilder)
 {

@@ -28,6 +28,8 @@ public:
     void InitMeterFromXML(const Node& inNode, DeclarativeUI::UIBuilder& ioBuilder) override;
     bool NeedsRepaint(float inOld, float inNew, bool inIsPeak) override;
     void Draw(juce::Graphics& ioGraphics) override;
+    // "backlight", "glow", "glow-alpha" and "separation-thickness" on top of the component's own.
+    const DeclarativeUI::AttributesTable& GetAttributes() const override;
     using DeclarativeUI::IViewControlled::CreateSlot;
     bool CreateSlot(const std::string& inName) override;
 
@@ -39,6 +41,8 @@ public:
     const std::optional<ColourZone>& GetClippingZone() const { return mClippingZone; }
     float GetBacklight() const { return mBacklight; }
     float GetGlow() const { return mGlow; }
+    float GetGlowAlpha() const { return mGlowAlpha; }
+    float GetSeparationThickness() const { return mSeparationThickness; }
     // Each of red, green and blue becomes trunc(255 - (255 - c) / (backlight + 1)).
     static juce::Colour Lighten(juce::Colour inColour, float inBacklight);
 

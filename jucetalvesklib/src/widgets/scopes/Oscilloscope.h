@@ -44,6 +44,7 @@ public:
     void timerCallback() override;
 
     void SetZoom(float inZoom) { mZoom = inZoom; }
+    float GetZoom() const { return mZoom; }
     float GetSampleRate() const { return mSampleRate; }
     float GetPeriod() const { return mPeriod; }
     int64_t GetWindow() const { return mWindow; }

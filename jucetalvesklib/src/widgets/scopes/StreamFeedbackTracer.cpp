@@ -74,14 +74,30 @@ std::vector<float> ReadGridLines(const char* inName, const DeclarativeUI::SmartC
     }
     return lines;
 }
+
+std::vector<int32_t> Concatenated(const std::vector<int32_t>& inFirst, const std::vector<int32_t>& inSecond)
+{
+    std::vector<int32_t> all(inFirst);
+    all.insert(all.end(), inSecond.begin(), inSecond.end());
+    return all;
+}
 } // namespace
 
 StreamFeedbackTracer::StreamFeedbackTracer(const std::string& inName,
                                            DeclarativeUI::IParameterControllerGenerator* inGenerator,
                                            const std::vector<int32_t>& inStreamIds, size_t inAudioCount,
                                            float inSecondsShown)
-    : SmartComponent(inName), IViewControlled(inGenerator, inStreamIds, this), mStreamIds(inStreamIds),
-      mAudioCount(inAudioCount), mSecondsShown(inSecondsShown), mCore(std::max<size_t>(inStreamIds.size(), 1), inSecondsShown)
+    : StreamFeedbackTracer(inName, inGenerator, inStreamIds, {}, inAudioCount, inSecondsShown)
+{
+}
+
+StreamFeedbackTracer::StreamFeedbackTracer(const std::string& inName,
+                                           DeclarativeUI::IParameterControllerGenerator* inGenerator,
+                                           const std::vector<int32_t>& inStreamIds,
+                                           const std::vector<int32_t>& inOtherIds, size_t inAudioCount,
+                                           float inSecondsShown)
+    : SmartComponent(inName), IViewControlled(inGenerator, Concatenated(inStreamIds, inOtherIds), this),
+      mStreamIds(inStreamIds), mOtherIds(inOtherIds), mAudioCount(inAudioCount), mSecondsShown(inSecondsShown), mCore(std::max<size_t>(inStreamIds.size(), 1), inSecondsShown)
 {
     const size_t count = mCore.GetStreamCount();
     mLooks.resize(count);
@@ -243,6 +259,8 @@ void StreamFeedbackTracer::ShowStream(int inStream, int inVisible)
 void StreamFeedbackTracer::UpdateAfterChildrenLoading()
 {
     for (int32_t id : mStreamIds)
+        UpdateViewFromModel(id);
+    for (int32_t id : mOtherIds)
         UpdateViewFromModel(id);
     startTimer(kWaitMs);
 }

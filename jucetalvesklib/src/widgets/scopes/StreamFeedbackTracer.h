@@ -85,6 +85,12 @@ public:
     void BuildGeometry();
 
 protected:
+    // A tracer that also binds ordinary parameters (inOtherIds, after the streams) for a derived
+    // display; the base leaves their updates alone.
+    StreamFeedbackTracer(const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator,
+                         const std::vector<int32_t>& inStreamIds, const std::vector<int32_t>& inOtherIds,
+                         size_t inAudioCount, float inSecondsShown);
+
     // Whether the tracer is on screen; tests without a window say so themselves.
     virtual bool IsDisplayed() const { return isShowing(); }
 
@@ -95,6 +101,7 @@ private:
     void DrawStream(size_t inStream);
 
     std::vector<int32_t> mStreamIds;
+    std::vector<int32_t> mOtherIds;
     size_t mAudioCount = 0;
     float mSecondsShown = 3.f;
     StreamTracerCore mCore;

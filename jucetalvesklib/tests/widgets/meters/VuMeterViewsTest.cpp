@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 #include "jucetalvesklib/src/widgets/meters/VuMeterViews.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
+#include "testsupport/widgets/RepaintCounter.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
@@ -179,6 +182,49 @@ TEST_F(SoftVuMeterTest, CreationErrorsNameTheProblem)
     {
         EXPECT_EQ(Build(c.mAttributes, c.mChildren), nullptr) << c.mAttributes;
         EXPECT_THAT(mRig->mBuilder->GetLastError(), ::testing::HasSubstr(c.mError)) << c.mAttributes;
+    }
+}
+
+TEST_F(SoftVuMeterTest, TheLookAttributesCanBeReadAndSetAtRunTime)
+{
+    SoftVuMeter* meter =
+        Build("backlight=\"0.5\" glow=\"0.25\"", "<optionalcolor color=\"ffffff00\" threshold=\"-20\"/>");
+    ASSERT_NE(meter, nullptr) << mRig->mBuilder->GetLastError();
+    const DeclarativeUI::AttributesTable& table = meter->GetAttributes();
+    EXPECT_EQ(table.GetClassName(), "softvumeter");
+    // The component's own entries come along.
+    EXPECT_NE(table.FindAttribute("hover-text-color"), nullptr);
+    struct Case
+    {
+        const char* mName;
+        float mDefault;
+        float mRead; // what the element set, or the default
+        float mValue;
+        std::function<float()> mStored;
+    };
+    const Case cases[] = {
+        {"backlight", 0.f, 0.5f, 2.f, [&] { return meter->GetBacklight(); }},
+        {"glow", 0.f, 0.25f, 0.4f, [&] { return meter->GetGlow(); }},
+        {"glow-alpha", 0.2f, 0.2f, 0.6f, [&] { return meter->GetGlowAlpha(); }},
+        {"separation-thickness", 1.f, 1.f, 3.f, [&] { return meter->GetSeparationThickness(); }},
+    };
+    meter->setVisible(true);
+    auto& repaints = ::Talvesk::Test::RepaintCounter::AttachTo(*meter);
+    for (const Case& c : cases)
+    {
+        const DeclarativeUI::AttributeDescriptor* entry = table.FindAttribute(c.mName);
+        ASSERT_NE(entry, nullptr) << c.mName;
+        EXPECT_FLOAT_EQ(entry->defaultValue.AsFloat(), c.mDefault) << c.mName;
+        EXPECT_FLOAT_EQ(entry->getter(*meter).AsFloat(), c.mRead) << c.mName;
+        repaints.Reset();
+        entry->setter(*meter, DeclarativeUI::AttributeValue(c.mValue));
+        EXPECT_FLOAT_EQ(c.mStored(), c.mValue) << c.mName;
+        EXPECT_FLOAT_EQ(entry->getter(*meter).AsFloat(), c.mValue) << c.mName;
+        EXPECT_GT(repaints.GetRepaints(), 0) << c.mName;
+        // The same value again paints nothing.
+        repaints.Reset();
+        entry->setter(*meter, DeclarativeUI::AttributeValue(c.mValue));
+        EXPECT_EQ(repaints.GetRepaints(), 0) << c.mName;
     }
 }
 
