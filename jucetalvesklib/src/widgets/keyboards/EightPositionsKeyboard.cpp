@@ -242,6 +242,31 @@ void EightPositionsKeyboard::Press(EightPositionsKeyboardKey& inKey, float inVal
     controller->EndGesture();
 }
 
+void EightPositionsKeyboard::NoteOnMouse(int32_t inKeyNum, int32_t inVelocity, int32_t inParentKey)
+{
+    EightPositionsKeyboardKey* upper = GetUpperKey(inKeyNum);
+    if (upper == nullptr)
+    {
+        TLOG_AT("midi", eLogError,
+                "Midi Note sent not enabled on Keyboard" << TLOG_VALUE(inKeyNum) << TLOG_VALUE(inParentKey));
+        return;
+    }
+    mPointers[inParentKey].mNote = inKeyNum;
+    Press(*upper, static_cast<float>(inVelocity) * (1.0f / 127.0f));
+}
+
+void EightPositionsKeyboard::NoteOffMouse(int32_t inParentKey)
+{
+    const auto found = mPointers.find(inParentKey);
+    EightPositionsKeyboardKey* upper = found != mPointers.end() ? GetUpperKey(found->second.mNote) : nullptr;
+    if (upper == nullptr)
+    {
+        TLOG_AT("midi", eLogError, "Midi Note sent not enabled on Keyboard" << TLOG_VALUE(inParentKey));
+        return;
+    }
+    Press(*upper, 0.0f);
+}
+
 void EightPositionsKeyboard::onSmartComponentClicked(UI::SmartComponent& inComponent,
                                                      const juce::MouseEvent& inEvent)
 {
@@ -251,15 +276,58 @@ void EightPositionsKeyboard::onSmartComponentClicked(UI::SmartComponent& inCompo
     const int32_t note = key->GetNote();
     const int32_t v = ComputeVelocity(!IsWhiteNote(note), false, inEvent.position.y,
                                       static_cast<float>(key->getHeight()));
-    if (EightPositionsKeyboardKey* upper = GetUpperKey(note))
-        Press(*upper, static_cast<float>(v) * (1.0f / 127.0f));
+    NoteOnMouse(note, v, note);
+    const auto found = mPointers.find(note);
+    if (found == mPointers.end())
+        return;
+    found->second.mLastX = key->getX() + inEvent.x;
+    found->second.mLastY = key->getY() + inEvent.y;
 }
 
 void EightPositionsKeyboard::OnMouseUp(UI::SmartComponent& inComponent, const juce::MouseEvent&)
 {
-    if (auto* key = dynamic_cast<EightPositionsKeyboardKey*>(&inComponent))
-        if (EightPositionsKeyboardKey* upper = GetUpperKey(key->GetNote()))
-            Press(*upper, 0.0f);
+    auto* key = dynamic_cast<EightPositionsKeyboardKey*>(&inComponent);
+    if (key == nullptr)
+        return;
+    NoteOffMouse(key->GetNote());
+    mPointers.erase(key->GetNote());
+}
+
+void EightPositionsKeyboard::OnMouseDrag(UI::SmartComponent& inComponent, const juce::MouseEvent& inEvent)
+{
+    auto* pressed = dynamic_cast<EightPositionsKeyboardKey*>(&inComponent);
+    if (pressed == nullptr || mTotalWidth <= 0)
+        return;
+    // The keys live in the scaled container: find the target in the keyboard's own space.
+    const juce::Point<int> at(pressed->getX() + inEvent.x, pressed->getY() + inEvent.y);
+    const float scale =
+        static_cast<float>(getWidth()) / static_cast<float>(mTotalWidth) * mSettings.mScaleX;
+    const juce::Point<int> scaled(static_cast<int>(static_cast<float>(at.x) * scale),
+                                  static_cast<int>(static_cast<float>(at.y) * scale));
+    auto* target = dynamic_cast<EightPositionsKeyboardKey*>(getComponentAt(scaled));
+    const auto found = mPointers.find(pressed->GetNote());
+    if (target == nullptr || found == mPointers.end())
+        return;
+    PointerNote& pointer = found->second;
+    const int32_t current = pointer.mNote;
+    const int32_t t = target->GetNote();
+    const int32_t yInTarget = at.y - target->getY();
+    const bool currentWhite = IsWhiteNote(current);
+    const bool targetWhite = IsWhiteNote(t);
+    const bool change = (t > current && at.x > pointer.mLastX) || (t < current && at.x < pointer.mLastX) ||
+                        (!currentWhite && targetWhite && yInTarget > pointer.mLastY) ||
+                        (currentWhite && !targetWhite && yInTarget < pointer.mLastY);
+    if (!change)
+        return;
+    pointer.mLastX = at.x;
+    pointer.mLastY = at.y;
+    const int32_t parent = pressed->GetNote();
+    TLOG("gui_event", eLogNotice, "Drag kbd - release note " << current);
+    NoteOffMouse(parent);
+    const int32_t v = ComputeVelocity(!targetWhite, false, static_cast<float>(yInTarget),
+                                      static_cast<float>(target->getHeight()));
+    TLOG("gui_event", eLogNotice, "Drag event from " << parent << " to " << t << "(velo:" << v << ")");
+    NoteOnMouse(t, v, parent);
 }
 
 void EightPositionsKeyboard::OnToggleStateChanged(UI::SmartComponent& inComponent)

@@ -74,6 +74,8 @@ public:
                                  const juce::MouseEvent& inEvent) override;
     void OnMouseUp(DeclarativeUI::SmartComponent& inComponent,
                    const juce::MouseEvent& inEvent) override;
+    void OnMouseDrag(DeclarativeUI::SmartComponent& inComponent,
+                     const juce::MouseEvent& inEvent) override;
     void OnToggleStateChanged(DeclarativeUI::SmartComponent& inComponent) override;
     int32_t ComputeVelocity(bool inFirst, bool inSecond, float inY, float inHeight) override;
 
@@ -81,7 +83,21 @@ public:
     EightPositionsKeyboardKey* GetLowerKey(int32_t inNote) const;
     int32_t GetTotalWidth() const { return mTotalWidth; }
 
+    // Sounds inKeyNum for the press that began on inParentKey, and silences what that press
+    // sounds; the press keeps its entry until the mouse is released.
+    void NoteOnMouse(int32_t inKeyNum, int32_t inVelocity, int32_t inParentKey);
+    void NoteOffMouse(int32_t inParentKey);
+
 private:
+    // The note a press sounds now and where the pointer was at the last note change, in the
+    // unscaled coordinates of the keys.
+    struct PointerNote
+    {
+        int32_t mNote = 0;
+        int32_t mLastX = 0;
+        int32_t mLastY = 0;
+    };
+
     void RefreshKey(int32_t inNote);
     void Press(EightPositionsKeyboardKey& inKey, float inValue);
 
@@ -94,6 +110,7 @@ private:
     int32_t mTotalWidth = -1;
     int32_t mContainerHeight = 0;
     float mBlackRatio = 1.0f;
+    std::map<int32_t, PointerNote> mPointers;
 };
 } // namespace Widgets
 } // namespace Talvesk::JuceTalveskLib

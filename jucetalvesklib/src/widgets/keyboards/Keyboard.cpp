@@ -10,12 +10,14 @@
 #include "basictools/log/CLog.h"
 #include "basictools/math/expression/ArithmeticExpression.h"
 #include "basictools/resources/Resources.h"
+#include "basictools/strings/ConstantSubstitution.h"
 #include "basictools/xml/XMLUtils.h"
 #include "basictools/xml/xml_tools.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 #include "jucetalvesklib/src/widgets/keyboards/EightPositionKeys.h"
 #include "jucetalvesklib/src/widgets/keyboards/KeyboardSelector.h"
 
@@ -196,13 +198,19 @@ Keyboard::Keyboard(const std::string& inName, const Settings& inSettings,
     // Placement reads the first note's key: a keyboard without keys has nothing to place.
     if (mSettings.mKeyCount <= 0)
         THROW_EXCEPTION(inName << ": nb-keys must be at least 1");
+    // The folder may name the picture size; keys that must follow a later size change keep the
+    // placeholder in their paths, which the image manager resolves at each load.
+    const std::string resolved = GetConstantValue(
+        mSettings.mFolder, {{"__SIZE__", TalveskImageManager::GetInstance()->GetCurrentSize()}});
     std::string root;
     Resources* resources = Resources::GetInstance();
-    if (!resources->FindFile(mSettings.mFolder, root, true))
-        THROW_EXCEPTION(inName << ": key bitmap folder not found: " << mSettings.mFolder);
-    const std::string folder = root + mSettings.mFolder;
-    mScan = ScanKeyBitmaps(folder, folder, mSettings.mFirstNote, mSettings.mKeyCount,
-                           mSettings.mScaleX);
+    if (!resources->FindFile(resolved, root, true))
+        THROW_EXCEPTION(inName << ": key bitmap folder not found: " << resolved);
+    const std::string folder = root + resolved;
+    std::string prefix = folder;
+    if (!mSettings.mOnly200pImages)
+        prefix = folder.substr(0, folder.find(resolved)) + mSettings.mFolder;
+    mScan = ScanKeyBitmaps(folder, prefix, mSettings.mFirstNote, mSettings.mKeyCount, mSettings.mScaleX);
 }
 
 Keyboard::~Keyboard()

@@ -9,6 +9,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/widgets/modulation/SourceEditor.h"
+#include "jucetalvesklib/src/widgets/sliders/features/WithModulationDisplay.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -22,6 +23,16 @@ UI::SmartComponent& RequireOwner(UI::SmartComponent* inOwner)
         throw CException("[ModulationDragDest] The owner is not allowed to be null",
                          "Talvesk::JuceTalveskLib::ModulationDragDest::ModulationDragDest", __LINE__);
     return *inOwner;
+}
+
+void CollectDisplays(juce::Component& inParent, std::vector<WithModulationDisplay*>& outDisplays)
+{
+    for (juce::Component* child : inParent.getChildren())
+    {
+        if (auto* display = dynamic_cast<WithModulationDisplay*>(child))
+            outDisplays.push_back(display);
+        CollectDisplays(*child, outDisplays);
+    }
 }
 
 IDragSource* DraggedSource(const juce::DragAndDropTarget::SourceDetails& inDetails)
@@ -47,13 +58,28 @@ void ModulationDragDest::InitSourceEditorRef(UI::SShared& ioShared)
 {
     const auto found = ioShared.mComponents.find(mSourceEditorName);
     if (found == ioShared.mComponents.end())
-    {
         TLOG_AT("gui", eLogWarning, "[ModulationDragDest] Source Editor Component not found in the map");
-        return;
-    }
-    mEditor = dynamic_cast<SourceEditorBase*>(found->second);
-    if (mEditor != nullptr)
+    else
+        mEditor = dynamic_cast<SourceEditorBase*>(found->second);
+    mDisplays.clear();
+    CollectDisplays(*mOwner, mDisplays);
+    for (WithModulationDisplay* display : mDisplays)
+        display->SetDestinationIndex(static_cast<int32_t>(mDestIndex));
+    if (!mDisplays.empty() && mEditor != nullptr)
         mEditor->RegisterDestination(mDestIndex, *this);
+}
+
+void ModulationDragDest::ShowModulation(int32_t inAmountId, std::optional<int32_t> inActivatedId,
+                                        juce::Colour inColour, bool inBipolar)
+{
+    for (WithModulationDisplay* display : mDisplays)
+        display->ShowModulation(inAmountId, inActivatedId, inColour, inBipolar);
+}
+
+void ModulationDragDest::ClearModulation()
+{
+    for (WithModulationDisplay* display : mDisplays)
+        display->SetModulationEnabled(false);
 }
 
 juce::Rectangle<int> ModulationDragDest::GetBounds() const

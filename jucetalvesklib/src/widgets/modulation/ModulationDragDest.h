@@ -17,6 +17,7 @@
 namespace Talvesk::JuceTalveskLib
 {
 class SourceEditorBase;
+class WithModulationDisplay;
 namespace DeclarativeUI
 {
 struct WidgetRequest;
@@ -36,11 +37,15 @@ public:
     void itemDragExit(const SourceDetails& inDetails) override;
     void itemDropped(const SourceDetails& inDetails) override;
     bool shouldDrawDragImageWhenOver() override { return true; }
-    virtual void ClearModulation() {}
+    // Turns every modulation display of the destination off.
+    virtual void ClearModulation();
     // Shows a route on the destination's modulation displays.
-    virtual void ShowModulation(int32_t, std::optional<int32_t>, juce::Colour, bool) {}
+    virtual void ShowModulation(int32_t inAmountId, std::optional<int32_t> inActivatedId, juce::Colour inColour,
+                                bool inBipolar);
 
-    // Finds the source editor by name; without it the destination works without a popup.
+    // Finds the source editor by name (without it the destination works without a popup) and the
+    // modulation displays among the owner's descendants; registers with the editor only when it
+    // has displays to show routes on.
     void InitSourceEditorRef(DeclarativeUI::SShared& ioShared);
     void LinkSourceEditor(SourceEditorBase* inEditor) { mEditor = inEditor; }
 
@@ -53,6 +58,7 @@ public:
     void OnGroupMouseExit(const juce::MouseEvent&) override;
 
     SourceEditorBase* GetSourceEditor() const { return mEditor; }
+    const std::vector<WithModulationDisplay*>& GetModulationDisplays() const { return mDisplays; }
 
 protected:
     DeclarativeUI::SmartComponent* mOwner = nullptr;
@@ -60,6 +66,7 @@ protected:
     uint32_t mDestIndex = 0;
     SourceEditorBase* mEditor = nullptr;
     bool mHovered = false;
+    std::vector<WithModulationDisplay*> mDisplays;
 };
 
 class ModulationDragDestComponent : public DeclarativeUI::SmartComponent, public ModulationDragDest

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -188,6 +189,49 @@ TEST_F(EightPositionsKeyboardTest, PressesSwitchTheNeighboursPictures)
     cSharp.Up({5.0f, 40.0f});
     EXPECT_FLOAT_EQ(mGenerator.Value(700), 0.0f);
     EXPECT_EQ(keyboard.GetUpperKey(62)->GetPosition(), 0);
+}
+
+// Drawn at twice the pictures' size: C (0..30), C sharp (20..40, 40 high, in front), D (30..60).
+TEST_F(EightPositionsKeyboardTest, DraggingGlidesFromKeyToKey)
+{
+    EightPositionsKeyboard keyboard("kb", Settings(3), &mGenerator);
+    keyboard.setBounds(0, 0, 120, 120);
+    keyboard.setVisible(true);
+    keyboard.InitAsynchronouslyAtTheEnd();
+    const auto writes = [this]
+    {
+        std::vector<std::string> out;
+        for (const auto& call : mGenerator.mCalls)
+            if (call.mWhat == "value")
+                out.push_back(std::to_string(call.mParamId) + "=" +
+                              std::to_string(static_cast<int>(std::lround(call.mValue * 127.0f))));
+        mGenerator.mCalls.clear();
+        return out;
+    };
+
+    // Sideways from C onto D: C released, D at the height on D; the release silences D.
+    ::Talvesk::Test::MouseSynth c(*keyboard.GetUpperKey(60));
+    c.Down({5.0f, 50.0f});
+    c.Drag({45.0f, 50.0f});
+    c.Up({45.0f, 50.0f});
+    EXPECT_EQ(writes(), (std::vector<std::string>{"700=105", "700=0", "702=105", "702=0"}));
+
+    // Straight up from D into the black key and down again: the height alone changes the note,
+    // and moving inside the black key changes nothing.
+    ::Talvesk::Test::MouseSynth d(*keyboard.GetUpperKey(62));
+    d.Down({8.0f, 50.0f});
+    d.Drag({8.0f, 20.0f});
+    EXPECT_EQ(writes(), (std::vector<std::string>{"702=105", "702=0", "701=63"}));
+    d.Drag({8.0f, 30.0f});
+    EXPECT_TRUE(writes().empty());
+    d.Drag({8.0f, 50.0f});
+    d.Up({8.0f, 50.0f});
+    EXPECT_EQ(writes(), (std::vector<std::string>{"701=0", "702=105", "702=0"}));
+    // The press's entry went with the release: another release finds no note.
+    ::Talvesk::Test::LogCapture log;
+    keyboard.NoteOffMouse(62);
+    EXPECT_TRUE(writes().empty());
+    EXPECT_EQ(log.Matching("Midi Note sent not enabled on Keyboard").size(), 1u);
 }
 
 TEST_F(EightPositionsKeyboardTest, FolderAndKeyCountAreChecked)

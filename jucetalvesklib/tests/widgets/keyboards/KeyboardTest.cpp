@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "basictools/resources/Resources.h"
+#include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 #include "jucetalvesklib/src/widgets/keyboards/Keyboard.h"
 #include "jucetalvesklib/tests/actions/ActionTestSupport.h"
 #include "testsupport/src/TempDir.h"
@@ -229,6 +230,42 @@ TEST_F(KeyboardTest, KeyboardWithoutKeysIsRefused)
     settings.mFolder = "nowhere";
     EXPECT_EQ(ActionTest::ErrorOf([&] { Keyboard("kb", settings, &mGenerator); }),
               "kb: key bitmap folder not found: nowhere");
+}
+TEST(KeyboardFolderTest, TheSizePlaceholderNamesTheCurrentPictureSize)
+{
+    TalveskImageManager& images = *TalveskImageManager::GetInstance();
+    const std::string previous = images.GetCurrentSize();
+    images.SetSize("150p");
+    KeyFolder folder("kbd/150p");
+    folder.Key(60, 10);
+    ::Talvesk::Test::NotifyingControllerGenerator generator;
+    Keyboard::Settings settings;
+    settings.mFolder = "kbd/__SIZE__";
+    settings.mFirstNote = 60;
+    settings.mKeyCount = 1;
+    const std::string root = folder.mDir.Path().string() + "/";
+    struct Case
+    {
+        bool mOnly200p;
+        std::string mReleased;
+    };
+    // Resolved paths, or the placeholder kept for the image manager to resolve at each load.
+    const Case cases[] = {
+        {true, root + "kbd/150p/key_up_60_bounds_10_50.png"},
+        {false, root + "kbd/__SIZE__/key_up_60_bounds_10_50.png"},
+    };
+    for (const Case& c : cases)
+    {
+        settings.mOnly200pImages = c.mOnly200p;
+        Keyboard keyboard("kb", settings, &generator);
+        ASSERT_EQ(keyboard.GetScan().mKeys.count(60), 1u);
+        EXPECT_EQ(keyboard.GetScan().mKeys.at(60).mReleasedTop, c.mReleased);
+    }
+    // Another size has no folder of its own.
+    images.SetSize("100p");
+    EXPECT_EQ(ActionTest::ErrorOf([&] { Keyboard("kb", settings, &generator); }),
+              "kb: key bitmap folder not found: kbd/100p");
+    images.SetSize(previous);
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::Widgets

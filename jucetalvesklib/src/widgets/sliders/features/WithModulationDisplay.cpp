@@ -185,6 +185,25 @@ void WithModulationDisplay::SetAmountPolarity(bool inBipolar)
         GetSlider().repaint();
 }
 
+void WithModulationDisplay::ShowModulation(int32_t inAmountId, std::optional<int32_t> inActivatedId,
+                                           juce::Colour inColour, bool inBipolar)
+{
+    ISlider& slider = GetSlider();
+    const auto bind = [&slider](int32_t inIndex, int32_t inId)
+    {
+        slider.SetParamIdAtIdx(inIndex, inId);
+        slider.UpdateParamMapping(static_cast<size_t>(inIndex), inId);
+        slider.UpdateViewFromModel(inId);
+    };
+    bind(mAmountIndex, inAmountId);
+    if (inActivatedId && mActivatedIndex != -1)
+        bind(mActivatedIndex, *inActivatedId);
+    mModColour = inColour;
+    SetAmountPolarity(inBipolar);
+    SetModulationEnabled(true);
+    slider.repaint();
+}
+
 void WithModulationDisplay::Draw(juce::Graphics& ioGraphics)
 {
     if (!mModulationEnabled)

@@ -5,6 +5,7 @@
 // range meets the ends of the travel, and the tooltip lists it. Everything of the feedback
 // display stays available.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalTypes.h"
@@ -44,6 +45,11 @@ public:
     void SetModulationEnabled(bool inEnabled) override;
 
     void SetAmountPolarity(bool inBipolar);
+    // Shows one route picked outside the manager (a hovered knob of the source editor): binds the
+    // amount slot (and the on/off slot when the slider has one and an id is given), takes the
+    // route's colour and polarity and turns the display on.
+    void ShowModulation(int32_t inAmountId, std::optional<int32_t> inActivatedId, juce::Colour inColour,
+                        bool inBipolar);
     bool IsModulationEnabled() const { return mModulationEnabled; }
     int32_t AmountParamId() const;
     // The amount text as shown: with "mod-reverse" the sign is turned.
