@@ -17,6 +17,8 @@ set(KV_UNITY_SKIP
     jucetalvesklib/src/Preset/PresetMigration.cpp
     jucetalvesklib/src/Preset/PresetTypeMigration.cpp
     jucetalvesklib/src/Preset/PresetValidator.cpp
+    jucetalvesklib/src/Tutorials/TutoListComponent.cpp
+    jucetalvesklib/src/Tutorials/TutorialAction.cpp
     jucetalvesklib/src/actions/FunctionGenerator.cpp
     jucetalvesklib/src/actions/ParamBlockModifier.cpp
     jucetalvesklib/src/actions/UnisonPolyConstrainer.cpp
@@ -69,6 +71,7 @@ set(KV_UNITY_SKIP
     jucetalvesklib/tests/Preset/PresetMigrationTest.cpp
     jucetalvesklib/tests/Preset/PresetTypeMigrationTest.cpp
     jucetalvesklib/tests/Preset/PresetValidatorTest.cpp
+    jucetalvesklib/tests/Tutorials/TutorialActionTest.cpp
     jucetalvesklib/tests/actions/ComponentFlasherTest.cpp
     jucetalvesklib/tests/actions/DataDispatcherTest.cpp
     jucetalvesklib/tests/actions/DiscreteParamConverterTest.cpp
