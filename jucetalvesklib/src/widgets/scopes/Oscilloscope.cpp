@@ -27,9 +27,7 @@ constexpr int64_t kMaxBufferedWindows = 4;
 
 std::string Fixed(float inValue)
 {
-    char text[64];
-    std::snprintf(text, sizeof(text), "%f", static_cast<double>(inValue));
-    return text;
+    return FixedSixDecimals(inValue);
 }
 } // namespace
 

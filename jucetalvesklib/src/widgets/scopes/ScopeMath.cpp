@@ -1,5 +1,8 @@
 #include "jucetalvesklib/src/widgets/scopes/ScopeMath.h"
 
+#include <charconv>
+#include <system_error>
+
 #include <algorithm>
 #include <cmath>
 
@@ -112,5 +115,13 @@ void ResampleWindow(const float* inSamples, int64_t inCount, float inPosition, i
                            t +
                        y0;
     }
+}
+std::string FixedSixDecimals(float inValue)
+{
+    // to_chars never looks at the process locale, which a host may have set to a comma.
+    char text[64];
+    const auto result =
+        std::to_chars(text, text + sizeof(text), static_cast<double>(inValue), std::chars_format::fixed, 6);
+    return result.ec == std::errc() ? std::string(text, result.ptr) : std::string();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

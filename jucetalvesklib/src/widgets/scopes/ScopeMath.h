@@ -2,6 +2,7 @@
 // The oscilloscope's arithmetic: a time base that shows whole cycles of every playing note, the
 // trigger search, and the four-point resampling of one window onto the pixel columns.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Talvesk::JuceTalveskLib::Widgets
@@ -25,4 +26,7 @@ float TriggerLevel(const float* inSamples, int64_t inCount);
 // or beyond inWindow + inPosition (and before 0) count as 0.
 void ResampleWindow(const float* inSamples, int64_t inCount, float inPosition, int64_t inWindow,
                     std::vector<float>& ioColumns);
+
+// The value with six decimals and a "." whatever the process locale ("44100.000000").
+std::string FixedSixDecimals(float inValue);
 } // namespace Talvesk::JuceTalveskLib::Widgets

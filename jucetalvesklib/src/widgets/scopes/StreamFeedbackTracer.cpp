@@ -19,6 +19,7 @@
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/widgets/UiGuard.h"
 #include "jucetalvesklib/src/widgets/opengl/GLRoutines.h"
+#include "jucetalvesklib/src/widgets/scopes/ScopeMath.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -29,9 +30,7 @@ constexpr int kShowingMs = 20;
 
 std::string Fixed(float inValue)
 {
-    char text[64];
-    std::snprintf(text, sizeof(text), "%f", static_cast<double>(inValue));
-    return text;
+    return FixedSixDecimals(inValue);
 }
 
 juce::Colour AlphaTimes(juce::Colour inColour, float inFactor)

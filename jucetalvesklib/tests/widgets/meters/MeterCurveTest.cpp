@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "jucetalvesklib/src/widgets/meters/MeterCurve.h"
+#include "testsupport/src/CommaDecimalLocale.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -92,6 +93,11 @@ TEST(MeterCurveTest, PeakTextInfClipAndDecibelsWithALineFeed)
     };
     for (const Case& c : cases)
         EXPECT_EQ(PeakDisplayText(c.mLevel, c.mUnit), c.mExpected) << c.mLevel;
+    // A host running in a comma locale changes nothing.
+    const ::Talvesk::Test::ScopedCommaDecimalLocale comma;
+    ASSERT_TRUE(comma.IsActive());
+    for (const Case& c : cases)
+        EXPECT_EQ(PeakDisplayText(c.mLevel, c.mUnit), c.mExpected) << "comma locale " << c.mLevel;
 }
 
 TEST(MeterCurveTest, ResetModeTablesOfTheReadoutAndTheClipLight)

@@ -9,6 +9,7 @@
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/widgets/scopes/Oscilloscope.h"
 #include "jucetalvesklib/src/widgets/scopes/ScopeMath.h"
+#include "testsupport/src/CommaDecimalLocale.h"
 #include "testsupport/src/streams/FakeFeedbackStreams.h"
 #include "testsupport/widgets/FakeParameterController.h"
 
@@ -88,6 +89,22 @@ TEST(ScopeMathTest, ResamplingPassesThroughTheSamplesAndIsZeroBeyondTheWindow)
     std::vector<float> edge(4);
     ResampleWindow(samples.data(), 3, 0.f, 4, edge);
     EXPECT_EQ(edge[3], 0.f);
+}
+
+TEST(ScopeMathTest, LabelNumbersKeepTheirPointUnderACommaLocale)
+{
+    const ::Talvesk::Test::ScopedCommaDecimalLocale comma;
+    ASSERT_TRUE(comma.IsActive());
+    struct Case
+    {
+        float mValue;
+        const char* mText;
+    };
+    const Case cases[] = {
+        {44100.f, "44100.000000"}, {0.02f, "0.020000"}, {-0.25f, "-0.250000"}, {0.f, "0.000000"}, {96000.f, "96000.000000"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FixedSixDecimals(c.mValue), c.mText) << c.mText;
 }
 
 // A scope on screen without a window, over the fake streams and a manual clock.
