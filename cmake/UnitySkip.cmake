@@ -27,6 +27,7 @@ set(KV_UNITY_SKIP
     jucetalvesklib/src/widgets/ComboboxDisplayOrder.cpp
     jucetalvesklib/src/widgets/CustomCombobox.cpp
     jucetalvesklib/src/widgets/DynaList.cpp
+    jucetalvesklib/src/widgets/RegisterWidgets.cpp
     jucetalvesklib/src/widgets/buttons/ButtonControlled.cpp
     jucetalvesklib/src/widgets/buttons/ButtonFeatures.cpp
     jucetalvesklib/src/widgets/buttons/IButton.cpp
