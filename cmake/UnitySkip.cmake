@@ -4,8 +4,11 @@
 set(KV_UNITY_TARGETS jucetalvesklib jucetalvesklib_tests)
 
 # Sources (from the repository's root) that compile alone in unity builds: a name local to
-# the file (anonymous namespace, static, alias) clashes with one of a file in its group.
+# the file (anonymous namespace, static, alias) clashes with one of a file in its group. An entry
+# ending in "/" names a folder whose files all compile alone: the slider compositions each
+# instantiate one large template set, so a group of them gains little and needs gigabytes.
 set(KV_UNITY_SKIP
+    jucetalvesklib/src/widgets/sliders/compositions/views/
     jucetalvesklib/src/DeclarativeUI/Components/SmartComponentAttributes.cpp
     jucetalvesklib/src/DeclarativeUI/IterateChildNodes.cpp
     jucetalvesklib/src/DeclarativeUI/UIBuilderActions.cpp
