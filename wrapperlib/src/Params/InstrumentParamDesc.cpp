@@ -22,6 +22,20 @@ std::mutex& BindingMutex()
     static std::mutex sMutex;
     return sMutex;
 }
+
+// A "stream" parameter carries the handle its stream binding writes: nothing saves, loads,
+// resets, undoes, learns or automates it, and the host does not see it. A sample path is saved
+// whatever the saving bits say, so that bit goes too.
+void KeepStreamParamForItsBindingOnly(ParameterDescriptor& ioDescriptor)
+{
+    ioDescriptor.mFlags &=
+        ~(kParamSavedInState | kParamSavedInPreset | kParamSavedInPrefFile |
+          kParamSavedInPresetIfUserChangeMacro | kParamResetOnLoad | kParamAudioSamplePath |
+          kParamMidiAssignable | kParamTransferTarget);
+    ioDescriptor.mFlags |= kParamIgnoreOnLoad | kParamNeverUndoable | kParamNotSetModified |
+                           kParamHistoryIgnoreFromUI | kParamHistoryIgnoreFromProcessor;
+    ioDescriptor.mHostFlags = kHostNoFlag;
+}
 } // namespace
 
 size_t Fnv1aHash::operator()(std::string_view inText) const noexcept
@@ -70,6 +84,10 @@ void InstrumentParamDesc::AddDescriptorImpl(Descriptor&& inDescriptor, uint32_t 
                                                  << inDescriptor.mName);
     AddParamName(inDescriptor.mName, inLocalId);
     list.push_back(std::forward<Descriptor>(inDescriptor));
+    // Keyed on the attribute alone, so no combination of a description's flags can put a stream
+    // handle into a state, a preset, the undo history or the host's list.
+    if (list.back().mIsStream)
+        KeepStreamParamForItsBindingOnly(list.back());
     IndexDescriptor(list.back(), inLocalId);
 }
 
@@ -81,14 +99,15 @@ void InstrumentParamDesc::IndexDescriptor(const ParameterDescriptor& inStored, u
         mMappableParams.push_back(ref);
     if ((flags & kParamSavedInPrefFile) != 0)
         mPrefFileParams.push_back(ref);
-    if ((flags & kParamSavedInPreset) == 0)
+    // A stream's handle belongs to its binding: no load resets it.
+    if ((flags & kParamSavedInPreset) == 0 && !inStored.mIsStream)
     {
         if ((flags & kParamSavedInState) != 0)
             mStateOnlyParamIds.push_back(inLocalId);
         else if ((flags & kParamResetOnLoad) == 0)
             mUnsavedParamIds.push_back(inLocalId);
     }
-    if ((flags & kParamOptimizeLoad) != 0)
+    if ((flags & kParamOptimizeLoad) != 0 && !inStored.mIsStream)
         mOptimizeLoadParamIds.push_back(inLocalId);
     if (!inStored.mVersionedInfos.empty())
         mVersionedParams.push_back(&inStored);

@@ -355,3 +355,87 @@ TEST(Fnv1aHashTest, MatchesTheReferenceValues)
 }
 } // namespace
 } // namespace Talvesk::WrapperLib
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+bool Holds(const std::vector<uint32_t>& inIds, uint32_t inId)
+{
+    return std::find(inIds.begin(), inIds.end(), inId) != inIds.end();
+}
+} // namespace
+
+// Whatever saving flags a description gives a stream parameter, its stored descriptor is saved
+// nowhere, loaded and reset by nothing, never undone or learned, and hidden from the host; a
+// twin without "stream" keeps the flags it was given.
+TEST_F(InstrumentParamDescTest, AStreamParameterIsKeptOutOfEverySavingLoadingAndHostList)
+{
+    struct Case
+    {
+        const char* mLabel;
+        uint32_t mFlags;
+        uint32_t mHostFlags;
+    };
+    const Case cases[] = {
+        {"defaults", kDefaultParamFlags, kHostAutomatable},
+        {"state only", kParamSavedInState, kHostAutomatable},
+        {"saved nowhere", 0, kHostNoFlag},
+        {"reset on load", kParamResetOnLoad, kHostNoFlag},
+        {"preferences file", kParamSavedInPrefFile | kParamNotSetModified, kHostNoFlag},
+        {"sample path", kParamAudioSamplePath | kParamSavedInPreset, kHostNoFlag},
+        {"optimised load", kDefaultParamFlags | kParamOptimizeLoad, kHostAutomatable},
+        {"learnable and transferred", kParamMidiAssignable | kParamTransferTarget, kHostNoFlag},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mLabel);
+        InstrumentParamDesc table;
+        table.Reserve(1, 2);
+        ParameterDescriptor stream = Named("Scope", c.mFlags);
+        stream.mHostFlags = c.mHostFlags;
+        stream.mDefaultValue = ParamValue::FromData(nullptr, 8);
+        stream.mIsStream = true;
+        stream.mStreamIndex = 0;
+        ParameterDescriptor twin = stream;
+        twin.mName = "Twin";
+        twin.mIsStream = false;
+        const uint32_t streamId = kInternalParamBit;
+        const uint32_t twinId = kInternalParamBit | 1;
+        table.AddDescriptor(stream, streamId);
+        table.AddDescriptor(twin, twinId);
+
+        const ParameterDescriptor& stored = table.GetDescriptor(streamId);
+        for (const uint32_t gone : {uint32_t(kParamSavedInState), uint32_t(kParamSavedInPreset),
+                                    uint32_t(kParamSavedInPrefFile), uint32_t(kParamResetOnLoad),
+                                    uint32_t(kParamAudioSamplePath),
+                                    uint32_t(kParamMidiAssignable),
+                                    uint32_t(kParamTransferTarget)})
+            EXPECT_FALSE(stored.HasFlag(gone)) << std::hex << gone;
+        for (const uint32_t kept : {uint32_t(kParamIgnoreOnLoad), uint32_t(kParamNeverUndoable),
+                                    uint32_t(kParamNotSetModified)})
+            EXPECT_TRUE(stored.HasFlag(kept)) << std::hex << kept;
+        EXPECT_EQ(stored.mHostFlags & (kHostAutomatable | kHostReadOnly), 0u);
+        EXPECT_EQ(table.GetStreamParamIds(), std::set<uint32_t>{streamId});
+        EXPECT_EQ(table.GetDescriptor(twinId).mFlags, c.mFlags);
+
+        // No saving, loading or resetting list holds the stream; the twin is where its flags
+        // put it.
+        const auto& saved = table.GetSavedParams(InstrumentParamDesc::kSavedInternalData);
+        EXPECT_FALSE(Holds(Ids(saved.mState), 0));
+        EXPECT_FALSE(Holds(Ids(saved.mPreset), 0));
+        EXPECT_EQ(Holds(Ids(saved.mState), 1),
+                  (c.mFlags & (kParamSavedInState | kParamAudioSamplePath)) != 0);
+        EXPECT_EQ(Holds(Ids(saved.mPreset), 1),
+                  (c.mFlags & (kParamSavedInPreset | kParamAudioSamplePath)) != 0);
+        EXPECT_FALSE(Holds(Ids(table.GetPrefFileParams()), streamId));
+        EXPECT_EQ(Holds(Ids(table.GetPrefFileParams()), twinId),
+                  (c.mFlags & kParamSavedInPrefFile) != 0);
+        EXPECT_FALSE(Holds(table.GetStateOnlyParamIds(), streamId));
+        EXPECT_FALSE(Holds(table.GetUnsavedParamIds(), streamId));
+        EXPECT_FALSE(Holds(table.GetOptimizeLoadParamIds(), streamId));
+        EXPECT_EQ(Holds(table.GetOptimizeLoadParamIds(), twinId),
+                  (c.mFlags & kParamOptimizeLoad) != 0);
+    }
+}
+} // namespace Talvesk::WrapperLib
