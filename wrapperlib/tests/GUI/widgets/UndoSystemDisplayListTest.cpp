@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <utility>
@@ -228,6 +229,44 @@ TEST_F(UndoSystemDisplayListTest, OlderRowsAreDrawnDarker)
     EXPECT_NEAR(tinted.getSaturation(), reference.getSaturation(), 0.01f);
     EXPECT_EQ(tinted.getAlpha(), 0x80);
     EXPECT_NEAR(tinted.getBrightness(), 0.6f, 0.01f);
+}
+
+// The brightest red in the drawn text of one 20 px row (the text pixels at least half covered).
+int BrightestInRow(const juce::Image& inImage, int inRow)
+{
+    int brightest = 0;
+    for (int y = inRow * 20; y < inRow * 20 + 20; ++y)
+        for (int x = 0; x < inImage.getWidth(); ++x)
+        {
+            const juce::Colour pixel = inImage.getPixelAt(x, y);
+            if (pixel.getAlpha() >= 0x80)
+                brightest = std::max(brightest, static_cast<int>(pixel.getRed()));
+        }
+    return brightest;
+}
+
+TEST_F(UndoSystemDisplayListTest, TheDrawnTextOfOlderRowsIsDarker)
+{
+    struct Case
+    {
+        const char* mAttributes;
+        int mFirstRowMax; // 0x80 x 0.6 = 77 with the gradient
+        int mFourthRowMax; // 0x80 x 0.9 = 115
+    };
+    const Case cases[] = {{"", 77, 115}, {"text-gradient=\"false\"", 128, 128}};
+    for (const Case& c : cases)
+    {
+        UndoSystemDisplayList* list = Build(c.mAttributes);
+        ASSERT_NE(list, nullptr);
+        for (int i = 1; i <= 4; ++i)
+            Change("Step " + std::to_string(i), i);
+        const juce::Image image = list->createComponentSnapshot(list->getLocalBounds(), false);
+        EXPECT_NEAR(BrightestInRow(image, 0), c.mFirstRowMax, 3) << c.mAttributes;
+        EXPECT_NEAR(BrightestInRow(image, 3), c.mFourthRowMax, 3) << c.mAttributes;
+        mRig.reset();
+        mUndo.Clear();
+        mNow += 10s;
+    }
 }
 
 TEST_F(UndoSystemDisplayListTest, WithoutTextGradientEveryRowKeepsItsColour)
