@@ -11,6 +11,7 @@
 #include "jucetalvesklib/src/widgets/UiGuard.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
 #include "wrapperlib/src/GUI/dialogs/SampleMissingPopup.h"
+#include "wrapperlib/src/GUI/widgets/UndoSystemDisplayList.h"
 
 namespace Talvesk::WrapperLib
 {
@@ -146,6 +147,7 @@ void RegisterWrapperWidgets()
     static std::once_flag sOnce;
     std::call_once(sOnce, [] {
         UI::RegisterWidgetCreator("undosystemdisplay", &UndoSystemDisplay::Create);
+        UI::RegisterWidgetCreator("undosystemdisplaylist", &UndoSystemDisplayList::Create);
         UI::RegisterWidgetCreator("sample-missing-popup", &SampleMissingPopup::Create);
     });
 }
