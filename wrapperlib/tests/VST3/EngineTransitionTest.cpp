@@ -324,6 +324,10 @@ TEST_F(EngineTransitionTest, AutoModeOverlapsOnlyWhenAtMostTwoSlotsPlay)
         rig.mAudio.SetActive(true);
         Render(rig, [] { return false; }, 1);
         const uint32_t third = c.mThirdSlotPlays ? kInstrument : 0;
+        // The audio loop renders until the loader has made its swap: a loop that looked only at
+        // the slots could stop before a late loader thread started, and read the mode it had
+        // before the swap.
+        std::atomic<bool> swapped{false};
         std::thread loader(
             [&]
             {
@@ -331,9 +335,14 @@ TEST_F(EngineTransitionTest, AutoModeOverlapsOnlyWhenAtMostTwoSlotsPlay)
                     if (s < 2 || c.mThirdSlotPlays)
                         rig.PrepareIncoming(s, 0.25f);
                 rig.mAudio.SwapAllEngines({kInstrument, kInstrument, third}, false);
+                swapped.store(true);
             });
         Render(rig,
-               [&] { return Idle(rig, 0) && Idle(rig, 1) && Idle(rig, 2) && rig.mAudio.GetSwapState(0) != 0; },
+               [&]
+               {
+                   return swapped.load() && Idle(rig, 0) && Idle(rig, 1) && Idle(rig, 2) &&
+                          rig.mAudio.GetSwapState(0) != 0;
+               },
                100000);
         loader.join();
         EXPECT_EQ(rig.mAudio.GetMixerState().mTransitionMode, c.mExpectedMode);
