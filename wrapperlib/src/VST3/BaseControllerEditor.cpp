@@ -280,7 +280,7 @@ bool BaseController::RebuildGUI()
             content->AdoptRoot();
         if (auto* aax = dynamic_cast<AAXZudadBaseView*>(mEditor->mPlugView))
             aax->ListenTo(mEditor->mRoot.get());
-        BroadcastSlotParameters(0, 2);
+        BroadcastSlotParameters(0, ChangeSource::kProgram);
     }
     catch (...)
     {
@@ -375,7 +375,7 @@ bool BaseController::BuildSlotGUI(uint32_t inSlot, const std::string& inInstrume
     auto* shown = adapter.release();
     container->addAndMakeVisible(shown);
     container->AddChild(shown);
-    BroadcastSlotParameters(inSlot, 2);
+    BroadcastSlotParameters(inSlot, ChangeSource::kProgram);
     container->repaint();
     container->LayoutChildren();
     editor.mSlotInstruments[inSlot] = inInstrument;
@@ -674,7 +674,7 @@ IPlugView* PLUGIN_API BaseController::createView(FIDString /*inName*/)
                 view->SetHostType(GetHostType(), IsVst2WrapperHost());
                 editor.mPlugView = view;
                 RestoreGuiSize();
-                BroadcastSlotParameters(0, 2);
+                BroadcastSlotParameters(0, ChangeSource::kProgram);
                 editor.mRoot->ResizeHost();
                 while (!editor.mTasks.empty())
                 {
