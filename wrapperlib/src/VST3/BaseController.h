@@ -248,6 +248,9 @@ public:
     bool RunControllerMessage(const ControllerMessage& inMessage);
     virtual void RefreshSlotParameters(int32_t inSlot, int32_t inKind);
     void RefreshAllSlots(int32_t inKind);
+    // What the neighbours post: kind 3 refreshes every slot, the other kinds are posted as
+    // they are.
+    virtual void PostControllerMessage(const ControllerMessage& inMessage);
     void NotifySlotParameters(int32_t inSlot, int32_t inKind);
     void BroadcastSlotParameters(uint32_t inSlot, int32_t inKind);
     // Listeners refused because a synchronous chain went too deep (for diagnostics and tests).

@@ -401,7 +401,7 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     // Both the audio entry and the state restore post through here.
     void PostControllerMessage(const ControllerMessage& inMessage) override
     {
-        mController.PostMessageToMessageQueue(inMessage);
+        mController.PostControllerMessage(inMessage);
     }
     uint32_t GetProductInstrumentId() const override { return mController.mIdentity.mInstrumentId; }
     const ProductIdentity& GetProductIdentity() const override { return mController.mIdentity; }
