@@ -19,6 +19,7 @@
 #include "jucetalvesklib/src/Midi/IMidiAssignmentManager.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucetalvesklib/src/graphics/ALookAndFeel.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
 #include "jucetalvesklib/src/widgets/curves/BlurableComponent.h"
@@ -809,5 +810,18 @@ bool BaseController::SetGuiVisible(bool inVisible)
             SetParamValue(ChangeSource::kProgram, *id, value);
     }
     return previous;
+}
+
+void BaseController::CreateLookAndFeelHook()
+{
+    juce::Desktop::getInstance();
+    JuceTalveskLib::ALookAndFeel::InstallAsDefault();
+}
+
+void BaseController::DeleteLookAndFeelHook()
+{
+    JuceTalveskLib::ALookAndFeel::Delete();
+    if (JuceTalveskLib::TalveskImageManager::Exists())
+        JuceTalveskLib::TalveskImageManager::Kill();
 }
 } // namespace Talvesk::WrapperLib
