@@ -7,11 +7,19 @@
 // BaseControllerParams.cpp (registration, lookups, host parameter queries),
 // BaseControllerEdits.cpp (SetParamValue, PerformEdit, gestures, broadcasts, posting),
 // BaseControllerServices.cpp (factories, instrument files, slot instruments, the alternate set
-// exchange, hosting services), BaseControllerHosts.cpp (the adapters the neighbours see: message
-// listener, state, audio, MIDI, parameter reactions; the preset controller's engine transitions
-// and load steps; the host calls the neighbours serve), BaseControllerEditor.cpp (the component
-// tree, the editor views, the slots' UI builders, GUI size and visibility),
-// BaseControllerMessageListener.cpp (the message thread's dispatch of posted work and timers).
+// exchange, hosting services), BaseControllerHosts.cpp (the adapters the neighbours see, their
+// making and teardown; the neighbours' record itself is in BaseControllerHostAdapters.h),
+// BaseControllerMessageThread.cpp (the claimed message thread, the listener posts go to),
+// BaseControllerActions.cpp (the slots' actions files, parameter forcers),
+// BaseControllerMidi.cpp (MIDI configuration, output MIDI and hardware managers, remote
+// controller, NKS host link, program changes), BaseControllerEngines.cpp (supported rates,
+// processing, the slot-0 render lock, data pushes, a load's engine transitions),
+// BaseControllerPresets.cpp (default preset, preset browser, a load's undo step and its value,
+// mapping and lock steps), BaseControllerHostCalls.cpp (the host calls the neighbours serve),
+// BaseControllerReactions.cpp (the controller's own parameter listener),
+// BaseControllerEditor.cpp (the component tree, the editor views, the slots' UI builders, GUI
+// size and visibility, look and feel), BaseControllerMessageListener.cpp (the message thread's
+// dispatch of posted work and timers).
 //
 // Every host-facing call catches everything: no exception ever reaches the host.
 #include <array>
@@ -248,6 +256,9 @@ public:
     bool RunControllerMessage(const ControllerMessage& inMessage);
     virtual void RefreshSlotParameters(int32_t inSlot, int32_t inKind);
     void RefreshAllSlots(int32_t inKind);
+    // What the neighbours post: kind 3 refreshes every slot, the other kinds are posted as
+    // they are.
+    virtual void PostControllerMessage(const ControllerMessage& inMessage);
     void NotifySlotParameters(int32_t inSlot, int32_t inKind);
     void BroadcastSlotParameters(uint32_t inSlot, int32_t inKind);
     // Listeners refused because a synchronous chain went too deep (for diagnostics and tests).
@@ -386,7 +397,7 @@ public:
     void OnPresetManagerChanged() override;
     void OnCurrentPresetChanged() override;
 
-    // --- IPresetController (BaseControllerHosts.cpp) --------------------------------------------
+    // --- IPresetController (BaseControllerEngines.cpp, BaseControllerPresets.cpp) ---------------
     IParamManager& GetParams() override { return *this; }
     uint32_t GetSlotInstrument(uint32_t inSlot, bool inLoadingRecord) const override;
     const InstrumentParamDesc* GetInstrumentTable(uint32_t inInstrumentId) const override;
@@ -487,8 +498,8 @@ private:
     class MappingContextAdapter;
     struct HostAdapters;
 
-    // The neighbours' pieces (BaseControllerHosts.cpp): message thread, state, audio, MIDI,
-    // actions and GUI registry.
+    // The neighbours' pieces (BaseControllerHosts.cpp and the files after it in the map above):
+    // message thread, state, audio, MIDI, actions and GUI registry.
     void CreateHostAdapters();
     void DestroyHostAdapters();
     void TerminateHostAdapters();
@@ -667,7 +678,7 @@ public:
     // At a host rate outside the engine's range: the GUI's message popup says which range
     // works, and the host is asked to re-read the latency. Nothing at a supported rate.
     void ShowUnsupportedSampleRate();
-    // Whether the host's rate is supported, and the supported range (BaseControllerHosts.cpp).
+    // Whether the host's rate is supported, and the supported range (BaseControllerEngines.cpp).
     bool GetSupportedSampleRates(float& outLowest, float& outHighest) const;
     // The room of the display an editor opens on: its work area in logical pixels (the unit of
     // the GUI's sizes) and its scale.

@@ -19,6 +19,7 @@
 #include "jucetalvesklib/src/Midi/IMidiAssignmentManager.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
+#include "jucetalvesklib/src/graphics/ALookAndFeel.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
 #include "jucetalvesklib/src/widgets/curves/BlurableComponent.h"
@@ -280,7 +281,7 @@ bool BaseController::RebuildGUI()
             content->AdoptRoot();
         if (auto* aax = dynamic_cast<AAXZudadBaseView*>(mEditor->mPlugView))
             aax->ListenTo(mEditor->mRoot.get());
-        BroadcastSlotParameters(0, 2);
+        BroadcastSlotParameters(0, ChangeSource::kProgram);
     }
     catch (...)
     {
@@ -375,7 +376,7 @@ bool BaseController::BuildSlotGUI(uint32_t inSlot, const std::string& inInstrume
     auto* shown = adapter.release();
     container->addAndMakeVisible(shown);
     container->AddChild(shown);
-    BroadcastSlotParameters(inSlot, 2);
+    BroadcastSlotParameters(inSlot, ChangeSource::kProgram);
     container->repaint();
     container->LayoutChildren();
     editor.mSlotInstruments[inSlot] = inInstrument;
@@ -674,7 +675,7 @@ IPlugView* PLUGIN_API BaseController::createView(FIDString /*inName*/)
                 view->SetHostType(GetHostType(), IsVst2WrapperHost());
                 editor.mPlugView = view;
                 RestoreGuiSize();
-                BroadcastSlotParameters(0, 2);
+                BroadcastSlotParameters(0, ChangeSource::kProgram);
                 editor.mRoot->ResizeHost();
                 while (!editor.mTasks.empty())
                 {
@@ -809,5 +810,18 @@ bool BaseController::SetGuiVisible(bool inVisible)
             SetParamValue(ChangeSource::kProgram, *id, value);
     }
     return previous;
+}
+
+void BaseController::CreateLookAndFeelHook()
+{
+    juce::Desktop::getInstance();
+    JuceTalveskLib::ALookAndFeel::InstallAsDefault();
+}
+
+void BaseController::DeleteLookAndFeelHook()
+{
+    JuceTalveskLib::ALookAndFeel::Delete();
+    if (JuceTalveskLib::TalveskImageManager::Exists())
+        JuceTalveskLib::TalveskImageManager::Kill();
 }
 } // namespace Talvesk::WrapperLib

@@ -702,6 +702,16 @@ bool BaseController::RunControllerMessage(const ControllerMessage& inMessage)
     }
 }
 
+void BaseController::PostControllerMessage(const ControllerMessage& inMessage)
+{
+    if (inMessage.mKind == kMessageNotifySlotParameters)
+    {
+        RefreshAllSlots(inMessage.mBroadcastKind);
+        return;
+    }
+    PostMessageToMessageQueue(inMessage);
+}
+
 void BaseController::PostMessageToMessageQueue(const ControllerMessage& inMessage)
 {
     if (PostToListenerHook(inMessage))

@@ -30,7 +30,7 @@ const std::vector<Rule>& Rules()
          std::regex(R"(\bParamChangedNotification\([^;]*,\s*\d+u?\s*\))")},
         // A broadcast's kind is the change source its listeners get.
         {"change source passed as a number",
-         std::regex(R"(\b(RefreshSlotParameters|NotifySlotParameters)\([^,;]*,\s*\d|\bRefreshAllSlots\(\s*\d)")},
+         std::regex(R"(\b(RefreshSlotParameters|NotifySlotParameters|BroadcastSlotParameters)\([^,;]*,\s*\d|\bRefreshAllSlots\(\s*\d)")},
         {"change source compared with a number",
          std::regex(
              R"(([cC]hangeSource\w*|\binOrigin|\borigin)\s*(==|!=|<=|>=|<|>)\s*\d|\d\s*(==|!=)\s*\w*[cC]hangeSource)")},
@@ -88,6 +88,10 @@ TEST(ChangeSourceTest, TheChecksTellNumbersFromNames)
         {"    NotifySlotParameters(inMessage.mSlot, 4);", true},
         {"    if (changeSource == 4 && !saved)", true},
         {"    RefreshSlotParameters(part, ChangeSource::kPresetLock);", false},
+        {"        BroadcastSlotParameters(0, 2);", true},
+        {"    BroadcastSlotParameters(inSlot, 2);", true},
+        {"            BroadcastSlotParameters(inOne, inKind);", false},
+        {"    BroadcastSlotParameters(inSlot, ChangeSource::kProgram);", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(FirstBrokenRule(c.mLine) != nullptr, c.mRefused) << c.mLine;

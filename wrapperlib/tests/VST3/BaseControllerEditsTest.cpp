@@ -306,6 +306,59 @@ TEST(BaseControllerEditsTest, AnEditFromAnotherThreadIsPostedToTheMessageThread)
     EXPECT_FLOAT_EQ(controller.GetParamFloatValue(cutoff), 0.8f);
 }
 
+// A refresh of every slot marks all three for the broadcast first, so a slot with nothing
+// pending is broadcast too; from another thread it runs when the message thread gets to it.
+TEST(BaseControllerEditsTest, AKindThreeControllerMessageRefreshesEverySlot)
+{
+    for (const bool fromWorker : {false, true})
+    {
+        SCOPED_TRACE(fromWorker ? "posted from another thread" : "on the message thread");
+        BaseControllerTestRig rig;
+        BaseController& controller = rig.Initialize();
+        const uint32_t cutoff = rig.Id("Cutoff");
+        ScriptedListener listener;
+        controller.RegisterController(cutoff, listener);
+        for (uint32_t slot = 0; slot < 3; ++slot)
+            controller.GetSlotRecord(slot, false).mBroadcastPending = false;
+
+        const ControllerMessage refresh = ControllerMessage::NotifySlotParameters(0, 2);
+        if (fromWorker)
+        {
+            std::thread worker([&] { controller.PostControllerMessage(refresh); });
+            worker.join();
+        }
+        else
+        {
+            controller.PostControllerMessage(refresh);
+        }
+        // The deadline only guards against a hang.
+        ::Talvesk::Test::PumpUntil([&] { return !listener.mHeard.empty(); });
+        ASSERT_EQ(listener.mHeard.size(), 1u);
+        EXPECT_EQ(listener.mHeard[0].mId, cutoff);
+        EXPECT_EQ(listener.mHeard[0].mSource, 2u);
+        EXPECT_FLOAT_EQ(listener.mHeard[0].mValue.GetFloat(), 0.25f);
+        EXPECT_FALSE(controller.GetSlotRecord(0, false).mBroadcastPending);
+        // The empty part slots stay marked for the instrument they get next.
+        EXPECT_TRUE(controller.GetSlotRecord(1, false).mBroadcastPending);
+        EXPECT_TRUE(controller.GetSlotRecord(2, false).mBroadcastPending);
+    }
+}
+
+TEST(BaseControllerEditsTest, OtherControllerMessagesArePostedAsTheyAre)
+{
+    BaseControllerTestRig rig;
+    BaseController& controller = rig.Initialize();
+    const uint32_t cutoff = rig.Id("Cutoff");
+    for (uint32_t slot = 0; slot < 3; ++slot)
+        controller.GetSlotRecord(slot, false).mBroadcastPending = false;
+    controller.PostControllerMessage(ControllerMessage::SetParamValue(2, cutoff, ParamValue(0.7f)));
+    ::Talvesk::Test::PumpUntil([&] { return controller.GetParamFloatValue(cutoff) == 0.7f; });
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(cutoff), 0.7f);
+    // Nothing was marked for a broadcast.
+    for (uint32_t slot = 0; slot < 3; ++slot)
+        EXPECT_FALSE(controller.GetSlotRecord(slot, false).mBroadcastPending) << slot;
+}
+
 TEST(BaseControllerEditsTest, PreferenceParametersAreSavedBelowTheDataRoot)
 {
     BaseControllerTestRig rig;

@@ -1,0 +1,631 @@
+#pragma once
+// The controller core's record of the neighbours it hosts (message listener and thread, actions,
+// audio, state, MIDI, parameter reactions, preset undo capture, output MIDI, hardware, remote
+// and NKS), with the host interfaces each neighbour reaches the controller through. Only the
+// controller's own files include it.
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "basictools/catalogue/InstrumentCatalogue.h"
+#include "basictools/log/CLog.h"
+#include "basictools/resources/Resources.h"
+#include "jucetalvesklib/src/PresetBrowser/PresetBrowserController.h"
+#include "wrapperlib/src/Macros/ParamMappingMgr.h"
+#include "wrapperlib/src/Midi/Controllers/OutputHWManager.h"
+#include "wrapperlib/src/Midi/OutputMidiManager.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
+#include "wrapperlib/src/Params/InstrumentParamDescArray.h"
+#include "wrapperlib/src/Presets/PresetManager.h"
+#include "wrapperlib/src/Remote/NKSHostNotifier.h"
+#include "wrapperlib/src/Remote/RemoteController.h"
+#include "wrapperlib/src/TalveskProcessor/ProcessorDescriptors.h"
+#include "wrapperlib/src/TalveskProcessor/SlotView.h"
+#include "wrapperlib/src/VST3/ActionsFile.h"
+#include "wrapperlib/src/VST3/BaseController.h"
+#include "wrapperlib/src/VST3/BaseControllerMessageListener.h"
+#include "wrapperlib/src/VST3/ControllerAudio.h"
+#include "wrapperlib/src/VST3/ControllerMessageThread.h"
+#include "wrapperlib/src/VST3/ControllerMidi.h"
+#include "wrapperlib/src/VST3/ControllerSlots.h"
+#include "wrapperlib/src/VST3/ControllerState.h"
+#include "wrapperlib/src/VST3/IStateHost.h"
+#include "wrapperlib/src/VST3/InternalParamReactions.h"
+#include "wrapperlib/src/VST3/PresetUndoCapture.h"
+#include "wrapperlib/src/actions/EngineCache.h"
+#include "wrapperlib/src/actions/PolyLimiter.h"
+
+namespace Talvesk::WrapperLib
+{
+// --- Processor hosting's view --------------------------------------------------------------------
+
+class BaseController::ParametersModifierAdapter : public IParametersModifier
+{
+public:
+    explicit ParametersModifierAdapter(BaseController& inController) : mController(inController) {}
+
+    float GetNormalizedValue(uint32_t inId) override
+    {
+        const BaseParameter* param = Find(inId);
+        return param ? param->GetNormalizedValue() : 0.f;
+    }
+    std::optional<float> GetFloatValue(uint32_t inGlobalId, const SlotView& inView) override
+    {
+        const BaseParameter* param = inView.GetParameter(LocalParamId(inGlobalId));
+        if (!param || !param->GetValue().IsFloat())
+            return std::nullopt;
+        return param->GetValue().GetFloat();
+    }
+    DataValue GetDataValue(uint32_t inGlobalId) override
+    {
+        const BaseParameter* param = Find(inGlobalId);
+        if (!param)
+            return {};
+        const void* data = nullptr;
+        uint32_t size = 0;
+        param->GetValue().GetData(data, size);
+        return DataValue{static_cast<uint32_t>(param->GetValue().GetKind()),
+                         static_cast<int32_t>(size), data};
+    }
+    // Parameters saved nowhere matter only while the editor shows the slot.
+    bool ShouldReadBackAllParameters(uint32_t inSlot) override;
+    const PolyLimiterValues* GetPolyLimiter(uint32_t inSlot) override;
+    uint32_t GetSlotInstrumentId(uint32_t inSlot) override
+    {
+        return mController.GetInstrumentOfSlot(inSlot);
+    }
+    std::optional<uint32_t> GetReservedParamId(uint32_t inIndex, uint32_t inSlot) override
+    {
+        return mController.GetReservedParamId(inIndex, inSlot);
+    }
+    std::optional<uint32_t> GetReservedInternalParamId(uint32_t inIndex, uint32_t inSlot) override
+    {
+        return mController.GetReservedInternalParamId(inIndex, inSlot);
+    }
+    const ParameterDescriptor& GetDescriptor(uint32_t inGlobalId) override
+    {
+        return static_cast<const BaseController&>(mController).GetDescriptor(inGlobalId);
+    }
+    bool SetParamValueFromEngine(uint32_t inGlobalId, float inValue) override;
+    bool SetParamDataFromEngine(uint32_t inGlobalId, const void* inData, uint64_t inSize) override
+    {
+        return mController.SetParamValue(ChangeSource::kEngine, inGlobalId,
+                                         ParamValue::FromData(inData, inSize));
+    }
+    bool IsProcessStarted() override { return mController.mProcessStarted.load(); }
+    void ApplyReadBackValues() override;
+    IMacroEvaluation* GetMacroEvaluation() override
+    {
+        ParamMappingMgr* mapping = mController.mParamMappingMgr.get();
+        return mapping != nullptr && mapping->mReady ? mapping : nullptr;
+    }
+    MidiAssignment GetMidiAssignment(uint32_t inController, uint32_t inChannel) override;
+    bool ApplyTakeover(uint32_t inController, uint32_t inChannel, int32_t inMode, float inScaled,
+                       float& ioCurrent) override;
+    void ResetMidiHelperTables() override;
+
+private:
+    const BaseParameter* Find(uint32_t inId)
+    {
+        return FindParamInSlotQuiet(mController.GetSlotContextOfParam(inId), inId);
+    }
+    BaseController& mController;
+};
+
+inline const MidiControllerParamMap kNoControllerParams;
+inline const MpeControllerParamMap kNoMpeParams;
+
+// Keeps the host's NKS interface (one reference) for the notifier. The host interface's own
+// methods are not part of our declarations, so key colours and note presses stay in the
+// notifier's state, from which a host can be brought up to date.
+class NksHostLink : public NKSHostNotifier::IHost
+{
+public:
+    explicit NksHostLink(Steinberg::FUnknown* inHost) : mHost(inHost) {}
+    ~NksHostLink() override
+    {
+        if (mHost)
+            mHost->release();
+    }
+    NksHostLink(const NksHostLink&) = delete;
+    NksHostLink& operator=(const NksHostLink&) = delete;
+    void SetKeyColour(uint8_t /*inNote*/, int32_t /*inColour*/) override {}
+    void NoteEvent(uint8_t /*inNote*/, bool /*inPressed*/) override {}
+
+private:
+    Steinberg::FUnknown* mHost;
+};
+
+struct BaseController::HostAdapters : public IControllerMessageTarget,
+                                      public IActionsFileHost,
+                                      public IAudioEntryHost,
+                                      public IStateHost,
+                                      public IMidiInputHost,
+                                      public IInternalParamReactionsHost,
+                                      public IPresetUndoCaptureHost
+{
+    explicit HostAdapters(BaseController& inController)
+        : mController(inController), mAudio(*this), mState(*this), mMidi(*this), mReactions(*this),
+          mUndoCapture(inController.mUndoSystem, *this)
+    {
+    }
+
+    // --- IControllerMessageTarget -----------------------------------------------------------
+    void HandleSetParamValue(uint32_t inChangeSource, uint32_t inParamId,
+                             const ParamValue& inValue) override
+    {
+        mController.SetParamValue(inChangeSource, inParamId, inValue);
+    }
+    void HandleSetParamValueIfChanged(uint32_t inChangeSource, uint32_t inParamId,
+                                      const ParamValue& inValue) override
+    {
+        mController.SetParamValueIfChanged(inChangeSource, inParamId, inValue);
+    }
+    void HandleApplyReceivedState() override { mState.ApplyReceivedState(); }
+    void HandleNotifySlotParameters(int32_t inSlot, int32_t inBroadcastKind) override
+    {
+        mController.NotifySlotParameters(inSlot, inBroadcastKind);
+    }
+    // The popup needs the editor; the host is told in any case, so that it can re-read the
+    // latency and learn that the outputs stay silent at this rate.
+    void HandleShowUnsupportedSampleRate() override { mController.ShowUnsupportedSampleRate(); }
+    void HandleLoadMonoStereoDefaultPreset(const ParamValue& inValue) override
+    {
+        mState.LoadMonoStereoDefaultPreset(inValue);
+    }
+    void HandleReleaseSwappedEngines() override { mAudio.ReleaseSwappedEngines(); }
+    void HandleValidateLongPress() override {}
+    void HandleMapTabLongPress() override {}
+    juce::Component* GetFocusRequestComponent() override { return nullptr; }
+    void HandleAudioPreviewPoll() override {}
+
+    // --- IActionsFileHost -------------------------------------------------------------------
+    IActionController& GetActionController() override { return mController; }
+    SlotActions* GetSlotActions(uint32_t inSlot) override
+    {
+        if (inSlot >= kControllerSlotCount)
+            return nullptr;
+        return &mActions[mController.IsAlternateSetForThisThread() ? 1 : 0][inSlot];
+    }
+    std::string GetMainActionsFilePath() const override { return mController.mActionsXML; }
+    std::string FindResourceFile(const std::string& inFileName) const override
+    {
+        std::string folder;
+        if (!Resources::GetInstance()->FindFile(inFileName, folder, false))
+            return {};
+        return folder + inFileName;
+    }
+    std::string GetResourcesFolder() const override
+    {
+        return Resources::GetInstance()->GetResourcesFolder();
+    }
+    uint32_t GetSlotInstrumentId(uint32_t inSlot) const override
+    {
+        return mController.GetSlotInstrument(inSlot);
+    }
+
+    // --- IAudioEntryHost ----------------------------------------------------------------------
+    IParametersModifier& GetParametersModifier() override { return *mController.mModifier; }
+    IPerformanceManager* GetPerformanceManager() override { return nullptr; }
+    IMixerStatisticsSink* GetMixerStatisticsSink() override { return nullptr; }
+    bool IsControllerInitialized() const override { return mController.mInitialized.load(); }
+    bool IsTerminating() const override { return mController.mTerminating.load(); }
+    bool IsStartupLoading() const override { return mController.mStartupLoadMark; }
+    int32_t GetHostKind() const override { return mController.mHostKind; }
+    int32_t GetHostFamily() const override { return mController.mHostFamily; }
+    bool IsStandaloneHost() const override { return mController.IsStandaloneHost(); }
+    bool IsAAXHost() const override { return mController.IsAAXHost(); }
+    bool IsVst2WrapperHost() const override { return mController.IsVst2WrapperHost(); }
+    bool IsSlotBusy(uint32_t inSlot) const override
+    {
+        return inSlot < kControllerSlotCount && mController.mSlots[0][inSlot].mBusy.load();
+    }
+    bool IsSlotGuiVisible(uint32_t inSlot) const override
+    {
+        return mController.IsSlotGuiShown(inSlot);
+    }
+    bool GetNeedsReloadMark(uint32_t inSlot, bool inAlternate) const override
+    {
+        return inSlot < kControllerSlotCount &&
+               mController.mSlots[inAlternate ? 1 : 0][inSlot].mNeedsReload;
+    }
+    bool BuildSlotView(uint32_t inSlot, SlotView& outView) override
+    {
+        if (inSlot >= kControllerSlotCount)
+            return false;
+        const SlotData data = mController.GetSlotContext(inSlot);
+        ParamSlot& slot = *data.mSlot;
+        if (slot.mInstrumentId == 0)
+            return false;
+        outView = SlotView();
+        outView.mInstrumentId = slot.mInstrumentId;
+        outView.mSlotIndex = inSlot;
+        for (const auto& param : slot.mInternalParameters)
+            outView.mInternalParameters.push_back(param.get());
+        if (inSlot == 0)
+        {
+            for (Steinberg::int32 i = 0; i < data.mVstParameters->getParameterCount(); ++i)
+                outView.mHostParameters.push_back(
+                    dynamic_cast<VstParam*>(data.mVstParameters->getParameterByIndex(i)));
+        }
+        else
+        {
+            for (const auto& param : slot.mPartParameters)
+                outView.mHostParameters.push_back(param.get());
+        }
+        return true;
+    }
+    const InstrumentParamDesc* GetInstrumentTable(uint32_t inInstrumentId) const override
+    {
+        return mController.GetInstrumentTable(inInstrumentId);
+    }
+    bool EnsureInstrumentDescription(uint32_t inInstrumentId) override
+    {
+        return mController.CheckInstrumentDescription(inInstrumentId);
+    }
+    int32_t GetProcessorIdForInstrument(uint32_t inSlot, uint32_t inInstrumentId) const override
+    {
+        if (inInstrumentId == 0)
+            return -1;
+        return ControllerAudio::ChooseProcessor(
+            *ProcessorDescriptors::GetInstance(), inSlot,
+            GetInstrumentFullName(static_cast<int32_t>(inInstrumentId), false));
+    }
+    void SetUpPolyLimiter(uint32_t inSlot, uint32_t inInstrumentId, bool inTwoParts) override
+    {
+        if (inSlot >= kControllerSlotCount)
+            return;
+        if (PolyLimiter* limiter = mActions[0][inSlot].mPolyLimiter.get())
+            limiter->Apply(inInstrumentId, inTwoParts);
+    }
+    const EngineCache* GetEngineCacheAction() const override
+    {
+        return mActions[0][0].mEngineCache.get();
+    }
+    std::optional<uint32_t> FindParamId(const std::string& inName, uint32_t inSlot) override
+    {
+        const InstrumentParamDesc* table =
+            mController.GetInstrumentTable(mController.GetSlotInstrument(inSlot));
+        if (!table)
+            return std::nullopt;
+        const auto [id, found] = table->GetParamIdFromName(inName);
+        return found ? std::optional<uint32_t>(GlobalParamId(inSlot, id)) : std::nullopt;
+    }
+    std::optional<float> GetParamFloat(uint32_t inId) override
+    {
+        const BaseParameter* param =
+            FindParamInSlotQuiet(mController.GetSlotContextOfParam(inId), inId);
+        if (!param || !param->GetValue().IsFloat())
+            return std::nullopt;
+        return param->GetValue().GetFloat();
+    }
+    bool SetParamFloat(uint32_t inId, float inValue, uint32_t inChangeSource) override
+    {
+        return mController.SetParamValue(inChangeSource, inId, ParamValue(inValue));
+    }
+    bool SetParamData(uint32_t inId, const void* inData, uint32_t inSize,
+                      uint32_t inChangeSource) override
+    {
+        return mController.SetParamValue(inChangeSource, inId,
+                                         ParamValue::FromData(inData, inSize));
+    }
+    // Both the audio entry and the state restore post through here.
+    void PostControllerMessage(const ControllerMessage& inMessage) override
+    {
+        mController.PostControllerMessage(inMessage);
+    }
+    uint32_t GetProductInstrumentId() const override { return mController.mIdentity.mInstrumentId; }
+    const ProductIdentity& GetProductIdentity() const override { return mController.mIdentity; }
+    void HideUnsupportedSampleRatePopup() override {}
+    void StartReleaseTimer(int32_t inIntervalMs) override
+    {
+        if (mListener)
+            mListener->startTimer(kTimerReleaseSwappedEngines, inIntervalMs);
+    }
+    void StopReleaseTimer() override
+    {
+        if (mListener)
+            mListener->stopTimer(kTimerReleaseSwappedEngines);
+    }
+    void NotifySupportedSampleRates(float /*inMinimum*/, float /*inMaximum*/) override {}
+    bool CanProcessSampleSize(int32_t inSymbolicSampleSize) override
+    {
+        return mController.SingleComponentEffect::canProcessSampleSize(inSymbolicSampleSize) ==
+               Steinberg::kResultTrue;
+    }
+    void AddBus(const AudioEntryBus& inBus) override
+    {
+        const auto* name = reinterpret_cast<const Steinberg::Vst::TChar*>(inBus.mName.c_str());
+        switch (inBus.mKind)
+        {
+        case AudioEntryBus::Kind::kAudioInput:
+            mController.addAudioInput(name, inBus.mArrangement, inBus.mType);
+            break;
+        case AudioEntryBus::Kind::kAudioOutput:
+            mController.addAudioOutput(name, inBus.mArrangement, inBus.mType);
+            break;
+        case AudioEntryBus::Kind::kEventInput:
+            mController.addEventInput(name, inBus.mChannels, inBus.mType);
+            break;
+        case AudioEntryBus::Kind::kEventOutput:
+            mController.addEventOutput(name, inBus.mChannels, inBus.mType);
+            break;
+        }
+    }
+
+    // --- IStateHost ---------------------------------------------------------------------------
+    bool IsStateReady() const override { return mController.AcceptsStateCalls(); }
+    bool ReadsComponentState() const override
+    {
+        return mController.IsVst3AUWrapperHost() && mController.mHostKind == 15;
+    }
+    JuceTalveskLib::IPresetManager* GetStatePresetManager() override
+    {
+        return mController.mPresetManager.get();
+    }
+    JuceTalveskLib::PresetData CaptureParameterState() override
+    {
+        PresetManager* manager = mController.mPresetManager.get();
+        if (!manager)
+            return {};
+        JuceTalveskLib::IPresetParamWrapper& wrapper = manager->RequirePresetParamWrapper();
+        wrapper.SelectStateParams();
+        return wrapper.GetCurrentState(0);
+    }
+    bool IsPresetRefused(const JuceTalveskLib::PresetData& inRecord) override
+    {
+        PresetManager* manager = mController.mPresetManager.get();
+        return manager && !manager->CanLoadInstrument(inRecord.mId.mInstrumentId);
+    }
+    void ResetPresetLoadState() override
+    {
+        if (mController.mPresetManager)
+            mController.mPresetManager->ResetLoadState();
+    }
+    void SetRestoringState(bool inRestoring) override { mController.mRestoringState = inRestoring; }
+    std::string GetPresetRootFolder() override
+    {
+        return mController.mPresetManager ? mController.mPresetManager->GetPresetsRootFolderPath()
+                                          : std::string();
+    }
+    bool IsBrowsingLiked() override
+    {
+        auto* browser = Browser();
+        return browser &&
+               browser->GetBrowseMode() == JuceTalveskLib::PresetBrowserController::kBrowseModeLiked;
+    }
+    void BrowseLiked() override
+    {
+        if (auto* browser = Browser())
+            browser->SetBrowseMode(JuceTalveskLib::PresetBrowserController::kBrowseModeLiked, false);
+    }
+    bool GetSelectedPlaylistEntry(std::string& /*outPlaylist*/, std::string& /*outEntry*/) override
+    {
+        return false;
+    }
+    void RestorePlaylist(const std::string& /*inPlaylist*/, const std::string& /*inEntry*/) override
+    {
+    }
+    bool IsStageViewShown() override
+    {
+        auto* browser = Browser();
+        return browser && browser->IsStageViewShown();
+    }
+    void ShowStageView(bool inShow) override
+    {
+        if (auto* browser = Browser())
+            browser->ShowStageView(inShow);
+    }
+    void NotifyHardwarePresetLoaded(const JuceTalveskLib::PresetData& /*inRecord*/) override {}
+    void RefreshHardwareBrowser() override { mController.RefreshHardwareBrowser(); }
+    std::string GetMidiConfigXml() override { return mMidi.GetCurrentMidiConfigAsXml(); }
+    bool HasUnstoredMidiConfigChanges() override
+    {
+        return mMidi.GetCurrentMidiConfig(false).mModified;
+    }
+    std::string GetSavedMidiControllerName() override
+    {
+        const auto id = mController.GetReservedInternalId(8, 0);
+        if (!id)
+            return {};
+        const BaseParameter* param =
+            FindParamInSlotQuiet(mController.GetSlotContextOfParam(*id), *id);
+        if (!param || !param->GetValue().IsData())
+            return {};
+        const auto* bytes = reinterpret_cast<const char*>(param->GetValue().GetBytes());
+        std::string text(bytes, param->GetValue().GetSize());
+        text.erase(std::find(text.begin(), text.end(), '\0'), text.end());
+        return text;
+    }
+    void SelectMidiControllerByName(const std::string& inName) override
+    {
+        mController.SelectMidiControllerByName(inName);
+    }
+    void RestoreMidiConfig(const std::string& inXml) override
+    {
+        if (!mMidi.SetCurrentMidiConfigFromXml(inXml))
+            TLOG("midi", eLogError, "the saved MIDI configuration could not be read; kept the current one");
+    }
+    void SelectDefaultMidiConfig() override
+    {
+        const MidiConfigId& id = mMidi.GetDefaultConfigId();
+        if (!id.mName.empty())
+            mMidi.SetCurrentMidiConfigName(id);
+    }
+    // While a state is applied the mapping manager leaves the slot alone: the state's own
+    // mappings are applied once, after it.
+    void SetMappingApplyingState(bool inApplying) override
+    {
+        if (mController.mParamMappingMgr)
+            mController.mParamMappingMgr->mStateRestoring = inApplying;
+    }
+    void ApplyMappingSlotForState() override
+    {
+        // The reload decides per slot what the state brings: its own macros and mappings are
+        // kept, only what it lacks is generated.
+        if (mController.mParamMappingMgr)
+            mController.mParamMappingMgr->ReloadMappingsForPart(0);
+    }
+    void SetVariationsValue(float inValue) override { mController.SetVariationsValue(inValue); }
+
+    // --- IMidiInputHost -----------------------------------------------------------------------
+    IParamManager& GetParamManager() override { return mController; }
+    std::optional<uint32_t> FindSlot0ParamId(std::string_view inName) override
+    {
+        return FindParamId(std::string(inName), 0);
+    }
+    std::optional<uint32_t> FindSlot0ParamId(const std::string& inName) const override
+    {
+        const InstrumentParamDesc* table = mController.GetMainInstrumentParamDesc();
+        if (!table)
+            return std::nullopt;
+        const auto [id, found] = table->GetParamIdFromName(inName);
+        return found ? std::optional<uint32_t>(id) : std::nullopt;
+    }
+    std::optional<uint32_t> GetFirstMidiHelperId() override
+    {
+        const InstrumentParamDesc* table = mController.GetMainInstrumentParamDesc();
+        if (!table || !table->HasFirstMIDICCHelper())
+            return std::nullopt;
+        return table->GetFirstMIDICCHelperVstIndex();
+    }
+    const MidiControllerParamMap& GetControllerParamMap() override
+    {
+        const InstrumentParamDesc* table = mController.GetMainInstrumentParamDesc();
+        return table ? table->GetMidiControllerParams() : kNoControllerParams;
+    }
+    const MpeControllerParamMap& GetMpeParamMap() override
+    {
+        const InstrumentParamDesc* table = mController.GetMainInstrumentParamDesc();
+        return table ? table->GetMpeControllerParams() : kNoMpeParams;
+    }
+    bool IsParamInEditGesture(uint32_t inId) override
+    {
+        return mController.mEditedParamId == static_cast<int32_t>(inId);
+    }
+    bool SetHostParameterNormalized(uint32_t inId, double inValue) override
+    {
+        return mController.EditControllerEx1::setParamNormalized(inId, inValue) == Steinberg::kResultOk;
+    }
+    void RestartComponent(int32_t inFlags) override
+    {
+        if (mController.componentHandler && mController.mInitialized.load())
+            mController.componentHandler->restartComponent(inFlags);
+    }
+    int GetHostKind() override { return mController.mHostKind; }
+    bool IsPlainHost() override { return mController.IsPlainHost(); }
+    bool HasPresetManager() override { return mController.mPresetManager != nullptr; }
+    bool IsPresetLoading() override { return mController.IsLoadingPreset(); }
+    bool GetPresetManagerExtraFlag() override { return false; }
+    void RecordPresetUsageEvent(const std::string& inEvent) override
+    {
+        if (mController.mPresetManager)
+            mController.mPresetManager->AddStatsEvent("Preset", inEvent, 1);
+    }
+    bool HasPresetBrowserController() override { return Browser() != nullptr; }
+    void NotifyBrowserMidiInput() override
+    {
+        if (auto* browser = Browser())
+            browser->NotifyMidiInput();
+    }
+    void SelectPlaylistAt(int32_t /*inIndex*/) override {}
+    void SelectSongAt(int32_t /*inIndex*/) override {}
+    void SelectPresetOfLiveSongAt(int32_t /*inIndex*/) override {}
+    int GetNrpnValueMode() override { return 0; }
+    void RefreshValuePopups() override {}
+    void ShowHardwareParamValue(uint32_t, float, bool, bool) override {}
+    bool IsMappingAssignMode() override { return false; }
+    void OfferParamToMappingManager(uint32_t /*inId*/) override {}
+    bool IsParamTransferMode() override { return false; }
+    void TransferParam(int32_t /*inId*/) override {}
+    OutputMidiManager* GetOutputMidiManager() override { return mOutputMidi.get(); }
+
+    // --- IInternalParamReactionsHost ----------------------------------------------------------
+    IParamManager& GetParams() override { return mController; }
+    NKSHostNotifier* GetNksHostNotifier() override { return &mNks; }
+    RemoteController* GetRemoteController() override { return mRemote.get(); }
+    bool CurrentControllerHasFlag(const std::string& inFlag) const override
+    {
+        const uint32_t bit = OutputMidiControllerFlagBit(inFlag);
+        return mOutputMidi && bit != 0 && mOutputMidi->GetCurrentController().HasFlag(bit);
+    }
+    ReactionRowOutcome HandleSideRow(uint32_t inParamId, const ParamValue& inValue,
+                                     uint32_t inChangeSource) override
+    {
+        const ReactionRowOutcome outcome =
+            mController.HandleAccessibilityRow(inParamId, inValue, inChangeSource);
+        if (outcome != ReactionRowOutcome::kNotMatched)
+            return outcome;
+        return mController.HandleEditorSettingsRow(inParamId, inValue, inChangeSource);
+    }
+    bool UpdateMpeSettings(uint32_t inParamId) override
+    {
+        const ParameterDescriptor& descriptor =
+            static_cast<const BaseController&>(mController).GetDescriptor(inParamId);
+        return mMidi.UpdateMpeSetting(descriptor.mName, mController.GetParamFloatValue(inParamId));
+    }
+    void UpdateNksKeyColours(uint32_t inParamId) override
+    {
+        if (mNks.IsNksHost())
+            mController.UpdateNKSKeyColours(static_cast<int32_t>(inParamId));
+    }
+
+    // --- IPresetUndoCaptureHost ---------------------------------------------------------------
+    bool IsInitialized() const override { return mController.mInitialized.load(); }
+    bool IsRestoringState() const override { return mController.mRestoringState; }
+    PresetManager* GetPresetManager() override { return mController.mPresetManager.get(); }
+
+    // The "MidiController" preference of the main slot (a text of the editor settings, else a
+    // stored data value).
+    std::string RememberedControllerName() const
+    {
+        Preferences& preferences = mController.mSlots[0][0].mPreferences;
+        const auto& texts = preferences.GuiStrings();
+        if (const auto it = texts.find("MidiController"); it != texts.end())
+            return it->second;
+        for (const auto& entry : preferences.GetDataParams())
+            if (entry.first == "MidiController")
+            {
+                std::string text(entry.second.begin(), entry.second.end());
+                text.erase(std::find(text.begin(), text.end(), '\0'), text.end());
+                return text;
+            }
+        return {};
+    }
+    bool GetBrowserShiftFlag() override
+    {
+        auto* browser = Browser();
+        return browser && browser->GetShiftFlag();
+    }
+
+    ControllerMidi& Midi() { return mMidi; }
+
+    JuceTalveskLib::PresetBrowserController* Browser()
+    {
+        PresetManager* manager = mController.mPresetManager.get();
+        if (!manager || !manager->HasPresetBrowserController())
+            return nullptr;
+        return dynamic_cast<JuceTalveskLib::PresetBrowserController*>(
+            &manager->GetPresetBrowserController());
+    }
+
+    BaseController& mController;
+    std::unique_ptr<BaseControllerMessageListener> mListener;
+    std::unique_ptr<ControllerMessageThread::Claim> mMessageThread;
+    std::array<std::array<SlotActions, kControllerSlotCount>, 2> mActions;
+    ControllerAudio mAudio;
+    ControllerState mState;
+    ControllerMidi mMidi;
+    InternalParamReactions mReactions;
+    PresetUndoCapture mUndoCapture;
+    std::unique_ptr<OutputMidiManager> mOutputMidi;
+    std::unique_ptr<OutputHWManager> mHardware;
+    std::unique_ptr<RemoteController> mRemote;
+    std::unique_ptr<NksHostLink> mNksLink;
+    NKSHostNotifier mNks;
+};
+} // namespace Talvesk::WrapperLib
