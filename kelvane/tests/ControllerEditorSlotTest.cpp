@@ -5,6 +5,7 @@
 #include "testsupport/MessagePump.h"
 #include "testsupport/widgets/WidgetHarness.h"
 #include "basictools/catalogue/InstrumentCatalogue.h"
+#include "basictools/timing/ScopedTimer.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/widgets/MessageManager.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -496,6 +498,57 @@ TEST(ControllerEditorSlotTest, TheSlotsAdapterAndBuilderHangOffTheMainGui)
     EXPECT_EQ(slot.GetMainRoot(), controller->GetRootViewComp());
     // The slot builder's own parent stays its adapter.
     EXPECT_EQ(slot.GetRootComponent(), adapter);
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+} // namespace
+} // namespace Talvesk::Kelvane
+
+namespace Talvesk::Kelvane
+{
+namespace
+{
+struct MeasureLog : Performance::IMeasureRecorder
+{
+    void ReportMeasure(const std::string& inName, const std::string& inUnit, double inValue) override
+    {
+        mMeasures.push_back({inName, inUnit, inValue});
+    }
+    struct Measure
+    {
+        std::string mName;
+        std::string mUnit;
+        double mValue;
+    };
+    std::vector<Measure> mMeasures;
+};
+
+// A builder given a recorder reports the timing of its pass there, in milliseconds.
+TEST(ControllerEditorSlotTest, ABuildersPassTimingsReachTheRecorderItWasGiven)
+{
+    ControllerTestRig rig;
+    rig.WriteResource("Foo_gui.xml", InstrumentGui(true, true));
+    auto controller = rig.MakeInitializedController();
+    UI::SmartComponent parent("Recorder Test Parent");
+    parent.setSize(500, 200);
+    auto* builder =
+        static_cast<WrapperLib::ZudadUIBuilder*>(controller->CreateUIBuilder(&parent, 2));
+    ASSERT_NE(builder, nullptr);
+    MeasureLog log;
+    builder->SetPerformanceRecorder(&log);
+    EXPECT_EQ(builder->GetPerformanceRecorder(), &log);
+    const std::string path = rig.ResourcesFolder() + "Foo_gui.xml";
+    builder->BuildUI(path, "Foo", "", false, nullptr);
+    const auto pass = std::find_if(log.mMeasures.begin(), log.mMeasures.end(),
+                                   [](const MeasureLog::Measure& inMeasure)
+                                   { return inMeasure.mName == "UIBuilder::BuildUI"; });
+    ASSERT_NE(pass, log.mMeasures.end());
+    EXPECT_EQ(pass->mUnit, "ms");
+    EXPECT_GE(pass->mValue, 0.0);
+
+    builder->SetPerformanceRecorder(nullptr);
+    EXPECT_EQ(builder->GetPerformanceRecorder(), nullptr);
+    // The builder's widgets go before their parent.
+    controller->GetSlotUIBuilders()->mBuilders[2].reset();
     EXPECT_EQ(controller->terminate(), kResultOk);
 }
 } // namespace
