@@ -5,12 +5,14 @@
 #include "testsupport/MessagePump.h"
 #include "testsupport/widgets/WidgetHarness.h"
 #include "basictools/catalogue/InstrumentCatalogue.h"
+#include "basictools/timing/ScopedTimer.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/widgets/MessageManager.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
 #include "wrapperlib/src/GUI/SlotGuiGraft.h"
 #include "wrapperlib/src/GUI/SlotUIBuilders.h"
+#include "wrapperlib/src/GUI/ZudadUIBuilder.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
 #include "wrapperlib/src/Presets/PresetManager.h"
 #include "wrapperlib/src/Remote/NKSHostNotifier.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -410,6 +413,142 @@ TEST(ControllerEditorSlotTest, OnlyHarnelVGetsItsBottomPaddingConstant)
             EXPECT_EQ(found->second, 30.0);
         }
     }
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+} // namespace
+} // namespace Talvesk::Kelvane
+
+namespace Talvesk::Kelvane
+{
+namespace
+{
+struct MarkCase
+{
+    const char* mWhat;
+    const char* mInstrument; // its description is written when mDescription is not null
+    const char* mDescription;
+    bool mResult;
+};
+
+// The container paints its frozen look while the instrument's GUI is built; whatever the
+// build's end, the container's own mark is back afterwards.
+TEST(ControllerEditorSlotTest, TheContainersPaintingMarkComesBackOnEveryWayOut)
+{
+    const std::string good = InstrumentGui(true, true);
+    const std::string noToolbar = InstrumentGui(true, false);
+    const std::vector<MarkCase> cases = {
+        {"a build that succeeds", "Foo", good.c_str(), true},
+        {"a build whose toolbar is missing", "Bar", noToolbar.c_str(), false},
+        {"a description that does not parse", "Baz", "<rootnode syntax_version=\"2\"><components",
+         false},
+        {"no description at all", "Missing", nullptr, false},
+    };
+    ControllerTestRig rig;
+    rig.WriteResource("kelvane_vst3_gui.xml", MainGui(300, 200));
+    for (const MarkCase& c : cases)
+        if (c.mDescription != nullptr)
+            rig.WriteResource(std::string(c.mInstrument) + "_gui.xml", c.mDescription);
+    auto controller = rig.MakeInitializedController();
+    ASSERT_TRUE(controller->BuildGUI(false));
+    UI::SmartComponent* container = controller->GetRootViewComp()->GetChild("Slot 1 View", true);
+    ASSERT_NE(container, nullptr);
+    for (const MarkCase& c : cases)
+        for (const bool before : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.mWhat) + (before ? ", frozen before" : ", live before"));
+            container->SetBuffered(before);
+            EXPECT_EQ(controller->BuildSlotGUI(1, c.mInstrument, false), c.mResult);
+            EXPECT_EQ(container->IsBuffered(), before);
+        }
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+
+// The slot's adapter takes what it leaves unset from the container, and the slot's builder
+// knows the controller's recorder and the main GUI's root.
+TEST(ControllerEditorSlotTest, TheSlotsAdapterAndBuilderHangOffTheMainGui)
+{
+    ControllerTestRig rig;
+    rig.WriteResource("kelvane_vst3_gui.xml", MainGui(300, 200));
+    rig.WriteResource("Foo_gui.xml", InstrumentGui(true, true));
+    auto controller = rig.MakeInitializedController();
+    ASSERT_TRUE(controller->BuildGUI(false));
+    Performance::IMeasureRecorder* recorder = controller->GetPerformanceRecorder();
+    WrapperLib::SlotUIBuilders& builders = *controller->GetSlotUIBuilders();
+    EXPECT_EQ(builders.mBuilders[0]->GetPerformanceRecorder(), recorder);
+    UI::SmartComponent* container = controller->GetRootViewComp()->GetChild("Slot 1 View", true);
+    ASSERT_NE(container, nullptr);
+    container->SetBackgroundColour(juce::Colour(0xFF203040u));
+    container->GetBorder().SetColour(juce::Colour(0xFF506070u));
+    container->SetCornerSize(6.0f);
+
+    ASSERT_TRUE(controller->BuildSlotGUI(1, "Foo", false));
+    UI::SmartComponent* adapter = container->GetChild("Slot 1 View Comp", false);
+    ASSERT_NE(adapter, nullptr);
+    EXPECT_EQ(adapter->GetParentDrawable(), static_cast<JuceTalveskLib::IDrawable*>(container));
+    EXPECT_EQ(adapter->GetBackground().GetColour().getARGB(), 0xFF203040u);
+    EXPECT_EQ(adapter->GetBorder().GetColour().getARGB(), 0xFF506070u);
+    EXPECT_FLOAT_EQ(adapter->GetCornerSize(), 6.0f);
+    // Its own setting wins over the container's.
+    adapter->SetBackgroundColour(juce::Colour(0xFF0A0B0Cu));
+    EXPECT_EQ(adapter->GetBackground().GetColour().getARGB(), 0xFF0A0B0Cu);
+    EXPECT_EQ(container->GetBackground().GetColour().getARGB(), 0xFF203040u);
+
+    WrapperLib::ZudadUIBuilder& slot = *builders.mBuilders[1];
+    EXPECT_EQ(slot.GetPerformanceRecorder(), recorder);
+    EXPECT_EQ(slot.GetMainRoot(), controller->GetRootViewComp());
+    // The slot builder's own parent stays its adapter.
+    EXPECT_EQ(slot.GetRootComponent(), adapter);
+    EXPECT_EQ(controller->terminate(), kResultOk);
+}
+} // namespace
+} // namespace Talvesk::Kelvane
+
+namespace Talvesk::Kelvane
+{
+namespace
+{
+struct MeasureLog : Performance::IMeasureRecorder
+{
+    void ReportMeasure(const std::string& inName, const std::string& inUnit, double inValue) override
+    {
+        mMeasures.push_back({inName, inUnit, inValue});
+    }
+    struct Measure
+    {
+        std::string mName;
+        std::string mUnit;
+        double mValue;
+    };
+    std::vector<Measure> mMeasures;
+};
+
+// A builder given a recorder reports the timing of its pass there, in milliseconds.
+TEST(ControllerEditorSlotTest, ABuildersPassTimingsReachTheRecorderItWasGiven)
+{
+    ControllerTestRig rig;
+    rig.WriteResource("Foo_gui.xml", InstrumentGui(true, true));
+    auto controller = rig.MakeInitializedController();
+    UI::SmartComponent parent("Recorder Test Parent");
+    parent.setSize(500, 200);
+    auto* builder =
+        static_cast<WrapperLib::ZudadUIBuilder*>(controller->CreateUIBuilder(&parent, 2));
+    ASSERT_NE(builder, nullptr);
+    MeasureLog log;
+    builder->SetPerformanceRecorder(&log);
+    EXPECT_EQ(builder->GetPerformanceRecorder(), &log);
+    const std::string path = rig.ResourcesFolder() + "Foo_gui.xml";
+    builder->BuildUI(path, "Foo", "", false, nullptr);
+    const auto pass = std::find_if(log.mMeasures.begin(), log.mMeasures.end(),
+                                   [](const MeasureLog::Measure& inMeasure)
+                                   { return inMeasure.mName == "UIBuilder::BuildUI"; });
+    ASSERT_NE(pass, log.mMeasures.end());
+    EXPECT_EQ(pass->mUnit, "ms");
+    EXPECT_GE(pass->mValue, 0.0);
+
+    builder->SetPerformanceRecorder(nullptr);
+    EXPECT_EQ(builder->GetPerformanceRecorder(), nullptr);
+    // The builder's widgets go before their parent.
+    controller->GetSlotUIBuilders()->mBuilders[2].reset();
     EXPECT_EQ(controller->terminate(), kResultOk);
 }
 } // namespace

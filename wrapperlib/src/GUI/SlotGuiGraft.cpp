@@ -5,6 +5,7 @@
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
+#include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/widgets/MessageManager.h"
@@ -71,6 +72,17 @@ void ApplyBrowserColours(UI::UIBuilder& inMain, UI::UIBuilder& inSlot, UI::Smart
     }
 }
 } // namespace
+
+SlotContainerBuildMark::SlotContainerBuildMark(UI::SmartComponent& inContainer)
+    : mContainer(inContainer), mSaved(inContainer.IsBuffered())
+{
+    mContainer.SetBuffered(true);
+}
+
+SlotContainerBuildMark::~SlotContainerBuildMark()
+{
+    mContainer.SetBuffered(mSaved);
+}
 
 bool SlotGuiGraft::Graft(UI::UIBuilder& inMainBuilder, UI::UIBuilder& inSlotBuilder, uint32_t inSlot)
 {

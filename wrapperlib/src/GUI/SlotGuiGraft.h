@@ -17,6 +17,21 @@ namespace Talvesk::WrapperLib
 {
 namespace UI = JuceTalveskLib::DeclarativeUI;
 
+// While a slot's GUI is built, its container paints its frozen look: the render thread does not
+// draw the half-built subtree. The container's own mark comes back on every way out.
+class SlotContainerBuildMark
+{
+public:
+    explicit SlotContainerBuildMark(UI::SmartComponent& inContainer);
+    ~SlotContainerBuildMark();
+    SlotContainerBuildMark(const SlotContainerBuildMark&) = delete;
+    SlotContainerBuildMark& operator=(const SlotContainerBuildMark&) = delete;
+
+private:
+    UI::SmartComponent& mContainer;
+    bool mSaved;
+};
+
 class SlotGuiGraft
 {
 public:

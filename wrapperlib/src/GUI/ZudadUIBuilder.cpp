@@ -5,6 +5,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
+#include "basictools/timing/ScopedTimer.h"
 #include "wrapperlib/src/GUI/DebugToolWindow.h"
 #include "wrapperlib/src/GUI/ParameterDump.h"
 #include "wrapperlib/src/GUI/ZudadGuiParamController.h"
@@ -35,6 +36,19 @@ ZudadUIBuilder::~ZudadUIBuilder()
     // The built components outlive the builder's own members: no listener stays on them.
     CloseDebugToolWindow();
     DetachDebugListener();
+}
+
+void ZudadUIBuilder::SetPerformanceRecorder(Performance::IMeasureRecorder* inRecorder)
+{
+    mPerformanceRecorder = inRecorder;
+    if (inRecorder == nullptr)
+    {
+        SetTimingListener({});
+        return;
+    }
+    SetTimingListener(
+        [inRecorder](const std::string& inName, const std::string& inUnit, int64_t inValue)
+        { inRecorder->ReportMeasure(inName, inUnit, static_cast<double>(inValue)); });
 }
 
 void ZudadUIBuilder::SetBaseView(UI::BaseView* inView)

@@ -10,6 +10,11 @@
 #include "jucetalvesklib/src/DeclarativeUI/BaseView.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 
+namespace Talvesk::Performance
+{
+class IMeasureRecorder;
+}
+
 namespace Talvesk::WrapperLib
 {
 class IParamManager;
@@ -67,6 +72,16 @@ public:
     void SetDebugListener(IDebugListener* inListener);
     IDebugListener* GetDebugListener() const { return mDebugListener; }
 
+    // The controller's recorder (none: only logged): this builder's pass timings go to it.
+    void SetPerformanceRecorder(Performance::IMeasureRecorder* inRecorder);
+    Performance::IMeasureRecorder* GetPerformanceRecorder() const
+    {
+        return mPerformanceRecorder;
+    }
+    // The main GUI's root. A part slot's builder builds under its own adapter inside it.
+    void SetMainRoot(JuceTalveskLib::DeclarativeUI::SmartComponent* inRoot) { mMainRoot = inRoot; }
+    JuceTalveskLib::DeclarativeUI::SmartComponent* GetMainRoot() const { return mMainRoot; }
+
 private:
     void DetachDebugListener();
 
@@ -77,5 +92,7 @@ private:
     IParamManager& mParams;
     IGuiParamContext* mContext;
     JuceTalveskLib::DeclarativeUI::BaseView* mBaseView = nullptr;
+    Performance::IMeasureRecorder* mPerformanceRecorder = nullptr;
+    JuceTalveskLib::DeclarativeUI::SmartComponent* mMainRoot = nullptr;
 };
 } // namespace Talvesk::WrapperLib

@@ -9,6 +9,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -244,6 +245,7 @@ bool BaseController::BuildGUI(bool inCaseCheck)
         editor.mRoot->setSize(kFallbackWidth, kFallbackHeight);
         return false;
     }
+    builder->SetPerformanceRecorder(GetPerformanceRecorder());
     builder->SetNksHost(mNksHost != nullptr);
     builder->SetFlags(inCaseCheck ? 6u : 2u);
     if (mGUIXML.empty())
@@ -341,9 +343,14 @@ bool BaseController::BuildSlotGUI(uint32_t inSlot, const std::string& inInstrume
     adapter->setBounds(0, 0, container->getWidth(), container->getHeight());
     ZudadUIBuilder* main = editor.GetMainBuilder();
     const std::string resolution = main != nullptr ? main->GetShared().mCurrentResolution : "";
+    std::optional<SlotContainerBuildMark> buildMark(std::in_place, *container);
+    // What the instrument's GUI leaves unset comes from the container's look.
+    adapter->SetParentDrawable(container);
     auto* builder = static_cast<ZudadUIBuilder*>(CreateUIBuilder(adapter.get(), inSlot));
     if (builder == nullptr)
         return false;
+    builder->SetPerformanceRecorder(GetPerformanceRecorder());
+    builder->SetMainRoot(editor.mRoot.get());
     // That instrument's description lays its bottom row out by this padding when hosted.
     if (inInstrument == "Harnel V")
         builder->GetShared().AddDoubleConstant("SOLVARRA_BOTTOM_PADDING", 30.0, true);
@@ -361,6 +368,7 @@ bool BaseController::BuildSlotGUI(uint32_t inSlot, const std::string& inInstrume
     {
         TLOG(kGuiCategory, eLogError, "GUI build of " << inInstrument << " failed: " << inError.what());
     }
+    buildMark.reset();
     if (built)
     {
         if (!resolution.empty())
