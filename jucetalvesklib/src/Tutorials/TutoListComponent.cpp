@@ -218,6 +218,11 @@ void TutoListComponent::Rebuild()
         for (SmartComponent* button : category.mButtons)
         {
             ApplyStyle(*button, body, zoom);
+            if (auto* entry = dynamic_cast<JuceTalveskLib::Button*>(button))
+            {
+                const juce::Colour faded = body.mColour.withAlpha(static_cast<uint8_t>(204));
+                entry->SetToggleTextColours(body.mColour, faded, faded);
+            }
             const float height = UnscaledHeight(juce::String(button->GetText()), body, unscaled);
             button->setBounds(Trunc(zoom * body.mIndent), y, width, Trunc(height * zoom));
             y += button->getHeight() + Trunc(zoom * body.mSpacing);

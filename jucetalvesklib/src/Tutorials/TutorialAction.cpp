@@ -20,6 +20,7 @@
 #include "jucetalvesklib/src/Tutorials/TutoFocusComponent.h"
 #include "jucetalvesklib/src/Tutorials/TutoListComponent.h"
 #include "jucetalvesklib/src/Tutorials/TutoTextDisplay.h"
+#include "jucetalvesklib/src/actions/MultiStepComponentAnimator.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
 #include "jucetalvesklib/src/widgets/ZoomableComponent.h"
 #include "jucetalvesklib/src/widgets/buttons/ButtonBase.h"
@@ -164,10 +165,25 @@ void TutorialAction::FindViews()
 void TutorialAction::onAllGUILoaded()
 {
     FindViews();
+    CollectAnimators();
     ReloadTutos();
     if (mFocus != nullptr)
         mFocus->CollectPopups();
     ShowFirstStartPrompt();
+}
+
+void TutorialAction::CollectAnimators()
+{
+    mAnimators.clear();
+    for (const auto& [name, action] : mShared.mActions)
+        if (auto* animator = dynamic_cast<MultipleStepComponentAnimator*>(action))
+            mAnimators.push_back(animator);
+}
+
+void TutorialAction::SetAnimatorsTutorialFlag(bool inRunning)
+{
+    for (MultipleStepComponentAnimator* animator : mAnimators)
+        animator->SetTutorialRunning(inRunning);
 }
 
 void TutorialAction::FillList()
@@ -289,6 +305,7 @@ bool TutorialAction::LoadTuto(int32_t inIndex)
     }
     mLaunched(1);
     mLaunchedVoid();
+    SetAnimatorsTutorialFlag(true);
     mCurrentTutorial = &mTutorials[static_cast<size_t>(inIndex)];
     mCurrentIndex = inIndex;
     mSteps = mCurrentTutorial->mSteps;
@@ -431,6 +448,7 @@ bool TutorialAction::CloseTuto()
     }
     mLaunched(0);
     mClosedVoid();
+    SetAnimatorsTutorialFlag(false);
     mCurrentStep = nullptr;
     mSteps.clear();
     mCurrentTutorial = nullptr;

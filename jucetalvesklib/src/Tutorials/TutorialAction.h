@@ -27,6 +27,7 @@
 namespace Talvesk::JuceTalveskLib
 {
 class IPresetManager;
+class MultipleStepComponentAnimator;
 }
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -119,9 +120,13 @@ public:
     bool HasCategories() const { return mHasCategories; }
     int32_t GetHostParamId() const { return mHostParamId; }
     TutoFocusComponent* GetFocus() const { return mFocus; }
+    // The multi-step animators found when the GUI loaded; they jump while a tutorial runs.
+    const std::vector<MultipleStepComponentAnimator*>& GetAnimators() const { return mAnimators; }
 
 private:
     void FindViews();
+    void CollectAnimators();
+    void SetAnimatorsTutorialFlag(bool inRunning);
     // Runs inWork; an exception is logged with inWhat and gives false.
     bool Guarded(const char* inWhat, const std::function<bool()>& inWork);
     bool LoadPreset(const std::string& inPreset, const char* inWhere);
@@ -160,6 +165,7 @@ private:
     TutoTextDisplay* mTextDisplay = nullptr;
     SmartComponent* mTitle = nullptr;
     Widgets::ZoomableComponent* mTextViewport = nullptr;
+    std::vector<MultipleStepComponentAnimator*> mAnimators;
 
     DeclarativeUI::Signal<void(int)> mLaunched;
     DeclarativeUI::Signal<void()> mLaunchedVoid;

@@ -221,7 +221,7 @@ void MultipleStepComponentAnimator::StartComponent(SmartComponent& ioComponent, 
         return;
     const std::vector<AnimationStep>& steps = mSteps.at(&ioComponent);
     const auto count = static_cast<int32_t>(steps.size());
-    if (mDisabled)
+    if (Jumps())
     {
         if (inDirection != 0)
             PlaceStatically(ioComponent, count - 1, true);
@@ -298,7 +298,7 @@ void MultipleStepComponentAnimator::TickComponent(SmartComponent& ioComponent, S
 
 void MultipleStepComponentAnimator::Tick()
 {
-    if (mDisabled)
+    if (Jumps())
     {
         mTimer->Stop();
         mIsRunningSignal(0);

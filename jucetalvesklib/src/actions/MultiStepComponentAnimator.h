@@ -105,6 +105,10 @@ public:
     bool CreateSlot(const std::string&) override { return false; }
 
     bool IsDisabled() const { return mDisabled; }
+    // Set while a guided tutorial runs: like the disable parameter, play requests then place the
+    // components on their target step at once, and a running animation stops at its next tick.
+    void SetTutorialRunning(bool inRunning) { mTutorialRunning = inRunning; }
+    bool IsTutorialRunning() const { return mTutorialRunning; }
     bool IsTimerRunning() const { return mTimer->IsRunning(); }
     int32_t GetPositionState() const { return mPositionState; }
     const std::map<SmartComponent*, StepAnimation>& GetRunning() const { return mRunning; }
@@ -119,11 +123,13 @@ private:
     juce::Rectangle<double> Scaled(const juce::Rectangle<double>& inFraction) const;
     static void ShowAt(SmartComponent& ioComponent, const juce::Rectangle<double>& inRectangle);
     int64_t Now() const;
+    bool Jumps() const { return mDisabled || mTutorialRunning; }
 
     juce::Component::SafePointer<SmartComponent> mRoot;
     int32_t mDisableId = -1;
     int32_t mPositionId = -1;
     bool mDisabled = false;
+    bool mTutorialRunning = false;
     bool mOneWay = false;
     bool mLoaded = false;
     int32_t mPositionState = 0;

@@ -7,6 +7,7 @@
 
 #include "basictools/resources/Resources.h"
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
+#include "jucetalvesklib/src/widgets/buttons/Button.h"
 #include "jucetalvesklib/tests/Tutorials/TutorialRig.h"
 #include "testsupport/widgets/MouseSynth.h"
 
@@ -87,6 +88,43 @@ TEST_F(TutoListAndDisplayTest, ListStacksTitleCategoriesAndEntries)
     EXPECT_EQ(mRunner->GetCurrentIndex(), 2);
     mList->onSmartComponentClicked(*mClose, mouse.Make({1.0f, 1.0f}, 0));
     EXPECT_EQ(mRunner->GetCurrentIndex(), -1);
+}
+
+TEST_F(TutoListAndDisplayTest, EntriesFadeTheBodyColourWhenOnAndUnderTheMouse)
+{
+    Write("12_Filter.xml", "<category title=\"Sound\"/><screen cond=\"next\"/>");
+    Write("13_Env.xml", "<screen cond=\"next\"/>");
+    AddViews();
+    Build();
+    const struct
+    {
+        juce::uint32 mBody, mOff, mOnAndHover;
+    } cases[] = {
+        {0xFF336699u, 0xFF336699u, 0xCC336699u},
+        {0xFFFFFFFFu, 0xFFFFFFFFu, 0xCCFFFFFFu},
+        // The body's own alpha is replaced, not scaled.
+        {0x40102030u, 0x40102030u, 0xCC102030u},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << std::hex << c.mBody);
+        mList->GetStyles()[static_cast<size_t>(kStyleBody)].mColour = juce::Colour(c.mBody);
+        mList->Rebuild();
+        ASSERT_EQ(mList->GetCategories().size(), 1u);
+        ASSERT_EQ(mList->GetCategories()[0].mButtons.size(), 2u);
+        for (UI::SmartComponent* component : mList->GetCategories()[0].mButtons)
+        {
+            auto* entry = dynamic_cast<JuceTalveskLib::Button*>(component);
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(entry->GetTextDrawable().GetTextColour().getARGB(), c.mOff);
+            EXPECT_EQ(entry->GetHoverDrawable().GetTextDrawable().GetTextColour().getARGB(), c.mOnAndHover);
+            entry->SetToggleState(true);
+            EXPECT_EQ(entry->GetTextDrawable().GetTextColour().getARGB(), c.mOnAndHover);
+            EXPECT_EQ(entry->GetHoverDrawable().GetTextDrawable().GetTextColour().getARGB(), c.mOnAndHover);
+            entry->SetToggleState(false);
+            EXPECT_EQ(entry->GetTextDrawable().GetTextColour().getARGB(), c.mOff);
+        }
+    }
 }
 
 TEST_F(TutoListAndDisplayTest, WithoutCategoriesLabelsTakeNoSpace)

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "basictools/exception/CException.h"
+#include "jucetalvesklib/src/actions/MultiStepComponentAnimator.h"
 #include "jucetalvesklib/tests/Tutorials/TutorialRig.h"
+#include "testsupport/widgets/ManualClock.h"
 #include "testsupport/widgets/MouseSynth.h"
 
 namespace Talvesk::JuceTalveskLib::Tutorials
@@ -391,6 +393,72 @@ TEST_F(TutorialActionTest, ReloadWhileRunningClosesFirstAndRefusesUnboundParamet
     for (const auto& category : mList->GetCategories())
         entries += category.mButtons.size();
     EXPECT_EQ(entries, 2u);
+}
+
+TEST_F(TutorialActionTest, MultiStepAnimatorsJumpWhileATutorialRuns)
+{
+    // Each animator has one 400 ms step taking its component from the top left corner to the
+    // middle of the 800 x 600 root.
+    ::Talvesk::Test::ManualClock clock;
+    auto makeAnimator = [&](const std::string& inName, UI::SmartComponent& ioMoved) {
+        MultipleStepComponentAnimator::Setup setup;
+        setup.mRoot = &mRoot;
+        AnimationStep step;
+        step.mInitial = {0.0, 0.0, 0.1, 0.1};
+        step.mFinal = {0.5, 0.5, 0.1, 0.1};
+        step.mDuration = 400.0;
+        step.mDrawAsImage = false;
+        setup.mSteps[&ioMoved] = {step};
+        auto animator = std::make_unique<MultipleStepComponentAnimator>(inName, std::move(setup), &mGenerator,
+                                                                        std::vector<int32_t>{}, clock);
+        mShared.mActions[inName] = animator.get();
+        return animator;
+    };
+    AddViews();
+    UI::SmartComponent& panel = Add<UI::SmartComponent>("Panel", {0, 0, 80, 60});
+    UI::SmartComponent& drawer = Add<UI::SmartComponent>("Drawer", {0, 0, 80, 60});
+    auto panelAnimator = makeAnimator("Panel Anim", panel);
+    auto drawerAnimator = makeAnimator("Drawer Anim", drawer);
+    Write("a.xml", Set("<signal dest=\"Panel Anim\" slot=\"animateVoid\"/>") + Screen("One") + Screen("Two"));
+    Build();
+
+    // Only the animators are collected, not the other actions.
+    std::vector<MultipleStepComponentAnimator*> collected = mRunner->GetAnimators();
+    std::sort(collected.begin(), collected.end());
+    std::vector<MultipleStepComponentAnimator*> expected = {panelAnimator.get(), drawerAnimator.get()};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(collected, expected);
+    EXPECT_FALSE(panelAnimator->IsTutorialRunning());
+    EXPECT_FALSE(drawerAnimator->IsTutorialRunning());
+
+    // The first step plays the panel's animator: it lands on the step's end at once.
+    ASSERT_TRUE(mRunner->LoadTuto(0));
+    EXPECT_TRUE(panelAnimator->IsTutorialRunning());
+    EXPECT_TRUE(drawerAnimator->IsTutorialRunning());
+    EXPECT_EQ(panel.getBoundsInParent(), juce::Rectangle<int>(400, 300, 80, 60));
+    EXPECT_FALSE(panelAnimator->IsTimerRunning());
+    ASSERT_TRUE(mRunner->GoToStep(true));
+    EXPECT_TRUE(panelAnimator->IsTutorialRunning());
+
+    // Next on the last step closes: the animations come back.
+    ASSERT_TRUE(mRunner->GoToStep(true));
+    ASSERT_EQ(mRunner->GetCurrentIndex(), -1);
+    EXPECT_FALSE(panelAnimator->IsTutorialRunning());
+    EXPECT_FALSE(drawerAnimator->IsTutorialRunning());
+    drawerAnimator->Play(1);
+    EXPECT_TRUE(drawerAnimator->IsTimerRunning());
+    EXPECT_EQ(drawer.getBoundsInParent(), juce::Rectangle<int>(0, 0, 80, 60));
+    clock.Step(200);
+    EXPECT_EQ(drawer.getBoundsInParent(), juce::Rectangle<int>(200, 150, 80, 60));
+
+    // A reload while a tutorial runs closes it, and so clears the flags too.
+    ASSERT_TRUE(mRunner->LoadTuto(0));
+    EXPECT_TRUE(drawerAnimator->IsTutorialRunning());
+    mRunner->ReloadTutos();
+    EXPECT_FALSE(panelAnimator->IsTutorialRunning());
+    EXPECT_FALSE(drawerAnimator->IsTutorialRunning());
+    mShared.mActions.erase("Panel Anim");
+    mShared.mActions.erase("Drawer Anim");
 }
 
 TEST_F(TutorialActionTest, MissingViewsThrowInTheFirstPartOnly)

@@ -174,6 +174,60 @@ TEST_F(MultiStepTest, TheDisableParameterJumpsToTheEndState)
     EXPECT_FALSE(a.IsTimerRunning());
 }
 
+TEST_F(MultiStepTest, WhileATutorialRunsStepsAreAppliedAtOnce)
+{
+    MultipleStepComponentAnimator& a = Build("");
+    a.SetTutorialRunning(true);
+    EXPECT_TRUE(a.IsTutorialRunning());
+    EXPECT_FALSE(a.IsDisabled());
+    // Forward lands on the last step's final rectangle, backward on the first step's initial one.
+    const struct
+    {
+        int mDirection;
+        Rect mShown;
+        int mStep;
+    } cases[] = {{1, Rect(100, 50, 40, 20), 1}, {0, Rect(0, 0, 20, 10), 0}, {1, Rect(100, 50, 40, 20), 1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mDirection);
+        ActionTest::Call<void(int)>(a, "animate", c.mDirection);
+        EXPECT_EQ(Shown(), c.mShown);
+        EXPECT_EQ(a.GetCurrentStep(mMoved), c.mStep);
+        EXPECT_EQ(a.GetPositionState(), c.mDirection);
+        EXPECT_FALSE(a.IsTimerRunning());
+        EXPECT_TRUE(a.GetRunning().empty());
+        EXPECT_EQ(Signals(), (std::vector<std::string>{"direction " + std::to_string(c.mDirection), "running 0",
+                                                       "ended"}));
+    }
+
+    // Cleared: a play animates again from where the component is.
+    a.SetTutorialRunning(false);
+    ActionTest::Call<void(int)>(a, "animate", 0);
+    EXPECT_TRUE(a.IsTimerRunning());
+    EXPECT_EQ(Shown(), Rect(100, 50, 40, 20));
+    mClock.Step(200);
+    EXPECT_EQ(Shown(), Rect(100, 25, 30, 15));
+}
+
+TEST_F(MultiStepTest, ARunningAnimationStopsWhenATutorialStarts)
+{
+    MultipleStepComponentAnimator& a = Build("");
+    ActionTest::Call<void()>(a, "animateVoid");
+    mClock.Step(200);
+    EXPECT_EQ(Shown(), Rect(50, 0, 20, 10));
+    Signals();
+    a.SetTutorialRunning(true);
+    mClock.Step(40);
+    // Nothing moves on; the next play request jumps to its end.
+    EXPECT_EQ(Shown(), Rect(50, 0, 20, 10));
+    EXPECT_FALSE(a.IsTimerRunning());
+    EXPECT_EQ(Signals(), (std::vector<std::string>{"running 0", "ended"}));
+    ActionTest::Call<void()>(a, "animateVoid");
+    EXPECT_EQ(Shown(), Rect(100, 50, 40, 20));
+    mClock.Step(400);
+    EXPECT_EQ(Shown(), Rect(100, 50, 40, 20));
+}
+
 TEST_F(MultiStepTest, APositionParameterPlaysAndAtLoadPlacesWithoutMotion)
 {
     mGenerator.mValues[4] = 1.0f;

@@ -414,6 +414,16 @@ void Button::ApplyToggleTextColours(bool inState)
         hover.SetTextColour(mTextHover);
 }
 
+void Button::SetToggleTextColours(juce::Colour inOff, juce::Colour inOn, juce::Colour inHover)
+{
+    mToggleTextColoursInUse = true;
+    mTextInactive = inOff;
+    mTextActive = inOn;
+    mTextHover = inHover;
+    ApplyToggleTextColours(mState);
+    repaint();
+}
+
 void Button::ApplyToggleBorderColours(bool inState)
 {
     if (mToggleBorderInUse)

@@ -117,6 +117,8 @@ public:
     void SetInactiveColour(juce::Colour inColour);
     juce::Colour GetInactiveColour() const { return mBackgroundInactive; }
     void ApplyToggleTextColours(bool inState);
+    // The text colours of the off and on states and under the mouse, applied at once.
+    void SetToggleTextColours(juce::Colour inOff, juce::Colour inOn, juce::Colour inHover);
     void ApplyToggleBorderColours(bool inState);
     void UpdateIconLayout();
 
