@@ -5,6 +5,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "../common/GuiBenchMain.h"
 #include "jucetalvesklib/src/graphics/Drawables/ADrawable.h"
 
 namespace
@@ -77,9 +78,5 @@ BENCHMARK(BM_FittedCaption);
 
 int main(int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Talvesk::Bench::RunGuiBenchmarks(argc, argv);
 }

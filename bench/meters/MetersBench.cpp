@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/GuiBenchMain.h"
 #include "jucetalvesklib/src/widgets/meters/MeterCurve.h"
 #include "jucetalvesklib/src/widgets/meters/VuMeterViews.h"
 #include "testsupport/widgets/FakeParameterController.h"
@@ -120,9 +121,5 @@ BENCHMARK(BM_ThirtyTwoMetersBallisticsOnly)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Talvesk::Bench::RunGuiBenchmarks(argc, argv);
 }

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "../common/GuiBenchMain.h"
 #include "jucetalvesklib/src/widgets/LoggerOutputView.h"
 #include "jucetalvesklib/src/widgets/MultiSampleMemory.h"
 
@@ -82,9 +83,5 @@ BENCHMARK(BM_LogViewWrite);
 
 int main(int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Talvesk::Bench::RunGuiBenchmarks(argc, argv);
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/GuiBenchMain.h"
 #include "jucetalvesklib/src/widgets/sliders/views/SoftBar.h"
 #include "testsupport/widgets/FakeParameterController.h"
 
@@ -72,9 +73,5 @@ BENCHMARK(BM_StyledSoftBar)->Arg(64)->Arg(256);
 
 int main(int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Talvesk::Bench::RunGuiBenchmarks(argc, argv);
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "../common/GuiBenchMain.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/graphics/Effects/ComponentFXStack.h"
 #include "jucetalvesklib/src/graphics/Effects/IComponentFX.h"
@@ -116,9 +117,5 @@ BENCHMARK(BM_Layout)->Arg(100)->Arg(150)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Talvesk::Bench::RunGuiBenchmarks(argc, argv);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "../common/GuiBenchMain.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/actions/AnimatedLayout.h"
 #include "jucetalvesklib/src/actions/Layout.h"
@@ -109,9 +110,5 @@ BENCHMARK(BM_AnimatedMoves20)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Talvesk::Bench::RunGuiBenchmarks(argc, argv);
 }

@@ -20,6 +20,19 @@
 
 namespace Talvesk::Kelvane
 {
+// Builds the controller's editor, collects the titles of the error boxes it would open in
+// ioBoxes, and opens its view (outView).
+inline void OpenBuiltEditor(KelvaneController& ioController, std::vector<std::string>& ioBoxes,
+                            Steinberg::IPlugView*& outView)
+{
+    ASSERT_TRUE(ioController.BuildGUI(false));
+    ioController.GetRootViewComp()->SetErrorBoxOpener(
+        [&ioBoxes](const std::string& inTitle, const std::string&, std::function<void()>)
+        { ioBoxes.push_back(inTitle); });
+    outView = ioController.createView(Steinberg::Vst::ViewType::kEditor);
+    ASSERT_NE(outView, nullptr);
+}
+
 struct BundleEditor
 {
     BundleEditor()

@@ -2,6 +2,7 @@
 // includes, at every size of the description, written under the build tree's "editor-shots"
 // folder and probed: not blank, painted in the root's colours, text drawn.
 #include "kelvane/tests/ControllerTestRig.h"
+#include "kelvane/tests/ui/BundleEditor.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "testsupport/widgets/WidgetHarness.h"
 #include "wrapperlib/src/GUI/SlotUIBuilders.h"
@@ -202,13 +203,9 @@ TEST(EditorShotsTest, EachSectionAtEachSizeIsPaintedInTheRootsColoursWithText)
 {
     ControllerTestRig rig;
     auto controller = rig.MakeInitializedController();
-    ASSERT_TRUE(controller->BuildGUI(false));
     std::vector<std::string> boxes;
-    controller->GetRootViewComp()->SetErrorBoxOpener(
-        [&](const std::string& inTitle, const std::string&, std::function<void()>)
-        { boxes.push_back(inTitle); });
-    Steinberg::IPlugView* view = controller->createView(Steinberg::Vst::ViewType::kEditor);
-    ASSERT_NE(view, nullptr);
+    Steinberg::IPlugView* view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenBuiltEditor(*controller, boxes, view));
     WrapperLib::ZudadViewComp* root = controller->GetRootViewComp();
     WrapperLib::ZudadUIBuilder& builder = *controller->GetSlotUIBuilders()->mBuilders[0];
     ASSERT_EQ(builder.GetLastError(), "");

@@ -2,6 +2,7 @@
 // its resizer grip (dragged near a size and let go): the view takes the entry's size and asks the
 // host's frame for it, and the size chosen last returns when the editor opens again.
 #include "kelvane/tests/ControllerTestRig.h"
+#include "kelvane/tests/ui/BundleEditor.h"
 #include "kelvane/tests/ui/GuiWalk.h"
 #include "testsupport/wrapper/FakePlugFrame.h"
 #include "wrapperlib/src/GUI/SlotUIBuilders.h"
@@ -66,13 +67,9 @@ TEST(EditorSizeMenuTest, EverySizeFromTheBundlesSizeMenuResizesTheViewAndReturns
     auto controller = rig.MakeInitializedController();
     // A screen larger than every size: the fit never overrides a choice.
     controller->SetEditorWorkAreaProvider([] { return std::optional<WorkArea>({1920, 1080, 1.0f}); });
-    ASSERT_TRUE(controller->BuildGUI(false));
     std::vector<std::string> boxes;
-    controller->GetRootViewComp()->SetErrorBoxOpener(
-        [&](const std::string& inTitle, const std::string&, std::function<void()>)
-        { boxes.push_back(inTitle); });
-    Steinberg::IPlugView* view = controller->createView(Steinberg::Vst::ViewType::kEditor);
-    ASSERT_NE(view, nullptr);
+    Steinberg::IPlugView* view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenBuiltEditor(*controller, boxes, view));
     ::Talvesk::Test::FakePlugFrame frame(false);
     ASSERT_EQ(view->setFrame(&frame), Steinberg::kResultOk);
 
@@ -126,13 +123,9 @@ TEST(EditorSizeMenuTest, TheResizerGripSnapsToTheNearestSizeAndItReturnsOnReopen
     ControllerTestRig rig;
     auto controller = rig.MakeInitializedController();
     controller->SetEditorWorkAreaProvider([] { return std::optional<WorkArea>({1920, 1080, 1.0f}); });
-    ASSERT_TRUE(controller->BuildGUI(false));
     std::vector<std::string> boxes;
-    controller->GetRootViewComp()->SetErrorBoxOpener(
-        [&](const std::string& inTitle, const std::string&, std::function<void()>)
-        { boxes.push_back(inTitle); });
-    Steinberg::IPlugView* view = controller->createView(Steinberg::Vst::ViewType::kEditor);
-    ASSERT_NE(view, nullptr);
+    Steinberg::IPlugView* view = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenBuiltEditor(*controller, boxes, view));
     ::Talvesk::Test::FakePlugFrame frame(false);
     ASSERT_EQ(view->setFrame(&frame), Steinberg::kResultOk);
     auto* grip = dynamic_cast<JuceTalveskLib::Widgets::ScaleCornerComponent*>(

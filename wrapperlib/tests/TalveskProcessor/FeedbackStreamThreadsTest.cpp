@@ -2,11 +2,9 @@
 // registry and the host thread changes the rate and swaps the engine (new stream records). Every
 // sample carries its position in its stream, so a read of a freed or foreign ring would show up
 // as a value out of order; ThreadSanitizer runs this suite too.
-#include "testsupport/wrapper/HostingFakes.h"
+#include "testsupport/wrapper/FeedbackStreamStorm.h"
 #include "wrapperlib/src/TalveskProcessor/FeedbackStream.h"
 #include "wrapperlib/src/TalveskProcessor/FeedbackStreamRegistry.h"
-#include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
-#include "wrapperlib/src/TalveskProcessor/ProcessDataManager.h"
 
 #include <gtest/gtest.h>
 
@@ -23,76 +21,28 @@ namespace
 {
 using Handle = JuceTalveskLib::Widgets::FeedbackStreamHandle;
 using Reader = JuceTalveskLib::Widgets::IFeedbackStreamReader;
-constexpr uint32_t kSlot = 0;
-constexpr size_t kStreamCount = 2;
+constexpr uint32_t kSlot = StreamTest::FeedbackStreamStorm::kSlot;
+constexpr size_t kStreamCount = StreamTest::FeedbackStreamStorm::kStreamCount;
 
 TEST(FeedbackStreamThreadsTest, ADisplayPullsSafelyWhileTheHostChangesRatesAndEngines)
 {
-    HostingFakes::FakeHostingController controller;
-    auto manager = std::make_unique<PlugInsManager>();
-    ASSERT_TRUE(manager->Init(&controller, nullptr));
-    auto pdm = std::make_unique<ProcessDataManager>();
-    pdm->SetUp(&controller, manager.get());
+    StreamTest::FeedbackStreamStorm storm;
+    ASSERT_TRUE(storm.SetUp());
+    auto& parameters = storm.mHandles;
+    auto& pdm = storm.mPdm;
+    auto& manager = storm.mManager;
 
-    // What the controller's binding would put into the two stream parameters.
-    std::array<std::atomic<uint64_t>, kStreamCount> parameters{};
-    auto bind = [&]
-    {
-        const auto& slots = pdm->GetQueues(kSlot).mFeedbackStreams;
-        for (size_t i = 0; i < kStreamCount; ++i)
-            parameters[i].store(i < slots.size() ? slots[i]->GetHandle().ToBits() : 0);
-    };
-    pdm->ResizeFeedbackStreams(kSlot, kStreamCount, 48000.0f);
-    bind();
-
-    std::atomic<bool> hostDone{false};
-    std::atomic<bool> audioDone{false};
-    // The audio thread: 240-sample blocks (5 ms at 48 kHz) into whatever streams the slot has,
-    // only while it holds the slot, as the mixer does.
-    std::thread audio(
-        [&]
+    // Each stream counts up from where its last accepted sample left it.
+    std::array<float, kStreamCount> next{};
+    std::vector<float> block(240);
+    storm.Start(
+        [&](size_t inStream, FeedbackStream& ioStream)
         {
-            std::array<float, kStreamCount> next{};
-            std::vector<float> block(240);
-            while (!hostDone.load())
-            {
-                uint32_t expected = PlugInsManager::kLockFree;
-                if (manager->mActiveSlotLocks[kSlot].compare_exchange_strong(
-                        expected, PlugInsManager::kLockAudio))
-                {
-                    const auto& slots = pdm->GetQueues(kSlot).mFeedbackStreams;
-                    for (size_t i = 0; i < slots.size() && i < kStreamCount; ++i)
-                        if (FeedbackStream* stream = slots[i]->mStream.get())
-                        {
-                            for (size_t k = 0; k < block.size(); ++k)
-                                block[k] = next[i] + static_cast<float>(k);
-                            next[i] += static_cast<float>(
-                                stream->Append(block.data(), static_cast<uint32_t>(block.size())));
-                        }
-                    manager->mActiveSlotLocks[kSlot].store(PlugInsManager::kLockFree);
-                }
-                std::this_thread::sleep_for(std::chrono::microseconds(200));
-            }
-            audioDone.store(true);
-        });
-    // The host thread: rate changes (rings replaced) and engine swaps (records replaced).
-    std::thread host(
-        [&]
-        {
-            for (int change = 0; change < 60; ++change)
-            {
-                const float rate = change % 2 ? 96000.0f : 48000.0f;
-                if (change % 3 == 2)
-                {
-                    pdm->ResizeFeedbackStreams(kSlot, 0, rate);
-                    bind();
-                }
-                pdm->ResizeFeedbackStreams(kSlot, kStreamCount, rate);
-                bind();
-                std::this_thread::sleep_for(std::chrono::milliseconds(3));
-            }
-            hostDone.store(true);
-        });
+            for (size_t k = 0; k < block.size(); ++k)
+                block[k] = next[inStream] + static_cast<float>(k);
+            next[inStream] += static_cast<float>(ioStream.Append(block.data(), static_cast<uint32_t>(block.size())));
+        },
+        std::chrono::microseconds(200), std::chrono::milliseconds(3));
 
     // The message thread: a display per stream, reopened whenever its parameter changes.
     std::array<uint64_t, kStreamCount> opened{};
@@ -124,13 +74,12 @@ TEST(FeedbackStreamThreadsTest, ADisplayPullsSafelyWhileTheHostChangesRatesAndEn
             }
         }
     };
-    while (!audioDone.load())
+    while (!storm.AudioDone())
     {
         pull();
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    audio.join();
-    host.join();
+    storm.Join();
 
     // One more sample after the threads stopped reaches the display whatever the timing was.
     for (int round = 0; round < 16; ++round)

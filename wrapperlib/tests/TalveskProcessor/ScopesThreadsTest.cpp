@@ -4,13 +4,12 @@
 // sine of amplitude 0.5, so a read of a freed or foreign ring shows up as a value out of range;
 // ThreadSanitizer runs this suite too.
 #include "testsupport/widgets/FakeParameterController.h"
-#include "testsupport/wrapper/HostingFakes.h"
+#include "testsupport/widgets/ScopeViewSupport.h"
+#include "testsupport/wrapper/FeedbackStreamStorm.h"
 #include "jucetalvesklib/src/widgets/scopes/Oscilloscope.h"
 #include "jucetalvesklib/src/widgets/scopes/StreamFeedbackTracer.h"
 #include "wrapperlib/src/TalveskProcessor/FeedbackStream.h"
 #include "wrapperlib/src/TalveskProcessor/FeedbackStreamRegistry.h"
-#include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
-#include "wrapperlib/src/TalveskProcessor/ProcessDataManager.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +20,6 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
-#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -31,30 +29,16 @@ namespace Talvesk::WrapperLib
 {
 namespace
 {
-constexpr uint32_t kSlot = 0;
-constexpr size_t kStreamCount = 2;
+constexpr uint32_t kSlot = StreamTest::FeedbackStreamStorm::kSlot;
+constexpr size_t kStreamCount = StreamTest::FeedbackStreamStorm::kStreamCount;
 constexpr int32_t kScopeStream = 1;
 constexpr int32_t kScopeNotes = 2;
 constexpr int32_t kTracerStream = 3;
 constexpr float kAmplitude = 0.5f;
 
-class ShownScope : public JuceTalveskLib::Widgets::Oscilloscope
-{
-public:
-    using Oscilloscope::Oscilloscope;
+using ShownScope = ::Talvesk::Test::ShownView<JuceTalveskLib::Widgets::Oscilloscope>;
 
-protected:
-    bool IsDisplayed() const override { return true; }
-};
-
-class ShownTracer : public JuceTalveskLib::Widgets::StreamFeedbackTracer
-{
-public:
-    using StreamFeedbackTracer::StreamFeedbackTracer;
-
-protected:
-    bool IsDisplayed() const override { return true; }
-};
+using ShownTracer = ::Talvesk::Test::ShownView<JuceTalveskLib::Widgets::StreamFeedbackTracer>;
 
 // Counts values a sine of kAmplitude (or the scope's interpolation of one) cannot produce.
 struct RangeCheck
@@ -72,23 +56,12 @@ struct RangeCheck
 TEST(ScopesThreadsTest, ScopesPullSafelyWhileTheHostChangesRatesAndEngines)
 {
     juce::ScopedJuceInitialiser_GUI gui;
-    HostingFakes::FakeHostingController controller;
-    auto manager = std::make_unique<PlugInsManager>();
-    ASSERT_TRUE(manager->Init(&controller, nullptr));
-    auto pdm = std::make_unique<ProcessDataManager>();
-    pdm->SetUp(&controller, manager.get());
+    StreamTest::FeedbackStreamStorm storm;
+    ASSERT_TRUE(storm.SetUp());
+    auto& handles = storm.mHandles;
+    auto& pdm = storm.mPdm;
+    auto& manager = storm.mManager;
     auto* previous = JuceTalveskLib::Widgets::SetFeedbackStreamRegistry(&FeedbackStreamRegistry::Instance());
-
-    // What the controller's binding puts into the two stream parameters.
-    std::array<std::atomic<uint64_t>, kStreamCount> handles{};
-    auto bind = [&]
-    {
-        const auto& slots = pdm->GetQueues(kSlot).mFeedbackStreams;
-        for (size_t i = 0; i < kStreamCount; ++i)
-            handles[i].store(i < slots.size() ? slots[i]->GetHandle().ToBits() : 0);
-    };
-    pdm->ResizeFeedbackStreams(kSlot, kStreamCount, 48000.0f);
-    bind();
 
     ::Talvesk::Test::FakeControllerGenerator generator;
     generator.mOnCreate = [](::Talvesk::Test::FakeParameterController& ioController)
@@ -107,12 +80,7 @@ TEST(ScopesThreadsTest, ScopesPullSafelyWhileTheHostChangesRatesAndEngines)
     tracer->LayoutChildren();
     tracer->UpdateAfterChildrenLoading();
     auto find = [&](int32_t inId) -> ::Talvesk::Test::FakeParameterController&
-    {
-        for (auto* c : generator.mMade)
-            if (c->mParamId == inId)
-                return *c;
-        throw std::runtime_error("no controller");
-    };
+    { return ::Talvesk::Test::MadeController(generator, inId); };
     // A 440 Hz note: a window of whole cycles.
     {
         const float notes[4] = {440.f, 0.f, 0.f, 0.f};
@@ -120,56 +88,20 @@ TEST(ScopesThreadsTest, ScopesPullSafelyWhileTheHostChangesRatesAndEngines)
         scope->UpdateViewFromModel(kScopeNotes);
     }
 
-    std::atomic<bool> hostDone{false};
-    std::atomic<bool> audioDone{false};
-    // The audio thread: 240-sample blocks (5 ms at 48 kHz) of a 440 Hz sine into whatever
-    // streams the slot has, only while it holds the slot, as the mixer does.
-    std::thread audio(
-        [&]
+    // A 440 Hz sine into each stream, in 240-sample blocks (5 ms at 48 kHz).
+    std::array<double, kStreamCount> phase{};
+    std::vector<float> block(240);
+    storm.Start(
+        [&](size_t inStream, FeedbackStream& ioStream)
         {
-            std::array<double, kStreamCount> phase{};
-            std::vector<float> block(240);
-            while (!hostDone.load())
+            for (float& sample : block)
             {
-                uint32_t expected = PlugInsManager::kLockFree;
-                if (manager->mActiveSlotLocks[kSlot].compare_exchange_strong(expected,
-                                                                             PlugInsManager::kLockAudio))
-                {
-                    const auto& slots = pdm->GetQueues(kSlot).mFeedbackStreams;
-                    for (size_t i = 0; i < slots.size() && i < kStreamCount; ++i)
-                        if (FeedbackStream* stream = slots[i]->mStream.get())
-                        {
-                            for (float& sample : block)
-                            {
-                                sample = kAmplitude * static_cast<float>(std::sin(phase[i]));
-                                phase[i] = std::fmod(phase[i] + 2.0 * M_PI * 440.0 / 48000.0, 2.0 * M_PI);
-                            }
-                            stream->Append(block.data(), static_cast<uint32_t>(block.size()));
-                        }
-                    manager->mActiveSlotLocks[kSlot].store(PlugInsManager::kLockFree);
-                }
-                std::this_thread::sleep_for(std::chrono::microseconds(2500));
+                sample = kAmplitude * static_cast<float>(std::sin(phase[inStream]));
+                phase[inStream] = std::fmod(phase[inStream] + 2.0 * M_PI * 440.0 / 48000.0, 2.0 * M_PI);
             }
-            audioDone.store(true);
-        });
-    // The host thread: rate changes (rings replaced) and engine swaps (records replaced).
-    std::thread host(
-        [&]
-        {
-            for (int change = 0; change < 60; ++change)
-            {
-                const float rate = change % 2 ? 96000.0f : 48000.0f;
-                if (change % 3 == 2)
-                {
-                    pdm->ResizeFeedbackStreams(kSlot, 0, rate);
-                    bind();
-                }
-                pdm->ResizeFeedbackStreams(kSlot, kStreamCount, rate);
-                bind();
-                std::this_thread::sleep_for(std::chrono::milliseconds(4));
-            }
-            hostDone.store(true);
-        });
+            ioStream.Append(block.data(), static_cast<uint32_t>(block.size()));
+        },
+        std::chrono::microseconds(2500), std::chrono::milliseconds(4));
 
     // The message thread: the controller sends a changed handle to its display, and both
     // displays tick (the scope every 20 ms of its clock, the tracer's pull and geometry).
@@ -202,13 +134,12 @@ TEST(ScopesThreadsTest, ScopesPullSafelyWhileTheHostChangesRatesAndEngines)
         for (float value : tracer->GetCore().GetStream(0).mHistory)
             tracerValues.Add(value);
     };
-    while (!audioDone.load())
+    while (!storm.AudioDone())
     {
         tick();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    audio.join();
-    host.join();
+    storm.Join();
     tick(); // the final handles
 
     EXPECT_GT(rebinds, kStreamCount);

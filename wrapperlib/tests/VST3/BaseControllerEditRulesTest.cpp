@@ -102,15 +102,22 @@ namespace Talvesk::WrapperLib::Test
 {
 namespace
 {
-// The test rig's instrument plus a host-visible control that drives whatever its mapping names.
-std::string PlainControlDescription()
+// The test rig's instrument plus a host-visible mappable control inName driven through
+// inMappingParam.
+std::string WithMappableControl(const std::string& inName, const std::string& inMappingParam)
 {
     std::string text = BaseControllerTestRig::kDescription;
     // Host-visible automatable parameters come before the MIDI helpers.
     text.insert(text.find("\t\t<param name=\"VST3_CtrlAllNotesOff\""),
-                "\t\t<param name=\"Knob\" processor_paramname=\"Knob\" defaultvalnorm=\"0\" "
-                "mappable=\"1\" mapping_param=\"__Mapped__1\"/>\n");
+                "\t\t<param name=\"" + inName + "\" processor_paramname=\"" + inName +
+                    "\" defaultvalnorm=\"0\" mappable=\"1\" mapping_param=\"" + inMappingParam + "\"/>\n");
     return text;
+}
+
+// The test rig's instrument plus a host-visible control that drives whatever its mapping names.
+std::string PlainControlDescription()
+{
+    return WithMappableControl("Knob", "__Mapped__1");
 }
 constexpr const char* kPlainControlMappings = R"(<?xml version="1.0" encoding="utf-8"?>
 <rootnode>
@@ -349,10 +356,7 @@ namespace
 // The rig's instrument plus a control whose own family drives Cutoff in the current slot.
 std::string DrivingControlDescription()
 {
-    std::string text = BaseControllerTestRig::kDescription;
-    text.insert(text.find("\t\t<param name=\"VST3_CtrlAllNotesOff\""),
-                "\t\t<param name=\"Drive\" processor_paramname=\"Drive\" defaultvalnorm=\"0\" "
-                "mappable=\"1\" mapping_param=\"Drive_Mapped1\"/>\n");
+    std::string text = WithMappableControl("Drive", "Drive_Mapped1");
     text.insert(text.find("\t</internal>"),
                 "\t\t<param name=\"Drive_Mapped1\" transmittedtoprocessor=\"false\" "
                 "is_mapping_param=\"1\" mappable_param=\"Drive\"/>\n");

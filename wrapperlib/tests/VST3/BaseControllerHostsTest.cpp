@@ -89,46 +89,13 @@ TEST(BaseControllerHostsTest, UnreadableMappingPreferencesFailInitialize)
     EXPECT_FALSE(rig.Log().Matching("parameter mapping not available").empty());
     controller->terminate();
 }
-TEST(BaseControllerHostsTest, AnAsynchronousLoadReachesTheActiveParameters)
-{
-    BaseControllerTestRig rig(false);
-    BaseController& controller = rig.Initialize();
-    JuceTalveskLib::PresetData preset;
-    preset.mId = JuceTalveskLib::PresetDataId("Bright", "Bank");
-    preset.mId.mInstrumentId = 68;
-    preset.mId.mInstrumentVersion = "1.3.5";
-    preset.mId.mType = "Keys";
-    preset.mParamValues = {{"Cutoff", 0.75f}, {"Resonance", 0.5f}, {"Mode", 0.25f}};
-    const auto path = rig.DataRoot() / "files" / "Bank" / "Bright";
-    std::filesystem::create_directories(path.parent_path());
-    ASSERT_TRUE(JuceTalveskLib::PresetData::WritePresetFile(path.string(), preset));
-
-    // The loader thread writes the values into slot 0's loading record; the apply step on the
-    // message thread moves them into the parameters that the host and the engine see.
-    JuceTalveskLib::PresetLoadRequest request;
-    request.mPath = path.string();
-    request.mAsync = 1;
-    controller.GetPresetManagerObject()->LoadPresetAsync(request);
-    const uint32_t cutoff = rig.Id("Cutoff");
-    const uint32_t resonance = rig.Id("Resonance");
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (controller.getParamNormalized(resonance) != 0.5 &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    DrainMessageThread();
-    EXPECT_DOUBLE_EQ(controller.getParamNormalized(cutoff), 0.75);
-    EXPECT_DOUBLE_EQ(controller.getParamNormalized(resonance), 0.5);
-    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(rig.Id("Mode")), 0.25f);
-}
-} // namespace Talvesk::WrapperLib::Test
-
-namespace Talvesk::WrapperLib::Test
-{
 namespace
 {
-// Loads a preset of Cutoff 0.75 and Resonance 0.5 through the loader thread and returns once
-// the apply step ran.
-void LoadBrightAsynchronously(BaseControllerTestRig& ioRig)
+// Loads a preset of Cutoff 0.75 and Resonance 0.5 (and inMore) through the loader thread and
+// returns once the apply step ran: the loader thread writes the values into slot 0's loading
+// record; the apply step on the message thread moves them into the parameters that the host
+// and the engine see.
+void LoadBrightAsynchronously(BaseControllerTestRig& ioRig, const std::map<std::string, float>& inMore = {})
 {
     BaseController& controller = ioRig.Controller();
     JuceTalveskLib::PresetData preset;
@@ -137,6 +104,7 @@ void LoadBrightAsynchronously(BaseControllerTestRig& ioRig)
     preset.mId.mInstrumentVersion = "1.3.5";
     preset.mId.mType = "Keys";
     preset.mParamValues = {{"Cutoff", 0.75f}, {"Resonance", 0.5f}};
+    preset.mParamValues.insert(inMore.begin(), inMore.end());
     const auto path = ioRig.DataRoot() / "files" / "Bank" / "Bright";
     std::filesystem::create_directories(path.parent_path());
     ASSERT_TRUE(JuceTalveskLib::PresetData::WritePresetFile(path.string(), preset));
@@ -153,7 +121,23 @@ void LoadBrightAsynchronously(BaseControllerTestRig& ioRig)
     ASSERT_DOUBLE_EQ(controller.getParamNormalized(resonance), 0.5);
     ASSERT_DOUBLE_EQ(controller.getParamNormalized(ioRig.Id("Cutoff")), 0.75);
 }
+} // namespace
 
+TEST(BaseControllerHostsTest, AnAsynchronousLoadReachesTheActiveParameters)
+{
+    BaseControllerTestRig rig(false);
+    BaseController& controller = rig.Initialize();
+    ASSERT_NO_FATAL_FAILURE(LoadBrightAsynchronously(rig, {{"Mode", 0.25f}}));
+    EXPECT_DOUBLE_EQ(controller.getParamNormalized(rig.Id("Cutoff")), 0.75);
+    EXPECT_DOUBLE_EQ(controller.getParamNormalized(rig.Id("Resonance")), 0.5);
+    EXPECT_FLOAT_EQ(controller.GetParamFloatValue(rig.Id("Mode")), 0.25f);
+}
+} // namespace Talvesk::WrapperLib::Test
+
+namespace Talvesk::WrapperLib::Test
+{
+namespace
+{
 // Runs a hook once on the loader thread while it prepares the loading set (it asks for the
 // performance recorder there).
 class LoaderHookController : public BaseController

@@ -6,8 +6,6 @@
 
 #include <juce_opengl/juce_opengl.h>
 
-#include "basictools/xml/XMLUtils.h"
-#include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/graphics/Drawables/RenderContext.h"
@@ -101,15 +99,10 @@ OpenGLOscilloscope::~OpenGLOscilloscope() = default;
 
 std::unique_ptr<DeclarativeUI::SmartComponent> OpenGLOscilloscope::Create(DeclarativeUI::WidgetRequest& ioRequest)
 {
-    DeclarativeUI::ParametersAttributes params = DeclarativeUI::GetParametersAttributes(
-        &ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared(), "param");
-    std::vector<int32_t> ids = params.mIds;
-    if (ids.empty())
-        ids.push_back(params.mId);
-    auto scope = std::make_unique<OpenGLOscilloscope>(ioRequest.mTitle, &ioRequest.mBuilder, ids);
-    if (const auto* zoom = XMLUtils::FindAttribute("zoom", &ioRequest.mNode, nullptr))
-        scope->SetZoom(std::strtof(std::string(zoom->value(), zoom->value_size()).c_str(), nullptr));
-    return scope;
+    return CreateFrom(ioRequest,
+                      [](DeclarativeUI::WidgetRequest& ioNode,
+                         const std::vector<int32_t>& inIds) -> std::unique_ptr<Oscilloscope>
+                      { return std::make_unique<OpenGLOscilloscope>(ioNode.mTitle, &ioNode.mBuilder, inIds); });
 }
 
 void OpenGLOscilloscope::Draw(juce::Graphics& ioGraphics)

@@ -52,17 +52,26 @@ Oscilloscope::~Oscilloscope()
     stopTimer();
 }
 
-std::unique_ptr<DeclarativeUI::SmartComponent> Oscilloscope::Create(DeclarativeUI::WidgetRequest& ioRequest)
+std::unique_ptr<DeclarativeUI::SmartComponent> Oscilloscope::CreateFrom(DeclarativeUI::WidgetRequest& ioRequest,
+                                                                        Maker inMake)
 {
     DeclarativeUI::ParametersAttributes params = DeclarativeUI::GetParametersAttributes(
         &ioRequest.mNode, ioRequest.mTitle, ioRequest.mBuilder.GetShared(), "param");
     std::vector<int32_t> ids = params.mIds;
     if (ids.empty())
         ids.push_back(params.mId);
-    auto scope = std::make_unique<Oscilloscope>(ioRequest.mTitle, &ioRequest.mBuilder, ids);
+    std::unique_ptr<Oscilloscope> scope = inMake(ioRequest, ids);
     if (const auto* zoom = XMLUtils::FindAttribute("zoom", &ioRequest.mNode, nullptr))
         scope->SetZoom(std::strtof(std::string(zoom->value(), zoom->value_size()).c_str(), nullptr));
     return scope;
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> Oscilloscope::Create(DeclarativeUI::WidgetRequest& ioRequest)
+{
+    return CreateFrom(ioRequest,
+                      [](DeclarativeUI::WidgetRequest& ioNode,
+                         const std::vector<int32_t>& inIds) -> std::unique_ptr<Oscilloscope>
+                      { return std::make_unique<Oscilloscope>(ioNode.mTitle, &ioNode.mBuilder, inIds); });
 }
 
 int64_t Oscilloscope::Now() const

@@ -61,6 +61,13 @@ protected:
     // Whether the trace is on screen; tests without a window say so themselves.
     virtual bool IsDisplayed() const { return isShowing(); }
 
+    // Builds a scope of one kind or another (inMake) from a description node: its parameter
+    // ids and its zoom.
+    using Maker = std::unique_ptr<Oscilloscope> (*)(DeclarativeUI::WidgetRequest& ioRequest,
+                                                   const std::vector<int32_t>& inIds);
+    static std::unique_ptr<DeclarativeUI::SmartComponent> CreateFrom(DeclarativeUI::WidgetRequest& ioRequest,
+                                                                      Maker inMake);
+
 private:
     // Polls the stream parameter until the engine publishes a stream.
     class InitTimer : public juce::Timer

@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <vector>
 
 #include <boost/any.hpp>
@@ -12,6 +11,7 @@
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "testsupport/src/streams/FakeFeedbackStreams.h"
 #include "testsupport/widgets/FakeParameterController.h"
+#include "testsupport/widgets/ScopeViewSupport.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
@@ -54,10 +54,7 @@ protected:
     }
     ::Talvesk::Test::FakeParameterController& Controller(int32_t inId)
     {
-        for (::Talvesk::Test::FakeParameterController* c : mGenerator.mMade)
-            if (c->mParamId == inId)
-                return *c;
-        throw std::runtime_error("no controller");
+        return ::Talvesk::Test::MadeController(mGenerator, inId);
     }
     std::unique_ptr<CountingVisualizer> Make(int inWidth = 400, int inHeight = 102)
     {

@@ -11,6 +11,7 @@
 #include "jucetalvesklib/src/widgets/scopes/OpenGLOscilloscope.h"
 #include "testsupport/widgets/FakeParameterController.h"
 #include "testsupport/widgets/GLFixture.h"
+#include "testsupport/widgets/ScopeViewSupport.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
@@ -89,14 +90,7 @@ TEST(ScopeViewsGLTest, ASilentOpenGLScopeGlowsAlongItsMiddleRow)
     EXPECT_TRUE(gl.RunOnGLThread([&] { context.ReleaseOpenGLResources(); }));
 }
 
-class ShownVisualizer : public EnvFollowerVisualizer
-{
-public:
-    using EnvFollowerVisualizer::EnvFollowerVisualizer;
-
-protected:
-    bool IsDisplayed() const override { return true; }
-};
+using ShownVisualizer = ::Talvesk::Test::ShownView<EnvFollowerVisualizer>;
 
 TEST(ScopeViewsGLTest, TheThresholdBarIsDrawnAtItsLevelAndHiddenBySlot)
 {

@@ -11,6 +11,7 @@
 #include "testsupport/src/streams/FakeFeedbackStreams.h"
 #include "testsupport/widgets/FakeParameterController.h"
 #include "testsupport/widgets/GLFixture.h"
+#include "testsupport/widgets/ScopeViewSupport.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
@@ -22,14 +23,7 @@ using ::Talvesk::Test::GLFixture;
 constexpr int kWidth = 200;
 constexpr int kHeight = 100;
 
-class ShownTracer : public StreamFeedbackTracer
-{
-public:
-    using StreamFeedbackTracer::StreamFeedbackTracer;
-
-protected:
-    bool IsDisplayed() const override { return true; }
-};
+using ShownTracer = ::Talvesk::Test::ShownView<StreamFeedbackTracer>;
 
 TEST(StreamFeedbackTracerGLTest, AFedSineIsDrawnAsALineFollowingIt)
 {

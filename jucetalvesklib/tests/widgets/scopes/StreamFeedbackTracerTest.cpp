@@ -1,7 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <vector>
 
 #include "basictools/exception/CException.h"
@@ -11,6 +10,7 @@
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/src/streams/FakeFeedbackStreams.h"
 #include "testsupport/widgets/FakeParameterController.h"
+#include "testsupport/widgets/ScopeViewSupport.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
@@ -42,10 +42,7 @@ protected:
     }
     ::Talvesk::Test::FakeParameterController& Controller(int32_t inId)
     {
-        for (::Talvesk::Test::FakeParameterController* c : mGenerator.mMade)
-            if (c->mParamId == inId)
-                return *c;
-        throw std::runtime_error("no controller");
+        return ::Talvesk::Test::MadeController(mGenerator, inId);
     }
     std::unique_ptr<ShownTracer> Make(std::vector<int32_t> inIds, size_t inAudio, float inSeconds, int inWidth,
                                       int inHeight = 100)

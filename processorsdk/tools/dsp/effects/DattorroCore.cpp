@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -17,6 +18,15 @@ namespace Talvesk::dsp
 namespace
 {
 constexpr float kTwoPi = 6.2831855f;
+
+// The network's stages, for the loops to name: the four input diffusers, the four tank
+// diffusers, then the tank's four delays.
+template <typename Allpasses, typename Tank>
+auto PlateStagesOf(Allpasses& ioAllpasses, Tank& ioTank)
+{
+    return std::tie(ioAllpasses[0], ioAllpasses[1], ioAllpasses[2], ioAllpasses[3], ioAllpasses[4], ioAllpasses[5],
+                    ioAllpasses[6], ioAllpasses[7], ioTank[0], ioTank[1], ioTank[2], ioTank[3]);
+}
 
 // inValue limited to [inLow, inHigh]; a NaN gives inLow.
 inline float ClampOrLow(float inValue, float inLow, float inHigh)
@@ -428,18 +438,7 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
     }
     const bool tracking = mSilence == ESilence::kTracking;
     float peak = 0.0f;
-    AllpassDelay& ap1 = mAllpasses[0];
-    AllpassDelay& ap2 = mAllpasses[1];
-    AllpassDelay& ap3 = mAllpasses[2];
-    AllpassDelay& ap4 = mAllpasses[3];
-    AllpassDelay& ap5 = mAllpasses[4];
-    AllpassDelay& ap6 = mAllpasses[5];
-    AllpassDelay& ap7 = mAllpasses[6];
-    AllpassDelay& ap8 = mAllpasses[7];
-    DelayLine& d1 = mTank[0];
-    DelayLine& d2 = mTank[1];
-    DelayLine& d3 = mTank[2];
-    DelayLine& d4 = mTank[3];
+    auto [ap1, ap2, ap3, ap4, ap5, ap6, ap7, ap8, d1, d2, d3, d4] = PlateStagesOf(mAllpasses, mTank);
     const float keep = 1.0f - damping;
     // Resolved per block (not stored) so that a copied core reads its own lines.
     std::array<const DelayLine*, kNumTaps> tapLines{};
@@ -568,18 +567,7 @@ float DattorroCore::RunIntegerFrames(uint32_t inFrom, uint32_t inCount, float in
     using A = Access;
     // Unchecked reads come with the block span of the taps checked too.
     constexpr bool kBlockTaps = std::is_same_v<Access, WrittenLineAccess>;
-    AllpassDelay& ap1 = mAllpasses[0];
-    AllpassDelay& ap2 = mAllpasses[1];
-    AllpassDelay& ap3 = mAllpasses[2];
-    AllpassDelay& ap4 = mAllpasses[3];
-    AllpassDelay& ap5 = mAllpasses[4];
-    AllpassDelay& ap6 = mAllpasses[5];
-    AllpassDelay& ap7 = mAllpasses[6];
-    AllpassDelay& ap8 = mAllpasses[7];
-    DelayLine& d1 = mTank[0];
-    DelayLine& d2 = mTank[1];
-    DelayLine& d3 = mTank[2];
-    DelayLine& d4 = mTank[3];
+    auto [ap1, ap2, ap3, ap4, ap5, ap6, ap7, ap8, d1, d2, d3, d4] = PlateStagesOf(mAllpasses, mTank);
     const float damping = inDamping;
     const float keep = 1.0f - damping;
     const int32_t len1 = mTankLengths[0];
