@@ -85,7 +85,7 @@ public:
     int32_t GetHoveredRow() const { return mHoveredRow; }
     const std::vector<Column>& GetColumns() const { return mColumns; }
     const ResultListStyle& GetStyle() const { return mStyle; }
-    const std::string& GetText() const { return mText; }
+    const std::string& GetText() const override { return mText; }
     int32_t GetBlankRowsAfter() const { return mBlankRowsAfter; }
     bool GetMeasuresRowTexts() const { return mMeasureRowTexts; }
     DeclarativeUI::Signal<void()>& ListChanged() { return mListChanged; }
