@@ -151,4 +151,7 @@ function(kv_unity target root)
         set_source_files_properties(${s} PROPERTIES UNITY_GROUP "${_key}_${_chunk}")
     endforeach()
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+    # GCC takes a file included into a group for a header, and a test fixture of a file-local
+    # type for a header's type with internal linkage: true of headers, not of these files.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()

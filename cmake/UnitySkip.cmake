@@ -1,13 +1,19 @@
 # The targets compiled in unity groups (kv_unity in Library.cmake): the JUCE-heavy ones, where
 # parsing the toolkit's headers and compiling their inline code again for every file was most of
 # the build.
-set(KV_UNITY_TARGETS jucetalvesklib jucetalvesklib_tests)
+set(KV_UNITY_TARGETS jucetalvesklib jucetalvesklib_tests jucetalvesklib_gl_tests wrapperlib_tests
+    processorsdk_tests orvcommon_tests kelvane_tests basictools_tests)
 
 # Sources (from the repository's root) that compile alone in unity builds: a name local to
 # the file (anonymous namespace, static, alias) clashes with one of a file in its group. An entry
 # ending in "/" names a folder whose files all compile alone: the slider compositions each
 # instantiate one large template set, so a group of them gains little and needs gigabytes.
 set(KV_UNITY_SKIP
+    orvcommon/tests/gui/effects/SharedScreenGeometryTest.cpp
+    wrapperlib/tests/TalveskProcessor/PlugInsManagerTest.cpp
+    jucetalvesklib/tests/DeclarativeUI/Binding/IViewControlledWithParamListTest.cpp
+    jucetalvesklib/tests/DeclarativeUI/Binding/ParametersAttributesTest.cpp
+    jucetalvesklib/tests/widgets/buttons/IButtonTest.cpp
     jucetalvesklib/src/widgets/sliders/compositions/views/
     jucetalvesklib/src/DeclarativeUI/Components/SmartComponentAttributes.cpp
     jucetalvesklib/src/DeclarativeUI/IterateChildNodes.cpp
@@ -58,54 +64,8 @@ set(KV_UNITY_SKIP
     jucetalvesklib/src/widgets/sliders/views/TextSlider.cpp
     jucetalvesklib/src/widgets/spectrum/LoFiFilterScreen.cpp
     jucetalvesklib/src/widgets/spectrum/Spectrum.cpp
-    jucetalvesklib/tests/DeclarativeUI/BaseViewTest.cpp
-    jucetalvesklib/tests/DeclarativeUI/Binding/IViewControlledWithParamListTest.cpp
-    jucetalvesklib/tests/DeclarativeUI/Binding/ParametersAttributesTest.cpp
-    jucetalvesklib/tests/DeclarativeUI/GlContextDriverTest.cpp
-    jucetalvesklib/tests/DeclarativeUI/ReferencePositionTest.cpp
-    jucetalvesklib/tests/DeclarativeUI/SSharedTest.cpp
-    jucetalvesklib/tests/DeclarativeUI/UIBuilderFactoriesTest.cpp
-    jucetalvesklib/tests/DeclarativeUI/UIBuilderFitToAreaTest.cpp
-    jucetalvesklib/tests/DeclarativeUI/UIBuilderSectionsTest.cpp
-    jucetalvesklib/tests/DeclarativeUI/UIBuilderTest.cpp
-    jucetalvesklib/tests/DeclarativeUI/ViewCompTest.cpp
-    jucetalvesklib/tests/Preset/PresetBundleTest.cpp
-    jucetalvesklib/tests/Preset/PresetChecksTest.cpp
-    jucetalvesklib/tests/Preset/PresetMacrosTest.cpp
-    jucetalvesklib/tests/Preset/PresetMigrationTest.cpp
-    jucetalvesklib/tests/Preset/PresetTypeMigrationTest.cpp
-    jucetalvesklib/tests/Preset/PresetValidatorTest.cpp
-    jucetalvesklib/tests/Tutorials/TutorialActionTest.cpp
-    jucetalvesklib/tests/actions/ComponentFlasherTest.cpp
-    jucetalvesklib/tests/actions/DataDispatcherTest.cpp
-    jucetalvesklib/tests/actions/DiscreteParamConverterTest.cpp
-    jucetalvesklib/tests/actions/EnvelopePanelManagerTest.cpp
-    jucetalvesklib/tests/actions/EnvelopeTabbedGroupTest.cpp
-    jucetalvesklib/tests/actions/ExpressionTest.cpp
-    jucetalvesklib/tests/actions/FunctionGeneratorTest.cpp
-    jucetalvesklib/tests/actions/LayoutTest.cpp
-    jucetalvesklib/tests/actions/LinkedComponentParamDispatcherTest.cpp
-    jucetalvesklib/tests/actions/MiniPresetManagerTest.cpp
     jucetalvesklib/tests/actions/ModulationManagerTest.cpp
     jucetalvesklib/tests/actions/ModulationParamControllersTest.cpp
-    jucetalvesklib/tests/actions/MotionActionsBuildTest.cpp
-    jucetalvesklib/tests/actions/MouseDispatcherTest.cpp
-    jucetalvesklib/tests/actions/ParamBlockModifierTest.cpp
-    jucetalvesklib/tests/actions/ParamBlockSelectorTest.cpp
-    jucetalvesklib/tests/actions/PositionnerTest.cpp
-    jucetalvesklib/tests/actions/SignalDispatcherTest.cpp
-    jucetalvesklib/tests/actions/TabbedGroupTest.cpp
-    jucetalvesklib/tests/actions/UnisonPolyConstrainerTest.cpp
-    jucetalvesklib/tests/actions/ViewLinkedTest.cpp
-    jucetalvesklib/tests/widgets/AWindowTest.cpp
-    jucetalvesklib/tests/widgets/ComboboxTreeTest.cpp
-    jucetalvesklib/tests/widgets/CustomComboboxTest.cpp
-    jucetalvesklib/tests/widgets/DynaListTest.cpp
-    jucetalvesklib/tests/widgets/SCListTest.cpp
-    jucetalvesklib/tests/widgets/SliderTest.cpp
-    jucetalvesklib/tests/widgets/XYPadTest.cpp
-    jucetalvesklib/tests/widgets/buttons/IButtonTest.cpp
-    jucetalvesklib/tests/widgets/buttons/IButtonTreeTest.cpp
     jucetalvesklib/tests/widgets/curves/ADSREnvelopeTest.cpp
     jucetalvesklib/tests/widgets/curves/BasicMultiPointEnvelopEditorTest.cpp
     jucetalvesklib/tests/widgets/curves/BendableSegmentTest.cpp
@@ -125,19 +85,4 @@ set(KV_UNITY_SKIP
     jucetalvesklib/tests/widgets/highlight/HighlightMenuTest.cpp
     jucetalvesklib/tests/widgets/keyboards/SoftKeyboardTest.cpp
     jucetalvesklib/tests/widgets/keyboards/VelocityCurveEditorTest.cpp
-    jucetalvesklib/tests/widgets/meters/VuMeterTest.cpp
-    jucetalvesklib/tests/widgets/opengl/OpenGLSliderTest.cpp
-    jucetalvesklib/tests/widgets/sliders/SliderComposerTest.cpp
-    jucetalvesklib/tests/widgets/sliders/features/WithFeedbackTest.cpp
-    jucetalvesklib/tests/widgets/sliders/features/WithHighlightedRegionTest.cpp
-    jucetalvesklib/tests/widgets/sliders/features/WithMagnetismTest.cpp
-    jucetalvesklib/tests/widgets/sliders/features/WithModulationDisplayTest.cpp
-    jucetalvesklib/tests/widgets/sliders/features/WithParamConstrainerTest.cpp
-    jucetalvesklib/tests/widgets/sliders/features/WithParamSumTest.cpp
-    jucetalvesklib/tests/widgets/sliders/features/WithSecondaryParamTest.cpp
-    jucetalvesklib/tests/widgets/sliders/features/WithSwitchTest.cpp
-    jucetalvesklib/tests/widgets/sliders/views/SlidingKnobTest.cpp
-    jucetalvesklib/tests/widgets/sliders/views/SoftBarTest.cpp
-    jucetalvesklib/tests/widgets/sliders/views/SoftImageKnobTest.cpp
-    jucetalvesklib/tests/widgets/sliders/views/SoftKnobTest.cpp
 )

@@ -28,7 +28,7 @@ namespace
 using namespace Steinberg;
 namespace KvTest = ::Talvesk::Test;
 
-constexpr int32_t kBlock = 256;
+constexpr int32_t kControllerMacroBlock = 256;
 
 uint32_t IdOf(const std::string& inName)
 {
@@ -78,7 +78,7 @@ class BlockRunner
 public:
     explicit BlockRunner(KelvaneController& ioController) : mController(ioController)
     {
-        Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, kBlock, 44100.0};
+        Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, kControllerMacroBlock, 44100.0};
         EXPECT_EQ(mController.setupProcessing(setup), kResultOk);
         EXPECT_EQ(mController.setActive(true), kResultOk);
         EXPECT_EQ(mController.setProcessing(true), kResultOk);
@@ -110,7 +110,7 @@ public:
         Vst::ProcessData data;
         data.processMode = Vst::kRealtime;
         data.symbolicSampleSize = Vst::kSample32;
-        data.numSamples = kBlock;
+        data.numSamples = kControllerMacroBlock;
         data.numOutputs = 1;
         data.outputs = &bus;
         data.inputEvents = &mEvents;
@@ -126,8 +126,8 @@ private:
     KelvaneController& mController;
     Vst3Hosting::ParameterChanges mChanges{16, 4};
     Vst3Hosting::EventList mEvents{16};
-    std::vector<float> mLeft = std::vector<float>(kBlock);
-    std::vector<float> mRight = std::vector<float>(kBlock);
+    std::vector<float> mLeft = std::vector<float>(kControllerMacroBlock);
+    std::vector<float> mRight = std::vector<float>(kControllerMacroBlock);
     std::vector<float> mOut;
 };
 
@@ -231,7 +231,7 @@ TEST(ControllerMacroTest, AutomatedMacroDrivesItsDestinationsAndSurvivesTheState
 
     // After the first 10 blocks (the original's filter still settled from its old cutoff).
     ASSERT_EQ(original.size(), again.size());
-    const size_t from = 10 * kBlock;
+    const size_t from = 10 * kControllerMacroBlock;
     const std::span<const float> heard = std::span<const float>(original).subspan(from);
     ASSERT_GT(KvTest::Rms(heard), 1e-3);
     std::vector<float> difference(heard.size());

@@ -39,7 +39,7 @@ std::string FactoryArchive(const std::string& inName)
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
-uint32_t IdOf(const std::string& inName)
+uint32_t ControllerPresetLockIdOf(const std::string& inName)
 {
     const auto [id, found] = WrapperLib::InstrumentParamDescArray::Get()
                                  .GetInstrumentParamDesc(68)
@@ -56,10 +56,10 @@ TEST(ControllerPresetLockTest, LockedParametersKeepTheHostsValuesAcrossAState)
     rig.WriteResource("kelvane_vst3_actions.xml", kActions);
     auto controller = rig.MakeInitializedController();
     ASSERT_TRUE(controller);
-    const uint32_t lock = IdOf("ToolTipUpdate");
-    const uint32_t cutoff = IdOf("KelvaneVCF_Freq");
-    const uint32_t resonance = IdOf("KelvaneVCF_Res");
-    const uint32_t envelope = IdOf("KelvaneVCF_EnvAmt");
+    const uint32_t lock = ControllerPresetLockIdOf("ToolTipUpdate");
+    const uint32_t cutoff = ControllerPresetLockIdOf("KelvaneVCF_Freq");
+    const uint32_t resonance = ControllerPresetLockIdOf("KelvaneVCF_Res");
+    const uint32_t envelope = ControllerPresetLockIdOf("KelvaneVCF_EnvAmt");
 
     const std::string archive = FactoryArchive("Pads/Warm Strings");
     JuceTalveskLib::PresetData record;

@@ -37,7 +37,7 @@ constexpr const char* kFirst = "Stereo/Init";
 // when the load's values reached the engine (a slowly modulated preset moved its octave shares
 // by up to 12 dB with that moment).
 constexpr const char* kSecond = "Pads/Hall Pad";
-constexpr int32_t kBlock = 256;
+constexpr int32_t kPresetLoadWhilePlayingBlock = 256;
 constexpr double kSettleSeconds = 1.0;
 constexpr double kWindowSeconds = 0.25;
 constexpr int32_t kHangGuardMs = 60000;
@@ -76,7 +76,7 @@ public:
         // The load waits for the fade-out to finish on this test's audio thread, however late
         // a loaded machine lets it run; the bound only guards against a hang.
         mController->SetTransitionWaitLimitsMs(kHangGuardMs, kHangGuardMs);
-        Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, kBlock, inRate};
+        Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, kPresetLoadWhilePlayingBlock, inRate};
         EXPECT_EQ(mController->setupProcessing(setup), kResultOk);
         EXPECT_EQ(mController->setActive(true), kResultOk);
         EXPECT_EQ(mController->setProcessing(true), kResultOk);
@@ -153,17 +153,17 @@ private:
     void Run()
     {
         Vst3Hosting::EventList events(16);
-        std::vector<float> left(kBlock), right(kBlock);
+        std::vector<float> left(kPresetLoadWhilePlayingBlock), right(kPresetLoadWhilePlayingBlock);
         float* channels[2] = {left.data(), right.data()};
         Vst::AudioBusBuffers bus{};
         bus.numChannels = 2;
         bus.channelBuffers32 = channels;
         const auto pause = std::chrono::microseconds(
-            static_cast<int64_t>(0.5e6 * kBlock / mRate)); // twice real time
+            static_cast<int64_t>(0.5e6 * kPresetLoadWhilePlayingBlock / mRate)); // twice real time
         while (mRunning.load())
         {
             const size_t at = mFrames.load();
-            if (at + kBlock > mOut.size())
+            if (at + kPresetLoadWhilePlayingBlock > mOut.size())
                 break;
             events.Clear();
             if (mStrike.load())
@@ -183,13 +183,13 @@ private:
             Vst::ProcessData data;
             data.processMode = Vst::kRealtime;
             data.symbolicSampleSize = Vst::kSample32;
-            data.numSamples = kBlock;
+            data.numSamples = kPresetLoadWhilePlayingBlock;
             data.numOutputs = 1;
             data.outputs = &bus;
             data.inputEvents = &events;
             mController->process(data);
             std::copy(left.begin(), left.end(), mOut.begin() + static_cast<std::ptrdiff_t>(at));
-            mFrames.store(at + kBlock);
+            mFrames.store(at + kPresetLoadWhilePlayingBlock);
             std::this_thread::sleep_for(pause);
         }
     }
@@ -299,7 +299,7 @@ TEST_P(PresetLoadWhilePlaying, TheSlotFadesOutAroundTheLoadAndTheNewPresetSounds
 
     const auto whole = player.Output(0, struck + settle + window);
     ASSERT_TRUE(KvTest::AllFinite(whole));
-    const auto transition = player.Output(loadStart - 1, struck + kBlock - loadStart + 1);
+    const auto transition = player.Output(loadStart - 1, struck + kPresetLoadWhilePlayingBlock - loadStart + 1);
     // A step may be a quarter larger than the two sounds' own steps, for the mix of both.
     EXPECT_LE(KvTest::MaxJump(transition), 1.25 * steadyStep)
         << "steady steps " << steadyStep << ", load over " << (loadEnd - loadStart) << " frames";

@@ -15,7 +15,7 @@ namespace Talvesk::JuceTalveskLib
 namespace
 {
 using DeclarativeUI::SmartComponent;
-using Test::XmlSnippet;
+using Talvesk::Test::XmlSnippet;
 
 // A component whose view zooms by a fixed factor.
 class ScaledComponent : public SmartComponent
@@ -31,7 +31,7 @@ private:
     float mScale;
 };
 
-std::string ErrorOf(const std::function<void()>& inCall)
+std::string ReferencePositionErrorOf(const std::function<void()>& inCall)
 {
     try
     {
@@ -107,7 +107,7 @@ TEST(ReferenceAlignment, TokensCombineIntoCodes)
         {"TOL", "\"TOL\""}, {"CT", "\"CT\""}, {"TOX1", "\"X1\""}, {"1", "\"1\""},
     };
     for (const auto& [text, offending] : refused)
-        EXPECT_TRUE(StartsWith(ErrorOf([&] { ParseReferenceAlignment(text); }),
+        EXPECT_TRUE(StartsWith(ReferencePositionErrorOf([&] { ParseReferenceAlignment(text); }),
                                "bad alignment syntax for reference position: " + offending))
             << text;
 }
@@ -174,7 +174,7 @@ TEST_F(ReferencePositionTest, PlacementStaysInsideTheParentOrFails)
     mReference->setBounds(300, 100, 50, 40);
     SmartComponent& wide = Place(500, 20);
     ReferencePosition centred = Read("<p rf-alignment=\"C\"/>");
-    EXPECT_TRUE(StartsWith(ErrorOf([&] { centred.InitRefPosition(wide); }),
+    EXPECT_TRUE(StartsWith(ReferencePositionErrorOf([&] { centred.InitRefPosition(wide); }),
                            "Component not well positionned - x:-100.000000("));
     EXPECT_FLOAT_EQ(centred.mX, -100.0f);
 }
@@ -198,7 +198,7 @@ TEST_F(ReferencePositionTest, ExplicitPositionsAreChecked)
     {
         SmartComponent& placed = Place(30, 20);
         ReferencePosition position = Read(c.mXml);
-        const std::string error = ErrorOf([&] { position.InitRefPosition(placed); });
+        const std::string error = ReferencePositionErrorOf([&] { position.InitRefPosition(placed); });
         if (c.mError.empty())
         {
             EXPECT_EQ(error, "no error");
@@ -311,9 +311,9 @@ TEST_F(ReferencePositionTest, AttributesAndTheirOlderNames)
 
 TEST_F(ReferencePositionTest, AlignmentWithAnExplicitPosition)
 {
-    EXPECT_TRUE(StartsWith(ErrorOf([&] { Read("<p rf-alignment=\"TO\" rf-x=\"5\"/>"); }),
+    EXPECT_TRUE(StartsWith(ReferencePositionErrorOf([&] { Read("<p rf-alignment=\"TO\" rf-x=\"5\"/>"); }),
                            "popup : rf-alignment is not compatible with rf-{x|y}[-rel]("));
-    EXPECT_TRUE(StartsWith(ErrorOf([&] { Read("<p custom-comp-placement=\"C\" rf-y=\"5\"/>"); }),
+    EXPECT_TRUE(StartsWith(ReferencePositionErrorOf([&] { Read("<p custom-comp-placement=\"C\" rf-y=\"5\"/>"); }),
                            "popup : rf-alignment is not compatible with rf-{x|y}[-rel]("));
 
     SmartComponent& placed = Place(30, 20);
@@ -326,7 +326,7 @@ TEST_F(ReferencePositionTest, AlignmentWithAnExplicitPosition)
 
     // An explicit x alone leaves y not given, which does not place.
     ReferencePosition xOnly = Read("<p rf-x=\"5\"/>");
-    EXPECT_TRUE(StartsWith(ErrorOf([&] { xOnly.InitRefPosition(placed); }),
+    EXPECT_TRUE(StartsWith(ReferencePositionErrorOf([&] { xOnly.InitRefPosition(placed); }),
                            "Component not well positionned - y:-1.000000("));
     EXPECT_TRUE(xOnly.mExplicit);
 }
@@ -336,7 +336,7 @@ TEST_F(ReferencePositionTest, AlignmentTextTakesConstants)
     mStore.SetSyntaxVersion(2);
     mStore.AddStringConstant("WHERE", "TOLI", false);
     EXPECT_EQ(Read("<p rf-alignment=\"${WHERE}\"/>").mAlignment, 17);
-    EXPECT_TRUE(StartsWith(ErrorOf([&] { Read("<p rf-alignment=\"${NOPE}\"/>"); }),
+    EXPECT_TRUE(StartsWith(ReferencePositionErrorOf([&] { Read("<p rf-alignment=\"${NOPE}\"/>"); }),
                            "In string \"${NOPE}\", constant not found: NOPE"));
 }
 
@@ -356,7 +356,7 @@ TEST_F(ReferencePositionTest, ReferencesResolveByNameAndTheLastIsCurrent)
 
     ReferencePosition missing;
     missing.mReferenceNames = {"ref", "ghost"};
-    EXPECT_TRUE(StartsWith(ErrorOf([&] { missing.ResolveReferences(mRoot); }),
+    EXPECT_TRUE(StartsWith(ReferencePositionErrorOf([&] { missing.ResolveReferences(mRoot); }),
                            "[SmartComponent] Mandatory child ghost not found"));
 
     // Without a current reference nothing is placed.

@@ -37,7 +37,7 @@ public:
     using ISmartComponentListener::ISmartComponentListener;
 };
 
-std::string ErrorOf(const std::function<void()>& inCall)
+std::string SSharedErrorOf(const std::function<void()>& inCall)
 {
     try
     {
@@ -86,12 +86,12 @@ TEST_F(SSharedTest, RequiredComponentErrorsCarryContextDetailAndFunctionName)
         {"Nope", "Tabs", "x", "[Tabs] Mandatory component Nope not found. x"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ErrorOf([&] { mShared.GetRequiredComponent(c.mName, c.mContext, c.mDetail); })
+        EXPECT_EQ(SSharedErrorOf([&] { mShared.GetRequiredComponent(c.mName, c.mContext, c.mDetail); })
                       .rfind(c.mText + source + "GetRequiredComponent:", 0),
                   0u)
             << c.mText;
     EXPECT_EQ(&mShared.GetRequiredComponentAs<SmartComponent>("Knob"), &mKnob);
-    EXPECT_EQ(ErrorOf([&] { mShared.GetRequiredComponentAs<juce::TextButton>("Knob", "C", "d"); })
+    EXPECT_EQ(SSharedErrorOf([&] { mShared.GetRequiredComponentAs<juce::TextButton>("Knob", "C", "d"); })
                   .rfind("[C] Mandatory component Knob has wrong type. d" + source +
                              "GetRequiredComponentAs:",
                          0),
@@ -120,7 +120,7 @@ TEST_F(SSharedTest, SourcesAndTargetsSearchComponentsThenActionsThenMemories)
         {false, "nothing", "'nothing' not found in components and actions."},
     };
     for (const auto& f : failures)
-        EXPECT_EQ(ErrorOf([&] {
+        EXPECT_EQ(SSharedErrorOf([&] {
                       if (f.mSource)
                           mShared.GetSignalSource(f.mName);
                       else
@@ -151,11 +151,11 @@ TEST_F(SSharedTest, ItemListTurnsADiscreteParameterIntoItsStepNames)
     // Also when the constants readers ask through the base.
     const BasicShared& base = mShared;
     EXPECT_EQ(base.ResolveConstants("item_list(${P})"), "Saw,Square,Tri,Noise");
-    EXPECT_EQ(ErrorOf([&] { mShared.ResolveConstants("item_list(Cutoff)"); })
+    EXPECT_EQ(SSharedErrorOf([&] { mShared.ResolveConstants("item_list(Cutoff)"); })
                   .rfind("item_list(param) needs a discrete parameter. Cutoff is not discrete.", 0),
               0u);
     // Exactly ten characters: the empty parameter text is asked for.
-    ErrorOf([&] { mShared.ResolveConstants("item_list()"); });
+    SSharedErrorOf([&] { mShared.ResolveConstants("item_list()"); });
     EXPECT_EQ(asked, (std::vector<std::string>{"Mode", "Cutoff", ""}));
     EXPECT_EQ(generator.mAlive, 0);
     // Without the closing parenthesis, or without a generator, the text stays as resolved.
@@ -178,7 +178,7 @@ TEST_F(SSharedTest, TheBaseReadersUseTheContextsLookups)
     EXPECT_EQ(base.ReadSlotConnection(*connection.Root(), slot, destination),
               static_cast<Slots*>(&mKnob));
     ::Talvesk::Test::XmlSnippet unknown("<connect signal='S' src='nothing'/>");
-    EXPECT_EQ(ErrorOf([&] { base.ReadSignalConnection(*unknown.Root(), signal, source); })
+    EXPECT_EQ(SSharedErrorOf([&] { base.ReadSignalConnection(*unknown.Root(), signal, source); })
                   .rfind("'nothing' not found in components and actions.", 0),
               0u);
 
@@ -190,7 +190,7 @@ TEST_F(SSharedTest, TheBaseReadersUseTheContextsLookups)
     EXPECT_EQ(base.GetPredefinedStyleOf(user.Root()), style.Root());
     EXPECT_EQ(mShared.GetStyleNode(user.Root()), style.Root());
     ::Talvesk::Test::XmlSnippet stranger("<knob predefined-style='Small'/>");
-    EXPECT_EQ(ErrorOf([&] { mShared.GetStyleNode(stranger.Root()); })
+    EXPECT_EQ(SSharedErrorOf([&] { mShared.GetStyleNode(stranger.Root()); })
                   .rfind("Style Small not existing", 0),
               0u);
 

@@ -250,10 +250,10 @@ std::unique_ptr<juce::Component> MakeMessageManager(WidgetRequest& ioRequest)
     return std::make_unique<SmartComponent>(ioRequest.mTitle);
 }
 
-class Memory : public ISampleMemory, public Signals
+class UIBuilderMemory : public ISampleMemory, public Signals
 {
 public:
-    explicit Memory(int32_t inIndex) : mIndex(inIndex) { RegisterSignal("Loaded", &mLoaded); }
+    explicit UIBuilderMemory(int32_t inIndex) : mIndex(inIndex) { RegisterSignal("Loaded", &mLoaded); }
     const std::string& GetName() const override { return mName; }
     int32_t GetMemoryIndex() const override { return mIndex; }
     Signals& GetSignals() override { return *this; }
@@ -265,7 +265,7 @@ public:
 std::unique_ptr<ISampleMemory> MakeMemory(WidgetRequest& ioRequest)
 {
     const auto* index = ioRequest.mNode.first_attribute("memory-index");
-    return std::make_unique<Memory>(index != nullptr ? std::atoi(index->value()) : 0);
+    return std::make_unique<UIBuilderMemory>(index != nullptr ? std::atoi(index->value()) : 0);
 }
 
 TEST(UIBuilderTest, SharedComponentsSection)
@@ -291,7 +291,7 @@ TEST(UIBuilderTest, SharedComponentsSection)
     EXPECT_EQ(rig.mBuilder->GetShared().mPredefinedStyles.count("shared"), 1u);
     // Sample memories send signals by name and are found by their index.
     ASSERT_EQ(rig.mBuilder->GetShared().mSampleMemories.size(), 1u);
-    auto* memory = dynamic_cast<Memory*>(rig.mBuilder->GetShared().mSampleMemories[0]);
+    auto* memory = dynamic_cast<UIBuilderMemory*>(rig.mBuilder->GetShared().mSampleMemories[0]);
     memory->mLoaded("sample.wav");
     EXPECT_EQ(rig.Find("Label")->GetText(), "sample.wav");
     XmlSnippet withIndex("<sampleviewer memory-index=\"2 * 2\"/>");

@@ -167,14 +167,14 @@ TEST_F(PresetBundleTest, TwoBanksWithFilesAndBankImageRoundTrip)
 TEST_F(PresetBundleTest, ExportFailuresWriteNoBundleAndKeepTheOldOne)
 {
     const fs::path bundle = mDir.WriteFile("out/old.zip", "previous bundle");
-    struct Row
+    struct PresetBundleRow
     {
         const char* mCase;
         std::vector<PresetData> mPresets;
         std::string mMessage;
     };
     const std::string longName(70000, 'n');
-    const Row rows[] = {
+    const PresetBundleRow rows[] = {
         {"empty list", {}, "Cannot export an empty preset list"},
         {"name too long for a zip entry",
          {MakePreset("A", "B"), MakePreset(longName, "B")},
@@ -182,7 +182,7 @@ TEST_F(PresetBundleTest, ExportFailuresWriteNoBundleAndKeepTheOldOne)
         {"name with a separator", {MakePreset("A/B", "Bank")}, "Cannot export preset A/B"},
         {"bank that is a parent folder", {MakePreset("A", "..")}, "Cannot export preset A"},
     };
-    for (const Row& row : rows)
+    for (const PresetBundleRow& row : rows)
     {
         const BundleExportResult result = Export(bundle.string(), row.mPresets, nullptr, mImages);
         EXPECT_FALSE(result.mSuccess) << row.mCase;
@@ -237,12 +237,12 @@ TEST_F(PresetBundleTest, AdditionalFilesStayBelowTheirRoot)
     mDir.WriteFile("samples/existing.txt", "old");
     mDir.WriteFile("samples/same.txt", "same");
 
-    struct Row
+    struct PresetBundleRow
     {
         std::string mPath;
         bool mFails;
     };
-    const Row rows[] = {
+    const PresetBundleRow rows[] = {
         {"sub/ok.txt", false},
         {"sub\\win.txt", false},
         {"./dot/ok.txt", false},
@@ -259,7 +259,7 @@ TEST_F(PresetBundleTest, AdditionalFilesStayBelowTheirRoot)
         {"sub/", true},
         {std::string("nul\0.txt", 8), true},
     };
-    for (const Row& row : rows)
+    for (const PresetBundleRow& row : rows)
     {
         const bool failed = WriteAdditionalFiles({{row.mPath, "same"}}, mFilesRoot);
         EXPECT_EQ(failed, row.mFails) << row.mPath;
@@ -317,7 +317,7 @@ TEST_F(PresetBundleTest, HostileBundleImportsWhatIsSafe)
 
 TEST_F(PresetBundleTest, NamesAreTrimmedAndBanksCutWithoutSplittingCharacters)
 {
-    struct Row
+    struct PresetBundleRow
     {
         std::string mBank;
         std::string mName;
@@ -325,7 +325,7 @@ TEST_F(PresetBundleTest, NamesAreTrimmedAndBanksCutWithoutSplittingCharacters)
         std::string mExpectedName;
     };
     const std::string e = "\xC3\xA9";
-    const Row rows[] = {
+    const PresetBundleRow rows[] = {
         {std::string(30, 'b'), "A", std::string(24, 'b'), "A"},
         {"  Bank \t", "\n Name  ", "Bank", "Name"},
         {std::string(23, 'b') + e, "A", std::string(23, 'b'), "A"},
@@ -347,7 +347,7 @@ TEST_F(PresetBundleTest, NamesAreTrimmedAndBanksCutWithoutSplittingCharacters)
     for (const PresetData& preset : imported)
         got.emplace_back(preset.mId.mPack, preset.mId.mName);
     std::vector<std::pair<std::string, std::string>> expected;
-    for (const Row& row : rows)
+    for (const PresetBundleRow& row : rows)
         if (!row.mExpectedBank.empty())
             expected.emplace_back(row.mExpectedBank, row.mExpectedName);
     EXPECT_EQ(got, expected);

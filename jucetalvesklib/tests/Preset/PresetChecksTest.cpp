@@ -56,16 +56,16 @@ TEST(PresetChecksTest, ArchiveHeadVersions)
 
 TEST(PresetChecksTest, VariationIndexValidity)
 {
-    struct Row
+    struct PresetChecksRow
     {
         uint32_t mInstrument;
         int32_t mIndex;
         bool mValid;
     };
     // 95: "Stereo", "MonoToStereo"; 26: three variations; 68: no row.
-    const Row rows[] = {{0, -5, true},   {68, 7, true}, {95, 1, true},  {95, 2, false},
+    const PresetChecksRow rows[] = {{0, -5, true},   {68, 7, true}, {95, 1, true},  {95, 2, false},
                         {95, -1, false}, {26, 2, true}, {26, 3, false}, {20, 0, true}};
-    for (const Row& row : rows)
+    for (const PresetChecksRow& row : rows)
         EXPECT_EQ(IsVariationIdxValid(row.mInstrument, row.mIndex), row.mValid)
             << row.mInstrument << "/" << row.mIndex;
 
@@ -166,7 +166,7 @@ TEST(PresetChecksTest, VariationIndexFromSelector)
 
 TEST(PresetChecksTest, NameChecksTable)
 {
-    struct Row
+    struct PresetChecksRow
     {
         uint32_t mInstrument;
         std::string mName;
@@ -175,7 +175,7 @@ TEST(PresetChecksTest, NameChecksTable)
         std::string mText;
     };
     const std::string full66 = Talvesk::GetInstrumentFullName(66, true);
-    const Row rows[] = {
+    const PresetChecksRow rows[] = {
         {68, std::string(33, 'a'), "ok", 32,
          std::string(33, 'a') + " (32 characters max for instrument Kelvane V)"},
         {68, std::string(32, 'a'), "ok", -1, ""},
@@ -191,7 +191,7 @@ TEST(PresetChecksTest, NameChecksTable)
          " name cannot be used because it's reserved by the system."},
         {68, "", "ok", 31, " name cannot be empty."},
     };
-    for (const Row& row : rows)
+    for (const PresetChecksRow& row : rows)
     {
         PresetData preset;
         preset.mId.mInstrumentId = row.mInstrument;

@@ -127,12 +127,12 @@ TEST(PresetMacrosTest, DefaultNamesGoToThePartThePresetStandsFor)
 
 TEST(PresetMacrosTest, NormalizedNamesChangeAsciiLettersOnly)
 {
-    struct Row
+    struct PresetMacrosRow
     {
         const char* mName;
         const char* mExpected;
     };
-    const Row rows[] = {{"BRIGHTNESS", "Brightness"},
+    const PresetMacrosRow rows[] = {{"BRIGHTNESS", "Brightness"},
                         {"sub bass", "Sub bass"},
                         {"Fx", "FX"},
                         {"fx", "FX"},
@@ -145,7 +145,7 @@ TEST(PresetMacrosTest, NormalizedNamesChangeAsciiLettersOnly)
                          "clat"},
                         {"\xC3\xA4rger", "\xC3\xA4rger"},
                         {"9 VOLTS", "9 volts"}};
-    for (const Row& row : rows)
+    for (const PresetMacrosRow& row : rows)
     {
         PresetData preset;
         preset.mId.mInstrumentId = 68;

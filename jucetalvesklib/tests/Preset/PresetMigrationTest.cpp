@@ -42,21 +42,21 @@ TEST(PresetMigrationTest, MappedIdsAreFourLittleEndianBytes)
 
 TEST(PresetMigrationTest, VersionTextComparisons)
 {
-    struct Row
+    struct PresetMigrationRow
     {
         const char* mA;
         const char* mB;
         bool mLess;
         bool mLessOrEqual;
     };
-    const Row rows[] = {
+    const PresetMigrationRow rows[] = {
         {"4.80.0", "4.90.0", true, true}, {"4.90.0", "4.90.0", false, true},
         {"4.9", "4.10", true, true},      {"1.2.3.4", "1.2.3", false, true},
         {"", "0.0.0", false, true},       {"5.4.2b", "5.4.2", false, true},
         {"10.0", "9.9.9", false, false},  {"0.90.0.B", "0.90.1", true, true},
         {"2.x.7", "2.0.7", false, true},  {"3", "3.0.1", true, true},
     };
-    for (const Row& row : rows)
+    for (const PresetMigrationRow& row : rows)
     {
         EXPECT_EQ(VersionLess(row.mA, row.mB), row.mLess) << row.mA << " < " << row.mB;
         EXPECT_EQ(VersionLessOrEqual(row.mA, row.mB), row.mLessOrEqual)
@@ -66,28 +66,28 @@ TEST(PresetMigrationTest, VersionTextComparisons)
 
 TEST(PresetMigrationTest, ParseMajorMinorTable)
 {
-    struct Row
+    struct PresetMigrationRow
     {
         const char* mText;
         int32_t mMajor;
         int32_t mMinor;
     };
-    const Row rows[] = {{"5.4.1", 5, 4},      {"", 0, 0},    {"7", 0, 0},
+    const PresetMigrationRow rows[] = {{"5.4.1", 5, 4},      {"", 0, 0},    {"7", 0, 0},
                         {"-1.3", -1, 3},      {"x.y", 0, 0}, {"99999999999.2", 0, 2},
                         {"12.07beta", 12, 7}, {"2.", 2, 0}};
-    for (const Row& row : rows)
+    for (const PresetMigrationRow& row : rows)
         EXPECT_EQ(ParseMajorMinor(row.mText), std::make_pair(row.mMajor, row.mMinor)) << row.mText;
 }
 
 TEST(PresetMigrationTest, ShiftMacroMappedIdsMovesOnlyPlainIds)
 {
-    struct Row
+    struct PresetMigrationRow
     {
         uint32_t mStored;
         uint32_t mExpected;
     };
     // Positions 92, 136, 269, 402 with shifts 2, 1, 1, 1.
-    const Row rows[] = {{100, 102},
+    const PresetMigrationRow rows[] = {{100, 102},
                         {300, 304},
                         {92, 94},
                         {91, 91},
@@ -165,13 +165,13 @@ TEST(PresetMigrationTest, HostMacroKeysRenamedBeforeVersion490)
 
 TEST(PresetMigrationTest, ProductMappingsShiftedUpTo09000)
 {
-    struct Row
+    struct PresetMigrationRow
     {
         const char* mVersion;
         uint32_t mExpected;
     };
-    const Row rows[] = {{"0.90.0.B", 94}, {"0.90.1", 92}, {"0.89.0", 94}, {"1.0.0", 92}};
-    for (const Row& row : rows)
+    const PresetMigrationRow rows[] = {{"0.90.0.B", 94}, {"0.90.1", 92}, {"0.89.0", 94}, {"1.0.0", 92}};
+    for (const PresetMigrationRow& row : rows)
     {
         PresetData preset = ProductPreset(row.mVersion);
         preset.mTextValues["Macro1_Mapped1"] = Le(92);
@@ -229,7 +229,7 @@ TEST(PresetMigrationTest, OnlyTheOldPartOfAHostPresetIsShifted)
 
 TEST(PresetMigrationTest, HostEffectMixDoubledOnceInItsVersionRange)
 {
-    struct Row
+    struct PresetMigrationRow
     {
         const char* mHostVersion;
         const char* mPartVersion;
@@ -237,14 +237,14 @@ TEST(PresetMigrationTest, HostEffectMixDoubledOnceInItsVersionRange)
         float mMix;
         float mExpected;
     };
-    const Row rows[] = {
+    const PresetMigrationRow rows[] = {
         {"5.4.2", "1.0.0", 0.72f, 0.6f, 1.f}, // index 9: doubled, at most 1
         {"5.4.1", "1.0.0", 0.72f, 0.3f, 0.6f}, {"5.4.3.B", "1.0.0", 0.72f, 0.3f, 0.6f},
         {"5.4.2", "5.4.2", 0.72f, 0.3f, 0.6f}, // several slots in range: still once
         {"5.4.4", "1.0.0", 0.72f, 0.3f, 0.3f}, {"5.4.0", "1.0.0", 0.72f, 0.3f, 0.3f},
         {"5.4.2", "1.0.0", 0.62f, 0.3f, 0.3f}, // index 8
     };
-    for (const Row& row : rows)
+    for (const PresetMigrationRow& row : rows)
     {
         PresetData preset =
             HostMulti(row.mHostVersion, Part(17, row.mPartVersion), Part(9, "1.0.0"));

@@ -12,7 +12,7 @@ using namespace Talvesk::JuceTalveskLib;
 using Words = std::vector<std::string>;
 using Kinds = std::map<std::string, std::vector<std::string>>;
 
-struct Row
+struct PresetTypeMigrationRow
 {
     const char* mCase;
     std::string mName;
@@ -26,7 +26,7 @@ struct Row
     std::string mExpectedSubtype;
 };
 
-PresetDataId MakeId(const Row& inRow)
+PresetDataId MakeId(const PresetTypeMigrationRow& inRow)
 {
     PresetDataId id(inRow.mName, "Bank");
     id.mInstrumentId = inRow.mInstrument;
@@ -41,7 +41,7 @@ PresetDataId MakeId(const Row& inRow)
 TEST(PresetTypeMigrationTest, TypeAndSubtypeTable)
 {
     // Instrument 68 is this product (no classification of its own); 29 and 47 are effects.
-    const Row rows[] = {
+    const PresetTypeMigrationRow rows[] = {
         {"subtype set: rename only",
          "A",
          68,
@@ -199,7 +199,7 @@ TEST(PresetTypeMigrationTest, TypeAndSubtypeTable)
          "Pad",
          "Ambient Pad"},
     };
-    for (const Row& row : rows)
+    for (const PresetTypeMigrationRow& row : rows)
     {
         PresetDataId id = MakeId(row);
         EXPECT_TRUE(id.MigrateTypeAndCharacteristics());

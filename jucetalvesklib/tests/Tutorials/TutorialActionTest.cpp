@@ -18,7 +18,7 @@ namespace
 {
 using Events = std::vector<std::string>;
 
-std::string Screen(const std::string& inTitle, const std::string& inExtra = {})
+std::string TutorialActionScreen(const std::string& inTitle, const std::string& inExtra = {})
 {
     return "<screen cond=\"next\" title=\"" + inTitle + "\" " + inExtra + "/>";
 }
@@ -38,8 +38,8 @@ protected:
     {
         Write("01_Filter.xml",
               Set(Param("Cutoff", "Set:0.25") + "<signal dest=\"Receiver\" slot=\"Int\" value=\"1\"/>") +
-                  Screen("One", "text=\"first\"") + Set(Param("Cutoff", "Set:0.75")) + Screen("Two") +
-                  Screen("Three"));
+                  TutorialActionScreen("One", "text=\"first\"") + Set(Param("Cutoff", "Set:0.75")) + TutorialActionScreen("Two") +
+                  TutorialActionScreen("Three"));
     }
     int32_t Index(const std::string& inName) const
     {
@@ -126,7 +126,7 @@ TEST_F(TutorialActionTest, TutorialWithoutStepsClosesAtOnce)
 TEST_F(TutorialActionTest, StepWithConditionNoneHidesNext)
 {
     // A set as the last element is a last step whose screen waits for nothing.
-    Write("a.xml", Screen("First") + Set(Param("Cutoff", "x:0.5")));
+    Write("a.xml", TutorialActionScreen("First") + Set(Param("Cutoff", "x:0.5")));
     AddViews();
     Build();
     ASSERT_TRUE(mRunner->LoadTuto(0));
@@ -143,7 +143,7 @@ TEST_F(TutorialActionTest, ParameterSettingsMappedAndPlain)
     mItems[41] = {"only"};
     Write("a.xml", Set(Param("Mode", "SetToMapped:3") + Param("Single", "SetToMapped:3") +
                        Param("Level", "Other:0.25") + Param("Cutoff", "Cutoff")) +
-                       Screen("S"));
+                       TutorialActionScreen("S"));
     AddViews();
     Build();
     ASSERT_TRUE(mRunner->LoadTuto(0));
@@ -162,10 +162,10 @@ TEST_F(TutorialActionTest, HostItemTextNamesTheRoutingHelpTutorial)
 {
     mItems[1] = {"Unknown Host", "Ableton Live 11 Suite", "Cakewalk by BandLab", "Steinberg Cubase 12 Pro",
                  "Bitwig Studio 5"};
-    Write("Ableton Live.xml", "<category title=\"Routing Help\"/>" + Screen("A"));
-    Write("Bitwig Studio 5.xml", "<category title=\"Routing Help\"/>" + Screen("B"));
-    Write("Other.xml", "<category title=\"Routing Help\"/>" + Screen("O"));
-    Write("Unknown Host.xml", "<category title=\"Routing Help\"/>" + Screen("U"));
+    Write("Ableton Live.xml", "<category title=\"Routing Help\"/>" + TutorialActionScreen("A"));
+    Write("Bitwig Studio 5.xml", "<category title=\"Routing Help\"/>" + TutorialActionScreen("B"));
+    Write("Other.xml", "<category title=\"Routing Help\"/>" + TutorialActionScreen("O"));
+    Write("Unknown Host.xml", "<category title=\"Routing Help\"/>" + TutorialActionScreen("U"));
     AddViews();
     Build();
     ::Talvesk::Test::FakeParameterController* host = nullptr;
@@ -232,9 +232,9 @@ TEST_F(TutorialActionTest, HostItemTextNamesTheRoutingHelpTutorial)
 
 TEST_F(TutorialActionTest, CategoriesInOrderOfTheirFirstTutorial)
 {
-    Write("a.xml", "<category title=\"A\"/>" + Screen("a"));
-    Write("b.xml", "<category title=\"B\"/>" + Screen("b"));
-    Write("c.xml", "<category title=\"A\"/>" + Screen("c"));
+    Write("a.xml", "<category title=\"A\"/>" + TutorialActionScreen("a"));
+    Write("b.xml", "<category title=\"B\"/>" + TutorialActionScreen("b"));
+    Write("c.xml", "<category title=\"A\"/>" + TutorialActionScreen("c"));
     AddViews();
     Build();
     const auto categories = mRunner->GetTutosByCategory();
@@ -270,7 +270,7 @@ TEST(TutorialTitles, FromTheName)
 TEST_F(TutorialActionTest, UnsavedPresetAsksFirstAndCancelLeavesEverything)
 {
     WriteThreeSteps();
-    Write("02_Env.xml", Screen("E"));
+    Write("02_Env.xml", TutorialActionScreen("E"));
     AddViews();
     Build();
     ASSERT_TRUE(mRunner->LoadTuto(0));
@@ -315,7 +315,7 @@ TEST_F(TutorialActionTest, UnknownTutorialShowsTheErrorPopup)
 
 TEST_F(TutorialActionTest, APresetStepLoadsThroughTheBrowserBeforeTheParameters)
 {
-    Write("a.xml", Screen("One") + Set(Param("Cutoff", "x:0.5")) + Screen("Two", "preset=\"Factory/Lead.kvpreset\""));
+    Write("a.xml", TutorialActionScreen("One") + Set(Param("Cutoff", "x:0.5")) + TutorialActionScreen("Two", "preset=\"Factory/Lead.kvpreset\""));
     AddViews();
     Build();
     ASSERT_TRUE(mRunner->LoadTuto(0));
@@ -331,7 +331,7 @@ TEST_F(TutorialActionTest, APresetStepLoadsThroughTheBrowserBeforeTheParameters)
 
 TEST_F(TutorialActionTest, AFailedStepLeavesThePreviousStepCurrentAndShown)
 {
-    Write("a.xml", Screen("One") + Screen("Two", "preset=\"Factory/Pad.kvpreset\"") + Screen("Three"));
+    Write("a.xml", TutorialActionScreen("One") + TutorialActionScreen("Two", "preset=\"Factory/Pad.kvpreset\"") + TutorialActionScreen("Three"));
     AddViews();
     Build();
     ASSERT_TRUE(mRunner->LoadTuto(0));
@@ -350,7 +350,7 @@ TEST_F(TutorialActionTest, AFailedStepLeavesThePreviousStepCurrentAndShown)
 
 TEST_F(TutorialActionTest, ClicksThatFailAreLoggedNotThrown)
 {
-    Write("a.xml", Screen("One", "preset=\"Factory/Lead.kvpreset\""));
+    Write("a.xml", TutorialActionScreen("One", "preset=\"Factory/Lead.kvpreset\""));
     AddViews();
     Build();
     // No popup to show the error in.
@@ -377,7 +377,7 @@ TEST_F(TutorialActionTest, ReloadWhileRunningClosesFirstAndRefusesUnboundParamet
     ASSERT_TRUE(mRunner->LoadTuto(0));
     ASSERT_TRUE(mRunner->GoToStep(true));
     TakeEvents();
-    Write("02_New.xml", Set(Param("Fresh", "x:0.5")) + Screen("N"));
+    Write("02_New.xml", Set(Param("Fresh", "x:0.5")) + TutorialActionScreen("N"));
     ::Talvesk::Test::LogCapture log("gui error\n");
     mRunner->ReloadTutos();
     EXPECT_EQ(TakeEvents(), (Events{"TutoLaunched(0)", "TutoClosedVoid"}));
@@ -419,7 +419,7 @@ TEST_F(TutorialActionTest, MultiStepAnimatorsJumpWhileATutorialRuns)
     UI::SmartComponent& drawer = Add<UI::SmartComponent>("Drawer", {0, 0, 80, 60});
     auto panelAnimator = makeAnimator("Panel Anim", panel);
     auto drawerAnimator = makeAnimator("Drawer Anim", drawer);
-    Write("a.xml", Set("<signal dest=\"Panel Anim\" slot=\"animateVoid\"/>") + Screen("One") + Screen("Two"));
+    Write("a.xml", Set("<signal dest=\"Panel Anim\" slot=\"animateVoid\"/>") + TutorialActionScreen("One") + TutorialActionScreen("Two"));
     Build();
 
     // Only the animators are collected, not the other actions.

@@ -11,6 +11,7 @@
 #include "jucetalvesklib/src/actions/AccessibilityLayersManager.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/widgets/WidgetHarness.h"
+#include "jucetalvesklib/tests/actions/ActionTestSupport.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -20,19 +21,7 @@ using DeclarativeUI::ISmartComponentListener;
 using DeclarativeUI::SmartComponent;
 using Test::XmlSnippet;
 
-std::string ErrorOf(const std::function<void()>& inCall)
-{
-    try
-    {
-        inCall();
-    }
-    catch (const CException& inError)
-    {
-        const std::string text = inError.what();
-        return text.substr(0, text.rfind('('));
-    }
-    return "no error";
-}
+using ActionTest::ErrorOf;
 
 TEST(Shortcut, ParseReadsModifiersAndKey)
 {

@@ -13,6 +13,7 @@
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/widgets/FakeParameterController.h"
 #include "testsupport/widgets/WidgetHarness.h"
+#include "jucetalvesklib/tests/actions/ActionTestSupport.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -77,19 +78,7 @@ public:
     std::vector<int> mTaken;
 };
 
-std::string ErrorOf(const std::function<void()>& inCall)
-{
-    try
-    {
-        inCall();
-    }
-    catch (const CException& inError)
-    {
-        const std::string text = inError.what();
-        return text.substr(0, text.rfind('('));
-    }
-    return "no error";
-}
+using ActionTest::ErrorOf;
 
 class ExpressionTest : public ::testing::Test
 {

@@ -10,6 +10,7 @@
 #include "jucetalvesklib/src/actions/FunctionGenerator.h"
 #include "testsupport/widgets/FakeParameterController.h"
 #include "testsupport/widgets/WidgetHarness.h"
+#include "jucetalvesklib/tests/actions/ActionTestSupport.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -17,19 +18,7 @@ namespace
 {
 using Test::XmlSnippet;
 
-std::string ErrorOf(const std::function<void()>& inCall)
-{
-    try
-    {
-        inCall();
-    }
-    catch (const CException& inError)
-    {
-        const std::string text = inError.what();
-        return text.substr(0, text.rfind('('));
-    }
-    return "no error";
-}
+using ActionTest::ErrorOf;
 
 class FunctionGeneratorFixture : public ::testing::Test
 {

@@ -17,6 +17,7 @@
 #include "testsupport/widgets/FakeParameterController.h"
 #include "testsupport/widgets/WidgetHarness.h"
 #include "testsupport/wrapper/FakeUndoSystem.h"
+#include "jucetalvesklib/tests/actions/ActionTestSupport.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -26,19 +27,7 @@ using ::Talvesk::Test::FakeParameterController;
 using Test::XmlSnippet;
 namespace fs = std::filesystem;
 
-std::string ErrorOf(const std::function<void()>& inCall)
-{
-    try
-    {
-        inCall();
-    }
-    catch (const CException& inError)
-    {
-        const std::string text = inError.what();
-        return text.substr(0, text.rfind('('));
-    }
-    return "no error";
-}
+using ActionTest::ErrorOf;
 
 std::string ReadText(const fs::path& inPath)
 {

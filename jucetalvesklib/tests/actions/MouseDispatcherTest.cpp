@@ -10,6 +10,7 @@
 #include "jucetalvesklib/src/actions/MouseDispatcher.h"
 #include "jucetalvesklib/src/actions/MultiComponentListener.h"
 #include "testsupport/widgets/WidgetHarness.h"
+#include "jucetalvesklib/tests/actions/ActionTestSupport.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -19,19 +20,7 @@ using DeclarativeUI::ISmartComponentListener;
 using DeclarativeUI::SmartComponent;
 using Test::XmlSnippet;
 
-std::string ErrorOf(const std::function<void()>& inCall)
-{
-    try
-    {
-        inCall();
-    }
-    catch (const CException& inError)
-    {
-        const std::string text = inError.what();
-        return text.substr(0, text.rfind('('));
-    }
-    return "no error";
-}
+using ActionTest::ErrorOf;
 
 // Records the mouse calls it receives, with the event's position and component.
 class Target : public SmartComponent

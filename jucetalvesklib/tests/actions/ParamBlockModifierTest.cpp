@@ -11,6 +11,7 @@
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/widgets/FakeParameterController.h"
 #include "testsupport/widgets/WidgetHarness.h"
+#include "jucetalvesklib/tests/actions/ActionTestSupport.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -19,23 +20,11 @@ namespace
 using ::Talvesk::Test::FakeParameterController;
 using Test::XmlSnippet;
 
-std::string ErrorOf(const std::function<void()>& inCall)
-{
-    try
-    {
-        inCall();
-    }
-    catch (const CException& inError)
-    {
-        const std::string text = inError.what();
-        return text.substr(0, text.rfind('('));
-    }
-    return "no error";
-}
+using ActionTest::ErrorOf;
 
 // Parameters "S <k> p<s>" (k = 1..4, s = 1..4) are ids 100 + 4 (k - 1) + s - 1, value id / 1000,
 // default 0.5; p4 holds data (its id as one byte); "L A x" 300 and "L B x" 301.
-class Generator : public ::Talvesk::Test::FakeControllerGenerator
+class ParamBlockModifierGenerator : public ::Talvesk::Test::FakeControllerGenerator
 {
 public:
     DeclarativeUI::IParameterController* CreateController(int32_t inParamId,
@@ -125,7 +114,7 @@ protected:
         mModifier.reset();
     }
 
-    Generator mGenerator;
+    ParamBlockModifierGenerator mGenerator;
     std::map<std::string, int32_t> mIds;
     DeclarativeUI::SShared mShared;
     std::unique_ptr<ParamBlockModifier> mModifier;

@@ -11,6 +11,7 @@
 #include "jucetalvesklib/src/actions/ParamBlockSelector.h"
 #include "testsupport/widgets/FakeTableControllerGenerator.h"
 #include "testsupport/widgets/WidgetHarness.h"
+#include "jucetalvesklib/tests/actions/ActionTestSupport.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -20,19 +21,7 @@ using DeclarativeUI::IViewControlled;
 using DeclarativeUI::SmartComponent;
 using Test::XmlSnippet;
 
-std::string ErrorOf(const std::function<void()>& inCall)
-{
-    try
-    {
-        inCall();
-    }
-    catch (const CException& inError)
-    {
-        const std::string text = inError.what();
-        return text.substr(0, text.rfind('('));
-    }
-    return "no error";
-}
+using ActionTest::ErrorOf;
 
 // A component bound to a list of parameters, counting its refreshes.
 class BoundComponent : public SmartComponent, public IViewControlled

@@ -10,6 +10,7 @@
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/widgets/FakeTableControllerGenerator.h"
 #include "testsupport/widgets/WidgetHarness.h"
+#include "jucetalvesklib/tests/actions/ActionTestSupport.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -17,19 +18,7 @@ namespace
 {
 using Test::XmlSnippet;
 
-std::string ErrorOf(const std::function<void()>& inCall)
-{
-    try
-    {
-        inCall();
-    }
-    catch (const CException& inError)
-    {
-        const std::string text = inError.what();
-        return text.substr(0, text.rfind('('));
-    }
-    return "no error";
-}
+using ActionTest::ErrorOf;
 
 // Parameters: 1 poly mode, 2 unison voices (items 1, 2, 4, 8), 3 poly voices (ten items),
 // 4 unison switch.

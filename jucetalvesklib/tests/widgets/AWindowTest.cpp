@@ -17,7 +17,7 @@ namespace
 {
 using DeclarativeUI::UIBuilderRig;
 
-std::string ReadFixture(const std::string& inName)
+std::string AWindowReadFixture(const std::string& inName)
 {
     return ::Talvesk::Test::ReadSourceText(std::filesystem::path("jucetalvesklib/tests/widgets/fixtures") / inName);
 }
@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         RegisterWidgets();
-        ASSERT_TRUE(mRig.BuildText(ReadFixture("windows.xml"))) << mRig.mBuilder->GetLastError();
+        ASSERT_TRUE(mRig.BuildText(AWindowReadFixture("windows.xml"))) << mRig.mBuilder->GetLastError();
     }
     AWindow& Window(const std::string& inName)
     {

@@ -25,7 +25,7 @@ namespace
 {
 using DeclarativeUI::UIBuilderRig;
 
-std::string ReadFixture(const std::string& inName)
+std::string ComboboxTreeReadFixture(const std::string& inName)
 {
     return ::Talvesk::Test::ReadSourceText(std::filesystem::path("jucetalvesklib/tests/widgets/fixtures") / inName);
 }
@@ -72,7 +72,7 @@ TEST_F(ComboboxTreeTest, DescriptionBuildsTheFamilyAndPicturesItsFaces)
 {
     UIBuilderRig rig;
     AddParams(rig);
-    ASSERT_TRUE(rig.BuildText(ReadFixture("comboboxes.xml"))) << rig.mBuilder->GetLastError();
+    ASSERT_TRUE(rig.BuildText(ComboboxTreeReadFixture("comboboxes.xml"))) << rig.mBuilder->GetLastError();
 
     auto* plain = dynamic_cast<Combobox*>(rig.Find("Plain"));
     auto* left = dynamic_cast<Combobox*>(rig.Find("Left"));
@@ -141,7 +141,7 @@ TEST_F(ComboboxTreeTest, TheFaceIsAnAccessibleComboBox)
 {
     UIBuilderRig rig;
     AddParams(rig);
-    ASSERT_TRUE(rig.BuildText(ReadFixture("comboboxes.xml"))) << rig.mBuilder->GetLastError();
+    ASSERT_TRUE(rig.BuildText(ComboboxTreeReadFixture("comboboxes.xml"))) << rig.mBuilder->GetLastError();
     auto* plain = dynamic_cast<Combobox*>(rig.Find("Plain"));
     ASSERT_NE(plain, nullptr);
     std::unique_ptr<juce::AccessibilityHandler> handler = plain->createAccessibilityHandler();

@@ -22,7 +22,7 @@ using ::Talvesk::Test::MouseSynth;
 using ::Talvesk::Test::SignalProbe;
 using Log = std::vector<std::string>;
 
-class Window : public DeclarativeUI::SmartComponent, public ReferencePositionHandler
+class CustomComboboxWindow : public DeclarativeUI::SmartComponent, public ReferencePositionHandler
 {
 public:
     using SmartComponent::SmartComponent;
@@ -34,7 +34,7 @@ protected:
     // A window W with the buttons of inNames (and W_Close), and the combo box on A, B, C, D.
     ComboboxCustom& Make(const std::vector<std::string>& inNames, float inValue = 0.0f)
     {
-        mWindow = std::make_unique<Window>("W");
+        mWindow = std::make_unique<CustomComboboxWindow>("W");
         mWindow->setBounds(0, 0, 200, 100);
         for (const std::string& name : inNames)
         {
@@ -81,7 +81,7 @@ protected:
 
     juce::ScopedJuceInitialiser_GUI mJuce;
     ::Talvesk::Test::FakeDiscreteControllerGenerator mGenerator;
-    std::unique_ptr<Window> mWindow;
+    std::unique_ptr<CustomComboboxWindow> mWindow;
     std::unique_ptr<ComboboxCustom> mBox;
 };
 

@@ -30,7 +30,7 @@ std::string Items(int inCount, int inHeight = 20)
     return text;
 }
 
-std::string Gui(const std::string& inAttributes, const std::string& inChildren)
+std::string SCListGui(const std::string& inAttributes, const std::string& inChildren)
 {
     return "<rootnode syntax_version=\"2\"><components x=\"0\" y=\"0\" w=\"400\" h=\"900\">"
            "<sclist title=\"L\" x=\"0\" y=\"0\" w=\"100\" h=\"800\" " +
@@ -43,7 +43,7 @@ protected:
     void Build(const std::string& inAttributes, const std::string& inChildren)
     {
         RegisterWidgets();
-        ASSERT_TRUE(mRig.BuildText(Gui(inAttributes, inChildren))) << mRig.mBuilder->GetLastError();
+        ASSERT_TRUE(mRig.BuildText(SCListGui(inAttributes, inChildren))) << mRig.mBuilder->GetLastError();
         mList = dynamic_cast<SCList*>(mRig.Find("L"));
         ASSERT_NE(mList, nullptr);
         ASSERT_TRUE(mProbe.Watch<void(const std::string&, int)>(*mList, "SCList_LastActive"));
@@ -205,7 +205,7 @@ TEST_F(SCListTest, TransparentActiveColourLeavesColoursAlone)
 TEST_F(SCListTest, ABadBooleanThrowsWhileBuilding)
 {
     RegisterWidgets();
-    EXPECT_FALSE(mRig.BuildText(Gui("fit-on-child-resize=\"maybe\"", Items(1))));
+    EXPECT_FALSE(mRig.BuildText(SCListGui("fit-on-child-resize=\"maybe\"", Items(1))));
 }
 
 TEST_F(SCListTest, ClicksOnItemsAndCleanButtonsReachTheList)

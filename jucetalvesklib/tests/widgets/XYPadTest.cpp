@@ -14,7 +14,7 @@ using Test::ControllerCall;
 using Test::FakeControllerGenerator;
 using Test::FakeParameterController;
 
-juce::MouseEvent Event(juce::Component& inComponent, juce::Point<float> inPress,
+juce::MouseEvent XYPadEvent(juce::Component& inComponent, juce::Point<float> inPress,
                        juce::Point<float> inAt, int inClicks = 1)
 {
     const juce::Time now;
@@ -89,7 +89,7 @@ TEST_F(XYPadTest, PressPutsThePinCentreUnderThePointerWithinTheArea)
     for (const Case& c : cases)
     {
         mGenerator.mCalls.clear();
-        pad.mouseDown(Event(pad, c.mAt, c.mAt));
+        pad.mouseDown(XYPadEvent(pad, c.mAt, c.mAt));
         const auto writes = Writes();
         ASSERT_EQ(writes.size(), 2u);
         EXPECT_NEAR(writes[0].mValue, c.mX, 1e-6) << c.mAt.toString();
@@ -97,7 +97,7 @@ TEST_F(XYPadTest, PressPutsThePinCentreUnderThePointerWithinTheArea)
         // Notified, so the host and the other views follow the drag.
         EXPECT_TRUE(writes[0].mFlag && writes[1].mFlag);
         EXPECT_EQ(pad.GetPin()->getPosition(), c.mPin) << c.mAt.toString();
-        pad.mouseUp(Event(pad, c.mAt, c.mAt));
+        pad.mouseUp(XYPadEvent(pad, c.mAt, c.mAt));
     }
     // Each press and release is one gesture on both parameters, around the writes.
     for (size_t i = 0; i < 2; ++i)
@@ -139,15 +139,15 @@ TEST_F(XYPadTest, LockDecidesThePinOnlyWithoutForceLock)
         pad.UpdateAfterChildrenLoading();
         EXPECT_FALSE(pad.GetPin()->isVisible());
         const juce::Point<float> at(50.0f, 50.0f);
-        pad.mouseDown(Event(pad, at, at));
+        pad.mouseDown(XYPadEvent(pad, at, at));
         EXPECT_TRUE(pad.GetPin()->isVisible());
-        pad.mouseUp(Event(pad, at, at));
+        pad.mouseUp(XYPadEvent(pad, at, at));
         EXPECT_FALSE(pad.GetPin()->isVisible());
         Param(2).mValue = 1.0f;
         pad.UpdateViewFromModel(3);
         EXPECT_TRUE(pad.GetPin()->isVisible());
-        pad.mouseDown(Event(pad, at, at));
-        pad.mouseUp(Event(pad, at, at));
+        pad.mouseDown(XYPadEvent(pad, at, at));
+        pad.mouseUp(XYPadEvent(pad, at, at));
         EXPECT_TRUE(pad.GetPin()->isVisible());
     }
     {
@@ -155,8 +155,8 @@ TEST_F(XYPadTest, LockDecidesThePinOnlyWithoutForceLock)
         pad.UpdateAfterChildrenLoading();
         pad.SetForceLock(false);
         const juce::Point<float> at(50.0f, 50.0f);
-        pad.mouseDown(Event(pad, at, at));
-        pad.mouseUp(Event(pad, at, at));
+        pad.mouseDown(XYPadEvent(pad, at, at));
+        pad.mouseUp(XYPadEvent(pad, at, at));
         EXPECT_TRUE(pad.GetPin()->isVisible());
     }
 }
@@ -168,19 +168,19 @@ TEST_F(XYPadTest, WithoutJumpOnlyAPressOnThePinDrags)
     pad.UpdateAfterChildrenLoading();
     // Values 0, 0: the pin sits at (0, 90).
     const juce::Point<float> outside(150.0f, 20.0f);
-    pad.mouseDown(Event(pad, outside, outside));
-    pad.mouseDrag(Event(pad, outside, {160.0f, 30.0f}));
-    pad.mouseUp(Event(pad, outside, {160.0f, 30.0f}));
+    pad.mouseDown(XYPadEvent(pad, outside, outside));
+    pad.mouseDrag(XYPadEvent(pad, outside, {160.0f, 30.0f}));
+    pad.mouseUp(XYPadEvent(pad, outside, {160.0f, 30.0f}));
     EXPECT_TRUE(Writes().empty());
     EXPECT_TRUE(Param(0).mLog.empty());
     const juce::Point<float> onPin(5.0f, 95.0f);
-    pad.mouseDown(Event(pad, onPin, onPin));
+    pad.mouseDown(XYPadEvent(pad, onPin, onPin));
     EXPECT_TRUE(Writes().empty());
-    pad.mouseDrag(Event(pad, onPin, {100.0f, 50.0f}));
+    pad.mouseDrag(XYPadEvent(pad, onPin, {100.0f, 50.0f}));
     const auto writes = Writes();
     ASSERT_EQ(writes.size(), 2u);
     EXPECT_NEAR(writes[0].mValue, 0.5f, 1e-6);
-    pad.mouseUp(Event(pad, onPin, {100.0f, 50.0f}));
+    pad.mouseUp(XYPadEvent(pad, onPin, {100.0f, 50.0f}));
 }
 
 class XYParameterPinTest : public ::testing::Test
@@ -234,16 +234,16 @@ TEST_F(XYParameterPinTest, DragMovesAtOnceNotifiedAndDoubleClickResets)
     mPin->UpdateViewFromModel(1);
     ASSERT_EQ(mPin->getPosition(), juce::Point<int>(0, 90));
     const juce::Point<float> press(5.0f, 5.0f);
-    mPin->mouseDown(Event(*mPin, press, press));
+    mPin->mouseDown(XYPadEvent(*mPin, press, press));
     mGenerator.mCalls.clear();
-    mPin->mouseDrag(Event(*mPin, press, {5.0f + 90.0f, 5.0f - 45.0f}));
+    mPin->mouseDrag(XYPadEvent(*mPin, press, {5.0f + 90.0f, 5.0f - 45.0f}));
     EXPECT_FALSE(mPin->IsGliding());
     EXPECT_EQ(mPin->getPosition(), juce::Point<int>(90, 45));
     ASSERT_EQ(mGenerator.mCalls.size(), 2u);
     EXPECT_FLOAT_EQ(mGenerator.mCalls[0].mValue, 0.5f);
     EXPECT_FLOAT_EQ(mGenerator.mCalls[1].mValue, 0.5f);
     EXPECT_TRUE(mGenerator.mCalls[0].mFlag && mGenerator.mCalls[1].mFlag);
-    mPin->mouseUp(Event(*mPin, press, press));
+    mPin->mouseUp(XYPadEvent(*mPin, press, press));
     for (size_t i = 0; i < 2; ++i)
     {
         EXPECT_EQ(Param(i).mLog.front(), "begin");
@@ -253,19 +253,19 @@ TEST_F(XYParameterPinTest, DragMovesAtOnceNotifiedAndDoubleClickResets)
 
     Param(0).mDefault = 0.25f;
     Param(1).mDefault = 1.0f;
-    mPin->mouseDoubleClick(Event(*mPin, press, press, 2));
+    mPin->mouseDoubleClick(XYPadEvent(*mPin, press, press, 2));
     EXPECT_FLOAT_EQ(Param(0).mValue, 0.25f);
     EXPECT_FLOAT_EQ(Param(1).mValue, 1.0f);
     EXPECT_EQ(mPin->getPosition(), juce::Point<int>(45, 0));
 
     // A double-click on the parent resets only when asked to.
     Param(0).mValue = 0.9f;
-    mArea.mouseDoubleClick(Event(mArea, {}, {}, 2));
+    mArea.mouseDoubleClick(XYPadEvent(mArea, {}, {}, 2));
     EXPECT_FLOAT_EQ(Param(0).mValue, 0.9f);
     mPin->SetResetFromParent(true);
     UI::SShared shared;
     mPin->InitAfterAllGUILoaded(shared);
-    mArea.mouseDoubleClick(Event(mArea, {}, {}, 2));
+    mArea.mouseDoubleClick(XYPadEvent(mArea, {}, {}, 2));
     EXPECT_FLOAT_EQ(Param(0).mValue, 0.25f);
 }
 
@@ -274,10 +274,10 @@ TEST_F(XYParameterPinTest, AreaAsWideAsThePinDragsToZero)
     mArea.setSize(20, 100);
     mPin->UpdateViewFromModel(1);
     const juce::Point<float> press(5.0f, 5.0f);
-    mPin->mouseDown(Event(*mPin, press, press));
-    mPin->mouseDrag(Event(*mPin, press, {25.0f, 5.0f}));
+    mPin->mouseDown(XYPadEvent(*mPin, press, press));
+    mPin->mouseDrag(XYPadEvent(*mPin, press, {25.0f, 5.0f}));
     EXPECT_EQ(Param(0).mValue, 0.0f);
-    mPin->mouseUp(Event(*mPin, press, press));
+    mPin->mouseUp(XYPadEvent(*mPin, press, press));
 }
 
 using DeclarativeUI::Components;

@@ -22,7 +22,7 @@ using WrapperLib::InstrumentParamDescArray;
 using WrapperLib::ParameterDescriptor;
 using WrapperLib::ProcessorDescriptors;
 
-constexpr uint32_t kKelvaneId = 68;
+constexpr uint32_t kKelvaneHostViewsKelvaneId = 68;
 
 class KelvaneHostViewsTest : public ::testing::Test
 {
@@ -31,7 +31,7 @@ protected:
     {
         ProcessorDescriptors::Kill();
         InstrumentParamDescArray::Kill();
-        WrapperLib::ContentLoader loader(kKelvaneId, true, {"Generic MIDI Controller"});
+        WrapperLib::ContentLoader loader(kKelvaneHostViewsKelvaneId, true, {"Generic MIDI Controller"});
         ASSERT_EQ(loader.LoadOnce(KV_KELVANE_BUNDLE "/Contents/Resources/kelvane_vst3.xml", "host"),
                   1);
     }
@@ -42,7 +42,7 @@ protected:
     }
     const InstrumentParamDesc& Table() const
     {
-        return InstrumentParamDescArray::Get().GetInstrumentParamDesc(kKelvaneId);
+        return InstrumentParamDescArray::Get().GetInstrumentParamDesc(kKelvaneHostViewsKelvaneId);
     }
     const ParameterDescriptor& Host(const std::string& inName) const
     {

@@ -20,7 +20,7 @@ using WrapperLib::InstrumentParamDescArray;
 using WrapperLib::ParameterDescriptor;
 using WrapperLib::ProcessorDescriptors;
 
-constexpr uint32_t kKelvaneId = 68;
+constexpr uint32_t kKelvaneMacroDescriptionKelvaneId = 68;
 constexpr uint32_t kInternalBit = 0x80000000u;
 
 class KelvaneMacroDescriptionTest : public ::testing::Test
@@ -30,10 +30,10 @@ protected:
     {
         ProcessorDescriptors::Kill();
         InstrumentParamDescArray::Kill();
-        WrapperLib::ContentLoader loader(kKelvaneId, true, {"Generic MIDI Controller"});
+        WrapperLib::ContentLoader loader(kKelvaneMacroDescriptionKelvaneId, true, {"Generic MIDI Controller"});
         ASSERT_EQ(loader.LoadOnce(KV_KELVANE_BUNDLE "/Contents/Resources/kelvane_vst3.xml", "host"),
                   1);
-        mTable = &InstrumentParamDescArray::Get().GetInstrumentParamDesc(kKelvaneId);
+        mTable = &InstrumentParamDescArray::Get().GetInstrumentParamDesc(kKelvaneMacroDescriptionKelvaneId);
     }
     void TearDown() override
     {

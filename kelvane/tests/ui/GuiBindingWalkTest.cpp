@@ -184,7 +184,7 @@ std::set<std::string> PresentSections(const std::string& inRootText)
     return stems;
 }
 
-std::string ReadText(const std::filesystem::path& inPath)
+std::string GuiBindingWalkReadText(const std::filesystem::path& inPath)
 {
     std::ifstream file(inPath);
     std::stringstream text;
@@ -345,7 +345,7 @@ TEST(GuiBindingWalkTest, TheBundlesEditorBuildsStrictlyAndBindsEachSettingOnce)
             EXPECT_EQ(classes.count(name), 1u) << name << " has no class in " << kClassesFile;
     }
 
-    const std::set<std::string> present = PresentSections(ReadText(resources + "kelvane_vst3_gui.xml"));
+    const std::set<std::string> present = PresentSections(GuiBindingWalkReadText(resources + "kelvane_vst3_gui.xml"));
     std::set<std::string> scope;
     size_t known = 0;
     for (const SectionGroups& section : Sections())

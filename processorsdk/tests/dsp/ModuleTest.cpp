@@ -181,8 +181,8 @@ TEST(ModuleTest, BufferContentsNeverDecideTheConnection)
     context.inputConnected = connected;
     context.numInputs = 3;
 
-    const float kNaN = std::numeric_limits<float>::quiet_NaN();
-    for (const float before : {0.0f, 1.23456f, kNaN, -1.0f})
+    const float kModuleNaN = std::numeric_limits<float>::quiet_NaN();
+    for (const float before : {0.0f, 1.23456f, kModuleNaN, -1.0f})
     {
         std::fill(storage.begin(), storage.end(), before);
         EXPECT_TRUE(IsModulationConnected(context, 0)) << before;

@@ -24,8 +24,8 @@ using Processor::FX9Container;
 using Processor::FXVariant;
 using Section = FX9Container<0, 0>;
 
-constexpr float kRate = 48000.0f;
-constexpr uint32_t kBlock = 48;
+constexpr float kEffectSectionRate = 48000.0f;
+constexpr uint32_t kEffectSectionBlock = 48;
 
 uint32_t SlotId(uint32_t inSlot, uint32_t inId)
 {
@@ -43,32 +43,32 @@ struct Stereo
 Stereo Render(dsp::Module& ioModule, const Stereo& inInput, uint32_t inChannels,
               const std::function<void(size_t)>& inBefore = {})
 {
-    Channels in(inChannels, kBlock);
-    Channels out(2, kBlock);
+    Channels in(inChannels, kEffectSectionBlock);
+    Channels out(2, kEffectSectionBlock);
     Stereo result;
-    const size_t blocks = inInput.left.size() / kBlock;
+    const size_t blocks = inInput.left.size() / kEffectSectionBlock;
     for (size_t b = 0; b < blocks; ++b)
     {
         if (inBefore)
             inBefore(b);
-        for (uint32_t i = 0; i < kBlock; ++i)
+        for (uint32_t i = 0; i < kEffectSectionBlock; ++i)
         {
-            in[0][i] = inInput.left[b * kBlock + i];
-            in[1][i] = inInput.right[b * kBlock + i];
+            in[0][i] = inInput.left[b * kEffectSectionBlock + i];
+            in[1][i] = inInput.right[b * kEffectSectionBlock + i];
         }
         // Unwritten outputs show up as NaN.
         out.Fill(0, std::nanf(""));
         out.Fill(1, std::nanf(""));
         RunBlock(ioModule, in, out);
-        result.left.insert(result.left.end(), out[0], out[0] + kBlock);
-        result.right.insert(result.right.end(), out[1], out[1] + kBlock);
+        result.left.insert(result.left.end(), out[0], out[0] + kEffectSectionBlock);
+        result.right.insert(result.right.end(), out[1], out[1] + kEffectSectionBlock);
     }
     return result;
 }
 
 Stereo Noise(size_t inBlocks, uint32_t inSeed)
 {
-    const size_t n = inBlocks * kBlock;
+    const size_t n = inBlocks * kEffectSectionBlock;
     return {tb::WhiteNoise(n, inSeed, 0.5), tb::WhiteNoise(n, inSeed + 7, 0.5)};
 }
 
@@ -97,7 +97,7 @@ struct SectionRouting : ::testing::Test
     std::unique_ptr<Section> section = std::make_unique<Section>();
 
     void SetUp() override { section->SetParamNormalized(Section::kEnable, 1.0f); }
-    void Start() { section->Initialize(kRate, kBlock); }
+    void Start() { section->Initialize(kEffectSectionRate, kEffectSectionBlock); }
     void SetType(uint32_t inSlot, uint32_t inType)
     {
         section->SetParamValue(SlotId(inSlot, FXVariant::kModuleTypeId),
@@ -189,7 +189,7 @@ TEST_F(SectionRouting, SerialSendReturnAddsTheWetSignalOnce)
     reference.SetParamValue(FXVariant::kModuleTypeId, FXVariant::kTypeDelay);
     MakeEcho(reference, 0, 10.0f);
     reference.SetParamValue(FXVariant::kDryWet, 1.0f);
-    reference.Initialize(kRate, kBlock);
+    reference.Initialize(kEffectSectionRate, kEffectSectionBlock);
 
     const Stereo input = Noise(40, 11);
     const Stereo output = Render(*section, input, 8);
@@ -226,7 +226,7 @@ TEST_F(SectionRouting, TwoSendSlotsFeedOneReturn)
         reference.SetParamValue(FXVariant::kModuleTypeId, FXVariant::kTypeDelay);
         MakeEcho(reference, 0, s == 0 ? 5.0f : 12.0f);
         reference.SetParamValue(FXVariant::kDryWet, 1.0f);
-        reference.Initialize(kRate, kBlock);
+        reference.Initialize(kEffectSectionRate, kEffectSectionBlock);
         wets.push_back(Render(reference, input, 102));
     }
     Stereo expected = input;
@@ -248,7 +248,7 @@ TEST_F(SectionRouting, BypassingASendSlotFadesItsReturn)
     Bypass(2, true);
     Start();
     const size_t blocks = 400;
-    const std::vector<float> tone = tb::Sine(100.0, kRate, blocks * kBlock, 0.5);
+    const std::vector<float> tone = tb::Sine(100.0, kEffectSectionRate, blocks * kEffectSectionBlock, 0.5);
     const Stereo input{tone, tone};
     const Stereo output = Render(*section, input, 8,
                                  [&](size_t inBlock)
@@ -265,14 +265,14 @@ TEST_F(SectionRouting, BypassingASendSlotFadesItsReturn)
         ret[i] = output.left[i] - input.left[i];
     const auto rms = [&](size_t inFromBlock, size_t inBlocks) {
         return tb::Rms(
-            std::span<const float>(ret.data() + inFromBlock * kBlock, inBlocks * kBlock));
+            std::span<const float>(ret.data() + inFromBlock * kEffectSectionBlock, inBlocks * kEffectSectionBlock));
     };
     EXPECT_GT(rms(60, 40), 0.1);
     EXPECT_EQ(rms(160, 90), 0.0);
     EXPECT_GT(rms(360, 40), 0.1);
     // Both ways the return moves along the crossfade: no step of the dry level appears in it.
     double largest = 0.0;
-    for (size_t i = 50 * kBlock; i < ret.size(); ++i)
+    for (size_t i = 50 * kEffectSectionBlock; i < ret.size(); ++i)
         largest = std::max(
             largest, std::fabs(static_cast<double>(ret[i]) - static_cast<double>(ret[i - 1])));
     EXPECT_LT(largest, 0.02);
@@ -292,12 +292,12 @@ TEST_F(SectionRouting, SerialChainFeedsEachSlotThePreviousOutput)
     single.SetParamValue(FXVariant::kModuleTypeId, FXVariant::kTypeDelay);
     MakeEcho(single, 0, 5.0f);
     single.SetParamValue(FXVariant::kDryWet, 1.0f);
-    single.Initialize(kRate, kBlock);
+    single.Initialize(kEffectSectionRate, kEffectSectionBlock);
     FXVariant second("FX");
     second.SetParamValue(FXVariant::kModuleTypeId, FXVariant::kTypeDelay);
     MakeEcho(second, 0, 5.0f);
     second.SetParamValue(FXVariant::kDryWet, 1.0f);
-    second.Initialize(kRate, kBlock);
+    second.Initialize(kEffectSectionRate, kEffectSectionBlock);
 
     const Stereo input = Noise(40, 17);
     const Stereo expected = Render(second, Render(single, input, 102), 102);
@@ -320,7 +320,7 @@ TEST_F(SectionRouting, ParallelRoutingAveragesTheThreeSlots)
     echo.SetParamValue(FXVariant::kModuleTypeId, FXVariant::kTypeDelay);
     MakeEcho(echo, 0, 7.0f);
     echo.SetParamValue(FXVariant::kDryWet, 1.0f);
-    echo.Initialize(kRate, kBlock);
+    echo.Initialize(kEffectSectionRate, kEffectSectionBlock);
 
     const Stereo input = Noise(40, 19);
     const float g = std::pow(10.0f, -12.0f / 20.0f);
@@ -339,15 +339,15 @@ TEST_F(SectionRouting, RoutingChangeFadesOutAndInLinearly)
 {
     Start();
     const size_t blocks = 60;
-    Stereo input{std::vector<float>(blocks * kBlock, 0.5f),
-                 std::vector<float>(blocks * kBlock, -0.5f)};
+    Stereo input{std::vector<float>(blocks * kEffectSectionBlock, 0.5f),
+                 std::vector<float>(blocks * kEffectSectionBlock, -0.5f)};
     const Stereo output = Render(*section, input, 8,
                                  [&](size_t inBlock)
                                  {
                                      if (inBlock == 2)
                                          section->SetParamValue(Section::kRouting, 1.0f);
                                  });
-    const size_t start = 2 * kBlock;
+    const size_t start = 2 * kEffectSectionBlock;
     for (size_t i = 0; i < start; ++i)
         ASSERT_EQ(output.left[i], 0.5f);
     // 25 ms down in serial routing, then 25 ms up in parallel routing, one step per sample. The
@@ -372,8 +372,8 @@ TEST_F(SectionRouting, DisablingClearsTheSlots)
     section->SetParamValue(SlotId(0, FXVariant::kDryWet), 1.0f);
     Start();
     Stereo input = Noise(10, 23);
-    input.left.resize(40 * kBlock, 0.0f);
-    input.right.resize(40 * kBlock, 0.0f);
+    input.left.resize(40 * kEffectSectionBlock, 0.0f);
+    input.right.resize(40 * kEffectSectionBlock, 0.0f);
     const Stereo output = Render(*section, input, 8,
                                  [&](size_t inBlock)
                                  {
@@ -383,7 +383,7 @@ TEST_F(SectionRouting, DisablingClearsTheSlots)
                                          section->SetParamNormalized(Section::kEnable, 1.0f);
                                  });
     // Without the reset the echo of the noise would still come out 20 ms later.
-    for (size_t i = 11 * kBlock; i < output.left.size(); ++i)
+    for (size_t i = 11 * kEffectSectionBlock; i < output.left.size(); ++i)
         ASSERT_EQ(output.left[i], 0.0f) << "sample " << i;
 }
 
@@ -393,8 +393,8 @@ TEST_F(SectionRouting, ModulationInputsReachTheActiveTypesEntries)
     SetType(1, FXVariant::kTypeDelay);
     SetType(2, FXVariant::kTypeStereoPan);
     Start();
-    Channels in(8, kBlock);
-    Channels out(2, kBlock);
+    Channels in(8, kEffectSectionBlock);
+    Channels out(2, kEffectSectionBlock);
     RunBlock(*section, in, out);
     const auto& fx1 = section->GetSlotInputTable(0);
     const auto& fx2 = section->GetSlotInputTable(1);
@@ -417,8 +417,8 @@ TEST_F(SectionRouting, ModulationInputsKeepTheirConnectionFlags)
     SetType(0, FXVariant::kTypeReverb);
     SetType(1, FXVariant::kTypeDelay);
     Start();
-    Channels in(8, kBlock);
-    Channels out(2, kBlock);
+    Channels in(8, kEffectSectionBlock);
+    Channels out(2, kEffectSectionBlock);
     in.MarkModulated(2, true); // modulation A of FX1
     in.MarkModulated(6, true); // modulation B of FX2
     RunBlock(*section, in, out);
@@ -479,9 +479,9 @@ TEST_F(SectionRouting, ProcessingAllocatesNothingWhileEverythingSwitches)
         GTEST_SKIP() << "allocation counting unavailable in this build";
     section->SetParamValue(SlotId(0, FXVariant::kFadeOnModuleChangeId), 1.0f);
     Start();
-    Channels in(8, kBlock);
-    Channels out(2, kBlock);
-    for (uint32_t i = 0; i < kBlock; ++i)
+    Channels in(8, kEffectSectionBlock);
+    Channels out(2, kEffectSectionBlock);
+    for (uint32_t i = 0; i < kEffectSectionBlock; ++i)
         in[0][i] = in[1][i] = 0.1f * std::sin(0.05f * static_cast<float>(i));
     // Warm every type once (first runs may size nothing, but keep the count honest).
     size_t allocations = 0;

@@ -24,14 +24,14 @@ namespace
 namespace tb = ::Talvesk::Test;
 using Processor::FXVariant;
 
-constexpr float kRate = 48000.0f;
-constexpr uint32_t kBlock = 48;
+constexpr float kFXVariantRate = 48000.0f;
+constexpr uint32_t kFXVariantBlock = 48;
 
 struct SectionSlot : ::testing::Test
 {
     std::unique_ptr<FXVariant> slot = std::make_unique<FXVariant>("FX1");
-    Channels in{102, kBlock};
-    Channels out{2, kBlock};
+    Channels in{102, kFXVariantBlock};
+    Channels out{2, kFXVariantBlock};
 
     std::vector<float> Render(const std::vector<float>& inSignal,
                               const std::function<void(size_t)>& inBefore = {})
@@ -43,15 +43,15 @@ struct SectionSlot : ::testing::Test
                                   const std::function<void(size_t)>& inBefore = {})
     {
         std::vector<float> result;
-        for (size_t b = 0; b < inSignal.size() / kBlock; ++b)
+        for (size_t b = 0; b < inSignal.size() / kFXVariantBlock; ++b)
         {
             if (inBefore)
                 inBefore(b);
-            for (uint32_t i = 0; i < kBlock; ++i)
-                in[0][i] = in[1][i] = inSignal[b * kBlock + i];
+            for (uint32_t i = 0; i < kFXVariantBlock; ++i)
+                in[0][i] = in[1][i] = inSignal[b * kFXVariantBlock + i];
             out.Fill(0, std::nanf(""));
             RunBlock(ioSlot, in, out);
-            result.insert(result.end(), out[0], out[0] + kBlock);
+            result.insert(result.end(), out[0], out[0] + kFXVariantBlock);
         }
         return result;
     }
@@ -68,8 +68,8 @@ struct SectionSlot : ::testing::Test
         slot->SetParamValue(FXVariant::kModuleTypeId, static_cast<float>(type));
         slot->SetParamValue(FXVariant::kDryWet, 0.0f);
         slot->SetParamNormalized(FXVariant::kFadeOnModuleChangeId, 1.0f);
-        slot->Initialize(rate, kBlock);
-        const std::vector<float> level(kBlock * static_cast<size_t>(rate / 400.0f),
+        slot->Initialize(rate, kFXVariantBlock);
+        const std::vector<float> level(kFXVariantBlock * static_cast<size_t>(rate / 400.0f),
                                        static_cast<float>(kInput));
         // The effect's own settled level on the constant (its dry gain).
         const double settled = static_cast<double>(Render(level).back());
@@ -109,9 +109,9 @@ struct SectionSlot : ::testing::Test
 
 TEST_F(SectionSlot, DryWetReachesEveryEffectOnTheNextBlock)
 {
-    slot->Initialize(kRate, kBlock);
+    slot->Initialize(kFXVariantRate, kFXVariantBlock);
     slot->SetParamValue(FXVariant::kDryWet, 0.3f);
-    Render(std::vector<float>(kBlock, 0.0f));
+    Render(std::vector<float>(kFXVariantBlock, 0.0f));
     // The dry/wet parameter of every type but the bypassed one.
     for (const uint32_t id : {16u, 21u, 80u, 36u, 93u, 135u, 146u, 189u, 197u, 303u, 310u, 338u,
                               345u, 402u, 464u, 497u})
@@ -122,15 +122,15 @@ TEST_F(SectionSlot, ChorusStaysAnInsertWhateverTheRouting)
 {
     slot->SetParamValue(FXVariant::kModuleTypeId, FXVariant::kTypeChorus);
     slot->SetParamValue(FXVariant::kDryWet, 0.5f);
-    slot->Initialize(kRate, kBlock);
-    const std::vector<float> noise = tb::WhiteNoise(kBlock * 40, 3, 0.5);
+    slot->Initialize(kFXVariantRate, kFXVariantBlock);
+    const std::vector<float> noise = tb::WhiteNoise(kFXVariantBlock * 40, 3, 0.5);
     const std::vector<float> insert = Render(noise);
 
     slot = std::make_unique<FXVariant>("FX1");
     slot->SetParamValue(FXVariant::kModuleTypeId, FXVariant::kTypeChorus);
     slot->SetParamValue(FXVariant::kDryWet, 0.5f);
     slot->SetParamValue(FXVariant::kRoutingMode, 1.0f);
-    slot->Initialize(kRate, kBlock);
+    slot->Initialize(kFXVariantRate, kFXVariantBlock);
     const std::vector<float> routed = Render(noise);
     EXPECT_FALSE(slot->IsSendMode());
     EXPECT_FALSE(slot->IsSendActive());
@@ -144,9 +144,9 @@ TEST_F(SectionSlot, SwitchingAReverbToSendResetsItAndRunsItFullyWet)
     slot->SetParamValue(FXVariant::kDryWet, 0.5f);
     slot->SetParamValue(FXVariant::kSendLevel, -12.0f);
     slot->SetParamValue(FXVariant::EffectId(FXVariant::kTypeReverb, 3), 0.9f); // long decay
-    slot->Initialize(kRate, kBlock);
-    std::vector<float> signal = tb::WhiteNoise(kBlock * 100, 5, 0.5);
-    signal.resize(kBlock * 200, 0.0f);
+    slot->Initialize(kFXVariantRate, kFXVariantBlock);
+    std::vector<float> signal = tb::WhiteNoise(kFXVariantBlock * 100, 5, 0.5);
+    signal.resize(kFXVariantBlock * 200, 0.0f);
     const size_t switchBlock = 150;
     const std::vector<float> output =
         Render(signal,
@@ -156,15 +156,15 @@ TEST_F(SectionSlot, SwitchingAReverbToSendResetsItAndRunsItFullyWet)
                        slot->SetParamValue(FXVariant::kRoutingMode, 1.0f);
                });
     // The tail rings on in the silence before the switch and stops with it.
-    const std::span<const float> before(output.data() + (switchBlock - 10) * kBlock, 10 * kBlock);
-    const std::span<const float> after(output.data() + switchBlock * kBlock, 50 * kBlock);
+    const std::span<const float> before(output.data() + (switchBlock - 10) * kFXVariantBlock, 10 * kFXVariantBlock);
+    const std::span<const float> after(output.data() + switchBlock * kFXVariantBlock, 50 * kFXVariantBlock);
     EXPECT_GT(tb::Rms(before), 1e-3);
     EXPECT_EQ(tb::Peak(after), 0.0);
     EXPECT_TRUE(slot->IsSendMode());
     EXPECT_TRUE(slot->IsSendActive());
     EXPECT_FLOAT_EQ(slot->GetParamNormalized(FXVariant::EffectId(FXVariant::kTypeReverb, 15)),
                     1.0f);
-    dsp::ModuleProcessContext context = MakeBlockContext(in, out, kBlock);
+    dsp::ModuleProcessContext context = MakeBlockContext(in, out, kFXVariantBlock);
     EXPECT_NEAR(slot->GetSendGain(context), std::pow(10.0f, -12.0f / 20.0f), 1e-6);
 }
 
@@ -173,8 +173,8 @@ TEST_F(SectionSlot, SendGainFollowsItsModulationInput)
     slot->SetParamValue(FXVariant::kModuleTypeId, FXVariant::kTypeDelay);
     slot->SetParamValue(FXVariant::kRoutingMode, 1.0f);
     slot->SetParamValue(FXVariant::kSendLevel, -70.0f);
-    slot->Initialize(kRate, kBlock);
-    Render(std::vector<float>(kBlock, 0.0f));
+    slot->Initialize(kFXVariantRate, kFXVariantBlock);
+    Render(std::vector<float>(kFXVariantBlock, 0.0f));
     dsp::ModuleParam* level = FindRecord(*slot, FXVariant::kSendLevel);
     ASSERT_NE(level, nullptr);
 
@@ -187,13 +187,13 @@ TEST_F(SectionSlot, SendGainFollowsItsModulationInput)
     {
         in.MarkModulated(FXVariant::kSendModulationInput, row.connected);
         in.Fill(FXVariant::kSendModulationInput, row.offset);
-        dsp::ModuleProcessContext context = MakeBlockContext(in, out, kBlock);
+        dsp::ModuleProcessContext context = MakeBlockContext(in, out, kFXVariantBlock);
         const float db = row.connected ? level->GetModulatedValue(row.offset) : -70.0f;
         EXPECT_NEAR(slot->GetSendGain(context), std::pow(10.0f, db / 20.0f), 1e-6)
             << "connected " << row.connected << " offset " << row.offset;
     }
     // A context without input 101 gives the unmodulated level.
-    dsp::ModuleProcessContext context = MakeBlockContext(in, out, kBlock);
+    dsp::ModuleProcessContext context = MakeBlockContext(in, out, kFXVariantBlock);
     context.numInputs = 101;
     EXPECT_NEAR(slot->GetSendGain(context), std::pow(10.0f, -70.0f / 20.0f), 1e-7);
 }
@@ -201,14 +201,14 @@ TEST_F(SectionSlot, SendGainFollowsItsModulationInput)
 TEST_F(SectionSlot, BypassingTheSlotClearsTheCompressorReading)
 {
     slot->SetParamValue(FXVariant::kModuleTypeId, FXVariant::kTypeDelay);
-    slot->Initialize(kRate, kBlock);
+    slot->Initialize(kFXVariantRate, kFXVariantBlock);
     const uint32_t reading = FXVariant::EffectId(FXVariant::kTypeCompressor, 13);
     slot->SetParamNormalized(reading, 0.7f);
-    Render(std::vector<float>(kBlock, 0.0f));
+    Render(std::vector<float>(kFXVariantBlock, 0.0f));
     EXPECT_FLOAT_EQ(slot->GetParamNormalized(reading), 0.7f);
     slot->SetParamNormalized(FXVariant::kBypassId, 1.0f);
     // 50 ms of crossfade, then the slot is fully bypassed.
-    Render(std::vector<float>(kBlock * 52, 0.0f));
+    Render(std::vector<float>(kFXVariantBlock * 52, 0.0f));
     EXPECT_TRUE(slot->IsFullyBypassed());
     dsp::ModuleParam* record = FindRecord(*slot, reading);
     ASSERT_NE(record, nullptr);
@@ -217,12 +217,12 @@ TEST_F(SectionSlot, BypassingTheSlotClearsTheCompressorReading)
 
 TEST_F(SectionSlot, TooFewInputsLeaveSilence)
 {
-    slot->Initialize(kRate, kBlock);
-    Channels fewer(100, kBlock);
+    slot->Initialize(kFXVariantRate, kFXVariantBlock);
+    Channels fewer(100, kFXVariantBlock);
     fewer.Fill(0, 0.5f);
     out.Fill(0, 3.0f);
     EXPECT_FALSE(RunBlock(*slot, fewer, out));
-    for (uint32_t i = 0; i < kBlock; ++i)
+    for (uint32_t i = 0; i < kFXVariantBlock; ++i)
         ASSERT_EQ(out[0][i], 0.0f);
 }
 
@@ -255,10 +255,10 @@ TEST_F(SectionSlot, EveryEffectWakesFromSilenceAsIfItHadKeptRunning)
                                          FXVariant::kTypeCorvelChorus, FXVariant::kTypeFlanger,
                                          FXVariant::kTypePhaser, FXVariant::kTypeOctaverDelay,
                                          FXVariant::kTypeFlangerBelLite};
-    const auto seconds = [](float inSeconds) { return static_cast<size_t>(inSeconds * kRate); };
+    const auto seconds = [](float inSeconds) { return static_cast<size_t>(inSeconds * kFXVariantRate); };
     // A fresh effect first: silence from the start, then sound.
     std::vector<float> signal(seconds(0.5f) + 11, 0.0f);
-    const std::vector<float> tone = tb::Sine(330.0, kRate, seconds(0.3f), 0.5);
+    const std::vector<float> tone = tb::Sine(330.0, kFXVariantRate, seconds(0.3f), 0.5);
     signal.insert(signal.end(), tone.begin(), tone.end());
     for (const size_t offset : {size_t{37}, size_t{1201}})
     {
@@ -266,7 +266,7 @@ TEST_F(SectionSlot, EveryEffectWakesFromSilenceAsIfItHadKeptRunning)
         const std::vector<float> burst = tb::WhiteNoise(seconds(0.2f), 7, 0.5);
         signal.insert(signal.end(), burst.begin(), burst.end());
     }
-    signal.resize((signal.size() / kBlock + 1) * kBlock, 0.0f);
+    signal.resize((signal.size() / kFXVariantBlock + 1) * kFXVariantBlock, 0.0f);
 
     for (uint32_t type = FXVariant::kTypeReverb; type <= FXVariant::kTypeFlangerBelLite; ++type)
     {
@@ -281,7 +281,7 @@ TEST_F(SectionSlot, EveryEffectWakesFromSilenceAsIfItHadKeptRunning)
             }
             slot->SetParamValue(FXVariant::kModuleTypeId, static_cast<float>(type));
             slot->SetParamValue(FXVariant::kDryWet, 0.5f);
-            slot->Initialize(kRate, kBlock);
+            slot->Initialize(kFXVariantRate, kFXVariantBlock);
             slot->SetSilenceSkipAllowed(skipping);
             renders[skipping ? 0 : 1] = Render(signal);
             const bool sleeps =
@@ -310,12 +310,12 @@ TEST_F(SectionSlot, ANonFiniteBlockIsSilencedClearedAndFadedBackIn)
     slot->SetParamValue(FXVariant::kDryWet, 0.5f);
     slot->SetParamNormalized(FXVariant::EffectId(FXVariant::kTypeDelay, dsp::Delay::kDelayTimeMs),
                              1.0f);
-    slot->Initialize(kRate, kBlock);
-    const std::vector<float> tone = tb::Sine(220.0, kRate, kBlock * 200, 0.5);
+    slot->Initialize(kFXVariantRate, kFXVariantBlock);
+    const std::vector<float> tone = tb::Sine(220.0, kFXVariantRate, kFXVariantBlock * 200, 0.5);
     Render(tone);
     EXPECT_EQ(slot->TakeNonFiniteBlocks(), 0u);
 
-    std::vector<float> poisoned(kBlock, 0.25f);
+    std::vector<float> poisoned(kFXVariantBlock, 0.25f);
     poisoned[7] = std::nanf("");
     poisoned[20] = INFINITY;
     const std::vector<float> bad = Render(poisoned);
@@ -326,7 +326,7 @@ TEST_F(SectionSlot, ANonFiniteBlockIsSilencedClearedAndFadedBackIn)
     // Constant input after the fault: finite from the next block on, rising linearly from
     // silence over 25 ms (1200 samples) to the level it then keeps; the 2 s line was emptied,
     // so no NaN comes back round when its first echo arrives.
-    const std::vector<float> after = Render(std::vector<float>(kBlock * 2600, 0.25f));
+    const std::vector<float> after = Render(std::vector<float>(kFXVariantBlock * 2600, 0.25f));
     ASSERT_TRUE(tb::AllFinite(after));
     EXPECT_EQ(slot->TakeNonFiniteBlocks(), 0u);
     const float settled = after[2399]; // before the first echo of the cleared line

@@ -516,11 +516,11 @@ TEST(SectionDistortionLayout, ContainerIdentifiersAndFilterModes)
     EXPECT_FLOAT_EQ(FindRecord(container, 44)->GetNormalized(), 1.0f);
     EXPECT_FLOAT_EQ(FindRecord(container, 45)->GetValueCount(), 15.0f);
     // Without a filter name the own records read exactly as the table spells them.
-    using Container = Processor::DistoContainer<Processor::DistoDefaultFilterModes>;
-    Container bare("Distortion", "", "");
+    using SectionLayoutContainer = Processor::DistoContainer<Processor::DistoDefaultFilterModes>;
+    SectionLayoutContainer bare("Distortion", "", "");
     Talvesk::Test::ExpectBuiltFromTable([&](uint32_t inOwn) -> const dsp::ModuleParam&
                                         { return bare.GetOwnParam(inOwn); },
-                                        Container::kOwnParams);
+                                        SectionLayoutContainer::kOwnParams);
 }
 } // namespace
 } // namespace Talvesk::SectionTest

@@ -14,7 +14,7 @@ namespace
 {
 namespace T = ::Talvesk::Test;
 
-class RecordingHost : public IStandaloneHost
+class ZudadViewCompRecordingHost : public IStandaloneHost
 {
 public:
     void Notify(int32_t inCode, const void*) override { mCodes.push_back(inCode); }
@@ -96,7 +96,7 @@ TEST_F(ZudadViewCompTest, SlotsReachTheHostingView)
     for (const char* slot : {"OpenAudioSettings", "OpenAbout", "Automap", "FocusSearchBar", "ZoomIn"})
         InvokeSlot(slot); // without a hosting view: nothing happens
     auto editor = MakeEditor();
-    RecordingHost standalone;
+    ZudadViewCompRecordingHost standalone;
     T::SignalProbe probe;
     ASSERT_TRUE(probe.Watch<void(int)>(mRoot, "SetAudioSettingsEnabled"));
     editor->SetHost(&standalone);

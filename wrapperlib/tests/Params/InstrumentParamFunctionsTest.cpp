@@ -24,7 +24,7 @@ constexpr uint32_t kSynth = 9101;
 constexpr uint32_t kDumped = 9102;
 constexpr uint32_t kUnknown = 9199;
 
-ParameterDescriptor Named(const std::string& inName)
+ParameterDescriptor InstrumentParamFunctionsNamed(const std::string& inName)
 {
     ParameterDescriptor d;
     d.mName = inName;
@@ -49,8 +49,8 @@ InstrumentParamDesc& SynthTable()
                            "Channel3_VST3_PitchBend"};
     uint32_t id = 0;
     for (const char* name : names)
-        table.AddDescriptor(Named(name), id++);
-    table.AddDescriptor(Named("Hidden"), kInternalParamBit);
+        table.AddDescriptor(InstrumentParamFunctionsNamed(name), id++);
+    table.AddDescriptor(InstrumentParamFunctionsNamed("Hidden"), kInternalParamBit);
     table.RegisterMidiControllerParams("VST3_PitchBend", 129);
     table.RegisterMpeControllerParam("Resonance", -1, 74);
     table.SetDescriptorPlugInsBinding(1, std::nullopt, 40);
@@ -235,16 +235,16 @@ TEST_F(InstrumentParamFunctionsTest, DumpWritesEscapedNamesAndSkipsMidiHelpers)
     if (table.GetVstParamCount() == 0)
     {
         table.Reserve(3, 2);
-        ParameterDescriptor tricky = Named("Drive & \"Tone\"");
+        ParameterDescriptor tricky = InstrumentParamFunctionsNamed("Drive & \"Tone\"");
         tricky.mDisplayName = "<Drive> 'x' Ünïcode";
         table.AddDescriptor(tricky, 0);
-        ParameterDescriptor helper = Named("CC 7");
+        ParameterDescriptor helper = InstrumentParamFunctionsNamed("CC 7");
         helper.mHostFlags = kHostMidiCCHelper;
         table.AddDescriptor(helper, 1);
-        ParameterDescriptor notHelper = Named("Both");
+        ParameterDescriptor notHelper = InstrumentParamFunctionsNamed("Both");
         notHelper.mHostFlags = kHostMidiCCHelper | kHostAutomatable;
         table.AddDescriptor(notHelper, 2);
-        ParameterDescriptor internalHelper = Named("Internal CC");
+        ParameterDescriptor internalHelper = InstrumentParamFunctionsNamed("Internal CC");
         internalHelper.mDisplayName = "Shown";
         internalHelper.mHostFlags = kHostMidiCCHelper;
         table.AddDescriptor(internalHelper, kInternalParamBit);
@@ -275,15 +275,15 @@ TEST_F(InstrumentParamFunctionsTest, DumpWritesEscapedNamesAndSkipsMidiHelpers)
 TEST(GetParamValueTextTest, ItemNamesOrMappedValuesWithTheUnit)
 {
     InstrumentParamDesc table;
-    ParameterDescriptor wave = Named("Wave");
+    ParameterDescriptor wave = InstrumentParamFunctionsNamed("Wave");
     wave.mIsDiscrete = true;
     wave.AttachNewItemList(table).mNames = {"Saw", "Square", "Triangle", "Sine"};
     wave.mUnit = "shape";
-    ParameterDescriptor cutoff = Named("Cutoff");
+    ParameterDescriptor cutoff = InstrumentParamFunctionsNamed("Cutoff");
     cutoff.mMapping.SetRange(20.f, 20000.f);
     cutoff.mMapping.SetPrecision(1);
     cutoff.mUnit = "Hz";
-    ParameterDescriptor plain = Named("Amount");
+    ParameterDescriptor plain = InstrumentParamFunctionsNamed("Amount");
 
     ::Talvesk::Test::FakeParamManager manager;
     manager.AddParam(7, wave);

@@ -25,7 +25,7 @@ namespace
 {
 using namespace Steinberg::Vst;
 
-constexpr uint32_t kInstrument = 97;
+constexpr uint32_t kHostingSoakInstrument = 97;
 
 uint64_t SoakBlocks()
 {
@@ -42,13 +42,13 @@ TEST(HostingSoakTest, AudioAndMessageThreadsShareTheSlotsWithoutRaceOrDeadlock)
         ProcessorDescriptors::GetInstance()->AddDescriptor("x64\\p" + std::to_string(p) + ".dll",
                                                            "P" + std::to_string(p), p == 0);
     HostingFakes::SharedTable(
-        kInstrument,
+        kHostingSoakInstrument,
         {HostingFakes::BoundParameter("Gain", 0), HostingFakes::BoundParameter("Mode", 1)}, {});
     HostingFakes::FakeHostingController controller;
     for (uint32_t s = 0; s < 3; ++s)
-        controller.mInstruments[s] = kInstrument;
+        controller.mInstruments[s] = kHostingSoakInstrument;
     controller.mTables[0] = controller.mTables[1] = controller.mTables[2] =
-        InstrumentParamDescArray::Get().Find(kInstrument);
+        InstrumentParamDescArray::Get().Find(kHostingSoakInstrument);
     controller.mProcessStarted = true;
 
     auto manager = std::make_unique<PlugInsManager>();
@@ -64,7 +64,7 @@ TEST(HostingSoakTest, AudioAndMessageThreadsShareTheSlotsWithoutRaceOrDeadlock)
     manager->GetCacheLimits(2) = {2, 4};
     for (uint32_t s = 0; s < 3; ++s)
         ASSERT_TRUE(manager->PutProcessorInstanceInSlot(manager->mActiveSlots[s],
-                                                        static_cast<int32_t>(s), kInstrument));
+                                                        static_cast<int32_t>(s), kHostingSoakInstrument));
     manager->FillEngineCache();
     auto pdm = std::make_unique<ProcessDataManager>();
     pdm->SetUp(&controller, manager.get());
@@ -132,7 +132,7 @@ TEST(HostingSoakTest, AudioAndMessageThreadsShareTheSlotsWithoutRaceOrDeadlock)
             const uint32_t slot = 1 + random() % 2;
             manager->SetSlotLock(true, slot);
             manager->PutProcessorInstanceInSlot(
-                manager->mActiveSlots[slot], static_cast<int32_t>(1 + random() % 2), kInstrument);
+                manager->mActiveSlots[slot], static_cast<int32_t>(1 + random() % 2), kHostingSoakInstrument);
             pdm->ClearSlotQueues(slot, false);
             pdm->RefreshSlot(slot);
             manager->SetSlotLock(false, slot);

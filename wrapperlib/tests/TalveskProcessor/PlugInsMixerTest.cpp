@@ -20,7 +20,7 @@ namespace
 {
 using namespace Steinberg::Vst;
 
-constexpr uint32_t kInstrument = 93;
+constexpr uint32_t kPlugInsMixerInstrument = 93;
 constexpr float kFastStep = 0.004535147f;
 // The worker wait of the tests that check a result: 60 s.
 constexpr int64_t kHangGuardNs = 60'000'000'000;
@@ -71,9 +71,9 @@ protected:
         for (int p = 0; p < inProcessors; ++p)
             ProcessorDescriptors::GetInstance()->AddDescriptor(
                 "x64\\p" + std::to_string(p) + ".dll", "P" + std::to_string(p), p == 0);
-        HostingFakes::SharedTable(kInstrument, {HostingFakes::BoundParameter("Gain", 0)}, {});
+        HostingFakes::SharedTable(kPlugInsMixerInstrument, {HostingFakes::BoundParameter("Gain", 0)}, {});
         for (uint32_t s = 0; s < 3; ++s)
-            mController.mInstruments[s] = kInstrument;
+            mController.mInstruments[s] = kPlugInsMixerInstrument;
         mManager = std::make_unique<PlugInsManager>();
         ASSERT_TRUE(mManager->Init(&mController, nullptr));
         for (int p = 0; p < inProcessors; ++p)
@@ -86,7 +86,7 @@ protected:
         }
         for (uint32_t s = 0; s < mManager->GetSlotCount(); ++s)
             ASSERT_TRUE(mManager->PutProcessorInstanceInSlot(mManager->mActiveSlots[s],
-                                                             static_cast<int32_t>(s), kInstrument));
+                                                             static_cast<int32_t>(s), kPlugInsMixerInstrument));
         mPdm = std::make_unique<ProcessDataManager>();
         mPdm->SetUp(&mController, mManager.get());
         mMixer = std::make_unique<PlugInsMixer>(*mManager, *mPdm);
@@ -190,7 +190,7 @@ TEST_F(PlugInsMixerTest, APartInTransitionReachesTheMainEngineAsOneSummedPair)
     SetGain(mManager->mActiveSlots, 1, 0.25f);
     SetGain(mManager->mActiveSlots, 2, 0.125f);
     // Slot 1's outgoing engine plays beside its active one.
-    ASSERT_TRUE(mManager->CreateEngineInSlot(mManager->mOutgoingSlots[1], 1, kInstrument, false));
+    ASSERT_TRUE(mManager->CreateEngineInSlot(mManager->mOutgoingSlots[1], 1, kPlugInsMixerInstrument, false));
     SetGain(mManager->mOutgoingSlots, 1, 0.5f);
     mState.mTransitionMode = 2;
     mState.mSlotPhase[1] = 2;

@@ -16,7 +16,7 @@ namespace
 using namespace Steinberg::Vst;
 using Processor::TalveskMIDIPacket;
 
-constexpr uint32_t kInstrument = 91;
+constexpr uint32_t kProcessDataManagerInstrument = 91;
 constexpr uint32_t kOtherInstrument = 92;
 constexpr uint32_t kGain = 0, kMode = 1, kLevel = 2, kChannel = 3, kData = 4, kLossy = 5;
 constexpr uint32_t kFirstHelper = 1000;
@@ -57,16 +57,16 @@ protected:
     {
         ProcessorDescriptors::Kill();
         ProcessorDescriptors::GetInstance()->AddDescriptor("x64\\main.dll", "Main", true);
-        mTable = &Table(kInstrument);
+        mTable = &Table(kProcessDataManagerInstrument);
         Table(kOtherInstrument);
-        mController.mInstruments[0] = kInstrument;
+        mController.mInstruments[0] = kProcessDataManagerInstrument;
         mController.mTables[0] = mTable;
         mController.mNamed[{0, 0}] = kKeyboardBase;
         mController.mReserved[{5, 0}] = kChannel;
         mController.mFloats[kLevel] = 0.5f;
         ASSERT_TRUE(mManager.Init(&mController, nullptr));
         mManager.AdoptFactories(0, {nullptr, new HostingFakes::FakeFactory("Main", {}, &mJournal)});
-        ASSERT_TRUE(mManager.PutProcessorInstanceInSlot(mManager.mActiveSlots[0], 0, kInstrument));
+        ASSERT_TRUE(mManager.PutProcessorInstanceInSlot(mManager.mActiveSlots[0], 0, kProcessDataManagerInstrument));
         mPdm = std::make_unique<ProcessDataManager>();
         mPdm->SetUp(&mController, &mManager);
         mPdm->RefreshSlot(0);
@@ -206,7 +206,7 @@ TEST_F(ProcessDataManagerTest, RelativeControllerMovesItsTargetAroundTheCachedVa
 
 TEST_F(ProcessDataManagerTest, ParametersOfAnUnsetHelperRangeAreOrdinaryIds)
 {
-    InstrumentParamDesc& table = Table(kInstrument);
+    InstrumentParamDesc& table = Table(kProcessDataManagerInstrument);
     table.SetFirstMIDICCHelperVstIndex(~0u);
     HostingFakes::FakeParameterChanges changes;
     changes.Add(kGain, {{3, 0.25}});

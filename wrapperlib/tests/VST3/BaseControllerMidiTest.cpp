@@ -47,7 +47,7 @@ ControllerMidi& MidiOf(BaseController& inController)
     return *midi;
 }
 
-int CountRestarts(const RecordingComponentHandler& inHandler, uint32_t inFlag)
+int BaseControllerMidiCountRestarts(const RecordingComponentHandler& inHandler, uint32_t inFlag)
 {
     int count = 0;
     for (const auto& call : inHandler.mCalls)
@@ -150,15 +150,15 @@ TEST(BaseControllerMidiTest, ParameterReactionsReachTheMidiSide)
     handler.mCalls.clear();
     controller.SetParamValue(2, rig.Id("MIDI Channel"), ParamValue(0.15f));
     EXPECT_EQ(midi.GetMidiChannelSettings().mMidiChannelIndex, 2);
-    EXPECT_EQ(CountRestarts(handler, 32), 1);
+    EXPECT_EQ(BaseControllerMidiCountRestarts(handler, 32), 1);
 
     handler.mCalls.clear();
     controller.SetParamValue(2, rig.Id("MPE_Enabled"), ParamValue(1.f));
     EXPECT_TRUE(midi.GetMidiChannelSettings().mMpeEnabled);
-    EXPECT_EQ(CountRestarts(handler, 32), 1);
+    EXPECT_EQ(BaseControllerMidiCountRestarts(handler, 32), 1);
     // The same setting again changes nothing: no restart.
     controller.SetParamValue(3, rig.Id("MPE_Enabled"), ParamValue(1.f));
-    EXPECT_EQ(CountRestarts(handler, 32), 1);
+    EXPECT_EQ(BaseControllerMidiCountRestarts(handler, 32), 1);
 }
 
 TEST(BaseControllerMidiTest, TheStateCarriesTheMidiConfiguration)

@@ -8,7 +8,7 @@ namespace Talvesk::WrapperLib
 {
 namespace
 {
-using Test::TempDir;
+using Talvesk::Test::TempDir;
 
 std::string ConfigFile(const std::string& inRoot, int32_t inParam)
 {

@@ -18,8 +18,8 @@ namespace Talvesk::WrapperLib
 {
 namespace
 {
-using Test::FakeParamManager;
-using Test::LogCapture;
+using Talvesk::Test::FakeParamManager;
+using Talvesk::Test::LogCapture;
 
 constexpr uint32_t kFirstHelper = 5000;
 constexpr uint32_t kInternal = 0x80000000u;

@@ -12,7 +12,7 @@ namespace Talvesk::WrapperLib
 {
 namespace
 {
-ParameterDescriptor Host(const std::string& inDisplay, const std::string& inGroup,
+ParameterDescriptor NKSGroupsHost(const std::string& inDisplay, const std::string& inGroup,
                          const std::string& inSection, uint32_t inHostFlags = kHostAutomatable)
 {
     ParameterDescriptor descriptor;
@@ -53,14 +53,14 @@ TEST(NKSGroups, StripNameAffixKeepsNamesThatWouldBecomeEmptyOrStartWithADigit)
 TEST(NKSGroups, GroupsSectionsInOrderOfFirstUseAndLeavesOutWhatIsNotAutomatable)
 {
     const std::vector<ParameterDescriptor> host = {
-        Host("Osc 1 Level", "Oscillators", "Main"),
-        Host("Filter Cutoff", "Filter", "Main"),
-        Host("Effect 2 Reverb Mix", "Effect 2", "Reverb"),
-        Host("Osc 2 Level", "Oscillators", "Main"),
-        Host("Pitch Readout", "Oscillators", "Main", 2),  // engine output, read-only
-        Host("Effect 2 Delay Time", "Effect 2", "Delay"),
-        Host("Volume", "", ""),
-        Host("MIDI CC helper 7 [1]", "", "", 0x400),
+        NKSGroupsHost("Osc 1 Level", "Oscillators", "Main"),
+        NKSGroupsHost("Filter Cutoff", "Filter", "Main"),
+        NKSGroupsHost("Effect 2 Reverb Mix", "Effect 2", "Reverb"),
+        NKSGroupsHost("Osc 2 Level", "Oscillators", "Main"),
+        NKSGroupsHost("Pitch Readout", "Oscillators", "Main", 2),  // engine output, read-only
+        NKSGroupsHost("Effect 2 Delay Time", "Effect 2", "Delay"),
+        NKSGroupsHost("Volume", "", ""),
+        NKSGroupsHost("MIDI CC helper 7 [1]", "", "", 0x400),
     };
     const std::vector<NKSGroup> groups = BuildNKSGroups(host);
     ASSERT_EQ(groups.size(), 4u);

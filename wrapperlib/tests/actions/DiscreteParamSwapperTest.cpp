@@ -16,7 +16,7 @@ using ::Talvesk::Test::FloatWrites;
 using ::Talvesk::Test::Write;
 
 constexpr uint32_t kInternal = 0x80000000u;
-constexpr uint32_t kSelector = kInternal | 1;
+constexpr uint32_t kDiscreteParamSwapperSelector = kInternal | 1;
 constexpr uint32_t kTarget = 2; // host-visible: accepted
 constexpr uint32_t kProxy0 = kInternal | 10;
 constexpr uint32_t kProxy1 = kInternal | 11;
@@ -33,7 +33,7 @@ class DiscreteParamSwapperTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mController.AddFloatParam(kSelector, 0.f, {"a", "b", "c"});
+        mController.AddFloatParam(kDiscreteParamSwapperSelector, 0.f, {"a", "b", "c"});
         mController.AddFloatParam(kTarget, 0.4f);
         for (uint32_t id : {kProxy0, kProxy1, kProxy2, kHostProxy})
             mController.AddFloatParam(id, 0.f);
@@ -43,7 +43,7 @@ protected:
     {
         ActionXml xml(inXml);
         return DiscreteParamSwapper::Create(xml.Root(), "swap",
-                                            ::Talvesk::Test::MapResolver({{"Sel", kSelector},
+                                            ::Talvesk::Test::MapResolver({{"Sel", kDiscreteParamSwapperSelector},
                                                                           {"Tgt", kTarget},
                                                                           {"P0", kProxy0},
                                                                           {"P1", kProxy1},
@@ -59,21 +59,21 @@ TEST_F(DiscreteParamSwapperTest, SelectedProxyAndTargetFollowEachOther)
 {
     std::unique_ptr<DiscreteParamSwapper> swapper(Create(kThreeProxies));
     mController.ClearCalls();
-    mController.SetParamValue(3, kSelector, ParamValue(0.5f));
+    mController.SetParamValue(3, kDiscreteParamSwapperSelector, ParamValue(0.5f));
     EXPECT_EQ(swapper->GetCurrentIndex(), 1u);
     mController.SetParamValue(3, kTarget, ParamValue(0.6f));
     mController.SetParamValue(3, kProxy1, ParamValue(0.7f));
     mController.SetParamValue(3, kProxy0, ParamValue(0.1f));
     mController.SetParamValue(3, kProxy2, ParamValue(0.2f));
     const std::vector<Write> expected = {
-        {kSelector, 0.5f, 3}, {kProxy1, 0.4f, kOwn}, // the target's value moves into proxy 1
+        {kDiscreteParamSwapperSelector, 0.5f, 3}, {kProxy1, 0.4f, kOwn}, // the target's value moves into proxy 1
         {kTarget, 0.6f, 3},   {kProxy1, 0.6f, kOwn}, //
         {kProxy1, 0.7f, 3},   {kTarget, 0.7f, kOwn}, //
         {kProxy0, 0.1f, 3},   {kProxy2, 0.2f, 3},    // other proxies change nothing
     };
     EXPECT_EQ(FloatWrites(mController), expected);
 
-    mController.SetParamValue(3, kSelector, ParamValue(1.f));
+    mController.SetParamValue(3, kDiscreteParamSwapperSelector, ParamValue(1.f));
     EXPECT_EQ(swapper->GetCurrentIndex(), 2u);
 }
 

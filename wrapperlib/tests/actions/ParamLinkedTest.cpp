@@ -16,11 +16,11 @@ using ::Talvesk::Test::ActionXml;
 using ::Talvesk::Test::FloatWrites;
 using ::Talvesk::Test::Write;
 
-constexpr uint32_t kInternal = 0x80000000u;
-constexpr uint32_t kA = kInternal | 1;
-constexpr uint32_t kB = kInternal | 2;
-constexpr uint32_t kR = kInternal | 3;
-constexpr uint32_t kLink = kInternal | 4;
+constexpr uint32_t kParamLinkedInternal = 0x80000000u;
+constexpr uint32_t kParamLinkedA = kParamLinkedInternal | 1;
+constexpr uint32_t kParamLinkedB = kParamLinkedInternal | 2;
+constexpr uint32_t kR = kParamLinkedInternal | 3;
+constexpr uint32_t kLink = kParamLinkedInternal | 4;
 constexpr uint32_t kHost = 5;
 constexpr uint32_t kPartMaster = 1000001;
 constexpr uint32_t kPartReversed = 1000002;
@@ -30,7 +30,7 @@ class ParamLinkedTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        for (uint32_t id : {kA, kB, kR, kLink, kHost, kPartMaster})
+        for (uint32_t id : {kParamLinkedA, kParamLinkedB, kR, kLink, kHost, kPartMaster})
             mController.AddFloatParam(id, 0.f);
         ParameterDescriptor reversed;
         reversed.mName = "PartReversed";
@@ -43,8 +43,8 @@ protected:
     {
         ActionXml xml(inXml);
         return ParamLinked::Create(xml.Root(), "link",
-                                   ::Talvesk::Test::MapResolver({{"A", kA},
-                                                                 {"B", kB},
+                                   ::Talvesk::Test::MapResolver({{"A", kParamLinkedA},
+                                                                 {"B", kParamLinkedB},
                                                                  {"R", kR},
                                                                  {"Link", kLink},
                                                                  {"Host", kHost},
@@ -67,15 +67,15 @@ TEST_F(ParamLinkedTest, EntriesFollowWithReversedComplement)
 {
     std::unique_ptr<ParamLinked> link(Create(
         R"(<param_linked><param name="A"/><param name="B"/><param name="R" reverse="1"/></param_linked>)"));
-    EXPECT_EQ(Drive(kA, 0.3f), (std::vector<Write>{{kA, 0.3f, 3}, {kB, 0.3f, 3}, {kR, 0.7f, 3}}));
-    EXPECT_EQ(Drive(kR, 0.2f), (std::vector<Write>{{kR, 0.2f, 3}, {kA, 0.8f, 3}, {kB, 0.8f, 3}}));
+    EXPECT_EQ(Drive(kParamLinkedA, 0.3f), (std::vector<Write>{{kParamLinkedA, 0.3f, 3}, {kParamLinkedB, 0.3f, 3}, {kR, 0.7f, 3}}));
+    EXPECT_EQ(Drive(kR, 0.2f), (std::vector<Write>{{kR, 0.2f, 3}, {kParamLinkedA, 0.8f, 3}, {kParamLinkedB, 0.8f, 3}}));
     // User edits are wrapped in gestures of source 2; its own writes do not feed back.
     EXPECT_EQ(::Talvesk::Test::Gestures(mController),
               (std::vector<std::string>{
-                  "Begin " + std::to_string(kA) + "/2", "End " + std::to_string(kA) + "/2",
-                  "Begin " + std::to_string(kB) + "/2", "End " + std::to_string(kB) + "/2"}));
+                  "Begin " + std::to_string(kParamLinkedA) + "/2", "End " + std::to_string(kParamLinkedA) + "/2",
+                  "Begin " + std::to_string(kParamLinkedB) + "/2", "End " + std::to_string(kParamLinkedB) + "/2"}));
     // Change source 8 and preset loads write without gestures.
-    Drive(kA, 0.5f, 8);
+    Drive(kParamLinkedA, 0.5f, 8);
     EXPECT_TRUE(::Talvesk::Test::Gestures(mController).empty());
 }
 
@@ -83,24 +83,24 @@ TEST_F(ParamLinkedTest, LinkParameterSwitchesAndCopiesTheFirstEntry)
 {
     std::unique_ptr<ParamLinked> link(
         Create(R"(<param_linked link="Link"><param name="A"/><param name="B"/></param_linked>)"));
-    EXPECT_EQ(Drive(kA, 0.3f), (std::vector<Write>{{kA, 0.3f, 3}})) << "link off";
+    EXPECT_EQ(Drive(kParamLinkedA, 0.3f), (std::vector<Write>{{kParamLinkedA, 0.3f, 3}})) << "link off";
     EXPECT_EQ(Drive(kLink, 1.f),
-              (std::vector<Write>{{kLink, 1.f, 3}, {kA, 0.3f, 3}, {kB, 0.3f, 3}}));
-    EXPECT_EQ(Drive(kB, 0.6f), (std::vector<Write>{{kB, 0.6f, 3}, {kA, 0.6f, 3}}));
+              (std::vector<Write>{{kLink, 1.f, 3}, {kParamLinkedA, 0.3f, 3}, {kParamLinkedB, 0.3f, 3}}));
+    EXPECT_EQ(Drive(kParamLinkedB, 0.6f), (std::vector<Write>{{kParamLinkedB, 0.6f, 3}, {kParamLinkedA, 0.6f, 3}}));
 }
 
 TEST_F(ParamLinkedTest, UnidirectionalAndPresetLoadsOnlyFollowMasters)
 {
     std::unique_ptr<ParamLinked> link(Create(
         R"(<param_linked unidirectional="1"><param name="A" master="1"/><param name="B"/></param_linked>)"));
-    EXPECT_EQ(Drive(kB, 0.4f), (std::vector<Write>{{kB, 0.4f, 3}}));
-    EXPECT_EQ(Drive(kA, 0.9f), (std::vector<Write>{{kA, 0.9f, 3}, {kB, 0.9f, 3}}));
+    EXPECT_EQ(Drive(kParamLinkedB, 0.4f), (std::vector<Write>{{kParamLinkedB, 0.4f, 3}}));
+    EXPECT_EQ(Drive(kParamLinkedA, 0.9f), (std::vector<Write>{{kParamLinkedA, 0.9f, 3}, {kParamLinkedB, 0.9f, 3}}));
 
     std::unique_ptr<ParamLinked> both(
         Create(R"(<param_linked><param name="A" master="1"/><param name="R"/></param_linked>)"));
     mController.GetFakePresetManager().SetLoading(true);
     EXPECT_EQ(Drive(kR, 0.1f, 4), (std::vector<Write>{{kR, 0.1f, 4}}));
-    EXPECT_EQ(Drive(kA, 0.2f, 4).size(), 3u) << "the master drives both groups during a load";
+    EXPECT_EQ(Drive(kParamLinkedA, 0.2f, 4).size(), 3u) << "the master drives both groups during a load";
 }
 
 TEST_F(ParamLinkedTest, ReversedPartEntryNamesItsMaster)
@@ -139,7 +139,7 @@ TEST_F(ParamLinkedTest, CreationRules)
         ::Talvesk::Test::ExpectError([&] { delete Create(testCase.mXml); }, testCase.mError);
     }
     EXPECT_EQ(Create(R"(<param_linked solvarra="1"><param name="A"/></param_linked>)"), nullptr);
-    EXPECT_EQ(Drive(kA, 0.7f).size(), 1u) << "nothing registered";
+    EXPECT_EQ(Drive(kParamLinkedA, 0.7f).size(), 1u) << "nothing registered";
 }
 } // namespace
 } // namespace Talvesk::WrapperLib

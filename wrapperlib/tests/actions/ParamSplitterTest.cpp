@@ -17,7 +17,7 @@ using ::Talvesk::Test::FloatWrites;
 using ::Talvesk::Test::Write;
 
 constexpr uint32_t kSource = 100;
-constexpr uint32_t kTarget = 101;
+constexpr uint32_t kParamSplitterTarget = 101;
 constexpr uint32_t kSwitch = 102;
 constexpr uint32_t kMerge = 103;
 constexpr uint32_t kFiveItems = 104;
@@ -43,7 +43,7 @@ protected:
     void SetUp() override
     {
         mController.AddFloatParam(kSource, 0.f, Items(16), "Source");
-        mController.AddFloatParam(kTarget, 0.f, Items(4), "Target");
+        mController.AddFloatParam(kParamSplitterTarget, 0.f, Items(4), "Target");
         mController.AddFloatParam(kSwitch, 0.25f, {}, "Switch");
         mController.AddFloatParam(kMerge, 0.f, Items(4), "Merge");
         mController.AddFloatParam(kFiveItems, 0.f, Items(5), "Five");
@@ -55,7 +55,7 @@ protected:
         std::unique_ptr<ParamSplitter> splitter(
             ParamSplitter::Create(xml.Root(),
                                   ::Talvesk::Test::MapResolver({{"Source", kSource},
-                                                                {"Target", kTarget},
+                                                                {"Target", kParamSplitterTarget},
                                                                 {"Switch", kSwitch},
                                                                 {"Merge", kMerge},
                                                                 {"Five", kFiveItems}}),
@@ -100,17 +100,17 @@ TEST_F(ParamSplitterTest, SourceIndexSelectsFirstMatchingCase)
     };
     const Case cases[] = {
         // 13 = 1101: a = 10b = 2 -> item 2 of 4.
-        {"variable bits", R"(<case bit_pattern="1aa?" param="Target" value="_a_"/>)", 13, kTarget,
+        {"variable bits", R"(<case bit_pattern="1aa?" param="Target" value="_a_"/>)", 13, kParamSplitterTarget,
          2.f / 3.f},
         {"first match wins",
          R"(<case bit_pattern="0aa?" param="Target" value="1"/><case bit_pattern="????" param="Target" value="3"/>)",
-         13, kTarget, 1.f},
-        {"value clamped", R"(<case bit_pattern="?aaa" param="Target" value="_a_"/>)", 13, kTarget,
+         13, kParamSplitterTarget, 1.f},
+        {"value clamped", R"(<case bit_pattern="?aaa" param="Target" value="_a_"/>)", 13, kParamSplitterTarget,
          1.f},
-        {"item 3 of 4 is 1", R"(<case bit_pattern="aa" param="Target" value="_a_"/>)", 3, kTarget,
+        {"item 3 of 4 is 1", R"(<case bit_pattern="aa" param="Target" value="_a_"/>)", 3, kParamSplitterTarget,
          1.f},
         {"expression", R"(<case bit_pattern="aabb" param="Target" value="_a_ + _b_ - 2"/>)", 0b1101,
-         kTarget, 2.f / 3.f},
+         kParamSplitterTarget, 2.f / 3.f},
         {"float target", R"(<case bit_pattern="aaaa" param="Switch" value="_a_ / 20"/>)", 5,
          kSwitch, 0.25f},
     };
@@ -125,7 +125,7 @@ TEST_F(ParamSplitterTest, SourceIndexSelectsFirstMatchingCase)
                                              {testCase.mTarget, testCase.mExpected, ownSource++}};
         EXPECT_EQ(FloatWrites(mController), expected);
         mController.SetParamValue(0, kSource, ParamValue(0.f));
-        mController.SetParamValue(0, kTarget, ParamValue(0.f));
+        mController.SetParamValue(0, kParamSplitterTarget, ParamValue(0.f));
     }
 }
 
@@ -192,7 +192,7 @@ TEST_F(ParamSplitterTest, CreationErrors)
          "<array> and <replace> nodes are not supported in this context. Use <for> instead."},
     };
     const auto resolver = ::Talvesk::Test::MapResolver({{"Source", kSource},
-                                                        {"Target", kTarget},
+                                                        {"Target", kParamSplitterTarget},
                                                         {"Switch", kSwitch},
                                                         {"Merge", kMerge},
                                                         {"Five", kFiveItems}});
@@ -213,9 +213,9 @@ TEST_F(ParamSplitterTest, LoopsExpandIntoCases)
     auto splitter = Make(
         R"(<for src="i" from="0" to="1"><case bit_pattern="${i}aa" param="Target" value="_a_ + ${i}"/></for>)");
     SetSource(Index(0b101));
-    EXPECT_FLOAT_EQ(mController.GetParamFloatValue(kTarget), 2.f / 3.f);
+    EXPECT_FLOAT_EQ(mController.GetParamFloatValue(kParamSplitterTarget), 2.f / 3.f);
     SetSource(Index(0b001));
-    EXPECT_FLOAT_EQ(mController.GetParamFloatValue(kTarget), 1.f / 3.f);
+    EXPECT_FLOAT_EQ(mController.GetParamFloatValue(kParamSplitterTarget), 1.f / 3.f);
     EXPECT_EQ(mShared.mStringConstants.count("i"), 0u) << "loop variables end with their loop";
 }
 } // namespace

@@ -27,14 +27,14 @@ constexpr uint32_t kPoly = kBit | 0;
 constexpr uint32_t kUnison = kBit | 1;
 constexpr uint32_t kUnisonOn = kBit | 2;
 constexpr uint32_t kDisplay = kBit | 3;
-constexpr uint32_t kCutoff = kBit | 4;
+constexpr uint32_t kPolyLimiterCutoff = kBit | 4;
 constexpr uint32_t kPolyOn = kBit | 5;
 constexpr uint32_t kBigUnison = kBit | 6;
 constexpr uint32_t kHostPoly = 0;
 constexpr uint32_t kLimiterParam = kBit | 100;
 constexpr uint32_t kBudgetParam = kBit | 101;
 constexpr uint32_t kCpuParam = kBit | 102;
-constexpr uint32_t kOwn = ::Talvesk::Test::FakeActionController::kFirstChangeSource;
+constexpr uint32_t kPolyLimiterOwn = ::Talvesk::Test::FakeActionController::kFirstChangeSource;
 
 ParameterDescriptor Descriptor(const std::string& inName, std::vector<std::string> inItems,
                                InstrumentParamDesc& ioTable)
@@ -66,7 +66,7 @@ std::vector<std::pair<uint32_t, ParameterDescriptor>> InstrumentParams()
                       {kUnison, Descriptor("Unison", {"x1", "x2", "x4", "x8"}, table)},
                       {kUnisonOn, Descriptor("UnisonOn", {}, table)},
                       {kDisplay, Descriptor("Display", voices, table)},
-                      {kCutoff, Descriptor("Cutoff", {}, table)},
+                      {kPolyLimiterCutoff, Descriptor("Cutoff", {}, table)},
                       {kPolyOn, Descriptor("PolyOn", {}, table)},
                       {kBigUnison, Descriptor("BigUnison", {"16 voices", "32 voices"}, table)}};
             params[4].second.mMapping.SetRange(0.f, 1000.f);
@@ -117,7 +117,7 @@ protected:
     {
         std::vector<Write> own;
         for (const auto& write : FloatWrites(mController))
-            if (write.mSource == kOwn)
+            if (write.mSource == kPolyLimiterOwn)
                 own.push_back(write);
         return own;
     }
@@ -231,7 +231,7 @@ TEST_F(PolyLimiterTest, RulesWithoutPolyParameterWriteTheMandatoryParameters)
     // No rule for this instrument: the previous budget is written again.
     mController.ClearCalls();
     limiter->Apply(kOtherInstrument, false);
-    EXPECT_EQ(OwnWrites().front(), (Write{kLimiterParam, 32.f / 512.f, kOwn}));
+    EXPECT_EQ(OwnWrites().front(), (Write{kLimiterParam, 32.f / 512.f, kPolyLimiterOwn}));
 }
 
 TEST_F(PolyLimiterTest, PresetParamsAndSwitchedOffPolyphony)
@@ -240,7 +240,7 @@ TEST_F(PolyLimiterTest, PresetParamsAndSwitchedOffPolyphony)
         R"(poly_off_param="PolyOn" max_voices="8"><param name="Cutoff" scaled_value="250"/><param name="Poly" scaled_value="2"/>)");
     Set(kPolyOn, 1.f); // inverted: polyphony off
     limiter->Apply(kInstrument, false);
-    EXPECT_FLOAT_EQ(mController.GetParamFloatValue(kCutoff), 0.25f);
+    EXPECT_FLOAT_EQ(mController.GetParamFloatValue(kPolyLimiterCutoff), 0.25f);
     EXPECT_FLOAT_EQ(mController.GetParamFloatValue(kPoly), 0.5f);
     EXPECT_FLOAT_EQ(mController.GetParamFloatValue(kDisplay), 0.f) << "one voice";
 }

@@ -14,8 +14,8 @@ namespace
 {
 using ::Talvesk::Test::ActionXml;
 
-constexpr uint32_t kLock = 0x80000000u | 1;
-constexpr uint32_t kCutoff = 2;
+constexpr uint32_t kPresetParametersLockLock = 0x80000000u | 1;
+constexpr uint32_t kPresetParametersLockCutoff = 2;
 constexpr uint32_t kDrive = 3;
 constexpr uint32_t kSample = 4;
 constexpr uint32_t kLoad = 4; // preset-load change source
@@ -25,8 +25,8 @@ class PresetParametersLockTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mController.AddFloatParam(kLock, 0.f);
-        mController.AddFloatParam(kCutoff, 0.5f);
+        mController.AddFloatParam(kPresetParametersLockLock, 0.f);
+        mController.AddFloatParam(kPresetParametersLockCutoff, 0.5f);
         mController.AddFloatParam(kDrive, 0.2f);
         mController.AddDataParam(kSample, 6);
         ActionXml xml(R"(<preset_parameters_lock lock="Lock">
@@ -36,14 +36,14 @@ protected:
         mLock.reset(PresetParametersLock::Create(
             xml.Root(), "lock",
             ::Talvesk::Test::MapResolver(
-                {{"Lock", kLock}, {"Cutoff", kCutoff}, {"Drive", kDrive}, {"Sample", kSample}}),
+                {{"Lock", kPresetParametersLockLock}, {"Cutoff", kPresetParametersLockCutoff}, {"Drive", kDrive}, {"Sample", kSample}}),
             &mController, &mShared));
     }
 
     void LoadPreset(float inCutoff, float inDrive, const std::string& inSample)
     {
         mController.GetFakePresetManager().SetLoading(true);
-        mController.SetParamValue(kLoad, kCutoff, ParamValue(inCutoff));
+        mController.SetParamValue(kLoad, kPresetParametersLockCutoff, ParamValue(inCutoff));
         mController.SetParamValue(kLoad, kDrive, ParamValue(inDrive));
         mController.SetParamValue(kLoad, kSample,
                                   ParamValue::FromData(inSample.data(), inSample.size()));
@@ -63,7 +63,7 @@ protected:
 
 TEST_F(PresetParametersLockTest, LockOffKeepsThePresetValues)
 {
-    mController.SetParamValue(3, kCutoff, ParamValue(0.9f));
+    mController.SetParamValue(3, kPresetParametersLockCutoff, ParamValue(0.9f));
     LoadPreset(0.1f, 0.1f, "abc");
     mController.ClearCalls();
     EXPECT_FALSE(mLock->Restore());
@@ -72,20 +72,20 @@ TEST_F(PresetParametersLockTest, LockOffKeepsThePresetValues)
 
 TEST_F(PresetParametersLockTest, LockOnRestoresUserValuesAndMarksModified)
 {
-    mController.SetParamValue(3, kLock, ParamValue(1.f)); // snapshot: 0.5, 0.2, six zeros
-    mController.SetParamValue(3, kCutoff, ParamValue(0.9f));
+    mController.SetParamValue(3, kPresetParametersLockLock, ParamValue(1.f)); // snapshot: 0.5, 0.2, six zeros
+    mController.SetParamValue(3, kPresetParametersLockCutoff, ParamValue(0.9f));
     const std::string userSample("xyz", 3); // shorter than the descriptor's six bytes
     mController.SetParamValue(3, kSample, ParamValue::FromData(userSample.data(), 3));
     LoadPreset(0.1f, 0.2f, "preset");
     mController.ClearCalls();
 
     EXPECT_TRUE(mLock->Restore());
-    const std::vector<::Talvesk::Test::Write> expected = {{kCutoff, 0.9f, kLoad}};
+    const std::vector<::Talvesk::Test::Write> expected = {{kPresetParametersLockCutoff, 0.9f, kLoad}};
     EXPECT_EQ(::Talvesk::Test::FloatWrites(mController), expected) << "drive was unchanged";
     EXPECT_EQ(SampleBytes(), userSample) << "the actual length is kept";
     const auto& edits = mController.GetFakePresetManager().GetEdits();
     ASSERT_EQ(edits.size(), 2u);
-    EXPECT_EQ(edits[0].mParamId, kCutoff);
+    EXPECT_EQ(edits[0].mParamId, kPresetParametersLockCutoff);
     EXPECT_EQ(edits[1].mParamId, kSample);
 
     // Its own restores are not remembered again, nor are loads: nothing to do next time.
@@ -95,7 +95,7 @@ TEST_F(PresetParametersLockTest, LockOnRestoresUserValuesAndMarksModified)
 
 TEST_F(PresetParametersLockTest, UneditedDataRestoresZeroBytes)
 {
-    mController.SetParamValue(3, kLock, ParamValue(1.f));
+    mController.SetParamValue(3, kPresetParametersLockLock, ParamValue(1.f));
     LoadPreset(0.5f, 0.2f, "sample");
     EXPECT_TRUE(mLock->Restore());
     EXPECT_EQ(SampleBytes(), std::string(6, '\0'));
@@ -122,7 +122,7 @@ TEST_F(PresetParametersLockTest, CreationErrors)
             [&]
             {
                 delete PresetParametersLock::Create(xml.Root(), "l",
-                                                    ::Talvesk::Test::MapResolver({{"Lock", kLock}}),
+                                                    ::Talvesk::Test::MapResolver({{"Lock", kPresetParametersLockLock}}),
                                                     &mController, nullptr);
             },
             testCase.mError);

@@ -24,8 +24,8 @@ namespace fs = std::filesystem;
 using ::Talvesk::Test::ActionXml;
 using AudioSample = ISamplesManager::AudioSample;
 
-constexpr uint32_t kInstrument = 15;
-constexpr uint32_t kSample = 10;
+constexpr uint32_t kSamplesManagerInstrument = 15;
+constexpr uint32_t kSamplesManagerSample = 10;
 constexpr uint32_t kProcessor = 11;
 
 class RecordingListener : public SamplesManagerListener
@@ -52,7 +52,7 @@ protected:
         Configure("preset error\n");
         setenv("TALVESK_PROGRAMDATA", mData.Path().c_str(), 1);
         CSingleton<Resources>::Kill();
-        mRoot = mData.Path() / "Talvesk" / "Samples" / GetInstrumentFullName(kInstrument, true);
+        mRoot = mData.Path() / "Talvesk" / "Samples" / GetInstrumentFullName(kSamplesManagerInstrument, true);
         mData.WriteFile(Relative(mRoot / "a.wav"), "root a");
         mData.WriteFile(Relative(mRoot / "x" / "b.wav"), "root b");
         mData.WriteFile(Relative(mRoot / "c.aif"), "aif");
@@ -61,7 +61,7 @@ protected:
         mData.WriteFile("Factory/x/s.wav", "factory");
         mData.WriteFile("Factory2/s.wav", "factory2");
         mData.WriteFile("file-root", "not a folder");
-        mController.AddDataParam(kSample, 0, "Sample");
+        mController.AddDataParam(kSamplesManagerSample, 0, "Sample");
         mController.AddDataParam(kProcessor, 0, "SamplePath");
         mController.GetFakePresetManager().InstallBrowserController();
     }
@@ -79,13 +79,13 @@ protected:
     }
     std::string Text(const fs::path& inPath) { return PathToUtf8String(inPath); }
 
-    SamplesManager& Make(uint32_t inInstrument = kInstrument)
+    SamplesManager& Make(uint32_t inInstrument = kSamplesManagerInstrument)
     {
         ActionXml xml(
             R"(<samplesmanager extension=".wav;.WAV"><sample param="Sample" processor_param="SamplePath"/></samplesmanager>)");
         mManager.reset(SamplesManager::Create(
             &xml.Root(),
-            ::Talvesk::Test::MapResolver({{"Sample", kSample}, {"SamplePath", kProcessor}}),
+            ::Talvesk::Test::MapResolver({{"Sample", kSamplesManagerSample}, {"SamplePath", kProcessor}}),
             &mController, nullptr, inInstrument));
         return *mManager;
     }
@@ -95,7 +95,7 @@ protected:
         const ParamValue& value = mController.GetParamInterface(kProcessor).GetValue();
         return std::string(reinterpret_cast<const char*>(value.GetBytes()), value.GetSize());
     }
-    AudioSample StoredSample() { return mManager->GetAudioSample(kSample); }
+    AudioSample StoredSample() { return mManager->GetAudioSample(kSamplesManagerSample); }
 
     ::Talvesk::Test::TempDir mData;
     fs::path mRoot;
@@ -158,12 +158,12 @@ TEST_F(SamplesManagerTest, PathsAreStoredRelativeToTheirRoot)
     SamplesManager& manager = Make();
     manager.SetExtraSamplesRoot(mData.Path() / "Factory");
     // A sibling folder whose name merely starts with the root's stays absolute.
-    EXPECT_EQ(manager.SetSampleFromPath(Text(mData.Path() / "Factory2" / "s.wav"), kSample, true),
+    EXPECT_EQ(manager.SetSampleFromPath(Text(mData.Path() / "Factory2" / "s.wav"), kSamplesManagerSample, true),
               0);
     EXPECT_EQ(StoredSample().GetPath(), Text(mData.Path() / "Factory2" / "s.wav"));
     EXPECT_EQ(StoredSample().mRootIndex, -1);
     EXPECT_EQ(
-        manager.SetSampleFromPath(Text(mData.Path() / "Factory" / "x" / "s.wav"), kSample, true),
+        manager.SetSampleFromPath(Text(mData.Path() / "Factory" / "x" / "s.wav"), kSamplesManagerSample, true),
         0);
     EXPECT_EQ(StoredSample().GetPath(), "x/s.wav");
     EXPECT_EQ(StoredSample().mRootIndex, 1);
@@ -173,12 +173,12 @@ TEST_F(SamplesManagerTest, PathsAreStoredRelativeToTheirRoot)
     // Through a symbolic link to the root folder.
     fs::create_directory_symlink(mRoot, mData.Path() / "link");
     EXPECT_EQ(
-        manager.SetSampleFromPath(Text(mData.Path() / "link" / "x" / "b.wav"), kSample, false), 0);
+        manager.SetSampleFromPath(Text(mData.Path() / "link" / "x" / "b.wav"), kSamplesManagerSample, false), 0);
     EXPECT_EQ(StoredSample().GetPath(), "x/b.wav");
     EXPECT_EQ(StoredSample().mRootIndex, 0);
 
     const std::string longPath = "/" + std::string(299, 'p');
-    EXPECT_EQ(manager.SetSampleFromPath(longPath, kSample, true), 10);
+    EXPECT_EQ(manager.SetSampleFromPath(longPath, kSamplesManagerSample, true), 10);
     EXPECT_EQ(StoredSample().GetPath(), longPath.substr(0, 255));
     EXPECT_EQ(ProcessorText(), "");
     EXPECT_EQ(manager.SetSampleFromPath("/x.wav", 999, true), 1);
@@ -192,7 +192,7 @@ TEST_F(SamplesManagerTest, ParametersFollowEachOther)
 
     // A new sample record resolves into the processor path (no zero byte).
     const std::string record = SerializeAudioSample(AudioSample("x/b.wav", 0));
-    mController.SetParamValue(4, kSample, ParamValue::FromData(record.data(), record.size()));
+    mController.SetParamValue(4, kSamplesManagerSample, ParamValue::FromData(record.data(), record.size()));
     EXPECT_EQ(ProcessorText(), Text(mRoot / "x" / "b.wav"));
     ASSERT_EQ(listener.mChanges.size(), 1u);
     EXPECT_EQ(listener.mChanges[0].mCode, 0);
@@ -215,7 +215,7 @@ TEST_F(SamplesManagerTest, ParametersFollowEachOther)
 
     // A missing sample is logged with the tried path.
     const std::string missing = SerializeAudioSample(AudioSample("gone.wav", 0));
-    mController.SetParamValue(4, kSample, ParamValue::FromData(missing.data(), missing.size()));
+    mController.SetParamValue(4, kSamplesManagerSample, ParamValue::FromData(missing.data(), missing.size()));
     EXPECT_EQ(Messages().back(),
               "Missing sample: " + Text(mRoot / "gone.wav") + ": File not found on filesystem");
     manager.RemoveListener(&listener);
@@ -229,21 +229,21 @@ TEST_F(SamplesManagerTest, ConstructionChecks)
     EXPECT_EQ(mController.GetCalls("RegisterController").size(), 0u) << "nothing registered";
 
     ::Talvesk::Test::FakeActionController noPresets(false);
-    noPresets.AddDataParam(kSample, 0);
-    EXPECT_THROW(SamplesManager({kSample}, {kSample}, "/", &noPresets, kInstrument), CException);
+    noPresets.AddDataParam(kSamplesManagerSample, 0);
+    EXPECT_THROW(SamplesManager({kSamplesManagerSample}, {kSamplesManagerSample}, "/", &noPresets, kSamplesManagerInstrument), CException);
 
     ::Talvesk::Test::FakeActionController noBrowser;
-    noBrowser.AddDataParam(kSample, 0);
+    noBrowser.AddDataParam(kSamplesManagerSample, 0);
     noBrowser.AddDataParam(kProcessor, 0);
-    EXPECT_THROW(SamplesManager({kSample}, {kProcessor}, "/", &noBrowser, kInstrument),
+    EXPECT_THROW(SamplesManager({kSamplesManagerSample}, {kProcessor}, "/", &noBrowser, kSamplesManagerInstrument),
                  std::runtime_error);
 
     ActionXml unknown(
         R"(<samplesmanager><sample param="Nope" processor_param="SamplePath"/></samplesmanager>)");
     EXPECT_THROW(delete SamplesManager::Create(&unknown.Root(), ::Talvesk::Test::MapResolver({}),
-                                               &mController, nullptr, kInstrument),
+                                               &mController, nullptr, kSamplesManagerInstrument),
                  CException);
-    EXPECT_THROW(SamplesManager::Create(nullptr, {}, &mController, nullptr, kInstrument),
+    EXPECT_THROW(SamplesManager::Create(nullptr, {}, &mController, nullptr, kSamplesManagerInstrument),
                  CException);
 }
 

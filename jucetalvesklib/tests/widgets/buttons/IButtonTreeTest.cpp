@@ -21,7 +21,7 @@ namespace
 {
 using DeclarativeUI::UIBuilderRig;
 
-std::string ReadFixture(const std::string& inName)
+std::string IButtonTreeReadFixture(const std::string& inName)
 {
     return ::Talvesk::Test::ReadSourceText(std::filesystem::path("jucetalvesklib/tests/widgets/fixtures") / inName);
 }
@@ -58,19 +58,19 @@ TEST_F(IButtonTreeTest, EveryTypeIsBuiltAndRecordedUnderItsKinds)
     WriteLampPng(mRig, "lamp_off.png", juce::Colour(0xFFFF0000u), 255, 0);
     WriteLampPng(mRig, "lamp_on.png", juce::Colour(0xFF00FF00u), 64, 63);
     mRig.mBuilder->SetFlags(DeclarativeUI::UIBuilder::kFlagRecordUsedComponents);
-    ASSERT_TRUE(mRig.BuildText(ReadFixture("ibuttons.xml"))) << mRig.mBuilder->GetLastError();
+    ASSERT_TRUE(mRig.BuildText(IButtonTreeReadFixture("ibuttons.xml"))) << mRig.mBuilder->GetLastError();
 
     auto* lamp = dynamic_cast<IButton*>(mRig.Find("Lamp"));
     ASSERT_NE(lamp, nullptr);
     EXPECT_TRUE(lamp->IsBound());
-    using IconIButton = ButtonComposer<IconButton, WithIcon>;
-    using SwitchIButton = ButtonComposer<ToggleSwitch, WithToggleSwitch>;
+    using IButtonTreeIconIButton = ButtonComposer<IconButton, WithIcon>;
+    using IButtonTreeSwitchIButton = ButtonComposer<ToggleSwitch, WithToggleSwitch>;
     using StepIButton = ButtonComposer<IncrementButton, WithParamIncrementFeature>;
-    using GroupIButton = ButtonComposer<MouseGroupButton, WithMouseOverGroup>;
-    EXPECT_NE(dynamic_cast<IconIButton*>(mRig.Find("Icon")), nullptr);
-    EXPECT_NE(dynamic_cast<SwitchIButton*>(mRig.Find("Switch")), nullptr);
+    using IButtonTreeGroupIButton = ButtonComposer<MouseGroupButton, WithMouseOverGroup>;
+    EXPECT_NE(dynamic_cast<IButtonTreeIconIButton*>(mRig.Find("Icon")), nullptr);
+    EXPECT_NE(dynamic_cast<IButtonTreeSwitchIButton*>(mRig.Find("Switch")), nullptr);
     EXPECT_NE(dynamic_cast<StepIButton*>(mRig.Find("Step")), nullptr);
-    EXPECT_NE(dynamic_cast<GroupIButton*>(mRig.Find("Group")), nullptr);
+    EXPECT_NE(dynamic_cast<IButtonTreeGroupIButton*>(mRig.Find("Group")), nullptr);
     const auto& kinds = mRig.mBuilder->GetShared().mUsedComponents;
     for (const char* kind : {"IButton", "IButton_icon", "IButton_toggle-switch",
                              "IButton_increment", "IButton_mousegroup"})
@@ -92,7 +92,7 @@ TEST_F(IButtonTreeTest, TheAlphaHitTestReadsTheImageOfTheState)
 {
     WriteLampPng(mRig, "lamp_off.png", juce::Colour(0xFFFF0000u), 255, 0);
     WriteLampPng(mRig, "lamp_on.png", juce::Colour(0xFF00FF00u), 64, 63);
-    ASSERT_TRUE(mRig.BuildText(ReadFixture("ibuttons.xml"))) << mRig.mBuilder->GetLastError();
+    ASSERT_TRUE(mRig.BuildText(IButtonTreeReadFixture("ibuttons.xml"))) << mRig.mBuilder->GetLastError();
     auto& lamp = dynamic_cast<IButton&>(*mRig.Find("Lamp"));
     // 40 x 40 over 8 x 8 pixels: (35, 35) reads pixel (7, 7).
     EXPECT_TRUE(lamp.hitTest(5, 5));
@@ -161,7 +161,7 @@ TEST_F(IButtonTreeTest, PictureOfStateImagesIconAndSwitch)
 {
     WriteLampPng(mRig, "lamp_off.png", juce::Colour(0xFFFF0000u), 255, 255);
     WriteLampPng(mRig, "lamp_on.png", juce::Colour(0xFF00FF00u), 255, 255);
-    ASSERT_TRUE(mRig.BuildText(ReadFixture("ibuttons.xml"))) << mRig.mBuilder->GetLastError();
+    ASSERT_TRUE(mRig.BuildText(IButtonTreeReadFixture("ibuttons.xml"))) << mRig.mBuilder->GetLastError();
     const auto pixel = [](const juce::Image& inImage, int inX, int inY)
     { return inImage.getPixelAt(inX, inY).getARGB(); };
     // Bright pixels in the icon button between inFromX and inToX (root coordinates).

@@ -148,20 +148,20 @@ TEST(VuMeterBuildTest, AttributesImagesAndErrors)
             "<vumeter title=\"V\" x=\"0\" y=\"0\" w=\"10\" h=\"100\" param=\"Out\" " + c.mAttributes + "/>"))));
         EXPECT_THAT(rig.mBuilder->GetLastError(), ::testing::HasSubstr(c.mError)) << c.mAttributes;
     }
-    struct Settings
+    struct VuMeterSettings
     {
         std::string mAttributes;
         bool mShowPeak;
         int mHold;
         int mFall;
     };
-    const Settings settings[] = {
+    const VuMeterSettings settings[] = {
         {"", false, 10, 10},
         // Read only with "show-peak" present.
         {"time-show-peak=\"800\" time-to-zero=\"79\"", false, 10, 1},
         {"show-peak=\"1\" time-show-peak=\"800\"", true, 20, 10},
     };
-    for (const Settings& s : settings)
+    for (const VuMeterSettings& s : settings)
     {
         DeclarativeUI::UIBuilderRig rig;
         rig.mGenerator.mParams[1] = {"Out", {}, 0, 0.f};

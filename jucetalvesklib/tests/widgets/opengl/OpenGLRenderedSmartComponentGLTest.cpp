@@ -27,7 +27,7 @@ using CachedTexture = OpenGLRenderedSmartComponent::CachedTexture;
 
 // Counts its paints, remembers each paint's clip and fills it with its colour; a red square
 // marks its top-left corner.
-class Probe : public OpenGLRenderedSmartComponent
+class OpenGLRenderedSmartComponentGLProbe : public OpenGLRenderedSmartComponent
 {
 public:
     using OpenGLRenderedSmartComponent::OpenGLRenderedSmartComponent;
@@ -78,13 +78,13 @@ protected:
         mContext.SetRootComponent(&mRoot);
         mContext.SetOpenGLContext(&mGL.Context());
         mRoot.SetRenderContext(&mContext);
-        mProbe = &Add<Probe>({10, 10, 40, 30}, "probe");
+        mProbe = &Add<OpenGLRenderedSmartComponentGLProbe>({10, 10, 40, 30}, "probe");
         ASSERT_TRUE(mGL.RunOnGLThread([this] { mRoot.OpenGLContextCreated(); }));
         ASSERT_NE(mProbe->GetCachedTexture(), nullptr);
         // The window's own painting may have reached the probe before its texture existed.
         ResetCounts(*mProbe);
     }
-    static void ResetCounts(Probe& ioProbe)
+    static void ResetCounts(OpenGLRenderedSmartComponentGLProbe& ioProbe)
     {
         ioProbe.mPaints = 0;
         ioProbe.mClips.clear();
@@ -109,9 +109,9 @@ protected:
     }
 
     // One frame's update of the probe's texture; the texture id it returned.
-    int Update(float inScale, Probe* inProbe = nullptr)
+    int Update(float inScale, OpenGLRenderedSmartComponentGLProbe* inProbe = nullptr)
     {
-        Probe& probe = inProbe != nullptr ? *inProbe : *mProbe;
+        OpenGLRenderedSmartComponentGLProbe& probe = inProbe != nullptr ? *inProbe : *mProbe;
         int id = -2;
         EXPECT_TRUE(mGL.RunOnGLThread([&] { id = probe.GetCachedTexture()->UpdateTexture(inScale); }));
         return id;
@@ -132,7 +132,7 @@ protected:
     GLFixture mGL{100, 60};
     RenderContext mContext;
     UI::SmartComponent mRoot{"root"};
-    Probe* mProbe = nullptr;
+    OpenGLRenderedSmartComponentGLProbe* mProbe = nullptr;
 };
 
 TEST_F(CachedTextureGLTest, AFrameRepaintsOnlyTheInvalidAreaAndOverlapsOnce)
@@ -220,7 +220,7 @@ TEST_F(CachedTextureGLTest, ANewRenderScaleMakesANewFrameBufferAndWidensEdgesOut
 
 TEST_F(CachedTextureGLTest, AComponentWithoutSizePaintsNothing)
 {
-    Probe& empty = Add<Probe>({60, 10, 0, 0}, "empty");
+    OpenGLRenderedSmartComponentGLProbe& empty = Add<OpenGLRenderedSmartComponentGLProbe>({60, 10, 0, 0}, "empty");
     ASSERT_TRUE(mGL.RunOnGLThread([&] { empty.OpenGLContextCreated(); }));
     ResetCounts(empty);
     ASSERT_NE(empty.GetCachedTexture(), nullptr);

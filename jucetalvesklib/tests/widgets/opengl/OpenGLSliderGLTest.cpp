@@ -14,8 +14,8 @@ namespace
 {
 using namespace juce::gl;
 using ::Talvesk::Test::GLFixture;
-constexpr int kSize = 128;
-constexpr float kPi = 3.14159265358979f;
+constexpr int kOpenGLSliderGLSize = 128;
+constexpr float kOpenGLSliderGLPi = 3.14159265358979f;
 
 class OpenGLSliderGLTest : public ::testing::Test
 {
@@ -34,12 +34,12 @@ protected:
         mGenerator.mParams[1] = {"Cutoff", {}, 0, inValue};
         OpenGLSlider knob("knob", SSliderAttribute(), &mGenerator, 1, juce::Colour(0xFF00C0FFu),
                           inBipolar);
-        knob.setBounds(0, 0, kSize, kSize);
+        knob.setBounds(0, 0, kOpenGLSliderGLSize, kOpenGLSliderGLSize);
         inPrepare(knob);
         juce::Image frame;
         EXPECT_TRUE(mGL.RunOnGLThread([&] {
             glDisable(GL_SCISSOR_TEST);
-            glViewport(0, 0, kSize, kSize);
+            glViewport(0, 0, kOpenGLSliderGLSize, kOpenGLSliderGLSize);
             glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
             glClear(GL_COLOR_BUFFER_BIT);
             glMatrixMode(GL_PROJECTION);
@@ -47,7 +47,7 @@ protected:
             glDisable(GL_BLEND);
             knob.RenderOpenGL();
             glLoadIdentity();
-            frame = GLFixture::ReadPixels({0, 0, kSize, kSize});
+            frame = GLFixture::ReadPixels({0, 0, kOpenGLSliderGLSize, kOpenGLSliderGLSize});
             mLastOverlay = knob.GetLastOverlayColour().getARGB();
         }));
         return frame;
@@ -57,10 +57,10 @@ protected:
     {
         const float x = 64.0f + inRadius * std::cos(inAngle);
         const float y = 68.5f + inRadius * std::sin(inAngle);
-        return inFrame.getPixelAt(static_cast<int>(x), kSize - 1 - static_cast<int>(y)).getARGB();
+        return inFrame.getPixelAt(static_cast<int>(x), kOpenGLSliderGLSize - 1 - static_cast<int>(y)).getARGB();
     }
 
-    GLFixture mGL{kSize, kSize};
+    GLFixture mGL{kOpenGLSliderGLSize, kOpenGLSliderGLSize};
     ::Talvesk::Test::FakeTableControllerGenerator mGenerator;
     juce::uint32 mLastOverlay = 0;
 };
@@ -111,7 +111,7 @@ TEST_F(OpenGLSliderGLTest, TheLearnStateOfTheBindingTintsAndFramesTheKnob)
         });
         EXPECT_EQ(mLastOverlay, c.mOverlay) << c.mWhat;
         ExpectNearColour(At(frame, 0.0f, 30.0f), c.mTrack, c.mWhat);
-        const juce::Colour edge = frame.getPixelAt(0, kSize / 2);
+        const juce::Colour edge = frame.getPixelAt(0, kOpenGLSliderGLSize / 2);
         if (c.mFramed)
             EXPECT_EQ(edge.getARGB(), 0xFF000000u) << c.mWhat;
         else
@@ -136,7 +136,7 @@ TEST_F(OpenGLSliderGLTest, TheValueArcFollowsTheValueOverTheTrack)
     const juce::uint32 track = 0xff252525u;
     // At the bottom and on the right, radius 44 lies in the disc band of the value arc when it
     // is full, in the track when it is empty.
-    for (const float angle : {3.0f * kPi / 2.0f, 0.0f, kPi})
+    for (const float angle : {3.0f * kOpenGLSliderGLPi / 2.0f, 0.0f, kOpenGLSliderGLPi})
     {
         EXPECT_EQ(At(full, angle, 44.0f), disc) << angle;
         EXPECT_EQ(At(empty, angle, 44.0f), track) << angle;
@@ -145,9 +145,9 @@ TEST_F(OpenGLSliderGLTest, TheValueArcFollowsTheValueOverTheTrack)
         EXPECT_EQ(juce::Colour(At(full, angle, 15.0f)).getAlpha(), 0) << angle;
     }
     // The opening at the top, and the end dots beside it.
-    EXPECT_EQ(At(full, kPi / 2.0f, 36.0f), 0xff373737u);
-    EXPECT_EQ(full.getPixelAt(31, kSize - 1 - 117).getARGB(), disc);
-    EXPECT_EQ(full.getPixelAt(96, kSize - 1 - 117).getARGB(), disc);
+    EXPECT_EQ(At(full, kOpenGLSliderGLPi / 2.0f, 36.0f), 0xff373737u);
+    EXPECT_EQ(full.getPixelAt(31, kOpenGLSliderGLSize - 1 - 117).getARGB(), disc);
+    EXPECT_EQ(full.getPixelAt(96, kOpenGLSliderGLSize - 1 - 117).getARGB(), disc);
     // Outside the knob: nothing.
     EXPECT_EQ(full.getPixelAt(2, 2).getAlpha(), 0);
 }
@@ -157,11 +157,11 @@ TEST_F(OpenGLSliderGLTest, ABipolarKnobAtItsMiddleShowsOnlyItsCentreDotAndPointe
     const juce::Image middle = Render(0.5f, true);
     ASSERT_TRUE(::Talvesk::Test::WritePicture(middle, "opengl-knob-bipolar.png"));
     // The pointer points down (3 pi / 2) across the band; beside it, the track.
-    EXPECT_EQ(At(middle, 3.0f * kPi / 2.0f, 44.0f), 0xFF00C0FFu);
-    EXPECT_EQ(At(middle, 3.0f * kPi / 2.0f + 0.3f, 44.0f), 0xff252525u);
-    EXPECT_EQ(At(middle, 3.0f * kPi / 2.0f - 0.3f, 44.0f), 0xff252525u);
+    EXPECT_EQ(At(middle, 3.0f * kOpenGLSliderGLPi / 2.0f, 44.0f), 0xFF00C0FFu);
+    EXPECT_EQ(At(middle, 3.0f * kOpenGLSliderGLPi / 2.0f + 0.3f, 44.0f), 0xff252525u);
+    EXPECT_EQ(At(middle, 3.0f * kOpenGLSliderGLPi / 2.0f - 0.3f, 44.0f), 0xff252525u);
     // The centre dot at (64, 5).
-    EXPECT_EQ(middle.getPixelAt(64, kSize - 1 - 5).getARGB(), 0xFF00C0FFu);
+    EXPECT_EQ(middle.getPixelAt(64, kOpenGLSliderGLSize - 1 - 5).getARGB(), 0xFF00C0FFu);
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -14,7 +14,7 @@ namespace Talvesk::JuceTalveskLib::Widgets
 {
 namespace
 {
-constexpr float kPi = 3.14159265358979f;
+constexpr float kOpenGLSliderPi = 3.14159265358979f;
 constexpr float kW = 128.0f;
 
 void ExpectColour(juce::Colour inActual, juce::uint32 inExpected, const std::string& inWhat)
@@ -44,8 +44,8 @@ TEST(OpenGLSliderTest, PointerAngleRunsThreeHundredDegreesFromTwoThirdsPi)
     {
         float mValue;
         float mAngle;
-    } cases[] = {{0.0f, 2.0f * kPi / 3.0f}, {0.5f, 3.0f * kPi / 2.0f}, {1.0f, 7.0f * kPi / 3.0f},
-                 {0.2f, 2.0f * kPi / 3.0f + kPi / 3.0f}};
+    } cases[] = {{0.0f, 2.0f * kOpenGLSliderPi / 3.0f}, {0.5f, 3.0f * kOpenGLSliderPi / 2.0f}, {1.0f, 7.0f * kOpenGLSliderPi / 3.0f},
+                 {0.2f, 2.0f * kOpenGLSliderPi / 3.0f + kOpenGLSliderPi / 3.0f}};
     for (const auto& c : cases)
         EXPECT_NEAR(OpenGLSlider::PointerAngle(c.mValue), c.mAngle, 1e-5f) << c.mValue;
 }
@@ -58,42 +58,42 @@ TEST(OpenGLSliderTest, RingsOfAUnipolarKnobAtItsEnds)
     for (const float v : {0.0f, 1.0f, 0.3f})
     {
         SCOPED_TRACE(v);
-        const float a = 2.0f * kPi / 3.0f + v * 5.0f * kPi / 3.0f;
+        const float a = 2.0f * kOpenGLSliderPi / 3.0f + v * 5.0f * kOpenGLSliderPi / 3.0f;
         const std::vector<KnobRing> rings = OpenGLSlider::BuildRings(v, kW, false, juce::Colour(red), none);
         ASSERT_EQ(rings.size(), 7u);
-        ExpectRing(rings[0], 40, 64.0f, 68.5f, 25.0f, 47.0f, 0.0f, 2.0f * kPi, "track");
+        ExpectRing(rings[0], 40, 64.0f, 68.5f, 25.0f, 47.0f, 0.0f, 2.0f * kOpenGLSliderPi, "track");
         ExpectColour(rings[0].mColourA, 0xff252525u, "track");
         ExpectColour(rings[0].mColourB, 0xff252525u, "track");
-        ExpectRing(rings[1], 40, 64.0f, 68.5f, 25.0f, 47.0f, kPi / 3.0f, 2.0f * kPi / 3.0f, "opening");
+        ExpectRing(rings[1], 40, 64.0f, 68.5f, 25.0f, 47.0f, kOpenGLSliderPi / 3.0f, 2.0f * kOpenGLSliderPi / 3.0f, "opening");
         ExpectColour(rings[1].mColourA, 0xff373737u, "opening");
-        ExpectRing(rings[2], 15, 31.5f, 117.5f, 4.0f, 0.0f, 0.0f, 2.0f * kPi, "left dot");
-        ExpectRing(rings[3], 15, 96.5f, 117.5f, 4.0f, 0.0f, 0.0f, 2.0f * kPi, "right dot");
+        ExpectRing(rings[2], 15, 31.5f, 117.5f, 4.0f, 0.0f, 0.0f, 2.0f * kOpenGLSliderPi, "left dot");
+        ExpectRing(rings[3], 15, 96.5f, 117.5f, 4.0f, 0.0f, 0.0f, 2.0f * kOpenGLSliderPi, "right dot");
         ExpectColour(rings[2].mColourA, red, "dot");
         // The value arc: a shaded inner band (disc 0.7 of the way to the track) and the disc band.
-        ExpectRing(rings[4], 40, 64.0f, 68.5f, 37.5f, 41.0f, 2.0f * kPi / 3.0f, a, "value shade");
+        ExpectRing(rings[4], 40, 64.0f, 68.5f, 37.5f, 41.0f, 2.0f * kOpenGLSliderPi / 3.0f, a, "value shade");
         ExpectColour(rings[4].mColourA, 0xff252525u, "value shade inside");
         // Red 255 + 0.7 x (0x25 - 255) = 102.4; green and blue 0.7 x 0x25 = 25.9.
         ExpectColour(rings[4].mColourB, 0xff661a1au, "value shade outside");
-        ExpectRing(rings[5], 40, 64.0f, 68.5f, 41.0f, 47.0f, 2.0f * kPi / 3.0f, a, "value arc");
+        ExpectRing(rings[5], 40, 64.0f, 68.5f, 41.0f, 47.0f, 2.0f * kOpenGLSliderPi / 3.0f, a, "value arc");
         ExpectColour(rings[5].mColourA, red, "value arc");
         // The pointer: 2 pi / 50 wide, v of it behind the angle.
-        ExpectRing(rings[6], 2, 64.0f, 68.5f, 32.5f, 47.0f, a - v * 2.0f * kPi / 50.0f,
-                   a + (1.0f - v) * 2.0f * kPi / 50.0f, "pointer");
+        ExpectRing(rings[6], 2, 64.0f, 68.5f, 32.5f, 47.0f, a - v * 2.0f * kOpenGLSliderPi / 50.0f,
+                   a + (1.0f - v) * 2.0f * kOpenGLSliderPi / 50.0f, "pointer");
     }
     // v = 0: an empty value arc, the pointer from a to a + 2 pi / 50; v = 1: from a - 2 pi / 50
     // to a = 7 pi / 3.
     const auto atZero = OpenGLSlider::BuildRings(0.0f, kW, false, juce::Colour(red), none);
     EXPECT_EQ(atZero[5].mStart, atZero[5].mEnd);
     const auto atOne = OpenGLSlider::BuildRings(1.0f, kW, false, juce::Colour(red), none);
-    EXPECT_NEAR(atOne[6].mEnd, 7.0f * kPi / 3.0f, 1e-5f);
-    EXPECT_NEAR(atOne[6].mStart, 7.0f * kPi / 3.0f - 2.0f * kPi / 50.0f, 1e-5f);
+    EXPECT_NEAR(atOne[6].mEnd, 7.0f * kOpenGLSliderPi / 3.0f, 1e-5f);
+    EXPECT_NEAR(atOne[6].mStart, 7.0f * kOpenGLSliderPi / 3.0f - 2.0f * kOpenGLSliderPi / 50.0f, 1e-5f);
 }
 
 TEST(OpenGLSliderTest, BipolarArcsStartAtTheMiddleAndAddACentreDot)
 {
     const juce::Colour disc(0xFF00FF00u);
     const juce::Colour none(0x00000000u);
-    const float middle = 3.0f * kPi / 2.0f;
+    const float middle = 3.0f * kOpenGLSliderPi / 2.0f;
     const struct
     {
         float mValue;
@@ -101,10 +101,10 @@ TEST(OpenGLSliderTest, BipolarArcsStartAtTheMiddleAndAddACentreDot)
         float mStart;
         float mEnd;
     } cases[] = {{0.5f, 6u, 0.0f, 0.0f},
-                 {0.25f, 8u, 2.0f * kPi / 3.0f + 0.25f * 5.0f * kPi / 3.0f, middle},
-                 {0.75f, 8u, middle, 2.0f * kPi / 3.0f + 0.75f * 5.0f * kPi / 3.0f},
-                 {0.0f, 8u, 2.0f * kPi / 3.0f, middle},
-                 {1.0f, 8u, middle, 7.0f * kPi / 3.0f}};
+                 {0.25f, 8u, 2.0f * kOpenGLSliderPi / 3.0f + 0.25f * 5.0f * kOpenGLSliderPi / 3.0f, middle},
+                 {0.75f, 8u, middle, 2.0f * kOpenGLSliderPi / 3.0f + 0.75f * 5.0f * kOpenGLSliderPi / 3.0f},
+                 {0.0f, 8u, 2.0f * kOpenGLSliderPi / 3.0f, middle},
+                 {1.0f, 8u, middle, 7.0f * kOpenGLSliderPi / 3.0f}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.mValue);
@@ -117,7 +117,7 @@ TEST(OpenGLSliderTest, BipolarArcsStartAtTheMiddleAndAddACentreDot)
             ExpectRing(rings[5], 40, 64.0f, 68.5f, 41.0f, 47.0f, c.mStart, c.mEnd, "value arc");
             next = 6;
         }
-        ExpectRing(rings[next], 15, 64.0f, 5.0f, 4.0f, 0.0f, 0.0f, 2.0f * kPi, "centre dot");
+        ExpectRing(rings[next], 15, 64.0f, 5.0f, 4.0f, 0.0f, 0.0f, 2.0f * kOpenGLSliderPi, "centre dot");
         EXPECT_EQ(rings[next + 1].mSegments, 2) << "pointer last";
     }
 }

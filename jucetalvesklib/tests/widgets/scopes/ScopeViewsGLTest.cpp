@@ -20,14 +20,14 @@ namespace
 {
 using namespace juce::gl;
 using ::Talvesk::Test::GLFixture;
-constexpr int kWidth = 200;
-constexpr int kHeight = 100;
+constexpr int kScopeViewsGLWidth = 200;
+constexpr int kScopeViewsGLHeight = 100;
 
 juce::Image Render(GLFixture& ioGl, DeclarativeUI::SmartComponent& ioView)
 {
     juce::Image frame;
     EXPECT_TRUE(ioGl.RunOnGLThread([&] {
-        glViewport(0, 0, kWidth, kHeight);
+        glViewport(0, 0, kScopeViewsGLWidth, kScopeViewsGLHeight);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glEnable(GL_BLEND);
@@ -39,7 +39,7 @@ juce::Image Render(GLFixture& ioGl, DeclarativeUI::SmartComponent& ioView)
         glLoadIdentity();
         ioView.RenderOpenGL();
         glFinish();
-        frame = GLFixture::ReadPixels({0, 0, kWidth, kHeight});
+        frame = GLFixture::ReadPixels({0, 0, kScopeViewsGLWidth, kScopeViewsGLHeight});
     }));
     return frame;
 }
@@ -59,7 +59,7 @@ std::vector<int> BrightRows(const juce::Image& inFrame, int inX, int inLevel, bo
 
 TEST(ScopeViewsGLTest, ASilentOpenGLScopeGlowsAlongItsMiddleRow)
 {
-    GLFixture gl{kWidth, kHeight};
+    GLFixture gl{kScopeViewsGLWidth, kScopeViewsGLHeight};
     ASSERT_TRUE(gl.IsReady());
     ::Talvesk::Test::FakeControllerGenerator generator;
     generator.mOnCreate = [](::Talvesk::Test::FakeParameterController& ioController) {
@@ -69,7 +69,7 @@ TEST(ScopeViewsGLTest, ASilentOpenGLScopeGlowsAlongItsMiddleRow)
     RenderContext context;
     OpenGLOscilloscope scope("G", &generator, {1, 2});
     scope.SetRenderContext(&context);
-    scope.setSize(kWidth, kHeight);
+    scope.setSize(kScopeViewsGLWidth, kScopeViewsGLHeight);
     scope.LayoutChildren();
     const juce::Image frame = Render(gl, scope);
     ASSERT_TRUE(frame.isValid());
@@ -94,7 +94,7 @@ using ShownVisualizer = ::Talvesk::Test::ShownView<EnvFollowerVisualizer>;
 
 TEST(ScopeViewsGLTest, TheThresholdBarIsDrawnAtItsLevelAndHiddenBySlot)
 {
-    GLFixture gl{kWidth, kHeight};
+    GLFixture gl{kScopeViewsGLWidth, kScopeViewsGLHeight};
     ASSERT_TRUE(gl.IsReady());
     ::Talvesk::Test::FakeControllerGenerator generator;
     generator.mOnCreate = [](::Talvesk::Test::FakeParameterController& ioController) {
@@ -110,7 +110,7 @@ TEST(ScopeViewsGLTest, TheThresholdBarIsDrawnAtItsLevelAndHiddenBySlot)
     RenderContext context;
     ShownVisualizer view("E", &generator, 1, 2, 3);
     view.SetRenderContext(&context);
-    view.setSize(kWidth, kHeight);
+    view.setSize(kScopeViewsGLWidth, kScopeViewsGLHeight);
     view.LayoutChildren();
     view.UpdateAfterChildrenLoading();
     view.GetLook(0).mColour = juce::Colours::transparentBlack;

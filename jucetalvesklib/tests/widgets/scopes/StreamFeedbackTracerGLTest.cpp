@@ -20,14 +20,14 @@ namespace
 {
 using namespace juce::gl;
 using ::Talvesk::Test::GLFixture;
-constexpr int kWidth = 200;
-constexpr int kHeight = 100;
+constexpr int kStreamFeedbackTracerGLWidth = 200;
+constexpr int kStreamFeedbackTracerGLHeight = 100;
 
 using ShownTracer = ::Talvesk::Test::ShownView<StreamFeedbackTracer>;
 
 TEST(StreamFeedbackTracerGLTest, AFedSineIsDrawnAsALineFollowingIt)
 {
-    GLFixture gl{kWidth, kHeight};
+    GLFixture gl{kStreamFeedbackTracerGLWidth, kStreamFeedbackTracerGLHeight};
     ASSERT_TRUE(gl.IsReady());
     ::Talvesk::Test::FakeFeedbackStreams streams;
     const auto handle = streams.Add(1000.f, 4000);
@@ -39,7 +39,7 @@ TEST(StreamFeedbackTracerGLTest, AFedSineIsDrawnAsALineFollowingIt)
     RenderContext context;
     auto tracer = std::make_unique<ShownTracer>("T", &generator, std::vector<int32_t>{1}, 0, 1.f);
     tracer->SetRenderContext(&context);
-    tracer->setSize(kWidth, kHeight);
+    tracer->setSize(kStreamFeedbackTracerGLWidth, kStreamFeedbackTracerGLHeight);
     tracer->LayoutChildren();
     tracer->SetPaddingFraction(0.f);
     tracer->GetLook(0).mColour = juce::Colour(0xffff0000u);
@@ -55,7 +55,7 @@ TEST(StreamFeedbackTracerGLTest, AFedSineIsDrawnAsALineFollowingIt)
     ASSERT_EQ(streams.GetQueued(handle), 0u);
     juce::Image frame;
     ASSERT_TRUE(gl.RunOnGLThread([&] {
-        glViewport(0, 0, kWidth, kHeight);
+        glViewport(0, 0, kStreamFeedbackTracerGLWidth, kStreamFeedbackTracerGLHeight);
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         glEnable(GL_BLEND);
@@ -64,18 +64,18 @@ TEST(StreamFeedbackTracerGLTest, AFedSineIsDrawnAsALineFollowingIt)
         glLoadIdentity();
         tracer->RenderOpenGL();
         glFinish();
-        frame = GLFixture::ReadPixels({0, 0, kWidth, kHeight});
+        frame = GLFixture::ReadPixels({0, 0, kStreamFeedbackTracerGLWidth, kStreamFeedbackTracerGLHeight});
     }));
     ASSERT_TRUE(frame.isValid());
-    int lowest = kHeight;
+    int lowest = kStreamFeedbackTracerGLHeight;
     int highest = -1;
-    for (int x = 5; x < kWidth - 5; x += 7)
+    for (int x = 5; x < kStreamFeedbackTracerGLWidth - 5; x += 7)
     {
         // The middle of the red run: a steep line covers several rows of a column.
         int best = 0;
         int first = -1;
         int last = -1;
-        for (int y = 0; y < kHeight; ++y)
+        for (int y = 0; y < kStreamFeedbackTracerGLHeight; ++y)
         {
             const int red = frame.getPixelAt(x, y).getRed();
             best = std::max(best, red);
@@ -88,7 +88,7 @@ TEST(StreamFeedbackTracerGLTest, AFedSineIsDrawnAsALineFollowingIt)
         const int row = (first + last) / 2;
         EXPECT_GT(best, 150) << x;
         // The column's middle sample, rows counted from the top.
-        const double expected = kHeight - 100.0 * sine(5.0 * x + 2.0);
+        const double expected = kStreamFeedbackTracerGLHeight - 100.0 * sine(5.0 * x + 2.0);
         EXPECT_NEAR(row, expected, 4.0) << x;
         lowest = std::min(lowest, row);
         highest = std::max(highest, row);

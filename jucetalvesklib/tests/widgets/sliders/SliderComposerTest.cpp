@@ -17,7 +17,7 @@ namespace Talvesk::JuceTalveskLib::SliderTest
 {
 namespace
 {
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kSliderComposerNaN = std::numeric_limits<float>::quiet_NaN();
 const juce::Point<int> kNoPopup(INT_MAX, INT_MAX);
 
 // Every call of the view and the probes, in order.
@@ -378,9 +378,9 @@ TEST_F(SliderComposerTest, TheFirstSensitivityWithAnOpinionWins)
     const Case cases[] = {
         {1000.0f, 1000.0f, 1000.0f, 1000.0f, 3},
         {1000.0f, -1000.0f, 0.5f, -1000.0f, 2},
-        {kNaN, 0.3f, 0.5f, 0.3f, 2},
+        {kSliderComposerNaN, 0.3f, 0.5f, 0.3f, 2},
         {0.0f, 0.3f, 0.5f, 0.0f, 1},
-        {kNaN, kNaN, kNaN, 1000.0f, 3},
+        {kSliderComposerNaN, kSliderComposerNaN, kSliderComposerNaN, 1000.0f, 3},
         {1000.0f, 1000.0f, 999.5f, 999.5f, 3},
     };
     for (const Case& c : cases)
@@ -414,7 +414,7 @@ TEST_F(SliderComposerTest, TheFirstDraggedValueWithAnOpinionWins)
     const Case cases[] = {
         {{-1.0f, true}, {-1.0f, true}, 0.35f, false, 3},
         {{-1.0f, false}, {0.4f, true}, 0.4f, true, 2},
-        {{kNaN, true}, {0.6f, false}, 0.6f, false, 2},
+        {{kSliderComposerNaN, true}, {0.6f, false}, 0.6f, false, 2},
         {{0.0f, false}, {0.6f, false}, 0.0f, false, 1},
         {{-0.5f, false}, {0.6f, false}, -0.5f, false, 1},
     };

@@ -30,14 +30,14 @@ constexpr float kRate = 48000.0f;
 constexpr uint32_t kBlock = 48;
 constexpr uint32_t P = IGenerator::kParameterCount;
 
-struct Point
+struct FunctionGeneratorPoint
 {
     float x;
     float y;
 };
 
 template <typename G>
-void SetPoints(G& ioGenerator, const std::vector<Point>& inPoints, float inTension = 0.0f)
+void SetPoints(G& ioGenerator, const std::vector<FunctionGeneratorPoint>& inPoints, float inTension = 0.0f)
 {
     ioGenerator.SetParamValue(P + Helper::eLastActivePointIndex,
                               static_cast<float>(inPoints.size() - 1));
@@ -115,7 +115,7 @@ TEST(GeneratorsFunction, OneShotRestsOnItsFinalPoint)
     {
         const char* name;
         bool resetToLast;
-        std::vector<Point> points;
+        std::vector<FunctionGeneratorPoint> points;
         float expected;
     };
     const Case cases[] = {

@@ -20,8 +20,8 @@ using Test::Gaps;
 using Test::GeneratorHost;
 using Test::TraceGenerator;
 
-constexpr float kRate = 48000.0f;
-constexpr uint32_t kBlock = 48;
+constexpr float kGeneratorPhaseRate = 48000.0f;
+constexpr uint32_t kGeneratorPhaseBlock = 48;
 constexpr size_t kStepsPerBeat = 24000; // 120 BPM at 48 kHz
 constexpr uint32_t kQuarterIndex = 5;   // 0.25 whole notes in the default table
 
@@ -56,7 +56,7 @@ TEST(GeneratorsPhase, FreeRunningOneHertzStartsOnTheStartPhaseAndCyclesEverySeco
 {
     TraceGenerator generator;
     MakeFree(generator, 1, 1.0f);
-    GeneratorHost host(kRate, kBlock);
+    GeneratorHost host(kGeneratorPhaseRate, kGeneratorPhaseBlock);
     host.Initialize(generator);
     host.Run(generator, host.BlocksFor(3.2));
 
@@ -83,7 +83,7 @@ TEST(GeneratorsPhase, OneShotRunsOneCycleThenHoldsJustBelowItsEnd)
         TraceGenerator generator;
         MakeFree(generator, 0, 2.0f);
         generator.SetParamValue(IGenerator::eParamPhaseInit, degrees);
-        GeneratorHost host(kRate, kBlock);
+        GeneratorHost host(kGeneratorPhaseRate, kGeneratorPhaseBlock);
         host.Initialize(generator);
         host.Run(generator, host.BlocksFor(1.5));
 
@@ -101,7 +101,7 @@ TEST(GeneratorsPhase, OneShotRunsAgainAfterAGate)
 {
     TraceGenerator generator;
     MakeFree(generator, 0, 4.0f);
-    GeneratorHost host(kRate, kBlock);
+    GeneratorHost host(kGeneratorPhaseRate, kGeneratorPhaseBlock);
     host.Initialize(generator);
     host.Run(generator, host.BlocksFor(0.5));
     ASSERT_TRUE(generator.IsStopped());
@@ -138,7 +138,7 @@ TEST(GeneratorsPhase, SyncedCycleLengthFollowsRateAndType)
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << " type " << c.type);
         TraceGenerator generator;
         MakeSynced(generator, c.mode, kQuarterIndex, c.type);
-        GeneratorHost host(kRate, kBlock);
+        GeneratorHost host(kGeneratorPhaseRate, kGeneratorPhaseBlock);
         host.playing = c.playing;
         host.Initialize(generator);
         host.Run(generator, host.BlocksFor(4.5));
@@ -161,7 +161,7 @@ TEST(GeneratorsPhase, TransportLockedPhaseFollowsTheSongPosition)
 {
     TraceGenerator generator;
     MakeSynced(generator, 2, kQuarterIndex, 0.0f);
-    GeneratorHost host(kRate, kBlock);
+    GeneratorHost host(kGeneratorPhaseRate, kGeneratorPhaseBlock);
     host.playing = true;
     host.songPosition = 5.25f;
     host.Initialize(generator);
@@ -196,7 +196,7 @@ TEST(GeneratorsPhase, TransportJumps)
         TraceGenerator generator;
         MakeSynced(generator, 2, kQuarterIndex, 0.0f);
         generator.SetParamNormalized(IGenerator::eParamSppHardFollow, c.hardFollow ? 1.0f : 0.0f);
-        GeneratorHost host(kRate, kBlock);
+        GeneratorHost host(kGeneratorPhaseRate, kGeneratorPhaseBlock);
         host.playing = true;
         host.songPosition = 2.0f;
         host.Initialize(generator);
@@ -233,7 +233,7 @@ TEST(GeneratorsPhase, PhaseInitShiftsARunningGeneratorWithoutRestart)
 {
     TraceGenerator generator;
     MakeFree(generator, 1, 1.0f);
-    GeneratorHost host(kRate, kBlock);
+    GeneratorHost host(kGeneratorPhaseRate, kGeneratorPhaseBlock);
     host.Initialize(generator);
     host.Run(generator, 250); // 12000 steps, a quarter cycle
     const double before = generator.phases.back();
@@ -241,7 +241,7 @@ TEST(GeneratorsPhase, PhaseInitShiftsARunningGeneratorWithoutRestart)
     generator.SetParamValue(IGenerator::eParamPhaseInit, 90.0f);
     host.Run(generator, 10);
 
-    EXPECT_NEAR(generator.phases[changeStep], before + 0.25 + 1.0 / static_cast<double>(kRate),
+    EXPECT_NEAR(generator.phases[changeStep], before + 0.25 + 1.0 / static_cast<double>(kGeneratorPhaseRate),
                 1e-5);
     EXPECT_EQ(generator.CycleStarts(), std::vector<size_t>{0});
     EXPECT_EQ(generator.cycleCounts[changeStep], 0.0f);
@@ -271,7 +271,7 @@ TEST(GeneratorsPhase, SwingGivesTheFirstCycleOfAPairItsShare)
         else
             MakeFree(generator, 1, 1.0f);
         generator.SetParamValue(IGenerator::eParamSwing, c.swing);
-        GeneratorHost host(kRate, kBlock);
+        GeneratorHost host(kGeneratorPhaseRate, kGeneratorPhaseBlock);
         host.playing = c.synced;
         host.Initialize(generator);
         host.Run(generator, host.BlocksFor(c.synced ? 4.2 : 8.2));
@@ -310,11 +310,11 @@ TEST(GeneratorsPhase, KeyboardTrackingScalesTheRate)
         generator.SetParamNormalized(IGenerator::eParamKbTracking, 1.0f);
         generator.SetParamValue(IGenerator::eParamKbTrackingAmount, c.amount);
         generator.SetParamValue(IGenerator::eParamKbTrackingFreq, c.noteHz);
-        GeneratorHost host(kRate, kBlock);
+        GeneratorHost host(kGeneratorPhaseRate, kGeneratorPhaseBlock);
         host.Initialize(generator);
         host.Run(generator, host.BlocksFor(3.0 / c.factor + 0.1));
 
-        const double base = c.synced ? kStepsPerBeat : kRate;
+        const double base = c.synced ? kStepsPerBeat : kGeneratorPhaseRate;
         const std::vector<size_t> gaps = Gaps(generator.CycleStarts());
         ASSERT_GE(gaps.size(), 2u);
         EXPECT_NEAR(base / static_cast<double>(gaps[1]), c.factor, 2e-4);
@@ -326,13 +326,13 @@ TEST(GeneratorsPhase, ControlRateTakesOneStepPerBlock)
     TraceGenerator generator;
     MakeFree(generator, 1, 1.0f);
     generator.SetParamNormalized(IGenerator::eParamControlRate, 1.0f);
-    GeneratorHost host(kRate, kBlock);
+    GeneratorHost host(kGeneratorPhaseRate, kGeneratorPhaseBlock);
     host.Initialize(generator);
     host.Run(generator, 2500);
 
     ASSERT_EQ(generator.phases.size(), 2500u);
     EXPECT_EQ(generator.phases[0], 0.0f);
-    EXPECT_NEAR(generator.phases[1], kBlock / kRate, 1e-6);
+    EXPECT_NEAR(generator.phases[1], kGeneratorPhaseBlock / kGeneratorPhaseRate, 1e-6);
     const std::vector<size_t> starts = generator.CycleStarts();
     ASSERT_EQ(starts.size(), 3u);
     ExpectGapsNear(Gaps(starts), {1000, 1000}, 1);
@@ -349,7 +349,7 @@ TEST(GeneratorsPhase, RateInputOffsetsTheRateOnlyWhenConnected)
         generator.SetParamValue(IGenerator::eParamMode, 1.0f);
         generator.SetParamNormalized(IGenerator::eParamRateUnSynced, 0.1f); // 1 Hz
         generator.SetRateInput(IGenerator::eRateInputPerBlock, 0);
-        GeneratorHost host(kRate, kBlock, 1, 0);
+        GeneratorHost host(kGeneratorPhaseRate, kGeneratorPhaseBlock, 1, 0);
         if (connected)
             host.ConnectInput(0, 0.1f); // +1 Hz
         host.Initialize(generator);
@@ -368,7 +368,7 @@ TEST(GeneratorsPhase, GateRestartsExceptWhenLockedToTheTransport)
         SCOPED_TRACE(mode);
         TraceGenerator generator;
         MakeFree(generator, mode, 1.0f);
-        GeneratorHost host(kRate, kBlock);
+        GeneratorHost host(kGeneratorPhaseRate, kGeneratorPhaseBlock);
         host.Initialize(generator);
         host.Run(generator, 300);
         const size_t gateStep = generator.phases.size();
@@ -404,7 +404,7 @@ TEST(GeneratorsPhase, AppliedSyncTypeAgreesWithTheStoredTypeOffGrid)
             generator.SetParamNormalized(IGenerator::eParamMidiSync, sync);
             generator.SetParamValue(IGenerator::eParamRateSynced, kQuarterIndex);
             generator.SetParamNormalized(IGenerator::eParamRateSyncedType, type);
-            GeneratorHost host(kRate, kBlock);
+            GeneratorHost host(kGeneratorPhaseRate, kGeneratorPhaseBlock);
             host.Initialize(generator);
             host.Run(generator, host.BlocksFor(2.5));
 
@@ -422,7 +422,7 @@ TEST(GeneratorsPhase, AppliedSyncTypeAgreesWithTheStoredTypeOffGrid)
 
             const double expectedSteps = synced
                                              ? static_cast<double>(kStepsPerBeat * expectedFactor)
-                                             : static_cast<double>(kRate) / 2.0;
+                                             : static_cast<double>(kGeneratorPhaseRate) / 2.0;
             const std::vector<size_t> gaps = Gaps(generator.CycleStarts());
             ASSERT_FALSE(gaps.empty());
             EXPECT_NEAR(static_cast<double>(gaps[0]), expectedSteps, 2.0);
@@ -466,7 +466,7 @@ TEST(GeneratorsRates, SyncedRateTablesRedefineTheRateParameters)
 
     // The selected entry sets the cycle length: index 2 of the bar periods is 3/16 of a bar.
     MakeSynced(generator, 1, 2, 0.0f);
-    GeneratorHost host(kRate, kBlock);
+    GeneratorHost host(kGeneratorPhaseRate, kGeneratorPhaseBlock);
     host.Initialize(generator);
     host.Run(generator, host.BlocksFor(1.0));
     const std::vector<size_t> gaps = Gaps(generator.CycleStarts());
@@ -534,7 +534,7 @@ TEST(GeneratorsPhase, CopiesRunIndependently)
 {
     TraceGenerator original;
     MakeFree(original, 1, 1.0f);
-    GeneratorHost host(kRate, kBlock);
+    GeneratorHost host(kGeneratorPhaseRate, kGeneratorPhaseBlock);
     host.Initialize(original);
     TraceGenerator copy = original;
     ASSERT_NE(copy.GetPhaseBuffer(), original.GetPhaseBuffer());
@@ -542,8 +542,8 @@ TEST(GeneratorsPhase, CopiesRunIndependently)
     host.Run(original, 10);
     host.Run(copy, 10);
     EXPECT_NEAR(original.phases.back(),
-                480.0 / static_cast<double>(kRate) - 1.0 / static_cast<double>(kRate), 1e-6);
-    EXPECT_NEAR(copy.phases.back(), 4.0 * (480.0 - 1.0) / static_cast<double>(kRate), 1e-5);
+                480.0 / static_cast<double>(kGeneratorPhaseRate) - 1.0 / static_cast<double>(kGeneratorPhaseRate), 1e-6);
+    EXPECT_NEAR(copy.phases.back(), 4.0 * (480.0 - 1.0) / static_cast<double>(kGeneratorPhaseRate), 1e-5);
 }
 } // namespace
 } // namespace Talvesk::dsp
@@ -587,8 +587,8 @@ TEST(GeneratorsPhase, UnreadOutputsRenderNothingAndThePhaseRunsOn)
                 MakeFree(*g, c.mode, c.hz);
             g->SetParamValue(IGenerator::eParamSwing, c.swing);
         }
-        GeneratorHost referenceHost(kRate, kBlock);
-        GeneratorHost skippedHost(kRate, kBlock);
+        GeneratorHost referenceHost(kGeneratorPhaseRate, kGeneratorPhaseBlock);
+        GeneratorHost skippedHost(kGeneratorPhaseRate, kGeneratorPhaseBlock);
         for (GeneratorHost* h : {&referenceHost, &skippedHost})
             h->playing = c.playing;
         referenceHost.Initialize(reference);
@@ -602,9 +602,9 @@ TEST(GeneratorsPhase, UnreadOutputsRenderNothingAndThePhaseRunsOn)
         referenceHost.Run(reference, kReadBlocks);
         skippedHost.Run(skipped, kReadBlocks);
 
-        ASSERT_EQ(skipped.phases.size(), kReadBlocks * kBlock);
-        const size_t offset = kUnreadBlocks * kBlock;
-        ASSERT_EQ(reference.phases.size(), offset + kReadBlocks * kBlock);
+        ASSERT_EQ(skipped.phases.size(), kReadBlocks * kGeneratorPhaseBlock);
+        const size_t offset = kUnreadBlocks * kGeneratorPhaseBlock;
+        ASSERT_EQ(reference.phases.size(), offset + kReadBlocks * kGeneratorPhaseBlock);
         double worst = 0.0;
         for (size_t i = 0; i < skipped.phases.size(); ++i)
         {

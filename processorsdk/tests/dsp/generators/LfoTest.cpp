@@ -20,8 +20,8 @@ namespace
 {
 using Test::GeneratorHost;
 
-constexpr float kRate = 48000.0f;
-constexpr uint32_t kBlock = 48;
+constexpr float kLfoRate = 48000.0f;
+constexpr uint32_t kLfoBlock = 48;
 
 // Free-running (mode 1) at inHz, rate parameter over 0..100 Hz.
 void MakeFreeLfo(LFO& ioLfo, float inHz, int inWaveform)
@@ -37,7 +37,7 @@ void MakeFreeLfo(LFO& ioLfo, float inHz, int inWaveform)
 // The phase the generator gives step i of a 1 Hz-scaled free run started at 0.
 double PhaseAt(size_t inStep, double inHz)
 {
-    const double cycles = inStep * inHz / static_cast<double>(kRate);
+    const double cycles = inStep * inHz / static_cast<double>(kLfoRate);
     return cycles - std::floor(cycles);
 }
 
@@ -61,7 +61,7 @@ TEST(GeneratorsLfo, WaveformsFollowThePhase)
         SCOPED_TRACE(c.waveform);
         LFO lfo;
         MakeFreeLfo(lfo, 5.0f, c.waveform);
-        GeneratorHost host(kRate, kBlock);
+        GeneratorHost host(kLfoRate, kLfoBlock);
         host.Initialize(lfo);
         host.Run(lfo, host.BlocksFor(1.0));
 
@@ -80,10 +80,10 @@ TEST(GeneratorsLfo, WaveformsFollowThePhase)
     // The pitch of the sine, measured.
     LFO sine;
     MakeFreeLfo(sine, 5.0f, LFO::eWaveSine);
-    GeneratorHost host(kRate, kBlock);
+    GeneratorHost host(kLfoRate, kLfoBlock);
     host.Initialize(sine);
     host.Run(sine, host.BlocksFor(2.0));
-    EXPECT_NEAR(Talvesk::Test::ZeroCrossingFrequency(host.Output(0), kRate), 5.0, 0.01);
+    EXPECT_NEAR(Talvesk::Test::ZeroCrossingFrequency(host.Output(0), kLfoRate), 5.0, 0.01);
 }
 
 TEST(GeneratorsLfo, StereoSpreadShiftsTheSecondOutput)
@@ -100,7 +100,7 @@ TEST(GeneratorsLfo, StereoSpreadShiftsTheSecondOutput)
         MakeFreeLfo(lfo, 2.0f, LFO::eWaveSine);
         lfo.SetParamValue(LFO::eParamStereo, c.stereo ? 1.0f : 0.0f);
         lfo.SetParamValue(LFO::eParamStereoSpread, c.spread);
-        GeneratorHost host(kRate, kBlock);
+        GeneratorHost host(kLfoRate, kLfoBlock);
         host.Initialize(lfo);
         host.Run(lfo, host.BlocksFor(1.0));
 
@@ -129,7 +129,7 @@ TEST(GeneratorsLfo, SampleAndHoldHoldsOneValuePerCycle)
 {
     LFO lfo;
     MakeFreeLfo(lfo, 10.0f, LFO::eWaveSampleAndHold);
-    GeneratorHost host(kRate, kBlock);
+    GeneratorHost host(kLfoRate, kLfoBlock);
     host.Initialize(lfo);
     host.Run(lfo, host.BlocksFor(2.0));
 
@@ -157,7 +157,7 @@ TEST(GeneratorsLfo, SampleAndHoldSecondOutput)
         lfo.SetParamValue(LFO::eParamStereo, 1.0f);
         lfo.SetParamValue(LFO::eParamStereoSpread, 90.0f);
         lfo.SetParamValue(LFO::eParamSnHStereoMode, static_cast<float>(mode));
-        GeneratorHost host(kRate, kBlock);
+        GeneratorHost host(kLfoRate, kLfoBlock);
         host.Initialize(lfo);
         host.Run(lfo, host.BlocksFor(1.0));
 
@@ -184,7 +184,7 @@ TEST(GeneratorsLfo, FadeInRisesAlongTheExponentialCurve)
     LFO lfo;
     MakeFreeLfo(lfo, 0.0f, LFO::eWaveSquare); // phase 0 held: a constant +1 before the fade
     lfo.SetParamValue(LFO::eParamFade, 1.0f);
-    GeneratorHost host(kRate, kBlock);
+    GeneratorHost host(kLfoRate, kLfoBlock);
     host.Initialize(lfo);
     host.Run(lfo, host.BlocksFor(1.5));
 
@@ -192,7 +192,7 @@ TEST(GeneratorsLfo, FadeInRisesAlongTheExponentialCurve)
     EXPECT_LT(std::fabs(out[0]), 1e-3);
     for (const double level : {0.1, 0.25, 0.5, 0.75, 0.9})
     {
-        const size_t i = static_cast<size_t>(level * static_cast<double>(kRate));
+        const size_t i = static_cast<size_t>(level * static_cast<double>(kLfoRate));
         const double expected = std::expm1(10.0 * level) / std::expm1(10.0);
         EXPECT_NEAR(out[i], expected, 1e-3 + expected * 1e-3) << "level " << level;
     }
@@ -228,7 +228,7 @@ TEST(GeneratorsLfo, AmplitudeUnipolarAndAmplitudeInput)
         MakeFreeLfo(lfo, 3.0f, LFO::eWaveSine);
         lfo.SetParamNormalized(LFO::eParamAmp, c.amp);
         lfo.SetParamNormalized(LFO::eParamUnipolar, c.unipolar ? 1.0f : 0.0f);
-        GeneratorHost host(kRate, kBlock);
+        GeneratorHost host(kLfoRate, kLfoBlock);
         if (!std::isnan(c.ampInput))
             host.ConnectInput(1, c.ampInput);
         host.Initialize(lfo);
@@ -244,14 +244,14 @@ TEST(GeneratorsLfo, PhaseInputShiftsTheWave)
 {
     LFO lfo;
     MakeFreeLfo(lfo, 2.0f, LFO::eWaveSawUp);
-    GeneratorHost host(kRate, kBlock);
+    GeneratorHost host(kLfoRate, kLfoBlock);
     host.ConnectInput(2, 0.25f); // +90 degrees on the 0..360 range
     host.Initialize(lfo);
     host.Run(lfo, 10);
     const std::vector<float>& out = host.Output(0);
     EXPECT_NEAR(out[0], 2.0 * 0.25 - 1.0, 1e-5);
     EXPECT_NEAR(lfo.GetParam(LFO::eParamCurrentPhaseFeedback).GetPlainValue(),
-                0.25 + 9 * kBlock * 2.0 / static_cast<double>(kRate), 1e-5);
+                0.25 + 9 * kLfoBlock * 2.0 / static_cast<double>(kLfoRate), 1e-5);
 }
 
 TEST(GeneratorsLfo, SmoothingRoundsTheSquaresEdges)
@@ -278,7 +278,7 @@ TEST(GeneratorsLfo, SmoothingRoundsTheSquaresEdges)
         MakeFreeLfo(lfo, 2.0f, LFO::eWaveSquare);
         lfo.SetParamValue(LFO::eParamSmooth, c.smooth);
         lfo.SetParamNormalized(LFO::eParamSmoothRateLinked, c.linked ? 1.0f : 0.0f);
-        GeneratorHost host(kRate, kBlock);
+        GeneratorHost host(kLfoRate, kLfoBlock);
         host.Initialize(lfo);
         host.Run(lfo, host.BlocksFor(1.0));
         const double jump =
@@ -292,13 +292,13 @@ TEST(GeneratorsLfo, ReadBackParametersReportPhaseAndValue)
     LFO lfo;
     MakeFreeLfo(lfo, 1.0f, LFO::eWaveSine);
     lfo.SetParamNormalized(IGenerator::eParamControlRate, 1.0f);
-    GeneratorHost host(kRate, kBlock);
+    GeneratorHost host(kLfoRate, kLfoBlock);
     host.Initialize(lfo);
     host.Run(lfo, 250); // a quarter second at one step per block
     const float phase = lfo.GetPhaseBuffer()[0];
-    EXPECT_NEAR(phase, 249.0 * kBlock / static_cast<double>(kRate), 1e-6);
+    EXPECT_NEAR(phase, 249.0 * kLfoBlock / static_cast<double>(kLfoRate), 1e-6);
     EXPECT_FLOAT_EQ(lfo.GetParam(LFO::eParamCurrentPhaseFeedback).GetPlainValue(), phase);
-    const float value = host.Output(0)[249 * kBlock];
+    const float value = host.Output(0)[249 * kLfoBlock];
     EXPECT_FLOAT_EQ(lfo.GetParam(LFO::eParamCurrentValueLFeedback).GetPlainValue(), value);
     EXPECT_NEAR(lfo.GetParamNormalized(LFO::eParamCurrentValueLFeedback),
                 (static_cast<double>(value) + 1.0) / 2.0, 1e-6);
@@ -381,7 +381,7 @@ TEST(GeneratorsLfo, RandomSeeds)
         LFO lfo;
         MakeFreeLfo(lfo, 20.0f, LFO::eWaveSampleAndHold);
         lfo.SetRandomSeed(inSeed);
-        GeneratorHost host(kRate, kBlock);
+        GeneratorHost host(kLfoRate, kLfoBlock);
         host.Initialize(lfo);
         host.Run(lfo, host.BlocksFor(0.5));
         return host.Output(0);
@@ -405,18 +405,18 @@ TEST(GeneratorsLfo, BlocksAllocateNothing)
         lfo.SetParamValue(LFO::eParamFade, 0.5f);
         lfo.SetParamValue(LFO::eParamSmooth, 0.3f);
         lfo.SetParamNormalized(LFO::eParamSmoothRateLinked, 1.0f);
-        GeneratorHost host(kRate, kBlock);
+        GeneratorHost host(kLfoRate, kLfoBlock);
         host.ConnectInput(0, 0.1f);
         host.ConnectInput(1, -0.1f);
         host.Initialize(lfo);
         host.Run(lfo, 2);
-        float outL[kBlock + 1] = {};
-        float outR[kBlock + 1] = {};
+        float outL[kLfoBlock + 1] = {};
+        float outR[kLfoBlock + 1] = {};
         float* outputs[2] = {outL + 1, outR + 1};
         ModuleProcessContext context;
         context.outputs = outputs;
         context.numOutputs = 2;
-        context.numFrames = kBlock;
+        context.numFrames = kLfoBlock;
         Talvesk::Test::ScopedAllocationCheck check;
         for (int b = 0; b < 200; ++b)
         {

@@ -20,8 +20,8 @@ namespace Talvesk::dsp::test
 {
 namespace
 {
-constexpr float kRate = 48000.0f;
-constexpr size_t kBlock = 44;
+constexpr float kPolyBlepShaperRate = 48000.0f;
+constexpr size_t kPolyBlepShaperBlock = 44;
 
 std::unique_ptr<PolyBlepShaper> MakeShaper(RefWave inWave, uint32_t& outFmIndex)
 {
@@ -94,27 +94,27 @@ struct Scenario
 PhaseBlock RenderScenario(const Scenario& inS, size_t inBlocks)
 {
     PhaseGen gen("PolyBlepPhaseGen");
-    SetupGen(gen, kRate, inS.frequency, false, inS.masterFrequency != 0.0f, inS.fm, inS.syncPhase);
-    const std::vector<float> fm = FmSignal(kBlock * inBlocks, inS.frequency);
+    SetupGen(gen, kPolyBlepShaperRate, inS.frequency, false, inS.masterFrequency != 0.0f, inS.fm, inS.syncPhase);
+    const std::vector<float> fm = FmSignal(kPolyBlepShaperBlock * inBlocks, inS.frequency);
     PhaseBlock all;
     if (inS.masterFrequency == 0.0f)
     {
         for (size_t b = 0; b < inBlocks; ++b)
         {
-            const std::vector<float> slice(fm.begin() + static_cast<long>(b * kBlock),
-                                           fm.begin() + static_cast<long>((b + 1) * kBlock));
-            all.Append(RunGen(gen, kBlock, nullptr, &slice));
+            const std::vector<float> slice(fm.begin() + static_cast<long>(b * kPolyBlepShaperBlock),
+                                           fm.begin() + static_cast<long>((b + 1) * kPolyBlepShaperBlock));
+            all.Append(RunGen(gen, kPolyBlepShaperBlock, nullptr, &slice));
         }
         return all;
     }
     PhaseGen master("PolyBlepPhaseGen");
-    SetupGen(master, kRate, inS.masterFrequency, true);
+    SetupGen(master, kPolyBlepShaperRate, inS.masterFrequency, true);
     for (size_t b = 0; b < inBlocks; ++b)
     {
-        const std::vector<float> slice(fm.begin() + static_cast<long>(b * kBlock),
-                                       fm.begin() + static_cast<long>((b + 1) * kBlock));
-        const PhaseBlock m = RunGen(master, kBlock);
-        all.Append(RunGen(gen, kBlock, &m, &slice));
+        const std::vector<float> slice(fm.begin() + static_cast<long>(b * kPolyBlepShaperBlock),
+                                       fm.begin() + static_cast<long>((b + 1) * kPolyBlepShaperBlock));
+        const PhaseBlock m = RunGen(master, kPolyBlepShaperBlock);
+        all.Append(RunGen(gen, kPolyBlepShaperBlock, &m, &slice));
     }
     return all;
 }
@@ -194,7 +194,7 @@ TEST(OscShaperTest, ParameterRecordsOfEachWaveform)
 TEST(OscShaperTest, EveryWaveformFollowsTheReferenceModel)
 {
     const size_t blocks = 60;
-    const std::vector<float> width = SweptWidth(blocks * kBlock);
+    const std::vector<float> width = SweptWidth(blocks * kPolyBlepShaperBlock);
     for (const Scenario& s : kScenarios)
     {
         const PhaseBlock in = RenderScenario(s, blocks);
@@ -219,8 +219,8 @@ TEST(OscShaperTest, EveryWaveformFollowsTheReferenceModel)
                 ConfigureShaper(*shaper, fmIndex, c);
                 RefShaper ref = MakeReference(wave, c);
                 const std::vector<float>* w = v.pwm ? &width : nullptr;
-                const std::vector<float> actual = RunShaper(*shaper, in, kBlock, w);
-                const std::vector<float> expected = RunReference(ref, in, kBlock, w);
+                const std::vector<float> actual = RunShaper(*shaper, in, kPolyBlepShaperBlock, w);
+                const std::vector<float> expected = RunReference(ref, in, kPolyBlepShaperBlock, w);
                 ASSERT_TRUE(Talvesk::Test::AllFinite(actual));
                 for (size_t i = 0; i < actual.size(); ++i)
                     ASSERT_NEAR(actual[i], expected[i], 2e-4f)
@@ -234,7 +234,7 @@ TEST(OscShaperTest, FourLanePathEqualsPerSamplePath)
 {
     using polyblep::F4;
     const size_t blocks = 40;
-    const size_t n = blocks * kBlock;
+    const size_t n = blocks * kPolyBlepShaperBlock;
     const std::vector<float> width = SweptWidth(n);
     for (const Scenario& s : kScenarios)
     {
@@ -298,7 +298,7 @@ TEST(OscShaperTest, BlockLengthDoesNotChangeTheOutput)
             uint32_t fmIndex = 0;
             auto shaper = MakeShaper(wave, fmIndex);
             // A small scratch size makes the shaper split long blocks itself.
-            ConfigureShaper(*shaper, fmIndex, c, kRate, 40);
+            ConfigureShaper(*shaper, fmIndex, c, kPolyBlepShaperRate, 40);
             const std::vector<float> out = RunShaper(*shaper, in, blockSize);
             if (whole.empty())
             {
@@ -386,7 +386,7 @@ TEST(OscShaperTest, PulseAtEitherWidthEndIsConstant)
             PolyBlepSquareBase<1> square("PolyBlepSquare");
             ConfigureShaper(square, PolyBlepSquareBase<1>::eParamFMOn, c);
             const std::vector<float> widths(in.phase.size(), width);
-            const std::vector<float> out = RunShaper(square, in, kBlock, &widths);
+            const std::vector<float> out = RunShaper(square, in, kPolyBlepShaperBlock, &widths);
             const float level = width >= 1.0f ? 1.0f : -1.0f;
             for (size_t i = 0; i < out.size(); ++i)
                 ASSERT_NEAR(out[i], level, 1e-6f) << "width " << width << " sample " << i;
@@ -402,13 +402,13 @@ TEST(OscShaperTest, TriangleWidthInputOfOneUsesTheNarrowestWidth)
     PolyBlepTriangleBase<1> modulated("PolyBlepTriangle");
     ConfigureShaper(modulated, PolyBlepTriangleBase<1>::eParamFMOn, pwm);
     const std::vector<float> ones(in.phase.size(), 1.0f);
-    const std::vector<float> a = RunShaper(modulated, in, kBlock, &ones);
+    const std::vector<float> a = RunShaper(modulated, in, kPolyBlepShaperBlock, &ones);
 
     ShaperConfig fixed;
     fixed.width = 0.001f;
     PolyBlepTriangleBase<1> narrow("PolyBlepTriangle");
     ConfigureShaper(narrow, PolyBlepTriangleBase<1>::eParamFMOn, fixed);
-    const std::vector<float> b = RunShaper(narrow, in, kBlock);
+    const std::vector<float> b = RunShaper(narrow, in, kPolyBlepShaperBlock);
     for (size_t i = 0; i < a.size(); ++i)
         ASSERT_NEAR(a[i], b[i], 1e-5f) << "sample " << i;
 }
@@ -417,7 +417,7 @@ TEST(OscShaperTest, SyncedOutputIsClampedToUnitRangeAndFreeOutputIsNot)
 {
     // A phase beyond the cycle (an owner's bad input) has a naive saw value of 1.5: the free
     // path passes it on, the synced path limits it.
-    PhaseBlock beyond(kBlock);
+    PhaseBlock beyond(kPolyBlepShaperBlock);
     std::fill(beyond.phase.begin(), beyond.phase.end(), 1.25f);
     for (bool sync : {false, true})
     {
@@ -425,14 +425,14 @@ TEST(OscShaperTest, SyncedOutputIsClampedToUnitRangeAndFreeOutputIsNot)
         c.sync = sync;
         PolyBlepSawBase<1> saw("PolyBlepSaw");
         ConfigureShaper(saw, PolyBlepSawBase<1>::eParamFMOn, c);
-        const std::vector<float> out = RunShaper(saw, beyond, kBlock);
+        const std::vector<float> out = RunShaper(saw, beyond, kPolyBlepShaperBlock);
         EXPECT_EQ(out[7], sync ? 1.0f : 1.5f);
     }
 
     // A stream whose sync report disagrees with its phase (as a jump in the frequency
     // modulation can make it): the residual of the cut would lift the saw to about 1.39.
-    PhaseBlock odd(kBlock);
-    for (size_t i = 0; i < kBlock; ++i)
+    PhaseBlock odd(kPolyBlepShaperBlock);
+    for (size_t i = 0; i < kPolyBlepShaperBlock; ++i)
     {
         odd.phase[i] = 0.98f;
         odd.increment[i] = 0.01f;
@@ -444,11 +444,11 @@ TEST(OscShaperTest, SyncedOutputIsClampedToUnitRangeAndFreeOutputIsNot)
     oddConfig.sync = true;
     PolyBlepSawBase<1> saw("PolyBlepSaw");
     ConfigureShaper(saw, PolyBlepSawBase<1>::eParamFMOn, oddConfig);
-    const std::vector<float> clamped = RunShaper(saw, odd, kBlock);
+    const std::vector<float> clamped = RunShaper(saw, odd, kPolyBlepShaperBlock);
     EXPECT_EQ(clamped[7], 1.0f);
 
     // Real synced streams never leave [-1, 1], whatever the waveform and modulation.
-    const std::vector<float> width = SweptWidth(20 * kBlock);
+    const std::vector<float> width = SweptWidth(20 * kPolyBlepShaperBlock);
     for (const Scenario& s : kScenarios)
     {
         if (s.masterFrequency == 0.0f)
@@ -465,7 +465,7 @@ TEST(OscShaperTest, SyncedOutputIsClampedToUnitRangeAndFreeOutputIsNot)
             uint32_t fmIndex = 0;
             auto shaper = MakeShaper(wave, fmIndex);
             ConfigureShaper(*shaper, fmIndex, c);
-            const std::vector<float> synced = RunShaper(*shaper, in, kBlock, &width);
+            const std::vector<float> synced = RunShaper(*shaper, in, kPolyBlepShaperBlock, &width);
             EXPECT_LE(Talvesk::Test::Peak(synced), 1.0) << s.name << " " << WaveName(wave);
         }
     }
@@ -486,8 +486,8 @@ TEST(OscShaperTest, SyncJumpsAreSpreadOverTheKernelInsteadOfStepping)
         c.antiAlias = false;
         auto naive = MakeShaper(wave, fmIndex);
         ConfigureShaper(*naive, fmIndex, c);
-        const std::vector<float> smooth = RunShaper(*aa, in, kBlock);
-        const std::vector<float> stepped = RunShaper(*naive, in, kBlock);
+        const std::vector<float> smooth = RunShaper(*aa, in, kPolyBlepShaperBlock);
+        const std::vector<float> stepped = RunShaper(*naive, in, kPolyBlepShaperBlock);
         const double naiveJump = Talvesk::Test::MaxJump(stepped);
         const double aaJump = Talvesk::Test::MaxJump(smooth);
         EXPECT_GT(naiveJump, 0.5) << WaveName(wave);
@@ -532,7 +532,7 @@ TEST(OscShaperTest, OffShaperIsSilentAndProcessingDoesNotAllocate)
     c.pwm = true;
     ConfigureShaper(square, PolyBlepSquareBase<1>::eParamFMOn, c);
     const std::vector<float> width = SweptWidth(in.phase.size());
-    std::vector<float> out(kBlock);
+    std::vector<float> out(kPolyBlepShaperBlock);
     float* inputs[6] = {
         const_cast<float*>(in.phase.data()), const_cast<float*>(in.increment.data()),
         const_cast<float*>(in.event.data()), const_cast<float*>(in.until.data()),
@@ -543,7 +543,7 @@ TEST(OscShaperTest, OffShaperIsSilentAndProcessingDoesNotAllocate)
     context.numInputs = 6;
     context.outputs = outputs;
     context.numOutputs = 1;
-    context.numFrames = kBlock;
+    context.numFrames = kPolyBlepShaperBlock;
     {
         Talvesk::Test::ScopedAllocationCheck check;
         for (int i = 0; i < 10; ++i)

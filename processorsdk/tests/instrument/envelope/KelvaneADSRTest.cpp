@@ -20,8 +20,8 @@ namespace
 using namespace KelvaneADSRParam;
 namespace kt = Talvesk::Test;
 
-constexpr uint32_t kBlock = 88;
-constexpr float kRate = 88200.0f;
+constexpr uint32_t kKelvaneADSRBlock = 88;
+constexpr float kKelvaneADSRRate = 88200.0f;
 
 // ---- Reference curves in double precision ----
 
@@ -64,7 +64,7 @@ double TableSeconds(const std::array<float, 9>& inPoints, double inNormalized)
 
 struct EnvelopeUnderTest
 {
-    explicit EnvelopeUnderTest(float inSampleRate = kRate, uint32_t inBlock = kBlock)
+    explicit EnvelopeUnderTest(float inSampleRate = kKelvaneADSRRate, uint32_t inBlock = kKelvaneADSRBlock)
         : rig(4, 1, inBlock), sampleRate(inSampleRate)
     {
         envelope.Initialize(inSampleRate, inBlock);
@@ -120,7 +120,7 @@ TEST(KelvaneEnvelopeTest, AttackTimeAndShapeFollowTheAttackTable)
         e.SetNormalized(kDecay, 1.0f); // the peak stays at the end of the attack
         e.Gate(true);
         const std::vector<float> out = e.Render(seconds * 1.01 + 0.001);
-        const double expectedSamples = seconds * static_cast<double>(kRate);
+        const double expectedSamples = seconds * static_cast<double>(kKelvaneADSRRate);
         // The peak is the first decay sample, right after the last attack step.
         EXPECT_NEAR(static_cast<double>(IndexOfMax(out)), expectedSamples,
                     1.5 + 1e-4 * expectedSamples)
@@ -149,7 +149,7 @@ TEST(KelvaneEnvelopeTest, DecayTimeAndShapeFollowTheDecayTable)
         e.Gate(true);
         const std::vector<float> out = e.Render(0.01 + seconds * 0.45);
         const size_t decayStart = IndexOfMax(out);
-        const double samples = seconds * static_cast<double>(kRate);
+        const double samples = seconds * static_cast<double>(kKelvaneADSRRate);
         for (const double ratio : {0.5, 0.1, 0.01})
         {
             const float level = static_cast<float>(static_cast<double>(sustain) +
@@ -180,7 +180,7 @@ TEST(KelvaneEnvelopeTest, ReleaseEndsInExactSilenceAfterItsTime)
         ASSERT_EQ(e.envelope.GetStage(), KelvaneADSR::eStageSustain);
         e.Gate(false);
         const std::vector<float> out = e.Render(seconds * 1.01 + 0.01);
-        const double samples = seconds * static_cast<double>(kRate);
+        const double samples = seconds * static_cast<double>(kKelvaneADSRRate);
         EXPECT_NEAR(out[0], sustain, 1e-4) << "the release starts from the held level";
         const double half = static_cast<double>(FirstAtOrBelow(out, 0.5f * sustain));
         EXPECT_NEAR(half, FallPhaseAt(0.5) * samples, 1.5 + 2e-3 * samples) << normalized;
@@ -235,7 +235,7 @@ TEST(KelvaneEnvelopeTest, RetriggerDuringReleaseRisesFromTheCurrentLevelUnlessHa
         std::vector<float> release = e.Render(0.05);
         // Let the release run to about half its level.
         while (release.back() > 0.5f)
-            release = e.Render(kBlock / kRate);
+            release = e.Render(kKelvaneADSRBlock / kKelvaneADSRRate);
         const float level = release.back();
         e.Gate(true);
         const std::vector<float> again = e.Render(0.01);
@@ -249,7 +249,7 @@ TEST(KelvaneEnvelopeTest, RetriggerDuringReleaseRisesFromTheCurrentLevelUnlessHa
             // The attack resumes at the phase where its curve equals the level (about 0.43
             // for 0.5), so the output continues without a step.
             EXPECT_NEAR(again[0], level, 2e-3);
-            EXPECT_GT(again[kBlock], again[0]);
+            EXPECT_GT(again[kKelvaneADSRBlock], again[0]);
         }
     }
     EXPECT_NEAR(KelvaneADSR::AttackPhaseForLevel(0.5f), 0.4300, 1e-3);
@@ -281,9 +281,9 @@ TEST(KelvaneEnvelopeTest, GateOffDuringTheAttackReleasesFromTheMomentaryLevel)
     e.SetNormalized(kAttack, 0.5f);
     e.SetNormalized(kRelease, 0.5f);
     e.Gate(true);
-    std::vector<float> rising = e.Render(kBlock / kRate);
+    std::vector<float> rising = e.Render(kKelvaneADSRBlock / kKelvaneADSRRate);
     while (rising.back() < 0.3f)
-        rising = e.Render(kBlock / kRate);
+        rising = e.Render(kKelvaneADSRBlock / kKelvaneADSRRate);
     const float level = rising.back();
     e.Gate(false);
     const std::vector<float> out = e.Render(0.05);
@@ -355,12 +355,12 @@ TEST(KelvaneEnvelopeTest, DispersionScalesEachTimeByHalfToOneAndAHalf)
         e.Gate(true);
         const std::vector<float> rise = e.Render(attack * 1.6 + 0.1);
         EXPECT_NEAR(static_cast<double>(IndexOfMax(rise)),
-                    attack * static_cast<double>(c.factor) * static_cast<double>(kRate), 2.0)
+                    attack * static_cast<double>(c.factor) * static_cast<double>(kKelvaneADSRRate), 2.0)
             << c.dispersion << " x " << c.amount;
         e.Gate(false);
         const std::vector<float> fall = e.Render(release * 1.6 + 0.01);
         EXPECT_NEAR(static_cast<double>(FirstAtOrBelow(fall, 0.0f)),
-                    release * static_cast<double>(c.factor) * static_cast<double>(kRate), 2.0)
+                    release * static_cast<double>(c.factor) * static_cast<double>(kKelvaneADSRRate), 2.0)
             << c.dispersion << " x " << c.amount;
     }
 }
@@ -396,7 +396,7 @@ TEST(KelvaneEnvelopeTest, RoutedModulationInputsOffsetTheirParameters)
         const std::vector<float> rise = e.Render(attack + 0.05);
         if (c.param == kAttack)
         {
-            EXPECT_NEAR(static_cast<double>(IndexOfMax(rise)), attack * static_cast<double>(kRate),
+            EXPECT_NEAR(static_cast<double>(IndexOfMax(rise)), attack * static_cast<double>(kKelvaneADSRRate),
                         2.0);
         }
         e.Gate(false);
@@ -406,8 +406,8 @@ TEST(KelvaneEnvelopeTest, RoutedModulationInputsOffsetTheirParameters)
         if (c.param == kRelease)
         {
             EXPECT_NEAR(static_cast<double>(FirstAtOrBelow(fall, 0.0f)),
-                        release * static_cast<double>(kRate),
-                        2.0 + 1e-4 * release * static_cast<double>(kRate));
+                        release * static_cast<double>(kKelvaneADSRRate),
+                        2.0 + 1e-4 * release * static_cast<double>(kKelvaneADSRRate));
         }
     }
 
@@ -423,8 +423,8 @@ TEST(KelvaneEnvelopeTest, RoutedModulationInputsOffsetTheirParameters)
     const size_t start = IndexOfMax(out);
     const double decay = TableSeconds(kDecayPoints, 0.5);
     EXPECT_NEAR(static_cast<double>(FirstAtOrBelow(out, 0.5f, start) - start),
-                FallPhaseAt(0.5) * decay * static_cast<double>(kRate),
-                2.0 + 2e-3 * decay * static_cast<double>(kRate));
+                FallPhaseAt(0.5) * decay * static_cast<double>(kKelvaneADSRRate),
+                2.0 + 2e-3 * decay * static_cast<double>(kKelvaneADSRRate));
 
     // Sustain: the held level is the modulated one, reached smoothly.
     EnvelopeUnderTest s;
@@ -445,14 +445,14 @@ TEST(KelvaneEnvelopeTest, ControlRateStepsOncePerBlockAndWritesOnlyTheFirstSampl
     e.SetNormalized(kDecay, 1.0f);
     e.Set(kControlRate, 1.0f);
     e.Gate(true);
-    const double stepsPerAttack = attack * static_cast<double>(kRate) / kBlock;
+    const double stepsPerAttack = attack * static_cast<double>(kKelvaneADSRRate) / kKelvaneADSRBlock;
     std::vector<float> firsts;
     for (int block = 0; block < 40; ++block)
     {
         e.rig.Fill(0, 0.0f);
-        std::fill(e.rig.Out(0), e.rig.Out(0) + kBlock, -7.0f);
+        std::fill(e.rig.Out(0), e.rig.Out(0) + kKelvaneADSRBlock, -7.0f);
         e.rig.Run(e.envelope);
-        EXPECT_TRUE(std::all_of(e.rig.Out(0) + 1, e.rig.Out(0) + kBlock,
+        EXPECT_TRUE(std::all_of(e.rig.Out(0) + 1, e.rig.Out(0) + kKelvaneADSRBlock,
                                 [](float v) { return v == -7.0f; }));
         firsts.push_back(e.rig.Out(0)[0]);
     }
@@ -520,7 +520,7 @@ TEST(KelvaneEnvelopeTest, RandomParametersAndGatesStayInRangeWithoutDenormals)
         if (block % 13 == 0)
             e.Gate(unit(random) < 0.5f);
         e.rig.Run(e.envelope);
-        const std::span<const float> out(e.rig.Out(0), kBlock);
+        const std::span<const float> out(e.rig.Out(0), kKelvaneADSRBlock);
         inRange = inRange && std::all_of(out.begin(), out.end(),
                                          [](float v) { return v >= 0.0f && v <= 1.0f; });
         denormal = denormal || kt::AnyDenormal(out);

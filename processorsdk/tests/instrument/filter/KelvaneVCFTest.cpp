@@ -24,7 +24,7 @@ using namespace KelvaneVCFParam;
 namespace kt = Talvesk::Test;
 using kt::VoiceModuleRig;
 
-constexpr uint32_t kBlock = 88;
+constexpr uint32_t kKelvaneVCFBlock = 88;
 constexpr float kEnvAmountScale = 1.1346679f;
 // The top of "Res" and the feedback limit table's start and spacing (normalised cutoffs).
 constexpr float kResTop = 5.186f;
@@ -71,7 +71,7 @@ double LadderMagnitude(double inHz, double inCutoff, double inSampleRate)
 
 struct FilterUnderTest
 {
-    FilterUnderTest(float inSampleRate, uint32_t inBlock = kBlock)
+    FilterUnderTest(float inSampleRate, uint32_t inBlock = kKelvaneVCFBlock)
         : rig(KelvaneVCFInput::kCount, 1, inBlock), sampleRate(inSampleRate)
     {
         filter.Initialize(inSampleRate, inBlock);
@@ -116,7 +116,7 @@ std::vector<float> Ringing(float inSampleRate, double inSeconds, const Configure
     FilterUnderTest f(inSampleRate);
     inConfigure(f);
     f.Silence(0.1);
-    f.filter.Initialize(inSampleRate, kBlock);
+    f.filter.Initialize(inSampleRate, kKelvaneVCFBlock);
     return f.Silence(inSeconds);
 }
 
@@ -409,7 +409,7 @@ TEST(KelvaneFilterTest, InertInputsAndParametersChangeNothing)
         return f.rig.Render(f.filter, noise.size(), 0,
                             [&](size_t inOffset)
                             {
-                                for (uint32_t i = 0; i < kBlock; ++i)
+                                for (uint32_t i = 0; i < kKelvaneVCFBlock; ++i)
                                 {
                                     f.rig.In(KelvaneVCFInput::kAudio)[i] = noise[inOffset + i];
                                     f.rig.In(KelvaneVCFInput::kPolyMod)[i] =
@@ -469,9 +469,9 @@ TEST(KelvaneFilterTest, VoiceStartSnapJumpsWhereAPlainStartGlides)
         f.Set(kFreq, 1.0f);
         if (inSnap)
             f.filter.SetVoiceStartSnap();
-        const std::vector<float> next = kt::Sine(hz, fs, kBlock * 2, 0.5, 0.0);
+        const std::vector<float> next = kt::Sine(hz, fs, kKelvaneVCFBlock * 2, 0.5, 0.0);
         const std::vector<float> out = f.rig.Filter(f.filter, next);
-        return kt::ToDb(kt::Rms(std::span<const float>(out).subspan(kBlock / 2, kBlock / 2)) /
+        return kt::ToDb(kt::Rms(std::span<const float>(out).subspan(kKelvaneVCFBlock / 2, kKelvaneVCFBlock / 2)) /
                         (0.5 / std::sqrt(2.0)));
     };
     const double snapped = firstBlockDb(true);
@@ -490,7 +490,7 @@ TEST(KelvaneFilterTest, ResetAtHighResonanceKicksTheLadder)
         Resonant(Position(0.8f), inRes)(f);
         f.Silence(0.1);
         f.filter.Reconfigure(true);
-        return kt::Peak(f.Silence(kBlock / fs));
+        return kt::Peak(f.Silence(kKelvaneVCFBlock / fs));
     };
     EXPECT_GT(firstBlockPeak(kResTop), 1.0);
     EXPECT_LT(firstBlockPeak(4.0f), 0.1);
@@ -504,7 +504,7 @@ TEST(KelvaneFilterTest, ResetAtHighResonanceKicksTheLadder)
     ASSERT_GT(ringing, 1.0);
     f.Set(kFreq, 0.7f);
     f.filter.SetVoiceStartSnap();
-    const std::vector<float> next = f.Silence(kBlock / fs);
+    const std::vector<float> next = f.Silence(kKelvaneVCFBlock / fs);
     EXPECT_GT(kt::Rms(next), 0.5 * ringing);
 }
 
@@ -587,9 +587,9 @@ TEST(KelvaneFilterTest, StaysBoundedWithRandomParametersAndEndsInExactSilence)
         double peak = 0.0;
         bool finite = true;
         bool denormal = false;
-        for (size_t offset = 0; offset < length; offset += kBlock)
+        for (size_t offset = 0; offset < length; offset += kKelvaneVCFBlock)
         {
-            if (offset % changeEvery < kBlock)
+            if (offset % changeEvery < kKelvaneVCFBlock)
             {
                 for (uint32_t p = 0; p < 14; ++p)
                     f.filter.SetParamNormalized(p, unit(random));
@@ -603,14 +603,14 @@ TEST(KelvaneFilterTest, StaysBoundedWithRandomParametersAndEndsInExactSilence)
                 if (unit(random) < 0.05f)
                     f.filter.Reconfigure(true);
             }
-            for (uint32_t i = 0; i < kBlock; ++i)
+            for (uint32_t i = 0; i < kKelvaneVCFBlock; ++i)
             {
                 f.rig.In(KelvaneVCFInput::kAudio)[i] = 2.0f * bipolar(random);
                 f.rig.In(KelvaneVCFInput::kEnvelope)[i] = unit(random);
                 f.rig.In(KelvaneVCFInput::kPolyMod)[i] = bipolar(random);
             }
             f.rig.Run(f.filter);
-            const std::span<const float> block(f.rig.Out(0), kBlock);
+            const std::span<const float> block(f.rig.Out(0), kKelvaneVCFBlock);
             finite = finite && kt::AllFinite(block);
             denormal = denormal || kt::AnyDenormal(block);
             peak = std::max(peak, kt::Peak(block));
@@ -625,7 +625,7 @@ TEST(KelvaneFilterTest, StaysBoundedWithRandomParametersAndEndsInExactSilence)
         f.Set(kRes, 0.0f);
         const std::vector<float> tail = f.Silence(3.0);
         EXPECT_FALSE(kt::AnyDenormal(tail)) << fs;
-        EXPECT_TRUE(std::all_of(tail.end() - kBlock, tail.end(), [](float v) { return v == 0.0f; }))
+        EXPECT_TRUE(std::all_of(tail.end() - kKelvaneVCFBlock, tail.end(), [](float v) { return v == 0.0f; }))
             << fs;
     }
 }

@@ -98,7 +98,7 @@ std::vector<float> RenderTogether(std::vector<std::unique_ptr<Voice>>& ioVoices,
 {
     int refused = 0;
     std::vector<float> watched =
-        Test::RenderVoicesTogether(ioVoices, inWatch, kBlocks, &Voice::vco, &Voice::out0, refused);
+        Talvesk::Test::RenderVoicesTogether(ioVoices, inWatch, kBlocks, &Voice::vco, &Voice::out0, refused);
     EXPECT_EQ(refused, 0);
     return watched;
 }
@@ -110,7 +110,7 @@ std::vector<float> RenderAlone(const Patch& inPatch)
     return RenderTogether(voices, 0);
 }
 
-using Test::SupportedIsas;
+using Talvesk::Test::SupportedIsas;
 
 TEST(KelvaneOscillatorPairLanes, AVoiceRendersTheSameInEveryLaneWithAnyNeighbours)
 {

@@ -36,10 +36,10 @@ double Cents(double inMeasured, double inExpected)
 
 // One voice with its 16 input channels (16-byte aligned, with their connection flags) and 2
 // outputs.
-class Voice
+class KelvaneVCOVoice
 {
 public:
-    explicit Voice(float inRate = 88200.0f, uint32_t inBlock = 88)
+    explicit KelvaneVCOVoice(float inRate = 88200.0f, uint32_t inBlock = 88)
         : mRate(inRate), mBlock(inBlock), mStorage(Vco::kNumInputs * (inBlock + 4), 0.0f),
           mOut0(inBlock + 8), mOut1(inBlock + 8)
     {
@@ -205,7 +205,7 @@ TEST(OscKelvaneVCOTest, OscillatorOnePitchAcrossTheKeyboard)
             const auto base = static_cast<float>(440.0 * std::exp2((note - 69) / 12.0));
             if (base > 0.4f * rate)
                 continue;
-            Voice voice(rate, rate > 50000.0f ? 88 : 44);
+            KelvaneVCOVoice voice(rate, rate > 50000.0f ? 88 : 44);
             voice.PlaySaw1(base);
             voice.Initialize();
             const std::vector<float> out = voice.Render(1.2);
@@ -242,7 +242,7 @@ TEST(OscKelvaneVCOTest, OscillatorTwoTuningModes)
     };
     for (const Case& c : cases)
     {
-        Voice voice;
+        KelvaneVCOVoice voice;
         voice.Plain(Vco::eParamBaseFreq, c.base);
         voice.Plain(Vco::eParamFreq2, c.semitones);
         voice.Plain(Vco::eParamFineTune, c.fine);
@@ -280,7 +280,7 @@ TEST(OscKelvaneVCOTest, PitchModulationInputsMoveTheRightOscillator)
     };
     for (const Case& c : cases)
     {
-        Voice voice;
+        KelvaneVCOVoice voice;
         voice.PlaySaw1(220.0f);
         voice.On(Vco::eParamLFOFreqModOn1, c.lfoToOsc1);
         voice.Input(c.input, c.value);
@@ -295,7 +295,7 @@ TEST(OscKelvaneVCOTest, PitchModulationInputsMoveTheRightOscillator)
 
 TEST(OscKelvaneVCOTest, PitchDispersionDetunesOscillatorOne)
 {
-    Voice voice;
+    KelvaneVCOVoice voice;
     voice.PlaySaw1(440.0f);
     voice.Plain(Vco::eParamPitchDispAmt, 0.25f);
     voice.Plain(Vco::eParamPitchOsc1Disp, 1.0f);
@@ -319,7 +319,7 @@ TEST(OscKelvaneVCOTest, FrequenciesAreLimitedToTheGeneratorRange)
         {30000.0f, 0.0f, 21000.0f}, {0.01f, -24.0f, 0.01f}, {40000.0f, 36.0f, 21000.0f}};
     for (const Case& c : cases)
     {
-        Voice voice;
+        KelvaneVCOVoice voice;
         voice.PlaySaw1(c.base);
         voice.Plain(Vco::eParamFreq1, c.semitones);
         voice.Initialize();
@@ -334,7 +334,7 @@ TEST(OscKelvaneVCOTest, HardSyncFollowsTheMastersPeriod)
 {
     for (bool sync : {true, false})
     {
-        Voice voice;
+        KelvaneVCOVoice voice;
         voice.PlaySaw1(220.0f);
         voice.Plain(Vco::eParamFreq1, 7.0f); // oscillator 1 a fifth above its master
         voice.On(Vco::eParamHardSyncOn, sync);
@@ -400,7 +400,7 @@ TEST(OscKelvaneVCOTest, PulseWidthSetsTheDutyCycle)
     };
     for (const Case& c : cases)
     {
-        Voice voice;
+        KelvaneVCOVoice voice;
         voice.PlaySaw1(441.0f);
         voice.On(Vco::eParamSawOn1, false);
         voice.On(Vco::eParamSquareOn1);
@@ -448,7 +448,7 @@ TEST(OscKelvaneVCOTest, WaveformGainsFollowTheTable)
     {
         SCOPED_TRACE(std::string("saw ") + std::to_string(c.saw) + " square " +
                      std::to_string(c.square) + " osc2 " + std::to_string(c.osc2));
-        Voice voice;
+        KelvaneVCOVoice voice;
         voice.Plain(Vco::eParamBaseFreq, 441.0f);
         voice.Plain(Vco::eParamFreq1, 0.0f);
         voice.Plain(Vco::eParamFreq2, 0.0f);
@@ -481,7 +481,7 @@ TEST(OscKelvaneVCOTest, TriangleIsSymmetricUntilTheSawLeakIsDispersedIn)
 {
     for (float leakDispersion : {0.0f, 1.0f, -1.0f})
     {
-        Voice voice;
+        KelvaneVCOVoice voice;
         voice.Plain(Vco::eParamBaseFreq, 441.0f);
         voice.Plain(Vco::eParamFreq2, 0.0f);
         voice.Plain(Vco::eParamFineTune, 0.0f);
@@ -514,7 +514,7 @@ TEST(OscKelvaneVCOTest, LevelsAndTheirDispersionScaleTheOutput)
 {
     auto rms = [](float inLevel, float inDispersion, float inNoise)
     {
-        Voice voice;
+        KelvaneVCOVoice voice;
         voice.PlaySaw1(441.0f);
         voice.Plain(Vco::eParamOsc1Level, inLevel);
         voice.Plain(Vco::eParamOsc1LevelDisp, inDispersion);
@@ -534,7 +534,7 @@ TEST(OscKelvaneVCOTest, LevelsAndTheirDispersionScaleTheOutput)
 
 TEST(OscKelvaneVCOTest, WaveformSwitchesGlideTheirGain)
 {
-    Voice voice;
+    KelvaneVCOVoice voice;
     voice.PlaySaw1(2205.0f);
     voice.Initialize();
     voice.Render(0.2);
@@ -577,7 +577,7 @@ TEST(OscKelvaneVCOTest, PolyModRaisesOscillatorOneAndFeedsTheFilterOutput)
     };
     for (const Case& c : cases)
     {
-        Voice voice;
+        KelvaneVCOVoice voice;
         voice.PlaySaw1(220.0f);
         voice.Plain(Vco::eParamEnvFMAmount, 1.0f);
         voice.On(Vco::eParamOsc1FMDestOn, c.toOsc1);
@@ -597,7 +597,7 @@ TEST(OscKelvaneVCOTest, PolyModRaisesOscillatorOneAndFeedsTheFilterOutput)
 
 TEST(OscKelvaneVCOTest, SilentVoiceKeepsItsPhasesRunning)
 {
-    Voice voice;
+    KelvaneVCOVoice voice;
     voice.PlaySaw1(440.0f);
     voice.On(Vco::eParamHardSyncOn);
     voice.On(Vco::eParamGenerateOutput, false);
@@ -625,22 +625,22 @@ TEST(OscKelvaneVCOTest, SilentVoiceKeepsItsPhasesRunning)
 // settles. Measured as the mean of 20 to 100 ms after the start against the steady peak.
 TEST(OscKelvaneVCOTest, FreshNotesStartCentredAtEveryPhase)
 {
-    struct Patch
+    struct KelvaneVCOPatch
     {
         const char* name;
         bool saw1, square1, saw2, square2, triangle;
         float width1, width2, level2;
     };
-    const Patch patches[] = {
+    const KelvaneVCOPatch patches[] = {
         {"saw 1", true, false, false, false, false, 0.5f, 0.5f, 0.0f},
         {"narrow pulse 1", false, true, false, false, false, 0.1f, 0.5f, 0.0f},
         {"saw and pulse 1, pulse 2", true, true, false, true, false, 0.3f, 0.8f, 0.7f},
         {"saw 2 and triangle", false, false, true, false, true, 0.5f, 0.5f, 1.0f},
     };
-    for (const Patch& patch : patches)
+    for (const KelvaneVCOPatch& patch : patches)
     {
         SCOPED_TRACE(patch.name);
-        Voice voice(96000.0f, 96);
+        KelvaneVCOVoice voice(96000.0f, 96);
         voice.PlaySaw1(130.81f);
         voice.On(Vco::eParamSawOn1, patch.saw1);
         voice.On(Vco::eParamSquareOn1, patch.square1);
@@ -677,7 +677,7 @@ TEST(OscKelvaneVCOTest, StaysFiniteAndFreeOfSubnormalsThroughNotesAndSilence)
 {
     for (float rate : {44100.0f, 88200.0f, 192000.0f})
     {
-        Voice voice(rate, 64);
+        KelvaneVCOVoice voice(rate, 64);
         voice.PlaySaw1(110.0f);
         for (uint32_t sw :
              {Vco::eParamSquareOn1, Vco::eParamSawOn2, Vco::eParamSquareOn2, Vco::eParamTriangleOn2,
@@ -716,7 +716,7 @@ TEST(OscKelvaneVCOTest, StaysFiniteAndFreeOfSubnormalsThroughNotesAndSilence)
 
 TEST(OscKelvaneVCOTest, ProcessingDoesNotAllocateAndOversizedBlocksAreSkipped)
 {
-    Voice voice;
+    KelvaneVCOVoice voice;
     voice.PlaySaw1(300.0f);
     for (uint32_t sw : {Vco::eParamSquareOn1, Vco::eParamSawOn2, Vco::eParamTriangleOn2,
                         Vco::eParamHardSyncOn, Vco::eParamOsc1FMDestOn, Vco::eParamLFOPWModOn1})

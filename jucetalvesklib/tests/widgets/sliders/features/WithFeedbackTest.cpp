@@ -13,7 +13,7 @@ using Feedback = TestBar<WithFeedback>;
 using FaderFeedback = TestBar<WithFader, WithFeedback>;
 
 // Main 5, feedback 7, assigned 8.
-std::string Element(const std::string& inAttributes)
+std::string WithFeedbackElement(const std::string& inAttributes)
 {
     return "<s param='5' " + inAttributes +
            "><multiple_params title='feedback' param='7'/>"
@@ -55,7 +55,7 @@ TEST_F(FeatureTest, FeedbackConstructionErrors)
     };
     for (const Case& c : cases)
     {
-        const std::string error = CreationError<Feedback>(Element(c.mAttributes));
+        const std::string error = CreationError<Feedback>(WithFeedbackElement(c.mAttributes));
         if (c.mError.empty())
         {
             EXPECT_EQ(error, "") << c.mAttributes;
@@ -65,7 +65,7 @@ TEST_F(FeatureTest, FeedbackConstructionErrors)
             EXPECT_TRUE(StartsWith(error, c.mError)) << c.mAttributes;
         }
     }
-    auto slider = Make<Feedback>(Element("feedback-data-offset='4'"));
+    auto slider = Make<Feedback>(WithFeedbackElement("feedback-data-offset='4'"));
     EXPECT_EQ(slider->mHistorySize, 4u);
     EXPECT_EQ(slider->mDataSize, 4u);
 }
@@ -101,7 +101,7 @@ TEST_F(FeatureTest, FeedbackStatisticsOfAHistory)
 
 TEST_F(FeatureTest, FeedbackHistoryFollowsTheParameter)
 {
-    auto slider = Make<Feedback>(Element("feedback-history-size='3'"));
+    auto slider = Make<Feedback>(WithFeedbackElement("feedback-history-size='3'"));
     SliderParam& feedback = *Find(mGenerator, 7);
     for (const float v : {0.1f, 0.2f, 0.8f, 0.8f})
     {
@@ -132,7 +132,7 @@ TEST_F(FeatureTest, FeedbackDataWindowKeepsTheNewestSamples)
             ioParam.mData = {0, 51, 255};
         }
     };
-    auto slider = Make<Feedback>(Element("feedback-data-type='byte' feedback-history-size='4'"));
+    auto slider = Make<Feedback>(WithFeedbackElement("feedback-data-type='byte' feedback-history-size='4'"));
     slider->UpdateViewFromModel(7);
     slider->UpdateViewFromModel(7);
     EXPECT_EQ(slider->GetHistory(), (std::vector<float>{1.0f, 0.0f, 0.2f, 1.0f}));
@@ -150,7 +150,7 @@ TEST_F(FeatureTest, FeedbackFollowsTheAssignedParameter)
                           {0.0f, false, false}};
     for (const Case& c : cases)
     {
-        auto slider = Make<Feedback>(Element("hide-slider-if-not-assigned='1' "
+        auto slider = Make<Feedback>(WithFeedbackElement("hide-slider-if-not-assigned='1' "
                                              "feedback-hide-main-param='1'"));
         slider->setVisible(true);
         Find(mGenerator, 8)->mValue = c.mAssigned;
@@ -170,7 +170,7 @@ TEST_F(FeatureTest, FeedbackFollowsTheAssignedParameter)
 
 TEST_F(FeatureTest, FeedbackColourSlotKeepsTheStateOnBadText)
 {
-    auto slider = Make<FaderFeedback>(Element("fader-size='10'"));
+    auto slider = Make<FaderFeedback>(WithFeedbackElement("fader-size='10'"));
     UI::SignalSlotEntry entry;
     ASSERT_TRUE(slider->GetSlot("SetFeedbackColor", entry));
     const auto& set = boost::any_cast<const UI::SlotFunction<void(const std::string&)>&>(entry.mValue);

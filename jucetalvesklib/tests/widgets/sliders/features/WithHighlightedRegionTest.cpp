@@ -35,7 +35,7 @@ Range FromBytes(const std::vector<uint8_t>& inBytes)
 }
 
 // The element with the region parameter and the flag parameters named in inFlags.
-std::string Element(const std::vector<int32_t>& inFlags, const std::string& inAttributes = "")
+std::string WithHighlightedRegionElement(const std::vector<int32_t>& inFlags, const std::string& inAttributes = "")
 {
     std::string element = "<s param='5' " + inAttributes +
                           "><multiple_params title='highlighted-region' param='7'/>";
@@ -75,7 +75,7 @@ protected:
     std::unique_ptr<Highlight> MakeEditable(Range inRange, float inMain = 0.5f)
     {
         Prepare(inRange, {{kMain, inMain}, {kOn, 1.0f}, {kEdit, 1.0f}});
-        auto slider = Make<Highlight>(Element({kOn, kEdit}));
+        auto slider = Make<Highlight>(WithHighlightedRegionElement({kOn, kEdit}));
         slider->SetPointerWarp(mWarp);
         return slider;
     }
@@ -95,10 +95,10 @@ TEST_F(HighlightTest, RegionParameterMustBeEightBytesOfData)
     const Case cases[] = {
         {"<s param='5'/>", 8,
          "WithHighlightedRegion: Can't find highlighted-region parameter for component fader1"},
-        {Element({}), 0, sizeError},
-        {Element({}), 4, sizeError},
-        {Element({}), 16, sizeError},
-        {Element({}), 8, ""},
+        {WithHighlightedRegionElement({}), 0, sizeError},
+        {WithHighlightedRegionElement({}), 4, sizeError},
+        {WithHighlightedRegionElement({}), 16, sizeError},
+        {WithHighlightedRegionElement({}), 8, ""},
     };
     for (const Case& c : cases)
     {
@@ -140,7 +140,7 @@ TEST_F(HighlightTest, FlagParametersShowAndEnableTheRegion)
         std::vector<int32_t> flags;
         for (const auto& [id, value] : c.mFlags)
             flags.push_back(id);
-        auto slider = Make<Highlight>(Element(flags, c.mAttributes));
+        auto slider = Make<Highlight>(WithHighlightedRegionElement(flags, c.mAttributes));
         EXPECT_EQ(slider->IsHighlightOn(), c.mOn) << flags.size() << c.mAttributes;
         EXPECT_EQ(slider->IsEditing(), c.mEditing) << flags.size() << c.mAttributes;
         // Only an editable region takes the press.
@@ -259,7 +259,7 @@ TEST_F(HighlightTest, DoubleClickAndDefaultHighlightPlaceARangeAtThePosition)
 TEST_F(HighlightTest, HasHighlightFollowsHoverAndRemoval)
 {
     Prepare({0.2f, 0.4f}, {{kOn, 0.0f}, {kHover, 0.0f}});
-    auto slider = Make<Highlight>(Element({kOn, kHover}));
+    auto slider = Make<Highlight>(WithHighlightedRegionElement({kOn, kHover}));
     std::vector<int> emitted;
     UI::SignalSlotEntry entry;
     ASSERT_TRUE(slider->GetSignal("HasHighlight", entry));
@@ -315,7 +315,7 @@ TEST_F(HighlightTest, DrawsOnlyAShownRange)
         std::vector<int32_t> flags;
         for (const auto& [id, value] : c.mFlags)
             flags.push_back(id);
-        auto slider = Make<Highlight>(Element(flags, "highlight-color='ffff0000'"));
+        auto slider = Make<Highlight>(WithHighlightedRegionElement(flags, "highlight-color='ffff0000'"));
         slider->UpdateViewFromModel(kRegion);
         slider->SetViewDisplayState(kViewDisplayHidden);
         const juce::Image image = Paint(*slider);

@@ -11,7 +11,7 @@ namespace
 {
 using Magnetic = TestBar<WithMagnetism>;
 
-std::string Element(const std::string& inChildren, const std::string& inAttributes = "")
+std::string WithMagnetismElement(const std::string& inChildren, const std::string& inAttributes = "")
 {
     return "<s param='5' " + inAttributes + ">" + inChildren + "</s>";
 }
@@ -44,7 +44,7 @@ TEST_F(FeatureTest, MagnetismConfigurationErrors)
     };
     for (const Case& c : cases)
     {
-        const std::string error = CreationError<Magnetic>(Element(c.mChildren));
+        const std::string error = CreationError<Magnetic>(WithMagnetismElement(c.mChildren));
         if (c.mError.empty())
             EXPECT_EQ(error, "") << c.mChildren;
         else
@@ -109,7 +109,7 @@ TEST_F(FeatureTest, MagnetismBuildsZones)
     };
     for (const Case& c : cases)
     {
-        auto slider = Make<Magnetic>(Element(c.mChildren, c.mAttributes));
+        auto slider = Make<Magnetic>(WithMagnetismElement(c.mChildren, c.mAttributes));
         ASSERT_EQ(slider->mZones.size(), c.mZones.size()) << c.mChildren;
         for (size_t i = 0; i < c.mZones.size(); ++i)
         {
@@ -162,7 +162,7 @@ TEST_F(FeatureTest, MagnetismDragMapping)
     for (const Case& c : cases)
     {
         auto slider = Make<Magnetic>(
-            Element("<magnet-values norm-values='0.5' dead-zone-size='0.2'/>", c.mAttributes));
+            WithMagnetismElement("<magnet-values norm-values='0.5' dead-zone-size='0.2'/>", c.mAttributes));
         slider->mArmed = c.mArmed;
         slider->mJustLeft = c.mJustLeft;
         const DraggedValue dragged =
@@ -176,7 +176,7 @@ TEST_F(FeatureTest, MagnetismDragMapping)
 TEST_F(FeatureTest, MagnetismTracksTheDragStart)
 {
     mGenerator.mSetup = [](SliderParam& ioParam) { ioParam.mValue = 0.5f; };
-    auto slider = Make<Magnetic>(Element("<magnet-values norm-values='0.5'/>"));
+    auto slider = Make<Magnetic>(WithMagnetismElement("<magnet-values norm-values='0.5'/>"));
     const juce::MouseEvent event = Event(*slider, {10.0f, 50.0f});
     int32_t id = 5;
     EXPECT_FALSE(slider->WithMagnetism::HandleMouseEvent(kSliderMouseDown, event, id));
@@ -227,7 +227,7 @@ TEST_F(FeatureTest, MagnetismWheelJumpsBetweenZones)
     for (const Case& c : cases)
     {
         mGenerator.mSetup = [&c](SliderParam& ioParam) { ioParam.mValue = c.mPosition; };
-        auto slider = Make<Magnetic>(Element(c.mChildren));
+        auto slider = Make<Magnetic>(WithMagnetismElement(c.mChildren));
         int32_t id = 5;
         const bool consumed = slider->WithMagnetism::HandleMouseWheel(
             Event(*slider, {10.0f, 50.0f}), Wheel(c.mDeltaY, false, c.mReversed, c.mInertial), id);
@@ -256,7 +256,7 @@ TEST_F(FeatureTest, MagnetismZoneTexts)
     for (const Case& c : cases)
     {
         mGenerator.mSetup = [&c](SliderParam& ioParam) { ioParam.mValue = c.mPosition; };
-        auto slider = Make<Magnetic>(Element("<zone val-to='0.25' tooltip='" + c.mTooltip +
+        auto slider = Make<Magnetic>(WithMagnetismElement("<zone val-to='0.25' tooltip='" + c.mTooltip +
                                              "'/><zone val='0.5' size='0.1' tooltip='{zval}'/>"
                                              "<zone val-to='1'/>"));
         std::vector<UI::ParamDisplayInfo> infos;
@@ -272,7 +272,7 @@ TEST_F(FeatureTest, MagnetismZoneTexts)
     }
     // In a magnet zval is 1; a zone without text shows nothing while zone texts exist.
     mGenerator.mSetup = [](SliderParam& ioParam) { ioParam.mValue = 0.5f; };
-    auto slider = Make<Magnetic>(Element("<zone val-to='0.5'/><zone val='0.5' size='0.1' "
+    auto slider = Make<Magnetic>(WithMagnetismElement("<zone val-to='0.5'/><zone val='0.5' size='0.1' "
                                          "tooltip='{zval}'/><zone val-to='1'/>"));
     std::vector<UI::ParamDisplayInfo> infos;
     slider->GetParamDisplayInfos(infos);

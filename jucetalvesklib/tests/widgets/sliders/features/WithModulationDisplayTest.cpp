@@ -12,14 +12,14 @@ using Modulation = TestBar<WithModulationDisplay>;
 using ModulationFader = TestBar<WithFader, WithModulationDisplay>;
 
 // Main 5, amount 9, feedback 7.
-std::string Element(const std::string& inAttributes)
+std::string WithModulationDisplayElement(const std::string& inAttributes)
 {
     return "<s param='5' " + inAttributes +
            "><multiple_params title='mod-amount' param='9'/>"
            "<multiple_params title='feedback' param='7'/></s>";
 }
 
-SliderParam* Find(SliderGenerator& ioGenerator, int32_t inId)
+SliderParam* WithModulationDisplayFind(SliderGenerator& ioGenerator, int32_t inId)
 {
     for (auto it = ioGenerator.mMade.rbegin(); it != ioGenerator.mMade.rend(); ++it)
         if ((*it)->mParamId == inId)
@@ -32,7 +32,7 @@ TEST_F(FeatureTest, ModulationNeedsTheAmountTitle)
     EXPECT_TRUE(StartsWith(CreationError<Modulation>("<s param='5'/>"),
                            "(fader1) : WithModulationDisplay requires a multiple-param with title "
                            "\"mod-amount\" "));
-    auto slider = Make<Modulation>(Element(""));
+    auto slider = Make<Modulation>(WithModulationDisplayElement(""));
     EXPECT_EQ(slider->GetModAmountParamIndex(), 1);
     EXPECT_EQ(slider->GetModActivatedParamIndex(), -1);
     EXPECT_FLOAT_EQ(slider->GetNeutralAmount(), 0.5f);
@@ -77,12 +77,12 @@ TEST_F(FeatureTest, ModulationDeadZoneHoldsTheAmount)
             if (ioParam.mParamId == 5)
                 ioParam.mValue = c.mMain;
         };
-        auto slider = Make<Modulation>(Element(""));
+        auto slider = Make<Modulation>(WithModulationDisplayElement(""));
         const DraggedValue v = slider->ComputeDraggedValue(c.mBase, c.mDelta, 9);
         EXPECT_NEAR(v.mValue, c.mValue, 1e-5f) << c.mMain << " " << c.mBase << " " << c.mDelta;
         EXPECT_EQ(v.mResetReference, c.mReset) << c.mMain << " " << c.mBase << " " << c.mDelta;
     }
-    auto slider = Make<Modulation>(Element("mod-dead-zone='0'"));
+    auto slider = Make<Modulation>(WithModulationDisplayElement("mod-dead-zone='0'"));
     EXPECT_FLOAT_EQ(slider->WithModulationDisplay::ComputeDraggedValue(0.6f, -0.2f, 9).mValue, -1.0f);
     EXPECT_FLOAT_EQ(slider->WithModulationDisplay::ComputeDraggedValue(0.6f, -0.2f, 5).mValue, -1.0f);
 }
@@ -107,7 +107,7 @@ TEST_F(FeatureTest, ModulationRedirectsGesturesAndSensitivity)
     };
     for (const Case& c : cases)
     {
-        auto slider = Make<Modulation>(Element(c.mAttributes));
+        auto slider = Make<Modulation>(WithModulationDisplayElement(c.mAttributes));
         slider->SetModulationEnabled(c.mEnabled);
         const juce::Point<float> at(10.0f, 50.0f);
         int32_t id = 5;
@@ -133,7 +133,7 @@ TEST_F(FeatureTest, ModulationRedirectsGesturesAndSensitivity)
     };
     for (const Sensitivity& c : sensitivities)
     {
-        auto slider = Make<ModulationFader>(Element("fader-size='10' " + c.mAttributes));
+        auto slider = Make<ModulationFader>(WithModulationDisplayElement("fader-size='10' " + c.mAttributes));
         slider->SetModulationEnabled(true);
         const juce::Point<float> at(10.0f, 50.0f);
         EXPECT_FLOAT_EQ(slider->GetDragSensitivity(Event(*slider, at, at, c.mMods), c.mId), c.mValue)
@@ -158,7 +158,7 @@ TEST_F(FeatureTest, ModulationAmountTextsAndTooltip)
         if (ioParam.mParamId == 9)
             ioParam.mValueText = "12 %";
     };
-    auto slider = Make<Modulation>(Element("mod-reverse='1'"));
+    auto slider = Make<Modulation>(WithModulationDisplayElement("mod-reverse='1'"));
     std::vector<UI::ParamDisplayInfo> infos;
     slider->GetParamDisplayInfos(infos);
     EXPECT_EQ(infos.size(), 1u);
@@ -195,7 +195,7 @@ TEST_F(FeatureTest, ModulationDrawsTheAmountSpanFromThePosition)
             if (ioParam.mParamId == 7)
                 ioParam.mValue = 0.2f;
         };
-        auto slider = Make<Modulation>(Element("mod-color='ff0000ff' feedback-color='ff00ff00' " +
+        auto slider = Make<Modulation>(WithModulationDisplayElement("mod-color='ff0000ff' feedback-color='ff00ff00' " +
                                                c.mAttributes));
         slider->SetModulationEnabled(true);
         slider->SetViewDisplayState(kViewDisplayHidden);
@@ -206,7 +206,7 @@ TEST_F(FeatureTest, ModulationDrawsTheAmountSpanFromThePosition)
 
 TEST_F(FeatureTest, ModulationFollowsTheManager)
 {
-    auto slider = Make<Modulation>(Element("feedback-data-size='4' "
+    auto slider = Make<Modulation>(WithModulationDisplayElement("feedback-data-size='4' "
                                            "use-dest-index-as-feedback-offset='1'"));
     UI::SignalSlotEntry entry;
     ASSERT_TRUE(slider->GetSignal("HasModulation", entry));
@@ -219,7 +219,7 @@ TEST_F(FeatureTest, ModulationFollowsTheManager)
     manager.mMayModulate = [](int32_t inSource, int32_t) { return inSource != 3; };
     ASSERT_TRUE(manager.Register(*slider));
     EXPECT_EQ(slider->mReadOffset, 0u);
-    Find(mGenerator, 9)->mValue = 0.5f;
+    WithModulationDisplayFind(mGenerator, 9)->mValue = 0.5f;
     manager.SetCurrentSource(1);
     EXPECT_TRUE(slider->IsModulationEnabled());
     EXPECT_EQ(slider->AmountParamId(), 21);
@@ -232,7 +232,7 @@ TEST_F(FeatureTest, ModulationFollowsTheManager)
     EXPECT_FALSE(emitted.empty());
 
     // Always on: the manager cannot switch it off.
-    auto always = Make<Modulation>(Element("mod-assign-always-on='1'"));
+    auto always = Make<Modulation>(WithModulationDisplayElement("mod-assign-always-on='1'"));
     EXPECT_TRUE(always->IsModulationEnabled());
     always->SetModulationEnabled(false);
     EXPECT_TRUE(always->IsModulationEnabled());
@@ -240,7 +240,7 @@ TEST_F(FeatureTest, ModulationFollowsTheManager)
 
 TEST_F(FeatureTest, ModulationColourSlotsKeepTheStateOnBadText)
 {
-    auto slider = Make<Modulation>(Element(""));
+    auto slider = Make<Modulation>(WithModulationDisplayElement(""));
     UI::SignalSlotEntry entry;
     for (const char* name : {"SetModColor", "SetModHoverColor"})
     {

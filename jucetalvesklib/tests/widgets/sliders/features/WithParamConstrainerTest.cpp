@@ -8,7 +8,7 @@ namespace
 {
 using Constrained = TestBar<WithParamConstrainer>;
 
-std::string Element(const std::string& inParams, const std::string& inAttributes = "")
+std::string WithParamConstrainerElement(const std::string& inParams, const std::string& inAttributes = "")
 {
     return "<s param='5' " + inAttributes + ">" + inParams + "</s>";
 }
@@ -17,11 +17,11 @@ const std::string kLower = "<multiple_params title='constrain-lower' param='7'/>
 
 TEST_F(FeatureTest, ConstrainerNeedsABound)
 {
-    EXPECT_TRUE(StartsWith(CreationError<Constrained>(Element("")),
+    EXPECT_TRUE(StartsWith(CreationError<Constrained>(WithParamConstrainerElement("")),
                            "(fader1) WithParamConstrainer requires at least a multiple-param with "
                            "title \"constrain-upper\" or \"constrain-lower\""));
-    EXPECT_EQ(CreationError<Constrained>(Element(kUpper)), "");
-    EXPECT_EQ(CreationError<Constrained>(Element(kLower)), "");
+    EXPECT_EQ(CreationError<Constrained>(WithParamConstrainerElement(kUpper)), "");
+    EXPECT_EQ(CreationError<Constrained>(WithParamConstrainerElement(kLower)), "");
 }
 
 TEST_F(FeatureTest, ConstrainerKeepsTheValueBetweenItsBounds)
@@ -57,7 +57,7 @@ TEST_F(FeatureTest, ConstrainerKeepsTheValueBetweenItsBounds)
         {
             ioParam.mValue = ioParam.mParamId == 6 ? c.mUpper : ioParam.mParamId == 7 ? c.mLower : 0.5f;
         };
-        auto slider = Make<Constrained>(Element(c.mParams, margins));
+        auto slider = Make<Constrained>(WithParamConstrainerElement(c.mParams, margins));
         if (c.mUpper >= 0.0f)
             slider->UpdateViewFromModel(6);
         if (c.mLower >= 0.0f)
@@ -73,7 +73,7 @@ TEST_F(FeatureTest, ConstrainerBoundsWaitForTheirParameters)
 {
     mGenerator.mSetup = [](SliderParam& ioParam)
     { ioParam.mValue = ioParam.mParamId == 7 ? 0.3f : 0.5f; };
-    auto slider = Make<Constrained>(Element(kLower, "constrain-lower-margin='0.1'"));
+    auto slider = Make<Constrained>(WithParamConstrainerElement(kLower, "constrain-lower-margin='0.1'"));
     EXPECT_NEAR(slider->ComputeDraggedValue(0.5f, -0.45f, 5).mValue, 0.05f, 1e-5f);
     slider->UpdateViewFromModel(7);
     RecordingWarp warp;

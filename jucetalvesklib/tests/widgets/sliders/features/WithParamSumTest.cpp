@@ -9,7 +9,7 @@ namespace
 using Sum = TestBar<WithParamSum>;
 
 // Result 1 (the first parameter), base 2, offset 3.
-std::string Element(const std::string& inAttributes)
+std::string WithParamSumElement(const std::string& inAttributes)
 {
     return "<s param='1' " + inAttributes +
            "><multiple_params title='sum-base' param='2'/>"
@@ -36,9 +36,9 @@ TEST_F(FeatureTest, SumConstructionErrors)
          "(fader1) WithParamSum misses multiple-param with title \"sum-base\" or \"sum-offset\""},
         {"<s param='1'><multiple_params title='sum-offset' param='3'/></s>",
          "(fader1) WithParamSum misses multiple-param with title \"sum-base\" or \"sum-offset\""},
-        {Element("sum-offset-type='upward'"), "(fader1) WithParamSum invalid offset type upward"},
-        {Element("sum-offset-type=''"), ""},
-        {Element("sum-offset-type='negative'"), ""},
+        {WithParamSumElement("sum-offset-type='upward'"), "(fader1) WithParamSum invalid offset type upward"},
+        {WithParamSumElement("sum-offset-type=''"), ""},
+        {WithParamSumElement("sum-offset-type='negative'"), ""},
     };
     for (const Case& c : cases)
     {
@@ -76,7 +76,7 @@ TEST_F(FeatureTest, SumKeepsResultEqualToBasePlusOffset)
     };
     for (const Case& c : cases)
     {
-        auto slider = Make<Sum>(Element(c.mType));
+        auto slider = Make<Sum>(WithParamSumElement(c.mType));
         Param(mGenerator, 2).mValue = c.mBase;
         Param(mGenerator, 3).mValue = c.mOffset;
         slider->UpdateViewFromModel(3);
@@ -90,7 +90,7 @@ TEST_F(FeatureTest, SumKeepsResultEqualToBasePlusOffset)
 
 TEST_F(FeatureTest, SumFollowsAResultChange)
 {
-    auto slider = Make<Sum>(Element(""));
+    auto slider = Make<Sum>(WithParamSumElement(""));
     Param(mGenerator, 2).mValue = 0.2f;
     Param(mGenerator, 1).mValue = 0.6f;
     slider->UpdateViewFromModel(1);

@@ -11,7 +11,7 @@ using Double = TestBar<WithSecondaryParam>;
 const std::string kDouble = "<s param='5' sensitivity='0.01' fine-sensitivity='0.001' {}>"
                             "<multiple_params title='secondary' param='6'/></s>";
 
-std::string Element(const std::string& inAttributes)
+std::string WithSecondaryParamElement(const std::string& inAttributes)
 {
     std::string element = kDouble;
     element.replace(element.find("{}"), 2, inAttributes);
@@ -23,7 +23,7 @@ TEST_F(FeatureTest, SecondaryNeedsItsTitle)
     EXPECT_TRUE(StartsWith(CreationError<Double>("<s param='5'/>"),
                            "(fader1) WithSecondaryParam requires a multiple-param with title "
                            "\"secondary\" "));
-    EXPECT_EQ(CreationError<Double>(Element("")), "");
+    EXPECT_EQ(CreationError<Double>(WithSecondaryParamElement("")), "");
 }
 
 TEST_F(FeatureTest, SecondaryRedirectsShiftAndRightButtonGestures)
@@ -44,7 +44,7 @@ TEST_F(FeatureTest, SecondaryRedirectsShiftAndRightButtonGestures)
     };
     for (const Case& c : cases)
     {
-        auto slider = Make<Double>(Element(c.mAttributes));
+        auto slider = Make<Double>(WithSecondaryParamElement(c.mAttributes));
         const juce::Point<float> at(10.0f, 50.0f);
         const juce::MouseEvent event = Event(*slider, at, at, c.mMods);
         int32_t id = 5;
@@ -70,7 +70,7 @@ TEST_F(FeatureTest, SecondaryRedirectsShiftAndRightButtonGestures)
 
 TEST_F(FeatureTest, SecondaryDragsAtTheNormalSensitivity)
 {
-    auto slider = Make<Double>(Element(""));
+    auto slider = Make<Double>(WithSecondaryParamElement(""));
     const juce::Point<float> at(10.0f, 50.0f);
     EXPECT_FLOAT_EQ(slider->GetDragSensitivity(Event(*slider, at, at, kShift), 6), 0.01f);
     EXPECT_FLOAT_EQ(slider->GetDragSensitivity(Event(*slider, at, at, kShift | kCtrl), 6),
@@ -94,7 +94,7 @@ TEST_F(FeatureTest, SecondaryDragsAtTheNormalSensitivity)
 
 TEST_F(FeatureTest, SecondaryTooltipAndRepaints)
 {
-    auto hidden = Make<Double>(Element("hide-secondary-tooltip='1'"));
+    auto hidden = Make<Double>(WithSecondaryParamElement("hide-secondary-tooltip='1'"));
     std::vector<UI::ParamDisplayInfo> infos;
     hidden->GetParamDisplayInfos(infos);
     ASSERT_EQ(infos.size(), 1u);
@@ -104,7 +104,7 @@ TEST_F(FeatureTest, SecondaryTooltipAndRepaints)
     mGenerator.mSetup = [](SliderParam& ioParam) { ioParam.mValue = ioParam.mParamId == 6 ? 1.0f : 0.0f; };
     for (const bool both : {false, true})
     {
-        auto slider = Make<Double>(Element(both ? "show-both-params='1' secondary-color='ffff0000'"
+        auto slider = Make<Double>(WithSecondaryParamElement(both ? "show-both-params='1' secondary-color='ffff0000'"
                                                 : "secondary-color='ffff0000'"));
         slider->SetViewDisplayState(kViewDisplayHidden);
         const juce::Image image = Paint(*slider);

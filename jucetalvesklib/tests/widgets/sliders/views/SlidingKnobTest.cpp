@@ -17,8 +17,8 @@ namespace
 using ::Talvesk::Test::XmlSnippet;
 using PlainSliding = SliderComposer<SlidingKnob, NoFeature, WithNoFeature>;
 
-constexpr juce::uint32 kBlue = 0xff0000ffu;
-constexpr juce::uint32 kRed = 0xffff0000u;
+constexpr juce::uint32 kSlidingKnobBlue = 0xff0000ffu;
+constexpr juce::uint32 kSlidingKnobRed = 0xffff0000u;
 
 // 100 x 100: band radii 30..50; a thumb of 0.5340708 rad is 0.1 of the 5.340708 rad sweep.
 TEST(SlidingKnobTest, ThumbSlidesAlongTheTrack)
@@ -52,8 +52,8 @@ TEST(SlidingKnobTest, ThumbSlidesAlongTheTrack)
         XmlSnippet element("<slidingknob center-color='FF00FF00' thumb-angle='0.5340708' "
                            "thumb-position='" + c.mPlace + "'/>");
         knob.InitViewFromXML(element.Root(), shared);
-        knob.GetBackground().SetColour(juce::Colour(kBlue));
-        knob.GetForeground().SetColour(juce::Colour(kRed));
+        knob.GetBackground().SetColour(juce::Colour(kSlidingKnobBlue));
+        knob.GetForeground().SetColour(juce::Colour(kSlidingKnobRed));
         juce::Image image(juce::Image::ARGB, 100, 100, true);
         {
             juce::Graphics g(image);
@@ -68,9 +68,9 @@ TEST(SlidingKnobTest, ThumbSlidesAlongTheTrack)
                 .getARGB();
         };
         for (const float p : c.mRed)
-            EXPECT_EQ(at(p), kRed) << c.mPlace << " " << c.mValue << " at " << p;
+            EXPECT_EQ(at(p), kSlidingKnobRed) << c.mPlace << " " << c.mValue << " at " << p;
         for (const float p : c.mBlue)
-            EXPECT_EQ(at(p), kBlue) << c.mPlace << " " << c.mValue << " at " << p;
+            EXPECT_EQ(at(p), kSlidingKnobBlue) << c.mPlace << " " << c.mValue << " at " << p;
         // No centre is drawn, whatever the centre colour.
         EXPECT_EQ(image.getPixelAt(50, 50).getARGB(), 0u) << c.mPlace;
     }

@@ -19,8 +19,8 @@ namespace
 {
 using ::Talvesk::Test::XmlSnippet;
 
-constexpr juce::uint32 kBlue = 0xff0000ffu;
-constexpr juce::uint32 kRed = 0xffff0000u;
+constexpr juce::uint32 kSoftBarBlue = 0xff0000ffu;
+constexpr juce::uint32 kSoftBarRed = 0xffff0000u;
 constexpr juce::uint32 kGreen = 0xff00ff00u;
 
 // Sends the pointer right of x = 50 to parameter 6, as a secondary-parameter feature does.
@@ -53,8 +53,8 @@ protected:
         XmlSnippet element(inElement);
         bar->InitViewFromXML(element.Root(), mShared);
         bar->UpdateAfterChildrenLoading();
-        bar->GetBackground().SetColour(juce::Colour(kBlue));
-        bar->GetForeground().SetColour(juce::Colour(kRed));
+        bar->GetBackground().SetColour(juce::Colour(kSoftBarBlue));
+        bar->GetForeground().SetColour(juce::Colour(kSoftBarRed));
         return bar;
     }
     static juce::Image Paint(ISlider& ioBar)
@@ -156,10 +156,10 @@ TEST_F(SoftBarTest, ValueFillsByModeAndOrientation)
                         attributes);
         const juce::Image image = Paint(*bar);
         for (juce::Point<int> p : c.mFilled)
-            EXPECT_EQ(At(image, p.x, p.y), kRed) << c.mElement << " " << c.mValue << " at " << p.x
+            EXPECT_EQ(At(image, p.x, p.y), kSoftBarRed) << c.mElement << " " << c.mValue << " at " << p.x
                                                  << "," << p.y;
         for (juce::Point<int> p : c.mBackground)
-            EXPECT_EQ(At(image, p.x, p.y), kBlue) << c.mElement << " " << c.mValue << " at "
+            EXPECT_EQ(At(image, p.x, p.y), kSoftBarBlue) << c.mElement << " " << c.mValue << " at "
                                                   << p.x << "," << p.y;
     }
 
@@ -168,7 +168,7 @@ TEST_F(SoftBarTest, ValueFillsByModeAndOrientation)
     EXPECT_EQ(Paint(*narrow).getPixelAt(10, 10).getAlpha(), 0);
     auto secondary = Make("<softbar/>", 100, 20, 0.8f, Horizontal());
     secondary->SetViewDisplayState(kViewDisplaySecondary);
-    EXPECT_EQ(At(Paint(*secondary), 40, 10), kBlue);
+    EXPECT_EQ(At(Paint(*secondary), 40, 10), kSoftBarBlue);
 }
 
 TEST_F(SoftBarTest, CentreLineAndDisabledOverlay)
@@ -179,13 +179,13 @@ TEST_F(SoftBarTest, CentreLineAndDisabledOverlay)
     const juce::Image image = Paint(*bar);
     EXPECT_EQ(At(image, 49, 10), kGreen);
     EXPECT_EQ(At(image, 51, 10), kGreen);
-    EXPECT_EQ(At(image, 46, 10), kBlue);
+    EXPECT_EQ(At(image, 46, 10), kSoftBarBlue);
     // Only across the inner bar.
     EXPECT_EQ(image.getPixelAt(50, 2).getAlpha(), 0);
 
     auto disabled = Make("<softbar/>", 100, 20, 0.0f, Horizontal());
     disabled->setEnabled(false);
-    const juce::Colour expected = juce::Colour(kBlue).overlaidWith(
+    const juce::Colour expected = juce::Colour(kSoftBarBlue).overlaidWith(
         juce::Colour(disabled->GetDisabledColour()));
     EXPECT_EQ(At(Paint(*disabled), 50, 10), expected.getARGB());
 }
@@ -288,7 +288,7 @@ TEST_F(SoftBarTest, SpansMarkersAndRegions)
     juce::Image marker(juce::Image::ARGB, 100, 20, true);
     {
         juce::Graphics g(marker);
-        bar->DrawValueSpan(g, 1.0f, 0.0f, juce::Colour(kGreen), juce::Colour(kRed), false);
+        bar->DrawValueSpan(g, 1.0f, 0.0f, juce::Colour(kGreen), juce::Colour(kSoftBarRed), false);
     }
     const juce::Colour tip = marker.getPixelAt(99, 10);
     EXPECT_EQ(tip.getRed(), 255);
@@ -302,7 +302,7 @@ TEST_F(SoftBarTest, SpansMarkersAndRegions)
         juce::Graphics g(region);
         bar->DrawHighlightedRegion(g, 0.2f, 0.6f, juce::Colour(kGreen), juce::Colour(0x00FFFFFFu),
                                    true, false);
-        bar->DrawHighlightedRegion(g, 0.9f, 0.7f, juce::Colour(kRed), juce::Colour(0x00FFFFFFu),
+        bar->DrawHighlightedRegion(g, 0.9f, 0.7f, juce::Colour(kSoftBarRed), juce::Colour(0x00FFFFFFu),
                                    true, false);
     }
     EXPECT_EQ(At(region, 20, 10), kGreen);
@@ -319,7 +319,7 @@ TEST_F(SoftBarTest, FeedbackRangeFadesBetweenItsEnds)
         juce::Graphics g(image);
         bar->DrawFeedbackRange(g, {0.2f, 0.6f, 0.4f, 0.0f, 1.0f}, juce::Colour(kGreen),
                                juce::Colour(0x00FFFFFFu), 5);
-        bar->DrawFeedbackRange(g, {0.9f, 0.8f, 0.85f, 1.0f, 1.0f}, juce::Colour(kRed),
+        bar->DrawFeedbackRange(g, {0.9f, 0.8f, 0.85f, 1.0f, 1.0f}, juce::Colour(kSoftBarRed),
                                juce::Colour(0x00FFFFFFu), 5);
     }
     EXPECT_LT(image.getPixelAt(22, 10).getAlpha(), 40);
@@ -374,8 +374,8 @@ TEST_F(SoftBarTest, PictureAtTwoZoomsScalesTheDesignPixels)
         EXPECT_EQ(run(kGreen), static_cast<int>(2.0f * zoom)) << zoom;
         EXPECT_NEAR(run(0xffffffffu), 3.0f * zoom, 1.0f) << zoom;
         // The fill ends at 0.7 of the width, the margin leaves 4 design pixels above the bar.
-        EXPECT_EQ(At(image, static_cast<int>(0.68f * static_cast<float>(width)), row), kRed);
-        EXPECT_EQ(At(image, static_cast<int>(0.72f * static_cast<float>(width)), row), kBlue);
+        EXPECT_EQ(At(image, static_cast<int>(0.68f * static_cast<float>(width)), row), kSoftBarRed);
+        EXPECT_EQ(At(image, static_cast<int>(0.72f * static_cast<float>(width)), row), kSoftBarBlue);
         EXPECT_EQ(image.getPixelAt(width / 3, static_cast<int>(2.0f * zoom)).getAlpha(), 0);
         bar->SetRenderContext(nullptr);
     }
@@ -447,7 +447,7 @@ TEST_F(SoftBarTest, TableAndSlots)
     gradient("0,ff0000ff;nonsense;;");
     ASSERT_EQ(bar->GetForeground().GetGradient().mStops.size(), 2u);
     EXPECT_EQ(juce::Colour(bar->GetForeground().GetGradient().mStops[1].mColour),
-              juce::Colour(kRed));
+              juce::Colour(kSoftBarRed));
     // The value slots of the slider base still answer.
     EXPECT_TRUE(bar->GetSlot("Reverse", entry));
 }

@@ -40,7 +40,7 @@ const juce::Colour kHoverCentre(0xFF405060u);
 const juce::Colour kBackground(0xFF708090u);
 const juce::Colour kSpan(0xFFA0B0C0u);
 
-juce::Image Solid(int inWidth, int inHeight, juce::Colour inColour)
+juce::Image SoftImageKnobSolid(int inWidth, int inHeight, juce::Colour inColour)
 {
     juce::Image image(juce::Image::ARGB, inWidth, inHeight, true);
     juce::Graphics g(image);
@@ -59,9 +59,9 @@ protected:
         mHover = mStrips.PathOf("hover.png");
         mBackground = mStrips.PathOf("bg.png");
         mSpan = mStrips.PathOf("span.png");
-        ::Talvesk::Test::WritePng(Solid(10, 10, kCentre), mCentre);
-        ::Talvesk::Test::WritePng(Solid(10, 10, kHoverCentre), mHover);
-        ::Talvesk::Test::WritePng(Solid(4, 4, kBackground), mBackground);
+        ::Talvesk::Test::WritePng(SoftImageKnobSolid(10, 10, kCentre), mCentre);
+        ::Talvesk::Test::WritePng(SoftImageKnobSolid(10, 10, kHoverCentre), mHover);
+        ::Talvesk::Test::WritePng(SoftImageKnobSolid(4, 4, kBackground), mBackground);
         // A span picture clear in its left half.
         juce::Image span(juce::Image::ARGB, 4, 4, true);
         for (int y = 0; y < 4; ++y)

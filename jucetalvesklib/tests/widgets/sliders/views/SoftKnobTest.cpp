@@ -18,8 +18,8 @@ namespace
 {
 using ::Talvesk::Test::XmlSnippet;
 
-constexpr juce::uint32 kBlue = 0xff0000ffu;
-constexpr juce::uint32 kRed = 0xffff0000u;
+constexpr juce::uint32 kSoftKnobBlue = 0xff0000ffu;
+constexpr juce::uint32 kSoftKnobRed = 0xffff0000u;
 
 // Sends every pointer position to parameter 6, as a secondary-parameter feature does.
 class AllToSecond : public SliderFeature
@@ -52,8 +52,8 @@ protected:
         XmlSnippet element(inElement);
         knob->InitViewFromXML(element.Root(), mShared);
         knob->UpdateAfterChildrenLoading();
-        knob->GetBackground().SetColour(juce::Colour(kBlue));
-        knob->GetForeground().SetColour(juce::Colour(kRed));
+        knob->GetBackground().SetColour(juce::Colour(kSoftKnobBlue));
+        knob->GetForeground().SetColour(juce::Colour(kSoftKnobRed));
         return knob;
     }
     static juce::Image Paint(ISlider& ioKnob)
@@ -107,18 +107,18 @@ TEST_F(SoftKnobTest, ValueArcByDrawingMode)
     };
     const Case cases[] = {
         // Plain: from position 0 to the value; the track beyond it.
-        {"<softknob/>", 0.5f, {{0.02f, kRed}, {0.48f, kRed}, {0.52f, kBlue}, {0.98f, kBlue}}},
-        {"<softknob/>", 0.0f, {{0.02f, kBlue}, {0.5f, kBlue}}},
-        {"<softknob/>", 1.0f, {{0.02f, kRed}, {0.98f, kRed}}},
+        {"<softknob/>", 0.5f, {{0.02f, kSoftKnobRed}, {0.48f, kSoftKnobRed}, {0.52f, kSoftKnobBlue}, {0.98f, kSoftKnobBlue}}},
+        {"<softknob/>", 0.0f, {{0.02f, kSoftKnobBlue}, {0.5f, kSoftKnobBlue}}},
+        {"<softknob/>", 1.0f, {{0.02f, kSoftKnobRed}, {0.98f, kSoftKnobRed}}},
         // Bipolar: from the middle to the value, on either side.
         {"<softknob bipolar='true'/>", 0.25f,
-         {{0.2f, kBlue}, {0.27f, kRed}, {0.48f, kRed}, {0.52f, kBlue}}},
-        {"<softknob bipolar='true'/>", 0.8f, {{0.48f, kBlue}, {0.52f, kRed}, {0.78f, kRed}, {0.82f, kBlue}}},
-        {"<softknob bipolar='true'/>", 0.5f, {{0.45f, kBlue}, {0.55f, kBlue}}},
+         {{0.2f, kSoftKnobBlue}, {0.27f, kSoftKnobRed}, {0.48f, kSoftKnobRed}, {0.52f, kSoftKnobBlue}}},
+        {"<softknob bipolar='true'/>", 0.8f, {{0.48f, kSoftKnobBlue}, {0.52f, kSoftKnobRed}, {0.78f, kSoftKnobRed}, {0.82f, kSoftKnobBlue}}},
+        {"<softknob bipolar='true'/>", 0.5f, {{0.45f, kSoftKnobBlue}, {0.55f, kSoftKnobBlue}}},
         // Reversed: from the value to position 1.
-        {"<softknob reverse-ring-drawing='true'/>", 0.75f, {{0.7f, kBlue}, {0.77f, kRed}, {0.98f, kRed}}},
-        {"<softknob reverse-ring-drawing='true'/>", 1.0f, {{0.5f, kBlue}, {0.98f, kBlue}}},
-        {"<softknob reverse-ring-drawing='true'/>", 0.0f, {{0.02f, kRed}, {0.98f, kRed}}},
+        {"<softknob reverse-ring-drawing='true'/>", 0.75f, {{0.7f, kSoftKnobBlue}, {0.77f, kSoftKnobRed}, {0.98f, kSoftKnobRed}}},
+        {"<softknob reverse-ring-drawing='true'/>", 1.0f, {{0.5f, kSoftKnobBlue}, {0.98f, kSoftKnobBlue}}},
+        {"<softknob reverse-ring-drawing='true'/>", 0.0f, {{0.02f, kSoftKnobRed}, {0.98f, kSoftKnobRed}}},
     };
     for (const Case& c : cases)
     {
@@ -139,8 +139,8 @@ TEST_F(SoftKnobTest, ReverseSettingMirrorsThePosition)
     reversed.mReverse = true;
     auto knob = Make("<softknob/>", 0.25f, reversed);
     const juce::Image image = Paint(*knob);
-    EXPECT_EQ(AtAngle(image, AngleOfPosition(0.7f)), kRed);
-    EXPECT_EQ(AtAngle(image, AngleOfPosition(0.8f)), kBlue);
+    EXPECT_EQ(AtAngle(image, AngleOfPosition(0.7f)), kSoftKnobRed);
+    EXPECT_EQ(AtAngle(image, AngleOfPosition(0.8f)), kSoftKnobBlue);
 }
 
 TEST_F(SoftKnobTest, DiscreteRingDrawsDotsUpToTheValue)
@@ -155,12 +155,12 @@ TEST_F(SoftKnobTest, DiscreteRingDrawsDotsUpToTheValue)
         juce::uint32 mStart;  // the dot at position 0
     };
     const Case cases[] = {
-        {"3", 0, 1.0f, kRed, kRed},
-        {"3", 0, 0.4f, kBlue, kRed},
-        {"3", 0, 0.5f, kRed, kRed},
-        {"2", 0, 1.0f, 0u, kRed},
+        {"3", 0, 1.0f, kSoftKnobRed, kSoftKnobRed},
+        {"3", 0, 0.4f, kSoftKnobBlue, kSoftKnobRed},
+        {"3", 0, 0.5f, kSoftKnobRed, kSoftKnobRed},
+        {"2", 0, 1.0f, 0u, kSoftKnobRed},
         // 0 takes the parameter's item count.
-        {"0", 5, 0.6f, kRed, kRed},
+        {"0", 5, 0.6f, kSoftKnobRed, kSoftKnobRed},
         // No values, or a negative count: no dots, and drawing ends.
         {"0", 0, 1.0f, 0u, 0u},
         {"-2", 0, 1.0f, 0u, 0u},
@@ -177,8 +177,8 @@ TEST_F(SoftKnobTest, DiscreteRingDrawsDotsUpToTheValue)
         XmlSnippet element("<softknob ring-discrete='true' ring-discrete-nb-values='" + c.mCount +
                            "'/>");
         knob.InitViewFromXML(element.Root(), mShared);
-        knob.GetBackground().SetColour(juce::Colour(kBlue));
-        knob.GetForeground().SetColour(juce::Colour(kRed));
+        knob.GetBackground().SetColour(juce::Colour(kSoftKnobBlue));
+        knob.GetForeground().SetColour(juce::Colour(kSoftKnobRed));
         const juce::Image image = Paint(knob);
         EXPECT_EQ(AtAngle(image, 0.0f, 47.0f), c.mTop) << c.mCount << " at " << c.mValue;
         EXPECT_EQ(AtAngle(image, AngleOfPosition(0.0f), 47.0f), c.mStart)
@@ -284,7 +284,7 @@ TEST_F(SoftKnobTest, CentreExistsWhenAnyCentreColourIsSet)
     auto knob = Make("<softknob/>", 0.0f);
     const UI::AttributesTable& table = knob->GetAttributes();
     EXPECT_EQ(table.GetClassName(), "softknob");
-    table.GetAttribute("center-value-color").setter(*knob, UI::AttributeValue(juce::Colour(kRed)));
+    table.GetAttribute("center-value-color").setter(*knob, UI::AttributeValue(juce::Colour(kSoftKnobRed)));
     EXPECT_TRUE(knob->HasCenter());
     EXPECT_EQ(table.GetAttribute("center-position").parser("over-outlines", "knob").AsInt(), 1);
     table.GetAttribute("ring-gradient-type").setter(*knob, UI::AttributeValue(2));

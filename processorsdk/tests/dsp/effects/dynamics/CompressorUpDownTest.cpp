@@ -19,9 +19,9 @@ using tb::EffectBench;
 using tb::InputChannel;
 using tb::RenderResult;
 
-constexpr float kRate = 48000.0f;
+constexpr float kCompressorUpDownRate = 48000.0f;
 
-float Amplitude(float inDb)
+float CompressorUpDownAmplitude(float inDb)
 {
     return std::pow(10.0f, inDb / 20.0f);
 }
@@ -58,17 +58,17 @@ void Apply(CompressorUpDown& ioBand, const Settings& inSettings)
 std::vector<double> DcGainsDb(CompressorUpDown& ioBand, float inLeftDb, float inRightDb,
                               float inKeyDb = 1000.0f)
 {
-    EffectBench bench({.sampleRate = kRate});
+    EffectBench bench({.sampleRate = kCompressorUpDownRate});
     bench.Initialize(ioBand);
     const size_t length = bench.Frames(0.3);
     const auto dc = [&](float inDb)
-    { return InputChannel::Audio(tb::Dc(length, Amplitude(inDb))); };
+    { return InputChannel::Audio(tb::Dc(length, CompressorUpDownAmplitude(inDb))); };
     const bool ownKey = inKeyDb > 999.0f;
     const RenderResult out =
         bench.Render(ioBand, {dc(inLeftDb), dc(inRightDb), ownKey ? dc(inLeftDb) : dc(inKeyDb),
                               ownKey ? dc(inRightDb) : dc(inKeyDb)});
-    return {tb::ToDb(out.Channel(0).back() / Amplitude(inLeftDb)),
-            tb::ToDb(out.Channel(1).back() / Amplitude(inRightDb))};
+    return {tb::ToDb(out.Channel(0).back() / CompressorUpDownAmplitude(inLeftDb)),
+            tb::ToDb(out.Channel(1).back() / CompressorUpDownAmplitude(inRightDb))};
 }
 
 TEST(EffectsUpDown, ParametersHaveTheirNamesRangesAndDefaults)
@@ -134,16 +134,16 @@ TEST(EffectsUpDown, TimesScaleWithTimeAndFactorWithinTheirLimits)
     band.SetParamValue(CompressorUpDown::kAttack, 1.0f);
     band.SetParamValue(CompressorUpDown::kEnvFollowerRelease, 50.0f);
     band.SetParamValue(CompressorUpDown::kRelease, 2.0f);
-    EffectBench bench({.sampleRate = kRate});
+    EffectBench bench({.sampleRate = kCompressorUpDownRate});
     bench.Initialize(band);
     const std::vector<float> silence(bench.BlockSize(), 0.0f);
     bench.Render(band, {InputChannel::Audio(silence), InputChannel::Audio(silence)});
     const auto coefficient = [](float inMs)
-    { return 1.0f - std::exp(-1.0f / (inMs * 0.001f * kRate)); };
+    { return 1.0f - std::exp(-1.0f / (inMs * 0.001f * kCompressorUpDownRate)); };
     EXPECT_NEAR(band.GetGainSmoother().attack, coefficient(108.11f), 1e-8f);
     EXPECT_NEAR(band.GetEnvelopeFollower().release, coefficient(100.0f * 0.10811f), 1e-7f);
-    EXPECT_NEAR(band.GetGateSmoother().attack, 1.0f - std::exp(-308.3279f / kRate), 1e-8f);
-    EXPECT_NEAR(band.GetGateSmoother().release, 1.0f - std::exp(-924.98376f / kRate), 1e-8f);
+    EXPECT_NEAR(band.GetGateSmoother().attack, 1.0f - std::exp(-308.3279f / kCompressorUpDownRate), 1e-8f);
+    EXPECT_NEAR(band.GetGateSmoother().release, 1.0f - std::exp(-924.98376f / kCompressorUpDownRate), 1e-8f);
 }
 
 TEST(EffectsUpDown, StaticCurveMeasuredWithDcInputs)
@@ -219,7 +219,7 @@ TEST(EffectsUpDown, NoAmountPassesTheBandUnchanged)
                  .amount = 0.0f});
     band.SetParamValue(CompressorUpDown::kInputGain, 12.0f);
     band.SetParamValue(CompressorUpDown::kOutputGain, 12.0f);
-    EffectBench bench({.sampleRate = kRate});
+    EffectBench bench({.sampleRate = kCompressorUpDownRate});
     bench.Initialize(band);
     const std::vector<float> left = tb::Noise(bench.Frames(0.3), 5);
     const std::vector<float> right = tb::Noise(bench.Frames(0.3), 6);
@@ -235,9 +235,9 @@ TEST(EffectsUpDown, GainOnlyModeOutputsTheGain)
     CompressorUpDown band;
     Apply(band, {.ratioAbove = 4.0f});
     band.SetParamNormalized(CompressorUpDown::kConfOnlyComputeGain, 1.0f);
-    EffectBench bench({.sampleRate = kRate});
+    EffectBench bench({.sampleRate = kCompressorUpDownRate});
     bench.Initialize(band);
-    const std::vector<float> dc = tb::Dc(bench.Frames(0.3), Amplitude(-8.0f));
+    const std::vector<float> dc = tb::Dc(bench.Frames(0.3), CompressorUpDownAmplitude(-8.0f));
     const RenderResult out = bench.Render(band, {InputChannel::Audio(dc), InputChannel::Audio(dc),
                                                  InputChannel::Audio(dc), InputChannel::Audio(dc)});
     EXPECT_NEAR(tb::ToDb(out.Channel(0).back()), -9.0, 3e-3);
@@ -275,9 +275,9 @@ TEST(EffectsUpDown, MonoBandFillsBothOutputsAndBothMeters)
 {
     CompressorUpDown band;
     Apply(band, {.ratioAbove = 4.0f});
-    EffectBench bench({.sampleRate = kRate});
+    EffectBench bench({.sampleRate = kCompressorUpDownRate});
     bench.Initialize(band);
-    const std::vector<float> dc = tb::Dc(bench.Frames(0.3), Amplitude(-10.0f));
+    const std::vector<float> dc = tb::Dc(bench.Frames(0.3), CompressorUpDownAmplitude(-10.0f));
     const RenderResult out = bench.Render(band, {InputChannel::Audio(dc), InputChannel::Absent(),
                                                  InputChannel::Audio(dc), InputChannel::Absent()});
     EXPECT_EQ(band.GetMultiplyChannelCount(), 1u);
@@ -296,9 +296,9 @@ TEST(EffectsUpDown, OutputGainFollowsAmountAndItsModulationInput)
     CompressorUpDown band;
     band.SetParamValue(CompressorUpDown::kOutputGain, 12.0f);
     band.SetParamValue(CompressorUpDown::kAmount, 50.0f);
-    EffectBench bench({.sampleRate = kRate});
+    EffectBench bench({.sampleRate = kCompressorUpDownRate});
     bench.Initialize(band);
-    const std::vector<float> dc = tb::Dc(bench.Frames(0.5), Amplitude(-40.0f));
+    const std::vector<float> dc = tb::Dc(bench.Frames(0.5), CompressorUpDownAmplitude(-40.0f));
     RenderResult out = bench.Render(band, {InputChannel::Audio(dc), InputChannel::Audio(dc),
                                            InputChannel::Audio(dc), InputChannel::Audio(dc)});
     EXPECT_NEAR(tb::ToDb(out.Channel(0).back() / dc.back()), 6.0, 3e-3);

@@ -19,9 +19,9 @@ using tb::InputChannel;
 using tb::RenderResult;
 using MB = MultibandCompressor;
 
-constexpr float kRate = 48000.0f;
+constexpr float kMultibandCompressorRate = 48000.0f;
 
-float Amplitude(float inDb)
+float MultibandCompressorAmplitude(float inDb)
 {
     return std::pow(10.0f, inDb / 20.0f);
 }
@@ -97,7 +97,7 @@ TEST(EffectsMultiband, GlobalControlsFanOutToEveryBand)
     mb.SetParamValue(MB::kRMS, 1.0f);
     mb.SetParamValue(MB::kStereoLinked, 1.0f);
     mb.SetParamValue(MB::kMode, 1.0f);
-    EffectBench bench({.sampleRate = kRate});
+    EffectBench bench({.sampleRate = kMultibandCompressorRate});
     bench.Initialize(mb);
     const std::vector<float> silence(bench.BlockSize(), 0.0f);
     bench.Render(mb, {InputChannel::Audio(silence), InputChannel::Audio(silence)});
@@ -128,7 +128,7 @@ TEST(EffectsMultiband, BandsOffSendEverythingThroughTheMidBandUnchanged)
 {
     MB mb;
     MakeUnity(mb);
-    EffectBench bench({.sampleRate = kRate});
+    EffectBench bench({.sampleRate = kMultibandCompressorRate});
     bench.Initialize(mb);
     const std::vector<float> left = tb::Noise(bench.Frames(0.3), 11);
     const std::vector<float> right = tb::Noise(bench.Frames(0.3), 12);
@@ -150,9 +150,9 @@ TEST(EffectsMultiband, ThreeBandsAtUnitySumFlat)
     mb.SetParamValue(1, 3000.0f); // mid/high crossover
     for (const double frequency : {60.0, 200.0, 1000.0, 3000.0, 9000.0})
     {
-        EffectBench bench({.sampleRate = kRate});
+        EffectBench bench({.sampleRate = kMultibandCompressorRate});
         bench.Initialize(mb);
-        const std::vector<float> sine = tb::Sine(frequency, kRate, bench.Frames(0.5), 0.3);
+        const std::vector<float> sine = tb::Sine(frequency, kMultibandCompressorRate, bench.Frames(0.5), 0.3);
         const RenderResult out =
             bench.Render(mb, {InputChannel::Audio(sine), InputChannel::Audio(sine)});
         const auto tail = out.Tail(0, bench.Frames(0.25));
@@ -170,9 +170,9 @@ TEST(EffectsMultiband, CompensationIsRemovedAfterTheSumWhileBandsSeeItsLevel)
         MB mb;
         MakeUnity(mb);
         mb.SetParamValue(MB::kConfInGainCompensated, compensation);
-        EffectBench bench({.sampleRate = kRate});
+        EffectBench bench({.sampleRate = kMultibandCompressorRate});
         bench.Initialize(mb);
-        const std::vector<float> dc = tb::Dc(bench.Frames(0.3), Amplitude(-30.0f));
+        const std::vector<float> dc = tb::Dc(bench.Frames(0.3), MultibandCompressorAmplitude(-30.0f));
         const RenderResult out =
             bench.Render(mb, {InputChannel::Audio(dc), InputChannel::Audio(dc)});
         EXPECT_NEAR(out.Channel(0).back(), dc.back(), 1e-6) << compensation;
@@ -189,9 +189,9 @@ TEST(EffectsMultiband, NoAmountSettlesAtUnityFromTheUnscaledGains)
     mb.SetParamValue(MB::kAmount, 0.0f);
     mb.SetParamValue(MB::kInput, 12.0f);
     mb.SetParamValue(MB::kOutput, 12.0f);
-    EffectBench bench({.sampleRate = kRate});
+    EffectBench bench({.sampleRate = kMultibandCompressorRate});
     bench.Initialize(mb);
-    const std::vector<float> dc = tb::Dc(bench.Frames(1.0), Amplitude(-30.0f));
+    const std::vector<float> dc = tb::Dc(bench.Frames(1.0), MultibandCompressorAmplitude(-30.0f));
     const RenderResult out = bench.Render(mb, {InputChannel::Audio(dc), InputChannel::Audio(dc)});
     // The first block starts from the unscaled 24 dB and glides down to unity.
     EXPECT_GT(tb::ToDb(out.Channel(0)[0] / dc[0]), 20.0);
@@ -205,10 +205,10 @@ TEST(EffectsMultiband, DownwardCompressionOfALoudBand)
     mb.SetParamValue(MB::kKneeWidth, 0.0f);
     mb.SetParamValue(MB::kRMS, 1.0f);
     mb.SetParamValue(MB::kMidFirst + CompressorUpDown::kRatioAbove, 4.0f);
-    EffectBench bench({.sampleRate = kRate});
+    EffectBench bench({.sampleRate = kMultibandCompressorRate});
     bench.Initialize(mb);
     // A DC at -8 dB lies in the mid band (both outer bands off): 12 dB over -20 dB at 4:1.
-    const std::vector<float> dc = tb::Dc(bench.Frames(0.5), Amplitude(-8.0f));
+    const std::vector<float> dc = tb::Dc(bench.Frames(0.5), MultibandCompressorAmplitude(-8.0f));
     const RenderResult out = bench.Render(mb, {InputChannel::Audio(dc), InputChannel::Audio(dc)});
     EXPECT_NEAR(tb::ToDb(out.Channel(0).back() / dc.back()), -9.0, 5e-3);
     EXPECT_NEAR(tb::ToDb(out.Channel(1).back() / dc.back()), -9.0, 5e-3);
@@ -220,7 +220,7 @@ TEST(EffectsMultiband, StereoOffWritesTheMonoResultToBothOutputs)
     MakeUnity(mb);
     mb.SetParamNormalized(MB::kStereo, 0.0f);
     mb.SetParamValue(MB::kLowOnOff, 1.0f);
-    EffectBench bench({.sampleRate = kRate});
+    EffectBench bench({.sampleRate = kMultibandCompressorRate});
     bench.Initialize(mb);
     const std::vector<float> noise = tb::Noise(bench.Frames(0.2), 7);
     const RenderResult out = bench.Render(
@@ -234,9 +234,9 @@ TEST(EffectsMultiband, BandOutputGainModulationReachesItsBand)
 {
     MB mb;
     MakeUnity(mb);
-    EffectBench bench({.sampleRate = kRate});
+    EffectBench bench({.sampleRate = kMultibandCompressorRate});
     bench.Initialize(mb);
-    const std::vector<float> dc = tb::Dc(bench.Frames(0.5), Amplitude(-30.0f));
+    const std::vector<float> dc = tb::Dc(bench.Frames(0.5), MultibandCompressorAmplitude(-30.0f));
     std::vector<InputChannel> inputs{InputChannel::Audio(dc), InputChannel::Audio(dc)};
     for (int i = 2; i < 8; ++i)
         inputs.push_back(InputChannel::Absent());
