@@ -34,7 +34,8 @@
 namespace Talvesk::WrapperLib
 {
 class IUndoSystem;
-}
+class ScopedUndoTransaction;
+} // namespace Talvesk::WrapperLib
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -157,6 +158,8 @@ public:
 
     void SetUndoSystem(WrapperLib::IUndoSystem* inUndo) { mUndo = inUndo; }
     WrapperLib::IUndoSystem* GetUndoSystem() const { return mUndo; }
+    // Between the press and the release of a drag, whose writes form one undo step.
+    bool IsEditGestureActive() const { return mGestureUndo != nullptr; }
 
     // ---- SmartComponent
     void UpdateAfterChildrenLoading() override;
@@ -200,6 +203,8 @@ public:
                           const juce::MouseEvent& inEvent) override;
     void OnSegmentPressed(BendableSegment& ioSegment, int inIndex, juce::Point<int> inPosition,
                           const juce::MouseEvent& inEvent) override;
+    void OnSegmentReleased(BendableSegment& ioSegment, int inIndex, juce::Point<int> inPosition,
+                           const juce::MouseEvent& inEvent) override;
 
     // ---- LooperPin::Owner
     void OnPinPressed(int inIndex) override;
@@ -294,6 +299,8 @@ private:
     void SetPointSelected(uint64_t inId, bool inOn);
     void SetSegmentSelected(uint64_t inId, bool inOn);
     void SetSnapFromParam(bool inShiftInverts, bool inShift);
+    void BeginEditGesture();
+    void EndEditGesture();
     void SegmentBendChanged(size_t inIndex);
     void SegmentChanged(size_t inIndex);
     void AddPointAndDrag(const juce::MouseEvent& inEvent);
@@ -336,6 +343,7 @@ private:
     juce::Rectangle<int> mSelectionRect;
     bool mMenuShowing = false;
     bool mPropagatingDrag = false;
+    std::unique_ptr<WrapperLib::ScopedUndoTransaction> mGestureUndo;
     uint8_t mGridColumns = 16;
     uint8_t mGridRows = 1;
 

@@ -8,6 +8,7 @@
 #include "jucetalvesklib/src/widgets/files/CopyBlockComponent.h"
 #include "jucetalvesklib/src/widgets/files/MiniFileBrowser.h"
 #include "jucetalvesklib/src/widgets/function/FunctionEditor.h"
+#include "wrapperlib/src/Params/ScopedUndoTransaction.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -49,6 +50,18 @@ void FunctionEditorShiftIds(std::vector<MenuItem>& ioItems, int32_t inOffset)
 
 // ---- editor events -------------------------------------------------------------------------
 
+void FunctionEditor::BeginEditGesture()
+{
+    // A press forwarded to the new point belongs to the gesture already begun.
+    if (mGestureUndo == nullptr)
+        mGestureUndo = std::make_unique<WrapperLib::ScopedUndoTransaction>(mUndo, "Edit function");
+}
+
+void FunctionEditor::EndEditGesture()
+{
+    mGestureUndo.reset();
+}
+
 void FunctionEditor::mouseDown(const juce::MouseEvent& inEvent)
 {
     SmartComponent::mouseDown(inEvent);
@@ -63,6 +76,7 @@ void FunctionEditor::mouseDown(const juce::MouseEvent& inEvent)
     }
     if (mSelectedPoints.empty() && mSelectedSegments.empty())
     {
+        BeginEditGesture();
         if (mDrawMode != 0)
             DrawModeStep(inEvent);
         else
@@ -110,6 +124,7 @@ void FunctionEditor::mouseUp(const juce::MouseEvent& inEvent)
     }
     mSelectionRect = {};
     mStrokeActive = false;
+    EndEditGesture();
     MarkCurveDirty();
 }
 
@@ -208,6 +223,7 @@ void FunctionEditor::OnPointPressed(DraggablePoint& ioPoint, int, juce::Point<in
         return;
     }
     const uint64_t id = mPoints[index].mId;
+    BeginEditGesture();
     ioPoint.SetColour(MarkerColour(index));
     ioPoint.SetFilled(true);
     ioPoint.SetFillColour(mSelectedFillPointColour);
@@ -286,6 +302,7 @@ void FunctionEditor::OnPointReleased(DraggablePoint& ioPoint, int, juce::Point<i
         }
     ioPoint.SetFillColour(mUnselectedFillPointColour);
     SetSnapFromParam(false, false);
+    EndEditGesture();
 }
 
 void FunctionEditor::OnPointDoubleClicked(DraggablePoint& ioPoint, int, const juce::MouseEvent& inEvent)
@@ -388,6 +405,7 @@ void FunctionEditor::OnSegmentPressed(BendableSegment& ioSegment, int, juce::Poi
     if (index >= mPoints.GetCount())
         return;
     const uint64_t id = mPoints[index].mId;
+    BeginEditGesture();
     if (inEvent.mods.isCommandDown())
         SetSegmentSelected(id, !IsSegmentSelected(id));
     else if (!IsSegmentSelected(id))
@@ -420,6 +438,12 @@ void FunctionEditor::OnSegmentDragged(BendableSegment& ioSegment, int, juce::Poi
     }
     SegmentBendChanged(index);
     SegmentChanged(index);
+}
+
+void FunctionEditor::OnSegmentReleased(BendableSegment&, int, juce::Point<int>, const juce::MouseEvent&)
+{
+    if (!mPropagatingDrag)
+        EndEditGesture();
 }
 
 // ---- pins ----------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "jucetalvesklib/src/widgets/function/ParamDataFunctionEditor.h"
 
+#include <optional>
+
 #include "basictools/log/CLog.h"
 #include "basictools/math/function/FunctionBlock.h"
 #include "basictools/resources/Resources.h"
@@ -49,7 +51,10 @@ void ParamDataFunctionEditor::PushPointsToModel()
     const int32_t size = GetParamController(id).GetDefaultDataSize();
     const std::vector<uint8_t> block =
         FunctionModel::WriteFunctionBlock(GetPoints(), static_cast<size_t>(std::max(size, 0)));
-    const WrapperLib::ScopedUndoTransaction transaction(GetUndoSystem(), "Edit function");
+    // A drag writes into the one undo step its press opened; any other edit is a step of its own.
+    std::optional<WrapperLib::ScopedUndoTransaction> transaction;
+    if (!IsEditGestureActive())
+        transaction.emplace(GetUndoSystem(), "Edit function");
     SetParamData(id, {block.data(), static_cast<uint32_t>(block.size())}, false);
 }
 

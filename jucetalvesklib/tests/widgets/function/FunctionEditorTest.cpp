@@ -500,6 +500,7 @@ TEST_F(FunctionEditorTest, ClickAddsAPointAndTheSameGestureDragsIt)
     Make();
     Store(Block({{0.0f, 0.0f, 0.5f}, {1.0f, 0.0f, 0.5f}}));
     TakeBlocks();
+    mPresets.mUndo.mEvents.clear();
     MouseSynth mouse(*mEditor);
     mouse.Down({95.0f, 120.0f});
     EXPECT_EQ(Shape(mEditor->GetPoints()), "0.00,0.00 0.25,0.50 1.00,0.00");
@@ -507,10 +508,18 @@ TEST_F(FunctionEditorTest, ClickAddsAPointAndTheSameGestureDragsIt)
     EXPECT_EQ(Shape(mEditor->GetPoints()), "0.00,0.00 0.45,0.75 1.00,0.00");
     mouse.Drag({400.0f, 70.0f});
     EXPECT_EQ(Shape(mEditor->GetPoints()), "0.00,0.00 1.00,0.75 1.00,0.00") << "not past its neighbour";
+    EXPECT_TRUE(mPresets.mUndo.mOpen) << "the gesture's step stays open until the release";
     mouse.Up({400.0f, 70.0f});
-    EXPECT_FALSE(TakeBlocks().empty());
+    EXPECT_GE(TakeBlocks().size(), 3u) << "the insertion and both moves are written";
+    EXPECT_EQ(mPresets.mUndo.mEvents, (std::vector<std::string>{"begin Edit function", "end"}))
+        << "one undo step for the whole gesture";
+    EXPECT_FALSE(mPresets.mUndo.mOpen);
     // Component and model agree.
     EXPECT_EQ(mEditor->GetPointComponent(1)->getBounds().getCentre(), juce::Point<int>(320, 70));
+    // An edit outside a gesture is a step of its own.
+    mPresets.mUndo.mEvents.clear();
+    ActionTest::Call<void()>(*mEditor, "MirrorVertical");
+    EXPECT_EQ(mPresets.mUndo.mEvents, (std::vector<std::string>{"begin Edit function", "end"}));
 }
 
 TEST_F(FunctionEditorTest, SnappingFollowsTheParameterShiftAndCtrl)
