@@ -483,6 +483,43 @@ TEST_F(FunctionEditorTest, MarkersAndPins)
     EXPECT_EQ(mEditor->GetLoopStartIndex(), 2);
 }
 
+TEST_F(FunctionEditorTest, MarkersFollowTheirParametersWithoutWritingBack)
+{
+    Make("points-limit=\"8\"");
+    Store(Block({{0.0f, 0.0f, 0.5f}, {0.3f, 1.0f, 0.5f}, {0.6f, 0.5f, 0.5f}, {1.0f, 0.0f, 0.5f}}));
+    mEditor->SetFunctionMode(2);
+    mContext.mGenerator.mCalls.clear();
+    // Items of 32: value 3.5 / 32 is item 3, 20.5 / 32 item 20 (past the limit of 8: ignored).
+    SetParam(kSustain, 3.5f / 32.0f);
+    SetParam(kLoopStart, 1.5f / 32.0f);
+    EXPECT_EQ(mEditor->GetSustainIndex(), 3);
+    EXPECT_EQ(mEditor->GetLoopStartIndex(), 1);
+    SetParam(kSustain, 20.5f / 32.0f);
+    EXPECT_EQ(mEditor->GetSustainIndex(), 3);
+    EXPECT_TRUE(mContext.mGenerator.Writes().empty());
+    EXPECT_EQ(mEditor->GetPin(0).getX(), 110) << "on point 1";
+    EXPECT_EQ(mEditor->GetPointComponent(3)->GetColour(), mEditor->mPointSpecificColour);
+    EXPECT_EQ(mEditor->GetPointComponent(2)->GetColour(), mEditor->mPointColour);
+    // A new stored function keeps the markers of the parameters.
+    Store(Block({{0.0f, 0.0f, 0.5f}, {0.2f, 1.0f, 0.5f}, {0.4f, 0.5f, 0.5f}, {0.8f, 0.5f, 0.5f},
+                 {1.0f, 0.0f, 0.5f}}));
+    EXPECT_EQ(mEditor->GetSustainIndex(), 3);
+    EXPECT_EQ(mEditor->GetLoopStartIndex(), 1);
+    EXPECT_TRUE(mContext.mGenerator.Writes().empty());
+}
+
+TEST_F(FunctionEditorTest, AStoredChangeDuringADragLeavesTheDragOnNoPoint)
+{
+    Make();
+    Store(Block({{0.0f, 0.0f, 0.5f}, {1.0f, 0.0f, 0.5f}}));
+    MouseSynth mouse(*mEditor);
+    mouse.Down({95.0f, 120.0f});
+    Store(Block({{0.0f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}}));
+    mouse.Drag({155.0f, 70.0f});
+    mouse.Up({155.0f, 70.0f});
+    EXPECT_EQ(Shape(mEditor->GetPoints()), "0.00,0.50 0.50,0.50");
+}
+
 TEST_F(FunctionEditorTest, PinLimitIsUnsignedWithALoopEndOfZero)
 {
     Make("edge-continuity=\"false\"");
