@@ -9,6 +9,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/ParamListRoleNames.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/Utils/XMLUtils.h"
@@ -121,24 +122,19 @@ void FunctionEditorAttributes::Read(const rapidxml::xml_node<char>* inNode,
 
 // ---- construction --------------------------------------------------------------------------
 
+static_assert(FunctionEditor::kRoleCount == ParamListRoleNames::kFunctionEditorParamNames.size() +
+                                                ParamListRoleNames::kFunctionEditorDataParamNames.size());
+
 const std::vector<std::string>& FunctionEditor::RoleNames()
 {
-    static const std::vector<std::string> names = {
-        "horizontal-grid",
-        "vertical-grid",
-        "snap-to-grid",
-        "sustain-point",
-        "loopstart-point",
-        "tension-mode",
-        "feedback-phase",
-        "feedback-next-segment-index",
-        "feedback-phase-additional",
-        "feedback-next-segment-index-additional",
-        "bipolar",
-        "draw-mode",
-        "current-preset-path",
-        "function-data",
-    };
+    static const std::vector<std::string> names = []
+    {
+        std::vector<std::string> all(ParamListRoleNames::kFunctionEditorParamNames.begin(),
+                                     ParamListRoleNames::kFunctionEditorParamNames.end());
+        all.insert(all.end(), ParamListRoleNames::kFunctionEditorDataParamNames.begin(),
+                   ParamListRoleNames::kFunctionEditorDataParamNames.end());
+        return all;
+    }();
     return names;
 }
 

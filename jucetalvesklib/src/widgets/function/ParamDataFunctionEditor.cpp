@@ -5,11 +5,11 @@
 #include "basictools/log/CLog.h"
 #include "basictools/math/function/FunctionBlock.h"
 #include "basictools/resources/Resources.h"
-#include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
+#include "jucetalvesklib/src/widgets/function/RoleParams.h"
 #include "wrapperlib/src/Params/ScopedUndoTransaction.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
@@ -19,18 +19,10 @@ ParamDataFunctionEditor::~ParamDataFunctionEditor() = default;
 std::unique_ptr<DeclarativeUI::SmartComponent>
 ParamDataFunctionEditor::Create(DeclarativeUI::WidgetRequest& ioRequest)
 {
-    DeclarativeUI::SShared& shared = ioRequest.mBuilder.GetShared();
-    DeclarativeUI::ParametersAttributes params =
-        DeclarativeUI::GetParametersAttributes(&ioRequest.mNode, ioRequest.mTitle, shared, "param");
-    DeclarativeUI::ParamRoleDescription roles;
-    roles.mRoleNames = RoleNames();
-    roles.mIds = params.mIds;
-    roles.mTitles = params.mTitles;
-    roles.mGenerator = params.mGenerator;
     // No samples manager reaches the editors yet: "is-sample-path" keeps the resources folder.
-    auto editor = std::make_unique<ParamDataFunctionEditor>(ioRequest.mTitle, &ioRequest.mNode, shared,
-                                                            std::move(roles),
-                                                            Resources::GetInstance()->GetResourcesFolder());
+    auto editor = std::make_unique<ParamDataFunctionEditor>(
+        ioRequest.mTitle, &ioRequest.mNode, ioRequest.mBuilder.GetShared(), ReadRoleParams(ioRequest, RoleNames()),
+        Resources::GetInstance()->GetResourcesFolder());
     if (IPresetManager* presets = ioRequest.mBuilder.GetPresetManager())
         editor->SetUndoSystem(presets->GetUndoSystem());
     return editor;
