@@ -361,6 +361,30 @@ TEST_F(FunctionEditorTest, GridChoicesFromTheParameterAndGridLineAlphas)
     }
 }
 
+TEST_F(FunctionEditorTest, TheGridIsPaintedWithItsBeatAlphas)
+{
+    mContext.mGenerator.mItems[kHGrid] = {"12", "16"};
+    Make("reset-value=\"0.5\"", {{"function-data", kData}, {"horizontal-grid", kHGrid}});
+    ASSERT_EQ(mEditor->GetGridColumns(), 12);
+    juce::Image picture(juce::Image::ARGB, kWidth, kHeight, true);
+    {
+        juce::Graphics g(picture);
+        g.fillAll(juce::Colours::black);
+        mEditor->Draw(g);
+    }
+    ::Talvesk::Test::WritePicture(picture, "function_editor_grid.png");
+    // Columns of 25 px from x 20: line 3 (x 95) on the beat, line 1 (x 45) at alpha 89 of the
+    // grid grey 0xd3 over black; the bipolar centre line at y 120.
+    const auto grey = [&](int inX, int inY) { return static_cast<int>(picture.getPixelAt(inX, inY).getGreen()); };
+    EXPECT_EQ(grey(95, 100), 0xd3);
+    EXPECT_EQ(grey(96, 100), 0xd3);
+    EXPECT_NEAR(grey(45, 100), 0xd3 * 89 / 255, 2);
+    EXPECT_EQ(grey(60, 100), 0) << "between lines";
+    EXPECT_GT(grey(60, 120), 60) << "the centre line";
+    EXPECT_GT(grey(60, 20), 60) << "the top line";
+    EXPECT_EQ(grey(60, 10), 0) << "the margin";
+}
+
 TEST_F(FunctionEditorTest, EditorMenuThroughTheScriptedPresenter)
 {
     Make();
