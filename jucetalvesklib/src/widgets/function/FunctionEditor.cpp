@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <functional>
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
@@ -609,28 +610,40 @@ void FunctionEditor::UpdateViewFromModel(int32_t inParamId)
 
 bool FunctionEditor::CreateSlot(const std::string& inName)
 {
-    const auto colourSlot = [&](auto inApply)
+    const auto voidSlot = [&](std::function<void()> inAction)
     {
-        RegisterSlot<void(const std::string&)>(inName, [this, inApply](const std::string& inText)
+        RegisterSlot<void()>(inName, std::move(inAction));
+        return true;
+    };
+    const auto intSlot = [&](std::function<void(int)> inAction)
+    {
+        RegisterSlot<void(int)>(inName, std::move(inAction));
+        return true;
+    };
+    const auto colourSlot = [&](std::function<void(juce::Colour)> inApply)
+    {
+        RegisterSlot<void(const std::string&)>(inName, [inApply](const std::string& inText)
                                                { inApply(ParseHexColour(inText)); });
         return true;
     };
     if (inName == "DoubleCurve")
-        return RegisterSlot<void()>(inName, [this] { DoubleCurve(); }), true;
+        return voidSlot([this] { DoubleCurve(); });
     if (inName == "Shift" && mEdgeContinuity)
-        return RegisterSlot<void(int)>(inName, [this](int inDirection) { ShiftCurve(inDirection); }), true;
+        return intSlot([this](int inDirection) { ShiftCurve(inDirection); });
     if (inName == "Clear")
-        return RegisterSlot<void()>(inName, [this] { ResetFunction(true); }), true;
+        return voidSlot([this] { ResetFunction(true); });
     if (inName == "SetFunctionMode")
-        return RegisterSlot<void(int)>(inName, [this](int inMode) { SetFunctionMode(inMode); }), true;
+        return intSlot([this](int inMode) { SetFunctionMode(inMode); });
     if (inName == "MirrorVertical")
-        return RegisterSlot<void()>(inName, [this] { MirrorVertical(); }), true;
+        return voidSlot([this] { MirrorVertical(); });
     if (inName == "MirrorHorizontal")
-        return RegisterSlot<void()>(inName, [this] { MirrorHorizontal(); }), true;
+        return voidSlot([this] { MirrorHorizontal(); });
     if (inName == "SetCurrentPresetRelativeToPresetRootFolder")
-        return RegisterSlot<void(const std::string&)>(
-                   inName, [this](const std::string& inPath) { SetCurrentPresetRelativeToRoot(inPath); }),
-               true;
+    {
+        RegisterSlot<void(const std::string&)>(
+            inName, [this](const std::string& inPath) { SetCurrentPresetRelativeToRoot(inPath); });
+        return true;
+    }
     if (inName == "SetCurveColor")
         return colourSlot(
             [this](juce::Colour inColour)
@@ -654,9 +667,19 @@ bool FunctionEditor::CreateSlot(const std::string& inName)
             });
     }
     if (inName == "SetLoopColor")
-        return colourSlot([this](juce::Colour inColour) { mLoopColour = inColour, repaint(); });
+        return colourSlot(
+            [this](juce::Colour inColour)
+            {
+                mLoopColour = inColour;
+                repaint();
+            });
     if (inName == "SetPinColor")
-        return colourSlot([this](juce::Colour inColour) { mPinColour = inColour, repaint(); });
+        return colourSlot(
+            [this](juce::Colour inColour)
+            {
+                mPinColour = inColour;
+                repaint();
+            });
     return SmartComponent::CreateSlot(inName);
 }
 
