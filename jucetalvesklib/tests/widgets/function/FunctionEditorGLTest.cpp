@@ -9,6 +9,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "basictools/resources/Resources.h"
 #include "jucetalvesklib/src/graphics/Drawables/RenderContext.h"
@@ -31,6 +34,8 @@ constexpr int kHeight = 240;
 constexpr int32_t kData = 1;
 constexpr int32_t kPhase = 2;
 constexpr int32_t kSegment = 3;
+constexpr int32_t kSecondPhase = 4;
+constexpr int32_t kSecondSegment = 5;
 
 std::vector<uint8_t> FunctionGLBlock(const std::vector<std::array<float, 3>>& inRecords)
 {
@@ -60,13 +65,25 @@ protected:
         generator.mItems[kSegment] = items;
         generator.mValues[kPhase] = 0.5f;
         generator.mValues[kSegment] = 0.04f; // item 1: the first segment
-        const auto& node = mContext.Node("<paramdata-functioneditor title=\"F\" edge-continuity=\"false\" "
-                                         "feedback-color=\"FF0080FF\"/>");
+        generator.mItems[kSecondSegment] = items;
+        generator.mValues[kSecondPhase] = 0.25f;
+        generator.mValues[kSecondSegment] = 0.07f; // item 2: the second segment
+        Build("feedback-color=\"FF0080FF\"", {});
+    }
+    void Build(const std::string& inAttributes, const std::vector<std::pair<std::string, int32_t>>& inMoreRoles)
+    {
+        const auto& node = mContext.Node("<paramdata-functioneditor title=\"F\" edge-continuity=\"false\" " +
+                                         inAttributes + "/>");
         DeclarativeUI::ParamRoleDescription roles;
         roles.mRoleNames = FunctionEditor::RoleNames();
         roles.mTitles = {"function-data", "feedback-phase", "feedback-next-segment-index"};
         roles.mIds = {kData, kPhase, kSegment};
-        roles.mGenerator = &generator;
+        for (const auto& [title, id] : inMoreRoles)
+        {
+            roles.mTitles.push_back(title);
+            roles.mIds.push_back(id);
+        }
+        roles.mGenerator = &mContext.mGenerator;
         mEditor = std::make_unique<ParamDataFunctionEditor>("F", &node, mContext.mShared, std::move(roles), "");
         mEditor->SetRenderContext(&mRender);
         mEditor->setBounds(0, 0, kWidth, kHeight);
@@ -196,6 +213,25 @@ TEST_F(FunctionEditorGLTest, TheUniformsOfTheFrameReachTheProgram)
     EXPECT_NEAR(mRecorded->mTime, 3.0f, 1e-4f);
     EXPECT_FLOAT_EQ(mRecorded->mFeedbackX0, 0.0f);
     EXPECT_EQ(mRecorded->mCurveFeedback, 0);
+}
+
+TEST_F(FunctionEditorGLTest, APointPlayheadIsADiscAndAStereoOneSendsItsSecondX)
+{
+    Build("feedback-type=\"point\" feedback-point-size=\"20\" stereo-feedback=\"true\"",
+          {{"feedback-phase-additional", kSecondPhase}, {"feedback-next-segment-index-additional", kSecondSegment}});
+    const juce::Image frame = Render();
+    ::Talvesk::Test::WritePicture(frame, "function_editor_gl_point.png");
+    ASSERT_TRUE(mRecorded.has_value());
+    EXPECT_EQ(mRecorded->mFeedbackType, 0) << "the point is drawn by the editor, not the program";
+    EXPECT_EQ(mRecorded->mStereo, 1);
+    // The second playhead a quarter along the second segment, from x 170 to x 320.
+    EXPECT_FLOAT_EQ(mRecorded->mFeedbackX1, 207.0f);
+    // The main playhead's disc (radius 10) at (95, 120), in the curve colour.
+    const juce::Colour centre = frame.getPixelAt(95, 126);
+    EXPECT_GT(centre.getRed(), 200);
+    EXPECT_LT(centre.getGreen(), 40);
+    // The second disc at (207.5, 90).
+    EXPECT_GT(frame.getPixelAt(207, 97).getRed(), 200);
 }
 
 TEST_F(FunctionEditorGLTest, TheRubberBandIsDrawnOverTheCurve)
