@@ -791,15 +791,18 @@ void FunctionEditor::RemovePointAt(size_t inIndex)
         return;
     if (!mEdgeContinuity && (inIndex == 0 || inIndex + 1 == mPoints.GetCount()))
         return;
+    if (mPoints.GetCount() <= 1)
+    {
+        // The list is never left empty: the default function, at the bipolar level when set.
+        ResetFunction(true);
+        return;
+    }
     const uint64_t id = mPoints[inIndex].mId;
     std::erase(mSelectedPoints, id);
     std::erase(mSelectedSegments, id);
     if (mDraggedPoint == id)
         mDraggedPoint = 0;
-    const size_t before = mPoints.GetCount();
     mEditing.RemovePointAt(inIndex);
-    if (before <= 1)
-        ClearSelection();
     SyncComponents();
     RefreshPointColours();
     if (!mEditing.mBatchEdit)

@@ -203,6 +203,15 @@ TEST_F(FunctionEditorTest, AnEmptyStoredFunctionShowsTheDefaultAndWritesItBack)
     }
 }
 
+TEST_F(FunctionEditorTest, RemovingTheLastPointResetsAtTheBipolarLevel)
+{
+    mContext.mGenerator.mValues[kBipolar] = 0.75f;
+    Make("", {{"function-data", kData}, {"bipolar", kBipolar}});
+    Store(Block({{0.3f, 0.9f, 0.5f}}));
+    ::Talvesk::Test::MouseSynth(*mEditor->GetPointComponent(0)).DoubleClick({5.0f, 5.0f});
+    EXPECT_EQ(Shape(mEditor->GetPoints()), "0.50,0.50");
+}
+
 TEST_F(FunctionEditorTest, ThreeStoredPointsRoundTripByteExactWithAZeroTail)
 {
     Make();
