@@ -74,6 +74,16 @@ void FunctionEditing::SetSustainPoint(int32_t inIndex)
         SetLoopStartPoint(inIndex == 0 ? 0 : inIndex - 1);
 }
 
+void FunctionEditing::SetMarkersFromModel(int32_t inSustain, int32_t inLoopStart)
+{
+    const auto valid = [this](int32_t inIndex)
+    { return inIndex >= 0 && static_cast<uint32_t>(inIndex) < mSettings.mPointsLimit; };
+    if (valid(inSustain))
+        mSustainIndex = inSustain;
+    if (valid(inLoopStart))
+        mLoopStartIndex = inLoopStart;
+}
+
 void FunctionEditing::SetLoopStartPoint(int32_t inIndex)
 {
     if (inIndex < 0 || static_cast<uint32_t>(inIndex) >= mSettings.mPointsLimit ||

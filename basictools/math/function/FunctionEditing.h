@@ -54,6 +54,9 @@ public:
     // Indexes at or above the points limit are ignored.
     void SetSustainPoint(int32_t inIndex);
     void SetLoopStartPoint(int32_t inIndex);
+    // The markers as their parameters hold them, nothing written back; indexes at or above the
+    // points limit are ignored.
+    void SetMarkersFromModel(int32_t inSustain, int32_t inLoopStart);
     int32_t GetSustainIndex() const { return mSustainIndex; }
     int32_t GetLoopStartIndex() const { return mLoopStartIndex; }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The two factories of the UI builder and the tables their widgets and actions register in.
 //
-// Element names are dispatched by UIBuilder::HashName through fixed tables: 237 widget names for
+// Element names are dispatched by UIBuilder::HashName through fixed tables: 238 widget names for
 // 230 rules and 46 action names for 45 rules. A table entry only says what the builder itself
 // does around the creation (placeholders in secondary editors, children the component reads
 // itself); the class is made by the creator that its own subsystem registers for the rule. A

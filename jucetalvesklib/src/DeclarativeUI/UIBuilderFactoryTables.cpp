@@ -363,6 +363,7 @@ const std::vector<ElementRule>& WidgetRules()
         {"loopable-multipoint-envelope-editor", "loopable-multipoint-envelope-editor", 0},
         {"multipoint-envelope-editor", "multipoint-envelope-editor", 0},
         {"param-data-function-editor", "param-data-function-editor", 0},
+        {"paramdata-functioneditor", "param-data-function-editor", 0},
         {"comb-filter-screen", "comb-filter-screen", 0},
         {"lofi-filter-screen", "lofi-filter-screen", 0},
         {"varek-filter-screen", "varek-filter-screen", 0},

@@ -40,6 +40,7 @@
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
 #include "jucetalvesklib/src/widgets/files/CopyBlockComponent.h"
 #include "jucetalvesklib/src/widgets/files/MiniFileBrowser.h"
+#include "jucetalvesklib/src/widgets/function/ParamDataFunctionEditor.h"
 #include "jucetalvesklib/src/widgets/function/RhythmicPatternEditor.h"
 #include "jucetalvesklib/src/widgets/buttons/ButtonControlled.h"
 #include "jucetalvesklib/src/widgets/buttons/CircularButton.h"
@@ -141,6 +142,7 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("copy-block-component", &CopyBlockComponent::Create);
     DeclarativeUI::RegisterWidgetCreator("mini_file_browser", &MiniFileBrowser::Create);
     DeclarativeUI::RegisterWidgetCreator("rhythmic-pattern-editor", &RhythmicPatternEditor::Create);
+    DeclarativeUI::RegisterWidgetCreator("paramdata-functioneditor", &Widgets::ParamDataFunctionEditor::Create);
     DeclarativeUI::RegisterWidgetCreator("dialog", &Dialogs::TalveskDialog::Create);
     DeclarativeUI::RegisterWidgetCreator("okcanceldialog", &Dialogs::OkCancelDialog::Create);
     DeclarativeUI::RegisterWidgetCreator("message-popup", &Dialogs::MessagePopup::Create);

@@ -11,6 +11,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
+#include "jucetalvesklib/src/widgets/function/RoleParams.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -73,15 +74,7 @@ RhythmicPatternEditor::~RhythmicPatternEditor() = default;
 std::unique_ptr<DeclarativeUI::SmartComponent>
 RhythmicPatternEditor::Create(DeclarativeUI::WidgetRequest& ioRequest)
 {
-    DeclarativeUI::SShared& shared = ioRequest.mBuilder.GetShared();
-    DeclarativeUI::ParametersAttributes params =
-        DeclarativeUI::GetParametersAttributes(&ioRequest.mNode, ioRequest.mTitle, shared, "param");
-    DeclarativeUI::ParamRoleDescription roles;
-    roles.mRoleNames = RoleNames();
-    roles.mIds = params.mIds;
-    roles.mTitles = params.mTitles;
-    roles.mGenerator = params.mGenerator;
-    return std::make_unique<RhythmicPatternEditor>(ioRequest.mTitle, std::move(roles));
+    return std::make_unique<RhythmicPatternEditor>(ioRequest.mTitle, ReadRoleParams(ioRequest, RoleNames()));
 }
 
 void RhythmicPatternEditor::CollectButtons(juce::Component& inParent)
