@@ -197,6 +197,12 @@ void SourceEditorBase::UpdateAfterChildrenLoading()
     mBackground = GetChild(name + " Background", true);
     if (mBackground == nullptr)
         mBgMargin = 0;
+    else
+    {
+        const float thickness = mBackground->GetBorderOn() ? mBackground->GetBorder().GetThickness() : 0.0f;
+        mBackgroundBorder = thickness > 0.0f && thickness < 0.1f ? 0.1f : thickness;
+        mBackgroundCorner = mBackground->GetCornerSize();
+    }
     for (uint32_t j = 1; j <= mSrcLimit; ++j)
     {
         UI::SmartComponent* knob = GetChild(name + " Amount " + std::to_string(j), true);
@@ -428,7 +434,11 @@ void SourceEditorBase::ShowForOwner()
     mLayout = SourceEditorLayout::Compute(input);
     setBounds(mLayout.mPopup);
     if (mBackground != nullptr)
+    {
         mBackground->setBounds(mLayout.mBackground);
+        mBackground->GetBorder().SetThickness(mBackgroundBorder * zoom);
+        mBackground->SetCornerSize(mBackgroundCorner * zoom);
+    }
     for (size_t i = 0; i < mLayout.mCells.size(); ++i)
     {
         if (i < routes)

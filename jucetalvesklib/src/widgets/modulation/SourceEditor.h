@@ -185,6 +185,9 @@ private:
     void ShowRouteOnDestination(const DisplayedRoute& inRoute);
 
     DeclarativeUI::SmartComponent* mBackground = nullptr;
+    // The background's border and corners as loaded, given again to each layout.
+    float mBackgroundBorder = 0.0f;
+    float mBackgroundCorner = 0.0f;
     std::vector<DeclarativeUI::SmartComponent*> mAmountKnobs;
     std::vector<DeclarativeUI::SmartComponent*> mSidechainKnobs;
     std::vector<SidechainDropZone*> mDropZones;

@@ -109,6 +109,20 @@ public:
     const juce::Component* mOver = nullptr;
 };
 
+// A hovered owner at a fixed place.
+class SourceOwnerAt : public IModulationEditor::OwnerComp
+{
+public:
+    SourceOwnerAt(juce::Rectangle<int> inBounds, int32_t inIndex) : mBounds(inBounds), mIndex(inIndex) {}
+    bool IsHovered() const override { return true; }
+    int32_t GetIndex() const override { return mIndex; }
+    juce::Rectangle<int> GetBounds() const override { return mBounds; }
+    juce::Component& GetComponent() override { return mComponent; }
+    juce::Rectangle<int> mBounds;
+    int32_t mIndex;
+    UI::SmartComponent mComponent{"owner"};
+};
+
 // Four sources, two destinations; amounts from 100 (cell 100 + source + 4 x destination), on/off
 // from 200. The popup's parent is 600 x 400 and holds destination 1 at (100, 100, 40, 20).
 class SourceEditorTest : public ::testing::Test
@@ -159,12 +173,12 @@ protected:
     }
     // Side-chain source choices from 500 (five values: none and the four sources), their amounts
     // from 600, their on/off from 700; a side-chain knob under every amount knob.
-    std::unique_ptr<SourceEditorWithMatrix> MatrixWithSidechains()
+    std::unique_ptr<SourceEditorWithMatrix> MatrixWithSidechains(const std::string& inMore = "")
     {
         for (int32_t id = 500; id < 508; ++id)
             mParams.MakeDiscrete(id, 5);
         return Build(SourceEditorWithMatrix::Create(
-                         mContext.Node("<source-editor-with-matrix " + Counts() +
+                         mContext.Node("<source-editor-with-matrix " + Counts() + " " + inMore +
                                        "><multiple_params title='first-amount' param='P100'/>"
                                        "<multiple_params title='first-sidechain' param='P500'/>"
                                        "<multiple_params title='first-sidechain-amount' param='P600'/>"
@@ -472,6 +486,76 @@ TEST_F(SourceEditorTest, ASidechainKnobSitsUnderItsRouteAndGrowsTheRow)
     // No drag: no drop zone.
     for (SidechainDropZone* each : editor->GetDropZones())
         EXPECT_FALSE(each->isVisible());
+}
+
+TEST_F(SourceEditorTest, TheBackgroundKeepsItsBorderAndCornersThroughEachLayout)
+{
+    const struct
+    {
+        bool mBorderOn;
+        float mThickness, mShown;
+    } cases[] = {{true, 0.05f, 0.1f}, {true, 2.0f, 2.0f}, {false, 2.0f, 0.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mThickness);
+        auto editor = SourceEditorWithMatrix::Create(
+            mContext.Node("<source-editor-with-matrix " + Counts() +
+                          "><multiple_params title='first-amount' param='P100'/></source-editor-with-matrix>"),
+            "popup", mContext.mShared, mClock);
+        auto* background = new UI::SmartComponent("popup Background");
+        background->SetBorderOn(c.mBorderOn);
+        background->GetBorder().SetThickness(c.mThickness);
+        background->SetCornerSize(6.0f);
+        editor->addAndMakeVisible(background);
+        editor->AddChild(background);
+        auto* knob = new Knob("popup Amount 1", &mParams);
+        background->addChildComponent(knob);
+        background->AddChild(knob);
+        editor->UpdateAfterChildrenLoading();
+        mParent.addChildComponent(*editor);
+        mParams.mValues[105] = 0.8f;
+        SourceOwnerAt owner({100, 100, 40, 20}, 1);
+        editor->SetOwner(owner);
+        mClock.Step(50.0);
+        ASSERT_TRUE(editor->isVisible());
+        EXPECT_FLOAT_EQ(background->GetBorder().GetThickness(), c.mShown);
+        EXPECT_FLOAT_EQ(background->GetCornerSize(), 6.0f);
+        mParent.removeChildComponent(editor.get());
+    }
+}
+
+TEST_F(SourceEditorTest, HoveringASidechainKnobHighlightsBothSources)
+{
+    auto editor = MatrixWithSidechains("src-tooltips='Lfo 1,Lfo 2,Env 1,Env 2'");
+    mParams.mValues[105] = 0.8f;
+    mParams.mValues[505] = 0.8f;
+    mParams.mValues[605] = 0.7f;
+    // Source 3's side-chain is switched off: its knob is dimmed.
+    mParams.mValues[705] = 0.0f;
+    mDest->OnGroupMouseEnter(Event());
+    mClock.Step(50.0);
+    ASSERT_TRUE(editor->isVisible());
+    UI::SmartComponent& amount = *editor->GetAmountKnobs()[0];
+    UI::SmartComponent& sidechain = *editor->GetSidechainKnobs()[0];
+    EXPECT_EQ(amount.getHelpText(), "Lfo 2: @");
+    EXPECT_EQ(sidechain.getHelpText(), "Env 2 SC: @");
+    EXPECT_EQ(amount.GetForeground().GetColour().getAlpha(), 255);
+    EXPECT_EQ(sidechain.GetForeground().GetColour().getAlpha(), 51);
+
+    T::SignalProbe probe;
+    for (const char* name : {"SrcAssignedToCurrentDst", "EditedModAmountId", "EditedModAmountDestId"})
+        ASSERT_TRUE(probe.Watch<void(int, int)>(*editor, name));
+    ASSERT_TRUE(probe.Watch<void(int)>(*editor, "OneAmountIsHovered"));
+    ASSERT_TRUE(probe.Watch<void(int)>(*editor, "EditedModAmountSrc"));
+    const juce::MouseEvent event = T::MouseSynth(sidechain).Make({1.0f, 1.0f}, 0);
+    editor->OnMouseEnter(sidechain, event);
+    editor->OnMouseExit(sidechain, event);
+    EXPECT_EQ(probe.Events(),
+              (std::vector<std::string>{"SrcAssignedToCurrentDst(0,0)", "SrcAssignedToCurrentDst(1,1)",
+                                        "SrcAssignedToCurrentDst(0,2)", "SrcAssignedToCurrentDst(1,3)",
+                                        "OneAmountIsHovered(1)", "EditedModAmountId(105,1)",
+                                        "EditedModAmountDestId(1,1)", "EditedModAmountSrc(1)",
+                                        "EditedModAmountDestId(0,1)"}));
 }
 
 TEST_F(SourceEditorTest, ADroppedSourceBecomesTheSidechainOfTheRouteUnderIt)
