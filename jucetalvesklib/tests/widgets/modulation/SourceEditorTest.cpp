@@ -187,6 +187,19 @@ protected:
                          "popup", mContext.mShared, mClock),
                      4, true);
     }
+    // Source 1 routed to destination 1 with source 3 as its side-chain (choice 4 of 5).
+    void RouteWithSidechain()
+    {
+        mParams.mValues[105] = 0.8f;
+        mParams.mValues[505] = 0.8f;
+        mParams.mValues[605] = 0.7f;
+    }
+    // Shows the popup over destination 1 as a hover does.
+    void HoverDestination()
+    {
+        mDest->OnGroupMouseEnter(Event());
+        mClock.Step(50.0);
+    }
     std::unique_ptr<SourceEditorWithSlots> Slots()
     {
         // Two slots per destination: slot 0 declared (amount 300 + 10 j, source 400 + 10 j).
@@ -463,14 +476,10 @@ TEST_F(SourceEditorTest, ASidechainKnobSitsUnderItsRouteAndGrowsTheRow)
     EXPECT_EQ(zone.getBounds().getWidth(), 60);
     EXPECT_EQ(zone.getBounds().getHeight(), 90);
 
-    // Source 1 routed to destination 1 with source 3 as its side-chain (choice 4 of 5), and
-    // source 2 without one.
-    mParams.mValues[105] = 0.8f;
-    mParams.mValues[505] = 0.8f;
-    mParams.mValues[605] = 0.7f;
+    // Source 2 routed without a side-chain beside it.
+    RouteWithSidechain();
     mParams.mValues[106] = 0.3f;
-    mDest->OnGroupMouseEnter(Event());
-    mClock.Step(50.0);
+    HoverDestination();
     ASSERT_TRUE(editor->isVisible());
     ASSERT_EQ(editor->GetDisplayedRoutes().size(), 2u);
     EXPECT_EQ(editor->GetDisplayedRoutes()[0].mRoute.mSidechain->mSource, 3);
@@ -527,13 +536,10 @@ TEST_F(SourceEditorTest, TheBackgroundKeepsItsBorderAndCornersThroughEachLayout)
 TEST_F(SourceEditorTest, HoveringASidechainKnobHighlightsBothSources)
 {
     auto editor = MatrixWithSidechains("src-tooltips='Lfo 1,Lfo 2,Env 1,Env 2'");
-    mParams.mValues[105] = 0.8f;
-    mParams.mValues[505] = 0.8f;
-    mParams.mValues[605] = 0.7f;
+    RouteWithSidechain();
     // Source 3's side-chain is switched off: its knob is dimmed.
     mParams.mValues[705] = 0.0f;
-    mDest->OnGroupMouseEnter(Event());
-    mClock.Step(50.0);
+    HoverDestination();
     ASSERT_TRUE(editor->isVisible());
     UI::SmartComponent& amount = *editor->GetAmountKnobs()[0];
     UI::SmartComponent& sidechain = *editor->GetSidechainKnobs()[0];
@@ -561,9 +567,7 @@ TEST_F(SourceEditorTest, HoveringASidechainKnobHighlightsBothSources)
 TEST_F(SourceEditorTest, ADroppedSourceBecomesTheSidechainOfTheRouteUnderIt)
 {
     auto editor = MatrixWithSidechains();
-    mParams.mValues[105] = 0.8f;
-    mParams.mValues[505] = 0.8f;
-    mParams.mValues[605] = 0.7f;
+    RouteWithSidechain();
     mParams.mValues[106] = 0.3f;
     DraggedSource source(0);
     mDest->itemDragEnter(Drag(source));
