@@ -8,6 +8,9 @@
 
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 #include "jucetalvesklib/src/widgets/modulation/DestinationEditor.h"
+#include "jucetalvesklib/src/widgets/modulation/ModulationDragDest.h"
+#include "jucetalvesklib/src/widgets/modulation/SidechainDropZone.h"
+#include "jucetalvesklib/src/widgets/modulation/SourceEditor.h"
 #include "jucetalvesklib/src/widgets/modulation/ModulationDragSource.h"
 #include "jucetalvesklib/src/widgets/modulation/ModulationDragTarget.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
@@ -90,6 +93,40 @@ TEST(ModulationDragBuildTest, TheBuilderMakesSourcesDisplaysContainerAndTargets)
     ASSERT_NE(tab, nullptr);
     EXPECT_EQ(page->GetDelay(), 0);
     EXPECT_EQ(group->GetDelay(), 300);
+}
+
+TEST(ModulationDragBuildTest, TheBuilderGivesASourceEditorItsSidechainZones)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    RegisterWidgets();
+    UI::UIBuilderRig rig;
+    rig.mGenerator.mParams[100] = {"amt", {}, 0, 0.5f};
+    rig.mGenerator.mParams[200] = {"scsrc", {"none", "a", "b"}, 0, 0.0f};
+    rig.mGenerator.mParams[300] = {"scamt", {}, 0, 0.5f};
+    std::string knobs;
+    for (const char* j : {"1", "2"})
+        knobs += UI::Box(std::string("Pop Amount ") + j, "param=\"amt\"", "softknob") +
+                 UI::Box(std::string("Pop Sidechain ") + j, "param=\"scamt\"", "softknob");
+    ASSERT_TRUE(rig.BuildText(UI::Description(UI::Components(
+        "<source-editor-with-matrix title=\"Pop\" nb-src=\"2\" nb-dest=\"2\" src-colors=\"FFFF0000,FF00FF00\" "
+        "x=\"0\" y=\"0\" w=\"200\" h=\"200\">"
+        "<multiple_params title=\"first-amount\" param=\"amt\"/>"
+        "<multiple_params title=\"first-sidechain\" param=\"scsrc\"/>"
+        "<multiple_params title=\"first-sidechain-amount\" param=\"scamt\"/>"
+        "<smartcomponent title=\"Pop Background\" x=\"0\" y=\"0\" w=\"200\" h=\"200\">" +
+        knobs + "</smartcomponent></source-editor-with-matrix>" +
+        UI::Box("Cutoff", "dest-index=\"1\" source-editor-name=\"Pop\"", "modulation_drag_dest")))))
+        << rig.mBuilder->GetLastError();
+    auto* editor = dynamic_cast<SourceEditorWithMatrix*>(rig.Find("Pop"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetAmountKnobs().size(), 2u);
+    EXPECT_TRUE(editor->IsSidechainSetComplete());
+    ASSERT_EQ(editor->GetDropZones().size(), 2u);
+    EXPECT_EQ(editor->GetDropZones()[1]->getName(), "PopDrop Amount 2");
+    EXPECT_EQ(editor->GetDropZones()[1]->getParentComponent(), rig.Find("Pop Background"));
+    auto* dest = dynamic_cast<ModulationDragDestComponent*>(rig.Find("Cutoff"));
+    ASSERT_NE(dest, nullptr);
+    EXPECT_EQ(dest->GetSourceEditor(), editor);
 }
 
 TEST(ModulationDragBuildTest, CreationErrorsNameTheRule)
