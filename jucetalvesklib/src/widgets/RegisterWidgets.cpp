@@ -62,6 +62,7 @@
 #include "jucetalvesklib/src/widgets/editors/VocalFilterComponentXY.h"
 #include "jucetalvesklib/src/widgets/modulation/DestinationEditor.h"
 #include "jucetalvesklib/src/widgets/modulation/MatrixLine.h"
+#include "jucetalvesklib/src/widgets/modulation/ModulationDragSource.h"
 #include "jucetalvesklib/src/widgets/modulation/SourceEditor.h"
 #include "jucetalvesklib/src/widgets/filterScreen/MultiBandEQ.h"
 #include "jucetalvesklib/src/widgets/filterScreen/ShapeScreens.h"
@@ -111,6 +112,7 @@ void RegisterWidgets()
     RegisterDraggableSlotWidgets();
     RegisterSourceEditorWidgets();
     RegisterDestinationEditorWidgets();
+    RegisterModulationDragWidgets();
     RegisterStackableCableWidgets();
     RegisterVoiceModulatorWidgets();
     RegisterModuleManagerWidgets();

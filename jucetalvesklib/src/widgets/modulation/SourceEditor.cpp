@@ -15,6 +15,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/widgets/modulation/ModulationDragDest.h"
+#include "jucetalvesklib/src/widgets/modulation/SidechainDropZone.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -24,6 +25,8 @@ namespace
 {
 constexpr const char* kAttributesWhere = "Talvesk::JuceTalveskLib::SourceEditorAttributes::SourceEditorAttributes";
 constexpr float kNoModulation = 0.5f;
+constexpr float kCreatedSidechainAmount = 0.75f;
+constexpr juce::uint8 kDimmedAlpha = 51;
 constexpr int32_t kHoverMs = 100;
 
 int32_t Zoomed(float inZoom, int32_t inValue)
@@ -76,10 +79,12 @@ SourceEditorLayout SourceEditorLayout::Compute(const Input& inInput)
     std::vector<int32_t> stripsAbove(static_cast<size_t>(layout.mRows), 0);
     for (int32_t r = 0; r < layout.mRows; ++r)
     {
-        stripsAbove[static_cast<size_t>(r)] = strips;
+        stripsAbove[static_cast<size_t>(r)] = inInput.mStripAboveEveryRow ? r : strips;
         if (static_cast<size_t>(r) < inInput.mRowHasSidechain.size() && inInput.mRowHasSidechain[static_cast<size_t>(r)])
             ++strips;
     }
+    if (inInput.mStripUnderEveryRow)
+        strips = layout.mRows;
     const int32_t height = layout.mRows * k + (layout.mRows + 1) * s + strips * inInput.mSidechainKnob + 2 * m;
 
     const juce::Rectangle<int>& owner = inInput.mOwner;
@@ -192,6 +197,12 @@ void SourceEditorBase::UpdateAfterChildrenLoading()
     mBackground = GetChild(name + " Background", true);
     if (mBackground == nullptr)
         mBgMargin = 0;
+    else
+    {
+        const float thickness = mBackground->GetBorderOn() ? mBackground->GetBorder().GetThickness() : 0.0f;
+        mBackgroundBorder = thickness > 0.0f && thickness < 0.1f ? 0.1f : thickness;
+        mBackgroundCorner = mBackground->GetCornerSize();
+    }
     for (uint32_t j = 1; j <= mSrcLimit; ++j)
     {
         UI::SmartComponent* knob = GetChild(name + " Amount " + std::to_string(j), true);
@@ -199,6 +210,21 @@ void SourceEditorBase::UpdateAfterChildrenLoading()
         {
             mAmountKnobs.push_back(knob);
             knob->AddListener(this);
+        }
+        UI::SmartComponent* sidechain = GetChild(name + " Sidechain " + std::to_string(j), true);
+        if (sidechain != nullptr && dynamic_cast<UI::IViewControlled*>(sidechain) != nullptr)
+        {
+            mSidechainKnobs.push_back(sidechain);
+            sidechain->AddListener(this);
+            auto* zone = new SidechainDropZone(*this, j);
+            zone->SetRenderContext(GetRenderContext());
+            const float zoom = GetZoom();
+            zone->setSize(Zoomed(zoom, mKnobSize), Zoomed(zoom, mKnobSize + mSidechainKnobSize));
+            UI::SmartComponent& holder = mBackground != nullptr ? *mBackground : *this;
+            // Hidden until a layout places it: a zone left where it was made would cover a cell.
+            holder.addChildComponent(zone);
+            holder.AddChild(zone);
+            mDropZones.push_back(zone);
         }
         if (UI::SmartComponent* placeholder = GetChild(name + " Fixed Modulation Placeholder " + std::to_string(j), true))
             mPlaceholders.push_back(placeholder);
@@ -250,26 +276,108 @@ void SourceEditorBase::ClearRouteOnDestinations(uint32_t inDest)
 
 void SourceEditorBase::ColourKnob(bool inFull, juce::Colour inColour, UI::SmartComponent& ioKnob)
 {
-    const juce::Colour colour = inFull ? inColour : inColour.withAlpha(static_cast<juce::uint8>(51));
+    const juce::Colour colour = inFull ? inColour : inColour.withAlpha(kDimmedAlpha);
     ioKnob.GetForeground().SetColour(colour);
     ioKnob.SetBorderColour(colour);
     ioKnob.repaint();
 }
 
-void SourceEditorBase::PlaceCell(size_t inIndex, juce::Point<int> inAt, int32_t inKnob)
+void SourceEditorBase::PlaceDropZone(const DisplayedRoute& inRoute, SidechainDropZone& ioZone, juce::Point<int> inAt,
+                                     const Metrics& inMetrics)
+{
+    // Sized first: becoming visible places the inner circle by the zone's size.
+    ioZone.setBounds(inAt.x, inAt.y, inMetrics.mKnob, inMetrics.mKnob + inMetrics.mSidechainKnob);
+    const bool shown = mDragInProgress && !inRoute.mRoute.mSidechain;
+    ioZone.setVisible(shown);
+    ioZone.GetInnerZone().setVisible(shown);
+    ioZone.SetSource(inRoute.mRoute.mSource);
+    if (!mSrcColors.empty() && mZoneColourSource < mSrcColors.size())
+        ioZone.GetInnerZone().SetBorderColour(mSrcColors[mZoneColourSource]);
+    ioZone.repaint();
+}
+
+void SourceEditorBase::PlaceCell(size_t inIndex, juce::Point<int> inAt, const Metrics& inMetrics)
 {
     UI::SmartComponent& knob = *mAmountKnobs[inIndex];
     const DisplayedRoute& route = mDisplayed[inIndex];
-    knob.setBounds(inAt.x, inAt.y, inKnob, inKnob);
+    const bool edited = mEditedAmountId && *mEditedAmountId == route.mRoute.mAmountId;
+    if (IsSidechainSetComplete() && !mDragInsidePopup && !edited)
+        PlaceDropZone(route, *mDropZones[inIndex], inAt, inMetrics);
+    knob.setBounds(inAt.x, inAt.y, inMetrics.mKnob, inMetrics.mKnob);
     auto& binding = dynamic_cast<UI::IViewControlled&>(knob);
     binding.SetParamIdAtIdx(0, route.mRoute.mAmountId);
     binding.UpdateViewFromModel(route.mRoute.mAmountId);
     knob.setVisible(true);
-    if (!mSrcTooltips.empty() && route.mRoute.mSource < mSrcTooltips.size())
-        knob.setHelpText(mSrcTooltips[route.mRoute.mSource] + ": @");
-    const bool full = IsRouteActivated(route.mRoute.mSource, static_cast<uint32_t>(GetOwnerIndex())) &&
-                      (!mEditedAmountId || *mEditedAmountId == route.mRoute.mAmountId);
+    if (!mSrcTooltips.empty())
+        knob.setHelpText(GetSourceTooltip(route.mRoute.mSource) + ": @");
+    const uint32_t dest = static_cast<uint32_t>(GetOwnerIndex());
+    const bool full = IsRouteActivated(route.mRoute.mSource, dest) && (!mEditedAmountId || edited);
     ColourKnob(full, route.mColour, knob);
+
+    if (inIndex >= mSidechainKnobs.size())
+        return;
+    UI::SmartComponent& sidechain = *mSidechainKnobs[inIndex];
+    if (!route.mRoute.mSidechain)
+    {
+        sidechain.setVisible(false);
+        return;
+    }
+    // Centred under the amount knob.
+    sidechain.setBounds(inAt.x + (inMetrics.mKnob - inMetrics.mSidechainKnob) / 2, inAt.y + inMetrics.mKnob,
+                        inMetrics.mSidechainKnob, inMetrics.mSidechainKnob);
+    auto& sidechainBinding = dynamic_cast<UI::IViewControlled&>(sidechain);
+    sidechainBinding.SetParamIdAtIdx(0, route.mRoute.mSidechain->mAmountId);
+    sidechainBinding.UpdateViewFromModel(route.mRoute.mSidechain->mAmountId);
+    sidechain.setVisible(true);
+    ColourKnob(full && IsSidechainActivated(route.mRoute.mSource, dest), route.mSidechainColour, sidechain);
+    if (!mSrcTooltips.empty())
+        sidechain.setHelpText(GetSourceTooltip(route.mRoute.mSidechain->mSource) + " SC: @");
+}
+
+void SourceEditorBase::ShowStableLayout(size_t inRoutes, const Metrics& inMetrics)
+{
+    // The first knob bound elsewhere stands where the removed route was: its cell stays empty.
+    size_t gap = inRoutes;
+    for (size_t j = 0; j < inRoutes; ++j)
+        if (dynamic_cast<UI::IViewControlled&>(*mAmountKnobs[j]).GetParamIdFromIdx(static_cast<size_t>(0)) !=
+            mDisplayed[j].mRoute.mAmountId)
+        {
+            gap = j;
+            break;
+        }
+    if (gap < inRoutes)
+    {
+        mAmountKnobs[gap]->setVisible(false);
+        mDropZones[gap]->setVisible(false);
+    }
+    if (inRoutes < mDropZones.size())
+    {
+        mAmountKnobs[inRoutes]->setVisible(false);
+        mDropZones[inRoutes]->setVisible(false);
+    }
+    std::vector<juce::Point<int>> positions;
+    for (const UI::SmartComponent* knob : mAmountKnobs)
+        positions.push_back(knob->getPosition());
+    for (size_t j = 0; j < inRoutes; ++j)
+    {
+        const size_t k = j < gap ? j : j + 1;
+        const juce::Point<int> at = k < positions.size() ? positions[k] : positions.back();
+        PlaceCell(j, at, inMetrics);
+        const DisplayedRoute& route = mDisplayed[j];
+        const bool hasSidechain = route.mRoute.mSidechain.has_value();
+        bool full = !hasSidechain;
+        if (mCreatedSidechainId && hasSidechain && route.mRoute.mSidechain->mAmountId == *mCreatedSidechainId)
+        {
+            full = false;
+            if (k < mDropZones.size())
+                PlaceDropZone(route, *mDropZones[k], at, inMetrics);
+        }
+        else if (!hasSidechain && k < mDropZones.size())
+            PlaceDropZone(route, *mDropZones[k], at, inMetrics);
+        ColourKnob(full, route.mColour, *mAmountKnobs[j]);
+        if (j < mSidechainKnobs.size())
+            ColourKnob(full, route.mSidechainColour, *mSidechainKnobs[j]);
+    }
 }
 
 void SourceEditorBase::ShowForOwner()
@@ -289,11 +397,21 @@ void SourceEditorBase::ShowForOwner()
     }
     const size_t routes = std::min(mDisplayed.size(), mAmountKnobs.size());
     const float zoom = GetZoom();
+    const Metrics metrics{Zoomed(zoom, mKnobSize), Zoomed(zoom, mSidechainKnobSize)};
+    const bool complete = IsSidechainSetComplete();
+    const bool singleEdit = (routes == 1 && mEditedAmountId) || (routes == 0 && !mEditedAmountId);
+    if (mDragInsidePopup && complete && !singleEdit)
+    {
+        ShowStableLayout(routes, metrics);
+        Show();
+        return;
+    }
+
     SourceEditorLayout::Input input;
     input.mCells = static_cast<int32_t>(routes + placeholders.size());
     input.mPerRow = mMaxKnobPerRow;
-    input.mKnob = Zoomed(zoom, mKnobSize);
-    input.mSidechainKnob = Zoomed(zoom, mSidechainKnobSize);
+    input.mKnob = metrics.mKnob;
+    input.mSidechainKnob = metrics.mSidechainKnob;
     input.mSpace = Zoomed(zoom, mSpaceBetweenKnobs);
     input.mMargin = Zoomed(zoom, mMargin);
     input.mBgMargin = Zoomed(zoom, mBgMargin);
@@ -303,20 +421,93 @@ void SourceEditorBase::ShowForOwner()
         input.mParentWidth = parent->getWidth();
         input.mParentHeight = parent->getHeight();
     }
+    const size_t columns = static_cast<size_t>(std::max(std::min(input.mPerRow, input.mCells), 1));
+    if (complete)
+    {
+        input.mRowHasSidechain.assign((static_cast<size_t>(input.mCells) + columns - 1) / columns, false);
+        for (size_t j = 0; j < routes; ++j)
+            if (mDisplayed[j].mRoute.mSidechain)
+                input.mRowHasSidechain[j / columns] = true;
+    }
+    input.mStripAboveEveryRow = mDragInProgress && complete;
+    input.mStripUnderEveryRow = mDragInProgress && complete && !singleEdit;
     mLayout = SourceEditorLayout::Compute(input);
     setBounds(mLayout.mPopup);
     if (mBackground != nullptr)
+    {
         mBackground->setBounds(mLayout.mBackground);
+        mBackground->GetBorder().SetThickness(mBackgroundBorder * zoom);
+        mBackground->SetCornerSize(mBackgroundCorner * zoom);
+    }
     for (size_t i = 0; i < mLayout.mCells.size(); ++i)
     {
         if (i < routes)
-            PlaceCell(i, mLayout.mCells[i], input.mKnob);
+            PlaceCell(i, mLayout.mCells[i], metrics);
         else
-            placeholders[i - routes]->setBounds(mLayout.mCells[i].x, mLayout.mCells[i].y, input.mKnob, input.mKnob);
+            placeholders[i - routes]->setBounds(mLayout.mCells[i].x, mLayout.mCells[i].y, metrics.mKnob,
+                                                metrics.mKnob);
     }
     for (size_t i = routes; i < mAmountKnobs.size(); ++i)
+    {
         mAmountKnobs[i]->setVisible(false);
+        if (complete)
+            mDropZones[i]->setVisible(false);
+    }
+    for (size_t i = routes; i < mSidechainKnobs.size(); ++i)
+        mSidechainKnobs[i]->setVisible(false);
     Show();
+}
+
+void SourceEditorBase::ResetKnobColours()
+{
+    mDragInsidePopup = false;
+    if (!IsSidechainSetComplete())
+        return;
+    for (size_t i = 0; i < mDisplayed.size() && i < mAmountKnobs.size(); ++i)
+    {
+        mDropZones[i]->setVisible(false);
+        ColourKnob(true, mDisplayed[i].mColour, *mAmountKnobs[i]);
+        ColourKnob(true, mDisplayed[i].mSidechainColour, *mSidechainKnobs[i]);
+    }
+}
+
+void SourceEditorBase::CleanUpSidechains()
+{
+    const std::vector<DisplayedRoute> routes = mDisplayed;
+    for (const DisplayedRoute& route : routes)
+        if (route.mRoute.mSidechain)
+            CleanUpSidechain(route.mRoute.mSource, static_cast<uint32_t>(GetOwnerIndex()));
+}
+
+std::string SourceEditorBase::GetSourceTooltip(uint8_t inSource) const
+{
+    return inSource < mSrcTooltips.size() ? mSrcTooltips[inSource] : std::string();
+}
+
+bool SourceEditorBase::isInterestedInDragSource(const SourceDetails& inDetails)
+{
+    return dynamic_cast<IDragSource*>(inDetails.sourceComponent.get()) != nullptr;
+}
+
+void SourceEditorBase::itemDragExit(const SourceDetails& inDetails)
+{
+    auto* source = dynamic_cast<IDragSource*>(inDetails.sourceComponent.get());
+    if (source == nullptr || source->IsDragPositionIn(*this))
+        return;
+    if (GetOwner() != nullptr && source->IsDragPositionIn(GetOwner()->GetComponent()))
+    {
+        // Back onto the destination, which creates the route again.
+        mDragInsidePopup = false;
+        ShowForOwner();
+    }
+    else
+        Hide();
+}
+
+void SourceEditorBase::itemDropped(const SourceDetails&)
+{
+    ResetKnobColours();
+    mDragInProgress = false;
 }
 
 void SourceEditorBase::setVisible(bool inVisible)
@@ -331,12 +522,17 @@ void SourceEditorBase::Hide()
 {
     IModulationEditor::Hide();
     mDragInProgress = false;
+    if (!mSidechainKnobs.empty() && GetOwner() != nullptr)
+        CleanUpSidechains();
 }
 
 void SourceEditorBase::EmitSourceHighlights()
 {
     for (uint32_t i = 0; i < mSrcLimit; ++i)
-        mSrcAssigned(mHoveredKnob && i == mHoveredSource ? 1 : 0, static_cast<int>(i));
+        mSrcAssigned((mHoveredKnob && i == mHoveredSource) || (mHoveredSidechainSource && i == *mHoveredSidechainSource)
+                         ? 1
+                         : 0,
+                     static_cast<int>(i));
     mOneAmountIsHovered(1);
 }
 
@@ -358,11 +554,14 @@ void SourceEditorBase::OnMouseEnter(UI::SmartComponent& inComponent, const juce:
     if (GetOwner() == nullptr)
         return;
     for (size_t i = 0; i < mDisplayed.size() && i < mAmountKnobs.size(); ++i)
-        if (mAmountKnobs[i] == &inComponent)
+        if (mAmountKnobs[i] == &inComponent || (i < mSidechainKnobs.size() && mSidechainKnobs[i] == &inComponent))
         {
             StartTimer(kTimer4, kHoverMs);
             mHoveredKnob = i;
             mHoveredSource = mDisplayed[i].mRoute.mSource;
+            mHoveredSidechainSource.reset();
+            if (!mSidechainKnobs.empty() && mDisplayed[i].mRoute.mSidechain)
+                mHoveredSidechainSource = mDisplayed[i].mRoute.mSidechain->mSource;
             EmitSourceHighlights();
             mEditedModAmountId(mDisplayed[i].mRoute.mAmountId, GetOwnerIndex());
             mEditedModAmountDestId(1, GetOwnerIndex());
@@ -373,12 +572,14 @@ void SourceEditorBase::OnMouseEnter(UI::SmartComponent& inComponent, const juce:
 
 void SourceEditorBase::OnMouseExit(UI::SmartComponent& inComponent, const juce::MouseEvent&)
 {
-    if (std::find(mAmountKnobs.begin(), mAmountKnobs.end(), &inComponent) == mAmountKnobs.end())
+    if (std::find(mAmountKnobs.begin(), mAmountKnobs.end(), &inComponent) == mAmountKnobs.end() &&
+        std::find(mSidechainKnobs.begin(), mSidechainKnobs.end(), &inComponent) == mSidechainKnobs.end())
         return;
     mEditedModAmountDestId(0, GetOwnerIndex());
     ClearRouteOnDestination();
     StopTimer(kTimer4);
     mHoveredKnob.reset();
+    mHoveredSidechainSource.reset();
 }
 
 void SourceEditorBase::OnGroupMouseEnter(const juce::MouseEvent&)
@@ -398,6 +599,7 @@ void SourceEditorBase::OnGroupMouseExit(const juce::MouseEvent& inEvent)
     }
     StopTimer(kTimer2);
     StartTimer(kTimer3, kHoverMs);
+    CleanUpSidechains();
 }
 
 void SourceEditorBase::TimerFired(size_t inTimer)
@@ -549,6 +751,44 @@ std::optional<int32_t> SourceEditorWithMatrix::CreateRoute(uint8_t inSource, uin
 void SourceEditorWithMatrix::RemoveRoute(int32_t inAmountId)
 {
     Write(inAmountId, kNoModulation);
+}
+
+bool SourceEditorWithMatrix::IsSidechainActivated(uint8_t inSource, uint32_t inDest)
+{
+    if (ParamList::mIds[kFirstSidechainActivated] == -1)
+        return true;
+    return Read(CellId(ParamList::mIds[kFirstSidechainActivated], inSource, inDest)).value_or(1.0f) >= 0.5f;
+}
+
+std::optional<int32_t> SourceEditorWithMatrix::CreateSidechain(uint8_t inSource, uint32_t inDest, uint8_t inSidechain)
+{
+    const int32_t choice = CellId(ParamList::mIds[kFirstSidechain], inSource, inDest);
+    if (choice == -1)
+        return std::nullopt;
+    Write(CellId(ParamList::mIds[kFirstSidechainAmount], inSource, inDest), kCreatedSidechainAmount);
+    const float nbSrc = static_cast<float>(ModulationEditorAttributes::mNbSrc);
+    Write(choice, nbSrc == 0.0f ? 0.0f : static_cast<float>(inSidechain + 1) / nbSrc);
+    if (ParamList::mIds[kFirstSidechainActivated] != -1)
+        Write(CellId(ParamList::mIds[kFirstSidechainActivated], inSource, inDest), 1.0f);
+    return choice;
+}
+
+void SourceEditorWithMatrix::RemoveSidechain(int32_t inId)
+{
+    Write(inId, 0.0f);
+}
+
+void SourceEditorWithMatrix::CleanUpSidechain(uint8_t inSource, uint32_t inDest)
+{
+    const int32_t choice = CellId(ParamList::mIds[kFirstSidechain], inSource, inDest);
+    if (choice == -1)
+        return;
+    const std::optional<float> sidechainAmount = Read(CellId(ParamList::mIds[kFirstSidechainAmount], inSource, inDest));
+    if (ReadDiscrete(choice) != 0 && sidechainAmount && *sidechainAmount == kNoModulation)
+        RemoveSidechain(choice);
+    const std::optional<float> amount = Read(CellId(ParamList::mIds[kFirstAmount], inSource, inDest));
+    if (amount && *amount == kNoModulation)
+        RemoveSidechain(choice);
 }
 
 void SourceEditorWithMatrix::UpdateViewFromModel(int32_t inParamId)

@@ -18,6 +18,7 @@
 namespace Talvesk::JuceTalveskLib
 {
 class ModulationDragDest;
+class SidechainDropZone;
 namespace DeclarativeUI
 {
 struct WidgetRequest;
@@ -37,6 +38,10 @@ struct SourceEditorLayout
         int32_t mBgMargin = 15;     // B
         // Rows holding a route with a side-chain (each gets a strip of SK under it).
         std::vector<bool> mRowHasSidechain;
+        // While a source is dragged: every row offers a strip (above each row, and counted in
+        // the height).
+        bool mStripAboveEveryRow = false;
+        bool mStripUnderEveryRow = false;
         juce::Rectangle<int> mOwner;
         int32_t mParentWidth = 0;
         int32_t mParentHeight = 0;
@@ -83,7 +88,8 @@ struct SourceRoute
 
 class SourceEditorBase : public IModulationEditor,
                          public SourceEditorAttributes,
-                         public DeclarativeUI::ISmartComponentListener
+                         public DeclarativeUI::ISmartComponentListener,
+                         public juce::DragAndDropTarget
 {
 public:
     struct DisplayedRoute
@@ -115,23 +121,44 @@ public:
     virtual std::vector<SourceRoute> GetRoutes(uint32_t inDest) = 0;
     virtual bool IsRouteActivated(uint8_t, uint32_t) { return true; }
     virtual bool IsSourceUnused(uint8_t inSource) const;
+    virtual std::string GetSourceTooltip(uint8_t inSource) const;
+    virtual bool IsSidechainActivated(uint8_t, uint32_t) { return true; }
     virtual std::optional<int32_t> CreateRoute(uint8_t inSource, uint32_t inDest) = 0;
+    // A second source modulating the route's amount; the id is what RemoveSidechain takes.
+    virtual std::optional<int32_t> CreateSidechain(uint8_t inSource, uint32_t inDest, uint8_t inSidechain) = 0;
     virtual void RemoveRoute(int32_t inAmountId) = 0;
+    virtual void RemoveSidechain(int32_t inId) = 0;
+    // Removes a side-chain that no longer does anything.
+    virtual void CleanUpSidechain(uint8_t inSource, uint32_t inDest) = 0;
 
     void RefreshRoutes();
-    // Side-chain knobs and their drop zones are not built: the set is complete only without
-    // amount knobs.
-    bool IsSidechainSetComplete() const { return mAmountKnobs.empty(); }
+    // Side-chain features need a side-chain knob and a drop zone for every amount knob.
+    bool IsSidechainSetComplete() const
+    {
+        return mSidechainKnobs.size() == mAmountKnobs.size() && mDropZones.size() == mAmountKnobs.size();
+    }
+    // The drop ends the drag: every knob in full colour, no drop zone.
+    void ResetKnobColours();
+    void CleanUpSidechains();
+
+    // A dragged source over the popup itself.
+    bool isInterestedInDragSource(const SourceDetails& inDetails) override;
+    void itemDragExit(const SourceDetails& inDetails) override;
+    void itemDropped(const SourceDetails& inDetails) override;
     void RegisterDestination(uint32_t inDest, ModulationDragDest& ioDest);
     // The destination editor shows a route of its source on every destination of an index.
     void ShowRouteOnDestinations(uint32_t inDest, uint8_t inSource, int32_t inAmountId);
     void ClearRouteOnDestinations(uint32_t inDest);
     const std::vector<DisplayedRoute>& GetDisplayedRoutes() const { return mDisplayed; }
     const std::vector<DeclarativeUI::SmartComponent*>& GetAmountKnobs() const { return mAmountKnobs; }
+    const std::vector<DeclarativeUI::SmartComponent*>& GetSidechainKnobs() const { return mSidechainKnobs; }
+    const std::vector<SidechainDropZone*>& GetDropZones() const { return mDropZones; }
     const SourceEditorLayout& GetLastLayout() const { return mLayout; }
 
     // Drag state, driven by the destinations.
     std::optional<int32_t> mEditedAmountId;
+    // The side-chain made while a drag hovers a drop zone.
+    std::optional<int32_t> mCreatedSidechainId;
     bool mDragInProgress = false;
     bool mDragInsidePopup = false;
     bool mSuppressed = false;
@@ -141,19 +168,35 @@ protected:
     void TimerFired(size_t inTimer) override;
 
 private:
-    void PlaceCell(size_t inIndex, juce::Point<int> inAt, int32_t inKnob);
+    struct Metrics
+    {
+        int32_t mKnob = 0;
+        int32_t mSidechainKnob = 0;
+    };
+    void PlaceCell(size_t inIndex, juce::Point<int> inAt, const Metrics& inMetrics);
+    void PlaceDropZone(const DisplayedRoute& inRoute, SidechainDropZone& ioZone, juce::Point<int> inAt,
+                       const Metrics& inMetrics);
+    // While the drag is inside the popup the routes keep their cells, so that the drop zones
+    // stay under the pointer.
+    void ShowStableLayout(size_t inRoutes, const Metrics& inMetrics);
     void ColourKnob(bool inFull, juce::Colour inColour, DeclarativeUI::SmartComponent& ioKnob);
     void EmitSourceHighlights();
     void ClearRouteOnDestination();
     void ShowRouteOnDestination(const DisplayedRoute& inRoute);
 
     DeclarativeUI::SmartComponent* mBackground = nullptr;
+    // The background's border and corners as loaded, given again to each layout.
+    float mBackgroundBorder = 0.0f;
+    float mBackgroundCorner = 0.0f;
     std::vector<DeclarativeUI::SmartComponent*> mAmountKnobs;
+    std::vector<DeclarativeUI::SmartComponent*> mSidechainKnobs;
+    std::vector<SidechainDropZone*> mDropZones;
     std::vector<DeclarativeUI::SmartComponent*> mPlaceholders;
     std::vector<DisplayedRoute> mDisplayed;
     std::map<uint32_t, std::vector<ModulationDragDest*>> mDestinations;
     std::optional<size_t> mHoveredKnob;
     uint8_t mHoveredSource = 0;
+    std::optional<uint8_t> mHoveredSidechainSource;
     SourceEditorLayout mLayout;
 
     DeclarativeUI::Signal<void(int, int)> mSrcIsEdited;
@@ -194,8 +237,12 @@ public:
     int32_t CellId(int32_t inFirst, uint32_t inSource, uint32_t inDest) const;
     std::vector<SourceRoute> GetRoutes(uint32_t inDest) override;
     bool IsRouteActivated(uint8_t inSource, uint32_t inDest) override;
+    bool IsSidechainActivated(uint8_t inSource, uint32_t inDest) override;
     std::optional<int32_t> CreateRoute(uint8_t inSource, uint32_t inDest) override;
+    std::optional<int32_t> CreateSidechain(uint8_t inSource, uint32_t inDest, uint8_t inSidechain) override;
     void RemoveRoute(int32_t inAmountId) override;
+    void RemoveSidechain(int32_t inId) override;
+    void CleanUpSidechain(uint8_t inSource, uint32_t inDest) override;
     void UpdateViewFromModel(int32_t inParamId) override;
 
 private:
@@ -219,7 +266,11 @@ public:
 
     std::vector<SourceRoute> GetRoutes(uint32_t inDest) override;
     std::optional<int32_t> CreateRoute(uint8_t inSource, uint32_t inDest) override;
+    // Slots hold no side-chains.
+    std::optional<int32_t> CreateSidechain(uint8_t, uint32_t, uint8_t) override { return std::nullopt; }
     void RemoveRoute(int32_t inAmountId) override;
+    void RemoveSidechain(int32_t) override {}
+    void CleanUpSidechain(uint8_t, uint32_t) override {}
     void UpdateViewFromModel(int32_t) override {}
 
 private:
