@@ -81,19 +81,6 @@ std::string FormatVelocityCurve(const CurvePoints& inPoints)
     return xml_tools::NodeToString(&document);
 }
 
-MenuModel BuildVelocityCurveMenu(const std::vector<VelocityCurveEntry>& inCurves,
-                                 int32_t inCurrentIndex, bool inModified)
-{
-    MenuModel menu;
-    menu.AddHeader("Velocity Curve Presets");
-    for (size_t i = 0; i < inCurves.size(); ++i)
-        menu.AddItem(static_cast<int32_t>(i) + 1, inCurves[i].mName,
-                     !inModified && static_cast<int32_t>(i) == inCurrentIndex);
-    menu.AddSeparator();
-    menu.AddItem(static_cast<int32_t>(inCurves.size()) + 1, "Save As");
-    return menu;
-}
-
 VelocityMenuChoice DecodeVelocityCurveChoice(int32_t inId, size_t inCurveCount)
 {
     if (inId >= 1 && static_cast<size_t>(inId) <= inCurveCount)

@@ -6,13 +6,12 @@
 // order of names, so the menu does not depend on the file system's order.
 // Message thread only.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "jucetalvesklib/src/widgets/ModalUi.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -63,12 +62,6 @@ private:
     std::filesystem::path mFactoryFolder;
     std::filesystem::path mUserFolder;
 };
-
-// The curves menu: the header "Velocity Curve Presets", curve i with id i + 1 (ticked when it
-// is the curve last loaded and the editor has not been changed since), a separator and
-// "Save As" with id n + 1.
-MenuModel BuildVelocityCurveMenu(const std::vector<VelocityCurveEntry>& inCurves,
-                                 int32_t inCurrentIndex, bool inModified);
 
 // What a choice of that menu asks for.
 struct VelocityMenuChoice
