@@ -622,11 +622,16 @@ bool BrowsableVelocityEditor::LoadProfile(size_t inIndex)
 {
     if (mEditor == nullptr || inIndex >= mCurves.size())
         return false;
-    const auto points = mFiles.Load(mCurves[inIndex], mEditor->GetMaxPointCount());
+    VelocityCurveFiles::LoadFailure failure = VelocityCurveFiles::LoadFailure::kNone;
+    const auto points = mFiles.Load(mCurves[inIndex], mEditor->GetMaxPointCount(), &failure);
     if (!points)
     {
-        mCurrentName.clear();
-        mCurrentIndex = -1;
+        // A file passed over leaves the editor and its current curve as they were.
+        if (failure == VelocityCurveFiles::LoadFailure::kError)
+        {
+            mCurrentName.clear();
+            mCurrentIndex = -1;
+        }
         return false;
     }
     mEditor->LoadCurve(*points);

@@ -166,8 +166,12 @@ bool VelocityCurveFiles::DeleteUserCurve(const std::string& inName) const
 }
 
 std::optional<CurvePoints> VelocityCurveFiles::Load(const VelocityCurveEntry& inEntry,
-                                                    size_t inMaxPoints) const
+                                                    size_t inMaxPoints,
+                                                    LoadFailure* outFailure) const
 {
+    LoadFailure ignored = LoadFailure::kNone;
+    LoadFailure& failure = outFailure != nullptr ? *outFailure : ignored;
+    failure = LoadFailure::kIgnored;
     const std::string path = inEntry.mPath.string();
     try
     {
@@ -198,10 +202,12 @@ std::optional<CurvePoints> VelocityCurveFiles::Load(const VelocityCurveEntry& in
             x = std::isnan(x) ? 0.0f : std::clamp(x, 0.0f, 1.0f);
             y = std::isnan(y) ? 0.0f : std::clamp(y, 0.0f, 1.0f);
         }
+        failure = LoadFailure::kNone;
         return points;
     }
     catch (const std::exception& inError)
     {
+        failure = LoadFailure::kError;
         TLOG_AT("description", eLogError,
                 "[XML] Error on parse midi config file " << path << " : " << inError.what());
     }

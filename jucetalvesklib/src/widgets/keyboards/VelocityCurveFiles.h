@@ -50,10 +50,19 @@ public:
     // Removes the user curve of that name when the user folder lists it; factory curves and
     // names the folder does not list are never touched.
     bool DeleteUserCurve(const std::string& inName) const;
+    // Why a curve was not loaded: ignored (a file that cannot be read, has no "rootnode" or a
+    // point without x or y) or refused with an error (a parse or number error, too many points).
+    enum class LoadFailure
+    {
+        kNone,
+        kIgnored,
+        kError
+    };
     // The points of a listed curve; none when the file cannot be read, has no "rootnode", a
     // point lacks x or y, or holds more than inMaxPoints points (each failure but the missing
     // coordinate is logged). Coordinates are clamped to 0..1.
-    std::optional<CurvePoints> Load(const VelocityCurveEntry& inEntry, size_t inMaxPoints) const;
+    std::optional<CurvePoints> Load(const VelocityCurveEntry& inEntry, size_t inMaxPoints,
+                                    LoadFailure* outFailure = nullptr) const;
 
     const std::filesystem::path& GetFactoryFolder() const { return mFactoryFolder; }
     const std::filesystem::path& GetUserFolder() const { return mUserFolder; }

@@ -222,6 +222,38 @@ TEST_F(KeyboardTest, WithBottomPartsAGlideNeedsTheDragMargin)
     EXPECT_EQ(log.Matching("Midi Note sent not enabled on Keyboard").size(), 1u);
 }
 
+TEST_F(KeyboardTest, TransparencyPutsTheKeyLeftOfTheCentreInFront)
+{
+    for (int note = 60; note <= 63; ++note)
+        mFolder.Key(note, (note - 60) * 20);
+    struct Case
+    {
+        bool mTransparency;
+        std::vector<int32_t> mBackToFront;
+    };
+    const Case cases[] = {
+        {false, {63, 62, 61, 60}},
+        {true, {63, 62, 60, 61}},
+    };
+    for (const Case& c : cases)
+    {
+        Keyboard::Settings settings;
+        settings.mFolder = "kbd";
+        settings.mFirstParamId = kFirstParam;
+        settings.mFirstNote = 60;
+        settings.mKeyCount = 4;
+        settings.mTransparency = c.mTransparency;
+        Keyboard keyboard("kb", settings, &mGenerator);
+        keyboard.setBounds(0, 0, 200, 100);
+        keyboard.InitAsynchronouslyAtTheEnd();
+        std::vector<int32_t> order;
+        for (juce::Component* child : keyboard.getChildren())
+            if (auto* key = dynamic_cast<KeyboardKey*>(child))
+                order.push_back(key->GetNote());
+        EXPECT_EQ(order, c.mBackToFront) << c.mTransparency;
+    }
+}
+
 TEST_F(KeyboardTest, AdjustSpacingEqualisesTheWhiteGaps)
 {
     // White keys C, D, E with gaps of 5 and 10 pixels.

@@ -13,6 +13,7 @@
 #include "jucetalvesklib/src/widgets/keyboards/VelocityCurveEditor.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "jucetalvesklib/tests/actions/ActionTestSupport.h"
+#include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/widgets/DesktopWindows.h"
 #include "testsupport/widgets/MouseSynth.h"
@@ -270,6 +271,39 @@ TEST_F(VelocityCurvePresetsTest, MenuRowsDeleteUserCurvesFromTheirRightEnd)
             EXPECT_EQ(mBrowser->GetCurrentName(), c.mRow == 1 ? "Soft" : "Mine") << c.mX;
     }
     EXPECT_EQ(mMenu.OpenCount(), 0u);
+}
+
+TEST_F(VelocityCurvePresetsTest, RefusedCurveKeepsThePointsAndClearsTheCurrentName)
+{
+    mDir.WriteFile("Factory/Soft.vel", kCurve);
+    std::string many = "<rootnode>";
+    for (int i = 0; i < 17; ++i)
+        many += "<velocity-curve-point x=\"0.5\" y=\"0.5\"/>";
+    mDir.WriteFile("User/Many.vel", many + "</rootnode>");
+    mDir.WriteFile("User/NoY.vel", "<rootnode><velocity-curve-point x=\"0.5\"/></rootnode>");
+    mBrowser->OpenMenu();
+    ASSERT_TRUE(mMenu.Choose(1));
+    ASSERT_EQ(mBrowser->GetCurrentName(), "Soft");
+    const CurvePoints soft = mEditor->GetNormalizedPoints();
+    ::Talvesk::Test::LogCapture log("description error\nmidi error\n");
+    struct Case
+    {
+        int32_t mRow;
+        size_t mLogged;
+        std::string mCurrent;
+    };
+    // A point without y is passed over silently; 17 points for an editor of 16 are refused
+    // with a log line and no curve is current any more. The editor keeps its points.
+    for (const Case& c : {Case{3, 0, "Soft"}, Case{2, 1, ""}})
+    {
+        mBrowser->OpenMenu();
+        ASSERT_TRUE(mMenu.Choose(c.mRow));
+        EXPECT_EQ(log.Lines().size(), c.mLogged) << c.mRow;
+        EXPECT_EQ(mBrowser->GetCurrentName(), c.mCurrent) << c.mRow;
+        EXPECT_EQ(mEditor->GetNormalizedPoints(), soft) << c.mRow;
+    }
+    EXPECT_EQ(log.Matching("Trying to load too many points").size(), 1u);
+    EXPECT_EQ(mBrowser->GetCurrentIndex(), -1);
 }
 
 TEST_F(VelocityCurvePresetsTest, MenuRowColoursAndHeight)
