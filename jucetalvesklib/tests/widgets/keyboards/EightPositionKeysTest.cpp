@@ -193,6 +193,25 @@ TEST_F(EightPositionsKeyboardTest, PressesSwitchTheNeighboursPictures)
     cSharp.Up({5.0f, 40.0f});
     EXPECT_FLOAT_EQ(mGenerator.Value(700), 0.0f);
     EXPECT_EQ(keyboard.GetUpperKey(62)->GetPosition(), 0);
+
+    // A key takes a point where its picture is opaque; every test is logged.
+    ::Talvesk::Test::LogCapture log("gui_event notice\n");
+    struct Hit
+    {
+        EightPositionsKeyboardKey* mKey;
+        juce::Point<int> mAt;
+        bool mTaken;
+    };
+    const Hit hits[] = {
+        {keyboard.GetLowerKey(60), {5, 5}, false},
+        {keyboard.GetLowerKey(60), {5, 50}, true},
+        {keyboard.GetUpperKey(61), {5, 5}, true},
+        {keyboard.GetUpperKey(61), {5, 45}, false},
+    };
+    for (const Hit& hit : hits)
+        EXPECT_EQ(hit.mKey->hitTest(hit.mAt.x, hit.mAt.y), hit.mTaken)
+            << hit.mKey->getName() << " " << hit.mAt.toString();
+    EXPECT_EQ(log.Matching("Down  on component kb_60_Lower").size(), 2u);
 }
 
 // Drawn at twice the pictures' size: C (0..30), C sharp (20..40, 40 high, in front), D (30..60).
