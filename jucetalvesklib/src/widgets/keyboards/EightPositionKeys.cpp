@@ -51,9 +51,12 @@ std::vector<std::string> SplitKeyName(const std::string& inText)
     }
 }
 
-std::map<int32_t, KeyPositionPictures>
-ScanEightPositionFolders(const fs::path& inFolder, int32_t inFirstNote, int32_t inKeyCount)
+std::map<int32_t, KeyPositionPictures> ScanEightPositionFolders(const fs::path& inFolder,
+                                                                int32_t inFirstNote,
+                                                                int32_t inKeyCount,
+                                                                const std::string& inPathPrefix)
 {
+    const std::string prefix = inPathPrefix.empty() ? inFolder.string() : inPathPrefix;
     std::map<int32_t, KeyPositionPictures> keys;
     std::error_code error;
     for (const fs::directory_entry& entry : Sorted(inFolder))
@@ -100,7 +103,8 @@ ScanEightPositionFolders(const fs::path& inFolder, int32_t inFirstNote, int32_t 
                 THROW_EXCEPTION(kNameRule << file.path().string());
             }
             const auto slot = static_cast<size_t>(position - 1);
-            (lower ? key.mLower : key.mUpper)[slot] = file.path().string();
+            (lower ? key.mLower : key.mUpper)[slot] =
+                prefix + "/" + name + "/" + file.path().filename().string();
             key.mX[slot] = x;
         }
     }
@@ -112,6 +116,25 @@ ScanEightPositionFolders(const fs::path& inFolder, int32_t inFirstNote, int32_t 
         THROW_EXCEPTION("Midi Note found in xml (" << inFirstNote << ") is not in the file ("
                                                    << keys.begin()->first << ")");
     return keys;
+}
+
+float MeasureBlackKeyRatio(const juce::Image& inPicture)
+{
+    const int height = inPicture.getHeight();
+    if (!inPicture.isValid() || height <= 0)
+        return 1.0f;
+    bool opaqueSeen = false;
+    for (int y = 10; y < height; ++y)
+    {
+        bool opaque = false;
+        for (int x = 0; x < inPicture.getWidth() && !opaque; ++x)
+            opaque = inPicture.getPixelAt(x, y).getFloatAlpha() > 0.2f;
+        if (opaque)
+            opaqueSeen = true;
+        else if (opaqueSeen)
+            return static_cast<float>(y) / static_cast<float>(height);
+    }
+    return 1.0f;
 }
 
 int32_t KeyPositionIndex(bool inPressed, bool inBlackBelowPressed, bool inWhiteBelowPressed)

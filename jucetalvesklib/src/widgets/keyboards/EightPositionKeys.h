@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <juce_graphics/juce_graphics.h>
+
 namespace Talvesk::JuceTalveskLib::Widgets
 {
 struct KeyPositionPictures
@@ -26,9 +28,15 @@ std::vector<std::string> SplitKeyName(const std::string& inText);
 // Throws CException for a badly formed picture name (a position outside 1..8 included), a
 // "key" folder without a note, a key count that differs from inKeyCount or a lowest note that
 // is not inFirstNote. A folder whose name does not start with "key" ends the scan (logged).
+// Stored paths start with inPathPrefix (default: the folder) in place of the folder.
 std::map<int32_t, KeyPositionPictures>
 ScanEightPositionFolders(const std::filesystem::path& inFolder, int32_t inFirstNote,
-                         int32_t inKeyCount);
+                         int32_t inKeyCount, const std::string& inPathPrefix = {});
+
+// The ratio of the playable part of a black key's picture: from row 10 down, the first row
+// without a pixel of alpha above 0.2 that follows such a row, over the picture's height; 1
+// when there is none.
+float MeasureBlackKeyRatio(const juce::Image& inPicture);
 
 int32_t KeyPositionIndex(bool inPressed, bool inBlackBelowPressed, bool inWhiteBelowPressed);
 

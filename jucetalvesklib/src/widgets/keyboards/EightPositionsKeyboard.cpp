@@ -6,11 +6,13 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
+#include "basictools/strings/ConstantSubstitution.h"
 #include "basictools/xml/XMLUtils.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 #include "jucetalvesklib/src/widgets/keyboards/KeyboardSelector.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
@@ -19,23 +21,26 @@ namespace UI = DeclarativeUI;
 
 namespace
 {
-juce::Image LoadPicture(const std::string& inPath)
-{
-    return inPath.empty() ? juce::Image()
-                          : juce::ImageFileFormat::loadFrom(juce::File(juce::String(inPath)));
-}
-
 std::map<int32_t, KeyPositionPictures>
 FindAndScan(const std::string& inName, const EightPositionsKeyboard::Settings& inSettings)
 {
     // Placement reads the first note's key: a keyboard without keys has nothing to place.
     if (inSettings.mKeyCount <= 0)
         THROW_EXCEPTION(inName << ": nb-keys must be at least 1");
+    // The folder may name the picture size: the stored paths keep the placeholder, so that the
+    // pictures follow later size changes.
+    const std::string resolved = GetConstantValue(
+        inSettings.mFolder, {{"__SIZE__", TalveskImageManager::GetInstance()->GetCurrentSize()}});
     std::string root;
-    if (!Resources::GetInstance()->FindFile(inSettings.mFolder + "/info.txt", root, true))
-        THROW_EXCEPTION(inName << ": key folder not found: " << inSettings.mFolder);
-    return ScanEightPositionFolders(root + inSettings.mFolder, inSettings.mFirstNote,
-                                    inSettings.mKeyCount);
+    if (!Resources::GetInstance()->FindFile(resolved + "/info.txt", root, true))
+        THROW_EXCEPTION(inName << ": key folder not found: " << resolved);
+    return ScanEightPositionFolders(root + resolved, inSettings.mFirstNote, inSettings.mKeyCount,
+                                    root + inSettings.mFolder);
+}
+
+juce::Image LoadPositionPicture(const std::string& inPath)
+{
+    return inPath.empty() ? juce::Image() : TalveskImageManager::GetInstance()->LoadImage(inPath);
 }
 } // namespace
 
@@ -44,16 +49,46 @@ FindAndScan(const std::string& inName, const EightPositionsKeyboard::Settings& i
 EightPositionsKeyboardKey::EightPositionsKeyboardKey(const std::string& inName, int32_t inNote,
                                                      UI::IParameterControllerGenerator* inGenerator,
                                                      int32_t inParamId,
-                                                     std::vector<juce::Image> inPictures)
+                                                     std::vector<std::string> inPaths)
     : KeyboardKey(inName, inNote, inGenerator, inParamId, "EightPositionsKeyboard", false),
-      mPictures(std::move(inPictures))
+      mPaths(std::move(inPaths))
 {
+}
+
+std::string EightPositionsKeyboardKey::GetKeyPositionImagePath(int32_t inPosition) const
+{
+    if (inPosition < 0 || static_cast<size_t>(inPosition) >= mPaths.size())
+    {
+        TLOG_AT("internal", eLogError,
+                "[EightPositionsKeyboard] Trying to access an element at an invalid position, "
+                "mPositionPaths size : "
+                    << mPaths.size() << " , position : " << inPosition);
+        return {};
+    }
+    const std::string& path = mPaths[static_cast<size_t>(inPosition)];
+    if (path.empty())
+        TLOG_AT("internal", eLogError, "[EightPositionsKeyboard] Position path is an empty string");
+    return GetConstantValue(path,
+                            {{"__SIZE__", TalveskImageManager::GetInstance()->GetCurrentSize()}});
+}
+
+void EightPositionsKeyboardKey::SetPosition(int32_t inPosition)
+{
+    if (inPosition == mPosition && mPicture.isValid())
+        return;
+    mPosition = inPosition;
+    ReloadPicture();
+}
+
+void EightPositionsKeyboardKey::ReloadPicture()
+{
+    mPicture = LoadPositionPicture(GetKeyPositionImagePath(mPosition));
+    repaint();
 }
 
 const juce::Image* EightPositionsKeyboardKey::Picture() const
 {
-    const auto index = static_cast<size_t>(mPosition);
-    return index < mPictures.size() && mPictures[index].isValid() ? &mPictures[index] : nullptr;
+    return mPicture.isValid() ? &mPicture : nullptr;
 }
 
 void EightPositionsKeyboardKey::Draw(juce::Graphics& ioGraphics)
@@ -95,6 +130,9 @@ std::unique_ptr<UI::SmartComponent> EightPositionsKeyboard::Create(UI::WidgetReq
     settings.mFirstParamId = params.mIds.empty() ? params.mId : params.mIds.front();
     settings.mScaleX = XMLUtils::GetFloatAttributeWithVariables(
         "scale-keys-pos-x", &node, nullptr, 1.0f, variables, std::numeric_limits<float>::max());
+    settings.mTransparency =
+        XMLUtils::GetIntAttributeWithVariables("transparency", &node, nullptr, 0, variables,
+                                               std::numeric_limits<int32_t>::max()) > 0;
     settings.mBlackKeyHeight = XMLUtils::GetIntAttributeWithVariables(
         "black-key-height", &node, nullptr, -1, variables, std::numeric_limits<int32_t>::max());
     return std::make_unique<EightPositionsKeyboard>(ioRequest.mTitle, settings,
@@ -136,6 +174,7 @@ void EightPositionsKeyboard::InitAsynchronouslyAtTheEnd()
             if (key != nullptr)
                 key->RemoveListener(this);
     mKeys.clear();
+    mSizes.clear();
     ClearChildren();
     const std::string name = getName().toStdString();
     mContainer = new UI::SmartComponent(name + "_Transformed");
@@ -147,14 +186,19 @@ void EightPositionsKeyboard::InitAsynchronouslyAtTheEnd()
     for (const auto& [note, pictures] : mPictures)
     {
         const int32_t id = mSettings.mFirstParamId == -1 ? -1 : mSettings.mFirstParamId + rank;
-        std::vector<juce::Image> upper;
-        std::vector<juce::Image> lower;
+        std::vector<std::string> upper;
+        std::vector<std::string> lower;
+        std::array<juce::Rectangle<int>, 8>& sizes = mSizes[note];
         for (size_t j = 0; j < 8 && !pictures.mUpper[j].empty(); ++j)
         {
-            upper.push_back(LoadPicture(pictures.mUpper[j]));
-            lower.push_back(LoadPicture(pictures.mLower[j]));
-            mTotalWidth = std::max(mTotalWidth, pictures.mX[j] + upper.back().getWidth());
-            height = std::max(height, upper.back().getHeight());
+            upper.push_back(pictures.mUpper[j]);
+            lower.push_back(pictures.mLower[j]);
+            const juce::Image picture = LoadPositionPicture(GetConstantValue(
+                pictures.mUpper[j],
+                {{"__SIZE__", TalveskImageManager::GetInstance()->GetCurrentSize()}}));
+            sizes[j] = {pictures.mX[j], 0, picture.getWidth(), picture.getHeight()};
+            mTotalWidth = std::max(mTotalWidth, pictures.mX[j] + picture.getWidth());
+            height = std::max(height, picture.getHeight());
         }
         EightPositionsKeyboardKey* lowerKey = nullptr;
         if (IsWhiteNote(note) && !pictures.mLower[0].empty())
@@ -168,21 +212,33 @@ void EightPositionsKeyboard::InitAsynchronouslyAtTheEnd()
     // Sized before the keys arrive: a later resize would lay them out again from nothing.
     mContainerHeight = height;
     mContainer->setBounds(0, 0, std::max(mTotalWidth, 0), height);
+    const size_t count = mKeys.size();
+    size_t index = 0;
     for (auto& [note, keys] : mKeys)
+    {
         for (EightPositionsKeyboardKey* key : {keys.second, keys.first})
             if (key != nullptr)
             {
                 key->AddListener(this);
-                mContainer->addChildComponent(key, 0);
+                mContainer->addChildComponent(
+                    key, mSettings.mTransparency && index < count / 2 ? -1 : 0);
                 key->setVisible(true);
                 mContainer->AddChild(key);
             }
-    for (const auto& entry : mKeys)
-        RefreshKey(entry.first);
+        RefreshKey(note);
+        ++index;
+    }
     if (mSettings.mBlackKeyHeight > 0 && getHeight() > 0)
+    {
         mBlackRatio =
             static_cast<float>(mSettings.mBlackKeyHeight) / static_cast<float>(getHeight());
+        mBlackRatioKnown = true;
+    }
     LayoutChildren();
+    BringKeyPartsToFront(
+        mSettings.mFirstNote, static_cast<int32_t>(count),
+        [this](int32_t inNote) -> juce::Component* { return GetUpperKey(inNote); },
+        [this](int32_t inNote) -> juce::Component* { return GetLowerKey(inNote); });
 }
 
 void EightPositionsKeyboard::RefreshKey(int32_t inNote)
@@ -190,18 +246,14 @@ void EightPositionsKeyboard::RefreshKey(int32_t inNote)
     const auto found = mKeys.find(inNote);
     if (found == mKeys.end())
         return;
-    const KeyPositionPictures& pictures = mPictures.at(inNote);
     const int32_t p = mState.Position(inNote);
+    const juce::Rectangle<int> bounds = mSizes.at(inNote)[static_cast<size_t>(p)];
     for (EightPositionsKeyboardKey* key : {found->second.first, found->second.second})
     {
         if (key == nullptr)
             continue;
         key->SetPosition(p);
-        const juce::Image* picture = key->Picture();
-        const int32_t x = pictures.mX[static_cast<size_t>(p)];
-        key->setBounds(x, 0, picture != nullptr ? picture->getWidth() : 0,
-                       picture != nullptr ? picture->getHeight() : 0);
-        key->repaint();
+        key->setBounds(bounds);
     }
 }
 
@@ -212,12 +264,29 @@ void EightPositionsKeyboard::LayoutChildren()
         return;
     // The base layout knows the keys only by their recorded bounds: the pictures decide.
     mContainer->setBounds(0, 0, mTotalWidth, mContainerHeight);
-    for (const auto& entry : mKeys)
-        RefreshKey(entry.first);
+    for (const auto& [note, keys] : mKeys)
+    {
+        RefreshKey(note);
+        for (EightPositionsKeyboardKey* key : {keys.first, keys.second})
+            if (key != nullptr)
+                key->ReloadPicture();
+    }
     const float scale =
         static_cast<float>(getWidth()) / static_cast<float>(mTotalWidth) * mSettings.mScaleX;
     mContainer->setTransform(juce::AffineTransform::scale(scale));
     repaint();
+}
+
+float EightPositionsKeyboard::BlackRatio(const EightPositionsKeyboardKey& inKey)
+{
+    // Measured once, from the first black key pressed, unless the description gave it.
+    if (!mBlackRatioKnown)
+    {
+        if (const juce::Image* picture = inKey.Picture())
+            mBlackRatio = MeasureBlackKeyRatio(*picture);
+        mBlackRatioKnown = true;
+    }
+    return mBlackRatio;
 }
 
 int32_t EightPositionsKeyboard::ComputeVelocity(bool inFirst, bool inSecond, float inY,
@@ -248,7 +317,8 @@ void EightPositionsKeyboard::NoteOnMouse(int32_t inKeyNum, int32_t inVelocity, i
     if (upper == nullptr)
     {
         TLOG_AT("midi", eLogError,
-                "Midi Note sent not enabled on Keyboard" << TLOG_VALUE(inKeyNum) << TLOG_VALUE(inParentKey));
+                "Midi Note sent not enabled on EightPositionsKeyboard" << TLOG_VALUE(inKeyNum)
+                                                                       << TLOG_VALUE(inParentKey));
         return;
     }
     mPointers[inParentKey].mNote = inKeyNum;
@@ -258,10 +328,12 @@ void EightPositionsKeyboard::NoteOnMouse(int32_t inKeyNum, int32_t inVelocity, i
 void EightPositionsKeyboard::NoteOffMouse(int32_t inParentKey)
 {
     const auto found = mPointers.find(inParentKey);
-    EightPositionsKeyboardKey* upper = found != mPointers.end() ? GetUpperKey(found->second.mNote) : nullptr;
+    const int32_t key = found != mPointers.end() ? found->second.mNote : -1;
+    EightPositionsKeyboardKey* upper = GetUpperKey(key);
     if (upper == nullptr)
     {
-        TLOG_AT("midi", eLogError, "Midi Note sent not enabled on Keyboard" << TLOG_VALUE(inParentKey));
+        TLOG_AT("midi", eLogError,
+                "Midi Note sent not enabled on EightPositionsKeyboard" << TLOG_VALUE(key));
         return;
     }
     Press(*upper, 0.0f);
@@ -274,6 +346,8 @@ void EightPositionsKeyboard::onSmartComponentClicked(UI::SmartComponent& inCompo
     if (key == nullptr)
         return;
     const int32_t note = key->GetNote();
+    if (!IsWhiteNote(note))
+        BlackRatio(*key);
     const int32_t v = ComputeVelocity(!IsWhiteNote(note), false, inEvent.position.y,
                                       static_cast<float>(key->getHeight()));
     NoteOnMouse(note, v, note);
@@ -293,7 +367,8 @@ void EightPositionsKeyboard::OnMouseUp(UI::SmartComponent& inComponent, const ju
     mPointers.erase(key->GetNote());
 }
 
-void EightPositionsKeyboard::OnMouseDrag(UI::SmartComponent& inComponent, const juce::MouseEvent& inEvent)
+void EightPositionsKeyboard::OnMouseDrag(UI::SmartComponent& inComponent,
+                                         const juce::MouseEvent& inEvent)
 {
     auto* pressed = dynamic_cast<EightPositionsKeyboardKey*>(&inComponent);
     if (pressed == nullptr || mTotalWidth <= 0)
@@ -314,7 +389,8 @@ void EightPositionsKeyboard::OnMouseDrag(UI::SmartComponent& inComponent, const 
     const int32_t yInTarget = at.y - target->getY();
     const bool currentWhite = IsWhiteNote(current);
     const bool targetWhite = IsWhiteNote(t);
-    const bool change = (t > current && at.x > pointer.mLastX) || (t < current && at.x < pointer.mLastX) ||
+    const bool change = (t > current && at.x > pointer.mLastX) ||
+                        (t < current && at.x < pointer.mLastX) ||
                         (!currentWhite && targetWhite && yInTarget > pointer.mLastY) ||
                         (currentWhite && !targetWhite && yInTarget < pointer.mLastY);
     if (!change)
@@ -324,9 +400,12 @@ void EightPositionsKeyboard::OnMouseDrag(UI::SmartComponent& inComponent, const 
     const int32_t parent = pressed->GetNote();
     TLOG("gui_event", eLogNotice, "Drag kbd - release note " << current);
     NoteOffMouse(parent);
+    if (!targetWhite)
+        BlackRatio(*target);
     const int32_t v = ComputeVelocity(!targetWhite, false, static_cast<float>(yInTarget),
                                       static_cast<float>(target->getHeight()));
-    TLOG("gui_event", eLogNotice, "Drag event from " << parent << " to " << t << "(velo:" << v << ")");
+    TLOG("gui_event", eLogNotice,
+         "Drag event from " << parent << " to " << t << "(velo:" << v << ")");
     NoteOnMouse(t, v, parent);
 }
 

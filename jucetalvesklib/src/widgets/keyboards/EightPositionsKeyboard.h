@@ -3,6 +3,7 @@
 // keys just below it (EightPositionKeys.h). White keys may have a lower part with pictures of
 // its own. Keys play like the bitmap keyboard: one parameter per key, velocity / 127 on press,
 // 0 on release. Message thread only.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -28,21 +29,29 @@ namespace Widgets
 class EightPositionsKeyboardKey : public KeyboardKey
 {
 public:
-    // Throws CException for a discrete parameter.
+    // inPaths: the position pictures in position order; they may hold "__SIZE__", resolved at
+    // each load. Throws CException for a discrete parameter.
     EightPositionsKeyboardKey(const std::string& inName, int32_t inNote,
                               DeclarativeUI::IParameterControllerGenerator* inGenerator,
-                              int32_t inParamId, std::vector<juce::Image> inPictures);
+                              int32_t inParamId, std::vector<std::string> inPaths);
     void Draw(juce::Graphics& ioGraphics) override;
     // A point counts where the current picture is opaque enough.
     bool hitTest(int inX, int inY) override;
 
-    void SetPosition(int32_t inPosition) { mPosition = inPosition; }
+    // Loads the position's picture when the position changes or none is loaded yet.
+    void SetPosition(int32_t inPosition);
     int32_t GetPosition() const { return mPosition; }
+    // Loads the current position's picture again (the picture size may have changed).
+    void ReloadPicture();
+    // The position's picture path with the current picture size; empty (logged) outside the
+    // list.
+    std::string GetKeyPositionImagePath(int32_t inPosition) const;
     const juce::Image* Picture() const;
 
 private:
     int32_t mPosition = 0;
-    std::vector<juce::Image> mPictures;
+    std::vector<std::string> mPaths;
+    juce::Image mPicture;
 };
 
 class EightPositionsKeyboard : public DeclarativeUI::SmartComponent,
@@ -57,6 +66,7 @@ public:
         int32_t mFirstNote = 0;
         int32_t mKeyCount = 0;
         float mScaleX = 1.0f;
+        bool mTransparency = false;
         int32_t mBlackKeyHeight = -1;
     };
 
@@ -99,6 +109,8 @@ private:
     };
 
     void RefreshKey(int32_t inNote);
+    // The ratio that a black key's press height is divided by.
+    float BlackRatio(const EightPositionsKeyboardKey& inKey);
     void Press(EightPositionsKeyboardKey& inKey, float inValue);
 
     Settings mSettings;
@@ -110,6 +122,9 @@ private:
     int32_t mTotalWidth = -1;
     int32_t mContainerHeight = 0;
     float mBlackRatio = 1.0f;
+    bool mBlackRatioKnown = false;
+    // Pixel sizes of each note's position pictures, by position index.
+    std::map<int32_t, std::array<juce::Rectangle<int>, 8>> mSizes;
     std::map<int32_t, PointerNote> mPointers;
 };
 } // namespace Widgets

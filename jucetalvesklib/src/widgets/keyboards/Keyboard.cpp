@@ -148,6 +148,32 @@ KeyBitmapScan ScanKeyBitmaps(const fs::path& inFolder, const std::string& inPref
     return scan;
 }
 
+void BringKeyPartsToFront(int32_t inFirstNote, int32_t inCount,
+                          const std::function<juce::Component*(int32_t)>& inTop,
+                          const std::function<juce::Component*(int32_t)>& inBottom)
+{
+    const int32_t f = inFirstNote;
+    const int32_t n = inCount;
+    const auto front = [](juce::Component* inKey)
+    {
+        if (inKey != nullptr)
+            inKey->toFront(false);
+    };
+    for (int32_t i = 0; i < n / 2; ++i)
+    {
+        front(inTop(f + i + 1));
+        front(inTop(f + n - 2 - i));
+        front(inBottom(f + i));
+        front(inBottom(f + n - 1 - i));
+        if (IsWhiteNote(f + i) && IsWhiteNote(f + i + 1))
+            front(inTop(f + i + 1));
+        if (IsWhiteNote(f + n - 1 - i) && IsWhiteNote(f + n - 2 - i))
+            front(inTop(f + n - 2 - i));
+    }
+    if (IsWhiteNote(f + n / 2))
+        front(inBottom(f + n / 2));
+}
+
 // ---- keyboard -----------------------------------------------------------------------------------
 
 std::unique_ptr<UI::SmartComponent> Keyboard::Create(UI::WidgetRequest& ioRequest)
@@ -210,7 +236,8 @@ Keyboard::Keyboard(const std::string& inName, const Settings& inSettings,
     std::string prefix = folder;
     if (!mSettings.mOnly200pImages)
         prefix = folder.substr(0, folder.find(resolved)) + mSettings.mFolder;
-    mScan = ScanKeyBitmaps(folder, prefix, mSettings.mFirstNote, mSettings.mKeyCount, mSettings.mScaleX);
+    mScan = ScanKeyBitmaps(folder, prefix, mSettings.mFirstNote, mSettings.mKeyCount,
+                           mSettings.mScaleX);
 }
 
 Keyboard::~Keyboard()
@@ -304,28 +331,10 @@ void Keyboard::InitAsynchronouslyAtTheEnd()
         ++rank;
     }
     if (mScan.mHasBottomParts)
-    {
-        const int32_t f = mSettings.mFirstNote;
-        const auto n = static_cast<int32_t>(count);
-        const auto front = [](KeyboardKey* inKey)
-        {
-            if (inKey != nullptr)
-                inKey->toFront(false);
-        };
-        for (int32_t i = 0; i < n / 2; ++i)
-        {
-            front(GetTopKey(f + i + 1));
-            front(GetTopKey(f + n - 2 - i));
-            front(GetBottomKey(f + i));
-            front(GetBottomKey(f + n - 1 - i));
-            if (IsWhiteNote(f + i) && IsWhiteNote(f + i + 1))
-                front(GetTopKey(f + i + 1));
-            if (IsWhiteNote(f + n - 1 - i) && IsWhiteNote(f + n - 2 - i))
-                front(GetTopKey(f + n - 2 - i));
-        }
-        if (IsWhiteNote(f + n / 2))
-            front(GetBottomKey(f + n / 2));
-    }
+        BringKeyPartsToFront(
+            mSettings.mFirstNote, static_cast<int32_t>(count),
+            [this](int32_t inNote) -> juce::Component* { return GetTopKey(inNote); },
+            [this](int32_t inNote) -> juce::Component* { return GetBottomKey(inNote); });
     LayoutChildren();
 }
 

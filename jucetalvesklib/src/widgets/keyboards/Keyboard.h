@@ -8,6 +8,7 @@
 // thread only.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -69,6 +70,13 @@ struct KeyBitmapScan
 // that is not inFirstNote.
 KeyBitmapScan ScanKeyBitmaps(const std::filesystem::path& inFolder, const std::string& inPrefix,
                              int32_t inFirstNote, int32_t inKeyCount, float inScaleX);
+
+// The stacking pass of keys split into a top and a bottom part, from both ends of the row
+// towards its centre, so that each part overlaps its neighbours as the pictures are drawn.
+// inTop and inBottom give a note's parts (null when it has none).
+void BringKeyPartsToFront(int32_t inFirstNote, int32_t inCount,
+                          const std::function<juce::Component*(int32_t)>& inTop,
+                          const std::function<juce::Component*(int32_t)>& inBottom);
 
 class Keyboard : public DeclarativeUI::SmartComponent,
                  public DeclarativeUI::ISmartComponentListener,

@@ -1,7 +1,9 @@
 #include "jucetalvesklib/src/widgets/keyboards/SoftKeyboard.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
@@ -61,10 +63,6 @@ std::unique_ptr<UI::SmartComponent> SoftKeyboard::Create(UI::WidgetRequest& ioRe
                                           std::numeric_limits<int32_t>::max());
     const int32_t handled = XMLUtils::GetIntAttributeWithVariables(
         "nb-keys-handled", &node, nullptr, keys, variables, std::numeric_limits<int32_t>::max());
-    if (node.first_attribute("white-pressed") != nullptr)
-        THROW_EXCEPTION(ioRequest.mTitle
-                        << ": the soft-keyboard description with images is not supported, "
-                           "declare the two key templates as children");
     if (keys < 0 || handled < 0)
         THROW_EXCEPTION(ioRequest.mTitle << ": nb-keys and nb-keys-handled cannot be negative");
     std::vector<int32_t> ids;
@@ -72,8 +70,18 @@ std::unique_ptr<UI::SmartComponent> SoftKeyboard::Create(UI::WidgetRequest& ioRe
     if (first != -1)
         for (int32_t i = 0; i < handled; ++i)
             ids.push_back(first + i);
-    auto keyboard =
-        std::make_unique<SoftKeyboard>(ioRequest.mTitle, shared.mControllerGenerator, ids, keys);
+    std::unique_ptr<SoftKeyboard> keyboard;
+    if (node.first_attribute("white-pressed") != nullptr)
+    {
+        TLOG("gui", eLogWarning,
+             "Using old XML description for <soft-keyboard/>, you might consider moving to the "
+             "new description with templates.");
+        keyboard = std::make_unique<SoftKeyboardWithImages>(ioRequest.mTitle,
+                                                            shared.mControllerGenerator, ids, keys);
+    }
+    else
+        keyboard = std::make_unique<SoftKeyboard>(ioRequest.mTitle, shared.mControllerGenerator,
+                                                  ids, keys);
     keyboard->InitFromXML(&node, shared.GetStyleNode(&node), shared);
     return keyboard;
 }
@@ -105,6 +113,12 @@ void SoftKeyboard::InitFromXML(const Node* inNode, const Node* inStyleNode, UI::
                                                variables, std::numeric_limits<int32_t>::max());
     if (const auto* stretch = XMLUtils::FindAttribute("stretch", inNode, inStyleNode))
         mStretch = xml_tools::GetBoolAttribute(stretch, inNode->name(), variables);
+}
+
+void SoftKeyboard::SetTemplates(IButton* inWhite, IButton* inBlack)
+{
+    mWhiteTemplate = inWhite;
+    mBlackTemplate = inBlack;
 }
 
 IButton* SoftKeyboard::GetKey(int32_t inIndex) const
@@ -298,5 +312,72 @@ void SoftKeyboard::SetStartNoteOffset(int32_t inOffset)
     for (int32_t j = 0; j < static_cast<int32_t>(GetParamCount()); ++j)
         if (j - inOffset >= 0 && j - inOffset < mKeyCount)
             ShowKey(j - inOffset, GetParamIdFromIdx(j));
+}
+// ---- older description --------------------------------------------------------------------------
+
+void SoftKeyboardWithImages::InitFromXML(const Node* inNode, const Node* inStyleNode,
+                                         UI::SShared& ioShared)
+{
+    SoftKeyboard::InitFromXML(inNode, inStyleNode, ioShared);
+    const std::string name = getName().toStdString();
+    for (const auto& [attribute, role] :
+         {std::pair{"white-pressed", "WhitePressed"}, std::pair{"white-released", "WhiteReleased"},
+          std::pair{"black-pressed", "BlackPressed"}, std::pair{"black-released", "BlackReleased"}})
+        SetImage(role, ioShared.GetRequiredAttribute(attribute, inNode, nullptr, name), true);
+    const ExpressionVariables variables(ioShared.mDoubleConstants);
+    mWhiteMargin = XMLUtils::GetIntAttributeWithVariables(
+        "white-margin", inNode, nullptr, 0, variables, std::numeric_limits<int32_t>::max());
+    if (WhiteKeyCount(GetFirstMidiNote(), GetKeyCount()) < 1)
+        THROW_EXCEPTION(name << ": the keys hold no white key to size the key pictures by");
+}
+
+IButton* SoftKeyboardWithImages::MakeTemplate(const std::string& inName,
+                                              const std::string& inReleasedRole,
+                                              const std::string& inPressedRole, int inWidth,
+                                              int inHeight)
+{
+    auto* button = dynamic_cast<IButton*>(GetChild(inName, false));
+    if (button == nullptr)
+    {
+        button = new IButton(inName);
+        addAndMakeVisible(button);
+        AddChild(button);
+    }
+    button->SetImage("bg-image", GetImagePath(inReleasedRole), false);
+    button->SetImage("active-bg-image", GetImagePath(inPressedRole), false);
+    // The keys take the keyboard's picture hit test.
+    for (const char* attribute : {"alpha-hit-test", "alpha-hit-test-threshold"})
+        button->GetAttributes().GetAttribute(attribute).setter(
+            *button, GetAttributes().GetAttribute(attribute).getter(*this));
+    button->setBounds(0, 0, inWidth, inHeight);
+    button->setVisible(true);
+    return button;
+}
+
+void SoftKeyboardWithImages::UpdateAfterChildrenLoading()
+{
+    const std::string name = getName().toStdString();
+    const int32_t n = WhiteKeyCount(GetFirstMidiNote(), GetKeyCount());
+    const juce::Image whiteReleased = GetImage("WhiteReleased");
+    const juce::Image blackReleased = GetImage("BlackReleased");
+    const int whiteWidth = (n > 0 ? getWidth() / n : 0) - mWhiteMargin;
+    // A picture that could not be read sizes nothing.
+    int blackWidth = 0;
+    int blackHeight = 0;
+    if (whiteReleased.getWidth() > 0 && whiteReleased.getHeight() > 0)
+    {
+        blackWidth = static_cast<int>(static_cast<int64_t>(blackReleased.getWidth()) * whiteWidth /
+                                      whiteReleased.getWidth());
+        blackHeight = static_cast<int>(static_cast<int64_t>(getHeight()) *
+                                       blackReleased.getHeight() / whiteReleased.getHeight());
+    }
+    else
+        TLOG("gui", eLogError, name << ": the white key picture could not be read");
+    IButton* white = MakeTemplate(name + " White Key Template", "WhiteReleased", "WhitePressed",
+                                  whiteWidth, getHeight());
+    IButton* black = MakeTemplate(name + " Black Key Template", "BlackReleased", "BlackPressed",
+                                  blackWidth, blackHeight);
+    SetTemplates(white, black);
+    SoftKeyboard::UpdateAfterChildrenLoading();
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -2,7 +2,8 @@
 // An on-screen keyboard whose keys are copies of two template buttons (white and black), laid
 // out once in a row that fills the widget and then scaled as a whole. Key i plays through
 // parameter (start offset + i) of the keyboard's list: velocity / 127 while held, 0 when
-// released; dragging moves the note from key to key. Message thread only.
+// released; dragging moves the note from key to key. The older description gives four key
+// pictures instead of the templates (SoftKeyboardWithImages). Message thread only.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -73,6 +74,12 @@ public:
     IButton* GetKey(int32_t inIndex) const;
     DeclarativeUI::SmartComponent* GetKeysContainer() const { return mContainer; }
 
+protected:
+    // Templates made by a derived keyboard; the row then does not look for its children.
+    void SetTemplates(IButton* inWhite, IButton* inBlack);
+    int32_t GetFirstMidiNote() const { return mFirstNote; }
+    int32_t GetKeyCount() const { return mKeyCount; }
+
 private:
     bool IsBlackKey(int32_t inIndex) const;
     int32_t KeyIndex(const DeclarativeUI::SmartComponent& inKey) const;
@@ -90,6 +97,29 @@ private:
     bool mStretch = true;
     // From the key where a press began to the key now sounding (-1: none).
     std::map<int32_t, int32_t> mPointers;
+};
+// The soft keyboard of the older description: four pictures (white and black, pressed and
+// released) on the keyboard itself, from which it makes the two templates at the size the
+// widget gives: white keys share the width less "white-margin", black keys keep the pictures'
+// proportions.
+class SoftKeyboardWithImages : public SoftKeyboard
+{
+public:
+    using SoftKeyboard::SoftKeyboard;
+
+    // Also reads the four required pictures and "white-margin"; throws CException, also when
+    // the keys hold no white key (the white width divides by their count).
+    void InitFromXML(const Node* inNode, const Node* inStyleNode,
+                     DeclarativeUI::SShared& ioShared) override;
+    void UpdateAfterChildrenLoading() override;
+
+    int32_t GetWhiteMargin() const { return mWhiteMargin; }
+
+private:
+    IButton* MakeTemplate(const std::string& inName, const std::string& inReleasedRole,
+                          const std::string& inPressedRole, int inWidth, int inHeight);
+
+    int32_t mWhiteMargin = 0;
 };
 } // namespace Widgets
 } // namespace Talvesk::JuceTalveskLib

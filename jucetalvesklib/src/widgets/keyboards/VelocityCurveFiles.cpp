@@ -81,19 +81,6 @@ std::string FormatVelocityCurve(const CurvePoints& inPoints)
     return xml_tools::NodeToString(&document);
 }
 
-MenuModel BuildVelocityCurveMenu(const std::vector<VelocityCurveEntry>& inCurves,
-                                 int32_t inCurrentIndex, bool inModified)
-{
-    MenuModel menu;
-    menu.AddHeader("Velocity Curve Presets");
-    for (size_t i = 0; i < inCurves.size(); ++i)
-        menu.AddItem(static_cast<int32_t>(i) + 1, inCurves[i].mName,
-                     !inModified && static_cast<int32_t>(i) == inCurrentIndex);
-    menu.AddSeparator();
-    menu.AddItem(static_cast<int32_t>(inCurves.size()) + 1, "Save As");
-    return menu;
-}
-
 VelocityMenuChoice DecodeVelocityCurveChoice(int32_t inId, size_t inCurveCount)
 {
     if (inId >= 1 && static_cast<size_t>(inId) <= inCurveCount)
@@ -179,8 +166,12 @@ bool VelocityCurveFiles::DeleteUserCurve(const std::string& inName) const
 }
 
 std::optional<CurvePoints> VelocityCurveFiles::Load(const VelocityCurveEntry& inEntry,
-                                                    size_t inMaxPoints) const
+                                                    size_t inMaxPoints,
+                                                    LoadFailure* outFailure) const
 {
+    LoadFailure ignored = LoadFailure::kNone;
+    LoadFailure& failure = outFailure != nullptr ? *outFailure : ignored;
+    failure = LoadFailure::kIgnored;
     const std::string path = inEntry.mPath.string();
     try
     {
@@ -211,10 +202,12 @@ std::optional<CurvePoints> VelocityCurveFiles::Load(const VelocityCurveEntry& in
             x = std::isnan(x) ? 0.0f : std::clamp(x, 0.0f, 1.0f);
             y = std::isnan(y) ? 0.0f : std::clamp(y, 0.0f, 1.0f);
         }
+        failure = LoadFailure::kNone;
         return points;
     }
     catch (const std::exception& inError)
     {
+        failure = LoadFailure::kError;
         TLOG_AT("description", eLogError,
                 "[XML] Error on parse midi config file " << path << " : " << inError.what());
     }

@@ -6,13 +6,12 @@
 // order of names, so the menu does not depend on the file system's order.
 // Message thread only.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "jucetalvesklib/src/widgets/ModalUi.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -51,10 +50,19 @@ public:
     // Removes the user curve of that name when the user folder lists it; factory curves and
     // names the folder does not list are never touched.
     bool DeleteUserCurve(const std::string& inName) const;
+    // Why a curve was not loaded: ignored (a file that cannot be read, has no "rootnode" or a
+    // point without x or y) or refused with an error (a parse or number error, too many points).
+    enum class LoadFailure
+    {
+        kNone,
+        kIgnored,
+        kError
+    };
     // The points of a listed curve; none when the file cannot be read, has no "rootnode", a
     // point lacks x or y, or holds more than inMaxPoints points (each failure but the missing
     // coordinate is logged). Coordinates are clamped to 0..1.
-    std::optional<CurvePoints> Load(const VelocityCurveEntry& inEntry, size_t inMaxPoints) const;
+    std::optional<CurvePoints> Load(const VelocityCurveEntry& inEntry, size_t inMaxPoints,
+                                    LoadFailure* outFailure = nullptr) const;
 
     const std::filesystem::path& GetFactoryFolder() const { return mFactoryFolder; }
     const std::filesystem::path& GetUserFolder() const { return mUserFolder; }
@@ -63,12 +71,6 @@ private:
     std::filesystem::path mFactoryFolder;
     std::filesystem::path mUserFolder;
 };
-
-// The curves menu: the header "Velocity Curve Presets", curve i with id i + 1 (ticked when it
-// is the curve last loaded and the editor has not been changed since), a separator and
-// "Save As" with id n + 1.
-MenuModel BuildVelocityCurveMenu(const std::vector<VelocityCurveEntry>& inCurves,
-                                 int32_t inCurrentIndex, bool inModified);
 
 // What a choice of that menu asks for.
 struct VelocityMenuChoice

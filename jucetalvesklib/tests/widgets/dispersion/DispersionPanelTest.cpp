@@ -282,15 +282,34 @@ TEST_F(DispersionPanelTest, FailedImportsAndExportsChangeNothingAndAreShown)
     EXPECT_TRUE(mPopup.mShown);
 }
 
-TEST(DispersionPanelBuildTest, VoiceCountIsRequired)
+TEST(DispersionPanelBuildTest, FromTheDescription)
 {
-    UI::UIBuilderRig rig;
-    RegisterWidgets();
-    EXPECT_FALSE(rig.BuildText(UI::Description(UI::Components(
-        "<dispersion_panel title=\"D\" x=\"0\" y=\"0\" w=\"100\" h=\"20\" param=\"1\"/>"))));
-    EXPECT_NE(rig.mBuilder->GetLastError().find("Attribute (nb-voices) required not defined"),
-              std::string::npos)
-        << rig.mBuilder->GetLastError();
+    struct Case
+    {
+        std::string mVoices;
+        std::string mError;
+    };
+    const std::vector<Case> cases = {
+        {"", "Attribute (nb-voices) required not defined"},
+        {"nb-voices=\"2\"", ""},
+    };
+    for (const Case& c : cases)
+    {
+        UI::UIBuilderRig rig;
+        RegisterWidgets();
+        rig.mGenerator.mParams[kSelection] = {"Dispersion_ParameterSelection", {"Cutoff"}, 0, 0.0f};
+        rig.mGenerator.mParams[kCutoff] = {"Dispersion_Cutoff", {}, 0, 0.0f, Bytes({0.5f, 0.25f})};
+        const bool built = rig.BuildText(UI::Description(UI::Components(
+            "<dispersion_panel title=\"D\" x=\"0\" y=\"0\" w=\"100\" h=\"20\" " + c.mVoices +
+            "><multiple_params param=\"Dispersion_ParameterSelection\"/>"
+            "<multiple_params param=\"Dispersion_Cutoff\"/></dispersion_panel>")));
+        EXPECT_EQ(built, c.mError.empty()) << rig.mBuilder->GetLastError();
+        if (c.mError.empty())
+            EXPECT_NE(dynamic_cast<DispersionPanel*>(rig.Find("D")), nullptr);
+        else
+            EXPECT_NE(rig.mBuilder->GetLastError().find(c.mError), std::string::npos)
+                << rig.mBuilder->GetLastError();
+    }
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "basictools/resources/Resources.h"
+#include "jucetalvesklib/src/graphics/TalveskImageManager.h"
+#include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 #include "jucetalvesklib/src/widgets/keyboards/EightPositionKeys.h"
 #include "jucetalvesklib/src/widgets/keyboards/EightPositionsKeyboard.h"
+#include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "jucetalvesklib/tests/actions/ActionTestSupport.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
@@ -20,6 +23,7 @@ namespace Talvesk::JuceTalveskLib::Widgets
 namespace
 {
 namespace fs = std::filesystem;
+namespace UI = DeclarativeUI;
 
 TEST(EightPositionKeysTest, FoldersOfPositionPictures)
 {
@@ -123,14 +127,14 @@ protected:
     EightPositionsKeyboardTest()
     {
         mDir.WriteFile("kbd8/info.txt", "");
-        // C and D: 30 x 60 uppers and lowers; C sharp 20 x 40. Each position's picture is opaque.
+        // C and D: 30 x 60 uppers, lowers opaque below the black key only; C sharp 20 x 40.
         for (int n = 1; n <= 8; ++n)
         {
             Picture("kbd8/key_60/upper_pos_" + std::to_string(n) + "_x_0.png", 30, 60);
-            Picture("kbd8/key_60/lower_pos_" + std::to_string(n) + "_x_0.png", 30, 60);
+            Picture("kbd8/key_60/lower_pos_" + std::to_string(n) + "_x_0.png", 30, 60, 40);
             Picture("kbd8/key_61/pos_" + std::to_string(n) + "_x_20.png", 20, 40);
             Picture("kbd8/key_62/upper_pos_" + std::to_string(n) + "_x_30.png", 30, 60);
-            Picture("kbd8/key_62/lower_pos_" + std::to_string(n) + "_x_30.png", 30, 60);
+            Picture("kbd8/key_62/lower_pos_" + std::to_string(n) + "_x_30.png", 30, 60, 40);
         }
         mPrevious = Resources::GetInstance()->GetResourcesFolder();
         Resources::GetInstance()->SetResourcesFolder(mDir.Path().string());
@@ -140,10 +144,10 @@ protected:
         if (!mPrevious.empty())
             Resources::GetInstance()->SetResourcesFolder(mPrevious);
     }
-    void Picture(const std::string& inPath, int inWidth, int inHeight)
+    void Picture(const std::string& inPath, int inWidth, int inHeight, int inOpaqueFrom = 0)
     {
         juce::Image image(juce::Image::ARGB, inWidth, inHeight, true);
-        image.clear(image.getBounds(), juce::Colours::white);
+        image.clear({0, inOpaqueFrom, inWidth, inHeight - inOpaqueFrom}, juce::Colours::white);
         fs::create_directories((mDir.Path() / inPath).parent_path());
         ASSERT_TRUE(::Talvesk::Test::WritePng(image, mDir.Path() / inPath));
     }
@@ -189,6 +193,25 @@ TEST_F(EightPositionsKeyboardTest, PressesSwitchTheNeighboursPictures)
     cSharp.Up({5.0f, 40.0f});
     EXPECT_FLOAT_EQ(mGenerator.Value(700), 0.0f);
     EXPECT_EQ(keyboard.GetUpperKey(62)->GetPosition(), 0);
+
+    // A key takes a point where its picture is opaque; every test is logged.
+    ::Talvesk::Test::LogCapture log("gui_event notice\n");
+    struct Hit
+    {
+        EightPositionsKeyboardKey* mKey;
+        juce::Point<int> mAt;
+        bool mTaken;
+    };
+    const Hit hits[] = {
+        {keyboard.GetLowerKey(60), {5, 5}, false},
+        {keyboard.GetLowerKey(60), {5, 50}, true},
+        {keyboard.GetUpperKey(61), {5, 5}, true},
+        {keyboard.GetUpperKey(61), {5, 45}, false},
+    };
+    for (const Hit& hit : hits)
+        EXPECT_EQ(hit.mKey->hitTest(hit.mAt.x, hit.mAt.y), hit.mTaken)
+            << hit.mKey->getName() << " " << hit.mAt.toString();
+    EXPECT_EQ(log.Matching("Down  on component kb_60_Lower").size(), 2u);
 }
 
 // Drawn at twice the pictures' size: C (0..30), C sharp (20..40, 40 high, in front), D (30..60).
@@ -231,7 +254,11 @@ TEST_F(EightPositionsKeyboardTest, DraggingGlidesFromKeyToKey)
     ::Talvesk::Test::LogCapture log;
     keyboard.NoteOffMouse(62);
     EXPECT_TRUE(writes().empty());
-    EXPECT_EQ(log.Matching("Midi Note sent not enabled on Keyboard").size(), 1u);
+    EXPECT_EQ(log.Matching("Midi Note sent not enabled on EightPositionsKeyboard").size(), 1u);
+    EXPECT_EQ(log.Matching("[LOG] ## key = -1").size(), 1u);
+    keyboard.NoteOnMouse(90, 64, 90);
+    EXPECT_TRUE(writes().empty());
+    EXPECT_EQ(log.Matching("[LOG] ## inKeyNum = 90").size(), 1u);
 }
 
 TEST_F(EightPositionsKeyboardTest, FolderAndKeyCountAreChecked)
@@ -244,6 +271,155 @@ TEST_F(EightPositionsKeyboardTest, FolderAndKeyCountAreChecked)
     settings.mFolder = "missing";
     EXPECT_EQ(ActionTest::ErrorOf([&] { EightPositionsKeyboard("kb", settings, &mGenerator); }),
               "kb: key folder not found: missing");
+}
+TEST_F(EightPositionsKeyboardTest, PartsAreStackedFromBothEndsTowardsTheCentre)
+{
+    struct Case
+    {
+        bool mTransparency;
+        std::vector<std::string> mBackToFront;
+    };
+    // Added one by one behind the others (with transparency the lower half in front), then
+    // the pass over the parts puts the black key in front of its neighbours' upper parts and
+    // the lower parts in front of everything, whatever the first order.
+    const Case cases[] = {
+        {false, {"kb_62_Upper", "kb_60_Upper", "kb_61_Upper", "kb_60_Lower", "kb_62_Lower"}},
+        {true, {"kb_62_Upper", "kb_60_Upper", "kb_61_Upper", "kb_60_Lower", "kb_62_Lower"}},
+    };
+    for (const Case& c : cases)
+    {
+        auto settings = Settings(3);
+        settings.mTransparency = c.mTransparency;
+        EightPositionsKeyboard keyboard("kb", settings, &mGenerator);
+        keyboard.setBounds(0, 0, 120, 120);
+        keyboard.InitAsynchronouslyAtTheEnd();
+        const juce::Component* container = keyboard.GetUpperKey(60)->getParentComponent();
+        ASSERT_NE(container, nullptr);
+        std::vector<std::string> order;
+        for (const juce::Component* child : container->getChildren())
+            order.push_back(child->getName().toStdString());
+        EXPECT_EQ(order, c.mBackToFront) << c.mTransparency;
+    }
+}
+
+TEST_F(EightPositionsKeyboardTest, PositionPathsFollowThePictureSize)
+{
+    TalveskImageManager& images = *TalveskImageManager::GetInstance();
+    const std::string previous = images.GetCurrentSize();
+    for (const char* size : {"150p", "100p"})
+        for (int n = 1; n <= 2; ++n)
+        {
+            Picture(std::string("sized/") + size + "/key_60/pos_" + std::to_string(n) + "_x_0.png",
+                    30, 60);
+            mDir.WriteFile(std::string("sized/") + size + "/info.txt", "");
+        }
+    images.SetSize("150p");
+    auto settings = Settings(1);
+    settings.mFolder = "sized/__SIZE__";
+    EightPositionsKeyboard keyboard("kb", settings, &mGenerator);
+    keyboard.setBounds(0, 0, 60, 120);
+    keyboard.InitAsynchronouslyAtTheEnd();
+    EightPositionsKeyboardKey& key = *keyboard.GetUpperKey(60);
+    const std::string root = mDir.Path().string() + "/sized/";
+    EXPECT_EQ(key.GetKeyPositionImagePath(1), root + "150p/key_60/pos_2_x_0.png");
+    ASSERT_NE(key.Picture(), nullptr);
+    // The stored path keeps the placeholder: another size reads its own folder.
+    images.SetSize("100p");
+    EXPECT_EQ(key.GetKeyPositionImagePath(1), root + "100p/key_60/pos_2_x_0.png");
+
+    ::Talvesk::Test::LogCapture log("internal error\n");
+    EXPECT_EQ(key.GetKeyPositionImagePath(2), "");
+    EXPECT_EQ(log.Matching("[EightPositionsKeyboard] Trying to access an element at an invalid "
+                           "position, mPositionPaths size : 2 , position : 2")
+                  .size(),
+              1u);
+    // A folder that no size provides.
+    images.SetSize("300p");
+    EXPECT_EQ(ActionTest::ErrorOf([&] { EightPositionsKeyboard("kb", settings, &mGenerator); }),
+              "kb: key folder not found: sized/300p");
+    images.SetSize(previous);
+}
+
+TEST(EightPositionsKeyboardBuildTest, FromTheDescription)
+{
+    struct Case
+    {
+        std::string mAttributes;
+        std::string mError;
+    };
+    const std::vector<Case> cases = {
+        {"img-path=\"kbd8\" midi-first=\"60\" nb-keys=\"2\" param=\"Key\" "
+         "transparency=\"1\" black-key-height=\"30\"",
+         ""},
+        {"midi-first=\"60\" nb-keys=\"2\"", ": Attribute (img-path) required not defined"},
+        {"img-path=\"kbd8\" nb-keys=\"2\"", "Attribute (midi-first) required not defined"},
+        {"img-path=\"kbd8\" midi-first=\"61\" nb-keys=\"2\"",
+         "Nb keys in xml (2) is different of nb resources files (1)"},
+    };
+    for (const Case& c : cases)
+    {
+        UI::UIBuilderRig rig;
+        RegisterWidgets();
+        rig.mGenerator.mParams[700] = {"Key", {}, 0, 0.0f};
+        rig.Write("kbd8/info.txt", "");
+        for (const char* file : {"kbd8/key_60/pos_1_x_0.png", "kbd8/key_61/pos_1_x_20.png"})
+        {
+            juce::Image image(juce::Image::ARGB, 30, 60, true);
+            image.clear(image.getBounds(), juce::Colours::white);
+            fs::create_directories((rig.mDir.Path() / file).parent_path());
+            ASSERT_TRUE(::Talvesk::Test::WritePng(image, rig.mDir.Path() / file));
+        }
+        const bool built = rig.BuildText(UI::Description(UI::Components(
+            "<eight-positions-keyboard title=\"kb\" x=\"0\" y=\"0\" w=\"100\" h=\"120\" " +
+            c.mAttributes + "/>")));
+        EXPECT_EQ(built, c.mError.empty()) << c.mAttributes;
+        if (!c.mError.empty())
+        {
+            EXPECT_NE(rig.mBuilder->GetLastError().find(c.mError), std::string::npos)
+                << rig.mBuilder->GetLastError();
+            continue;
+        }
+        auto* keyboard = dynamic_cast<EightPositionsKeyboard*>(rig.Find("kb"));
+        ASSERT_NE(keyboard, nullptr);
+        ASSERT_NE(keyboard->GetUpperKey(61), nullptr);
+        EXPECT_EQ(keyboard->GetUpperKey(61)->GetParamIdFromIdx(0), 701);
+        EXPECT_EQ(keyboard->GetTotalWidth(), 50);
+        // 30 of 120 pixels play a black key: a press a quarter of the way down gives 127.
+        EXPECT_EQ(keyboard->ComputeVelocity(true, false, 15.0f, 60.0f), 127);
+        EXPECT_EQ(keyboard->ComputeVelocity(false, false, 15.0f, 60.0f), 31);
+    }
+}
+
+TEST(EightPositionKeysTest, BlackKeyRatioIsTheOpaqueTopOfThePicture)
+{
+    struct Case
+    {
+        int mOpaqueFrom;
+        int mOpaqueTo;
+        juce::uint8 mAlpha;
+        float mRatio;
+    };
+    const Case cases[] = {
+        // Opaque rows 0..29 of 40: the first clear row is 30.
+        {0, 30, 255, 0.75f},
+        // Opaque to the bottom: no clear row follows.
+        {0, 40, 255, 1.0f},
+        // Rows above 10 are not looked at.
+        {0, 6, 255, 1.0f},
+        {12, 20, 255, 0.5f},
+        // Alpha 0.2 is not opaque; just above it is.
+        {0, 30, 51, 1.0f},
+        {0, 30, 52, 0.75f},
+    };
+    for (const Case& c : cases)
+    {
+        juce::Image picture(juce::Image::ARGB, 20, 40, true);
+        picture.clear({0, c.mOpaqueFrom, 20, c.mOpaqueTo - c.mOpaqueFrom},
+                      juce::Colours::black.withAlpha(c.mAlpha));
+        EXPECT_FLOAT_EQ(MeasureBlackKeyRatio(picture), c.mRatio)
+            << c.mOpaqueFrom << ".." << c.mOpaqueTo << " alpha " << int(c.mAlpha);
+    }
+    EXPECT_FLOAT_EQ(MeasureBlackKeyRatio(juce::Image()), 1.0f);
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::Widgets

@@ -297,6 +297,40 @@ TEST_F(KeyboardSelectorTest, MouseEditsTheZone)
     mouse.Up({250.0f, 90.0f});
 }
 
+TEST_F(KeyboardSelectorTest, WholeRangeAvailableHidesTheKeysWhenAsked)
+{
+    struct Case
+    {
+        int mKeys;
+        int mFirstKey;
+        bool mHide;
+        bool mDrawn;
+    };
+    // The test reads one past the last key: a keyboard of all 128 notes never hides.
+    const Case cases[] = {
+        {88, 21, true, false},
+        {88, 21, false, true},
+        {128, 0, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        mGenerator.mValues = {{kFirst, Note(0)}, {kLast, Note(127)}};
+        KeyboardSelectorAttributes a = OneOctave();
+        a.mNbKeys = static_cast<uint8_t>(c.mKeys);
+        a.mFirstKey = static_cast<uint8_t>(c.mFirstKey);
+        a.mHideWhenAllRangeAvailable = c.mHide;
+        auto selector = Make({{"FirstNote", kFirst}, {"LastNote", kLast}}, a, 700, 100);
+        juce::Image image(juce::Image::ARGB, 700, 100, true);
+        {
+            juce::Graphics g(image);
+            selector->Draw(g);
+        }
+        // Below the black keys every white key is inside the zone.
+        EXPECT_EQ(image.getPixelAt(352, 95).getARGB(), c.mDrawn ? 0xFFFFFFFFu : 0u)
+            << c.mKeys << " " << c.mHide;
+    }
+}
+
 TEST_F(KeyboardSelectorTest, ConstructionChecks)
 {
     KeyboardSelectorAttributes real = OneOctave();

@@ -2,12 +2,16 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "basictools/resources/Resources.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
+#include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 #include "jucetalvesklib/src/widgets/keyboards/Keyboard.h"
+#include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "jucetalvesklib/tests/actions/ActionTestSupport.h"
+#include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/widgets/MouseSynth.h"
 #include "testsupport/widgets/NotifyingControllerGenerator.h"
@@ -18,6 +22,7 @@ namespace Talvesk::JuceTalveskLib::Widgets
 namespace
 {
 namespace fs = std::filesystem;
+namespace UI = DeclarativeUI;
 constexpr int32_t kFirstParam = 400;
 
 // A folder of key pictures as tall as the keyboard: white keys 40 wide, black keys 24 wide and
@@ -185,6 +190,70 @@ TEST_F(KeyboardTest, KeysPlayByHeightAndGlide)
     EXPECT_EQ(Writes(), (std::vector<std::string>{"400=114", "400=0", "402=114", "402=0"}));
 }
 
+TEST_F(KeyboardTest, WithBottomPartsAGlideNeedsTheDragMargin)
+{
+    // C and C sharp side by side, each with a top and a bottom part.
+    for (const auto& [note, x] : {std::pair{60, 0}, std::pair{61, 40}})
+        for (const char* state : {"up", "down"})
+            for (const char* part : {"top", "bottom"})
+                mFolder.Picture(std::string("key_") + state + "_" + std::to_string(note) +
+                                    "_bounds_" + std::to_string(x) + "_" + std::to_string(x + 40) +
+                                    "_" + part + ".png",
+                                40, 100, 100);
+    auto keyboard = Make(2);
+    ASSERT_TRUE(keyboard->GetScan().mHasBottomParts);
+    ASSERT_NE(keyboard->GetBottomKey(61), nullptr);
+    EXPECT_EQ(keyboard->GetBottomKey(61)->getName().toStdString(), "kb_61_Bottom");
+
+    // Pressed at x 35: with a margin of 10 the pointer must pass x 45 before C sharp sounds.
+    ::Talvesk::Test::MouseSynth c(*keyboard->GetTopKey(60));
+    c.Down({35.0f, 50.0f});
+    c.Drag({45.0f, 50.0f});
+    EXPECT_EQ(Writes(), (std::vector<std::string>{"400=63"}));
+    c.Drag({46.0f, 50.0f});
+    EXPECT_EQ(Writes(), (std::vector<std::string>{"400=63", "400=0", "401=63"}));
+    // The release silences the note the drag reached, and the press is forgotten.
+    c.Up({46.0f, 50.0f});
+    EXPECT_EQ(Writes().back(), "401=0");
+    mGenerator.mCalls.clear();
+    ::Talvesk::Test::LogCapture log;
+    keyboard->NoteOffMouse(60);
+    EXPECT_TRUE(Writes().empty());
+    EXPECT_EQ(log.Matching("Midi Note sent not enabled on Keyboard").size(), 1u);
+}
+
+TEST_F(KeyboardTest, TransparencyPutsTheKeyLeftOfTheCentreInFront)
+{
+    for (int note = 60; note <= 63; ++note)
+        mFolder.Key(note, (note - 60) * 20);
+    struct Case
+    {
+        bool mTransparency;
+        std::vector<int32_t> mBackToFront;
+    };
+    const Case cases[] = {
+        {false, {63, 62, 61, 60}},
+        {true, {63, 62, 60, 61}},
+    };
+    for (const Case& c : cases)
+    {
+        Keyboard::Settings settings;
+        settings.mFolder = "kbd";
+        settings.mFirstParamId = kFirstParam;
+        settings.mFirstNote = 60;
+        settings.mKeyCount = 4;
+        settings.mTransparency = c.mTransparency;
+        Keyboard keyboard("kb", settings, &mGenerator);
+        keyboard.setBounds(0, 0, 200, 100);
+        keyboard.InitAsynchronouslyAtTheEnd();
+        std::vector<int32_t> order;
+        for (juce::Component* child : keyboard.getChildren())
+            if (auto* key = dynamic_cast<KeyboardKey*>(child))
+                order.push_back(key->GetNote());
+        EXPECT_EQ(order, c.mBackToFront) << c.mTransparency;
+    }
+}
+
 TEST_F(KeyboardTest, AdjustSpacingEqualisesTheWhiteGaps)
 {
     // White keys C, D, E with gaps of 5 and 10 pixels.
@@ -231,6 +300,57 @@ TEST_F(KeyboardTest, KeyboardWithoutKeysIsRefused)
     EXPECT_EQ(ActionTest::ErrorOf([&] { Keyboard("kb", settings, &mGenerator); }),
               "kb: key bitmap folder not found: nowhere");
 }
+TEST(KeyboardBuildTest, FromTheDescription)
+{
+    struct Case
+    {
+        std::string mAttributes;
+        std::string mError;
+    };
+    const std::vector<Case> cases = {
+        {"img-path=\"kbd\" midi-first=\"60\" nb-keys=\"2\" param=\"Key\" "
+         "drag-margin=\"4 + 6\" adjust-spacing=\"1\"",
+         ""},
+        {"midi-first=\"60\" nb-keys=\"2\"", ": Attribute (img-path) required not defined"},
+        {"img-path=\"kbd\" midi-first=\"60\"", ": Attribute (nb-keys) required not defined"},
+        {"img-path=\"kbd\" midi-first=\"60\" nb-keys=\"3\"",
+         "Nb keys in xml (3) is different of nb resources files (2)"},
+        {"img-path=\"kbd\" midi-first=\"60\" nb-keys=\"0\"", "kb: nb-keys must be at least 1"},
+    };
+    for (const Case& c : cases)
+    {
+        UI::UIBuilderRig rig;
+        RegisterWidgets();
+        rig.mGenerator.mParams[kFirstParam] = {"Key", {}, 0, 0.0f};
+        for (const auto& [note, x] : {std::pair{60, 0}, std::pair{61, 28}})
+            for (const char* state : {"up", "down"})
+            {
+                juce::Image image(juce::Image::ARGB, 40, 100, true);
+                image.clear(image.getBounds(), juce::Colours::white);
+                std::filesystem::create_directories(rig.mDir.Path() / "kbd");
+                ASSERT_TRUE(::Talvesk::Test::WritePng(
+                    image, rig.mDir.Path() / "kbd" /
+                               (std::string("key_") + state + "_" + std::to_string(note) +
+                                "_bounds_" + std::to_string(x) + "_0.png")));
+            }
+        const bool built = rig.BuildText(UI::Description(UI::Components(
+            "<keyboard title=\"kb\" x=\"0\" y=\"0\" w=\"80\" h=\"100\" " + c.mAttributes + "/>")));
+        EXPECT_EQ(built, c.mError.empty()) << c.mAttributes;
+        if (!c.mError.empty())
+        {
+            EXPECT_NE(rig.mBuilder->GetLastError().find(c.mError), std::string::npos)
+                << rig.mBuilder->GetLastError();
+            continue;
+        }
+        auto* keyboard = dynamic_cast<Keyboard*>(rig.Find("kb"));
+        ASSERT_NE(keyboard, nullptr);
+        // The keys exist once the build has ended, bound from the first parameter on.
+        ASSERT_NE(keyboard->GetTopKey(61), nullptr);
+        EXPECT_EQ(keyboard->GetTopKey(61)->GetParamIdFromIdx(0), kFirstParam + 1);
+        EXPECT_EQ(keyboard->GetTopKey(60)->getName().toStdString(), "kb_60");
+    }
+}
+
 TEST(KeyboardFolderTest, TheSizePlaceholderNamesTheCurrentPictureSize)
 {
     TalveskImageManager& images = *TalveskImageManager::GetInstance();

@@ -1,18 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 #include "jucetalvesklib/src/widgets/buttons/IButton.h"
 #include "jucetalvesklib/src/widgets/keyboards/SoftKeyboard.h"
+#include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "jucetalvesklib/tests/actions/ActionTestSupport.h"
+#include "testsupport/src/LogCapture.h"
 #include "testsupport/widgets/MouseSynth.h"
 #include "testsupport/widgets/NotifyingControllerGenerator.h"
+#include "testsupport/widgets/WidgetHarness.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
 namespace
 {
+namespace UI = DeclarativeUI;
 constexpr int32_t kFirstParam = 300;
 
 TEST(SoftKeyRowTest, WhiteKeysSpreadOverTheWidth)
@@ -149,6 +156,105 @@ TEST_F(SoftKeyboardTest, StartOffsetShiftsTheParameters)
     mKeyboard->SetStartNoteOffset(0);
     EXPECT_FALSE(Key(2).GetToggleState());
     EXPECT_TRUE(Key(5).GetToggleState());
+}
+// The two descriptions of the element: templates as children, or four pictures.
+class SoftKeyboardBuildTest : public ::testing::Test
+{
+protected:
+    SoftKeyboardBuildTest()
+    {
+        RegisterWidgets();
+        mRig.mRoot.setBounds(0, 0, 800, 300);
+        mRig.mGenerator.mParams[kFirstParam] = {"Key", {}, 0, 0.0f};
+        for (const auto& [file, w, h] :
+             {std::tuple{"keys/white_up.png", 40, 100}, std::tuple{"keys/white_down.png", 40, 100},
+              std::tuple{"keys/black_up.png", 24, 60}, std::tuple{"keys/black_down.png", 24, 60}})
+        {
+            juce::Image image(juce::Image::ARGB, w, h, true);
+            image.clear(image.getBounds(), juce::Colours::white);
+            std::filesystem::create_directories(mRig.mDir.Path() / "keys");
+            EXPECT_TRUE(::Talvesk::Test::WritePng(image, mRig.mDir.Path() / file));
+        }
+    }
+    bool Build(const std::string& inAttributes, const std::string& inChildren = {})
+    {
+        return mRig.BuildText(UI::Description(
+            "<components x=\"0\" y=\"0\" w=\"800\" h=\"300\"><soft-keyboard title=\"kb\" "
+            "x=\"0\" y=\"0\" w=\"705\" h=\"100\" param=\"Key\" " +
+            inAttributes + ">" + inChildren + "</soft-keyboard></components>"));
+    }
+    static constexpr const char* kPictures =
+        "white-pressed=\"keys/white_down.png\" white-released=\"keys/white_up.png\" "
+        "black-pressed=\"keys/black_down.png\" ";
+
+    UI::UIBuilderRig mRig;
+};
+
+TEST_F(SoftKeyboardBuildTest, TemplatesAsChildren)
+{
+    ASSERT_TRUE(Build("nb-keys=\"12\" first-midi-note=\"60\"",
+                      "<ibutton title=\"kb White Key Template\" x=\"0\" y=\"0\" w=\"90\" "
+                      "h=\"100\"/><ibutton title=\"kb Black Key Template\" x=\"0\" y=\"0\" "
+                      "w=\"54\" h=\"60\"/>"))
+        << mRig.mBuilder->GetLastError();
+    auto* keyboard = dynamic_cast<SoftKeyboard*>(mRig.Find("kb"));
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_EQ(dynamic_cast<SoftKeyboardWithImages*>(keyboard), nullptr);
+    ASSERT_NE(keyboard->GetKey(11), nullptr);
+    EXPECT_EQ(keyboard->GetKey(4)->getBounds(), juce::Rectangle<int>(204, 0, 91, 100));
+}
+
+TEST_F(SoftKeyboardBuildTest, OlderDescriptionMakesTheTemplatesFromItsPictures)
+{
+    ::Talvesk::Test::LogCapture log("gui warning\n");
+    // 705 / 7 white keys = 100, less the margin of 10: the 90-wide row of the templates case.
+    ASSERT_TRUE(Build(std::string(kPictures) +
+                      "black-released=\"keys/black_up.png\" nb-keys=\"12\" "
+                      "first-midi-note=\"60\" white-margin=\"10\""))
+        << mRig.mBuilder->GetLastError();
+    EXPECT_EQ(log.Matching("Using old XML description for <soft-keyboard/>, you might consider "
+                           "moving to the new description with templates.")
+                  .size(),
+              1u);
+    auto* keyboard = dynamic_cast<SoftKeyboardWithImages*>(mRig.Find("kb"));
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_EQ(keyboard->GetWhiteMargin(), 10);
+    UI::SmartComponent* white = keyboard->GetChild("kb White Key Template", false);
+    UI::SmartComponent* black = keyboard->GetChild("kb Black Key Template", false);
+    ASSERT_NE(white, nullptr);
+    ASSERT_NE(black, nullptr);
+    // Black: 24 x 90 / 40 = 54 wide, 100 x 60 / 100 = 60 high.
+    EXPECT_EQ(white->getBounds(), juce::Rectangle<int>(0, 0, 90, 100));
+    EXPECT_EQ(black->getBounds(), juce::Rectangle<int>(0, 0, 54, 60));
+    EXPECT_FALSE(white->isVisible());
+    EXPECT_EQ(white->GetImagePath("bg-image"), keyboard->GetImagePath("WhiteReleased"));
+    EXPECT_EQ(black->GetImagePath("active-bg-image"), keyboard->GetImagePath("BlackPressed"));
+    ASSERT_NE(keyboard->GetKey(11), nullptr);
+    EXPECT_EQ(keyboard->GetKey(4)->getBounds(), juce::Rectangle<int>(204, 0, 91, 100));
+    EXPECT_EQ(keyboard->GetKey(1)->getBounds(), juce::Rectangle<int>(69, 0, 54, 60));
+}
+
+TEST_F(SoftKeyboardBuildTest, OlderDescriptionErrors)
+{
+    struct Case
+    {
+        std::string mAttributes;
+        std::string mError;
+    };
+    const std::vector<Case> cases = {
+        {std::string(kPictures) + "nb-keys=\"12\" first-midi-note=\"60\"",
+         "kb: Attribute (black-released) required not defined"},
+        // A lone black key leaves no white key to divide the width by.
+        {std::string(kPictures) +
+             "black-released=\"keys/black_up.png\" nb-keys=\"1\" first-midi-note=\"61\"",
+         "kb: the keys hold no white key to size the key pictures by"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_FALSE(Build(c.mAttributes)) << c.mAttributes;
+        EXPECT_NE(mRig.mBuilder->GetLastError().find(c.mError), std::string::npos)
+            << mRig.mBuilder->GetLastError();
+    }
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib::Widgets

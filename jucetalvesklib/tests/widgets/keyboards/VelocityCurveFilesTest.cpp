@@ -3,11 +3,14 @@
 #include <clocale>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "basictools/resources/Resources.h"
 #include "jucetalvesklib/src/widgets/keyboards/VelocityCurveFiles.h"
+#include "jucetalvesklib/src/widgets/keyboards/VelocityCurveMenu.h"
 #include "testsupport/src/CommaDecimalLocale.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
@@ -175,7 +178,8 @@ TEST_F(VelocityCurveFilesTest, BadFilesLoadNothing)
 TEST_F(VelocityCurveFilesTest, MenuListsTheCurvesThenSaveAs)
 {
     const auto curves = mFiles.Scan();
-    const MenuModel menu = BuildVelocityCurveMenu(curves, 1, false);
+    const auto flag = std::make_shared<bool>(false);
+    const MenuModel menu = BuildVelocityCurveMenu(curves, 1, false, {}, flag);
     std::vector<std::string> lines;
     for (const MenuItem& item : menu.mItems)
         lines.push_back(item.mKind == MenuItem::Kind::kSeparator
@@ -185,7 +189,7 @@ TEST_F(VelocityCurveFilesTest, MenuListsTheCurvesThenSaveAs)
     EXPECT_EQ(lines, (std::vector<std::string>{"0 Velocity Curve Presets", "1 Hard", "2 Soft *",
                                                "3 Mine", "---", "4 Save As"}));
     // An edited curve is no longer the current one.
-    EXPECT_FALSE(BuildVelocityCurveMenu(curves, 1, true).FindItem(2)->mTicked);
+    EXPECT_FALSE(BuildVelocityCurveMenu(curves, 1, true, {}, flag).FindItem(2)->mTicked);
 
     struct Case
     {
@@ -204,6 +208,24 @@ TEST_F(VelocityCurveFilesTest, MenuListsTheCurvesThenSaveAs)
         EXPECT_EQ(choice.mKind, c.mKind) << c.mId;
         EXPECT_EQ(choice.mCurve, c.mCurve) << c.mId;
     }
+}
+
+TEST(VelocityCurveProductFoldersTest, UserCurvesLiveUnderTheDataRootNotInTheBundle)
+{
+    ::Talvesk::Test::TempDir bundle("kv-velbundle");
+    Resources& resources = *Resources::GetInstance();
+    const std::string previous = resources.GetResourcesFolder();
+    resources.SetResourcesFolder(bundle.Path().string());
+    const VelocityCurveFiles files = VelocityCurveFiles::ForProduct();
+    EXPECT_EQ(files.GetFactoryFolder(), bundle.Path() / "vel_profiles" / "Factory");
+    const fs::path user = files.GetUserFolder();
+    EXPECT_EQ(user.string().find(bundle.Path().string()), std::string::npos) << user;
+    EXPECT_EQ(user.string().rfind(resources.GetProgramDataPath(), 0), 0u) << user;
+    EXPECT_EQ(user.filename(), "User");
+    EXPECT_EQ(user.parent_path().filename(), "vel_profiles");
+    EXPECT_NE(user.string().find("/Talvesk/"), std::string::npos) << user;
+    if (!previous.empty())
+        resources.SetResourcesFolder(previous);
 }
 
 TEST(VelocityCurveMenuTest, DeleteZoneIsBeyondNinetyThreePercent)
