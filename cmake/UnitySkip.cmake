@@ -1,6 +1,6 @@
-# The targets compiled in unity groups (kv_unity in Library.cmake): the JUCE-heavy ones, where
-# parsing the toolkit's headers and compiling their inline code again for every file was most of
-# the build.
+# The targets compiled in unity groups (kv_unity in Library.cmake): the editor library and the
+# test programs, where parsing the toolkit's and gtest's headers and compiling their inline code
+# again for every file was most of the build.
 set(KV_UNITY_TARGETS jucetalvesklib jucetalvesklib_tests jucetalvesklib_gl_tests wrapperlib_tests
     processorsdk_tests orvcommon_tests kelvane_tests basictools_tests)
 
