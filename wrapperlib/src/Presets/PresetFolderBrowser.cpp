@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <set>
 #include <system_error>
 #include <tuple>
 
@@ -62,10 +64,14 @@ PresetFolderBrowser::PresetFolderBrowser(std::string inDatabasePath,
 std::vector<PresetDataId> PresetFolderBrowser::ReadPresetFolders() const
 {
     std::vector<PresetDataId> presets;
+    std::set<std::string> listed;
     const std::string& root = mPresetManager.GetPresetsRootFolderPath();
     std::error_code error;
     if (root.empty() || !fs::is_directory(root, error))
+    {
+        mRead.clear();
         return presets;
+    }
     for (const fs::directory_entry& instrument : fs::directory_iterator(root, error))
     {
         if (!instrument.is_directory(error))
@@ -83,17 +89,29 @@ std::vector<PresetDataId> PresetFolderBrowser::ReadPresetFolders() const
                 {
                     if (!file.is_regular_file(error))
                         continue;
-                    PresetDataId id;
-                    if (!JuceTalveskLib::PresetData::ReadPresetId(
-                            file.path().string(), id,
+                    const std::string path = file.path().string();
+                    const fs::file_time_type written = file.last_write_time(error);
+                    const uintmax_t size = file.file_size(error);
+                    ReadIdentity& known = mRead[path];
+                    if (!known.mReadable || known.mWritten != written || known.mSize != size)
+                    {
+                        known.mWritten = written;
+                        known.mSize = size;
+                        known.mId = PresetDataId();
+                        known.mReadable = JuceTalveskLib::PresetData::ReadPresetId(
+                            path, known.mId,
                             JuceTalveskLib::kReadCheckAgainstFileSystem |
-                                JuceTalveskLib::kReadMigrate))
-                        continue;
-                    presets.push_back(std::move(id));
+                                JuceTalveskLib::kReadMigrate);
+                    }
+                    listed.insert(path);
+                    if (known.mReadable)
+                        presets.push_back(known.mId);
                 }
             }
         }
     }
+    for (auto known = mRead.begin(); known != mRead.end();)
+        known = listed.count(known->first) != 0 ? std::next(known) : mRead.erase(known);
     if (error)
         TLOG("preset", eLogWarning, "Preset folders below " << root << " not fully read: "
                                                             << error.message());

@@ -2,9 +2,11 @@
 // The product's preset browser controller: the base's database and browsing state, and the
 // answers behind the preset menus (the preset bar's loader, its previous and next buttons),
 // read from the preset files below the manager's presets root: the database is not populated
-// with the presets yet. Every call reads the folders again, so a preset saved meanwhile is
-// listed. Message thread.
+// with the presets yet. Every call lists the folders again, so a preset saved meanwhile is
+// listed; a file's identity is read again only when the file changed. Message thread.
 #include <cstdint>
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,16 @@ public:
     bool HasActiveFilters() override { return false; }
 
 private:
+    struct ReadIdentity
+    {
+        std::filesystem::file_time_type mWritten;
+        uintmax_t mSize = 0;
+        bool mReadable = false;
+        PresetDataId mId;
+    };
+
     JuceTalveskLib::IPresetManager& mPresetManager;
+    // By file path; files no longer listed are dropped at each listing.
+    mutable std::map<std::string, ReadIdentity> mRead;
 };
 } // namespace Talvesk::WrapperLib
