@@ -335,12 +335,23 @@ TEST(ControllerEditorSlotTest, AnNksHostGetsItsKeyColoursOnceAfterTheEditorOpene
             // The product has no keyboard-layout parameters: every key is outside any zone.
             for (uint32_t note = 0; note < 128; ++note)
                 EXPECT_EQ(notifier.GetNoteColour(note), 16) << note;
+            // The host got each key once, as notification 20 with the key and colour bytes.
+            const auto& calls = rig.Host().mVendorCalls;
+            ASSERT_EQ(calls.size(), 128u);
+            for (uint32_t note = 0; note < 128; ++note)
+            {
+                EXPECT_EQ(calls[note].mIndex, 0x4B490014) << note;
+                EXPECT_EQ(calls[note].mValue, 2) << note;
+                EXPECT_EQ(calls[note].mPayload, (std::vector<uint8_t>{static_cast<uint8_t>(note), 16}))
+                    << note;
+            }
             // One tick only: a colour set afterwards stays.
             notifier.SetNoteColour(5, 3);
         }
         T::PumpMessages(1000);
         EXPECT_EQ(notifier.GetNoteColour(5), nks ? 3 : -1);
         EXPECT_EQ(notifier.GetNoteColour(0), nks ? 16 : -1);
+        EXPECT_EQ(rig.Host().mVendorCalls.size(), nks ? 129u : 0u);
         view->release();
         EXPECT_EQ(controller->terminate(), kResultOk);
     }

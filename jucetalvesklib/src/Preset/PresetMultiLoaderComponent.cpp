@@ -258,10 +258,21 @@ void PresetMultiLoaderComponent::OnPresetManagerChanged()
     OnCurrentPresetChanged();
 }
 
+bool PresetMultiLoaderComponent::IsPresetItsOwnVoice() const
+{
+    const auto* editor = dynamic_cast<const IPresetChildEditor*>(&mPresetManager);
+    return editor != nullptr && editor->IsPresetItsOwnVoice(mSlot);
+}
+
 void PresetMultiLoaderComponent::OnCurrentPresetEdited(PresetDataId, int32_t inPart, int32_t inChild)
 {
-    if (inPart == mSlot && inChild != -1)
+    if (inPart != mSlot)
+        return;
+    if (inChild != -1)
         MarkVoiceModified(inChild);
+    else if (IsPresetItsOwnVoice())
+        // Every voice shows the edited preset itself: one group.
+        MarkVoiceModified(0);
 }
 
 void PresetMultiLoaderComponent::OnCurrentPresetChanged()
@@ -269,7 +280,7 @@ void PresetMultiLoaderComponent::OnCurrentPresetChanged()
     const PresetDataId edited = GetEditedPresetId();
     TLOG(kGui, eLogNotice, "PresetMultiLoaderComponent : the current preset has changed " << edited.ToString());
     const std::vector<PresetDataId> children = GetEditedChildren();
-    const int32_t shown = children.empty() ? 0 : 1;
+    const int32_t shown = children.empty() && !IsPresetItsOwnVoice() ? 0 : 1;
     for (Voice& voice : mVoices)
     {
         voice.mId = static_cast<size_t>(voice.mIndex) < children.size() ? children[static_cast<size_t>(voice.mIndex)]
@@ -447,26 +458,43 @@ void PresetMultiLoaderComponent::LoadPresetOnGroup(const std::string& inLoaderNa
     const bool transaction = undo != nullptr && !undo->IsTransactionOpen();
     if (transaction)
         undo->BeginTransaction("Group " + std::to_string(group + 1) + " Load : " + preset.mName, false);
+    const bool ownVoice = IsPresetItsOwnVoice();
+    bool failed = false;
     for (Voice& member : mVoices)
     {
         if (member.mGroup != group)
             continue;
-        if (editor != nullptr)
-            editor->LoadChildPreset(preset, part, member.mIndex);
-        else
+        if (editor == nullptr)
             TLOG(kGui, eLogError, "PresetMultiLoaderComponent : the preset manager loads no child presets");
+        else if (!editor->LoadChildPreset(preset, part, member.mIndex) && ownVoice)
+        {
+            failed = true;
+            break;
+        }
         ShowVoicePreset(member, preset);
         member.mId = preset;
         member.mAddedSuffix.clear();
     }
-    StoreChildrenInPreset();
-    SendSingleStateChanged();
+    if (failed)
+    {
+        // The current preset stayed: the voices show it again.
+        TLOG(kGui, eLogError, "PresetMultiLoaderComponent : could not load " << preset.ToString());
+        OnCurrentPresetChanged();
+    }
+    else
+    {
+        StoreChildrenInPreset();
+        SendSingleStateChanged();
+    }
     if (transaction)
         undo->EndTransaction(false);
 }
 
 void PresetMultiLoaderComponent::StoreChildrenInPreset()
 {
+    // The preset chosen for its own voice was loaded as it is: nothing to store, not modified.
+    if (GetEditedChildren().empty() && IsPresetItsOwnVoice())
+        return;
     if (auto* editor = dynamic_cast<IPresetChildEditor*>(&mPresetManager))
     {
         const size_t children = GetEditedChildren().size();

@@ -14,6 +14,7 @@
 
 #include "jucetalvesklib/src/DeclarativeUI/Components/ISmartComponentListener.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "jucetalvesklib/src/Preset/IPresetChildEditor.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/Preset/PresetSavePopup.h"
 #include "jucetalvesklib/src/widgets/ModalUi.h"
@@ -31,21 +32,6 @@ namespace Widgets
 {
 class IMessagePopup;
 }
-
-// What the panel asks of the preset manager beyond IPresetManager: the child presets of the
-// edited preset.
-class IPresetChildEditor
-{
-public:
-    virtual ~IPresetChildEditor() = default;
-    // Loads inId (part inPart of it) into child inChild of the edited part.
-    virtual bool LoadChildPreset(const PresetDataId& inId, int32_t inPart, int32_t inChild) = 0;
-    virtual void CopyChildParameters(int32_t inFrom, int32_t inTo) = 0;
-    // Writes child inChild of part inSlot (0: the current preset's part list).
-    virtual void SetEditedChild(int32_t inSlot, int32_t inChild, const PresetDataId& inId) = 0;
-    // Every parameter of child inChild of part inPart back to its default.
-    virtual void ResetChildParameters(int32_t inPart, int32_t inChild) = 0;
-};
 
 struct PresetMultiLoaderAttributes
 {
@@ -142,6 +128,7 @@ private:
     void ShowGroup(Voice& ioVoice);
     void ShowVoicePreset(Voice& ioVoice, const PresetDataId& inId);
     WrapperLib::IUndoSystem* Undo() const { return mPresetManager.GetUndoSystem(); }
+    bool IsPresetItsOwnVoice() const;
     void SaveVoicePreset(PresetData& ioRecord);
 
     IPresetManager& mPresetManager;

@@ -42,6 +42,16 @@ public:
     bool LoadChildPreset(const PresetDataId& inId, int32_t inPart, int32_t inChild) override
     {
         mLoads.push_back(inId.mName + "/" + std::to_string(inPart) + ">" + std::to_string(inChild));
+        if (IsPresetItsOwnVoice(0))
+        {
+            // The chosen preset becomes the current one, as a load from its file does.
+            if (!mLoadSucceeds)
+                return false;
+            PresetData loaded;
+            loaded.mId = inId;
+            SetCurrentPreset(loaded, "/presets/" + inId.mName, 0);
+            return true;
+        }
         if (static_cast<size_t>(inChild) < mCurrentPreset.mPartIds.size())
             mCurrentPreset.mPartIds[static_cast<size_t>(inChild)] = inId;
         return true;
@@ -59,7 +69,14 @@ public:
     {
         mResets.push_back(std::to_string(inPart) + ">" + std::to_string(inChild) + (mLoading ? " loading" : ""));
     }
+    bool IsPresetItsOwnVoice(int32_t inSlot) const override
+    {
+        return mOwnVoice && inSlot == 0 && mCurrentPreset.mPartIds.empty();
+    }
     void SetPresetLoading(bool inOn, uint32_t) override { mLoading = inOn; }
+
+    bool mOwnVoice = false;
+    bool mLoadSucceeds = true;
     WrapperLib::IUndoSystem* GetUndoSystem() override { return &mUndo; }
 
     std::vector<std::string> mResets;
@@ -74,9 +91,10 @@ class PresetMultiLoaderTest : public ::testing::Test
 {
 public:
     // A multi preset whose children are named inNames; one loader and group label per voice.
+    // inWithoutParts: the preset lists no children (one voice per name all the same).
     void Build(const std::vector<std::string>& inNames, int32_t inMode = kModeMulti,
                const std::string& inResetName = {}, bool inResetButtons = false, bool inSaveButtons = false,
-               bool inSavePopup = true)
+               bool inSavePopup = true, bool inWithoutParts = false)
     {
         auto browser = std::make_unique<::Talvesk::Test::FakePresetMenuBrowser>();
         mBrowser = browser.get();
@@ -86,7 +104,8 @@ public:
         PresetData current;
         current.mId = Preset("Layered", "Pad", "Core", true, inMode);
         for (const std::string& name : inNames)
-            current.mPartIds.push_back(Preset(name, "Pad", "Core", true));
+            if (!inWithoutParts)
+                current.mPartIds.push_back(Preset(name, "Pad", "Core", true));
         mManager.SetCurrent(current);
         PresetMultiLoaderAttributes attributes;
         attributes.mNbChild = static_cast<int32_t>(inNames.size());
@@ -300,6 +319,59 @@ TEST_F(PresetMultiLoaderTest, PreviousAndNextStopAtTheEnds)
         EXPECT_EQ(mPanel->GetVoices()[0].mLoader->GetShownPreset().mName, step.mShown) << step.mDirection;
     }
     EXPECT_EQ(mManager.mLoads, (std::vector<std::string>{"Deep/0>0", "Low/0>0", "Deep/0>0", "Warm/0>0"}));
+}
+
+// A preset without children shows itself in the loader. Unless the manager makes it the
+// loader's own voice, the loader is disabled, its buttons hidden and an edit of the whole
+// preset leaves the name as it is.
+TEST_F(PresetMultiLoaderTest, APresetWithoutChildrenIsShownAndUsableOnlyAsItsOwnVoice)
+{
+    for (const bool ownVoice : {false, true})
+    {
+        SCOPED_TRACE(ownVoice ? "own voice" : "no voice");
+        mManager.mOwnVoice = ownVoice;
+        Build({"Warm"}, kModeSingle, {}, false, false, true, true);
+        PresetLoaderComponent& loader = *mPanel->GetVoices()[0].mLoader;
+        EXPECT_EQ(Names(), (std::vector<std::string>{"Layered"}));
+        EXPECT_EQ(loader.isEnabled(), ownVoice);
+        mManager.NotifyPresetEdited(5, 0, -1);
+        EXPECT_EQ(Names(), (std::vector<std::string>{ownVoice ? "Layered*" : "Layered"}));
+        mManager.NotifyPresetEdited(5, 0, -1);
+        EXPECT_EQ(Names(), (std::vector<std::string>{ownVoice ? "Layered*" : "Layered"}));
+        // An edit of another part marks nothing.
+        mManager.SetModified(false);
+        mPanel->OnCurrentPresetChanged();
+        mManager.NotifyPresetEdited(5, 1, -1);
+        EXPECT_EQ(Names(), (std::vector<std::string>{"Layered"}));
+    }
+}
+
+// The own voice's choices load the chosen preset as the current one, unmodified; a load that
+// fails shows the current preset again.
+TEST_F(PresetMultiLoaderTest, AChoiceForTheOwnVoiceLoadsThePresetItself)
+{
+    ::Talvesk::Test::LogCapture log("gui error\n");
+    mManager.mOwnVoice = true;
+    Build({"Layered"}, kModeSingle, {}, false, false, true, true);
+    PresetLoaderComponent& loader = *mPanel->GetVoices()[0].mLoader;
+    loader.mouseDown(Event(loader));
+    // "All Packs" / "All Presets": Warm 1, Deep 2.
+    ASSERT_TRUE(mPresenter.Choose(2));
+    EXPECT_EQ(mManager.GetCurrentPreset().mId.mName, "Deep");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Deep"}));
+    EXPECT_FALSE(mManager.IsModified());
+    mPanel->StepVoicePreset(0, 1);
+    EXPECT_EQ(mManager.GetCurrentPreset().mId.mName, "Low");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Low"}));
+    EXPECT_EQ(mManager.mLoads, (std::vector<std::string>{"Deep/0>0", "Low/0>0"}));
+
+    mManager.mLoadSucceeds = false;
+    mPanel->StepVoicePreset(0, -1);
+    EXPECT_EQ(mManager.GetCurrentPreset().mId.mName, "Low");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Low"}));
+    EXPECT_EQ(loader.GetShownPreset().mName, "Low");
+    EXPECT_EQ(log.Matching("could not load").size(), 1u);
+    EXPECT_FALSE(mManager.IsModified());
 }
 
 TEST_F(PresetMultiLoaderTest, ResetAfterTheConfirmation)

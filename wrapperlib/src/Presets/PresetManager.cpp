@@ -30,6 +30,10 @@ PresetManager::PresetManager(IPresetController* inController)
     mPresetLoader = std::make_unique<AsyncPresetLoader>(*this, inController);
     mCurrentPreset.mId.mInstrumentId = static_cast<uint32_t>(GetProductInstrumentId());
     mPresetParamWrapper = std::make_unique<PresetParamWrapper>(*this, inController);
+    // The preset before any load is described as reading a saved state describes it (its type
+    // migrated, its instrument version stamped), so that such a state saves again unchanged.
+    mCurrentPreset.mId.MigrateTypeAndCharacteristics();
+    mPresetParamWrapper->StampInstrumentVersions(mCurrentPreset);
     const AuthoringModes modes = ReadAuthoringModeFiles();
     mSoundDesignModeAvailable = modes.mSoundDesignFilePresent;
     mSoundDesignMode = modes.mSoundDesignMode;

@@ -12,7 +12,8 @@
 // hold the manager weakly and are dropped once it is gone.
 //
 // The loading operations are in PresetManagerLoading.cpp, the statistics in
-// PresetManagerStats.cpp.
+// PresetManagerStats.cpp, the child presets the editor's preset loaders edit in
+// PresetManagerChildren.cpp.
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -25,6 +26,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "jucetalvesklib/src/Preset/IPresetChildEditor.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "wrapperlib/src/Params/UndoPresetTarget.h"
 
@@ -33,7 +35,9 @@ namespace Talvesk::WrapperLib
 class AsyncPresetLoader;
 class IPresetController;
 
-class PresetManager : public JuceTalveskLib::IPresetManager, public IUndoPresetTarget
+class PresetManager : public JuceTalveskLib::IPresetManager,
+                      public IUndoPresetTarget,
+                      public JuceTalveskLib::IPresetChildEditor
 {
 public:
     using PresetData = JuceTalveskLib::PresetData;
@@ -140,6 +144,20 @@ public:
     bool LoadPresetFileNow(const std::string& inPath) override;
     bool RemoveTempFolder() override { return IPresetManager::RemoveTempFolder(); }
     std::string GetPresetName(const PresetData& inPreset, int32_t inPart) const override;
+
+    // --- Child presets (the editor's preset loaders) ----------------------------------------------
+    // A preset without children is its own voice: loading child 0 of it loads the chosen preset
+    // file as the current preset. Otherwise the preset's child inChild takes part inPart of the
+    // chosen preset.
+    bool LoadChildPreset(const PresetDataId& inId, int32_t inPart, int32_t inChild) override;
+    void CopyChildParameters(int32_t inFrom, int32_t inTo) override;
+    void SetEditedChild(int32_t inSlot, int32_t inChild, const PresetDataId& inId) override;
+    void ResetChildParameters(int32_t inPart, int32_t inChild) override;
+    // Slot 0 while the current preset is a single preset without parts.
+    bool IsPresetItsOwnVoice(int32_t inSlot) const override;
+    // The file of a preset: the browser's database entry, else its place below the presets
+    // root; empty when neither exists.
+    std::string FindPresetFile(const PresetDataId& inId) const;
 
     // --- Loading ---------------------------------------------------------------------------------
     // The apply step of a load (message thread); the result of sending the state to the

@@ -34,6 +34,7 @@
 #include "wrapperlib/src/VST3/AccessibilityStateFile.h"
 #include "wrapperlib/src/VST3/HostDetection.h"
 #include "wrapperlib/src/VST3/ProgramUnits.h"
+#include "wrapperlib/src/VST3/sdkgap/INKSHost.h"
 
 namespace Talvesk::WrapperLib
 {
@@ -47,9 +48,6 @@ constexpr const char* kGuiCategory = "gui";
 constexpr const char* kDescriptionCategory = "description";
 constexpr const char* kInternalCategory = "internal";
 constexpr const char* kMakerFolder = "Talvesk";
-
-// 66CE0222-EF12-4867-A29B-88E1F6565E61
-const TUID kNksHostIid = INLINE_UID(0x66CE0222, 0xEF124867, 0xA29B88E1, 0xF6565E61);
 
 // Process-wide counts; only lifecycle calls touch them.
 std::mutex gProcessMutex;
@@ -325,12 +323,13 @@ bool BaseController::AttachToHost(FUnknown* inContext)
 
     if (IsPlainHost() && inContext)
     {
-        FUnknown* nks = nullptr;
-        if (inContext->queryInterface(kNksHostIid, reinterpret_cast<void**>(&nks)) != kResultOk)
-            nks = nullptr;
+        FUnknown* nksHost = nullptr;
+        if (inContext->queryInterface(nks::INKSHost::iid, reinterpret_cast<void**>(&nksHost)) !=
+            kResultOk)
+            nksHost = nullptr;
         if (mNksHost)
             mNksHost->release();
-        mNksHost = nks;
+        mNksHost = nksHost;
         SetNksHostHook(mNksHost);
     }
     return true;

@@ -36,6 +36,7 @@
 #include "wrapperlib/src/VST3/IStateHost.h"
 #include "wrapperlib/src/VST3/InternalParamReactions.h"
 #include "wrapperlib/src/VST3/PresetUndoCapture.h"
+#include "wrapperlib/src/VST3/sdkgap/INKSHost.h"
 #include "wrapperlib/src/actions/EngineCache.h"
 #include "wrapperlib/src/actions/PolyLimiter.h"
 
@@ -119,13 +120,14 @@ private:
 inline const MidiControllerParamMap kNoControllerParams;
 inline const MpeControllerParamMap kNoMpeParams;
 
-// Keeps the host's NKS interface (one reference) for the notifier. The host interface's own
-// methods are not part of our declarations, so key colours and note presses stay in the
-// notifier's state, from which a host can be brought up to date.
+// Keeps the host's NKS interface (one reference) for the notifier and turns its calls into the
+// host's vendor-specific notifications. A key colour goes out as notification 20 with the key
+// and colour bytes; a colour that does not fit a byte is not sent. Note presses stay in the
+// notifier's state: the protocol gives them no notification.
 class NksHostLink : public NKSHostNotifier::IHost
 {
 public:
-    explicit NksHostLink(Steinberg::FUnknown* inHost) : mHost(inHost) {}
+    explicit NksHostLink(nks::INKSHost* inHost) : mHost(inHost) {}
     ~NksHostLink() override
     {
         if (mHost)
@@ -133,11 +135,18 @@ public:
     }
     NksHostLink(const NksHostLink&) = delete;
     NksHostLink& operator=(const NksHostLink&) = delete;
-    void SetKeyColour(uint8_t /*inNote*/, int32_t /*inColour*/) override {}
+    void SetKeyColour(uint8_t inNote, int32_t inColour) override
+    {
+        if (!mHost || inNote > 127 || inColour < 0 || inColour > 255)
+            return;
+        uint8_t payload[2] = {inNote, static_cast<uint8_t>(inColour)};
+        mHost->vendorSpecific(nks::kNotificationIndex + nks::kKeyColourCode,
+                              static_cast<Steinberg::int64>(sizeof(payload)), payload, 0.f);
+    }
     void NoteEvent(uint8_t /*inNote*/, bool /*inPressed*/) override {}
 
 private:
-    Steinberg::FUnknown* mHost;
+    nks::INKSHost* mHost;
 };
 
 struct BaseController::HostAdapters : public IControllerMessageTarget,

@@ -77,8 +77,9 @@ void BaseController::SetNksHostHook(FUnknown* inHost)
     mHosts->mNksLink.reset();
     if (!inHost)
         return;
+    // inHost is the host's answer to the query for nks::INKSHost::iid.
     inHost->addRef();
-    mHosts->mNksLink = std::make_unique<NksHostLink>(inHost);
+    mHosts->mNksLink = std::make_unique<NksHostLink>(static_cast<nks::INKSHost*>(inHost));
     mHosts->mNks.SetHost(mHosts->mNksLink.get());
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "wrapperlib/src/Params/ChangeSource.h"
+#include "wrapperlib/src/Presets/PresetFolderBrowser.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessDataManager.h"
 #include "wrapperlib/src/VST3/BaseControllerHostAdapters.h"
 #include "wrapperlib/src/actions/PresetParametersLock.h"
@@ -73,8 +74,7 @@ void BaseController::CreatePresetBrowserHook(const std::vector<std::string>& inN
         database = root + "/" + JuceTalveskLib::PresetBrowserController::kDatabaseFileName;
     std::error_code error;
     const bool existed = !database.empty() && std::filesystem::exists(database, error);
-    auto browser = std::make_unique<JuceTalveskLib::PresetBrowserController>(database, inNames,
-                                                                             *mPresetManager);
+    auto browser = std::make_unique<PresetFolderBrowser>(database, inNames, *mPresetManager);
     browser->Start(1, !IsWrapperLibTestBinary() && !IsUILibraryTestBinary());
     browser->SetDatabaseExisted(existed);
     mPresetManager->SetPresetBrowserController(std::move(browser));

@@ -192,6 +192,59 @@ TEST(BaseControllerMidiTest, NeighboursAreTheRealObjects)
     EXPECT_EQ(rig.Host().getRefCount(), before);
 }
 
+// A key colour reaches the NKS host as notification 20 ("K", "I" in the upper half of the
+// index): value 2, the key and colour bytes, opt 0. A host without the interface gets nothing.
+TEST(BaseControllerMidiTest, KeyColoursReachTheNksHostAsVendorNotifications)
+{
+    for (const bool offers : {true, false})
+    {
+        SCOPED_TRACE(offers ? "NKS host" : "plain host");
+        BaseControllerTestRig rig(true, kMidiDescription);
+        rig.Host().mOffersNks = offers;
+        BaseController& controller = rig.Initialize();
+        NKSHostNotifier& notifier = controller.GetNksHostNotifier();
+        ASSERT_EQ(notifier.IsNksHost(), offers);
+
+        struct Case
+        {
+            uint32_t mNote;
+            int32_t mColour;
+            bool mSent;
+        };
+        // A colour that does not fit the byte of the payload is not sent.
+        const Case cases[] = {{60, 6, true},  {0, 17, true},   {127, 0, true},
+                              {61, 255, true}, {62, 256, false}, {63, -2, false}};
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << "note " << c.mNote << " colour " << c.mColour);
+            rig.Host().mVendorCalls.clear();
+            notifier.SetNoteColour(c.mNote, c.mColour);
+            if (!offers || !c.mSent)
+            {
+                EXPECT_TRUE(rig.Host().mVendorCalls.empty());
+                continue;
+            }
+            ASSERT_EQ(rig.Host().mVendorCalls.size(), 1u);
+            const TestHostContext::VendorCall& call = rig.Host().mVendorCalls[0];
+            EXPECT_EQ(call.mIndex, 0x4B490014);
+            EXPECT_EQ(call.mValue, 2);
+            EXPECT_EQ(call.mPayload, (std::vector<uint8_t>{static_cast<uint8_t>(c.mNote),
+                                                           static_cast<uint8_t>(c.mColour)}));
+            EXPECT_EQ(call.mOpt, 0.f);
+        }
+        // The protocol has no notification for a pressed key: the notifier keeps it.
+        rig.Host().mVendorCalls.clear();
+        notifier.NotifyNote(64, true);
+        EXPECT_TRUE(notifier.IsNotePressed(64));
+        EXPECT_TRUE(rig.Host().mVendorCalls.empty());
+
+        // After terminate the host is forgotten: a colour set then goes nowhere.
+        controller.terminate();
+        notifier.SetNoteColour(65, 1);
+        EXPECT_TRUE(rig.Host().mVendorCalls.empty());
+    }
+}
+
 TEST(BaseControllerMidiTest, TheMappingManagerAsksTheCurrentMidiConfiguration)
 {
     BaseControllerTestRig rig(true, kMidiDescription);

@@ -1,19 +1,33 @@
 #pragma once
 // The host context of a plain test host: a name, and optionally a run loop that makes the
-// test's thread the message thread (the run loop itself is never run: the tests dispatch).
+// test's thread the message thread (the run loop itself is never run: the tests dispatch) and
+// the NKS host interface, which records every vendor-specific call it gets.
 #include <base/source/fobject.h>
 #include <pluginterfaces/gui/iplugview.h>
 #include <pluginterfaces/vst/ivsthostapplication.h>
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
+
+#include "wrapperlib/src/VST3/sdkgap/INKSHost.h"
 
 namespace Talvesk::WrapperLib::Test
 {
 class TestHostContext : public Steinberg::FObject,
                         public Steinberg::Vst::IHostApplication,
-                        public Steinberg::Linux::IRunLoop
+                        public Steinberg::Linux::IRunLoop,
+                        public nks::INKSHost
 {
 public:
+    struct VendorCall
+    {
+        Steinberg::int32 mIndex = 0;
+        Steinberg::int64 mValue = 0;
+        std::vector<uint8_t> mPayload;
+        float mOpt = -1.f;
+    };
+
     explicit TestHostContext(bool inOffersRunLoop) : mOffersRunLoop(inOffersRunLoop) {}
 
     Steinberg::tresult PLUGIN_API getName(Steinberg::Vst::String128 outName) override
@@ -62,20 +76,32 @@ public:
             *outObj = static_cast<Steinberg::Linux::IRunLoop*>(this);
             return Steinberg::kResultOk;
         }
-        // 66CE0222-EF12-4867-A29B-88E1F6565E61: the NKS host interface.
-        static const Steinberg::TUID kNksIid =
-            INLINE_UID(0x66CE0222, 0xEF124867, 0xA29B88E1, 0xF6565E61);
-        if (mOffersNks && Steinberg::FUnknownPrivate::iidEqual(inIid, kNksIid))
+        if (mOffersNks && Steinberg::FUnknownPrivate::iidEqual(inIid, nks::INKSHost::iid))
         {
             addRef();
-            *outObj = unknownCast();
+            *outObj = static_cast<nks::INKSHost*>(this);
             return Steinberg::kResultOk;
         }
         return FObject::queryInterface(inIid, outObj);
     }
     REFCOUNT_METHODS(FObject)
 
+    // The payload is copied as the value gives its size.
+    Steinberg::int64 PLUGIN_API vendorSpecific(Steinberg::int32 inIndex, Steinberg::int64 inValue,
+                                               void* inPtr, float inOpt) override
+    {
+        VendorCall call{inIndex, inValue, {}, inOpt};
+        if (inPtr != nullptr && inValue > 0)
+        {
+            const auto* bytes = static_cast<const uint8_t*>(inPtr);
+            call.mPayload.assign(bytes, bytes + inValue);
+        }
+        mVendorCalls.push_back(call);
+        return 1;
+    }
+
     bool mOffersNks = false;
+    std::vector<VendorCall> mVendorCalls;
 
 private:
     bool mOffersRunLoop;

@@ -1,0 +1,200 @@
+// The preset bar's loader in the bundle's own editor, with the factory library installed in the
+// data root: it names the current preset, its previous and next buttons step through the
+// presets of its menu and load them, and an edit of the preset appends the modified mark once.
+#include "jucetalvesklib/src/Preset/PresetData.h"
+#include "jucetalvesklib/src/Preset/PresetLoaderComponent.h"
+#include "jucetalvesklib/src/Preset/PresetMultiLoaderComponent.h"
+#include "jucetalvesklib/src/widgets/buttons/Button.h"
+#include "kelvane/tests/ControllerTestRig.h"
+#include "testsupport/widgets/WidgetHarness.h"
+#include "wrapperlib/src/GUI/ZudadViewComp.h"
+#include "wrapperlib/src/Params/ParamValue.h"
+#include "wrapperlib/src/Presets/PresetManager.h"
+
+#include <pluginterfaces/gui/iplugview.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace Talvesk::Kelvane
+{
+namespace
+{
+namespace fs = std::filesystem;
+using JuceTalveskLib::PresetLoaderComponent;
+using JuceTalveskLib::PresetMultiLoaderComponent;
+
+constexpr const char* kLoaderPanel = "Preset Bar Preset Loader";
+constexpr const char* kLoader = "PresetMultiLoader_Preset_Single1";
+
+// The product's editor over a controller whose data root holds the factory library, as
+// scripts/install lays it out.
+class PresetBar
+{
+public:
+    PresetBar()
+    {
+        fs::copy(KV_KELVANE_PRESETS, mRig.DataRoot() / "Talvesk" / "Presets",
+                 fs::copy_options::recursive);
+        mController = mRig.MakeInitializedController();
+    }
+    ~PresetBar()
+    {
+        if (mView != nullptr)
+            mView->release();
+        mController->terminate();
+    }
+    PresetBar(const PresetBar&) = delete;
+    PresetBar& operator=(const PresetBar&) = delete;
+
+    // inRelative: "<bank>/<name>" of the factory library.
+    bool Load(const std::string& inRelative)
+    {
+        const fs::path path =
+            mRig.DataRoot() / "Talvesk" / "Presets" / "Kelvane V" / "Factory" / inRelative;
+        JuceTalveskLib::PresetData record;
+        if (!JuceTalveskLib::PresetData::ReadPresetFile(path.string(), record, 0))
+            return false;
+        JuceTalveskLib::PresetLoadRequest request;
+        request.mPath = path.string();
+        return Manager().LoadPreset(record, request);
+    }
+    // Loads inPreset, then opens the editor; its loader, null (a failure) when it is missing.
+    PresetLoaderComponent* OpenEditorOn(const std::string& inPreset)
+    {
+        EXPECT_TRUE(Load(inPreset)) << inPreset;
+        mView = mController->createView(Steinberg::Vst::ViewType::kEditor);
+        EXPECT_NE(mView, nullptr);
+        PresetLoaderComponent* loader = mView != nullptr ? Loader() : nullptr;
+        EXPECT_NE(loader, nullptr);
+        return loader;
+    }
+    JuceTalveskLib::DeclarativeUI::SmartComponent* Find(const std::string& inName) const
+    {
+        return mController->GetRootViewComp()->GetChild(inName, true);
+    }
+    PresetLoaderComponent* Loader() const { return dynamic_cast<PresetLoaderComponent*>(Find(kLoader)); }
+    PresetMultiLoaderComponent* Panel() const
+    {
+        return dynamic_cast<PresetMultiLoaderComponent*>(Find(kLoaderPanel));
+    }
+    WrapperLib::PresetManager& Manager() { return *mController->GetPresetManagerObject(); }
+    uint32_t ParamId(const std::string& inName) const
+    {
+        const auto [id, found] = WrapperLib::InstrumentParamDescArray::Get()
+                                     .GetInstrumentParamDesc(68)
+                                     .GetParamIdFromName(inName);
+        EXPECT_TRUE(found) << inName;
+        return id;
+    }
+    KelvaneController& Controller() { return *mController; }
+
+private:
+    ControllerTestRig mRig;
+    Steinberg::IPtr<KelvaneController> mController;
+    Steinberg::IPlugView* mView = nullptr;
+};
+
+// The pixels of the loader's box as the editor paints it that are bright as its text is (the
+// box itself is dark), the picture written for review.
+int BrightPixelsOfLoader(PresetBar& ioBar, const std::string& inShotName)
+{
+    PresetLoaderComponent* loader = ioBar.Loader();
+    juce::Component* editor = loader->getTopLevelComponent();
+    const juce::Image shot = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
+    const juce::Rectangle<int> box = editor->getLocalArea(loader, loader->getLocalBounds());
+    const juce::Image picture = shot.getClippedImage(box).createCopy();
+    const fs::path folder = fs::path(KV_BUILD_DIR) / "editor-shots";
+    fs::create_directories(folder);
+    EXPECT_TRUE(::Talvesk::Test::WritePng(picture, folder / (inShotName + ".png")));
+    int bright = 0;
+    for (int y = 0; y < picture.getHeight(); ++y)
+        for (int x = 0; x < picture.getWidth(); ++x)
+            if (picture.getPixelAt(x, y).getPerceivedBrightness() > 0.6f)
+                ++bright;
+    return bright;
+}
+
+TEST(PresetBarLoaderTest, NamesTheCurrentPresetBeforeAndAfterTheEditorOpened)
+{
+    PresetBar bar;
+    PresetLoaderComponent* loader = bar.OpenEditorOn("Pads/Warm Strings");
+    ASSERT_NE(loader, nullptr);
+    EXPECT_EQ(loader->GetText(), "Warm Strings");
+    EXPECT_EQ(loader->GetShownPreset().mPack, "Pads");
+    // The name is painted: a dozen letters of light strokes on the dark box.
+    EXPECT_GT(BrightPixelsOfLoader(bar, "preset-bar-loader"), 40);
+    // A single preset is the loader's own voice: it can be pressed and stepped.
+    EXPECT_TRUE(loader->isEnabled());
+    for (const char* step : {"PresetMultiLoader_Button_previous1", "PresetMultiLoader_Button_next1"})
+    {
+        auto* button = dynamic_cast<JuceTalveskLib::Button*>(bar.Find(step));
+        ASSERT_NE(button, nullptr) << step;
+        EXPECT_TRUE(button->isVisible()) << step;
+    }
+
+    // A preset loaded while the editor is open replaces the name.
+    ASSERT_TRUE(bar.Load("Basses/FM Bass"));
+    EXPECT_EQ(loader->GetText(), "FM Bass");
+}
+
+// The buttons walk the menu's list of all presets (factory packs in name order, each pack's
+// presets in name order) and load the preset they reach; at the start of the list previous
+// does nothing.
+TEST(PresetBarLoaderTest, PreviousAndNextLoadTheNeighbouringPreset)
+{
+    struct Case
+    {
+        const char* mStart;
+        int32_t mDirection;
+        const char* mShown;
+        const char* mPack;
+    };
+    const Case cases[] = {
+        {"Pads/Warm Strings", 1, "Wide Pan Pad", "Pads"},
+        {"Pads/Warm Strings", -1, "Unison Choir", "Pads"},
+        {"Basses/Wobble Bass", 1, "Dub Chord", "Chords"},
+        {"Chords/Dub Chord", -1, "Wobble Bass", "Basses"},
+        {"Basses/Acid Squelch", -1, "Acid Squelch", "Basses"},
+    };
+    PresetBar bar;
+    PresetLoaderComponent* loader = bar.OpenEditorOn("Pads/Warm Strings");
+    PresetMultiLoaderComponent* panel = bar.Panel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(loader, nullptr);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.mStart) + (c.mDirection > 0 ? " next" : " previous"));
+        ASSERT_TRUE(bar.Load(c.mStart));
+        panel->StepVoicePreset(0, c.mDirection);
+        EXPECT_EQ(loader->GetText(), c.mShown);
+        // The step loaded the preset it shows, as a preset of its own: not modified.
+        EXPECT_EQ(bar.Manager().GetCurrentPreset().mId.mName, c.mShown);
+        EXPECT_EQ(bar.Manager().GetCurrentPreset().mId.mPack, c.mPack);
+        EXPECT_FALSE(bar.Manager().IsModified());
+        EXPECT_TRUE(bar.Manager().GetCurrentPreset().mPartIds.empty());
+    }
+}
+
+TEST(PresetBarLoaderTest, AnEditOfThePresetAppendsTheModifiedMarkOnce)
+{
+    PresetBar bar;
+    PresetLoaderComponent* loader = bar.OpenEditorOn("Pads/Warm Strings");
+    ASSERT_NE(loader, nullptr);
+    ASSERT_EQ(loader->GetText(), "Warm Strings");
+
+    const uint32_t cutoff = bar.ParamId("KelvaneVCF_Freq");
+    for (const float value : {0.125f, 0.25f})
+    {
+        ASSERT_TRUE(bar.Controller().SetParamValue(2, cutoff, WrapperLib::ParamValue(value)));
+        EXPECT_TRUE(bar.Manager().IsModified());
+        EXPECT_EQ(loader->GetText(), "Warm Strings*");
+    }
+    // Another preset comes unmodified.
+    ASSERT_TRUE(bar.Load("Pads/Hall Pad"));
+    EXPECT_EQ(loader->GetText(), "Hall Pad");
+}
+} // namespace
+} // namespace Talvesk::Kelvane

@@ -1,0 +1,28 @@
+#pragma once
+// The callback interface an NKS-aware VST3 host offers through its host context: one
+// vendor-specific call that carries the plug-in's notifications (key colours of the host
+// keyboard's light guide). Declared here because no SDK we build against has it; only the
+// identifier and the call's arguments are fixed by the host protocol.
+#include <pluginterfaces/base/funknown.h>
+
+namespace nks
+{
+class INKSHost : public Steinberg::FUnknown
+{
+public:
+    // inIndex: upper 16 bits the kind of call, lower 16 bits its code; inValue: the payload
+    // size; inPtr: the payload; inOpt is always 0. A non-zero result means the host took it.
+    virtual Steinberg::int64 PLUGIN_API vendorSpecific(Steinberg::int32 inIndex,
+                                                       Steinberg::int64 inValue, void* inPtr,
+                                                       float inOpt) = 0;
+
+    static const Steinberg::FUID iid;
+};
+
+DECLARE_CLASS_IID(INKSHost, 0x66CE0222, 0xEF124867, 0xA29B88E1, 0xF6565E61)
+
+// Plug-in to host notification: "K", "I" in the upper 16 bits, the code below.
+inline constexpr Steinberg::int32 kNotificationIndex = 0x4B490000;
+// Payload: the key (0 to 127) and its colour, one byte each.
+inline constexpr Steinberg::int32 kKeyColourCode = 20;
+} // namespace nks
