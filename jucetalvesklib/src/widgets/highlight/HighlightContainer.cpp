@@ -296,16 +296,18 @@ void HighlightContainer::UpdateHasHighlight()
 void HighlightContainer::UpdateViewFromModel(int32_t inParamId)
 {
     const int32_t index = GetParamIdxFromId(inParamId);
+    // A changed tips state ends the hover, and with it the following of the desktop's mouse.
+    if (index == static_cast<int32_t>(kOn) || index == static_cast<int32_t>(kHover) ||
+        index == static_cast<int32_t>(kEdit))
+        SetHovered(false);
     if (index == static_cast<int32_t>(kOn) || index == static_cast<int32_t>(kHover))
     {
-        mHovered = false;
         UpdateBackground();
         UpdateEditButton();
         UpdateLabel();
     }
     else if (index == static_cast<int32_t>(kEdit))
     {
-        mHovered = false;
         UpdateBackground();
         UpdateEditButton();
         if (mHoverOnly)

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -195,5 +196,134 @@ TEST(HighlightBuildTest, TheMenuWatchesItsButton)
     rig.mRoot.DeleteChild(watched);
     EXPECT_EQ(menu->GetWatchedButton(), nullptr);
 }
+// Builds an overlay, the label given and a border-method container around "Cutoff", whose region
+// holds (0.2, 0.6) unless inNoRegion; tips start off.
+struct HighlightLabelRig
+{
+    HighlightLabelRig(const std::string& inLabelMethod, const std::string& inLabel, bool inNoRegion = false)
+    {
+        RegisterWidgets();
+        AddHighlightParams(mRig);
+        if (inNoRegion)
+            mRig.mGenerator.mParams[4].mData = {0, 0, 0x80, 0xBF, 0, 0, 0x80, 0xBF};
+        const bool built = mRig.BuildText(UI::Description(UI::Components(
+            kHighlightOverlayXml + inLabel +
+            Container("Cutoff bg", "highlight-method=\"border\" label-highlight-method=\"" + inLabelMethod + "\"",
+                      HighlightParams(4) + kWrappedCutoff))));
+        EXPECT_TRUE(built) << mRig.mBuilder->GetLastError();
+        mContainer = dynamic_cast<HighlightContainer*>(mRig.Find("Cutoff bg"));
+    }
+    void Set(int32_t inId, float inValue)
+    {
+        mRig.mGenerator.mParams[inId].mNormalized = inValue;
+        mContainer->UpdateViewFromModel(inId);
+    }
+    UI::UIBuilderRig mRig;
+    HighlightContainer* mContainer = nullptr;
+};
+
+TEST(HighlightBuildTest, TheLabelAndTheBorderShowTheTip)
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    const juce::Colour yellow(HighlightContainer::kHighlightColour);
+    struct Case
+    {
+        const char* mWhat;
+        std::string mMethod;
+        std::string mLabel;
+        bool mNoRegion;
+        std::function<std::string(UI::SmartComponent&)> mState;
+        std::string mOff;
+        std::string mLit;
+    };
+    const auto hex = [](juce::Colour inColour)
+    { return juce::String::toHexString(inColour.getARGB()).paddedLeft('0', 8).toStdString(); };
+    const auto textColour = [hex](UI::SmartComponent& inLabel) { return hex(inLabel.GetTextDrawable().GetTextColour()); };
+    const auto inactiveText = [hex](UI::SmartComponent& inLabel)
+    { return hex(dynamic_cast<Button&>(inLabel).GetInactiveTextColour()); };
+    const auto toggled = [](UI::SmartComponent& inLabel)
+    { return std::string(dynamic_cast<Button&>(inLabel).GetToggleState() ? "on" : "off"); };
+    const auto visible = [](UI::SmartComponent& inLabel) { return std::string(inLabel.isVisible() ? "shown" : "hidden"); };
+    const std::string lit = hex(yellow);
+    const Case cases[] = {
+        // An empty off state: the label's own, as it was before.
+        {"text colour", "text-colour", UI::Box("Cutoff Text"), false, textColour, "", lit},
+        {"button text colour", "", UI::Box("Cutoff Text", "", "button"), false, inactiveText, "", lit},
+        {"toggle", "toggle", UI::Box("Cutoff Text", "", "button"), false, toggled, "off", "on"},
+        {"open-close", "open-close", UI::Box("Cutoff Text"), false, visible, "hidden", "shown"},
+        // No region: tips on light nothing.
+        {"no region", "text-colour", UI::Box("Cutoff Text"), true, textColour, "", ""},
+    };
+    for (const Case& c : cases)
+    {
+        HighlightLabelRig rig(c.mMethod, c.mLabel, c.mNoRegion);
+        ASSERT_NE(rig.mContainer, nullptr) << c.mWhat;
+        UI::SmartComponent* label = rig.mContainer->GetLabel();
+        ASSERT_NE(label, nullptr) << c.mWhat;
+        UI::SmartComponent* wrapped = rig.mContainer->GetWrapped();
+        const juce::Colour offBorder = wrapped->GetBorder().GetColour();
+        const std::string off = c.mOff.empty() ? c.mState(*label) : c.mOff;
+        EXPECT_EQ(c.mState(*label), off) << c.mWhat;
+        EXPECT_NE(off, lit) << c.mWhat;
+        rig.Set(1, 1.0f);
+        EXPECT_EQ(c.mState(*label), c.mLit.empty() ? off : c.mLit) << c.mWhat;
+        EXPECT_EQ(wrapped->GetBorder().GetColour(), c.mNoRegion ? offBorder : yellow) << c.mWhat;
+        rig.Set(1, 0.0f);
+        EXPECT_EQ(c.mState(*label), off) << c.mWhat;
+        EXPECT_EQ(wrapped->GetBorder().GetColour(), offBorder) << c.mWhat;
+    }
+}
+
+TEST(HighlightBuildTest, HoveringTheTipsButtonDarkensTheBackgroundOfARegion)
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    struct Case
+    {
+        bool mNoRegion;
+        float mHover;
+        juce::uint32 mBackground;
+        int mCorners;
+    };
+    const Case cases[] = {
+        {false, 1.0f, HighlightContainer::kHighlightedBackground, 0},
+        {false, 0.3f, HighlightContainer::kHighlightedBackground, 0}, // any hover above 0
+        {false, 0.0f, 0x00000000u, 15},
+        {true, 1.0f, 0x00000000u, 15},
+    };
+    for (const Case& c : cases)
+    {
+        HighlightLabelRig rig("", UI::Box("Cutoff Text"), c.mNoRegion);
+        ASSERT_NE(rig.mContainer, nullptr);
+        rig.Set(3, c.mHover);
+        EXPECT_EQ(rig.mContainer->GetBackground().GetColour(), juce::Colour(c.mBackground)) << c.mHover;
+        EXPECT_EQ(rig.mContainer->GetRoundedCorners(), c.mCorners) << c.mHover;
+    }
+}
+
+TEST(HighlightBuildTest, DescendantsTellTheContainerItIsHovered)
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    HighlightLabelRig rig("", UI::Box("Cutoff Text"));
+    ASSERT_NE(rig.mContainer, nullptr);
+    UI::SmartComponent* wrapped = rig.mContainer->GetWrapped();
+    ::Talvesk::Test::MouseSynth mouse(*wrapped);
+    mouse.Enter({2.0f, 2.0f});
+    EXPECT_TRUE(rig.mContainer->IsContainerHovered());
+    EXPECT_TRUE(rig.mContainer->IsDesktopListener());
+    // The wrapped control sits at the container's origin; the container is 120 x 80: leaving the
+    // control inside the container's bounds inset by one pixel keeps it hovered, its last column
+    // does not.
+    mouse.Exit({60.0f, 40.0f});
+    EXPECT_TRUE(rig.mContainer->IsContainerHovered());
+    mouse.Exit({119.0f, 40.0f});
+    EXPECT_FALSE(rig.mContainer->IsContainerHovered());
+    EXPECT_FALSE(rig.mContainer->IsDesktopListener());
+    mouse.Enter({2.0f, 2.0f});
+    // A change of the tips parameters clears the hover.
+    rig.Set(2, 1.0f);
+    EXPECT_FALSE(rig.mContainer->IsContainerHovered());
+    EXPECT_FALSE(rig.mContainer->IsDesktopListener());
+}
+
 } // namespace
 } // namespace Talvesk::JuceTalveskLib
