@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "basictools/files/BoundedReader.h"
 #include "basictools/log/CLog.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -150,13 +151,9 @@ void CurveEditor::SendCurve(bool inFlag)
     if (id == -1 || FindParamController(id) == nullptr || mCurve.empty())
         return;
     std::vector<uint8_t> bytes(mCurve.size() * 4);
+    Files::BoundedWriter writer(bytes.data(), bytes.size());
     for (size_t i = 0; i < mCurve.size(); ++i)
-    {
-        uint32_t bits = 0;
-        std::memcpy(&bits, &mCurve[i], 4);
-        for (size_t b = 0; b < 4; ++b)
-            bytes[4 * i + b] = static_cast<uint8_t>(bits >> (8 * b));
-    }
+        writer.WriteFloat(4 * i, mCurve[i]);
     SetParamData(id, {bytes.data(), static_cast<uint32_t>(bytes.size())}, inFlag);
 }
 

@@ -1,9 +1,10 @@
 #include "jucetalvesklib/src/widgets/highlight/HighlightContainer.h"
 
 #include <algorithm>
-#include <cstring>
+#include <optional>
 
 #include "basictools/exception/CException.h"
+#include "basictools/files/BoundedReader.h"
 #include "basictools/log/CLog.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
@@ -215,13 +216,12 @@ bool HighlightContainer::HasRegion() const
         return false;
     const DeclarativeUI::ParamDataBlock block = controller->GetData();
     // Two little-endian floats; anything shorter holds no region.
-    if (block.first == nullptr || block.second < 2 * sizeof(float))
+    const Files::BoundedReader reader(block.first, block.second);
+    const std::optional<float> start = reader.ReadFloat(0);
+    const std::optional<float> end = reader.ReadFloat(4);
+    if (!start || !end)
         return false;
-    float start = 0.0f;
-    float end = 0.0f;
-    std::memcpy(&start, block.first, sizeof(float));
-    std::memcpy(&end, block.first + sizeof(float), sizeof(float));
-    return start != -1.0f || end != -1.0f;
+    return *start != -1.0f || *end != -1.0f;
 }
 
 bool HighlightContainer::IsHighlightActive() const
@@ -337,8 +337,9 @@ void HighlightContainer::SetRegion(float inStart, float inEnd)
     if (FindParamController(id) == nullptr)
         return;
     uint8_t bytes[8];
-    std::memcpy(bytes, &inStart, 4);
-    std::memcpy(bytes + 4, &inEnd, 4);
+    Files::BoundedWriter writer(bytes, sizeof bytes);
+    writer.WriteFloat(0, inStart);
+    writer.WriteFloat(4, inEnd);
     SetParamData(id, {bytes, 8}, true);
 }
 

@@ -4,12 +4,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "basictools/files/BoundedReader.h"
 #include "jucetalvesklib/src/widgets/curves/CurveEditor.h"
 #include "jucetalvesklib/src/widgets/curves/RegisterCurveWidgets.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
@@ -26,26 +26,18 @@ using Test::FakeParameterController;
 std::vector<uint8_t> CurveEditorBytes(const std::vector<float>& inValues)
 {
     std::vector<uint8_t> bytes(inValues.size() * 4);
+    Files::BoundedWriter writer(bytes.data(), bytes.size());
     for (size_t i = 0; i < inValues.size(); ++i)
-    {
-        uint32_t bits = 0;
-        std::memcpy(&bits, &inValues[i], 4);
-        for (size_t b = 0; b < 4; ++b)
-            bytes[4 * i + b] = static_cast<uint8_t>(bits >> (8 * b));
-    }
+        writer.WriteFloat(4 * i, inValues[i]);
     return bytes;
 }
 
 std::vector<float> CurveEditorFloats(const std::vector<uint8_t>& inBytes)
 {
+    const Files::BoundedReader reader(inBytes.data(), inBytes.size());
     std::vector<float> values(inBytes.size() / 4);
     for (size_t i = 0; i < values.size(); ++i)
-    {
-        uint32_t bits = 0;
-        for (size_t b = 0; b < 4; ++b)
-            bits |= static_cast<uint32_t>(inBytes[4 * i + b]) << (8 * b);
-        std::memcpy(&values[i], &bits, 4);
-    }
+        values[i] = reader.ReadFloat(4 * i).value_or(0.0f);
     return values;
 }
 
