@@ -164,7 +164,12 @@ TEST_F(CurveEditorTest, EachModeCommitsItsShape)
         editor.Press(c.mFrom);
         editor.DragTo(c.mTo);
         EXPECT_EQ(Writes().size(), c.mWritesBeforeRelease) << c.mWhat;
+        // Generated shapes are previewed in their own path until the release.
+        const bool previewed = (c.mMode >= 1 && c.mMode <= 5) || c.mMode == 7;
+        EXPECT_EQ(editor.IsPreviewActive(), previewed) << c.mWhat;
+        EXPECT_EQ(editor.GetPreviewPath().isEmpty(), !previewed) << c.mWhat;
         editor.Release(c.mTo);
+        EXPECT_TRUE(editor.GetPreviewPath().isEmpty()) << c.mWhat;
         const std::vector<float> committed = Values();
         ASSERT_EQ(committed.size(), 5u) << c.mWhat;
         for (size_t i = 0; i < 5; ++i)
