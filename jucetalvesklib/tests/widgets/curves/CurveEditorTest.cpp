@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "basictools/files/BoundedReader.h"
+#include "jucetalvesklib/src/graphics/BaseLookAndFeel.h"
 #include "jucetalvesklib/src/widgets/curves/CurveEditor.h"
 #include "jucetalvesklib/src/widgets/curves/RegisterCurveWidgets.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
@@ -363,6 +364,37 @@ TEST_F(CurveEditorTest, PaintsTheCurveAndItsAreaAndDimsWhenDisabled)
     juce::Image disabled = paint();
     EXPECT_NEAR(disabled.getPixelAt(40, 40).getAlpha(), 13, 1);
     EXPECT_LT(disabled.getPixelAt(40, 25).getAlpha(), 30);
+}
+
+TEST_F(CurveEditorTest, APreviewGlowsOverTheCurveInItsOwnColour)
+{
+    // A sine previewed over the right half of a flat curve at 0, with the glow painter.
+    std::vector<float> flat(33, 0.0f);
+    CurveEditor& editor = Make(flat, {264, 100});
+    BaseLookAndFeel look("curve");
+    editor.setLookAndFeel(&look);
+    editor.SetMode(3);
+    editor.Press({132, 50});
+    editor.DragTo({264, 10});
+    juce::Image image(juce::Image::ARGB, 264, 100, true);
+    {
+        juce::Graphics g(image);
+        g.fillAll(juce::Colours::black);
+        editor.Draw(g);
+    }
+    ASSERT_TRUE(::Talvesk::Test::WritePicture(image, "curve-editor-sine-preview.png"));
+    // The curve (red) on the left at row 50; the preview (magenta) peaks at y = 0.8 (row 10, the
+    // stroke's apex just above it) a quarter period in: index 20 of 33 at 8 px a value.
+    const juce::Colour curve = image.getPixelAt(40, 50);
+    EXPECT_GT(curve.getRed(), 200);
+    EXPECT_LT(curve.getBlue(), 60);
+    const juce::Colour peak = image.getPixelAt(160, 9);
+    EXPECT_GT(peak.getRed(), 200);
+    EXPECT_GT(peak.getBlue(), 200);
+    // Far from both: dark.
+    EXPECT_LT(image.getPixelAt(40, 5).getBrightness(), 0.2f);
+    editor.Release({264, 10});
+    editor.setLookAndFeel(nullptr);
 }
 
 TEST(CurveEditorBuildTest, ElementThroughTheBuilder)
