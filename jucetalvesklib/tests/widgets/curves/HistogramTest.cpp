@@ -136,14 +136,28 @@ TEST_F(HistogramTest, LineToolRunsFromThePressToThePointer)
     auto histogram = Make(8);
     histogram->SetTool(1);
     MouseSynth mouse(*histogram);
-    // Bar 2 (index 1) at 0.2 to bar 6 (index 5) at 0.6.
-    mouse.Down({15.0f, 80.0f});
-    mouse.Drag({55.0f, 40.0f});
-    const std::vector<float> expected{0.0f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.0f, 0.0f};
-    for (size_t i = 0; i < expected.size(); ++i)
+    struct Case
     {
-        EXPECT_NEAR(histogram->GetValues()[i], expected[i], 1e-6) << i;
-        EXPECT_NEAR(Param(static_cast<int>(i)), expected[i], 1e-6) << i;
+        juce::Point<float> mDown;
+        juce::Point<float> mDrag;
+        std::vector<float> mExpected;
+    };
+    const Case cases[] = {
+        // Bar 2 (index 1) at 1 to bar 6 (index 5) at 0.
+        {{15.0f, 0.0f}, {55.0f, 100.0f}, {0.0f, 1.0f, 0.75f, 0.5f, 0.25f, 0.0f, 0.0f, 0.0f}},
+        // Bar 2 at 0.2 to bar 6 at 0.6.
+        {{15.0f, 80.0f}, {55.0f, 40.0f}, {0.0f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.0f, 0.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        mouse.Down(c.mDown);
+        mouse.Drag(c.mDrag);
+        for (size_t i = 0; i < c.mExpected.size(); ++i)
+        {
+            EXPECT_NEAR(histogram->GetValues()[i], c.mExpected[i], 1e-6) << c.mDown.toString() << " bar " << i;
+            EXPECT_NEAR(Param(static_cast<int>(i)), c.mExpected[i], 1e-6) << c.mDown.toString() << " bar " << i;
+        }
+        mouse.Up(c.mDrag);
     }
     // Erasing from bar 6 back to bar 4 (either direction) returns them to the default.
     histogram->SetTool(2);
@@ -233,19 +247,8 @@ TEST_F(HistogramTest, DiscreteBarsShowWhatWasDrawnAndTurnOnlyWhenShifted)
     }
 }
 
-TEST_F(HistogramTest, LineAndScaleFollowThePressedValues)
+TEST_F(HistogramTest, ScalingRemembersUnclampedHeights)
 {
-    // The line from bar 2 at 1 to bar 6 at 0.
-    auto histogram = Make(8);
-    histogram->SetTool(1);
-    MouseSynth mouse(*histogram);
-    mouse.Down({15.0f, 0.0f});
-    mouse.Drag({55.0f, 100.0f});
-    const std::vector<float> line{0.0f, 1.0f, 0.75f, 0.5f, 0.25f, 0.0f, 0.0f, 0.0f};
-    for (size_t i = 0; i < line.size(); ++i)
-        EXPECT_NEAR(histogram->GetValues()[i], line[i], 1e-6) << i;
-    mouse.Up({55.0f, 100.0f});
-
     // Up by half the height: x 1.5, held at 1 on the bar but remembered as 1.2, so that a
     // quarter down again gives 1.2 x 0.75 = 0.9.
     auto scaled = Make(2);
