@@ -312,38 +312,6 @@ TEST_F(HistogramTest, SignedAndFeedbackBarsPaintFromTheMiddle)
     }
 }
 
-TEST_F(HistogramTest, DiscreteTooltipsNameTheItem)
-{
-    auto histogram = Make(2);
-    mGenerator.mParams[101].mItems = {"0", "90", "180", "270"};
-    mGenerator.mParams[101].mCurrentItem = 2;
-    histogram->SetTooltipLabel("Phase");
-    histogram->UpdateTooltip(15);
-    EXPECT_EQ(histogram->GetBarTooltip(), "Harmonic 2 Phase: 180");
-    // An index past the names falls back to the height.
-    mGenerator.mParams[101].mCurrentItem = 7;
-    histogram->SetBarValue(1, 0.0f);
-    histogram->UpdateTooltip(15);
-    EXPECT_EQ(histogram->GetBarTooltip(), "Harmonic 2 Phase: 0.000");
-}
-
-TEST_F(HistogramTest, AChangeDuringTheAnimationRestartsItsEasing)
-{
-    auto histogram = Make(2);
-    histogram->SetBarValue(0, 1.0f);
-    histogram->SetBarValue(1, 1.0f);
-    histogram->Animate();
-    mClock.Step(50.0 * 5); // five ticks: t = 0.4 at the fifth
-    mGenerator.mParams[101].mNormalized = 0.5f;
-    histogram->UpdateViewFromModel(101);
-    mClock.Step(50.0 * 2); // ticks at t = 0 and 0.1 again
-    EXPECT_NEAR(histogram->GetValues()[0], 8.0f * 0.0001f, 1e-6);
-    EXPECT_NEAR(histogram->GetValues()[1], 0.5f * 8.0f * 0.0001f, 1e-6);
-    EXPECT_TRUE(histogram->IsAnimating());
-    mClock.Step(50.0 * 20);
-    EXPECT_FLOAT_EQ(histogram->GetValues()[1], 0.5f);
-}
-
 TEST_F(HistogramTest, ShiftedContinuousBarShowsWhatWasDrawn)
 {
     auto histogram = Make(2, false, 0.5f);
@@ -366,6 +334,14 @@ TEST_F(HistogramTest, TooltipNamesTheHarmonic)
     histogram->SetBarValue(0, 0.5f);
     histogram->UpdateTooltip(0);
     EXPECT_EQ(histogram->GetBarTooltip(), "Harmonic 1 Phase: 0.500");
+    // A discrete bar names its item; an index past the names falls back to the height.
+    mGenerator.mParams[101].mItems = {"0", "90", "180", "270"};
+    mGenerator.mParams[101].mCurrentItem = 2;
+    histogram->UpdateTooltip(15);
+    EXPECT_EQ(histogram->GetBarTooltip(), "Harmonic 2 Phase: 180");
+    mGenerator.mParams[101].mCurrentItem = 7;
+    histogram->UpdateTooltip(15);
+    EXPECT_EQ(histogram->GetBarTooltip(), "Harmonic 2 Phase: 0.000");
 }
 
 TEST_F(HistogramTest, AnimationGrowsTheBarsInAboutHalfASecond)
@@ -382,6 +358,18 @@ TEST_F(HistogramTest, AnimationGrowsTheBarsInAboutHalfASecond)
     EXPECT_FALSE(histogram->IsAnimating());
     EXPECT_FLOAT_EQ(histogram->GetValues()[0], 0.8f);
     EXPECT_FLOAT_EQ(histogram->GetValues()[1], 0.4f);
+    // A change during the animation retargets its bar and restarts the easing: after five
+    // ticks (t = 0.4) a new target, then two ticks at t = 0 and 0.1 again.
+    histogram->Animate();
+    mClock.Step(50.0 * 5);
+    mGenerator.mParams[101].mNormalized = 0.5f;
+    histogram->UpdateViewFromModel(101);
+    mClock.Step(50.0 * 2);
+    EXPECT_NEAR(histogram->GetValues()[0], 0.8f * 8.0f * 0.0001f, 1e-6);
+    EXPECT_NEAR(histogram->GetValues()[1], 0.5f * 8.0f * 0.0001f, 1e-6);
+    EXPECT_TRUE(histogram->IsAnimating());
+    mClock.Step(50.0 * 20);
+    EXPECT_FLOAT_EQ(histogram->GetValues()[1], 0.5f);
 }
 
 TEST_F(HistogramTest, PaintsColumnsBarsAndTheBaseline)
