@@ -119,6 +119,9 @@ public:
     void ApplyToggleTextColours(bool inState);
     // The text colours of the off and on states and under the mouse, applied at once.
     void SetToggleTextColours(juce::Colour inOff, juce::Colour inOn, juce::Colour inHover);
+    // The off-state text colour alone (unset until toggle text colours are in use).
+    juce::Colour GetInactiveTextColour() const { return mTextInactive; }
+    void SetInactiveTextColour(juce::Colour inColour) { SetToggleTextColours(inColour, mTextActive, mTextHover); }
     void ApplyToggleBorderColours(bool inState);
     void UpdateIconLayout();
 

@@ -18,13 +18,29 @@ namespace
 {
 constexpr const char* kSource = "jucetalvesklib/src/widgets/Histogram";
 
-// Item k of n turned half a turn: (k + n / 2) mod n.
-int DiscreteIndex(int inCount, float inValue)
+// The item under a normalised value: int(n x value) within 0 .. n - 1.
+int HistogramItemOf(int inCount, float inValue)
 {
     if (inCount < 1)
         return 0;
-    const int k = std::clamp(static_cast<int>(static_cast<float>(inCount) * inValue), 0, inCount - 1);
-    return (k + inCount / 2) % inCount;
+    return std::clamp(static_cast<int>(static_cast<float>(inCount) * inValue), 0, inCount - 1);
+}
+
+// A shifted discrete bar shows item k of n as item (k + n / 2) mod n; writing undoes exactly that
+// turn, (k + n - n / 2) mod n, so that an odd count shows what was drawn too.
+int HistogramShownItem(int inCount, int inItem)
+{
+    return inCount < 1 ? 0 : (inItem + inCount / 2) % inCount;
+}
+
+int HistogramStoredItem(int inCount, int inItem)
+{
+    return inCount < 1 ? 0 : (inItem + inCount - inCount / 2) % inCount;
+}
+
+float HistogramItemValue(int inCount, int inItem)
+{
+    return inCount > 1 ? static_cast<float>(inItem) / static_cast<float>(inCount - 1) : 0.0f;
 }
 
 bool IsPowerOfTwo(int inN)
@@ -133,14 +149,10 @@ void Histogram::SetBarValue(int inIndex, float inValue)
     if (controller.IsDiscrete())
     {
         const int n = controller.GetItemCount();
-        const int j = DiscreteIndex(n, inValue);
-        float sent = 0.0f;
-        if (n > 1)
-            sent = static_cast<float>(n % 2 == 1 ? j + 1 : j) / static_cast<float>(n - 1);
-        // For an odd count the last index would land past the top.
-        sent = std::min(sent, 1.0f);
-        SetParamValue(id, sent, true);
-        shown = mShift != 0.0f ? ShiftForDisplay(sent, inIndex) : sent;
+        const int k = HistogramItemOf(n, inValue);
+        const int stored = mShift != 0.0f ? HistogramStoredItem(n, k) : k;
+        SetParamValue(id, HistogramItemValue(n, stored), true);
+        shown = HistogramItemValue(n, k);
     }
     else
     {
@@ -162,13 +174,13 @@ void Histogram::UpdateViewFromModel(int32_t inParamId)
     const UI::IParameterController* controller = FindParamController(inParamId);
     if (controller == nullptr)
         return;
-    float v = controller->GetValue();
+    float v = controller->GetNormalizedValue();
     if (mShift != 0.0f)
     {
         if (controller->IsDiscrete())
         {
             const int n = controller->GetItemCount();
-            v = n > 1 ? static_cast<float>(DiscreteIndex(n, v)) / static_cast<float>(n - 1) : 0.0f;
+            v = HistogramItemValue(n, HistogramShownItem(n, HistogramItemOf(n, v)));
         }
         else
         {

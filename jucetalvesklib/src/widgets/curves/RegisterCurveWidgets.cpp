@@ -4,6 +4,7 @@
 #include "jucetalvesklib/src/widgets/curves/ADSREnvelope.h"
 #include "jucetalvesklib/src/widgets/curves/BasicMultiPointEnvelopEditor.h"
 #include "jucetalvesklib/src/widgets/curves/BlurableComponent.h"
+#include "jucetalvesklib/src/widgets/curves/CurveEditor.h"
 #include "jucetalvesklib/src/widgets/curves/Histogram.h"
 #include "jucetalvesklib/src/widgets/curves/Led.h"
 #include "jucetalvesklib/src/widgets/curves/LoopableMultipointEnvelopEditor.h"
@@ -18,6 +19,7 @@ void RegisterCurveWidgets()
 {
     UI::RegisterWidgetCreator("histogram", &Histogram::Create);
     UI::RegisterWidgetCreator("led", &Led::Create);
+    UI::RegisterWidgetCreator("curve-editor", &CurveEditor::Create);
     // Sequence editors and their companions.
     UI::RegisterWidgetCreator("pianoroll", &PianoRoll::Create);
     UI::RegisterWidgetCreator("velocityviewer", &VelocityViewer::Create);

@@ -3,7 +3,12 @@
 #include <algorithm>
 
 #include "basictools/exception/CException.h"
+#include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/IParameterController.h"
+#include "jucetalvesklib/src/DeclarativeUI/SShared.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/dialogs/MessagePopup.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -12,12 +17,14 @@ namespace
 {
 constexpr size_t kOn = 0;
 constexpr size_t kEdit = 1;
+constexpr size_t kHover = 2;
 constexpr const char* kQuestion = "Are you sure you want to remove all Sound Design Tips from this preset?";
 } // namespace
 
 HighlightMenu::HighlightMenu(const std::string& inName, DeclarativeUI::IParameterControllerGenerator* inGenerator,
-                             const std::vector<int32_t>& inParamIds)
-    : Button(inName, true), IViewControlled(inGenerator, inParamIds, this)
+                             const std::vector<int32_t>& inParamIds, std::string inWatchedButton)
+    : Button(inName, true), IViewControlled(inGenerator, inParamIds, this), ISmartComponentListener(inName),
+      mWatchedName(std::move(inWatchedButton))
 {
     if (inParamIds.size() < 3 ||
         std::any_of(inParamIds.begin(), inParamIds.begin() + 3, [](int32_t inId) { return inId < 0; }))
@@ -26,7 +33,74 @@ HighlightMenu::HighlightMenu(const std::string& inName, DeclarativeUI::IParamete
     RegisterSignal<void()>("RemoveAll", &mRemoveAll);
 }
 
-HighlightMenu::~HighlightMenu() = default;
+HighlightMenu::~HighlightMenu()
+{
+    Watch(nullptr);
+}
+
+std::unique_ptr<DeclarativeUI::SmartComponent> HighlightMenu::Create(DeclarativeUI::WidgetRequest& ioRequest)
+{
+    DeclarativeUI::SShared& shared = ioRequest.mBuilder.GetShared();
+    const rapidxml::xml_node<char>& node = ioRequest.mNode;
+    const DeclarativeUI::ParametersAttributes params =
+        DeclarativeUI::GetParametersAttributes(&node, ioRequest.mTitle, shared, "param");
+    std::string watched;
+    if (const auto* attribute = node.first_attribute("button"))
+        watched = std::string(attribute->value(), attribute->value_size());
+    auto menu = std::make_unique<HighlightMenu>(ioRequest.mTitle, params.mGenerator, params.mIds, std::move(watched));
+    menu->SetToggleAttributes(Button::GetToggleAttribute(node, shared));
+    return menu;
+}
+
+void HighlightMenu::InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared)
+{
+    Button::InitAfterAllGUILoaded(ioShared);
+    SetPopup(&ioShared.GetRequiredComponentAs<Dialogs::MessagePopup>("MessagePopup"));
+    if (mWatchedName.empty())
+        return;
+    const auto at = ioShared.mComponents.find(mWatchedName);
+    if (at != ioShared.mComponents.end())
+        Watch(at->second);
+}
+
+void HighlightMenu::Watch(DeclarativeUI::SmartComponent* inButton)
+{
+    if (mWatched == inButton)
+        return;
+    if (mWatched != nullptr)
+        mWatched->RemoveListener(this);
+    mWatched = inButton;
+    if (mWatched != nullptr)
+        mWatched->AddListener(this);
+}
+
+void HighlightMenu::onSmartComponentClicked(DeclarativeUI::SmartComponent& inComponent, const juce::MouseEvent&)
+{
+    if (&inComponent == mWatched)
+        SetValue(kHover, Value(kOn));
+}
+
+void HighlightMenu::OnMouseEnter(DeclarativeUI::SmartComponent& inComponent, const juce::MouseEvent&)
+{
+    if (&inComponent != mWatched)
+        return;
+    SetValue(kHover, 1.0f);
+    EmitDiscreteParameterValueChanged(1);
+}
+
+void HighlightMenu::OnMouseExit(DeclarativeUI::SmartComponent& inComponent, const juce::MouseEvent&)
+{
+    if (&inComponent != mWatched)
+        return;
+    SetValue(kHover, 0.0f);
+    EmitDiscreteParameterValueChanged(0);
+}
+
+void HighlightMenu::OnDeleted(DeclarativeUI::SmartComponent& inComponent)
+{
+    if (&inComponent == mWatched)
+        mWatched = nullptr;
+}
 
 float HighlightMenu::Value(size_t inRole) const
 {

@@ -7,6 +7,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/widgets/highlight/HighlightContainer.h"
+#include "jucetalvesklib/src/widgets/highlight/HighlightMenu.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -106,8 +107,11 @@ void HighlightOverlay::Hide()
     setAlwaysOnTop(false);
     setVisible(false);
 }
+
 void RegisterHighlightWidgets()
 {
     DeclarativeUI::RegisterWidgetCreator("highlight_overlay", &HighlightOverlay::Create);
+    DeclarativeUI::RegisterWidgetCreator("highlightcontainer", &HighlightContainer::Create);
+    DeclarativeUI::RegisterWidgetCreator("highlightmenu", &HighlightMenu::Create);
 }
 } // namespace Talvesk::JuceTalveskLib

@@ -136,14 +136,28 @@ TEST_F(HistogramTest, LineToolRunsFromThePressToThePointer)
     auto histogram = Make(8);
     histogram->SetTool(1);
     MouseSynth mouse(*histogram);
-    // Bar 2 (index 1) at 0.2 to bar 6 (index 5) at 0.6.
-    mouse.Down({15.0f, 80.0f});
-    mouse.Drag({55.0f, 40.0f});
-    const std::vector<float> expected{0.0f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.0f, 0.0f};
-    for (size_t i = 0; i < expected.size(); ++i)
+    struct Case
     {
-        EXPECT_NEAR(histogram->GetValues()[i], expected[i], 1e-6) << i;
-        EXPECT_NEAR(Param(static_cast<int>(i)), expected[i], 1e-6) << i;
+        juce::Point<float> mDown;
+        juce::Point<float> mDrag;
+        std::vector<float> mExpected;
+    };
+    const Case cases[] = {
+        // Bar 2 (index 1) at 1 to bar 6 (index 5) at 0.
+        {{15.0f, 0.0f}, {55.0f, 100.0f}, {0.0f, 1.0f, 0.75f, 0.5f, 0.25f, 0.0f, 0.0f, 0.0f}},
+        // Bar 2 at 0.2 to bar 6 at 0.6.
+        {{15.0f, 80.0f}, {55.0f, 40.0f}, {0.0f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.0f, 0.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        mouse.Down(c.mDown);
+        mouse.Drag(c.mDrag);
+        for (size_t i = 0; i < c.mExpected.size(); ++i)
+        {
+            EXPECT_NEAR(histogram->GetValues()[i], c.mExpected[i], 1e-6) << c.mDown.toString() << " bar " << i;
+            EXPECT_NEAR(Param(static_cast<int>(i)), c.mExpected[i], 1e-6) << c.mDown.toString() << " bar " << i;
+        }
+        mouse.Up(c.mDrag);
     }
     // Erasing from bar 6 back to bar 4 (either direction) returns them to the default.
     histogram->SetTool(2);
@@ -197,29 +211,104 @@ TEST_F(HistogramTest, Presets)
     }
 }
 
-TEST_F(HistogramTest, DiscreteWritesTurnHalfATurnAndStayInRange)
+TEST_F(HistogramTest, DiscreteBarsShowWhatWasDrawnAndTurnOnlyWhenShifted)
 {
-    auto histogram = Make(1);
     struct Case
     {
         int mItems;
-        float mValue;
+        float mShift;
+        float mDrawn;
         float mSent;
+        float mShown;
     };
     const Case cases[] = {
-        {4, 0.0f, 2 / 3.0f},   // k 0 -> j 2
-        {4, 0.6f, 0.0f},       // k 2 -> j 0
-        {5, 0.0f, 3 / 4.0f},   // k 0 -> j 2, odd: (j + 1) / 4
-        {5, 0.5f, 1.0f},       // k 2 -> j 4: (4 + 1) / 4 held at 1
-        {5, 0.99f, 2 / 4.0f},  // k 4 -> j 1
-        {1, 0.7f, 0.0f},
+        // Unshifted: the item under the pointer, as it is.
+        {4, 0.0f, 0.0f, 0.0f, 0.0f},
+        {4, 0.0f, 0.6f, 2 / 3.0f, 2 / 3.0f},
+        {5, 0.0f, 0.99f, 1.0f, 1.0f},
+        // Shifted: stored half a turn on, shown as drawn, for even and odd counts.
+        {4, 0.5f, 0.0f, 2 / 3.0f, 0.0f},  // k 0 -> 2
+        {4, 0.5f, 0.6f, 0.0f, 2 / 3.0f},  // k 2 -> 0
+        {5, 0.5f, 0.0f, 3 / 4.0f, 0.0f},  // k 0 -> 3
+        {5, 0.5f, 0.5f, 0.0f, 2 / 4.0f},  // k 2 -> 0
+        {5, 0.5f, 0.99f, 2 / 4.0f, 1.0f}, // k 4 -> 2
+        {1, 0.5f, 0.7f, 0.0f, 0.0f},
     };
     for (const Case& c : cases)
     {
+        auto histogram = Make(1, false, c.mShift);
         mGenerator.mParams[100].mItems.assign(static_cast<size_t>(c.mItems), "x");
-        histogram->SetBarValue(0, c.mValue);
-        EXPECT_FLOAT_EQ(Param(0), c.mSent) << c.mItems << " items at " << c.mValue;
-        EXPECT_FLOAT_EQ(histogram->GetValues()[0], c.mSent) << c.mItems << " items at " << c.mValue;
+        histogram->SetBarValue(0, c.mDrawn);
+        EXPECT_FLOAT_EQ(Param(0), c.mSent) << c.mItems << " items, shift " << c.mShift << " at " << c.mDrawn;
+        EXPECT_FLOAT_EQ(histogram->GetValues()[0], c.mShown) << c.mItems << " items, shift " << c.mShift;
+        // The stored value read back shows the same bar.
+        histogram->UpdateViewFromModel(100);
+        EXPECT_FLOAT_EQ(histogram->GetValues()[0], c.mShown) << c.mItems << " items read back, shift " << c.mShift;
+    }
+}
+
+TEST_F(HistogramTest, ScalingRemembersUnclampedHeights)
+{
+    // Up by half the height: x 1.5, held at 1 on the bar but remembered as 1.2, so that a
+    // quarter down again gives 1.2 x 0.75 = 0.9.
+    auto scaled = Make(2);
+    scaled->SetBarValue(0, 0.8f);
+    scaled->SetBarValue(1, 0.4f);
+    scaled->SetTool(3);
+    MouseSynth scale(*scaled);
+    scale.Down({5.0f, 80.0f});
+    scale.Drag({5.0f, 30.0f});
+    EXPECT_FLOAT_EQ(scaled->GetValues()[0], 1.0f);
+    EXPECT_FLOAT_EQ(Param(0), 1.0f);
+    EXPECT_NEAR(scaled->GetValues()[1], 0.6f, 1e-6);
+    scale.Drag({5.0f, 55.0f});
+    EXPECT_NEAR(scaled->GetValues()[0], 0.9f, 1e-6);
+    EXPECT_NEAR(scaled->GetValues()[1], 0.45f, 1e-6);
+}
+
+TEST_F(HistogramTest, SignedAndFeedbackBarsPaintFromTheMiddle)
+{
+    // 20 x 100, bars 8 px wide at x 1 and 11; opaque red foreground on a clear background.
+    struct Probe
+    {
+        int mX;
+        int mY;
+        int mAlpha;
+    };
+    struct Case
+    {
+        const char* mWhat;
+        bool mFeedback;
+        float mLeft;
+        float mRight;
+        std::vector<Probe> mProbes;
+    };
+    const Case cases[] = {
+        // v 0.75: rows 26 .. 50 (top 1 + 25, height 50 - 26 + 1); v 0.25: rows 50 .. 74.
+        {"signed", false, 0.75f, 0.25f,
+         {{4, 26, 255}, {4, 25, 26}, {4, 49, 255}, {14, 50, 255}, {14, 74, 255}, {14, 75, 26}, {0, 50, 255}}},
+        // Caps of 4 px above the top (rows 22 .. 25) and below the end (rows 75 .. 78); no tracks,
+        // no middle line.
+        {"feedback", true, 0.75f, 0.25f,
+         {{4, 22, 255}, {4, 25, 255}, {4, 26, 0}, {4, 21, 0}, {14, 75, 255}, {14, 78, 255}, {14, 60, 0}, {0, 50, 0}}},
+    };
+    for (const Case& c : cases)
+    {
+        for (int32_t id : Ids(2))
+            mGenerator.mParams[id] = {"H", {}, 0, 0.0f};
+        Histogram histogram("H", &mGenerator, Ids(2), 2, true, 0.0f, c.mFeedback, mClock);
+        histogram.setSize(20, 100);
+        histogram.GetForeground().SetColour(juce::Colour(0xffff0000));
+        histogram.SetBarValue(0, c.mLeft);
+        histogram.SetBarValue(1, c.mRight);
+        juce::Image image(juce::Image::ARGB, 20, 100, true);
+        {
+            juce::Graphics g(image);
+            histogram.Draw(g);
+        }
+        for (const Probe& p : c.mProbes)
+            EXPECT_NEAR(image.getPixelAt(p.mX, p.mY).getAlpha(), p.mAlpha, 1)
+                << c.mWhat << " at " << p.mX << "," << p.mY;
     }
 }
 
@@ -245,6 +334,14 @@ TEST_F(HistogramTest, TooltipNamesTheHarmonic)
     histogram->SetBarValue(0, 0.5f);
     histogram->UpdateTooltip(0);
     EXPECT_EQ(histogram->GetBarTooltip(), "Harmonic 1 Phase: 0.500");
+    // A discrete bar names its item; an index past the names falls back to the height.
+    mGenerator.mParams[101].mItems = {"0", "90", "180", "270"};
+    mGenerator.mParams[101].mCurrentItem = 2;
+    histogram->UpdateTooltip(15);
+    EXPECT_EQ(histogram->GetBarTooltip(), "Harmonic 2 Phase: 180");
+    mGenerator.mParams[101].mCurrentItem = 7;
+    histogram->UpdateTooltip(15);
+    EXPECT_EQ(histogram->GetBarTooltip(), "Harmonic 2 Phase: 0.000");
 }
 
 TEST_F(HistogramTest, AnimationGrowsTheBarsInAboutHalfASecond)
@@ -261,6 +358,18 @@ TEST_F(HistogramTest, AnimationGrowsTheBarsInAboutHalfASecond)
     EXPECT_FALSE(histogram->IsAnimating());
     EXPECT_FLOAT_EQ(histogram->GetValues()[0], 0.8f);
     EXPECT_FLOAT_EQ(histogram->GetValues()[1], 0.4f);
+    // A change during the animation retargets its bar and restarts the easing: after five
+    // ticks (t = 0.4) a new target, then two ticks at t = 0 and 0.1 again.
+    histogram->Animate();
+    mClock.Step(50.0 * 5);
+    mGenerator.mParams[101].mNormalized = 0.5f;
+    histogram->UpdateViewFromModel(101);
+    mClock.Step(50.0 * 2);
+    EXPECT_NEAR(histogram->GetValues()[0], 0.8f * 8.0f * 0.0001f, 1e-6);
+    EXPECT_NEAR(histogram->GetValues()[1], 0.5f * 8.0f * 0.0001f, 1e-6);
+    EXPECT_TRUE(histogram->IsAnimating());
+    mClock.Step(50.0 * 20);
+    EXPECT_FLOAT_EQ(histogram->GetValues()[1], 0.5f);
 }
 
 TEST_F(HistogramTest, PaintsColumnsBarsAndTheBaseline)
@@ -376,6 +485,22 @@ TEST(HistogramBuildTest, ElementThroughTheBuilder)
     ASSERT_NE(histogram, nullptr);
     EXPECT_EQ(histogram->GetNbBars(), 2);
     EXPECT_FLOAT_EQ(histogram->GetDefaultValue(), 0.5f);
+
+    // Without "bars-count": sixteen bars, sixteen parameters, all at 0.
+    DeclarativeUI::UIBuilderRig sixteen;
+    std::string params;
+    for (int i = 0; i < 16; ++i)
+    {
+        sixteen.mGenerator.mParams[i + 1] = {"Harm" + std::to_string(i + 1), {}, 0, 0.0f};
+        params += "<multiple_params param=\"Harm" + std::to_string(i + 1) + "\"/>";
+    }
+    ASSERT_TRUE(sixteen.BuildText(DeclarativeUI::Description(DeclarativeUI::Components(
+        "<histogram title=\"Hi\" x=\"0\" y=\"0\" w=\"160\" h=\"50\">" + params + "</histogram>"))))
+        << sixteen.mBuilder->GetLastError();
+    auto* defaults = dynamic_cast<Histogram*>(sixteen.Find("Hi"));
+    ASSERT_NE(defaults, nullptr);
+    EXPECT_EQ(defaults->GetNbBars(), 16);
+    EXPECT_THAT(defaults->GetValues(), ::testing::Each(0.0f));
 
     DeclarativeUI::UIBuilderRig wrongCount;
     wrongCount.mGenerator.mParams = rig.mGenerator.mParams;

@@ -15,7 +15,9 @@
 #include "testsupport/widgets/FakeParameterController.h"
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
+#include "testsupport/widgets/MouseSynth.h"
 #include "testsupport/widgets/WidgetHarness.h"
+#include "jucetalvesklib/src/widgets/sliders/features/WithHighlightedRegion.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -183,6 +185,50 @@ TEST_F(HighlightContainerTest, TheOverlayLeavesShowingRegionsUncoveredAndForgets
     lit.reset();
     EXPECT_TRUE(overlay->GetContainers().empty());
     root.removeFromDesktop();
+}
+
+// A knob that can start a region of its own on parameter 9.
+class HighlightTestKnob : public UI::SmartComponent, public Highlightable
+{
+public:
+    using UI::SmartComponent::SmartComponent;
+    int32_t GetHighlightParamId() const override { return 9; }
+    void AddDefaultHighlight() override { ++mStarted; }
+    void RemoveHighlight() override {}
+    int mStarted = 0;
+};
+
+TEST_F(HighlightContainerTest, TheEditButtonStartsOrClearsTheRegion)
+{
+    // Without a knob: the whole range (0, 1), then none; both told to the parameter's listeners.
+    auto container = Make();
+    container->setBounds(0, 0, 100, 80);
+    ::Talvesk::Test::MouseSynth mouse(container->GetEditButton());
+    mouse.Click({5.0f, 5.0f});
+    ASSERT_TRUE(container->GetEditButton().GetToggleState());
+    EXPECT_EQ(Param(kRegion).mData, Region(0.0f, 1.0f));
+    EXPECT_EQ(Param(kRegion).mLog.back(), "data notify");
+    mouse.Click({5.0f, 5.0f});
+    EXPECT_EQ(Param(kRegion).mData, Region(-1.0f, -1.0f));
+    // The slot clears it too.
+    Param(kRegion).mData = Region(0.3f, 0.5f);
+    UI::SignalSlotEntry entry;
+    ASSERT_TRUE(container->GetSlot("RemoveHighlight", entry));
+    boost::any_cast<UI::SlotFunction<void()>>(entry.mValue)();
+    EXPECT_EQ(Param(kRegion).mData, Region(-1.0f, -1.0f));
+
+    // A knob: the region follows the knob's parameter, and the knob starts its own region.
+    auto withKnob = Make("Knob bg");
+    auto* knob = new HighlightTestKnob("Knob");
+    withKnob->addAndMakeVisible(knob);
+    withKnob->AddChild(knob);
+    withKnob->setBounds(0, 0, 100, 80);
+    withKnob->UpdateAfterChildrenLoading();
+    EXPECT_EQ(withKnob->GetParamIdFromIdx(size_t{3}), 9);
+    EXPECT_EQ(withKnob->GetWrapped(), knob);
+    ::Talvesk::Test::MouseSynth knobMouse(withKnob->GetEditButton());
+    knobMouse.Click({5.0f, 5.0f});
+    EXPECT_EQ(knob->mStarted, 1);
 }
 
 TEST_F(HighlightContainerTest, OverlayLookupAndParameterErrorsNameTheProblem)
