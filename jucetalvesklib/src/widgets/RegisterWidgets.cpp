@@ -56,6 +56,7 @@
 #include "jucetalvesklib/src/widgets/editors/MsegRegenDrawingFeature.h"
 #include "jucetalvesklib/src/widgets/editors/NoteCurveEditor.h"
 #include "jucetalvesklib/src/widgets/editors/OrvelleWaveDrawer.h"
+#include "jucetalvesklib/src/widgets/editors/SampleLoader.h"
 #include "jucetalvesklib/src/widgets/editors/Scales.h"
 #include "jucetalvesklib/src/widgets/editors/StepSequencer.h"
 #include "jucetalvesklib/src/widgets/editors/TranceGateSequencerEditor.h"
@@ -187,6 +188,7 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("velocitycurveeditor", &Widgets::VelocityCurveEditor::Create);
     DeclarativeUI::RegisterWidgetCreator("notecurveeditor", &Widgets::NoteCurveEditor::Create);
     Widgets::RegisterMsegRegenWidgets();
+    DeclarativeUI::RegisterWidgetCreator("sampleloader", &SampleLoader::Create);
     DeclarativeUI::RegisterWidgetCreator("step-sequencer", &Widgets::StepSequencer::Create);
     DeclarativeUI::RegisterWidgetCreator("trance-gate-sequencer-editor", &Widgets::TranceGateSequencerEditor::Create);
     DeclarativeUI::RegisterWidgetCreator("orvelle-wavedrawer", &Widgets::OrvelleWaveDrawer::Create);
