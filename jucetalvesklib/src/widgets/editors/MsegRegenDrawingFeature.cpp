@@ -10,9 +10,9 @@
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
-#include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 #include "jucetalvesklib/src/graphics/BaseLookAndFeel.h"
+#include "jucetalvesklib/src/widgets/editors/EditorCreation.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -35,12 +35,9 @@ std::unique_ptr<UI::SmartComponent> MsegRegenDrawingFeature<Editor>::Create(UI::
     UI::SShared& shared = ioRequest.mBuilder.GetShared();
     const UI::ParametersAttributes params =
         UI::GetParametersAttributes(&ioRequest.mNode, ioRequest.mTitle, shared, "param");
-    std::vector<int32_t> ids = params.mIds;
-    if (ids.empty() && params.mId != -1)
-        ids.push_back(params.mId);
-    auto editor = std::make_unique<MsegRegenDrawingFeature<Editor>>(ioRequest.mTitle, params.mGenerator, ids);
-    if (IPresetManager* presets = ioRequest.mBuilder.GetPresetManager())
-        editor->SetUndoSystem(presets->GetUndoSystem());
+    auto editor =
+        std::make_unique<MsegRegenDrawingFeature<Editor>>(ioRequest.mTitle, params.mGenerator, ElementParamIds(params));
+    editor->SetUndoSystem(BuilderUndoSystem(ioRequest.mBuilder));
     editor->InitEditorFromXML(editor->GetRoleNames(params.mTitles), &ioRequest.mNode, shared);
     return editor;
 }

@@ -9,7 +9,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
-#include "jucetalvesklib/src/Preset/IPresetManager.h"
+#include "jucetalvesklib/src/widgets/editors/EditorCreation.h"
 #include "jucetalvesklib/src/widgets/editors/EditorParams.h"
 #include "wrapperlib/src/Params/ScopedUndoTransaction.h"
 
@@ -35,12 +35,8 @@ std::unique_ptr<UI::SmartComponent> NoteCurveEditor::Create(UI::WidgetRequest& i
     UI::SShared& shared = ioRequest.mBuilder.GetShared();
     const UI::ParametersAttributes params =
         UI::GetParametersAttributes(&ioRequest.mNode, ioRequest.mTitle, shared, "param");
-    std::vector<int32_t> ids = params.mIds;
-    if (ids.empty() && params.mId != -1)
-        ids.push_back(params.mId);
-    auto editor = std::make_unique<NoteCurveEditor>(ioRequest.mTitle, params.mGenerator, ids);
-    if (IPresetManager* presets = ioRequest.mBuilder.GetPresetManager())
-        editor->SetUndoSystem(presets->GetUndoSystem());
+    auto editor = std::make_unique<NoteCurveEditor>(ioRequest.mTitle, params.mGenerator, ElementParamIds(params));
+    editor->SetUndoSystem(BuilderUndoSystem(ioRequest.mBuilder));
     editor->InitEditorFromXML({}, &ioRequest.mNode, shared);
     return editor;
 }

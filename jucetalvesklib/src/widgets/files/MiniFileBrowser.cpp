@@ -15,6 +15,7 @@
 #include "jucetalvesklib/src/dialogs/TextInputPopup.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
+#include "jucetalvesklib/src/widgets/editors/SampleLoader.h"
 #include "jucetalvesklib/src/widgets/files/MiniFileBrowserControlled.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -92,10 +93,18 @@ MiniFileBrowser::Create(DeclarativeUI::WidgetRequest& ioRequest)
                 entry.mKind = kFolder;
                 const std::string path = shared.GetRequiredAttribute("path", &inChild, nullptr,
                                                                      ioRequest.mTitle);
+                // The samples root of the editor's samples manager; without one the folder
+                // would be relative to wherever the host runs, so it is refused.
+                std::string root = shared.mResourcesFolder;
                 if (Flag(inChild, "is-sample-path"))
-                    throw CException("MiniFileBrowser : no samples folder for folder path " + path,
-                                     kSource, __LINE__);
-                const fs::path base(shared.mResourcesFolder);
+                {
+                    const ISampleLoaderHost* samples = SampleLoader::FindSamplesManager(&ioRequest.mBuilder);
+                    root = samples != nullptr ? samples->GetSamplesRootFolder() : std::string();
+                    if (root.empty())
+                        throw CException("MiniFileBrowser : no samples folder for folder path " + path,
+                                         kSource, __LINE__);
+                }
+                const fs::path base(root);
                 entry.mText = (path.empty() ? base : base / path).generic_string();
                 entry.mFlags = (Flag(inChild, "is-read-only") ? kReadOnly : 0) |
                                (Flag(inChild, "create-if-doesnt-exist") ? kCreateIfMissing : 0) |

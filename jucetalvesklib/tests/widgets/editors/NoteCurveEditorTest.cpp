@@ -18,7 +18,7 @@
 #include "testsupport/widgets/ManualClock.h"
 #include "testsupport/widgets/NotifyingControllerGenerator.h"
 #include "testsupport/widgets/WidgetHarness.h"
-#include "testsupport/wrapper/FakeUndoSystem.h"
+#include "testsupport/wrapper/TransactionRecordingUndoSystem.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -75,24 +75,6 @@ NoteCurveRawBlock NoteCurveFalling()
 {
     return NoteCurveRawBlock().U32(0, 2).Point(0, 0.0f, 0.0f).Point(1, 1.0f, 1.0f);
 }
-
-class NoteCurveUndo : public ::Talvesk::Test::FakeUndoSystem
-{
-public:
-    void BeginTransaction(const std::string& inName, bool) override
-    {
-        mLog.push_back("begin " + inName);
-        mOpen = true;
-    }
-    void EndTransaction(bool) override
-    {
-        mLog.push_back("end");
-        mOpen = false;
-    }
-    bool IsTransactionOpen() const override { return mOpen; }
-    std::vector<std::string> mLog;
-    bool mOpen = false;
-};
 
 constexpr int32_t kNoteCurveId = 128;
 constexpr int32_t kNoteTableId = 129;
@@ -151,7 +133,7 @@ public:
     UI::UIBuilderRig mBuilder;
     NotifyingControllerGenerator mGenerator;
     ::Talvesk::Test::ManualClock mClock;
-    NoteCurveUndo mUndo;
+    ::Talvesk::Test::TransactionRecordingUndoSystem mUndo;
     juce::Component mParent;
     std::unique_ptr<NoteCurveEditor> mEditor;
 };
@@ -318,13 +300,14 @@ TEST(NoteCurveEditorTest, ACorruptedCurveIsRepairedThroughTheControllerInOneUndo
     EXPECT_FALSE(writes[0].mFlag);
     EXPECT_EQ(NoteCurveU32At(writes[0].mData, 0), 2u);
     EXPECT_EQ(NoteCurveFloatAt(writes[0].mData, 132 + 4), 0.75f);
-    EXPECT_EQ(rig.mUndo.mLog, (std::vector<std::string>{"begin NC : Repair", "end"}));
+    EXPECT_EQ(rig.mUndo.mCalls, (std::vector<std::string>{"begin NC : Repair forward", "end close"}));
+    EXPECT_FALSE(rig.mUndo.IsTransactionOpen());
 
     // Inside an open transaction (a preset load) the repair joins it.
-    rig.mUndo.mLog.clear();
-    rig.mUndo.mOpen = true;
+    rig.mUndo.mCalls.clear();
+    rig.mUndo.mOpen = 1;
     rig.Deliver(NoteCurveRawBlock().U32(0, 0).mBytes);
-    EXPECT_TRUE(rig.mUndo.mLog.empty());
+    EXPECT_TRUE(rig.mUndo.mCalls.empty());
     EXPECT_EQ(rig.TakeDataWrites().size(), 1u);
 }
 
@@ -342,7 +325,7 @@ TEST(NoteCurveEditorTest, ARefusedBlockLeavesTheCurveAndTheParameterAlone)
         EXPECT_TRUE(rig.TakeDataWrites().empty());
     }
     EXPECT_EQ(log.Matching("Note curve editor : corrupted preset data").size(), 4u);
-    EXPECT_TRUE(rig.mUndo.mLog.empty());
+    EXPECT_TRUE(rig.mUndo.mCalls.empty());
     const std::vector<uint8_t> good = NoteCurveFalling().mBytes;
     EXPECT_TRUE(editor.ConsumeGuiData({good.data(), static_cast<uint32_t>(good.size())}));
     EXPECT_EQ(editor.GetActivePoints(), 2);

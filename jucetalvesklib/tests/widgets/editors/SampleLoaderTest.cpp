@@ -12,6 +12,7 @@
 #include "jucetalvesklib/src/widgets/editors/SampleLoader.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "jucetalvesklib/tests/actions/ActionTestSupport.h"
+#include "jucetalvesklib/tests/widgets/editors/FakeSampleLoaderHost.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/widgets/NotifyingControllerGenerator.h"
 
@@ -24,42 +25,13 @@ using LoaderStrings = std::vector<std::string>;
 constexpr int32_t kSampleId = 7;
 constexpr int32_t kShortNameId = 8;
 
-// A samples manager that records what it was asked and answers a scripted code.
-class FakeSampleHost : public ISampleLoaderHost
-{
-public:
-    std::string GetSamplesRootFolder() const override { return "/samples"; }
-    int32_t SetSampleFromParam(const std::string& inPath, int32_t inSampleParamId) override
-    {
-        mCalls.push_back(inPath + "@" + std::to_string(inSampleParamId));
-        if (inPath.empty())
-            return kEmptyPath;
-        return mCode;
-    }
-    void AddListener(IListener* inListener) override { mListeners.insert(inListener); }
-    void RemoveListener(IListener* inListener) override { mListeners.erase(inListener); }
-
-    int32_t mCode = kSuccess;
-    LoaderStrings mCalls;
-    std::set<IListener*> mListeners;
-};
-
-class ShortNameGenerator : public ::Talvesk::Test::NotifyingControllerGenerator
-{
-public:
-    DeclarativeUI::IParameterController* CreateController(int32_t inParamId, DeclarativeUI::SmartComponent* inOwner,
-                                                          DeclarativeUI::IViewControlled* inView) override
-    {
-        auto* controller = static_cast<::Talvesk::Test::FakeParameterController*>(
-            NotifyingControllerGenerator::CreateController(inParamId, inOwner, inView));
-        controller->mDataSize = 16;
-        return controller;
-    }
-};
+using FakeSampleHost = ::Talvesk::Test::FakeSampleLoaderHost;
 
 class SampleLoaderTest : public ::testing::Test
 {
 protected:
+    // The short name is a data parameter of 16 bytes.
+    SampleLoaderTest() { mGenerator.mDataSize = 16; }
     std::unique_ptr<SampleLoader> Make(ISampleLoaderHost* inHost, const std::vector<int32_t>& inIds,
                                        const LoaderStrings& inTitles)
     {
@@ -78,7 +50,7 @@ protected:
         return {data.begin(), std::find(data.begin(), data.end(), uint8_t{0})};
     }
     juce::ScopedJuceInitialiser_GUI mJuce;
-    ShortNameGenerator mGenerator;
+    ::Talvesk::Test::NotifyingControllerGenerator mGenerator;
     ActionTest::Context mContext;
     ActionTest::Receiver* mSignals = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "jucetalvesklib/tests/actions/ActionTestSupport.h"
+#include "jucetalvesklib/tests/widgets/editors/FakeSampleLoaderHost.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/widgets/NotifyingControllerGenerator.h"
 
@@ -25,21 +26,6 @@ using ControlledStrings = std::vector<std::string>;
 constexpr int32_t kPathId = 1;
 constexpr int32_t kNameId = 2;
 
-// Data parameters of 64 bytes, as the description declares them; a size of 0 is no data.
-class DataControllerGenerator : public ::Talvesk::Test::NotifyingControllerGenerator
-{
-public:
-    DeclarativeUI::IParameterController* CreateController(int32_t inParamId, DeclarativeUI::SmartComponent* inOwner,
-                                                          DeclarativeUI::IViewControlled* inView) override
-    {
-        auto* controller = static_cast<::Talvesk::Test::FakeParameterController*>(
-            NotifyingControllerGenerator::CreateController(inParamId, inOwner, inView));
-        controller->mDataSize = mDataSize;
-        return controller;
-    }
-    int32_t mDataSize = 64;
-};
-
 class MiniFileBrowserControlledTest : public ::testing::Test
 {
 protected:
@@ -47,6 +33,8 @@ protected:
     {
         for (const char* file : {"A/b.mid", "A/c.mid", "outside.mid"})
             mRoot.WriteFile(file, "x");
+        // Data parameters of 64 bytes, as the description declares them.
+        mGenerator.mDataSize = 64;
     }
     std::string P(const std::string& inRelative) const { return (mRoot.Path() / inRelative).generic_string(); }
     std::unique_ptr<MiniFileBrowserControlled> Make(const std::vector<int32_t>& inIds,
@@ -90,7 +78,7 @@ protected:
 
     juce::ScopedJuceInitialiser_GUI mJuce;
     ::Talvesk::Test::TempDir mRoot{"kv-controlled-browser"};
-    DataControllerGenerator mGenerator;
+    ::Talvesk::Test::NotifyingControllerGenerator mGenerator;
     ActionTest::Context mContext;
     ActionTest::Receiver* mSignals = nullptr;
 };
@@ -198,6 +186,27 @@ TEST_F(MiniFileBrowserControlledTest, TheFactoryChoosesTheBrowserByItsParameters
             EXPECT_EQ(controlled->GetFilePathParamId(), 1);
         }
     }
+}
+TEST_F(MiniFileBrowserControlledTest, SampleFoldersLieBelowTheSamplesManagersRoot)
+{
+    RegisterWidgets();
+    const std::string element = "<mini_file_browser title=\"M\" x=\"0\" y=\"0\" w=\"80\" h=\"20\">"
+                                "<folder path=\"A\" is-sample-path=\"1\"/></mini_file_browser>";
+    ::Talvesk::Test::FakeSampleLoaderHost host;
+    host.mRoot = mRoot.Path().generic_string();
+    DeclarativeUI::UIBuilderRig rig;
+    SampleLoader::SetSamplesManagerFor(rig.mBuilder.get(), &host);
+    ASSERT_TRUE(rig.BuildText(DeclarativeUI::Description(DeclarativeUI::Components(element)))) << rig.ErrorMessage();
+    auto* browser = dynamic_cast<MiniFileBrowser*>(rig.Find("M"));
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->GetEntries().at(0).mText, P("A"));
+    SampleLoader::SetSamplesManagerFor(rig.mBuilder.get(), nullptr);
+
+    // Without a samples manager there is no root to put the folder under.
+    DeclarativeUI::UIBuilderRig bare;
+    EXPECT_FALSE(bare.BuildText(DeclarativeUI::Description(DeclarativeUI::Components(element))));
+    EXPECT_NE(bare.ErrorMessage().find("MiniFileBrowser : no samples folder for folder path A"), std::string::npos)
+        << bare.ErrorMessage();
 }
 } // namespace
 } // namespace Talvesk::JuceTalveskLib
