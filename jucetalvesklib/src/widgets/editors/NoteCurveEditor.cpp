@@ -11,6 +11,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/widgets/editors/EditorCreation.h"
 #include "jucetalvesklib/src/widgets/editors/EditorParams.h"
+#include "jucetalvesklib/src/widgets/editors/NoteHits.h"
 #include "wrapperlib/src/Params/ScopedUndoTransaction.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
@@ -309,14 +310,7 @@ void NoteCurveEditor::UpdateViewFromModel(int32_t inParamId)
 
 void NoteCurveEditor::TimerTick()
 {
-    int sum = 0;
-    for (int& hit : mHits)
-    {
-        if (hit <= kFreshHit)
-            hit = std::max(hit - 1, 0);
-        sum += hit;
-    }
-    if (sum <= 0)
+    if (DecayHits(mHits, kFreshHit) <= 0)
         mTimer.Stop();
     RepaintPaintingBounds();
 }
