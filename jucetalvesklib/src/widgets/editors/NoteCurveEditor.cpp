@@ -167,6 +167,14 @@ bool NoteCurveEditor::ConsumeGuiData(const UI::ParamDataBlock& inBlock)
              "Note curve editor : corrupted preset data" << TLOG_VALUE(getName()) << " " << read.mProblem);
     if (read.mStatus == NoteCurve::ReadStatus::kRefused)
         return false;
+    // The echo of the editor's own last write changes nothing: rebuilding would drop the point
+    // being dragged.
+    if (read.mStatus == NoteCurve::ReadStatus::kValid && mPoints.size() == read.mCurve.mCount)
+    {
+        const auto current = NoteCurve::WriteCurve(mModel);
+        if (std::equal(current.begin(), current.end(), inBlock.first))
+            return true;
+    }
     mModel = read.mCurve;
     if (read.mStatus == NoteCurve::ReadStatus::kRepaired)
         WriteRepairedBlock();

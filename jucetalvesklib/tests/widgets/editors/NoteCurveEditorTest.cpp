@@ -329,6 +329,12 @@ TEST(NoteCurveEditorTest, ARefusedBlockLeavesTheCurveAndTheParameterAlone)
     const std::vector<uint8_t> good = NoteCurveFalling().mBytes;
     EXPECT_TRUE(editor.ConsumeGuiData({good.data(), static_cast<uint32_t>(good.size())}));
     EXPECT_EQ(editor.GetActivePoints(), 2);
+    // The echo of the editor's own write keeps the very point children (a drag goes on).
+    editor.MovePoint(0, 82, 0, true, false);
+    editor.GetPointChild(0)->getProperties().set("dragged", true);
+    const std::vector<uint8_t> echo = rig.TakeDataWrites().at(0).mData;
+    EXPECT_TRUE(editor.ConsumeGuiData({echo.data(), static_cast<uint32_t>(echo.size())}));
+    EXPECT_TRUE(editor.GetPointChild(0)->getProperties().contains("dragged"));
 }
 
 TEST(NoteCurveEditorTest, AnEditWritesTheWholeBlockAndTheNoteTable)
