@@ -58,6 +58,7 @@ public:
             controller->mData = data->second;
         if (auto name = mNames.find(inParamId); name != mNames.end())
             controller->mName = name->second;
+        controller->mDataSize = mDataSize;
         mMade.push_back(controller);
         return controller;
     }
@@ -92,5 +93,7 @@ public:
     std::map<int32_t, std::vector<std::string>> mItems;
     std::map<int32_t, std::vector<uint8_t>> mData;
     std::map<int32_t, std::string> mNames;
+    // The data size every controller declares (0: none holds data).
+    int32_t mDataSize = 0;
 };
 } // namespace Talvesk::Test

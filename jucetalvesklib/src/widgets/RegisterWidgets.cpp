@@ -54,7 +54,10 @@
 #include "jucetalvesklib/src/widgets/editors/EnvelopeEditor.h"
 #include "jucetalvesklib/src/widgets/editors/EnvelopeMixer.h"
 #include "jucetalvesklib/src/widgets/editors/ModulationCurve.h"
+#include "jucetalvesklib/src/widgets/editors/MsegRegenDrawingFeature.h"
+#include "jucetalvesklib/src/widgets/editors/NoteCurveEditor.h"
 #include "jucetalvesklib/src/widgets/editors/OrvelleWaveDrawer.h"
+#include "jucetalvesklib/src/widgets/editors/SampleLoader.h"
 #include "jucetalvesklib/src/widgets/editors/Scales.h"
 #include "jucetalvesklib/src/widgets/editors/StepSequencer.h"
 #include "jucetalvesklib/src/widgets/editors/TranceGateSequencerEditor.h"
@@ -187,6 +190,9 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("modulation-curve", &Widgets::ModulationCurve::Create);
     DeclarativeUI::RegisterWidgetCreator("basiccurveeditor", &Widgets::BasicCurveEditor::Create);
     DeclarativeUI::RegisterWidgetCreator("velocitycurveeditor", &Widgets::VelocityCurveEditor::Create);
+    DeclarativeUI::RegisterWidgetCreator("notecurveeditor", &Widgets::NoteCurveEditor::Create);
+    Widgets::RegisterMsegRegenWidgets();
+    DeclarativeUI::RegisterWidgetCreator("sampleloader", &SampleLoader::Create);
     DeclarativeUI::RegisterWidgetCreator("step-sequencer", &Widgets::StepSequencer::Create);
     DeclarativeUI::RegisterWidgetCreator("trance-gate-sequencer-editor", &Widgets::TranceGateSequencerEditor::Create);
     DeclarativeUI::RegisterWidgetCreator("orvelle-wavedrawer", &Widgets::OrvelleWaveDrawer::Create);

@@ -9,6 +9,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/widgets/editors/EditorParams.h"
+#include "jucetalvesklib/src/widgets/editors/NoteHits.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -140,14 +141,7 @@ void VelocityCurveEditor::UpdateViewFromModel(int32_t inParamId)
 
 void VelocityCurveEditor::TimerTick()
 {
-    int sum = 0;
-    for (int& hit : mHits)
-    {
-        if (hit <= kFreshHit)
-            hit = std::max(hit - 1, 0);
-        sum += hit;
-    }
-    if (sum <= 0)
+    if (DecayHits(mHits, kFreshHit) <= 0)
         mTimer.Stop();
     RepaintPaintingBounds();
 }

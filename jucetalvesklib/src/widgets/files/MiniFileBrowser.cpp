@@ -7,6 +7,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/xml/XMLUtils.h"
+#include "constants/ShapeScreenWidgetNames.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
@@ -14,6 +15,8 @@
 #include "jucetalvesklib/src/dialogs/TextInputPopup.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
 #include "jucetalvesklib/src/widgets/TextBox.h"
+#include "jucetalvesklib/src/widgets/editors/SampleLoader.h"
+#include "jucetalvesklib/src/widgets/files/MiniFileBrowserControlled.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -75,9 +78,6 @@ MiniFileBrowser::Create(DeclarativeUI::WidgetRequest& ioRequest)
 
     const DeclarativeUI::ParametersAttributes params =
         DeclarativeUI::GetParametersAttributes(node, ioRequest.mTitle, shared, "param");
-    if (params.mId != -1 || !params.mIds.empty())
-        throw CException("MiniFileBrowser : bound file parameters are not supported.", kSource,
-                         __LINE__);
 
     std::vector<Entry> entries;
     IterateChildNodes(
@@ -93,10 +93,18 @@ MiniFileBrowser::Create(DeclarativeUI::WidgetRequest& ioRequest)
                 entry.mKind = kFolder;
                 const std::string path = shared.GetRequiredAttribute("path", &inChild, nullptr,
                                                                      ioRequest.mTitle);
+                // The samples root of the editor's samples manager; without one the folder
+                // would be relative to wherever the host runs, so it is refused.
+                std::string root = shared.mResourcesFolder;
                 if (Flag(inChild, "is-sample-path"))
-                    throw CException("MiniFileBrowser : no samples folder for folder path " + path,
-                                     kSource, __LINE__);
-                const fs::path base(shared.mResourcesFolder);
+                {
+                    const ISampleLoaderHost* samples = SampleLoader::FindSamplesManager(&ioRequest.mBuilder);
+                    root = samples != nullptr ? samples->GetSamplesRootFolder() : std::string();
+                    if (root.empty())
+                        throw CException("MiniFileBrowser : no samples folder for folder path " + path,
+                                         kSource, __LINE__);
+                }
+                const fs::path base(root);
                 entry.mText = (path.empty() ? base : base / path).generic_string();
                 entry.mFlags = (Flag(inChild, "is-read-only") ? kReadOnly : 0) |
                                (Flag(inChild, "create-if-doesnt-exist") ? kCreateIfMissing : 0) |
@@ -152,13 +160,27 @@ MiniFileBrowser::Create(DeclarativeUI::WidgetRequest& ioRequest)
         },
         0);
 
-    auto browser = std::make_unique<MiniFileBrowser>(ioRequest.mTitle, std::move(entries),
-                                                     std::move(extensions));
+    // Bound parameters make the controlled browser: a declaration of several names them by
+    // their titles, a single one is the file path.
+    std::unique_ptr<MiniFileBrowser> browser;
+    if (!params.mIds.empty())
+        browser = std::make_unique<MiniFileBrowserControlled>(ioRequest.mTitle, std::move(entries),
+                                                              std::move(extensions), params.mGenerator,
+                                                              params.mIds, params.mTitles);
+    else if (params.mId != -1)
+        browser = std::make_unique<MiniFileBrowserControlled>(
+            ioRequest.mTitle, std::move(entries), std::move(extensions), params.mGenerator,
+            std::vector<int32_t>{params.mId},
+            std::vector<std::string>{std::string(ShapeScreenWidgetNames::kMiniFileBrowserParamNames[0])});
+    else
+        browser = std::make_unique<MiniFileBrowser>(ioRequest.mTitle, std::move(entries),
+                                                    std::move(extensions));
     if (const auto* empty = XMLUtils::FindAttribute("empty-selection-text", node, style))
-        browser->mEmptySelectionText =
-            shared.ResolveConstants(std::string_view(empty->value(), empty->value_size()));
+        browser->SetEmptySelectionText(
+            shared.ResolveConstants(std::string_view(empty->value(), empty->value_size())));
     browser->InitViewFromXML(*node, shared);
-    browser->SetDisplayedName({});
+    // The face starts empty; a bound name parameter keeps what the preset holds.
+    browser->MiniFileBrowser::SetDisplayedName({});
     return browser;
 }
 
