@@ -37,15 +37,22 @@ float Roll::Snap(float inDelta, float inFraction)
     return std::ceil(inDelta);
 }
 
+// A pointer dragged outside the roll stands at its edge: no cursor, range or note lands before
+// beat 0, past L, or outside the rows.
 float Roll::BeatsAt(float inX) const
 {
-    return getWidth() > 0 ? static_cast<float>(mShape.mMaxLength) * inX / static_cast<float>(getWidth()) : 0.0f;
+    const float w = static_cast<float>(getWidth());
+    const float length = static_cast<float>(mShape.mMaxLength);
+    const float beats = w > 0.0f ? length * inX / w : 0.0f;
+    return std::isfinite(beats) ? std::clamp(beats, 0.0f, length) : 0.0f;
 }
 
 float Roll::RowsAt(float inY) const
 {
     const float h = static_cast<float>(getHeight());
-    return h > 0.0f ? static_cast<float>(mShape.mRows) * (h - inY) / h : 0.0f;
+    const float rows = static_cast<float>(mShape.mRows);
+    const float at = h > 0.0f ? rows * (h - inY) / h : 0.0f;
+    return std::isfinite(at) ? std::clamp(at, 0.0f, rows) : 0.0f;
 }
 
 int32_t Roll::RowIndexAt(float inRows) const
@@ -713,7 +720,8 @@ void Roll::PasteClipboard(bool inResetSelection)
 {
     EditStep step(*this);
     CommitEditCopy();
-    const float base = mRange.mStart;
+    // A range moved by a nudge may start before beat 0; notes never do.
+    const float base = std::max(mRange.mStart, 0.0f);
     DeselectAllAndSetCursor(base);
     const float length = static_cast<float>(mShape.mMaxLength);
     for (const FreeNote& note : mClipboard)
@@ -724,6 +732,8 @@ void Roll::PasteClipboard(bool inResetSelection)
         copy.mStart = base + note.mStart;
         if (copy.mStart >= length)
             break;
+        if (copy.mStart < 0.0f)
+            continue;
         mCommitted.Append(copy);
         QuantiseToScale(mCommitted, mCommitted.Size() - 1);
         ResolveOverlaps(mCommitted.Size() - 1);

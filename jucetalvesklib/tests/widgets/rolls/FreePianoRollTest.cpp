@@ -278,8 +278,16 @@ TEST_F(FreePianoRollTest, GesturesPushTheNotesTheyMake)
          {{0, 1, 60, 100, true}}},
         {"move stops at L and the top row", shape, {note(2, 1, 62)}, 16, drag(at(2.5f, 2), at(40.5f, 20)),
          {{31, 1, 71, 100, true}}},
-        {"raw pitches stay in 0..127 at the top", {12, 116, 32}, {note(2, 1, 127)}, 16,
-         drag(at(2.5f, 11), at(2.5f, 30)), {{2, 1, 127, 100, true}}},
+        // Raw 126 shows as 120 in scale 13 (0 7) rounding down: a move of 7 rows would take the
+        // raw pitch past 127. It stops at 127, which the scale keeps.
+        {"raw pitches stay in 0..127 at the top", {12, 116, 32}, {note(2, 1, 126)}, 16,
+         [&](FreeRollRig& ioRig)
+         {
+             ioRig.SetDiscrete(5, 13);
+             drag(at(2.5f, 4), at(2.5f, 11))(ioRig);
+             EXPECT_EQ(ioRig.mRoll->GetCommitted()[0].mRawPitch, 127);
+         },
+         {{2, 1, 127, 100, true}}},
         {"a moved note truncates an unselected one it lands in", shape, {note(0, 1, 62), note(4, 4, 62)}, 16,
          drag(at(0.5f, 2), at(6.5f, 2)), {{4, 2, 62}, {6, 1, 62, 100, true}}},
         {"a moved note removes one starting within 0.1 beat", shape, {note(0, 1, 62), note(4, 4, 62)}, 16,
@@ -340,6 +348,17 @@ TEST_F(FreePianoRollTest, GesturesPushTheNotesTheyMake)
              Key(*ioRig.mRoll, 'V', kCtrl);
          },
          {{5, 1, 64}, {9, 1, 62, 100, true}}},
+        // The range follows a nudge before beat 0; the paste stays at 0 and replaces the note there.
+        {"a paste never lands before beat 0", shape, {note(1, 1, 62)}, 16,
+         [&](FreeRollRig& ioRig)
+         {
+             ioRig.mMouse->Click(at(1.5f, 2));
+             Key(*ioRig.mRoll, 'C', kCtrl);
+             ioRig.mMouse->Click(at(0.2f, 5), kLeft | kShift);
+             Key(*ioRig.mRoll, juce::KeyPress::leftKey);
+             Key(*ioRig.mRoll, 'V', kCtrl);
+         },
+         {{0, 1, 62, 100, true}}},
         {"clear empties the roll", shape, {note(1, 1, 62)}, 16,
          [](FreeRollRig& ioRig) { CallSlot<void()>(*ioRig.mRoll, "clear"); }, {}},
     };
