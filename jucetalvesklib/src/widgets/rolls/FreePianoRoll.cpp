@@ -18,7 +18,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
-#include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/widgets/editors/EditorParams.h"
 #include "wrapperlib/src/Params/IUndoSystem.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
@@ -111,22 +111,19 @@ std::unique_ptr<DeclarativeUI::SmartComponent> Roll::Create(DeclarativeUI::Widge
     return roll;
 }
 
-void Roll::ReadColours(const Node* inNode, const Node* inStyle, DeclarativeUI::SShared& ioShared)
+void Roll::ReadColours(const Node* inNode, const Node*, DeclarativeUI::SShared& ioShared)
 {
-    const auto colour = [&](const char* inName, juce::Colour& ioColour)
-    {
-        if (const auto* attribute = XMLUtils::FindAttribute(inName, inNode, inStyle))
-            ioColour = AColour::GetColourFromAttribute(attribute, ioShared);
-    };
-    colour("bg-dark", mColours.mBgDark);
-    colour("bg-light", mColours.mBgLight);
-    colour("col-inactive-color", mColours.mInactive);
-    colour("lines-color", mColours.mLines);
-    colour("notes-color", mColours.mNotes);
-    colour("edited-note-color", mColours.mEditedNote);
-    colour("track-length-color", mColours.mTrackLength);
-    colour("playback-line-color", mColours.mPlaybackLine);
-    colour("cursor-color", mColours.mCursor);
+    const EditorAttributes attributes(inNode, ioShared);
+    Colours& c = mColours;
+    c.mBgDark = attributes.Colour("bg-dark", c.mBgDark);
+    c.mBgLight = attributes.Colour("bg-light", c.mBgLight);
+    c.mInactive = attributes.Colour("col-inactive-color", c.mInactive);
+    c.mLines = attributes.Colour("lines-color", c.mLines);
+    c.mNotes = attributes.Colour("notes-color", c.mNotes);
+    c.mEditedNote = attributes.Colour("edited-note-color", c.mEditedNote);
+    c.mTrackLength = attributes.Colour("track-length-color", c.mTrackLength);
+    c.mPlaybackLine = attributes.Colour("playback-line-color", c.mPlaybackLine);
+    c.mCursor = attributes.Colour("cursor-color", c.mCursor);
 }
 
 void Roll::UpdateAfterChildrenLoading()
@@ -529,7 +526,7 @@ void Roll::Draw(juce::Graphics& ioGraphics)
     if (range.IsCursor())
     {
         ioGraphics.setColour(mColours.mCursor);
-        ioGraphics.fillRect(range.mStart * px - 1.5f * s, 0.0f, 3.0f * s, h);
+        ioGraphics.fillRect(FreeRollTransport::Visible({range.mStart * px - 1.5f * s, 0.0f, 3.0f * s, h}, *this));
     }
 
     const Notes& notes = GetCurrent();
@@ -539,14 +536,17 @@ void Roll::Draw(juce::Graphics& ioGraphics)
         const float x = hovered.mStart + (mMode == kModeRightEdge ? hovered.mLength : 0.0f);
         const float guide = mThresholdPassed && !mAltHeld ? 4.0f : 2.0f;
         ioGraphics.setColour(juce::Colour(0xff000000));
-        ioGraphics.fillRect(x * px, 0.0f, guide * s, h);
+        ioGraphics.fillRect(FreeRollTransport::Visible({x * px, 0.0f, guide * s, h}, *this));
     }
 
     for (const FreeNote& note : notes)
     {
-        const juce::Rectangle<float> box(note.mStart * px,
-                                         static_cast<float>(mShape.mMinNote + rows - 1 - note.mPitch) * rh,
-                                         std::max(note.mLength, 0.1f) * px, rh);
+        const juce::Rectangle<float> box = FreeRollTransport::Visible(
+            {note.mStart * px, static_cast<float>(mShape.mMinNote + rows - 1 - note.mPitch) * rh,
+             std::max(note.mLength, 0.1f) * px, rh},
+            *this);
+        if (box.isEmpty())
+            continue;
         juce::Colour fill = GetColourForVelocity(static_cast<float>(note.mVelocity) / 127.0f);
         if ((note.mFlags & kFreeNoteVelocityHovered) != 0)
             fill = fill.withRotatedHue(0.5f);

@@ -1,14 +1,13 @@
 #include "jucetalvesklib/src/widgets/rolls/FreePianoRollRangeDisplay.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <climits>
 
 #include "basictools/xml/XMLUtils.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
-#include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/widgets/editors/EditorParams.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -30,30 +29,22 @@ std::unique_ptr<DeclarativeUI::SmartComponent> RangeDisplay::Create(DeclarativeU
     const ExpressionVariables variables(shared.mDoubleConstants);
     const int32_t length =
         XMLUtils::GetIntAttributeWithVariables("track-max-length", node, style, 32, variables, INT_MAX);
-    const auto* roll = XMLUtils::FindAttribute("free-piano-roll", node, style);
     // The capacity: 1024 is the only one built, whatever the element says.
     (void)XMLUtils::GetIntAttributeWithVariables("nb-notes", node, style, 1024, variables, INT_MAX);
-    return std::make_unique<RangeDisplay>(ioRequest.mTitle, length,
-                                          roll != nullptr ? std::string(roll->value()) : std::string());
+    return std::make_unique<RangeDisplay>(ioRequest.mTitle, length, EditorAttributes(node, shared).Text("free-piano-roll"));
 }
 
-void RangeDisplay::InitFromXML(const Node* inNode, const Node* inStyle, DeclarativeUI::SShared& ioShared)
+void RangeDisplay::InitFromXML(const Node* inNode, const Node*, DeclarativeUI::SShared& ioShared)
 {
-    const ExpressionVariables variables(ioShared.mDoubleConstants);
-    const auto colour = [&](const char* inName, juce::Colour& ioColour)
-    {
-        if (const auto* attribute = XMLUtils::FindAttribute(inName, inNode, inStyle))
-            ioColour = AColour::GetColourFromAttribute(attribute, ioShared);
-    };
-    const auto number = [&](const char* inName, float& ioValue)
-    { ioValue = XMLUtils::GetFloatAttributeWithVariables(inName, inNode, inStyle, ioValue, variables, FLT_MAX); };
-    colour("range-color", mSettings.mRange);
-    colour("selected-notes-color", mSettings.mSelectedNotes);
-    colour("cursor-color", mSettings.mCursor);
-    number("range-height", mSettings.mRangeHeight);
-    number("selected-notes-height", mSettings.mSelectedNotesHeight);
-    number("cursor-height", mSettings.mCursorHeight);
-    number("cursor-width", mSettings.mCursorWidth);
+    const EditorAttributes attributes(inNode, ioShared);
+    Settings& s = mSettings;
+    s.mRange = attributes.Colour("range-color", s.mRange);
+    s.mSelectedNotes = attributes.Colour("selected-notes-color", s.mSelectedNotes);
+    s.mCursor = attributes.Colour("cursor-color", s.mCursor);
+    s.mRangeHeight = attributes.Float("range-height", s.mRangeHeight);
+    s.mSelectedNotesHeight = attributes.Float("selected-notes-height", s.mSelectedNotesHeight);
+    s.mCursorHeight = attributes.Float("cursor-height", s.mCursorHeight);
+    s.mCursorWidth = attributes.Float("cursor-width", s.mCursorWidth);
 }
 
 void RangeDisplay::InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared)
@@ -102,7 +93,7 @@ void RangeDisplay::Draw(juce::Graphics& ioGraphics)
         if (hi > lo)
         {
             ioGraphics.setColour(mSettings.mRange);
-            ioGraphics.fillRect(lo * px, 0.0f, (hi - lo) * px, s * mSettings.mRangeHeight);
+            ioGraphics.fillRect(FreeRollTransport::Visible({lo * px, 0.0f, (hi - lo) * px, s * mSettings.mRangeHeight}, *this));
         }
     }
     else
@@ -111,14 +102,21 @@ void RangeDisplay::Draw(juce::Graphics& ioGraphics)
         const float wc = s * mSettings.mCursorWidth;
         const float xc = a * px;
         ioGraphics.setColour(mSettings.mCursor);
-        ioGraphics.fillRect(xc - 1.5f * s, h - hc, 3.0f * s, hc);
         juce::Path triangle;
         triangle.addTriangle(xc, h - hc + wc / 2.0f, xc - wc / 2.0f, h - hc, xc + wc / 2.0f, h - hc);
-        ioGraphics.fillPath(triangle);
+        const juce::Rectangle<float> line(xc - 1.5f * s, h - hc, 3.0f * s, hc);
+        // A cursor far outside the strip, or of an absurd size, is not drawn.
+        if (FreeRollTransport::Visible(line, *this) == line &&
+            FreeRollTransport::Visible(triangle.getBounds(), *this) == triangle.getBounds())
+        {
+            ioGraphics.fillRect(line);
+            ioGraphics.fillPath(triangle);
+        }
     }
     ioGraphics.setColour(mSettings.mSelectedNotes);
     for (const FreeNote& note : mNotes)
         if (note.IsSelected())
-            ioGraphics.fillRect(note.mStart * px, 0.0f, note.mLength * px, s * mSettings.mSelectedNotesHeight);
+            ioGraphics.fillRect(
+                FreeRollTransport::Visible({note.mStart * px, 0.0f, note.mLength * px, s * mSettings.mSelectedNotesHeight}, *this));
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

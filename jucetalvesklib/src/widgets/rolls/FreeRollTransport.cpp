@@ -6,6 +6,21 @@
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
+int FreeRollTransport::Pixel(float inX)
+{
+    // Notes from a stored block may start anywhere: keep pixel positions convertible.
+    constexpr float kFar = 1.0e7f;
+    return std::isfinite(inX) ? static_cast<int>(std::clamp(inX, -kFar, kFar)) : 0;
+}
+
+juce::Rectangle<float> FreeRollTransport::Visible(juce::Rectangle<float> inBox, const juce::Component& inOn)
+{
+    if (!std::isfinite(inBox.getX()) || !std::isfinite(inBox.getY()) || !std::isfinite(inBox.getWidth()) ||
+        !std::isfinite(inBox.getHeight()))
+        return {};
+    return inBox.getIntersection(inOn.getLocalBounds().toFloat().expanded(2.0f));
+}
+
 float FreeRollTransport::PixelsPerBeat() const
 {
     return static_cast<float>(mOwner.getWidth()) / static_cast<float>(mMaxLength);
@@ -13,8 +28,7 @@ float FreeRollTransport::PixelsPerBeat() const
 
 void FreeRollTransport::RepaintStrip(float inBeat, float inZoom) const
 {
-    mOwner.repaint(static_cast<int>(inBeat * PixelsPerBeat() - 2.0f * inZoom), 0, static_cast<int>(10.0f * inZoom),
-                   mOwner.getHeight());
+    mOwner.repaint(Pixel(inBeat * PixelsPerBeat() - 2.0f * inZoom), 0, Pixel(10.0f * inZoom), mOwner.getHeight());
 }
 
 void FreeRollTransport::ReadPlaying(const DeclarativeUI::IParameterController& inController, float inZoom)
@@ -28,9 +42,9 @@ void FreeRollTransport::ReadPlaying(const DeclarativeUI::IParameterController& i
 
 void FreeRollTransport::ReadPosition(const DeclarativeUI::IParameterController& inController, float inZoom)
 {
-    float position = inController.GetValue() * static_cast<float>(mMaxLength);
-    if (!std::isfinite(position))
-        position = 0.0f;
+    // A normalised value: 0..1 of the maximum length.
+    const float value = inController.GetValue();
+    const float position = std::isfinite(value) ? std::clamp(value, 0.0f, 1.0f) * static_cast<float>(mMaxLength) : 0.0f;
     if (position == mPosition)
         return;
     RepaintStrip(mPosition, inZoom);
@@ -46,9 +60,8 @@ void FreeRollTransport::ReadTrackLength(const DeclarativeUI::IParameterControlle
     const float px = PixelsPerBeat();
     const int32_t old = mTrackLength;
     mTrackLength = length;
-    mOwner.repaint(static_cast<int>(static_cast<float>(std::min(old, length)) * px - 2.0f * inZoom), 0,
-                   static_cast<int>(10.0f * inZoom + static_cast<float>(std::abs(length - old)) * px),
-                   mOwner.getHeight());
+    mOwner.repaint(Pixel(static_cast<float>(std::min(old, length)) * px - 2.0f * inZoom), 0,
+                   Pixel(10.0f * inZoom + static_cast<float>(std::abs(length - old)) * px), mOwner.getHeight());
 }
 
 void FreeRollTransport::DrawBeatLines(juce::Graphics& ioGraphics, juce::Colour inColour) const
@@ -74,14 +87,14 @@ void FreeRollTransport::Draw(juce::Graphics& ioGraphics, float inZoom, juce::Col
     if (h > 0.0f)
     {
         ioGraphics.setColour(inEnd);
-        ioGraphics.fillRect(static_cast<int>(end), 0, 1, mOwner.getHeight());
+        ioGraphics.fillRect(Pixel(end), 0, 1, mOwner.getHeight());
     }
     ioGraphics.setColour(inInactive);
     ioGraphics.fillRect(end + 1.0f, 0.0f, w - end - 1.0f, h);
     if (mPlaying && h > 0.0f)
     {
         ioGraphics.setColour(inPlayback);
-        ioGraphics.fillRect(static_cast<int>(px * mPosition), 0, 1, mOwner.getHeight());
+        ioGraphics.fillRect(Pixel(px * mPosition), 0, 1, mOwner.getHeight());
     }
 }
 } // namespace Talvesk::JuceTalveskLib::Widgets

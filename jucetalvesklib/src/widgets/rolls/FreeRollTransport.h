@@ -30,6 +30,12 @@ public:
     void Draw(juce::Graphics& ioGraphics, float inZoom, juce::Colour inEnd, juce::Colour inInactive,
               juce::Colour inPlayback) const;
 
+    // A pixel position as an int, however far away.
+    static int Pixel(float inX);
+    // The part of a box that can show on the component (its bounds and a 2-pixel margin): the
+    // toolkit turns what it draws into ints. Empty when nothing shows.
+    static juce::Rectangle<float> Visible(juce::Rectangle<float> inBox, const juce::Component& inOn);
+
     bool IsPlaying() const { return mPlaying; }
     float GetPosition() const { return mPosition; }
     int32_t GetTrackLength() const { return mTrackLength; }

@@ -1,7 +1,6 @@
 #include "jucetalvesklib/src/widgets/rolls/FreeVelocityRoll.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <climits>
 #include <cmath>
 
@@ -12,7 +11,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
-#include "jucetalvesklib/src/graphics/AColour.h"
+#include "jucetalvesklib/src/widgets/editors/EditorParams.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
 {
@@ -64,11 +63,10 @@ std::unique_ptr<DeclarativeUI::SmartComponent> VelocityRoll::Create(DeclarativeU
     const Node* style = shared.GetStyleNode(node);
     const int32_t length = XMLUtils::GetIntAttributeWithVariables("track-max-length", node, style, 32,
                                                                   ExpressionVariables(shared.mDoubleConstants), INT_MAX);
-    const auto* roll = XMLUtils::FindAttribute("free-piano-roll", node, style);
     const DeclarativeUI::ParametersAttributes params =
         DeclarativeUI::GetParametersAttributes(node, ioRequest.mTitle, shared, "param");
     auto strip = std::make_unique<VelocityRoll>(ioRequest.mTitle, length,
-                                                roll != nullptr ? std::string(roll->value()) : std::string(),
+                                                EditorAttributes(node, shared).Text("free-piano-roll"),
                                                 params.mGenerator, params.mIds, params.mTitles);
     strip->ReadSettings(node, style, shared);
     return strip;
@@ -76,31 +74,25 @@ std::unique_ptr<DeclarativeUI::SmartComponent> VelocityRoll::Create(DeclarativeU
 
 void VelocityRoll::ReadSettings(const Node* inNode, const Node* inStyle, DeclarativeUI::SShared& ioShared)
 {
-    Settings& s = mSettings;
+    const EditorAttributes attributes(inNode, ioShared);
     const ExpressionVariables variables(ioShared.mDoubleConstants);
-    const auto colour = [&](const char* inName, juce::Colour& ioColour)
-    {
-        if (const auto* attribute = XMLUtils::FindAttribute(inName, inNode, inStyle))
-            ioColour = AColour::GetColourFromAttribute(attribute, ioShared);
-    };
-    const auto flag = [&](const char* inName, bool& ioFlag)
-    { ioFlag = XMLUtils::GetIntAttributeWithVariables(inName, inNode, inStyle, ioFlag ? 1 : 0, variables, INT_MAX) != 0; };
-    const auto number = [&](const char* inName, float& ioValue)
-    { ioValue = XMLUtils::GetFloatAttributeWithVariables(inName, inNode, inStyle, ioValue, variables, FLT_MAX); };
-    colour("bg-dark", s.mBgDark);
-    colour("col-inactive-color", s.mInactive);
-    colour("lines-color", s.mLines);
-    colour("notes-color", s.mNotes);
-    colour("hovered-note-color", s.mHoveredNote);
-    colour("edited-note-color", s.mEditedNote);
-    colour("track-length-color", s.mTrackLength);
-    colour("playback-line-color", s.mPlaybackLine);
-    flag("notes-draw-circle", s.mDrawCircle);
-    flag("pretty-alpha", s.mPrettyAlpha);
-    colour("pretty-alpha-color", s.mPrettyAlphaColour);
-    colour("selected-note-pretty-alpha-color", s.mSelectedPrettyAlphaColour);
-    number("pretty-alpha-amount", s.mPrettyAlphaAmount);
-    number("notes-height", s.mNotesHeight);
+    const auto flag = [&](const char* inName, bool inDefault)
+    { return XMLUtils::GetIntAttributeWithVariables(inName, inNode, inStyle, inDefault ? 1 : 0, variables, INT_MAX) != 0; };
+    Settings& s = mSettings;
+    s.mBgDark = attributes.Colour("bg-dark", s.mBgDark);
+    s.mInactive = attributes.Colour("col-inactive-color", s.mInactive);
+    s.mLines = attributes.Colour("lines-color", s.mLines);
+    s.mNotes = attributes.Colour("notes-color", s.mNotes);
+    s.mHoveredNote = attributes.Colour("hovered-note-color", s.mHoveredNote);
+    s.mEditedNote = attributes.Colour("edited-note-color", s.mEditedNote);
+    s.mTrackLength = attributes.Colour("track-length-color", s.mTrackLength);
+    s.mPlaybackLine = attributes.Colour("playback-line-color", s.mPlaybackLine);
+    s.mDrawCircle = flag("notes-draw-circle", s.mDrawCircle);
+    s.mPrettyAlpha = flag("pretty-alpha", s.mPrettyAlpha);
+    s.mPrettyAlphaColour = attributes.Colour("pretty-alpha-color", s.mPrettyAlphaColour);
+    s.mSelectedPrettyAlphaColour = attributes.Colour("selected-note-pretty-alpha-color", s.mSelectedPrettyAlphaColour);
+    s.mPrettyAlphaAmount = attributes.Float("pretty-alpha-amount", s.mPrettyAlphaAmount);
+    s.mNotesHeight = attributes.Float("notes-height", s.mNotesHeight);
 }
 
 void VelocityRoll::InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared)
@@ -337,10 +329,10 @@ void VelocityRoll::DrawVelocityNote(juce::Graphics& ioGraphics, const FreeNote& 
     ioGraphics.setColour(inHovered ? mSettings.mHoveredNote : mSettings.mEditedNote);
     if (bar > d)
     {
-        const auto y = static_cast<float>(static_cast<int>((h - d) * (1.0f - f) + d * 0.5f));
+        const auto y = static_cast<float>(FreeRollTransport::Pixel((h - d) * (1.0f - f) + d * 0.5f));
         // A filled band keeps the line on whole pixel rows.
         const float from = x0 + (mSettings.mDrawCircle ? d : 0.0f);
-        ioGraphics.fillRect(from, y, x0 + bar - from, thickness);
+        ioGraphics.fillRect(FreeRollTransport::Visible({from, y, x0 + bar - from, thickness}, *this));
         if (mSettings.mPrettyAlpha)
         {
             const juce::Colour c = inNote.IsSelected() ? mSettings.mSelectedPrettyAlphaColour : mSettings.mPrettyAlphaColour;
@@ -349,7 +341,7 @@ void VelocityRoll::DrawVelocityNote(juce::Graphics& ioGraphics, const FreeNote& 
                 amount <= 0.0f ? 0 : (amount >= 1.0f ? 255 : static_cast<uint8_t>(std::lround(amount * 255.0f)));
             ioGraphics.setGradientFill(juce::ColourGradient(c.withAlpha(alpha), 0.0f, 0.0f, c.withAlpha(uint8_t{0}),
                                                             0.0f, 0.9f * h, false));
-            ioGraphics.fillRect(x0, y, bar, h);
+            ioGraphics.fillRect(FreeRollTransport::Visible({x0, y, bar, h}, *this));
         }
     }
     if (mSettings.mDrawCircle)
@@ -359,9 +351,13 @@ void VelocityRoll::DrawVelocityNote(juce::Graphics& ioGraphics, const FreeNote& 
             circle = circle.withRotatedHue(0.5f);
         ioGraphics.setColour(circle);
         const juce::Rectangle<float> square(x0, (h - d) * (1.0f - f), d, d);
-        if (inNote.IsSelected())
-            ioGraphics.fillEllipse(square);
-        ioGraphics.drawEllipse(square, thickness);
+        // A circle of a note far outside the strip, or of an absurd size, is not drawn.
+        if (FreeRollTransport::Visible(square, *this) == square)
+        {
+            if (inNote.IsSelected())
+                ioGraphics.fillEllipse(square);
+            ioGraphics.drawEllipse(square, thickness);
+        }
     }
     ioGraphics.setColour(mSettings.mNotes);
 }
