@@ -85,6 +85,7 @@
 #include "jucetalvesklib/src/widgets/keyboards/KeyboardSelector.h"
 #include "jucetalvesklib/src/widgets/keyboards/RangeSelector.h"
 #include "jucetalvesklib/src/widgets/keyboards/SoftKeyboard.h"
+#include "jucetalvesklib/src/widgets/rolls/FreePianoRoll.h"
 #include "jucetalvesklib/src/Preset/PresetLoaderComponent.h"
 #include "jucetalvesklib/src/Preset/PresetMultiLoaderComponent.h"
 #include "jucetalvesklib/src/Preset/PresetSavePopup.h"
@@ -201,6 +202,8 @@ void RegisterWidgets()
     DeclarativeUI::RegisterWidgetCreator("scales", &Widgets::Scales::Create);
     DeclarativeUI::RegisterWidgetCreator("curve-small-view", &Widgets::CurveSmallView::Create);
     DeclarativeUI::RegisterWidgetCreator("joystick-path", &Widgets::JoystickPath::Create);
+    // Free piano roll, its velocity roll and range display.
+    Widgets::RegisterFreeRollWidgets();
     // Keyboards and zone selectors.
     DeclarativeUI::RegisterWidgetCreator("keyboard", &Widgets::Keyboard::Create);
     DeclarativeUI::RegisterWidgetCreator("eight-positions-keyboard", &Widgets::EightPositionsKeyboard::Create);
