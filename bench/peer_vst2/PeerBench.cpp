@@ -193,16 +193,7 @@ int main(int argc, char** argv)
             seconds = std::max(0.5, std::atof(argv[++i]));
         else if (a == "--voices" && i + 1 < argc)
         {
-            voiceCounts.clear();
-            for (const char* p = argv[++i]; *p != '\0';)
-            {
-                char* end = nullptr;
-                const unsigned long v = std::strtoul(p, &end, 10);
-                if (end == p)
-                    break;
-                voiceCounts.push_back(static_cast<uint32_t>(std::min(v, 16ul)));
-                p = *end == ',' ? end + 1 : end;
-            }
+            voiceCounts = Bench::ParseVoiceCounts(argv[++i]);
             usage = usage || voiceCounts.empty();
         }
         else if (a == "--only" && i + 1 < argc)

@@ -6,8 +6,10 @@
 #include "tools/processor-harness/src/EngineSession.h"
 #include "tools/processor-harness/src/ProcessorLibrary.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -42,6 +44,22 @@ struct Workload
     // At least 0: every slot's dry/wet mix (else the slots' own setting).
     float slotWet = -1.0f;
 };
+
+// "N,N,..." as voice counts (each at most 16), up to the first entry that is not a number.
+inline std::vector<uint32_t> ParseVoiceCounts(const char* inText)
+{
+    std::vector<uint32_t> counts;
+    for (const char* p = inText; *p != '\0';)
+    {
+        char* end = nullptr;
+        const unsigned long v = std::strtoul(p, &end, 10);
+        if (end == p)
+            break;
+        counts.push_back(static_cast<uint32_t>(std::min(v, 16ul)));
+        p = *end == ',' ? end + 1 : end;
+    }
+    return counts;
+}
 
 // FNV-1a over the bits of inCount samples.
 inline void FoldDigest(uint64_t& ioDigest, const float* inSamples, size_t inCount)
