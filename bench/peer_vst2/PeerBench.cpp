@@ -7,7 +7,10 @@
 // whole plug-in path) when --plugin is given, and through the engine library as well.
 //
 //   kv-peer-vst2 --peer PATH/TO/PLUGIN.so [--lv2 URI] [--plugin PATH] [--processor PATH]
-//                [--runs N] [--seconds S]
+//                [--runs N] [--seconds S] [--voices N,N...] [--only COLUMN]
+//
+// --voices and --only narrow the table for profiling one case (COLUMN is a heading of the
+// table: engine, eng+fx, plug-in, plug+fx, vst2, vst2+fx, lv2, lv2+fx).
 //
 // The Debian peers scripts/setup installs: --peer /usr/lib/vst/amsynth_vst.so and
 // --lv2 http://synthv1.sourceforge.net/lv2. Our plug-in's VST2 entry:
@@ -171,6 +174,8 @@ int main(int argc, char** argv)
     int runs = 5;
     double seconds = 10.0;
     bool usage = false;
+    std::vector<uint32_t> voiceCounts = {0u, 1u, 4u, 8u, 16u};
+    std::string only;
     for (int i = 1; i < argc; ++i)
     {
         const std::string a = argv[i];
@@ -186,13 +191,21 @@ int main(int argc, char** argv)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (a == "--seconds" && i + 1 < argc)
             seconds = std::max(0.5, std::atof(argv[++i]));
+        else if (a == "--voices" && i + 1 < argc)
+        {
+            voiceCounts = Bench::ParseVoiceCounts(argv[++i]);
+            usage = usage || voiceCounts.empty();
+        }
+        else if (a == "--only" && i + 1 < argc)
+            only = argv[++i];
         else
             usage = true;
     }
     if (usage || peerPath.empty() || processor.empty())
     {
         std::fprintf(stderr, "usage: kv-peer-vst2 --peer PLUGIN.so [--lv2 URI] [--plugin OURS.so] "
-                             "[--processor PATH] [--runs N] [--seconds S]\n");
+                             "[--processor PATH] [--runs N] [--seconds S] [--voices N,N...] "
+                             "[--only COLUMN]\n");
         return 2;
     }
     try
@@ -203,8 +216,17 @@ int main(int argc, char** argv)
                     peerPath.c_str(), lv2Uri.empty() ? "-" : lv2Uri.c_str(),
                     pluginPath.empty() ? "-" : pluginPath.c_str(), processor.c_str(), runs,
                     seconds);
-        std::printf("%-6s %8s %8s %8s %8s %8s %8s %8s %8s\n", "voices", "engine", "eng+fx",
-                    "plug-in", "plug+fx", "vst2", "vst2+fx", "lv2", "lv2+fx");
+        static constexpr std::array<const char*, 8> kColumns = {
+            "engine", "eng+fx", "plug-in", "plug+fx", "vst2", "vst2+fx", "lv2", "lv2+fx"};
+        if (!only.empty() && std::find(kColumns.begin(), kColumns.end(), only) == kColumns.end())
+        {
+            std::fprintf(stderr, "kv-peer-vst2: no column %s\n", only.c_str());
+            return 2;
+        }
+        const auto wanted = [&](size_t inColumn)
+        { return only.empty() || only == kColumns[inColumn]; };
+        std::printf("%-6s %8s %8s %8s %8s %8s %8s %8s %8s\n", "voices", kColumns[0], kColumns[1],
+                    kColumns[2], kColumns[3], kColumns[4], kColumns[5], kColumns[6], kColumns[7]);
         struct Row
         {
             uint32_t voices;
@@ -212,7 +234,7 @@ int main(int argc, char** argv)
             float vst2Peak, lv2Peak;
         };
         std::vector<Row> rows;
-        for (const uint32_t voices : {0u, 1u, 4u, 8u, 16u})
+        for (const uint32_t voices : voiceCounts)
         {
             std::array<std::vector<double>, 8> t;
             float vst2Peak = 0.0f;
@@ -221,25 +243,33 @@ int main(int argc, char** argv)
             const auto perSecond = [&](double inCpu) { return 1000.0 * inCpu / seconds; };
             for (int r = 0; r < runs; ++r)
             {
-                t[0].push_back(perSecond(
-                    Bench::TimeEngine(library, {kRate, voices, false, seconds})));
-                t[1].push_back(
-                    perSecond(Bench::TimeEngine(library, {kRate, voices, true, seconds})));
+                if (wanted(0))
+                    t[0].push_back(
+                        perSecond(Bench::TimeEngine(library, {kRate, voices, false, seconds})));
+                if (wanted(1))
+                    t[1].push_back(
+                        perSecond(Bench::TimeEngine(library, {kRate, voices, true, seconds})));
                 if (!pluginPath.empty())
                 {
-                    t[2].push_back(perSecond(
-                        TimeVst2(pluginPath, false, true, voices, seconds, ourPeak)));
-                    t[3].push_back(
-                        perSecond(TimeVst2(pluginPath, true, true, voices, seconds, ourPeak)));
+                    if (wanted(2))
+                        t[2].push_back(
+                            perSecond(TimeVst2(pluginPath, false, true, voices, seconds, ourPeak)));
+                    if (wanted(3))
+                        t[3].push_back(
+                            perSecond(TimeVst2(pluginPath, true, true, voices, seconds, ourPeak)));
                 }
-                t[4].push_back(
-                    perSecond(TimeVst2(peerPath, false, false, voices, seconds, vst2Peak)));
-                t[5].push_back(
-                    perSecond(TimeVst2(peerPath, true, false, voices, seconds, vst2Peak)));
+                if (wanted(4))
+                    t[4].push_back(
+                        perSecond(TimeVst2(peerPath, false, false, voices, seconds, vst2Peak)));
+                if (wanted(5))
+                    t[5].push_back(
+                        perSecond(TimeVst2(peerPath, true, false, voices, seconds, vst2Peak)));
                 if (!lv2Uri.empty())
                 {
-                    t[6].push_back(perSecond(TimeLv2(lv2Uri, false, voices, seconds, lv2Peak)));
-                    t[7].push_back(perSecond(TimeLv2(lv2Uri, true, voices, seconds, lv2Peak)));
+                    if (wanted(6))
+                        t[6].push_back(perSecond(TimeLv2(lv2Uri, false, voices, seconds, lv2Peak)));
+                    if (wanted(7))
+                        t[7].push_back(perSecond(TimeLv2(lv2Uri, true, voices, seconds, lv2Peak)));
                 }
             }
             const auto median = [](const std::vector<double>& inValues)

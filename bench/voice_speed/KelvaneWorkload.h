@@ -6,8 +6,11 @@
 #include "tools/processor-harness/src/EngineSession.h"
 #include "tools/processor-harness/src/ProcessorLibrary.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <stdexcept>
@@ -32,11 +35,51 @@ struct Workload
     double seconds = 10.0;
     double stagger = 0.05; // seconds between note starts
     int32_t slot1Type = -1; // >= 0: that effect type alone in slot 1 (instead of the three)
+    // Set: every output sample's bits are folded into it (FNV-1a), so two builds of the engine
+    // can be compared for identical output.
+    uint64_t* digest = nullptr;
+    // Above 0: every note is released after that many seconds (the tail and the effects going
+    // back to sleep are then part of the run).
+    double releaseAfter = 0.0;
+    // At least 0: every slot's dry/wet mix (else the slots' own setting).
+    float slotWet = -1.0f;
 };
+
+// "N,N,..." as voice counts (each at most 16), up to the first entry that is not a number.
+inline std::vector<uint32_t> ParseVoiceCounts(const char* inText)
+{
+    std::vector<uint32_t> counts;
+    for (const char* p = inText; *p != '\0';)
+    {
+        char* end = nullptr;
+        const unsigned long v = std::strtoul(p, &end, 10);
+        if (end == p)
+            break;
+        counts.push_back(static_cast<uint32_t>(std::min(v, 16ul)));
+        p = *end == ',' ? end + 1 : end;
+    }
+    return counts;
+}
+
+// FNV-1a over the bits of inCount samples.
+inline void FoldDigest(uint64_t& ioDigest, const float* inSamples, size_t inCount)
+{
+    for (size_t i = 0; i < inCount; ++i)
+    {
+        uint32_t bits = 0;
+        std::memcpy(&bits, inSamples + i, sizeof(bits));
+        for (int b = 0; b < 4; ++b)
+        {
+            ioDigest ^= (bits >> (8 * b)) & 0xffu;
+            ioDigest *= 0x100000001b3ull;
+        }
+    }
+}
 
 // Normalised values by name; names the engine does not know are skipped.
 inline std::vector<std::pair<std::string, float>> PatchValues(bool inEffects,
-                                                              int32_t inSlot1Type = -1)
+                                                              int32_t inSlot1Type = -1,
+                                                              float inSlotWet = -1.0f)
 {
     std::vector<std::pair<std::string, float>> values = {
         {"KelvaneVCO_SawOn1", 1.0f},     {"KelvaneVCO_Osc1Level", 0.3f},
@@ -57,6 +100,9 @@ inline std::vector<std::pair<std::string, float>> PatchValues(bool inEffects,
         values.push_back({"FX2_ModuleType", 2.0f / 16.0f});
         values.push_back({"FX3_ModuleType", 5.0f / 16.0f});
     }
+    if (inSlotWet >= 0.0f)
+        for (const char* slot : {"FX1_Dry_Wet", "FX2_Dry_Wet", "FX3_Dry_Wet"})
+            values.push_back({slot, inSlotWet});
     return values;
 }
 
@@ -71,7 +117,7 @@ inline double TimeEngine(const ProcessorHarness::ProcessorLibrary& inLibrary, co
     if (!session.Initialize() || !session.SetUp(inWork.rate))
         throw std::runtime_error("engine set-up failed: " + session.GetLastError());
     std::vector<Processor::ParameterPacket> params;
-    for (const auto& [name, value] : PatchValues(inWork.effects, inWork.slot1Type))
+    for (const auto& [name, value] : PatchValues(inWork.effects, inWork.slot1Type, inWork.slotWet))
         if (auto id = session.FindParameter(name))
             params.push_back({*id, 0, value});
     const uint32_t block = session.GetBlockSize();
@@ -86,6 +132,9 @@ inline double TimeEngine(const ProcessorHarness::ProcessorLibrary& inLibrary, co
     const auto total = static_cast<uint64_t>(inWork.seconds * static_cast<double>(inWork.rate));
     const auto staggerFrames =
         static_cast<uint64_t>(inWork.stagger * static_cast<double>(inWork.rate));
+    const auto releaseFrame =
+        static_cast<uint64_t>(inWork.releaseAfter * static_cast<double>(inWork.rate));
+    bool released = false;
     uint32_t started = 0;
     double cpu = 0.0;
     std::vector<Processor::TalveskMIDIPacket> midi;
@@ -95,10 +144,21 @@ inline double TimeEngine(const ProcessorHarness::ProcessorLibrary& inLibrary, co
         while (started < inWork.voices && started < kNotes.size() &&
                started * staggerFrames < frame + block)
             midi.push_back(MakeMidi(0x90, kNotes[started++], 100));
+        if (releaseFrame > 0 && !released && frame >= releaseFrame)
+        {
+            released = true;
+            for (uint32_t n = 0; n < started; ++n)
+                midi.push_back(MakeMidi(0x80, kNotes[n], 0));
+        }
         const double t0 = ThreadSeconds();
         session.ProcessBlock({}, midi, channels, 2);
         cpu += ThreadSeconds() - t0;
         session.PopMessages();
+        if (inWork.digest != nullptr)
+        {
+            FoldDigest(*inWork.digest, left.data(), block);
+            FoldDigest(*inWork.digest, right.data(), block);
+        }
     }
     return cpu;
 }

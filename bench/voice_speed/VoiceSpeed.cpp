@@ -13,6 +13,12 @@
 // Several --processor libraries are measured in the same run, their runs interleaved, so that a
 // before/after comparison shares the machine's state; the first one is the reference of the
 // ratio column.
+//
+// --digest times nothing: each case runs once per library with its notes released after 60 %
+// of the run, and a digest of the output's bits is printed, so a change meant to keep the sound
+// bit for bit is checked against the library built before it. The cases: no effects, the three
+// effects, and every effect type alone in slot 1 (or the --fx1 type alone), each slot half wet.
+// The engine seed is fixed (TALVESK_ENGINE_SEED, 1 unless set) so that runs can agree at all.
 #include "bench/voice_speed/KelvaneWorkload.h"
 
 #include <algorithm>
@@ -49,6 +55,51 @@ std::pair<double, double> Line(const std::vector<double>& inX, const std::vector
     const double b = (n * sxy - sx * sy) / (n * sxx - sx * sx);
     return {(sy - b * sx) / n, b};
 }
+
+// One line per case: the digest of every library's output; false when any library differs
+// from the first.
+bool PrintDigests(const std::vector<std::unique_ptr<ProcessorHarness::ProcessorLibrary>>& inLibs,
+                  const std::vector<float>& inRates, const std::vector<uint32_t>& inVoices,
+                  int32_t inSlot1Type, double inSeconds)
+{
+    // -2: no effects, -1: the three effects, else that type alone in slot 1.
+    std::vector<int32_t> cases = {-2, -1};
+    if (inSlot1Type >= 0)
+        cases.push_back(inSlot1Type);
+    else
+        for (int32_t type = 1; type <= 16; ++type)
+            cases.push_back(type);
+    setenv("TALVESK_ENGINE_SEED", "1", 0);
+    bool same = true;
+    for (const float rate : inRates)
+        for (const int32_t fx : cases)
+            for (const uint32_t voices : inVoices)
+            {
+                std::printf("%-8.0f fx %-3s %2uv", static_cast<double>(rate),
+                            fx == -2   ? "off"
+                            : fx == -1 ? "on"
+                                       : std::to_string(fx).c_str(),
+                            voices);
+                uint64_t first = 0;
+                for (size_t l = 0; l < inLibs.size(); ++l)
+                {
+                    uint64_t value = 0xcbf29ce484222325ull;
+                    Bench::Workload work{rate, voices, fx != -2, inSeconds};
+                    work.slot1Type = fx >= 0 ? fx : -1;
+                    work.digest = &value;
+                    work.releaseAfter = 0.6 * inSeconds;
+                    work.slotWet = 0.5f;
+                    Bench::TimeEngine(*inLibs[l], work);
+                    if (l == 0)
+                        first = value;
+                    same = same && value == first;
+                    std::printf(" %016llx", static_cast<unsigned long long>(value));
+                }
+                std::printf("\n");
+            }
+    std::printf(same ? "all libraries agree\n" : "LIBRARIES DIFFER\n");
+    return same;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -60,6 +111,7 @@ int main(int argc, char** argv)
     std::vector<float> rates = {44100.0f, 48000.0f, 96000.0f};
     std::vector<bool> effectModes = {false, true};
     int32_t slot1Type = -1;
+    bool digest = false;
     for (int i = 1; i < argc; ++i)
     {
         const std::string a = argv[i];
@@ -71,16 +123,7 @@ int main(int argc, char** argv)
             seconds = std::max(0.5, std::atof(argv[++i]));
         else if (a == "--voices" && i + 1 < argc)
         {
-            voiceCounts.clear();
-            for (const char* p = argv[++i]; *p != '\0';)
-            {
-                char* end = nullptr;
-                const unsigned long v = std::strtoul(p, &end, 10);
-                if (end == p)
-                    break;
-                voiceCounts.push_back(static_cast<uint32_t>(std::min(v, 16ul)));
-                p = *end == ',' ? end + 1 : end;
-            }
+            voiceCounts = Bench::ParseVoiceCounts(argv[++i]);
         }
         else if (a == "--rate" && i + 1 < argc)
             rates = {static_cast<float>(std::atof(argv[++i]))};
@@ -88,11 +131,13 @@ int main(int argc, char** argv)
             effectModes = {std::string(argv[++i]) == "on"};
         else if (a == "--fx1" && i + 1 < argc)
             slot1Type = std::clamp(std::atoi(argv[++i]), 0, 16);
+        else if (a == "--digest")
+            digest = true;
         else
         {
             std::fprintf(stderr, "usage: kv-voice-speed [--processor PATH]... [--runs N] "
                                  "[--seconds S] [--voices N,N...] [--rate HZ] [--fx off|on] "
-                                 "[--fx1 TYPE]\n");
+                                 "[--fx1 TYPE] [--digest]\n");
             return 2;
         }
     }
@@ -112,6 +157,8 @@ int main(int argc, char** argv)
             libraries.push_back(std::make_unique<ProcessorHarness::ProcessorLibrary>(p));
         for (size_t l = 0; l < paths.size(); ++l)
             std::printf("library %zu: %s\n", l, paths[l].c_str());
+        if (digest)
+            return PrintDigests(libraries, rates, voiceCounts, slot1Type, seconds) ? 0 : 1;
         std::printf("%d runs of %.1f s each in the engine's own blocks, CPU ms per audio second "
                     "(median)\n\n",
                     runs, seconds);

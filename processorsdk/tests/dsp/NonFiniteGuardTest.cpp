@@ -48,5 +48,49 @@ TEST(NonFiniteGuard, FiniteEdgesPassAndEveryNonFiniteValueSilencesTheBlock)
             EXPECT_EQ(right[position] == c.value || std::isnan(right[position]), c.finite);
         }
 }
+// A block passed as known silence (its stage skipped its work) moves a running fade-in on as a
+// checked block of zeros does, so the blocks after it are scaled the same, bit for bit; with no
+// channel, or with no fade running, it changes nothing.
+TEST(NonFiniteGuard, ASilentBlockPassedUnscannedMovesTheFadeInAsACheckedOneDoes)
+{
+    constexpr uint32_t kFrames = 37;
+    const auto faultThen = [&](NonFiniteGuard& ioGuard)
+    {
+        ioGuard.SetSampleRate(1000.0f); // a 25-sample fade: it ends inside the second block
+        std::vector<float> bad(kFrames, std::numeric_limits<float>::quiet_NaN());
+        float* channels[1] = {bad.data()};
+        EXPECT_FALSE(ioGuard.Check(channels, 1, kFrames));
+    };
+    const auto nextBlock = [&](NonFiniteGuard& ioGuard)
+    {
+        std::vector<float> ones(kFrames, 1.0f);
+        float* channels[1] = {ones.data()};
+        EXPECT_TRUE(ioGuard.Check(channels, 1, kFrames));
+        return ones;
+    };
+    for (const uint32_t silentFrames : {1u, 10u, 24u, 25u, 40u})
+    {
+        SCOPED_TRACE(::testing::Message() << silentFrames << " silent frames");
+        NonFiniteGuard checked;
+        NonFiniteGuard passed;
+        faultThen(checked);
+        faultThen(passed);
+        std::vector<float> zeros(silentFrames, 0.0f);
+        float* channels[2] = {zeros.data(), nullptr};
+        EXPECT_TRUE(checked.Check(channels, 2, silentFrames));
+        passed.PassSilentBlock(channels, 2, silentFrames);
+        EXPECT_EQ(passed.IsFadingIn(), checked.IsFadingIn());
+        const std::vector<float> a = nextBlock(checked);
+        const std::vector<float> b = nextBlock(passed);
+        for (uint32_t i = 0; i < kFrames; ++i)
+            ASSERT_EQ(std::bit_cast<uint32_t>(a[i]), std::bit_cast<uint32_t>(b[i])) << i;
+    }
+    // Without a channel there is nothing a fade could have scaled: it stays where it was.
+    NonFiniteGuard guard;
+    faultThen(guard);
+    float* none[2] = {nullptr, nullptr};
+    guard.PassSilentBlock(none, 2, 100);
+    EXPECT_EQ(nextBlock(guard)[0], 1.0f / 25.0f);
+}
 } // namespace
 } // namespace Talvesk::dsp

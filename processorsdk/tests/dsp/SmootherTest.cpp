@@ -339,6 +339,18 @@ TEST(SmootherInterpLPFTest, AdvanceLeavesTheStateABlockWould)
             ASSERT_EQ(advanced.interpTarget, rendered.interpTarget);
             ASSERT_EQ(static_cast<float>(rendered.current), out[block - 1]);
         }
+        // A ramp retargeted onto the value the smoother already holds: the settled block ends
+        // the ramp in both.
+        rendered.SetTarget(5.0f);
+        rendered.current = rendered.target;
+        advanced = rendered;
+        ASSERT_NE(rendered.interpTarget, rendered.target);
+        rendered.ProcessBlock(out.data(), block);
+        advanced.Advance(scratch.data(), block);
+        EXPECT_EQ(advanced.current, rendered.current);
+        EXPECT_EQ(advanced.interpCounter, rendered.interpCounter);
+        EXPECT_EQ(advanced.interpTarget, rendered.interpTarget);
+        EXPECT_EQ(advanced.interpIncrement, rendered.interpIncrement);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "processorsdk/tools/dsp/ParamNameBuffer.h"
 
 #include <algorithm>
+#include <concepts>
 #include <cstdint>
 #include <string>
 
@@ -80,6 +81,17 @@ concept ProcessesSideBySide = requires(T* const* inModules, ModuleProcessContext
 
 inline constexpr uint32_t kMaxModulesSideBySide = 32;
 
+// A module type that can finish a block it rests through (nothing changed, nothing to render)
+// without the protocol around it offers
+//   bool RunRestBlock(ModuleProcessContext& ioContext);
+// answering true when it did, with the state and outputs the protocol would have left; false
+// leaves the block to the protocol untouched.
+template <typename T>
+concept RunsRestBlocks = requires(T& ioModule, ModuleProcessContext& ioContext)
+{
+    { ioModule.RunRestBlock(ioContext) } -> std::same_as<bool>;
+};
+
 // One block of each of inCount modules of one type, each by the protocol as RunModuleBlock
 // runs it; the blocks that go ahead run side by side when the type offers ProcessBlocks.
 // Answers true when every block was processed and answered true.
@@ -98,6 +110,11 @@ bool RunModuleBlocks(T* const* inModules, ModuleProcessContext* const* ioContext
             uint32_t count = 0;
             for (uint32_t i = first; i < last; ++i)
             {
+                if constexpr (RunsRestBlocks<T>)
+                {
+                    if (inModules[i]->RunRestBlock(*ioContexts[i]))
+                        continue;
+                }
                 if (BeginModuleBlock(*inModules[i], *ioContexts[i]))
                 {
                     ready[count] = inModules[i];

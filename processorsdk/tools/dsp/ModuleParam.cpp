@@ -178,24 +178,16 @@ void ModuleParam::NormalizedToPlainBlock(const float* inNormalized, float* outPl
     }
 }
 
-float ModuleParam::GetPlainValue()
+void ModuleParam::RefreshPlain()
 {
-    if (mState == eStatePlainStale)
-    {
-        mPlain = NormalizedToPlain(mNormalized);
-        mState = eStateValid;
-    }
-    return mPlain;
+    mPlain = NormalizedToPlain(mNormalized);
+    mState = eStateValid;
 }
 
-float ModuleParam::GetNormalized()
+void ModuleParam::RefreshNormalized()
 {
-    if (mState == eStateNormalizedStale)
-    {
-        mNormalized = PlainToNormalized(mPlain);
-        mState = eStateValid;
-    }
-    return mNormalized;
+    mNormalized = PlainToNormalized(mPlain);
+    mState = eStateValid;
 }
 
 float ModuleParam::GetModulatedValue(float inOffset)

@@ -54,10 +54,21 @@ public:
     // inCount values; in place allowed.
     void NormalizedToPlainBlock(const float* inNormalized, float* outPlain, uint32_t inCount) const;
 
-    // The plain value, derived (and stored) when it is stale.
-    float GetPlainValue();
+    // The plain value, derived (and stored) when it is stale. Inline: the engine reads many
+    // parameters every block, nearly always valid ones.
+    float GetPlainValue()
+    {
+        if (mState == eStatePlainStale)
+            RefreshPlain();
+        return mPlain;
+    }
     // The normalised value, derived (and stored) when it is stale.
-    float GetNormalized();
+    float GetNormalized()
+    {
+        if (mState == eStateNormalizedStale)
+            RefreshNormalized();
+        return mNormalized;
+    }
     // Plain value of the normalised value moved by inOffset (clamped to 0..1).
     float GetModulatedValue(float inOffset);
     // Normalised value plus the first sample of input inChannel when that input is connected.
@@ -98,6 +109,9 @@ public:
     const MappingTools::ValueMapping& GetMapping() const { return mMapping; }
 
 private:
+    void RefreshPlain();
+    void RefreshNormalized();
+
     static MappingTools::ValueMapping BuildMapping(int32_t inKind, float inMin, float inMax,
                                                    float inShapeA, float inShapeB);
     float DiscreteToPlain(float inNormalized) const;

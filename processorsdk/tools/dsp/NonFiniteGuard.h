@@ -63,6 +63,23 @@ public:
         return true;
     }
 
+    // For a block known to hold only zeros (its stage skipped its work on exactly silent input):
+    // there is nothing to scan or scale, and a running fade-in moves on as Check would move it.
+    void PassSilentBlock(float* const* ioChannels, uint32_t inNumChannels, uint32_t inFrames)
+    {
+        if (ioChannels == nullptr || !(mGain < 1.0f))
+            return;
+        bool anyChannel = false;
+        for (uint32_t c = 0; c < inNumChannels; ++c)
+            anyChannel = anyChannel || ioChannels[c] != nullptr;
+        if (!anyChannel)
+            return;
+        float gain = mGain;
+        for (uint32_t i = 0; i < inFrames; ++i)
+            gain = std::min(gain + mStep, 1.0f);
+        mGain = gain;
+    }
+
     bool IsFadingIn() const { return mGain < 1.0f; }
     // Faults since the last call; the count restarts at 0.
     uint64_t TakeCount() { return std::exchange(mCount, 0); }

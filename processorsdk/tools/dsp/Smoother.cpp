@@ -268,7 +268,20 @@ void SmootherInterpLPF::ProcessBlock(float* outValues, unsigned inCount)
 
 void SmootherInterpLPF::Advance(float* ioScratch, unsigned inCount)
 {
-    if (inCount == 0 || current == target || !IsRamping())
+    if (inCount == 0)
+        return;
+    if (current == target)
+    {
+        // ProcessBlock's settled path without the fill nobody reads.
+        if (interpTarget != target)
+        {
+            interpTarget = target;
+            interpCounter = interpSteps - 1u;
+            interpIncrement = 0.0;
+        }
+        return;
+    }
+    if (!IsRamping())
     {
         ProcessBlock(ioScratch, inCount);
         return;

@@ -60,6 +60,13 @@ public:
     void UpdateCoefficients() override;
     // Closed form of NextValue over inCount samples; inCount a positive multiple of 4.
     void ProcessBlock(float* outValues, unsigned inCount);
+    // The state ProcessBlock would leave, for a block whose values nobody reads: a settled
+    // smoother does nothing, a moving one renders into ioScratch (inCount values).
+    void Advance(float* ioScratch, unsigned inCount)
+    {
+        if (current != target)
+            ProcessBlock(ioScratch, inCount);
+    }
 
     double time = 0.01; // settles to 1 - e^-5 of a step in this time
     uint32_t samplesPerTick = 1;

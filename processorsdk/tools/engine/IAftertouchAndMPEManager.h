@@ -35,6 +35,7 @@ struct MPEStartValues
 
 // One block's expression parameters as the owner reads them from the frame: plain values and
 // whether each changed since the last block.
+// One block's expression parameters; a value is read only when it changed (else it is 0).
 struct ExpressionInput
 {
     struct Value

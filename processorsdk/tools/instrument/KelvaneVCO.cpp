@@ -628,6 +628,29 @@ void KelvaneVCO::AdvancePhasesSilently(const ModuleProcessContext& inContext)
     advance(mPhaseGen1, &master);
 }
 
+bool KelvaneVCO::RunRestBlock(ModuleProcessContext& ioContext)
+{
+    // What PrepareBlock, the channel check, BeginVoice and AdvancePhasesSilently would find;
+    // anything else goes the whole way. The change and setup flags are clear, so the block's
+    // end would leave them as they are.
+    const uint32_t n = ioContext.numFrames;
+    if (mWork.empty() || n > mStride || mNumInputs < 0 || mNumOutputs < 0 ||
+        static_cast<uint32_t>(mNumInputs) < ioContext.numInputs ||
+        static_cast<uint32_t>(mNumOutputs) < ioContext.numOutputs)
+        return false;
+    if (!IsRestBlock(ioContext) || !IsPitchStill(ioContext) || mPhaseGen1.IsAnyParamChanged() ||
+        mPhaseGen2.IsAnyParamChanged() || mPhaseGen1.IsSetupChanged() ||
+        mPhaseGen2.IsSetupChanged())
+        return false;
+    mRestBlock = true;
+    ++mRestBlocks;
+    const PhaseGen::SilentBlock master = mPhaseGen2.AdvanceSilently(n, nullptr);
+    mPhaseGen1.AdvanceSilently(n, &master);
+    SilenceOutput(ioContext.Output(eOutputAudio), n);
+    mDcState = 0.0f;
+    return true;
+}
+
 KelvaneVCO::Stage KelvaneVCO::BeginVoice(ModuleProcessContext& ioContext)
 {
     const uint32_t n = ioContext.numFrames;

@@ -164,6 +164,9 @@ public:
     void SetRestSkipAllowed(bool inAllowed) { mRestSkipAllowed = inAllowed; }
     // Blocks taken the short way since set-up.
     uint64_t GetRestBlocks() const { return mRestBlocks; }
+    // The short block without the block protocol around it, when the protocol would take it
+    // anyway (RunModuleBlocks): the same state and output, without the calls.
+    bool RunRestBlock(dsp::ModuleProcessContext& ioContext);
 
 private:
     enum EBuffer : uint32_t

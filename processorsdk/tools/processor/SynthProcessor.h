@@ -335,14 +335,16 @@ public:
     bool IsGlobalChanged(uint32_t inGlobal) const { return this->IsOwnParamChanged(inGlobal); }
 
     // This block's expression parameters for the aftertouch and MPE manager; the bend range is
-    // the engine's own parameter.
+    // the engine's own parameter. Only changed values are read (the manager applies nothing
+    // else), so a block without expression changes costs a flag test per parameter.
     engine::ExpressionInput ReadExpressionInput(float inPitchBendRange, bool inRangeChanged)
     {
         engine::ExpressionInput input;
         input.mpeEnabled = Read(eGlobalMpeEnabled, true);
         input.aftertouch = Read(eGlobalAftertouch, false);
-        input.globalBend = {inPitchBendRange * Global(eGlobalPitchBend).GetPlainValue(),
-                            inRangeChanged || IsGlobalChanged(eGlobalPitchBend)};
+        input.globalBend.changed = inRangeChanged || IsGlobalChanged(eGlobalPitchBend);
+        if (input.globalBend.changed)
+            input.globalBend.value = inPitchBendRange * Global(eGlobalPitchBend).GetPlainValue();
         input.mpePitchRange = Global(eGlobalMpePitchRange).GetPlainValue();
         input.globalBrightness = Read(eGlobalMpeBrightness, false);
         for (uint32_t c = 0; c < engine::kNumMidiChannels; ++c)
@@ -413,11 +415,13 @@ private:
         mMasterGain.current = 0.0;
     }
 
+    // A changed value as it stands; an unchanged one is left at 0 unread.
     engine::ExpressionInput::Value Read(uint32_t inGlobal, bool inNormalized)
     {
+        if (!IsGlobalChanged(inGlobal))
+            return {};
         dsp::ModuleParam& param = Global(inGlobal);
-        return {inNormalized ? param.GetNormalized() : param.GetPlainValue(),
-                IsGlobalChanged(inGlobal)};
+        return {inNormalized ? param.GetNormalized() : param.GetPlainValue(), true};
     }
 
     float MasterGain()

@@ -6,6 +6,8 @@
 // into a ceiling of +12 dBFS: it leaves the knee k with slope 1 and reaches the ceiling c with
 // slope 0 at 2c - k. Its constants are given as exact float bit patterns so that every build
 // clips the same samples the same way.
+#include <emmintrin.h>
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -34,9 +36,31 @@ inline float SoftClipSample(float inSample)
     return sign * kSoftClipCeiling;
 }
 
+// Whether every sample of the block is a number within the knee, where the clipper changes
+// nothing: four at a time, no early exit ("not below or at the knee" holds for NaN too).
+inline bool IsWithinSoftClipKnee(const float* inSamples, int32_t inCount)
+{
+    const __m128 knee = _mm_set1_ps(kSoftClipKnee);
+    const __m128 magnitudeMask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    __m128 beyond = _mm_setzero_ps();
+    int32_t i = 0;
+    for (; i + 4 <= inCount; i += 4)
+    {
+        const __m128 magnitude = _mm_and_ps(_mm_loadu_ps(inSamples + i), magnitudeMask);
+        beyond = _mm_or_ps(beyond, _mm_cmpnle_ps(magnitude, knee));
+    }
+    bool tailBeyond = false;
+    for (; i < inCount; ++i)
+        tailBeyond = tailBeyond || !(std::fabs(inSamples[i]) <= kSoftClipKnee);
+    return _mm_movemask_ps(beyond) == 0 && !tailBeyond;
+}
+
 inline void SoftClipBlock(float* ioSamples, int32_t inCount)
 {
     if (ioSamples == nullptr)
+        return;
+    // The usual block (and every silent one) is left as it is.
+    if (IsWithinSoftClipKnee(ioSamples, inCount))
         return;
     for (int32_t i = 0; i < inCount; ++i)
         ioSamples[i] = SoftClipSample(ioSamples[i]);

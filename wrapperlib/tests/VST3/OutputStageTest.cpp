@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -60,6 +62,32 @@ TEST(OutputStage, SoftClipperIsContinuousAndMonotonic)
     EXPECT_NEAR(block[2], -3.981072f, 2e-6f);
     EXPECT_EQ(block[3], 0.0f);
     SoftClipBlock(nullptr, 4);
+}
+
+// A block within the knee is left bit for bit, whatever its zeros' signs or tiny values; one
+// sample beyond it or one NaN, in a group of four or in the tail, is clipped as alone.
+TEST(OutputStage, BlocksWithinTheKneeStayAndAnyLoudOrNaNSampleIsClipped)
+{
+    const float knee = kSoftClipKnee;
+    const std::vector<float> quiet = {0.0f, -0.0f, knee, -knee, 1e-40f, -1.0f, 0.5f,
+                                      std::nextafter(knee, 0.0f), 2.0f, -2.5f, 0.0f};
+    std::vector<float> block = quiet;
+    SoftClipBlock(block.data(), static_cast<int32_t>(block.size()));
+    for (size_t i = 0; i < quiet.size(); ++i)
+        EXPECT_EQ(std::bit_cast<uint32_t>(block[i]), std::bit_cast<uint32_t>(quiet[i])) << i;
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const float loud : {std::nextafter(knee, 10.0f), -3.0f, 9.0f, nan})
+        for (const size_t position : {size_t{0}, size_t{5}, size_t{10}})
+        {
+            SCOPED_TRACE(::testing::Message() << loud << " at " << position);
+            block = quiet;
+            block[position] = loud;
+            SoftClipBlock(block.data(), static_cast<int32_t>(block.size()));
+            EXPECT_EQ(std::bit_cast<uint32_t>(block[position]),
+                      std::bit_cast<uint32_t>(SoftClipSample(loud)));
+            EXPECT_EQ(block[1 + (position + 1) % 9], quiet[1 + (position + 1) % 9]);
+        }
 }
 
 TEST(OutputStage, FadeStepsFollowTheSampleRate)

@@ -272,6 +272,16 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
         return true;
     }
 
+    const bool hasRight = inRight != nullptr;
+    const float* dryLeft = DryInput(swapped ? 1 : 0, inLeft);
+    const float* dryRight = hasRight ? DryInput(1, inRight) : nullptr;
+    const bool silent = SilenceSleep::IsSilent(inLeft, inRight, n) &&
+                        (dryLeft == inLeft || SilenceSleep::IsSilent(dryLeft, nullptr, n)) &&
+                        (dryRight == inRight || SilenceSleep::IsSilent(dryRight, nullptr, n));
+    // Asleep, the mix, feedback, delay and depth blocks and the sweeps and gains of the voices
+    // are not read: their smoothers only move on.
+    const bool skip = mSleep.SkipBlock(silent);
+
     float* mix = mBuffers[kMixAmount];
     float* dry = mBuffers[kDryGain];
     float* wet = mBuffers[kWetGain];
@@ -287,18 +297,30 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
     const bool settled = mMixSmoother.target == mMixSmoother.current;
     if (!settled)
         mGainsValid = false;
-    mMixSmoother.ProcessBlock(mix, n);
+    if (skip)
+        mMixSmoother.Advance(mix, n);
+    else
+        mMixSmoother.ProcessBlock(mix, n);
 
     // 2. Feedback.
     float feedbackValue = Plain(kFeedback);
     if (IsModulationConnected(ioContext, 4))
         feedbackValue = mParams[kFeedback].GetModulatedValue(ioContext.inputs[4][0]);
     mFeedbackSmoother.SetTarget(FiniteOr(feedbackValue, 0.0f) * mFeedbackSign);
-    mFeedbackSmoother.ProcessBlock(feedback, n);
 
-    // 3. Delay and depth in samples.
-    mCentreSmoother.ProcessBlock(centre, n);
-    mDepthSmoother.ProcessBlock(depth, n);
+    // 3. Delay and depth in samples (with the feedback's block).
+    if (skip)
+    {
+        mFeedbackSmoother.Advance(feedback, n);
+        mCentreSmoother.Advance(centre, n);
+        mDepthSmoother.Advance(depth, n);
+    }
+    else
+    {
+        mFeedbackSmoother.ProcessBlock(feedback, n);
+        mCentreSmoother.ProcessBlock(centre, n);
+        mDepthSmoother.ProcessBlock(depth, n);
+    }
 
     // 4. Voice LFOs, one value per block each.
     float* rateInput = IsModulationConnected(ioContext, 3) ? ioContext.inputs[3] : nullptr;
@@ -314,14 +336,6 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
             CompleteLfoOutputs(mLfos[v], lfoOutputs[0], lfoOutputs[1], 1);
     }
 
-    const bool hasRight = inRight != nullptr;
-    const float* dryLeft = DryInput(swapped ? 1 : 0, inLeft);
-    const float* dryRight = hasRight ? DryInput(1, inRight) : nullptr;
-    const bool silent = SilenceSleep::IsSilent(inLeft, inRight, n) &&
-                        (dryLeft == inLeft || SilenceSleep::IsSilent(dryLeft, nullptr, n)) &&
-                        (dryRight == inRight || SilenceSleep::IsSilent(dryRight, nullptr, n));
-    // Asleep, the sweeps and gains of the voices are not read: their smoothers only move on.
-    const bool skip = mSleep.SkipBlock(silent);
 
     // 5, 6. Per-sample sweeps from the block values.
     for (uint32_t v = 0; v < mVoiceCount; ++v)

@@ -377,13 +377,20 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
         if (const float* in = ioContext.Input(0))
             source = in;
     }
-    mDecaySmoother.ProcessBlock(mDecayBuffer, n);
+    // A skipped block reads neither block: its smoothers only move on.
+    if (skipping)
+        mDecaySmoother.Advance(mDecayBuffer, n);
+    else
+        mDecaySmoother.ProcessBlock(mDecayBuffer, n);
 
     // 3. Predelay (read before write in every frame).
     const float maxPredelay = std::max(mParams[kPredelay].GetMax(), 0.0f) * sr;
     mPredelaySmoother.SetTarget(
         ClampOrLow(sr * ModulatedValue(kPredelay, ioContext, 3), 0.0f, maxPredelay));
-    mPredelaySmoother.ProcessBlock(mPredelayBuffer, n);
+    if (skipping)
+        mPredelaySmoother.Advance(mPredelayBuffer, n);
+    else
+        mPredelaySmoother.ProcessBlock(mPredelayBuffer, n);
     if (skipping)
     {
         // The line is clear and stays so: nothing to read or write.

@@ -1,6 +1,7 @@
 #include "processorsdk/tools/instrument/effects/FX9Section.h"
 
 #include "processorsdk/tools/dsp/effects/EffectParams.h"
+#include "processorsdk/tools/dsp/simd/Lanes.h"
 
 #include <cmath>
 #include <cstring>
@@ -23,6 +24,20 @@ constexpr FX9Section::ModulationRoute Route(uint8_t inA, uint8_t inB,
     for (const uint8_t entry : inNulls)
         route.nulls[route.nullCount++] = entry;
     return route;
+}
+
+// outTarget = inSource * inGain over lanes (the same product per sample as a scalar loop); a
+// null source gives silence.
+void FX9ScaleInto(float* outTarget, const float* inSource, float inGain, uint32_t inCount)
+{
+    if (inSource == nullptr)
+    {
+        std::memset(outTarget, 0, sizeof(float) * inCount);
+        return;
+    }
+    dsp::simd::ForEachLane(
+        inCount, [&]<typename T>(uint32_t inI)
+        { dsp::simd::Store(outTarget + inI, dsp::simd::Load<T>(inSource + inI) * T(inGain)); });
 }
 } // namespace
 
@@ -288,11 +303,8 @@ bool FX9Section::ProcessBlock(dsp::ModuleProcessContext& ioContext)
     float* gR = mScratch[5];
     const float gain = mGain[0];
     const float inverse = mInverseGain[0];
-    for (uint32_t i = 0; i < n; ++i)
-    {
-        gL[i] = inL != nullptr ? inL[i] * gain : 0.0f;
-        gR[i] = inR != nullptr ? inR[i] * gain : 0.0f;
-    }
+    FX9ScaleInto(gL, inL, gain, n);
+    FX9ScaleInto(gR, inR, gain, n);
     // While the routing changes, every slot's input and the output follow the fade, so the
     // slots' delay lines hold silence where their input source switches (in the serial chain
     // the gains compound: g^4 through three pass-through slots, g^2 in parallel).
@@ -329,11 +341,8 @@ bool FX9Section::ProcessBlock(dsp::ModuleProcessContext& ioContext)
                 outR[i] += sR[i];
             }
         }
-        for (uint32_t i = 0; i < n; ++i)
-        {
-            outL[i] *= inverse;
-            outR[i] *= inverse;
-        }
+        FX9ScaleInto(outL, outL, inverse, n);
+        FX9ScaleInto(outR, outR, inverse, n);
     }
     else
     {

@@ -274,8 +274,17 @@ bool FXVariant::PrepareBlock(dsp::ModuleProcessContext& ioContext)
 
 bool FXVariant::ProcessBlock(dsp::ModuleProcessContext& ioContext)
 {
+    const uint64_t active = GetActiveModuleIndex();
+    const uint64_t skippedBefore = GetSkippedBlocks(active);
     const bool result = ProcessSlot(ioContext);
     const uint32_t outputs = std::min<uint32_t>(ioContext.numOutputs, 2);
+    // An effect that skipped its block was asleep on exactly silent input: the slot's outputs are
+    // zeros (or gains of them), so there is nothing to scan.
+    if (GetActiveModuleIndex() == active && GetSkippedBlocks(active) != skippedBefore)
+    {
+        mGuard.PassSilentBlock(ioContext.outputs, outputs, ioContext.numFrames);
+        return result;
+    }
     if (!mGuard.Check(ioContext.outputs, outputs, ioContext.numFrames))
     {
         // An effect whose state went non-finite stays so: it starts again from silence.
