@@ -520,11 +520,10 @@ void BaseController::EnsureLoadingSet()
     std::lock_guard<std::mutex> lock(mLoadingSetMutex);
     if (!mLoadingSetPending.load(std::memory_order_relaxed))
         return;
+    // The record keeps naming its instrument throughout: readers of it never see it empty.
     ParamSlot& loading = mSlots[1][0];
     SlotData data{&loading, &mAlternateParameters, &mNotifier, 0, true};
-    const uint32_t instrument = loading.mInstrumentId;
-    loading.mInstrumentId = 0;
-    CreateSlotParameters(data, mReservedTables[1], instrument);
+    CreateSlotParameters(data, mReservedTables[1], loading.mInstrumentId);
     mLoadingSetPending.store(false, std::memory_order_release);
 }
 
