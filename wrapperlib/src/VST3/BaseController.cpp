@@ -137,6 +137,7 @@ BaseController::~BaseController()
                 slot.mPartParameters.clear();
             }
         parameters.removeAll();
+        mLoadingSetPending.store(false);
         mAlternateParameters.removeAll();
         mNotifier.Shutdown();
     }
@@ -497,10 +498,32 @@ bool BaseController::RegisterParameters()
     if (!CreateSlotParameters(data, mReservedTables[0], mIdentity.mInstrumentId))
         return false;
     // Slot 0's loading record: an asynchronous load writes the next preset's values there
-    // while the active ones keep playing.
-    SlotData loading{&mSlots[1][0], &mAlternateParameters, &mNotifier, 0, true};
-    mSlots[1][0].mInstrumentId = 0;
-    return CreateSlotParameters(loading, mReservedTables[1], mIdentity.mInstrumentId);
+    // while the active ones keep playing. Its objects wait for their first use; the record
+    // names its instrument and the reserved ids now, as a built one would.
+    ParamSlot& loading = mSlots[1][0];
+    {
+        std::lock_guard<std::mutex> pending(mLoadingSetMutex);
+        loading.mInternalParameters.clear();
+        mAlternateParameters.removeAll();
+        FillReservedParamIds(mIdentity.mInstrumentId, mReservedTables[1], 0);
+        loading.mInstrumentId = mIdentity.mInstrumentId;
+        mLoadingSetPending.store(true, std::memory_order_release);
+    }
+    return true;
+}
+
+void BaseController::EnsureLoadingSet()
+{
+    if (!mLoadingSetPending.load(std::memory_order_acquire))
+        return;
+    std::lock_guard<std::mutex> lock(mLoadingSetMutex);
+    if (!mLoadingSetPending.load(std::memory_order_relaxed))
+        return;
+    // The record keeps naming its instrument throughout: readers of it never see it empty.
+    ParamSlot& loading = mSlots[1][0];
+    SlotData data{&loading, &mAlternateParameters, &mNotifier, 0, true};
+    CreateSlotParameters(data, mReservedTables[1], loading.mInstrumentId);
+    mLoadingSetPending.store(false, std::memory_order_release);
 }
 
 void BaseController::BuildUnitsAndPrograms()
@@ -736,6 +759,7 @@ tresult BaseController::TerminateSteps()
                 slot.mInstrumentId = 0;
                 slot.mInstrumentUI.clear();
             }
+        mLoadingSetPending.store(false);
         mAlternateParameters.removeAll();
     }
     mContentLoader.reset();

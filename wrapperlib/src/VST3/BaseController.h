@@ -557,6 +557,10 @@ private:
     void FinishInitialize();
     Steinberg::tresult TerminateSteps();
     bool RegisterParameters();
+    // Slot 0's loading set (its parameter objects) is built on first use: only an asynchronous
+    // preset load writes there, and most instances never run one. Its instrument and reserved
+    // ids are set at start-up as before, so readers of those see no difference.
+    void EnsureLoadingSet();
     void BuildUnitsAndPrograms();
     void InitPresetDatabase();
     void RegisterOwnReservedListeners();
@@ -606,6 +610,9 @@ private:
     Steinberg::Vst::ParameterContainer mAlternateParameters;
     std::array<ReservedParamTables, 2> mReservedTables;
     mutable std::mutex mParamContainerMutex;
+    // Set while slot 0's loading set waits to be built; EnsureLoadingSet builds it once.
+    std::atomic<bool> mLoadingSetPending{false};
+    std::mutex mLoadingSetMutex;
 
     std::unique_ptr<InstrumentParamDescProxy> mDescProxy;
     UndoSystem mUndoSystem;

@@ -45,11 +45,15 @@ int32_t BaseController::GetCurrentLoadMode() const
 
 ParamSlot& BaseController::GetSlotRecord(uint32_t inSlot, bool inAlternate)
 {
+    if (inAlternate && inSlot == 0)
+        EnsureLoadingSet();
     return mSlots[inAlternate ? 1 : 0].at(inSlot);
 }
 
 Vst::ParameterContainer& BaseController::GetVstParameters(bool inAlternate)
 {
+    if (inAlternate)
+        EnsureLoadingSet();
     return inAlternate ? mAlternateParameters : parameters;
 }
 
@@ -63,6 +67,8 @@ SlotData BaseController::GetSlotContext(uint32_t inSlot)
     if (inSlot >= kControllerSlotCount)
         return SlotData{nullptr, nullptr, &mNotifier, inSlot, false};
     const bool alternate = IsAlternateSetForThisThread();
+    if (alternate && inSlot == 0)
+        EnsureLoadingSet();
     return SlotData{&mSlots[alternate ? 1 : 0][inSlot], &GetVstParameters(alternate), &mNotifier,
                     inSlot, alternate};
 }
@@ -145,6 +151,8 @@ BaseParameter* BaseController::FindParamObject(uint32_t inParamId, bool inLoadin
     const uint32_t slot = SlotOfParamId(inParamId);
     if (inParamId == kNoParamId || slot >= kControllerSlotCount)
         return nullptr;
+    if (inLoadingSet && slot == 0)
+        EnsureLoadingSet();
     SlotData data{&mSlots[inLoadingSet ? 1 : 0][slot], &GetVstParameters(inLoadingSet), &mNotifier,
                   slot, inLoadingSet};
     return FindParamInSlot(data, inParamId);

@@ -105,6 +105,8 @@ void BaseController::MovePreparedValues(uint32_t inPart)
 {
     if (inPart >= kControllerSlotCount)
         return;
+    if (inPart == 0)
+        EnsureLoadingSet();
     const uint32_t last = inPart == 0 ? kControllerSlotCount : inPart + 1;
     for (uint32_t slot = inPart; slot < last; ++slot)
     {

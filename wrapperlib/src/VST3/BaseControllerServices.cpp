@@ -99,7 +99,7 @@ bool BaseController::LoadInstrumentInSlot(uint32_t inSlot, uint32_t inInstrument
         return false;
     }
     const bool alternate = IsAlternateSetForThisThread();
-    ParamSlot& record = mSlots[alternate ? 1 : 0][inSlot];
+    ParamSlot& record = GetSlotRecord(inSlot, alternate);
     const uint32_t old = mSlots[0][inSlot].mInstrumentId;
     const bool engineCache = IsEngineCacheInUse();
     record.mNeedsReload = engineCache || inInstrumentId != old;
@@ -217,6 +217,8 @@ void BaseController::SyncAlternateValues(uint32_t inSlot)
 {
     if (inSlot >= kControllerSlotCount)
         return;
+    if (inSlot == 0)
+        EnsureLoadingSet();
     ParamSlot& main = mSlots[0][inSlot];
     ParamSlot& alternate = mSlots[1][inSlot];
     if (main.mInstrumentId == 0 || main.mInstrumentId != alternate.mInstrumentId)
@@ -261,6 +263,8 @@ void BaseController::SwapSlotSets(uint32_t inSlot)
 {
     if (inSlot >= kControllerSlotCount)
         return;
+    if (inSlot == 0)
+        EnsureLoadingSet();
     ParamSlot& main = mSlots[0][inSlot];
     ParamSlot& alternate = mSlots[1][inSlot];
     if (main.mInstrumentId != alternate.mInstrumentId)

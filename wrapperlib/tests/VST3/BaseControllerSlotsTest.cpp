@@ -154,6 +154,71 @@ TEST(BaseControllerSlotsTest, TheSlotZeroExchangeIsExclusiveWithHostQueries)
     EXPECT_NEAR(controller.getParamNormalized(cutoff), 0.9, 1e-6);
     EXPECT_EQ(controller.FindParamObject(cutoff, false), prepared);
 }
+TEST(BaseControllerSlotsTest, TheLoadingSetIsBuiltOnceOnFirstUseWithTheDescriptionDefaults)
+{
+    BaseControllerTestRig rig;
+    BaseController& controller = rig.Initialize();
+    const uint32_t cutoff = rig.Id("Cutoff");
+    const uint32_t mode = rig.Id("Mode");
+    // Values the user plays with stay in the main set.
+    controller.FindParamObject(cutoff, false)->SetValue(ParamValue(0.8f), 1,
+                                                        BaseParameter::kNeverNotify);
+    controller.FindParamObject(mode, false)->SetValue(ParamValue(1.f), 1,
+                                                      BaseParameter::kNeverNotify);
+
+    // Before any use the loading record already names the instrument and its reserved ids.
+    EXPECT_EQ(controller.GetSlotInstrument(0, true), 68u);
+    const auto presetLoading = controller.GetReservedTables(true).Known(4, 0); // "PresetLoading"
+    ASSERT_TRUE(presetLoading.has_value());
+    EXPECT_EQ(presetLoading, controller.GetKnownParamId(4, 0));
+
+    // Two threads asking first get the one set.
+    BaseParameter* seen[2] = {nullptr, nullptr};
+    std::thread other([&] { seen[1] = controller.FindParamObject(cutoff, true); });
+    seen[0] = controller.FindParamObject(cutoff, true);
+    other.join();
+    ASSERT_NE(seen[0], nullptr);
+    EXPECT_EQ(seen[0], seen[1]);
+    EXPECT_NE(seen[0], controller.FindParamObject(cutoff, false));
+    EXPECT_EQ(controller.GetVstParameters(true).getParameterCount(),
+              controller.getParameterCount());
+    EXPECT_EQ(controller.GetSlotRecord(0, true).mInternalParameters.size(),
+              controller.GetSlotRecord(0, false).mInternalParameters.size());
+
+    struct Expected
+    {
+        const char* mName;
+        float mValue;
+    };
+    for (const Expected& expected :
+         {Expected{"Cutoff", 0.25f}, Expected{"Kept", 0.5f}, Expected{"Mode", 0.f}})
+    {
+        const BaseParameter* loading = controller.FindParamObject(rig.Id(expected.mName), true);
+        ASSERT_NE(loading, nullptr) << expected.mName;
+        EXPECT_FLOAT_EQ(loading->GetValue().GetFloat(), expected.mValue) << expected.mName;
+    }
+    // Later uses keep what was written there.
+    seen[0]->SetValue(ParamValue(0.6f), 1, BaseParameter::kNeverNotify);
+    EXPECT_EQ(controller.FindParamObject(cutoff, true), seen[0]);
+    EXPECT_FLOAT_EQ(controller.FindParamObject(cutoff, true)->GetValue().GetFloat(), 0.6f);
+    EXPECT_FLOAT_EQ(controller.FindParamObject(cutoff, false)->GetValue().GetFloat(), 0.8f);
+}
+
+TEST(BaseControllerSlotsTest, AnExchangeBeforeAnyLoadBringsInTheDefaultSet)
+{
+    BaseControllerTestRig rig;
+    BaseController& controller = rig.Initialize();
+    const uint32_t cutoff = rig.Id("Cutoff");
+    controller.FindParamObject(cutoff, false)->SetValue(ParamValue(0.8f), 1,
+                                                        BaseParameter::kNeverNotify);
+    controller.SwapSlotSets(0);
+    EXPECT_NEAR(controller.getParamNormalized(cutoff), 0.25, 1e-6);
+    EXPECT_EQ(controller.GetSlotInstrument(0, false), 68u);
+    EXPECT_TRUE(controller.GetKnownParamId(4, 0).has_value());
+    controller.SwapSlotSets(0);
+    EXPECT_FLOAT_EQ(controller.FindParamObject(cutoff, false)->GetValue().GetFloat(), 0.8f);
+}
+
 TEST(BaseControllerSlotsTest, APartSlotIsMarkedForReloadOnlyWhenItsInstrumentChanges)
 {
     BaseControllerTestRig rig;
