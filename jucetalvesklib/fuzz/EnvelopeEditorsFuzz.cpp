@@ -15,15 +15,7 @@
 
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/widgets/curves/ADSREnvelope.h"
-// The fake's call records are brace-initialised with their leading fields only.
-#if defined(__clang__)
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wmissing-field-initializers"
-#endif
-#include "testsupport/widgets/FakeParameterController.h"
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#endif
+#include "testsupport/fuzz/WidgetFuzzSupport.h"
 
 using namespace Talvesk;
 using namespace Talvesk::JuceTalveskLib;
@@ -31,15 +23,10 @@ using Env = Widgets::ADSREnvelope;
 
 namespace
 {
-class Reader
+class Reader : public Test::FuzzReader
 {
 public:
-    Reader(const uint8_t* inData, size_t inSize) : mData(inData), mSize(inSize) {}
-    bool Empty() const { return mPos >= mSize; }
-    uint8_t Byte()
-    {
-        return mPos < mSize ? mData[mPos++] : 0;
-    }
+    using FuzzReader::FuzzReader;
     // Either a fraction of 255 or, for a marked byte, four raw bytes (NaN and infinities too).
     float Value()
     {
@@ -53,11 +40,6 @@ public:
         std::memcpy(&value, &bits, sizeof(value));
         return value;
     }
-
-private:
-    const uint8_t* mData;
-    size_t mSize;
-    size_t mPos = 0;
 };
 
 void CheckFinite(const Env& inEnv)

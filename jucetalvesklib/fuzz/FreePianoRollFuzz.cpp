@@ -14,17 +14,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "jucetalvesklib/src/DeclarativeUI/Signals/SignalTypes.h"
 #include "jucetalvesklib/src/widgets/rolls/FreePianoRoll.h"
 #include "jucetalvesklib/src/widgets/rolls/FreeVelocityRoll.h"
-#if defined(__clang__)
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wmissing-field-initializers"
-#endif
-#include "testsupport/widgets/FakeParameterController.h"
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#endif
+#include "testsupport/fuzz/WidgetFuzzSupport.h"
 #include "testsupport/widgets/MouseSynth.h"
 
 using namespace Talvesk;
@@ -34,22 +26,16 @@ using Strip = Widgets::FreeVelocityRoll<1024>;
 
 namespace
 {
-class FreeRollReader
+class FreeRollReader : public Test::FuzzReader
 {
 public:
-    FreeRollReader(const uint8_t* inData, size_t inSize) : mData(inData), mSize(inSize) {}
-    bool Empty() const { return mPos >= mSize; }
-    uint8_t Byte() { return mPos < mSize ? mData[mPos++] : 0; }
-    int Int(int inRange) { return inRange <= 0 ? 0 : static_cast<int>(Byte()) % inRange; }
+    using FuzzReader::FuzzReader;
     // Any float, NaN and infinities included, now and then.
     float Float()
     {
         if (Byte() % 4 != 0)
             return static_cast<float>(Byte()) / 8.0f - 4.0f;
-        float value = 0.0f;
-        uint8_t bytes[4] = {Byte(), Byte(), Byte(), Byte()};
-        std::memcpy(&value, bytes, sizeof(value));
-        return value;
+        return RawFloat();
     }
     // A block of any length: a count, then records of random fields.
     std::vector<uint8_t> Block()
@@ -70,19 +56,7 @@ public:
         }
         return block;
     }
-
-private:
-    const uint8_t* mData;
-    size_t mSize;
-    size_t mPos = 0;
 };
-
-template <typename Sig, typename... A> void CallFreeRollSlot(DeclarativeUI::Slots& ioOwner, const char* inName, A... inArgs)
-{
-    DeclarativeUI::SignalSlotEntry entry;
-    if (ioOwner.GetSlot(inName, entry))
-        boost::any_cast<DeclarativeUI::SlotFunction<Sig>>(entry.mValue)(inArgs...);
-}
 
 void CheckPushedBlocks(const Test::FakeControllerGenerator& inGenerator, size_t& ioChecked)
 {
@@ -197,11 +171,11 @@ void RunFreeRoll(FreeRollReader& ioIn)
             roll->keyPressed(juce::KeyPress(keys[ioIn.Int(12)], juce::ModifierKeys(FreeRollModifiers(ioIn)), 0));
             break;
         }
-        case 7: CallFreeRollSlot<void()>(*roll, "duplicate"); break;
-        case 8: CallFreeRollSlot<void()>(*roll, "legato"); break;
-        case 9: CallFreeRollSlot<void()>(*roll, "applyscale"); break;
-        case 10: CallFreeRollSlot<void(int)>(*roll, "transpose", ioIn.Int(60) - 30); break;
-        case 11: CallFreeRollSlot<void()>(*roll, "clear"); break;
+        case 7: Test::CallSlotByName<void()>(*roll, "duplicate"); break;
+        case 8: Test::CallSlotByName<void()>(*roll, "legato"); break;
+        case 9: Test::CallSlotByName<void()>(*roll, "applyscale"); break;
+        case 10: Test::CallSlotByName<void(int)>(*roll, "transpose", ioIn.Int(60) - 30); break;
+        case 11: Test::CallSlotByName<void()>(*roll, "clear"); break;
         case 12: stripMouse.Down(FreeRollPoint(ioIn, *strip), Test::MouseSynth::kLeft); break;
         case 13: stripMouse.Drag(FreeRollPoint(ioIn, *strip), Test::MouseSynth::kLeft); break;
         case 14:
@@ -232,14 +206,7 @@ void RunFreeRoll(FreeRollReader& ioIn)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
 {
-    // The toolkit stays up for the process: its shutdown among the static destructors would
-    // run after objects it still refers to are gone.
-    static const bool sGui = []
-    {
-        juce::initialiseJuce_GUI();
-        return true;
-    }();
-    (void)sGui;
+    Test::KeepGuiUp();
     FreeRollReader in(inData, inSize);
     RunFreeRoll(in);
     return 0;

@@ -11,18 +11,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include "jucetalvesklib/src/DeclarativeUI/Signals/SignalTypes.h"
 #include "jucetalvesklib/src/widgets/curves/PianoRoll.h"
 #include "jucetalvesklib/src/widgets/curves/PianoRollWithFloatParams.h"
-// The test fakes' call records leave their trailing fields to their defaults.
-#if defined(__clang__)
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wmissing-field-initializers"
-#endif
-#include "testsupport/widgets/FakeParameterController.h"
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#endif
+#include "testsupport/fuzz/WidgetFuzzSupport.h"
 #include "testsupport/widgets/MouseSynth.h"
 
 using namespace Talvesk;
@@ -32,22 +23,16 @@ using Widgets::PianoRollWithFloatParams;
 
 namespace
 {
-class Reader
+class Reader : public Test::FuzzReader
 {
 public:
-    Reader(const uint8_t* inData, size_t inSize) : mData(inData), mSize(inSize) {}
-    bool Empty() const { return mPos >= mSize; }
-    uint8_t Byte() { return mPos < mSize ? mData[mPos++] : 0; }
-    int Int(int inRange) { return inRange <= 0 ? 0 : static_cast<int>(Byte()) % inRange; }
+    using FuzzReader::FuzzReader;
     // Any float, NaN and infinities included, now and then.
     float Float()
     {
         if (Byte() % 4 != 0)
             return static_cast<float>(Byte()) / 127.0f - 0.5f;
-        float value = 0.0f;
-        uint8_t bytes[4] = {Byte(), Byte(), Byte(), Byte()};
-        std::memcpy(&value, bytes, sizeof(value));
-        return value;
+        return RawFloat();
     }
     std::vector<uint8_t> Block()
     {
@@ -60,19 +45,7 @@ public:
             std::memcpy(bytes.data(), values.data(), bytes.size());
         return bytes;
     }
-
-private:
-    const uint8_t* mData;
-    size_t mSize;
-    size_t mPos = 0;
 };
-
-template <typename Sig, typename... A> void CallSlot(DeclarativeUI::Slots& ioOwner, const char* inName, A... inArgs)
-{
-    DeclarativeUI::SignalSlotEntry entry;
-    if (ioOwner.GetSlot(inName, entry))
-        boost::any_cast<DeclarativeUI::SlotFunction<Sig>>(entry.mValue)(inArgs...);
-}
 
 // The script shared by both rolls; inModel changes one parameter of the model.
 template <typename Model> void RunScript(PianoRoll& ioRoll, Reader& ioIn, Model&& inModel)
@@ -97,8 +70,8 @@ template <typename Model> void RunScript(PianoRoll& ioRoll, Reader& ioIn, Model&
         case 7: ioRoll.AdjustParam2(row, step, ioIn.Float()); break;
         case 8: ioRoll.SelectRect(step, row, ioIn.Int(steps), ioIn.Int(rows)); break;
         case 9: ioRoll.SetTrackLength(row, ioIn.Int(steps + 2) - 1); break;
-        case 10: CallSlot<void(int, float)>(ioRoll, "CurrentEditedLengthChanged", 0, ioIn.Float()); break;
-        case 11: CallSlot<void(double, int)>(ioRoll, "Param1TrackChanged", static_cast<double>(ioIn.Float()), row); break;
+        case 10: Test::CallSlotByName<void(int, float)>(ioRoll, "CurrentEditedLengthChanged", 0, ioIn.Float()); break;
+        case 11: Test::CallSlotByName<void(double, int)>(ioRoll, "Param1TrackChanged", static_cast<double>(ioIn.Float()), row); break;
         case 12: inModel(ioIn); break;
         case 13: ioRoll.mouseMove(mouse.Make(point(), ioIn.Byte() & juce::ModifierKeys::shiftModifier)); break;
         case 14: mouse.Down(point(), ioIn.Byte() % 3 == 0 ? Test::MouseSynth::kRight : Test::MouseSynth::kLeft); break;
@@ -193,21 +166,14 @@ void RunFloatRoll(Reader& ioIn)
             if (controller->mParamId == id)
                 controller->mValue = ioModel.Float();
         roll->UpdateViewFromModel(id);
-        CallSlot<void(int, int)>(*roll, "SetEditedNote", ioModel.Int(steps + 2) - 1, ioModel.Int(slots + 2) - 1);
+        Test::CallSlotByName<void(int, int)>(*roll, "SetEditedNote", ioModel.Int(steps + 2) - 1, ioModel.Int(slots + 2) - 1);
     });
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
 {
-    // The toolkit stays up for the process: its shutdown among the static destructors would
-    // run after objects it still refers to are gone.
-    static const bool sGui = []
-    {
-        juce::initialiseJuce_GUI();
-        return true;
-    }();
-    (void)sGui;
+    Test::KeepGuiUp();
     Reader in(inData, inSize);
     if (in.Byte() % 2 == 0)
         RunDataRoll(in);

@@ -13,14 +13,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/widgets/patching/DraggableSlot.h"
 #include "jucetalvesklib/src/widgets/patching/DraggableSlotContainer.h"
-#if defined(__clang__)
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wmissing-field-initializers"
-#endif
-#include "testsupport/widgets/FakeParameterController.h"
-#if defined(__clang__)
-#pragma clang diagnostic pop
-#endif
+#include "testsupport/fuzz/WidgetFuzzSupport.h"
 
 using namespace Talvesk;
 using namespace Talvesk::JuceTalveskLib;
@@ -67,18 +60,11 @@ void Check(const DraggableSlotContainer& inContainer, const std::vector<uint8_t>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
 {
-    // The toolkit stays up for the process: its shutdown among the static destructors would
-    // run after objects it still refers to are gone.
-    static const bool sGui = []
-    {
-        juce::initialiseJuce_GUI();
-        return true;
-    }();
-    (void)sGui;
+    Test::KeepGuiUp();
     if (inSize < 2)
         return 0;
-    size_t at = 0;
-    const auto byte = [&]() -> uint8_t { return at < inSize ? inData[at++] : 0; };
+    Test::FuzzReader in(inData, inSize);
+    const auto byte = [&] { return in.Byte(); };
     const size_t slots = 1 + byte() % 8;
     const bool positions = (byte() & 1) != 0;
     Generator generator;
@@ -105,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* inData, size_t inSize)
     container.UpdateAfterChildrenLoading();
     DeclarativeUI::SShared shared;
     container.InitAfterAllGUILoaded(shared);
-    while (at < inSize)
+    while (!in.Empty())
     {
         const uint8_t op = byte();
         if ((op & 1) == 0)

@@ -143,6 +143,40 @@ public:
         return image;
     }
 
+    // How a frame blends what it draws: kOpaque keeps the frame's alpha opaque, so the
+    // read-back needs no unpremultiplying; kPlain blends alpha as colour.
+    enum class Blend
+    {
+        kOpaque,
+        kPlain
+    };
+
+    // One frame of inDraw over the window from its origin: cleared to opaque black, blending on,
+    // an identity model-view, read back top row first. False when it did not run in time.
+    bool RenderFrame(const std::function<void()>& inDraw, juce::Image& outFrame, Blend inBlend = Blend::kOpaque)
+    {
+        const int width = mWindow.getWidth();
+        const int height = mWindow.getHeight();
+        return RunOnGLThread(
+            [&]
+            {
+                using namespace juce::gl;
+                glViewport(0, 0, width, height);
+                glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT);
+                glEnable(GL_BLEND);
+                if (inBlend == Blend::kOpaque)
+                    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                else
+                    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                glMatrixMode(GL_MODELVIEW);
+                glLoadIdentity();
+                inDraw();
+                glFinish();
+                outFrame = ReadPixels({0, 0, width, height});
+            });
+    }
+
 private:
     GLDetail::StandaloneApplication mStandalone;
     juce::ScopedJuceInitialiser_GUI mJuce;

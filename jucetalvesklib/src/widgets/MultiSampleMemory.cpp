@@ -13,6 +13,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
+#include "jucetalvesklib/src/widgets/ParamDataText.h"
 #include "jucetalvesklib/src/widgets/SwappableSampleMemory.h"
 
 namespace Talvesk::JuceTalveskLib::Widgets
@@ -162,17 +163,7 @@ int32_t MultiSampleMemory::SlotOfParam(int32_t inParamId) const
 
 std::string MultiSampleMemory::ReadPathParam(int32_t inParamId) const
 {
-    const DeclarativeUI::IParameterController* controller = FindParamController(inParamId);
-    if (controller == nullptr)
-        return {};
-    const DeclarativeUI::ParamDataBlock block = controller->GetData();
-    if (block.first == nullptr)
-        return {};
-    std::string text(reinterpret_cast<const char*>(block.first), block.second);
-    const size_t end = text.find('\0');
-    if (end != std::string::npos)
-        text.resize(end);
-    return text;
+    return ParamDataText(FindParamController(inParamId));
 }
 
 void MultiSampleMemory::UpdateViewFromModel(int32_t inParamId)

@@ -16,6 +16,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/Slots.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
+#include "testsupport/src/ThrownError.h"
 #include "testsupport/widgets/FakeParameterController.h"
 #include "testsupport/wrapper/FakeUndoSystem.h"
 #include "testsupport/widgets/WidgetHarness.h"
@@ -164,24 +165,7 @@ inline bool HasSlot(DeclarativeUI::Slots& ioOwner, const std::string& inName)
     return ioOwner.GetSlot(inName, entry);
 }
 
-// The message of the CException the call throws, without its "(source:line)" end.
-inline std::string ErrorOf(const std::function<void()>& inCall)
-{
-    try
-    {
-        inCall();
-    }
-    catch (const CException& inError)
-    {
-        const std::string text = inError.what();
-        return text.substr(0, text.rfind('('));
-    }
-    catch (const std::exception& inError)
-    {
-        return std::string("std: ") + inError.what();
-    }
-    return "no error";
-}
+using ::Talvesk::Test::ErrorOf;
 
 // A root holding a group of panels p0, p1, p2 and pre0, all visible at the start.
 class PanelTree

@@ -61,18 +61,7 @@ protected:
     juce::Image Render()
     {
         juce::Image frame;
-        EXPECT_TRUE(mGL.RunOnGLThread([this, &frame] {
-            glViewport(0, 0, kWidth, kHeight);
-            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glMatrixMode(GL_MODELVIEW);
-            glLoadIdentity();
-            mTracer->RenderOpenGL();
-            glFinish();
-            frame = GLFixture::ReadPixels({0, 0, kWidth, kHeight});
-        }));
+        EXPECT_TRUE(mGL.RenderFrame([this] { mTracer->RenderOpenGL(); }, frame, GLFixture::Blend::kPlain));
         return frame;
     }
     // The brightest red in a column and the row (from the top) where it is.

@@ -13,6 +13,7 @@
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
 #include "testsupport/src/TempDir.h"
+#include "testsupport/src/ThrownError.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
 namespace Talvesk::JuceTalveskLib
@@ -21,19 +22,7 @@ namespace
 {
 using DeclarativeUI::UIBuilderRig;
 
-std::string ErrorOf(const std::function<void()>& inCall)
-{
-    try
-    {
-        inCall();
-    }
-    catch (const CException& e)
-    {
-        const std::string text = e.what();
-        return text.substr(0, text.rfind("(jucetalvesklib"));
-    }
-    return "no error";
-}
+using ::Talvesk::Test::ErrorOf;
 
 class FileDropTargetTest : public ::testing::Test
 {

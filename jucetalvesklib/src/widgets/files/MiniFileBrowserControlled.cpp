@@ -4,6 +4,7 @@
 
 #include "basictools/exception/CException.h"
 #include "constants/ShapeScreenWidgetNames.h"
+#include "jucetalvesklib/src/widgets/ParamDataText.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -43,14 +44,7 @@ MiniFileBrowserControlled::~MiniFileBrowserControlled() = default;
 
 std::string MiniFileBrowserControlled::TextOf(int32_t inParamId) const
 {
-    const DeclarativeUI::IParameterController* controller = FindParamController(inParamId);
-    if (controller == nullptr)
-        return {};
-    const DeclarativeUI::ParamDataBlock block = controller->GetData();
-    if (block.first == nullptr)
-        return {};
-    const uint8_t* end = std::find(block.first, block.first + block.second, uint8_t{0});
-    return {block.first, end};
+    return ParamDataText(FindParamController(inParamId));
 }
 
 void MiniFileBrowserControlled::SetCurrentFile(const std::string& inPath)

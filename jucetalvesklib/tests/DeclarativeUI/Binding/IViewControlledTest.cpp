@@ -8,6 +8,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "testsupport/src/LogCapture.h"
+#include "testsupport/src/ThrownError.h"
 #include "testsupport/widgets/FakeParameterController.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
@@ -53,20 +54,7 @@ public:
     std::vector<int32_t> mUpdates;
 };
 
-// The message without the throw site the exception appends.
-template <typename F> std::string ErrorOf(F&& inCall)
-{
-    try
-    {
-        inCall();
-    }
-    catch (const CException& error)
-    {
-        const std::string text = error.what();
-        return text.substr(0, text.rfind('('));
-    }
-    return "no exception";
-}
+using ::Talvesk::Test::ErrorOf;
 
 template <typename Sig> SlotFunction<Sig> SlotOf(Slots& ioOwner, const std::string& inName)
 {

@@ -6,6 +6,7 @@
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlledWithParamList.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "testsupport/src/ThrownError.h"
 #include "testsupport/widgets/FakeParameterController.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
@@ -15,19 +16,7 @@ namespace
 {
 using ::Talvesk::Test::FakeControllerGenerator;
 
-template <typename F> std::string ErrorOf(F&& inCall)
-{
-    try
-    {
-        inCall();
-    }
-    catch (const CException& error)
-    {
-        const std::string text = error.what();
-        return text.substr(0, text.rfind('('));
-    }
-    return "no exception";
-}
+using ::Talvesk::Test::ErrorOf;
 
 const std::vector<std::string> kRoles{"note", "velocity", "gate"};
 

@@ -9,6 +9,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Binding/IViewControlled.h"
 #include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
+#include "testsupport/src/ThrownError.h"
 #include "testsupport/widgets/FakeParameterController.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
@@ -19,19 +20,7 @@ namespace
 using ::Talvesk::Test::FakeControllerGenerator;
 using ::Talvesk::Test::XmlSnippet;
 
-template <typename F> std::string ErrorOf(F&& inCall)
-{
-    try
-    {
-        inCall();
-    }
-    catch (const CException& error)
-    {
-        const std::string text = error.what();
-        return text.substr(0, text.rfind('('));
-    }
-    return "no exception";
-}
+using ::Talvesk::Test::ErrorOf;
 
 class Bound : public SmartComponent, public IViewControlled
 {

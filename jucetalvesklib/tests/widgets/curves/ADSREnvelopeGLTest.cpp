@@ -10,6 +10,7 @@
 #include "basictools/resources/Resources.h"
 #include "jucetalvesklib/src/graphics/Drawables/RenderContext.h"
 #include "jucetalvesklib/src/widgets/curves/ADSREnvelope.h"
+#include "jucetalvesklib/tests/widgets/FunctionTracerUniformReadback.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/widgets/FakeParameterController.h"
@@ -70,19 +71,7 @@ protected:
     juce::Image Render()
     {
         juce::Image frame;
-        EXPECT_TRUE(mGL.RunOnGLThread([this, &frame] {
-            glViewport(0, 0, kWidth, kHeight);
-            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
-            glEnable(GL_BLEND);
-            // The frame stays opaque, so the read-back needs no unpremultiplying.
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glMatrixMode(GL_MODELVIEW);
-            glLoadIdentity();
-            mEnv->RenderOpenGL();
-            glFinish();
-            frame = GLFixture::ReadPixels({0, 0, kWidth, kHeight});
-        }));
+        EXPECT_TRUE(mGL.RenderFrame([this] { mEnv->RenderOpenGL(); }, frame));
         return frame;
     }
 
@@ -123,37 +112,14 @@ TEST_F(ADSREnvelopeGLTest, TheCurveShaderReceivesItsSeventeenUniforms)
     Render();
     for (const std::string& line : log.Matching("Shader"))
         ADD_FAILURE() << line;
-    std::map<std::string, float> floats;
-    std::map<std::string, int> ints;
-    std::map<std::string, std::array<float, 4>> colours;
-    ASSERT_TRUE(mGL.RunOnGLThread([&] {
-        mContext.SetShader("common/FunctionTracer");
-        GLint program = 0;
-        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-        ASSERT_NE(program, 0) << "the shader of the resources builds";
-        const auto p = static_cast<GLuint>(program);
-        for (const char* name : {"time", "thickness", "glow_size", "feedback_width", "feedback_x0", "feedback_x1",
-                                 "margin_bottom"})
-        {
-            const GLint location = glGetUniformLocation(p, name);
-            EXPECT_GE(location, 0) << name;
-            glGetUniformfv(p, location, &floats[name]);
-        }
-        for (const char* name : {"looped", "fill_under_curve", "alpha_fill", "bipolar", "curve_feedback",
-                                 "fill_feedback", "feedback_type", "stereo"})
-        {
-            const GLint location = glGetUniformLocation(p, name);
-            EXPECT_GE(location, 0) << name;
-            glGetUniformiv(p, location, &ints[name]);
-        }
-        for (const char* name : {"color", "feedback_color"})
-        {
-            const GLint location = glGetUniformLocation(p, name);
-            EXPECT_GE(location, 0) << name;
-            glGetUniformfv(p, location, colours[name].data());
-        }
-        mContext.SetShader("common/Default");
-    }));
+    FunctionTracerUniformValues read;
+    ASSERT_TRUE(mGL.RunOnGLThread([&] { read = ReadFunctionTracerUniforms(mContext); }));
+    ASSERT_NE(read.mProgram, 0u) << "the shader of the resources builds";
+    for (const std::string& name : read.mMissing)
+        ADD_FAILURE() << "no location for " << name;
+    std::map<std::string, float>& floats = read.mFloats;
+    std::map<std::string, int>& ints = read.mInts;
+    std::map<std::string, std::array<float, 4>>& colours = read.mColours;
     // The first frame adds the whole counter: 2.5 s.
     EXPECT_NEAR(floats["time"], 2.5f, 1e-4f);
     EXPECT_FLOAT_EQ(floats["thickness"], 4.0f);

@@ -13,6 +13,7 @@
 #include "jucetalvesklib/src/widgets/curves/BasicMultiPointEnvelopEditor.h"
 #include "jucetalvesklib/src/widgets/curves/LoopableMultipointEnvelopEditor.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
+#include "jucetalvesklib/tests/widgets/curves/MultiPointEditorRig.h"
 #include "testsupport/widgets/FakeParameterController.h"
 #include "testsupport/widgets/MouseSynth.h"
 #include "testsupport/widgets/WidgetHarness.h"
@@ -55,52 +56,21 @@ public:
     bool mOpen = false;
 };
 
-class Rig
+class Rig : public MultiPointEditorRig<Editor>
 {
 public:
     // inElement replaces the whole element when given.
     explicit Rig(const std::string& inAttributes = {}, std::vector<std::string> inNames = kNames,
                  std::map<std::string, float> inValues = kValues, const std::string& inElement = {})
-        : mNames(std::move(inNames)), mValues(std::move(inValues)),
-          mSnippet(inElement.empty() ? "<mseg segment-color=\"ff00ff00\" max-points=\"4\" " + inAttributes + "/>"
-                                     : inElement)
+        : MultiPointEditorRig(std::move(inNames), std::move(inValues),
+                              inElement.empty()
+                                  ? "<mseg segment-color=\"ff00ff00\" max-points=\"4\" " + inAttributes + "/>"
+                                  : inElement)
     {
-        mGenerator.mOnCreate = [this](FakeParameterController& ioController)
-        {
-            const std::string& name = mNames[static_cast<size_t>(ioController.mParamId)];
-            ioController.mName = name;
-            if (const auto it = mValues.find(name); it != mValues.end())
-                ioController.mValue = it->second;
-        };
-        std::vector<int32_t> ids;
-        for (size_t i = 0; i < mNames.size(); ++i)
-            ids.push_back(static_cast<int32_t>(i));
-        mEditor = std::make_unique<Editor>("Env", &mGenerator, ids);
+        MakeEditor("Env");
     }
-    ~Rig()
-    {
-        if (mEditor != nullptr && mEditor->getParentComponent() != nullptr)
-            mParent.removeChildComponent(mEditor.get());
-    }
-    void Init() { mEditor->InitEditorFromXML(mEditor->GetBoundParamNames(), mSnippet.Root(), mBuilder.mBuilder->GetShared()); }
     // 400 x 264: points of 64 px, levels over 200 px.
-    Editor& Load()
-    {
-        Init();
-        mParent.setSize(400, 264);
-        mParent.addAndMakeVisible(mEditor.get());
-        mEditor->setSize(400, 264);
-        mEditor->UpdateAfterChildrenLoading();
-        mGenerator.mCalls.clear();
-        return *mEditor;
-    }
-    FakeParameterController& Param(const std::string& inName)
-    {
-        for (FakeParameterController* controller : mGenerator.mMade)
-            if (controller->mName == inName)
-                return *controller;
-        throw std::runtime_error("no parameter " + inName);
-    }
+    Editor& Load() { return MultiPointEditorRig::Load(400, 264); }
     // Writes since the last call as "name=value".
     std::vector<std::string> TakeWrites()
     {
@@ -127,15 +97,6 @@ public:
         }
         return {};
     }
-
-    juce::ScopedJuceInitialiser_GUI mJuce;
-    std::vector<std::string> mNames;
-    std::map<std::string, float> mValues;
-    ::Talvesk::Test::XmlSnippet mSnippet;
-    UI::UIBuilderRig mBuilder;
-    FakeControllerGenerator mGenerator;
-    juce::Component mParent;
-    std::unique_ptr<Editor> mEditor;
 };
 
 std::vector<float> Head(const std::vector<float>& inValues, size_t inCount)

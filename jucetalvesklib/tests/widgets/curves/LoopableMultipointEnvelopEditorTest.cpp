@@ -8,6 +8,7 @@
 
 #include "jucetalvesklib/src/widgets/curves/LoopableMultipointEnvelopEditor.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
+#include "jucetalvesklib/tests/widgets/curves/MultiPointEditorRig.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/widgets/FakeParameterController.h"
 #include "testsupport/widgets/MouseSynth.h"
@@ -24,29 +25,19 @@ using ::Talvesk::Test::FakeParameterController;
 // Six possible points with levels: X at 2i, Y at 2i + 1, bends at 12..16, then the roles.
 std::vector<std::string> Names()
 {
-    std::vector<std::string> names;
-    for (int i = 1; i <= 6; ++i)
-    {
-        names.push_back("X" + std::to_string(i));
-        names.push_back("Y" + std::to_string(i));
-    }
-    for (int j = 1; j <= 5; ++j)
-        names.push_back("B" + std::to_string(j));
-    names.insert(names.end(), {"EnvelopLastActivePointIndex", "Env Sustain Point", "Env Loop Start",
-                               "Env Display Sust Point"});
-    return names;
+    return MultiPointParamNames(
+        6, {"EnvelopLastActivePointIndex", "Env Sustain Point", "Env Loop Start", "Env Display Sust Point"});
 }
 constexpr int kSustain = 18;
 constexpr int kLoopStart = 19;
 constexpr int kDisplay = 20;
 
-class Rig
+class Rig : public MultiPointEditorRig<Editor>
 {
 public:
     explicit Rig(int inPoints, const std::string& inAttributes = {}, float inSustain = 0.2f, float inStart = 0.0f,
                  float inDisplay = 0.0f)
-        : mNames(Names()),
-          mSnippet("<mseg segment-color=\"ff00ff00\" max-points=\"6\" " + inAttributes + "/>")
+        : MultiPointEditorRig(Names(), {}, "<mseg segment-color=\"ff00ff00\" max-points=\"6\" " + inAttributes + "/>")
     {
         // Points spread evenly; the sustain and loop values are index / 5.
         for (int i = 0; i < inPoints; ++i)
@@ -58,25 +49,9 @@ public:
         mValues["Env Sustain Point"] = inSustain;
         mValues["Env Loop Start"] = inStart;
         mValues["Env Display Sust Point"] = inDisplay;
-        mGenerator.mOnCreate = [this](FakeParameterController& ioController)
-        {
-            const std::string& name = mNames[static_cast<size_t>(ioController.mParamId)];
-            ioController.mName = name;
-            if (const auto it = mValues.find(name); it != mValues.end())
-                ioController.mValue = it->second;
-        };
-        std::vector<int32_t> ids;
-        for (size_t i = 0; i < mNames.size(); ++i)
-            ids.push_back(static_cast<int32_t>(i));
-        mEditor = std::make_unique<Editor>("Env", &mGenerator, ids);
-        mEditor->InitEditorFromXML(mEditor->GetBoundParamNames(), mSnippet.Root(), mBuilder.mBuilder->GetShared());
-        mParent.setSize(500, 264);
-        mParent.addAndMakeVisible(mEditor.get());
-        mEditor->setSize(500, 264);
-        mEditor->UpdateAfterChildrenLoading();
-        mGenerator.mCalls.clear();
+        MakeEditor("Env");
+        Load(500, 264);
     }
-    ~Rig() { mParent.removeChildComponent(mEditor.get()); }
     FakeParameterController& Param(int inPosition)
     {
         for (FakeParameterController* controller : mGenerator.mMade)
@@ -91,15 +66,6 @@ public:
         mEditor->UpdateViewFromModel(inPosition);
     }
     int IndexOf(int inPosition) { return juce::roundToInt(Param(inPosition).mValue * 5.0f); }
-
-    juce::ScopedJuceInitialiser_GUI mJuce;
-    std::vector<std::string> mNames;
-    std::map<std::string, float> mValues;
-    ::Talvesk::Test::XmlSnippet mSnippet;
-    UI::UIBuilderRig mBuilder;
-    FakeControllerGenerator mGenerator;
-    juce::Component mParent;
-    std::unique_ptr<Editor> mEditor;
 };
 
 TEST(LoopableMultipointEnvelopEditorTest, ASustainOnTheLastPointIsPulledBackAndWritten)

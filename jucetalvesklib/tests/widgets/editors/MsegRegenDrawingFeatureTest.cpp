@@ -10,6 +10,7 @@
 #include "jucetalvesklib/src/widgets/RegisterWidgets.h"
 #include "jucetalvesklib/src/widgets/editors/MsegRegenDrawingFeature.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
+#include "jucetalvesklib/tests/widgets/curves/MultiPointEditorRig.h"
 #include "testsupport/widgets/FakeParameterController.h"
 #include "testsupport/widgets/MouseSynth.h"
 #include "testsupport/widgets/WidgetHarness.h"
@@ -26,17 +27,7 @@ using MsegFeature = MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>;
 // Eight possible points: X at 2i, Y at 2i + 1, bends at 16 + j, then the roles.
 std::vector<std::string> MsegNames()
 {
-    std::vector<std::string> names;
-    for (int i = 1; i <= 8; ++i)
-    {
-        names.push_back("X" + std::to_string(i));
-        names.push_back("Y" + std::to_string(i));
-    }
-    for (int j = 1; j <= 7; ++j)
-        names.push_back("B" + std::to_string(j));
-    for (const char* role : {"EnvelopLastActivePointIndex", "Regen On", "Env Regen Amount", "Drawing Tool"})
-        names.emplace_back(role);
-    return names;
+    return MultiPointParamNames(8, {"EnvelopLastActivePointIndex", "Regen On", "Env Regen Amount", "Drawing Tool"});
 }
 
 // Three points (0, 0.25), (0.5, 1), (1, 0), straight.
@@ -46,51 +37,24 @@ std::map<std::string, float> MsegThreePoints()
             {"B1", 0.5f}, {"B2", 0.5f}, {"EnvelopLastActivePointIndex", 2.0f / 7.0f}};
 }
 
-class MsegRig
+class MsegRig : public MultiPointEditorRig<MsegFeature>
 {
 public:
     explicit MsegRig(const std::string& inAttributes = {}, int inMaxPoints = 8)
-        : mNames(MsegNames()), mValues(MsegThreePoints()),
-          mSnippet("<mseg segment-color=\"ff00ff00\" max-points=\"" + std::to_string(inMaxPoints) + "\" " +
-                   inAttributes + "/>")
+        : MultiPointEditorRig(MsegNames(), MsegThreePoints(),
+                              "<mseg segment-color=\"ff00ff00\" max-points=\"" + std::to_string(inMaxPoints) +
+                                  "\" " + inAttributes + "/>")
     {
-        mGenerator.mOnCreate = [this](FakeParameterController& ioController)
+        mGenerator.mOnCreate = [named = mGenerator.mOnCreate](FakeParameterController& ioController)
         {
-            const std::string& name = mNames[static_cast<size_t>(ioController.mParamId)];
-            ioController.mName = name;
-            if (const auto it = mValues.find(name); it != mValues.end())
-                ioController.mValue = it->second;
-            if (name == "Drawing Tool")
+            named(ioController);
+            if (ioController.mName == "Drawing Tool")
                 ioController.mItems = {"Off", "Flat", "Up", "Down"};
         };
-        std::vector<int32_t> ids;
-        for (size_t i = 0; i < mNames.size(); ++i)
-            ids.push_back(static_cast<int32_t>(i));
-        mEditor = std::make_unique<MsegFeature>("Mseg", &mGenerator, ids);
-    }
-    ~MsegRig()
-    {
-        if (mEditor != nullptr && mEditor->getParentComponent() != nullptr)
-            mParent.removeChildComponent(mEditor.get());
+        MakeEditor("Mseg");
     }
     // 400 x 264: points of 64 px, levels over 200 px from y 32.
-    MsegFeature& Load()
-    {
-        mEditor->InitEditorFromXML(mEditor->GetBoundParamNames(), mSnippet.Root(), mBuilder.mBuilder->GetShared());
-        mParent.setSize(400, 264);
-        mParent.addAndMakeVisible(mEditor.get());
-        mEditor->setSize(400, 264);
-        mEditor->UpdateAfterChildrenLoading();
-        mGenerator.mCalls.clear();
-        return *mEditor;
-    }
-    FakeParameterController& Param(const std::string& inName)
-    {
-        for (FakeParameterController* controller : mGenerator.mMade)
-            if (controller->mName == inName)
-                return *controller;
-        throw std::runtime_error("no parameter " + inName);
-    }
+    MsegFeature& Load() { return MultiPointEditorRig::Load(400, 264); }
     // The host changes a parameter and the editor is told.
     void Set(const std::string& inName, float inValue, int32_t inItem = 0)
     {
@@ -104,15 +68,6 @@ public:
         const std::vector<float>& y = mEditor->GetY();
         return {y.begin(), y.begin() + mEditor->GetActivePoints()};
     }
-
-    juce::ScopedJuceInitialiser_GUI mJuce;
-    std::vector<std::string> mNames;
-    std::map<std::string, float> mValues;
-    ::Talvesk::Test::XmlSnippet mSnippet;
-    UI::UIBuilderRig mBuilder;
-    FakeControllerGenerator mGenerator;
-    juce::Component mParent;
-    std::unique_ptr<MsegFeature> mEditor;
 };
 
 // The targets the fixed seed gives: a 32-bit Mersenne Twister seeded 5489, uniform over -1..1.

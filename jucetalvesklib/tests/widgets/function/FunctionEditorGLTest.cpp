@@ -17,6 +17,7 @@
 #include "jucetalvesklib/src/graphics/Drawables/RenderContext.h"
 #include "jucetalvesklib/src/widgets/function/ParamDataFunctionEditor.h"
 #include "jucetalvesklib/tests/actions/ActionTestSupport.h"
+#include "jucetalvesklib/tests/widgets/FunctionTracerUniformReadback.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/widgets/GLFixture.h"
@@ -105,18 +106,7 @@ protected:
     juce::Image Render()
     {
         juce::Image frame;
-        EXPECT_TRUE(mGL.RunOnGLThread([this, &frame] {
-            glViewport(0, 0, kWidth, kHeight);
-            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glMatrixMode(GL_MODELVIEW);
-            glLoadIdentity();
-            mEditor->RenderOpenGL();
-            glFinish();
-            frame = GLFixture::ReadPixels({0, 0, kWidth, kHeight});
-        }));
+        EXPECT_TRUE(mGL.RenderFrame([this] { mEditor->RenderOpenGL(); }, frame));
         return frame;
     }
     // The strongest red in column inX between rows inFrom and inTo.
@@ -174,25 +164,12 @@ TEST_F(FunctionEditorGLTest, TheUniformsOfTheFrameReachTheProgram)
     EXPECT_EQ(u.mColour, (std::array<float, 4>{1.0f, 0.0f, 0.0f, 1.0f}));
     EXPECT_EQ(u.mCurveFeedback, 1);
 
-    std::map<std::string, float> floats;
-    std::map<std::string, int> ints;
-    std::map<std::string, std::array<float, 4>> colours;
-    ASSERT_TRUE(mGL.RunOnGLThread([&] {
-        mRender.SetShader("common/FunctionTracer");
-        GLint program = 0;
-        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-        ASSERT_NE(program, 0);
-        const auto p = static_cast<GLuint>(program);
-        for (const char* name : {"time", "thickness", "glow_size", "feedback_width", "feedback_x0", "feedback_x1",
-                                 "margin_bottom"})
-            glGetUniformfv(p, glGetUniformLocation(p, name), &floats[name]);
-        for (const char* name : {"looped", "fill_under_curve", "alpha_fill", "bipolar", "curve_feedback",
-                                 "fill_feedback", "feedback_type", "stereo"})
-            glGetUniformiv(p, glGetUniformLocation(p, name), &ints[name]);
-        for (const char* name : {"color", "feedback_color"})
-            glGetUniformfv(p, glGetUniformLocation(p, name), colours[name].data());
-        mRender.SetShader("common/Default");
-    }));
+    FunctionTracerUniformValues read;
+    ASSERT_TRUE(mGL.RunOnGLThread([&] { read = ReadFunctionTracerUniforms(mRender); }));
+    ASSERT_NE(read.mProgram, 0u);
+    std::map<std::string, float>& floats = read.mFloats;
+    std::map<std::string, int>& ints = read.mInts;
+    std::map<std::string, std::array<float, 4>>& colours = read.mColours;
     EXPECT_NEAR(floats["time"], 2.5f, 1e-4f);
     EXPECT_FLOAT_EQ(floats["feedback_x0"], 95.0f);
     EXPECT_FLOAT_EQ(floats["feedback_width"], 34.0f);

@@ -8,6 +8,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/widgets/sliders/ISlider.h"
 #include "jucetalvesklib/tests/widgets/sliders/SliderTestRig.h"
+#include "testsupport/src/ThrownError.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
 namespace Talvesk::JuceTalveskLib::SliderTest
@@ -16,20 +17,7 @@ namespace
 {
 using ::Talvesk::Test::XmlSnippet;
 
-std::string ErrorOf(const std::function<void()>& inCall)
-{
-    try
-    {
-        inCall();
-    }
-    catch (const CException& inError)
-    {
-        // The message without the throw site that follows it.
-        const std::string text = inError.what();
-        return text.substr(0, text.rfind('('));
-    }
-    return "no error";
-}
+using ::Talvesk::Test::ErrorOf;
 
 TEST(SliderAttributesTest, TextParsersAndTheirErrors)
 {
