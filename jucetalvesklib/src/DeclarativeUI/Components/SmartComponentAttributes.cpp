@@ -143,6 +143,7 @@ private:
     void ReadGeometry();
     void ReadLayoutMode();
     void CheckBounds() const;
+    void CheckGeometryRange() const;
     void ReadRegions();
     void ReadImagesAndColours();
     void ReadBehaviour();
@@ -367,6 +368,17 @@ void SmartComponentAttributeReader::CheckBounds() const
                         << mName << " (y:" << Fixed(mY) << ",h:" << Fixed(mH)
                         << ",bot:" << Fixed(mY + mH) << ")" << " Parent : " << parentName
                         << " (h:" << parent->getHeight() << ")" << "\n");
+}
+
+// Geometry goes into integer rectangles, whose right and bottom edges must still fit an int:
+// a description's runaway expression is refused rather than cut to an undefined value.
+void SmartComponentAttributeReader::CheckGeometryRange() const
+{
+    constexpr double kLimit = 1 << 28;
+    for (const auto& [axis, value] : {std::pair{"x", mX}, {"y", mY}, {"w", mW}, {"h", mH}})
+        if (!std::isfinite(value) || std::abs(value) > kLimit)
+            THROW_EXCEPTION("Geometry out of range for component " << mName << " (" << axis << "="
+                                                                   << Fixed(value) << ")");
 }
 
 void SmartComponentAttributeReader::ReadRegions()
@@ -615,6 +627,7 @@ void SmartComponentAttributeReader::Read()
     ReadGeometry();
     ReadLayoutMode();
     CheckBounds();
+    CheckGeometryRange();
 
     const auto cut = [](double inValue) { return static_cast<int32_t>(inValue); };
     const juce::Rectangle<int> bounds(cut(mX), cut(mY), cut(mW), cut(mH));

@@ -136,6 +136,11 @@ TEST_F(SmartComponentAttributesTest, Failures)
          "Vertical Bounds Failure: c (y:40.500000,h:10.000000,bot:50.500000) Parent : holder (h:50)\n"},
         {R"(<w title="c" x="-1" y="0" w="20" h="10"/>)", &parent,
          "Position X is negative for component c (x=-1.000000)"},
+        // Geometry that no integer rectangle holds, bounds check or not.
+        {R"(<w title="c" x="1" y="1000000*1000000" w="10" h="10" check-bounds="0"/>)", &parent,
+         "Geometry out of range for component c (y=1000000000000.000000)"},
+        {R"(<w title="c" x="0" y="0" w="268435457" h="10" check-bounds="0"/>)", &parent,
+         "Geometry out of range for component c (w=268435457.000000)"},
         {R"(<w title="c" x="0" y="0" w="1" h="1" using-scale="1" using-desktop-scale="1"/>)",
          &parent, "c: Can't use both 'using-scale' and 'using-desktop-scale'"},
         {R"(<w title="c" x="0" y="0" w="10" h="10" excluded-region="1,2,3"/>)", &parent,
@@ -160,6 +165,8 @@ TEST_F(SmartComponentAttributesTest, Failures)
               "no exception");
     // The bounds check is the context's and the component's to switch off.
     EXPECT_EQ(ErrorOf(R"(<w title="d" x="90" y="0" w="20" h="5" check-bounds="0"/>)", &parent),
+              "no exception");
+    EXPECT_EQ(ErrorOf(R"(<w title="e" x="0" y="0" w="268435456" h="10" check-bounds="0"/>)", &parent),
               "no exception");
 }
 
