@@ -335,7 +335,9 @@ void PianoRoll::Drag(const juce::MouseEvent& inEvent)
     {
         const auto w = static_cast<float>(getWidth());
         const float x = std::clamp(inEvent.position.x + static_cast<float>(getWidth() / mSteps) * 0.5f, 0.0f, w);
-        changed = w > 0.0f && SetTrackLength(mEdited.mRow, static_cast<int32_t>(x / w * static_cast<float>(mSteps)));
+        // A position that is not a number leaves the length as it is (clamp keeps a NaN).
+        changed = w > 0.0f && std::isfinite(x) &&
+                  SetTrackLength(mEdited.mRow, static_cast<int32_t>(x / w * static_cast<float>(mSteps)));
         break;
     }
     case ZoneParam1:
