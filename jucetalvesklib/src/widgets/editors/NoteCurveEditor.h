@@ -76,6 +76,7 @@ public:
     int PointXToPixel(int inIndex) override;
     int PointYToPixel(int inIndex) override;
     void WritePoint(int inIndex) override;
+    // The count is a field of the curve block, which every edit writes whole.
     void WriteNbPoints() override {}
     void WriteSegmentBend(int inIndex) override;
     void NotifyPointMoved(int inIndex) override;

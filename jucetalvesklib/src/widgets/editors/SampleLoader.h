@@ -75,6 +75,7 @@ public:
 
     void OnSampleChanged(int32_t inSampleParamId, int32_t inCode, const std::string& inPath) override;
     void OnSamplesManagerDeleted(ISampleLoaderHost& inManager) override;
+    // The loaded sample reaches the button through OnSampleChanged, not through a parameter value.
     void UpdateViewFromModel(int32_t) override {}
 
     ISampleLoaderHost* GetSamplesManager() const { return mSamplesManager; }

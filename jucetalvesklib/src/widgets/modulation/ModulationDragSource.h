@@ -97,6 +97,7 @@ public:
     bool isInterestedInDragSource(const SourceDetails& inDetails) override;
     void itemDragEnter(const SourceDetails& inDetails) override;
     void itemDragExit(const SourceDetails& inDetails) override;
+    // A source dropped on another source makes no route: only the hover signal counts.
     void itemDropped(const SourceDetails&) override {}
 
     void SetContainer(DraggableModulationContainer* inContainer) { mContainer = inContainer; }

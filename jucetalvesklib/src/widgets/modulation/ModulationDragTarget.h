@@ -42,6 +42,7 @@ public:
             mTimer.Start(mDelayMs);
     }
     void itemDragExit(const SourceDetails&) override { mTimer.Stop(); }
+    // The target only signals while hovered; the drop itself is the container's to end.
     void itemDropped(const SourceDetails&) override {}
     bool shouldDrawDragImageWhenOver() override { return true; }
 

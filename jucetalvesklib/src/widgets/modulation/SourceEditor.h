@@ -266,7 +266,7 @@ public:
 
     std::vector<SourceRoute> GetRoutes(uint32_t inDest) override;
     std::optional<int32_t> CreateRoute(uint8_t inSource, uint32_t inDest) override;
-    // Slots hold no side-chains.
+    // Slots hold no side-chains: none is made, so there is none to remove or clean up.
     std::optional<int32_t> CreateSidechain(uint8_t, uint32_t, uint8_t) override { return std::nullopt; }
     void RemoveRoute(int32_t inAmountId) override;
     void RemoveSidechain(int32_t) override {}
