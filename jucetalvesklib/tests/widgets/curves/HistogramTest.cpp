@@ -393,7 +393,7 @@ TEST_F(HistogramTest, PaintsColumnsBarsAndTheBaseline)
 }
 
 template <typename Sig, typename... A>
-void CallSlot(Histogram& ioHistogram, const std::string& inName, A... inArgs)
+void HistogramCallSlot(Histogram& ioHistogram, const std::string& inName, A... inArgs)
 {
     DeclarativeUI::SignalSlotEntry entry;
     ASSERT_TRUE(ioHistogram.GetSlot(inName, entry)) << inName;
@@ -405,24 +405,24 @@ TEST_F(HistogramTest, SlotsDriveToolsRestrictionsPresetsAndTheAnimation)
     auto histogram = Make(4);
     ::Talvesk::Test::SignalProbe probe;
     ASSERT_TRUE(probe.Watch<void()>(*histogram, "AnimationTriggered"));
-    CallSlot<void(int32_t)>(*histogram, "SwitchRestriction", 2);
+    HistogramCallSlot<void(int32_t)>(*histogram, "SwitchRestriction", 2);
     EXPECT_TRUE(histogram->GetLocked()[0]);
-    CallSlot<void()>(*histogram, "SquareHarmonics");
+    HistogramCallSlot<void()>(*histogram, "SquareHarmonics");
     EXPECT_FLOAT_EQ(histogram->GetValues()[2], 1.0f / 3.0f);
-    CallSlot<void()>(*histogram, "Animate");
-    CallSlot<void()>(*histogram, "Animate"); // ignored while running
+    HistogramCallSlot<void()>(*histogram, "Animate");
+    HistogramCallSlot<void()>(*histogram, "Animate"); // ignored while running
     EXPECT_EQ(probe.Events(), std::vector<std::string>{"AnimationTriggered"});
     // A parameter change during the animation retargets its bar.
     mGenerator.mParams[101].mNormalized = 0.6f;
     histogram->UpdateViewFromModel(101);
     mClock.Step(2000.0);
     EXPECT_FLOAT_EQ(histogram->GetValues()[1], 0.6f);
-    CallSlot<void(int32_t)>(*histogram, "SwitchTool", 2);
-    CallSlot<void(int32_t)>(*histogram, "SwitchRestriction", 0);
+    HistogramCallSlot<void(int32_t)>(*histogram, "SwitchTool", 2);
+    HistogramCallSlot<void(int32_t)>(*histogram, "SwitchRestriction", 0);
     MouseSynth mouse(*histogram);
     mouse.Down({25.0f, 10.0f});
     EXPECT_FLOAT_EQ(histogram->GetValues()[2], 0.0f); // erased
-    CallSlot<void()>(*histogram, "Reset");
+    HistogramCallSlot<void()>(*histogram, "Reset");
     EXPECT_THAT(histogram->GetValues(), ::testing::Each(0.0f));
 }
 
