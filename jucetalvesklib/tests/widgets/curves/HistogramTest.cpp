@@ -8,6 +8,7 @@
 #include "jucetalvesklib/src/widgets/curves/Histogram.h"
 #include "jucetalvesklib/src/widgets/curves/RegisterCurveWidgets.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
+#include "jucetalvesklib/tests/widgets/curves/CurveSlots.h"
 #include "testsupport/widgets/ManualClock.h"
 #include "testsupport/widgets/MouseSynth.h"
 #include "testsupport/widgets/WidgetHarness.h"
@@ -392,37 +393,31 @@ TEST_F(HistogramTest, PaintsColumnsBarsAndTheBaseline)
     EXPECT_EQ(image.getPixelAt(0, 99).getARGB(), 0xffff0000u); // baseline at H - 1
 }
 
-template <typename Sig, typename... A>
-void HistogramCallSlot(Histogram& ioHistogram, const std::string& inName, A... inArgs)
-{
-    DeclarativeUI::SignalSlotEntry entry;
-    ASSERT_TRUE(ioHistogram.GetSlot(inName, entry)) << inName;
-    boost::any_cast<DeclarativeUI::SlotFunction<Sig>>(entry.mValue)(inArgs...);
-}
+using CurveTestSupport::CallSlot;
 
 TEST_F(HistogramTest, SlotsDriveToolsRestrictionsPresetsAndTheAnimation)
 {
     auto histogram = Make(4);
     ::Talvesk::Test::SignalProbe probe;
     ASSERT_TRUE(probe.Watch<void()>(*histogram, "AnimationTriggered"));
-    HistogramCallSlot<void(int32_t)>(*histogram, "SwitchRestriction", 2);
+    CallSlot<void(int32_t)>(*histogram, "SwitchRestriction", 2);
     EXPECT_TRUE(histogram->GetLocked()[0]);
-    HistogramCallSlot<void()>(*histogram, "SquareHarmonics");
+    CallSlot<void()>(*histogram, "SquareHarmonics");
     EXPECT_FLOAT_EQ(histogram->GetValues()[2], 1.0f / 3.0f);
-    HistogramCallSlot<void()>(*histogram, "Animate");
-    HistogramCallSlot<void()>(*histogram, "Animate"); // ignored while running
+    CallSlot<void()>(*histogram, "Animate");
+    CallSlot<void()>(*histogram, "Animate"); // ignored while running
     EXPECT_EQ(probe.Events(), std::vector<std::string>{"AnimationTriggered"});
     // A parameter change during the animation retargets its bar.
     mGenerator.mParams[101].mNormalized = 0.6f;
     histogram->UpdateViewFromModel(101);
     mClock.Step(2000.0);
     EXPECT_FLOAT_EQ(histogram->GetValues()[1], 0.6f);
-    HistogramCallSlot<void(int32_t)>(*histogram, "SwitchTool", 2);
-    HistogramCallSlot<void(int32_t)>(*histogram, "SwitchRestriction", 0);
+    CallSlot<void(int32_t)>(*histogram, "SwitchTool", 2);
+    CallSlot<void(int32_t)>(*histogram, "SwitchRestriction", 0);
     MouseSynth mouse(*histogram);
     mouse.Down({25.0f, 10.0f});
     EXPECT_FLOAT_EQ(histogram->GetValues()[2], 0.0f); // erased
-    HistogramCallSlot<void()>(*histogram, "Reset");
+    CallSlot<void()>(*histogram, "Reset");
     EXPECT_THAT(histogram->GetValues(), ::testing::Each(0.0f));
 }
 
