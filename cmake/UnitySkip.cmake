@@ -2,7 +2,7 @@
 # test programs, where parsing the toolkit's and gtest's headers and compiling their inline code
 # again for every file was most of the build.
 set(KV_UNITY_TARGETS jucetalvesklib jucetalvesklib_tests jucetalvesklib_gl_tests wrapperlib_tests
-    processorsdk_tests orvcommon_tests kelvane_tests basictools_tests)
+    processorsdk_tests orvcommon_tests kelvane_tests basictools_tests wrapperlib orvcommon)
 
 # Sources (from the repository's root) that compile alone in unity builds: a name local to
 # the file (anonymous namespace, static, alias) clashes with one of a file in its group. An entry
@@ -59,4 +59,9 @@ set(KV_UNITY_SKIP
     jucetalvesklib/src/widgets/sliders/views/TextSlider.cpp
     jucetalvesklib/src/widgets/spectrum/LoFiFilterScreen.cpp
     jucetalvesklib/src/widgets/spectrum/Spectrum.cpp
+    # wrapperlib and orvcommon
+    # The X11 headers define object-like macros (KeyPress, None, Bool, Status) that would rewrite
+    # the toolkit's and our names in the files after them.
+    wrapperlib/src/GUI/KeyScanCodeX11.cpp
+    wrapperlib/src/VST3/EditorViewLinux.cpp
 )

@@ -10,12 +10,13 @@
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/widgets/MessageManager.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
+#include "wrapperlib/src/LogCategories.h"
 
 namespace Talvesk::WrapperLib
 {
 namespace
 {
-constexpr const char* kGuiCategory = "gui";
+using LogCategories::kGuiCategory;
 constexpr const char* kSource = "wrapperlib/src/GUI/SlotGuiGraft";
 
 std::string SlotText(uint32_t inSlot)

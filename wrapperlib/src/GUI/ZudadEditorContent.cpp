@@ -5,15 +5,16 @@
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
 #include "wrapperlib/src/GUI/DeveloperModes.h"
-#include "wrapperlib/src/Params/IUndoSystem.h"
 #include "wrapperlib/src/GUI/ZudadUIBuilder.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
+#include "wrapperlib/src/LogCategories.h"
+#include "wrapperlib/src/Params/IUndoSystem.h"
 
 namespace Talvesk::WrapperLib
 {
 namespace
 {
-constexpr const char* kGuiCategory = "gui";
+using LogCategories::kGuiCategory;
 constexpr int kSearchKeyCode = 102; // "f"
 constexpr int32_t kToastMs = 2000;
 } // namespace

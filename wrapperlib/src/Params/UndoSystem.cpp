@@ -13,7 +13,7 @@ namespace Talvesk::WrapperLib
 {
 namespace
 {
-constexpr const char* kCategory = "parameters";
+constexpr const char* kUndoSystemCategory = "parameters";
 constexpr double kGroupingNs = 120000000.0;
 constexpr double kAfterClearNs = 3000000000.0;
 } // namespace
@@ -154,7 +154,7 @@ void UndoSystem::TrimToMemoryBound()
     mTransactions.erase(mTransactions.begin(),
                         mTransactions.begin() + static_cast<std::ptrdiff_t>(forget));
     mCurrentIndex = std::max<int32_t>(mCurrentIndex - static_cast<int32_t>(forget), 0);
-    TLOG(kCategory, eLogInfo,
+    TLOG(kUndoSystemCategory, eLogInfo,
          "undo history: " << forget << " oldest steps forgotten to stay within "
                           << (kMaxHistoryBytes >> 20) << " MB");
 }
@@ -379,7 +379,8 @@ void UndoSystem::ContinueGoTo()
         if (mClearPending)
         {
             if (failure)
-                TLOG(kCategory, eLogError, "a change failed before the clear: " << *failure);
+                TLOG(kUndoSystemCategory, eLogError,
+                     "a change failed before the clear: " << *failure);
             mClearPending = false;
             Clear();
             return;
@@ -425,7 +426,7 @@ void UndoSystem::EndGoTo()
 
 void UndoSystem::AbandonGoTo(const std::string& inReason)
 {
-    TLOG(kCategory, eLogError,
+    TLOG(kUndoSystemCategory, eLogError,
          "[Undo] Going to step " << mTargetIndex << " stopped at step " << mCurrentIndex << ": "
                                  << inReason);
     CancelContinuations();

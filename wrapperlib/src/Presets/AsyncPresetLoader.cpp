@@ -11,6 +11,7 @@
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/Preset/PresetLog.h"
 #include "wrapperlib/src/Presets/IPresetController.h"
+#include "wrapperlib/src/Presets/MessageThreadCheck.h"
 
 namespace Talvesk::WrapperLib
 {
@@ -18,11 +19,7 @@ namespace
 {
 thread_local bool tIsPresetLoaderThread = false;
 
-bool OnMessageThread()
-{
-    juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
-    return manager != nullptr && manager->isThisTheMessageThread();
-}
+using PresetThreads::OnMessageThread;
 } // namespace
 
 bool IsPresetLoaderThread()

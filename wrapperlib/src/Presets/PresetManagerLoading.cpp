@@ -14,6 +14,7 @@
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Presets/AsyncPresetLoader.h"
 #include "wrapperlib/src/Presets/IPresetController.h"
+#include "wrapperlib/src/Presets/MessageThreadCheck.h"
 #include "wrapperlib/src/Presets/PresetManager.h"
 
 namespace Talvesk::WrapperLib
@@ -25,11 +26,7 @@ bool HasMessageManager()
     return juce::MessageManager::getInstanceWithoutCreating() != nullptr;
 }
 
-bool OnMessageThread()
-{
-    juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
-    return manager != nullptr && manager->isThisTheMessageThread();
-}
+using PresetThreads::OnMessageThread;
 } // namespace
 
 bool PresetManager::LoadPreset(const PresetData& inPreset, const PresetLoadRequest& inRequest)

@@ -13,6 +13,7 @@
 #include "basictools/strings/PathUtils.h"
 #include "basictools/timing/CTiming.h"
 #include "basictools/xml/xml_tools.h"
+#include "wrapperlib/src/LogCategories.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/TalveskProcessor/DescriptionReading.h"
@@ -27,7 +28,7 @@ using namespace Description;
 
 namespace
 {
-constexpr const char* kCategory = "description";
+using LogCategories::kDescriptionCategory;
 
 // The host that runs this process, found once from the executable.
 DescriptionHostKind DetectedHostKind()
@@ -163,17 +164,17 @@ int32_t ContentLoader::ReadContent(const std::string&)
     InstrumentParamDescArray::Get().Create(mInstrumentId);
     if (path.empty())
     {
-        TLOG(kCategory, eLogNotice, "[XML] File not initialized, unlock and exit.");
+        TLOG(kDescriptionCategory, eLogNotice, "[XML] File not initialized, unlock and exit.");
         return 2;
     }
     // A relative path would depend on the process's current folder, which the host chooses.
     if (!IsAbsolutePath(path))
     {
-        TLOG(kCategory, eLogError,
+        TLOG(kDescriptionCategory, eLogError,
              "[XML] Error on parse file " << path << " : the description path must be absolute");
         return 2;
     }
-    TLOG(kCategory, eLogNotice, "Parsing processor contents file " << path);
+    TLOG(kDescriptionCategory, eLogNotice, "Parsing processor contents file " << path);
     try
     {
         const int32_t result = ReadDocument();
@@ -184,7 +185,8 @@ int32_t ContentLoader::ReadContent(const std::string&)
     catch (const std::exception& inError)
     {
         mRootNode = nullptr;
-        TLOG(kCategory, eLogError, "[XML] Error on parse file " << path << " : " << inError.what());
+        TLOG(kDescriptionCategory, eLogError,
+             "[XML] Error on parse file " << path << " : " << inError.what());
         mContext->mIncludeCache.clear();
         mContext->mIncludeStack.clear();
         return 2;
@@ -192,15 +194,15 @@ int32_t ContentLoader::ReadContent(const std::string&)
     catch (...)
     {
         mRootNode = nullptr;
-        TLOG(kCategory, eLogError, "[XML] Error on parse file " << path);
+        TLOG(kDescriptionCategory, eLogError, "[XML] Error on parse file " << path);
         mContext->mIncludeCache.clear();
         mContext->mIncludeStack.clear();
         return 2;
     }
-    TLOG(kCategory, eLogInfo, "[XML] Check Internal Params Mandatory.");
+    TLOG(kDescriptionCategory, eLogInfo, "[XML] Check Internal Params Mandatory.");
     if (!CheckTalveskMandatoryParameterDescriptors(*this))
     {
-        TLOG(kCategory, eLogNotice,
+        TLOG(kDescriptionCategory, eLogNotice,
              "[XML] CheckTalveskMandatoryParameterDescriptors failed, exit." << path);
         mContext->mIncludeCache.clear();
         return 2;
@@ -280,7 +282,8 @@ int32_t ContentLoader::ReadDocument()
             }
         if (main == nullptr)
         {
-            TLOG(kCategory, eLogError, "ProcessorDescriptors: main processor not found.");
+            TLOG(kDescriptionCategory, eLogError,
+                 "ProcessorDescriptors: main processor not found.");
             main = &processors.GetDefaultDescriptor();
         }
         mMainProcessorName = main->mProcessorInstanceName;
@@ -342,9 +345,9 @@ void ContentLoader::ReadParameterSections()
     for (const MidiControllerParam& entry : kMidiControllerParams)
         table.RegisterMidiControllerParams(entry.mName, entry.mController);
 
-    TLOG(kCategory, eLogInfo, "[XML] Init Vst Reserved parameters.");
+    TLOG(kDescriptionCategory, eLogInfo, "[XML] Init Vst Reserved parameters.");
     InitVstReservedParameters(*helper, mMainLoad);
-    TLOG(kCategory, eLogInfo, "[XML] Init Vst Reserved parameters done.");
+    TLOG(kDescriptionCategory, eLogInfo, "[XML] Init Vst Reserved parameters done.");
 
     helper->mAllAutomatableSoFar = true;
     helper->mHostVisible = false;
@@ -428,7 +431,7 @@ void ContentLoader::ReadAndInsertParamsTags(const Node* inSection, ParsingContex
                                             const SectionScope& inScope)
 {
     DescriptionNestingScope nesting(ioContext);
-    TLOG(kCategory, eLogInfo,
+    TLOG(kDescriptionCategory, eLogInfo,
          "ReadAndInsertParamsTags " << NameOf(inSection)
                                     << ", inBlockNodeName:" << inScope.mNamePrefix);
     for (const Node* child = FirstElement(inSection); child != nullptr; child = NextElement(child))
@@ -445,7 +448,7 @@ void ContentLoader::ReadAndInsertParamsTags(const Node* inSection, ParsingContex
                 child, ioContext, ioHelper.mHostVisible, inScope, ioHelper.mDefaultProcessorName,
                 ioHelper.mAllowAssignableInternalParam, ioHelper.mMidiAssignableByDefault);
             if (descriptor.mName == "PluginEnabled")
-                TLOG(kCategory, eLogWarning,
+                TLOG(kDescriptionCategory, eLogWarning,
                      "Deprecated mandatory parameter PluginEnabled found in xml parameters file, "
                      "consider removing it.");
             ioHelper.OnParameterRead(descriptor, child);

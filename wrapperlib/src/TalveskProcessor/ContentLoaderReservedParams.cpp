@@ -8,6 +8,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
 #include "basictools/strings/PathUtils.h"
+#include "wrapperlib/src/LogCategories.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/TalveskProcessor/ContentLoader.h"
@@ -20,7 +21,7 @@ namespace Talvesk::WrapperLib
 {
 namespace
 {
-constexpr const char* kCategory = "description";
+using LogCategories::kDescriptionCategory;
 
 uint32_t Bits(std::initializer_list<uint32_t> inBits)
 {
@@ -357,7 +358,7 @@ bool ContentLoader::AddAutomaticInternalParameters(ParametersParsingHelper& ioHe
     {
         if (row.mCondition == Condition::kOnce && table.GetParamIdFromName(row.mName).second)
         {
-            TLOG(kCategory, eLogWarning,
+            TLOG(kDescriptionCategory, eLogWarning,
                  "Internal parameter "
                      << row.mName
                      << " is automatically added on the ContentLoader - please remove it from "
@@ -408,7 +409,7 @@ bool CheckTalveskMandatoryParameterDescriptors(const ContentLoader& inLoader)
         for (uint32_t i = 1; i <= 128; ++i)
             if (table->GetDescriptor(first + i - 1).mName != inBase + std::to_string(i))
             {
-                TLOG(kCategory, eLogError, inMessage);
+                TLOG(kDescriptionCategory, eLogError, inMessage);
                 return false;
             }
         return true;
@@ -427,7 +428,7 @@ bool CheckTalveskMandatoryParameterDescriptors(const ContentLoader& inLoader)
         const auto [id, found] = table->GetParamIdFromName(name);
         if (!found)
         {
-            TLOG(kCategory, eLogError, "[XML] Cannot find mandatory parameter " << name);
+            TLOG(kDescriptionCategory, eLogError, "[XML] Cannot find mandatory parameter " << name);
             return false;
         }
         makeUnsaved(id);

@@ -112,3 +112,6 @@ float PlugInHandler::ScaleIProcessorValueToParam(const ParameterDescriptor& inDe
     return 0.0f;
 }
 } // namespace Talvesk::WrapperLib
+
+#undef KV_REPORT
+#undef KV_LOCATION

@@ -302,7 +302,7 @@ void ProcessDataManager::ClearSlotQueues(uint32_t inSlot, bool inIncludingMidi)
         queues.mUiNoteQueue.Discard();
         queues.mPendingMidiQueue.Discard();
     }
-    MessageOutput output;
+    MessageOutput output{};
     while (queues.mMessageOutputQueue.Pop(output))
     {
         try

@@ -263,7 +263,7 @@ void ProcessDataManager::DrainSlot(uint32_t inSlot)
         {
             if (next->mInArena != 0)
                 queues.mArena.CheckNextRelease(next->mData);
-            MessageOutput record;
+            MessageOutput record{};
             queues.mMessageOutputQueue.Pop(record);
             if (!mSetUp.load())
             {

@@ -4,6 +4,7 @@
 #include "basictools/files/WriteTarget.h"
 #include "basictools/log/CLog.h"
 #include "basictools/platform/CheckedFileRead.h"
+#include "wrapperlib/src/LogCategories.h"
 
 #include <filesystem>
 #include <system_error>
@@ -12,7 +13,7 @@ namespace Talvesk::WrapperLib
 {
 namespace
 {
-constexpr const char* kCategory = "init";
+using LogCategories::kInitCategory;
 // The file holds one character; a longer first line is not "1" either way.
 constexpr size_t kReadBound = 64;
 } // namespace
@@ -36,7 +37,7 @@ AccessibilityFileState ReadAccessibilityStateFile(const std::string& inPath)
         return AccessibilityFileState::eUnusable;
     const std::string line = text.substr(0, text.find('\n'));
     if (line != "1" && line != "0")
-        TLOG(kCategory, eLogWarning,
+        TLOG(kInitCategory, eLogWarning,
              "accessibility state neither \"0\" nor \"1\", read as off: " << inPath);
     return line == "1" ? AccessibilityFileState::eOn : AccessibilityFileState::eOff;
 }
@@ -57,7 +58,7 @@ bool WriteAccessibilityStateFile(const std::string& inPath, bool inOn,
     }
     if (!target)
     {
-        TLOG(kCategory, eLogWarning,
+        TLOG(kInitCategory, eLogWarning,
              "accessibility state not written, the user's file is kept: " << inPath << " is "
                                                                           << reason);
         return false;
@@ -65,7 +66,7 @@ bool WriteAccessibilityStateFile(const std::string& inPath, bool inOn,
     std::filesystem::create_directories(target->parent_path(), error);
     if (Files::ReplaceFile(*target, inOn ? "1" : "0") != Files::ReplaceResult::eReplaced)
     {
-        TLOG(kCategory, eLogWarning, "could not write " << inPath);
+        TLOG(kInitCategory, eLogWarning, "could not write " << inPath);
         return false;
     }
     return true;

@@ -24,6 +24,7 @@
 #include "basictools/timing/CTiming.h"
 #include "basictools/xml/XMLReader.h"
 #include "jucetalvesklib/src/Utils/Accessibility.h"
+#include "wrapperlib/src/LogCategories.h"
 #include "wrapperlib/src/Macros/ParamMappingMgr.h"
 #include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
@@ -42,11 +43,11 @@ namespace
 {
 using namespace Steinberg;
 
-constexpr const char* kInitCategory = "init";
-constexpr const char* kExitCategory = "exit";
-constexpr const char* kGuiCategory = "gui";
-constexpr const char* kDescriptionCategory = "description";
-constexpr const char* kInternalCategory = "internal";
+using LogCategories::kDescriptionCategory;
+using LogCategories::kExitCategory;
+using LogCategories::kGuiCategory;
+using LogCategories::kInitCategory;
+using LogCategories::kInternalCategory;
 constexpr const char* kMakerFolder = "Talvesk";
 
 // Process-wide counts; only lifecycle calls touch them.

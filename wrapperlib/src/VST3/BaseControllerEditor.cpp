@@ -24,13 +24,14 @@
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 #include "jucetalvesklib/src/widgets/IMessagePopup.h"
 #include "jucetalvesklib/src/widgets/curves/BlurableComponent.h"
-#include "wrapperlib/src/Params/ChangeSource.h"
-#include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/GUI/NKSColorUpdaterTimer.h"
 #include "wrapperlib/src/GUI/SlotGuiGraft.h"
 #include "wrapperlib/src/GUI/SlotUIBuilders.h"
 #include "wrapperlib/src/GUI/ZudadEditorContent.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
+#include "wrapperlib/src/LogCategories.h"
+#include "wrapperlib/src/Params/ChangeSource.h"
+#include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/Preferences.h"
 #include "wrapperlib/src/Presets/PresetManager.h"
 #include "wrapperlib/src/Remote/NKSHostNotifier.h"
@@ -47,11 +48,11 @@ using namespace Steinberg;
 
 namespace
 {
-constexpr const char* kInitCategory = "init";
-constexpr const char* kExitCategory = "exit";
-constexpr const char* kGuiCategory = "gui";
-constexpr const char* kDescriptionCategory = "description";
-constexpr const char* kInternalCategory = "internal";
+using LogCategories::kDescriptionCategory;
+using LogCategories::kExitCategory;
+using LogCategories::kGuiCategory;
+using LogCategories::kInitCategory;
+using LogCategories::kInternalCategory;
 // Positions of the parameters the editor writes.
 constexpr uint32_t kGuiSizeKnownIndex = 6;
 constexpr uint32_t kAntiAliasingKnownIndex = 7;

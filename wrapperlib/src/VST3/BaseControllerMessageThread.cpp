@@ -5,6 +5,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include "wrapperlib/src/LogCategories.h"
 #include "wrapperlib/src/VST3/BaseControllerHostAdapters.h"
 
 namespace Talvesk::WrapperLib
@@ -12,7 +13,7 @@ namespace Talvesk::WrapperLib
 using namespace Steinberg;
 namespace
 {
-constexpr const char* kInternalCategory = "internal";
+using LogCategories::kInternalCategory;
 } // namespace
 
 void BaseController::AcquireMessageThreadHook(FUnknown* inContext)

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "basictools/log/CLog.h"
+#include "wrapperlib/src/LogCategories.h"
 #include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/InstrumentParamDescProxy.h"
@@ -17,7 +18,7 @@ namespace Talvesk::WrapperLib
 namespace
 {
 using namespace Steinberg;
-constexpr const char* kInternalCategory = "internal";
+using LogCategories::kInternalCategory;
 
 [[noreturn]] void ThrowNotFound(uint32_t inParamId)
 {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "wrapperlib/src/LogCategories.h"
 #include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Presets/PresetFolderBrowser.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessDataManager.h"
@@ -17,7 +18,7 @@ namespace Talvesk::WrapperLib
 using namespace Steinberg;
 namespace
 {
-constexpr const char* kInternalCategory = "internal";
+using LogCategories::kInternalCategory;
 } // namespace
 
 void BaseController::InitDefaultPresetHook()

@@ -43,7 +43,7 @@ tresult PLUGIN_API HostBlockSlices::ShiftedOutputEvents::addEvent(Event& inEvent
 }
 
 tresult PLUGIN_API HostBlockSlices::SliceQueue::getPoint(int32 inIndex, int32& outSampleOffset,
-                                                        ParamValue& outValue)
+                                                         Steinberg::Vst::ParamValue& outValue)
 {
     if (mHost == nullptr || inIndex < 0 || inIndex >= mCount)
         return kInvalidArgument;
@@ -54,7 +54,7 @@ tresult PLUGIN_API HostBlockSlices::SliceQueue::getPoint(int32 inIndex, int32& o
     for (int32 p = 0; p < points; ++p)
     {
         int32 offset = 0;
-        ParamValue value = 0.0;
+        Steinberg::Vst::ParamValue value = 0.0;
         if (mHost->getPoint(p, offset, value) != kResultTrue || !Holds(offset))
             continue;
         if (seen++ == inIndex)
@@ -180,7 +180,7 @@ void HostBlockSlices::MakeChanges(IParameterChanges* inHost, int32_t inStart, in
         for (int32 p = 0; p < points; ++p)
         {
             int32 offset = 0;
-            ParamValue value = 0.0;
+            Steinberg::Vst::ParamValue value = 0.0;
             if (host->getPoint(p, offset, value) == kResultTrue && queue.Holds(offset))
                 ++queue.mCount;
         }

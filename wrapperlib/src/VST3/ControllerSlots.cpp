@@ -5,6 +5,7 @@
 
 #include "basictools/log/CLog.h"
 #include "basictools/timing/CTiming.h"
+#include "wrapperlib/src/LogCategories.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/ParameterNotifier.h"
 
@@ -12,7 +13,7 @@ namespace Talvesk::WrapperLib
 {
 namespace
 {
-constexpr const char* kInternalCategory = "internal";
+using LogCategories::kInternalCategory;
 
 std::optional<uint32_t> Entry(const uint32_t* inTable, size_t inLength, uint32_t inPosition,
                               uint32_t inSlot)

@@ -25,7 +25,7 @@ using Steinberg::IBStream;
 
 namespace
 {
-constexpr const char* kCategory = "state";
+constexpr const char* kControllerStateCategory = "state";
 constexpr uint32_t kNoParam = 0xFFFFFFFF;
 constexpr int32_t kStereoDefaultHostFamily = 10;
 
@@ -58,7 +58,7 @@ private:
 
 bool DumpsEnabled()
 {
-    return CLog::Get().IsEnabled(kCategory, eLogDebug);
+    return CLog::Get().IsEnabled(kControllerStateCategory, eLogDebug);
 }
 
 std::string DumpPath(const std::string& inFileName)
@@ -80,7 +80,7 @@ void DumpStreamToFile(IBStream& inStream, const std::string& inFileName)
     inStream.seek(start, IBStream::kIBSeekSet, nullptr);
     if (end == 0)
     {
-        TLOG(kCategory, eLogError, "Error when writing file to stream");
+        TLOG(kControllerStateCategory, eLogError, "Error when writing file to stream");
         return;
     }
     const std::string path = DumpPath(inFileName);
@@ -107,13 +107,13 @@ void DumpPresetToFile(const PresetData& inRecord, const std::string& inFileName)
     }
     catch (const std::exception& e)
     {
-        TLOG(kCategory, eLogDebug, "state dump not written: " << e.what());
+        TLOG(kControllerStateCategory, eLogDebug, "state dump not written: " << e.what());
     }
 }
 
 void ReportFailure(const char* inWhat)
 {
-    TCHECK_MSG(false, kCategory, inWhat);
+    TCHECK_MSG(false, kControllerStateCategory, inWhat);
 }
 
 // A state call inside the host-call guard; a failure is also reported to the check hook.
@@ -146,13 +146,13 @@ ControllerState::ControllerState(IStateHost& inHost) : mHost(inHost) {}
 
 Steinberg::tresult ControllerState::getState(IBStream* inStream)
 {
-    TLOG_TRACE(kCategory);
+    TLOG_TRACE(kControllerStateCategory);
     return GuardStateCall("getState",
                           [&]() -> Steinberg::tresult
                           {
                               if (!mHost.IsStateReady())
                               {
-                                  TLOG(kCategory, eLogWarning,
+                                  TLOG(kControllerStateCategory, eLogWarning,
                                        "getState refused: the controller is not initialised");
                                   return Steinberg::kResultFalse;
                               }
@@ -196,7 +196,7 @@ Steinberg::tresult ControllerState::WriteState(IBStream& inStream)
     }
     if (!record)
         return Steinberg::kResultFalse;
-    TLOG(kCategory, eLogInfo,
+    TLOG(kControllerStateCategory, eLogInfo,
          "[getState] Bank:" << record->mId.mPack << " Preset:" << record->mId.mName);
     const Steinberg::tresult result = PluginStateChunk::Write(&inStream, *record);
     if (result == Steinberg::kResultOk)
@@ -231,19 +231,20 @@ PresetData ControllerState::BuildStateRecord()
 
 Steinberg::tresult ControllerState::setState(IBStream* inStream)
 {
-    TLOG_TRACE(kCategory);
+    TLOG_TRACE(kControllerStateCategory);
     return GuardStateCall(
         "setState",
         [&]() -> Steinberg::tresult
         {
             if (!mHost.IsStateReady())
             {
-                TLOG(kCategory, eLogWarning, "setState refused: the controller is not initialised");
+                TLOG(kControllerStateCategory, eLogWarning,
+                     "setState refused: the controller is not initialised");
                 return Steinberg::kResultFalse;
             }
             if (inStream == nullptr)
             {
-                TLOG_AT(kCategory, eLogNotice, "Empty state");
+                TLOG_AT(kControllerStateCategory, eLogNotice, "Empty state");
                 return Steinberg::kResultOk;
             }
             const int32_t count = ++mSetStateCount;
@@ -254,12 +255,12 @@ Steinberg::tresult ControllerState::setState(IBStream* inStream)
             const StateReadStatus status = ReadState(inStream, record);
             if (status != StateReadStatus::Read)
             {
-                TLOG(kCategory, eLogWarning,
+                TLOG(kControllerStateCategory, eLogWarning,
                      "setState error " << static_cast<int>(status) << " ("
                                        << PluginStateChunk::StatusText(status) << "), state kept");
                 return PluginStateChunk::SetStateResult(status);
             }
-            TLOG(kCategory, eLogInfo,
+            TLOG(kControllerStateCategory, eLogInfo,
                  "[setState] Bank:" << record.mId.mPack << " Preset:" << record.mId.mName);
             DumpPresetToFile(record, "debug_setStateController" + std::to_string(count) + ".bin");
             {
@@ -299,7 +300,7 @@ Steinberg::tresult ControllerState::setComponentState(IBStream* inStream)
 
 bool ControllerState::setStateFromPresetData(PresetData& ioRecord, bool inApplyModified)
 {
-    TLOG_FUNCTION(kCategory, eLogInfo);
+    TLOG_FUNCTION(kControllerStateCategory, eLogInfo);
     JuceTalveskLib::IPresetManager* manager = mHost.GetStatePresetManager();
     if (manager == nullptr || mHost.IsPresetRefused(ioRecord))
         return false;
@@ -348,7 +349,7 @@ bool ControllerState::ApplyReceivedState()
         if (!mHost.IsStandaloneHost())
         {
             const std::string saved = mHost.GetSavedMidiControllerName();
-            TLOG(kCategory, eLogNotice, "Midi controller saved in state " << saved);
+            TLOG(kControllerStateCategory, eLogNotice, "Midi controller saved in state " << saved);
             mHost.SelectMidiControllerByName(TranslateMidiControllerName(saved));
         }
         ApplyMidiContext(*record);
@@ -375,7 +376,8 @@ bool ControllerState::InitDefaultPreset(const std::string& inName)
         const std::string path =
             GetDefaultPresetPath(identity.mPresetProductName, root, kFeaturedPresetsFileName,
                                  inName, ProductCatalogueKind(identity.mInstrumentId));
-        TLOG(kCategory, eLogInfo, "[InitDefaultPreset] Bank:" << inName << " Preset:" << path);
+        TLOG(kControllerStateCategory, eLogInfo,
+             "[InitDefaultPreset] Bank:" << inName << " Preset:" << path);
         mDefaultPresetLoaded = LoadDefaultPreset(path, root, mDefaultPreset);
     }
     catch (const std::exception& e)
@@ -412,7 +414,7 @@ void ControllerState::LoadMonoStereoDefaultPreset(const ParamValue& inValue)
                 InitDefaultPreset("Factory");
     else
         found = InitDefaultPreset("Stereo") || InitDefaultPreset("Factory");
-    TLOG(kCategory, eLogInfo,
+    TLOG(kControllerStateCategory, eLogInfo,
          "[loadMonoStereoDefault] Bank:" << mDefaultPreset.mId.mPack
                                          << " Preset:" << mDefaultPreset.mId.mName);
     mHost.SetVariationsValue(value);

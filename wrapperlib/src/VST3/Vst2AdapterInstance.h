@@ -27,6 +27,8 @@ namespace Talvesk::WrapperLib::Vst2AdapterDetail
 {
 using namespace Steinberg;
 using namespace Steinberg::Vst;
+// The host's value type, not the library's class of the same name.
+using Steinberg::Vst::ParamValue;
 using Vst2::AEffect;
 using Vst2::VstIntPtr;
 

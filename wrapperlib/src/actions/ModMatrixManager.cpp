@@ -17,7 +17,7 @@ namespace
 using Node = rapidxml::xml_node<char>;
 using namespace ActionReading;
 
-constexpr uint32_t kMaxCount = 0xFFFFFFFFu;
+constexpr uint32_t kModMatrixManagerMaxCount = 0xFFFFFFFFu;
 
 uint32_t ResolveChild(const Node& inNode, const char* inChild, const ParamIdResolver& inResolver)
 {
@@ -34,19 +34,21 @@ ModMatrixManager* ModMatrixManager::Create(const rapidxml::xml_node<char>& inNod
                                            JuceTalveskLib::BasicShared* inShared)
 {
     Grid grid;
-    grid.mRows = RequiredUnsigned(&inNode, "nb-rows", inShared, kMaxCount);
-    grid.mColumns = RequiredUnsigned(&inNode, "nb-cols", inShared, kMaxCount);
-    grid.mEngineSources = RequiredUnsigned(&inNode, "engine-src", inShared, kMaxCount);
-    grid.mEngineDestinations = RequiredUnsigned(&inNode, "engine-dest", inShared, kMaxCount);
+    grid.mRows = RequiredUnsigned(&inNode, "nb-rows", inShared, kModMatrixManagerMaxCount);
+    grid.mColumns = RequiredUnsigned(&inNode, "nb-cols", inShared, kModMatrixManagerMaxCount);
+    grid.mEngineSources =
+        RequiredUnsigned(&inNode, "engine-src", inShared, kModMatrixManagerMaxCount);
+    grid.mEngineDestinations =
+        RequiredUnsigned(&inNode, "engine-dest", inShared, kModMatrixManagerMaxCount);
     grid.mFirstEngineAmount = ResolveChild(inNode, "first_amount", inResolver);
     grid.mFirstGuiSource = ResolveChild(inNode, "first_gui_src", inResolver);
     grid.mFirstGuiDestination = ResolveChild(inNode, "first_gui_dest", inResolver);
     if (inNode.first_node("gui_amounts") == nullptr)
         THROW_EXCEPTION("[ModMatrixManager] must declare at least one gui_amounts node");
     // The engine amounts and the selector runs must stay within identifiers.
-    if (uint64_t{grid.mEngineSources} * grid.mEngineDestinations > kMaxCount ||
-        uint64_t{grid.mRows} > kMaxCount - uint64_t{grid.mFirstGuiSource} ||
-        uint64_t{grid.mColumns} > kMaxCount - uint64_t{grid.mFirstGuiDestination})
+    if (uint64_t{grid.mEngineSources} * grid.mEngineDestinations > kModMatrixManagerMaxCount ||
+        uint64_t{grid.mRows} > kModMatrixManagerMaxCount - uint64_t{grid.mFirstGuiSource} ||
+        uint64_t{grid.mColumns} > kModMatrixManagerMaxCount - uint64_t{grid.mFirstGuiDestination})
         THROW_EXCEPTION("[ModMatrixManager] matrix too big");
 
     CellByAmount cells;
@@ -56,10 +58,11 @@ ModMatrixManager* ModMatrixManager::Create(const rapidxml::xml_node<char>& inNod
     for (const Node* run = inNode.first_node("gui_amounts"); run != nullptr;
          run = run->next_sibling("gui_amounts"))
     {
-        const uint32_t count = RequiredUnsigned(run, "nb_amounts", inShared, kMaxCount);
+        const uint32_t count =
+            RequiredUnsigned(run, "nb_amounts", inShared, kModMatrixManagerMaxCount);
         const uint32_t first = inResolver(RequiredText(run, "param", nullptr));
-        row = OptionalUnsigned(run, "source_index", inShared, row, kMaxCount);
-        column = OptionalUnsigned(run, "dest_index", inShared, column, kMaxCount);
+        row = OptionalUnsigned(run, "source_index", inShared, row, kModMatrixManagerMaxCount);
+        column = OptionalUnsigned(run, "dest_index", inShared, column, kModMatrixManagerMaxCount);
         for (uint32_t m = 0; m < count; ++m)
         {
             // A cell outside the grid would index beyond the selections.

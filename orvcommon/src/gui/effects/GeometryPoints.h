@@ -1,10 +1,13 @@
 #pragma once
 // Small steps the screen geometry functions build their point lists with.
 #include <cstdint>
+#include <numbers>
 #include <vector>
 
 namespace Talvesk::JuceTalveskLib::OrvCommon::GeometryPoints
 {
+inline constexpr float kPi = std::numbers::pi_v<float>;
+
 // Appends the point (inX, inY) to a flat x, y list.
 inline void Push(std::vector<float>& ioPoints, float inX, float inY)
 {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "basictools/math/mapping/CurveInterpolate.h"
 #include "orvcommon/src/gui/effects/GeometryPoints.h"
@@ -13,8 +12,7 @@ namespace
 {
 using MappingTools::CurveInterpolate;
 
-constexpr float kPi = std::numbers::pi_v<float>;
-
+using GeometryPoints::kPi;
 using GeometryPoints::Push;
 using GeometryPoints::Truncated;
 

@@ -10,8 +10,7 @@ namespace Talvesk::JuceTalveskLib::OrvCommon
 {
 namespace
 {
-constexpr float kPi = std::numbers::pi_v<float>;
-
+using GeometryPoints::kPi;
 using GeometryPoints::Push;
 using GeometryPoints::Truncated;
 
