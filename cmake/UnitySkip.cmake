@@ -15,6 +15,7 @@ set(KV_UNITY_SKIP
     jucetalvesklib/tests/DeclarativeUI/Binding/ParametersAttributesTest.cpp
     jucetalvesklib/tests/widgets/buttons/IButtonTest.cpp
     jucetalvesklib/src/widgets/sliders/compositions/views/
+    jucetalvesklib/src/widgets/RegisterWidgets.cpp
     jucetalvesklib/tests/actions/ModulationManagerTest.cpp
     jucetalvesklib/tests/actions/ModulationParamControllersTest.cpp
     jucetalvesklib/tests/widgets/curves/ADSREnvelopeTest.cpp
