@@ -3,6 +3,7 @@
 #include "basictools/exception/CException.h"
 #include "basictools/xml/XMLUtils.h"
 #include "jucetalvesklib/src/DeclarativeUI/Signals/VariableReference.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderNames.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -12,11 +13,6 @@ std::string AttributeText(const rapidxml::xml_node<char>& inNode, const char* in
 {
     const auto* attribute = inNode.first_attribute(inName);
     return attribute ? std::string(attribute->value(), attribute->value_size()) : std::string();
-}
-
-std::string NodeName(const rapidxml::xml_node<char>& inNode)
-{
-    return {inNode.name(), inNode.name_size()};
 }
 } // namespace
 
@@ -175,14 +171,14 @@ DeclarativeUI::Signals* BasicShared::ReadSignalConnection(const Node& inNode,
     outSignal = ExpandConstants(AttributeText(inNode, "signal"));
     outSource = ExpandConstants(AttributeText(inNode, "src"));
     if (!outSignal.empty() && outSource.empty())
-        THROW_EXCEPTION(NodeName(inNode) << ": can't have attribute signal without attribute src.");
+        THROW_EXCEPTION(XmlElementName(inNode) << ": can't have attribute signal without attribute src.");
     if (outSignal.empty() && outSource.empty())
         return nullptr;
     if (outSignal.empty())
-        THROW_EXCEPTION(NodeName(inNode) << ": can't have attribute src without attribute signal.");
+        THROW_EXCEPTION(XmlElementName(inNode) << ": can't have attribute src without attribute signal.");
     DeclarativeUI::Signals* source = GetSignalSource(outSource);
     if (source == nullptr)
-        THROW_EXCEPTION(NodeName(inNode) << ": Connector src (" << outSource
+        THROW_EXCEPTION(XmlElementName(inNode) << ": Connector src (" << outSource
                                          << ") not found on component or listener");
     return source;
 }
@@ -195,12 +191,12 @@ DeclarativeUI::Slots* BasicShared::ReadSlotConnection(const Node& inNode, std::s
     if (outDestination.empty() && outSlot.empty())
         return nullptr;
     if (outDestination.empty())
-        THROW_EXCEPTION(NodeName(inNode) << ": can't have attribute slot without attribute dest.");
+        THROW_EXCEPTION(XmlElementName(inNode) << ": can't have attribute slot without attribute dest.");
     if (outSlot.empty())
-        THROW_EXCEPTION(NodeName(inNode) << ": can't have attribute dest without attribute slot.");
+        THROW_EXCEPTION(XmlElementName(inNode) << ": can't have attribute dest without attribute slot.");
     DeclarativeUI::Slots* target = GetSlotTarget(outDestination);
     if (target == nullptr)
-        THROW_EXCEPTION(NodeName(inNode) << ": Connector dest (" << outDestination
+        THROW_EXCEPTION(XmlElementName(inNode) << ": Connector dest (" << outDestination
                                          << ") not found on component or listener");
     return target;
 }

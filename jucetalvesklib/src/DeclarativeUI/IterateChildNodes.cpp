@@ -10,6 +10,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/timing/CTiming.h"
 #include "jucetalvesklib/src/DeclarativeUI/ComponentTemplates.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderNames.h"
 #include "jucetalvesklib/src/Utils/NodeArrays.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
 
@@ -34,11 +35,6 @@ std::optional<std::string> FindText(const Node& inNode, const std::string& inNam
     if (attribute == nullptr)
         return std::nullopt;
     return std::string(attribute->value(), attribute->value_size());
-}
-
-std::string NodeName(const Node& inNode)
-{
-    return {inNode.name(), inNode.name_size()};
 }
 
 // Decimal text of a value truncated toward zero, also for values no integer holds.
@@ -239,7 +235,7 @@ void Iterate(const Node* inNode, Walk& ioWalk, int inDepth)
     {
         if (child->type() != rapidxml::node_element)
             continue;
-        const std::string name = NodeName(*child);
+        const std::string name = XmlElementName(*child);
         if (name == "for")
             ExpandFor(*child, *inNode, ioWalk, inDepth);
         else if (name.size() > kTemplatePrefix.size() && name.starts_with(kTemplatePrefix))

@@ -18,6 +18,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/Tooltips/ParamTooltipManager.h"
 #include "jucetalvesklib/src/DeclarativeUI/Tooltips/TextTooltipManager.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderNames.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderText.h"
 #include "jucetalvesklib/src/Midi/IMidiAssignmentManager.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
@@ -29,8 +30,6 @@ namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
 namespace
 {
-constexpr const char* kSource = "jucetalvesklib/src/DeclarativeUI/UIBuilder";
-
 // The file name without folder and extension.
 std::string BaseNameWithoutExtension(const std::string& inPath)
 {
@@ -62,7 +61,7 @@ UIBuilder::UIBuilder(IPresetManager* inPresetManager,
     if (!mMidiAssignmentManager.CheckMidiLimits(16, 130))
         throw CException("MidiAssignmentConfig NbChannels/kNbControllersPerChannel not linked to "
                          "values on VST3 side",
-                         kSource, __LINE__);
+                         kUIBuilderSource, __LINE__);
     mShared.mComponents.clear();
     mShared.mComponentOrder.clear();
     if (mRootComponent != nullptr)
@@ -238,7 +237,7 @@ bool UIBuilder::BuildUIFromXML(const std::string& inPath, const Node* inComponen
         if (root == nullptr)
         {
             TLOG("gui", eLogError, " Error on opening XML document " << mGuiFile);
-            throw CException("Node (rootnode) required not defined ", kSource, __LINE__);
+            throw CException("Node (rootnode) required not defined ", kUIBuilderSource, __LINE__);
         }
         mShared.SetSyntaxVersion(
             XMLUtils::GetIntAttribute("syntax_version", root, nullptr, 1, INT32_MAX));
@@ -265,9 +264,9 @@ bool UIBuilder::BuildUIFromXML(const std::string& inPath, const Node* inComponen
             const Node* components =
                 inComponentsNode != nullptr ? inComponentsNode : root->first_node("components");
             if (components == nullptr)
-                throw CException("Node (components) required not defined ", kSource, __LINE__);
+                throw CException("Node (components) required not defined ", kUIBuilderSource, __LINE__);
             if (mRootComponent == nullptr)
-                throw CException("No root component to build into", kSource, __LINE__);
+                throw CException("No root component to build into", kUIBuilderSource, __LINE__);
             if (mRootComponent->getParentComponent() == nullptr)
             {
                 if (mRootComponent->getWidth() != 0)
@@ -295,7 +294,7 @@ bool UIBuilder::BuildUIFromXML(const std::string& inPath, const Node* inComponen
                 if (parent == nullptr)
                     throw CException("Couldn't find component " + mMessageManagerParent +
                                          " (parent of messagemanager)",
-                                     kSource, __LINE__);
+                                     kUIBuilderSource, __LINE__);
             }
             SmartComponent* manager = mPendingMessageManager.release();
             manager->setVisible(true);
@@ -426,14 +425,14 @@ SmartComponent* UIBuilder::FindWidgetByAttribute(const Node& inNode, std::string
         if (!inRequired)
             return nullptr;
         throw CException("Attribute (" + std::string(inAttribute) + ") required not defined",
-                         kSource, 429);
+                         kUIBuilderSource, 429);
     }
     const std::string name = Resolve(std::string(attribute->value(), attribute->value_size()));
     SmartComponent* widget = FindComponentByName(name);
     if (widget == nullptr)
         throw CException("Widget (" + name + ") not found on node " +
                              std::string(inNode.name(), inNode.name_size()),
-                         kSource, 435);
+                         kUIBuilderSource, 435);
     return widget;
 }
 

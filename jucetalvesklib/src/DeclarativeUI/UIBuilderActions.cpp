@@ -11,6 +11,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Signals/SignalConnector.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderNames.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderUtils.h"
 #include "jucetalvesklib/src/actions/AccessibilityLayersManager.h"
 
@@ -18,12 +19,6 @@ namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
 namespace
 {
-constexpr const char* kSource = "jucetalvesklib/src/DeclarativeUI/UIBuilder";
-
-std::string NameOf(const rapidxml::xml_node<char>& inNode)
-{
-    return {inNode.name(), inNode.name_size()};
-}
 
 std::string OptionalText(const rapidxml::xml_node<char>& inNode, const char* inName)
 {
@@ -70,7 +65,7 @@ ISmartComponentListener* UIBuilder::CreateDiscreteConverter(const Node& inNode,
     const ActionCreator creator = FindActionCreator(inRule);
     if (creator == nullptr)
         return nullptr;
-    const std::string element = NameOf(inNode);
+    const std::string element = XmlElementName(inNode);
     ActionRequest request{*this, inNode, element, inTitle};
     std::unique_ptr<ISmartComponentListener> action = creator(request);
     auto* converter = dynamic_cast<IDiscreteConverter*>(action.get());
@@ -82,14 +77,14 @@ ISmartComponentListener* UIBuilder::CreateDiscreteConverter(const Node& inNode,
         if (!converter->ConnectInput(*input, signal))
             throw CException("Cannot connect signal " + signal + " from component (" + source +
                                  ") to discrete converter (" + inTitle + ")",
-                             kSource, 3167);
+                             kUIBuilderSource, 3167);
     std::string slot;
     std::string destination;
     if (Slots* output = mShared.ReadSlotConnection(inNode, slot, destination))
         if (!converter->ConnectOutput(*output, slot))
             throw CException("Cannot connect discrete converter (" + inTitle + ") to slot " + slot +
                                  " for component (" + destination + ")",
-                             kSource, 3173);
+                             kUIBuilderSource, 3173);
     return action.release();
 }
 
@@ -105,7 +100,7 @@ void UIBuilder::SetupTabs(ITabbedGroup& ioGroup, const Node& inNode, const std::
                 throw CException("Controller (" + control->getName().toStdString() +
                                      ") on group " + inTitle +
                                      " should be a ButtonBase object (button, ibutton)",
-                                 kSource, 2947);
+                                 kUIBuilderSource, 2947);
             std::vector<SmartComponent*> components;
             for (const auto* attribute = inController.first_attribute("component");
                  attribute != nullptr; attribute = attribute->next_attribute("component"))
@@ -173,7 +168,7 @@ bool UIBuilder::BuildActionsNode(const Node& inNode)
         &inNode, mShared,
         [&](Node& inChild)
         {
-            std::string element = NameOf(inChild);
+            std::string element = XmlElementName(inChild);
             if (element == "actions")
             {
                 BuildActionsNode(inChild);
@@ -224,12 +219,12 @@ void UIBuilder::AddAction(const Node& inNode, const std::string& inElementName)
     if (mShared.mComponents.count(title) != 0)
     {
         discard();
-        throw CException("Name already used for component " + title + ".", kSource, 2898);
+        throw CException("Name already used for component " + title + ".", kUIBuilderSource, 2898);
     }
     if (mShared.mActions.count(title) != 0)
     {
         discard();
-        throw CException("ComponentListener " + title + " already found.", kSource, 2902);
+        throw CException("ComponentListener " + title + " already found.", kUIBuilderSource, 2902);
     }
     mShared.mActions.emplace(title, action.get());
     mShared.mActionOrder.push_back(title);
@@ -244,7 +239,7 @@ bool UIBuilder::Connect(const Node& inNode)
     std::string source;
     Signals* sender = mShared.ReadSignalConnection(inNode, signal, source);
     if (sender == nullptr)
-        throw CException("connect: needs the attributes signal and src", kSource, __LINE__);
+        throw CException("connect: needs the attributes signal and src", kUIBuilderSource, __LINE__);
     const std::string slot = RequiredAttribute("slot", inNode);
     const std::string destination = RequiredAttribute("dest", inNode);
     const bool bySubname = GetOptionalBoolAttribute("subname", inNode, mShared, false);
@@ -252,7 +247,7 @@ bool UIBuilder::Connect(const Node& inNode)
     {
         return CException("Cannot connect signal " + signal + " from component  (" + source +
                               ") to slot " + slot + " for component (" + inTarget + ")",
-                          kSource, inLine);
+                          kUIBuilderSource, inLine);
     };
     if (destination == "*" || bySubname)
     {
@@ -293,17 +288,17 @@ bool UIBuilder::MultiConnect(const Node& inNode)
     {
         if (child->type() != rapidxml::node_element)
             continue;
-        const std::string element = NameOf(*child);
+        const std::string element = XmlElementName(*child);
         const auto* name = child->first_attribute("name");
         if ((element != "src" && element != "dest") || name == nullptr)
             throw CException("[multi_connect] Unknown node " + element +
                                  ", or missing name attribute",
-                             kSource, 3109);
+                             kUIBuilderSource, 3109);
         (element == "src" ? sources : destinations)
             .push_back(Resolve(std::string(name->value(), name->value_size())));
     }
     if (sources.empty() || destinations.empty())
-        throw CException("[multi_connect] Missing sources or destinations", kSource, 3115);
+        throw CException("[multi_connect] Missing sources or destinations", kUIBuilderSource, 3115);
     for (const std::string& source : sources)
     {
         // A placeholder source of a secondary editor has nothing to send; the others connect.
@@ -319,13 +314,13 @@ bool UIBuilder::MultiConnect(const Node& inNode)
             if (sender == nullptr)
                 throw CException("[multi_connect] Connector src (" + source +
                                      ") not found on component or listener",
-                                 kSource, 3133);
+                                 kUIBuilderSource, 3133);
             Slots* receiver = mShared.GetSlotTarget(destination);
             if (!SignalConnector(*sender, *receiver).Connect(signal, slot))
                 throw CException("[multi_connect] Cannot connect signal " + signal +
                                      " from component  (" + source + ") to slot " + slot +
                                      " for component (" + destination + ")",
-                                 kSource, 3141);
+                                 kUIBuilderSource, 3141);
         }
     }
     return true;

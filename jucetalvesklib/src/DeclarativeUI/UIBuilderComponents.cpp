@@ -17,18 +17,13 @@
 #include "jucetalvesklib/src/DeclarativeUI/Tooltips/TextTooltipManager.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderFactories.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderNames.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderText.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
 namespace
 {
-constexpr const char* kSource = "jucetalvesklib/src/DeclarativeUI/UIBuilder";
-
-std::string NameOf(const rapidxml::xml_node<char>& inNode)
-{
-    return {inNode.name(), inNode.name_size()};
-}
 
 bool HasChildElement(const rapidxml::xml_node<char>& inNode)
 {
@@ -95,7 +90,7 @@ bool UIBuilder::BuildComponentsNode(const Node& inNode, SmartComponent& ioParent
         &inNode, mShared,
         [&](Node& inChild)
         {
-            const std::string element = NameOf(inChild);
+            const std::string element = XmlElementName(inChild);
             if (element == "components")
                 BuildComponentsNode(inChild, ioParent, inDepth);
             else if (element != "params")
@@ -128,7 +123,7 @@ bool UIBuilder::BuildComponentsNode(const Node& inNode, SmartComponent& ioParent
 
 void UIBuilder::BuildComponentNode(const Node& inNode, SmartComponent& ioParent, int32_t inDepth)
 {
-    std::string element = NameOf(inNode);
+    std::string element = XmlElementName(inNode);
     if (element == "component")
     {
         const auto* kind = XMLUtils::FindAttribute("component", &inNode, mShared.GetStyleNode(&inNode));
@@ -137,7 +132,7 @@ void UIBuilder::BuildComponentNode(const Node& inNode, SmartComponent& ioParent,
         if (element.empty())
             throw CException("Use of generic component tag <component/> but \" component\" "
                              "attribute is left empty.",
-                             kSource, 2017);
+                             kUIBuilderSource, 2017);
     }
     RecordUsed(element);
     if (ParentOwnedElements().count(element) != 0)
@@ -152,7 +147,7 @@ void UIBuilder::BuildComponentNode(const Node& inNode, SmartComponent& ioParent,
     if (titleAttribute == nullptr)
         throw CException(element + ": Attribute (title) required not defined. Parent: " +
                              ioParent.getName().toStdString(),
-                         kSource, 2069);
+                         kUIBuilderSource, 2069);
     const std::string title =
         Resolve(std::string(titleAttribute->value(), titleAttribute->value_size()));
     bool buildChildren = true;
@@ -186,7 +181,7 @@ void UIBuilder::AddComponent(SmartComponent& ioParent, std::unique_ptr<SmartComp
     ioParent.AddChild(component);
     const std::string name = component->getName().toStdString();
     if (mShared.mComponents.count(name) != 0)
-        throw CException("Component " + name + " already found.", kSource, 1841);
+        throw CException("Component " + name + " already found.", kUIBuilderSource, 1841);
     mShared.mComponents.emplace(name, component);
     mShared.mComponentOrder.push_back(name);
 }
@@ -272,7 +267,7 @@ const UIBuilder::Node* UIBuilder::LoadTemplateFile(const std::string& inFileName
             BuildConstantsAndMacrosNode(inRoot.first_node("constants"), true);
             templates = inRoot.first_node("templates");
             if (templates == nullptr)
-                throw CException("template-xml-file: No node templates found", kSource, __LINE__);
+                throw CException("template-xml-file: No node templates found", kUIBuilderSource, __LINE__);
         },
         &keep);
     mTemplateDocuments.push_back(std::move(keep));
@@ -314,7 +309,7 @@ bool UIBuilder::BuildSharedComponentsNode(const Node* inNode)
         inNode, mShared,
         [&](Node& inChild)
         {
-            const std::string element = NameOf(inChild);
+            const std::string element = XmlElementName(inChild);
             RecordUsed(element);
             if (element == "text_tooltip")
             {
@@ -328,12 +323,12 @@ bool UIBuilder::BuildSharedComponentsNode(const Node* inNode)
             {
                 if (mTextTooltipDeclared)
                     throw CException("Can't have both \"text_tooltip\" and \"messagemanager\".",
-                                     kSource, __LINE__);
+                                     kUIBuilderSource, __LINE__);
                 std::unique_ptr<juce::Component> created =
                     CreateSharedComponent(*this, inChild, element, "Message Manager");
                 auto* manager = dynamic_cast<SmartComponent*>(created.get());
                 if (manager == nullptr)
-                    throw CException("sharedcomponent - Node not existing " + element, kSource,
+                    throw CException("sharedcomponent - Node not existing " + element, kUIBuilderSource,
                                      __LINE__);
                 created.release();
                 mPendingMessageManager.reset(manager);
@@ -355,7 +350,7 @@ bool UIBuilder::BuildSharedComponentsNode(const Node* inNode)
             {
                 mColorSelector = CreateSharedComponent(*this, inChild, element, "Color Selector");
                 if (mColorSelector == nullptr)
-                    throw CException("sharedcomponent - Node not existing " + element, kSource,
+                    throw CException("sharedcomponent - Node not existing " + element, kUIBuilderSource,
                                      __LINE__);
             }
             else if (element == "predefined-style")
@@ -376,7 +371,7 @@ bool UIBuilder::BuildSharedComponentsNode(const Node* inNode)
                 }
             }
             else if (!BuildCustomSharedComponent(inChild))
-                throw CException("sharedcomponent - Node not existing " + element, kSource,
+                throw CException("sharedcomponent - Node not existing " + element, kUIBuilderSource,
                                  __LINE__);
         },
         0);

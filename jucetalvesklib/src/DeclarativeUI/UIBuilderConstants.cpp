@@ -15,6 +15,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderNames.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderText.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "jucetalvesklib/src/graphics/AColour.h"
@@ -25,12 +26,6 @@ namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
 namespace
 {
-constexpr const char* kSource = "jucetalvesklib/src/DeclarativeUI/UIBuilder";
-
-std::string NameOf(const rapidxml::xml_node<char>& inNode)
-{
-    return {inNode.name(), inNode.name_size()};
-}
 
 // Adds the elapsed time to the builder's constants total, also when the section throws.
 class MicrosecondsInto
@@ -67,16 +62,16 @@ void UIBuilder::ReadIncludedFileNamed(const std::string& inFileName, std::string
     std::string folder;
     if (!Resources::GetInstance()->FindFile(inFileName, folder))
         throw CException(std::string(inElementKind) + ": File " + inFileName + " not found",
-                         kSource, __LINE__);
+                         kUIBuilderSource, __LINE__);
     const std::string path = folder + inFileName;
     TalveskImageManager::GetInstance()->Check(path);
     std::string text = ReadFileToString(path);
     if (text.empty())
-        throw CException("Failed to read file " + path, kSource, __LINE__);
+        throw CException("Failed to read file " + path, kUIBuilderSource, __LINE__);
     auto document = std::make_unique<XMLDocument>(std::move(text), false, path);
     const Node* root = document->GetRootElement();
     if (root == nullptr)
-        throw CException("File " + path + " has no root node.", kSource, __LINE__);
+        throw CException("File " + path + " has no root node.", kUIBuilderSource, __LINE__);
     const int32_t version =
         XMLUtils::GetIntAttribute("syntax_version", root, nullptr, 1, INT32_MAX);
     if (version != mShared.GetSyntaxVersion())
@@ -85,7 +80,7 @@ void UIBuilder::ReadIncludedFileNamed(const std::string& inFileName, std::string
                              std::to_string(mShared.GetSyntaxVersion()) + ".\n  " +
                              RelativeToResources(path) + " uses version " +
                              std::to_string(version) + ".\n",
-                         kSource, __LINE__);
+                         kUIBuilderSource, __LINE__);
     const std::string previous = mCurrentFile;
     mCurrentFile = path;
     try
@@ -125,7 +120,7 @@ std::string UIBuilder::ValueFromParameter(const Node& inElement, const std::stri
     const int32_t paramId = mShared.mParamResolver(inName, paramText, internal);
     std::unique_ptr<IParameterController> controller(CreateController(paramId, nullptr, nullptr));
     if (controller == nullptr)
-        throw CException("No parameter controller for constant " + inName, kSource, __LINE__);
+        throw CException("No parameter controller for constant " + inName, kUIBuilderSource, __LINE__);
     const int32_t count = controller->GetItemCount();
     const int32_t index = controller->GetCurrentItemIndex();
     std::vector<const Node*> values;
@@ -134,7 +129,7 @@ std::string UIBuilder::ValueFromParameter(const Node& inElement, const std::stri
         if (child->type() != rapidxml::node_element)
             continue;
         if (child->first_attribute("val") == nullptr)
-            throw CException("Attribute (val) required not defined", kSource, __LINE__);
+            throw CException("Attribute (val) required not defined", kUIBuilderSource, __LINE__);
         values.push_back(child);
     }
     if (static_cast<int32_t>(values.size()) != count)
@@ -142,10 +137,10 @@ std::string UIBuilder::ValueFromParameter(const Node& inElement, const std::stri
                              " doesn't match with nb of discrete values of param " +
                              controller->GetName() + " : " + std::to_string(values.size()) +
                              " vs " + std::to_string(count) + " ",
-                         kSource, __LINE__);
+                         kUIBuilderSource, __LINE__);
     if (index < 0 || index >= count)
         throw CException("Constant " + inName + ": the parameter's current step is out of range",
-                         kSource, __LINE__);
+                         kUIBuilderSource, __LINE__);
     const auto* value = values[static_cast<size_t>(index)]->first_attribute("val");
     return {value->value(), value->value_size()};
 }
@@ -175,7 +170,7 @@ bool UIBuilder::BuildConstantsAndMacrosNode(const Node* inNode, bool inWithBuild
         inNode, mShared,
         [&](Node& inChild)
         {
-            const std::string element = NameOf(inChild);
+            const std::string element = XmlElementName(inChild);
             if (element == "xmlfile")
             {
                 ReadXmlFileInclude(inChild);
@@ -194,7 +189,7 @@ bool UIBuilder::BuildConstantsAndMacrosNode(const Node* inNode, bool inWithBuild
             }
             const std::string name = RequiredAttribute("name", inChild);
             if (name.empty() || name[0] == '-' || (name[0] >= '0' && name[0] <= '9'))
-                throw CException("Constants can't begin with a '-' or a number: " + name, kSource,
+                throw CException("Constants can't begin with a '-' or a number: " + name, kUIBuilderSource,
                                  __LINE__);
             const auto* ignoreAttribute = inChild.first_attribute("ignore-if-exists");
             const bool ignore = ignoreAttribute != nullptr &&
@@ -227,10 +222,10 @@ bool UIBuilder::BuildConstantsAndMacrosNode(const Node* inNode, bool inWithBuild
                     throw CException("Constant " + name +
                                          " conflicts with macro BLOCK_IDX reserved by "
                                          "ParamBlockSelector.",
-                                     kSource, __LINE__);
+                                     kUIBuilderSource, __LINE__);
             }
             else if (name == "BLOCK_IDX")
-                throw CException("Constant BLOCK_IDX is reserved by ParamBlockSelector.", kSource,
+                throw CException("Constant BLOCK_IDX is reserved by ParamBlockSelector.", kUIBuilderSource,
                                  __LINE__);
             if (name == "__SKIN__")
             {
@@ -251,7 +246,7 @@ bool UIBuilder::BuildConstantsAndMacrosNode(const Node* inNode, bool inWithBuild
                     throw CException(
                         "[UIBuilder] Default value for __SKIN__ macro is not a valid skin (" +
                             skin + ")",
-                        kSource, __LINE__);
+                        kUIBuilderSource, __LINE__);
                 std::string stored;
                 if (mShared.mSlotIndex == 0 && mPresetManager != nullptr &&
                     !mPresetManager->GetTextPreference("__SKIN__", stored, 0))
@@ -286,7 +281,7 @@ std::string UIBuilder::RawAttribute(std::string_view inName, const Node& inNode)
 {
     const auto* attribute = inNode.first_attribute(inName.data(), inName.size());
     if (attribute == nullptr)
-        throw CException("Attribute (" + std::string(inName) + ") required not defined", kSource,
+        throw CException("Attribute (" + std::string(inName) + ") required not defined", kUIBuilderSource,
                          __LINE__);
     return {attribute->value(), attribute->value_size()};
 }

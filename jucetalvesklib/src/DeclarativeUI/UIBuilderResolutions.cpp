@@ -10,6 +10,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/DeclarativeUI/IterateChildNodes.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderNames.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilderText.h"
 #include "jucetalvesklib/src/DeclarativeUI/ViewComp.h"
 #include "jucetalvesklib/src/graphics/ALookAndFeel.h"
@@ -19,12 +20,6 @@ namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
 namespace
 {
-constexpr const char* kSource = "jucetalvesklib/src/DeclarativeUI/UIBuilder";
-
-std::string NameOf(const rapidxml::xml_node<char>& inNode)
-{
-    return {inNode.name(), inNode.name_size()};
-}
 
 // The number before the last character ("90%" gives 90); false when it is no integer.
 bool Percentage(const std::string& inName, int32_t& outPercent)
@@ -64,7 +59,7 @@ void UIBuilder::BuildResolutionsNode(const Node* inNode)
     {
         if (child->type() != rapidxml::node_element)
             continue;
-        if (NameOf(*child) == "xmlfile")
+        if (XmlElementName(*child) == "xmlfile")
         {
             ReadXmlFileInclude(*child);
             break;
@@ -80,7 +75,7 @@ void UIBuilder::BuildResolutionsNode(const Node* inNode)
             if (attribute == nullptr)
                 throw CException("Resolution " + entry.mName + ": Attribute (" + inAttribute +
                                      ") required not defined",
-                                 kSource, __LINE__);
+                                 kUIBuilderSource, __LINE__);
             const double value =
                 ArithmeticExpression::Evaluate(mShared.ExpandConstantsTolerant(std::string(
                                                    attribute->value(), attribute->value_size())),
@@ -88,7 +83,7 @@ void UIBuilder::BuildResolutionsNode(const Node* inNode)
             if (!(std::fabs(value) <= static_cast<double>(INT32_MAX)))
                 throw CException("Resolution " + entry.mName + ": " + inAttribute +
                                      " out of range",
-                                 kSource, __LINE__);
+                                 kUIBuilderSource, __LINE__);
             return static_cast<int32_t>(value);
         };
         entry.mWidth = dimension("w");
@@ -105,13 +100,13 @@ void UIBuilder::BuildResolutionsNode(const Node* inNode)
     static const std::string kMismatch =
         "The resolutions node doesn't match the size parameter: ";
     if (names.size() != mShared.mResolutions.size())
-        throw CException(kMismatch + "The number of resolutions is not the same.", kSource,
+        throw CException(kMismatch + "The number of resolutions is not the same.", kUIBuilderSource,
                          __LINE__);
     for (size_t i = 0; i < names.size(); ++i)
         if (names[i] != mShared.mResolutions[i].mName)
             throw CException(kMismatch + "Got \"" + names[i] + "\" in param, \"" +
                                  mShared.mResolutions[i].mName + "\" in resolution node.",
-                             kSource, __LINE__);
+                             kUIBuilderSource, __LINE__);
 }
 
 IParameterController* UIBuilder::GetSizeParamController()
@@ -312,7 +307,7 @@ rapidxml::memory_pool<char>& UIBuilder::GeneratedPool()
 
 void UIBuilder::ReadStylesChild(const Node& inChild)
 {
-    const std::string element = NameOf(inChild);
+    const std::string element = XmlElementName(inChild);
     if (element == "predef-xml-file")
     {
         std::unique_ptr<XMLDocument> keep;
@@ -336,7 +331,7 @@ void UIBuilder::ReadStylesChild(const Node& inChild)
         if (value == 1.0 || (signedForm && value > 0.0))
             BuildPredefinedStylesNode(&inChild);
         else if (value != 0.0)
-            throw CException("<if>: constant must evaluate to 0 or 1.", kSource, __LINE__);
+            throw CException("<if>: constant must evaluate to 0 or 1.", kUIBuilderSource, __LINE__);
     }
     else if (element == "for" || element == "array")
     {
@@ -355,7 +350,7 @@ void UIBuilder::ReadStylesChild(const Node& inChild)
                                       { return mShared.ExpandConstantsTolerant(inValue); });
                 if (element == "array")
                 {
-                    if (NameOf(inStep) != "predefined-styles")
+                    if (XmlElementName(inStep) != "predefined-styles")
                         return;
                     sawStyles = true;
                     BuildPredefinedStylesNode(copy);
@@ -365,10 +360,10 @@ void UIBuilder::ReadStylesChild(const Node& inChild)
             },
             0);
         if (element == "array" && !sawStyles)
-            throw CException("Node (predefined-styles) required not defined ", kSource, __LINE__);
+            throw CException("Node (predefined-styles) required not defined ", kUIBuilderSource, __LINE__);
     }
     else
-        throw CException("predefined-styles    - Node not existing    " + element, kSource,
+        throw CException("predefined-styles    - Node not existing    " + element, kUIBuilderSource,
                          __LINE__);
 }
 
@@ -388,7 +383,7 @@ void UIBuilder::DefineStyle(const Node& inStyle)
         if (parent == mShared.mPredefinedStyles.end())
             throw CException("Style    " + parentName + " not found in predefined styles so " +
                                  name + " can't inherits from",
-                             kSource, __LINE__);
+                             kUIBuilderSource, __LINE__);
         Node* inherited = CopyNode(pool, *parent->second);
         style = CopyNode(pool, inStyle);
         // The definition's attributes come first, then the parent's that it does not redefine;
@@ -416,7 +411,7 @@ void UIBuilder::DefineStyle(const Node& inStyle)
             style->remove_attribute(titleAttribute);
     }
     if (mShared.mPredefinedStyles.count(name) != 0)
-        throw CException("Style    " + name + " already found    in predefined styles", kSource,
+        throw CException("Style    " + name + " already found    in predefined styles", kUIBuilderSource,
                          __LINE__);
     mShared.mPredefinedStyles.emplace(name, style);
 }
@@ -430,11 +425,11 @@ void UIBuilder::RemoveStyles(const Node* inStylesNode)
     {
         if (child->type() != rapidxml::node_element)
             continue;
-        const std::string element = NameOf(*child);
+        const std::string element = XmlElementName(*child);
         if (element == "predef-xml-file")
             continue;
         if (element != "predefined-style")
-            throw CException("predefined-styles    - Node not existing    " + element, kSource,
+            throw CException("predefined-styles    - Node not existing    " + element, kUIBuilderSource,
                              __LINE__);
         const std::string title = RequiredAttribute("title", *child);
         mShared.mPredefinedStyles.erase(title.substr(0, title.find(':')));

@@ -12,13 +12,13 @@
 #include "basictools/log/CLog.h"
 #include "basictools/resources/Resources.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
+#include "jucetalvesklib/src/DeclarativeUI/UIBuilderNames.h"
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 
 namespace Talvesk::JuceTalveskLib::DeclarativeUI
 {
 namespace
 {
-constexpr const char* kSource = "jucetalvesklib/src/DeclarativeUI/UIBuilder";
 constexpr const char* kSkinConstant = "__SKIN__";
 
 int ReadSyntaxVersion(const rapidxml::xml_node<char>& inRoot)
@@ -53,7 +53,7 @@ std::vector<SkinRecord> ReadSkins(const std::string& inFolder, int inSyntaxVersi
         const std::string fileName = entry.path().filename().string();
         std::ifstream stream(entry.path(), std::ios::binary);
         if (!stream)
-            throw CException("template-xml-file: File " + fileName + " not found", kSource, 1511);
+            throw CException("template-xml-file: File " + fileName + " not found", kUIBuilderSource, 1511);
         std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
         text.push_back('\0');
         rapidxml::xml_document<char> document;
@@ -82,7 +82,7 @@ std::vector<SkinRecord> ReadSkins(const std::string& inFolder, int inSyntaxVersi
             const auto* file = sub->first_attribute("filename");
             if (file == nullptr)
                 throw CException("Missing attribut filename which is mandatory for subskin",
-                                 kSource, 3395);
+                                 kUIBuilderSource, 3395);
             subskins.insert(file->value());
             record.mFile = file->value();
         }
@@ -106,7 +106,7 @@ std::optional<std::string> SelectSkin(const std::vector<SkinRecord>& inSkins,
     if (inSlot == 0)
         throw CException("[UIBuilder] Default value for __SKIN__ macro is not a valid skin (" +
                              *inStored + ")",
-                         kSource, 3433);
+                         kUIBuilderSource, 3433);
     return inSkins.size() == 1 ? inSkins.front().mName : std::string();
 }
 

@@ -54,7 +54,7 @@ template <typename Read> bool ReadGuarded(const std::string& inPath, Read&& inRe
     return false;
 }
 
-std::string ReadFileBytes(const fs::path& inPath, bool& outOpened)
+std::string ReadPresetFileBytes(const fs::path& inPath, bool& outOpened)
 {
     std::ifstream stream(inPath, std::ios::binary);
     outOpened = stream.is_open();
@@ -210,7 +210,7 @@ void PresetData::CheckPresetDataAgainstFileSystem(const std::string& inPath, Pre
     try
     {
         bool opened = false;
-        const std::string bytes = ReadFileBytes(path, opened);
+        const std::string bytes = ReadPresetFileBytes(path, opened);
         if (!opened)
             throw ArchiveError("input stream error");
         const uint32_t version = ReadArchiveClassVersion(bytes);
@@ -429,7 +429,7 @@ bool ReadFactoryInfoFile(const std::string& inPresetPath, PresetDataId& ioId)
     try
     {
         bool opened = false;
-        const std::string bytes = ReadFileBytes(path, opened);
+        const std::string bytes = ReadPresetFileBytes(path, opened);
         if (!opened)
             return false;
         PresetDataFactoryModified record;
@@ -460,7 +460,7 @@ bool WriteFactoryInfoFile(const std::string& inPresetPath, const PresetDataId& i
                                   [&bytes](const fs::path& inWritten)
                                   {
                                       bool opened = false;
-                                      return ReadFileBytes(inWritten, opened) == bytes;
+                                      return ReadPresetFileBytes(inWritten, opened) == bytes;
                                   });
     }
     catch (const std::exception& error)

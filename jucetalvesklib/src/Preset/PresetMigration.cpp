@@ -14,8 +14,8 @@ namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
-constexpr int32_t kMacroCount = 4;
-constexpr int32_t kMacroDestinations = 36;
+constexpr int32_t kMigrationMacroCount = 4;
+constexpr int32_t kMigrationMacroDestinations = 36;
 
 std::string SlotPrefix(uint32_t inSlot)
 {
@@ -28,7 +28,7 @@ template <typename Rewrite>
 void RewriteMacroEntries(PresetData& ioPreset, const std::string& inPrefix,
                          const std::string& inMacroName, Rewrite&& inRewrite)
 {
-    for (int32_t i = 1; i <= kMacroDestinations; ++i)
+    for (int32_t i = 1; i <= kMigrationMacroDestinations; ++i)
     {
         const auto found =
             ioPreset.mTextValues.find(inPrefix + inMacroName + "_Mapped" + std::to_string(i));
@@ -121,7 +121,7 @@ bool IsHostOrLegacyHost(uint32_t inId)
 // Older host versions stored the macro values and names without the leading "__".
 void RenameHostMacroKeys(PresetData& ioPreset)
 {
-    for (int32_t n = 1; n <= kMacroCount; ++n)
+    for (int32_t n = 1; n <= kMigrationMacroCount; ++n)
     {
         const std::string macro = "Macro" + std::to_string(n);
         if (auto node = ioPreset.mParamValues.extract(macro))
@@ -184,7 +184,7 @@ void MigrateSlot(PresetData& ioPreset, uint32_t inSlot, bool inWithEffectMix)
         // Versions up to 0.90.0 numbered the parameters before four later insertions.
         const std::vector<int32_t> positions = {92, 136, 269, 402};
         const std::vector<int32_t> shifts = {2, 1, 1, 1};
-        for (int32_t m = 1; m <= kMacroCount; ++m)
+        for (int32_t m = 1; m <= kMigrationMacroCount; ++m)
             ShiftMacroMappedIds(ioPreset, SlotPrefix(inSlot), "Macro" + std::to_string(m),
                                 positions, shifts);
     }

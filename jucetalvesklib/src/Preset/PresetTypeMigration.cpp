@@ -13,7 +13,7 @@ namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
-namespace Vocabulary = PresetVocabulary;
+namespace TypeMigrationVocabulary = PresetVocabulary;
 
 struct TypeAndSubtype
 {
@@ -28,7 +28,7 @@ bool IsEffect(uint32_t inInstrumentId)
            row->mKind == kEffectInstrumentKind;
 }
 
-bool Contains(const std::vector<std::string>& inList, const std::string& inWord)
+bool TypeMigrationContains(const std::vector<std::string>& inList, const std::string& inWord)
 {
     return std::find(inList.begin(), inList.end(), inWord) != inList.end();
 }
@@ -36,7 +36,7 @@ bool Contains(const std::vector<std::string>& inList, const std::string& inWord)
 const TypeAndSubtype* InstrumentClassification(uint32_t inId)
 {
     static const TypeAndSubtype kClassicEp{"Electric Piano", "Classic EP"};
-    static const TypeAndSubtype kEp23{"Electric Piano", Vocabulary::kInstrument23Subtype};
+    static const TypeAndSubtype kEp23{"Electric Piano", TypeMigrationVocabulary::kInstrument23Subtype};
     static const TypeAndSubtype kTonewheel{"Organ", "Tonewheel Organ"};
     static const TypeAndSubtype kCombo{"Organ", "Combo Organ"};
     switch (inId)
@@ -87,8 +87,8 @@ const TypeAndSubtype* EffectClassification(uint32_t inId)
 // The subtype the piano variation implies; empty for other variations or none.
 std::string PianoSubtype(const PresetDataId& inId)
 {
-    const Vocabulary::VariationRow* row =
-        Vocabulary::FindVariationRow(static_cast<int32_t>(inId.mInstrumentId));
+    const TypeMigrationVocabulary::VariationRow* row =
+        TypeMigrationVocabulary::FindVariationRow(static_cast<int32_t>(inId.mInstrumentId));
     if (!row || inId.mVariationIdx < 0 ||
         static_cast<size_t>(inId.mVariationIdx) >= row->mNames.size())
         return {};
@@ -106,7 +106,7 @@ bool IsBrassSynthInstrument(uint32_t inId)
     return inId <= 85 && kExcluded.count(inId) == 0;
 }
 
-std::string AsciiLowerCopy(const std::string& inText)
+std::string TypeMigrationAsciiLowerCopy(const std::string& inText)
 {
     std::string lower = inText;
     for (char& c : lower)
@@ -119,7 +119,7 @@ std::string AsciiLowerCopy(const std::string& inText)
 void InferFromLegacyType(PresetDataId& ioId)
 {
     const std::string& legacy = ioId.mLegacyType;
-    const auto& tables = Vocabulary::GetLegacySubtypeTables();
+    const auto& tables = TypeMigrationVocabulary::GetLegacySubtypeTables();
     if (const auto table = tables.find(legacy); table != tables.end())
     {
         if (legacy == "SFX")
@@ -140,14 +140,14 @@ void InferFromLegacyType(PresetDataId& ioId)
     }
     else if (legacy == "Keys")
         ioId.mSubtype =
-            Contains(ioId.mLegacyCharacteristics, "Funky") ? "Plucked Keys" : "Classic Synth Keys";
+            TypeMigrationContains(ioId.mLegacyCharacteristics, "Funky") ? "Plucked Keys" : "Classic Synth Keys";
     else if (legacy == "Organ")
         ioId.mSubtype = "Synth Organ";
     else if (legacy == "Sequence")
     {
-        if (AsciiLowerCopy(ioId.mName).find("arp") != std::string::npos)
+        if (TypeMigrationAsciiLowerCopy(ioId.mName).find("arp") != std::string::npos)
             ioId.mSubtype = "Arpeggio";
-        else if (Contains(ioId.mLegacyCharacteristics, "Noise"))
+        else if (TypeMigrationContains(ioId.mLegacyCharacteristics, "Noise"))
             ioId.mSubtype = "Noise Sequence";
     }
 }
@@ -180,7 +180,7 @@ void InferTypeAndSubtype(PresetDataId& ioId, bool inIsEffect)
 
 void RenameFactorySubtype(PresetDataId& ioId)
 {
-    const auto& renames = Vocabulary::GetSubtypeRenames();
+    const auto& renames = TypeMigrationVocabulary::GetSubtypeRenames();
     const auto type = renames.find(ioId.mType);
     if (type == renames.end())
         return;
@@ -196,7 +196,7 @@ void RenameFactorySubtype(PresetDataId& ioId)
 
 void RenameLegacyCharacteristics(PresetDataId& ioId)
 {
-    const auto& renames = Vocabulary::GetCharacteristicRenames();
+    const auto& renames = TypeMigrationVocabulary::GetCharacteristicRenames();
     std::set<std::string> words;
     for (const std::string& word : ioId.mLegacyCharacteristics)
     {
@@ -209,10 +209,10 @@ void RenameLegacyCharacteristics(PresetDataId& ioId)
     ioId.mLegacyCharacteristics.assign(words.begin(), words.end());
 }
 
-std::string KindOf(const std::string& inWord, const Vocabulary::CharacteristicMap& inTable)
+std::string KindOf(const std::string& inWord, const TypeMigrationVocabulary::CharacteristicMap& inTable)
 {
     for (const auto& [kind, values] : inTable)
-        if (Contains(values, inWord))
+        if (TypeMigrationContains(values, inWord))
             return kind;
     return "Characteristics";
 }
@@ -223,8 +223,8 @@ bool PresetDataId::MigrateTypeAndCharacteristics()
     if (mType.empty())
         mType = mLegacyType;
     const bool isEffect = IsEffect(mInstrumentId);
-    const auto& types = Vocabulary::GetTypeSubtypes(isEffect);
-    const auto& typeRenames = Vocabulary::GetTypeRenames();
+    const auto& types = TypeMigrationVocabulary::GetTypeSubtypes(isEffect);
+    const auto& typeRenames = TypeMigrationVocabulary::GetTypeRenames();
 
     if (mSubtype.empty() && mName != "Default")
     {
@@ -246,12 +246,12 @@ bool PresetDataId::MigrateTypeAndCharacteristics()
         RenameLegacyCharacteristics(*this);
         if (mSubtype == "Ambient Pad")
             mSubtype =
-                Contains(mLegacyCharacteristics, "Soundtrack") ? "Atmosphere" : "Classic Synth Pad";
+                TypeMigrationContains(mLegacyCharacteristics, "Soundtrack") ? "Atmosphere" : "Classic Synth Pad";
     }
 
     if (mCharacteristics.empty())
     {
-        const auto& table = Vocabulary::GetCharacteristics(isEffect);
+        const auto& table = TypeMigrationVocabulary::GetCharacteristics(isEffect);
         for (const std::string& word : mLegacyCharacteristics)
             mCharacteristics[KindOf(word, table)].push_back(word);
     }
@@ -263,7 +263,7 @@ bool PresetDataId::MigrateTypeAndCharacteristics()
         {
             std::vector<std::string>& values = kind->second;
             if (const auto marker =
-                    std::find(values.begin(), values.end(), Vocabulary::kLegacyCollectionMarker);
+                    std::find(values.begin(), values.end(), TypeMigrationVocabulary::kLegacyCollectionMarker);
                 marker != values.end())
                 values.erase(marker);
             if (const auto release = std::find(values.begin(), values.end(), "Long Release");
@@ -276,23 +276,23 @@ bool PresetDataId::MigrateTypeAndCharacteristics()
 
 bool PresetDataId::FilterCharacteristics()
 {
-    const auto& table = Vocabulary::GetCharacteristics(IsEffect(mInstrumentId));
+    const auto& table = TypeMigrationVocabulary::GetCharacteristics(IsEffect(mInstrumentId));
     for (auto& [kind, values] : mCharacteristics)
     {
         const auto allowed = table.find(kind);
         if (allowed == table.end())
             continue;
         std::erase_if(values, [&](const std::string& inValue)
-                      { return !Contains(allowed->second, inValue); });
+                      { return !TypeMigrationContains(allowed->second, inValue); });
     }
     return true;
 }
 
 bool PresetDataId::UpdateTypeFromSubtype()
 {
-    for (const auto& [type, subtypes] : Vocabulary::GetTypeSubtypes(IsEffect(mInstrumentId)))
+    for (const auto& [type, subtypes] : TypeMigrationVocabulary::GetTypeSubtypes(IsEffect(mInstrumentId)))
     {
-        if (type != mType && Contains(subtypes, mSubtype))
+        if (type != mType && TypeMigrationContains(subtypes, mSubtype))
         {
             mType = type;
             return true;

@@ -16,7 +16,7 @@ namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
-namespace Vocabulary = PresetVocabulary;
+namespace ValidatorVocabulary = PresetVocabulary;
 
 constexpr std::array<std::string_view, 31> kExemptWords = {
     "and", "to",  "in", "of", "is",  "as",   "at", "a",    "an", "it", "or",
@@ -47,12 +47,12 @@ bool IsDigit(char inChar)
     return inChar >= '0' && inChar <= '9';
 }
 
-bool Contains(const std::vector<std::string>& inList, const std::string& inWord)
+bool ValidatorContains(const std::vector<std::string>& inList, const std::string& inWord)
 {
     return std::find(inList.begin(), inList.end(), inWord) != inList.end();
 }
 
-bool Contains(const std::string& inText, std::string_view inPart)
+bool ValidatorContains(const std::string& inText, std::string_view inPart)
 {
     return inText.find(inPart) != std::string::npos;
 }
@@ -104,7 +104,7 @@ std::string TrimmedWhiteSpace(const std::string& inText)
     return inText.substr(first, inText.find_last_not_of(kWhiteSpace) - first + 1);
 }
 
-std::string AsciiLowerCopy(std::string inText)
+std::string ValidatorAsciiLowerCopy(std::string inText)
 {
     for (char& c : inText)
         if (IsUpperAscii(c))
@@ -119,9 +119,9 @@ bool PackPasses(const PresetDataId& inId, const std::vector<std::string>& inPack
     outHasFactorySet =
         (instrument == 26 && inId.mMode == kModeSingle) || instrument == 22 || instrument == 66;
     if (outHasFactorySet &&
-        Vocabulary::GetFactoryPacks(static_cast<int32_t>(instrument)).count(inId.mPack))
+        ValidatorVocabulary::GetFactoryPacks(static_cast<int32_t>(instrument)).count(inId.mPack))
         return true;
-    return Contains(inPackNames, inId.mPack);
+    return ValidatorContains(inPackNames, inId.mPack);
 }
 
 // Comment notes: 20 alone for a comment of fewer than 2 bytes, else 19, 1 and 0 as they apply.
@@ -195,7 +195,7 @@ void ValidatePreset(PresetPathMap& ioErrors, PresetPathMap& ioWarnings, PresetDa
 {
     const PresetDataId& id = ioPreset.mId;
     const uint32_t instrument = id.mInstrumentId;
-    if (Vocabulary::GetInstrumentSuccession().count(static_cast<int32_t>(instrument)))
+    if (ValidatorVocabulary::GetInstrumentSuccession().count(static_cast<int32_t>(instrument)))
         return;
     const std::string file = id.GetRelativeFilePath();
     const bool isDefault = id.mName == "Default";
@@ -221,18 +221,18 @@ void ValidatePreset(PresetPathMap& ioErrors, PresetPathMap& ioWarnings, PresetDa
         ioErrors.AddPreset(22, "Invalid Type " + id.mType + " for file " + file, ioPreset);
     if (type != inTypes.end() && !(instrument == 26 && id.mMode == kModeSingle) &&
         !(id.mSubtype.empty() && id.mType == "Template") &&
-        (id.mSubtype.empty() || !Contains(type->second, id.mSubtype)))
+        (id.mSubtype.empty() || !ValidatorContains(type->second, id.mSubtype)))
         ioErrors.AddPreset(
             11, "Invalid SubType " + id.mSubtype + " [Type:" + id.mType + "] for file " + file,
             ioPreset);
 
-    if (Vocabulary::GetSoundDesigners().count(id.mSoundDesigner) == 0)
+    if (ValidatorVocabulary::GetSoundDesigners().count(id.mSoundDesigner) == 0)
         ioErrors.AddPreset(23, "Invalid Sound Designer " + id.mSoundDesigner + " for file " + file,
                            ioPreset);
-    if (!id.mArtist.empty() && Vocabulary::GetTributeArtists().count(id.mArtist) == 0)
+    if (!id.mArtist.empty() && ValidatorVocabulary::GetTributeArtists().count(id.mArtist) == 0)
         ioErrors.AddPreset(24, "Invalid Tribute Artist " + id.mArtist + " for file " + file,
                            ioPreset);
-    if (id.mArtist.empty() && Contains(id.mPack, " Tribute"))
+    if (id.mArtist.empty() && ValidatorContains(id.mPack, " Tribute"))
         ioErrors.AddPreset(
             24, "Tribute pack " + id.mPack + " have empty Tribute Artist for file" + file,
             ioPreset);
@@ -246,7 +246,7 @@ void ValidatePreset(PresetPathMap& ioErrors, PresetPathMap& ioWarnings, PresetDa
             for (const std::string& value : values)
             {
                 anyValue = true;
-                if (allowed == inCharacteristics.end() || !Contains(allowed->second, value))
+                if (allowed == inCharacteristics.end() || !ValidatorContains(allowed->second, value))
                     ioErrors.AddPreset(10, kind + "|" + value + " for file " + file, ioPreset);
             }
         }
@@ -275,27 +275,27 @@ void ValidatePreset(PresetPathMap& ioErrors, PresetPathMap& ioWarnings, PresetDa
 
     if (std::any_of(ioPreset.mTextValues.begin(), ioPreset.mTextValues.end(),
                     [](const auto& inEntry)
-                    { return Contains(inEntry.first, "__STATE__RESERVED__"); }))
+                    { return ValidatorContains(inEntry.first, "__STATE__RESERVED__"); }))
         ioWarnings.AddPreset(15, "Data param __STATE__RESERVED__ found for file " + file, ioPreset);
 
     CheckComment(ioWarnings, ioPreset, file);
 
     if (AnyWordBreaksCapitalRule(id.mPack, false))
         ioErrors.AddPreset(18, "Pack " + id.mPack + " for file " + file, ioPreset);
-    if (Contains(id.mPack, "_"))
+    if (ValidatorContains(id.mPack, "_"))
         ioErrors.AddPreset(6, id.mPack, ioPreset);
-    if (id.mName != "Dusky Vorlachi" && Contains(AsciiLowerCopy(id.mName), "vorlach"))
+    if (id.mName != "Dusky Vorlachi" && ValidatorContains(ValidatorAsciiLowerCopy(id.mName), "vorlach"))
         ioErrors.AddPreset(29, id.mName, ioPreset);
     if (id.mPack.size() > 24)
         ioErrors.AddPreset(21,
                            std::string("24") + " characters max for instrument " +
                                GetInstrumentName(static_cast<int32_t>(instrument)),
                            ioPreset);
-    if (Contains(id.mName, "( "))
+    if (ValidatorContains(id.mName, "( "))
         ioErrors.AddPreset(2, file, ioPreset);
-    if (Contains(id.mName, " )"))
+    if (ValidatorContains(id.mName, " )"))
         ioErrors.AddPreset(3, file, ioPreset);
-    if (Contains(id.mName, "_"))
+    if (ValidatorContains(id.mName, "_"))
         ioErrors.AddPreset(4, file, ioPreset);
     if (AnyWordBreaksCapitalRule(id.mName, true))
         ioErrors.AddPreset(5, file, ioPreset);

@@ -24,7 +24,7 @@ namespace Talvesk::JuceTalveskLib::Tutorials
 namespace
 {
 using namespace juce::gl;
-constexpr const char* kSource = "jucetalvesklib/src/Tutorials/TutoFocusComponent";
+constexpr const char* kTutoFocusComponentSource = "jucetalvesklib/src/Tutorials/TutoFocusComponent";
 
 int32_t Trunc(float inValue)
 {
@@ -71,7 +71,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> TutoFocusComponent::Create(Declar
     {
         const auto found = shared.mComponents.find(viewport);
         if (found == shared.mComponents.end() || found->second == nullptr)
-            throw CException(ioRequest.mTitle + ": viewport comp " + viewport + " not found.", kSource, __LINE__);
+            throw CException(ioRequest.mTitle + ": viewport comp " + viewport + " not found.", kTutoFocusComponentSource, __LINE__);
         if (auto* zoomable = dynamic_cast<Widgets::ZoomableComponent*>(found->second))
             overlay->AttachViewport(*zoomable);
     }
@@ -84,7 +84,7 @@ void TutoFocusComponent::AttachViewport(Widgets::ZoomableComponent& ioViewport)
     if (!connector.Connect("IsScrolling", "ViewportScrolled"))
         throw CException(getName().toStdString() + ": can't connect to signal IsScrolling of zoomable " +
                              ioViewport.getName().toStdString(),
-                         kSource, __LINE__);
+                         kTutoFocusComponentSource, __LINE__);
     mViewport = &ioViewport;
 }
 

@@ -17,11 +17,11 @@ namespace Talvesk::JuceTalveskLib::Tutorials
 {
 namespace
 {
-constexpr const char* kSource = "jucetalvesklib/src/Tutorials/TutoListComponent";
+constexpr const char* kTutoListComponentSource = "jucetalvesklib/src/Tutorials/TutoListComponent";
 constexpr const char* kRoutingHelp = "Routing Help";
 constexpr const char* kUnknownHost = "Unknown Host";
 
-int32_t Trunc(float inValue)
+int32_t TutoListTrunc(float inValue)
 {
     return static_cast<int32_t>(std::trunc(inValue));
 }
@@ -81,7 +81,7 @@ void TutoListComponent::InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared)
     const auto require = [this](const std::string& inName, const std::string& inMessage) {
         SmartComponent* found = mTextBox->GetChild(inName, true);
         if (found == nullptr)
-            throw CException(inMessage, kSource, __LINE__);
+            throw CException(inMessage, kTutoListComponentSource, __LINE__);
         return found;
     };
     mSteps = require("tuto_TextBox_Steps", "tuto_TextBox_Steps in gui-tuto.xml not found .");
@@ -203,8 +203,8 @@ void TutoListComponent::Rebuild()
     mTitleLabel->SetText(mRunner->GetListTitle());
     ApplyStyle(*mTitleLabel, title, zoom);
     const float titleHeight = UnscaledHeight(mRunner->GetListTitle(), title, unscaled);
-    mTitleLabel->setBounds(Trunc(zoom * title.mIndent), 0, width, Trunc(titleHeight * zoom));
-    int32_t y = mTitleLabel->getHeight() + Trunc(zoom * title.mSpacing);
+    mTitleLabel->setBounds(TutoListTrunc(zoom * title.mIndent), 0, width, TutoListTrunc(titleHeight * zoom));
+    int32_t y = mTitleLabel->getHeight() + TutoListTrunc(zoom * title.mSpacing);
 
     for (Category& category : mCategories)
     {
@@ -212,8 +212,8 @@ void TutoListComponent::Rebuild()
         {
             ApplyStyle(*category.mLabel, header, zoom);
             const float height = UnscaledHeight(category.mLabel->getName(), header, unscaled);
-            category.mLabel->setBounds(Trunc(zoom * header.mIndent), y, width, Trunc(height * zoom));
-            y += Trunc(header.mSpacing * zoom) + category.mLabel->getHeight();
+            category.mLabel->setBounds(TutoListTrunc(zoom * header.mIndent), y, width, TutoListTrunc(height * zoom));
+            y += TutoListTrunc(header.mSpacing * zoom) + category.mLabel->getHeight();
         }
         for (SmartComponent* button : category.mButtons)
         {
@@ -224,10 +224,10 @@ void TutoListComponent::Rebuild()
                 entry->SetToggleTextColours(body.mColour, faded, faded);
             }
             const float height = UnscaledHeight(juce::String(button->GetText()), body, unscaled);
-            button->setBounds(Trunc(zoom * body.mIndent), y, width, Trunc(height * zoom));
-            y += button->getHeight() + Trunc(zoom * body.mSpacing);
+            button->setBounds(TutoListTrunc(zoom * body.mIndent), y, width, TutoListTrunc(height * zoom));
+            y += button->getHeight() + TutoListTrunc(zoom * body.mSpacing);
         }
-        y += Trunc(2.0f * header.mSpacing * zoom);
+        y += TutoListTrunc(2.0f * header.mSpacing * zoom);
     }
     setSize(width, y < 2 ? 1 : y);
 }

@@ -29,9 +29,9 @@ namespace Talvesk::JuceTalveskLib::Tutorials
 {
 namespace
 {
-constexpr const char* kCategory = "gui";
-constexpr const char* kSource = "jucetalvesklib/src/Tutorials/TutorialAction";
-constexpr const char* kRoutingHelp = "Routing Help";
+constexpr const char* kTutorialActionCategory = "gui";
+constexpr const char* kTutorialActionSource = "jucetalvesklib/src/Tutorials/TutorialAction";
+constexpr const char* kTutorialActionRoutingHelp = "Routing Help";
 
 
 // The host application's name in a host item text.
@@ -43,7 +43,7 @@ std::string HostNameOf(const std::string& inText)
     return inText;
 }
 
-juce::Rectangle<int> Scaled(juce::Rectangle<int> inRect, float inZoom)
+juce::Rectangle<int> TutorialActionScaled(juce::Rectangle<int> inRect, float inZoom)
 {
     return (inRect.toFloat() * inZoom).getSmallestIntegerContainer();
 }
@@ -134,7 +134,7 @@ bool TutorialAction::Guarded(const char* inWhat, const std::function<bool()>& in
     }
     catch (const std::exception& inError)
     {
-        TLOG_AT(kCategory, eLogError, "Tutorials - [" << inWhat << "] " << inError.what());
+        TLOG_AT(kTutorialActionCategory, eLogError, "Tutorials - [" << inWhat << "] " << inError.what());
         return false;
     }
 }
@@ -148,7 +148,7 @@ void TutorialAction::FindViews()
         const auto found = mShared.mComponents.find(inName);
         T* typed = found == mShared.mComponents.end() ? nullptr : dynamic_cast<T*>(found->second);
         if (typed == nullptr && required)
-            throw CException(inMessage, kSource, __LINE__);
+            throw CException(inMessage, kTutorialActionSource, __LINE__);
         return typed;
     };
     mFocus = find(name + "_Focus", static_cast<TutoFocusComponent*>(nullptr),
@@ -209,7 +209,7 @@ void TutorialAction::ReloadTutos()
     std::set<int32_t> reported;
     for (int32_t id : read.mParams)
         if (std::find(mBoundIds.begin(), mBoundIds.end(), id) == mBoundIds.end() && reported.insert(id).second)
-            TLOG_AT(kCategory, eLogError,
+            TLOG_AT(kTutorialActionCategory, eLogError,
                     "Tutorials - [ReloadTutos] Parameter " << id << " is not bound: its settings will be refused");
     FillList();
 }
@@ -219,7 +219,7 @@ int32_t TutorialAction::GetTutoIdFromName(const std::string& inName) const
     for (size_t i = 0; i < mTutorials.size(); ++i)
         if (mTutorials[i].mName == inName)
             return static_cast<int32_t>(i);
-    TLOG_AT(kCategory, eLogError, "Tutorials - [GetTutoIdFromName] Couldn't load Tutorial " << inName);
+    TLOG_AT(kTutorialActionCategory, eLogError, "Tutorials - [GetTutoIdFromName] Couldn't load Tutorial " << inName);
     return -1;
 }
 
@@ -279,7 +279,7 @@ void TutorialAction::UpdateViewFromModel(int32_t inParamId)
     if (mList == nullptr)
         return;
     for (const auto& [category, names] : GetTutosByCategory())
-        if (category == kRoutingHelp)
+        if (category == kTutorialActionRoutingHelp)
             mList->AddTutorials(category, names);
     mList->Rebuild();
 }
@@ -292,7 +292,7 @@ bool TutorialAction::LoadPreset(const std::string& inPreset, const char* inWhere
     const bool loaded = mPresetManager->GetPresetBrowserController().LoadPresetFromPath(
         false, 0, ResolvePresetPath(mSetup.mPresetsRoot, inPreset), 3, false);
     if (!loaded)
-        TLOG_AT(kCategory, eLogError, "Tutorials - " << inWhere << " Couldn't load preset " << inPreset);
+        TLOG_AT(kTutorialActionCategory, eLogError, "Tutorials - " << inWhere << " Couldn't load preset " << inPreset);
     return loaded;
 }
 
@@ -300,7 +300,7 @@ bool TutorialAction::LoadTuto(int32_t inIndex)
 {
     if (inIndex < 0 || static_cast<size_t>(inIndex) >= mTutorials.size())
     {
-        TLOG_AT(kCategory, eLogError, "Tutorials - [LoadTuto] No tutorial " << inIndex);
+        TLOG_AT(kTutorialActionCategory, eLogError, "Tutorials - [LoadTuto] No tutorial " << inIndex);
         return false;
     }
     mLaunched(1);
@@ -361,7 +361,7 @@ void TutorialAction::ShowZonesAndTexts(size_t inIndex)
     zones = screen.mZones;
     for (TutoZone& zone : zones)
     {
-        zone.mScaledRect = Scaled(zone.mRect, zoom);
+        zone.mScaledRect = TutorialActionScaled(zone.mRect, zoom);
         if (!zone.mParent.empty())
             zone.mParentComponent =
                 mShared.mRootComponent != nullptr ? mShared.mRootComponent->GetChild(zone.mParent, true) : nullptr;
@@ -376,7 +376,7 @@ void TutorialAction::ShowZonesAndTexts(size_t inIndex)
     tooltips = screen.mTooltips;
     for (auto& [id, list] : tooltips)
         for (TutoTooltip& tip : list)
-            tip.mScaledRect = Scaled(tip.mRect, zoom);
+            tip.mScaledRect = TutorialActionScaled(tip.mRect, zoom);
 
     std::set<SmartComponent*> focus;
     if (!screen.mComponents.empty())
@@ -406,7 +406,7 @@ bool TutorialAction::ExecuteAction(const TutoStep* inStep)
 {
     if (inStep == nullptr)
     {
-        TLOG_AT(kCategory, eLogError, "Tutorials - [ExecuteAction] Action is null ");
+        TLOG_AT(kTutorialActionCategory, eLogError, "Tutorials - [ExecuteAction] Action is null ");
         return false;
     }
     if (!inStep->mPreset.empty() && !LoadPreset(inStep->mPreset, "[ExecuteAction]"))
@@ -416,7 +416,7 @@ bool TutorialAction::ExecuteAction(const TutoStep* inStep)
         DeclarativeUI::IParameterController* controller = FindParamController(setting.mParamId);
         if (controller == nullptr)
         {
-            TLOG_AT(kCategory, eLogError,
+            TLOG_AT(kTutorialActionCategory, eLogError,
                     "Tutorials - [ExecuteAction] Parameter " << setting.mParamId << " is not bound");
             return false;
         }
@@ -443,7 +443,7 @@ bool TutorialAction::CloseTuto()
 {
     if (mCurrentTutorial != nullptr && !ExecuteAction(&mCurrentTutorial->mClosingStep))
     {
-        TLOG_AT(kCategory, eLogError, "Tutorials - [CloseTuto] Couldn't close tutorial");
+        TLOG_AT(kTutorialActionCategory, eLogError, "Tutorials - [CloseTuto] Couldn't close tutorial");
         return false;
     }
     mLaunched(0);
@@ -666,11 +666,11 @@ bool TutorialAction::EmitPreSignal(const std::string& inTag, DeclarativeUI::Slot
     DeclarativeUI::SignalConnector connector(*this, ioTarget);
     if (!connector.Connect(name, inSignal.mSlot))
     {
-        TLOG_AT(kCategory, eLogError, "Tutorials - [SendPreSignal] Couldn't connect signal " << name);
+        TLOG_AT(kTutorialActionCategory, eLogError, "Tutorials - [SendPreSignal] Couldn't connect signal " << name);
         if (inTag == "void")
-            TLOG_AT(kCategory, eLogError, "Tutorials - [SendPreSignal] Couldn't send signal to : " << inSignal.mDest);
+            TLOG_AT(kTutorialActionCategory, eLogError, "Tutorials - [SendPreSignal] Couldn't send signal to : " << inSignal.mDest);
         else
-            TLOG_AT(kCategory, eLogError, "Tutorials - [SendPreSignal] Couldn't send signal to" << inSignal.mDest);
+            TLOG_AT(kTutorialActionCategory, eLogError, "Tutorials - [SendPreSignal] Couldn't send signal to" << inSignal.mDest);
         return false;
     }
     // Disconnected also when the slot throws, so that the next send can connect again.
@@ -697,11 +697,11 @@ bool TutorialAction::SendPreSignal(const TutoSignal& inSignal)
         DeclarativeUI::SignalSlotEntry slot;
         if (!target->GetSlot(inSignal.mSlot, slot))
         {
-            TLOG_AT(kCategory, eLogError, "Tutorials - [SendPreSignal] slot doesn't exist : " << inSignal.mSlot);
+            TLOG_AT(kTutorialActionCategory, eLogError, "Tutorials - [SendPreSignal] slot doesn't exist : " << inSignal.mSlot);
             return false;
         }
         const auto wrongCount = [&] {
-            TLOG_AT(kCategory, eLogError, "Tutorials - [SendPreSignal] Couldn't send signal to" << inSignal.mDest);
+            TLOG_AT(kTutorialActionCategory, eLogError, "Tutorials - [SendPreSignal] Couldn't send signal to" << inSignal.mDest);
             return false;
         };
         const auto& p = pieces;
@@ -747,7 +747,7 @@ bool TutorialAction::SendPreSignal(const TutoSignal& inSignal)
     }
     catch (const std::exception& inError)
     {
-        TLOG_AT(kCategory, eLogError, "Tutorials - [SendPreSignal] Slot destination doesn't exist " << inError.what());
+        TLOG_AT(kTutorialActionCategory, eLogError, "Tutorials - [SendPreSignal] Slot destination doesn't exist " << inError.what());
         return false;
     }
 }

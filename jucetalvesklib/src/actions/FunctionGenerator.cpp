@@ -31,14 +31,14 @@ double LeadingNumber(const std::string& inText)
     return value;
 }
 
-int32_t ToInt(double inValue)
+int32_t FunctionGeneratorToInt(double inValue)
 {
     return static_cast<int32_t>(std::clamp(inValue, -2147483648.0, 2147483647.0));
 }
 
 int32_t PeriodOf(int32_t inFunctionTime, int32_t inIncrementTime)
 {
-    return ToInt(std::floor(static_cast<double>(inFunctionTime) / inIncrementTime));
+    return FunctionGeneratorToInt(std::floor(static_cast<double>(inFunctionTime) / inIncrementTime));
 }
 } // namespace
 
@@ -55,8 +55,8 @@ FunctionGeneratorAttributes FunctionGenerator::ReadAttributes(const Node& inNode
         return required(inName);
     };
     FunctionGeneratorAttributes attributes;
-    attributes.mIncrementTime = ToInt(LeadingNumber(required("increment-time")));
-    attributes.mFunctionTime = ToInt(LeadingNumber(required("function-time")));
+    attributes.mIncrementTime = FunctionGeneratorToInt(LeadingNumber(required("increment-time")));
+    attributes.mFunctionTime = FunctionGeneratorToInt(LeadingNumber(required("function-time")));
     // Nothing can tick every 0 ms: the period would divide by it.
     if (attributes.mIncrementTime <= 0 ||
         attributes.mIncrementTime >= attributes.mFunctionTime / 2)
@@ -71,7 +71,7 @@ FunctionGeneratorAttributes FunctionGenerator::ReadAttributes(const Node& inNode
     if (const auto* reverse = XMLUtils::FindAttribute("reverse", &inNode, nullptr))
         attributes.mReverse = xml_tools::GetBoolAttribute(reverse, element);
     if (const auto maxTime = optional("max-time"))
-        attributes.mMaxTime = ToInt(LeadingNumber(*maxTime));
+        attributes.mMaxTime = FunctionGeneratorToInt(LeadingNumber(*maxTime));
     if (const auto minValue = optional("min-val"))
     {
         const auto minimum = static_cast<float>(LeadingNumber(*minValue));
@@ -144,7 +144,7 @@ void FunctionGenerator::FollowSecondParameter()
     float v = controller->GetNormalizedValue();
     v = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
     const double span = std::max(0.0, static_cast<double>(mMaxTime) - mIncrementTime);
-    mFunctionTime = ToInt(mIncrementTime + static_cast<double>(v) * span);
+    mFunctionTime = FunctionGeneratorToInt(mIncrementTime + static_cast<double>(v) * span);
 }
 
 void FunctionGenerator::Tick()

@@ -34,7 +34,7 @@ double Expression(const Node& inNode, const char* inName, DeclarativeUI::SShared
     return value;
 }
 
-bool Flag(const Node& inNode, const char* inName, bool inDefault)
+bool AnimatorFlag(const Node& inNode, const char* inName, bool inDefault)
 {
     const auto* attribute = inNode.first_attribute(inName);
     return attribute == nullptr ? inDefault : xml_tools::GetBoolAttribute(attribute, inNode.name());
@@ -51,8 +51,8 @@ AnimationStep ReadStep(const Node& inStep, double inDuration, DeclarativeUI::SSh
                      Expression(inStep, "initial-width", ioShared), Expression(inStep, "initial-height", ioShared)};
     step.mFinal = {Expression(inStep, "final-pos-x", ioShared), Expression(inStep, "final-pos-y", ioShared),
                    Expression(inStep, "final-width", ioShared), Expression(inStep, "final-height", ioShared)};
-    step.mToFront = Flag(inStep, "to-front", false);
-    step.mDrawAsImage = Flag(inStep, "draw-as-image", true);
+    step.mToFront = AnimatorFlag(inStep, "to-front", false);
+    step.mDrawAsImage = AnimatorFlag(inStep, "draw-as-image", true);
     return step;
 }
 

@@ -19,7 +19,7 @@ using DeclarativeUI::IParameterController;
 
 namespace
 {
-std::string Text(const rapidxml::xml_attribute<char>& inAttribute)
+std::string ParamBlockText(const rapidxml::xml_attribute<char>& inAttribute)
 {
     return std::string(inAttribute.value(), inAttribute.value_size());
 }
@@ -41,7 +41,7 @@ std::unique_ptr<ParamBlockModifier> ParamBlockModifier::Create(const Node& inNod
     ParamBlockOptions options;
     options.mElement = "param_block_modifier";
     if (const auto* alphabetical = XMLUtils::FindAttribute("use-alphabetical-index", &inNode, nullptr))
-        options.mAlphabetical = xml_tools::ParseBool(ioShared.ExpandConstants(Text(*alphabetical)),
+        options.mAlphabetical = xml_tools::ParseBool(ioShared.ExpandConstants(ParamBlockText(*alphabetical)),
                                                      "param_block_modifier",
                                                      "use-alphabetical-index");
     const auto* blockSizeAttribute = XMLUtils::FindAttribute("block-size", &inNode, style);
@@ -60,7 +60,7 @@ std::unique_ptr<ParamBlockModifier> ParamBlockModifier::Create(const Node& inNod
             const auto* pattern = inChild.first_attribute("block-start-param");
             if (pattern == nullptr)
                 (void)ioShared.GetRequiredAttribute("block-start-param", &inChild, nullptr, {});
-            const std::string expanded = ExpandKeepingMacro(Text(*pattern), ioShared);
+            const std::string expanded = ExpandKeepingMacro(ParamBlockText(*pattern), ioShared);
             const auto found =
                 std::find(ioDefinition.mTexts.begin(), ioDefinition.mTexts.end(), expanded);
             if (found == ioDefinition.mTexts.end())
@@ -109,7 +109,7 @@ std::unique_ptr<ParamBlockModifier> ParamBlockModifier::Create(const Node& inNod
     int32_t blockSize = -1;
     if (blockSizeAttribute != nullptr)
         blockSize = static_cast<int32_t>(ArithmeticExpression::Evaluate(
-            ioShared.ExpandConstants(Text(*blockSizeAttribute)), ioShared.mDoubleConstants));
+            ioShared.ExpandConstants(ParamBlockText(*blockSizeAttribute)), ioShared.mDoubleConstants));
 
     BlockList patterns;
     for (size_t i = 0; i < definition.mBlocks.size(); ++i)
@@ -130,7 +130,7 @@ std::unique_ptr<ParamBlockModifier> ParamBlockModifier::Create(const Node& inNod
             const auto* attribute = XMLUtils::FindAttribute(
                 "first-param-block-" + std::to_string(n), group, style);
             const std::string name =
-                attribute != nullptr ? ioShared.ExpandConstants(Text(*attribute)) : std::string();
+                attribute != nullptr ? ioShared.ExpandConstants(ParamBlockText(*attribute)) : std::string();
             if (name.empty())
                 break;
             if (n > patterns.size())

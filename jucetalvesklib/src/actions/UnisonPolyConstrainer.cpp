@@ -28,7 +28,7 @@ std::optional<int32_t> WholeNumber(const std::string& inText)
 }
 
 // Text that is not a number gives 0.
-int32_t LeadingNumber(const std::string& inText)
+int32_t UnisonLeadingNumber(const std::string& inText)
 {
     int32_t value = 0;
     std::from_chars(inText.data(), inText.data() + inText.size(), value);
@@ -65,7 +65,7 @@ UnisonPolyConstrainer::Create(const Node& inNode, const std::string& inTitle,
         {
             const size_t comma = std::min(text.find(',', begin), text.size());
             if (comma > begin)
-                list.push_back(LeadingNumber(text.substr(begin, comma - begin)));
+                list.push_back(UnisonLeadingNumber(text.substr(begin, comma - begin)));
             begin = comma + 1;
         }
         constrainer->SetPolyVoices(std::move(list));

@@ -10,7 +10,7 @@
 
 namespace Talvesk::JuceTalveskLib
 {
-namespace V = EffectPedalVocabulary;
+namespace CableJacksV = EffectPedalVocabulary;
 
 std::unique_ptr<DeclarativeUI::SmartComponent> CableInput::Create(DeclarativeUI::WidgetRequest& ioRequest)
 {
@@ -23,8 +23,8 @@ std::unique_ptr<DeclarativeUI::SmartComponent> CableInput::Create(DeclarativeUI:
         return XMLUtils::GetIntAttributeWithVariables(inName, &ioRequest.mNode, style, -1,
                                                       shared.mDoubleConstants, 2147483647);
     };
-    return std::make_unique<CableInput>(ioRequest.mTitle, params.mId, index(V::kNoneIndexAttributeName),
-                                        index(V::kBypassIndexAttributeName));
+    return std::make_unique<CableInput>(ioRequest.mTitle, params.mId, index(CableJacksV::kNoneIndexAttributeName),
+                                        index(CableJacksV::kBypassIndexAttributeName));
 }
 
 std::unique_ptr<DeclarativeUI::SmartComponent> CableOutput::Create(DeclarativeUI::WidgetRequest& ioRequest)
@@ -32,14 +32,14 @@ std::unique_ptr<DeclarativeUI::SmartComponent> CableOutput::Create(DeclarativeUI
     DeclarativeUI::SShared& shared = ioRequest.mBuilder.GetShared();
     const auto* style = shared.GetStyleNode(&ioRequest.mNode);
     // The target is the element's own: a style cannot name what an output stands for.
-    const auto* named = ioRequest.mNode.first_attribute(V::kOutTargetAttributeName.data(),
-                                                        V::kOutTargetAttributeName.size());
+    const auto* named = ioRequest.mNode.first_attribute(CableJacksV::kOutTargetAttributeName.data(),
+                                                        CableJacksV::kOutTargetAttributeName.size());
     if (named == nullptr)
-        throw CException("Attribute (" + std::string(V::kOutTargetAttributeName) + ") required not defined",
+        throw CException("Attribute (" + std::string(CableJacksV::kOutTargetAttributeName) + ") required not defined",
                          "jucetalvesklib/src/widgets/CableJacks", __LINE__);
     std::string target = shared.ExpandConstants(std::string(named->value(), named->value_size()));
     juce::Colour colour(0x00000000u);
-    if (const auto* attribute = XMLUtils::FindAttribute(V::kCableColorAttributeName, &ioRequest.mNode, style))
+    if (const auto* attribute = XMLUtils::FindAttribute(CableJacksV::kCableColorAttributeName, &ioRequest.mNode, style))
         colour = AColour::GetColourFromAttribute(attribute, shared);
     return std::make_unique<CableOutput>(ioRequest.mTitle, std::move(target), colour);
 }

@@ -28,7 +28,7 @@ namespace V = TextBoxComboboxVocabulary;
 
 namespace
 {
-constexpr const char* kSource = "jucetalvesklib/src/widgets/CableManager";
+constexpr const char* kCableManagerSource = "jucetalvesklib/src/widgets/CableManager";
 constexpr int32_t kRemoveId = 2;
 constexpr int32_t kBypassId = 1;
 constexpr int32_t kIndexBase = 10;
@@ -95,7 +95,7 @@ CableManager::CableManager(const std::string& inName,
     mCurrentCable->SetMouseHeld(true);
     if (static_cast<size_t>(std::max(inInputs, 0)) != inParamIds.size() || inInputs < 0)
         throw CException("Cable Manager - The number of cable inputs does not match the number of parameters",
-                         kSource, __LINE__);
+                         kCableManagerSource, __LINE__);
     const auto slot = [this](std::string_view inSlotName, auto inApply)
     {
         RegisterSlot<void(int, int)>(inSlotName, DeclarativeUI::SlotFunction<void(int, int)>(
@@ -147,7 +147,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> CableManager::Create(DeclarativeU
     {
         const std::optional<std::string> value = text(inName);
         if (!value)
-            throw CException("Attribute (" + std::string(inName) + ") required not defined", kSource,
+            throw CException("Attribute (" + std::string(inName) + ") required not defined", kCableManagerSource,
                              __LINE__);
         // A count that is no number counts as 0.
         return static_cast<int32_t>(std::strtol(value->c_str(), nullptr, 10));
@@ -167,7 +167,7 @@ std::unique_ptr<DeclarativeUI::SmartComponent> CableManager::Create(DeclarativeU
         // The conversion's own exceptions would end the build without naming the element.
         if (value->empty() || end != value->c_str() + value->size() || !std::isfinite(read))
             throw CException(title + ": " + std::string(inName) + "=\"" + *value + "\" is not a number.",
-                             kSource, __LINE__);
+                             kCableManagerSource, __LINE__);
         outValue = static_cast<double>(static_cast<float>(read));
     };
     number(V::kGravityAttributeName, physics.mGravity);
@@ -279,12 +279,12 @@ void CableManager::UpdateAfterChildrenLoading()
         const std::string jackName = name + " In " + std::to_string(i);
         auto* jack = dynamic_cast<CableInput*>(GetChild(jackName, true));
         if (jack == nullptr)
-            throw CException("Cable Manager - Cable input not found: " + jackName, kSource, __LINE__);
+            throw CException("Cable Manager - Cable input not found: " + jackName, kCableManagerSource, __LINE__);
         const auto found = std::find(mParamIds.begin(), mParamIds.end(), jack->GetParamId());
         if (found == mParamIds.end())
             throw CException("Cable Manager - Param id for cable input: " + jackName +
                                  " not found in the cable manager param list",
-                             kSource, __LINE__);
+                             kCableManagerSource, __LINE__);
         const auto slot = static_cast<size_t>(found - mParamIds.begin());
         mInputs[slot] = jack;
         jack->AddListener(this);
@@ -311,12 +311,12 @@ void CableManager::UpdateAfterChildrenLoading()
         const std::string jackName = name + " Out " + std::to_string(j);
         auto* jack = dynamic_cast<CableOutput*>(GetChild(jackName, true));
         if (jack == nullptr)
-            throw CException("Cable Manager - Cable output not found: " + jackName, kSource, __LINE__);
+            throw CException("Cable Manager - Cable output not found: " + jackName, kCableManagerSource, __LINE__);
         const auto found = std::find(items.begin(), items.end(), jack->GetTarget());
         if (found == items.end())
             throw CException("Cable Manager - Target : " + jack->GetTarget() + ", for cable ouput: " +
                                  jackName + " not found in the cable manager out target list",
-                             kSource, __LINE__);
+                             kCableManagerSource, __LINE__);
         mOutputs[static_cast<size_t>(found - items.begin())] = jack;
         jack->AddListener(this);
     }

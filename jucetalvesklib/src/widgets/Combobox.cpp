@@ -24,7 +24,7 @@ using DeclarativeUI::SShared;
 
 namespace
 {
-constexpr const char* kSource = "Talvesk::JuceTalveskLib::Combobox";
+constexpr const char* kComboboxSource = "Talvesk::JuceTalveskLib::Combobox";
 
 // One "[LOG] ## name = value" line of a log entry with values.
 template <typename T> std::string LogValue(const char* inExpression, const T& inValue)
@@ -207,7 +207,7 @@ void Combobox::SetComboboxAttributes(const Node& inNode, SShared& ioShared,
     const auto* exclude = find(V::kExcludeElementsAttributeName);
     if (order != nullptr && exclude != nullptr)
         throw CException(name + ": display-order and exclude-elements are not compatible",
-                         kSource, __LINE__);
+                         kComboboxSource, __LINE__);
     if (order != nullptr)
         SetDisplayOrder(text(order));
     if (exclude != nullptr)
@@ -221,14 +221,14 @@ void Combobox::SetComboboxAttributes(const Node& inNode, SShared& ioShared,
         {
             const std::vector<std::string> parts = SplitString(piece, ",", false);
             if (parts.size() != 2)
-                throw CException(name + ": renamed-elements badly formatted", kSource, __LINE__);
+                throw CException(name + ": renamed-elements badly formatted", kComboboxSource, __LINE__);
             texts[parts[0]] = parts[1];
         }
         const std::vector<std::string> items = GetParamItemNames(-1);
         for (const auto& [item, replacement] : texts)
             if (std::find(items.begin(), items.end(), item) == items.end())
                 throw CException(name + ": renamed-elements: '" + item + "' not found in text array.",
-                                 kSource, __LINE__);
+                                 kComboboxSource, __LINE__);
         mReplacementTexts = std::move(texts);
     }
     for (const Node* child = inNode.first_node(V::kSubmenuName.data(), V::kSubmenuName.size());

@@ -12,7 +12,7 @@ namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
-constexpr const char* kSource = "Talvesk::JuceTalveskLib::Combobox::SetDisplayOrder";
+constexpr const char* kComboboxDisplayOrderSource = "Talvesk::JuceTalveskLib::Combobox::SetDisplayOrder";
 constexpr const char* kShape = " (idxVstX_idxVstY_...)";
 
 std::vector<std::string> SplitPieces(const std::string& inText)
@@ -47,13 +47,13 @@ std::vector<int32_t> Combobox::ParseOrder(const std::string& inText, bool inChec
         {
             throw CException(OrderError(inText, " not well formed") + ": '" + inPiece +
                                  "' is not a number",
-                             kSource, __LINE__);
+                             kComboboxDisplayOrderSource, __LINE__);
         }
         catch (const std::out_of_range&)
         {
             throw CException(OrderError(inText, " not well formed") + ": '" + inPiece +
                                  "' is out of range",
-                             kSource, __LINE__);
+                             kComboboxDisplayOrderSource, __LINE__);
         }
     };
     std::vector<std::string> pieces = SplitPieces(inText);
@@ -76,7 +76,7 @@ std::vector<int32_t> Combobox::ParseOrder(const std::string& inText, bool inChec
         // A range running backwards would expand to nothing: refused as malformed.
         if (found == pieces.end() || range.mTo < range.mFrom ||
             (inCheckNegativeRanges && (range.mFrom < 0 || range.mTo < 0)))
-            throw CException(OrderError(inText, " not well formed"), kSource, __LINE__);
+            throw CException(OrderError(inText, " not well formed"), kComboboxDisplayOrderSource, __LINE__);
         std::vector<std::string> expanded;
         for (int64_t i = range.mFrom; i <= range.mTo; ++i)
         {
@@ -89,7 +89,7 @@ std::vector<int32_t> Combobox::ParseOrder(const std::string& inText, bool inChec
         pieces.insert(at, expanded.begin(), expanded.end());
     }
     if (pieces.size() > static_cast<size_t>(GetNbItems()))
-        throw CException(OrderError(inText, std::string(" not well formed") + kShape), kSource,
+        throw CException(OrderError(inText, std::string(" not well formed") + kShape), kComboboxDisplayOrderSource,
                          __LINE__);
     std::vector<int32_t> items;
     items.reserve(pieces.size());
@@ -115,9 +115,9 @@ void Combobox::SetDisplayOrder(const std::vector<int32_t>& inItems)
         if (item < 0 || item >= count)
             throw CException(prefix + " out of order for indexParam " +
                                  std::to_string(static_cast<uint32_t>(item)),
-                             kSource, __LINE__);
+                             kComboboxDisplayOrderSource, __LINE__);
         if (j >= static_cast<size_t>(count))
-            throw CException(prefix + " out of order for indexDisplay " + std::to_string(j), kSource,
+            throw CException(prefix + " out of order for indexDisplay " + std::to_string(j), kComboboxDisplayOrderSource,
                              __LINE__);
         mParamToDisplay[static_cast<size_t>(item)] = static_cast<int32_t>(j);
         mDisplayToParam[j] = item;
@@ -138,11 +138,11 @@ void Combobox::AddSubMenu(const std::string& inTitle, const std::string& inText)
         if (mNbPositions >= count)
             throw CException(OrderError(inText, " out of order for indexParam ") +
                                  std::to_string(mNbPositions),
-                             kSource, __LINE__);
+                             kComboboxDisplayOrderSource, __LINE__);
         if (item < 0 || item >= count)
             throw CException(OrderError(inText, " out of order for indexParam ") +
                                  std::to_string(item),
-                             kSource, __LINE__);
+                             kComboboxDisplayOrderSource, __LINE__);
         record.mPositions.push_back(mNbPositions);
         mParamToDisplay[static_cast<size_t>(item)] = mNbPositions;
         mDisplayToParam[static_cast<size_t>(mNbPositions)] = item;
@@ -158,7 +158,7 @@ void Combobox::ExcludeElements(const std::vector<std::string>& inNames)
         if (std::find(items.begin(), items.end(), name) == items.end())
             throw CException(getName().toStdString() + ": exclude-elements: '" + name +
                                  "' not found in text array.",
-                             kSource, __LINE__);
+                             kComboboxDisplayOrderSource, __LINE__);
     std::vector<int32_t> order;
     for (size_t i = 0; i < items.size(); ++i)
         if (std::find(inNames.begin(), inNames.end(), items[i]) == inNames.end())
@@ -173,7 +173,7 @@ void Combobox::DisableElements(const std::vector<std::string>& inNames)
         if (std::find(items.begin(), items.end(), name) == items.end())
             throw CException(getName().toStdString() + ": disable-elements: '" + name +
                                  "' not found in text array.",
-                             kSource, __LINE__);
+                             kComboboxDisplayOrderSource, __LINE__);
     for (size_t i = 0; i < items.size() && i < mDisabledItems.size(); ++i)
         if (std::find(inNames.begin(), inNames.end(), items[i]) != inNames.end())
             mDisabledItems[i] = true;

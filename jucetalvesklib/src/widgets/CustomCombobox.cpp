@@ -20,7 +20,7 @@ using DeclarativeUI::SmartComponent;
 
 namespace
 {
-constexpr const char* kSource = "Talvesk::JuceTalveskLib::ComboboxCustom";
+constexpr const char* kCustomComboboxSource = "Talvesk::JuceTalveskLib::ComboboxCustom";
 } // namespace
 
 ComboboxCustom::ComboboxCustom(const std::string& inName,
@@ -60,7 +60,7 @@ std::unique_ptr<SmartComponent> ComboboxCustom::Create(DeclarativeUI::WidgetRequ
     const auto* windowAttribute = XMLUtils::FindAttribute(V::kCustomCompAttributeName, node, style);
     if (windowAttribute == nullptr)
         throw CException("Attribute (" + std::string(V::kCustomCompAttributeName) + ") required not defined",
-                         kSource, __LINE__);
+                         kCustomComboboxSource, __LINE__);
     const std::string windowName = shared.ExpandConstants(
         std::string(windowAttribute->value(), windowAttribute->value_size()));
     const SmartComponent* root = ioRequest.mBuilder.GetRootComponent();
@@ -69,10 +69,10 @@ std::unique_ptr<SmartComponent> ComboboxCustom::Create(DeclarativeUI::WidgetRequ
                              windowName +
                              " cannot be found. \nPlease move the custom component definition "
                              "outside of this component",
-                         kSource, __LINE__);
+                         kCustomComboboxSource, __LINE__);
     SmartComponent* window = ioRequest.mBuilder.FindComponentByName(windowName);
     if (window == nullptr)
-        throw CException("The custom component " + windowName + " has not been found.", kSource,
+        throw CException("The custom component " + windowName + " has not been found.", kCustomComboboxSource,
                          __LINE__);
 
     auto combobox =
@@ -123,12 +123,12 @@ void ComboboxCustom::InitCustomComponent()
     if (mCustomComp == nullptr)
         throw CException("The window associated to ComboboxCustom " + name +
                              " has not been found. It needs to be defined in the root XML",
-                         kSource, __LINE__);
+                         kCustomComboboxSource, __LINE__);
     mCustomCompHandler = dynamic_cast<ReferencePositionHandler*>(mCustomComp);
     if (mCustomCompHandler == nullptr)
         throw CException("The window associated to ComboboxCustom " + name +
                              " needs to be a ReferencePositionHandler.",
-                         kSource, __LINE__);
+                         kCustomComboboxSource, __LINE__);
     mCustomComp->AddListener(this);
     mReferencePosition.mReferences[name] = this;
     mReferencePosition.mCurrentReference = name;

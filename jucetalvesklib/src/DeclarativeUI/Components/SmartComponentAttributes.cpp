@@ -25,7 +25,7 @@ using Attribute = rapidxml::xml_attribute<char>;
 constexpr float kFloatMax = 3.4028235e38f;
 constexpr int32_t kIntMax = 2147483647;
 
-std::string ValueOf(const Attribute* inAttribute)
+std::string SmartAttributesValueOf(const Attribute* inAttribute)
 {
     return std::string(inAttribute->value(), inAttribute->value_size());
 }
@@ -76,11 +76,11 @@ private:
     }
     std::string Text(const Attribute* inAttribute) const
     {
-        return mShared.ExpandConstants(ValueOf(inAttribute));
+        return mShared.ExpandConstants(SmartAttributesValueOf(inAttribute));
     }
     double Number(const Attribute* inAttribute) const
     {
-        return ArithmeticExpression::Evaluate(ValueOf(inAttribute), mShared.mDoubleConstants);
+        return ArithmeticExpression::Evaluate(SmartAttributesValueOf(inAttribute), mShared.mDoubleConstants);
     }
     double Number(std::string_view inText) const
     {
@@ -110,7 +110,7 @@ private:
     }
     bool Condition(const Attribute* inAttribute) const
     {
-        const std::string raw = ValueOf(inAttribute);
+        const std::string raw = SmartAttributesValueOf(inAttribute);
         if (raw == "0" || raw == "false")
             return false;
         if (raw == "1" || raw == "true")
@@ -220,7 +220,7 @@ void SmartComponentAttributeReader::ReadGeometry()
     {
         const std::string path = Text(image);
         if (!mComponent.SetImage("bg-image", path, true))
-            THROW_EXCEPTION("Can't find background image " << ValueOf(image) << " for component "
+            THROW_EXCEPTION("Can't find background image " << SmartAttributesValueOf(image) << " for component "
                                                            << mName);
         mComponent.SizeToImage(path);
         mComponent.SetImage("bg-image-hover", path, true);
@@ -280,7 +280,7 @@ void SmartComponentAttributeReader::ReadGeometry()
     const Attribute* w = Find("w");
     if (mW == -1.0 && w == nullptr)
         Required("w");
-    const bool widthFromScale = w != nullptr && ValueOf(w) == "scale";
+    const bool widthFromScale = w != nullptr && SmartAttributesValueOf(w) == "scale";
     if (w != nullptr && !widthFromScale)
         mW = Number(w);
 
@@ -288,7 +288,7 @@ void SmartComponentAttributeReader::ReadGeometry()
     const Attribute* h = Find("h");
     if (mH == -1.0 && h == nullptr)
         Required("h");
-    if (h != nullptr && ValueOf(h) == "scale")
+    if (h != nullptr && SmartAttributesValueOf(h) == "scale")
     {
         if (!(w0 > 0.0 && h0 > 0.0))
             THROW_EXCEPTION(mName << ": '" << "scale"
@@ -415,7 +415,7 @@ void SmartComponentAttributeReader::ReadRegions()
     if (const Attribute* threshold = Find("alpha-hit-test-threshold"))
     {
         // A plain decimal: the first number of the text, the rest ignored.
-        const std::string text = ValueOf(threshold);
+        const std::string text = SmartAttributesValueOf(threshold);
         float value = 0.0f;
         std::from_chars(text.data(), text.data() + text.size(), value);
         mComponent.mAlphaThreshold = value;
@@ -430,7 +430,7 @@ void SmartComponentAttributeReader::ReadImagesAndColours()
     if (hover == nullptr)
         hover = Find("bg-image-hover");
     if (hover != nullptr && !mComponent.SetImage("bg-image-hover", Text(hover), true))
-        THROW_EXCEPTION("Can't find background image hover " << ValueOf(hover) << " for component "
+        THROW_EXCEPTION("Can't find background image hover " << SmartAttributesValueOf(hover) << " for component "
                                                              << mName);
     mComponent.mBackgroundImageCorners = BoolPlus("bg-image-corners", false);
     const float marginX = Float("bg-image-margin-x", 0.0f);

@@ -21,9 +21,9 @@ using DeclarativeUI::SShared;
 
 namespace
 {
-constexpr const char* kFunction = "Talvesk::JuceTalveskLib::ButtonControlled::SetButtonControlledAttributes";
+constexpr const char* kButtonControlledFunction = "Talvesk::JuceTalveskLib::ButtonControlled::SetButtonControlledAttributes";
 
-std::string ValueOf(const rapidxml::xml_attribute<char>* inAttribute)
+std::string ButtonControlledValueOf(const rapidxml::xml_attribute<char>* inAttribute)
 {
     return std::string(inAttribute->value(), inAttribute->value_size());
 }
@@ -100,7 +100,7 @@ void ButtonControlled::SetButtonControlledAttributes(const Node& inNode, SShared
     }
     if (const auto* reset = find(V::kAutomaticResetMsAttributeName))
     {
-        const std::string text = ValueOf(reset);
+        const std::string text = ButtonControlledValueOf(reset);
         try
         {
             mResetMs = std::stoi(text);
@@ -110,13 +110,13 @@ void ButtonControlled::SetButtonControlledAttributes(const Node& inNode, SShared
             // The conversion's own exceptions would leave the build without naming the element.
             throw CException(prefix + std::string(V::kAutomaticResetMsAttributeName) + "=\"" + text +
                                  "\" is not an integer.",
-                             kFunction, __LINE__);
+                             kButtonControlledFunction, __LINE__);
         }
     }
     const auto number = [&](const rapidxml::xml_attribute<char>* inAttribute)
     {
         return static_cast<float>(
-            ArithmeticExpression::Evaluate(ValueOf(inAttribute), ioShared.mDoubleConstants));
+            ArithmeticExpression::Evaluate(ButtonControlledValueOf(inAttribute), ioShared.mDoubleConstants));
     };
     const auto readValue = [&](std::string_view inPlain, std::string_view inDiscrete, bool inOn,
                                float& outValue)
@@ -126,7 +126,7 @@ void ButtonControlled::SetButtonControlledAttributes(const Node& inNode, SShared
         if (plain != nullptr && discrete != nullptr)
             throw CException(prefix + std::string(inPlain) + " and " + std::string(inDiscrete) +
                                  " are exclusive.",
-                             kFunction, __LINE__);
+                             kButtonControlledFunction, __LINE__);
         if (plain != nullptr)
             // Normalised values: anything outside 0..1 would be written as is.
             outValue = std::clamp(number(plain), 0.0f, 1.0f);
@@ -136,14 +136,14 @@ void ButtonControlled::SetButtonControlledAttributes(const Node& inNode, SShared
             throw CException(prefix + "can't use " + std::string(inDiscrete) +
                                  (inOn ? " with non-discrete parameter." : " with non-discrete parameter ") +
                                  GetParamName(-1),
-                             kFunction, __LINE__);
+                             kButtonControlledFunction, __LINE__);
         const auto index = static_cast<int64_t>(std::trunc(number(discrete)));
         const int32_t count = GetParamNbItems(-1);
         if (index >= count)
             throw CException(prefix + "using " + std::string(inDiscrete) + "=\"" +
                                  std::to_string(index) + "\" but param has " +
                                  std::to_string(count) + " discrete values.",
-                             kFunction, __LINE__);
+                             kButtonControlledFunction, __LINE__);
         outValue = count <= 1 ? 0.0f
                               : std::clamp(static_cast<float>(index) / static_cast<float>(count - 1),
                                            0.0f, 1.0f);

@@ -19,11 +19,11 @@ using DeclarativeUI::AttributesHolder;
 using DeclarativeUI::AttributesTable;
 using DeclarativeUI::AttributeType;
 using DeclarativeUI::SShared;
-using Value = DeclarativeUI::AttributeValue;
+using ButtonFeaturesValue = DeclarativeUI::AttributeValue;
 
 namespace
 {
-constexpr float kFloatMax = 3.4028235e38f;
+constexpr float kButtonFeaturesFloatMax = 3.4028235e38f;
 
 std::string TextOf(const rapidxml::xml_node<char>* inNode, const rapidxml::xml_node<char>* inStyle,
                    const char* inName, const SShared& inShared)
@@ -35,9 +35,9 @@ std::string TextOf(const rapidxml::xml_node<char>* inNode, const rapidxml::xml_n
 }
 
 // A side read from its one letter; the table's converter for the side entries.
-Value SideFromText(const std::string& inText, const std::string& inHolder)
+ButtonFeaturesValue SideFromText(const std::string& inText, const std::string& inHolder)
 {
-    return Value(ADrawable::GetSidesFromAttribute(inText, inHolder, 1));
+    return ButtonFeaturesValue(ADrawable::GetSidesFromAttribute(inText, inHolder, 1));
 }
 
 template <class F> F& As(AttributesHolder& ioHolder)
@@ -56,8 +56,8 @@ void AddSideEntry(AttributesTable& ioTable, const std::string& inName, int32_t F
 {
     ioTable.AddAttribute(
         inName, AttributeType::Int, inDefault,
-        [inMember](const AttributesHolder& inHolder) { return Value(As<F>(inHolder).*inMember); },
-        [inMember](AttributesHolder& ioHolder, const Value& inValue)
+        [inMember](const AttributesHolder& inHolder) { return ButtonFeaturesValue(As<F>(inHolder).*inMember); },
+        [inMember](AttributesHolder& ioHolder, const ButtonFeaturesValue& inValue)
         { As<F>(ioHolder).*inMember = inValue.AsInt(); },
         &SideFromText);
 }
@@ -116,7 +116,7 @@ void WithIcon::SetAttributes(const Node* inNode, const Node* inStyleNode, SShare
     }
     mAutoPositionPadding = XMLUtils::GetFloatAttributeWithVariables(
         "icon-auto-position-padding", inNode, inStyleNode, 10.0f, ioShared.mDoubleConstants,
-        kFloatMax);
+        kButtonFeaturesFloatMax);
 }
 
 TextDrawable& WithIcon::GetStateIcon()
@@ -198,14 +198,14 @@ void WithIcon::AddFeatureAttributes(AttributesTable& ioTable) const
     AddDrawableEntries(ioTable, "icon-disable-active-", &WithIcon::mIconDisableActive, text);
     ioTable.AddAttribute(
         "icon-linked-text-colors", AttributeType::Bool, true,
-        [](const AttributesHolder& inHolder) { return Value(As<WithIcon>(inHolder).mLinkedTextColours); },
-        [](AttributesHolder& ioHolder, const Value& inValue)
+        [](const AttributesHolder& inHolder) { return ButtonFeaturesValue(As<WithIcon>(inHolder).mLinkedTextColours); },
+        [](AttributesHolder& ioHolder, const ButtonFeaturesValue& inValue)
         { As<WithIcon>(ioHolder).mLinkedTextColours = inValue.AsBool(); });
     AddSideEntry(ioTable, "icon-auto-position", &WithIcon::mAutoPosition, kSideLeft);
     ioTable.AddAttribute(
         "icon-auto-position-padding", AttributeType::Double, 10.0f,
-        [](const AttributesHolder& inHolder) { return Value(As<WithIcon>(inHolder).mAutoPositionPadding); },
-        [](AttributesHolder& ioHolder, const Value& inValue)
+        [](const AttributesHolder& inHolder) { return ButtonFeaturesValue(As<WithIcon>(inHolder).mAutoPositionPadding); },
+        [](AttributesHolder& ioHolder, const ButtonFeaturesValue& inValue)
         { As<WithIcon>(ioHolder).mAutoPositionPadding = inValue.AsFloat(); });
 }
 
@@ -374,12 +374,12 @@ void WithParamIncrementFeature::AddFeatureAttributes(AttributesTable& ioTable) c
     using F = WithParamIncrementFeature;
     ioTable.AddAttribute(
         "increment", AttributeType::Int, 1,
-        [](const AttributesHolder& inHolder) { return Value(As<F>(inHolder).GetStep()); },
-        [](AttributesHolder& ioHolder, const Value& inValue) { As<F>(ioHolder).SetStep(inValue.AsInt()); });
+        [](const AttributesHolder& inHolder) { return ButtonFeaturesValue(As<F>(inHolder).GetStep()); },
+        [](AttributesHolder& ioHolder, const ButtonFeaturesValue& inValue) { As<F>(ioHolder).SetStep(inValue.AsInt()); });
     ioTable.AddAttribute(
         "wrap", AttributeType::Bool, true,
-        [](const AttributesHolder& inHolder) { return Value(As<F>(inHolder).GetWrap()); },
-        [](AttributesHolder& ioHolder, const Value& inValue) { As<F>(ioHolder).SetWrap(inValue.AsBool()); });
+        [](const AttributesHolder& inHolder) { return ButtonFeaturesValue(As<F>(inHolder).GetWrap()); },
+        [](AttributesHolder& ioHolder, const ButtonFeaturesValue& inValue) { As<F>(ioHolder).SetWrap(inValue.AsBool()); });
 }
 
 // ---- mouse group -----------------------------------------------------------------------------

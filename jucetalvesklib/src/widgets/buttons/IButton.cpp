@@ -20,9 +20,9 @@ constexpr const char* kActiveBgImage = "active-bg-image";
 constexpr const char* kHoverActiveBgImage = "hover-active-bg-image";
 constexpr const char* kDisableActiveBgImage = "disable-active-bg-image";
 constexpr const char* kNoImage = "NO_IMAGE";
-constexpr float kFloatMax = 3.4028235e38f;
+constexpr float kIButtonFloatMax = 3.4028235e38f;
 constexpr int32_t kIntMax = std::numeric_limits<int32_t>::max();
-constexpr const char* kSource = "Talvesk::JuceTalveskLib::IButton::InitFromXML";
+constexpr const char* kIButtonSource = "Talvesk::JuceTalveskLib::IButton::InitFromXML";
 
 // Makes the button of a creation request: plain or of the composed type.
 template <class Made>
@@ -140,7 +140,7 @@ void IButton::InitFromXML(const Node* inNode, const Node* inStyleNode, SShared& 
             ioShared.ExpandConstants(std::string(attribute->value(), attribute->value_size()));
         if (!SetImage(role, path))
             throw CException("Can't find image " + path + " for component " + getName().toStdString(),
-                             kSource, __LINE__);
+                             kIButtonSource, __LINE__);
     }
     // Only the active image decides transparency; without it the whole face hits.
     if (AlphaHitTestOn() && !HasImageFor(kActiveBgImage))
@@ -167,14 +167,14 @@ void IButton::ReadValues(const Node* inNode, const Node* inStyleNode, SShared& i
     else
     {
         mActiveValue = XMLUtils::GetFloatAttributeWithVariables("active-value", inNode, inStyleNode,
-                                                                1.0f, variables, kFloatMax);
+                                                                1.0f, variables, kIButtonFloatMax);
         mInactiveValue = XMLUtils::GetFloatAttributeWithVariables(
-            "inactive-value", inNode, inStyleNode, 0.0f, variables, kFloatMax);
+            "inactive-value", inNode, inStyleNode, 0.0f, variables, kIButtonFloatMax);
     }
     if (mActiveValue == mInactiveValue)
         throw CException("[IButton] " + getName().toStdString() +
                              ": active-value and inactive-value cannot be the same.",
-                         kSource, __LINE__);
+                         kIButtonSource, __LINE__);
 }
 
 void IButton::ReadEffectStates(const Node* inNode, const Node* inStyleNode, SShared& ioShared)

@@ -18,7 +18,7 @@ namespace
 {
 constexpr const char* kAssignedOn = "img-assigned-on";
 constexpr const char* kAssignedOff = "img-assigned-off";
-constexpr const char* kSource = "Talvesk::JuceTalveskLib::ModulableButton::ModulableButton";
+constexpr const char* kModulableButtonSource = "Talvesk::JuceTalveskLib::ModulableButton::ModulableButton";
 
 bool HasItems(const DeclarativeUI::IParameterController* inController, int32_t inCount)
 {
@@ -45,15 +45,15 @@ ModulableButton::ModulableButton(const std::string& inName, bool inToggle,
     if (GetParamCount() < 2)
         throw CException("ModulableButton need a param for the on/off value and a param for the "
                          "modulation.",
-                         kSource, __LINE__);
+                         kModulableButtonSource, __LINE__);
     if (!HasItems(GetParamSlots()[1].mController.get(), 2))
-        throw CException("ModulableButton: Mod Amount must be a On/Off parameter.", kSource, __LINE__);
+        throw CException("ModulableButton: Mod Amount must be a On/Off parameter.", kModulableButtonSource, __LINE__);
     if (GetParamCount() >= 3)
     {
         if (!HasItems(GetParamSlots()[2].mController.get(), 4))
             throw CException("ModulableButton: Feedback param must have 4 discrete values: Off, "
                              "Not Assigned Off, Note Assigned On, and On.",
-                             kSource, __LINE__);
+                             kModulableButtonSource, __LINE__);
         mHasFeedback = true;
     }
 }

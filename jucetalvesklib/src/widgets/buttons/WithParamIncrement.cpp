@@ -9,7 +9,7 @@ namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
-constexpr const char* kFunction = "Talvesk::JuceTalveskLib::WithParamIncrement::SetAttributes";
+constexpr const char* kParamIncrementFunction = "Talvesk::JuceTalveskLib::WithParamIncrement::SetAttributes";
 }
 
 void WithParamIncrement::Configure(const std::string& inComponent, bool inDiscrete, int32_t inCount,
@@ -17,7 +17,7 @@ void WithParamIncrement::Configure(const std::string& inComponent, bool inDiscre
 {
     const std::string prefix = "[WithParamIncrement] " + inComponent;
     if (!inDiscrete || inCount <= 0)
-        throw CException(prefix + " doesn't control a discrete parameter.", kFunction, __LINE__);
+        throw CException(prefix + " doesn't control a discrete parameter.", kParamIncrementFunction, __LINE__);
     mCount = inCount;
     mStep = inStep % inCount;
     mWrap = inWrap;
@@ -31,11 +31,11 @@ void WithParamIncrement::Configure(const std::string& inComponent, bool inDiscre
             throw CException(prefix + ": invalid skipped value " + std::to_string(index) +
                                  ". Parameter only has " + std::to_string(inCount) +
                                  " discrete values.",
-                             kFunction, __LINE__);
+                             kParamIncrementFunction, __LINE__);
         mAllowed[static_cast<size_t>(index)] = false;
     }
     if (std::none_of(mAllowed.begin(), mAllowed.end(), [](bool inOn) { return inOn; }))
-        throw CException(prefix + ": all its values are skipped, wtf bro ?", kFunction, __LINE__);
+        throw CException(prefix + ": all its values are skipped, wtf bro ?", kParamIncrementFunction, __LINE__);
 }
 
 bool WithParamIncrement::IsSkipped(int32_t inIndex) const

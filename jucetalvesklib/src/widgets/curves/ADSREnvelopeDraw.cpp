@@ -38,7 +38,7 @@ float Shape(float inU, float inCurvature)
     return static_cast<float>(ratio);
 }
 
-float Finite(float inValue)
+float ADSRDrawFinite(float inValue)
 {
     return std::isfinite(inValue) ? inValue : 0.0f;
 }
@@ -142,7 +142,7 @@ void ADSREnvelope::AppendSegment(juce::Path& ioPath, juce::Point<float> inStart,
         const float y = inStart.y + Shape(static_cast<float>(k) / span, inCurvature) * (inEnd.y - inStart.y);
         if (inTrackPhase && (target - y >= 0.0f) != (target - previous >= 0.0f))
             ioPhaseX = inStart.x + static_cast<float>(k);
-        ioPath.lineTo(inStart.x + static_cast<float>(k), Finite(y));
+        ioPath.lineTo(inStart.x + static_cast<float>(k), ADSRDrawFinite(y));
         previous = y;
     }
 }
@@ -198,7 +198,7 @@ std::optional<juce::Point<float>> ADSREnvelope::GetFeedbackDot() const
         xv = (c2.x - c1.x - sustain) * position + c1.x + sustain;
         yv = v == 0.0f ? c1.y + (c2.y - c1.y) * position : c1.y + Shape(position, v) * (c2.y - c1.y);
     }
-    return juce::Point<float>(Finite(xv), Finite(yv));
+    return juce::Point<float>(ADSRDrawFinite(xv), ADSRDrawFinite(yv));
 }
 
 void ADSREnvelope::Draw(juce::Graphics& ioGraphics)
@@ -275,8 +275,8 @@ void ADSREnvelope::RebuildCurveGeometry()
     mCurveVertices.clear();
     const auto add = [this, h, o](float inX, float inY)
     {
-        mCurveVertices.push_back(Finite(inX + o));
-        mCurveVertices.push_back(Finite(h - inY));
+        mCurveVertices.push_back(ADSRDrawFinite(inX + o));
+        mCurveVertices.push_back(ADSRDrawFinite(h - inY));
     };
     int phasePoint = 0;
     int previous = 0;
@@ -314,7 +314,7 @@ void ADSREnvelope::RebuildCurveGeometry()
     if (dot)
         if (const std::optional<juce::Point<float>> position = GetFeedbackDot())
             mFeedbackPosition = *position;
-    mFeedbackPosition = {Finite(mFeedbackPosition.x), Finite(mFeedbackPosition.y)};
+    mFeedbackPosition = {ADSRDrawFinite(mFeedbackPosition.x), ADSRDrawFinite(mFeedbackPosition.y)};
     mVertexCount = static_cast<int>(mCurveVertices.size() / 2);
     mCurveVertices.insert(mCurveVertices.end(), 128, 0.0f);
     mGeometryDirty = false;

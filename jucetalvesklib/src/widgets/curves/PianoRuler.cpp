@@ -17,7 +17,7 @@ namespace Talvesk::JuceTalveskLib::Widgets
 {
 namespace
 {
-constexpr const char* kPitchNames[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
+constexpr const char* kRulerPitchNames[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
 
 bool IsBlack(int32_t inNote)
 {
@@ -45,7 +45,7 @@ std::unique_ptr<UI::SmartComponent> PianoRuler::Create(UI::WidgetRequest& ioRequ
 std::string PianoRuler::NoteName(int32_t inNote)
 {
     const int32_t pitchClass = ((inNote % 12) + 12) % 12;
-    return std::string(kPitchNames[pitchClass]) + std::to_string((inNote - pitchClass) / 12 - 2);
+    return std::string(kRulerPitchNames[pitchClass]) + std::to_string((inNote - pitchClass) / 12 - 2);
 }
 
 void PianoRuler::InitFromXML(const Node* inNode, const Node* inStyle, UI::SShared& ioShared)

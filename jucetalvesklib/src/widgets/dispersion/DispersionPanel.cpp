@@ -26,7 +26,7 @@ namespace
 {
 constexpr const char* kContext = "Talvesk::JuceTalveskLib::DispersionPanel::DispersionPanel";
 
-std::string SixDecimals(float inValue)
+std::string DispersionPanelSixDecimals(float inValue)
 {
     char text[64];
     std::snprintf(text, sizeof(text), "%.6f", static_cast<double>(inValue));
@@ -55,7 +55,7 @@ DispersionSlider::DispersionSlider(const std::string& inName, DispersionPanel* i
 void DispersionSlider::SetValue(float inValue)
 {
     mValue = inValue;
-    GetTextDrawable().SetText(SixDecimals(inValue));
+    GetTextDrawable().SetText(DispersionPanelSixDecimals(inValue));
     repaint();
     if (mPanel != nullptr && !mPanel->IsUpdating())
         mPanel->WriteSliders();

@@ -23,7 +23,7 @@ namespace Talvesk::JuceTalveskLib
 namespace
 {
 namespace fs = std::filesystem;
-constexpr const char* kSource = "jucetalvesklib/src/widgets/MiniFileBrowser";
+constexpr const char* kMiniFileBrowserSource = "jucetalvesklib/src/widgets/MiniFileBrowser";
 
 std::string Attribute(const DeclarativeUI::SShared& inShared, const rapidxml::xml_node<char>& inNode,
                       const char* inName, const std::string& inDefault)
@@ -39,7 +39,7 @@ bool Flag(const rapidxml::xml_node<char>& inNode, const char* inName)
     return XMLUtils::GetIntAttribute(inName, &inNode, nullptr, 0, INT_MAX) != 0;
 }
 
-std::string Stem(const std::string& inPath) { return fs::path(inPath).stem().generic_string(); }
+std::string MiniFileBrowserStem(const std::string& inPath) { return fs::path(inPath).stem().generic_string(); }
 std::string FileName(const std::string& inPath)
 {
     return fs::path(inPath).filename().generic_string();
@@ -102,7 +102,7 @@ MiniFileBrowser::Create(DeclarativeUI::WidgetRequest& ioRequest)
                     root = samples != nullptr ? samples->GetSamplesRootFolder() : std::string();
                     if (root.empty())
                         throw CException("MiniFileBrowser : no samples folder for folder path " + path,
-                                         kSource, __LINE__);
+                                         kMiniFileBrowserSource, __LINE__);
                 }
                 const fs::path base(root);
                 entry.mText = (path.empty() ? base : base / path).generic_string();
@@ -118,12 +118,12 @@ MiniFileBrowser::Create(DeclarativeUI::WidgetRequest& ioRequest)
                                              " doesn't exist. Add create-if-doesnt-exist=\"1\" "
                                              "to this node to force creating the folder at "
                                              "runtime.",
-                                         kSource, __LINE__);
+                                         kMiniFileBrowserSource, __LINE__);
                 }
                 else if (!fs::is_directory(folder, error))
                     throw CException("MiniFileBrowser : folder path " + entry.mText +
                                          " is not a directory.",
-                                     kSource, __LINE__);
+                                     kMiniFileBrowserSource, __LINE__);
             }
             else if (name == "separator")
                 entry.mKind = kSeparator;
@@ -155,7 +155,7 @@ MiniFileBrowser::Create(DeclarativeUI::WidgetRequest& ioRequest)
                 entry.mText = Attribute(shared, inChild, "text", "Open...");
             }
             else
-                throw CException("MiniFileBrowser : invalid sub-node " + name, kSource, __LINE__);
+                throw CException("MiniFileBrowser : invalid sub-node " + name, kMiniFileBrowserSource, __LINE__);
             entries.push_back(std::move(entry));
         },
         0);
@@ -233,7 +233,7 @@ void MiniFileBrowser::SaveAs(const std::string& inExtension)
         return;
     }
     if (TextBox* box = mTextInputPopup->GetTextBox())
-        box->SetTextBoxText(mCurrentFile.empty() ? std::string() : Stem(mCurrentFile));
+        box->SetTextBoxText(mCurrentFile.empty() ? std::string() : MiniFileBrowserStem(mCurrentFile));
     mTextInputPopup->mAcceptCallback = [this](const std::string& inName)
     { return OnSaveAsName(inName); };
     mTextInputPopup->SetCancelCallback({});
@@ -365,7 +365,7 @@ void MiniFileBrowser::SelectFile(const std::string& inPath)
     mCurrentFile = inPath;
     mFilePathChanged(mCurrentFile);
     mFileNameWithExtensionChanged(inPath.empty() ? std::string() : FileName(inPath));
-    const std::string stem = inPath.empty() ? std::string() : Stem(inPath);
+    const std::string stem = inPath.empty() ? std::string() : MiniFileBrowserStem(inPath);
     mFileNameChanged(stem);
     SetDisplayedName(stem);
 }
@@ -409,7 +409,7 @@ MenuModel MiniFileBrowser::FillMenu()
             for (const std::string& file : files)
             {
                 mKnownFiles.insert(file);
-                add(Stem(file), [this, file] { SetCurrentFile(file); });
+                add(MiniFileBrowserStem(file), [this, file] { SetCurrentFile(file); });
             }
             break;
         }
@@ -502,7 +502,7 @@ void MiniFileBrowser::InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared)
                               ? nullptr
                               : dynamic_cast<Dialogs::TextInputPopup*>(found->second);
         if (mTextInputPopup == nullptr)
-            throw CException("Mandatory component TextInputPopup not found", kSource, __LINE__);
+            throw CException("Mandatory component TextInputPopup not found", kMiniFileBrowserSource, __LINE__);
         // Save As then keeps asking for a name; the rest of the browser still works.
         if (!BrowserFiles::SaveAsFolder(Folders()).has_value())
             TLOG("gui", eLogError,
@@ -513,7 +513,7 @@ void MiniFileBrowser::InitAfterAllGUILoaded(DeclarativeUI::SShared& ioShared)
                         ? nullptr
                         : dynamic_cast<Widgets::IMessagePopup*>(found->second);
     if (mMessagePopup == nullptr && HasEntry(kDelete))
-        throw CException("Mandatory component MessagePopup not found", kSource, __LINE__);
+        throw CException("Mandatory component MessagePopup not found", kMiniFileBrowserSource, __LINE__);
     RefreshFileList();
 }
 } // namespace Talvesk::JuceTalveskLib

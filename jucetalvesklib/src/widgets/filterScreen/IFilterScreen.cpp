@@ -18,7 +18,7 @@ using MappingTools::ValueMapping;
 constexpr float kPhaseEnd = 3.2986722f; // 1.05 pi
 constexpr float kDragStep = 1.0f / 750.0f;
 
-ValueMapping Linear(float inMin, float inMax) { return ValueMapping(inMin, inMax, 1, 1.0f); }
+ValueMapping IFilterScreenLinear(float inMin, float inMax) { return ValueMapping(inMin, inMax, 1, 1.0f); }
 } // namespace
 
 int32_t ItemIndex(float inNormalized, int32_t inItemCount)
@@ -41,7 +41,7 @@ std::vector<std::string> IFilterScreen::WithBaseRoles(const std::vector<std::str
 IFilterScreen::IFilterScreen(const std::string& inName, UI::ParamRoleDescription&& inParams)
     : UI::SmartComponent(inName),
       UI::IViewControlledWithParamList(inParams.mGenerator, this, std::move(inParams)),
-      mLevelMapping(Linear(-80.0f, 60.0f)), mPhaseMapping(Linear(-kPhaseEnd, kPhaseEnd))
+      mLevelMapping(IFilterScreenLinear(-80.0f, 60.0f)), mPhaseMapping(IFilterScreenLinear(-kPhaseEnd, kPhaseEnd))
 {
     mResonanceMapping = MappingOfRole(kResonanceCont, kResonance);
     RegisterSlot<void(const std::string&)>(
@@ -61,7 +61,7 @@ MappingTools::ValueMapping IFilterScreen::MappingOfRole(size_t inPreferred, size
         return preferred->GetValueMapping();
     if (const UI::IParameterController* fallback = RoleController(inFallback))
         return fallback->GetValueMapping();
-    return Linear(0.0f, 1.0f);
+    return IFilterScreenLinear(0.0f, 1.0f);
 }
 
 int32_t IFilterScreen::RoleId(size_t inRole) const
@@ -143,7 +143,7 @@ void IFilterScreen::Draw(juce::Graphics& ioGraphics)
 void IFilterScreen::SetDbRange(float inMin, float inMax)
 {
     if (inMin < inMax && !(inMin == -80.0f && inMax == 60.0f))
-        mLevelMapping = Linear(inMin, inMax);
+        mLevelMapping = IFilterScreenLinear(inMin, inMax);
 }
 
 void IFilterScreen::LayoutChildren()

@@ -22,7 +22,7 @@ namespace
 namespace M = MultiBandMath;
 using MappingTools::ValueMapping;
 
-ValueMapping Linear(float inMin, float inMax) { return ValueMapping(inMin, inMax, 1, 1.0f); }
+ValueMapping MultiBandEQLinear(float inMin, float inMax) { return ValueMapping(inMin, inMax, 1, 1.0f); }
 
 constexpr const char* kBandRoles[] = {"Freq", "Gain", "Q", "Active", "FreqControl"};
 } // namespace
@@ -33,8 +33,8 @@ Band::Band(int32_t inType, Owner* inOwner, size_t inIndex,
            const std::vector<std::string>& inTitles, bool inDefaultFrequency, bool inDefaultGain,
            bool inDefaultQ)
     : UI::IViewControlled(inGenerator, std::vector<int32_t>{}, nullptr), mOwner(inOwner),
-      mType(inType), mIndex(inIndex), mFrequencyMapping(Linear(0.0f, 1.0f)),
-      mGainMapping(Linear(0.0f, 1.0f)), mQMapping(Linear(0.0f, 1.0f))
+      mType(inType), mIndex(inIndex), mFrequencyMapping(MultiBandEQLinear(0.0f, 1.0f)),
+      mGainMapping(MultiBandEQLinear(0.0f, 1.0f)), mQMapping(MultiBandEQLinear(0.0f, 1.0f))
 {
     if (inIds.size() > 5)
         THROW_EXCEPTION("[MultiBandEQ] Too many parameters for a band.");
@@ -51,9 +51,9 @@ Band::Band(int32_t inType, Owner* inOwner, size_t inIndex,
                                            : Controller(kFreqControl)->GetValueMapping();
     if (mRoleIds[kGain] == -1)
         THROW_EXCEPTION("[MultiBandEQ] Unable to find mandatory parameter(s) : Gain.");
-    mGainMapping = inDefaultGain ? Linear(-15.0f, 15.0f) : Controller(kGain)->GetValueMapping();
+    mGainMapping = inDefaultGain ? MultiBandEQLinear(-15.0f, 15.0f) : Controller(kGain)->GetValueMapping();
     if (mRoleIds[kQ] != -1)
-        mQMapping = inDefaultQ ? Linear(0.1f, 2.0f) : Controller(kQ)->GetValueMapping();
+        mQMapping = inDefaultQ ? MultiBandEQLinear(0.1f, 2.0f) : Controller(kQ)->GetValueMapping();
 }
 
 UI::IParameterController* Band::Controller(Role inRole) const
@@ -140,7 +140,7 @@ const std::vector<std::string>& MultiBandEQ::Roles()
 MultiBandEQ::MultiBandEQ(const std::string& inName, UI::ParamRoleDescription&& inParams)
     : UI::SmartComponent(inName),
       UI::IViewControlledWithParamList(inParams.mGenerator, this, std::move(inParams)),
-      mGainAxis(Linear(M::kGainMin, M::kGainMax))
+      mGainAxis(MultiBandEQLinear(M::kGainMin, M::kGainMax))
 {
     RegisterSlot<void(const std::string&)>(
         "SetPointsColor", UI::SlotFunction<void(const std::string&)>(

@@ -28,12 +28,12 @@ namespace fs = std::filesystem;
 
 namespace
 {
-constexpr const char* kNameRule =
+constexpr const char* kKeyboardNameRule =
     "Keyboard bitmap name not well formed : key_up_MIDI_bounds_POSXSTART_POSXEND ";
 constexpr const char* kNameRuleTop =
     "Keyboard bitmap name not well formed : key_up_MIDI_bounds_POSXSTART_POSXEND_top ";
 
-int32_t Decimal(const std::string& inToken, const fs::path& inFile)
+int32_t KeyboardDecimal(const std::string& inToken, const fs::path& inFile)
 {
     int32_t value = 0;
     const auto result = std::from_chars(inToken.data(), inToken.data() + inToken.size(), value);
@@ -114,12 +114,12 @@ KeyBitmapScan ScanKeyBitmaps(const fs::path& inFolder, const std::string& inPref
         if (tokens.size() < 5)
             continue;
         if (tokens[0] != "key" || tokens[3] != "bounds")
-            THROW_EXCEPTION(kNameRule << file.string());
-        const int32_t note = Decimal(tokens[2], file);
+            THROW_EXCEPTION(kKeyboardNameRule << file.string());
+        const int32_t note = KeyboardDecimal(tokens[2], file);
         if (note < inFirstNote || note >= inFirstNote + inKeyCount)
             continue;
         if (tokens[1] != "up" && tokens[1] != "down")
-            THROW_EXCEPTION(kNameRule << file.string());
+            THROW_EXCEPTION(kKeyboardNameRule << file.string());
         bool bottom = false;
         if (tokens.size() == 7)
         {
@@ -132,7 +132,7 @@ KeyBitmapScan ScanKeyBitmaps(const fs::path& inFolder, const std::string& inPref
             scan.mHasBottomParts = true;
         const std::string path = inPrefix + "/" + file.filename().string();
         const auto x =
-            static_cast<int32_t>(static_cast<float>(Decimal(tokens[4], file)) * inScaleX);
+            static_cast<int32_t>(static_cast<float>(KeyboardDecimal(tokens[4], file)) * inScaleX);
         KeyBitmaps& key = scan.mKeys[note];
         (released ? (bottom ? key.mReleasedBottom : key.mReleasedTop)
                   : (bottom ? key.mPressedBottom : key.mPressedTop)) = path;

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace
 {
-std::string SixDecimals(float inValue)
+std::string VelocityCurveSixDecimals(float inValue)
 {
     char text[64];
     const auto result =
@@ -75,8 +75,8 @@ std::string FormatVelocityCurve(const CurvePoints& inPoints)
     {
         rapidxml::xml_node<char>* point =
             xml_tools::AppendNode(document, "velocity-curve-point", root);
-        xml_tools::AppendAttribute(document, point, "x", SixDecimals(x));
-        xml_tools::AppendAttribute(document, point, "y", SixDecimals(y));
+        xml_tools::AppendAttribute(document, point, "x", VelocityCurveSixDecimals(x));
+        xml_tools::AppendAttribute(document, point, "y", VelocityCurveSixDecimals(y));
     }
     return xml_tools::NodeToString(&document);
 }

@@ -20,7 +20,7 @@ namespace Talvesk::JuceTalveskLib::Widgets
 {
 namespace
 {
-constexpr float kRepaintEpsilon = 0.00001f;
+constexpr float kVuMeterViewsRepaintEpsilon = 0.00001f;
 
 template <typename View>
 std::unique_ptr<DeclarativeUI::SmartComponent> CreateMeter(DeclarativeUI::WidgetRequest& ioRequest)
@@ -158,7 +158,7 @@ bool SoftVuMeter::NeedsRepaint(float inOld, float inNew, bool)
     const float length = static_cast<float>(mVertical ? getHeight() : getWidth());
     if (std::trunc(length * inNew) == std::trunc(length * inOld))
         return false;
-    return std::abs(inOld - inNew) > kRepaintEpsilon;
+    return std::abs(inOld - inNew) > kVuMeterViewsRepaintEpsilon;
 }
 
 juce::Colour SoftVuMeter::Lighten(juce::Colour inColour, float inBacklight)
@@ -384,7 +384,7 @@ bool ImageVuMeter::NeedsRepaint(float inOld, float inNew, bool inIsPeak)
 {
     const int32_t n = mImageCount;
     if (n <= 1)
-        return std::abs(inOld - inNew) > kRepaintEpsilon;
+        return std::abs(inOld - inNew) > kVuMeterViewsRepaintEpsilon;
     // The index the old value selected: the hooks have already moved to the new one.
     if (inIsPeak)
         return StripIndex(n, inNew) - 1 != StripIndex(n, inOld) - 1;

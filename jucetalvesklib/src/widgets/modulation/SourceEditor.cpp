@@ -24,7 +24,7 @@ namespace UI = DeclarativeUI;
 namespace
 {
 constexpr const char* kAttributesWhere = "Talvesk::JuceTalveskLib::SourceEditorAttributes::SourceEditorAttributes";
-constexpr float kNoModulation = 0.5f;
+constexpr float kSourceEditorNoModulation = 0.5f;
 constexpr float kCreatedSidechainAmount = 0.75f;
 constexpr juce::uint8 kDimmedAlpha = 51;
 constexpr int32_t kHoverMs = 100;
@@ -711,7 +711,7 @@ std::vector<SourceRoute> SourceEditorWithMatrix::GetRoutes(uint32_t inDest)
         const int32_t amount = CellId(ParamList::mIds[kFirstAmount], source, inDest);
         // A cell outside the matrix has no value to read.
         const std::optional<float> value = Read(amount);
-        if (!value || *value == kNoModulation)
+        if (!value || *value == kSourceEditorNoModulation)
             continue;
         SourceRoute route;
         route.mSource = source;
@@ -720,7 +720,7 @@ std::vector<SourceRoute> SourceEditorWithMatrix::GetRoutes(uint32_t inDest)
         const int32_t sidechain = ReadDiscrete(CellId(ParamList::mIds[kFirstSidechain], source, inDest));
         const int32_t sidechainAmount = CellId(ParamList::mIds[kFirstSidechainAmount], source, inDest);
         const std::optional<float> sidechainValue = Read(sidechainAmount);
-        if (sidechain != 0 && sidechainValue && *sidechainValue != kNoModulation)
+        if (sidechain != 0 && sidechainValue && *sidechainValue != kSourceEditorNoModulation)
         {
             SourceRoute::Sidechain chain{static_cast<uint8_t>(sidechain - 1), sidechainAmount, std::nullopt};
             if (ParamList::mIds[kFirstSidechainActivated] != -1)
@@ -750,7 +750,7 @@ std::optional<int32_t> SourceEditorWithMatrix::CreateRoute(uint8_t inSource, uin
 
 void SourceEditorWithMatrix::RemoveRoute(int32_t inAmountId)
 {
-    Write(inAmountId, kNoModulation);
+    Write(inAmountId, kSourceEditorNoModulation);
 }
 
 bool SourceEditorWithMatrix::IsSidechainActivated(uint8_t inSource, uint32_t inDest)
@@ -784,10 +784,10 @@ void SourceEditorWithMatrix::CleanUpSidechain(uint8_t inSource, uint32_t inDest)
     if (choice == -1)
         return;
     const std::optional<float> sidechainAmount = Read(CellId(ParamList::mIds[kFirstSidechainAmount], inSource, inDest));
-    if (ReadDiscrete(choice) != 0 && sidechainAmount && *sidechainAmount == kNoModulation)
+    if (ReadDiscrete(choice) != 0 && sidechainAmount && *sidechainAmount == kSourceEditorNoModulation)
         RemoveSidechain(choice);
     const std::optional<float> amount = Read(CellId(ParamList::mIds[kFirstAmount], inSource, inDest));
-    if (amount && *amount == kNoModulation)
+    if (amount && *amount == kSourceEditorNoModulation)
         RemoveSidechain(choice);
 }
 
@@ -864,7 +864,7 @@ std::vector<SourceRoute> SourceEditorWithSlots::GetRoutes(uint32_t inDest)
         const int32_t choice = ReadDiscrete(SourceChoiceId(slot, inDest));
         const int32_t amount = AmountId(slot, inDest);
         const std::optional<float> value = Read(amount);
-        if (choice != 0 && value && *value != kNoModulation)
+        if (choice != 0 && value && *value != kSourceEditorNoModulation)
         {
             SourceRoute route;
             route.mSource = static_cast<uint8_t>(choice - 1);
@@ -883,7 +883,7 @@ std::optional<int32_t> SourceEditorWithSlots::CreateRoute(uint8_t inSource, uint
         const int32_t choice = SourceChoiceId(slot, inDest);
         if (amount == -1 || choice == -1)
             continue;
-        if (ReadDiscrete(choice) != 0 && Read(amount).value_or(kNoModulation) != kNoModulation)
+        if (ReadDiscrete(choice) != 0 && Read(amount).value_or(kSourceEditorNoModulation) != kSourceEditorNoModulation)
             continue;
         const float value = ModulationEditorAttributes::mNbSrc == 0 ? 0.0f : static_cast<float>(inSource + 1) / static_cast<float>(ModulationEditorAttributes::mNbSrc);
         Write(choice, value);
@@ -899,7 +899,7 @@ void SourceEditorWithSlots::RemoveRoute(int32_t inAmountId)
         for (uint32_t dest = 0; dest < ModulationEditorAttributes::mNbDest; ++dest)
             if (AmountId(slot, dest) == inAmountId)
             {
-                Write(inAmountId, kNoModulation);
+                Write(inAmountId, kSourceEditorNoModulation);
                 Write(SourceChoiceId(slot, dest), 0.0f);
                 return;
             }

@@ -21,7 +21,7 @@ namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
-constexpr const char* kSource = "jucetalvesklib/src/widgets/patching/DraggableSlotContainer";
+constexpr const char* kDraggableSlotContainerSource = "jucetalvesklib/src/widgets/patching/DraggableSlotContainer";
 constexpr const char* kPrefix = "DraggableSlotContainer: ";
 
 std::vector<uint8_t> Identity(size_t inCount)
@@ -39,29 +39,29 @@ DraggableSlotContainer::DraggableSlotContainer(const std::string& inName, size_t
       mContext(std::move(inContext))
 {
     if (inParamIds.empty())
-        throw CException(std::string(kPrefix) + "missing mandatory parameter (processing order).", kSource, __LINE__);
+        throw CException(std::string(kPrefix) + "missing mandatory parameter (processing order).", kDraggableSlotContainerSource, __LINE__);
     mDataParamId = inParamIds.front();
     const DeclarativeUI::IParameterController& data = GetParamController(mDataParamId);
     if (!data.HoldsData())
-        throw CException(std::string(kPrefix) + "the first parameter must be a data (processing order).", kSource,
+        throw CException(std::string(kPrefix) + "the first parameter must be a data (processing order).", kDraggableSlotContainerSource,
                          __LINE__);
     if (data.GetDefaultDataSize() < 0 || static_cast<size_t>(data.GetDefaultDataSize()) > mSlotCount)
         throw CException(std::string(kPrefix) + "data size > number of slot. Should be " +
                              std::to_string(mSlotCount) + " bytes.",
-                         kSource, __LINE__);
+                         kDraggableSlotContainerSource, __LINE__);
     if (inParamIds.size() > 1)
     {
         if (inParamIds.size() != mSlotCount + 1)
             throw CException(std::string(kPrefix) + "the number of slot defined in the xml attribute (" +
                                  std::to_string(mSlotCount) + ") is different than the number of parameters( " +
                                  std::to_string(inParamIds.size()) + ").",
-                             kSource, __LINE__);
+                             kDraggableSlotContainerSource, __LINE__);
         for (size_t i = 1; i < inParamIds.size(); ++i)
         {
             const DeclarativeUI::IParameterController& position = GetParamController(inParamIds[i]);
             if (!position.IsDiscrete() || position.GetItemCount() < 0 ||
                 static_cast<size_t>(position.GetItemCount()) != mSlotCount)
-                throw CException(std::string(kPrefix) + "wrong discrete value nb for part size.", kSource, __LINE__);
+                throw CException(std::string(kPrefix) + "wrong discrete value nb for part size.", kDraggableSlotContainerSource, __LINE__);
         }
         mFirstPositionParamId = inParamIds[1];
     }

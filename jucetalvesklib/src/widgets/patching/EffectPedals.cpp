@@ -20,7 +20,7 @@ namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
-constexpr const char* kSource = "jucetalvesklib/src/widgets/patching/EffectPedals";
+constexpr const char* kEffectPedalsSource = "jucetalvesklib/src/widgets/patching/EffectPedals";
 constexpr const char* kImageRole = "bg-image";
 
 int Truncated(float inValue)
@@ -44,7 +44,7 @@ EffectPedalsAttributes EffectPedals::GetEffectPedalsAttribute(const rapidxml::xm
     {
         std::optional<std::string> value = text(inName);
         if (!value)
-            throw CException("Attribute (" + std::string(inName) + ") required not defined", kSource, __LINE__);
+            throw CException("Attribute (" + std::string(inName) + ") required not defined", kEffectPedalsSource, __LINE__);
         return *value;
     };
     EffectPedalsAttributes attributes;
@@ -53,7 +53,7 @@ EffectPedalsAttributes EffectPedals::GetEffectPedalsAttribute(const rapidxml::xm
     const std::string slots = required("nb-slots");
     const auto [end, error] = std::from_chars(slots.data(), slots.data() + slots.size(), attributes.mSlotCount);
     if (error != std::errc() || end == slots.data())
-        throw CException("nb-slots=\"" + slots + "\" is not a decimal number", kSource, __LINE__);
+        throw CException("nb-slots=\"" + slots + "\" is not a decimal number", kEffectPedalsSource, __LINE__);
     const double width = ArithmeticExpression::Evaluate(required("slot-width"),
                                                         ExpressionVariables(ioShared.mDoubleConstants));
     attributes.mSlotWidth = std::isfinite(width) && std::abs(width) < 1.0e9 ? static_cast<int>(width) : 0;
@@ -82,14 +82,14 @@ EffectPedals::EffectPedals(const std::string& inName, DeclarativeUI::IParameterC
     // The output and at least one slot; fewer would leave the slot count below zero.
     if (inParamIds.size() < 2)
         throw CException(inName + ": the pedal board needs the output parameter and at least one slot parameter",
-                         kSource, __LINE__);
+                         kEffectPedalsSource, __LINE__);
     mSlots = static_cast<int>(inParamIds.size()) - 1;
     if (mAttributes.mSlotCount < mSlots)
         throw CException(inName + ": nb-slots (" + std::to_string(mAttributes.mSlotCount) + ") is below the " +
                              std::to_string(mSlots) + " slots of the parameters",
-                         kSource, __LINE__);
+                         kEffectPedalsSource, __LINE__);
     if (mAttributes.mSlotWidth <= 0)
-        throw CException(inName + ": slot-width must be above 0", kSource, __LINE__);
+        throw CException(inName + ": slot-width must be above 0", kEffectPedalsSource, __LINE__);
     mOutputId = inParamIds[0];
     mFirstSlotId = inParamIds[1];
     mOtherSlotIds.assign(inParamIds.begin() + 2, inParamIds.end());

@@ -16,7 +16,7 @@ namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
-constexpr const char* kSource = "jucetalvesklib/src/widgets/patching/ModuleManager";
+constexpr const char* kModuleManagerSource = "jucetalvesklib/src/widgets/patching/ModuleManager";
 constexpr const char* kTooFew = "Module Manager - This component must contain at least two modules";
 } // namespace
 
@@ -26,7 +26,7 @@ ModuleManager::ModuleManager(const std::string& inName, DeclarativeUI::IParamete
       mSlotIds(inParamIds), mCurrent(inParamIds.size(), inEmptyIndex), mContext(std::move(inContext))
 {
     if (inParamIds.empty())
-        throw CException(kTooFew, kSource, __LINE__);
+        throw CException(kTooFew, kModuleManagerSource, __LINE__);
     RegisterSignal<void(int, int)>("ModuleChanged", &mModuleChanged);
 }
 
@@ -79,7 +79,7 @@ void ModuleManager::UpdateAfterChildrenLoading()
         }
     // One module would leave nothing to choose (and the empty value's position undefined).
     if (mModules.size() < 2)
-        throw CException(kTooFew, kSource, __LINE__);
+        throw CException(kTooFew, kModuleManagerSource, __LINE__);
     for (const int32_t id : mSlotIds)
         UpdateViewFromModel(id);
     // The empty value shows no module, even when a module carries its number.

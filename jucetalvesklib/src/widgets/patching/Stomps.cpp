@@ -17,18 +17,18 @@ namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
-constexpr const char* kSource = "jucetalvesklib/src/widgets/patching/Stomps";
+constexpr const char* kStompsSource = "jucetalvesklib/src/widgets/patching/Stomps";
 
 int RequiredDecimal(const rapidxml::xml_node<char>& inNode, const char* inName)
 {
     const auto* attribute = inNode.first_attribute(inName);
     if (attribute == nullptr)
-        throw CException(std::string("Attribute (") + inName + ") required not defined", kSource, __LINE__);
+        throw CException(std::string("Attribute (") + inName + ") required not defined", kStompsSource, __LINE__);
     int value = 0;
     const char* begin = attribute->value();
     const auto [end, error] = std::from_chars(begin, begin + attribute->value_size(), value);
     if (error != std::errc() || end == begin)
-        throw CException(std::string(inName) + "=\"" + begin + "\" is not a number", kSource, __LINE__);
+        throw CException(std::string(inName) + "=\"" + begin + "\" is not a number", kStompsSource, __LINE__);
     return value;
 }
 
@@ -54,7 +54,7 @@ Stomps::Stomps(const std::string& inName, DeclarativeUI::IParameterControllerGen
     if (inParamIds.size() < static_cast<size_t>(mEffectCount))
         throw CException(inName + ": " + std::to_string(mEffectCount) + " slots need as many parameters, not " +
                              std::to_string(inParamIds.size()),
-                         kSource, __LINE__);
+                         kStompsSource, __LINE__);
     mSlotIds.assign(inParamIds.begin(), inParamIds.begin() + mEffectCount);
     for (size_t i = 0; i < inParamIds.size() && i < inNames.size(); ++i)
     {
@@ -120,7 +120,7 @@ void Stomps::UpdateAfterChildrenLoading()
         const int slot = SlotNumberOf(name);
         if (slot < 0)
             throw CException(getName().toStdString() + ": the panel " + name + " does not end in its slot number",
-                             kSource, __LINE__);
+                             kStompsSource, __LINE__);
         if (slot < 1 || slot > mEffectCount)
             continue;
         mPanels[static_cast<size_t>(slot - 1)].push_back(child);

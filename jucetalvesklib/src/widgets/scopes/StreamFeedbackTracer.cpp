@@ -28,7 +28,7 @@ namespace
 constexpr int kWaitMs = 100;
 constexpr int kShowingMs = 20;
 
-std::string Fixed(float inValue)
+std::string TracerFixed(float inValue)
 {
     return FixedSixDecimals(inValue);
 }
@@ -171,7 +171,7 @@ void StreamFeedbackTracer::InitTracerFromXML(const Node* inNode, DeclarativeUI::
     const float padding = number("y-relative-padding", 0.05f);
     if (!SetPaddingFraction(padding))
         THROW_EXCEPTION("StreamFeedbackTracer: y-relative-padding attribute's value must be 0 <= x < 0.5, but is "
-                        << Fixed(padding));
+                        << TracerFixed(padding));
     for (size_t i = 0; i < mLooks.size(); ++i)
     {
         const bool audio = IsAudio(i);

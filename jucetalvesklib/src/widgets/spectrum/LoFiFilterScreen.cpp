@@ -18,7 +18,7 @@ namespace Talvesk::JuceTalveskLib::Widgets
 {
 namespace
 {
-constexpr const char* kSource = "jucetalvesklib/src/widgets/spectrum/LoFiFilterScreen";
+constexpr const char* kLoFiFilterScreenSource = "jucetalvesklib/src/widgets/spectrum/LoFiFilterScreen";
 
 juce::Colour ScaledAlpha(juce::Colour inColour, float inFactor)
 {
@@ -47,7 +47,7 @@ std::unique_ptr<UI::SmartComponent> LoFiFilterScreen::Create(UI::WidgetRequest& 
         const auto at = std::find(params.mTitles.begin(), params.mTitles.end(), wanted);
         if (at == params.mTitles.end() ||
             static_cast<size_t>(at - params.mTitles.begin()) >= params.mIds.size())
-            throw CException(wanted + " param not defined", kSource, 60);
+            throw CException(wanted + " param not defined", kLoFiFilterScreenSource, 60);
         found.push_back(params.mIds[static_cast<size_t>(at - params.mTitles.begin())]);
     }
     std::array<int32_t, kRoleCount> roles{};
@@ -281,7 +281,7 @@ void LoFiFilterScreen::RenderOpenGL()
         const float x = FrequencyToPosition(mNyquist);
         FillRectangleGL({x - t / 2.0f, 0.0f, t, height}, mNyquistColour.Get());
     }
-    CheckGLError(kSource, 250);
+    CheckGLError(kLoFiFilterScreenSource, 250);
 }
 
 void LoFiFilterScreen::mouseDown(const juce::MouseEvent& inEvent)

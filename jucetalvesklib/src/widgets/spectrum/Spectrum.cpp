@@ -21,7 +21,7 @@ namespace Talvesk::JuceTalveskLib::Widgets
 {
 namespace
 {
-constexpr const char* kSource = "jucetalvesklib/src/widgets/spectrum/Spectrum";
+constexpr const char* kSpectrumSource = "jucetalvesklib/src/widgets/spectrum/Spectrum";
 
 bool IsFinite(float inTop, float inBottom)
 {
@@ -49,12 +49,12 @@ std::unique_ptr<UI::SmartComponent> Spectrum::Create(UI::WidgetRequest& ioReques
     const UI::ParametersAttributes params =
         UI::GetParametersAttributes(&node, name, shared, "param");
     if (params.mIds.empty() && params.mId == -1)
-        throw CException(name + ": Stream parameter ID is mandatory.", kSource, 70);
+        throw CException(name + ": Stream parameter ID is mandatory.", kSpectrumSource, 70);
     const float order = XMLUtils::GetFloatAttributeWithVariables(
         "alpha-mapping-order", &node, shared.GetStyleNode(&node), 4.0f, shared.mDoubleConstants,
         FLT_MAX);
     if (order == 0.0f)
-        throw CException(name + ": Exponential mapping can't have 0 order (not defined)", kSource,
+        throw CException(name + ": Exponential mapping can't have 0 order (not defined)", kSpectrumSource,
                          76);
     const std::vector<int32_t> ids = params.mIds.empty() ? std::vector<int32_t>{params.mId} : params.mIds;
     auto spectrum = std::make_unique<Spectrum>(name, params.mGenerator, ids, order);
@@ -79,7 +79,7 @@ Spectrum::Spectrum(const std::string& inName, UI::IParameterControllerGenerator*
                 k >= inChecked.size() || inChecked[k] ? FindParamController(inStreamIds[k]) : nullptr)
             if (!controller->HoldsData())
                 throw CException("Spectrum : " + controller->GetName() + " param must be a stream data.",
-                                 kSource, 120);
+                                 kSpectrumSource, 120);
 
     using StringIndex = void(const std::string&, int);
     RegisterSlot<void(const std::string&)>(
@@ -198,7 +198,7 @@ void Spectrum::ReadAttributes(const Node& inNode, UI::SShared& ioShared, size_t 
     mSettings.mWindowSize = XMLUtils::GetOptionalSizeAttribute("window-size-samples", &inNode, style,
                                                                16384, numbers, UINT64_MAX);
     if (mSettings.mWindowSize != 0 && !IsPowerOfTwo(mSettings.mWindowSize))
-        throw CException(name + ": Parameter window-size-samples must be a power of two.", kSource, 260);
+        throw CException(name + ": Parameter window-size-samples must be a power of two.", kSpectrumSource, 260);
     mAutoScale = flag("db-auto-scale", false);
     if (mAutoScale)
         RestartAutoScale();
@@ -212,19 +212,19 @@ void Spectrum::ReadAttributes(const Node& inNode, UI::SShared& ioShared, size_t 
     if (axis != "log" && axis != "lin")
         throw CException(name + ": Parameter frequency-axis has unknown value: " + axis +
                              ". Can only be log or lin",
-                         kSource, 281);
+                         kSpectrumSource, 281);
     mSettings.mLogAxis = axis == "log";
     mSettings.mOverlapFactor = real("overlap-factor", -1.0f);
     mSettings.mHopMs = real("hop-size-ms", -1.0f);
     if (mSettings.mOverlapFactor > 0.0f && mSettings.mHopMs > 0.0f)
-        throw CException(name + ": hop-size and overlap-factor are exclusive.", kSource, 289);
+        throw CException(name + ": hop-size and overlap-factor are exclusive.", kSpectrumSource, 289);
     mPaddingRatio = real("padding-ratio", 0.0f);
     const std::string mode = text("display-mode", "curve");
     const std::vector<std::string> modes = {"curve", "gradient", "plain-curve", "curve-gradient",
                                             "plain-curve-outlined"};
     const auto found = std::find(modes.begin(), modes.end(), mode);
     if (found == modes.end())
-        throw CException(name + ": Parameter display-mode has unknown value: " + mode, kSource, 300);
+        throw CException(name + ": Parameter display-mode has unknown value: " + mode, kSpectrumSource, 300);
     mDisplayMode = static_cast<int32_t>(found - modes.begin());
     mFillPrettyAlpha = flag("fill-pretty-alpha", false);
     mFrequencyLabels = flag("display-frequency-labels", true);
@@ -236,7 +236,7 @@ void Spectrum::ReadAttributes(const Node& inNode, UI::SShared& ioShared, size_t 
     mDbInterval = XMLUtils::GetIntAttributeWithVariables("db-lines-interval", &inNode, style, 12,
                                                          numbers, INT32_MAX);
     if (mDbInterval < 1)
-        throw CException(name + ": Parameter db-lines-interval must be at least 1.", kSource, 318);
+        throw CException(name + ": Parameter db-lines-interval must be at least 1.", kSpectrumSource, 318);
     mClipInBounds = flag("clip-curve-in-bounds", true);
     mSettings.mMaxFrequency = std::min(real("max-frequency", 22050.0f), 22050.0f);
     mSettings.mTimeAverageMs = real("time-avg-ms", 70.0f);
@@ -249,7 +249,7 @@ void Spectrum::ReadAttributes(const Node& inNode, UI::SShared& ioShared, size_t 
     mSettings.mTiltAmount = real("tilt-amount", 0.0f);
     mSettings.mTiltCentre = real("tilt-center-frequency", 1000.0f);
     if (const auto problem = mSettings.Check())
-        throw CException(name + ": " + *problem, kSource, 335);
+        throw CException(name + ": " + *problem, kSpectrumSource, 335);
     mAnalysis.SetSettings(mSettings);
 }
 
@@ -593,7 +593,7 @@ void Spectrum::RenderOpenGL()
         ComputeCurvePoints(k);
         DrawStream(k);
     }
-    CheckGLError(kSource, 560);
+    CheckGLError(kSpectrumSource, 560);
 }
 
 void Spectrum::Draw(juce::Graphics& ioGraphics)

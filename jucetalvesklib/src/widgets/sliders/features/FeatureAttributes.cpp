@@ -1,9 +1,19 @@
 #include "jucetalvesklib/src/widgets/sliders/features/FeatureAttributes.h"
 
+#include <algorithm>
 #include <cctype>
+
+#include "jucetalvesklib/src/DeclarativeUI/Binding/ParametersAttributes.h"
 
 namespace Talvesk::JuceTalveskLib::SliderFeatureDetail
 {
+int32_t IndexOfTitle(const UI::ParametersAttributes& inParams, const char* inTitle)
+{
+    const auto found = std::find(inParams.mTitles.begin(), inParams.mTitles.end(), inTitle);
+    return found == inParams.mTitles.end() ? -1
+                                           : static_cast<int32_t>(found - inParams.mTitles.begin());
+}
+
 std::optional<juce::Colour> ParseHexColour(const std::string& inText)
 {
     size_t start = 0;

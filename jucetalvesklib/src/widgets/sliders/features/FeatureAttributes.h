@@ -3,12 +3,18 @@
 // cross-cast from the slider holding it and stores only a changed value.
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
 #include "jucetalvesklib/src/DeclarativeUI/Attributes/AttributesTable.h"
 #include "jucetalvesklib/src/DeclarativeUI/SShared.h"
 #include "jucetalvesklib/src/graphics/Drawables/DrawableXml.h"
+
+namespace Talvesk::JuceTalveskLib::DeclarativeUI
+{
+struct ParametersAttributes;
+} // namespace Talvesk::JuceTalveskLib::DeclarativeUI
 
 namespace Talvesk::JuceTalveskLib::SliderFeatureDetail
 {
@@ -65,6 +71,9 @@ struct XmlReader
     const Node* mStyle;
     UI::SShared& mShared;
 };
+
+// The index of the parameter titled inTitle; -1 when there is none.
+int32_t IndexOfTitle(const UI::ParametersAttributes& inParams, const char* inTitle);
 
 // Hexadecimal AARRGGBB text, with or without "0x"/"#"; nothing when it is not one.
 std::optional<juce::Colour> ParseHexColour(const std::string& inText);

@@ -11,12 +11,7 @@ namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
-int32_t IndexOfTitle(const UI::ParametersAttributes& inParams, const char* inTitle)
-{
-    const auto found = std::find(inParams.mTitles.begin(), inParams.mTitles.end(), inTitle);
-    return found == inParams.mTitles.end() ? -1
-                                           : static_cast<int32_t>(found - inParams.mTitles.begin());
-}
+using SliderFeatureDetail::IndexOfTitle;
 
 // The attribute of the element itself, constants expanded; no style fallback.
 std::optional<std::string> OwnText(const rapidxml::xml_node<char>* inNode, const char* inName,

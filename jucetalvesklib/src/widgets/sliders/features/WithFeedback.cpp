@@ -12,17 +12,11 @@ namespace Talvesk::JuceTalveskLib
 namespace
 {
 using SliderFeatureDetail::AddColourEntry;
+using SliderFeatureDetail::IndexOfTitle;
 using SliderFeatureDetail::ParseHexColour;
 using SliderFeatureDetail::XmlReader;
 
 const juce::Colour kNoOverlay(0x00ffffffu);
-
-int32_t IndexOfTitle(const UI::ParametersAttributes& inParams, const char* inTitle)
-{
-    const auto found = std::find(inParams.mTitles.begin(), inParams.mTitles.end(), inTitle);
-    return found == inParams.mTitles.end() ? -1
-                                           : static_cast<int32_t>(found - inParams.mTitles.begin());
-}
 
 FeedbackDataType ParseDataType(const std::string& inWord, const std::string& inComponent)
 {

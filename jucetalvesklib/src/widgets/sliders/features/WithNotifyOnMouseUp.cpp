@@ -3,17 +3,13 @@
 #include <algorithm>
 
 #include "basictools/exception/CException.h"
+#include "jucetalvesklib/src/widgets/sliders/features/FeatureAttributes.h"
 
 namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
-int32_t IndexOfTitle(const UI::ParametersAttributes& inParams, const char* inTitle)
-{
-    const auto found = std::find(inParams.mTitles.begin(), inParams.mTitles.end(), inTitle);
-    return found == inParams.mTitles.end() ? -1
-                                           : static_cast<int32_t>(found - inParams.mTitles.begin());
-}
+using SliderFeatureDetail::IndexOfTitle;
 } // namespace
 
 void WithNotifyOnMouseUp::InitFromXML(const rapidxml::xml_node<char>*, const std::string& inName,

@@ -10,15 +10,15 @@ namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
-const juce::Colour kUnset(0x00FFFFFFu);
+const juce::Colour kSoftImageKnobUnset(0x00FFFFFFu);
 
-using ColourMember = juce::Colour SoftImageKnob::*;
+using SoftImageKnobColourMember = juce::Colour SoftImageKnob::*;
 using FloatMember = float SoftImageKnob::*;
 
-void AddColourEntry(UI::AttributesTable& ioTable, const std::string& inName, ColourMember inMember)
+void SoftImageKnobAddColourEntry(UI::AttributesTable& ioTable, const std::string& inName, SoftImageKnobColourMember inMember)
 {
     ioTable.AddAttribute(
-        inName, UI::AttributeType::Colour, kUnset,
+        inName, UI::AttributeType::Colour, kSoftImageKnobUnset,
         [inMember](const UI::AttributesHolder& inHolder)
         { return UI::AttributeValue(dynamic_cast<const SoftImageKnob&>(inHolder).*inMember); },
         [inMember](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
@@ -57,8 +57,8 @@ const UI::AttributesTable& SoftImageKnob::GetAttributes() const
         t.AddImageAttribute<SoftImageKnob>("center-image");
         t.AddImageAttribute<SoftImageKnob>("center-hover-image");
         t.AddImageAttribute<SoftImageKnob>("span-hover-image");
-        AddColourEntry(t, "bg-image-color", &SoftImageKnob::mBgImageColour);
-        AddColourEntry(t, "span-hover-image-color", &SoftImageKnob::mSpanHoverImageColour);
+        SoftImageKnobAddColourEntry(t, "bg-image-color", &SoftImageKnob::mBgImageColour);
+        SoftImageKnobAddColourEntry(t, "span-hover-image-color", &SoftImageKnob::mSpanHoverImageColour);
         AddRectangleEntry(t, "center-image-x", &SoftImageKnob::mCenterImageX, 0.0f);
         AddRectangleEntry(t, "center-image-y", &SoftImageKnob::mCenterImageY, 0.0f);
         AddRectangleEntry(t, "center-image-w", &SoftImageKnob::mCenterImageW, -1.0f);
@@ -195,7 +195,7 @@ void SoftImageKnob::DrawBackground(juce::Graphics& ioGraphics)
     const juce::Image span = GetImage("span-hover-image");
     if (!span.isValid())
         return;
-    if (mSpanHoverImageColour == kUnset)
+    if (mSpanHoverImageColour == kSoftImageKnobUnset)
     {
         ioGraphics.setColour(juce::Colours::white);
         ioGraphics.drawImage(span, bounds, juce::RectanglePlacement::stretchToFit, false);
@@ -218,7 +218,7 @@ juce::Rectangle<float> SoftImageKnob::GetCenterImageTarget() const
 void SoftImageKnob::DrawCenter(juce::Graphics& ioGraphics, bool inHighlighted, bool)
 {
     const juce::Colour overlay =
-        TakesMouseInput() ? GetMidiLearnOverlay(GetCurrentParamId()) : kUnset;
+        TakesMouseInput() ? GetMidiLearnOverlay(GetCurrentParamId()) : kSoftImageKnobUnset;
     const juce::Image image = GetImage(inHighlighted ? "center-hover-image" : "center-image");
     if (image.isValid())
     {

@@ -21,17 +21,17 @@ namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
-const juce::Colour kUnset(0x00FFFFFFu);
+const juce::Colour kSoftKnobUnset(0x00FFFFFFu);
 constexpr float kPi = juce::MathConstants<float>::pi;
 constexpr float kTwoPi = juce::MathConstants<float>::twoPi;
 
-bool IsSet(juce::Colour inColour)
+bool SoftKnobIsSet(juce::Colour inColour)
 {
-    return inColour != kUnset;
+    return inColour != kSoftKnobUnset;
 }
 
 // inOver painted over inBase; a clear overlay leaves the colour exact.
-juce::Colour Under(juce::Colour inBase, juce::Colour inOver)
+juce::Colour SoftKnobUnder(juce::Colour inBase, juce::Colour inOver)
 {
     if (inOver.getAlpha() == 0)
         return inBase;
@@ -45,7 +45,7 @@ KnobCenterPosition ParseCenterPosition(const std::string& inText, const std::str
     return static_cast<KnobCenterPosition>(ParseCenterShadowPosition(inText, inElement));
 }
 
-KnobShadowPosition ParseShadowPosition(const std::string& inText, const std::string& inElement)
+KnobShadowPosition SoftKnobParseShadowPosition(const std::string& inText, const std::string& inElement)
 {
     return static_cast<KnobShadowPosition>(ParseRingShadowPosition(inText, inElement));
 }
@@ -81,8 +81,8 @@ template <class V> bool Differs(const V& inOld, const V& inNew)
     return inOld != inNew;
 }
 
-void AddColourEntry(UI::AttributesTable& ioTable, const std::string& inName, ColourMember inMember,
-                    juce::Colour inDefault = kUnset)
+void SoftKnobAddColourEntry(UI::AttributesTable& ioTable, const std::string& inName, ColourMember inMember,
+                    juce::Colour inDefault = kSoftKnobUnset)
 {
     ioTable.AddAttribute(
         inName, UI::AttributeType::Colour, inDefault,
@@ -106,7 +106,7 @@ void AddCentreColourEntry(UI::AttributesTable& ioTable, const std::string& inNam
                           ColourMember inMember)
 {
     ioTable.AddAttribute(
-        inName, UI::AttributeType::Colour, kUnset,
+        inName, UI::AttributeType::Colour, kSoftKnobUnset,
         [inMember](const UI::AttributesHolder& inHolder)
         { return UI::AttributeValue(dynamic_cast<const SoftKnob&>(inHolder).*inMember); },
         [inMember](UI::AttributesHolder& ioHolder, const UI::AttributeValue& inValue)
@@ -222,10 +222,10 @@ void AddOutlineEntries(UI::AttributesTable& ioTable, const std::string& inPrefix
     add("-gradient-follow-value", &KnobOutline::mFollowValue, false);
     add("-gradient-size", &KnobOutline::mGradientSize, 1.0);
     add("-gradient-angle", &KnobOutline::mGradientAngle, 0.0);
-    add("-gradient-start-color", &KnobOutline::mStartColour, kUnset);
-    add("-gradient-end-color", &KnobOutline::mEndColour, kUnset);
-    add("-color", &KnobOutline::mColour, kUnset);
-    add("-hover-color", &KnobOutline::mHoverColour, kUnset);
+    add("-gradient-start-color", &KnobOutline::mStartColour, kSoftKnobUnset);
+    add("-gradient-end-color", &KnobOutline::mEndColour, kSoftKnobUnset);
+    add("-color", &KnobOutline::mColour, kSoftKnobUnset);
+    add("-hover-color", &KnobOutline::mHoverColour, kSoftKnobUnset);
 }
 } // namespace
 
@@ -259,7 +259,7 @@ const UI::AttributesTable& SoftKnob::GetAttributes() const
         t.AddMemberAttribute<SoftKnob>("ring-outline-thickness", &SoftKnob::mRingOutlineThickness,
                                        0.0f);
         t.AddMemberAttribute<SoftKnob>("ring-outline-3D", &SoftKnob::mRingOutline3D, false);
-        AddColourEntry(t, "ring-outline-color", &SoftKnob::mRingOutlineColour,
+        SoftKnobAddColourEntry(t, "ring-outline-color", &SoftKnob::mRingOutlineColour,
                        juce::Colour(0xFF808080u));
         t.AddMemberAttribute<SoftKnob>("inner-ring-thickness", &SoftKnob::mInnerRingThickness,
                                        0.133f);
@@ -274,8 +274,8 @@ const UI::AttributesTable& SoftKnob::GetAttributes() const
         t.AddMemberAttribute<SoftKnob>("center-gradient", &SoftKnob::mCenterGradientOn, false);
         AddCentreColourEntry(t, "center-hover-color", &SoftKnob::mCenterHoverColour);
         AddCentreColourEntry(t, "center-value-color", &SoftKnob::mCenterValueColour);
-        AddColourEntry(t, "center-value-min-color", &SoftKnob::mCenterValueMinColour);
-        AddColourEntry(t, "center-value-max-color", &SoftKnob::mCenterValueMaxColour);
+        SoftKnobAddColourEntry(t, "center-value-min-color", &SoftKnob::mCenterValueMinColour);
+        SoftKnobAddColourEntry(t, "center-value-max-color", &SoftKnob::mCenterValueMaxColour);
         t.AddMemberAttribute<SoftKnob>("center-value-thickness", &SoftKnob::mCenterValueThickness,
                                        0.2f);
         t.AddMemberAttribute<SoftKnob>("center-value-width", &SoftKnob::mCenterValueWidth, 0.6f);
@@ -290,12 +290,12 @@ const UI::AttributesTable& SoftKnob::GetAttributes() const
         t.AddMemberAttribute<SoftKnob>("center-text-auto-rotate", &SoftKnob::mCenterTextAutoRotate,
                                        false);
         t.AddMemberAttribute<SoftKnob>("center-text-size", &SoftKnob::mCenterTextSize, 20.0f);
-        AddColourEntry(t, "center-text-color", &SoftKnob::mCenterTextColour,
+        SoftKnobAddColourEntry(t, "center-text-color", &SoftKnob::mCenterTextColour,
                        juce::Colour(0xFFFFFFFFu));
         t.AddMemberAttribute<SoftKnob>("center-text", &SoftKnob::mCenterText);
         t.AddMemberAttribute<SoftKnob>("center-value-display-as-icon", &SoftKnob::mCenterValueAsIcon,
                                        false);
-        AddColourEntry(t, "center-value-icon-color", &SoftKnob::mCenterValueIconColour);
+        SoftKnobAddColourEntry(t, "center-value-icon-color", &SoftKnob::mCenterValueIconColour);
         t.AddMemberAttribute<SoftKnob>("center-value-icon-text", &SoftKnob::mCenterValueIconText);
         t.AddMemberAttribute<SoftKnob>("center-value-icon-position",
                                        &SoftKnob::mCenterValueIconPosition, 1.0f);
@@ -312,14 +312,14 @@ const UI::AttributesTable& SoftKnob::GetAttributes() const
                                                             ParseCenterShadowPosition);
         AddPlacementAttribute<SoftKnob, KnobCenterPosition>(
             t, "center-position", &SoftKnob::mCenterPosition, 2, ParseCenterShadowPosition);
-        AddColourEntry(t, "shadow-color", &SoftKnob::mShadowColour, juce::Colour(0x90000000u));
-        AddColourEntry(t, "shadow-hover-color", &SoftKnob::mShadowHoverColour,
+        SoftKnobAddColourEntry(t, "shadow-color", &SoftKnob::mShadowColour, juce::Colour(0x90000000u));
+        SoftKnobAddColourEntry(t, "shadow-hover-color", &SoftKnob::mShadowHoverColour,
                        juce::Colour(0x90000000u));
         t.AddMemberAttribute<SoftKnob>("shadow-offset-x-factor", &SoftKnob::mShadowOffsetX, 4.0f);
         t.AddMemberAttribute<SoftKnob>("shadow-offset-y-factor", &SoftKnob::mShadowOffsetY, 4.0f);
-        AddColourEntry(t, "border-hover-color", &SoftKnob::mBorderHoverColour);
+        SoftKnobAddColourEntry(t, "border-hover-color", &SoftKnob::mBorderHoverColour);
         t.AddMemberAttribute<SoftKnob>("hover-color-on-ring", &SoftKnob::mHoverColourOnRing, true);
-        AddColourEntry(t, "max-angle-color", &SoftKnob::mMaxAngleColour);
+        SoftKnobAddColourEntry(t, "max-angle-color", &SoftKnob::mMaxAngleColour);
         t.AddMemberAttribute<SoftKnob>("bipolar-side-opacity", &SoftKnob::mBipolarSideOpacity,
                                        1.0f);
         AddPlacementAttribute<SoftKnob, KnobShadowPosition>(t, "ring-inner-shadow-position",
@@ -411,7 +411,7 @@ void SoftKnob::InitViewFromXML(const Node* inNode, UI::SShared& ioShared)
     mCenterGradientOn = boolean("center-gradient", false);
     mCenterGradient.InitFromXML(inNode, style, ioShared, getName().toStdString(), "center-");
     mCenterHoverColour = colour("center-hover-color", mCenterHoverColour);
-    if (!IsSet(mCenterHoverColour))
+    if (!SoftKnobIsSet(mCenterHoverColour))
         mCenterHoverColour = mCenterColour;
     mCenterValueColour = colour("center-value-color", mCenterValueColour);
     mCenterValueMinColour = colour("center-value-min-color", mCenterValueColour);
@@ -514,8 +514,8 @@ void SoftKnob::InitViewFromXML(const Node* inNode, UI::SShared& ioShared)
     }
 
     mFeaturesInterceptCenter = boolean("features-intercept-center", false);
-    mRingInnerShadowPosition = ParseShadowPosition(text("ring-inner-shadow-position", "all"), element);
-    mRingDropShadowPosition = ParseShadowPosition(text("ring-drop-shadow-position", "all"), element);
+    mRingInnerShadowPosition = SoftKnobParseShadowPosition(text("ring-inner-shadow-position", "all"), element);
+    mRingDropShadowPosition = SoftKnobParseShadowPosition(text("ring-drop-shadow-position", "all"), element);
 
     ShadowEffect::InitInnerShadowFromXML(mRingInnerShadow, inNode, style, ioShared, "ring-");
     ShadowEffect::InitDropShadowFromXML(mRingDropShadow, inNode, style, ioShared, "ring-");
@@ -530,7 +530,7 @@ Gradient& SoftKnob::EditRingGradient()
 
 void SoftKnob::UpdateHasCenter()
 {
-    mHasCenter = IsSet(mCenterColour) || IsSet(mCenterHoverColour) || IsSet(mCenterValueColour);
+    mHasCenter = SoftKnobIsSet(mCenterColour) || SoftKnobIsSet(mCenterHoverColour) || SoftKnobIsSet(mCenterValueColour);
 }
 
 bool SoftKnob::CreateSlot(const std::string& inName)
@@ -672,7 +672,7 @@ juce::Colour SoftKnob::DisabledUnder(juce::Colour inColour) const
 {
     const juce::Colour disabled(GetDisabledColour());
     if (!IsEnabledWithParent() && disabled.getAlpha() != 0)
-        return Under(inColour, disabled);
+        return SoftKnobUnder(inColour, disabled);
     return inColour;
 }
 
@@ -764,7 +764,7 @@ void SoftKnob::mouseEnter(const juce::MouseEvent& inEvent)
         return;
     const bool sameLook = mCenterHoverColour == mCenterColour &&
                           mCenterHoverShadow == mCenterShadow &&
-                          mShadowHoverColour == mShadowColour && !IsSet(mRingHoverColour);
+                          mShadowHoverColour == mShadowColour && !SoftKnobIsSet(mRingHoverColour);
     if (!sameLook)
         repaint();
 }
@@ -1094,8 +1094,8 @@ void SoftKnob::DrawCenterOutline(juce::Graphics& ioGraphics, float inWidthFactor
                                 inCentreColour.getAlpha());
         };
         const juce::Colour startColour =
-            IsSet(inOutline.mStartColour) ? inOutline.mStartColour : derive(true);
-        const juce::Colour endColour = IsSet(inOutline.mEndColour) ? inOutline.mEndColour : derive(false);
+            SoftKnobIsSet(inOutline.mStartColour) ? inOutline.mStartColour : derive(true);
+        const juce::Colour endColour = SoftKnobIsSet(inOutline.mEndColour) ? inOutline.mEndColour : derive(false);
         const float base = inOutline.mFollowValue ? ClampedAngleOf(MainPosition())
                                                   : ClampedAngleOf(0.5f);
         const float b = base + inOutline.mGradientAngle * kPi;
@@ -1115,10 +1115,10 @@ void SoftKnob::DrawCenter(juce::Graphics& ioGraphics, bool inHighlighted, bool i
                                          { return (inStop.mColour >> 24) != 0u; });
     if (c.getAlpha() != 0 || gradientVisible)
     {
-        juce::Colour colour = c.getAlpha() == 0 ? overlay : Under(c, overlay);
+        juce::Colour colour = c.getAlpha() == 0 ? overlay : SoftKnobUnder(c, overlay);
         const juce::Colour disabled(GetDisabledColour());
         if (!inEnabled && disabled.getAlpha() != 0)
-            colour = Under(colour, disabled);
+            colour = SoftKnobUnder(colour, disabled);
         const float rc = GetUnitRadius() * GetEffectiveCenterSize();
         const float cx = static_cast<float>(getWidth()) / 2.0f;
         const float cy = static_cast<float>(getHeight()) / 2.0f;
@@ -1180,7 +1180,7 @@ void SoftKnob::DrawCenterText(juce::Graphics& ioGraphics)
 
 void SoftKnob::DrawCenterValue(juce::Graphics& ioGraphics, juce::Colour inOverlay)
 {
-    if (!IsSet(mCenterValueColour))
+    if (!SoftKnobIsSet(mCenterValueColour))
         return;
     const float v = MainPosition();
     const float a = AngleOf(v);
@@ -1188,7 +1188,7 @@ void SoftKnob::DrawCenterValue(juce::Graphics& ioGraphics, juce::Colour inOverla
     juce::Colour colour =
         v < 0.5f ? mCenterValueColour.interpolatedWith(mCenterValueMinColour, 1.0f - 2.0f * v)
                  : mCenterValueColour.interpolatedWith(mCenterValueMaxColour, 2.0f * v - 1.0f);
-    colour = DisabledUnder(Under(colour, inOverlay));
+    colour = DisabledUnder(SoftKnobUnder(colour, inOverlay));
     if (mCenterValueAsIcon)
     {
         const float size =
@@ -1256,7 +1256,7 @@ void SoftKnob::Draw(juce::Graphics& ioGraphics)
     {
         const juce::Colour stroke = GetBorder().GetColour();
         const juce::Colour colour = IsActive() && hovered && mZone != KnobZone::Center &&
-                                            IsSet(mBorderHoverColour)
+                                            SoftKnobIsSet(mBorderHoverColour)
                                         ? mBorderHoverColour
                                         : stroke;
         float thickness = GetEffectiveBorderThickness();
@@ -1275,7 +1275,7 @@ void SoftKnob::Draw(juce::Graphics& ioGraphics)
     {
         ADrawable& drawable = GetCurrentDrawable();
         Arc value{};
-        value.mColour = hovered && IsSet(mRingHoverColour) ? mRingHoverColour
+        value.mColour = hovered && SoftKnobIsSet(mRingHoverColour) ? mRingHoverColour
                                                            : drawable.GetForeground().GetColour();
         value.mGradient = drawable.GetForeground().GetGradientOn() ? &mRingGradient : nullptr;
         value.mFit = mRingGradientFit;
@@ -1301,12 +1301,12 @@ void SoftKnob::Draw(juce::Graphics& ioGraphics)
         (mZone == KnobZone::Ring && mHoverColourOnRing))
     {
         const juce::Colour hoverBackground = GetHoverDrawable().GetBackground().GetColour();
-        overlay = Under(overlay, IsSet(hoverBackground) ? hoverBackground
+        overlay = SoftKnobUnder(overlay, SoftKnobIsSet(hoverBackground) ? hoverBackground
                                                               : juce::Colours::transparentBlack);
     }
     const juce::Colour disabled(GetDisabledColour());
     if (!enabled && disabled.getAlpha() != 0)
-        overlay = Under(overlay, disabled);
+        overlay = SoftKnobUnder(overlay, disabled);
     if (overlay.getAlpha() != 0 &&
         (GetForeground().GetColour().getAlpha() != 0 || GetBackground().GetColour().getAlpha() != 0))
     {
@@ -1325,7 +1325,7 @@ void SoftKnob::Draw(juce::Graphics& ioGraphics)
 void SoftKnob::DrawValueSpan(juce::Graphics& ioGraphics, float inFrom, float inExtent,
                              juce::Colour inColour, juce::Colour inOverlay, bool inMirrored)
 {
-    const juce::Colour colour = DisabledUnder(Under(inColour, inOverlay));
+    const juce::Colour colour = DisabledUnder(SoftKnobUnder(inColour, inOverlay));
     const float t = GetEffectiveRingThickness();
     const float k = (t - mInnerRingThickness) / 2.0f;
     Arc span{};
@@ -1379,7 +1379,7 @@ void SoftKnob::DrawHighlightedRegion(juce::Graphics& ioGraphics, float inFrom, f
 {
     if (inTo < inFrom)
         return;
-    const juce::Colour colour = DisabledUnder(Under(inColour, inOverlay));
+    const juce::Colour colour = DisabledUnder(SoftKnobUnder(inColour, inOverlay));
     const float t = GetEffectiveRingThickness();
     const float effectiveRadius = Effective(mRadius, mHoverRadius);
     if (inHalo)
@@ -1437,7 +1437,7 @@ void SoftKnob::DrawValueMarker(juce::Graphics& ioGraphics, float inPosition, juc
     const juce::Path path =
         CentreLinePath(ClampedAngleOf(inPosition - mValueMarkerWidth / 2.0f),
                        ClampedAngleOf(inPosition + mValueMarkerWidth / 2.0f), unit * (1.0f - t / 2.0f));
-    ioGraphics.setColour(DisabledUnder(Under(inColour, inOverlay)));
+    ioGraphics.setColour(DisabledUnder(SoftKnobUnder(inColour, inOverlay)));
     ioGraphics.strokePath(
         path, mValueMarkerRounded
                   ? juce::PathStrokeType(unit * t, juce::PathStrokeType::curved,

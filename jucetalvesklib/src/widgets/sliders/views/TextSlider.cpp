@@ -21,7 +21,7 @@ namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
-const juce::Colour kUnset(0x00FFFFFFu);
+const juce::Colour kTextSliderUnset(0x00FFFFFFu);
 constexpr const char* kNumberCharacters = "-0.123456789";
 constexpr int64_t kLongPressMs = 133;
 
@@ -48,7 +48,7 @@ std::string Fixed(double inValue, int32_t inPrecision)
     return buffer;
 }
 
-juce::Colour Under(juce::Colour inBase, juce::Colour inOver)
+juce::Colour TextSliderUnder(juce::Colour inBase, juce::Colour inOver)
 {
     if (inBase.getAlpha() == 0)
         return inOver;
@@ -155,8 +155,8 @@ void TextSlider::InitViewFromXML(const Node* inNode, UI::SShared& ioShared)
             THROW_EXCEPTION(name << ": Attribute (arrows-color) required not defined");
         mArrowsColour = *colour;
         mArrowsHoverColour =
-            DrawableXml::Colour("arrows-hover-color", inNode, style, ioShared).value_or(kUnset);
-        if (mArrowsHoverColour != kUnset)
+            DrawableXml::Colour("arrows-hover-color", inNode, style, ioShared).value_or(kTextSliderUnset);
+        if (mArrowsHoverColour != kTextSliderUnset)
             setRepaintsOnMouseActivity(true);
         mArrowIcon = text("arrow-icon").value_or(mArrowIcon);
         mArrowsSize = XMLUtils::GetFloatAttributeWithVariables("arrows-size", inNode, style, -1.0f,
@@ -184,7 +184,7 @@ void TextSlider::InitFromXML(const Node* inNode, const Node* inStyleNode, UI::SS
         return;
     const std::optional<juce::Colour> colour =
         DrawableXml::Colour("text-color-hover", inNode, inStyleNode, ioShared);
-    if (colour && *colour != kUnset)
+    if (colour && *colour != kTextSliderUnset)
     {
         hover.GetTextDrawable().SetTextColour(*colour);
         setRepaintsOnMouseActivity(true);
@@ -209,13 +209,13 @@ void TextSlider::UpdateAfterChildrenLoading()
     SetEditorVisible(false);
     mEditor->setInputRestrictions(6, kNumberCharacters);
     const juce::Colour textColour = GetTextDrawable().GetTextColour();
-    mEditor->setColour(juce::TextEditor::backgroundColourId, kUnset);
+    mEditor->setColour(juce::TextEditor::backgroundColourId, kTextSliderUnset);
     mEditor->setColour(juce::TextEditor::textColourId, textColour);
     mEditor->setColour(juce::TextEditor::highlightColourId, textColour);
     mEditor->setColour(juce::TextEditor::highlightedTextColourId, GetBackground().GetColour());
     mEditor->setColour(juce::CaretComponent::caretColourId, textColour);
     mEditor->setColour(juce::TextEditor::outlineColourId, textColour);
-    mEditor->setColour(juce::TextEditor::shadowColourId, kUnset);
+    mEditor->setColour(juce::TextEditor::shadowColourId, kTextSliderUnset);
     mEditor->setJustification(juce::Justification(GetTextDrawable().GetJustification()));
     mEditor->setFont(GetTextDrawable().GetFont());
     AnalyseItemTexts();
@@ -622,7 +622,7 @@ void TextSlider::Draw(juce::Graphics& ioGraphics)
                                                           juce::PathStrokeType::butt));
     }
     const juce::Colour arrows =
-        SmartComponent::IsHovered() && mArrowsHoverColour != kUnset ? mArrowsHoverColour
+        SmartComponent::IsHovered() && mArrowsHoverColour != kTextSliderUnset ? mArrowsHoverColour
                                                                     : mArrowsColour;
     if (mDisplayArrows && arrows.getAlpha() > 0)
     {
@@ -670,7 +670,7 @@ void TextSlider::DrawSpanBar(juce::Graphics& ioGraphics, float inFraction, float
 void TextSlider::DrawValueSpan(juce::Graphics& ioGraphics, float, float inExtent,
                                juce::Colour inColour, juce::Colour inOverlay, bool inMirrored)
 {
-    ioGraphics.setColour(Under(inColour, inOverlay));
+    ioGraphics.setColour(TextSliderUnder(inColour, inOverlay));
     DrawSpanBar(ioGraphics, mSpanHeight, inExtent);
     if (inMirrored)
         DrawSpanBar(ioGraphics, mBipolarSpanEqualThickness ? mSpanHeight : mSpanHeight * 0.5f,
@@ -719,7 +719,7 @@ void TextSlider::DrawValueMarker(juce::Graphics& ioGraphics, float, juce::Colour
         return;
     const int h = getHeight();
     ioGraphics.setFont(GetTextDrawable().GetFont());
-    ioGraphics.setColour(Under(inColour, inOverlay));
+    ioGraphics.setColour(TextSliderUnder(inColour, inOverlay));
     ioGraphics.drawText(
         juce::String(GetValueDisplayText(inParamId, mDisplayMapping, mDisplayUnit, mPrecision)),
         juce::Rectangle<int>(0, h / 2, getWidth(), h / 2),
