@@ -106,7 +106,6 @@ private:
     bool HasEntry(int32_t inKind) const;
     void DeleteCurrentFile();
 
-    size_t mMaxNameLength = BrowserFiles::kMaxSaveAsNameLength;
     std::vector<Entry> mEntries;
     std::set<std::string> mKnownFiles;
     std::vector<std::string> mExtensions;
