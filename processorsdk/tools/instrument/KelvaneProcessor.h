@@ -260,6 +260,9 @@ private:
     void RunGenerators(const dsp::ModuleProcessContext& inContext,
                        std::span<const uint32_t> inVoices);
     void MixVoices(uint32_t inVoiceFrames, uint32_t inHostFrames);
+    // The oscillators' block: every voice by the module protocol, or, while the whole pool
+    // rests with nothing changed since it was last seen to, only the phase frames each owes.
+    void RunOscillators(const dsp::ModuleProcessContext& inContext, uint32_t inVoiceFrames);
     // Whether a sounding voice's oscillators or filter take the main LFO (its switches are the
     // same in every voice).
     bool IsLfoRoutedToVoices();
@@ -301,6 +304,13 @@ private:
     bool mLfoPoly = false;
     bool mModulationsOn = false;
     bool mKeyboardOn = false;
+
+    // Every voice of the polyphony took a self-contained rest block at the last whole run of
+    // the oscillators, with mOscillatorRestWrites parameter writes counted then and blocks of
+    // up to mOscillatorRestFrames frames. Note starts and ends and resets clear it.
+    bool mOscillatorsRest = false;
+    uint64_t mOscillatorRestWrites = 0;
+    uint32_t mOscillatorRestFrames = 0;
 
     // Set by the processing set-up.
     bool mOversampling = false;

@@ -167,9 +167,7 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
     Run(GetNoise(), ModuleContext(ioContext, nullptr, 0, mNoiseOutputs.data(), 2, voiceFrames));
     Run(lfo, ModuleContext(ioContext, mLfoInputs, 3, mLfoOutputs.data(), 2, voiceFrames));
 
-    GetOscillators().ProcessVoices(ModuleContext(ioContext, mOscInputs, 16 * kVoices,
-                                                 mOscOutputs.data(), 2 * kVoices, voiceFrames),
-                                   polyphonyVoices);
+    RunOscillators(ioContext, voiceFrames);
     GetFilters().ProcessVoices(ModuleContext(ioContext, mFilterInputs, 8 * kVoices,
                                              mFilterOutputs.data(), kVoices, voiceFrames),
                                activeVoices);
@@ -181,6 +179,29 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
                                     ioContext.outputs, ioContext.numOutputs, frames));
     CountModuleFaults();
     return true;
+}
+
+void KelvaneProcessor::RunOscillators(const dsp::ModuleProcessContext& inContext,
+                                      uint32_t inVoiceFrames)
+{
+    KelvaneOscillatorCloner& oscillators = GetOscillators();
+    const uint64_t writes = GetParamWriteCount();
+    if (mOscillatorsRest && activeVoices.empty() && writes == mOscillatorRestWrites &&
+        inVoiceFrames <= mOscillatorRestFrames)
+    {
+        for (const uint32_t v : polyphonyVoices)
+            oscillators.GetVoice(v).DeferRest(inVoiceFrames);
+        return;
+    }
+    oscillators.ProcessVoices(ModuleContext(inContext, mOscInputs, 16 * kVoices,
+                                            mOscOutputs.data(), 2 * kVoices, inVoiceFrames),
+                              polyphonyVoices);
+    bool rest = activeVoices.empty();
+    for (const uint32_t v : polyphonyVoices)
+        rest = rest && oscillators.GetVoice(v).IsRestSelfContained();
+    mOscillatorsRest = rest;
+    mOscillatorRestWrites = writes;
+    mOscillatorRestFrames = inVoiceFrames;
 }
 
 void KelvaneProcessor::UpdatePitches()
@@ -291,6 +312,7 @@ void KelvaneProcessor::SetGeneratorGates(uint32_t inVoice, float inValue)
 void KelvaneProcessor::OnStartVoice(uint32_t inVoice, const engine::NoteInfo& inNote,
                                     bool inLegato)
 {
+    mOscillatorsRest = false;
     if (inVoice >= kVoices)
         return;
     EngineParam(KelvaneParam::kFirstDispersionLed + inVoice).SetNormalized(1.0f);
@@ -359,6 +381,7 @@ void KelvaneProcessor::OnReleaseVoice(uint32_t inVoice)
 
 void KelvaneProcessor::OnKillVoice(uint32_t inVoice)
 {
+    mOscillatorsRest = false;
     if (inVoice >= kVoices)
         return;
     for (KelvaneADSR* envelope :
@@ -371,6 +394,7 @@ void KelvaneProcessor::OnKillVoice(uint32_t inVoice)
 
 void KelvaneProcessor::OnVoiceEnded(uint32_t inVoice)
 {
+    mOscillatorsRest = false;
     if (inVoice >= kVoices)
         return;
     KelvaneExpressionManager::OnVoiceEnded(inVoice, voices[inVoice].noteInfo.channel);

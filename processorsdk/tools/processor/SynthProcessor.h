@@ -256,6 +256,7 @@ public:
 
     bool SetParamNormalized(uint32_t inId, float inValue) override
     {
+        ++mParamWrites;
         // Globals (changed flag, stored value, forwarding) and module identifiers alike.
         Container::SetParamNormalized(inId, inValue);
         if (inId == GlobalId(eGlobalPanic) && inValue >= 0.5f)
@@ -389,6 +390,10 @@ public:
         return stored;
     }
 
+    // Parameter writes through SetParamNormalized since construction: equal counts at two
+    // blocks mean that nothing was set in between.
+    uint64_t GetParamWriteCount() const { return mParamWrites; }
+
     OutputPackets& GetOutputPackets() { return mOutputPackets; }
     engine::TuningClient* GetFrameTuningClient() const { return this->mTuningClient; }
     Meter& GetMeter() { return mMeter; }
@@ -491,6 +496,7 @@ private:
         Global(eGlobalLevelRight).SetNormalized(mMeter.GetParam(1).GetNormalized());
     }
 
+    uint64_t mParamWrites = 0;
     bool mLoadedOnce = false;
     bool mPresetLoading = false;
     bool mMetering = false;
