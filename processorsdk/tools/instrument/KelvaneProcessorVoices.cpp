@@ -80,6 +80,7 @@ void KelvaneProcessor::CountModuleFaults()
 bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
 {
     const uint32_t frames = ioContext.numFrames;
+    mRenderSilent = false;
     if (mHostMix == nullptr || frames > mHostBlockSize)
     {
         dsp::SilenceOutputs(ioContext);
@@ -172,11 +173,12 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
                                              mFilterOutputs.data(), kVoices, voiceFrames),
                                activeVoices);
 
-    MixVoices(voiceFrames, frames);
+    const bool silentMix = MixVoices(voiceFrames, frames);
 
-    Run(GetEffects(), ModuleContext(ioContext, mEffectInputs,
+    const bool effectsRan = Run(GetEffects(), ModuleContext(ioContext, mEffectInputs,
                                     static_cast<uint32_t>(mEffectInputs.channels.size()),
                                     ioContext.outputs, ioContext.numOutputs, frames));
+    mRenderSilent = silentMix && effectsRan && GetEffects().PassedInputThrough();
     CountModuleFaults();
     return true;
 }
@@ -281,7 +283,7 @@ bool KelvaneProcessor::IsLfoRoutedToVoices()
     return GetFilters().GetVoice(0).GetParam(KelvaneVCFParam::kLFOModOn).GetNormalized() > 0.5f;
 }
 
-void KelvaneProcessor::MixVoices(uint32_t inVoiceFrames, uint32_t inHostFrames)
+bool KelvaneProcessor::MixVoices(uint32_t inVoiceFrames, uint32_t inHostFrames)
 {
     float* voiceMix = mVoiceBuffers[eBufVoiceMix];
     std::memset(voiceMix, 0, sizeof(float) * inVoiceFrames);
@@ -292,7 +294,11 @@ void KelvaneProcessor::MixVoices(uint32_t inVoiceFrames, uint32_t inHostFrames)
                         inVoiceFrames);
     // With no voice into a settled decimator the host mix is the zeros it was cleared to.
     if (mOversampling && (activeVoices.size() > 0 || !mDecimator.IsDecimationSettled()))
+    {
         mDecimator.Process(voiceMix, mHostMix, inHostFrames);
+        return false;
+    }
+    return activeVoices.empty();
 }
 
 // --- voice manager hooks --------------------------------------------------------------------

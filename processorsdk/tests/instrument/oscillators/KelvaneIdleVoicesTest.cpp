@@ -227,6 +227,60 @@ TEST(KelvaneIdleVoices, ResumingAfterLongSilencesSoundsAsTheFullSilentBlockWithi
     }
 }
 
+// A block the engine calls silent skips the master gain and the output scan: it must hold only
+// zeros, through note tails, a master volume glide and the effect section switched on and off;
+// and an engine at rest does call its blocks silent.
+TEST(KelvaneIdleVoices, ABlockCalledSilentHoldsOnlyZeros)
+{
+    for (const float rate : {44100.0f, 96000.0f})
+    {
+        SCOPED_TRACE(testing::Message() << "rate " << rate);
+        KelvaneEngineRig rig(rate);
+        rig.ApplySawPatch();
+        uint32_t silentBlocks = 0;
+        uint32_t wrongBlocks = 0;
+        auto play = [&](double inSeconds)
+        {
+            const auto blocks =
+                static_cast<uint32_t>(inSeconds * static_cast<double>(rate) / rig.BlockSize()) + 1;
+            for (uint32_t b = 0; b < blocks; ++b)
+            {
+                ASSERT_TRUE(rig.Block());
+                if (!rig.Engine().IsOutputSilent())
+                    continue;
+                ++silentBlocks;
+                for (const std::span<const float> channel : {rig.LastLeft(), rig.LastRight()})
+                    if (std::any_of(channel.begin(), channel.end(),
+                                    [](float v) { return v != 0.0f; }))
+                        ++wrongBlocks;
+            }
+        };
+        play(0.2);
+        const uint32_t idleSilent = silentBlocks;
+        rig.NoteOn(60);
+        play(0.3);
+        EXPECT_FALSE(rig.Engine().IsOutputSilent());
+        rig.NoteOff(60);
+        play(1.0);
+        rig.Set("Synth_Master_Volume", 0.2f);
+        play(0.3);
+        rig.NoteOn(64);
+        play(0.2);
+        rig.Set("FX_Enable", 1.0f);
+        rig.Set("FX1_ModuleType", 1.0f / 16.0f); // reverb
+        play(0.2);
+        rig.NoteOff(64);
+        play(0.5);
+        EXPECT_FALSE(rig.Engine().IsOutputSilent()); // the reverb's tail
+        rig.Set("FX_Enable", 0.0f);
+        play(0.5);
+        EXPECT_TRUE(rig.Engine().IsOutputSilent());
+        EXPECT_GT(idleSilent, 0u);
+        EXPECT_GT(silentBlocks, idleSilent);
+        EXPECT_EQ(wrongBlocks, 0u);
+    }
+}
+
 // Noise and the main LFO render only while a sounding voice can hear them; the LFO's phase keeps
 // running at its rate all the same.
 TEST(KelvaneIdleVoices, NoiseAndLfoRestUntilASoundingVoiceReadsThem)
