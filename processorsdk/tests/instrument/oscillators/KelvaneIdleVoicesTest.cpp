@@ -25,13 +25,28 @@ double CircleDistance(double inA, double inB)
     return std::min(d, 1.0 - d);
 }
 
-TEST(KelvaneIdleVoices, SilenceInSilenceOutAndThePhasesRunOnForTheNextNote)
+// inBody(rig, rate) on a rig with the saw patch at 48 and 96 kHz.
+template <typename Body> void OnSawRigs(Body inBody)
 {
     for (const float rate : {48000.0f, 96000.0f})
     {
         SCOPED_TRACE(testing::Message() << "rate " << rate);
         KelvaneEngineRig rig(rate);
         rig.ApplySawPatch();
+        inBody(rig, rate);
+    }
+}
+
+// Frames of one voice-rate block of the rig's engine.
+double VoiceFrames(KelvaneEngineRig& inRig)
+{
+    return inRig.Engine().IsOversampling() ? static_cast<double>(inRig.Engine().GetVoiceBlockSize())
+                                           : static_cast<double>(inRig.BlockSize());
+}
+
+TEST(KelvaneIdleVoices, SilenceInSilenceOutAndThePhasesRunOnForTheNextNote)
+{
+    OnSawRigs([](KelvaneEngineRig& rig, float rate) {
         // A note that ended long ago leaves its voice with the pitch it had; the others keep
         // their start pitch.
         rig.NoteOn(57);
@@ -52,9 +67,7 @@ TEST(KelvaneIdleVoices, SilenceInSilenceOutAndThePhasesRunOnForTheNextNote)
         const uint32_t blocks = 300;
         for (uint32_t b = 0; b < blocks; ++b)
             rig.Block();
-        const double voiceFrames = rig.Engine().IsOversampling()
-                                       ? static_cast<double>(rig.Engine().GetVoiceBlockSize())
-                                       : static_cast<double>(rig.BlockSize());
+        const double voiceFrames = VoiceFrames(rig);
         for (uint32_t v = 0; v < 16; ++v)
         {
             const KelvaneVCO& voice = oscillators.GetVoice(v);
@@ -78,7 +91,7 @@ TEST(KelvaneIdleVoices, SilenceInSilenceOutAndThePhasesRunOnForTheNextNote)
                                               expected),
                           expected),
                     0.0, 0.1);
-    }
+    });
 }
 
 // A resting voice owes its phase advance until it is next needed; a pitch change while nothing
@@ -86,17 +99,10 @@ TEST(KelvaneIdleVoices, SilenceInSilenceOutAndThePhasesRunOnForTheNextNote)
 // the new one.
 TEST(KelvaneIdleVoices, APitchChangeWhileIdleTakesTheOwedFramesAtTheOldPitch)
 {
-    for (const float rate : {48000.0f, 96000.0f})
-    {
-        SCOPED_TRACE(testing::Message() << "rate " << rate);
-        KelvaneEngineRig rig(rate);
-        rig.ApplySawPatch();
+    OnSawRigs([](KelvaneEngineRig& rig, float) {
         rig.Render(0.1);
-        KelvaneProcessor& engine = rig.Engine();
-        const double voiceFrames = engine.IsOversampling()
-                                       ? static_cast<double>(engine.GetVoiceBlockSize())
-                                       : static_cast<double>(rig.BlockSize());
-        const KelvaneVCO& voice = engine.GetOscillators().GetVoice(5);
+        const double voiceFrames = VoiceFrames(rig);
+        const KelvaneVCO& voice = rig.Engine().GetOscillators().GetVoice(5);
         const double start = voice.GetPhaseGen1().GetPhase();
         const double before = voice.GetPhaseGen1().GetIncrement();
         const uint32_t idleBlocks = 250;
@@ -112,7 +118,7 @@ TEST(KelvaneIdleVoices, APitchChangeWhileIdleTakesTheOwedFramesAtTheOldPitch)
                                  after * voiceFrames * laterBlocks;
         EXPECT_LT(CircleDistance(travelled - std::floor(travelled), voice.GetPhaseGen1().GetPhase()),
                   1e-5);
-    }
+    });
 }
 
 // Silent voices that stand still take a short block (their phases only, owed until the voice
