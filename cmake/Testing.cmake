@@ -1,9 +1,40 @@
-include(GoogleTest)
 include(ThreadedTests)
 include(Xvfb)
 
+# kv_discover_suites(<target> <tag> FILTER <gtest filter> PROPERTIES <property/value pairs...>):
+# when CTest starts, the program lists its cases (only when it is newer than the last listing) and
+# each suite becomes one CTest test that runs the suite's cases in one process. A process per
+# case paid the program's start (its static set-up, and under the sanitizers the shadow memory)
+# about five thousand times a run: most of the sanitized run's time.
+function(kv_discover_suites target tag)
+    cmake_parse_arguments(ARG "" "FILTER" "PROPERTIES" ${ARGN})
+    get_property(_launcher TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR)
+    set(_base "${CMAKE_CURRENT_BINARY_DIR}/${target}_${tag}")
+    set(_tests "${_base}_suites.cmake")
+    string(CONCAT _content
+        "if(EXISTS \"$<TARGET_FILE:${target}>\")\n"
+        "  if(NOT EXISTS \"${_tests}\" OR\n"
+        "     NOT \"${_tests}\" IS_NEWER_THAN \"$<TARGET_FILE:${target}>\" OR\n"
+        "     NOT \"${_tests}\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\" OR\n"
+        "     NOT \"${_tests}\" IS_NEWER_THAN \"${KV_GTEST_SUITES_SCRIPT}\")\n"
+        "    set(TEST_EXECUTABLE [==[$<TARGET_FILE:${target}>]==])\n"
+        "    set(TEST_EXECUTOR [==[${_launcher}]==])\n"
+        "    set(TEST_FILTER [==[${ARG_FILTER}]==])\n"
+        "    set(TEST_PROPERTIES [==[${ARG_PROPERTIES}]==])\n"
+        "    set(CTEST_FILE [==[${_tests}]==])\n"
+        "    include([==[${KV_GTEST_SUITES_SCRIPT}]==])\n"
+        "  endif()\n"
+        "  include(\"${_tests}\")\n"
+        "else()\n"
+        "  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\n"
+        "endif()\n")
+    file(GENERATE OUTPUT "${_base}_include.cmake" CONTENT "${_content}")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_base}_include.cmake")
+endfunction()
+set(KV_GTEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/GTestSuitesAdd.cmake)
+
 # kv_add_gtest(<name> SOURCES <files...> LIBS <targets...> [XVFB] [LAUNCHER <command...>])
-# One test executable per library; cases are registered with CTest one by one. The cases of
+# One test executable per library; each suite is one CTest test (kv_discover_suites). The cases of
 # suites that run threads are labelled "threads" (see ThreadedTests.cmake), the others not.
 # XVFB: the program's cases run on a virtual X server of their own (see Xvfb.cmake).
 # LAUNCHER: a command in front of every case, e.g. env with variables of the program's own. (ENV
@@ -31,18 +62,12 @@ function(kv_add_gtest name)
     endif()
     if(_threaded)
         add_dependencies(kv_threaded_tests ${name})
-        gtest_discover_tests(${name}
-            DISCOVERY_MODE PRE_TEST
-            DISCOVERY_TIMEOUT 60
-            TEST_FILTER "${_threaded}"
+        kv_discover_suites(${name} threads FILTER "${_threaded}"
             PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 600 LABELS threads ${_fixture_properties})
         set(_rest "-${_threaded}")
     else()
         set(_rest "")
     endif()
-    gtest_discover_tests(${name}
-        DISCOVERY_MODE PRE_TEST
-        DISCOVERY_TIMEOUT 60
-        TEST_FILTER "${_rest}"
+    kv_discover_suites(${name} rest FILTER "${_rest}"
         PROPERTIES ENVIRONMENT "${_env}" TIMEOUT 600 ${_fixture_properties})
 endfunction()

@@ -9,11 +9,6 @@ set(KV_UNITY_TARGETS jucetalvesklib jucetalvesklib_tests jucetalvesklib_gl_tests
 # ending in "/" names a folder whose files all compile alone: the slider compositions each
 # instantiate one large template set, so a group of them gains little and needs gigabytes.
 set(KV_UNITY_SKIP
-    orvcommon/tests/gui/effects/SharedScreenGeometryTest.cpp
-    wrapperlib/tests/TalveskProcessor/PlugInsManagerTest.cpp
-    jucetalvesklib/tests/DeclarativeUI/Binding/IViewControlledWithParamListTest.cpp
-    jucetalvesklib/tests/DeclarativeUI/Binding/ParametersAttributesTest.cpp
-    jucetalvesklib/tests/widgets/buttons/IButtonTest.cpp
     jucetalvesklib/src/widgets/sliders/compositions/views/
     jucetalvesklib/src/DeclarativeUI/Components/SmartComponentAttributes.cpp
     jucetalvesklib/src/DeclarativeUI/IterateChildNodes.cpp
@@ -64,25 +59,4 @@ set(KV_UNITY_SKIP
     jucetalvesklib/src/widgets/sliders/views/TextSlider.cpp
     jucetalvesklib/src/widgets/spectrum/LoFiFilterScreen.cpp
     jucetalvesklib/src/widgets/spectrum/Spectrum.cpp
-    jucetalvesklib/tests/actions/ModulationManagerTest.cpp
-    jucetalvesklib/tests/actions/ModulationParamControllersTest.cpp
-    jucetalvesklib/tests/widgets/curves/ADSREnvelopeTest.cpp
-    jucetalvesklib/tests/widgets/curves/BasicMultiPointEnvelopEditorTest.cpp
-    jucetalvesklib/tests/widgets/curves/BendableSegmentTest.cpp
-    jucetalvesklib/tests/widgets/curves/BlurableComponentTest.cpp
-    jucetalvesklib/tests/widgets/curves/DraggablePointTest.cpp
-    jucetalvesklib/tests/widgets/curves/HistogramTest.cpp
-    jucetalvesklib/tests/widgets/curves/LedTest.cpp
-    jucetalvesklib/tests/widgets/curves/LoopableMultipointEnvelopEditorTest.cpp
-    jucetalvesklib/tests/widgets/curves/PianoRollInteractionTest.cpp
-    jucetalvesklib/tests/widgets/curves/PianoRollPictureTest.cpp
-    jucetalvesklib/tests/widgets/curves/PianoRollTest.cpp
-    jucetalvesklib/tests/widgets/curves/PianoRollWithFloatParamsTest.cpp
-    jucetalvesklib/tests/widgets/curves/PianoRulerTest.cpp
-    jucetalvesklib/tests/widgets/curves/RandomnessMarkerTest.cpp
-    jucetalvesklib/tests/widgets/curves/SequenceWidgetsBuildTest.cpp
-    jucetalvesklib/tests/widgets/curves/TalveskViewportTest.cpp
-    jucetalvesklib/tests/widgets/highlight/HighlightMenuTest.cpp
-    jucetalvesklib/tests/widgets/keyboards/SoftKeyboardTest.cpp
-    jucetalvesklib/tests/widgets/keyboards/VelocityCurveEditorTest.cpp
 )

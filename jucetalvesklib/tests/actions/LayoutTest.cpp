@@ -15,7 +15,7 @@ using DeclarativeUI::Description;
 using DeclarativeUI::SmartComponent;
 using DeclarativeUI::UIBuilderRig;
 
-std::string Child(const std::string& inTitle, int inW, int inH)
+std::string LayoutChild(const std::string& inTitle, int inW, int inH)
 {
     return "<smartcomponent title='" + inTitle + "' x='0' y='0' w='" + std::to_string(inW) + "' h='" +
            std::to_string(inH) + "'/>";
@@ -31,8 +31,8 @@ protected:
         mRig = std::make_unique<UIBuilderRig>();
         const std::string container = "<smartcomponent title='L' x='0' y='0' w='" + std::to_string(inW) + "' h='" +
                                       std::to_string(inH) + "'>" + inChildren + "</smartcomponent>";
-        return mRig->BuildText(Description(Components(container + Child("outside", 5, 5)) + "<actions>" + inLayout +
-                                           "</actions>"));
+        return mRig->BuildText(Description(Components(container + LayoutChild("outside", 5, 5)) +
+                                           "<actions>" + inLayout + "</actions>"));
     }
     SmartComponent& C(const std::string& inName) { return *mRig->Find(inName); }
     std::string Error() const
@@ -50,7 +50,8 @@ const char* const kColumn = "<layout title='col' component='L'><smartcomponent t
 TEST_F(LayoutTest, AColumnStacksItsItemsAndFollowsHidingAndShowing)
 {
     ::Talvesk::Test::LogCapture log("gui info\n");
-    ASSERT_TRUE(Build(Child("a", 40, 20) + Child("b", 40, 30) + Child("c", 40, 50), kColumn))
+    ASSERT_TRUE(Build(
+        LayoutChild("a", 40, 20) + LayoutChild("b", 40, 30) + LayoutChild("c", 40, 50), kColumn))
         << mRig->mBuilder->GetLastError();
     EXPECT_EQ(C("a").getY(), 0);
     EXPECT_EQ(C("b").getY(), 20);
@@ -78,7 +79,7 @@ TEST_F(LayoutTest, AColumnStacksItsItemsAndFollowsHidingAndShowing)
 
 TEST_F(LayoutTest, AFixedWidthIsSharedByTheFlexibleItems)
 {
-    ASSERT_TRUE(Build(Child("a", 100, 20) + Child("b", 100, 20),
+    ASSERT_TRUE(Build(LayoutChild("a", 100, 20) + LayoutChild("b", 100, 20),
                       "<layout title='row' component='L' horizontal='1' fixed-width='true'>"
                       "<smartcomponent title='a'/><smartcomponent title='b'/></layout>",
                       300, 20))
@@ -98,10 +99,11 @@ TEST_F(LayoutTest, AFixedWidthIsSharedByTheFlexibleItems)
 
 TEST_F(LayoutTest, AMinimumIsScaledByTheZoom)
 {
-    ASSERT_TRUE(Build(Child("a", 40, 10) + Child("b", 40, 90),
-                      "<layout title='col' component='L' fixed-height='1'><smartcomponent title='a' "
-                      "min-length='40'/><smartcomponent title='b' max-length='20'/></layout>",
-                      40, 100))
+    ASSERT_TRUE(
+        Build(LayoutChild("a", 40, 10) + LayoutChild("b", 40, 90),
+              "<layout title='col' component='L' fixed-height='1'><smartcomponent title='a' "
+              "min-length='40'/><smartcomponent title='b' max-length='20'/></layout>",
+              40, 100))
         << mRig->mBuilder->GetLastError();
     RenderContext zoomed;
     zoomed.mZoom = 1.5f;
@@ -118,7 +120,8 @@ TEST_F(LayoutTest, AMinimumIsScaledByTheZoom)
 
 TEST_F(LayoutTest, ADeletedItemLeavesTheLayoutInertAndTheBuilderLeavesTheComponents)
 {
-    ASSERT_TRUE(Build(Child("a", 40, 20) + Child("b", 40, 30) + Child("c", 40, 50), kColumn));
+    ASSERT_TRUE(Build(
+        LayoutChild("a", 40, 20) + LayoutChild("b", 40, 30) + LayoutChild("c", 40, 50), kColumn));
     auto* layout = dynamic_cast<Layout*>(mRig->mBuilder->FindActionByName("col"));
     C("L").DeleteChild(&C("b"));
     EXPECT_TRUE(layout->GetItems().empty());
@@ -126,8 +129,9 @@ TEST_F(LayoutTest, ADeletedItemLeavesTheLayoutInertAndTheBuilderLeavesTheCompone
     C("a").setSize(40, 80);
     EXPECT_EQ(C("c").getY(), 50);
 
-    ASSERT_TRUE(Build(Child("a", 40, 20) + Child("b", 40, 30), "<layout title='col' component='L'>"
-                                                             "<smartcomponent title='a'/><smartcomponent title='b'/></layout>"));
+    ASSERT_TRUE(Build(LayoutChild("a", 40, 20) + LayoutChild("b", 40, 30),
+                      "<layout title='col' component='L'>"
+                      "<smartcomponent title='a'/><smartcomponent title='b'/></layout>"));
     SmartComponent& a = C("a");
     mRig->mBuilder.reset();
     // No listener is left on the components; resizing them reaches no layout.
@@ -147,8 +151,9 @@ class LayoutErrorTest : public LayoutTest, public ::testing::WithParamInterface<
 
 TEST_P(LayoutErrorTest, RefusesTheDescription)
 {
-    EXPECT_FALSE(Build("<smartcomponent title='inner' x='0' y='0' w='10' h='10'>" + Child("deep", 5, 5) +
-                           "</smartcomponent>" + Child("a", 10, 10),
+    EXPECT_FALSE(Build("<smartcomponent title='inner' x='0' y='0' w='10' h='10'>" +
+                           LayoutChild("deep", 5, 5) + "</smartcomponent>" +
+                           LayoutChild("a", 10, 10),
                        GetParam().mLayout));
     EXPECT_EQ(Error(), GetParam().mError);
 }

@@ -41,7 +41,7 @@ UI::ParamRoleDescription ThirteenIds()
                     {10, 11, 12, 13, 100, 200, 300, 110, 210, 310, 120, 220, 320});
 }
 
-class Slots : public ModulationSlotsParamController
+class ModulationSlots : public ModulationSlotsParamController
 {
 public:
     using ModulationSlotsParamController::ModulationSlotsParamController;
@@ -72,7 +72,7 @@ TEST(ModulationSlotsLayout, RoleNamesJoinLiteralPiecesAndPlainNumbers)
 TEST(ModulationSlotsLayout, SixIdsGiveTwoSlotsOfThreeDestinationsWithDerivedIds)
 {
     ActionTest::Generator generator;
-    Slots slots(&generator, nullptr, ThreeDestinations(), 3, 4, 2);
+    ModulationSlots slots(&generator, nullptr, ThreeDestinations(), 3, 4, 2);
     EXPECT_FALSE(slots.HasActivation());
     const std::vector<int32_t> expected = {100, 200, 110, 210, 120, 220,
                                            101, 201, 111, 211, 121, 221};
@@ -89,7 +89,7 @@ TEST(ModulationSlotsLayout, SixIdsGiveTwoSlotsOfThreeDestinationsWithDerivedIds)
 TEST(ModulationSlotsLayout, ThirteenIdsDeclareTheOnOffParameters)
 {
     ActionTest::Generator generator;
-    Slots slots(&generator, nullptr, ThirteenIds(), 3, 4, 2);
+    ModulationSlots slots(&generator, nullptr, ThirteenIds(), 3, 4, 2);
     ASSERT_TRUE(slots.HasActivation());
     ASSERT_EQ(slots.Table().size(), 22u);
     for (uint32_t source = 0; source < 4; ++source)
@@ -116,7 +116,7 @@ TEST(ModulationSlotsLayout, ThirteenIdsDeclareTheOnOffParameters)
 TEST(ModulationSlotsLayout, OneSlotDerivesNothing)
 {
     ActionTest::Generator generator;
-    Slots slots(&generator, nullptr, ThreeDestinations(), 3, 4, 1);
+    ModulationSlots slots(&generator, nullptr, ThreeDestinations(), 3, 4, 1);
     EXPECT_EQ(slots.Table().size(), 6u);
 }
 
@@ -126,22 +126,25 @@ TEST(ModulationSlotsLayout, WrongCountsAndMissingRolesAreRefused)
     UI::ParamRoleDescription seven = ThreeDestinations();
     seven.mTitles.push_back("src0-activated");
     seven.mIds.push_back(9);
-    EXPECT_EQ(ErrorOf([&] { Slots slots(&generator, nullptr, std::move(seven), 3, 4, 2); }),
-              "[ModulationSlotsParamController] Must declare 6 or  13 param ids");
+    EXPECT_EQ(
+        ErrorOf([&] { ModulationSlots slots(&generator, nullptr, std::move(seven), 3, 4, 2); }),
+        "[ModulationSlotsParamController] Must declare 6 or  13 param ids");
 
     // Six ids, but one title names no role of the layout.
     UI::ParamRoleDescription unknown = ThreeDestinations();
     unknown.mTitles[5] = "dest3-src-first";
-    EXPECT_NE(ErrorOf([&] { Slots slots(&generator, nullptr, std::move(unknown), 3, 4, 2); })
-                  .find("unsupported parameter dest3-src-first"),
-              std::string::npos);
+    EXPECT_NE(
+        ErrorOf([&] { ModulationSlots slots(&generator, nullptr, std::move(unknown), 3, 4, 2); })
+            .find("unsupported parameter dest3-src-first"),
+        std::string::npos);
 
     // Six ids with one slot-0 role given twice leaves another undeclared.
     UI::ParamRoleDescription twice = ThreeDestinations();
     twice.mTitles[5] = "dest2-amount-first";
-    EXPECT_NE(ErrorOf([&] { Slots slots(&generator, nullptr, std::move(twice), 3, 4, 2); })
-                  .find("Missing required parameter"),
-              std::string::npos);
+    EXPECT_NE(
+        ErrorOf([&] { ModulationSlots slots(&generator, nullptr, std::move(twice), 3, 4, 2); })
+            .find("Missing required parameter"),
+        std::string::npos);
 }
 
 TEST(ModulationMatrixLayout, CellIdsAndTheirRangeChecks)

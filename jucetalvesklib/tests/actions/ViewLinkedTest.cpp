@@ -12,7 +12,7 @@ using ActionTest::Call;
 using ActionTest::ErrorOf;
 using Strings = std::vector<std::string>;
 
-std::string Params(std::initializer_list<int> inIds)
+std::string ViewLinkedParams(std::initializer_list<int> inIds)
 {
     std::string text;
     for (int id : inIds)
@@ -26,9 +26,10 @@ protected:
     ViewLinked& Link(const std::string& inAttributes, std::initializer_list<int> inIds,
                      const std::string& inElement = "view_linked")
     {
-        mLink = ViewLinked::CreateVL(mContext.Node("<" + inElement + " " + inAttributes + ">" + Params(inIds) +
-                                                   "</" + inElement + ">"),
-                                     "link", mContext.mShared, &mPresets, inElement == "view_linked_controlled");
+        mLink = ViewLinked::CreateVL(
+            mContext.Node("<" + inElement + " " + inAttributes + ">" + ViewLinkedParams(inIds) +
+                          "</" + inElement + ">"),
+            "link", mContext.mShared, &mPresets, inElement == "view_linked_controlled");
         mProbe.Watch<void(int)>(*mLink, "IsLinkedAlready");
         mContext.mGenerator.mCalls.clear();
         return *mLink;
@@ -205,9 +206,10 @@ class ViewLinkedGroupTest : public ViewLinkedTest
 protected:
     ViewLinkedGroup& Group(const std::string& inAttributes, std::initializer_list<int> inIds)
     {
-        mGroup = ViewLinkedGroup::Create(
-            mContext.Node("<view_linked_group " + inAttributes + ">" + Params(inIds) + "</view_linked_group>"), "g",
-            mContext.mShared);
+        mGroup =
+            ViewLinkedGroup::Create(mContext.Node("<view_linked_group " + inAttributes + ">" +
+                                                  ViewLinkedParams(inIds) + "</view_linked_group>"),
+                                    "g", mContext.mShared);
         mGroup->SetModifierSource([this] { return mKeys; });
         mContext.mGenerator.mCalls.clear();
         return *mGroup;

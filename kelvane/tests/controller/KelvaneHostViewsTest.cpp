@@ -1,5 +1,6 @@
 // The shipped description as hosts see it: names, units, laws, defaults, the automatable set
 // and the unit tree, read with the description reader itself.
+#include "kelvane/tests/controller/FreshDescriptionRead.h"
 #include "testsupport/src/LogCapture.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
@@ -31,9 +32,8 @@ protected:
     {
         ProcessorDescriptors::Kill();
         InstrumentParamDescArray::Kill();
-        WrapperLib::ContentLoader loader(kKelvaneHostViewsKelvaneId, true, {"Generic MIDI Controller"});
-        ASSERT_EQ(loader.LoadOnce(KV_KELVANE_BUNDLE "/Contents/Resources/kelvane_vst3.xml", "host"),
-                  1);
+        FreshDescriptionRead loader(kKelvaneHostViewsKelvaneId, true, {"Generic MIDI Controller"});
+        ASSERT_EQ(loader.Read(KV_KELVANE_BUNDLE "/Contents/Resources/kelvane_vst3.xml", "host"), 1);
     }
     void TearDown() override
     {

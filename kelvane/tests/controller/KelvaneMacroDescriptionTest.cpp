@@ -1,5 +1,6 @@
 // The macros and the mapping manager's state as the shipped description declares them, read by
 // the description reader itself.
+#include "kelvane/tests/controller/FreshDescriptionRead.h"
 #include "testsupport/src/LogCapture.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
@@ -30,9 +31,8 @@ protected:
     {
         ProcessorDescriptors::Kill();
         InstrumentParamDescArray::Kill();
-        WrapperLib::ContentLoader loader(kKelvaneMacroDescriptionKelvaneId, true, {"Generic MIDI Controller"});
-        ASSERT_EQ(loader.LoadOnce(KV_KELVANE_BUNDLE "/Contents/Resources/kelvane_vst3.xml", "host"),
-                  1);
+        FreshDescriptionRead loader(kKelvaneMacroDescriptionKelvaneId, true, {"Generic MIDI Controller"});
+        ASSERT_EQ(loader.Read(KV_KELVANE_BUNDLE "/Contents/Resources/kelvane_vst3.xml", "host"), 1);
         mTable = &InstrumentParamDescArray::Get().GetInstrumentParamDesc(kKelvaneMacroDescriptionKelvaneId);
     }
     void TearDown() override

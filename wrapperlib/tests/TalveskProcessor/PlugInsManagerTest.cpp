@@ -14,9 +14,6 @@ namespace Talvesk::WrapperLib
 namespace
 {
 using namespace std::chrono_literals;
-using HostingFakes::EngineJournal;
-using HostingFakes::FakeEngineConfig;
-using HostingFakes::FakeFactory;
 
 // Processor 0 is the main processor, 1 and 2 are others.
 class PlugInsManagerTest : public ::testing::Test
@@ -32,8 +29,9 @@ protected:
         mManager = std::make_unique<PlugInsManager>();
         ASSERT_TRUE(mManager->Init(&mController, nullptr));
         for (int32_t p = 0; p < 3; ++p)
-            mManager->AdoptFactories(p, {nullptr, new FakeFactory(("F" + std::to_string(p)).c_str(),
-                                                                  mConfig, &mJournal)});
+            mManager->AdoptFactories(
+                p, {nullptr, new HostingFakes::FakeFactory(("F" + std::to_string(p)).c_str(),
+                                                           mConfig, &mJournal)});
     }
     void TearDown() override
     {
@@ -63,8 +61,8 @@ protected:
         return false;
     }
 
-    EngineJournal mJournal;
-    FakeEngineConfig mConfig;
+    HostingFakes::EngineJournal mJournal;
+    HostingFakes::FakeEngineConfig mConfig;
     HostingFakes::FakeHostingController mController;
     std::unique_ptr<PlugInsManager> mManager;
 };
@@ -183,9 +181,10 @@ TEST_F(PlugInsManagerTest, CacheFillRunsOnPoolThreadsAndNeverKeepsAFailedEngine)
     EXPECT_EQ(mJournal.Count("enter cache"), 3u);
 
     // Engines of processor 2 fail to initialise: none is cached, none stays in a slot.
-    FakeEngineConfig failing;
+    HostingFakes::FakeEngineConfig failing;
     failing.mFailInitialize = true;
-    mManager->AdoptFactories(2, {nullptr, new FakeFactory("Failing", failing, &mJournal)});
+    mManager->AdoptFactories(
+        2, {nullptr, new HostingFakes::FakeFactory("Failing", failing, &mJournal)});
     mManager->GetCacheLimits(2) = {2, 4};
     mManager->FillEngineCache();
     EXPECT_EQ(mManager->GetCache().CountOf(2), 0u);

@@ -22,7 +22,7 @@ constexpr uint32_t kGain = 0, kMode = 1, kLevel = 2, kChannel = 3, kData = 4, kL
 constexpr uint32_t kFirstHelper = 1000;
 constexpr uint32_t kKeyboardBase = kInternalParamBit; // internal 0..127
 
-InstrumentParamDesc& Table(uint32_t inInstrument)
+InstrumentParamDesc& ProcessDataTable(uint32_t inInstrument)
 {
     std::vector<ParameterDescriptor> host = {HostingFakes::BoundParameter("Gain", 0),
                                              HostingFakes::BoundParameter("Mode", 1),
@@ -57,8 +57,8 @@ protected:
     {
         ProcessorDescriptors::Kill();
         ProcessorDescriptors::GetInstance()->AddDescriptor("x64\\main.dll", "Main", true);
-        mTable = &Table(kProcessDataManagerInstrument);
-        Table(kOtherInstrument);
+        mTable = &ProcessDataTable(kProcessDataManagerInstrument);
+        ProcessDataTable(kOtherInstrument);
         mController.mInstruments[0] = kProcessDataManagerInstrument;
         mController.mTables[0] = mTable;
         mController.mNamed[{0, 0}] = kKeyboardBase;
@@ -206,7 +206,7 @@ TEST_F(ProcessDataManagerTest, RelativeControllerMovesItsTargetAroundTheCachedVa
 
 TEST_F(ProcessDataManagerTest, ParametersOfAnUnsetHelperRangeAreOrdinaryIds)
 {
-    InstrumentParamDesc& table = Table(kProcessDataManagerInstrument);
+    InstrumentParamDesc& table = ProcessDataTable(kProcessDataManagerInstrument);
     table.SetFirstMIDICCHelperVstIndex(~0u);
     HostingFakes::FakeParameterChanges changes;
     changes.Add(kGain, {{3, 0.25}});

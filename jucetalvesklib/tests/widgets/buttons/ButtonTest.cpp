@@ -12,6 +12,7 @@
 #include "basictools/resources/Resources.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
+#include "jucetalvesklib/tests/widgets/buttons/ButtonSlots.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/widgets/MouseSynth.h"
 #include "testsupport/widgets/RepaintCounter.h"
@@ -26,14 +27,7 @@ using ::Talvesk::Test::MouseSynth;
 using ::Talvesk::Test::SignalProbe;
 using ::Talvesk::Test::XmlSnippet;
 
-template <typename Sig>
-DeclarativeUI::SlotFunction<Sig> SlotOf(DeclarativeUI::Slots& ioOwner, const std::string& inName)
-{
-    DeclarativeUI::SignalSlotEntry entry;
-    if (!ioOwner.GetSlot(inName, entry) || entry.mType != DeclarativeUI::kKindOf<Sig>)
-        return {};
-    return boost::any_cast<DeclarativeUI::SlotFunction<Sig>>(entry.mValue);
-}
+using ButtonTestSupport::SlotOf;
 
 // Counts what the button tells its listeners and when, against the probe's record.
 class Listener : public DeclarativeUI::ISmartComponentListener

@@ -11,6 +11,7 @@
 #include "basictools/exception/CException.h"
 #include "jucetalvesklib/src/graphics/Effects/IComponentFX.h"
 #include "jucetalvesklib/src/widgets/buttons/ButtonComposer.h"
+#include "jucetalvesklib/tests/widgets/buttons/ButtonSlots.h"
 #include "testsupport/widgets/FakeParameterController.h"
 #include "testsupport/widgets/MouseSynth.h"
 #include "testsupport/widgets/RepaintCounter.h"
@@ -31,14 +32,7 @@ using SwitchIButton = ButtonComposer<ToggleSwitch, WithToggleSwitch>;
 using IncrementIButton = ButtonComposer<IncrementButton, WithParamIncrementFeature>;
 using GroupIButton = ButtonComposer<MouseGroupButton, WithMouseOverGroup>;
 
-template <typename Sig>
-DeclarativeUI::SlotFunction<Sig> SlotOf(DeclarativeUI::Slots& ioOwner, const std::string& inName)
-{
-    DeclarativeUI::SignalSlotEntry entry;
-    if (!ioOwner.GetSlot(inName, entry) || entry.mType != DeclarativeUI::kKindOf<Sig>)
-        return {};
-    return boost::any_cast<DeclarativeUI::SlotFunction<Sig>>(entry.mValue);
-}
+using ButtonTestSupport::SlotOf;
 
 // The gesture and write log of one state write.
 Log Write(const std::string& inValue)

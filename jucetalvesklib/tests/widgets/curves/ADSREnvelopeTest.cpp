@@ -10,6 +10,7 @@
 #include "jucetalvesklib/src/widgets/curves/ADSREnvelope.h"
 #include "jucetalvesklib/src/widgets/curves/RegisterCurveWidgets.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
+#include "jucetalvesklib/tests/widgets/curves/CurveSlots.h"
 #include "testsupport/widgets/FakeParameterController.h"
 #include "testsupport/widgets/MouseSynth.h"
 #include "testsupport/widgets/WidgetHarness.h"
@@ -397,13 +398,7 @@ TEST(ADSREnvelopeTest, ClicksReachThePointsOnlyInEditableMode)
     EXPECT_TRUE(env.hitTest(hidden.x, hidden.y));
 }
 
-template <typename Sig, typename... A>
-void CallSlot(Env& ioEnv, const std::string& inName, A... inArgs)
-{
-    DeclarativeUI::SignalSlotEntry entry;
-    ASSERT_TRUE(ioEnv.GetSlot(inName, entry)) << inName;
-    boost::any_cast<DeclarativeUI::SlotFunction<Sig>>(entry.mValue)(inArgs...);
-}
+using CurveTestSupport::CallSlot;
 
 TEST(ADSREnvelopeTest, TheStatusSlotAndTheLastPointReport)
 {

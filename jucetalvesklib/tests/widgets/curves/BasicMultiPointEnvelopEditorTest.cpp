@@ -56,15 +56,18 @@ public:
     bool mOpen = false;
 };
 
-class Rig : public MultiPointEditorRig<Editor>
+class BasicMultiPointRig : public MultiPointEditorRig<Editor>
 {
 public:
     // inElement replaces the whole element when given.
-    explicit Rig(const std::string& inAttributes = {}, std::vector<std::string> inNames = kNames,
-                 std::map<std::string, float> inValues = kValues, const std::string& inElement = {})
+    explicit BasicMultiPointRig(const std::string& inAttributes = {},
+                                std::vector<std::string> inNames = kNames,
+                                std::map<std::string, float> inValues = kValues,
+                                const std::string& inElement = {})
         : MultiPointEditorRig(std::move(inNames), std::move(inValues),
                               inElement.empty()
-                                  ? "<mseg segment-color=\"ff00ff00\" max-points=\"4\" " + inAttributes + "/>"
+                                  ? "<mseg segment-color=\"ff00ff00\" max-points=\"4\" " +
+                                        inAttributes + "/>"
                                   : inElement)
     {
         MakeEditor("Env");
@@ -118,7 +121,7 @@ TEST(BasicMultiPointEnvelopEditorTest, TheParameterLayoutAndTheRoleScan)
     names.push_back("RandY4");
     names.push_back("RandX9");        // beyond the points: ignored
     names.push_back("Scale Edited X"); // the first rule that fits decides: edited X
-    Rig rig({}, names);
+    BasicMultiPointRig rig({}, names);
     Editor& editor = rig.Load();
     const Editor::Roles& roles = editor.GetRoles();
     EXPECT_EQ(roles.mActiveCount, 11);
@@ -142,7 +145,7 @@ TEST(BasicMultiPointEnvelopEditorTest, TheParameterLayoutAndTheRoleScan)
     // Only the exact name counts the points.
     std::vector<std::string> renamed = kNames;
     renamed[11] = "Env EnvelopLastActivePointIndex";
-    Rig noCount({}, renamed);
+    BasicMultiPointRig noCount({}, renamed);
     EXPECT_THAT(noCount.Error(), ::testing::HasSubstr("EnvelopLastActivePointIndex"));
 }
 
@@ -171,20 +174,21 @@ TEST(BasicMultiPointEnvelopEditorTest, ConstructionErrors)
     };
     for (const Case& c : cases)
     {
-        Rig rig(c.mAttributes, c.mNames);
+        BasicMultiPointRig rig(c.mAttributes, c.mNames);
         EXPECT_THAT(rig.Error(), ::testing::HasSubstr(c.mError)) << c.mWhat;
     }
-    Rig withoutTension("has-tension=\"false\"", noBend);
+    BasicMultiPointRig withoutTension("has-tension=\"false\"", noBend);
     EXPECT_EQ(withoutTension.Error(), "");
-    Rig grid("grid-size=\"4\"", snap);
+    BasicMultiPointRig grid("grid-size=\"4\"", snap);
     EXPECT_EQ(grid.Error(), "");
     EXPECT_EQ(grid.mEditor->GetGridSize(), 4);
 
-    Rig noColour({}, kNames, kValues, "<mseg max-points=\"4\"/>");
+    BasicMultiPointRig noColour({}, kNames, kValues, "<mseg max-points=\"4\"/>");
     EXPECT_THAT(noColour.Error(), ::testing::HasSubstr("Attribute (segment-color) required not defined"));
-    Rig noMax({}, kNames, kValues, "<mseg segment-color=\"ff00ff00\"/>");
+    BasicMultiPointRig noMax({}, kNames, kValues, "<mseg segment-color=\"ff00ff00\"/>");
     EXPECT_THAT(noMax.Error(), ::testing::HasSubstr("Attribute (max-points) required not defined"));
-    Rig oneMax({}, kNames, kValues, "<mseg segment-color=\"ff00ff00\" max-points=\"1\"/>");
+    BasicMultiPointRig oneMax({}, kNames, kValues,
+                              "<mseg segment-color=\"ff00ff00\" max-points=\"1\"/>");
     EXPECT_THAT(oneMax.Error(), ::testing::HasSubstr("max-points must be at least 2"));
 }
 
@@ -236,7 +240,7 @@ TEST(BasicMultiPointEnvelopEditorTest, InsertRemoveAndMoveEditTheArrays)
     };
     for (const Case& c : cases)
     {
-        Rig rig;
+        BasicMultiPointRig rig;
         Editor& editor = rig.Load();
         c.mEdit(editor);
         EXPECT_EQ(editor.GetActivePoints(), c.mPoints) << c.mWhat;
@@ -253,7 +257,7 @@ TEST(BasicMultiPointEnvelopEditorTest, InsertRemoveAndMoveEditTheArrays)
 
 TEST(BasicMultiPointEnvelopEditorTest, InteractiveInsertionsWriteCountsAndTheAddedPointInOneUndoStep)
 {
-    Rig rig;
+    BasicMultiPointRig rig;
     Editor& editor = rig.Load();
     RecordingUndo undo;
     editor.SetUndoSystem(&undo);
@@ -285,7 +289,7 @@ TEST(BasicMultiPointEnvelopEditorTest, SnappingPullsWithinTheMagnetism)
 {
     std::vector<std::string> names = kNames;
     names.push_back("Snap To Grid");
-    Rig rig("grid-size=\"4\"", names);
+    BasicMultiPointRig rig("grid-size=\"4\"", names);
     Editor& editor = rig.Load();
     editor.SetSnapping(true);
     EXPECT_FLOAT_EQ(editor.GetMagnetism(), 0.2f);
@@ -307,7 +311,7 @@ TEST(BasicMultiPointEnvelopEditorTest, SnappingPullsWithinTheMagnetism)
 
 TEST(BasicMultiPointEnvelopEditorTest, GridSizeSlotAndMagnetismBounds)
 {
-    Rig rig;
+    BasicMultiPointRig rig;
     Editor& editor = rig.Load();
     for (const auto& [x, columns] : std::vector<std::pair<double, int>>{{0.0, 128}, {0.34, 64}, {0.67, 32}, {1.0, 32}})
     {
@@ -318,18 +322,19 @@ TEST(BasicMultiPointEnvelopEditorTest, GridSizeSlotAndMagnetismBounds)
     }
     for (const char* magnetism : {"0.6", "-0.1"})
     {
-        Rig other(std::string("magnetism=\"") + magnetism + "\"");
+        BasicMultiPointRig other(std::string("magnetism=\"") + magnetism + "\"");
         other.Init();
         EXPECT_FLOAT_EQ(other.mEditor->GetMagnetism(), 0.2f) << magnetism;
     }
-    Rig taken("magnetism=\"0.5\"");
+    BasicMultiPointRig taken("magnetism=\"0.5\"");
     taken.Init();
     EXPECT_FLOAT_EQ(taken.mEditor->GetMagnetism(), 0.5f);
 }
 
 TEST(BasicMultiPointEnvelopEditorTest, StatusesHideTheHandlesAndSetTheColours)
 {
-    Rig rig("display-color=\"ff0000ff\" hl-color=\"ffff0000\" alpha-multiplier=\"2\"");
+    BasicMultiPointRig rig(
+        "display-color=\"ff0000ff\" hl-color=\"ffff0000\" alpha-multiplier=\"2\"");
     Editor& editor = rig.Load();
     struct Case
     {
@@ -362,7 +367,7 @@ TEST(BasicMultiPointEnvelopEditorTest, StatusesHideTheHandlesAndSetTheColours)
 
 TEST(BasicMultiPointEnvelopEditorTest, TheCountParameterRebuildsThePoints)
 {
-    Rig rig;
+    BasicMultiPointRig rig;
     Editor& editor = rig.Load();
     // Shrinking to 2 drops the point before the last; the last keeps its values.
     rig.Param("EnvelopLastActivePointIndex").mValue = 1.0f / 3.0f;
@@ -384,7 +389,7 @@ TEST(BasicMultiPointEnvelopEditorTest, TheCountParameterRebuildsThePoints)
 
 TEST(BasicMultiPointEnvelopEditorTest, BendParametersAndHandleDrags)
 {
-    Rig rig;
+    BasicMultiPointRig rig;
     Editor& editor = rig.Load();
     // Bend 0.5 is straight, 0 and 1 the full tension.
     for (const auto& [value, bend] : std::vector<std::pair<float, float>>{{0.5f, 0.0f}, {0.0f, -10.0f}, {1.0f, 10.0f}})
@@ -409,7 +414,7 @@ TEST(BasicMultiPointEnvelopEditorTest, BendParametersAndHandleDrags)
 
 TEST(BasicMultiPointEnvelopEditorTest, APressOnTheBackgroundAddsAPointAndARightPressRemovesOne)
 {
-    Rig rig;
+    BasicMultiPointRig rig;
     Editor& editor = rig.Load();
     ::Talvesk::Test::MouseSynth mouse(editor);
     editor.mouseDown(mouse.Make({100.0f, 132.0f}, ::Talvesk::Test::MouseSynth::kLeft));
@@ -439,7 +444,7 @@ TEST(BasicMultiPointEnvelopEditorTest, APressOnTheBackgroundAddsAPointAndARightP
 
 TEST(BasicMultiPointEnvelopEditorTest, CurvePathRepaintsOnlyWhenTheShapeChanges)
 {
-    Rig rig;
+    BasicMultiPointRig rig;
     Editor& editor = rig.Load();
     const juce::Path before = editor.GetCurvePath();
     editor.RebuildCurvePath();
@@ -467,10 +472,10 @@ TEST(BasicMultiPointEnvelopEditorTest, RandomnessMarkersFollowTheirPointsWithSho
     values["RandX2"] = 0.3f;
     values["RandY2"] = 0.6f;
 
-    Rig plain({}, names, values);
+    BasicMultiPointRig plain({}, names, values);
     EXPECT_EQ(plain.Load().GetMarkerChild(0), nullptr) << "no markers without show-random";
 
-    Rig rig("show-random=\"1\"", names, values);
+    BasicMultiPointRig rig("show-random=\"1\"", names, values);
     Editor& editor = rig.Load();
     for (int i = 0; i < 3; ++i)
     {

@@ -14,6 +14,7 @@
 #include "jucetalvesklib/src/widgets/curves/CurveEditor.h"
 #include "jucetalvesklib/src/widgets/curves/RegisterCurveWidgets.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
+#include "jucetalvesklib/tests/widgets/curves/CurveSlots.h"
 #include "testsupport/widgets/FakeParameterController.h"
 #include "testsupport/widgets/WidgetHarness.h"
 
@@ -42,13 +43,7 @@ std::vector<float> CurveEditorFloats(const std::vector<uint8_t>& inBytes)
     return values;
 }
 
-template <typename Sig, typename... A>
-void CurveEditorCallSlot(CurveEditor& ioEditor, const std::string& inName, A... inArgs)
-{
-    DeclarativeUI::SignalSlotEntry entry;
-    ASSERT_TRUE(ioEditor.GetSlot(inName, entry)) << inName;
-    boost::any_cast<DeclarativeUI::SlotFunction<Sig>>(entry.mValue)(inArgs...);
-}
+using CurveTestSupport::CallSlot;
 
 class CurveEditorTest : public ::testing::Test
 {
@@ -330,12 +325,12 @@ TEST_F(CurveEditorTest, GesturesCloseEvenWhenNothingCanBeEdited)
 TEST_F(CurveEditorTest, SlotsSetTheModeAndWalkTheHistory)
 {
     CurveEditor& editor = Make(std::vector<float>(5, 0.0f));
-    CurveEditorCallSlot<void(int32_t)>(editor, "SetActive", 3);
+    CallSlot<void(int32_t)>(editor, "SetActive", 3);
     EXPECT_EQ(editor.GetMode(), 3);
     Stroke(editor, {0, 50}, {100, 0});
-    CurveEditorCallSlot<void()>(editor, "Undo");
+    CallSlot<void()>(editor, "Undo");
     EXPECT_EQ(Values(), std::vector<float>(5, 0.0f));
-    CurveEditorCallSlot<void()>(editor, "Redo");
+    CallSlot<void()>(editor, "Redo");
     EXPECT_NEAR(Values()[1], 1.0f, 1e-6);
 }
 

@@ -23,10 +23,10 @@ struct Report
     juce::Point<int> mPosition;
 };
 
-class SpyOwner : public UI::SmartComponent, public DraggablePoint::Owner
+class DraggablePointSpyOwner : public UI::SmartComponent, public DraggablePoint::Owner
 {
 public:
-    SpyOwner() : SmartComponent("owner") { setSize(200, 100); }
+    DraggablePointSpyOwner() : SmartComponent("owner") { setSize(200, 100); }
     void OnPointDragged(DraggablePoint&, int inIndex, juce::Point<int> inPosition,
                         const juce::MouseEvent&) override
     {
@@ -52,7 +52,7 @@ class DraggablePointTest : public ::testing::Test
 protected:
     juce::ScopedJuceInitialiser_GUI mJuce;
     ::Talvesk::Test::ManualClock mClock;
-    SpyOwner mOwner;
+    DraggablePointSpyOwner mOwner;
 };
 
 TEST_F(DraggablePointTest, SizeCentreAndRelativePosition)
@@ -213,7 +213,7 @@ TEST_F(DraggablePointTest, FillAlphaAndColourFallback)
     }
 }
 
-juce::Image Paint(DraggablePoint& ioPoint)
+juce::Image DraggablePointPaint(DraggablePoint& ioPoint)
 {
     juce::Image image(juce::Image::ARGB, ioPoint.getWidth(), ioPoint.getHeight(), true);
     juce::Graphics g(image);
@@ -225,7 +225,7 @@ TEST_F(DraggablePointTest, PaintsOutlineAndFillOrNothingOnHoverOnly)
 {
     mOwner.mPointStyle.mColour = juce::Colour(0xffff0000);
     DraggablePoint point("p", &mOwner, 0, {50, 50}, mClock);
-    const juce::Image image = Paint(point);
+    const juce::Image image = DraggablePointPaint(point);
     // The centre holds the fill at alpha 76, the outline (radius 5.2) is opaque red.
     const juce::Colour centre = image.getPixelAt(13, 13);
     EXPECT_NEAR(centre.getAlpha(), 76, 2);
@@ -234,7 +234,7 @@ TEST_F(DraggablePointTest, PaintsOutlineAndFillOrNothingOnHoverOnly)
     EXPECT_EQ(image.getPixelAt(1, 1).getAlpha(), 0);
 
     point.SetDisplayOnHover(true);
-    const juce::Image hidden = Paint(point);
+    const juce::Image hidden = DraggablePointPaint(point);
     for (int y = 0; y < 26; ++y)
         for (int x = 0; x < 26; ++x)
             ASSERT_EQ(hidden.getPixelAt(x, y).getAlpha(), 0) << x << "," << y;
@@ -247,7 +247,7 @@ TEST_F(DraggablePointTest, SquarePointDrawsNeitherRingNorDot)
     mOwner.mPointStyle.mDotSize = 0.5f;
     mOwner.mPointStyle.mDotColour = juce::Colour(0xff0000ff);
     DraggablePoint circle("c", &mOwner, 0, {50, 50}, mClock);
-    const juce::Image round = Paint(circle);
+    const juce::Image round = DraggablePointPaint(circle);
     // Ring of diameter 23.4 (top edge near y = 1.3) at alpha 153; the dot is blue.
     EXPECT_GT(round.getPixelAt(13, 1).getAlpha(), 60);
     EXPECT_LE(round.getPixelAt(13, 1).getAlpha(), 153);
@@ -255,7 +255,7 @@ TEST_F(DraggablePointTest, SquarePointDrawsNeitherRingNorDot)
 
     mOwner.mPointStyle.mShape = 1;
     DraggablePoint square("s", &mOwner, 0, {50, 50}, mClock);
-    const juce::Image flat = Paint(square);
+    const juce::Image flat = DraggablePointPaint(square);
     EXPECT_EQ(flat.getPixelAt(13, 1).getAlpha(), 0);
     EXPECT_EQ(flat.getPixelAt(13, 13).getBlue(), 0);
 }

@@ -8,6 +8,7 @@
 #include "jucetalvesklib/src/widgets/curves/Histogram.h"
 #include "jucetalvesklib/src/widgets/curves/RegisterCurveWidgets.h"
 #include "jucetalvesklib/tests/DeclarativeUI/UIBuilderTestRig.h"
+#include "jucetalvesklib/tests/widgets/curves/CurveSlots.h"
 #include "testsupport/widgets/ManualClock.h"
 #include "testsupport/widgets/MouseSynth.h"
 #include "testsupport/widgets/WidgetHarness.h"
@@ -392,13 +393,7 @@ TEST_F(HistogramTest, PaintsColumnsBarsAndTheBaseline)
     EXPECT_EQ(image.getPixelAt(0, 99).getARGB(), 0xffff0000u); // baseline at H - 1
 }
 
-template <typename Sig, typename... A>
-void CallSlot(Histogram& ioHistogram, const std::string& inName, A... inArgs)
-{
-    DeclarativeUI::SignalSlotEntry entry;
-    ASSERT_TRUE(ioHistogram.GetSlot(inName, entry)) << inName;
-    boost::any_cast<DeclarativeUI::SlotFunction<Sig>>(entry.mValue)(inArgs...);
-}
+using CurveTestSupport::CallSlot;
 
 TEST_F(HistogramTest, SlotsDriveToolsRestrictionsPresetsAndTheAnimation)
 {

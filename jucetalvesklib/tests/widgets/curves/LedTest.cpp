@@ -14,7 +14,7 @@ using DeclarativeUI::Components;
 using DeclarativeUI::Description;
 using DeclarativeUI::UIBuilderRig;
 
-juce::Image Paint(Led& ioLed)
+juce::Image LedPaint(Led& ioLed)
 {
     juce::Image image(juce::Image::ARGB, ioLed.getWidth(), ioLed.getHeight(), true);
     juce::Graphics g(image);
@@ -52,7 +52,7 @@ TEST_F(LedTest, DiscsFollowTheValue)
     {
         rig.mGenerator.mParams[1].mNormalized = c.mValue;
         led.UpdateViewFromModel(1);
-        const juce::Image image = Paint(led);
+        const juce::Image image = LedPaint(led);
         const juce::Colour centre = image.getPixelAt(20, 20);
         // The inner disc (inset 6 px) over the opaque blue background disc.
         EXPECT_NEAR(centre.getGreen(), c.mInnerAlpha, 1) << c.mValue;
@@ -70,13 +70,13 @@ TEST_F(LedTest, BlankUntilTheFirstNotification)
     led.setSize(40, 40);
     led.GetBackground().SetColour(juce::Colour(0xff0000ff));
     rig.mGenerator.mParams[1] = {"Gate", {}, 0, 1.0f};
-    EXPECT_EQ(Paint(led).getPixelAt(20, 20).getAlpha(), 0);
+    EXPECT_EQ(LedPaint(led).getPixelAt(20, 20).getAlpha(), 0);
     ::Talvesk::Test::SignalProbe probe;
     ASSERT_TRUE(probe.Watch<void(double)>(led, "ParameterValueChanged"));
     led.UpdateViewFromModel(1);
     EXPECT_TRUE(led.HasValue());
     EXPECT_EQ(probe.Events().size(), 1u);
-    EXPECT_EQ(Paint(led).getPixelAt(20, 20).getAlpha(), 255);
+    EXPECT_EQ(LedPaint(led).getPixelAt(20, 20).getAlpha(), 255);
 }
 
 TEST_F(LedTest, ImageOpacityFollowsTheValue)
@@ -88,7 +88,7 @@ TEST_F(LedTest, ImageOpacityFollowsTheValue)
     Led& led = Build(rig, "image=\"" + rig.File("led.png") + "\"");
     rig.mGenerator.mParams[1].mNormalized = 0.25f;
     led.UpdateViewFromModel(1);
-    EXPECT_NEAR(Paint(led).getPixelAt(20, 20).getAlpha(), 64, 1);
+    EXPECT_NEAR(LedPaint(led).getPixelAt(20, 20).getAlpha(), 64, 1);
 }
 
 TEST_F(LedTest, AMissingImageFailsTheCreation)

@@ -18,7 +18,7 @@ namespace Talvesk::JuceTalveskLib::Widgets
 {
 namespace
 {
-using Editor = LoopableMultipointEnvelopEditor;
+using LoopableMultipointEditor = LoopableMultipointEnvelopEditor;
 using ::Talvesk::Test::FakeControllerGenerator;
 using ::Talvesk::Test::FakeParameterController;
 
@@ -32,12 +32,15 @@ constexpr int kSustain = 18;
 constexpr int kLoopStart = 19;
 constexpr int kDisplay = 20;
 
-class Rig : public MultiPointEditorRig<Editor>
+class LoopableMultipointRig : public MultiPointEditorRig<LoopableMultipointEditor>
 {
 public:
-    explicit Rig(int inPoints, const std::string& inAttributes = {}, float inSustain = 0.2f, float inStart = 0.0f,
-                 float inDisplay = 0.0f)
-        : MultiPointEditorRig(Names(), {}, "<mseg segment-color=\"ff00ff00\" max-points=\"6\" " + inAttributes + "/>")
+    explicit LoopableMultipointRig(int inPoints, const std::string& inAttributes = {},
+                                   float inSustain = 0.2f, float inStart = 0.0f,
+                                   float inDisplay = 0.0f)
+        : MultiPointEditorRig(Names(), {},
+                              "<mseg segment-color=\"ff00ff00\" max-points=\"6\" " + inAttributes +
+                                  "/>")
     {
         // Points spread evenly; the sustain and loop values are index / 5.
         for (int i = 0; i < inPoints; ++i)
@@ -71,8 +74,8 @@ public:
 TEST(LoopableMultipointEnvelopEditorTest, ASustainOnTheLastPointIsPulledBackAndWritten)
 {
     ::Talvesk::Test::LogCapture log("gui warning\n");
-    Rig rig(4);
-    Editor& editor = *rig.mEditor;
+    LoopableMultipointRig rig(4);
+    LoopableMultipointEditor& editor = *rig.mEditor;
     EXPECT_EQ(editor.GetLoopEnd(), 1);
     rig.SetIndex(kSustain, 3);
     EXPECT_EQ(editor.GetLoopEnd(), 2);
@@ -90,21 +93,21 @@ TEST(LoopableMultipointEnvelopEditorTest, ASustainOnTheLastPointIsPulledBackAndW
 
 TEST(LoopableMultipointEnvelopEditorTest, AShownLoopStartingAtZeroKeepsItsEnd)
 {
-    Rig shown(4, {}, 0.4f, 0.0f, 1.0f);
+    LoopableMultipointRig shown(4, {}, 0.4f, 0.0f, 1.0f);
     EXPECT_EQ(shown.mEditor->GetLoopEnd(), 2);
     shown.SetIndex(kSustain, 0);
     EXPECT_EQ(shown.mEditor->GetLoopEnd(), 1);
     EXPECT_EQ(shown.IndexOf(kSustain), 1);
 
-    Rig hidden(4, {}, 0.4f, 0.0f, 0.0f);
+    LoopableMultipointRig hidden(4, {}, 0.4f, 0.0f, 0.0f);
     hidden.SetIndex(kSustain, 0);
     EXPECT_EQ(hidden.mEditor->GetLoopEnd(), 2) << "ignored";
 }
 
 TEST(LoopableMultipointEnvelopEditorTest, InsertingAndRemovingBeforeTheLoopMovesBothEnds)
 {
-    Rig rig(5, {}, 0.6f, 0.4f, 1.0f);
-    Editor& editor = *rig.mEditor;
+    LoopableMultipointRig rig(5, {}, 0.6f, 0.4f, 1.0f);
+    LoopableMultipointEditor& editor = *rig.mEditor;
     ASSERT_EQ(editor.GetLoopStart(), 2);
     ASSERT_EQ(editor.GetLoopEnd(), 3);
     // Points at 0, 125, 250, 375, 500: a press at 60 adds point 1.
@@ -122,8 +125,8 @@ TEST(LoopableMultipointEnvelopEditorTest, InsertingAndRemovingBeforeTheLoopMoves
 
 TEST(LoopableMultipointEnvelopEditorTest, PinDragsAndDoubleClicks)
 {
-    Rig rig(5, {}, 0.6f, 0.2f, 1.0f);
-    Editor& editor = *rig.mEditor;
+    LoopableMultipointRig rig(5, {}, 0.6f, 0.2f, 1.0f);
+    LoopableMultipointEditor& editor = *rig.mEditor;
     ASSERT_EQ(editor.GetLoopStart(), 1);
     ASSERT_EQ(editor.GetLoopEnd(), 3);
     // The end pin dragged onto the start point stops one point after it.
@@ -141,7 +144,7 @@ TEST(LoopableMultipointEnvelopEditorTest, PinDragsAndDoubleClicks)
     EXPECT_EQ(rig.IndexOf(kLoopStart), 0);
 
     // With the loop hidden a double-click makes the point the sustain point.
-    Rig hidden(5, {}, 0.2f, 0.0f, 0.0f);
+    LoopableMultipointRig hidden(5, {}, 0.2f, 0.0f, 0.0f);
     DraggablePoint& point = *hidden.mEditor->GetPointChild(3);
     hidden.mEditor->OnPointDoubleClicked(point, 3, ::Talvesk::Test::MouseSynth(point).Make({0.0f, 0.0f}, 0, 2));
     EXPECT_EQ(hidden.mEditor->GetLoopEnd(), 3);
@@ -151,8 +154,8 @@ TEST(LoopableMultipointEnvelopEditorTest, PinDragsAndDoubleClicks)
 
 TEST(LoopableMultipointEnvelopEditorTest, SetNbPointsShrinksFromTheEndAndGrowsAtTheLastPoint)
 {
-    Rig rig(5, {}, 0.2f, 0.0f, 0.0f);
-    Editor& editor = *rig.mEditor;
+    LoopableMultipointRig rig(5, {}, 0.2f, 0.0f, 0.0f);
+    LoopableMultipointEditor& editor = *rig.mEditor;
     const std::vector<float> before(editor.GetX().begin(), editor.GetX().begin() + 3);
     editor.SetNbPoints(3);
     EXPECT_EQ(editor.GetActivePoints(), 3);
@@ -183,8 +186,8 @@ TEST(LoopableMultipointEnvelopEditorTest, RandomEditsKeepTheLoopValid)
     std::mt19937 random(1234);
     for (const Setup& setup : setups)
     {
-        Rig rig(5, setup.mAttributes, 0.4f, 0.2f, 1.0f);
-        Editor& editor = *rig.mEditor;
+        LoopableMultipointRig rig(5, setup.mAttributes, 0.4f, 0.2f, 1.0f);
+        LoopableMultipointEditor& editor = *rig.mEditor;
         for (int step = 0; step < 400; ++step)
         {
             const int n = editor.GetActivePoints();

@@ -19,7 +19,7 @@ using ::Talvesk::Test::MouseSynth;
 using ::Talvesk::Test::XmlSnippet;
 
 constexpr juce::uint32 kBorder = 0xFF00FF00u;
-constexpr juce::uint32 kText = 0xFFFF0000u;
+constexpr juce::uint32 kPianoRulerText = 0xFFFF0000u;
 
 // 128 notes of 4 px on a 40 x 512 ruler; a zoomable area whose content is declared 100 px high.
 class PianoRulerTest : public ::testing::Test
@@ -29,7 +29,7 @@ protected:
     {
         mRuler.setSize(40, 512);
         mRuler.GetBorder().SetColour(juce::Colour(kBorder));
-        mRuler.GetTextDrawable().SetTextColour(juce::Colour(kText));
+        mRuler.GetTextDrawable().SetTextColour(juce::Colour(kPianoRulerText));
         mZoomable.setSize(200, 400);
         XmlSnippet content("<smartcomponent title='roll' x='0' y='0' w='200' h='100'/>");
         mContent = &::Talvesk::Test::BuildChild(mZoomable, content.Root(), mShared);

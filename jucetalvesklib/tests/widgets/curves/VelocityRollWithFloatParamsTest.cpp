@@ -17,7 +17,7 @@ namespace Talvesk::JuceTalveskLib::Widgets
 {
 namespace
 {
-using Table = FloatRollIndexTable;
+using VelocityRollTable = FloatRollIndexTable;
 using ::Talvesk::Test::MouseSynth;
 
 // The velocity roll's fader slider: a bar of the factory's fader set.
@@ -36,16 +36,16 @@ protected:
     static constexpr int32_t kSteps = 2;
     static constexpr int32_t kSlots = 2;
 
-    VelocityRollTest() : mTable(Table::Make(kSteps, kSlots))
+    VelocityRollTest() : mTable(VelocityRollTable::Make(kSteps, kSlots))
     {
         mShared.mControllerGenerator = &mGenerator;
         for (int32_t k = 0; k < kSteps; ++k)
             for (int32_t j = 0; j < kSlots; ++j)
             {
-                mGenerator.mItems[Id(Table::kFirstPitch, k, j)].assign(129, "p");
-                mGenerator.mItems[Id(Table::kFirstLength, k, j)].assign(128, "l");
+                mGenerator.mItems[Id(VelocityRollTable::kFirstPitch, k, j)].assign(129, "p");
+                mGenerator.mItems[Id(VelocityRollTable::kFirstLength, k, j)].assign(128, "l");
             }
-        const std::vector<std::string> names = Table::RoleNames(kSteps, kSlots);
+        const std::vector<std::string> names = VelocityRollTable::RoleNames(kSteps, kSlots);
         UI::ParamRoleDescription description;
         description.mRoleNames = names;
         description.mTitles = names;
@@ -56,18 +56,22 @@ protected:
                                                               mTable);
         mRoll->setSize(200, 100);
     }
-    int32_t Id(Table::Entry inKind, int32_t inStep, int32_t inSlot) const
+    int32_t Id(VelocityRollTable::Entry inKind, int32_t inStep, int32_t inSlot) const
     {
         return 100 + static_cast<int32_t>(mTable[inKind]) + inStep * kSlots + inSlot;
     }
-    int32_t StateId(int32_t inStep) const { return 100 + static_cast<int32_t>(mTable[Table::kFirstStepState]) + inStep; }
+    int32_t StateId(int32_t inStep) const
+    {
+        return 100 + static_cast<int32_t>(mTable[VelocityRollTable::kFirstStepState]) + inStep;
+    }
     void AddSliders()
     {
         for (int32_t k = 0; k < kSteps; ++k)
             for (int32_t j = 0; j < kSlots; ++j)
             {
-                auto made = MakeFaderSlider("vel_Slider_S" + std::to_string(k) + "_I" + std::to_string(j),
-                                            Id(Table::kFirstVelocity, k, j), mShared);
+                auto made =
+                    MakeFaderSlider("vel_Slider_S" + std::to_string(k) + "_I" + std::to_string(j),
+                                    Id(VelocityRollTable::kFirstVelocity, k, j), mShared);
                 UI::SmartComponent* slider = made.release();
                 slider->setBounds((k * kSlots + j) * 40, 0, 20, 100);
                 mRoll->addAndMakeVisible(slider);
@@ -88,11 +92,11 @@ protected:
     }
     float SliderValue(int32_t inStep, int32_t inSlot)
     {
-        return mGenerator.Latest(Id(Table::kFirstVelocity, inStep, inSlot)).mValue;
+        return mGenerator.Latest(Id(VelocityRollTable::kFirstVelocity, inStep, inSlot)).mValue;
     }
 
     juce::ScopedJuceInitialiser_GUI mJuce;
-    Table mTable;
+    VelocityRollTable mTable;
     ActionTest::Generator mGenerator;
     UI::SShared mShared;
     std::unique_ptr<VelocityRollWithFloatParams> mRoll;
@@ -111,18 +115,18 @@ TEST_F(VelocityRollTest, SlidersFollowTheirSlots)
 {
     AddSliders();
     Set(StateId(1), 1.0f);
-    Set(Id(Table::kFirstPitch, 1, 0), 60.0f / 129.0f);
-    Set(Id(Table::kFirstLength, 1, 0), 1.0f / 128.0f);
-    Set(Id(Table::kFirstVelocity, 1, 0), 1.0f);
+    Set(Id(VelocityRollTable::kFirstPitch, 1, 0), 60.0f / 129.0f);
+    Set(Id(VelocityRollTable::kFirstLength, 1, 0), 1.0f / 128.0f);
+    Set(Id(VelocityRollTable::kFirstVelocity, 1, 0), 1.0f);
     ISlider& shown = *mRoll->GetSlider(2);
     EXPECT_TRUE(shown.isVisible());
     // Length index 1: (1 + 1) x 0.5 x 200 / 2 px wide.
     EXPECT_EQ(shown.getWidth(), 100);
     EXPECT_EQ(Attribute(shown, "fader-color").AsColour().getARGB(), mRoll->GetNoteColour(1.0f).getARGB());
     // A pitch index of 128 hides the slot's slider, and so does a step that is off.
-    Set(Id(Table::kFirstPitch, 1, 0), 1.0f);
+    Set(Id(VelocityRollTable::kFirstPitch, 1, 0), 1.0f);
     EXPECT_FALSE(shown.isVisible());
-    Set(Id(Table::kFirstPitch, 1, 0), 60.0f / 129.0f);
+    Set(Id(VelocityRollTable::kFirstPitch, 1, 0), 60.0f / 129.0f);
     EXPECT_TRUE(shown.isVisible());
     Set(StateId(1), 0.0f);
     EXPECT_FALSE(shown.isVisible());
@@ -150,8 +154,8 @@ TEST_F(VelocityRollTest, AClickSelectsOneSliderOnce)
 TEST_F(VelocityRollTest, DraggingOneSelectedSliderMovesTheOthersAlike)
 {
     AddSliders();
-    Set(Id(Table::kFirstVelocity, 0, 1), 0.2f);
-    Set(Id(Table::kFirstVelocity, 1, 1), 0.6f);
+    Set(Id(VelocityRollTable::kFirstVelocity, 0, 1), 0.2f);
+    Set(Id(VelocityRollTable::kFirstVelocity, 1, 1), 0.6f);
     UI::SignalSlotEntry entry;
     ASSERT_TRUE(mRoll->GetSlot("SetEditedNote", entry));
     const auto select = boost::any_cast<UI::SlotFunction<void(int, int)>>(entry.mValue);

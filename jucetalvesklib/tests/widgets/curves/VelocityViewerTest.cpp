@@ -11,7 +11,7 @@ namespace Talvesk::JuceTalveskLib::Widgets
 namespace
 {
 constexpr juce::uint32 kLine = 0xFF00FF00u;
-constexpr juce::uint32 kText = 0xFFFF0000u;
+constexpr juce::uint32 kVelocityViewerText = 0xFFFF0000u;
 
 class VelocityViewerTest : public ::testing::Test
 {
@@ -20,7 +20,7 @@ protected:
     {
         mViewer.setSize(40, 147);
         mViewer.GetBorder().SetColour(juce::Colour(kLine));
-        mViewer.GetTextDrawable().SetTextColour(juce::Colour(kText));
+        mViewer.GetTextDrawable().SetTextColour(juce::Colour(kVelocityViewerText));
     }
     juce::Image Paint()
     {

@@ -15,9 +15,9 @@ namespace Talvesk::JuceTalveskLib
 {
 namespace
 {
-constexpr int32_t kOn = 1;
-constexpr int32_t kEdit = 2;
-constexpr int32_t kHover = 3;
+constexpr int32_t kHighlightMenuOn = 1;
+constexpr int32_t kHighlightMenuEdit = 2;
+constexpr int32_t kHighlightMenuHover = 3;
 
 class HighlightMenuTest : public ::testing::Test
 {
@@ -49,9 +49,10 @@ TEST_F(HighlightMenuTest, ChoicesSwitchTipsAndEditMode)
     };
     for (const Case& c : cases)
     {
-        HighlightMenu menu("Tips", &mGenerator, {kOn, kEdit, kHover});
-        Param(kOn).mValue = c.mOn;
-        Param(kEdit).mValue = c.mEdit;
+        HighlightMenu menu("Tips", &mGenerator,
+                           {kHighlightMenuOn, kHighlightMenuEdit, kHighlightMenuHover});
+        Param(kHighlightMenuOn).mValue = c.mOn;
+        Param(kHighlightMenuEdit).mValue = c.mEdit;
         const std::vector<HighlightMenu::Item> items = menu.Items();
         ASSERT_EQ(items.size(), 3u);
         EXPECT_EQ(items[0].mText, "Show Tips");
@@ -60,14 +61,15 @@ TEST_F(HighlightMenuTest, ChoicesSwitchTipsAndEditMode)
         EXPECT_EQ(items[1].mTicked, c.mEdit > 0.5f);
         EXPECT_EQ(items[2].mText, "Remove All");
         menu.ApplyChoice(c.mChoice);
-        EXPECT_FLOAT_EQ(Param(kOn).mValue, c.mOnAfter) << c.mChoice;
-        EXPECT_FLOAT_EQ(Param(kEdit).mValue, c.mEditAfter) << c.mChoice;
+        EXPECT_FLOAT_EQ(Param(kHighlightMenuOn).mValue, c.mOnAfter) << c.mChoice;
+        EXPECT_FLOAT_EQ(Param(kHighlightMenuEdit).mValue, c.mEditAfter) << c.mChoice;
     }
 }
 
 TEST_F(HighlightMenuTest, RemovingAllAsksFirst)
 {
-    HighlightMenu menu("Tips", &mGenerator, {kOn, kEdit, kHover});
+    HighlightMenu menu("Tips", &mGenerator,
+                       {kHighlightMenuOn, kHighlightMenuEdit, kHighlightMenuHover});
     ::Talvesk::Test::SignalProbe probe;
     ASSERT_TRUE(probe.Watch<void()>(menu, "RemoveAll"));
     auto popup = std::make_unique<::Talvesk::Test::FakeMessagePopup>();

@@ -20,7 +20,7 @@ namespace Talvesk::JuceTalveskLib::Widgets
 namespace
 {
 namespace UI = DeclarativeUI;
-constexpr int32_t kFirstParam = 300;
+constexpr int32_t kSoftKeyboardFirstParam = 300;
 
 TEST(SoftKeyRowTest, WhiteKeysSpreadOverTheWidth)
 {
@@ -67,7 +67,7 @@ protected:
     {
         std::vector<int32_t> ids;
         for (int32_t i = 0; i < 24; ++i)
-            ids.push_back(kFirstParam + i);
+            ids.push_back(kSoftKeyboardFirstParam + i);
         mKeyboard = std::make_unique<SoftKeyboard>("kb", &mGenerator, ids, 12);
         mKeyboard->SetFirstMidiNote(60);
         mKeyboard->setBounds(0, 0, 705, 100);
@@ -109,7 +109,7 @@ TEST_F(SoftKeyboardTest, KeysAreBuiltFromTheTemplates)
     EXPECT_GT(container->getIndexOfChildComponent(&Key(1)),
               container->getIndexOfChildComponent(&Key(11)));
 
-    SoftKeyboard missing("none", &mGenerator, {kFirstParam}, 1);
+    SoftKeyboard missing("none", &mGenerator, {kSoftKeyboardFirstParam}, 1);
     EXPECT_EQ(ActionTest::ErrorOf([&] { missing.UpdateAfterChildrenLoading(); }),
               "[SmartComponent] Mandatory child none White Key Template not found");
 }
@@ -134,9 +134,9 @@ TEST_F(SoftKeyboardTest, VelocityFollowsTheHeightAndDragsMoveTheNote)
     mGenerator.mCalls.clear();
 
     // Parameters set elsewhere light the keys.
-    mGenerator.Set(kFirstParam + 3, 0.5f);
+    mGenerator.Set(kSoftKeyboardFirstParam + 3, 0.5f);
     EXPECT_TRUE(Key(3).GetToggleState());
-    mGenerator.Set(kFirstParam + 3, 0.0f);
+    mGenerator.Set(kSoftKeyboardFirstParam + 3, 0.0f);
     EXPECT_FALSE(Key(3).GetToggleState());
 }
 
@@ -149,10 +149,10 @@ TEST_F(SoftKeyboardTest, StartOffsetShiftsTheParameters)
     EXPECT_EQ(Writes(), (std::vector<std::string>{"312=127"}));
     c.Up({10.0f, 100.0f});
     // With a key shown pressed, moving the offset redraws the keys from their new parameters.
-    mGenerator.Set(kFirstParam + 12 + 2, 1.0f);
+    mGenerator.Set(kSoftKeyboardFirstParam + 12 + 2, 1.0f);
     ASSERT_TRUE(Key(2).GetToggleState());
-    mGenerator.Find(kFirstParam + 2)->mValue = 0.0f;
-    mGenerator.Find(kFirstParam + 5)->mValue = 1.0f;
+    mGenerator.Find(kSoftKeyboardFirstParam + 2)->mValue = 0.0f;
+    mGenerator.Find(kSoftKeyboardFirstParam + 5)->mValue = 1.0f;
     mKeyboard->SetStartNoteOffset(0);
     EXPECT_FALSE(Key(2).GetToggleState());
     EXPECT_TRUE(Key(5).GetToggleState());
@@ -165,7 +165,7 @@ protected:
     {
         RegisterWidgets();
         mRig.mRoot.setBounds(0, 0, 800, 300);
-        mRig.mGenerator.mParams[kFirstParam] = {"Key", {}, 0, 0.0f};
+        mRig.mGenerator.mParams[kSoftKeyboardFirstParam] = {"Key", {}, 0, 0.0f};
         for (const auto& [file, w, h] :
              {std::tuple{"keys/white_up.png", 40, 100}, std::tuple{"keys/white_down.png", 40, 100},
               std::tuple{"keys/black_up.png", 24, 60}, std::tuple{"keys/black_down.png", 24, 60}})

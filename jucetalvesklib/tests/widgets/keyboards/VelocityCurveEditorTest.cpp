@@ -28,13 +28,13 @@ namespace
 {
 namespace fs = std::filesystem;
 namespace UI = DeclarativeUI;
-constexpr int32_t kFirst = 1000;
+constexpr int32_t kVelocityCurveFirst = 1000;
 
 std::vector<int32_t> Ids(size_t inCount)
 {
     std::vector<int32_t> ids;
     for (size_t i = 0; i < inCount; ++i)
-        ids.push_back(kFirst + static_cast<int32_t>(i));
+        ids.push_back(kVelocityCurveFirst + static_cast<int32_t>(i));
     return ids;
 }
 
@@ -93,10 +93,11 @@ protected:
     VelocityCurvePresetsTest()
     {
         fs::create_directories(mDir.Path() / "Factory");
-        mGenerator.mItems[kFirst + 128] = std::vector<std::string>(17, "n");
+        mGenerator.mItems[kVelocityCurveFirst + 128] = std::vector<std::string>(17, "n");
         // The stored curve: two points, the diagonal.
-        mGenerator.mValues = {
-            {kFirst + 128, 2.0f / 16.0f}, {kFirst + 131, 1.0f}, {kFirst + 132, 1.0f}};
+        mGenerator.mValues = {{kVelocityCurveFirst + 128, 2.0f / 16.0f},
+                              {kVelocityCurveFirst + 131, 1.0f},
+                              {kVelocityCurveFirst + 132, 1.0f}};
         mBrowser = std::make_unique<BrowsableVelocityEditor>(
             "velo", VelocityCurveFiles(mDir.Path() / "Factory", mDir.Path() / "User"));
         mBrowser->setBounds(0, 0, 260, 160);
@@ -159,7 +160,7 @@ TEST_F(VelocityCurvePresetsTest, NewCurveIsTheDiagonalAndEditsWriteTheParameters
     EXPECT_EQ(mEditor->GetNormalizedPoints(), (CurvePoints{{0.0f, 0.0f}, {1.0f, 1.0f}}));
     // The stored curve is followed: a point count of 5 gives the ends and three points the
     // point parameters then place.
-    mGenerator.Set(kFirst + 128, 5.0f / 16.0f);
+    mGenerator.Set(kVelocityCurveFirst + 128, 5.0f / 16.0f);
     EXPECT_EQ(mEditor->GetPointCount(), 5u);
     mEditor->ResetPoints();
     EXPECT_EQ(mEditor->GetMaxPointCount(), 16u);
@@ -169,11 +170,11 @@ TEST_F(VelocityCurvePresetsTest, NewCurveIsTheDiagonalAndEditsWriteTheParameters
     mouse.Down({120.0f, 70.0f});
     mouse.Up({120.0f, 70.0f});
     ASSERT_EQ(mEditor->GetPointCount(), 3u);
-    EXPECT_FLOAT_EQ(Value(kFirst + 128), 3.0f / 16.0f);
-    EXPECT_FLOAT_EQ(Value(kFirst + 129), 0.0f);
-    EXPECT_NEAR(Value(kFirst + 131), 0.5f, 0.01f);
-    EXPECT_NEAR(Value(kFirst + 132), 0.5f, 0.01f);
-    EXPECT_FLOAT_EQ(Value(kFirst + 133), 1.0f);
+    EXPECT_FLOAT_EQ(Value(kVelocityCurveFirst + 128), 3.0f / 16.0f);
+    EXPECT_FLOAT_EQ(Value(kVelocityCurveFirst + 129), 0.0f);
+    EXPECT_NEAR(Value(kVelocityCurveFirst + 131), 0.5f, 0.01f);
+    EXPECT_NEAR(Value(kVelocityCurveFirst + 132), 0.5f, 0.01f);
+    EXPECT_FLOAT_EQ(Value(kVelocityCurveFirst + 133), 1.0f);
 
     // The ends stay at the edges (both fixed) and cannot be removed.
     mouse.Down({5.0f, 130.0f}, ::Talvesk::Test::MouseSynth::kRight);
@@ -442,11 +443,11 @@ TEST_F(VelocityCurvePresetsTest, PlayedVelocitiesShowAsFadingLines)
     for (const Case& c : {Case{0.0f, false}, Case{-0.25f, false}, Case{1.5f, false},
                           Case{1.0f, true}, Case{0.5f, true}})
     {
-        mGenerator.Set(kFirst + 5, c.mValue);
+        mGenerator.Set(kVelocityCurveFirst + 5, c.mValue);
         EXPECT_EQ(mEditor->GetFadeCounter(5), c.mShown ? 20 : 0) << c.mValue;
     }
     EXPECT_TRUE(mEditor->IsFading());
-    mGenerator.Set(kFirst + 7, 1.0f);
+    mGenerator.Set(kVelocityCurveFirst + 7, 1.0f);
     auto lines = mEditor->GetFeedbackLines();
     ASSERT_EQ(lines.size(), 2u);
     // At 0.5 the line sits halfway along the diagonal, at 1 at the right end.
@@ -479,7 +480,7 @@ TEST(DeprecatedVelocityCurveEditorDrawTest, GapsAndResizes)
 {
     ::Talvesk::Test::NotifyingControllerGenerator generator;
     // The stored curve: the diagonal.
-    generator.mValues = {{kFirst + 131, 1.0f}, {kFirst + 132, 1.0f}};
+    generator.mValues = {{kVelocityCurveFirst + 131, 1.0f}, {kVelocityCurveFirst + 132, 1.0f}};
     struct Case
     {
         int32_t mGap;

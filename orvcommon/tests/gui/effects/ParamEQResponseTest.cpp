@@ -125,7 +125,7 @@ TEST(ParamEQBiquadTest, EachBandAttenuatesByItsGain)
     }
 }
 
-TEST(ParamEQCurveTest, FlatWhenOffAndTwoThirdsUpForTwentyDecibels)
+TEST(ParamEQResponseTest, FlatWhenOffAndTwoThirdsUpForTwentyDecibels)
 {
     const Plot plot{301.0, 201.0};
     std::array<Band, 5> bands{};

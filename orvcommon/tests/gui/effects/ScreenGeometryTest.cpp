@@ -1,20 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <numbers>
 #include <set>
 
 #include "orvcommon/src/gui/effects/ScreenGeometry.h"
+#include "orvcommon/tests/gui/effects/CurvePoints.h"
 
 namespace Talvesk::JuceTalveskLib::OrvCommon
 {
 namespace
 {
-constexpr float kPi = std::numbers::pi_v<float>;
-
-float X(const std::vector<float>& inPoints, size_t inIndex) { return inPoints[2 * inIndex]; }
-float Y(const std::vector<float>& inPoints, size_t inIndex) { return inPoints[2 * inIndex + 1]; }
-size_t Count(const std::vector<float>& inPoints) { return inPoints.size() / 2; }
+using CurvePoints::Count;
+using CurvePoints::kPi;
+using CurvePoints::X;
+using CurvePoints::Y;
 
 TEST(AlphaByteTest, ClampsAndRoundsToEven)
 {
