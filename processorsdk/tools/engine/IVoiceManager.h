@@ -296,6 +296,9 @@ public:
     void SetPolyphony(uint32_t inPolyphony)
     {
         const uint32_t p = inPolyphony < 1 ? 1u : (inPolyphony > V ? V : inPolyphony);
+        // Applied every block: the same polyphony again changes nothing.
+        if (p == polyphony && polyphonyVoices.size() == p)
+            return;
         polyphonyVoices.Clear();
         for (uint32_t v = 0; v < p; ++v)
             polyphonyVoices.PushBack(v);
@@ -330,6 +333,9 @@ public:
     {
         const uint32_t u = inUnison < 1 ? 1u : (inUnison > V ? V : inUnison);
         const uint32_t old = unison;
+        // Groups of the same size kill nothing.
+        if (u == old)
+            return;
         if (u == 1)
         {
             for (uint32_t s = 0; s < polyphony; s += old)

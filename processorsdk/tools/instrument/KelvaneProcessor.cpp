@@ -286,6 +286,7 @@ float KelvaneProcessor::GetParamNormalized(uint32_t inId)
 
 void KelvaneProcessor::OnProcessingSetup(float inSampleRate, uint32_t inBlockSize)
 {
+    mOscillatorsRest = false;
     SetupSmoothers(inSampleRate, inBlockSize);
 
     mOversampling = inSampleRate < kOversamplingLimit;
@@ -440,6 +441,7 @@ void KelvaneProcessor::WireModules()
 
 void KelvaneProcessor::OnReset(bool /*inHard*/)
 {
+    mOscillatorsRest = false;
     ClearHeldNotes();
     KelvaneExpressionManager::Reset();
     KelvaneVoiceManager::Reset();

@@ -173,6 +173,7 @@ public:
     void OnProcessingSetup(float inSampleRate, uint32_t inBlockSize) override;
     void OnReset(bool inHard) override;
     bool Render(dsp::ModuleProcessContext& ioContext) override;
+    bool IsRenderSilent() const override { return mRenderSilent; }
     bool ApplyParameters(dsp::ModuleProcessContext& ioContext) override;
     void StopAllVoices(bool inLoading) override;
     bool AcceptParamData(uint32_t inId, const void* inData, uint32_t inSize) override;
@@ -259,7 +260,11 @@ private:
     void UpdatePitches();
     void RunGenerators(const dsp::ModuleProcessContext& inContext,
                        std::span<const uint32_t> inVoices);
-    void MixVoices(uint32_t inVoiceFrames, uint32_t inHostFrames);
+    // Answers true when the host mix is silence for certain.
+    bool MixVoices(uint32_t inVoiceFrames, uint32_t inHostFrames);
+    // The oscillators' block: every voice by the module protocol, or, while the whole pool
+    // rests with nothing changed since it was last seen to, only the phase frames each owes.
+    void RunOscillators(const dsp::ModuleProcessContext& inContext, uint32_t inVoiceFrames);
     // Whether a sounding voice's oscillators or filter take the main LFO (its switches are the
     // same in every voice).
     bool IsLfoRoutedToVoices();
@@ -301,6 +306,15 @@ private:
     bool mLfoPoly = false;
     bool mModulationsOn = false;
     bool mKeyboardOn = false;
+
+    // Every voice of the polyphony took a self-contained rest block at the last whole run of
+    // the oscillators, with mOscillatorRestWrites parameter writes counted then and blocks of
+    // up to mOscillatorRestFrames frames. Note starts and ends and resets clear it.
+    bool mOscillatorsRest = false;
+    // No voice into a settled decimator, through the effect section switched off.
+    bool mRenderSilent = false;
+    uint64_t mOscillatorRestWrites = 0;
+    uint32_t mOscillatorRestFrames = 0;
 
     // Set by the processing set-up.
     bool mOversampling = false;

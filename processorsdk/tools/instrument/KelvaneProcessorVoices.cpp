@@ -80,6 +80,7 @@ void KelvaneProcessor::CountModuleFaults()
 bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
 {
     const uint32_t frames = ioContext.numFrames;
+    mRenderSilent = false;
     if (mHostMix == nullptr || frames > mHostBlockSize)
     {
         dsp::SilenceOutputs(ioContext);
@@ -167,20 +168,42 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
     Run(GetNoise(), ModuleContext(ioContext, nullptr, 0, mNoiseOutputs.data(), 2, voiceFrames));
     Run(lfo, ModuleContext(ioContext, mLfoInputs, 3, mLfoOutputs.data(), 2, voiceFrames));
 
-    GetOscillators().ProcessVoices(ModuleContext(ioContext, mOscInputs, 16 * kVoices,
-                                                 mOscOutputs.data(), 2 * kVoices, voiceFrames),
-                                   polyphonyVoices);
+    RunOscillators(ioContext, voiceFrames);
     GetFilters().ProcessVoices(ModuleContext(ioContext, mFilterInputs, 8 * kVoices,
                                              mFilterOutputs.data(), kVoices, voiceFrames),
                                activeVoices);
 
-    MixVoices(voiceFrames, frames);
+    const bool silentMix = MixVoices(voiceFrames, frames);
 
-    Run(GetEffects(), ModuleContext(ioContext, mEffectInputs,
+    const bool effectsRan = Run(GetEffects(), ModuleContext(ioContext, mEffectInputs,
                                     static_cast<uint32_t>(mEffectInputs.channels.size()),
                                     ioContext.outputs, ioContext.numOutputs, frames));
+    mRenderSilent = silentMix && effectsRan && GetEffects().PassedInputThrough();
     CountModuleFaults();
     return true;
+}
+
+void KelvaneProcessor::RunOscillators(const dsp::ModuleProcessContext& inContext,
+                                      uint32_t inVoiceFrames)
+{
+    KelvaneOscillatorCloner& oscillators = GetOscillators();
+    const uint64_t writes = GetParamWriteCount();
+    if (mOscillatorsRest && activeVoices.empty() && writes == mOscillatorRestWrites &&
+        inVoiceFrames <= mOscillatorRestFrames)
+    {
+        for (const uint32_t v : polyphonyVoices)
+            oscillators.GetVoice(v).DeferRest(inVoiceFrames);
+        return;
+    }
+    oscillators.ProcessVoices(ModuleContext(inContext, mOscInputs, 16 * kVoices,
+                                            mOscOutputs.data(), 2 * kVoices, inVoiceFrames),
+                              polyphonyVoices);
+    bool rest = activeVoices.empty();
+    for (const uint32_t v : polyphonyVoices)
+        rest = rest && oscillators.GetVoice(v).IsRestSelfContained();
+    mOscillatorsRest = rest;
+    mOscillatorRestWrites = writes;
+    mOscillatorRestFrames = inVoiceFrames;
 }
 
 void KelvaneProcessor::UpdatePitches()
@@ -260,7 +283,7 @@ bool KelvaneProcessor::IsLfoRoutedToVoices()
     return GetFilters().GetVoice(0).GetParam(KelvaneVCFParam::kLFOModOn).GetNormalized() > 0.5f;
 }
 
-void KelvaneProcessor::MixVoices(uint32_t inVoiceFrames, uint32_t inHostFrames)
+bool KelvaneProcessor::MixVoices(uint32_t inVoiceFrames, uint32_t inHostFrames)
 {
     float* voiceMix = mVoiceBuffers[eBufVoiceMix];
     std::memset(voiceMix, 0, sizeof(float) * inVoiceFrames);
@@ -271,7 +294,11 @@ void KelvaneProcessor::MixVoices(uint32_t inVoiceFrames, uint32_t inHostFrames)
                         inVoiceFrames);
     // With no voice into a settled decimator the host mix is the zeros it was cleared to.
     if (mOversampling && (activeVoices.size() > 0 || !mDecimator.IsDecimationSettled()))
+    {
         mDecimator.Process(voiceMix, mHostMix, inHostFrames);
+        return false;
+    }
+    return activeVoices.empty();
 }
 
 // --- voice manager hooks --------------------------------------------------------------------
@@ -291,6 +318,7 @@ void KelvaneProcessor::SetGeneratorGates(uint32_t inVoice, float inValue)
 void KelvaneProcessor::OnStartVoice(uint32_t inVoice, const engine::NoteInfo& inNote,
                                     bool inLegato)
 {
+    mOscillatorsRest = false;
     if (inVoice >= kVoices)
         return;
     EngineParam(KelvaneParam::kFirstDispersionLed + inVoice).SetNormalized(1.0f);
@@ -359,6 +387,7 @@ void KelvaneProcessor::OnReleaseVoice(uint32_t inVoice)
 
 void KelvaneProcessor::OnKillVoice(uint32_t inVoice)
 {
+    mOscillatorsRest = false;
     if (inVoice >= kVoices)
         return;
     for (KelvaneADSR* envelope :
@@ -371,6 +400,7 @@ void KelvaneProcessor::OnKillVoice(uint32_t inVoice)
 
 void KelvaneProcessor::OnVoiceEnded(uint32_t inVoice)
 {
+    mOscillatorsRest = false;
     if (inVoice >= kVoices)
         return;
     KelvaneExpressionManager::OnVoiceEnded(inVoice, voices[inVoice].noteInfo.channel);

@@ -128,6 +128,9 @@ float KelvaneVCO::FastExp2(float inX)
 void KelvaneVCO::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
 {
     mIsa = dsp::simd::ChosenIsa();
+    // The generators restart from their start phases: nothing owed survives.
+    mDeferredFrames = 0;
+    mRestSelfContained = false;
     mBlockSize = inBlockSize;
     mSampleRate = inSampleRate;
     mInvSampleRate = inSampleRate != 0.0f ? 1.0f / inSampleRate : 0.0f;
@@ -184,6 +187,9 @@ void KelvaneVCO::SetStartPhases(float inPhase1, float inPhase2)
 
 void KelvaneVCO::Reset(bool)
 {
+    // The generators restart from their start phases: nothing owed survives.
+    mDeferredFrames = 0;
+    mRestSelfContained = false;
     mPhaseGen1.SetParamNormalized(PhaseGen::eParamPhase0, mStartPhase1);
     mPhaseGen2.SetParamNormalized(PhaseGen::eParamPhase0, mStartPhase2);
     for (dsp::UnitModule* core : Cores())
@@ -272,6 +278,7 @@ void KelvaneVCO::Snap(const ModuleProcessContext& inContext)
 bool KelvaneVCO::PrepareBlock(ModuleProcessContext& ioContext)
 {
     const uint32_t n = ioContext.numFrames;
+    mRestSelfContained = false;
     // The work buffers hold the set-up block size: a longer block cannot be rendered.
     if (mWork.empty() || n > mStride)
         return false;
@@ -457,6 +464,7 @@ void KelvaneVCO::RunPhaseGen(PhaseGen& ioGen, const ModuleProcessContext& inCont
                               Buffer(eBufFmOffset)};
     float* const outputs[5] = {Buffer(eBufPhase), Buffer(eBufIncrement), Buffer(eBufEvent),
                                Buffer(eBufTimeUntil), Buffer(eBufTimeSince)};
+    ApplyDeferredRest();
     RunCore(ioGen, inContext, inputs, 4, outputs, 5);
 }
 
@@ -601,12 +609,11 @@ void KelvaneVCO::AdvancePhasesSilently(const ModuleProcessContext& inContext)
     if (mRestBlock && !mPhaseGen1.IsAnyParamChanged() && !mPhaseGen2.IsAnyParamChanged() &&
         !mPhaseGen1.IsSetupChanged() && !mPhaseGen2.IsSetupChanged())
     {
-        ++mRestBlocks;
-        const PhaseGen::SilentBlock master =
-            mPhaseGen2.AdvanceSilently(inContext.numFrames, nullptr);
-        mPhaseGen1.AdvanceSilently(inContext.numFrames, &master);
+        DeferRest(inContext.numFrames);
         return;
     }
+    // The generators may take a new frequency or phase now: what is owed runs at the old one.
+    ApplyDeferredRest();
 
     // The generators' own protocol, with the closed-form advance in place of their render.
     ModuleProcessContext context = inContext;
@@ -643,17 +650,31 @@ bool KelvaneVCO::RunRestBlock(ModuleProcessContext& ioContext)
         mPhaseGen2.IsSetupChanged())
         return false;
     mRestBlock = true;
-    ++mRestBlocks;
-    const PhaseGen::SilentBlock master = mPhaseGen2.AdvanceSilently(n, nullptr);
-    mPhaseGen1.AdvanceSilently(n, &master);
+    DeferRest(n);
     SilenceOutput(ioContext.Output(eOutputAudio), n);
     mDcState = 0.0f;
+    // The checks above read only this voice's parameters when its levels and pitch are
+    // unmodulated (IsPitchStill already refused modulated pitch).
+    mRestSelfContained = mLevelsPlain && !dsp::IsModulationConnected(ioContext, eInputOsc1Level) &&
+                         !dsp::IsModulationConnected(ioContext, eInputOsc2Level);
     return true;
+}
+
+void KelvaneVCO::ApplyDeferredRest() const
+{
+    while (mDeferredFrames > 0)
+    {
+        const auto n = static_cast<uint32_t>(std::min(mDeferredFrames, kMaxDeferredFrames));
+        mDeferredFrames -= n;
+        const PhaseGen::SilentBlock master = mPhaseGen2.AdvanceSilently(n, nullptr);
+        mPhaseGen1.AdvanceSilently(n, &master);
+    }
 }
 
 KelvaneVCO::Stage KelvaneVCO::BeginVoice(ModuleProcessContext& ioContext)
 {
     const uint32_t n = ioContext.numFrames;
+    mRestSelfContained = false;
     if (mWork.empty() || n > mStride)
         return Stage::eFailed;
     const ModuleProcessContext& context = ioContext;

@@ -155,8 +155,17 @@ public:
     float GetOsc1Frequency() const { return mOsc1Freq; }
     float GetOsc2Frequency() const { return mOsc2FreqFine; }
     float GetOsc2ModulatedFrequency() const { return mOsc2FreqModulated; }
-    const dsp::PolyBlepPhaseGenBase<1>& GetPhaseGen1() const { return mPhaseGen1; }
-    const dsp::PolyBlepPhaseGenBase<1>& GetPhaseGen2() const { return mPhaseGen2; }
+    // With the rest frames still owed applied first: the phases as they stand now.
+    const dsp::PolyBlepPhaseGenBase<1>& GetPhaseGen1() const
+    {
+        ApplyDeferredRest();
+        return mPhaseGen1;
+    }
+    const dsp::PolyBlepPhaseGenBase<1>& GetPhaseGen2() const
+    {
+        ApplyDeferredRest();
+        return mPhaseGen2;
+    }
 
     // A silent voice whose parameters, smoothers and pitch stand still takes a short block: only
     // its phases move on, by the same closed form. Off, every silent block takes the whole
@@ -167,8 +176,25 @@ public:
     // The short block without the block protocol around it, when the protocol would take it
     // anyway (RunModuleBlocks): the same state and output, without the calls.
     bool RunRestBlock(dsp::ModuleProcessContext& ioContext);
+    // True when the last block was a short one whose answer came from this voice's own state
+    // alone (no modulated level or pitch): with no parameter, setup or note change the next
+    // block is a short one too, and the owner may take it by DeferRest.
+    bool IsRestSelfContained() const { return mRestSelfContained; }
+    // A short block the owner knows to be one (IsRestSelfContained, nothing changed since):
+    // inFrames more for the phases, without the checks. The output stays as the last short
+    // block left it.
+    void DeferRest(uint32_t inFrames)
+    {
+        ++mRestBlocks;
+        mDeferredFrames += inFrames;
+        if (mDeferredFrames >= kMaxDeferredFrames)
+            ApplyDeferredRest();
+    }
 
 private:
+    // The owed rest frames in one closed-form step (oscillator 2 first: it leads the sync).
+    void ApplyDeferredRest() const;
+
     enum EBuffer : uint32_t
     {
         eBufPhase,
@@ -263,8 +289,9 @@ private:
     void ContinueVoice(dsp::ModuleProcessContext& ioContext);
     void FillFmOffset(float inFrequency, uint32_t inCount);
 
-    dsp::PolyBlepPhaseGenBase<1> mPhaseGen1;
-    dsp::PolyBlepPhaseGenBase<1> mPhaseGen2;
+    // Mutable: reading a phase first applies the rest frames still owed to it.
+    mutable dsp::PolyBlepPhaseGenBase<1> mPhaseGen1;
+    mutable dsp::PolyBlepPhaseGenBase<1> mPhaseGen2;
     dsp::PolyBlepSquareBase<1> mSquare1;
     dsp::PolyBlepSawBase<1> mSaw1;
     dsp::PolyBlepSquareBase<1> mSquare2;
@@ -321,7 +348,13 @@ private:
     bool mRestBlock = false; // this block is a rest block
     bool mLevelsPlain = false; // the level targets were last set without modulation
     bool mRestSkipAllowed = true;
+    bool mRestSelfContained = false;
     uint64_t mRestBlocks = 0;
+    // Frames of short blocks whose phase advance is still owed. Resting phases move on in
+    // closed form, so the advance over many blocks is one step, taken when something next
+    // reads or changes the phase generators. Bounded so that the step keeps its precision.
+    static constexpr uint64_t kMaxDeferredFrames = uint64_t{1} << 24;
+    mutable uint64_t mDeferredFrames = 0;
     // The output buffer and frame count the last silent block left zeroed.
     const float* mZeroedOutput = nullptr;
     uint32_t mZeroedFrames = 0;

@@ -409,8 +409,13 @@ public:
                 dsp::ModuleProcessContext context = MakeContext(*ioData);
                 rendered = dsp::RunModuleBlock(mEngine, context);
                 // The host never receives NaN or infinity: such a block becomes silence, the
-                // engine's state is cleared and the sound fades back in.
-                if (!mOutputGuard.Check(ioData->outputs, ioData->numOutputs, ioData->numFrames))
+                // engine's state is cleared and the sound fades back in. A block the engine
+                // knows to be zeros has nothing to scan.
+                if (rendered && IsEngineOutputSilent())
+                    mOutputGuard.PassSilentBlock(ioData->outputs, ioData->numOutputs,
+                                                 ioData->numFrames);
+                else if (!mOutputGuard.Check(ioData->outputs, ioData->numOutputs,
+                                             ioData->numFrames))
                 {
                     mNonFiniteOutputBlocks.fetch_add(1, std::memory_order_relaxed);
                     mEngine.Reconfigure(false);
@@ -491,6 +496,14 @@ private:
         mToolTipText[kToolTipTextSize - 1] = '\0';
         mToolTipPending = true;
         return true;
+    }
+
+    bool IsEngineOutputSilent() const
+    {
+        if constexpr (requires(const TEngine& inEngine) { inEngine.IsOutputSilent(); })
+            return mEngine.IsOutputSilent();
+        else
+            return false;
     }
 
     static void SilenceOutputs(const TalveskProcessData& inData)

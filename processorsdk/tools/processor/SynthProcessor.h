@@ -235,6 +235,8 @@ public:
     virtual void OnReset(bool inHard) = 0;
     // Fills the context's two output channels; its MIDI input queue carries the block's events.
     virtual bool Render(dsp::ModuleProcessContext& ioContext) = 0;
+    // True when the block Render just filled holds only zeros (known, not scanned for).
+    virtual bool IsRenderSilent() const { return false; }
     // Applies the engine's parameters once per block, at the end of PrepareBlock.
     virtual bool ApplyParameters(dsp::ModuleProcessContext& ioContext) = 0;
     virtual void OnPanic() {}
@@ -256,6 +258,7 @@ public:
 
     bool SetParamNormalized(uint32_t inId, float inValue) override
     {
+        ++mParamWrites;
         // Globals (changed flag, stored value, forwarding) and module identifiers alike.
         Container::SetParamNormalized(inId, inValue);
         if (inId == GlobalId(eGlobalPanic) && inValue >= 0.5f)
@@ -314,7 +317,10 @@ public:
     bool ProcessBlock(dsp::ModuleProcessContext& ioContext) override
     {
         const bool rendered = Render(ioContext);
-        ApplyMasterGain(ioContext);
+        // Zeros stay zeros under a gain that stands still.
+        mOutputSilent = rendered && IsRenderSilent() && mMasterGain.current == mMasterGain.target;
+        if (!mOutputSilent)
+            ApplyMasterGain(ioContext);
         if (ShouldMeter(ioContext))
             RunMeter(ioContext);
         return rendered;
@@ -340,6 +346,12 @@ public:
     engine::ExpressionInput ReadExpressionInput(float inPitchBendRange, bool inRangeChanged)
     {
         engine::ExpressionInput input;
+        // No own parameter changed at all: every value stays unread.
+        if (!inRangeChanged && !this->IsAnyOwnParamChanged())
+        {
+            input.mpePitchRange = Global(eGlobalMpePitchRange).GetPlainValue();
+            return input;
+        }
         input.mpeEnabled = Read(eGlobalMpeEnabled, true);
         input.aftertouch = Read(eGlobalAftertouch, false);
         input.globalBend.changed = inRangeChanged || IsGlobalChanged(eGlobalPitchBend);
@@ -388,6 +400,12 @@ public:
             mOutputPackets.CountMidiDrops(drops);
         return stored;
     }
+
+    // Parameter writes through SetParamNormalized since construction: equal counts at two
+    // blocks mean that nothing was set in between.
+    uint64_t GetParamWriteCount() const { return mParamWrites; }
+    // The last processed block left only zeros in the outputs (the meter reads, never writes).
+    bool IsOutputSilent() const { return mOutputSilent; }
 
     OutputPackets& GetOutputPackets() { return mOutputPackets; }
     engine::TuningClient* GetFrameTuningClient() const { return this->mTuningClient; }
@@ -491,6 +509,8 @@ private:
         Global(eGlobalLevelRight).SetNormalized(mMeter.GetParam(1).GetNormalized());
     }
 
+    uint64_t mParamWrites = 0;
+    bool mOutputSilent = false;
     bool mLoadedOnce = false;
     bool mPresetLoading = false;
     bool mMetering = false;

@@ -25,13 +25,28 @@ double CircleDistance(double inA, double inB)
     return std::min(d, 1.0 - d);
 }
 
-TEST(KelvaneIdleVoices, SilenceInSilenceOutAndThePhasesRunOnForTheNextNote)
+// inBody(rig, rate) on a rig with the saw patch at 48 and 96 kHz.
+template <typename Body> void OnSawRigs(Body inBody)
 {
     for (const float rate : {48000.0f, 96000.0f})
     {
         SCOPED_TRACE(testing::Message() << "rate " << rate);
         KelvaneEngineRig rig(rate);
         rig.ApplySawPatch();
+        inBody(rig, rate);
+    }
+}
+
+// Frames of one voice-rate block of the rig's engine.
+double VoiceFrames(KelvaneEngineRig& inRig)
+{
+    return inRig.Engine().IsOversampling() ? static_cast<double>(inRig.Engine().GetVoiceBlockSize())
+                                           : static_cast<double>(inRig.BlockSize());
+}
+
+TEST(KelvaneIdleVoices, SilenceInSilenceOutAndThePhasesRunOnForTheNextNote)
+{
+    OnSawRigs([](KelvaneEngineRig& rig, float rate) {
         // A note that ended long ago leaves its voice with the pitch it had; the others keep
         // their start pitch.
         rig.NoteOn(57);
@@ -52,9 +67,7 @@ TEST(KelvaneIdleVoices, SilenceInSilenceOutAndThePhasesRunOnForTheNextNote)
         const uint32_t blocks = 300;
         for (uint32_t b = 0; b < blocks; ++b)
             rig.Block();
-        const double voiceFrames = rig.Engine().IsOversampling()
-                                       ? static_cast<double>(rig.Engine().GetVoiceBlockSize())
-                                       : static_cast<double>(rig.BlockSize());
+        const double voiceFrames = VoiceFrames(rig);
         for (uint32_t v = 0; v < 16; ++v)
         {
             const KelvaneVCO& voice = oscillators.GetVoice(v);
@@ -63,7 +76,9 @@ TEST(KelvaneIdleVoices, SilenceInSilenceOutAndThePhasesRunOnForTheNextNote)
             {
                 const double travelled =
                     start + static_cast<double>(gen->GetIncrement()) * voiceFrames * blocks;
-                EXPECT_LT(CircleDistance(travelled - std::floor(travelled), gen->GetPhase()), 1e-4)
+                // The rest blocks' phase advance, owed and taken in one step when read, is
+                // the closed form within float rounding.
+                EXPECT_LT(CircleDistance(travelled - std::floor(travelled), gen->GetPhase()), 1e-6)
                     << "voice " << v;
             }
         }
@@ -76,13 +91,41 @@ TEST(KelvaneIdleVoices, SilenceInSilenceOutAndThePhasesRunOnForTheNextNote)
                                               expected),
                           expected),
                     0.0, 0.1);
-    }
+    });
 }
 
-// Silent voices that stand still take a short block (their phases only). Notes played after long
-// silences, with sound changes made while nothing sounds and short blocks, come out
-// bit for bit as with every silent block taking the whole protocol.
-TEST(KelvaneIdleVoices, ResumingAfterLongSilencesGivesTheSameBitsAsTheFullSilentBlock)
+// A resting voice owes its phase advance until it is next needed; a pitch change while nothing
+// sounds must find the owed frames moved on at the old pitch, and only the frames after it at
+// the new one.
+TEST(KelvaneIdleVoices, APitchChangeWhileIdleTakesTheOwedFramesAtTheOldPitch)
+{
+    OnSawRigs([](KelvaneEngineRig& rig, float) {
+        rig.Render(0.1);
+        const double voiceFrames = VoiceFrames(rig);
+        const KelvaneVCO& voice = rig.Engine().GetOscillators().GetVoice(5);
+        const double start = voice.GetPhaseGen1().GetPhase();
+        const double before = voice.GetPhaseGen1().GetIncrement();
+        const uint32_t idleBlocks = 250;
+        for (uint32_t b = 0; b < idleBlocks; ++b)
+            rig.Block();
+        rig.Set("KelvaneVCO_Freq1", 0.45f);
+        const uint32_t laterBlocks = 120; // the first of them takes the change
+        for (uint32_t b = 0; b < laterBlocks; ++b)
+            rig.Block();
+        const double after = voice.GetPhaseGen1().GetIncrement();
+        ASSERT_GT(std::fabs(after - before), 1e-4 * before);
+        const double travelled = start + before * voiceFrames * idleBlocks +
+                                 after * voiceFrames * laterBlocks;
+        EXPECT_LT(CircleDistance(travelled - std::floor(travelled), voice.GetPhaseGen1().GetPhase()),
+                  1e-5);
+    });
+}
+
+// Silent voices that stand still take a short block (their phases only, owed until the voice
+// next needs them and then moved on in one closed-form step). Notes played after long silences,
+// with sound changes made while nothing sounds and short blocks, come out as with every silent
+// block taking the whole protocol, but for the rounding of one step against many.
+TEST(KelvaneIdleVoices, ResumingAfterLongSilencesSoundsAsTheFullSilentBlockWithinRounding)
 {
     struct Case
     {
@@ -108,6 +151,7 @@ TEST(KelvaneIdleVoices, ResumingAfterLongSilencesGivesTheSameBitsAsTheFullSilent
         {
             SCOPED_TRACE(testing::Message() << c.name << " at " << rate);
             std::array<std::vector<float>, 2> renders;
+            std::array<std::vector<double>, 2> wokenPhases;
             std::array<uint64_t, 2> rested{};
             for (const bool skip : {true, false})
             {
@@ -119,6 +163,16 @@ TEST(KelvaneIdleVoices, ResumingAfterLongSilencesGivesTheSameBitsAsTheFullSilent
                 for (const auto& [name, value] : c.patch)
                     rig.Set(name, value);
                 std::vector<float>& out = renders[skip ? 0 : 1];
+                // Every voice's phases as a note about to start after a silence finds them.
+                auto notePhases = [&]
+                {
+                    for (uint32_t v = 0; v < 16; ++v)
+                    {
+                        const KelvaneVCO& voice = rig.Engine().GetOscillators().GetVoice(v);
+                        wokenPhases[skip ? 0 : 1].push_back(voice.GetPhaseGen1().GetPhase());
+                        wokenPhases[skip ? 0 : 1].push_back(voice.GetPhaseGen2().GetPhase());
+                    }
+                };
                 auto play = [&](double inSeconds)
                 {
                     // A short block now and then.
@@ -137,6 +191,7 @@ TEST(KelvaneIdleVoices, ResumingAfterLongSilencesGivesTheSameBitsAsTheFullSilent
                 rig.Set("KelvaneVCO_Freq1", 0.45f);
                 rig.Set("KelvaneVCO_Osc1Level", 0.7f);
                 play(3.0);
+                notePhases();
                 rig.NoteOn(69);
                 rig.NoteOn(60);
                 rig.NoteOn(76);
@@ -145,6 +200,7 @@ TEST(KelvaneIdleVoices, ResumingAfterLongSilencesGivesTheSameBitsAsTheFullSilent
                 rig.NoteOff(60);
                 rig.NoteOff(76);
                 play(5.0);
+                notePhases();
                 rig.NoteOn(62);
                 play(0.5);
                 for (uint32_t v = 0; v < 16; ++v)
@@ -152,12 +208,82 @@ TEST(KelvaneIdleVoices, ResumingAfterLongSilencesGivesTheSameBitsAsTheFullSilent
             }
             ASSERT_EQ(renders[0].size(), renders[1].size());
             EXPECT_GT(*std::max_element(renders[0].begin(), renders[0].end()), 0.01f);
-            EXPECT_EQ(std::memcmp(renders[0].data(), renders[1].data(),
-                                  renders[0].size() * sizeof(float)),
-                      0);
+            // The phases a woken voice starts from are those the block-by-block walk reached,
+            // within that walk's float rounding (once per block over seconds; a synced
+            // oscillator 1 follows oscillator 2's phase at its own, higher rate).
+            ASSERT_EQ(wokenPhases[0].size(), wokenPhases[1].size());
+            double worstPhase = 0.0;
+            for (size_t i = 0; i < wokenPhases[0].size(); ++i)
+                worstPhase =
+                    std::max(worstPhase, CircleDistance(wokenPhases[0][i], wokenPhases[1][i]));
+            EXPECT_LT(worstPhase, 2e-3);
+            // So the notes sound the same: what differs lies 40 dB below the sound.
+            double signal = 0.0, difference = 0.0;
+            for (size_t i = 0; i < renders[0].size(); ++i)
+            {
+                const auto full = static_cast<double>(renders[1][i]);
+                signal += full * full;
+                const double d = static_cast<double>(renders[0][i]) - full;
+                difference += d * d;
+            }
+            EXPECT_LT(std::sqrt(difference / signal), 0.01);
             EXPECT_GT(rested[0], 0u);
             EXPECT_EQ(rested[1], 0u);
         }
+    }
+}
+
+// A block the engine calls silent skips the master gain and the output scan: it must hold only
+// zeros, through note tails, a master volume glide and the effect section switched on and off;
+// and an engine at rest does call its blocks silent.
+TEST(KelvaneIdleVoices, ABlockCalledSilentHoldsOnlyZeros)
+{
+    for (const float rate : {44100.0f, 96000.0f})
+    {
+        SCOPED_TRACE(testing::Message() << "rate " << rate);
+        KelvaneEngineRig rig(rate);
+        rig.ApplySawPatch();
+        uint32_t silentBlocks = 0;
+        uint32_t wrongBlocks = 0;
+        auto play = [&](double inSeconds)
+        {
+            const auto blocks =
+                static_cast<uint32_t>(inSeconds * static_cast<double>(rate) / rig.BlockSize()) + 1;
+            for (uint32_t b = 0; b < blocks; ++b)
+            {
+                ASSERT_TRUE(rig.Block());
+                if (!rig.Engine().IsOutputSilent())
+                    continue;
+                ++silentBlocks;
+                for (const std::span<const float> channel : {rig.LastLeft(), rig.LastRight()})
+                    if (std::any_of(channel.begin(), channel.end(),
+                                    [](float v) { return v != 0.0f; }))
+                        ++wrongBlocks;
+            }
+        };
+        play(0.2);
+        const uint32_t idleSilent = silentBlocks;
+        rig.NoteOn(60);
+        play(0.3);
+        EXPECT_FALSE(rig.Engine().IsOutputSilent());
+        rig.NoteOff(60);
+        play(1.0);
+        rig.Set("Synth_Master_Volume", 0.2f);
+        play(0.3);
+        rig.NoteOn(64);
+        play(0.2);
+        rig.Set("FX_Enable", 1.0f);
+        rig.Set("FX1_ModuleType", 1.0f / 16.0f); // reverb
+        play(0.2);
+        rig.NoteOff(64);
+        play(0.5);
+        EXPECT_FALSE(rig.Engine().IsOutputSilent()); // the reverb's tail
+        rig.Set("FX_Enable", 0.0f);
+        play(0.5);
+        EXPECT_TRUE(rig.Engine().IsOutputSilent());
+        EXPECT_GT(idleSilent, 0u);
+        EXPECT_GT(silentBlocks, idleSilent);
+        EXPECT_EQ(wrongBlocks, 0u);
     }
 }
 

@@ -265,11 +265,11 @@ void IGenerator::UpdateRate()
         mCurrentRate = mParams[eParamRateUnSynced].GetPlainValue();
 }
 
-void IGenerator::UpdateRateBuffer(const ModuleProcessContext& inContext)
+void IGenerator::UpdateRateBuffer(const ModuleProcessContext& inContext, uint32_t inSteps)
 {
     if (mSteps.rate == nullptr)
         return;
-    const uint32_t frames = std::min(inContext.numFrames, mSteps.capacity);
+    const uint32_t frames = std::min(inSteps, mSteps.capacity);
     float rate = mCurrentRate;
     if (mRateInputMode != eRateInputOff && IsModulationConnected(inContext, mRateInputChannel))
     {
@@ -311,7 +311,7 @@ bool IGenerator::ProcessBlock(ModuleProcessContext& ioContext)
     }
 
     // 3. Rates.
-    UpdateRateBuffer(ioContext);
+    UpdateRateBuffer(ioContext, steps);
 
     // 4. Song position jumps: a backward jump moves the beat clock with it.
     const float position = ioContext.songPosition;

@@ -98,8 +98,8 @@ public:
     // The current rate from the rate parameters (a cycle length in whole notes when synced, else
     // hertz).
     virtual void UpdateRate();
-    // One rate per step for the context's frame count.
-    virtual void UpdateRateBuffer(const ModuleProcessContext& inContext);
+    // The rate of each of the block's first inSteps steps (the steps read no further).
+    virtual void UpdateRateBuffer(const ModuleProcessContext& inContext, uint32_t inSteps);
 
     // Not while processing. Copies inRates as the synced-rate table ("RateSynced" becomes
     // discrete over it) and builds the combined table from inAllRates, or from inRates when

@@ -288,6 +288,7 @@ bool FX9Section::ProcessBlock(dsp::ModuleProcessContext& ioContext)
     const uint32_t n = ioContext.numFrames;
     float* outL = ioContext.Output(0);
     float* outR = ioContext.Output(1);
+    mPassedThrough = false;
     if (outL == nullptr || outR == nullptr || n == 0)
         return true;
     const float* inL = ioContext.Input(0);
@@ -296,6 +297,7 @@ bool FX9Section::ProcessBlock(dsp::ModuleProcessContext& ioContext)
     {
         engine::CopyChannel(outL, inL, n);
         engine::CopyChannel(outR, inR, n);
+        mPassedThrough = true;
         return true;
     }
 

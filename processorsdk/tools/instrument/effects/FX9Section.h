@@ -82,6 +82,8 @@ public:
         return mConnectedTables[inModule];
     }
     const dsp::SmootherSRL& GetRoutingFade() const { return mRoutingFade; }
+    // The last block's output was its input, unchanged (the section off).
+    bool PassedInputThrough() const { return mPassedThrough; }
 
 private:
     dsp::ModuleParam& Own(uint32_t inId) { return GetOwnParam(inId - kChildParameterCount); }
@@ -98,6 +100,7 @@ private:
     dsp::AlignedFloatVector mScratchStorage;
     std::array<float*, 7> mScratch{}; // W left/right, S left/right, G left/right, fade ramp
     uint32_t mBlockSize = 0;
+    bool mPassedThrough = false;
     bool mFirstPositionPending = false;
     bool mSendFed = false;
     int32_t mRoutingMode = kSerial;
