@@ -2,6 +2,8 @@
 # a test program and writes one CTest test per suite into CTEST_FILE. Inputs: TEST_EXECUTABLE,
 # TEST_EXECUTOR (a launcher list, may be empty), TEST_FILTER (a gtest filter, may be empty),
 # TEST_PROPERTIES (a list of property/value pairs), CTEST_FILE.
+include(${CMAKE_CURRENT_LIST_DIR}/TestCost.cmake)
+
 function(kv_write_suite_tests)
     set(_filter "")
     if(TEST_FILTER)
@@ -83,9 +85,10 @@ function(kv_write_suite_tests)
             endforeach()
         endif()
         # CTest starts the tests of the highest cost first; a fresh build has no timings yet, and
-        # the number of cases is the best guess of how long a test runs.
-        math(EXPR _cost "(${_count} + ${_parts} - 1) / ${_parts}")
+        # the number of cases is the best guess of how long a test runs, unless SlowTests.txt knows.
+        math(EXPR _cases "(${_count} + ${_parts} - 1) / ${_parts}")
         foreach(_name _filter IN ZIP_LISTS _names _filters)
+            kv_slow_test_cost("${_name}" _cost ${_cases})
             string(APPEND _out
                 "add_test([==[${_name}]==]${_launch} [==[${TEST_EXECUTABLE}]==] [==[--gtest_filter=${_filter}]==])\n"
                 "set_tests_properties([==[${_name}]==] PROPERTIES${_props} COST ${_cost})\n")

@@ -16,7 +16,8 @@ function(kv_discover_suites target tag)
         "  if(NOT EXISTS \"${_tests}\" OR\n"
         "     NOT \"${_tests}\" IS_NEWER_THAN \"$<TARGET_FILE:${target}>\" OR\n"
         "     NOT \"${_tests}\" IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\" OR\n"
-        "     NOT \"${_tests}\" IS_NEWER_THAN \"${KV_GTEST_SUITES_SCRIPT}\")\n"
+        "     NOT \"${_tests}\" IS_NEWER_THAN \"${KV_GTEST_SUITES_SCRIPT}\" OR\n"
+        "     NOT \"${_tests}\" IS_NEWER_THAN \"${KV_SLOW_TESTS_FILE}\")\n"
         "    set(TEST_EXECUTABLE [==[$<TARGET_FILE:${target}>]==])\n"
         "    set(TEST_EXECUTOR [==[${_launcher}]==])\n"
         "    set(TEST_FILTER [==[${ARG_FILTER}]==])\n"
@@ -32,6 +33,7 @@ function(kv_discover_suites target tag)
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_base}_include.cmake")
 endfunction()
 set(KV_GTEST_SUITES_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/GTestSuitesAdd.cmake)
+include(TestCost)
 
 # kv_add_gtest(<name> SOURCES <files...> LIBS <targets...> [XVFB] [LAUNCHER <command...>])
 # One test executable per library; each suite is one CTest test (kv_discover_suites). The cases of

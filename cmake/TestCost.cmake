@@ -1,0 +1,25 @@
+# kv_slow_test_cost(<ctest name> <out var> [<default>]): the COST a test gets so that CTest starts
+# long tests first (see SlowTests.txt): above every unlisted test, whose COST is at most its number
+# of cases (GTestSuitesAdd.cmake's parts hold at most 40). Unlisted: <default>, else 0.
+# Used at configure time and in CTest's script mode (GTestSuitesAdd.cmake), so it reads the file
+# itself.
+set(KV_SLOW_TESTS_FILE ${CMAKE_CURRENT_LIST_DIR}/SlowTests.txt)
+function(kv_slow_test_cost name out)
+    set(_cost 0)
+    if(ARGC GREATER 2)
+        set(_cost ${ARGV2})
+    endif()
+    if(NOT DEFINED KV_SLOW_TESTS)
+        file(STRINGS "${KV_SLOW_TESTS_FILE}" _lines REGEX "^[0-9]+ ")
+        set(KV_SLOW_TESTS "${_lines}" PARENT_SCOPE)
+    else()
+        set(_lines "${KV_SLOW_TESTS}")
+    endif()
+    foreach(_line ${_lines})
+        if(_line MATCHES "^([0-9]+) (.+)$" AND CMAKE_MATCH_2 STREQUAL name)
+            math(EXPR _cost "40 + ${CMAKE_MATCH_1}")
+            break()
+        endif()
+    endforeach()
+    set(${out} ${_cost} PARENT_SCOPE)
+endfunction()
