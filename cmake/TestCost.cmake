@@ -23,3 +23,20 @@ function(kv_slow_test_cost name out)
     endforeach()
     set(${out} ${_cost} PARENT_SCOPE)
 endfunction()
+
+# kv_add_slow_tests_anchor(): one no-op test that depends on every listed slow test. CTest starts
+# the tests other tests depend on (a fixture's tests, through its cleanup) before the rest, whatever
+# their COST: without this, the long tests of programs with no fixture waited behind every test of
+# the programs on a virtual X server. It carries the "threads" label, so the threaded runs order
+# their slow tests the same way.
+function(kv_add_slow_tests_anchor)
+    file(STRINGS "${KV_SLOW_TESTS_FILE}" _lines REGEX "^[0-9]+ ")
+    set(_names "")
+    foreach(_line ${_lines})
+        if(_line MATCHES "^[0-9]+ (.+)$")
+            list(APPEND _names "${CMAKE_MATCH_1}")
+        endif()
+    endforeach()
+    add_test(NAME SlowTestsStartFirst COMMAND ${CMAKE_COMMAND} -E true)
+    set_tests_properties(SlowTestsStartFirst PROPERTIES DEPENDS "${_names}" LABELS "threads")
+endfunction()
