@@ -192,6 +192,10 @@ bool ProcessDataManager::SetUpParams(IParameterChanges* inChanges, TalveskProces
         mMacroBaseScratch.Clear();
         mMacroTargetScratch.Clear();
     }
+    // A block without host changes needs none of the look-ups below.
+    const int32_t changeCount = inChanges->getParameterCount();
+    if (changeCount <= 0)
+        return true;
     const InstrumentParamDesc* mainTable =
         InstrumentParamDescArray::Get().Find(mController->GetSlotInstrumentId(0));
     // An unset first helper (all bits set) would wrap onto ordinary ids: test it first.
@@ -202,7 +206,6 @@ bool ProcessDataManager::SetUpParams(IParameterChanges* inChanges, TalveskProces
                                       ? mPlugInsManager->mActiveSlots[inSlot].mProcessorId
                                       : -1;
 
-    const int32_t changeCount = inChanges->getParameterCount();
     for (int32_t c = 0; c < changeCount; ++c)
     {
         IParamValueQueue* queue = inChanges->getParameterData(c);

@@ -166,6 +166,11 @@ void ProcessDataManager::HandleKeyboardNotes(TalveskProcessData& ioData, uint32_
     const auto& base = mKeyboardNoteBases[inSlot];
     if (!mainBase || !base)
         return;
+    // Most blocks carry no MIDI at all: nothing to clear or scan.
+    const bool anyOutput = ioData.midiOutputPackets != nullptr && ioData.numMidiOutputPackets != 0;
+    const bool anyInput = ioData.midiPackets != nullptr && ioData.numMidiPackets != 0;
+    if (!anyOutput && !anyInput)
+        return;
     for (auto& entry : mNoteScratch)
         entry.mParameterId = ~0u;
     auto scan = [&](const TalveskMIDIPacket* inPackets, uint32_t inCount)

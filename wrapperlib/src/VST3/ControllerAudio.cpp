@@ -254,7 +254,9 @@ uint32_t ControllerAudio::GetLatencySamples()
 tresult ControllerAudio::Process(ProcessData& ioData) noexcept
 {
     ScopedFlushDenormals flush;
-    mAudioStarted.store(true);
+    // Set once: later blocks only read it.
+    if (!mAudioStarted.load(std::memory_order_relaxed))
+        mAudioStarted.store(true);
     try
     {
         const int32 samples = ioData.numSamples;

@@ -44,6 +44,22 @@ inline bool IsWithinSoftClipKnee(const float* inSamples, int32_t inCount)
     const __m128 magnitudeMask = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
     __m128 beyond = _mm_setzero_ps();
     int32_t i = 0;
+    // Sixteen at a time on four chains, then four at a time.
+    __m128 beyond1 = _mm_setzero_ps();
+    __m128 beyond2 = _mm_setzero_ps();
+    __m128 beyond3 = _mm_setzero_ps();
+    for (; i + 16 <= inCount; i += 16)
+    {
+        const __m128 m0 = _mm_and_ps(_mm_loadu_ps(inSamples + i), magnitudeMask);
+        const __m128 m1 = _mm_and_ps(_mm_loadu_ps(inSamples + i + 4), magnitudeMask);
+        const __m128 m2 = _mm_and_ps(_mm_loadu_ps(inSamples + i + 8), magnitudeMask);
+        const __m128 m3 = _mm_and_ps(_mm_loadu_ps(inSamples + i + 12), magnitudeMask);
+        beyond = _mm_or_ps(beyond, _mm_cmpnle_ps(m0, knee));
+        beyond1 = _mm_or_ps(beyond1, _mm_cmpnle_ps(m1, knee));
+        beyond2 = _mm_or_ps(beyond2, _mm_cmpnle_ps(m2, knee));
+        beyond3 = _mm_or_ps(beyond3, _mm_cmpnle_ps(m3, knee));
+    }
+    beyond = _mm_or_ps(_mm_or_ps(beyond, beyond1), _mm_or_ps(beyond2, beyond3));
     for (; i + 4 <= inCount; i += 4)
     {
         const __m128 magnitude = _mm_and_ps(_mm_loadu_ps(inSamples + i), magnitudeMask);

@@ -128,7 +128,9 @@ public:
     // Calls inTake(index) for every marked entry, clearing it.
     template <typename F> void Take(F&& inTake)
     {
-        if (!mAny.exchange(false, std::memory_order_acq_rel))
+        // A plain read first: most blocks find nothing marked and write nothing shared.
+        if (!mAny.load(std::memory_order_acquire) ||
+            !mAny.exchange(false, std::memory_order_acq_rel))
             return;
         for (size_t i = 0; i < mCount; ++i)
             if (mFlags[i].load(std::memory_order_relaxed) &&

@@ -292,7 +292,9 @@ void CVst2Adapter::Process(float** inInputs, float** outOutputs, int32 inFrames)
         mStagedParamCount = 0;
         return;
     }
-    mAudioThread.store(std::this_thread::get_id());
+    // Written when the host moves processing to another thread, not on every block.
+    if (mAudioThread.load(std::memory_order_relaxed) != std::this_thread::get_id())
+        mAudioThread.store(std::this_thread::get_id());
     FillContext();
     // Events past the block's end belong to its last frame.
     for (int32 i = 0; i < mStagedEventCount; ++i)
@@ -323,7 +325,8 @@ void CVst2Adapter::ProcessSlice(float** inInputs, float** outOutputs, int32 inSt
                 mInputChanges->Add(mParams[inIndex].mId, 0,
                                    static_cast<double>(mValues[inIndex].load()));
             });
-        if (mProgramPending.exchange(false) && mProgramParam != kNoParamId)
+        if (mProgramPending.load() && mProgramPending.exchange(false) &&
+            mProgramParam != kNoParamId)
             mInputChanges->Add(mProgramParam, 0,
                                mProgramCount > 1
                                    ? static_cast<double>(mCurrentProgram) / (mProgramCount - 1)
@@ -373,10 +376,11 @@ void CVst2Adapter::ProcessSlice(float** inInputs, float** outOutputs, int32 inSt
         for (int32 c = 0; c < mMainOutputs; ++c)
             if (outOutputs[c])
                 std::fill(outOutputs[c] + inStart, outOutputs[c] + end, 0.0f);
+    // Same sizes: the scratch pointers are copied back in place.
     if (!mInBuses.empty())
-        mInPointers[0] = mMainInScratch;
+        std::copy(mMainInScratch.begin(), mMainInScratch.end(), mInPointers[0].begin());
     if (!mOutBuses.empty())
-        mOutPointers[0] = mMainOutScratch;
+        std::copy(mMainOutScratch.begin(), mMainOutScratch.end(), mOutPointers[0].begin());
 }
 
 void CVst2Adapter::ProcessReplacingProc(AEffect* inEffect, float** inInputs, float** outOutputs,

@@ -147,6 +147,44 @@ TEST_F(ProcessDataManagerTest, KeyboardNotesOfSlot0ReachTheNoteRingOfEverySlot)
     }
 }
 
+// The notes a block carries in and the engine plays out light the keyboard; a block without
+// any leaves the ring as it is, after a block with notes too.
+TEST_F(ProcessDataManagerTest, BlockNotesBecomeKeyboardValuesAndABlockWithoutNotesNone)
+{
+    struct Case
+    {
+        std::vector<TalveskMIDIPacket> mIn, mOut;
+        std::vector<std::pair<uint32_t, float>> mExpected;
+    };
+    const TalveskMIDIPacket on60{0x90, 60, 127};
+    const TalveskMIDIPacket off60{0x80, 60, 0};
+    const TalveskMIDIPacket on64{0x91, 64, 127};
+    const TalveskMIDIPacket control{0xB0, 7, 100};
+    const Case cases[] = {
+        {{on60}, {}, {{kKeyboardBase + 60, 1.0f}}},
+        {{}, {on64}, {{kKeyboardBase + 64, 1.0f}}},
+        {{off60}, {on60, on64}, {{kKeyboardBase + 60, 0.0f}, {kKeyboardBase + 64, 1.0f}}},
+        {{control}, {}, {}},
+        {{}, {}, {}},
+    };
+    for (Case c : cases)
+    {
+        SCOPED_TRACE(c.mIn.size() * 10 + c.mOut.size());
+        mPdm->GetQueues(0).mParamOutputQueue.Discard();
+        std::copy(c.mIn.begin(), c.mIn.end(), mData.midiPackets);
+        mData.numMidiPackets = static_cast<uint32_t>(c.mIn.size());
+        mData.midiOutputPackets = c.mOut.data();
+        mData.numMidiOutputPackets = static_cast<uint32_t>(c.mOut.size());
+        ASSERT_TRUE(mPdm->TearDownTalveskProcessData(mData, mHost, 0, Handler(), true));
+        std::vector<std::pair<uint32_t, float>> queued;
+        Processor::ParameterPacket packet;
+        while (mPdm->GetQueues(0).mParamOutputQueue.Pop(packet))
+            queued.emplace_back(packet.id, packet.value);
+        EXPECT_EQ(queued, c.mExpected);
+    }
+    mData.RestoreOutputStorage();
+}
+
 TEST_F(ProcessDataManagerTest, DataLargerThanTheDefaultIsRefusedWithoutVariableSize)
 {
     mController.mProcessStarted = true;

@@ -90,6 +90,35 @@ TEST(OutputStage, BlocksWithinTheKneeStayAndAnyLoudOrNaNSampleIsClipped)
         }
 }
 
+// A host block of any length: one loud or NaN sample anywhere, in the long groups, the short
+// ones or the tail, is found; the block around it stays as it was.
+TEST(OutputStage, OneLoudSampleAnywhereInALongBlockIsClipped)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const int32_t length : {16, 35, 256})
+    {
+        std::vector<float> quiet(static_cast<size_t>(length));
+        for (size_t i = 0; i < quiet.size(); ++i)
+            quiet[i] = (i % 3 == 0 ? -1.0f : 1.0f) * kSoftClipKnee *
+                       static_cast<float>(i % 7) / 6.0f;
+        std::vector<float> block = quiet;
+        EXPECT_TRUE(IsWithinSoftClipKnee(block.data(), length));
+        for (const float loud : {std::nextafter(kSoftClipKnee, 10.0f), -7.0f, nan})
+            for (int32_t position = 0; position < length; ++position)
+            {
+                SCOPED_TRACE(::testing::Message() << length << " " << loud << " at " << position);
+                block = quiet;
+                block[static_cast<size_t>(position)] = loud;
+                ASSERT_FALSE(IsWithinSoftClipKnee(block.data(), length));
+                SoftClipBlock(block.data(), length);
+                ASSERT_EQ(std::bit_cast<uint32_t>(block[static_cast<size_t>(position)]),
+                          std::bit_cast<uint32_t>(SoftClipSample(loud)));
+                block[static_cast<size_t>(position)] = quiet[static_cast<size_t>(position)];
+                ASSERT_EQ(block, quiet);
+            }
+    }
+}
+
 TEST(OutputStage, FadeStepsFollowTheSampleRate)
 {
     struct Case
