@@ -1,0 +1,295 @@
+// What a host pays for one instance of the instrument, through the plug-in entry as it loads it:
+// the built bundle opened once (ModuleEntry, the factory), then per instance the factory's
+// create, initialize, the processing set-up, activation, the first block and terminate. Each
+// step is measured in wall time, in the CPU time of the whole process (initialize runs on the
+// plug-in's message thread, not the caller's) and in the resident size it added. "first" is the
+// first instance of the process (the description is read and shared tables are built there);
+// "later" one created while four others are alive; BM_LaterInstance repeats a later instance's
+// whole life for a steadier figure. Counters: <instance>_<step>_ms, _cpu_ms and _MiB.
+// KV_BENCH_BUNDLE and KV_BENCH_PROCESSOR name another build's bundle and engine library, so that
+// one binary measures a kept "before" build and the current one in interleaved runs.
+#include "basictools/platform/Platform.h"
+#include "testsupport/src/ResidentMemory.h"
+#include "testsupport/src/TempDir.h"
+#include "testsupport/wrapper/BenchInitialize.h"
+#include "tools/vst3host/HostModule.h"
+
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace Talvesk;
+using namespace Steinberg;
+using Clock = std::chrono::steady_clock;
+
+constexpr int32 kBlock = 128;
+constexpr double kRate = 48000.0;
+
+double ProcessCpuSeconds()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+struct Step
+{
+    std::string mName;
+    double mSeconds = 0.0;
+    double mCpuSeconds = 0.0;
+    double mMiB = 0.0;
+};
+
+class StepClock
+{
+public:
+    StepClock() { Restart(); }
+    void Mark(const char* inStep)
+    {
+        const auto now = Clock::now();
+        const double cpu = ProcessCpuSeconds();
+        const double resident = Test::ResidentMiB();
+        mSteps.push_back({inStep, std::chrono::duration<double>(now - mMark).count(), cpu - mCpu,
+                          resident - mResident});
+        Restart(); // the measurement's own cost is not charged to the next step
+    }
+    std::vector<Step>& Steps() { return mSteps; }
+    void Restart()
+    {
+        mResident = Test::ResidentMiB();
+        mCpu = ProcessCpuSeconds();
+        mMark = Clock::now();
+    }
+
+private:
+    std::vector<Step> mSteps;
+    Clock::time_point mMark;
+    double mCpu = 0.0;
+    double mResident = 0.0;
+};
+
+const char* PathOr(const char* inVariable, const char* inBuilt)
+{
+    const char* path = std::getenv(inVariable);
+    return path != nullptr && *path != 0 ? path : inBuilt;
+}
+
+struct Environment
+{
+    Environment()
+        : mData("kv-bench-instance"), mVariable("TALVESK_PROGRAMDATA", mData.Path().string())
+    {
+        const auto shared = mData.Path() / "Talvesk" / "Shared" / "x64";
+        std::filesystem::create_directories(shared);
+        std::filesystem::create_symlink(PathOr("KV_BENCH_PROCESSOR", KV_REAL_PROCESSOR_LIBRARY),
+                                        shared / "libkelvaneProcessor.so");
+        mHost.addRef(); // a member: never deleted by a release
+    }
+    Test::TempDir mData;
+    Platform::ScopedEnvironmentVariable mVariable;
+    Test::BenchHostApplication mHost;
+    std::unique_ptr<Vst3Host::CHostModule> mModule;
+    Step mLoad;
+};
+
+Environment& GetEnvironment()
+{
+    static Environment environment;
+    if (!environment.mModule)
+    {
+        StepClock clock;
+        std::string error;
+        environment.mModule =
+            Vst3Host::CHostModule::Load(PathOr("KV_BENCH_BUNDLE", KV_KELVANE_BUNDLE), error);
+        if (!environment.mModule)
+            std::fprintf(stderr, "bundle not loaded: %s\n", error.c_str());
+        clock.Mark("load module");
+        environment.mLoad = clock.Steps().front();
+    }
+    return environment;
+}
+
+struct Instance
+{
+    IPtr<Vst::IComponent> mComponent;
+    IPtr<Vst::IAudioProcessor> mProcessor;
+};
+
+// One instance through create, initialize, set-up, activation and one block; false on a refusal.
+bool StartInstance(Instance& outInstance, StepClock& ioClock)
+{
+    Environment& environment = GetEnvironment();
+    if (!environment.mModule)
+        return false;
+    void* object = nullptr;
+    if (environment.mModule->Factory()->createInstance(Test::kKelvaneInstrumentCid,
+                                                       Vst::IComponent::iid, &object) != kResultOk)
+        return false;
+    outInstance.mComponent = owned(static_cast<Vst::IComponent*>(object));
+    ioClock.Mark("create");
+    if (outInstance.mComponent->initialize(environment.mHost.unknownCast()) != kResultOk)
+        return false;
+    ioClock.Mark("initialize");
+    outInstance.mProcessor = FUnknownPtr<Vst::IAudioProcessor>(outInstance.mComponent);
+    if (!outInstance.mProcessor)
+        return false;
+    Vst::ProcessSetup setup{Vst::kRealtime, Vst::kSample32, kBlock, kRate};
+    if (outInstance.mProcessor->setupProcessing(setup) != kResultOk)
+        return false;
+    ioClock.Mark("setup");
+    if (outInstance.mComponent->setActive(true) != kResultOk)
+        return false;
+    outInstance.mProcessor->setProcessing(true);
+    ioClock.Mark("activate");
+
+    std::vector<float> left(kBlock), right(kBlock);
+    float* channels[2] = {left.data(), right.data()};
+    Vst::AudioBusBuffers bus{};
+    bus.numChannels = 2;
+    bus.channelBuffers32 = channels;
+    Vst::ProcessData data;
+    data.processMode = Vst::kRealtime;
+    data.symbolicSampleSize = Vst::kSample32;
+    data.numSamples = kBlock;
+    data.numOutputs = 1;
+    data.outputs = &bus;
+    if (outInstance.mProcessor->process(data) != kResultOk)
+        return false;
+    ioClock.Mark("first block");
+    return true;
+}
+
+void StopInstance(Instance& ioInstance, StepClock* ioClock)
+{
+    if (!ioInstance.mComponent)
+        return;
+    if (ioInstance.mProcessor)
+        ioInstance.mProcessor->setProcessing(false);
+    ioInstance.mComponent->setActive(false);
+    ioInstance.mComponent->terminate();
+    ioInstance.mProcessor = nullptr;
+    ioInstance.mComponent = nullptr;
+    if (ioClock)
+        ioClock->Mark("terminate");
+}
+
+void Report(benchmark::State& ioState, const std::vector<Step>& inSteps,
+            const std::string& inPrefix)
+{
+    double seconds = 0.0;
+    double cpu = 0.0;
+    double mib = 0.0;
+    for (const Step& step : inSteps)
+    {
+        std::string name = step.mName;
+        for (char& c : name)
+            c = c == ' ' ? '_' : c;
+        ioState.counters[inPrefix + "_" + name + "_ms"] = 1000.0 * step.mSeconds;
+        ioState.counters[inPrefix + "_" + name + "_cpu_ms"] = 1000.0 * step.mCpuSeconds;
+        ioState.counters[inPrefix + "_" + name + "_MiB"] = step.mMiB;
+        // terminate is reported, not charged to the start-up
+        if (step.mName == "terminate")
+            continue;
+        seconds += step.mSeconds;
+        cpu += step.mCpuSeconds;
+        mib += step.mMiB;
+    }
+    ioState.counters[inPrefix + "_total_ms"] = 1000.0 * seconds;
+    ioState.counters[inPrefix + "_total_cpu_ms"] = 1000.0 * cpu;
+    ioState.counters[inPrefix + "_total_MiB"] = mib;
+}
+
+// The module's loading, the first instance of the process, then a later one beside four others.
+void BM_FirstAndLaterInstances(benchmark::State& ioState)
+{
+    for (auto _ : ioState)
+    {
+        Environment& environment = GetEnvironment();
+        StepClock firstClock;
+        Instance first;
+        if (!StartInstance(first, firstClock))
+        {
+            ioState.SkipWithError("the first instance did not start");
+            return;
+        }
+        std::vector<Instance> others(4);
+        for (Instance& other : others)
+        {
+            StepClock ignored;
+            StartInstance(other, ignored);
+        }
+        StepClock laterClock;
+        Instance later;
+        if (!StartInstance(later, laterClock))
+        {
+            ioState.SkipWithError("a later instance did not start");
+            return;
+        }
+        StopInstance(later, &laterClock);
+        for (Instance& other : others)
+            StopInstance(other, nullptr);
+        firstClock.Restart(); // its terminate alone, not the others'
+        StopInstance(first, &firstClock);
+        Report(ioState, {environment.mLoad}, "module");
+        Report(ioState, firstClock.Steps(), "first");
+        Report(ioState, laterClock.Steps(), "later");
+        ioState.counters["process_MiB"] = Test::ResidentMiB();
+    }
+}
+BENCHMARK(BM_FirstAndLaterInstances)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A later instance's whole life, create to terminate, with one other instance alive (so the
+// process's shared state stays as a host's project holds it). Manual time: create to first block.
+void BM_LaterInstance(benchmark::State& ioState)
+{
+    StepClock keepClock;
+    Instance keep;
+    if (!StartInstance(keep, keepClock))
+    {
+        ioState.SkipWithError("the kept instance did not start");
+        return;
+    }
+    double cpu = 0.0;
+    double mib = 0.0;
+    for (auto _ : ioState)
+    {
+        StepClock clock;
+        Instance instance;
+        if (!StartInstance(instance, clock))
+        {
+            ioState.SkipWithError("an instance did not start");
+            break;
+        }
+        double seconds = 0.0;
+        for (const Step& step : clock.Steps())
+        {
+            seconds += step.mSeconds;
+            cpu += step.mCpuSeconds;
+            mib += step.mMiB;
+        }
+        ioState.SetIterationTime(seconds);
+        StopInstance(instance, nullptr);
+    }
+    StopInstance(keep, nullptr);
+    const double count = static_cast<double>(ioState.iterations());
+    ioState.counters["cpu_ms"] = count > 0 ? 1000.0 * cpu / count : 0.0;
+    ioState.counters["MiB"] = count > 0 ? mib / count : 0.0;
+}
+BENCHMARK(BM_LaterInstance)->UseManualTime()->Unit(benchmark::kMillisecond);
+} // namespace
+
+BENCHMARK_MAIN();
