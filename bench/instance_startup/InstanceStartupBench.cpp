@@ -9,6 +9,7 @@
 // KV_BENCH_BUNDLE and KV_BENCH_PROCESSOR name another build's bundle and engine library, so that
 // one binary measures a kept "before" build and the current one in interleaved runs.
 #include "basictools/platform/Platform.h"
+#include "bench/instance_startup/StartupSteps.h"
 #include "testsupport/src/ResidentMemory.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/wrapper/BenchInitialize.h"
@@ -19,9 +20,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,54 +31,12 @@ namespace
 {
 using namespace Talvesk;
 using namespace Steinberg;
-using Clock = std::chrono::steady_clock;
 
 constexpr int32 kBlock = 128;
 constexpr double kRate = 48000.0;
 
-double ProcessCpuSeconds()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           1e-6 * static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
-}
-
-struct Step
-{
-    std::string mName;
-    double mSeconds = 0.0;
-    double mCpuSeconds = 0.0;
-    double mMiB = 0.0;
-};
-
-class StepClock
-{
-public:
-    StepClock() { Restart(); }
-    void Mark(const char* inStep)
-    {
-        const auto now = Clock::now();
-        const double cpu = ProcessCpuSeconds();
-        const double resident = Test::ResidentMiB();
-        mSteps.push_back({inStep, std::chrono::duration<double>(now - mMark).count(), cpu - mCpu,
-                          resident - mResident});
-        Restart(); // the measurement's own cost is not charged to the next step
-    }
-    std::vector<Step>& Steps() { return mSteps; }
-    void Restart()
-    {
-        mResident = Test::ResidentMiB();
-        mCpu = ProcessCpuSeconds();
-        mMark = Clock::now();
-    }
-
-private:
-    std::vector<Step> mSteps;
-    Clock::time_point mMark;
-    double mCpu = 0.0;
-    double mResident = 0.0;
-};
+using Bench::StartupStep;
+using Bench::StepClock;
 
 const char* PathOr(const char* inVariable, const char* inBuilt)
 {
@@ -103,7 +59,7 @@ struct Environment
     Platform::ScopedEnvironmentVariable mVariable;
     Test::BenchHostApplication mHost;
     std::unique_ptr<Vst3Host::CHostModule> mModule;
-    Step mLoad;
+    StartupStep mLoad;
 };
 
 Environment& GetEnvironment()
@@ -187,32 +143,6 @@ void StopInstance(Instance& ioInstance, StepClock* ioClock)
         ioClock->Mark("terminate");
 }
 
-void Report(benchmark::State& ioState, const std::vector<Step>& inSteps,
-            const std::string& inPrefix)
-{
-    double seconds = 0.0;
-    double cpu = 0.0;
-    double mib = 0.0;
-    for (const Step& step : inSteps)
-    {
-        std::string name = step.mName;
-        for (char& c : name)
-            c = c == ' ' ? '_' : c;
-        ioState.counters[inPrefix + "_" + name + "_ms"] = 1000.0 * step.mSeconds;
-        ioState.counters[inPrefix + "_" + name + "_cpu_ms"] = 1000.0 * step.mCpuSeconds;
-        ioState.counters[inPrefix + "_" + name + "_MiB"] = step.mMiB;
-        // terminate is reported, not charged to the start-up
-        if (step.mName == "terminate")
-            continue;
-        seconds += step.mSeconds;
-        cpu += step.mCpuSeconds;
-        mib += step.mMiB;
-    }
-    ioState.counters[inPrefix + "_total_ms"] = 1000.0 * seconds;
-    ioState.counters[inPrefix + "_total_cpu_ms"] = 1000.0 * cpu;
-    ioState.counters[inPrefix + "_total_MiB"] = mib;
-}
-
 // The module's loading, the first instance of the process, then a later one beside four others.
 void BM_FirstAndLaterInstances(benchmark::State& ioState)
 {
@@ -244,9 +174,9 @@ void BM_FirstAndLaterInstances(benchmark::State& ioState)
             StopInstance(other, nullptr);
         firstClock.Restart(); // its terminate alone, not the others'
         StopInstance(first, &firstClock);
-        Report(ioState, {environment.mLoad}, "module");
-        Report(ioState, firstClock.Steps(), "first");
-        Report(ioState, laterClock.Steps(), "later");
+        Bench::ReportSteps(ioState, {environment.mLoad}, "module");
+        Bench::ReportSteps(ioState, firstClock.Steps(), "first", "terminate");
+        Bench::ReportSteps(ioState, laterClock.Steps(), "later", "terminate");
         ioState.counters["process_MiB"] = Test::ResidentMiB();
     }
 }
@@ -275,7 +205,7 @@ void BM_LaterInstance(benchmark::State& ioState)
             break;
         }
         double seconds = 0.0;
-        for (const Step& step : clock.Steps())
+        for (const StartupStep& step : clock.Steps())
         {
             seconds += step.mSeconds;
             cpu += step.mCpuSeconds;
