@@ -129,6 +129,16 @@ bool StartInstance(Instance& outInstance, StepClock& ioClock)
     return true;
 }
 
+// StartInstance, the benchmark marked skipped with inError when the instance refuses.
+bool StartOrSkip(benchmark::State& ioState, Instance& outInstance, StepClock& ioClock,
+                 const char* inError)
+{
+    if (StartInstance(outInstance, ioClock))
+        return true;
+    ioState.SkipWithError(inError);
+    return false;
+}
+
 void StopInstance(Instance& ioInstance, StepClock* ioClock)
 {
     if (!ioInstance.mComponent)
@@ -151,11 +161,8 @@ void BM_FirstAndLaterInstances(benchmark::State& ioState)
         Environment& environment = GetEnvironment();
         StepClock firstClock;
         Instance first;
-        if (!StartInstance(first, firstClock))
-        {
-            ioState.SkipWithError("the first instance did not start");
+        if (!StartOrSkip(ioState, first, firstClock, "the first instance did not start"))
             return;
-        }
         std::vector<Instance> others(4);
         for (Instance& other : others)
         {
@@ -164,11 +171,8 @@ void BM_FirstAndLaterInstances(benchmark::State& ioState)
         }
         StepClock laterClock;
         Instance later;
-        if (!StartInstance(later, laterClock))
-        {
-            ioState.SkipWithError("a later instance did not start");
+        if (!StartOrSkip(ioState, later, laterClock, "a later instance did not start"))
             return;
-        }
         StopInstance(later, &laterClock);
         for (Instance& other : others)
             StopInstance(other, nullptr);
@@ -188,22 +192,16 @@ void BM_LaterInstance(benchmark::State& ioState)
 {
     StepClock keepClock;
     Instance keep;
-    if (!StartInstance(keep, keepClock))
-    {
-        ioState.SkipWithError("the kept instance did not start");
+    if (!StartOrSkip(ioState, keep, keepClock, "the kept instance did not start"))
         return;
-    }
     double cpu = 0.0;
     double mib = 0.0;
     for (auto _ : ioState)
     {
         StepClock clock;
         Instance instance;
-        if (!StartInstance(instance, clock))
-        {
-            ioState.SkipWithError("an instance did not start");
+        if (!StartOrSkip(ioState, instance, clock, "an instance did not start"))
             break;
-        }
         double seconds = 0.0;
         for (const StartupStep& step : clock.Steps())
         {
