@@ -90,18 +90,7 @@ std::vector<StartupStep> StartInstance(Steinberg::IPtr<StepTimedController>& out
     controller->setProcessing(true);
     controller->Mark("activate");
 
-    std::vector<float> left(kBlock), right(kBlock);
-    float* channels[2] = {left.data(), right.data()};
-    Steinberg::Vst::AudioBusBuffers bus{};
-    bus.numChannels = 2;
-    bus.channelBuffers32 = channels;
-    Steinberg::Vst::ProcessData data;
-    data.processMode = Steinberg::Vst::kRealtime;
-    data.symbolicSampleSize = Steinberg::Vst::kSample32;
-    data.numSamples = kBlock;
-    data.numOutputs = 1;
-    data.outputs = &bus;
-    controller->process(data);
+    Bench::ProcessFirstBlock(*controller, kBlock);
     controller->Mark("first block");
     outKeep = controller;
     return controller->Steps();

@@ -112,18 +112,7 @@ bool StartInstance(Instance& outInstance, StepClock& ioClock)
     outInstance.mProcessor->setProcessing(true);
     ioClock.Mark("activate");
 
-    std::vector<float> left(kBlock), right(kBlock);
-    float* channels[2] = {left.data(), right.data()};
-    Vst::AudioBusBuffers bus{};
-    bus.numChannels = 2;
-    bus.channelBuffers32 = channels;
-    Vst::ProcessData data;
-    data.processMode = Vst::kRealtime;
-    data.symbolicSampleSize = Vst::kSample32;
-    data.numSamples = kBlock;
-    data.numOutputs = 1;
-    data.outputs = &bus;
-    if (outInstance.mProcessor->process(data) != kResultOk)
+    if (Bench::ProcessFirstBlock(*outInstance.mProcessor, kBlock) != kResultOk)
         return false;
     ioClock.Mark("first block");
     return true;

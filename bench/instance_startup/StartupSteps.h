@@ -6,6 +6,7 @@
 #include "testsupport/src/ResidentMemory.h"
 
 #include <benchmark/benchmark.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
 
 #include <sys/resource.h>
 
@@ -89,5 +90,24 @@ inline void ReportSteps(benchmark::State& ioState, const std::vector<StartupStep
     ioState.counters[inPrefix + "_total_ms"] = 1000.0 * seconds;
     ioState.counters[inPrefix + "_total_cpu_ms"] = 1000.0 * cpu;
     ioState.counters[inPrefix + "_total_MiB"] = mib;
+}
+
+// One real-time block of inFrames stereo samples with no input: an instance's first block.
+inline Steinberg::tresult ProcessFirstBlock(Steinberg::Vst::IAudioProcessor& ioProcessor,
+                                            Steinberg::int32 inFrames)
+{
+    using namespace Steinberg::Vst;
+    std::vector<float> left(static_cast<size_t>(inFrames)), right(static_cast<size_t>(inFrames));
+    float* channels[2] = {left.data(), right.data()};
+    AudioBusBuffers bus{};
+    bus.numChannels = 2;
+    bus.channelBuffers32 = channels;
+    ProcessData data;
+    data.processMode = kRealtime;
+    data.symbolicSampleSize = kSample32;
+    data.numSamples = inFrames;
+    data.numOutputs = 1;
+    data.outputs = &bus;
+    return ioProcessor.process(data);
 }
 } // namespace Talvesk::Bench
