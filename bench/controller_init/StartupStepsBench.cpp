@@ -4,11 +4,11 @@
 // parameter objects, mapping, engine creation, start-up preset, MIDI helpers ...), then the
 // processing set-up and the first block. "first" is the first instance of the process (the
 // description is read and shared tables are built there); "later" an instance created while
-// four others are alive. Counters: <instance>_<step>_ms and <instance>_<step>_MiB.
+// four others are alive. Counters: <instance>_<step>_ms, _cpu_ms (the whole process) and _MiB.
 #include "basictools/platform/Platform.h"
 #include "basictools/resources/Resources.h"
+#include "bench/instance_startup/StartupSteps.h"
 #include "kelvane/src/controller/KelvaneController.h"
-#include "testsupport/src/ResidentMemory.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/wrapper/BenchInitialize.h"
 
@@ -16,7 +16,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,54 +25,35 @@
 namespace
 {
 using namespace Talvesk;
-using Clock = std::chrono::steady_clock;
 
 constexpr Steinberg::int32 kBlock = 128;
 constexpr double kRate = 48000.0;
 
-struct Step
-{
-    std::string mName;
-    double mSeconds = 0.0;
-    double mMiB = 0.0;
-};
+using Bench::StartupStep;
 
-// The product controller, recording the clock and the resident size after each step.
+// The product controller, with a clock marking each step of its initialize.
 class StepTimedController : public Kelvane::KelvaneController
 {
 public:
     void Begin()
     {
-        mSteps.clear();
-        mMark = Clock::now();
-        mResident = Test::ResidentMiB();
+        mClock.Clear();
+        mClock.Restart();
     }
-    void Mark(const char* inStep)
-    {
-        const auto now = Clock::now();
-        const double resident = Test::ResidentMiB();
-        mSteps.push_back(
-            {inStep, std::chrono::duration<double>(now - mMark).count(), resident - mResident});
-        // The measurement's own time is not charged to the next step.
-        mMark = Clock::now();
-        mResident = resident;
-    }
-    const std::vector<Step>& Steps() const { return mSteps; }
+    void Mark(const char* inStep) { mClock.Mark(inStep); }
+    const std::vector<StartupStep>& Steps() const { return mClock.Steps(); }
 
 protected:
     void OnInitializeStep(const char* inStep) override { Mark(inStep); }
 
 private:
-    std::vector<Step> mSteps;
-    Clock::time_point mMark;
-    double mResident = 0.0;
+    Bench::StepClock mClock;
 };
 
 struct Environment
 {
     Environment()
-        : mData("kv-bench-startup"),
-          mVariable("TALVESK_PROGRAMDATA", mData.Path().string())
+        : mData("kv-bench-startup"), mVariable("TALVESK_PROGRAMDATA", mData.Path().string())
     {
         const auto shared = mData.Path() / "Talvesk" / "Shared" / "x64";
         std::filesystem::create_directories(shared);
@@ -94,7 +74,7 @@ Environment& GetEnvironment()
 }
 
 // One instance through initialize, the processing set-up and one block; kept in outKeep.
-std::vector<Step> StartInstance(Steinberg::IPtr<StepTimedController>& outKeep)
+std::vector<StartupStep> StartInstance(Steinberg::IPtr<StepTimedController>& outKeep)
 {
     Environment& environment = GetEnvironment();
     auto controller = Steinberg::owned(new StepTimedController());
@@ -103,25 +83,14 @@ std::vector<Step> StartInstance(Steinberg::IPtr<StepTimedController>& outKeep)
     if (controller->initialize(environment.mHost.unknownCast()) != Steinberg::kResultOk)
         return {};
 
-    Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32,
-                                       kBlock, kRate};
+    Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, kBlock,
+                                       kRate};
     controller->setupProcessing(setup);
     controller->setActive(true);
     controller->setProcessing(true);
     controller->Mark("activate");
 
-    std::vector<float> left(kBlock), right(kBlock);
-    float* channels[2] = {left.data(), right.data()};
-    Steinberg::Vst::AudioBusBuffers bus{};
-    bus.numChannels = 2;
-    bus.channelBuffers32 = channels;
-    Steinberg::Vst::ProcessData data;
-    data.processMode = Steinberg::Vst::kRealtime;
-    data.symbolicSampleSize = Steinberg::Vst::kSample32;
-    data.numSamples = kBlock;
-    data.numOutputs = 1;
-    data.outputs = &bus;
-    controller->process(data);
+    Bench::ProcessFirstBlock(*controller, kBlock);
     controller->Mark("first block");
     outKeep = controller;
     return controller->Steps();
@@ -137,43 +106,25 @@ void Stop(Steinberg::IPtr<StepTimedController>& ioController)
     ioController = nullptr;
 }
 
-void Report(benchmark::State& ioState, const std::vector<Step>& inSteps, const std::string& inPrefix)
-{
-    double seconds = 0.0;
-    double mib = 0.0;
-    for (const Step& step : inSteps)
-    {
-        std::string name = step.mName;
-        for (char& c : name)
-            c = c == ' ' ? '_' : c;
-        ioState.counters[inPrefix + "_" + name + "_ms"] = 1000.0 * step.mSeconds;
-        ioState.counters[inPrefix + "_" + name + "_MiB"] = step.mMiB;
-        seconds += step.mSeconds;
-        mib += step.mMiB;
-    }
-    ioState.counters[inPrefix + "_total_ms"] = 1000.0 * seconds;
-    ioState.counters[inPrefix + "_total_MiB"] = mib;
-}
-
 // The first instance of the process, then a later one beside four others.
 void BM_StartupSteps(benchmark::State& ioState)
 {
     for (auto _ : ioState)
     {
         Steinberg::IPtr<StepTimedController> first;
-        const std::vector<Step> firstSteps = StartInstance(first);
+        const std::vector<StartupStep> firstSteps = StartInstance(first);
         std::vector<Steinberg::IPtr<StepTimedController>> others(4);
         for (auto& other : others)
             StartInstance(other);
         Steinberg::IPtr<StepTimedController> later;
-        const std::vector<Step> laterSteps = StartInstance(later);
+        const std::vector<StartupStep> laterSteps = StartInstance(later);
         if (firstSteps.empty() || laterSteps.empty())
         {
             ioState.SkipWithError("initialize failed");
             return;
         }
-        Report(ioState, firstSteps, "first");
-        Report(ioState, laterSteps, "later");
+        Bench::ReportSteps(ioState, firstSteps, "first");
+        Bench::ReportSteps(ioState, laterSteps, "later");
         Stop(later);
         for (auto& other : others)
             Stop(other);

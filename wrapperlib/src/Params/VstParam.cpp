@@ -46,6 +46,23 @@ void CopyToTChars(const std::u16string& inText, TChar* outText, size_t inCapacit
     outText[count] = 0;
 }
 
+// The same as CopyToTChars(ToUtf16(...)), without the temporary for plain ASCII: an instance
+// builds thousands of parameters at start-up.
+void CopyUtf8ToTChars(const std::string& inText, size_t inMaxLength, TChar* outText,
+                      size_t inCapacity)
+{
+    if (!std::all_of(inText.begin(), inText.end(),
+                     [](char inByte) { return static_cast<unsigned char>(inByte) < 0x80; }))
+    {
+        CopyToTChars(ToUtf16(inText, inMaxLength), outText, inCapacity);
+        return;
+    }
+    const size_t count = std::min({inText.size(), inMaxLength, inCapacity - 1});
+    for (size_t i = 0; i < count; ++i)
+        outText[i] = static_cast<TChar>(inText[i]);
+    outText[count] = 0;
+}
+
 const char* SkipBlanks(const char* inBegin, const char* inEnd)
 {
     while (inBegin != inEnd && (*inBegin == ' ' || *inBegin == '\t' || *inBegin == '\n' ||
@@ -83,18 +100,18 @@ VstParam::VstParam(uint32_t inId, bool inDiscrete, const std::string& inName,
     const double defaultValue =
         std::isnan(inDefault) ? 0.0 : Clamp01(static_cast<double>(inDefault));
     info.id = inId;
-    const std::u16string title = ToUtf16(inName, kMaxTitleLength);
-    CopyToTChars(title, info.title, std::size(info.title));
-    CopyToTChars(title, info.shortTitle, std::size(info.shortTitle));
-    CopyToTChars(ToUtf16(HostUnitText(inUnit), kMaxTitleLength), info.units, std::size(info.units));
+    CopyUtf8ToTChars(inName, kMaxTitleLength, info.title, std::size(info.title));
+    static_assert(sizeof(info.shortTitle) == sizeof(info.title));
+    std::memcpy(info.shortTitle, info.title, sizeof(info.title));
+    CopyUtf8ToTChars(HostUnitText(inUnit), kMaxTitleLength, info.units, std::size(info.units));
     info.stepCount = inItemNames.empty() ? 0 : static_cast<int32_t>(inItemNames.size() - 1);
     info.defaultNormalizedValue = defaultValue;
     info.unitId = inUnitId;
     info.flags = HostInfoFlags(inHostFlags, inDiscrete, inItemNames.size());
     precision = 4;
-    // Set apart from the default first, so that the stored value is the clamped default.
-    valueNormalized = -1.0;
-    setNormalized(defaultValue);
+    // The clamped default, stored without a change notification: nothing can depend on a
+    // parameter still being built.
+    valueNormalized = defaultValue;
     mValue.SetFloat(static_cast<float>(valueNormalized));
     mSharedFloat.mValue.store(mValue.GetFloat(), std::memory_order_relaxed);
 }
@@ -234,8 +251,8 @@ void VstParam::SetName(const std::string& inName)
 void VstParam::SetShortTitle(const std::string& inShortTitle)
 {
     if (!inShortTitle.empty())
-        CopyToTChars(ToUtf16(inShortTitle, kMaxTitleLength), info.shortTitle,
-                     std::size(info.shortTitle));
+        CopyUtf8ToTChars(inShortTitle, kMaxTitleLength, info.shortTitle,
+                         std::size(info.shortTitle));
 }
 
 int32_t VstParam::HostInfoFlags(uint32_t inHostFlags, bool inDiscrete, size_t inItemCount)

@@ -56,7 +56,9 @@ void ProcessDataManager::ValueCache::Resize(size_t inCount)
     mCount = inCount;
 }
 
-ProcessDataManager::ProcessDataManager() : mQueues(new SlotQueues[kSlotCount]())
+// Default-initialised, not value-initialised: the rings' storage is not zeroed (and so not made
+// resident) before anything is pushed.
+ProcessDataManager::ProcessDataManager() : mQueues(new SlotQueues[kSlotCount])
 {
     startTimer(kTimerPeriodMs);
 }

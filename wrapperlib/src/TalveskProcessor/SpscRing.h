@@ -7,9 +7,15 @@
 // both indexes are equal, full when advancing the write index would reach the read index. Each
 // side publishes its own index with release ordering and reads the other's with acquire. The
 // read index lives on its own cache line so the two sides do not share one.
+//
+// The entries are raw bytes until pushed: a fresh ring writes none of its storage, so the pages of
+// a large ring no side has used yet (the rings of an unused slot, most of a parameter ring) stay
+// out of the process's resident memory.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <new>
 #include <type_traits>
 
 namespace Talvesk::WrapperLib
@@ -33,7 +39,7 @@ public:
         const uint64_t next = Advance(write);
         if (next == mRead.load(std::memory_order_acquire))
             return false;
-        mEntries[write] = inEntry;
+        std::memcpy(Slot(write), &inEntry, sizeof(Entry));
         mWrite.store(next, std::memory_order_release);
         return true;
     }
@@ -51,7 +57,7 @@ public:
         const uint64_t read = mRead.load(std::memory_order_relaxed);
         if (read == mWrite.load(std::memory_order_acquire))
             return false;
-        outEntry = mEntries[read];
+        std::memcpy(&outEntry, Slot(read), sizeof(Entry));
         mRead.store(Advance(read), std::memory_order_release);
         return true;
     }
@@ -62,7 +68,7 @@ public:
         const uint64_t read = mRead.load(std::memory_order_relaxed);
         if (read == mWrite.load(std::memory_order_acquire))
             return nullptr;
-        return &mEntries[read];
+        return std::launder(reinterpret_cast<const Entry*>(Slot(read)));
     }
 
     // Consumer side: drops everything pushed so far (the read index takes the write index it
@@ -91,7 +97,11 @@ private:
                                                      : kSlots - inRead + inWrite);
     }
 
-    Entry mEntries[kSlots] = {};
+    unsigned char* Slot(uint64_t inIndex) { return mStorage + inIndex * sizeof(Entry); }
+    const unsigned char* Slot(uint64_t inIndex) const { return mStorage + inIndex * sizeof(Entry); }
+
+    // Left uninitialised on purpose (see above); an entry is read only after it was pushed.
+    alignas(Entry) unsigned char mStorage[sizeof(Entry) * kSlots];
     std::atomic<uint64_t> mWrite{0};
     alignas(64) std::atomic<uint64_t> mRead{0};
 };

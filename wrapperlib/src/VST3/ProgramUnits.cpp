@@ -3,6 +3,9 @@
 #include <base/source/fstring.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace Talvesk::WrapperLib
 {
 using namespace Steinberg::Vst;
@@ -18,6 +21,19 @@ void SetUnit(ParameterContainer& ioParameters, ParamID inId, UnitID inUnit)
 
 void CopyToString128(const std::string& inText, String128 outText)
 {
+    // Nearly every name is plain ASCII, where each byte is its own code unit: an instance names
+    // thousands of units and programs at start-up, and the code-page conversion below costs ten
+    // times the copy. The text ends at its first zero byte, as the conversion reads it.
+    constexpr size_t kMaxLength = 127;
+    const size_t length = std::min(std::strlen(inText.c_str()), kMaxLength);
+    if (std::all_of(inText.begin(), inText.begin() + static_cast<std::ptrdiff_t>(length),
+                    [](char inByte) { return static_cast<unsigned char>(inByte) < 0x80; }))
+    {
+        for (size_t i = 0; i < length; ++i)
+            outText[i] = static_cast<TChar>(inText[i]);
+        outText[length] = 0;
+        return;
+    }
     Steinberg::String text(inText.c_str(), Steinberg::kCP_Utf8);
     text.toWideString(Steinberg::kCP_Utf8);
     outText[0] = 0;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace Talvesk::WrapperLib
@@ -156,6 +158,35 @@ TEST(ProgramUnits, EventChannelsMapToTheirUnits)
         EXPECT_EQ(UnitOfEventChannel(c.mType, c.mDirection, c.mBus, c.mChannel, unit), c.mResult)
             << c.mBus << "/" << c.mChannel;
         EXPECT_EQ(unit, c.mUnit);
+    }
+}
+
+TEST(ProgramUnits, NamesAreUtf16CutAt127CodeUnitsAndEndAtAZeroByte)
+{
+    struct Case
+    {
+        std::string text;
+        std::u16string expected;
+    };
+    const Case cases[] = {
+        {"Root", u"Root"},
+        {"", u""},
+        {std::string(127, 'a'), std::u16string(127, u'a')},
+        {std::string(128, 'a'), std::u16string(127, u'a')},
+        {std::string("ab\0cd", 5), u"ab"},
+        {"Gr\xC3\xB6\xC3\x9F"
+         "e",
+         u"Gr\u00F6\u00DFe"},
+        // The accent's two bytes straddle the 127th byte: the name still ends on a whole character.
+        {std::string(126, 'a') + "\xC3\xA9", std::u16string(126, u'a') + u"\u00E9"},
+        {std::string(127, 'a') + "\xC3\xA9", std::u16string(127, u'a')},
+    };
+    for (const Case& c : cases)
+    {
+        String128 text;
+        std::fill(std::begin(text), std::end(text), TChar(0x7777));
+        CopyToString128(c.text, text);
+        EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(text)), c.expected) << c.text;
     }
 }
 } // namespace Talvesk::WrapperLib

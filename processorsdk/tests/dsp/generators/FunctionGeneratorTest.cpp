@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Talvesk::dsp
@@ -229,6 +230,48 @@ TEST(GeneratorsFunction, CopiesEvaluateTheirOwnPoints)
     EXPECT_NEAR(original.GetHelper().EvaluateAt(0.5f, -1.0f), 1.0f, 1e-6);
     EXPECT_NEAR(copy.GetHelper().EvaluateAt(0.5f, -1.0f), 0.5f, 1e-6);
     EXPECT_EQ(copy.GetHelper().GetOwner(), &copy);
+}
+
+// Generators of one point count start from one set of parameters built once per process: what
+// one generator sets never reaches one built later, on whichever thread it is built.
+TEST(GeneratorsFunction, EveryNewGeneratorStartsFromTheSameParameters)
+{
+    Generator reference("Function");
+    std::vector<std::string> names;
+    std::vector<float> plain;
+    for (uint32_t i = 0; i < reference.GetNumParams(); ++i)
+    {
+        names.push_back(reference.GetParam(i).GetName());
+        plain.push_back(reference.GetParam(i).GetPlainValue());
+    }
+    {
+        Generator edited("Function");
+        SetPoints(edited, {{0.0f, 0.25f}, {0.3f, 1.0f}, {0.6f, 0.5f}, {1.0f, 0.0f}}, 0.7f);
+        edited.ConfigureParam(P + Helper::ePointY + 1, ModuleParam::eKindLinear, -1.0f, 2.0f, 1.0f,
+                              0.5f, false);
+        Envelope envelope("Envelope");
+        SetPoints(envelope, {{0.0f, 1.0f}, {1.0f, 0.0f}});
+    }
+    std::vector<std::unique_ptr<Generator>> later(4);
+    std::vector<std::thread> threads;
+    for (auto& generator : later)
+        threads.emplace_back([&generator] { generator = std::make_unique<Generator>("Function"); });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const auto& generator : later)
+    {
+        ASSERT_EQ(generator->GetNumParams(), names.size());
+        for (uint32_t i = 0; i < generator->GetNumParams(); ++i)
+        {
+            ModuleParam& param = generator->GetParam(i);
+            EXPECT_EQ(param.GetName(), names[i]);
+            EXPECT_EQ(param.GetPlainValue(), plain[i]) << names[i];
+        }
+        // The range the edited generator configured stays its own.
+        const ModuleParam& pointY = generator->GetParam(P + Helper::ePointY + 1);
+        EXPECT_EQ(pointY.GetMin(), reference.GetParam(P + Helper::ePointY + 1).GetMin());
+        EXPECT_EQ(pointY.GetMax(), reference.GetParam(P + Helper::ePointY + 1).GetMax());
+    }
 }
 
 TEST(GeneratorsFunction, ParameterTable)

@@ -198,8 +198,8 @@ protected:
           mHelper(inLastPointPinned)
     {
         mHelper.Attach(this);
-        for (ModuleParam& param : Helper::BuildParams())
-            AddParam(std::move(param));
+        for (const ModuleParam& param : Helper::BuiltParams())
+            AddParam(param);
         AddParams(kOwnParams);
         SetRateInput(eRateInputPerBlock, 0);
         mSmoother.time = 1e-5f;

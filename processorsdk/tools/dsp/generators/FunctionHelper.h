@@ -144,8 +144,14 @@ public:
         mSlope.fill(0.0f);
     }
 
-    // The point-model records in index order (construction only).
-    static std::vector<ModuleParam> BuildParams() { return MakeParams(kParams); }
+    // The point-model records in index order (construction only). Built once per process and
+    // then only read: every generator and voice of one point count starts from copies of them.
+    static const std::vector<ModuleParam>& BuiltParams()
+    {
+        static const std::vector<ModuleParam> kBuilt = MakeParams(kParams);
+        return kBuilt;
+    }
+    static std::vector<ModuleParam> BuildParams() { return BuiltParams(); }
 
     void Attach(Owner* inOwner) { mOwner = inOwner; }
     Owner* GetOwner() const { return mOwner; }
