@@ -90,6 +90,7 @@ void KelvaneADSR::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
         inBlockSize > 0 ? 1.0 / static_cast<double>(inBlockSize) : 1.0;
     float* channel = nullptr;
     dsp::AllocateBlockBuffers<1>(inBlockSize, mSustainStorage, &channel);
+    mSustainFill = {};
 }
 
 void KelvaneADSR::Reset(bool /*inHard*/)
@@ -176,7 +177,7 @@ KelvaneADSR::Prologue KelvaneADSR::BeginLanes(dsp::ModuleProcessContext& ioConte
     mSustainSmoother.SetTarget(sustainTarget);
     // Before the block is rendered: a settled smoother fills the block with its target.
     const bool sustainSettled = mSustainSmoother.current == mSustainSmoother.target;
-    mSustainSmoother.ProcessBlock(sustain, n);
+    dsp::ProcessBlockOnce(mSustainSmoother, sustain, n, mSustainFill);
 
     mSteps = n;
     if (mControlRate != 0)

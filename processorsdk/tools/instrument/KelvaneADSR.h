@@ -124,6 +124,7 @@ private:
     float mDecayFactor = 1.0f;
     float mReleaseFactor = 1.0f;
     dsp::SmootherInterpLPF mSustainSmoother{0.01};
+    dsp::SettledFill mSustainFill; // what the sustain buffer holds (only its smoother writes it)
     dsp::simd::Isa mIsa = dsp::simd::Isa::eSse2;
     uint32_t mSteps = 0;
     std::array<double, 3> mBlockIncrements{}; // attack, decay, release of this block
