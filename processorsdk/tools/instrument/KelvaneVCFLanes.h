@@ -183,9 +183,9 @@ template <typename L> struct Kernel
         alignas(32) float states[Lane::eStateCount][N] = {};
         // A voice whose cutoff stands still takes its first sample's coefficients throughout.
         bool steady[N] = {};
-        float steadyG[N] = {};
-        float steadyA[N] = {};
-        float steadyK[N] = {};
+        alignas(32) float steadyG[N] = {};
+        alignas(32) float steadyA[N] = {};
+        alignas(32) float steadyK[N] = {};
         for (uint32_t l = 0; l < inCount; ++l)
         {
             const VCFLaneVoice& voice = *inVoices[l];
@@ -227,6 +227,31 @@ template <typename L> struct Kernel
             const uint32_t grouped = inCount - inCount % kWidth;
             for (uint32_t o = 0; o < grouped; o += kWidth)
             {
+                bool groupSteady = true;
+                for (uint32_t j = 0; j < kWidth; ++j)
+                    groupSteady = groupSteady && steady[o + j];
+                if (groupSteady)
+                {
+                    // The coefficients are the same in every row: only the audio is turned.
+                    const L gRow = LoadAligned<L>(&steadyG[o]);
+                    const L aRow = LoadAligned<L>(&steadyA[o]);
+                    const L kRow = LoadAligned<L>(&steadyK[o]);
+                    for (uint32_t i = 0; i < whole; i += kWidth)
+                    {
+                        L xv[kWidth];
+                        for (uint32_t j = 0; j < kWidth; ++j)
+                            xv[j] = Load<L>(inVoices[o + j]->inputs[Lane::eAudio] + base + i);
+                        Transpose(xv);
+                        for (uint32_t j = 0; j < kWidth; ++j)
+                        {
+                            StoreAligned(&g[i + j][o], gRow);
+                            StoreAligned(&a[i + j][o], aRow);
+                            StoreAligned(&k[i + j][o], kRow);
+                            StoreAligned(&audio[i + j][o], xv[j]);
+                        }
+                    }
+                    continue;
+                }
                 for (uint32_t i = 0; i < whole; i += kWidth)
                 {
                     L gv[kWidth], av[kWidth], kv[kWidth], xv[kWidth];
