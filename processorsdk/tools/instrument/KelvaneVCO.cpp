@@ -498,6 +498,18 @@ void KelvaneVCO::MixOscillator(float* outMix, bool inSawActive, bool inSquareAct
     // Unipolar forms: (1 + saw) / 2 runs 0..1, (1 - pulse) / 2 is 1 on the pulse's low part.
     const float* saw = Buffer(eBufSaw);
     const float* pulse = Buffer(eBufPulse);
+    if (!inSquareActive)
+    {
+        // The pulse's share is a zero (its gain times 0), and adding a zero to the saw's share
+        // (never -0: both its factors are at least +0) leaves it as it is.
+        ForEachLane(inCount,
+                    [=]<typename T>(uint32_t inI)
+                    {
+                        Store(outMix + inI,
+                              0.5f * (Load<T>(inSawGain + inI) * (1.0f + Load<T>(saw + inI))));
+                    });
+        return;
+    }
     const float sawOn = inSawActive ? 1.0f : 0.0f;
     const float squareOn = inSquareActive ? 1.0f : 0.0f;
     ForEachLane(inCount,
