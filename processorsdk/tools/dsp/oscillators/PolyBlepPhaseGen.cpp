@@ -159,10 +159,8 @@ void PolyBlepPhaseGenBase<NumChannels>::RenderFree(const ModuleProcessContext& i
             {
                 polyblep::Store(phaseOut + i, group);
                 last = group;
-                // x - 1 beside the test rather than after it: one step less in the chain, and
-                // x - 0 was x.
                 const F4 x = group + step;
-                group = polyblep::Select(x >= F4(1.0f), x - F4(1.0f), x);
+                group = x - polyblep::Keep(x >= F4(1.0f), F4(1.0f));
             }
         }
         else if (phaseOut != nullptr && stride < 0.0f && stride > -1.0f)
