@@ -18,6 +18,7 @@ namespace Talvesk::dsp
 namespace
 {
 constexpr float kTwoPi = 6.2831855f;
+constexpr double kTwoPiD = 6.283185307179586;
 
 // The network's stages, for the loops to name: the four input diffusers, the four tank
 // diffusers, then the tank's four delays.
@@ -184,8 +185,9 @@ void DattorroCore::Reset(bool /*inHard*/)
         mSampleRate * ClampOrLow(mParams[kE_Excursion].GetPlainValue(), 0.0f, maxExcursion) *
         0.001f);
     mExcursionSettled = false;
-    mPhase1 = 0.0f;
-    mPhase2 = 1.0f;
+    mModulatorBase = {0.0, 1.0};
+    mModulatorFrames = 0;
+    mOffsetsStale = false;
     mSizeSmoother.NextValue();
     mCurrentSize = static_cast<float>(mSizeSmoother.current);
     UpdateDelayLengths();
@@ -268,6 +270,7 @@ bool DattorroCore::PrepareBlock(ModuleProcessContext& ioContext)
 
     if (IsParamChanged(kE_MKFosc) || IsParamChanged(kE_MDFosc))
     {
+        RebaseModulators();
         mInc1 = mParams[kE_MKFosc].GetPlainValue() * kTwoPi / mSampleRate;
         mInc2 = (1.0f - mParams[kE_MDFosc].GetPlainValue()) * mInc1;
     }
@@ -321,6 +324,97 @@ float DattorroCore::ReadTap(const DelayLine& inLine, uint32_t inTap, bool inFrac
     return kTaps[inTap].sign * value;
 }
 
+DattorroCore::ModulatorStart DattorroCore::ModulatorStartAt(uint64_t inFrames) const
+{
+    const double frames = static_cast<double>(inFrames);
+    return {std::fmod(mModulatorBase[0] + frames * static_cast<double>(mInc1), kTwoPiD),
+            std::fmod(mModulatorBase[1] + frames * static_cast<double>(mInc2), kTwoPiD)};
+}
+
+void DattorroCore::RebaseModulators()
+{
+    if (mOffsetsStale)
+        RefreshStaleOffsets();
+    const ModulatorStart start = ModulatorStartAt(mModulatorFrames);
+    mModulatorBase = {start.phase1, start.phase2};
+    mModulatorFrames = 0;
+}
+
+DattorroCore::ModulatorStart DattorroCore::BeginModulatorBlock(uint32_t inCount)
+{
+    // The frame product keeps full precision far beyond any session; the rebase only bounds it.
+    if (mModulatorFrames >= kModulatorRebaseFrames)
+        RebaseModulators();
+    const ModulatorStart start = ModulatorStartAt(mModulatorFrames);
+    mModulatorFrames += inCount;
+    return start;
+}
+
+void DattorroCore::FillModulatorOffsets(const ModulatorStart& inStart, uint32_t inFirst,
+                                        uint32_t inCount)
+{
+    const double inc1 = mInc1;
+    const double inc2 = mInc2;
+    for (uint32_t i = inFirst; i < inCount; ++i)
+    {
+        const double step = static_cast<double>(i + 1);
+        mPhase1Buffer[i] = static_cast<float>(inStart.phase1 + step * inc1);
+        mPhase2Buffer[i] = static_cast<float>(inStart.phase2 + step * inc2);
+    }
+    SinBlock(mPhase1Buffer + inFirst, mOffset1 + inFirst, inCount - inFirst);
+    SinBlock(mPhase2Buffer + inFirst, mOffset2 + inFirst, inCount - inFirst);
+    for (uint32_t i = inFirst; i < inCount; ++i)
+    {
+        const float amplitude = mExcursionSettled ? mExcursionAmplitude : mExcursionBuffer[i];
+        mOffset1[i] = amplitude * mOffset1[i];
+        mOffset2[i] = amplitude * mOffset2[i];
+    }
+}
+
+void DattorroCore::RefreshStaleOffsets()
+{
+    // What the skipped block would have left: its last offsets, at the amplitude it had.
+    const float amplitude = mExcursionAmplitude;
+    const bool settled = mExcursionSettled;
+    mExcursionAmplitude = mStaleAmplitude;
+    mExcursionSettled = true;
+    FillModulatorOffsets(ModulatorStartAt(mStaleStart), mStaleCount - 1, mStaleCount);
+    mExcursionAmplitude = amplitude;
+    mExcursionSettled = settled;
+    mOffsetsStale = false;
+}
+
+bool DattorroCore::SkipAsleepBlock(const ModuleProcessContext& inContext)
+{
+    const uint32_t n = inContext.numFrames;
+    if (!mReady || mDecayBuffer == nullptr || n == 0 || n > mBlockCapacity || IsSetupChanged() ||
+        IsAnyParamChanged() || mFrozen || !mExcursionSettled)
+        return false;
+    for (uint32_t channel = 1; channel <= 5; ++channel)
+        if (IsModulationConnected(inContext, channel))
+            return false;
+    // The smoothers must stand at targets the block would not move.
+    const float maxPredelay = std::max(mParams[kPredelay].GetMax(), 0.0f) * mSampleRate;
+    const double predelay =
+        ClampOrLow(mSampleRate * mParams[kPredelay].GetPlainValue(), 0.0f, maxPredelay);
+    const double decay = mParams[kDecay].GetPlainValue();
+    const double size = ClampOrLow(mParams[kE_Size].GetPlainValue(), mSizeMin, mSizeMax);
+    if (mDecaySmoother.target != decay || mDecaySmoother.current != decay ||
+        mPredelaySmoother.target != predelay || mPredelaySmoother.current != predelay ||
+        mSizeSmoother.target != size || mSizeSmoother.current != size ||
+        mSizeSmoother.interpTarget != size)
+        return false;
+    if (mModulatorFrames >= kModulatorRebaseFrames)
+        RebaseModulators();
+    mStaleStart = mModulatorFrames;
+    mStaleCount = n;
+    mStaleAmplitude = mExcursionAmplitude;
+    mOffsetsStale = true;
+    mModulatorFrames += n;
+    mBlockPeak = 0.0f;
+    return true;
+}
+
 bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
 {
     const uint32_t n = ioContext.numFrames;
@@ -333,29 +427,15 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
     const bool skipping = mSilence == ESilence::kSkipping;
     if (!mFrozen)
     {
-        float phase1 = mPhase1;
-        float phase2 = mPhase2;
-        for (uint32_t i = 0; i < n; ++i)
-        {
-            phase1 += mInc1;
-            phase2 += mInc2;
-            mPhase1Buffer[i] = phase1;
-            mPhase2Buffer[i] = phase2;
-        }
         const uint32_t first = skipping ? n - 1 : 0;
-        SinBlock(mPhase1Buffer + first, mOffset1 + first, n - first);
-        SinBlock(mPhase2Buffer + first, mOffset2 + first, n - first);
-        for (uint32_t i = first; i < n; ++i)
-        {
-            const float amplitude = mExcursionSettled ? mExcursionAmplitude : mExcursionBuffer[i];
-            mOffset1[i] = amplitude * mOffset1[i];
-            mOffset2[i] = amplitude * mOffset2[i];
-        }
-        mPhase1 = std::fmod(phase1, kTwoPi);
-        mPhase2 = std::fmod(phase2, kTwoPi);
+        const ModulatorStart start = BeginModulatorBlock(n);
+        FillModulatorOffsets(start, first, n);
+        mOffsetsStale = false;
     }
     else
     {
+        if (mOffsetsStale)
+            RefreshStaleOffsets();
         const float held1 = std::round(mOffset1[n - 1]);
         const float held2 = std::round(mOffset2[n - 1]);
         std::fill(mOffset1, mOffset1 + n, held1);

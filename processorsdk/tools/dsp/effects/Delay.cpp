@@ -222,6 +222,25 @@ float Delay::DelayTarget(const ModuleProcessContext& inContext)
     return ClampOrLow(delay, static_cast<float>(mShortestDelay), static_cast<float>(mLongestDelay));
 }
 
+bool Delay::IsSteadyAsleep(const ModuleProcessContext& inContext) const
+{
+    if (!mTargetsFromParams || IsAnyParamChanged() || IsSetupChanged() || mTempo != mTargetTempo)
+        return false;
+    for (uint32_t channel = 2; channel <= 9; ++channel)
+        if (IsModulationConnected(inContext, channel))
+            return false;
+    const auto settled = [](const auto& inSmoother) { return inSmoother.current == inSmoother.target; };
+    const bool widthSettled = mStereo ? settled(mWidthSmoother)
+                                      : settled(mPingPongSmoother) &&
+                                            mPingPongSmoother.interpTarget == mPingPongSmoother.target;
+    // Settled and unmodulated, the skipped block would also find the reads integer.
+    return widthSettled && settled(mDelaySmoother) && settled(mWetSmoother) &&
+           mWetSmoother.interpTarget == mWetSmoother.target && settled(mHighPassLimiter) &&
+           settled(mLowPassLimiter) && mHighPassLimiter.current == mHighPassFreq &&
+           mLowPassLimiter.current == mLowPassFreq && !mInterpolated &&
+           (mStereo || settled(mWidthSmoother));
+}
+
 bool Delay::PrepareBlock(ModuleProcessContext& ioContext)
 {
     if (mWetGain == nullptr || ioContext.numFrames > mBlockCapacity)
@@ -277,11 +296,19 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
                         (dryR == inR || !hasRight || SilenceSleep::IsSilent(dryR, nullptr, n));
     // Asleep, the block's gains and widths are not read: their smoothers only move on.
     const bool skip = mSleep.SkipBlock(silent);
+    if (skip && IsSteadyAsleep(ioContext))
+    {
+        SilenceOutputs(ioContext);
+        return true;
+    }
 
     // 1-4. Delay in samples for the block, glided per sample.
     const bool vibrato = IsModulationConnected(ioContext, 9);
     mDelaySmoother.SetTarget(DelayTarget(ioContext));
-    mDelaySmoother.ProcessBlock(mDelayBuffer, n);
+    if (skip)
+        mDelaySmoother.Advance(mDelayBuffer, n);
+    else
+        mDelaySmoother.ProcessBlock(mDelayBuffer, n);
 
     // 5. Stereo width or ping-pong width.
     const bool widthModulated = IsModulationConnected(ioContext, 7);
@@ -289,11 +316,15 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
     {
         mWidthSmoother.SetTarget(
             ClampOrLow(Modulated(kStereoWidth, ioContext, 7), 0.0f, mMaxStereoWidth));
-        mWidthSmoother.ProcessBlock(mWidthBuffer, n);
+        if (skip)
+            mWidthSmoother.Advance(mWidthBuffer, n);
+        else
+            mWidthSmoother.ProcessBlock(mWidthBuffer, n);
     }
     else
     {
-        std::fill(mWidthBuffer, mWidthBuffer + n, 0.0f);
+        if (!skip)
+            std::fill(mWidthBuffer, mWidthBuffer + n, 0.0f);
         mPingPongSmoother.SetTarget(Modulated(kStereoWidthPP, ioContext, 7));
         if (skip)
             mPingPongSmoother.Advance(mPingPongBuffer, n);
@@ -334,6 +365,13 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
         mLowPassFreq = mLowPassLimiter.current;
         mLowPass = ToneFilter::ToneLowPass(mLowPassFreq, mSampleRate);
     }
+
+    // Every target above came from the parameters alone: while they and the tempo stay, the
+    // next block would set the same ones.
+    mTargetsFromParams = true;
+    mTargetTempo = mTempo;
+    for (uint32_t channel = 2; channel <= 9 && mTargetsFromParams; ++channel)
+        mTargetsFromParams = !IsModulationConnected(ioContext, channel);
 
     float* outL = ioContext.Output(0);
     float* outR = ioContext.Output(1);
