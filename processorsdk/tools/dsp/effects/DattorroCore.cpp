@@ -187,7 +187,6 @@ void DattorroCore::Reset(bool /*inHard*/)
     mExcursionSettled = false;
     mModulatorBase = {0.0, 1.0};
     mModulatorFrames = 0;
-    mOffsetsStale = false;
     mSizeSmoother.NextValue();
     mCurrentSize = static_cast<float>(mSizeSmoother.current);
     UpdateDelayLengths();
@@ -333,8 +332,6 @@ DattorroCore::ModulatorStart DattorroCore::ModulatorStartAt(uint64_t inFrames) c
 
 void DattorroCore::RebaseModulators()
 {
-    if (mOffsetsStale)
-        RefreshStaleOffsets();
     const ModulatorStart start = ModulatorStartAt(mModulatorFrames);
     mModulatorBase = {start.phase1, start.phase2};
     mModulatorFrames = 0;
@@ -371,19 +368,6 @@ void DattorroCore::FillModulatorOffsets(const ModulatorStart& inStart, uint32_t 
     }
 }
 
-void DattorroCore::RefreshStaleOffsets()
-{
-    // What the skipped block would have left: its last offsets, at the amplitude it had.
-    const float amplitude = mExcursionAmplitude;
-    const bool settled = mExcursionSettled;
-    mExcursionAmplitude = mStaleAmplitude;
-    mExcursionSettled = true;
-    FillModulatorOffsets(ModulatorStartAt(mStaleStart), mStaleCount - 1, mStaleCount);
-    mExcursionAmplitude = amplitude;
-    mExcursionSettled = settled;
-    mOffsetsStale = false;
-}
-
 bool DattorroCore::SkipAsleepBlock(const ModuleProcessContext& inContext)
 {
     const uint32_t n = inContext.numFrames;
@@ -406,10 +390,6 @@ bool DattorroCore::SkipAsleepBlock(const ModuleProcessContext& inContext)
         return false;
     if (mModulatorFrames >= kModulatorRebaseFrames)
         RebaseModulators();
-    mStaleStart = mModulatorFrames;
-    mStaleCount = n;
-    mStaleAmplitude = mExcursionAmplitude;
-    mOffsetsStale = true;
     mModulatorFrames += n;
     mBlockPeak = 0.0f;
     return true;
@@ -430,12 +410,11 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
         const uint32_t first = skipping ? n - 1 : 0;
         const ModulatorStart start = BeginModulatorBlock(n);
         FillModulatorOffsets(start, first, n);
-        mOffsetsStale = false;
     }
     else
     {
-        if (mOffsetsStale)
-            RefreshStaleOffsets();
+        // After a block skipped by SkipAsleepBlock these are older offsets: the tank they read
+        // was cleared for the sleep and a freeze lets nothing in, so they move nothing.
         const float held1 = std::round(mOffset1[n - 1]);
         const float held2 = std::round(mOffset2[n - 1]);
         std::fill(mOffset1, mOffset1 + n, held1);

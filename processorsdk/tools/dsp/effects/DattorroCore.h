@@ -200,8 +200,6 @@ private:
     ModulatorStart BeginModulatorBlock(uint32_t inCount);
     // Offsets inFirst..inCount - 1 of a block starting at inStart.
     void FillModulatorOffsets(const ModulatorStart& inStart, uint32_t inFirst, uint32_t inCount);
-    // The last offsets a block skipped by SkipAsleepBlock would have written (a freeze holds them).
-    void RefreshStaleOffsets();
     float ModulatedValue(uint32_t inParam, const ModuleProcessContext& inContext,
                          uint32_t inChannel);
     const DelayLine& TapLine(uint32_t inTap) const;
@@ -231,10 +229,6 @@ private:
     // block moves them on exactly by counting its frames.
     std::array<double, 2> mModulatorBase{0.0, 1.0};
     uint64_t mModulatorFrames = 0;
-    bool mOffsetsStale = false;
-    uint64_t mStaleStart = 0;
-    uint32_t mStaleCount = 0;
-    float mStaleAmplitude = 0.0f;
     float mExcursionAmplitude = 0.0f;
     bool mExcursionSettled = false;
     float mDamp1 = 0.0f;
