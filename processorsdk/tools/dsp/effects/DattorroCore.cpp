@@ -601,9 +601,10 @@ bool DattorroCore::IntegerReadsFit(uint32_t inFrom, uint32_t inCount) const
     for (const auto& [ap, offsets] : modulated)
     {
         const float room = static_cast<float>(ap->GetSize()) - 2.0f - ap->lengthFloat;
+        // No early exit, so the loop vectorises.
         bool fits = true;
         for (uint32_t i = inFrom; i < inCount; ++i)
-            fits = fits && std::fabs(offsets[i]) <= room;
+            fits &= std::fabs(offsets[i]) <= room;
         if (!fits)
             return false;
     }

@@ -483,14 +483,27 @@ float Delay::RunStereoBlock(uint32_t inCount, int32_t inLeftDelay, int32_t inRig
         mHighPassState[c] = high;
         mLowPassState[c] = low;
     }
-    for (uint32_t i = 0; i < n; ++i)
-        mLeft.Write(yL[i] * inFeedback + inLeft[i]);
-    for (uint32_t i = 0; i < n; ++i)
-        mRight.Write(yR[i] * inFeedback + inRight[i]);
     float peak = 0.0f;
     if (inTracking)
         for (uint32_t i = 0; i < n; ++i)
             peak = PeakOf(PeakOf(PeakOf(PeakOf(peak, echoL[i]), echoR[i]), yL[i]), yR[i]);
+    // The echoes are spent: their buffers take what goes back into the lines.
+    const float feedback = inFeedback;
+    const float* const inputs[2] = {inLeft, inRight};
+    for (uint32_t c = 0; c < 2; ++c)
+    {
+        float* send = mEchoes[c];
+        const float* y = mFiltered[c];
+        const float* x = inputs[c];
+        simd::ForEachLane(n,
+                          [&]<typename T>(uint32_t inI)
+                          {
+                              simd::Store(send + inI, simd::Load<T>(y + inI) * T(feedback) +
+                                                          simd::Load<T>(x + inI));
+                          });
+    }
+    mLeft.WriteRun(echoL, n);
+    mRight.WriteRun(echoR, n);
     const float* wet = mWetGain;
     const float* dry = mDryGain;
     simd::ForEachLane(n,

@@ -73,6 +73,27 @@ public:
             mWritePosition = 0;
     }
 
+    // The state inCount calls of Write leave, one contiguous copy per stretch up to the wrap.
+    void WriteRun(const T* inValues, uint32_t inCount)
+    {
+        if (mSize <= 0)
+            return;
+        uint32_t done = 0;
+        while (done < inCount)
+        {
+            const uint32_t room = static_cast<uint32_t>(mSize - mWritePosition);
+            const uint32_t count = inCount - done < room ? inCount - done : room;
+            std::memcpy(mData + mWritePosition, inValues + done, count * sizeof(T));
+            const int32_t end = mWritePosition + static_cast<int32_t>(count);
+            // Write moves the unwritten start along once the write position reaches it.
+            if (mUnwrittenStart >= mWritePosition && mUnwrittenStart < end &&
+                mUnwrittenStart < mUnwrittenEnd)
+                mUnwrittenStart = end < mUnwrittenEnd ? end : mUnwrittenEnd;
+            mWritePosition = end >= mSize ? 0 : end;
+            done += count;
+        }
+    }
+
     // The sample at integer delay inDelay (fill value while unwritten). Any integer folds.
     T Read(int32_t inDelay) const
     {
