@@ -132,8 +132,8 @@ void DattorroCore::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
         smoother->UpdateCoefficients();
     }
 
-    float* slices[11] = {};
-    AllocateBlockBuffers<11>(inBlockSize, mBufferStorage, slices);
+    float* slices[13] = {};
+    AllocateBlockBuffers<13>(inBlockSize, mBufferStorage, slices);
     mDecayBuffer = slices[0];
     mPredelayBuffer = slices[1];
     mPredelayedInput = slices[2];
@@ -145,6 +145,8 @@ void DattorroCore::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     mZeroBlock = slices[8];
     mTapScratch[0] = slices[9];
     mTapScratch[1] = slices[10];
+    mDiffused = slices[11];
+    mDiffuserScratch = slices[12];
     mBlockCapacity = RoundedBlockSize(inBlockSize);
     if (mZeroBlock != nullptr)
         std::fill(mZeroBlock, mZeroBlock + mBlockCapacity, 0.0f);
@@ -627,6 +629,34 @@ void AddSignedRun(float* ioSum, const float* inRun, uint32_t inCount, float inSi
 }
 } // namespace
 
+bool DattorroCore::DiffuseRun(uint32_t inFrom, uint32_t inCount)
+{
+    const uint32_t frames = inCount - inFrom;
+    for (uint32_t k = 0; k < 4; ++k)
+        if (static_cast<uint32_t>(std::max(mAllpasses[k].length, 1)) < frames)
+            return false;
+    const float* source = mPredelayedInput + inFrom;
+    float* out = mDiffused + inFrom;
+    float* line = mDiffuserScratch;
+    for (uint32_t k = 0; k < 4; ++k)
+    {
+        AllpassDelay& ap = mAllpasses[k];
+        ap.ReadWrittenRun(std::max(ap.length, 1), frames, line);
+        const float g = ap.gain;
+        simd::ForEachLane(frames,
+                          [&]<typename T>(uint32_t inI)
+                          {
+                              const T d = simd::Load<T>(line + inI);
+                              const T v = simd::Load<T>(source + inI) - T(g) * d;
+                              simd::Store(line + inI, v);
+                              simd::Store(out + inI, T(g) * v + d);
+                          });
+        ap.WriteRun(line, frames);
+        source = out;
+    }
+    return true;
+}
+
 template <typename Access>
 float DattorroCore::RunIntegerFrames(uint32_t inFrom, uint32_t inCount, float inDamping,
                                      bool inTracking, float* outLeft, float* outRight)
@@ -652,12 +682,19 @@ float DattorroCore::RunIntegerFrames(uint32_t inFrom, uint32_t inCount, float in
     float z1 = mDamp1;
     float z2 = mDamp2;
     float peak = 0.0f;
+    // The input diffusers read nothing of the tank: on written lines at least a run long, they
+    // run first over the whole run.
+    bool diffusedAhead = false;
+    if constexpr (kBlockTaps)
+        diffusedAhead = DiffuseRun(inFrom, inCount);
     for (uint32_t i = inFrom; i < inCount; ++i)
     {
         const float s = mPredelayedInput[i];
         const float dec = mDecayBuffer[i];
         const float diffused =
-            ap4.TickInteger<A>(ap3.TickInteger<A>(ap2.TickInteger<A>(ap1.TickInteger<A>(s))));
+            diffusedAhead
+                ? mDiffused[i]
+                : ap4.TickInteger<A>(ap3.TickInteger<A>(ap2.TickInteger<A>(ap1.TickInteger<A>(s))));
         float q = A::Read(d4, len4) * dec + diffused;
         const float a5 = ap5.Tick<A>(q, mOffset1[i]);
         const float t1 = A::Read(d1, len1);

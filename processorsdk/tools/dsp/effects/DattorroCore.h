@@ -208,6 +208,9 @@ private:
     // and every integer delay (taps, tank, allpasses with the block's modulation offsets) within
     // its line.
     bool IntegerReadsFit(uint32_t inFrom, uint32_t inCount) const;
+    // The four input diffusers over frames inFrom..inCount into mDiffused, stage by stage, when
+    // every one is at least that many frames long (lines fully written); false otherwise.
+    bool DiffuseRun(uint32_t inFrom, uint32_t inCount);
     // Frames inFrom..inCount at settled size. Returns the block's peak when inTracking.
     template <typename Access>
     float RunIntegerFrames(uint32_t inFrom, uint32_t inCount, float inDamping, bool inTracking,
@@ -263,6 +266,8 @@ private:
     float* mOffset2 = nullptr;
     float* mExcursionBuffer = nullptr;
     float* mZeroBlock = nullptr;
+    float* mDiffused = nullptr;
+    float* mDiffuserScratch = nullptr;
     // Tap sums of a block whose owner gave no output channel.
     std::array<float*, 2> mTapScratch{};
 };

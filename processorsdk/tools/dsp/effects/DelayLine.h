@@ -128,6 +128,17 @@ public:
         mWritePosition = next < mSize ? next : 0;
     }
 
+    // ReadRun for a fully written line and inCount <= inDelay <= size, as up to two copies.
+    void ReadWrittenRun(int32_t inDelay, uint32_t inCount, T* outValues) const
+    {
+        int32_t p = mWritePosition - inDelay;
+        p += p < 0 ? mSize : 0;
+        const uint32_t room = static_cast<uint32_t>(mSize - p);
+        const uint32_t first = inCount < room ? inCount : room;
+        std::memcpy(outValues, mData + p, first * sizeof(T));
+        std::memcpy(outValues + first, mData, (inCount - first) * sizeof(T));
+    }
+
     // What Read(inDelay) gives in each of the next inCount sample steps (one write per step),
     // read before any of those writes: for inCount <= inDelay <= size no step reads a sample
     // written by an earlier step, so the reads do not depend on the writes between them.
