@@ -631,27 +631,37 @@ void AddSignedRun(float* ioSum, const float* inRun, uint32_t inCount, float inSi
 
 bool DattorroCore::DiffuseRun(uint32_t inFrom, uint32_t inCount)
 {
-    const uint32_t frames = inCount - inFrom;
+    // Shorter lines would cut the run into pieces too small to pay.
+    constexpr int32_t kShortestStage = 8;
     for (uint32_t k = 0; k < 4; ++k)
-        if (static_cast<uint32_t>(std::max(mAllpasses[k].length, 1)) < frames)
+        if (mAllpasses[k].length < kShortestStage)
             return false;
+    const uint32_t frames = inCount - inFrom;
     const float* source = mPredelayedInput + inFrom;
     float* out = mDiffused + inFrom;
     float* line = mDiffuserScratch;
     for (uint32_t k = 0; k < 4; ++k)
     {
         AllpassDelay& ap = mAllpasses[k];
-        ap.ReadWrittenRun(std::max(ap.length, 1), frames, line);
         const float g = ap.gain;
-        simd::ForEachLane(frames,
-                          [&]<typename T>(uint32_t inI)
-                          {
-                              const T d = simd::Load<T>(line + inI);
-                              const T v = simd::Load<T>(source + inI) - T(g) * d;
-                              simd::Store(line + inI, v);
-                              simd::Store(out + inI, T(g) * v + d);
-                          });
-        ap.WriteRun(line, frames);
+        // A piece no longer than the line reads only samples written before it.
+        const auto piece = static_cast<uint32_t>(ap.length);
+        for (uint32_t start = 0; start < frames; start += piece)
+        {
+            const uint32_t count = std::min(piece, frames - start);
+            ap.ReadWrittenRun(ap.length, count, line);
+            const float* u = source + start;
+            float* y = out + start;
+            simd::ForEachLane(count,
+                              [&]<typename T>(uint32_t inI)
+                              {
+                                  const T d = simd::Load<T>(line + inI);
+                                  const T v = simd::Load<T>(u + inI) - T(g) * d;
+                                  simd::Store(line + inI, v);
+                                  simd::Store(y + inI, T(g) * v + d);
+                              });
+            ap.WriteRun(line, count);
+        }
         source = out;
     }
     return true;

@@ -208,8 +208,8 @@ private:
     // and every integer delay (taps, tank, allpasses with the block's modulation offsets) within
     // its line.
     bool IntegerReadsFit(uint32_t inFrom, uint32_t inCount) const;
-    // The four input diffusers over frames inFrom..inCount into mDiffused, stage by stage, when
-    // every one is at least that many frames long (lines fully written); false otherwise.
+    // The four input diffusers over frames inFrom..inCount into mDiffused, stage by stage, in
+    // pieces no longer than each line (lines fully written); false when a line is too short.
     bool DiffuseRun(uint32_t inFrom, uint32_t inCount);
     // Frames inFrom..inCount at settled size. Returns the block's peak when inTracking.
     template <typename Access>
