@@ -352,13 +352,15 @@ DattorroCore::ModulatorStart DattorroCore::BeginModulatorBlock(uint32_t inCount)
 void DattorroCore::FillModulatorOffsets(const ModulatorStart& inStart, uint32_t inFirst,
                                         uint32_t inCount)
 {
-    const double inc1 = mInc1;
-    const double inc2 = mInc2;
-    for (uint32_t i = inFirst; i < inCount; ++i)
+    // Within the block the phases step in single precision from the clock's start phases.
+    float phase1 = static_cast<float>(inStart.phase1);
+    float phase2 = static_cast<float>(inStart.phase2);
+    for (uint32_t i = 0; i < inCount; ++i)
     {
-        const double step = static_cast<double>(i + 1);
-        mPhase1Buffer[i] = static_cast<float>(inStart.phase1 + step * inc1);
-        mPhase2Buffer[i] = static_cast<float>(inStart.phase2 + step * inc2);
+        phase1 += mInc1;
+        phase2 += mInc2;
+        mPhase1Buffer[i] = phase1;
+        mPhase2Buffer[i] = phase2;
     }
     SinBlock(mPhase1Buffer + inFirst, mOffset1 + inFirst, inCount - inFirst);
     SinBlock(mPhase2Buffer + inFirst, mOffset2 + inFirst, inCount - inFirst);
