@@ -343,11 +343,23 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
         mWetSmoother.Advance(mWetGain, n);
     else
         mWetSmoother.ProcessBlock(mWetGain, n);
-    for (uint32_t i = 0; i < n && !skip; ++i)
+    if (!skip)
     {
-        const float s = mWetGain[i];
-        mDryGain[i] = std::min(std::max(2.0f - s, 0.0f), 1.0f);
-        mWetGain[i] = std::min(std::max(s, 0.0f), 1.0f);
+        // std::min(std::max(x, 0), 1) lane by lane: each limit only when strictly past it.
+        float* wetGain = mWetGain;
+        float* dryGain = mDryGain;
+        simd::ForEachLane(n,
+                          [=]<typename T>(uint32_t inI)
+                          {
+                              const auto limit = [](T inX)
+                              {
+                                  const T low = simd::Select(inX < T(0.0f), T(0.0f), inX);
+                                  return simd::Select(T(1.0f) < low, T(1.0f), low);
+                              };
+                              const T s = simd::Load<T>(wetGain + inI);
+                              simd::Store(dryGain + inI, limit(T(2.0f) - s));
+                              simd::Store(wetGain + inI, limit(s));
+                          });
     }
 
     // 8, 9. Feedback and the rate-limited tone filters.
@@ -389,9 +401,10 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
         const auto dn = static_cast<int32_t>(d);
         const float dR = (1.0f + mWidthBuffer[0]) * d;
         const auto nR = static_cast<int32_t>(dR);
+        // No early exit, so the loop vectorises.
         bool steady = true;
         for (uint32_t i = 1; i < n; ++i)
-            steady = steady && mDelayBuffer[i] == d && mWidthBuffer[i] == mWidthBuffer[0];
+            steady &= (mDelayBuffer[i] == d) & (mWidthBuffer[i] == mWidthBuffer[0]);
         const auto count = static_cast<int32_t>(n);
         if (steady && dn >= count && nR >= count && dn <= mLeft.GetSize() && nR <= mRight.GetSize())
         {
