@@ -14,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -295,6 +296,86 @@ TEST_F(SectionSlot, EveryEffectWakesFromSilenceAsIfItHadKeptRunning)
                 EXPECT_EQ(slot->GetSkippedBlocks(type), 0u);
             }
         }
+        ASSERT_EQ(renders[0].size(), renders[1].size());
+        for (size_t k = 0; k < renders[0].size(); ++k)
+            ASSERT_EQ(std::bit_cast<uint32_t>(renders[0][k]), std::bit_cast<uint32_t>(renders[1][k]))
+                << "sample " << k;
+    }
+}
+
+// Settings changed while the effect sleeps (a gliding size, a freeze held and let go, a new
+// modulator rate, a delay time, ping-pong) reach the woken effect exactly as they reach one that
+// processed every block.
+TEST_F(SectionSlot, SettingsChangedWhileAsleepWakeAsIfItHadKeptRunning)
+{
+    struct Change
+    {
+        uint32_t type;
+        uint32_t local;
+        float normalized;
+        float atSeconds;
+    };
+    struct Row
+    {
+        const char* name;
+        std::vector<Change> changes;
+    };
+    const uint32_t reverb = FXVariant::kTypeReverb;
+    const uint32_t delay = FXVariant::kTypeDelay;
+    const std::vector<Row> rows{
+        {"reverb size", {{reverb, dsp::DattorroCore::kE_Size, 0.2f, 6.0f}}},
+        {"reverb freeze on and off",
+         {{reverb, dsp::DattorroCore::kFreeze, 1.0f, 6.0f},
+          {reverb, dsp::DattorroCore::kFreeze, 0.0f, 6.5f}}},
+        {"reverb freeze into the burst", {{reverb, dsp::DattorroCore::kFreeze, 1.0f, 6.0f}}},
+        {"reverb modulator rate", {{reverb, dsp::DattorroCore::kE_MKFosc, 0.9f, 6.0f}}},
+        {"reverb decay and excursion",
+         {{reverb, dsp::DattorroCore::kDecay, 0.9f, 6.0f},
+          {reverb, dsp::DattorroCore::kE_Excursion, 0.3f, 6.2f}}},
+        {"delay time", {{delay, dsp::Delay::kDelayTimeMs, 0.3f, 17.0f}}},
+        {"delay ping-pong", {{delay, dsp::Delay::kStereoMode, 1.0f, 17.0f}}},
+    };
+    const auto samples = [](float inSeconds) { return static_cast<size_t>(inSeconds * kFXVariantRate); };
+    std::vector<float> signal = tb::Sine(330.0, kFXVariantRate, samples(0.3f), 0.5);
+    signal.resize(samples(20.0f) + 29, 0.0f);
+    const std::vector<float> burst = tb::WhiteNoise(samples(0.3f), 3, 0.5);
+    signal.insert(signal.end(), burst.begin(), burst.end());
+    signal.resize((signal.size() / kFXVariantBlock + samples(2.0f) / kFXVariantBlock) * kFXVariantBlock, 0.0f);
+
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(row.name);
+        const uint32_t type = row.changes.front().type;
+        std::vector<float> renders[2];
+        uint64_t skipped = 0;
+        uint64_t skippedBefore = 0;
+        for (const bool skipping : {true, false})
+        {
+            slot = std::make_unique<FXVariant>("FX1");
+            slot->SetParamValue(FXVariant::kModuleTypeId, static_cast<float>(type));
+            slot->SetParamValue(FXVariant::kDryWet, 0.5f);
+            slot->Initialize(kFXVariantRate, kFXVariantBlock);
+            slot->SetSilenceSkipAllowed(skipping);
+            renders[skipping ? 0 : 1] = Render(signal,
+                                               [&](size_t inBlock)
+                                               {
+                                                   for (const Change& change : row.changes)
+                                                       if (inBlock == samples(change.atSeconds) / kFXVariantBlock)
+                                                       {
+                                                           if (skipping && &change == &row.changes.front())
+                                                               skippedBefore = slot->GetSkippedBlocks(type);
+                                                           slot->SetParamNormalized(
+                                                               FXVariant::EffectId(change.type, change.local),
+                                                               change.normalized);
+                                                       }
+                                               });
+            if (skipping)
+                skipped = slot->GetSkippedBlocks(type);
+        }
+        // Asleep before the change and again after it.
+        EXPECT_GT(skippedBefore, 0u);
+        EXPECT_GT(skipped, skippedBefore + samples(1.0f) / kFXVariantBlock);
+        ASSERT_GT(tb::Rms(std::span<const float>(renders[1]).last(samples(2.3f))), 1e-3);
         ASSERT_EQ(renders[0].size(), renders[1].size());
         for (size_t k = 0; k < renders[0].size(); ++k)
             ASSERT_EQ(std::bit_cast<uint32_t>(renders[0][k]), std::bit_cast<uint32_t>(renders[1][k]))

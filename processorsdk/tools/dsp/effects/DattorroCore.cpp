@@ -18,6 +18,7 @@ namespace Talvesk::dsp
 namespace
 {
 constexpr float kTwoPi = 6.2831855f;
+constexpr double kTwoPiD = 6.283185307179586;
 
 // The network's stages, for the loops to name: the four input diffusers, the four tank
 // diffusers, then the tank's four delays.
@@ -131,8 +132,8 @@ void DattorroCore::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
         smoother->UpdateCoefficients();
     }
 
-    float* slices[11] = {};
-    AllocateBlockBuffers<11>(inBlockSize, mBufferStorage, slices);
+    float* slices[13] = {};
+    AllocateBlockBuffers<13>(inBlockSize, mBufferStorage, slices);
     mDecayBuffer = slices[0];
     mPredelayBuffer = slices[1];
     mPredelayedInput = slices[2];
@@ -144,6 +145,8 @@ void DattorroCore::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     mZeroBlock = slices[8];
     mTapScratch[0] = slices[9];
     mTapScratch[1] = slices[10];
+    mDiffused = slices[11];
+    mDiffuserScratch = slices[12];
     mBlockCapacity = RoundedBlockSize(inBlockSize);
     if (mZeroBlock != nullptr)
         std::fill(mZeroBlock, mZeroBlock + mBlockCapacity, 0.0f);
@@ -184,8 +187,8 @@ void DattorroCore::Reset(bool /*inHard*/)
         mSampleRate * ClampOrLow(mParams[kE_Excursion].GetPlainValue(), 0.0f, maxExcursion) *
         0.001f);
     mExcursionSettled = false;
-    mPhase1 = 0.0f;
-    mPhase2 = 1.0f;
+    mModulatorBase = {0.0, 1.0};
+    mModulatorFrames = 0;
     mSizeSmoother.NextValue();
     mCurrentSize = static_cast<float>(mSizeSmoother.current);
     UpdateDelayLengths();
@@ -268,6 +271,7 @@ bool DattorroCore::PrepareBlock(ModuleProcessContext& ioContext)
 
     if (IsParamChanged(kE_MKFosc) || IsParamChanged(kE_MDFosc))
     {
+        RebaseModulators();
         mInc1 = mParams[kE_MKFosc].GetPlainValue() * kTwoPi / mSampleRate;
         mInc2 = (1.0f - mParams[kE_MDFosc].GetPlainValue()) * mInc1;
     }
@@ -321,6 +325,80 @@ float DattorroCore::ReadTap(const DelayLine& inLine, uint32_t inTap, bool inFrac
     return kTaps[inTap].sign * value;
 }
 
+DattorroCore::ModulatorStart DattorroCore::ModulatorStartAt(uint64_t inFrames) const
+{
+    const double frames = static_cast<double>(inFrames);
+    return {std::fmod(mModulatorBase[0] + frames * static_cast<double>(mInc1), kTwoPiD),
+            std::fmod(mModulatorBase[1] + frames * static_cast<double>(mInc2), kTwoPiD)};
+}
+
+void DattorroCore::RebaseModulators()
+{
+    const ModulatorStart start = ModulatorStartAt(mModulatorFrames);
+    mModulatorBase = {start.phase1, start.phase2};
+    mModulatorFrames = 0;
+}
+
+DattorroCore::ModulatorStart DattorroCore::BeginModulatorBlock(uint32_t inCount)
+{
+    // The frame product keeps full precision far beyond any session; the rebase only bounds it.
+    if (mModulatorFrames >= kModulatorRebaseFrames)
+        RebaseModulators();
+    const ModulatorStart start = ModulatorStartAt(mModulatorFrames);
+    mModulatorFrames += inCount;
+    return start;
+}
+
+void DattorroCore::FillModulatorOffsets(const ModulatorStart& inStart, uint32_t inFirst,
+                                        uint32_t inCount)
+{
+    // Within the block the phases step in single precision from the clock's start phases.
+    float phase1 = static_cast<float>(inStart.phase1);
+    float phase2 = static_cast<float>(inStart.phase2);
+    for (uint32_t i = 0; i < inCount; ++i)
+    {
+        phase1 += mInc1;
+        phase2 += mInc2;
+        mPhase1Buffer[i] = phase1;
+        mPhase2Buffer[i] = phase2;
+    }
+    SinBlock(mPhase1Buffer + inFirst, mOffset1 + inFirst, inCount - inFirst);
+    SinBlock(mPhase2Buffer + inFirst, mOffset2 + inFirst, inCount - inFirst);
+    for (uint32_t i = inFirst; i < inCount; ++i)
+    {
+        const float amplitude = mExcursionSettled ? mExcursionAmplitude : mExcursionBuffer[i];
+        mOffset1[i] = amplitude * mOffset1[i];
+        mOffset2[i] = amplitude * mOffset2[i];
+    }
+}
+
+bool DattorroCore::SkipAsleepBlock(const ModuleProcessContext& inContext)
+{
+    const uint32_t n = inContext.numFrames;
+    if (!mReady || mDecayBuffer == nullptr || n == 0 || n > mBlockCapacity || IsSetupChanged() ||
+        IsAnyParamChanged() || mFrozen || !mExcursionSettled)
+        return false;
+    for (uint32_t channel = 1; channel <= 5; ++channel)
+        if (IsModulationConnected(inContext, channel))
+            return false;
+    // The smoothers must stand at targets the block would not move.
+    const float maxPredelay = std::max(mParams[kPredelay].GetMax(), 0.0f) * mSampleRate;
+    const double predelay =
+        ClampOrLow(mSampleRate * mParams[kPredelay].GetPlainValue(), 0.0f, maxPredelay);
+    const double decay = mParams[kDecay].GetPlainValue();
+    const double size = ClampOrLow(mParams[kE_Size].GetPlainValue(), mSizeMin, mSizeMax);
+    if (mDecaySmoother.target != decay || mDecaySmoother.current != decay ||
+        mPredelaySmoother.target != predelay || mPredelaySmoother.current != predelay ||
+        mSizeSmoother.target != size || mSizeSmoother.current != size ||
+        mSizeSmoother.interpTarget != size)
+        return false;
+    if (mModulatorFrames >= kModulatorRebaseFrames)
+        RebaseModulators();
+    mModulatorFrames += n;
+    mBlockPeak = 0.0f;
+    return true;
+}
+
 bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
 {
     const uint32_t n = ioContext.numFrames;
@@ -333,29 +411,14 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
     const bool skipping = mSilence == ESilence::kSkipping;
     if (!mFrozen)
     {
-        float phase1 = mPhase1;
-        float phase2 = mPhase2;
-        for (uint32_t i = 0; i < n; ++i)
-        {
-            phase1 += mInc1;
-            phase2 += mInc2;
-            mPhase1Buffer[i] = phase1;
-            mPhase2Buffer[i] = phase2;
-        }
         const uint32_t first = skipping ? n - 1 : 0;
-        SinBlock(mPhase1Buffer + first, mOffset1 + first, n - first);
-        SinBlock(mPhase2Buffer + first, mOffset2 + first, n - first);
-        for (uint32_t i = first; i < n; ++i)
-        {
-            const float amplitude = mExcursionSettled ? mExcursionAmplitude : mExcursionBuffer[i];
-            mOffset1[i] = amplitude * mOffset1[i];
-            mOffset2[i] = amplitude * mOffset2[i];
-        }
-        mPhase1 = std::fmod(phase1, kTwoPi);
-        mPhase2 = std::fmod(phase2, kTwoPi);
+        const ModulatorStart start = BeginModulatorBlock(n);
+        FillModulatorOffsets(start, first, n);
     }
     else
     {
+        // After a block skipped by SkipAsleepBlock these are older offsets: the tank they read
+        // was cleared for the sleep and a freeze lets nothing in, so they move nothing.
         const float held1 = std::round(mOffset1[n - 1]);
         const float held2 = std::round(mOffset2[n - 1]);
         std::fill(mOffset1, mOffset1 + n, held1);
@@ -542,9 +605,10 @@ bool DattorroCore::IntegerReadsFit(uint32_t inFrom, uint32_t inCount) const
     for (const auto& [ap, offsets] : modulated)
     {
         const float room = static_cast<float>(ap->GetSize()) - 2.0f - ap->lengthFloat;
+        // No early exit, so the loop vectorises.
         bool fits = true;
         for (uint32_t i = inFrom; i < inCount; ++i)
-            fits = fits && std::fabs(offsets[i]) <= room;
+            fits &= std::fabs(offsets[i]) <= room;
         if (!fits)
             return false;
     }
@@ -566,6 +630,44 @@ void AddSignedRun(float* ioSum, const float* inRun, uint32_t inCount, float inSi
                       });
 }
 } // namespace
+
+bool DattorroCore::DiffuseRun(uint32_t inFrom, uint32_t inCount)
+{
+    // Shorter lines would cut the run into pieces too small to pay.
+    constexpr int32_t kShortestStage = 8;
+    for (uint32_t k = 0; k < 4; ++k)
+        if (mAllpasses[k].length < kShortestStage)
+            return false;
+    const uint32_t frames = inCount - inFrom;
+    const float* source = mPredelayedInput + inFrom;
+    float* out = mDiffused + inFrom;
+    float* line = mDiffuserScratch;
+    for (uint32_t k = 0; k < 4; ++k)
+    {
+        AllpassDelay& ap = mAllpasses[k];
+        const float g = ap.gain;
+        // A piece no longer than the line reads only samples written before it.
+        const auto piece = static_cast<uint32_t>(ap.length);
+        for (uint32_t start = 0; start < frames; start += piece)
+        {
+            const uint32_t count = std::min(piece, frames - start);
+            ap.ReadWrittenRun(ap.length, count, line);
+            const float* u = source + start;
+            float* y = out + start;
+            simd::ForEachLane(count,
+                              [&]<typename T>(uint32_t inI)
+                              {
+                                  const T d = simd::Load<T>(line + inI);
+                                  const T v = simd::Load<T>(u + inI) - T(g) * d;
+                                  simd::Store(line + inI, v);
+                                  simd::Store(y + inI, T(g) * v + d);
+                              });
+            ap.WriteRun(line, count);
+        }
+        source = out;
+    }
+    return true;
+}
 
 template <typename Access>
 float DattorroCore::RunIntegerFrames(uint32_t inFrom, uint32_t inCount, float inDamping,
@@ -592,12 +694,19 @@ float DattorroCore::RunIntegerFrames(uint32_t inFrom, uint32_t inCount, float in
     float z1 = mDamp1;
     float z2 = mDamp2;
     float peak = 0.0f;
+    // The input diffusers read nothing of the tank: on written lines at least a run long, they
+    // run first over the whole run.
+    bool diffusedAhead = false;
+    if constexpr (kBlockTaps)
+        diffusedAhead = DiffuseRun(inFrom, inCount);
     for (uint32_t i = inFrom; i < inCount; ++i)
     {
         const float s = mPredelayedInput[i];
         const float dec = mDecayBuffer[i];
         const float diffused =
-            ap4.TickInteger<A>(ap3.TickInteger<A>(ap2.TickInteger<A>(ap1.TickInteger<A>(s))));
+            diffusedAhead
+                ? mDiffused[i]
+                : ap4.TickInteger<A>(ap3.TickInteger<A>(ap2.TickInteger<A>(ap1.TickInteger<A>(s))));
         float q = A::Read(d4, len4) * dec + diffused;
         const float a5 = ap5.Tick<A>(q, mOffset1[i]);
         const float t1 = A::Read(d1, len1);

@@ -151,6 +151,11 @@ public:
         kSkipping
     };
     void SetSilence(ESilence inSilence) { mSilence = inSilence; }
+    // A skipped block taken without the block protocol: true when nothing the block would read
+    // moves (no parameter or setup change, no modulation input, settled smoothers, not frozen),
+    // and then only the modulator clock moves on. False: run the block as kSkipping instead.
+    // The outputs are left as they were.
+    bool SkipAsleepBlock(const ModuleProcessContext& inContext);
     // The largest magnitude written into the tank or given out in the last tracked block.
     float GetBlockPeak() const { return mBlockPeak; }
     // Predelay, diffusers and tank back to silence; phases and smoothers stay.
@@ -181,6 +186,20 @@ public:
     float GetExcursionAmplitude() const { return mExcursionAmplitude; }
 
 private:
+    struct ModulatorStart
+    {
+        double phase1;
+        double phase2;
+    };
+    static constexpr uint64_t kModulatorRebaseFrames = uint64_t{1} << 32;
+    // Modulator phases at the start of a block inFrames after the base, wrapped to one turn.
+    ModulatorStart ModulatorStartAt(uint64_t inFrames) const;
+    // The base moves to the current phases (before a rate change, so the phases stay).
+    void RebaseModulators();
+    // The block's start phases; the clock moves on by inCount.
+    ModulatorStart BeginModulatorBlock(uint32_t inCount);
+    // Offsets inFirst..inCount - 1 of a block starting at inStart.
+    void FillModulatorOffsets(const ModulatorStart& inStart, uint32_t inFirst, uint32_t inCount);
     float ModulatedValue(uint32_t inParam, const ModuleProcessContext& inContext,
                          uint32_t inChannel);
     const DelayLine& TapLine(uint32_t inTap) const;
@@ -189,6 +208,9 @@ private:
     // and every integer delay (taps, tank, allpasses with the block's modulation offsets) within
     // its line.
     bool IntegerReadsFit(uint32_t inFrom, uint32_t inCount) const;
+    // The four input diffusers over frames inFrom..inCount into mDiffused, stage by stage, in
+    // pieces no longer than each line (lines fully written); false when a line is too short.
+    bool DiffuseRun(uint32_t inFrom, uint32_t inCount);
     // Frames inFrom..inCount at settled size. Returns the block's peak when inTracking.
     template <typename Access>
     float RunIntegerFrames(uint32_t inFrom, uint32_t inCount, float inDamping, bool inTracking,
@@ -206,8 +228,10 @@ private:
     bool mFrozen = false;
     float mInc1 = 0.0f;
     float mInc2 = 0.0f;
-    float mPhase1 = 0.0f;
-    float mPhase2 = 1.0f;
+    // Modulator phases are the base plus the frames run since times the increments: a skipped
+    // block moves them on exactly by counting its frames.
+    std::array<double, 2> mModulatorBase{0.0, 1.0};
+    uint64_t mModulatorFrames = 0;
     float mExcursionAmplitude = 0.0f;
     bool mExcursionSettled = false;
     float mDamp1 = 0.0f;
@@ -242,6 +266,8 @@ private:
     float* mOffset2 = nullptr;
     float* mExcursionBuffer = nullptr;
     float* mZeroBlock = nullptr;
+    float* mDiffused = nullptr;
+    float* mDiffuserScratch = nullptr;
     // Tap sums of a block whose owner gave no output channel.
     std::array<float*, 2> mTapScratch{};
 };

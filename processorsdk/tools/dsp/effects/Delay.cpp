@@ -222,6 +222,25 @@ float Delay::DelayTarget(const ModuleProcessContext& inContext)
     return ClampOrLow(delay, static_cast<float>(mShortestDelay), static_cast<float>(mLongestDelay));
 }
 
+bool Delay::IsSteadyAsleep(const ModuleProcessContext& inContext) const
+{
+    if (!mTargetsFromParams || IsAnyParamChanged() || IsSetupChanged() || mTempo != mTargetTempo)
+        return false;
+    for (uint32_t channel = 2; channel <= 9; ++channel)
+        if (IsModulationConnected(inContext, channel))
+            return false;
+    const auto settled = [](const auto& inSmoother) { return inSmoother.current == inSmoother.target; };
+    const bool widthSettled = mStereo ? settled(mWidthSmoother)
+                                      : settled(mPingPongSmoother) &&
+                                            mPingPongSmoother.interpTarget == mPingPongSmoother.target;
+    // Settled and unmodulated, the skipped block would also find the reads integer.
+    return widthSettled && settled(mDelaySmoother) && settled(mWetSmoother) &&
+           mWetSmoother.interpTarget == mWetSmoother.target && settled(mHighPassLimiter) &&
+           settled(mLowPassLimiter) && mHighPassLimiter.current == mHighPassFreq &&
+           mLowPassLimiter.current == mLowPassFreq && !mInterpolated &&
+           (mStereo || settled(mWidthSmoother));
+}
+
 bool Delay::PrepareBlock(ModuleProcessContext& ioContext)
 {
     if (mWetGain == nullptr || ioContext.numFrames > mBlockCapacity)
@@ -277,11 +296,19 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
                         (dryR == inR || !hasRight || SilenceSleep::IsSilent(dryR, nullptr, n));
     // Asleep, the block's gains and widths are not read: their smoothers only move on.
     const bool skip = mSleep.SkipBlock(silent);
+    if (skip && IsSteadyAsleep(ioContext))
+    {
+        SilenceOutputs(ioContext);
+        return true;
+    }
 
     // 1-4. Delay in samples for the block, glided per sample.
     const bool vibrato = IsModulationConnected(ioContext, 9);
     mDelaySmoother.SetTarget(DelayTarget(ioContext));
-    mDelaySmoother.ProcessBlock(mDelayBuffer, n);
+    if (skip)
+        mDelaySmoother.Advance(mDelayBuffer, n);
+    else
+        mDelaySmoother.ProcessBlock(mDelayBuffer, n);
 
     // 5. Stereo width or ping-pong width.
     const bool widthModulated = IsModulationConnected(ioContext, 7);
@@ -289,11 +316,15 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
     {
         mWidthSmoother.SetTarget(
             ClampOrLow(Modulated(kStereoWidth, ioContext, 7), 0.0f, mMaxStereoWidth));
-        mWidthSmoother.ProcessBlock(mWidthBuffer, n);
+        if (skip)
+            mWidthSmoother.Advance(mWidthBuffer, n);
+        else
+            mWidthSmoother.ProcessBlock(mWidthBuffer, n);
     }
     else
     {
-        std::fill(mWidthBuffer, mWidthBuffer + n, 0.0f);
+        if (!skip)
+            std::fill(mWidthBuffer, mWidthBuffer + n, 0.0f);
         mPingPongSmoother.SetTarget(Modulated(kStereoWidthPP, ioContext, 7));
         if (skip)
             mPingPongSmoother.Advance(mPingPongBuffer, n);
@@ -312,11 +343,23 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
         mWetSmoother.Advance(mWetGain, n);
     else
         mWetSmoother.ProcessBlock(mWetGain, n);
-    for (uint32_t i = 0; i < n && !skip; ++i)
+    if (!skip)
     {
-        const float s = mWetGain[i];
-        mDryGain[i] = std::min(std::max(2.0f - s, 0.0f), 1.0f);
-        mWetGain[i] = std::min(std::max(s, 0.0f), 1.0f);
+        // std::min(std::max(x, 0), 1) lane by lane: each limit only when strictly past it.
+        float* wetGain = mWetGain;
+        float* dryGain = mDryGain;
+        simd::ForEachLane(n,
+                          [=]<typename T>(uint32_t inI)
+                          {
+                              const auto limit = [](T inX)
+                              {
+                                  const T low = simd::Select(inX < T(0.0f), T(0.0f), inX);
+                                  return simd::Select(T(1.0f) < low, T(1.0f), low);
+                              };
+                              const T s = simd::Load<T>(wetGain + inI);
+                              simd::Store(dryGain + inI, limit(T(2.0f) - s));
+                              simd::Store(wetGain + inI, limit(s));
+                          });
     }
 
     // 8, 9. Feedback and the rate-limited tone filters.
@@ -335,6 +378,13 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
         mLowPass = ToneFilter::ToneLowPass(mLowPassFreq, mSampleRate);
     }
 
+    // Every target above came from the parameters alone: while they and the tempo stay, the
+    // next block would set the same ones.
+    mTargetsFromParams = true;
+    mTargetTempo = mTempo;
+    for (uint32_t channel = 2; channel <= 9 && mTargetsFromParams; ++channel)
+        mTargetsFromParams = !IsModulationConnected(ioContext, channel);
+
     float* outL = ioContext.Output(0);
     float* outR = ioContext.Output(1);
     if (skip)
@@ -351,9 +401,10 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
         const auto dn = static_cast<int32_t>(d);
         const float dR = (1.0f + mWidthBuffer[0]) * d;
         const auto nR = static_cast<int32_t>(dR);
+        // No early exit, so the loop vectorises.
         bool steady = true;
         for (uint32_t i = 1; i < n; ++i)
-            steady = steady && mDelayBuffer[i] == d && mWidthBuffer[i] == mWidthBuffer[0];
+            steady &= (mDelayBuffer[i] == d) & (mWidthBuffer[i] == mWidthBuffer[0]);
         const auto count = static_cast<int32_t>(n);
         if (steady && dn >= count && nR >= count && dn <= mLeft.GetSize() && nR <= mRight.GetSize())
         {
@@ -445,14 +496,27 @@ float Delay::RunStereoBlock(uint32_t inCount, int32_t inLeftDelay, int32_t inRig
         mHighPassState[c] = high;
         mLowPassState[c] = low;
     }
-    for (uint32_t i = 0; i < n; ++i)
-        mLeft.Write(yL[i] * inFeedback + inLeft[i]);
-    for (uint32_t i = 0; i < n; ++i)
-        mRight.Write(yR[i] * inFeedback + inRight[i]);
     float peak = 0.0f;
     if (inTracking)
         for (uint32_t i = 0; i < n; ++i)
             peak = PeakOf(PeakOf(PeakOf(PeakOf(peak, echoL[i]), echoR[i]), yL[i]), yR[i]);
+    // The echoes are spent: their buffers take what goes back into the lines.
+    const float feedback = inFeedback;
+    const float* const inputs[2] = {inLeft, inRight};
+    for (uint32_t c = 0; c < 2; ++c)
+    {
+        float* send = mEchoes[c];
+        const float* y = mFiltered[c];
+        const float* x = inputs[c];
+        simd::ForEachLane(n,
+                          [&]<typename T>(uint32_t inI)
+                          {
+                              simd::Store(send + inI, simd::Load<T>(y + inI) * T(feedback) +
+                                                          simd::Load<T>(x + inI));
+                          });
+    }
+    mLeft.WriteRun(echoL, n);
+    mRight.WriteRun(echoR, n);
     const float* wet = mWetGain;
     const float* dry = mDryGain;
     simd::ForEachLane(n,

@@ -108,6 +108,9 @@ public:
 
 private:
     float Modulated(uint32_t inParam, const ModuleProcessContext& inContext, uint32_t inChannel);
+    // Asleep and nothing would move in a skipped block: targets from unchanged parameters,
+    // settled smoothers, no modulation input.
+    bool IsSteadyAsleep(const ModuleProcessContext& inContext) const;
     // The block's delay in samples: free or synced time, fine offset and vibrato, clamped to
     // the line.
     float DelayTarget(const ModuleProcessContext& inContext);
@@ -144,6 +147,8 @@ private:
     bool mSynced = false;
     int32_t mSyncType = 0;
     bool mInterpolated = false;
+    bool mTargetsFromParams = false;
+    float mTargetTempo = 0.0f;
 
     SmootherInterpLPF mPingPongSmoother{0.002};
     SmootherInterpLPF mWetSmoother{0.002};

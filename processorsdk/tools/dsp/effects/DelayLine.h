@@ -73,6 +73,27 @@ public:
             mWritePosition = 0;
     }
 
+    // The state inCount calls of Write leave, one contiguous copy per stretch up to the wrap.
+    void WriteRun(const T* inValues, uint32_t inCount)
+    {
+        if (mSize <= 0)
+            return;
+        uint32_t done = 0;
+        while (done < inCount)
+        {
+            const uint32_t room = static_cast<uint32_t>(mSize - mWritePosition);
+            const uint32_t count = inCount - done < room ? inCount - done : room;
+            std::memcpy(mData + mWritePosition, inValues + done, count * sizeof(T));
+            const int32_t end = mWritePosition + static_cast<int32_t>(count);
+            // Write moves the unwritten start along once the write position reaches it.
+            if (mUnwrittenStart >= mWritePosition && mUnwrittenStart < end &&
+                mUnwrittenStart < mUnwrittenEnd)
+                mUnwrittenStart = end < mUnwrittenEnd ? end : mUnwrittenEnd;
+            mWritePosition = end >= mSize ? 0 : end;
+            done += count;
+        }
+    }
+
     // The sample at integer delay inDelay (fill value while unwritten). Any integer folds.
     T Read(int32_t inDelay) const
     {
@@ -105,6 +126,17 @@ public:
         mData[mWritePosition] = inValue;
         const int32_t next = mWritePosition + 1;
         mWritePosition = next < mSize ? next : 0;
+    }
+
+    // ReadRun for a fully written line and inCount <= inDelay <= size, as up to two copies.
+    void ReadWrittenRun(int32_t inDelay, uint32_t inCount, T* outValues) const
+    {
+        int32_t p = mWritePosition - inDelay;
+        p += p < 0 ? mSize : 0;
+        const uint32_t room = static_cast<uint32_t>(mSize - p);
+        const uint32_t first = inCount < room ? inCount : room;
+        std::memcpy(outValues, mData + p, first * sizeof(T));
+        std::memcpy(outValues + first, mData, (inCount - first) * sizeof(T));
     }
 
     // What Read(inDelay) gives in each of the next inCount sample steps (one write per step),

@@ -186,10 +186,14 @@ bool Reverb::ProcessBlock(ModuleProcessContext& ioContext)
     ModuleProcessContext coreContext = MakeChildContext(
         ioContext, coreInputs, coreConnected, ReverbPlateCore::kNumInputs, coreOutputs, 2);
     using Silence = DattorroCore::ESilence;
-    GetCore().SetSilence(skip     ? Silence::kSkipping
-                         : silent ? Silence::kTracking
-                                  : Silence::kSounding);
-    const bool coreRan = RunModuleBlock(GetCore(), coreContext);
+    bool coreRan = false;
+    if (!skip || !GetCore().SkipAsleepBlock(coreContext))
+    {
+        GetCore().SetSilence(skip     ? Silence::kSkipping
+                             : silent ? Silence::kTracking
+                                      : Silence::kSounding);
+        coreRan = RunModuleBlock(GetCore(), coreContext);
+    }
 
     // 3, 4. Wet angle and cross-mix per sample.
     mAngleSmoother.SetTarget(OwnModulated(kWet, ioContext, 2) * kHalfPi);

@@ -5,8 +5,9 @@
 // stayed below its flush threshold for as long as it can hold audio, the effect clears that
 // memory (the tail left is far below hearing) and, while the input stays exactly zero, skips its
 // audio work and writes zeros. What runs whatever the input (modulator phases, smoothers) keeps
-// running, so the block that wakes it starts from the state an always-running effect has: the
-// same phases and zeros in memory.
+// running or, where it is a function of the frames run and nothing else moves (the plate's
+// modulators), only counts the frames, so the block that wakes it starts from the state an
+// always-running effect has: the same phases and zeros in memory.
 //
 // The memory is cleared whether or not skipping is allowed; with skipping off the effect
 // processes the silent blocks in full, which is how tests prove the skip changes no bit.

@@ -88,6 +88,47 @@ TEST(EffectsDelayLine, ClearAfterWrapReadsSilenceAndRefillsOneByOne)
         EXPECT_EQ(line.Read(d), 3.0f) << d;
 }
 
+// A run of writes leaves what the same writes one by one leave: samples, write position and
+// the unwritten region, from a fresh line, after a clear mid-line, across one and many wraps.
+TEST(EffectsDelayLine, WriteRunEqualsWritesOneByOne)
+{
+    struct Row
+    {
+        int32_t size;
+        uint32_t before; // single writes before the clear
+        bool clear;
+        uint32_t lead;   // single writes after it
+        uint32_t run;
+    };
+    const Row rows[] = {{16, 0, false, 0, 5},  {16, 0, false, 3, 13}, {16, 0, false, 3, 14},
+                        {16, 20, true, 5, 7},  {16, 20, true, 5, 11}, {16, 20, true, 0, 40},
+                        {7, 3, false, 2, 30},  {1, 0, false, 0, 3},   {16, 9, true, 16, 4}};
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(::testing::Message() << "size " << row.size << " before " << row.before
+                                          << " lead " << row.lead << " run " << row.run);
+        const std::vector<float> samples = Talvesk::Test::WhiteNoise(row.run, 11, 0.5);
+        DelayLine lines[2];
+        for (DelayLine& line : lines)
+        {
+            line.Resize(row.size);
+            for (uint32_t i = 0; i < row.before; ++i)
+                line.Write(static_cast<float>(i + 1));
+            if (row.clear)
+                line.Clear();
+            for (uint32_t i = 0; i < row.lead; ++i)
+                line.Write(-static_cast<float>(i + 1));
+        }
+        lines[0].WriteRun(samples.data(), row.run);
+        for (const float x : samples)
+            lines[1].Write(x);
+        EXPECT_EQ(lines[0].GetWritePosition(), lines[1].GetWritePosition());
+        EXPECT_EQ(lines[0].IsFullyWritten(), lines[1].IsFullyWritten());
+        for (int32_t d = 0; d <= row.size; ++d)
+            EXPECT_EQ(lines[0].Read(d), lines[1].Read(d)) << "delay " << d;
+    }
+}
+
 TEST(EffectsDelayLine, AllpassReadKeepsItsState)
 {
     DelayLine line = FilledLine(8, {1.0f, 2.0f, 3.0f});
