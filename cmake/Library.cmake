@@ -119,15 +119,25 @@ endmacro()
 # absolute path, so a group compiled in another checkout (a fresh clone, a worktree) never hit the
 # compiler cache. Ours include them by their path relative to the group file, which is the same in
 # every checkout. As with CMake's, a source with compile settings of its own compiles alone.
+# The groups are formed at the end of the calling folder's CMakeLists.txt, from the sources the
+# target has then (a folder may still move sources to other targets after the call). Grouped
+# sources leave the target's source list rather than being marked header-only: a source property
+# would hold for every target of the folder that compiles the same file.
 set(KV_UNITY_SIZE 16 CACHE STRING "Most files compiled together in one unity group")
 function(kv_unity target root)
     if(NOT KV_UNITY OR NOT target IN_LIST KV_UNITY_TARGETS)
         return()
     endif()
+    cmake_language(EVAL CODE
+        "cmake_language(DEFER CALL _kv_unity_groups [[${target}]] [[${root}]])")
+endfunction()
+
+function(_kv_unity_groups target root)
     get_target_property(_srcs ${target} SOURCES)
-    list(SORT _srcs)
+    set(_sorted ${_srcs})
+    list(SORT _sorted)
     set(_keys "")
-    foreach(s ${_srcs})
+    foreach(s ${_sorted})
         if(NOT s MATCHES "\\.cpp$" OR NOT s MATCHES "^${root}/")
             continue()
         endif()
@@ -178,10 +188,10 @@ function(kv_unity target root)
         endforeach()
         # Rewritten only when the content changes, so a re-configure rebuilds nothing.
         file(CONFIGURE OUTPUT ${_out} CONTENT "${_content}" @ONLY)
-        set_source_files_properties(${_files_${_group}} TARGET_DIRECTORY ${target}
-            PROPERTIES HEADER_FILE_ONLY ON)
-        target_sources(${target} PRIVATE ${_out})
+        list(REMOVE_ITEM _srcs ${_files_${_group}})
+        list(APPEND _srcs ${_out})
     endforeach()
+    set_property(TARGET ${target} PROPERTY SOURCES ${_srcs})
     # GCC takes a file included into a group for a header, and a test fixture of a file-local
     # type for a header's type with internal linkage: true of headers, not of these files.
     target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
