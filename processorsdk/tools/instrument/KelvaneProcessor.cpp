@@ -286,7 +286,7 @@ float KelvaneProcessor::GetParamNormalized(uint32_t inId)
 
 void KelvaneProcessor::OnProcessingSetup(float inSampleRate, uint32_t inBlockSize)
 {
-    mOscillatorRestMask = 0;
+    mOscillatorsRest = false;
     SetupSmoothers(inSampleRate, inBlockSize);
 
     mOversampling = inSampleRate < kOversamplingLimit;
@@ -441,7 +441,7 @@ void KelvaneProcessor::WireModules()
 
 void KelvaneProcessor::OnReset(bool /*inHard*/)
 {
-    mOscillatorRestMask = 0;
+    mOscillatorsRest = false;
     ClearHeldNotes();
     KelvaneExpressionManager::Reset();
     KelvaneVoiceManager::Reset();

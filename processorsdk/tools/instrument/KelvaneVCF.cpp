@@ -96,8 +96,6 @@ void KelvaneVCF::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
 
     float* channels[eWorkCount];
     dsp::AllocateBlockBuffers<eWorkCount>(inBlockSize, mWorkStorage, channels);
-    mEnvAmountFill = {};
-    mCutoffPathFill = {};
     mWorkStride = dsp::RoundedBlockSize(inBlockSize);
 }
 
@@ -195,9 +193,8 @@ bool KelvaneVCF::PrepareBlock(dsp::ModuleProcessContext& ioContext)
     mCutoffPathSmoother.SetTarget(path);
     if (frames > 0)
     {
-        dsp::ProcessBlockOnce(mEnvAmountSmoother, Work(eWorkEnvAmount), frames, mEnvAmountFill);
-        dsp::ProcessBlockOnce(mCutoffPathSmoother, Work(eWorkCutoffPath), frames,
-                              mCutoffPathFill);
+        mEnvAmountSmoother.ProcessBlock(Work(eWorkEnvAmount), frames);
+        mCutoffPathSmoother.ProcessBlock(Work(eWorkCutoffPath), frames);
     }
     mResSmoother.SetTarget(resonance);
     mBlockResonance = mResSmoother.NextValue();
