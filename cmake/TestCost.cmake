@@ -4,17 +4,18 @@
 # Used at configure time and in CTest's script mode (GTestSuitesAdd.cmake), so it reads the file
 # itself.
 set(KV_SLOW_TESTS_FILE ${CMAKE_CURRENT_LIST_DIR}/SlowTests.txt)
+# _kv_slow_tests(<out var>): the list's entries, as "<seconds> <name>" lines.
+function(_kv_slow_tests out)
+    file(STRINGS "${KV_SLOW_TESTS_FILE}" _lines REGEX "^[0-9]+ ")
+    set(${out} "${_lines}" PARENT_SCOPE)
+endfunction()
+
 function(kv_slow_test_cost name out)
     set(_cost 0)
     if(ARGC GREATER 2)
         set(_cost ${ARGV2})
     endif()
-    if(NOT DEFINED KV_SLOW_TESTS)
-        file(STRINGS "${KV_SLOW_TESTS_FILE}" _lines REGEX "^[0-9]+ ")
-        set(KV_SLOW_TESTS "${_lines}" PARENT_SCOPE)
-    else()
-        set(_lines "${KV_SLOW_TESTS}")
-    endif()
+    _kv_slow_tests(_lines)
     foreach(_line ${_lines})
         if(_line MATCHES "^([0-9]+) (.+)$" AND CMAKE_MATCH_2 STREQUAL name)
             math(EXPR _cost "40 + ${CMAKE_MATCH_1}")
@@ -30,7 +31,7 @@ endfunction()
 # the programs on a virtual X server. It carries the "threads" label, so the threaded runs order
 # their slow tests the same way.
 function(kv_add_slow_tests_anchor)
-    file(STRINGS "${KV_SLOW_TESTS_FILE}" _lines REGEX "^[0-9]+ ")
+    _kv_slow_tests(_lines)
     set(_names "")
     foreach(_line ${_lines})
         if(_line MATCHES "^[0-9]+ (.+)$")
