@@ -175,6 +175,9 @@ TEST(KelvanePresetLoad, TheChordStruckAfterALoadSoundsWhereverTheLoadsStepsLand)
                 for (uint32_t b = 0; b < strikeBlocks; ++b)
                     rig.Block();
                 EXPECT_NEAR(SteadyLevelDb(rig), reference, 3.0);
+                // A non-finite block is replaced by silence and resets the engine: the chord
+                // would be gone without a sound.
+                EXPECT_EQ(rig.Adapter().GetNonFiniteOutputCount(), 0u);
             }
         }
     }
