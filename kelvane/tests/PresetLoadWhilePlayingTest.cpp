@@ -308,7 +308,8 @@ TEST_P(PresetLoadWhilePlaying, TheSlotFadesOutAroundTheLoadAndTheNewPresetSounds
     const Measured loaded = Measure(player.Output(struck + settle, window), rate);
     // Level within 3 dB of the new preset's own render; every octave band holding at least a
     // thousandth of the energy within 6 dB of its share there.
-    EXPECT_NEAR(loaded.mRmsDb, reference.mRmsDb, 3.0);
+    EXPECT_NEAR(loaded.mRmsDb, reference.mRmsDb, 3.0)
+        << "load over frames " << loadStart << " to " << loadEnd << ", struck at " << struck;
     for (size_t band = 0; band < reference.mBandsDb.size(); ++band)
     {
         if (reference.mBandsDb[band] > -30.0)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -378,6 +379,71 @@ TEST(SmootherBlockTest, BlocksOfOtherLengthsStayInsideTheBuffer)
             EXPECT_NEAR(srl.current, 0.01f * static_cast<float>(length), 1e-5f);
         }
     }
+}
+
+// A buffer filled through ProcessBlockOnce holds, after every block, what ProcessBlock writes:
+// a settled value kept from an earlier block, but a fresh fill after a ramp, a new target (+0
+// then -0 included), a longer block, or a ramp's end still to take.
+TEST(SmootherBlockTest, FillingOnceLeavesWhatEveryBlockWouldWrite)
+{
+    constexpr unsigned kMax = 16;
+    // Per block: a new target (NaN: none) and the block length.
+    struct Step
+    {
+        float target;
+        unsigned count;
+    };
+    const std::vector<Step> script = {
+        {0.5f, 8},  {NAN, 8},  {NAN, 8},  {NAN, 16}, {0.25f, 16}, {NAN, 16}, {NAN, 16},
+        {NAN, 4},   {NAN, 16}, {0.0f, 8}, {NAN, 8},  {-0.0f, 8},  {NAN, 8},  {0.7f, 12},
+        {0.25f, 4}, {NAN, 16}, {NAN, 16}, {NAN, 16}, {NAN, 16},   {NAN, 16}, {NAN, 16},
+    };
+    const auto run = [&](auto inMake)
+    {
+        auto once = inMake();
+        auto every = inMake();
+        SettledFill fill;
+        std::vector<float> kept(kMax, 9.0f);
+        std::vector<float> fresh(kMax, 9.0f);
+        for (size_t b = 0; b < script.size(); ++b)
+        {
+            const Step& step = script[b];
+            if (!std::isnan(step.target))
+            {
+                once.SetTarget(step.target);
+                every.SetTarget(step.target);
+            }
+            ProcessBlockOnce(once, kept.data(), step.count, fill);
+            every.ProcessBlock(fresh.data(), step.count);
+            for (unsigned i = 0; i < step.count; ++i)
+                ASSERT_EQ(std::bit_cast<uint32_t>(kept[i]), std::bit_cast<uint32_t>(fresh[i]))
+                    << "block " << b << " sample " << i;
+            ASSERT_EQ(once.current, every.current) << "block " << b;
+        }
+    };
+    run([]
+        {
+            SmootherSRL s(0.001f);
+            s.sampleRate = 20000.0f;
+            s.UpdateCoefficients();
+            return s;
+        });
+    run([]
+        {
+            SmootherLPF s(0.0005);
+            s.sampleRate = 20000.0;
+            s.UpdateCoefficients();
+            return s;
+        });
+    run([]
+        {
+            SmootherInterpLPF s(0.0005);
+            s.sampleRate = 20000.0;
+            s.UpdateCoefficients();
+            s.interpSteps = 8;
+            s.invInterpSteps = 1.0 / 8.0;
+            return s;
+        });
 }
 
 TEST(SmootherBlockTest, RenderingAllocatesNothing)

@@ -312,4 +312,48 @@ void SmootherInterpLPF::Advance(float* ioScratch, unsigned inCount)
     interpTarget = target;
     current = std::fabs(dev) < snap ? rampValue : rampValue + dev;
 }
+// ---- settled fills ----
+
+namespace
+{
+// inFillOnly: a settled ProcessBlock would do nothing but the fill.
+template <typename S>
+void FillOnce(S& ioSmoother, float* outValues, unsigned inCount, SettledFill& ioFill,
+              bool inFillOnly)
+{
+    if (ioSmoother.current == ioSmoother.target)
+    {
+        const auto value = static_cast<float>(ioSmoother.target);
+        if (!inFillOnly || !ioFill.Holds(value, inCount))
+        {
+            ioSmoother.ProcessBlock(outValues, inCount);
+            ioFill.bits = std::bit_cast<uint32_t>(value);
+            ioFill.frames = inCount;
+        }
+        return;
+    }
+    ioSmoother.ProcessBlock(outValues, inCount);
+    ioFill.frames = 0;
+}
+} // namespace
+
+void ProcessBlockOnce(SmootherSRL& ioSmoother, float* outValues, unsigned inCount,
+                      SettledFill& ioFill)
+{
+    FillOnce(ioSmoother, outValues, inCount, ioFill, true);
+}
+
+void ProcessBlockOnce(SmootherLPF& ioSmoother, float* outValues, unsigned inCount,
+                      SettledFill& ioFill)
+{
+    FillOnce(ioSmoother, outValues, inCount, ioFill, true);
+}
+
+void ProcessBlockOnce(SmootherInterpLPF& ioSmoother, float* outValues, unsigned inCount,
+                      SettledFill& ioFill)
+{
+    // A ramp retargeted onto the current value still has its end to take.
+    FillOnce(ioSmoother, outValues, inCount, ioFill,
+             ioSmoother.interpTarget == ioSmoother.target);
+}
 } // namespace Talvesk::dsp

@@ -3,6 +3,7 @@
 // changes and control signals do not step. Owners hold them by value (often one per voice),
 // configure the public fields, call UpdateCoefficients, and tick them per sample / per block
 // (NextValue) or render a whole block (ProcessBlock). Nothing here allocates.
+#include <bit>
 #include <cstdint>
 
 namespace Talvesk::dsp
@@ -82,6 +83,29 @@ protected:
 
     double mPole = 0.0;
 };
+
+// The constant a settled smoother last filled a block buffer with. An owner that alone writes
+// the buffer keeps one beside it and skips a fill that would write the same values again.
+struct SettledFill
+{
+    uint32_t bits = 0;
+    uint32_t frames = 0; // 0: the buffer holds no known constant
+
+    bool Holds(float inValue, uint32_t inFrames) const
+    {
+        return frames != 0 && inFrames <= frames && bits == std::bit_cast<uint32_t>(inValue);
+    }
+};
+
+// ProcessBlock into outValues, unless the smoother stands at its target and ioFill says that
+// outValues already holds it for inCount values; ioFill then tells what the buffer holds.
+void ProcessBlockOnce(SmootherSRL& ioSmoother, float* outValues, unsigned inCount,
+                      SettledFill& ioFill);
+void ProcessBlockOnce(SmootherLPF& ioSmoother, float* outValues, unsigned inCount,
+                      SettledFill& ioFill);
+class SmootherInterpLPF;
+void ProcessBlockOnce(SmootherInterpLPF& ioSmoother, float* outValues, unsigned inCount,
+                      SettledFill& ioFill);
 
 // A new target is first ramped linearly over interpSteps samples (one block); the one-pole
 // follows the ramp, so block-rate targets give smooth audio-rate curves.

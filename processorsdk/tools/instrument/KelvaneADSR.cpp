@@ -90,6 +90,8 @@ void KelvaneADSR::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
         inBlockSize > 0 ? 1.0 / static_cast<double>(inBlockSize) : 1.0;
     float* channel = nullptr;
     dsp::AllocateBlockBuffers<1>(inBlockSize, mSustainStorage, &channel);
+    mSustainFill = {};
+    mHeldOutput = nullptr;
 }
 
 void KelvaneADSR::Reset(bool /*inHard*/)
@@ -160,6 +162,7 @@ KelvaneADSR::Prologue KelvaneADSR::BeginLanes(dsp::ModuleProcessContext& ioConte
     float* sustain = mSustainStorage.empty() ? nullptr : mSustainStorage.data();
     if (sustain == nullptr || n > mSustainStorage.size())
     {
+        mHeldOutput = nullptr;
         std::memset(out, 0, sizeof(float) * n);
         return Prologue::eFailed;
     }
@@ -176,7 +179,7 @@ KelvaneADSR::Prologue KelvaneADSR::BeginLanes(dsp::ModuleProcessContext& ioConte
     mSustainSmoother.SetTarget(sustainTarget);
     // Before the block is rendered: a settled smoother fills the block with its target.
     const bool sustainSettled = mSustainSmoother.current == mSustainSmoother.target;
-    mSustainSmoother.ProcessBlock(sustain, n);
+    dsp::ProcessBlockOnce(mSustainSmoother, sustain, n, mSustainFill);
 
     mSteps = n;
     if (mControlRate != 0)
@@ -195,12 +198,20 @@ KelvaneADSR::Prologue KelvaneADSR::BeginLanes(dsp::ModuleProcessContext& ioConte
         const float value = mStage == eStageIdle ? 0.0f : std::clamp(sustain[0], 0.0f, 1.0f);
         if (mStage == eStageSustain)
             mLevel = sustain[0];
-        dsp::simd::FillLanes(out, mSteps, value);
+        // The output may still hold this value from the block before.
+        if (out != mHeldOutput || !mHeldFill.Holds(value, mSteps))
+        {
+            dsp::simd::FillLanes(out, mSteps, value);
+            mHeldOutput = out;
+            mHeldFill.bits = std::bit_cast<uint32_t>(value);
+            mHeldFill.frames = mSteps;
+        }
         mLastOutput = value;
         PublishState();
         return Prologue::eDone;
     }
 
+    mHeldOutput = nullptr; // the lanes write the output
     mBlockIncrements = {attackInc, decayInc, releaseInc};
     const auto hi = static_cast<float>(mPhase);
     mLane.stage = static_cast<float>(mStage);

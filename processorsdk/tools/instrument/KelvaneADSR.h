@@ -16,7 +16,9 @@
 //   unless "HardRetrig" is on.
 // - Per block: PrepareBlock then ProcessBlock with up to 4 inputs (modulation of "Attack",
 //   "Decay", "Sustain", "Release", first sample, only when connected) and 1 output, the envelope
-//   0..1 per sample (with "ControlRate" on only the first sample is written).
+//   0..1 per sample (with "ControlRate" on only the first sample is written). Nothing else may
+//   write the output buffer between blocks: a held or finished stage leaves it as it stands when
+//   it already holds the block's value.
 // - IsFinished(): the gate is closed and the stage is idle (also published as "OutState" 0).
 // - To silence a voice at once: Reset(false) and SetSetupChanged(true).
 #include "processorsdk/tools/dsp/BlockBuffers.h"
@@ -124,6 +126,11 @@ private:
     float mDecayFactor = 1.0f;
     float mReleaseFactor = 1.0f;
     dsp::SmootherInterpLPF mSustainSmoother{0.01};
+    dsp::SettledFill mSustainFill; // what the sustain buffer holds (only its smoother writes it)
+    // The output buffer a held or finished stage last filled, and with what: the owner's output
+    // buffers keep what the envelope wrote until its next block.
+    const float* mHeldOutput = nullptr;
+    dsp::SettledFill mHeldFill;
     dsp::simd::Isa mIsa = dsp::simd::Isa::eSse2;
     uint32_t mSteps = 0;
     std::array<double, 3> mBlockIncrements{}; // attack, decay, release of this block

@@ -2,7 +2,8 @@
 // The envelope's per-sample work for several voices side by side, one voice per lane and C
 // registers of lanes. Every lane evaluates the curves of all stages and keeps the one of its own
 // stage by masks, so no branch depends on a voice and no operation mixes lanes: a voice's output
-// does not depend on its lane or its neighbours, nor on the lane width.
+// does not depend on its lane or its neighbours, nor on the lane width. A lone voice (one value
+// at a time) evaluates only its own stage's curve, by the same operations.
 //
 // A template over the lane type: the baseline file instantiates it for F4, the wide file for F8
 // inside its AVX2 region; nothing else includes it.
@@ -84,14 +85,35 @@ template <typename L> struct Kernel
                            Select(isDecay, inc[1][c], Keep(isRelease, inc[2][c])));
                 const L phase = hi[c] + (lo[c] + count[c] * increment);
 
-                const L attack = (FastExp(L(-kAttackRate) * phase) - L(1.0f)) * L(-kAttackScale);
-                const L fall =
-                    L(kFallScale) / (L(1.0f) + FastExp(L(kFallOffset) - phase * L(kFallRate)));
-                const L decay = fall * (L(1.0f) - s) + s;
-                L value = Select(isRelease, fall * level[c], L(0.0f));
-                value = Select(isSustain, s, value);
-                value = Select(isDecay, decay, value);
-                value = Select(isAttack, Select(isInstant, L(1.0f), attack), value);
+                L value(0.0f);
+                if constexpr (kWidth == 1)
+                {
+                    // One voice: only its own stage's curve, the same operations as its lane.
+                    if (isAttack)
+                        value = isInstant ? L(1.0f)
+                                          : (FastExp(L(-kAttackRate) * phase) - L(1.0f)) *
+                                                L(-kAttackScale);
+                    else if (isDecay || isRelease)
+                    {
+                        const L fall = L(kFallScale) /
+                                       (L(1.0f) + FastExp(L(kFallOffset) - phase * L(kFallRate)));
+                        value = isDecay ? fall * (L(1.0f) - s) + s : fall * level[c];
+                    }
+                    else if (isSustain)
+                        value = s;
+                }
+                else
+                {
+                    const L attack =
+                        (FastExp(L(-kAttackRate) * phase) - L(1.0f)) * L(-kAttackScale);
+                    const L fall =
+                        L(kFallScale) / (L(1.0f) + FastExp(L(kFallOffset) - phase * L(kFallRate)));
+                    const L decay = fall * (L(1.0f) - s) + s;
+                    value = Select(isRelease, fall * level[c], L(0.0f));
+                    value = Select(isSustain, s, value);
+                    value = Select(isDecay, decay, value);
+                    value = Select(isAttack, Select(isInstant, L(1.0f), attack), value);
+                }
                 level[c] = Select(Or(isAttack, Or(isDecay, isSustain)), value, level[c]);
                 const L clamped = Clamp(value, L(0.0f), L(1.0f));
                 StoreAligned(&values[c * kWidth], clamped);

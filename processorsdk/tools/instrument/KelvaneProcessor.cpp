@@ -286,7 +286,7 @@ float KelvaneProcessor::GetParamNormalized(uint32_t inId)
 
 void KelvaneProcessor::OnProcessingSetup(float inSampleRate, uint32_t inBlockSize)
 {
-    mOscillatorsRest = false;
+    mOscillatorRestMask = 0;
     SetupSmoothers(inSampleRate, inBlockSize);
 
     mOversampling = inSampleRate < kOversamplingLimit;
@@ -441,7 +441,7 @@ void KelvaneProcessor::WireModules()
 
 void KelvaneProcessor::OnReset(bool /*inHard*/)
 {
-    mOscillatorsRest = false;
+    mOscillatorRestMask = 0;
     ClearHeldNotes();
     KelvaneExpressionManager::Reset();
     KelvaneVoiceManager::Reset();

@@ -262,8 +262,8 @@ private:
                        std::span<const uint32_t> inVoices);
     // Answers true when the host mix is silence for certain.
     bool MixVoices(uint32_t inVoiceFrames, uint32_t inHostFrames);
-    // The oscillators' block: every voice by the module protocol, or, while the whole pool
-    // rests with nothing changed since it was last seen to, only the phase frames each owes.
+    // The oscillators' block: every voice by the module protocol, but those resting with
+    // nothing changed since they were last seen to, which only take the phase frames they owe.
     void RunOscillators(const dsp::ModuleProcessContext& inContext, uint32_t inVoiceFrames);
     // Whether a sounding voice's oscillators or filter take the main LFO (its switches are the
     // same in every voice).
@@ -307,10 +307,11 @@ private:
     bool mModulationsOn = false;
     bool mKeyboardOn = false;
 
-    // Every voice of the polyphony took a self-contained rest block at the last whole run of
-    // the oscillators, with mOscillatorRestWrites parameter writes counted then and blocks of
-    // up to mOscillatorRestFrames frames. Note starts and ends and resets clear it.
-    bool mOscillatorsRest = false;
+    // The voices (bit v) that took a self-contained rest block at a run of the oscillators
+    // with mOscillatorRestWrites parameter writes counted, none of them sounding; each block
+    // since was of at most mOscillatorRestFrames frames. Note starts and ends and resets clear
+    // it.
+    uint32_t mOscillatorRestMask = 0;
     // No voice into a settled decimator, through the effect section switched off.
     bool mRenderSilent = false;
     uint64_t mOscillatorRestWrites = 0;

@@ -188,22 +188,38 @@ void KelvaneProcessor::RunOscillators(const dsp::ModuleProcessContext& inContext
 {
     KelvaneOscillatorCloner& oscillators = GetOscillators();
     const uint64_t writes = GetParamWriteCount();
-    if (mOscillatorsRest && activeVoices.empty() && writes == mOscillatorRestWrites &&
-        inVoiceFrames <= mOscillatorRestFrames)
+    if (writes != mOscillatorRestWrites || inVoiceFrames > mOscillatorRestFrames)
+        mOscillatorRestMask = 0;
+    // A voice that rested on its own at a run with the same writes (and no note change since)
+    // rests again: it takes its frames without the protocol. The others run as usual.
+    std::array<uint32_t, kVoices> run{};
+    uint32_t count = 0;
+    for (const uint32_t v : polyphonyVoices)
     {
-        for (const uint32_t v : polyphonyVoices)
+        if (((mOscillatorRestMask >> v) & 1u) != 0)
             oscillators.GetVoice(v).DeferRest(inVoiceFrames);
-        return;
+        else
+            run[count++] = v;
     }
+    if (count == 0)
+        return;
     oscillators.ProcessVoices(ModuleContext(inContext, mOscInputs, 16 * kVoices,
                                             mOscOutputs.data(), 2 * kVoices, inVoiceFrames),
-                              polyphonyVoices);
-    bool rest = activeVoices.empty();
-    for (const uint32_t v : polyphonyVoices)
-        rest = rest && oscillators.GetVoice(v).IsRestSelfContained();
-    mOscillatorsRest = rest;
+                              std::span<const uint32_t>(run.data(), count));
+    uint32_t added = 0;
+    for (uint32_t k = 0; k < count; ++k)
+    {
+        const uint32_t v = run[k];
+        if (oscillators.GetVoice(v).IsRestSelfContained() && !activeVoices.Contains(v))
+            added |= 1u << v;
+    }
+    // The frames a deferred block may take are at most those every resting voice last zeroed.
+    if (mOscillatorRestMask == 0)
+        mOscillatorRestFrames = inVoiceFrames;
+    else if (added != 0)
+        mOscillatorRestFrames = std::min(mOscillatorRestFrames, inVoiceFrames);
+    mOscillatorRestMask |= added;
     mOscillatorRestWrites = writes;
-    mOscillatorRestFrames = inVoiceFrames;
 }
 
 void KelvaneProcessor::UpdatePitches()
@@ -318,7 +334,7 @@ void KelvaneProcessor::SetGeneratorGates(uint32_t inVoice, float inValue)
 void KelvaneProcessor::OnStartVoice(uint32_t inVoice, const engine::NoteInfo& inNote,
                                     bool inLegato)
 {
-    mOscillatorsRest = false;
+    mOscillatorRestMask = 0;
     if (inVoice >= kVoices)
         return;
     EngineParam(KelvaneParam::kFirstDispersionLed + inVoice).SetNormalized(1.0f);
@@ -387,7 +403,7 @@ void KelvaneProcessor::OnReleaseVoice(uint32_t inVoice)
 
 void KelvaneProcessor::OnKillVoice(uint32_t inVoice)
 {
-    mOscillatorsRest = false;
+    mOscillatorRestMask = 0;
     if (inVoice >= kVoices)
         return;
     for (KelvaneADSR* envelope :
@@ -400,7 +416,7 @@ void KelvaneProcessor::OnKillVoice(uint32_t inVoice)
 
 void KelvaneProcessor::OnVoiceEnded(uint32_t inVoice)
 {
-    mOscillatorsRest = false;
+    mOscillatorRestMask = 0;
     if (inVoice >= kVoices)
         return;
     KelvaneExpressionManager::OnVoiceEnded(inVoice, voices[inVoice].noteInfo.channel);

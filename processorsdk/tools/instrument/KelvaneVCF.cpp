@@ -96,6 +96,8 @@ void KelvaneVCF::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
 
     float* channels[eWorkCount];
     dsp::AllocateBlockBuffers<eWorkCount>(inBlockSize, mWorkStorage, channels);
+    mEnvAmountFill = {};
+    mCutoffPathFill = {};
     mWorkStride = dsp::RoundedBlockSize(inBlockSize);
 }
 
@@ -193,8 +195,9 @@ bool KelvaneVCF::PrepareBlock(dsp::ModuleProcessContext& ioContext)
     mCutoffPathSmoother.SetTarget(path);
     if (frames > 0)
     {
-        mEnvAmountSmoother.ProcessBlock(Work(eWorkEnvAmount), frames);
-        mCutoffPathSmoother.ProcessBlock(Work(eWorkCutoffPath), frames);
+        dsp::ProcessBlockOnce(mEnvAmountSmoother, Work(eWorkEnvAmount), frames, mEnvAmountFill);
+        dsp::ProcessBlockOnce(mCutoffPathSmoother, Work(eWorkCutoffPath), frames,
+                              mCutoffPathFill);
     }
     mResSmoother.SetTarget(resonance);
     mBlockResonance = mResSmoother.NextValue();

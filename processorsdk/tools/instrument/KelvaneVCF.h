@@ -166,6 +166,9 @@ private:
     dsp::SmootherLPF mResSmoother{0.03};
     dsp::SmootherInterpLPF mEnvAmountSmoother{0.01};
     dsp::SmootherInterpLPF mCutoffPathSmoother{0.01};
+    // What the two smoothed work buffers hold (only their smoothers write them).
+    dsp::SettledFill mEnvAmountFill;
+    dsp::SettledFill mCutoffPathFill;
 
     // Work buffers live at offsets of one storage so a copied voice owns its own.
     dsp::AlignedFloatVector mWorkStorage;

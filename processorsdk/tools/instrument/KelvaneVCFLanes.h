@@ -2,7 +2,9 @@
 // The voice filter's per-sample work for several voices at once. Per chunk of samples:
 // - the coefficients (cutoff law, dispersion and drift, pre-warp, bounds, tangent, one-pole
 //   coefficients, feedback gain and its limit) of each voice, consecutive samples in the lanes,
-//   so the cost per voice-sample is the same whether one voice sounds or sixteen;
+//   so the cost per voice-sample is the same whether one voice sounds or sixteen; a voice whose
+//   cutoff position holds still through the block (a held note at rest) takes those of its
+//   first sample throughout, the same values without the work;
 // - then the ladder and the DC blocker with one voice per lane, C registers of lanes
 //   (independent chains) interleaved so the latency of the feedback loop is hidden behind the
 //   other chains.
@@ -22,6 +24,37 @@ template <typename L> struct Kernel
     static constexpr uint32_t kWidth = dsp::simd::kLaneWidth<L>;
     static constexpr uint32_t kChunk = 16;
 
+    // The cutoff position of samples inI.. of one voice (as many as T has lanes): the one signal
+    // the coefficients take per sample.
+    template <typename T>
+    [[gnu::always_inline]] static inline T CutoffInput(const VCFLaneVoice& inVoice, uint32_t inI)
+    {
+        using namespace dsp::simd;
+        using Lane = VCFLaneVoice;
+        const auto input = [&](uint32_t inCh) { return Load<T>(inVoice.inputs[inCh] + inI); };
+        return T(inVoice.constants[Lane::ePolyModDepth]) * input(Lane::ePolyMod) +
+               input(Lane::eCutoffPath) + input(Lane::eEnvelope) * input(Lane::eEnvAmount);
+    }
+
+    // Whether the cutoff position holds one value through the block (a held note with its
+    // envelope and smoothers at rest). Values that compare equal give the same coefficients
+    // bit for bit: +0 and -0 both leave the exponential as +0.
+    static bool IsSteady(const VCFLaneVoice& inVoice, uint32_t inFrames)
+    {
+        using namespace dsp::simd;
+        if (inFrames == 0)
+            return false;
+        const float first = CutoffInput<float>(inVoice, 0);
+        uint32_t i = 0;
+        for (; i + kWidth <= inFrames; i += kWidth)
+            if (!AllLanes(CutoffInput<L>(inVoice, i) == L(first)))
+                return false;
+        for (; i < inFrames; ++i)
+            if (!(CutoffInput<float>(inVoice, i) == first))
+                return false;
+        return true;
+    }
+
     // Coefficients g, a and the feedback gain k of samples inI.. of one voice (as many as T has
     // lanes), from its signals and block constants.
     template <typename T>
@@ -31,10 +64,8 @@ template <typename L> struct Kernel
         using namespace dsp::simd;
         using Lane = VCFLaneVoice;
         const auto constant = [&](uint32_t inK) { return T(inVoice.constants[inK]); };
-        const auto input = [&](uint32_t inCh) { return Load<T>(inVoice.inputs[inCh] + inI); };
 
-        T x = constant(Lane::ePolyModDepth) * input(Lane::ePolyMod) + input(Lane::eCutoffPath) +
-              input(Lane::eEnvelope) * input(Lane::eEnvAmount);
+        T x = CutoffInput<T>(inVoice, inI);
         x = Clamp(x, T(-0.66f), T(1.2f));
         // 6.8 x stays within -4.49 .. 8.16, far inside the exponential's safe range.
         T f = T(6.9f) + constant(Lane::eSpanHz) * (ExpWithinRange(T(6.8f) * x) - T(1.0f));
@@ -131,16 +162,36 @@ template <typename L> struct Kernel
 
         // Lane-major work: sample i of lane l at [i][l]. Idle lanes keep g = a = k = 0 and
         // silence, so their states stay at zero; they are never written back.
-        alignas(32) float g[kChunk][N] = {};
-        alignas(32) float a[kChunk][N] = {};
-        alignas(32) float k[kChunk][N] = {};
-        alignas(32) float audio[kChunk][N] = {};
+        alignas(32) float g[kChunk][N];
+        alignas(32) float a[kChunk][N];
+        alignas(32) float k[kChunk][N];
+        alignas(32) float audio[kChunk][N];
         alignas(32) float out[kChunk][N];
+        // Every lane in use (the common case of a full group) leaves none to clear.
+        if (inCount < N)
+        {
+            for (uint32_t i = 0; i < kChunk; ++i)
+                for (uint32_t o = 0; o < N; o += kWidth)
+                {
+                    StoreAligned(&g[i][o], L(0.0f));
+                    StoreAligned(&a[i][o], L(0.0f));
+                    StoreAligned(&k[i][o], L(0.0f));
+                    StoreAligned(&audio[i][o], L(0.0f));
+                }
+        }
         alignas(32) float dcConstants[3][N] = {};
         alignas(32) float states[Lane::eStateCount][N] = {};
+        // A voice whose cutoff stands still takes its first sample's coefficients throughout.
+        bool steady[N] = {};
+        alignas(32) float steadyG[N] = {};
+        alignas(32) float steadyA[N] = {};
+        alignas(32) float steadyK[N] = {};
         for (uint32_t l = 0; l < inCount; ++l)
         {
             const VCFLaneVoice& voice = *inVoices[l];
+            steady[l] = IsSteady(voice, inFrames);
+            if (steady[l])
+                Coefficients<float>(voice, 0, steadyG[l], steadyA[l], steadyK[l]);
             dcConstants[0][l] = voice.constants[Lane::eDcB0];
             dcConstants[1][l] = voice.constants[Lane::eDcB1];
             dcConstants[2][l] = voice.constants[Lane::eDcA1];
@@ -176,13 +227,48 @@ template <typename L> struct Kernel
             const uint32_t grouped = inCount - inCount % kWidth;
             for (uint32_t o = 0; o < grouped; o += kWidth)
             {
+                bool groupSteady = true;
+                for (uint32_t j = 0; j < kWidth; ++j)
+                    groupSteady = groupSteady && steady[o + j];
+                if (groupSteady)
+                {
+                    // The coefficients are the same in every row: only the audio is turned.
+                    const L gRow = LoadAligned<L>(&steadyG[o]);
+                    const L aRow = LoadAligned<L>(&steadyA[o]);
+                    const L kRow = LoadAligned<L>(&steadyK[o]);
+                    for (uint32_t i = 0; i < whole; i += kWidth)
+                    {
+                        L xv[kWidth];
+                        for (uint32_t j = 0; j < kWidth; ++j)
+                            xv[j] = Load<L>(inVoices[o + j]->inputs[Lane::eAudio] + base + i);
+                        Transpose(xv);
+                        for (uint32_t j = 0; j < kWidth; ++j)
+                        {
+                            StoreAligned(&g[i + j][o], gRow);
+                            StoreAligned(&a[i + j][o], aRow);
+                            StoreAligned(&k[i + j][o], kRow);
+                            StoreAligned(&audio[i + j][o], xv[j]);
+                        }
+                    }
+                    continue;
+                }
                 for (uint32_t i = 0; i < whole; i += kWidth)
                 {
                     L gv[kWidth], av[kWidth], kv[kWidth], xv[kWidth];
                     for (uint32_t j = 0; j < kWidth; ++j)
                     {
-                        const VCFLaneVoice& voice = *inVoices[o + j];
-                        Coefficients<L>(voice, base + i, gv[j], av[j], kv[j]);
+                        const uint32_t l = o + j;
+                        const VCFLaneVoice& voice = *inVoices[l];
+                        if (steady[l])
+                        {
+                            gv[j] = L(steadyG[l]);
+                            av[j] = L(steadyA[l]);
+                            kv[j] = L(steadyK[l]);
+                        }
+                        else
+                        {
+                            Coefficients<L>(voice, base + i, gv[j], av[j], kv[j]);
+                        }
                         xv[j] = Load<L>(voice.inputs[Lane::eAudio] + base + i);
                     }
                     Transpose(gv);
@@ -203,8 +289,9 @@ template <typename L> struct Kernel
                 const VCFLaneVoice& voice = *inVoices[l];
                 for (uint32_t i = 0; i < whole; i += kWidth)
                 {
-                    L gv, av, kv;
-                    Coefficients<L>(voice, base + i, gv, av, kv);
+                    L gv(steadyG[l]), av(steadyA[l]), kv(steadyK[l]);
+                    if (!steady[l])
+                        Coefficients<L>(voice, base + i, gv, av, kv);
                     alignas(32) float lanes[3][kWidth];
                     StoreAligned(lanes[0], gv);
                     StoreAligned(lanes[1], av);
@@ -223,13 +310,24 @@ template <typename L> struct Kernel
                 const VCFLaneVoice& voice = *inVoices[l];
                 for (uint32_t i = whole; i < frames; ++i)
                 {
-                    Coefficients<float>(voice, base + i, g[i][l], a[i][l], k[i][l]);
+                    if (steady[l])
+                    {
+                        g[i][l] = steadyG[l];
+                        a[i][l] = steadyA[l];
+                        k[i][l] = steadyK[l];
+                    }
+                    else
+                    {
+                        Coefficients<float>(voice, base + i, g[i][l], a[i][l], k[i][l]);
+                    }
                     audio[i][l] = voice.inputs[Lane::eAudio][base + i];
                 }
             }
 
             for (uint32_t i = 0; i < frames; ++i)
             {
+                // Unrolled, so each chain's states stay in registers across samples.
+#pragma GCC unroll 4
                 for (uint32_t c = 0; c < C; ++c)
                 {
                     const uint32_t o = c * kWidth;
@@ -293,10 +391,23 @@ template <typename L> struct Kernel
         const float dcB1 = ioVoice.constants[Lane::eDcB1];
         const float dcA1 = ioVoice.constants[Lane::eDcA1];
         const float* const audio = ioVoice.inputs[Lane::eAudio];
+        // A cutoff that stands still: one set of coefficients for the whole block.
+        const bool steady = IsSteady(ioVoice, inFrames);
+        if (steady)
+        {
+            float g0 = 0.0f, a0 = 0.0f, k0 = 0.0f;
+            Coefficients<float>(ioVoice, 0, g0, a0, k0);
+            for (uint32_t i = 0; i < kChunk; ++i)
+            {
+                g[i] = g0;
+                a[i] = a0;
+                k[i] = k0;
+            }
+        }
         for (uint32_t base = 0; base < inFrames; base += kChunk)
         {
             const uint32_t frames = inFrames - base < kChunk ? inFrames - base : kChunk;
-            const uint32_t whole = frames - frames % kWidth;
+            const uint32_t whole = steady ? 0 : frames - frames % kWidth;
             for (uint32_t i = 0; i < whole; i += kWidth)
             {
                 L gv, av, kv;
@@ -305,7 +416,7 @@ template <typename L> struct Kernel
                 StoreAligned(a + i, av);
                 StoreAligned(k + i, kv);
             }
-            for (uint32_t i = whole; i < frames; ++i)
+            for (uint32_t i = whole; i < (steady ? 0 : frames); ++i)
                 Coefficients<float>(ioVoice, base + i, g[i], a[i], k[i]);
             for (uint32_t i = 0; i < frames; ++i)
                 ioVoice.out[base + i] = -Ladder<float>(s, y, dc, g[i], a[i], k[i],

@@ -147,6 +147,7 @@ void KelvaneVCO::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     mStride = dsp::RoundedBlockSize(inBlockSize);
     if (inBlockSize == 0)
         mStride = 0;
+    mFills = {};
     mResting = false;
     mZeroedOutput = nullptr;
 
@@ -400,10 +401,12 @@ bool KelvaneVCO::PrepareBlock(ModuleProcessContext& ioContext)
     // A silent voice reads none of these buffers this block: a smoother that stands still need
     // not fill them, one that moves still advances.
     const bool generating = mGenerateOutput;
-    auto tick = [n, generating](auto& ioSmoother, float* outValues)
+    // A settled smoother whose buffer still holds its value from an earlier block need not
+    // fill it again.
+    auto tick = [n, generating](auto& ioSmoother, float* outValues, dsp::SettledFill& ioFill)
     {
         if (generating || ioSmoother.target != ioSmoother.current)
-            ioSmoother.ProcessBlock(outValues, n);
+            dsp::ProcessBlockOnce(ioSmoother, outValues, n, ioFill);
     };
     mLevel1Smoother.SetTarget(Level1(ioContext));
     mLevel2Smoother.SetTarget(Level2(ioContext));
@@ -416,30 +419,31 @@ bool KelvaneVCO::PrepareBlock(ModuleProcessContext& ioContext)
                still(mSawGain1Smoother) && still(mSquareGain1Smoother) &&
                still(mSawGain2Smoother) && still(mSquareGain2Smoother) &&
                still(mTriangleGainSmoother);
-    tick(mLevel1Smoother, Buffer(eBufLevel1));
-    tick(mLevel2Smoother, Buffer(eBufLevel2));
+    tick(mLevel1Smoother, Buffer(eBufLevel1), mFills[eFillLevel1]);
+    tick(mLevel2Smoother, Buffer(eBufLevel2), mFills[eFillLevel2]);
 
     // A waveform switched off keeps running until its gain has glided to 0.
     auto activate = [&tick](dsp::SmootherSRL& ioSmoother, bool inSwitch, dsp::UnitModule& ioShaper,
-                            bool inAlsoNeeded, float* outGain)
+                            bool inAlsoNeeded, float* outGain, dsp::SettledFill& ioFill)
     {
         const bool active = inSwitch || ioSmoother.target != ioSmoother.current;
         const float on = (active || inAlsoNeeded) ? 1.0f : 0.0f;
         if (ioShaper.GetParam(kShaperOn).GetNormalized() != on)
             ioShaper.SetParamNormalized(kShaperOn, on);
-        tick(ioSmoother, outGain);
+        tick(ioSmoother, outGain, ioFill);
         return active;
     };
-    mSaw1Active = activate(mSawGain1Smoother, mSawOn1, mSaw1, false, Buffer(eBufSawGain1));
-    mSquare1Active =
-        activate(mSquareGain1Smoother, mSquareOn1, mSquare1, false, Buffer(eBufSquareGain1));
-    mSquare2Active =
-        activate(mSquareGain2Smoother, mSquareOn2, mSquare2, false, Buffer(eBufSquareGain2));
-    mTriangleActive =
-        activate(mTriangleGainSmoother, mTriangleOn, mTriangle, false, Buffer(eBufTriangleGain));
+    mSaw1Active = activate(mSawGain1Smoother, mSawOn1, mSaw1, false, Buffer(eBufSawGain1),
+                           mFills[eFillSawGain1]);
+    mSquare1Active = activate(mSquareGain1Smoother, mSquareOn1, mSquare1, false,
+                              Buffer(eBufSquareGain1), mFills[eFillSquareGain1]);
+    mSquare2Active = activate(mSquareGain2Smoother, mSquareOn2, mSquare2, false,
+                              Buffer(eBufSquareGain2), mFills[eFillSquareGain2]);
+    mTriangleActive = activate(mTriangleGainSmoother, mTriangleOn, mTriangle, false,
+                               Buffer(eBufTriangleGain), mFills[eFillTriangleGain]);
     // The triangle mix reads the saw 2 output for its leak.
-    mSaw2Active =
-        activate(mSawGain2Smoother, mSawOn2, mSaw2, mTriangleActive, Buffer(eBufSawGain2));
+    mSaw2Active = activate(mSawGain2Smoother, mSawOn2, mSaw2, mTriangleActive,
+                           Buffer(eBufSawGain2), mFills[eFillSawGain2]);
     return true;
 }
 
@@ -494,6 +498,18 @@ void KelvaneVCO::MixOscillator(float* outMix, bool inSawActive, bool inSquareAct
     // Unipolar forms: (1 + saw) / 2 runs 0..1, (1 - pulse) / 2 is 1 on the pulse's low part.
     const float* saw = Buffer(eBufSaw);
     const float* pulse = Buffer(eBufPulse);
+    if (!inSquareActive)
+    {
+        // The pulse's share is a zero (its gain times 0), and adding a zero to the saw's share
+        // (never -0: both its factors are at least +0) leaves it as it is.
+        ForEachLane(inCount,
+                    [=]<typename T>(uint32_t inI)
+                    {
+                        Store(outMix + inI,
+                              0.5f * (Load<T>(inSawGain + inI) * (1.0f + Load<T>(saw + inI))));
+                    });
+        return;
+    }
     const float sawOn = inSawActive ? 1.0f : 0.0f;
     const float squareOn = inSquareActive ? 1.0f : 0.0f;
     ForEachLane(inCount,

@@ -308,6 +308,20 @@ private:
     dsp::SmootherSRL mTriangleGainSmoother{0.001f};
     dsp::SmootherLPF mPulseWidth1Smoother{0.01};
     dsp::SmootherLPF mPulseWidth2Smoother{0.01};
+    // What the level and gain buffers hold from their smoothers' last settled fill (only those
+    // smoothers write them).
+    enum EFill : uint32_t
+    {
+        eFillLevel1,
+        eFillLevel2,
+        eFillSawGain1,
+        eFillSquareGain1,
+        eFillSawGain2,
+        eFillSquareGain2,
+        eFillTriangleGain,
+        eFillCount,
+    };
+    std::array<dsp::SettledFill, eFillCount> mFills{};
 
     float mSampleRate = 0.0f;
     float mInvSampleRate = 0.0f;

@@ -1,6 +1,7 @@
 // The voice filter run side by side: a voice's output is the same in every lane and with any
 // neighbours, both instruction-set paths agree, and nothing decays into denormals.
 #include "processorsdk/tools/instrument/KelvaneVCF.h"
+#include "processorsdk/tools/instrument/KelvaneVCFLaneVoice.h"
 
 #include "processorsdk/tests/instrument/filter/VoiceModuleRig.h"
 #include "processorsdk/tools/dsp/simd/Dispatch.h"
@@ -206,6 +207,75 @@ TEST(KelvaneFilterLanesTest, BaselineAndWidePathsAgreeWithinFloatRounding)
         for (size_t i = 0; i < a.size(); ++i)
             worst = std::max(worst, static_cast<double>(std::fabs(a[i] - b[i])));
         EXPECT_LE(worst, 1e-5 * (1.0 + kt::Peak(a))) << "voice " << v;
+    }
+}
+
+// A voice's signals straight at the lane kernel: a held cutoff (every cutoff input the same
+// through the block) against the same block whose last sample moves, so that the kernel works
+// the coefficients out sample by sample. Each voice's own parameters, one block of inFrames.
+struct KernelVoice
+{
+    KernelVoice(uint32_t inFrames, uint32_t inIndex, bool inMoving)
+        : audio(inFrames), envelope(inFrames, 0.4f), polyMod(inFrames, 0.25f),
+          cutoff(inFrames, 0.1f + 0.01f * static_cast<float>(inIndex)), amount(inFrames, 0.3f),
+          out(inFrames, 0.0f)
+    {
+        for (uint32_t i = 0; i < inFrames; ++i)
+            audio[i] = 0.5f * std::sin(0.05f * static_cast<float>((inIndex + 1) * i));
+        if (inMoving)
+            cutoff.back() -= 0.05f;
+        lane.inputs = {audio.data(), envelope.data(), polyMod.data(), cutoff.data(), amount.data()};
+        lane.out = out.data();
+        lane.constants = {0.2f,  1.0f,    0.5f, 1.0f / 96000.0f, 1e-4f, 0.45f,
+                          3.6f,  2800.0f, 1.0f, 0.99984f,        -0.99984f, -0.99967f};
+        lane.state = {0.01f, -0.02f, 0.03f, -0.01f, 0.02f, 0.0f};
+    }
+    std::vector<float> audio, envelope, polyMod, cutoff, amount, out;
+    vcflanes::VCFLaneVoice lane;
+};
+
+TEST(KelvaneFilterLanesTest, AHeldCutoffGivesTheSampleBySampleOutputInEveryLane)
+{
+    struct Case
+    {
+        uint32_t count;  // voices run together
+        uint32_t probe;  // the held voice among them
+        bool neighboursHeld;
+    };
+    const Case cases[] = {{1, 0, true}, {3, 2, false}, {8, 5, true}, {16, 0, false},
+                          {16, 13, true}, {11, 9, false}};
+    for (const Isa path : SupportedPaths())
+    {
+        for (const uint32_t frames : {88u, 256u, 13u})
+        {
+            for (const Case& c : cases)
+            {
+                SCOPED_TRACE(testing::Message() << Name(path) << " " << frames << " frames, "
+                                                << c.probe << " of " << c.count);
+                std::array<std::vector<float>, 2> probe;
+                std::array<std::array<float, vcflanes::VCFLaneVoice::eStateCount>, 2> state;
+                for (const bool moving : {false, true})
+                {
+                    std::vector<std::unique_ptr<KernelVoice>> voices;
+                    std::vector<vcflanes::VCFLaneVoice*> lanes;
+                    for (uint32_t v = 0; v < c.count; ++v)
+                    {
+                        const bool held = v == c.probe ? !moving : c.neighboursHeld;
+                        voices.push_back(std::make_unique<KernelVoice>(frames, v, !held));
+                        lanes.push_back(&voices.back()->lane);
+                    }
+                    vcflanes::RunLanes(path, lanes.data(), c.count, frames);
+                    probe[moving ? 1 : 0] = voices[c.probe]->out;
+                    state[moving ? 1 : 0] = voices[c.probe]->lane.state;
+                }
+                ASSERT_TRUE(kt::AllFinite(probe[0]));
+                ASSERT_GT(kt::Peak(probe[0]), 1e-3);
+                // The ladder's output lags its input by a sample: every sample but the last
+                // is the same bit for bit.
+                EXPECT_TRUE(std::equal(probe[0].begin(), probe[0].end() - 1, probe[1].begin()));
+                EXPECT_NE(state[0], state[1]);
+            }
+        }
     }
 }
 

@@ -94,6 +94,72 @@ TEST(KelvaneIdleVoices, SilenceInSilenceOutAndThePhasesRunOnForTheNextNote)
     });
 }
 
+// Beside a sounding voice the silent ones rest all the same: their phases move on in closed form,
+// a sound change made while the note sounds still reaches them, and a note started on one of
+// them sounds from the next block.
+TEST(KelvaneIdleVoices, SilentVoicesRestBesideASoundingOne)
+{
+    OnSawRigs([](KelvaneEngineRig& rig, float) {
+        KelvaneProcessor& engine = rig.Engine();
+        KelvaneOscillatorCloner& oscillators = engine.GetOscillators();
+        rig.NoteOn(60);
+        rig.Render(0.1);
+        ASSERT_EQ(engine.activeVoices.size(), 1u);
+        const uint32_t sounding = engine.activeVoices.View()[0];
+        const uint32_t silent = (sounding + 1) % 16;
+
+        std::array<double, 16> start{};
+        std::array<uint64_t, 16> rested{};
+        for (uint32_t v = 0; v < 16; ++v)
+        {
+            start[v] = oscillators.GetVoice(v).GetPhaseGen2().GetPhase();
+            rested[v] = oscillators.GetVoice(v).GetRestBlocks();
+        }
+        const uint32_t blocks = 200;
+        for (uint32_t b = 0; b < blocks; ++b)
+            rig.Block();
+        const double voiceFrames = VoiceFrames(rig);
+        for (uint32_t v = 0; v < 16; ++v)
+        {
+            if (v == sounding)
+                continue;
+            const KelvaneVCO& voice = oscillators.GetVoice(v);
+            EXPECT_EQ(voice.GetRestBlocks() - rested[v], blocks) << "voice " << v;
+            const double travelled =
+                start[v] + static_cast<double>(voice.GetPhaseGen2().GetIncrement()) *
+                               voiceFrames * blocks;
+            EXPECT_LT(CircleDistance(travelled - std::floor(travelled),
+                                     voice.GetPhaseGen2().GetPhase()),
+                      1e-6)
+                << "voice " << v;
+        }
+        EXPECT_EQ(oscillators.GetVoice(sounding).GetRestBlocks(), rested[sounding]);
+
+        // A change while the note sounds: the silent voices take it, then rest again.
+        const float before = oscillators.GetVoice(silent).GetOsc1Frequency();
+        rig.Set("KelvaneVCO_Freq1", 0.45f);
+        rig.Block();
+        const uint64_t afterChange = oscillators.GetVoice(silent).GetRestBlocks();
+        EXPECT_GT(std::fabs(oscillators.GetVoice(silent).GetOsc1Frequency() - before),
+                  1e-3f * before);
+        for (uint32_t b = 0; b < 20; ++b)
+            rig.Block();
+        EXPECT_GE(oscillators.GetVoice(silent).GetRestBlocks() - afterChange, 19u);
+
+        // A second note wakes a resting voice.
+        rig.NoteOn(67);
+        rig.Block();
+        ASSERT_EQ(engine.activeVoices.size(), 2u);
+        const uint32_t woken = engine.activeVoices.View()[0] == sounding
+                                   ? engine.activeVoices.View()[1]
+                                   : engine.activeVoices.View()[0];
+        const uint64_t wokenRested = oscillators.GetVoice(woken).GetRestBlocks();
+        for (uint32_t b = 0; b < 20; ++b)
+            rig.Block();
+        EXPECT_EQ(oscillators.GetVoice(woken).GetRestBlocks(), wokenRested);
+    });
+}
+
 // A resting voice owes its phase advance until it is next needed; a pitch change while nothing
 // sounds must find the owed frames moved on at the old pitch, and only the frames after it at
 // the new one.
