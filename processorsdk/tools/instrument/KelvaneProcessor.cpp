@@ -696,9 +696,14 @@ bool KelvaneProcessor::ProcessBlock(dsp::ModuleProcessContext& ioContext)
 {
     const bool rendered = KelvaneFrame::ProcessBlock(ioContext);
     const engine::LegacyArpeggiatorAdapter& arp = GetArpeggiator();
-    bool glidesSettled = true;
-    for (const auto& smoother : GetGlider().glideSmoothers)
-        glidesSettled = glidesSettled && smoother.current == smoother.target;
+    // An idle block neither starts nor runs a glide: the glides stand as the last check found.
+    bool glidesSettled = WasIdleBlock();
+    if (!glidesSettled)
+    {
+        glidesSettled = true;
+        for (const auto& smoother : GetGlider().glideSmoothers)
+            glidesSettled = glidesSettled && smoother.current == smoother.target;
+    }
     // A block that applied new values can leave work for the next one (a curve rebuilt in
     // Render is read by the next ApplyParameters): only a block with nothing new is a model.
     const uint64_t writes = GetParamWriteCount();
