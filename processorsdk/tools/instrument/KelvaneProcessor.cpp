@@ -695,23 +695,21 @@ dsp::ModuleProcessContext IdleModuleContext(const dsp::ModuleProcessContext& inB
 bool KelvaneProcessor::ProcessBlock(dsp::ModuleProcessContext& ioContext)
 {
     const bool rendered = KelvaneFrame::ProcessBlock(ioContext);
-    const engine::LegacyArpeggiatorAdapter& arp = GetArpeggiator();
-    // An idle block neither starts nor runs a glide: the glides stand as the last check found.
-    bool glidesSettled = WasIdleBlock();
-    if (!glidesSettled)
-    {
-        glidesSettled = true;
-        for (const auto& smoother : GetGlider().glideSmoothers)
-            glidesSettled = glidesSettled && smoother.current == smoother.target;
-    }
     // A block that applied new values can leave work for the next one (a curve rebuilt in
     // Render is read by the next ApplyParameters): only a block with nothing new is a model.
     const uint64_t writes = GetParamWriteCount();
+    const engine::LegacyArpeggiatorAdapter& arp = GetArpeggiator();
     mIdleReady = writes == mIdleWrites && rendered && IsOutputSilent() && activeVoices.empty() &&
                  !mModulationsOn &&
                  (ioContext.midiIn == nullptr || ioContext.midiIn->Size() == 0) &&
                  GetChords().GetOutput().Size() == 0 && arp.GetOutput().Size() == 0 &&
-                 !arp.IsArpOn() && !arp.IsNoteSounding() && glidesSettled;
+                 !arp.IsArpOn() && !arp.IsNoteSounding();
+    // An idle block neither starts nor runs a glide: the glides stand as the last check found.
+    if (mIdleReady && !WasIdleBlock())
+    {
+        for (const auto& smoother : GetGlider().glideSmoothers)
+            mIdleReady = mIdleReady && smoother.current == smoother.target;
+    }
     mIdleWrites = writes;
     mIdleFrames = ioContext.numFrames;
     return rendered;
