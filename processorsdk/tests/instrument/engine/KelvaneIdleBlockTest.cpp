@@ -143,5 +143,45 @@ TEST(KelvaneIdleBlock, AfterIdleStretchesTheOutputEqualsTheAlwaysWholeRenderBitF
         }
     }
 }
+
+// The record tells the plug-in "silent" only for a block of zeros, and says so for the silence
+// between notes, whole or idle, so that the plug-in can leave its output stage out.
+TEST(KelvaneIdleBlock, TheRecordReportsSilenceOnlyForBlocksOfZeros)
+{
+    for (const bool idle : {true, false})
+    {
+        SCOPED_TRACE(idle ? "idle blocks" : "whole blocks");
+        KelvaneEngineRig rig(48000.0f);
+        rig.Engine().SetIdleRendering(idle);
+        rig.ApplySawPatch();
+        uint32_t reportedSilent = 0;
+        uint32_t sounding = 0;
+        const auto play = [&](uint32_t inBlocks)
+        {
+            for (uint32_t b = 0; b < inBlocks; ++b)
+            {
+                rig.Block();
+                bool zeros = true;
+                for (const auto channel : {rig.LastLeft(), rig.LastRight()})
+                    for (const float v : channel)
+                        zeros = zeros && v == 0.0f;
+                if (rig.LastOutputSilent() != 0)
+                {
+                    ++reportedSilent;
+                    EXPECT_TRUE(zeros) << "block " << b;
+                }
+                sounding += zeros ? 0u : 1u;
+            }
+        };
+        play(200);
+        rig.NoteOn(60);
+        play(300);
+        rig.NoteOff(60);
+        play(1500);
+        EXPECT_GT(sounding, 250u);
+        // The release and the decimator settle well within the second half of the silence.
+        EXPECT_GT(reportedSilent, 200u + 750u);
+    }
+}
 } // namespace
 } // namespace Talvesk::Processor::Test
