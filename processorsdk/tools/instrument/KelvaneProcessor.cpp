@@ -729,10 +729,14 @@ bool KelvaneProcessor::RenderIdle(dsp::ModuleProcessContext& ioContext)
         return Render(ioContext);
     const uint32_t voiceFrames = mOversampling ? std::min(2 * frames, mVoiceBlockSize) : frames;
 
+    // A chord generator at rest keeps no time: with no MIDI in, its block changes nothing.
     engine::ChordGenerator& chords = GetChords();
-    dsp::ModuleProcessContext chordContext = IdleModuleContext(ioContext, frames);
-    chordContext.midiIn = ioContext.midiIn;
-    dsp::RunModuleBlock(chords, chordContext);
+    if (!chords.IsAtRest())
+    {
+        dsp::ModuleProcessContext chordContext = IdleModuleContext(ioContext, frames);
+        chordContext.midiIn = ioContext.midiIn;
+        dsp::RunModuleBlock(chords, chordContext);
+    }
     engine::LegacyArpeggiatorAdapter& arp = GetArpeggiator();
     dsp::ModuleProcessContext arpContext = IdleModuleContext(ioContext, frames);
     mArpInputs.Apply(arpContext, static_cast<uint32_t>(mArpInputs.channels.size()));

@@ -124,6 +124,20 @@ TEST(KelvaneIdleBlock, AfterIdleStretchesTheOutputEqualsTheAlwaysWholeRenderBitF
         {"effects on", {{"FX_Enable", 1.0f}}, false},
         // The arpeggiator's clock and notes: no idle block while it is on.
         {"arpeggiator on", {{"Arp_OffOn", 1.0f}}, false},
+        // A chord generator at rest is left out of idle blocks; an interval added while silent
+        // reaches the next notes.
+        {"chord on",
+         {{"ChordGenerator_ChordOn", 1.0f},
+          {"ChordGenerator_ChordKey4", 1.0f},
+          {"ChordGenerator_ChordKey8", 1.0f}},
+         true,
+         {{"ChordGenerator_ChordKey13", 1.0f}}},
+        // Switched on while silent, after idle blocks that left out its randomness and gate:
+        // the first steps take them as a whole render sets them.
+        {"arpeggiator switched on while silent",
+         {{"Arp_RandomAmount", 0.7f}, {"Arp_Gate", 0.3f}, {"Arp_Spread", 0.5f}},
+         true,
+         {{"Arp_OffOn", 1.0f}}},
     };
     for (const float rate : {44100.0f, 48000.0f, 96000.0f})
     {
