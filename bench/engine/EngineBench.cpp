@@ -3,6 +3,8 @@
 // second of one core. Cases: 1, 8 and 16 held voices and an 8-voice unison stack, at 44.1, 48 and
 // 96 kHz, with the effect section off and with three effects on (reverb, delay, chorus).
 //
+// BM_IdleEngine measures a silent engine with and without idle blocks.
+//
 // The patch is a busy one: both oscillators with several waveforms and noise, the filter with
 // envelope, keyboard tracking and resonance, both envelopes sustaining, the modulation matrix
 // with its LFO and function generator running per voice.
@@ -185,6 +187,46 @@ void Cases(benchmark::internal::Benchmark* ioBenchmark)
 }
 
 BENCHMARK(BM_Engine)->Apply(Cases)->Unit(benchmark::kMicrosecond);
+
+// An engine with nothing to play: a plain saw patch, no note, the effect section off or with
+// three effects, idle blocks allowed or every block run whole. Arguments: sample rate, idle
+// blocks (0 off, 1 on), effects (0 off, 1 three on).
+void BM_IdleEngine(benchmark::State& state)
+{
+    const auto rate = static_cast<float>(state.range(0));
+    const bool idle = state.range(1) != 0;
+    const bool effects = state.range(2) != 0;
+    EngineDriver engine(rate);
+    engine.Engine().SetIdleRendering(idle);
+    engine.Set("MasterTuneFactor", 0.5f);
+    engine.Set("VST3_PitchBend", 0.5f);
+    engine.Set("KelvaneVCO_SawOn1", 1.0f);
+    engine.Set("KelvaneVCO_SawOn2", 1.0f);
+    engine.Set("KelvaneVCF_Freq", 0.6f);
+    engine.Set("PlayMode", 1.0f);
+    if (effects)
+        ApplyThreeEffects(engine);
+    for (int b = 0; b < 2000; ++b)
+        engine.Block();
+    for (auto _ : state)
+        engine.Block();
+    const double blockSeconds = engine.BlockSize() / static_cast<double>(rate);
+    state.counters["RTF"] =
+        benchmark::Counter(blockSeconds, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["idle"] = engine.Engine().WasIdleBlock() ? 1.0 : 0.0;
+    state.SetLabel(std::to_string(static_cast<int>(rate)) + " Hz, idle blocks " +
+                   (idle ? "on" : "off") + (effects ? ", 3 effects" : ", effects off"));
+}
+
+void IdleCases(benchmark::internal::Benchmark* ioBenchmark)
+{
+    for (const int64_t rate : {48000, 96000})
+        for (const int64_t effects : {0, 1})
+            for (const int64_t idle : {0, 1})
+                ioBenchmark->Args({rate, idle, effects});
+}
+
+BENCHMARK(BM_IdleEngine)->Apply(IdleCases)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();

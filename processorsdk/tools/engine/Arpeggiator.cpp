@@ -306,37 +306,41 @@ bool Arpeggiator::PrepareBlock(ModuleProcessContext& ioContext)
     mRestartedThisBlock = false;
     mHoldModeJustChanged = false;
 
-    // 1. Direction of travel.
-    if (IsParamChanged(eParamProgressMode))
+    // Most blocks change no parameter: their checks are skipped together.
+    if (IsAnyParamChanged())
     {
-        mProgressMode = std::clamp(IntOf(eParamProgressMode), 0, 3);
-        if (mProgressMode == eProgressDown)
+        // 1. Direction of travel.
+        if (IsParamChanged(eParamProgressMode))
         {
-            mAscending = false;
-            mDirection = -1;
+            mProgressMode = std::clamp(IntOf(eParamProgressMode), 0, 3);
+            if (mProgressMode == eProgressDown)
+            {
+                mAscending = false;
+                mDirection = -1;
+            }
+            else if (IsPendulum())
+            {
+                mDirection = mAscending ? 1 : -1;
+            }
+            else
+            {
+                mAscending = true;
+                mDirection = 1;
+            }
         }
-        else if (IsPendulum())
+        // 2, 3. Melodic pattern and octave placement.
+        if (IsParamChanged(eParamMelodicPattern))
         {
-            mDirection = mAscending ? 1 : -1;
+            mPatternGenerator.SelectIndex(
+                static_cast<uint32_t>(std::max(IntOf(eParamMelodicPattern), 0)));
+            RestartSequence();
+            RegenerateSequence(false);
         }
-        else
+        if (IsParamChanged(eParamOctaveMode))
         {
-            mAscending = true;
-            mDirection = 1;
+            mPatternGenerator.octaveMode = std::clamp(IntOf(eParamOctaveMode), 0, 2);
+            RegenerateSequence(false);
         }
-    }
-    // 2, 3. Melodic pattern and octave placement.
-    if (IsParamChanged(eParamMelodicPattern))
-    {
-        mPatternGenerator.SelectIndex(
-            static_cast<uint32_t>(std::max(IntOf(eParamMelodicPattern), 0)));
-        RestartSequence();
-        RegenerateSequence(false);
-    }
-    if (IsParamChanged(eParamOctaveMode))
-    {
-        mPatternGenerator.octaveMode = std::clamp(IntOf(eParamOctaveMode), 0, 2);
-        RegenerateSequence(false);
     }
     // 4, 5. Pattern repeat and spread, also when their modulation moved.
     const float patternRepeatInput = dsp::IsModulationConnected(ioContext, eInputPatternRepeat)
@@ -358,38 +362,44 @@ bool Arpeggiator::PrepareBlock(ModuleProcessContext& ioContext)
         mSpreadOctaves = static_cast<uint32_t>(std::max(1.0f, std::ceil(mSpread)));
         mRegenerate = true;
     }
-    // 6. On and off.
-    if (IsParamChanged(eParamOffOn))
-        ApplyOffOnChange(GetParam(eParamOffOn).GetNormalized() > 0.5f);
-    // 7. Hold.
-    const bool holdModeChanged =
-        IsParamChanged(eParamHoldMode) && (IntOf(eParamHoldMode) == 1) != mHoldAddMode;
-    if (holdModeChanged ||
-        (IsParamChanged(eParamHold) && (GetParam(eParamHold).GetNormalized() > 0.5f) != mHoldOn))
-        ApplyHoldChange(holdModeChanged);
-    // 8. Repeats.
-    if (IsParamChanged(eParamRepeatNote))
+    if (IsAnyParamChanged())
     {
-        SetRepeatNote(IntOf(eParamRepeatNote));
-        mStartOffset = static_cast<int32_t>(mStartOffsetSteps / static_cast<uint32_t>(mRepeatNote));
+        // 6. On and off.
+        if (IsParamChanged(eParamOffOn))
+            ApplyOffOnChange(GetParam(eParamOffOn).GetNormalized() > 0.5f);
+        // 7. Hold.
+        const bool holdModeChanged =
+            IsParamChanged(eParamHoldMode) && (IntOf(eParamHoldMode) == 1) != mHoldAddMode;
+        if (holdModeChanged || (IsParamChanged(eParamHold) &&
+                                (GetParam(eParamHold).GetNormalized() > 0.5f) != mHoldOn))
+            ApplyHoldChange(holdModeChanged);
+        // 8. Repeats.
+        if (IsParamChanged(eParamRepeatNote))
+        {
+            SetRepeatNote(IntOf(eParamRepeatNote));
+            mStartOffset =
+                static_cast<int32_t>(mStartOffsetSteps / static_cast<uint32_t>(mRepeatNote));
+        }
+        // 9. Bar period: the bar clock takes the index this parameter reports.
+        if (IsParamChanged(eParamBarRetrigRates))
+            mBarClock.SetParamValue(eParamRateSynced, PlainOf(eParamBarRetrigRates));
+        // 10. Scale.
+        if (IsParamChanged(eParamPitchScale) || IsParamChanged(eParamUserScale))
+        {
+            const int32_t scale = IntOf(eParamPitchScale);
+            const uint32_t mask = scale >= 0 && scale < static_cast<int32_t>(kBuiltInScales.size())
+                                      ? kBuiltInScales[static_cast<size_t>(scale)]
+                                      : static_cast<uint32_t>(IntOf(eParamUserScale));
+            mScaleTable = BuildScaleTable(mask);
+        }
     }
-    // 9. Bar period: the bar clock takes the index this parameter reports.
-    if (IsParamChanged(eParamBarRetrigRates))
-        mBarClock.SetParamValue(eParamRateSynced, PlainOf(eParamBarRetrigRates));
-    // 10. Scale.
-    if (IsParamChanged(eParamPitchScale) || IsParamChanged(eParamUserScale))
+    // 11, 12. Step index before this block's clock, randomness, and the gate randomised around
+    // its setting. Only a running arpeggiator reads them, and every block it runs sets them here
+    // first.
+    if (IsArpOn())
     {
-        const int32_t scale = IntOf(eParamPitchScale);
-        const uint32_t mask = scale >= 0 && scale < static_cast<int32_t>(kBuiltInScales.size())
-                                  ? kBuiltInScales[static_cast<size_t>(scale)]
-                                  : static_cast<uint32_t>(IntOf(eParamUserScale));
-        mScaleTable = BuildScaleTable(mask);
-    }
-    // 11. Step index before this block's clock, randomness.
-    mLastStepIndex = StepIndexNow();
-    mRandomAmount = ModulatedPlain(ioContext, eParamRandomAmount, eInputRandomAmount);
-    // 12. Gate, randomised around its setting.
-    {
+        mLastStepIndex = StepIndexNow();
+        mRandomAmount = ModulatedPlain(ioContext, eParamRandomAmount, eInputRandomAmount);
         const float g = GetParam(eParamGate).GetNormalized();
         const float f = mGateRandom1 * 0.75f;
         float shaped =

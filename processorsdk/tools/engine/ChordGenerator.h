@@ -55,6 +55,13 @@ public:
     uint64_t GetDroppedEventCount() const { return mWriter.GetDroppedCount(); }
 
     bool IsChordOn() const { return mChordOn; }
+    // A block with no MIDI in and no parameter change would leave this one as it stands and
+    // write nothing: nothing queued, carried or removed, no set-up change.
+    bool IsAtRest() const
+    {
+        return mOutput.Size() == 0 && mWriter.GetCarriedCount() == 0 && mRemovedCount == 0 &&
+               !IsSetupChanged() && !IsAnyParamChanged();
+    }
     bool IsRecording() const { return mRecording; }
     // Current intervals, ascending, 0 first.
     uint32_t GetIntervalCount() const { return mIntervalCount; }

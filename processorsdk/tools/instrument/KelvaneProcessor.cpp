@@ -287,6 +287,7 @@ float KelvaneProcessor::GetParamNormalized(uint32_t inId)
 void KelvaneProcessor::OnProcessingSetup(float inSampleRate, uint32_t inBlockSize)
 {
     mOscillatorRestMask = 0;
+    mIdleReady = false;
     SetupSmoothers(inSampleRate, inBlockSize);
 
     mOversampling = inSampleRate < kOversamplingLimit;
@@ -442,6 +443,7 @@ void KelvaneProcessor::WireModules()
 void KelvaneProcessor::OnReset(bool /*inHard*/)
 {
     mOscillatorRestMask = 0;
+    mIdleReady = false;
     ClearHeldNotes();
     KelvaneExpressionManager::Reset();
     KelvaneVoiceManager::Reset();
@@ -660,6 +662,102 @@ bool KelvaneProcessor::ApplyParameters(dsp::ModuleProcessContext& /*ioContext*/)
     const float bendRange = EngineParam(kPitchBendRange).GetPlainValue();
     engine::ApplyExpressionInput(*this, *this,
                                  ReadExpressionInput(bendRange, Changed(kPitchBendRange)));
+    return true;
+}
+
+// --- idle blocks -----------------------------------------------------------------------------
+//
+// After a quiet block, a block with no parameter write and no MIDI would run every module on
+// inputs that stand still: the curves, the matrix, the settled glider, the envelopes and filters
+// of no voice, the unused noise, the voice mix of zeros and the switched-off effect section all
+// leave their state as they found it. Only the note chain (its clocks keep time), the instrument
+// LFO's free-running phase and the oscillators' owed phase frames move on, so an idle block runs
+// just those, exactly as Render runs them.
+
+namespace
+{
+dsp::ModuleProcessContext IdleModuleContext(const dsp::ModuleProcessContext& inBlock,
+                                            uint32_t inFrames)
+{
+    dsp::ModuleProcessContext context = inBlock;
+    context.inputs = nullptr;
+    context.numInputs = 0;
+    context.inputConnected = nullptr;
+    context.outputs = nullptr;
+    context.numOutputs = 0;
+    context.numFrames = inFrames;
+    context.midiIn = nullptr;
+    context.midiOut = nullptr;
+    return context;
+}
+} // namespace
+
+bool KelvaneProcessor::ProcessBlock(dsp::ModuleProcessContext& ioContext)
+{
+    const bool rendered = KelvaneFrame::ProcessBlock(ioContext);
+    // A block that applied new values can leave work for the next one (a curve rebuilt in
+    // Render is read by the next ApplyParameters): only a block with nothing new is a model.
+    const uint64_t writes = GetParamWriteCount();
+    const engine::LegacyArpeggiatorAdapter& arp = GetArpeggiator();
+    mIdleReady = writes == mIdleWrites && rendered && IsOutputSilent() && activeVoices.empty() &&
+                 !mModulationsOn &&
+                 (ioContext.midiIn == nullptr || ioContext.midiIn->Size() == 0) &&
+                 GetChords().GetOutput().Size() == 0 && arp.GetOutput().Size() == 0 &&
+                 !arp.IsArpOn() && !arp.IsNoteSounding();
+    // An idle block neither starts nor runs a glide: the glides stand as the last check found.
+    if (mIdleReady && !WasIdleBlock())
+    {
+        for (const auto& smoother : GetGlider().glideSmoothers)
+            mIdleReady = mIdleReady && smoother.current == smoother.target;
+    }
+    mIdleWrites = writes;
+    mIdleFrames = ioContext.numFrames;
+    return rendered;
+}
+
+bool KelvaneProcessor::CanRenderIdle(const dsp::ModuleProcessContext& inContext)
+{
+    return mIdleReady && GetParamWriteCount() == mIdleWrites &&
+           inContext.numFrames == mIdleFrames &&
+           (inContext.midiIn == nullptr || inContext.midiIn->Size() == 0);
+}
+
+bool KelvaneProcessor::RenderIdle(dsp::ModuleProcessContext& ioContext)
+{
+    const uint32_t frames = ioContext.numFrames;
+    if (mHostMix == nullptr || frames > mHostBlockSize)
+        return Render(ioContext);
+    const uint32_t voiceFrames = mOversampling ? std::min(2 * frames, mVoiceBlockSize) : frames;
+
+    // A chord generator at rest keeps no time: with no MIDI in, its block changes nothing.
+    engine::ChordGenerator& chords = GetChords();
+    if (!chords.IsAtRest())
+    {
+        dsp::ModuleProcessContext chordContext = IdleModuleContext(ioContext, frames);
+        chordContext.midiIn = ioContext.midiIn;
+        dsp::RunModuleBlock(chords, chordContext);
+    }
+    engine::LegacyArpeggiatorAdapter& arp = GetArpeggiator();
+    dsp::ModuleProcessContext arpContext = IdleModuleContext(ioContext, frames);
+    mArpInputs.Apply(arpContext, static_cast<uint32_t>(mArpInputs.channels.size()));
+    arpContext.midiIn = &chords.GetOutput();
+    dsp::RunModuleBlock(arp, arpContext);
+    ++stampCounter;
+    engine::DispatchNoteEvents(*this, arp.GetOutput());
+    UpdateVoices();
+
+    // Nobody sounds, so nobody reads the LFO; its phase runs on.
+    KelvaneLfo& lfo = GetLfo();
+    lfo.SetOutputsInUse(false);
+    dsp::ModuleProcessContext lfoContext = IdleModuleContext(ioContext, voiceFrames);
+    mLfoInputs.Apply(lfoContext, 3);
+    lfoContext.outputs = mLfoOutputs.data();
+    lfoContext.numOutputs = 2;
+    dsp::RunModuleBlock(lfo, lfoContext);
+    RunOscillators(ioContext, voiceFrames);
+
+    dsp::SilenceOutputs(ioContext);
+    mRenderSilent = true;
     return true;
 }
 } // namespace Talvesk::Processor

@@ -175,6 +175,10 @@ public:
     bool Render(dsp::ModuleProcessContext& ioContext) override;
     bool IsRenderSilent() const override { return mRenderSilent; }
     bool ApplyParameters(dsp::ModuleProcessContext& ioContext) override;
+    bool CanRenderIdle(const dsp::ModuleProcessContext& inContext) override;
+    bool RenderIdle(dsp::ModuleProcessContext& ioContext) override;
+    // The frame's block, then the record of whether the next block may be an idle one.
+    bool ProcessBlock(dsp::ModuleProcessContext& ioContext) override;
     void StopAllVoices(bool inLoading) override;
     bool AcceptParamData(uint32_t inId, const void* inData, uint32_t inSize) override;
     uint32_t GetLatency() override;
@@ -316,6 +320,13 @@ private:
     bool mRenderSilent = false;
     uint64_t mOscillatorRestWrites = 0;
     uint32_t mOscillatorRestFrames = 0;
+    // The last block was quiet: nothing written since the block before, silent output, no
+    // voice, no MIDI in or out of the note chain, settled glides, the generators and the effect
+    // section off. mIdleWrites is the parameter write count at the end of the last block,
+    // mIdleFrames its length. Resets and set-ups clear it.
+    bool mIdleReady = false;
+    uint64_t mIdleWrites = 0;
+    uint32_t mIdleFrames = 0;
 
     // Set by the processing set-up.
     bool mOversampling = false;

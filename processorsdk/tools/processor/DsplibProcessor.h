@@ -400,6 +400,7 @@ public:
             if (ioData == nullptr)
                 return false;
             SilenceOutputs(*ioData);
+            ioData->outputSilent = 1;
             if (!mPrepared)
                 return false;
 
@@ -412,13 +413,21 @@ public:
                 // engine's state is cleared and the sound fades back in. A block the engine
                 // knows to be zeros has nothing to scan.
                 if (rendered && IsEngineOutputSilent())
+                {
                     mOutputGuard.PassSilentBlock(ioData->outputs, ioData->numOutputs,
                                                  ioData->numFrames);
-                else if (!mOutputGuard.Check(ioData->outputs, ioData->numOutputs,
-                                             ioData->numFrames))
+                }
+                else
                 {
-                    mNonFiniteOutputBlocks.fetch_add(1, std::memory_order_relaxed);
-                    mEngine.Reconfigure(false);
+                    // The guard may fade the sound back in: only a known-silent block is
+                    // reported as one.
+                    ioData->outputSilent = 0;
+                    if (!mOutputGuard.Check(ioData->outputs, ioData->numOutputs,
+                                            ioData->numFrames))
+                    {
+                        mNonFiniteOutputBlocks.fetch_add(1, std::memory_order_relaxed);
+                        mEngine.Reconfigure(false);
+                    }
                 }
             }
 

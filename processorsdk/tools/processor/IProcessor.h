@@ -132,6 +132,10 @@ struct TalveskProcessData
     uint32_t numMidiOutputSlots = 0;
     uint32_t jumpOffset = 0;   // kept at 0 by the plug-in
     float jumpPosition = 0.0f; // kept at 0 by the plug-in
+    // Written by Process of engines that know it: 1 when every output sample of the block is
+    // zero. The caller clears it before each call, so an engine that never writes it is read as
+    // "not known to be silent". It fills what was the record's tail padding.
+    uint32_t outputSilent = 0;
 
     static constexpr uint32_t kFeedbackBufferLength = 4096;
 };
@@ -495,6 +499,7 @@ static_assert(offsetof(TalveskProcessData, midiOutputSlots) == 184);
 static_assert(offsetof(TalveskProcessData, numMidiOutputSlots) == 192);
 static_assert(offsetof(TalveskProcessData, jumpOffset) == 196);
 static_assert(offsetof(TalveskProcessData, jumpPosition) == 200);
+static_assert(offsetof(TalveskProcessData, outputSilent) == 204);
 static_assert(sizeof(TalveskProcessData) == 208);
 
 // The records below derive from each other, so offsetof is conditionally supported; GCC and

@@ -239,6 +239,13 @@ public:
     virtual bool IsRenderSilent() const { return false; }
     // Applies the engine's parameters once per block, at the end of PrepareBlock.
     virtual bool ApplyParameters(dsp::ModuleProcessContext& ioContext) = 0;
+    // Whether this block may run as an idle block: the engine knows that a whole block would
+    // leave every state it skips as it is and fill the outputs with zeros. Asked at the start
+    // of PrepareBlock, after a silent block only; an idle block applies no parameters.
+    virtual bool CanRenderIdle(const dsp::ModuleProcessContext& /*inContext*/) { return false; }
+    // Fills the outputs with zeros and runs only what keeps time on its own (free-running
+    // phases, clocks), as Render would have run it.
+    virtual bool RenderIdle(dsp::ModuleProcessContext& ioContext) { return Render(ioContext); }
     virtual void OnPanic() {}
     // Called whenever "PresetLoading" is written, with loading = value >= 0.5.
     virtual void StopAllVoices(bool /*inPresetLoading*/) {}
@@ -311,12 +318,16 @@ public:
             mMasterGain.SetTarget(MasterGain());
         if (this->mTuningClient != nullptr)
             Global(eGlobalMtsHasMaster).SetNormalized(engine::TuningHasMaster() ? 1.0f : 0.0f);
+        mIdleBlock = mIdleRendering && mOutputSilent && !this->IsAnyOwnParamChanged() &&
+                     CanRenderIdle(ioContext);
+        if (mIdleBlock)
+            return true;
         return ApplyParameters(ioContext);
     }
 
     bool ProcessBlock(dsp::ModuleProcessContext& ioContext) override
     {
-        const bool rendered = Render(ioContext);
+        const bool rendered = mIdleBlock ? RenderIdle(ioContext) : Render(ioContext);
         // Zeros stay zeros under a gain that stands still.
         mOutputSilent = rendered && IsRenderSilent() && mMasterGain.current == mMasterGain.target;
         if (!mOutputSilent)
@@ -406,6 +417,11 @@ public:
     uint64_t GetParamWriteCount() const { return mParamWrites; }
     // The last processed block left only zeros in the outputs (the meter reads, never writes).
     bool IsOutputSilent() const { return mOutputSilent; }
+    // Idle blocks on (the default) or off: off, every block runs whole, which renders the same
+    // samples and leaves the same state; kept for comparing the two.
+    void SetIdleRendering(bool inOn) { mIdleRendering = inOn; }
+    // The last processed block ran as an idle block.
+    bool WasIdleBlock() const { return mIdleBlock; }
 
     OutputPackets& GetOutputPackets() { return mOutputPackets; }
     engine::TuningClient* GetFrameTuningClient() const { return this->mTuningClient; }
@@ -511,6 +527,8 @@ private:
 
     uint64_t mParamWrites = 0;
     bool mOutputSilent = false;
+    bool mIdleRendering = true;
+    bool mIdleBlock = false;
     bool mLoadedOnce = false;
     bool mPresetLoading = false;
     bool mMetering = false;

@@ -267,6 +267,7 @@ const PlugInHandler::ParameterInfoMap& PlugInHandler::GetParameterInfoMap(int32_
 
 bool PlugInHandler::Process(TalveskProcessData& ioData)
 {
+    ioData.outputSilent = 0;
     if (!mInitialized || mEngine == nullptr)
         return false;
     const uint32_t version = mInfo.mInterfaceVersion;
@@ -303,6 +304,7 @@ bool PlugInHandler::RunHostBlock(TalveskProcessData& ioData)
 
     mRebufferizer.ClearResetMarker();
     const bool result = mRebufferizer.ProcessBlock(ioData, *this);
+    ioData.outputSilent = result && mRebufferizer.IsHostBlockSilent() ? 1u : 0u;
 
     MessagePacket* messages = nullptr;
     uint32_t messageCount = 0;

@@ -302,6 +302,7 @@ void PlugInsMixer::TransportInto(uint32_t inRecord, const ProcessData& inData)
 
 bool PlugInsMixer::Process(ProcessData& ioData, MixerState& ioState)
 {
+    mOutputKnownSilent = false;
     const uint32_t n = static_cast<uint32_t>(std::max<int32_t>(ioData.numSamples, 0));
     BlockStartTiming(n);
     if (n > kMaxBlock)
@@ -782,6 +783,13 @@ bool PlugInsMixer::ProcessSlots(ProcessData& ioData, MixerState& ioState, uint32
     if (slots > 1)
         RenderParts(ioData, ioState, inCount);
     RenderMainRecords(ioData, ioState, inCount);
+    // A fade or a gain on zeros leaves zeros; parts and a second bus would add their own.
+    const MixRecord& main = mRecords[0];
+    mOutputKnownSilent = slots == 1 && main.mActive && !mRecords[3].mActive &&
+                         main.mData.outputSilent != 0 && ioData.numOutputs == 1 &&
+                         ioData.outputs[0].channelBuffers32 == main.mData.outputs &&
+                         static_cast<uint32_t>(ioData.outputs[0].numChannels) ==
+                             main.mData.numOutputs;
     ReadBackDueParameters();
     AdvanceSlotPhases(slots, ioState);
     return true;

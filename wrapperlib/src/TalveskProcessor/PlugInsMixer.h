@@ -50,6 +50,9 @@ public:
     void SetProcessing(bool inOn);
     // False when nothing rendered (the caller produces the outputs).
     bool Process(Steinberg::Vst::ProcessData& ioData, MixerState& ioState);
+    // The last Process wrote only zeros to the host's outputs, for certain: one slot rendered
+    // straight into the host's only output bus and its engine reported the block silent.
+    bool IsOutputKnownSilent() const { return mOutputKnownSilent; }
     int32_t ApplyParameterChanges(Steinberg::Vst::IParameterChanges* inChanges, uint32_t inSlot,
                                   PlugInHandler& inHandler);
 
@@ -181,6 +184,7 @@ private:
     bool mMidiHelperTablesReset = false;
     // Slot 0's active handler exists (seen under its lock word in this block).
     bool mSlot0HasHandler = false;
+    bool mOutputKnownSilent = false;
     std::atomic<bool> mStopWorker{false};
     std::thread mWorker;
     int64_t mWorkerTimeoutNs = 20000000;

@@ -143,6 +143,7 @@ void Rebufferizer::Reset()
     mBlockPosition = 0.0f;
     mBlockPlaying = false;
     mResetMarker = true;
+    mPendingSilent = true;
 }
 
 void Rebufferizer::SetBlockSize(uint32_t inBlockSize)
@@ -161,8 +162,10 @@ void Rebufferizer::SetFixedHostBlockSize(std::optional<uint32_t> inSize)
 
 bool Rebufferizer::ProcessBlock(TalveskProcessData& ioHost, IEngine& inEngine)
 {
+    mHostSilent = false;
     if (!AcceptHostBlock(ioHost))
         return false;
+    mHostSilent = true;
     const HostBlock host = DescribeHostBlock(ioHost);
     mShortBlocks = host.shortBlocks;
     CopyHostLayoutToRecords(ioHost);
@@ -335,7 +338,9 @@ inline void Rebufferizer::RunCompletedEngineBlock(TalveskProcessData& ioHost,
     mBlock.RestoreOutputStorage();
     mBlock.numOutputParamPackets = 0;
     mBlock.ResetSlotMidiOutputs();
+    mBlock.outputSilent = 0;
     inEngine.RunEngineBlock(mBlock);
+    mPendingSilent = mBlock.outputSilent != 0;
     ++mEngineBlocksThisHostBlock;
     if (!inBlock.shortBlocks)
         ++mBlockCounter;
@@ -624,6 +629,11 @@ void Rebufferizer::HandOver(ProcessDataWithBuffers& ioSource, TalveskProcessData
                             uint32_t inSamples, int64_t inHostPosition, bool inTakeOut)
 {
     const int64_t from = mFill;
+    // The pending record shares the engine block's channels: its silence is the one the
+    // engine reported for the block it holds.
+    const bool silent = &ioSource == &mPending ? mPendingSilent : ioSource.outputSilent != 0;
+    if (inSamples > 0 && !silent)
+        mHostSilent = false;
     for (uint32_t ch = 0; ch < ioHost.numOutputs && ioHost.outputs; ++ch)
         CopySamples(ioHost.outputs[ch], inHostPosition, ioSource.outputs[ch], from, inSamples);
     for (uint32_t ch = 0; ch < ioHost.numFeedbackBuffers && ioHost.feedbackBuffers; ++ch)

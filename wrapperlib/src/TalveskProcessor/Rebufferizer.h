@@ -80,6 +80,9 @@ public:
     uint32_t GetBlockSize() const { return mInfo.mBlockSize; }
     uint32_t GetFill() const { return mFill; }
     uint32_t GetEngineBlocksThisHostBlock() const { return mEngineBlocksThisHostBlock; }
+    // The last ProcessBlock wrote only zeros to the host's outputs: every piece it handed over
+    // came from an engine block that reported itself silent (or from the silence of a reset).
+    bool IsHostBlockSilent() const { return mHostSilent; }
     const Processor::Info_V6& GetInfo() const { return mInfo; }
     ProcessDataWithBuffers& GetEngineBlockData() { return mBlock; }
     ProcessDataWithBuffers& GetPendingOutput() { return mPending; }
@@ -168,6 +171,8 @@ private:
     bool mResetMarker = false;
     std::optional<uint32_t> mFixedHostBlockSize;
     uint32_t mEngineBlocksThisHostBlock = 0;
+    bool mPendingSilent = true; // the pending output holds zeros only
+    bool mHostSilent = false;
     uint32_t mBlockCounter = 1;
     uint32_t mHistoryFloor = 0;
     bool mShortBlocks = false; // the current host block is shorter than the engine block

@@ -285,12 +285,14 @@ tresult ControllerAudio::Process(ProcessData& ioData) noexcept
             }
 
         bool failed = false;
+        mBlockKnownSilent = true;
         if (samples <= kMaxScratchBlock || ioData.numOutputs == 0)
             failed = !RenderSlice(ioData);
         else if (!HostBlockSlices::Fits(ioData))
         {
             mRejectedBlocks.Record(samples, ioData.numOutputs);
             SilenceOutputs(ioData);
+            mBlockKnownSilent = false;
             failed = true;
         }
         else
@@ -308,7 +310,8 @@ tresult ControllerAudio::Process(ProcessData& ioData) noexcept
         }
         if (!failed)
             SignalNoteActivity(ioData);
-        SoftClipOutputs(ioData);
+        if (failed || !mBlockKnownSilent)
+            SoftClipOutputs(ioData);
         return failed ? kResultFalse : kResultOk;
     }
     catch (...)
@@ -344,6 +347,7 @@ bool ControllerAudio::RenderSlice(ProcessData& ioData)
                 mOversizedBlocks.Record(samples, static_cast<int64_t>(mScratch[c].size()));
                 mInputReplacement[0] = mInputReplacement[1] = nullptr;
                 SilenceOutputs(ioData);
+                mBlockKnownSilent = false;
                 return false;
             }
             std::memcpy(mScratch[c].data(), inputs[c], sizeof(float) * size_t(samples));
@@ -369,7 +373,10 @@ bool ControllerAudio::RenderSlice(ProcessData& ioData)
         if (samples == 0 || ioData.numOutputs == 0)
             ApplyParameterOnlyBlock(ioData);
         else
+        {
             RunBlock(ioData);
+            mBlockKnownSilent = mBlockKnownSilent && mMixer && mMixer->IsOutputKnownSilent();
+        }
     }
     catch (const std::exception& error)
     {
@@ -420,6 +427,7 @@ void ControllerAudio::RunBlock(ProcessData& ioData)
     {
         // Nothing can render yet: whatever the host left in its buffers is not ours to play.
         SilenceOutputs(ioData);
+        mBlockKnownSilent = false;
         return;
     }
     mMixerState.mHostKind = mHost.GetHostKind();
@@ -438,7 +446,11 @@ void ControllerAudio::RunBlock(ProcessData& ioData)
         transition = transition || mMixerState.mSlotPhase[slot] != 0;
     mTransitionActive.store(transition);
     if (!rendered || !mHost.IsControllerInitialized() || !mSampleRateSupported.load())
+    {
+        // An effect product passes its input through here.
         SilenceOutputs(ioData);
+        mBlockKnownSilent = false;
+    }
 }
 
 void ControllerAudio::SilenceOutputs(ProcessData& ioData) const

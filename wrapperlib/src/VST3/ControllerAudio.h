@@ -259,6 +259,9 @@ private:
     float mMaximumSampleRate = kDefaultMaximumSampleRate;
     std::atomic<bool> mSampleRateSupported{true};
     std::atomic<bool> mAudioStarted{false};
+    // Every slice of the current host block came out of the mixer as known zeros (nothing to
+    // clip).
+    bool mBlockKnownSilent = false;
     // Between setActive(true) and setActive(false).
     std::atomic<bool> mProcessingActive{false};
     std::atomic<bool> mTransitionActive{false};

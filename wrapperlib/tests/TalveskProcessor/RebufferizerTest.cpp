@@ -522,3 +522,78 @@ TEST(RebufferizerTest, ParameterLinesSurviveAHistoryThatFillsAndEmpties)
 }
 } // namespace
 } // namespace Talvesk::WrapperLib
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+// Engine block k is silent (zeros, reported so) in runs of three, else ones (not reported).
+class SilenceReportingEngine : public Rebufferizer::IEngine
+{
+public:
+    float ReadParameterValue(uint32_t) override { return 0.0f; }
+    bool RunEngineBlock(ProcessDataWithBuffers& ioBlock) override
+    {
+        const bool silent = (mBlock++ / 3) % 2 == 0;
+        for (uint32_t ch = 0; ch < ioBlock.numOutputs; ++ch)
+            std::fill_n(ioBlock.outputs[ch], ioBlock.numFrames, silent ? 0.0f : 1.0f);
+        ioBlock.outputSilent = silent ? 1u : 0u;
+        return true;
+    }
+    uint32_t mBlock = 0;
+};
+
+// The host block is reported silent exactly when every sample handed to it came from a block
+// the engine reported silent (here: when it holds only zeros), delayed or direct, for host
+// blocks shorter and longer than the engine's.
+TEST(RebufferizerTest, AHostBlockIsSilentExactlyWhenEveryPieceCameFromASilentEngineBlock)
+{
+    struct Case
+    {
+        uint32_t mEngineBlock;
+        uint32_t mHostBlock;
+        bool mDirect;
+    };
+    for (const Case c : {Case{48, 128, false}, Case{44, 20, false}, Case{44, 44, false},
+                         Case{48, 48, true}, Case{4, 12, true}})
+    {
+        SCOPED_TRACE(testing::Message() << c.mEngineBlock << " / " << c.mHostBlock
+                                        << (c.mDirect ? " direct" : ""));
+        Rebufferizer rebufferizer;
+        rebufferizer.Setup(EngineInfo(c.mEngineBlock, 0, 1), 0);
+        if (c.mDirect)
+            rebufferizer.SetFixedHostBlockSize(c.mHostBlock);
+        SilenceReportingEngine engine;
+        HostBlock host;
+        host.mData.numInputs = 0;
+        host.mData.numFrames = c.mHostBlock;
+        uint32_t silentBlocks = 0;
+        uint32_t soundingBlocks = 0;
+        for (int b = 0; b < 60; ++b)
+        {
+            std::fill(host.mOutput.begin(), host.mOutput.end(), 0.5f);
+            ASSERT_TRUE(rebufferizer.ProcessBlock(host.mData, engine));
+            const bool zeros = std::all_of(host.mOutput.begin(),
+                                           host.mOutput.begin() + c.mHostBlock,
+                                           [](float inValue) { return inValue == 0.0f; });
+            EXPECT_EQ(rebufferizer.IsHostBlockSilent(), zeros) << "host block " << b;
+            (zeros ? silentBlocks : soundingBlocks) += 1;
+        }
+        EXPECT_GT(silentBlocks, 0u);
+        EXPECT_GT(soundingBlocks, 0u);
+    }
+    // A refused host block touches nothing and is not silent.
+    Rebufferizer rebufferizer;
+    rebufferizer.Setup(EngineInfo(48, 0, 1), 0);
+    SilenceReportingEngine engine;
+    HostBlock host;
+    host.mData.numInputs = 0;
+    host.mData.numFrames = 128;
+    ASSERT_TRUE(rebufferizer.ProcessBlock(host.mData, engine));
+    EXPECT_TRUE(rebufferizer.IsHostBlockSilent());
+    host.mData.numFrames = Rebufferizer::kMaxHostBlock + 1;
+    EXPECT_FALSE(rebufferizer.ProcessBlock(host.mData, engine));
+    EXPECT_FALSE(rebufferizer.IsHostBlockSilent());
+}
+} // namespace
+} // namespace Talvesk::WrapperLib

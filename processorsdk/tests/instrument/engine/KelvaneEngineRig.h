@@ -143,8 +143,11 @@ public:
         data.transport.sampleRate = mSampleRate;
         const bool rendered = mAdapter->Process(&data);
         mLastFrames = frames;
+        mLastOutputSilent = data.outputSilent;
         return rendered;
     }
+    // What the last block's record said about its outputs (1: known zeros).
+    uint32_t LastOutputSilent() const { return mLastOutputSilent; }
 
     std::span<const float> LastLeft() const { return {mLeft.data(), mLastFrames}; }
     std::span<const float> LastRight() const { return {mRight.data(), mLastFrames}; }
@@ -227,6 +230,7 @@ private:
     float mSampleRate = 0.0f;
     uint32_t mBlockSize = 0;
     uint32_t mLastFrames = 0;
+    uint32_t mLastOutputSilent = 0;
     std::vector<float> mLeft;
     std::vector<float> mRight;
     std::vector<std::pair<uint32_t, float>> mPending;

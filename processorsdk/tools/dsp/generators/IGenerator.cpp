@@ -279,7 +279,11 @@ void IGenerator::UpdateRateBuffer(const ModuleProcessContext& inContext, uint32_
         else
             rate = mParams[eParamRateUnSynced].GetModulatedValue(offset);
     }
-    simd::FillLanes(mSteps.rate, frames, rate);
+    // A phase-only block has one step: no lane loop for it.
+    if (frames == 1)
+        mSteps.rate[0] = rate;
+    else
+        simd::FillLanes(mSteps.rate, frames, rate);
 }
 
 bool IGenerator::ProcessBlock(ModuleProcessContext& ioContext)

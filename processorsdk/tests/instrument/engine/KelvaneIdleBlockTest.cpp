@@ -1,0 +1,201 @@
+// An idle block (after a quiet block, nothing written, no MIDI) runs only what keeps time on its
+// own. Whatever it skips must stand where a whole block would have left it: after an idle
+// stretch the next notes, a short block, a change made while nothing sounds and the meter come
+// out bit for bit as from an engine that runs every block whole, and so do the values the host
+// reads back.
+#include "processorsdk/tests/instrument/engine/KelvaneEngineRig.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Talvesk::Processor::Test
+{
+namespace
+{
+struct IdleCase
+{
+    const char* name;
+    std::vector<std::pair<std::string, float>> patch;
+    bool expectIdle; // the patch lets idle blocks happen at all
+    // Written while nothing sounds.
+    std::vector<std::pair<std::string, float>> change = {{"KelvaneVCF_Freq", 0.6f}};
+};
+
+struct IdleRender
+{
+    std::vector<float> left;
+    std::vector<float> right;
+    std::vector<float> meter;
+    uint32_t idleBlocks = 0;
+};
+
+IdleRender RenderIdleScript(const IdleCase& inCase, float inRate, bool inIdle)
+{
+    const ScopedSeedVariable seed("777");
+    KelvaneEngineRig rig(inRate);
+    rig.Engine().SetIdleRendering(inIdle);
+    rig.ApplySawPatch();
+    for (const auto& [name, value] : inCase.patch)
+        rig.Set(name, value);
+    IdleRender out;
+    const auto play = [&](uint32_t inBlocks, uint32_t inFrames = 0)
+    {
+        for (uint32_t b = 0; b < inBlocks; ++b)
+        {
+            rig.Block(inFrames);
+            const auto left = rig.LastLeft();
+            const auto right = rig.LastRight();
+            out.left.insert(out.left.end(), left.begin(), left.end());
+            out.right.insert(out.right.end(), right.begin(), right.end());
+            // What the host reads back: the meter and a value the engine writes itself.
+            out.meter.push_back(rig.Get("VU_LevelLeft"));
+            out.meter.push_back(rig.Get("KelvaneLfo_ModWheel"));
+            out.idleBlocks += rig.Engine().WasIdleBlock() ? 1u : 0u;
+        }
+    };
+    const uint32_t second = static_cast<uint32_t>(inRate) / rig.BlockSize();
+    rig.NoteOn(57);
+    rig.NoteOn(64);
+    play(second / 3);
+    rig.NoteOff(57);
+    rig.NoteOff(64);
+    play(3 * second);
+    // A short block in the silence, then silence again.
+    play(1, 20);
+    play(second / 2);
+    // A sound change while nothing sounds.
+    for (const auto& [name, value] : inCase.change)
+        rig.Set(name, value);
+    play(second / 2);
+    rig.NoteOn(69);
+    play(second / 4);
+    rig.NoteOff(69);
+    play(2 * second);
+    // A note after an odd number of idle blocks, in a short block.
+    play(7);
+    rig.NoteOn(60);
+    play(1, 36);
+    play(second / 4);
+    return out;
+}
+
+bool SameBits(const std::vector<float>& inA, const std::vector<float>& inB)
+{
+    return inA.size() == inB.size() &&
+           std::memcmp(inA.data(), inB.data(), inA.size() * sizeof(float)) == 0;
+}
+
+TEST(KelvaneIdleBlock, AfterIdleStretchesTheOutputEqualsTheAlwaysWholeRenderBitForBit)
+{
+    const std::vector<IdleCase> cases = {
+        {"saw patch", {}, true},
+        // A curve rebuilt in one block is read by the next block's parameters.
+        {"mod wheel through its curve",
+         {{"Keyboard_Enable", 1.0f},
+          {"ModWheelLinked", 1.0f},
+          // A straight curve from (0, 0) to (1, 1).
+          {"ModWheelCurve_LastActivePointIndex", 1.0f / 3.0f},
+          {"ModWheelCurve_PointX2", 1.0f},
+          {"ModWheelCurve_PointY2", 1.0f},
+          {"ModWheelCurve_Tension1", 0.5f},
+          {"VST3_CtrlModWheel", 0.4f},
+          {"KelvaneVCO_LFOFreqModOn1", 1.0f},
+          {"KelvaneLfo_TriSwitch", 1.0f}},
+         true,
+         {{"ModWheelCurve_PointY2", 0.5f}}},
+        // The instrument LFO's free-running phase reaches the next note's pitch (its depth is
+        // the mod wheel's).
+        {"LFO on pitch",
+         {{"KelvaneVCO_LFOFreqModOn1", 1.0f},
+          {"KelvaneLfo_Mode", 0.5f}, // free-running
+          {"KelvaneLfo_TriSwitch", 1.0f},
+          {"KelvaneLfo_RateUnSynced", 0.37f},
+          {"VST3_CtrlModWheel", 0.8f}},
+         true},
+        // The glide of the last note must have settled in both.
+        {"glide", {{"Glider_On", 1.0f}, {"Glider_Time", 0.5f}}, true},
+        // The meter falls back through the silence in both.
+        {"meter shown", {{"GUI Visible", 1.0f}, {"VST3_CtrlModWheel", 0.6f}}, true},
+        // The effect section on: its input and tails are its own; no idle block.
+        {"effects on", {{"FX_Enable", 1.0f}}, false},
+        // The arpeggiator's clock and notes: no idle block while it is on.
+        {"arpeggiator on", {{"Arp_OffOn", 1.0f}}, false},
+        // A chord generator at rest is left out of idle blocks; an interval added while silent
+        // reaches the next notes.
+        {"chord on",
+         {{"ChordGenerator_ChordOn", 1.0f},
+          {"ChordGenerator_ChordKey4", 1.0f},
+          {"ChordGenerator_ChordKey8", 1.0f}},
+         true,
+         {{"ChordGenerator_ChordKey13", 1.0f}}},
+        // Switched on while silent, after idle blocks that left out its randomness and gate:
+        // the first steps take them as a whole render sets them.
+        {"arpeggiator switched on while silent",
+         {{"Arp_RandomAmount", 0.7f}, {"Arp_Gate", 0.3f}, {"Arp_Spread", 0.5f}},
+         true,
+         {{"Arp_OffOn", 1.0f}}},
+    };
+    for (const float rate : {44100.0f, 48000.0f, 96000.0f})
+    {
+        for (const IdleCase& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.name << " at " << rate);
+            const IdleRender idle = RenderIdleScript(c, rate, true);
+            const IdleRender whole = RenderIdleScript(c, rate, false);
+            EXPECT_EQ(whole.idleBlocks, 0u);
+            if (c.expectIdle)
+                EXPECT_GT(idle.idleBlocks, 100u);
+            else
+                EXPECT_EQ(idle.idleBlocks, 0u);
+            EXPECT_TRUE(SameBits(idle.left, whole.left));
+            EXPECT_TRUE(SameBits(idle.right, whole.right));
+            EXPECT_TRUE(SameBits(idle.meter, whole.meter));
+        }
+    }
+}
+
+// The record tells the plug-in "silent" only for a block of zeros, and says so for the silence
+// between notes, whole or idle, so that the plug-in can leave its output stage out.
+TEST(KelvaneIdleBlock, TheRecordReportsSilenceOnlyForBlocksOfZeros)
+{
+    for (const bool idle : {true, false})
+    {
+        SCOPED_TRACE(idle ? "idle blocks" : "whole blocks");
+        KelvaneEngineRig rig(48000.0f);
+        rig.Engine().SetIdleRendering(idle);
+        rig.ApplySawPatch();
+        uint32_t reportedSilent = 0;
+        uint32_t sounding = 0;
+        const auto play = [&](uint32_t inBlocks)
+        {
+            for (uint32_t b = 0; b < inBlocks; ++b)
+            {
+                rig.Block();
+                bool zeros = true;
+                for (const auto channel : {rig.LastLeft(), rig.LastRight()})
+                    for (const float v : channel)
+                        zeros = zeros && v == 0.0f;
+                if (rig.LastOutputSilent() != 0)
+                {
+                    ++reportedSilent;
+                    EXPECT_TRUE(zeros) << "block " << b;
+                }
+                sounding += zeros ? 0u : 1u;
+            }
+        };
+        play(200);
+        rig.NoteOn(60);
+        play(300);
+        rig.NoteOff(60);
+        play(1500);
+        EXPECT_GT(sounding, 250u);
+        // The release and the decimator settle well within the second half of the silence.
+        EXPECT_GT(reportedSilent, 200u + 750u);
+    }
+}
+} // namespace
+} // namespace Talvesk::Processor::Test
