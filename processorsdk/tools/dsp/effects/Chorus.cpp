@@ -409,6 +409,15 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
     float* position = mBuffers[kPosition];
     float* whole = mBuffers[kWhole];
     float* coefficient = mBuffers[kCoefficient];
+    // Locals, since the stores below could otherwise alias them.
+    const bool lowPassOn = mLowPassOn;
+    const bool highPassOn = mHighPassOn;
+    const float lowPassB0 = mLowPassB0;
+    const float lowPassB1 = mLowPassB1;
+    const float lowPassA1 = mLowPassA1;
+    const float highPassB0 = mHighPassB0;
+    const float highPassB1 = mHighPassB1;
+    const float highPassA1 = mHighPassA1;
     for (uint32_t c = 0; c < channels; ++c)
     {
         float* sum = sums[c];
@@ -437,88 +446,30 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
             DelayLine& line = mLines[k];
             float lowPassState = mLowPassStates[k];
             float highPassState = mHighPassStates[k];
-            // When every read of the block lies before its writes, the line is read ahead and
-            // written in one run; the frames then compute what they compute one by one.
-            const int32_t size = line.GetSize();
-            const auto count = static_cast<int32_t>(n);
-            bool ahead = size > 0;
             for (uint32_t i = 0; i < n; ++i)
             {
-                const bool reads = position[i] >= 1.0f; // false for NaN too
-                const int32_t d = reads ? static_cast<int32_t>(whole[i]) : count;
-                ahead &= d >= count && d < size;
-            }
-            float* nearer = mBuffers[kNearer];
-            float* farther = mBuffers[kFarther];
-            float* send = mBuffers[kSend];
-            if (ahead)
-            {
-                // Frame i reads i writes later than the block's start: i nearer from here.
-                const bool written = line.IsFullyWritten();
-                for (uint32_t i = 0; i < n; ++i)
+                const float x = channelInput(c, inLeft, inRight, i);
+                const float d = channelInput(c, dryLeft, dryRight, i);
+                float y = x;
+                if (position[i] >= 1.0f) // false for NaN too
+                    y = line.ReadAllpassWith(static_cast<int32_t>(whole[i]), coefficient[i]);
+                if (lowPassOn)
                 {
-                    if (!(position[i] >= 1.0f))
-                        continue;
-                    const int32_t d = static_cast<int32_t>(whole[i]) - static_cast<int32_t>(i);
-                    nearer[i] = written ? line.ReadWritten(d) : line.Read(d);
-                    farther[i] = written ? line.ReadWritten(d + 1) : line.Read(d + 1);
+                    const float out = lowPassB0 * y + lowPassState;
+                    lowPassState = lowPassB1 * y - lowPassA1 * out;
+                    y = out;
                 }
-            }
-            float allpassState = line.GetAllpassState();
-            const auto runVoice = [&]<bool kAhead>()
-            {
-                for (uint32_t i = 0; i < n; ++i)
+                if (highPassOn)
                 {
-                    const float x = channelInput(c, inLeft, inRight, i);
-                    const float d = channelInput(c, dryLeft, dryRight, i);
-                    float y = x;
-                    if (position[i] >= 1.0f) // false for NaN too
-                    {
-                        if constexpr (kAhead)
-                        {
-                            const float g = coefficient[i];
-                            y = g * nearer[i] + farther[i] - g * allpassState;
-                            allpassState = y;
-                        }
-                        else
-                        {
-                            y = line.ReadAllpassWith(static_cast<int32_t>(whole[i]),
-                                                     coefficient[i]);
-                        }
-                    }
-                    if (mLowPassOn)
-                    {
-                        const float out = mLowPassB0 * y + lowPassState;
-                        lowPassState = mLowPassB1 * y - mLowPassA1 * out;
-                        y = out;
-                    }
-                    if (mHighPassOn)
-                    {
-                        const float out = mHighPassB0 * y + highPassState;
-                        highPassState = mHighPassB1 * y - mHighPassA1 * out;
-                        y = out;
-                    }
-                    sum[i] += d * dry[i] * invVoices + wet[i] * wetNorm * y;
-                    const float back = x - y * feedback[i];
-                    if constexpr (kAhead)
-                        send[i] = back;
-                    else
-                        line.Write(back);
-                    if (silent)
-                        peak = PeakOf(PeakOf(PeakOf(peak, y), lowPassState),
-                                      PeakOf(highPassState,
-                                             kAhead ? allpassState : line.GetAllpassState()));
+                    const float out = highPassB0 * y + highPassState;
+                    highPassState = highPassB1 * y - highPassA1 * out;
+                    y = out;
                 }
-            };
-            if (ahead)
-            {
-                runVoice.template operator()<true>();
-                line.SetAllpassState(allpassState);
-                line.WriteRun(send, n);
-            }
-            else
-            {
-                runVoice.template operator()<false>();
+                sum[i] += d * dry[i] * invVoices + wet[i] * wetNorm * y;
+                line.Write(x - y * feedback[i]);
+                if (silent)
+                    peak = PeakOf(PeakOf(PeakOf(peak, y), lowPassState),
+                                  PeakOf(highPassState, line.GetAllpassState()));
             }
             mLowPassStates[k] = lowPassState;
             mHighPassStates[k] = highPassState;

@@ -92,9 +92,6 @@ private:
         kPosition,    // one voice's read position
         kWhole,       // its whole part
         kCoefficient, // the allpass coefficient of its fraction
-        kNearer,      // its line read ahead at the whole part
-        kFarther,     // and one sample further
-        kSend,        // what goes back into its line
         kSum0,        // the voices summed, per output channel
         kSum1,
         kNumBuffers

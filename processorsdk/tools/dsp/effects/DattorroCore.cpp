@@ -714,14 +714,23 @@ void DattorroCore::ModulatedAllpassRun(AllpassDelay& ioAp, const float* inOffset
         const float* offsets = inOffsets + start;
         // Frame i reads before its own write, i writes after the piece's start: its delay
         // from the start is i shorter.
-        for (uint32_t i = 0; i < count; ++i)
+        if (shortest >= 1)
         {
-            const float b = offsets[i] + length;
+            for (uint32_t i = 0; i < count; ++i)
+            {
+                const float b = offsets[i] + length;
+                const auto n = static_cast<int32_t>(b);
+                ioScratch[i] = Access::ReadLinear(ioAp, n - static_cast<int32_t>(i),
+                                                  b - static_cast<float>(n));
+            }
+        }
+        else
+        {
+            // A whole part below 1 made the piece a single frame.
+            const float b = offsets[0] + length;
             const auto n = static_cast<int32_t>(b);
-            const auto back = static_cast<int32_t>(i);
-            // From 1 on, truncation is the floor.
-            ioScratch[i] = n < 1 ? Access::Read(ioAp, 1 - back)
-                                 : Access::ReadLinear(ioAp, n - back, b - static_cast<float>(n));
+            ioScratch[0] = n < 1 ? Access::Read(ioAp, 1)
+                                 : Access::ReadLinear(ioAp, n, b - static_cast<float>(n));
         }
         float* u = ioInput + start;
         float* y = outValues + start;
