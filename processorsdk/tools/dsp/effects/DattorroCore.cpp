@@ -133,8 +133,8 @@ void DattorroCore::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
         smoother->UpdateCoefficients();
     }
 
-    float* slices[17] = {};
-    AllocateBlockBuffers<17>(inBlockSize, mBufferStorage, slices);
+    float* slices[17 + kNumTaps] = {};
+    AllocateBlockBuffers<17 + kNumTaps>(inBlockSize, mBufferStorage, slices);
     mDecayBuffer = slices[0];
     mPredelayBuffer = slices[1];
     mPredelayedInput = slices[2];
@@ -152,6 +152,9 @@ void DattorroCore::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     mTankReads = slices[14];
     mTankOutput = slices[15];
     mTankDamped = slices[16];
+    for (uint32_t t = 0; t < kNumTaps; ++t)
+        mTapRuns[t] = slices[17 + t];
+    mLengthFitDirty = true;
     mBlockCapacity = RoundedBlockSize(inBlockSize);
     if (mZeroBlock != nullptr)
         std::fill(mZeroBlock, mZeroBlock + mBlockCapacity, 0.0f);
@@ -206,6 +209,7 @@ void DattorroCore::Reset(bool /*inHard*/)
 
 void DattorroCore::UpdateDelayLengths()
 {
+    mLengthFitDirty = true;
     const float a = mCurrentSize * mRateRatio;
     for (uint32_t k = 0; k < kNumAllpasses; ++k)
     {
@@ -596,30 +600,44 @@ bool DattorroCore::LinesFullyWritten() const
     return written;
 }
 
-bool DattorroCore::IntegerDelaysFit(uint32_t inFrom, uint32_t inCount) const
+void DattorroCore::RefreshLengthFit()
 {
+    mLengthFitDirty = false;
     const auto within = [](const DelayLine& inLine, int32_t inDelay)
     { return inDelay >= 1 && inDelay <= inLine.GetSize(); };
+    bool fit = true;
     for (const uint32_t k : {0u, 1u, 2u, 3u, 5u, 7u})
-        if (!within(mAllpasses[k], std::max(mAllpasses[k].length, 1)))
-            return false;
-    // The second half reads D2 after the piece's writes, so up to a piece further back.
-    const auto span = static_cast<int32_t>(inCount - inFrom) - 1;
-    if (!within(mTank[0], mTankLengths[0]) || !within(mTank[1], mTankLengths[1] - 1) ||
-        !within(mTank[1], mTankLengths[1] - 1 + span) || !within(mTank[2], mTankLengths[2]) ||
-        !within(mTank[3], mTankLengths[3] - 1))
-        return false;
-    // The taps are read after the block's frames, so their oldest frame sits count - 1
-    // samples further back.
+        fit &= within(mAllpasses[k], std::max(mAllpasses[k].length, 1));
+    fit &= within(mTank[0], mTankLengths[0]) && within(mTank[1], mTankLengths[1] - 1) &&
+           within(mTank[2], mTankLengths[2]) && within(mTank[3], mTankLengths[3] - 1);
+    // The second half reads D2 after the piece's writes, and the taps are read after the
+    // block's frames: up to a block further back.
+    int32_t room = mTank[1].GetSize() - (mTankLengths[1] - 1);
     for (uint32_t t = 0; t < kNumTaps; ++t)
-        if (!within(TapLine(t), mTapPositions[t]) || !within(TapLine(t), mTapPositions[t] + span))
-            return false;
+    {
+        fit &= within(TapLine(t), mTapPositions[t]);
+        room = std::min(room, TapLine(t).GetSize() - mTapPositions[t]);
+    }
+    mLengthsFit = fit;
+    mSpanRoom = room;
+}
+
+bool DattorroCore::IntegerDelaysFit(uint32_t inFrom, uint32_t inCount)
+{
+    if (mLengthFitDirty)
+        RefreshLengthFit();
+    const auto span = static_cast<int32_t>(inCount - inFrom) - 1;
+    if (!mLengthsFit || span > mSpanRoom)
+        return false;
     // The modulated allpasses read at length + offset and one further (NaN fails too).
     const std::pair<const AllpassDelay*, const float*> modulated[2] = {{&mAllpasses[4], mOffset1},
                                                                        {&mAllpasses[6], mOffset2}};
     for (const auto& [ap, offsets] : modulated)
     {
         const float room = static_cast<float>(ap->GetSize()) - 2.0f - ap->lengthFloat;
+        // A settled excursion bounds every offset (a sine within a hair of 1): no need to look.
+        if (mExcursionSettled && std::fabs(mExcursionAmplitude) * 1.001f < room)
+            continue;
         // No early exit, so the loop vectorises.
         bool fits = true;
         for (uint32_t i = inFrom; i < inCount; ++i)
@@ -632,19 +650,6 @@ bool DattorroCore::IntegerDelaysFit(uint32_t inFrom, uint32_t inCount) const
 
 namespace
 {
-// ioSum[i] += inSign * inRun[i]: sign times sample is exact, so the sum is the one the frame
-// loop forms.
-void AddSignedRun(float* ioSum, const float* inRun, uint32_t inCount, float inSign)
-{
-    simd::ForEachLane(inCount,
-                      [=]<typename T>(uint32_t inI)
-                      {
-                          const T sum =
-                              simd::Load<T>(ioSum + inI) + T(inSign) * simd::Load<T>(inRun + inI);
-                          simd::Store(ioSum + inI, sum);
-                      });
-}
-
 float PlatePeakOfRun(float inPeak, const float* inValues, uint32_t inCount)
 {
     float peak = inPeak;
@@ -705,8 +710,13 @@ void DattorroCore::ModulatedAllpassRun(AllpassDelay& ioAp, const float* inOffset
     const float length = ioAp.lengthFloat;
     // The shortest delay read in the piece (a whole part below 1 reads delay 1).
     int32_t shortest = std::numeric_limits<int32_t>::max();
+    int32_t longest = 0;
     for (uint32_t i = 0; i < inCount; ++i)
-        shortest = std::min(shortest, static_cast<int32_t>(inOffsets[i] + length));
+    {
+        const auto n = static_cast<int32_t>(inOffsets[i] + length);
+        shortest = std::min(shortest, n);
+        longest = std::max(longest, n);
+    }
     const auto piece = static_cast<uint32_t>(std::max(shortest, 1));
     for (uint32_t start = 0; start < inCount; start += piece)
     {
@@ -714,7 +724,23 @@ void DattorroCore::ModulatedAllpassRun(AllpassDelay& ioAp, const float* inOffset
         const float* offsets = inOffsets + start;
         // Frame i reads before its own write, i writes after the piece's start: its delay
         // from the start is i shorter.
-        if (shortest >= 1)
+        // On a written line whose reads of the piece all sit below the write position, the
+        // positions need no wrap: frame i reads write position - n + i and the one before.
+        const int32_t newest = ioAp.GetWritePosition() + static_cast<int32_t>(count) - 1;
+        if (std::is_same_v<Access, WrittenLineAccess> && shortest >= 1 &&
+            ioAp.GetWritePosition() - longest - 1 >= 0 && newest - shortest < ioAp.GetSize())
+        {
+            const float* data = ioAp.GetData() + ioAp.GetWritePosition();
+            for (uint32_t i = 0; i < count; ++i)
+            {
+                const float b = offsets[i] + length;
+                const auto n = static_cast<int32_t>(b);
+                const float* at = data + (static_cast<int32_t>(i) - n);
+                const float nearer = at[0];
+                ioScratch[i] = nearer + (at[-1] - nearer) * (b - static_cast<float>(n));
+            }
+        }
+        else if (shortest >= 1)
         {
             for (uint32_t i = 0; i < count; ++i)
             {
@@ -830,29 +856,42 @@ float DattorroCore::RunTankStages(uint32_t inFrom, uint32_t inCount, float inDam
     const uint32_t frames = inCount - inFrom;
     float* sums[2] = {outLeft != nullptr ? outLeft + inFrom : mTapScratch[0],
                       outRight != nullptr ? outRight + inFrom : mTapScratch[1]};
-    for (float* sum : sums)
-        simd::FillLanes(sum, frames, 0.0f);
+    std::array<float, kNumTaps> tapSigns{};
+    for (uint32_t t = 0; t < kNumTaps; ++t)
+        tapSigns[t] = kTaps[t].sign;
+    // Each tap's run in the frames' order: in its line where it does not wrap, else copied.
+    std::array<const float*, kNumTaps> runs{};
     for (uint32_t t = 0; t < kNumTaps; ++t)
     {
         const DelayLine& line = TapLine(t);
-        float* sum = sums[t < 7 ? 0 : 1];
-        const float sign = kTaps[t].sign;
         const int32_t oldest = mTapPositions[t] + static_cast<int32_t>(frames - 1);
+        int32_t first = line.GetWritePosition() - oldest;
+        first += first < 0 ? line.GetSize() : 0;
         if constexpr (std::is_same_v<Access, WrittenLineAccess>)
         {
-            const int32_t size = line.GetSize();
-            int32_t first = line.GetWritePosition() - oldest;
-            first += first < 0 ? size : 0;
-            const float* data = line.GetData();
-            const auto firstRun = std::min<uint32_t>(frames, static_cast<uint32_t>(size - first));
-            AddSignedRun(sum, data + first, firstRun, sign);
-            AddSignedRun(sum + firstRun, data, frames - firstRun, sign);
+            if (static_cast<int64_t>(first) + frames <= line.GetSize())
+            {
+                runs[t] = line.GetData() + first;
+                continue;
+            }
         }
-        else
-        {
-            Access::ReadRun(line, oldest, frames, mTankReads);
-            AddSignedRun(sum, mTankReads, frames, sign);
-        }
+        Access::ReadRun(line, oldest, frames, mTapRuns[t]);
+        runs[t] = mTapRuns[t];
+    }
+    // Seven taps a side summed from zero in the table's order, sign times sample being exact.
+    for (uint32_t side = 0; side < 2; ++side)
+    {
+        float* sum = sums[side];
+        const float* const* r = runs.data() + 7 * side;
+        const float* sign = tapSigns.data() + 7 * side;
+        simd::ForEachLane(frames,
+                          [&]<typename T>(uint32_t inI)
+                          {
+                              T acc = T(0.0f);
+                              for (uint32_t k = 0; k < 7; ++k)
+                                  acc = acc + T(sign[k]) * simd::Load<T>(r[k] + inI);
+                              simd::Store(sum + inI, acc);
+                          });
     }
     if (inTracking)
     {

@@ -216,7 +216,9 @@ private:
     bool LinesFullyWritten() const;
     // Whether frames inFrom.. of this block may run stage by stage: every integer delay (taps,
     // tank, allpasses with the block's modulation offsets) within its line, and at least 1.
-    bool IntegerDelaysFit(uint32_t inFrom, uint32_t inCount) const;
+    bool IntegerDelaysFit(uint32_t inFrom, uint32_t inCount);
+    // What of that depends only on the lengths: kept until they change.
+    void RefreshLengthFit();
     // Allpass ioAp at integer delay inDelay over inCount inputs into outValues (may be inInput),
     // in pieces no longer than the delay, so that every read comes from before its piece.
     // ioScratch holds inCount values.
@@ -301,6 +303,14 @@ private:
     float* mTankReads = nullptr;
     float* mTankOutput = nullptr;
     float* mTankDamped = nullptr;
+    // Runs of taps whose block wraps around their line.
+    std::array<float*, kNumTaps> mTapRuns{};
+    // Whether every fixed delay lies inside its line (and is at least 1), and how many frames
+    // further back than its delay the closest-to-full read may go: valid until the lengths
+    // change.
+    bool mLengthFitDirty = true;
+    bool mLengthsFit = false;
+    int32_t mSpanRoom = 0;
     // Tap sums of a block whose owner gave no output channel.
     std::array<float*, 2> mTapScratch{};
 };
