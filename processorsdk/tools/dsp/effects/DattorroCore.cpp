@@ -658,6 +658,22 @@ float PlatePeakOfRun(float inPeak, const float* inValues, uint32_t inCount)
     return peak;
 }
 
+// The allpass step over lanes from the line's reads: v = u - g d is stored (outStored may be
+// either input), g v + d comes out.
+void PlateAllpassLanes(const float* inReads, const float* inInput, float* outStored,
+                       float* outValues, uint32_t inCount, float inGain)
+{
+    const float g = inGain;
+    simd::ForEachLane(inCount,
+                      [=]<typename T>(uint32_t inI)
+                      {
+                          const T d = simd::Load<T>(inReads + inI);
+                          const T v = simd::Load<T>(inInput + inI) - T(g) * d;
+                          simd::Store(outStored + inI, v);
+                          simd::Store(outValues + inI, T(g) * v + d);
+                      });
+}
+
 // A pure delay over inCount frames: outReads the samples read before each write of inValues,
 // in pieces no longer than the delay.
 template <typename Access>
@@ -687,16 +703,7 @@ void DattorroCore::AllpassRun(AllpassDelay& ioAp, int32_t inDelay, const float* 
     {
         const uint32_t count = std::min(piece, inCount - start);
         Access::ReadRun(ioAp, inDelay, count, ioScratch);
-        const float* u = inInput + start;
-        float* y = outValues + start;
-        simd::ForEachLane(count,
-                          [&]<typename T>(uint32_t inI)
-                          {
-                              const T d = simd::Load<T>(ioScratch + inI);
-                              const T v = simd::Load<T>(u + inI) - T(g) * d;
-                              simd::Store(ioScratch + inI, v);
-                              simd::Store(y + inI, T(g) * v + d);
-                          });
+        PlateAllpassLanes(ioScratch, inInput + start, ioScratch, outValues + start, count, g);
         ioAp.WriteRun(ioScratch, count);
     }
 }
@@ -759,15 +766,7 @@ void DattorroCore::ModulatedAllpassRun(AllpassDelay& ioAp, const float* inOffset
                                  : Access::ReadLinear(ioAp, n, b - static_cast<float>(n));
         }
         float* u = ioInput + start;
-        float* y = outValues + start;
-        simd::ForEachLane(count,
-                          [&]<typename T>(uint32_t inI)
-                          {
-                              const T d = simd::Load<T>(ioScratch + inI);
-                              const T v = simd::Load<T>(u + inI) - T(g) * d;
-                              simd::Store(u + inI, v);
-                              simd::Store(y + inI, T(g) * v + d);
-                          });
+        PlateAllpassLanes(ioScratch, u, u, outValues + start, count, g);
         ioAp.WriteRun(u, count);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
 #include "processorsdk/tools/dsp/effects/EffectParams.h"
+#include "processorsdk/tools/dsp/effects/StereoPipeline.h"
 #include "processorsdk/tools/dsp/simd/Lanes.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
 
@@ -33,10 +34,9 @@ float SyncTypeFactor(int32_t inType)
     }
 }
 
-// The tone filters of both channels side by side: lanes 0 and 1 run the high-pass of frame i
-// (left, right), lanes 2 and 3 the low-pass of frame i - 1 on what the high-pass gave one step
-// before (its y1). Each lane computes what its section's Tick does, in the same order, so the
-// outputs and states are those of the frame loop.
+// The tone filters of both channels side by side (StereoPipeline.h): the high-pass first, the
+// low-pass second, fed with the high-pass's y1. Each lane computes what its section's Tick
+// does, in the same order, so the outputs and states are those of the frame loop.
 void DelayToneFilterPair(const BiquadCoefficients& inHigh, const BiquadCoefficients& inLow,
                          BiquadState (&ioHigh)[2], BiquadState (&ioLow)[2], const float* inLeft,
                          const float* inRight, float* outLeft, float* outRight, uint32_t inCount)
@@ -45,12 +45,12 @@ void DelayToneFilterPair(const BiquadCoefficients& inHigh, const BiquadCoefficie
         return;
     ioHigh[0].Tick(inHigh, inLeft[0]);
     ioHigh[1].Tick(inHigh, inRight[0]);
-    const auto pair = [](float inA, float inB) { return _mm_setr_ps(inA, inA, inB, inB); };
-    const __m128 b0 = pair(inHigh.b0, inLow.b0);
-    const __m128 b1 = pair(inHigh.b1, inLow.b1);
-    const __m128 b2 = pair(inHigh.b2, inLow.b2);
-    const __m128 a1 = pair(inHigh.a1, inLow.a1);
-    const __m128 a2 = pair(inHigh.a2, inLow.a2);
+    using namespace stereopipeline;
+    const __m128 b0 = Pair(inHigh.b0, inLow.b0);
+    const __m128 b1 = Pair(inHigh.b1, inLow.b1);
+    const __m128 b2 = Pair(inHigh.b2, inLow.b2);
+    const __m128 a1 = Pair(inHigh.a1, inLow.a1);
+    const __m128 a2 = Pair(inHigh.a2, inLow.a2);
     const auto state = [&](float BiquadState::*inMember)
     {
         return _mm_setr_ps(ioHigh[0].*inMember, ioHigh[1].*inMember, ioLow[0].*inMember,
@@ -62,8 +62,7 @@ void DelayToneFilterPair(const BiquadCoefficients& inHigh, const BiquadCoefficie
     __m128 y2 = state(&BiquadState::y2);
     for (uint32_t i = 1; i < inCount; ++i)
     {
-        const __m128 echo = _mm_unpacklo_ps(_mm_load_ss(inLeft + i), _mm_load_ss(inRight + i));
-        const __m128 x = _mm_movelh_ps(echo, y1);
+        const __m128 x = StepInput(inLeft, inRight, i, y1);
         __m128 y = _mm_add_ps(_mm_mul_ps(b0, x), _mm_mul_ps(b1, x1));
         y = _mm_add_ps(y, _mm_mul_ps(b2, x2));
         y = _mm_sub_ps(y, _mm_mul_ps(a1, y1));
@@ -72,9 +71,7 @@ void DelayToneFilterPair(const BiquadCoefficients& inHigh, const BiquadCoefficie
         x1 = x;
         y2 = y1;
         y1 = y;
-        const __m128 low = _mm_movehl_ps(y, y);
-        _mm_store_ss(outLeft + i - 1, low);
-        _mm_store_ss(outRight + i - 1, _mm_shuffle_ps(low, low, 1));
+        StoreSecond(y, outLeft, outRight, i - 1);
     }
     alignas(16) float lanes[4][4];
     _mm_store_ps(lanes[0], x1);

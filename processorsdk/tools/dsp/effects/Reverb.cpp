@@ -3,6 +3,7 @@
 #include "basictools/log/CLog.h"
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
 #include "processorsdk/tools/dsp/effects/EffectParams.h"
+#include "processorsdk/tools/dsp/effects/StereoPipeline.h"
 #include "processorsdk/tools/dsp/simd/Lanes.h"
 
 #include <algorithm>
@@ -147,28 +148,25 @@ void Reverb::FilterBands(const float* inLeft, const float* inRight, uint32_t inC
 {
     if (inCount == 0)
         return;
-    // Lanes 0 and 1 run the low-pass of frame i (left, right), lanes 2 and 3 the high-pass of
-    // frame i - 1 on what the low-pass gave one step before. Each lane computes what its
-    // section's Tick does, so outputs and states are those of the frame loop.
-    float lowLeft = mLowPass.Tick(inLeft[0], 0);
-    float lowRight = mLowPass.Tick(inRight[0], 1);
-    const auto pair = [](float inA, float inB) { return _mm_setr_ps(inA, inA, inB, inB); };
-    const __m128 a0 = pair(mLowPass.a0, mHighPass.a0);
-    const __m128 a1 = pair(mLowPass.a1, mHighPass.a1);
-    const __m128 b1 = pair(mLowPass.b1, mHighPass.b1);
+    // Both channels side by side (StereoPipeline.h): the low-pass first, the high-pass second.
+    // Each lane computes what its section's Tick does, so outputs and states are those of the
+    // frame loop.
+    using namespace stereopipeline;
+    const float lowLeft = mLowPass.Tick(inLeft[0], 0);
+    const float lowRight = mLowPass.Tick(inRight[0], 1);
+    const __m128 a0 = Pair(mLowPass.a0, mHighPass.a0);
+    const __m128 a1 = Pair(mLowPass.a1, mHighPass.a1);
+    const __m128 b1 = Pair(mLowPass.b1, mHighPass.b1);
     __m128 state =
         _mm_setr_ps(mLowPass.state[0], mLowPass.state[1], mHighPass.state[0], mHighPass.state[1]);
     __m128 low = _mm_setr_ps(lowLeft, lowRight, 0.0f, 0.0f);
     for (uint32_t i = 1; i < inCount; ++i)
     {
-        const __m128 input = _mm_unpacklo_ps(_mm_load_ss(inLeft + i), _mm_load_ss(inRight + i));
-        const __m128 x = _mm_movelh_ps(input, low);
+        const __m128 x = StepInput(inLeft, inRight, i, low);
         const __m128 y = _mm_add_ps(_mm_mul_ps(a0, x), state);
         state = _mm_sub_ps(_mm_mul_ps(a1, x), _mm_mul_ps(b1, y));
         low = y;
-        const __m128 high = _mm_movehl_ps(y, y);
-        _mm_store_ss(mFilteredLeft + i - 1, high);
-        _mm_store_ss(mFilteredRight + i - 1, _mm_shuffle_ps(high, high, 1));
+        StoreSecond(y, mFilteredLeft, mFilteredRight, i - 1);
     }
     alignas(16) float lanes[2][4];
     _mm_store_ps(lanes[0], state);

@@ -90,6 +90,20 @@ TEST(EffectsDelayLine, ClearAfterWrapReadsSilenceAndRefillsOneByOne)
 
 // A run of writes leaves what the same writes one by one leave: samples, write position and
 // the unwritten region, from a fresh line, after a clear mid-line, across one and many wraps.
+// A line of inSize with inBefore writes, cleared when inClear, then inLead more writes.
+DelayLine PreparedLine(int32_t inSize, uint32_t inBefore, bool inClear, uint32_t inLead)
+{
+    DelayLine line;
+    line.Resize(inSize);
+    for (uint32_t i = 0; i < inBefore; ++i)
+        line.Write(static_cast<float>(i + 1));
+    if (inClear)
+        line.Clear();
+    for (uint32_t i = 0; i < inLead; ++i)
+        line.Write(-static_cast<float>(i + 1));
+    return line;
+}
+
 TEST(EffectsDelayLine, WriteRunEqualsWritesOneByOne)
 {
     struct Row
@@ -108,17 +122,8 @@ TEST(EffectsDelayLine, WriteRunEqualsWritesOneByOne)
         SCOPED_TRACE(::testing::Message() << "size " << row.size << " before " << row.before
                                           << " lead " << row.lead << " run " << row.run);
         const std::vector<float> samples = Talvesk::Test::WhiteNoise(row.run, 11, 0.5);
-        DelayLine lines[2];
-        for (DelayLine& line : lines)
-        {
-            line.Resize(row.size);
-            for (uint32_t i = 0; i < row.before; ++i)
-                line.Write(static_cast<float>(i + 1));
-            if (row.clear)
-                line.Clear();
-            for (uint32_t i = 0; i < row.lead; ++i)
-                line.Write(-static_cast<float>(i + 1));
-        }
+        DelayLine lines[2] = {PreparedLine(row.size, row.before, row.clear, row.lead),
+                              PreparedLine(row.size, row.before, row.clear, row.lead)};
         lines[0].WriteRun(samples.data(), row.run);
         for (const float x : samples)
             lines[1].Write(x);
@@ -160,14 +165,7 @@ TEST(EffectsDelayLine, ReadRunEqualsReadsOneByOne)
         SCOPED_TRACE(::testing::Message() << "size " << row.size << " before " << row.before
                                           << " lead " << row.lead << " delay " << row.delay
                                           << " run " << row.run);
-        DelayLine line;
-        line.Resize(row.size);
-        for (uint32_t i = 0; i < row.before; ++i)
-            line.Write(static_cast<float>(i + 1));
-        if (row.clear)
-            line.Clear();
-        for (uint32_t i = 0; i < row.lead; ++i)
-            line.Write(-static_cast<float>(i + 1));
+        const DelayLine line = PreparedLine(row.size, row.before, row.clear, row.lead);
         std::vector<float> run(row.run, 99.0f);
         line.ReadRun(row.delay, row.run, run.data());
         for (uint32_t i = 0; i < row.run; ++i)
