@@ -513,13 +513,24 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
             DelayLine& line = mLines[k];
             float lowPassState = mLowPassStates[k];
             float highPassState = mHighPassStates[k];
+            // A fully written line whose reads all stay inside it needs neither the fill check
+            // nor the general fold (writes only shrink the unwritten region).
+            int32_t farthest = 0;
+            for (uint32_t i = 0; i < n; ++i)
+                if (position[i] >= 1.0f)
+                    farthest = std::max(farthest, static_cast<int32_t>(whole[i]));
+            const bool written = line.IsFullyWritten() && farthest < line.GetSize();
             for (uint32_t i = 0; i < n; ++i)
             {
                 const float x = channelInput(c, inLeft, inRight, i);
                 const float d = channelInput(c, dryLeft, dryRight, i);
                 float y = x;
                 if (position[i] >= 1.0f) // false for NaN too
-                    y = line.ReadAllpassWith(static_cast<int32_t>(whole[i]), coefficient[i]);
+                {
+                    const auto delay = static_cast<int32_t>(whole[i]);
+                    y = written ? line.ReadAllpassWrittenWith(delay, coefficient[i])
+                                : line.ReadAllpassWith(delay, coefficient[i]);
+                }
                 if (lowPassOn)
                 {
                     const float out = lowPassB0 * y + lowPassState;
@@ -533,7 +544,10 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
                     y = out;
                 }
                 sum[i] += d * dry[i] * invVoices + wet[i] * wetNorm * y;
-                line.Write(x - y * feedback[i]);
+                if (written)
+                    line.WriteWritten(x - y * feedback[i]);
+                else
+                    line.Write(x - y * feedback[i]);
                 if (silent)
                     peak = PeakOf(PeakOf(PeakOf(peak, y), lowPassState),
                                   PeakOf(highPassState, line.GetAllpassState()));

@@ -201,12 +201,12 @@ public:
     static T AllpassCoefficient(T inFraction) { return (T(1) - inFraction) / (T(1) + inFraction); }
     T ReadAllpassWith(int32_t inDelay, T inCoefficient)
     {
-        const T b = Read(inDelay);
-        const T a = Read(inDelay + 1);
-        const T c = inCoefficient;
-        const T y = c * b + a - c * mAllpassState;
-        mAllpassState = y;
-        return y;
+        return AllpassStep(Read(inDelay), Read(inDelay + 1), inCoefficient);
+    }
+    // The same read for a fully written line and 0 <= inDelay < size.
+    T ReadAllpassWrittenWith(int32_t inDelay, T inCoefficient)
+    {
+        return AllpassStep(ReadWritten(inDelay), ReadWritten(inDelay + 1), inCoefficient);
     }
 
     // Four-point fifth-order (osculating) interpolation: passes through x(d) at fraction 0 and
@@ -250,6 +250,13 @@ protected:
     // Folds a position into 0 .. size - 1. Delays normally stay within one length, so one
     // subtraction or addition does; anything farther (an unclamped plain value) takes the
     // remainder instead of looping.
+    T AllpassStep(T inNear, T inFar, T inCoefficient)
+    {
+        const T y = inCoefficient * inNear + inFar - inCoefficient * mAllpassState;
+        mAllpassState = y;
+        return y;
+    }
+
     int32_t Fold(int64_t inPosition) const
     {
         int64_t p = inPosition;
