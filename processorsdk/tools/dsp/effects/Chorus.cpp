@@ -5,6 +5,8 @@
 #include "processorsdk/tools/dsp/simd/Lanes.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -21,6 +23,71 @@ void Retarget(SmootherInterpLPF& ioSmoother, float inValue)
         ioSmoother.SetTarget(inValue);
 }
 } // namespace
+
+void ChorusSweepSmoother::ProcessSweep(float* outValues, unsigned inCount)
+{
+    if (inCount == 0 || current == target || !IsRamping())
+    {
+        ProcessBlock(outValues, inCount);
+        return;
+    }
+    // Lane j of a group of four is sample 4g + j: its power of the pole and its ramp value are
+    // stepped once per group, as in the framework's loop.
+    const double r = interpTarget;
+    const double o = interpIncrement;
+    const double lag = mPole * o * invCoeff;
+    const double start = current - r + lag;
+    const double snap = mPole * threshold * invCoeff;
+    const double pole2 = mPole * mPole;
+    double powers[4] = {mPole, pole2, pole2 * mPole, pole2 * pole2};
+    double ramp[4] = {r + o, r + 2.0 * o, r + 3.0 * o, r + 4.0 * o};
+    __m128d powerLow = _mm_loadu_pd(powers);
+    __m128d powerHigh = _mm_loadu_pd(powers + 2);
+    __m128d rampLow = _mm_loadu_pd(ramp);
+    __m128d rampHigh = _mm_loadu_pd(ramp + 2);
+    const __m128d step = _mm_set1_pd(4.0 * o);
+    const __m128d pole4Lanes = _mm_set1_pd(pole4);
+    const __m128d startLanes = _mm_set1_pd(start);
+    const __m128d lagLanes = _mm_set1_pd(lag);
+    const __m128d snapLanes = _mm_set1_pd(snap);
+    const __m128d absMask = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffff));
+    // fabs(dev) < snap ? ramp : ramp + dev (a NaN deviation takes the sum).
+    const auto value = [&](__m128d inPower, __m128d inRamp)
+    {
+        const __m128d dev = _mm_sub_pd(_mm_mul_pd(startLanes, inPower), lagLanes);
+        const __m128d near = _mm_cmplt_pd(_mm_and_pd(dev, absMask), snapLanes);
+        return _mm_or_pd(_mm_and_pd(near, inRamp), _mm_andnot_pd(near, _mm_add_pd(inRamp, dev)));
+    };
+    double last = current;
+    unsigned i = 0;
+    for (; i + 4 <= inCount; i += 4)
+    {
+        const __m128d low = value(powerLow, rampLow);
+        const __m128d high = value(powerHigh, rampHigh);
+        _mm_storeu_ps(outValues + i, _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high)));
+        last = _mm_cvtsd_f64(_mm_unpackhi_pd(high, high));
+        powerLow = _mm_mul_pd(powerLow, pole4Lanes);
+        powerHigh = _mm_mul_pd(powerHigh, pole4Lanes);
+        rampLow = _mm_add_pd(rampLow, step);
+        rampHigh = _mm_add_pd(rampHigh, step);
+    }
+    if (i < inCount)
+    {
+        _mm_storeu_pd(powers, powerLow);
+        _mm_storeu_pd(powers + 2, powerHigh);
+        _mm_storeu_pd(ramp, rampLow);
+        _mm_storeu_pd(ramp + 2, rampHigh);
+        for (unsigned j = 0; i + j < inCount; ++j)
+        {
+            const double dev = start * powers[j] - lag;
+            last = std::fabs(dev) < snap ? ramp[j] : ramp[j] + dev;
+            outValues[i + j] = static_cast<float>(last);
+        }
+    }
+    interpCounter += inCount;
+    interpTarget = target;
+    current = last;
+}
 
 Chorus::Chorus(std::string inName)
     : UnitModule(std::move(inName), kNumInputs, kNumOutputs, MakeParamsAtBuild(kChorusParams))
@@ -358,8 +425,8 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
         }
         else
         {
-            mVoiceSmoothersA[v].ProcessBlock(left, n);
-            mVoiceSmoothersB[v].ProcessBlock(right, n);
+            mVoiceSmoothersA[v].ProcessSweep(left, n);
+            mVoiceSmoothersB[v].ProcessSweep(right, n);
         }
     }
 
@@ -409,6 +476,15 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
     float* position = mBuffers[kPosition];
     float* whole = mBuffers[kWhole];
     float* coefficient = mBuffers[kCoefficient];
+    // Locals, since the stores below could otherwise alias them.
+    const bool lowPassOn = mLowPassOn;
+    const bool highPassOn = mHighPassOn;
+    const float lowPassB0 = mLowPassB0;
+    const float lowPassB1 = mLowPassB1;
+    const float lowPassA1 = mLowPassA1;
+    const float highPassB0 = mHighPassB0;
+    const float highPassB1 = mHighPassB1;
+    const float highPassA1 = mHighPassA1;
     for (uint32_t c = 0; c < channels; ++c)
     {
         float* sum = sums[c];
@@ -437,27 +513,41 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
             DelayLine& line = mLines[k];
             float lowPassState = mLowPassStates[k];
             float highPassState = mHighPassStates[k];
+            // A fully written line whose reads all stay inside it needs neither the fill check
+            // nor the general fold (writes only shrink the unwritten region).
+            int32_t farthest = 0;
+            for (uint32_t i = 0; i < n; ++i)
+                if (position[i] >= 1.0f)
+                    farthest = std::max(farthest, static_cast<int32_t>(whole[i]));
+            const bool written = line.IsFullyWritten() && farthest < line.GetSize();
             for (uint32_t i = 0; i < n; ++i)
             {
                 const float x = channelInput(c, inLeft, inRight, i);
                 const float d = channelInput(c, dryLeft, dryRight, i);
                 float y = x;
                 if (position[i] >= 1.0f) // false for NaN too
-                    y = line.ReadAllpassWith(static_cast<int32_t>(whole[i]), coefficient[i]);
-                if (mLowPassOn)
                 {
-                    const float out = mLowPassB0 * y + lowPassState;
-                    lowPassState = mLowPassB1 * y - mLowPassA1 * out;
+                    const auto delay = static_cast<int32_t>(whole[i]);
+                    y = written ? line.ReadAllpassWrittenWith(delay, coefficient[i])
+                                : line.ReadAllpassWith(delay, coefficient[i]);
+                }
+                if (lowPassOn)
+                {
+                    const float out = lowPassB0 * y + lowPassState;
+                    lowPassState = lowPassB1 * y - lowPassA1 * out;
                     y = out;
                 }
-                if (mHighPassOn)
+                if (highPassOn)
                 {
-                    const float out = mHighPassB0 * y + highPassState;
-                    highPassState = mHighPassB1 * y - mHighPassA1 * out;
+                    const float out = highPassB0 * y + highPassState;
+                    highPassState = highPassB1 * y - highPassA1 * out;
                     y = out;
                 }
                 sum[i] += d * dry[i] * invVoices + wet[i] * wetNorm * y;
-                line.Write(x - y * feedback[i]);
+                if (written)
+                    line.WriteWritten(x - y * feedback[i]);
+                else
+                    line.Write(x - y * feedback[i]);
                 if (silent)
                     peak = PeakOf(PeakOf(PeakOf(peak, y), lowPassState),
                                   PeakOf(highPassState, line.GetAllpassState()));

@@ -28,6 +28,16 @@
 
 namespace Talvesk::dsp
 {
+// A voice sweep: the framework's ramped one-pole, retargeted every block by the LFO, so it
+// nearly always ramps. ProcessSweep runs that ramp two lanes of doubles to a register, with
+// each sample's operations in the framework's order (the same bits); every other case is the
+// framework's own block.
+class ChorusSweepSmoother : public SmootherInterpLPF
+{
+public:
+    void ProcessSweep(float* outValues, unsigned inCount);
+};
+
 class Chorus : public UnitModule, public DryPathInput
 {
 public:
@@ -117,8 +127,8 @@ private:
     SmootherSRL mHighPassSmoother{0.1f};
     SmootherSRL mLowPassSmoother{0.1f};
     SmootherLPF mFeedbackSmoother{0.01};
-    std::array<SmootherInterpLPF, kMaxVoices> mVoiceSmoothersA;
-    std::array<SmootherInterpLPF, kMaxVoices> mVoiceSmoothersB;
+    std::array<ChorusSweepSmoother, kMaxVoices> mVoiceSmoothersA;
+    std::array<ChorusSweepSmoother, kMaxVoices> mVoiceSmoothersB;
 
     float mDelayMax = 20.0f;
     float mDepthMax = 10.0f;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <tuple>
 #include <type_traits>
 #include <vector>
@@ -132,8 +133,8 @@ void DattorroCore::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
         smoother->UpdateCoefficients();
     }
 
-    float* slices[13] = {};
-    AllocateBlockBuffers<13>(inBlockSize, mBufferStorage, slices);
+    float* slices[17 + kNumTaps] = {};
+    AllocateBlockBuffers<17 + kNumTaps>(inBlockSize, mBufferStorage, slices);
     mDecayBuffer = slices[0];
     mPredelayBuffer = slices[1];
     mPredelayedInput = slices[2];
@@ -147,6 +148,13 @@ void DattorroCore::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     mTapScratch[1] = slices[10];
     mDiffused = slices[11];
     mDiffuserScratch = slices[12];
+    mTankInput = slices[13];
+    mTankReads = slices[14];
+    mTankOutput = slices[15];
+    mTankDamped = slices[16];
+    for (uint32_t t = 0; t < kNumTaps; ++t)
+        mTapRuns[t] = slices[17 + t];
+    mLengthFitDirty = true;
     mBlockCapacity = RoundedBlockSize(inBlockSize);
     if (mZeroBlock != nullptr)
         std::fill(mZeroBlock, mZeroBlock + mBlockCapacity, 0.0f);
@@ -201,6 +209,7 @@ void DattorroCore::Reset(bool /*inHard*/)
 
 void DattorroCore::UpdateDelayLengths()
 {
+    mLengthFitDirty = true;
     const float a = mCurrentSize * mRateRatio;
     for (uint32_t k = 0; k < kNumAllpasses; ++k)
     {
@@ -566,45 +575,69 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
     mDamp2 = z2;
     if (i < n)
     {
-        const float integerPeak =
-            IntegerReadsFit(i, n)
-                ? RunIntegerFrames<WrittenLineAccess>(i, n, damping, tracking, outLeft, outRight)
-                : RunIntegerFrames<CheckedLineAccess>(i, n, damping, tracking, outLeft, outRight);
+        float integerPeak = 0.0f;
+        if (!IntegerDelaysFit(i, n))
+            integerPeak = RunIntegerFrames(i, n, damping, tracking, outLeft, outRight);
+        else if (LinesFullyWritten())
+            integerPeak =
+                RunTankStages<WrittenLineAccess>(i, n, damping, tracking, outLeft, outRight);
+        else
+            integerPeak =
+                RunTankStages<CheckedLineAccess>(i, n, damping, tracking, outLeft, outRight);
         peak = PeakOf(peak, integerPeak);
     }
     mBlockPeak = peak;
     return true;
 }
 
-bool DattorroCore::IntegerReadsFit(uint32_t inFrom, uint32_t inCount) const
+bool DattorroCore::LinesFullyWritten() const
 {
+    bool written = true;
     for (const DelayLine& line : mTank)
-        if (!line.IsFullyWritten())
-            return false;
+        written &= line.IsFullyWritten();
     for (const AllpassDelay& ap : mAllpasses)
-        if (!ap.IsFullyWritten())
-            return false;
+        written &= ap.IsFullyWritten();
+    return written;
+}
+
+void DattorroCore::RefreshLengthFit()
+{
+    mLengthFitDirty = false;
     const auto within = [](const DelayLine& inLine, int32_t inDelay)
-    { return inDelay >= 0 && inDelay <= inLine.GetSize(); };
+    { return inDelay >= 1 && inDelay <= inLine.GetSize(); };
+    bool fit = true;
     for (const uint32_t k : {0u, 1u, 2u, 3u, 5u, 7u})
-        if (!within(mAllpasses[k], std::max(mAllpasses[k].length, 1)))
-            return false;
-    if (!within(mTank[0], mTankLengths[0]) || !within(mTank[1], mTankLengths[1] - 1) ||
-        !within(mTank[2], mTankLengths[2]) || !within(mTank[3], mTankLengths[3] - 1))
-        return false;
-    // The taps are read after the block's frames, so their oldest frame sits count - 1
-    // samples further back.
-    const auto span = static_cast<int32_t>(inCount - inFrom) - 1;
+        fit &= within(mAllpasses[k], std::max(mAllpasses[k].length, 1));
+    fit &= within(mTank[0], mTankLengths[0]) && within(mTank[1], mTankLengths[1] - 1) &&
+           within(mTank[2], mTankLengths[2]) && within(mTank[3], mTankLengths[3] - 1);
+    // The second half reads D2 after the piece's writes, and the taps are read after the
+    // block's frames: up to a block further back.
+    int32_t room = mTank[1].GetSize() - (mTankLengths[1] - 1);
     for (uint32_t t = 0; t < kNumTaps; ++t)
-        if (mTapPositions[t] < 1 || !within(TapLine(t), mTapPositions[t]) ||
-            !within(TapLine(t), mTapPositions[t] + span))
-            return false;
+    {
+        fit &= within(TapLine(t), mTapPositions[t]);
+        room = std::min(room, TapLine(t).GetSize() - mTapPositions[t]);
+    }
+    mLengthsFit = fit;
+    mSpanRoom = room;
+}
+
+bool DattorroCore::IntegerDelaysFit(uint32_t inFrom, uint32_t inCount)
+{
+    if (mLengthFitDirty)
+        RefreshLengthFit();
+    const auto span = static_cast<int32_t>(inCount - inFrom) - 1;
+    if (!mLengthsFit || span > mSpanRoom)
+        return false;
     // The modulated allpasses read at length + offset and one further (NaN fails too).
     const std::pair<const AllpassDelay*, const float*> modulated[2] = {{&mAllpasses[4], mOffset1},
                                                                        {&mAllpasses[6], mOffset2}};
     for (const auto& [ap, offsets] : modulated)
     {
         const float room = static_cast<float>(ap->GetSize()) - 2.0f - ap->lengthFloat;
+        // A settled excursion bounds every offset (a sine within a hair of 1): no need to look.
+        if (mExcursionSettled && std::fabs(mExcursionAmplitude) * 1.001f < room)
+            continue;
         // No early exit, so the loop vectorises.
         bool fits = true;
         for (uint32_t i = inFrom; i < inCount; ++i)
@@ -617,65 +650,260 @@ bool DattorroCore::IntegerReadsFit(uint32_t inFrom, uint32_t inCount) const
 
 namespace
 {
-// ioSum[i] += inSign * inRun[i]: sign times sample is exact, so the sum is the one the frame
-// loop forms.
-void AddSignedRun(float* ioSum, const float* inRun, uint32_t inCount, float inSign)
+float PlatePeakOfRun(float inPeak, const float* inValues, uint32_t inCount)
 {
+    float peak = inPeak;
+    for (uint32_t i = 0; i < inCount; ++i)
+        peak = PeakOf(peak, inValues[i]);
+    return peak;
+}
+
+// The allpass step over lanes from the line's reads: v = u - g d is stored (outStored may be
+// either input), g v + d comes out.
+void PlateAllpassLanes(const float* inReads, const float* inInput, float* outStored,
+                       float* outValues, uint32_t inCount, float inGain)
+{
+    const float g = inGain;
     simd::ForEachLane(inCount,
                       [=]<typename T>(uint32_t inI)
                       {
-                          const T sum =
-                              simd::Load<T>(ioSum + inI) + T(inSign) * simd::Load<T>(inRun + inI);
-                          simd::Store(ioSum + inI, sum);
+                          const T d = simd::Load<T>(inReads + inI);
+                          const T v = simd::Load<T>(inInput + inI) - T(g) * d;
+                          simd::Store(outStored + inI, v);
+                          simd::Store(outValues + inI, T(g) * v + d);
                       });
+}
+
+// A pure delay over inCount frames: outReads the samples read before each write of inValues,
+// in pieces no longer than the delay.
+template <typename Access>
+void PlateDelayRun(DelayLine& ioLine, int32_t inDelay, const float* inValues, float* outReads,
+              uint32_t inCount)
+{
+    const auto piece = static_cast<uint32_t>(inDelay);
+    for (uint32_t start = 0; start < inCount; start += piece)
+    {
+        const uint32_t count = std::min(piece, inCount - start);
+        Access::ReadRun(ioLine, inDelay, count, outReads + start);
+        ioLine.WriteRun(inValues + start, count);
+    }
 }
 } // namespace
 
-bool DattorroCore::DiffuseRun(uint32_t inFrom, uint32_t inCount)
+// Stage by stage the network computes what the frame loop computes, operation for operation:
+// a piece no longer than a line's shortest delay reads only samples written before it, and the
+// runs write each line in the frames' order.
+template <typename Access>
+void DattorroCore::AllpassRun(AllpassDelay& ioAp, int32_t inDelay, const float* inInput,
+                              float* outValues, uint32_t inCount, float* ioScratch)
 {
-    // Shorter lines would cut the run into pieces too small to pay.
-    constexpr int32_t kShortestStage = 8;
-    for (uint32_t k = 0; k < 4; ++k)
-        if (mAllpasses[k].length < kShortestStage)
-            return false;
-    const uint32_t frames = inCount - inFrom;
-    const float* source = mPredelayedInput + inFrom;
-    float* out = mDiffused + inFrom;
-    float* line = mDiffuserScratch;
-    for (uint32_t k = 0; k < 4; ++k)
+    const float g = ioAp.gain;
+    const auto piece = static_cast<uint32_t>(inDelay);
+    for (uint32_t start = 0; start < inCount; start += piece)
     {
-        AllpassDelay& ap = mAllpasses[k];
-        const float g = ap.gain;
-        // A piece no longer than the line reads only samples written before it.
-        const auto piece = static_cast<uint32_t>(ap.length);
-        for (uint32_t start = 0; start < frames; start += piece)
-        {
-            const uint32_t count = std::min(piece, frames - start);
-            ap.ReadWrittenRun(ap.length, count, line);
-            const float* u = source + start;
-            float* y = out + start;
-            simd::ForEachLane(count,
-                              [&]<typename T>(uint32_t inI)
-                              {
-                                  const T d = simd::Load<T>(line + inI);
-                                  const T v = simd::Load<T>(u + inI) - T(g) * d;
-                                  simd::Store(line + inI, v);
-                                  simd::Store(y + inI, T(g) * v + d);
-                              });
-            ap.WriteRun(line, count);
-        }
-        source = out;
+        const uint32_t count = std::min(piece, inCount - start);
+        Access::ReadRun(ioAp, inDelay, count, ioScratch);
+        PlateAllpassLanes(ioScratch, inInput + start, ioScratch, outValues + start, count, g);
+        ioAp.WriteRun(ioScratch, count);
     }
-    return true;
 }
 
 template <typename Access>
+void DattorroCore::ModulatedAllpassRun(AllpassDelay& ioAp, const float* inOffsets,
+                                       float* ioInput, float* outValues, uint32_t inCount,
+                                       float* ioScratch)
+{
+    const float g = ioAp.gain;
+    const float length = ioAp.lengthFloat;
+    // The shortest delay read in the piece (a whole part below 1 reads delay 1).
+    int32_t shortest = std::numeric_limits<int32_t>::max();
+    int32_t longest = 0;
+    for (uint32_t i = 0; i < inCount; ++i)
+    {
+        const auto n = static_cast<int32_t>(inOffsets[i] + length);
+        shortest = std::min(shortest, n);
+        longest = std::max(longest, n);
+    }
+    const auto piece = static_cast<uint32_t>(std::max(shortest, 1));
+    for (uint32_t start = 0; start < inCount; start += piece)
+    {
+        const uint32_t count = std::min(piece, inCount - start);
+        const float* offsets = inOffsets + start;
+        // Frame i reads before its own write, i writes after the piece's start: its delay
+        // from the start is i shorter.
+        // On a written line whose reads of the piece all sit below the write position, the
+        // positions need no wrap: frame i reads write position - n + i and the one before.
+        const int32_t newest = ioAp.GetWritePosition() + static_cast<int32_t>(count) - 1;
+        if (std::is_same_v<Access, WrittenLineAccess> && shortest >= 1 &&
+            ioAp.GetWritePosition() - longest - 1 >= 0 && newest - shortest < ioAp.GetSize())
+        {
+            const float* data = ioAp.GetData() + ioAp.GetWritePosition();
+            for (uint32_t i = 0; i < count; ++i)
+            {
+                const float b = offsets[i] + length;
+                const auto n = static_cast<int32_t>(b);
+                const float* at = data + (static_cast<int32_t>(i) - n);
+                const float nearer = at[0];
+                ioScratch[i] = nearer + (at[-1] - nearer) * (b - static_cast<float>(n));
+            }
+        }
+        else if (shortest >= 1)
+        {
+            for (uint32_t i = 0; i < count; ++i)
+            {
+                const float b = offsets[i] + length;
+                const auto n = static_cast<int32_t>(b);
+                ioScratch[i] = Access::ReadLinear(ioAp, n - static_cast<int32_t>(i),
+                                                  b - static_cast<float>(n));
+            }
+        }
+        else
+        {
+            // A whole part below 1 made the piece a single frame.
+            const float b = offsets[0] + length;
+            const auto n = static_cast<int32_t>(b);
+            ioScratch[0] = n < 1 ? Access::Read(ioAp, 1)
+                                 : Access::ReadLinear(ioAp, n, b - static_cast<float>(n));
+        }
+        float* u = ioInput + start;
+        PlateAllpassLanes(ioScratch, u, u, outValues + start, count, g);
+        ioAp.WriteRun(u, count);
+    }
+}
+
+template <typename Access> void DattorroCore::DiffuseRun(uint32_t inFrom, uint32_t inCount)
+{
+    const uint32_t frames = inCount - inFrom;
+    const float* source = mPredelayedInput + inFrom;
+    float* out = mDiffused + inFrom;
+    for (uint32_t k = 0; k < 4; ++k)
+    {
+        AllpassDelay& ap = mAllpasses[k];
+        AllpassRun<Access>(ap, std::max(ap.length, 1), source, out, frames, mDiffuserScratch);
+        source = out;
+    }
+}
+
+template <typename Access>
+float DattorroCore::RunTankHalf(uint32_t inHalf, uint32_t inStart, uint32_t inCount,
+                                float inDamping, bool inTracking)
+{
+    // Half 0: AP5 (modulated), D1, damping, AP6 into D2. Half 1: AP7, D3, damping, AP8 into D4.
+    AllpassDelay& modulatedAp = mAllpasses[inHalf == 0 ? 4 : 6];
+    AllpassDelay& fixedAp = mAllpasses[inHalf == 0 ? 5 : 7];
+    DelayLine& delay = mTank[inHalf == 0 ? 0 : 2];
+    DelayLine& end = mTank[inHalf == 0 ? 1 : 3];
+    const float* offsets = (inHalf == 0 ? mOffset1 : mOffset2) + inStart;
+    const int32_t delayLength = mTankLengths[inHalf == 0 ? 0 : 2];
+    float& state = inHalf == 0 ? mDamp1 : mDamp2;
+
+    float* u = mTankInput;
+    float* reads = mTankReads;
+    float* y = mTankOutput;
+    float* z = mTankDamped;
+    const float* decay = mDecayBuffer + inStart;
+    const float* diffused = mDiffused + inStart;
+    simd::ForEachLane(inCount,
+                      [&]<typename T>(uint32_t inI)
+                      {
+                          simd::Store(u + inI, simd::Load<T>(u + inI) * simd::Load<T>(decay + inI) +
+                                                   simd::Load<T>(diffused + inI));
+                      });
+    ModulatedAllpassRun<Access>(modulatedAp, offsets, u, y, inCount, reads);
+    PlateDelayRun<Access>(delay, delayLength, y, z, inCount);
+    float peak = inTracking ? PlatePeakOfRun(0.0f, y, inCount) : 0.0f;
+    const float damping = inDamping;
+    const float keep = 1.0f - damping;
+    float zz = state;
+    for (uint32_t i = 0; i < inCount; ++i)
+    {
+        zz = keep * z[i] + damping * zz;
+        z[i] = zz;
+    }
+    state = zz;
+    AllpassRun<Access>(fixedAp, std::max(fixedAp.length, 1), z, y, inCount, reads);
+    end.WriteRun(y, inCount);
+    if (inTracking)
+        peak = PlatePeakOfRun(PlatePeakOfRun(peak, z, inCount), y, inCount);
+    return peak;
+}
+
+template <typename Access>
+float DattorroCore::RunTankStages(uint32_t inFrom, uint32_t inCount, float inDamping,
+                                  bool inTracking, float* outLeft, float* outRight)
+{
+    DiffuseRun<Access>(inFrom, inCount);
+    const int32_t len2 = mTankLengths[1] - 1;
+    const int32_t len4 = mTankLengths[3] - 1;
+    float peak = 0.0f;
+    // The first half reads D4 before the second half writes it: pieces no longer than that
+    // delay read only samples from before the piece. The second half reads D2 after the first
+    // half's writes, count - 1 - i further back for frame i.
+    const auto longest = static_cast<uint32_t>(len4);
+    for (uint32_t start = inFrom; start < inCount; start += longest)
+    {
+        const uint32_t count = std::min(longest, inCount - start);
+        Access::ReadRun(mTank[3], len4, count, mTankInput);
+        peak = PeakOf(peak, RunTankHalf<Access>(0, start, count, inDamping, inTracking));
+        Access::ReadRun(mTank[1], len2 + static_cast<int32_t>(count) - 1, count, mTankInput);
+        peak = PeakOf(peak, RunTankHalf<Access>(1, start, count, inDamping, inTracking));
+    }
+
+    // Each tap of frame i is the sample its line held at the tap's delay once frame i was
+    // written: after the last frame, count - 1 - i further back. So every tap reads one
+    // contiguous run of its line (wrapping at most once), summed in the frames' order.
+    const uint32_t frames = inCount - inFrom;
+    float* sums[2] = {outLeft != nullptr ? outLeft + inFrom : mTapScratch[0],
+                      outRight != nullptr ? outRight + inFrom : mTapScratch[1]};
+    std::array<float, kNumTaps> tapSigns{};
+    for (uint32_t t = 0; t < kNumTaps; ++t)
+        tapSigns[t] = kTaps[t].sign;
+    // Each tap's run in the frames' order: in its line where it does not wrap, else copied.
+    std::array<const float*, kNumTaps> runs{};
+    for (uint32_t t = 0; t < kNumTaps; ++t)
+    {
+        const DelayLine& line = TapLine(t);
+        const int32_t oldest = mTapPositions[t] + static_cast<int32_t>(frames - 1);
+        int32_t first = line.GetWritePosition() - oldest;
+        first += first < 0 ? line.GetSize() : 0;
+        if constexpr (std::is_same_v<Access, WrittenLineAccess>)
+        {
+            if (static_cast<int64_t>(first) + frames <= line.GetSize())
+            {
+                runs[t] = line.GetData() + first;
+                continue;
+            }
+        }
+        Access::ReadRun(line, oldest, frames, mTapRuns[t]);
+        runs[t] = mTapRuns[t];
+    }
+    // Seven taps a side summed from zero in the table's order, sign times sample being exact.
+    for (uint32_t side = 0; side < 2; ++side)
+    {
+        float* sum = sums[side];
+        const float* const* r = runs.data() + 7 * side;
+        const float* sign = tapSigns.data() + 7 * side;
+        simd::ForEachLane(frames,
+                          [&]<typename T>(uint32_t inI)
+                          {
+                              T acc = T(0.0f);
+                              for (uint32_t k = 0; k < 7; ++k)
+                                  acc = acc + T(sign[k]) * simd::Load<T>(r[k] + inI);
+                              simd::Store(sum + inI, acc);
+                          });
+    }
+    if (inTracking)
+    {
+        for (uint32_t i = 0; i < frames; ++i)
+            peak = PeakOf(PeakOf(peak, sums[0][i]), sums[1][i]);
+    }
+    return peak;
+}
+
 float DattorroCore::RunIntegerFrames(uint32_t inFrom, uint32_t inCount, float inDamping,
                                      bool inTracking, float* outLeft, float* outRight)
 {
-    using A = Access;
-    // Unchecked reads come with the block span of the taps checked too.
-    constexpr bool kBlockTaps = std::is_same_v<Access, WrittenLineAccess>;
+    using A = CheckedLineAccess;
     auto [ap1, ap2, ap3, ap4, ap5, ap6, ap7, ap8, d1, d2, d3, d4] = PlateStagesOf(mAllpasses, mTank);
     const float damping = inDamping;
     const float keep = 1.0f - damping;
@@ -684,29 +912,18 @@ float DattorroCore::RunIntegerFrames(uint32_t inFrom, uint32_t inCount, float in
     const int32_t len3 = mTankLengths[2];
     const int32_t len4 = mTankLengths[3] - 1;
     std::array<const DelayLine*, kNumTaps> tapLines{};
-    std::array<float, kNumTaps> tapSigns{};
     for (uint32_t t = 0; t < kNumTaps; ++t)
-    {
         tapLines[t] = &TapLine(t);
-        tapSigns[t] = kTaps[t].sign;
-    }
     const int32_t* tapPositions = mTapPositions.data();
     float z1 = mDamp1;
     float z2 = mDamp2;
     float peak = 0.0f;
-    // The input diffusers read nothing of the tank: on written lines at least a run long, they
-    // run first over the whole run.
-    bool diffusedAhead = false;
-    if constexpr (kBlockTaps)
-        diffusedAhead = DiffuseRun(inFrom, inCount);
     for (uint32_t i = inFrom; i < inCount; ++i)
     {
         const float s = mPredelayedInput[i];
         const float dec = mDecayBuffer[i];
         const float diffused =
-            diffusedAhead
-                ? mDiffused[i]
-                : ap4.TickInteger<A>(ap3.TickInteger<A>(ap2.TickInteger<A>(ap1.TickInteger<A>(s))));
+            ap4.TickInteger<A>(ap3.TickInteger<A>(ap2.TickInteger<A>(ap1.TickInteger<A>(s))));
         float q = A::Read(d4, len4) * dec + diffused;
         const float a5 = ap5.Tick<A>(q, mOffset1[i]);
         const float t1 = A::Read(d1, len1);
@@ -719,6 +936,12 @@ float DattorroCore::RunIntegerFrames(uint32_t inFrom, uint32_t inCount, float in
         A::Write(d3, a7);
         z2 = keep * t3 + damping * z2;
         A::Write(d4, ap8.TickInteger<A>(z2));
+        float left = 0.0f;
+        float right = 0.0f;
+        for (uint32_t t = 0; t < 7; ++t)
+            left += kTaps[t].sign * A::Read(*tapLines[t], tapPositions[t]);
+        for (uint32_t t = 7; t < kNumTaps; ++t)
+            right += kTaps[t].sign * A::Read(*tapLines[t], tapPositions[t]);
         if (inTracking)
         {
             // The newest sample of each tank line is what went into it this frame.
@@ -726,53 +949,15 @@ float DattorroCore::RunIntegerFrames(uint32_t inFrom, uint32_t inCount, float in
             peak =
                 PeakOf(PeakOf(PeakOf(PeakOf(peak, A::Read(d1, 1)), A::Read(d2, 1)), A::Read(d3, 1)),
                        A::Read(d4, 1));
+            peak = PeakOf(PeakOf(peak, left), right);
         }
-        if constexpr (!kBlockTaps)
-        {
-            float left = 0.0f;
-            float right = 0.0f;
-            for (uint32_t t = 0; t < 7; ++t)
-                left += tapSigns[t] * A::Read(*tapLines[t], tapPositions[t]);
-            for (uint32_t t = 7; t < kNumTaps; ++t)
-                right += tapSigns[t] * A::Read(*tapLines[t], tapPositions[t]);
-            if (inTracking)
-                peak = PeakOf(PeakOf(peak, left), right);
-            if (outLeft != nullptr)
-                outLeft[i] = left;
-            if (outRight != nullptr)
-                outRight[i] = right;
-        }
+        if (outLeft != nullptr)
+            outLeft[i] = left;
+        if (outRight != nullptr)
+            outRight[i] = right;
     }
     mDamp1 = z1;
     mDamp2 = z2;
-    if constexpr (kBlockTaps)
-    {
-        // Each tap of frame i is the sample its line held at the tap's delay once frame i was
-        // written: after the last frame, count - 1 - i further back. So every tap reads one
-        // contiguous run of its line (wrapping at most once), summed in the frames' order.
-        const uint32_t frames = inCount - inFrom;
-        float* sums[2] = {outLeft != nullptr ? outLeft + inFrom : mTapScratch[0],
-                          outRight != nullptr ? outRight + inFrom : mTapScratch[1]};
-        for (float* sum : sums)
-            simd::FillLanes(sum, frames, 0.0f);
-        for (uint32_t t = 0; t < kNumTaps; ++t)
-        {
-            const DelayLine& line = *tapLines[t];
-            const int32_t size = line.GetSize();
-            int32_t start =
-                line.GetWritePosition() - tapPositions[t] - static_cast<int32_t>(frames - 1);
-            start += start < 0 ? size : 0;
-            const float* data = line.GetData();
-            const auto firstRun = std::min<uint32_t>(frames, static_cast<uint32_t>(size - start));
-            AddSignedRun(sums[t < 7 ? 0 : 1], data + start, firstRun, tapSigns[t]);
-            AddSignedRun(sums[t < 7 ? 0 : 1] + firstRun, data, frames - firstRun, tapSigns[t]);
-        }
-        if (inTracking)
-        {
-            for (uint32_t i = 0; i < frames; ++i)
-                peak = PeakOf(PeakOf(peak, sums[0][i]), sums[1][i]);
-        }
-    }
     return peak;
 }
 } // namespace Talvesk::dsp

@@ -41,6 +41,10 @@ struct CheckedLineAccess
         return inLine.ReadLinear(inDelay, inFraction);
     }
     static void Write(DelayLine& ioLine, float inValue) { ioLine.Write(inValue); }
+    static void ReadRun(const DelayLine& inLine, int32_t inDelay, uint32_t inCount, float* outValues)
+    {
+        inLine.ReadRun(inDelay, inCount, outValues);
+    }
 };
 struct WrittenLineAccess
 {
@@ -53,6 +57,10 @@ struct WrittenLineAccess
         return inLine.ReadLinearWritten(inDelay, inFraction);
     }
     static void Write(DelayLine& ioLine, float inValue) { ioLine.WriteWritten(inValue); }
+    static void ReadRun(const DelayLine& inLine, int32_t inDelay, uint32_t inCount, float* outValues)
+    {
+        inLine.ReadWrittenRun(inDelay, inCount, outValues);
+    }
 };
 
 // Allpass on its own delay line: v = u - g d is stored, g v + d comes out, d being the line read
@@ -204,15 +212,37 @@ private:
                          uint32_t inChannel);
     const DelayLine& TapLine(uint32_t inTap) const;
     float ReadTap(const DelayLine& inLine, uint32_t inTap, bool inFractional) const;
-    // Whether frames inFrom.. of this block may read without checks: every line fully written
-    // and every integer delay (taps, tank, allpasses with the block's modulation offsets) within
-    // its line.
-    bool IntegerReadsFit(uint32_t inFrom, uint32_t inCount) const;
-    // The four input diffusers over frames inFrom..inCount into mDiffused, stage by stage, in
-    // pieces no longer than each line (lines fully written); false when a line is too short.
-    bool DiffuseRun(uint32_t inFrom, uint32_t inCount);
-    // Frames inFrom..inCount at settled size. Returns the block's peak when inTracking.
+    // Whether every line was fully written since the last clear (reads need no fill check).
+    bool LinesFullyWritten() const;
+    // Whether frames inFrom.. of this block may run stage by stage: every integer delay (taps,
+    // tank, allpasses with the block's modulation offsets) within its line, and at least 1.
+    bool IntegerDelaysFit(uint32_t inFrom, uint32_t inCount);
+    // What of that depends only on the lengths: kept until they change.
+    void RefreshLengthFit();
+    // Allpass ioAp at integer delay inDelay over inCount inputs into outValues (may be inInput),
+    // in pieces no longer than the delay, so that every read comes from before its piece.
+    // ioScratch holds inCount values.
     template <typename Access>
+    static void AllpassRun(AllpassDelay& ioAp, int32_t inDelay, const float* inInput,
+                           float* outValues, uint32_t inCount, float* ioScratch);
+    // The same for a modulated allpass at its length plus inOffsets (interpolated); ioInput is
+    // spent as scratch.
+    template <typename Access>
+    static void ModulatedAllpassRun(AllpassDelay& ioAp, const float* inOffsets, float* ioInput,
+                                    float* outValues, uint32_t inCount, float* ioScratch);
+    // The four input diffusers over frames inFrom..inCount into mDiffused, stage by stage.
+    template <typename Access> void DiffuseRun(uint32_t inFrom, uint32_t inCount);
+    // One half of the tank over a piece, stage by stage: mTankInput holds what the other half's
+    // end gave each frame. Returns the peak of what the half wrote when inTracking.
+    template <typename Access>
+    float RunTankHalf(uint32_t inHalf, uint32_t inStart, uint32_t inCount, float inDamping,
+                      bool inTracking);
+    // Frames inFrom..inCount at settled size, stage by stage (IntegerDelaysFit holds). Returns
+    // the block's peak when inTracking.
+    template <typename Access>
+    float RunTankStages(uint32_t inFrom, uint32_t inCount, float inDamping, bool inTracking,
+                        float* outLeft, float* outRight);
+    // The same frame by frame with checked reads, for delays that do not fit.
     float RunIntegerFrames(uint32_t inFrom, uint32_t inCount, float inDamping, bool inTracking,
                            float* outLeft, float* outRight);
 
@@ -268,6 +298,19 @@ private:
     float* mZeroBlock = nullptr;
     float* mDiffused = nullptr;
     float* mDiffuserScratch = nullptr;
+    // A tank half's piece: its input, the reads of its lines, its outputs, the damped signal.
+    float* mTankInput = nullptr;
+    float* mTankReads = nullptr;
+    float* mTankOutput = nullptr;
+    float* mTankDamped = nullptr;
+    // Runs of taps whose block wraps around their line.
+    std::array<float*, kNumTaps> mTapRuns{};
+    // Whether every fixed delay lies inside its line (and is at least 1), and how many frames
+    // further back than its delay the closest-to-full read may go: valid until the lengths
+    // change.
+    bool mLengthFitDirty = true;
+    bool mLengthsFit = false;
+    int32_t mSpanRoom = 0;
     // Tap sums of a block whose owner gave no output channel.
     std::array<float*, 2> mTapScratch{};
 };

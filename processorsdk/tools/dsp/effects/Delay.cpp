@@ -2,6 +2,7 @@
 
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
 #include "processorsdk/tools/dsp/effects/EffectParams.h"
+#include "processorsdk/tools/dsp/effects/StereoPipeline.h"
 #include "processorsdk/tools/dsp/simd/Lanes.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
 
@@ -33,6 +34,62 @@ float SyncTypeFactor(int32_t inType)
     }
 }
 
+// The tone filters of both channels side by side (StereoPipeline.h): the high-pass first, the
+// low-pass second, fed with the high-pass's y1. Each lane computes what its section's Tick
+// does, in the same order, so the outputs and states are those of the frame loop.
+void DelayToneFilterPair(const BiquadCoefficients& inHigh, const BiquadCoefficients& inLow,
+                         BiquadState (&ioHigh)[2], BiquadState (&ioLow)[2], const float* inLeft,
+                         const float* inRight, float* outLeft, float* outRight, uint32_t inCount)
+{
+    if (inCount == 0)
+        return;
+    ioHigh[0].Tick(inHigh, inLeft[0]);
+    ioHigh[1].Tick(inHigh, inRight[0]);
+    using namespace stereopipeline;
+    const __m128 b0 = Pair(inHigh.b0, inLow.b0);
+    const __m128 b1 = Pair(inHigh.b1, inLow.b1);
+    const __m128 b2 = Pair(inHigh.b2, inLow.b2);
+    const __m128 a1 = Pair(inHigh.a1, inLow.a1);
+    const __m128 a2 = Pair(inHigh.a2, inLow.a2);
+    const auto state = [&](float BiquadState::*inMember)
+    {
+        return _mm_setr_ps(ioHigh[0].*inMember, ioHigh[1].*inMember, ioLow[0].*inMember,
+                           ioLow[1].*inMember);
+    };
+    __m128 x1 = state(&BiquadState::x1);
+    __m128 x2 = state(&BiquadState::x2);
+    __m128 y1 = state(&BiquadState::y1);
+    __m128 y2 = state(&BiquadState::y2);
+    for (uint32_t i = 1; i < inCount; ++i)
+    {
+        const __m128 x = StepInput(inLeft, inRight, i, y1);
+        __m128 y = _mm_add_ps(_mm_mul_ps(b0, x), _mm_mul_ps(b1, x1));
+        y = _mm_add_ps(y, _mm_mul_ps(b2, x2));
+        y = _mm_sub_ps(y, _mm_mul_ps(a1, y1));
+        y = _mm_sub_ps(y, _mm_mul_ps(a2, y2));
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        StoreSecond(y, outLeft, outRight, i - 1);
+    }
+    alignas(16) float lanes[4][4];
+    _mm_store_ps(lanes[0], x1);
+    _mm_store_ps(lanes[1], x2);
+    _mm_store_ps(lanes[2], y1);
+    _mm_store_ps(lanes[3], y2);
+    for (uint32_t k = 0; k < 4; ++k)
+    {
+        BiquadState& section = k < 2 ? ioHigh[k] : ioLow[k - 2];
+        section.x1 = lanes[0][k];
+        section.x2 = lanes[1][k];
+        section.y1 = lanes[2][k];
+        section.y2 = lanes[3][k];
+    }
+    const uint32_t last = inCount - 1;
+    outLeft[last] = ioLow[0].Tick(inLow, ioHigh[0].y1);
+    outRight[last] = ioLow[1].Tick(inLow, ioHigh[1].y1);
+}
 } // namespace
 
 // ---- tone filters ----
@@ -480,21 +537,22 @@ float Delay::RunStereoBlock(uint32_t inCount, int32_t inLeftDelay, int32_t inRig
     float* echoR = mEchoes[1];
     float* yL = mFiltered[0];
     float* yR = mFiltered[1];
-    mLeft.ReadRun(inLeftDelay, n, echoL);
-    mRight.ReadRun(inRightDelay, n, echoR);
-    // The same sections in the same order as the frame loop, one channel after the other.
-    const BiquadCoefficients hp = mHighPass;
-    const BiquadCoefficients lp = mLowPass;
+    // The caller keeps n <= delay <= size.
+    if (mLeft.IsFullyWritten())
+        mLeft.ReadWrittenRun(inLeftDelay, n, echoL);
+    else
+        mLeft.ReadRun(inLeftDelay, n, echoL);
+    if (mRight.IsFullyWritten())
+        mRight.ReadWrittenRun(inRightDelay, n, echoR);
+    else
+        mRight.ReadRun(inRightDelay, n, echoR);
+    BiquadState high[2] = {mHighPassState[0], mHighPassState[1]};
+    BiquadState low[2] = {mLowPassState[0], mLowPassState[1]};
+    DelayToneFilterPair(mHighPass, mLowPass, high, low, echoL, echoR, yL, yR, n);
     for (uint32_t c = 0; c < 2; ++c)
     {
-        const float* echo = mEchoes[c];
-        float* y = mFiltered[c];
-        BiquadState high = mHighPassState[c];
-        BiquadState low = mLowPassState[c];
-        for (uint32_t i = 0; i < n; ++i)
-            y[i] = low.Tick(lp, high.Tick(hp, echo[i]));
-        mHighPassState[c] = high;
-        mLowPassState[c] = low;
+        mHighPassState[c] = high[c];
+        mLowPassState[c] = low[c];
     }
     float peak = 0.0f;
     if (inTracking)

@@ -151,10 +151,34 @@ public:
             return;
         }
         int32_t p = Fold(static_cast<int64_t>(mWritePosition) - inDelay);
-        for (uint32_t i = 0; i < inCount; ++i)
+        // A stretch up to the wrap lies wholly outside the unwritten region (a copy) or wholly
+        // inside it (the fill value); only one that straddles an edge goes sample by sample.
+        uint32_t i = 0;
+        while (i < inCount)
         {
-            outValues[i] = (p >= mUnwrittenStart && p < mUnwrittenEnd) ? mFillValue : mData[p];
-            p = p + 1 < mSize ? p + 1 : 0;
+            const uint32_t room = static_cast<uint32_t>(mSize - p);
+            const uint32_t count = inCount - i < room ? inCount - i : room;
+            const int32_t end = p + static_cast<int32_t>(count);
+            if (mUnwrittenStart >= mUnwrittenEnd || end <= mUnwrittenStart || p >= mUnwrittenEnd)
+            {
+                std::memcpy(outValues + i, mData + p, count * sizeof(T));
+            }
+            else if (p >= mUnwrittenStart && end <= mUnwrittenEnd)
+            {
+                for (uint32_t k = 0; k < count; ++k)
+                    outValues[i + k] = mFillValue;
+            }
+            else
+            {
+                for (uint32_t k = 0; k < count; ++k)
+                {
+                    const int32_t q = p + static_cast<int32_t>(k);
+                    outValues[i + k] =
+                        (q >= mUnwrittenStart && q < mUnwrittenEnd) ? mFillValue : mData[q];
+                }
+            }
+            i += count;
+            p = end >= mSize ? 0 : end;
         }
     }
 
@@ -177,12 +201,12 @@ public:
     static T AllpassCoefficient(T inFraction) { return (T(1) - inFraction) / (T(1) + inFraction); }
     T ReadAllpassWith(int32_t inDelay, T inCoefficient)
     {
-        const T b = Read(inDelay);
-        const T a = Read(inDelay + 1);
-        const T c = inCoefficient;
-        const T y = c * b + a - c * mAllpassState;
-        mAllpassState = y;
-        return y;
+        return AllpassStep(Read(inDelay), Read(inDelay + 1), inCoefficient);
+    }
+    // The same read for a fully written line and 0 <= inDelay < size.
+    T ReadAllpassWrittenWith(int32_t inDelay, T inCoefficient)
+    {
+        return AllpassStep(ReadWritten(inDelay), ReadWritten(inDelay + 1), inCoefficient);
     }
 
     // Four-point fifth-order (osculating) interpolation: passes through x(d) at fraction 0 and
@@ -226,6 +250,13 @@ protected:
     // Folds a position into 0 .. size - 1. Delays normally stay within one length, so one
     // subtraction or addition does; anything farther (an unclamped plain value) takes the
     // remainder instead of looping.
+    T AllpassStep(T inNear, T inFar, T inCoefficient)
+    {
+        const T y = inCoefficient * inNear + inFar - inCoefficient * mAllpassState;
+        mAllpassState = y;
+        return y;
+    }
+
     int32_t Fold(int64_t inPosition) const
     {
         int64_t p = inPosition;

@@ -1,5 +1,7 @@
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
 
+#include "processorsdk/tools/dsp/effects/SinCosLanes.h"
+#include "processorsdk/tools/dsp/simd/Dispatch.h"
 #include "processorsdk/tools/dsp/simd/Lanes.h"
 
 #include <algorithm>
@@ -43,41 +45,10 @@ void BuildPiecewiseLinearTable(std::vector<float>& outTable,
 
 namespace
 {
-constexpr float kFourOverPi = 1.27323954473516f;
-constexpr float kDp1 = 0.78515625f;
-constexpr float kDp2 = 2.4187564849853515625e-4f;
-constexpr float kDp3 = 3.77489497744594108e-8f;
-
-// SinCosF on four values: the octant index kept as an exact float (even j = 2 floor((j + 1) / 2),
-// its quadrant j / 2 mod 4), the quadrant's case chosen by masks.
-void SinCosLanes(simd::F4 inX, simd::F4& outSin, simd::F4& outCos, bool inWantCos)
-{
-    using simd::F4;
-    const F4 ax = simd::Abs(inX);
-    const F4 j = simd::Truncate(ax * F4(kFourOverPi));
-    const F4 y = F4(2.0f) * simd::Floor((j + F4(1.0f)) * F4(0.5f));
-    const F4 half = y * F4(0.5f);
-    const F4 quadrant = half - F4(4.0f) * simd::Floor(half * F4(0.25f));
-    const F4 r = ((ax - y * F4(kDp1)) - y * F4(kDp2)) - y * F4(kDp3);
-    const F4 z = r * r;
-    const F4 c = ((F4(2.443315711809948e-5f) * z - F4(1.388731625493765e-3f)) * z +
-                  F4(4.166664568298827e-2f)) *
-                     z * z -
-                 F4(0.5f) * z + F4(1.0f);
-    const F4 s =
-        ((F4(-1.9515295891e-4f) * z + F4(8.3321608736e-3f)) * z - F4(1.6666654611e-1f)) * z * r + r;
-    const simd::M4 q0 = quadrant == F4(0.0f);
-    const simd::M4 q1 = quadrant == F4(1.0f);
-    const simd::M4 q2 = quadrant == F4(2.0f);
-    const F4 sine = simd::Select(q0, s, simd::Select(q1, c, simd::Select(q2, -s, -c)));
-    outSin = simd::Select(inX < F4(0.0f), -sine, sine);
-    if (inWantCos)
-        outCos = simd::Select(q0, c, simd::Select(q1, -s, simd::Select(q2, -c, s)));
-}
-
 void SinCosRun(const float* inX, float* outSin, float* outCos, uint32_t inCount)
 {
-    uint32_t i = 0;
+    uint32_t i = simd::ChosenIsa() == simd::Isa::eAvx2 ? SinCosRunAvx2(inX, outSin, outCos, inCount)
+                                                        : 0u;
     for (; i + 4 <= inCount; i += 4)
     {
         simd::F4 s;
@@ -111,10 +82,10 @@ void SinCosF(float inX, float& outSin, float& outCos)
 {
     const bool negative = inX < 0.0f;
     const float ax = std::fabs(inX);
-    auto j = static_cast<int32_t>(ax * kFourOverPi);
+    auto j = static_cast<int32_t>(ax * sincos::kFourOverPi);
     j = (j + 1) & ~1;
     const auto y = static_cast<float>(j);
-    const float r = ((ax - y * kDp1) - y * kDp2) - y * kDp3;
+    const float r = ((ax - y * sincos::kDp1) - y * sincos::kDp2) - y * sincos::kDp3;
     const float z = r * r;
     const float c =
         ((2.443315711809948e-5f * z - 1.388731625493765e-3f) * z + 4.166664568298827e-2f) * z * z -

@@ -3,6 +3,7 @@
 #include "basictools/log/CLog.h"
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
 #include "processorsdk/tools/dsp/effects/EffectParams.h"
+#include "processorsdk/tools/dsp/effects/StereoPipeline.h"
 #include "processorsdk/tools/dsp/simd/Lanes.h"
 
 #include <algorithm>
@@ -143,6 +144,49 @@ bool Reverb::PrepareBlock(ModuleProcessContext& ioContext)
     return true;
 }
 
+void Reverb::FilterBands(const float* inLeft, const float* inRight, uint32_t inCount)
+{
+    if (inCount == 0)
+        return;
+    // Both channels side by side (StereoPipeline.h): the low-pass first, the high-pass second.
+    // Each lane computes what its section's Tick does, so outputs and states are those of the
+    // frame loop.
+    using namespace stereopipeline;
+    const float lowLeft = mLowPass.Tick(inLeft[0], 0);
+    const float lowRight = mLowPass.Tick(inRight[0], 1);
+    const __m128 a0 = Pair(mLowPass.a0, mHighPass.a0);
+    const __m128 a1 = Pair(mLowPass.a1, mHighPass.a1);
+    const __m128 b1 = Pair(mLowPass.b1, mHighPass.b1);
+    __m128 state =
+        _mm_setr_ps(mLowPass.state[0], mLowPass.state[1], mHighPass.state[0], mHighPass.state[1]);
+    __m128 low = _mm_setr_ps(lowLeft, lowRight, 0.0f, 0.0f);
+    for (uint32_t i = 1; i < inCount; ++i)
+    {
+        const __m128 x = StepInput(inLeft, inRight, i, low);
+        const __m128 y = _mm_add_ps(_mm_mul_ps(a0, x), state);
+        state = _mm_sub_ps(_mm_mul_ps(a1, x), _mm_mul_ps(b1, y));
+        low = y;
+        StoreSecond(y, mFilteredLeft, mFilteredRight, i - 1);
+    }
+    alignas(16) float lanes[2][4];
+    _mm_store_ps(lanes[0], state);
+    _mm_store_ps(lanes[1], low);
+    mLowPass.state = {lanes[0][0], lanes[0][1]};
+    mHighPass.state = {lanes[0][2], lanes[0][3]};
+    const uint32_t last = inCount - 1;
+    mFilteredLeft[last] = mHighPass.Tick(lanes[1][0], 0);
+    mFilteredRight[last] = mHighPass.Tick(lanes[1][1], 1);
+    const float* left = mFilteredLeft;
+    const float* right = mFilteredRight;
+    float* mono = mMono;
+    simd::ForEachLane(inCount,
+                      [=]<typename T>(uint32_t inI)
+                      {
+                          simd::Store(mono + inI, T(0.5f) * (simd::Load<T>(left + inI) +
+                                                            simd::Load<T>(right + inI)));
+                      });
+}
+
 bool Reverb::ProcessBlock(ModuleProcessContext& ioContext)
 {
     const uint32_t n = ioContext.numFrames;
@@ -163,14 +207,8 @@ bool Reverb::ProcessBlock(ModuleProcessContext& ioContext)
     const bool skip = mSleep.SkipBlock(silent);
 
     // 1. Band-limited mono feed for the core.
-    for (uint32_t i = 0; i < n && !skip; ++i)
-    {
-        const float left = mHighPass.Tick(mLowPass.Tick(in0[i], 0), 0);
-        const float right = mHighPass.Tick(mLowPass.Tick(in1[i], 1), 1);
-        mFilteredLeft[i] = left;
-        mFilteredRight[i] = right;
-        mMono[i] = 0.5f * (left + right);
-    }
+    if (!skip)
+        FilterBands(in0, in1, n);
 
     // 2. The core, on inputs 5..9 of this context (absent where the context has none).
     float* coreInputs[ReverbPlateCore::kNumInputs] = {mMono,

@@ -93,6 +93,9 @@ private:
     };
 
     float OwnModulated(uint32_t inOwn, const ModuleProcessContext& inContext, uint32_t inChannel);
+    // Both channels through the low-pass and the high-pass into mFilteredLeft/Right and their
+    // mean into mMono.
+    void FilterBands(const float* inLeft, const float* inRight, uint32_t inCount);
 
     FirstOrder mLowPass;
     FirstOrder mHighPass;

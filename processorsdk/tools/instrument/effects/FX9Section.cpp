@@ -35,6 +35,13 @@ void FX9ScaleInto(float* outTarget, const float* inSource, float inGain, uint32_
         std::memset(outTarget, 0, sizeof(float) * inCount);
         return;
     }
+    // The usual unity gain: a product by 1 is the sample itself.
+    if (inGain == 1.0f)
+    {
+        if (outTarget != inSource)
+            std::memmove(outTarget, inSource, sizeof(float) * inCount);
+        return;
+    }
     dsp::simd::ForEachLane(
         inCount, [&]<typename T>(uint32_t inI)
         { dsp::simd::Store(outTarget + inI, dsp::simd::Load<T>(inSource + inI) * T(inGain)); });

@@ -1,4 +1,5 @@
 #include "processorsdk/tools/dsp/effects/Chorus.h"
+#include "processorsdk/tools/dsp/effects/EffectModule.h"
 
 #include "processorsdk/tests/support/EffectBench.h"
 #include "testsupport/gtest/ParamTableCheck.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <numeric>
@@ -484,6 +486,58 @@ TEST(EffectsChorus, BlockProtocolSkipsAndKeepsChanges)
     EXPECT_TRUE(chorus.IsParamChanged(Chorus::kDryWet));
     bench.Render(chorus, {InputChannel::Audio(tb::Noise(48))});
     EXPECT_FALSE(chorus.IsParamChanged(Chorus::kDryWet));
+}
+
+// The voice sweep's own block gives the framework smoother's bits in every case: ramps of
+// whole groups of four and with tails, a step small enough to snap, a target reached and held,
+// a ramp retargeted onto its current value, and a NaN-free long glide.
+TEST(EffectsChorus, VoiceSweepGivesTheFrameworkSmoothersBits)
+{
+    struct Case
+    {
+        float sampleRate;
+        uint32_t blockLength;
+        std::vector<float> targets; // one per block
+    };
+    const Case cases[] = {
+        {48000.0f, 48, {0.0f, 1.0f, -0.73f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f, -1.0f}},
+        {44100.0f, 64, {0.5f, -0.5f, 0.49999f, 0.5f, 0.5f, 0.5f}},
+        {96000.0f, 7, {1.0f, 0.0f, 0.0f, 1e-7f, -1e-7f, 0.3f, 0.3f}},
+        {48000.0f, 1, {1.0f, 0.5f, 0.25f, 0.25f, 0.0f}},
+        {48000.0f, 6, {-0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f}},
+        {22050.0f, 128, {0.01f, 0.011f, 0.0105f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        SmootherInterpLPF reference;
+        ChorusSweepSmoother sweep;
+        SetupBlockRamp(reference, c.sampleRate, c.blockLength);
+        SetupBlockRamp(sweep, c.sampleRate, c.blockLength);
+        reference.ResetTo(0.1f);
+        sweep.ResetTo(0.1f);
+        std::vector<float> expected(c.blockLength);
+        std::vector<float> got(c.blockLength);
+        for (size_t b = 0; b < c.targets.size() * 4; ++b)
+        {
+            const float target = c.targets[std::min(b, c.targets.size() - 1)];
+            // The chorus retargets only when the LFO value moved.
+            if (static_cast<double>(target) != reference.target)
+            {
+                reference.SetTarget(target);
+                sweep.SetTarget(target);
+            }
+            reference.ProcessBlock(expected.data(), c.blockLength);
+            sweep.ProcessSweep(got.data(), c.blockLength);
+            for (uint32_t i = 0; i < c.blockLength; ++i)
+                ASSERT_EQ(std::bit_cast<uint32_t>(got[i]), std::bit_cast<uint32_t>(expected[i]))
+                    << c.sampleRate << " Hz, block " << c.blockLength << ", block " << b
+                    << ", sample " << i;
+            ASSERT_EQ(std::bit_cast<uint64_t>(sweep.current),
+                      std::bit_cast<uint64_t>(reference.current));
+            ASSERT_EQ(sweep.interpCounter, reference.interpCounter);
+            ASSERT_EQ(sweep.interpTarget, reference.interpTarget);
+        }
+    }
 }
 
 TEST(EffectsChorus, VoiceCountIsLimitedToItsThreeSlots)

@@ -157,7 +157,8 @@ TEST(EffectsDelay, SteadyEchoesDoNotDependOnTheBlockLength)
     for (const Case& c : cases)
     {
         std::vector<std::vector<float>> renders;
-        for (const uint32_t block : {128u, 48u, 32u, 20u})
+        // Single frames are the tone filters' shortest block.
+        for (const uint32_t block : {128u, 48u, 32u, 20u, 1u})
         {
             Delay delay;
             delay.SetParamValue(Delay::kWet, 0.6f);

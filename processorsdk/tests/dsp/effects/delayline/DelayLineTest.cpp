@@ -90,6 +90,20 @@ TEST(EffectsDelayLine, ClearAfterWrapReadsSilenceAndRefillsOneByOne)
 
 // A run of writes leaves what the same writes one by one leave: samples, write position and
 // the unwritten region, from a fresh line, after a clear mid-line, across one and many wraps.
+// A line of inSize with inBefore writes, cleared when inClear, then inLead more writes.
+DelayLine PreparedLine(int32_t inSize, uint32_t inBefore, bool inClear, uint32_t inLead)
+{
+    DelayLine line;
+    line.Resize(inSize);
+    for (uint32_t i = 0; i < inBefore; ++i)
+        line.Write(static_cast<float>(i + 1));
+    if (inClear)
+        line.Clear();
+    for (uint32_t i = 0; i < inLead; ++i)
+        line.Write(-static_cast<float>(i + 1));
+    return line;
+}
+
 TEST(EffectsDelayLine, WriteRunEqualsWritesOneByOne)
 {
     struct Row
@@ -108,17 +122,8 @@ TEST(EffectsDelayLine, WriteRunEqualsWritesOneByOne)
         SCOPED_TRACE(::testing::Message() << "size " << row.size << " before " << row.before
                                           << " lead " << row.lead << " run " << row.run);
         const std::vector<float> samples = Talvesk::Test::WhiteNoise(row.run, 11, 0.5);
-        DelayLine lines[2];
-        for (DelayLine& line : lines)
-        {
-            line.Resize(row.size);
-            for (uint32_t i = 0; i < row.before; ++i)
-                line.Write(static_cast<float>(i + 1));
-            if (row.clear)
-                line.Clear();
-            for (uint32_t i = 0; i < row.lead; ++i)
-                line.Write(-static_cast<float>(i + 1));
-        }
+        DelayLine lines[2] = {PreparedLine(row.size, row.before, row.clear, row.lead),
+                              PreparedLine(row.size, row.before, row.clear, row.lead)};
         lines[0].WriteRun(samples.data(), row.run);
         for (const float x : samples)
             lines[1].Write(x);
@@ -126,6 +131,45 @@ TEST(EffectsDelayLine, WriteRunEqualsWritesOneByOne)
         EXPECT_EQ(lines[0].IsFullyWritten(), lines[1].IsFullyWritten());
         for (int32_t d = 0; d <= row.size; ++d)
             EXPECT_EQ(lines[0].Read(d), lines[1].Read(d)) << "delay " << d;
+    }
+}
+
+// ReadRun gives the line from the delay's position on, as Read at one less delay per step
+// (before any of the steps' writes): through the unwritten region, across its edges, across the
+// wrap, after a clear, on lines shorter than the run.
+TEST(EffectsDelayLine, ReadRunEqualsReadsOneByOne)
+{
+    struct Row
+    {
+        int32_t size;
+        uint32_t before; // writes before the clear
+        bool clear;
+        uint32_t lead;   // writes after it
+        int32_t delay;
+        uint32_t run;
+    };
+    const Row rows[] = {
+        {16, 0, false, 0, 5, 5},     // nothing written: all fill
+        {16, 0, false, 6, 10, 8},    // starts in the unwritten tail, runs into the written start
+        {16, 0, false, 6, 6, 6},     // exactly the written part
+        {16, 0, false, 6, 3, 3},     // inside the written part
+        {16, 0, false, 6, 16, 16},   // the whole line: unwritten then written
+        {16, 20, false, 3, 9, 9},    // wrapped and fully written, across the wrap
+        {16, 20, true, 5, 12, 12},   // cleared after the wrap, then partly refilled
+        {16, 20, true, 16, 16, 16},  // refilled completely
+        {7, 3, false, 2, 7, 20},     // a run longer than the line
+        {1, 0, false, 1, 1, 3},      // a line of one
+    };
+    for (const Row& row : rows)
+    {
+        SCOPED_TRACE(::testing::Message() << "size " << row.size << " before " << row.before
+                                          << " lead " << row.lead << " delay " << row.delay
+                                          << " run " << row.run);
+        const DelayLine line = PreparedLine(row.size, row.before, row.clear, row.lead);
+        std::vector<float> run(row.run, 99.0f);
+        line.ReadRun(row.delay, row.run, run.data());
+        for (uint32_t i = 0; i < row.run; ++i)
+            EXPECT_EQ(run[i], line.Read(row.delay - static_cast<int32_t>(i))) << "step " << i;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
 
 #include "processorsdk/tools/dsp/BlockBuffers.h"
+#include "processorsdk/tools/dsp/simd/Dispatch.h"
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,8 @@ TEST(EffectsFrame, SinCosMatchesTheLibrary)
 // The block forms feed phases and mix angles to effects whose renders must not depend on the
 // block length or on which path ran, so they give the scalar function's bits, not just its
 // accuracy: octant boundaries (multiples of pi/4 and their neighbours), signed zeros, negative
-// values, phases up to a few turns, a tail that is not a multiple of four.
+// values, phases up to a few turns, a tail that is not a multiple of four or of eight, on the
+// four-lane and the eight-lane path.
 TEST(EffectsFrame, SinCosBlockGivesTheScalarBits)
 {
     std::vector<float> x = {0.0f, -0.0f, 1e-30f, -1e-30f, 1e-7f};
@@ -111,22 +113,31 @@ TEST(EffectsFrame, SinCosBlockGivesTheScalarBits)
         x.push_back(v);
     for (float v : {100.0f, -333.3f, 4096.5f, 8191.0f, -8191.9f})
         x.push_back(v);
-    x.push_back(0.3f); // leaves a tail of one, two or three after the groups of four
-    for (const size_t count : {x.size(), x.size() - 1, x.size() - 2, x.size() - 3})
+    x.push_back(0.3f); // leaves a tail of one to seven after the groups of four or eight
+    for (const simd::Isa isa : {simd::Isa::eSse2, simd::Isa::eAvx2})
     {
-        std::vector<float> sines(count, -7.0f);
-        std::vector<float> cosines(count, -7.0f);
-        std::vector<float> sinesOnly(count, -7.0f);
-        SinCosBlock(x.data(), sines.data(), cosines.data(), static_cast<uint32_t>(count));
-        SinBlock(x.data(), sinesOnly.data(), static_cast<uint32_t>(count));
-        for (size_t i = 0; i < count; ++i)
+        simd::ScopedIsa force(isa);
+        ASSERT_TRUE(force.Applied());
+        for (size_t shorter = 0; shorter < 8; ++shorter)
         {
-            float s = 0.0f;
-            float c = 0.0f;
-            SinCosF(x[i], s, c);
-            EXPECT_EQ(std::bit_cast<uint32_t>(sines[i]), std::bit_cast<uint32_t>(s)) << x[i];
-            EXPECT_EQ(std::bit_cast<uint32_t>(cosines[i]), std::bit_cast<uint32_t>(c)) << x[i];
-            EXPECT_EQ(std::bit_cast<uint32_t>(sinesOnly[i]), std::bit_cast<uint32_t>(s)) << x[i];
+            const size_t count = x.size() - shorter;
+            SCOPED_TRACE(::testing::Message() << "AVX2 " << (isa == simd::Isa::eAvx2) << ", "
+                                              << count << " values");
+            std::vector<float> sines(count, -7.0f);
+            std::vector<float> cosines(count, -7.0f);
+            std::vector<float> sinesOnly(count, -7.0f);
+            SinCosBlock(x.data(), sines.data(), cosines.data(), static_cast<uint32_t>(count));
+            SinBlock(x.data(), sinesOnly.data(), static_cast<uint32_t>(count));
+            for (size_t i = 0; i < count; ++i)
+            {
+                float s = 0.0f;
+                float c = 0.0f;
+                SinCosF(x[i], s, c);
+                EXPECT_EQ(std::bit_cast<uint32_t>(sines[i]), std::bit_cast<uint32_t>(s)) << x[i];
+                EXPECT_EQ(std::bit_cast<uint32_t>(cosines[i]), std::bit_cast<uint32_t>(c)) << x[i];
+                EXPECT_EQ(std::bit_cast<uint32_t>(sinesOnly[i]), std::bit_cast<uint32_t>(s))
+                    << x[i];
+            }
         }
     }
 }

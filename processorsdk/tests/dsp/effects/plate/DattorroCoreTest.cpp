@@ -202,6 +202,150 @@ TEST(EffectsPlate, RendersDoNotDependOnTheBlockLength)
     }
 }
 
+// A plain frame-by-frame plate (settled size, no modulation, no predelay), to hold the block
+// kernels to: four input allpasses, two tank halves crossing over, seven taps a side.
+class ReferencePlate
+{
+public:
+    ReferencePlate(float inSampleRate, float inSize, float inDecay, float inDamping)
+        : mDecay(inDecay)
+    {
+        const float a = inSize * (inSampleRate * 3.360102e-5f);
+        const int32_t allpassLengths[8] = {142, 407, 379, 277, 908, 2656, 672, 1800};
+        const float gains[8] = {0.75f, 0.75f, 0.625f, 0.625f, -0.7f, 0.5f, -0.7f, 0.5f};
+        for (int k = 0; k < 8; ++k)
+        {
+            mAllpassLength[k] = static_cast<int32_t>(
+                std::max(a * static_cast<float>(allpassLengths[k]), 1.0f));
+            mGain[k] = gains[k];
+        }
+        const int32_t tankLengths[4] = {4217, 3163, 4453, 3720};
+        for (int k = 0; k < 4; ++k)
+            mTankLength[k] = static_cast<int32_t>(a * static_cast<float>(tankLengths[k]));
+        // Line (0..3 tank delays, 4 + k allpass k), reference position, sign.
+        const Tap taps[14] = {{0, 266, 1},   {0, 2974, 1},  {9, 1913, -1}, {1, 1996, 1},
+                              {2, 1990, -1}, {11, 187, -1}, {3, 1066, -1}, {2, 353, 1},
+                              {2, 3627, 1},  {11, 1228, -1}, {3, 2673, 1}, {0, 2111, -1},
+                              {9, 335, -1},  {1, 121, -1}};
+        for (int t = 0; t < 14; ++t)
+        {
+            mTaps[t] = taps[t];
+            mTaps[t].position = static_cast<int32_t>(a * static_cast<float>(taps[t].position));
+        }
+        mDamping = 1.0f - (1.0f - inDamping) / (1.0f - inDamping + inDamping * (inSampleRate *
+                                                                               3.360102e-5f));
+    }
+
+    void Frame(float inInput, float& outLeft, float& outRight)
+    {
+        float x = inInput;
+        for (int k = 0; k < 4; ++k)
+            x = Allpass(k, x);
+        const float keep = 1.0f - mDamping;
+        const float a5 = Allpass(4, Line(3).Read(mTankLength[3] - 1) * mDecay + x);
+        const float t1 = Line(0).Read(mTankLength[0]);
+        Line(0).Write(a5);
+        mZ1 = keep * t1 + mDamping * mZ1;
+        Line(1).Write(Allpass(5, mZ1));
+        const float a7 = Allpass(6, Line(1).Read(mTankLength[1] - 1) * mDecay + x);
+        const float t3 = Line(2).Read(mTankLength[2]);
+        Line(2).Write(a7);
+        mZ2 = keep * t3 + mDamping * mZ2;
+        Line(3).Write(Allpass(7, mZ2));
+        outLeft = 0.0f;
+        outRight = 0.0f;
+        for (int t = 0; t < 14; ++t)
+            (t < 7 ? outLeft : outRight) +=
+                mTaps[t].sign * Line(mTaps[t].line).Read(mTaps[t].position);
+    }
+
+private:
+    struct Tap
+    {
+        int line;
+        int32_t position;
+        float sign;
+    };
+    struct SimpleLine
+    {
+        std::vector<float> samples = std::vector<float>(1u << 16, 0.0f);
+        uint32_t written = 0;
+        float Read(int32_t inDelay) const
+        {
+            return samples[(written - static_cast<uint32_t>(inDelay)) & 0xffffu];
+        }
+        void Write(float inValue) { samples[written++ & 0xffffu] = inValue; }
+    };
+    SimpleLine& Line(int inIndex) { return mLines[static_cast<size_t>(inIndex)]; }
+    float Allpass(int inK, float inInput)
+    {
+        SimpleLine& line = Line(4 + inK);
+        const float d = line.Read(mAllpassLength[inK]);
+        const float v = inInput - mGain[inK] * d;
+        line.Write(v);
+        return mGain[inK] * v + d;
+    }
+
+    float mDecay;
+    float mDamping = 0.0f;
+    float mZ1 = 0.0f;
+    float mZ2 = 0.0f;
+    int32_t mAllpassLength[8] = {};
+    float mGain[8] = {};
+    int32_t mTankLength[4] = {};
+    Tap mTaps[14] = {};
+    std::vector<SimpleLine> mLines = std::vector<SimpleLine>(12);
+};
+
+TEST(EffectsPlate, BlockKernelsMatchAFrameByFrameNetwork)
+{
+    struct Case
+    {
+        float sampleRate;
+        float size;
+        uint32_t block;
+    };
+    // The smallest size at a low rate gives pieces of a few frames and lines that wrap within
+    // a block; the others long lines that fill slowly (reads of unwritten samples at first).
+    const Case cases[] = {{11025.0f, 0.1f, 128u}, {48000.0f, 1.0f, 48u},
+                          {44100.0f, 1.9f, 256u}, {96000.0f, 0.4f, 20u}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.sampleRate << " Hz, size " << c.size << ", block "
+                                          << c.block);
+        const auto total = static_cast<size_t>(1.2f * c.sampleRate);
+        std::vector<float> input = tb::Noise(total / 3, 11);
+        input.resize(total, 0.0f);
+        DattorroCore core;
+        core.SetParamValue(DattorroCore::kE_Size, c.size);
+        core.SetParamValue(DattorroCore::kDecay, 0.85f);
+        core.SetParamValue(DattorroCore::kDamping, 0.3f);
+        core.SetParamValue(DattorroCore::kPredelay, 0.0f);
+        core.SetParamValue(DattorroCore::kE_Excursion, 0.0f);
+        EffectBench bench({.sampleRate = c.sampleRate, .blockSize = c.block});
+        bench.Initialize(core);
+        const RenderResult out = bench.Render(core, {InputChannel::Audio(input)});
+        ReferencePlate reference(c.sampleRate, c.size, core.GetDecayGain(), 0.3f);
+        float worst = 0.0f;
+        size_t worstAt = 0;
+        for (size_t i = 0; i < total; ++i)
+        {
+            float left = 0.0f;
+            float right = 0.0f;
+            reference.Frame(input[i], left, right);
+            const float error = std::max(std::fabs(left - out.Channel(0)[i]),
+                                         std::fabs(right - out.Channel(1)[i]));
+            if (!(error <= worst))
+            {
+                worst = error;
+                worstAt = i;
+            }
+        }
+        ASSERT_GT(tb::Rms(out.Channel(0)), 0.001);
+        EXPECT_LE(worst, 1e-6f) << "at frame " << worstAt;
+    }
+}
+
 TEST(EffectsPlate, PredelayShiftsTheFirstTap)
 {
     for (const float predelay : {0.01f, 0.1f, 0.2f})
