@@ -217,6 +217,24 @@ void SmootherInterpLPF::ResetTo(float inValue)
     current = inValue;
 }
 
+SmootherInterpLPF::RampLanes SmootherInterpLPF::GetRampLanes() const
+{
+    const double r = interpTarget;
+    const double o = interpIncrement;
+    RampLanes lanes{};
+    lanes.lag = mPole * o * invCoeff;
+    lanes.start = current - r + lanes.lag;
+    lanes.snap = mPole * threshold * invCoeff;
+    const double pole2 = mPole * mPole;
+    lanes.powers[0] = mPole;
+    lanes.powers[1] = pole2;
+    lanes.powers[2] = pole2 * mPole;
+    lanes.powers[3] = pole2 * pole2;
+    for (int j = 0; j < 4; ++j)
+        lanes.ramp[j] = r + static_cast<double>(j + 1) * o;
+    return lanes;
+}
+
 void SmootherInterpLPF::ProcessBlock(float* outValues, unsigned inCount)
 {
     if (inCount == 0)
@@ -235,16 +253,13 @@ void SmootherInterpLPF::ProcessBlock(float* outValues, unsigned inCount)
     }
     if (IsRamping())
     {
-        const double r = interpTarget;
-        const double o = interpIncrement;
-        const double lag = mPole * o * invCoeff;
-        const double start = current - r + lag;
-        const double snap = mPole * threshold * invCoeff;
-        double powers[4] = {mPole, mPole * mPole, 0.0, 0.0};
-        powers[2] = powers[1] * mPole;
-        powers[3] = powers[1] * powers[1];
-        double ramp[4] = {r + o, r + 2.0 * o, r + 3.0 * o, r + 4.0 * o};
-        const double rampStep = 4.0 * o;
+        RampLanes lanes = GetRampLanes();
+        const double lag = lanes.lag;
+        const double start = lanes.start;
+        const double snap = lanes.snap;
+        double* powers = lanes.powers;
+        double* ramp = lanes.ramp;
+        const double rampStep = 4.0 * interpIncrement;
         double last = current;
         for (unsigned i = 0; i < inCount; i += 4)
         {
@@ -288,16 +303,13 @@ void SmootherInterpLPF::Advance(float* ioScratch, unsigned inCount)
     }
     // ProcessBlock's ramp for its last sample alone: lane j of group g has been multiplied by
     // pole4 and stepped by rampStep g times.
-    const double r = interpTarget;
-    const double o = interpIncrement;
-    const double lag = mPole * o * invCoeff;
-    const double start = current - r + lag;
-    const double snap = mPole * threshold * invCoeff;
-    double powers[4] = {mPole, mPole * mPole, 0.0, 0.0};
-    powers[2] = powers[1] * mPole;
-    powers[3] = powers[1] * powers[1];
-    const double ramp[4] = {r + o, r + 2.0 * o, r + 3.0 * o, r + 4.0 * o};
-    const double rampStep = 4.0 * o;
+    const RampLanes lanes = GetRampLanes();
+    const double lag = lanes.lag;
+    const double start = lanes.start;
+    const double snap = lanes.snap;
+    const double* powers = lanes.powers;
+    const double* ramp = lanes.ramp;
+    const double rampStep = 4.0 * interpIncrement;
     const unsigned lastIndex = inCount - 1;
     const unsigned lane = lastIndex % 4;
     double power = powers[lane];

@@ -126,6 +126,19 @@ public:
 
     bool IsRamping() const { return interpCounter < interpSteps - 1u; }
 
+    // A ramp in lanes of four: sample 4g + j is ramp[j] + 4g * increment, plus the one-pole's
+    // deviation start * powers[j] * pole4^g - lag unless that is below snap. Every block loop over
+    // a ramp starts from these values, so that all give the same bits.
+    struct RampLanes
+    {
+        double lag;
+        double start;
+        double snap;
+        double powers[4];
+        double ramp[4];
+    };
+    RampLanes GetRampLanes() const;
+
     uint32_t interpSteps = 1;
     double invInterpSteps = 1.0;
     uint32_t interpCounter = 0;

@@ -33,14 +33,13 @@ void ChorusSweepSmoother::ProcessSweep(float* outValues, unsigned inCount)
     }
     // Lane j of a group of four is sample 4g + j: its power of the pole and its ramp value are
     // stepped once per group, as in the framework's loop.
-    const double r = interpTarget;
+    RampLanes lanes = GetRampLanes();
     const double o = interpIncrement;
-    const double lag = mPole * o * invCoeff;
-    const double start = current - r + lag;
-    const double snap = mPole * threshold * invCoeff;
-    const double pole2 = mPole * mPole;
-    double powers[4] = {mPole, pole2, pole2 * mPole, pole2 * pole2};
-    double ramp[4] = {r + o, r + 2.0 * o, r + 3.0 * o, r + 4.0 * o};
+    const double lag = lanes.lag;
+    const double start = lanes.start;
+    const double snap = lanes.snap;
+    double* powers = lanes.powers;
+    double* ramp = lanes.ramp;
     __m128d powerLow = _mm_loadu_pd(powers);
     __m128d powerHigh = _mm_loadu_pd(powers + 2);
     __m128d rampLow = _mm_loadu_pd(ramp);
