@@ -109,4 +109,9 @@ inline void TrackSync(const float* inPhase, const float* inIncrement, const floa
 // RenderShaper of PolyBlepWaveKernels.h on any lane type.
 void RenderShaperAvx2(const ShaperSettings& inS, const ShaperIo& inIo, uint32_t inBegin,
                       uint32_t inEnd);
+
+// RenderFreePhases of PolyBlepPhaseKernels.h on AVX2: the same phases, two groups per
+// iteration. Only where the processor has AVX2.
+float RenderFreePhasesAvx2(float* outPhase, float* outIncrement, uint32_t inCount, float inPhase,
+                           float inIncrement);
 } // namespace Talvesk::dsp::polyblep
