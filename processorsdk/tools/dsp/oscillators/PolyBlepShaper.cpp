@@ -147,6 +147,12 @@ bool PolyBlepShaper::ProcessBlock(ModuleProcessContext& ioContext)
     float* out = ioContext.Output(0);
     if (out == nullptr || n == 0)
         return true;
+    if (!mOn)
+    {
+        // An oscillator's unused waveforms are off every block: nothing else to look at.
+        Zero(out, n);
+        return true;
+    }
     polyblep::ShaperIo io;
     io.phase = ioContext.Input(0);
     io.increment = ioContext.Input(1);
@@ -154,7 +160,7 @@ bool PolyBlepShaper::ProcessBlock(ModuleProcessContext& ioContext)
     io.timeSince = ioContext.Input(4);
     io.width = HasWidth(mSettings.wave) ? ioContext.Input(5) : nullptr;
     io.out = out;
-    if (!mOn || io.phase == nullptr || (mSettings.antiAlias && io.increment == nullptr))
+    if (io.phase == nullptr || (mSettings.antiAlias && io.increment == nullptr))
     {
         Zero(out, n);
         return true;
