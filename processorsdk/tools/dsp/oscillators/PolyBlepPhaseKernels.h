@@ -14,6 +14,17 @@
 
 namespace Talvesk::dsp::polyblep
 {
+// A rising sum under 2 wrapped into [0, 1). The baseline subtracts after the test; with a
+// one-operation blend (AVX2) the subtraction runs beside the test instead, a shorter chain
+// with the same values: x - 0 is x.
+template <typename L> inline F4 WrapRising(F4 inX)
+{
+    if constexpr (kLaneWidth<L> == 8)
+        return SelectNarrow(L{}, inX >= F4(1.0f), inX - F4(1.0f), inX);
+    else
+        return inX - Keep(inX >= F4(1.0f), F4(1.0f));
+}
+
 // Writes inCount phases (outPhase may be null) following inPhase, advanced by inIncrement (not
 // 0) per sample, and inIncrement into each of inCount samples of outIncrement (may be null);
 // returns the last phase.
@@ -37,8 +48,7 @@ inline float RenderFreePhases(float* outPhase, float* outIncrement, uint32_t inC
     {
         Store(outPhase + inAt, group);
         last = group;
-        const F4 x = group + step;
-        group = x - Keep(x >= F4(1.0f), F4(1.0f));
+        group = WrapRising<L>(group + step);
     };
     const auto falling = [&](uint32_t inAt)
     {

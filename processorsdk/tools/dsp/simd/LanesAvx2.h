@@ -193,6 +193,13 @@ template <> inline F8 LoadAligned<F8>(const float* inSource)
     return F8(_mm256_load_ps(inSource));
 }
 
+// inMask ? inA : inB on the four lanes of an SSE register in one blend, for the wide files'
+// kernels that keep a four-lane chain (the F8 argument only says which files may call it).
+inline F4 SelectNarrow(F8 /*inTag*/, M4 inMask, F4 inA, F4 inB)
+{
+    return F4(_mm_blendv_ps(inB.v, inA.v, inMask.v));
+}
+
 // The 8 x 8 form of Transpose (Lanes.h).
 inline void Transpose(F8 (&ioRows)[8])
 {
