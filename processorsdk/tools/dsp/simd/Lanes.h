@@ -342,6 +342,8 @@ template <typename T> inline T LoadAligned(const float* inSource)
 template <typename Body> inline void ForEachLane(uint32_t inCount, Body&& inBody)
 {
     uint32_t i = 0;
+    // Two groups a turn: the loop's own bookkeeping is a large share of a short body.
+#pragma GCC unroll 2
     for (; i + 4 <= inCount; i += 4)
         inBody.template operator()<F4>(i);
     for (; i < inCount; ++i)
