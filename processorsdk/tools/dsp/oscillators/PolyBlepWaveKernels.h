@@ -363,10 +363,11 @@ inline void RenderNaive(const ShaperSettings& inS, const ShaperIo& inIo, uint32_
 {
     using S = ShapeFor<T, W>;
     const auto fixed = S::Fixed(inS);
+    const ShaperIo io = inIo; // a local copy: the stores cannot change its pointers
     for (uint32_t i = inBegin; i < inEnd; i += kLaneWidth<T>)
     {
-        const auto shape = Pwm ? S::FromInput(Load<T>(inIo.width + i)) : fixed;
-        Store(inIo.out + i, shape.Value(Load<T>(inIo.phase + i)));
+        const auto shape = Pwm ? S::FromInput(Load<T>(io.width + i)) : fixed;
+        Store(io.out + i, shape.Value(Load<T>(io.phase + i)));
     }
 }
 
@@ -379,23 +380,24 @@ inline void RenderCorrected(const ShaperSettings& inS, const ShaperIo& inIo, uin
     Increment<T> inc = Increment<T>::From(T(inS.blockIncrement));
     SyncLanes<T> sync{};
     sync.syncPhase = inS.syncPhase;
+    const ShaperIo io = inIo; // a local copy: the stores cannot change its pointers
     for (uint32_t i = inBegin; i < inEnd; i += kLaneWidth<T>)
     {
         if constexpr (Fm)
-            inc = Increment<T>::From(Load<T>(inIo.increment + i));
-        const auto shape = Pwm ? S::FromInput(Load<T>(inIo.width + i)) : fixed;
-        const T p = Load<T>(inIo.phase + i);
+            inc = Increment<T>::From(Load<T>(io.increment + i));
+        const auto shape = Pwm ? S::FromInput(Load<T>(io.width + i)) : fixed;
+        const T p = Load<T>(io.phase + i);
         if constexpr (Sync)
         {
-            sync.timeSince = Load<T>(inIo.timeSince + i);
-            sync.timeUntil = Load<T>(inIo.timeUntil + i);
-            sync.lastSync = Load<T>(inIo.lastSync + i);
-            sync.nextSync = Load<T>(inIo.nextSync + i);
+            sync.timeSince = Load<T>(io.timeSince + i);
+            sync.timeUntil = Load<T>(io.timeUntil + i);
+            sync.lastSync = Load<T>(io.lastSync + i);
+            sync.nextSync = Load<T>(io.nextSync + i);
         }
         T y = shape.Value(p) + Correction<D, Sync>(shape, p, inc, sync);
         if constexpr (Sync)
             y = Clamp(y, T(-1.0f), T(1.0f));
-        Store(inIo.out + i, y);
+        Store(io.out + i, y);
     }
 }
 
