@@ -73,25 +73,27 @@ template <typename T> inline T UntilUp(T inX, T inE)
     return inE - inX + Keep(inX >= inE, 1.0f);
 }
 
+// inRising for rising phases (and a standing one), inFalling for falling ones, per lane when the
+// direction is mixed. Both forms are plain values, so the one not taken costs nothing.
+template <Dir D, typename T> inline T ByTravel(MaskOf<T> inUp, T inRising, T inFalling)
+{
+    if constexpr (D == Dir::Up || D == Dir::Standing)
+        return inRising;
+    else if constexpr (D == Dir::Down)
+        return inFalling;
+    else
+        return Select(inUp, inRising, inFalling);
+}
+
 // Falling phases cross e when they drop below it, so the two distances swap.
 template <Dir D, typename T> inline T SinceAlong(T inX, T inE, MaskOf<T> inUp)
 {
-    if constexpr (D == Dir::Up || D == Dir::Standing)
-        return SinceUp(inX, inE);
-    else if constexpr (D == Dir::Down)
-        return UntilUp(inX, inE);
-    else
-        return Select(inUp, SinceUp(inX, inE), UntilUp(inX, inE));
+    return ByTravel<D>(inUp, SinceUp(inX, inE), UntilUp(inX, inE));
 }
 
 template <Dir D, typename T> inline T UntilAlong(T inX, T inE, MaskOf<T> inUp)
 {
-    if constexpr (D == Dir::Up || D == Dir::Standing)
-        return UntilUp(inX, inE);
-    else if constexpr (D == Dir::Down)
-        return SinceUp(inX, inE);
-    else
-        return Select(inUp, UntilUp(inX, inE), SinceUp(inX, inE));
+    return ByTravel<D>(inUp, UntilUp(inX, inE), SinceUp(inX, inE));
 }
 
 // Phase travelled since the sync put the phase at p0 (0 right at the sync).
@@ -99,23 +101,13 @@ template <Dir D, typename T> inline T ElapsedSinceSync(T inP, T inP0, MaskOf<T> 
 {
     const T up = inP - inP0 + Keep(inP < inP0, 1.0f);
     const T down = inP0 - inP + Keep(inP > inP0, 1.0f);
-    if constexpr (D == Dir::Up || D == Dir::Standing)
-        return up;
-    else if constexpr (D == Dir::Down)
-        return down;
-    else
-        return Select(inUp, up, down);
+    return ByTravel<D>(inUp, up, down);
 }
 
 // A value step seen along the travel: falling phases meet every step reversed.
 template <Dir D, typename T> inline T AlongTravel(T inRisingValue, MaskOf<T> inUp)
 {
-    if constexpr (D == Dir::Up || D == Dir::Standing)
-        return inRisingValue;
-    else if constexpr (D == Dir::Down)
-        return -inRisingValue;
-    else
-        return Select(inUp, inRisingValue, -inRisingValue);
+    return ByTravel<D>(inUp, inRisingValue, -inRisingValue);
 }
 
 // ---- waveforms: naive value, slope per unit of phase, events in one cycle ----
