@@ -24,29 +24,15 @@ namespace Talvesk::Processor::vcomix
 {
 using dsp::simd::F8;
 
-void RunMixAvx2(const SawShare& inBody, uint32_t inCount)
+template <typename Body> void RunMixAvx2(const Body& inBody, uint32_t inCount)
 {
     RunGroups<F8>(inBody, 0, inCount);
 }
-void RunMixAvx2(const SawPulseShare& inBody, uint32_t inCount)
-{
-    RunGroups<F8>(inBody, 0, inCount);
-}
-void RunMixAvx2(const TriangleShare& inBody, uint32_t inCount)
-{
-    RunGroups<F8>(inBody, 0, inCount);
-}
-void RunMixAvx2(const PolyModSource& inBody, uint32_t inCount)
-{
-    RunGroups<F8>(inBody, 0, inCount);
-}
-void RunMixAvx2(const LevelMix& inBody, uint32_t inCount)
-{
-    RunGroups<F8>(inBody, 0, inCount);
-}
-void RunMixAvx2(const NoiseAdd& inBody, uint32_t inCount)
-{
-    RunGroups<F8>(inBody, 0, inCount);
-}
+template void RunMixAvx2(const SawShare&, uint32_t);
+template void RunMixAvx2(const SawPulseShare&, uint32_t);
+template void RunMixAvx2(const TriangleShare&, uint32_t);
+template void RunMixAvx2(const PolyModSource&, uint32_t);
+template void RunMixAvx2(const LevelMix&, uint32_t);
+template void RunMixAvx2(const NoiseAdd&, uint32_t);
 } // namespace Talvesk::Processor::vcomix
 TALVESK_AVX2_END

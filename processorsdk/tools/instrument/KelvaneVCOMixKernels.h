@@ -127,11 +127,7 @@ template <typename L, typename Body> inline void RunGroups(Body inBody, uint32_t
         inBody.template operator()<L>(i);
 }
 
-// Eight lanes a group over [0, inCount), inCount a multiple of eight. AVX2 only.
-void RunMixAvx2(const SawShare& inBody, uint32_t inCount);
-void RunMixAvx2(const SawPulseShare& inBody, uint32_t inCount);
-void RunMixAvx2(const TriangleShare& inBody, uint32_t inCount);
-void RunMixAvx2(const PolyModSource& inBody, uint32_t inCount);
-void RunMixAvx2(const LevelMix& inBody, uint32_t inCount);
-void RunMixAvx2(const NoiseAdd& inBody, uint32_t inCount);
+// Eight lanes a group over [0, inCount), inCount a multiple of eight. AVX2 only: defined, for
+// the kernels above, in KelvaneVCOLanesAvx2.cpp alone, so no other file compiles it.
+template <typename Body> void RunMixAvx2(const Body& inBody, uint32_t inCount);
 } // namespace Talvesk::Processor::vcomix
