@@ -1,8 +1,10 @@
 // Per-block costs of the band-limited oscillators: the waveform kernels on one lane against four
-// lanes, and the oscillator pair of one voice (and of sixteen) at the engine's oversampled block
-// of 88 samples at 88.2 kHz.
+// and eight lanes, and the oscillator pair of one voice (and of sixteen) at the engine's
+// oversampled block of 88 samples at 88.2 kHz.
 #include "processorsdk/tools/dsp/Module.h"
 #include "processorsdk/tools/dsp/oscillators/PolyBlepKernels.h"
+#include "processorsdk/tools/dsp/oscillators/PolyBlepWaveKernels.h"
+#include "processorsdk/tools/dsp/simd/Dispatch.h"
 #include "processorsdk/tools/instrument/KelvaneVCO.h"
 
 #include <benchmark/benchmark.h>
@@ -48,8 +50,17 @@ struct KernelInput
     }
 };
 
-template <typename Lane> void BM_ShaperKernel(benchmark::State& ioState)
+using ShaperRender = void (*)(const dsp::polyblep::ShaperSettings&, const dsp::polyblep::ShaperIo&,
+                              uint32_t, uint32_t);
+
+template <ShaperRender Render> void BM_ShaperKernel(benchmark::State& ioState)
 {
+    if (Render == &dsp::polyblep::RenderShaperAvx2 &&
+        !dsp::simd::IsSupported(dsp::simd::Isa::eAvx2))
+    {
+        ioState.SkipWithError("no AVX2 on this processor");
+        return;
+    }
     KernelInput in;
     dsp::polyblep::ShaperSettings settings;
     settings.wave = static_cast<Wave>(ioState.range(0));
@@ -68,7 +79,7 @@ template <typename Lane> void BM_ShaperKernel(benchmark::State& ioState)
     io.out = in.out.data();
     for (auto _ : ioState)
     {
-        dsp::polyblep::RenderShaper<Lane>(settings, io, 0, kBlock);
+        Render(settings, io, 0, kBlock);
         benchmark::DoNotOptimize(in.out.data());
         benchmark::ClobberMemory();
     }
@@ -83,8 +94,15 @@ void ShaperArgs(benchmark::internal::Benchmark* ioBench)
             for (int fm = 0; fm < 2; ++fm)
                 ioBench->Args({wave, sync, fm});
 }
-BENCHMARK(BM_ShaperKernel<float>)->Name("BM_ShaperKernel/scalar")->Apply(ShaperArgs);
-BENCHMARK(BM_ShaperKernel<F4>)->Name("BM_ShaperKernel/four_lane")->Apply(ShaperArgs);
+BENCHMARK(BM_ShaperKernel<&dsp::polyblep::RenderShaper<float>>)
+    ->Name("BM_ShaperKernel/scalar")
+    ->Apply(ShaperArgs);
+BENCHMARK(BM_ShaperKernel<&dsp::polyblep::RenderShaper<F4>>)
+    ->Name("BM_ShaperKernel/four_lane")
+    ->Apply(ShaperArgs);
+BENCHMARK(BM_ShaperKernel<&dsp::polyblep::RenderShaperAvx2>)
+    ->Name("BM_ShaperKernel/eight_lane_avx2")
+    ->Apply(ShaperArgs);
 
 // A voice with its input channels (marker float in front of each).
 struct VoiceRig

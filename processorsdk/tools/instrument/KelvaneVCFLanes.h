@@ -239,9 +239,11 @@ template <typename L> struct Kernel
                     for (uint32_t i = 0; i < whole; i += kWidth)
                     {
                         L xv[kWidth];
+#pragma GCC unroll 8
                         for (uint32_t j = 0; j < kWidth; ++j)
                             xv[j] = Load<L>(inVoices[o + j]->inputs[Lane::eAudio] + base + i);
                         Transpose(xv);
+#pragma GCC unroll 8
                         for (uint32_t j = 0; j < kWidth; ++j)
                         {
                             StoreAligned(&g[i + j][o], gRow);
@@ -254,27 +256,36 @@ template <typename L> struct Kernel
                 }
                 for (uint32_t i = 0; i < whole; i += kWidth)
                 {
-                    L gv[kWidth], av[kWidth], kv[kWidth], xv[kWidth];
+                    // The voices' rows go through a tile that is not cleared first (an array of
+                    // lanes would be, row by row, before the loop overwrites it), then into
+                    // registers for the transposes.
+                    alignas(32) float tile[4][kWidth][kWidth];
                     for (uint32_t j = 0; j < kWidth; ++j)
                     {
                         const uint32_t l = o + j;
                         const VCFLaneVoice& voice = *inVoices[l];
-                        if (steady[l])
-                        {
-                            gv[j] = L(steadyG[l]);
-                            av[j] = L(steadyA[l]);
-                            kv[j] = L(steadyK[l]);
-                        }
-                        else
-                        {
-                            Coefficients<L>(voice, base + i, gv[j], av[j], kv[j]);
-                        }
-                        xv[j] = Load<L>(voice.inputs[Lane::eAudio] + base + i);
+                        L gj(steadyG[l]), aj(steadyA[l]), kj(steadyK[l]);
+                        if (!steady[l])
+                            Coefficients<L>(voice, base + i, gj, aj, kj);
+                        StoreAligned(tile[0][j], gj);
+                        StoreAligned(tile[1][j], aj);
+                        StoreAligned(tile[2][j], kj);
+                        StoreAligned(tile[3][j], Load<L>(voice.inputs[Lane::eAudio] + base + i));
+                    }
+                    L gv[kWidth], av[kWidth], kv[kWidth], xv[kWidth];
+#pragma GCC unroll 8
+                    for (uint32_t j = 0; j < kWidth; ++j)
+                    {
+                        gv[j] = LoadAligned<L>(tile[0][j]);
+                        av[j] = LoadAligned<L>(tile[1][j]);
+                        kv[j] = LoadAligned<L>(tile[2][j]);
+                        xv[j] = LoadAligned<L>(tile[3][j]);
                     }
                     Transpose(gv);
                     Transpose(av);
                     Transpose(kv);
                     Transpose(xv);
+#pragma GCC unroll 8
                     for (uint32_t j = 0; j < kWidth; ++j)
                     {
                         StoreAligned(&g[i + j][o], gv[j]);
@@ -343,9 +354,11 @@ template <typename L> struct Kernel
                 for (uint32_t i = 0; i < whole; i += kWidth)
                 {
                     L rows[kWidth];
+#pragma GCC unroll 8
                     for (uint32_t j = 0; j < kWidth; ++j)
                         rows[j] = LoadAligned<L>(&out[i + j][o]);
                     Transpose(rows);
+#pragma GCC unroll 8
                     for (uint32_t j = 0; j < kWidth; ++j)
                         Store(inVoices[o + j]->out + base + i, rows[j]);
                 }

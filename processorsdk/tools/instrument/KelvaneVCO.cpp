@@ -3,6 +3,7 @@
 #include "processorsdk/tools/dsp/oscillators/PolyBlepLanes.h"
 #include "processorsdk/tools/dsp/simd/Lanes.h"
 #include "processorsdk/tools/instrument/KelvaneVCOLaneVoice.h"
+#include "processorsdk/tools/instrument/KelvaneVCOMixKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,23 @@ constexpr uint32_t kShaperAAOn = dsp::PolyBlepShaper::eParamAAOn;
 constexpr uint32_t kShaperWidth = dsp::PolyBlepShaper::eParamPulseWidth;
 constexpr uint32_t kShaperPWMOn = dsp::PolyBlepShaper::eParamPWMOn;
 using PhaseGen = dsp::PolyBlepPhaseGenBase<1>;
+
+// One of the mix kernels over [0, inCount): eight lanes a group on AVX2, then four, then single
+// samples. Every width gives the same samples.
+template <typename Body> void RunMix(dsp::simd::Isa inIsa, uint32_t inCount, const Body& inBody)
+{
+    uint32_t done = 0;
+    if (inIsa == dsp::simd::Isa::eAvx2)
+    {
+        done = inCount & ~7u;
+        if (done > 0)
+            vcomix::RunMixAvx2(inBody, done);
+    }
+    const uint32_t whole = inCount & ~3u;
+    if (whole > done)
+        vcomix::RunGroups<dsp::simd::F4>(inBody, done, whole);
+    vcomix::RunGroups<float>(inBody, whole, inCount);
+}
 
 struct Osc1Gains
 {
@@ -502,24 +520,13 @@ void KelvaneVCO::MixOscillator(float* outMix, bool inSawActive, bool inSquareAct
     {
         // The pulse's share is a zero (its gain times 0), and adding a zero to the saw's share
         // (never -0: both its factors are at least +0) leaves it as it is.
-        ForEachLane(inCount,
-                    [=]<typename T>(uint32_t inI)
-                    {
-                        Store(outMix + inI,
-                              0.5f * (Load<T>(inSawGain + inI) * (1.0f + Load<T>(saw + inI))));
-                    });
+        RunMix(mIsa, inCount, vcomix::SawShare{outMix, inSawGain, saw});
         return;
     }
     const float sawOn = inSawActive ? 1.0f : 0.0f;
     const float squareOn = inSquareActive ? 1.0f : 0.0f;
-    ForEachLane(inCount,
-                [=]<typename T>(uint32_t inI)
-                {
-                    const T square = T(squareOn) * Load<T>(inSquareGain + inI);
-                    const T sawGain = T(sawOn) * Load<T>(inSawGain + inI);
-                    Store(outMix + inI, 0.5f * ((1.0f - Load<T>(pulse + inI)) * square +
-                                                sawGain * (1.0f + Load<T>(saw + inI))));
-                });
+    RunMix(mIsa, inCount,
+           vcomix::SawPulseShare{outMix, inSawGain, inSquareGain, saw, pulse, sawOn, squareOn});
 }
 
 void KelvaneVCO::FillFmOffset(float inFrequency, uint32_t inCount)
@@ -782,14 +789,7 @@ void KelvaneVCO::ContinueVoice(ModuleProcessContext& ioContext)
             const float* saw = Buffer(eBufSaw);
             const float* gain = Buffer(eBufTriangleGain);
             const float leak = mSawLeak;
-            ForEachLane(n,
-                        [=]<typename T>(uint32_t inI)
-                        {
-                            const T add =
-                                0.5f * Load<T>(gain + inI) *
-                                ((1.0f + Load<T>(saw + inI)) * T(leak) - Load<T>(triangle + inI));
-                            Store(mix2 + inI, Load<T>(mix2 + inI) + add);
-                        });
+            RunMix(mIsa, n, vcomix::TriangleShare{mix2, gain, saw, triangle, leak});
         }
         if (mPolyModToOsc1 || mPolyModToPW1 || mPolyModToFilter)
         {
@@ -797,14 +797,8 @@ void KelvaneVCO::ContinueVoice(ModuleProcessContext& ioContext)
             const float o = ModulatedPlain(context, eParamOsc2FMAmount, eInputOsc2FMAmount);
             const float envelopeScale = 9.0f * e;
             const float oscScale = 0.5f * o;
-            ForEachLane(n,
-                        [=]<typename T>(uint32_t inI)
-                        {
-                            const T fromEnvelope = envelope != nullptr
-                                                       ? T(envelopeScale) * Load<T>(envelope + inI)
-                                                       : T(0.0f);
-                            Store(polyMod + inI, fromEnvelope + T(oscScale) * Load<T>(mix2 + inI));
-                        });
+            RunMix(mIsa, n,
+                   vcomix::PolyModSource{polyMod, envelope, mix2, envelopeScale, oscScale});
             if (float* polyOut = context.Output(eOutputPolyMod))
                 std::memcpy(polyOut, polyMod, sizeof(float) * n);
         }
@@ -847,12 +841,7 @@ void KelvaneVCO::ContinueVoice(ModuleProcessContext& ioContext)
         float* finalMix = Buffer(eBufFinalMix);
         const float* level1 = Buffer(eBufLevel1);
         const float* level2 = Buffer(eBufLevel2);
-        ForEachLane(n,
-                    [=]<typename T>(uint32_t inI)
-                    {
-                        Store(finalMix + inI, Load<T>(mix2 + inI) * Load<T>(level2 + inI) +
-                                                  Load<T>(level1 + inI) * Load<T>(mix1 + inI));
-                    });
+        RunMix(mIsa, n, vcomix::LevelMix{finalMix, mix1, level1, mix2, level2});
 
         float* post = Buffer(eBufPostMix);
         float* const filterIn[1] = {finalMix};
@@ -862,9 +851,7 @@ void KelvaneVCO::ContinueVoice(ModuleProcessContext& ioContext)
         const float noiseLevel =
             ModulatedPlain(context, eParamNoiseLevel, eInputNoiseLevel) * mNoiseLevelFactor;
         if (noise != nullptr)
-            ForEachLane(
-                n, [=]<typename T>(uint32_t inI)
-                { Store(out + inI, T(noiseLevel) * Load<T>(noise + inI) + Load<T>(post + inI)); });
+            RunMix(mIsa, n, vcomix::NoiseAdd{out, noise, post, noiseLevel});
         else if (out != post)
             std::memcpy(out, post, sizeof(float) * n);
         if (mDcPrime && n > 0)

@@ -73,11 +73,14 @@ template <typename L> struct Kernel
         // half the lanes or fewer in use, transposing would mostly move zeros: sample by
         // sample instead.
         const uint32_t whole = inCount > N / 2 ? inFrames - inFrames % kWidth : 0u;
+        // The tile's loops are unrolled whole, so that its registers never go through memory.
         for (uint32_t i = 0; i < whole; i += kWidth)
         {
             L x[C][kWidth];
+#pragma GCC unroll 4
             for (uint32_t c = 0; c < C; ++c)
             {
+#pragma GCC unroll 8
                 for (uint32_t j = 0; j < kWidth; ++j)
                 {
                     const uint32_t l = c * kWidth + j;
@@ -85,12 +88,16 @@ template <typename L> struct Kernel
                 }
                 Transpose(x[c]);
             }
+#pragma GCC unroll 8
             for (uint32_t r = 0; r < kWidth; ++r)
+#pragma GCC unroll 4
                 for (uint32_t c = 0; c < C; ++c)
                     x[c][r] = step(c, x[c][r]);
+#pragma GCC unroll 4
             for (uint32_t c = 0; c < C; ++c)
             {
                 Transpose(x[c]);
+#pragma GCC unroll 8
                 for (uint32_t j = 0; j < kWidth; ++j)
                 {
                     const uint32_t l = c * kWidth + j;

@@ -1,5 +1,7 @@
 #include "processorsdk/tests/dsp/oscillators/PolyBlepTestRig.h"
 
+#include "processorsdk/tools/dsp/simd/Dispatch.h"
+
 #include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/src/AllocationGuard.h"
 
@@ -104,6 +106,41 @@ TEST(OscPhaseGenTest, FreeRunningPhaseFollowsTheModelOverManyBlocks)
         {
             ASSERT_GE(actual.phase[i], 0.0f);
             ASSERT_LT(actual.phase[i], 1.0f);
+        }
+    }
+}
+
+// The free-running chain on AVX2 (two groups of four per step) gives the baseline's phases
+// and increments bit for bit: both directions, steps of four samples under and over a cycle,
+// and blocks that end on an odd group or inside one.
+TEST(OscPhaseGenTest, FreeRunningPhaseIsTheSameOnEitherInstructionSet)
+{
+    if (!simd::IsSupported(simd::Isa::eAvx2))
+        GTEST_SKIP() << "no AVX2 on this processor";
+    const float frequencies[] = {440.0f, -300.0f, 5000.0f, 12345.6f, -13000.0f, 23999.0f};
+    const size_t blockSizes[] = {1, 7, 8, 12, 13, 44, 128};
+    for (const float frequency : frequencies)
+    {
+        for (const size_t blockSize : blockSizes)
+        {
+            PhaseBlock streams[2];
+            for (const simd::Isa isa : {simd::Isa::eSse2, simd::Isa::eAvx2})
+            {
+                const simd::ScopedIsa forced(isa);
+                PhaseGen gen("PolyBlepPhaseGen");
+                SetupGen(gen, kRate, frequency);
+                streams[static_cast<int>(isa)] = RunGenBlocks(gen, 2000 / blockSize, blockSize);
+            }
+            const PhaseBlock& base = streams[0];
+            const PhaseBlock& wide = streams[1];
+            ASSERT_EQ(wide.phase.size(), base.phase.size());
+            for (size_t i = 0; i < base.phase.size(); ++i)
+            {
+                ASSERT_EQ(wide.phase[i], base.phase[i])
+                    << "f=" << frequency << " block " << blockSize << " sample " << i;
+                ASSERT_EQ(wide.increment[i], base.increment[i])
+                    << "f=" << frequency << " block " << blockSize << " sample " << i;
+            }
         }
     }
 }

@@ -3,6 +3,8 @@
 #include "processorsdk/tools/dsp/oscillators/PolyBlepSaw.h"
 #include "processorsdk/tools/dsp/oscillators/PolyBlepSquare.h"
 #include "processorsdk/tools/dsp/oscillators/PolyBlepTriangle.h"
+#include "processorsdk/tools/dsp/oscillators/PolyBlepWaveKernels.h"
+#include "processorsdk/tools/dsp/simd/Dispatch.h"
 
 #include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/src/AllocationGuard.h"
@@ -230,9 +232,23 @@ TEST(OscShaperTest, EveryWaveformFollowsTheReferenceModel)
     }
 }
 
-TEST(OscShaperTest, FourLanePathEqualsPerSamplePath)
+// The block kernels on four and on eight lanes give the per-sample kernel's samples bit for bit.
+TEST(OscShaperTest, EveryLaneWidthEqualsThePerSamplePath)
 {
     using polyblep::F4;
+    using RenderFn =
+        void (*)(const polyblep::ShaperSettings&, const polyblep::ShaperIo&, uint32_t, uint32_t);
+    struct LanePath
+    {
+        const char* name;
+        RenderFn render;
+        uint32_t width;
+        bool available;
+    };
+    const LanePath paths[] = {
+        {"four lanes", &polyblep::RenderShaper<F4>, 4, true},
+        {"AVX2", &polyblep::RenderShaperAvx2, 8, simd::IsSupported(simd::Isa::eAvx2)},
+    };
     const size_t blocks = 40;
     const size_t n = blocks * kPolyBlepShaperBlock;
     const std::vector<float> width = SweptWidth(n);
@@ -259,7 +275,7 @@ TEST(OscShaperTest, FourLanePathEqualsPerSamplePath)
                 settings.syncPhase = s.syncPhase;
                 settings.blockIncrement = in.increment[0];
                 settings.width = v.width;
-                settings.triangle = polyblep::TriangleShape<float>::FromWidth(v.width);
+                settings.triangle = polyblep::TriangleConstantsFromWidth(v.width);
                 polyblep::ShaperIo io;
                 io.phase = in.phase.data();
                 io.increment = in.increment.data();
@@ -268,15 +284,26 @@ TEST(OscShaperTest, FourLanePathEqualsPerSamplePath)
                 io.width = width.data();
                 io.lastSync = lastTrack.data();
                 io.nextSync = nextTrack.data();
-                std::vector<float> lanes(n), single(n);
-                io.out = lanes.data();
-                polyblep::RenderShaper<F4>(settings, io, 0, static_cast<uint32_t>(n));
+                std::vector<float> single(n);
                 io.out = single.data();
                 polyblep::RenderShaper<float>(settings, io, 0, static_cast<uint32_t>(n));
-                for (size_t i = 0; i < n; ++i)
-                    ASSERT_EQ(lanes[i], single[i])
-                        << s.name << " wave " << static_cast<int>(wave) << " aa " << v.antiAlias
-                        << " pwm " << v.pwm << " sample " << i;
+                for (const LanePath& path : paths)
+                {
+                    if (!path.available)
+                        continue;
+                    // Starting one group in, so the kernel's first sample is not the block's.
+                    std::vector<float> lanes(n, -7.0f);
+                    io.out = lanes.data();
+                    const auto whole = static_cast<uint32_t>(n - n % path.width);
+                    path.render(settings, io, path.width, whole);
+                    for (size_t i = 0; i < n; ++i)
+                    {
+                        const bool written = i >= path.width && i < whole;
+                        ASSERT_EQ(lanes[i], written ? single[i] : -7.0f)
+                            << path.name << " " << s.name << " wave " << static_cast<int>(wave)
+                            << " aa " << v.antiAlias << " pwm " << v.pwm << " sample " << i;
+                    }
+                }
             }
         }
     }
@@ -284,9 +311,11 @@ TEST(OscShaperTest, FourLanePathEqualsPerSamplePath)
 
 TEST(OscShaperTest, BlockLengthDoesNotChangeTheOutput)
 {
-    // The sync tracks and the shaper state carry over block edges exactly.
+    // The sync tracks and the shaper state carry over block edges exactly, and a block split
+    // into groups of eight, four and single samples (either instruction set) changes nothing.
     const Scenario& s = kScenarios[5];
     const PhaseBlock in = RenderScenario(s, 30);
+    const bool wide = simd::IsSupported(simd::Isa::eAvx2);
     for (RefWave wave : {RefWave::Saw, RefWave::Square, RefWave::Triangle})
     {
         ShaperConfig c;
@@ -295,19 +324,26 @@ TEST(OscShaperTest, BlockLengthDoesNotChangeTheOutput)
         std::vector<float> whole;
         for (size_t blockSize : {in.phase.size(), size_t{4}, size_t{12}, size_t{13}, size_t{64}})
         {
-            uint32_t fmIndex = 0;
-            auto shaper = MakeShaper(wave, fmIndex);
-            // A small scratch size makes the shaper split long blocks itself.
-            ConfigureShaper(*shaper, fmIndex, c, kPolyBlepShaperRate, 40);
-            const std::vector<float> out = RunShaper(*shaper, in, blockSize);
-            if (whole.empty())
+            for (const simd::Isa isa : {simd::Isa::eSse2, simd::Isa::eAvx2})
             {
-                whole = out;
-                continue;
+                if (isa == simd::Isa::eAvx2 && !wide)
+                    continue;
+                const simd::ScopedIsa forced(isa);
+                uint32_t fmIndex = 0;
+                auto shaper = MakeShaper(wave, fmIndex);
+                // A small scratch size makes the shaper split long blocks itself.
+                ConfigureShaper(*shaper, fmIndex, c, kPolyBlepShaperRate, 40);
+                const std::vector<float> out = RunShaper(*shaper, in, blockSize);
+                if (whole.empty())
+                {
+                    whole = out;
+                    continue;
+                }
+                for (size_t i = 0; i < out.size(); ++i)
+                    ASSERT_EQ(out[i], whole[i])
+                        << WaveName(wave) << " block " << blockSize << " isa "
+                        << static_cast<int>(isa) << " sample " << i;
             }
-            for (size_t i = 0; i < out.size(); ++i)
-                ASSERT_EQ(out[i], whole[i])
-                    << WaveName(wave) << " block " << blockSize << " sample " << i;
         }
     }
 }

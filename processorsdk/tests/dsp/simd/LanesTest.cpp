@@ -224,6 +224,24 @@ TEST(Lanes, TransposeTurnsRowsIntoColumns)
     }
 }
 
+TEST(Lanes, FillWritesTheValueBitsIntoExactlyTheCountAsked)
+{
+    // +0 takes a different route from -0 and the other values: each must land bit for bit, and
+    // nothing past the count may change.
+    const float values[] = {0.0f, -0.0f, 1.0f, -3.5f, std::numeric_limits<float>::infinity()};
+    for (const float value : values)
+    {
+        for (uint32_t count = 0; count <= 19; ++count)
+        {
+            std::vector<float> buffer(count + 3, 7.25f);
+            dsp::simd::FillLanes(buffer.data(), count, value);
+            for (uint32_t i = 0; i < buffer.size(); ++i)
+                ASSERT_EQ(Bits(buffer[i]), Bits(i < count ? value : 7.25f))
+                    << "value " << value << " count " << count << " at " << i;
+        }
+    }
+}
+
 TEST(Lanes, ForcingAPathIsHonouredAndUndone)
 {
     const Isa widest = dsp::simd::ChosenIsa();

@@ -1,6 +1,7 @@
 #include "processorsdk/tools/dsp/oscillators/PolyBlepPhaseGen.h"
 
 #include "processorsdk/tools/dsp/oscillators/PolyBlepKernels.h"
+#include "processorsdk/tools/dsp/oscillators/PolyBlepPhaseKernels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +50,7 @@ PolyBlepPhaseGenBase<NumChannels>::PolyBlepPhaseGenBase(std::string inName)
 template <uint32_t NumChannels>
 void PolyBlepPhaseGenBase<NumChannels>::SetProcessingSetup(float inSampleRate, uint32_t)
 {
+    mIsa = simd::ChosenIsa();
     mSampleRate = inSampleRate;
     mInvSampleRate = inSampleRate != 0.0f ? 1.0f / inSampleRate : 0.0f;
 }
@@ -141,59 +143,13 @@ void PolyBlepPhaseGenBase<NumChannels>::RenderFree(const ModuleProcessContext& i
         Fill(phaseOut, n, mPhase);
         Fill(incOut, n, 0.0f);
     }
+    else if (mIsa == simd::Isa::eAvx2)
+    {
+        mPhase = polyblep::RenderFreePhasesAvx2(phaseOut, incOut, n, mPhase, m);
+    }
     else
     {
-        // Four phases at a time: each group is the previous one advanced by 4m and wrapped.
-        alignas(16) static constexpr float kOffsets[4] = {1.0f, 2.0f, 3.0f, 4.0f};
-        F4 group = polyblep::Frac(F4(mPhase) + F4(m) * polyblep::LoadAligned<F4>(kOffsets));
-        const F4 step = 4.0f * m;
-        F4 last = group;
-        uint32_t i = 0;
-        // The groups form one dependent chain. While a step is under a cycle, a sum wraps at
-        // most once and x - 1 (x + 1 going down) is exactly x - floor(x): the same phases, at
-        // a fraction of the chain's latency.
-        const float stride = 4.0f * m;
-        if (phaseOut != nullptr && stride > 0.0f && stride < 1.0f)
-        {
-            for (; i + 4 <= n; i += 4)
-            {
-                polyblep::Store(phaseOut + i, group);
-                last = group;
-                const F4 x = group + step;
-                group = x - polyblep::Keep(x >= F4(1.0f), F4(1.0f));
-            }
-        }
-        else if (phaseOut != nullptr && stride < 0.0f && stride > -1.0f)
-        {
-            for (; i + 4 <= n; i += 4)
-            {
-                polyblep::Store(phaseOut + i, group);
-                last = group;
-                const F4 x = group + step;
-                group = x + polyblep::Keep(x < F4(0.0f), F4(1.0f));
-            }
-        }
-        for (; i + 4 <= n; i += 4)
-        {
-            if (phaseOut != nullptr)
-                polyblep::Store(phaseOut + i, group);
-            last = group;
-            group = polyblep::Frac(group + step);
-        }
-        alignas(16) float lanes[4];
-        polyblep::Store(lanes, last);
-        float phase = lanes[3];
-        if (i < n)
-        {
-            polyblep::Store(lanes, group);
-            for (uint32_t j = 0; i + j < n; ++j)
-            {
-                Put(phaseOut, i + j, lanes[j]);
-                phase = lanes[j];
-            }
-        }
-        mPhase = phase;
-        Fill(incOut, n, m);
+        mPhase = polyblep::RenderFreePhases<F4>(phaseOut, incOut, n, mPhase, m);
     }
 }
 

@@ -7,6 +7,7 @@
 // generator that is neither master nor slave has no events and leaves outputs 2 to 4 untouched.
 #include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
+#include "processorsdk/tools/dsp/simd/Dispatch.h"
 
 #include <array>
 #include <cstdint>
@@ -74,6 +75,7 @@ private:
     float mIncrement = 0.0f;
     float mInvIncrement = 0.0f; // 1 / |increment|, kept while the frequency is 0
     float mPhase = 0.0f;
+    simd::Isa mIsa = simd::Isa::eSse2; // the free-running kernel's, chosen at set-up
     bool mOn = false;
     bool mMaster = false;
     bool mSlave = false;

@@ -1,5 +1,7 @@
 #include "processorsdk/tools/dsp/oscillators/PolyBlepShaper.h"
 
+#include "processorsdk/tools/dsp/oscillators/PolyBlepWaveKernels.h"
+
 #include <algorithm>
 #include <cstring>
 #include <span>
@@ -34,13 +36,23 @@ void Zero(float* outChannel, uint32_t inCount)
         std::memset(outChannel, 0, sizeof(float) * inCount);
 }
 
-// Four lanes over the whole groups, one lane over the rest.
-void RenderRange(const polyblep::ShaperSettings& inSettings, const polyblep::ShaperIo& inIo,
-                 uint32_t inCount)
+// The widest lanes over the whole groups, narrower ones over the rest: every width gives the
+// same samples.
+void RenderRange(simd::Isa inIsa, const polyblep::ShaperSettings& inSettings,
+                 const polyblep::ShaperIo& inIo, uint32_t inCount)
 {
+    uint32_t done = 0;
+    if (inIsa == simd::Isa::eAvx2)
+    {
+        done = inCount & ~7u;
+        if (done > 0)
+            polyblep::RenderShaperAvx2(inSettings, inIo, 0, done);
+    }
     const uint32_t whole = inCount & ~3u;
-    polyblep::RenderShaper<F4>(inSettings, inIo, 0, whole);
-    polyblep::RenderShaper<float>(inSettings, inIo, whole, inCount);
+    if (whole > done)
+        polyblep::RenderShaper<F4>(inSettings, inIo, done, whole);
+    if (inCount > whole)
+        polyblep::RenderShaper<float>(inSettings, inIo, whole, inCount);
 }
 
 polyblep::ShaperIo Advance(const polyblep::ShaperIo& inIo, uint32_t inOffset)
@@ -76,6 +88,7 @@ uint32_t PolyBlepShaper::FmParamIndex() const
 
 void PolyBlepShaper::SetProcessingSetup(float, uint32_t inBlockSize)
 {
+    mIsa = simd::ChosenIsa();
     mMaxBlockSize = inBlockSize;
     float* tracks[2] = {nullptr, nullptr};
     AllocateBlockBuffers<2>(inBlockSize, mScratch, tracks);
@@ -102,7 +115,7 @@ void PolyBlepShaper::DeriveShape()
     {
         // The owner keeps a fixed triangle width strictly inside (0, 1).
         mSettings.width = width;
-        mSettings.triangle = polyblep::TriangleShape<float>::FromWidth(width);
+        mSettings.triangle = polyblep::TriangleConstantsFromWidth(width);
     }
 }
 
@@ -134,6 +147,12 @@ bool PolyBlepShaper::ProcessBlock(ModuleProcessContext& ioContext)
     float* out = ioContext.Output(0);
     if (out == nullptr || n == 0)
         return true;
+    if (!mOn)
+    {
+        // An oscillator's unused waveforms are off every block: nothing else to look at.
+        Zero(out, n);
+        return true;
+    }
     polyblep::ShaperIo io;
     io.phase = ioContext.Input(0);
     io.increment = ioContext.Input(1);
@@ -141,7 +160,7 @@ bool PolyBlepShaper::ProcessBlock(ModuleProcessContext& ioContext)
     io.timeSince = ioContext.Input(4);
     io.width = HasWidth(mSettings.wave) ? ioContext.Input(5) : nullptr;
     io.out = out;
-    if (!mOn || io.phase == nullptr || (mSettings.antiAlias && io.increment == nullptr))
+    if (io.phase == nullptr || (mSettings.antiAlias && io.increment == nullptr))
     {
         Zero(out, n);
         return true;
@@ -156,7 +175,7 @@ bool PolyBlepShaper::ProcessBlock(ModuleProcessContext& ioContext)
                     io.timeUntil != nullptr && io.timeSince != nullptr;
     if (!settings.sync)
     {
-        RenderRange(settings, io, n);
+        RenderRange(mIsa, settings, io, n);
         return true;
     }
     if (mScratchStride == 0)
@@ -180,7 +199,7 @@ bool PolyBlepShaper::ProcessBlock(ModuleProcessContext& ioContext)
         if (settings.fm)
             polyblep::RenderShaper<float>(settings, chunk, 0, count);
         else
-            RenderRange(settings, chunk, count);
+            RenderRange(mIsa, settings, chunk, count);
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include "processorsdk/tools/dsp/ParamTable.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/dsp/oscillators/PolyBlepKernels.h"
+#include "processorsdk/tools/dsp/simd/Dispatch.h"
 
 #include <array>
 #include <cstdint>
@@ -33,7 +34,8 @@ public:
     static constexpr uint32_t kSawParameterCount = eParamSawFMOn + 1;
     static constexpr uint32_t kWidthParameterCount = eParamWidthFMOn + 1;
 
-    // Allocates the two sync scratch tracks (not while processing).
+    // Allocates the two sync scratch tracks and chooses the kernels' instruction set (not while
+    // processing).
     void SetProcessingSetup(float inSampleRate, uint32_t inBlockSize) override;
     // Forgets the phase at the last sync and clears the scratch tracks.
     void Reset(bool inHard) override;
@@ -55,6 +57,7 @@ private:
     AlignedFloatVector mScratch; // phase at the last sync, phase at the next sync
     uint32_t mMaxBlockSize = 0;
     uint32_t mScratchStride = 0;
+    simd::Isa mIsa = simd::Isa::eSse2;
     bool mOn = false;
 };
 

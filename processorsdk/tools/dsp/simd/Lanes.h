@@ -18,6 +18,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace Talvesk::dsp::simd
 {
@@ -341,6 +342,8 @@ template <typename T> inline T LoadAligned(const float* inSource)
 template <typename Body> inline void ForEachLane(uint32_t inCount, Body&& inBody)
 {
     uint32_t i = 0;
+    // Two groups a turn: the loop's own bookkeeping is a large share of a short body.
+#pragma GCC unroll 2
     for (; i + 4 <= inCount; i += 4)
         inBody.template operator()<F4>(i);
     for (; i < inCount; ++i)
@@ -349,6 +352,14 @@ template <typename Body> inline void ForEachLane(uint32_t inCount, Body&& inBody
 
 inline void FillLanes(float* outValues, uint32_t inCount, float inValue)
 {
+    // +0 (all bits clear) by the C library's fill, which takes the widest stores the processor
+    // has; -0 and every other value lane by lane.
+    if (std::bit_cast<uint32_t>(inValue) == 0u)
+    {
+        if (inCount > 0)
+            std::memset(outValues, 0, sizeof(float) * inCount);
+        return;
+    }
     ForEachLane(inCount, [=]<typename T>(uint32_t inI) { Store(outValues + inI, T(inValue)); });
 }
 } // namespace Talvesk::dsp::simd

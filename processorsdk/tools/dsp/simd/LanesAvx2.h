@@ -193,16 +193,26 @@ template <> inline F8 LoadAligned<F8>(const float* inSource)
     return F8(_mm256_load_ps(inSource));
 }
 
+// inMask ? inA : inB on the four lanes of an SSE register in one blend, for the wide files'
+// kernels that keep a four-lane chain (the F8 argument only says which files may call it).
+inline F4 SelectNarrow(F8 /*inTag*/, M4 inMask, F4 inA, F4 inB)
+{
+    return F4(_mm_blendv_ps(inB.v, inA.v, inMask.v));
+}
+
 // The 8 x 8 form of Transpose (Lanes.h).
 inline void Transpose(F8 (&ioRows)[8])
 {
+    // Unrolled whole, so that the rows stay in registers.
     __m256 t[8];
+#pragma GCC unroll 4
     for (uint32_t r = 0; r < 8; r += 2)
     {
         t[r] = _mm256_unpacklo_ps(ioRows[r].v, ioRows[r + 1].v);
         t[r + 1] = _mm256_unpackhi_ps(ioRows[r].v, ioRows[r + 1].v);
     }
     __m256 u[8];
+#pragma GCC unroll 2
     for (uint32_t r = 0; r < 8; r += 4)
     {
         u[r] = _mm256_shuffle_ps(t[r], t[r + 2], _MM_SHUFFLE(1, 0, 1, 0));
@@ -210,6 +220,7 @@ inline void Transpose(F8 (&ioRows)[8])
         u[r + 2] = _mm256_shuffle_ps(t[r + 1], t[r + 3], _MM_SHUFFLE(1, 0, 1, 0));
         u[r + 3] = _mm256_shuffle_ps(t[r + 1], t[r + 3], _MM_SHUFFLE(3, 2, 3, 2));
     }
+#pragma GCC unroll 4
     for (uint32_t r = 0; r < 4; ++r)
     {
         ioRows[r].v = _mm256_permute2f128_ps(u[r], u[r + 4], 0x20);
