@@ -104,6 +104,17 @@ TEST(XmlParse, NestingBeyondTheLimitIsAParseErrorNotACrash)
     for (int i = 0; i < 100000; ++i)
         quoted += "<a>";
     EXPECT_EQ(ParseErrorOf(quoted), ParseMessage("elements nested too deeply", "<a>"));
+
+    // A zero byte ends the text for the parser, so nesting after it is never counted: between
+    // elements and inside an attribute value.
+    for (const std::string& head : {std::string("<r>"), std::string("<r v=\"1")})
+    {
+        std::string cut = head;
+        cut.push_back('\0');
+        for (int i = 0; i < limit + 10; ++i)
+            cut += "<a>";
+        EXPECT_EQ(ParseErrorOf(cut).find("nested too deeply"), std::string::npos) << head;
+    }
 }
 
 TEST(XmlParse, ModesAndRootElement)
