@@ -147,6 +147,11 @@ void PresetBrowserController::OpenDatabase() const
             mApi->mCloseV2(db);
         return;
     }
+    // Another instance of the process may be creating the schema or writing at this moment:
+    // wait for its lock instead of running without the database.
+    if (mApi->mExec(db, "PRAGMA busy_timeout=5000", nullptr, nullptr, nullptr) != kSqliteOk)
+        TLOG("database", eLogWarning,
+             "busy timeout refused for " << mDatabasePath << ": " << mApi->mErrmsg(db));
     if (mApi->mExec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != kSqliteOk)
         TLOG("database", eLogWarning,
              "WAL journal refused for " << mDatabasePath << ": " << mApi->mErrmsg(db));

@@ -118,7 +118,7 @@ TEST(PresetBrowserController, OpensTheDatabaseOnTheFirstCallThatNeedsIt)
     }
 }
 
-TEST(PresetBrowserController, TwoThreadsAskingFirstShareOneOpenDatabase)
+TEST(PresetBrowserController, FirstQuestionsFromTwoThreadsOpenTheDatabaseOnce)
 {
     ::Talvesk::Test::TempDir folder("kv-browser");
     const fs::path database = folder.Path() / "db.db3";
@@ -139,6 +139,20 @@ TEST(PresetBrowserController, TwoThreadsAskingFirstShareOneOpenDatabase)
     EXPECT_TRUE(found[1]);
     EXPECT_TRUE(browser.IsDatabaseOpen());
     EXPECT_FALSE(browser.DidDatabaseExist());
+
+    // Two instances of a process whose first questions meet on the same new file.
+    const fs::path fresh = folder.Path() / "fresh" / "db.db3";
+    PresetBrowserController one(fresh.string(), {}, manager, {kSystemSqlite});
+    PresetBrowserController two(fresh.string(), {}, manager, {kSystemSqlite});
+    std::thread left([&] { one.BankNameExists("Factory"); });
+    std::thread right([&] { two.PresetNameExists("Warm Pad"); });
+    left.join();
+    right.join();
+    EXPECT_TRUE(one.IsDatabaseOpen()) << one.GetDatabaseError();
+    EXPECT_TRUE(two.IsDatabaseOpen()) << two.GetDatabaseError();
+    Exec(fresh, "INSERT INTO Packs (key_id, name) VALUES (3, 'User');");
+    EXPECT_TRUE(one.BankNameExists("User"));
+    EXPECT_TRUE(two.BankNameExists("User"));
 }
 
 TEST(PresetBrowserController, RunsWithoutTheDatabaseWhenSqliteCannotBeLoaded)
