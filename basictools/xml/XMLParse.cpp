@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Talvesk::xml_tools
 {
 namespace
@@ -15,6 +19,32 @@ size_t SkipPast(const std::string& inText, size_t inFrom, const char* inToken)
     const size_t found = inText.find(inToken, inFrom);
     return found == std::string::npos ? inText.size() : found + std::strlen(inToken);
 }
+// First position at or after inFrom holding inChar or the zero byte. Blocks of 16 are read only
+// while they lie within the text and its terminating zero (inLimit is one past that zero), so
+// the search never reads outside the string.
+const char* FindCharOrZero(const char* inFrom, const char* inLimit, char inChar)
+{
+    const char* p = inFrom;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(inChar);
+    const __m128i zero = _mm_setzero_si128();
+    while (inLimit - p >= 16)
+    {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int found = _mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(block, wanted), _mm_cmpeq_epi8(block, zero)));
+        if (found != 0)
+            return p + __builtin_ctz(static_cast<unsigned>(found));
+        p += 16;
+    }
+#else
+    (void)inLimit;
+#endif
+    while (*p != inChar && *p != '\0')
+        ++p;
+    return p;
+}
+
 // The parser's own character classes, so that the scan agrees with it.
 using Tables = rapidxml::internal::lookup_tables<0>;
 
@@ -47,6 +77,7 @@ enum class ETagEnd
 ETagEnd ScanStartTag(const std::string& inText, size_t& ioPos)
 {
     const char* const text = inText.c_str();
+    const char* const limit = text + inText.size() + 1;
     const char* p = text + ioPos + 1;
     const char* const nameStart = p;
     while (IsElementNameChar(*p))
@@ -73,8 +104,7 @@ ETagEnd ScanStartTag(const std::string& inText, size_t& ioPos)
             return ETagEnd::Error;
         ++p;
         // The value ends at its quote or at a zero byte.
-        const char stops[2] = {quote, '\0'};
-        p += std::strcspn(p, stops);
+        p = FindCharOrZero(p, limit, quote);
         if (*p != quote)
             return ETagEnd::Error;
         ++p;
@@ -101,10 +131,11 @@ void CheckElementDepth(const std::string& inText)
     int depth = 0;
     size_t i = 0;
     const char* text = inText.c_str();
+    const char* const limit = text + size + 1;
     while (i < size)
     {
         // Straight to the next "<"; a zero byte ends the scan as it ends the parser.
-        i += std::strcspn(text + i, "<");
+        i = static_cast<size_t>(FindCharOrZero(text + i, limit, '<') - text);
         if (i >= size || text[i] == '\0')
             break;
         // The character after "<" tells the kinds apart (the terminating zero when at the end).
