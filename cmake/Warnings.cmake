@@ -52,6 +52,11 @@ if(KV_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# Relative relocations packed into a bitmap (DT_RELR, glibc 2.36): the bundle's 175,000 of them
+# no longer make 4 MiB of relocation records resident when a host loads it.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" KV_LINKER_PACKS_RELOCS)
+
 # Every shared object exports only its entry points through a version script.
 function(kv_export_only target)
     set(_script ${CMAKE_CURRENT_BINARY_DIR}/${target}.exports.map)
@@ -74,5 +79,8 @@ function(kv_export_only target)
     endif()
     target_link_options(${target} PRIVATE
         -Wl,--version-script=${_script} -Wl,-Bsymbolic ${_no_undefined})
+    if(KV_LINKER_PACKS_RELOCS)
+        target_link_options(${target} PRIVATE -Wl,-z,pack-relative-relocs)
+    endif()
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${_script})
 endfunction()

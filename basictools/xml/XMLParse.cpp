@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Talvesk::xml_tools
 {
 namespace
@@ -15,6 +19,32 @@ size_t SkipPast(const std::string& inText, size_t inFrom, const char* inToken)
     const size_t found = inText.find(inToken, inFrom);
     return found == std::string::npos ? inText.size() : found + std::strlen(inToken);
 }
+// First position at or after inFrom holding inChar or the zero byte. Blocks of 16 are read only
+// while they lie within the text and its terminating zero (inLimit is one past that zero), so
+// the search never reads outside the string.
+const char* FindCharOrZero(const char* inFrom, const char* inLimit, char inChar)
+{
+    const char* p = inFrom;
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(inChar);
+    const __m128i zero = _mm_setzero_si128();
+    while (inLimit - p >= 16)
+    {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int found = _mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(block, wanted), _mm_cmpeq_epi8(block, zero)));
+        if (found != 0)
+            return p + __builtin_ctz(static_cast<unsigned>(found));
+        p += 16;
+    }
+#else
+    (void)inLimit;
+#endif
+    while (*p != inChar && *p != '\0')
+        ++p;
+    return p;
+}
+
 // The parser's own character classes, so that the scan agrees with it.
 using Tables = rapidxml::internal::lookup_tables<0>;
 
@@ -42,50 +72,51 @@ enum class ETagEnd
 
 // Reads a start tag the way the parser does (element name, attributes with quoted values, then
 // ">" or "/>"), so that quotes are only taken as delimiters where the parser takes them.
-// ioPos is on the "<" and ends after the tag.
+// ioPos is on the "<" and ends after the tag. Every loop stops at a zero byte, which no class
+// holds, so the scan never reads past the string's terminating zero.
 ETagEnd ScanStartTag(const std::string& inText, size_t& ioPos)
 {
-    const size_t size = inText.size();
-    auto at = [&](size_t inIndex) { return inIndex < size ? inText[inIndex] : '\0'; };
-    size_t j = ioPos + 1;
-    const size_t nameStart = j;
-    while (IsElementNameChar(at(j)))
-        ++j;
-    if (j == nameStart)
+    const char* const text = inText.c_str();
+    const char* const limit = text + inText.size() + 1;
+    const char* p = text + ioPos + 1;
+    const char* const nameStart = p;
+    while (IsElementNameChar(*p))
+        ++p;
+    if (p == nameStart)
         return ETagEnd::Error;
     for (;;)
     {
-        while (IsBlank(at(j)))
-            ++j;
-        if (!IsAttributeNameChar(at(j)))
+        while (IsBlank(*p))
+            ++p;
+        if (!IsAttributeNameChar(*p))
             break;
-        while (IsAttributeNameChar(at(j)))
-            ++j;
-        while (IsBlank(at(j)))
-            ++j;
-        if (at(j) != '=')
+        while (IsAttributeNameChar(*p))
+            ++p;
+        while (IsBlank(*p))
+            ++p;
+        if (*p != '=')
             return ETagEnd::Error;
-        ++j;
-        while (IsBlank(at(j)))
-            ++j;
-        const char quote = at(j);
+        ++p;
+        while (IsBlank(*p))
+            ++p;
+        const char quote = *p;
         if (quote != '"' && quote != '\'')
             return ETagEnd::Error;
-        ++j;
-        while (at(j) != quote && at(j) != '\0')
-            ++j;
-        if (at(j) != quote)
+        ++p;
+        // The value ends at its quote or at a zero byte.
+        p = FindCharOrZero(p, limit, quote);
+        if (*p != quote)
             return ETagEnd::Error;
-        ++j;
+        ++p;
     }
-    if (at(j) == '>')
+    if (*p == '>')
     {
-        ioPos = j + 1;
+        ioPos = static_cast<size_t>(p + 1 - text);
         return ETagEnd::Open;
     }
-    if (at(j) == '/' && at(j + 1) == '>')
+    if (p[0] == '/' && p[1] == '>')
     {
-        ioPos = j + 2;
+        ioPos = static_cast<size_t>(p + 2 - text);
         return ETagEnd::SelfClosed;
     }
     return ETagEnd::Error;
@@ -99,22 +130,28 @@ void CheckElementDepth(const std::string& inText)
     const size_t size = inText.size();
     int depth = 0;
     size_t i = 0;
-    while (i < size && inText[i] != '\0')
+    const char* text = inText.c_str();
+    const char* const limit = text + size + 1;
+    while (i < size)
     {
-        if (inText[i] != '<')
+        // Straight to the next "<"; a zero byte ends the scan as it ends the parser.
+        i = static_cast<size_t>(FindCharOrZero(text + i, limit, '<') - text);
+        if (i >= size || text[i] == '\0')
+            break;
+        // The character after "<" tells the kinds apart (the terminating zero when at the end).
+        const char next = text[i + 1];
+        if (next == '!')
         {
-            ++i;
-            continue;
+            if (inText.compare(i, 4, "<!--") == 0)
+                i = SkipPast(inText, i + 4, "-->");
+            else if (inText.compare(i, 9, "<![CDATA[") == 0)
+                i = SkipPast(inText, i + 9, "]]>");
+            else
+                i = SkipPast(inText, i + 2, ">");
         }
-        if (inText.compare(i, 4, "<!--") == 0)
-            i = SkipPast(inText, i + 4, "-->");
-        else if (inText.compare(i, 9, "<![CDATA[") == 0)
-            i = SkipPast(inText, i + 9, "]]>");
-        else if (inText.compare(i, 2, "<!") == 0)
-            i = SkipPast(inText, i + 2, ">");
-        else if (inText.compare(i, 2, "<?") == 0)
+        else if (next == '?')
             i = SkipPast(inText, i + 2, "?>");
-        else if (inText.compare(i, 2, "</") == 0)
+        else if (next == '/')
         {
             if (depth > 0)
                 --depth;

@@ -104,6 +104,41 @@ TEST(XmlParse, NestingBeyondTheLimitIsAParseErrorNotACrash)
     for (int i = 0; i < 100000; ++i)
         quoted += "<a>";
     EXPECT_EQ(ParseErrorOf(quoted), ParseMessage("elements nested too deeply", "<a>"));
+
+    // A zero byte ends the text for the parser, so nesting after it is never counted: between
+    // elements and inside an attribute value.
+    for (const std::string& head : {std::string("<r>"), std::string("<r v=\"1")})
+    {
+        std::string cut = head;
+        cut.push_back('\0');
+        for (int i = 0; i < limit + 10; ++i)
+            cut += "<a>";
+        EXPECT_EQ(ParseErrorOf(cut).find("nested too deeply"), std::string::npos) << head;
+    }
+
+    // The quote that ends a value, the zero byte and the next "<" are found at every offset
+    // within a block of 16 characters, and in the last bytes of the text.
+    const std::string deep = [&]
+    {
+        std::string text;
+        for (int i = 0; i < limit; ++i)
+            text += "<a>";
+        return text;
+    }();
+    for (size_t pad : {0u, 1u, 14u, 15u, 16u, 17u, 31u, 32u, 33u})
+    {
+        SCOPED_TRACE(pad);
+        const std::string value = "<r v=\"" + std::string(pad, 'x');
+        EXPECT_NE(ParseErrorOf(value + "\">" + deep).find("nested too deeply"), std::string::npos);
+        EXPECT_EQ(ParseErrorOf(value + '\0' + "\">" + deep).find("nested too deeply"),
+                  std::string::npos);
+        const std::string between = "<r>" + std::string(pad, ' ');
+        EXPECT_NE(ParseErrorOf(between + deep).find("nested too deeply"), std::string::npos);
+        EXPECT_EQ(ParseErrorOf(between + '\0' + deep).find("nested too deeply"), std::string::npos);
+        EXPECT_NE(ParseXMLString(value + "\"/>", false)->GetRootElement(), nullptr);
+        EXPECT_EQ(ParseErrorOf(value).find("nested too deeply"), std::string::npos);
+        EXPECT_FALSE(ParseErrorOf(value).empty());
+    }
 }
 
 TEST(XmlParse, ModesAndRootElement)

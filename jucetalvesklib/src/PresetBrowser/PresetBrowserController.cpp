@@ -53,10 +53,11 @@ PresetBrowserController::PresetBrowserController(std::string inDatabasePath,
                                                  IPresetManager& inManager,
                                                  std::vector<std::string> inSqliteLibraries)
     : mDatabasePath(std::move(inDatabasePath)), mInstrumentNames(std::move(inInstrumentNames)),
-      mManager(inManager)
+      mManager(inManager), mSqliteLibraries(std::move(inSqliteLibraries))
 {
-    if (!mDatabasePath.empty())
-        OpenDatabase(inSqliteLibraries);
+    // Taken now: by the time the database is opened, this or another instance may have made it.
+    std::error_code error;
+    mDatabaseExisted = !mDatabasePath.empty() && fs::is_regular_file(mDatabasePath, error);
 }
 
 PresetBrowserController::~PresetBrowserController()
@@ -66,16 +67,40 @@ PresetBrowserController::~PresetBrowserController()
 
 bool PresetBrowserController::IsSqliteLoaded() const
 {
+    EnsureDatabase();
     return mSqlite && mSqlite->IsLoaded() && mApi;
 }
 
-void PresetBrowserController::OpenDatabase(const std::vector<std::string>& inSqliteLibraries)
+bool PresetBrowserController::IsDatabaseOpen() const
+{
+    EnsureDatabase();
+    return mDb != nullptr;
+}
+
+const std::string& PresetBrowserController::GetDatabaseError() const
+{
+    EnsureDatabase();
+    return mDatabaseError;
+}
+
+void PresetBrowserController::EnsureDatabase() const
+{
+    std::call_once(mOpenOnce,
+                   [this]
+                   {
+                       if (!mDatabasePath.empty())
+                           OpenDatabase();
+                       mOpenTried.store(true);
+                   });
+}
+
+void PresetBrowserController::OpenDatabase() const
 {
     auto library = std::make_unique<SharedLibrary>();
     auto api = std::make_unique<SqliteApi>();
     std::string failures;
     bool bound = false;
-    for (const std::string& path : inSqliteLibraries)
+    for (const std::string& path : mSqliteLibraries)
     {
         if (!fs::path(path).is_absolute())
         {
@@ -108,7 +133,6 @@ void PresetBrowserController::OpenDatabase(const std::vector<std::string>& inSql
 
     std::error_code error;
     const fs::path file(mDatabasePath);
-    mDatabaseExisted = fs::is_regular_file(file, error);
     if (file.has_parent_path())
         fs::create_directories(file.parent_path(), error);
     sqlite3* db = nullptr;
@@ -123,6 +147,11 @@ void PresetBrowserController::OpenDatabase(const std::vector<std::string>& inSql
             mApi->mCloseV2(db);
         return;
     }
+    // Another instance of the process may be creating the schema or writing at this moment:
+    // wait for its lock instead of running without the database.
+    if (mApi->mExec(db, "PRAGMA busy_timeout=5000", nullptr, nullptr, nullptr) != kSqliteOk)
+        TLOG("database", eLogWarning,
+             "busy timeout refused for " << mDatabasePath << ": " << mApi->mErrmsg(db));
     if (mApi->mExec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr) != kSqliteOk)
         TLOG("database", eLogWarning,
              "WAL journal refused for " << mDatabasePath << ": " << mApi->mErrmsg(db));
@@ -149,6 +178,7 @@ void PresetBrowserController::CloseDatabase()
 int32_t PresetBrowserController::CountRows(const char* inSql,
                                            const std::vector<std::string>& inTexts) const
 {
+    EnsureDatabase();
     if (!mDb)
         return -1;
     sqlite3_stmt* statement = nullptr;
@@ -172,6 +202,7 @@ int32_t PresetBrowserController::CountRows(const char* inSql,
 std::string PresetBrowserController::QueryText(const char* inSql,
                                                const std::vector<std::string>& inTexts) const
 {
+    EnsureDatabase();
     if (!mDb)
         return {};
     sqlite3_stmt* statement = nullptr;
@@ -250,6 +281,8 @@ void PresetBrowserController::UpdateDatabaseEntry(const PresetDataId& inId,
                                                   const std::string& /*inPath*/, bool /*inFlag*/,
                                                   bool /*inInTransaction*/)
 {
+    // A save is where the database must exist, even before anything has been browsed.
+    EnsureDatabase();
     // Populating the database is the browser model's work; until it exists nothing is written.
     TLOG("database", eLogDebug, "database entry of " << inId.mName << " left for the population");
 }

@@ -6,9 +6,14 @@
 // the questions then answer "unknown" and nothing is written.
 //
 // SQLite is bound at run time: the maker's shared folder's "sqlite" library first, then the
-// system's library by absolute path; never the working directory. Message thread.
+// system's library by absolute path; never the working directory. The library is loaded and the
+// database opened on the first question that needs them, not when the controller is made, so
+// that an instance that never browses or saves a preset does not pay for the schema; the open
+// happens once, whichever thread asks first. Message thread otherwise.
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -50,10 +55,13 @@ public:
     PresetBrowserController(const PresetBrowserController&) = delete;
     PresetBrowserController& operator=(const PresetBrowserController&) = delete;
 
+    // These three open the database first when it has not been tried yet.
     bool IsSqliteLoaded() const;
-    bool IsDatabaseOpen() const { return mDb != nullptr; }
+    bool IsDatabaseOpen() const;
     // Why there is no database (empty when it is open or none was asked for).
-    const std::string& GetDatabaseError() const { return mDatabaseError; }
+    const std::string& GetDatabaseError() const;
+    // Whether opening the database has been tried yet.
+    bool HasTriedOpening() const { return mOpenTried.load(); }
     const std::vector<std::string>& GetInstrumentNames() const { return mInstrumentNames; }
 
     void Start(int32_t inMode, bool inFlag);
@@ -106,7 +114,9 @@ public:
     std::string GetPlaylistEntryPath(int32_t inIndex) override;
 
 private:
-    void OpenDatabase(const std::vector<std::string>& inSqliteLibraries);
+    // Opens the database on the first call; later calls return at once.
+    void EnsureDatabase() const;
+    void OpenDatabase() const;
     void CloseDatabase();
     // Rows of a one-column query with text parameters bound in order; -1 on an error.
     int32_t CountRows(const char* inSql, const std::vector<std::string>& inTexts) const;
@@ -116,10 +126,13 @@ private:
     std::string mDatabasePath;
     std::vector<std::string> mInstrumentNames;
     IPresetManager& mManager;
-    std::unique_ptr<SharedLibrary> mSqlite;
-    std::unique_ptr<PresetDatabaseSchema::SqliteApi> mApi;
-    sqlite3* mDb = nullptr;
-    std::string mDatabaseError;
+    std::vector<std::string> mSqliteLibraries;
+    mutable std::once_flag mOpenOnce;
+    mutable std::atomic<bool> mOpenTried{false};
+    mutable std::unique_ptr<SharedLibrary> mSqlite;
+    mutable std::unique_ptr<PresetDatabaseSchema::SqliteApi> mApi;
+    mutable sqlite3* mDb = nullptr;
+    mutable std::string mDatabaseError;
     bool mStarted = false;
     bool mDatabaseExisted = false;
     int32_t mBrowseMode = 0;

@@ -91,6 +91,15 @@ void BaseLookAndFeel::Construct()
         mSizes[std::string(entry.mKey)] = entry.mValue;
     for (const std::string_view key : Vocabulary::kTextStyleKeys)
         mStrings[std::string(key)] = std::string();
+    BaseLookAndFeel::SetDefaultColours();
+}
+
+// Built on the first window that asks for a close button: the icon font is not read (and the
+// installed fonts not scanned) by a look and feel that never shows a window.
+void BaseLookAndFeel::EnsureCloseButtonIcons()
+{
+    if (mCloseButtonIcons[0])
+        return;
     const juce::Font iconFont = GetIconFont().withHeight(60.0f);
     const juce::Colour white = juce::Colours::white;
     const auto scaled = [&](float inFactor)
@@ -113,7 +122,6 @@ void BaseLookAndFeel::Construct()
         icon->setColour(iconColours[i]);
         mCloseButtonIcons[i] = std::move(icon);
     }
-    BaseLookAndFeel::SetDefaultColours();
 }
 
 void BaseLookAndFeel::SetDefaultColours()

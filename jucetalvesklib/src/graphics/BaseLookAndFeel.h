@@ -143,6 +143,7 @@ protected:
 
 private:
     void Construct();
+    void EnsureCloseButtonIcons();
     void ReadIncludedFile(const Node& inNode, const BasicShared& inContext,
                           const ColourSetter& inSetter);
     void ApplyCustomisableColour(const std::string& inName, juce::Colour inColour);

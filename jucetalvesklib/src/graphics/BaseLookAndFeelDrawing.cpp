@@ -484,6 +484,7 @@ juce::Button* BaseLookAndFeel::createDocumentWindowButton(int inButtonType)
 {
     if (inButtonType != juce::DocumentWindow::closeButton)
         return juce::LookAndFeel_V3::createDocumentWindowButton(inButtonType);
+    EnsureCloseButtonIcons();
     auto* button = new juce::DrawableButton("Close", juce::DrawableButton::ImageOnButtonBackground);
     button->setImages(mCloseButtonIcons[0].get(), mCloseButtonIcons[1].get(),
                       mCloseButtonIcons[2].get());

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "basictools/modules/SharedLibrary.h"
@@ -73,6 +75,84 @@ TEST(PresetBrowserController, CreatesTheDatabaseAndAnswersFromIt)
     EXPECT_FALSE(browser.PresetNameExists("x' OR '1'='1"));
     EXPECT_FALSE(browser.BankNameExists("Factory'; DROP TABLE Packs; --"));
     EXPECT_TRUE(browser.BankNameExists("Factory"));
+}
+
+// Nothing is loaded or created until a question or a save needs the database; then it is
+// opened once, with its schema, whichever call comes first.
+TEST(PresetBrowserController, OpensTheDatabaseOnTheFirstCallThatNeedsIt)
+{
+    Manager manager;
+    struct Case
+    {
+        const char* mName;
+        std::function<void(PresetBrowserController&)> mFirstCall;
+    };
+    const std::vector<Case> cases = {
+        {"is open", [](PresetBrowserController& inBrowser) { inBrowser.IsDatabaseOpen(); }},
+        {"sqlite loaded", [](PresetBrowserController& inBrowser) { inBrowser.IsSqliteLoaded(); }},
+        {"error text", [](PresetBrowserController& inBrowser) { inBrowser.GetDatabaseError(); }},
+        {"preset name", [](PresetBrowserController& inBrowser) { inBrowser.PresetNameExists("A"); }},
+        {"bank name", [](PresetBrowserController& inBrowser) { inBrowser.BankNameExists("B"); }},
+        {"file path",
+         [](PresetBrowserController& inBrowser)
+         { inBrowser.GetPresetFilePath(PresetDataId("A", "B")); }},
+        {"in database",
+         [](PresetBrowserController& inBrowser)
+         { inBrowser.IsPresetInDatabase(PresetDataId("A", "B"), false); }},
+        {"save entry",
+         [](PresetBrowserController& inBrowser)
+         { inBrowser.UpdateDatabaseEntry(PresetDataId("A", "B"), "/p/A", false, true); }},
+    };
+    for (const Case& c : cases)
+    {
+        ::Talvesk::Test::TempDir folder("kv-browser");
+        const fs::path database = folder.Path() / "Talvesk" / "db.db3";
+        PresetBrowserController browser(database.string(), {}, manager, {kSystemSqlite});
+        EXPECT_FALSE(browser.HasTriedOpening()) << c.mName;
+        EXPECT_FALSE(fs::exists(database)) << c.mName;
+        c.mFirstCall(browser);
+        EXPECT_TRUE(browser.HasTriedOpening()) << c.mName;
+        EXPECT_TRUE(fs::is_regular_file(database)) << c.mName;
+        EXPECT_TRUE(browser.IsDatabaseOpen()) << c.mName << ": " << browser.GetDatabaseError();
+        EXPECT_FALSE(browser.DidDatabaseExist()) << c.mName;
+    }
+}
+
+TEST(PresetBrowserController, FirstQuestionsFromTwoThreadsOpenTheDatabaseOnce)
+{
+    ::Talvesk::Test::TempDir folder("kv-browser");
+    const fs::path database = folder.Path() / "db.db3";
+    Manager manager;
+    PresetBrowserController browser(database.string(), {}, manager, {kSystemSqlite});
+    // Made by someone else after this controller was created: it still did not exist for it.
+    {
+        PresetBrowserController other(database.string(), {}, manager, {kSystemSqlite});
+        ASSERT_TRUE(other.IsDatabaseOpen()) << other.GetDatabaseError();
+    }
+    Exec(database, "INSERT INTO Packs (key_id, name) VALUES (7, 'Factory');");
+    bool found[2] = {false, false};
+    std::thread first([&] { found[0] = browser.BankNameExists("Factory"); });
+    std::thread second([&] { found[1] = browser.BankNameExists("Factory"); });
+    first.join();
+    second.join();
+    EXPECT_TRUE(found[0]);
+    EXPECT_TRUE(found[1]);
+    EXPECT_TRUE(browser.IsDatabaseOpen());
+    EXPECT_FALSE(browser.DidDatabaseExist());
+
+    // Two instances of a process whose first questions meet on the same new file.
+    const fs::path fresh = folder.Path() / "fresh" / "db.db3";
+    PresetBrowserController one(fresh.string(), {}, manager, {kSystemSqlite});
+    PresetBrowserController two(fresh.string(), {}, manager, {kSystemSqlite});
+    std::thread left([&] { one.BankNameExists("Factory"); });
+    std::thread right([&] { two.PresetNameExists("Warm Pad"); });
+    left.join();
+    right.join();
+    EXPECT_TRUE(one.IsDatabaseOpen()) << one.GetDatabaseError();
+    EXPECT_TRUE(two.IsDatabaseOpen()) << two.GetDatabaseError();
+    Exec(fresh, "INSERT INTO Packs (key_id, name) VALUES (3, 'User');");
+    EXPECT_TRUE(one.BankNameExists("User"));
+    EXPECT_TRUE(two.BankNameExists("User"));
 }
 
 TEST(PresetBrowserController, RunsWithoutTheDatabaseWhenSqliteCannotBeLoaded)

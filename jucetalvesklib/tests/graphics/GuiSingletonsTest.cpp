@@ -2,7 +2,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "basictools/resources/Resources.h"
 #include "jucetalvesklib/src/graphics/ALookAndFeel.h"
+#include "jucetalvesklib/src/graphics/Fonts/AFont.h"
+#include "testsupport/src/TempDir.h"
 
 namespace Talvesk::JuceTalveskLib
 {
@@ -29,5 +32,42 @@ TEST(ALookAndFeel, IsTheDefaultUntilDeleted)
     ALookAndFeel::Delete();
 }
 
+// Installing the look and feel reads no font: an instance without an editor never scans the
+// installed typefaces. A window opened later still gets the icon font of the resources.
+TEST(ALookAndFeel, AWindowOpenedAfterALazyStartStillGetsItsFonts)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    const std::string previous = Resources::GetInstance()->GetResourcesFolder();
+    Resources::GetInstance()->SetResourcesFolder(
+        (::Talvesk::Test::SourceDir() / "kelvane/resources").string() + "/");
+    ALookAndFeel::Delete();
+    AFont::Kill();
+    ALookAndFeel& look = ALookAndFeel::InstallAsDefault();
+    EXPECT_FALSE(AFont::Exists() && AFont::GetInstance()->AreSystemFontsRead());
+
+    std::unique_ptr<juce::Button> close(
+        look.createDocumentWindowButton(juce::DocumentWindow::closeButton));
+    auto* drawable = dynamic_cast<juce::DrawableButton*>(close.get());
+    ASSERT_NE(drawable, nullptr);
+    auto* icon = dynamic_cast<juce::DrawableText*>(drawable->getNormalImage());
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(AFont::GetInstance()->AreSystemFontsRead());
+    // The icon font is the resources' file, not a fallback.
+    EXPECT_EQ(AFont::GetInstance()->GetFontName(icon->getFont()), "Talvesk.ttf");
+    EXPECT_FLOAT_EQ(icon->getFont().getHeight(), 60.0f);
+    // Its glyph paints white pixels.
+    juce::Image image(juce::Image::ARGB, 60, 60, true);
+    {
+        juce::Graphics g(image);
+        icon->draw(g, 1.0f);
+    }
+    int lit = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x)
+            lit += image.getPixelAt(x, y).getBrightness() > 0.9f ? 1 : 0;
+    EXPECT_GT(lit, 20);
+    ALookAndFeel::Delete();
+    Resources::GetInstance()->SetResourcesFolder(previous);
+}
 } // namespace
 } // namespace Talvesk::JuceTalveskLib

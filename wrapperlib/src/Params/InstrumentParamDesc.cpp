@@ -71,9 +71,8 @@ void InstrumentParamDesc::AddDescriptorImpl(Descriptor&& inDescriptor, uint32_t 
 {
     std::vector<ParameterDescriptor>& list =
         IsInternalParamId(inLocalId) ? mInternalParamDescriptors : mVstParamDescriptors;
-    // Everything is checked before the table changes, so a failed add leaves it as it was.
-    if (mParamIdsByName.find(std::string_view(inDescriptor.mName)) != mParamIdsByName.end())
-        THROW_EXCEPTION(inDescriptor.mName << ": duplicate parameter name.");
+    // Everything is checked before the table changes, so a failed add leaves it as it was; the
+    // name is checked last, by the insertion itself, so that it is hashed once.
     if ((inLocalId & ~kInternalParamBit) != list.size())
         THROW_EXCEPTION("Parameter " << inDescriptor.mName << " added under identifier "
                                      << inLocalId << " instead of the next index " << list.size());

@@ -1,10 +1,10 @@
 // The "param" element: one parameter descriptor per element and block instance. The element's
-// attributes are visited once and filed by name into fixed slots (a hash table built once per
+// attributes are visited once and filed by name into fixed slots (a table built once per
 // process), so that every rule below reads its slot instead of searching the element again.
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "basictools/exception/CException.h"
@@ -123,19 +123,59 @@ constexpr std::array<std::string_view, kSlotCount> kSlotNames = {
 };
 #undef KV_PARAM_ATTRIBUTES
 
-// Built on first use; function-local statics are initialised once even when several threads
-// arrive together.
-const std::unordered_map<std::string_view, Slot>& SlotTable()
+// Attribute names to slots by open addressing over a power-of-two table, hashed on the length
+// and three characters: a look-up costs a few instructions and one name comparison. Built on
+// first use; function-local statics are initialised once even when several threads arrive
+// together.
+class SlotIndex
 {
-    static const std::unordered_map<std::string_view, Slot> sTable = []
+public:
+    SlotIndex()
     {
-        std::unordered_map<std::string_view, Slot> table;
-        table.reserve(kSlotCount * 2);
+        mEntries.fill(kSlotCount);
         for (size_t i = 0; i < kSlotCount; ++i)
-            table.emplace(kSlotNames[i], static_cast<Slot>(i));
-        return table;
-    }();
-    return sTable;
+        {
+            size_t at = Hash(kSlotNames[i]);
+            while (mEntries[at] != kSlotCount)
+                at = (at + 1) & kMask;
+            mEntries[at] = static_cast<Slot>(i);
+        }
+    }
+
+    // kSlotCount for a name the element does not know.
+    Slot Find(std::string_view inName) const
+    {
+        if (inName.empty())
+            return kSlotCount;
+        for (size_t at = Hash(inName);; at = (at + 1) & kMask)
+        {
+            const Slot slot = mEntries[at];
+            if (slot == kSlotCount || kSlotNames[slot] == inName)
+                return slot;
+        }
+    }
+
+private:
+    // Over three times the names, so that probes stay short and an empty entry is always met.
+    static constexpr size_t kTableSize = 256;
+    static constexpr size_t kMask = kTableSize - 1;
+    static_assert(kTableSize >= 3 * kSlotCount);
+
+    static size_t Hash(std::string_view inName)
+    {
+        const auto at = [&](size_t inIndex) { return static_cast<unsigned char>(inName[inIndex]); };
+        return (inName.size() * 31u + at(0) * 7u + at(inName.size() / 2) * 13u +
+                at(inName.size() - 1)) &
+               kMask;
+    }
+
+    std::array<Slot, kTableSize> mEntries{};
+};
+
+const SlotIndex& Slots()
+{
+    static const SlotIndex sIndex;
+    return sIndex;
 }
 
 // Data blocks of one parameter and of the whole read, bounded so that a size typed by mistake
@@ -150,18 +190,26 @@ public:
     ParamElementReader(const Node* inParam, ContentLoader::ParsingContext& ioContext)
         : mParam(inParam), mContext(ioContext)
     {
-        const auto& table = SlotTable();
+        const SlotIndex& index = Slots();
         for (const Attribute* a = inParam->first_attribute(); a != nullptr; a = a->next_attribute())
         {
-            const auto found = table.find(NameOf(a));
-            if (found != table.end())
-                mSlots[found->second] = a;
+            const Slot slot = index.Find(NameOf(a));
+            if (slot != kSlotCount)
+                mSlots[slot] = a;
         }
     }
 
     const Attribute* Get(Slot inSlot) const { return mSlots[inSlot]; }
     bool Has(Slot inSlot) const { return mSlots[inSlot] != nullptr; }
     std::string Text(Slot inSlot) const { return ValueOf(mSlots[inSlot]); }
+    // The value without a copy; empty for an absent attribute.
+    std::string_view View(Slot inSlot) const
+    {
+        const Attribute* attribute = mSlots[inSlot];
+        return attribute == nullptr
+                   ? std::string_view()
+                   : std::string_view(attribute->value(), attribute->value_size());
+    }
     bool Bool(Slot inSlot) const { return xml_tools::GetBoolAttribute(mSlots[inSlot], mName); }
     bool ConstantBool(Slot inSlot) const
     {
@@ -172,10 +220,19 @@ public:
     {
         return ContentLoader::ExpandBlockIndex(Text(inSlot), mName, inOffset);
     }
-    double Evaluate(Slot inSlot) const { return mContext.Evaluate(Text(inSlot)); }
+    double Evaluate(Slot inSlot) const { return mContext.Evaluate(View(inSlot)); }
     std::string What(Slot inSlot) const
     {
         return mName + ": attribute " + std::string(kSlotNames[inSlot]);
+    }
+    // inValue truncated to 32 bits; the error, naming the attribute, is only composed when it
+    // is raised.
+    int32_t Int32(Slot inSlot, double inValue) const
+    {
+        const double truncated = std::trunc(inValue);
+        if (truncated >= -2147483648.0 && truncated <= 2147483647.0)
+            return static_cast<int32_t>(truncated);
+        return TruncateToInt32(inValue, What(inSlot));
     }
     // Sets or clears inBit by the attribute's boolean, when present.
     void BoolBit(Slot inSlot, uint32_t& ioBits, uint32_t inBit, bool inConstant) const
@@ -202,7 +259,7 @@ public:
         if (!Has(kMappingIndex))
             ThrowMissingAttribute("mapping_index");
         ioDescriptor.mMappingIndex =
-            TruncateToInt32(mContext.Evaluate(Indexed(kMappingIndex)), What(kMappingIndex));
+            Int32(kMappingIndex, mContext.Evaluate(Indexed(kMappingIndex)));
     }
 
     const Node* mParam;
@@ -218,7 +275,7 @@ void ReadDataValue(const ParamElementReader& inReader, ParameterDescriptor& ioDe
 {
     const std::string& name = inReader.mName;
     const double sizeValue = inReader.Evaluate(kDataSize);
-    const int32_t size = TruncateToInt32(sizeValue, inReader.What(kDataSize));
+    const int32_t size = inReader.Int32(kDataSize, sizeValue);
     if (size < 0 || size > kMaxDataSize)
         THROW_EXCEPTION(name << ": datasize " << size << " invalid, it must be between 0 and "
                              << kMaxDataSize << ".");
@@ -299,20 +356,20 @@ void ApplyHostFlags(const ParamElementReader& inReader, ParameterDescriptor& ioD
     }
     if (inReader.Has(kVstNoFlag))
     {
-        if (inReader.Text(kVstNoFlag) != "1")
+        if (inReader.View(kVstNoFlag) != "1")
             THROW_EXCEPTION("Useless parameters vstnoflag");
         ioDescriptor.mHostFlags = kHostNoFlag;
     }
     if (inReader.Has(kBypass))
     {
-        if (inReader.Text(kBypass) != "1")
+        if (inReader.View(kBypass) != "1")
             THROW_EXCEPTION("Useless parameters bypass");
         ioDescriptor.mHostFlags = kHostBypass;
     }
     if (inReader.Has(kAutomatable))
     {
         const int32_t value =
-            TruncateToInt32(inReader.Evaluate(kAutomatable), inReader.What(kAutomatable));
+            inReader.Int32(kAutomatable, inReader.Evaluate(kAutomatable));
         if (value != 0)
             TLOG("description", eLogNotice, "Useless parameters CanAutomate for param " << name);
         else if (GetDescriptionHostKind() == DescriptionHostKind::kStudioOne)
@@ -322,13 +379,13 @@ void ApplyHostFlags(const ParamElementReader& inReader, ParameterDescriptor& ioD
     }
     if (inReader.Has(kMidiCC))
     {
-        if (inReader.Text(kMidiCC) == "0")
+        if (inReader.View(kMidiCC) == "0")
             THROW_EXCEPTION("Useless parameters IsMidiCCHelper");
         ioDescriptor.mHostFlags = kHostMidiCCHelper;
     }
     if (inReader.Has(kIsMeterValue))
     {
-        if (inReader.Text(kIsMeterValue) == "0")
+        if (inReader.View(kIsMeterValue) == "0")
             THROW_EXCEPTION("Useless parameters metervalue");
         ioDescriptor.SetMeterValue();
     }

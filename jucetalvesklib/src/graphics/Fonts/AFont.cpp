@@ -37,18 +37,24 @@ bool IsUsableFont(const std::vector<char>& inBytes)
 }
 } // namespace
 
-AFont::AFont()
+const juce::StringArray& AFont::SystemFontNames() const
 {
-    mSystemFontNames = juce::Font::findAllTypefaceNames();
-    mSystemFontNames.add(juce::Font::getDefaultSansSerifFontName());
-    mSystemFontNames.add(juce::Font::getDefaultSerifFontName());
-    mSystemFontNames.add(juce::Font::getDefaultMonospacedFontName());
+    std::call_once(mSystemFontsOnce,
+                   [this]
+                   {
+                       mSystemFontNames = juce::Font::findAllTypefaceNames();
+                       mSystemFontNames.add(juce::Font::getDefaultSansSerifFontName());
+                       mSystemFontNames.add(juce::Font::getDefaultSerifFontName());
+                       mSystemFontNames.add(juce::Font::getDefaultMonospacedFontName());
+                       mSystemFontsRead.store(true);
+                   });
+    return mSystemFontNames;
 }
 
 bool AFont::IsSystemFont(const std::string& inName) const
 {
     // StringArray::contains compares case-sensitively unless asked otherwise.
-    return mSystemFontNames.contains(juce::String::fromUTF8(inName.c_str()));
+    return SystemFontNames().contains(juce::String::fromUTF8(inName.c_str()));
 }
 
 juce::Font AFont::GetFont(const std::string& inName)

@@ -4,9 +4,13 @@
 // which is read once. Every font handed out stays cached under the name it was asked for, and
 // the name is remembered for its typeface, so that an attribute read back gives the name that
 // was written. The letter case of the font files it opens is checked while the check is on.
+// The installed typefaces are scanned on the first question that needs them, not when the
+// provider is made: an instance that never draws text never pays for the scan.
 #include <juce_graphics/juce_graphics.h>
 
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -30,13 +34,20 @@ public:
     juce::Typeface::Ptr LoadFont(const std::string& inName);
 
     bool IsSystemFont(const std::string& inName) const;
+    // Whether the installed typefaces have been scanned yet.
+    bool AreSystemFontsRead() const { return mSystemFontsRead.load(); }
 
 private:
     friend class CSingleton<AFont>;
-    AFont();
+    AFont() = default;
+
+    // The installed typeface names and the toolkit's three default names, scanned once.
+    const juce::StringArray& SystemFontNames() const;
 
     std::map<std::string, juce::Font> mFontCache;
-    juce::StringArray mSystemFontNames;
+    mutable std::once_flag mSystemFontsOnce;
+    mutable juce::StringArray mSystemFontNames;
+    mutable std::atomic<bool> mSystemFontsRead{false};
     std::unordered_map<std::string, std::string> mRegisteredNames;
     // Names whose file gave no typeface; not read again.
     std::set<std::string> mFailedNames;

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "basictools/exception/CException.h"
 #include "basictools/log/CLog.h"
@@ -93,6 +94,26 @@ TEST_F(AFontTest, SystemNamesMatchExactly)
     }
     EXPECT_EQ(log.Matching("Font dejavu serif not available on the system").size(), 1u);
     EXPECT_EQ(log.Matching("not available").size(), 1u);
+}
+
+// The installed typefaces are scanned by the first question that needs them, once, even when
+// two threads ask at the same time; a file font is still told apart from an installed one.
+TEST_F(AFontTest, InstalledFontsAreScannedOnTheFirstQuestion)
+{
+    std::filesystem::copy_file(kMonoFont, FontFile("Mono.ttf"));
+    AFont& fonts = *AFont::GetInstance();
+    EXPECT_FALSE(fonts.AreSystemFontsRead());
+    bool installed[2] = {false, false};
+    std::thread first([&] { installed[0] = fonts.IsSystemFont("DejaVu Sans Mono"); });
+    std::thread second([&] { installed[1] = fonts.IsSystemFont("DejaVu Sans Mono"); });
+    first.join();
+    second.join();
+    EXPECT_TRUE(fonts.AreSystemFontsRead());
+    EXPECT_TRUE(installed[0]);
+    EXPECT_TRUE(installed[1]);
+    EXPECT_FALSE(fonts.IsSystemFont("Mono.ttf"));
+    EXPECT_EQ(fonts.GetFont("Mono.ttf").getTypefaceName(), "DejaVu Sans Mono");
+    EXPECT_EQ(fonts.GetFontName(fonts.GetFont("Mono.ttf")), "Mono.ttf");
 }
 
 TEST_F(AFontTest, ABrokenFontFileGivesTheDefaultFontAndIsNotReadAgain)
