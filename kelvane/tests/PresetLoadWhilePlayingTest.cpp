@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -310,6 +311,11 @@ TEST_P(PresetLoadWhilePlaying, TheSlotFadesOutAroundTheLoadAndTheNewPresetSounds
     // thousandth of the energy within 6 dB of its share there.
     EXPECT_NEAR(loaded.mRmsDb, reference.mRmsDb, 3.0)
         << "load over frames " << loadStart << " to " << loadEnd << ", struck at " << struck;
+    if (std::fabs(loaded.mRmsDb - reference.mRmsDb) > 3.0)
+    {
+        for (const std::string& line : rig.Log().Lines())
+            std::cerr << "log: " << line;
+    }
     for (size_t band = 0; band < reference.mBandsDb.size(); ++band)
     {
         if (reference.mBandsDb[band] > -30.0)
