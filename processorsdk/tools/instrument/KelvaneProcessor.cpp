@@ -672,25 +672,7 @@ bool KelvaneProcessor::ApplyParameters(dsp::ModuleProcessContext& /*ioContext*/)
 // of no voice, the unused noise, the voice mix of zeros and the switched-off effect section all
 // leave their state as they found it. Only the note chain (its clocks keep time), the instrument
 // LFO's free-running phase and the oscillators' owed phase frames move on, so an idle block runs
-// just those, exactly as Render runs them.
-
-namespace
-{
-dsp::ModuleProcessContext IdleModuleContext(const dsp::ModuleProcessContext& inBlock,
-                                            uint32_t inFrames)
-{
-    dsp::ModuleProcessContext context = inBlock;
-    context.inputs = nullptr;
-    context.numInputs = 0;
-    context.inputConnected = nullptr;
-    context.outputs = nullptr;
-    context.numOutputs = 0;
-    context.numFrames = inFrames;
-    context.midiIn = nullptr;
-    context.midiOut = nullptr;
-    return context;
-}
-} // namespace
+// just those, exactly as Render runs them (RenderIdle, beside Render).
 
 bool KelvaneProcessor::ProcessBlock(dsp::ModuleProcessContext& ioContext)
 {
@@ -722,42 +704,4 @@ bool KelvaneProcessor::CanRenderIdle(const dsp::ModuleProcessContext& inContext)
            (inContext.midiIn == nullptr || inContext.midiIn->Size() == 0);
 }
 
-bool KelvaneProcessor::RenderIdle(dsp::ModuleProcessContext& ioContext)
-{
-    const uint32_t frames = ioContext.numFrames;
-    if (mHostMix == nullptr || frames > mHostBlockSize)
-        return Render(ioContext);
-    const uint32_t voiceFrames = mOversampling ? std::min(2 * frames, mVoiceBlockSize) : frames;
-
-    // A chord generator at rest keeps no time: with no MIDI in, its block changes nothing.
-    engine::ChordGenerator& chords = GetChords();
-    if (!chords.IsAtRest())
-    {
-        dsp::ModuleProcessContext chordContext = IdleModuleContext(ioContext, frames);
-        chordContext.midiIn = ioContext.midiIn;
-        dsp::RunModuleBlock(chords, chordContext);
-    }
-    engine::LegacyArpeggiatorAdapter& arp = GetArpeggiator();
-    dsp::ModuleProcessContext arpContext = IdleModuleContext(ioContext, frames);
-    mArpInputs.Apply(arpContext, static_cast<uint32_t>(mArpInputs.channels.size()));
-    arpContext.midiIn = &chords.GetOutput();
-    dsp::RunModuleBlock(arp, arpContext);
-    ++stampCounter;
-    engine::DispatchNoteEvents(*this, arp.GetOutput());
-    UpdateVoices();
-
-    // Nobody sounds, so nobody reads the LFO; its phase runs on.
-    KelvaneLfo& lfo = GetLfo();
-    lfo.SetOutputsInUse(false);
-    dsp::ModuleProcessContext lfoContext = IdleModuleContext(ioContext, voiceFrames);
-    mLfoInputs.Apply(lfoContext, 3);
-    lfoContext.outputs = mLfoOutputs.data();
-    lfoContext.numOutputs = 2;
-    dsp::RunModuleBlock(lfo, lfoContext);
-    RunOscillators(ioContext, voiceFrames);
-
-    dsp::SilenceOutputs(ioContext);
-    mRenderSilent = true;
-    return true;
-}
 } // namespace Talvesk::Processor

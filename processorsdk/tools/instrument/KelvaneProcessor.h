@@ -269,6 +269,8 @@ private:
     // The oscillators' block: every voice by the module protocol, but those resting with
     // nothing changed since they were last seen to, which only take the phase frames they owe.
     void RunOscillators(const dsp::ModuleProcessContext& inContext, uint32_t inVoiceFrames);
+    void RunNoteChain(const dsp::ModuleProcessContext& inBlock, uint32_t inFrames,
+                      bool inSkipRestingChords);
     // Whether a sounding voice's oscillators or filter take the main LFO (its switches are the
     // same in every voice).
     bool IsLfoRoutedToVoices();

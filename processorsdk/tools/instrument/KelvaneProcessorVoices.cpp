@@ -94,21 +94,7 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
                                 &GetKeyboardCurve()})
         Run(*curve, ModuleContext(ioContext, nullptr, 0, nullptr, 0, frames));
 
-    engine::ChordGenerator& chords = GetChords();
-    dsp::ModuleProcessContext chordContext = ModuleContext(ioContext, nullptr, 0, nullptr, 0, frames);
-    chordContext.midiIn = ioContext.midiIn;
-    Run(chords, chordContext);
-
-    engine::LegacyArpeggiatorAdapter& arp = GetArpeggiator();
-    dsp::ModuleProcessContext arpContext =
-        ModuleContext(ioContext, mArpInputs, static_cast<uint32_t>(mArpInputs.channels.size()),
-                      nullptr, 0, frames);
-    arpContext.midiIn = &chords.GetOutput();
-    Run(arp, arpContext);
-
-    ++stampCounter;
-    engine::DispatchNoteEvents(*this, arp.GetOutput());
-    UpdateVoices();
+    RunNoteChain(ioContext, frames, false);
 
     engine::ModulationsManager& matrix = GetMatrix();
     matrix.UpdateSourceNow(kSourceVelocity);
@@ -180,6 +166,50 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
                                     ioContext.outputs, ioContext.numOutputs, frames));
     mRenderSilent = silentMix && effectsRan && GetEffects().PassedInputThrough();
     CountModuleFaults();
+    return true;
+}
+
+// The chord generator, the arpeggiator and the notes they give the voices. An idle block leaves
+// out a chord generator at rest: with no MIDI in, its block changes nothing.
+void KelvaneProcessor::RunNoteChain(const dsp::ModuleProcessContext& inBlock, uint32_t inFrames,
+                                    bool inSkipRestingChords)
+{
+    engine::ChordGenerator& chords = GetChords();
+    if (!inSkipRestingChords || !chords.IsAtRest())
+    {
+        dsp::ModuleProcessContext chordContext =
+            ModuleContext(inBlock, nullptr, 0, nullptr, 0, inFrames);
+        chordContext.midiIn = inBlock.midiIn;
+        Run(chords, chordContext);
+    }
+    engine::LegacyArpeggiatorAdapter& arp = GetArpeggiator();
+    dsp::ModuleProcessContext arpContext =
+        ModuleContext(inBlock, mArpInputs, static_cast<uint32_t>(mArpInputs.channels.size()),
+                      nullptr, 0, inFrames);
+    arpContext.midiIn = &chords.GetOutput();
+    Run(arp, arpContext);
+
+    ++stampCounter;
+    engine::DispatchNoteEvents(*this, arp.GetOutput());
+    UpdateVoices();
+}
+
+bool KelvaneProcessor::RenderIdle(dsp::ModuleProcessContext& ioContext)
+{
+    const uint32_t frames = ioContext.numFrames;
+    if (mHostMix == nullptr || frames > mHostBlockSize)
+        return Render(ioContext);
+    const uint32_t voiceFrames = mOversampling ? std::min(2 * frames, mVoiceBlockSize) : frames;
+    RunNoteChain(ioContext, frames, true);
+
+    // Nobody sounds, so nobody reads the LFO; its phase runs on.
+    KelvaneLfo& lfo = GetLfo();
+    lfo.SetOutputsInUse(false);
+    Run(lfo, ModuleContext(ioContext, mLfoInputs, 3, mLfoOutputs.data(), 2, voiceFrames));
+    RunOscillators(ioContext, voiceFrames);
+
+    dsp::SilenceOutputs(ioContext);
+    mRenderSilent = true;
     return true;
 }
 
