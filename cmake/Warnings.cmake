@@ -52,9 +52,28 @@ if(KV_FUZZ)
     add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# The build trees must fit a CI machine's disk: four builds of programs that each link the whole
+# toolkit. Each function and datum gets its own section, so the linker drops what a program never
+# reaches (most of the toolkit in a test program), and the line tables of objects and programs
+# are compressed (sanitizer reports, debuggers and profilers read them as they are).
+option(KV_GC_SECTIONS "Drop unreached code and data from linked programs" ON)
+if(KV_GC_SECTIONS)
+    add_compile_options(-ffunction-sections -fdata-sections)
+    add_link_options(-Wl,--gc-sections)
+endif()
+include(CheckCXXCompilerFlag)
+include(CheckLinkerFlag)
+check_cxx_compiler_flag(-gz=zlib KV_COMPILER_COMPRESSES_DEBUG)
+if(KV_COMPILER_COMPRESSES_DEBUG)
+    add_compile_options(-gz=zlib)
+endif()
+check_linker_flag(CXX "-Wl,--compress-debug-sections=zlib" KV_LINKER_COMPRESSES_DEBUG)
+if(KV_LINKER_COMPRESSES_DEBUG)
+    add_link_options(-Wl,--compress-debug-sections=zlib)
+endif()
+
 # Relative relocations packed into a bitmap (DT_RELR, glibc 2.36): the bundle's 175,000 of them
 # no longer make 4 MiB of relocation records resident when a host loads it.
-include(CheckLinkerFlag)
 check_linker_flag(CXX "-Wl,-z,pack-relative-relocs" KV_LINKER_PACKS_RELOCS)
 
 # Every shared object exports only its entry points through a version script.
