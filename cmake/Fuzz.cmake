@@ -37,17 +37,42 @@ function(kv_add_fuzzer name)
         add_test(NAME ${name}_mkdir COMMAND ${CMAKE_COMMAND} -E make_directory ${_work})
         set_tests_properties(${name}_mkdir PROPERTIES LABELS fuzz FIXTURES_SETUP ${name}_dir)
     elseif(KV_BUILD_TESTS)
-        # One replay driver, compiled once for every replay program.
+        # The entry points of one library's fuzzers replay in one program: each sanitized program
+        # links the whole library (about 200 MB under AddressSanitizer), so one link per library
+        # instead of one per fuzzer keeps the build tree within a CI machine's disk. The entry
+        # point is renamed, so that several live in one program, and registered under the
+        # fuzzer's name; the test names stay "<fuzzer>_replay".
         if(NOT TARGET kv_fuzz_replay_main)
             add_library(kv_fuzz_replay_main OBJECT
                 ${PROJECT_SOURCE_DIR}/testsupport/fuzz/ReplayMain.cpp)
+            target_include_directories(kv_fuzz_replay_main PRIVATE ${PROJECT_SOURCE_DIR})
             target_link_libraries(kv_fuzz_replay_main PRIVATE kv_warnings)
         endif()
         kv_fuzz_product_object()
-        add_executable(${name}_replay ${ARG_SOURCES} $<TARGET_OBJECTS:kv_fuzz_replay_main>
-            $<TARGET_OBJECTS:kv_fuzz_product>)
-        target_link_libraries(${name}_replay PRIVATE ${ARG_LIBS} basictools kv_warnings)
-        add_test(NAME ${name}_replay COMMAND ${name}_replay ${ARG_CORPUS})
+        get_filename_component(_group ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+        set(_program ${_group}_fuzz_replay)
+        if(NOT TARGET ${_program})
+            add_executable(${_program} $<TARGET_OBJECTS:kv_fuzz_replay_main>
+                $<TARGET_OBJECTS:kv_fuzz_product>)
+            target_link_libraries(${_program} PRIVATE basictools kv_warnings)
+        endif()
+        string(MAKE_C_IDENTIFIER ${name} _entry)
+        set(_entry kvFuzzEntry_${_entry})
+        set(_register ${CMAKE_CURRENT_BINARY_DIR}/${name}_replay_entry.cpp)
+        file(CONFIGURE OUTPUT ${_register} CONTENT [=[
+#include "testsupport/fuzz/ReplayRegistry.h"
+extern "C" int @_entry@(const uint8_t* data, size_t size);
+namespace
+{
+const bool kRegistered = kv::fuzz::RegisterReplayEntry("@name@", &@_entry@);
+}
+]=] @ONLY)
+        add_library(${name}_replay OBJECT ${ARG_SOURCES} ${_register})
+        target_compile_definitions(${name}_replay PRIVATE LLVMFuzzerTestOneInput=${_entry})
+        target_include_directories(${name}_replay PRIVATE ${PROJECT_SOURCE_DIR})
+        target_link_libraries(${name}_replay PUBLIC ${ARG_LIBS} basictools PRIVATE kv_warnings)
+        target_link_libraries(${_program} PRIVATE ${name}_replay)
+        add_test(NAME ${name}_replay COMMAND ${_program} ${name} ${ARG_CORPUS})
         kv_slow_test_cost(${name}_replay _cost)
         set_tests_properties(${name}_replay PROPERTIES LABELS fuzzreplay TIMEOUT 300 COST ${_cost})
     endif()

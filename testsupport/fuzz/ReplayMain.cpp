@@ -1,20 +1,47 @@
-// Replay driver for fuzz entry points in builds without libFuzzer: runs every file of the given
-// folders, then a fixed number of deterministic mutations of them (byte flips, truncations,
-// insertions), so a crash found once stays covered by every ordinary test run.
+// Replay driver for fuzz entry points in builds without libFuzzer: "<program> <fuzzer> <folders...>"
+// runs the named fuzzer's entry point on every file of the given folders, then on a fixed number
+// of deterministic mutations of them (byte flips, truncations, insertions), so a crash found once
+// stays covered by every ordinary test run.
+#include "testsupport/fuzz/ReplayRegistry.h"
+
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <random>
+#include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+namespace
+{
+std::map<std::string, kv::fuzz::Entry>& Entries()
+{
+    static std::map<std::string, kv::fuzz::Entry> entries;
+    return entries;
+}
+} // namespace
+
+bool kv::fuzz::RegisterReplayEntry(const char* name, Entry entry)
+{
+    return Entries().emplace(name, entry).second;
+}
 
 int main(int argc, char** argv)
 {
+    const auto found = argc > 1 ? Entries().find(argv[1]) : Entries().end();
+    if (found == Entries().end())
+    {
+        std::fprintf(stderr, "usage: %s <fuzzer> [corpus folders...]; fuzzers here:\n", argv[0]);
+        for (const auto& [name, entry] : Entries())
+            std::fprintf(stderr, "  %s\n", name.c_str());
+        return 2;
+    }
+    const kv::fuzz::Entry testOneInput = found->second;
     std::vector<std::vector<uint8_t>> inputs;
-    for (int i = 1; i < argc; ++i)
+    for (int i = 2; i < argc; ++i)
     {
         std::error_code ec;
         if (!std::filesystem::is_directory(argv[i], ec))
@@ -32,7 +59,7 @@ int main(int argc, char** argv)
     std::mt19937 rng(12345);
     for (const auto& base : inputs)
     {
-        LLVMFuzzerTestOneInput(base.data(), base.size());
+        testOneInput(base.data(), base.size());
         ++runs;
         for (int m = 0; m < 2000; ++m)
         {
@@ -60,10 +87,10 @@ int main(int argc, char** argv)
                     break;
                 }
             }
-            LLVMFuzzerTestOneInput(v.data(), v.size());
+            testOneInput(v.data(), v.size());
             ++runs;
         }
     }
-    std::printf("replayed %zu inputs\n", runs);
+    std::printf("%s: replayed %zu inputs\n", argv[1], runs);
     return 0;
 }
