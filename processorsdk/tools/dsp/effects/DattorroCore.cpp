@@ -6,6 +6,8 @@
 #include "processorsdk/tools/dsp/effects/SilenceSleep.h"
 #include "processorsdk/tools/dsp/simd/Lanes.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -43,6 +45,21 @@ constexpr uint32_t kLineD3 = 2;
 constexpr uint32_t kLineD4 = 3;
 constexpr uint32_t kLineAP6 = 4 + 5;
 constexpr uint32_t kLineAP8 = 4 + 7;
+
+// A pure delay over inCount frames: outReads the samples read before each write of inValues,
+// in pieces no longer than the delay.
+template <typename Access>
+void PlateDelayRun(DelayLine& ioLine, int32_t inDelay, const float* inValues, float* outReads,
+              uint32_t inCount)
+{
+    const auto piece = static_cast<uint32_t>(inDelay);
+    for (uint32_t start = 0; start < inCount; start += piece)
+    {
+        const uint32_t count = std::min(piece, inCount - start);
+        Access::ReadRun(ioLine, inDelay, count, outReads + start);
+        ioLine.WriteRun(inValues + start, count);
+    }
+}
 } // namespace
 
 const std::array<DattorroCore::TapSpec, DattorroCore::kNumTaps> DattorroCore::kTaps{{
@@ -373,12 +390,18 @@ void DattorroCore::FillModulatorOffsets(const ModulatorStart& inStart, uint32_t 
     }
     SinBlock(mPhase1Buffer + inFirst, mOffset1 + inFirst, inCount - inFirst);
     SinBlock(mPhase2Buffer + inFirst, mOffset2 + inFirst, inCount - inFirst);
-    for (uint32_t i = inFirst; i < inCount; ++i)
-    {
-        const float amplitude = mExcursionSettled ? mExcursionAmplitude : mExcursionBuffer[i];
-        mOffset1[i] = amplitude * mOffset1[i];
-        mOffset2[i] = amplitude * mOffset2[i];
-    }
+    float* offset1 = mOffset1 + inFirst;
+    float* offset2 = mOffset2 + inFirst;
+    const float settled = mExcursionAmplitude;
+    const float* amplitudes = mExcursionSettled ? nullptr : mExcursionBuffer + inFirst;
+    simd::ForEachLane(inCount - inFirst,
+                      [&]<typename T>(uint32_t inI)
+                      {
+                          const T amplitude =
+                              amplitudes != nullptr ? simd::Load<T>(amplitudes + inI) : T(settled);
+                          simd::Store(offset1 + inI, amplitude * simd::Load<T>(offset1 + inI));
+                          simd::Store(offset2 + inI, amplitude * simd::Load<T>(offset2 + inI));
+                      });
 }
 
 bool DattorroCore::SkipAsleepBlock(const ModuleProcessContext& inContext)
@@ -481,11 +504,24 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
     }
     else
     {
+        // One delay for the block: the reads are runs of the line (or the input itself).
         const auto m = static_cast<int32_t>(mPredelayBuffer[n - 1]);
-        for (uint32_t i = 0; i < n; ++i)
+        if (m < 1)
         {
-            mPredelayedInput[i] = m < 1 ? source[i] : mPredelay.Read(m);
-            mPredelay.Write(source[i]);
+            std::memcpy(mPredelayedInput, source, sizeof(float) * n);
+            mPredelay.WriteRun(source, n);
+        }
+        else if (m <= mPredelay.GetSize())
+        {
+            PlateDelayRun<CheckedLineAccess>(mPredelay, m, source, mPredelayedInput, n);
+        }
+        else
+        {
+            for (uint32_t i = 0; i < n; ++i)
+            {
+                mPredelayedInput[i] = mPredelay.Read(m);
+                mPredelay.Write(source[i]);
+            }
         }
     }
 
@@ -674,18 +710,122 @@ void PlateAllpassLanes(const float* inReads, const float* inInput, float* outSto
                       });
 }
 
-// A pure delay over inCount frames: outReads the samples read before each write of inValues,
-// in pieces no longer than the delay.
-template <typename Access>
-void PlateDelayRun(DelayLine& ioLine, int32_t inDelay, const float* inValues, float* outReads,
-              uint32_t inCount)
+// Seven taps summed from zero in their order, sign times sample, four frames at a time.
+void PlateTapSum(const float* const* inRuns, const float* inSigns, float* outSum, uint32_t inCount)
 {
-    const auto piece = static_cast<uint32_t>(inDelay);
-    for (uint32_t start = 0; start < inCount; start += piece)
+    const float* r0 = inRuns[0];
+    const float* r1 = inRuns[1];
+    const float* r2 = inRuns[2];
+    const float* r3 = inRuns[3];
+    const float* r4 = inRuns[4];
+    const float* r5 = inRuns[5];
+    const float* r6 = inRuns[6];
+    const __m128 s0 = _mm_set1_ps(inSigns[0]);
+    const __m128 s1 = _mm_set1_ps(inSigns[1]);
+    const __m128 s2 = _mm_set1_ps(inSigns[2]);
+    const __m128 s3 = _mm_set1_ps(inSigns[3]);
+    const __m128 s4 = _mm_set1_ps(inSigns[4]);
+    const __m128 s5 = _mm_set1_ps(inSigns[5]);
+    const __m128 s6 = _mm_set1_ps(inSigns[6]);
+    uint32_t i = 0;
+    for (; i + 4 <= inCount; i += 4)
     {
-        const uint32_t count = std::min(piece, inCount - start);
-        Access::ReadRun(ioLine, inDelay, count, outReads + start);
-        ioLine.WriteRun(inValues + start, count);
+        __m128 acc = _mm_add_ps(_mm_setzero_ps(), _mm_mul_ps(s0, _mm_loadu_ps(r0 + i)));
+        acc = _mm_add_ps(acc, _mm_mul_ps(s1, _mm_loadu_ps(r1 + i)));
+        acc = _mm_add_ps(acc, _mm_mul_ps(s2, _mm_loadu_ps(r2 + i)));
+        acc = _mm_add_ps(acc, _mm_mul_ps(s3, _mm_loadu_ps(r3 + i)));
+        acc = _mm_add_ps(acc, _mm_mul_ps(s4, _mm_loadu_ps(r4 + i)));
+        acc = _mm_add_ps(acc, _mm_mul_ps(s5, _mm_loadu_ps(r5 + i)));
+        acc = _mm_add_ps(acc, _mm_mul_ps(s6, _mm_loadu_ps(r6 + i)));
+        _mm_storeu_ps(outSum + i, acc);
+    }
+    for (; i < inCount; ++i)
+    {
+        float acc = 0.0f;
+        for (uint32_t k = 0; k < 7; ++k)
+            acc = acc + inSigns[k] * inRuns[k][i];
+        outSum[i] = acc;
+    }
+}
+
+// The smallest and the largest of the truncated inOffsets[i] + inLength, folded into ioLow and
+// ioHigh, four at a time (the scalar conversion's results).
+void PlateWholeRange(const float* inOffsets, float inLength, uint32_t inCount, int32_t& ioLow,
+                     int32_t& ioHigh)
+{
+    uint32_t i = 0;
+    if (inCount >= 4)
+    {
+        // The integers as floats: exact up to 2^24, beyond which the lanes' answer is not
+        // taken and the scalar loop runs from the start.
+        __m128 low = _mm_set1_ps(16777216.0f);
+        __m128 high = _mm_set1_ps(-16777216.0f);
+        const __m128 length = _mm_set1_ps(inLength);
+        for (; i + 4 <= inCount; i += 4)
+        {
+            const __m128 n = _mm_cvtepi32_ps(
+                _mm_cvttps_epi32(_mm_add_ps(_mm_loadu_ps(inOffsets + i), length)));
+            low = _mm_min_ps(low, n);
+            high = _mm_max_ps(high, n);
+        }
+        alignas(16) float lows[4];
+        alignas(16) float highs[4];
+        _mm_store_ps(lows, low);
+        _mm_store_ps(highs, high);
+        const float lowest = std::min(std::min(lows[0], lows[1]), std::min(lows[2], lows[3]));
+        const float highest =
+            std::max(std::max(highs[0], highs[1]), std::max(highs[2], highs[3]));
+        if (lowest > -16777216.0f && highest < 16777216.0f)
+        {
+            ioLow = std::min(ioLow, static_cast<int32_t>(lowest));
+            ioHigh = std::max(ioHigh, static_cast<int32_t>(highest));
+        }
+        else
+        {
+            i = 0;
+        }
+    }
+    for (; i < inCount; ++i)
+    {
+        const auto n = static_cast<int32_t>(inOffsets[i] + inLength);
+        ioLow = std::min(ioLow, n);
+        ioHigh = std::max(ioHigh, n);
+    }
+}
+
+// Frame i of a piece reads inNewest[i - n] and the sample before it, n the whole part of
+// inOffsets[i] + inLength, and interpolates by the fraction; four frames at a time, the reads
+// gathered lane by lane.
+void PlateInterpolatedReads(const float* inNewest, const float* inOffsets, float inLength,
+                            float* outValues, uint32_t inCount)
+{
+    uint32_t i = 0;
+    const __m128 length = _mm_set1_ps(inLength);
+    for (; i + 4 <= inCount; i += 4)
+    {
+        const __m128 b = _mm_add_ps(_mm_loadu_ps(inOffsets + i), length);
+        const __m128i n = _mm_cvttps_epi32(b);
+        const __m128 fraction = _mm_sub_ps(b, _mm_cvtepi32_ps(n));
+        const __m128i frames = _mm_add_epi32(_mm_set1_epi32(static_cast<int32_t>(i)),
+                                             _mm_setr_epi32(0, 1, 2, 3));
+        alignas(16) int32_t at[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_sub_epi32(frames, n));
+        const float* p0 = inNewest + at[0];
+        const float* p1 = inNewest + at[1];
+        const float* p2 = inNewest + at[2];
+        const float* p3 = inNewest + at[3];
+        const __m128 nearer = _mm_setr_ps(p0[0], p1[0], p2[0], p3[0]);
+        const __m128 farther = _mm_setr_ps(p0[-1], p1[-1], p2[-1], p3[-1]);
+        _mm_storeu_ps(outValues + i,
+                      _mm_add_ps(nearer, _mm_mul_ps(_mm_sub_ps(farther, nearer), fraction)));
+    }
+    for (; i < inCount; ++i)
+    {
+        const float b = inOffsets[i] + inLength;
+        const auto n = static_cast<int32_t>(b);
+        const float* at = inNewest + (static_cast<int32_t>(i) - n);
+        const float nearer = at[0];
+        outValues[i] = nearer + (at[-1] - nearer) * (b - static_cast<float>(n));
     }
 }
 } // namespace
@@ -718,12 +858,7 @@ void DattorroCore::ModulatedAllpassRun(AllpassDelay& ioAp, const float* inOffset
     // The shortest delay read in the piece (a whole part below 1 reads delay 1).
     int32_t shortest = std::numeric_limits<int32_t>::max();
     int32_t longest = 0;
-    for (uint32_t i = 0; i < inCount; ++i)
-    {
-        const auto n = static_cast<int32_t>(inOffsets[i] + length);
-        shortest = std::min(shortest, n);
-        longest = std::max(longest, n);
-    }
+    PlateWholeRange(inOffsets, length, inCount, shortest, longest);
     const auto piece = static_cast<uint32_t>(std::max(shortest, 1));
     for (uint32_t start = 0; start < inCount; start += piece)
     {
@@ -737,15 +872,8 @@ void DattorroCore::ModulatedAllpassRun(AllpassDelay& ioAp, const float* inOffset
         if (std::is_same_v<Access, WrittenLineAccess> && shortest >= 1 &&
             ioAp.GetWritePosition() - longest - 1 >= 0 && newest - shortest < ioAp.GetSize())
         {
-            const float* data = ioAp.GetData() + ioAp.GetWritePosition();
-            for (uint32_t i = 0; i < count; ++i)
-            {
-                const float b = offsets[i] + length;
-                const auto n = static_cast<int32_t>(b);
-                const float* at = data + (static_cast<int32_t>(i) - n);
-                const float nearer = at[0];
-                ioScratch[i] = nearer + (at[-1] - nearer) * (b - static_cast<float>(n));
-            }
+            PlateInterpolatedReads(ioAp.GetData() + ioAp.GetWritePosition(), offsets, length,
+                                   ioScratch, count);
         }
         else if (shortest >= 1)
         {
@@ -883,14 +1011,7 @@ float DattorroCore::RunTankStages(uint32_t inFrom, uint32_t inCount, float inDam
         float* sum = sums[side];
         const float* const* r = runs.data() + 7 * side;
         const float* sign = tapSigns.data() + 7 * side;
-        simd::ForEachLane(frames,
-                          [&]<typename T>(uint32_t inI)
-                          {
-                              T acc = T(0.0f);
-                              for (uint32_t k = 0; k < 7; ++k)
-                                  acc = acc + T(sign[k]) * simd::Load<T>(r[k] + inI);
-                              simd::Store(sum + inI, acc);
-                          });
+        PlateTapSum(r, sign, sum, frames);
     }
     if (inTracking)
     {

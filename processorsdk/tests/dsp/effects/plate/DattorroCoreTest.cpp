@@ -348,7 +348,8 @@ TEST(EffectsPlate, BlockKernelsMatchAFrameByFrameNetwork)
 
 TEST(EffectsPlate, PredelayShiftsTheFirstTap)
 {
-    for (const float predelay : {0.01f, 0.1f, 0.2f})
+    // None, shorter than a block (24 samples), and longer.
+    for (const float predelay : {0.0f, 0.0005f, 0.01f, 0.1f, 0.2f})
     {
         DattorroCore core;
         core.SetParamValue(DattorroCore::kPredelay, predelay);
