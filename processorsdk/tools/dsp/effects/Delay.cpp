@@ -458,10 +458,19 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
         const auto dn = static_cast<int32_t>(d);
         const float dR = (1.0f + mWidthBuffer[0]) * d;
         const auto nR = static_cast<int32_t>(dR);
-        // No early exit, so the loop vectorises.
+        // Over lanes without an early exit. Frame 0 compares with itself: it matters only for
+        // a NaN, which fails the delay checks below anyway.
         bool steady = true;
-        for (uint32_t i = 1; i < n; ++i)
-            steady &= (mDelayBuffer[i] == d) & (mWidthBuffer[i] == mWidthBuffer[0]);
+        const float* delays = mDelayBuffer;
+        const float* widths = mWidthBuffer;
+        const float width = mWidthBuffer[0];
+        simd::ForEachLane(n,
+                          [&]<typename T>(uint32_t inI)
+                          {
+                              steady = steady && simd::AllLanes(simd::And(
+                                                     simd::Load<T>(delays + inI) == T(d),
+                                                     simd::Load<T>(widths + inI) == T(width)));
+                          });
         const auto count = static_cast<int32_t>(n);
         if (steady && dn >= count && nR >= count && dn <= mLeft.GetSize() && nR <= mRight.GetSize())
         {
