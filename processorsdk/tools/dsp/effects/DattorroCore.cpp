@@ -4,6 +4,7 @@
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
 #include "processorsdk/tools/dsp/effects/EffectParams.h"
 #include "processorsdk/tools/dsp/effects/SilenceSleep.h"
+#include "processorsdk/tools/dsp/simd/Dispatch.h"
 #include "processorsdk/tools/dsp/simd/Lanes.h"
 
 #include <emmintrin.h>
@@ -700,13 +701,21 @@ void PlateAllpassLanes(const float* inReads, const float* inInput, float* outSto
                        float* outValues, uint32_t inCount, float inGain)
 {
     const float g = inGain;
-    simd::ForEachLane(inCount,
+    const uint32_t wide =
+        simd::ChosenIsa() == simd::Isa::eAvx2
+            ? PlateAllpassLanesAvx2(inReads, inInput, outStored, outValues, inCount, inGain)
+            : 0;
+    const float* reads = inReads + wide;
+    const float* input = inInput + wide;
+    float* stored = outStored + wide;
+    float* values = outValues + wide;
+    simd::ForEachLane(inCount - wide,
                       [=]<typename T>(uint32_t inI)
                       {
-                          const T d = simd::Load<T>(inReads + inI);
-                          const T v = simd::Load<T>(inInput + inI) - T(g) * d;
-                          simd::Store(outStored + inI, v);
-                          simd::Store(outValues + inI, T(g) * v + d);
+                          const T d = simd::Load<T>(reads + inI);
+                          const T v = simd::Load<T>(input + inI) - T(g) * d;
+                          simd::Store(stored + inI, v);
+                          simd::Store(values + inI, T(g) * v + d);
                       });
 }
 
@@ -727,7 +736,9 @@ void PlateTapSum(const float* const* inRuns, const float* inSigns, float* outSum
     const __m128 s4 = _mm_set1_ps(inSigns[4]);
     const __m128 s5 = _mm_set1_ps(inSigns[5]);
     const __m128 s6 = _mm_set1_ps(inSigns[6]);
-    uint32_t i = 0;
+    uint32_t i = simd::ChosenIsa() == simd::Isa::eAvx2
+                     ? PlateTapSumAvx2(inRuns, inSigns, outSum, inCount)
+                     : 0;
     for (; i + 4 <= inCount; i += 4)
     {
         __m128 acc = _mm_add_ps(_mm_setzero_ps(), _mm_mul_ps(s0, _mm_loadu_ps(r0 + i)));
@@ -799,7 +810,9 @@ void PlateWholeRange(const float* inOffsets, float inLength, uint32_t inCount, i
 void PlateInterpolatedReads(const float* inNewest, const float* inOffsets, float inLength,
                             float* outValues, uint32_t inCount)
 {
-    uint32_t i = 0;
+    uint32_t i = simd::ChosenIsa() == simd::Isa::eAvx2
+                     ? PlateInterpolatedReadsAvx2(inNewest, inOffsets, inLength, outValues, inCount)
+                     : 0;
     const __m128 length = _mm_set1_ps(inLength);
     for (; i + 4 <= inCount; i += 4)
     {

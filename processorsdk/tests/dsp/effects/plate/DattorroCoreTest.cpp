@@ -1,4 +1,5 @@
 #include "processorsdk/tools/dsp/effects/DattorroCore.h"
+#include "processorsdk/tools/dsp/simd/Dispatch.h"
 
 #include "processorsdk/tests/support/EffectBench.h"
 #include "testsupport/gtest/ParamTableCheck.h"
@@ -199,6 +200,51 @@ TEST(EffectsPlate, RendersDoNotDependOnTheBlockLength)
                     firstDifference = i;
             EXPECT_EQ(firstDifference, renders[0].size()) << "render " << k;
         }
+    }
+}
+
+// The lane kernels give the same bits four and eight lanes wide: a modulated plate (its
+// interpolated tank reads), blocks whose lengths leave tails after the groups of eight.
+TEST(EffectsPlate, RendersAreTheSameOnEveryInstructionSet)
+{
+    if (!simd::IsSupported(simd::Isa::eAvx2))
+        GTEST_SKIP() << "no AVX2 on this processor";
+    struct Case
+    {
+        float sampleRate;
+        uint32_t block;
+        float size;
+    };
+    const Case cases[] = {{44100.0f, 44, 1.0f}, {48000.0f, 48, 0.3f}, {96000.0f, 20, 1.9f}};
+    for (const Case& c : cases)
+    {
+        const auto total = static_cast<size_t>(c.sampleRate);
+        std::vector<float> input = tb::Noise(total / 2, 9);
+        input.resize(total, 0.0f);
+        std::vector<std::vector<float>> renders;
+        for (const simd::Isa isa : {simd::Isa::eSse2, simd::Isa::eAvx2})
+        {
+            simd::ScopedIsa force(isa);
+            ASSERT_TRUE(force.Applied());
+            DattorroCore core;
+            core.SetParamValue(DattorroCore::kE_Size, c.size);
+            core.SetParamValue(DattorroCore::kE_Excursion, 1.0f);
+            core.SetParamValue(DattorroCore::kDecay, 0.85f);
+            EffectBench bench({.sampleRate = c.sampleRate, .blockSize = c.block});
+            bench.Initialize(core);
+            const RenderResult out = bench.Render(core, {InputChannel::Audio(input)});
+            std::vector<float> both(out.Channel(0).begin(), out.Channel(0).end());
+            both.insert(both.end(), out.Channel(1).begin(), out.Channel(1).end());
+            renders.push_back(std::move(both));
+        }
+        SCOPED_TRACE(::testing::Message() << c.sampleRate << " Hz, block " << c.block);
+        ASSERT_GT(tb::Rms(renders[0]), 0.001);
+        ASSERT_EQ(renders[1].size(), renders[0].size());
+        size_t firstDifference = renders[0].size();
+        for (size_t i = 0; i < renders[0].size() && firstDifference == renders[0].size(); ++i)
+            if (std::bit_cast<uint32_t>(renders[1][i]) != std::bit_cast<uint32_t>(renders[0][i]))
+                firstDifference = i;
+        EXPECT_EQ(firstDifference, renders[0].size());
     }
 }
 
