@@ -855,6 +855,22 @@ void DattorroCore::AllpassRun(AllpassDelay& ioAp, int32_t inDelay, const float* 
     for (uint32_t start = 0; start < inCount; start += piece)
     {
         const uint32_t count = std::min(piece, inCount - start);
+        if constexpr (std::is_same_v<Access, WrittenLineAccess>)
+        {
+            // Neither the read run nor the write run wraps: the step reads and writes the line
+            // in place. Frame i reads at or ahead of where frames before it wrote.
+            const int32_t writeAt = ioAp.GetWritePosition();
+            int32_t readAt = writeAt - inDelay;
+            readAt += readAt < 0 ? ioAp.GetSize() : 0;
+            const auto end = static_cast<int32_t>(count);
+            if (readAt + end <= ioAp.GetSize() && writeAt + end <= ioAp.GetSize())
+            {
+                PlateAllpassLanes(ioAp.GetData() + readAt, inInput + start,
+                                  ioAp.WritableRun(), outValues + start, count, g);
+                ioAp.CommitWritten(count);
+                continue;
+            }
+        }
         Access::ReadRun(ioAp, inDelay, count, ioScratch);
         PlateAllpassLanes(ioScratch, inInput + start, ioScratch, outValues + start, count, g);
         ioAp.WriteRun(ioScratch, count);
@@ -907,6 +923,14 @@ void DattorroCore::ModulatedAllpassRun(AllpassDelay& ioAp, const float* inOffset
                                  : Access::ReadLinear(ioAp, n, b - static_cast<float>(n));
         }
         float* u = ioInput + start;
+        if (std::is_same_v<Access, WrittenLineAccess> &&
+            ioAp.GetWritePosition() + static_cast<int32_t>(count) <= ioAp.GetSize())
+        {
+            // The reads are gathered: the stored values go straight into the line.
+            PlateAllpassLanes(ioScratch, u, ioAp.WritableRun(), outValues + start, count, g);
+            ioAp.CommitWritten(count);
+            continue;
+        }
         PlateAllpassLanes(ioScratch, u, u, outValues + start, count, g);
         ioAp.WriteRun(u, count);
     }
