@@ -3,6 +3,7 @@
 #include "basictools/log/CLog.h"
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
 #include "processorsdk/tools/dsp/effects/EffectParams.h"
+#include "processorsdk/tools/dsp/effects/PlateLanes.h"
 #include "processorsdk/tools/dsp/effects/SilenceSleep.h"
 #include "processorsdk/tools/dsp/simd/Dispatch.h"
 #include "processorsdk/tools/dsp/simd/Lanes.h"
@@ -696,67 +697,26 @@ float PlatePeakOfRun(float inPeak, const float* inValues, uint32_t inCount)
 }
 
 // The allpass step over lanes from the line's reads: v = u - g d is stored (outStored may be
-// either input), g v + d comes out.
+// either input, or the line itself at or behind the reads), g v + d comes out.
 void PlateAllpassLanes(const float* inReads, const float* inInput, float* outStored,
                        float* outValues, uint32_t inCount, float inGain)
 {
-    const float g = inGain;
-    const uint32_t wide =
-        simd::ChosenIsa() == simd::Isa::eAvx2
-            ? PlateAllpassLanesAvx2(inReads, inInput, outStored, outValues, inCount, inGain)
-            : 0;
-    const float* reads = inReads + wide;
-    const float* input = inInput + wide;
-    float* stored = outStored + wide;
-    float* values = outValues + wide;
-    simd::ForEachLane(inCount - wide,
-                      [=]<typename T>(uint32_t inI)
-                      {
-                          const T d = simd::Load<T>(reads + inI);
-                          const T v = simd::Load<T>(input + inI) - T(g) * d;
-                          simd::Store(stored + inI, v);
-                          simd::Store(values + inI, T(g) * v + d);
-                      });
+    uint32_t i = simd::ChosenIsa() == simd::Isa::eAvx2
+                     ? PlateAllpassLanesAvx2(inReads, inInput, outStored, outValues, inCount, inGain)
+                     : 0;
+    i = platelanes::AllpassSteps<simd::F4>(inReads, inInput, outStored, outValues, i, inCount,
+                                           inGain);
+    platelanes::AllpassSteps<float>(inReads, inInput, outStored, outValues, i, inCount, inGain);
 }
 
-// Seven taps summed from zero in their order, sign times sample, four frames at a time.
+// Seven taps summed from zero in their order, sign times sample.
 void PlateTapSum(const float* const* inRuns, const float* inSigns, float* outSum, uint32_t inCount)
 {
-    const float* r0 = inRuns[0];
-    const float* r1 = inRuns[1];
-    const float* r2 = inRuns[2];
-    const float* r3 = inRuns[3];
-    const float* r4 = inRuns[4];
-    const float* r5 = inRuns[5];
-    const float* r6 = inRuns[6];
-    const __m128 s0 = _mm_set1_ps(inSigns[0]);
-    const __m128 s1 = _mm_set1_ps(inSigns[1]);
-    const __m128 s2 = _mm_set1_ps(inSigns[2]);
-    const __m128 s3 = _mm_set1_ps(inSigns[3]);
-    const __m128 s4 = _mm_set1_ps(inSigns[4]);
-    const __m128 s5 = _mm_set1_ps(inSigns[5]);
-    const __m128 s6 = _mm_set1_ps(inSigns[6]);
     uint32_t i = simd::ChosenIsa() == simd::Isa::eAvx2
                      ? PlateTapSumAvx2(inRuns, inSigns, outSum, inCount)
                      : 0;
-    for (; i + 4 <= inCount; i += 4)
-    {
-        __m128 acc = _mm_add_ps(_mm_setzero_ps(), _mm_mul_ps(s0, _mm_loadu_ps(r0 + i)));
-        acc = _mm_add_ps(acc, _mm_mul_ps(s1, _mm_loadu_ps(r1 + i)));
-        acc = _mm_add_ps(acc, _mm_mul_ps(s2, _mm_loadu_ps(r2 + i)));
-        acc = _mm_add_ps(acc, _mm_mul_ps(s3, _mm_loadu_ps(r3 + i)));
-        acc = _mm_add_ps(acc, _mm_mul_ps(s4, _mm_loadu_ps(r4 + i)));
-        acc = _mm_add_ps(acc, _mm_mul_ps(s5, _mm_loadu_ps(r5 + i)));
-        acc = _mm_add_ps(acc, _mm_mul_ps(s6, _mm_loadu_ps(r6 + i)));
-        _mm_storeu_ps(outSum + i, acc);
-    }
-    for (; i < inCount; ++i)
-    {
-        float acc = 0.0f;
-        for (uint32_t k = 0; k < 7; ++k)
-            acc = acc + inSigns[k] * inRuns[k][i];
-        outSum[i] = acc;
-    }
+    i = platelanes::TapSum<simd::F4>(inRuns, inSigns, outSum, i, inCount);
+    platelanes::TapSum<float>(inRuns, inSigns, outSum, i, inCount);
 }
 
 // The smallest and the largest of the truncated inOffsets[i] + inLength, folded into ioLow and
@@ -805,41 +765,16 @@ void PlateWholeRange(const float* inOffsets, float inLength, uint32_t inCount, i
 }
 
 // Frame i of a piece reads inNewest[i - n] and the sample before it, n the whole part of
-// inOffsets[i] + inLength, and interpolates by the fraction; four frames at a time, the reads
-// gathered lane by lane.
+// inOffsets[i] + inLength, and interpolates by the fraction; the reads gathered lane by lane.
 void PlateInterpolatedReads(const float* inNewest, const float* inOffsets, float inLength,
                             float* outValues, uint32_t inCount)
 {
     uint32_t i = simd::ChosenIsa() == simd::Isa::eAvx2
                      ? PlateInterpolatedReadsAvx2(inNewest, inOffsets, inLength, outValues, inCount)
                      : 0;
-    const __m128 length = _mm_set1_ps(inLength);
-    for (; i + 4 <= inCount; i += 4)
-    {
-        const __m128 b = _mm_add_ps(_mm_loadu_ps(inOffsets + i), length);
-        const __m128i n = _mm_cvttps_epi32(b);
-        const __m128 fraction = _mm_sub_ps(b, _mm_cvtepi32_ps(n));
-        const __m128i frames = _mm_add_epi32(_mm_set1_epi32(static_cast<int32_t>(i)),
-                                             _mm_setr_epi32(0, 1, 2, 3));
-        alignas(16) int32_t at[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(at), _mm_sub_epi32(frames, n));
-        const float* p0 = inNewest + at[0];
-        const float* p1 = inNewest + at[1];
-        const float* p2 = inNewest + at[2];
-        const float* p3 = inNewest + at[3];
-        const __m128 nearer = _mm_setr_ps(p0[0], p1[0], p2[0], p3[0]);
-        const __m128 farther = _mm_setr_ps(p0[-1], p1[-1], p2[-1], p3[-1]);
-        _mm_storeu_ps(outValues + i,
-                      _mm_add_ps(nearer, _mm_mul_ps(_mm_sub_ps(farther, nearer), fraction)));
-    }
-    for (; i < inCount; ++i)
-    {
-        const float b = inOffsets[i] + inLength;
-        const auto n = static_cast<int32_t>(b);
-        const float* at = inNewest + (static_cast<int32_t>(i) - n);
-        const float nearer = at[0];
-        outValues[i] = nearer + (at[-1] - nearer) * (b - static_cast<float>(n));
-    }
+    i = platelanes::InterpolatedReads<simd::F4>(inNewest, inOffsets, inLength, outValues, i,
+                                                inCount);
+    platelanes::InterpolatedReads<float>(inNewest, inOffsets, inLength, outValues, i, inCount);
 }
 } // namespace
 
