@@ -43,6 +43,23 @@ RenderResult RenderCore(DattorroCore& ioCore, float inSampleRate, const std::vec
     return bench.Render(ioCore, {InputChannel::Audio(inInput)}, inOptions);
 }
 
+// Left then right, one vector.
+std::vector<float> BothChannels(const RenderResult& inOut)
+{
+    std::vector<float> both(inOut.Channel(0).begin(), inOut.Channel(0).end());
+    both.insert(both.end(), inOut.Channel(1).begin(), inOut.Channel(1).end());
+    return both;
+}
+
+// The first index at which the two renders' bits differ; the length when none does.
+size_t FirstBitDifference(const std::vector<float>& inA, const std::vector<float>& inB)
+{
+    for (size_t i = 0; i < inA.size() && i < inB.size(); ++i)
+        if (std::bit_cast<uint32_t>(inA[i]) != std::bit_cast<uint32_t>(inB[i]))
+            return i;
+    return inA.size();
+}
+
 TEST(EffectsPlate, ParametersHaveTheirNamesRangesAndDefaults)
 {
     using Expected = tb::ExpectedParam;
@@ -184,21 +201,15 @@ TEST(EffectsPlate, RendersDoNotDependOnTheBlockLength)
             EffectBench bench({.sampleRate = c.sampleRate, .blockSize = block});
             bench.Initialize(core);
             const RenderResult out = bench.Render(core, {InputChannel::Audio(input)});
-            std::vector<float> both(out.Channel(0).begin(), out.Channel(0).end());
-            both.insert(both.end(), out.Channel(1).begin(), out.Channel(1).end());
-            renders.push_back(std::move(both));
+            renders.push_back(BothChannels(out));
         }
         SCOPED_TRACE(::testing::Message() << c.sampleRate << " Hz, size " << c.size);
         ASSERT_GT(tb::Rms(renders[0]), 0.001);
         for (size_t k = 1; k < renders.size(); ++k)
         {
             ASSERT_EQ(renders[k].size(), renders[0].size());
-            size_t firstDifference = renders[0].size();
-            for (size_t i = 0; i < renders[0].size() && firstDifference == renders[0].size(); ++i)
-                if (std::bit_cast<uint32_t>(renders[k][i]) !=
-                    std::bit_cast<uint32_t>(renders[0][i]))
-                    firstDifference = i;
-            EXPECT_EQ(firstDifference, renders[0].size()) << "render " << k;
+            EXPECT_EQ(FirstBitDifference(renders[k], renders[0]), renders[0].size())
+                << "render " << k;
         }
     }
 }
@@ -233,18 +244,12 @@ TEST(EffectsPlate, RendersAreTheSameOnEveryInstructionSet)
             EffectBench bench({.sampleRate = c.sampleRate, .blockSize = c.block});
             bench.Initialize(core);
             const RenderResult out = bench.Render(core, {InputChannel::Audio(input)});
-            std::vector<float> both(out.Channel(0).begin(), out.Channel(0).end());
-            both.insert(both.end(), out.Channel(1).begin(), out.Channel(1).end());
-            renders.push_back(std::move(both));
+            renders.push_back(BothChannels(out));
         }
         SCOPED_TRACE(::testing::Message() << c.sampleRate << " Hz, block " << c.block);
         ASSERT_GT(tb::Rms(renders[0]), 0.001);
         ASSERT_EQ(renders[1].size(), renders[0].size());
-        size_t firstDifference = renders[0].size();
-        for (size_t i = 0; i < renders[0].size() && firstDifference == renders[0].size(); ++i)
-            if (std::bit_cast<uint32_t>(renders[1][i]) != std::bit_cast<uint32_t>(renders[0][i]))
-                firstDifference = i;
-        EXPECT_EQ(firstDifference, renders[0].size());
+        EXPECT_EQ(FirstBitDifference(renders[1], renders[0]), renders[0].size());
     }
 }
 
