@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 namespace Talvesk::dsp
@@ -21,6 +22,139 @@ void Retarget(SmootherInterpLPF& ioSmoother, float inValue)
 {
     if (static_cast<double>(inValue) != ioSmoother.target)
         ioSmoother.SetTarget(inValue);
+}
+
+// The optional one-pole low-pass and high-pass of a voice.
+struct ChorusFilters
+{
+    bool lowPassOn;
+    bool highPassOn;
+    float lowPassB0;
+    float lowPassB1;
+    float lowPassA1;
+    float highPassB0;
+    float highPassB1;
+    float highPassA1;
+
+    template <bool LowPass = true, bool HighPass = true>
+    float Apply(float inY, float& ioLowPass, float& ioHighPass) const
+    {
+        float y = inY;
+        if (LowPass && lowPassOn)
+        {
+            const float out = lowPassB0 * y + ioLowPass;
+            ioLowPass = lowPassB1 * y - lowPassA1 * out;
+            y = out;
+        }
+        if (HighPass && highPassOn)
+        {
+            const float out = highPassB0 * y + ioHighPass;
+            ioHighPass = highPassB1 * y - highPassA1 * out;
+            y = out;
+        }
+        return y;
+    }
+};
+
+// Channel inChannel's input: the right side (or the only one) for channel 1, the mean of the
+// two sides for a mono chorus on a stereo input (into ioScratch), else the left side.
+const float* ChannelInput(uint32_t inChannel, bool inMono, const float* inLeft,
+                          const float* inRight, float* ioScratch, uint32_t inCount)
+{
+    if (inChannel == 1)
+        return inRight != nullptr ? inRight : inLeft;
+    if (!inMono)
+        return inLeft;
+    simd::ForEachLane(inCount,
+                      [&]<typename T>(uint32_t inI)
+                      {
+                          simd::Store(ioScratch + inI, (simd::Load<T>(inLeft + inI) +
+                                                        simd::Load<T>(inRight + inI)) *
+                                                           T(0.5f));
+                      });
+    return ioScratch;
+}
+
+// The allpass read's terms that do not depend on its state, c near + far, for a fully written
+// line whose reads all come from before the piece (sample i reads at least i + 1 back).
+void ChorusGatherReads(const DelayLine& inLine, const float* inWhole, const float* inCoefficient,
+                       float* outReads, uint32_t inCount)
+{
+    const float* data = inLine.GetData();
+    const int32_t size = inLine.GetSize();
+    const int32_t start = inLine.GetWritePosition();
+    for (uint32_t i = 0; i < inCount; ++i)
+    {
+        // Sample i's write position less its delay, folded once.
+        int32_t nearer = start + static_cast<int32_t>(i) - static_cast<int32_t>(inWhole[i]);
+        nearer += nearer < 0 ? size : 0;
+        int32_t farther = nearer - 1;
+        farther += farther < 0 ? size : 0;
+        outReads[i] = inCoefficient[i] * data[nearer] + data[farther];
+    }
+}
+
+// The same at one delay for the whole piece: the samples read are two runs of the line, taken
+// in place unless they wrap (then into ioNear and ioFar, inCount values each).
+void ChorusRunReads(const DelayLine& inLine, int32_t inDelay, const float* inCoefficient,
+                    float* outReads, uint32_t inCount, float* ioNear, float* ioFar)
+{
+    int32_t nearer = inLine.GetWritePosition() - inDelay;
+    nearer += nearer < 0 ? inLine.GetSize() : 0;
+    const float* near = inLine.GetData() + nearer;
+    const float* far = near - 1;
+    if (nearer < 1 || nearer + static_cast<int32_t>(inCount) > inLine.GetSize())
+    {
+        inLine.ReadWrittenRun(inDelay, inCount, ioNear);
+        inLine.ReadWrittenRun(inDelay + 1, inCount, ioFar);
+        near = ioNear;
+        far = ioFar;
+    }
+    simd::ForEachLane(inCount,
+                      [&]<typename T>(uint32_t inI)
+                      {
+                          simd::Store(outReads + inI, simd::Load<T>(inCoefficient + inI) *
+                                                              simd::Load<T>(near + inI) +
+                                                          simd::Load<T>(far + inI));
+                      });
+}
+
+// The allpass state and the filters sample by sample over the gathered reads.
+template <bool LowPass, bool HighPass>
+void ChorusRecursionOf(const ChorusFilters& inFilters, const float* inReads,
+                       const float* inCoefficient, float* outValues, uint32_t inCount,
+                       float& ioAllpass, float& ioLowPass, float& ioHighPass)
+{
+    float allpass = ioAllpass;
+    float lowPass = ioLowPass;
+    float highPass = ioHighPass;
+    for (uint32_t i = 0; i < inCount; ++i)
+    {
+        const float y = inReads[i] - inCoefficient[i] * allpass;
+        allpass = y;
+        outValues[i] = inFilters.Apply<LowPass, HighPass>(y, lowPass, highPass);
+    }
+    ioAllpass = allpass;
+    ioLowPass = lowPass;
+    ioHighPass = highPass;
+}
+
+void ChorusRecursion(const ChorusFilters& inFilters, const float* inReads,
+                     const float* inCoefficient, float* outValues, uint32_t inCount,
+                     float& ioAllpass, float& ioLowPass, float& ioHighPass)
+{
+    if (inFilters.lowPassOn && inFilters.highPassOn)
+        ChorusRecursionOf<true, true>(inFilters, inReads, inCoefficient, outValues, inCount,
+                                      ioAllpass, ioLowPass, ioHighPass);
+    else if (inFilters.lowPassOn)
+        ChorusRecursionOf<true, false>(inFilters, inReads, inCoefficient, outValues, inCount,
+                                       ioAllpass, ioLowPass, ioHighPass);
+    else if (inFilters.highPassOn)
+        ChorusRecursionOf<false, true>(inFilters, inReads, inCoefficient, outValues, inCount,
+                                       ioAllpass, ioLowPass, ioHighPass);
+    else
+        ChorusRecursionOf<false, false>(inFilters, inReads, inCoefficient, outValues, inCount,
+                                        ioAllpass, ioLowPass, ioHighPass);
 }
 } // namespace
 
@@ -425,7 +559,11 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
         else
         {
             mVoiceSmoothersA[v].ProcessSweep(left, n);
-            mVoiceSmoothersB[v].ProcessSweep(right, n);
+            // A mono chorus reads only the left sweeps.
+            if (mChannelCount == 2)
+                mVoiceSmoothersB[v].ProcessSweep(right, n);
+            else
+                mVoiceSmoothersB[v].Advance(right, n);
         }
     }
 
@@ -458,41 +596,47 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
     // voices are summed in the same order as sample by sample. Outputs are written at the end,
     // since they may be the input buffers.
     const bool mono = channels == 1 && hasRight;
-    const auto channelInput =
-        [&](uint32_t inChannel, const float* inL, const float* inR, uint32_t inI)
-    {
-        const float l = inL[inI];
-        const float r = hasRight ? inR[inI] : l;
-        if (inChannel == 1)
-            return r;
-        return mono ? (l + r) * 0.5f : l;
-    };
     // Depth stays below the centre delay.
-    for (uint32_t i = 0; i < n; ++i)
-        if (centre[i] <= depth[i])
-            depth[i] = centre[i] - 1.0f;
+    simd::ForEachLane(n,
+                      [&]<typename T>(uint32_t inI)
+                      {
+                          const T c = simd::Load<T>(centre + inI);
+                          const T d = simd::Load<T>(depth + inI);
+                          simd::Store(depth + inI, simd::Select(c <= d, c - T(1.0f), d));
+                      });
     float* sums[2] = {mBuffers[kSum0], mBuffers[kSum1]};
     float* position = mBuffers[kPosition];
     float* whole = mBuffers[kWhole];
     float* coefficient = mBuffers[kCoefficient];
+    float* reads = mBuffers[kReads];
+    float* voiceOut = mBuffers[kVoiceOut];
     // Locals, since the stores below could otherwise alias them.
-    const bool lowPassOn = mLowPassOn;
-    const bool highPassOn = mHighPassOn;
-    const float lowPassB0 = mLowPassB0;
-    const float lowPassB1 = mLowPassB1;
-    const float lowPassA1 = mLowPassA1;
-    const float highPassB0 = mHighPassB0;
-    const float highPassB1 = mHighPassB1;
-    const float highPassA1 = mHighPassA1;
+    const ChorusFilters filters{mLowPassOn, mHighPassOn, mLowPassB0, mLowPassB1, mLowPassA1,
+                                mHighPassB0, mHighPassB1, mHighPassA1};
     for (uint32_t c = 0; c < channels; ++c)
     {
         float* sum = sums[c];
         simd::FillLanes(sum, n, 0.0f);
+        // The channel's input and dry input, once for all its voices.
+        const float* x = ChannelInput(c, mono, inLeft, inRight, mBuffers[kChannelInput], n);
+        const float* d = dryLeft == inLeft && dryRight == inRight
+                             ? x
+                             : ChannelInput(c, mono, dryLeft, dryRight, mBuffers[kChannelDry], n);
         for (uint32_t v = 0; v < voices; ++v)
         {
             const uint32_t k = 3 * c + v;
             const float* sweep = c == 0 ? mBuffers[kLfoLeft0 + v] : mBuffers[kLfoRight0 + v];
             const auto offset = static_cast<float>(mVoiceOffsets[v]);
+            DelayLine& line = mLines[k];
+            const auto lineSize = static_cast<float>(line.GetSize());
+            // Whether every read of the block lies in the fully written line: delays from 1 on
+            // (no pass-through) with both samples inside it. The shortest delay then bounds
+            // pieces whose reads all come from before the piece.
+            bool blockReads = line.IsFullyWritten();
+            simd::F4 shortestLanes(lineSize);
+            float shortest = lineSize;
+            simd::F4 longestLanes(0.0f);
+            float longest = 0.0f;
             // Positions from 1 on truncate to their floor; below 1 the voice passes its input.
             simd::ForEachLane(n,
                               [&]<typename T>(uint32_t inI)
@@ -508,48 +652,96 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
                                   simd::Store(position + inI, limited);
                                   simd::Store(whole + inI, w);
                                   simd::Store(coefficient + inI, (T(1.0f) - f) / (T(1.0f) + f));
+                                  blockReads =
+                                      blockReads &&
+                                      simd::AllLanes(simd::And(limited >= T(1.0f), w < T(lineSize)));
+                                  if constexpr (std::is_same_v<T, float>)
+                                  {
+                                      shortest = simd::Min(shortest, w);
+                                      longest = simd::Max(longest, w);
+                                  }
+                                  else
+                                  {
+                                      shortestLanes = simd::Min(shortestLanes, w);
+                                      longestLanes = simd::Max(longestLanes, w);
+                                  }
                               });
-            DelayLine& line = mLines[k];
+            shortest = simd::Min(shortest, -simd::HorizontalMax(-shortestLanes));
+            longest = simd::Max(longest, simd::HorizontalMax(longestLanes));
             float lowPassState = mLowPassStates[k];
             float highPassState = mHighPassStates[k];
-            // A fully written line whose reads all stay inside it needs neither the fill check
-            // nor the general fold (writes only shrink the unwritten region).
-            int32_t farthest = 0;
-            for (uint32_t i = 0; i < n; ++i)
-                if (position[i] >= 1.0f)
-                    farthest = std::max(farthest, static_cast<int32_t>(whole[i]));
-            const bool written = line.IsFullyWritten() && farthest < line.GetSize();
-            for (uint32_t i = 0; i < n; ++i)
+            if (blockReads && !silent)
             {
-                const float x = channelInput(c, inLeft, inRight, i);
-                const float d = channelInput(c, dryLeft, dryRight, i);
-                float y = x;
-                if (position[i] >= 1.0f) // false for NaN too
+                // Piece by piece, no longer than the shortest delay: the reads first, the
+                // allpass and the filters sample by sample, then the mix and the line's input
+                // over lanes, the same operations as the loop below.
+                const auto piece = static_cast<uint32_t>(shortest);
+                float allpassState = line.GetAllpassState();
+                for (uint32_t start = 0; start < n; start += piece)
                 {
-                    const auto delay = static_cast<int32_t>(whole[i]);
-                    y = written ? line.ReadAllpassWrittenWith(delay, coefficient[i])
-                                : line.ReadAllpassWith(delay, coefficient[i]);
+                    const uint32_t count = std::min(piece, n - start);
+                    float* pieceReads = reads + start;
+                    float* pieceOut = voiceOut + start;
+                    float* pieceSum = sum + start;
+                    const float* pieceX = x + start;
+                    const float* pieceD = d + start;
+                    const float* pieceDry = dry + start;
+                    const float* pieceWet = wet + start;
+                    const float* pieceFeedback = feedback + start;
+                    if (shortest == longest)
+                        ChorusRunReads(line, static_cast<int32_t>(shortest), coefficient + start,
+                                       pieceReads, count, pieceOut, position + start);
+                    else
+                        ChorusGatherReads(line, whole + start, coefficient + start, pieceReads,
+                                          count);
+                    ChorusRecursion(filters, pieceReads, coefficient + start, pieceOut, count,
+                                    allpassState, lowPassState, highPassState);
+                    simd::ForEachLane(
+                        count,
+                        [&]<typename T>(uint32_t inI)
+                        {
+                            const T y = simd::Load<T>(pieceOut + inI);
+                            simd::Store(pieceSum + inI,
+                                        simd::Load<T>(pieceSum + inI) +
+                                            (simd::Load<T>(pieceD + inI) *
+                                                 simd::Load<T>(pieceDry + inI) * T(invVoices) +
+                                             simd::Load<T>(pieceWet + inI) * T(wetNorm) * y));
+                            simd::Store(pieceReads + inI,
+                                        simd::Load<T>(pieceX + inI) -
+                                            y * simd::Load<T>(pieceFeedback + inI));
+                        });
+                    line.WriteRun(pieceReads, count);
                 }
-                if (lowPassOn)
+                line.SetAllpassState(allpassState);
+            }
+            else
+            {
+                // A fully written line whose reads all stay inside it needs neither the fill
+                // check nor the general fold (writes only shrink the unwritten region).
+                int32_t farthest = 0;
+                for (uint32_t i = 0; i < n; ++i)
+                    if (position[i] >= 1.0f)
+                        farthest = std::max(farthest, static_cast<int32_t>(whole[i]));
+                const bool written = line.IsFullyWritten() && farthest < line.GetSize();
+                for (uint32_t i = 0; i < n; ++i)
                 {
-                    const float out = lowPassB0 * y + lowPassState;
-                    lowPassState = lowPassB1 * y - lowPassA1 * out;
-                    y = out;
+                    float y = x[i];
+                    if (position[i] >= 1.0f) // false for NaN too
+                    {
+                        const auto delay = static_cast<int32_t>(whole[i]);
+                        y = written ? line.ReadAllpassWrittenWith(delay, coefficient[i])
+                                    : line.ReadAllpassWith(delay, coefficient[i]);
+                    }
+                    y = filters.Apply(y, lowPassState, highPassState);
+                    sum[i] += d[i] * dry[i] * invVoices + wet[i] * wetNorm * y;
+                    if (written)
+                        line.WriteWritten(x[i] - y * feedback[i]);
+                    else
+                        line.Write(x[i] - y * feedback[i]);
+                    if (silent)
+                        peak = PeakOf(PeakOf(PeakOf(peak, y), lowPassState),
+                                      PeakOf(highPassState, line.GetAllpassState()));
                 }
-                if (highPassOn)
-                {
-                    const float out = highPassB0 * y + highPassState;
-                    highPassState = highPassB1 * y - highPassA1 * out;
-                    y = out;
-                }
-                sum[i] += d * dry[i] * invVoices + wet[i] * wetNorm * y;
-                if (written)
-                    line.WriteWritten(x - y * feedback[i]);
-                else
-                    line.Write(x - y * feedback[i]);
-                if (silent)
-                    peak = PeakOf(PeakOf(PeakOf(peak, y), lowPassState),
-                                  PeakOf(highPassState, line.GetAllpassState()));
             }
             mLowPassStates[k] = lowPassState;
             mHighPassStates[k] = highPassState;

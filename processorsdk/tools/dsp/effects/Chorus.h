@@ -104,6 +104,10 @@ private:
         kCoefficient, // the allpass coefficient of its fraction
         kSum0,        // the voices summed, per output channel
         kSum1,
+        kReads,        // a voice's allpass input from its line, then the line's input
+        kVoiceOut,     // a voice's output
+        kChannelInput, // a channel's input where it is a mix of the two sides
+        kChannelDry,   // and its dry input
         kNumBuffers
     };
 

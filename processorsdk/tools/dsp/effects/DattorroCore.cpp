@@ -3,8 +3,12 @@
 #include "basictools/log/CLog.h"
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
 #include "processorsdk/tools/dsp/effects/EffectParams.h"
+#include "processorsdk/tools/dsp/effects/PlateLanes.h"
 #include "processorsdk/tools/dsp/effects/SilenceSleep.h"
+#include "processorsdk/tools/dsp/simd/Dispatch.h"
 #include "processorsdk/tools/dsp/simd/Lanes.h"
+
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +47,21 @@ constexpr uint32_t kLineD3 = 2;
 constexpr uint32_t kLineD4 = 3;
 constexpr uint32_t kLineAP6 = 4 + 5;
 constexpr uint32_t kLineAP8 = 4 + 7;
+
+// A pure delay over inCount frames: outReads the samples read before each write of inValues,
+// in pieces no longer than the delay.
+template <typename Access>
+void PlateDelayRun(DelayLine& ioLine, int32_t inDelay, const float* inValues, float* outReads,
+              uint32_t inCount)
+{
+    const auto piece = static_cast<uint32_t>(inDelay);
+    for (uint32_t start = 0; start < inCount; start += piece)
+    {
+        const uint32_t count = std::min(piece, inCount - start);
+        Access::ReadRun(ioLine, inDelay, count, outReads + start);
+        ioLine.WriteRun(inValues + start, count);
+    }
+}
 } // namespace
 
 const std::array<DattorroCore::TapSpec, DattorroCore::kNumTaps> DattorroCore::kTaps{{
@@ -373,12 +392,18 @@ void DattorroCore::FillModulatorOffsets(const ModulatorStart& inStart, uint32_t 
     }
     SinBlock(mPhase1Buffer + inFirst, mOffset1 + inFirst, inCount - inFirst);
     SinBlock(mPhase2Buffer + inFirst, mOffset2 + inFirst, inCount - inFirst);
-    for (uint32_t i = inFirst; i < inCount; ++i)
-    {
-        const float amplitude = mExcursionSettled ? mExcursionAmplitude : mExcursionBuffer[i];
-        mOffset1[i] = amplitude * mOffset1[i];
-        mOffset2[i] = amplitude * mOffset2[i];
-    }
+    float* offset1 = mOffset1 + inFirst;
+    float* offset2 = mOffset2 + inFirst;
+    const float settled = mExcursionAmplitude;
+    const float* amplitudes = mExcursionSettled ? nullptr : mExcursionBuffer + inFirst;
+    simd::ForEachLane(inCount - inFirst,
+                      [&]<typename T>(uint32_t inI)
+                      {
+                          const T amplitude =
+                              amplitudes != nullptr ? simd::Load<T>(amplitudes + inI) : T(settled);
+                          simd::Store(offset1 + inI, amplitude * simd::Load<T>(offset1 + inI));
+                          simd::Store(offset2 + inI, amplitude * simd::Load<T>(offset2 + inI));
+                      });
 }
 
 bool DattorroCore::SkipAsleepBlock(const ModuleProcessContext& inContext)
@@ -481,11 +506,24 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
     }
     else
     {
+        // One delay for the block: the reads are runs of the line (or the input itself).
         const auto m = static_cast<int32_t>(mPredelayBuffer[n - 1]);
-        for (uint32_t i = 0; i < n; ++i)
+        if (m < 1)
         {
-            mPredelayedInput[i] = m < 1 ? source[i] : mPredelay.Read(m);
-            mPredelay.Write(source[i]);
+            std::memcpy(mPredelayedInput, source, sizeof(float) * n);
+            mPredelay.WriteRun(source, n);
+        }
+        else if (m <= mPredelay.GetSize())
+        {
+            PlateDelayRun<CheckedLineAccess>(mPredelay, m, source, mPredelayedInput, n);
+        }
+        else
+        {
+            for (uint32_t i = 0; i < n; ++i)
+            {
+                mPredelayedInput[i] = mPredelay.Read(m);
+                mPredelay.Write(source[i]);
+            }
         }
     }
 
@@ -659,34 +697,84 @@ float PlatePeakOfRun(float inPeak, const float* inValues, uint32_t inCount)
 }
 
 // The allpass step over lanes from the line's reads: v = u - g d is stored (outStored may be
-// either input), g v + d comes out.
+// either input, or the line itself at or behind the reads), g v + d comes out.
 void PlateAllpassLanes(const float* inReads, const float* inInput, float* outStored,
                        float* outValues, uint32_t inCount, float inGain)
 {
-    const float g = inGain;
-    simd::ForEachLane(inCount,
-                      [=]<typename T>(uint32_t inI)
-                      {
-                          const T d = simd::Load<T>(inReads + inI);
-                          const T v = simd::Load<T>(inInput + inI) - T(g) * d;
-                          simd::Store(outStored + inI, v);
-                          simd::Store(outValues + inI, T(g) * v + d);
-                      });
+    uint32_t i = simd::ChosenIsa() == simd::Isa::eAvx2
+                     ? PlateAllpassLanesAvx2(inReads, inInput, outStored, outValues, inCount, inGain)
+                     : 0;
+    i = platelanes::AllpassSteps<simd::F4>(inReads, inInput, outStored, outValues, i, inCount,
+                                           inGain);
+    platelanes::AllpassSteps<float>(inReads, inInput, outStored, outValues, i, inCount, inGain);
 }
 
-// A pure delay over inCount frames: outReads the samples read before each write of inValues,
-// in pieces no longer than the delay.
-template <typename Access>
-void PlateDelayRun(DelayLine& ioLine, int32_t inDelay, const float* inValues, float* outReads,
-              uint32_t inCount)
+// Seven taps summed from zero in their order, sign times sample.
+void PlateTapSum(const float* const* inRuns, const float* inSigns, float* outSum, uint32_t inCount)
 {
-    const auto piece = static_cast<uint32_t>(inDelay);
-    for (uint32_t start = 0; start < inCount; start += piece)
+    uint32_t i = simd::ChosenIsa() == simd::Isa::eAvx2
+                     ? PlateTapSumAvx2(inRuns, inSigns, outSum, inCount)
+                     : 0;
+    i = platelanes::TapSum<simd::F4>(inRuns, inSigns, outSum, i, inCount);
+    platelanes::TapSum<float>(inRuns, inSigns, outSum, i, inCount);
+}
+
+// The smallest and the largest of the truncated inOffsets[i] + inLength, folded into ioLow and
+// ioHigh, four at a time (the scalar conversion's results).
+void PlateWholeRange(const float* inOffsets, float inLength, uint32_t inCount, int32_t& ioLow,
+                     int32_t& ioHigh)
+{
+    uint32_t i = 0;
+    if (inCount >= 4)
     {
-        const uint32_t count = std::min(piece, inCount - start);
-        Access::ReadRun(ioLine, inDelay, count, outReads + start);
-        ioLine.WriteRun(inValues + start, count);
+        // The integers as floats: exact up to 2^24, beyond which the lanes' answer is not
+        // taken and the scalar loop runs from the start.
+        __m128 low = _mm_set1_ps(16777216.0f);
+        __m128 high = _mm_set1_ps(-16777216.0f);
+        const __m128 length = _mm_set1_ps(inLength);
+        for (; i + 4 <= inCount; i += 4)
+        {
+            const __m128 n = _mm_cvtepi32_ps(
+                _mm_cvttps_epi32(_mm_add_ps(_mm_loadu_ps(inOffsets + i), length)));
+            low = _mm_min_ps(low, n);
+            high = _mm_max_ps(high, n);
+        }
+        alignas(16) float lows[4];
+        alignas(16) float highs[4];
+        _mm_store_ps(lows, low);
+        _mm_store_ps(highs, high);
+        const float lowest = std::min(std::min(lows[0], lows[1]), std::min(lows[2], lows[3]));
+        const float highest =
+            std::max(std::max(highs[0], highs[1]), std::max(highs[2], highs[3]));
+        if (lowest > -16777216.0f && highest < 16777216.0f)
+        {
+            ioLow = std::min(ioLow, static_cast<int32_t>(lowest));
+            ioHigh = std::max(ioHigh, static_cast<int32_t>(highest));
+        }
+        else
+        {
+            i = 0;
+        }
     }
+    for (; i < inCount; ++i)
+    {
+        const auto n = static_cast<int32_t>(inOffsets[i] + inLength);
+        ioLow = std::min(ioLow, n);
+        ioHigh = std::max(ioHigh, n);
+    }
+}
+
+// Frame i of a piece reads inNewest[i - n] and the sample before it, n the whole part of
+// inOffsets[i] + inLength, and interpolates by the fraction; the reads gathered lane by lane.
+void PlateInterpolatedReads(const float* inNewest, const float* inOffsets, float inLength,
+                            float* outValues, uint32_t inCount)
+{
+    uint32_t i = simd::ChosenIsa() == simd::Isa::eAvx2
+                     ? PlateInterpolatedReadsAvx2(inNewest, inOffsets, inLength, outValues, inCount)
+                     : 0;
+    i = platelanes::InterpolatedReads<simd::F4>(inNewest, inOffsets, inLength, outValues, i,
+                                                inCount);
+    platelanes::InterpolatedReads<float>(inNewest, inOffsets, inLength, outValues, i, inCount);
 }
 } // namespace
 
@@ -702,6 +790,22 @@ void DattorroCore::AllpassRun(AllpassDelay& ioAp, int32_t inDelay, const float* 
     for (uint32_t start = 0; start < inCount; start += piece)
     {
         const uint32_t count = std::min(piece, inCount - start);
+        if constexpr (std::is_same_v<Access, WrittenLineAccess>)
+        {
+            // Neither the read run nor the write run wraps: the step reads and writes the line
+            // in place. Frame i reads at or ahead of where frames before it wrote.
+            const int32_t writeAt = ioAp.GetWritePosition();
+            int32_t readAt = writeAt - inDelay;
+            readAt += readAt < 0 ? ioAp.GetSize() : 0;
+            const auto end = static_cast<int32_t>(count);
+            if (readAt + end <= ioAp.GetSize() && writeAt + end <= ioAp.GetSize())
+            {
+                PlateAllpassLanes(ioAp.GetData() + readAt, inInput + start,
+                                  ioAp.WritableRun(), outValues + start, count, g);
+                ioAp.CommitWritten(count);
+                continue;
+            }
+        }
         Access::ReadRun(ioAp, inDelay, count, ioScratch);
         PlateAllpassLanes(ioScratch, inInput + start, ioScratch, outValues + start, count, g);
         ioAp.WriteRun(ioScratch, count);
@@ -718,12 +822,7 @@ void DattorroCore::ModulatedAllpassRun(AllpassDelay& ioAp, const float* inOffset
     // The shortest delay read in the piece (a whole part below 1 reads delay 1).
     int32_t shortest = std::numeric_limits<int32_t>::max();
     int32_t longest = 0;
-    for (uint32_t i = 0; i < inCount; ++i)
-    {
-        const auto n = static_cast<int32_t>(inOffsets[i] + length);
-        shortest = std::min(shortest, n);
-        longest = std::max(longest, n);
-    }
+    PlateWholeRange(inOffsets, length, inCount, shortest, longest);
     const auto piece = static_cast<uint32_t>(std::max(shortest, 1));
     for (uint32_t start = 0; start < inCount; start += piece)
     {
@@ -737,15 +836,8 @@ void DattorroCore::ModulatedAllpassRun(AllpassDelay& ioAp, const float* inOffset
         if (std::is_same_v<Access, WrittenLineAccess> && shortest >= 1 &&
             ioAp.GetWritePosition() - longest - 1 >= 0 && newest - shortest < ioAp.GetSize())
         {
-            const float* data = ioAp.GetData() + ioAp.GetWritePosition();
-            for (uint32_t i = 0; i < count; ++i)
-            {
-                const float b = offsets[i] + length;
-                const auto n = static_cast<int32_t>(b);
-                const float* at = data + (static_cast<int32_t>(i) - n);
-                const float nearer = at[0];
-                ioScratch[i] = nearer + (at[-1] - nearer) * (b - static_cast<float>(n));
-            }
+            PlateInterpolatedReads(ioAp.GetData() + ioAp.GetWritePosition(), offsets, length,
+                                   ioScratch, count);
         }
         else if (shortest >= 1)
         {
@@ -766,6 +858,14 @@ void DattorroCore::ModulatedAllpassRun(AllpassDelay& ioAp, const float* inOffset
                                  : Access::ReadLinear(ioAp, n, b - static_cast<float>(n));
         }
         float* u = ioInput + start;
+        if (std::is_same_v<Access, WrittenLineAccess> &&
+            ioAp.GetWritePosition() + static_cast<int32_t>(count) <= ioAp.GetSize())
+        {
+            // The reads are gathered: the stored values go straight into the line.
+            PlateAllpassLanes(ioScratch, u, ioAp.WritableRun(), outValues + start, count, g);
+            ioAp.CommitWritten(count);
+            continue;
+        }
         PlateAllpassLanes(ioScratch, u, u, outValues + start, count, g);
         ioAp.WriteRun(u, count);
     }
@@ -883,14 +983,7 @@ float DattorroCore::RunTankStages(uint32_t inFrom, uint32_t inCount, float inDam
         float* sum = sums[side];
         const float* const* r = runs.data() + 7 * side;
         const float* sign = tapSigns.data() + 7 * side;
-        simd::ForEachLane(frames,
-                          [&]<typename T>(uint32_t inI)
-                          {
-                              T acc = T(0.0f);
-                              for (uint32_t k = 0; k < 7; ++k)
-                                  acc = acc + T(sign[k]) * simd::Load<T>(r[k] + inI);
-                              simd::Store(sum + inI, acc);
-                          });
+        PlateTapSum(r, sign, sum, frames);
     }
     if (inTracking)
     {

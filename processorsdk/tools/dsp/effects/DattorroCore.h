@@ -63,6 +63,19 @@ struct WrittenLineAccess
     }
 };
 
+// The plate's wide kernels (AVX2 only, ask Dispatch.h first): each does the frames from 0 in
+// steps of eight, as far as whole registers go, and answers how many.
+// Frame i reads inNewest[i - n] and the sample before it, n the whole part of inOffsets[i] +
+// inLength, and interpolates linearly by the fraction.
+uint32_t PlateInterpolatedReadsAvx2(const float* inNewest, const float* inOffsets, float inLength,
+                                    float* outValues, uint32_t inCount);
+// Seven taps summed from zero in their order, sign times sample.
+uint32_t PlateTapSumAvx2(const float* const* inRuns, const float* inSigns, float* outSum,
+                         uint32_t inCount);
+// The allpass step from the line's reads: v = u - g d is stored, g v + d comes out.
+uint32_t PlateAllpassLanesAvx2(const float* inReads, const float* inInput, float* outStored,
+                               float* outValues, uint32_t inCount, float inGain);
+
 // Allpass on its own delay line: v = u - g d is stored, g v + d comes out, d being the line read
 // at the allpass length plus an offset (interpolated when the sum is fractional).
 class AllpassDelay : public DelayLineBase<float>

@@ -7,6 +7,7 @@
 #include "processorsdk/tools/dsp/tables/RateTables.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace Talvesk::dsp
@@ -190,6 +191,7 @@ void Delay::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     AllocateBlockBuffers<9>(inBlockSize, mBufferStorage, slices);
     mWetGain = slices[0];
     mDryGain = slices[1];
+    mGainFill = {};
     mDelayBuffer = slices[2];
     mWidthBuffer = slices[3];
     mPingPongBuffer = slices[4];
@@ -396,23 +398,39 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
 
     // 7. Wet and dry gains.
     mWetSmoother.SetTarget(2.0f * Modulated(kWet, ioContext, 2));
-    if (skip)
-        mWetSmoother.Advance(mWetGain, n);
-    else
-        mWetSmoother.ProcessBlock(mWetGain, n);
-    if (!skip)
+    // std::min(std::max(x, 0), 1): each limit only when strictly past it.
+    const auto limit = []<typename T>(T inX)
     {
-        // std::min(std::max(x, 0), 1) lane by lane: each limit only when strictly past it.
+        const T low = simd::Select(inX < T(0.0f), T(0.0f), inX);
+        return simd::Select(T(1.0f) < low, T(1.0f), low);
+    };
+    if (skip)
+    {
+        mWetSmoother.Advance(mWetGain, n);
+        mGainFill = {};
+    }
+    else if (mWetSmoother.current == mWetSmoother.target)
+    {
+        // A settled smoother fills its block with its target: the limited gains are one value
+        // each, filled again only when they change. Advance keeps the smoother's bookkeeping.
+        const auto s = static_cast<float>(mWetSmoother.target);
+        mWetSmoother.Advance(mWetGain, n);
+        if (!mGainFill.Holds(s, n))
+        {
+            simd::FillLanes(mDryGain, n, limit(2.0f - s));
+            simd::FillLanes(mWetGain, n, limit(s));
+            mGainFill = {std::bit_cast<uint32_t>(s), n};
+        }
+    }
+    else
+    {
+        mWetSmoother.ProcessBlock(mWetGain, n);
+        mGainFill = {};
         float* wetGain = mWetGain;
         float* dryGain = mDryGain;
         simd::ForEachLane(n,
                           [=]<typename T>(uint32_t inI)
                           {
-                              const auto limit = [](T inX)
-                              {
-                                  const T low = simd::Select(inX < T(0.0f), T(0.0f), inX);
-                                  return simd::Select(T(1.0f) < low, T(1.0f), low);
-                              };
                               const T s = simd::Load<T>(wetGain + inI);
                               simd::Store(dryGain + inI, limit(T(2.0f) - s));
                               simd::Store(wetGain + inI, limit(s));
@@ -458,10 +476,19 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
         const auto dn = static_cast<int32_t>(d);
         const float dR = (1.0f + mWidthBuffer[0]) * d;
         const auto nR = static_cast<int32_t>(dR);
-        // No early exit, so the loop vectorises.
+        // Over lanes without an early exit. Frame 0 compares with itself: it matters only for
+        // a NaN, which fails the delay checks below anyway.
         bool steady = true;
-        for (uint32_t i = 1; i < n; ++i)
-            steady &= (mDelayBuffer[i] == d) & (mWidthBuffer[i] == mWidthBuffer[0]);
+        const float* delays = mDelayBuffer;
+        const float* widths = mWidthBuffer;
+        const float width = mWidthBuffer[0];
+        simd::ForEachLane(n,
+                          [&]<typename T>(uint32_t inI)
+                          {
+                              steady = steady && simd::AllLanes(simd::And(
+                                                     simd::Load<T>(delays + inI) == T(d),
+                                                     simd::Load<T>(widths + inI) == T(width)));
+                          });
         const auto count = static_cast<int32_t>(n);
         if (steady && dn >= count && nR >= count && dn <= mLeft.GetSize() && nR <= mRight.GetSize())
         {

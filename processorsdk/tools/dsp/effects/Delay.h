@@ -160,6 +160,8 @@ private:
     AlignedFloatVector mBufferStorage;
     float* mWetGain = nullptr;
     float* mDryGain = nullptr;
+    // The settled wet value whose limited gains the two blocks above hold.
+    SettledFill mGainFill;
     float* mDelayBuffer = nullptr;
     float* mWidthBuffer = nullptr;
     float* mPingPongBuffer = nullptr;

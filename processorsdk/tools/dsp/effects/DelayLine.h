@@ -128,6 +128,16 @@ public:
         mWritePosition = next < mSize ? next : 0;
     }
 
+    // For a fully written line: the storage from the write position on, for an owner that
+    // writes the next samples in place (up to the end of the storage), then commits them.
+    T* WritableRun() { return mData + mWritePosition; }
+    // The state inCount calls of WriteWritten leave, the samples being in place already.
+    void CommitWritten(uint32_t inCount)
+    {
+        const int32_t next = mWritePosition + static_cast<int32_t>(inCount);
+        mWritePosition = next < mSize ? next : next - mSize;
+    }
+
     // ReadRun for a fully written line and inCount <= inDelay <= size, as up to two copies.
     void ReadWrittenRun(int32_t inDelay, uint32_t inCount, T* outValues) const
     {

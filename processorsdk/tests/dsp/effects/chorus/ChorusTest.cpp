@@ -231,23 +231,39 @@ TEST(EffectsChorus, FeedbackPolaritySetsTheSignOfTheEchoes)
     struct Case
     {
         float polarity;
-        float sign; // of each further echo relative to the one before
+        float sign;     // of each further echo relative to the one before
+        float delayMs;  // 5 ms: 240 samples, longer than a block; 0.625 ms: 30, shorter
     };
-    for (const Case c : {Case{0.0f, -1.0f}, Case{1.0f, 1.0f}})
+    for (const Case c : {Case{0.0f, -1.0f, 5.0f}, Case{1.0f, 1.0f, 5.0f},
+                         Case{0.0f, -1.0f, 0.625f}, Case{1.0f, 1.0f, 0.625f}})
     {
-        EffectBench bench({.sampleRate = 48000.0f});
-        Chorus chorus;
-        MakePureDelay(chorus, 5.0f);
-        chorus.SetParamValue(Chorus::kFeedback, 0.9f);
-        chorus.SetParamNormalized(Chorus::kFBPolarity, c.polarity);
-        bench.Initialize(chorus);
-        const RenderResult out = bench.Render(chorus, {InputChannel::Audio(tb::Impulse(2400, 0))});
-        const auto y = out.Channel(0);
-        EXPECT_NEAR(y[240], 1.0f, 1e-4);
-        EXPECT_NEAR(y[480], c.sign * 0.9f, 1e-3) << c.polarity;
-        EXPECT_NEAR(y[720], 0.81f, 1e-3) << c.polarity;
-        EXPECT_NEAR(y[960], c.sign * 0.729f, 1e-3) << c.polarity;
-        EXPECT_EQ(chorus.GetFeedbackSign(), c.polarity > 0.5f ? -1.0f : 1.0f);
+        // From the start (the lines still filling) and after they are full, inside a block.
+        for (const size_t at : {size_t{0}, size_t{2100}})
+        {
+            EffectBench bench({.sampleRate = 48000.0f});
+            Chorus chorus;
+            MakePureDelay(chorus, c.delayMs);
+            chorus.SetParamValue(Chorus::kFeedback, 0.9f);
+            chorus.SetParamNormalized(Chorus::kFBPolarity, c.polarity);
+            bench.Initialize(chorus);
+            const auto d = static_cast<size_t>(std::lround(c.delayMs * 48.0f));
+            const RenderResult out =
+                bench.Render(chorus, {InputChannel::Audio(tb::Impulse(at + 12 * d, at))});
+            const auto y = out.Channel(0);
+            EXPECT_NEAR(y[at + d], 1.0f, 1e-4) << c.delayMs << " " << at;
+            EXPECT_NEAR(y[at + 2 * d], c.sign * 0.9f, 1e-3) << c.polarity << " " << at;
+            EXPECT_NEAR(y[at + 3 * d], 0.81f, 1e-3) << c.polarity << " " << at;
+            EXPECT_NEAR(y[at + 4 * d], c.sign * 0.729f, 1e-3) << c.polarity << " " << at;
+            // Nothing between the echoes.
+            for (size_t i = at + d + 1; i < at + 4 * d; ++i)
+            {
+                if ((i - at) % d != 0)
+                {
+                    ASSERT_NEAR(y[i], 0.0f, 2e-3) << i << " " << c.delayMs << " " << at;
+                }
+            }
+            EXPECT_EQ(chorus.GetFeedbackSign(), c.polarity > 0.5f ? -1.0f : 1.0f);
+        }
     }
 }
 

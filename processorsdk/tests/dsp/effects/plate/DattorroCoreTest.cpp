@@ -1,4 +1,5 @@
 #include "processorsdk/tools/dsp/effects/DattorroCore.h"
+#include "processorsdk/tools/dsp/simd/Dispatch.h"
 
 #include "processorsdk/tests/support/EffectBench.h"
 #include "testsupport/gtest/ParamTableCheck.h"
@@ -40,6 +41,23 @@ RenderResult RenderCore(DattorroCore& ioCore, float inSampleRate, const std::vec
     EffectBench bench({.sampleRate = inSampleRate});
     bench.Initialize(ioCore);
     return bench.Render(ioCore, {InputChannel::Audio(inInput)}, inOptions);
+}
+
+// Left then right, one vector.
+std::vector<float> BothChannels(const RenderResult& inOut)
+{
+    std::vector<float> both(inOut.Channel(0).begin(), inOut.Channel(0).end());
+    both.insert(both.end(), inOut.Channel(1).begin(), inOut.Channel(1).end());
+    return both;
+}
+
+// The first index at which the two renders' bits differ; the length when none does.
+size_t FirstBitDifference(const std::vector<float>& inA, const std::vector<float>& inB)
+{
+    for (size_t i = 0; i < inA.size() && i < inB.size(); ++i)
+        if (std::bit_cast<uint32_t>(inA[i]) != std::bit_cast<uint32_t>(inB[i]))
+            return i;
+    return inA.size();
 }
 
 TEST(EffectsPlate, ParametersHaveTheirNamesRangesAndDefaults)
@@ -183,22 +201,55 @@ TEST(EffectsPlate, RendersDoNotDependOnTheBlockLength)
             EffectBench bench({.sampleRate = c.sampleRate, .blockSize = block});
             bench.Initialize(core);
             const RenderResult out = bench.Render(core, {InputChannel::Audio(input)});
-            std::vector<float> both(out.Channel(0).begin(), out.Channel(0).end());
-            both.insert(both.end(), out.Channel(1).begin(), out.Channel(1).end());
-            renders.push_back(std::move(both));
+            renders.push_back(BothChannels(out));
         }
         SCOPED_TRACE(::testing::Message() << c.sampleRate << " Hz, size " << c.size);
         ASSERT_GT(tb::Rms(renders[0]), 0.001);
         for (size_t k = 1; k < renders.size(); ++k)
         {
             ASSERT_EQ(renders[k].size(), renders[0].size());
-            size_t firstDifference = renders[0].size();
-            for (size_t i = 0; i < renders[0].size() && firstDifference == renders[0].size(); ++i)
-                if (std::bit_cast<uint32_t>(renders[k][i]) !=
-                    std::bit_cast<uint32_t>(renders[0][i]))
-                    firstDifference = i;
-            EXPECT_EQ(firstDifference, renders[0].size()) << "render " << k;
+            EXPECT_EQ(FirstBitDifference(renders[k], renders[0]), renders[0].size())
+                << "render " << k;
         }
+    }
+}
+
+// The lane kernels give the same bits four and eight lanes wide: a modulated plate (its
+// interpolated tank reads), blocks whose lengths leave tails after the groups of eight.
+TEST(EffectsPlate, RendersAreTheSameOnEveryInstructionSet)
+{
+    if (!simd::IsSupported(simd::Isa::eAvx2))
+        GTEST_SKIP() << "no AVX2 on this processor";
+    struct Case
+    {
+        float sampleRate;
+        uint32_t block;
+        float size;
+    };
+    const Case cases[] = {{44100.0f, 44, 1.0f}, {48000.0f, 48, 0.3f}, {96000.0f, 20, 1.9f}};
+    for (const Case& c : cases)
+    {
+        const auto total = static_cast<size_t>(c.sampleRate);
+        std::vector<float> input = tb::Noise(total / 2, 9);
+        input.resize(total, 0.0f);
+        std::vector<std::vector<float>> renders;
+        for (const simd::Isa isa : {simd::Isa::eSse2, simd::Isa::eAvx2})
+        {
+            simd::ScopedIsa force(isa);
+            ASSERT_TRUE(force.Applied());
+            DattorroCore core;
+            core.SetParamValue(DattorroCore::kE_Size, c.size);
+            core.SetParamValue(DattorroCore::kE_Excursion, 1.0f);
+            core.SetParamValue(DattorroCore::kDecay, 0.85f);
+            EffectBench bench({.sampleRate = c.sampleRate, .blockSize = c.block});
+            bench.Initialize(core);
+            const RenderResult out = bench.Render(core, {InputChannel::Audio(input)});
+            renders.push_back(BothChannels(out));
+        }
+        SCOPED_TRACE(::testing::Message() << c.sampleRate << " Hz, block " << c.block);
+        ASSERT_GT(tb::Rms(renders[0]), 0.001);
+        ASSERT_EQ(renders[1].size(), renders[0].size());
+        EXPECT_EQ(FirstBitDifference(renders[1], renders[0]), renders[0].size());
     }
 }
 
@@ -348,7 +399,8 @@ TEST(EffectsPlate, BlockKernelsMatchAFrameByFrameNetwork)
 
 TEST(EffectsPlate, PredelayShiftsTheFirstTap)
 {
-    for (const float predelay : {0.01f, 0.1f, 0.2f})
+    // None, shorter than a block (24 samples), and longer.
+    for (const float predelay : {0.0f, 0.0005f, 0.01f, 0.1f, 0.2f})
     {
         DattorroCore core;
         core.SetParamValue(DattorroCore::kPredelay, predelay);

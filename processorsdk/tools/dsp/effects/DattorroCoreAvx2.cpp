@@ -1,0 +1,34 @@
+// The plate's block kernels for AVX2, eight frames per register. Runs only where the processor
+// has AVX2 (the callers ask Dispatch.h); the shared headers come before the AVX2 region, so
+// only the eight-lane instantiations are compiled for AVX2.
+#include "processorsdk/tools/dsp/effects/DattorroCore.h"
+#include "processorsdk/tools/dsp/simd/LanesAvx2.h"
+
+#include <cstdint>
+
+TALVESK_AVX2_BEGIN
+#include "processorsdk/tools/dsp/effects/PlateLanes.h"
+
+namespace Talvesk::dsp
+{
+uint32_t PlateInterpolatedReadsAvx2(const float* inNewest, const float* inOffsets, float inLength,
+                                    float* outValues, uint32_t inCount)
+{
+    return platelanes::InterpolatedReads<simd::F8>(inNewest, inOffsets, inLength, outValues, 0,
+                                                   inCount);
+}
+
+uint32_t PlateTapSumAvx2(const float* const* inRuns, const float* inSigns, float* outSum,
+                         uint32_t inCount)
+{
+    return platelanes::TapSum<simd::F8>(inRuns, inSigns, outSum, 0, inCount);
+}
+
+uint32_t PlateAllpassLanesAvx2(const float* inReads, const float* inInput, float* outStored,
+                               float* outValues, uint32_t inCount, float inGain)
+{
+    return platelanes::AllpassSteps<simd::F8>(inReads, inInput, outStored, outValues, 0, inCount,
+                                              inGain);
+}
+} // namespace Talvesk::dsp
+TALVESK_AVX2_END
