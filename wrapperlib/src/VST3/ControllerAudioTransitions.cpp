@@ -183,15 +183,17 @@ void ControllerAudio::UpdateSlotMuteRequests()
     for (uint32_t i = 0; i < slots; ++i)
     {
         SlotTransition& slot = mSlots[i];
-        if (slot.mMute.load() == kMuteRequested)
+        int32_t mute = slot.mMute.load();
+        if (mute == kMuteRequested)
         {
             // With transitions on, a swap fades the old engine itself.
-            if (mMixerState.mTransitionMode != 0 && SlotRenders(i))
-                slot.mMute.store(kMuteIdle);
-            else
-                slot.mMute.store(kMuteFading);
+            const int32_t next =
+                mMixerState.mTransitionMode != 0 && SlotRenders(i) ? kMuteIdle : kMuteFading;
+            // A loader that gave up waiting may have cleared its request meanwhile: its clear
+            // stands (mute then holds it).
+            if (slot.mMute.compare_exchange_strong(mute, next))
+                mute = next;
         }
-        const int32_t mute = slot.mMute.load();
         if (mute == kMuteFading && mMixerState.mFadeKind[i] == kFadeNone)
         {
             mMixerState.mFadeGain[i] = 1.0f;
@@ -210,8 +212,13 @@ void ControllerAudio::AdvanceSlotFades(int32_t inSamples)
     {
         SlotTransition& slot = mSlots[i];
         int32_t mute = slot.mMute.load();
-        // A fade the mixer started; a silent slot stays silent.
-        if (mute != kMuteFading && mute != kMuteSilent && mMixerState.mFadeKind[i] != kFadeNone)
+        // A fade the mixer started; a silent slot stays silent. Only transitions start fades
+        // in the mixer. Without them every fade is the loader's fade-out: a fade still set
+        // when the loader cleared its mark during this block is over, and the next block
+        // drops it.
+        const bool transitions = mMixerState.mTransitionMode != 0;
+        if (transitions && mute != kMuteFading && mute != kMuteSilent &&
+            mMixerState.mFadeKind[i] != kFadeNone)
         {
             slot.mMute.store(kMuteFading);
             mute = kMuteFading;
@@ -223,9 +230,15 @@ void ControllerAudio::AdvanceSlotFades(int32_t inSamples)
         mMixerState.mFadeGain[i] = AdvanceFadeGain(mMixerState.mFadeGain[i], inSamples, step);
         if (mMixerState.mFadeGain[i] != 0.0f)
             continue;
+        if (!transitions)
+        {
+            // Nor does a clear during the fade's last block give way to silence.
+            int32_t fading = kMuteFading;
+            slot.mMute.compare_exchange_strong(fading, kMuteSilent);
+            continue;
+        }
         slot.mMute.store(kMuteSilent);
-        if (mMixerState.mTransitionMode != 0)
-            EndTransition(i);
+        EndTransition(i);
     }
 }
 

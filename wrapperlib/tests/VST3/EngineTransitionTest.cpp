@@ -1,15 +1,18 @@
 // Engine swaps and fades between the preset loader's thread, the audio thread and the message
 // thread, run with real threads: swaps taken between blocks, the switch at the first note, the
 // fast fade of an engine still playing out, the 0.5 s and 0.1 s limits, the bounded lock
-// waits, deactivation in the middle of a swap and the choice of the "auto" mode.
+// waits, deactivation in the middle of a swap, the choice of the "auto" mode and a fade mark
+// cleared while a block renders.
 // The states are the design's numbers: swap 0 idle, 1 requested, 2 taken, 3 released; mute 0 idle,
 // 1 requested, 2 fading, 3 silent; render lock word 0 free, 1 audio thread, 2 another thread.
 #include "ControllerAudioTestRig.h"
 
 #include "testsupport/src/LogCapture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <thread>
 
 namespace Talvesk::WrapperLib::AudioTest
@@ -147,6 +150,71 @@ TEST_F(EngineTransitionTest, FadeStepsFollowTheSampleRate)
         rig.mAudio.ClearFadeMark(0);
         Render(rig, [] { return false; }, 2);
         EXPECT_EQ(mLeft.back(), 1.0f);
+    }
+}
+
+// The host's event list of one block, which carries out the loader's step when the mixer reads
+// it for slot 0's engine: after the block looked at the fade marks and before it advanced them.
+class EventsReadWhileSlotZeroRenders : public HostingFakes::FakeEventList
+{
+public:
+    EventsReadWhileSlotZeroRenders(AudioRig& ioRig, std::function<void()> inStep)
+        : mRig(ioRig), mStep(std::move(inStep))
+    {
+    }
+    Steinberg::int32 PLUGIN_API getEventCount() override
+    {
+        if (mStep && mRig.Manager().mActiveSlotLocks[0].load() == PlugInsManager::kLockAudio)
+        {
+            mStep();
+            mStep = nullptr;
+            mRan = true;
+        }
+        return FakeEventList::getEventCount();
+    }
+    bool Ran() const { return mRan; }
+
+private:
+    AudioRig& mRig;
+    std::function<void()> mStep;
+    bool mRan = false;
+};
+
+TEST_F(EngineTransitionTest, AFadeMarkClearedWhileABlockRendersLetsTheSlotPlayFromTheNextBlock)
+{
+    // The loader clears the mark while a block renders: once its fade-out had ended, or when
+    // its wait gave up with the fade still running. Either way the slot plays again.
+    struct Case
+    {
+        const char* mName;
+        int32_t mMuteBeforeTheBlock;
+    };
+    for (const Case& c : {Case{"after the fade-out", 3}, Case{"during the fade-out", 2}})
+    {
+        SCOPED_TRACE(c.mName);
+        mLeft.clear();
+        AudioRig rig;
+        // The loader's wait for the fade ends at once: the blocks below run on this thread.
+        rig.mAudio.SetSwapWaitLimitsMs(kHangGuardMs, 0);
+        AudioRig::SetGain(rig.Manager().mActiveSlots[0], 0.5f);
+        Render(rig, [] { return false; }, 2);
+        ASSERT_EQ(mLeft.back(), 0.5f);
+        rig.mAudio.FadeOutSlot(0);
+        // 5 ms of fade are 220 samples: the first 128-sample block leaves it running, the
+        // second ends it.
+        Render(rig, [&] { return rig.mAudio.GetMuteState(0) == c.mMuteBeforeTheBlock; }, 4);
+        ASSERT_EQ(rig.mAudio.GetMuteState(0), c.mMuteBeforeTheBlock);
+
+        EventsReadWhileSlotZeroRenders events(rig, [&] { rig.mAudio.ClearFadeMark(0); });
+        Render(rig, [] { return false; }, 1, &events);
+        ASSERT_TRUE(events.Ran()) << "the block did not render slot 0";
+        EXPECT_EQ(rig.mAudio.GetMuteState(0), 0) << "the cleared mark was set again";
+
+        Render(rig, [] { return false; }, 1);
+        const std::vector<float> next(mLeft.end() - 128, mLeft.end());
+        EXPECT_EQ(std::count(next.begin(), next.end(), 0.5f), 128)
+            << "the block after the clear plays at the engine's level; last sample "
+            << next.back();
     }
 }
 
