@@ -301,7 +301,8 @@ bool IGenerator::ProcessBlock(ModuleProcessContext& ioContext)
     const bool phaseOnly = !mOutputsInUse && !mSwingOn && !mRestartPending;
     const uint32_t steps = (mControlRate || phaseOnly) ? 1u : n;
     const double f = static_cast<double>(n) / static_cast<double>(steps);
-    std::fill(mSteps.cycleStart, mSteps.cycleStart + (phaseOnly ? 1u : mSteps.capacity), 0.0f);
+    // Readers look at the block's steps only.
+    std::fill(mSteps.cycleStart, mSteps.cycleStart + steps, 0.0f);
 
     // 2. Transport start and stop.
     const bool playing = ioContext.isPlaying != 0;
@@ -500,13 +501,15 @@ bool IGenerator::ProcessBlock(ModuleProcessContext& ioContext)
     }
 
     // 10. The subclass's outputs.
+    // The caller's record with the step count for frames, given back as it came.
     mNumSteps = steps;
-    ModuleProcessContext stepContext = ioContext;
-    stepContext.numFrames = steps;
+    const uint32_t frames = ioContext.numFrames;
+    ioContext.numFrames = steps;
     if (mOutputsInUse)
-        GenerateBlock(stepContext);
+        GenerateBlock(ioContext);
     else
-        SkippedBlock(stepContext);
+        SkippedBlock(ioContext);
+    ioContext.numFrames = frames;
     return true;
 }
 } // namespace Talvesk::dsp
