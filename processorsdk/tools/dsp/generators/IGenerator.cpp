@@ -13,10 +13,24 @@ namespace Talvesk::dsp
 {
 namespace
 {
+// std::floor by truncation, which the baseline instruction set does in one conversion each way
+// where the library's inline form takes a longer sequence. Exact for every value: below 2^52
+// the truncation and the step down are exact, whole numbers (-0 included) stand as they are,
+// and larger values, infinities and NaN go to std::floor.
+inline double Floor(double inValue)
+{
+    if (!(std::fabs(inValue) < 0x1p52))
+        return std::floor(inValue);
+    const double truncated = static_cast<double>(static_cast<int64_t>(inValue));
+    if (truncated == inValue)
+        return inValue;
+    return truncated > inValue ? truncated - 1.0 : truncated;
+}
+
 // Position inside the cycle, always in [0, 1).
 inline double Wrap(double inValue)
 {
-    return inValue - std::floor(inValue);
+    return inValue - Floor(inValue);
 }
 
 // Second cycle of a pair: the fractional part keeps the sign of its argument, so the cycle
@@ -417,7 +431,7 @@ bool IGenerator::ProcessBlock(ModuleProcessContext& ioContext)
                 inc /= IsSecondOfPair(mCycleCount) ? 2.0 * (1.0 - static_cast<double>(mSwingAmount))
                                                    : swingShare;
             const double before = mOneMinusStartPhase + mFreePhase;
-            if (std::floor(before) != std::floor(before + inc))
+            if (Floor(before) != Floor(before + inc))
             {
                 mSteps.cycleStart[i] = 1.0f;
                 mCycleCount += 1.0f;
@@ -440,7 +454,7 @@ bool IGenerator::ProcessBlock(ModuleProcessContext& ioContext)
         {
             const double inc = k * f * (0.25 / rate) * mBeatsPerSample;
             const double before = (mSyncedPhase - mStartPhaseD) + 1.0;
-            if (std::floor(before) != std::floor(before + inc))
+            if (Floor(before) != Floor(before + inc))
             {
                 mSteps.cycleStart[i] = 1.0f;
                 mCycleCount += 1.0f;
@@ -468,9 +482,9 @@ bool IGenerator::ProcessBlock(ModuleProcessContext& ioContext)
                 now = WarpSwing(now, swingShare);
                 previous = WarpSwing(previous, swingShare);
             }
-            const double cycle = std::floor(now);
+            const double cycle = Floor(now);
             mSteps.cycleCount[i] = static_cast<float>(cycle);
-            if (cycle == std::floor(previous))
+            if (cycle == Floor(previous))
             {
                 if (mHardFollow && mMode == 2)
                 {
