@@ -271,6 +271,8 @@ private:
     void RunOscillators(const dsp::ModuleProcessContext& inContext, uint32_t inVoiceFrames);
     void RunNoteChain(const dsp::ModuleProcessContext& inBlock, uint32_t inFrames,
                       bool inSkipRestingChords);
+    // The voices of the rest hold take what it counted and leave it.
+    void EndRestHold();
     // Whether a sounding voice's oscillators or filter take the main LFO (its switches are the
     // same in every voice).
     bool IsLfoRoutedToVoices();
@@ -322,6 +324,10 @@ private:
     bool mRenderSilent = false;
     uint64_t mOscillatorRestWrites = 0;
     uint32_t mOscillatorRestFrames = 0;
+    // Blocks in which every voice of mRestHoldVoices (the whole polyphony) rested on its own,
+    // counted once for all: the voices joined the hold and take its count when next looked at.
+    KelvaneVCO::RestHold mRestHold;
+    uint32_t mRestHoldVoices = 0;
     // The last block was quiet: nothing written since the block before, silent output, no
     // voice, no MIDI in or out of the note chain, settled glides, the generators and the effect
     // section off. mIdleWrites is the parameter write count at the end of the last block,

@@ -220,6 +220,27 @@ void KelvaneProcessor::RunOscillators(const dsp::ModuleProcessContext& inContext
     const uint64_t writes = GetParamWriteCount();
     if (writes != mOscillatorRestWrites || inVoiceFrames > mOscillatorRestFrames)
         mOscillatorRestMask = 0;
+    // While every voice of the polyphony rests on its own, the block is counted once for all
+    // of them (each takes the count the next time anything looks at it).
+    if (mRestHoldVoices != 0 && inVoiceFrames == mRestHold.frames &&
+        (mOscillatorRestMask & mRestHoldVoices) == mRestHoldVoices)
+    {
+        ++mRestHold.blocks;
+        return;
+    }
+    EndRestHold();
+    uint32_t polyphonySet = 0;
+    for (const uint32_t v : polyphonyVoices)
+        polyphonySet |= 1u << v;
+    if (polyphonySet != 0 && (mOscillatorRestMask & polyphonySet) == polyphonySet)
+    {
+        mRestHold.frames = inVoiceFrames;
+        for (const uint32_t v : polyphonyVoices)
+            oscillators.GetVoice(v).JoinRestHold(&mRestHold);
+        mRestHoldVoices = polyphonySet;
+        ++mRestHold.blocks;
+        return;
+    }
     // A voice that rested on its own at a run with the same writes (and no note change since)
     // rests again: it takes its frames without the protocol. The others run as usual.
     std::array<uint32_t, kVoices> run{};
@@ -250,6 +271,19 @@ void KelvaneProcessor::RunOscillators(const dsp::ModuleProcessContext& inContext
         mOscillatorRestFrames = std::min(mOscillatorRestFrames, inVoiceFrames);
     mOscillatorRestMask |= added;
     mOscillatorRestWrites = writes;
+}
+
+void KelvaneProcessor::EndRestHold()
+{
+    if (mRestHoldVoices == 0)
+        return;
+    KelvaneOscillatorCloner& oscillators = GetOscillators();
+    for (uint32_t v = 0; v < kVoices; ++v)
+    {
+        if (((mRestHoldVoices >> v) & 1u) != 0)
+            oscillators.GetVoice(v).JoinRestHold(nullptr);
+    }
+    mRestHoldVoices = 0;
 }
 
 void KelvaneProcessor::UpdatePitches()

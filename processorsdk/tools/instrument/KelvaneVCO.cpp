@@ -147,6 +147,7 @@ void KelvaneVCO::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
 {
     mIsa = dsp::simd::ChosenIsa();
     // The generators restart from their start phases: nothing owed survives.
+    LeaveRestHold();
     mDeferredFrames = 0;
     mRestSelfContained = false;
     mBlockSize = inBlockSize;
@@ -207,6 +208,7 @@ void KelvaneVCO::SetStartPhases(float inPhase1, float inPhase2)
 void KelvaneVCO::Reset(bool)
 {
     // The generators restart from their start phases: nothing owed survives.
+    LeaveRestHold();
     mDeferredFrames = 0;
     mRestSelfContained = false;
     mPhaseGen1.SetParamNormalized(PhaseGen::eParamPhase0, mStartPhase1);
@@ -683,8 +685,29 @@ bool KelvaneVCO::RunRestBlock(ModuleProcessContext& ioContext)
     return true;
 }
 
+void KelvaneVCO::DeferRestBlocks(uint32_t inFrames, uint64_t inBlocks) const
+{
+    if (inFrames == 0)
+    {
+        mRestBlocks += inBlocks;
+        return;
+    }
+    while (inBlocks > 0)
+    {
+        // Calls until the owed frames reach the limit (they stand below it between calls).
+        const uint64_t toLimit = (kMaxDeferredFrames - mDeferredFrames + inFrames - 1) / inFrames;
+        const uint64_t now = std::min(toLimit, inBlocks);
+        mRestBlocks += now;
+        mDeferredFrames += now * inFrames;
+        inBlocks -= now;
+        if (mDeferredFrames >= kMaxDeferredFrames)
+            ApplyDeferredRest();
+    }
+}
+
 void KelvaneVCO::ApplyDeferredRest() const
 {
+    TakeHeldRest();
     while (mDeferredFrames > 0)
     {
         const auto n = static_cast<uint32_t>(std::min(mDeferredFrames, kMaxDeferredFrames));

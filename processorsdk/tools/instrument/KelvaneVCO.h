@@ -172,7 +172,11 @@ public:
     // protocol (for comparing the two).
     void SetRestSkipAllowed(bool inAllowed) { mRestSkipAllowed = inAllowed; }
     // Blocks taken the short way since set-up.
-    uint64_t GetRestBlocks() const { return mRestBlocks; }
+    uint64_t GetRestBlocks() const
+    {
+        TakeHeldRest();
+        return mRestBlocks;
+    }
     // The short block without the block protocol around it, when the protocol would take it
     // anyway (RunModuleBlocks): the same state and output, without the calls.
     bool RunRestBlock(dsp::ModuleProcessContext& ioContext);
@@ -185,15 +189,67 @@ public:
     // block left it.
     void DeferRest(uint32_t inFrames)
     {
+        TakeHeldRest();
         ++mRestBlocks;
         mDeferredFrames += inFrames;
         if (mDeferredFrames >= kMaxDeferredFrames)
             ApplyDeferredRest();
     }
+    // inBlocks calls of DeferRest(inFrames) in one: the owed frames are applied at the same
+    // counts as those calls would apply them.
+    void DeferRestBlocks(uint32_t inFrames, uint64_t inBlocks) const;
+
+    // Rest blocks an owner counts for a group of resting voices at once: each block stands for
+    // DeferRest(frames) on every voice of the group.
+    struct RestHold
+    {
+        uint64_t blocks = 0;
+        uint32_t frames = 0;
+    };
+    // Takes what an earlier hold counted, then follows inHold (null: none) from its current
+    // count on. The voice takes the held blocks before anything reads or moves its phases; a
+    // reset or set-up leaves the hold, and a copy of the voice follows none.
+    void JoinRestHold(const RestHold* inHold)
+    {
+        TakeHeldRest();
+        mHold.hold = inHold;
+        mHold.taken = inHold != nullptr ? inHold->blocks : 0;
+    }
 
 private:
     // The owed rest frames in one closed-form step (oscillator 2 first: it leads the sync).
     void ApplyDeferredRest() const;
+    // The blocks the joined hold counted since this voice last looked, as DeferRest calls.
+    void TakeHeldRest() const
+    {
+        if (mHold.hold != nullptr && mHold.hold->blocks != mHold.taken)
+        {
+            const uint64_t blocks = mHold.hold->blocks - mHold.taken;
+            mHold.taken = mHold.hold->blocks;
+            DeferRestBlocks(mHold.hold->frames, blocks);
+        }
+    }
+    // Leaves the joined hold after taking what it counted.
+    void LeaveRestHold()
+    {
+        TakeHeldRest();
+        mHold = {};
+    }
+    // A copy follows no hold: the hold counts for the voices that joined it (copies are made
+    // at set-up, where nothing owed survives anyway).
+    struct HoldLink
+    {
+        HoldLink() = default;
+        HoldLink(const HoldLink&) {}
+        HoldLink& operator=(const HoldLink&)
+        {
+            hold = nullptr;
+            taken = 0;
+            return *this;
+        }
+        const RestHold* hold = nullptr;
+        uint64_t taken = 0;
+    };
 
     enum EBuffer : uint32_t
     {
@@ -363,7 +419,8 @@ private:
     bool mLevelsPlain = false; // the level targets were last set without modulation
     bool mRestSkipAllowed = true;
     bool mRestSelfContained = false;
-    uint64_t mRestBlocks = 0;
+    mutable uint64_t mRestBlocks = 0;
+    mutable HoldLink mHold;
     // Frames of short blocks whose phase advance is still owed. Resting phases move on in
     // closed form, so the advance over many blocks is one step, taken when something next
     // reads or changes the phase generators. Bounded so that the step keeps its precision.

@@ -49,6 +49,9 @@ void MovePackets(Packet* ioSource, uint32_t& ioSourceCount, Packet* outDestinati
     if (ioSource == nullptr)
         return;
     const uint32_t sourceCount = LoadCount(ioSourceCount);
+    // Nothing to move: both counts stand as they are (most blocks carry no output packets).
+    if (sourceCount == 0)
+        return;
     uint32_t destinationCount = LoadCount(ioDestinationCount);
     uint32_t kept = 0;
     for (uint32_t i = 0; i < sourceCount; ++i)

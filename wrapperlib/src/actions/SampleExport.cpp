@@ -10,6 +10,7 @@
 #include <Poco/MD5Engine.h>
 
 #include "basictools/log/CLog.h"
+#include "basictools/modules/SharedLibrary.h"
 #include "basictools/strings/PathUtils.h"
 #include "wrapperlib/src/actions/AudioSampleArchive.h"
 #include "wrapperlib/src/actions/FilePathIndexer.h"
@@ -24,17 +25,83 @@ using AudioSample = ISamplesManager::AudioSample;
 constexpr size_t kDigestBlock = 8192;
 constexpr size_t kMaxRecordPath = 255;
 
-Poco::DigestEngine::Digest DigestOf(std::istream& ioStream)
+// POCO's MD5 engine, bound at the first digest: the plug-in does not load the library, with
+// its thousands of bind-now relocations, at start-up for a comparison few sessions make. Only
+// the constructor is looked up; the engine's other calls go through its virtual table.
+class SampleExportMd5
 {
-    Poco::MD5Engine engine;
-    char block[kDigestBlock];
-    while (ioStream)
+public:
+    static const SampleExportMd5& Get()
     {
-        ioStream.read(block, sizeof(block));
-        if (ioStream.gcount() > 0)
-            engine.update(block, static_cast<unsigned>(ioStream.gcount()));
+        static const SampleExportMd5 sEngines;
+        return sEngines;
     }
-    return engine.digest();
+
+    bool IsAvailable() const { return mConstruct != nullptr; }
+
+    // The digest of the rest of ioStream, read in kDigestBlock-byte blocks.
+    Poco::DigestEngine::Digest DigestOf(std::istream& ioStream) const
+    {
+        alignas(Poco::MD5Engine) unsigned char storage[sizeof(Poco::MD5Engine)];
+        mConstruct(reinterpret_cast<Poco::MD5Engine*>(storage));
+        Poco::DigestEngine* engine = reinterpret_cast<Poco::MD5Engine*>(storage);
+        char block[kDigestBlock];
+        while (ioStream)
+        {
+            ioStream.read(block, sizeof(block));
+            if (ioStream.gcount() > 0)
+                engine->update(block, static_cast<unsigned>(ioStream.gcount()));
+        }
+        Poco::DigestEngine::Digest digest = engine->digest();
+        engine->~DigestEngine();
+        return digest;
+    }
+
+private:
+    using Construct = void (*)(Poco::MD5Engine*);
+
+    SampleExportMd5()
+    {
+        if (!mLibrary.LoadLib(KV_POCO_FOUNDATION_LIBRARY))
+        {
+            TLOG("samples", eLogError,
+                 "No MD5 engine (" << mLibrary.GetErrorText()
+                                   << "): exported samples are compared byte by byte");
+            return;
+        }
+        mConstruct = mLibrary.GetFunction<Construct>("_ZN4Poco9MD5EngineC1Ev");
+        if (mConstruct == nullptr)
+            TLOG("samples", eLogError,
+                 KV_POCO_FOUNDATION_LIBRARY
+                     << " has no MD5 engine: exported samples are compared byte by byte");
+    }
+
+    SharedLibrary mLibrary;
+    Construct mConstruct = nullptr;
+};
+
+// Without the engine the same answer comes from the bytes themselves.
+bool SameBytes(std::istream& ioA, std::istream& ioB)
+{
+    char a[kDigestBlock];
+    char b[kDigestBlock];
+    while (ioA && ioB)
+    {
+        ioA.read(a, sizeof(a));
+        ioB.read(b, sizeof(b));
+        if (ioA.gcount() != ioB.gcount() ||
+            !std::equal(a, a + ioA.gcount(), b))
+            return false;
+    }
+    return !ioA && !ioB;
+}
+
+bool SameDigest(std::istream& ioA, std::istream& ioB)
+{
+    const SampleExportMd5& md5 = SampleExportMd5::Get();
+    if (!md5.IsAvailable())
+        return SameBytes(ioA, ioB);
+    return md5.DigestOf(ioA) == md5.DigestOf(ioB);
 }
 
 std::string Join(const std::vector<std::string>& inParts)
@@ -132,7 +199,7 @@ bool IsSameFileContent(const fs::path& inFile, std::istream& inContent, uint64_t
     std::ifstream file(inFile, std::ios::binary);
     if (!file)
         return false;
-    return DigestOf(file) == DigestOf(inContent);
+    return SameDigest(file, inContent);
 }
 
 std::string MakeNumberedFileName(const std::string& inPath, uint32_t inNumber)

@@ -58,6 +58,21 @@ TEST(SampleExportTest, NumberedNamesAndContentComparison)
     EXPECT_TRUE(IsSameFileContent(file, same, 10));
     EXPECT_FALSE(IsSameFileContent(file, other, 10));
     EXPECT_FALSE(IsSameFileContent(file, shorter, 4));
+
+    // Contents of several read blocks (8192 bytes each), differing in the first or last byte.
+    std::string large(20000, '\0');
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>((i * 7919u) & 0xFF);
+    const auto largeFile = dir.WriteFile("large.bin", large);
+    for (const size_t changed : {size_t{0}, size_t{8191}, size_t{8192}, large.size() - 1})
+    {
+        std::string changedCopy = large;
+        changedCopy[changed] = static_cast<char>(changedCopy[changed] ^ 1);
+        std::istringstream stream(changedCopy);
+        EXPECT_FALSE(IsSameFileContent(largeFile, stream, changedCopy.size())) << "byte " << changed;
+    }
+    std::istringstream equal(large);
+    EXPECT_TRUE(IsSameFileContent(largeFile, equal, large.size()));
 }
 
 TEST(SampleExportTest, ExportDestinations)

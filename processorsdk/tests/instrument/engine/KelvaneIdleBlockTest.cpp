@@ -132,6 +132,10 @@ TEST(KelvaneIdleBlock, AfterIdleStretchesTheOutputEqualsTheAlwaysWholeRenderBitF
           {"ChordGenerator_ChordKey8", 1.0f}},
          true,
          {{"ChordGenerator_ChordKey13", 1.0f}}},
+        // Idle blocks hold the resting oscillators' phase frames and hand them over when a
+        // change made while silent reaches the oscillators or the set of voices.
+        {"oscillator retuned while silent", {}, true, {{"KelvaneVCO_Freq1", 0.5f}}},
+        {"fewer voices chosen while silent", {}, true, {{"PlayMode", 0.5f}}},
         // Switched on while silent, after idle blocks that left out its randomness and gate:
         // the first steps take them as a whole render sets them.
         {"arpeggiator switched on while silent",

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <memory>
 #include <span>
@@ -618,6 +619,104 @@ TEST(OscKelvaneVCOTest, SilentVoiceKeepsItsPhasesRunning)
     for (const float sample : sounding)
         sum += static_cast<double>(sample);
     EXPECT_LT(std::fabs(sum / static_cast<double>(sounding.size())), 0.01 * T::Peak(sounding));
+}
+
+// Blocks handed to a resting voice all at once leave it where the same blocks handed over one
+// by one leave it, also where the owed frames (some are owed from the render before) pass the
+// limit at which they are applied (2^24 frames) near the last block, in the middle, or twice.
+TEST(OscKelvaneVCOTest, RestBlocksHandedOverTogetherEqualThemOneByOne)
+{
+    struct RestCase
+    {
+        uint32_t frames;
+        uint64_t blocks;
+    };
+    const RestCase cases[] = {{88, 0},      {88, 1},      {88, 1000},   {0, 5},
+                              {4099, 4093}, {4099, 4094}, {4099, 8186}, {4099, 8200}};
+    for (const RestCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.blocks << " blocks of " << c.frames);
+        KelvaneVCOVoice single;
+        KelvaneVCOVoice together;
+        for (KelvaneVCOVoice* voice : {&single, &together})
+        {
+            voice->PlaySaw1(440.0f);
+            voice->Plain(Vco::eParamFreq2, 7.0f);
+            voice->On(Vco::eParamSawOn2);
+            voice->On(Vco::eParamGenerateOutput, false);
+            voice->Initialize();
+            voice->Render(0.05);
+        }
+        for (uint64_t b = 0; b < c.blocks; ++b)
+            single.vco->DeferRest(c.frames);
+        together.vco->DeferRestBlocks(c.frames, c.blocks);
+        EXPECT_EQ(together.vco->GetRestBlocks(), single.vco->GetRestBlocks());
+        const auto bits = [](float inValue) { return std::bit_cast<uint32_t>(inValue); };
+        EXPECT_EQ(bits(together.vco->GetPhaseGen1().GetPhase()),
+                  bits(single.vco->GetPhaseGen1().GetPhase()));
+        EXPECT_EQ(bits(together.vco->GetPhaseGen2().GetPhase()),
+                  bits(single.vco->GetPhaseGen2().GetPhase()));
+        // And the note that follows sounds the same.
+        for (KelvaneVCOVoice* voice : {&single, &together})
+            voice->On(Vco::eParamGenerateOutput);
+        const std::vector<float> a = single.Render(0.01);
+        const std::vector<float> b = together.Render(0.01);
+        EXPECT_EQ(a, b);
+    }
+}
+
+// A voice that joined a rest hold takes the blocks counted while it followed the hold, when
+// anything looks at it, and none after a reset or after it left; a copy of it follows none.
+TEST(OscKelvaneVCOTest, AVoiceTakesTheBlocksOfItsRestHoldWhileItFollowsIt)
+{
+    KelvaneVCOVoice single;
+    KelvaneVCOVoice held;
+    for (KelvaneVCOVoice* voice : {&single, &held})
+    {
+        voice->PlaySaw1(330.0f);
+        voice->On(Vco::eParamGenerateOutput, false);
+        voice->Initialize();
+        voice->Render(0.05);
+    }
+    Vco::RestHold hold;
+    hold.frames = 88;
+    hold.blocks = 40; // counted before the voice joined: not its own
+    held.vco->JoinRestHold(&hold);
+    hold.blocks += 25;
+    for (int b = 0; b < 25; ++b)
+        single.vco->DeferRest(88);
+    const auto phases = [](const KelvaneVCOVoice& inVoice)
+    {
+        return std::pair{std::bit_cast<uint32_t>(inVoice.vco->GetPhaseGen1().GetPhase()),
+                         std::bit_cast<uint32_t>(inVoice.vco->GetPhaseGen2().GetPhase())};
+    };
+    EXPECT_EQ(phases(held), phases(single));
+    EXPECT_EQ(held.vco->GetRestBlocks(), single.vco->GetRestBlocks());
+
+    // Taken once: looking again takes nothing more; a copy follows no hold.
+    hold.blocks += 10;
+    for (int b = 0; b < 10; ++b)
+        single.vco->DeferRest(88);
+    EXPECT_EQ(held.vco->GetRestBlocks(), single.vco->GetRestBlocks());
+    const Vco copy = *held.vco;
+    hold.blocks += 5;
+    EXPECT_EQ(copy.GetRestBlocks() + 5, held.vco->GetRestBlocks());
+    for (int b = 0; b < 5; ++b)
+        single.vco->DeferRest(88);
+    EXPECT_EQ(phases(held), phases(single));
+
+    // After a reset the hold's later blocks are not the voice's.
+    held.vco->Reset(false);
+    single.vco->Reset(false);
+    hold.blocks += 7;
+    EXPECT_EQ(phases(held), phases(single));
+    EXPECT_EQ(held.vco->GetRestBlocks(), single.vco->GetRestBlocks());
+
+    // Nor after it left.
+    held.vco->JoinRestHold(&hold);
+    held.vco->JoinRestHold(nullptr);
+    hold.blocks += 3;
+    EXPECT_EQ(phases(held), phases(single));
 }
 
 // A fresh note starts centred, whatever phase its oscillators are at: the DC blocker starts at

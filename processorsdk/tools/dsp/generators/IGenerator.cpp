@@ -13,10 +13,24 @@ namespace Talvesk::dsp
 {
 namespace
 {
+// std::floor by truncation, which the baseline instruction set does in one conversion each way
+// where the library's inline form takes a longer sequence. Exact for every value: below 2^52
+// the truncation and the step down are exact, whole numbers (-0 included) stand as they are,
+// and larger values, infinities and NaN go to std::floor.
+inline double Floor(double inValue)
+{
+    if (!(std::fabs(inValue) < 0x1p52))
+        return std::floor(inValue);
+    const double truncated = static_cast<double>(static_cast<int64_t>(inValue));
+    if (truncated == inValue)
+        return inValue;
+    return truncated > inValue ? truncated - 1.0 : truncated;
+}
+
 // Position inside the cycle, always in [0, 1).
 inline double Wrap(double inValue)
 {
-    return inValue - std::floor(inValue);
+    return inValue - Floor(inValue);
 }
 
 // Second cycle of a pair: the fractional part keeps the sign of its argument, so the cycle
@@ -301,7 +315,8 @@ bool IGenerator::ProcessBlock(ModuleProcessContext& ioContext)
     const bool phaseOnly = !mOutputsInUse && !mSwingOn && !mRestartPending;
     const uint32_t steps = (mControlRate || phaseOnly) ? 1u : n;
     const double f = static_cast<double>(n) / static_cast<double>(steps);
-    std::fill(mSteps.cycleStart, mSteps.cycleStart + (phaseOnly ? 1u : mSteps.capacity), 0.0f);
+    // Readers look at the block's steps only.
+    std::fill(mSteps.cycleStart, mSteps.cycleStart + steps, 0.0f);
 
     // 2. Transport start and stop.
     const bool playing = ioContext.isPlaying != 0;
@@ -416,7 +431,7 @@ bool IGenerator::ProcessBlock(ModuleProcessContext& ioContext)
                 inc /= IsSecondOfPair(mCycleCount) ? 2.0 * (1.0 - static_cast<double>(mSwingAmount))
                                                    : swingShare;
             const double before = mOneMinusStartPhase + mFreePhase;
-            if (std::floor(before) != std::floor(before + inc))
+            if (Floor(before) != Floor(before + inc))
             {
                 mSteps.cycleStart[i] = 1.0f;
                 mCycleCount += 1.0f;
@@ -439,7 +454,7 @@ bool IGenerator::ProcessBlock(ModuleProcessContext& ioContext)
         {
             const double inc = k * f * (0.25 / rate) * mBeatsPerSample;
             const double before = (mSyncedPhase - mStartPhaseD) + 1.0;
-            if (std::floor(before) != std::floor(before + inc))
+            if (Floor(before) != Floor(before + inc))
             {
                 mSteps.cycleStart[i] = 1.0f;
                 mCycleCount += 1.0f;
@@ -467,9 +482,9 @@ bool IGenerator::ProcessBlock(ModuleProcessContext& ioContext)
                 now = WarpSwing(now, swingShare);
                 previous = WarpSwing(previous, swingShare);
             }
-            const double cycle = std::floor(now);
+            const double cycle = Floor(now);
             mSteps.cycleCount[i] = static_cast<float>(cycle);
-            if (cycle == std::floor(previous))
+            if (cycle == Floor(previous))
             {
                 if (mHardFollow && mMode == 2)
                 {
@@ -500,13 +515,15 @@ bool IGenerator::ProcessBlock(ModuleProcessContext& ioContext)
     }
 
     // 10. The subclass's outputs.
+    // The caller's record with the step count for frames, given back as it came.
     mNumSteps = steps;
-    ModuleProcessContext stepContext = ioContext;
-    stepContext.numFrames = steps;
+    const uint32_t frames = ioContext.numFrames;
+    ioContext.numFrames = steps;
     if (mOutputsInUse)
-        GenerateBlock(stepContext);
+        GenerateBlock(ioContext);
     else
-        SkippedBlock(stepContext);
+        SkippedBlock(ioContext);
+    ioContext.numFrames = frames;
     return true;
 }
 } // namespace Talvesk::dsp
