@@ -560,6 +560,55 @@ TEST(OscKelvaneVCOTest, WaveformSwitchesGlideTheirGain)
     EXPECT_LT(amplitude(after, 0.012, 0.03), 1e-3 * before);
 }
 
+TEST(OscKelvaneVCOTest, WaveformsSwitchedOffAndOnAgainSoundAsBefore)
+{
+    // Each waveform alone: silent at its fundamental once its gain has glided out (but for the
+    // DC blocker's tail after the unipolar form's step), then the same harmonics as before once
+    // it has glided back in.
+    struct Case
+    {
+        uint32_t on;
+        bool osc2;
+    };
+    const Case cases[] = {{Vco::eParamSawOn1, false},
+                          {Vco::eParamSquareOn1, false},
+                          {Vco::eParamSawOn2, true},
+                          {Vco::eParamSquareOn2, true},
+                          {Vco::eParamTriangleOn2, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.on);
+        KelvaneVCOVoice voice;
+        voice.Plain(Vco::eParamBaseFreq, 441.0f);
+        voice.Plain(Vco::eParamFreq1, 0.0f);
+        voice.Plain(Vco::eParamFreq2, 0.0f);
+        voice.Plain(Vco::eParamFineTune, 0.0f);
+        voice.Plain(Vco::eParamPW1, 0.5f);
+        voice.Plain(Vco::eParamPW2, 0.5f);
+        voice.On(Vco::eParamKeyOn2);
+        voice.Plain(c.osc2 ? Vco::eParamOsc2Level : Vco::eParamOsc1Level, 1.0f);
+        voice.On(c.on);
+        voice.On(Vco::eParamGenerateOutput);
+        voice.Initialize();
+        const double rate = voice.Rate();
+        const double f = 441.0 * std::exp2((ReferenceTracking(441.0) + (c.osc2 ? 0.0 : 0.002)) /
+                                           12.0);
+        auto harmonics = [&](const std::vector<float>& inSignal, double inSkipSeconds)
+        {
+            const std::span<const float> part = Steady(inSignal, rate, inSkipSeconds);
+            return std::pair{T::GoertzelMagnitude(part, f, rate),
+                             T::GoertzelMagnitude(part, 2.0 * f, rate)};
+        };
+        const auto before = harmonics(voice.Render(0.5), 0.3);
+        voice.On(c.on, false);
+        EXPECT_LT(harmonics(voice.Render(0.2), 0.02).first, 1e-2 * before.first);
+        voice.On(c.on);
+        const auto after = harmonics(voice.Render(0.5), 0.3);
+        EXPECT_NEAR(after.first, before.first, 0.01 * before.first);
+        EXPECT_NEAR(after.second, before.second, 0.01 * before.first);
+    }
+}
+
 TEST(OscKelvaneVCOTest, PolyModRaisesOscillatorOneAndFeedsTheFilterOutput)
 {
     struct Case
