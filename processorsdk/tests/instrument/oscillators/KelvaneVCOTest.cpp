@@ -77,6 +77,20 @@ public:
         On(Vco::eParamGenerateOutput);
     }
 
+    // Both oscillators at 441 Hz (semitone offsets 0), pulse widths 0.5, and the level of
+    // oscillator 2 (inOsc2) or 1 at 1; no waveform switched on.
+    void Tune441(bool inOsc2)
+    {
+        Plain(Vco::eParamBaseFreq, 441.0f);
+        Plain(Vco::eParamFreq1, 0.0f);
+        Plain(Vco::eParamFreq2, 0.0f);
+        Plain(Vco::eParamFineTune, 0.0f);
+        Plain(Vco::eParamPW1, 0.5f);
+        Plain(Vco::eParamPW2, 0.5f);
+        On(Vco::eParamKeyOn2);
+        Plain(inOsc2 ? Vco::eParamOsc2Level : Vco::eParamOsc1Level, 1.0f);
+    }
+
     // Renders inSeconds and returns output 0 (and output 1 into outPolyMod).
     std::vector<float> Render(double inSeconds, std::vector<float>* outPolyMod = nullptr)
     {
@@ -449,14 +463,7 @@ TEST(OscKelvaneVCOTest, WaveformGainsFollowTheTable)
         SCOPED_TRACE(std::string("saw ") + std::to_string(c.saw) + " square " +
                      std::to_string(c.square) + " osc2 " + std::to_string(c.osc2));
         KelvaneVCOVoice voice;
-        voice.Plain(Vco::eParamBaseFreq, 441.0f);
-        voice.Plain(Vco::eParamFreq1, 0.0f);
-        voice.Plain(Vco::eParamFreq2, 0.0f);
-        voice.Plain(Vco::eParamFineTune, 0.0f);
-        voice.Plain(Vco::eParamPW1, 0.5f);
-        voice.Plain(Vco::eParamPW2, 0.5f);
-        voice.On(Vco::eParamKeyOn2);
-        voice.Plain(c.osc2 ? Vco::eParamOsc2Level : Vco::eParamOsc1Level, 1.0f);
+        voice.Tune441(c.osc2);
         voice.On(c.osc2 ? Vco::eParamSawOn2 : Vco::eParamSawOn1, c.saw);
         voice.On(c.osc2 ? Vco::eParamSquareOn2 : Vco::eParamSquareOn1, c.square);
         voice.On(Vco::eParamGenerateOutput);
@@ -579,14 +586,7 @@ TEST(OscKelvaneVCOTest, WaveformsSwitchedOffAndOnAgainSoundAsBefore)
     {
         SCOPED_TRACE(c.on);
         KelvaneVCOVoice voice;
-        voice.Plain(Vco::eParamBaseFreq, 441.0f);
-        voice.Plain(Vco::eParamFreq1, 0.0f);
-        voice.Plain(Vco::eParamFreq2, 0.0f);
-        voice.Plain(Vco::eParamFineTune, 0.0f);
-        voice.Plain(Vco::eParamPW1, 0.5f);
-        voice.Plain(Vco::eParamPW2, 0.5f);
-        voice.On(Vco::eParamKeyOn2);
-        voice.Plain(c.osc2 ? Vco::eParamOsc2Level : Vco::eParamOsc1Level, 1.0f);
+        voice.Tune441(c.osc2);
         voice.On(c.on);
         voice.On(Vco::eParamGenerateOutput);
         voice.Initialize();
