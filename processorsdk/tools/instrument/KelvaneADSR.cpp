@@ -167,10 +167,17 @@ KelvaneADSR::Prologue KelvaneADSR::BeginLanes(dsp::ModuleProcessContext& ioConte
         return Prologue::eFailed;
     }
 
-    double attackInc = ModulatedIncrement(ioContext, kAttack, 0, mAttackFactor, mAttackIncrement);
-    double decayInc = ModulatedIncrement(ioContext, kDecay, 1, mDecayFactor, mDecayIncrement);
-    double releaseInc =
-        ModulatedIncrement(ioContext, kRelease, 3, mReleaseFactor, mReleaseIncrement);
+    // Unmodulated (the common case), the stored increments without a call.
+    const auto increment = [&](uint32_t inParam, uint32_t inChannel, float inFactor,
+                               double inStored)
+    {
+        return dsp::IsModulationConnected(ioContext, inChannel)
+                   ? ModulatedIncrement(ioContext, inParam, inChannel, inFactor, inStored)
+                   : inStored;
+    };
+    double attackInc = increment(kAttack, 0, mAttackFactor, mAttackIncrement);
+    double decayInc = increment(kDecay, 1, mDecayFactor, mDecayIncrement);
+    double releaseInc = increment(kRelease, 3, mReleaseFactor, mReleaseIncrement);
 
     dsp::ModuleParam& sustainParam = mParams[kSustain];
     const float sustainTarget = dsp::IsModulationConnected(ioContext, 2)

@@ -316,7 +316,8 @@ template <typename L> struct Kernel
                     }
                 }
             }
-            for (uint32_t l = 0; l < inCount; ++l)
+            // The chunk's tail past its whole runs (none in a full chunk), every voice.
+            for (uint32_t l = whole < frames ? 0 : inCount; l < inCount; ++l)
             {
                 const VCFLaneVoice& voice = *inVoices[l];
                 for (uint32_t i = whole; i < frames; ++i)
@@ -363,7 +364,8 @@ template <typename L> struct Kernel
                         Store(inVoices[o + j]->out + base + i, rows[j]);
                 }
             }
-            for (uint32_t l = 0; l < inCount; ++l)
+            // What the transposes left: the ungrouped voices, and the tail of the grouped ones.
+            for (uint32_t l = whole < frames ? 0 : grouped; l < inCount; ++l)
             {
                 float* target = inVoices[l]->out + base;
                 for (uint32_t i = l < grouped ? whole : 0; i < frames; ++i)

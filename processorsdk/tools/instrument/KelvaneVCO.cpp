@@ -492,9 +492,18 @@ void KelvaneVCO::RunPhaseGen(PhaseGen& ioGen, const ModuleProcessContext& inCont
     RunCore(ioGen, inContext, inputs, 4, outputs, 5);
 }
 
-void KelvaneVCO::RunShaper(dsp::Module& ioShaper, const ModuleProcessContext& inContext,
-                           bool inWithWidth, EBuffer inOutput)
+void KelvaneVCO::RunShaper(dsp::PolyBlepShaper& ioShaper, const ModuleProcessContext& inContext,
+                           bool inWithWidth, EBuffer inOutput, bool inRead)
 {
+    // A switched-off waveform would only write zeros: they are written here, and only where the
+    // mix reads them, without the module's round. Switching it on again marks its switch
+    // changed, so it starts afresh then as it would have anyway (it keeps no state while off).
+    if (ioShaper.GetParam(kShaperOn).GetPlainValue() < 0.5f)
+    {
+        if (inRead)
+            dsp::simd::FillLanes(Buffer(inOutput), inContext.numFrames, 0.0f);
+        return;
+    }
     float* const inputs[6] = {Buffer(eBufPhase),     Buffer(eBufIncrement), Buffer(eBufEvent),
                               Buffer(eBufTimeUntil), Buffer(eBufTimeSince), Buffer(eBufPulseWidth)};
     float* const outputs[1] = {Buffer(inOutput)};
@@ -775,9 +784,10 @@ KelvaneVCO::Stage KelvaneVCO::BeginVoice(ModuleProcessContext& ioContext)
                             });
             }
         }
-        RunShaper(mSaw2, context, false, eBufSaw);
-        RunShaper(mSquare2, context, true, eBufPulse);
-        RunShaper(mTriangle, context, false, eBufTriangle);
+        // The pulse mix reads the saw (times a zero gain) even when the saw is off.
+        RunShaper(mSaw2, context, false, eBufSaw, mSquare2Active);
+        RunShaper(mSquare2, context, true, eBufPulse, false);
+        RunShaper(mTriangle, context, false, eBufTriangle, false);
         MixOscillator(mix2, mSaw2Active, mSquare2Active, Buffer(eBufSawGain2),
                       Buffer(eBufSquareGain2), n);
     }
@@ -856,8 +866,8 @@ void KelvaneVCO::ContinueVoice(ModuleProcessContext& ioContext)
                                 Store(pulseWidth + inI, Clamp(width, T(0.0f), T(1.0f)));
                             });
         }
-        RunShaper(mSaw1, context, false, eBufSaw);
-        RunShaper(mSquare1, context, true, eBufPulse);
+        RunShaper(mSaw1, context, false, eBufSaw, mSquare1Active);
+        RunShaper(mSquare1, context, true, eBufPulse, false);
         float* mix1 = Buffer(eBufMix1);
         MixOscillator(mix1, mSaw1Active, mSquare1Active, Buffer(eBufSawGain1),
                       Buffer(eBufSquareGain1), n);

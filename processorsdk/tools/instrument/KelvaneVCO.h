@@ -325,8 +325,9 @@ private:
     };
     static float Tracked(TrackingMemo& ioMemo, float inFrequency, float inOffset);
     float Osc1Frequency(const dsp::ModuleProcessContext& inContext, float inLfoPitch);
-    void RunShaper(dsp::Module& ioShaper, const dsp::ModuleProcessContext& inContext,
-                   bool inWithWidth, EBuffer inOutput);
+    // inRead: whether the mix reads the output this block even when the waveform is off.
+    void RunShaper(dsp::PolyBlepShaper& ioShaper, const dsp::ModuleProcessContext& inContext,
+                   bool inWithWidth, EBuffer inOutput, bool inRead);
     void FillPulseWidth(dsp::SmootherLPF& ioSmoother, float inTarget, uint32_t inCount);
     void MixOscillator(float* outMix, bool inSawActive, bool inSquareActive, const float* inSawGain,
                        const float* inSquareGain, uint32_t inCount);

@@ -78,6 +78,20 @@ public:
         On(Vco::eParamGenerateOutput);
     }
 
+    // Both oscillators at 441 Hz (semitone offsets 0), pulse widths 0.5, and the level of
+    // oscillator 2 (inOsc2) or 1 at 1; no waveform switched on.
+    void Tune441(bool inOsc2)
+    {
+        Plain(Vco::eParamBaseFreq, 441.0f);
+        Plain(Vco::eParamFreq1, 0.0f);
+        Plain(Vco::eParamFreq2, 0.0f);
+        Plain(Vco::eParamFineTune, 0.0f);
+        Plain(Vco::eParamPW1, 0.5f);
+        Plain(Vco::eParamPW2, 0.5f);
+        On(Vco::eParamKeyOn2);
+        Plain(inOsc2 ? Vco::eParamOsc2Level : Vco::eParamOsc1Level, 1.0f);
+    }
+
     // Renders inSeconds and returns output 0 (and output 1 into outPolyMod).
     std::vector<float> Render(double inSeconds, std::vector<float>* outPolyMod = nullptr)
     {
@@ -450,14 +464,7 @@ TEST(OscKelvaneVCOTest, WaveformGainsFollowTheTable)
         SCOPED_TRACE(std::string("saw ") + std::to_string(c.saw) + " square " +
                      std::to_string(c.square) + " osc2 " + std::to_string(c.osc2));
         KelvaneVCOVoice voice;
-        voice.Plain(Vco::eParamBaseFreq, 441.0f);
-        voice.Plain(Vco::eParamFreq1, 0.0f);
-        voice.Plain(Vco::eParamFreq2, 0.0f);
-        voice.Plain(Vco::eParamFineTune, 0.0f);
-        voice.Plain(Vco::eParamPW1, 0.5f);
-        voice.Plain(Vco::eParamPW2, 0.5f);
-        voice.On(Vco::eParamKeyOn2);
-        voice.Plain(c.osc2 ? Vco::eParamOsc2Level : Vco::eParamOsc1Level, 1.0f);
+        voice.Tune441(c.osc2);
         voice.On(c.osc2 ? Vco::eParamSawOn2 : Vco::eParamSawOn1, c.saw);
         voice.On(c.osc2 ? Vco::eParamSquareOn2 : Vco::eParamSquareOn1, c.square);
         voice.On(Vco::eParamGenerateOutput);
@@ -559,6 +566,48 @@ TEST(OscKelvaneVCOTest, WaveformSwitchesGlideTheirGain)
     EXPECT_GT(early, 0.6 * before);
     EXPECT_LT(early, 0.95 * before);
     EXPECT_LT(amplitude(after, 0.012, 0.03), 1e-3 * before);
+}
+
+TEST(OscKelvaneVCOTest, WaveformsSwitchedOffAndOnAgainSoundAsBefore)
+{
+    // Each waveform alone: silent at its fundamental once its gain has glided out (but for the
+    // DC blocker's tail after the unipolar form's step), then the same harmonics as before once
+    // it has glided back in.
+    struct Case
+    {
+        uint32_t on;
+        bool osc2;
+    };
+    const Case cases[] = {{Vco::eParamSawOn1, false},
+                          {Vco::eParamSquareOn1, false},
+                          {Vco::eParamSawOn2, true},
+                          {Vco::eParamSquareOn2, true},
+                          {Vco::eParamTriangleOn2, true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.on);
+        KelvaneVCOVoice voice;
+        voice.Tune441(c.osc2);
+        voice.On(c.on);
+        voice.On(Vco::eParamGenerateOutput);
+        voice.Initialize();
+        const double rate = voice.Rate();
+        const double f = 441.0 * std::exp2((ReferenceTracking(441.0) + (c.osc2 ? 0.0 : 0.002)) /
+                                           12.0);
+        auto harmonics = [&](const std::vector<float>& inSignal, double inSkipSeconds)
+        {
+            const std::span<const float> part = Steady(inSignal, rate, inSkipSeconds);
+            return std::pair{T::GoertzelMagnitude(part, f, rate),
+                             T::GoertzelMagnitude(part, 2.0 * f, rate)};
+        };
+        const auto before = harmonics(voice.Render(0.5), 0.3);
+        voice.On(c.on, false);
+        EXPECT_LT(harmonics(voice.Render(0.2), 0.02).first, 1e-2 * before.first);
+        voice.On(c.on);
+        const auto after = harmonics(voice.Render(0.5), 0.3);
+        EXPECT_NEAR(after.first, before.first, 0.01 * before.first);
+        EXPECT_NEAR(after.second, before.second, 0.01 * before.first);
+    }
 }
 
 TEST(OscKelvaneVCOTest, PolyModRaisesOscillatorOneAndFeedsTheFilterOutput)
