@@ -108,6 +108,9 @@ void KelvaneADSR::Reset(bool /*inHard*/)
 
 bool KelvaneADSR::PrepareBlock(dsp::ModuleProcessContext& /*ioContext*/)
 {
+    // Every step below follows a changed record; most blocks have none.
+    if (!IsAnyParamChanged())
+        return true;
     const bool dispersionChanged = IsParamChanged(kEnvDispAttack) ||
                                    IsParamChanged(kEnvDispDecay) || IsParamChanged(kEnvDispRelease);
     if (dispersionChanged)
@@ -168,8 +171,8 @@ KelvaneADSR::Prologue KelvaneADSR::BeginLanes(dsp::ModuleProcessContext& ioConte
     }
 
     // Unmodulated (the common case), the stored increments without a call.
-    const auto increment = [&](uint32_t inParam, uint32_t inChannel, float inFactor,
-                               double inStored)
+    const auto increment =
+        [&](uint32_t inParam, uint32_t inChannel, float inFactor, double inStored)
     {
         return dsp::IsModulationConnected(ioContext, inChannel)
                    ? ModulatedIncrement(ioContext, inParam, inChannel, inFactor, inStored)

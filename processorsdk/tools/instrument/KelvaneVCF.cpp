@@ -118,34 +118,38 @@ float KelvaneVCF::EnvelopeAmountTarget(const dsp::ModuleProcessContext& inContex
 
 bool KelvaneVCF::PrepareBlock(dsp::ModuleProcessContext& ioContext)
 {
-    if (IsParamChanged(kKeyFolOn))
-        mKeyFollow = SwitchOn(mParams[kKeyFolOn]) ? 1.0f : 0.0f;
-    if (IsParamChanged(kLFOModOn) || IsParamChanged(kLfoModDisp) || IsParamChanged(kModDispAmt))
+    // The records' derived values, only when a record changed (most blocks none).
+    if (IsAnyParamChanged())
     {
-        mLfoDepth = SwitchOn(mParams[kLFOModOn])
-                        ? 1.0f + 1.3f * mParams[kLfoModDisp].GetPlainValue() *
-                                     mParams[kModDispAmt].GetPlainValue()
-                        : 0.0f;
+        if (IsParamChanged(kKeyFolOn))
+            mKeyFollow = SwitchOn(mParams[kKeyFolOn]) ? 1.0f : 0.0f;
+        if (IsParamChanged(kLFOModOn) || IsParamChanged(kLfoModDisp) || IsParamChanged(kModDispAmt))
+        {
+            mLfoDepth = SwitchOn(mParams[kLFOModOn])
+                            ? 1.0f + 1.3f * mParams[kLfoModDisp].GetPlainValue() *
+                                         mParams[kModDispAmt].GetPlainValue()
+                            : 0.0f;
+        }
+        if (IsParamChanged(kPolyModOn))
+            mPolyModOn = SwitchOn(mParams[kPolyModOn]) ? 1 : 0;
+        if (IsParamChanged(kFreqDisp) || IsParamChanged(kFreqDispAmt))
+        {
+            mCutoffDispersion = 1.0f + mParams[kFreqDisp].GetPlainValue() * 0.065f *
+                                           mParams[kFreqDispAmt].GetPlainValue();
+        }
+        if (IsParamChanged(kResDisp) || IsParamChanged(kResDispAmt))
+        {
+            mResDispersion = 1.0f + mParams[kResDisp].GetPlainValue() * 0.39000002f *
+                                        mParams[kResDispAmt].GetPlainValue();
+        }
+        if (IsParamChanged(kPolyModDisp) || IsParamChanged(kModDispAmt))
+        {
+            mPolyModDepth = 0.1986f + mParams[kPolyModDisp].GetPlainValue() * 0.051635996f *
+                                          mParams[kModDispAmt].GetPlainValue();
+        }
+        if (IsParamChanged(kFreq))
+            mCutoffSmoother.SetTarget(mParams[kFreq].GetPlainValue());
     }
-    if (IsParamChanged(kPolyModOn))
-        mPolyModOn = SwitchOn(mParams[kPolyModOn]) ? 1 : 0;
-    if (IsParamChanged(kFreqDisp) || IsParamChanged(kFreqDispAmt))
-    {
-        mCutoffDispersion = 1.0f + mParams[kFreqDisp].GetPlainValue() * 0.065f *
-                                       mParams[kFreqDispAmt].GetPlainValue();
-    }
-    if (IsParamChanged(kResDisp) || IsParamChanged(kResDispAmt))
-    {
-        mResDispersion = 1.0f + mParams[kResDisp].GetPlainValue() * 0.39000002f *
-                                    mParams[kResDispAmt].GetPlainValue();
-    }
-    if (IsParamChanged(kPolyModDisp) || IsParamChanged(kModDispAmt))
-    {
-        mPolyModDepth = 0.1986f + mParams[kPolyModDisp].GetPlainValue() * 0.051635996f *
-                                      mParams[kModDispAmt].GetPlainValue();
-    }
-    if (IsParamChanged(kFreq))
-        mCutoffSmoother.SetTarget(mParams[kFreq].GetPlainValue());
 
     float position = mCutoffSmoother.NextValue();
     if (dsp::IsModulationConnected(ioContext, KelvaneVCFInput::kCutoffMod))
@@ -196,8 +200,7 @@ bool KelvaneVCF::PrepareBlock(dsp::ModuleProcessContext& ioContext)
     if (frames > 0)
     {
         dsp::ProcessBlockOnce(mEnvAmountSmoother, Work(eWorkEnvAmount), frames, mEnvAmountFill);
-        dsp::ProcessBlockOnce(mCutoffPathSmoother, Work(eWorkCutoffPath), frames,
-                              mCutoffPathFill);
+        dsp::ProcessBlockOnce(mCutoffPathSmoother, Work(eWorkCutoffPath), frames, mCutoffPathFill);
     }
     mResSmoother.SetTarget(resonance);
     mBlockResonance = mResSmoother.NextValue();
@@ -256,7 +259,8 @@ bool KelvaneVCF::BeginLanes(dsp::ModuleProcessContext& ioContext, bool& outResul
     c[Lane::eMinCutoff] = mMinCutoff;
     c[Lane::eMaxCutoff] = mMaxCutoff;
     c[Lane::eResonance] = mBlockResonance;
-    c[Lane::eSpanHz] = (kHighestHz - kLowestHz) / (dsp::simd::Exp(KelvaneVCFParam::kCutoffCurveRate) - 1.0f);
+    c[Lane::eSpanHz] =
+        (kHighestHz - kLowestHz) / (dsp::simd::Exp(KelvaneVCFParam::kCutoffCurveRate) - 1.0f);
     c[Lane::eLimitOn] = mBelow100k != 0 ? 1.0f : 0.0f;
     c[Lane::eDcB0] = mDcB0;
     c[Lane::eDcB1] = mDcB1;
