@@ -312,16 +312,31 @@ void PlugInsManager::ReleaseIncomingSlot(uint32_t inSlot)
     AddToCacheOrDestroy(released);
 }
 
-uint32_t PlugInsManager::TakeLock(std::atomic<uint32_t>& ioWord, std::atomic<bool>& ioWaiting)
+uint32_t PlugInsManager::TakeLock(std::atomic<uint32_t>& ioWord, std::atomic<uint32_t>& ioWaiters)
 {
-    ioWaiting.store(true);
+    ioWaiters.fetch_add(1);
     uint32_t expected = kLockFree;
     while (!ioWord.compare_exchange_strong(expected, kLockMessage))
     {
         expected = kLockFree;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    return ioWaiting.exchange(false) ? 1u : 0u;
+    ioWaiters.fetch_sub(1);
+    return 1u;
+}
+
+void PlugInsManager::HoldActiveSlot(uint32_t inSlot)
+{
+    uint32_t number = mHoldCount.fetch_add(1) + 1;
+    if (number == 0)
+        number = mHoldCount.fetch_add(1) + 1;
+    mActiveSlotHold[inSlot].store(number);
+}
+
+void PlugInsManager::ClearActiveSlotHold(uint32_t inSlot, uint32_t inSeen)
+{
+    if (inSeen != 0)
+        mActiveSlotHold[inSlot].compare_exchange_strong(inSeen, 0);
 }
 
 uint32_t PlugInsManager::SetSlotLock(bool inLock, uint32_t inSlot)
@@ -332,7 +347,7 @@ uint32_t PlugInsManager::SetSlotLock(bool inLock, uint32_t inSlot)
         return 0;
     }
     if (inLock)
-        return TakeLock(mActiveSlotLocks[inSlot], mActiveSlotWaiting[inSlot]);
+        return TakeLock(mActiveSlotLocks[inSlot], mActiveSlotWaiters[inSlot]);
     return mActiveSlotLocks[inSlot].exchange(kLockFree);
 }
 
@@ -344,7 +359,7 @@ uint32_t PlugInsManager::SetOutgoingSlotLock(bool inLock, uint32_t inSlot)
         return 0;
     }
     if (inLock)
-        return TakeLock(mOutgoingSlotLocks[inSlot], mOutgoingSlotWaiting[inSlot]);
+        return TakeLock(mOutgoingSlotLocks[inSlot], mOutgoingSlotWaiters[inSlot]);
     return mOutgoingSlotLocks[inSlot].exchange(kLockFree);
 }
 

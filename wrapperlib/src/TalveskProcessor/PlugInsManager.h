@@ -141,10 +141,26 @@ public:
     std::vector<ReadBackSet> mReadBackFill;
     std::vector<ReadBackSet> mReadBackRead;
 
+    // Any thread: keeps the audio thread off the slot's active engine until a render lock
+    // taken from then on clears it (ClearActiveSlotHold).
+    void HoldActiveSlot(uint32_t inSlot);
+    // Clears the hold only if it is still the one read in inSeen (0: nothing to clear).
+    void ClearActiveSlotHold(uint32_t inSlot, uint32_t inSeen);
+    // Audio thread: whether the slot's active engine is to be left alone this block.
+    bool ActiveSlotKeptFromAudio(uint32_t inSlot) const
+    {
+        return mActiveSlotHold[inSlot].load() != 0 || mActiveSlotWaiters[inSlot].load() != 0;
+    }
+
     std::atomic<uint32_t> mActiveSlotLocks[kMaxSlots] = {};
-    std::atomic<bool> mActiveSlotWaiting[kMaxSlots] = {};
+    // Threads waiting for the word; the audio thread leaves it to them.
+    std::atomic<uint32_t> mActiveSlotWaiters[kMaxSlots] = {};
+    // Nonzero while a swapped-in engine waits for the preset's values: the number of the
+    // hold, so that a lock wait that began before it cannot clear it.
+    std::atomic<uint32_t> mActiveSlotHold[kMaxSlots] = {};
+    std::atomic<uint32_t> mHoldCount{0};
     std::atomic<uint32_t> mOutgoingSlotLocks[kMaxSlots] = {};
-    std::atomic<bool> mOutgoingSlotWaiting[kMaxSlots] = {};
+    std::atomic<uint32_t> mOutgoingSlotWaiters[kMaxSlots] = {};
 
 private:
     struct WarmUpBuffers
@@ -153,7 +169,7 @@ private:
         std::vector<std::vector<float>> mChannels;
         std::vector<float*> mPointers;
     };
-    static uint32_t TakeLock(std::atomic<uint32_t>& ioWord, std::atomic<bool>& ioWaiting);
+    static uint32_t TakeLock(std::atomic<uint32_t>& ioWord, std::atomic<uint32_t>& ioWaiters);
     void DestroyFactories(ProcessorFactoryPair& ioPair);
     bool HandleUnboundParameter(InstrumentParamDesc& ioTable, uint32_t inLocalId,
                                 const ParameterDescriptor& inDescriptor,

@@ -60,10 +60,10 @@ std::atomic<uint32_t>& PlugInsMixer::LockWord(uint32_t inSlot, bool inOutgoing)
                       : mPlugInsManager.mActiveSlotLocks[inSlot];
 }
 
-std::atomic<bool>& PlugInsMixer::WaitingFlag(uint32_t inSlot, bool inOutgoing)
+bool PlugInsMixer::KeptFromAudio(uint32_t inSlot, bool inOutgoing) const
 {
-    return inOutgoing ? mPlugInsManager.mOutgoingSlotWaiting[inSlot]
-                      : mPlugInsManager.mActiveSlotWaiting[inSlot];
+    return inOutgoing ? mPlugInsManager.mOutgoingSlotWaiters[inSlot].load() != 0
+                      : mPlugInsManager.ActiveSlotKeptFromAudio(inSlot);
 }
 
 PlugInHandler* PlugInsMixer::HandlerOf(uint32_t inSlot, bool inOutgoing) const
@@ -364,7 +364,7 @@ bool PlugInsMixer::Acquire(uint32_t inSlot, uint32_t inRecord, bool inOutgoing, 
         return false;
     }
     bool taken = false;
-    if (!WaitingFlag(inSlot, inOutgoing).load())
+    if (!KeptFromAudio(inSlot, inOutgoing))
     {
         uint32_t expected = PlugInsManager::kLockFree;
         taken = LockWord(inSlot, inOutgoing)
@@ -410,7 +410,7 @@ void PlugInsMixer::PollSlot(uint32_t inSlot, ProcessData& ioData, MixerState& io
     if (inSlot >= PlugInsManager::kMaxSlots)
         return;
     bool taken = false;
-    if (!WaitingFlag(inSlot, false).load())
+    if (!KeptFromAudio(inSlot, false))
     {
         uint32_t expected = PlugInsManager::kLockFree;
         taken =

@@ -141,7 +141,8 @@ private:
     static void StartFastFade(MixerState& ioState, uint32_t inSlot);
     static void StartSlowFade(MixerState& ioState, uint32_t inSlot);
     std::atomic<uint32_t>& LockWord(uint32_t inSlot, bool inOutgoing);
-    std::atomic<bool>& WaitingFlag(uint32_t inSlot, bool inOutgoing);
+    // A thread waits for the word, or (active entry) a swapped-in engine is on hold.
+    bool KeptFromAudio(uint32_t inSlot, bool inOutgoing) const;
     PlugInHandler* HandlerOf(uint32_t inSlot, bool inOutgoing) const;
     uint32_t SlotCount() const;
     void TransportInto(uint32_t inRecord, const Steinberg::Vst::ProcessData& inData);

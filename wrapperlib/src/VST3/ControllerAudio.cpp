@@ -405,7 +405,7 @@ void ControllerAudio::ApplyParameterOnlyBlock(ProcessData& ioData)
     for (uint32_t slot = 0; slot < slots; ++slot)
     {
         auto& word = mPlugInsManager->mActiveSlotLocks[slot];
-        if (mHost.IsSlotBusy(slot) || mPlugInsManager->mActiveSlotWaiting[slot].load())
+        if (mHost.IsSlotBusy(slot) || mPlugInsManager->ActiveSlotKeptFromAudio(slot))
             continue;
         uint32_t expected = PlugInsManager::kLockFree;
         if (!word.compare_exchange_strong(expected, PlugInsManager::kLockAudio))

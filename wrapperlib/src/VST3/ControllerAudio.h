@@ -22,6 +22,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -192,6 +193,9 @@ public:
     // The instrument the slot's engine plays, as the transitions track it.
     uint32_t GetEngineInstrument(uint32_t inSlot) const;
     void SetLockWaitLimitMs(int32_t inLimit) { mLockWaitMs = inLimit; }
+    // Runs instead of the 1 ms pause between two tries at a lock word; tests put another
+    // thread's step there to fix an interleaving.
+    void SetLockWaitStep(std::function<void()> inStep) { mLockWaitStep = std::move(inStep); }
     // Tests whose audio thread is a real thread lift the swap and fade-out limits far beyond
     // any scheduling delay.
     void SetSwapWaitLimitsMs(int32_t inSwap, int32_t inMute)
@@ -242,7 +246,7 @@ private:
     bool SwapAndWait(const std::array<bool, kSlotCount>& inSlots,
                      const std::array<uint32_t, kSlotCount>& inInstruments);
     void SwapDirectly(uint32_t inSlot, uint32_t inInstrumentId);
-    bool TakeWord(std::atomic<uint32_t>& ioWord, std::atomic<bool>& ioWaiting) const;
+    bool TakeWord(std::atomic<uint32_t>& ioWord, std::atomic<uint32_t>& ioWaiters) const;
     bool LockOneSlot(uint32_t inSlot);
     void UnlockOneSlot(uint32_t inSlot);
     void ReleaseSwappedEnginesLocked();
@@ -267,6 +271,7 @@ private:
     std::atomic<bool> mTransitionActive{false};
     std::atomic<bool> mMultiCore{false};
     int32_t mLockWaitMs = kDefaultLockWaitMs;
+    std::function<void()> mLockWaitStep;
     int32_t mSwapWaitMs = kSwapWaitMs;
     int32_t mMuteWaitMs = kMuteWaitMs;
 

@@ -9,10 +9,11 @@
 // | controller's notion                   | where it lives                                      |
 // |---------------------------------------|-----------------------------------------------------|
 // | render lock word (0 / 1 audio / 2)    | mActiveSlotLocks[slot]                              |
-// | hold flag (new engine waits for the   | mActiveSlotWaiting[slot]: set by a swap, cleared by |
-// |   preset's values)                    |   the next take of the word by LockSlot             |
+// | hold flag (new engine waits for the   | mActiveSlotHold[slot]: set by a swap, cleared by    |
+// |   preset's values)                    |   the next LockSlot whose wait began after it       |
+// | message thread waiting for the word   | mActiveSlotWaiters[slot] (a count)                  |
 // | swap lock word                        | mOutgoingSlotLocks[slot]                            |
-// | release-pending flag                  | mOutgoingSlotWaiting[slot]                          |
+// | release-pending flag                  | mOutgoingSlotWaiters[slot] (a count)                |
 // | mode 0 / 1 / 2                        | mTransitionMode                                     |
 // | render 1: active engine plays         | mSlotPhase 0 (the mixer takes the active word)      |
 // | render 2: an old engine plays out     | mSlotPhase 1 (mode 1: old alone until the first     |
@@ -159,7 +160,7 @@ int32_t ControllerAudio::CommitEngineSwap(uint32_t inSlot)
     bool moved = false;
     std::atomic<uint32_t>& outgoing = manager.mOutgoingSlotLocks[inSlot];
     expected = PlugInsManager::kLockFree;
-    if (!manager.mOutgoingSlotWaiting[inSlot].load() &&
+    if (manager.mOutgoingSlotWaiters[inSlot].load() == 0 &&
         outgoing.compare_exchange_strong(expected, PlugInsManager::kLockAudio))
     {
         manager.mActiveSlots[inSlot].Swap(manager.mOutgoingSlots[inSlot]);
@@ -172,7 +173,7 @@ int32_t ControllerAudio::CommitEngineSwap(uint32_t inSlot)
     manager.mActiveSlots[inSlot].Swap(manager.mIncomingSlots[inSlot]);
     slot.mCurrentInstrument.store(slot.mRequestedInstrument.load());
     // The new engine stays quiet until the loader has applied the preset's values.
-    manager.mActiveSlotWaiting[inSlot].store(true);
+    manager.HoldActiveSlot(inSlot);
     active.store(PlugInsManager::kLockFree);
     return moved ? 1 : 0;
 }
@@ -280,24 +281,29 @@ bool ControllerAudio::SlotRenders(uint32_t inSlot) const
 
 // --- Loader and message threads ----------------------------------------------------------------
 
-bool ControllerAudio::TakeWord(std::atomic<uint32_t>& ioWord, std::atomic<bool>& ioWaiting) const
+bool ControllerAudio::TakeWord(std::atomic<uint32_t>& ioWord,
+                               std::atomic<uint32_t>& ioWaiters) const
 {
-    const bool before = ioWaiting.exchange(true);
+    // A count: a waiter that gives up takes back its own claim only, not another waiter's.
+    ioWaiters.fetch_add(1);
     const auto deadline = Clock::now() + std::chrono::milliseconds(mLockWaitMs);
     while (true)
     {
         uint32_t expected = PlugInsManager::kLockFree;
         if (ioWord.compare_exchange_strong(expected, PlugInsManager::kLockMessage))
         {
-            ioWaiting.store(false);
+            ioWaiters.fetch_sub(1);
             return true;
         }
         if (Clock::now() >= deadline)
         {
-            ioWaiting.store(before);
+            ioWaiters.fetch_sub(1);
             return false;
         }
-        Sleep1ms();
+        if (mLockWaitStep)
+            mLockWaitStep();
+        else
+            Sleep1ms();
     }
 }
 
@@ -310,9 +316,13 @@ bool ControllerAudio::LockOneSlot(uint32_t inSlot)
         ++slot.mLockDepth;
         return true;
     }
+    // Only a hold that was there before the wait is this take's to clear: one a swap sets
+    // meanwhile waits for the loader's own lock.
+    const uint32_t hold = mPlugInsManager->mActiveSlotHold[inSlot].load();
     if (!TakeWord(mPlugInsManager->mActiveSlotLocks[inSlot],
-                  mPlugInsManager->mActiveSlotWaiting[inSlot]))
+                  mPlugInsManager->mActiveSlotWaiters[inSlot]))
         return false;
+    mPlugInsManager->ClearActiveSlotHold(inSlot, hold);
     slot.mLockHolder.store(self);
     slot.mLockDepth = 1;
     return true;
@@ -500,12 +510,12 @@ void ControllerAudio::SwapDirectly(uint32_t inSlot, uint32_t inInstrumentId)
     PlugInsManager& manager = *mPlugInsManager;
     SlotTransition& slot = mSlots[inSlot];
     const bool ours = slot.mLockHolder.load() == std::this_thread::get_id();
-    if (!ours && !TakeWord(manager.mActiveSlotLocks[inSlot], manager.mActiveSlotWaiting[inSlot]))
+    if (!ours && !TakeWord(manager.mActiveSlotLocks[inSlot], manager.mActiveSlotWaiters[inSlot]))
     {
         TLOG("internal", eLogError, "engine swap of slot " << inSlot << ": slot busy");
         return;
     }
-    if (!TakeWord(manager.mOutgoingSlotLocks[inSlot], manager.mOutgoingSlotWaiting[inSlot]))
+    if (!TakeWord(manager.mOutgoingSlotLocks[inSlot], manager.mOutgoingSlotWaiters[inSlot]))
     {
         if (!ours)
             manager.mActiveSlotLocks[inSlot].store(PlugInsManager::kLockFree);
@@ -514,7 +524,7 @@ void ControllerAudio::SwapDirectly(uint32_t inSlot, uint32_t inInstrumentId)
     }
     manager.mActiveSlots[inSlot].Swap(manager.mOutgoingSlots[inSlot]);
     manager.mActiveSlots[inSlot].Swap(manager.mIncomingSlots[inSlot]);
-    manager.mActiveSlotWaiting[inSlot].store(true);
+    manager.HoldActiveSlot(inSlot);
     slot.mPreviousInstrument = slot.mCurrentInstrument.load();
     slot.mCurrentInstrument.store(inInstrumentId);
     PluginSlot left = std::move(manager.mOutgoingSlots[inSlot]);
@@ -556,7 +566,7 @@ void ControllerAudio::ReleaseSwappedEnginesLocked()
             pending = pending || swap != kSwapIdle;
             continue;
         }
-        if (!TakeWord(manager.mOutgoingSlotLocks[s], manager.mOutgoingSlotWaiting[s]))
+        if (!TakeWord(manager.mOutgoingSlotLocks[s], manager.mOutgoingSlotWaiters[s]))
         {
             pending = true;
             continue;

@@ -255,16 +255,16 @@ TEST_F(PlugInsManagerTest, MessageThreadLockWaitsForTheAudioThreadAndKeepsItAway
             taken.store(true);
         });
     for (const auto giveUp = std::chrono::steady_clock::now() + 60s;
-         !mManager->mActiveSlotWaiting[1].load() && std::chrono::steady_clock::now() < giveUp;)
+         mManager->mActiveSlotWaiters[1].load() == 0 && std::chrono::steady_clock::now() < giveUp;)
         std::this_thread::sleep_for(1ms);
-    EXPECT_TRUE(mManager->mActiveSlotWaiting[1].load()) << "hang guard: 60 s";
+    EXPECT_EQ(mManager->mActiveSlotWaiters[1].load(), 1u) << "hang guard: 60 s";
     std::this_thread::sleep_for(20ms);
     EXPECT_FALSE(taken.load()) << "the word is still the audio thread's";
     word.store(PlugInsManager::kLockFree); // end of the audio block
     message.join();
     EXPECT_TRUE(taken.load());
     EXPECT_EQ(word.load(), PlugInsManager::kLockMessage);
-    EXPECT_FALSE(mManager->mActiveSlotWaiting[1].load());
+    EXPECT_EQ(mManager->mActiveSlotWaiters[1].load(), 0u);
     EXPECT_EQ(mManager->SetSlotLock(false, 1), PlugInsManager::kLockMessage);
     EXPECT_EQ(word.load(), PlugInsManager::kLockFree);
 }

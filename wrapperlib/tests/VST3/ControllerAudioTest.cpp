@@ -228,8 +228,10 @@ TEST(ControllerAudioOutputTest, OutputsAreSilentWhenNothingCouldRender)
         {"controller not initialised", [](AudioRig& r) { r.mHost.mInitialized = false; }},
         {"slot 0 held by the message thread",
          [](AudioRig& r) { r.Manager().mActiveSlotLocks[0] = 2u; }},
-        {"slot 0 waiting for the message thread",
-         [](AudioRig& r) { r.Manager().mActiveSlotWaiting[0] = true; }},
+        {"the message thread waiting for slot 0",
+         [](AudioRig& r) { r.Manager().mActiveSlotWaiters[0] = 1u; }},
+        {"slot 0's new engine waiting for the preset's values",
+         [](AudioRig& r) { r.Manager().mActiveSlotHold[0] = 1u; }},
         {"no engine in slot 0", [](AudioRig& r) { r.Manager().mActiveSlots[0].Reset(); }},
     };
     for (const Case& c : cases)

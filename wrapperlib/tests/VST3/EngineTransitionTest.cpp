@@ -1,8 +1,8 @@
 // Engine swaps and fades between the preset loader's thread, the audio thread and the message
 // thread, run with real threads: swaps taken between blocks, the switch at the first note, the
 // fast fade of an engine still playing out, the 0.5 s and 0.1 s limits, the bounded lock
-// waits, deactivation in the middle of a swap, the choice of the "auto" mode and a fade mark
-// cleared while a block renders.
+// waits, deactivation in the middle of a swap, the choice of the "auto" mode, a fade mark
+// cleared while a block renders, and lock waits that cross another waiter or a swap.
 // The states are the design's numbers: swap 0 idle, 1 requested, 2 taken, 3 released; mute 0 idle,
 // 1 requested, 2 fading, 3 silent; render lock word 0 free, 1 audio thread, 2 another thread.
 #include "ControllerAudioTestRig.h"
@@ -93,12 +93,12 @@ TEST_F(EngineTransitionTest, SwitchAtFirstNoteFadesTheOldEngineOutInFiveMillisec
     EXPECT_NE(Active(rig, 0), old);
     EXPECT_EQ(rig.Manager().mOutgoingSlots[0].mHandler.get(), old);
     // The new engine waits for the preset's values; the old one plays on alone.
-    EXPECT_TRUE(rig.Manager().mActiveSlotWaiting[0].load());
+    EXPECT_NE(rig.Manager().mActiveSlotHold[0].load(), 0u);
     Render(rig, [] { return false; }, 4);
     EXPECT_EQ(mLeft.back(), 0.5f);
     ASSERT_TRUE(rig.mAudio.LockSlot(0, true));
     ASSERT_TRUE(rig.mAudio.LockSlot(0, false));
-    EXPECT_FALSE(rig.Manager().mActiveSlotWaiting[0].load());
+    EXPECT_EQ(rig.Manager().mActiveSlotHold[0].load(), 0u);
     Render(rig, [] { return false; }, 4);
     EXPECT_EQ(mLeft.back(), 0.5f) << "nothing switches before a note";
 
@@ -292,7 +292,8 @@ TEST_F(EngineTransitionTest, WaitsOffTheAudioThreadAreBounded)
     start = Clock::now();
     EXPECT_FALSE(rig.mAudio.LockSlot(0, true));
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(60)) << "hang guard";
-    EXPECT_FALSE(rig.Manager().mActiveSlotWaiting[0].load());
+    EXPECT_EQ(rig.Manager().mActiveSlotWaiters[0].load(), 0u);
+    EXPECT_EQ(rig.Manager().mActiveSlotHold[0].load(), 0u);
     EXPECT_TRUE(rig.mAudio.LockSlot(0, false));
     EXPECT_EQ(rig.Manager().mActiveSlotLocks[0].load(), 2u);
     rig.Manager().mActiveSlotLocks[0] = 0u;
@@ -352,7 +353,7 @@ TEST_F(EngineTransitionTest, BeforeTheFirstBlockEnginesAreSwappedAtOnceWithoutTi
     EXPECT_EQ(Active(rig, 0), fresh);
     EXPECT_EQ(rig.mHost.mTimerStarts.load(), starts);
     // Held until the preset's values are in.
-    EXPECT_TRUE(rig.Manager().mActiveSlotWaiting[0].load());
+    EXPECT_NE(rig.Manager().mActiveSlotHold[0].load(), 0u);
     ASSERT_TRUE(rig.mAudio.LockSlot(0, true));
     ASSERT_TRUE(rig.mAudio.LockSlot(0, false));
     Render(rig, [] { return false; }, 1);
@@ -489,5 +490,153 @@ TEST_F(EngineTransitionTest, RepeatedLoadsWhileTheAudioThreadRunsFreely)
     EXPECT_FALSE(rig.Manager().mOutgoingSlots[0].HasHandler());
     EXPECT_FALSE(rig.Manager().mIncomingSlots[0].HasHandler());
 }
+// Until inDone holds, at most 60 s.
+bool AwaitTransitionState(const std::function<bool()>& inDone)
+{
+    for (const auto giveUp = Clock::now() + std::chrono::milliseconds(kHangGuardMs);
+         !inDone() && Clock::now() < giveUp;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return inDone();
+}
+
+// Gives the loader's lock wait a 50 ms limit and runs inAtFirstPause once, at its first pause;
+// outRan tells whether it ran.
+void AtTheLoadersFirstLockPause(AudioRig& ioRig, bool& outRan,
+                                std::function<void()> inAtFirstPause)
+{
+    outRan = false;
+    ioRig.mAudio.SetLockWaitLimitMs(50);
+    ioRig.mAudio.SetLockWaitStep(
+        [&outRan, step = std::move(inAtFirstPause)]
+        {
+            if (!outRan)
+            {
+                outRan = true;
+                step();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+}
+
+bool LastBlockIs(const std::vector<float>& inLeft, float inLevel)
+{
+    if (inLeft.size() < 128)
+        return false;
+    for (size_t i = inLeft.size() - 128; i < inLeft.size(); ++i)
+        if (inLeft[i] != inLevel)
+            return false;
+    return true;
+}
+
+// Two threads wait for slot 0's render word: a slot refresh, without a limit, and the loader,
+// which gives up while the refresh takes the word. Once both are done the slot plays again.
+TEST_F(EngineTransitionTest, ALoaderGivingUpWhileAnotherWaiterTakesTheWordLeavesTheSlotPlaying)
+{
+    AudioRig rig;
+    AudioRig::SetGain(rig.Manager().mActiveSlots[0], 0.5f);
+    Render(rig, [] { return false; }, 2);
+    ASSERT_TRUE(LastBlockIs(mLeft, 0.5f));
+    PlugInsManager& manager = rig.Manager();
+    std::atomic<uint32_t>& word = manager.mActiveSlotLocks[0];
+    word.store(PlugInsManager::kLockAudio); // a block renders slot 0
+    std::thread refresh([&] { manager.SetSlotLock(true, 0); });
+    ASSERT_TRUE(AwaitTransitionState([&] { return manager.mActiveSlotWaiters[0].load() == 1; }));
+
+    // The loader's first pause: the block ends and the refresh takes the word. The loader
+    // then waits on until its limit.
+    bool handedOver = false;
+    AtTheLoadersFirstLockPause(
+        rig, handedOver,
+        [&]
+        {
+            word.store(PlugInsManager::kLockFree);
+            EXPECT_TRUE(
+                AwaitTransitionState([&] { return word.load() == PlugInsManager::kLockMessage; }));
+        });
+    EXPECT_FALSE(rig.mAudio.LockSlot(0, true));
+    refresh.join();
+    EXPECT_TRUE(handedOver);
+    EXPECT_EQ(manager.SetSlotLock(false, 0), PlugInsManager::kLockMessage);
+
+    EXPECT_EQ(manager.mActiveSlotWaiters[0].load(), 0u);
+    // The second block: the first one after a gap starts from silence.
+    Render(rig, [] { return false; }, 2);
+    EXPECT_TRUE(LastBlockIs(mLeft, 0.5f)) << "the slot stays silent: " << mLeft.back();
+}
+
+// A swapped-in engine stays quiet until the loader's own lock after the swap: no other take
+// of the render word, and no lock wait that began before the swap, lets it sound early.
+TEST_F(EngineTransitionTest, OnlyALockTakenAfterASwapReleasesTheNewEngine)
+{
+    enum class Disturbance
+    {
+        SlotRefresh,             // the manager's lock (refreshes, queue clears) after the swap
+        WaitAcrossTheSwapTaken,  // a loader lock waiting while the swap runs, then taken
+        WaitAcrossTheSwapGivenUp // the same, given up because the next block kept the word
+    };
+    struct Case
+    {
+        const char* mName;
+        Disturbance mDisturbance;
+    };
+    const Case cases[] = {
+        {"slot refresh after the swap", Disturbance::SlotRefresh},
+        {"lock wait across the swap, taken", Disturbance::WaitAcrossTheSwapTaken},
+        {"lock wait across the swap, given up", Disturbance::WaitAcrossTheSwapGivenUp},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        mLeft.clear();
+        AudioRig rig;
+        rig.SetKind(2);
+        rig.PrepareIncoming(0, 0.25f);
+        PlugInHandler* fresh = rig.Manager().mIncomingSlots[0].mHandler.get();
+        PlugInsManager& manager = rig.Manager();
+        std::atomic<uint32_t>& word = manager.mActiveSlotLocks[0];
+        if (c.mDisturbance == Disturbance::SlotRefresh)
+        {
+            rig.mAudio.SwapAllEngines({kInstrument, 0, 0}, false);
+            manager.SetSlotLock(true, 0);
+            manager.SetSlotLock(false, 0);
+        }
+        else
+        {
+            // The wait's first pause: the block ends, the swap runs, and (given up) the next
+            // block takes the word again.
+            bool swapped = false;
+            AtTheLoadersFirstLockPause(
+                rig, swapped,
+                [&]
+                {
+                    word.store(PlugInsManager::kLockFree);
+                    rig.mAudio.SwapAllEngines({kInstrument, 0, 0}, false);
+                    if (c.mDisturbance == Disturbance::WaitAcrossTheSwapGivenUp)
+                        word.store(PlugInsManager::kLockAudio);
+                });
+            word.store(PlugInsManager::kLockAudio);
+            const bool taken = rig.mAudio.LockSlot(0, true);
+            EXPECT_TRUE(swapped);
+            EXPECT_EQ(taken, c.mDisturbance == Disturbance::WaitAcrossTheSwapTaken);
+            if (taken)
+                rig.mAudio.LockSlot(0, false);
+            else
+                word.store(PlugInsManager::kLockFree);
+            rig.mAudio.SetLockWaitStep({});
+        }
+        ASSERT_EQ(Active(rig, 0), fresh);
+        EXPECT_NE(manager.mActiveSlotHold[0].load(), 0u);
+        Render(rig, [] { return false; }, 1);
+        EXPECT_TRUE(LastBlockIs(mLeft, 0.0f)) << "the new engine sounded early: " << mLeft.back();
+
+        // The loader's lock after the swap releases it.
+        ASSERT_TRUE(rig.mAudio.LockSlot(0, true));
+        ASSERT_TRUE(rig.mAudio.LockSlot(0, false));
+        EXPECT_EQ(manager.mActiveSlotHold[0].load(), 0u);
+        Render(rig, [] { return false; }, 2);
+        EXPECT_TRUE(LastBlockIs(mLeft, 0.25f)) << mLeft.back();
+    }
+}
+
 } // namespace
 } // namespace Talvesk::WrapperLib::AudioTest
