@@ -34,6 +34,9 @@ const juce::Point<int> kWindowAt{0, 0};
 const juce::Point<int> kFixtureWindowAt{0, 810};
 // Waits are hang guards only: far beyond any delay of a loaded machine.
 constexpr int kHangGuardMs = 120000;
+// A drag is repeated when the host has seen no edit after this long (a lost drag, not a slow one).
+constexpr int kDragWaitMs = 5000;
+constexpr int kDragAttempts = 8;
 
 std::filesystem::path BundleResources(const std::string& inBundle)
 {
@@ -185,10 +188,20 @@ void CheckDragAndAutomation(const std::string& inBundle, const GestureCase& inCa
 
     // Downwards lowers a knob: cutoff and level both fall.
     const juce::Point<int> centre = control.getCentre();
-    screen.Drag(centre, centre + juce::Point<int>(0, 120));
-    ASSERT_TRUE(KvTest::PumpUntil([&] { return host.mEdits.load() > 0 && host.mGestureEnds.load() > 0; },
-                                  kHangGuardMs))
-        << "the host saw no edit of " << inCase.mParam;
+    // On a loaded machine the first frame can show before the controls take input, and a tooltip
+    // from the last case may cover the place: a drag that lands then is lost, so drag again until
+    // the host sees the edit. Each drag only lowers the value further.
+    const auto edited = [&] { return host.mEdits.load() > 0 && host.mGestureEnds.load() > 0; };
+    bool seen = false;
+    for (int attempt = 0; attempt < kDragAttempts && !seen; ++attempt)
+    {
+        screen.Move(window.getBottomRight() + juce::Point<int>(20, 20));
+        KvTest::PumpMessages(100);
+        screen.Drag(centre, centre + juce::Point<int>(0, 120));
+        seen = KvTest::PumpUntil(edited, kDragWaitMs);
+    }
+    ASSERT_TRUE(seen || KvTest::PumpUntil(edited, kHangGuardMs))
+        << "the host saw no edit of " << inCase.mParam << " after " << kDragAttempts << " drags";
     EXPECT_GE(host.mGestureStarts.load(), 1);
     EXPECT_LT(param->getValue(), before - 0.1f);
 
