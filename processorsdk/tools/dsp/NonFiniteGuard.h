@@ -4,7 +4,7 @@
 // fault on for ever), and the blocks after it fade back in linearly over 25 ms instead of
 // starting with a step. Faults are counted here and reported by the owner from the message
 // side. Audio thread: no allocation, no lock, one pass over the block.
-#include "processorsdk/tools/dsp/simd/Lanes.h"
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -30,9 +30,12 @@ public:
     {
         if (ioChannels == nullptr)
             return true;
-        // x - x is 0 for every finite x and NaN for NaN and both infinities; the lanes' masks
-        // are ANDed, so the pass has no serial chain of additions.
-        simd::M4 finite = simd::F4(0.0f) == simd::F4(0.0f);
+        // x * 0 is +-0 for every finite x and NaN for NaN and both infinities: ORed together,
+        // the products keep a bit besides the sign exactly when a sample was not finite. Two
+        // registers a step, so the pass has no serial chain and few instructions per sample.
+        const __m128 zero = _mm_setzero_ps();
+        __m128 bitsA = zero;
+        __m128 bitsB = zero;
         bool tailFinite = true;
         for (uint32_t c = 0; c < inNumChannels; ++c)
         {
@@ -40,15 +43,24 @@ public:
             if (channel == nullptr)
                 continue;
             uint32_t i = 0;
-            for (; i + 4 <= inFrames; i += 4)
+            for (; i + 8 <= inFrames; i += 8)
             {
-                const simd::F4 x = simd::Load(channel + i, simd::F4{});
-                finite = simd::And(finite, (x - x) == simd::F4(0.0f));
+                bitsA = _mm_or_ps(bitsA, _mm_mul_ps(_mm_loadu_ps(channel + i), zero));
+                bitsB = _mm_or_ps(bitsB, _mm_mul_ps(_mm_loadu_ps(channel + i + 4), zero));
+            }
+            if (i + 4 <= inFrames)
+            {
+                bitsA = _mm_or_ps(bitsA, _mm_mul_ps(_mm_loadu_ps(channel + i), zero));
+                i += 4;
             }
             for (; i < inFrames; ++i)
                 tailFinite = tailFinite && channel[i] - channel[i] == 0.0f;
         }
-        const bool nonFinite = !simd::AllLanes(finite) || !tailFinite;
+        const __m128i magnitude =
+            _mm_and_si128(_mm_castps_si128(_mm_or_ps(bitsA, bitsB)), _mm_set1_epi32(0x7fffffff));
+        const bool lanesFinite =
+            _mm_movemask_epi8(_mm_cmpeq_epi32(magnitude, _mm_setzero_si128())) == 0xffff;
+        const bool nonFinite = !lanesFinite || !tailFinite;
         if (nonFinite)
         {
             for (uint32_t c = 0; c < inNumChannels; ++c)

@@ -3,7 +3,6 @@
 #include "basictools/log/CLog.h"
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
 #include "processorsdk/tools/dsp/effects/EffectParams.h"
-#include "processorsdk/tools/dsp/effects/StereoPipeline.h"
 #include "processorsdk/tools/dsp/simd/Lanes.h"
 
 #include <algorithm>
@@ -49,6 +48,8 @@ void Reverb::UpdateBandFilters(bool inLowPass, bool inHighPass)
         mHighPass.b1 = static_cast<float>((1.0 - c) * d);
         ++mHighPassUpdates;
     }
+    if (inLowPass || inHighPass)
+        DesignBandBlocks();
 }
 
 void Reverb::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
@@ -144,47 +145,54 @@ bool Reverb::PrepareBlock(ModuleProcessContext& ioContext)
     return true;
 }
 
+void Reverb::DesignBandBlocks()
+{
+    // Terms: the group's four inputs, then the low-pass's and the high-pass's states.
+    const auto a0l = static_cast<double>(mLowPass.a0), a1l = static_cast<double>(mLowPass.a1),
+               b1l = static_cast<double>(mLowPass.b1);
+    const auto a0h = static_cast<double>(mHighPass.a0), a1h = static_cast<double>(mHighPass.a1),
+               b1h = static_cast<double>(mHighPass.b1);
+    mBandBlocks.Design(2,
+                       [&](const BlockRecursion::Terms& inTerms, BlockRecursion::Group& outY,
+                           BlockRecursion::Group& outStates)
+                       {
+                           double low = inTerms[4];
+                           double high = inTerms[5];
+                           for (uint32_t k = 0; k < BlockRecursion::kGroup; ++k)
+                           {
+                               const double x = inTerms[k];
+                               const double yl = a0l * x + low;
+                               low = a1l * x - b1l * yl;
+                               const double yh = a0h * yl + high;
+                               high = a1h * yl - b1h * yh;
+                               outY[k] = yh;
+                           }
+                           outStates = {low, high, 0.0, 0.0};
+                       });
+}
+
 void Reverb::FilterBands(const float* inLeft, const float* inRight, uint32_t inCount)
 {
-    if (inCount == 0)
-        return;
-    // Both channels side by side (StereoPipeline.h): the low-pass first, the high-pass second.
-    // Each lane computes what its section's Tick does, so outputs and states are those of the
-    // frame loop.
-    using namespace stereopipeline;
-    const float lowLeft = mLowPass.Tick(inLeft[0], 0);
-    const float lowRight = mLowPass.Tick(inRight[0], 1);
-    const __m128 a0 = Pair(mLowPass.a0, mHighPass.a0);
-    const __m128 a1 = Pair(mLowPass.a1, mHighPass.a1);
-    const __m128 b1 = Pair(mLowPass.b1, mHighPass.b1);
-    __m128 state =
-        _mm_setr_ps(mLowPass.state[0], mLowPass.state[1], mHighPass.state[0], mHighPass.state[1]);
-    __m128 low = _mm_setr_ps(lowLeft, lowRight, 0.0f, 0.0f);
-    for (uint32_t i = 1; i < inCount; ++i)
+    // Both channels through the low-pass, then the high-pass, four frames at a time; frames
+    // past whole groups tick.
+    const uint32_t grouped = inCount & ~3u;
+    std::array<float, 4> left{mLowPass.state[0], mHighPass.state[0], 0.0f, 0.0f};
+    std::array<float, 4> right{mLowPass.state[1], mHighPass.state[1], 0.0f, 0.0f};
+    RunBlockRecursion(mBandBlocks, inLeft, inRight, mFilteredLeft, mFilteredRight, grouped / 4,
+                      left.data(), right.data());
+    mLowPass.state = {left[0], right[0]};
+    mHighPass.state = {left[1], right[1]};
+    for (uint32_t i = grouped; i < inCount; ++i)
     {
-        const __m128 x = StepInput(inLeft, inRight, i, low);
-        const __m128 y = _mm_add_ps(_mm_mul_ps(a0, x), state);
-        state = _mm_sub_ps(_mm_mul_ps(a1, x), _mm_mul_ps(b1, y));
-        low = y;
-        StoreSecond(y, mFilteredLeft, mFilteredRight, i - 1);
+        mFilteredLeft[i] = mHighPass.Tick(mLowPass.Tick(inLeft[i], 0), 0);
+        mFilteredRight[i] = mHighPass.Tick(mLowPass.Tick(inRight[i], 1), 1);
     }
-    alignas(16) float lanes[2][4];
-    _mm_store_ps(lanes[0], state);
-    _mm_store_ps(lanes[1], low);
-    mLowPass.state = {lanes[0][0], lanes[0][1]};
-    mHighPass.state = {lanes[0][2], lanes[0][3]};
-    const uint32_t last = inCount - 1;
-    mFilteredLeft[last] = mHighPass.Tick(lanes[1][0], 0);
-    mFilteredRight[last] = mHighPass.Tick(lanes[1][1], 1);
-    const float* left = mFilteredLeft;
-    const float* right = mFilteredRight;
+    const float* l = mFilteredLeft;
+    const float* r = mFilteredRight;
     float* mono = mMono;
-    simd::ForEachLane(inCount,
-                      [=]<typename T>(uint32_t inI)
-                      {
-                          simd::Store(mono + inI, T(0.5f) * (simd::Load<T>(left + inI) +
-                                                            simd::Load<T>(right + inI)));
-                      });
+    simd::ForEachLane(
+        inCount, [=]<typename T>(uint32_t inI)
+        { simd::Store(mono + inI, T(0.5f) * (simd::Load<T>(l + inI) + simd::Load<T>(r + inI))); });
 }
 
 bool Reverb::ProcessBlock(ModuleProcessContext& ioContext)

@@ -18,6 +18,7 @@
 #include "processorsdk/tools/dsp/effects/DattorroCore.h"
 #include "processorsdk/tools/dsp/effects/DryPathInput.h"
 #include "processorsdk/tools/dsp/effects/SilenceSleep.h"
+#include "processorsdk/tools/dsp/primitives/BlockRecursion.h"
 #include "processorsdk/tools/engine/ModuleContainer.h"
 
 #include <array>
@@ -96,9 +97,12 @@ private:
     // Both channels through the low-pass and the high-pass into mFilteredLeft/Right and their
     // mean into mMono.
     void FilterBands(const float* inLeft, const float* inRight, uint32_t inCount);
+    // The two sections four frames at a time, from the coefficients in force.
+    void DesignBandBlocks();
 
     FirstOrder mLowPass;
     FirstOrder mHighPass;
+    BlockRecursion mBandBlocks;
     float mLowPassCutoff = 0.0f;
     float mHighPassCutoff = 0.0f;
     bool mLowPassWasModulated = true;

@@ -39,18 +39,26 @@ public:
         // Lane masks ORed over the block, no early exit (a signed zero is silence, NaN is not).
         const float* const channels[2] = {inLeft, inRight};
         simd::M4 loud = simd::F4(0.0f) != simd::F4(0.0f);
+        simd::M4 loudToo = loud;
         bool tailLoud = false;
         for (const float* channel : channels)
         {
             if (channel == nullptr)
                 continue;
             uint32_t i = 0;
+            // Two registers a step: fewer loop steps, no longer chain.
+            for (; i + 8 <= inCount; i += 8)
+            {
+                loud = simd::Or(loud, simd::Load(channel + i, simd::F4{}) != simd::F4(0.0f));
+                loudToo =
+                    simd::Or(loudToo, simd::Load(channel + i + 4, simd::F4{}) != simd::F4(0.0f));
+            }
             for (; i + 4 <= inCount; i += 4)
                 loud = simd::Or(loud, simd::Load(channel + i, simd::F4{}) != simd::F4(0.0f));
             for (; i < inCount; ++i)
                 tailLoud = tailLoud || channel[i] != 0.0f;
         }
-        return !simd::AnyLane(loud) && !tailLoud;
+        return !simd::AnyLane(simd::Or(loud, loudToo)) && !tailLoud;
     }
 
     // At the start of a block: true when the block is skipped (memory cleared and the input

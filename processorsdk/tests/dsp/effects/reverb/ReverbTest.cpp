@@ -1,13 +1,16 @@
 #include "processorsdk/tools/dsp/effects/Reverb.h"
 
 #include "processorsdk/tests/support/EffectBench.h"
+#include "processorsdk/tools/dsp/simd/Dispatch.h"
 #include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "testsupport/src/dsp/Signals.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -298,6 +301,33 @@ TEST(EffectsReverb, LowPassAboveNyquistStaysStable)
         EXPECT_TRUE(tb::IsHealthy(out.Channel(0), 10.0)) << sr;
         EXPECT_LT(reverb.GetLowPassCutoff(), 20000.1f);
     }
+}
+// The band-limited feed and the tank give the same bits on the baseline path and on AVX2.
+TEST(EffectsReverb, RendersGiveTheSameBitsOnEveryWidth)
+{
+    const std::vector<float> left = tb::Noise(9600, 21);
+    const std::vector<float> right = tb::Noise(9600, 22);
+    std::vector<std::vector<float>> renders;
+    for (const simd::Isa isa : {simd::Isa::eSse2, simd::Isa::eAvx2})
+    {
+        simd::ScopedIsa forced(isa);
+        if (!forced.Applied())
+            continue;
+        Reverb reverb;
+        reverb.SetParamValue(Reverb::Id(Reverb::kLPBandWith), 3000.0f);
+        reverb.SetParamValue(Reverb::Id(Reverb::kHPBandWith), 300.0f);
+        const RenderResult out =
+            RenderReverb(reverb, 48000.0f, {InputChannel::Audio(left), InputChannel::Audio(right)});
+        std::vector<float> both(out.Channel(0).begin(), out.Channel(0).end());
+        both.insert(both.end(), out.Channel(1).begin(), out.Channel(1).end());
+        ASSERT_GT(tb::Rms(both), 0.01);
+        renders.push_back(std::move(both));
+    }
+    for (size_t k = 1; k < renders.size(); ++k)
+        for (size_t i = 0; i < renders[0].size(); ++i)
+            ASSERT_EQ(std::bit_cast<uint32_t>(renders[k][i]),
+                      std::bit_cast<uint32_t>(renders[0][i]))
+                << "frame " << i;
 }
 } // namespace
 } // namespace Talvesk::dsp

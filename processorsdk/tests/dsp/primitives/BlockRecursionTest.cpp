@@ -1,0 +1,207 @@
+// Filter cascades run four frames at a time: the response of the sections they are designed
+// from (magnitudes against the analytic ones), the frame recursion's outputs and decay, and the
+// same bits on every width and however the groups are split into calls.
+#include "processorsdk/tools/dsp/primitives/BlockRecursion.h"
+
+#include "processorsdk/tools/dsp/simd/Dispatch.h"
+#include "testsupport/src/dsp/Analysis.h"
+#include "testsupport/src/dsp/Signals.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <vector>
+
+namespace Talvesk::dsp
+{
+namespace
+{
+namespace tb = Talvesk::Test;
+constexpr double kPi = std::numbers::pi;
+constexpr double kRate = 48000.0;
+
+// First-order sections y = a0 x + s, s' = a1 x - b1 y: a prewarped bilinear low-pass and the
+// bilinear image of an RC high-pass.
+struct FirstOrder
+{
+    double a0, a1, b1;
+};
+FirstOrder LowPass(double inHz)
+{
+    const double k = 1.0 / std::tan(kPi * inHz / kRate);
+    return {1.0 / (k + 1.0), 1.0 / (k + 1.0), (1.0 - k) / (k + 1.0)};
+}
+FirstOrder HighPass(double inHz)
+{
+    const double c = kRate / (kPi * inHz);
+    return {c / (c + 1.0), -c / (c + 1.0), (1.0 - c) / (c + 1.0)};
+}
+
+// The low-pass into the high-pass; terms: four inputs, then both states.
+BlockRecursion BandCascade(double inLowHz, double inHighHz)
+{
+    const FirstOrder l = LowPass(inLowHz);
+    const FirstOrder h = HighPass(inHighHz);
+    BlockRecursion r;
+    r.Design(2,
+             [&](const BlockRecursion::Terms& inT, BlockRecursion::Group& outY,
+                 BlockRecursion::Group& outS)
+             {
+                 double sl = inT[4];
+                 double sh = inT[5];
+                 for (uint32_t k = 0; k < 4; ++k)
+                 {
+                     const double yl = l.a0 * inT[k] + sl;
+                     sl = l.a1 * inT[k] - l.b1 * yl;
+                     const double yh = h.a0 * yl + sh;
+                     sh = h.a1 * yl - h.b1 * yh;
+                     outY[k] = yh;
+                 }
+                 outS = {sl, sh, 0.0, 0.0};
+             });
+    return r;
+}
+
+// inLeft and inRight (a multiple of four frames) through inR from silence.
+std::array<std::vector<float>, 2> RunPair(const BlockRecursion& inR,
+                                          const std::vector<float>& inLeft,
+                                          const std::vector<float>& inRight)
+{
+    std::array<std::vector<float>, 2> out{std::vector<float>(inLeft.size()),
+                                          std::vector<float>(inRight.size())};
+    alignas(16) float sl[4] = {};
+    alignas(16) float sr[4] = {};
+    RunBlockRecursion(inR, inLeft.data(), inRight.data(), out[0].data(), out[1].data(),
+                      static_cast<uint32_t>(inLeft.size() / 4), sl, sr);
+    return out;
+}
+
+size_t FirstDifference(const std::vector<float>& inA, const std::vector<float>& inB)
+{
+    for (size_t i = 0; i < inA.size(); ++i)
+        if (std::bit_cast<uint32_t>(inA[i]) != std::bit_cast<uint32_t>(inB[i]))
+            return i;
+    return inA.size();
+}
+
+// Low-pass |H| = 1 / sqrt(1 + (tan(w/2) / tan(pi fc / sr))^2) and high-pass
+// |H| = c t / sqrt(1 + (c t)^2), t = tan(w/2), c = sr / (pi fc): a sine in each channel comes
+// out at the product of the two, within 0.02 dB.
+TEST(BlockRecursion, BandCascadeHasTheMagnitudeResponseOfItsSections)
+{
+    struct Case
+    {
+        double lowHz, highHz, hz;
+    };
+    const Case cases[] = {
+        {5000.0, 200.0, 1000.0}, {5000.0, 200.0, 5000.0},  {5000.0, 200.0, 200.0},
+        {5000.0, 200.0, 50.0},   {5000.0, 200.0, 15000.0}, {19000.0, 30.0, 440.0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message()
+                     << c.hz << " Hz through " << c.lowHz << " / " << c.highHz);
+        const BlockRecursion r = BandCascade(c.lowHz, c.highHz);
+        const size_t n = 96000;
+        const std::vector<float> sine = tb::Sine(c.hz, kRate, n, 0.5);
+        const auto out = RunPair(r, sine, sine);
+        const double t = std::tan(kPi * c.hz / kRate);
+        const double low = 1.0 / std::sqrt(1.0 + std::pow(t / std::tan(kPi * c.lowHz / kRate), 2));
+        const double ct = kRate / (kPi * c.highHz) * t;
+        const double high = ct / std::sqrt(1.0 + ct * ct);
+        const std::span<const float> tail(out[0].data() + n / 2, n / 2);
+        const std::span<const float> in(sine.data() + n / 2, n / 2);
+        const double measured =
+            tb::GoertzelMagnitude(tail, c.hz, kRate) / tb::GoertzelMagnitude(in, c.hz, kRate);
+        EXPECT_NEAR(tb::ToDb(measured), tb::ToDb(low * high), 0.02);
+        EXPECT_EQ(FirstDifference(out[0], out[1]), out[0].size());
+    }
+}
+
+// Against the frame recursion in double: the same outputs within single-precision rounding, and
+// an impulse rings out alike (a 30 Hz high-pass decays slowly).
+TEST(BlockRecursion, BandCascadeFollowsTheFrameRecursionAndItsDecay)
+{
+    const FirstOrder l = LowPass(19000.0);
+    const FirstOrder h = HighPass(30.0);
+    const BlockRecursion r = BandCascade(19000.0, 30.0);
+    const std::vector<float> noise = tb::WhiteNoise(48000, 7, 0.5);
+    const std::vector<float> impulse = tb::Impulse(48000, 3, 1.0f);
+    const auto out = RunPair(r, noise, impulse);
+    const auto reference = [&](const std::vector<float>& inX)
+    {
+        std::vector<double> y(inX.size());
+        double sl = 0.0;
+        double sh = 0.0;
+        for (size_t i = 0; i < inX.size(); ++i)
+        {
+            const double x = inX[i];
+            const double yl = l.a0 * x + sl;
+            sl = l.a1 * x - l.b1 * yl;
+            y[i] = h.a0 * yl + sh;
+            sh = h.a1 * yl - h.b1 * y[i];
+        }
+        return y;
+    };
+    const std::vector<double> wantNoise = reference(noise);
+    const std::vector<double> ring = reference(impulse);
+    double worst = 0.0;
+    for (size_t i = 0; i < noise.size(); ++i)
+        worst = std::max(worst, std::fabs(wantNoise[i] - static_cast<double>(out[0][i])));
+    EXPECT_LT(worst, 1e-5);
+    for (const size_t at : {100u, 2000u, 20000u, 47000u})
+    {
+        const double want = std::fabs(ring[at]);
+        const double got = std::fabs(static_cast<double>(out[1][at]));
+        EXPECT_NEAR(got, want, 1e-7 + 1e-3 * want) << "frame " << at;
+    }
+}
+
+// Both widths give the same bits, one call or groups split over calls (states carried), one
+// channel or a pair.
+TEST(BlockRecursion, EveryWidthAndEverySplitGiveTheSameBits)
+{
+    const std::vector<float> left = tb::WhiteNoise(4800, 3, 0.7);
+    const std::vector<float> right = tb::WhiteNoise(4800, 4, 0.7);
+    std::array<std::vector<float>, 2> reference;
+    {
+        simd::ScopedIsa baseline(simd::Isa::eSse2);
+        ASSERT_TRUE(baseline.Applied());
+        reference = RunPair(BandCascade(6000.0, 150.0), left, right);
+    }
+    for (const simd::Isa isa : {simd::Isa::eSse2, simd::Isa::eAvx2})
+    {
+        simd::ScopedIsa forced(isa);
+        if (!forced.Applied())
+            continue;
+        SCOPED_TRACE(::testing::Message() << "isa " << static_cast<int>(isa));
+        const BlockRecursion r = BandCascade(6000.0, 150.0);
+        const auto whole = RunPair(r, left, right);
+        EXPECT_EQ(FirstDifference(whole[0], reference[0]), left.size());
+        EXPECT_EQ(FirstDifference(whole[1], reference[1]), right.size());
+        // 7 groups, then the rest.
+        std::vector<float> outL(left.size()), outR(right.size()), single(left.size());
+        alignas(16) float sl[4] = {};
+        alignas(16) float sr[4] = {};
+        alignas(16) float ss[4] = {};
+        RunBlockRecursion(r, left.data(), right.data(), outL.data(), outR.data(), 7, sl, sr);
+        RunBlockRecursion(r, left.data() + 28, right.data() + 28, outL.data() + 28,
+                          outR.data() + 28, static_cast<uint32_t>(left.size() / 4 - 7), sl, sr);
+        RunBlockRecursion(r, left.data(), single.data(), static_cast<uint32_t>(left.size() / 4),
+                          ss);
+        EXPECT_EQ(FirstDifference(outL, reference[0]), left.size());
+        EXPECT_EQ(FirstDifference(outR, reference[1]), right.size());
+        EXPECT_EQ(FirstDifference(single, reference[0]), left.size());
+        for (uint32_t m = 0; m < 4; ++m)
+        {
+            EXPECT_EQ(std::bit_cast<uint32_t>(sl[m]), std::bit_cast<uint32_t>(ss[m])) << m;
+        }
+    }
+}
+} // namespace
+} // namespace Talvesk::dsp
