@@ -146,6 +146,26 @@ public:
         mLastOutputSilent = data.outputSilent;
         return rendered;
     }
+    // Up to inBlocks full blocks in one quiet run of the adapter, with nothing pending (changes
+    // and notes stay for the next Block); answers how many ran. The last one's output is
+    // LastLeft and LastRight.
+    uint32_t QuietBlocks(uint32_t inBlocks)
+    {
+        float* channels[2] = {mLeft.data(), mRight.data()};
+        TalveskProcessData data;
+        data.outputs = channels;
+        data.numOutputs = 2;
+        data.numFrames = mBlockSize;
+        data.transport.tempo = 120.0f;
+        data.transport.sampleRate = mSampleRate;
+        const uint32_t ran = mAdapter->ProcessQuietBlocks(&data, inBlocks);
+        if (ran != 0)
+        {
+            mLastFrames = mBlockSize;
+            mLastOutputSilent = data.outputSilent;
+        }
+        return ran;
+    }
     // What the last block's record said about its outputs (1: known zeros).
     uint32_t LastOutputSilent() const { return mLastOutputSilent; }
 
