@@ -118,6 +118,7 @@ void Rebufferizer::Setup(const Info_V6& inInfo, uint32_t inFirstId)
     mBlock.numInputs = mInfo.mNumInputChannels;
     mBlock.auxInputs = mAuxPointers.data();
     mBlock.numAuxInputs = mInfo.mNumAuxInputChannels;
+    DeferredReport slotCount;
     for (ProcessDataWithBuffers* record : {&mBlock, &mPending})
     {
         record->outputs = mOutputPointers.data();
@@ -127,9 +128,12 @@ void Rebufferizer::Setup(const Info_V6& inInfo, uint32_t inFirstId)
         if (mInfo.mNumMidiOutputSlots != 0)
         {
             record->numMidiOutputSlots = mInfo.mNumMidiOutputSlots;
-            record->ResetSlotMidiOutputs();
+            if (!record->ResetSlotMidiOutputs())
+                slotCount.Record(mInfo.mNumMidiOutputSlots,
+                                 ProcessDataWithBuffers::kMaxSlotMidiOutputs);
         }
     }
+    ProcessDataWithBuffers::LogSlotCountReport(slotCount);
     mPending.inputs = nullptr;
     mPending.numInputs = 0;
     mFirstId = inFirstId;
