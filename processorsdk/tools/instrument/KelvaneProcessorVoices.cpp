@@ -208,7 +208,8 @@ bool KelvaneProcessor::RenderIdle(dsp::ModuleProcessContext& ioContext)
     Run(lfo, ModuleContext(ioContext, mLfoInputs, 3, mLfoOutputs.data(), 2, voiceFrames));
     RunOscillators(ioContext, voiceFrames);
 
-    dsp::SilenceOutputs(ioContext);
+    if (!OutputsHoldZeros())
+        dsp::SilenceOutputs(ioContext);
     mRenderSilent = true;
     return true;
 }

@@ -392,64 +392,25 @@ public:
     // One engine block. Answers false when the block was not rendered (no supported set-up
     // yet, a record the engine cannot render, or the engine declined); the outputs then hold
     // silence. Denormals are flushed for the block's duration and the caller's mode restored.
-    bool Process(TalveskProcessData* ioData) override
+    bool Process(TalveskProcessData* ioData) override { return ProcessRecord(ioData, false); }
+
+    // Starts only after a silent block with nothing left in the output queues, so that every
+    // block it runs begins where the caller's own loop would have begun it. The blocks after
+    // the first find their outputs holding the zeros of the block before.
+    uint32_t ProcessQuietBlocks(TalveskProcessData* ioData, uint32_t inBlocks) override
     {
-        const ScopedFlushDenormals flushDenormals;
-        try
+        if (ioData == nullptr || inBlocks == 0 || !mPrepared || !IsEngineOutputSilent() ||
+            ioData->numMidiPackets != 0 || ioData->numParamPackets != 0 ||
+            ioData->numInputMessages != 0 || mEngine.GetOutputPackets().PendingParams() != 0)
+            return 0;
+        for (uint32_t b = 0; b < inBlocks; ++b)
         {
-            if (ioData == nullptr)
-                return false;
-            SilenceOutputs(*ioData);
-            ioData->outputSilent = 1;
-            if (!mPrepared)
-                return false;
-
-            bool rendered = false;
-            if (CanRender(*ioData))
-            {
-                dsp::ModuleProcessContext context = MakeContext(*ioData);
-                rendered = dsp::RunModuleBlock(mEngine, context);
-                // The host never receives NaN or infinity: such a block becomes silence, the
-                // engine's state is cleared and the sound fades back in. A block the engine
-                // knows to be zeros has nothing to scan.
-                if (rendered && IsEngineOutputSilent())
-                {
-                    mOutputGuard.PassSilentBlock(ioData->outputs, ioData->numOutputs,
-                                                 ioData->numFrames);
-                }
-                else
-                {
-                    // The guard may fade the sound back in: only a known-silent block is
-                    // reported as one.
-                    ioData->outputSilent = 0;
-                    if (!mOutputGuard.Check(ioData->outputs, ioData->numOutputs,
-                                            ioData->numFrames))
-                    {
-                        mNonFiniteOutputBlocks.fetch_add(1, std::memory_order_relaxed);
-                        mEngine.Reconfigure(false);
-                    }
-                }
-            }
-
-            ioData->numMidiOutputPackets = ConvertMidiOutput(mMidiOut, mMidiPackets.data());
-            ioData->midiOutputPackets = mMidiPackets.data();
-            if (ioData->midiOutputSlots != nullptr)
-            {
-                const uint32_t slots = std::min<uint32_t>(
-                    ioData->numMidiOutputSlots, static_cast<uint32_t>(mSlotQueues.size()));
-                for (uint32_t j = 0; j < slots; ++j)
-                {
-                    ioData->midiOutputSlots[j].count =
-                        ConvertMidiOutput(mSlotQueues[j], mSlotPackets[j].data());
-                    ioData->midiOutputSlots[j].packets = mSlotPackets[j].data();
-                }
-            }
-            return rendered;
+            ClearEventQueues();
+            ProcessRecord(ioData, b != 0);
+            if (!IsQuietBlock(*ioData))
+                return b + 1;
         }
-        catch (...)
-        {
-            return CaughtOnAudioThread();
-        }
+        return inBlocks;
     }
 
     // --- outside the interface --------------------------------------------------------------
@@ -513,6 +474,89 @@ private:
             return mEngine.IsOutputSilent();
         else
             return false;
+    }
+
+    // One block; inOutputsZero: the record's outputs hold zeros already (the engine may leave
+    // them as they are).
+    bool ProcessRecord(TalveskProcessData* ioData, bool inOutputsZero)
+    {
+        const ScopedFlushDenormals flushDenormals;
+        try
+        {
+            if (ioData == nullptr)
+                return false;
+            if (!inOutputsZero)
+                SilenceOutputs(*ioData);
+            ioData->outputSilent = 1;
+            if (!mPrepared)
+                return false;
+
+            bool rendered = false;
+            if (CanRender(*ioData))
+            {
+                if constexpr (requires(TEngine& ioEngine) { ioEngine.SetOutputsHoldZeros(true); })
+                    mEngine.SetOutputsHoldZeros(inOutputsZero);
+                dsp::ModuleProcessContext context = MakeContext(*ioData);
+                rendered = dsp::RunModuleBlock(mEngine, context);
+                // The host never receives NaN or infinity: such a block becomes silence, the
+                // engine's state is cleared and the sound fades back in. A block the engine
+                // knows to be zeros has nothing to scan.
+                if (rendered && IsEngineOutputSilent())
+                {
+                    mOutputGuard.PassSilentBlock(ioData->outputs, ioData->numOutputs,
+                                                 ioData->numFrames);
+                }
+                else
+                {
+                    // The guard may fade the sound back in: only a known-silent block is
+                    // reported as one.
+                    ioData->outputSilent = 0;
+                    if (!mOutputGuard.Check(ioData->outputs, ioData->numOutputs,
+                                            ioData->numFrames))
+                    {
+                        mNonFiniteOutputBlocks.fetch_add(1, std::memory_order_relaxed);
+                        mEngine.Reconfigure(false);
+                    }
+                }
+            }
+
+            ioData->numMidiOutputPackets = ConvertMidiOutput(mMidiOut, mMidiPackets.data());
+            ioData->midiOutputPackets = mMidiPackets.data();
+            if (ioData->midiOutputSlots != nullptr)
+            {
+                const uint32_t slots = std::min<uint32_t>(
+                    ioData->numMidiOutputSlots, static_cast<uint32_t>(mSlotQueues.size()));
+                for (uint32_t j = 0; j < slots; ++j)
+                {
+                    ioData->midiOutputSlots[j].count =
+                        ConvertMidiOutput(mSlotQueues[j], mSlotPackets[j].data());
+                    ioData->midiOutputSlots[j].packets = mSlotPackets[j].data();
+                }
+            }
+            return rendered;
+        }
+        catch (...)
+        {
+            return CaughtOnAudioThread();
+        }
+    }
+
+
+    // Silent, and nothing for the caller to pick up after the block.
+    bool IsQuietBlock(const TalveskProcessData& inData)
+    {
+        if (inData.outputSilent == 0 || inData.numMidiOutputPackets != 0 ||
+            mEngine.GetOutputPackets().PendingParams() != 0)
+            return false;
+        if (inData.midiOutputSlots != nullptr)
+        {
+            const uint32_t slots = std::min<uint32_t>(inData.numMidiOutputSlots,
+                                                      static_cast<uint32_t>(mSlotQueues.size()));
+            for (uint32_t j = 0; j < slots; ++j)
+                if (inData.midiOutputSlots[j].count != 0)
+                    return false;
+        }
+        return true;
     }
 
     static void SilenceOutputs(const TalveskProcessData& inData)

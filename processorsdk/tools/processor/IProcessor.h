@@ -418,6 +418,16 @@ class KV_PROCESSOR_INTERFACE IProcessor_V9 : public IProcessor_V8
 public:
     // The whole information object.
     virtual Info_V6* GetInfoPtr() = 0;
+    // Up to inBlocks blocks in a row on one record that carries no MIDI, no parameter values and
+    // no input messages, each run as Process runs it after ClearEventQueues, for as long as they
+    // stay quiet: the first block that is not reported silent, or that leaves MIDI or parameter
+    // packets behind, is the last one run, and the record holds its results as Process leaves
+    // them. Answers how many blocks ran. The default runs none: the caller then runs its blocks
+    // one by one.
+    virtual uint32_t ProcessQuietBlocks(TalveskProcessData* /*ioData*/, uint32_t /*inBlocks*/)
+    {
+        return 0;
+    }
 
 protected:
     using IProcessor_V8::IProcessor_V8;

@@ -422,6 +422,10 @@ public:
     void SetIdleRendering(bool inOn) { mIdleRendering = inOn; }
     // The last processed block ran as an idle block.
     bool WasIdleBlock() const { return mIdleBlock; }
+    // Set by the caller for the coming block: its outputs hold zeros already, so an idle block
+    // need not write them.
+    void SetOutputsHoldZeros(bool inZeros) { mOutputsHoldZeros = inZeros; }
+    bool OutputsHoldZeros() const { return mOutputsHoldZeros; }
 
     OutputPackets& GetOutputPackets() { return mOutputPackets; }
     engine::TuningClient* GetFrameTuningClient() const { return this->mTuningClient; }
@@ -529,6 +533,7 @@ private:
     bool mOutputSilent = false;
     bool mIdleRendering = true;
     bool mIdleBlock = false;
+    bool mOutputsHoldZeros = false;
     bool mLoadedOnce = false;
     bool mPresetLoading = false;
     bool mMetering = false;

@@ -382,7 +382,22 @@ bool PlugInHandler::RunEngineBlock(ProcessDataWithBuffers& ioBlock)
         mV2->PushMidiEvent(&ioBlock.midiPackets[i]);
 
     const bool result = CallEngineProcess(ioBlock);
+    TakeOutputParameters(ioBlock);
+    return result;
+}
 
+uint32_t PlugInHandler::RunQuietEngineBlocks(ProcessDataWithBuffers& ioBlock, uint32_t inBlocks)
+{
+    if (mV9 == nullptr || mInfo.mInterfaceVersion != 9)
+        return 0;
+    const uint32_t ran = mV9->ProcessQuietBlocks(&ioBlock, inBlocks);
+    if (ran != 0)
+        TakeOutputParameters(ioBlock);
+    return ran;
+}
+
+void PlugInHandler::TakeOutputParameters(ProcessDataWithBuffers& ioBlock)
+{
     ParameterPacket* packets = nullptr;
     uint32_t packetCount = 0;
     const bool popped = mV2->PopOutputParamPackets(&packets, &packetCount);
@@ -401,7 +416,6 @@ bool PlugInHandler::RunEngineBlock(ProcessDataWithBuffers& ioBlock)
         if (copied < packetCount)
             mLostParametersReport.Record(packetCount - copied);
     }
-    return result;
 }
 
 bool PlugInHandler::SetUpProcessing(const ProcessingSetup& inSetup)

@@ -155,6 +155,9 @@ protected:
 private:
     float ReadParameterValue(uint32_t inId) override;
     bool RunEngineBlock(ProcessDataWithBuffers& ioBlock) override;
+    uint32_t RunQuietEngineBlocks(ProcessDataWithBuffers& ioBlock, uint32_t inBlocks) override;
+    // The engine's output parameter packets of its last block into the record, ids offset.
+    void TakeOutputParameters(ProcessDataWithBuffers& ioBlock);
     bool CallEngineProcess(Processor::TalveskProcessData& ioBlock);
     // Casts the engine to the generations its version needs; false when it lacks one.
     bool BindInterfaces(uint32_t inVersion);

@@ -527,7 +527,7 @@ int32_t PlugInsMixer::PrepareRecord(uint32_t inRecord, ProcessData& ioData, Mixe
         data.numOutputParamPackets = 0;
         data.numOutputMessages = 0;
         mProcessDataManager.SetUpAudio(ioData, data, *record.mHandler);
-        data.ResetSlotMidiOutputs();
+        mProcessDataManager.ResetSlotMidiOutputs(data);
         data.numMidiPackets = 0;
         data.numMidiOutputPackets = 0;
     }

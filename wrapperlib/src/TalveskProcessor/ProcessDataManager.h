@@ -124,6 +124,8 @@ public:
     void ApplyValueToCaches(uint32_t inId, float inValue);
     void SetUpMidi(const Steinberg::Vst::ProcessData& inHost, Processor::TalveskProcessData& ioData,
                    uint32_t inSlot, PlugInHandler& inHandler, int32_t& ioGate);
+    // Empties the record's MIDI outputs; a slot count beyond its storage is logged by the timer.
+    void ResetSlotMidiOutputs(ProcessDataWithBuffers& ioData);
     bool AddMidiPacket(uint32_t inSlot, PlugInHandler& inHandler,
                        Processor::TalveskProcessData& ioData,
                        const Processor::TalveskMIDIPacket& inPacket, int32_t& ioGate);
@@ -167,6 +169,7 @@ private:
     // Problems of the audio thread's MIDI input, logged by the drain.
     DeferredReport mMidiOverflowReport;
     DeferredReport mMidiReadErrorReport;
+    DeferredReport mSlotCountReport;
 
     struct ValueCache
     {

@@ -61,8 +61,15 @@ bool ProcessDataManager::SetUpTalveskProcessData(const ProcessData& inHost,
     if (inWithParameters)
         result = SetUpParams(inHost.inputParameterChanges, ioData, inSlot, inHandler,
                              inHost.processMode == kOffline);
-    ioData.ResetSlotMidiOutputs();
+    ResetSlotMidiOutputs(ioData);
     return result;
+}
+
+void ProcessDataManager::ResetSlotMidiOutputs(ProcessDataWithBuffers& ioData)
+{
+    if (!ioData.ResetSlotMidiOutputs())
+        mSlotCountReport.Record(ioData.numMidiOutputSlots,
+                                ProcessDataWithBuffers::kMaxSlotMidiOutputs);
 }
 
 void ProcessDataManager::SetUpAudio(const ProcessData& inHost, TalveskProcessData& ioData,

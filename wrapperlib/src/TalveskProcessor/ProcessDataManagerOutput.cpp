@@ -312,6 +312,7 @@ void ProcessDataManager::timerCallback()
                  << " blocks, last " << first << " dropped)");
     if (const uint64_t n = mMidiReadErrorReport.Take(first, second))
         TLOG("process", eLogError, "error when reading event (" << n << " times)");
+    ProcessDataWithBuffers::LogSlotCountReport(mSlotCountReport);
     for (uint32_t slot = 0; slot < kCachedSlotCount; ++slot)
         DrainSlot(slot);
     if (mPlugInsManager != nullptr)

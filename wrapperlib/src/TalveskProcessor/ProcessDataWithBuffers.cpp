@@ -32,18 +32,25 @@ void ProcessDataWithBuffers::RestoreOutputStorage()
     midiOutputSlots = mSlots;
 }
 
-void ProcessDataWithBuffers::ResetSlotMidiOutputs()
+bool ProcessDataWithBuffers::ResetSlotMidiOutputs()
 {
     numMidiOutputPackets = 0;
-    if (numMidiOutputSlots > kMaxSlotMidiOutputs)
-        TLOG("midi", eLogError,
-             "The engine requires " << numMidiOutputSlots
-                                    << " slot midi outputs, but ProcessDataWithBuffers supports a "
-                                       "maximum of "
-                                    << kMaxSlotMidiOutputs);
     const uint32_t used = std::min(numMidiOutputSlots, kMaxSlotMidiOutputs);
     for (uint32_t i = 0; i < used; ++i)
         std::atomic_ref<uint32_t>(mSlots[i].count).store(0, std::memory_order_release);
+    return numMidiOutputSlots <= kMaxSlotMidiOutputs;
+}
+
+void ProcessDataWithBuffers::LogSlotCountReport(DeferredReport& ioReport)
+{
+    int64_t slots = 0;
+    int64_t capacity = 0;
+    if (const uint64_t n = ioReport.Take(slots, capacity))
+        TLOG("midi", eLogError,
+             "The engine requires " << slots
+                                    << " slot midi outputs, but ProcessDataWithBuffers supports a "
+                                       "maximum of "
+                                    << capacity << " (" << n << " blocks)");
 }
 
 MidiOutputSlot* ProcessDataWithBuffers::GetSlotMidiOutputBuffer(uint32_t inIndex)

@@ -3,6 +3,7 @@
 // that filling it on the audio thread never allocates. The record's list pointers designate
 // that storage; the channel pointers are set by whoever owns the audio.
 #include "processorsdk/tools/processor/IProcessor.h"
+#include "wrapperlib/src/TalveskProcessor/DeferredReport.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,9 +26,13 @@ public:
     ProcessDataWithBuffers(const ProcessDataWithBuffers&) = delete;
     ProcessDataWithBuffers& operator=(const ProcessDataWithBuffers&) = delete;
 
-    // Empties the output MIDI list and the slot MIDI outputs in use (logs when the record's
-    // slot count exceeds what it can hold). Points every output list back at own storage.
-    void ResetSlotMidiOutputs();
+    // Empties the output MIDI list and the slot MIDI outputs in use. False when the record's
+    // slot count exceeds what it can hold (nothing is logged: the audio thread calls it; see
+    // LogSlotCountReport).
+    bool ResetSlotMidiOutputs();
+    // Message thread: logs the refusals an audio-thread caller recorded for ResetSlotMidiOutputs
+    // (the record's slot count and kMaxSlotMidiOutputs).
+    static void LogSlotCountReport(DeferredReport& ioReport);
     // The slot's output buffer; nothing (logged) for an index not below the slot count.
     Processor::MidiOutputSlot* GetSlotMidiOutputBuffer(uint32_t inIndex);
     uint32_t GetFreeParameterPackets() const;

@@ -118,6 +118,7 @@ void Rebufferizer::Setup(const Info_V6& inInfo, uint32_t inFirstId)
     mBlock.numInputs = mInfo.mNumInputChannels;
     mBlock.auxInputs = mAuxPointers.data();
     mBlock.numAuxInputs = mInfo.mNumAuxInputChannels;
+    DeferredReport slotCount;
     for (ProcessDataWithBuffers* record : {&mBlock, &mPending})
     {
         record->outputs = mOutputPointers.data();
@@ -127,9 +128,12 @@ void Rebufferizer::Setup(const Info_V6& inInfo, uint32_t inFirstId)
         if (mInfo.mNumMidiOutputSlots != 0)
         {
             record->numMidiOutputSlots = mInfo.mNumMidiOutputSlots;
-            record->ResetSlotMidiOutputs();
+            if (!record->ResetSlotMidiOutputs())
+                slotCount.Record(mInfo.mNumMidiOutputSlots,
+                                 ProcessDataWithBuffers::kMaxSlotMidiOutputs);
         }
     }
+    ProcessDataWithBuffers::LogSlotCountReport(slotCount);
     mPending.inputs = nullptr;
     mPending.numInputs = 0;
     mFirstId = inFirstId;
@@ -194,7 +198,8 @@ bool Rebufferizer::ProcessBlock(TalveskProcessData& ioHost, IEngine& inEngine)
         CollectMidi(ioHost, progress.hostPosition, piece, host.length);
 
         if (completes)
-            RunCompletedEngineBlock(ioHost, host, fill, missing, progress, inEngine);
+            RunCompletedEngineBlock(ioHost, host, fill, missing,
+                                    CountQuietBlocks(ioHost, host, progress), progress, inEngine);
         else
             KeepPartialEngineBlock(ioHost, fill, piece, progress);
         StoreHistoryAtBlockEnd(ioHost, progress, inEngine);
@@ -329,10 +334,31 @@ inline void Rebufferizer::KeepPartialEngineBlock(TalveskProcessData& ioHost, int
     ioProgress.lastLength = inPiece;
 }
 
+inline uint32_t Rebufferizer::CountQuietBlocks(const TalveskProcessData& inHost,
+                                               const HostBlock& inBlock,
+                                               const Progress& inProgress) const
+{
+    // Every block of the call must get the same record: no events, no history to resend, no
+    // song position running, no input to gather, nothing pending to be placed at a position.
+    if (!mQuietBlocks || inBlock.shortBlocks || inBlock.playing || mBlockPlaying ||
+        mBlockTempo != inBlock.tempo || !mHistory.empty() || inHost.numMidiPackets != 0 ||
+        inHost.numParamPackets != 0 || mBlock.numMidiPackets != 0 || mBlock.numParamPackets != 0 ||
+        mBlock.numInputs != 0 || mBlock.numAuxInputs != 0 || mBlock.numFeedbackBuffers != 0 ||
+        mPending.numMidiOutputPackets != 0 || mPending.numOutputParamPackets != 0)
+        return 1;
+    const uint32_t slots =
+        std::min(mPending.numMidiOutputSlots, ProcessDataWithBuffers::kMaxSlotMidiOutputs);
+    for (uint32_t i = 0; i < slots; ++i)
+        if (LoadCount(mPending.midiOutputSlots[i].count) != 0)
+            return 1;
+    const int64_t missing = inBlock.engineLength - mFill;
+    return static_cast<uint32_t>(1 + (inProgress.remaining - missing) / inBlock.engineLength);
+}
+
 inline void Rebufferizer::RunCompletedEngineBlock(TalveskProcessData& ioHost,
                                                   const HostBlock& inBlock, int64_t inFill,
-                                                  int64_t inMissing, Progress& ioProgress,
-                                                  IEngine& inEngine)
+                                                  int64_t inMissing, uint32_t inQuietBlocks,
+                                                  Progress& ioProgress, IEngine& inEngine)
 {
     if (!inBlock.direct)
         HandOver(mPending, ioHost, static_cast<uint32_t>(inMissing), ioProgress.hostPosition, true);
@@ -342,22 +368,39 @@ inline void Rebufferizer::RunCompletedEngineBlock(TalveskProcessData& ioHost,
     mBlock.numOutputParamPackets = 0;
     mBlock.ResetSlotMidiOutputs();
     mBlock.outputSilent = 0;
-    inEngine.RunEngineBlock(mBlock);
+    uint32_t ran = inQuietBlocks > 1 ? inEngine.RunQuietEngineBlocks(mBlock, inQuietBlocks) : 0;
+    if (ran == 0)
+    {
+        inEngine.RunEngineBlock(mBlock);
+        ran = 1;
+    }
     mPendingSilent = mBlock.outputSilent != 0;
-    ++mEngineBlocksThisHostBlock;
+    mEngineBlocksThisHostBlock += ran;
     if (!inBlock.shortBlocks)
-        ++mBlockCounter;
+        mBlockCounter += ran;
     mBlock.numParamPackets = 0;
     mBlock.numMidiPackets = 0;
 
+    // The blocks before the last one came out silent: the host gets their zeros where their
+    // hand-overs would have put them (in the same host block, or one engine block later).
+    const int64_t quietFrames = static_cast<int64_t>(ran - 1) * inBlock.engineLength;
+    if (quietFrames > 0)
+    {
+        const int64_t start = ioProgress.hostPosition + (inBlock.direct ? 0 : inMissing);
+        for (uint32_t ch = 0; ch < ioHost.numOutputs && ioHost.outputs; ++ch)
+            if (float* out = ioHost.outputs[ch])
+                std::memset(out + start, 0, static_cast<size_t>(quietFrames) * sizeof(float));
+    }
+
     // mFill is still the engine position the block started to fill at.
     if (inBlock.direct)
-        HandOver(mBlock, ioHost, static_cast<uint32_t>(inMissing), ioProgress.hostPosition, false);
+        HandOver(mBlock, ioHost, static_cast<uint32_t>(inMissing),
+                 ioProgress.hostPosition + quietFrames, false);
     else
         MoveToPending();
 
-    ioProgress.hostPosition += inMissing;
-    ioProgress.remaining -= inMissing;
+    ioProgress.hostPosition += inMissing + quietFrames;
+    ioProgress.remaining -= inMissing + quietFrames;
     mFill = 0;
     ioProgress.lastLength = inBlock.engineLength;
 }

@@ -40,6 +40,15 @@ public:
         virtual float ReadParameterValue(uint32_t inId) = 0;
         // Runs one engine block on the record; answers the engine's result.
         virtual bool RunEngineBlock(ProcessDataWithBuffers& ioBlock) = 0;
+        // Runs up to inBlocks engine blocks on a record without MIDI or parameter values, as
+        // many RunEngineBlock calls would, while they stay quiet (silent, no output packets);
+        // the last block run leaves its results in the record. Answers how many ran: 0 leaves
+        // the blocks to RunEngineBlock.
+        virtual uint32_t RunQuietEngineBlocks(ProcessDataWithBuffers& /*ioBlock*/,
+                                              uint32_t /*inBlocks*/)
+        {
+            return 0;
+        }
         virtual ~IEngine() = default;
     };
 
@@ -67,6 +76,10 @@ public:
     void SetFixedHostBlockSize(std::optional<uint32_t> inSize);
     const std::optional<uint32_t>& GetFixedHostBlockSize() const { return mFixedHostBlockSize; }
     void SetFill(uint32_t inFill) { mFill = inFill; }
+    // Quiet host blocks hand their whole engine blocks to the engine in one call (the default);
+    // off, every engine block runs by itself, with the same samples and state. Kept for
+    // comparing the two.
+    void SetQuietBlocks(bool inOn) { mQuietBlocks = inOn; }
 
     // One host block. False, with nothing touched, when the host's channels do not match the
     // set-up or the block is longer than kMaxHostBlock (see LogDeferredReports).
@@ -125,9 +138,14 @@ private:
                              int64_t inPiece, int64_t inFill);
     inline void KeepPartialEngineBlock(Processor::TalveskProcessData& ioHost, int64_t inFill,
                                        int64_t inPiece, Progress& ioProgress);
+    // How many engine blocks from the current one on may run in one quiet engine call: those
+    // that complete inside this host block when nothing but silence can come of them here.
+    inline uint32_t CountQuietBlocks(const Processor::TalveskProcessData& inHost,
+                                     const HostBlock& inBlock, const Progress& inProgress) const;
     inline void RunCompletedEngineBlock(Processor::TalveskProcessData& ioHost,
                                         const HostBlock& inBlock, int64_t inFill, int64_t inMissing,
-                                        Progress& ioProgress, IEngine& inEngine);
+                                        uint32_t inQuietBlocks, Progress& ioProgress,
+                                        IEngine& inEngine);
     inline void SetEngineBlockTransport(const HostBlock& inBlock, int64_t inFill,
                                         bool inFirstPiece);
     inline void StoreHistoryAtBlockEnd(const Processor::TalveskProcessData& inHost,
@@ -176,6 +194,7 @@ private:
     uint32_t mBlockCounter = 1;
     uint32_t mHistoryFloor = 0;
     bool mShortBlocks = false; // the current host block is shorter than the engine block
+    bool mQuietBlocks = true;
 
     DeferredReport mInputCountReport;
     DeferredReport mOutputCountReport;

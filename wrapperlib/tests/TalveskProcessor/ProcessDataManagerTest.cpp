@@ -1,6 +1,8 @@
 #include "wrapperlib/src/TalveskProcessor/ProcessDataManager.h"
 
+#include "testsupport/src/AllocationGuard.h"
 #include "testsupport/wrapper/HostingFakes.h"
+#include "wrapperlib/tests/TalveskProcessor/HostingTestSupport.h"
 #include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessorDescriptors.h"
 
@@ -498,6 +500,32 @@ TEST_F(ProcessDataManagerTest, AFullOutputRingPausesTheSlotUntilTheNextTick)
     mData.numOutputParamPackets = 1;
     mPdm->TearDownTalveskProcessData(mData, mHost, 0, Handler(), true);
     EXPECT_EQ(mPdm->GetQueues(0).mParamOutputQueue.Count(), 1u);
+}
+
+// An engine declaring more slot MIDI outputs than a record holds is reported from the timer,
+// once for all the blocks since the last tick; the block's set-up neither logs nor allocates.
+TEST_F(ProcessDataManagerTest, TooManySlotMidiOutputsAreReportedByTheTimerNotTheBlock)
+{
+    HostingTest::HostingLog log;
+    mData.numMidiOutputSlots = 6;
+    size_t allocations = 0;
+    {
+        Talvesk::Test::ScopedAllocationCheck check;
+        for (int b = 0; b < 3; ++b)
+            EXPECT_TRUE(mPdm->SetUpTalveskProcessData(mHost, mData, 0, Handler(), true));
+        allocations = check.Count();
+    }
+    if (Talvesk::Test::AllocationCountingAvailable())
+    {
+        EXPECT_EQ(allocations, 0u);
+    }
+    EXPECT_FALSE(log.Has("slot midi outputs"));
+    mPdm->timerCallback();
+    EXPECT_TRUE(log.Has("The engine requires 6 slot midi outputs, but ProcessDataWithBuffers "
+                        "supports a maximum of 4 (3 blocks)"));
+    const size_t lines = log.Matching("slot midi outputs").size();
+    mPdm->timerCallback();
+    EXPECT_EQ(log.Matching("slot midi outputs").size(), lines) << "reported once";
 }
 
 TEST_F(ProcessDataManagerTest, DataBlocksAreOnlyTakenWhenTheirReleaseHasRoom)

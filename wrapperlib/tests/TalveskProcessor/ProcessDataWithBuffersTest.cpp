@@ -72,13 +72,20 @@ TEST(ProcessDataRecordsTest, SlotMidiOutputsAreBoundedAndChecked)
     for (uint32_t slot = 0; slot < 4; ++slot)
         record.midiOutputSlots[slot].count = 9;
     record.numMidiOutputPackets = 5;
-    record.ResetSlotMidiOutputs();
+    // The audio thread empties the record: the refusal is answered, not logged there.
+    EXPECT_FALSE(record.ResetSlotMidiOutputs());
+    EXPECT_FALSE(log.Has("slot midi outputs"));
+    DeferredReport report;
+    report.Record(record.numMidiOutputSlots, ProcessDataWithBuffers::kMaxSlotMidiOutputs);
+    ProcessDataWithBuffers::LogSlotCountReport(report);
     EXPECT_TRUE(log.Has("The engine requires 6 slot midi outputs, but ProcessDataWithBuffers "
                         "supports a maximum of 4"));
     EXPECT_EQ(record.numMidiOutputPackets, 0u);
     for (uint32_t slot = 0; slot < 4; ++slot)
         EXPECT_EQ(record.midiOutputSlots[slot].count, 0u);
 
+    record.numMidiOutputSlots = 4;
+    EXPECT_TRUE(record.ResetSlotMidiOutputs());
     record.numMidiOutputSlots = 2;
     EXPECT_NE(record.GetSlotMidiOutputBuffer(1), nullptr);
     EXPECT_EQ(record.GetSlotMidiOutputBuffer(2), nullptr);

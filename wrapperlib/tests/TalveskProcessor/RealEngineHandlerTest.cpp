@@ -35,13 +35,13 @@ protected:
 
     // A handler set up at 44.1 kHz with a plain saw patch; the engine seed is fixed so that
     // two handlers render identically.
-    std::unique_ptr<PlugInHandler> MakeHandler()
+    std::unique_ptr<PlugInHandler> MakeHandler(float inSampleRate = 44100.0f)
     {
         setenv("TALVESK_ENGINE_SEED", "4242", 1);
         auto handler = CreateSlotHandler("Kelvane V", 68, mFactories, mPreProcessor, nullptr);
         unsetenv("TALVESK_ENGINE_SEED");
         EXPECT_TRUE(handler->Initialize(false));
-        EXPECT_TRUE(handler->SetUpProcessing({44100.0f}));
+        EXPECT_TRUE(handler->SetUpProcessing({inSampleRate}));
         const std::pair<uint32_t, float> patch[] = {{4, 1.0f},  {24, 0.5f}, {2, 0.4f},   {55, 0.5f},
                                                     {92, 1.0f}, {93, 0.1f}, {2876, 1.0f}};
         for (const auto& [id, value] : patch)
@@ -64,6 +64,25 @@ const NoteEvent kPhrase[] = {{1000, 0x90, 60},  {5003, 0x90, 64},  {9100, 0x90, 
                              {20000, 0x80, 60}, {22222, 0x80, 64}, {23001, 0x80, 67}};
 constexpr uint32_t kPhraseLength = 30000;
 
+// The notes of inEvents inside the host block of inFrames samples from inStart, as packets.
+template <size_t N>
+void CollectNotes(const NoteEvent (&inEvents)[N], uint32_t inStart, uint32_t inFrames,
+                  std::vector<TalveskMIDIPacket>& outMidi)
+{
+    outMidi.clear();
+    for (const NoteEvent& event : inEvents)
+        if (event.mSample >= inStart && event.mSample < inStart + inFrames)
+        {
+            TalveskMIDIPacket packet;
+            packet.status = event.mStatus;
+            packet.data1 = event.mNote;
+            packet.data2 = event.mStatus == 0x90 ? 100 : 0;
+            packet.sampleOffset = static_cast<int32_t>(event.mSample - inStart);
+            packet.length = 3;
+            outMidi.push_back(packet);
+        }
+}
+
 // Renders the phrase in host blocks of inBlock samples; left and right one after the other.
 std::vector<float> Render(PlugInHandler& ioHandler, uint32_t inBlock)
 {
@@ -76,18 +95,7 @@ std::vector<float> Render(PlugInHandler& ioHandler, uint32_t inBlock)
     for (uint32_t start = 0; start < kPhraseLength; start += inBlock)
     {
         const uint32_t frames = std::min(inBlock, kPhraseLength - start);
-        midi.clear();
-        for (const NoteEvent& event : kPhrase)
-            if (event.mSample >= start && event.mSample < start + frames)
-            {
-                TalveskMIDIPacket packet;
-                packet.status = event.mStatus;
-                packet.data1 = event.mNote;
-                packet.data2 = event.mStatus == 0x90 ? 100 : 0;
-                packet.sampleOffset = static_cast<int32_t>(event.mSample - start);
-                packet.length = 3;
-                midi.push_back(packet);
-            }
+        CollectNotes(kPhrase, start, frames, midi);
         float* outputs[2] = {left.data() + start, right.data() + start};
         data.outputs = outputs;
         data.numFrames = frames;
@@ -141,6 +149,81 @@ TEST_F(RealEngine, APhraseRendersBitIdenticallyWhateverTheHostBlock)
         ASSERT_EQ(rendered.size(), expected.size());
         EXPECT_EQ(std::memcmp(rendered.data(), expected.data(), expected.size() * sizeof(float)),
                   0);
+    }
+}
+
+// Seconds of silence between two notes, a parameter change in a host block of silence: the
+// stretches where the engine may take whole host blocks of quiet engine blocks at once.
+struct QuietScript
+{
+    float mRate;
+    uint32_t mHostBlock; // 0: fixed host blocks of two engine blocks
+};
+
+std::vector<float> RenderQuietScript(PlugInHandler& ioHandler, const QuietScript& inScript)
+{
+    const float rate = inScript.mRate;
+    const auto at = [rate](double inSeconds, uint32_t inOdd)
+    { return static_cast<uint32_t>(inSeconds * static_cast<double>(rate)) + inOdd; };
+    const NoteEvent notes[] = {{at(1.0, 7), 0x90, 60},
+                               {at(1.3, 0), 0x80, 60},
+                               {at(3.5, 3), 0x90, 64},
+                               {at(3.8, 0), 0x80, 64}};
+    const uint32_t changeAt = at(2.5, 5);
+    const uint32_t length = at(4.3, 0);
+    uint32_t hostBlock = inScript.mHostBlock;
+    if (hostBlock == 0)
+    {
+        hostBlock = 2 * ioHandler.GetInfo().mBlockSize;
+        EXPECT_TRUE(ioHandler.SetFixedHostBlockSize(hostBlock));
+    }
+    std::vector<float> left(length), right(length);
+    std::vector<TalveskMIDIPacket> midi;
+    TalveskProcessData data;
+    data.numOutputs = 2;
+    data.transport.tempo = 120.0f;
+    data.transport.sampleRate = rate;
+    ParameterPacket change{24, 0, 0.8f};
+    for (uint32_t start = 0; start + hostBlock <= length; start += hostBlock)
+    {
+        CollectNotes(notes, start, hostBlock, midi);
+        const bool changes = changeAt >= start && changeAt < start + hostBlock;
+        change.offset = changeAt - start;
+        float* outputs[2] = {left.data() + start, right.data() + start};
+        data.outputs = outputs;
+        data.numFrames = hostBlock;
+        data.midiPackets = midi.data();
+        data.numMidiPackets = static_cast<uint32_t>(midi.size());
+        data.paramPackets = changes ? &change : nullptr;
+        data.numParamPackets = changes ? 1 : 0;
+        EXPECT_TRUE(ioHandler.Process(data));
+    }
+    left.insert(left.end(), right.begin(), right.end());
+    return left;
+}
+
+TEST_F(RealEngine, QuietEngineRunsRenderTheSameBitsAsBlockByBlock)
+{
+    for (const float rate : {44100.0f, 48000.0f, 96000.0f})
+    {
+        for (const uint32_t hostBlock : {128u, 100u, 333u, 0u})
+        {
+            SCOPED_TRACE(testing::Message() << rate << " Hz, host block " << hostBlock);
+            const QuietScript script{rate, hostBlock};
+            auto quiet = MakeHandler(rate);
+            const std::vector<float> expected = RenderQuietScript(*quiet, script);
+            auto alone = MakeHandler(rate);
+            alone->GetRebufferizer().SetQuietBlocks(false);
+            const std::vector<float> rendered = RenderQuietScript(*alone, script);
+            ASSERT_EQ(rendered.size(), expected.size());
+            const auto sounding = std::count_if(expected.begin(), expected.end(),
+                                                [](float inSample) { return inSample != 0.0f; });
+            EXPECT_GT(sounding, static_cast<long>(rate * 0.5f));
+            EXPECT_LT(sounding, static_cast<long>(expected.size() / 2));
+            EXPECT_EQ(std::memcmp(rendered.data(), expected.data(),
+                                  expected.size() * sizeof(float)),
+                      0);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <tuple>
 #include <vector>
 
 namespace Talvesk::WrapperLib
@@ -594,6 +595,155 @@ TEST(RebufferizerTest, AHostBlockIsSilentExactlyWhenEveryPieceCameFromASilentEng
     host.mData.numFrames = Rebufferizer::kMaxHostBlock + 1;
     EXPECT_FALSE(rebufferizer.ProcessBlock(host.mData, engine));
     EXPECT_FALSE(rebufferizer.IsHostBlockSilent());
+}
+} // namespace
+} // namespace Talvesk::WrapperLib
+
+namespace Talvesk::WrapperLib
+{
+namespace
+{
+// Engine block k sounds (value k) when k % 16 is 5 or 6 and puts out a parameter packet
+// (value k, at its sample 2) when k % 16 is 11; every other block is silent and reported so.
+// It takes quiet runs as the interface describes them: blocks while they stay quiet, the first
+// that is not being the last one.
+class QuietRunEngine : public Rebufferizer::IEngine
+{
+public:
+    float ReadParameterValue(uint32_t) override { return 0.25f; }
+    bool RunEngineBlock(ProcessDataWithBuffers& ioBlock) override
+    {
+        RunOne(ioBlock);
+        return true;
+    }
+    uint32_t RunQuietEngineBlocks(ProcessDataWithBuffers& ioBlock, uint32_t inBlocks) override
+    {
+        if (!mTakesQuietRuns || ioBlock.numMidiPackets != 0 || ioBlock.numParamPackets != 0)
+            return 0;
+        ++mQuietCalls;
+        for (uint32_t b = 0; b < inBlocks; ++b)
+            if (!RunOne(ioBlock))
+                return b + 1;
+        return inBlocks;
+    }
+
+    bool mTakesQuietRuns = true;
+    uint32_t mBlock = 0;
+    uint32_t mQuietCalls = 0;
+    // What each block received: parameter and MIDI counts, tempo.
+    std::vector<std::tuple<uint32_t, uint32_t, float>> mReceived;
+
+private:
+    // Answers whether the block was quiet.
+    bool RunOne(ProcessDataWithBuffers& ioBlock)
+    {
+        mReceived.emplace_back(ioBlock.numParamPackets, ioBlock.numMidiPackets,
+                               ioBlock.transport.tempo);
+        const uint32_t k = mBlock++;
+        const bool sounds = k % 16 == 5 || k % 16 == 6;
+        for (uint32_t ch = 0; ch < ioBlock.numOutputs; ++ch)
+            std::fill_n(ioBlock.outputs[ch], ioBlock.numFrames,
+                        sounds ? static_cast<float>(k) : 0.0f);
+        ioBlock.outputSilent = sounds ? 0u : 1u;
+        ioBlock.numOutputParamPackets = 0;
+        if (k % 16 == 11)
+        {
+            ioBlock.outputParamPackets[0] = {9, 2, static_cast<float>(k)};
+            ioBlock.numOutputParamPackets = 1;
+        }
+        return !sounds && ioBlock.numOutputParamPackets == 0;
+    }
+};
+
+struct QuietRender
+{
+    std::vector<float> output;
+    std::vector<std::pair<int64_t, float>> parameters;
+    std::vector<std::tuple<uint32_t, uint32_t, float>> received;
+    std::vector<bool> silent;
+    uint32_t quietCalls = 0;
+};
+
+// 200 host blocks of inHostBlock samples (the direct ones fixed); a note in block 40 at an odd
+// offset, a parameter change in block 90 and a tempo change from block 120 on.
+QuietRender RenderQuietScript(uint32_t inEngineBlock, uint32_t inHostBlock, bool inDirect,
+                              bool inQuietBlocks)
+{
+    Rebufferizer rebufferizer;
+    rebufferizer.Setup(EngineInfo(inEngineBlock, 0, 1), 0);
+    rebufferizer.SetQuietBlocks(inQuietBlocks);
+    if (inDirect)
+        rebufferizer.SetFixedHostBlockSize(inHostBlock);
+    QuietRunEngine engine;
+    HostBlock host;
+    host.mData.numInputs = 0;
+    host.mData.numFrames = inHostBlock;
+    std::vector<ParameterPacket> parameters(4096);
+    TalveskMIDIPacket note{0x90, 60, 100, 0, 0, 3};
+    ParameterPacket change{4, 0, 0.75f};
+    QuietRender out;
+    for (int b = 0; b < 200; ++b)
+    {
+        std::fill(host.mOutput.begin(), host.mOutput.end(), -1.0f);
+        host.mData.outputParamPackets = parameters.data();
+        host.mData.numOutputParamPackets = 0;
+        note.sampleOffset = static_cast<int32_t>(inHostBlock / 2 + 1);
+        host.mData.midiPackets = b == 40 ? &note : nullptr;
+        host.mData.numMidiPackets = b == 40 ? 1 : 0;
+        host.mData.paramPackets = b == 90 ? &change : nullptr;
+        host.mData.numParamPackets = b == 90 ? 1 : 0;
+        host.mData.transport.tempo = b < 120 ? 120.0f : 97.0f;
+        EXPECT_TRUE(rebufferizer.ProcessBlock(host.mData, engine));
+        out.output.insert(out.output.end(), host.mOutput.begin(),
+                          host.mOutput.begin() + inHostBlock);
+        out.silent.push_back(rebufferizer.IsHostBlockSilent());
+        for (uint32_t i = 0; i < host.mData.numOutputParamPackets; ++i)
+            out.parameters.emplace_back(static_cast<int64_t>(b) * inHostBlock +
+                                            parameters[i].offset,
+                                        parameters[i].value);
+    }
+    out.received = engine.mReceived;
+    out.quietCalls = engine.mQuietCalls;
+    return out;
+}
+
+// Handing a quiet host block's engine blocks to the engine in one call changes nothing the host
+// or the engine can see: the same samples at the same places, the same output packets at the
+// same positions, the same silence reports, and every engine block receives what it would have
+// received alone (the note, the change and the new tempo included).
+TEST(RebufferizerTest, QuietRunsOfEngineBlocksLeaveEverythingAsBlockByBlock)
+{
+    struct Case
+    {
+        uint32_t mEngineBlock;
+        uint32_t mHostBlock;
+        bool mDirect;
+    };
+    for (const Case c : {Case{48, 128, false}, Case{44, 100, false}, Case{96, 512, false},
+                         Case{48, 48, false}, Case{48, 96, true}, Case{44, 440, true}})
+    {
+        SCOPED_TRACE(testing::Message() << c.mEngineBlock << " / " << c.mHostBlock
+                                        << (c.mDirect ? " direct" : ""));
+        const QuietRender quiet = RenderQuietScript(c.mEngineBlock, c.mHostBlock, c.mDirect, true);
+        const QuietRender alone =
+            RenderQuietScript(c.mEngineBlock, c.mHostBlock, c.mDirect, false);
+        EXPECT_EQ(alone.quietCalls, 0u);
+        // One engine block per host block leaves nothing to gather.
+        if (c.mHostBlock >= 2 * c.mEngineBlock)
+        {
+            EXPECT_GT(quiet.quietCalls, 100u);
+        }
+        else
+        {
+            EXPECT_EQ(quiet.quietCalls, 0u);
+        }
+        EXPECT_EQ(quiet.output, alone.output);
+        EXPECT_EQ(quiet.parameters, alone.parameters);
+        EXPECT_EQ(quiet.received, alone.received);
+        EXPECT_EQ(quiet.silent, alone.silent);
+        EXPECT_GT(alone.parameters.size(), 10u);
+        EXPECT_NE(std::count(alone.silent.begin(), alone.silent.end(), false), 0);
+    }
 }
 } // namespace
 } // namespace Talvesk::WrapperLib

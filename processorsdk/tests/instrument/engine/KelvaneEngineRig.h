@@ -135,16 +135,26 @@ public:
             mAdapter->PushMidiEvent(&packet);
         mMidi.clear();
         float* channels[2] = {mLeft.data(), mRight.data()};
-        TalveskProcessData data;
-        data.outputs = channels;
-        data.numOutputs = 2;
-        data.numFrames = frames;
-        data.transport.tempo = 120.0f;
-        data.transport.sampleRate = mSampleRate;
+        TalveskProcessData data = Record(channels, frames);
         const bool rendered = mAdapter->Process(&data);
         mLastFrames = frames;
         mLastOutputSilent = data.outputSilent;
         return rendered;
+    }
+    // Up to inBlocks full blocks in one quiet run of the adapter, with nothing pending (changes
+    // and notes stay for the next Block); answers how many ran. The last one's output is
+    // LastLeft and LastRight.
+    uint32_t QuietBlocks(uint32_t inBlocks)
+    {
+        float* channels[2] = {mLeft.data(), mRight.data()};
+        TalveskProcessData data = Record(channels, mBlockSize);
+        const uint32_t ran = mAdapter->ProcessQuietBlocks(&data, inBlocks);
+        if (ran != 0)
+        {
+            mLastFrames = mBlockSize;
+            mLastOutputSilent = data.outputSilent;
+        }
+        return ran;
     }
     // What the last block's record said about its outputs (1: known zeros).
     uint32_t LastOutputSilent() const { return mLastOutputSilent; }
@@ -212,6 +222,18 @@ public:
     }
 
 private:
+    // A block's record over the two channels, at 120 beats per minute, transport stopped.
+    TalveskProcessData Record(float** inChannels, uint32_t inFrames) const
+    {
+        TalveskProcessData data;
+        data.outputs = inChannels;
+        data.numOutputs = 2;
+        data.numFrames = inFrames;
+        data.transport.tempo = 120.0f;
+        data.transport.sampleRate = mSampleRate;
+        return data;
+    }
+
     const std::unordered_map<std::string, uint32_t>& Names() const
     {
         if (mNames.empty())
