@@ -63,6 +63,34 @@ bool IsAttributeNameChar(char inChar)
     return Tables::lookup_attribute_name[static_cast<unsigned char>(inChar)] != 0;
 }
 
+// First position at or after inFrom holding "=", ">" or the zero byte, read in blocks as
+// FindCharOrZero does.
+const char* FindTagStop(const char* inFrom, const char* inLimit)
+{
+    const char* p = inFrom;
+#if defined(__SSE2__)
+    const __m128i equals = _mm_set1_epi8('=');
+    const __m128i close = _mm_set1_epi8('>');
+    const __m128i zero = _mm_setzero_si128();
+    while (inLimit - p >= 16)
+    {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hits = _mm_or_si128(_mm_cmpeq_epi8(block, equals),
+                                          _mm_or_si128(_mm_cmpeq_epi8(block, close),
+                                                       _mm_cmpeq_epi8(block, zero)));
+        const int found = _mm_movemask_epi8(hits);
+        if (found != 0)
+            return p + __builtin_ctz(static_cast<unsigned>(found));
+        p += 16;
+    }
+#else
+    (void)inLimit;
+#endif
+    while (*p != '=' && *p != '>' && *p != '\0')
+        ++p;
+    return p;
+}
+
 enum class ETagEnd
 {
     Open,
@@ -121,12 +149,44 @@ ETagEnd ScanStartTag(const std::string& inText, size_t& ioPos)
     }
     return ETagEnd::Error;
 }
-} // namespace
 
-void CheckElementDepth(const std::string& inText)
+// Reads a start tag by its "=" signs and quoted values instead of character by character. In a
+// tag the parser reads (a name, then attributes with quoted values) neither sign occurs outside
+// a value after the name, so this ends exactly where ScanStartTag ends; it may read on through a
+// tag the parser refuses, where ScanStartTag stops.
+ETagEnd SkipStartTag(const std::string& inText, size_t& ioPos)
 {
-    // The scan skips less than the parser would (doctype subsets, quoted declaration values),
-    // never more, so it can only overestimate the depth.
+    const char* const text = inText.c_str();
+    const char* const limit = text + inText.size() + 1;
+    // Element names may hold "=" and quotes: the name is read by the parser's class.
+    const char* p = text + ioPos + 1;
+    while (IsElementNameChar(*p))
+        ++p;
+    for (p = FindTagStop(p, limit); *p == '='; p = FindTagStop(p, limit))
+    {
+        ++p;
+        while (IsBlank(*p))
+            ++p;
+        const char quote = *p;
+        if (quote != '"' && quote != '\'')
+            return ETagEnd::Error;
+        p = FindCharOrZero(p + 1, limit, quote);
+        if (*p == '\0')
+            return ETagEnd::Error;
+        ++p;
+    }
+    if (*p == '\0')
+        return ETagEnd::Error;
+    ioPos = static_cast<size_t>(p + 1 - text);
+    return p[-1] == '/' ? ETagEnd::SelfClosed : ETagEnd::Open;
+}
+
+// Position of the first start tag nested deeper than kMaxElementDepth, or npos. The walk skips
+// less than the parser would (doctype subsets, quoted declaration values), never more, so it can
+// only overestimate the depth; it stops where inScanTag refuses a tag.
+template <typename ScanTag>
+size_t FindTooDeepElement(const std::string& inText, ScanTag inScanTag)
+{
     const size_t size = inText.size();
     int depth = 0;
     size_t i = 0;
@@ -160,9 +220,8 @@ void CheckElementDepth(const std::string& inText)
         else
         {
             if (++depth > kMaxElementDepth)
-                throw rapidxml::parse_error("elements nested too deeply",
-                                            const_cast<char*>(inText.data() + i));
-            switch (ScanStartTag(inText, i))
+                return i;
+            switch (inScanTag(inText, i))
             {
             case ETagEnd::Open:
                 break;
@@ -170,10 +229,24 @@ void CheckElementDepth(const std::string& inText)
                 --depth;
                 break;
             case ETagEnd::Error:
-                return; // the parser stops here too
+                return std::string::npos; // the parser stops here too
             }
         }
     }
+    return std::string::npos;
+}
+} // namespace
+
+void CheckElementDepth(const std::string& inText)
+{
+    // Up to the first tag the parser refuses both walks count alike; past it the quick one may
+    // count more, never less. So a text it keeps within the limit is within it.
+    if (FindTooDeepElement(inText, SkipStartTag) == std::string::npos)
+        return;
+    const size_t tooDeep = FindTooDeepElement(inText, ScanStartTag);
+    if (tooDeep != std::string::npos)
+        throw rapidxml::parse_error("elements nested too deeply",
+                                    const_cast<char*>(inText.data() + tooDeep));
 }
 
 void ParseInPlace(rapidxml::xml_document<char>& inDocument, std::string& ioText, bool inFullMode)
