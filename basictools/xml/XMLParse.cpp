@@ -19,20 +19,23 @@ size_t SkipPast(const std::string& inText, size_t inFrom, const char* inToken)
     const size_t found = inText.find(inToken, inFrom);
     return found == std::string::npos ? inText.size() : found + std::strlen(inToken);
 }
-// First position at or after inFrom holding inChar or the zero byte. Blocks of 16 are read only
-// while they lie within the text and its terminating zero (inLimit is one past that zero), so
-// the search never reads outside the string.
-const char* FindCharOrZero(const char* inFrom, const char* inLimit, char inChar)
+// First position at or after inFrom holding inFirst, inSecond or the zero byte. Blocks of 16 are
+// read only while they lie within the text and its terminating zero (inLimit is one past that
+// zero), so the search never reads outside the string. Inlined: the scans call it once per value.
+[[gnu::always_inline]] inline const char* FindEitherOrZero(const char* inFrom, const char* inLimit,
+                                                           char inFirst, char inSecond)
 {
     const char* p = inFrom;
 #if defined(__SSE2__)
-    const __m128i wanted = _mm_set1_epi8(inChar);
+    const __m128i first = _mm_set1_epi8(inFirst);
+    const __m128i second = _mm_set1_epi8(inSecond);
     const __m128i zero = _mm_setzero_si128();
     while (inLimit - p >= 16)
     {
         const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
         const int found = _mm_movemask_epi8(
-            _mm_or_si128(_mm_cmpeq_epi8(block, wanted), _mm_cmpeq_epi8(block, zero)));
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, first), _mm_cmpeq_epi8(block, second)),
+                         _mm_cmpeq_epi8(block, zero)));
         if (found != 0)
             return p + __builtin_ctz(static_cast<unsigned>(found));
         p += 16;
@@ -40,9 +43,21 @@ const char* FindCharOrZero(const char* inFrom, const char* inLimit, char inChar)
 #else
     (void)inLimit;
 #endif
-    while (*p != inChar && *p != '\0')
+    while (*p != inFirst && *p != inSecond && *p != '\0')
         ++p;
     return p;
+}
+
+[[gnu::always_inline]] inline const char* FindCharOrZero(const char* inFrom, const char* inLimit,
+                                                         char inChar)
+{
+    return FindEitherOrZero(inFrom, inLimit, inChar, inChar);
+}
+
+// "=", ">" or the zero byte: where a start tag's reading stops next.
+const char* FindTagStop(const char* inFrom, const char* inLimit)
+{
+    return FindEitherOrZero(inFrom, inLimit, '=', '>');
 }
 
 // The parser's own character classes, so that the scan agrees with it.
@@ -70,6 +85,20 @@ enum class ETagEnd
     Error
 };
 
+// From an attribute's "=" past its quoted value (blanks allowed before the quote); null when no
+// quote follows or the value ends at the zero byte.
+[[gnu::always_inline]] inline const char* SkipValue(const char* inEquals, const char* inLimit)
+{
+    const char* p = inEquals + 1;
+    while (IsBlank(*p))
+        ++p;
+    const char quote = *p;
+    if (quote != '"' && quote != '\'')
+        return nullptr;
+    p = FindCharOrZero(p + 1, inLimit, quote);
+    return *p == quote ? p + 1 : nullptr;
+}
+
 // Reads a start tag the way the parser does (element name, attributes with quoted values, then
 // ">" or "/>"), so that quotes are only taken as delimiters where the parser takes them.
 // ioPos is on the "<" and ends after the tag. Every loop stops at a zero byte, which no class
@@ -96,18 +125,9 @@ ETagEnd ScanStartTag(const std::string& inText, size_t& ioPos)
             ++p;
         if (*p != '=')
             return ETagEnd::Error;
-        ++p;
-        while (IsBlank(*p))
-            ++p;
-        const char quote = *p;
-        if (quote != '"' && quote != '\'')
+        p = SkipValue(p, limit);
+        if (p == nullptr)
             return ETagEnd::Error;
-        ++p;
-        // The value ends at its quote or at a zero byte.
-        p = FindCharOrZero(p, limit, quote);
-        if (*p != quote)
-            return ETagEnd::Error;
-        ++p;
     }
     if (*p == '>')
     {
@@ -121,12 +141,36 @@ ETagEnd ScanStartTag(const std::string& inText, size_t& ioPos)
     }
     return ETagEnd::Error;
 }
-} // namespace
 
-void CheckElementDepth(const std::string& inText)
+// Reads a start tag by its "=" signs and quoted values instead of character by character. In a
+// tag the parser reads (a name, then attributes with quoted values) neither sign occurs outside
+// a value after the name, so this ends exactly where ScanStartTag ends; it may read on through a
+// tag the parser refuses, where ScanStartTag stops.
+ETagEnd SkipStartTag(const std::string& inText, size_t& ioPos)
 {
-    // The scan skips less than the parser would (doctype subsets, quoted declaration values),
-    // never more, so it can only overestimate the depth.
+    const char* const text = inText.c_str();
+    const char* const limit = text + inText.size() + 1;
+    // Element names may hold "=" and quotes: the name is read by the parser's class.
+    const char* p = text + ioPos + 1;
+    while (IsElementNameChar(*p))
+        ++p;
+    for (p = FindTagStop(p, limit); *p == '='; p = FindTagStop(p, limit))
+    {
+        p = SkipValue(p, limit);
+        if (p == nullptr)
+            return ETagEnd::Error;
+    }
+    if (*p == '\0')
+        return ETagEnd::Error;
+    ioPos = static_cast<size_t>(p + 1 - text);
+    return p[-1] == '/' ? ETagEnd::SelfClosed : ETagEnd::Open;
+}
+
+// Position of the first start tag nested deeper than kMaxElementDepth, or npos. The walk skips
+// less than the parser would (doctype subsets, quoted declaration values), never more, so it can
+// only overestimate the depth; it stops where inScanTag refuses a tag.
+template <typename ScanTag> size_t FindTooDeepElement(const std::string& inText, ScanTag inScanTag)
+{
     const size_t size = inText.size();
     int depth = 0;
     size_t i = 0;
@@ -160,9 +204,8 @@ void CheckElementDepth(const std::string& inText)
         else
         {
             if (++depth > kMaxElementDepth)
-                throw rapidxml::parse_error("elements nested too deeply",
-                                            const_cast<char*>(inText.data() + i));
-            switch (ScanStartTag(inText, i))
+                return i;
+            switch (inScanTag(inText, i))
             {
             case ETagEnd::Open:
                 break;
@@ -170,10 +213,24 @@ void CheckElementDepth(const std::string& inText)
                 --depth;
                 break;
             case ETagEnd::Error:
-                return; // the parser stops here too
+                return std::string::npos; // the parser stops here too
             }
         }
     }
+    return std::string::npos;
+}
+} // namespace
+
+void CheckElementDepth(const std::string& inText)
+{
+    // Up to the first tag the parser refuses both walks count alike; past it the quick one may
+    // count more, never less. So a text it keeps within the limit is within it.
+    if (FindTooDeepElement(inText, SkipStartTag) == std::string::npos)
+        return;
+    const size_t tooDeep = FindTooDeepElement(inText, ScanStartTag);
+    if (tooDeep != std::string::npos)
+        throw rapidxml::parse_error("elements nested too deeply",
+                                    const_cast<char*>(inText.data() + tooDeep));
 }
 
 void ParseInPlace(rapidxml::xml_document<char>& inDocument, std::string& ioText, bool inFullMode)

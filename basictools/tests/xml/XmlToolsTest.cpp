@@ -138,7 +138,29 @@ TEST(XmlParse, NestingBeyondTheLimitIsAParseErrorNotACrash)
         EXPECT_NE(ParseXMLString(value + "\"/>", false)->GetRootElement(), nullptr);
         EXPECT_EQ(ParseErrorOf(value).find("nested too deeply"), std::string::npos);
         EXPECT_FALSE(ParseErrorOf(value).empty());
+        // The "=" and ">" of a tag are found at every offset too.
+        const std::string spaced = "<r" + std::string(pad, ' ') + " v" + std::string(pad, ' ');
+        EXPECT_NE(ParseErrorOf(spaced + "=\"1\">" + deep).find("nested too deeply"),
+                  std::string::npos);
+        EXPECT_EQ(ParseErrorOf(spaced + "=\"1\"/>" + deep).find("nested too deeply"),
+                  std::string::npos);
     }
+
+    // Tags the parser reads in full hide nothing, whatever their names and values hold: a quote
+    // in an attribute name, "=" and quotes in an element name, "=", ">" and "/>" in values.
+    for (const std::string& head :
+         {std::string("<a b\"c=\"1\">"), std::string("<a=\"b>"), std::string("<a b='=\"/>'>"),
+          std::string("<a b = \"x>y\" c='\"'>")})
+    {
+        EXPECT_EQ(ParseErrorOf(head + deep), ParseMessage("elements nested too deeply", "<a>"))
+            << head;
+        EXPECT_EQ(ParseErrorOf(head + deep.substr(3)).find("nested too deeply"), std::string::npos)
+            << head;
+    }
+    // Past a tag the parser refuses, nothing is counted: its own error is reported.
+    for (const std::string& refused : {std::string("<r v=1>"), std::string("<r v/>")})
+        EXPECT_EQ(ParseErrorOf(refused + deep + "<a>").find("nested too deeply"), std::string::npos)
+            << refused;
 }
 
 TEST(XmlParse, ModesAndRootElement)

@@ -516,12 +516,12 @@ void ContentLoader::ReadBlock(const Node* inBlock, ParsingContext& ioContext,
 
         std::string display;
         if (const Attribute* own = FindAttribute(inBlock, "block" + k + "_displayname"))
-            display = ExpandBlockIndex(ValueOf(own), scope.mNamePrefix, 0);
+            display = ExpandBlockIndex(ViewOf(own), scope.mNamePrefix, 0);
         else if (displayList != nullptr)
             display = displayList->mNames[static_cast<size_t>(i)];
         else if (displayName != nullptr)
         {
-            display = ExpandBlockIndex(ValueOf(displayName), scope.mNamePrefix, 0);
+            display = ExpandBlockIndex(ViewOf(displayName), scope.mNamePrefix, 0);
             if (!display.empty())
                 display += suffix;
         }
@@ -544,7 +544,7 @@ void ContentLoader::ReadBlock(const Node* inBlock, ParsingContext& ioContext,
 
         const std::string groupLabel = !display.empty() ? display : instance;
         const auto expandedGroup = [&]()
-        { return ExpandBlockIndex(ValueOf(groupName), scope.mNamePrefix, 0); };
+        { return ExpandBlockIndex(ViewOf(groupName), scope.mNamePrefix, 0); };
         if (parentGroupName != nullptr)
         {
             scope.mGroup = ValueOf(parentGroupName);
@@ -606,11 +606,11 @@ const ContentLoader::Node* ContentLoader::LoadIncludedDocument(const Node* inEle
     return cached->mRoot;
 }
 
-std::string ContentLoader::ExpandBlockIndex(const std::string& inText, const std::string& inContext,
+std::string ContentLoader::ExpandBlockIndex(std::string_view inText, std::string_view inContext,
                                             int32_t inOffset)
 {
     static constexpr std::string_view kMarker = "IDX_";
-    std::string result = inText;
+    std::string result(inText);
     size_t position = result.find(kMarker);
     while (position != std::string::npos)
     {
@@ -636,7 +636,7 @@ std::string ContentLoader::ExpandBlockIndex(const std::string& inText, const std
         while (digitsEnd < inContext.size() &&
                std::isdigit(static_cast<unsigned char>(inContext[digitsEnd])))
             ++digitsEnd;
-        const std::string digits =
+        const std::string_view digits =
             inContext.substr(found + token.size(), digitsEnd - found - token.size());
         int64_t number = 0;
         for (char digit : digits)

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <rapidxml/rapidxml.hpp>
@@ -117,7 +118,7 @@ public:
                          ParsingContext& ioContext);
     static const Node* LoadIncludedDocument(const Node* inElement, ParsingContext& ioContext,
                                             std::filesystem::path& outPath);
-    static std::string ExpandBlockIndex(const std::string& inText, const std::string& inContext,
+    static std::string ExpandBlockIndex(std::string_view inText, std::string_view inContext,
                                         int32_t inOffset);
 
     // Constants and declarations.

@@ -218,7 +218,7 @@ public:
     }
     std::string Indexed(Slot inSlot, int32_t inOffset = 0) const
     {
-        return ContentLoader::ExpandBlockIndex(Text(inSlot), mName, inOffset);
+        return ContentLoader::ExpandBlockIndex(View(inSlot), mName, inOffset);
     }
     double Evaluate(Slot inSlot) const { return mContext.Evaluate(View(inSlot)); }
     std::string What(Slot inSlot) const
@@ -392,27 +392,35 @@ void ApplyHostFlags(const ParamElementReader& inReader, ParameterDescriptor& ioD
     if (inReader.Has(kIsProgramChange) && inReader.Bool(kIsProgramChange))
         ioDescriptor.mHostFlags = kHostProgramChange;
 }
-std::string ReadName(ParamElementReader& inReader, ParameterDescriptor& ioDescriptor,
-                     const ContentLoader::SectionScope& inScope)
+// The element's own name, a view into the document.
+std::string_view ReadName(ParamElementReader& inReader, ParameterDescriptor& ioDescriptor,
+                          const ContentLoader::SectionScope& inScope)
 {
     if (!inReader.Has(kName))
         ThrowMissingAttribute("name");
-    const std::string ownName = inReader.Text(kName);
-    if (inScope.mNamePrefix.empty())
-        ioDescriptor.mName = ownName;
-    else if (ownName.empty())
-        ioDescriptor.mName = inScope.mNamePrefix;
+    const std::string_view ownName = inReader.View(kName);
+    if (inScope.mNamePrefix.empty() || ownName.empty())
+        ioDescriptor.mName = inScope.mNamePrefix.empty() ? ownName : inScope.mNamePrefix;
     else
-        ioDescriptor.mName = inScope.mNamePrefix + (inScope.mUnderscore ? "_" : "") + ownName;
+    {
+        std::string& name = ioDescriptor.mName;
+        name.reserve(inScope.mNamePrefix.size() + 1 + ownName.size());
+        name = inScope.mNamePrefix;
+        if (inScope.mUnderscore)
+            name += '_';
+        name += ownName;
+    }
     inReader.mName = ioDescriptor.mName;
     return ownName;
 }
 
 void ReadDisplayNames(const ParamElementReader& inReader, ParameterDescriptor& ioDescriptor,
-                      const ContentLoader::SectionScope& inScope, const std::string& inOwnName)
+                      const ContentLoader::SectionScope& inScope, std::string_view inOwnName)
 {
-    ioDescriptor.mDisplayName =
-        inReader.Has(kDisplayName) ? inReader.Indexed(kDisplayName) : inOwnName;
+    if (inReader.Has(kDisplayName))
+        ioDescriptor.mDisplayName = inReader.Indexed(kDisplayName);
+    else
+        ioDescriptor.mDisplayName = inOwnName;
     if (!inScope.mDisplayPrefix.empty())
         ioDescriptor.mDisplayName = ioDescriptor.mDisplayName.empty()
                                         ? inScope.mDisplayPrefix
@@ -835,7 +843,7 @@ ParameterDescriptor ContentLoader::ReadParam(const Node* inParam, ParsingContext
     ParameterDescriptor d;
     ParamElementReader r(inParam, ioContext);
 
-    const std::string ownName = ReadName(r, d, inScope);
+    const std::string_view ownName = ReadName(r, d, inScope);
     ReadDisplayNames(r, d, inScope, ownName);
     ReadGroupsAndDescription(r, d, inScope);
     ReadProcessor(r, d, inDefaultProcessor);

@@ -28,6 +28,10 @@ inline std::string ValueOf(const Attribute* inAttribute)
 {
     return {inAttribute->value(), inAttribute->value_size()};
 }
+inline std::string_view ViewOf(const Attribute* inAttribute)
+{
+    return {inAttribute->value(), inAttribute->value_size()};
+}
 inline bool IsElement(const Node* inNode)
 {
     return inNode->type() == rapidxml::node_element;
