@@ -380,15 +380,40 @@ DattorroCore::ModulatorStart DattorroCore::BeginModulatorBlock(uint32_t inCount)
 void DattorroCore::FillModulatorOffsets(const ModulatorStart& inStart, uint32_t inFirst,
                                         uint32_t inCount)
 {
-    // Within the block the phases step in single precision from the clock's start phases.
+    // Within the block the phases step in single precision from the clock's start phases, both
+    // in one register (lanes 0 and 1, the same sums frame after frame); every four frames are
+    // then split into the two buffers.
     float phase1 = static_cast<float>(inStart.phase1);
     float phase2 = static_cast<float>(inStart.phase2);
-    for (uint32_t i = 0; i < inCount; ++i)
+    const float inc1 = mInc1;
+    const float inc2 = mInc2;
+    float* out1 = mPhase1Buffer;
+    float* out2 = mPhase2Buffer;
+    uint32_t i = 0;
+    if (inCount >= 4)
     {
-        phase1 += mInc1;
-        phase2 += mInc2;
-        mPhase1Buffer[i] = phase1;
-        mPhase2Buffer[i] = phase2;
+        const __m128 step = _mm_setr_ps(inc1, inc2, 0.0f, 0.0f);
+        __m128 phases = _mm_setr_ps(phase1, phase2, 0.0f, 0.0f);
+        for (; i + 4 <= inCount; i += 4)
+        {
+            const __m128 p0 = _mm_add_ps(phases, step);
+            const __m128 p1 = _mm_add_ps(p0, step);
+            const __m128 p2 = _mm_add_ps(p1, step);
+            phases = _mm_add_ps(p2, step);
+            const __m128 lo = _mm_unpacklo_ps(p0, p1);     // a0 a1 b0 b1
+            const __m128 hi = _mm_unpacklo_ps(p2, phases); // a2 a3 b2 b3
+            _mm_storeu_ps(out1 + i, _mm_movelh_ps(lo, hi));
+            _mm_storeu_ps(out2 + i, _mm_movehl_ps(hi, lo));
+        }
+        phase1 = _mm_cvtss_f32(phases);
+        phase2 = _mm_cvtss_f32(_mm_shuffle_ps(phases, phases, 1));
+    }
+    for (; i < inCount; ++i)
+    {
+        phase1 += inc1;
+        phase2 += inc2;
+        out1[i] = phase1;
+        out2[i] = phase2;
     }
     SinBlock(mPhase1Buffer + inFirst, mOffset1 + inFirst, inCount - inFirst);
     SinBlock(mPhase2Buffer + inFirst, mOffset2 + inFirst, inCount - inFirst);
