@@ -85,6 +85,7 @@ TEST_F(DsplibProcessorTest, InformationRecordBeforeAndAfterInitialisation)
     EXPECT_EQ(&processor->GetInfo(), static_cast<const Info*>(info));
     EXPECT_EQ(info->mInterfaceVersion, 9u);
     EXPECT_EQ(processor->GetInfoWord(), 9u);
+    EXPECT_TRUE(processor->HasQuietBlocks());
     EXPECT_EQ(info->mNumOutputChannels, 2u);
     EXPECT_EQ(info->mNumInputChannels, 0u);
     EXPECT_EQ(info->mNumFeedbackChannels, 0u);

@@ -97,7 +97,7 @@ TEST(InterfaceDefaults, OperationDefaults)
     EXPECT_FALSE(processor.ProcessV4(&data));
     EXPECT_TRUE(processor.Reserved5());
     EXPECT_TRUE(processor.Reserved6());
-    EXPECT_FALSE(processor.Reserved20());
+    EXPECT_FALSE(processor.HasQuietBlocks());
     EXPECT_FALSE(processor.Reserved35());
     EXPECT_TRUE(processor.PushMidiEvent(nullptr));
     EXPECT_TRUE(processor.ClearEventQueues());

@@ -394,6 +394,8 @@ public:
     // silence. Denormals are flushed for the block's duration and the caller's mode restored.
     bool Process(TalveskProcessData* ioData) override { return ProcessRecord(ioData, false); }
 
+    bool HasQuietBlocks() override { return true; }
+
     // Starts only after a silent block with nothing left in the output queues, so that every
     // block it runs begins where the caller's own loop would have begun it. The blocks after
     // the first find their outputs holding the zeros of the block before.

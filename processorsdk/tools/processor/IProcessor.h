@@ -258,7 +258,9 @@ public:
     virtual bool PushMidiEvent(const TalveskMIDIPacket* inPacket) { return true; }
     virtual bool OnInitialize() { return true; }
     virtual bool OnTerminate() { return true; }
-    virtual bool Reserved20() { return false; }
+    // True when the engine's table holds ProcessQuietBlocks (IProcessor_V9). The slot was
+    // reserved before, so engines built earlier answer false, and version 9 alone does not say.
+    virtual bool HasQuietBlocks() { return false; }
     virtual bool ClearEventQueues() { return true; }
     virtual bool EndParameterChanges() { return true; }
     // The pop operations hand out arrays that stay the engine's, valid until the next call
@@ -423,7 +425,7 @@ public:
     // stay quiet: the first block that is not reported silent, or that leaves MIDI or parameter
     // packets behind, is the last one run, and the record holds its results as Process leaves
     // them. Answers how many blocks ran. The default runs none: the caller then runs its blocks
-    // one by one.
+    // one by one. Callers ask HasQuietBlocks first; an engine that overrides this overrides that.
     virtual uint32_t ProcessQuietBlocks(TalveskProcessData* /*ioData*/, uint32_t /*inBlocks*/)
     {
         return 0;

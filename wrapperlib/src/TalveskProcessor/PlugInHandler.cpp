@@ -158,6 +158,8 @@ bool PlugInHandler::BindInterfaces(uint32_t inVersion)
     mV7 = dynamic_cast<IProcessor_V7*>(mEngine);
     mV8 = dynamic_cast<IProcessor_V8*>(mEngine);
     mV9 = dynamic_cast<IProcessor_V9*>(mEngine);
+    // A version-9 engine built before ProcessQuietBlocks has no such slot in its table.
+    mHasQuietBlocks = mV9 != nullptr && mV9->HasQuietBlocks();
     switch (inVersion)
     {
     case 2:
@@ -388,7 +390,7 @@ bool PlugInHandler::RunEngineBlock(ProcessDataWithBuffers& ioBlock)
 
 uint32_t PlugInHandler::RunQuietEngineBlocks(ProcessDataWithBuffers& ioBlock, uint32_t inBlocks)
 {
-    if (mV9 == nullptr || mInfo.mInterfaceVersion != 9)
+    if (!mHasQuietBlocks || mInfo.mInterfaceVersion != 9)
         return 0;
     const uint32_t ran = mV9->ProcessQuietBlocks(&ioBlock, inBlocks);
     if (ran != 0)

@@ -170,6 +170,7 @@ private:
     Processor::IProcessor_V7* mV7 = nullptr;
     Processor::IProcessor_V8* mV8 = nullptr;
     Processor::IProcessor_V9* mV9 = nullptr;
+    bool mHasQuietBlocks = false;
 
     DeferredReport mFixedBlockReport;
     DeferredReport mInvalidIdReport;

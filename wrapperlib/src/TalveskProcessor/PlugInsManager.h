@@ -105,6 +105,9 @@ public:
     bool ReadBackParameterValues(uint32_t inSlot);
     // Message thread: swaps the filled sets in when new values are ready.
     void ExchangeReadBackSets();
+    // Message thread: logs what the handlers of every slot and the pre-processor counted on
+    // the audio thread since the last call.
+    void LogDeferredReports();
     const ReadBackSet& GetReadBackSet(uint32_t inSlot) const { return mReadBackRead[inSlot]; }
 
     uint32_t GetSlotCount() const { return static_cast<uint32_t>(mActiveSlots.size()); }

@@ -544,4 +544,15 @@ void PlugInsManager::ExchangeReadBackSets()
     for (size_t i = 0; i < slots; ++i)
         mReadBackLocks[i].store(kLockFree);
 }
+
+void PlugInsManager::LogDeferredReports()
+{
+    // Slots change hands only on this thread, so their handlers stay put during the walk.
+    for (auto* slots : {&mActiveSlots, &mOutgoingSlots, &mIncomingSlots})
+        for (PluginSlot& slot : *slots)
+            if (slot.mHandler)
+                slot.mHandler->LogDeferredReports();
+    if (mPreProcessorHandler)
+        mPreProcessorHandler->LogDeferredReports();
+}
 } // namespace Talvesk::WrapperLib

@@ -316,7 +316,10 @@ void ProcessDataManager::timerCallback()
     for (uint32_t slot = 0; slot < kCachedSlotCount; ++slot)
         DrainSlot(slot);
     if (mPlugInsManager != nullptr)
+    {
+        mPlugInsManager->LogDeferredReports();
         mPlugInsManager->ExchangeReadBackSets();
+    }
     mController->ApplyReadBackValues();
 }
 } // namespace Talvesk::WrapperLib

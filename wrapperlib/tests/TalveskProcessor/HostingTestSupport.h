@@ -46,6 +46,9 @@ struct FakeEngineConfig
     uint32_t mInfoFailsFrom = 0xFFFFFFFFu;
     bool mInitializeFails = false;
     bool mTerminateFails = false;
+    // Whether the engine declares ProcessQuietBlocks; its quiet runs write -1 so that a taken
+    // one shows in the output.
+    bool mHasQuietBlocks = false;
 };
 
 // Output channel c carries input channel min(c, inputs - 1) (silence without inputs) plus the
@@ -142,6 +145,14 @@ public:
             }
         return true;
     }
+    bool HasQuietBlocks() override { return mConfig.mHasQuietBlocks; }
+    uint32_t ProcessQuietBlocks(TalveskProcessData* ioData, uint32_t inBlocks) override
+    {
+        ++mQuietCalls;
+        for (uint32_t ch = 0; ch < ioData->numOutputs; ++ch)
+            std::fill_n(ioData->outputs[ch], ioData->numFrames, -1.0f);
+        return inBlocks;
+    }
     bool PopOutputParamPackets(ParameterPacket** outPackets, uint32_t* outCount) override
     {
         for (uint32_t i = 0; i < mConfig.mOutputPackets; ++i)
@@ -169,6 +180,7 @@ public:
     std::string mProcessCall;
     bool mLoading = false;
     uint32_t mBlocks = 0;
+    uint32_t mQuietCalls = 0;
     float mSampleRate = 0.0f;
     bool mFlushDuringProcess = false;
 };

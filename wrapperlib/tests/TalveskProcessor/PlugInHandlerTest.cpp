@@ -227,6 +227,50 @@ TEST(PlugInHandlerTest, EngineBlocksGetParametersMidiAndFlushedDenormals)
     EXPECT_TRUE(log.Has("Failed to push parameters from engine, queue is full. 904 packets lost."));
 }
 
+// Engine libraries of interface version 9 built before ProcessQuietBlocks have no such slot:
+// only an engine that declares it is handed quiet runs.
+TEST(PlugInHandlerTest, QuietRunsGoOnlyToEnginesThatDeclareThem)
+{
+    struct Render
+    {
+        std::vector<float> mLeft;
+        uint32_t mQuietCalls = 0;
+    };
+    auto render = [](bool inDeclares, bool inQuietBlocks) {
+        FakeFactory factory;
+        factory.mConfig.mInputs = 0;
+        factory.mConfig.mHasQuietBlocks = inDeclares;
+        PlugInHandler handler("Fake", 68, &factory, nullptr);
+        EXPECT_TRUE(handler.Initialize(false));
+        EXPECT_TRUE(handler.SetUpProcessing({48000.0f}));
+        handler.GetRebufferizer().SetQuietBlocks(inQuietBlocks);
+        Render result;
+        HostBlock block(256);
+        block.mData.numInputs = 0;
+        ParameterPacket level{0, 0, 0.25f};
+        for (int call = 0; call < 20; ++call)
+        {
+            block.mData.paramPackets = call == 0 ? &level : nullptr;
+            block.mData.numParamPackets = call == 0 ? 1u : 0u;
+            EXPECT_TRUE(handler.Process(block.mData));
+            result.mLeft.insert(result.mLeft.end(), block.mLeft.begin(),
+                                block.mLeft.begin() + 256);
+        }
+        result.mQuietCalls = factory.mLast->mQuietCalls;
+        return result;
+    };
+
+    const Render blockByBlock = render(false, false);
+    ASSERT_EQ(blockByBlock.mLeft.back(), 0.25f);
+    const Render undeclared = render(false, true);
+    EXPECT_EQ(undeclared.mQuietCalls, 0u);
+    EXPECT_EQ(undeclared.mLeft, blockByBlock.mLeft);
+    // The same host calls do reach an engine that declares them.
+    const Render declared = render(true, true);
+    EXPECT_GT(declared.mQuietCalls, 0u);
+    EXPECT_NE(declared.mLeft, blockByBlock.mLeft);
+}
+
 TEST(PlugInHandlerTest, TerminateAndParameterCallsFollowTheInitialisedState)
 {
     HostingLog log;

@@ -528,6 +528,24 @@ TEST_F(ProcessDataManagerTest, TooManySlotMidiOutputsAreReportedByTheTimerNotThe
     EXPECT_EQ(log.Matching("slot midi outputs").size(), lines) << "reported once";
 }
 
+// What a slot's handler counts on the audio thread reaches the log from the same timer, once.
+TEST_F(ProcessDataManagerTest, TheTimerLogsTheSlotHandlersDeferredReports)
+{
+    HostingTest::HostingLog log;
+    ASSERT_TRUE(Handler().SetFixedHostBlockSize(512u));
+    mData.numFrames = 256;
+    EXPECT_FALSE(Handler().Process(mData));
+    EXPECT_FALSE(Handler().Process(mData));
+    EXPECT_FALSE(log.Has("Standalone error"));
+    mPdm->timerCallback();
+    EXPECT_EQ(log.Matching("Standalone error: called setUpProcessing with a buffer size of 512, "
+                           "but called process with a buffer size of 256. (2 blocks refused)")
+                  .size(),
+              1u);
+    mPdm->timerCallback();
+    EXPECT_EQ(log.Matching("Standalone error").size(), 1u) << "reported once";
+}
+
 TEST_F(ProcessDataManagerTest, DataBlocksAreOnlyTakenWhenTheirReleaseHasRoom)
 {
     mController.mProcessStarted = true;
