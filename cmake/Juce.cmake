@@ -49,17 +49,18 @@ function(_kv_juce_library name)
         target_compile_definitions(${name} PUBLIC JUCE_MODULE_AVAILABLE_${m}=1)
     endforeach()
     target_compile_options(${name} PRIVATE -w)
+    # The undefined-behaviour checks are for our code. In the toolkit they find the toolkit's own
+    # (its GIF decoder indexes its code table two entries before its start, which stopped every
+    # test that showed a hand cursor), and they were half of its sanitized compile (the GUI
+    # module: 533 s against 283 s with AddressSanitizer alone). AddressSanitizer stays on the
+    # toolkit: our objects freed, or our buffers overrun, inside its calls are still caught there.
+    if("undefined" IN_LIST KV_SANITIZE)
+        target_compile_options(${name} PRIVATE -fno-sanitize=undefined,float-cast-overflow)
+    endif()
     target_link_libraries(${name} PUBLIC ${ARG_LIBS} PkgConfig::JUCE_SYSDEPS Threads::Threads dl rt)
 endfunction()
 
 _kv_juce_library(juce_base MODULES ${KV_JUCE_BASE_MODULES})
-# JUCE 7.0.5's GIF decoder, which makes the toolkit's standard hand cursors on X11, indexes its
-# code table two entries before its start; the undefined-behaviour checks would stop every test
-# that shows such a cursor on what is the toolkit's own code, so they skip its bounds.
-if("undefined" IN_LIST KV_SANITIZE)
-    set_source_files_properties(${JUCE_MODULES_DIR}/juce_graphics/juce_graphics.cpp
-        TARGET_DIRECTORY juce_base PROPERTIES COMPILE_OPTIONS "-fno-sanitize=bounds")
-endif()
 
 # juce_audio_processors must see the base modules' availability macros too, so it is its own
 # library compiled against the same headers.
