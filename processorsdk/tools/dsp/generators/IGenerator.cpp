@@ -552,7 +552,7 @@ bool IGenerator::IsSteady(const ModuleProcessContext& inContext) const
            (mControlRate || (!mOutputsInUse && !mSwingOn));
 }
 
-bool IGenerator::RunSteadyStep(ModuleProcessContext& ioContext, double inTracking)
+bool IGenerator::RunSteadyStep(ModuleProcessContext& ioContext, double inTracking, bool inRate)
 {
     uint32_t n = ioContext.numFrames;
     if (!mControlRate && n > mSteps.capacity)
@@ -560,7 +560,8 @@ bool IGenerator::RunSteadyStep(ModuleProcessContext& ioContext, double inTrackin
     const double f = static_cast<double>(n);
     const bool phaseOnly = !mOutputsInUse && !mSwingOn;
     mSteps.cycleStart[0] = 0.0f;
-    UpdateRateBuffer(ioContext, 1);
+    if (inRate)
+        UpdateRateBuffer(ioContext, 1);
     const double beat = mLastPlaying
                             ? static_cast<double>(mLastSongPosition) +
                                   (phaseOnly ? static_cast<double>(n - 1) : 0.0) * mBeatsPerSample
@@ -582,16 +583,20 @@ bool IGenerator::RunSteadyBlock(ModuleProcessContext& ioContext)
 uint32_t IGenerator::RunSteadyBlocks(ModuleProcessContext& ioContext, uint32_t inBlocks)
 {
     uint32_t ran = 0;
+    // Within a run the context stands and nothing but the blocks themselves runs: after a block
+    // that set no value, the checks, the rate and the tracking factor of the one before hold
+    // (only a restart the block asked for, or a new set-up, ends the run).
+    bool standing = false;
     double tracking = 0.0;
-    bool trackingKnown = false;
     for (; ran < inBlocks; ++ran)
     {
-        if (!IsSteady(ioContext) || !PrepareSteadyBlock(ioContext))
+        if (standing ? IsSetupChanged() || mRestartPending : !IsSteady(ioContext))
             break;
-        // The factor reads parameters only: it stands until a block sets one.
-        if (!trackingKnown)
+        if (!PrepareSteadyBlock(ioContext))
+            break;
+        if (!standing)
             tracking = TrackingFactor();
-        trackingKnown = !RunSteadyStep(ioContext, tracking);
+        standing = !RunSteadyStep(ioContext, tracking, !standing);
     }
     return ran;
 }

@@ -221,8 +221,9 @@ private:
     // The step count, then the subclass's outputs for the block's steps.
     void FinishSteps(ModuleProcessContext& ioContext, uint32_t inSteps);
     bool IsSteady(const ModuleProcessContext& inContext) const;
-    // One steady block after its PrepareSteadyBlock; answers whether it set a value.
-    bool RunSteadyStep(ModuleProcessContext& ioContext, double inTracking);
+    // One steady block after its PrepareSteadyBlock (inRate: the rate buffer is filled anew);
+    // answers whether it set a value.
+    bool RunSteadyStep(ModuleProcessContext& ioContext, double inTracking, bool inRate);
 };
 
 // The fourteen records every generator starts with. The two synced-rate records step over the
