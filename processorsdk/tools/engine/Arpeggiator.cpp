@@ -98,9 +98,7 @@ void Arpeggiator::Reset(bool inHard)
 float Arpeggiator::ModulatedPlain(const ModuleProcessContext& inContext, uint32_t inParam,
                                   uint32_t inInput)
 {
-    const float offset =
-        dsp::IsModulationConnected(inContext, inInput) ? inContext.inputs[inInput][0] : 0.0f;
-    return GetParam(inParam).GetModulatedValue(offset);
+    return GetParam(inParam).GetModulatedValue(ModulationInput(inContext, inInput));
 }
 
 bool Arpeggiator::DuplicatesAllowed()
@@ -343,18 +341,14 @@ bool Arpeggiator::PrepareBlock(ModuleProcessContext& ioContext)
         }
     }
     // 4, 5. Pattern repeat and spread, also when their modulation moved.
-    const float patternRepeatInput = dsp::IsModulationConnected(ioContext, eInputPatternRepeat)
-                                         ? ioContext.inputs[eInputPatternRepeat][0]
-                                         : 0.0f;
+    const float patternRepeatInput = ModulationInput(ioContext, eInputPatternRepeat);
     if (IsParamChanged(eParamPatternRepeat) || patternRepeatInput != mLastPatternRepeatInput)
     {
         mLastPatternRepeatInput = patternRepeatInput;
         SetPatternRepeat(static_cast<uint32_t>(
             GetParam(eParamPatternRepeat).GetModulatedValue(patternRepeatInput)));
     }
-    const float spreadInput = dsp::IsModulationConnected(ioContext, eInputSpread)
-                                  ? ioContext.inputs[eInputSpread][0]
-                                  : 0.0f;
+    const float spreadInput = ModulationInput(ioContext, eInputSpread);
     if (IsParamChanged(eParamSpread) || spreadInput != mLastSpreadInput)
     {
         mLastSpreadInput = spreadInput;
@@ -393,21 +387,9 @@ bool Arpeggiator::PrepareBlock(ModuleProcessContext& ioContext)
             mScaleTable = BuildScaleTable(mask);
         }
     }
-    // 11, 12. Step index before this block's clock, randomness, and the gate randomised around
-    // its setting. Only a running arpeggiator reads them, and every block it runs sets them here
-    // first.
+    // 11, 12.
     if (IsArpOn())
-    {
-        mLastStepIndex = StepIndexNow();
-        mRandomAmount = ModulatedPlain(ioContext, eParamRandomAmount, eInputRandomAmount);
-        const float g = GetParam(eParamGate).GetNormalized();
-        const float f = mGateRandom1 * 0.75f;
-        float shaped =
-            g > mGateRandom2 ? g - g * f * mRandomAmount : g + (1.0f - g) * f * mRandomAmount;
-        if (dsp::IsModulationConnected(ioContext, eInputGate))
-            shaped += ioContext.inputs[eInputGate][0];
-        mGateLength = GetParam(eParamGate).NormalizedToPlain(std::clamp(shaped, 0.0f, 1.0f));
-    }
+        PrepareRunningStep(ioContext);
     // 13. The block's note events.
     if (const MidiEventQueue* input = ioContext.midiIn)
     {
@@ -440,6 +422,43 @@ bool Arpeggiator::PrepareBlock(ModuleProcessContext& ioContext)
     mContext = nullptr;
     // 15. The clock's own parameters.
     return IGenerator::PrepareBlock(ioContext);
+}
+
+bool Arpeggiator::PrepareSteadyBlock(ModuleProcessContext& ioContext)
+{
+    // No parameter changed (the clock checked): only notes, moved modulation or a bar clock
+    // need the whole preparation.
+    if ((ioContext.midiIn != nullptr && ioContext.midiIn->Size() != 0) ||
+        (IsArpOn() && IntOf(eParamRetrigMode) == eRetrigBar) ||
+        ModulationInput(ioContext, eInputPatternRepeat) != mLastPatternRepeatInput ||
+        ModulationInput(ioContext, eInputSpread) != mLastSpreadInput)
+        return false;
+    mWriter.BeginBlock(mOutput);
+    mRestartedThisBlock = false;
+    mHoldModeJustChanged = false;
+    if (IsArpOn())
+        PrepareRunningStep(ioContext);
+    return true;
+}
+
+float Arpeggiator::ModulationInput(const ModuleProcessContext& inContext, uint32_t inInput)
+{
+    return dsp::IsModulationConnected(inContext, inInput) ? inContext.inputs[inInput][0] : 0.0f;
+}
+
+// Step index before this block's clock, randomness, and the gate randomised around its
+// setting. Only a running arpeggiator reads them, and every block it runs sets them first.
+void Arpeggiator::PrepareRunningStep(const ModuleProcessContext& inContext)
+{
+    mLastStepIndex = StepIndexNow();
+    mRandomAmount = ModulatedPlain(inContext, eParamRandomAmount, eInputRandomAmount);
+    const float g = GetParam(eParamGate).GetNormalized();
+    const float f = mGateRandom1 * 0.75f;
+    float shaped =
+        g > mGateRandom2 ? g - g * f * mRandomAmount : g + (1.0f - g) * f * mRandomAmount;
+    if (dsp::IsModulationConnected(inContext, eInputGate))
+        shaped += inContext.inputs[eInputGate][0];
+    mGateLength = GetParam(eParamGate).NormalizedToPlain(std::clamp(shaped, 0.0f, 1.0f));
 }
 
 void Arpeggiator::PlayStep()

@@ -118,6 +118,12 @@ public:
     float GetGateLength() const { return mGateLength; }
     uint32_t GetSpreadOctaves() const { return mSpreadOctaves; }
     bool IsNoteSounding() const { return mNoteSounding && !mNoteOffSent; }
+    // Off, nothing sounding and no note-off carried to the next block: a block without notes
+    // in writes nothing to the output.
+    bool IsOutputAtRest() const
+    {
+        return !IsArpOn() && !IsNoteSounding() && mWriter.GetCarriedCount() == 0;
+    }
     uint8_t GetPlayedNote() const { return mPlaying.playedNote; }
     const ScaleTable& GetScaleTable() const { return mScaleTable; }
     dsp::BarReseter& GetBarClock() { return mBarClock; }
@@ -144,6 +150,10 @@ protected:
     void ApplyHoldChange(bool inHoldModeChanged);
     void ApplyOffOnChange(bool inOn);
     void PlayStep();
+    bool PrepareSteadyBlock(dsp::ModuleProcessContext& ioContext) override;
+    // The first sample of a modulation input, 0 when it is not connected.
+    static float ModulationInput(const dsp::ModuleProcessContext& inContext, uint32_t inInput);
+    void PrepareRunningStep(const dsp::ModuleProcessContext& inContext);
 
     // Plain value of inParam with input inInput's first sample added to its normalised value.
     float ModulatedPlain(const dsp::ModuleProcessContext& inContext, uint32_t inParam,

@@ -83,11 +83,22 @@ bool KelvaneLfo::PrepareBlock(dsp::ModuleProcessContext& ioContext)
         mGains = kMixTable[static_cast<size_t>(mRampOn * 4 + mTriangleOn * 2 + mSquareOn)];
     }
 
-    dsp::ModuleParam& sourceMix = mParams[kSourceMix];
-    mSourceMixSmoother.SetTarget(dsp::IsModulationConnected(ioContext, 2)
-                                     ? sourceMix.GetModulatedValue(ioContext.inputs[2][0])
-                                     : sourceMix.GetPlainValue());
+    SetSourceMixTarget(ioContext);
     return true;
+}
+
+bool KelvaneLfo::PrepareSteadyBlock(dsp::ModuleProcessContext& ioContext)
+{
+    SetSourceMixTarget(ioContext);
+    return true;
+}
+
+void KelvaneLfo::SetSourceMixTarget(const dsp::ModuleProcessContext& inContext)
+{
+    dsp::ModuleParam& sourceMix = mParams[kSourceMix];
+    mSourceMixSmoother.SetTarget(dsp::IsModulationConnected(inContext, 2)
+                                     ? sourceMix.GetModulatedValue(inContext.inputs[2][0])
+                                     : sourceMix.GetPlainValue());
 }
 
 bool KelvaneLfo::GenerateBlock(dsp::ModuleProcessContext& ioContext)

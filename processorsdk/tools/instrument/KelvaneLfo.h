@@ -71,6 +71,7 @@ public:
     // Keeps the crossfade moving while nobody reads the outputs; the low-pass restarts from
     // the first value read again rather than from a stale state.
     void SkippedBlock(dsp::ModuleProcessContext& ioContext) override;
+    bool PrepareSteadyBlock(dsp::ModuleProcessContext& ioContext) override;
 
     const MixGains& GetMixGains() const { return mGains; }
     // Whether the alternative source reaches the outputs now or once the crossfade settles
@@ -82,6 +83,7 @@ public:
     }
 
 private:
+    void SetSourceMixTarget(const dsp::ModuleProcessContext& inContext);
     float* Work(uint32_t inIndex)
     {
         return mWorkStorage.empty() ? nullptr : mWorkStorage.data() + inIndex * mWorkStride;

@@ -177,6 +177,7 @@ public:
     bool ApplyParameters(dsp::ModuleProcessContext& ioContext) override;
     bool CanRenderIdle(const dsp::ModuleProcessContext& inContext) override;
     bool RenderIdle(dsp::ModuleProcessContext& ioContext) override;
+    uint32_t RenderIdleBlocks(dsp::ModuleProcessContext& ioContext, uint32_t inBlocks) override;
     // The frame's block, then the record of whether the next block may be an idle one.
     bool ProcessBlock(dsp::ModuleProcessContext& ioContext) override;
     void StopAllVoices(bool inLoading) override;
@@ -271,8 +272,12 @@ private:
     void RunOscillators(const dsp::ModuleProcessContext& inContext, uint32_t inVoiceFrames);
     void RunNoteChain(const dsp::ModuleProcessContext& inBlock, uint32_t inFrames,
                       bool inSkipRestingChords);
+    // The main LFO's block; one that only moves its clock on skips the module protocol.
+    void RunLfo(const dsp::ModuleProcessContext& inBlock, uint32_t inVoiceFrames);
     // The voices of the rest hold take what it counted and leave it.
     void EndRestHold();
+    // Every voice of the polyphony rests on its own at this frame count: a block is counted.
+    bool IsRestHeld(uint32_t inVoiceFrames) const;
     // Whether a sounding voice's oscillators or filter take the main LFO (its switches are the
     // same in every voice).
     bool IsLfoRoutedToVoices();

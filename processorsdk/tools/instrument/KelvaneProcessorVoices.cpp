@@ -152,7 +152,7 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
                             (((routed >> kDestLfoSourceMix) & 1u) != 0 || lfo.ReadsSource());
     GetNoise().SetOutputsInUse(noiseHeard, noiseToLfo);
     Run(GetNoise(), ModuleContext(ioContext, nullptr, 0, mNoiseOutputs.data(), 2, voiceFrames));
-    Run(lfo, ModuleContext(ioContext, mLfoInputs, 3, mLfoOutputs.data(), 2, voiceFrames));
+    RunLfo(ioContext, voiceFrames);
 
     RunOscillators(ioContext, voiceFrames);
     GetFilters().ProcessVoices(ModuleContext(ioContext, mFilterInputs, 8 * kVoices,
@@ -187,11 +187,21 @@ void KelvaneProcessor::RunNoteChain(const dsp::ModuleProcessContext& inBlock, ui
         ModuleContext(inBlock, mArpInputs, static_cast<uint32_t>(mArpInputs.channels.size()),
                       nullptr, 0, inFrames);
     arpContext.midiIn = &chords.GetOutput();
-    Run(arp, arpContext);
+    if (!arp.RunSteadyBlock(arpContext))
+        Run(arp, arpContext);
 
     ++stampCounter;
     engine::DispatchNoteEvents(*this, arp.GetOutput());
     UpdateVoices();
+}
+
+void KelvaneProcessor::RunLfo(const dsp::ModuleProcessContext& inBlock, uint32_t inVoiceFrames)
+{
+    dsp::ModuleProcessContext context =
+        ModuleContext(inBlock, mLfoInputs, 3, mLfoOutputs.data(), 2, inVoiceFrames);
+    KelvaneLfo& lfo = GetLfo();
+    if (!lfo.RunSteadyBlock(context))
+        Run(lfo, context);
 }
 
 bool KelvaneProcessor::RenderIdle(dsp::ModuleProcessContext& ioContext)
@@ -205,13 +215,53 @@ bool KelvaneProcessor::RenderIdle(dsp::ModuleProcessContext& ioContext)
     // Nobody sounds, so nobody reads the LFO; its phase runs on.
     KelvaneLfo& lfo = GetLfo();
     lfo.SetOutputsInUse(false);
-    Run(lfo, ModuleContext(ioContext, mLfoInputs, 3, mLfoOutputs.data(), 2, voiceFrames));
+    RunLfo(ioContext, voiceFrames);
     RunOscillators(ioContext, voiceFrames);
 
     if (!OutputsHoldZeros())
         dsp::SilenceOutputs(ioContext);
     mRenderSilent = true;
     return true;
+}
+
+bool KelvaneProcessor::IsRestHeld(uint32_t inVoiceFrames) const
+{
+    return mRestHoldVoices != 0 && inVoiceFrames == mRestHold.frames &&
+           (mOscillatorRestMask & mRestHoldVoices) == mRestHoldVoices;
+}
+
+// Idle blocks in a row as RenderIdle runs them one by one: the arpeggiator and the LFO are
+// independent clocks here (the arpeggiator, off and with nothing to stop, passes no notes to
+// the voices), so each takes its blocks at once, and the oscillators' rest hold counts them.
+uint32_t KelvaneProcessor::RenderIdleBlocks(dsp::ModuleProcessContext& ioContext, uint32_t inBlocks)
+{
+    const uint32_t frames = ioContext.numFrames;
+    const uint32_t voiceFrames = mOversampling ? std::min(2 * frames, mVoiceBlockSize) : frames;
+    engine::LegacyArpeggiatorAdapter& arp = GetArpeggiator();
+    if (mHostMix == nullptr || frames > mHostBlockSize || !GetChords().IsAtRest() ||
+        !arp.IsOutputAtRest() || GetParamWriteCount() != mOscillatorRestWrites ||
+        voiceFrames > mOscillatorRestFrames || !IsRestHeld(voiceFrames))
+        return 0;
+    dsp::ModuleProcessContext arpContext =
+        ModuleContext(ioContext, mArpInputs, static_cast<uint32_t>(mArpInputs.channels.size()),
+                      nullptr, 0, frames);
+    arpContext.midiIn = &GetChords().GetOutput();
+    const uint32_t ran = arp.RunSteadyBlocks(arpContext, inBlocks);
+    if (ran == 0)
+        return 0;
+    stampCounter += ran;
+
+    KelvaneLfo& lfo = GetLfo();
+    lfo.SetOutputsInUse(false);
+    dsp::ModuleProcessContext lfoContext =
+        ModuleContext(ioContext, mLfoInputs, 3, mLfoOutputs.data(), 2, voiceFrames);
+    for (uint32_t b = lfo.RunSteadyBlocks(lfoContext, ran); b < ran; ++b)
+        Run(lfo, lfoContext);
+    mRestHold.blocks += ran;
+    if (!OutputsHoldZeros())
+        dsp::SilenceOutputs(ioContext);
+    mRenderSilent = true;
+    return ran;
 }
 
 void KelvaneProcessor::RunOscillators(const dsp::ModuleProcessContext& inContext,
@@ -223,8 +273,7 @@ void KelvaneProcessor::RunOscillators(const dsp::ModuleProcessContext& inContext
         mOscillatorRestMask = 0;
     // While every voice of the polyphony rests on its own, the block is counted once for all
     // of them (each takes the count the next time anything looks at it).
-    if (mRestHoldVoices != 0 && inVoiceFrames == mRestHold.frames &&
-        (mOscillatorRestMask & mRestHoldVoices) == mRestHoldVoices)
+    if (IsRestHeld(inVoiceFrames))
     {
         ++mRestHold.blocks;
         return;

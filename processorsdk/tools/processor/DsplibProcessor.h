@@ -23,6 +23,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <concepts>
 #include <cstring>
 #include <exception>
 #include <new>
@@ -33,6 +34,19 @@ namespace Talvesk::Processor
 {
 inline constexpr const char* kToolTipUpdateName = "ToolTipUpdate";
 inline constexpr const char* kToolTipTextName = "ToolTipText";
+
+// An engine that runs further idle blocks without the module protocol, one or several at once.
+template <typename TEngine>
+concept RunsIdleBlocks = requires(TEngine& ioEngine, dsp::ModuleProcessContext& ioContext,
+                                  bool& outRendered, uint32_t inBlocks)
+{
+    {
+        ioEngine.RunIdleBlock(ioContext, outRendered)
+        } -> std::same_as<bool>;
+    {
+        ioEngine.RunIdleBlocks(ioContext, inBlocks)
+        } -> std::same_as<uint32_t>;
+};
 
 // Creates a processor object; null when memory runs out or its constructor throws (the memory
 // is released then). Never throws.
@@ -397,18 +411,42 @@ public:
     bool HasQuietBlocks() override { return true; }
 
     // Starts only after a silent block with nothing left in the output queues, so that every
-    // block it runs begins where the caller's own loop would have begun it. The blocks after
-    // the first find their outputs holding the zeros of the block before.
+    // block it runs begins where the caller's own loop would have begun it. The outputs are
+    // silenced once: each block after the first finds the zeros of the block before.
     uint32_t ProcessQuietBlocks(TalveskProcessData* ioData, uint32_t inBlocks) override
     {
         if (ioData == nullptr || inBlocks == 0 || !mPrepared || !IsEngineOutputSilent() ||
             ioData->numMidiPackets != 0 || ioData->numParamPackets != 0 ||
             ioData->numInputMessages != 0 || mEngine.GetOutputPackets().PendingParams() != 0)
             return 0;
-        for (uint32_t b = 0; b < inBlocks; ++b)
+        uint32_t b = 0;
+        bool silenced = false;
+        // Idle blocks skip the engine's module protocol, several at once where the engine can;
+        // the first block that is not one takes the whole way.
+        if constexpr (RunsIdleBlocks<TEngine>)
+        {
+            if (CanRender(*ioData))
+            {
+                const ScopedFlushDenormals flushDenormals;
+                const dsp::ModuleProcessContext record = MakeContext(*ioData);
+                SilenceOutputs(*ioData);
+                silenced = true;
+                while (b < inBlocks)
+                {
+                    ClearEventQueues();
+                    const uint32_t ran = RunIdleRecords(*ioData, record, inBlocks - b);
+                    if (ran == 0)
+                        break;
+                    b += ran;
+                    if (!IsQuietBlock(*ioData))
+                        return b;
+                }
+            }
+        }
+        for (; b < inBlocks; ++b)
         {
             ClearEventQueues();
-            ProcessRecord(ioData, b != 0);
+            ProcessRecord(ioData, silenced || b != 0);
             if (!IsQuietBlock(*ioData))
                 return b + 1;
         }
@@ -496,45 +534,14 @@ private:
             bool rendered = false;
             if (CanRender(*ioData))
             {
+                // Silenced above or left so by the block before.
                 if constexpr (requires(TEngine& ioEngine) { ioEngine.SetOutputsHoldZeros(true); })
-                    mEngine.SetOutputsHoldZeros(inOutputsZero);
+                    mEngine.SetOutputsHoldZeros(true);
                 dsp::ModuleProcessContext context = MakeContext(*ioData);
                 rendered = dsp::RunModuleBlock(mEngine, context);
-                // The host never receives NaN or infinity: such a block becomes silence, the
-                // engine's state is cleared and the sound fades back in. A block the engine
-                // knows to be zeros has nothing to scan.
-                if (rendered && IsEngineOutputSilent())
-                {
-                    mOutputGuard.PassSilentBlock(ioData->outputs, ioData->numOutputs,
-                                                 ioData->numFrames);
-                }
-                else
-                {
-                    // The guard may fade the sound back in: only a known-silent block is
-                    // reported as one.
-                    ioData->outputSilent = 0;
-                    if (!mOutputGuard.Check(ioData->outputs, ioData->numOutputs,
-                                            ioData->numFrames))
-                    {
-                        mNonFiniteOutputBlocks.fetch_add(1, std::memory_order_relaxed);
-                        mEngine.Reconfigure(false);
-                    }
-                }
+                GuardOutputs(*ioData, rendered);
             }
-
-            ioData->numMidiOutputPackets = ConvertMidiOutput(mMidiOut, mMidiPackets.data());
-            ioData->midiOutputPackets = mMidiPackets.data();
-            if (ioData->midiOutputSlots != nullptr)
-            {
-                const uint32_t slots = std::min<uint32_t>(
-                    ioData->numMidiOutputSlots, static_cast<uint32_t>(mSlotQueues.size()));
-                for (uint32_t j = 0; j < slots; ++j)
-                {
-                    ioData->midiOutputSlots[j].count =
-                        ConvertMidiOutput(mSlotQueues[j], mSlotPackets[j].data());
-                    ioData->midiOutputSlots[j].packets = mSlotPackets[j].data();
-                }
-            }
+            TakeMidiOutput(*ioData);
             return rendered;
         }
         catch (...)
@@ -543,6 +550,72 @@ private:
         }
     }
 
+    // Idle blocks on a record that rendered as one just before (its outputs hold those zeros),
+    // several at once where the engine can, one otherwise, with the results ProcessRecord would
+    // have left after the last. Answers how many ran; 0, with nothing run, when the engine
+    // needs the whole protocol for the next one.
+    uint32_t RunIdleRecords(TalveskProcessData& ioData, const dsp::ModuleProcessContext& inRecord,
+                            uint32_t inBlocks)
+    {
+        uint32_t ran = 0;
+        try
+        {
+            dsp::ModuleProcessContext context = inRecord;
+            bool rendered = true;
+            ran = inBlocks > 1 ? mEngine.RunIdleBlocks(context, inBlocks) : 0;
+            if (ran == 0)
+            {
+                context = inRecord;
+                if (!mEngine.RunIdleBlock(context, rendered))
+                    return 0;
+                ran = 1;
+            }
+            ioData.outputSilent = 1;
+            for (uint32_t b = 0; b < ran; ++b)
+                GuardOutputs(ioData, rendered);
+            TakeMidiOutput(ioData);
+        }
+        catch (...)
+        {
+            CaughtOnAudioThread();
+        }
+        return std::max(ran, 1u);
+    }
+
+    // The host never receives NaN or infinity: such a block becomes silence, the engine's
+    // state is cleared and the sound fades back in. A block the engine knows to be zeros has
+    // nothing to scan.
+    void GuardOutputs(TalveskProcessData& ioData, bool inRendered)
+    {
+        if (inRendered && IsEngineOutputSilent())
+        {
+            mOutputGuard.PassSilentBlock(ioData.outputs, ioData.numOutputs, ioData.numFrames);
+            return;
+        }
+        // The guard may fade the sound back in: only a known-silent block is reported as one.
+        ioData.outputSilent = 0;
+        if (!mOutputGuard.Check(ioData.outputs, ioData.numOutputs, ioData.numFrames))
+        {
+            mNonFiniteOutputBlocks.fetch_add(1, std::memory_order_relaxed);
+            mEngine.Reconfigure(false);
+        }
+    }
+
+    void TakeMidiOutput(TalveskProcessData& ioData)
+    {
+        ioData.numMidiOutputPackets = ConvertMidiOutput(mMidiOut, mMidiPackets.data());
+        ioData.midiOutputPackets = mMidiPackets.data();
+        if (ioData.midiOutputSlots == nullptr)
+            return;
+        const uint32_t slots = std::min<uint32_t>(ioData.numMidiOutputSlots,
+                                                  static_cast<uint32_t>(mSlotQueues.size()));
+        for (uint32_t j = 0; j < slots; ++j)
+        {
+            ioData.midiOutputSlots[j].count =
+                ConvertMidiOutput(mSlotQueues[j], mSlotPackets[j].data());
+            ioData.midiOutputSlots[j].packets = mSlotPackets[j].data();
+        }
+    }
 
     // Silent, and nothing for the caller to pick up after the block.
     bool IsQuietBlock(const TalveskProcessData& inData)

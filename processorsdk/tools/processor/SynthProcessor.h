@@ -246,6 +246,14 @@ public:
     // Fills the outputs with zeros and runs only what keeps time on its own (free-running
     // phases, clocks), as Render would have run it.
     virtual bool RenderIdle(dsp::ModuleProcessContext& ioContext) { return Render(ioContext); }
+    // Up to inBlocks idle blocks in a row, after an idle block, when each would leave the
+    // engine's own records (ProcessBlock's included) as the one before left them: answers how
+    // many ran, 0 leaving them to RenderIdle.
+    virtual uint32_t RenderIdleBlocks(dsp::ModuleProcessContext& /*ioContext*/,
+                                      uint32_t /*inBlocks*/)
+    {
+        return 0;
+    }
     virtual void OnPanic() {}
     // Called whenever "PresetLoading" is written, with loading = value >= 0.5.
     virtual void StopAllVoices(bool /*inPresetLoading*/) {}
@@ -316,8 +324,7 @@ public:
             mMetering = Global(eGlobalGuiVisible).GetNormalized() >= 0.5f;
         if (IsGlobalChanged(eGlobalMasterVolume))
             mMasterGain.SetTarget(MasterGain());
-        if (this->mTuningClient != nullptr)
-            Global(eGlobalMtsHasMaster).SetNormalized(engine::TuningHasMaster() ? 1.0f : 0.0f);
+        PollTuningMaster();
         mIdleBlock = mIdleRendering && mOutputSilent && !this->IsAnyOwnParamChanged() &&
                      CanRenderIdle(ioContext);
         if (mIdleBlock)
@@ -335,6 +342,33 @@ public:
         if (ShouldMeter(ioContext))
             RunMeter(ioContext);
         return rendered;
+    }
+
+    // Another idle block after an idle block, without the module protocol around it: only when
+    // PrepareBlock would choose an idle block again (no own value changed, no new set-up).
+    // Answers whether it ran; outRendered is what the block answered.
+    bool RunIdleBlock(dsp::ModuleProcessContext& ioContext, bool& outRendered)
+    {
+        if (!IsIdleAgain(ioContext))
+            return false;
+        PollTuningMaster();
+        outRendered = ProcessBlock(ioContext);
+        dsp::EndModuleBlock(*this);
+        return true;
+    }
+    // Up to inBlocks such blocks at once, when the engine can render them together
+    // (RenderIdleBlocks) and nothing the frame does per block counts them (no meter shown).
+    // Answers how many ran, each rendered silent, as as many RunIdleBlock calls would leave it.
+    uint32_t RunIdleBlocks(dsp::ModuleProcessContext& ioContext, uint32_t inBlocks)
+    {
+        if (inBlocks == 0 || !IsIdleAgain(ioContext) || ShouldMeter(ioContext))
+            return 0;
+        const uint32_t ran = RenderIdleBlocks(ioContext, inBlocks);
+        if (ran == 0)
+            return 0;
+        PollTuningMaster();
+        dsp::EndModuleBlock(*this);
+        return ran;
     }
 
     void OnFlush() override {}
@@ -460,6 +494,19 @@ private:
             return {};
         dsp::ModuleParam& param = Global(inGlobal);
         return {inNormalized ? param.GetNormalized() : param.GetPlainValue(), true};
+    }
+
+    // PrepareBlock would choose an idle block again and do nothing else.
+    bool IsIdleAgain(const dsp::ModuleProcessContext& inContext)
+    {
+        return mIdleBlock && mIdleRendering && mOutputSilent && !this->IsSetupChanged() &&
+               !this->IsAnyOwnParamChanged() && CanRenderIdle(inContext);
+    }
+
+    void PollTuningMaster()
+    {
+        if (this->mTuningClient != nullptr)
+            Global(eGlobalMtsHasMaster).SetNormalized(engine::TuningHasMaster() ? 1.0f : 0.0f);
     }
 
     float MasterGain()

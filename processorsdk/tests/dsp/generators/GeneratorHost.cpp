@@ -1,5 +1,6 @@
 #include "processorsdk/tests/dsp/generators/GeneratorHost.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Talvesk::Test
@@ -37,7 +38,7 @@ void GeneratorHost::DisconnectInput(uint32_t inChannel)
     std::fill(channel.begin(), channel.end(), 0.0f);
 }
 
-void GeneratorHost::RunBlock(dsp::Module& ioModule)
+dsp::ModuleProcessContext GeneratorHost::Context()
 {
     dsp::ModuleProcessContext context;
     context.inputs = mInputs.data();
@@ -49,11 +50,43 @@ void GeneratorHost::RunBlock(dsp::Module& ioModule)
     context.tempo = tempo;
     context.songPosition = songPosition;
     context.isPlaying = playing ? 1 : 0;
-    dsp::RunModuleBlock(ioModule, context);
+    return context;
+}
+
+void GeneratorHost::EndBlock(size_t inBlocks)
+{
     for (size_t c = 0; c < mOutputs.size(); ++c)
         mTraces[c].insert(mTraces[c].end(), mOutputs[c], mOutputs[c] + mBlockSize);
-    if (playing)
-        songPosition += static_cast<float>(BeatsPerBlock());
+    if (playing && !holdPosition)
+        songPosition += static_cast<float>(static_cast<double>(inBlocks) * BeatsPerBlock());
+}
+
+void GeneratorHost::RunBlock(dsp::Module& ioModule)
+{
+    dsp::ModuleProcessContext context = Context();
+    dsp::RunModuleBlock(ioModule, context);
+    EndBlock(1);
+}
+
+size_t GeneratorHost::RunSteady(dsp::IGenerator& ioGenerator, size_t inBlocks, uint32_t inRun)
+{
+    size_t steady = 0;
+    for (size_t b = 0; b < inBlocks;)
+    {
+        dsp::ModuleProcessContext context = Context();
+        const auto run = static_cast<uint32_t>(std::min<size_t>(inRun, inBlocks - b));
+        const uint32_t ran = ioGenerator.RunSteadyBlocks(context, run);
+        if (ran == 0)
+        {
+            RunBlock(ioGenerator);
+            ++b;
+            continue;
+        }
+        EndBlock(ran);
+        steady += ran;
+        b += ran;
+    }
+    return steady;
 }
 
 void GeneratorHost::Run(dsp::Module& ioModule, size_t inBlocks)
@@ -78,6 +111,45 @@ double GeneratorHost::BeatsPerBlock() const
 {
     return static_cast<double>(mBlockSize) * static_cast<double>(tempo) / 60.0 /
            static_cast<double>(mSampleRate);
+}
+
+void MakeFree(dsp::IGenerator& ioGenerator, int inMode, float inHz)
+{
+    ioGenerator.ConfigureParam(dsp::IGenerator::eParamRateUnSynced, dsp::ModuleParam::eKindLinear,
+                               0.0f, 100.0f, 1.0f, 0.5f, false);
+    ioGenerator.SetParamValue(dsp::IGenerator::eParamMode, static_cast<float>(inMode));
+    ioGenerator.SetParamValue(dsp::IGenerator::eParamRateUnSynced, inHz);
+}
+
+void MakeSynced(dsp::IGenerator& ioGenerator, int inMode, uint32_t inRateIndex, float inTypeValue)
+{
+    ioGenerator.SetParamValue(dsp::IGenerator::eParamMode, static_cast<float>(inMode));
+    ioGenerator.SetParamNormalized(dsp::IGenerator::eParamMidiSync, 1.0f);
+    ioGenerator.SetParamValue(dsp::IGenerator::eParamRateSynced, static_cast<float>(inRateIndex));
+    ioGenerator.SetParamValue(dsp::IGenerator::eParamRateSyncedType, inTypeValue);
+}
+
+std::string ClockDifference(const dsp::IGenerator& inA, const dsp::IGenerator& inB)
+{
+    std::string out;
+    const auto compare = [&](const char* inWhat, auto inValueA, auto inValueB)
+    {
+        if (!(inValueA == inValueB))
+            out += std::string(inWhat) + " ";
+    };
+    compare("free phase", inA.GetFreePhase(), inB.GetFreePhase());
+    compare("synced phase", inA.GetSyncedPhase(), inB.GetSyncedPhase());
+    compare("steps", inA.GetNumSteps(), inB.GetNumSteps());
+    compare("stopped", inA.IsStopped(), inB.IsStopped());
+    compare("rate", inA.GetCurrentRate(), inB.GetCurrentRate());
+    const uint32_t steps = std::min(inA.GetNumSteps(), inB.GetNumSteps());
+    for (uint32_t i = 0; i < steps; ++i)
+    {
+        compare("phase step", inA.GetPhaseBuffer()[i], inB.GetPhaseBuffer()[i]);
+        compare("cycle start", inA.GetCycleStartBuffer()[i], inB.GetCycleStartBuffer()[i]);
+        compare("cycle count", inA.GetCycleCountBuffer()[i], inB.GetCycleCountBuffer()[i]);
+    }
+    return out;
 }
 
 bool TraceGenerator::GenerateBlock(dsp::ModuleProcessContext& ioContext)

@@ -7,6 +7,7 @@
 #include "processorsdk/tools/dsp/generators/IGenerator.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Talvesk::Test
@@ -23,9 +24,13 @@ public:
     void ConnectInput(uint32_t inChannel, float inValue);
     void DisconnectInput(uint32_t inChannel);
 
-    // One block; the song position moves on by the block when playing.
+    // One block; the song position moves on by the block when playing (unless held).
     void RunBlock(dsp::Module& ioModule);
     void Run(dsp::Module& ioModule, size_t inBlocks);
+    // inBlocks blocks, up to inRun at a time through RunSteadyBlocks where the generator takes
+    // them, the others by the protocol; answers how many took the steady way. The traces get
+    // the outputs of each block by the protocol and of the last block of each steady run.
+    size_t RunSteady(dsp::IGenerator& ioGenerator, size_t inBlocks, uint32_t inRun);
     // Blocks that cover inSeconds (rounded up).
     size_t BlocksFor(double inSeconds) const;
 
@@ -39,8 +44,12 @@ public:
     float tempo = 120.0f;
     float songPosition = 0.0f;
     bool playing = false;
+    bool holdPosition = false;
 
 private:
+    dsp::ModuleProcessContext Context();
+    void EndBlock(size_t inBlocks);
+
     float mSampleRate;
     uint32_t mBlockSize;
     std::vector<std::vector<float>> mInputStore;
@@ -66,6 +75,22 @@ public:
     std::vector<float> cycleStarts;
     std::vector<float> cycleCounts;
 };
+
+// A trace generator that takes steady blocks (its preparation is the base's alone).
+class SteadyTraceGenerator : public TraceGenerator
+{
+public:
+    bool PrepareSteadyBlock(dsp::ModuleProcessContext& /*ioContext*/) override { return true; }
+};
+
+// A generator in mode inMode, free-running at inHz (the rate parameter spans 0..100 Hz).
+void MakeFree(dsp::IGenerator& ioGenerator, int inMode, float inHz);
+// Tempo-synced in mode inMode at entry inRateIndex of the synced-rate table, of type inTypeValue.
+void MakeSynced(dsp::IGenerator& ioGenerator, int inMode, uint32_t inRateIndex, float inTypeValue);
+
+// Where the two clocks differ ("" when they agree bit for bit): phases, beat position, step
+// buffers of the last block, stop and restart state.
+std::string ClockDifference(const dsp::IGenerator& inA, const dsp::IGenerator& inB);
 
 // Indices at which inFlags is above 0.5.
 std::vector<size_t> FlagIndices(const std::vector<float>& inFlags);

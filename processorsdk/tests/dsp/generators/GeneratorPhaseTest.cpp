@@ -18,29 +18,14 @@ namespace
 {
 using Test::Gaps;
 using Test::GeneratorHost;
+using Test::MakeFree;
+using Test::MakeSynced;
 using Test::TraceGenerator;
 
 constexpr float kGeneratorPhaseRate = 48000.0f;
 constexpr uint32_t kGeneratorPhaseBlock = 48;
 constexpr size_t kStepsPerBeat = 24000; // 120 BPM at 48 kHz
 constexpr uint32_t kQuarterIndex = 5;   // 0.25 whole notes in the default table
-
-// A generator in mode inMode, free-running at inHz (the rate parameter spans 0..100 Hz).
-void MakeFree(TraceGenerator& ioGenerator, int inMode, float inHz)
-{
-    ioGenerator.ConfigureParam(IGenerator::eParamRateUnSynced, ModuleParam::eKindLinear, 0.0f,
-                               100.0f, 1.0f, 0.5f, false);
-    ioGenerator.SetParamValue(IGenerator::eParamMode, static_cast<float>(inMode));
-    ioGenerator.SetParamValue(IGenerator::eParamRateUnSynced, inHz);
-}
-
-void MakeSynced(TraceGenerator& ioGenerator, int inMode, uint32_t inRateIndex, float inTypeValue)
-{
-    ioGenerator.SetParamValue(IGenerator::eParamMode, static_cast<float>(inMode));
-    ioGenerator.SetParamNormalized(IGenerator::eParamMidiSync, 1.0f);
-    ioGenerator.SetParamValue(IGenerator::eParamRateSynced, static_cast<float>(inRateIndex));
-    ioGenerator.SetParamValue(IGenerator::eParamRateSyncedType, inTypeValue);
-}
 
 void ExpectGapsNear(const std::vector<size_t>& inGaps, const std::vector<size_t>& inExpected,
                     size_t inTolerance)

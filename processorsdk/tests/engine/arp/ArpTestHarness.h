@@ -66,7 +66,10 @@ public:
             context.inputs = mInputs.data();
             context.inputConnected = mConnected.data();
             context.numInputs = mConnectInputs ? 8u : 0u;
-            dsp::RunModuleBlock(mArp, context);
+            if (steady && mArp.RunSteadyBlock(context))
+                ++mSteadyBlocks;
+            else
+                dsp::RunModuleBlock(mArp, context);
             mInput.Clear();
             mSounding.Apply(mArp.GetOutput());
             for (const std::string& text : Describe(mArp.GetOutput()))
@@ -88,12 +91,17 @@ public:
     }
 
     int Block() const { return mBlock; }
+    // Blocks that went the steady way (with steady set).
+    int SteadyBlocks() const { return mSteadyBlocks; }
     const SoundingNotes& Sounding() const { return mSounding; }
     Processor::MidiEventQueue& Input() { return mInput; }
     bool mPlaying = true;
+    // Blocks try RunSteadyBlock before the protocol.
+    bool steady = false;
 
 private:
     Arpeggiator& mArp;
+    int mSteadyBlocks = 0;
     Processor::MidiEventQueue mInput;
     SoundingNotes mSounding;
     int mBlock = 0;

@@ -1,5 +1,6 @@
 #include "processorsdk/tools/engine/Arpeggiator.h"
 
+#include "processorsdk/tests/dsp/generators/GeneratorHost.h"
 #include "processorsdk/tests/engine/arp/ArpTestHarness.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
 #include "testsupport/gtest/ParamTableCheck.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -970,5 +972,70 @@ TEST_F(ArpLegacyAdapterTest, ConstructionDefaults)
     EXPECT_EQ(arp.GetPatternGenerator().GetPatternCount(), 2u);
     EXPECT_EQ(arp.GetPatternGenerator().GetPatternIdentifier(1), 16);
 }
+// With the transport stopped the clock runs on its own; its blocks without notes in go the
+// steady way. Latched and running, with its gate modulated, switched off while sounding and on
+// again, free-running or synced, it plays what the one run by the protocol plays, block for
+// block, and its clock stands where that one's stands.
+TEST(ArpeggiatorSteadyBlocks, StoppedTransportPlaysTheSameNotesAsTheProtocol)
+{
+    for (const bool synced : {true, false})
+    {
+        SCOPED_TRACE(synced ? "synced" : "free-running");
+        Arpeggiator whole;
+        Arpeggiator steady;
+        ArpTransport wholeTransport(whole);
+        ArpTransport steadyTransport(steady);
+        steadyTransport.steady = true;
+        std::vector<ArpTransport*> transports{&wholeTransport, &steadyTransport};
+        for (ArpTransport* t : transports)
+        {
+            t->Start();
+            t->mPlaying = false;
+            if (!synced)
+            {
+                t->Set(Arpeggiator::eParamMidiSync, 0.0f);
+                t->SetPlain(Arpeggiator::eParamRateUnSynced, 7.3f);
+            }
+            t->Set(Arpeggiator::eParamHold, 1.0f);
+            t->SetPlain(Arpeggiator::eParamRandomAmount, 0.6f);
+            t->SetPlain(Arpeggiator::eParamGate, 0.4f);
+        }
+        const auto both = [&](const std::function<void(ArpTransport&)>& inChange)
+        {
+            for (ArpTransport* t : transports)
+                inChange(*t);
+        };
+        const auto play = [&](int inBlocks, const char* inStage)
+        {
+            EXPECT_EQ(steadyTransport.Run(inBlocks), wholeTransport.Run(inBlocks)) << inStage;
+            EXPECT_EQ(Talvesk::Test::ClockDifference(whole, steady), "") << inStage;
+        };
+        both(
+            [](ArpTransport& t)
+            {
+                t.Press(60);
+                t.Press(64, 90);
+                t.Press(67, 70);
+            });
+        play(30, "keys down");
+        both(
+            [](ArpTransport& t)
+            {
+                t.Release(60);
+                t.Release(64);
+                t.Release(67);
+            });
+        play(200, "latched");
+        for (ArpTransport* t : transports)
+            t->Modulate(Arpeggiator::eInputGate, 0.2f);
+        play(90, "gate modulated");
+        both([](ArpTransport& t) { t.Set(Arpeggiator::eParamOffOn, 0.0f); });
+        play(60, "off");
+        both([](ArpTransport& t) { t.Set(Arpeggiator::eParamOffOn, 1.0f); });
+        play(120, "on again");
+        EXPECT_GT(steadyTransport.SteadyBlocks(), 350);
+    }
+}
+
 } // namespace
 } // namespace Talvesk::engine

@@ -221,15 +221,18 @@ public:
         return static_cast<float>(inIndex) / static_cast<float>(inCount - 1);
     }
 
+    // The host's tempo in every record from now on; the transport stays stopped.
+    float tempo = 120.0f;
+
 private:
-    // A block's record over the two channels, at 120 beats per minute, transport stopped.
+    // A block's record over the two channels, at the rig's tempo, transport stopped.
     TalveskProcessData Record(float** inChannels, uint32_t inFrames) const
     {
         TalveskProcessData data;
         data.outputs = inChannels;
         data.numOutputs = 2;
         data.numFrames = inFrames;
-        data.transport.tempo = 120.0f;
+        data.transport.tempo = tempo;
         data.transport.sampleRate = mSampleRate;
         return data;
     }

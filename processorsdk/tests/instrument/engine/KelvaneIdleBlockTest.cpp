@@ -166,79 +166,125 @@ TEST(KelvaneIdleBlock, AfterIdleStretchesTheOutputEqualsTheAlwaysWholeRenderBitF
 // Runs of quiet blocks taken in one call of the adapter (as the plug-in hands over the engine
 // blocks of a quiet host block) give the sound and the values read back that block-by-block
 // calls give: the blocks before a run's last one are silence, a run ends at the first block that
-// sounds, and the notes, the short block and the change made while silent come out the same.
+// sounds, and the notes (the first after a long silence, one in a short block after an odd
+// number of blocks), the short block, the tempo and the change made while silent come out the
+// same. With the meter hidden the engine takes its idle blocks several at a time.
 TEST(KelvaneIdleBlock, QuietRunsOfBlocksRenderAsBlockByBlock)
 {
-    for (const float rate : {44100.0f, 48000.0f, 96000.0f})
+    struct QuietCase
     {
-        for (const uint32_t run : {3u, 11u})
+        const char* name;
+        std::vector<std::pair<std::string, float>> patch;
+        bool expectQuiet;
+    };
+    const std::vector<QuietCase> cases = {
+        {"meter shown", {{"GUI Visible", 1.0f}}, true},
+        {"meter hidden", {}, true},
+        {"free-running LFO on pitch",
+         {{"KelvaneVCO_LFOFreqModOn1", 1.0f},
+          {"KelvaneLfo_Mode", 0.5f},
+          {"KelvaneLfo_TriSwitch", 1.0f},
+          {"KelvaneLfo_RateUnSynced", 0.37f},
+          {"VST3_CtrlModWheel", 0.8f}},
+         true},
+        {"tempo-synced LFO on pitch",
+         {{"KelvaneVCO_LFOFreqModOn1", 1.0f},
+          {"KelvaneLfo_RateType", 2.0f / 3.0f},
+          {"KelvaneLfo_SqrSwitch", 1.0f},
+          {"VST3_CtrlModWheel", 0.7f}},
+         true},
+        // Latched and running with the transport stopped, it sounds throughout.
+        {"arpeggiator latched", {{"Arp_OffOn", 1.0f}, {"Arp_Hold", 1.0f}}, false},
+    };
+    for (const QuietCase& c : cases)
+    {
+        for (const float rate : {44100.0f, 48000.0f, 96000.0f})
         {
-            SCOPED_TRACE(testing::Message() << rate << " Hz, runs of " << run);
-            const ScopedSeedVariable seed("777");
-            KelvaneEngineRig alone(rate);
-            KelvaneEngineRig quiet(rate);
-            std::vector<float> aloneOut;
-            std::vector<float> quietOut;
-            uint32_t quietBlocks = 0;
-            const auto append = [](KelvaneEngineRig& inRig, std::vector<float>& ioOut)
+            for (const uint32_t run : {3u, 11u})
             {
-                for (const auto channel : {inRig.LastLeft(), inRig.LastRight()})
-                    ioOut.insert(ioOut.end(), channel.begin(), channel.end());
-            };
-            // inBlocks blocks: alone one by one, quiet in runs (blocks with changes or notes
-            // pending, and short ones, by themselves).
-            const auto play = [&](uint32_t inBlocks, uint32_t inFrames = 0)
-            {
-                for (uint32_t b = 0; b < inBlocks; ++b)
+                SCOPED_TRACE(testing::Message()
+                             << c.name << ", " << rate << " Hz, runs of " << run);
+                const ScopedSeedVariable seed("777");
+                KelvaneEngineRig alone(rate);
+                KelvaneEngineRig quiet(rate);
+                std::vector<float> aloneOut;
+                std::vector<float> quietOut;
+                uint32_t quietBlocks = 0;
+                const auto append = [](KelvaneEngineRig& inRig, std::vector<float>& ioOut)
                 {
-                    alone.Block(inFrames);
-                    append(alone, aloneOut);
-                }
-                for (uint32_t b = 0; b < inBlocks;)
+                    for (const auto channel : {inRig.LastLeft(), inRig.LastRight()})
+                        ioOut.insert(ioOut.end(), channel.begin(), channel.end());
+                };
+                // inBlocks blocks: alone one by one, quiet in runs (blocks with changes or
+                // notes pending, and short ones, by themselves).
+                const auto play = [&](uint32_t inBlocks, uint32_t inFrames = 0)
                 {
-                    const uint32_t n = std::min(run, inBlocks - b);
-                    const uint32_t ran = inFrames == 0 && b != 0 ? quiet.QuietBlocks(n) : 0;
-                    if (ran == 0)
+                    for (uint32_t b = 0; b < inBlocks; ++b)
                     {
-                        quiet.Block(inFrames);
-                        append(quiet, quietOut);
-                        ++b;
-                        continue;
+                        alone.Block(inFrames);
+                        append(alone, aloneOut);
                     }
-                    quietBlocks += ran - 1;
-                    quietOut.insert(quietOut.end(), 2 * (ran - 1) * quiet.BlockSize(), 0.0f);
-                    // Left of the earlier blocks, then right, per block as the alone rig has it.
-                    std::vector<float> last;
-                    append(quiet, last);
-                    quietOut.insert(quietOut.end(), last.begin(), last.end());
-                    b += ran;
+                    for (uint32_t b = 0; b < inBlocks;)
+                    {
+                        const uint32_t n = std::min(run, inBlocks - b);
+                        const uint32_t ran = inFrames == 0 && b != 0 ? quiet.QuietBlocks(n) : 0;
+                        if (ran == 0)
+                        {
+                            quiet.Block(inFrames);
+                            append(quiet, quietOut);
+                            ++b;
+                            continue;
+                        }
+                        quietBlocks += ran - 1;
+                        quietOut.insert(quietOut.end(), 2 * (ran - 1) * quiet.BlockSize(), 0.0f);
+                        // Left of the earlier blocks, then right, per block as the alone rig
+                        // has it.
+                        std::vector<float> last;
+                        append(quiet, last);
+                        quietOut.insert(quietOut.end(), last.begin(), last.end());
+                        b += ran;
+                    }
+                };
+                const auto both = [&](const auto& inChange)
+                {
+                    inChange(alone);
+                    inChange(quiet);
+                };
+                both(
+                    [&](KelvaneEngineRig& ioRig)
+                    {
+                        ioRig.ApplySawPatch();
+                        for (const auto& [name, value] : c.patch)
+                            ioRig.Set(name, value);
+                        ioRig.NoteOn(57);
+                    });
+                const uint32_t second = static_cast<uint32_t>(rate) / alone.BlockSize();
+                play(second / 3);
+                both([](KelvaneEngineRig& ioRig) { ioRig.NoteOff(57); });
+                play(2 * second);
+                play(1, 20);
+                play(second / 2);
+                both([](KelvaneEngineRig& ioRig) { ioRig.Set("KelvaneVCF_Freq", 0.6f); });
+                play(second / 2);
+                both([](KelvaneEngineRig& ioRig) { ioRig.tempo = 93.0f; });
+                play(second / 2);
+                both([](KelvaneEngineRig& ioRig) { ioRig.NoteOn(69); });
+                play(second / 4);
+                both([](KelvaneEngineRig& ioRig) { ioRig.NoteOff(69); });
+                play(2 * second + 7);
+                both([](KelvaneEngineRig& ioRig) { ioRig.NoteOn(60); });
+                play(1, 36);
+                play(second / 4);
+                if (c.expectQuiet)
+                {
+                    EXPECT_GT(quietBlocks, 2 * second);
                 }
-            };
-            for (KelvaneEngineRig* rig : {&alone, &quiet})
-            {
-                rig->ApplySawPatch();
-                rig->Set("GUI Visible", 1.0f);
-                rig->NoteOn(57);
+                ASSERT_EQ(quietOut.size(), aloneOut.size());
+                EXPECT_EQ(
+                    std::memcmp(quietOut.data(), aloneOut.data(), aloneOut.size() * sizeof(float)),
+                    0);
+                EXPECT_EQ(quiet.Get("VU_LevelLeft"), alone.Get("VU_LevelLeft"));
             }
-            const uint32_t second = static_cast<uint32_t>(rate) / alone.BlockSize();
-            play(second / 3);
-            for (KelvaneEngineRig* rig : {&alone, &quiet})
-                rig->NoteOff(57);
-            play(2 * second);
-            play(1, 20);
-            play(second / 2);
-            for (KelvaneEngineRig* rig : {&alone, &quiet})
-                rig->Set("KelvaneVCF_Freq", 0.6f);
-            play(second / 2);
-            for (KelvaneEngineRig* rig : {&alone, &quiet})
-                rig->NoteOn(69);
-            play(second / 4);
-            EXPECT_GT(quietBlocks, second);
-            ASSERT_EQ(quietOut.size(), aloneOut.size());
-            EXPECT_EQ(std::memcmp(quietOut.data(), aloneOut.data(),
-                                  aloneOut.size() * sizeof(float)),
-                      0);
-            EXPECT_EQ(quiet.Get("VU_LevelLeft"), alone.Get("VU_LevelLeft"));
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "processorsdk/tools/instrument/KelvaneLfo.h"
 
+#include "processorsdk/tests/dsp/generators/GeneratorHost.h"
 #include "processorsdk/tests/instrument/filter/VoiceModuleRig.h"
 #include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/src/AllocationGuard.h"
@@ -448,5 +449,67 @@ TEST(KelvaneLfoTest, ParameterRecordsHaveTheirNamesAndRanges)
     EXPECT_EQ(lfo.GetParam(kRateType).GetValueCount(), 4.0f);
     EXPECT_FLOAT_EQ(lfo.GetParam(kRateType).NormalizedToPlain(1.0f), 3.0f);
 }
+// While nobody reads the LFO, its clock and its crossfade run on in steady blocks, one or several
+// at a time; once read again, free-running or tempo-synced, the outputs (the low-pass restarting
+// from the first value read included) come out as from an LFO that ran every block whole.
+TEST(KelvaneLfo, UnreadStretchesInSteadyBlocksReadBackAsWholeBlocks)
+{
+    for (const float rateType : {0.0f, 2.0f})
+    {
+        for (const uint32_t run : {1u, 5u})
+        {
+            SCOPED_TRACE(testing::Message() << "rate type " << rateType << ", runs of " << run);
+            KelvaneLfo whole;
+            KelvaneLfo steady;
+            kt::GeneratorHost wholeHost(kRate, kBlock);
+            kt::GeneratorHost steadyHost(kRate, kBlock);
+            for (KelvaneLfo* lfo : {&whole, &steady})
+            {
+                lfo->SetParamValue(Gen::eParamMode, 1.0f);
+                lfo->SetParamValue(kRateType, rateType);
+                lfo->SetParamValue(Gen::eParamRateUnSynced, 2.3f);
+                lfo->SetParamValue(kTriSwitch, 1.0f);
+                lfo->SetParamValue(kSourceMix, 0.4f);
+                lfo->SetParamValue(kModWheel, 1.0f);
+            }
+            wholeHost.Initialize(whole);
+            steadyHost.Initialize(steady);
+            for (kt::GeneratorHost* host : {&wholeHost, &steadyHost})
+                host->ConnectInput(0, 0.5f);
+            size_t steadyBlocks = 0;
+            const auto unread = [&](size_t inBlocks)
+            {
+                whole.SetOutputsInUse(false);
+                steady.SetOutputsInUse(false);
+                wholeHost.Run(whole, inBlocks);
+                steadyBlocks += steadyHost.RunSteady(steady, inBlocks, run);
+                EXPECT_EQ(kt::ClockDifference(whole, steady), "");
+            };
+            const auto read = [&](size_t inBlocks)
+            {
+                whole.SetOutputsInUse(true);
+                steady.SetOutputsInUse(true);
+                wholeHost.ClearTraces();
+                steadyHost.ClearTraces();
+                wholeHost.Run(whole, inBlocks);
+                steadyHost.Run(steady, inBlocks);
+                EXPECT_EQ(steadyHost.Output(0), wholeHost.Output(0));
+                EXPECT_EQ(steadyHost.Output(1), wholeHost.Output(1));
+            };
+            read(20);
+            // The crossfade moves towards its new target through the unread stretch.
+            for (KelvaneLfo* lfo : {&whole, &steady})
+                lfo->SetParamValue(kSourceMix, 0.9f);
+            unread(301);
+            read(30);
+            wholeHost.tempo = 131.0f;
+            steadyHost.tempo = 131.0f;
+            unread(77);
+            read(30);
+            EXPECT_GT(steadyBlocks, 350u);
+        }
+    }
+}
+
 } // namespace
 } // namespace Talvesk::Processor

@@ -300,6 +300,115 @@ void IGenerator::UpdateRateBuffer(const ModuleProcessContext& inContext, uint32_
         simd::FillLanes(mSteps.rate, frames, rate);
 }
 
+double IGenerator::TrackingFactor()
+{
+    if (!(mParams[eParamKbTracking].GetNormalized() > 0.5f))
+        return 1.0;
+    const double amount = mParams[eParamKbTrackingAmount].GetPlainValue();
+    const double frequency = mParams[eParamKbTrackingFreq].GetPlainValue();
+    double power = frequency > 0.0 ? std::log2(frequency * kMiddleCInverse) * amount * 0.01 : 0.0;
+    if (mSynced)
+        power = std::round(power);
+    return std::exp2(power);
+}
+
+void IGenerator::Step(uint32_t i, double f, double k, double beat)
+{
+    const double fs = static_cast<double>(mSampleRate);
+    const double swingShare = 2.0 * static_cast<double>(mSwingAmount);
+    const double rate = static_cast<double>(mSteps.rate[i]);
+    if (mMode == 0 && mStopped)
+    {
+        mSteps.cycleCount[i] = 0.0f;
+    }
+    else if (!mSynced)
+    {
+        double inc = static_cast<double>(mLastRate) / fs * f * k;
+        if (mSwingOn)
+            inc /= IsSecondOfPair(mCycleCount) ? 2.0 * (1.0 - static_cast<double>(mSwingAmount))
+                                               : swingShare;
+        const double before = mOneMinusStartPhase + mFreePhase;
+        if (Floor(before) != Floor(before + inc))
+        {
+            mSteps.cycleStart[i] = 1.0f;
+            mCycleCount += 1.0f;
+            if (mCycleCount > 0.0f)
+                mStopped = true;
+        }
+        if (mMode == 0 && mStopped)
+        {
+            mFreePhase = Wrap(mStartPhaseD + kAlmostOne);
+            mSteps.cycleStart[i] = 0.0f;
+        }
+        else
+        {
+            mFreePhase = Wrap(mFreePhase + 1.0 + inc);
+        }
+        mSteps.cycleCount[i] = mCycleCount;
+        mLastRate = mSteps.rate[i];
+    }
+    else if (mMode == 0)
+    {
+        const double inc = k * f * (0.25 / rate) * mBeatsPerSample;
+        const double before = (mSyncedPhase - mStartPhaseD) + 1.0;
+        if (Floor(before) != Floor(before + inc))
+        {
+            mSteps.cycleStart[i] = 1.0f;
+            mCycleCount += 1.0f;
+            if (mCycleCount > 0.0f)
+                mStopped = true;
+        }
+        if (mStopped)
+        {
+            mSyncedPhase = Wrap(mStartPhaseD + kAlmostOne);
+            mSteps.cycleStart[i] = 0.0f;
+        }
+        else
+        {
+            mSyncedPhase = Wrap(mSyncedPhase + inc);
+        }
+        mSteps.cycleCount[i] = mCycleCount;
+    }
+    else
+    {
+        const double cyclesPerBeat = (0.25 / rate) * k;
+        double now = (beat - mAnchorBeat) * cyclesPerBeat;
+        double previous = (mBeatPos - mAnchorBeat) * cyclesPerBeat;
+        if (mSwingOn)
+        {
+            now = WarpSwing(now, swingShare);
+            previous = WarpSwing(previous, swingShare);
+        }
+        const double cycle = Floor(now);
+        mSteps.cycleCount[i] = static_cast<float>(cycle);
+        if (cycle == Floor(previous))
+        {
+            if (mHardFollow && mMode == 2)
+            {
+                mSyncedPhase = Wrap(mStartPhaseD + now);
+            }
+            else
+            {
+                double inc = (0.25 / rate) * k * f * mBeatsPerSample;
+                if (mSwingOn)
+                    inc /= IsSecondOfPair(cycle) ? 2.0 * (1.0 - static_cast<double>(mSwingAmount))
+                                                 : swingShare;
+                mSyncedPhase = Wrap(mSyncedPhase + inc);
+            }
+        }
+        else
+        {
+            mSteps.cycleStart[i] = 1.0f;
+            mSyncedPhase = Wrap(mStartPhaseD + now);
+            if (cycle > 0.0)
+                mStopped = true;
+        }
+    }
+    const double phase = mSynced ? mSyncedPhase : mFreePhase;
+    mSteps.phase[i] = std::clamp(static_cast<float>(phase), 0.0f, tables::LargestBelowOne);
+    mBeatPos = beat;
+}
+
 bool IGenerator::ProcessBlock(ModuleProcessContext& ioContext)
 {
     mNumSteps = 0;
@@ -365,20 +474,9 @@ bool IGenerator::ProcessBlock(ModuleProcessContext& ioContext)
                 : mBeatPos + f * mBeatsPerSample;
 
     // 7. Keyboard tracking.
-    double k = 1.0;
-    if (mParams[eParamKbTracking].GetNormalized() > 0.5f)
-    {
-        const double amount = mParams[eParamKbTrackingAmount].GetPlainValue();
-        const double frequency = mParams[eParamKbTrackingFreq].GetPlainValue();
-        double power =
-            frequency > 0.0 ? std::log2(frequency * kMiddleCInverse) * amount * 0.01 : 0.0;
-        if (mSynced)
-            power = std::round(power);
-        k = std::exp2(power);
-    }
+    const double k = TrackingFactor();
 
     const double fs = static_cast<double>(mSampleRate);
-    const double swingShare = 2.0 * static_cast<double>(mSwingAmount);
 
     // 8. First block after a restart: place the phase so that the first step lands on the start
     // phase with a cycle start.
@@ -419,111 +517,87 @@ bool IGenerator::ProcessBlock(ModuleProcessContext& ioContext)
     // 9. The steps.
     for (uint32_t i = 0; i < steps; ++i)
     {
-        const double rate = static_cast<double>(mSteps.rate[i]);
-        if (mMode == 0 && mStopped)
-        {
-            mSteps.cycleCount[i] = 0.0f;
-        }
-        else if (!mSynced)
-        {
-            double inc = static_cast<double>(mLastRate) / fs * f * k;
-            if (mSwingOn)
-                inc /= IsSecondOfPair(mCycleCount) ? 2.0 * (1.0 - static_cast<double>(mSwingAmount))
-                                                   : swingShare;
-            const double before = mOneMinusStartPhase + mFreePhase;
-            if (Floor(before) != Floor(before + inc))
-            {
-                mSteps.cycleStart[i] = 1.0f;
-                mCycleCount += 1.0f;
-                if (mCycleCount > 0.0f)
-                    mStopped = true;
-            }
-            if (mMode == 0 && mStopped)
-            {
-                mFreePhase = Wrap(mStartPhaseD + kAlmostOne);
-                mSteps.cycleStart[i] = 0.0f;
-            }
-            else
-            {
-                mFreePhase = Wrap(mFreePhase + 1.0 + inc);
-            }
-            mSteps.cycleCount[i] = mCycleCount;
-            mLastRate = mSteps.rate[i];
-        }
-        else if (mMode == 0)
-        {
-            const double inc = k * f * (0.25 / rate) * mBeatsPerSample;
-            const double before = (mSyncedPhase - mStartPhaseD) + 1.0;
-            if (Floor(before) != Floor(before + inc))
-            {
-                mSteps.cycleStart[i] = 1.0f;
-                mCycleCount += 1.0f;
-                if (mCycleCount > 0.0f)
-                    mStopped = true;
-            }
-            if (mStopped)
-            {
-                mSyncedPhase = Wrap(mStartPhaseD + kAlmostOne);
-                mSteps.cycleStart[i] = 0.0f;
-            }
-            else
-            {
-                mSyncedPhase = Wrap(mSyncedPhase + inc);
-            }
-            mSteps.cycleCount[i] = mCycleCount;
-        }
-        else
-        {
-            const double cyclesPerBeat = (0.25 / rate) * k;
-            double now = (beat - mAnchorBeat) * cyclesPerBeat;
-            double previous = (mBeatPos - mAnchorBeat) * cyclesPerBeat;
-            if (mSwingOn)
-            {
-                now = WarpSwing(now, swingShare);
-                previous = WarpSwing(previous, swingShare);
-            }
-            const double cycle = Floor(now);
-            mSteps.cycleCount[i] = static_cast<float>(cycle);
-            if (cycle == Floor(previous))
-            {
-                if (mHardFollow && mMode == 2)
-                {
-                    mSyncedPhase = Wrap(mStartPhaseD + now);
-                }
-                else
-                {
-                    double inc = (0.25 / rate) * k * f * mBeatsPerSample;
-                    if (mSwingOn)
-                        inc /= IsSecondOfPair(cycle)
-                                   ? 2.0 * (1.0 - static_cast<double>(mSwingAmount))
-                                   : swingShare;
-                    mSyncedPhase = Wrap(mSyncedPhase + inc);
-                }
-            }
-            else
-            {
-                mSteps.cycleStart[i] = 1.0f;
-                mSyncedPhase = Wrap(mStartPhaseD + now);
-                if (cycle > 0.0)
-                    mStopped = true;
-            }
-        }
-        const double phase = mSynced ? mSyncedPhase : mFreePhase;
-        mSteps.phase[i] = std::clamp(static_cast<float>(phase), 0.0f, tables::LargestBelowOne);
-        mBeatPos = beat;
+        Step(i, f, k, beat);
         beat += mBeatsPerSample;
     }
 
     // 10. The subclass's outputs.
+    FinishSteps(ioContext, steps);
+    return true;
+}
+
+void IGenerator::FinishSteps(ModuleProcessContext& ioContext, uint32_t inSteps)
+{
     // The caller's record with the step count for frames, given back as it came.
-    mNumSteps = steps;
+    mNumSteps = inSteps;
     const uint32_t frames = ioContext.numFrames;
-    ioContext.numFrames = steps;
+    ioContext.numFrames = inSteps;
     if (mOutputsInUse)
         GenerateBlock(ioContext);
     else
         SkippedBlock(ioContext);
     ioContext.numFrames = frames;
+}
+
+bool IGenerator::IsSteady(const ModuleProcessContext& inContext) const
+{
+    // What the protocol would find: its channel check passes, and PrepareBlock and the block's
+    // transport, song-position and restart handling all leave the state as it is; one step.
+    return !IsSetupChanged() && !mAnyChanged && !mRestartPending && mSteps.capacity != 0 &&
+           inContext.numFrames != 0 && inContext.tempo == mTempo &&
+           (inContext.isPlaying != 0) == mLastPlaying &&
+           inContext.songPosition == mLastSongPosition && mNumInputs >= 0 && mNumOutputs >= 0 &&
+           inContext.numInputs <= static_cast<uint32_t>(mNumInputs) &&
+           inContext.numOutputs <= static_cast<uint32_t>(mNumOutputs) &&
+           (mControlRate || (!mOutputsInUse && !mSwingOn));
+}
+
+bool IGenerator::RunSteadyStep(ModuleProcessContext& ioContext, double inTracking, bool inRate)
+{
+    uint32_t n = ioContext.numFrames;
+    if (!mControlRate && n > mSteps.capacity)
+        n = mSteps.capacity;
+    const double f = static_cast<double>(n);
+    const bool phaseOnly = !mOutputsInUse && !mSwingOn;
+    mSteps.cycleStart[0] = 0.0f;
+    if (inRate)
+        UpdateRateBuffer(ioContext, 1);
+    const double beat = mLastPlaying
+                            ? static_cast<double>(mLastSongPosition) +
+                                  (phaseOnly ? static_cast<double>(n - 1) : 0.0) * mBeatsPerSample
+                            : mBeatPos + f * mBeatsPerSample;
+    Step(0, f, inTracking, beat);
+    FinishSteps(ioContext, 1);
+    // The protocol's end: a value set during the block counts as seen.
+    if (!mAnyChanged)
+        return false;
+    MarkAllParamsChanged(false);
     return true;
+}
+
+bool IGenerator::RunSteadyBlock(ModuleProcessContext& ioContext)
+{
+    return RunSteadyBlocks(ioContext, 1) == 1;
+}
+
+uint32_t IGenerator::RunSteadyBlocks(ModuleProcessContext& ioContext, uint32_t inBlocks)
+{
+    uint32_t ran = 0;
+    // Within a run the context stands and nothing but the blocks themselves runs: after a block
+    // that set no value, the checks, the rate and the tracking factor of the one before hold
+    // (only a restart the block asked for, or a new set-up, ends the run).
+    bool standing = false;
+    double tracking = 0.0;
+    for (; ran < inBlocks; ++ran)
+    {
+        if (standing ? IsSetupChanged() || mRestartPending : !IsSteady(ioContext))
+            break;
+        if (!PrepareSteadyBlock(ioContext))
+            break;
+        if (!standing)
+            tracking = TrackingFactor();
+        standing = !RunSteadyStep(ioContext, tracking, !standing);
+    }
+    return ran;
 }
 } // namespace Talvesk::dsp

@@ -90,6 +90,17 @@ public:
     // of the context whose frame count is the number of steps.
     bool ProcessBlock(ModuleProcessContext& ioContext) override;
 
+    // A block that only moves the clock on: no set-up, parameter, tempo, transport or
+    // song-position change since the last block, no restart pending, and one step (control rate,
+    // or unread outputs without swing). Runs it without the module protocol, leaving the state
+    // and outputs the protocol would have left, and answers true; false leaves the block to the
+    // protocol untouched.
+    bool RunSteadyBlock(ModuleProcessContext& ioContext);
+    // Up to inBlocks such blocks in a row on one context, for a caller with nothing to do
+    // between them: each as RunSteadyBlock would run it. Answers how many ran; the first block
+    // that is not steady is left to the protocol.
+    uint32_t RunSteadyBlocks(ModuleProcessContext& ioContext, uint32_t inBlocks);
+
     // Back to the start of a cycle at the next block.
     virtual void Restart();
     // Renders the subclass's outputs from the step buffers; ioContext.numFrames is the number
@@ -118,6 +129,9 @@ public:
     bool AreOutputsInUse() const { return mOutputsInUse; }
     // Called instead of GenerateBlock for a block whose outputs nobody reads.
     virtual void SkippedBlock(ModuleProcessContext& /*ioContext*/) {}
+    // A steady block's share of the subclass's PrepareBlock: what it does when no parameter
+    // changed. False, with nothing touched, when the block needs the whole PrepareBlock.
+    virtual bool PrepareSteadyBlock(ModuleProcessContext& /*ioContext*/) { return false; }
 
     // Step buffers of the last block (RoundedBlockSize(block size) floats each, null before the
     // first SetProcessingSetup).
@@ -200,6 +214,16 @@ protected:
 
 private:
     void BuildGeneratorParams();
+    // Keyboard tracking's factor on the rate.
+    double TrackingFactor();
+    // Step i of a block at beat, f frames per step and tracking factor k.
+    void Step(uint32_t i, double f, double k, double beat);
+    // The step count, then the subclass's outputs for the block's steps.
+    void FinishSteps(ModuleProcessContext& ioContext, uint32_t inSteps);
+    bool IsSteady(const ModuleProcessContext& inContext) const;
+    // One steady block after its PrepareSteadyBlock (inRate: the rate buffer is filled anew);
+    // answers whether it set a value.
+    bool RunSteadyStep(ModuleProcessContext& ioContext, double inTracking, bool inRate);
 };
 
 // The fourteen records every generator starts with. The two synced-rate records step over the
