@@ -203,5 +203,92 @@ TEST(BlockRecursion, EveryWidthAndEverySplitGiveTheSameBits)
         }
     }
 }
+// A one-pole's state is its last output: taking that output instead of summing the state's
+// weights gives the same bits. A cascade's states are not its output.
+TEST(BlockRecursion, AOnePoleTakesItsLastOutputAsItsState)
+{
+    BlockRecursion onePole;
+    onePole.Design(1,
+                   [](const BlockRecursion::Terms& inT, BlockRecursion::Group& outY,
+                      BlockRecursion::Group& outS)
+                   {
+                       double z = inT[4];
+                       for (uint32_t k = 0; k < 4; ++k)
+                       {
+                           z = 0.35 * inT[k] + 0.65 * z;
+                           outY[k] = z;
+                       }
+                       outS = {z, 0.0, 0.0, 0.0};
+                   });
+    ASSERT_TRUE(onePole.stateIsLastOutput);
+    EXPECT_FALSE(BandCascade(6000.0, 150.0).stateIsLastOutput);
+    BlockRecursion summed = onePole;
+    summed.stateIsLastOutput = false;
+    const std::vector<float> noise = tb::WhiteNoise(4800, 9, 0.7);
+    std::vector<float> taken(noise.size()), sums(noise.size());
+    alignas(16) float st[4] = {};
+    alignas(16) float ss[4] = {};
+    const auto groups = static_cast<uint32_t>(noise.size() / 4);
+    RunBlockRecursion(onePole, noise.data(), taken.data(), groups, st);
+    RunBlockRecursion(summed, noise.data(), sums.data(), groups, ss);
+    EXPECT_EQ(FirstDifference(taken, sums), noise.size());
+    EXPECT_EQ(std::bit_cast<uint32_t>(st[0]), std::bit_cast<uint32_t>(ss[0]));
+}
+
+// A stream cut into blocks of any length gives the bits of whole groups run in one call: one
+// frame at a time, blocks that open and close groups, both widths, a pair or one channel.
+TEST(BlockRecursion, StreamsGiveTheSameBitsHoweverTheyAreCut)
+{
+    const std::vector<float> left = tb::WhiteNoise(2400, 5, 0.7);
+    const std::vector<float> right = tb::WhiteNoise(2400, 6, 0.7);
+    std::array<std::vector<float>, 2> reference;
+    {
+        simd::ScopedIsa baseline(simd::Isa::eSse2);
+        ASSERT_TRUE(baseline.Applied());
+        reference = RunPair(BandCascade(6000.0, 150.0), left, right);
+    }
+    const std::vector<std::vector<uint32_t>> cuts = {{1}, {3}, {5, 2, 7}, {37}, {4, 128}};
+    for (const simd::Isa isa : {simd::Isa::eSse2, simd::Isa::eAvx2})
+    {
+        simd::ScopedIsa forced(isa);
+        if (!forced.Applied())
+            continue;
+        const BlockRecursion r = BandCascade(6000.0, 150.0);
+        for (size_t k = 0; k < cuts.size(); ++k)
+        {
+            SCOPED_TRACE(::testing::Message() << "isa " << static_cast<int>(isa) << ", cuts " << k);
+            std::vector<float> outL(left.size()), outR(right.size()), single(left.size());
+            BlockRecursionStream sl, sr, ss;
+            size_t at = 0;
+            for (size_t c = 0; at < left.size(); ++c)
+            {
+                const auto count = static_cast<uint32_t>(
+                    std::min<size_t>(cuts[k][c % cuts[k].size()], left.size() - at));
+                RunBlockRecursionStream(r, left.data() + at, right.data() + at, outL.data() + at,
+                                        outR.data() + at, count, sl, sr);
+                at += count;
+            }
+            // One channel cut another way, in place.
+            single = left;
+            at = 0;
+            for (size_t c = 0; at < left.size(); ++c)
+            {
+                const auto count = static_cast<uint32_t>(
+                    std::min<size_t>(cuts[(k + 1) % cuts.size()][c % cuts[(k + 1) % cuts.size()].size()],
+                                     left.size() - at));
+                RunBlockRecursionStream(r, single.data() + at, single.data() + at, count, ss);
+                at += count;
+            }
+            EXPECT_EQ(FirstDifference(outL, reference[0]), left.size());
+            EXPECT_EQ(FirstDifference(outR, reference[1]), right.size());
+            EXPECT_EQ(FirstDifference(single, reference[0]), left.size());
+        }
+        std::vector<float> stepped(right.size());
+        BlockRecursionStream s;
+        for (size_t i = 0; i < right.size(); ++i)
+            stepped[i] = StepBlockRecursionStream(r, right[i], s);
+        EXPECT_EQ(FirstDifference(stepped, reference[1]), right.size());
+    }
+}
 } // namespace
 } // namespace Talvesk::dsp
