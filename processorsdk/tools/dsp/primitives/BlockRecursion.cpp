@@ -1,4 +1,5 @@
 #include "processorsdk/tools/dsp/primitives/BlockRecursion.h"
+#include "processorsdk/tools/dsp/primitives/BlockRecursionLanes.h"
 
 #include "processorsdk/tools/dsp/simd/Dispatch.h"
 
@@ -15,72 +16,33 @@ bool BlockRecursion::WidePairs()
 
 namespace
 {
-template <int Lane> __m128 Spread(__m128 inValues)
+// One channel, a group to a register.
+struct OneChannel
 {
-    return _mm_shuffle_ps(inValues, inValues, Lane * 0x55);
-}
+    using Value = __m128;
+    static __m128 Mul(__m128 inA, __m128 inB) { return _mm_mul_ps(inA, inB); }
+    static __m128 Add(__m128 inA, __m128 inB) { return _mm_add_ps(inA, inB); }
+    template <int Lane> static __m128 Spread(__m128 inValues)
+    {
+        return _mm_shuffle_ps(inValues, inValues, Lane * 0x55);
+    }
+    static __m128 LastAsState(__m128 inY) { return _mm_move_ss(_mm_setzero_ps(), Spread<3>(inY)); }
+    static __m128 Weights(const float* inWeights) { return _mm_load_ps(inWeights); }
+    __m128 Load(uint32_t inGroup) const { return _mm_loadu_ps(inValues + 4 * inGroup); }
+    void Store(uint32_t inGroup, __m128 inY) const { _mm_storeu_ps(outValues + 4 * inGroup, inY); }
+    __m128 LoadState() const { return _mm_loadu_ps(ioState); }
+    void StoreState(__m128 inState) const { _mm_storeu_ps(ioState, inState); }
 
-template <uint32_t States, bool StateIsLastOutput = false>
-void RunOne(const BlockRecursion& inR, const float* inValues, float* outValues, uint32_t inGroups,
-            float* ioState)
-{
-    __m128 wy[BlockRecursion::kMaxTerms];
-    __m128 ws[BlockRecursion::kMaxTerms];
-    for (uint32_t t = 0; t < 4 + States; ++t)
-    {
-        wy[t] = _mm_load_ps(inR.output[t]);
-        ws[t] = _mm_load_ps(inR.state[t]);
-    }
-    __m128 s = _mm_loadu_ps(ioState);
-    for (uint32_t g = 0; g < inGroups; ++g)
-    {
-        // Term by term in the order of the weights: the group's inputs, then the states.
-        __m128 y = _mm_setzero_ps();
-        __m128 next = _mm_setzero_ps();
-        uint32_t t = 0;
-        const auto add = [&](__m128 inValue)
-        {
-            const __m128 py = _mm_mul_ps(wy[t], inValue);
-            y = t == 0 ? py : _mm_add_ps(y, py);
-            if constexpr (!StateIsLastOutput)
-            {
-                const __m128 ps = _mm_mul_ps(ws[t], inValue);
-                next = t == 0 ? ps : _mm_add_ps(next, ps);
-            }
-            ++t;
-        };
-        const __m128 x = _mm_loadu_ps(inValues + 4 * g);
-        add(Spread<0>(x));
-        add(Spread<1>(x));
-        add(Spread<2>(x));
-        add(Spread<3>(x));
-        if constexpr (States > 0)
-            add(Spread<0>(s));
-        if constexpr (States > 1)
-            add(Spread<1>(s));
-        if constexpr (States > 2)
-            add(Spread<2>(s));
-        if constexpr (States > 3)
-            add(Spread<3>(s));
-        _mm_storeu_ps(outValues + 4 * g, y);
-        if constexpr (StateIsLastOutput)
-            s = _mm_move_ss(_mm_setzero_ps(), Spread<3>(y));
-        else
-            s = next;
-    }
-    _mm_storeu_ps(ioState, s);
-}
+    const float* inValues;
+    float* outValues;
+    float* ioState;
+};
 } // namespace
 
 void RunBlockRecursion(const BlockRecursion& inRecursion, const float* inValues, float* outValues,
                        uint32_t inGroups, float* ioState)
 {
-    using Kernel = void (*)(const BlockRecursion&, const float*, float*, uint32_t, float*);
-    static constexpr Kernel kKernels[5] = {RunOne<0>, RunOne<1>, RunOne<2>, RunOne<3>, RunOne<4>};
-    if (inRecursion.stateIsLastOutput)
-        RunOne<1, true>(inRecursion, inValues, outValues, inGroups, ioState);
-    else
-        kKernels[inRecursion.states](inRecursion, inValues, outValues, inGroups, ioState);
+    blocklanes::RunGroupsFor(inRecursion, OneChannel{inValues, outValues, ioState}, inGroups);
 }
 
 void RunBlockRecursion(const BlockRecursion& inRecursion, const float* inLeft, const float* inRight,

@@ -445,12 +445,10 @@ TEST(EffectsDelay, RendersGiveTheSameBitsOnEveryWidth)
                     if (inFrame == 4800)
                         delay.SetParamValue(Delay::kDelayTimeMs, 55.0f);
                 };
-            const RenderResult out =
-                bench.Render(delay, {InputChannel::Audio(left), InputChannel::Audio(right)}, options);
-            std::vector<float> both(out.Channel(0).begin(), out.Channel(0).end());
-            both.insert(both.end(), out.Channel(1).begin(), out.Channel(1).end());
-            ASSERT_GT(tb::Rms(both), 0.01);
-            renders.push_back(std::move(both));
+            renders.push_back(
+                bench.Render(delay, {InputChannel::Audio(left), InputChannel::Audio(right)}, options)
+                    .BothChannels());
+            ASSERT_GT(tb::Rms(renders.back()), 0.01);
         }
         for (size_t k = 1; k < renders.size(); ++k)
             for (size_t i = 0; i < renders[0].size(); ++i)
