@@ -146,9 +146,22 @@ void RunBlockRecursionStream(const BlockRecursion& inRecursion, const float* inL
 float StepBlockRecursionStream(const BlockRecursion& inRecursion, float inValue,
                                BlockRecursionStream& ioStream)
 {
-    float out = 0.0f;
-    FillOpenGroup(inRecursion, &inValue, &out, 1, ioStream);
-    return out;
+    const uint32_t k = ioStream.filled;
+    if (k + 1 == BlockRecursion::kGroup)
+    {
+        float out = 0.0f;
+        FillOpenGroup(inRecursion, &inValue, &out, 1, ioStream);
+        return out;
+    }
+    ioStream.inputs[k] = inValue;
+    ioStream.filled = k + 1;
+    // Only output k, its terms in the kernels' order (the group's later inputs, still 0, too).
+    float y = inRecursion.output[0][k] * ioStream.inputs[0];
+    for (uint32_t t = 1; t < BlockRecursion::kGroup; ++t)
+        y += inRecursion.output[t][k] * ioStream.inputs[t];
+    for (uint32_t m = 0; m < inRecursion.states; ++m)
+        y += inRecursion.output[BlockRecursion::kGroup + m][k] * ioStream.state[m];
+    return y;
 }
 
 } // namespace Talvesk::dsp
