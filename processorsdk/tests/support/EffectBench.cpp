@@ -41,6 +41,13 @@ std::span<const float> RenderResult::Tail(uint32_t inIndex, size_t inFrom) const
     return std::span<const float>(channel).subspan(from);
 }
 
+std::vector<float> RenderResult::BothChannels() const
+{
+    std::vector<float> both(outputs.at(0));
+    both.insert(both.end(), outputs.at(1).begin(), outputs.at(1).end());
+    return both;
+}
+
 EffectBench::EffectBench(BenchSettings inSettings)
     : mSettings(inSettings),
       mBlockSize(inSettings.blockSize != 0 ? inSettings.blockSize

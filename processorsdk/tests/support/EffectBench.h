@@ -105,6 +105,8 @@ struct RenderResult
     std::span<const float> Channel(uint32_t inIndex) const { return outputs.at(inIndex); }
     // Channel inIndex from frame inFrom on (the settled part of a render).
     std::span<const float> Tail(uint32_t inIndex, size_t inFrom) const;
+    // Channel 0, then channel 1, in one vector (to compare whole stereo renders).
+    std::vector<float> BothChannels() const;
 };
 
 class EffectBench

@@ -81,6 +81,16 @@ std::array<std::vector<float>, 2> RunPair(const BlockRecursion& inR,
     return out;
 }
 
+// Both channels through BandCascade(6000, 150) on the baseline path (always there on x86-64): the
+// bits every other width and split must give.
+std::array<std::vector<float>, 2> BaselineBand(const std::vector<float>& inLeft,
+                                               const std::vector<float>& inRight)
+{
+    simd::ScopedIsa baseline(simd::Isa::eSse2);
+    EXPECT_TRUE(baseline.Applied());
+    return RunPair(BandCascade(6000.0, 150.0), inLeft, inRight);
+}
+
 size_t FirstDifference(const std::vector<float>& inA, const std::vector<float>& inB)
 {
     for (size_t i = 0; i < inA.size(); ++i)
@@ -168,12 +178,7 @@ TEST(BlockRecursion, EveryWidthAndEverySplitGiveTheSameBits)
 {
     const std::vector<float> left = tb::WhiteNoise(4800, 3, 0.7);
     const std::vector<float> right = tb::WhiteNoise(4800, 4, 0.7);
-    std::array<std::vector<float>, 2> reference;
-    {
-        simd::ScopedIsa baseline(simd::Isa::eSse2);
-        ASSERT_TRUE(baseline.Applied());
-        reference = RunPair(BandCascade(6000.0, 150.0), left, right);
-    }
+    const std::array<std::vector<float>, 2> reference = BaselineBand(left, right);
     for (const simd::Isa isa : {simd::Isa::eSse2, simd::Isa::eAvx2})
     {
         simd::ScopedIsa forced(isa);
@@ -201,6 +206,94 @@ TEST(BlockRecursion, EveryWidthAndEverySplitGiveTheSameBits)
         {
             EXPECT_EQ(std::bit_cast<uint32_t>(sl[m]), std::bit_cast<uint32_t>(ss[m])) << m;
         }
+    }
+}
+// A one-pole's state is its last output: taking that output instead of summing the state's
+// weights gives the same bits. A cascade's states are not its output.
+TEST(BlockRecursion, AOnePoleTakesItsLastOutputAsItsState)
+{
+    BlockRecursion onePole;
+    onePole.Design(1,
+                   [](const BlockRecursion::Terms& inT, BlockRecursion::Group& outY,
+                      BlockRecursion::Group& outS)
+                   {
+                       double z = inT[4];
+                       for (uint32_t k = 0; k < 4; ++k)
+                       {
+                           z = 0.35 * inT[k] + 0.65 * z;
+                           outY[k] = z;
+                       }
+                       outS = {z, 0.0, 0.0, 0.0};
+                   });
+    ASSERT_TRUE(onePole.stateIsLastOutput);
+    EXPECT_FALSE(BandCascade(6000.0, 150.0).stateIsLastOutput);
+    BlockRecursion summed = onePole;
+    summed.stateIsLastOutput = false;
+    const std::vector<float> noise = tb::WhiteNoise(4800, 9, 0.7);
+    std::vector<float> taken(noise.size()), sums(noise.size());
+    alignas(16) float st[4] = {};
+    alignas(16) float ss[4] = {};
+    const auto groups = static_cast<uint32_t>(noise.size() / 4);
+    RunBlockRecursion(onePole, noise.data(), taken.data(), groups, st);
+    RunBlockRecursion(summed, noise.data(), sums.data(), groups, ss);
+    EXPECT_EQ(FirstDifference(taken, sums), noise.size());
+    EXPECT_EQ(std::bit_cast<uint32_t>(st[0]), std::bit_cast<uint32_t>(ss[0]));
+}
+
+// A stream cut into blocks of any length gives the bits of whole groups run in one call: one
+// frame at a time, blocks that open and close groups, both widths, a pair or one channel.
+TEST(BlockRecursion, StreamsGiveTheSameBitsHoweverTheyAreCut)
+{
+    const std::vector<float> left = tb::WhiteNoise(2400, 5, 0.7);
+    const std::vector<float> right = tb::WhiteNoise(2400, 6, 0.7);
+    const std::array<std::vector<float>, 2> reference = BaselineBand(left, right);
+    const std::vector<std::vector<uint32_t>> cuts = {{1}, {3}, {5, 2, 7}, {37}, {4, 128}};
+    for (const simd::Isa isa : {simd::Isa::eSse2, simd::Isa::eAvx2})
+    {
+        simd::ScopedIsa forced(isa);
+        if (!forced.Applied())
+            continue;
+        const BlockRecursion r = BandCascade(6000.0, 150.0);
+        for (size_t k = 0; k < cuts.size(); ++k)
+        {
+            SCOPED_TRACE(::testing::Message() << "isa " << static_cast<int>(isa) << ", cuts " << k);
+            // Blocks of the lengths in inCuts, over and over, to the end.
+            const auto cut = [&](const std::vector<uint32_t>& inCuts, const auto& inRun)
+            {
+                size_t at = 0;
+                for (size_t c = 0; at < left.size(); ++c)
+                {
+                    const auto count = static_cast<uint32_t>(
+                        std::min<size_t>(inCuts[c % inCuts.size()], left.size() - at));
+                    inRun(at, count);
+                    at += count;
+                }
+            };
+            std::vector<float> outL(left.size()), outR(right.size());
+            BlockRecursionStream sl, sr, ss;
+            cut(cuts[k],
+                [&](size_t inAt, uint32_t inCount)
+                {
+                    RunBlockRecursionStream(r, left.data() + inAt, right.data() + inAt,
+                                            outL.data() + inAt, outR.data() + inAt, inCount, sl, sr);
+                });
+            // One channel cut another way, in place.
+            std::vector<float> single = left;
+            cut(cuts[(k + 1) % cuts.size()],
+                [&](size_t inAt, uint32_t inCount)
+                {
+                    RunBlockRecursionStream(r, single.data() + inAt, single.data() + inAt, inCount,
+                                            ss);
+                });
+            EXPECT_EQ(FirstDifference(outL, reference[0]), left.size());
+            EXPECT_EQ(FirstDifference(outR, reference[1]), right.size());
+            EXPECT_EQ(FirstDifference(single, reference[0]), left.size());
+        }
+        std::vector<float> stepped(right.size());
+        BlockRecursionStream s;
+        for (size_t i = 0; i < right.size(); ++i)
+            stepped[i] = StepBlockRecursionStream(r, right[i], s);
+        EXPECT_EQ(FirstDifference(stepped, reference[1]), right.size());
     }
 }
 } // namespace

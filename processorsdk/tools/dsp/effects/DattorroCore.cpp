@@ -64,6 +64,25 @@ void PlateDelayRun(DelayLine& ioLine, int32_t inDelay, const float* inValues, fl
 }
 } // namespace
 
+void DesignPlateDamping(BlockRecursion& outRecursion, float inDamping)
+{
+    // Terms: the group's four inputs, then the filter's state.
+    const auto keep = static_cast<double>(1.0f - inDamping);
+    const auto pole = static_cast<double>(inDamping);
+    outRecursion.Design(1,
+                        [&](const BlockRecursion::Terms& inTerms, BlockRecursion::Group& outY,
+                            BlockRecursion::Group& outStates)
+                        {
+                            double z = inTerms[4];
+                            for (uint32_t k = 0; k < BlockRecursion::kGroup; ++k)
+                            {
+                                z = keep * inTerms[k] + pole * z;
+                                outY[k] = z;
+                            }
+                            outStates = {z, 0.0, 0.0, 0.0};
+                        });
+}
+
 const std::array<DattorroCore::TapSpec, DattorroCore::kNumTaps> DattorroCore::kTaps{{
     // left
     {kLineD1, 266, 1.0f},
@@ -181,8 +200,8 @@ void DattorroCore::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
 
 void DattorroCore::ClearMemory()
 {
-    mDamp1 = 0.0f;
-    mDamp2 = 0.0f;
+    for (BlockRecursionStream& stream : mDampStreams)
+        stream.Clear();
     mPredelay.Clear();
     for (DelayLine& line : mTank)
         line.Clear();
@@ -581,13 +600,16 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
     const bool tracking = mSilence == ESilence::kTracking;
     float peak = 0.0f;
     auto [ap1, ap2, ap3, ap4, ap5, ap6, ap7, ap8, d1, d2, d3, d4] = PlateStagesOf(mAllpasses, mTank);
-    const float keep = 1.0f - damping;
+    if (!mDampDesigned || damping != mDesignedDamping)
+    {
+        DesignPlateDamping(mDampBlocks, damping);
+        mDesignedDamping = damping;
+        mDampDesigned = true;
+    }
     // Resolved per block (not stored) so that a copied core reads its own lines.
     std::array<const DelayLine*, kNumTaps> tapLines{};
     for (uint32_t t = 0; t < kNumTaps; ++t)
         tapLines[t] = &TapLine(t);
-    float z1 = mDamp1;
-    float z2 = mDamp2;
     // While the size glides every read interpolates; once it has settled (it stays so for the
     // rest of the block) the integer frames follow.
     uint32_t i = 0;
@@ -610,13 +632,13 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
         const float a5 = ap5.Tick(q, mOffset1[i] + f[4]);
         const float t1 = d1.ReadLinear(mTankLengths[0], fd[0]);
         d1.Write(a5);
-        z1 = keep * t1 + damping * z1;
+        const float z1 = StepBlockRecursionStream(mDampBlocks, t1, mDampStreams[0]);
         d2.Write(ap6.Tick(z1, f[5]));
         q = d2.ReadLinear(mTankLengths[1] - 1, fd[1]) * dec + diffused;
         const float a7 = ap7.Tick(q, mOffset2[i] + f[6]);
         const float t3 = d3.ReadLinear(mTankLengths[2], fd[2]);
         d3.Write(a7);
-        z2 = keep * t3 + damping * z2;
+        const float z2 = StepBlockRecursionStream(mDampBlocks, t3, mDampStreams[1]);
         d4.Write(ap8.Tick(z2, f[7]));
         for (uint32_t t = 0; t < 7; ++t)
             left += ReadTap(*tapLines[t], t, true);
@@ -634,19 +656,17 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
         if (outRight != nullptr)
             outRight[i] = right;
     }
-    mDamp1 = z1;
-    mDamp2 = z2;
     if (i < n)
     {
         float integerPeak = 0.0f;
         if (!IntegerDelaysFit(i, n))
-            integerPeak = RunIntegerFrames(i, n, damping, tracking, outLeft, outRight);
+            integerPeak = RunIntegerFrames(i, n, tracking, outLeft, outRight);
         else if (LinesFullyWritten())
             integerPeak =
-                RunTankStages<WrittenLineAccess>(i, n, damping, tracking, outLeft, outRight);
+                RunTankStages<WrittenLineAccess>(i, n, tracking, outLeft, outRight);
         else
             integerPeak =
-                RunTankStages<CheckedLineAccess>(i, n, damping, tracking, outLeft, outRight);
+                RunTankStages<CheckedLineAccess>(i, n, tracking, outLeft, outRight);
         peak = PeakOf(peak, integerPeak);
     }
     mBlockPeak = peak;
@@ -911,7 +931,7 @@ template <typename Access> void DattorroCore::DiffuseRun(uint32_t inFrom, uint32
 
 template <typename Access>
 float DattorroCore::RunTankHalf(uint32_t inHalf, uint32_t inStart, uint32_t inCount,
-                                float inDamping, bool inTracking)
+                                bool inTracking)
 {
     // Half 0: AP5 (modulated), D1, damping, AP6 into D2. Half 1: AP7, D3, damping, AP8 into D4.
     AllpassDelay& modulatedAp = mAllpasses[inHalf == 0 ? 4 : 6];
@@ -920,7 +940,6 @@ float DattorroCore::RunTankHalf(uint32_t inHalf, uint32_t inStart, uint32_t inCo
     DelayLine& end = mTank[inHalf == 0 ? 1 : 3];
     const float* offsets = (inHalf == 0 ? mOffset1 : mOffset2) + inStart;
     const int32_t delayLength = mTankLengths[inHalf == 0 ? 0 : 2];
-    float& state = inHalf == 0 ? mDamp1 : mDamp2;
 
     float* u = mTankInput;
     float* reads = mTankReads;
@@ -937,15 +956,7 @@ float DattorroCore::RunTankHalf(uint32_t inHalf, uint32_t inStart, uint32_t inCo
     ModulatedAllpassRun<Access>(modulatedAp, offsets, u, y, inCount, reads);
     PlateDelayRun<Access>(delay, delayLength, y, z, inCount);
     float peak = inTracking ? PlatePeakOfRun(0.0f, y, inCount) : 0.0f;
-    const float damping = inDamping;
-    const float keep = 1.0f - damping;
-    float zz = state;
-    for (uint32_t i = 0; i < inCount; ++i)
-    {
-        zz = keep * z[i] + damping * zz;
-        z[i] = zz;
-    }
-    state = zz;
+    RunBlockRecursionStream(mDampBlocks, z, z, inCount, mDampStreams[inHalf]);
     AllpassRun<Access>(fixedAp, std::max(fixedAp.length, 1), z, y, inCount, reads);
     end.WriteRun(y, inCount);
     if (inTracking)
@@ -954,8 +965,8 @@ float DattorroCore::RunTankHalf(uint32_t inHalf, uint32_t inStart, uint32_t inCo
 }
 
 template <typename Access>
-float DattorroCore::RunTankStages(uint32_t inFrom, uint32_t inCount, float inDamping,
-                                  bool inTracking, float* outLeft, float* outRight)
+float DattorroCore::RunTankStages(uint32_t inFrom, uint32_t inCount, bool inTracking,
+                                  float* outLeft, float* outRight)
 {
     DiffuseRun<Access>(inFrom, inCount);
     const int32_t len2 = mTankLengths[1] - 1;
@@ -969,9 +980,9 @@ float DattorroCore::RunTankStages(uint32_t inFrom, uint32_t inCount, float inDam
     {
         const uint32_t count = std::min(longest, inCount - start);
         Access::ReadRun(mTank[3], len4, count, mTankInput);
-        peak = PeakOf(peak, RunTankHalf<Access>(0, start, count, inDamping, inTracking));
+        peak = PeakOf(peak, RunTankHalf<Access>(0, start, count, inTracking));
         Access::ReadRun(mTank[1], len2 + static_cast<int32_t>(count) - 1, count, mTankInput);
-        peak = PeakOf(peak, RunTankHalf<Access>(1, start, count, inDamping, inTracking));
+        peak = PeakOf(peak, RunTankHalf<Access>(1, start, count, inTracking));
     }
 
     // Each tap of frame i is the sample its line held at the tap's delay once frame i was
@@ -1018,13 +1029,11 @@ float DattorroCore::RunTankStages(uint32_t inFrom, uint32_t inCount, float inDam
     return peak;
 }
 
-float DattorroCore::RunIntegerFrames(uint32_t inFrom, uint32_t inCount, float inDamping,
-                                     bool inTracking, float* outLeft, float* outRight)
+float DattorroCore::RunIntegerFrames(uint32_t inFrom, uint32_t inCount, bool inTracking,
+                                     float* outLeft, float* outRight)
 {
     using A = CheckedLineAccess;
     auto [ap1, ap2, ap3, ap4, ap5, ap6, ap7, ap8, d1, d2, d3, d4] = PlateStagesOf(mAllpasses, mTank);
-    const float damping = inDamping;
-    const float keep = 1.0f - damping;
     const int32_t len1 = mTankLengths[0];
     const int32_t len2 = mTankLengths[1] - 1;
     const int32_t len3 = mTankLengths[2];
@@ -1033,8 +1042,6 @@ float DattorroCore::RunIntegerFrames(uint32_t inFrom, uint32_t inCount, float in
     for (uint32_t t = 0; t < kNumTaps; ++t)
         tapLines[t] = &TapLine(t);
     const int32_t* tapPositions = mTapPositions.data();
-    float z1 = mDamp1;
-    float z2 = mDamp2;
     float peak = 0.0f;
     for (uint32_t i = inFrom; i < inCount; ++i)
     {
@@ -1046,13 +1053,13 @@ float DattorroCore::RunIntegerFrames(uint32_t inFrom, uint32_t inCount, float in
         const float a5 = ap5.Tick<A>(q, mOffset1[i]);
         const float t1 = A::Read(d1, len1);
         A::Write(d1, a5);
-        z1 = keep * t1 + damping * z1;
+        const float z1 = StepBlockRecursionStream(mDampBlocks, t1, mDampStreams[0]);
         A::Write(d2, ap6.TickInteger<A>(z1));
         q = A::Read(d2, len2) * dec + diffused;
         const float a7 = ap7.Tick<A>(q, mOffset2[i]);
         const float t3 = A::Read(d3, len3);
         A::Write(d3, a7);
-        z2 = keep * t3 + damping * z2;
+        const float z2 = StepBlockRecursionStream(mDampBlocks, t3, mDampStreams[1]);
         A::Write(d4, ap8.TickInteger<A>(z2));
         float left = 0.0f;
         float right = 0.0f;
@@ -1074,8 +1081,6 @@ float DattorroCore::RunIntegerFrames(uint32_t inFrom, uint32_t inCount, float in
         if (outRight != nullptr)
             outRight[i] = right;
     }
-    mDamp1 = z1;
-    mDamp2 = z2;
     return peak;
 }
 } // namespace Talvesk::dsp

@@ -23,6 +23,7 @@
 #include "processorsdk/tools/dsp/Smoother.h"
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/dsp/effects/DelayLine.h"
+#include "processorsdk/tools/dsp/primitives/BlockRecursion.h"
 
 #include <array>
 #include <cmath>
@@ -75,6 +76,9 @@ uint32_t PlateTapSumAvx2(const float* const* inRuns, const float* inSigns, float
 // The allpass step from the line's reads: v = u - g d is stored, g v + d comes out.
 uint32_t PlateAllpassLanesAvx2(const float* inReads, const float* inInput, float* outStored,
                                float* outValues, uint32_t inCount, float inGain);
+
+// The tank's damping filter z = (1 - d) x + d z, four frames at a time (BlockRecursion.h).
+void DesignPlateDamping(BlockRecursion& outRecursion, float inDamping);
 
 // Allpass on its own delay line: v = u - g d is stored, g v + d comes out, d being the line read
 // at the allpass length plus an offset (interpolated when the sum is fractional).
@@ -248,16 +252,15 @@ private:
     // One half of the tank over a piece, stage by stage: mTankInput holds what the other half's
     // end gave each frame. Returns the peak of what the half wrote when inTracking.
     template <typename Access>
-    float RunTankHalf(uint32_t inHalf, uint32_t inStart, uint32_t inCount, float inDamping,
-                      bool inTracking);
+    float RunTankHalf(uint32_t inHalf, uint32_t inStart, uint32_t inCount, bool inTracking);
     // Frames inFrom..inCount at settled size, stage by stage (IntegerDelaysFit holds). Returns
     // the block's peak when inTracking.
     template <typename Access>
-    float RunTankStages(uint32_t inFrom, uint32_t inCount, float inDamping, bool inTracking,
-                        float* outLeft, float* outRight);
+    float RunTankStages(uint32_t inFrom, uint32_t inCount, bool inTracking, float* outLeft,
+                        float* outRight);
     // The same frame by frame with checked reads, for delays that do not fit.
-    float RunIntegerFrames(uint32_t inFrom, uint32_t inCount, float inDamping, bool inTracking,
-                           float* outLeft, float* outRight);
+    float RunIntegerFrames(uint32_t inFrom, uint32_t inCount, bool inTracking, float* outLeft,
+                           float* outRight);
 
     float mSampleRate = kReferenceRate;
     float mRateRatio = 1.0f;
@@ -277,8 +280,12 @@ private:
     uint64_t mModulatorFrames = 0;
     float mExcursionAmplitude = 0.0f;
     bool mExcursionSettled = false;
-    float mDamp1 = 0.0f;
-    float mDamp2 = 0.0f;
+    // The damping of each tank half, aligned to the stream so that how blocks and pieces cut
+    // it changes no bit; designed for mDesignedDamping.
+    BlockRecursion mDampBlocks;
+    std::array<BlockRecursionStream, 2> mDampStreams{};
+    float mDesignedDamping = 0.0f;
+    bool mDampDesigned = false;
     uint32_t mBlockSize = 0;
     uint32_t mBlockCapacity = 0;
     bool mReady = false;

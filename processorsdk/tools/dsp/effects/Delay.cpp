@@ -2,7 +2,6 @@
 
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
 #include "processorsdk/tools/dsp/effects/EffectParams.h"
-#include "processorsdk/tools/dsp/effects/StereoPipeline.h"
 #include "processorsdk/tools/dsp/simd/Lanes.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
 
@@ -35,62 +34,6 @@ float SyncTypeFactor(int32_t inType)
     }
 }
 
-// The tone filters of both channels side by side (StereoPipeline.h): the high-pass first, the
-// low-pass second, fed with the high-pass's y1. Each lane computes what its section's Tick
-// does, in the same order, so the outputs and states are those of the frame loop.
-void DelayToneFilterPair(const BiquadCoefficients& inHigh, const BiquadCoefficients& inLow,
-                         BiquadState (&ioHigh)[2], BiquadState (&ioLow)[2], const float* inLeft,
-                         const float* inRight, float* outLeft, float* outRight, uint32_t inCount)
-{
-    if (inCount == 0)
-        return;
-    ioHigh[0].Tick(inHigh, inLeft[0]);
-    ioHigh[1].Tick(inHigh, inRight[0]);
-    using namespace stereopipeline;
-    const __m128 b0 = Pair(inHigh.b0, inLow.b0);
-    const __m128 b1 = Pair(inHigh.b1, inLow.b1);
-    const __m128 b2 = Pair(inHigh.b2, inLow.b2);
-    const __m128 a1 = Pair(inHigh.a1, inLow.a1);
-    const __m128 a2 = Pair(inHigh.a2, inLow.a2);
-    const auto state = [&](float BiquadState::*inMember)
-    {
-        return _mm_setr_ps(ioHigh[0].*inMember, ioHigh[1].*inMember, ioLow[0].*inMember,
-                           ioLow[1].*inMember);
-    };
-    __m128 x1 = state(&BiquadState::x1);
-    __m128 x2 = state(&BiquadState::x2);
-    __m128 y1 = state(&BiquadState::y1);
-    __m128 y2 = state(&BiquadState::y2);
-    for (uint32_t i = 1; i < inCount; ++i)
-    {
-        const __m128 x = StepInput(inLeft, inRight, i, y1);
-        __m128 y = _mm_add_ps(_mm_mul_ps(b0, x), _mm_mul_ps(b1, x1));
-        y = _mm_add_ps(y, _mm_mul_ps(b2, x2));
-        y = _mm_sub_ps(y, _mm_mul_ps(a1, y1));
-        y = _mm_sub_ps(y, _mm_mul_ps(a2, y2));
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        StoreSecond(y, outLeft, outRight, i - 1);
-    }
-    alignas(16) float lanes[4][4];
-    _mm_store_ps(lanes[0], x1);
-    _mm_store_ps(lanes[1], x2);
-    _mm_store_ps(lanes[2], y1);
-    _mm_store_ps(lanes[3], y2);
-    for (uint32_t k = 0; k < 4; ++k)
-    {
-        BiquadState& section = k < 2 ? ioHigh[k] : ioLow[k - 2];
-        section.x1 = lanes[0][k];
-        section.x2 = lanes[1][k];
-        section.y1 = lanes[2][k];
-        section.y2 = lanes[3][k];
-    }
-    const uint32_t last = inCount - 1;
-    outLeft[last] = ioLow[0].Tick(inLow, ioHigh[0].y1);
-    outRight[last] = ioLow[1].Tick(inLow, ioHigh[1].y1);
-}
 } // namespace
 
 // ---- tone filters ----
@@ -137,6 +80,43 @@ BiquadCoefficients ToneFilter::ToneHighPass(float inFrequency, float inSampleRat
 {
     const double w = Omega(inFrequency, inSampleRate);
     return HighPass(w, std::sin(w) * kAlphaFactor);
+}
+
+void ToneFilter::DesignCascade(BlockRecursion& outRecursion, const BiquadCoefficients& inHighPass,
+                               const BiquadCoefficients& inLowPass)
+{
+    struct Section
+    {
+        double b0, b1, b2, a1, a2;
+    };
+    const auto section = [](const BiquadCoefficients& inK)
+    {
+        return Section{inK.b0, inK.b1, inK.b2, inK.a1, inK.a2};
+    };
+    const Section h = section(inHighPass);
+    const Section l = section(inLowPass);
+    // Terms: the group's four inputs, then the high-pass's two states and the low-pass's two.
+    outRecursion.Design(4,
+                        [&](const BlockRecursion::Terms& inTerms, BlockRecursion::Group& outY,
+                            BlockRecursion::Group& outStates)
+                        {
+                            double h1 = inTerms[4];
+                            double h2 = inTerms[5];
+                            double l1 = inTerms[6];
+                            double l2 = inTerms[7];
+                            for (uint32_t k = 0; k < BlockRecursion::kGroup; ++k)
+                            {
+                                const double x = inTerms[k];
+                                const double yh = h.b0 * x + h1;
+                                h1 = h.b1 * x - h.a1 * yh + h2;
+                                h2 = h.b2 * x - h.a2 * yh;
+                                const double yl = l.b0 * yh + l1;
+                                l1 = l.b1 * yh - l.a1 * yl + l2;
+                                l2 = l.b2 * yh - l.a2 * yl;
+                                outY[k] = yl;
+                            }
+                            outStates = {h1, h2, l1, l2};
+                        });
 }
 
 // ---- Delay ----
@@ -201,6 +181,7 @@ void Delay::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
 
     mLowPass = ToneFilter::ToneLowPass(mLowPassFreq, inSampleRate);
     mHighPass = ToneFilter::ToneHighPass(mHighPassFreq, inSampleRate);
+    mToneChanged = true;
 
     const auto shortest = static_cast<int32_t>(mParams[kDelayTimeMs].GetMin() * mSamplesPerMs);
     mShortestDelay = std::max<int32_t>(2, shortest);
@@ -210,10 +191,8 @@ void Delay::ClearMemory()
 {
     mLeft.Clear();
     mRight.Clear();
-    for (BiquadState& state : mLowPassState)
-        state.Clear();
-    for (BiquadState& state : mHighPassState)
-        state.Clear();
+    for (BlockRecursionStream& stream : mToneStreams)
+        stream.Clear();
 }
 
 void Delay::Reset(bool /*inHard*/)
@@ -226,10 +205,8 @@ void Delay::Reset(bool /*inHard*/)
     mWetSmoother.ResetTo(2.0f * mParams[kWet].GetPlainValue());
     mLowPassLimiter.ResetTo(mParams[kLPFreq].GetPlainValue());
     mHighPassLimiter.ResetTo(mParams[kHPFreq].GetPlainValue());
-    for (BiquadState& state : mLowPassState)
-        state.Clear();
-    for (BiquadState& state : mHighPassState)
-        state.Clear();
+    for (BlockRecursionStream& stream : mToneStreams)
+        stream.Clear();
 }
 
 float Delay::Modulated(uint32_t inParam, const ModuleProcessContext& inContext, uint32_t inChannel)
@@ -316,11 +293,13 @@ bool Delay::PrepareBlock(ModuleProcessContext& ioContext)
     {
         mHighPassFreq = mParams[kHPFreq].GetPlainValue();
         mHighPass = ToneFilter::ToneHighPass(mHighPassFreq, mSampleRate);
+        mToneChanged = true;
     }
     if (IsParamChanged(kLPFreq))
     {
         mLowPassFreq = mParams[kLPFreq].GetPlainValue();
         mLowPass = ToneFilter::ToneLowPass(mLowPassFreq, mSampleRate);
+        mToneChanged = true;
     }
     if (IsParamChanged(kMidiSync))
         mSynced = mParams[kMidiSync].GetPlainValue() >= 0.5f;
@@ -446,11 +425,18 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
     {
         mHighPassFreq = mHighPassLimiter.current;
         mHighPass = ToneFilter::ToneHighPass(mHighPassFreq, mSampleRate);
+        mToneChanged = true;
     }
     if (mLowPassLimiter.NextValue() != mLowPassFreq)
     {
         mLowPassFreq = mLowPassLimiter.current;
         mLowPass = ToneFilter::ToneLowPass(mLowPassFreq, mSampleRate);
+        mToneChanged = true;
+    }
+    if (mToneChanged && !skip)
+    {
+        ToneFilter::DesignCascade(mToneBlocks, mHighPass, mLowPass);
+        mToneChanged = false;
     }
 
     // Every target above came from the parameters alone: while they and the tempo stay, the
@@ -500,10 +486,6 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
         }
     }
     float peak = 0.0f;
-    BiquadState& hpL = mHighPassState[0];
-    BiquadState& hpR = mHighPassState[1];
-    BiquadState& lpL = mLowPassState[0];
-    BiquadState& lpR = mLowPassState[1];
     for (uint32_t i = 0; i < n; ++i)
     {
         const float xL = inL != nullptr ? inL[i] : 0.0f;
@@ -520,8 +502,8 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
             eR = interpolated ? mRight.ReadQuintic(nR, dR - static_cast<float>(nR))
                               : mRight.Read(nR);
         }
-        const float yL = lpL.Tick(mLowPass, hpL.Tick(mHighPass, eL));
-        const float yR = lpR.Tick(mLowPass, hpR.Tick(mHighPass, eR));
+        const float yL = StepBlockRecursionStream(mToneBlocks, eL, mToneStreams[0]);
+        const float yR = StepBlockRecursionStream(mToneBlocks, eR, mToneStreams[1]);
         if (silent)
             peak = PeakOf(PeakOf(PeakOf(PeakOf(peak, eL), eR), yL), yR);
         float oL = 0.0f;
@@ -573,14 +555,8 @@ float Delay::RunStereoBlock(uint32_t inCount, int32_t inLeftDelay, int32_t inRig
         mRight.ReadWrittenRun(inRightDelay, n, echoR);
     else
         mRight.ReadRun(inRightDelay, n, echoR);
-    BiquadState high[2] = {mHighPassState[0], mHighPassState[1]};
-    BiquadState low[2] = {mLowPassState[0], mLowPassState[1]};
-    DelayToneFilterPair(mHighPass, mLowPass, high, low, echoL, echoR, yL, yR, n);
-    for (uint32_t c = 0; c < 2; ++c)
-    {
-        mHighPassState[c] = high[c];
-        mLowPassState[c] = low[c];
-    }
+    RunBlockRecursionStream(mToneBlocks, echoL, echoR, yL, yR, n, mToneStreams[0],
+                            mToneStreams[1]);
     float peak = 0.0f;
     if (inTracking)
         for (uint32_t i = 0; i < n; ++i)

@@ -24,6 +24,7 @@
 #include "processorsdk/tools/dsp/effects/DryPathInput.h"
 #include "processorsdk/tools/dsp/effects/SilenceSleep.h"
 #include "processorsdk/tools/dsp/primitives/Biquad.h"
+#include "processorsdk/tools/dsp/primitives/BlockRecursion.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
 
 #include <array>
@@ -46,6 +47,10 @@ BiquadCoefficients HighPass(double inOmega, double inAlpha);
 // The tone filters: cookbook at f with alpha = sin w x kAlphaFactor.
 BiquadCoefficients ToneLowPass(float inFrequency, float inSampleRate);
 BiquadCoefficients ToneHighPass(float inFrequency, float inSampleRate);
+// The high-pass into the low-pass, four frames at a time (BlockRecursion.h), each section in
+// transposed direct form.
+void DesignCascade(BlockRecursion& outRecursion, const BiquadCoefficients& inHighPass,
+                   const BiquadCoefficients& inLowPass);
 } // namespace ToneFilter
 
 class Delay : public UnitModule, public DryPathInput
@@ -126,9 +131,12 @@ private:
 
     float mMaxStereoWidth = 0.2f;
     BiquadCoefficients mLowPass;
-    std::array<BiquadState, 2> mLowPassState{};
     BiquadCoefficients mHighPass;
-    std::array<BiquadState, 2> mHighPassState{};
+    // Both tone filters per channel, aligned to the stream so that how blocks cut it changes no
+    // bit; designed from the coefficients above unless mToneChanged.
+    BlockRecursion mToneBlocks;
+    std::array<BlockRecursionStream, 2> mToneStreams{};
+    bool mToneChanged = true;
     DelayLine mLeft;
     DelayLine mRight;
     std::vector<float> mSyncedValues;

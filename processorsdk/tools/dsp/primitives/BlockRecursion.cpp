@@ -1,8 +1,11 @@
 #include "processorsdk/tools/dsp/primitives/BlockRecursion.h"
+#include "processorsdk/tools/dsp/primitives/BlockRecursionLanes.h"
 
 #include "processorsdk/tools/dsp/simd/Dispatch.h"
 
 #include <emmintrin.h>
+
+#include <algorithm>
 
 namespace Talvesk::dsp
 {
@@ -11,37 +14,35 @@ bool BlockRecursion::WidePairs()
     return simd::ChosenIsa() == simd::Isa::eAvx2;
 }
 
+namespace
+{
+// One channel, a group to a register.
+struct OneChannel
+{
+    using Value = __m128;
+    static __m128 Mul(__m128 inA, __m128 inB) { return _mm_mul_ps(inA, inB); }
+    static __m128 Add(__m128 inA, __m128 inB) { return _mm_add_ps(inA, inB); }
+    template <int Lane> static __m128 Spread(__m128 inValues)
+    {
+        return _mm_shuffle_ps(inValues, inValues, Lane * 0x55);
+    }
+    static __m128 LastAsState(__m128 inY) { return _mm_move_ss(_mm_setzero_ps(), Spread<3>(inY)); }
+    static __m128 Weights(const float* inWeights) { return _mm_load_ps(inWeights); }
+    __m128 Load(uint32_t inGroup) const { return _mm_loadu_ps(inValues + 4 * inGroup); }
+    void Store(uint32_t inGroup, __m128 inY) const { _mm_storeu_ps(outValues + 4 * inGroup, inY); }
+    __m128 LoadState() const { return _mm_loadu_ps(ioState); }
+    void StoreState(__m128 inState) const { _mm_storeu_ps(ioState, inState); }
+
+    const float* inValues;
+    float* outValues;
+    float* ioState;
+};
+} // namespace
+
 void RunBlockRecursion(const BlockRecursion& inRecursion, const float* inValues, float* outValues,
                        uint32_t inGroups, float* ioState)
 {
-    const uint32_t states = inRecursion.states;
-    __m128 s = _mm_loadu_ps(ioState);
-    for (uint32_t g = 0; g < inGroups; ++g)
-    {
-        const float* x = inValues + 4 * g;
-        // Term by term in the order of the weights: the group's inputs, then the states.
-        __m128 y = _mm_setzero_ps();
-        __m128 next = _mm_setzero_ps();
-        bool first = true;
-        const auto add = [&](uint32_t inTerm, __m128 inValue)
-        {
-            const __m128 wy = _mm_load_ps(inRecursion.output[inTerm]);
-            const __m128 ws = _mm_load_ps(inRecursion.state[inTerm]);
-            y = first ? _mm_mul_ps(wy, inValue) : _mm_add_ps(y, _mm_mul_ps(wy, inValue));
-            next = first ? _mm_mul_ps(ws, inValue) : _mm_add_ps(next, _mm_mul_ps(ws, inValue));
-            first = false;
-        };
-        uint32_t t = 0;
-        for (uint32_t k = 0; k < BlockRecursion::kGroup; ++k)
-            add(t++, _mm_set1_ps(x[k]));
-        alignas(16) float lanes[4];
-        _mm_store_ps(lanes, s);
-        for (uint32_t m = 0; m < states; ++m)
-            add(t++, _mm_set1_ps(lanes[m]));
-        _mm_storeu_ps(outValues + 4 * g, y);
-        s = next;
-    }
-    _mm_storeu_ps(ioState, s);
+    blocklanes::RunGroupsFor(inRecursion, OneChannel{inValues, outValues, ioState}, inGroups);
 }
 
 void RunBlockRecursion(const BlockRecursion& inRecursion, const float* inLeft, const float* inRight,
@@ -57,4 +58,110 @@ void RunBlockRecursion(const BlockRecursion& inRecursion, const float* inLeft, c
     RunBlockRecursion(inRecursion, inLeft, outLeft, inGroups, ioLeftState);
     RunBlockRecursion(inRecursion, inRight, outRight, inGroups, ioRightState);
 }
+
+namespace
+{
+// The open group from its start state into outGroup; once complete its end state becomes the
+// stream's and a new group opens.
+void RunOpenGroup(const BlockRecursion& inRecursion, BlockRecursionStream& ioStream,
+                  float* outGroup)
+{
+    alignas(16) float state[BlockRecursion::kMaxStates];
+    std::copy(ioStream.state, ioStream.state + BlockRecursion::kMaxStates, state);
+    RunBlockRecursion(inRecursion, ioStream.inputs, outGroup, 1, state);
+    if (ioStream.filled == BlockRecursion::kGroup)
+    {
+        std::copy(state, state + BlockRecursion::kMaxStates, ioStream.state);
+        std::fill(ioStream.inputs, ioStream.inputs + BlockRecursion::kGroup, 0.0f);
+        ioStream.filled = 0;
+    }
+}
+
+// Frames into the open group (opening one when none is), at most up to its end: their
+// outputs. Answers how many frames it took.
+uint32_t FillOpenGroup(const BlockRecursion& inRecursion, const float* inValues,
+                       float* outValues, uint32_t inCount, BlockRecursionStream& ioStream)
+{
+    const uint32_t first = ioStream.filled;
+    const uint32_t take = std::min(inCount, BlockRecursion::kGroup - first);
+    for (uint32_t k = 0; k < take; ++k)
+        ioStream.inputs[first + k] = inValues[k];
+    ioStream.filled = first + take;
+    alignas(16) float outputs[BlockRecursion::kGroup];
+    RunOpenGroup(inRecursion, ioStream, outputs);
+    for (uint32_t k = 0; k < take; ++k)
+        outValues[k] = outputs[first + k];
+    return take;
+}
+
+// The frames before the next whole group: those that close an open group.
+uint32_t HeadOf(const BlockRecursionStream& inStream, uint32_t inCount)
+{
+    return inStream.filled == 0 ? 0 : std::min(inCount, BlockRecursion::kGroup - inStream.filled);
+}
+} // namespace
+
+void RunBlockRecursionStream(const BlockRecursion& inRecursion, const float* inValues,
+                             float* outValues, uint32_t inCount, BlockRecursionStream& ioStream)
+{
+    uint32_t i = HeadOf(ioStream, inCount);
+    if (i > 0)
+        FillOpenGroup(inRecursion, inValues, outValues, i, ioStream);
+    const uint32_t groups = (inCount - i) / BlockRecursion::kGroup;
+    RunBlockRecursion(inRecursion, inValues + i, outValues + i, groups, ioStream.state);
+    i += BlockRecursion::kGroup * groups;
+    if (i < inCount)
+        FillOpenGroup(inRecursion, inValues + i, outValues + i, inCount - i, ioStream);
+}
+
+void RunBlockRecursionStream(const BlockRecursion& inRecursion, const float* inLeft,
+                             const float* inRight, float* outLeft, float* outRight,
+                             uint32_t inCount, BlockRecursionStream& ioLeft,
+                             BlockRecursionStream& ioRight)
+{
+    if (ioLeft.filled != ioRight.filled)
+    {
+        // Not cut alike: each on its own.
+        RunBlockRecursionStream(inRecursion, inLeft, outLeft, inCount, ioLeft);
+        RunBlockRecursionStream(inRecursion, inRight, outRight, inCount, ioRight);
+        return;
+    }
+    uint32_t i = HeadOf(ioLeft, inCount);
+    if (i > 0)
+    {
+        FillOpenGroup(inRecursion, inLeft, outLeft, i, ioLeft);
+        FillOpenGroup(inRecursion, inRight, outRight, i, ioRight);
+    }
+    const uint32_t groups = (inCount - i) / BlockRecursion::kGroup;
+    RunBlockRecursion(inRecursion, inLeft + i, inRight + i, outLeft + i, outRight + i, groups,
+                      ioLeft.state, ioRight.state);
+    i += BlockRecursion::kGroup * groups;
+    if (i < inCount)
+    {
+        FillOpenGroup(inRecursion, inLeft + i, outLeft + i, inCount - i, ioLeft);
+        FillOpenGroup(inRecursion, inRight + i, outRight + i, inCount - i, ioRight);
+    }
+}
+
+float StepBlockRecursionStream(const BlockRecursion& inRecursion, float inValue,
+                               BlockRecursionStream& ioStream)
+{
+    const uint32_t k = ioStream.filled;
+    if (k + 1 == BlockRecursion::kGroup)
+    {
+        float out = 0.0f;
+        FillOpenGroup(inRecursion, &inValue, &out, 1, ioStream);
+        return out;
+    }
+    ioStream.inputs[k] = inValue;
+    ioStream.filled = k + 1;
+    // Only output k, its terms in the kernels' order (the group's later inputs, still 0, too).
+    float y = inRecursion.output[0][k] * ioStream.inputs[0];
+    for (uint32_t t = 1; t < BlockRecursion::kGroup; ++t)
+        y += inRecursion.output[t][k] * ioStream.inputs[t];
+    for (uint32_t m = 0; m < inRecursion.states; ++m)
+        y += inRecursion.output[BlockRecursion::kGroup + m][k] * ioStream.state[m];
+    return y;
+}
+
 } // namespace Talvesk::dsp

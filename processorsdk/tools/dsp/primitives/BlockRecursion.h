@@ -10,6 +10,7 @@
 // width forms each sum with the same products added in the same order, so the bits do not
 // depend on the processor.
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace Talvesk::dsp
@@ -28,6 +29,9 @@ struct BlockRecursion
     uint32_t states = 0;
     // Whether pairs run eight lanes wide, chosen with the weights (Dispatch.h).
     bool wide = false;
+    // A single state whose weights are those of the group's last output (a one-pole, say): the
+    // kernels take that output as the state, the same bits without the second sum.
+    bool stateIsLastOutput = false;
     // Term t's weight in output k, and in state m (0 for m >= states).
     alignas(16) float output[kMaxTerms][kGroup]{};
     alignas(16) float state[kMaxTerms][kGroup]{};
@@ -55,11 +59,42 @@ struct BlockRecursion
                 state[t][k] = k < states ? static_cast<float>(ends[k]) : 0.0f;
             }
         }
+        stateIsLastOutput = states == 1;
+        for (uint32_t t = 0; t < kMaxTerms; ++t)
+            stateIsLastOutput = stateIsLastOutput && std::bit_cast<uint32_t>(state[t][0]) ==
+                                                         std::bit_cast<uint32_t>(output[t][3]);
     }
 
 private:
     static bool WidePairs();
 };
+
+// The recursion on a stream that arrives in blocks of any length. The groups of four stay
+// aligned to the stream, so every frame comes out with the same bits however the stream is cut:
+// the frames of a group still open come out from its inputs so far (the later ones taken as 0,
+// which no earlier output weighs), and the group runs whole once its last frame arrives.
+struct BlockRecursionStream
+{
+    // The states at the start of the open group.
+    alignas(16) float state[BlockRecursion::kMaxStates]{};
+    // The open group's inputs, 0 past the frames it has.
+    alignas(16) float inputs[BlockRecursion::kGroup]{};
+    uint32_t filled = 0;
+
+    void Clear() { *this = BlockRecursionStream{}; }
+};
+
+// inCount frames of one channel; outValues may be inValues.
+void RunBlockRecursionStream(const BlockRecursion& inRecursion, const float* inValues,
+                             float* outValues, uint32_t inCount, BlockRecursionStream& ioStream);
+// The same on both channels of a pair.
+void RunBlockRecursionStream(const BlockRecursion& inRecursion, const float* inLeft,
+                             const float* inRight, float* outLeft, float* outRight,
+                             uint32_t inCount, BlockRecursionStream& ioLeft,
+                             BlockRecursionStream& ioRight);
+// One frame, for frame loops.
+float StepBlockRecursionStream(const BlockRecursion& inRecursion, float inValue,
+                               BlockRecursionStream& ioStream);
 
 // inGroups groups of four frames of both channels. ioLeftState and ioRightState hold four
 // values each, the first inRecursion.states of them the states.

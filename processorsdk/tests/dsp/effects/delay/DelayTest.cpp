@@ -1,4 +1,5 @@
 #include "processorsdk/tools/dsp/effects/Delay.h"
+#include "processorsdk/tools/dsp/simd/Dispatch.h"
 
 #include "processorsdk/tests/support/EffectBench.h"
 #include "testsupport/gtest/ParamTableCheck.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -377,6 +379,85 @@ TEST(EffectsDelay, ModulationAndTimeChangesInterpolate)
 
 // Tone filters above Nyquist (10 kHz high-pass, 20 kHz low-pass at 24 kHz) are limited below
 // it, so even full feedback stays bounded.
+// The tone filters, four frames at a time, keep the responses of their sections: second-order
+// high-pass |H| = 1 / sqrt(1 + (tan(pi fh / sr) / t)^4) into low-pass
+// |H| = 1 / sqrt(1 + (t / tan(pi fl / sr))^4), t = tan(pi f / sr), within 0.02 dB, here 200 Hz
+// and 5 kHz at 48 kHz in blocks that cut the groups of four.
+TEST(EffectsDelay, ToneFiltersHaveTheMagnitudeResponseOfTheirSections)
+{
+    struct Case
+    {
+        double hz;
+        double db;
+    };
+    const Case cases[] = {
+        {50.0, -24.100}, {100.0, -12.305}, {1000.0, -0.013}, {5000.0, -3.010}, {12000.0, -18.826},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.hz << " Hz");
+        Delay delay;
+        MakeSingleEcho(delay, 10.0f);
+        delay.SetParamValue(Delay::kLPFreq, 5000.0f);
+        delay.SetParamValue(Delay::kHPFreq, 200.0f);
+        const size_t n = 48000;
+        const std::vector<float> sine = tb::Sine(c.hz, 48000.0, n, 0.5);
+        const RenderResult out = RenderDelay(delay, {.sampleRate = 48000.0f, .blockSize = 37},
+                                             {InputChannel::Audio(sine), InputChannel::Audio(sine)});
+        const std::span<const float> in(sine.data() + n / 2, n / 2);
+        for (uint32_t channel = 0; channel < 2; ++channel)
+        {
+            const std::span<const float> tail = out.Channel(channel).subspan(n / 2, n / 2);
+            const double measured = tb::GoertzelMagnitude(tail, c.hz, 48000.0) /
+                                    tb::GoertzelMagnitude(in, c.hz, 48000.0);
+            EXPECT_NEAR(tb::ToDb(measured), c.db, 0.02) << "channel " << channel;
+        }
+    }
+}
+
+// Both tone filters of a pair run eight lanes wide on AVX2 and four on the baseline: the same
+// bits either way, steady echoes (whole blocks) and gliding ones (frame by frame).
+TEST(EffectsDelay, RendersGiveTheSameBitsOnEveryWidth)
+{
+    const std::vector<float> left = tb::Noise(24000, 31);
+    const std::vector<float> right = tb::Noise(24000, 32);
+    for (const bool glide : {false, true})
+    {
+        std::vector<std::vector<float>> renders;
+        for (const simd::Isa isa : {simd::Isa::eSse2, simd::Isa::eAvx2})
+        {
+            simd::ScopedIsa forced(isa);
+            if (!forced.Applied())
+                continue;
+            Delay delay;
+            delay.SetParamValue(Delay::kWet, 0.6f);
+            delay.SetParamValue(Delay::kFeedback, 0.7f);
+            delay.SetParamValue(Delay::kLPFreq, 6000.0f);
+            delay.SetParamValue(Delay::kHPFreq, 150.0f);
+            delay.SetParamValue(Delay::kStereoWidth, 0.1f);
+            delay.SetParamValue(Delay::kDelayTimeMs, 40.0f);
+            EffectBench bench({.sampleRate = 48000.0f});
+            bench.Initialize(delay);
+            tb::RenderOptions options;
+            if (glide)
+                options.beforeBlock = [&delay](dsp::Module&, size_t inFrame)
+                {
+                    if (inFrame == 4800)
+                        delay.SetParamValue(Delay::kDelayTimeMs, 55.0f);
+                };
+            renders.push_back(
+                bench.Render(delay, {InputChannel::Audio(left), InputChannel::Audio(right)}, options)
+                    .BothChannels());
+            ASSERT_GT(tb::Rms(renders.back()), 0.01);
+        }
+        for (size_t k = 1; k < renders.size(); ++k)
+            for (size_t i = 0; i < renders[0].size(); ++i)
+                ASSERT_EQ(std::bit_cast<uint32_t>(renders[k][i]),
+                          std::bit_cast<uint32_t>(renders[0][i]))
+                    << "frame " << i << (glide ? ", gliding" : "");
+    }
+}
+
 TEST(EffectsDelay, ToneFiltersAboveNyquistStayStable)
 {
     for (const float sr : {24000.0f, 16000.0f})

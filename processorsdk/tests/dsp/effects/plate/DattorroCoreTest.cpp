@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 namespace Talvesk::dsp
@@ -174,7 +176,8 @@ TEST(EffectsPlate, FirstTapsArriveAtTheirScaledPositions)
 // block's frames, and before that (or when a tap does not fit) it reads them frame by frame.
 // Its smoothers move per sample, so with the modulation still a render must not depend on the
 // block length: blocks shorter and longer than the shortest taps (a small size puts some taps inside
-// one block), through the lines' first wrap, a decaying tail and silence.
+// one block, and 7 cuts the damping's groups of four), through the lines' first wrap, a decaying
+// tail and silence.
 TEST(EffectsPlate, RendersDoNotDependOnTheBlockLength)
 {
     struct Case
@@ -189,7 +192,7 @@ TEST(EffectsPlate, RendersDoNotDependOnTheBlockLength)
         std::vector<float> input = tb::Noise(total / 2, 5);
         input.resize(total, 0.0f);
         std::vector<std::vector<float>> renders;
-        for (const uint32_t block : {48u, 128u, 20u, 4u})
+        for (const uint32_t block : {48u, 128u, 20u, 4u, 7u})
         {
             DattorroCore core;
             core.SetParamValue(DattorroCore::kE_Size, c.size);
@@ -549,6 +552,43 @@ TEST(EffectsPlate, FullDampingCutsTheTank)
     const auto late = [](const RenderResult& inOut)
     { return tb::ToDb(tb::Rms(inOut.Tail(0, 36000))); };
     EXPECT_LT(late(cut), late(ringing) - 60.0);
+}
+
+// The damping filter, four frames at a time, keeps the one-pole's magnitude
+// |H| = (1 - d) / sqrt(1 - 2 d cos w + d^2) at 48 kHz, fed in blocks that cut its groups.
+TEST(EffectsPlate, DampingHasTheOnePoleMagnitudeResponse)
+{
+    struct Case
+    {
+        float damping;
+        double hz;
+        double db;
+    };
+    const Case cases[] = {
+        {0.3f, 50.0, 0.0},    {0.3f, 1000.0, -0.045}, {0.3f, 5000.0, -0.980},
+        {0.3f, 15000.0, -4.302}, {0.8f, 50.0, -0.004}, {0.8f, 1000.0, -1.278},
+        {0.8f, 5000.0, -9.669}, {0.8f, 15000.0, -17.506},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.hz << " Hz, damping " << c.damping);
+        BlockRecursion damping;
+        DesignPlateDamping(damping, c.damping);
+        const size_t n = 48000;
+        const std::vector<float> sine = tb::Sine(c.hz, 48000.0, n, 0.5);
+        std::vector<float> out(n);
+        BlockRecursionStream stream;
+        for (size_t at = 0; at < n; at += 37)
+        {
+            const auto count = static_cast<uint32_t>(std::min<size_t>(37, n - at));
+            RunBlockRecursionStream(damping, sine.data() + at, out.data() + at, count, stream);
+        }
+        const std::span<const float> tail(out.data() + n / 2, n / 2);
+        const std::span<const float> in(sine.data() + n / 2, n / 2);
+        const double measured =
+            tb::GoertzelMagnitude(tail, c.hz, 48000.0) / tb::GoertzelMagnitude(in, c.hz, 48000.0);
+        EXPECT_NEAR(tb::ToDb(measured), c.db, 0.02);
+    }
 }
 } // namespace
 } // namespace Talvesk::dsp
