@@ -434,23 +434,23 @@ void ReadGroupsAndDescription(const ParamElementReader& inReader, ParameterDescr
                               const ContentLoader::SectionScope& inScope)
 {
     if (inReader.Has(kParentGroupName))
-        ioDescriptor.mParentGroupName = inReader.Text(kParentGroupName);
+        ioDescriptor.mParentGroupName = inReader.View(kParentGroupName);
     if (inReader.Has(kGroupName))
-        ioDescriptor.mGroupName = inReader.Text(kGroupName);
+        ioDescriptor.mGroupName = inReader.View(kGroupName);
     if (ioDescriptor.mParentGroupName.empty())
         ioDescriptor.mParentGroupName = inScope.mGroup;
     if (ioDescriptor.mGroupName.empty())
         ioDescriptor.mGroupName = inScope.mSubgroup;
     if (inReader.Has(kTextDesc))
-        ioDescriptor.mTextDesc = inReader.Text(kTextDesc);
+        ioDescriptor.mTextDesc = inReader.View(kTextDesc);
 }
 
 void ReadProcessor(const ParamElementReader& inReader, ParameterDescriptor& ioDescriptor,
                    const std::string& inDefaultProcessor)
 {
-    std::string processor = inDefaultProcessor;
+    std::string_view processor = inDefaultProcessor;
     if (inReader.Has(kProcessorInstance))
-        processor = inReader.Text(kProcessorInstance);
+        processor = inReader.View(kProcessorInstance);
     else if (processor.empty())
         ThrowMissingAttribute("processor_instance");
     const ProcessorDescriptor& found =
