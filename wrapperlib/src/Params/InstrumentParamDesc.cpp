@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <type_traits>
 #include <utility>
 
 #include "basictools/exception/CException.h"
@@ -71,8 +72,7 @@ void InstrumentParamDesc::AddDescriptorImpl(Descriptor&& inDescriptor, uint32_t 
 {
     std::vector<ParameterDescriptor>& list =
         IsInternalParamId(inLocalId) ? mInternalParamDescriptors : mVstParamDescriptors;
-    // Everything is checked before the table changes, so a failed add leaves it as it was; the
-    // name is checked last, by the insertion itself, so that it is hashed once.
+    // Everything is checked before the table changes, so a failed add leaves it as it was.
     if ((inLocalId & ~kInternalParamBit) != list.size())
         THROW_EXCEPTION("Parameter " << inDescriptor.mName << " added under identifier "
                                      << inLocalId << " instead of the next index " << list.size());
@@ -81,8 +81,30 @@ void InstrumentParamDesc::AddDescriptorImpl(Descriptor&& inDescriptor, uint32_t 
     if (list.size() == list.capacity())
         THROW_EXCEPTION("Parameter table full (" << list.size() << " reserved) when adding "
                                                  << inDescriptor.mName);
-    AddParamName(inDescriptor.mName, inLocalId);
+    // The name is keyed on the stored copy and checked by that insertion, so that it is hashed
+    // once; a refused one takes the descriptor back out, as it came.
     list.push_back(std::forward<Descriptor>(inDescriptor));
+    const auto takeBack = [&]
+    {
+        if constexpr (!std::is_reference_v<Descriptor>)
+            inDescriptor = std::move(list.back());
+        list.pop_back();
+    };
+    bool added = false;
+    try
+    {
+        added = mParamIdsByName.emplace(list.back().mName, inLocalId).second;
+    }
+    catch (...)
+    {
+        takeBack();
+        throw;
+    }
+    if (!added)
+    {
+        takeBack();
+        THROW_EXCEPTION(inDescriptor.mName << ": duplicate parameter name.");
+    }
     // Keyed on the attribute alone, so no combination of a description's flags can put a stream
     // handle into a state, a preset, the undo history or the host's list.
     if (list.back().mIsStream)
@@ -185,12 +207,6 @@ std::pair<uint32_t, bool> InstrumentParamDesc::GetParamIdFromName(std::string_vi
     if (it == mParamIdsByName.end())
         return {0, false};
     return {it->second, true};
-}
-
-void InstrumentParamDesc::AddParamName(const std::string& inName, uint32_t inLocalId)
-{
-    if (!mParamIdsByName.emplace(inName, inLocalId).second)
-        THROW_EXCEPTION(inName << ": duplicate parameter name.");
 }
 
 void InstrumentParamDesc::MarkMidiChannelParam(uint32_t inLocalId)

@@ -109,8 +109,6 @@ public:
     const ParameterDescriptor& GetDescriptorForTalveskMandatoryParameter(uint32_t inLocalId) const;
 
     std::pair<uint32_t, bool> GetParamIdFromName(std::string_view inName) const;
-    // Throws CException "<name>: duplicate parameter name." for a name already present.
-    void AddParamName(const std::string& inName, uint32_t inLocalId);
 
     // The base parameter and its "Channel<n>_" copies for MIDI channels 1..16 serve controller
     // inController; they are marked as MIDI channel parameters (host flags 0, not MIDI
@@ -217,7 +215,8 @@ private:
     ParameterDescriptor mInvalidDescriptor;
     uint32_t mFirstMIDIHelper = ~0u;
     Version mVersion;
-    std::unordered_map<std::string, uint32_t, Fnv1aHash, std::equal_to<>> mParamIdsByName;
+    // Keyed on views of the stored descriptors' names (the lists never move them).
+    std::unordered_map<std::string_view, uint32_t, Fnv1aHash, std::equal_to<>> mParamIdsByName;
     std::map<uint32_t, uint32_t> mParamIdsByEngineId;
 };
 } // namespace Talvesk::WrapperLib

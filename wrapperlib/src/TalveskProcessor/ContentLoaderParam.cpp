@@ -223,7 +223,7 @@ public:
     double Evaluate(Slot inSlot) const { return mContext.Evaluate(View(inSlot)); }
     std::string What(Slot inSlot) const
     {
-        return mName + ": attribute " + std::string(kSlotNames[inSlot]);
+        return std::string(mName) + ": attribute " + std::string(kSlotNames[inSlot]);
     }
     // inValue truncated to 32 bits; the error, naming the attribute, is only composed when it
     // is raised.
@@ -264,7 +264,8 @@ public:
 
     const Node* mParam;
     ContentLoader::ParsingContext& mContext;
-    std::string mName;
+    // The descriptor's full name (it outlives the reader and keeps its name once read).
+    std::string_view mName;
 
 private:
     std::array<const Attribute*, kSlotCount> mSlots{};
@@ -273,7 +274,7 @@ private:
 void ReadDataValue(const ParamElementReader& inReader, ParameterDescriptor& ioDescriptor,
                    const std::string& inType)
 {
-    const std::string& name = inReader.mName;
+    const std::string_view name = inReader.mName;
     const double sizeValue = inReader.Evaluate(kDataSize);
     const int32_t size = inReader.Int32(kDataSize, sizeValue);
     if (size < 0 || size > kMaxDataSize)
@@ -331,7 +332,7 @@ bool HasChildNamed(const Node* inNode, std::string_view inName)
 void ApplyHostFlags(const ParamElementReader& inReader, ParameterDescriptor& ioDescriptor,
                     bool inHostVisible)
 {
-    const std::string& name = inReader.mName;
+    const std::string_view name = inReader.mName;
     int count = 0;
     for (Slot slot : {kIsProgramChange, kIsMeterValue, kMidiCC, kBypass, kVstNoFlag})
         count += inReader.Has(slot) ? 1 : 0;
@@ -433,23 +434,23 @@ void ReadGroupsAndDescription(const ParamElementReader& inReader, ParameterDescr
                               const ContentLoader::SectionScope& inScope)
 {
     if (inReader.Has(kParentGroupName))
-        ioDescriptor.mParentGroupName = inReader.Text(kParentGroupName);
+        ioDescriptor.mParentGroupName = inReader.View(kParentGroupName);
     if (inReader.Has(kGroupName))
-        ioDescriptor.mGroupName = inReader.Text(kGroupName);
+        ioDescriptor.mGroupName = inReader.View(kGroupName);
     if (ioDescriptor.mParentGroupName.empty())
         ioDescriptor.mParentGroupName = inScope.mGroup;
     if (ioDescriptor.mGroupName.empty())
         ioDescriptor.mGroupName = inScope.mSubgroup;
     if (inReader.Has(kTextDesc))
-        ioDescriptor.mTextDesc = inReader.Text(kTextDesc);
+        ioDescriptor.mTextDesc = inReader.View(kTextDesc);
 }
 
 void ReadProcessor(const ParamElementReader& inReader, ParameterDescriptor& ioDescriptor,
                    const std::string& inDefaultProcessor)
 {
-    std::string processor = inDefaultProcessor;
+    std::string_view processor = inDefaultProcessor;
     if (inReader.Has(kProcessorInstance))
-        processor = inReader.Text(kProcessorInstance);
+        processor = inReader.View(kProcessorInstance);
     else if (processor.empty())
         ThrowMissingAttribute("processor_instance");
     const ProcessorDescriptor& found =

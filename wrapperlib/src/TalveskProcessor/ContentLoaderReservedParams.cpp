@@ -3,6 +3,8 @@
 // hardware, host and polyphony settings on the internal side. Other parts of the system find
 // them by these fixed names, and their order fixes their ids.
 #include <initializer_list>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "basictools/exception/CException.h"
@@ -90,10 +92,10 @@ std::vector<std::string> DescriptionHostNames()
     return names;
 }
 
-ParameterDescriptor MakeRow(const std::string& inName, uint32_t inHostFlags, uint32_t inBits)
+ParameterDescriptor MakeRow(std::string inName, uint32_t inHostFlags, uint32_t inBits)
 {
     ParameterDescriptor descriptor;
-    descriptor.mName = inName;
+    descriptor.mName = std::move(inName);
     descriptor.mHostFlags = inHostFlags;
     descriptor.mFlags = inBits;
     descriptor.mTarget = kTargetNotTransmitted;
@@ -219,9 +221,16 @@ bool ContentLoader::InitVstReservedParameters(ParametersParsingHelper& ioHelper,
         for (int k = 1; k <= 16; ++k)
             for (int n = 0; n < static_cast<int>(kMidiHelperControllerCount); ++n)
             {
+                // Built in one allocation: there are 2080 of them.
+                std::string name;
+                name.reserve(32);
+                name.append("MIDI CC helper ")
+                    .append(std::to_string(n))
+                    .append(" [")
+                    .append(std::to_string(k))
+                    .append("]");
                 ParameterDescriptor descriptor =
-                    MakeRow("MIDI CC helper " + std::to_string(n) + " [" + std::to_string(k) + "]",
-                            kHostMidiCCHelper, 0);
+                    MakeRow(std::move(name), kHostMidiCCHelper, 0);
                 // Live controller input: a host default must lie in 0..1, and 0 is no input.
                 descriptor.mDefaultValue.SetFloat(0.f);
                 descriptor.mResetValue = 0.f;

@@ -38,7 +38,7 @@ MultiPlugInHandler::GetParameterInfoMap(int32_t inTarget) const
 {
     if (inTarget == kTargetPreProcessor)
         return mPreProcessor ? mPreProcessor->GetParameterInfoMap(inTarget) : mEmptyParameters;
-    return mParameters;
+    return Parameters();
 }
 
 bool MultiPlugInHandler::ProcessPreProcessor(TalveskProcessData& ioData)

@@ -51,7 +51,7 @@ public:
     }
 
 private:
-    uint32_t OwnCount() const { return static_cast<uint32_t>(mParameters.size()); }
+    uint32_t OwnCount() const { return static_cast<uint32_t>(Parameters().size()); }
     bool IsShared(uint32_t inId) const { return mShared.count(inId) != 0; }
     bool SetPreProcessorData(uint32_t inId, const void* inData, int32_t& ioSize);
 

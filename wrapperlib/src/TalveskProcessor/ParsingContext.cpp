@@ -24,7 +24,7 @@ std::string ContentLoader::ParsingContext::SubstituteText(const std::string& inT
     return GetConstantValue(inText, mTextConstants);
 }
 
-void ContentLoader::ParsingContext::ChargeItems(uint64_t inCount, const std::string& inName)
+void ContentLoader::ParsingContext::ChargeItems(uint64_t inCount, std::string_view inName)
 {
     if (inCount > kMaxItemsPerRead - std::min(mItemCount, kMaxItemsPerRead))
         THROW_EXCEPTION(inName << ": the description creates more than " << kMaxItemsPerRead

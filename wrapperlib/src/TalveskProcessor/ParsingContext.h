@@ -33,7 +33,7 @@ public:
     std::string SubstituteText(const std::string& inText) const;
 
     // Counts items created during the read against kMaxItemsPerRead.
-    void ChargeItems(uint64_t inCount, const std::string& inName);
+    void ChargeItems(uint64_t inCount, std::string_view inName);
 
     std::unordered_map<std::string, ParamItemList*> mItemLists;
     ExpressionVariableHashMap mNumericConstants;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <mutex>
 
 namespace Talvesk::WrapperLib
 {
@@ -49,6 +50,20 @@ void CopyV5Fields(const Info_V6& inSource, Info_V5& outTarget)
     outTarget.mNumMidiOutputSlots = inSource.mNumMidiOutputSlots;
 }
 
+std::string_view NameOf(const ProcessorParamInfo& inInfo)
+{
+    return {inInfo.name, strnlen(inInfo.name, kParamNameCapacity)};
+}
+
+bool SameParamInfo(const ProcessorParamInfo& inLeft, const ProcessorParamInfo& inRight)
+{
+    return std::memcmp(inLeft.name, inRight.name, sizeof(inLeft.name)) == 0 &&
+           std::memcmp(&inLeft.minValue, &inRight.minValue, sizeof(float)) == 0 &&
+           std::memcmp(&inLeft.maxValue, &inRight.maxValue, sizeof(float)) == 0 &&
+           inLeft.flags == inRight.flags && inLeft.reserved == inRight.reserved &&
+           inLeft.valueKind == inRight.valueKind && inLeft.dataSize == inRight.dataSize;
+}
+
 // The folder the log file is written to, else the folder bare log file names go to.
 std::string DumpFolder()
 {
@@ -75,8 +90,7 @@ PlugInHandler::~PlugInHandler()
         Terminate();
         TLOG("process", eLogInfo, "Dtor (call terminate) for plugins " << mName << "...");
     }
-    mParameters.clear();
-    mParameterIds.clear();
+    mTables.reset();
     delete mEngine;
 }
 
@@ -192,13 +206,7 @@ bool PlugInHandler::Init(uint32_t inFirstId, bool inForceVersion1)
         return false;
     }
     mFirstId = inFirstId;
-    mParameters.clear();
-    mParameterIds.clear();
     const uint32_t count = engine.GetInfo().mParameterNumber;
-    mParameters.reserve(count);
-    mParameterIds.reserve(count);
-    mNoProcessorValueCounts = true;
-
     if (count == 0)
         CLog::ConditionFailedWith("inProcessor.GetInfo().mParameterNumber != 0", __LINE__, __FILE__,
                                   "process",
@@ -208,35 +216,17 @@ bool PlugInHandler::Init(uint32_t inFirstId, bool inForceVersion1)
                                                    "empty !";
                                   });
 
-    bool duplicateName = false;
-    for (uint32_t index = 0; index < count; ++index)
-    {
-        ProcessorParamInfo info;
-        uint32_t engineId = kInvalidId;
-        if (!engine.GetParameterInfoAndId(index, &engineId, &info))
+    std::shared_ptr<const ParameterTables> shared;
+    for (std::shared_ptr<const ParameterTables>& tables : SharedTablesAlive())
+        if (tables->mFirstId == inFirstId && ReportsSameParameters(*tables, count))
         {
-            TLOG("process", eLogError,
-                 "ERROR : Processor Parameters info can not be accessed for idx " << index);
-            return false;
+            shared = std::move(tables);
+            break;
         }
-        if (info.flags != 0)
-            mNoProcessorValueCounts = false;
-        const uint32_t id = engineId + inFirstId;
-        const std::string name(info.name, strnlen(info.name, kParamNameCapacity));
-        if (!mParameterIds.emplace(name, id).second)
-        {
-            TLOG("process", eLogError,
-                 "Duplicate param name: " << name << ", idx: " << index << ", paramId:" << id);
-            duplicateName = true;
-        }
-        if (!mParameters.insert_or_assign(id, info).second)
-            TLOG("process", eLogError,
-                 "Duplicate param id: " << id << " for param: " << name << ", idx: " << index);
-    }
-    if (duplicateName)
-        throw CException("[PluginHandler] Duplicate param name found in processor during "
-                         "initialisation",
-                         "Talvesk::WrapperLib::PlugInHandler::Init", __LINE__);
+    if (shared)
+        mTables = std::move(shared);
+    else if (!BuildParameterTables(inFirstId, count))
+        return false;
 
     const uint32_t version = inForceVersion1 ? 1 : ReadInterfaceVersion();
     GetProcessorInfo(engine, static_cast<int32_t>(version), mInfo);
@@ -262,9 +252,126 @@ bool PlugInHandler::Init(uint32_t inFirstId, bool inForceVersion1)
     return true;
 }
 
+std::shared_ptr<const PlugInHandler::ParameterTables> PlugInHandler::EmptyParameterTables()
+{
+    static const auto sEmpty = std::make_shared<const ParameterTables>();
+    return sEmpty;
+}
+
+namespace
+{
+// The tables of the engines alive in this process, for the next engine that reports the same.
+struct SharedTableList
+{
+    std::mutex mMutex;
+    std::vector<std::weak_ptr<const void>> mTables;
+};
+
+SharedTableList& SharedTables()
+{
+    static SharedTableList sList;
+    return sList;
+}
+} // namespace
+
+std::vector<std::shared_ptr<const PlugInHandler::ParameterTables>> PlugInHandler::SharedTablesAlive()
+{
+    SharedTableList& list = SharedTables();
+    std::vector<std::shared_ptr<const ParameterTables>> alive;
+    const std::lock_guard lock(list.mMutex);
+    for (const std::weak_ptr<const void>& entry : list.mTables)
+        if (auto tables = entry.lock())
+            alive.push_back(std::static_pointer_cast<const ParameterTables>(tables));
+    return alive;
+}
+
+void PlugInHandler::ShareTables(const std::shared_ptr<const ParameterTables>& inTables)
+{
+    SharedTableList& list = SharedTables();
+    const std::lock_guard lock(list.mMutex);
+    std::erase_if(list.mTables, [](const std::weak_ptr<const void>& inEntry)
+                  { return inEntry.expired(); });
+    list.mTables.emplace_back(inTables);
+}
+
+bool PlugInHandler::ReportsSameParameters(const ParameterTables& inTables, uint32_t inCount) const
+{
+    if (inTables.mOrder.size() != inCount)
+        return false;
+    for (uint32_t index = 0; index < inCount; ++index)
+    {
+        ProcessorParamInfo info;
+        uint32_t engineId = kInvalidId;
+        if (!mEngine->GetParameterInfoAndId(index, &engineId, &info))
+            return false;
+        const auto& [id, known] = *inTables.mOrder[index];
+        if (engineId + inTables.mFirstId != id || !SameParamInfo(info, known))
+            return false;
+    }
+    return true;
+}
+
+bool PlugInHandler::BuildParameterTables(uint32_t inFirstId, uint32_t inCount)
+{
+    auto tables = std::make_shared<ParameterTables>();
+    tables->mFirstId = inFirstId;
+    tables->mInfos.reserve(inCount);
+    tables->mIds.reserve(inCount);
+    tables->mOrder.reserve(inCount);
+    // Set before the first entry: a failed read keeps what was read.
+    mTables = tables;
+    bool duplicateId = false;
+    bool duplicateName = false;
+    for (uint32_t index = 0; index < inCount; ++index)
+    {
+        ProcessorParamInfo info;
+        uint32_t engineId = kInvalidId;
+        if (!mEngine->GetParameterInfoAndId(index, &engineId, &info))
+        {
+            TLOG("process", eLogError,
+                 "ERROR : Processor Parameters info can not be accessed for idx " << index);
+            return false;
+        }
+        if (info.flags != 0)
+            tables->mNoProcessorValueCounts = false;
+        const uint32_t id = engineId + inFirstId;
+        const std::string_view name(info.name, strnlen(info.name, kParamNameCapacity));
+        if (const auto known = tables->mInfos.find(id); known != tables->mInfos.end())
+        {
+            // The entry is overwritten below: a name keyed on its text keeps a copy of it.
+            auto key = tables->mIds.extract(NameOf(known->second));
+            if (!key.empty() && key.key().data() == known->second.name)
+                key.key() = tables->mOwnedNames.emplace_back(key.key());
+            tables->mIds.insert(std::move(key));
+        }
+        const auto [entry, added] = tables->mInfos.insert_or_assign(id, info);
+        if (!tables->mIds.emplace(NameOf(entry->second), id).second)
+        {
+            TLOG("process", eLogError,
+                 "Duplicate param name: " << name << ", idx: " << index << ", paramId:" << id);
+            duplicateName = true;
+        }
+        if (!added)
+        {
+            TLOG("process", eLogError,
+                 "Duplicate param id: " << id << " for param: " << name << ", idx: " << index);
+            duplicateId = true;
+        }
+        tables->mOrder.push_back(&*entry);
+    }
+    if (duplicateName)
+        throw CException("[PluginHandler] Duplicate param name found in processor during "
+                         "initialisation",
+                         "Talvesk::WrapperLib::PlugInHandler::Init", __LINE__);
+    // Only a table without duplicates is what another engine reporting the same would build.
+    if (!duplicateId)
+        ShareTables(tables);
+    return true;
+}
+
 const PlugInHandler::ParameterInfoMap& PlugInHandler::GetParameterInfoMap(int32_t) const
 {
-    return mParameters;
+    return Parameters();
 }
 
 bool PlugInHandler::Process(TalveskProcessData& ioData)
@@ -502,8 +609,7 @@ bool PlugInHandler::Terminate()
     }
     if (mEngine != nullptr && !mEngine->TerminateProcessor())
         return false;
-    mParameters.clear();
-    mParameterIds.clear();
+    mTables = EmptyParameterTables();
     mInitialized = false;
     return true;
 }
@@ -605,8 +711,8 @@ const PlugInHandler::LinkedIdMap& PlugInHandler::GetLinkedParameterIds() const
 
 std::optional<uint32_t> PlugInHandler::FindParameterId(const std::string& inName) const
 {
-    const auto found = mParameterIds.find(inName);
-    if (found == mParameterIds.end())
+    const auto found = mTables->mIds.find(std::string_view(inName));
+    if (found == mTables->mIds.end())
         return std::nullopt;
     return found->second;
 }

@@ -16,9 +16,11 @@
 #include "wrapperlib/src/TalveskProcessor/Rebufferizer.h"
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -37,7 +39,8 @@ class PlugInHandler : public Processor::IProcessorHandler, private Rebufferizer:
 {
 public:
     using ParameterInfoMap = std::unordered_map<uint32_t, Processor::ProcessorParamInfo>;
-    using ParameterIdMap = std::unordered_map<std::string, uint32_t>;
+    // Keys are views into the names of the info map that goes with it.
+    using ParameterIdMap = std::unordered_map<std::string_view, uint32_t>;
     using LinkedIdMap = std::unordered_map<uint32_t, uint32_t>;
 
     static constexpr uint32_t kFeedbackBlockLength = 4096;
@@ -112,8 +115,8 @@ public:
     Processor::IProcessor* GetEngine() const { return mEngine; }
     const std::string& GetName() const { return mName; }
     int32_t GetInstrumentId() const { return mInstrumentId; }
-    bool HasNoProcessorValueCounts() const { return mNoProcessorValueCounts; }
-    const ParameterIdMap& GetParameterIdMap() const { return mParameterIds; }
+    bool HasNoProcessorValueCounts() const { return mTables->mNoProcessorValueCounts; }
+    const ParameterIdMap& GetParameterIdMap() const { return mTables->mIds; }
     Rebufferizer& GetRebufferizer() { return mRebufferizer; }
     // The feedback buffers to hand to the engine (one per feedback channel).
     float** GetFeedbackBuffers() { return mFeedbackPointers.data(); }
@@ -123,6 +126,23 @@ public:
     }
 
 protected:
+    // The engine's parameters as read by Init. An engine that reports exactly what another
+    // engine of the process reported (every engine of one library does) shares that one's
+    // tables, read-only, instead of building its own.
+    struct ParameterTables
+    {
+        ParameterInfoMap mInfos;
+        ParameterIdMap mIds;
+        // The entries in the engine's order, to recognise an engine that reports the same.
+        std::vector<const ParameterInfoMap::value_type*> mOrder;
+        // Names whose entry was overwritten by a later one of the same id.
+        std::deque<std::string> mOwnedNames;
+        uint32_t mFirstId = 0;
+        bool mNoProcessorValueCounts = true;
+    };
+    const ParameterInfoMap& Parameters() const { return mTables->mInfos; }
+    static std::shared_ptr<const ParameterTables> EmptyParameterTables();
+
     // Initialises the engine and reads its parameters and information into this handler;
     // inFirstId offsets every processor id. Throws CException when two engine parameters share
     // a name.
@@ -138,9 +158,7 @@ protected:
     Processor::IProcessor* mEngine = nullptr;
     std::string mName;
     int32_t mInstrumentId = 0;
-    ParameterInfoMap mParameters;
-    ParameterIdMap mParameterIds;
-    bool mNoProcessorValueCounts = true;
+    std::shared_ptr<const ParameterTables> mTables = EmptyParameterTables();
     bool mInitialized = false;
     Processor::Info_V6 mInfo;
     Rebufferizer mRebufferizer;
@@ -162,6 +180,14 @@ private:
     // Casts the engine to the generations its version needs; false when it lacks one.
     bool BindInterfaces(uint32_t inVersion);
     uint32_t ReadInterfaceVersion() const;
+    // Reads the engine's parameters into new tables; false when one cannot be read (what was
+    // read is kept). Throws CException when two share a name.
+    bool BuildParameterTables(uint32_t inFirstId, uint32_t inCount);
+    // Whether the engine reports exactly the entries of inTables, in their order.
+    bool ReportsSameParameters(const ParameterTables& inTables, uint32_t inCount) const;
+    // Tables other handlers of the process hold, and one to offer them.
+    static std::vector<std::shared_ptr<const ParameterTables>> SharedTablesAlive();
+    static void ShareTables(const std::shared_ptr<const ParameterTables>& inTables);
     // The engine's newer generations, cast once when initialised.
     Processor::IProcessor_V2* mV2 = nullptr;
     Processor::IProcessor_V3* mV3 = nullptr;

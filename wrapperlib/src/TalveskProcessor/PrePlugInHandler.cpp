@@ -83,9 +83,9 @@ PrePlugInHandler::FindPreProcessorParameterId(const std::string& inName) const
 
 uint32_t PrePlugInHandler::GetProcessorValueCount(uint32_t inId) const
 {
-    if (mNoProcessorValueCounts)
+    if (HasNoProcessorValueCounts())
         return 0;
-    const auto found = mParameters.find(inId);
-    return found == mParameters.end() ? 0 : found->second.flags;
+    const auto found = Parameters().find(inId);
+    return found == Parameters().end() ? 0 : found->second.flags;
 }
 } // namespace Talvesk::WrapperLib

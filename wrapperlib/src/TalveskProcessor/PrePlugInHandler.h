@@ -25,7 +25,7 @@ public:
     // Initialises with inFirstId as the offset of every id; looks "PresetLoading" up again.
     bool InitializeWithFirstId(uint32_t inFirstId, bool inForceVersion1);
     uint32_t GetFirstId() const { return mFirstId; }
-    uint32_t GetParameterCount() const { return static_cast<uint32_t>(mParameters.size()); }
+    uint32_t GetParameterCount() const { return static_cast<uint32_t>(Parameters().size()); }
     // The handler's id of the pre-processor's "PresetLoading" parameter, when it has one.
     const std::optional<uint32_t>& GetPresetLoadingParameter() const { return mPresetLoading; }
 

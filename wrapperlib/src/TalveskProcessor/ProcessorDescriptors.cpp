@@ -23,7 +23,7 @@ bool ProcessorDescriptors::AddDescriptor(const std::string& inType, const std::s
 }
 
 const ProcessorDescriptor&
-ProcessorDescriptors::GetDescriptorByName(const std::string& inName) const
+ProcessorDescriptors::GetDescriptorByName(std::string_view inName) const
 {
     for (const ProcessorDescriptor& descriptor : mDescriptors)
         if (descriptor.mProcessorInstanceName == inName)
@@ -40,7 +40,7 @@ const ProcessorDescriptor& ProcessorDescriptors::GetDescriptorByIndex(int32_t in
     return mDefault;
 }
 
-bool ProcessorDescriptors::Contains(const std::string& inName) const
+bool ProcessorDescriptors::Contains(std::string_view inName) const
 {
     for (const ProcessorDescriptor& descriptor : mDescriptors)
         if (descriptor.mProcessorInstanceName == inName)

@@ -3,6 +3,7 @@
 // them: filled by the first description read of the process, read-only afterwards (no lock).
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "basictools/singleton/CSingleton.h"
@@ -28,10 +29,10 @@ public:
     // False (logged) for an empty type or name.
     bool AddDescriptor(const std::string& inType, const std::string& inName, bool inMain);
     // The default descriptor (index -1) when nothing matches; logged.
-    const ProcessorDescriptor& GetDescriptorByName(const std::string& inName) const;
+    const ProcessorDescriptor& GetDescriptorByName(std::string_view inName) const;
     const ProcessorDescriptor& GetDescriptorByIndex(int32_t inIndex) const;
     // Unlike GetDescriptorByName, silent when the name is unknown.
-    bool Contains(const std::string& inName) const;
+    bool Contains(std::string_view inName) const;
     const std::vector<ProcessorDescriptor>& GetDescriptors() const { return mDescriptors; }
     const ProcessorDescriptor& GetDefaultDescriptor() const { return mDefault; }
     std::string ToString() const;

@@ -1,6 +1,7 @@
 #include "wrapperlib/src/VST3/NKSGroups.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/VST3/BaseController.h"
@@ -15,22 +16,21 @@ bool IsBlank(char inCharacter)
            inCharacter == '\v' || inCharacter == '\f' || inCharacter == '\r';
 }
 
-template <typename T> T& FindOrAdd(std::vector<T>& ioList, const std::string& inName)
+template <typename T> T& FindOrAdd(std::vector<T>& ioList, std::string_view inName)
 {
     auto found = std::find_if(ioList.begin(), ioList.end(),
                               [&](const T& inItem) { return inItem.mName == inName; });
     if (found != ioList.end())
         return *found;
-    ioList.push_back(T{inName, {}});
+    ioList.push_back(T{std::string(inName), {}});
     return ioList.back();
 }
-} // namespace
 
-void StripNameAffix(std::string& ioName, const std::string& inPrefix)
+// The affix of inLength characters already matched: strips it and the blanks around the rest,
+// unless nothing or a number would be left.
+void StripMatchedAffix(std::string& ioName, size_t inLength)
 {
-    if (inPrefix.empty() || ioName.compare(0, inPrefix.size(), inPrefix) != 0)
-        return;
-    size_t begin = inPrefix.size();
+    size_t begin = inLength;
     size_t end = ioName.size();
     while (begin < end && IsBlank(ioName[begin]))
         ++begin;
@@ -38,7 +38,27 @@ void StripNameAffix(std::string& ioName, const std::string& inPrefix)
         --end;
     if (begin == end || (ioName[begin] >= '0' && ioName[begin] <= '9'))
         return;
-    ioName = ioName.substr(begin, end - begin);
+    ioName.erase(end);
+    ioName.erase(0, begin);
+}
+
+// StripNameAffix with the affix inFirst + inSecond + inThird, without joining them.
+void StripJoinedAffix(std::string& ioName, std::string_view inFirst, std::string_view inSecond = {},
+                      std::string_view inThird = {})
+{
+    const std::string_view name = ioName;
+    const size_t length = inFirst.size() + inSecond.size() + inThird.size();
+    if (length == 0 || !name.starts_with(inFirst) ||
+        !name.substr(inFirst.size()).starts_with(inSecond) ||
+        !name.substr(inFirst.size() + inSecond.size()).starts_with(inThird))
+        return;
+    StripMatchedAffix(ioName, length);
+}
+} // namespace
+
+void StripNameAffix(std::string& ioName, const std::string& inPrefix)
+{
+    StripJoinedAffix(ioName, inPrefix);
 }
 
 std::vector<NKSGroup> BuildNKSGroups(const std::vector<ParameterDescriptor>& inHostDescriptors)
@@ -49,27 +69,28 @@ std::vector<NKSGroup> BuildNKSGroups(const std::vector<ParameterDescriptor>& inH
         const ParameterDescriptor& descriptor = inHostDescriptors[i];
         if ((descriptor.mHostFlags & kHostAutomatable) == 0)
             continue;
-        const std::string group =
-            descriptor.mParentGroupName.empty() ? "Master" : descriptor.mParentGroupName;
+        const std::string_view group = descriptor.mParentGroupName.empty()
+                                           ? std::string_view("Master")
+                                           : std::string_view(descriptor.mParentGroupName);
         std::string section = descriptor.mGroupName.empty() ? "Main" : descriptor.mGroupName;
         std::string name = descriptor.mDisplayName;
 
         // "Osc 2 Mod" gives the prefix "Osc 2": the group up to its last digit.
-        std::string prefix;
+        std::string_view prefix;
         const size_t digit = group.find_last_of("0123456789");
-        if (digit != std::string::npos && digit + 1 < group.size())
+        if (digit != std::string_view::npos && digit + 1 < group.size())
             prefix = group.substr(0, digit + 1);
-        StripNameAffix(name, group + " " + section);
+        StripJoinedAffix(name, group, " ", section);
         if (!prefix.empty())
-            StripNameAffix(name, prefix + " " + section);
-        StripNameAffix(name, section);
-        StripNameAffix(name, group);
+            StripJoinedAffix(name, prefix, " ", section);
+        StripJoinedAffix(name, section);
+        StripJoinedAffix(name, group);
         if (!prefix.empty())
-            StripNameAffix(name, prefix);
-        StripNameAffix(section, group);
+            StripJoinedAffix(name, prefix);
+        StripJoinedAffix(section, group);
 
         FindOrAdd(FindOrAdd(groups, group).mSections, section)
-            .mEntries.emplace_back(static_cast<uint32_t>(i), name);
+            .mEntries.emplace_back(static_cast<uint32_t>(i), std::move(name));
     }
     return groups;
 }

@@ -190,6 +190,17 @@ TEST_F(InstrumentParamDescTest, RefusedAddsLeaveTheTableUnchanged)
         EXPECT_EQ(std::string(e.what()).rfind("Cutoff: duplicate parameter name.", 0), 0u)
             << e.what();
     }
+    // A refused descriptor comes back as it was given; the table keeps the first one.
+    ParameterDescriptor refused = Named("Cutoff", 0x1);
+    EXPECT_THROW(mTable.AddDescriptor(std::move(refused), 1), CException);
+    EXPECT_EQ(refused.mName, "Cutoff");
+    EXPECT_EQ(refused.mDisplayName, "Cutoff");
+    EXPECT_EQ(refused.mFlags, 0x1u);
+    EXPECT_EQ(mTable.GetVstParamCount(), 1u);
+    EXPECT_EQ(mTable.GetDescriptor(0).mFlags, kDefaultParamFlags);
+    // A name is unique across both lists; the refused add changes nothing.
+    EXPECT_THROW(mTable.AddDescriptor(Named("Cutoff"), 0 | kInternalParamBit), CException);
+    EXPECT_EQ(mTable.GetInternalParamCount(), 0u);
     // Under a name that is free, the same identifier is refused if it is not the next index,
     // and past the reserve (the index lists point into the lists).
     EXPECT_THROW(mTable.AddDescriptor(Named("Resonance"), 5), CException);
@@ -206,8 +217,8 @@ TEST_F(InstrumentParamDescTest, RefusedAddsLeaveTheTableUnchanged)
     EXPECT_FALSE(mTable.GetParamIdFromName("Hidden2").second);
     EXPECT_EQ(mTable.GetSavedParams(InstrumentParamDesc::kSavedHost).mState.size(), 2u);
 
-    EXPECT_THROW(mTable.AddParamName("Resonance", 9), CException);
     EXPECT_EQ(mTable.GetParamIdFromName("Resonance"), std::make_pair(1u, true));
+    EXPECT_EQ(mTable.GetParamIdFromName("Hidden"), std::make_pair(0u | kInternalParamBit, true));
 
     mTable.AddCustomMapping("Curve", std::make_unique<MappingTools::TablePotardMapping>(
                                          std::vector<float>{0.f, 1.f, 4.f}));

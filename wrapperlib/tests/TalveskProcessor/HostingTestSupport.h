@@ -35,6 +35,8 @@ struct FakeEngineConfig
     std::vector<std::string> mNames{"Cutoff", "Resonance", "Mode"};
     // Engine ids of the parameters; empty: the index.
     std::vector<uint32_t> mIds;
+    // Maximum values of the first parameters; the others keep the default.
+    std::vector<float> mMaxValues;
     uint32_t mBlockSize = 44;
     uint32_t mInputs = 1;
     uint32_t mOutputs = 2;
@@ -95,6 +97,8 @@ public:
         if (inIndex >= mConfig.mNames.size())
             return false;
         std::snprintf(outInfo->name, kParamNameCapacity, "%s", mConfig.mNames[inIndex].c_str());
+        if (inIndex < mConfig.mMaxValues.size())
+            outInfo->maxValue = mConfig.mMaxValues[inIndex];
         return true;
     }
     bool GetParameterInfoAndId(uint32_t inIndex, uint32_t* outId,

@@ -1,4 +1,5 @@
 #include "wrapperlib/src/TalveskProcessor/PlugInHandler.h"
+#include "wrapperlib/src/TalveskProcessor/PrePlugInHandler.h"
 
 #include "basictools/exception/CException.h"
 #include "basictools/math/ScopedFlushDenormals.h"
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <vector>
 
 namespace Talvesk::WrapperLib
@@ -112,6 +114,10 @@ TEST(PlugInHandlerTest, InitialisationFailuresAndDuplicates)
     EXPECT_TRUE(log.Has("Duplicate param id: 5 for param: C, idx: 2"));
     EXPECT_EQ(duplicateIds.GetParameterInfoMap(0).size(), 2u);
     EXPECT_STREQ(duplicateIds.GetParameterInfoMap(0).at(5).name, "C");
+    // Both names still lead to the id, the overwritten one too.
+    EXPECT_EQ(duplicateIds.FindParameterId("B"), 5u);
+    EXPECT_EQ(duplicateIds.FindParameterId("C"), 5u);
+    EXPECT_EQ(duplicateIds.FindParameterId("A"), 0u);
 
     FakeFactory sameNames(Config({"A", "B", "A", "B"}));
     PlugInHandler duplicateNames("Fake", 68, &sameNames, nullptr);
@@ -130,6 +136,66 @@ TEST(PlugInHandlerTest, InitialisationFailuresAndDuplicates)
     EXPECT_TRUE(log.Has("Duplicate param name: A, idx: 2, paramId:2"));
     EXPECT_TRUE(log.Has("Duplicate param name: B, idx: 3, paramId:3"));
     EXPECT_FALSE(duplicateNames.IsInitialized());
+}
+
+TEST(PlugInHandlerTest, EnginesReportingTheSameParametersShareTheirTables)
+{
+    FakeFactory factory;
+    auto first = std::make_unique<PlugInHandler>("Fake", 68, &factory, nullptr);
+    PlugInHandler second("Fake", 68, &factory, nullptr);
+    ASSERT_TRUE(first->Initialize(false));
+    ASSERT_TRUE(second.Initialize(false));
+    EXPECT_EQ(&first->GetParameterInfoMap(0), &second.GetParameterInfoMap(0));
+
+    // An engine differing in anything it reports has tables of its own.
+    struct Case
+    {
+        const char* mWhat;
+        std::vector<std::string> mNames;
+        std::vector<uint32_t> mIds;
+        std::vector<float> mMaxValues;
+        const char* mName;  // found in its own table
+        uint32_t mId;
+    };
+    const Case cases[] = {
+        {"a name", {"Cutoff", "Resonance", "Modes"}, {}, {}, "Modes", 2},
+        {"an id", {"Cutoff", "Resonance", "Mode"}, {0, 1, 7}, {}, "Mode", 7},
+        {"a range", {"Cutoff", "Resonance", "Mode"}, {}, {1.0f, 2.0f}, "Resonance", 1},
+        {"one more", {"Cutoff", "Resonance", "Mode", "Drive"}, {}, {}, "Drive", 3},
+        {"one fewer", {"Cutoff", "Resonance"}, {}, {}, "Resonance", 1},
+    };
+    for (const Case& c : cases)
+    {
+        FakeFactory other(Config(c.mNames));
+        other.mConfig.mIds = c.mIds;
+        other.mConfig.mMaxValues = c.mMaxValues;
+        PlugInHandler handler("Fake", 68, &other, nullptr);
+        ASSERT_TRUE(handler.Initialize(false)) << c.mWhat;
+        EXPECT_NE(&handler.GetParameterInfoMap(0), &first->GetParameterInfoMap(0)) << c.mWhat;
+        EXPECT_EQ(handler.GetParameterInfoMap(0).size(), c.mNames.size()) << c.mWhat;
+        EXPECT_EQ(handler.FindParameterId(c.mName), c.mId) << c.mWhat;
+        const float max = c.mMaxValues.size() > 1 ? c.mMaxValues[1] : 1.0f;
+        EXPECT_EQ(handler.GetParameterInfoMap(0).at(c.mIds.empty() ? 1 : c.mIds[1]).maxValue, max)
+            << c.mWhat;
+    }
+
+    // The same engine behind a first id reads other ids.
+    PrePlugInHandler offset("Fake", 68, &factory, nullptr);
+    ASSERT_TRUE(offset.InitializeWithFirstId(100, false));
+    EXPECT_NE(&offset.GetParameterInfoMap(0), &first->GetParameterInfoMap(0));
+    EXPECT_EQ(offset.FindParameterId("Mode"), 102u);
+    EXPECT_EQ(first->FindParameterId("Mode"), 2u);
+
+    // The tables outlive the handler that read them, while another holds them.
+    first.reset();
+    EXPECT_EQ(second.FindParameterId("Mode"), 2u);
+    EXPECT_STREQ(second.GetParameterInfoMap(0).at(2).name, "Mode");
+    PlugInHandler third("Fake", 68, &factory, nullptr);
+    ASSERT_TRUE(third.Initialize(false));
+    EXPECT_EQ(&third.GetParameterInfoMap(0), &second.GetParameterInfoMap(0));
+    EXPECT_TRUE(second.Terminate());
+    EXPECT_TRUE(second.GetParameterInfoMap(0).empty());
+    EXPECT_EQ(third.FindParameterId("Cutoff"), 0u);
 }
 
 TEST(PlugInHandlerTest, SetUpProcessingSizesTheRebufferizerAndRefusesHugeBlocks)

@@ -88,6 +88,32 @@ TEST(NKSGroups, GroupsSectionsInOrderOfFirstUseAndLeavesOutWhatIsNotAutomatable)
     EXPECT_EQ(units[2].mSections[1].mParams, std::vector<Steinberg::Vst::ParamID>{5});
 }
 
+TEST(NKSGroups, TheGroupOrItsPrefixComesOffWithTheSectionOnlyWhenOneBlankJoinsThem)
+{
+    struct Case
+    {
+        const char* mDisplay;
+        const char* mGroup;
+        const char* mSection;
+        const char* mExpected;
+    };
+    const Case cases[] = {
+        {"Osc 2 Main Shape", "Osc 2 Mod", "Main", "Shape"}, // the prefix "Osc 2" and the section
+        {"Osc 2 Mod Main Shape", "Osc 2 Mod", "Main", "Shape"},
+        {"Effect 2Reverb Size", "Effect 2", "Reverb", "Reverb Size"}, // no blank: the group only
+        {"Effect 2  Reverb Mix", "Effect 2", "Reverb", "Reverb Mix"},  // two blanks: the same
+        {"Effect 2 Rev", "Effect 2", "Reverb", "Rev"}, // shorter than group and section
+    };
+    for (const Case& c : cases)
+    {
+        const std::vector<NKSGroup> groups =
+            BuildNKSGroups({NKSGroupsHost(c.mDisplay, c.mGroup, c.mSection)});
+        ASSERT_EQ(groups.size(), 1u) << c.mDisplay;
+        ASSERT_EQ(groups[0].mSections.size(), 1u) << c.mDisplay;
+        EXPECT_EQ(groups[0].mSections[0].mEntries.at(0).second, c.mExpected) << c.mDisplay;
+    }
+}
+
 TEST(VstParamFlags, ProgramChangesAndNamedItemListsAreLists)
 {
     using Steinberg::Vst::ParameterInfo;
