@@ -172,7 +172,11 @@ function(_kv_unity_groups target root)
         endif()
         list(APPEND _files_${_group} ${s})
     endforeach()
-    string(MD5 _roothash "${root}")
+    # The folder is named after the root's place in the source tree, not its absolute path: a
+    # clone in another folder (as CI makes) then compiles the same group files at the same
+    # relative paths, and hits the compiler cache instead of compiling every group again.
+    file(RELATIVE_PATH _root_in_tree ${PROJECT_SOURCE_DIR} ${root})
+    string(MD5 _roothash "${_root_in_tree}")
     string(SUBSTRING "${_roothash}" 0 8 _roothash)
     set(_outdir ${CMAKE_CURRENT_BINARY_DIR}/kv_unity/${target}_${_roothash})
     foreach(_group ${_keys})
