@@ -15,7 +15,7 @@ if(TARGET basictools_tests)
     endforeach()
 
     add_dependencies(basictools_tests kv_fake_library_installed kv_fake_library_planted)
-    target_compile_definitions(basictools_tests PRIVATE
-        KV_FAKE_LIBRARY_INSTALLED="$<TARGET_FILE:kv_fake_library_installed>"
-        KV_FAKE_LIBRARY_PLANTED="$<TARGET_FILE:kv_fake_library_planted>")
+    kv_build_paths(basictools_tests
+        kFakeLibraryInstalled "$<TARGET_FILE:kv_fake_library_installed>"
+        kFakeLibraryPlanted "$<TARGET_FILE:kv_fake_library_planted>")
 endif()

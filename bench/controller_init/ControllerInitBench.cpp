@@ -1,5 +1,6 @@
 // initialize of the real bundle. The data root is a fresh temporary folder whose shared folder
 // holds the engine library, so nothing of the machine's own data is read or written.
+#include "testsupport/BuildPaths.h"
 #include "testsupport/wrapper/BenchInitialize.h"
 #include "tools/vst3host/HostModule.h"
 
@@ -23,11 +24,11 @@ struct Environment
                 ("kv-bench-init-" + std::to_string(::getpid()));
         const auto shared = mRoot / "Talvesk" / "Shared" / "x64";
         std::filesystem::create_directories(shared);
-        std::filesystem::create_symlink(KV_REAL_PROCESSOR_LIBRARY,
+        std::filesystem::create_symlink(BuildPaths::kProcessorLibrary,
                                         shared / "libkelvaneProcessor.so");
         ::setenv("TALVESK_PROGRAMDATA", mRoot.c_str(), 1);
         std::string error;
-        mModule = Talvesk::Vst3Host::CHostModule::Load(KV_KELVANE_BUNDLE, error);
+        mModule = Talvesk::Vst3Host::CHostModule::Load(BuildPaths::kKelvaneBundle, error);
         if (!mModule)
             std::fprintf(stderr, "bundle not loaded: %s\n", error.c_str());
     }

@@ -9,6 +9,7 @@
 #include "basictools/resources/Resources.h"
 #include "bench/instance_startup/StartupSteps.h"
 #include "kelvane/src/controller/KelvaneController.h"
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/wrapper/BenchInitialize.h"
 
@@ -57,9 +58,10 @@ struct Environment
     {
         const auto shared = mData.Path() / "Talvesk" / "Shared" / "x64";
         std::filesystem::create_directories(shared);
-        std::filesystem::create_symlink(KV_REAL_PROCESSOR_LIBRARY,
+        std::filesystem::create_symlink(BuildPaths::kProcessorLibrary,
                                         shared / "libkelvaneProcessor.so");
-        Resources::GetInstance()->SetResourcesFolder(KV_KELVANE_BUNDLE "/Contents/Resources/");
+        Resources::GetInstance()->SetResourcesFolder(std::string(BuildPaths::kKelvaneBundle) +
+                                                     "/Contents/Resources/");
         mHost.addRef(); // a member: never deleted by a release
     }
     Test::TempDir mData;

@@ -3,6 +3,7 @@
 // saved states two thousand times. The counters give the resident size before and after and
 // its growth; a flat figure means nothing accumulates per instance or per restore. The data
 // root is a fresh temporary folder.
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/ResidentMemory.h"
 #include "tools/vst3host/HostSession.h"
 
@@ -33,7 +34,7 @@ struct Environment
         std::filesystem::create_directories(mRoot);
         ::setenv("TALVESK_PROGRAMDATA", mRoot.c_str(), 1);
         std::string error;
-        mModule = CHostModule::Load(KV_KELVANE_BUNDLE, error);
+        mModule = CHostModule::Load(BuildPaths::kKelvaneBundle, error);
         if (!mModule)
             std::fprintf(stderr, "bundle not loaded: %s\n", error.c_str());
     }

@@ -3,6 +3,7 @@
 // against the mixer's call alone. Every engine holds the same three-note chord of the same
 // patch, so the differences are what the hosting and the controller side add.
 #include "basictools/math/ScopedFlushDenormals.h"
+#include "testsupport/BuildPaths.h"
 #include "testsupport/wrapper/FakeAudioHost.h"
 #include "testsupport/wrapper/TestProductIdentity.h"
 #include "wrapperlib/src/TalveskProcessor/CreateSlotHandler.h"
@@ -59,7 +60,7 @@ void BM_BareEngine(benchmark::State& ioState)
     const auto block = static_cast<uint32_t>(ioState.range(0));
     setenv("TALVESK_ENGINE_SEED", "4242", 1);
     SharedLibrary library;
-    ProcessorFactoryPair factories = LoadProcessorLibrary(library, KV_REAL_PROCESSOR_LIBRARY);
+    ProcessorFactoryPair factories = LoadProcessorLibrary(library, BuildPaths::kProcessorLibrary);
     std::unique_ptr<PrePlugInHandler> pre;
     auto handler = CreateSlotHandler("Kelvane V", kProduct, factories, pre, nullptr);
     handler->Initialize(false);
@@ -107,7 +108,8 @@ void HostedBlocks(benchmark::State& ioState, bool inMixerOnly, bool inFake)
         ProcessorDescriptors::GetInstance()->AddDescriptor("x64\\kelvaneProcessor.dll",
                                                            "Kelvane V", true);
     AudioTest::FakeAudioHost host;
-    host.mLibraryFolder = std::filesystem::path(KV_REAL_PROCESSOR_LIBRARY).parent_path().string();
+    host.mLibraryFolder =
+        std::filesystem::path(BuildPaths::kProcessorLibrary).parent_path().string();
     host.mModifier.mInstruments[0] = kProduct;
     {
         ControllerAudio audio(host);

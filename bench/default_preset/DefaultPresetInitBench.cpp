@@ -1,6 +1,7 @@
 // initialize of the built bundle with the start-up default preset applied, against without:
 // the data root is a fresh temporary folder that holds a copy of the factory library or none.
 // The first initialize of the process (which reads the description) runs before either.
+#include "testsupport/BuildPaths.h"
 #include "testsupport/wrapper/BenchInitialize.h"
 #include "tools/vst3host/HostModule.h"
 
@@ -25,7 +26,7 @@ struct Environment
         fs::create_directories(mRoot / "Talvesk");
         ::setenv("TALVESK_PROGRAMDATA", mRoot.c_str(), 1);
         std::string error;
-        mModule = Talvesk::Vst3Host::CHostModule::Load(KV_KELVANE_BUNDLE, error);
+        mModule = Talvesk::Vst3Host::CHostModule::Load(BuildPaths::kKelvaneBundle, error);
         if (!mModule)
             std::fprintf(stderr, "bundle not loaded: %s\n", error.c_str());
     }
@@ -41,7 +42,7 @@ struct Environment
         std::error_code ignored;
         fs::remove_all(presets, ignored);
         if (inWith)
-            fs::copy(KV_KELVANE_PRESETS, presets, fs::copy_options::recursive);
+            fs::copy(BuildPaths::kKelvanePresets, presets, fs::copy_options::recursive);
         else
             fs::create_directories(presets);
     }

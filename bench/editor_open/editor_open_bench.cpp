@@ -6,6 +6,7 @@
 // plug-in's calls reach it first; it notes the time and the calling thread's CPU time and hands
 // the call on to the library.
 #include "kelvane/tests/juce_host/JuceHostScreen.h"
+#include "testsupport/BuildPaths.h"
 #include "testsupport/MessagePump.h"
 
 #include <benchmark/benchmark.h>
@@ -74,7 +75,7 @@ std::unique_ptr<juce::AudioPluginInstance> CreateInstance()
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile(types, KV_KELVANE_BUNDLE);
+    format.findAllTypesForFile(types, BuildPaths::kKelvaneBundle);
     if (types.isEmpty())
         return nullptr;
     juce::String error;

@@ -10,6 +10,7 @@
 // one binary measures a kept "before" build and the current one in interleaved runs.
 #include "basictools/platform/Platform.h"
 #include "bench/instance_startup/StartupSteps.h"
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/ResidentMemory.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/wrapper/BenchInitialize.h"
@@ -51,7 +52,7 @@ struct Environment
     {
         const auto shared = mData.Path() / "Talvesk" / "Shared" / "x64";
         std::filesystem::create_directories(shared);
-        std::filesystem::create_symlink(PathOr("KV_BENCH_PROCESSOR", KV_REAL_PROCESSOR_LIBRARY),
+        std::filesystem::create_symlink(PathOr("KV_BENCH_PROCESSOR", BuildPaths::kProcessorLibrary),
                                         shared / "libkelvaneProcessor.so");
         mHost.addRef(); // a member: never deleted by a release
     }
@@ -69,8 +70,8 @@ Environment& GetEnvironment()
     {
         StepClock clock;
         std::string error;
-        environment.mModule =
-            Vst3Host::CHostModule::Load(PathOr("KV_BENCH_BUNDLE", KV_KELVANE_BUNDLE), error);
+        environment.mModule = Vst3Host::CHostModule::Load(
+            PathOr("KV_BENCH_BUNDLE", BuildPaths::kKelvaneBundle), error);
         if (!environment.mModule)
             std::fprintf(stderr, "bundle not loaded: %s\n", error.c_str());
         clock.Mark("load module");

@@ -18,6 +18,7 @@
 #include "jucetalvesklib/src/DeclarativeUI/Components/SmartComponent.h"
 #include "jucetalvesklib/src/graphics/Drawables/RenderContext.h"
 #include "jucetalvesklib/src/widgets/opengl/OpenGLRenderedSmartComponent.h"
+#include "testsupport/BuildPaths.h"
 #include "testsupport/widgets/GLFixture.h"
 
 namespace
@@ -133,7 +134,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "No OpenGL context: run under a (virtual) X server\n");
         return 1;
     }
-    Talvesk::Resources::GetInstance()->SetResourcesFolder(KV_BENCH_RESOURCES);
+    Talvesk::Resources::GetInstance()->SetResourcesFolder(BuildPaths::kBenchResources);
     Page page(gl);
     gPage = &page;
     const bool ran = gl.RunOnGLThread([&] {

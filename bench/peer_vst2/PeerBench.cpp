@@ -20,6 +20,7 @@
 #include "bench/peer_vst2/Lv2Peer.h"
 #include "bench/peer_vst2/Vst2Peer.h"
 #include "bench/voice_speed/KelvaneWorkload.h"
+#include "testsupport/BuildPaths.h"
 
 #include <algorithm>
 #include <array>
@@ -167,10 +168,7 @@ int main(int argc, char** argv)
     std::string peerPath;
     std::string lv2Uri;
     std::string pluginPath;
-    std::string processor;
-#ifdef KV_DEFAULT_PROCESSOR_LIBRARY
-    processor = KV_DEFAULT_PROCESSOR_LIBRARY;
-#endif
+    std::string processor = BuildPaths::kProcessorLibrary;
     int runs = 5;
     double seconds = 10.0;
     bool usage = false;

@@ -20,6 +20,7 @@
 // effects, and every effect type alone in slot 1 (or the --fx1 type alone), each slot half wet.
 // The engine seed is fixed (TALVESK_ENGINE_SEED, 1 unless set) so that runs can agree at all.
 #include "bench/voice_speed/KelvaneWorkload.h"
+#include "testsupport/BuildPaths.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -141,10 +142,8 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-#ifdef KV_DEFAULT_PROCESSOR_LIBRARY
     if (paths.empty())
-        paths.emplace_back(KV_DEFAULT_PROCESSOR_LIBRARY);
-#endif
+        paths.emplace_back(BuildPaths::kProcessorLibrary);
     if (voiceCounts.empty() || rates.front() < 8000.0f)
     {
         std::fprintf(stderr, "kv-voice-speed: no voice counts or a bad rate\n");

@@ -3,6 +3,7 @@
 // round. Run under the thread and address sanitizers as well, where a race or a corrupted heap
 // in the instances' shared process state shows.
 #include "basictools/platform/Platform.h"
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/ResidentMemory.h"
 #include "testsupport/src/TempDir.h"
 #include "tools/vst3host/HostSession.h"
@@ -143,7 +144,7 @@ TEST(KelvaneBundleSoak, ParallelInstancesLiveAndDieWithoutHarm)
     ::Talvesk::Test::TempDir data("kv-soak-data");
     Platform::ScopedEnvironmentVariable programData("TALVESK_PROGRAMDATA", data.Path().string());
     std::string error;
-    auto module = CHostModule::Load(KV_KELVANE_BUNDLE, error);
+    auto module = CHostModule::Load(BuildPaths::kKelvaneBundle, error);
     ASSERT_TRUE(module) << error;
 
     Failures failures;

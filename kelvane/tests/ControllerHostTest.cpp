@@ -6,6 +6,7 @@
 #include "tools/vst3host/HostSession.h"
 
 #include "basictools/platform/Platform.h"
+#include "testsupport/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -28,14 +29,15 @@ protected:
         const auto shared = mData.Path() / "Talvesk" / "Shared" / "x64";
         std::filesystem::create_directories(shared);
         std::filesystem::create_symlink(
-            std::filesystem::canonical(KV_KELVANE_BUNDLE "/../../processorsdk/libkelvaneProcessor.so"),
+            std::filesystem::canonical(std::string(BuildPaths::kKelvaneBundle) +
+                                       "/../../processorsdk/libkelvaneProcessor.so"),
             shared / "libkelvaneProcessor.so");
     }
 
     void SetUp() override
     {
         std::string error;
-        mModule = Vst3Host::CHostModule::Load(KV_KELVANE_BUNDLE, error);
+        mModule = Vst3Host::CHostModule::Load(BuildPaths::kKelvaneBundle, error);
         ASSERT_TRUE(mModule) << error;
         mSession = Vst3Host::CHostSession::Create(*mModule, Vst3Host::CidToHex(kInstrumentCid),
                                                   error);

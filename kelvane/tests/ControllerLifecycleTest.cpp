@@ -16,6 +16,7 @@
 
 #include "constants/LookAndFeelVocabulary.h"
 #include "jucetalvesklib/src/graphics/ALookAndFeel.h"
+#include "testsupport/BuildPaths.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/VstParam.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessDataManager.h"
@@ -108,7 +109,7 @@ TEST_F(ControllerLifecycleTest, MissingFilesLeaveEmptyPathsAndConstructionGoesOn
 TEST_F(ControllerLifecycleTest, RegistersTheDescriptionsHostParametersInOrder)
 {
     auto controller = mRig.MakeInitializedController();
-    const auto described = ::Talvesk::Test::HostParamsOfDescription(KV_KELVANE_BUNDLE);
+    const auto described = ::Talvesk::Test::HostParamsOfDescription(BuildPaths::kKelvaneBundle);
     ASSERT_GT(described.size(), 0u);
     // The description's parameters come first; the MIDI-controller helpers and the reserved
     // parameters the controller adds follow them.
@@ -310,8 +311,8 @@ TEST_F(ControllerLifecycleTest, TheLookAndFeelFindsItsFontsInTheBundle)
     };
     for (const auto& font : LookAndFeelVocabulary::kFontFileSources)
     {
-        const auto shipped = std::filesystem::path(KV_KELVANE_BUNDLE) / "Contents" / "Resources" /
-                             "fonts" / std::string(font.mFileName);
+        const auto shipped = std::filesystem::path(BuildPaths::kKelvaneBundle) / "Contents" /
+                             "Resources" / "fonts" / std::string(font.mFileName);
         ASSERT_TRUE(std::filesystem::exists(shipped)) << shipped;
         EXPECT_EQ(bytesOf(shipped), bytesOf(std::string(font.mSourcePath))) << font.mFileName;
         EXPECT_EQ(bytesOf(shipped.parent_path() / std::string(font.mLicenceFileName)),

@@ -5,6 +5,7 @@
 #include "kelvane/tests/ControllerTestRig.h"
 
 #include "jucetalvesklib/src/Preset/PresetArchive.h"
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "testsupport/wrapper/RecordingComponentHandler.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
@@ -134,8 +135,8 @@ private:
 // The factory's plain preset with "__Macro1" mapped onto the cutoff and the resonance.
 std::string MappedState(uint32_t inCutoff, uint32_t inResonance)
 {
-    std::ifstream file(std::filesystem::path(KV_KELVANE_PRESETS) / "Kelvane V" / "Factory" /
-                           "Stereo" / "Init",
+    std::ifstream file(std::filesystem::path(BuildPaths::kKelvanePresets) / "Kelvane V" /
+                           "Factory" / "Stereo" / "Init",
                        std::ios::binary);
     const std::string archive((std::istreambuf_iterator<char>(file)),
                               std::istreambuf_iterator<char>());

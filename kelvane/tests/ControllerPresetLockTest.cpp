@@ -5,6 +5,7 @@
 #include "kelvane/tests/ControllerTestRig.h"
 
 #include "jucetalvesklib/src/Preset/PresetArchive.h"
+#include "testsupport/BuildPaths.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Presets/PresetManager.h"
 
@@ -34,7 +35,8 @@ constexpr const char* kActions = R"(<?xml version="1.0" encoding="utf-8"?>
 
 std::string FactoryArchive(const std::string& inName)
 {
-    std::ifstream file(std::filesystem::path(KV_KELVANE_PRESETS) / "Kelvane V" / "Factory" / inName,
+    std::ifstream file(std::filesystem::path(BuildPaths::kKelvanePresets) / "Kelvane V" /
+                           "Factory" / inName,
                        std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }

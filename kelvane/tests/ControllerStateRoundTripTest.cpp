@@ -2,6 +2,7 @@
 // saves again byte for byte, whether it was saved before any preset was loaded (no factory
 // library installed) or after the default preset of the installed library.
 #include "kelvane/tests/ControllerTestRig.h"
+#include "testsupport/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,8 @@ TEST(ControllerStateRoundTripTest, ARestoredStateSavesAgainUnchanged)
         SCOPED_TRACE(library ? "factory library installed" : "no presets");
         ControllerTestRig rig;
         if (library)
-            std::filesystem::copy(KV_KELVANE_PRESETS, rig.DataRoot() / "Talvesk" / "Presets",
+            std::filesystem::copy(BuildPaths::kKelvanePresets,
+                                  rig.DataRoot() / "Talvesk" / "Presets",
                                   std::filesystem::copy_options::recursive);
         auto controller = rig.MakeInitializedController();
         ASSERT_TRUE(controller);

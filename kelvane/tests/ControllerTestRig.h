@@ -5,6 +5,7 @@
 #include "basictools/platform/Platform.h"
 #include "basictools/resources/Resources.h"
 #include "kelvane/src/controller/KelvaneController.h"
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/wrapper/StreamDoubles.h"
@@ -33,7 +34,8 @@ public:
           mEnvironment("TALVESK_PROGRAMDATA", mData.Path().string())
     {
         std::filesystem::create_directories(mFiles.Path() / "Resources");
-        std::filesystem::copy(KV_KELVANE_BUNDLE "/Contents/Resources", mFiles.Path() / "Resources",
+        std::filesystem::copy(std::string(BuildPaths::kKelvaneBundle) + "/Contents/Resources",
+                              mFiles.Path() / "Resources",
                               std::filesystem::copy_options::recursive);
         // The capture keeps the log; the bundle's configuration would replace it.
         std::filesystem::remove(mFiles.Path() / "Resources" / "log.conf");
@@ -41,7 +43,8 @@ public:
         const auto shared = mData.Path() / "Talvesk" / "Shared" / "x64";
         std::filesystem::create_directories(shared);
         std::filesystem::create_symlink(
-            std::filesystem::canonical(KV_KELVANE_BUNDLE "/../../processorsdk/libkelvaneProcessor.so"),
+            std::filesystem::canonical(std::string(BuildPaths::kKelvaneBundle) +
+                                       "/../../processorsdk/libkelvaneProcessor.so"),
             shared / "libkelvaneProcessor.so");
         ResetProcessTables();
         Resources::GetInstance()->SetResourcesFolder(ResourcesFolder());

@@ -1,4 +1,5 @@
 // The built bundle as a host sees it: loaded through the host tool's module loader.
+#include "testsupport/BuildPaths.h"
 #include "testsupport/wrapper/StreamDoubles.h"
 #include "tools/vst3host/HostModule.h"
 #include "wrapperlib/src/VST3/sdkgap/IPluginCompatibility.h"
@@ -30,7 +31,7 @@ protected:
     void SetUp() override
     {
         std::string error;
-        mModule = CHostModule::Load(KV_KELVANE_BUNDLE, error);
+        mModule = CHostModule::Load(BuildPaths::kKelvaneBundle, error);
         ASSERT_TRUE(mModule) << error;
         mFactory = mModule->Factory();
     }

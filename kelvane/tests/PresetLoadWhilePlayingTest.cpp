@@ -8,6 +8,7 @@
 #include "jucetalvesklib/src/Preset/PresetArchive.h"
 #include "kelvane/src/controller/KelvaneFactory.h"
 #include "kelvane/src/controller/KelvaneIds.h"
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "wrapperlib/src/Presets/PresetManager.h"
 #include "wrapperlib/src/VST3/sdkgap/vst2/HostProcessData.h"
@@ -46,7 +47,7 @@ constexpr int32_t kHangGuardMs = 60000;
 JuceTalveskLib::PresetData FactoryPreset(const std::string& inName)
 {
     const std::filesystem::path path =
-        std::filesystem::path(KV_KELVANE_PRESETS) / "Kelvane V" / "Factory" / inName;
+        std::filesystem::path(BuildPaths::kKelvanePresets) / "Kelvane V" / "Factory" / inName;
     std::ifstream file(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)),
                             std::istreambuf_iterator<char>());

@@ -1,6 +1,7 @@
 // What a VST2 host learns of the built bundle's parameters beyond names and texts: which are
 // switches, which are stepped and over how many steps.
 #include "basictools/platform/Platform.h"
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/DescriptionHostIds.h"
 #include "testsupport/src/TempDir.h"
 #include "tools/vst2host/Vst2Plugin.h"
@@ -19,10 +20,10 @@ TEST(Vst2ParameterProperties, SwitchesAndSteppedParametersSayWhatTheyAre)
     Talvesk::Test::TempDir data("kv-vst2props-data");
     Platform::ScopedEnvironmentVariable programData("TALVESK_PROGRAMDATA", data.Path().string());
     std::string error;
-    auto plugin = Vst2Host::CVst2Plugin::Load(KV_KELVANE_BUNDLE, error);
+    auto plugin = Vst2Host::CVst2Plugin::Load(BuildPaths::kKelvaneBundle, error);
     ASSERT_TRUE(plugin) << error;
     const std::map<std::string, uint32_t> ids =
-        Talvesk::Test::HostIdsByDescriptionName(KV_KELVANE_BUNDLE);
+        Talvesk::Test::HostIdsByDescriptionName(BuildPaths::kKelvaneBundle);
 
     struct Case
     {

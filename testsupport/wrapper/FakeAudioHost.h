@@ -1,6 +1,7 @@
 #pragma once
 // The controller side of ControllerAudio for tests and benchmarks: answers from plain tables and
 // records what it was asked to do (parameter writes, posted messages, timer switches, buses).
+#include "testsupport/BuildPaths.h"
 #include "testsupport/wrapper/HostingFakes.h"
 #include "testsupport/wrapper/TestProductIdentity.h"
 #include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
@@ -136,8 +137,8 @@ public:
     }
 
     HostingFakes::FakeHostingController mModifier;
-#ifdef KV_FAKE_PROCESSOR_DIR
-    std::string mLibraryFolder = KV_FAKE_PROCESSOR_DIR;
+#ifdef KV_FAKE_PROCESSORS
+    std::string mLibraryFolder = BuildPaths::kFakeProcessorDir;
 #else
     std::string mLibraryFolder;
 #endif

@@ -1,5 +1,6 @@
 #include "basictools/modules/SharedLibrary.h"
 
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -41,13 +42,13 @@ TEST(SharedLibraryTest, LoadsBindsAndUnloads)
     EXPECT_FALSE(library.IsLoaded());
     EXPECT_EQ(library.GetSymbol("KvFakeLibraryId"), nullptr);
 
-    ASSERT_TRUE(library.LoadLib(KV_FAKE_LIBRARY_INSTALLED)) << library.GetErrorText();
+    ASSERT_TRUE(library.LoadLib(BuildPaths::kFakeLibraryInstalled)) << library.GetErrorText();
     EXPECT_TRUE(library.GetErrorText().empty());
     EXPECT_EQ(IdOf(library), 1);
     EXPECT_EQ(library.GetSymbol("Missing"), nullptr);
 
     // Loading again frees the first module before taking the second.
-    ASSERT_TRUE(library.LoadLib(KV_FAKE_LIBRARY_PLANTED));
+    ASSERT_TRUE(library.LoadLib(BuildPaths::kFakeLibraryPlanted));
     EXPECT_EQ(IdOf(library), 2);
 
     SharedLibrary moved(std::move(library));
@@ -62,7 +63,7 @@ TEST(SharedLibraryTest, LoadsBindsAndUnloads)
 TEST(SharedLibraryTest, MissingLibraryKeepsTheSystemText)
 {
     SharedLibrary library;
-    ASSERT_TRUE(library.LoadLib(KV_FAKE_LIBRARY_INSTALLED));
+    ASSERT_TRUE(library.LoadLib(BuildPaths::kFakeLibraryInstalled));
     EXPECT_FALSE(library.LoadLib("/nonexistent/kv/helper.so"));
     EXPECT_FALSE(library.IsLoaded()) << "the earlier module is freed even when the new load fails";
     EXPECT_NE(library.GetErrorText().find("No such file"), std::string::npos)
@@ -74,7 +75,7 @@ TEST(SharedLibraryTest, MissingLibraryKeepsTheSystemText)
 TEST(SharedLibraryTest, LibraryPlantedInTheWorkingDirectoryIsNeverLoaded)
 {
     Talvesk::Test::TempDir folder("kv-planted");
-    std::filesystem::copy_file(KV_FAKE_LIBRARY_PLANTED, folder.Path() / "helper.so");
+    std::filesystem::copy_file(BuildPaths::kFakeLibraryPlanted, folder.Path() / "helper.so");
     ScopedWorkingDirectory cwd(folder.Path());
 
     SharedLibrary library;

@@ -1,4 +1,5 @@
 #include "basictools/platform/Platform.h"
+#include "testsupport/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -87,7 +88,7 @@ TEST(PlatformTest, LibrariesLoadOnlyFromAbsolutePaths)
     EXPECT_EQ(OpenLibrary("/nonexistent/kv/libnothing.so", error), nullptr);
     EXPECT_NE(error.find("/nonexistent/kv/libnothing.so"), std::string::npos) << error;
 
-    void* library = OpenLibrary(KV_FAKE_LIBRARY_INSTALLED, error);
+    void* library = OpenLibrary(BuildPaths::kFakeLibraryInstalled, error);
     ASSERT_NE(library, nullptr) << error;
     EXPECT_TRUE(error.empty());
     EXPECT_NE(FindSymbol(library, "KvFakeLibraryId", error), nullptr);

@@ -1,6 +1,7 @@
 #include "basictools/resources/Resources.h"
 
 #include "basictools/modules/SharedLibrary.h"
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -253,10 +254,10 @@ protected:
 
 TEST_F(SharedLibraryFolderTest, InstalledLibraryWinsOverPlantedCopies)
 {
-    Plant(mCwd, KV_FAKE_LIBRARY_PLANTED);
-    Plant(mCwd / "x64", KV_FAKE_LIBRARY_PLANTED);
-    Plant(mBundle / "data/Shared/x64", KV_FAKE_LIBRARY_PLANTED);
-    Plant(mProgramData / "Talvesk/Shared/x64", KV_FAKE_LIBRARY_INSTALLED);
+    Plant(mCwd, BuildPaths::kFakeLibraryPlanted);
+    Plant(mCwd / "x64", BuildPaths::kFakeLibraryPlanted);
+    Plant(mBundle / "data/Shared/x64", BuildPaths::kFakeLibraryPlanted);
+    Plant(mProgramData / "Talvesk/Shared/x64", BuildPaths::kFakeLibraryInstalled);
     ScopedWorkingDirectory cwd(mCwd);
 
     Resources resources(mProgramData.string(), mModule.string());
@@ -275,18 +276,18 @@ TEST_F(SharedLibraryFolderTest, LibraryBesideTheModuleAndResourcesFolders)
     Resources resources(mProgramData.string(), mModule.string());
     resources.SetResourcesFolder((mProgramData / "Talvesk/plugin/resources").string());
 
-    Plant(mProgramData / "Talvesk/plugin/Shared/x64", KV_FAKE_LIBRARY_INSTALLED);
+    Plant(mProgramData / "Talvesk/plugin/Shared/x64", BuildPaths::kFakeLibraryInstalled);
     EXPECT_EQ(fs::path(FindSharedLibraryFolder("helper", resources)),
               mProgramData / "Talvesk/plugin/resources/../Shared/x64");
 
-    Plant(mBundle / "Shared/x64", KV_FAKE_LIBRARY_INSTALLED);
+    Plant(mBundle / "Shared/x64", BuildPaths::kFakeLibraryInstalled);
     EXPECT_EQ(FindSharedLibraryFolder("helper", resources), (mBundle / "Shared/x64").string());
 }
 
 TEST_F(SharedLibraryFolderTest, WorkingCopyIsTheLastResortAndTheCurrentDirectoryNone)
 {
-    Plant(mCwd, KV_FAKE_LIBRARY_PLANTED);
-    Plant(mCwd / "x64", KV_FAKE_LIBRARY_PLANTED);
+    Plant(mCwd, BuildPaths::kFakeLibraryPlanted);
+    Plant(mCwd / "x64", BuildPaths::kFakeLibraryPlanted);
     ScopedWorkingDirectory cwd(mCwd);
     Resources resources(mProgramData.string(), mModule.string());
     try
@@ -299,7 +300,7 @@ TEST_F(SharedLibraryFolderTest, WorkingCopyIsTheLastResortAndTheCurrentDirectory
         EXPECT_STREQ(inError.what(), "ERROR : unable to find helper folder");
     }
 
-    Plant(mBundle / "data/Shared/x64", KV_FAKE_LIBRARY_PLANTED);
+    Plant(mBundle / "data/Shared/x64", BuildPaths::kFakeLibraryPlanted);
     EXPECT_EQ(FindSharedLibraryFolder("helper", resources),
               (mBundle / "data/Shared/x64").string());
 }

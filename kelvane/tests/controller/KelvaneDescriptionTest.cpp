@@ -1,4 +1,5 @@
 // Reads the instrument description that the plug-in ships with the description reader itself.
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/LogCapture.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
@@ -40,7 +41,10 @@ protected:
 TEST_F(KelvaneDescriptionTest, BindsEveryEngineParameter)
 {
     WrapperLib::ContentLoader loader(kKelvaneId, true, {"Generic MIDI Controller"});
-    ASSERT_EQ(loader.LoadOnce(KV_KELVANE_BUNDLE "/Contents/Resources/kelvane_vst3.xml", "host"), 1)
+    ASSERT_EQ(loader.LoadOnce(std::string(BuildPaths::kKelvaneBundle) +
+                                  "/Contents/Resources/kelvane_vst3.xml",
+                              "host"),
+              1)
         << (mLog.Matching("[XML]").empty() ? std::string() : mLog.Matching("[XML]").back());
 
     const auto& table = InstrumentParamDescArray::Get().GetInstrumentParamDesc(kKelvaneId);

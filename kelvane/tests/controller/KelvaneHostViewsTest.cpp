@@ -1,6 +1,7 @@
 // The shipped description as hosts see it: names, units, laws, defaults, the automatable set
 // and the unit tree, read with the description reader itself.
 #include "kelvane/tests/controller/FreshDescriptionRead.h"
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/LogCapture.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
@@ -33,7 +34,10 @@ protected:
         ProcessorDescriptors::Kill();
         InstrumentParamDescArray::Kill();
         FreshDescriptionRead loader(kKelvaneHostViewsKelvaneId, true, {"Generic MIDI Controller"});
-        ASSERT_EQ(loader.Read(KV_KELVANE_BUNDLE "/Contents/Resources/kelvane_vst3.xml", "host"), 1);
+        ASSERT_EQ(loader.Read(std::string(BuildPaths::kKelvaneBundle) +
+                                  "/Contents/Resources/kelvane_vst3.xml",
+                              "host"),
+                  1);
     }
     void TearDown() override
     {

@@ -1,6 +1,7 @@
 // The macros and the mapping manager's state as the shipped description declares them, read by
 // the description reader itself.
 #include "kelvane/tests/controller/FreshDescriptionRead.h"
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/LogCapture.h"
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
@@ -32,7 +33,10 @@ protected:
         ProcessorDescriptors::Kill();
         InstrumentParamDescArray::Kill();
         FreshDescriptionRead loader(kKelvaneMacroDescriptionKelvaneId, true, {"Generic MIDI Controller"});
-        ASSERT_EQ(loader.Read(KV_KELVANE_BUNDLE "/Contents/Resources/kelvane_vst3.xml", "host"), 1);
+        ASSERT_EQ(loader.Read(std::string(BuildPaths::kKelvaneBundle) +
+                                  "/Contents/Resources/kelvane_vst3.xml",
+                              "host"),
+                  1);
         mTable = &InstrumentParamDescArray::Get().GetInstrumentParamDesc(kKelvaneMacroDescriptionKelvaneId);
     }
     void TearDown() override

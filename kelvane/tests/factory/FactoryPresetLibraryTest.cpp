@@ -8,6 +8,7 @@
 #include "basictools/platform/Platform.h"
 #include "jucetalvesklib/tests/Preset/BoostPresetRecords.h"
 #include "kelvane/src/controller/KelvaneInstrument.h"
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/TempDir.h"
 #include "tools/processor-harness/src/EngineSession.h"
 #include "tools/processor-harness/src/ProcessorLibrary.h"
@@ -166,7 +167,7 @@ TEST(FactoryLibrary, FeaturedLookupFindsEachDefault)
 {
     KvTest::TempDir data("kv-featured");
     Platform::ScopedEnvironmentVariable programData("TALVESK_PROGRAMDATA", data.Path().string());
-    const std::string root = KV_KELVANE_PRESETS;
+    const std::string root = BuildPaths::kKelvanePresets;
     const int32_t kind = GetCatalogueRow(static_cast<int32_t>(kInstrumentId))->mKind;
     const std::vector<std::pair<std::string, std::string>> table = {
         {"", "Kelvane V/Factory/Stereo/Init"},
@@ -269,7 +270,7 @@ TEST(FactoryLibrary, NoTwoPresetsRenderAlike)
     constexpr double rate = 44100.0;
     // The same noise and random steps in every run.
     Platform::ScopedEnvironmentVariable seed("TALVESK_ENGINE_SEED", std::string("1"));
-    ProcessorHarness::ProcessorLibrary library(KV_PROCESSOR_LIBRARY);
+    ProcessorHarness::ProcessorLibrary library(BuildPaths::kProcessorLibrary);
     auto factory = library.CreateFactory();
     ASSERT_TRUE(factory);
     std::vector<std::pair<std::string, std::vector<double>>> prints;
@@ -302,7 +303,7 @@ TEST(FactoryLibrary, EveryEffectUsedIsHeard)
 {
     constexpr double rate = 44100.0;
     Platform::ScopedEnvironmentVariable seed("TALVESK_ENGINE_SEED", std::string("1"));
-    ProcessorHarness::ProcessorLibrary library(KV_PROCESSOR_LIBRARY);
+    ProcessorHarness::ProcessorLibrary library(BuildPaths::kProcessorLibrary);
     auto factory = library.CreateFactory();
     ASSERT_TRUE(factory);
     std::set<int> checked;

@@ -5,6 +5,7 @@
 // silent).
 #include "jucetalvesklib/src/Preset/PresetArchive.h"
 #include "jucetalvesklib/src/Preset/PresetData.h"
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/DescriptionHostIds.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "tools/vst3host/HostSession.h"
@@ -29,11 +30,11 @@ namespace fs = std::filesystem;
 
 inline fs::path ProductFolder()
 {
-    return fs::path(KV_KELVANE_PRESETS) / "Kelvane V";
+    return fs::path(BuildPaths::kKelvanePresets) / "Kelvane V";
 }
 inline fs::path SourceFolder()
 {
-    return fs::path(KV_PRESET_SOURCES);
+    return fs::path(BuildPaths::kPresetSources);
 }
 
 // "<bank>/<name>" of every compiled factory preset, sorted.
@@ -74,7 +75,7 @@ inline double ReleaseSeconds(double inNormalised)
 class BundleInstance
 {
 public:
-    explicit BundleInstance(const std::string& inBundle = KV_KELVANE_BUNDLE)
+    explicit BundleInstance(const std::string& inBundle = BuildPaths::kKelvaneBundle)
     {
         std::string error, name;
         mModule = Vst3Host::CHostModule::Load(inBundle, error);
@@ -179,7 +180,7 @@ inline bool LoadPreset(Vst3Host::CHostSession& ioSession, const std::string& inA
     const JuceTalveskLib::PresetData record = ReadRecord(inArchive);
     // Hosts see display names: the record's names reach their ids through the description.
     static const std::map<std::string, uint32_t> hostIds =
-        ::Talvesk::Test::HostIdsByDescriptionName(KV_KELVANE_BUNDLE);
+        ::Talvesk::Test::HostIdsByDescriptionName(BuildPaths::kKelvaneBundle);
     std::vector<std::pair<uint32_t, double>> expected;
     for (const auto& [name, value] : record.mParamValues)
         if (const auto id = hostIds.find(name); id != hostIds.end())

@@ -8,6 +8,7 @@
 // time across the test processes: a sanitized bundle is most of a gigabyte, and several copies
 // at once (each install over itself holds two) outgrow a small temp file system.
 #include "basictools/platform/Platform.h"
+#include "testsupport/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -61,9 +62,9 @@ public:
     int RunInstall(const std::string& inArguments) const
     {
         const std::string command =
-            "HOME='" + mHome.Path().string() +
-            "' TALVESK_PROGRAMDATA= XDG_DATA_HOME= '" KV_INSTALL_SCRIPT "' " + inArguments +
-            " '" KV_BUILD_DIR "' > '" + (mHome.Path() / "install.out").string() + "' 2>&1";
+            "HOME='" + mHome.Path().string() + "' TALVESK_PROGRAMDATA= XDG_DATA_HOME= '" +
+            BuildPaths::kInstallScript + "' " + inArguments + " '" + BuildPaths::kBuildDir +
+            "' > '" + (mHome.Path() / "install.out").string() + "' 2>&1";
         return std::system(command.c_str());
     }
 
@@ -120,7 +121,8 @@ private:
     public:
         HomeFolder()
         {
-            const std::filesystem::path parent = std::filesystem::path(KV_BUILD_DIR) / "test-homes";
+            const std::filesystem::path parent =
+                std::filesystem::path(BuildPaths::kBuildDir) / "test-homes";
             std::filesystem::create_directories(parent);
             std::string pattern = (parent / "kv-install-home-XXXXXX").string();
             if (::mkdtemp(pattern.data()) == nullptr)
@@ -140,7 +142,7 @@ private:
         std::filesystem::path mPath;
     };
 
-    ExclusiveLock mLock{std::filesystem::path(KV_BUILD_DIR) / "installed-copy.lock"};
+    ExclusiveLock mLock{std::filesystem::path(BuildPaths::kBuildDir) / "installed-copy.lock"};
     HomeFolder mHome;
     Platform::ScopedEnvironmentVariable mHomeVariable{"HOME", mHome.Path().string()};
     Platform::ScopedEnvironmentVariable mProgramData{"TALVESK_PROGRAMDATA", std::nullopt};

@@ -5,6 +5,7 @@
 #include "kelvane/tests/factory/FactoryPresetSupport.h"
 #include "kelvane/tests/factory/InstalledCopy.h"
 
+#include "testsupport/BuildPaths.h"
 #include "tools/vst2host/Vst2Render.h"
 
 namespace Talvesk::Kelvane::FactoryTest
@@ -31,7 +32,7 @@ TEST(StartupDefault, Vst3EntryPlaysTheInitPresetWithNoState)
         auto session = bundle.NewSession(kRate);
         ASSERT_TRUE(session);
         // Master tune centred and 16 voices: the init preset's values, not the engine's.
-        const auto hostIds = KvTest::HostIdsByDescriptionName(KV_KELVANE_BUNDLE);
+        const auto hostIds = KvTest::HostIdsByDescriptionName(BuildPaths::kKelvaneBundle);
         ASSERT_TRUE(hostIds.contains("MasterTuneFactor") && hostIds.contains("PlayMode"));
         EXPECT_NEAR(session->ParameterValue(hostIds.at("MasterTuneFactor")), 0.5, 1e-6);
         EXPECT_NEAR(session->ParameterValue(hostIds.at("PlayMode")), 1.0, 1e-6);

@@ -9,6 +9,7 @@
 // stays as it is).
 #include "jucetalvesklib/src/Preset/PresetArchive.h"
 #include "kelvane/tests/ControllerTestRig.h"
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/DescriptionHostIds.h"
 #include "wrapperlib/src/Presets/PresetManager.h"
 
@@ -33,7 +34,7 @@ namespace
 namespace fs = std::filesystem;
 using namespace Steinberg;
 
-const fs::path kGoldenFolder = fs::path(KV_PRESET_SOURCES) / ".." / "tests" / "golden";
+const fs::path kGoldenFolder = fs::path(BuildPaths::kPresetSources) / ".." / "tests" / "golden";
 const char* const kGoldenStateFile = "state-chunk.txt";
 const char* const kGoldenPresetFile = "preset-file.txt";
 // The factory preset that becomes the golden preset file, and the one whose state is saved.
@@ -109,7 +110,7 @@ std::string Mismatch(const std::string& inBytes, Route inRoute, const Expected& 
     const auto& current = controller->GetPresetManagerObject()->GetCurrentPreset().mId;
     if (current.mName != inExpected.mName || current.mPack != inExpected.mPack)
         found += "identity " + current.mName + "/" + current.mPack + "; ";
-    const auto hostIds = ::Talvesk::Test::HostIdsByDescriptionName(KV_KELVANE_BUNDLE);
+    const auto hostIds = ::Talvesk::Test::HostIdsByDescriptionName(BuildPaths::kKelvaneBundle);
     for (const auto& [name, value] : inExpected.mValues)
     {
         const auto id = hostIds.find(name);
@@ -129,7 +130,7 @@ void WriteGolden(const std::string& inBytes, Route inRoute, const fs::path& inFi
     std::ofstream(kGoldenFolder / inFile, std::ios::binary) << inBytes;
     JuceTalveskLib::PresetData record;
     JuceTalveskLib::ReadPresetArchive(inBytes, record);
-    const auto hostIds = ::Talvesk::Test::HostIdsByDescriptionName(KV_KELVANE_BUNDLE);
+    const auto hostIds = ::Talvesk::Test::HostIdsByDescriptionName(BuildPaths::kKelvaneBundle);
 
     ControllerTestRig rig;
     std::vector<std::pair<std::string, double>> fresh;
@@ -176,7 +177,7 @@ TEST(GoldenFormatTest, WriteOnRequest)
 {
     if (std::getenv("KV_WRITE_GOLDEN") == nullptr)
         GTEST_SKIP() << "KV_WRITE_GOLDEN not set";
-    const fs::path presets = KV_KELVANE_PRESETS;
+    const fs::path presets = BuildPaths::kKelvanePresets;
     WriteGolden(ReadBytes(presets / kPresetSource), Route::kPresetFile, kGoldenPresetFile);
     // The state a host saves after the first pad of the factory library was loaded.
     fs::path pad;

@@ -4,6 +4,7 @@
 // stays flat. KV_EDITOR_CYCLES sets the rounds (the sanitizer preset asks for 100).
 #include "kelvane/tests/juce_host/JuceHostScreen.h"
 #include "kelvane/tests/juce_host/JuceHostSupport.h"
+#include "testsupport/BuildPaths.h"
 #include "testsupport/MessagePump.h"
 #include "testsupport/src/ResidentMemory.h"
 
@@ -61,7 +62,8 @@ TEST(JuceHostEditorCycles, OpeningAndClosingTheEditorLeavesTheMemoryInUseFlat)
     ASSERT_TRUE(KvTest::kScreenAtomsMade);
     EXPECT_TRUE(kGlDriverPinned);
     juce::PluginDescription description;
-    auto instance = KvTest::CreateHostedInstance(KV_KELVANE_BUNDLE, 48000.0, 512, description);
+    auto instance =
+        KvTest::CreateHostedInstance(BuildPaths::kKelvaneBundle, 48000.0, 512, description);
     ASSERT_TRUE(instance);
     const int rounds = Rounds();
     double atTen = 0.0;

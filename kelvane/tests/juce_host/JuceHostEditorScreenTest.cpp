@@ -4,6 +4,7 @@
 // automation moves the control on screen.
 #include "kelvane/tests/juce_host/JuceHostScreen.h"
 #include "kelvane/tests/juce_host/JuceHostSupport.h"
+#include "testsupport/BuildPaths.h"
 #include "testsupport/MessagePump.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/src/dsp/Analysis.h"
@@ -109,7 +110,8 @@ class FixtureBundle
 public:
     explicit FixtureBundle(const std::string& inGui) : mDir("kv-fixture-bundle")
     {
-        std::filesystem::copy(KV_KELVANE_BUNDLE, Path(), std::filesystem::copy_options::recursive);
+        std::filesystem::copy(BuildPaths::kKelvaneBundle, Path(),
+                              std::filesystem::copy_options::recursive);
         std::ofstream(BundleResources(Path()) / "kelvane_vst3_gui.xml") << inGui;
     }
     std::string Path() const { return (mDir.Path() / "kelvane_vst3.vst3").string(); }
@@ -226,7 +228,7 @@ void CheckDragAndAutomation(const std::string& inBundle, const GestureCase& inCa
         EXPECT_TRUE(moved) << "the control did not move with the host's automation: "
                            << control.toString();
     }
-    const std::string owner = inBundle == KV_KELVANE_BUNDLE ? "hosted" : "fixture";
+    const std::string owner = inBundle == BuildPaths::kKelvaneBundle ? "hosted" : "fixture";
     EXPECT_TRUE(KvTest::WriteShot(screen.Capture(window),
                                   owner + "-after-" + inCase.mParam + ".png"));
     param->removeListener(&host);
@@ -246,7 +248,8 @@ void CheckTheHostedWindowShowsTheEditor()
     KvTest::ScreenConnection screen;
     ASSERT_TRUE(screen.IsOpen());
     juce::PluginDescription description;
-    auto instance = KvTest::CreateHostedInstance(KV_KELVANE_BUNDLE, kRate, kBlock, description);
+    auto instance =
+        KvTest::CreateHostedInstance(BuildPaths::kKelvaneBundle, kRate, kBlock, description);
     ASSERT_TRUE(instance);
     auto editor = KvTest::OpenEditorAt(*instance, kWindowAt);
     ASSERT_NE(editor, nullptr);
@@ -282,7 +285,7 @@ TEST(JuceHostEditorScreen, TheWindowShowsTheEditorAndDragsOnItsControlsEditTheSo
     for (const GestureCase& gesture : kGestures)
     {
         SCOPED_TRACE("the bundle's editor");
-        CheckDragAndAutomation(KV_KELVANE_BUNDLE, gesture, kWindowAt, false);
+        CheckDragAndAutomation(BuildPaths::kKelvaneBundle, gesture, kWindowAt, false);
         if (HasFatalFailure())
             return;
     }

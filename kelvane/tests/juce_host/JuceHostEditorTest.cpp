@@ -3,6 +3,7 @@
 // the sound does not depend on whether the editor is open.
 #include "basictools/platform/Platform.h"
 #include "kelvane/tests/juce_host/JuceHostSupport.h"
+#include "testsupport/BuildPaths.h"
 #include "testsupport/MessagePump.h"
 #include "testsupport/src/dsp/Analysis.h"
 
@@ -84,7 +85,8 @@ std::unique_ptr<juce::AudioProcessorEditor> OpenEditor(juce::AudioPluginInstance
 TEST(JuceHostEditor, OpensAtTheGuiSizeClosesAndOpensAgain)
 {
     juce::PluginDescription description;
-    auto instance = KvTest::CreateHostedInstance(KV_KELVANE_BUNDLE, kRate, kBlock, description);
+    auto instance =
+        KvTest::CreateHostedInstance(BuildPaths::kKelvaneBundle, kRate, kBlock, description);
     ASSERT_TRUE(kWindowManagerAtomsMade);
     ASSERT_TRUE(instance);
     ASSERT_TRUE(instance->hasEditor());
@@ -108,7 +110,8 @@ TEST(JuceHostEditor, OpensAtTheGuiSizeClosesAndOpensAgain)
 TEST(JuceHostEditor, SizeConstraintAndHostResizeKeepTheGuiSize)
 {
     juce::PluginDescription description;
-    auto instance = KvTest::CreateHostedInstance(KV_KELVANE_BUNDLE, kRate, kBlock, description);
+    auto instance =
+        KvTest::CreateHostedInstance(BuildPaths::kKelvaneBundle, kRate, kBlock, description);
     ASSERT_TRUE(instance);
     struct ComponentOf : juce::ExtensionsVisitor
     {
@@ -171,8 +174,10 @@ TEST(JuceHostEditor, TheSoundIsTheSameWithTheEditorOpen)
     // Both instances' engines from one seed: their free-running oscillators start alike.
     Talvesk::Platform::ScopedEnvironmentVariable seed("TALVESK_ENGINE_SEED", "7");
     juce::PluginDescription description;
-    auto plain = KvTest::CreateHostedInstance(KV_KELVANE_BUNDLE, kRate, kBlock, description);
-    auto edited = KvTest::CreateHostedInstance(KV_KELVANE_BUNDLE, kRate, kBlock, description);
+    auto plain =
+        KvTest::CreateHostedInstance(BuildPaths::kKelvaneBundle, kRate, kBlock, description);
+    auto edited =
+        KvTest::CreateHostedInstance(BuildPaths::kKelvaneBundle, kRate, kBlock, description);
     ASSERT_TRUE(plain && edited);
     auto editor = OpenEditor(*edited);
     ASSERT_NE(editor, nullptr);

@@ -2,6 +2,7 @@
 // (getText and getValueForText reach the plug-in's own conversions). The JUCE message thread of
 // this binary comes from JuceHostTest.cpp's environment.
 #include "kelvane/tests/juce_host/JuceHostSupport.h"
+#include "testsupport/BuildPaths.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -18,7 +19,8 @@ namespace
 std::unique_ptr<juce::AudioPluginInstance> CreateKelvane()
 {
     juce::PluginDescription description;
-    return Talvesk::Test::CreateHostedInstance(KV_KELVANE_BUNDLE, 48000.0, 512, description);
+    return Talvesk::Test::CreateHostedInstance(BuildPaths::kKelvaneBundle, 48000.0, 512,
+                                               description);
 }
 
 juce::AudioProcessorParameter* ByEngineName(juce::AudioPluginInstance& inInstance,

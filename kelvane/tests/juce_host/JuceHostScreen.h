@@ -3,6 +3,7 @@
 // a user does: the window-manager atoms the toolkit needs, a window at a chosen place, pictures
 // of the screen, pointer gestures through the XTEST extension, and control boxes read from the
 // GUI description.
+#include "testsupport/BuildPaths.h"
 #include "testsupport/MessagePump.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -185,7 +186,8 @@ inline std::unique_ptr<juce::AudioProcessorEditor> OpenEditorAt(juce::AudioPlugi
 // A picture for review under the build tree's "editor-shots" folder.
 inline bool WriteShot(const juce::Image& inImage, const std::string& inName)
 {
-    const juce::File file = juce::File(KV_BUILD_DIR).getChildFile("editor-shots").getChildFile(inName);
+    const juce::File file =
+        juce::File(BuildPaths::kBuildDir).getChildFile("editor-shots").getChildFile(inName);
     file.getParentDirectory().createDirectory();
     file.deleteFile();
     juce::FileOutputStream stream(file);

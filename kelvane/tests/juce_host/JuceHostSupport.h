@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the JUCE-hosting tests: an instance of a bundle as a host creates it, and a hosted
 // parameter found by its engine name (hosts show display names; the description maps them).
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/DescriptionHostIds.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -33,7 +34,8 @@ CreateHostedInstance(const juce::String& inBundle, double inRate, int inBlock,
 inline juce::AudioProcessorParameter* FindHostedByEngineName(juce::AudioPluginInstance& inInstance,
                                                              const std::string& inName)
 {
-    static const std::map<std::string, uint32_t> ids = HostIdsByDescriptionName(KV_KELVANE_BUNDLE);
+    static const std::map<std::string, uint32_t> ids =
+        HostIdsByDescriptionName(BuildPaths::kKelvaneBundle);
     const auto id = ids.find(inName);
     if (id == ids.end())
         return nullptr;

@@ -7,6 +7,7 @@
 #include "basictools/platform/Platform.h"
 #include "kelvane/tests/factory/InstalledCopy.h"
 #include "kelvane/tests/juce_host/JuceHostSupport.h"
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/DescriptionHostIds.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "tools/kelvane-render/src/RenderJob.h"
@@ -108,7 +109,7 @@ std::vector<float> RenderChord(juce::AudioPluginInstance& ioInstance, int inLead
 TEST(JuceHost, TestSynthPlaysListsParametersAndRestoresItsState)
 {
     juce::PluginDescription description;
-    auto instance = CreateInstance(KV_TEST_SYNTH_BUNDLE, description);
+    auto instance = CreateInstance(BuildPaths::kTestSynthBundle, description);
     ASSERT_TRUE(instance);
     EXPECT_EQ(description.name, "Test Synth");
     EXPECT_TRUE(description.isInstrument);
@@ -142,7 +143,7 @@ TEST(JuceHost, TestSynthPlaysListsParametersAndRestoresItsState)
 TEST(JuceHost, RealBundleCreatesRendersAndRestoresItsState)
 {
     juce::PluginDescription description;
-    auto instance = CreateInstance(KV_KELVANE_BUNDLE, description);
+    auto instance = CreateInstance(BuildPaths::kKelvaneBundle, description);
     ASSERT_TRUE(instance);
     EXPECT_EQ(description.name, "Kelvane V");
     EXPECT_EQ(description.manufacturerName, "Talvesk");
@@ -150,12 +151,13 @@ TEST(JuceHost, RealBundleCreatesRendersAndRestoresItsState)
     EXPECT_GT(instance->getParameters().size(), 0);
 
     // The demo sound (engine ids in its patch file), set by parameter name.
-    Talvesk::ProcessorHarness::ProcessorLibrary library(KV_PROCESSOR_LIBRARY);
+    Talvesk::ProcessorHarness::ProcessorLibrary library(BuildPaths::kProcessorLibrary);
     auto factory = library.CreateFactory();
     ASSERT_TRUE(factory);
     Talvesk::ProcessorHarness::EngineSession engine(*factory);
     ASSERT_TRUE(engine.Initialize()) << engine.GetLastError();
-    const std::vector<uint8_t> bytes = Talvesk::Render::ReadInputFile(KV_DEMO_PATCH, "patch file");
+    const std::vector<uint8_t> bytes =
+        Talvesk::Render::ReadInputFile(BuildPaths::kDemoPatch, "patch file");
     size_t set = 0;
     for (const auto& p :
          Talvesk::Render::ParsePatch(std::string(bytes.begin(), bytes.end()), "demo"))
@@ -253,7 +255,7 @@ TEST(JuceHost, WithoutTheFactoryLibraryTheInstanceStillLoads)
 TEST(JuceHost, RealBundleTextsFollowTheEngineLawsAndReadBack)
 {
     juce::PluginDescription description;
-    auto instance = CreateInstance(KV_KELVANE_BUNDLE, description);
+    auto instance = CreateInstance(BuildPaths::kKelvaneBundle, description);
     ASSERT_TRUE(instance);
 
     // The cutoff law: 6.9 Hz + (6214 - 6.9) Hz x (e^(6.8 x) - 1) / (e^6.8 - 1).
@@ -332,8 +334,8 @@ TEST(JuceHost, RealBundleResetToDefaultsPlaysTheStartSound)
     // Both instances' engines from one seed: their free-running oscillators start alike.
     Talvesk::Platform::ScopedEnvironmentVariable seed("TALVESK_ENGINE_SEED", "7");
     juce::PluginDescription description;
-    auto fresh = CreateInstance(KV_KELVANE_BUNDLE, description);
-    auto reset = CreateInstance(KV_KELVANE_BUNDLE, description);
+    auto fresh = CreateInstance(BuildPaths::kKelvaneBundle, description);
+    auto reset = CreateInstance(BuildPaths::kKelvaneBundle, description);
     ASSERT_TRUE(fresh && reset);
     int automatable = 0;
     for (auto* parameter : reset->getParameters())
@@ -356,8 +358,11 @@ TEST(JuceHost, RealBundleResetToDefaultsPlaysTheStartSound)
     EXPECT_NEAR(KvTest::ToDb(KvTest::Rms(defaults)), KvTest::ToDb(KvTest::Rms(start)), 0.1);
     // The defaults are the init preset's values once it is in the tree; the engine's own
     // defaults (before it) leave every oscillator at level 0.
-    const std::filesystem::path source =
-        std::filesystem::path(KV_DEMO_PATCH).parent_path().parent_path().parent_path().parent_path();
+    const std::filesystem::path source = std::filesystem::path(BuildPaths::kDemoPatch)
+                                             .parent_path()
+                                             .parent_path()
+                                             .parent_path()
+                                             .parent_path();
     if (std::filesystem::exists(source / "kelvane/presets/Stereo/Init.txt"))
     {
         EXPECT_GT(KvTest::ToDb(KvTest::Rms(defaults)), -40.0);

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/TempDir.h"
 
 namespace Talvesk::Kelvane
@@ -18,7 +19,7 @@ namespace Talvesk::Kelvane
 namespace
 {
 const std::filesystem::path kFonts =
-    std::filesystem::path(KV_KELVANE_BUNDLE) / "Contents" / "Resources" / "fonts";
+    std::filesystem::path(BuildPaths::kKelvaneBundle) / "Contents" / "Resources" / "fonts";
 
 std::string BytesOf(const std::filesystem::path& inPath)
 {

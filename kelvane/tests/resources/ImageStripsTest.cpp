@@ -11,6 +11,7 @@
 
 #include "basictools/resources/Resources.h"
 #include "jucetalvesklib/src/graphics/TalveskImageManager.h"
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/LogCapture.h"
 
 namespace Talvesk::Kelvane
@@ -42,7 +43,8 @@ protected:
     void SetUp() override
     {
         Resources::GetInstance()->SetResourcesFolder(
-            (std::filesystem::path(KV_KELVANE_BUNDLE) / "Contents" / "Resources").string());
+            (std::filesystem::path(BuildPaths::kKelvaneBundle) / "Contents" / "Resources")
+                .string());
         TalveskImageManager::GetInstance()->SetCaseCheckEnabled(true);
     }
     void TearDown() override { TalveskImageManager::Kill(); }

@@ -14,6 +14,7 @@
 #include "basictools/resources/Resources.h"
 #include "jucetalvesklib/src/graphics/Drawables/RenderContext.h"
 #include "jucetalvesklib/src/widgets/opengl/GLRoutines.h"
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/widgets/GLFixture.h"
 
@@ -25,7 +26,7 @@ using namespace juce::gl;
 using ::Talvesk::Test::GLFixture;
 
 const std::filesystem::path kResources =
-    std::filesystem::path(KV_KELVANE_BUNDLE) / "Contents" / "Resources";
+    std::filesystem::path(BuildPaths::kKelvaneBundle) / "Contents" / "Resources";
 
 // The names the widgets pass to the render context: envelope and shape screens trace curves,
 // the feedback tracer has its own, blurable pages blur along x and y, glows blur by

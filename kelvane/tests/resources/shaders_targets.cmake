@@ -11,6 +11,6 @@ if(TARGET kelvane_tests)
         LIBS jucetalvesklib kv_testsupport XVFB
         LAUNCHER ${KV_ENV_PROGRAM} "ASAN_OPTIONS=halt_on_error=1:detect_leaks=0:check_initialization_order=1")
     add_dependencies(kelvane_resources_gl_tests kelvane_vst3_resources)
-    target_compile_definitions(kelvane_resources_gl_tests PRIVATE
-        KV_KELVANE_BUNDLE="${KV_KELVANE_BUNDLE}")
+    kv_build_paths(kelvane_resources_gl_tests
+        kKelvaneBundle "${KV_KELVANE_BUNDLE}")
 endif()

@@ -4,6 +4,7 @@
 #include "kelvane/tests/ControllerTestRig.h"
 #include "kelvane/tests/ui/BundleEditor.h"
 #include "jucetalvesklib/src/DeclarativeUI/UIBuilder.h"
+#include "testsupport/BuildPaths.h"
 #include "testsupport/widgets/WidgetHarness.h"
 #include "wrapperlib/src/GUI/SlotUIBuilders.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
@@ -178,7 +179,7 @@ constexpr int kTextEdges = 120;
 
 std::filesystem::path ShotsFolder()
 {
-    return std::filesystem::path(KV_BUILD_DIR) / "editor-shots";
+    return std::filesystem::path(BuildPaths::kBuildDir) / "editor-shots";
 }
 
 // The probes on a picture and its file, with what the failure messages name.

@@ -6,6 +6,7 @@
 // so each is covered from the moment it lands.
 #include "kelvane/tests/ControllerTestRig.h"
 #include "kelvane/tests/ui/GuiWalk.h"
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/DescriptionHostIds.h"
 #include "wrapperlib/src/GUI/SlotUIBuilders.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
@@ -140,7 +141,7 @@ DescriptionParams ReadDescriptionParams(const std::string& inResources)
         if (std::regex_search(line, match, name))
             params.mAll.insert(match[1]);
     }
-    for (const auto& host : Test::HostParamsOfDescription(KV_KELVANE_BUNDLE))
+    for (const auto& host : Test::HostParamsOfDescription(BuildPaths::kKelvaneBundle))
         params.mHost.push_back(host.mName);
     return params;
 }
@@ -163,7 +164,8 @@ std::map<std::string, std::string> ReadClasses(const std::filesystem::path& inFi
     return classes;
 }
 const std::filesystem::path kClassesFile =
-    std::filesystem::path(KV_INSTALL_SCRIPT).parent_path() / "gen" / "kelvane_param_classes.tsv";
+    std::filesystem::path(BuildPaths::kInstallScript).parent_path() / "gen" /
+    "kelvane_param_classes.tsv";
 
 // The section stems the root includes as components ("gui_xml/gui-<stem>-generated.xml"); a
 // section's pop-ups file ("<stem>-popups") counts as its section.

@@ -6,6 +6,7 @@
 #include "jucetalvesklib/src/Preset/PresetMultiLoaderComponent.h"
 #include "jucetalvesklib/src/widgets/buttons/Button.h"
 #include "kelvane/tests/ControllerTestRig.h"
+#include "testsupport/BuildPaths.h"
 #include "testsupport/widgets/WidgetHarness.h"
 #include "wrapperlib/src/GUI/ZudadViewComp.h"
 #include "wrapperlib/src/Params/ParamValue.h"
@@ -36,7 +37,7 @@ class PresetBar
 public:
     PresetBar()
     {
-        fs::copy(KV_KELVANE_PRESETS, mRig.DataRoot() / "Talvesk" / "Presets",
+        fs::copy(BuildPaths::kKelvanePresets, mRig.DataRoot() / "Talvesk" / "Presets",
                  fs::copy_options::recursive);
         mController = mRig.MakeInitializedController();
     }
@@ -106,7 +107,7 @@ int BrightPixelsOfLoader(PresetBar& ioBar, const std::string& inShotName)
     const juce::Image shot = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
     const juce::Rectangle<int> box = editor->getLocalArea(loader, loader->getLocalBounds());
     const juce::Image picture = shot.getClippedImage(box).createCopy();
-    const fs::path folder = fs::path(KV_BUILD_DIR) / "editor-shots";
+    const fs::path folder = fs::path(BuildPaths::kBuildDir) / "editor-shots";
     fs::create_directories(folder);
     EXPECT_TRUE(::Talvesk::Test::WritePng(picture, folder / (inShotName + ".png")));
     int bright = 0;

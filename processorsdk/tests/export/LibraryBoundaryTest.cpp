@@ -1,6 +1,7 @@
 // The shared library as the plug-in sees it: loaded by path, bound by name, driven through the
 // interface only.
 #include "basictools/platform/Platform.h"
+#include "testsupport/BuildPaths.h"
 #include "tools/processor-harness/src/EngineSession.h"
 #include "tools/processor-harness/src/ProcessorLibrary.h"
 
@@ -38,7 +39,7 @@ class LibraryBoundaryTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        library = std::make_unique<ProcessorLibrary>(KV_TEST_PROCESSOR_LIBRARY);
+        library = std::make_unique<ProcessorLibrary>(BuildPaths::kProcessorLibrary);
         factory = library->CreateFactory();
         ASSERT_NE(factory, nullptr);
     }
@@ -55,7 +56,7 @@ protected:
 TEST(LibraryExports, OnlyTheFactoryFunction)
 {
     const std::string symbols =
-        RunCommand(std::string("nm -D --defined-only ") + KV_TEST_PROCESSOR_LIBRARY);
+        RunCommand(std::string("nm -D --defined-only ") + BuildPaths::kProcessorLibrary);
     std::istringstream lines(symbols);
     std::vector<std::string> names;
     std::string address, kind, name;
@@ -67,7 +68,7 @@ TEST(LibraryExports, OnlyTheFactoryFunction)
 TEST(LibraryExports, LinksNoGuiLibraries)
 {
     const std::string needed =
-        RunCommand(std::string("readelf -d ") + KV_TEST_PROCESSOR_LIBRARY + " | grep NEEDED");
+        RunCommand(std::string("readelf -d ") + BuildPaths::kProcessorLibrary + " | grep NEEDED");
     ASSERT_FALSE(needed.empty());
     for (const char* gui : {"libGL", "libX11", "libfreetype", "libasound", "juce"})
         EXPECT_EQ(needed.find(gui), std::string::npos) << gui;
@@ -102,7 +103,7 @@ TEST_F(LibraryBoundaryTest, FactoryTextsAndVersion)
 TEST_F(LibraryBoundaryTest, NewerGenerationsAreReachedFromAnotherSharedObject)
 {
     std::string error;
-    void* probe = Platform::OpenLibrary(KV_TEST_CAST_PROBE_LIBRARY, error);
+    void* probe = Platform::OpenLibrary(BuildPaths::kCastProbeLibrary, error);
     ASSERT_NE(probe, nullptr) << error;
     using CastFn = uint32_t (*)(IProcessor*, uint32_t*);
     using ForeignFn = int (*)(IProcessor*);
@@ -125,7 +126,7 @@ TEST_F(LibraryBoundaryTest, NewerGenerationsAreReachedFromAnotherSharedObject)
 
     // The probe exports only its two entry points.
     const std::string symbols =
-        RunCommand(std::string("nm -D --defined-only ") + KV_TEST_CAST_PROBE_LIBRARY);
+        RunCommand(std::string("nm -D --defined-only ") + BuildPaths::kCastProbeLibrary);
     EXPECT_EQ(symbols.find("Talvesk"), std::string::npos) << symbols;
     Platform::CloseLibrary(probe);
 }

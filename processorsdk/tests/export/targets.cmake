@@ -8,7 +8,7 @@ kv_export_only(kv_processor_cast_probe KvCastProbeToV9 KvCastProbeToForeign)
 if(TARGET processorsdk_tests)
     target_link_libraries(processorsdk_tests PRIVATE kv_processor_harness)
     add_dependencies(processorsdk_tests kelvaneProcessor kv_processor_cast_probe)
-    target_compile_definitions(processorsdk_tests PRIVATE
-        KV_TEST_PROCESSOR_LIBRARY="$<TARGET_FILE:kelvaneProcessor>"
-        KV_TEST_CAST_PROBE_LIBRARY="$<TARGET_FILE:kv_processor_cast_probe>")
+    kv_build_paths(processorsdk_tests
+        kProcessorLibrary "$<TARGET_FILE:kelvaneProcessor>"
+        kCastProbeLibrary "$<TARGET_FILE:kv_processor_cast_probe>")
 endif()

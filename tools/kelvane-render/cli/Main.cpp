@@ -1,4 +1,5 @@
 // kelvane-render: renders notes through the processor library to a WAV file.
+#include "testsupport/BuildPaths.h"
 #include "tools/kelvane-render/src/Renderer.h"
 
 #include <cstdio>
@@ -19,7 +20,7 @@ int main(int argc, char** argv)
         const RenderJob job = ParseCommandLine(args);
         // An unusable target is refused before a long render, and again when writing.
         CheckOutputTarget(job.out);
-        const RenderResult result = RenderJobToAudio(job, KV_DEFAULT_PROCESSOR_LIBRARY);
+        const RenderResult result = RenderJobToAudio(job, BuildPaths::kProcessorLibrary);
         WriteWav(job.out, result, job.rate);
         std::printf("%s\n", SummaryLine(job, result).c_str());
         return 0;

@@ -5,6 +5,7 @@
 #include "tools/kelvane-render/src/Renderer.h"
 #include "tools/kelvane-render/tests/SmfBuilder.h"
 
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/src/dsp/Analysis.h"
 
@@ -103,7 +104,7 @@ RenderResult RenderMidi(const Talvesk::Test::TempDir& inDir, const std::vector<u
     job.patchFile = inDir.WriteFile("patch.txt", inPatch);
     job.seconds = inSeconds;
     job.seed = 1;
-    return RenderJobToAudio(job, KV_PROCESSOR_LIBRARY);
+    return RenderJobToAudio(job, BuildPaths::kProcessorLibrary);
 }
 
 std::span<const float> Window(const RenderResult& inResult, double inFrom, double inTo)

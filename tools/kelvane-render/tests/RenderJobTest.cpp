@@ -6,6 +6,7 @@
 #include "tools/kelvane-render/tests/ErrorText.h"
 #include "tools/kelvane-render/tests/SmfBuilder.h"
 
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -149,7 +150,7 @@ TEST(Renderer, WritesAStereoFloatWavOfTheRequestedLength)
     Talvesk::Test::TempDir dir;
     RenderJob job = ParseCommandLine({"--notes", "60:0:0.25", "--seconds", "0.5"});
     job.out = dir.Path() / "out.wav";
-    const RenderResult result = RenderJobToAudio(job, KV_PROCESSOR_LIBRARY);
+    const RenderResult result = RenderJobToAudio(job, BuildPaths::kProcessorLibrary);
     EXPECT_EQ(result.left.size(), 24000u);
     WriteWav(job.out, result, job.rate);
 
@@ -168,7 +169,7 @@ TEST(Renderer, ToolExitsNonZeroWithAMessageOnBadInput)
 {
     Talvesk::Test::TempDir dir;
     const auto patch = dir.WriteFile("bad.txt", "99999=0.5\n");
-    const std::string tool = KV_RENDER_TOOL;
+    const std::string tool = BuildPaths::kRenderTool;
     const std::string out = (dir.Path() / "o.wav").string();
     const std::string cases[] = {
         tool + " --patch " + patch.string() + " --out " + out,
@@ -189,7 +190,7 @@ TEST(Renderer, DemoPatchRendersTheBuiltInPhraseAudiblyAndFinite)
     RenderJob job = ParseCommandLine(
         {"--patch",
          (Talvesk::Test::SourceDir() / "tools/kelvane-render/patches/demo.txt").string()});
-    const RenderResult result = RenderJobToAudio(job, KV_PROCESSOR_LIBRARY);
+    const RenderResult result = RenderJobToAudio(job, BuildPaths::kProcessorLibrary);
     const double peakDb = 20.0 * std::log10(std::max(result.peak, 1e-12));
     EXPECT_GT(peakDb, -40.0);
     EXPECT_LE(peakDb, 0.0);
@@ -203,7 +204,8 @@ namespace
 {
 std::string RenderFailure(const RenderJob& inJob)
 {
-    return Talvesk::Render::Test::ErrorText([&] { RenderJobToAudio(inJob, KV_PROCESSOR_LIBRARY); });
+    return Talvesk::Render::Test::ErrorText(
+        [&] { RenderJobToAudio(inJob, BuildPaths::kProcessorLibrary); });
 }
 
 std::string Bytes(const std::vector<uint8_t>& inBytes)
@@ -255,7 +257,7 @@ TEST(Renderer, TheSummaryCountsRefusedParametersAndDroppedMidiEvents)
         job.notes.push_back({36 + i % 60, 0.0, 0.1, 100});
     job.notesGiven = true;
     job.seconds = 0.2;
-    const RenderResult result = RenderJobToAudio(job, KV_PROCESSOR_LIBRARY);
+    const RenderResult result = RenderJobToAudio(job, BuildPaths::kProcessorLibrary);
     EXPECT_EQ(result.refusedParams, 1u);
     EXPECT_EQ(result.refusedParamIds, std::vector<uint32_t>{2939});
     EXPECT_EQ(result.droppedMidi, 88u);
@@ -276,7 +278,7 @@ TEST(Renderer, TheSameSeedRendersNoiseBitIdentically)
     const auto render = [&](uint32_t inSeed)
     {
         job.seed = inSeed;
-        return RenderJobToAudio(job, KV_PROCESSOR_LIBRARY);
+        return RenderJobToAudio(job, BuildPaths::kProcessorLibrary);
     };
     const RenderResult a = render(7);
     const RenderResult b = render(7);
@@ -306,7 +308,7 @@ TEST(Renderer, DemoPatchStaysUnderMinusOneDbfsWithFullChords)
             for (int note : chord)
                 job.notes.push_back({note, 0.0, 0.5, 127});
             job.notesGiven = !chord.empty();
-            const RenderResult result = RenderJobToAudio(job, KV_PROCESSOR_LIBRARY);
+            const RenderResult result = RenderJobToAudio(job, BuildPaths::kProcessorLibrary);
             EXPECT_LT(20.0 * std::log10(result.peak), -1.0)
                 << "seed " << seed << ", " << chord.size() << " notes";
         }

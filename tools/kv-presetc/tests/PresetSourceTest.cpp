@@ -2,6 +2,7 @@
 // and line, and the written library is what the product's reader and the default lookup expect.
 #include "tools/kv-presetc/src/PresetLibrary.h"
 
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/TempDir.h"
 
 #include <gmock/gmock.h>
@@ -209,7 +210,8 @@ TEST_F(PresetLibraryTest, LibraryLevelMistakesStopTheBuild)
 TEST(FactoryPresetSources, TheShippedLibraryCompiles)
 {
     ::Talvesk::Test::TempDir dir;
-    const auto written = CompileLibrary(KV_PRESET_SOURCES, KV_DESCRIPTION, dir.Path().string());
+    const auto written =
+        CompileLibrary(BuildPaths::kPresetSources, BuildPaths::kDescription, dir.Path().string());
     EXPECT_GE(written.size(), 1u);
     EXPECT_TRUE(fs::is_regular_file(dir.Path() / "Kelvane V/Factory/Stereo/Init"));
 }

@@ -1,6 +1,7 @@
 // Loads a processor library, creates one engine and renders a few seconds of silence-or-sound
 // into memory, printing the factory's identity, the engine's set-up and the output level.
 //   processor-harness [--library PATH] [--rate HZ] [--seconds S] [--note N]
+#include "testsupport/BuildPaths.h"
 #include "tools/processor-harness/src/EngineSession.h"
 #include "tools/processor-harness/src/NumberText.h"
 #include "tools/processor-harness/src/ProcessorLibrary.h"
@@ -46,7 +47,7 @@ float PeakOf(const std::vector<float>& inSamples)
 
 int main(int argc, char** argv)
 {
-    std::string library = KV_DEFAULT_PROCESSOR_LIBRARY;
+    std::string library = BuildPaths::kProcessorLibrary;
     float rate = 48000.0f;
     double seconds = 1.0;
     int note = -1;

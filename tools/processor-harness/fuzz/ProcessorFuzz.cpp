@@ -8,6 +8,7 @@
 // from the engine's initial parameter values and a panic reset (and a new set-up when an
 // earlier input changed its rate). Whatever a previous input left in the signal path is then
 // part of the state the engine must survive.
+#include "testsupport/BuildPaths.h"
 #include "tools/processor-harness/src/EngineSession.h"
 #include "tools/processor-harness/src/ProcessorLibrary.h"
 
@@ -110,7 +111,7 @@ private:
         std::vector<std::pair<uint32_t, float>> initialValues;
         bool setUp = false;
     };
-    ProcessorLibrary mLibrary{KV_PROCESSOR_LIBRARY};
+    ProcessorLibrary mLibrary{BuildPaths::kProcessorLibrary};
     FactoryPtr mFactory;
     Slot mSlots[std::size(kRates)];
 };

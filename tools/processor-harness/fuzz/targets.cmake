@@ -5,8 +5,8 @@ kv_add_fuzzer(processor_interface_fuzz
     CORPUS ${CMAKE_CURRENT_LIST_DIR}/corpus)
 foreach(_kv_fuzz_target processor_interface_fuzz processor_interface_fuzz_replay)
     if(TARGET ${_kv_fuzz_target})
-        target_compile_definitions(${_kv_fuzz_target} PRIVATE
-            KV_PROCESSOR_LIBRARY="$<TARGET_FILE:kelvaneProcessor>")
+        kv_build_paths(${_kv_fuzz_target}
+            kProcessorLibrary "$<TARGET_FILE:kelvaneProcessor>")
         add_dependencies(${_kv_fuzz_target} kelvaneProcessor)
     endif()
 endforeach()

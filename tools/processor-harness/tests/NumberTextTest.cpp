@@ -1,6 +1,7 @@
 // Numbers typed on the harness's command line are read whole or refused: a typo never becomes 0
 // and "inf" never becomes an endless render.
 #include "tools/processor-harness/src/NumberText.h"
+#include "testsupport/BuildPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ TEST(NumberText, ReadsWholeNumbersOnly)
 
 TEST(NumberText, HarnessRefusesBadNumbersBeforeLoadingAnything)
 {
-    const std::string tool = KV_HARNESS_TOOL;
+    const std::string tool = BuildPaths::kHarnessTool;
     for (const char* args : {"--note abc", "--note 128", "--note -1", "--seconds inf",
                              "--seconds 0", "--seconds 1e300", "--rate 48k", "--rate 0"})
     {

@@ -7,6 +7,7 @@
 #include "tools/vst3host/PluginRender.h"
 
 #include "basictools/platform/Platform.h"
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/DescriptionHostIds.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/src/dsp/Analysis.h"
@@ -54,14 +55,14 @@ const Note kNotes[] = {
 std::map<std::string, float> DemoSoundByName()
 {
     std::map<std::string, float> demo;
-    ProcessorHarness::ProcessorLibrary library(KV_PROCESSOR_LIBRARY);
+    ProcessorHarness::ProcessorLibrary library(BuildPaths::kProcessorLibrary);
     auto factory = library.CreateFactory();
     EXPECT_TRUE(factory);
     if (!factory)
         return demo;
     ProcessorHarness::EngineSession engine(*factory);
     EXPECT_TRUE(engine.Initialize()) << engine.GetLastError();
-    const std::vector<uint8_t> bytes = Render::ReadInputFile(KV_DEMO_PATCH, "patch file");
+    const std::vector<uint8_t> bytes = Render::ReadInputFile(BuildPaths::kDemoPatch, "patch file");
     for (const auto& p : Render::ParsePatch(std::string(bytes.begin(), bytes.end()), "demo"))
         for (const auto& d : engine.GetParameters())
             if (d.id == p.id)
@@ -92,10 +93,10 @@ std::vector<float> Render(Entry inEntry, int32_t inBlock,
     };
     // Hosts show display names: the engine's names are found through the description.
     const std::map<std::string, uint32_t> hostIds =
-        Talvesk::Test::HostIdsByDescriptionName(KV_KELVANE_BUNDLE);
+        Talvesk::Test::HostIdsByDescriptionName(BuildPaths::kKelvaneBundle);
     if (inEntry == Entry::Vst3)
     {
-        auto module = CHostModule::Load(KV_KELVANE_BUNDLE, error);
+        auto module = CHostModule::Load(BuildPaths::kKelvaneBundle, error);
         EXPECT_TRUE(module) << error;
         if (!module)
             return {};
@@ -128,7 +129,7 @@ std::vector<float> Render(Entry inEntry, int32_t inBlock,
     }
     else
     {
-        auto plugin = CVst2Plugin::Load(KV_KELVANE_BUNDLE, error);
+        auto plugin = CVst2Plugin::Load(BuildPaths::kKelvaneBundle, error);
         EXPECT_TRUE(plugin) << error;
         if (!plugin)
             return {};

@@ -6,6 +6,7 @@
 #include "tools/vst3host/PluginRender.h"
 
 #include "basictools/platform/Platform.h"
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/DescriptionHostIds.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/src/dsp/Analysis.h"
@@ -42,9 +43,9 @@ TEST(Vst2Host, TestSynthRendersThroughBothEntriesAlike)
     for (const Case& c : cases)
     {
         const Render::RenderJob job = Render::ParseCommandLine(c.mArgs);
-        const Vst2RenderResult vst2 = RenderThroughVst2(KV_TEST_SYNTH_BUNDLE, job);
+        const Vst2RenderResult vst2 = RenderThroughVst2(BuildPaths::kTestSynthBundle, job);
         const Vst3Host::PluginRenderResult vst3 =
-            Vst3Host::RenderThroughPlugin(KV_TEST_SYNTH_BUNDLE, job);
+            Vst3Host::RenderThroughPlugin(BuildPaths::kTestSynthBundle, job);
         ASSERT_EQ(vst2.mAudio.left.size(), vst3.mAudio.left.size());
         EXPECT_EQ(vst2.mAudio.left, vst3.mAudio.left);
         EXPECT_EQ(vst2.mAudio.right, vst3.mAudio.right);
@@ -81,7 +82,7 @@ TEST(Vst2Host, FailuresNameTheirCause)
     }
     try
     {
-        RenderThroughVst2(KV_TEST_SYNTH_BUNDLE,
+        RenderThroughVst2(BuildPaths::kTestSynthBundle,
                           Render::ParseCommandLine({"--patch", beyond.string()}));
         ADD_FAILURE() << "a parameter past the last was accepted";
     }
@@ -98,7 +99,7 @@ TEST(Vst2Host, RealBundleLoadsByItsVst2EntryAndPlays)
     KvTest::TempDir data("kv-vst2host-data");
     Platform::ScopedEnvironmentVariable programData("TALVESK_PROGRAMDATA", data.Path().string());
     std::string error;
-    auto plugin = CVst2Plugin::Load(KV_KELVANE_BUNDLE, error);
+    auto plugin = CVst2Plugin::Load(BuildPaths::kKelvaneBundle, error);
     ASSERT_TRUE(plugin) << error;
     Vst2::AEffect& effect = plugin->Effect();
     EXPECT_EQ(effect.uniqueID, Vst2::FourCharCode('K', 'L', 'V', 'N'));
@@ -111,16 +112,16 @@ TEST(Vst2Host, RealBundleLoadsByItsVst2EntryAndPlays)
 
     plugin->Resume(48000.0, 512, true);
     // The demo sound (engine ids in its patch file), set by parameter name.
-    ProcessorHarness::ProcessorLibrary library(KV_PROCESSOR_LIBRARY);
+    ProcessorHarness::ProcessorLibrary library(BuildPaths::kProcessorLibrary);
     auto factory = library.CreateFactory();
     ASSERT_TRUE(factory);
     ProcessorHarness::EngineSession engine(*factory);
     ASSERT_TRUE(engine.Initialize()) << engine.GetLastError();
-    const std::vector<uint8_t> bytes = Render::ReadInputFile(KV_DEMO_PATCH, "patch file");
+    const std::vector<uint8_t> bytes = Render::ReadInputFile(BuildPaths::kDemoPatch, "patch file");
     size_t set = 0;
     // Hosts show display names: the engine's names are found through the description.
     const std::map<std::string, uint32_t> hostIds =
-        Talvesk::Test::HostIdsByDescriptionName(KV_KELVANE_BUNDLE);
+        Talvesk::Test::HostIdsByDescriptionName(BuildPaths::kKelvaneBundle);
     for (const auto& p : Render::ParsePatch(std::string(bytes.begin(), bytes.end()), "demo"))
         for (const auto& d : engine.GetParameters())
             for (std::int32_t i = 0; d.id == p.id && i < effect.numParams; ++i)

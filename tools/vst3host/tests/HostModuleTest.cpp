@@ -1,5 +1,6 @@
 #include "tools/vst3host/HostModule.h"
 
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,19 +14,20 @@ namespace fs = std::filesystem;
 TEST(Vst3HostModule, BundleFolderResolvesToItsLinuxBinary)
 {
     std::string error;
-    const std::string binary = ResolveModuleBinary(KV_KELVANE_BUNDLE, error);
-    EXPECT_EQ(binary, std::string(KV_KELVANE_BUNDLE) + "/Contents/x86_64-linux/kelvane_vst3.so")
+    const std::string binary = ResolveModuleBinary(BuildPaths::kKelvaneBundle, error);
+    EXPECT_EQ(binary,
+              std::string(BuildPaths::kKelvaneBundle) + "/Contents/x86_64-linux/kelvane_vst3.so")
         << error;
     // A trailing separator and the binary itself name the same module.
-    EXPECT_EQ(ResolveModuleBinary(std::string(KV_KELVANE_BUNDLE) + "/", error), binary);
+    EXPECT_EQ(ResolveModuleBinary(std::string(BuildPaths::kKelvaneBundle) + "/", error), binary);
     EXPECT_EQ(ResolveModuleBinary(binary, error), binary);
 }
 
 TEST(Vst3HostModule, LoadsTheBundleFolderAndTheBinary)
 {
     for (const std::string& path :
-         {std::string(KV_KELVANE_BUNDLE),
-          std::string(KV_KELVANE_BUNDLE) + "/Contents/x86_64-linux/kelvane_vst3.so"})
+         {std::string(BuildPaths::kKelvaneBundle),
+          std::string(BuildPaths::kKelvaneBundle) + "/Contents/x86_64-linux/kelvane_vst3.so"})
     {
         std::string error;
         auto module = CHostModule::Load(path, error);
@@ -65,7 +67,7 @@ TEST(Vst3HostModule, FailuresNameTheirCause)
         {(dir.Path() / "empty.vst3").string(), "has no binary"},
         {(dir.Path() / "plain-folder").string(), "not a .vst3 bundle"},
         {(dir.Path() / "bad.vst3").string(), "cannot load"},
-        {KV_TANDREL_MODULE, "does not export GetPluginFactory"},
+        {BuildPaths::kTandrelModule, "does not export GetPluginFactory"},
         {"", "invalid module path"},
     };
     for (const Case& c : cases)

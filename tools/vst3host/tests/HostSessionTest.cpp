@@ -4,6 +4,7 @@
 #include "tools/vst3host/PluginRender.h"
 
 #include "basictools/platform/Platform.h"
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/DescriptionHostIds.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/src/dsp/Analysis.h"
@@ -85,7 +86,7 @@ std::unique_ptr<CHostModule> LoadModule(const std::string& inPath, std::string& 
 std::map<std::string, float> DemoSoundByName(ProcessorHarness::EngineSession& inEngine)
 {
     std::map<std::string, float> demo;
-    const std::vector<uint8_t> bytes = Render::ReadInputFile(KV_DEMO_PATCH, "patch file");
+    const std::vector<uint8_t> bytes = Render::ReadInputFile(BuildPaths::kDemoPatch, "patch file");
     for (const auto& p : Render::ParsePatch(std::string(bytes.begin(), bytes.end()), "demo"))
         for (const auto& d : inEngine.GetParameters())
             if (d.id == p.id)
@@ -107,7 +108,7 @@ std::vector<float> Play(CHostSession& ioSession, int inBlocks, int32_t inBlock =
 TEST(Vst3HostSession, TestSynthPlaysTakesParametersAndKeepsItsState)
 {
     std::string cid, error;
-    auto module = LoadModule(KV_TEST_SYNTH_BUNDLE, cid);
+    auto module = LoadModule(BuildPaths::kTestSynthBundle, cid);
     ASSERT_TRUE(module);
     EXPECT_EQ(cid, "4B765465737453796E746850726F6331"); // "KvTestSynthProc1"
     auto session = CHostSession::Create(*module, cid, error);
@@ -180,7 +181,7 @@ TEST(Vst3HostRender, TestSynthJobLandsEventsAtBlockStarts)
                                          "--seconds", "1.2"};
         args.insert(args.end(), c.mPatchArgs.begin(), c.mPatchArgs.end());
         const Render::RenderJob job = Render::ParseCommandLine(args);
-        const PluginRenderResult result = RenderThroughPlugin(KV_TEST_SYNTH_BUNDLE, job);
+        const PluginRenderResult result = RenderThroughPlugin(BuildPaths::kTestSynthBundle, job);
         const std::vector<float>& out = result.mAudio.left;
         ASSERT_EQ(out.size(), 57600u);
         EXPECT_EQ(result.mClassName, "Test Synth");
@@ -206,7 +207,7 @@ TEST(Vst3HostRender, TestSynthJobLandsEventsAtBlockStarts)
         Render::ParseCommandLine({"--patch", unknown.string(), "--seconds", "0.1"});
     try
     {
-        RenderThroughPlugin(KV_TEST_SYNTH_BUNDLE, bad);
+        RenderThroughPlugin(BuildPaths::kTestSynthBundle, bad);
         ADD_FAILURE() << "an unknown parameter id was accepted";
     }
     catch (const Render::RenderError& e)
@@ -221,16 +222,17 @@ TEST(Vst3HostTool, ListsParametersAndRendersToAWav)
 {
     KvTest::TempDir dir("kv-vst3host-tool");
     std::string output;
-    ASSERT_EQ(
-        RunCommand(std::string(KV_VST3HOST_TOOL) + " " + KV_TEST_SYNTH_BUNDLE + " --list-params",
-                   output, dir.Path()),
-        0)
+    ASSERT_EQ(RunCommand(std::string(BuildPaths::kVst3hostTool) + " " +
+                             BuildPaths::kTestSynthBundle + " --list-params",
+                         output, dir.Path()),
+              0)
         << output;
     EXPECT_NE(output.find("Parameters: 4\n"), std::string::npos) << output;
     EXPECT_NE(output.find("Tune [st]\n"), std::string::npos) << output;
 
     const fs::path wav = dir.Path() / "synth.wav";
-    ASSERT_EQ(RunCommand(std::string(KV_VST3HOST_TOOL) + " " + KV_TEST_SYNTH_BUNDLE +
+    ASSERT_EQ(RunCommand(std::string(BuildPaths::kVst3hostTool) + " " +
+                             BuildPaths::kTestSynthBundle +
                              " --render --notes 69:0:0.5:127 --rate 44100 --seconds 1 --out " +
                              wav.string(),
                          output, dir.Path()),
@@ -260,7 +262,8 @@ TEST(Vst3HostTool, ListsParametersAndRendersToAWav)
     };
     for (const Failure& f : failures)
     {
-        EXPECT_NE(RunCommand(std::string(KV_VST3HOST_TOOL) + " " + KV_TEST_SYNTH_BUNDLE + f.mArgs,
+        EXPECT_NE(RunCommand(std::string(BuildPaths::kVst3hostTool) + " " +
+                                 BuildPaths::kTestSynthBundle + f.mArgs,
                              output, dir.Path()),
                   0)
             << f.mArgs;
@@ -281,14 +284,14 @@ protected:
 TEST_F(Vst3HostRealBundle, CreatesInitialisesRendersAndRestoresItsState)
 {
     std::string cid, error;
-    auto module = LoadModule(KV_KELVANE_BUNDLE, cid);
+    auto module = LoadModule(BuildPaths::kKelvaneBundle, cid);
     ASSERT_TRUE(module);
     auto session = CHostSession::Create(*module, cid, error);
     ASSERT_TRUE(session) << error;
     EXPECT_GT(session->Parameters().size(), 0u);
     ASSERT_TRUE(session->Start(48000.0, 512, true, error)) << error;
     // The demo sound, set by parameter name.
-    ProcessorHarness::ProcessorLibrary library(KV_PROCESSOR_LIBRARY);
+    ProcessorHarness::ProcessorLibrary library(BuildPaths::kProcessorLibrary);
     auto factory = library.CreateFactory();
     ASSERT_TRUE(factory);
     ProcessorHarness::EngineSession engine(*factory);
@@ -296,7 +299,7 @@ TEST_F(Vst3HostRealBundle, CreatesInitialisesRendersAndRestoresItsState)
     size_t set = 0;
     // Hosts show display names: the engine's names are found through the description.
     const std::map<std::string, uint32_t> hostIds =
-        Talvesk::Test::HostIdsByDescriptionName(KV_KELVANE_BUNDLE);
+        Talvesk::Test::HostIdsByDescriptionName(BuildPaths::kKelvaneBundle);
     for (const auto& [name, value] : DemoSoundByName(engine))
         for (const ParameterDescription& p : session->Parameters())
             if (hostIds.contains(name) && hostIds.at(name) == p.mId)
@@ -319,7 +322,7 @@ TEST_F(Vst3HostRealBundle, CreatesInitialisesRendersAndRestoresItsState)
 TEST_F(Vst3HostRealBundle, RenderEqualsTheEngineRenderOneEngineBlockLater)
 {
     const double rate = 48000.0;
-    ProcessorHarness::ProcessorLibrary library(KV_PROCESSOR_LIBRARY);
+    ProcessorHarness::ProcessorLibrary library(BuildPaths::kProcessorLibrary);
     auto factory = library.CreateFactory();
     ASSERT_TRUE(factory);
     ProcessorHarness::EngineSession engine(*factory);
@@ -332,12 +335,12 @@ TEST_F(Vst3HostRealBundle, RenderEqualsTheEngineRenderOneEngineBlockLater)
     const std::map<std::string, float> demo = DemoSoundByName(engine);
     std::string enginePatch, pluginPatch, cid, error;
     {
-        auto module = LoadModule(KV_KELVANE_BUNDLE, cid);
+        auto module = LoadModule(BuildPaths::kKelvaneBundle, cid);
         ASSERT_TRUE(module);
         auto session = CHostSession::Create(*module, cid, error);
         ASSERT_TRUE(session) << error;
         const std::map<std::string, uint32_t> pluginIds =
-            Talvesk::Test::HostIdsByDescriptionName(KV_KELVANE_BUNDLE);
+            Talvesk::Test::HostIdsByDescriptionName(BuildPaths::kKelvaneBundle);
         for (const auto& d : engine.GetParameters())
         {
             const auto found = pluginIds.find(d.name);
@@ -375,13 +378,13 @@ TEST_F(Vst3HostRealBundle, RenderEqualsTheEngineRenderOneEngineBlockLater)
     const fs::path engineWav = mData.Path() / "engine.wav";
     const fs::path hostWav = mData.Path() / "host.wav";
     std::string output;
-    ASSERT_EQ(RunCommand(std::string(KV_RENDER_TOOL) + " --notes " + engineNotes + common +
+    ASSERT_EQ(RunCommand(std::string(BuildPaths::kRenderTool) + " --notes " + engineNotes + common +
                              " --patch " + enginePatchFile.string() + " --out " +
                              engineWav.string(),
                          output, mData.Path()),
               0)
         << output;
-    ASSERT_EQ(RunCommand(std::string(KV_VST3HOST_TOOL) + " " + KV_KELVANE_BUNDLE +
+    ASSERT_EQ(RunCommand(std::string(BuildPaths::kVst3hostTool) + " " + BuildPaths::kKelvaneBundle +
                              " --render --notes " + notes + common + " --patch " +
                              pluginPatchFile.string() + " --out " + hostWav.string(),
                          output, mData.Path()),

@@ -1,6 +1,7 @@
 #include "wrapperlib/src/Midi/SingleMidiOutputPortFactory.h"
 
 #include "basictools/resources/Resources.h"
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/TempDir.h"
 #include "wrapperlib/src/Midi/SingleMidiOutputPort.h"
 #include "wrapperlib/tests/TalveskProcessor/HostingTestSupport.h"
@@ -69,7 +70,7 @@ TEST(SingleMidiOutputPortFactoryTest, AMissingLibraryOrEntryPointMakesConstructi
         EXPECT_STREQ(inError.what(), "Cannot locate the Quorlis shared lib");
     }
 
-    FakeMidiLibrary partial(KV_FAKE_MIDI_OUTPUT_PARTIAL);
+    FakeMidiLibrary partial(BuildPaths::kFakeMidiOutputPartial);
     try
     {
         SingleMidiOutputPortFactory factory(nullptr, "quorlis", &partial.mResources);
@@ -83,7 +84,7 @@ TEST(SingleMidiOutputPortFactoryTest, AMissingLibraryOrEntryPointMakesConstructi
 
 TEST(SingleMidiOutputPortFactoryTest, PortsForwardEveryOperationWithTheirHandleAndNumber)
 {
-    FakeMidiLibrary library(KV_FAKE_MIDI_OUTPUT_COMPLETE);
+    FakeMidiLibrary library(BuildPaths::kFakeMidiOutputComplete);
     std::vector<bool> states;
     SingleMidiOutputPortFactory factory([&](bool inState) { states.push_back(inState); }, "quorlis",
                                         &library.mResources);
@@ -130,7 +131,7 @@ TEST(SingleMidiOutputPortFactoryTest, PortsForwardEveryOperationWithTheirHandleA
 
 TEST(SingleMidiOutputPortFactoryTest, RefusedPortsAreNeverHandedOut)
 {
-    FakeMidiLibrary library(KV_FAKE_MIDI_OUTPUT_COMPLETE);
+    FakeMidiLibrary library(BuildPaths::kFakeMidiOutputComplete);
     SingleMidiOutputPortFactory factory(nullptr, "quorlis", &library.mResources);
     HostingTest::HostingLog log;
     library.Hook<void (*)(int32_t)>("FakeQuorlis_SetOpenResult")(-1);

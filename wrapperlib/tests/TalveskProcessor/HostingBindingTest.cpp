@@ -1,5 +1,6 @@
 #include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
 
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/AllocationGuard.h"
 #include "testsupport/wrapper/HostingFakes.h"
 #include "wrapperlib/src/Params/InternalParam.h"
@@ -324,7 +325,7 @@ TEST(HostingBindingStrictTest, AnUnknownOrdinaryParameterFailsTheBindingButTheSl
 
 TEST(HostingBindingRealEngineTest, TheProcessorLibraryBindsByNameThroughTheManager)
 {
-    const std::filesystem::path library = KV_REAL_PROCESSOR_LIBRARY;
+    const std::filesystem::path library = BuildPaths::kProcessorLibrary;
     ProcessorDescriptors::Kill();
     ProcessorDescriptors::GetInstance()->AddDescriptor("x64\\kelvaneProcessor.dll", "Kelvane",
                                                        true);

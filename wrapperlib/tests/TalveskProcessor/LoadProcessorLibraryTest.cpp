@@ -1,5 +1,6 @@
 #include "wrapperlib/src/TalveskProcessor/LoadProcessorLibrary.h"
 
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/SpecialFiles.h"
 #include "testsupport/src/TempDir.h"
 #include "wrapperlib/tests/TalveskProcessor/HostingTestSupport.h"
@@ -19,7 +20,8 @@ using namespace Talvesk::Processor;
 
 std::string FakeLibrary(const std::string& inVariant)
 {
-    return std::string(KV_FAKE_PROCESSOR_DIR) + "/libkv_fake_processor_" + inVariant + ".so";
+    return std::string(BuildPaths::kFakeProcessorDir) + "/libkv_fake_processor_" + inVariant +
+           ".so";
 }
 
 // What the fake libraries did, read back from their event file.
@@ -155,7 +157,7 @@ TEST(LoadProcessorLibraryTest, ASecondLoadFreesTheFirstModuleEvenWhenItFails)
 TEST(LoadProcessorLibraryTest, TheRealProcessorLibraryHasNoPreProcessor)
 {
     SharedLibrary library;
-    ProcessorFactoryPair pair = LoadProcessorLibrary(library, KV_REAL_PROCESSOR_LIBRARY);
+    ProcessorFactoryPair pair = LoadProcessorLibrary(library, BuildPaths::kProcessorLibrary);
     ASSERT_TRUE(pair.IsLoaded());
     EXPECT_EQ(pair.mPreProcessorFactory, nullptr);
     const ProcessorFactoryTexts texts = ReadProcessorFactoryTexts(*pair.mProcessorFactory);

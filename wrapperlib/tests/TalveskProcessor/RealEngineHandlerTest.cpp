@@ -1,6 +1,7 @@
 // The processor library of this product driven through a slot handler, as the plug-in drives it.
 #include "wrapperlib/src/TalveskProcessor/CreateSlotHandler.h"
 
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/AllocationGuard.h"
 #include "wrapperlib/src/TalveskProcessor/MultiPlugInHandler.h"
 
@@ -24,7 +25,7 @@ class RealEngine : public ::testing::Test
 protected:
     void SetUp() override
     {
-        mFactories = LoadProcessorLibrary(mLibrary, KV_REAL_PROCESSOR_LIBRARY);
+        mFactories = LoadProcessorLibrary(mLibrary, BuildPaths::kProcessorLibrary);
         ASSERT_TRUE(mFactories.IsLoaded());
     }
     void TearDown() override

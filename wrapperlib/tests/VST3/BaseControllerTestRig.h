@@ -4,6 +4,7 @@
 // component handler as the host.
 #include "basictools/platform/Platform.h"
 #include "basictools/resources/Resources.h"
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/src/TempDir.h"
 #include "testsupport/wrapper/RecordingComponentHandler.h"
@@ -65,7 +66,7 @@ public:
         // The engine library as the maker's shared folder would hold it.
         const auto shared = mData.Path() / "Talvesk" / "Shared" / "x64";
         std::filesystem::create_directories(shared);
-        std::filesystem::create_symlink(KV_REAL_PROCESSOR_LIBRARY,
+        std::filesystem::create_symlink(BuildPaths::kProcessorLibrary,
                                         shared / "libkelvaneProcessor.so");
         ResetProcessTables();
         Resources::GetInstance()->SetResourcesFolder((mFiles.Path() / "Resources").string());

@@ -6,6 +6,7 @@
 #include "wrapperlib/src/VST3/Vst2Wrapper.h"
 
 #include "basictools/platform/Platform.h"
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/AllocationGuard.h"
 #include "testsupport/src/LogCapture.h"
 #include "testsupport/src/dsp/Analysis.h"
@@ -29,7 +30,8 @@ namespace
 namespace KvTest = ::Talvesk::Test;
 using namespace Vst2;
 
-constexpr const char* kSynthBinary = KV_TEST_SYNTH_BUNDLE "/Contents/x86_64-linux/kv_test_synth.so";
+const std::string kSynthBinary =
+    std::string(BuildPaths::kTestSynthBundle) + "/Contents/x86_64-linux/kv_test_synth.so";
 constexpr char kSynthCid[17] = "KvTestSynthProc1";
 constexpr std::int32_t kSynthId = FourCharCode('K', 'v', 'T', 's');
 

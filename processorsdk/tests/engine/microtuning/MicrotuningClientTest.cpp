@@ -4,6 +4,7 @@
 #include "processorsdk/tests/engine/arp/EngineLogCapture.h"
 #include "processorsdk/tests/engine/microtuning/FakeTuningControls.h"
 #include "processorsdk/tools/engine/MicrotuningLibrary.h"
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/AllocationGuard.h"
 #include "testsupport/src/TempDir.h"
 
@@ -89,7 +90,7 @@ TEST_F(MicrotuningTest, FolderOverrideMustBeAbsolute)
 
 TEST_F(MicrotuningTest, ClientRegistersAndDeregistersWithTheMaster)
 {
-    BindFake(KV_TEST_FAKE_TUNING_DIR);
+    BindFake(BuildPaths::kFakeTuningDir);
     const int deregistersBefore = mFake.deregisterCalls();
     TuningClient* first = CreateTuningClient();
     TuningClient* second = CreateTuningClient();
@@ -107,7 +108,7 @@ TEST_F(MicrotuningTest, ClientRegistersAndDeregistersWithTheMaster)
 
 TEST_F(MicrotuningTest, MasterRetunesAndFiltersNotes)
 {
-    BindFake(KV_TEST_FAKE_TUNING_DIR);
+    BindFake(BuildPaths::kFakeTuningDir);
     TuningClient* client = CreateTuningClient();
 
     mFake.setFrequency(-1, 69, 450.0);
@@ -166,7 +167,7 @@ TEST_F(MicrotuningTest, MasterRetunesAndFiltersNotes)
 
 TEST_F(MicrotuningTest, ChannelsTunedSeparatelyUseTheirOwnTables)
 {
-    BindFake(KV_TEST_FAKE_TUNING_DIR);
+    BindFake(BuildPaths::kFakeTuningDir);
     TuningClient* client = CreateTuningClient();
     mFake.setMaster(true);
     mFake.setChannelTuned(3, true);
@@ -191,7 +192,7 @@ TEST_F(MicrotuningTest, ChannelsTunedSeparatelyUseTheirOwnTables)
 
 TEST_F(MicrotuningTest, MissingEntryPointsAnswerAsWithoutMaster)
 {
-    BindFake(KV_TEST_FAKE_TUNING_PARTIAL_DIR);
+    BindFake(BuildPaths::kFakeTuningPartialDir);
     const MicrotuningFunctions& functions = GetMicrotuningFunctions();
     EXPECT_EQ(functions.getTuningTable, nullptr);
     EXPECT_EQ(functions.getMultiChannelTuningTable, nullptr);
@@ -213,7 +214,7 @@ TEST_F(MicrotuningTest, QueriesDoNotAllocate)
 {
     if (!::Talvesk::Test::AllocationCountingAvailable())
         GTEST_SKIP() << "allocation counting unavailable";
-    BindFake(KV_TEST_FAKE_TUNING_DIR);
+    BindFake(BuildPaths::kFakeTuningDir);
     TuningClient* client = CreateTuningClient();
     mFake.setMaster(true);
     double sum = 0.0;

@@ -28,8 +28,8 @@ if(KV_BUILD_TESTS)
 
     if(TARGET processorsdk_tests)
         add_dependencies(processorsdk_tests kv_fake_tuning_complete kv_fake_tuning_partial)
-        target_compile_definitions(processorsdk_tests PRIVATE
-            KV_TEST_FAKE_TUNING_DIR="$<TARGET_FILE_DIR:kv_fake_tuning_complete>"
-            KV_TEST_FAKE_TUNING_PARTIAL_DIR="$<TARGET_FILE_DIR:kv_fake_tuning_partial>")
+        kv_build_paths(processorsdk_tests
+            kFakeTuningDir "$<TARGET_FILE_DIR:kv_fake_tuning_complete>"
+            kFakeTuningPartialDir "$<TARGET_FILE_DIR:kv_fake_tuning_partial>")
     endif()
 endif()

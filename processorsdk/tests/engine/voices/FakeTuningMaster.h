@@ -5,6 +5,7 @@
 #include "processorsdk/tests/engine/microtuning/FakeTuningControls.h"
 #include "processorsdk/tools/engine/MicrotuningClient.h"
 #include "processorsdk/tools/engine/MicrotuningLibrary.h"
+#include "testsupport/BuildPaths.h"
 
 namespace Talvesk::engine::Test
 {
@@ -14,7 +15,7 @@ public:
     // False when the fake could not be bound; the caller skips then.
     bool Bind()
     {
-        SetMicrotuningLibraryFolderOverride(KV_TEST_FAKE_TUNING_DIR);
+        SetMicrotuningLibraryFolderOverride(BuildPaths::kFakeTuningDir);
         if (!RebindMicrotuningLibrary())
             return false;
         if (!mControls.Open(GetMicrotuningLibraryPath()))

@@ -1,5 +1,6 @@
 // The instrument as the plug-in meets it: the processor library loaded by path, its factory,
 // the 2940 parameter descriptions, and sound rendered through the library's boundary.
+#include "testsupport/BuildPaths.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "tools/processor-harness/src/EngineSession.h"
 #include "tools/processor-harness/src/ProcessorLibrary.h"
@@ -22,7 +23,7 @@ class KelvaneEngineLibrary : public testing::Test
 protected:
     void SetUp() override
     {
-        library = std::make_unique<ProcessorLibrary>(KV_TEST_PROCESSOR_LIBRARY);
+        library = std::make_unique<ProcessorLibrary>(BuildPaths::kProcessorLibrary);
         factory = library->CreateFactory();
         ASSERT_TRUE(factory);
     }

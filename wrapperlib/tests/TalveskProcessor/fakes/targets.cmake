@@ -20,9 +20,11 @@ if(TARGET wrapperlib_tests)
         add_dependencies(wrapperlib_tests ${_kv_target})
     endforeach()
     add_dependencies(wrapperlib_tests kelvaneProcessor)
-    target_compile_definitions(wrapperlib_tests PRIVATE
-        KV_FAKE_PROCESSOR_DIR="${CMAKE_BINARY_DIR}/wrapperlib/fake_processors"
-        KV_REAL_PROCESSOR_LIBRARY="$<TARGET_FILE:kelvaneProcessor>")
+    kv_build_paths(wrapperlib_tests
+        kFakeProcessorDir "${CMAKE_BINARY_DIR}/wrapperlib/fake_processors"
+        kProcessorLibrary "$<TARGET_FILE:kelvaneProcessor>")
+    # The fake audio host loads processors from kFakeProcessorDir by default.
+    target_compile_definitions(wrapperlib_tests PRIVATE KV_FAKE_PROCESSORS=1)
 endif()
 
 # Fake shared MIDI output libraries: "complete" has the nine entry points, "partial" lacks the
@@ -41,7 +43,7 @@ if(TARGET wrapperlib_tests)
         endif()
         add_dependencies(wrapperlib_tests ${_kv_target})
     endforeach()
-    target_compile_definitions(wrapperlib_tests PRIVATE
-        KV_FAKE_MIDI_OUTPUT_COMPLETE="$<TARGET_FILE:kv_fake_midi_output_complete>"
-        KV_FAKE_MIDI_OUTPUT_PARTIAL="$<TARGET_FILE:kv_fake_midi_output_partial>")
+    kv_build_paths(wrapperlib_tests
+        kFakeMidiOutputComplete "$<TARGET_FILE:kv_fake_midi_output_complete>"
+        kFakeMidiOutputPartial "$<TARGET_FILE:kv_fake_midi_output_partial>")
 endif()
