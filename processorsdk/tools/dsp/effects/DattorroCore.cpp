@@ -171,27 +171,25 @@ void DattorroCore::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
         smoother->UpdateCoefficients();
     }
 
-    float* slices[17 + kNumTaps] = {};
-    AllocateBlockBuffers<17 + kNumTaps>(inBlockSize, mBufferStorage, slices);
+    float* slices[15 + kNumTaps] = {};
+    AllocateBlockBuffers<15 + kNumTaps>(inBlockSize, mBufferStorage, slices);
     mDecayBuffer = slices[0];
     mPredelayBuffer = slices[1];
     mPredelayedInput = slices[2];
-    mPhase1Buffer = slices[3];
-    mPhase2Buffer = slices[4];
-    mOffset1 = slices[5];
-    mOffset2 = slices[6];
-    mExcursionBuffer = slices[7];
-    mZeroBlock = slices[8];
-    mTapScratch[0] = slices[9];
-    mTapScratch[1] = slices[10];
-    mDiffused = slices[11];
-    mDiffuserScratch = slices[12];
-    mTankInput = slices[13];
-    mTankReads = slices[14];
-    mTankOutput = slices[15];
-    mTankDamped = slices[16];
+    mOffset1 = slices[3];
+    mOffset2 = slices[4];
+    mExcursionBuffer = slices[5];
+    mZeroBlock = slices[6];
+    mTapScratch[0] = slices[7];
+    mTapScratch[1] = slices[8];
+    mDiffused = slices[9];
+    mDiffuserScratch = slices[10];
+    mTankInput = slices[11];
+    mTankReads = slices[12];
+    mTankOutput = slices[13];
+    mTankDamped = slices[14];
     for (uint32_t t = 0; t < kNumTaps; ++t)
-        mTapRuns[t] = slices[17 + t];
+        mTapRuns[t] = slices[15 + t];
     mLengthFitDirty = true;
     mBlockCapacity = RoundedBlockSize(inBlockSize);
     if (mZeroBlock != nullptr)
@@ -235,6 +233,7 @@ void DattorroCore::Reset(bool /*inHard*/)
     mExcursionSettled = false;
     mModulatorBase = {0.0, 1.0};
     mModulatorFrames = 0;
+    StartModulators();
     mSizeSmoother.NextValue();
     mCurrentSize = static_cast<float>(mSizeSmoother.current);
     UpdateDelayLengths();
@@ -321,6 +320,7 @@ bool DattorroCore::PrepareBlock(ModuleProcessContext& ioContext)
         RebaseModulators();
         mInc1 = mParams[kE_MKFosc].GetPlainValue() * kTwoPi / mSampleRate;
         mInc2 = (1.0f - mParams[kE_MDFosc].GetPlainValue()) * mInc1;
+        StartModulators();
     }
     if (IsParamChanged(kE_Id1))
     {
@@ -384,67 +384,44 @@ void DattorroCore::RebaseModulators()
     const ModulatorStart start = ModulatorStartAt(mModulatorFrames);
     mModulatorBase = {start.phase1, start.phase2};
     mModulatorFrames = 0;
+    StartModulators();
 }
 
-DattorroCore::ModulatorStart DattorroCore::BeginModulatorBlock(uint32_t inCount)
+uint64_t DattorroCore::BeginModulatorBlock(uint32_t inCount)
 {
     // The frame product keeps full precision far beyond any session; the rebase only bounds it.
     if (mModulatorFrames >= kModulatorRebaseFrames)
         RebaseModulators();
-    const ModulatorStart start = ModulatorStartAt(mModulatorFrames);
+    const uint64_t start = mModulatorFrames;
     mModulatorFrames += inCount;
     return start;
 }
 
-void DattorroCore::FillModulatorOffsets(const ModulatorStart& inStart, uint32_t inFirst,
-                                        uint32_t inCount)
+void DattorroCore::StartModulators()
 {
-    // Within the block the phases step in single precision from the clock's start phases, both
-    // in one register (lanes 0 and 1, the same sums frame after frame); every four frames are
-    // then split into the two buffers.
-    float phase1 = static_cast<float>(inStart.phase1);
-    float phase2 = static_cast<float>(inStart.phase2);
-    const float inc1 = mInc1;
-    const float inc2 = mInc2;
-    float* out1 = mPhase1Buffer;
-    float* out2 = mPhase2Buffer;
-    uint32_t i = 0;
-    if (inCount >= 4)
-    {
-        const __m128 step = _mm_setr_ps(inc1, inc2, 0.0f, 0.0f);
-        __m128 phases = _mm_setr_ps(phase1, phase2, 0.0f, 0.0f);
-        for (; i + 4 <= inCount; i += 4)
-        {
-            const __m128 p0 = _mm_add_ps(phases, step);
-            const __m128 p1 = _mm_add_ps(p0, step);
-            const __m128 p2 = _mm_add_ps(p1, step);
-            phases = _mm_add_ps(p2, step);
-            const __m128 lo = _mm_unpacklo_ps(p0, p1);     // a0 a1 b0 b1
-            const __m128 hi = _mm_unpacklo_ps(p2, phases); // a2 a3 b2 b3
-            _mm_storeu_ps(out1 + i, _mm_movelh_ps(lo, hi));
-            _mm_storeu_ps(out2 + i, _mm_movehl_ps(hi, lo));
-        }
-        phase1 = _mm_cvtss_f32(phases);
-        phase2 = _mm_cvtss_f32(_mm_shuffle_ps(phases, phases, 1));
-    }
-    for (; i < inCount; ++i)
-    {
-        phase1 += inc1;
-        phase2 += inc2;
-        out1[i] = phase1;
-        out2[i] = phase2;
-    }
-    SinBlock(mPhase1Buffer + inFirst, mOffset1 + inFirst, inCount - inFirst);
-    SinBlock(mPhase2Buffer + inFirst, mOffset2 + inFirst, inCount - inFirst);
+    // Frame F of the clock is at the base plus F + 1 steps.
+    const auto inc1 = static_cast<double>(mInc1);
+    const auto inc2 = static_cast<double>(mInc2);
+    mModulators[0].Start(mModulatorBase[0] + inc1, inc1);
+    mModulators[1].Start(mModulatorBase[1] + inc2, inc2);
+}
+
+void DattorroCore::FillModulatorOffsets(uint64_t inFrame, uint32_t inFirst, uint32_t inCount)
+{
     float* offset1 = mOffset1 + inFirst;
     float* offset2 = mOffset2 + inFirst;
-    const float settled = mExcursionAmplitude;
-    const float* amplitudes = mExcursionSettled ? nullptr : mExcursionBuffer + inFirst;
-    simd::ForEachLane(inCount - inFirst,
+    const uint32_t count = inCount - inFirst;
+    // A settled excursion scales the sines as they are made; a gliding one frame by frame.
+    const float scale = mExcursionSettled ? mExcursionAmplitude : 1.0f;
+    mModulators[0].Fill(inFrame + inFirst, offset1, count, scale);
+    mModulators[1].Fill(inFrame + inFirst, offset2, count, scale);
+    if (mExcursionSettled)
+        return;
+    const float* amplitudes = mExcursionBuffer + inFirst;
+    simd::ForEachLane(count,
                       [&]<typename T>(uint32_t inI)
                       {
-                          const T amplitude =
-                              amplitudes != nullptr ? simd::Load<T>(amplitudes + inI) : T(settled);
+                          const T amplitude = simd::Load<T>(amplitudes + inI);
                           simd::Store(offset1 + inI, amplitude * simd::Load<T>(offset1 + inI));
                           simd::Store(offset2 + inI, amplitude * simd::Load<T>(offset2 + inI));
                       });
@@ -490,7 +467,7 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
     if (!mFrozen)
     {
         const uint32_t first = skipping ? n - 1 : 0;
-        const ModulatorStart start = BeginModulatorBlock(n);
+        const uint64_t start = BeginModulatorBlock(n);
         FillModulatorOffsets(start, first, n);
     }
     else

@@ -24,6 +24,7 @@
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/dsp/effects/DelayLine.h"
 #include "processorsdk/tools/dsp/primitives/BlockRecursion.h"
+#include "processorsdk/tools/dsp/primitives/KnottedSine.h"
 
 #include <array>
 #include <cmath>
@@ -221,10 +222,12 @@ private:
     ModulatorStart ModulatorStartAt(uint64_t inFrames) const;
     // The base moves to the current phases (before a rate change, so the phases stay).
     void RebaseModulators();
-    // The block's start phases; the clock moves on by inCount.
-    ModulatorStart BeginModulatorBlock(uint32_t inCount);
-    // Offsets inFirst..inCount - 1 of a block starting at inStart.
-    void FillModulatorOffsets(const ModulatorStart& inStart, uint32_t inFirst, uint32_t inCount);
+    // The sines take the base and the increments.
+    void StartModulators();
+    // The clock's frame at the block's start; the clock moves on by inCount.
+    uint64_t BeginModulatorBlock(uint32_t inCount);
+    // Offsets inFirst..inCount - 1 of a block starting at clock frame inFrame.
+    void FillModulatorOffsets(uint64_t inFrame, uint32_t inFirst, uint32_t inCount);
     float ModulatedValue(uint32_t inParam, const ModuleProcessContext& inContext,
                          uint32_t inChannel);
     const DelayLine& TapLine(uint32_t inTap) const;
@@ -278,6 +281,7 @@ private:
     // block moves them on exactly by counting its frames.
     std::array<double, 2> mModulatorBase{0.0, 1.0};
     uint64_t mModulatorFrames = 0;
+    std::array<KnottedSine, 2> mModulators{};
     float mExcursionAmplitude = 0.0f;
     bool mExcursionSettled = false;
     // The damping of each tank half, aligned to the stream so that how blocks and pieces cut
@@ -310,8 +314,6 @@ private:
     float* mDecayBuffer = nullptr;
     float* mPredelayBuffer = nullptr;
     float* mPredelayedInput = nullptr;
-    float* mPhase1Buffer = nullptr;
-    float* mPhase2Buffer = nullptr;
     float* mOffset1 = nullptr;
     float* mOffset2 = nullptr;
     float* mExcursionBuffer = nullptr;
