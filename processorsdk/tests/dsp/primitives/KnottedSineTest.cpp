@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -118,6 +119,51 @@ TEST(KnottedSine, GivesTheSameBitsHoweverTheStreamIsCutAndOnEveryWidth)
                         first = i;
                 EXPECT_EQ(first, out.size())
                     << "start " << start << ", cut " << k << ", isa " << static_cast<int>(isa);
+            }
+        }
+    }
+}
+// What the plate bounds its reads by: the extremes of any fill lie at the span ends it is
+// shown, scaled or not, wherever the fill starts and ends.
+TEST(KnottedSine, AFillsExtremesLieAtTheSpanEndsItShows)
+{
+    const double increment = kTwoPi * 1.0 / 44100.0;
+    const float scales[] = {1.0f, 38.4f, 0.0f};
+    const uint64_t starts[] = {0, 31, 32, 45, 4294967290ull};
+    const uint32_t counts[] = {1, 2, 31, 32, 33, 48, 200};
+    for (const float scale : scales)
+    {
+        for (const uint64_t start : starts)
+        {
+            for (const uint32_t count : counts)
+            {
+                // Across the crest and the trough of the sine as well as its slopes.
+                for (const double phase : {0.0, 1.5707, 3.1, 4.7123})
+                {
+                    KnottedSine sine;
+                    sine.Start(phase - static_cast<double>(start) * increment, increment);
+                    std::vector<float> out(count);
+                    sine.Fill(start, out.data(), count, scale);
+                    float low = out[0];
+                    float high = out[0];
+                    std::vector<bool> shown(count, false);
+                    KnottedSine::ForEachSpanEnd(start, count,
+                                                [&](uint32_t inI)
+                                                {
+                                                    ASSERT_LT(inI, count);
+                                                    shown[inI] = true;
+                                                    low = std::min(low, out[inI]);
+                                                    high = std::max(high, out[inI]);
+                                                });
+                    EXPECT_TRUE(shown[0] && shown[count - 1]);
+                    for (uint32_t i = 0; i < count; ++i)
+                    {
+                        EXPECT_LE(low, out[i]) << "scale " << scale << ", start " << start
+                                               << ", count " << count << ", frame " << i;
+                        EXPECT_GE(high, out[i]) << "scale " << scale << ", start " << start
+                                                << ", count " << count << ", frame " << i;
+                    }
+                }
             }
         }
     }

@@ -191,6 +191,7 @@ void DattorroCore::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     for (uint32_t t = 0; t < kNumTaps; ++t)
         mTapRuns[t] = slices[15 + t];
     mLengthFitDirty = true;
+    mLinesWritten = false;
     mBlockCapacity = RoundedBlockSize(inBlockSize);
     if (mZeroBlock != nullptr)
         std::fill(mZeroBlock, mZeroBlock + mBlockCapacity, 0.0f);
@@ -198,6 +199,7 @@ void DattorroCore::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
 
 void DattorroCore::ClearMemory()
 {
+    mLinesWritten = false;
     for (BlockRecursionStream& stream : mDampStreams)
         stream.Clear();
     mPredelay.Clear();
@@ -416,7 +418,23 @@ void DattorroCore::FillModulatorOffsets(uint64_t inFrame, uint32_t inFirst, uint
     mModulators[0].Fill(inFrame + inFirst, offset1, count, scale);
     mModulators[1].Fill(inFrame + inFirst, offset2, count, scale);
     if (mExcursionSettled)
+    {
+        // Scaled, each span is still monotonic: the block's extremes lie at span ends.
+        mOffsetRanges[0] = {offset1[0], offset1[0]};
+        mOffsetRanges[1] = {offset2[0], offset2[0]};
+        KnottedSine::ForEachSpanEnd(inFrame + inFirst, count,
+                                    [&](uint32_t inI)
+                                    {
+                                        for (uint32_t k = 0; k < 2; ++k)
+                                        {
+                                            const float v = (k == 0 ? offset1 : offset2)[inI];
+                                            mOffsetRanges[k] = {std::min(mOffsetRanges[k][0], v),
+                                                                std::max(mOffsetRanges[k][1], v)};
+                                        }
+                                    });
+        mOffsetRangeKnown = inFirst == 0;
         return;
+    }
     const float* amplitudes = mExcursionBuffer + inFirst;
     simd::ForEachLane(count,
                       [&]<typename T>(uint32_t inI)
@@ -464,6 +482,7 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
 
     // 1. Modulators. A skipped block needs only the last offsets, which a freeze holds.
     const bool skipping = mSilence == ESilence::kSkipping;
+    mOffsetRangeKnown = false;
     if (!mFrozen)
     {
         const uint32_t first = skipping ? n - 1 : 0;
@@ -650,13 +669,17 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
     return true;
 }
 
-bool DattorroCore::LinesFullyWritten() const
+bool DattorroCore::LinesFullyWritten()
 {
+    // Once written, a line stays so until it is cleared or resized.
+    if (mLinesWritten)
+        return true;
     bool written = true;
     for (const DelayLine& line : mTank)
         written &= line.IsFullyWritten();
     for (const AllpassDelay& ap : mAllpasses)
         written &= ap.IsFullyWritten();
+    mLinesWritten = written;
     return written;
 }
 
@@ -836,15 +859,24 @@ void DattorroCore::AllpassRun(AllpassDelay& ioAp, int32_t inDelay, const float* 
 
 template <typename Access>
 void DattorroCore::ModulatedAllpassRun(AllpassDelay& ioAp, const float* inOffsets,
-                                       float* ioInput, float* outValues, uint32_t inCount,
-                                       float* ioScratch)
+                                       const float* inRange, float* ioInput, float* outValues,
+                                       uint32_t inCount, float* ioScratch)
 {
     const float g = ioAp.gain;
     const float length = ioAp.lengthFloat;
     // The shortest delay read in the piece (a whole part below 1 reads delay 1).
     int32_t shortest = std::numeric_limits<int32_t>::max();
     int32_t longest = 0;
-    PlateWholeRange(inOffsets, length, inCount, shortest, longest);
+    if (inRange != nullptr)
+    {
+        // The truncated sum is monotonic in the offset: the extremes give the extremes.
+        shortest = std::min(shortest, static_cast<int32_t>(inRange[0] + length));
+        longest = std::max(longest, static_cast<int32_t>(inRange[1] + length));
+    }
+    else
+    {
+        PlateWholeRange(inOffsets, length, inCount, shortest, longest);
+    }
     const auto piece = static_cast<uint32_t>(std::max(shortest, 1));
     for (uint32_t start = 0; start < inCount; start += piece)
     {
@@ -930,7 +962,8 @@ float DattorroCore::RunTankHalf(uint32_t inHalf, uint32_t inStart, uint32_t inCo
                           simd::Store(u + inI, simd::Load<T>(u + inI) * simd::Load<T>(decay + inI) +
                                                    simd::Load<T>(diffused + inI));
                       });
-    ModulatedAllpassRun<Access>(modulatedAp, offsets, u, y, inCount, reads);
+    const float* range = mOffsetRangeKnown ? mOffsetRanges[inHalf].data() : nullptr;
+    ModulatedAllpassRun<Access>(modulatedAp, offsets, range, u, y, inCount, reads);
     PlateDelayRun<Access>(delay, delayLength, y, z, inCount);
     float peak = inTracking ? PlatePeakOfRun(0.0f, y, inCount) : 0.0f;
     RunBlockRecursionStream(mDampBlocks, z, z, inCount, mDampStreams[inHalf]);

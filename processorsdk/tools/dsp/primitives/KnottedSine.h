@@ -22,6 +22,22 @@ public:
     // line, so a scale of 1 changes no bit).
     void Fill(uint64_t inFrame, float* outValues, uint32_t inCount, float inScale = 1.0f);
 
+    // Calls inVisit(i) for the first and the last frame of each span between knots that a fill
+    // of frames inFrame.. inFrame + inCount - 1 covers, i counted from inFrame. Along a span
+    // the values (scaled or not) only rise or only fall, so these hold the fill's extremes.
+    template <typename Visit>
+    static void ForEachSpanEnd(uint64_t inFrame, uint32_t inCount, Visit&& inVisit)
+    {
+        for (uint32_t i = 0; i < inCount;)
+        {
+            const auto from = static_cast<uint32_t>((inFrame + i) % kSpacing);
+            const uint32_t count = kSpacing - from < inCount - i ? kSpacing - from : inCount - i;
+            inVisit(i);
+            inVisit(i + count - 1);
+            i += count;
+        }
+    }
+
 private:
     float Knot(uint64_t inKnot);
 
