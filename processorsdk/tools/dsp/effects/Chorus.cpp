@@ -508,7 +508,10 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
         feedbackValue = mParams[kFeedback].GetModulatedValue(ioContext.inputs[4][0]);
     mFeedbackSmoother.SetTarget(FiniteOr(feedbackValue, 0.0f) * mFeedbackSign);
 
-    // 3. Delay and depth in samples (with the feedback's block).
+    // 3. Delay and depth in samples (with the feedback's block). Settled, they are one value
+    // each for the whole block and need no blocks.
+    const bool steadyDelay = mCentreSmoother.current == mCentreSmoother.target &&
+                             mDepthSmoother.current == mDepthSmoother.target;
     if (skip)
     {
         mFeedbackSmoother.Advance(feedback, n);
@@ -518,8 +521,11 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
     else
     {
         mFeedbackSmoother.ProcessBlock(feedback, n);
-        mCentreSmoother.ProcessBlock(centre, n);
-        mDepthSmoother.ProcessBlock(depth, n);
+        if (!steadyDelay)
+        {
+            mCentreSmoother.ProcessBlock(centre, n);
+            mDepthSmoother.ProcessBlock(depth, n);
+        }
     }
 
     // 4. Voice LFOs, one value per block each.
@@ -535,7 +541,6 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
         if (RunModuleBlock(mLfos[v], child))
             CompleteLfoOutputs(mLfos[v], lfoOutputs[0], lfoOutputs[1], 1);
     }
-
 
     // 5, 6. Per-sample sweeps from the block values.
     for (uint32_t v = 0; v < mVoiceCount; ++v)
@@ -597,13 +602,17 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
     // since they may be the input buffers.
     const bool mono = channels == 1 && hasRight;
     // Depth stays below the centre delay.
-    simd::ForEachLane(n,
-                      [&]<typename T>(uint32_t inI)
-                      {
-                          const T c = simd::Load<T>(centre + inI);
-                          const T d = simd::Load<T>(depth + inI);
-                          simd::Store(depth + inI, simd::Select(c <= d, c - T(1.0f), d));
-                      });
+    const auto steadyCentre = static_cast<float>(mCentreSmoother.target);
+    const auto steadyRawDepth = static_cast<float>(mDepthSmoother.target);
+    const float steadyDepth = steadyCentre <= steadyRawDepth ? steadyCentre - 1.0f : steadyRawDepth;
+    if (!steadyDelay)
+        simd::ForEachLane(n,
+                          [&]<typename T>(uint32_t inI)
+                          {
+                              const T c = simd::Load<T>(centre + inI);
+                              const T d = simd::Load<T>(depth + inI);
+                              simd::Store(depth + inI, simd::Select(c <= d, c - T(1.0f), d));
+                          });
     float* sums[2] = {mBuffers[kSum0], mBuffers[kSum1]};
     float* position = mBuffers[kPosition];
     float* whole = mBuffers[kWhole];
@@ -629,45 +638,52 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
             const auto offset = static_cast<float>(mVoiceOffsets[v]);
             DelayLine& line = mLines[k];
             const auto lineSize = static_cast<float>(line.GetSize());
-            // Whether every read of the block lies in the fully written line: delays from 1 on
-            // (no pass-through) with both samples inside it. The shortest delay then bounds
-            // pieces whose reads all come from before the piece.
-            bool blockReads = line.IsFullyWritten();
+            // The shortest and the longest whole delay of the block.
             simd::F4 shortestLanes(lineSize);
             float shortest = lineSize;
             simd::F4 longestLanes(0.0f);
             float longest = 0.0f;
-            // Positions from 1 on truncate to their floor; below 1 the voice passes its input.
-            simd::ForEachLane(n,
-                              [&]<typename T>(uint32_t inI)
-                              {
-                                  const T p =
-                                      simd::Load<T>(sweep + inI) * simd::Load<T>(depth + inI) +
-                                      simd::Load<T>(centre + inI) + T(offset);
-                                  // std::min's choice: the limit only when below (a NaN stays).
-                                  const T limited =
-                                      simd::Select(T(maxPosition) < p, T(maxPosition), p);
-                                  const T w = simd::Truncate(limited);
-                                  const T f = limited - w;
-                                  simd::Store(position + inI, limited);
-                                  simd::Store(whole + inI, w);
-                                  simd::Store(coefficient + inI, (T(1.0f) - f) / (T(1.0f) + f));
-                                  blockReads =
-                                      blockReads &&
-                                      simd::AllLanes(simd::And(limited >= T(1.0f), w < T(lineSize)));
-                                  if constexpr (std::is_same_v<T, float>)
-                                  {
-                                      shortest = simd::Min(shortest, w);
-                                      longest = simd::Max(longest, w);
-                                  }
-                                  else
-                                  {
-                                      shortestLanes = simd::Min(shortestLanes, w);
-                                      longestLanes = simd::Max(longestLanes, w);
-                                  }
-                              });
+            // Positions from 1 on truncate to their floor; below 1 (or not a number) the voice
+            // passes its input.
+            const auto positions = [&]<bool Steady>()
+            {
+                simd::ForEachLane(
+                    n,
+                    [&]<typename T>(uint32_t inI)
+                    {
+                        const T mid = Steady ? T(steadyCentre) : simd::Load<T>(centre + inI);
+                        const T swing = Steady ? T(steadyDepth) : simd::Load<T>(depth + inI);
+                        const T p = simd::Load<T>(sweep + inI) * swing + mid + T(offset);
+                        // std::min's choice: the limit only when below (a NaN stays).
+                        const T limited = simd::Select(T(maxPosition) < p, T(maxPosition), p);
+                        const T w = simd::Truncate(limited);
+                        const T f = limited - w;
+                        simd::Store(position + inI, limited);
+                        simd::Store(whole + inI, w);
+                        simd::Store(coefficient + inI, (T(1.0f) - f) / (T(1.0f) + f));
+                        if constexpr (std::is_same_v<T, float>)
+                        {
+                            shortest = simd::Min(shortest, w);
+                            longest = simd::Max(longest, w);
+                        }
+                        else
+                        {
+                            shortestLanes = simd::Min(shortestLanes, w);
+                            longestLanes = simd::Max(longestLanes, w);
+                        }
+                    });
+            };
+            if (steadyDelay)
+                positions.template operator()<true>();
+            else
+                positions.template operator()<false>();
             shortest = simd::Min(shortest, -simd::HorizontalMax(-shortestLanes));
             longest = simd::Max(longest, simd::HorizontalMax(longestLanes));
+            // Whether every read of the block lies in the fully written line: delays from 1 on
+            // (no pass-through; a position below 1 or not a number truncates below 1) with both
+            // samples inside it. The shortest delay then bounds pieces whose reads all come
+            // from before the piece.
+            const bool blockReads = line.IsFullyWritten() && shortest >= 1.0f && longest < lineSize;
             float lowPassState = mLowPassStates[k];
             float highPassState = mHighPassStates[k];
             if (blockReads && !silent)

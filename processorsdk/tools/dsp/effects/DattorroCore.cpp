@@ -171,28 +171,27 @@ void DattorroCore::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
         smoother->UpdateCoefficients();
     }
 
-    float* slices[17 + kNumTaps] = {};
-    AllocateBlockBuffers<17 + kNumTaps>(inBlockSize, mBufferStorage, slices);
+    float* slices[15 + kNumTaps] = {};
+    AllocateBlockBuffers<15 + kNumTaps>(inBlockSize, mBufferStorage, slices);
     mDecayBuffer = slices[0];
     mPredelayBuffer = slices[1];
     mPredelayedInput = slices[2];
-    mPhase1Buffer = slices[3];
-    mPhase2Buffer = slices[4];
-    mOffset1 = slices[5];
-    mOffset2 = slices[6];
-    mExcursionBuffer = slices[7];
-    mZeroBlock = slices[8];
-    mTapScratch[0] = slices[9];
-    mTapScratch[1] = slices[10];
-    mDiffused = slices[11];
-    mDiffuserScratch = slices[12];
-    mTankInput = slices[13];
-    mTankReads = slices[14];
-    mTankOutput = slices[15];
-    mTankDamped = slices[16];
+    mOffset1 = slices[3];
+    mOffset2 = slices[4];
+    mExcursionBuffer = slices[5];
+    mZeroBlock = slices[6];
+    mTapScratch[0] = slices[7];
+    mTapScratch[1] = slices[8];
+    mDiffused = slices[9];
+    mDiffuserScratch = slices[10];
+    mTankInput = slices[11];
+    mTankReads = slices[12];
+    mTankOutput = slices[13];
+    mTankDamped = slices[14];
     for (uint32_t t = 0; t < kNumTaps; ++t)
-        mTapRuns[t] = slices[17 + t];
+        mTapRuns[t] = slices[15 + t];
     mLengthFitDirty = true;
+    mLinesWritten = false;
     mBlockCapacity = RoundedBlockSize(inBlockSize);
     if (mZeroBlock != nullptr)
         std::fill(mZeroBlock, mZeroBlock + mBlockCapacity, 0.0f);
@@ -200,6 +199,7 @@ void DattorroCore::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
 
 void DattorroCore::ClearMemory()
 {
+    mLinesWritten = false;
     for (BlockRecursionStream& stream : mDampStreams)
         stream.Clear();
     mPredelay.Clear();
@@ -235,6 +235,7 @@ void DattorroCore::Reset(bool /*inHard*/)
     mExcursionSettled = false;
     mModulatorBase = {0.0, 1.0};
     mModulatorFrames = 0;
+    StartModulators();
     mSizeSmoother.NextValue();
     mCurrentSize = static_cast<float>(mSizeSmoother.current);
     UpdateDelayLengths();
@@ -321,6 +322,7 @@ bool DattorroCore::PrepareBlock(ModuleProcessContext& ioContext)
         RebaseModulators();
         mInc1 = mParams[kE_MKFosc].GetPlainValue() * kTwoPi / mSampleRate;
         mInc2 = (1.0f - mParams[kE_MDFosc].GetPlainValue()) * mInc1;
+        StartModulators();
     }
     if (IsParamChanged(kE_Id1))
     {
@@ -384,67 +386,60 @@ void DattorroCore::RebaseModulators()
     const ModulatorStart start = ModulatorStartAt(mModulatorFrames);
     mModulatorBase = {start.phase1, start.phase2};
     mModulatorFrames = 0;
+    StartModulators();
 }
 
-DattorroCore::ModulatorStart DattorroCore::BeginModulatorBlock(uint32_t inCount)
+uint64_t DattorroCore::BeginModulatorBlock(uint32_t inCount)
 {
     // The frame product keeps full precision far beyond any session; the rebase only bounds it.
     if (mModulatorFrames >= kModulatorRebaseFrames)
         RebaseModulators();
-    const ModulatorStart start = ModulatorStartAt(mModulatorFrames);
+    const uint64_t start = mModulatorFrames;
     mModulatorFrames += inCount;
     return start;
 }
 
-void DattorroCore::FillModulatorOffsets(const ModulatorStart& inStart, uint32_t inFirst,
-                                        uint32_t inCount)
+void DattorroCore::StartModulators()
 {
-    // Within the block the phases step in single precision from the clock's start phases, both
-    // in one register (lanes 0 and 1, the same sums frame after frame); every four frames are
-    // then split into the two buffers.
-    float phase1 = static_cast<float>(inStart.phase1);
-    float phase2 = static_cast<float>(inStart.phase2);
-    const float inc1 = mInc1;
-    const float inc2 = mInc2;
-    float* out1 = mPhase1Buffer;
-    float* out2 = mPhase2Buffer;
-    uint32_t i = 0;
-    if (inCount >= 4)
-    {
-        const __m128 step = _mm_setr_ps(inc1, inc2, 0.0f, 0.0f);
-        __m128 phases = _mm_setr_ps(phase1, phase2, 0.0f, 0.0f);
-        for (; i + 4 <= inCount; i += 4)
-        {
-            const __m128 p0 = _mm_add_ps(phases, step);
-            const __m128 p1 = _mm_add_ps(p0, step);
-            const __m128 p2 = _mm_add_ps(p1, step);
-            phases = _mm_add_ps(p2, step);
-            const __m128 lo = _mm_unpacklo_ps(p0, p1);     // a0 a1 b0 b1
-            const __m128 hi = _mm_unpacklo_ps(p2, phases); // a2 a3 b2 b3
-            _mm_storeu_ps(out1 + i, _mm_movelh_ps(lo, hi));
-            _mm_storeu_ps(out2 + i, _mm_movehl_ps(hi, lo));
-        }
-        phase1 = _mm_cvtss_f32(phases);
-        phase2 = _mm_cvtss_f32(_mm_shuffle_ps(phases, phases, 1));
-    }
-    for (; i < inCount; ++i)
-    {
-        phase1 += inc1;
-        phase2 += inc2;
-        out1[i] = phase1;
-        out2[i] = phase2;
-    }
-    SinBlock(mPhase1Buffer + inFirst, mOffset1 + inFirst, inCount - inFirst);
-    SinBlock(mPhase2Buffer + inFirst, mOffset2 + inFirst, inCount - inFirst);
+    // Frame F of the clock is at the base plus F + 1 steps.
+    const auto inc1 = static_cast<double>(mInc1);
+    const auto inc2 = static_cast<double>(mInc2);
+    mModulators[0].Start(mModulatorBase[0] + inc1, inc1);
+    mModulators[1].Start(mModulatorBase[1] + inc2, inc2);
+}
+
+void DattorroCore::FillModulatorOffsets(uint64_t inFrame, uint32_t inFirst, uint32_t inCount)
+{
     float* offset1 = mOffset1 + inFirst;
     float* offset2 = mOffset2 + inFirst;
-    const float settled = mExcursionAmplitude;
-    const float* amplitudes = mExcursionSettled ? nullptr : mExcursionBuffer + inFirst;
-    simd::ForEachLane(inCount - inFirst,
+    const uint32_t count = inCount - inFirst;
+    // A settled excursion scales the sines as they are made; a gliding one frame by frame.
+    const float scale = mExcursionSettled ? mExcursionAmplitude : 1.0f;
+    mModulators[0].Fill(inFrame + inFirst, offset1, count, scale);
+    mModulators[1].Fill(inFrame + inFirst, offset2, count, scale);
+    if (mExcursionSettled)
+    {
+        // Scaled, each span is still monotonic: the block's extremes lie at span ends.
+        mOffsetRanges[0] = {offset1[0], offset1[0]};
+        mOffsetRanges[1] = {offset2[0], offset2[0]};
+        KnottedSine::ForEachSpanEnd(inFrame + inFirst, count,
+                                    [&](uint32_t inI)
+                                    {
+                                        for (uint32_t k = 0; k < 2; ++k)
+                                        {
+                                            const float v = (k == 0 ? offset1 : offset2)[inI];
+                                            mOffsetRanges[k] = {std::min(mOffsetRanges[k][0], v),
+                                                                std::max(mOffsetRanges[k][1], v)};
+                                        }
+                                    });
+        mOffsetRangeKnown = inFirst == 0;
+        return;
+    }
+    const float* amplitudes = mExcursionBuffer + inFirst;
+    simd::ForEachLane(count,
                       [&]<typename T>(uint32_t inI)
                       {
-                          const T amplitude =
-                              amplitudes != nullptr ? simd::Load<T>(amplitudes + inI) : T(settled);
+                          const T amplitude = simd::Load<T>(amplitudes + inI);
                           simd::Store(offset1 + inI, amplitude * simd::Load<T>(offset1 + inI));
                           simd::Store(offset2 + inI, amplitude * simd::Load<T>(offset2 + inI));
                       });
@@ -487,10 +482,11 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
 
     // 1. Modulators. A skipped block needs only the last offsets, which a freeze holds.
     const bool skipping = mSilence == ESilence::kSkipping;
+    mOffsetRangeKnown = false;
     if (!mFrozen)
     {
         const uint32_t first = skipping ? n - 1 : 0;
-        const ModulatorStart start = BeginModulatorBlock(n);
+        const uint64_t start = BeginModulatorBlock(n);
         FillModulatorOffsets(start, first, n);
     }
     else
@@ -673,13 +669,17 @@ bool DattorroCore::ProcessBlock(ModuleProcessContext& ioContext)
     return true;
 }
 
-bool DattorroCore::LinesFullyWritten() const
+bool DattorroCore::LinesFullyWritten()
 {
+    // Once written, a line stays so until it is cleared or resized.
+    if (mLinesWritten)
+        return true;
     bool written = true;
     for (const DelayLine& line : mTank)
         written &= line.IsFullyWritten();
     for (const AllpassDelay& ap : mAllpasses)
         written &= ap.IsFullyWritten();
+    mLinesWritten = written;
     return written;
 }
 
@@ -859,15 +859,24 @@ void DattorroCore::AllpassRun(AllpassDelay& ioAp, int32_t inDelay, const float* 
 
 template <typename Access>
 void DattorroCore::ModulatedAllpassRun(AllpassDelay& ioAp, const float* inOffsets,
-                                       float* ioInput, float* outValues, uint32_t inCount,
-                                       float* ioScratch)
+                                       const float* inRange, float* ioInput, float* outValues,
+                                       uint32_t inCount, float* ioScratch)
 {
     const float g = ioAp.gain;
     const float length = ioAp.lengthFloat;
     // The shortest delay read in the piece (a whole part below 1 reads delay 1).
     int32_t shortest = std::numeric_limits<int32_t>::max();
     int32_t longest = 0;
-    PlateWholeRange(inOffsets, length, inCount, shortest, longest);
+    if (inRange != nullptr)
+    {
+        // The truncated sum is monotonic in the offset: the extremes give the extremes.
+        shortest = std::min(shortest, static_cast<int32_t>(inRange[0] + length));
+        longest = std::max(longest, static_cast<int32_t>(inRange[1] + length));
+    }
+    else
+    {
+        PlateWholeRange(inOffsets, length, inCount, shortest, longest);
+    }
     const auto piece = static_cast<uint32_t>(std::max(shortest, 1));
     for (uint32_t start = 0; start < inCount; start += piece)
     {
@@ -953,7 +962,8 @@ float DattorroCore::RunTankHalf(uint32_t inHalf, uint32_t inStart, uint32_t inCo
                           simd::Store(u + inI, simd::Load<T>(u + inI) * simd::Load<T>(decay + inI) +
                                                    simd::Load<T>(diffused + inI));
                       });
-    ModulatedAllpassRun<Access>(modulatedAp, offsets, u, y, inCount, reads);
+    const float* range = mOffsetRangeKnown ? mOffsetRanges[inHalf].data() : nullptr;
+    ModulatedAllpassRun<Access>(modulatedAp, offsets, range, u, y, inCount, reads);
     PlateDelayRun<Access>(delay, delayLength, y, z, inCount);
     float peak = inTracking ? PlatePeakOfRun(0.0f, y, inCount) : 0.0f;
     RunBlockRecursionStream(mDampBlocks, z, z, inCount, mDampStreams[inHalf]);

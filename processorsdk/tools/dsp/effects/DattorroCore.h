@@ -24,6 +24,7 @@
 #include "processorsdk/tools/dsp/UnitModule.h"
 #include "processorsdk/tools/dsp/effects/DelayLine.h"
 #include "processorsdk/tools/dsp/primitives/BlockRecursion.h"
+#include "processorsdk/tools/dsp/primitives/KnottedSine.h"
 
 #include <array>
 #include <cmath>
@@ -221,16 +222,18 @@ private:
     ModulatorStart ModulatorStartAt(uint64_t inFrames) const;
     // The base moves to the current phases (before a rate change, so the phases stay).
     void RebaseModulators();
-    // The block's start phases; the clock moves on by inCount.
-    ModulatorStart BeginModulatorBlock(uint32_t inCount);
-    // Offsets inFirst..inCount - 1 of a block starting at inStart.
-    void FillModulatorOffsets(const ModulatorStart& inStart, uint32_t inFirst, uint32_t inCount);
+    // The sines take the base and the increments.
+    void StartModulators();
+    // The clock's frame at the block's start; the clock moves on by inCount.
+    uint64_t BeginModulatorBlock(uint32_t inCount);
+    // Offsets inFirst..inCount - 1 of a block starting at clock frame inFrame.
+    void FillModulatorOffsets(uint64_t inFrame, uint32_t inFirst, uint32_t inCount);
     float ModulatedValue(uint32_t inParam, const ModuleProcessContext& inContext,
                          uint32_t inChannel);
     const DelayLine& TapLine(uint32_t inTap) const;
     float ReadTap(const DelayLine& inLine, uint32_t inTap, bool inFractional) const;
     // Whether every line was fully written since the last clear (reads need no fill check).
-    bool LinesFullyWritten() const;
+    bool LinesFullyWritten();
     // Whether frames inFrom.. of this block may run stage by stage: every integer delay (taps,
     // tank, allpasses with the block's modulation offsets) within its line, and at least 1.
     bool IntegerDelaysFit(uint32_t inFrom, uint32_t inCount);
@@ -243,9 +246,10 @@ private:
     static void AllpassRun(AllpassDelay& ioAp, int32_t inDelay, const float* inInput,
                            float* outValues, uint32_t inCount, float* ioScratch);
     // The same for a modulated allpass at its length plus inOffsets (interpolated); ioInput is
-    // spent as scratch.
+    // spent as scratch. inRange, when known, bounds the offsets (lowest, highest).
     template <typename Access>
-    static void ModulatedAllpassRun(AllpassDelay& ioAp, const float* inOffsets, float* ioInput,
+    static void ModulatedAllpassRun(AllpassDelay& ioAp, const float* inOffsets,
+                                    const float* inRange, float* ioInput,
                                     float* outValues, uint32_t inCount, float* ioScratch);
     // The four input diffusers over frames inFrom..inCount into mDiffused, stage by stage.
     template <typename Access> void DiffuseRun(uint32_t inFrom, uint32_t inCount);
@@ -278,6 +282,10 @@ private:
     // block moves them on exactly by counting its frames.
     std::array<double, 2> mModulatorBase{0.0, 1.0};
     uint64_t mModulatorFrames = 0;
+    std::array<KnottedSine, 2> mModulators{};
+    // The lowest and highest offset of each modulator over the block, when the fill knew them.
+    std::array<std::array<float, 2>, 2> mOffsetRanges{};
+    bool mOffsetRangeKnown = false;
     float mExcursionAmplitude = 0.0f;
     bool mExcursionSettled = false;
     // The damping of each tank half, aligned to the stream so that how blocks and pieces cut
@@ -310,8 +318,6 @@ private:
     float* mDecayBuffer = nullptr;
     float* mPredelayBuffer = nullptr;
     float* mPredelayedInput = nullptr;
-    float* mPhase1Buffer = nullptr;
-    float* mPhase2Buffer = nullptr;
     float* mOffset1 = nullptr;
     float* mOffset2 = nullptr;
     float* mExcursionBuffer = nullptr;
@@ -329,6 +335,7 @@ private:
     // further back than its delay the closest-to-full read may go: valid until the lengths
     // change.
     bool mLengthFitDirty = true;
+    bool mLinesWritten = false;
     bool mLengthsFit = false;
     int32_t mSpanRoom = 0;
     // Tap sums of a block whose owner gave no output channel.

@@ -147,6 +147,33 @@ TEST(EffectsChorus, WithoutDepthItIsAPureDelay)
     }
 }
 
+// A new delay is reached by a glide (the delay smoother, 0.2 s to within 1 %) and then held:
+// measured as the lag of the wet noise just after the change (on the way from 5 to 10 ms) and
+// once it has settled.
+TEST(EffectsChorus, ADelayChangeGlidesToTheNewDelayAndStaysThere)
+{
+    EffectBench bench({.sampleRate = 48000.0f});
+    Chorus chorus;
+    MakePureDelay(chorus, 5.0f);
+    bench.Initialize(chorus);
+    bench.Render(chorus, {InputChannel::Audio(tb::Noise(bench.Frames(0.3), 3))});
+    chorus.SetParamValue(Chorus::kDelay, 10.0f);
+    const std::vector<float> input = tb::Noise(bench.Frames(2.0), 4);
+    const RenderResult out = bench.Render(chorus, {InputChannel::Audio(input)});
+    const auto lagIn = [&](double inFrom, double inTo)
+    {
+        const size_t from = bench.Frames(inFrom);
+        const size_t count = bench.Frames(inTo) - from;
+        return tb::CrossCorrelationDelay(std::span(input).subspan(from, count),
+                                         out.Channel(0).subspan(from, count), 600);
+    };
+    // 240 samples before, 480 after; 25 to 75 ms after the change the glide is under way.
+    const long gliding = lagIn(0.025, 0.075);
+    EXPECT_GT(gliding, 300);
+    EXPECT_LT(gliding, 470);
+    EXPECT_NEAR(static_cast<double>(lagIn(1.7, 2.0)), 480.0, 1.0);
+}
+
 // The dry and wet parts are mixed by cos and sin of the mix: measured by projecting the output
 // on the input and on the delayed input (uncorrelated noise), the total power stays constant.
 TEST(EffectsChorus, MixIsEqualPower)

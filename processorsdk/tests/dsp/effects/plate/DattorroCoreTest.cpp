@@ -184,8 +184,11 @@ TEST(EffectsPlate, RendersDoNotDependOnTheBlockLength)
     {
         float sampleRate;
         float size;
+        float excursion;
     };
-    const Case cases[] = {{44100.0f, 0.1f}, {48000.0f, 1.0f}, {48000.0f, 1.9f}, {96000.0f, 0.4f}};
+    // With an excursion the modulated allpasses read between samples along the modulators.
+    const Case cases[] = {{44100.0f, 0.1f, 0.0f}, {48000.0f, 1.0f, 0.0f}, {48000.0f, 1.9f, 0.0f},
+                          {96000.0f, 0.4f, 0.0f}, {48000.0f, 1.0f, 0.8f}, {44100.0f, 0.4f, 1.0f}};
     for (const Case& c : cases)
     {
         const auto total = static_cast<size_t>(1.5f * c.sampleRate);
@@ -198,15 +201,14 @@ TEST(EffectsPlate, RendersDoNotDependOnTheBlockLength)
             core.SetParamValue(DattorroCore::kE_Size, c.size);
             core.SetParamValue(DattorroCore::kDecay, 0.85f);
             core.SetParamValue(DattorroCore::kDamping, 0.3f);
-            // The modulators wrap their phases once per block, which rounds differently for
-            // other block lengths: held still here.
-            core.SetParamValue(DattorroCore::kE_Excursion, 0.0f);
+            core.SetParamValue(DattorroCore::kE_Excursion, c.excursion);
             EffectBench bench({.sampleRate = c.sampleRate, .blockSize = block});
             bench.Initialize(core);
             const RenderResult out = bench.Render(core, {InputChannel::Audio(input)});
             renders.push_back(BothChannels(out));
         }
-        SCOPED_TRACE(::testing::Message() << c.sampleRate << " Hz, size " << c.size);
+        SCOPED_TRACE(::testing::Message() << c.sampleRate << " Hz, size " << c.size
+                                          << ", excursion " << c.excursion);
         ASSERT_GT(tb::Rms(renders[0]), 0.001);
         for (size_t k = 1; k < renders.size(); ++k)
         {

@@ -1,0 +1,75 @@
+#include "processorsdk/tools/dsp/primitives/KnottedSine.h"
+
+#include "processorsdk/tools/dsp/effects/EffectModule.h"
+#include "processorsdk/tools/dsp/simd/Lanes.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace Talvesk::dsp
+{
+namespace
+{
+constexpr double kTwoPiD = 6.283185307179586;
+constexpr double kTurnsPerRadian = 1.0 / kTwoPiD;
+
+// How far along its span each frame lies, j / kSpacing (exact).
+constexpr auto kAlong = []
+{
+    std::array<float, KnottedSine::kSpacing> along{};
+    for (uint32_t j = 0; j < KnottedSine::kSpacing; ++j)
+        along[j] = static_cast<float>(j) / static_cast<float>(KnottedSine::kSpacing);
+    return along;
+}();
+} // namespace
+
+void KnottedSine::Start(double inPhase, double inIncrement)
+{
+    mPhase = inPhase;
+    mIncrement = inIncrement;
+    mKnotIndex[0] = mKnotIndex[1] = ~uint64_t{0};
+}
+
+float KnottedSine::Knot(uint64_t inKnot)
+{
+    for (uint32_t k = 0; k < 2; ++k)
+        if (mKnotIndex[k] == inKnot)
+            return mKnotValue[k];
+    // Whole turns off by plain arithmetic (the same on every processor); the rounding left is
+    // far below what the float sine resolves.
+    const double phase = mPhase + static_cast<double>(inKnot * kSpacing) * mIncrement;
+    const auto turns = static_cast<double>(static_cast<int64_t>(phase * kTurnsPerRadian));
+    float sine = 0.0f;
+    float cosine = 0.0f;
+    SinCosF(static_cast<float>(phase - turns * kTwoPiD), sine, cosine);
+    const uint32_t slot = mOlder;
+    mKnotIndex[slot] = inKnot;
+    mKnotValue[slot] = sine;
+    mOlder = 1 - slot;
+    return sine;
+}
+
+void KnottedSine::Fill(uint64_t inFrame, float* outValues, uint32_t inCount, float inScale)
+{
+    uint32_t i = 0;
+    while (i < inCount)
+    {
+        const uint64_t frame = inFrame + i;
+        const uint64_t knot = frame / kSpacing;
+        const auto from = static_cast<uint32_t>(frame % kSpacing);
+        const uint32_t count = std::min(kSpacing - from, inCount - i);
+        const float start = Knot(knot);
+        const float rise = Knot(knot + 1) - start;
+        float* out = outValues + i;
+        const float* along = kAlong.data() + from;
+        simd::ForEachLane(count,
+                          [&]<typename T>(uint32_t inJ)
+                          {
+                              const T value = T(start) + T(rise) * simd::Load<T>(along + inJ);
+                              simd::Store(out + inJ, T(inScale) * value);
+                          });
+        i += count;
+    }
+}
+} // namespace Talvesk::dsp

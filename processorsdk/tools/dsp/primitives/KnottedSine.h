@@ -1,0 +1,51 @@
+#pragma once
+// A slow sine for modulators: sin(phase + F * increment) at frame F of its stream, computed
+// exactly at every kSpacing-th frame (the knots) and joined by straight lines in between. Each
+// frame's value depends only on its place in the stream and the two knots around it, so how
+// the stream is cut into blocks changes no bit, nothing accumulates from frame to frame (no
+// drift), and every processor gives the same bits.
+//
+// Between knots the line lies below the sine's arc by at most (kSpacing * increment)^2 / 8 of
+// its amplitude: 2.2e-6 for 1 Hz at 48 kHz, 5.6e-7 at 96 kHz.
+#include <cstdint>
+
+namespace Talvesk::dsp
+{
+class KnottedSine
+{
+public:
+    static constexpr uint32_t kSpacing = 32;
+
+    // A new clock: frame 0 has inPhase, each frame adds inIncrement (radians).
+    void Start(double inPhase, double inIncrement);
+    // Frames inFrame.. inFrame + inCount - 1 into outValues, each times inScale (after the
+    // line, so a scale of 1 changes no bit).
+    void Fill(uint64_t inFrame, float* outValues, uint32_t inCount, float inScale = 1.0f);
+
+    // Calls inVisit(i) for the first and the last frame of each span between knots that a fill
+    // of frames inFrame.. inFrame + inCount - 1 covers, i counted from inFrame. Along a span
+    // the values (scaled or not) only rise or only fall, so these hold the fill's extremes.
+    template <typename Visit>
+    static void ForEachSpanEnd(uint64_t inFrame, uint32_t inCount, Visit&& inVisit)
+    {
+        for (uint32_t i = 0; i < inCount;)
+        {
+            const auto from = static_cast<uint32_t>((inFrame + i) % kSpacing);
+            const uint32_t count = kSpacing - from < inCount - i ? kSpacing - from : inCount - i;
+            inVisit(i);
+            inVisit(i + count - 1);
+            i += count;
+        }
+    }
+
+private:
+    float Knot(uint64_t inKnot);
+
+    double mPhase = 0.0;
+    double mIncrement = 0.0;
+    // The last two knots asked for (blocks move forward, so the next block starts on one).
+    uint64_t mKnotIndex[2] = {~uint64_t{0}, ~uint64_t{0}};
+    float mKnotValue[2] = {0.0f, 0.0f};
+    uint32_t mOlder = 0;
+};
+} // namespace Talvesk::dsp
