@@ -42,8 +42,8 @@ ModuleParam MakeParam(const ParamRecord& inRecord)
         return ModuleParam(name);
     }();
     if (curve && (inRecord.shapeB != 0.5f || inRecord.invert))
-        param.Configure(inRecord.kind, inRecord.min, inRecord.max, inRecord.shapeA,
-                        inRecord.shapeB, inRecord.invert);
+        param.Configure(inRecord.kind, inRecord.min, inRecord.max, inRecord.shapeA, inRecord.shapeB,
+                        inRecord.invert);
     ApplyStart(inRecord, param);
     return param;
 }

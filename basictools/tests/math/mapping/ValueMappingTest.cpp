@@ -241,8 +241,10 @@ TEST(ValueMapping, AssignmentTakesTheSourcesRangeRule)
 {
     const TablePotardMapping table({0.5f, 1.f, 4.f});
     const auto plain = [] { return ValueMapping(0.f, 10.f, 1, 0.f); };
-    const auto ownRange = []
-    { return ValueMapping(PotardMappingUtils::CreateMappingFromName("StToFreq(100,13)"), 0.f, 1.f); };
+    const auto ownRange = [] {
+        return ValueMapping(PotardMappingUtils::CreateMappingFromName("StToFreq(100,13)"), 0.f,
+                            1.f);
+    };
     const auto outside = [&] { return ValueMapping(table); };
     struct Case
     {
@@ -276,7 +278,8 @@ TEST(ValueMapping, AssignmentTakesTheSourcesRangeRule)
             EXPECT_EQ(result->HasOwnRange(), c.ownRangeExpected);
             EXPECT_FLOAT_EQ(result->ToValue(c.at), c.expected);
         }
-        for (const ValueMapping* left : {&moveSource, &moveBuilt}) // NOLINT(bugprone-use-after-move)
+        for (const ValueMapping* left :
+             {&moveSource, &moveBuilt}) // NOLINT(bugprone-use-after-move)
         {
             EXPECT_EQ(left->GetKind(), PotardMappingVariant::eKindLinear);
             EXPECT_FALSE(left->HasOwnRange());
