@@ -5,11 +5,24 @@
 #include <cmath>
 #include <cstddef>
 #include <system_error>
+#include <utility>
 
 #include "basictools/math/mapping/MappingSimd.h"
 
 namespace Talvesk::MappingTools
 {
+namespace
+{
+// What a moved-from mapping holds; the linear curve has no range of its own.
+void LeaveLinear(PotardMappingVariant& ioStore, const IPotardMapping*& outCurve,
+                 bool& outHasOwnRange)
+{
+    ioStore = LinearPotardMapping{};
+    outCurve = ioStore.Get();
+    outHasOwnRange = false;
+}
+} // namespace
+
 ValueMapping::ValueMapping() : mCurveStore(LinearPotardMapping{})
 {
     BindCurve();
@@ -35,16 +48,19 @@ ValueMapping::ValueMapping(const IPotardMappingCustom& inOutsideCurve)
     BindCurve();
 }
 
-ValueMapping::ValueMapping(const ValueMapping& inOther) : mCurveStore(LinearPotardMapping{})
+// A source's store always holds a curve and its flag caches that curve's HasOwnRange, so copies
+// take the flag and only re-point at their own store (no virtual call, no fallback test).
+ValueMapping::ValueMapping(const ValueMapping& inOther)
+    : mCurveStore(inOther.mCurveStore), mMin(inOther.mMin), mMax(inOther.mMax),
+      mPrecision(inOther.mPrecision), mFinePrecision(inOther.mFinePrecision),
+      mHasOwnRange(inOther.mHasOwnRange), mInverted(inOther.mInverted)
 {
-    CopyFrom(inOther);
+    mCurve = mCurveStore.Get();
 }
 
-ValueMapping::ValueMapping(ValueMapping&& ioOther) noexcept : mCurveStore(LinearPotardMapping{})
+ValueMapping::ValueMapping(ValueMapping&& ioOther) noexcept : ValueMapping(std::as_const(ioOther))
 {
-    CopyFrom(ioOther);
-    ioOther.mCurveStore = LinearPotardMapping{};
-    ioOther.BindCurve();
+    LeaveLinear(ioOther.mCurveStore, ioOther.mCurve, ioOther.mHasOwnRange);
 }
 
 ValueMapping& ValueMapping::operator=(const ValueMapping& inOther)
@@ -59,8 +75,7 @@ ValueMapping& ValueMapping::operator=(ValueMapping&& ioOther) noexcept
     if (this != &ioOther)
     {
         CopyFrom(ioOther);
-        ioOther.mCurveStore = LinearPotardMapping{};
-        ioOther.BindCurve();
+        LeaveLinear(ioOther.mCurveStore, ioOther.mCurve, ioOther.mHasOwnRange);
     }
     return *this;
 }
@@ -68,7 +83,8 @@ ValueMapping& ValueMapping::operator=(ValueMapping&& ioOther) noexcept
 void ValueMapping::CopyFrom(const ValueMapping& inOther)
 {
     mCurveStore = inOther.mCurveStore;
-    BindCurve();
+    mCurve = mCurveStore.Get();
+    mHasOwnRange = inOther.mHasOwnRange;
     mMin = inOther.mMin;
     mMax = inOther.mMax;
     mPrecision = inOther.mPrecision;

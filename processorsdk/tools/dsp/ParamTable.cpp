@@ -23,22 +23,27 @@ void ApplyStart(const ParamRecord& inRecord, ModuleParam& ioParam)
 ModuleParam MakeParam(const ParamRecord& inRecord)
 {
     const char* name = inRecord.name != nullptr ? inRecord.name : "";
-    ModuleParam param(name);
-    if (inRecord.kind == ModuleParam::eKindDiscrete)
+    const bool discrete = inRecord.kind == ModuleParam::eKindDiscrete;
+    // The default identity record needs no curve.
+    const bool curve = inRecord.kind >= ModuleParam::eKindIdentity &&
+                       inRecord.kind <= ModuleParam::eKindLastCurve &&
+                       (inRecord.kind != ModuleParam::eKindIdentity || inRecord.min != 0.0f ||
+                        inRecord.max != 1.0f || inRecord.shapeA != 1.0f);
+    // Each branch builds the record in place: no default record made and then replaced.
+    ModuleParam param = [&]() -> ModuleParam
     {
-        const float first = inRecord.step < 0.0f ? inRecord.max : inRecord.min;
-        param = ModuleParam(name, inRecord.count, first, inRecord.step);
-    }
-    else if (inRecord.kind >= ModuleParam::eKindIdentity &&
-             inRecord.kind <= ModuleParam::eKindLastCurve &&
-             (inRecord.kind != ModuleParam::eKindIdentity || inRecord.min != 0.0f ||
-              inRecord.max != 1.0f || inRecord.shapeA != 1.0f))
-    {
-        param = ModuleParam(name, inRecord.kind, inRecord.min, inRecord.max, inRecord.shapeA);
-        if (inRecord.shapeB != 0.5f || inRecord.invert)
-            param.Configure(inRecord.kind, inRecord.min, inRecord.max, inRecord.shapeA,
-                            inRecord.shapeB, inRecord.invert);
-    }
+        if (discrete)
+        {
+            const float first = inRecord.step < 0.0f ? inRecord.max : inRecord.min;
+            return ModuleParam(name, inRecord.count, first, inRecord.step);
+        }
+        if (curve)
+            return ModuleParam(name, inRecord.kind, inRecord.min, inRecord.max, inRecord.shapeA);
+        return ModuleParam(name);
+    }();
+    if (curve && (inRecord.shapeB != 0.5f || inRecord.invert))
+        param.Configure(inRecord.kind, inRecord.min, inRecord.max, inRecord.shapeA, inRecord.shapeB,
+                        inRecord.invert);
     ApplyStart(inRecord, param);
     return param;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -232,6 +233,59 @@ TEST_F(ValueMappingCopies, MoveToItselfChangesNothing)
     ValueMapping& alias = mapping;
     mapping = std::move(alias);
     ExpectHarmonic(mapping);
+}
+
+// A copy or a move takes the source's rule for the range (scaled or the curve's own) along with
+// its curve, whatever the target held before; a moved-from outside curve is let go.
+TEST(ValueMapping, AssignmentTakesTheSourcesRangeRule)
+{
+    const TablePotardMapping table({0.5f, 1.f, 4.f});
+    const auto plain = [] { return ValueMapping(0.f, 10.f, 1, 0.f); };
+    const auto ownRange = [] {
+        return ValueMapping(PotardMappingUtils::CreateMappingFromName("StToFreq(100,13)"), 0.f,
+                            1.f);
+    };
+    const auto outside = [&] { return ValueMapping(table); };
+    struct Case
+    {
+        const char* what;
+        std::function<ValueMapping()> target;
+        std::function<ValueMapping()> source;
+        float at;
+        float expected;
+        bool ownRangeExpected;
+    };
+    const Case cases[] = {
+        {"own range over scaled", plain, ownRange, 1.f, 200.f, true},
+        {"scaled over own range", ownRange, plain, 0.5f, 5.f, false},
+        {"outside table over scaled", plain, outside, 0.75f, 2.5f, true},
+        {"scaled over outside table", outside, plain, 0.25f, 2.5f, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const ValueMapping source = c.source();
+        ValueMapping copied = c.target();
+        copied = source;
+        ValueMapping moveSource = c.source();
+        ValueMapping moved = c.target();
+        moved = std::move(moveSource);
+        ValueMapping moveBuilt = c.source();
+        const ValueMapping built(std::move(moveBuilt));
+        const ValueMapping* results[] = {&copied, &moved, &built};
+        for (const ValueMapping* result : results)
+        {
+            EXPECT_EQ(result->HasOwnRange(), c.ownRangeExpected);
+            EXPECT_FLOAT_EQ(result->ToValue(c.at), c.expected);
+        }
+        for (const ValueMapping* left :
+             {&moveSource, &moveBuilt}) // NOLINT(bugprone-use-after-move)
+        {
+            EXPECT_EQ(left->GetKind(), PotardMappingVariant::eKindLinear);
+            EXPECT_FALSE(left->HasOwnRange());
+            EXPECT_NE(&left->GetCurve(), static_cast<const IPotardMapping*>(&table));
+        }
+    }
 }
 
 TEST(ValueMapping, ReplacingTheCurveRebinds)
