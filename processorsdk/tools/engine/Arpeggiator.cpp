@@ -433,6 +433,11 @@ bool Arpeggiator::PrepareSteadyBlock(ModuleProcessContext& ioContext)
         ModulationInput(ioContext, eInputPatternRepeat) != mLastPatternRepeatInput ||
         ModulationInput(ioContext, eInputSpread) != mLastSpreadInput)
         return false;
+    return ContinueSteadyBlock(ioContext);
+}
+
+bool Arpeggiator::ContinueSteadyBlock(ModuleProcessContext& ioContext)
+{
     mWriter.BeginBlock(mOutput);
     mRestartedThisBlock = false;
     mHoldModeJustChanged = false;

@@ -151,6 +151,7 @@ protected:
     void ApplyOffOnChange(bool inOn);
     void PlayStep();
     bool PrepareSteadyBlock(dsp::ModuleProcessContext& ioContext) override;
+    bool ContinueSteadyBlock(dsp::ModuleProcessContext& ioContext) override;
     // The first sample of a modulation input, 0 when it is not connected.
     static float ModulationInput(const dsp::ModuleProcessContext& inContext, uint32_t inInput);
     void PrepareRunningStep(const dsp::ModuleProcessContext& inContext);

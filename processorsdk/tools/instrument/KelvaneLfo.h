@@ -72,6 +72,8 @@ public:
     // the first value read again rather than from a stale state.
     void SkippedBlock(dsp::ModuleProcessContext& ioContext) override;
     bool PrepareSteadyBlock(dsp::ModuleProcessContext& ioContext) override;
+    // The crossfade target stands with the inputs.
+    bool ContinueSteadyBlock(dsp::ModuleProcessContext& /*ioContext*/) override { return true; }
 
     const MixGains& GetMixGains() const { return mGains; }
     // Whether the alternative source reaches the outputs now or once the crossfade settles

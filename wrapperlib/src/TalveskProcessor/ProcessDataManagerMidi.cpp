@@ -62,6 +62,9 @@ void ProcessDataManager::SetUpMidi(const ProcessData& inHost, TalveskProcessData
         mMidiOverflowReport.Record(count - room);
         count = room;
     }
+    // Most blocks bring no events: the channel setting is looked up only for those that do.
+    if (count == 0)
+        return;
     uint32_t selected = 0;
     if (mMidiChannelParameter)
         selected = static_cast<uint32_t>(

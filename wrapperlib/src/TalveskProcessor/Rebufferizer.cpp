@@ -177,6 +177,14 @@ bool Rebufferizer::ProcessBlock(TalveskProcessData& ioHost, IEngine& inEngine)
     mShortBlocks = host.shortBlocks;
     CopyHostLayoutToRecords(ioHost);
 
+    // No input, MIDI or parameter change and nothing in the history: gathering, interpolating,
+    // collecting and storing would all find nothing, so the walk leaves them out.
+    const bool bare = mQuietBlocks && mHistory.empty() &&
+                      (ioHost.numParamPackets == 0 || ioHost.paramPackets == nullptr) &&
+                      (ioHost.numMidiPackets == 0 || ioHost.midiPackets == nullptr) &&
+                      (ioHost.numInputs == 0 || ioHost.inputs == nullptr) &&
+                      (mBlock.numAuxInputs == 0 || ioHost.auxInputs == nullptr);
+
     mEngineBlocksThisHostBlock = 0;
     Progress progress{0, host.length, 0};
     while (progress.remaining > 0)
@@ -188,25 +196,29 @@ bool Rebufferizer::ProcessBlock(TalveskProcessData& ioHost, IEngine& inEngine)
 
         const int64_t missing = host.engineLength - fill;
         const int64_t piece = std::min(progress.remaining, missing);
-        GatherInputs(ioHost, progress.hostPosition, piece, fill);
-
         const bool completes = progress.remaining >= missing;
-        const bool interpolate = completes ? (fill == 0 || host.shortBlocks)
-                                           : (mBlock.numParamPackets == 0 || host.shortBlocks);
-        if (interpolate)
-            Interpolate(ioHost, progress.hostPosition, piece, fill, false, inEngine);
-        CollectMidi(ioHost, progress.hostPosition, piece, host.length);
+        if (!bare)
+        {
+            GatherInputs(ioHost, progress.hostPosition, piece, fill);
+            const bool interpolate = completes
+                                         ? (fill == 0 || host.shortBlocks)
+                                         : (mBlock.numParamPackets == 0 || host.shortBlocks);
+            if (interpolate)
+                Interpolate(ioHost, progress.hostPosition, piece, fill, false, inEngine);
+            CollectMidi(ioHost, progress.hostPosition, piece, host.length);
+        }
 
         if (completes)
             RunCompletedEngineBlock(ioHost, host, fill, missing,
                                     CountQuietBlocks(ioHost, host, progress), progress, inEngine);
         else
             KeepPartialEngineBlock(ioHost, fill, piece, progress);
-        StoreHistoryAtBlockEnd(ioHost, progress, inEngine);
+        if (!bare)
+            StoreHistoryAtBlockEnd(ioHost, progress, inEngine);
     }
 
     DropExpiredHistory();
-    if (host.length > 0)
+    if (host.length > 0 && !bare)
         Interpolate(ioHost, progress.hostPosition - 1, progress.lastLength - 1,
                     static_cast<int64_t>(mFill) - 1, true, inEngine);
     return true;

@@ -630,15 +630,19 @@ public:
     bool mTakesQuietRuns = true;
     uint32_t mBlock = 0;
     uint32_t mQuietCalls = 0;
-    // What each block received: parameter and MIDI counts, tempo.
-    std::vector<std::tuple<uint32_t, uint32_t, float>> mReceived;
+    // What each block received: parameter and MIDI counts, the first parameter value, tempo,
+    // transport, song position and jump.
+    std::vector<std::tuple<uint32_t, uint32_t, float, float, uint32_t, float, uint32_t>>
+        mReceived;
 
 private:
     // Answers whether the block was quiet.
     bool RunOne(ProcessDataWithBuffers& ioBlock)
     {
         mReceived.emplace_back(ioBlock.numParamPackets, ioBlock.numMidiPackets,
-                               ioBlock.transport.tempo);
+                               ioBlock.numParamPackets != 0 ? ioBlock.paramPackets[0].value : 0.0f,
+                               ioBlock.transport.tempo, ioBlock.transport.playing,
+                               ioBlock.songPosition, ioBlock.jumpOffset);
         const uint32_t k = mBlock++;
         const bool sounds = k % 16 == 5 || k % 16 == 6;
         for (uint32_t ch = 0; ch < ioBlock.numOutputs; ++ch)
@@ -659,13 +663,15 @@ struct QuietRender
 {
     std::vector<float> output;
     std::vector<std::pair<int64_t, float>> parameters;
-    std::vector<std::tuple<uint32_t, uint32_t, float>> received;
+    std::vector<std::tuple<uint32_t, uint32_t, float, float, uint32_t, float, uint32_t>> received;
     std::vector<bool> silent;
     uint32_t quietCalls = 0;
 };
 
 // 200 host blocks of inHostBlock samples (the direct ones fixed); a note in block 40 at an odd
-// offset, a parameter change in block 90 and a tempo change from block 120 on.
+// offset, a parameter change in block 90 and again at an odd offset in block 92 (interpolated
+// from the first one), a tempo change from block 120 on, and the transport
+// playing from block 150 to 169 (from bar 8, jumping back to it in block 160).
 QuietRender RenderQuietScript(uint32_t inEngineBlock, uint32_t inHostBlock, bool inDirect,
                               bool inQuietBlocks)
 {
@@ -690,9 +696,19 @@ QuietRender RenderQuietScript(uint32_t inEngineBlock, uint32_t inHostBlock, bool
         note.sampleOffset = static_cast<int32_t>(inHostBlock / 2 + 1);
         host.mData.midiPackets = b == 40 ? &note : nullptr;
         host.mData.numMidiPackets = b == 40 ? 1 : 0;
-        host.mData.paramPackets = b == 90 ? &change : nullptr;
-        host.mData.numParamPackets = b == 90 ? 1 : 0;
+        change.offset = b == 92 ? inHostBlock / 3 + 1 : 0;
+        change.value = b == 92 ? 0.25f : 0.75f;
+        host.mData.paramPackets = b == 90 || b == 92 ? &change : nullptr;
+        host.mData.numParamPackets = b == 90 || b == 92 ? 1 : 0;
         host.mData.transport.tempo = b < 120 ? 120.0f : 97.0f;
+        host.mData.transport.sampleRate = 48000.0f;
+        host.mData.transport.playing = b >= 150 && b < 170 ? 1 : 0;
+        const int played = b < 160 ? b - 150 : b - 160;
+        host.mData.songPosition =
+            host.mData.transport.playing != 0
+                ? 32.0f + static_cast<float>(played * static_cast<int>(inHostBlock)) *
+                              (97.0f / 60.0f / 48000.0f)
+                : 0.0f;
         EXPECT_TRUE(rebufferizer.ProcessBlock(host.mData, engine));
         out.output.insert(out.output.end(), host.mOutput.begin(),
                           host.mOutput.begin() + inHostBlock);
@@ -710,7 +726,7 @@ QuietRender RenderQuietScript(uint32_t inEngineBlock, uint32_t inHostBlock, bool
 // Handing a quiet host block's engine blocks to the engine in one call changes nothing the host
 // or the engine can see: the same samples at the same places, the same output packets at the
 // same positions, the same silence reports, and every engine block receives what it would have
-// received alone (the note, the change and the new tempo included).
+// received alone (the note, the change, the new tempo and the transport included).
 TEST(RebufferizerTest, QuietRunsOfEngineBlocksLeaveEverythingAsBlockByBlock)
 {
     struct Case

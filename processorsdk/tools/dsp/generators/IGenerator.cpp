@@ -592,7 +592,7 @@ uint32_t IGenerator::RunSteadyBlocks(ModuleProcessContext& ioContext, uint32_t i
     {
         if (standing ? IsSetupChanged() || mRestartPending : !IsSteady(ioContext))
             break;
-        if (!PrepareSteadyBlock(ioContext))
+        if (!(standing ? ContinueSteadyBlock(ioContext) : PrepareSteadyBlock(ioContext)))
             break;
         if (!standing)
             tracking = TrackingFactor();

@@ -132,6 +132,12 @@ public:
     // A steady block's share of the subclass's PrepareBlock: what it does when no parameter
     // changed. False, with nothing touched, when the block needs the whole PrepareBlock.
     virtual bool PrepareSteadyBlock(ModuleProcessContext& /*ioContext*/) { return false; }
+    // The same for a later block of one steady run, after a block that set no value: the
+    // context and the inputs stand, so checks the first block passed hold.
+    virtual bool ContinueSteadyBlock(ModuleProcessContext& ioContext)
+    {
+        return PrepareSteadyBlock(ioContext);
+    }
 
     // Step buffers of the last block (RoundedBlockSize(block size) floats each, null before the
     // first SetProcessingSetup).
