@@ -170,36 +170,26 @@ KelvaneADSR::Prologue KelvaneADSR::BeginLanes(dsp::ModuleProcessContext& ioConte
         return Prologue::eFailed;
     }
 
-    // Unmodulated (the common case), the stored increments without a call.
-    const auto increment =
-        [&](uint32_t inParam, uint32_t inChannel, float inFactor, double inStored)
-    {
-        return dsp::IsModulationConnected(ioContext, inChannel)
-                   ? ModulatedIncrement(ioContext, inParam, inChannel, inFactor, inStored)
-                   : inStored;
-    };
-    double attackInc = increment(kAttack, 0, mAttackFactor, mAttackIncrement);
-    double decayInc = increment(kDecay, 1, mDecayFactor, mDecayIncrement);
-    double releaseInc = increment(kRelease, 3, mReleaseFactor, mReleaseIncrement);
-
     dsp::ModuleParam& sustainParam = mParams[kSustain];
     const float sustainTarget = dsp::IsModulationConnected(ioContext, 2)
                                     ? sustainParam.GetModulatedValue(ioContext.inputs[2][0])
                                     : sustainParam.GetPlainValue();
-    mSustainSmoother.SetTarget(sustainTarget);
-    // Before the block is rendered: a settled smoother fills the block with its target.
-    const bool sustainSettled = mSustainSmoother.current == mSustainSmoother.target;
-    dsp::ProcessBlockOnce(mSustainSmoother, sustain, n, mSustainFill);
-
-    mSteps = n;
-    if (mControlRate != 0)
+    // A held level (most blocks): at rest on this target, its buffer still full of it, the
+    // smoother's round would change nothing.
+    dsp::SmootherInterpLPF& smoother = mSustainSmoother;
+    const bool sustainAtRest = static_cast<double>(sustainTarget) == smoother.interpTarget &&
+                               smoother.interpTarget == smoother.target &&
+                               smoother.current == smoother.target &&
+                               mSustainFill.Holds(static_cast<float>(smoother.target), n);
+    bool sustainSettled = true;
+    if (!sustainAtRest)
     {
-        mSteps = 1;
-        const double scale = static_cast<double>(n);
-        attackInc *= scale;
-        decayInc *= scale;
-        releaseInc *= scale;
+        smoother.SetTarget(sustainTarget);
+        // Before the block is rendered: a settled smoother fills the block with its target.
+        sustainSettled = smoother.current == smoother.target;
+        dsp::ProcessBlockOnce(smoother, sustain, n, mSustainFill);
     }
+    mSteps = mControlRate != 0 ? 1 : n;
 
     // Held and finished stages are constant while the sustain level stands still: no curve to
     // evaluate, one fill.
@@ -219,6 +209,25 @@ KelvaneADSR::Prologue KelvaneADSR::BeginLanes(dsp::ModuleProcessContext& ioConte
         mLastOutput = value;
         PublishState();
         return Prologue::eDone;
+    }
+
+    // Unmodulated (the common case), the stored increments without a call.
+    const auto increment =
+        [&](uint32_t inParam, uint32_t inChannel, float inFactor, double inStored)
+    {
+        return dsp::IsModulationConnected(ioContext, inChannel)
+                   ? ModulatedIncrement(ioContext, inParam, inChannel, inFactor, inStored)
+                   : inStored;
+    };
+    double attackInc = increment(kAttack, 0, mAttackFactor, mAttackIncrement);
+    double decayInc = increment(kDecay, 1, mDecayFactor, mDecayIncrement);
+    double releaseInc = increment(kRelease, 3, mReleaseFactor, mReleaseIncrement);
+    if (mControlRate != 0)
+    {
+        const double scale = static_cast<double>(n);
+        attackInc *= scale;
+        decayInc *= scale;
+        releaseInc *= scale;
     }
 
     mHeldOutput = nullptr; // the lanes write the output

@@ -208,6 +208,49 @@ TEST(KelvaneEnvelopeTest, SustainOneHoldsTheDecayAtOne)
                             [](float v) { return std::fabs(v - 1.0f) < 1e-4f; }));
 }
 
+TEST(KelvaneEnvelopeTest, AHeldLevelGlidesToALaterSustainOrModulationChange)
+{
+    // Held long enough to rest, then a new sustain setting or modulation offset (below 0: the
+    // input not routed); the held level is sustain + offset.
+    struct Case
+    {
+        float sustainBefore, offsetBefore, sustainAfter, offsetAfter, levelAfter;
+    };
+    const Case cases[] = {
+        {0.3f, -1.0f, 0.8f, -1.0f, 0.8f},
+        {0.8f, -1.0f, 0.3f, -1.0f, 0.3f},
+        {0.6f, -1.0f, 0.0f, -1.0f, 0.0f},
+        {0.3f, 0.2f, 0.3f, 0.4f, 0.7f},
+        {0.5f, -1.0f, 0.5f, 0.25f, 0.75f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.sustainBefore << " + " << c.offsetBefore << " -> "
+                                        << c.sustainAfter << " + " << c.offsetAfter);
+        EnvelopeUnderTest e;
+        e.SetNormalized(kAttack, 0.0f);
+        e.SetNormalized(kDecay, 0.0f);
+        e.Set(kSustain, c.sustainBefore);
+        if (c.offsetBefore >= 0.0f)
+            e.rig.Modulate(2, c.offsetBefore);
+        e.Gate(true);
+        const std::vector<float> before = e.Render(0.2);
+        ASSERT_EQ(e.envelope.GetStage(), KelvaneADSR::eStageSustain);
+        EXPECT_NEAR(before.back(), c.sustainBefore + std::max(c.offsetBefore, 0.0f), 1e-4);
+
+        e.Set(kSustain, c.sustainAfter);
+        if (c.offsetAfter >= 0.0f)
+            e.rig.Modulate(2, c.offsetAfter);
+        const std::vector<float> after = e.Render(0.2);
+        EXPECT_NEAR(after.back(), c.levelAfter, 1e-4);
+        // Smoothly: no step near the size of the change.
+        float step = std::fabs(after[0] - before.back());
+        for (size_t i = 1; i < after.size(); ++i)
+            step = std::max(step, std::fabs(after[i] - after[i - 1]));
+        EXPECT_LT(step, 0.02f);
+    }
+}
+
 TEST(KelvaneEnvelopeTest, AttackShorterThanOneSampleJumpsToOne)
 {
     EnvelopeUnderTest e(500.0f, 4); // the shortest attack is 0.67 samples here
