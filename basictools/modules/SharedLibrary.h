@@ -1,7 +1,9 @@
 #pragma once
 // A shared library loaded at run time by full path, with the loader's error text kept for the
 // log line of the caller.
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace Talvesk
 {
@@ -39,4 +41,28 @@ private:
     void* mHandle = nullptr;
     std::string mErrorText;
 };
+
+// Why one candidate path of LoadFirstLibrary was passed over.
+struct LibraryCandidateFailure
+{
+    std::string mPath;
+    // The loader's text, or the binder's when it refused the loaded library.
+    std::string mReason;
+    bool mRefused = false;
+};
+
+// Binds the caller's functions from a loaded library: null to keep it, else why it is refused.
+using LibraryBinder = std::function<const char*(const SharedLibrary&)>;
+
+// Tries inPaths in order and keeps in ioLibrary the first that loads and that inBind accepts; a
+// refused library is unloaded before the next path. With inSkipMissing a path that is no regular
+// file is passed over without a failure. Returns one failure per path tried and given up;
+// ioLibrary.IsLoaded() says whether one was kept.
+std::vector<LibraryCandidateFailure> LoadFirstLibrary(SharedLibrary& ioLibrary,
+                                                      const std::vector<std::string>& inPaths,
+                                                      bool inSkipMissing,
+                                                      const LibraryBinder& inBind);
+
+// "path: reason; " for each failure, in order, for a log line.
+std::string JoinFailures(const std::vector<LibraryCandidateFailure>& inFailures);
 } // namespace Talvesk

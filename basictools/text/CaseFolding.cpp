@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <filesystem>
 
 #include "basictools/log/CLog.h"
 #include "basictools/modules/SharedLibrary.h"
@@ -35,35 +34,28 @@ const IcuCaseMapping& Icu()
     {
         auto* icu = new IcuCaseMapping();
         const std::string file = "libicuuc.so." KV_ICU_TEXT(U_ICU_VERSION_MAJOR_NUM);
-        std::string failures;
-        for (const char* folder : {"/usr/lib/x86_64-linux-gnu/", "/usr/lib/"})
-        {
-            const std::string path = folder + file;
-            std::error_code error;
-            if (!std::filesystem::is_regular_file(path, error))
-                continue;
-            if (!icu->mLibrary.LoadLib(path))
+        const auto failures = LoadFirstLibrary(
+            icu->mLibrary,
+            {"/usr/lib/x86_64-linux-gnu/" + file, "/usr/lib/" + file},
+            true,
+            [icu](const SharedLibrary& inLibrary) -> const char*
             {
-                failures += path + ": " + icu->mLibrary.GetErrorText() + "; ";
-                continue;
-            }
-            const auto open =
-                icu->mLibrary.GetFunction<decltype(&ucasemap_open)>(KV_ICU_TEXT(ucasemap_open));
-            icu->mFold = icu->mLibrary.GetFunction<decltype(&ucasemap_utf8FoldCase)>(
-                KV_ICU_TEXT(ucasemap_utf8FoldCase));
-            UErrorCode status = U_ZERO_ERROR;
-            if (open != nullptr && icu->mFold != nullptr)
-                icu->mMap = open("", U_FOLD_CASE_DEFAULT, &status);
-            if (icu->mMap != nullptr && U_SUCCESS(status))
-                break;
-            failures += path + ": no case mapping; ";
-            icu->mFold = nullptr;
-            icu->mMap = nullptr;
-            icu->mLibrary.Unload();
-        }
+                const auto open =
+                    inLibrary.GetFunction<decltype(&ucasemap_open)>(KV_ICU_TEXT(ucasemap_open));
+                icu->mFold = inLibrary.GetFunction<decltype(&ucasemap_utf8FoldCase)>(
+                    KV_ICU_TEXT(ucasemap_utf8FoldCase));
+                UErrorCode status = U_ZERO_ERROR;
+                if (open != nullptr && icu->mFold != nullptr)
+                    icu->mMap = open("", U_FOLD_CASE_DEFAULT, &status);
+                if (icu->mMap != nullptr && U_SUCCESS(status))
+                    return nullptr;
+                icu->mFold = nullptr;
+                icu->mMap = nullptr;
+                return "no case mapping";
+            });
         if (icu->mMap == nullptr)
             TLOG("common", eLogError,
-                 "ICU could not be loaded (" << (failures.empty() ? file + " not found" : failures)
+                 "ICU could not be loaded (" << (failures.empty() ? file + " not found" : JoinFailures(failures))
                                              << "): names are compared without case in ASCII "
                                                 "letters only");
         return icu;

@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <unistd.h>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace Talvesk
 {
@@ -87,6 +89,59 @@ TEST(SharedLibraryTest, LibraryPlantedInTheWorkingDirectoryIsNeverLoaded)
     }
     EXPECT_TRUE(library.LoadLib((folder.Path() / "helper.so").string()));
     EXPECT_EQ(IdOf(library), 2);
+}
+
+TEST(SharedLibraryTest, LoadFirstLibraryKeepsTheFirstCandidateThatLoadsAndBinds)
+{
+    const std::string missing = "/nonexistent/kv/helper.so";
+    const std::string relative = "helper.so";
+    struct Case
+    {
+        const char* mName;
+        std::vector<std::string> mPaths;
+        bool mSkipMissing;
+        int mWantedId; // the binder refuses any other copy; 0 takes any
+        int mKeptId;   // -1 when none is kept
+        std::vector<std::pair<std::string, bool>> mFailures; // path, refused by the binder
+    };
+    const Case cases[] = {
+        {"first loads", {KV_FAKE_LIBRARY_INSTALLED, KV_FAKE_LIBRARY_PLANTED}, false, 0, 1, {}},
+        {"first fails to load, second loads", {missing, KV_FAKE_LIBRARY_PLANTED}, false, 0, 2,
+         {{missing, false}}},
+        {"first refused, second loads",
+         {KV_FAKE_LIBRARY_INSTALLED, KV_FAKE_LIBRARY_PLANTED}, false, 2, 2,
+         {{KV_FAKE_LIBRARY_INSTALLED, true}}},
+        {"missing file passed over", {missing, KV_FAKE_LIBRARY_INSTALLED}, true, 0, 1, {}},
+        {"none loads", {missing, relative, KV_FAKE_LIBRARY_INSTALLED}, false, 2, -1,
+         {{missing, false}, {relative, false}, {KV_FAKE_LIBRARY_INSTALLED, true}}},
+        {"none present", {missing}, true, 0, -1, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        SharedLibrary library;
+        ASSERT_TRUE(library.LoadLib(KV_FAKE_LIBRARY_PLANTED));
+        const auto failures = LoadFirstLibrary(
+            library, c.mPaths, c.mSkipMissing, [&c](const SharedLibrary& inLibrary) -> const char*
+            { return c.mWantedId == 0 || IdOf(inLibrary) == c.mWantedId ? nullptr : "wrong copy"; });
+
+        EXPECT_EQ(library.IsLoaded(), c.mKeptId != -1);
+        EXPECT_EQ(IdOf(library), c.mKeptId) << "a library held before is never kept by mistake";
+        ASSERT_EQ(failures.size(), c.mFailures.size());
+        const std::string joined = JoinFailures(failures);
+        for (size_t i = 0; i < failures.size(); ++i)
+        {
+            EXPECT_EQ(failures[i].mPath, c.mFailures[i].first);
+            EXPECT_EQ(failures[i].mRefused, c.mFailures[i].second);
+            if (c.mFailures[i].second)
+                EXPECT_EQ(failures[i].mReason, "wrong copy");
+            else
+                EXPECT_FALSE(failures[i].mReason.empty());
+            EXPECT_NE(joined.find(c.mFailures[i].first + ": " + failures[i].mReason + "; "),
+                      std::string::npos)
+                << joined;
+        }
+    }
 }
 } // namespace
 } // namespace Talvesk

@@ -2,7 +2,6 @@
 
 #include <sndfile.h>
 
-#include <filesystem>
 #include <vector>
 
 #include "basictools/log/CLog.h"
@@ -44,31 +43,21 @@ const SndfileApi& Api()
 {
     static SndfileApi* sApi = [] {
         auto* api = new SndfileApi();
-        std::string failures;
-        for (const std::string& path : CandidatePaths())
-        {
-            std::error_code error;
-            if (!std::filesystem::is_regular_file(path, error))
-                continue;
-            if (!api->mLibrary.LoadLib(path))
+        const auto failures = LoadFirstLibrary(
+            api->mLibrary, CandidatePaths(), true,
+            [api](const SharedLibrary& inLibrary) -> const char*
             {
-                failures += path + ": " + api->mLibrary.GetErrorText() + "; ";
-                continue;
-            }
-            api->mOpen = api->mLibrary.GetFunction<decltype(&sf_open)>("sf_open");
-            api->mReadFloat = api->mLibrary.GetFunction<decltype(&sf_readf_float)>("sf_readf_float");
-            api->mClose = api->mLibrary.GetFunction<decltype(&sf_close)>("sf_close");
-            if (api->mOpen != nullptr && api->mReadFloat != nullptr && api->mClose != nullptr)
-            {
-                api->mBound = true;
-                break;
-            }
-            failures += path + ": not libsndfile; ";
-            api->mLibrary.Unload();
-        }
+                api->mOpen = inLibrary.GetFunction<decltype(&sf_open)>("sf_open");
+                api->mReadFloat =
+                    inLibrary.GetFunction<decltype(&sf_readf_float)>("sf_readf_float");
+                api->mClose = inLibrary.GetFunction<decltype(&sf_close)>("sf_close");
+                api->mBound =
+                    api->mOpen != nullptr && api->mReadFloat != nullptr && api->mClose != nullptr;
+                return api->mBound ? nullptr : "not libsndfile";
+            });
         if (!api->mBound)
             TLOG("gui", eLogError,
-                 "[SampleMemory] libsndfile could not be loaded (" << failures
+                 "[SampleMemory] libsndfile could not be loaded (" << JoinFailures(failures)
                                                                    << "): sample files are not read");
         return api;
     }();

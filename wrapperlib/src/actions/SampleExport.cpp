@@ -62,18 +62,23 @@ private:
 
     SampleExportMd5()
     {
-        if (!mLibrary.LoadLib(KV_POCO_FOUNDATION_LIBRARY))
-        {
-            TLOG("samples", eLogError,
-                 "No MD5 engine (" << mLibrary.GetErrorText()
-                                   << "): exported samples are compared byte by byte");
+        const auto failures = LoadFirstLibrary(
+            mLibrary, {KV_POCO_FOUNDATION_LIBRARY}, false,
+            [this](const SharedLibrary& inLibrary) -> const char*
+            {
+                mConstruct = inLibrary.GetFunction<Construct>("_ZN4Poco9MD5EngineC1Ev");
+                return mConstruct != nullptr ? nullptr : "no MD5 engine";
+            });
+        if (failures.empty())
             return;
-        }
-        mConstruct = mLibrary.GetFunction<Construct>("_ZN4Poco9MD5EngineC1Ev");
-        if (mConstruct == nullptr)
+        if (failures.front().mRefused)
             TLOG("samples", eLogError,
                  KV_POCO_FOUNDATION_LIBRARY
                      << " has no MD5 engine: exported samples are compared byte by byte");
+        else
+            TLOG("samples", eLogError,
+                 "No MD5 engine (" << failures.front().mReason
+                                   << "): exported samples are compared byte by byte");
     }
 
     SharedLibrary mLibrary;
