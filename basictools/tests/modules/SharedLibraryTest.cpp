@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -105,25 +105,43 @@ TEST(SharedLibraryTest, LoadFirstLibraryKeepsTheFirstCandidateThatLoadsAndBinds)
         std::vector<std::pair<std::string, bool>> mFailures; // path, refused by the binder
     };
     const Case cases[] = {
-        {"first loads", {KV_FAKE_LIBRARY_INSTALLED, KV_FAKE_LIBRARY_PLANTED}, false, 0, 1, {}},
-        {"first fails to load, second loads", {missing, KV_FAKE_LIBRARY_PLANTED}, false, 0, 2,
+        {"first loads",
+         {BuildPaths::kFakeLibraryInstalled, BuildPaths::kFakeLibraryPlanted},
+         false,
+         0,
+         1,
+         {}},
+        {"first fails to load, second loads",
+         {missing, BuildPaths::kFakeLibraryPlanted},
+         false,
+         0,
+         2,
          {{missing, false}}},
         {"first refused, second loads",
-         {KV_FAKE_LIBRARY_INSTALLED, KV_FAKE_LIBRARY_PLANTED}, false, 2, 2,
-         {{KV_FAKE_LIBRARY_INSTALLED, true}}},
-        {"missing file passed over", {missing, KV_FAKE_LIBRARY_INSTALLED}, true, 0, 1, {}},
-        {"none loads", {missing, relative, KV_FAKE_LIBRARY_INSTALLED}, false, 2, -1,
-         {{missing, false}, {relative, false}, {KV_FAKE_LIBRARY_INSTALLED, true}}},
+         {BuildPaths::kFakeLibraryInstalled, BuildPaths::kFakeLibraryPlanted},
+         false,
+         2,
+         2,
+         {{BuildPaths::kFakeLibraryInstalled, true}}},
+        {"missing file passed over", {missing, BuildPaths::kFakeLibraryInstalled}, true, 0, 1, {}},
+        {"none loads",
+         {missing, relative, BuildPaths::kFakeLibraryInstalled},
+         false,
+         2,
+         -1,
+         {{missing, false}, {relative, false}, {BuildPaths::kFakeLibraryInstalled, true}}},
         {"none present", {missing}, true, 0, -1, {}},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mName);
         SharedLibrary library;
-        ASSERT_TRUE(library.LoadLib(KV_FAKE_LIBRARY_PLANTED));
+        ASSERT_TRUE(library.LoadLib(BuildPaths::kFakeLibraryPlanted));
         const auto failures = LoadFirstLibrary(
-            library, c.mPaths, c.mSkipMissing, [&c](const SharedLibrary& inLibrary) -> const char*
-            { return c.mWantedId == 0 || IdOf(inLibrary) == c.mWantedId ? nullptr : "wrong copy"; });
+            library, c.mPaths, c.mSkipMissing,
+            [&c](const SharedLibrary& inLibrary) -> const char* {
+                return c.mWantedId == 0 || IdOf(inLibrary) == c.mWantedId ? nullptr : "wrong copy";
+            });
 
         EXPECT_EQ(library.IsLoaded(), c.mKeptId != -1);
         EXPECT_EQ(IdOf(library), c.mKeptId) << "a library held before is never kept by mistake";
