@@ -123,6 +123,53 @@ TEST(KnottedSine, GivesTheSameBitsHoweverTheStreamIsCutAndOnEveryWidth)
         }
     }
 }
+// Two clocks filled together give each one's own bits: no knot or output crosses over.
+TEST(KnottedSine, APairFillGivesTheBitsOfTwoFills)
+{
+    const double increments[2] = {kTwoPi * 1.0 / 48000.0, kTwoPi * 0.13 / 48000.0};
+    const double phases[2] = {0.3, 4.1};
+    const std::vector<uint32_t> cuts = {48, 5, 31, 1, 64, 17};
+    std::vector<simd::Isa> isas = {simd::Isa::eSse2};
+    if (simd::IsSupported(simd::Isa::eAvx2))
+        isas.push_back(simd::Isa::eAvx2);
+    for (const float scale : {1.0f, 38.4f})
+    {
+        std::vector<float> reference[2];
+        {
+            simd::ScopedIsa force(simd::Isa::eSse2);
+            for (uint32_t k = 0; k < 2; ++k)
+            {
+                KnottedSine sine;
+                sine.Start(phases[k], increments[k]);
+                reference[k].resize(2000);
+                sine.Fill(77, reference[k].data(), 2000, scale);
+            }
+        }
+        for (const simd::Isa isa : isas)
+        {
+            simd::ScopedIsa force(isa);
+            KnottedSine first;
+            KnottedSine second;
+            first.Start(phases[0], increments[0]);
+            second.Start(phases[1], increments[1]);
+            std::vector<float> out[2] = {std::vector<float>(2000), std::vector<float>(2000)};
+            for (uint32_t at = 0, c = 0; at < 2000; ++c)
+            {
+                const uint32_t count = std::min<uint32_t>(cuts[c % cuts.size()], 2000 - at);
+                KnottedSine::FillPair(first, second, 77 + at, out[0].data() + at,
+                                      out[1].data() + at, count, scale);
+                at += count;
+            }
+            for (uint32_t k = 0; k < 2; ++k)
+                for (size_t i = 0; i < out[k].size(); ++i)
+                    ASSERT_EQ(std::bit_cast<uint32_t>(out[k][i]),
+                              std::bit_cast<uint32_t>(reference[k][i]))
+                        << "clock " << k << ", frame " << i << ", scale " << scale << ", isa "
+                        << static_cast<int>(isa);
+        }
+    }
+}
+
 // What the plate bounds its reads by: the extremes of any fill lie at the span ends it is
 // shown, scaled or not, wherever the fill starts and ends.
 TEST(KnottedSine, AFillsExtremesLieAtTheSpanEndsItShows)

@@ -415,8 +415,8 @@ void DattorroCore::FillModulatorOffsets(uint64_t inFrame, uint32_t inFirst, uint
     const uint32_t count = inCount - inFirst;
     // A settled excursion scales the sines as they are made; a gliding one frame by frame.
     const float scale = mExcursionSettled ? mExcursionAmplitude : 1.0f;
-    mModulators[0].Fill(inFrame + inFirst, offset1, count, scale);
-    mModulators[1].Fill(inFrame + inFirst, offset2, count, scale);
+    KnottedSine::FillPair(mModulators[0], mModulators[1], inFrame + inFirst, offset1, offset2,
+                          count, scale);
     if (mExcursionSettled)
     {
         // Scaled, each span is still monotonic: the block's extremes lie at span ends.

@@ -50,7 +50,9 @@ float KnottedSine::Knot(uint64_t inKnot)
     return sine;
 }
 
-void KnottedSine::Fill(uint64_t inFrame, float* outValues, uint32_t inCount, float inScale)
+template <uint32_t N>
+void KnottedSine::FillSpans(KnottedSine* const (&ioSines)[N], float* const (&outValues)[N],
+                            uint64_t inFrame, uint32_t inCount, float inScale)
 {
     uint32_t i = 0;
     while (i < inCount)
@@ -59,17 +61,42 @@ void KnottedSine::Fill(uint64_t inFrame, float* outValues, uint32_t inCount, flo
         const uint64_t knot = frame / kSpacing;
         const auto from = static_cast<uint32_t>(frame % kSpacing);
         const uint32_t count = std::min(kSpacing - from, inCount - i);
-        const float start = Knot(knot);
-        const float rise = Knot(knot + 1) - start;
-        float* out = outValues + i;
+        float start[N];
+        float rise[N];
+        float* out[N];
+        for (uint32_t s = 0; s < N; ++s)
+        {
+            start[s] = ioSines[s]->Knot(knot);
+            rise[s] = ioSines[s]->Knot(knot + 1) - start[s];
+            out[s] = outValues[s] + i;
+        }
         const float* along = kAlong.data() + from;
         simd::ForEachLane(count,
                           [&]<typename T>(uint32_t inJ)
                           {
-                              const T value = T(start) + T(rise) * simd::Load<T>(along + inJ);
-                              simd::Store(out + inJ, T(inScale) * value);
+                              const T a = simd::Load<T>(along + inJ);
+                              for (uint32_t s = 0; s < N; ++s)
+                              {
+                                  const T value = T(start[s]) + T(rise[s]) * a;
+                                  simd::Store(out[s] + inJ, T(inScale) * value);
+                              }
                           });
         i += count;
     }
+}
+
+void KnottedSine::Fill(uint64_t inFrame, float* outValues, uint32_t inCount, float inScale)
+{
+    KnottedSine* const sines[1] = {this};
+    float* const outs[1] = {outValues};
+    FillSpans<1>(sines, outs, inFrame, inCount, inScale);
+}
+
+void KnottedSine::FillPair(KnottedSine& ioFirst, KnottedSine& ioSecond, uint64_t inFrame,
+                           float* outFirst, float* outSecond, uint32_t inCount, float inScale)
+{
+    KnottedSine* const sines[2] = {&ioFirst, &ioSecond};
+    float* const outs[2] = {outFirst, outSecond};
+    FillSpans<2>(sines, outs, inFrame, inCount, inScale);
 }
 } // namespace Talvesk::dsp

@@ -21,6 +21,10 @@ public:
     // Frames inFrame.. inFrame + inCount - 1 into outValues, each times inScale (after the
     // line, so a scale of 1 changes no bit).
     void Fill(uint64_t inFrame, float* outValues, uint32_t inCount, float inScale = 1.0f);
+    // Fill for two clocks over the same frames, walking the spans once: the bits of two Fills.
+    static void FillPair(KnottedSine& ioFirst, KnottedSine& ioSecond, uint64_t inFrame,
+                         float* outFirst, float* outSecond, uint32_t inCount,
+                         float inScale = 1.0f);
 
     // Calls inVisit(i) for the first and the last frame of each span between knots that a fill
     // of frames inFrame.. inFrame + inCount - 1 covers, i counted from inFrame. Along a span
@@ -40,6 +44,9 @@ public:
 
 private:
     float Knot(uint64_t inKnot);
+    template <uint32_t N>
+    static void FillSpans(KnottedSine* const (&ioSines)[N], float* const (&outValues)[N],
+                          uint64_t inFrame, uint32_t inCount, float inScale);
 
     double mPhase = 0.0;
     double mIncrement = 0.0;
