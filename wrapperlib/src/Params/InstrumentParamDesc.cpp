@@ -288,10 +288,7 @@ bool InstrumentParamDesc::SetDescriptorPlugInsBinding(uint32_t inLocalId,
     const bool sameSecondId =
         !inSecondEngineId.has_value() || descriptor->mSecondEngineParamId == inSecondEngineId;
     const auto mapped = [this, inLocalId](uint32_t inId)
-    {
-        const auto found = mParamIdsByEngineId.find(inId);
-        return found != mParamIdsByEngineId.end() && found->second == inLocalId;
-    };
+    { return IsEngineIdMappedTo(inId, inLocalId); };
     if (sameEngineId && sameSecondId && mapped(inEngineId) &&
         (!inSecondEngineId.has_value() || mapped(*inSecondEngineId)))
         return true;
@@ -301,13 +298,61 @@ bool InstrumentParamDesc::SetDescriptorPlugInsBinding(uint32_t inLocalId,
                       "parameter " << descriptor->mName << " rebound from engine id "
                                    << descriptor->mEngineParamId << " to " << inEngineId);
     descriptor->mEngineParamId = engineId;
-    mParamIdsByEngineId[inEngineId] = inLocalId;
+    MapEngineId(inEngineId, inLocalId);
     if (inSecondEngineId.has_value())
     {
         descriptor->mSecondEngineParamId = inSecondEngineId;
-        mParamIdsByEngineId[*inSecondEngineId] = inLocalId;
+        MapEngineId(*inSecondEngineId, inLocalId);
     }
     return true;
+}
+
+InstrumentParamDesc::~InstrumentParamDesc() = default;
+
+namespace
+{
+constexpr uint32_t kNoLocalId = ~0u;
+}
+
+// Caller holds the binding lock.
+bool InstrumentParamDesc::IsEngineIdMappedTo(uint32_t inEngineId, uint32_t inLocalId) const
+{
+    if (inEngineId >= kFlatEngineIds)
+    {
+        const auto found = mFarParamIdsByEngineId.find(inEngineId);
+        return found != mFarParamIdsByEngineId.end() && found->second == inLocalId;
+    }
+    const EngineIdSlots* slots = mEngineIdSlots.load(std::memory_order_relaxed);
+    return slots != nullptr && inEngineId < slots->mSize &&
+           slots->mSlots[inEngineId].load(std::memory_order_relaxed) == inLocalId;
+}
+
+// Caller holds the binding lock.
+void InstrumentParamDesc::MapEngineId(uint32_t inEngineId, uint32_t inLocalId)
+{
+    if (inEngineId >= kFlatEngineIds)
+    {
+        mFarParamIdsByEngineId[inEngineId] = inLocalId;
+        return;
+    }
+    const EngineIdSlots* slots = mEngineIdSlots.load(std::memory_order_relaxed);
+    if (slots == nullptr || inEngineId >= slots->mSize)
+    {
+        const uint32_t oldSize = slots != nullptr ? slots->mSize : 0;
+        const uint32_t size =
+            std::min(kFlatEngineIds, std::max({inEngineId + 1, oldSize * 2, 1024u}));
+        auto grown = std::make_unique<EngineIdSlots>();
+        grown->mSize = size;
+        grown->mSlots = std::make_unique<std::atomic<uint32_t>[]>(size);
+        for (uint32_t i = 0; i < size; ++i)
+            grown->mSlots[i].store(
+                i < oldSize ? slots->mSlots[i].load(std::memory_order_relaxed) : kNoLocalId,
+                std::memory_order_relaxed);
+        slots = grown.get();
+        mEngineIdTables.push_back(std::move(grown));
+        mEngineIdSlots.store(slots, std::memory_order_release);
+    }
+    slots->mSlots[inEngineId].store(inLocalId, std::memory_order_release);
 }
 
 bool InstrumentParamDesc::SetShouldBeSentToEngine(uint32_t inLocalId)
@@ -347,10 +392,21 @@ InstrumentParamDesc::FindCustomMapping(std::string_view inName) const
 
 std::optional<uint32_t> InstrumentParamDesc::GetParamIdFromEngineId(uint32_t inEngineId) const
 {
-    const auto it = mParamIdsByEngineId.find(inEngineId);
-    if (it == mParamIdsByEngineId.end())
+    if (inEngineId >= kFlatEngineIds)
+    {
+        const std::lock_guard lock(BindingMutex());
+        const auto it = mFarParamIdsByEngineId.find(inEngineId);
+        if (it == mFarParamIdsByEngineId.end())
+            return std::nullopt;
+        return it->second;
+    }
+    const EngineIdSlots* slots = mEngineIdSlots.load(std::memory_order_acquire);
+    if (slots == nullptr || inEngineId >= slots->mSize)
         return std::nullopt;
-    return it->second;
+    const uint32_t local = slots->mSlots[inEngineId].load(std::memory_order_acquire);
+    if (local == kNoLocalId)
+        return std::nullopt;
+    return local;
 }
 
 void InstrumentParamDesc::SetVersion(int32_t inMajor, int32_t inMinor, int32_t inBugfix)

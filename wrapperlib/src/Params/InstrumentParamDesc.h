@@ -7,6 +7,7 @@
 // The index lists hold references into the two descriptor lists, so Reserve must size both
 // lists before the first AddDescriptor; adding past the reserved capacity throws instead of
 // moving the descriptors under those references.
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -86,6 +87,7 @@ public:
     static constexpr size_t kReservedInternalParamCount = 63;
 
     InstrumentParamDesc() = default;
+    ~InstrumentParamDesc();
     InstrumentParamDesc(const InstrumentParamDesc&) = delete;
     InstrumentParamDesc& operator=(const InstrumentParamDesc&) = delete;
 
@@ -169,10 +171,6 @@ public:
         return mSavedParams[inClass];
     }
     const std::set<uint32_t>& GetStreamParamIds() const { return mStreamParamIds; }
-    const std::map<uint32_t, uint32_t>& GetParamIdsByEngineId() const
-    {
-        return mParamIdsByEngineId;
-    }
     std::optional<uint32_t> GetParamIdFromEngineId(uint32_t inEngineId) const;
 
     const std::string& GetInstrumentVersionGenerated() const { return mInstrumentVersionGenerated; }
@@ -193,6 +191,19 @@ private:
     const ParameterDescriptor* FindDescriptor(uint32_t inLocalId) const;
     void MarkMidiChannelParam(uint32_t inLocalId);
     void LogBindingRangeError(uint32_t inLocalId) const;
+    void MapEngineId(uint32_t inEngineId, uint32_t inLocalId);
+    bool IsEngineIdMappedTo(uint32_t inEngineId, uint32_t inLocalId) const;
+
+    // Engine id -> local id. Written under the binding lock; read without a lock from any
+    // thread. A grown table is published whole and the smaller ones are kept until the table
+    // dies, so a reader never sees a freed or half-copied one. Ids past kFlatEngineIds (not
+    // seen from the engines so far) go to a map read under the lock.
+    struct EngineIdSlots
+    {
+        uint32_t mSize = 0;
+        std::unique_ptr<std::atomic<uint32_t>[]> mSlots;
+    };
+    static constexpr uint32_t kFlatEngineIds = 1u << 16;
 
     std::vector<ParameterDescriptor> mVstParamDescriptors;
     std::map<int32_t, std::vector<std::optional<uint32_t>>> mMidiControllerParams;
@@ -217,6 +228,8 @@ private:
     Version mVersion;
     // Keyed on views of the stored descriptors' names (the lists never move them).
     std::unordered_map<std::string_view, uint32_t, Fnv1aHash, std::equal_to<>> mParamIdsByName;
-    std::map<uint32_t, uint32_t> mParamIdsByEngineId;
+    std::atomic<const EngineIdSlots*> mEngineIdSlots{nullptr};
+    std::vector<std::unique_ptr<EngineIdSlots>> mEngineIdTables;
+    std::map<uint32_t, uint32_t> mFarParamIdsByEngineId;
 };
 } // namespace Talvesk::WrapperLib

@@ -310,6 +310,53 @@ TEST_F(InstrumentParamDescTest, MidiControllerParamsStopAtTheFirstMissingChannel
     EXPECT_EQ(mTable.GetDescriptor(untouched).mHostFlags, 1u);
 }
 
+// Bindings spread over small, growing and very large engine ids, then every kind of lookup:
+// bound, never bound, between bound ids and past the last one.
+TEST_F(InstrumentParamDescTest, EngineIdLookupsAcrossTheWholeIdRange)
+{
+    mTable.Reserve(4, 1);
+    const uint32_t a = AddHost(Named("A"));
+    const uint32_t b = AddHost(Named("B"));
+    const uint32_t c = AddHost(Named("C"));
+    const uint32_t hidden = AddInternal(Named("Hidden"));
+
+    // The first binding is checked again after the later, larger ids were bound.
+    EXPECT_TRUE(mTable.SetDescriptorPlugInsBinding(a, std::nullopt, 0));
+    EXPECT_TRUE(mTable.SetDescriptorPlugInsBinding(b, 40000u, 3000));
+    EXPECT_TRUE(mTable.SetDescriptorPlugInsBinding(c, 100000u, 65535));
+    EXPECT_TRUE(mTable.SetDescriptorPlugInsBinding(hidden, std::nullopt, 0xFFFFFFFEu));
+
+    const struct
+    {
+        uint32_t mEngineId;
+        std::optional<uint32_t> mLocal;
+    } cases[] = {
+        {0, a},
+        {3000, b},
+        {40000, b},
+        {65535, c},
+        {100000, c},
+        {0xFFFFFFFEu, hidden},
+        {1, std::nullopt},
+        {2999, std::nullopt},
+        {3001, std::nullopt},
+        {65534, std::nullopt},
+        {65536, std::nullopt},
+        {99999, std::nullopt},
+        {1u << 24, std::nullopt},
+        {0xFFFFFFFFu, std::nullopt},
+    };
+    for (const auto& one : cases)
+        EXPECT_EQ(mTable.GetParamIdFromEngineId(one.mEngineId), one.mLocal) << one.mEngineId;
+
+    // Rebinding a large id to another parameter wins there too; an unbound table answers none.
+    EXPECT_TRUE(mTable.SetDescriptorPlugInsBinding(a, std::nullopt, 100000));
+    EXPECT_EQ(mTable.GetParamIdFromEngineId(100000), std::optional<uint32_t>(a));
+    InstrumentParamDesc empty;
+    EXPECT_EQ(empty.GetParamIdFromEngineId(0), std::nullopt);
+    EXPECT_EQ(empty.GetParamIdFromEngineId(70000), std::nullopt);
+}
+
 TEST_F(InstrumentParamDescTest, BindingsMpeParamsAndHelperIndex)
 {
     mTable.Reserve(4, 1);
