@@ -166,14 +166,16 @@ ETagEnd SkipStartTag(const std::string& inText, size_t& ioPos)
     return p[-1] == '/' ? ETagEnd::SelfClosed : ETagEnd::Open;
 }
 
-// Position of the first start tag nested deeper than kMaxElementDepth, or npos. The walk skips
-// less than the parser would (doctype subsets, quoted declaration values), never more, so it can
-// only overestimate the depth; it stops where inScanTag refuses a tag.
-template <typename ScanTag> size_t FindTooDeepElement(const std::string& inText, ScanTag inScanTag)
+// Position of the first start tag at or after inFrom nested deeper than kMaxElementDepth, where
+// inDepth elements are open at inFrom, or npos. The walk skips less than the parser would
+// (doctype subsets, quoted declaration values), never more, so it can only overestimate the
+// depth; it stops where inScanTag refuses a tag.
+template <typename ScanTag>
+size_t FindTooDeepElement(const std::string& inText, ScanTag inScanTag, size_t inFrom, int inDepth)
 {
     const size_t size = inText.size();
-    int depth = 0;
-    size_t i = 0;
+    int depth = inDepth;
+    size_t i = inFrom;
     const char* text = inText.c_str();
     const char* const limit = text + size + 1;
     while (i < size)
@@ -219,26 +221,96 @@ template <typename ScanTag> size_t FindTooDeepElement(const std::string& inText,
     }
     return std::string::npos;
 }
-} // namespace
 
-void CheckElementDepth(const std::string& inText)
+[[noreturn]] void ThrowTooDeep(const char* inWhere)
+{
+    throw rapidxml::parse_error("elements nested too deeply", const_cast<char*>(inWhere));
+}
+
+void CheckElementDepthFrom(const std::string& inText, size_t inFrom, int inDepth)
 {
     // Up to the first tag the parser refuses both walks count alike; past it the quick one may
     // count more, never less. So a text it keeps within the limit is within it.
-    if (FindTooDeepElement(inText, SkipStartTag) == std::string::npos)
+    if (FindTooDeepElement(inText, SkipStartTag, inFrom, inDepth) == std::string::npos)
         return;
-    const size_t tooDeep = FindTooDeepElement(inText, ScanStartTag);
+    const size_t tooDeep = FindTooDeepElement(inText, ScanStartTag, inFrom, inDepth);
     if (tooDeep != std::string::npos)
-        throw rapidxml::parse_error("elements nested too deeply",
-                                    const_cast<char*>(inText.data() + tooDeep));
+        ThrowTooDeep(inText.data() + tooDeep);
+}
+
+// The default mode counts the depth while the parser reads: the parser's own node reader is
+// replaced, for this one flag value, by one that counts the open elements around the element
+// reader. The flag bit is one rapidxml does not use, so the parse is the default one otherwise.
+constexpr int kDepthCountingFlags = rapidxml::parse_default | 0x40000000;
+
+struct DepthCount
+{
+    const std::string* mText = nullptr;
+    int mDepth = 0;
+};
+thread_local DepthCount tDepthCount;
+
+// A "<!" node other than a comment or CDATA (a doctype's subset above all) is where the
+// separate walk would read markup the parser skips: from there on the walk decides, as it would
+// have decided over the whole text, so that the same texts are refused. The text after the
+// parser's position is still untouched.
+void CheckDepthAfterDeclaration(const char* inAfterBracket)
+{
+    const DepthCount& count = tDepthCount;
+    if (std::strncmp(inAfterBracket, "!--", 3) == 0 ||
+        std::strncmp(inAfterBracket, "![CDATA[", 8) == 0)
+        return;
+    const std::string& text = *count.mText;
+    const size_t from = SkipPast(text, static_cast<size_t>(inAfterBracket - text.data()) + 1, ">");
+    CheckElementDepthFrom(text, from, count.mDepth);
+}
+} // namespace
+} // namespace Talvesk::xml_tools
+
+namespace rapidxml
+{
+template <>
+template <>
+xml_node<char>* xml_document<char>::parse_node<Talvesk::xml_tools::kDepthCountingFlags>(char*& text)
+{
+    using namespace Talvesk::xml_tools;
+    if (text[0] == '!' || text[0] == '?')
+    {
+        // Leaf nodes: nothing nests below them.
+        if (text[0] == '!')
+            CheckDepthAfterDeclaration(text);
+        return parse_node<parse_default>(text);
+    }
+    DepthCount& count = tDepthCount;
+    if (++count.mDepth > kMaxElementDepth)
+    {
+        // The "<" may carry the zero that ends the text before it; the text is given up anyway.
+        text[-1] = '<';
+        ThrowTooDeep(text - 1);
+    }
+    xml_node<char>* element = parse_element<kDepthCountingFlags>(text);
+    --count.mDepth;
+    return element;
+}
+} // namespace rapidxml
+
+namespace Talvesk::xml_tools
+{
+void CheckElementDepth(const std::string& inText)
+{
+    CheckElementDepthFrom(inText, 0, 0);
 }
 
 void ParseInPlace(rapidxml::xml_document<char>& inDocument, std::string& ioText, bool inFullMode)
 {
-    CheckElementDepth(ioText);
     if (inFullMode)
+    {
+        // Kept declaration values are read in full by the parser: the separate walk decides.
+        CheckElementDepth(ioText);
         inDocument.parse<kFullModeFlags>(ioText.data());
-    else
-        inDocument.parse<rapidxml::parse_default>(ioText.data());
+        return;
+    }
+    tDepthCount = DepthCount{&ioText, 0};
+    inDocument.parse<kDepthCountingFlags>(ioText.data());
 }
 } // namespace Talvesk::xml_tools

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 using namespace Talvesk;
@@ -161,6 +162,54 @@ TEST(XmlParse, NestingBeyondTheLimitIsAParseErrorNotACrash)
     for (const std::string& refused : {std::string("<r v=1>"), std::string("<r v/>")})
         EXPECT_EQ(ParseErrorOf(refused + deep + "<a>").find("nested too deeply"), std::string::npos)
             << refused;
+}
+
+TEST(XmlParse, DeepestAllowedNestingParsesAndOneDeeperIsRefused)
+{
+    // Each builder nests its innermost element inDepth deep; at 256 the text parses, at 257 the
+    // innermost start tag is reported.
+    struct Case
+    {
+        const char* mName;
+        bool mFullMode;
+        std::function<std::string(int)> mBuild;
+        std::string mLocation;
+    };
+    auto repeat = [](const std::string& inPart, int inCount)
+    {
+        std::string text;
+        for (int i = 0; i < inCount; ++i)
+            text += inPart;
+        return text;
+    };
+    const Case cases[] = {
+        {"open and closed", false,
+         [&](int inDepth) { return repeat("<a>", inDepth) + repeat("</a>", inDepth); }, "<a>"},
+        {"same, full mode", true,
+         [&](int inDepth) { return repeat("<a>", inDepth) + repeat("</a>", inDepth); }, "<a>"},
+        // Text right before a tag ends where the tag begins.
+        {"text before every tag", false,
+         [&](int inDepth) { return repeat("<a>x", inDepth) + repeat("</a>", inDepth); }, "<a>"},
+        {"innermost self-closed", false,
+         [&](int inDepth)
+         {
+             return "<?pi x?><!-- c -->" + repeat("<a v='1'>", inDepth - 1) + "<b/>" +
+                    repeat("</a>", inDepth - 1);
+         },
+         "<b/>"},
+        // Start tags inside a doctype's subset count as nesting.
+        {"doctype subset", false,
+         [&](int inDepth)
+         { return "<!DOCTYPE r [<!ENTITY e \"x\">" + repeat("<a>", inDepth - 1) + "]><r/>"; },
+         "<r/>"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        EXPECT_NE(ParseXMLString(c.mBuild(256), c.mFullMode)->GetRootElement(), nullptr);
+        EXPECT_EQ(ParseErrorOf(c.mBuild(257), c.mFullMode),
+                  ParseMessage("elements nested too deeply", c.mLocation));
+    }
 }
 
 TEST(XmlParse, ModesAndRootElement)
