@@ -52,6 +52,14 @@ function(kv_add_gtest name)
     endif()
     add_executable(${name} ${_sources})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} kv_testsupport_main kv_warnings)
+    # The test programs' own code drives the libraries and checks what they give: at -O1 it
+    # compiles a third faster than at -O2, and the libraries under test keep their level. GCC 12's
+    # object-size checks at -O1 see a vector of count + 3 floats as possibly negative in size
+    # (a false alarm in a fill test that -O2 never raises).
+    if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+        target_compile_options(${name} PRIVATE -O1
+            $<$<CXX_COMPILER_ID:GNU>:-Wno-stringop-overflow -Wno-array-bounds>)
+    endif()
     set(_env "TALVESK_TEST_SOURCE_DIR=${CMAKE_SOURCE_DIR}" ${ARG_ENV})
     set(_fixture_properties "")
     if(ARG_XVFB)
