@@ -172,6 +172,10 @@ private:
     float mSampleAccumulator = 0.0f;
     float mWorkerLoad = 0.0f;
     std::unique_ptr<PerfMeasureGroup> mProbe;
+    bool mProbeOn = false; // the process logger measures (fixed when the group is made)
+    // This block times its records (probe or statistics) and hands statistics on.
+    bool mTimeRecords = false;
+    bool mRecordingStatistics = false;
     IMixerStatisticsSink* mStatisticsSink = nullptr;
     uint64_t mProcessStartNs = 0;
 
