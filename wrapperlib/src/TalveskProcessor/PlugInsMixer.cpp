@@ -503,7 +503,8 @@ void PlugInsMixer::StartSlowFade(MixerState& ioState, uint32_t inSlot)
     }
 }
 
-int32_t PlugInsMixer::PrepareRecord(uint32_t inRecord, ProcessData& ioData, MixerState& ioState)
+int32_t PlugInsMixer::PrepareRecord(uint32_t inRecord, ProcessData& ioData, MixerState& ioState,
+                                    bool inQuietInput)
 {
     MixRecord& record = mRecords[inRecord];
     ProcessDataWithBuffers& data = record.mData;
@@ -535,6 +536,8 @@ int32_t PlugInsMixer::PrepareRecord(uint32_t inRecord, ProcessData& ioData, Mixe
         data.numMidiPackets = 0;
         data.numMidiOutputPackets = 0;
     }
+    else if (inQuietInput)
+        mProcessDataManager.SetUpQuietProcessData(ioData, data, *record.mHandler);
     else
         mProcessDataManager.SetUpTalveskProcessData(ioData, data, record.mSlot, *record.mHandler,
                                                     !record.mOutgoing);
@@ -786,6 +789,9 @@ bool PlugInsMixer::ProcessSlots(ProcessData& ioData, MixerState& ioState, uint32
     const uint32_t slots = SlotCount();
     if (slots == 0)
         return false;
+    if (slots == 1)
+        if (const int32_t idle = RunIdleMainRecord(ioData, ioState); idle >= 0)
+            return idle != 0;
     CollectLateWorker();
     mSlot0HasHandler = false;
     ClearPartRenderBuffers(slots, inCount);
@@ -805,6 +811,38 @@ bool PlugInsMixer::ProcessSlots(ProcessData& ioData, MixerState& ioState, uint32
     ReadBackDueParameters();
     AdvanceSlotPhases(slots, ioState);
     return true;
+}
+
+// What the whole way does for such a block, with the steps that would find nothing left out:
+// no parts, no outgoing record, no fade, gate or promotion, no read-back due, no parameter or
+// MIDI set-up for quiet input, and a tear-down only when the engine handed something on.
+inline int32_t PlugInsMixer::RunIdleMainRecord(ProcessData& ioData, MixerState& ioState)
+{
+    MixRecord& main = mRecords[0];
+    // The main record rendered in the block before (so no slot poll is due) and nothing but
+    // the main engine takes part.
+    if (!mIdleBlocks || !main.mActive || mRecords[3].mActive || mRecord2Late ||
+        ioState.mTransitionMode != 0 || ioState.mSlotPhase[0] != 0 || ioState.mFadeKind[0] != 0 ||
+        ioState.mPromotePending != 0 || ioState.mFadeRequest == 1 || mSlotCheckDue[0] != 0 ||
+        !mProcessDataManager.IsQuietInput(ioData, 0))
+        return -1;
+    mSlot0HasHandler = false;
+    if (!Acquire(0, 0, false, ioState))
+    {
+        for (uint32_t r = 1; r < 4; ++r)
+            mRecords[r].mActive = false;
+        return 0;
+    }
+    PrepareRecord(0, ioData, ioState, true);
+    RenderRecord(0);
+    if (!ProcessDataManager::HasNothingToTearDown(main.mData, ioData))
+        mProcessDataManager.TearDownTalveskProcessData(main.mData, ioData, 0, *main.mHandler,
+                                                       true);
+    mOutputKnownSilent = main.mData.outputSilent != 0 && ioData.numOutputs == 1 &&
+                         ioData.outputs[0].channelBuffers32 == main.mData.outputs &&
+                         static_cast<uint32_t>(ioData.outputs[0].numChannels) ==
+                             main.mData.numOutputs;
+    return 1;
 }
 
 inline void PlugInsMixer::ClearPartRenderBuffers(uint32_t inSlots, uint32_t inCount)
