@@ -814,8 +814,8 @@ bool PlugInsMixer::ProcessSlots(ProcessData& ioData, MixerState& ioState, uint32
 }
 
 // What the whole way does for such a block, with the steps that would find nothing left out:
-// no parts, no outgoing record, no fade, gate or promotion, no read-back due, no parameter or
-// MIDI set-up for quiet input, and a tear-down only when the engine handed something on.
+// no parts, no outgoing record, no fade, gate or promotion, no parameter or MIDI set-up for
+// quiet input, and a tear-down only when the engine handed something on.
 inline int32_t PlugInsMixer::RunIdleMainRecord(ProcessData& ioData, MixerState& ioState)
 {
     MixRecord& main = mRecords[0];
@@ -823,7 +823,7 @@ inline int32_t PlugInsMixer::RunIdleMainRecord(ProcessData& ioData, MixerState& 
     // the main engine takes part.
     if (!mIdleBlocks || !main.mActive || mRecords[3].mActive || mRecord2Late ||
         ioState.mTransitionMode != 0 || ioState.mSlotPhase[0] != 0 || ioState.mFadeKind[0] != 0 ||
-        ioState.mPromotePending != 0 || ioState.mFadeRequest == 1 || mSlotCheckDue[0] != 0 ||
+        ioState.mPromotePending != 0 || ioState.mFadeRequest == 1 ||
         !mProcessDataManager.IsQuietInput(ioData, 0))
         return -1;
     mSlot0HasHandler = false;
@@ -842,6 +842,8 @@ inline int32_t PlugInsMixer::RunIdleMainRecord(ProcessData& ioData, MixerState& 
                          ioData.outputs[0].channelBuffers32 == main.mData.outputs &&
                          static_cast<uint32_t>(ioData.outputs[0].numChannels) ==
                              main.mData.numOutputs;
+    if (mSlotCheckDue[0] != 0 && mPlugInsManager.ReadBackParameterValues(0))
+        mSlotCheckDue[0] = 0;
     return 1;
 }
 

@@ -213,6 +213,10 @@ TEST_F(PlugInsMixerTest, IdleBlocksLeaveEverythingAsTheWholeWay)
                                         static_cast<float>(mPdm->GetHeldNoteCount(0)),
                                         static_cast<float>(mManager->mActiveSlotLocks[0].load()),
                                         gain};
+            // What the read-backs falling due took from the engine.
+            mManager->ExchangeReadBackSets();
+            for (const ReadBackEntry& entry : mManager->GetReadBackSet(0).mEntriesA)
+                trace.push_back(entry.mValue.IsFloat() ? entry.mValue.GetFloat() : -2.0f);
             Processor::ParameterPacket packet;
             // The load report's value is a time: only its place is compared.
             while (queues.mParamOutputQueue.Pop(packet))
