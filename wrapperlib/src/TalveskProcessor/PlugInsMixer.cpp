@@ -836,12 +836,11 @@ inline int32_t PlugInsMixer::RunIdleMainRecord(ProcessData& ioData, MixerState& 
     PrepareRecord(0, ioData, ioState, true);
     RenderRecord(0);
     if (!ProcessDataManager::HasNothingToTearDown(main.mData, ioData))
-        mProcessDataManager.TearDownTalveskProcessData(main.mData, ioData, 0, *main.mHandler,
-                                                       true);
-    mOutputKnownSilent = main.mData.outputSilent != 0 && ioData.numOutputs == 1 &&
-                         ioData.outputs[0].channelBuffers32 == main.mData.outputs &&
-                         static_cast<uint32_t>(ioData.outputs[0].numChannels) ==
-                             main.mData.numOutputs;
+        mProcessDataManager.TearDownTalveskProcessData(main.mData, ioData, 0, *main.mHandler, true);
+    mOutputKnownSilent =
+        main.mData.outputSilent != 0 && ioData.numOutputs == 1 &&
+        ioData.outputs[0].channelBuffers32 == main.mData.outputs &&
+        static_cast<uint32_t>(ioData.outputs[0].numChannels) == main.mData.numOutputs;
     if (mSlotCheckDue[0] != 0 && mPlugInsManager.ReadBackParameterValues(0))
         mSlotCheckDue[0] = 0;
     return 1;
