@@ -37,6 +37,7 @@ PlugInsMixer::PlugInsMixer(PlugInsManager& inPlugInsManager,
 {
     CRefCountedSingleton<PerfLogger>::Ref logger;
     mProbe = PerfLogger::GetInstance()->CreateGroup(kColumnNames);
+    mProbeOn = mProbe->IsEnabled();
     for (uint32_t r = 0; r < 4; ++r)
         for (uint32_t c = 0; c < 2; ++c)
             mRecords[r].mOutputPointers[c] = mDiscardBuffers[r][c];
@@ -106,7 +107,8 @@ void PlugInsMixer::SetProcessing(bool inOn)
             main.mActive = false;
         }
         main.mData.numFrames = 0;
-        mProbe->Stop(kColumnCallback);
+        if (mProbeOn)
+            mProbe->Stop(kColumnCallback);
     }
     if (SlotCount() > 1)
     {
@@ -233,7 +235,8 @@ bool PlugInsMixer::WaitForWorker()
 {
     MixRecord& record = mRecords[2];
     const uint64_t start = Platform::MonotonicNanoseconds();
-    mProbe->Start(kColumnAudioWait);
+    if (mProbeOn)
+        mProbe->Start(kColumnAudioWait);
     bool done = true;
     while (record.mDone.load(std::memory_order_acquire) != 1)
     {
@@ -244,7 +247,8 @@ bool PlugInsMixer::WaitForWorker()
             break;
         }
     }
-    mProbe->Stop(kColumnAudioWait);
+    if (mProbeOn)
+        mProbe->Stop(kColumnAudioWait);
     return done;
 }
 
@@ -499,7 +503,8 @@ void PlugInsMixer::StartSlowFade(MixerState& ioState, uint32_t inSlot)
     }
 }
 
-int32_t PlugInsMixer::PrepareRecord(uint32_t inRecord, ProcessData& ioData, MixerState& ioState)
+int32_t PlugInsMixer::PrepareRecord(uint32_t inRecord, ProcessData& ioData, MixerState& ioState,
+                                    bool inQuietInput)
 {
     MixRecord& record = mRecords[inRecord];
     ProcessDataWithBuffers& data = record.mData;
@@ -531,6 +536,8 @@ int32_t PlugInsMixer::PrepareRecord(uint32_t inRecord, ProcessData& ioData, Mixe
         data.numMidiPackets = 0;
         data.numMidiOutputPackets = 0;
     }
+    else if (inQuietInput)
+        mProcessDataManager.SetUpQuietProcessData(ioData, data, *record.mHandler);
     else
         mProcessDataManager.SetUpTalveskProcessData(ioData, data, record.mSlot, *record.mHandler,
                                                     !record.mOutgoing);
@@ -669,11 +676,19 @@ void PlugInsMixer::SetUpRecordMidi(uint32_t inRecord, ProcessData& ioData, Mixer
 void PlugInsMixer::RenderRecord(uint32_t inRecord)
 {
     MixRecord& record = mRecords[inRecord];
+    // Record 2's time is the worker's share of the load figure; the others' only feed the probe
+    // and the statistics, so nobody reads their clock when neither is on.
+    if (inRecord != 2 && !mTimeRecords)
+    {
+        record.mHandler->Process(record.mData);
+        return;
+    }
     const int column = static_cast<int>(record.mSlot) + (record.mOutgoing ? 4 : 1);
     const uint64_t start = Platform::MonotonicNanoseconds();
     record.mHandler->Process(record.mData);
     const auto t = static_cast<int64_t>(Platform::MonotonicNanoseconds() - start);
-    mProbe->AddMeasure(column, t);
+    if (mProbeOn)
+        mProbe->AddMeasure(column, t);
     const uint32_t blocks = record.mHandler->GetRebufferizer().GetEngineBlocksThisHostBlock();
     const uint32_t blockSize = record.mHandler->GetInfo().mBlockSize;
     record.mCost = blocks != 0 && blockSize != 0 ? t / static_cast<int64_t>(blocks * blockSize) : 0;
@@ -774,6 +789,9 @@ bool PlugInsMixer::ProcessSlots(ProcessData& ioData, MixerState& ioState, uint32
     const uint32_t slots = SlotCount();
     if (slots == 0)
         return false;
+    if (slots == 1)
+        if (const int32_t idle = RunIdleMainRecord(ioData, ioState); idle >= 0)
+            return idle != 0;
     CollectLateWorker();
     mSlot0HasHandler = false;
     ClearPartRenderBuffers(slots, inCount);
@@ -793,6 +811,39 @@ bool PlugInsMixer::ProcessSlots(ProcessData& ioData, MixerState& ioState, uint32
     ReadBackDueParameters();
     AdvanceSlotPhases(slots, ioState);
     return true;
+}
+
+// What the whole way does for such a block, with the steps that would find nothing left out:
+// no parts, no outgoing record, no fade, gate or promotion, no parameter or MIDI set-up for
+// quiet input, and a tear-down only when the engine handed something on.
+inline int32_t PlugInsMixer::RunIdleMainRecord(ProcessData& ioData, MixerState& ioState)
+{
+    MixRecord& main = mRecords[0];
+    // The main record rendered in the block before (so no slot poll is due) and nothing but
+    // the main engine takes part.
+    if (!mIdleBlocks || !main.mActive || mRecords[3].mActive || mRecord2Late ||
+        ioState.mTransitionMode != 0 || ioState.mSlotPhase[0] != 0 || ioState.mFadeKind[0] != 0 ||
+        ioState.mPromotePending != 0 || ioState.mFadeRequest == 1 ||
+        !mProcessDataManager.IsQuietInput(ioData, 0))
+        return -1;
+    mSlot0HasHandler = false;
+    if (!Acquire(0, 0, false, ioState))
+    {
+        for (uint32_t r = 1; r < 4; ++r)
+            mRecords[r].mActive = false;
+        return 0;
+    }
+    PrepareRecord(0, ioData, ioState, true);
+    RenderRecord(0);
+    if (!ProcessDataManager::HasNothingToTearDown(main.mData, ioData))
+        mProcessDataManager.TearDownTalveskProcessData(main.mData, ioData, 0, *main.mHandler, true);
+    mOutputKnownSilent =
+        main.mData.outputSilent != 0 && ioData.numOutputs == 1 &&
+        ioData.outputs[0].channelBuffers32 == main.mData.outputs &&
+        static_cast<uint32_t>(ioData.outputs[0].numChannels) == main.mData.numOutputs;
+    if (mSlotCheckDue[0] != 0 && mPlugInsManager.ReadBackParameterValues(0))
+        mSlotCheckDue[0] = 0;
+    return 1;
 }
 
 inline void PlugInsMixer::ClearPartRenderBuffers(uint32_t inSlots, uint32_t inCount)
@@ -1044,22 +1095,29 @@ int32_t PlugInsMixer::ApplyParameterChanges(IParameterChanges* inChanges, uint32
 
 void PlugInsMixer::BlockStartTiming(uint32_t inCount)
 {
-    if (inCount != mRecords[0].mData.numFrames && mSampleRate > 0.0f)
+    // A probe the process logger left off records nothing: its calls are left out.
+    if (mProbeOn)
     {
-        const auto micros =
-            static_cast<int64_t>(static_cast<float>(inCount) * 1000000.0f / mSampleRate);
-        for (int c = 0; c <= kColumnAudioWait; ++c)
-            mProbe->SetBudget(c, micros * 1000);
+        if (inCount != mRecords[0].mData.numFrames && mSampleRate > 0.0f)
+        {
+            const auto micros =
+                static_cast<int64_t>(static_cast<float>(inCount) * 1000000.0f / mSampleRate);
+            for (int c = 0; c <= kColumnAudioWait; ++c)
+                mProbe->SetBudget(c, micros * 1000);
+        }
+        mProbe->Stop(kColumnCallback);
+        mProbe->Start(kColumnCallback);
     }
-    mProbe->Stop(kColumnCallback);
-    mProbe->Start(kColumnCallback);
+    mRecordingStatistics = mStatisticsSink != nullptr && mStatisticsSink->IsRecording();
+    mTimeRecords = mProbeOn || mRecordingStatistics;
     mProcessStartNs = Platform::MonotonicNanoseconds();
 }
 
 void PlugInsMixer::BlockEndTiming(const ProcessData& inData, uint32_t inCount)
 {
     const auto t = static_cast<int64_t>(Platform::MonotonicNanoseconds() - mProcessStartNs);
-    mProbe->AddMeasure(kColumnProcess, t);
+    if (mProbeOn)
+        mProbe->AddMeasure(kColumnProcess, t);
     if (inCount == 0)
         return;
     const float blockLoad =
@@ -1072,7 +1130,8 @@ void PlugInsMixer::BlockEndTiming(const ProcessData& inData, uint32_t inCount)
         mLoadPacket.value = mSmoothedLoad;
         mProcessDataManager.AddParameterPacketOnOutputQueue(mLoadPacket, 0);
     }
-    if (mStatisticsSink != nullptr && mStatisticsSink->IsRecording())
+    // Only a block whose records were timed has their costs to give.
+    if (mRecordingStatistics && mStatisticsSink->IsRecording())
     {
         MixerStatistics statistics;
         statistics.mProcessTimeMs = static_cast<float>(t) * 1e-6f;

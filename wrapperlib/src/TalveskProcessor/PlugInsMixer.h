@@ -60,6 +60,10 @@ public:
     static void ApplyFadeRamp(float* ioChannel, uint32_t inCount, float inGain, float inStep);
 
     void SetStatisticsSink(IMixerStatisticsSink* inSink) { mStatisticsSink = inSink; }
+    // Idle blocks of a lone main engine (no transition, nothing from the host or the message
+    // thread) take a short way to the engine (the default); off, every block takes the whole
+    // way, with the same result. Kept for comparing the two.
+    void SetIdleBlocks(bool inOn) { mIdleBlocks = inOn; }
     // How long the audio thread waits for record 2's worker; a late worker's block is silent.
     void SetWorkerTimeoutNanoseconds(int64_t inTimeout) { mWorkerTimeoutNs = inTimeout; }
     bool IsWorkerRunning() const { return mWorker.joinable(); }
@@ -121,13 +125,18 @@ private:
     inline void RenderMainRecords(Steinberg::Vst::ProcessData& ioData, MixerState& ioState,
                                   uint32_t inCount);
     inline void ReadBackDueParameters();
+    // The whole of ProcessSlots for an idle block of the lone main engine: 1 rendered, 0 the
+    // slot was not to be had (the block fails), -1 not an idle block (nothing touched).
+    inline int32_t RunIdleMainRecord(Steinberg::Vst::ProcessData& ioData, MixerState& ioState);
     inline void AdvanceSlotPhases(uint32_t inSlots, MixerState& ioState);
     bool Acquire(uint32_t inSlot, uint32_t inRecord, bool inOutgoing, MixerState& ioState);
     void PollSlot(uint32_t inSlot, Steinberg::Vst::ProcessData& ioData, MixerState& ioState);
     int32_t AcquirePartRecord(uint32_t inRecord, Steinberg::Vst::ProcessData& ioData,
                               MixerState& ioState);
+    // inQuietInput: the slot's input is quiet (ProcessDataManager::IsQuietInput), so the record
+    // needs no parameter or MIDI set-up.
     int32_t PrepareRecord(uint32_t inRecord, Steinberg::Vst::ProcessData& ioData,
-                          MixerState& ioState);
+                          MixerState& ioState, bool inQuietInput = false);
     void RouteMainInputs(uint32_t inRecord, const MixerState& inState);
     void SetUpRecordMidi(uint32_t inRecord, Steinberg::Vst::ProcessData& ioData,
                          MixerState& ioState, int32_t& ioGate);
@@ -172,6 +181,11 @@ private:
     float mSampleAccumulator = 0.0f;
     float mWorkerLoad = 0.0f;
     std::unique_ptr<PerfMeasureGroup> mProbe;
+    bool mProbeOn = false; // the process logger measures (fixed when the group is made)
+    // This block times its records (probe or statistics) and hands statistics on.
+    bool mTimeRecords = false;
+    bool mRecordingStatistics = false;
+    bool mIdleBlocks = true;
     IMixerStatisticsSink* mStatisticsSink = nullptr;
     uint64_t mProcessStartNs = 0;
 

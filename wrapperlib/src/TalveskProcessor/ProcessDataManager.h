@@ -126,6 +126,14 @@ public:
                    uint32_t inSlot, PlugInHandler& inHandler, int32_t& ioGate);
     // Empties the record's MIDI outputs; a slot count beyond its storage is logged by the timer.
     void ResetSlotMidiOutputs(ProcessDataWithBuffers& ioData);
+    // The host and the message thread bring the slot nothing this block: no parameter change or
+    // event from the host, nothing in the slot's input rings (values, data blocks, notes,
+    // held-back MIDI). The block's parameter and MIDI set-up would then add nothing to its record.
+    bool IsQuietInput(const Steinberg::Vst::ProcessData& inHost, uint32_t inSlot);
+    // The record as SetUpTalveskProcessData leaves it for a block of quiet input: the audio bound,
+    // every list empty.
+    void SetUpQuietProcessData(const Steinberg::Vst::ProcessData& inHost,
+                               ProcessDataWithBuffers& ioData, PlugInHandler& inHandler);
     bool AddMidiPacket(uint32_t inSlot, PlugInHandler& inHandler,
                        Processor::TalveskProcessData& ioData,
                        const Processor::TalveskMIDIPacket& inPacket, int32_t& ioGate);
@@ -138,6 +146,16 @@ public:
                                     PlugInHandler& inHandler, bool inWithOutputs);
     bool AddParameterPacketOnOutputQueue(const Processor::ParameterPacket& inPacket,
                                          uint32_t inSlot);
+    // TearDownTalveskProcessData would find nothing to hand on: no output messages or values,
+    // no consumed data blocks, no feedback, no MIDI in or out and no host event list.
+    static bool HasNothingToTearDown(const Processor::TalveskProcessData& inData,
+                                     const Steinberg::Vst::ProcessData& inHost)
+    {
+        return inData.numOutputMessages == 0 && inData.numOutputParamPackets == 0 &&
+               inData.numInputMessages == 0 && inData.numFeedbackBuffers == 0 &&
+               inData.numMidiPackets == 0 && inData.numMidiOutputPackets == 0 &&
+               inHost.outputEvents == nullptr;
+    }
     static bool ToSteinbergEvent(const Processor::TalveskMIDIPacket& inPacket,
                                  uint16_t inChannelOverride, Steinberg::Vst::Event& outEvent);
 
@@ -153,7 +171,9 @@ public:
     bool IsSetUp() const { return mSetUp.load(); }
 
 protected:
-    // Hooks for product-specific subclasses; empty here.
+    // Hooks for product-specific subclasses; empty here. A subclass whose AddExtraMidi adds MIDI
+    // answers false from HasNoExtraMidi, so that IsQuietInput leaves no block out of it.
+    virtual bool HasNoExtraMidi() const { return true; }
     virtual void UnusedHook() {}
     virtual void AddExtraMidi(uint32_t, PlugInHandler&, const Steinberg::Vst::ProcessData&,
                               Processor::TalveskProcessData&, int32_t&)

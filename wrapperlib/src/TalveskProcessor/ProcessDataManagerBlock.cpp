@@ -65,6 +65,35 @@ bool ProcessDataManager::SetUpTalveskProcessData(const ProcessData& inHost,
     return result;
 }
 
+bool ProcessDataManager::IsQuietInput(const ProcessData& inHost, uint32_t inSlot)
+{
+    if (inSlot >= kSlotCount || !mSetUp.load(std::memory_order_relaxed) || !HasNoExtraMidi())
+        return false;
+    if (inHost.inputParameterChanges != nullptr &&
+        inHost.inputParameterChanges->getParameterCount() > 0)
+        return false;
+    if (inHost.inputEvents != nullptr && inHost.inputEvents->getEventCount() > 0)
+        return false;
+    const SlotQueues& queues = mQueues[inSlot];
+    return queues.mParamInputQueue.IsEmpty() && queues.mEngineParamQueue.IsEmpty() &&
+           queues.mMessageInputQueue.IsEmpty() && queues.mUiNoteQueue.IsEmpty() &&
+           queues.mPendingMidiQueue.IsEmpty();
+}
+
+void ProcessDataManager::SetUpQuietProcessData(const ProcessData& inHost,
+                                               ProcessDataWithBuffers& ioData,
+                                               PlugInHandler& inHandler)
+{
+    ioData.numMidiPackets = 0;
+    ioData.numMidiOutputPackets = 0;
+    ioData.numParamPackets = 0;
+    ioData.numOutputParamPackets = 0;
+    ioData.numOutputMessages = 0;
+    ioData.numInputMessages = 0;
+    SetUpAudio(inHost, ioData, inHandler);
+    ResetSlotMidiOutputs(ioData);
+}
+
 void ProcessDataManager::ResetSlotMidiOutputs(ProcessDataWithBuffers& ioData)
 {
     if (!ioData.ResetSlotMidiOutputs())

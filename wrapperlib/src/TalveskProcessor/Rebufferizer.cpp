@@ -465,8 +465,8 @@ inline void Rebufferizer::DropExpiredHistory()
     const uint32_t floor = mHistoryFloor;
     // Entries are only ever appended (and indexed as they are) between removals, so the index
     // needs rebuilding only when some went: an idle block leaves the empty history as it is.
-    if (std::erase_if(mHistory, [floor](const HistoryEntry& inEntry)
-                      { return inEntry.mStamp <= floor; }) != 0)
+    if (!mHistory.empty() && std::erase_if(mHistory, [floor](const HistoryEntry& inEntry)
+                                           { return inEntry.mStamp <= floor; }) != 0)
         RebuildHistoryIndex();
     const auto signedFloor = static_cast<int32_t>(mHistoryFloor);
     if (signedFloor < 0)

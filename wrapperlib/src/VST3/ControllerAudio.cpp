@@ -444,7 +444,9 @@ void ControllerAudio::RunBlock(ProcessData& ioData)
     bool transition = false;
     for (uint32_t slot = 0; slot < kSlotCount; ++slot)
         transition = transition || mMixerState.mSlotPhase[slot] != 0;
-    mTransitionActive.store(transition);
+    // Only the audio thread writes the flag: a locked write only when it changes.
+    if (mTransitionActive.load(std::memory_order_relaxed) != transition)
+        mTransitionActive.store(transition);
     if (!rendered || !mHost.IsControllerInitialized() || !mSampleRateSupported.load())
     {
         // An effect product passes its input through here.

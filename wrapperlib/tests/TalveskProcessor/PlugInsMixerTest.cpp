@@ -149,6 +149,102 @@ TEST_F(PlugInsMixerTest, OneSlotRendersStraightIntoTheHostWithoutWorker)
     EXPECT_FALSE(mMixer->IsRecordActive(2));
 }
 
+// The short way of an idle block leaves everything as the whole way leaves it: a script of idle
+// stretches around a host change, notes, values, data-less notes and held-back MIDI from the
+// message thread, a slot the message thread holds, read-backs falling due and a fade, rendered
+// with idle blocks on and off.
+TEST_F(PlugInsMixerTest, IdleBlocksLeaveEverythingAsTheWholeWay)
+{
+    using HostingFakes::FakeEventList;
+    struct Render
+    {
+        std::vector<float> mAudio;
+        std::vector<std::vector<float>> mTrace;
+    };
+    auto render = [this](bool inIdleBlocks)
+    {
+        TearDown();
+        mState = MixerState{};
+        Build(1, 64);
+        mMixer->SetIdleBlocks(inIdleBlocks);
+        mMixer->SetProcessing(true);
+        ProcessDataManager::SlotQueues& queues = mPdm->GetQueues(0);
+        PlugInHandler& handler = *mManager->mActiveSlots[0].mHandler;
+        Render out;
+        for (int b = 0; b < 120; ++b)
+        {
+            HostingFakes::FakeParameterChanges changes;
+            FakeEventList events;
+            if (b == 10)
+                changes.Add(0, {{5, 0.5}});
+            if (b == 20)
+                events.mEvents = {FakeEventList::Note(true, 60, 0.5f, 0, 9)};
+            if (b == 26)
+                events.mEvents = {FakeEventList::Note(false, 60, 0.0f)};
+            if (b == 30)
+                queues.mParamInputQueue.Push({kPlugInsMixerInstrument, 0, 0.125f});
+            if (b == 40)
+                queues.mEngineParamQueue.Push({0, 0.375f, 3});
+            if (b == 50)
+                queues.mUiNoteQueue.Push({0x90, 64, 100, 0, 0, 3});
+            if (b == 55)
+                queues.mPendingMidiQueue.Push({0x80, 64, 0, 0, 0, 3});
+            // Empty lists in some blocks, none in others.
+            mHost.inputParameterChanges = b == 10 || b % 3 == 0 ? &changes : nullptr;
+            mHost.inputEvents = b == 20 || b == 26 || b % 2 == 0 ? &events : nullptr;
+            const bool held = b >= 60 && b < 63;
+            if (held)
+                mManager->mActiveSlotLocks[0].store(PlugInsManager::kLockMessage);
+            mState.mFadeKind[0] = b >= 80 && b < 85 ? 1 : 0;
+            mState.mFadeGain[0] = b >= 80 && b < 85 ? 0.5f : 0.0f;
+            const bool result = Block();
+            if (held)
+                mManager->mActiveSlotLocks[0].store(PlugInsManager::kLockFree);
+            out.mAudio.insert(out.mAudio.end(), mLeft.begin(), mLeft.begin() + 64);
+            out.mAudio.insert(out.mAudio.end(), mRight.begin(), mRight.begin() + 64);
+            float gain = -1.0f;
+            handler.GetParameterValue(0, gain);
+            std::vector<float> trace = {static_cast<float>(result),
+                                        static_cast<float>(mMixer->IsOutputKnownSilent()),
+                                        static_cast<float>(mMixer->IsRecordActive(0)),
+                                        static_cast<float>(mState.mSlotReady[0]),
+                                        static_cast<float>(mState.mSlotLoading[0]),
+                                        static_cast<float>(mState.mFadeRequest),
+                                        static_cast<float>(mPdm->GetHeldNoteCount(0)),
+                                        static_cast<float>(mManager->mActiveSlotLocks[0].load()),
+                                        gain};
+            // What the read-backs falling due took from the engine.
+            mManager->ExchangeReadBackSets();
+            for (const ReadBackEntry& entry : mManager->GetReadBackSet(0).mEntriesA)
+                trace.push_back(entry.mValue.IsFloat() ? entry.mValue.GetFloat() : -2.0f);
+            Processor::ParameterPacket packet;
+            // The load report's value is a time: only its place is compared.
+            while (queues.mParamOutputQueue.Pop(packet))
+                trace.push_back(packet.id == Processor::kInvalidId ? -1.0f : packet.value);
+            out.mTrace.push_back(trace);
+        }
+        EXPECT_TRUE(queues.mParamInputQueue.IsEmpty());
+        EXPECT_TRUE(queues.mEngineParamQueue.IsEmpty());
+        EXPECT_TRUE(queues.mUiNoteQueue.IsEmpty());
+        EXPECT_TRUE(queues.mPendingMidiQueue.IsEmpty());
+        return out;
+    };
+    const Render whole = render(false);
+    const Render idle = render(true);
+    EXPECT_EQ(idle.mAudio, whole.mAudio);
+    ASSERT_EQ(idle.mTrace.size(), whole.mTrace.size());
+    for (size_t b = 0; b < whole.mTrace.size(); ++b)
+        EXPECT_EQ(idle.mTrace[b], whole.mTrace[b]) << "block " << b;
+    // The script reaches the engine: the host's change, the queued values and the fade.
+    EXPECT_EQ(whole.mAudio[10 * 128 + 63], 0.5f);
+    EXPECT_EQ(whole.mAudio[35 * 128], 0.125f);
+    EXPECT_EQ(whole.mAudio[45 * 128], 0.375f);
+    EXPECT_EQ(whole.mTrace[61][0], 0.0f);
+    EXPECT_LT(whole.mAudio[82 * 128 + 63], 0.375f);
+    EXPECT_EQ(whole.mTrace[52][6], 1.0f);
+    EXPECT_EQ(whole.mTrace[57][6], 0.0f);
+}
+
 TEST_F(PlugInsMixerTest, BlocksLongerThan4096SamplesAreRefused)
 {
     Build(1, 0);
