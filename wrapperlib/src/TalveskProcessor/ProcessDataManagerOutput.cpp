@@ -38,14 +38,24 @@ bool ProcessDataManager::TearDownTalveskProcessData(TalveskProcessData& ioData,
     }
     const auto instrument = static_cast<uint32_t>(inHandler.GetInstrumentId());
     InstrumentParamDesc* table = InstrumentParamDescArray::Get().Find(instrument);
+    SlotQueues& queues = mQueues[inSlot];
+    // The engine has consumed its input messages whatever happens here: they go back to the
+    // message thread to be freed, or they leak.
+    auto releaseInputs = [&]
+    {
+        for (uint32_t i = 0; i < ioData.numInputMessages && ioData.inputMessages != nullptr; ++i)
+            if (!queues.mReleaseQueue.Push(ioData.inputMessages[i]))
+                TLOG("process", eLogError, "release queue full");
+        ioData.numInputMessages = 0;
+    };
     if (table == nullptr)
     {
         TLOG("process", eLogError,
              "Wrong InstrumentId in TearDownTalveskProcessData: "
                  << GetInstrumentName(static_cast<int32_t>(instrument)));
+        releaseInputs();
         return false;
     }
-    SlotQueues& queues = mQueues[inSlot];
     auto controllerId = [&](uint32_t inEngineId) -> std::optional<uint32_t>
     {
         const auto local = table->GetParamIdFromEngineId(inEngineId);
@@ -112,10 +122,7 @@ bool ProcessDataManager::TearDownTalveskProcessData(TalveskProcessData& ioData,
     }
     ioData.numOutputParamPackets = 0;
 
-    for (uint32_t i = 0; i < ioData.numInputMessages && ioData.inputMessages != nullptr; ++i)
-        if (!queues.mReleaseQueue.Push(ioData.inputMessages[i]))
-            TLOG("process", eLogError, "release queue full");
-    ioData.numInputMessages = 0;
+    releaseInputs();
 
     if (inWithOutputs && ioData.numFeedbackBuffers > 0)
     {

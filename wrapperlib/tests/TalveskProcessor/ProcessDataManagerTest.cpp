@@ -565,6 +565,20 @@ TEST_F(ProcessDataManagerTest, DataBlocksAreOnlyTakenWhenTheirReleaseHasRoom)
     EXPECT_TRUE(release.IsEmpty());
 }
 
+TEST_F(ProcessDataManagerTest, ConsumedDataBlocksAreReleasedEvenWhenTheInstrumentIsUnknown)
+{
+    mController.mProcessStarted = true;
+    uint8_t bytes[8] = {};
+    ASSERT_TRUE(mPdm->PushParamDataToProcessorFromUIThread(kData, bytes, 8));
+    mData.numInputMessages = 0;
+    mPdm->SetUpParams(nullptr, mData, 0, Handler());
+    ASSERT_EQ(mData.numInputMessages, 1u);
+    PlugInHandler unknown("Unknown", 4711, nullptr, nullptr);
+    EXPECT_FALSE(mPdm->TearDownTalveskProcessData(mData, mHost, 0, unknown, true));
+    EXPECT_EQ(mData.numInputMessages, 0u);
+    EXPECT_EQ(mPdm->GetQueues(0).mReleaseQueue.Count(), 1u) << "handed back to be freed";
+}
+
 TEST_F(ProcessDataManagerTest, EngineMidiBecomesHostEvents)
 {
     struct Case
