@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "wrapperlib/src/Params/ParameterDescriptor.h"
 #include "wrapperlib/src/Params/ParameterNotifier.h"
 
 namespace Talvesk::WrapperLib
@@ -9,14 +10,37 @@ namespace Talvesk::WrapperLib
 BaseParameter::BaseParameter(uint32_t inId, const std::string& inName, bool inDiscrete,
                              const std::vector<std::string>& inItemNames, const std::string& inUnit,
                              float inDefault, ParameterNotifier& inNotifier)
-    : mName(inName), mUnit(inUnit), mItemNames(inItemNames), mNotifier(inNotifier), mId(inId),
-      mNormalizedValue(inDefault), mIsDiscrete(inDiscrete)
+    : mOwnName(inName), mOwnUnit(inUnit), mName(&mOwnName), mUnit(&mOwnUnit),
+      mItemNames(inItemNames), mNotifier(inNotifier), mId(inId), mNormalizedValue(inDefault),
+      mIsDiscrete(inDiscrete)
+{
+}
+
+BaseParameter::BaseParameter(uint32_t inId, const ParameterDescriptor& inDescriptor,
+                             float inDefault, ParameterNotifier& inNotifier)
+    : mName(&inDescriptor.mDisplayName), mUnit(&inDescriptor.mUnit),
+      mItemNames(inDescriptor.GetItemList().mNames), mNotifier(inNotifier), mId(inId),
+      mNormalizedValue(inDefault), mIsDiscrete(inDescriptor.mIsDiscrete)
+{
+}
+
+BaseParameter::BaseParameter(const BaseParameter& inOther)
+    : ParamInterface(inOther), mValue(inOther.mValue), mOwnName(inOther.mOwnName),
+      mOwnUnit(inOther.mOwnUnit),
+      mName(inOther.mName == &inOther.mOwnName ? &mOwnName : inOther.mName),
+      mUnit(inOther.mUnit == &inOther.mOwnUnit ? &mOwnUnit : inOther.mUnit),
+      mItemNames(inOther.mItemNames), mNotifier(inOther.mNotifier), mId(inOther.mId),
+      mNormalizedValue(inOther.mNormalizedValue), mIsDiscrete(inOther.mIsDiscrete),
+      mPendingNotification(inOther.mPendingNotification)
 {
 }
 
 void BaseParameter::SetName(const std::string& inName)
 {
-    mName = inName;
+    // The new name may be the current one's own text.
+    std::string name = inName;
+    mOwnName = std::move(name);
+    mName = &mOwnName;
 }
 
 void BaseParameter::SetNormalizedValue(float inValue)
