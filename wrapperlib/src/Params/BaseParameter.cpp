@@ -10,8 +10,8 @@ namespace Talvesk::WrapperLib
 BaseParameter::BaseParameter(uint32_t inId, const std::string& inName, bool inDiscrete,
                              const std::vector<std::string>& inItemNames, const std::string& inUnit,
                              float inDefault, ParameterNotifier& inNotifier)
-    : mOwnName(inName), mOwnUnit(inUnit), mName(&mOwnName), mUnit(&mOwnUnit),
-      mItemNames(inItemNames), mNotifier(inNotifier), mId(inId), mNormalizedValue(inDefault),
+    : mOwn(std::make_unique<OwnTexts>(OwnTexts{inName, inUnit})), mName(&mOwn->mName),
+      mUnit(&mOwn->mUnit), mItemNames(inItemNames), mNotifier(inNotifier), mId(inId), mNormalizedValue(inDefault),
       mIsDiscrete(inDiscrete)
 {
 }
@@ -25,10 +25,12 @@ BaseParameter::BaseParameter(uint32_t inId, const ParameterDescriptor& inDescrip
 }
 
 BaseParameter::BaseParameter(const BaseParameter& inOther)
-    : ParamInterface(inOther), mValue(inOther.mValue), mOwnName(inOther.mOwnName),
-      mOwnUnit(inOther.mOwnUnit),
-      mName(inOther.mName == &inOther.mOwnName ? &mOwnName : inOther.mName),
-      mUnit(inOther.mUnit == &inOther.mOwnUnit ? &mOwnUnit : inOther.mUnit),
+    : ParamInterface(inOther), mValue(inOther.mValue),
+      mOwn(inOther.mOwn ? std::make_unique<OwnTexts>(*inOther.mOwn) : nullptr),
+      mName(inOther.mOwn && inOther.mName == &inOther.mOwn->mName ? &mOwn->mName
+                                                                  : inOther.mName),
+      mUnit(inOther.mOwn && inOther.mUnit == &inOther.mOwn->mUnit ? &mOwn->mUnit
+                                                                  : inOther.mUnit),
       mItemNames(inOther.mItemNames), mNotifier(inOther.mNotifier), mId(inOther.mId),
       mNormalizedValue(inOther.mNormalizedValue), mIsDiscrete(inOther.mIsDiscrete),
       mPendingNotification(inOther.mPendingNotification)
@@ -39,8 +41,10 @@ void BaseParameter::SetName(const std::string& inName)
 {
     // The new name may be the current one's own text.
     std::string name = inName;
-    mOwnName = std::move(name);
-    mName = &mOwnName;
+    if (!mOwn)
+        mOwn = std::make_unique<OwnTexts>();
+    mOwn->mName = std::move(name);
+    mName = &mOwn->mName;
 }
 
 void BaseParameter::SetNormalizedValue(float inValue)

@@ -3,6 +3,7 @@
 // names of the descriptor and the route to the controller's notifier. SetValue is the one entry
 // for changing a value; it decides whether the change is announced. Message thread only.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,10 +67,15 @@ protected:
     ParamValue mValue;
 
 private:
+    struct OwnTexts
+    {
+        std::string mName;
+        std::string mUnit;
+    };
     // Copies held when the texts were given (or the parameter renamed); otherwise the name and
-    // unit point into the descriptor.
-    std::string mOwnName;
-    std::string mOwnUnit;
+    // unit point into the descriptor. Held apart, so that a host parameter stays below the size
+    // the allocator serves from its quick exact-size lists.
+    std::unique_ptr<OwnTexts> mOwn;
     const std::string* mName;
     const std::string* mUnit;
 

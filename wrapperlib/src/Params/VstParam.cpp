@@ -103,6 +103,10 @@ double Clamp01(double inValue)
 }
 } // namespace
 
+// glibc serves blocks below 1024 bytes from exact-size lists and larger ones by a sorted search
+// several times slower; an instance allocates thousands of these.
+static_assert(sizeof(VstParam) + sizeof(size_t) < 1024, "a host parameter outgrew the quick lists");
+
 VstParam::VstParam(uint32_t inId, bool inDiscrete, const std::string& inName,
                    const std::string& inUnit, float inDefault, uint32_t inHostFlags,
                    const std::vector<std::string>& inItemNames, Steinberg::Vst::UnitID inUnitId,
