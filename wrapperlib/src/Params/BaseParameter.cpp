@@ -11,8 +11,8 @@ BaseParameter::BaseParameter(uint32_t inId, const std::string& inName, bool inDi
                              const std::vector<std::string>& inItemNames, const std::string& inUnit,
                              float inDefault, ParameterNotifier& inNotifier)
     : mOwn(std::make_unique<OwnTexts>(OwnTexts{inName, inUnit})), mName(&mOwn->mName),
-      mUnit(&mOwn->mUnit), mItemNames(inItemNames), mNotifier(inNotifier), mId(inId), mNormalizedValue(inDefault),
-      mIsDiscrete(inDiscrete)
+      mUnit(&mOwn->mUnit), mItemNames(inItemNames), mNotifier(inNotifier), mId(inId),
+      mNormalizedValue(inDefault), mIsDiscrete(inDiscrete)
 {
 }
 
@@ -27,10 +27,8 @@ BaseParameter::BaseParameter(uint32_t inId, const ParameterDescriptor& inDescrip
 BaseParameter::BaseParameter(const BaseParameter& inOther)
     : ParamInterface(inOther), mValue(inOther.mValue),
       mOwn(inOther.mOwn ? std::make_unique<OwnTexts>(*inOther.mOwn) : nullptr),
-      mName(inOther.mOwn && inOther.mName == &inOther.mOwn->mName ? &mOwn->mName
-                                                                  : inOther.mName),
-      mUnit(inOther.mOwn && inOther.mUnit == &inOther.mOwn->mUnit ? &mOwn->mUnit
-                                                                  : inOther.mUnit),
+      mName(inOther.mOwn && inOther.mName == &inOther.mOwn->mName ? &mOwn->mName : inOther.mName),
+      mUnit(inOther.mOwn && inOther.mUnit == &inOther.mOwn->mUnit ? &mOwn->mUnit : inOther.mUnit),
       mItemNames(inOther.mItemNames), mNotifier(inOther.mNotifier), mId(inOther.mId),
       mNormalizedValue(inOther.mNormalizedValue), mIsDiscrete(inOther.mIsDiscrete),
       mPendingNotification(inOther.mPendingNotification)

@@ -66,8 +66,8 @@ size_t CopyUtf8ToTChars(const std::string& inText, size_t inMaxLength, TChar* ou
         outText[copied] = static_cast<TChar>(inText[copied]);
         ++copied;
     }
-    if (copied == count && std::all_of(inText.begin() + static_cast<std::ptrdiff_t>(count),
-                                       inText.end(), IsAscii))
+    if (copied == count &&
+        std::all_of(inText.begin() + static_cast<std::ptrdiff_t>(count), inText.end(), IsAscii))
     {
         outText[count] = 0;
         return count;
@@ -121,8 +121,8 @@ VstParam::VstParam(uint32_t inId, const ParameterDescriptor& inDescriptor, float
                    Steinberg::Vst::UnitID inUnitId, ParameterNotifier& inNotifier)
     : BaseParameter(inId, inDescriptor, inDefault, inNotifier), mMapping(inDescriptor.mMapping)
 {
-    FillHostInfo(inDescriptor.mDisplayName, inDescriptor.mUnit, inDefault,
-                 inDescriptor.mHostFlags, mItemNames.size(), inUnitId);
+    FillHostInfo(inDescriptor.mDisplayName, inDescriptor.mUnit, inDefault, inDescriptor.mHostFlags,
+                 mItemNames.size(), inUnitId);
     SetShortTitle(inDescriptor.mShortDisplayName);
 }
 

@@ -191,8 +191,8 @@ bool CreateSlotParameters(const SlotData& inSlotData, ReservedParamTables& ioTab
                 kInternalParamBit + GlobalParamId(slotId, static_cast<uint32_t>(position));
             const float defaultFloat =
                 descriptor.mDefaultValue.IsFloat() ? descriptor.mDefaultValue.GetFloat() : 0.f;
-            auto param =
-                std::make_unique<InternalParam>(id, descriptor, defaultFloat, *inSlotData.mNotifier);
+            auto param = std::make_unique<InternalParam>(id, descriptor, defaultFloat,
+                                                         *inSlotData.mNotifier);
             param->SetValue(descriptor.mDefaultValue, 0, BaseParameter::kNeverNotify);
             slot.mInternalParameters.push_back(std::move(param));
         }

@@ -256,8 +256,8 @@ TEST_F(InstrumentParamDescTest, NamesAreFoundAmongThousandsOfSimilarOnes)
     for (uint32_t i = 0; i < kInternal; ++i)
         ASSERT_EQ(mTable.GetParamIdFromName("Internal" + std::to_string(i)),
                   std::make_pair(i | kInternalParamBit, true));
-    for (const char* missing : {"", "Channel0_CC130", "Channel16_CC0", "Channel0_CC", "channel0_CC0",
-                                "Internal300", "Channel0_CC0 "})
+    for (const char* missing : {"", "Channel0_CC130", "Channel16_CC0", "Channel0_CC",
+                                "channel0_CC0", "Internal300", "Channel0_CC0 "})
         EXPECT_FALSE(mTable.GetParamIdFromName(missing).second) << missing;
     EXPECT_THROW(mTable.AddDescriptor(Named("Channel15_CC129"), kInternal | kInternalParamBit),
                  CException);
