@@ -269,6 +269,60 @@ void CheckDepthAfterDeclaration(const char* inAfterBracket)
 
 namespace rapidxml
 {
+// The parser's attribute reader, with the value read in blocks of 16 up to its closing quote or
+// first entity reference instead of byte by byte (a description is mostly attribute values).
+// Entities are expanded by the parser's own routine from the first "&" on, so every value reads
+// as before. Blocks stay within the text and its terminating zero; every zero the parser writes
+// lies behind the read position, so the first zero met is where the parser would stop too.
+template <>
+template <>
+void xml_document<char>::parse_node_attributes<Talvesk::xml_tools::kDepthCountingFlags>(
+    char*& text, xml_node<char>* node)
+{
+    using namespace Talvesk::xml_tools;
+    constexpr int Flags = kDepthCountingFlags;
+    constexpr int AttFlags = Flags & ~parse_normalize_whitespace;
+    const std::string& whole = *tDepthCount.mText;
+    const char* const limit = whole.c_str() + whole.size() + 1;
+    while (attribute_name_pred::test(*text))
+    {
+        char* name = text;
+        ++text;
+        skip<attribute_name_pred, Flags>(text);
+        xml_attribute<char>* attribute = this->allocate_attribute();
+        attribute->name(name, static_cast<std::size_t>(text - name));
+        node->append_attribute(attribute);
+        skip<whitespace_pred, Flags>(text);
+        if (*text != '=')
+            throw parse_error("expected =", text);
+        ++text;
+        attribute->name()[attribute->name_size()] = 0;
+        skip<whitespace_pred, Flags>(text);
+        const char quote = *text;
+        if (quote != '\'' && quote != '"')
+            throw parse_error("expected ' or \"", text);
+        ++text;
+
+        char* value = text;
+        text = const_cast<char*>(FindEitherOrZero(text, limit, quote, '&'));
+        char* end = text;
+        if (*text == '&')
+            end = quote == '\''
+                      ? skip_and_expand_character_refs<attribute_value_pred<'\''>,
+                                                       attribute_value_pure_pred<'\''>, AttFlags>(
+                            text)
+                      : skip_and_expand_character_refs<attribute_value_pred<'"'>,
+                                                       attribute_value_pure_pred<'"'>, AttFlags>(
+                            text);
+        attribute->value(value, static_cast<std::size_t>(end - value));
+        if (*text != quote)
+            throw parse_error("expected ' or \"", text);
+        ++text;
+        attribute->value()[attribute->value_size()] = 0;
+        skip<whitespace_pred, Flags>(text);
+    }
+}
+
 template <>
 template <>
 xml_node<char>* xml_document<char>::parse_node<Talvesk::xml_tools::kDepthCountingFlags>(char*& text)

@@ -2,13 +2,15 @@
 // Start-up steps measured one after the other: the wall time, the CPU time of the whole process
 // (an instance's initialize runs on the plug-in's message thread, not the caller's) and the
 // resident size each step added, reported as <prefix>_<step>_ms, _cpu_ms and _MiB counters with
-// their totals. Shared by the start-up benchmarks.
+// their totals. Under callgrind each step is also a dump of its own, named after the step, and
+// what a restart leaves out is dropped from the counts too. Shared by the start-up benchmarks.
 #include "testsupport/src/ResidentMemory.h"
 
 #include <benchmark/benchmark.h>
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 
 #include <sys/resource.h>
+#include <valgrind/callgrind.h>
 
 #include <chrono>
 #include <string>
@@ -41,6 +43,7 @@ public:
     // Ends the step running since the last mark (or restart).
     void Mark(const char* inStep)
     {
+        CALLGRIND_DUMP_STATS_AT(inStep);
         const auto now = Clock::now();
         const double cpu = ProcessCpuSeconds();
         const double resident = Test::ResidentMiB();
@@ -51,6 +54,7 @@ public:
     // Starts the next step here, leaving out what happened since the last mark.
     void Restart()
     {
+        CALLGRIND_ZERO_STATS;
         mResident = Test::ResidentMiB();
         mCpu = ProcessCpuSeconds();
         mMark = Clock::now();

@@ -228,6 +228,58 @@ TEST(XmlParse, ModesAndRootElement)
     EXPECT_EQ(ParseXMLString("", false)->GetRootElement(), nullptr);
 }
 
+// Attribute values as the default mode reads them (in blocks up to the quote or the first
+// entity) are what the full mode's byte-wise reader gives: quotes, entities anywhere, values
+// past one block, and the same errors where a value or its "=" is broken.
+TEST(XmlParse, AttributeValuesReadAlikeInBothModes)
+{
+    struct Case
+    {
+        const char* mText;
+        const char* mValue; // null: a parse error
+    };
+    const Case cases[] = {
+        {R"(<r v="abc"/>)", "abc"},
+        {R"(<r v=''/>)", ""},
+        {R"(<r v='it"s'/>)", "it\"s"},
+        {R"(<r v="single 'quotes' inside"/>)", "single 'quotes' inside"},
+        {R"(<r v="a long value that runs well past one block of sixteen"/>)",
+         "a long value that runs well past one block of sixteen"},
+        {R"(<r v="x &amp; y &lt;&gt; &quot;q&quot; &apos;"/>)", "x & y <> \"q\" '"},
+        {R"(<r v="0123456789abcdef&amp;"/>)", "0123456789abcdef&"},
+        {R"(<r v="0123456789abcde&amp;after the sixteenth byte"/>)",
+         "0123456789abcde&after the sixteenth byte"},
+        {R"(<r v="&#65;&#x42;C"/>)", "ABC"},
+        {R"(<r v="a & b"/>)", "a & b"},
+        {R"(<r a="1" v = "2" b='3'/>)", "2"},
+        {"<r v=\"line\nbreak\ttab\"/>", "line\nbreak\ttab"},
+        {R"(<r v="no closing quote/>)", nullptr},
+        {R"(<r v="unterminated)", nullptr},
+        {R"(<r v=abc/>)", nullptr},
+        {R"(<r v "x"/>)", nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string error = ParseErrorOf(c.mText);
+        EXPECT_EQ(error, ParseErrorOf(c.mText, true)) << c.mText;
+        if (c.mValue == nullptr)
+        {
+            EXPECT_NE(error, "<no exception>") << c.mText;
+            continue;
+        }
+        ASSERT_EQ(error, "<no exception>") << c.mText;
+        for (const bool full : {false, true})
+        {
+            const auto document = ParseXMLString(c.mText, full);
+            ASSERT_NE(document->GetRootElement(), nullptr);
+            const auto* value = document->GetRootElement()->first_attribute("v");
+            ASSERT_NE(value, nullptr) << c.mText;
+            EXPECT_EQ(std::string(value->value(), value->value_size()), c.mValue)
+                << c.mText << (full ? " (full mode)" : "");
+        }
+    }
+}
+
 TEST(XmlParse, LoadXMLRootNode)
 {
     TempDir dir;

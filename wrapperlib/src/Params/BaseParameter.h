@@ -3,6 +3,7 @@
 // names of the descriptor and the route to the controller's notifier. SetValue is the one entry
 // for changing a value; it decides whether the change is announced. Message thread only.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 namespace Talvesk::WrapperLib
 {
+class ParameterDescriptor;
 class ParameterNotifier;
 
 class BaseParameter : public ParamInterface
@@ -29,12 +31,17 @@ public:
     BaseParameter(uint32_t inId, const std::string& inName, bool inDiscrete,
                   const std::vector<std::string>& inItemNames, const std::string& inUnit,
                   float inDefault, ParameterNotifier& inNotifier);
-    BaseParameter(const BaseParameter& inOther) = default;
+    // The descriptor's display name, unit, item names and discreteness, referred to and not
+    // copied: the descriptor (a table's, kept for the process) must outlive the parameter. An
+    // instance builds thousands of parameters from one shared table.
+    BaseParameter(uint32_t inId, const ParameterDescriptor& inDescriptor, float inDefault,
+                  ParameterNotifier& inNotifier);
+    BaseParameter(const BaseParameter& inOther);
     BaseParameter& operator=(const BaseParameter&) = delete;
     ~BaseParameter() override = default;
 
     const ParamValue& GetValue() const override { return mValue; }
-    const std::string& GetName() const override { return mName; }
+    const std::string& GetName() const override { return *mName; }
     uint32_t GetId() const override { return mId; }
     float GetNormalizedValue() const override { return mNormalizedValue; }
     bool IsDiscrete() const override { return mIsDiscrete; }
@@ -51,15 +58,28 @@ public:
     // differs from the one last notified, or when a silent change came in between.
     void SetValue(ParamValue inValue, uint32_t inChangeSource, int32_t inMode);
 
-    const std::string& GetUnit() const { return mUnit; }
+    const std::string& GetUnit() const { return *mUnit; }
     const std::vector<std::string>& GetItemNames() const { return mItemNames; }
     bool IsPendingNotification() const { return mPendingNotification; }
     ParameterNotifier& GetNotifier() const { return mNotifier; }
 
 protected:
     ParamValue mValue;
-    std::string mName;
-    std::string mUnit;
+
+private:
+    struct OwnTexts
+    {
+        std::string mName;
+        std::string mUnit;
+    };
+    // Copies held when the texts were given (or the parameter renamed); otherwise the name and
+    // unit point into the descriptor. Held apart, so that a host parameter stays below the size
+    // the allocator serves from its quick exact-size lists.
+    std::unique_ptr<OwnTexts> mOwn;
+    const std::string* mName;
+    const std::string* mUnit;
+
+protected:
     const std::vector<std::string>& mItemNames;
     ParameterNotifier& mNotifier;
     uint32_t mId;

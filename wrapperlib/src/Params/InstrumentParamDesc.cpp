@@ -50,11 +50,68 @@ size_t Fnv1aHash::operator()(std::string_view inText) const noexcept
     return static_cast<size_t>(hash);
 }
 
+namespace
+{
+// The hash's high half folded in: its low bits alone see only the low bits of each byte.
+size_t HomeSlot(size_t inHash, size_t inMask)
+{
+    return (inHash ^ (inHash >> 32)) & inMask;
+}
+} // namespace
+
+void InstrumentParamDesc::NameIndex::Reserve(size_t inCount)
+{
+    size_t size = 16;
+    while (size < 2 * inCount)
+        size *= 2;
+    if (size <= mEntries.size())
+        return;
+    std::vector<Entry> entries(size);
+    const size_t mask = size - 1;
+    for (const Entry& entry : mEntries)
+    {
+        if (!entry.mUsed)
+            continue;
+        size_t at = HomeSlot(entry.mHash, mask);
+        while (entries[at].mUsed)
+            at = (at + 1) & mask;
+        entries[at] = entry;
+    }
+    mEntries.swap(entries);
+}
+
+bool InstrumentParamDesc::NameIndex::Insert(std::string_view inName, uint32_t inLocalId)
+{
+    if (2 * (mCount + 1) > mEntries.size())
+        Reserve(mCount + 1);
+    const size_t hash = Fnv1aHash{}(inName);
+    const size_t mask = mEntries.size() - 1;
+    size_t at = HomeSlot(hash, mask);
+    for (; mEntries[at].mUsed; at = (at + 1) & mask)
+        if (mEntries[at].mHash == hash && mEntries[at].mName == inName)
+            return false;
+    mEntries[at] = {inName, hash, inLocalId, true};
+    ++mCount;
+    return true;
+}
+
+const uint32_t* InstrumentParamDesc::NameIndex::Find(std::string_view inName) const
+{
+    if (mEntries.empty())
+        return nullptr;
+    const size_t hash = Fnv1aHash{}(inName);
+    const size_t mask = mEntries.size() - 1;
+    for (size_t at = HomeSlot(hash, mask); mEntries[at].mUsed; at = (at + 1) & mask)
+        if (mEntries[at].mHash == hash && mEntries[at].mName == inName)
+            return &mEntries[at].mLocalId;
+    return nullptr;
+}
+
 void InstrumentParamDesc::Reserve(size_t inHostCount, size_t inInternalCount)
 {
     mVstParamDescriptors.reserve(inHostCount);
     mInternalParamDescriptors.reserve(inInternalCount);
-    mParamIdsByName.reserve(inHostCount + inInternalCount);
+    mParamIdsByName.Reserve(inHostCount + inInternalCount);
 }
 
 void InstrumentParamDesc::AddDescriptor(const ParameterDescriptor& inDescriptor, uint32_t inLocalId)
@@ -93,7 +150,7 @@ void InstrumentParamDesc::AddDescriptorImpl(Descriptor&& inDescriptor, uint32_t 
     bool added = false;
     try
     {
-        added = mParamIdsByName.emplace(list.back().mName, inLocalId).second;
+        added = mParamIdsByName.Insert(list.back().mName, inLocalId);
     }
     catch (...)
     {
@@ -203,10 +260,10 @@ InstrumentParamDesc::GetDescriptorForTalveskMandatoryParameter(uint32_t inLocalI
 
 std::pair<uint32_t, bool> InstrumentParamDesc::GetParamIdFromName(std::string_view inName) const
 {
-    const auto it = mParamIdsByName.find(inName);
-    if (it == mParamIdsByName.end())
+    const uint32_t* id = mParamIdsByName.Find(inName);
+    if (id == nullptr)
         return {0, false};
-    return {it->second, true};
+    return {*id, true};
 }
 
 void InstrumentParamDesc::MarkMidiChannelParam(uint32_t inLocalId)

@@ -226,8 +226,30 @@ private:
     ParameterDescriptor mInvalidDescriptor;
     uint32_t mFirstMIDIHelper = ~0u;
     Version mVersion;
-    // Keyed on views of the stored descriptors' names (the lists never move them).
-    std::unordered_map<std::string_view, uint32_t, Fnv1aHash, std::equal_to<>> mParamIdsByName;
+    // Name -> local id by open addressing over views of the stored descriptors' names (the
+    // lists never move them). Sized by Reserve, so that an add allocates nothing: a node per
+    // name was most of what adding a descriptor cost.
+    class NameIndex
+    {
+    public:
+        // Room for inCount names at most half full; the names held so far are kept.
+        void Reserve(size_t inCount);
+        // False, and nothing changed, when the name is held already.
+        bool Insert(std::string_view inName, uint32_t inLocalId);
+        const uint32_t* Find(std::string_view inName) const;
+
+    private:
+        struct Entry
+        {
+            std::string_view mName;
+            size_t mHash = 0;
+            uint32_t mLocalId = 0;
+            bool mUsed = false;
+        };
+        std::vector<Entry> mEntries;
+        size_t mCount = 0;
+    };
+    NameIndex mParamIdsByName;
     std::atomic<const EngineIdSlots*> mEngineIdSlots{nullptr};
     std::vector<std::unique_ptr<EngineIdSlots>> mEngineIdTables;
     std::map<uint32_t, uint32_t> mFarParamIdsByEngineId;

@@ -11,6 +11,7 @@
 
 #include "wrapperlib/src/Params/ChangeSource.h"
 #include "wrapperlib/src/Params/ParamItemList.h"
+#include "wrapperlib/src/Params/ParameterDescriptor.h"
 
 namespace Talvesk::WrapperLib
 {
@@ -46,21 +47,34 @@ void CopyToTChars(const std::u16string& inText, TChar* outText, size_t inCapacit
     outText[count] = 0;
 }
 
-// The same as CopyToTChars(ToUtf16(...)), without the temporary for plain ASCII: an instance
-// builds thousands of parameters at start-up.
-void CopyUtf8ToTChars(const std::string& inText, size_t inMaxLength, TChar* outText,
-                      size_t inCapacity)
+bool IsAscii(char inByte)
 {
-    if (!std::all_of(inText.begin(), inText.end(),
-                     [](char inByte) { return static_cast<unsigned char>(inByte) < 0x80; }))
-    {
-        CopyToTChars(ToUtf16(inText, inMaxLength), outText, inCapacity);
-        return;
-    }
+    return static_cast<unsigned char>(inByte) < 0x80;
+}
+
+// The same as CopyToTChars(ToUtf16(...)), without the temporary for plain ASCII: an instance
+// builds thousands of parameters at start-up. Gives the number of code units written.
+size_t CopyUtf8ToTChars(const std::string& inText, size_t inMaxLength, TChar* outText,
+                        size_t inCapacity)
+{
     const size_t count = std::min({inText.size(), inMaxLength, inCapacity - 1});
-    for (size_t i = 0; i < count; ++i)
-        outText[i] = static_cast<TChar>(inText[i]);
-    outText[count] = 0;
+    // Copied while checked; any byte past ASCII, even past the cut, hands the text over to the
+    // converter, which rewrites what was copied.
+    size_t copied = 0;
+    while (copied < count && IsAscii(inText[copied]))
+    {
+        outText[copied] = static_cast<TChar>(inText[copied]);
+        ++copied;
+    }
+    if (copied == count &&
+        std::all_of(inText.begin() + static_cast<std::ptrdiff_t>(count), inText.end(), IsAscii))
+    {
+        outText[count] = 0;
+        return count;
+    }
+    const std::u16string wide = ToUtf16(inText, inMaxLength);
+    CopyToTChars(wide, outText, inCapacity);
+    return std::min(wide.size(), inCapacity - 1);
 }
 
 const char* SkipBlanks(const char* inBegin, const char* inEnd)
@@ -89,6 +103,10 @@ double Clamp01(double inValue)
 }
 } // namespace
 
+// glibc serves blocks below 1024 bytes from exact-size lists and larger ones by a sorted search
+// several times slower; an instance allocates thousands of these.
+static_assert(sizeof(VstParam) + sizeof(size_t) < 1024, "a host parameter outgrew the quick lists");
+
 VstParam::VstParam(uint32_t inId, bool inDiscrete, const std::string& inName,
                    const std::string& inUnit, float inDefault, uint32_t inHostFlags,
                    const std::vector<std::string>& inItemNames, Steinberg::Vst::UnitID inUnitId,
@@ -96,18 +114,36 @@ VstParam::VstParam(uint32_t inId, bool inDiscrete, const std::string& inName,
     : BaseParameter(inId, inName, inDiscrete, inItemNames, inUnit, inDefault, inNotifier),
       mMapping(inMapping)
 {
+    FillHostInfo(inName, inUnit, inDefault, inHostFlags, inItemNames.size(), inUnitId);
+}
+
+VstParam::VstParam(uint32_t inId, const ParameterDescriptor& inDescriptor, float inDefault,
+                   Steinberg::Vst::UnitID inUnitId, ParameterNotifier& inNotifier)
+    : BaseParameter(inId, inDescriptor, inDefault, inNotifier), mMapping(inDescriptor.mMapping)
+{
+    FillHostInfo(inDescriptor.mDisplayName, inDescriptor.mUnit, inDefault, inDescriptor.mHostFlags,
+                 mItemNames.size(), inUnitId);
+    SetShortTitle(inDescriptor.mShortDisplayName);
+}
+
+void VstParam::FillHostInfo(const std::string& inName, const std::string& inUnit, float inDefault,
+                            uint32_t inHostFlags, size_t inItemCount,
+                            Steinberg::Vst::UnitID inUnitId)
+{
     // A host reads the default as a normalised value: never outside 0..1.
     const double defaultValue =
         std::isnan(inDefault) ? 0.0 : Clamp01(static_cast<double>(inDefault));
-    info.id = inId;
-    CopyUtf8ToTChars(inName, kMaxTitleLength, info.title, std::size(info.title));
+    info.id = GetId();
+    const size_t titleLength =
+        CopyUtf8ToTChars(inName, kMaxTitleLength, info.title, std::size(info.title));
     static_assert(sizeof(info.shortTitle) == sizeof(info.title));
-    std::memcpy(info.shortTitle, info.title, sizeof(info.title));
+    // The rest of both titles is already zero.
+    std::memcpy(info.shortTitle, info.title, (titleLength + 1) * sizeof(TChar));
     CopyUtf8ToTChars(HostUnitText(inUnit), kMaxTitleLength, info.units, std::size(info.units));
-    info.stepCount = inItemNames.empty() ? 0 : static_cast<int32_t>(inItemNames.size() - 1);
+    info.stepCount = inItemCount == 0 ? 0 : static_cast<int32_t>(inItemCount - 1);
     info.defaultNormalizedValue = defaultValue;
     info.unitId = inUnitId;
-    info.flags = HostInfoFlags(inHostFlags, inDiscrete, inItemNames.size());
+    info.flags = HostInfoFlags(inHostFlags, mIsDiscrete, inItemCount);
     precision = 4;
     // The clamped default, stored without a change notification: nothing can depend on a
     // parameter still being built.

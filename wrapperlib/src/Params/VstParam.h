@@ -26,6 +26,11 @@ public:
              float inDefault, uint32_t inHostFlags, const std::vector<std::string>& inItemNames,
              Steinberg::Vst::UnitID inUnitId, const MappingTools::ValueMapping& inMapping,
              ParameterNotifier& inNotifier);
+    // Built from a table's descriptor: its display name, short name, unit, host flags, item
+    // names and mapping. The texts are referred to (see BaseParameter), so the descriptor must
+    // outlive the parameter.
+    VstParam(uint32_t inId, const ParameterDescriptor& inDescriptor, float inDefault,
+             Steinberg::Vst::UnitID inUnitId, ParameterNotifier& inNotifier);
     VstParam(const VstParam& inOther);
     ~VstParam() override = default;
 
@@ -67,6 +72,9 @@ public:
     OBJ_METHODS(VstParam, Steinberg::Vst::Parameter)
 
 private:
+    void FillHostInfo(const std::string& inName, const std::string& inUnit, float inDefault,
+                      uint32_t inHostFlags, size_t inItemCount, Steinberg::Vst::UnitID inUnitId);
+
     // Copyable, so that the parameter keeps its copy constructor.
     struct SharedFloat
     {

@@ -191,10 +191,8 @@ bool CreateSlotParameters(const SlotData& inSlotData, ReservedParamTables& ioTab
                 kInternalParamBit + GlobalParamId(slotId, static_cast<uint32_t>(position));
             const float defaultFloat =
                 descriptor.mDefaultValue.IsFloat() ? descriptor.mDefaultValue.GetFloat() : 0.f;
-            auto param = std::make_unique<InternalParam>(
-                id, descriptor.mDisplayName, descriptor.mIsDiscrete,
-                descriptor.GetItemList().mNames, descriptor.mUnit, defaultFloat,
-                *inSlotData.mNotifier);
+            auto param = std::make_unique<InternalParam>(id, descriptor, defaultFloat,
+                                                         *inSlotData.mNotifier);
             param->SetValue(descriptor.mDefaultValue, 0, BaseParameter::kNeverNotify);
             slot.mInternalParameters.push_back(std::move(param));
         }
@@ -211,17 +209,16 @@ bool CreateSlotParameters(const SlotData& inSlotData, ReservedParamTables& ioTab
         const auto& descriptors = table->GetVstParamDescriptors();
         if (slotId != 0)
             slot.mPartParameters.reserve(descriptors.size());
+        else if (inSlotData.mVstParameters)
+            // Sizes the container's list when it has none yet (the first fill).
+            inSlotData.mVstParameters->init(static_cast<int32_t>(descriptors.size()));
         for (size_t position = 0; position < descriptors.size(); ++position)
         {
             const ParameterDescriptor& descriptor = descriptors[position];
             // GetFloat logs the error of a data default and gives 0.
             const float defaultFloat = descriptor.mDefaultValue.GetFloat();
             const uint32_t id = GlobalParamId(slotId, static_cast<uint32_t>(position));
-            auto* param = new VstParam(id, descriptor.mIsDiscrete, descriptor.mDisplayName,
-                                       descriptor.mUnit, defaultFloat, descriptor.mHostFlags,
-                                       descriptor.GetItemList().mNames, 0, descriptor.mMapping,
-                                       *inSlotData.mNotifier);
-            param->SetShortTitle(descriptor.mShortDisplayName);
+            auto* param = new VstParam(id, descriptor, defaultFloat, 0, *inSlotData.mNotifier);
             if (slotId == 0 && inSlotData.mVstParameters)
                 inSlotData.mVstParameters->addParameter(param); // takes the creation reference
             else if (slotId != 0)

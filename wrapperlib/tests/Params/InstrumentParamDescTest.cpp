@@ -238,6 +238,32 @@ TEST_F(InstrumentParamDescTest, RefusedAddsLeaveTheTableUnchanged)
     EXPECT_EQ(curve->GetMaxValue(), 4.f);
 }
 
+// A description's thousands of names, many alike (channel copies differ in a digit or two):
+// each one is found under its identifier, near misses are not, a repeat is refused.
+TEST_F(InstrumentParamDescTest, NamesAreFoundAmongThousandsOfSimilarOnes)
+{
+    constexpr uint32_t kHost = 2080;
+    constexpr uint32_t kInternal = 300;
+    mTable.Reserve(kHost, kInternal);
+    auto hostName = [](uint32_t inIndex)
+    { return "Channel" + std::to_string(inIndex / 130) + "_CC" + std::to_string(inIndex % 130); };
+    for (uint32_t i = 0; i < kHost; ++i)
+        ASSERT_EQ(AddHost(Named(hostName(i))), i);
+    for (uint32_t i = 0; i < kInternal; ++i)
+        AddInternal(Named("Internal" + std::to_string(i)));
+    for (uint32_t i = 0; i < kHost; ++i)
+        ASSERT_EQ(mTable.GetParamIdFromName(hostName(i)), std::make_pair(i, true)) << i;
+    for (uint32_t i = 0; i < kInternal; ++i)
+        ASSERT_EQ(mTable.GetParamIdFromName("Internal" + std::to_string(i)),
+                  std::make_pair(i | kInternalParamBit, true));
+    for (const char* missing : {"", "Channel0_CC130", "Channel16_CC0", "Channel0_CC",
+                                "channel0_CC0", "Internal300", "Channel0_CC0 "})
+        EXPECT_FALSE(mTable.GetParamIdFromName(missing).second) << missing;
+    EXPECT_THROW(mTable.AddDescriptor(Named("Channel15_CC129"), kInternal | kInternalParamBit),
+                 CException);
+    EXPECT_EQ(mTable.GetInternalParamCount(), kInternal);
+}
+
 TEST_F(InstrumentParamDescTest, OutOfRangeLookupsLogAndGiveDefaults)
 {
     mTable.Reserve(1, 1);

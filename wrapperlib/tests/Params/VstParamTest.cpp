@@ -159,6 +159,9 @@ TEST_F(VstParamTest, TitlesAreUtf16OfTheNameCutAt127CodeUnits)
         {"Osc 1 Level", u"Osc 1 Level"},
         {std::string(127, 'a'), std::u16string(127, u'a')},
         {std::string(128, 'a'), std::u16string(127, u'a')},
+        // Past the cut a byte beyond ASCII still sends the text through the converter.
+        {std::string(127, 'a') + "\xC3\xA9", std::u16string(127, u'a')},
+        {"Osc\xC3\xA9" + std::string(130, 'b'), u"Osc\u00E9" + std::u16string(123, u'b')},
         {"Farbe \xC3\xA9", u"Farbe \u00E9"},
         {longAccented, std::u16string(127, u'\u00E9')},
         // An invalid byte becomes the replacement character.
@@ -191,6 +194,49 @@ TEST_F(VstParamTest, UnitsThatSwitchShowTheirFirstUnit)
         EXPECT_EQ(param.GetUnit(), c.unit);
         ++id;
     }
+}
+
+// A table's parameters are built from its descriptors: what the host reads is what the text
+// constructor gives, and renames and copies keep their own names while the descriptor stays.
+TEST_F(VstParamTest, DescriptorBuiltParametersShowTheDescriptor)
+{
+    ParameterDescriptor descriptor;
+    descriptor.mDisplayName = "Filter Envelope Release Time";
+    descriptor.mShortDisplayName = "Rel";
+    descriptor.mUnit = "s-ms";
+    descriptor.mHostFlags = kHostBypass;
+    descriptor.mIsDiscrete = false;
+    auto* param = new SignallingVstParam(7, descriptor, 0.25f, 3, mNotifier);
+    mController->parameters.addParameter(param);
+    const ParameterInfo info = Info(7);
+    EXPECT_EQ(Text(info.title), u"Filter Envelope Release Time");
+    EXPECT_EQ(Text(info.shortTitle), u"Rel");
+    EXPECT_EQ(Text(info.units), u"s");
+    EXPECT_EQ(info.flags, 0x10001);
+    EXPECT_EQ(info.unitId, 3);
+    EXPECT_EQ(info.defaultNormalizedValue, 0.25);
+    EXPECT_EQ(param->GetName(), "Filter Envelope Release Time");
+    EXPECT_EQ(param->GetUnit(), "s-ms");
+    EXPECT_EQ(&param->GetItemNames(), &descriptor.GetItemList().mNames);
+
+    auto copied = std::make_unique<VstParam>(*param);
+    param->SetName("Release");
+    EXPECT_EQ(copied->GetName(), "Filter Envelope Release Time");
+    EXPECT_EQ(descriptor.mDisplayName, "Filter Envelope Release Time");
+    // A renamed parameter's copy holds its own name: it outlives the original.
+    auto renamedCopy = std::make_unique<VstParam>(*param);
+    renamedCopy->SetName(renamedCopy->GetName());
+    EXPECT_EQ(renamedCopy->GetName(), "Release");
+    const VstParam secondCopy(*renamedCopy);
+    renamedCopy.reset();
+    EXPECT_EQ(secondCopy.GetName(), "Release");
+    EXPECT_EQ(secondCopy.GetUnit(), "s-ms");
+    EXPECT_EQ(Text(secondCopy.getInfo().title), u"Release");
+
+    InternalParam internal(9, descriptor, 0.5f, mNotifier);
+    EXPECT_EQ(internal.GetName(), "Filter Envelope Release Time");
+    EXPECT_EQ(internal.GetUnit(), "s-ms");
+    EXPECT_FALSE(internal.IsDiscrete());
 }
 
 TEST_F(VstParamTest, DiscreteConversions)
