@@ -6,6 +6,7 @@
 #include "processorsdk/tools/instrument/KelvaneVCOMixKernels.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -167,6 +168,8 @@ void KelvaneVCO::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     if (inBlockSize == 0)
         mStride = 0;
     mFills = {};
+    mPolyModFill = {};
+    mIncrementFills = {};
     mResting = false;
     mZeroedOutput = nullptr;
 
@@ -467,7 +470,8 @@ bool KelvaneVCO::PrepareBlock(ModuleProcessContext& ioContext)
     return true;
 }
 
-void KelvaneVCO::RunCore(dsp::Module& ioCore, const ModuleProcessContext& inContext,
+template <typename Core>
+void KelvaneVCO::RunCore(Core& ioCore, const ModuleProcessContext& inContext,
                          float* const* inInputs, uint32_t inNumInputs, float* const* inOutputs,
                          uint32_t inNumOutputs)
 {
@@ -477,23 +481,39 @@ void KelvaneVCO::RunCore(dsp::Module& ioCore, const ModuleProcessContext& inCont
     context.numInputs = inNumInputs;
     context.outputs = inOutputs;
     context.numOutputs = inNumOutputs;
-    dsp::RunModuleBlock(ioCore, context);
+    // The channel counts are the cores' own, so the protocol's check would pass too.
+    if (!ioCore.IsAnyParamChanged() && !ioCore.IsSetupChanged())
+        ioCore.Core::ProcessBlock(context);
+    else
+        dsp::RunModuleBlock(ioCore, context);
 }
 
 void KelvaneVCO::RunPhaseGen(PhaseGen& ioGen, const ModuleProcessContext& inContext)
 {
+    ApplyDeferredRest();
     // Oscillator 2 writes its events into the shared buffers; oscillator 1 reads them as its
-    // sync inputs and overwrites them with its own.
+    // sync inputs and overwrites them with its own. Each has its own increment buffer, which
+    // keeps a steady increment from one block to the next: a generator with nothing pending
+    // need not write it again.
+    const bool second = &ioGen == &mPhaseGen2;
+    dsp::SettledFill& fill = mIncrementFills[second ? 1 : 0];
+    const uint32_t n = inContext.numFrames;
+    float* increments = Buffer(second ? eBufIncrement2 : eBufIncrement);
+    const bool held = !ioGen.IsAnyParamChanged() && !ioGen.IsSetupChanged() &&
+                      ioGen.WritesBlockIncrement() && fill.Holds(ioGen.GetIncrement(), n);
     float* const inputs[4] = {Buffer(eBufEvent), Buffer(eBufTimeUntil), Buffer(eBufTimeSince),
                               Buffer(eBufFmOffset)};
-    float* const outputs[5] = {Buffer(eBufPhase), Buffer(eBufIncrement), Buffer(eBufEvent),
+    float* const outputs[5] = {Buffer(eBufPhase), held ? nullptr : increments, Buffer(eBufEvent),
                                Buffer(eBufTimeUntil), Buffer(eBufTimeSince)};
-    ApplyDeferredRest();
     RunCore(ioGen, inContext, inputs, 4, outputs, 5);
+    if (!ioGen.WritesBlockIncrement())
+        fill = {};
+    else if (!held)
+        fill = {std::bit_cast<uint32_t>(ioGen.GetIncrement()), n};
 }
 
 void KelvaneVCO::RunShaper(dsp::PolyBlepShaper& ioShaper, const ModuleProcessContext& inContext,
-                           bool inWithWidth, EBuffer inOutput, bool inRead)
+                           EBuffer inIncrement, bool inWithWidth, EBuffer inOutput, bool inRead)
 {
     // A switched-off waveform would only write zeros: they are written here, and only where the
     // mix reads them, without the module's round. Switching it on again marks its switch
@@ -504,7 +524,7 @@ void KelvaneVCO::RunShaper(dsp::PolyBlepShaper& ioShaper, const ModuleProcessCon
             dsp::simd::FillLanes(Buffer(inOutput), inContext.numFrames, 0.0f);
         return;
     }
-    float* const inputs[6] = {Buffer(eBufPhase),     Buffer(eBufIncrement), Buffer(eBufEvent),
+    float* const inputs[6] = {Buffer(eBufPhase),     Buffer(inIncrement),   Buffer(eBufEvent),
                               Buffer(eBufTimeUntil), Buffer(eBufTimeSince), Buffer(eBufPulseWidth)};
     float* const outputs[1] = {Buffer(inOutput)};
     RunCore(ioShaper, inContext, inputs, inWithWidth ? 6 : 5, outputs, 1);
@@ -785,9 +805,9 @@ KelvaneVCO::Stage KelvaneVCO::BeginVoice(ModuleProcessContext& ioContext)
             }
         }
         // The pulse mix reads the saw (times a zero gain) even when the saw is off.
-        RunShaper(mSaw2, context, false, eBufSaw, mSquare2Active);
-        RunShaper(mSquare2, context, true, eBufPulse, false);
-        RunShaper(mTriangle, context, false, eBufTriangle, false);
+        RunShaper(mSaw2, context, eBufIncrement2, false, eBufSaw, mSquare2Active);
+        RunShaper(mSquare2, context, eBufIncrement2, true, eBufPulse, false);
+        RunShaper(mTriangle, context, eBufIncrement2, false, eBufTriangle, false);
         MixOscillator(mix2, mSaw2Active, mSquare2Active, Buffer(eBufSawGain2),
                       Buffer(eBufSquareGain2), n);
     }
@@ -832,12 +852,17 @@ void KelvaneVCO::ContinueVoice(ModuleProcessContext& ioContext)
             const float oscScale = 0.5f * o;
             RunMix(mIsa, n,
                    vcomix::PolyModSource{polyMod, envelope, mix2, envelopeScale, oscScale});
+            mPolyModFill = {};
             if (float* polyOut = context.Output(eOutputPolyMod))
                 std::memcpy(polyOut, polyMod, sizeof(float) * n);
         }
-        else
+        else if (!mPolyModFill.Holds(0.0f, n))
         {
+            // Only this branch and the one above write the buffer: zeros from an earlier block
+            // are still there.
             dsp::simd::FillLanes(polyMod, n, 0.0f);
+            mPolyModFill.bits = 0;
+            mPolyModFill.frames = n;
         }
     }
 
@@ -866,20 +891,27 @@ void KelvaneVCO::ContinueVoice(ModuleProcessContext& ioContext)
                                 Store(pulseWidth + inI, Clamp(width, T(0.0f), T(1.0f)));
                             });
         }
-        RunShaper(mSaw1, context, false, eBufSaw, mSquare1Active);
-        RunShaper(mSquare1, context, true, eBufPulse, false);
+        RunShaper(mSaw1, context, eBufIncrement, false, eBufSaw, mSquare1Active);
+        RunShaper(mSquare1, context, eBufIncrement, true, eBufPulse, false);
         float* mix1 = Buffer(eBufMix1);
         MixOscillator(mix1, mSaw1Active, mSquare1Active, Buffer(eBufSawGain1),
                       Buffer(eBufSquareGain1), n);
         float* finalMix = Buffer(eBufFinalMix);
         const float* level1 = Buffer(eBufLevel1);
         const float* level2 = Buffer(eBufLevel2);
-        RunMix(mIsa, n, vcomix::LevelMix{finalMix, mix1, level1, mix2, level2});
-
         float* post = Buffer(eBufPostMix);
-        float* const filterIn[1] = {finalMix};
-        float* const filterOut[1] = {post};
-        RunCore(mPostFilter, context, filterIn, 1, filterOut, 1);
+        // The correction filter, off and with nothing pending, would only copy the mix: the
+        // mix goes where the copy would.
+        const bool postCopies = !mPostFilter.IsOn() && !mPostFilter.IsAnyParamChanged() &&
+                                !mPostFilter.IsSetupChanged();
+        RunMix(mIsa, n,
+               vcomix::LevelMix{postCopies ? post : finalMix, mix1, level1, mix2, level2});
+        if (!postCopies)
+        {
+            float* const filterIn[1] = {finalMix};
+            float* const filterOut[1] = {post};
+            RunCore(mPostFilter, context, filterIn, 1, filterOut, 1);
+        }
 
         const float noiseLevel =
             ModulatedPlain(context, eParamNoiseLevel, eInputNoiseLevel) * mNoiseLevelFactor;

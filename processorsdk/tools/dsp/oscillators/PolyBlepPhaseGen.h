@@ -63,6 +63,9 @@ public:
 
     float GetPhase() const { return mPhase; }
     float GetIncrement() const { return mIncrement; }
+    // True when a block as of the last PrepareBlock writes GetIncrement() into every sample of
+    // output 1 (running, without frequency modulation).
+    bool WritesBlockIncrement() const { return mOn && !mFm; }
 
 private:
     void RenderFree(const ModuleProcessContext& inContext);
