@@ -416,18 +416,20 @@ bool KelvaneProcessor::IsLfoRoutedToVoices()
 bool KelvaneProcessor::MixVoices(uint32_t inVoiceFrames, uint32_t inHostFrames)
 {
     float* voiceMix = mVoiceBuffers[eBufVoiceMix];
-    std::memset(voiceMix, 0, sizeof(float) * inVoiceFrames);
-    std::memset(mHostMix, 0, sizeof(float) * inHostFrames);
     float* mix = mOversampling ? voiceMix : mHostMix;
+    std::memset(mix, 0, sizeof(float) * inVoiceFrames);
     for (const uint32_t v : activeVoices)
         AccumulateVoice(mix, mVoiceBuffers[eBufFilterOut + v], mVoiceBuffers[eBufAmpEnv + v],
                         inVoiceFrames);
-    // With no voice into a settled decimator the host mix is the zeros it was cleared to.
+    // With no voice into a settled decimator the host mix is zeros; else the decimator
+    // writes all of it.
     if (mOversampling && (activeVoices.size() > 0 || !mDecimator.IsDecimationSettled()))
     {
         mDecimator.Process(voiceMix, mHostMix, inHostFrames);
         return false;
     }
+    if (mOversampling)
+        std::memset(mHostMix, 0, sizeof(float) * inHostFrames);
     return activeVoices.empty();
 }
 
