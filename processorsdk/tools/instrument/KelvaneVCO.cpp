@@ -428,8 +428,13 @@ bool KelvaneVCO::PrepareBlock(ModuleProcessContext& ioContext)
     // fill it again.
     auto tick = [n, generating](auto& ioSmoother, float* outValues, dsp::SettledFill& ioFill)
     {
-        if (generating || ioSmoother.target != ioSmoother.current)
-            dsp::ProcessBlockOnce(ioSmoother, outValues, n, ioFill);
+        if (!generating && ioSmoother.target == ioSmoother.current)
+            return;
+        // Settled on what the buffer holds: ProcessBlockOnce would only check that.
+        if (ioSmoother.target == ioSmoother.current &&
+            ioFill.Holds(static_cast<float>(ioSmoother.target), n))
+            return;
+        dsp::ProcessBlockOnce(ioSmoother, outValues, n, ioFill);
     };
     mLevel1Smoother.SetTarget(Level1(ioContext));
     mLevel2Smoother.SetTarget(Level2(ioContext));
@@ -522,6 +527,15 @@ void KelvaneVCO::RunShaper(dsp::PolyBlepShaper& ioShaper, const ModuleProcessCon
     {
         if (inRead)
             dsp::simd::FillLanes(Buffer(inOutput), inContext.numFrames, 0.0f);
+        return;
+    }
+    // Without sync and with nothing pending, the block needs only the phase, the increment and
+    // the width.
+    if (!ioShaper.IsAnyParamChanged() && !ioShaper.IsSetupChanged() && !ioShaper.GetSettings().sync)
+    {
+        ioShaper.RenderWithoutSync(Buffer(eBufPhase), Buffer(inIncrement),
+                                   inWithWidth ? Buffer(eBufPulseWidth) : nullptr,
+                                   Buffer(inOutput), inContext.numFrames);
         return;
     }
     float* const inputs[6] = {Buffer(eBufPhase),     Buffer(inIncrement),   Buffer(eBufEvent),
