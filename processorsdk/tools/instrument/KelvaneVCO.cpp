@@ -506,11 +506,21 @@ void KelvaneVCO::RunPhaseGen(PhaseGen& ioGen, const ModuleProcessContext& inCont
     float* increments = Buffer(second ? eBufIncrement2 : eBufIncrement);
     const bool held = !ioGen.IsAnyParamChanged() && !ioGen.IsSetupChanged() &&
                       ioGen.WritesBlockIncrement() && fill.Holds(ioGen.GetIncrement(), n);
-    float* const inputs[4] = {Buffer(eBufEvent), Buffer(eBufTimeUntil), Buffer(eBufTimeSince),
-                              Buffer(eBufFmOffset)};
-    float* const outputs[5] = {Buffer(eBufPhase), held ? nullptr : increments, Buffer(eBufEvent),
-                               Buffer(eBufTimeUntil), Buffer(eBufTimeSince)};
-    RunCore(ioGen, inContext, inputs, 4, outputs, 5);
+    if (!ioGen.IsAnyParamChanged() && !ioGen.IsSetupChanged() && ioGen.IsFree())
+    {
+        // No sync: the generator writes its phase and increment only.
+        ioGen.RenderFreeBlock(Buffer(eBufFmOffset), Buffer(eBufPhase), held ? nullptr : increments,
+                              n);
+    }
+    else
+    {
+        float* const inputs[4] = {Buffer(eBufEvent), Buffer(eBufTimeUntil),
+                                  Buffer(eBufTimeSince), Buffer(eBufFmOffset)};
+        float* const outputs[5] = {Buffer(eBufPhase), held ? nullptr : increments,
+                                   Buffer(eBufEvent), Buffer(eBufTimeUntil),
+                                   Buffer(eBufTimeSince)};
+        RunCore(ioGen, inContext, inputs, 4, outputs, 5);
+    }
     if (!ioGen.WritesBlockIncrement())
         fill = {};
     else if (!held)
