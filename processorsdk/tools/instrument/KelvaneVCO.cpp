@@ -168,6 +168,7 @@ void KelvaneVCO::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     if (inBlockSize == 0)
         mStride = 0;
     mFills = {};
+    mPreparedHeld = false;
     mPolyModFill = {};
     mIncrementFills = {};
     mResting = false;
@@ -224,6 +225,7 @@ void KelvaneVCO::Reset(bool)
     mTriS1 = 0.0f;
     mTriS2 = 0.0f;
     mResting = false;
+    mPreparedHeld = false;
     mZeroedOutput = nullptr;
 }
 
@@ -308,6 +310,12 @@ bool KelvaneVCO::PrepareBlock(ModuleProcessContext& ioContext)
         return false;
     mRestBlock = IsRestBlock(ioContext);
     if (mRestBlock)
+        return true;
+    // A sounding voice whose last block left every level and gain settled on what its buffer
+    // holds: with nothing changed and the levels unmodulated, this block would do nothing.
+    if (mPreparedHeld && n <= mPreparedFrames && !IsAnyParamChanged() && !IsSetupChanged() &&
+        !dsp::IsModulationConnected(ioContext, eInputOsc1Level) &&
+        !dsp::IsModulationConnected(ioContext, eInputOsc2Level))
         return true;
 
     auto changed = [this](std::initializer_list<uint32_t> inIndices)
@@ -472,6 +480,17 @@ bool KelvaneVCO::PrepareBlock(ModuleProcessContext& ioContext)
     // The triangle mix reads the saw 2 output for its leak.
     mSaw2Active = activate(mSawGain2Smoother, mSawOn2, mSaw2, mTriangleActive,
                            Buffer(eBufSawGain2), mFills[eFillSawGain2]);
+    auto held = [n](const auto& inSmoother, const dsp::SettledFill& inFill)
+    { return inSmoother.target == inSmoother.current &&
+             inFill.Holds(static_cast<float>(inSmoother.target), n); };
+    mPreparedHeld = generating && mLevelsPlain && held(mLevel1Smoother, mFills[eFillLevel1]) &&
+                    held(mLevel2Smoother, mFills[eFillLevel2]) &&
+                    held(mSawGain1Smoother, mFills[eFillSawGain1]) &&
+                    held(mSquareGain1Smoother, mFills[eFillSquareGain1]) &&
+                    held(mSawGain2Smoother, mFills[eFillSawGain2]) &&
+                    held(mSquareGain2Smoother, mFills[eFillSquareGain2]) &&
+                    held(mTriangleGainSmoother, mFills[eFillTriangleGain]);
+    mPreparedFrames = n;
     return true;
 }
 

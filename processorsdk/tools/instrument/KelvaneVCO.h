@@ -382,6 +382,10 @@ private:
         eFillCount,
     };
     std::array<dsp::SettledFill, eFillCount> mFills{};
+    // The last PrepareBlock of a sounding voice left every level and gain smoother settled on
+    // the value its buffer holds, for at least mPreparedFrames frames.
+    bool mPreparedHeld = false;
+    uint32_t mPreparedFrames = 0;
     // What the poly-mod buffer holds from the last block without poly-mod (zeros).
     dsp::SettledFill mPolyModFill;
     // What each oscillator's increment buffer holds from its generator's last block (only
