@@ -337,7 +337,9 @@ void KelvaneProcessor::UpdatePitches()
         const float frequency = frequencies[static_cast<uint32_t>(whole)] *
                                 std::exp2((fraction + voiceBend[v]) * kOneTwelfth) * unisonRatio *
                                 mMasterTune;
-        oscillators.GetVoice(v).SetParamValue(KelvaneVCO::eParamBaseFreq, frequency);
+        KelvaneVCO& oscillator = oscillators.GetVoice(v);
+        if (!oscillator.HoldsPlainValue(KelvaneVCO::eParamBaseFreq, frequency))
+            oscillator.SetParamValue(KelvaneVCO::eParamBaseFreq, frequency);
     }
 }
 

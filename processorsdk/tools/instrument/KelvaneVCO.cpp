@@ -804,12 +804,18 @@ KelvaneVCO::Stage KelvaneVCO::BeginVoice(ModuleProcessContext& ioContext)
     // Both pitches once per block (a rest block whose pitches stand still has them already).
     if (!mRestBlock || !IsPitchStill(context))
     {
+        // A held pitch sets what the generators hold: no call.
+        auto setFrequency = [](PhaseGen& ioGen, float inFrequency)
+        {
+            if (!ioGen.HoldsPlainValue(PhaseGen::eParamFrequency, inFrequency))
+                ioGen.SetParamValue(PhaseGen::eParamFrequency, inFrequency);
+        };
         const float f2 = Osc2Frequency(context, lfoPitch);
         mOsc2FreqModulated = f2;
-        mPhaseGen2.SetParamValue(PhaseGen::eParamFrequency, ClampFrequency(f2));
+        setFrequency(mPhaseGen2, ClampFrequency(f2));
         const float f1 = Osc1Frequency(context, lfoPitch);
         mOsc1FreqModulated = f1;
-        mPhaseGen1.SetParamValue(PhaseGen::eParamFrequency, ClampFrequency(f1));
+        setFrequency(mPhaseGen1, ClampFrequency(f1));
     }
 
     float* out = context.Output(eOutputAudio);
