@@ -59,8 +59,7 @@ template <typename L> struct Kernel
         const float phase = ioV.hi + (ioV.lo + ioV.count * increment);
         float value = 0.0f;
         if (isAttack)
-            value = isInstant ? 1.0f
-                              : (FastExpOne(-kAttackRate * phase) - 1.0f) * -kAttackScale;
+            value = isInstant ? 1.0f : (FastExpOne(-kAttackRate * phase) - 1.0f) * -kAttackScale;
         else if (isDecay || isRelease)
         {
             const float fall = kFallScale / (1.0f + FastExpOne(kFallOffset - phase * kFallRate));
@@ -190,8 +189,8 @@ template <typename L> struct Kernel
                     attack = (FastExp(L(-kAttackRate) * phase) - L(1.0f)) * L(-kAttackScale);
                 L fall(0.0f);
                 if (AnyLane(Or(isDecay, isRelease)))
-                    fall = L(kFallScale) /
-                           (L(1.0f) + FastExp(L(kFallOffset) - phase * L(kFallRate)));
+                    fall =
+                        L(kFallScale) / (L(1.0f) + FastExp(L(kFallOffset) - phase * L(kFallRate)));
                 const L decay = fall * (L(1.0f) - s) + s;
                 L value = Select(isRelease, fall * level[c], L(0.0f));
                 value = Select(isSustain, s, value);

@@ -90,8 +90,7 @@ void KelvaneVCF::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     mWobblePhase = 0.0f;
     // 75 Hz cycle advanced once per block.
     mWobbleIncrement = 471.23892f * static_cast<float>(inBlockSize) * mInvSampleRate;
-    mSpanHz =
-        (kHighestHz - kLowestHz) / (dsp::simd::Exp(KelvaneVCFParam::kCutoffCurveRate) - 1.0f);
+    mSpanHz = (kHighestHz - kLowestHz) / (dsp::simd::Exp(KelvaneVCFParam::kCutoffCurveRate) - 1.0f);
     mMinCutoff = 5.0f * mInvSampleRate;
     mMaxCutoff = 40000.0f * mInvSampleRate;
     mBelow100k = inSampleRate < 100000.0f ? 1 : 0;
@@ -200,8 +199,8 @@ bool KelvaneVCF::PrepareBlock(dsp::ModuleProcessContext& ioContext)
     mEnvAmountSmoother.SetTarget(envAmount);
     mCutoffPathSmoother.SetTarget(path);
     // Settled on what its buffer holds, a smoother's round would only check that.
-    const auto fill = [frames](dsp::SmootherInterpLPF& ioSmoother, float* outValues,
-                               dsp::SettledFill& ioFill)
+    const auto fill =
+        [frames](dsp::SmootherInterpLPF& ioSmoother, float* outValues, dsp::SettledFill& ioFill)
     {
         if (ioSmoother.current == ioSmoother.target &&
             ioSmoother.interpTarget == ioSmoother.target &&

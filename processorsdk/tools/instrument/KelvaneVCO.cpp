@@ -481,8 +481,10 @@ bool KelvaneVCO::PrepareBlock(ModuleProcessContext& ioContext)
     mSaw2Active = activate(mSawGain2Smoother, mSawOn2, mSaw2, mTriangleActive,
                            Buffer(eBufSawGain2), mFills[eFillSawGain2]);
     auto held = [n](const auto& inSmoother, const dsp::SettledFill& inFill)
-    { return inSmoother.target == inSmoother.current &&
-             inFill.Holds(static_cast<float>(inSmoother.target), n); };
+    {
+        return inSmoother.target == inSmoother.current &&
+               inFill.Holds(static_cast<float>(inSmoother.target), n);
+    };
     mPreparedHeld = generating && mLevelsPlain && held(mLevel1Smoother, mFills[eFillLevel1]) &&
                     held(mLevel2Smoother, mFills[eFillLevel2]) &&
                     held(mSawGain1Smoother, mFills[eFillSawGain1]) &&
@@ -533,11 +535,10 @@ void KelvaneVCO::RunPhaseGen(PhaseGen& ioGen, const ModuleProcessContext& inCont
     }
     else
     {
-        float* const inputs[4] = {Buffer(eBufEvent), Buffer(eBufTimeUntil),
-                                  Buffer(eBufTimeSince), Buffer(eBufFmOffset)};
+        float* const inputs[4] = {Buffer(eBufEvent), Buffer(eBufTimeUntil), Buffer(eBufTimeSince),
+                                  Buffer(eBufFmOffset)};
         float* const outputs[5] = {Buffer(eBufPhase), held ? nullptr : increments,
-                                   Buffer(eBufEvent), Buffer(eBufTimeUntil),
-                                   Buffer(eBufTimeSince)};
+                                   Buffer(eBufEvent), Buffer(eBufTimeUntil), Buffer(eBufTimeSince)};
         RunCore(ioGen, inContext, inputs, 4, outputs, 5);
     }
     if (!ioGen.WritesBlockIncrement())
@@ -563,8 +564,8 @@ void KelvaneVCO::RunShaper(dsp::PolyBlepShaper& ioShaper, const ModuleProcessCon
     if (!ioShaper.IsAnyParamChanged() && !ioShaper.IsSetupChanged() && !ioShaper.GetSettings().sync)
     {
         ioShaper.RenderWithoutSync(Buffer(eBufPhase), Buffer(inIncrement),
-                                   inWithWidth ? Buffer(eBufPulseWidth) : nullptr,
-                                   Buffer(inOutput), inContext.numFrames);
+                                   inWithWidth ? Buffer(eBufPulseWidth) : nullptr, Buffer(inOutput),
+                                   inContext.numFrames);
         return;
     }
     float* const inputs[6] = {Buffer(eBufPhase),     Buffer(inIncrement),   Buffer(eBufEvent),
@@ -953,8 +954,7 @@ void KelvaneVCO::ContinueVoice(ModuleProcessContext& ioContext)
         // mix goes where the copy would.
         const bool postCopies = !mPostFilter.IsOn() && !mPostFilter.IsAnyParamChanged() &&
                                 !mPostFilter.IsSetupChanged();
-        RunMix(mIsa, n,
-               vcomix::LevelMix{postCopies ? post : finalMix, mix1, level1, mix2, level2});
+        RunMix(mIsa, n, vcomix::LevelMix{postCopies ? post : finalMix, mix1, level1, mix2, level2});
         if (!postCopies)
         {
             float* const filterIn[1] = {finalMix};
