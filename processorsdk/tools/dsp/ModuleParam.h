@@ -7,6 +7,7 @@
 #include "basictools/math/mapping/ValueMapping.h"
 #include "processorsdk/tools/dsp/ModuleProcessContext.h"
 
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -103,6 +104,13 @@ public:
     float GetMin() const { return mMin; }
     float GetMax() const { return mMax; }
     int32_t GetState() const { return mState; }
+    // The plain value is inPlain bit for bit and was the one set last: SetPlain(inPlain) would
+    // change nothing.
+    bool HoldsPlain(float inPlain) const
+    {
+        return mState == eStateNormalizedStale &&
+               std::bit_cast<uint32_t>(mPlain) == std::bit_cast<uint32_t>(inPlain);
+    }
     // Stored values as they are, stale or not.
     float GetStoredNormalized() const { return mNormalized; }
     float GetStoredPlain() const { return mPlain; }

@@ -52,6 +52,13 @@ public:
         return inIndex < mChanged.size() && mChanged[inIndex] != 0;
     }
     bool IsAnyParamChanged() const { return mAnyChanged; }
+    // Record inIndex already holds inPlain as its plain value (ModuleParam::HoldsPlain): this
+    // class's SetParamValue(inIndex, inPlain) would change nothing, so a caller may skip it (a
+    // derived class that adds to SetParamValue is not covered).
+    bool HoldsPlainValue(uint32_t inIndex, float inPlain) const
+    {
+        return inIndex < mParams.size() && mParams[inIndex].HoldsPlain(inPlain);
+    }
     // Marks one record changed (modules that set a value behind the setters' back).
     void SetParamChanged(uint32_t inIndex);
 

@@ -248,6 +248,44 @@ KelvaneADSR::Prologue KelvaneADSR::BeginLanes(dsp::ModuleProcessContext& ioConte
     return Prologue::eRun;
 }
 
+bool KelvaneADSR::RunRestBlock(dsp::ModuleProcessContext& ioContext)
+{
+    // What PrepareBlock (nothing to react to), the channel check and BeginLanes's held branch
+    // would find; anything else goes the whole way. The change and setup flags are clear, so
+    // the block's end would leave them as they are.
+    const uint32_t n = ioContext.numFrames;
+    if (IsAnyParamChanged() || IsSetupChanged() || n == 0 || mNumInputs < 0 || mNumOutputs < 0 ||
+        static_cast<uint32_t>(mNumInputs) < ioContext.numInputs ||
+        static_cast<uint32_t>(mNumOutputs) < ioContext.numOutputs)
+        return false;
+    if (mStage != eStageIdle && mStage != eStageSustain)
+        return false;
+    float* out = ioContext.Output(0);
+    if (out == nullptr || out != mHeldOutput || mSustainStorage.empty() ||
+        n > mSustainStorage.size())
+        return false;
+    dsp::ModuleParam& sustainParam = mParams[kSustain];
+    const float sustainTarget = dsp::IsModulationConnected(ioContext, 2)
+                                    ? sustainParam.GetModulatedValue(ioContext.inputs[2][0])
+                                    : sustainParam.GetPlainValue();
+    const dsp::SmootherInterpLPF& smoother = mSustainSmoother;
+    if (!(static_cast<double>(sustainTarget) == smoother.interpTarget &&
+          smoother.interpTarget == smoother.target && smoother.current == smoother.target &&
+          mSustainFill.Holds(static_cast<float>(smoother.target), n)))
+        return false;
+    const float* sustain = mSustainStorage.data();
+    const uint32_t steps = mControlRate != 0 ? 1 : n;
+    const float value = mStage == eStageIdle ? 0.0f : std::clamp(sustain[0], 0.0f, 1.0f);
+    if (!mHeldFill.Holds(value, steps))
+        return false;
+    mSteps = steps;
+    if (mStage == eStageSustain)
+        mLevel = sustain[0];
+    mLastOutput = value;
+    PublishState();
+    return true;
+}
+
 void KelvaneADSR::EndLanes()
 {
     mStage = static_cast<int32_t>(mLane.stage);

@@ -78,6 +78,12 @@ public:
                               dsp::ModuleProcessContext* const* inContexts, bool* outResults,
                               uint32_t inCount);
 
+    // A held or finished stage's block that would write nothing (nothing changed, the sustain
+    // level at rest, the output still holding the block's value), without the block protocol
+    // around it (RunModuleBlocks): the same state as the protocol leaves. False leaves the
+    // block to the protocol.
+    bool RunRestBlock(dsp::ModuleProcessContext& ioContext);
+
     int32_t GetStage() const { return mStage; }
     double GetPhase() const { return mPhase; }
     float GetLastOutput() const { return mLastOutput; }

@@ -37,4 +37,6 @@ void RunLanes(dsp::simd::Isa inIsa, ADSRLaneVoice* const* inVoices, uint32_t inC
               uint32_t inFrames);
 void RunLanesSse2(ADSRLaneVoice* const* inVoices, uint32_t inCount, uint32_t inFrames);
 void RunLanesAvx2(ADSRLaneVoice* const* inVoices, uint32_t inCount, uint32_t inFrames);
+// One voice's inFrames steps, eight at a time along time (AVX2 only).
+void RunAlongTimeAvx2(ADSRLaneVoice& ioVoice, uint32_t inFrames);
 } // namespace Talvesk::Processor::adsrlanes

@@ -15,5 +15,10 @@ void RunLanesAvx2(ADSRLaneVoice* const* inVoices, uint32_t inCount, uint32_t inF
 {
     Kernel<dsp::simd::F8>::RunAll<2>(inVoices, inCount, inFrames);
 }
+
+void RunAlongTimeAvx2(ADSRLaneVoice& ioVoice, uint32_t inFrames)
+{
+    Kernel<dsp::simd::F8>::RunAlongTime(ioVoice, inFrames);
+}
 } // namespace Talvesk::Processor::adsrlanes
 TALVESK_AVX2_END

@@ -13,10 +13,15 @@ void RunLanesSse2(ADSRLaneVoice* const* inVoices, uint32_t inCount, uint32_t inF
 void RunLanes(dsp::simd::Isa inIsa, ADSRLaneVoice* const* inVoices, uint32_t inCount,
               uint32_t inFrames)
 {
-    // A lone voice runs the same arithmetic one value at a time (every width gives the same
-    // result), rather than a whole register of idle lanes; so do up to four on the AVX2 path.
+    // A lone voice runs its own steps side by side rather than a register of idle lanes (every
+    // width gives the same result); up to four voices take the narrower register on AVX2.
     if (inCount == 1)
-        Kernel<float>::RunAll<1>(inVoices, inCount, inFrames);
+    {
+        if (inIsa == dsp::simd::Isa::eAvx2)
+            RunAlongTimeAvx2(*inVoices[0], inFrames);
+        else
+            Kernel<dsp::simd::F4>::RunAlongTime(*inVoices[0], inFrames);
+    }
     else if (inIsa == dsp::simd::Isa::eAvx2 && inCount > 4)
         RunLanesAvx2(inVoices, inCount, inFrames);
     else

@@ -288,6 +288,7 @@ void KelvaneProcessor::OnProcessingSetup(float inSampleRate, uint32_t inBlockSiz
 {
     mOscillatorRestMask = 0;
     mIdleReady = false;
+    mMixIsa = dsp::simd::ChosenIsa();
     SetupSmoothers(inSampleRate, inBlockSize);
 
     mOversampling = inSampleRate < kOversamplingLimit;

@@ -21,6 +21,7 @@
 #include "processorsdk/tools/dsp/generators/FunctionTool.h"
 #include "processorsdk/tools/dsp/generators/LFO.h"
 #include "processorsdk/tools/dsp/generators/MultiPointEnvelope.h"
+#include "processorsdk/tools/dsp/simd/Dispatch.h"
 #include "processorsdk/tools/engine/Arpeggiator.h"
 #include "processorsdk/tools/engine/ChordGenerator.h"
 #include "processorsdk/tools/engine/Glider.h"
@@ -308,6 +309,7 @@ private:
     std::array<float, 2> mKbdPivotHigh{60.0f, 1.0f / 60.0f};
     std::array<float, kVoices> mUnisonDetune{};
     dsp::Downsampler mDecimator{2};
+    dsp::simd::Isa mMixIsa = dsp::simd::Isa::eSse2; // the voice mix's, chosen at set-up
 
     // Copied from the parameters by ApplyParameters.
     bool mUnisonOn = false;

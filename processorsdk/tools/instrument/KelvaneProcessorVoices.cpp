@@ -3,7 +3,7 @@
 // the expression manager start, release, end and modulate voices.
 #include "processorsdk/tools/instrument/KelvaneProcessor.h"
 
-#include "processorsdk/tools/dsp/simd/Lanes.h"
+#include "processorsdk/tools/instrument/KelvaneVoiceMix.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,20 +43,6 @@ dsp::ModuleProcessContext ModuleContext(const dsp::ModuleProcessContext& inBlock
         ModuleContext(inBlock, nullptr, 0, inOutputs, inNumOutputs, inFrames);
     inInputs.Apply(context, inNumInputs);
     return context;
-}
-
-// ioMix[i] += inAudio[i] x inEnvelope[i] x the voice gain, four samples at a time.
-void AccumulateVoice(float* ioMix, const float* inAudio, const float* inEnvelope, uint32_t inFrames)
-{
-    dsp::simd::ForEachLane(inFrames,
-                           [=]<typename T>(uint32_t inI)
-                           {
-                               using dsp::simd::Load;
-                               const T voice = Load<T>(inAudio + inI) * Load<T>(inEnvelope + inI);
-                               dsp::simd::Store(ioMix + inI,
-                                                Load<T>(ioMix + inI) +
-                                                    voice * T(KelvaneProcessor::kVoiceMixGain));
-                           });
 }
 
 bool Run(dsp::Module& ioModule, dsp::ModuleProcessContext inContext)
@@ -351,7 +337,9 @@ void KelvaneProcessor::UpdatePitches()
         const float frequency = frequencies[static_cast<uint32_t>(whole)] *
                                 std::exp2((fraction + voiceBend[v]) * kOneTwelfth) * unisonRatio *
                                 mMasterTune;
-        oscillators.GetVoice(v).SetParamValue(KelvaneVCO::eParamBaseFreq, frequency);
+        KelvaneVCO& oscillator = oscillators.GetVoice(v);
+        if (!oscillator.HoldsPlainValue(KelvaneVCO::eParamBaseFreq, frequency))
+            oscillator.SetParamValue(KelvaneVCO::eParamBaseFreq, frequency);
     }
 }
 
@@ -416,18 +404,20 @@ bool KelvaneProcessor::IsLfoRoutedToVoices()
 bool KelvaneProcessor::MixVoices(uint32_t inVoiceFrames, uint32_t inHostFrames)
 {
     float* voiceMix = mVoiceBuffers[eBufVoiceMix];
-    std::memset(voiceMix, 0, sizeof(float) * inVoiceFrames);
-    std::memset(mHostMix, 0, sizeof(float) * inHostFrames);
     float* mix = mOversampling ? voiceMix : mHostMix;
+    std::memset(mix, 0, sizeof(float) * inVoiceFrames);
     for (const uint32_t v : activeVoices)
-        AccumulateVoice(mix, mVoiceBuffers[eBufFilterOut + v], mVoiceBuffers[eBufAmpEnv + v],
-                        inVoiceFrames);
-    // With no voice into a settled decimator the host mix is the zeros it was cleared to.
+        voicemix::Accumulate(mMixIsa, mix, mVoiceBuffers[eBufFilterOut + v],
+                             mVoiceBuffers[eBufAmpEnv + v], kVoiceMixGain, inVoiceFrames);
+    // With no voice into a settled decimator the host mix is zeros; else the decimator
+    // writes all of it.
     if (mOversampling && (activeVoices.size() > 0 || !mDecimator.IsDecimationSettled()))
     {
         mDecimator.Process(voiceMix, mHostMix, inHostFrames);
         return false;
     }
+    if (mOversampling)
+        std::memset(mHostMix, 0, sizeof(float) * inHostFrames);
     return activeVoices.empty();
 }
 

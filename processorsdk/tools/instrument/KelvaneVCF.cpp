@@ -90,6 +90,7 @@ void KelvaneVCF::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     mWobblePhase = 0.0f;
     // 75 Hz cycle advanced once per block.
     mWobbleIncrement = 471.23892f * static_cast<float>(inBlockSize) * mInvSampleRate;
+    mSpanHz = (kHighestHz - kLowestHz) / (dsp::simd::Exp(KelvaneVCFParam::kCutoffCurveRate) - 1.0f);
     mMinCutoff = 5.0f * mInvSampleRate;
     mMaxCutoff = 40000.0f * mInvSampleRate;
     mBelow100k = inSampleRate < 100000.0f ? 1 : 0;
@@ -197,10 +198,20 @@ bool KelvaneVCF::PrepareBlock(dsp::ModuleProcessContext& ioContext)
     const uint32_t frames = std::min(ioContext.numFrames, capacity);
     mEnvAmountSmoother.SetTarget(envAmount);
     mCutoffPathSmoother.SetTarget(path);
+    // Settled on what its buffer holds, a smoother's round would only check that.
+    const auto fill =
+        [frames](dsp::SmootherInterpLPF& ioSmoother, float* outValues, dsp::SettledFill& ioFill)
+    {
+        if (ioSmoother.current == ioSmoother.target &&
+            ioSmoother.interpTarget == ioSmoother.target &&
+            ioFill.Holds(static_cast<float>(ioSmoother.target), frames))
+            return;
+        dsp::ProcessBlockOnce(ioSmoother, outValues, frames, ioFill);
+    };
     if (frames > 0)
     {
-        dsp::ProcessBlockOnce(mEnvAmountSmoother, Work(eWorkEnvAmount), frames, mEnvAmountFill);
-        dsp::ProcessBlockOnce(mCutoffPathSmoother, Work(eWorkCutoffPath), frames, mCutoffPathFill);
+        fill(mEnvAmountSmoother, Work(eWorkEnvAmount), mEnvAmountFill);
+        fill(mCutoffPathSmoother, Work(eWorkCutoffPath), mCutoffPathFill);
     }
     mResSmoother.SetTarget(resonance);
     mBlockResonance = mResSmoother.NextValue();
@@ -259,8 +270,7 @@ bool KelvaneVCF::BeginLanes(dsp::ModuleProcessContext& ioContext, bool& outResul
     c[Lane::eMinCutoff] = mMinCutoff;
     c[Lane::eMaxCutoff] = mMaxCutoff;
     c[Lane::eResonance] = mBlockResonance;
-    c[Lane::eSpanHz] =
-        (kHighestHz - kLowestHz) / (dsp::simd::Exp(KelvaneVCFParam::kCutoffCurveRate) - 1.0f);
+    c[Lane::eSpanHz] = mSpanHz;
     c[Lane::eLimitOn] = mBelow100k != 0 ? 1.0f : 0.0f;
     c[Lane::eDcB0] = mDcB0;
     c[Lane::eDcB1] = mDcB1;

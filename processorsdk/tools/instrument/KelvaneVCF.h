@@ -158,6 +158,7 @@ private:
     vcflanes::VCFLaneVoice mLane;
     float mWobblePhase = 0.0f;
     float mWobbleIncrement = 0.0f;
+    float mSpanHz = 0.0f; // the cutoff law's span over e^rate - 1, worked out once
     float mMinCutoff = 0.0f;
     float mMaxCutoff = 0.0f;
     uint8_t mVoiceStartSnap = 0;

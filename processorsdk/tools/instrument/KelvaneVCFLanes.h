@@ -113,6 +113,19 @@ template <typename L> struct Kernel
         outK = feedback * T(0.3508772f);
     }
 
+    // One sample's ladder coefficients with the powers of g the ladder's step takes.
+    template <typename T> struct Step
+    {
+        T g, a, k, g2, g4, kg4;
+
+        [[gnu::always_inline]] static inline Step From(T inG, T inA, T inK)
+        {
+            const T g2 = inG * inG;
+            const T g4 = g2 * g2;
+            return {inG, inA, inK, g2, g4, inK * g4};
+        }
+    };
+
     // One sample of the ladder and the 5 Hz DC blocker for the lanes of T: ioS the four stage
     // states, ioY the last output, ioDc the blocker's state. Returns the blocker's output before
     // the final sign flip.
@@ -120,8 +133,20 @@ template <typename L> struct Kernel
     [[gnu::always_inline]] static inline T Ladder(T (&ioS)[4], T& ioY, T& ioDc, T inG, T inA,
                                                   T inK, T inAudio, T inDcB0, T inDcB1, T inDcA1)
     {
+        return Ladder(ioS, ioY, ioDc, Step<T>::From(inG, inA, inK), inAudio, inDcB0, inDcB1,
+                      inDcA1);
+    }
+
+    template <typename T>
+    [[gnu::always_inline]] static inline T Ladder(T (&ioS)[4], T& ioY, T& ioDc,
+                                                  const Step<T>& inStep, T inAudio, T inDcB0,
+                                                  T inDcB1, T inDcA1)
+    {
         using namespace dsp::simd;
         const T tiny(1e-15f);
+        const T inG = inStep.g;
+        const T inA = inStep.a;
+        const T inK = inStep.k;
         T v = T(0.13395f) - T(2.85f) * ioY;
         const T v2 = v * v;
         v = Clamp((v2 + T(27.0f)) * v / (T(9.0f) * v2 + T(27.0f)), T(-1.0f), T(1.0f));
@@ -130,11 +155,11 @@ template <typename L> struct Kernel
         // the states' share (all known before the feedback), so the loop waits for one
         // multiply-add after the saturation instead of five; the stage inputs follow beside it
         // for the new states.
-        const T g2 = inG * inG;
-        const T g4 = g2 * g2;
+        const T g2 = inStep.g2;
+        const T g4 = inStep.g4;
         const T share = (ioS[0] * inG + ioS[1]) * g2 + (ioS[2] * inG + ioS[3]);
         const T sat = v - T(0.13395f);
-        const T out4 = sat * (inK * g4) + (input * g4 + share);
+        const T out4 = sat * inStep.kg4 + (input * g4 + share);
         const T x0 = sat * inK + input;
         T xs = x0;
         // Unrolled, so the states stay in registers.
@@ -408,16 +433,12 @@ template <typename L> struct Kernel
         const float* const audio = ioVoice.inputs[Lane::eAudio];
         // A cutoff that stands still: one set of coefficients for the whole block.
         const bool steady = IsSteady(ioVoice, inFrames);
+        Step<float> held{};
         if (steady)
         {
             float g0 = 0.0f, a0 = 0.0f, k0 = 0.0f;
             Coefficients<float>(ioVoice, 0, g0, a0, k0);
-            for (uint32_t i = 0; i < kChunk; ++i)
-            {
-                g[i] = g0;
-                a[i] = a0;
-                k[i] = k0;
-            }
+            held = Step<float>::From(g0, a0, k0);
         }
         for (uint32_t base = 0; base < inFrames; base += kChunk)
         {
@@ -433,9 +454,14 @@ template <typename L> struct Kernel
             }
             for (uint32_t i = whole; i < (steady ? 0 : frames); ++i)
                 Coefficients<float>(ioVoice, base + i, g[i], a[i], k[i]);
-            for (uint32_t i = 0; i < frames; ++i)
-                ioVoice.out[base + i] = -Ladder<float>(s, y, dc, g[i], a[i], k[i],
-                                                       audio[base + i], dcB0, dcB1, dcA1);
+            if (steady)
+                for (uint32_t i = 0; i < frames; ++i)
+                    ioVoice.out[base + i] =
+                        -Ladder<float>(s, y, dc, held, audio[base + i], dcB0, dcB1, dcA1);
+            else
+                for (uint32_t i = 0; i < frames; ++i)
+                    ioVoice.out[base + i] = -Ladder<float>(s, y, dc, g[i], a[i], k[i],
+                                                           audio[base + i], dcB0, dcB1, dcA1);
         }
         for (uint32_t j = 0; j < 4; ++j)
             ioVoice.state[Lane::eStage0 + j] = s[j];

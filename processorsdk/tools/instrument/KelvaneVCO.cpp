@@ -6,6 +6,7 @@
 #include "processorsdk/tools/instrument/KelvaneVCOMixKernels.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -167,6 +168,9 @@ void KelvaneVCO::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     if (inBlockSize == 0)
         mStride = 0;
     mFills = {};
+    mPreparedHeld = false;
+    mPolyModFill = {};
+    mIncrementFills = {};
     mResting = false;
     mZeroedOutput = nullptr;
 
@@ -221,6 +225,7 @@ void KelvaneVCO::Reset(bool)
     mTriS1 = 0.0f;
     mTriS2 = 0.0f;
     mResting = false;
+    mPreparedHeld = false;
     mZeroedOutput = nullptr;
 }
 
@@ -305,6 +310,12 @@ bool KelvaneVCO::PrepareBlock(ModuleProcessContext& ioContext)
         return false;
     mRestBlock = IsRestBlock(ioContext);
     if (mRestBlock)
+        return true;
+    // A sounding voice whose last block left every level and gain settled on what its buffer
+    // holds: with nothing changed and the levels unmodulated, this block would do nothing.
+    if (mPreparedHeld && n <= mPreparedFrames && !IsAnyParamChanged() && !IsSetupChanged() &&
+        !dsp::IsModulationConnected(ioContext, eInputOsc1Level) &&
+        !dsp::IsModulationConnected(ioContext, eInputOsc2Level))
         return true;
 
     auto changed = [this](std::initializer_list<uint32_t> inIndices)
@@ -425,8 +436,13 @@ bool KelvaneVCO::PrepareBlock(ModuleProcessContext& ioContext)
     // fill it again.
     auto tick = [n, generating](auto& ioSmoother, float* outValues, dsp::SettledFill& ioFill)
     {
-        if (generating || ioSmoother.target != ioSmoother.current)
-            dsp::ProcessBlockOnce(ioSmoother, outValues, n, ioFill);
+        if (!generating && ioSmoother.target == ioSmoother.current)
+            return;
+        // Settled on what the buffer holds: ProcessBlockOnce would only check that.
+        if (ioSmoother.target == ioSmoother.current &&
+            ioFill.Holds(static_cast<float>(ioSmoother.target), n))
+            return;
+        dsp::ProcessBlockOnce(ioSmoother, outValues, n, ioFill);
     };
     mLevel1Smoother.SetTarget(Level1(ioContext));
     mLevel2Smoother.SetTarget(Level2(ioContext));
@@ -464,10 +480,24 @@ bool KelvaneVCO::PrepareBlock(ModuleProcessContext& ioContext)
     // The triangle mix reads the saw 2 output for its leak.
     mSaw2Active = activate(mSawGain2Smoother, mSawOn2, mSaw2, mTriangleActive,
                            Buffer(eBufSawGain2), mFills[eFillSawGain2]);
+    auto held = [n](const auto& inSmoother, const dsp::SettledFill& inFill)
+    {
+        return inSmoother.target == inSmoother.current &&
+               inFill.Holds(static_cast<float>(inSmoother.target), n);
+    };
+    mPreparedHeld = generating && mLevelsPlain && held(mLevel1Smoother, mFills[eFillLevel1]) &&
+                    held(mLevel2Smoother, mFills[eFillLevel2]) &&
+                    held(mSawGain1Smoother, mFills[eFillSawGain1]) &&
+                    held(mSquareGain1Smoother, mFills[eFillSquareGain1]) &&
+                    held(mSawGain2Smoother, mFills[eFillSawGain2]) &&
+                    held(mSquareGain2Smoother, mFills[eFillSquareGain2]) &&
+                    held(mTriangleGainSmoother, mFills[eFillTriangleGain]);
+    mPreparedFrames = n;
     return true;
 }
 
-void KelvaneVCO::RunCore(dsp::Module& ioCore, const ModuleProcessContext& inContext,
+template <typename Core>
+void KelvaneVCO::RunCore(Core& ioCore, const ModuleProcessContext& inContext,
                          float* const* inInputs, uint32_t inNumInputs, float* const* inOutputs,
                          uint32_t inNumOutputs)
 {
@@ -477,23 +507,48 @@ void KelvaneVCO::RunCore(dsp::Module& ioCore, const ModuleProcessContext& inCont
     context.numInputs = inNumInputs;
     context.outputs = inOutputs;
     context.numOutputs = inNumOutputs;
-    dsp::RunModuleBlock(ioCore, context);
+    // The channel counts are the cores' own, so the protocol's check would pass too.
+    if (!ioCore.IsAnyParamChanged() && !ioCore.IsSetupChanged())
+        ioCore.Core::ProcessBlock(context);
+    else
+        dsp::RunModuleBlock(ioCore, context);
 }
 
 void KelvaneVCO::RunPhaseGen(PhaseGen& ioGen, const ModuleProcessContext& inContext)
 {
-    // Oscillator 2 writes its events into the shared buffers; oscillator 1 reads them as its
-    // sync inputs and overwrites them with its own.
-    float* const inputs[4] = {Buffer(eBufEvent), Buffer(eBufTimeUntil), Buffer(eBufTimeSince),
-                              Buffer(eBufFmOffset)};
-    float* const outputs[5] = {Buffer(eBufPhase), Buffer(eBufIncrement), Buffer(eBufEvent),
-                               Buffer(eBufTimeUntil), Buffer(eBufTimeSince)};
     ApplyDeferredRest();
-    RunCore(ioGen, inContext, inputs, 4, outputs, 5);
+    // Oscillator 2 writes its events into the shared buffers; oscillator 1 reads them as its
+    // sync inputs and overwrites them with its own. Each has its own increment buffer, which
+    // keeps a steady increment from one block to the next: a generator with nothing pending
+    // need not write it again.
+    const bool second = &ioGen == &mPhaseGen2;
+    dsp::SettledFill& fill = mIncrementFills[second ? 1 : 0];
+    const uint32_t n = inContext.numFrames;
+    float* increments = Buffer(second ? eBufIncrement2 : eBufIncrement);
+    const bool held = !ioGen.IsAnyParamChanged() && !ioGen.IsSetupChanged() &&
+                      ioGen.WritesBlockIncrement() && fill.Holds(ioGen.GetIncrement(), n);
+    if (!ioGen.IsAnyParamChanged() && !ioGen.IsSetupChanged() && ioGen.IsFree())
+    {
+        // No sync: the generator writes its phase and increment only.
+        ioGen.RenderFreeBlock(Buffer(eBufFmOffset), Buffer(eBufPhase), held ? nullptr : increments,
+                              n);
+    }
+    else
+    {
+        float* const inputs[4] = {Buffer(eBufEvent), Buffer(eBufTimeUntil), Buffer(eBufTimeSince),
+                                  Buffer(eBufFmOffset)};
+        float* const outputs[5] = {Buffer(eBufPhase), held ? nullptr : increments,
+                                   Buffer(eBufEvent), Buffer(eBufTimeUntil), Buffer(eBufTimeSince)};
+        RunCore(ioGen, inContext, inputs, 4, outputs, 5);
+    }
+    if (!ioGen.WritesBlockIncrement())
+        fill = {};
+    else if (!held)
+        fill = {std::bit_cast<uint32_t>(ioGen.GetIncrement()), n};
 }
 
 void KelvaneVCO::RunShaper(dsp::PolyBlepShaper& ioShaper, const ModuleProcessContext& inContext,
-                           bool inWithWidth, EBuffer inOutput, bool inRead)
+                           EBuffer inIncrement, bool inWithWidth, EBuffer inOutput, bool inRead)
 {
     // A switched-off waveform would only write zeros: they are written here, and only where the
     // mix reads them, without the module's round. Switching it on again marks its switch
@@ -504,7 +559,16 @@ void KelvaneVCO::RunShaper(dsp::PolyBlepShaper& ioShaper, const ModuleProcessCon
             dsp::simd::FillLanes(Buffer(inOutput), inContext.numFrames, 0.0f);
         return;
     }
-    float* const inputs[6] = {Buffer(eBufPhase),     Buffer(eBufIncrement), Buffer(eBufEvent),
+    // Without sync and with nothing pending, the block needs only the phase, the increment and
+    // the width.
+    if (!ioShaper.IsAnyParamChanged() && !ioShaper.IsSetupChanged() && !ioShaper.GetSettings().sync)
+    {
+        ioShaper.RenderWithoutSync(Buffer(eBufPhase), Buffer(inIncrement),
+                                   inWithWidth ? Buffer(eBufPulseWidth) : nullptr, Buffer(inOutput),
+                                   inContext.numFrames);
+        return;
+    }
+    float* const inputs[6] = {Buffer(eBufPhase),     Buffer(inIncrement),   Buffer(eBufEvent),
                               Buffer(eBufTimeUntil), Buffer(eBufTimeSince), Buffer(eBufPulseWidth)};
     float* const outputs[1] = {Buffer(inOutput)};
     RunCore(ioShaper, inContext, inputs, inWithWidth ? 6 : 5, outputs, 1);
@@ -741,12 +805,18 @@ KelvaneVCO::Stage KelvaneVCO::BeginVoice(ModuleProcessContext& ioContext)
     // Both pitches once per block (a rest block whose pitches stand still has them already).
     if (!mRestBlock || !IsPitchStill(context))
     {
+        // A held pitch sets what the generators hold: no call.
+        auto setFrequency = [](PhaseGen& ioGen, float inFrequency)
+        {
+            if (!ioGen.HoldsPlainValue(PhaseGen::eParamFrequency, inFrequency))
+                ioGen.SetParamValue(PhaseGen::eParamFrequency, inFrequency);
+        };
         const float f2 = Osc2Frequency(context, lfoPitch);
         mOsc2FreqModulated = f2;
-        mPhaseGen2.SetParamValue(PhaseGen::eParamFrequency, ClampFrequency(f2));
+        setFrequency(mPhaseGen2, ClampFrequency(f2));
         const float f1 = Osc1Frequency(context, lfoPitch);
         mOsc1FreqModulated = f1;
-        mPhaseGen1.SetParamValue(PhaseGen::eParamFrequency, ClampFrequency(f1));
+        setFrequency(mPhaseGen1, ClampFrequency(f1));
     }
 
     float* out = context.Output(eOutputAudio);
@@ -785,9 +855,9 @@ KelvaneVCO::Stage KelvaneVCO::BeginVoice(ModuleProcessContext& ioContext)
             }
         }
         // The pulse mix reads the saw (times a zero gain) even when the saw is off.
-        RunShaper(mSaw2, context, false, eBufSaw, mSquare2Active);
-        RunShaper(mSquare2, context, true, eBufPulse, false);
-        RunShaper(mTriangle, context, false, eBufTriangle, false);
+        RunShaper(mSaw2, context, eBufIncrement2, false, eBufSaw, mSquare2Active);
+        RunShaper(mSquare2, context, eBufIncrement2, true, eBufPulse, false);
+        RunShaper(mTriangle, context, eBufIncrement2, false, eBufTriangle, false);
         MixOscillator(mix2, mSaw2Active, mSquare2Active, Buffer(eBufSawGain2),
                       Buffer(eBufSquareGain2), n);
     }
@@ -832,12 +902,17 @@ void KelvaneVCO::ContinueVoice(ModuleProcessContext& ioContext)
             const float oscScale = 0.5f * o;
             RunMix(mIsa, n,
                    vcomix::PolyModSource{polyMod, envelope, mix2, envelopeScale, oscScale});
+            mPolyModFill = {};
             if (float* polyOut = context.Output(eOutputPolyMod))
                 std::memcpy(polyOut, polyMod, sizeof(float) * n);
         }
-        else
+        else if (!mPolyModFill.Holds(0.0f, n))
         {
+            // Only this branch and the one above write the buffer: zeros from an earlier block
+            // are still there.
             dsp::simd::FillLanes(polyMod, n, 0.0f);
+            mPolyModFill.bits = 0;
+            mPolyModFill.frames = n;
         }
     }
 
@@ -866,20 +941,26 @@ void KelvaneVCO::ContinueVoice(ModuleProcessContext& ioContext)
                                 Store(pulseWidth + inI, Clamp(width, T(0.0f), T(1.0f)));
                             });
         }
-        RunShaper(mSaw1, context, false, eBufSaw, mSquare1Active);
-        RunShaper(mSquare1, context, true, eBufPulse, false);
+        RunShaper(mSaw1, context, eBufIncrement, false, eBufSaw, mSquare1Active);
+        RunShaper(mSquare1, context, eBufIncrement, true, eBufPulse, false);
         float* mix1 = Buffer(eBufMix1);
         MixOscillator(mix1, mSaw1Active, mSquare1Active, Buffer(eBufSawGain1),
                       Buffer(eBufSquareGain1), n);
         float* finalMix = Buffer(eBufFinalMix);
         const float* level1 = Buffer(eBufLevel1);
         const float* level2 = Buffer(eBufLevel2);
-        RunMix(mIsa, n, vcomix::LevelMix{finalMix, mix1, level1, mix2, level2});
-
         float* post = Buffer(eBufPostMix);
-        float* const filterIn[1] = {finalMix};
-        float* const filterOut[1] = {post};
-        RunCore(mPostFilter, context, filterIn, 1, filterOut, 1);
+        // The correction filter, off and with nothing pending, would only copy the mix: the
+        // mix goes where the copy would.
+        const bool postCopies = !mPostFilter.IsOn() && !mPostFilter.IsAnyParamChanged() &&
+                                !mPostFilter.IsSetupChanged();
+        RunMix(mIsa, n, vcomix::LevelMix{postCopies ? post : finalMix, mix1, level1, mix2, level2});
+        if (!postCopies)
+        {
+            float* const filterIn[1] = {finalMix};
+            float* const filterOut[1] = {post};
+            RunCore(mPostFilter, context, filterIn, 1, filterOut, 1);
+        }
 
         const float noiseLevel =
             ModulatedPlain(context, eParamNoiseLevel, eInputNoiseLevel) * mNoiseLevelFactor;

@@ -254,7 +254,8 @@ private:
     enum EBuffer : uint32_t
     {
         eBufPhase,
-        eBufIncrement,
+        eBufIncrement, // oscillator 1's
+        eBufIncrement2,
         eBufEvent,
         eBufTimeUntil,
         eBufTimeSince,
@@ -302,9 +303,11 @@ private:
     void UpdateOsc1Gains();
     void UpdateOsc2Gains();
     void Snap(const dsp::ModuleProcessContext& inContext);
-    void RunCore(dsp::Module& ioCore, const dsp::ModuleProcessContext& inContext,
-                 float* const* inInputs, uint32_t inNumInputs, float* const* inOutputs,
-                 uint32_t inNumOutputs);
+    // One block of a core by the module protocol. A core with no change or set-up pending goes
+    // straight to its ProcessBlock: its PrepareBlock and the clearing after it would do nothing.
+    template <typename Core>
+    void RunCore(Core& ioCore, const dsp::ModuleProcessContext& inContext, float* const* inInputs,
+                 uint32_t inNumInputs, float* const* inOutputs, uint32_t inNumOutputs);
     void RunPhaseGen(dsp::PolyBlepPhaseGenBase<1>& ioGen,
                      const dsp::ModuleProcessContext& inContext);
     // A silent voice: both phases move on in closed form, nothing is rendered.
@@ -327,7 +330,7 @@ private:
     float Osc1Frequency(const dsp::ModuleProcessContext& inContext, float inLfoPitch);
     // inRead: whether the mix reads the output this block even when the waveform is off.
     void RunShaper(dsp::PolyBlepShaper& ioShaper, const dsp::ModuleProcessContext& inContext,
-                   bool inWithWidth, EBuffer inOutput, bool inRead);
+                   EBuffer inIncrement, bool inWithWidth, EBuffer inOutput, bool inRead);
     void FillPulseWidth(dsp::SmootherLPF& ioSmoother, float inTarget, uint32_t inCount);
     void MixOscillator(float* outMix, bool inSawActive, bool inSquareActive, const float* inSawGain,
                        const float* inSquareGain, uint32_t inCount);
@@ -379,6 +382,15 @@ private:
         eFillCount,
     };
     std::array<dsp::SettledFill, eFillCount> mFills{};
+    // The last PrepareBlock of a sounding voice left every level and gain smoother settled on
+    // the value its buffer holds, for at least mPreparedFrames frames.
+    bool mPreparedHeld = false;
+    uint32_t mPreparedFrames = 0;
+    // What the poly-mod buffer holds from the last block without poly-mod (zeros).
+    dsp::SettledFill mPolyModFill;
+    // What each oscillator's increment buffer holds from its generator's last block (only
+    // that generator writes it).
+    std::array<dsp::SettledFill, 2> mIncrementFills{};
 
     float mSampleRate = 0.0f;
     float mInvSampleRate = 0.0f;

@@ -112,18 +112,22 @@ bool PolyBlepPhaseGenBase<NumChannels>::ProcessBlock(ModuleProcessContext& ioCon
     if (mMaster || canFollow)
         RenderSynced(ioContext);
     else
-        RenderFree(ioContext);
+        RenderFreeBlock(ioContext.Input(3), ioContext.Output(0), ioContext.Output(1), n);
     return true;
 }
 
-// Neither master nor slave: the phase only advances; no events.
+// Neither master nor slave (or a slave without its inputs): the phase only advances; no
+// events.
 template <uint32_t NumChannels>
-void PolyBlepPhaseGenBase<NumChannels>::RenderFree(const ModuleProcessContext& inContext)
+void PolyBlepPhaseGenBase<NumChannels>::RenderFreeBlock(const float* inFm, float* outPhase,
+                                                        float* outIncrement, uint32_t inFrames)
 {
-    const uint32_t n = inContext.numFrames;
-    float* phaseOut = inContext.Output(0);
-    float* incOut = inContext.Output(1);
-    const float* fm = mFm ? inContext.Input(3) : nullptr;
+    const uint32_t n = inFrames;
+    if (n == 0)
+        return;
+    float* phaseOut = outPhase;
+    float* incOut = outIncrement;
+    const float* fm = mFm ? inFm : nullptr;
     const float m = mIncrement;
     if (fm != nullptr)
     {

@@ -61,11 +61,22 @@ public:
     // operations per block.
     SilentBlock AdvanceSilently(uint32_t inCount, const SilentBlock* inMaster);
 
+    // ProcessBlock's block for a running generator that is neither master nor slave, straight
+    // from its channels: inFm the frequency modulation input (read only with "FMOn"; null:
+    // none), the phase and increment outputs (null: not written). Only for an owner that knows
+    // nothing is pending (PrepareBlock would change nothing) and IsFree().
+    void RenderFreeBlock(const float* inFm, float* outPhase, float* outIncrement,
+                         uint32_t inFrames);
+    // Running, neither master nor slave, as of the last PrepareBlock.
+    bool IsFree() const { return mOn && !mMaster && !mSlave; }
+
     float GetPhase() const { return mPhase; }
     float GetIncrement() const { return mIncrement; }
+    // True when a block as of the last PrepareBlock writes GetIncrement() into every sample of
+    // output 1 (running, without frequency modulation).
+    bool WritesBlockIncrement() const { return mOn && !mFm; }
 
 private:
-    void RenderFree(const ModuleProcessContext& inContext);
     void RenderSynced(const ModuleProcessContext& inContext);
 
     float mSampleRate = 0.0f;

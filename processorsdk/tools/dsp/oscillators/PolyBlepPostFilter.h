@@ -30,6 +30,9 @@ public:
     bool PrepareBlock(ModuleProcessContext& ioContext) override;
     bool ProcessBlock(ModuleProcessContext& ioContext) override;
 
+    // On as of the last prepared block (off, a block copies its input).
+    bool IsOn() const { return mOn; }
+
 private:
     std::array<float, 8> mHistory{}; // the last 8 inputs, oldest at mWriteIndex
     uint32_t mWriteIndex = 0;

@@ -141,6 +141,29 @@ bool PolyBlepShaper::PrepareBlock(ModuleProcessContext&)
     return true;
 }
 
+void PolyBlepShaper::RenderWithoutSync(const float* inPhase, const float* inIncrement,
+                                       const float* inWidth, float* outValues, uint32_t inFrames)
+{
+    if (outValues == nullptr || inFrames == 0)
+        return;
+    if (!mOn || inPhase == nullptr || (mSettings.antiAlias && inIncrement == nullptr))
+    {
+        Zero(outValues, inFrames);
+        return;
+    }
+    polyblep::ShaperIo io;
+    io.phase = inPhase;
+    io.increment = inIncrement;
+    io.width = HasWidth(mSettings.wave) ? inWidth : nullptr;
+    io.out = outValues;
+    polyblep::ShaperSettings settings = mSettings;
+    // Without a width channel the fixed width stands in.
+    settings.pwm = settings.pwm && io.width != nullptr;
+    settings.blockIncrement = settings.antiAlias ? inIncrement[0] : 0.0f;
+    settings.sync = false;
+    RenderRange(mIsa, settings, io, inFrames);
+}
+
 bool PolyBlepShaper::ProcessBlock(ModuleProcessContext& ioContext)
 {
     const uint32_t n = ioContext.numFrames;
@@ -166,18 +189,17 @@ bool PolyBlepShaper::ProcessBlock(ModuleProcessContext& ioContext)
         return true;
     }
 
+    const float* events = ioContext.Input(2);
+    if (!(mSettings.sync && mSettings.antiAlias && events != nullptr && io.timeUntil != nullptr &&
+          io.timeSince != nullptr))
+    {
+        RenderWithoutSync(io.phase, io.increment, io.width, out, n);
+        return true;
+    }
     polyblep::ShaperSettings settings = mSettings;
     // Without a width channel the fixed width stands in.
     settings.pwm = settings.pwm && io.width != nullptr;
     settings.blockIncrement = settings.antiAlias ? io.increment[0] : 0.0f;
-    const float* events = ioContext.Input(2);
-    settings.sync = settings.sync && settings.antiAlias && events != nullptr &&
-                    io.timeUntil != nullptr && io.timeSince != nullptr;
-    if (!settings.sync)
-    {
-        RenderRange(mIsa, settings, io, n);
-        return true;
-    }
     if (mScratchStride == 0)
     {
         // Never set up: there is nowhere to keep the sync tracks.

@@ -42,6 +42,12 @@ public:
     bool PrepareBlock(ModuleProcessContext& ioContext) override;
     bool ProcessBlock(ModuleProcessContext& ioContext) override;
 
+    // ProcessBlock's block straight from the channels, for an owner that knows the shaper has
+    // nothing pending (PrepareBlock would change nothing) and that its hard sync is off or
+    // lacks its inputs: phase, increment and width (null: none) in, inFrames samples out.
+    void RenderWithoutSync(const float* inPhase, const float* inIncrement, const float* inWidth,
+                           float* outValues, uint32_t inFrames);
+
     const polyblep::ShaperSettings& GetSettings() const { return mSettings; }
     bool IsOn() const { return mOn; }
 

@@ -1,0 +1,19 @@
+#pragma once
+// The engine's sum of its sounding voices: each voice's filtered audio times its amplifier
+// envelope times the mix gain, added to the mix one voice after another. Eight samples a
+// register on AVX2, four on the baseline and single samples at the end, all by the same
+// operations, so every path gives the same mix.
+#include "processorsdk/tools/dsp/simd/Dispatch.h"
+
+#include <cstdint>
+
+namespace Talvesk::Processor::voicemix
+{
+// ioMix[i] += inAudio[i] x inEnvelope[i] x inGain for i < inFrames.
+void Accumulate(dsp::simd::Isa inIsa, float* ioMix, const float* inAudio, const float* inEnvelope,
+                float inGain, uint32_t inFrames);
+
+// Accumulate over the first inFrames samples, inFrames a multiple of eight. AVX2 only.
+void AccumulateAvx2(float* ioMix, const float* inAudio, const float* inEnvelope, float inGain,
+                    uint32_t inFrames);
+} // namespace Talvesk::Processor::voicemix

@@ -1,0 +1,20 @@
+// The voice mix eight samples a register. Runs only where the processor has AVX2 (the engine
+// asks Dispatch.h at set-up); the shared headers come before the AVX2 region, so only the
+// eight-lane instantiation is compiled for AVX2.
+#include "processorsdk/tools/dsp/simd/LanesAvx2.h"
+#include "processorsdk/tools/instrument/KelvaneVoiceMix.h"
+
+#include <cstdint>
+
+TALVESK_AVX2_BEGIN
+#include "processorsdk/tools/instrument/KelvaneVoiceMixKernel.h"
+
+namespace Talvesk::Processor::voicemix
+{
+void AccumulateAvx2(float* ioMix, const float* inAudio, const float* inEnvelope, float inGain,
+                    uint32_t inFrames)
+{
+    AccumulateGroups<dsp::simd::F8>(ioMix, inAudio, inEnvelope, inGain, 0, inFrames);
+}
+} // namespace Talvesk::Processor::voicemix
+TALVESK_AVX2_END

@@ -1,0 +1,22 @@
+#pragma once
+// The voice mix's loop over a lane type (float, F4, F8). Only the two voice mix files include
+// it: the wide one inside its AVX2 region, for F8 alone.
+#include "processorsdk/tools/dsp/simd/Lanes.h"
+
+#include <cstdint>
+
+namespace Talvesk::Processor::voicemix
+{
+// Samples [inBegin, inEnd) in groups of T's width.
+template <typename T>
+inline void AccumulateGroups(float* ioMix, const float* inAudio, const float* inEnvelope,
+                             float inGain, uint32_t inBegin, uint32_t inEnd)
+{
+    using dsp::simd::Load;
+    for (uint32_t i = inBegin; i < inEnd; i += dsp::simd::kLaneWidth<T>)
+    {
+        const T voice = Load<T>(inAudio + i) * Load<T>(inEnvelope + i);
+        dsp::simd::Store(ioMix + i, Load<T>(ioMix + i) + voice * T(inGain));
+    }
+}
+} // namespace Talvesk::Processor::voicemix
