@@ -8,9 +8,17 @@
 //
 //   kv-peer-vst2 --peer PATH/TO/PLUGIN.so [--lv2 URI] [--plugin PATH] [--processor PATH]
 //                [--runs N] [--seconds S] [--voices N,N...] [--only COLUMN]
+//                [--startup vst2|lv2|plug-in]
 //
 // --voices and --only narrow the table for profiling one case (COLUMN is a heading of the
 // table: engine, eng+fx, plug-in, plug+fx, vst2, vst2+fx, lv2, lv2+fx).
+//
+// --startup vst2|lv2|plug-in times nothing else: what one instance of that instrument costs to
+// bring up to its first block returned, in this fresh process (the first instance, module load
+// included) and then one more while four others are alive (a later instance): process CPU time
+// (plug-ins start threads of their own), wall time and the resident size it added, at the first
+// block and again after a 0.3 s settle for work handed to other threads. Run it in a new process
+// per figure. The LV2 figures include the LV2 world's scan, which a host does once.
 //
 // The Debian peers scripts/setup installs: --peer /usr/lib/vst/amsynth_vst.so and
 // --lv2 http://synthv1.sourceforge.net/lv2. Our plug-in's VST2 entry:
@@ -21,6 +29,7 @@
 #include "bench/peer_vst2/Vst2Peer.h"
 #include "bench/voice_speed/KelvaneWorkload.h"
 #include "testsupport/BuildPaths.h"
+#include "testsupport/src/ResidentMemory.h"
 
 #include <algorithm>
 #include <array>
@@ -28,8 +37,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <functional>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <thread>
@@ -161,6 +172,59 @@ std::string Ratio(double inOurs, double inPeer)
     std::snprintf(text, sizeof(text), "%.2fx", inOurs / inPeer);
     return text;
 }
+double ProcessSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+double WallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// inMake brings one instance up to its first block returned and hands it back, kept alive.
+int RunStartup(const std::string& inName, const std::function<std::shared_ptr<void>()>& inMake)
+{
+    std::vector<std::shared_ptr<void>> alive;
+    const auto measure = [&](const char* inLabel)
+    {
+        const double cpu0 = ProcessSeconds();
+        const double wall0 = WallSeconds();
+        const double mib0 = Test::ResidentMiB();
+        alive.push_back(inMake());
+        const double cpu1 = ProcessSeconds();
+        const double wall1 = WallSeconds();
+        const double mib1 = Test::ResidentMiB();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const double cpu2 = ProcessSeconds();
+        const double mib2 = Test::ResidentMiB();
+        std::printf("%s %s: first block %.2f ms CPU, %.2f ms wall, %.2f MiB; settled %.2f ms CPU, "
+                    "%.2f MiB\n",
+                    inName.c_str(), inLabel, 1000.0 * (cpu1 - cpu0), 1000.0 * (wall1 - wall0),
+                    mib1 - mib0, 1000.0 * (cpu2 - cpu0), mib2 - mib0);
+    };
+    measure("first");
+    for (int i = 0; i < 4; ++i)
+        alive.push_back(inMake());
+    measure("later");
+    return 0;
+}
+
+std::shared_ptr<void> FirstBlock(const std::shared_ptr<void>& inInstance,
+                                 const std::function<void(float* const*)>& inProcess,
+                                 int32_t inOutputs)
+{
+    const auto outputs = static_cast<size_t>(std::max<int32_t>(inOutputs, 2));
+    std::vector<std::vector<float>> buffers(outputs, std::vector<float>(kBlock));
+    std::vector<float*> channels;
+    for (auto& b : buffers)
+        channels.push_back(b.data());
+    inProcess(channels.data());
+    return inInstance;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -174,6 +238,7 @@ int main(int argc, char** argv)
     bool usage = false;
     std::vector<uint32_t> voiceCounts = {0u, 1u, 4u, 8u, 16u};
     std::string only;
+    std::string startup;
     for (int i = 1; i < argc; ++i)
     {
         const std::string a = argv[i];
@@ -196,14 +261,55 @@ int main(int argc, char** argv)
         }
         else if (a == "--only" && i + 1 < argc)
             only = argv[++i];
+        else if (a == "--startup" && i + 1 < argc)
+            startup = argv[++i];
         else
             usage = true;
+    }
+    if (!startup.empty())
+    {
+        try
+        {
+            if (startup == "vst2" || startup == "plug-in")
+            {
+                const std::string path = startup == "vst2" ? peerPath : pluginPath;
+                if (path.empty())
+                    throw std::runtime_error("--startup " + startup + " needs its plug-in's path");
+                return RunStartup(startup,
+                                  [&]
+                                  {
+                                      auto peer = std::make_shared<Bench::Vst2Peer>(path, kRate,
+                                                                                    kBlock);
+                                      return FirstBlock(
+                                          peer, [&](float* const* outChannels)
+                                          { peer->Process({}, outChannels); },
+                                          peer->GetNumOutputs());
+                                  });
+            }
+            if (startup == "lv2" && !lv2Uri.empty())
+                return RunStartup(startup,
+                                  [&]
+                                  {
+                                      auto peer = std::make_shared<Bench::Lv2Peer>(lv2Uri, kRate,
+                                                                                   kBlock);
+                                      return FirstBlock(
+                                          peer, [&](float* const* outChannels)
+                                          { peer->Process({}, outChannels); },
+                                          peer->GetNumOutputs());
+                                  });
+            usage = true;
+        }
+        catch (const std::exception& e)
+        {
+            std::fprintf(stderr, "kv-peer-vst2: %s\n", e.what());
+            return 1;
+        }
     }
     if (usage || peerPath.empty() || processor.empty())
     {
         std::fprintf(stderr, "usage: kv-peer-vst2 --peer PLUGIN.so [--lv2 URI] [--plugin OURS.so] "
                              "[--processor PATH] [--runs N] [--seconds S] [--voices N,N...] "
-                             "[--only COLUMN]\n");
+                             "[--only COLUMN] [--startup vst2|lv2|plug-in]\n");
         return 2;
     }
     try
