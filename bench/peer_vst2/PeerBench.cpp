@@ -213,17 +213,24 @@ int RunStartup(const std::string& inName, const std::function<std::shared_ptr<vo
     return 0;
 }
 
-std::shared_ptr<void> FirstBlock(const std::shared_ptr<void>& inInstance,
-                                 const std::function<void(float* const*)>& inProcess,
-                                 int32_t inOutputs)
+// One instance of Peer (made from inSource: a path or a URI) per call, up to its first block.
+template <typename Peer>
+int RunPeerStartup(const std::string& inName, const std::string& inSource)
 {
-    const auto outputs = static_cast<size_t>(std::max<int32_t>(inOutputs, 2));
-    std::vector<std::vector<float>> buffers(outputs, std::vector<float>(kBlock));
-    std::vector<float*> channels;
-    for (auto& b : buffers)
-        channels.push_back(b.data());
-    inProcess(channels.data());
-    return inInstance;
+    return RunStartup(inName,
+                      [&]() -> std::shared_ptr<void>
+                      {
+                          auto peer = std::make_shared<Peer>(inSource, kRate, kBlock);
+                          const auto outputs =
+                              static_cast<size_t>(std::max<int32_t>(peer->GetNumOutputs(), 2));
+                          std::vector<std::vector<float>> buffers(outputs,
+                                                                  std::vector<float>(kBlock));
+                          std::vector<float*> channels;
+                          for (auto& b : buffers)
+                              channels.push_back(b.data());
+                          peer->Process({}, channels.data());
+                          return peer;
+                      });
 }
 } // namespace
 
@@ -275,28 +282,10 @@ int main(int argc, char** argv)
                 const std::string path = startup == "vst2" ? peerPath : pluginPath;
                 if (path.empty())
                     throw std::runtime_error("--startup " + startup + " needs its plug-in's path");
-                return RunStartup(startup,
-                                  [&]
-                                  {
-                                      auto peer = std::make_shared<Bench::Vst2Peer>(path, kRate,
-                                                                                    kBlock);
-                                      return FirstBlock(
-                                          peer, [&](float* const* outChannels)
-                                          { peer->Process({}, outChannels); },
-                                          peer->GetNumOutputs());
-                                  });
+                return RunPeerStartup<Bench::Vst2Peer>(startup, path);
             }
             if (startup == "lv2" && !lv2Uri.empty())
-                return RunStartup(startup,
-                                  [&]
-                                  {
-                                      auto peer = std::make_shared<Bench::Lv2Peer>(lv2Uri, kRate,
-                                                                                   kBlock);
-                                      return FirstBlock(
-                                          peer, [&](float* const* outChannels)
-                                          { peer->Process({}, outChannels); },
-                                          peer->GetNumOutputs());
-                                  });
+                return RunPeerStartup<Bench::Lv2Peer>(startup, lv2Uri);
             usage = true;
         }
         catch (const std::exception& e)

@@ -20,6 +20,17 @@ constexpr uint32_t kInputMessageCapacity = ProcessDataWithBuffers::kInputMessage
 // 64/127: a relative controller at rest.
 constexpr float kRelativeCentre = 0.503937f;
 
+// Nothing of the last block is handed to the engine again.
+void ClearPacketCounts(TalveskProcessData& ioData)
+{
+    ioData.numMidiPackets = 0;
+    ioData.numMidiOutputPackets = 0;
+    ioData.numParamPackets = 0;
+    ioData.numOutputParamPackets = 0;
+    ioData.numOutputMessages = 0;
+    ioData.numInputMessages = 0;
+}
+
 const ParameterDescriptor* DescriptorOf(uint32_t inInstrumentId, uint32_t inGlobalId)
 {
     const InstrumentParamDesc* table = InstrumentParamDescArray::Get().Find(inInstrumentId);
@@ -50,12 +61,7 @@ bool ProcessDataManager::SetUpTalveskProcessData(const ProcessData& inHost,
              "which means another functions has been called from the wrong thread");
         return false;
     }
-    ioData.numMidiPackets = 0;
-    ioData.numMidiOutputPackets = 0;
-    ioData.numParamPackets = 0;
-    ioData.numOutputParamPackets = 0;
-    ioData.numOutputMessages = 0;
-    ioData.numInputMessages = 0;
+    ClearPacketCounts(ioData);
     SetUpAudio(inHost, ioData, inHandler);
     bool result = true;
     if (inWithParameters)
@@ -84,12 +90,7 @@ void ProcessDataManager::SetUpQuietProcessData(const ProcessData& inHost,
                                                ProcessDataWithBuffers& ioData,
                                                PlugInHandler& inHandler)
 {
-    ioData.numMidiPackets = 0;
-    ioData.numMidiOutputPackets = 0;
-    ioData.numParamPackets = 0;
-    ioData.numOutputParamPackets = 0;
-    ioData.numOutputMessages = 0;
-    ioData.numInputMessages = 0;
+    ClearPacketCounts(ioData);
     SetUpAudio(inHost, ioData, inHandler);
     ResetSlotMidiOutputs(ioData);
 }
