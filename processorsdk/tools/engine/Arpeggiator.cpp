@@ -446,6 +446,12 @@ bool Arpeggiator::ContinueSteadyBlock(ModuleProcessContext& ioContext)
     return true;
 }
 
+bool Arpeggiator::RepeatSteadyBlocks(uint32_t /*inBlocks*/)
+{
+    // Its block clears an empty queue and marks no note again; nothing reads the clock's steps.
+    return IsOutputAtRest() && mOutput.Size() == 0;
+}
+
 float Arpeggiator::ModulationInput(const ModuleProcessContext& inContext, uint32_t inInput)
 {
     return dsp::IsModulationConnected(inContext, inInput) ? inContext.inputs[inInput][0] : 0.0f;

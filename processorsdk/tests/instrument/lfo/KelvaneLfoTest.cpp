@@ -456,7 +456,7 @@ TEST(KelvaneLfo, UnreadStretchesInSteadyBlocksReadBackAsWholeBlocks)
 {
     for (const float rateType : {0.0f, 2.0f})
     {
-        for (const uint32_t run : {1u, 5u})
+        for (const uint32_t run : {1u, 5u, 13u})
         {
             SCOPED_TRACE(testing::Message() << "rate type " << rateType << ", runs of " << run);
             KelvaneLfo whole;
