@@ -448,8 +448,12 @@ bool Arpeggiator::ContinueSteadyBlock(ModuleProcessContext& ioContext)
 
 bool Arpeggiator::RepeatSteadyBlocks(uint32_t /*inBlocks*/)
 {
-    // Its block clears an empty queue and marks no note again; nothing reads the clock's steps.
-    return IsOutputAtRest() && mOutput.Size() == 0;
+    // Its blocks clear an empty queue and mark no note; nothing reads the clock's steps.
+    if (!IsOutputAtRest() || mOutput.Size() != 0)
+        return false;
+    if (AreOutputsInUse())
+        SetOutputParam(eParamCurrentMIDINote, kNoNote);
+    return true;
 }
 
 float Arpeggiator::ModulationInput(const ModuleProcessContext& inContext, uint32_t inInput)

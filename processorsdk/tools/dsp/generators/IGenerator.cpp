@@ -595,7 +595,21 @@ uint32_t IGenerator::RunSteadyBlocks(ModuleProcessContext& ioContext, uint32_t i
         if (!(standing ? ContinueSteadyBlock(ioContext) : PrepareSteadyBlock(ioContext)))
             break;
         if (!standing)
+        {
             tracking = TrackingFactor();
+            // The whole run at once where the subclass's share of it reads no step (a single
+            // block gains nothing by it).
+            if (inBlocks > 1 && !mRestartPending && RepeatSteadyBlocks(inBlocks))
+            {
+                mSteps.cycleStart[0] = 0.0f;
+                UpdateRateBuffer(ioContext, 1);
+                RepeatSteadySteps(ioContext, tracking, inBlocks);
+                mNumSteps = 1;
+                if (mAnyChanged)
+                    MarkAllParamsChanged(false);
+                return inBlocks;
+            }
+        }
         standing = !RunSteadyStep(ioContext, tracking, !standing);
         // The rest of the run at once where the subclass's share of it reads no step.
         const uint32_t rest = inBlocks - ran - 1;
@@ -638,7 +652,14 @@ void IGenerator::RepeatSteadySteps(const ModuleProcessContext& inContext, double
     float cycleStart = 0.0f;
     if (!mSynced)
     {
-        // mLastRate is the run's rate since its first block.
+        // A first block at a new rate steps from the old one.
+        if (mLastRate != mSteps.rate[0])
+        {
+            mSteps.cycleStart[0] = 0.0f;
+            Step(0, f, inTracking, beatOfBlock());
+            if (--inBlocks == 0)
+                return;
+        }
         const double inc =
             static_cast<double>(mLastRate) / static_cast<double>(mSampleRate) * f * inTracking;
         for (uint32_t b = 0; b < inBlocks; ++b)

@@ -138,10 +138,11 @@ public:
     {
         return PrepareSteadyBlock(ioContext);
     }
-    // The subclass's share of inBlocks further blocks of one steady run, after a block of the
-    // run that set no value, when that share does not read the step buffers: what
-    // ContinueSteadyBlock and then GenerateBlock or SkippedBlock would do over those blocks.
-    // The clock then steps them in one loop. False, with nothing touched, runs them one by one.
+    // The subclass's share of inBlocks blocks of one steady run when it reads no step buffer,
+    // the clock then stepping them in one loop. Asked after the run's PrepareSteadyBlock (for
+    // the whole run), or after a later block that set no value (for the blocks after it):
+    // what GenerateBlock or SkippedBlock, and ContinueSteadyBlock before each further block,
+    // would do over those blocks. False, with nothing touched, runs them one by one.
     virtual bool RepeatSteadyBlocks(uint32_t /*inBlocks*/) { return false; }
 
     // Step buffers of the last block (RoundedBlockSize(block size) floats each, null before the
@@ -235,8 +236,8 @@ private:
     // One steady block after its PrepareSteadyBlock (inRate: the rate buffer is filled anew);
     // answers whether it set a value.
     bool RunSteadyStep(ModuleProcessContext& ioContext, double inTracking, bool inRate);
-    // The clock's steps of inBlocks further blocks of a steady run, only the last one's left
-    // in the step buffers (their subclass share is RepeatSteadyBlocks's).
+    // The clock's steps of inBlocks blocks of a steady run (the rate buffer filled), only the
+    // last one's left in the step buffers (their subclass share is RepeatSteadyBlocks's).
     void RepeatSteadySteps(const ModuleProcessContext& inContext, double inTracking,
                            uint32_t inBlocks);
 };
