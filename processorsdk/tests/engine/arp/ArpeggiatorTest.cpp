@@ -980,11 +980,11 @@ TEST_F(ArpLegacyAdapterTest, ConstructionDefaults)
 // at a time.
 TEST(ArpeggiatorSteadyBlocks, StoppedTransportPlaysTheSameNotesAsTheProtocol)
 {
-    for (const auto& [synced, run] : {std::pair{true, 1}, std::pair{false, 1}, std::pair{true, 7},
-                                      std::pair{false, 11}})
+    for (const auto& [synced, run] :
+         {std::pair{true, 1}, std::pair{false, 1}, std::pair{true, 7}, std::pair{false, 11}})
     {
-        SCOPED_TRACE(testing::Message() << (synced ? "synced" : "free-running") << ", runs of "
-                                        << run);
+        SCOPED_TRACE(testing::Message()
+                     << (synced ? "synced" : "free-running") << ", runs of " << run);
         Arpeggiator whole;
         Arpeggiator steady;
         ArpTransport wholeTransport(whole);

@@ -450,8 +450,9 @@ TEST(KelvaneLfoTest, ParameterRecordsHaveTheirNamesAndRanges)
     EXPECT_FLOAT_EQ(lfo.GetParam(kRateType).NormalizedToPlain(1.0f), 3.0f);
 }
 // While nobody reads the LFO, its clock and its crossfade run on in steady blocks, one or several
-// at a time, through moves of the rate modulation; once read again, free-running or tempo-synced, the outputs (the low-pass restarting
-// from the first value read included) come out as from an LFO that ran every block whole.
+// at a time, through moves of the rate modulation; once read again, free-running or tempo-synced,
+// the outputs (the low-pass restarting from the first value read included) come out as from an LFO
+// that ran every block whole.
 TEST(KelvaneLfo, UnreadStretchesInSteadyBlocksReadBackAsWholeBlocks)
 {
     for (const float rateType : {0.0f, 2.0f})

@@ -633,9 +633,8 @@ void IGenerator::RepeatSteadySteps(const ModuleProcessContext& inContext, double
         n = mSteps.capacity;
     const double f = static_cast<double>(n);
     const bool phaseOnly = !mOutputsInUse && !mSwingOn;
-    const double playingBeat =
-        static_cast<double>(mLastSongPosition) +
-        (phaseOnly ? static_cast<double>(n - 1) : 0.0) * mBeatsPerSample;
+    const double playingBeat = static_cast<double>(mLastSongPosition) +
+                               (phaseOnly ? static_cast<double>(n - 1) : 0.0) * mBeatsPerSample;
     const double beatsPerBlock = f * mBeatsPerSample;
     const auto beatOfBlock = [&] { return mLastPlaying ? playingBeat : mBeatPos + beatsPerBlock; };
     if (mSwingOn || mMode == 0)
