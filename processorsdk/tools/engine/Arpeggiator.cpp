@@ -446,6 +446,16 @@ bool Arpeggiator::ContinueSteadyBlock(ModuleProcessContext& ioContext)
     return true;
 }
 
+bool Arpeggiator::RepeatSteadyBlocks(uint32_t /*inBlocks*/)
+{
+    // Its blocks clear an empty queue and mark no note; nothing reads the clock's steps.
+    if (!IsOutputAtRest() || mOutput.Size() != 0)
+        return false;
+    if (AreOutputsInUse())
+        SetOutputParam(eParamCurrentMIDINote, kNoNote);
+    return true;
+}
+
 float Arpeggiator::ModulationInput(const ModuleProcessContext& inContext, uint32_t inInput)
 {
     return dsp::IsModulationConnected(inContext, inInput) ? inContext.inputs[inInput][0] : 0.0f;

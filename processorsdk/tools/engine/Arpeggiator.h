@@ -152,6 +152,8 @@ protected:
     void PlayStep();
     bool PrepareSteadyBlock(dsp::ModuleProcessContext& ioContext) override;
     bool ContinueSteadyBlock(dsp::ModuleProcessContext& ioContext) override;
+    // Off, silent and with nothing queued or carried: steady blocks only mark no note.
+    bool RepeatSteadyBlocks(uint32_t inBlocks) override;
     // The first sample of a modulation input, 0 when it is not connected.
     static float ModulationInput(const dsp::ModuleProcessContext& inContext, uint32_t inInput);
     void PrepareRunningStep(const dsp::ModuleProcessContext& inContext);

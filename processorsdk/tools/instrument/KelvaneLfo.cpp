@@ -50,6 +50,16 @@ void KelvaneLfo::SkippedBlock(dsp::ModuleProcessContext& /*ioContext*/)
     mLowPassStale = true;
 }
 
+bool KelvaneLfo::RepeatSteadyBlocks(uint32_t inBlocks)
+{
+    if (AreOutputsInUse())
+        return false;
+    for (uint32_t b = 0; b < inBlocks; ++b)
+        mSourceMixSmoother.NextValue();
+    mLowPassStale = true;
+    return true;
+}
+
 void KelvaneLfo::Reset(bool inHard)
 {
     IGenerator::Reset(inHard);

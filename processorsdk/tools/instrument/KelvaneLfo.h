@@ -74,6 +74,8 @@ public:
     bool PrepareSteadyBlock(dsp::ModuleProcessContext& ioContext) override;
     // The crossfade target stands with the inputs.
     bool ContinueSteadyBlock(dsp::ModuleProcessContext& /*ioContext*/) override { return true; }
+    // Unread outputs only: the crossfade moves on by the blocks.
+    bool RepeatSteadyBlocks(uint32_t inBlocks) override;
 
     const MixGains& GetMixGains() const { return mGains; }
     // Whether the alternative source reaches the outputs now or once the crossfade settles

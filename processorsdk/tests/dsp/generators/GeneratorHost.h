@@ -76,11 +76,13 @@ public:
     std::vector<float> cycleCounts;
 };
 
-// A trace generator that takes steady blocks (its preparation is the base's alone).
+// A trace generator that takes steady blocks (its preparation is the base's alone), several in
+// one loop while its outputs are unread (it then records nothing).
 class SteadyTraceGenerator : public TraceGenerator
 {
 public:
     bool PrepareSteadyBlock(dsp::ModuleProcessContext& /*ioContext*/) override { return true; }
+    bool RepeatSteadyBlocks(uint32_t /*inBlocks*/) override { return !AreOutputsInUse(); }
 };
 
 // A generator in mode inMode, free-running at inHz (the rate parameter spans 0..100 Hz).

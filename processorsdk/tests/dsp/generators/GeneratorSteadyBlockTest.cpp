@@ -1,5 +1,6 @@
 // Steady blocks (nothing changed, one step per block) skip the module protocol, one at a time or
-// several in a row: the clock must come out bit for bit where the protocol leaves it, through
+// several in a row (unread ones in one loop): the clock must come out bit for bit where the
+// protocol leaves it, through
 // tempo changes, parameter changes, transport starts and stops, song-position jumps and
 // restarts, and a block that is not steady must be refused untouched.
 #include "processorsdk/tests/dsp/generators/GeneratorHost.h"
@@ -44,6 +45,24 @@ const std::vector<SteadyCase>& SteadyCases()
          },
          true, true},
         {"free loop, outputs unread", [](IGenerator& g) { MakeFree(g, 1, 0.9f); }, false, true},
+        {"one-shot, outputs unread",
+         [](IGenerator& g)
+         {
+             MakeFree(g, 0, 11.0f);
+             g.SetParamValue(IGenerator::eParamPhaseInit, 45.0f);
+         },
+         false, true},
+        {"synced loop, outputs unread", [](IGenerator& g) { MakeSynced(g, 1, 4, 2.0f); }, false,
+         true},
+        {"free, locked mode, outputs unread, tracked",
+         [](IGenerator& g)
+         {
+             MakeFree(g, 2, 6.1f);
+             g.SetParamNormalized(IGenerator::eParamKbTracking, 1.0f);
+             g.SetParamValue(IGenerator::eParamKbTrackingAmount, 50.0f);
+             g.SetParamValue(IGenerator::eParamKbTrackingFreq, 311.0f);
+         },
+         false, true},
         {"one-shot at control rate",
          [](IGenerator& g)
          {
@@ -147,7 +166,7 @@ TEST(GeneratorSteadyBlocks, OneOrSeveralAtATimeLeaveTheClockWhereTheProtocolLeav
 {
     for (const SteadyCase& c : SteadyCases())
     {
-        for (const uint32_t run : {1u, 3u, 8u})
+        for (const uint32_t run : {1u, 3u, 8u, 13u})
         {
             SCOPED_TRACE(testing::Message() << c.name << ", runs of " << run);
             SteadyTraceGenerator protocol;

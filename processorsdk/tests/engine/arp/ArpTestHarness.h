@@ -5,6 +5,7 @@
 #include "processorsdk/tests/engine/arp/NoteEventTestSupport.h"
 #include "processorsdk/tools/engine/Arpeggiator.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,10 +67,19 @@ public:
             context.inputs = mInputs.data();
             context.inputConnected = mConnected.data();
             context.numInputs = mConnectInputs ? 8u : 0u;
-            if (steady && mArp.RunSteadyBlock(context))
-                ++mSteadyBlocks;
+            // At rest with the transport stopped the caller has nothing to do between blocks:
+            // several go at once.
+            const auto run = static_cast<uint32_t>(
+                !mPlaying && mArp.IsOutputAtRest() ? std::min(steadyRun, inBlocks - b) : 1);
+            if (const uint32_t ran = steady ? mArp.RunSteadyBlocks(context, run) : 0u; ran != 0)
+            {
+                mSteadyBlocks += static_cast<int>(ran);
+                b += static_cast<int>(ran) - 1;
+            }
             else
+            {
                 dsp::RunModuleBlock(mArp, context);
+            }
             mInput.Clear();
             mSounding.Apply(mArp.GetOutput());
             for (const std::string& text : Describe(mArp.GetOutput()))
@@ -96,8 +106,9 @@ public:
     const SoundingNotes& Sounding() const { return mSounding; }
     Processor::MidiEventQueue& Input() { return mInput; }
     bool mPlaying = true;
-    // Blocks try RunSteadyBlock before the protocol.
+    // Blocks try RunSteadyBlocks before the protocol, up to steadyRun at a time.
     bool steady = false;
+    int steadyRun = 1;
 
 private:
     Arpeggiator& mArp;

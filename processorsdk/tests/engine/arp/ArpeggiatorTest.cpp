@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace Talvesk::engine
@@ -975,17 +976,21 @@ TEST_F(ArpLegacyAdapterTest, ConstructionDefaults)
 // With the transport stopped the clock runs on its own; its blocks without notes in go the
 // steady way. Latched and running, with its gate modulated, switched off while sounding and on
 // again, free-running or synced, it plays what the one run by the protocol plays, block for
-// block, and its clock stands where that one's stands.
+// block, and its clock stands where that one's stands, also when its blocks at rest go several
+// at a time.
 TEST(ArpeggiatorSteadyBlocks, StoppedTransportPlaysTheSameNotesAsTheProtocol)
 {
-    for (const bool synced : {true, false})
+    for (const auto& [synced, run] :
+         {std::pair{true, 1}, std::pair{false, 1}, std::pair{true, 7}, std::pair{false, 11}})
     {
-        SCOPED_TRACE(synced ? "synced" : "free-running");
+        SCOPED_TRACE(testing::Message()
+                     << (synced ? "synced" : "free-running") << ", runs of " << run);
         Arpeggiator whole;
         Arpeggiator steady;
         ArpTransport wholeTransport(whole);
         ArpTransport steadyTransport(steady);
         steadyTransport.steady = true;
+        steadyTransport.steadyRun = run;
         std::vector<ArpTransport*> transports{&wholeTransport, &steadyTransport};
         for (ArpTransport* t : transports)
         {
@@ -1031,8 +1036,17 @@ TEST(ArpeggiatorSteadyBlocks, StoppedTransportPlaysTheSameNotesAsTheProtocol)
         play(90, "gate modulated");
         both([](ArpTransport& t) { t.Set(Arpeggiator::eParamOffOn, 0.0f); });
         play(60, "off");
+        both(
+            [](ArpTransport& t)
+            {
+                t.Set(Arpeggiator::eParamHold, 0.0f);
+                t.Set(Arpeggiator::eParamOffOn, 0.0f);
+            });
+        play(61, "off, at rest");
         both([](ArpTransport& t) { t.Set(Arpeggiator::eParamOffOn, 1.0f); });
         play(120, "on again");
+        both([](ArpTransport& t) { t.Press(62); });
+        play(40, "a key on again");
         EXPECT_GT(steadyTransport.SteadyBlocks(), 350);
     }
 }

@@ -450,13 +450,14 @@ TEST(KelvaneLfoTest, ParameterRecordsHaveTheirNamesAndRanges)
     EXPECT_FLOAT_EQ(lfo.GetParam(kRateType).NormalizedToPlain(1.0f), 3.0f);
 }
 // While nobody reads the LFO, its clock and its crossfade run on in steady blocks, one or several
-// at a time; once read again, free-running or tempo-synced, the outputs (the low-pass restarting
-// from the first value read included) come out as from an LFO that ran every block whole.
+// at a time, through moves of the rate modulation; once read again, free-running or tempo-synced,
+// the outputs (the low-pass restarting from the first value read included) come out as from an LFO
+// that ran every block whole.
 TEST(KelvaneLfo, UnreadStretchesInSteadyBlocksReadBackAsWholeBlocks)
 {
     for (const float rateType : {0.0f, 2.0f})
     {
-        for (const uint32_t run : {1u, 5u})
+        for (const uint32_t run : {1u, 5u, 13u})
         {
             SCOPED_TRACE(testing::Message() << "rate type " << rateType << ", runs of " << run);
             KelvaneLfo whole;
@@ -506,7 +507,16 @@ TEST(KelvaneLfo, UnreadStretchesInSteadyBlocksReadBackAsWholeBlocks)
             steadyHost.tempo = 131.0f;
             unread(77);
             read(30);
-            EXPECT_GT(steadyBlocks, 350u);
+            // A rate modulation that moves between steady runs: each run's first block steps
+            // from the rate before it.
+            for (const float offset : {0.07f, -0.05f, 0.11f})
+            {
+                for (kt::GeneratorHost* host : {&wholeHost, &steadyHost})
+                    host->ConnectInput(1, offset);
+                unread(23);
+            }
+            read(30);
+            EXPECT_GT(steadyBlocks, 400u);
         }
     }
 }

@@ -595,9 +595,118 @@ uint32_t IGenerator::RunSteadyBlocks(ModuleProcessContext& ioContext, uint32_t i
         if (!(standing ? ContinueSteadyBlock(ioContext) : PrepareSteadyBlock(ioContext)))
             break;
         if (!standing)
+        {
             tracking = TrackingFactor();
+            // The whole run at once where the subclass's share of it reads no step (a single
+            // block gains nothing by it).
+            if (inBlocks > 1 && !mRestartPending && RepeatSteadyBlocks(inBlocks))
+            {
+                mSteps.cycleStart[0] = 0.0f;
+                UpdateRateBuffer(ioContext, 1);
+                RepeatSteadySteps(ioContext, tracking, inBlocks);
+                mNumSteps = 1;
+                if (mAnyChanged)
+                    MarkAllParamsChanged(false);
+                return inBlocks;
+            }
+        }
         standing = !RunSteadyStep(ioContext, tracking, !standing);
+        // The rest of the run at once where the subclass's share of it reads no step.
+        const uint32_t rest = inBlocks - ran - 1;
+        if (standing && rest != 0 && !IsSetupChanged() && !mRestartPending &&
+            RepeatSteadyBlocks(rest))
+        {
+            RepeatSteadySteps(ioContext, tracking, rest);
+            return inBlocks;
+        }
     }
     return ran;
+}
+
+void IGenerator::RepeatSteadySteps(const ModuleProcessContext& inContext, double inTracking,
+                                   uint32_t inBlocks)
+{
+    // RunSteadyStep's clock part, block after block: the same steps in the same order, so the
+    // clock ends bit for bit where single blocks leave it.
+    uint32_t n = inContext.numFrames;
+    if (!mControlRate && n > mSteps.capacity)
+        n = mSteps.capacity;
+    const double f = static_cast<double>(n);
+    const bool phaseOnly = !mOutputsInUse && !mSwingOn;
+    const double playingBeat = static_cast<double>(mLastSongPosition) +
+                               (phaseOnly ? static_cast<double>(n - 1) : 0.0) * mBeatsPerSample;
+    const double beatsPerBlock = f * mBeatsPerSample;
+    const auto beatOfBlock = [&] { return mLastPlaying ? playingBeat : mBeatPos + beatsPerBlock; };
+    if (mSwingOn || mMode == 0)
+    {
+        for (uint32_t b = 0; b < inBlocks; ++b)
+        {
+            mSteps.cycleStart[0] = 0.0f;
+            Step(0, f, inTracking, beatOfBlock());
+        }
+        return;
+    }
+    // Step's looping branches with what stands through the run taken out of the loop; the
+    // buffers get the last block's step.
+    float cycleStart = 0.0f;
+    if (!mSynced)
+    {
+        // A first block at a new rate steps from the old one.
+        if (mLastRate != mSteps.rate[0])
+        {
+            mSteps.cycleStart[0] = 0.0f;
+            Step(0, f, inTracking, beatOfBlock());
+            if (--inBlocks == 0)
+                return;
+        }
+        const double inc =
+            static_cast<double>(mLastRate) / static_cast<double>(mSampleRate) * f * inTracking;
+        for (uint32_t b = 0; b < inBlocks; ++b)
+        {
+            const double before = mOneMinusStartPhase + mFreePhase;
+            cycleStart = 0.0f;
+            if (Floor(before) != Floor(before + inc))
+            {
+                cycleStart = 1.0f;
+                mCycleCount += 1.0f;
+                if (mCycleCount > 0.0f)
+                    mStopped = true;
+            }
+            mFreePhase = Wrap(mFreePhase + 1.0 + inc);
+            mBeatPos = beatOfBlock();
+        }
+        mSteps.cycleCount[0] = mCycleCount;
+    }
+    else
+    {
+        const double cyclesPerBeat = (0.25 / static_cast<double>(mSteps.rate[0])) * inTracking;
+        const double inc = cyclesPerBeat * f * mBeatsPerSample;
+        const bool follow = mHardFollow && mMode == 2;
+        double cycle = 0.0;
+        for (uint32_t b = 0; b < inBlocks; ++b)
+        {
+            const double beat = beatOfBlock();
+            const double now = (beat - mAnchorBeat) * cyclesPerBeat;
+            const double previous = (mBeatPos - mAnchorBeat) * cyclesPerBeat;
+            cycle = Floor(now);
+            cycleStart = 0.0f;
+            if (cycle == Floor(previous))
+            {
+                mSyncedPhase = follow ? Wrap(mStartPhaseD + now) : Wrap(mSyncedPhase + inc);
+            }
+            else
+            {
+                cycleStart = 1.0f;
+                mSyncedPhase = Wrap(mStartPhaseD + now);
+                if (cycle > 0.0)
+                    mStopped = true;
+            }
+            mBeatPos = beat;
+        }
+        mSteps.cycleCount[0] = static_cast<float>(cycle);
+    }
+    mSteps.cycleStart[0] = cycleStart;
+    const double phase = mSynced ? mSyncedPhase : mFreePhase;
+    mSteps.phase[0] = std::clamp(static_cast<float>(phase), 0.0f, tables::LargestBelowOne);
 }
 } // namespace Talvesk::dsp

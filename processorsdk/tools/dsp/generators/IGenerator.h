@@ -138,6 +138,12 @@ public:
     {
         return PrepareSteadyBlock(ioContext);
     }
+    // The subclass's share of inBlocks blocks of one steady run when it reads no step buffer,
+    // the clock then stepping them in one loop. Asked after the run's PrepareSteadyBlock (for
+    // the whole run), or after a later block that set no value (for the blocks after it):
+    // what GenerateBlock or SkippedBlock, and ContinueSteadyBlock before each further block,
+    // would do over those blocks. False, with nothing touched, runs them one by one.
+    virtual bool RepeatSteadyBlocks(uint32_t /*inBlocks*/) { return false; }
 
     // Step buffers of the last block (RoundedBlockSize(block size) floats each, null before the
     // first SetProcessingSetup).
@@ -230,6 +236,10 @@ private:
     // One steady block after its PrepareSteadyBlock (inRate: the rate buffer is filled anew);
     // answers whether it set a value.
     bool RunSteadyStep(ModuleProcessContext& ioContext, double inTracking, bool inRate);
+    // The clock's steps of inBlocks blocks of a steady run (the rate buffer filled), only the
+    // last one's left in the step buffers (their subclass share is RepeatSteadyBlocks's).
+    void RepeatSteadySteps(const ModuleProcessContext& inContext, double inTracking,
+                           uint32_t inBlocks);
 };
 
 // The fourteen records every generator starts with. The two synced-rate records step over the
