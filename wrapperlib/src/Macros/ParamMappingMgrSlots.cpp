@@ -1,6 +1,8 @@
 // Slot initialisation: the mapping families of one slot built from the descriptors of the
 // instrument loaded in it, into the staging record that the controller then swaps in.
 #include <map>
+#include <string_view>
+#include <unordered_map>
 
 #include "basictools/exception/CException.h"
 #include "basictools/timing/CTiming.h"
@@ -86,6 +88,17 @@ bool ParamMappingMgr::InitializeSlot(uint32_t inSlot, uint32_t inInstrumentId)
                             return id;
             return std::nullopt;
         };
+        // Every companion parameter looks for the first entry of the record, in its order, that
+        // names it and may serve this slot: found once per name here, not by a scan per
+        // parameter. The record's entries do not change in the loop below.
+        std::unordered_map<std::string_view, const MappableParamInfo*> firstByName;
+        firstByName.reserve(record.mMappableOrder.size());
+        for (int32_t ownerId : record.mMappableOrder)
+        {
+            const MappableParamInfo& info = record.mMappables.at(ownerId);
+            if (info.mSlot == -1 || info.mSlot == slot)
+                firstByName.emplace(info.mParamName, &info);
+        }
         const InstrumentParamDesc* table = FindInstrumentParamDesc(inInstrumentId);
         if (table != nullptr)
             for (const auto& mappable : table->GetMappableParams())
@@ -125,12 +138,9 @@ bool ParamMappingMgr::InitializeSlot(uint32_t inSlot, uint32_t inInstrumentId)
                            inInfo.mParamName == d->mMappableParam;
                 };
                 const MappableParamInfo* entry = nullptr;
-                for (int32_t ownerId : record.mMappableOrder)
-                    if (matches(record.mMappables.at(ownerId)))
-                    {
-                        entry = &record.mMappables.at(ownerId);
-                        break;
-                    }
+                if (const auto found = firstByName.find(d->mMappableParam);
+                    found != firstByName.end())
+                    entry = found->second;
                 if (entry == nullptr)
                     if (const auto other = findElsewhere(matches))
                         entry = FindMappable(*other);

@@ -167,6 +167,13 @@ void InstrumentParamDesc::AddDescriptorImpl(Descriptor&& inDescriptor, uint32_t 
     if (list.back().mIsStream)
         KeepStreamParamForItsBindingOnly(list.back());
     IndexDescriptor(list.back(), inLocalId);
+    mRevision.store(NextRevision(), std::memory_order_relaxed);
+}
+
+uint64_t InstrumentParamDesc::NextRevision()
+{
+    static std::atomic<uint64_t> sNext{1};
+    return sNext.fetch_add(1, std::memory_order_relaxed);
 }
 
 void InstrumentParamDesc::IndexDescriptor(const ParameterDescriptor& inStored, uint32_t inLocalId)

@@ -105,8 +105,12 @@ public:
     // range.
     ParameterDescriptor* GetMutableDescriptor(uint32_t inLocalId)
     {
+        mRevision.store(NextRevision(), std::memory_order_relaxed);
         return FindDescriptor(inLocalId);
     }
+    // Changes with every descriptor added or handed out for change, and is never the same for
+    // two tables of the process: what is derived from the descriptors can be kept with it.
+    uint64_t GetRevision() const { return mRevision.load(std::memory_order_relaxed); }
     // Throws CException "GetDescriptorForTalveskMandatoryParameter" when out of range.
     const ParameterDescriptor& GetDescriptorForTalveskMandatoryParameter(uint32_t inLocalId) const;
 
@@ -186,6 +190,7 @@ public:
 private:
     template <typename Descriptor>
     void AddDescriptorImpl(Descriptor&& inDescriptor, uint32_t inLocalId);
+    static uint64_t NextRevision();
     void IndexDescriptor(const ParameterDescriptor& inStored, uint32_t inLocalId);
     ParameterDescriptor* FindDescriptor(uint32_t inLocalId);
     const ParameterDescriptor* FindDescriptor(uint32_t inLocalId) const;
@@ -205,6 +210,7 @@ private:
     };
     static constexpr uint32_t kFlatEngineIds = 1u << 16;
 
+    std::atomic<uint64_t> mRevision{NextRevision()};
     std::vector<ParameterDescriptor> mVstParamDescriptors;
     std::map<int32_t, std::vector<std::optional<uint32_t>>> mMidiControllerParams;
     std::map<std::pair<int32_t, int32_t>, uint32_t> mMpeControllerParams;

@@ -532,7 +532,7 @@ void BaseController::BuildUnitsAndPrograms()
     std::optional<Vst::ParamID> firstProgramChange;
     if (const auto id = GetReservedVstParamId(kReservedVstProgramChange0, 0))
         firstProgramChange = *id;
-    BuildUnitsAndProgramLists(*this, parameters, firstProgramChange, BuildUnitGroups());
+    BuildUnitsAndProgramLists(*this, parameters, firstProgramChange, *BuildUnitGroups());
 }
 
 void BaseController::ClearUnitsAndProgramLists()

@@ -524,7 +524,7 @@ private:
     static void CreateLookAndFeelHook();
     static void DeleteLookAndFeelHook();
     void CreatePresetBrowserHook(const std::vector<std::string>& inNames);
-    std::vector<UnitGroup> BuildUnitGroups();
+    std::shared_ptr<const std::vector<UnitGroup>> BuildUnitGroups();
     bool IsMessageThreadHook() const;
     void AcquireMessageThreadHook(Steinberg::FUnknown* inContext);
     void ReleaseMessageThreadHook();

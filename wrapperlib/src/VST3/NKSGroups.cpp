@@ -1,6 +1,7 @@
 #include "wrapperlib/src/VST3/NKSGroups.h"
 
 #include <algorithm>
+#include <mutex>
 #include <string_view>
 
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
@@ -115,10 +116,38 @@ std::vector<UnitGroup> ToUnitGroups(const std::vector<NKSGroup>& inGroups)
     return units;
 }
 
-std::vector<UnitGroup> BaseController::BuildUnitGroups()
+std::shared_ptr<const std::vector<UnitGroup>> SharedUnitGroups(const InstrumentParamDesc& inTable)
 {
+    // A table's revision is unique in the process and changes with its descriptors: groups
+    // built at one revision hold for every later instance until the table changes.
+    struct Entry
+    {
+        const InstrumentParamDesc* mTable;
+        uint64_t mRevision;
+        std::shared_ptr<const std::vector<UnitGroup>> mGroups;
+    };
+    static std::mutex sMutex;
+    static std::vector<Entry> sEntries;
+
+    const uint64_t revision = inTable.GetRevision();
+    const std::lock_guard lock(sMutex);
+    auto entry = std::find_if(sEntries.begin(), sEntries.end(), [&](const Entry& inEntry)
+                              { return inEntry.mTable == &inTable; });
+    if (entry == sEntries.end())
+        entry = sEntries.insert(sEntries.end(), Entry{&inTable, 0, nullptr});
+    if (!entry->mGroups || entry->mRevision != revision)
+    {
+        entry->mGroups = std::make_shared<const std::vector<UnitGroup>>(
+            ToUnitGroups(BuildNKSGroups(inTable.GetVstParamDescriptors())));
+        entry->mRevision = revision;
+    }
+    return entry->mGroups;
+}
+
+std::shared_ptr<const std::vector<UnitGroup>> BaseController::BuildUnitGroups()
+{
+    static const auto sNone = std::make_shared<const std::vector<UnitGroup>>();
     const InstrumentParamDesc* table = GetMainInstrumentParamDesc();
-    return table ? ToUnitGroups(BuildNKSGroups(table->GetVstParamDescriptors()))
-                 : std::vector<UnitGroup>{};
+    return table ? SharedUnitGroups(*table) : sNone;
 }
 } // namespace Talvesk::WrapperLib

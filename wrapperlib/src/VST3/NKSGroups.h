@@ -4,6 +4,7 @@
 // section ("Main"), in the order the parameters come. The VST3 units after the program units
 // are built from them, so a host shows a tree rather than every parameter in the root unit.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,4 +36,9 @@ void StripNameAffix(std::string& ioName, const std::string& inPrefix);
 
 // The unit groups of slot 0's parameters (host ids equal the indices).
 std::vector<UnitGroup> ToUnitGroups(const std::vector<NKSGroup>& inGroups);
+
+class InstrumentParamDesc;
+// ToUnitGroups(BuildNKSGroups(...)) of the table's host descriptors, built by the first caller
+// and shared with the next ones while the table's revision stays the same. Thread-safe.
+std::shared_ptr<const std::vector<UnitGroup>> SharedUnitGroups(const InstrumentParamDesc& inTable);
 } // namespace Talvesk::WrapperLib

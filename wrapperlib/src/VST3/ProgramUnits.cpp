@@ -4,7 +4,10 @@
 #include <pluginterfaces/vst/ivstcomponent.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <mutex>
+#include <string>
 
 namespace Talvesk::WrapperLib
 {
@@ -12,6 +15,85 @@ using namespace Steinberg::Vst;
 
 namespace
 {
+// A channel's list of program changes, named "ProgramChange 1" to "ProgramChange 128" as
+// addProgram would name them. Sixteen lists of 128 stored names cost an instance thousands of
+// allocations that a host rarely reads, so a name is written when asked for; the names are
+// stored only once something would change them or reads through the stored form (a rename,
+// attributes, the list's parameter).
+class ChannelProgramList : public ProgramList
+{
+public:
+    ChannelProgramList(const String128 inName, ProgramListID inListId, UnitID inUnitId)
+        : ProgramList(inName, inListId, inUnitId)
+    {
+        info.programCount = kProgramsPerList;
+    }
+    ChannelProgramList(const ChannelProgramList&) = delete;
+    ChannelProgramList& operator=(const ChannelProgramList&) = delete;
+
+    Steinberg::tresult getProgramName(Steinberg::int32 inIndex, String128 outName) override
+    {
+        if (mStored.load(std::memory_order_acquire))
+            return ProgramList::getProgramName(inIndex, outName);
+        if (inIndex < 0 || inIndex >= info.programCount)
+            return Steinberg::kResultFalse;
+        WriteName(inIndex, outName);
+        return Steinberg::kResultTrue;
+    }
+    Steinberg::tresult setProgramName(Steinberg::int32 inIndex, const String128 inName) override
+    {
+        Store();
+        return ProgramList::setProgramName(inIndex, inName);
+    }
+    Steinberg::tresult getProgramInfo(Steinberg::int32 inIndex, CString inAttribute,
+                                      String128 outValue) override
+    {
+        Store();
+        return ProgramList::getProgramInfo(inIndex, inAttribute, outValue);
+    }
+    Steinberg::int32 addProgram(const String128 inName) override
+    {
+        Store();
+        return ProgramList::addProgram(inName);
+    }
+    bool setProgramInfo(Steinberg::int32 inIndex, CString inAttribute,
+                        const String128 inValue) override
+    {
+        Store();
+        return ProgramList::setProgramInfo(inIndex, inAttribute, inValue);
+    }
+    Parameter* getParameter() override
+    {
+        Store();
+        return ProgramList::getParameter();
+    }
+
+private:
+    static void WriteName(Steinberg::int32 inIndex, String128 outName)
+    {
+        CopyToString128("ProgramChange " + std::to_string(inIndex + 1), outName);
+    }
+    // Only the first call stores; the names are what getProgramName has answered so far.
+    void Store()
+    {
+        std::lock_guard lock(mStoreMutex);
+        if (mStored.load(std::memory_order_relaxed))
+            return;
+        programNames.reserve(static_cast<size_t>(info.programCount));
+        programInfos.resize(static_cast<size_t>(info.programCount));
+        String128 name;
+        for (Steinberg::int32 i = 0; i < info.programCount; ++i)
+        {
+            WriteName(i, name);
+            programNames.emplace_back(name);
+        }
+        mStored.store(true, std::memory_order_release);
+    }
+
+    std::mutex mStoreMutex;
+    std::atomic<bool> mStored{false};
+};
+
 void SetUnit(ParameterContainer& ioParameters, ParamID inId, UnitID inUnit)
 {
     if (Parameter* parameter = ioParameters.getParameter(inId))
@@ -64,13 +146,7 @@ void BuildUnitsAndProgramLists(EditControllerEx1& ioController, ParameterContain
                     parameter->getInfo().unitId = unitId;
 
             CopyToString128("ProgramList Ch" + number, name);
-            auto* list = new ProgramList(name, channel, unitId);
-            for (int program = 1; program <= kProgramsPerList; ++program)
-            {
-                CopyToString128("ProgramChange " + std::to_string(program), name);
-                list->addProgram(name);
-            }
-            ioController.addProgramList(list);
+            ioController.addProgramList(new ChannelProgramList(name, channel, unitId));
         }
     }
 

@@ -88,6 +88,39 @@ TEST(BaseControllerSlotsTest, LookupsStopAtTheEndsOfEachList)
     EXPECT_FLOAT_EQ(controller.GetParamFloatValue(rig.Id("Cutoff")), 0.25f);
 }
 
+TEST(BaseControllerSlotsTest, SlotZeroLookupsFindEachIdWhereverTheContainerHoldsIt)
+{
+    BaseControllerTestRig rig;
+    BaseController& controller = rig.Initialize();
+    Vst::ParameterContainer& own = controller.GetVstParameters(false);
+    const Steinberg::int32 count = own.getParameterCount();
+    ASSERT_GT(count, 2);
+    // The same parameters at other indexes, and one id left out.
+    Vst::ParameterContainer shuffled;
+    for (Steinberg::int32 i = count - 1; i >= 1; --i)
+    {
+        Vst::Parameter* parameter = own.getParameterByIndex(i);
+        parameter->addRef(); // the container takes over a reference
+        shuffled.addParameter(parameter);
+    }
+    SlotData data = MainSlot0(controller);
+    data.mVstParameters = &shuffled;
+    const auto held = static_cast<uint32_t>(shuffled.getParameterCount());
+    for (uint32_t id = 0; id < held; ++id)
+    {
+        BaseParameter* found = FindParamInSlotQuiet(data, id);
+        if (id == 0)
+        {
+            EXPECT_EQ(found, nullptr);
+            continue;
+        }
+        ASSERT_NE(found, nullptr) << id;
+        EXPECT_EQ(found, controller.FindParamObject(id, false)) << id;
+    }
+    // Ids at or past the count are refused, as before.
+    EXPECT_EQ(FindParamInSlotQuiet(data, held), nullptr);
+}
+
 TEST(BaseControllerSlotsTest, ListenerRegistrationsFollowTheirRules)
 {
     BaseControllerTestRig rig;

@@ -1,10 +1,12 @@
 #include "wrapperlib/src/VST3/NKSGroups.h"
 
+#include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/VstParam.h"
 
 #include <gtest/gtest.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -111,6 +113,63 @@ TEST(NKSGroups, TheGroupOrItsPrefixComesOffWithTheSectionOnlyWhenOneBlankJoinsTh
         ASSERT_EQ(groups.size(), 1u) << c.mDisplay;
         ASSERT_EQ(groups[0].mSections.size(), 1u) << c.mDisplay;
         EXPECT_EQ(groups[0].mSections[0].mEntries.at(0).second, c.mExpected) << c.mDisplay;
+    }
+}
+
+TEST(NKSGroups, SharedUnitGroupsAreBuiltOncePerTableAndAnewWhenItGrows)
+{
+    const auto params = [](const std::vector<UnitGroup>& inUnits)
+    {
+        std::vector<std::vector<std::vector<Steinberg::Vst::ParamID>>> out;
+        for (const UnitGroup& group : inUnits)
+        {
+            out.emplace_back();
+            for (const UnitSection& section : group.mSections)
+                out.back().push_back(section.mParams);
+        }
+        return out;
+    };
+    using Ids = std::vector<std::vector<std::vector<Steinberg::Vst::ParamID>>>;
+
+    InstrumentParamDesc table;
+    InstrumentParamDesc other;
+    table.Reserve(3, 0);
+    other.Reserve(1, 0);
+    table.AddDescriptor(NKSGroupsHost("Osc 1 Level", "Oscillators", "Main"), 0);
+    table.AddDescriptor(NKSGroupsHost("Cutoff", "Filter", "Main"), 1);
+    other.AddDescriptor(NKSGroupsHost("Volume", "", ""), 0);
+
+    const auto first = SharedUnitGroups(table);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(SharedUnitGroups(table), first);
+    EXPECT_EQ(params(*first), (Ids{{{0}}, {{1}}}));
+    EXPECT_EQ((*first)[1].mName, "Filter");
+    const auto otherGroups = SharedUnitGroups(other);
+    ASSERT_EQ(otherGroups->size(), 1u);
+    EXPECT_EQ((*otherGroups)[0].mName, "Master");
+
+    table.AddDescriptor(NKSGroupsHost("Osc 2 Level", "Oscillators", "Sub"), 2);
+    const auto grown = SharedUnitGroups(table);
+    ASSERT_EQ(grown->size(), 2u);
+    EXPECT_EQ((*grown)[0].mSections.size(), 2u);
+    EXPECT_EQ(params(*grown), (Ids{{{0}, {2}}, {{1}}}));
+    // The groups handed out before stay as they were.
+    EXPECT_EQ(params(*first), (Ids{{{0}}, {{1}}}));
+    EXPECT_EQ(SharedUnitGroups(other), otherGroups);
+
+    // A descriptor handed out for change may change its group.
+    table.GetMutableDescriptor(1)->mParentGroupName = "Oscillators";
+    EXPECT_EQ(params(*SharedUnitGroups(table)), (Ids{{{0, 1}, {2}}}));
+
+    // A table made where a gone one was is not taken for it.
+    for (int round = 0; round < 4; ++round)
+    {
+        auto fresh = std::make_unique<InstrumentParamDesc>();
+        fresh->Reserve(1, 0);
+        fresh->AddDescriptor(NKSGroupsHost("Level", round % 2 ? "Odd" : "Even", "Main"), 0);
+        const auto groups = SharedUnitGroups(*fresh);
+        ASSERT_EQ(groups->size(), 1u);
+        EXPECT_EQ((*groups)[0].mName, round % 2 ? "Odd" : "Even") << round;
     }
 }
 

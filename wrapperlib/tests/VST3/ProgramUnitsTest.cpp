@@ -116,6 +116,55 @@ TEST(ProgramUnits, ChannelUnitsProgramListsAndGroupUnits)
     EXPECT_EQ(controller->getProgramList(3), nullptr);
 }
 
+TEST(ProgramUnits, ProgramNamesReadAlikeBeforeAndAfterTheListChanges)
+{
+    Steinberg::IPtr<UnitsController> controller(new UnitsController(300), false);
+    controller->Build(100, {});
+    const auto name = [&](ProgramListID inList, Steinberg::int32 inIndex)
+    {
+        String128 text{};
+        const Steinberg::tresult result = controller->getProgramName(inList, inIndex, text);
+        return result == Steinberg::kResultTrue ? VstParam::HostTextToUtf8(text) : "<none>";
+    };
+    for (ProgramListID list : {0, 15})
+    {
+        EXPECT_EQ(name(list, -1), "<none>");
+        EXPECT_EQ(name(list, 0), "ProgramChange 1");
+        EXPECT_EQ(name(list, 127), "ProgramChange 128");
+        EXPECT_EQ(name(list, 128), "<none>");
+    }
+    String128 value{};
+    EXPECT_EQ(controller->getProgramInfo(3, 0, "MusicalInstrument", value), Steinberg::kResultFalse);
+
+    // A rename, an attribute and the list's parameter see the same names as the reads above.
+    ProgramList* list = controller->getProgramList(3);
+    ASSERT_NE(list, nullptr);
+    String128 renamed{};
+    CopyToString128("Strings", renamed);
+    ASSERT_EQ(list->setProgramName(4, renamed), Steinberg::kResultTrue);
+    EXPECT_EQ(list->setProgramName(128, renamed), Steinberg::kResultFalse);
+    EXPECT_EQ(name(3, 4), "Strings");
+    EXPECT_EQ(name(3, 5), "ProgramChange 6");
+    EXPECT_EQ(name(4, 4), "ProgramChange 5");
+    String128 category{};
+    CopyToString128("Pad", category);
+    ASSERT_TRUE(list->setProgramInfo(7, "MusicalCategory", category));
+    ASSERT_EQ(controller->getProgramInfo(3, 7, "MusicalCategory", value), Steinberg::kResultTrue);
+    EXPECT_EQ(VstParam::HostTextToUtf8(value), "Pad");
+
+    Parameter* parameter = controller->getProgramList(9)->getParameter();
+    ASSERT_NE(parameter, nullptr);
+    EXPECT_EQ(parameter->getInfo().stepCount, 127);
+    String128 shown{};
+    parameter->toString(parameter->toNormalized(99), shown);
+    EXPECT_EQ(VstParam::HostTextToUtf8(shown), "ProgramChange 100");
+
+    EXPECT_EQ(list->addProgram(renamed), 128);
+    EXPECT_EQ(list->getCount(), 129);
+    EXPECT_EQ(name(3, 128), "Strings");
+    EXPECT_EQ(name(3, 127), "ProgramChange 128");
+}
+
 TEST(ProgramUnits, WithoutProgramChangeParametersOnlyRootAndGroups)
 {
     Steinberg::IPtr<UnitsController> controller(new UnitsController(300), false);
