@@ -48,6 +48,32 @@ TEST(NonFiniteGuard, FiniteEdgesPassAndEveryNonFiniteValueSilencesTheBlock)
             EXPECT_EQ(right[position] == c.value || std::isnan(right[position]), c.finite);
         }
 }
+// One fault anywhere in a block is found, in either channel: blocks whose lengths leave every
+// kind of remainder after the long steps (none, eight, four, single samples, and all of them).
+TEST(NonFiniteGuard, AFaultAtAnyPositionOfAnyBlockLengthSilencesTheBlock)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const uint32_t frames : {1u, 3u, 4u, 8u, 12u, 16u, 29u, 45u, 48u, 64u})
+        for (uint32_t channel = 0; channel < 2; ++channel)
+            for (uint32_t position = 0; position < frames; ++position)
+            {
+                SCOPED_TRACE(::testing::Message()
+                             << frames << " frames, channel " << channel << " at " << position);
+                NonFiniteGuard guard;
+                // A fault just past the block must not count.
+                std::vector<float> left(frames + 1, 0.5f);
+                std::vector<float> right(frames + 1, -0.5f);
+                left[frames] = nan;
+                right[frames] = nan;
+                float* channels[2] = {left.data(), right.data()};
+                ASSERT_TRUE(guard.Check(channels, 2, frames));
+                (channel == 0 ? left : right)[position] = nan;
+                ASSERT_FALSE(guard.Check(channels, 2, frames));
+                EXPECT_EQ(guard.TakeCount(), 1u);
+                EXPECT_EQ(left[frames - 1], 0.0f);
+                EXPECT_EQ(right[frames - 1], 0.0f);
+            }
+}
 // A block passed as known silence (its stage skipped its work) moves a running fade-in on as a
 // checked block of zeros does, so the blocks after it are scaled the same, bit for bit; with no
 // channel, or with no fade running, it changes nothing.

@@ -435,6 +435,47 @@ TEST_F(SectionRouting, ModulationInputsKeepTheirConnectionFlags)
     EXPECT_TRUE(on(fx2[19]));
 }
 
+// The entries follow every change between blocks (the slot's type, other modulation buffers,
+// their flags) and hold while nothing changes, the slots' audio entries rewritten in between.
+TEST_F(SectionRouting, ModulationEntriesFollowTypeBufferAndFlagChangesBetweenBlocks)
+{
+    SetType(0, FXVariant::kTypeReverb);
+    Start();
+    Channels first(8, kEffectSectionBlock);
+    Channels second(8, kEffectSectionBlock);
+    Channels out(2, kEffectSectionBlock);
+    const auto on = [](const bool* inFlag) { return inFlag != nullptr && *inFlag; };
+    const auto& fx1 = section->GetSlotInputTable(0);
+    const auto& flags = section->GetSlotConnectedTable(0);
+    for (int repeat = 0; repeat < 2; ++repeat)
+    {
+        RunBlock(*section, first, out);
+        EXPECT_EQ(fx1[3], first[2]);
+        EXPECT_EQ(fx1[6], first[5]);
+        EXPECT_FALSE(on(flags[3]));
+    }
+    // Other buffers, the same type.
+    second.MarkModulated(2, true);
+    RunBlock(*section, second, out);
+    EXPECT_EQ(fx1[3], second[2]);
+    EXPECT_EQ(fx1[6], second[5]);
+    EXPECT_TRUE(on(flags[3]));
+    // Another type: its entries filled, the old type's left as they were, its nulls cleared.
+    SetType(0, FXVariant::kTypeDelay);
+    RunBlock(*section, second, out);
+    EXPECT_EQ(fx1[12], second[2]);
+    EXPECT_EQ(fx1[19], second[5]);
+    EXPECT_EQ(fx1[13], nullptr);
+    EXPECT_TRUE(on(flags[12]));
+    // Back, with the flag taken away.
+    SetType(0, FXVariant::kTypeReverb);
+    second.MarkModulated(2, false);
+    RunBlock(*section, second, out);
+    EXPECT_EQ(fx1[3], second[2]);
+    EXPECT_EQ(fx1[4], nullptr);
+    EXPECT_FALSE(on(flags[3]));
+}
+
 TEST_F(SectionRouting, FeedbackOptionsNeverWriteThroughNull)
 {
     // The crusher in FX1, the distortion in FX2 (multi-distortion) and FX3 (wavefolder), all

@@ -31,11 +31,14 @@ public:
         if (ioChannels == nullptr)
             return true;
         // x * 0 is +-0 for every finite x and NaN for NaN and both infinities: ORed together,
-        // the products keep a bit besides the sign exactly when a sample was not finite. Two
-        // registers a step, so the pass has no serial chain and few instructions per sample.
+        // the products keep a bit besides the sign exactly when a sample was not finite. Four
+        // registers a step, so the pass has no serial chain and the loop's own count, compare
+        // and branch are shared by sixteen samples.
         const __m128 zero = _mm_setzero_ps();
         __m128 bitsA = zero;
         __m128 bitsB = zero;
+        __m128 bitsC = zero;
+        __m128 bitsD = zero;
         bool tailFinite = true;
         for (uint32_t c = 0; c < inNumChannels; ++c)
         {
@@ -43,10 +46,18 @@ public:
             if (channel == nullptr)
                 continue;
             uint32_t i = 0;
-            for (; i + 8 <= inFrames; i += 8)
+            for (; i + 16 <= inFrames; i += 16)
             {
                 bitsA = _mm_or_ps(bitsA, _mm_mul_ps(_mm_loadu_ps(channel + i), zero));
                 bitsB = _mm_or_ps(bitsB, _mm_mul_ps(_mm_loadu_ps(channel + i + 4), zero));
+                bitsC = _mm_or_ps(bitsC, _mm_mul_ps(_mm_loadu_ps(channel + i + 8), zero));
+                bitsD = _mm_or_ps(bitsD, _mm_mul_ps(_mm_loadu_ps(channel + i + 12), zero));
+            }
+            if (i + 8 <= inFrames)
+            {
+                bitsA = _mm_or_ps(bitsA, _mm_mul_ps(_mm_loadu_ps(channel + i), zero));
+                bitsB = _mm_or_ps(bitsB, _mm_mul_ps(_mm_loadu_ps(channel + i + 4), zero));
+                i += 8;
             }
             if (i + 4 <= inFrames)
             {
@@ -56,8 +67,9 @@ public:
             for (; i < inFrames; ++i)
                 tailFinite = tailFinite && channel[i] - channel[i] == 0.0f;
         }
+        const __m128 bits = _mm_or_ps(_mm_or_ps(bitsA, bitsB), _mm_or_ps(bitsC, bitsD));
         const __m128i magnitude =
-            _mm_and_si128(_mm_castps_si128(_mm_or_ps(bitsA, bitsB)), _mm_set1_epi32(0x7fffffff));
+            _mm_and_si128(_mm_castps_si128(bits), _mm_set1_epi32(0x7fffffff));
         const bool lanesFinite =
             _mm_movemask_epi8(_mm_cmpeq_epi32(magnitude, _mm_setzero_si128())) == 0xffff;
         const bool nonFinite = !lanesFinite || !tailFinite;

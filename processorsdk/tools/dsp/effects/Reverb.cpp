@@ -6,6 +6,7 @@
 #include "processorsdk/tools/dsp/simd/Lanes.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -87,6 +88,7 @@ void Reverb::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     mCrossMix = slices[6];
     mSine = slices[7];
     mCosine = slices[8];
+    mSineFill = {};
     mBlockCapacity = RoundedBlockSize(inBlockSize);
     UpdateBandFilters(true, true);
 }
@@ -251,21 +253,27 @@ bool Reverb::ProcessBlock(ModuleProcessContext& ioContext)
         SilenceOutputs(ioContext);
         return true;
     }
-    // A settled angle fills its block with one value: its sine and cosine are taken once.
     const bool angleSettled = mAngleSmoother.current == mAngleSmoother.target;
     mAngleSmoother.ProcessBlock(mAngle, n);
     mCrossMixSmoother.ProcessBlock(mCrossMix, n);
+    // A settled angle fills its block with one value: its sine and cosine are taken once, and
+    // the buffers filled again only when the angle moved or the block outgrew them.
     if (angleSettled)
     {
-        float s = 0.0f;
-        float c = 0.0f;
-        SinCosF(mAngle[0], s, c);
-        simd::FillLanes(mSine, n, s);
-        simd::FillLanes(mCosine, n, c);
+        if (!mSineFill.Holds(mAngle[0], n))
+        {
+            float s = 0.0f;
+            float c = 0.0f;
+            SinCosF(mAngle[0], s, c);
+            simd::FillLanes(mSine, n, s);
+            simd::FillLanes(mCosine, n, c);
+            mSineFill = {std::bit_cast<uint32_t>(mAngle[0]), n};
+        }
     }
     else
     {
         SinCosBlock(mAngle, mSine, mCosine, n);
+        mSineFill = {};
     }
 
     // 5. Equal-power mix with the unfiltered dry input.

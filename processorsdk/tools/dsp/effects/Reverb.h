@@ -123,6 +123,7 @@ private:
     float* mCrossMix = nullptr;
     float* mSine = nullptr;
     float* mCosine = nullptr;
+    SettledFill mSineFill; // what mSine holds (and mCosine its cosine) while the angle rests
 
     SmootherInterpLPF mAngleSmoother{0.002};
     SmootherInterpLPF mCrossMixSmoother{0.002};

@@ -179,8 +179,14 @@ void FX9Section::FillSlotTable(uint32_t inSlot, const dsp::ModuleProcessContext&
     const bool* modBConnected = inContext.InputConnected(5 + inSlot);
     table[FXVariant::kSendModulationInput] = modA;
     connected[FXVariant::kSendModulationInput] = modAConnected;
-    const ModulationRoute route = GetModulationRoute(
-        static_cast<uint32_t>(GetSlot(inSlot).GetActiveModuleIndex()), mDelayModulationOption);
+    // Only the slot's audio entries are written elsewhere: the route's entries stay as filled.
+    const RouteKey key{GetSlot(inSlot).GetActiveModuleIndex(), modA, modB, modAConnected,
+                       modBConnected};
+    if (key == mRouteKeys[inSlot])
+        return;
+    mRouteKeys[inSlot] = key;
+    const ModulationRoute route =
+        GetModulationRoute(static_cast<uint32_t>(key.type), mDelayModulationOption);
     if (route.a != 0)
     {
         table[route.a] = modA;

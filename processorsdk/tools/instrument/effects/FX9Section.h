@@ -108,6 +108,17 @@ private:
     std::array<float, 4> mInverseGain{};
     std::array<std::array<float*, kSlotInputs>, 4> mInputTables{};
     std::array<std::array<const bool*, kSlotInputs>, 4> mConnectedTables{};
+    // What a slot's modulation entries were last filled from: while it stays, they still hold.
+    struct RouteKey
+    {
+        uint64_t type = ~uint64_t{0};
+        const float* a = nullptr;
+        const float* b = nullptr;
+        const bool* aConnected = nullptr;
+        const bool* bConnected = nullptr;
+        bool operator==(const RouteKey&) const = default;
+    };
+    std::array<RouteKey, kNumSlots> mRouteKeys{};
     bool mDelayModulationOption = true;
     dsp::SmootherSRL mRoutingFade{kRoutingFadeTime};
     const float* mRoutingRamp = nullptr; // this block's routing gain, null when settled at 1

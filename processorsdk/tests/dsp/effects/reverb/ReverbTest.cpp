@@ -133,6 +133,65 @@ TEST(EffectsReverb, EqualPowerWetLaw)
     EXPECT_GT(tb::Rms(full.Channel(0)), 1e-4);
 }
 
+// The wet gain only scales the tank's output: once it has glided to a new value (or up and
+// back), or jumped there in a restart, the output is bit for bit that of a reverb that started
+// there (and restarted at the same block).
+TEST(EffectsReverb, AGlidedOrRestartedWetGainEndsAsOneThatStartedThere)
+{
+    const float sr = 48000.0f;
+    const uint32_t block = tb::EngineBlockSize(sr);
+    const std::vector<float> noise = tb::Noise(80 * block, 5);
+    // Wet inStart, inFirst from block 10, inSecond from block 20 (glides), then with inRestart
+    // inThird from a restart at block 30 (no glide).
+    const auto render = [&](float inStart, float inFirst, float inSecond, bool inRestart,
+                            float inThird)
+    {
+        Reverb reverb;
+        reverb.SetParamValue(Reverb::Id(Reverb::kWet), inStart);
+        tb::RenderOptions options;
+        options.beforeBlock = [&](Module& ioModule, size_t inFrame)
+        {
+            auto& r = static_cast<Reverb&>(ioModule);
+            if (inFrame == 10 * block)
+                r.SetParamValue(Reverb::Id(Reverb::kWet), inFirst);
+            if (inFrame == 20 * block)
+                r.SetParamValue(Reverb::Id(Reverb::kWet), inSecond);
+            if (inRestart && inFrame == 30 * block)
+            {
+                r.SetParamValue(Reverb::Id(Reverb::kWet), inThird);
+                r.Reconfigure(false);
+            }
+        };
+        return RenderReverb(reverb, sr, {InputChannel::Audio(noise), InputChannel::Audio(noise)},
+                            options);
+    };
+    const struct
+    {
+        float start, first, second;
+        bool restart;
+        float third;
+    } cases[] = {{0.0f, 0.5f, 0.5f, false, 0.5f}, {0.5f, 0.3f, 0.3f, false, 0.3f},
+                 {0.3f, 1.0f, 0.3f, false, 0.3f}, {0.0f, 1.0f, 0.0f, false, 0.0f},
+                 {0.3f, 0.3f, 0.3f, true, 0.7f},  {0.7f, 0.7f, 0.7f, true, 0.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.start << " to " << c.first << " to " << c.second
+                                          << (c.restart ? " then at once to " : "")
+                                          << (c.restart ? c.third : 0.0f));
+        const RenderResult changed = render(c.start, c.first, c.second, c.restart, c.third);
+        const RenderResult started = render(c.third, c.third, c.third, c.restart, c.third);
+        for (uint32_t ch = 0; ch < 2; ++ch)
+        {
+            const std::span<const float> a = started.Channel(ch);
+            const std::span<const float> b = changed.Channel(ch);
+            // Each glide lasts a few milliseconds.
+            for (size_t i = 40 * block; i < a.size(); ++i)
+                ASSERT_EQ(std::bit_cast<uint32_t>(a[i]), std::bit_cast<uint32_t>(b[i]))
+                    << "frame " << i;
+        }
+    }
+}
+
 // Against a bare core fed the same low-frequency signal (where the band filters are
 // transparent), the fully wet reverb is the core's output times 0.26801017.
 TEST(EffectsReverb, WetScaleAgainstTheBareCore)
