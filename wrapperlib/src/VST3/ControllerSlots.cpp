@@ -135,12 +135,9 @@ BaseParameter* FindParamInSlotQuiet(const SlotData& inSlotData, uint32_t inParam
         if (!inSlotData.mVstParameters ||
             inParamId >= static_cast<uint32_t>(inSlotData.mVstParameters->getParameterCount()))
             return nullptr;
-        // Slot 0's host ids are its indexes: the parameter at the index, when it has that id,
-        // saves the search of the container's id map. Neither lookup touches a reference count.
-        Steinberg::Vst::Parameter* parameter =
-            inSlotData.mVstParameters->getParameterByIndex(static_cast<Steinberg::int32>(inParamId));
-        if (parameter == nullptr || parameter->getInfo().id != inParamId)
-            parameter = inSlotData.mVstParameters->getParameter(inParamId);
+        // Slot 0's host ids are its indexes; the lookup by id leaves the parameter's reference
+        // count alone (the index lookup copies a counted pointer, racing other threads' copies).
+        Steinberg::Vst::Parameter* parameter = inSlotData.mVstParameters->getParameter(inParamId);
         // Nearly every one is a VstParam itself: its type's identity is a cheaper test than a
         // search of the class hierarchy.
         if (parameter != nullptr && typeid(*parameter) == typeid(VstParam))

@@ -152,7 +152,9 @@ TEST(ProgramUnits, ProgramNamesReadAlikeBeforeAndAfterTheListChanges)
     ASSERT_EQ(controller->getProgramInfo(3, 7, "MusicalCategory", value), Steinberg::kResultTrue);
     EXPECT_EQ(VstParam::HostTextToUtf8(value), "Pad");
 
-    Parameter* parameter = controller->getProgramList(9)->getParameter();
+    // The list hands out a new parameter each time: the caller owns it.
+    const Steinberg::IPtr<Parameter> parameter =
+        Steinberg::owned(controller->getProgramList(9)->getParameter());
     ASSERT_NE(parameter, nullptr);
     EXPECT_EQ(parameter->getInfo().stepCount, 127);
     String128 shown{};
