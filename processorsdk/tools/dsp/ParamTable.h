@@ -183,4 +183,6 @@ constexpr bool IsWellFormedParamTable(const std::array<ParamRecord, N>& inTable)
 ModuleParam MakeParam(const ParamRecord& inRecord);
 ModuleParam MakeParam(const ParamRecord& inRecord, const MappingTools::ValueMapping& inMapping);
 std::vector<ModuleParam> MakeParams(std::span<const ParamRecord> inTable);
+// MakeParam's first form built at the end of ioParams; returns it.
+ModuleParam& AppendParam(std::vector<ModuleParam>& ioParams, const ParamRecord& inRecord);
 } // namespace Talvesk::dsp

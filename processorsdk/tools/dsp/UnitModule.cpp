@@ -53,7 +53,9 @@ void UnitModule::AddParams(std::span<const ParamRecord> inTable)
     {
         ParamRecord first = record;
         first.start = ParamRecord::Start::kAtMin;
-        AddParam(MakeParam(first));
+        AppendParam(mParams, first);
+        if (mChanged.size() < mParams.size())
+            mChanged.resize(mParams.size(), 0);
         const uint32_t index = static_cast<uint32_t>(mParams.size() - 1);
         if (record.start == ParamRecord::Start::kPlain)
             UnitModule::SetParamValue(index, record.startValue);
