@@ -4,18 +4,28 @@
 
 #include <algorithm>
 #include <atomic>
+#include <type_traits>
 
 namespace Talvesk::WrapperLib
 {
 using namespace Talvesk::Processor;
 
+// The packets are aggregates of plain fields, so the allocation itself begins their lifetime.
+template <typename T>
+ProcessDataWithBuffers::Storage<T> ProcessDataWithBuffers::MakeStorage(size_t inCount)
+{
+    static_assert(std::is_aggregate_v<T> && std::is_trivially_copyable_v<T> &&
+                  std::is_trivially_destructible_v<T>);
+    return Storage<T>(static_cast<T*>(::operator new(inCount * sizeof(T))));
+}
+
 ProcessDataWithBuffers::ProcessDataWithBuffers()
-    : mMidi(new TalveskMIDIPacket[kMidiCapacity]),
-      mParameters(new ParameterPacket[kParameterCapacity]),
-      mInputMessages(new MessagePacket[kInputMessageCapacity]),
-      mOutputParameters(new ParameterPacket[kOutputParameterCapacity]),
-      mOutputMidi(new TalveskMIDIPacket[kOutputMidiCapacity]),
-      mSlotMidi(new TalveskMIDIPacket[kMaxSlotMidiOutputs * kSlotMidiOutputCapacity])
+    : mMidi(MakeStorage<TalveskMIDIPacket>(kMidiCapacity)),
+      mParameters(MakeStorage<ParameterPacket>(kParameterCapacity)),
+      mInputMessages(MakeStorage<MessagePacket>(kInputMessageCapacity)),
+      mOutputParameters(MakeStorage<ParameterPacket>(kOutputParameterCapacity)),
+      mOutputMidi(MakeStorage<TalveskMIDIPacket>(kOutputMidiCapacity)),
+      mSlotMidi(MakeStorage<TalveskMIDIPacket>(kMaxSlotMidiOutputs * kSlotMidiOutputCapacity))
 {
     midiPackets = mMidi.get();
     paramPackets = mParameters.get();

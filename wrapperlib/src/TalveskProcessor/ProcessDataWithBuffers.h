@@ -5,8 +5,10 @@
 #include "processorsdk/tools/processor/IProcessor.h"
 #include "wrapperlib/src/TalveskProcessor/DeferredReport.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 
 namespace Talvesk::WrapperLib
 {
@@ -52,12 +54,21 @@ public:
     void RestoreOutputStorage();
 
 private:
-    std::unique_ptr<Processor::TalveskMIDIPacket[]> mMidi;
-    std::unique_ptr<Processor::ParameterPacket[]> mParameters;
-    std::unique_ptr<Processor::MessagePacket[]> mInputMessages;
-    std::unique_ptr<Processor::ParameterPacket[]> mOutputParameters;
-    std::unique_ptr<Processor::TalveskMIDIPacket[]> mOutputMidi;
-    std::unique_ptr<Processor::TalveskMIDIPacket[]> mSlotMidi;
+    // Packets are only read below their list's count, after being written: the storage is left
+    // unwritten, so pages a record never fills are never made resident.
+    struct FreeStorage
+    {
+        void operator()(void* inStorage) const { ::operator delete(inStorage); }
+    };
+    template <typename T> using Storage = std::unique_ptr<T[], FreeStorage>;
+    template <typename T> static Storage<T> MakeStorage(size_t inCount);
+
+    Storage<Processor::TalveskMIDIPacket> mMidi;
+    Storage<Processor::ParameterPacket> mParameters;
+    Storage<Processor::MessagePacket> mInputMessages;
+    Storage<Processor::ParameterPacket> mOutputParameters;
+    Storage<Processor::TalveskMIDIPacket> mOutputMidi;
+    Storage<Processor::TalveskMIDIPacket> mSlotMidi;
     Processor::MidiOutputSlot mSlots[kMaxSlotMidiOutputs];
 };
 } // namespace Talvesk::WrapperLib

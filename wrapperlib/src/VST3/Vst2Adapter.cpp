@@ -272,10 +272,14 @@ bool CVst2Adapter::Open(IPluginFactory* inFactory, const TUID inCid)
         mEventChannels = bus.channelCount;
     }
 
+    // A slice carries at most one point per parameter at its start and the block's staged
+    // points: the pool holds exactly that many.
+    const int32 inputQueues = static_cast<int32>(mParams.size()) + kMidiMappedControllers + 1;
+    const int32 outputQueues = static_cast<int32>(mParams.size()) + 1;
     mInputChanges = std::make_unique<Vst3Hosting::ParameterChanges>(
-        static_cast<int32>(mParams.size()) + kMidiMappedControllers + 1, kMaxPointsPerParameter);
+        inputQueues, kMaxPointsPerParameter, inputQueues + kMaxEventsPerBlock);
     mOutputChanges = std::make_unique<Vst3Hosting::ParameterChanges>(
-        static_cast<int32>(mParams.size()) + 1, kMaxPointsPerParameter);
+        outputQueues, kMaxPointsPerParameter, outputQueues + kMaxEventsPerBlock);
     mEventList = std::make_unique<Vst3Hosting::EventList>(kMaxEventsPerBlock);
     mStagedEvents.resize(kMaxEventsPerBlock);
     mStagedParams.resize(kMaxEventsPerBlock);

@@ -24,43 +24,74 @@ template <typename TInterface> tresult QueryOwn(TInterface* inSelf, const TUID i
 }
 } // namespace
 
-ParamValueQueue::ParamValueQueue(int32 inCapacity)
-    : mPoints(static_cast<size_t>(std::max<int32>(inCapacity, 1)))
-{
-}
-
 void ParamValueQueue::Reset(ParamID inId)
 {
     mId = inId;
     mCount = 0;
+    mHead = kNone;
+    mCursorIndex = 0;
+    mCursorPoint = kNone;
 }
 
 tresult ParamValueQueue::getPoint(int32 inIndex, int32& outSampleOffset, ParamValue& outValue)
 {
-    if (inIndex < 0 || inIndex >= mCount)
+    if (inIndex < 0 || inIndex >= mCount || !mOwner)
         return kInvalidArgument;
-    outSampleOffset = mPoints[static_cast<size_t>(inIndex)].mOffset;
-    outValue = mPoints[static_cast<size_t>(inIndex)].mValue;
+    int32 at = 0;
+    int32 point = mHead;
+    if (mCursorPoint != kNone && mCursorIndex <= inIndex)
+    {
+        at = mCursorIndex;
+        point = mCursorPoint;
+    }
+    for (; at < inIndex; ++at)
+        point = mOwner->mPoints[static_cast<size_t>(point)].mNext;
+    mCursorIndex = at;
+    mCursorPoint = point;
+    outSampleOffset = mOwner->mPoints[static_cast<size_t>(point)].mOffset;
+    outValue = mOwner->mPoints[static_cast<size_t>(point)].mValue;
     return kResultOk;
 }
 
 tresult ParamValueQueue::addPoint(int32 inSampleOffset, ParamValue inValue, int32& outIndex)
 {
-    int32 at = mCount;
-    while (at > 0 && mPoints[static_cast<size_t>(at - 1)].mOffset > inSampleOffset)
-        --at;
-    if (at > 0 && mPoints[static_cast<size_t>(at - 1)].mOffset == inSampleOffset)
+    if (!mOwner)
+        return kResultFalse;
+    auto& points = mOwner->mPoints;
+    // The last point at or before the offset: a new point goes after it.
+    int32 before = kNone;
+    int32 at = 0;
+    for (int32 p = mHead; p != kNone && points[static_cast<size_t>(p)].mOffset <= inSampleOffset;
+         p = points[static_cast<size_t>(p)].mNext)
     {
-        mPoints[static_cast<size_t>(at - 1)].mValue = inValue;
+        before = p;
+        ++at;
+    }
+    if (before != kNone && points[static_cast<size_t>(before)].mOffset == inSampleOffset)
+    {
+        points[static_cast<size_t>(before)].mValue = inValue;
         outIndex = at - 1;
         return kResultOk;
     }
-    if (mCount >= static_cast<int32>(mPoints.size()))
+    if (mCount >= mOwner->mMaxPointsEach ||
+        mOwner->mPointsUsed >= static_cast<int32>(points.size()))
         return kResultFalse;
-    for (int32 i = mCount; i > at; --i)
-        mPoints[static_cast<size_t>(i)] = mPoints[static_cast<size_t>(i - 1)];
-    mPoints[static_cast<size_t>(at)] = {inSampleOffset, inValue};
+    const int32 fresh = mOwner->mPointsUsed++;
+    ParameterChanges::Point& point = points[static_cast<size_t>(fresh)];
+    point.mOffset = inSampleOffset;
+    point.mValue = inValue;
+    if (before == kNone)
+    {
+        point.mNext = mHead;
+        mHead = fresh;
+    }
+    else
+    {
+        point.mNext = points[static_cast<size_t>(before)].mNext;
+        points[static_cast<size_t>(before)].mNext = fresh;
+    }
     ++mCount;
+    mCursorPoint = kNone;
     outIndex = at;
     return kResultOk;
 }
@@ -70,11 +101,17 @@ tresult ParamValueQueue::queryInterface(const TUID inIid, void** outObj)
     return QueryOwn<IParamValueQueue>(this, inIid, outObj);
 }
 
-ParameterChanges::ParameterChanges(int32 inMaxParameters, int32 inMaxPointsEach)
+ParameterChanges::ParameterChanges(int32 inMaxParameters, int32 inMaxPointsEach,
+                                   int32 inMaxPointsTotal)
+    : mQueues(static_cast<size_t>(std::max<int32>(inMaxParameters, 1))),
+      mMaxPointsEach(std::max<int32>(inMaxPointsEach, 1))
 {
-    mQueues.reserve(static_cast<size_t>(std::max<int32>(inMaxParameters, 1)));
-    for (int32 i = 0; i < std::max<int32>(inMaxParameters, 1); ++i)
-        mQueues.emplace_back(inMaxPointsEach);
+    const int64_t fullShare = static_cast<int64_t>(mQueues.size()) * mMaxPointsEach;
+    const int64_t total =
+        inMaxPointsTotal > 0 ? std::min<int64_t>(inMaxPointsTotal, fullShare) : fullShare;
+    mPoints.resize(static_cast<size_t>(total));
+    for (ParamValueQueue& queue : mQueues)
+        queue.mOwner = this;
 }
 
 uint64_t ParameterChanges::TakeDropped()

@@ -5,6 +5,11 @@
 // audio thread, so every container is sized once up front and never allocates afterwards: a
 // full container refuses the item and counts it.
 //
+// The points of all queues of one ParameterChanges come from one pool: a block may change every
+// parameter, but only a few of them more than once, so a fixed share per queue would keep
+// thousands of points resident that no block ever fills. Each queue keeps its points as a chain
+// in offset order.
+//
 // The objects are owned by their holder, not reference counted: addRef and release do nothing.
 #include <pluginterfaces/vst/ivstevents.h>
 #include <pluginterfaces/vst/ivstparameterchanges.h>
@@ -14,10 +19,12 @@
 
 namespace Talvesk::Vst3Hosting
 {
+class ParameterChanges;
+
 class ParamValueQueue final : public Steinberg::Vst::IParamValueQueue
 {
 public:
-    explicit ParamValueQueue(Steinberg::int32 inCapacity);
+    ParamValueQueue() = default;
 
     void Reset(Steinberg::Vst::ParamID inId);
 
@@ -27,6 +34,7 @@ public:
                                            Steinberg::int32& outSampleOffset,
                                            Steinberg::Vst::ParamValue& outValue) override;
     // Points stay sorted by offset; a second point at the same offset replaces the first.
+    // Refused when the queue holds its most points or the shared pool is used up.
     Steinberg::tresult PLUGIN_API addPoint(Steinberg::int32 inSampleOffset,
                                            Steinberg::Vst::ParamValue inValue,
                                            Steinberg::int32& outIndex) override;
@@ -37,22 +45,32 @@ public:
     Steinberg::uint32 PLUGIN_API release() override { return 1; }
 
 private:
-    struct Point
-    {
-        Steinberg::int32 mOffset = 0;
-        Steinberg::Vst::ParamValue mValue = 0.0;
-    };
+    friend class ParameterChanges;
+    static constexpr Steinberg::int32 kNone = -1;
+
+    ParameterChanges* mOwner = nullptr;
     Steinberg::Vst::ParamID mId = 0;
     Steinberg::int32 mCount = 0;
-    std::vector<Point> mPoints;
+    Steinberg::int32 mHead = kNone;
+    // Readers walk the points in order: the last point read lets the next read start there.
+    Steinberg::int32 mCursorIndex = 0;
+    Steinberg::int32 mCursorPoint = kNone;
 };
 
 class ParameterChanges final : public Steinberg::Vst::IParameterChanges
 {
 public:
-    ParameterChanges(Steinberg::int32 inMaxParameters, Steinberg::int32 inMaxPointsEach);
+    // inMaxPointsTotal is the pool all queues share; 0 gives every queue its full share.
+    ParameterChanges(Steinberg::int32 inMaxParameters, Steinberg::int32 inMaxPointsEach,
+                     Steinberg::int32 inMaxPointsTotal = 0);
+    ParameterChanges(const ParameterChanges&) = delete;
+    ParameterChanges& operator=(const ParameterChanges&) = delete;
 
-    void Clear() { mCount = 0; }
+    void Clear()
+    {
+        mCount = 0;
+        mPointsUsed = 0;
+    }
     // Items refused since the last TakeDropped because a container was full.
     uint64_t TakeDropped();
     // Adds one point; false when the parameter or point capacity is used up.
@@ -71,7 +89,18 @@ public:
     Steinberg::uint32 PLUGIN_API release() override { return 1; }
 
 private:
+    friend class ParamValueQueue;
+    struct Point
+    {
+        Steinberg::int32 mOffset = 0;
+        Steinberg::int32 mNext = ParamValueQueue::kNone;
+        Steinberg::Vst::ParamValue mValue = 0.0;
+    };
+
     std::vector<ParamValueQueue> mQueues;
+    std::vector<Point> mPoints;
+    Steinberg::int32 mMaxPointsEach = 1;
+    Steinberg::int32 mPointsUsed = 0;
     Steinberg::int32 mCount = 0;
     uint64_t mDropped = 0;
 };
