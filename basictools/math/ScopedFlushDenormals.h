@@ -3,7 +3,9 @@
 // control mode restored on destruction. Recursive filters and feedback lines decaying towards
 // silence otherwise produce denormal numbers, which cost the processor up to a hundred times a
 // normal operation. Header only and without dependencies, so that the processor library, its
-// hosts and the tools all share this one copy. Cheap enough for every block: two register moves.
+// hosts and the tools all share this one copy. Loading the control register stalls the pipeline
+// far more than reading it, so a scope writes it only when the mode differs: a scope nested in
+// another, or running on a host that already flushes, costs two reads.
 #include <cstdint>
 
 #if defined(__SSE__) || defined(_M_X64) || defined(_M_IX86_FP)
@@ -22,13 +24,16 @@ public:
     {
 #if TALVESK_HAS_MXCSR
         mSavedMode = _mm_getcsr();
-        _mm_setcsr(mSavedMode | kFlushMask);
+        if ((mSavedMode & kFlushMask) != kFlushMask)
+            _mm_setcsr(mSavedMode | kFlushMask);
 #endif
     }
     ~ScopedFlushDenormals() noexcept
     {
 #if TALVESK_HAS_MXCSR
-        _mm_setcsr(mSavedMode);
+        // Compared rather than remembered, so anything the scope's code changed is still undone.
+        if (_mm_getcsr() != mSavedMode)
+            _mm_setcsr(mSavedMode);
 #endif
     }
     ScopedFlushDenormals(const ScopedFlushDenormals&) = delete;

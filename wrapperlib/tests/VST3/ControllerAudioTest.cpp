@@ -547,6 +547,35 @@ TEST(ControllerAudioRealTimeTest, ProcessAllocatesNothingAndFlushesDenormals)
         ASSERT_NE(std::fpclassify(block.mOut[0][i]), FP_SUBNORMAL) << i;
 }
 
+#if TALVESK_HAS_MXCSR
+// Whatever mode the host runs with (a scope skips the load when it already flushes), the scope
+// flushes inside, also nested, and leaves exactly the host's register, even after code inside
+// changed it.
+TEST(ControllerAudioRealTimeTest, FlushScopeRestoresEveryCallersMode)
+{
+    const unsigned int original = _mm_getcsr();
+    const unsigned int kFtz = 0x8000u, kDaz = 0x0040u, kRoundDown = 0x2000u;
+    for (const unsigned int flags : {0u, kFtz, kDaz, kFtz | kDaz, kFtz | kDaz | kRoundDown})
+    {
+        const unsigned int caller = (original & ~(kFtz | kDaz | 0x6000u)) | flags;
+        _mm_setcsr(caller);
+        {
+            const ScopedFlushDenormals outer;
+            EXPECT_TRUE(ScopedFlushDenormals::IsActive()) << flags;
+            {
+                const ScopedFlushDenormals inner;
+                EXPECT_TRUE(ScopedFlushDenormals::IsActive()) << flags;
+                _mm_setcsr(caller & ~(kFtz | kDaz)); // code inside drops the mode
+            }
+            EXPECT_TRUE(ScopedFlushDenormals::IsActive()) << flags;
+            EXPECT_EQ(_mm_getcsr() & kRoundDown, caller & kRoundDown) << flags;
+        }
+        EXPECT_EQ(_mm_getcsr(), caller) << flags;
+    }
+    _mm_setcsr(original);
+}
+#endif
+
 TEST(ControllerAudioParameterTest, ParameterOnlyBlocksReachEveryFreeSlotWithoutRendering)
 {
     AudioRig rig(3);
