@@ -803,14 +803,20 @@ bool PlugInsMixer::ProcessSlots(ProcessData& ioData, MixerState& ioState, uint32
     RenderMainRecords(ioData, ioState, inCount);
     // A fade or a gain on zeros leaves zeros; parts and a second bus would add their own.
     const MixRecord& main = mRecords[0];
-    mOutputKnownSilent = slots == 1 && main.mActive && !mRecords[3].mActive &&
-                         main.mData.outputSilent != 0 && ioData.numOutputs == 1 &&
-                         ioData.outputs[0].channelBuffers32 == main.mData.outputs &&
-                         static_cast<uint32_t>(ioData.outputs[0].numChannels) ==
-                             main.mData.numOutputs;
+    mOutputKnownSilent =
+        slots == 1 && main.mActive && !mRecords[3].mActive && MainWroteSilenceToHost(ioData);
     ReadBackDueParameters();
     AdvanceSlotPhases(slots, ioState);
     return true;
+}
+
+// The main record rendered straight into the host's buffers and reported them silent.
+inline bool PlugInsMixer::MainWroteSilenceToHost(const ProcessData& inData) const
+{
+    const ProcessDataWithBuffers& data = mRecords[0].mData;
+    return data.outputSilent != 0 && inData.numOutputs == 1 &&
+           inData.outputs[0].channelBuffers32 == data.outputs &&
+           static_cast<uint32_t>(inData.outputs[0].numChannels) == data.numOutputs;
 }
 
 // What the whole way does for such a block, with the steps that would find nothing left out:
@@ -837,10 +843,7 @@ inline int32_t PlugInsMixer::RunIdleMainRecord(ProcessData& ioData, MixerState& 
     RenderRecord(0);
     if (!ProcessDataManager::HasNothingToTearDown(main.mData, ioData))
         mProcessDataManager.TearDownTalveskProcessData(main.mData, ioData, 0, *main.mHandler, true);
-    mOutputKnownSilent =
-        main.mData.outputSilent != 0 && ioData.numOutputs == 1 &&
-        ioData.outputs[0].channelBuffers32 == main.mData.outputs &&
-        static_cast<uint32_t>(ioData.outputs[0].numChannels) == main.mData.numOutputs;
+    mOutputKnownSilent = MainWroteSilenceToHost(ioData);
     if (mSlotCheckDue[0] != 0 && mPlugInsManager.ReadBackParameterValues(0))
         mSlotCheckDue[0] = 0;
     return 1;

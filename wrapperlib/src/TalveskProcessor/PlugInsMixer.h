@@ -127,6 +127,7 @@ private:
     inline void ReadBackDueParameters();
     // The whole of ProcessSlots for an idle block of the lone main engine: 1 rendered, 0 the
     // slot was not to be had (the block fails), -1 not an idle block (nothing touched).
+    bool MainWroteSilenceToHost(const Steinberg::Vst::ProcessData& inData) const;
     inline int32_t RunIdleMainRecord(Steinberg::Vst::ProcessData& ioData, MixerState& ioState);
     inline void AdvanceSlotPhases(uint32_t inSlots, MixerState& ioState);
     bool Acquire(uint32_t inSlot, uint32_t inRecord, bool inOutgoing, MixerState& ioState);
