@@ -267,7 +267,7 @@ void Roll::WriteTrackLength(int32_t inLength)
         return;
     const int32_t last = mShape.mMaxLength - 1;
     const float value =
-        last <= 0 ? 0.0f : std::clamp(static_cast<float>(inLength - 1) / static_cast<float>(last), 0.0f, 1.0f);
+        last <= 0 ? 0.0f : std::clamp(static_cast<float>(static_cast<int64_t>(inLength) - 1) / static_cast<float>(last), 0.0f, 1.0f);
     EditStep step(*this);
     OpenWrites();
     controller->SetValueFromGui(value, false);

@@ -54,7 +54,10 @@ void FreeRollTransport::ReadPosition(const DeclarativeUI::IParameterController& 
 
 void FreeRollTransport::ReadTrackLength(const DeclarativeUI::IParameterController& inController, float inZoom)
 {
-    const int32_t length = inController.GetCurrentItemIndex() + 1;
+    // An index outside the list (none, or a host's stray value) must not reach the edits, which
+    // double and scale the length.
+    const int64_t index = inController.GetCurrentItemIndex();
+    const auto length = static_cast<int32_t>(std::clamp<int64_t>(index + 1, 0, mMaxLength));
     if (length == mTrackLength)
         return;
     const float px = PixelsPerBeat();

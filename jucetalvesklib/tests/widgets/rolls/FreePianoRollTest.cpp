@@ -409,6 +409,35 @@ TEST_F(FreePianoRollTest, PasteFillsOnlyTheFreeSlots)
                 "the first four of the clipboard");
 }
 
+// A track-length index outside the list (none, or a stray host value) reads as 0..L: repeated
+// duplicates used to double a negative length until it overflowed.
+TEST_F(FreePianoRollTest, TrackLengthIndexOutsideTheListIsClampedBeforeEdits)
+{
+    struct Case
+    {
+        int32_t mIndex;
+        int32_t mLength;
+    };
+    for (const Case c : {Case{-2, 0}, Case{-1, 0}, Case{0, 1}, Case{31, 32}, Case{32, 32}, Case{70, 32}})
+    {
+        FreeRollRig rig(FreeRoll::RollShape{12, 60, 32});
+        rig.Load({MakeNote(1.0f, 1.0f, 62)});
+        rig.SetDiscrete(4, c.mIndex);
+        EXPECT_EQ(rig.mRoll->GetTrackLength(), c.mLength) << c.mIndex;
+        for (int i = 0; i < 40; ++i)
+            CallSlot<void()>(*rig.mRoll, "duplicate");
+        CallSlot<void()>(*rig.mRoll, "legato");
+        EXPECT_GE(rig.mRoll->GetTrackLength(), 0) << c.mIndex;
+        EXPECT_LE(rig.mRoll->GetTrackLength(), 32) << c.mIndex;
+        const float written = rig.TrackLengthWritten();
+        if (written != -1.0f)
+        {
+            EXPECT_GE(written, 0.0f) << c.mIndex;
+            EXPECT_LE(written, 1.0f) << c.mIndex;
+        }
+    }
+}
+
 TEST_F(FreePianoRollTest, ArrowNudgesStepAlternatelyOntoTheGridAndTheNotesFraction)
 {
     FreeRollRig rig;
