@@ -77,6 +77,8 @@ std::optional<std::string> FakeParamManager::GetDisplayText(uint32_t inParamId) 
 void FakeParamManager::Record(const std::string& inOperation, uint32_t inOrigin, uint32_t inParamId,
                               const ParamValue& inValue, bool inFlag, const std::string& inText)
 {
+    if (mCalls.size() >= mCallLogLimit)
+        return;
     mCalls.push_back({inOperation, inOrigin, inParamId, inValue, inFlag, inText});
 }
 

@@ -3,6 +3,7 @@
 // interface, and a log of every call, so a test can both drive the code under test and check
 // what it asked for. Message-thread semantics only: SetParamValue applies at once and notifies
 // the listeners with the origin as change source (as the controller's edit path does).
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -60,6 +61,9 @@ public:
     const std::vector<Call>& GetCalls() const { return mCalls; }
     std::vector<Call> GetCalls(const std::string& inOperation) const;
     void ClearCalls() { mCalls.clear(); }
+    // A fuzzer's listener trees can make millions of calls that nobody reads: past the limit,
+    // calls still run but are no longer logged.
+    void SetCallLogLimit(size_t inLimit) { mCallLogLimit = inLimit; }
     WrapperLib::ParameterNotifier& GetNotifier() { return mNotifier; }
     // The text given to SetParamDisplayText, if any.
     std::optional<std::string> GetDisplayText(uint32_t inParamId) const;
@@ -131,5 +135,6 @@ private:
     int mRefusedDeepEdits = 0;
     JuceTalveskLib::IPresetManager* mPresetManager = nullptr;
     std::vector<Call> mCalls;
+    size_t mCallLogLimit = SIZE_MAX;
 };
 } // namespace Talvesk::Test

@@ -66,6 +66,8 @@ struct Params
             }
         }
         mController.GetFakePresetManager().InstallBrowserController();
+        // Nothing here reads the call log: keep it from growing with the listener trees.
+        mController.SetCallLogLimit(0);
     }
 
     ParamIdResolver Resolver() const
