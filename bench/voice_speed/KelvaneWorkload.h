@@ -38,6 +38,8 @@ struct Workload
     // Set: every output sample's bits are folded into it (FNV-1a), so two builds of the engine
     // can be compared for identical output.
     uint64_t* digest = nullptr;
+    // Set: every block's left then right samples are appended to it.
+    std::vector<float>* capture = nullptr;
     // Above 0: every note is released after that many seconds (the tail and the effects going
     // back to sleep are then part of the run).
     double releaseAfter = 0.0;
@@ -158,6 +160,11 @@ inline double TimeEngine(const ProcessorHarness::ProcessorLibrary& inLibrary, co
         {
             FoldDigest(*inWork.digest, left.data(), block);
             FoldDigest(*inWork.digest, right.data(), block);
+        }
+        if (inWork.capture != nullptr)
+        {
+            inWork.capture->insert(inWork.capture->end(), left.begin(), left.begin() + block);
+            inWork.capture->insert(inWork.capture->end(), right.begin(), right.begin() + block);
         }
     }
     return cpu;

@@ -23,6 +23,7 @@
 #include "testsupport/BuildPaths.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -58,7 +59,8 @@ std::pair<double, double> Line(const std::vector<double>& inX, const std::vector
 }
 
 // One line per case: the digest of every library's output; false when any library differs
-// from the first.
+// from the first. A library that differs also gets the peak of its difference from the first
+// library's output, in dB relative to that output's peak.
 bool PrintDigests(const std::vector<std::unique_ptr<ProcessorHarness::ProcessorLibrary>>& inLibs,
                   const std::vector<float>& inRates, const std::vector<uint32_t>& inVoices,
                   int32_t inSlot1Type, double inSeconds)
@@ -82,21 +84,44 @@ bool PrintDigests(const std::vector<std::unique_ptr<ProcessorHarness::ProcessorL
                                        : std::to_string(fx).c_str(),
                             voices);
                 uint64_t first = 0;
+                std::vector<float> reference;
+                std::string differences;
                 for (size_t l = 0; l < inLibs.size(); ++l)
                 {
+                    std::vector<float> output;
                     uint64_t value = 0xcbf29ce484222325ull;
                     Bench::Workload work{rate, voices, fx != -2, inSeconds};
                     work.slot1Type = fx >= 0 ? fx : -1;
                     work.digest = &value;
+                    work.capture = &output;
                     work.releaseAfter = 0.6 * inSeconds;
                     work.slotWet = 0.5f;
                     Bench::TimeEngine(*inLibs[l], work);
                     if (l == 0)
+                    {
                         first = value;
+                        reference = std::move(output);
+                    }
+                    else if (value != first)
+                    {
+                        double peak = 0.0;
+                        double worst = 0.0;
+                        for (size_t i = 0; i < reference.size() && i < output.size(); ++i)
+                        {
+                            peak = std::max(peak, std::fabs(static_cast<double>(reference[i])));
+                            worst = std::max(worst, std::fabs(static_cast<double>(output[i]) -
+                                                              static_cast<double>(reference[i])));
+                        }
+                        char text[64];
+                        std::snprintf(text, sizeof(text), " lib%zu %.1f dB", l,
+                                      20.0 * std::log10(std::max(worst, 1e-300) /
+                                                        std::max(peak, 1e-300)));
+                        differences += output.size() == reference.size() ? text : " lengths differ";
+                    }
                     same = same && value == first;
                     std::printf(" %016llx", static_cast<unsigned long long>(value));
                 }
-                std::printf("\n");
+                std::printf("%s\n", differences.c_str());
             }
     std::printf(same ? "all libraries agree\n" : "LIBRARIES DIFFER\n");
     return same;

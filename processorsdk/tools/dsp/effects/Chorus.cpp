@@ -35,25 +35,6 @@ struct ChorusFilters
     float highPassB0;
     float highPassB1;
     float highPassA1;
-
-    template <bool LowPass = true, bool HighPass = true>
-    float Apply(float inY, float& ioLowPass, float& ioHighPass) const
-    {
-        float y = inY;
-        if (LowPass && lowPassOn)
-        {
-            const float out = lowPassB0 * y + ioLowPass;
-            ioLowPass = lowPassB1 * y - lowPassA1 * out;
-            y = out;
-        }
-        if (HighPass && highPassOn)
-        {
-            const float out = highPassB0 * y + ioHighPass;
-            ioHighPass = highPassB1 * y - highPassA1 * out;
-            y = out;
-        }
-        return y;
-    }
 };
 
 // Channel inChannel's input: the right side (or the only one) for channel 1, the mean of the
@@ -119,42 +100,109 @@ void ChorusRunReads(const DelayLine& inLine, int32_t inDelay, const float* inCoe
                       });
 }
 
-// The allpass state and the filters sample by sample over the gathered reads.
+// A voice's filters through one block. The block's first sample starts from the stored state
+// (the coefficients may have moved since it was formed); every later one from the filter's
+// last input and output, so that out = (b0 x + b1 xPrev) - a1 outPrev waits on one multiply
+// and one subtraction of the sample before (the state form, b0 x + (b1 xPrev - a1 outPrev),
+// waits on three). The state is formed again at the block's end. Both the per-sample loop and
+// the pieces go through it, so a block gives the same bits either way.
+struct ChorusFilterRun
+{
+    float lowIn = 0.0f;
+    float lowOut = 0.0f;
+    float highIn = 0.0f;
+    float highOut = 0.0f;
+
+    template <bool LowPass = true, bool HighPass = true>
+    float First(const ChorusFilters& inFilters, float inY, float inLowState, float inHighState)
+    {
+        float y = inY;
+        if (LowPass && inFilters.lowPassOn)
+        {
+            lowIn = y;
+            y = inFilters.lowPassB0 * y + inLowState;
+            lowOut = y;
+        }
+        if (HighPass && inFilters.highPassOn)
+        {
+            highIn = y;
+            y = inFilters.highPassB0 * y + inHighState;
+            highOut = y;
+        }
+        return y;
+    }
+    template <bool LowPass = true, bool HighPass = true>
+    float Next(const ChorusFilters& inFilters, float inY)
+    {
+        float y = inY;
+        if (LowPass && inFilters.lowPassOn)
+        {
+            const float out = (inFilters.lowPassB0 * y + inFilters.lowPassB1 * lowIn) -
+                              inFilters.lowPassA1 * lowOut;
+            lowIn = y;
+            lowOut = out;
+            y = out;
+        }
+        if (HighPass && inFilters.highPassOn)
+        {
+            const float out = (inFilters.highPassB0 * y + inFilters.highPassB1 * highIn) -
+                              inFilters.highPassA1 * highOut;
+            highIn = y;
+            highOut = out;
+            y = out;
+        }
+        return y;
+    }
+    // The states the filters hold after the last sample (an off filter's stays).
+    void States(const ChorusFilters& inFilters, float& ioLowState, float& ioHighState) const
+    {
+        if (inFilters.lowPassOn)
+            ioLowState = inFilters.lowPassB1 * lowIn - inFilters.lowPassA1 * lowOut;
+        if (inFilters.highPassOn)
+            ioHighState = inFilters.highPassB1 * highIn - inFilters.highPassA1 * highOut;
+    }
+};
+
+// The allpass state and the filters sample by sample over the gathered reads; inFirst: the
+// piece starts the block.
 template <bool LowPass, bool HighPass>
 void ChorusRecursionOf(const ChorusFilters& inFilters, const float* inReads,
                        const float* inCoefficient, float* outValues, uint32_t inCount,
-                       float& ioAllpass, float& ioLowPass, float& ioHighPass)
+                       bool inFirst, float& ioAllpass, ChorusFilterRun& ioRun,
+                       float inLowState, float inHighState)
 {
-    float allpass = ioAllpass;
-    float lowPass = ioLowPass;
-    float highPass = ioHighPass;
-    for (uint32_t i = 0; i < inCount; ++i)
+    if (inCount == 0)
+        return;
+    ChorusFilterRun run = ioRun;
+    float y = inReads[0] - inCoefficient[0] * ioAllpass;
+    outValues[0] = inFirst ? run.First<LowPass, HighPass>(inFilters, y, inLowState, inHighState)
+                           : run.Next<LowPass, HighPass>(inFilters, y);
+    for (uint32_t i = 1; i < inCount; ++i)
     {
-        const float y = inReads[i] - inCoefficient[i] * allpass;
-        allpass = y;
-        outValues[i] = inFilters.Apply<LowPass, HighPass>(y, lowPass, highPass);
+        y = inReads[i] - inCoefficient[i] * y;
+        outValues[i] = run.Next<LowPass, HighPass>(inFilters, y);
     }
-    ioAllpass = allpass;
-    ioLowPass = lowPass;
-    ioHighPass = highPass;
+    ioAllpass = y;
+    ioRun = run;
 }
 
 void ChorusRecursion(const ChorusFilters& inFilters, const float* inReads,
-                     const float* inCoefficient, float* outValues, uint32_t inCount,
-                     float& ioAllpass, float& ioLowPass, float& ioHighPass)
+                     const float* inCoefficient, float* outValues, uint32_t inCount, bool inFirst,
+                     float& ioAllpass, ChorusFilterRun& ioRun, float inLowState,
+                     float inHighState)
 {
     if (inFilters.lowPassOn && inFilters.highPassOn)
         ChorusRecursionOf<true, true>(inFilters, inReads, inCoefficient, outValues, inCount,
-                                      ioAllpass, ioLowPass, ioHighPass);
+                                      inFirst, ioAllpass, ioRun, inLowState, inHighState);
     else if (inFilters.lowPassOn)
         ChorusRecursionOf<true, false>(inFilters, inReads, inCoefficient, outValues, inCount,
-                                       ioAllpass, ioLowPass, ioHighPass);
+                                       inFirst, ioAllpass, ioRun, inLowState, inHighState);
     else if (inFilters.highPassOn)
         ChorusRecursionOf<false, true>(inFilters, inReads, inCoefficient, outValues, inCount,
-                                       ioAllpass, ioLowPass, ioHighPass);
+                                       inFirst, ioAllpass, ioRun, inLowState, inHighState);
     else
         ChorusRecursionOf<false, false>(inFilters, inReads, inCoefficient, outValues, inCount,
-                                        ioAllpass, ioLowPass, ioHighPass);
+                                        inFirst, ioAllpass, ioRun, inLowState, inHighState);
 }
 } // namespace
 
@@ -686,6 +734,7 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
             const bool blockReads = line.IsFullyWritten() && shortest >= 1.0f && longest < lineSize;
             float lowPassState = mLowPassStates[k];
             float highPassState = mHighPassStates[k];
+            ChorusFilterRun run;
             if (blockReads && !silent)
             {
                 // Piece by piece, no longer than the shortest delay: the reads first, the
@@ -711,7 +760,7 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
                         ChorusGatherReads(line, whole + start, coefficient + start, pieceReads,
                                           count);
                     ChorusRecursion(filters, pieceReads, coefficient + start, pieceOut, count,
-                                    allpassState, lowPassState, highPassState);
+                                    start == 0, allpassState, run, lowPassState, highPassState);
                     simd::ForEachLane(
                         count,
                         [&]<typename T>(uint32_t inI)
@@ -748,17 +797,24 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
                         y = written ? line.ReadAllpassWrittenWith(delay, coefficient[i])
                                     : line.ReadAllpassWith(delay, coefficient[i]);
                     }
-                    y = filters.Apply(y, lowPassState, highPassState);
+                    y = i == 0 ? run.First(filters, y, lowPassState, highPassState)
+                               : run.Next(filters, y);
                     sum[i] += d[i] * dry[i] * invVoices + wet[i] * wetNorm * y;
                     if (written)
                         line.WriteWritten(x[i] - y * feedback[i]);
                     else
                         line.Write(x[i] - y * feedback[i]);
                     if (silent)
-                        peak = PeakOf(PeakOf(PeakOf(peak, y), lowPassState),
-                                      PeakOf(highPassState, line.GetAllpassState()));
+                    {
+                        float low = lowPassState;
+                        float high = highPassState;
+                        run.States(filters, low, high);
+                        peak = PeakOf(PeakOf(PeakOf(peak, y), low),
+                                      PeakOf(high, line.GetAllpassState()));
+                    }
                 }
             }
+            run.States(filters, lowPassState, highPassState);
             mLowPassStates[k] = lowPassState;
             mHighPassStates[k] = highPassState;
         }

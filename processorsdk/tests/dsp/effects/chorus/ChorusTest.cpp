@@ -430,6 +430,33 @@ TEST(EffectsChorus, VoiceFiltersShapeTheWetSignal)
             tb::ToDb(tb::GoertzelMagnitude(out.Tail(0, 24000), c.frequency, kRate));
         EXPECT_NEAR(level, expectedDb(c), 0.2) << c.name;
         EXPECT_LT(expectedDb(c), -2.9) << c.name;
+        // A fixed filter turns a steady sine into a sine: what is left once the best-fitting
+        // sine is taken away is rounding, far below any step where one block hands its state
+        // to the next. The tail holds whole periods of every test frequency.
+        const std::span<const float> tail = out.Tail(0, 24000);
+        double sinPart = 0.0;
+        double cosPart = 0.0;
+        for (size_t i = 0; i < tail.size(); ++i)
+        {
+            const double phase = 2.0 * M_PI * c.frequency * static_cast<double>(i) /
+                                 static_cast<double>(kRate);
+            sinPart += static_cast<double>(tail[i]) * std::sin(phase);
+            cosPart += static_cast<double>(tail[i]) * std::cos(phase);
+        }
+        sinPart *= 2.0 / static_cast<double>(tail.size());
+        cosPart *= 2.0 / static_cast<double>(tail.size());
+        double residual = 0.0;
+        for (size_t i = 0; i < tail.size(); ++i)
+        {
+            const double phase = 2.0 * M_PI * c.frequency * static_cast<double>(i) /
+                                 static_cast<double>(kRate);
+            const double e = static_cast<double>(tail[i]) - sinPart * std::sin(phase) -
+                             cosPart * std::cos(phase);
+            residual += e * e;
+        }
+        const double toneRms = std::sqrt((sinPart * sinPart + cosPart * cosPart) / 2.0);
+        const double residualRms = std::sqrt(residual / static_cast<double>(tail.size()));
+        EXPECT_LT(tb::ToDb(residualRms / toneRms), -100.0) << c.name;
     }
 }
 
