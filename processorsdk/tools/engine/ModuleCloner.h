@@ -318,8 +318,10 @@ private:
         };
         static_assert(std::is_trivially_destructible_v<dsp::ModuleProcessContext>);
         std::array<SliceRecord, V> slices;
-        std::array<T*, V> voices{};
-        std::array<dsp::ModuleProcessContext*, V> contexts{};
+        // Only the first count entries are written and read: not cleared (a block string
+        // operation per pool and block, which costs more than the few voices that sound).
+        std::array<T*, V> voices;
+        std::array<dsp::ModuleProcessContext*, V> contexts;
         std::array<bool, V> listed{};
         uint32_t count = 0;
         bool result = true;
@@ -336,6 +338,8 @@ private:
             voices[count] = &mVoices[v];
             ++count;
         }
+        if (count == 0)
+            return false;
         return dsp::RunModuleBlocks(voices.data(), contexts.data(), count) && result;
     }
 
