@@ -67,6 +67,9 @@ public:
         return theVariant;
     }
 
+    // Holds the linear curve from now on; answers it.
+    const IPotardMapping* HoldLinear() { return &mStore.emplace<LinearPotardMapping>(); }
+
     Kind GetKind() const { return static_cast<Kind>(mStore.index()); }
 
     // The held or referenced curve; null for kind 0 and for a null outside curve.

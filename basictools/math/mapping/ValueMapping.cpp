@@ -17,8 +17,7 @@ namespace
 void LeaveLinear(PotardMappingVariant& ioStore, const IPotardMapping*& outCurve,
                  bool& outHasOwnRange)
 {
-    ioStore = LinearPotardMapping{};
-    outCurve = ioStore.Get();
+    outCurve = ioStore.HoldLinear();
     outHasOwnRange = false;
 }
 } // namespace
@@ -58,8 +57,14 @@ ValueMapping::ValueMapping(const ValueMapping& inOther)
     mCurve = mCurveStore.Get();
 }
 
-ValueMapping::ValueMapping(ValueMapping&& ioOther) noexcept : ValueMapping(std::as_const(ioOther))
+// Takes the source's store as it is (its flag still describes that curve), then leaves the
+// source linear.
+ValueMapping::ValueMapping(ValueMapping&& ioOther) noexcept
+    : mCurveStore(std::move(ioOther.mCurveStore)), mMin(ioOther.mMin), mMax(ioOther.mMax),
+      mPrecision(ioOther.mPrecision), mFinePrecision(ioOther.mFinePrecision),
+      mHasOwnRange(ioOther.mHasOwnRange), mInverted(ioOther.mInverted)
 {
+    mCurve = mCurveStore.Get();
     LeaveLinear(ioOther.mCurveStore, ioOther.mCurve, ioOther.mHasOwnRange);
 }
 
@@ -74,7 +79,14 @@ ValueMapping& ValueMapping::operator=(ValueMapping&& ioOther) noexcept
 {
     if (this != &ioOther)
     {
-        CopyFrom(ioOther);
+        mCurveStore = std::move(ioOther.mCurveStore);
+        mCurve = mCurveStore.Get();
+        mHasOwnRange = ioOther.mHasOwnRange;
+        mMin = ioOther.mMin;
+        mMax = ioOther.mMax;
+        mPrecision = ioOther.mPrecision;
+        mFinePrecision = ioOther.mFinePrecision;
+        mInverted = ioOther.mInverted;
         LeaveLinear(ioOther.mCurveStore, ioOther.mCurve, ioOther.mHasOwnRange);
     }
     return *this;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,34 @@ TEST(UnitModuleTest, NamesCarryTheModuleName)
     ParamNameBuffer buffer(text, sizeof(text), 1);
     noise.GetParameterName(0, buffer);
     EXPECT_STREQ(text, "Noise_");
+}
+
+// Ready records appended after the unit's own keep their order, shape and values, and each gets
+// a change flag of its own.
+TEST(UnitModuleTest, ReadyRecordsAreAppendedInOrderWithTheirFlags)
+{
+    class Extended : public TestUnit
+    {
+    public:
+        explicit Extended(std::span<const ModuleParam> inReady) { AddParams(inReady); }
+    };
+    std::vector<ModuleParam> ready;
+    ready.emplace_back("Cutoff", 1, 20.0f, 20000.0f, 1.0f);
+    ready.emplace_back("Slope", 3u, 1.0f, 2.0f);
+    ready[0].SetPlain(440.0f);
+    Extended unit(ready);
+
+    ASSERT_EQ(unit.GetNumParams(), 5u);
+    EXPECT_EQ(unit.GetParam(3).GetName(), "Cutoff");
+    EXPECT_EQ(unit.GetParam(4).GetName(), "Slope");
+    EXPECT_FLOAT_EQ(unit.GetParam(3).GetPlainValue(), 440.0f);
+    EXPECT_FLOAT_EQ(unit.GetParam(4).NormalizedToPlain(1.0f), 5.0f);
+    EXPECT_FALSE(unit.IsParamChanged(4));
+    EXPECT_TRUE(unit.SetParamValue(4, 3.0f));
+    EXPECT_TRUE(unit.IsParamChanged(4));
+    EXPECT_FALSE(unit.IsParamChanged(3));
+    // The source records are copies' origin only.
+    EXPECT_FLOAT_EQ(ready[1].GetPlainValue(), 1.0f);
 }
 
 TEST(UnitModuleTest, ParameterTrafficAllocatesNothing)

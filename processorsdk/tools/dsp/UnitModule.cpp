@@ -47,6 +47,13 @@ void UnitModule::AddParam(ModuleParam inParam)
         mChanged.resize(mParams.size(), 0);
 }
 
+void UnitModule::AddParams(std::span<const ModuleParam> inParams)
+{
+    mParams.insert(mParams.end(), inParams.begin(), inParams.end());
+    if (mChanged.size() < mParams.size())
+        mChanged.resize(mParams.size(), 0);
+}
+
 void UnitModule::AddParams(std::span<const ParamRecord> inTable)
 {
     for (const ParamRecord& record : inTable)

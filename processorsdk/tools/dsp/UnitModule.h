@@ -69,6 +69,9 @@ protected:
     // and then set to its start value through the setters, so a start that differs from the
     // first value marks the record changed, as setting it after construction would.
     void AddParams(std::span<const ParamRecord> inTable);
+    // Appends copies of ready records in order, each copied once where it stays (construction
+    // only).
+    void AddParams(std::span<const ModuleParam> inParams);
 
     std::vector<ModuleParam> mParams;
     std::vector<uint8_t> mChanged;

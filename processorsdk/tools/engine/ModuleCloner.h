@@ -12,6 +12,7 @@
 // Parameter indices: 0 .. M - 1 mirror the module's parameters, M .. M + N - 1 are the seeds.
 #include "processorsdk/tools/dsp/Module.h"
 #include "processorsdk/tools/dsp/ModuleParam.h"
+#include "processorsdk/tools/dsp/generators/GeneratorRandom.h"
 #include "processorsdk/tools/engine/ModuleContainer.h"
 #include "processorsdk/tools/engine/TableDisperser.h"
 
@@ -78,6 +79,13 @@ public:
         }
         for (uint32_t k = 0; k < N; ++k)
             WriteDispersion(k);
+        // A voice with a random source draws its seed when built; the copies draw theirs here, in
+        // voice order, so every voice gets the seed it would have had built on its own.
+        if constexpr (kCopiesVoices && requires(T& ioVoice) { ioVoice.SetRandomSeed(0u); })
+        {
+            for (uint32_t v = 1; v < V; ++v)
+                mVoices[v].SetRandomSeed(dsp::DrawRandomSeed());
+        }
     }
 
     ~ModuleCloner() override = default;
@@ -241,10 +249,20 @@ public:
     bool polyphonic = true;
 
 private:
+    static constexpr bool kCopiesVoices = std::is_copy_constructible_v<T>;
+
+    // A freshly built voice is copied into every place: a copy costs a fraction of building the
+    // parameter records again, and the voice types' copies re-point what refers into themselves.
     template <std::size_t... I, typename... VoiceArgs>
     static std::array<T, V> MakeVoices(std::index_sequence<I...>, const VoiceArgs&... inArgs)
     {
-        return {{(static_cast<void>(I), T(inArgs...))...}};
+        if constexpr (kCopiesVoices)
+        {
+            const T built(inArgs...);
+            return {{(static_cast<void>(I), T(built))...}};
+        }
+        else
+            return {{(static_cast<void>(I), T(inArgs...))...}};
     }
 
     static uint32_t SeedOf(float inPlain)

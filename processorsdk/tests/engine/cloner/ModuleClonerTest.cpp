@@ -1,6 +1,9 @@
 #include "processorsdk/tools/engine/ModuleCloner.h"
 
 #include "processorsdk/tools/dsp/UnitModule.h"
+#include "processorsdk/tools/dsp/generators/GeneratorRandom.h"
+#include "processorsdk/tools/dsp/generators/LFO.h"
+#include "processorsdk/tools/dsp/generators/MultiPointEnvelope.h"
 #include "processorsdk/tools/engine/ModuleContainer.h"
 #include "processorsdk/tools/engine/TableDisperser.h"
 #include "testsupport/src/AllocationGuard.h"
@@ -17,7 +20,8 @@ namespace Talvesk::engine::Test
 namespace
 {
 // A voice module with two inputs and one output that records which channels it was given and
-// writes the first sample of its first input plus its serial number to its output.
+// writes the first sample of its first input plus its serial number to its output. Every
+// instance, a copy too, takes the next serial.
 class ProbeVoice : public dsp::UnitModule
 {
 public:
@@ -36,7 +40,6 @@ public:
               std::move(inName), 2, 1,
               std::vector<std::string>{"Freq", "Gain", "__FreqDisp", "__GainDisp", "Mode"})
     {
-        serial = NextSerial()++;
     }
 
     void Initialize(float inSampleRate, uint32_t inBlockSize) override
@@ -71,7 +74,16 @@ public:
         return serialCounter;
     }
 
-    int serial = 0;
+    struct Serial
+    {
+        Serial() : value(NextSerial()++) {}
+        Serial(const Serial&) : Serial() {}
+        Serial& operator=(const Serial&) { return *this; }
+        operator int() const { return value; } // NOLINT: reads as the number it is
+        int value;
+    };
+
+    Serial serial;
     int runs = 0;
     int initializations = 0;
     int resets = 0;
@@ -413,6 +425,36 @@ TEST(ClonerProcessing, BlockPathDoesNotAllocate)
     cloner.ProcessVoices(exact.context, list);
     cloner.SetParamNormalized(ProbeVoice::kParameterCount, 0.9f);
     EXPECT_EQ(check.Count(), 0u);
+}
+
+// The voices are copies of one built voice, yet what each instance takes from being built stays
+// its own: a random voice holds the seed it would have drawn built alone, in voice order, and
+// the cloner draws no seed beyond those (the engine's later sources keep theirs).
+TEST(ClonerVoices, EveryRandomVoiceHoldsTheSeedItWouldHaveDrawnBuiltAlone)
+{
+    constexpr uint32_t kEngineSeed = 0x5EED1234u;
+    std::vector<uint32_t> drawn;
+    {
+        dsp::EngineSeedScope scope(kEngineSeed);
+        for (uint32_t i = 0; i <= 16; ++i)
+            drawn.push_back(dsp::DrawRandomSeed());
+    }
+    dsp::EngineSeedScope scope(kEngineSeed);
+    ModuleCloner<dsp::LFO, 16, 1, 0> cloner("Lfo");
+    for (uint32_t v = 0; v < 16; ++v)
+    {
+        const uint32_t expected = drawn[v] != 0 ? drawn[v] : dsp::kFallbackRandomSeed;
+        EXPECT_EQ(cloner.GetVoice(v).GetRandomState(), expected) << v;
+    }
+    EXPECT_EQ(dsp::DrawRandomSeed(), drawn[16]);
+}
+
+// A copied generator's point model works for the copy, not for the voice it was copied from.
+TEST(ClonerVoices, EveryEnvelopeVoiceOwnsItsPointModel)
+{
+    ModuleCloner<dsp::MultiPointEnvelope<4>, 16, 1, 0> cloner("Env");
+    for (uint32_t v = 0; v < 16; ++v)
+        EXPECT_EQ(cloner.GetVoice(v).GetHelper().GetOwner(), &cloner.GetVoice(v)) << v;
 }
 
 TEST(ClonerLifecycle, SetUpAndReconfigurationReachEveryVoice)

@@ -198,8 +198,7 @@ protected:
           mHelper(inLastPointPinned)
     {
         mHelper.Attach(this);
-        for (const ModuleParam& param : Helper::BuiltParams())
-            AddParam(param);
+        AddParams(std::span<const ModuleParam>(Helper::BuiltParams()));
         AddParams(kOwnParams);
         SetRateInput(eRateInputPerBlock, 0);
         mSmoother.time = 1e-5f;

@@ -63,6 +63,7 @@ public:
     void SetSmoothTime(float inSeconds);
     // Replaces the clock seed (tests, reproducible renders); 0 is replaced by a fixed seed.
     void SetRandomSeed(uint32_t inSeed) { mRandom.Seed(inSeed); }
+    uint32_t GetRandomState() const { return mRandom.GetState(); }
 
     float GetFadeLevel() const { return mFadeLevel; }
     int32_t GetNumActiveOutputs() const { return mOutputCount; }
