@@ -1113,12 +1113,12 @@ void PlugInsMixer::BlockStartTiming(uint32_t inCount)
     }
     mRecordingStatistics = mStatisticsSink != nullptr && mStatisticsSink->IsRecording();
     mTimeRecords = mProbeOn || mRecordingStatistics;
-    mProcessStartNs = Platform::MonotonicNanoseconds();
+    mProcessStart = mLoadClock.Now();
 }
 
 void PlugInsMixer::BlockEndTiming(const ProcessData& inData, uint32_t inCount)
 {
-    const auto t = static_cast<int64_t>(Platform::MonotonicNanoseconds() - mProcessStartNs);
+    const int64_t t = mLoadClock.Nanoseconds(mProcessStart, mLoadClock.Now());
     if (mProbeOn)
         mProbe->AddMeasure(kColumnProcess, t);
     if (inCount == 0)
