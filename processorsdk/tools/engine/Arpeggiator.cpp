@@ -424,7 +424,7 @@ bool Arpeggiator::PrepareBlock(ModuleProcessContext& ioContext)
     return IGenerator::PrepareBlock(ioContext);
 }
 
-bool Arpeggiator::PrepareSteadyBlock(ModuleProcessContext& ioContext)
+[[gnu::hot]] bool Arpeggiator::PrepareSteadyBlock(ModuleProcessContext& ioContext)
 {
     // No parameter changed (the clock checked): only notes, moved modulation or a bar clock
     // need the whole preparation.
@@ -446,7 +446,7 @@ bool Arpeggiator::ContinueSteadyBlock(ModuleProcessContext& ioContext)
     return true;
 }
 
-bool Arpeggiator::RepeatSteadyBlocks(uint32_t /*inBlocks*/)
+[[gnu::hot]] bool Arpeggiator::RepeatSteadyBlocks(uint32_t /*inBlocks*/)
 {
     // Its blocks clear an empty queue and mark no note; nothing reads the clock's steps.
     if (!IsOutputAtRest() || mOutput.Size() != 0)
@@ -456,7 +456,8 @@ bool Arpeggiator::RepeatSteadyBlocks(uint32_t /*inBlocks*/)
     return true;
 }
 
-float Arpeggiator::ModulationInput(const ModuleProcessContext& inContext, uint32_t inInput)
+[[gnu::hot]] float Arpeggiator::ModulationInput(const ModuleProcessContext& inContext,
+                                                uint32_t inInput)
 {
     return dsp::IsModulationConnected(inContext, inInput) ? inContext.inputs[inInput][0] : 0.0f;
 }

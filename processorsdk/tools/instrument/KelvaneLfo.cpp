@@ -50,7 +50,7 @@ void KelvaneLfo::SkippedBlock(dsp::ModuleProcessContext& /*ioContext*/)
     mLowPassStale = true;
 }
 
-bool KelvaneLfo::RepeatSteadyBlocks(uint32_t inBlocks)
+[[gnu::hot]] bool KelvaneLfo::RepeatSteadyBlocks(uint32_t inBlocks)
 {
     if (AreOutputsInUse())
         return false;
@@ -97,13 +97,13 @@ bool KelvaneLfo::PrepareBlock(dsp::ModuleProcessContext& ioContext)
     return true;
 }
 
-bool KelvaneLfo::PrepareSteadyBlock(dsp::ModuleProcessContext& ioContext)
+[[gnu::hot]] bool KelvaneLfo::PrepareSteadyBlock(dsp::ModuleProcessContext& ioContext)
 {
     SetSourceMixTarget(ioContext);
     return true;
 }
 
-void KelvaneLfo::SetSourceMixTarget(const dsp::ModuleProcessContext& inContext)
+[[gnu::hot]] void KelvaneLfo::SetSourceMixTarget(const dsp::ModuleProcessContext& inContext)
 {
     dsp::ModuleParam& sourceMix = mParams[kSourceMix];
     mSourceMixSmoother.SetTarget(dsp::IsModulationConnected(inContext, 2)

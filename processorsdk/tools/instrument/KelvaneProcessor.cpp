@@ -698,7 +698,7 @@ bool KelvaneProcessor::ProcessBlock(dsp::ModuleProcessContext& ioContext)
     return rendered;
 }
 
-bool KelvaneProcessor::CanRenderIdle(const dsp::ModuleProcessContext& inContext)
+[[gnu::hot]] bool KelvaneProcessor::CanRenderIdle(const dsp::ModuleProcessContext& inContext)
 {
     return mIdleReady && GetParamWriteCount() == mIdleWrites &&
            inContext.numFrames == mIdleFrames &&

@@ -219,7 +219,8 @@ bool KelvaneProcessor::IsRestHeld(uint32_t inVoiceFrames) const
 // Idle blocks in a row as RenderIdle runs them one by one: the arpeggiator and the LFO are
 // independent clocks here (the arpeggiator, off and with nothing to stop, passes no notes to
 // the voices), so each takes its blocks at once, and the oscillators' rest hold counts them.
-uint32_t KelvaneProcessor::RenderIdleBlocks(dsp::ModuleProcessContext& ioContext, uint32_t inBlocks)
+[[gnu::hot]] uint32_t KelvaneProcessor::RenderIdleBlocks(dsp::ModuleProcessContext& ioContext,
+                                                         uint32_t inBlocks)
 {
     const uint32_t frames = ioContext.numFrames;
     const uint32_t voiceFrames = mOversampling ? std::min(2 * frames, mVoiceBlockSize) : frames;

@@ -351,7 +351,8 @@ public:
         return true;
     }
 
-    bool PopOutputParamPackets(ParameterPacket** outPackets, uint32_t* outCount) override
+    [[gnu::hot]] bool PopOutputParamPackets(ParameterPacket** outPackets,
+                                            uint32_t* outCount) override
     {
         try
         {
@@ -366,7 +367,8 @@ public:
     }
 
     // A pending tooltip reply goes first, alone.
-    bool PopOutputMessagePackets(MessagePacket** outPackets, uint32_t* outCount) override
+    [[gnu::hot]] bool PopOutputMessagePackets(MessagePacket** outPackets,
+                                              uint32_t* outCount) override
     {
         try
         {
@@ -392,7 +394,7 @@ public:
     }
 
     // This engine has no event output.
-    bool PopOutputEvents(TalveskMIDIPacket** outEvents, uint32_t* outCount) override
+    [[gnu::hot]] bool PopOutputEvents(TalveskMIDIPacket** outEvents, uint32_t* outCount) override
     {
         ClearOutput(outEvents, outCount);
         return false;
@@ -410,10 +412,11 @@ public:
 
     bool HasQuietBlocks() override { return true; }
 
+    // The quiet path is marked hot, which keeps it together in the library (few cache lines).
     // Starts only after a silent block with nothing left in the output queues, so that every
     // block it runs begins where the caller's own loop would have begun it. The outputs are
     // silenced once: each block after the first finds the zeros of the block before.
-    uint32_t ProcessQuietBlocks(TalveskProcessData* ioData, uint32_t inBlocks) override
+    [[gnu::hot]] uint32_t ProcessQuietBlocks(TalveskProcessData* ioData, uint32_t inBlocks) override
     {
         if (ioData == nullptr || inBlocks == 0 || !mPrepared || !IsEngineOutputSilent() ||
             ioData->numMidiPackets != 0 || ioData->numParamPackets != 0 ||
@@ -554,8 +557,9 @@ private:
     // several at once where the engine can, one otherwise, with the results ProcessRecord would
     // have left after the last. Answers how many ran; 0, with nothing run, when the engine
     // needs the whole protocol for the next one.
-    uint32_t RunIdleRecords(TalveskProcessData& ioData, const dsp::ModuleProcessContext& inRecord,
-                            uint32_t inBlocks)
+    [[gnu::hot]] uint32_t RunIdleRecords(TalveskProcessData& ioData,
+                                         const dsp::ModuleProcessContext& inRecord,
+                                         uint32_t inBlocks)
     {
         uint32_t ran = 0;
         try

@@ -61,7 +61,7 @@ std::atomic<uint32_t>& PlugInsMixer::LockWord(uint32_t inSlot, bool inOutgoing)
                       : mPlugInsManager.mActiveSlotLocks[inSlot];
 }
 
-bool PlugInsMixer::KeptFromAudio(uint32_t inSlot, bool inOutgoing) const
+[[gnu::hot]] bool PlugInsMixer::KeptFromAudio(uint32_t inSlot, bool inOutgoing) const
 {
     return inOutgoing ? mPlugInsManager.mOutgoingSlotWaiters[inSlot].load() != 0
                       : mPlugInsManager.ActiveSlotKeptFromAudio(inSlot);
@@ -276,7 +276,7 @@ void PlugInsMixer::CollectLateWorker()
     mRecord2Late = false;
 }
 
-void PlugInsMixer::TransportInto(uint32_t inRecord, const ProcessData& inData)
+[[gnu::hot]] void PlugInsMixer::TransportInto(uint32_t inRecord, const ProcessData& inData)
 {
     MixRecord& record = mRecords[inRecord];
     const uint32_t version = record.mHandler ? record.mHandler->GetInfo().mInterfaceVersion : 0;
@@ -304,7 +304,7 @@ void PlugInsMixer::TransportInto(uint32_t inRecord, const ProcessData& inData)
         record.mData.transportV1 = record.mData.transport;
 }
 
-bool PlugInsMixer::Process(ProcessData& ioData, MixerState& ioState)
+[[gnu::hot]] bool PlugInsMixer::Process(ProcessData& ioData, MixerState& ioState)
 {
     mOutputKnownSilent = false;
     const uint32_t n = static_cast<uint32_t>(std::max<int32_t>(ioData.numSamples, 0));
@@ -357,7 +357,8 @@ bool PlugInsMixer::Process(ProcessData& ioData, MixerState& ioState)
     return result;
 }
 
-bool PlugInsMixer::Acquire(uint32_t inSlot, uint32_t inRecord, bool inOutgoing, MixerState& ioState)
+[[gnu::hot]] bool PlugInsMixer::Acquire(uint32_t inSlot, uint32_t inRecord, bool inOutgoing,
+                                        MixerState& ioState)
 {
     MixRecord& record = mRecords[inRecord];
     record.mActive = false;
@@ -673,7 +674,7 @@ void PlugInsMixer::SetUpRecordMidi(uint32_t inRecord, ProcessData& ioData, Mixer
     }
 }
 
-void PlugInsMixer::RenderRecord(uint32_t inRecord)
+[[gnu::hot]] void PlugInsMixer::RenderRecord(uint32_t inRecord)
 {
     MixRecord& record = mRecords[inRecord];
     // Record 2's time is the worker's share of the load figure; the others' only feed the probe
@@ -784,7 +785,8 @@ int32_t PlugInsMixer::AcquirePartRecord(uint32_t inRecord, ProcessData& ioData, 
     return 0;
 }
 
-bool PlugInsMixer::ProcessSlots(ProcessData& ioData, MixerState& ioState, uint32_t inCount)
+[[gnu::hot]] bool PlugInsMixer::ProcessSlots(ProcessData& ioData, MixerState& ioState,
+                                             uint32_t inCount)
 {
     const uint32_t slots = SlotCount();
     if (slots == 0)
@@ -822,7 +824,8 @@ inline bool PlugInsMixer::MainWroteSilenceToHost(const ProcessData& inData) cons
 // What the whole way does for such a block, with the steps that would find nothing left out:
 // no parts, no outgoing record, no fade, gate or promotion, no parameter or MIDI set-up for
 // quiet input, and a tear-down only when the engine handed something on.
-inline int32_t PlugInsMixer::RunIdleMainRecord(ProcessData& ioData, MixerState& ioState)
+[[gnu::hot]] inline int32_t PlugInsMixer::RunIdleMainRecord(ProcessData& ioData,
+                                                            MixerState& ioState)
 {
     MixRecord& main = mRecords[0];
     // The main record rendered in the block before (so no slot poll is due) and nothing but
@@ -1054,7 +1057,7 @@ inline void PlugInsMixer::AdvanceSlotPhases(uint32_t inSlots, MixerState& ioStat
     }
 }
 
-void PlugInsMixer::ReleaseSlotLocks()
+[[gnu::hot]] void PlugInsMixer::ReleaseSlotLocks()
 {
     for (uint32_t r = 0; r < 4; ++r)
     {
@@ -1096,7 +1099,7 @@ int32_t PlugInsMixer::ApplyParameterChanges(IParameterChanges* inChanges, uint32
     return result;
 }
 
-void PlugInsMixer::BlockStartTiming(uint32_t inCount)
+[[gnu::hot]] void PlugInsMixer::BlockStartTiming(uint32_t inCount)
 {
     // A probe the process logger left off records nothing: its calls are left out.
     if (mProbeOn)
@@ -1113,12 +1116,12 @@ void PlugInsMixer::BlockStartTiming(uint32_t inCount)
     }
     mRecordingStatistics = mStatisticsSink != nullptr && mStatisticsSink->IsRecording();
     mTimeRecords = mProbeOn || mRecordingStatistics;
-    mProcessStartNs = Platform::MonotonicNanoseconds();
+    mProcessStart = mLoadClock.Now();
 }
 
-void PlugInsMixer::BlockEndTiming(const ProcessData& inData, uint32_t inCount)
+[[gnu::hot]] void PlugInsMixer::BlockEndTiming(const ProcessData& inData, uint32_t inCount)
 {
-    const auto t = static_cast<int64_t>(Platform::MonotonicNanoseconds() - mProcessStartNs);
+    const int64_t t = mLoadClock.Nanoseconds(mProcessStart, mLoadClock.Now());
     if (mProbeOn)
         mProbe->AddMeasure(kColumnProcess, t);
     if (inCount == 0)

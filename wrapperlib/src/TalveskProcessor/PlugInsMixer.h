@@ -9,6 +9,7 @@
 // when it arrives, and until then the audio thread touches neither record 2's data nor its
 // buffers, and keeps its slot's lock word so that the engine cannot be taken away under it.
 #include "basictools/perf/PerfLogger.h"
+#include "wrapperlib/src/TalveskProcessor/LoadClock.h"
 #include "wrapperlib/src/TalveskProcessor/MixerState.h"
 #include "wrapperlib/src/TalveskProcessor/MixerStatistics.h"
 #include "wrapperlib/src/TalveskProcessor/ProcessDataWithBuffers.h"
@@ -188,7 +189,9 @@ private:
     bool mRecordingStatistics = false;
     bool mIdleBlocks = true;
     IMixerStatisticsSink* mStatisticsSink = nullptr;
-    uint64_t mProcessStartNs = 0;
+    // Reads taken around the process call for the load figure, the probe and the statistics.
+    LoadClock mLoadClock = LoadClock::Calibrated();
+    uint64_t mProcessStart = 0;
 
     float mSampleRate = 44100.0f;
     Processor::ParameterPacket mLoadPacket{Processor::kInvalidId, 0, 0.0f};

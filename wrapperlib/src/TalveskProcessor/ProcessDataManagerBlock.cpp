@@ -71,7 +71,7 @@ bool ProcessDataManager::SetUpTalveskProcessData(const ProcessData& inHost,
     return result;
 }
 
-bool ProcessDataManager::IsQuietInput(const ProcessData& inHost, uint32_t inSlot)
+[[gnu::hot]] bool ProcessDataManager::IsQuietInput(const ProcessData& inHost, uint32_t inSlot)
 {
     if (inSlot >= kSlotCount || !mSetUp.load(std::memory_order_relaxed) || !HasNoExtraMidi())
         return false;
@@ -86,9 +86,9 @@ bool ProcessDataManager::IsQuietInput(const ProcessData& inHost, uint32_t inSlot
            queues.mPendingMidiQueue.IsEmpty();
 }
 
-void ProcessDataManager::SetUpQuietProcessData(const ProcessData& inHost,
-                                               ProcessDataWithBuffers& ioData,
-                                               PlugInHandler& inHandler)
+[[gnu::hot]] void ProcessDataManager::SetUpQuietProcessData(const ProcessData& inHost,
+                                                            ProcessDataWithBuffers& ioData,
+                                                            PlugInHandler& inHandler)
 {
     ClearPacketCounts(ioData);
     SetUpAudio(inHost, ioData, inHandler);
@@ -102,8 +102,9 @@ void ProcessDataManager::ResetSlotMidiOutputs(ProcessDataWithBuffers& ioData)
                                 ProcessDataWithBuffers::kMaxSlotMidiOutputs);
 }
 
-void ProcessDataManager::SetUpAudio(const ProcessData& inHost, TalveskProcessData& ioData,
-                                    PlugInHandler& inHandler)
+[[gnu::hot]] void ProcessDataManager::SetUpAudio(const ProcessData& inHost,
+                                                 TalveskProcessData& ioData,
+                                                 PlugInHandler& inHandler)
 {
     const Info_V6& info = inHandler.GetInfo();
     const bool auxFromMain = info.mNumAuxInputChannels > 0 && info.mNumInputChannels == 0;

@@ -42,9 +42,9 @@ void PublishCount(uint32_t& outCount, uint32_t inValue)
 // Packets of ioSource before inSamples go to the destination, shifted by inShift; when taking
 // out, the rest stay in the source, moved to the front and to the new read position.
 template <typename Packet>
-void MovePackets(Packet* ioSource, uint32_t& ioSourceCount, Packet* outDestination,
-                 uint32_t& ioDestinationCount, uint32_t inCapacity, int64_t inSamples,
-                 int64_t inShift, bool inTakeOut)
+[[gnu::hot]] void MovePackets(Packet* ioSource, uint32_t& ioSourceCount, Packet* outDestination,
+                              uint32_t& ioDestinationCount, uint32_t inCapacity, int64_t inSamples,
+                              int64_t inShift, bool inTakeOut)
 {
     if (ioSource == nullptr)
         return;
@@ -167,7 +167,7 @@ void Rebufferizer::SetFixedHostBlockSize(std::optional<uint32_t> inSize)
     mFixedHostBlockSize = inSize;
 }
 
-bool Rebufferizer::ProcessBlock(TalveskProcessData& ioHost, IEngine& inEngine)
+[[gnu::hot]] bool Rebufferizer::ProcessBlock(TalveskProcessData& ioHost, IEngine& inEngine)
 {
     mHostSilent = false;
     if (!AcceptHostBlock(ioHost))
@@ -367,10 +367,10 @@ inline uint32_t Rebufferizer::CountQuietBlocks(const TalveskProcessData& inHost,
     return static_cast<uint32_t>(1 + (inProgress.remaining - missing) / inBlock.engineLength);
 }
 
-inline void Rebufferizer::RunCompletedEngineBlock(TalveskProcessData& ioHost,
-                                                  const HostBlock& inBlock, int64_t inFill,
-                                                  int64_t inMissing, uint32_t inQuietBlocks,
-                                                  Progress& ioProgress, IEngine& inEngine)
+[[gnu::hot]] inline void
+Rebufferizer::RunCompletedEngineBlock(TalveskProcessData& ioHost, const HostBlock& inBlock,
+                                      int64_t inFill, int64_t inMissing, uint32_t inQuietBlocks,
+                                      Progress& ioProgress, IEngine& inEngine)
 {
     if (!inBlock.direct)
         HandOver(mPending, ioHost, static_cast<uint32_t>(inMissing), ioProgress.hostPosition, true);
@@ -683,8 +683,9 @@ void Rebufferizer::CollectMidi(const TalveskProcessData& inHost, int64_t inG, in
     }
 }
 
-void Rebufferizer::HandOver(ProcessDataWithBuffers& ioSource, TalveskProcessData& ioHost,
-                            uint32_t inSamples, int64_t inHostPosition, bool inTakeOut)
+[[gnu::hot]] void Rebufferizer::HandOver(ProcessDataWithBuffers& ioSource,
+                                         TalveskProcessData& ioHost, uint32_t inSamples,
+                                         int64_t inHostPosition, bool inTakeOut)
 {
     const int64_t from = mFill;
     // The pending record shares the engine block's channels: its silence is the one the
@@ -724,7 +725,7 @@ void Rebufferizer::HandOver(ProcessDataWithBuffers& ioSource, TalveskProcessData
                     inTakeOut);
 }
 
-void Rebufferizer::MoveToPending()
+[[gnu::hot]] void Rebufferizer::MoveToPending()
 {
     constexpr uint32_t kMidiCapacity = ProcessDataWithBuffers::kOutputMidiCapacity;
     TalveskMIDIPacket* pendingMidi = mPending.OutputMidiStorage();

@@ -10,7 +10,9 @@
 //
 // The entries are raw bytes until pushed: a fresh ring writes none of its storage, so the pages of
 // a large ring no side has used yet (the rings of an unused slot, most of a parameter ring) stay
-// out of the process's resident memory.
+// out of the process's resident memory. The storage is allocated apart from the indexes, so that
+// rings kept side by side have their indexes on one page: a consumer that asks several of them
+// whether they are empty touches that page only.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +31,7 @@ public:
     static constexpr size_t kCapacity = Capacity;
 
     SpscRing() = default;
+    ~SpscRing() { ::operator delete(mStorage, std::align_val_t{alignof(Entry)}); }
     SpscRing(const SpscRing&) = delete;
     SpscRing& operator=(const SpscRing&) = delete;
 
@@ -101,7 +104,8 @@ private:
     const unsigned char* Slot(uint64_t inIndex) const { return mStorage + inIndex * sizeof(Entry); }
 
     // Left uninitialised on purpose (see above); an entry is read only after it was pushed.
-    alignas(Entry) unsigned char mStorage[sizeof(Entry) * kSlots];
+    unsigned char* const mStorage = static_cast<unsigned char*>(
+        ::operator new(sizeof(Entry) * kSlots, std::align_val_t{alignof(Entry)}));
     std::atomic<uint64_t> mWrite{0};
     alignas(64) std::atomic<uint64_t> mRead{0};
 };

@@ -251,7 +251,7 @@ uint32_t ControllerAudio::GetLatencySamples()
 
 // --- Process (audio thread) -----------------------------------------------------------------
 
-tresult ControllerAudio::Process(ProcessData& ioData) noexcept
+[[gnu::hot]] tresult ControllerAudio::Process(ProcessData& ioData) noexcept
 {
     ScopedFlushDenormals flush;
     // Set once: later blocks only read it.
@@ -321,7 +321,7 @@ tresult ControllerAudio::Process(ProcessData& ioData) noexcept
     }
 }
 
-bool ControllerAudio::RenderSlice(ProcessData& ioData)
+[[gnu::hot]] bool ControllerAudio::RenderSlice(ProcessData& ioData)
 {
     const int32 samples = ioData.numSamples;
     // In-place protection: the engines read the input while they write the output.
@@ -421,7 +421,7 @@ void ControllerAudio::ApplyParameterOnlyBlock(ProcessData& ioData)
     }
 }
 
-void ControllerAudio::RunBlock(ProcessData& ioData)
+[[gnu::hot]] void ControllerAudio::RunBlock(ProcessData& ioData)
 {
     if (!mMixer || !mPlugInsManager)
     {
@@ -495,7 +495,7 @@ void ControllerAudio::SoftClipOutputs(ProcessData& ioData)
     }
 }
 
-void ControllerAudio::SignalNoteActivity(const ProcessData& ioData)
+[[gnu::hot]] void ControllerAudio::SignalNoteActivity(const ProcessData& ioData)
 {
     if (ioData.inputEvents == nullptr || mMidiEventId.load(std::memory_order_relaxed) == ~0u)
         return;

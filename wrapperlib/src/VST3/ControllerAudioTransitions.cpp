@@ -178,7 +178,7 @@ int32_t ControllerAudio::CommitEngineSwap(uint32_t inSlot)
     return moved ? 1 : 0;
 }
 
-void ControllerAudio::UpdateSlotMuteRequests()
+[[gnu::hot]] void ControllerAudio::UpdateSlotMuteRequests()
 {
     const uint32_t slots = ManagerSlotCount();
     for (uint32_t i = 0; i < slots; ++i)
@@ -205,7 +205,7 @@ void ControllerAudio::UpdateSlotMuteRequests()
     }
 }
 
-void ControllerAudio::AdvanceSlotFades(int32_t inSamples)
+[[gnu::hot]] void ControllerAudio::AdvanceSlotFades(int32_t inSamples)
 {
     mAllSilenced = false;
     const uint32_t slots = ManagerSlotCount();

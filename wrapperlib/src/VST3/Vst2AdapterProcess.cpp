@@ -226,7 +226,7 @@ void CVst2Adapter::Silence(float** outOutputs, int32 inChannels, int32 inFrames)
             std::fill(outOutputs[c], outOutputs[c] + inFrames, 0.0f);
 }
 
-void CVst2Adapter::FillContext()
+[[gnu::hot]] void CVst2Adapter::FillContext()
 {
     mContext = ProcessContext{};
     mContext.sampleRate = mSampleRate;
@@ -281,7 +281,7 @@ void CVst2Adapter::FillContext()
     }
 }
 
-void CVst2Adapter::Process(float** inInputs, float** outOutputs, int32 inFrames)
+[[gnu::hot]] void CVst2Adapter::Process(float** inInputs, float** outOutputs, int32 inFrames)
 {
     if (!outOutputs || inFrames <= 0)
         return;
@@ -312,8 +312,8 @@ void CVst2Adapter::Process(float** inInputs, float** outOutputs, int32 inFrames)
     mSamplePosition += inFrames;
 }
 
-void CVst2Adapter::ProcessSlice(float** inInputs, float** outOutputs, int32 inStart, int32 inFrames,
-                                bool inFirst)
+[[gnu::hot]] void CVst2Adapter::ProcessSlice(float** inInputs, float** outOutputs, int32 inStart,
+                                             int32 inFrames, bool inFirst)
 {
     mInputChanges->Clear();
     mOutputChanges->Clear();
@@ -383,8 +383,10 @@ void CVst2Adapter::ProcessSlice(float** inInputs, float** outOutputs, int32 inSt
         std::copy(mMainOutScratch.begin(), mMainOutScratch.end(), mOutPointers[0].begin());
 }
 
-void CVst2Adapter::ProcessReplacingProc(AEffect* inEffect, float** inInputs, float** outOutputs,
-                                        int32_t inFrames)
+// The process path is marked hot so that the linker keeps it together: an idle call, which does
+// little, then touches few instruction-cache lines and pages.
+[[gnu::hot]] void CVst2Adapter::ProcessReplacingProc(AEffect* inEffect, float** inInputs,
+                                                     float** outOutputs, int32_t inFrames)
 {
     CVst2Adapter* adapter = From(inEffect);
     if (!adapter)

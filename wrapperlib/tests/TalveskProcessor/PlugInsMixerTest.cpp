@@ -1,5 +1,6 @@
 #include "wrapperlib/src/TalveskProcessor/PlugInsMixer.h"
 
+#include "basictools/platform/Platform.h"
 #include "testsupport/src/AllocationGuard.h"
 #include "testsupport/wrapper/HostingFakes.h"
 #include "wrapperlib/src/TalveskProcessor/PlugInsManager.h"
@@ -10,6 +11,7 @@
 
 #include <pluginterfaces/vst/ivstprocesscontext.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -268,6 +270,30 @@ TEST_F(PlugInsMixerTest, TheLoadReportLeavesEvery44thBlockOf512Samples)
                 reports.push_back(block);
     }
     EXPECT_EQ(reports, (std::vector<int>{44, 88, 132}));
+}
+
+TEST_F(PlugInsMixerTest, TheLoadReportIsTheShareOfTheBlockSpentInTheProcessCall)
+{
+    // 512 samples at 44.1 kHz last 11.61 ms; the engine sleeps 3 ms in each.
+    Build(1, 512);
+    mDelayMs = 3;
+    const double blockNs = 512.0 / 44100.0 * 1e9;
+    double longest = 0.0;
+    double report = -1.0;
+    for (int block = 1; block <= 44; ++block)
+    {
+        const uint64_t start = Platform::MonotonicNanoseconds();
+        ASSERT_TRUE(Block());
+        longest = std::max(longest,
+                           static_cast<double>(Platform::MonotonicNanoseconds() - start) / blockNs);
+        Processor::ParameterPacket packet;
+        while (mPdm->GetQueues(0).mParamOutputQueue.Pop(packet))
+            if (packet.id == Processor::kInvalidId)
+                report = static_cast<double>(packet.value);
+    }
+    // After 44 blocks the smoothed figure is within 1% (0.9^44) of the blocks' load.
+    EXPECT_GE(report, 0.99 * 3e6 / blockNs * 0.995);
+    EXPECT_LE(report, longest * 1.005);
 }
 
 TEST_F(PlugInsMixerTest, PartsReachTheMainEngineInputsInSlotOrder)

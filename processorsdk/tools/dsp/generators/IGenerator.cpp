@@ -279,7 +279,8 @@ void IGenerator::UpdateRate()
         mCurrentRate = mParams[eParamRateUnSynced].GetPlainValue();
 }
 
-void IGenerator::UpdateRateBuffer(const ModuleProcessContext& inContext, uint32_t inSteps)
+[[gnu::hot]] void IGenerator::UpdateRateBuffer(const ModuleProcessContext& inContext,
+                                               uint32_t inSteps)
 {
     if (mSteps.rate == nullptr)
         return;
@@ -300,7 +301,7 @@ void IGenerator::UpdateRateBuffer(const ModuleProcessContext& inContext, uint32_
         simd::FillLanes(mSteps.rate, frames, rate);
 }
 
-double IGenerator::TrackingFactor()
+[[gnu::hot]] double IGenerator::TrackingFactor()
 {
     if (!(mParams[eParamKbTracking].GetNormalized() > 0.5f))
         return 1.0;
@@ -539,7 +540,7 @@ void IGenerator::FinishSteps(ModuleProcessContext& ioContext, uint32_t inSteps)
     ioContext.numFrames = frames;
 }
 
-bool IGenerator::IsSteady(const ModuleProcessContext& inContext) const
+[[gnu::hot]] bool IGenerator::IsSteady(const ModuleProcessContext& inContext) const
 {
     // What the protocol would find: its channel check passes, and PrepareBlock and the block's
     // transport, song-position and restart handling all leave the state as it is; one step.
@@ -580,7 +581,8 @@ bool IGenerator::RunSteadyBlock(ModuleProcessContext& ioContext)
     return RunSteadyBlocks(ioContext, 1) == 1;
 }
 
-uint32_t IGenerator::RunSteadyBlocks(ModuleProcessContext& ioContext, uint32_t inBlocks)
+[[gnu::hot]] uint32_t IGenerator::RunSteadyBlocks(ModuleProcessContext& ioContext,
+                                                  uint32_t inBlocks)
 {
     uint32_t ran = 0;
     // Within a run the context stands and nothing but the blocks themselves runs: after a block
@@ -623,8 +625,8 @@ uint32_t IGenerator::RunSteadyBlocks(ModuleProcessContext& ioContext, uint32_t i
     return ran;
 }
 
-void IGenerator::RepeatSteadySteps(const ModuleProcessContext& inContext, double inTracking,
-                                   uint32_t inBlocks)
+[[gnu::hot]] void IGenerator::RepeatSteadySteps(const ModuleProcessContext& inContext,
+                                                double inTracking, uint32_t inBlocks)
 {
     // RunSteadyStep's clock part, block after block: the same steps in the same order, so the
     // clock ends bit for bit where single blocks leave it.
