@@ -92,20 +92,20 @@ TEST(BaseControllerSlotsTest, SlotZeroLookupsFindEachIdWhereverTheContainerHolds
 {
     BaseControllerTestRig rig;
     BaseController& controller = rig.Initialize();
-    Vst::ParameterContainer& own = controller.GetVstParameters(false);
-    const Steinberg::int32 count = own.getParameterCount();
+    HostParamList& own = controller.GetVstParameters(false);
+    const Steinberg::int32 count = own.Count();
     ASSERT_GT(count, 2);
     // The same parameters at other indexes, and one id left out.
-    Vst::ParameterContainer shuffled;
+    HostParamList shuffled;
     for (Steinberg::int32 i = count - 1; i >= 1; --i)
     {
-        Vst::Parameter* parameter = own.getParameterByIndex(i);
-        parameter->addRef(); // the container takes over a reference
-        shuffled.addParameter(parameter);
+        VstParam* parameter = own.At(i);
+        parameter->addRef(); // the list takes over a reference
+        shuffled.Add(parameter);
     }
     SlotData data = MainSlot0(controller);
     data.mVstParameters = &shuffled;
-    const auto held = static_cast<uint32_t>(shuffled.getParameterCount());
+    const auto held = static_cast<uint32_t>(shuffled.Count());
     for (uint32_t id = 0; id < held; ++id)
     {
         BaseParameter* found = FindParamInSlotQuiet(data, id);
@@ -158,7 +158,7 @@ TEST(BaseControllerSlotsTest, TheSlotZeroExchangeIsExclusiveWithHostQueries)
     ASSERT_NE(prepared, nullptr);
     prepared->SetValue(ParamValue(0.9f), 1, BaseParameter::kNeverNotify);
     const int32 count = controller.getParameterCount();
-    ASSERT_EQ(controller.GetVstParameters(true).getParameterCount(), count);
+    ASSERT_EQ(controller.GetVstParameters(true).Count(), count);
 
     std::atomic<bool> stop{false};
     std::atomic<int> badAnswers{0};
@@ -213,8 +213,7 @@ TEST(BaseControllerSlotsTest, TheLoadingSetIsBuiltOnceOnFirstUseWithTheDescripti
     ASSERT_NE(seen[0], nullptr);
     EXPECT_EQ(seen[0], seen[1]);
     EXPECT_NE(seen[0], controller.FindParamObject(cutoff, false));
-    EXPECT_EQ(controller.GetVstParameters(true).getParameterCount(),
-              controller.getParameterCount());
+    EXPECT_EQ(controller.GetVstParameters(true).Count(), controller.getParameterCount());
     EXPECT_EQ(controller.GetSlotRecord(0, true).mInternalParameters.size(),
               controller.GetSlotRecord(0, false).mInternalParameters.size());
 
