@@ -66,6 +66,7 @@ public:
     // Replaces the default the host reads, as given (not clamped).
     void SetHostDefault(double inNormalized) { mDefaultNormalized = inNormalized; }
     int32_t GetStepCount() const;
+    int32_t GetHostFlags() const { return mHostFlags; }
 
     // Stores the name ("Undefined" for an empty one) as our name and the host title.
     void SetName(const std::string& inName) override;

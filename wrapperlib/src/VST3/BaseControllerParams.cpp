@@ -545,6 +545,19 @@ tresult PLUGIN_API BaseController::getParameterInfo(int32 inIndex, Vst::Paramete
                                   });
 }
 
+std::vector<IBaseController::HostParamSummary> BaseController::GetHostParamSummaries() const
+{
+    std::lock_guard<std::mutex> lock(mParamContainerMutex);
+    std::vector<HostParamSummary> summaries;
+    summaries.reserve(static_cast<size_t>(mHostParameters.Count()));
+    for (int32 i = 0; i < mHostParameters.Count(); ++i)
+    {
+        const VstParam& param = *mHostParameters.At(i);
+        summaries.push_back({param.GetId(), param.GetHostFlags(), param.GetUnitId()});
+    }
+    return summaries;
+}
+
 tresult PLUGIN_API BaseController::getParamStringByValue(Vst::ParamID inId, Vst::ParamValue inValue,
                                                          Vst::String128 outText)
 {

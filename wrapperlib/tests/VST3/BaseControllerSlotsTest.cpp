@@ -121,6 +121,26 @@ TEST(BaseControllerSlotsTest, SlotZeroLookupsFindEachIdWhereverTheContainerHolds
     EXPECT_EQ(FindParamInSlotQuiet(data, held), nullptr);
 }
 
+// The summaries a wrapper reads instead of the whole host information agree with it at every
+// index, a parameter with a replaced unit text among them.
+TEST(BaseControllerSlotsTest, HostParameterSummariesAgreeWithTheHostInformation)
+{
+    BaseControllerTestRig rig;
+    BaseController& controller = rig.Initialize();
+    controller.SetParamUnit(rig.Id("Cutoff"), "kHz");
+    const auto summaries = controller.GetHostParamSummaries();
+    ASSERT_EQ(summaries.size(), static_cast<size_t>(controller.getParameterCount()));
+    ASSERT_GT(summaries.size(), 2u);
+    for (size_t i = 0; i < summaries.size(); ++i)
+    {
+        Vst::ParameterInfo info{};
+        ASSERT_EQ(controller.getParameterInfo(static_cast<int32>(i), info), Steinberg::kResultOk);
+        EXPECT_EQ(summaries[i].mId, info.id) << i;
+        EXPECT_EQ(summaries[i].mFlags, info.flags) << i;
+        EXPECT_EQ(summaries[i].mUnitId, info.unitId) << i;
+    }
+}
+
 TEST(BaseControllerSlotsTest, ListenerRegistrationsFollowTheirRules)
 {
     BaseControllerTestRig rig;
