@@ -184,6 +184,7 @@ public:
     int32_t GetSlotInstrumentIdOfSet(uint32_t inSlot) override;
     int32_t GetCurrentLoadMode() const override;
     std::vector<HostParamSummary> GetHostParamSummaries() const override;
+    std::vector<double> ReadHostParamsNormalized(const std::vector<uint32_t>& inIds) const override;
     bool GetVstParamInfo(uint32_t inParamId, bool& outDiscrete, uint32_t& outItemCount,
                          std::string& outName) override;
     bool HasParamNamed(const std::string& inName, uint32_t inSlot) override;

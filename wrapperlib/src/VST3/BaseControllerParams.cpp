@@ -545,6 +545,18 @@ tresult PLUGIN_API BaseController::getParameterInfo(int32 inIndex, Vst::Paramete
                                   });
 }
 
+namespace
+{
+// The value a host reads of inId: what our message thread last stored, 0 for an unknown id.
+double StoredNormalized(const HostParamList& inParameters, Vst::ParamID inId)
+{
+    if (inId == kNoParamId || inId >= static_cast<uint32_t>(inParameters.Count()))
+        return 0.0;
+    const VstParam* param = inParameters.Find(inId);
+    return param ? static_cast<double>(param->GetSharedFloat()) : 0.0;
+}
+} // namespace
+
 std::vector<IBaseController::HostParamSummary> BaseController::GetHostParamSummaries() const
 {
     std::lock_guard<std::mutex> lock(mParamContainerMutex);
@@ -556,6 +568,16 @@ std::vector<IBaseController::HostParamSummary> BaseController::GetHostParamSumma
         summaries.push_back({param.GetId(), param.GetHostFlags(), param.GetUnitId()});
     }
     return summaries;
+}
+
+std::vector<double>
+BaseController::ReadHostParamsNormalized(const std::vector<uint32_t>& inIds) const
+{
+    std::vector<double> values(inIds.size(), 0.0);
+    std::lock_guard<std::mutex> lock(mParamContainerMutex);
+    for (size_t i = 0; i < inIds.size(); ++i)
+        values[i] = StoredNormalized(mHostParameters, inIds[i]);
+    return values;
 }
 
 tresult PLUGIN_API BaseController::getParamStringByValue(Vst::ParamID inId, Vst::ParamValue inValue,
@@ -630,12 +652,7 @@ Vst::ParamValue BaseController::ReadParamNormalized(Vst::ParamID inId) const
         [&]() -> Vst::ParamValue
         {
             std::lock_guard<std::mutex> lock(mParamContainerMutex);
-            if (inId == kNoParamId || inId >= static_cast<uint32_t>(mHostParameters.Count()))
-                return 0.0;
-            // By id, not by index: the container's index lookup copies a counted pointer, and
-            // that count is also touched by our message thread's change notifications.
-            const VstParam* param = mHostParameters.Find(inId);
-            return param ? static_cast<double>(param->GetSharedFloat()) : 0.0;
+            return StoredNormalized(mHostParameters, inId);
         });
 }
 

@@ -38,6 +38,8 @@ public:
         int32_t mUnitId = 0;
     };
     virtual std::vector<HostParamSummary> GetHostParamSummaries() const = 0;
+    // getParamNormalized of each id, all read under one lock.
+    virtual std::vector<double> ReadHostParamsNormalized(const std::vector<uint32_t>& inIds) const = 0;
 
     // False for -1 or an unknown host-visible identifier.
     virtual bool GetVstParamInfo(uint32_t inParamId, bool& outDiscrete, uint32_t& outItemCount,

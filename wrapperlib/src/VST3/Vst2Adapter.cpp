@@ -430,12 +430,25 @@ void CVst2Adapter::OnRestart(int32 inFlags)
 
 void CVst2Adapter::RefreshValues()
 {
-    for (size_t i = 0; i < mParams.size(); ++i)
+    const auto store = [this](size_t inIndex, double inValue)
     {
-        const double value = mController->getParamNormalized(mParams[i].mId);
-        mValues[i].store(std::isfinite(value) ? static_cast<float>(std::clamp(value, 0.0, 1.0))
-                                              : 0.0f);
+        mValues[inIndex].store(
+            std::isfinite(inValue) ? static_cast<float>(std::clamp(inValue, 0.0, 1.0)) : 0.0f);
+    };
+    // Our own controller answers them all under one lock instead of one host call each.
+    if (const auto* core = dynamic_cast<const IBaseController*>(mController.get()))
+    {
+        std::vector<uint32_t> ids;
+        ids.reserve(mParams.size());
+        for (const ParamEntry& entry : mParams)
+            ids.push_back(entry.mId);
+        const std::vector<double> values = core->ReadHostParamsNormalized(ids);
+        for (size_t i = 0; i < mParams.size(); ++i)
+            store(i, values[i]);
+        return;
     }
+    for (size_t i = 0; i < mParams.size(); ++i)
+        store(i, mController->getParamNormalized(mParams[i].mId));
 }
 
 void CVst2Adapter::SetParameter(int32_t inIndex, float inValue)

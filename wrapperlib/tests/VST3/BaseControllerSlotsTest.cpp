@@ -121,8 +121,8 @@ TEST(BaseControllerSlotsTest, SlotZeroLookupsFindEachIdWhereverTheContainerHolds
     EXPECT_EQ(FindParamInSlotQuiet(data, held), nullptr);
 }
 
-// The summaries a wrapper reads instead of the whole host information agree with it at every
-// index, a parameter with a replaced unit text among them.
+// What a wrapper reads of all parameters at once agrees with the host calls one at a time: the
+// summaries with the host information at every index, the values with getParamNormalized.
 TEST(BaseControllerSlotsTest, HostParameterSummariesAgreeWithTheHostInformation)
 {
     BaseControllerTestRig rig;
@@ -139,6 +139,18 @@ TEST(BaseControllerSlotsTest, HostParameterSummariesAgreeWithTheHostInformation)
         EXPECT_EQ(summaries[i].mFlags, info.flags) << i;
         EXPECT_EQ(summaries[i].mUnitId, info.unitId) << i;
     }
+
+    // The values read together are the host's one by one, unknown ids giving 0.
+    ASSERT_EQ(controller.setParamNormalized(rig.Id("Cutoff"), 0.625), Steinberg::kResultOk);
+    const auto count = static_cast<uint32_t>(summaries.size());
+    const std::vector<uint32_t> ids = {rig.Id("Cutoff"), 0, count - 1, count, 0xFFFFFFFFu};
+    const std::vector<double> values = controller.ReadHostParamsNormalized(ids);
+    ASSERT_EQ(values.size(), ids.size());
+    EXPECT_EQ(values[0], 0.625);
+    for (size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(values[i], controller.getParamNormalized(ids[i])) << ids[i];
+    EXPECT_EQ(values[3], 0.0);
+    EXPECT_EQ(values[4], 0.0);
 }
 
 TEST(BaseControllerSlotsTest, ListenerRegistrationsFollowTheirRules)
