@@ -131,6 +131,7 @@ void VstParam::FillHostInfo(float inDefault, uint32_t inHostFlags, Steinberg::Vs
     const double defaultValue =
         std::isnan(inDefault) ? 0.0 : Clamp01(static_cast<double>(inDefault));
     mDefaultNormalized = defaultValue;
+    mHostUnit = HostUnitText(GetUnit());
     mUnitId = inUnitId;
     mHostFlags = HostInfoFlags(inHostFlags, mIsDiscrete, mItemNames.size());
     // The clamped default, stored without a change notification: nothing can depend on a
@@ -144,7 +145,7 @@ VstParam::VstParam(const VstParam& inOther)
     : FObject(inOther), BaseParameter(inOther), mMapping(inOther.mMapping),
       mSharedFloat(inOther.mSharedFloat),
       mHostTexts(inOther.mHostTexts ? std::make_unique<HostTexts>(*inOther.mHostTexts) : nullptr),
-      mShortName(inOther.mShortName), mValueNormalized(inOther.mValueNormalized),
+      mHostUnit(inOther.mHostUnit), mShortName(inOther.mShortName), mValueNormalized(inOther.mValueNormalized),
       mDefaultNormalized(inOther.mDefaultNormalized), mUnitId(inOther.mUnitId),
       mHostFlags(inOther.mHostFlags)
 {
@@ -171,8 +172,7 @@ void VstParam::GetInfo(Steinberg::Vst::ParameterInfo& outInfo) const
     if (mHostTexts && mHostTexts->mHasUnits)
         CopyToTChars(mHostTexts->mUnits, outInfo.units, std::size(outInfo.units));
     else
-        CopyUtf8ToTChars(HostUnitText(GetUnit()), kMaxTitleLength, outInfo.units,
-                         std::size(outInfo.units));
+        CopyUtf8ToTChars(mHostUnit, kMaxTitleLength, outInfo.units, std::size(outInfo.units));
     outInfo.stepCount = GetStepCount();
     outInfo.defaultNormalizedValue = mDefaultNormalized;
     outInfo.unitId = mUnitId;

@@ -1,9 +1,10 @@
 #pragma once
 // A host-visible parameter: what the host reads and sets (its information, normalised value and
 // texts) joined to our BaseParameter (what the rest of the system reads and sets). The host's
-// information is written out on demand from the names, unit and items the parameter refers to
-// (a table's descriptor, shared by every instance of the process), not held per object: an
-// instance has thousands of these, and three 128-character texts each were most of its memory.
+// information is written out on demand from the names and items the parameter refers to (a
+// table's descriptor, shared by every instance of the process) and the short unit it keeps, not
+// held per object: an instance has thousands of these, and three 128-character texts each were
+// most of its memory.
 // The host's conversions between normalised values, plain values and texts go through the
 // descriptor's mapping or item names; they only read what does not change after construction,
 // so any thread may call them. Texts are printed and read with "." as the decimal mark whatever
@@ -120,6 +121,9 @@ private:
     MappingTools::ValueMapping mMapping;
     SharedFloat mSharedFloat;
     std::unique_ptr<HostTexts> mHostTexts;
+    // The unit the host reads, as it was when built: a shared descriptor's unit may be changed
+    // for another instance later. Short units fit the string itself.
+    std::string mHostUnit;
     // The descriptor's short name (empty or null: the title), until renamed.
     const std::string* mShortName = nullptr;
     double mValueNormalized = 0.0;

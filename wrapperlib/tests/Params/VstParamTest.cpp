@@ -442,7 +442,12 @@ TEST_F(VstParamTest, ReplacedHostInformationBelongsToTheParameter)
     EXPECT_EQ(copied.defaultNormalizedValue, 0.75);
     EXPECT_EQ(copied.unitId, 12);
 
-    // The copy made before any of it, and the descriptor, still show the descriptor's texts.
+    // The copy made before any of it, and the descriptor, still show the descriptor's texts;
+    // a unit given to the shared descriptor later (for another instance) is not shown either,
+    // while a parameter built after it shows it.
+    descriptor.mUnit = "Hz";
+    const VstParam later(5, descriptor, 0.5f, 0, mNotifier);
+    EXPECT_EQ(Text(later.GetInfo().units), u"Hz");
     const ParameterInfo before = untouched.GetInfo();
     EXPECT_EQ(Text(before.title), u"Amp Envelope Decay Time");
     EXPECT_EQ(Text(before.shortTitle), u"Dec");
