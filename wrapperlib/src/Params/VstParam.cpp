@@ -114,45 +114,87 @@ VstParam::VstParam(uint32_t inId, bool inDiscrete, const std::string& inName,
     : BaseParameter(inId, inName, inDiscrete, inItemNames, inUnit, inDefault, inNotifier),
       mMapping(inMapping)
 {
-    FillHostInfo(inName, inUnit, inDefault, inHostFlags, inItemNames.size(), inUnitId);
+    FillHostInfo(inDefault, inHostFlags, inUnitId);
 }
 
 VstParam::VstParam(uint32_t inId, const ParameterDescriptor& inDescriptor, float inDefault,
                    Steinberg::Vst::UnitID inUnitId, ParameterNotifier& inNotifier)
-    : BaseParameter(inId, inDescriptor, inDefault, inNotifier), mMapping(inDescriptor.mMapping)
+    : BaseParameter(inId, inDescriptor, inDefault, inNotifier), mMapping(inDescriptor.mMapping),
+      mShortName(&inDescriptor.mShortDisplayName)
 {
-    FillHostInfo(inDescriptor.mDisplayName, inDescriptor.mUnit, inDefault, inDescriptor.mHostFlags,
-                 mItemNames.size(), inUnitId);
-    SetShortTitle(inDescriptor.mShortDisplayName);
+    FillHostInfo(inDefault, inDescriptor.mHostFlags, inUnitId);
 }
 
-void VstParam::FillHostInfo(const std::string& inName, const std::string& inUnit, float inDefault,
-                            uint32_t inHostFlags, size_t inItemCount,
-                            Steinberg::Vst::UnitID inUnitId)
+void VstParam::FillHostInfo(float inDefault, uint32_t inHostFlags, Steinberg::Vst::UnitID inUnitId)
 {
     // A host reads the default as a normalised value: never outside 0..1.
     const double defaultValue =
         std::isnan(inDefault) ? 0.0 : Clamp01(static_cast<double>(inDefault));
-    info.id = GetId();
-    const size_t titleLength =
-        CopyUtf8ToTChars(inName, kMaxTitleLength, info.title, std::size(info.title));
-    static_assert(sizeof(info.shortTitle) == sizeof(info.title));
-    // The rest of both titles is already zero.
-    std::memcpy(info.shortTitle, info.title, (titleLength + 1) * sizeof(TChar));
-    CopyUtf8ToTChars(HostUnitText(inUnit), kMaxTitleLength, info.units, std::size(info.units));
-    info.stepCount = inItemCount == 0 ? 0 : static_cast<int32_t>(inItemCount - 1);
-    info.defaultNormalizedValue = defaultValue;
-    info.unitId = inUnitId;
-    info.flags = HostInfoFlags(inHostFlags, mIsDiscrete, inItemCount);
-    precision = 4;
+    mDefaultNormalized = defaultValue;
+    mHostUnit = HostUnitText(GetUnit());
+    mUnitId = inUnitId;
+    mHostFlags = HostInfoFlags(inHostFlags, mIsDiscrete, mItemNames.size());
     // The clamped default, stored without a change notification: nothing can depend on a
     // parameter still being built.
-    valueNormalized = defaultValue;
-    mValue.SetFloat(static_cast<float>(valueNormalized));
+    mValueNormalized = defaultValue;
+    mValue.SetFloat(static_cast<float>(mValueNormalized));
     mSharedFloat.mValue.store(mValue.GetFloat(), std::memory_order_relaxed);
 }
 
-VstParam::VstParam(const VstParam& inOther) = default;
+VstParam::VstParam(const VstParam& inOther)
+    : FObject(inOther), BaseParameter(inOther), mMapping(inOther.mMapping),
+      mSharedFloat(inOther.mSharedFloat),
+      mHostTexts(inOther.mHostTexts ? std::make_unique<HostTexts>(*inOther.mHostTexts) : nullptr),
+      mHostUnit(inOther.mHostUnit), mShortName(inOther.mShortName), mValueNormalized(inOther.mValueNormalized),
+      mDefaultNormalized(inOther.mDefaultNormalized), mUnitId(inOther.mUnitId),
+      mHostFlags(inOther.mHostFlags)
+{
+}
+
+int32_t VstParam::GetStepCount() const
+{
+    return mItemNames.empty() ? 0 : static_cast<int32_t>(mItemNames.size() - 1);
+}
+
+void VstParam::GetInfo(Steinberg::Vst::ParameterInfo& outInfo) const
+{
+    outInfo = {};
+    outInfo.id = GetId();
+    const size_t titleLength =
+        CopyUtf8ToTChars(GetName(), kMaxTitleLength, outInfo.title, std::size(outInfo.title));
+    if (mHostTexts && !mHostTexts->mShortTitle.empty())
+        CopyToTChars(mHostTexts->mShortTitle, outInfo.shortTitle, std::size(outInfo.shortTitle));
+    else if (mShortName && !mShortName->empty())
+        CopyUtf8ToTChars(*mShortName, kMaxTitleLength, outInfo.shortTitle,
+                         std::size(outInfo.shortTitle));
+    else
+        std::memcpy(outInfo.shortTitle, outInfo.title, (titleLength + 1) * sizeof(TChar));
+    if (mHostTexts && mHostTexts->mHasUnits)
+        CopyToTChars(mHostTexts->mUnits, outInfo.units, std::size(outInfo.units));
+    else
+        CopyUtf8ToTChars(mHostUnit, kMaxTitleLength, outInfo.units, std::size(outInfo.units));
+    outInfo.stepCount = GetStepCount();
+    outInfo.defaultNormalizedValue = mDefaultNormalized;
+    outInfo.unitId = mUnitId;
+    outInfo.flags = mHostFlags;
+}
+
+Steinberg::Vst::ParameterInfo VstParam::GetInfo() const
+{
+    Steinberg::Vst::ParameterInfo info;
+    GetInfo(info);
+    return info;
+}
+
+void VstParam::SetHostUnits(const Steinberg::Vst::String128 inUnits)
+{
+    if (!mHostTexts)
+        mHostTexts = std::make_unique<HostTexts>();
+    mHostTexts->mHasUnits = true;
+    mHostTexts->mUnits.clear();
+    for (size_t i = 0; i < 127 && inUnits[i] != 0; ++i)
+        mHostTexts->mUnits.push_back(static_cast<char16_t>(inUnits[i]));
+}
 
 std::string VstParam::HostTextToUtf8(const Steinberg::Vst::TChar* inText)
 {
@@ -187,9 +229,9 @@ bool VstParam::setNormalized(Steinberg::Vst::ParamValue inValue)
     if (std::isnan(inValue))
         return false;
     const double value = Clamp01(inValue);
-    if (value == valueNormalized)
+    if (value == mValueNormalized)
         return false;
-    valueNormalized = value;
+    mValueNormalized = value;
     changed();
     return true;
 }
@@ -206,7 +248,7 @@ Steinberg::Vst::ParamValue VstParam::toNormalized(Steinberg::Vst::ParamValue inP
 {
     if (!mIsDiscrete)
         return static_cast<double>(mMapping.ToNormalized(static_cast<float>(inPlain)));
-    const int32_t steps = info.stepCount;
+    const int32_t steps = GetStepCount();
     if (steps <= 0 || std::isnan(inPlain))
         return 0.0;
     // Clamped before the conversion to an index; past the last step reads as the last step.
@@ -258,7 +300,7 @@ bool VstParam::fromString(const Steinberg::Vst::TChar* inText,
     }
     if (text.empty())
         return false;
-    const int32_t steps = info.stepCount;
+    const int32_t steps = GetStepCount();
     for (int32_t i = 0; i <= steps && static_cast<size_t>(i) < mItemNames.size(); ++i)
     {
         if (mItemNames[static_cast<size_t>(i)] == text)
@@ -279,16 +321,19 @@ void VstParam::SetName(const std::string& inName)
 {
     const std::string name = inName.empty() ? std::string("Undefined") : inName;
     BaseParameter::SetName(name);
-    const std::u16string wide = ToUtf16(name, kMaxTitleLength);
-    CopyToTChars(wide, info.title, std::size(info.title));
-    CopyToTChars(wide, info.shortTitle, std::size(info.shortTitle));
+    // The new name is the host's title and short title alike.
+    mShortName = nullptr;
+    if (mHostTexts)
+        mHostTexts->mShortTitle.clear();
 }
 
 void VstParam::SetShortTitle(const std::string& inShortTitle)
 {
-    if (!inShortTitle.empty())
-        CopyUtf8ToTChars(inShortTitle, kMaxTitleLength, info.shortTitle,
-                         std::size(info.shortTitle));
+    if (inShortTitle.empty())
+        return;
+    if (!mHostTexts)
+        mHostTexts = std::make_unique<HostTexts>();
+    mHostTexts->mShortTitle = ToUtf16(inShortTitle, kMaxTitleLength);
 }
 
 int32_t VstParam::HostInfoFlags(uint32_t inHostFlags, bool inDiscrete, size_t inItemCount)
@@ -309,9 +354,9 @@ void VstParam::ApplyValue(const ParamValue& inValue, uint32_t inChangeSource)
     else
         // Saved states and prepared values are stored without telling the SDK's dependents; out
         // of range or NaN values must still never reach the host.
-        valueNormalized = std::isnan(value) ? Clamp01(info.defaultNormalizedValue)
-                                            : Clamp01(static_cast<double>(value));
+        mValueNormalized =
+            std::isnan(value) ? Clamp01(mDefaultNormalized) : Clamp01(static_cast<double>(value));
     // What the edit path reports to the host.
-    SetNormalizedValue(static_cast<float>(valueNormalized));
+    SetNormalizedValue(static_cast<float>(mValueNormalized));
 }
 } // namespace Talvesk::WrapperLib

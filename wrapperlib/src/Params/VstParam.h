@@ -1,22 +1,29 @@
 #pragma once
-// A host-visible parameter: the SDK's parameter (what the host reads and sets) joined to our
-// BaseParameter (what the rest of the system reads and sets). The host's conversions between
-// normalised values, plain values and texts go through the descriptor's mapping or item names;
-// they only read what does not change after construction, so any thread may call them. Texts
-// are printed and read with "." as the decimal mark whatever the process locale.
+// A host-visible parameter: what the host reads and sets (its information, normalised value and
+// texts) joined to our BaseParameter (what the rest of the system reads and sets). The host's
+// information is written out on demand from the names and items the parameter refers to (a
+// table's descriptor, shared by every instance of the process) and the short unit it keeps, not
+// held per object: an instance has thousands of these, and three 128-character texts each were
+// most of its memory.
+// The host's conversions between normalised values, plain values and texts go through the
+// descriptor's mapping or item names; they only read what does not change after construction,
+// so any thread may call them. Texts are printed and read with "." as the decimal mark whatever
+// the process locale.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include <public.sdk/source/vst/vstparameters.h>
+#include <base/source/fobject.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
 
 #include "basictools/math/mapping/ValueMapping.h"
 #include "wrapperlib/src/Params/BaseParameter.h"
 
 namespace Talvesk::WrapperLib
 {
-class VstParam : public Steinberg::Vst::Parameter, public BaseParameter
+class VstParam : public Steinberg::FObject, public BaseParameter
 {
 public:
     // Titles, short titles and units hold at most this many UTF-16 characters.
@@ -32,19 +39,35 @@ public:
     VstParam(uint32_t inId, const ParameterDescriptor& inDescriptor, float inDefault,
              Steinberg::Vst::UnitID inUnitId, ParameterNotifier& inNotifier);
     VstParam(const VstParam& inOther);
+    VstParam& operator=(const VstParam&) = delete;
     ~VstParam() override = default;
 
+    // What the host reads of the parameter: id, titles, unit, steps, default, unit id, flags.
+    void GetInfo(Steinberg::Vst::ParameterInfo& outInfo) const;
+    Steinberg::Vst::ParameterInfo GetInfo() const;
+
+    // The host's normalised value.
+    Steinberg::Vst::ParamValue getNormalized() const { return mValueNormalized; }
     // Clamps to 0..1; false when the value does not change, else stores it and tells the SDK's
     // dependents.
-    bool setNormalized(Steinberg::Vst::ParamValue inValue) override;
-    void toString(Steinberg::Vst::ParamValue inNormalized,
-                  Steinberg::Vst::String128 outText) const override;
+    virtual bool setNormalized(Steinberg::Vst::ParamValue inValue);
+    void toString(Steinberg::Vst::ParamValue inNormalized, Steinberg::Vst::String128 outText) const;
     bool fromString(const Steinberg::Vst::TChar* inText,
-                    Steinberg::Vst::ParamValue& outNormalized) const override;
+                    Steinberg::Vst::ParamValue& outNormalized) const;
     // Discrete: the item index; else the mapping's real value.
-    Steinberg::Vst::ParamValue toPlain(Steinberg::Vst::ParamValue inNormalized) const override;
+    Steinberg::Vst::ParamValue toPlain(Steinberg::Vst::ParamValue inNormalized) const;
     // Discrete: index / steps, within 0..1; else the mapping's normalised value.
-    Steinberg::Vst::ParamValue toNormalized(Steinberg::Vst::ParamValue inPlain) const override;
+    Steinberg::Vst::ParamValue toNormalized(Steinberg::Vst::ParamValue inPlain) const;
+
+    // The unit (group) the host files the parameter under.
+    Steinberg::Vst::UnitID GetUnitId() const { return mUnitId; }
+    void SetUnitId(Steinberg::Vst::UnitID inUnitId) { mUnitId = inUnitId; }
+    // Replaces the unit text the host reads (the stored unit itself is left alone).
+    void SetHostUnits(const Steinberg::Vst::String128 inUnits);
+    // Replaces the default the host reads, as given (not clamped).
+    void SetHostDefault(double inNormalized) { mDefaultNormalized = inNormalized; }
+    int32_t GetStepCount() const;
+    int32_t GetHostFlags() const { return mHostFlags; }
 
     // Stores the name ("Undefined" for an empty one) as our name and the host title.
     void SetName(const std::string& inName) override;
@@ -69,11 +92,10 @@ public:
     // discrete parameter with named items (a host then offers the names, not a number).
     static int32_t HostInfoFlags(uint32_t inHostFlags, bool inDiscrete, size_t inItemCount);
 
-    OBJ_METHODS(VstParam, Steinberg::Vst::Parameter)
+    OBJ_METHODS(VstParam, Steinberg::FObject)
 
 private:
-    void FillHostInfo(const std::string& inName, const std::string& inUnit, float inDefault,
-                      uint32_t inHostFlags, size_t inItemCount, Steinberg::Vst::UnitID inUnitId);
+    void FillHostInfo(float inDefault, uint32_t inHostFlags, Steinberg::Vst::UnitID inUnitId);
 
     // Copyable, so that the parameter keeps its copy constructor.
     struct SharedFloat
@@ -88,7 +110,25 @@ private:
         }
     };
 
+    // What a few parameters replace of the texts the host reads; most never have one.
+    struct HostTexts
+    {
+        std::u16string mShortTitle; // empty: the title
+        bool mHasUnits = false;
+        std::u16string mUnits;
+    };
+
     MappingTools::ValueMapping mMapping;
     SharedFloat mSharedFloat;
+    std::unique_ptr<HostTexts> mHostTexts;
+    // The unit the host reads, as it was when built: a shared descriptor's unit may be changed
+    // for another instance later. Short units fit the string itself.
+    std::string mHostUnit;
+    // The descriptor's short name (empty or null: the title), until renamed.
+    const std::string* mShortName = nullptr;
+    double mValueNormalized = 0.0;
+    double mDefaultNormalized = 0.0;
+    Steinberg::Vst::UnitID mUnitId = 0;
+    int32_t mHostFlags = 0;
 };
 } // namespace Talvesk::WrapperLib

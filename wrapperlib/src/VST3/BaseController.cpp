@@ -137,9 +137,9 @@ BaseController::~BaseController()
                 slot.mInternalParameters.clear();
                 slot.mPartParameters.clear();
             }
-        parameters.removeAll();
+        mHostParameters.Clear();
         mLoadingSetPending.store(false);
-        mAlternateParameters.removeAll();
+        mAlternateParameters.Clear();
         mNotifier.Shutdown();
     }
     catch (...)
@@ -494,7 +494,7 @@ void BaseController::FinishInitialize()
 bool BaseController::RegisterParameters()
 {
     std::lock_guard<std::mutex> lock(mParamContainerMutex);
-    SlotData data{&mSlots[0][0], &parameters, &mNotifier, 0, false};
+    SlotData data{&mSlots[0][0], &mHostParameters, &mNotifier, 0, false};
     mSlots[0][0].mInstrumentId = 0;
     if (!CreateSlotParameters(data, mReservedTables[0], mIdentity.mInstrumentId))
         return false;
@@ -505,7 +505,7 @@ bool BaseController::RegisterParameters()
     {
         std::lock_guard<std::mutex> pending(mLoadingSetMutex);
         loading.mInternalParameters.clear();
-        mAlternateParameters.removeAll();
+        mAlternateParameters.Clear();
         FillReservedParamIds(mIdentity.mInstrumentId, mReservedTables[1], 0);
         loading.mInstrumentId = mIdentity.mInstrumentId;
         mLoadingSetPending.store(true, std::memory_order_release);
@@ -532,7 +532,7 @@ void BaseController::BuildUnitsAndPrograms()
     std::optional<Vst::ParamID> firstProgramChange;
     if (const auto id = GetReservedVstParamId(kReservedVstProgramChange0, 0))
         firstProgramChange = *id;
-    BuildUnitsAndProgramLists(*this, parameters, firstProgramChange, *BuildUnitGroups());
+    BuildUnitsAndProgramLists(*this, mHostParameters, firstProgramChange, *BuildUnitGroups());
 }
 
 void BaseController::ClearUnitsAndProgramLists()
@@ -716,7 +716,7 @@ tresult PLUGIN_API BaseController::terminate()
         if (*result == kResultFalse)
         {
             std::lock_guard<std::mutex> lock(mParamContainerMutex);
-            parameters.removeAll();
+            mHostParameters.Clear();
             removeAllBusses();
             EditControllerEx1::terminate();
         }
@@ -761,7 +761,7 @@ tresult BaseController::TerminateSteps()
                 slot.mInstrumentUI.clear();
             }
         mLoadingSetPending.store(false);
-        mAlternateParameters.removeAll();
+        mAlternateParameters.Clear();
     }
     mContentLoader.reset();
     TLOG(kExitCategory, eLogDebug, "Out : BaseController:1602 [terminate] ");
@@ -775,7 +775,7 @@ tresult BaseController::TerminateSteps()
     tresult result = kResultFalse;
     {
         std::lock_guard<std::mutex> lock(mParamContainerMutex);
-        parameters.removeAll();
+        mHostParameters.Clear();
         removeAllBusses();
         ClearUnitsAndProgramLists();
         result = EditControllerEx1::terminate();

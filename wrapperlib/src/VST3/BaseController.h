@@ -23,9 +23,9 @@
 //
 // Every host-facing call catches everything: no exception ever reaches the host.
 #include <array>
-#include <functional>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -38,6 +38,7 @@
 
 #include "jucetalvesklib/src/Preset/IPresetManager.h"
 #include "wrapperlib/src/Params/ChangeSource.h"
+#include "wrapperlib/src/Params/HostParamList.h"
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/IParamManager.h"
 #include "wrapperlib/src/Params/ParameterNotifier.h"
@@ -182,6 +183,8 @@ public:
     bool SlotHasInstrument(uint32_t inSlot) override;
     int32_t GetSlotInstrumentIdOfSet(uint32_t inSlot) override;
     int32_t GetCurrentLoadMode() const override;
+    std::vector<HostParamSummary> GetHostParamSummaries() const override;
+    std::vector<double> ReadHostParamsNormalized(const std::vector<uint32_t>& inIds) const override;
     bool GetVstParamInfo(uint32_t inParamId, bool& outDiscrete, uint32_t& outItemCount,
                          std::string& outName) override;
     bool HasParamNamed(const std::string& inName, uint32_t inSlot) override;
@@ -307,7 +310,7 @@ public:
     const std::string& GetInstrumentName() const { return mInstrumentName; }
     // Slot records of one set.
     ParamSlot& GetSlotRecord(uint32_t inSlot, bool inAlternate);
-    Steinberg::Vst::ParameterContainer& GetVstParameters(bool inAlternate);
+    HostParamList& GetVstParameters(bool inAlternate);
     ReservedParamTables& GetReservedTables(bool inAlternate);
     ParameterNotifier& GetNotifier() { return mNotifier; }
     UndoSystem& GetUndo() { return mUndoSystem; }
@@ -607,7 +610,9 @@ private:
     // parameter queries are kept apart by mParamContainerMutex (short: pointer swaps and one
     // lookup).
     std::array<std::array<ParamSlot, kControllerSlotCount>, 2> mSlots;
-    Steinberg::Vst::ParameterContainer mAlternateParameters;
+    // The host-visible parameters of slot 0 (the SDK's own container stays empty).
+    HostParamList mHostParameters;
+    HostParamList mAlternateParameters;
     std::array<ReservedParamTables, 2> mReservedTables;
     mutable std::mutex mParamContainerMutex;
     // Set while slot 0's loading set waits to be built; EnsureLoadingSet builds it once.

@@ -81,7 +81,7 @@ bool BaseController::SetParamValueOrPost(ControllerMessageKind inKind, uint32_t 
     const uint32_t slot = SlotOfParamId(inParamId);
     if (inParamId == kNoParamId || slot >= kControllerSlotCount)
         return false;
-    SlotData data{&mSlots[0][slot], &parameters, &mNotifier, slot, false};
+    SlotData data{&mSlots[0][slot], &mHostParameters, &mNotifier, slot, false};
     BaseParameter* param = FindParamInSlot(data, inParamId);
     if (!param)
         return false;
@@ -673,8 +673,9 @@ void BaseController::BroadcastSlotParameters(uint32_t inSlot, int32_t inKind)
     for (size_t i = 0; i < hosts.size(); ++i)
     {
         const uint32_t id = GlobalParamId(inSlot, static_cast<uint32_t>(i));
-        broadcast(FindParamInSlotQuiet(SlotData{&slot, &parameters, &mNotifier, inSlot, false}, id),
-                  hosts[i], false);
+        broadcast(
+            FindParamInSlotQuiet(SlotData{&slot, &mHostParameters, &mNotifier, inSlot, false}, id),
+            hosts[i], false);
     }
     if (inSlot != 0 && presetLoading)
     {

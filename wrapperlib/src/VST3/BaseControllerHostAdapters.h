@@ -257,9 +257,8 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
             outView.mInternalParameters.push_back(param.get());
         if (inSlot == 0)
         {
-            for (Steinberg::int32 i = 0; i < data.mVstParameters->getParameterCount(); ++i)
-                outView.mHostParameters.push_back(
-                    dynamic_cast<VstParam*>(data.mVstParameters->getParameterByIndex(i)));
+            for (Steinberg::int32 i = 0; i < data.mVstParameters->Count(); ++i)
+                outView.mHostParameters.push_back(data.mVstParameters->At(i));
         }
         else
         {
@@ -518,7 +517,11 @@ struct BaseController::HostAdapters : public IControllerMessageTarget,
     }
     bool SetHostParameterNormalized(uint32_t inId, double inValue) override
     {
-        return mController.EditControllerEx1::setParamNormalized(inId, inValue) == Steinberg::kResultOk;
+        VstParam* param = mController.mHostParameters.Find(inId);
+        if (!param)
+            return false;
+        param->setNormalized(inValue);
+        return true;
     }
     void RestartComponent(int32_t inFlags) override
     {

@@ -51,11 +51,11 @@ ParamSlot& BaseController::GetSlotRecord(uint32_t inSlot, bool inAlternate)
     return mSlots[inAlternate ? 1 : 0].at(inSlot);
 }
 
-Vst::ParameterContainer& BaseController::GetVstParameters(bool inAlternate)
+HostParamList& BaseController::GetVstParameters(bool inAlternate)
 {
     if (inAlternate)
         EnsureLoadingSet();
-    return inAlternate ? mAlternateParameters : parameters;
+    return inAlternate ? mAlternateParameters : mHostParameters;
 }
 
 ReservedParamTables& BaseController::GetReservedTables(bool inAlternate)
@@ -384,7 +384,7 @@ void BaseController::SetParamUnit(uint32_t inParamId, const std::string& inUnit)
     {
         Vst::String128 text = {};
         CopyToString128(VstParam::HostUnitText(inUnit), text);
-        std::copy(std::begin(text), std::end(text), vst->getInfo().units);
+        vst->SetHostUnits(text);
     }
 }
 
@@ -392,7 +392,7 @@ void BaseController::SetParamDefaultValue(uint32_t inParamId, float inNormalized
 {
     if (auto* vst = dynamic_cast<VstParam*>(
             FindParamInSlotQuiet(GetSlotContextOfParam(inParamId), inParamId)))
-        vst->getInfo().defaultNormalizedValue = static_cast<double>(inNormalized);
+        vst->SetHostDefault(static_cast<double>(inNormalized));
 }
 
 void BaseController::SetParamMapping(uint32_t inParamId, const MappingTools::ValueMapping& inMapping)
@@ -527,7 +527,7 @@ int32 PLUGIN_API BaseController::getParameterCount()
                                 [&]() -> int32
                                 {
                                     std::lock_guard<std::mutex> lock(mParamContainerMutex);
-                                    return parameters.getParameterCount();
+                                    return mHostParameters.Count();
                                 });
 }
 
@@ -537,11 +537,47 @@ tresult PLUGIN_API BaseController::getParameterInfo(int32 inIndex, Vst::Paramete
                                   [&]() -> tresult
                                   {
                                       std::lock_guard<std::mutex> lock(mParamContainerMutex);
-                                      if (inIndex < 0 || inIndex >= parameters.getParameterCount())
+                                      const VstParam* param = mHostParameters.At(inIndex);
+                                      if (!param)
                                           return kResultFalse;
-                                      outInfo = parameters.getParameterByIndex(inIndex)->getInfo();
+                                      param->GetInfo(outInfo);
                                       return kResultOk;
                                   });
+}
+
+namespace
+{
+// The value a host reads of inId: what our message thread last stored, 0 for an unknown id.
+double StoredNormalized(const HostParamList& inParameters, Vst::ParamID inId)
+{
+    if (inId == kNoParamId || inId >= static_cast<uint32_t>(inParameters.Count()))
+        return 0.0;
+    const VstParam* param = inParameters.Find(inId);
+    return param ? static_cast<double>(param->GetSharedFloat()) : 0.0;
+}
+} // namespace
+
+std::vector<IBaseController::HostParamSummary> BaseController::GetHostParamSummaries() const
+{
+    std::lock_guard<std::mutex> lock(mParamContainerMutex);
+    std::vector<HostParamSummary> summaries;
+    summaries.reserve(static_cast<size_t>(mHostParameters.Count()));
+    for (int32 i = 0; i < mHostParameters.Count(); ++i)
+    {
+        const VstParam& param = *mHostParameters.At(i);
+        summaries.push_back({param.GetId(), param.GetHostFlags(), param.GetUnitId()});
+    }
+    return summaries;
+}
+
+std::vector<double>
+BaseController::ReadHostParamsNormalized(const std::vector<uint32_t>& inIds) const
+{
+    std::vector<double> values(inIds.size(), 0.0);
+    std::lock_guard<std::mutex> lock(mParamContainerMutex);
+    for (size_t i = 0; i < inIds.size(); ++i)
+        values[i] = StoredNormalized(mHostParameters, inIds[i]);
+    return values;
 }
 
 tresult PLUGIN_API BaseController::getParamStringByValue(Vst::ParamID inId, Vst::ParamValue inValue,
@@ -553,7 +589,7 @@ tresult PLUGIN_API BaseController::getParamStringByValue(Vst::ParamID inId, Vst:
                                       std::lock_guard<std::mutex> lock(mParamContainerMutex);
                                       if (!outText)
                                           return kInvalidArgument;
-                                      Vst::Parameter* param = parameters.getParameter(inId);
+                                      VstParam* param = mHostParameters.Find(inId);
                                       if (!param)
                                           return kResultFalse;
                                       param->toString(inValue, outText);
@@ -568,7 +604,7 @@ tresult PLUGIN_API BaseController::getParamValueByString(Vst::ParamID inId, Vst:
                                   [&]() -> tresult
                                   {
                                       std::lock_guard<std::mutex> lock(mParamContainerMutex);
-                                      Vst::Parameter* param = parameters.getParameter(inId);
+                                      VstParam* param = mHostParameters.Find(inId);
                                       if (!param || !inText)
                                           return kResultFalse;
                                       return param->fromString(inText, outValue) ? kResultOk
@@ -584,7 +620,7 @@ Vst::ParamValue PLUGIN_API BaseController::normalizedParamToPlain(Vst::ParamID i
                                           {
                                               std::lock_guard<std::mutex> lock(
                                                   mParamContainerMutex);
-                                              Vst::Parameter* param = parameters.getParameter(inId);
+                                              VstParam* param = mHostParameters.Find(inId);
                                               return param ? param->toPlain(inValue) : inValue;
                                           });
 }
@@ -597,7 +633,7 @@ Vst::ParamValue PLUGIN_API BaseController::plainParamToNormalized(Vst::ParamID i
                                           {
                                               std::lock_guard<std::mutex> lock(
                                                   mParamContainerMutex);
-                                              Vst::Parameter* param = parameters.getParameter(inId);
+                                              VstParam* param = mHostParameters.Find(inId);
                                               return param ? param->toNormalized(inValue) : inValue;
                                           });
 }
@@ -616,13 +652,7 @@ Vst::ParamValue BaseController::ReadParamNormalized(Vst::ParamID inId) const
         [&]() -> Vst::ParamValue
         {
             std::lock_guard<std::mutex> lock(mParamContainerMutex);
-            if (inId == kNoParamId ||
-                inId >= static_cast<uint32_t>(parameters.getParameterCount()))
-                return 0.0;
-            // By id, not by index: the container's index lookup copies a counted pointer, and
-            // that count is also touched by our message thread's change notifications.
-            auto* param = dynamic_cast<VstParam*>(parameters.getParameter(inId));
-            return param ? static_cast<double>(param->GetSharedFloat()) : 0.0;
+            return StoredNormalized(mHostParameters, inId);
         });
 }
 

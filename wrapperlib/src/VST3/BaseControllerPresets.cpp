@@ -131,13 +131,11 @@ void BaseController::MovePreparedValues(uint32_t inPart)
             move(*loading.mInternalParameters[i], *active.mInternalParameters[i]);
         if (slot == 0)
         {
-            const int32_t count = std::min(parameters.getParameterCount(),
-                                           mAlternateParameters.getParameterCount());
+            const int32_t count = std::min(mHostParameters.Count(), mAlternateParameters.Count());
             for (int32_t i = 0; i < count; ++i)
             {
-                auto* from =
-                    dynamic_cast<BaseParameter*>(mAlternateParameters.getParameterByIndex(i));
-                auto* to = dynamic_cast<BaseParameter*>(parameters.getParameterByIndex(i));
+                BaseParameter* from = mAlternateParameters.At(i);
+                BaseParameter* to = mHostParameters.At(i);
                 if (from && to)
                     move(*from, *to);
             }

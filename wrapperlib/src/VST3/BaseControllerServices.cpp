@@ -238,25 +238,7 @@ void BaseController::SyncAlternateValues(uint32_t inSlot)
 void BaseController::SwapSlotZeroContainers()
 {
     std::lock_guard<std::mutex> lock(mParamContainerMutex);
-    std::vector<Steinberg::IPtr<Steinberg::Vst::Parameter>> mainList;
-    std::vector<Steinberg::IPtr<Steinberg::Vst::Parameter>> alternateList;
-    for (int32_t i = 0; i < parameters.getParameterCount(); ++i)
-        mainList.emplace_back(parameters.getParameterByIndex(i));
-    for (int32_t i = 0; i < mAlternateParameters.getParameterCount(); ++i)
-        alternateList.emplace_back(mAlternateParameters.getParameterByIndex(i));
-    parameters.removeAll();
-    mAlternateParameters.removeAll();
-    // addParameter takes over one reference: hand it one of our own.
-    for (auto& param : alternateList)
-    {
-        param->addRef();
-        parameters.addParameter(param.get());
-    }
-    for (auto& param : mainList)
-    {
-        param->addRef();
-        mAlternateParameters.addParameter(param.get());
-    }
+    mHostParameters.Swap(mAlternateParameters);
 }
 
 void BaseController::SwapSlotSets(uint32_t inSlot)
@@ -450,7 +432,7 @@ bool BaseController::SavePreferenceValues(uint32_t inSlot, std::optional<uint32_
     const InstrumentParamDesc* table = GetInstrumentTable(slot.mInstrumentId);
     if (!table)
         return false;
-    const SlotData data{&slot, &parameters, &mNotifier, inSlot, false};
+    const SlotData data{&slot, &mHostParameters, &mNotifier, inSlot, false};
     auto store = [&](uint32_t inGlobalId, const ParameterDescriptor& inDescriptor, bool inAll)
     {
         const BaseParameter* param = FindParamInSlotQuiet(data, inGlobalId);

@@ -1,7 +1,6 @@
 #include "wrapperlib/src/VST3/ControllerSlots.h"
 
 #include <string>
-#include <typeinfo>
 #include <utility>
 
 #include "basictools/log/CLog.h"
@@ -133,16 +132,9 @@ BaseParameter* FindParamInSlotQuiet(const SlotData& inSlotData, uint32_t inParam
     if (inSlotData.mSlotId == 0)
     {
         if (!inSlotData.mVstParameters ||
-            inParamId >= static_cast<uint32_t>(inSlotData.mVstParameters->getParameterCount()))
+            inParamId >= static_cast<uint32_t>(inSlotData.mVstParameters->Count()))
             return nullptr;
-        // Slot 0's host ids are its indexes; the lookup by id leaves the parameter's reference
-        // count alone (the index lookup copies a counted pointer, racing other threads' copies).
-        Steinberg::Vst::Parameter* parameter = inSlotData.mVstParameters->getParameter(inParamId);
-        // Nearly every one is a VstParam itself: its type's identity is a cheaper test than a
-        // search of the class hierarchy.
-        if (parameter != nullptr && typeid(*parameter) == typeid(VstParam))
-            return static_cast<VstParam*>(parameter);
-        return dynamic_cast<VstParam*>(parameter);
+        return inSlotData.mVstParameters->Find(inParamId);
     }
     if (inParamId < base)
         return nullptr;
@@ -164,7 +156,7 @@ BaseParameter* FindParamInSlot(const SlotData& inSlotData, uint32_t inParamId)
              << "\n[LOG] ## inSlotData.mSlot->mInternalParameters.size() = "
              << inSlotData.mSlot->mInternalParameters.size()
              << "\n[LOG] ## inSlotData.mVstParameters->getParameterCount() = "
-             << (inSlotData.mVstParameters ? inSlotData.mVstParameters->getParameterCount() : 0)
+             << (inSlotData.mVstParameters ? inSlotData.mVstParameters->Count() : 0)
              << "\n[LOG] ## inSlotData.mSlot->mInstrumentUI = " << inSlotData.mSlot->mInstrumentUI
              << "\n[LOG] ## inSlotData.mSlotId = " << inSlotData.mSlotId);
     return nullptr;
@@ -207,7 +199,7 @@ bool CreateSlotParameters(const SlotData& inSlotData, ReservedParamTables& ioTab
     if (slotId != 0)
         slot.mPartParameters.clear();
     else if (inSlotData.mVstParameters)
-        inSlotData.mVstParameters->removeAll();
+        inSlotData.mVstParameters->Clear();
 
     if (table && inSlotData.mNotifier)
     {
@@ -216,8 +208,7 @@ bool CreateSlotParameters(const SlotData& inSlotData, ReservedParamTables& ioTab
         if (slotId != 0)
             slot.mPartParameters.reserve(descriptors.size());
         else if (inSlotData.mVstParameters)
-            // Sizes the container's list when it has none yet (the first fill).
-            inSlotData.mVstParameters->init(static_cast<int32_t>(descriptors.size()));
+            inSlotData.mVstParameters->Reserve(descriptors.size());
         for (size_t position = 0; position < descriptors.size(); ++position)
         {
             const ParameterDescriptor& descriptor = descriptors[position];
@@ -226,7 +217,7 @@ bool CreateSlotParameters(const SlotData& inSlotData, ReservedParamTables& ioTab
             const uint32_t id = GlobalParamId(slotId, static_cast<uint32_t>(position));
             auto* param = new VstParam(id, descriptor, defaultFloat, 0, *inSlotData.mNotifier);
             if (slotId == 0 && inSlotData.mVstParameters)
-                inSlotData.mVstParameters->addParameter(param); // takes the creation reference
+                inSlotData.mVstParameters->Add(param); // takes the creation reference
             else if (slotId != 0)
                 slot.mPartParameters.emplace_back(param, false);
             else

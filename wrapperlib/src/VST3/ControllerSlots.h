@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include <public.sdk/source/vst/vstparameters.h>
+#include "wrapperlib/src/Params/HostParamList.h"
 
 #include "wrapperlib/src/Params/InstrumentParamDesc.h"
 #include "wrapperlib/src/Params/InternalParam.h"
@@ -93,7 +93,7 @@ struct ParamSlot
     // Position = local index. Held by pointer so that references handed out stay valid while
     // the lists are exchanged between sets.
     std::vector<std::unique_ptr<InternalParam>> mInternalParameters;
-    // Slots 1 and 2 only: the host-visible parameters of slot 0 live in the set's SDK container.
+    // Slots 1 and 2 only: the host-visible parameters of slot 0 live in the set's host list.
     std::vector<Steinberg::IPtr<VstParam>> mPartParameters;
     Preferences mPreferences;
     // Read by the audio thread.
@@ -109,7 +109,7 @@ struct ParamSlot
 struct SlotData
 {
     ParamSlot* mSlot = nullptr;
-    Steinberg::Vst::ParameterContainer* mVstParameters = nullptr;
+    HostParamList* mVstParameters = nullptr;
     ParameterNotifier* mNotifier = nullptr;
     uint32_t mSlotId = 0;
     bool mAlternate = false;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "wrapperlib/src/VST3/ControllerSlots.h"
 
@@ -27,6 +28,18 @@ public:
     virtual int32_t GetSlotInstrumentIdOfSet(uint32_t inSlot) = 0;
     // 1 on the loader thread while it prepares the alternate set, else 0.
     virtual int32_t GetCurrentLoadMode() const = 0;
+
+    // What getParameterInfo gives of each host-visible parameter besides its texts, in the
+    // host's order: a wrapper that reads only these need not have every text written out.
+    struct HostParamSummary
+    {
+        uint32_t mId = 0;
+        int32_t mFlags = 0;
+        int32_t mUnitId = 0;
+    };
+    virtual std::vector<HostParamSummary> GetHostParamSummaries() const = 0;
+    // getParamNormalized of each id, all read under one lock.
+    virtual std::vector<double> ReadHostParamsNormalized(const std::vector<uint32_t>& inIds) const = 0;
 
     // False for -1 or an unknown host-visible identifier.
     virtual bool GetVstParamInfo(uint32_t inParamId, bool& outDiscrete, uint32_t& outItemCount,

@@ -94,10 +94,10 @@ private:
     std::atomic<bool> mStored{false};
 };
 
-void SetUnit(ParameterContainer& ioParameters, ParamID inId, UnitID inUnit)
+void SetUnit(HostParamList& ioParameters, ParamID inId, UnitID inUnit)
 {
-    if (Parameter* parameter = ioParameters.getParameter(inId))
-        parameter->getInfo().unitId = inUnit;
+    if (VstParam* parameter = ioParameters.Find(inId))
+        parameter->SetUnitId(inUnit);
 }
 } // namespace
 
@@ -122,7 +122,7 @@ void CopyToString128(const std::string& inText, String128 outText)
     text.copyTo16(outText, 0, 127);
 }
 
-void BuildUnitsAndProgramLists(EditControllerEx1& ioController, ParameterContainer& ioParameters,
+void BuildUnitsAndProgramLists(EditControllerEx1& ioController, HostParamList& ioParameters,
                                std::optional<ParamID> inFirstProgramChange,
                                const std::vector<UnitGroup>& inGroups)
 {
@@ -140,10 +140,9 @@ void BuildUnitsAndProgramLists(EditControllerEx1& ioController, ParameterContain
             ioController.addUnit(new Unit(name, unitId, kRootUnitId, channel));
 
             const auto position = static_cast<Steinberg::int64>(*inFirstProgramChange) + channel;
-            if (position < ioParameters.getParameterCount())
-                if (Parameter* parameter =
-                        ioParameters.getParameterByIndex(static_cast<Steinberg::int32>(position)))
-                    parameter->getInfo().unitId = unitId;
+            if (position < ioParameters.Count())
+                if (VstParam* parameter = ioParameters.At(static_cast<Steinberg::int32>(position)))
+                    parameter->SetUnitId(unitId);
 
             CopyToString128("ProgramList Ch" + number, name);
             ioController.addProgramList(new ChannelProgramList(name, channel, unitId));

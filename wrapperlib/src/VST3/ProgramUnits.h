@@ -6,6 +6,8 @@
 #include <public.sdk/source/vst/vsteditcontroller.h>
 #include <public.sdk/source/vst/vstparameters.h>
 
+#include "wrapperlib/src/Params/HostParamList.h"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -35,7 +37,7 @@ struct UnitGroup
 // first of the sixteen program-change parameters; without it no channel unit and no program
 // list is made.
 void BuildUnitsAndProgramLists(Steinberg::Vst::EditControllerEx1& ioController,
-                               Steinberg::Vst::ParameterContainer& ioParameters,
+                               HostParamList& ioParameters,
                                std::optional<Steinberg::Vst::ParamID> inFirstProgramChange,
                                const std::vector<UnitGroup>& inGroups);
 

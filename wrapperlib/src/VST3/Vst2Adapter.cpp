@@ -1,6 +1,7 @@
 #include "wrapperlib/src/VST3/Vst2Adapter.h"
 
 #include "wrapperlib/src/VST3/HostCallGuard.h"
+#include "wrapperlib/src/VST3/IBaseController.h"
 #include "wrapperlib/src/VST3/Vst2AdapterInstance.h"
 #include "wrapperlib/src/VST3/Vst2StateChunk.h"
 
@@ -234,23 +235,37 @@ bool CVst2Adapter::Open(IPluginFactory* inFactory, const TUID inCid)
     mMidiMapping = FUnknownPtr<IMidiMapping>(mController);
     mUnitInfo = FUnknownPtr<IUnitInfo>(mController);
 
-    const int32 count = std::max<int32>(mController->getParameterCount(), 0);
-    for (int32 i = 0; i < count; ++i)
+    const auto add = [this](int32 inIndex, ParamID inId, int32 inFlags, UnitID inUnitId)
     {
-        ParameterInfo info{};
-        if (mController->getParameterInfo(i, info) != kResultOk)
-            continue;
-        if ((info.flags & ParameterInfo::kIsProgramChange) != 0)
+        if ((inFlags & ParameterInfo::kIsProgramChange) != 0)
         {
             if (mProgramParam == kNoParamId)
             {
-                mProgramParam = info.id;
-                mProgramList = info.unitId; // resolved to the unit's list by FindPrograms
+                mProgramParam = inId;
+                mProgramList = inUnitId; // resolved to the unit's list by FindPrograms
             }
-            continue;
+            return;
         }
-        mIndexById.emplace(info.id, static_cast<int32>(mParams.size()));
-        mParams.push_back({info.id, info.flags, i});
+        mIndexById.emplace(inId, static_cast<int32>(mParams.size()));
+        mParams.push_back({inId, inFlags, inIndex});
+    };
+    // Our own controller gives the ids and flags without writing out every parameter's texts.
+    if (const auto* core = dynamic_cast<const IBaseController*>(mController.get()))
+    {
+        const auto summaries = core->GetHostParamSummaries();
+        for (size_t i = 0; i < summaries.size(); ++i)
+            add(static_cast<int32>(i), summaries[i].mId, summaries[i].mFlags,
+                summaries[i].mUnitId);
+    }
+    else
+    {
+        const int32 count = std::max<int32>(mController->getParameterCount(), 0);
+        for (int32 i = 0; i < count; ++i)
+        {
+            ParameterInfo info{};
+            if (mController->getParameterInfo(i, info) == kResultOk)
+                add(i, info.id, info.flags, info.unitId);
+        }
     }
     mValues = std::make_unique<std::atomic<float>[]>(mParams.size());
     mToProcessor.Resize(mParams.size());
@@ -415,12 +430,25 @@ void CVst2Adapter::OnRestart(int32 inFlags)
 
 void CVst2Adapter::RefreshValues()
 {
-    for (size_t i = 0; i < mParams.size(); ++i)
+    const auto store = [this](size_t inIndex, double inValue)
     {
-        const double value = mController->getParamNormalized(mParams[i].mId);
-        mValues[i].store(std::isfinite(value) ? static_cast<float>(std::clamp(value, 0.0, 1.0))
-                                              : 0.0f);
+        mValues[inIndex].store(
+            std::isfinite(inValue) ? static_cast<float>(std::clamp(inValue, 0.0, 1.0)) : 0.0f);
+    };
+    // Our own controller answers them all under one lock instead of one host call each.
+    if (const auto* core = dynamic_cast<const IBaseController*>(mController.get()))
+    {
+        std::vector<uint32_t> ids;
+        ids.reserve(mParams.size());
+        for (const ParamEntry& entry : mParams)
+            ids.push_back(entry.mId);
+        const std::vector<double> values = core->ReadHostParamsNormalized(ids);
+        for (size_t i = 0; i < mParams.size(); ++i)
+            store(i, values[i]);
+        return;
     }
+    for (size_t i = 0; i < mParams.size(); ++i)
+        store(i, mController->getParamNormalized(mParams[i].mId));
 }
 
 void CVst2Adapter::SetParameter(int32_t inIndex, float inValue)

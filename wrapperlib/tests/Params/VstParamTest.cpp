@@ -1,5 +1,5 @@
-// Host parameters as a host reaches them: through the SDK's edit controller, with our
-// parameters in its parameter container.
+// Host parameters as a host reaches them: through an edit controller's host calls, answered
+// from a list of our parameters.
 #include "wrapperlib/src/Params/VstParam.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 
 #include <public.sdk/source/vst/vsteditcontroller.h>
 
+#include "wrapperlib/src/Params/HostParamList.h"
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/InternalParam.h"
 #include "wrapperlib/src/Params/ParameterDescriptor.h"
@@ -57,10 +58,62 @@ public:
     std::vector<uint32_t> mSources;
 };
 
+// The host calls answered from a list of our parameters, as the product's controller does.
 class HostController : public Steinberg::Vst::EditController
 {
 public:
-    using EditController::parameters;
+    using ParamValue = Steinberg::Vst::ParamValue;
+    Steinberg::int32 PLUGIN_API getParameterCount() override { return mParameters.Count(); }
+    Steinberg::tresult PLUGIN_API getParameterInfo(Steinberg::int32 inIndex,
+                                                   ParameterInfo& outInfo) override
+    {
+        const VstParam* param = mParameters.At(inIndex);
+        if (!param)
+            return Steinberg::kResultFalse;
+        param->GetInfo(outInfo);
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API getParamStringByValue(ParamID inId, ParamValue inValue,
+                                                        String128 outText) override
+    {
+        const VstParam* param = mParameters.Find(inId);
+        if (!param)
+            return Steinberg::kResultFalse;
+        param->toString(inValue, outText);
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API getParamValueByString(ParamID inId, TChar* inText,
+                                                        ParamValue& outValue) override
+    {
+        const VstParam* param = mParameters.Find(inId);
+        return param && param->fromString(inText, outValue) ? Steinberg::kResultOk
+                                                            : Steinberg::kResultFalse;
+    }
+    ParamValue PLUGIN_API normalizedParamToPlain(ParamID inId, ParamValue inValue) override
+    {
+        const VstParam* param = mParameters.Find(inId);
+        return param ? param->toPlain(inValue) : inValue;
+    }
+    ParamValue PLUGIN_API plainParamToNormalized(ParamID inId, ParamValue inValue) override
+    {
+        const VstParam* param = mParameters.Find(inId);
+        return param ? param->toNormalized(inValue) : inValue;
+    }
+    ParamValue PLUGIN_API getParamNormalized(ParamID inId) override
+    {
+        const VstParam* param = mParameters.Find(inId);
+        return param ? param->getNormalized() : 0.0;
+    }
+    Steinberg::tresult PLUGIN_API setParamNormalized(ParamID inId, ParamValue inValue) override
+    {
+        VstParam* param = mParameters.Find(inId);
+        if (!param)
+            return Steinberg::kResultFalse;
+        param->setNormalized(inValue);
+        return Steinberg::kResultTrue;
+    }
+
+    HostParamList mParameters;
 };
 
 class VstParamTest : public ::testing::Test
@@ -74,7 +127,7 @@ protected:
     {
         auto* param = new SignallingVstParam(inId, inDiscrete, inName, inUnit, inDefault,
                                              inHostFlags, inItems, 0, inMapping, mNotifier);
-        mController->parameters.addParameter(param);
+        mController->mParameters.Add(param);
         return *param;
     }
     ParameterInfo Info(ParamID inId)
@@ -140,7 +193,7 @@ TEST_F(VstParamTest, ConstructionFillsTheHostInformation)
     // Copies (the controller keeps other slots' parameters by value) carry everything.
     const VstParam copy(outside);
     EXPECT_EQ(copy.getNormalized(), 1.0);
-    EXPECT_EQ(Text(copy.getInfo().units), u"Hz");
+    EXPECT_EQ(Text(copy.GetInfo().units), u"Hz");
     EXPECT_EQ(copy.GetId(), 2u);
     EXPECT_EQ(&copy.GetItemNames(), &mNoItems);
 }
@@ -207,7 +260,7 @@ TEST_F(VstParamTest, DescriptorBuiltParametersShowTheDescriptor)
     descriptor.mHostFlags = kHostBypass;
     descriptor.mIsDiscrete = false;
     auto* param = new SignallingVstParam(7, descriptor, 0.25f, 3, mNotifier);
-    mController->parameters.addParameter(param);
+    mController->mParameters.Add(param);
     const ParameterInfo info = Info(7);
     EXPECT_EQ(Text(info.title), u"Filter Envelope Release Time");
     EXPECT_EQ(Text(info.shortTitle), u"Rel");
@@ -231,7 +284,7 @@ TEST_F(VstParamTest, DescriptorBuiltParametersShowTheDescriptor)
     renamedCopy.reset();
     EXPECT_EQ(secondCopy.GetName(), "Release");
     EXPECT_EQ(secondCopy.GetUnit(), "s-ms");
-    EXPECT_EQ(Text(secondCopy.getInfo().title), u"Release");
+    EXPECT_EQ(Text(secondCopy.GetInfo().title), u"Release");
 
     InternalParam internal(9, descriptor, 0.5f, mNotifier);
     EXPECT_EQ(internal.GetName(), "Filter Envelope Release Time");
@@ -339,10 +392,70 @@ TEST_F(VstParamTest, ContinuousTextsFollowTheMapping)
         EXPECT_NEAR(ValueOf(1, t.text), t.normalized, 1e-7)
             << std::string(t.text, t.text + std::char_traits<char16_t>::length(t.text));
 
-    VstParam* param = static_cast<VstParam*>(mController->getParameterObject(1));
+    VstParam* param = mController->mParameters.Find(1);
     Steinberg::Vst::ParamValue out = 0;
     EXPECT_FALSE(param->fromString(nullptr, out));
     param->toString(0.5, nullptr);
+}
+
+// What the controller replaces of one parameter's host information stays with that parameter
+// and its copies; the descriptor's texts, which every instance shares, stay as they were.
+TEST_F(VstParamTest, ReplacedHostInformationBelongsToTheParameter)
+{
+    ParameterDescriptor descriptor;
+    descriptor.mDisplayName = "Amp Envelope Decay Time";
+    descriptor.mShortDisplayName = "Dec";
+    descriptor.mUnit = "ms-s";
+    descriptor.mIsDiscrete = false;
+    auto* param = new SignallingVstParam(4, descriptor, 0.5f, 0, mNotifier);
+    mController->mParameters.Add(param);
+    const VstParam untouched(*param);
+
+    String128 seconds{};
+    const std::u16string secondsText = u"sec";
+    std::copy(secondsText.begin(), secondsText.end(), seconds);
+    param->SetHostUnits(seconds);
+    param->SetHostDefault(0.75);
+    param->SetUnitId(12);
+    param->SetShortTitle("Dcy");
+    ParameterInfo info = Info(4);
+    EXPECT_EQ(Text(info.title), u"Amp Envelope Decay Time");
+    EXPECT_EQ(Text(info.shortTitle), u"Dcy");
+    EXPECT_EQ(Text(info.units), u"sec");
+    EXPECT_EQ(info.defaultNormalizedValue, 0.75);
+    EXPECT_EQ(info.unitId, 12);
+    EXPECT_EQ(param->GetUnit(), "ms-s");
+
+    // An empty short title keeps the one shown; a rename names both titles.
+    param->SetShortTitle("");
+    EXPECT_EQ(Text(Info(4).shortTitle), u"Dcy");
+    param->SetName("Decay");
+    info = Info(4);
+    EXPECT_EQ(Text(info.title), u"Decay");
+    EXPECT_EQ(Text(info.shortTitle), u"Decay");
+    EXPECT_EQ(Text(info.units), u"sec");
+
+    const VstParam copy(*param);
+    const ParameterInfo copied = copy.GetInfo();
+    EXPECT_EQ(Text(copied.shortTitle), u"Decay");
+    EXPECT_EQ(Text(copied.units), u"sec");
+    EXPECT_EQ(copied.defaultNormalizedValue, 0.75);
+    EXPECT_EQ(copied.unitId, 12);
+
+    // The copy made before any of it, and the descriptor, still show the descriptor's texts;
+    // a unit given to the shared descriptor later (for another instance) is not shown either,
+    // while a parameter built after it shows it.
+    descriptor.mUnit = "Hz";
+    const VstParam later(5, descriptor, 0.5f, 0, mNotifier);
+    EXPECT_EQ(Text(later.GetInfo().units), u"Hz");
+    const ParameterInfo before = untouched.GetInfo();
+    EXPECT_EQ(Text(before.title), u"Amp Envelope Decay Time");
+    EXPECT_EQ(Text(before.shortTitle), u"Dec");
+    EXPECT_EQ(Text(before.units), u"ms");
+    EXPECT_EQ(before.defaultNormalizedValue, 0.5);
+    EXPECT_EQ(before.unitId, 0);
+    EXPECT_EQ(descriptor.mDisplayName, "Amp Envelope Decay Time");
+    EXPECT_EQ(descriptor.mShortDisplayName, "Dec");
 }
 
 TEST_F(VstParamTest, EmptyNamesBecomeUndefined)

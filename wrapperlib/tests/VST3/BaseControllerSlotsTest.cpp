@@ -92,20 +92,20 @@ TEST(BaseControllerSlotsTest, SlotZeroLookupsFindEachIdWhereverTheContainerHolds
 {
     BaseControllerTestRig rig;
     BaseController& controller = rig.Initialize();
-    Vst::ParameterContainer& own = controller.GetVstParameters(false);
-    const Steinberg::int32 count = own.getParameterCount();
+    HostParamList& own = controller.GetVstParameters(false);
+    const Steinberg::int32 count = own.Count();
     ASSERT_GT(count, 2);
     // The same parameters at other indexes, and one id left out.
-    Vst::ParameterContainer shuffled;
+    HostParamList shuffled;
     for (Steinberg::int32 i = count - 1; i >= 1; --i)
     {
-        Vst::Parameter* parameter = own.getParameterByIndex(i);
-        parameter->addRef(); // the container takes over a reference
-        shuffled.addParameter(parameter);
+        VstParam* parameter = own.At(i);
+        parameter->addRef(); // the list takes over a reference
+        shuffled.Add(parameter);
     }
     SlotData data = MainSlot0(controller);
     data.mVstParameters = &shuffled;
-    const auto held = static_cast<uint32_t>(shuffled.getParameterCount());
+    const auto held = static_cast<uint32_t>(shuffled.Count());
     for (uint32_t id = 0; id < held; ++id)
     {
         BaseParameter* found = FindParamInSlotQuiet(data, id);
@@ -119,6 +119,38 @@ TEST(BaseControllerSlotsTest, SlotZeroLookupsFindEachIdWhereverTheContainerHolds
     }
     // Ids at or past the count are refused, as before.
     EXPECT_EQ(FindParamInSlotQuiet(data, held), nullptr);
+}
+
+// What a wrapper reads of all parameters at once agrees with the host calls one at a time: the
+// summaries with the host information at every index, the values with getParamNormalized.
+TEST(BaseControllerSlotsTest, HostParameterSummariesAgreeWithTheHostInformation)
+{
+    BaseControllerTestRig rig;
+    BaseController& controller = rig.Initialize();
+    controller.SetParamUnit(rig.Id("Cutoff"), "kHz");
+    const auto summaries = controller.GetHostParamSummaries();
+    ASSERT_EQ(summaries.size(), static_cast<size_t>(controller.getParameterCount()));
+    ASSERT_GT(summaries.size(), 2u);
+    for (size_t i = 0; i < summaries.size(); ++i)
+    {
+        Vst::ParameterInfo info{};
+        ASSERT_EQ(controller.getParameterInfo(static_cast<int32>(i), info), Steinberg::kResultOk);
+        EXPECT_EQ(summaries[i].mId, info.id) << i;
+        EXPECT_EQ(summaries[i].mFlags, info.flags) << i;
+        EXPECT_EQ(summaries[i].mUnitId, info.unitId) << i;
+    }
+
+    // The values read together are the host's one by one, unknown ids giving 0.
+    ASSERT_EQ(controller.setParamNormalized(rig.Id("Cutoff"), 0.625), Steinberg::kResultOk);
+    const auto count = static_cast<uint32_t>(summaries.size());
+    const std::vector<uint32_t> ids = {rig.Id("Cutoff"), 0, count - 1, count, 0xFFFFFFFFu};
+    const std::vector<double> values = controller.ReadHostParamsNormalized(ids);
+    ASSERT_EQ(values.size(), ids.size());
+    EXPECT_EQ(values[0], 0.625);
+    for (size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(values[i], controller.getParamNormalized(ids[i])) << ids[i];
+    EXPECT_EQ(values[3], 0.0);
+    EXPECT_EQ(values[4], 0.0);
 }
 
 TEST(BaseControllerSlotsTest, ListenerRegistrationsFollowTheirRules)
@@ -158,7 +190,7 @@ TEST(BaseControllerSlotsTest, TheSlotZeroExchangeIsExclusiveWithHostQueries)
     ASSERT_NE(prepared, nullptr);
     prepared->SetValue(ParamValue(0.9f), 1, BaseParameter::kNeverNotify);
     const int32 count = controller.getParameterCount();
-    ASSERT_EQ(controller.GetVstParameters(true).getParameterCount(), count);
+    ASSERT_EQ(controller.GetVstParameters(true).Count(), count);
 
     std::atomic<bool> stop{false};
     std::atomic<int> badAnswers{0};
@@ -213,8 +245,7 @@ TEST(BaseControllerSlotsTest, TheLoadingSetIsBuiltOnceOnFirstUseWithTheDescripti
     ASSERT_NE(seen[0], nullptr);
     EXPECT_EQ(seen[0], seen[1]);
     EXPECT_NE(seen[0], controller.FindParamObject(cutoff, false));
-    EXPECT_EQ(controller.GetVstParameters(true).getParameterCount(),
-              controller.getParameterCount());
+    EXPECT_EQ(controller.GetVstParameters(true).Count(), controller.getParameterCount());
     EXPECT_EQ(controller.GetSlotRecord(0, true).mInternalParameters.size(),
               controller.GetSlotRecord(0, false).mInternalParameters.size());
 

@@ -1,5 +1,6 @@
 #include "wrapperlib/src/VST3/ProgramUnits.h"
 
+#include "wrapperlib/src/Params/ParameterNotifier.h"
 #include "wrapperlib/src/Params/VstParam.h"
 
 #include <gtest/gtest.h>
@@ -25,15 +26,20 @@ public:
     UnitsController(int inParameterCount)
     {
         for (int i = 0; i < inParameterCount; ++i)
-            parameters.addParameter(STR16("P"), nullptr, 0, 0.0, ParameterInfo::kCanAutomate,
-                                    static_cast<ParamID>(i));
+            mParameters.Add(new VstParam(static_cast<ParamID>(i), false, "P", "", 0.f,
+                                         ParameterInfo::kCanAutomate, mNoItems, 0, {}, mNotifier));
     }
     void Build(std::optional<ParamID> inFirst, const std::vector<UnitGroup>& inGroups)
     {
-        BuildUnitsAndProgramLists(*this, parameters, inFirst, inGroups);
+        BuildUnitsAndProgramLists(*this, mParameters, inFirst, inGroups);
     }
     void Clear() { ClearUnitsAndProgramLists(*this, units, programLists, programIndexMap); }
-    UnitID UnitOf(ParamID inId) { return parameters.getParameter(inId)->getInfo().unitId; }
+    UnitID UnitOf(ParamID inId) { return mParameters.Find(inId)->GetUnitId(); }
+
+private:
+    const std::vector<std::string> mNoItems;
+    ParameterNotifier mNotifier;
+    HostParamList mParameters;
 };
 
 std::string UnitName(UnitsController& inController, Steinberg::int32 inIndex)

@@ -1,0 +1,51 @@
+#include "wrapperlib/src/Params/HostParamList.h"
+
+#include <utility>
+
+namespace Talvesk::WrapperLib
+{
+void HostParamList::Add(VstParam* inParam)
+{
+    if (inParam == nullptr)
+        return;
+    const size_t index = mList.size();
+    const uint32_t id = inParam->GetId();
+    mList.emplace_back(inParam, false);
+    if (id == index)
+        mOtherIds.erase(id);
+    else
+        mOtherIds[id] = index;
+}
+
+void HostParamList::Clear()
+{
+    mList.clear();
+    mOtherIds.clear();
+}
+
+VstParam* HostParamList::At(int32_t inIndex) const
+{
+    if (inIndex < 0 || static_cast<size_t>(inIndex) >= mList.size())
+        return nullptr;
+    return mList[static_cast<size_t>(inIndex)].get();
+}
+
+VstParam* HostParamList::Find(uint32_t inId) const
+{
+    if (!mOtherIds.empty())
+    {
+        const auto found = mOtherIds.find(inId);
+        if (found != mOtherIds.end())
+            return mList[found->second].get();
+    }
+    if (inId < mList.size() && mList[inId]->GetId() == inId)
+        return mList[inId].get();
+    return nullptr;
+}
+
+void HostParamList::Swap(HostParamList& ioOther) noexcept
+{
+    mList.swap(ioOther.mList);
+    mOtherIds.swap(ioOther.mOtherIds);
+}
+} // namespace Talvesk::WrapperLib

@@ -1,0 +1,33 @@
+#pragma once
+// The host-visible parameters of a controller, in the order the host counts them. A host id
+// nearly always equals its index, so only the other ids are kept in a map. The list holds one
+// reference to each parameter. Callers lock around it as they would around the SDK's container.
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include <base/source/fobject.h>
+
+#include "wrapperlib/src/Params/VstParam.h"
+
+namespace Talvesk::WrapperLib
+{
+class HostParamList
+{
+public:
+    void Reserve(size_t inCount) { mList.reserve(inCount); }
+    // Takes over the creation reference of inParam; a later parameter of the same id hides an
+    // earlier one from Find.
+    void Add(VstParam* inParam);
+    void Clear();
+    int32_t Count() const { return static_cast<int32_t>(mList.size()); }
+    // Null outside the list. No reference is taken.
+    VstParam* At(int32_t inIndex) const;
+    VstParam* Find(uint32_t inId) const;
+    void Swap(HostParamList& ioOther) noexcept;
+
+private:
+    std::vector<Steinberg::IPtr<VstParam>> mList;
+    std::unordered_map<uint32_t, size_t> mOtherIds;
+};
+} // namespace Talvesk::WrapperLib
