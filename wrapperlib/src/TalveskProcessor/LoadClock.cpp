@@ -19,7 +19,8 @@ namespace
 bool CounterIsInvariant()
 {
     unsigned a = 0, b = 0, c = 0, d = 0;
-    if (__get_cpuid_max(0x80000000u, nullptr) < 0x80000007u)
+    // One compiler's header returns int, the other's unsigned.
+    if (static_cast<unsigned>(__get_cpuid_max(0x80000000u, nullptr)) < 0x80000007u)
         return false;
     __cpuid(0x80000007u, a, b, c, d);
     if ((d & (1u << 8)) == 0)
