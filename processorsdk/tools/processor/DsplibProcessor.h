@@ -89,8 +89,8 @@ public:
     template <typename... TArgs>
     explicit DsplibProcessor(TArgs&&... inEngineArgs)
         : IProcessor_V9(NewInfo()), mInfoV6(static_cast<Info_V6*>(mInfo)),
-          mEngine(std::forward<TArgs>(inEngineArgs)...), mSlotQueues(kNumMidiOutputSlots),
-          mSlotPackets(kNumMidiOutputSlots)
+          mSlotQueues(kNumMidiOutputSlots), mSlotPackets(kNumMidiOutputSlots),
+          mEngine(std::forward<TArgs>(inEngineArgs)...)
     {
         mSeedScope.Close();
         mInfoV6->mNumMidiOutputSlots = kNumMidiOutputSlots;
@@ -759,17 +759,8 @@ private:
     }
 
     Info_V6* mInfoV6; // the information object of the interface chain, seen as what it is
-    // Open while mEngine is built (the constructor body closes it), so that every random
-    // source of the engine derives from the one engine seed.
-    dsp::EngineSeedScope mSeedScope{ResolveEngineSeed()};
-    TEngine mEngine;
-    MidiEventQueue mMidiIn;
-    MidiEventQueue mMidiOut;
-    std::vector<MidiEventQueue> mSlotQueues;
-    MidiPacketArray mMidiPackets{};
-    std::vector<MidiPacketArray> mSlotPackets;
-    MessagePacket mToolTipReply;
-    char mToolTipText[kToolTipTextSize] = {};
+    // What every block reads ahead of the engine's hundreds of kilobytes, beside the object's
+    // start: the quiet path then touches few pages. (The queues' counts lead them.)
     bool mToolTipPending = false;
     bool mPrepared = false;
     uint32_t mBlockSize = 0;
@@ -777,5 +768,16 @@ private:
     std::atomic<uint64_t> mFailedAudioCalls{0};
     std::atomic<uint64_t> mNonFiniteOutputBlocks{0};
     dsp::NonFiniteGuard mOutputGuard;
+    std::vector<MidiEventQueue> mSlotQueues;
+    std::vector<MidiPacketArray> mSlotPackets;
+    MidiEventQueue mMidiIn;
+    MidiEventQueue mMidiOut;
+    // Open while mEngine is built (the constructor body closes it), so that every random
+    // source of the engine derives from the one engine seed.
+    dsp::EngineSeedScope mSeedScope{ResolveEngineSeed()};
+    TEngine mEngine;
+    MidiPacketArray mMidiPackets{};
+    MessagePacket mToolTipReply;
+    char mToolTipText[kToolTipTextSize] = {};
 };
 } // namespace Talvesk::Processor

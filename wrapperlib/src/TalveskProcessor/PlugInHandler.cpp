@@ -374,7 +374,7 @@ const PlugInHandler::ParameterInfoMap& PlugInHandler::GetParameterInfoMap(int32_
     return Parameters();
 }
 
-bool PlugInHandler::Process(TalveskProcessData& ioData)
+[[gnu::hot]] bool PlugInHandler::Process(TalveskProcessData& ioData)
 {
     ioData.outputSilent = 0;
     if (!mInitialized || mEngine == nullptr)
@@ -392,7 +392,7 @@ bool PlugInHandler::ProcessPreProcessor(TalveskProcessData&)
     return false;
 }
 
-bool PlugInHandler::RunHostBlock(TalveskProcessData& ioData)
+[[gnu::hot]] bool PlugInHandler::RunHostBlock(TalveskProcessData& ioData)
 {
     const std::optional<uint32_t>& fixed = mRebufferizer.GetFixedHostBlockSize();
     if (fixed && ioData.numFrames != *fixed)
@@ -495,7 +495,8 @@ bool PlugInHandler::RunEngineBlock(ProcessDataWithBuffers& ioBlock)
     return result;
 }
 
-uint32_t PlugInHandler::RunQuietEngineBlocks(ProcessDataWithBuffers& ioBlock, uint32_t inBlocks)
+[[gnu::hot]] uint32_t PlugInHandler::RunQuietEngineBlocks(ProcessDataWithBuffers& ioBlock,
+                                                          uint32_t inBlocks)
 {
     if (!mHasQuietBlocks || mInfo.mInterfaceVersion != 9)
         return 0;
@@ -505,7 +506,7 @@ uint32_t PlugInHandler::RunQuietEngineBlocks(ProcessDataWithBuffers& ioBlock, ui
     return ran;
 }
 
-void PlugInHandler::TakeOutputParameters(ProcessDataWithBuffers& ioBlock)
+[[gnu::hot]] void PlugInHandler::TakeOutputParameters(ProcessDataWithBuffers& ioBlock)
 {
     ParameterPacket* packets = nullptr;
     uint32_t packetCount = 0;
@@ -722,7 +723,7 @@ bool PlugInHandler::IsWatchedParameter(uint32_t inId) const
     return mWatched.count(inId) != 0;
 }
 
-bool PlugInHandler::PollAsyncLoad()
+[[gnu::hot]] bool PlugInHandler::PollAsyncLoad()
 {
     if (mInfo.mInterfaceVersion < 7 || mV7 == nullptr)
         return false;

@@ -291,11 +291,10 @@ bool CVst2Adapter::Open(IPluginFactory* inFactory, const TUID inCid)
     // points: the pool holds exactly that many.
     const int32 inputQueues = static_cast<int32>(mParams.size()) + kMidiMappedControllers + 1;
     const int32 outputQueues = static_cast<int32>(mParams.size()) + 1;
-    mInputChanges = std::make_unique<Vst3Hosting::ParameterChanges>(
-        inputQueues, kMaxPointsPerParameter, inputQueues + kMaxEventsPerBlock);
-    mOutputChanges = std::make_unique<Vst3Hosting::ParameterChanges>(
-        outputQueues, kMaxPointsPerParameter, outputQueues + kMaxEventsPerBlock);
-    mEventList = std::make_unique<Vst3Hosting::EventList>(kMaxEventsPerBlock);
+    mInputChanges.emplace(inputQueues, kMaxPointsPerParameter, inputQueues + kMaxEventsPerBlock);
+    mOutputChanges.emplace(outputQueues, kMaxPointsPerParameter,
+                           outputQueues + kMaxEventsPerBlock);
+    mEventList.emplace(kMaxEventsPerBlock);
     mStagedEvents.resize(kMaxEventsPerBlock);
     mStagedParams.resize(kMaxEventsPerBlock);
 

@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -278,9 +279,11 @@ private:
     std::vector<float*> mMainOutScratch;
     std::vector<float*> mAccumulate;
     std::vector<float*> mSliceInputs;
-    std::unique_ptr<Vst3Hosting::ParameterChanges> mInputChanges;
-    std::unique_ptr<Vst3Hosting::ParameterChanges> mOutputChanges;
-    std::unique_ptr<Vst3Hosting::EventList> mEventList;
+    // Inside the adapter rather than allocated apart: every block clears and reads them, and
+    // the idle call then touches fewer pages.
+    std::optional<Vst3Hosting::ParameterChanges> mInputChanges;
+    std::optional<Vst3Hosting::ParameterChanges> mOutputChanges;
+    std::optional<Vst3Hosting::EventList> mEventList;
     struct StagedParam
     {
         int32 mOffset;

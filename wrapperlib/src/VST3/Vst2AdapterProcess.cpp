@@ -365,9 +365,9 @@ void CVst2Adapter::Silence(float** outOutputs, int32 inChannels, int32 inFrames)
     data.numOutputs = static_cast<int32>(mOutBuses.size());
     data.inputs = mInBuses.empty() ? nullptr : mInBuses.data();
     data.outputs = mOutBuses.empty() ? nullptr : mOutBuses.data();
-    data.inputParameterChanges = mInputChanges.get();
-    data.outputParameterChanges = mOutputChanges.get();
-    data.inputEvents = mEventList.get();
+    data.inputParameterChanges = &*mInputChanges;
+    data.outputParameterChanges = &*mOutputChanges;
+    data.inputEvents = &*mEventList;
     data.processContext = &mContext;
     mContext.projectTimeSamples += inStart;
     const bool ok = mProcessor->process(data) == kResultOk;

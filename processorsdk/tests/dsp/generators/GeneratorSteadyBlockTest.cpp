@@ -45,6 +45,13 @@ const std::vector<SteadyCase>& SteadyCases()
          },
          true, true},
         {"free loop, outputs unread", [](IGenerator& g) { MakeFree(g, 1, 0.9f); }, false, true},
+        {"free loop from late in the cycle, outputs unread",
+         [](IGenerator& g)
+         {
+             MakeFree(g, 1, 17.0f);
+             g.SetParamValue(IGenerator::eParamPhaseInit, 359.0f);
+         },
+         false, true},
         {"one-shot, outputs unread",
          [](IGenerator& g)
          {

@@ -663,20 +663,33 @@ bool IGenerator::RunSteadyBlock(ModuleProcessContext& ioContext)
         }
         const double inc =
             static_cast<double>(mLastRate) / static_cast<double>(mSampleRate) * f * inTracking;
-        for (uint32_t b = 0; b < inBlocks; ++b)
+        // With the phase in [0, 1), its offset in [0, 1] and a small step forward, every value
+        // floored below is non-negative and far below 2^52: truncation is the floor, and the
+        // wrapped phase stays in [0, 1) for the next block.
+        const bool inRange = inc >= 0.0 && inc < 0x1p50 && mOneMinusStartPhase >= 0.0 &&
+                             mOneMinusStartPhase <= 1.0 && mFreePhase >= 0.0 && mFreePhase < 1.0;
+        const auto run = [&](auto inFloor)
         {
-            const double before = mOneMinusStartPhase + mFreePhase;
-            cycleStart = 0.0f;
-            if (Floor(before) != Floor(before + inc))
+            for (uint32_t b = 0; b < inBlocks; ++b)
             {
-                cycleStart = 1.0f;
-                mCycleCount += 1.0f;
-                if (mCycleCount > 0.0f)
-                    mStopped = true;
+                const double before = mOneMinusStartPhase + mFreePhase;
+                cycleStart = 0.0f;
+                if (inFloor(before) != inFloor(before + inc))
+                {
+                    cycleStart = 1.0f;
+                    mCycleCount += 1.0f;
+                    if (mCycleCount > 0.0f)
+                        mStopped = true;
+                }
+                const double next = mFreePhase + 1.0 + inc;
+                mFreePhase = next - inFloor(next);
+                mBeatPos = beatOfBlock();
             }
-            mFreePhase = Wrap(mFreePhase + 1.0 + inc);
-            mBeatPos = beatOfBlock();
-        }
+        };
+        if (inRange)
+            run([](double inValue) { return static_cast<double>(static_cast<int64_t>(inValue)); });
+        else
+            run([](double inValue) { return Floor(inValue); });
         mSteps.cycleCount[0] = mCycleCount;
     }
     else
