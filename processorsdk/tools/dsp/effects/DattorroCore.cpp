@@ -743,8 +743,9 @@ float PlatePeakOfRun(float inPeak, const float* inValues, uint32_t inCount)
 
 // The allpass step over lanes from the line's reads: v = u - g d is stored (outStored may be
 // either input, or the line itself at or behind the reads), g v + d comes out.
-void PlateAllpassLanes(const float* inReads, const float* inInput, float* outStored,
-                       float* outValues, uint32_t inCount, float inGain)
+[[gnu::noinline]] void PlateAllpassLanesAny(const float* inReads, const float* inInput,
+                                            float* outStored, float* outValues, uint32_t inCount,
+                                            float inGain)
 {
     uint32_t i = simd::ChosenIsa() == simd::Isa::eAvx2
                      ? PlateAllpassLanesAvx2(inReads, inInput, outStored, outValues, inCount, inGain)
@@ -752,6 +753,16 @@ void PlateAllpassLanes(const float* inReads, const float* inInput, float* outSto
     i = platelanes::AllpassSteps<simd::F4>(inReads, inInput, outStored, outValues, i, inCount,
                                            inGain);
     platelanes::AllpassSteps<float>(inReads, inInput, outStored, outValues, i, inCount, inGain);
+}
+// Whole registers of eight (the usual block) go straight to the wide kernel, without the
+// narrower tails' set-up.
+inline void PlateAllpassLanes(const float* inReads, const float* inInput, float* outStored,
+                              float* outValues, uint32_t inCount, float inGain)
+{
+    if ((inCount & 7u) == 0 && simd::ChosenIsa() == simd::Isa::eAvx2)
+        PlateAllpassLanesAvx2(inReads, inInput, outStored, outValues, inCount, inGain);
+    else
+        PlateAllpassLanesAny(inReads, inInput, outStored, outValues, inCount, inGain);
 }
 
 // Seven taps summed from zero in their order, sign times sample.
