@@ -275,8 +275,11 @@ public:
             return false;
         }
         const bool bypassed = IsOn(kBypass);
-        const bool copy = IsOn(kCopyOnBypass);
         const bool ramping = mBypassFade.target != mBypassFade.current;
+        // Neither bypassed nor crossfading: every path below comes to the active alternative.
+        if (!bypassed && !ramping)
+            return RunActive(ioContext);
+        const bool copy = IsOn(kCopyOnBypass);
         float* left = ioContext.outputs[0];
         float* right = ioContext.outputs[1];
 
@@ -470,12 +473,26 @@ private:
             {
                 const uint32_t count = mInputCounts[inIndex];
                 const uint32_t shared = std::min(count, N);
-                for (uint32_t k = 0; k < count; ++k)
+                // The shared inputs, then the alternative's private block; the context holds
+                // every input the variant requires (ProcessBlock checked), so only a missing
+                // connection table leaves the flags null.
+                float* const* inputs = ioContext.inputs;
+                const bool* const* connected = ioContext.inputConnected;
+                const uint32_t privateFrom = mPrivateStart[inIndex];
+                float** subInputs = mSubInputs.data();
+                const bool** subConnected = mSubConnected.data();
+                for (uint32_t k = 0; k < shared; ++k)
                 {
-                    const uint32_t from = k < shared ? k : mPrivateStart[inIndex] + k - shared;
-                    mSubInputs[k] = ioContext.inputs[from];
-                    mSubConnected[k] = ioContext.InputConnected(from);
+                    subInputs[k] = inputs[k];
+                    subConnected[k] = connected != nullptr ? connected[k] : nullptr;
                 }
+                const uint32_t own = count - shared;
+                std::copy(inputs + privateFrom, inputs + privateFrom + own, subInputs + shared);
+                if (connected != nullptr)
+                    std::copy(connected + privateFrom, connected + privateFrom + own,
+                              subConnected + shared);
+                else
+                    std::fill(subConnected + shared, subConnected + count, nullptr);
                 const float* unramped[2] = {nullptr, nullptr};
                 if (scaleInput)
                 {

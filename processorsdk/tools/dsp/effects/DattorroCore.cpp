@@ -743,8 +743,9 @@ float PlatePeakOfRun(float inPeak, const float* inValues, uint32_t inCount)
 
 // The allpass step over lanes from the line's reads: v = u - g d is stored (outStored may be
 // either input, or the line itself at or behind the reads), g v + d comes out.
-void PlateAllpassLanes(const float* inReads, const float* inInput, float* outStored,
-                       float* outValues, uint32_t inCount, float inGain)
+[[gnu::noinline]] void PlateAllpassLanesAny(const float* inReads, const float* inInput,
+                                            float* outStored, float* outValues, uint32_t inCount,
+                                            float inGain)
 {
     uint32_t i = simd::ChosenIsa() == simd::Isa::eAvx2
                      ? PlateAllpassLanesAvx2(inReads, inInput, outStored, outValues, inCount, inGain)
@@ -752,6 +753,16 @@ void PlateAllpassLanes(const float* inReads, const float* inInput, float* outSto
     i = platelanes::AllpassSteps<simd::F4>(inReads, inInput, outStored, outValues, i, inCount,
                                            inGain);
     platelanes::AllpassSteps<float>(inReads, inInput, outStored, outValues, i, inCount, inGain);
+}
+// Whole registers of eight (the usual block) go straight to the wide kernel, without the
+// narrower tails' set-up.
+inline void PlateAllpassLanes(const float* inReads, const float* inInput, float* outStored,
+                              float* outValues, uint32_t inCount, float inGain)
+{
+    if ((inCount & 7u) == 0 && simd::ChosenIsa() == simd::Isa::eAvx2)
+        PlateAllpassLanesAvx2(inReads, inInput, outStored, outValues, inCount, inGain);
+    else
+        PlateAllpassLanesAny(inReads, inInput, outStored, outValues, inCount, inGain);
 }
 
 // Seven taps summed from zero in their order, sign times sample.
@@ -940,7 +951,7 @@ template <typename Access> void DattorroCore::DiffuseRun(uint32_t inFrom, uint32
 
 template <typename Access>
 float DattorroCore::RunTankHalf(uint32_t inHalf, uint32_t inStart, uint32_t inCount,
-                                bool inTracking)
+                                const float* inFeed, bool inTracking)
 {
     // Half 0: AP5 (modulated), D1, damping, AP6 into D2. Half 1: AP7, D3, damping, AP8 into D4.
     AllpassDelay& modulatedAp = mAllpasses[inHalf == 0 ? 4 : 6];
@@ -959,19 +970,66 @@ float DattorroCore::RunTankHalf(uint32_t inHalf, uint32_t inStart, uint32_t inCo
     simd::ForEachLane(inCount,
                       [&]<typename T>(uint32_t inI)
                       {
-                          simd::Store(u + inI, simd::Load<T>(u + inI) * simd::Load<T>(decay + inI) +
-                                                   simd::Load<T>(diffused + inI));
+                          simd::Store(u + inI,
+                                      simd::Load<T>(inFeed + inI) * simd::Load<T>(decay + inI) +
+                                          simd::Load<T>(diffused + inI));
                       });
     const float* range = mOffsetRangeKnown ? mOffsetRanges[inHalf].data() : nullptr;
+    // On written lines whose runs of the piece neither wrap nor meet, the stages work on the
+    // lines in place: the allpass writes into D1, the damping reads D1's delayed run, and the
+    // fixed allpass writes into the end line.
+    const float* delayed = nullptr;
+    float* endRun = nullptr;
+    if constexpr (std::is_same_v<Access, WrittenLineAccess>)
+    {
+        const int32_t size = delay.GetSize();
+        const auto count = static_cast<int32_t>(inCount);
+        int32_t readAt = delay.GetWritePosition() - delayLength;
+        readAt += readAt < 0 ? size : 0;
+        if (delayLength >= count && size - delayLength >= count && readAt + count <= size &&
+            delay.GetWritePosition() + count <= size)
+        {
+            delayed = delay.GetData() + readAt;
+            y = delay.WritableRun();
+        }
+        if (end.GetWritePosition() + count <= end.GetSize())
+            endRun = end.WritableRun();
+    }
     ModulatedAllpassRun<Access>(modulatedAp, offsets, range, u, y, inCount, reads);
-    PlateDelayRun<Access>(delay, delayLength, y, z, inCount);
+    if (delayed != nullptr)
+    {
+        RunBlockRecursionStream(mDampBlocks, delayed, z, inCount, mDampStreams[inHalf]);
+        delay.CommitWritten(inCount);
+    }
+    else
+    {
+        PlateDelayRun<Access>(delay, delayLength, y, z, inCount);
+        RunBlockRecursionStream(mDampBlocks, z, z, inCount, mDampStreams[inHalf]);
+    }
     float peak = inTracking ? PlatePeakOfRun(0.0f, y, inCount) : 0.0f;
-    RunBlockRecursionStream(mDampBlocks, z, z, inCount, mDampStreams[inHalf]);
-    AllpassRun<Access>(fixedAp, std::max(fixedAp.length, 1), z, y, inCount, reads);
-    end.WriteRun(y, inCount);
+    float* out = endRun != nullptr ? endRun : mTankOutput;
+    AllpassRun<Access>(fixedAp, std::max(fixedAp.length, 1), z, out, inCount, reads);
+    if (endRun != nullptr)
+        end.CommitWritten(inCount);
+    else
+        end.WriteRun(out, inCount);
     if (inTracking)
-        peak = PlatePeakOfRun(PlatePeakOfRun(peak, z, inCount), y, inCount);
+        peak = PlatePeakOfRun(PlatePeakOfRun(peak, z, inCount), out, inCount);
     return peak;
+}
+
+template <typename Access>
+const float* DattorroCore::TankFeed(const DelayLine& inLine, int32_t inDelay, uint32_t inCount)
+{
+    if constexpr (std::is_same_v<Access, WrittenLineAccess>)
+    {
+        int32_t at = inLine.GetWritePosition() - inDelay;
+        at += at < 0 ? inLine.GetSize() : 0;
+        if (at + static_cast<int32_t>(inCount) <= inLine.GetSize())
+            return inLine.GetData() + at;
+    }
+    Access::ReadRun(inLine, inDelay, inCount, mTankInput);
+    return mTankInput;
 }
 
 template <typename Access>
@@ -989,10 +1047,14 @@ float DattorroCore::RunTankStages(uint32_t inFrom, uint32_t inCount, bool inTrac
     for (uint32_t start = inFrom; start < inCount; start += longest)
     {
         const uint32_t count = std::min(longest, inCount - start);
-        Access::ReadRun(mTank[3], len4, count, mTankInput);
-        peak = PeakOf(peak, RunTankHalf<Access>(0, start, count, inTracking));
-        Access::ReadRun(mTank[1], len2 + static_cast<int32_t>(count) - 1, count, mTankInput);
-        peak = PeakOf(peak, RunTankHalf<Access>(1, start, count, inTracking));
+        peak = PeakOf(peak, RunTankHalf<Access>(0, start, count,
+                                                TankFeed<Access>(mTank[3], len4, count),
+                                                inTracking));
+        peak = PeakOf(peak, RunTankHalf<Access>(
+                                1, start, count,
+                                TankFeed<Access>(mTank[1], len2 + static_cast<int32_t>(count) - 1,
+                                                 count),
+                                inTracking));
     }
 
     // Each tap of frame i is the sample its line held at the tap's delay once frame i was

@@ -253,10 +253,16 @@ private:
                                     float* outValues, uint32_t inCount, float* ioScratch);
     // The four input diffusers over frames inFrom..inCount into mDiffused, stage by stage.
     template <typename Access> void DiffuseRun(uint32_t inFrom, uint32_t inCount);
-    // One half of the tank over a piece, stage by stage: mTankInput holds what the other half's
-    // end gave each frame. Returns the peak of what the half wrote when inTracking.
+    // One half of the tank over a piece, stage by stage: inFeed holds what the other half's end
+    // gave each frame (in its line or in mTankInput). Returns the peak of what the half wrote
+    // when inTracking.
     template <typename Access>
-    float RunTankHalf(uint32_t inHalf, uint32_t inStart, uint32_t inCount, bool inTracking);
+    float RunTankHalf(uint32_t inHalf, uint32_t inStart, uint32_t inCount, const float* inFeed,
+                      bool inTracking);
+    // The run of inCount samples inLine holds at delay inDelay for the piece: in the line when
+    // it does not wrap there, else copied into mTankInput.
+    template <typename Access>
+    const float* TankFeed(const DelayLine& inLine, int32_t inDelay, uint32_t inCount);
     // Frames inFrom..inCount at settled size, stage by stage (IntegerDelaysFit holds). Returns
     // the block's peak when inTracking.
     template <typename Access>

@@ -26,9 +26,23 @@ uint32_t InterpolatedReads(const float* inNewest, const float* inOffsets, float 
     {
         const T b = simd::Load<T>(inOffsets + i) + T(inLength);
         const T n = simd::Truncate(b);
-        const T at = simd::Load<T>(kLaneOffsets) + T(static_cast<float>(i)) - n;
-        const T nearer = simd::Gather(inNewest, at);
-        const T farther = simd::Gather(inNewest - 1, at);
+        // The offsets move slowly: mostly the whole part is the same for every frame of the
+        // register, and the reads are two runs of the line (gathers are slow).
+        const auto first = static_cast<int32_t>(inOffsets[i] + inLength);
+        T nearer;
+        T farther;
+        if (simd::AllLanes(n == T(static_cast<float>(first))))
+        {
+            const float* run = inNewest + (static_cast<int32_t>(i) - first);
+            nearer = simd::Load<T>(run);
+            farther = simd::Load<T>(run - 1);
+        }
+        else
+        {
+            const T at = simd::Load<T>(kLaneOffsets) + T(static_cast<float>(i)) - n;
+            nearer = simd::Gather(inNewest, at);
+            farther = simd::Gather(inNewest - 1, at);
+        }
         simd::Store(outValues + i, nearer + (farther - nearer) * (b - n));
     }
     return i;

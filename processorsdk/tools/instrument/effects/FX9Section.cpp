@@ -254,6 +254,12 @@ void FX9Section::ProcessModuleAt(dsp::ModuleProcessContext& ioContext, uint32_t 
         std::array<float*, 2> wet{mScratch[0], mScratch[1]};
         RunModule(inIndex, ioContext, kSlotInputs, wet.data());
         const uint32_t n = ioContext.numFrames;
+        // The return starts from silence at the block's first send.
+        if (!mSendFed)
+        {
+            std::memset(mScratch[2], 0, sizeof(float) * n);
+            std::memset(mScratch[3], 0, sizeof(float) * n);
+        }
         for (uint32_t c = 0; c < 2; ++c)
         {
             engine::CopyChannel(inOutputPair[c], table[c], n);
@@ -343,8 +349,6 @@ bool FX9Section::ProcessBlock(dsp::ModuleProcessContext& ioContext)
     {
         mFirstPositionPending = true;
         mSendFed = false;
-        std::memset(sL, 0, sizeof(float) * n);
-        std::memset(sR, 0, sizeof(float) * n);
         RunChain(ioContext);
         // The return is added once, when any slot fed it in this block (a slot that leaves
         // send routing during the block still hands over its last, fading, return).

@@ -1,4 +1,5 @@
 #include "processorsdk/tools/dsp/effects/DattorroCore.h"
+#include "processorsdk/tools/dsp/effects/PlateLanes.h"
 #include "processorsdk/tools/dsp/simd/Dispatch.h"
 
 #include "processorsdk/tests/support/EffectBench.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -352,6 +354,70 @@ private:
     Tap mTaps[14] = {};
     std::vector<SimpleLine> mLines = std::vector<SimpleLine>(12);
 };
+
+// The modulated allpasses' reads over a run: frame i takes the line's samples i - n and
+// i - n - 1 from the newest one, n the whole part of its offset plus the length, and
+// interpolates linearly by the fraction. Whole parts that stay over a register, step inside
+// it, or differ from frame to frame; every lane width.
+TEST(EffectsPlate, ModulatedReadsInterpolateBetweenTheTwoSamplesAtEachDelay)
+{
+    // Whole numbers, unlike their neighbours, and quarter fractions: every result is exact.
+    std::vector<float> line(256);
+    for (size_t k = 0; k < line.size(); ++k)
+        line[k] = static_cast<float>((k * 37) % 101);
+    const float* newest = line.data() + 200;
+    constexpr uint32_t kFrames = 16;
+    struct Case
+    {
+        const char* name;
+        float length;
+        float first; // offset of frame 0
+        float step;  // offset change per frame
+    };
+    const Case cases[] = {{"one whole part", 20.0f, 0.5f, 0.0f},
+                          {"steps every four frames", 20.0f, 0.0f, 0.25f},
+                          {"steps once, mid-register", 31.0f, -0.75f, 0.0625f},
+                          {"falls", 12.0f, 3.0f, -0.25f},
+                          {"every frame its own", 40.0f, 0.25f, 1.5f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::array<float, kFrames> offsets{};
+        std::array<float, kFrames> expected{};
+        for (uint32_t i = 0; i < kFrames; ++i)
+        {
+            offsets[i] = c.first + c.step * static_cast<float>(i);
+            const float b = offsets[i] + c.length;
+            const auto n = static_cast<int32_t>(std::floor(b));
+            const float nearer = newest[static_cast<int32_t>(i) - n];
+            const float farther = newest[static_cast<int32_t>(i) - n - 1];
+            expected[i] = nearer + (farther - nearer) * (b - static_cast<float>(n));
+        }
+        const auto check = [&](const char* inWidth, const std::array<float, kFrames>& inOut)
+        {
+            for (uint32_t i = 0; i < kFrames; ++i)
+                EXPECT_EQ(inOut[i], expected[i]) << inWidth << ", frame " << i;
+        };
+        std::array<float, kFrames> out{};
+        EXPECT_EQ(platelanes::InterpolatedReads<float>(newest, offsets.data(), c.length,
+                                                       out.data(), 0, kFrames),
+                  kFrames);
+        check("one lane", out);
+        out.fill(0.0f);
+        EXPECT_EQ(platelanes::InterpolatedReads<simd::F4>(newest, offsets.data(), c.length,
+                                                          out.data(), 0, kFrames),
+                  kFrames);
+        check("four lanes", out);
+        if (simd::IsSupported(simd::Isa::eAvx2))
+        {
+            out.fill(0.0f);
+            EXPECT_EQ(PlateInterpolatedReadsAvx2(newest, offsets.data(), c.length, out.data(),
+                                                 kFrames),
+                      kFrames);
+            check("eight lanes", out);
+        }
+    }
+}
 
 TEST(EffectsPlate, BlockKernelsMatchAFrameByFrameNetwork)
 {
