@@ -432,6 +432,24 @@ TEST(FrameMasterVolume, ResetJumpsToTheParameterGain)
         ASSERT_FLOAT_EQ(sample, 0.1f);
 }
 
+TEST(FrameMasterVolume, SettledGainScalesEverySampleOfAnyBlockLength)
+{
+    Rig rig;
+    rig.engine.SetParamValue(ConstantEngine::GlobalId(eGlobalMasterVolume), -20.0f);
+    rig.engine.Reconfigure(false);
+    rig.engine.level = 0.5f;
+    // Lengths around and past the block size, with and without a remainder of four.
+    for (const uint32_t frames : {1u, 3u, 4u, 7u, 13u, 47u, 48u, 49u, 101u})
+    {
+        rig.Block(frames);
+        for (uint32_t i = 0; i < frames; ++i)
+        {
+            ASSERT_FLOAT_EQ(rig.left[i], 0.05f) << frames << " frames, sample " << i;
+            ASSERT_FLOAT_EQ(rig.right[i], 0.05f) << frames << " frames, sample " << i;
+        }
+    }
+}
+
 TEST(FrameServices, TooltipsDataBlocksAndLatencyDefaults)
 {
     ConstantEngine engine;
@@ -482,6 +500,29 @@ TEST(FrameServices, ExpressionParametersReachTheExpressionInput)
     const engine::ExpressionInput later = rig.engine.ReadExpressionInput(12.0f, true);
     EXPECT_TRUE(later.globalBend.changed); // the range changed
     EXPECT_FALSE(later.mpeEnabled.changed);
+    EXPECT_FALSE(later.channelBend[3].changed);
+    EXPECT_FALSE(later.channelPressure[3].changed);
+    EXPECT_FALSE(later.channelBrightness[3].changed);
+    EXPECT_FALSE(later.globalBrightness.changed);
+
+    // A block with nothing new reports nothing changed, however busy the blocks before were;
+    // the channel bend range is still read.
+    rig.Set(eGlobalMpePitchBend0 + 5, 0.0f);
+    rig.Set(eGlobalAftertouch, 0.5f);
+    (void)rig.engine.ReadExpressionInput(12.0f, false);
+    rig.Block();
+    const engine::ExpressionInput quiet = rig.engine.ReadExpressionInput(12.0f, false);
+    EXPECT_FALSE(quiet.mpeEnabled.changed);
+    EXPECT_FALSE(quiet.aftertouch.changed);
+    EXPECT_FALSE(quiet.globalBend.changed);
+    EXPECT_FALSE(quiet.globalBrightness.changed);
+    for (uint32_t c = 0; c < engine::kNumMidiChannels; ++c)
+    {
+        EXPECT_FALSE(quiet.channelBend[c].changed) << c;
+        EXPECT_FALSE(quiet.channelPressure[c].changed) << c;
+        EXPECT_FALSE(quiet.channelBrightness[c].changed) << c;
+    }
+    EXPECT_EQ(quiet.mpePitchRange, 96.0f);
 }
 
 TEST(FrameServices, MidiOutputKeepsNoteOffsWhenFull)

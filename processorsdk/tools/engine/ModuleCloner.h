@@ -71,6 +71,7 @@ public:
             mParams.emplace_back("DispersionSeed" + std::to_string(k), kDispersionSeedCount, 0.0f,
                                  1.0f);
         mChanged.assign(mParams.size(), 0);
+        mAnyChanged = false;
         mNumModuleParams = m;
         for (DispersionEntry& entry : mDispersions)
         {
@@ -130,6 +131,7 @@ public:
         dsp::ModuleParam& param = mParams[inIndex];
         const bool changed = mChanged[inIndex] != 0 || param.DiffersFromNormalized(inValue);
         mChanged[inIndex] = changed ? 1 : 0;
+        mAnyChanged = mAnyChanged || changed;
         if (inIndex >= mNumModuleParams && changed)
             Disperse(inIndex - mNumModuleParams, SeedOf(param.NormalizedToPlain(inValue)));
         param.SetNormalized(inValue);
@@ -149,6 +151,7 @@ public:
         dsp::ModuleParam& param = mParams[inIndex];
         const bool changed = mChanged[inIndex] != 0 || param.DiffersFromPlain(inValue);
         mChanged[inIndex] = changed ? 1 : 0;
+        mAnyChanged = mAnyChanged || changed;
         if (inIndex >= mNumModuleParams && changed)
             Disperse(inIndex - mNumModuleParams, SeedOf(inValue));
         param.SetPlain(inValue);
@@ -174,7 +177,11 @@ public:
 
     void MarkAllParamsChanged(bool inChanged) override
     {
+        // Every block ends by clearing the marks; most blocks have none to clear.
+        if (!inChanged && !mAnyChanged)
+            return;
         std::fill(mChanged.begin(), mChanged.end(), static_cast<uint8_t>(inChanged));
+        mAnyChanged = inChanged;
     }
 
     // Every voice on its own slice (P = 1 with the switch off: voice 0 on the mono slice), each
@@ -218,6 +225,7 @@ public:
             voice.ConfigureParam(inIndex, inKind, inMin, inMax, inShapeA, 0.5f, false);
         mParams[inIndex].Configure(inKind, inMin, inMax, inShapeA, 0.5f, false);
         mChanged[inIndex] = 1;
+        mAnyChanged = true;
     }
 
     // Gives parameter inIndex of every voice and of the cloner a copy of inMapping.
@@ -232,6 +240,7 @@ public:
         }
         mParams[inIndex].SetMapping(inMapping);
         mChanged[inIndex] = 1;
+        mAnyChanged = true;
     }
 
     T& GetVoice(uint32_t inVoice) { return mVoices[inVoice]; }
@@ -363,6 +372,7 @@ private:
 
     std::vector<dsp::ModuleParam> mParams;
     std::vector<uint8_t> mChanged;
+    bool mAnyChanged = false; // false: no entry of mChanged is set
     std::array<T, V> mVoices;
     DispersionEntries mDispersions;
     uint32_t mNumModuleParams = 0;

@@ -277,6 +277,8 @@ private:
     void RunLfo(const dsp::ModuleProcessContext& inBlock, uint32_t inVoiceFrames);
     // The voices of the rest hold take what it counted and leave it.
     void EndRestHold();
+    // The same for the hold of the voices resting beside sounding ones.
+    void EndPartialRestHold();
     // Every voice of the polyphony rests on its own at this frame count: a block is counted.
     bool IsRestHeld(uint32_t inVoiceFrames) const;
     // Whether a sounding voice's oscillators or filter take the main LFO (its switches are the
@@ -335,6 +337,10 @@ private:
     // counted once for all: the voices joined the hold and take its count when next looked at.
     KelvaneVCO::RestHold mRestHold;
     uint32_t mRestHoldVoices = 0;
+    // The same for voices of the polyphony resting on their own while others run: one count
+    // per block instead of a deferred block on each (every voice object is touched otherwise).
+    KelvaneVCO::RestHold mPartialRestHold;
+    uint32_t mPartialRestHoldVoices = 0;
     // The last block was quiet: nothing written since the block before, silent output, no
     // voice, no MIDI in or out of the note chain, settled glides, the generators and the effect
     // section off. mIdleWrites is the parameter write count at the end of the last block,

@@ -271,6 +271,7 @@ void KelvaneProcessor::RunOscillators(const dsp::ModuleProcessContext& inContext
         polyphonySet |= 1u << v;
     if (polyphonySet != 0 && (mOscillatorRestMask & polyphonySet) == polyphonySet)
     {
+        EndPartialRestHold();
         mRestHold.frames = inVoiceFrames;
         for (const uint32_t v : polyphonyVoices)
             oscillators.GetVoice(v).JoinRestHold(&mRestHold);
@@ -279,16 +280,29 @@ void KelvaneProcessor::RunOscillators(const dsp::ModuleProcessContext& inContext
         return;
     }
     // A voice that rested on its own at a run with the same writes (and no note change since)
-    // rests again: it takes its frames without the protocol. The others run as usual.
+    // rests again: it takes its frames without the protocol, through the partial hold, which
+    // it joins once and which counts this block for all its voices. The others run as usual.
+    const uint32_t resting = mOscillatorRestMask & polyphonySet;
+    if (mPartialRestHoldVoices != 0 && (inVoiceFrames != mPartialRestHold.frames ||
+                                        (resting & mPartialRestHoldVoices) != mPartialRestHoldVoices))
+        EndPartialRestHold();
+    if (mPartialRestHoldVoices == 0)
+        mPartialRestHold.frames = inVoiceFrames;
     std::array<uint32_t, kVoices> run{};
     uint32_t count = 0;
     for (const uint32_t v : polyphonyVoices)
     {
-        if (((mOscillatorRestMask >> v) & 1u) != 0)
-            oscillators.GetVoice(v).DeferRest(inVoiceFrames);
-        else
+        const uint32_t bit = 1u << v;
+        if ((resting & bit) == 0)
             run[count++] = v;
+        else if ((mPartialRestHoldVoices & bit) == 0)
+        {
+            oscillators.GetVoice(v).JoinRestHold(&mPartialRestHold);
+            mPartialRestHoldVoices |= bit;
+        }
     }
+    if (mPartialRestHoldVoices != 0)
+        ++mPartialRestHold.blocks;
     if (count == 0)
         return;
     oscillators.ProcessVoices(ModuleContext(inContext, mOscInputs, 16 * kVoices,
@@ -321,6 +335,19 @@ void KelvaneProcessor::EndRestHold()
             oscillators.GetVoice(v).JoinRestHold(nullptr);
     }
     mRestHoldVoices = 0;
+}
+
+void KelvaneProcessor::EndPartialRestHold()
+{
+    if (mPartialRestHoldVoices == 0)
+        return;
+    KelvaneOscillatorCloner& oscillators = GetOscillators();
+    for (uint32_t v = 0; v < kVoices; ++v)
+    {
+        if (((mPartialRestHoldVoices >> v) & 1u) != 0)
+            oscillators.GetVoice(v).JoinRestHold(nullptr);
+    }
+    mPartialRestHoldVoices = 0;
 }
 
 void KelvaneProcessor::UpdatePitches()

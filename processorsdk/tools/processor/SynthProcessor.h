@@ -19,6 +19,7 @@
 #include "processorsdk/tools/dsp/Module.h"
 #include "processorsdk/tools/dsp/ModuleParam.h"
 #include "processorsdk/tools/dsp/Smoother.h"
+#include "processorsdk/tools/dsp/simd/Lanes.h"
 #include "processorsdk/tools/engine/MicrotuningClient.h"
 #include "processorsdk/tools/engine/ModuleContainer.h"
 #include "processorsdk/tools/engine/VoiceManagerEventQueue.h"
@@ -388,20 +389,25 @@ public:
     // This block's expression parameters for the aftertouch and MPE manager; the bend range is
     // the engine's own parameter. Only changed values are read (the manager applies nothing
     // else), so a block without expression changes costs a flag test per parameter.
-    engine::ExpressionInput ReadExpressionInput(float inPitchBendRange, bool inRangeChanged)
+    // The answer stays valid until the next call.
+    const engine::ExpressionInput& ReadExpressionInput(float inPitchBendRange, bool inRangeChanged)
     {
-        engine::ExpressionInput input;
-        // No own parameter changed at all: every value stays unread.
+        // No own parameter changed at all: every value stays unread. The record of nothing
+        // changed is kept, not cleared again each block.
         if (!inRangeChanged && !this->IsAnyOwnParamChanged())
         {
-            input.mpePitchRange = Global(eGlobalMpePitchRange).GetPlainValue();
-            return input;
+            mUnchangedExpression.mpePitchRange = Global(eGlobalMpePitchRange).GetPlainValue();
+            return mUnchangedExpression;
         }
+        // Every field is written.
+        engine::ExpressionInput& input = mExpression;
         input.mpeEnabled = Read(eGlobalMpeEnabled, true);
         input.aftertouch = Read(eGlobalAftertouch, false);
         input.globalBend.changed = inRangeChanged || IsGlobalChanged(eGlobalPitchBend);
-        if (input.globalBend.changed)
-            input.globalBend.value = inPitchBendRange * Global(eGlobalPitchBend).GetPlainValue();
+        input.globalBend.value =
+            input.globalBend.changed
+                ? inPitchBendRange * Global(eGlobalPitchBend).GetPlainValue()
+                : 0.0f;
         input.mpePitchRange = Global(eGlobalMpePitchRange).GetPlainValue();
         input.globalBrightness = Read(eGlobalMpeBrightness, false);
         for (uint32_t c = 0; c < engine::kNumMidiChannels; ++c)
@@ -534,8 +540,7 @@ private:
                     std::memset(channel, 0, sizeof(float) * frames);
                     continue;
                 }
-                for (uint32_t i = 0; i < frames; ++i)
-                    channel[i] *= gain;
+                ScaleChannel(channel, gain, frames);
             }
             return;
         }
@@ -550,10 +555,31 @@ private:
             {
                 if (channel == nullptr)
                     continue;
-                for (uint32_t i = 0; i < n; ++i)
-                    channel[start + i] *= mGainBuffer[i];
+                MultiplyChannel(channel + start, mGainBuffer, n);
             }
         }
+    }
+
+    // Four samples a register; each product is the one a float loop would give.
+    static void ScaleChannel(float* ioChannel, float inGain, uint32_t inFrames)
+    {
+        using dsp::simd::F4;
+        const F4 gain(inGain);
+        uint32_t i = 0;
+        for (; i + 4 <= inFrames; i += 4)
+            dsp::simd::Store(ioChannel + i, dsp::simd::Load<F4>(ioChannel + i) * gain);
+        for (; i < inFrames; ++i)
+            ioChannel[i] *= inGain;
+    }
+    static void MultiplyChannel(float* ioChannel, const float* inGains, uint32_t inFrames)
+    {
+        using dsp::simd::F4;
+        uint32_t i = 0;
+        for (; i + 4 <= inFrames; i += 4)
+            dsp::simd::Store(ioChannel + i,
+                             dsp::simd::Load<F4>(ioChannel + i) * dsp::simd::Load<F4>(inGains + i));
+        for (; i < inFrames; ++i)
+            ioChannel[i] *= inGains[i];
     }
 
     bool ShouldMeter(const dsp::ModuleProcessContext& inContext) const
@@ -590,5 +616,7 @@ private:
     float* mGainBuffer = nullptr;
     uint32_t mGainCapacity = 0;
     Meter mMeter{"DigitalPPM"};
+    engine::ExpressionInput mUnchangedExpression;
+    engine::ExpressionInput mExpression;
 };
 } // namespace Talvesk::Processor

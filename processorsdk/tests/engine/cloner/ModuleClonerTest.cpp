@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -477,6 +478,53 @@ TEST(ClonerLifecycle, SetUpAndReconfigurationReachEveryVoice)
     EXPECT_EQ(cloner.GetVoice(7).resets, hardBefore + 101);
     EXPECT_TRUE(cloner.IsParamChanged(6));
     EXPECT_TRUE(cloner.GetVoice(7).IsParamChanged(0));
+}
+
+TEST(ClonerLifecycle, EveryWayOfMarkingAParameterIsClearedByTheBlocksEnd)
+{
+    PolyCloner cloner("Osc", Entries({}, {}));
+    const MappingTools::ValueMapping mapping = cloner.GetParam(ProbeVoice::eFreq).GetMapping();
+    const uint32_t seed1 = ProbeVoice::kParameterCount;
+    struct Case
+    {
+        const char* name;
+        uint32_t index;
+        std::function<void()> mark;
+    };
+    const std::vector<Case> cases = {
+        {"normalised write", ProbeVoice::eGain,
+         [&] { cloner.SetParamNormalized(ProbeVoice::eGain, 0.25f); }},
+        {"plain write", ProbeVoice::eMode, [&] { cloner.SetParamValue(ProbeVoice::eMode, 1.0f); }},
+        {"seed write", seed1, [&] { cloner.SetParamNormalized(seed1, 0.303f); }},
+        {"reshaping", ProbeVoice::eFreq,
+         [&]
+         {
+             cloner.ConfigureParamAllVoices(ProbeVoice::eFreq, dsp::ModuleParam::eKindLinear, 30.0f,
+                                            300.0f, 1.0f);
+         }},
+        {"new mapping", ProbeVoice::eGain,
+         [&] { cloner.SetParamMappingAllVoices(ProbeVoice::eGain, mapping); }},
+        {"all marked", ProbeVoice::eFreqDisp, [&] { cloner.MarkAllParamsChanged(true); }},
+    };
+    cloner.MarkAllParamsChanged(false);
+    for (const Case& c : cases)
+    {
+        // A block with nothing marked clears nothing and leaves nothing behind.
+        cloner.MarkAllParamsChanged(false);
+        for (uint32_t i = 0; i < cloner.GetNumParams(); ++i)
+            ASSERT_FALSE(cloner.IsParamChanged(i)) << c.name << ", index " << i;
+        c.mark();
+        EXPECT_TRUE(cloner.IsParamChanged(c.index)) << c.name;
+        cloner.MarkAllParamsChanged(false);
+        for (uint32_t i = 0; i < cloner.GetNumParams(); ++i)
+            ASSERT_FALSE(cloner.IsParamChanged(i)) << c.name << ", index " << i;
+    }
+    // A write of the value a parameter already holds marks nothing, and a later real change
+    // is still seen.
+    cloner.SetParamValue(ProbeVoice::eMode, 1.0f);
+    EXPECT_FALSE(cloner.IsParamChanged(ProbeVoice::eMode));
+    cloner.SetParamValue(ProbeVoice::eMode, 0.0f);
+    EXPECT_TRUE(cloner.IsParamChanged(ProbeVoice::eMode));
 }
 
 TEST(ClonerLifecycle, ReshapingReachesEveryVoiceAndTheCloner)
