@@ -6,9 +6,10 @@
 // held per object: an instance has thousands of these, and three 128-character texts each were
 // most of its memory.
 // The host's conversions between normalised values, plain values and texts go through the
-// descriptor's mapping or item names; they only read what does not change after construction,
-// so any thread may call them. Texts are printed and read with "." as the decimal mark whatever
-// the process locale.
+// descriptor's mapping or item names. The unit and mapping are those of the descriptor referred
+// to, which changes only when the instance takes its own copy (see ReferTo); the controller does
+// that under the lock its host calls take. Texts are printed and read with "." as the decimal
+// mark whatever the process locale.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -71,6 +72,7 @@ public:
 
     // Stores the name ("Undefined" for an empty one) as our name and the host title.
     void SetName(const std::string& inName) override;
+    void ReferTo(const ParameterDescriptor& inDescriptor) override;
     // The host's short title (small displays); an empty text keeps the title.
     void SetShortTitle(const std::string& inShortTitle);
     // Sources above 1 go through setNormalized; sources 0 and 1 (saved states, prepared values)
@@ -81,7 +83,7 @@ public:
     // read while our message thread writes the value itself.
     float GetSharedFloat() const { return mSharedFloat.mValue.load(std::memory_order_relaxed); }
 
-    const MappingTools::ValueMapping& GetMapping() const { return mMapping; }
+    const MappingTools::ValueMapping& GetMapping() const { return *mMapping; }
     // The unit as the host sees it ("s-ms..." shows "s", "ms-s..." shows "ms").
     static std::string HostUnitText(const std::string& inUnit);
     // UTF-8 form of a host text (a String128 or a title); a lone surrogate gives the empty
@@ -118,12 +120,11 @@ private:
         std::u16string mUnits;
     };
 
-    MappingTools::ValueMapping mMapping;
+    // The descriptor's mapping, or mOwnMapping for a parameter given its own.
+    const MappingTools::ValueMapping* mMapping = nullptr;
+    std::unique_ptr<const MappingTools::ValueMapping> mOwnMapping;
     SharedFloat mSharedFloat;
     std::unique_ptr<HostTexts> mHostTexts;
-    // The unit the host reads, as it was when built: a shared descriptor's unit may be changed
-    // for another instance later. Short units fit the string itself.
-    std::string mHostUnit;
     // The descriptor's short name (empty or null: the title), until renamed.
     const std::string* mShortName = nullptr;
     double mValueNormalized = 0.0;

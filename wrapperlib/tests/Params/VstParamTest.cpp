@@ -442,12 +442,20 @@ TEST_F(VstParamTest, ReplacedHostInformationBelongsToTheParameter)
     EXPECT_EQ(copied.defaultNormalizedValue, 0.75);
     EXPECT_EQ(copied.unitId, 12);
 
-    // The copy made before any of it, and the descriptor, still show the descriptor's texts;
-    // a unit given to the shared descriptor later (for another instance) is not shown either,
-    // while a parameter built after it shows it.
-    descriptor.mUnit = "Hz";
-    const VstParam later(5, descriptor, 0.5f, 0, mNotifier);
-    EXPECT_EQ(Text(later.GetInfo().units), u"Hz");
+    // The copy made before any of it, and the descriptor, still show the descriptor's texts.
+    // Referred to another descriptor (an instance's own copy), a parameter takes its unit and
+    // mapping, and the others keep theirs.
+    ParameterDescriptor own = descriptor;
+    own.mUnit = "Hz";
+    own.mMapping = MappingTools::ValueMapping(
+        MappingTools::PotardMappingVariant(MappingTools::LinearPotardMapping{}), 20.f, 20000.f);
+    VstParam referred(untouched);
+    referred.ReferTo(own);
+    EXPECT_EQ(Text(referred.GetInfo().units), u"Hz");
+    EXPECT_EQ(referred.GetUnit(), "Hz");
+    EXPECT_DOUBLE_EQ(referred.toPlain(0.5), 10010.0);
+    EXPECT_DOUBLE_EQ(referred.toNormalized(20000.0), 1.0);
+    EXPECT_DOUBLE_EQ(untouched.toPlain(0.5), 0.5);
     const ParameterInfo before = untouched.GetInfo();
     EXPECT_EQ(Text(before.title), u"Amp Envelope Decay Time");
     EXPECT_EQ(Text(before.shortTitle), u"Dec");
