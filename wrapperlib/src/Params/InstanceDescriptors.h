@@ -19,6 +19,7 @@ class InstanceDescriptors
 public:
     // The instance's copy, or null; a single atomic read while there are none.
     const ParameterDescriptor* Find(uint32_t inInstrument, uint32_t inLocalId) const;
+    bool Any() const { return mAny.load(std::memory_order_acquire); }
     // The instance's copy, made from inShared the first time (outMade then true).
     ParameterDescriptor& Own(uint32_t inInstrument, uint32_t inLocalId,
                              const ParameterDescriptor& inShared, bool& outMade);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <iterator>
 #include <system_error>
@@ -106,6 +107,59 @@ double Clamp01(double inValue)
 // glibc serves blocks below 1024 bytes from exact-size lists and larger ones by a sorted search
 // several times slower; an instance allocates thousands of these.
 static_assert(sizeof(VstParam) + sizeof(size_t) < 1024, "a host parameter outgrew the quick lists");
+
+struct VstParam::Block::Room
+{
+    // The block's own share plus one per parameter still in the room.
+    std::atomic<size_t> mShares{1};
+
+    static constexpr size_t HeaderSize()
+    {
+        return (sizeof(Room) + alignof(VstParam) - 1) / alignof(VstParam) * alignof(VstParam);
+    }
+    std::byte* Places() { return reinterpret_cast<std::byte*>(this) + HeaderSize(); }
+};
+
+VstParam::Block::Block(size_t inCapacity) : mCapacity(inCapacity)
+{
+    if (inCapacity == 0)
+        return;
+    void* memory = ::operator new(Room::HeaderSize() + inCapacity * sizeof(VstParam));
+    mRoom = ::new (memory) Room();
+}
+
+VstParam::Block::~Block()
+{
+    if (mRoom)
+        Leave(mRoom);
+}
+
+void* VstParam::Block::Place()
+{
+    if (!mRoom || mUsed == mCapacity)
+        return nullptr;
+    mRoom->mShares.fetch_add(1, std::memory_order_relaxed);
+    return mRoom->Places() + sizeof(VstParam) * mUsed++;
+}
+
+void VstParam::Leave(Block::Room* inRoom)
+{
+    if (inRoom->mShares.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
+    inRoom->~Room();
+    ::operator delete(static_cast<void*>(inRoom));
+}
+
+void VstParam::operator delete(VstParam* inParam, std::destroying_delete_t)
+{
+    Block::Room* room = inParam->mRoom;
+    // Virtual: a derived parameter is destroyed whole.
+    inParam->~VstParam();
+    if (room)
+        Leave(room);
+    else
+        ::operator delete(static_cast<void*>(inParam));
+}
 
 VstParam::VstParam(uint32_t inId, bool inDiscrete, const std::string& inName,
                    const std::string& inUnit, float inDefault, uint32_t inHostFlags,

@@ -13,7 +13,9 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <base/source/fobject.h>
@@ -96,7 +98,40 @@ public:
 
     OBJ_METHODS(VstParam, Steinberg::FObject)
 
+    // Room for parameters built together. An instance builds thousands at once, and one
+    // allocation for all is much cheaper than one each. The room is freed when the last of its
+    // parameters is destroyed (they stay counted objects, each released as usual) and the
+    // block itself is gone.
+    class Block
+    {
+    public:
+        explicit Block(size_t inCapacity);
+        ~Block();
+        Block(const Block&) = delete;
+        Block& operator=(const Block&) = delete;
+
+        // Built in the next free place, or on its own once the room is used up. The creation
+        // reference is the caller's, as with new.
+        template <typename... Args>
+        VstParam* Make(Args&&... inArgs);
+
+    private:
+        friend class VstParam;
+        struct Room;
+        Room* mRoom = nullptr;
+        size_t mCapacity = 0;
+        size_t mUsed = 0;
+        void* Place();
+    };
+
+    // A parameter built in a block gives its place back to the block, any other its memory.
+    void operator delete(VstParam* inParam, std::destroying_delete_t);
+    // For a construction that throws.
+    static void operator delete(void* inMemory) { ::operator delete(inMemory); }
+
 private:
+    static void Leave(Block::Room* inRoom);
+
     void FillHostInfo(float inDefault, uint32_t inHostFlags, Steinberg::Vst::UnitID inUnitId);
 
     // Copyable, so that the parameter keeps its copy constructor.
@@ -131,5 +166,27 @@ private:
     double mDefaultNormalized = 0.0;
     Steinberg::Vst::UnitID mUnitId = 0;
     int32_t mHostFlags = 0;
+    // The block whose room holds the parameter, or null.
+    Block::Room* mRoom = nullptr;
 };
+
+template <typename... Args>
+VstParam* VstParam::Block::Make(Args&&... inArgs)
+{
+    void* place = Place();
+    if (!place)
+        return new VstParam(std::forward<Args>(inArgs)...);
+    VstParam* param = nullptr;
+    try
+    {
+        param = ::new (place) VstParam(std::forward<Args>(inArgs)...);
+    }
+    catch (...)
+    {
+        Leave(mRoom);
+        throw;
+    }
+    param->mRoom = mRoom;
+    return param;
+}
 } // namespace Talvesk::WrapperLib

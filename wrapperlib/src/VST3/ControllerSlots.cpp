@@ -185,6 +185,8 @@ bool CreateSlotParameters(const SlotData& inSlotData, ReservedParamTables& ioTab
     if (slotId != 0 && inSlotData.mNotifier)
         inSlotData.mNotifier->ClearSlot(slotId, inSlotData.mAlternate);
 
+    if (inOwn && !inOwn->Any())
+        inOwn = nullptr;
     slot.mInternalParameters.clear();
     const InstrumentParamDesc* table =
         inInstrumentId != 0 ? InstrumentParamDescArray::Get().Find(inInstrumentId) : nullptr;
@@ -221,6 +223,7 @@ bool CreateSlotParameters(const SlotData& inSlotData, ReservedParamTables& ioTab
             slot.mPartParameters.reserve(descriptors.size());
         else if (inSlotData.mVstParameters)
             inSlotData.mVstParameters->Reserve(descriptors.size());
+        VstParam::Block block(descriptors.size());
         for (size_t position = 0; position < descriptors.size(); ++position)
         {
             const uint32_t id = GlobalParamId(slotId, static_cast<uint32_t>(position));
@@ -228,7 +231,7 @@ bool CreateSlotParameters(const SlotData& inSlotData, ReservedParamTables& ioTab
                 DescriptorOf(descriptors[position], inOwn, inInstrumentId, id);
             // GetFloat logs the error of a data default and gives 0.
             const float defaultFloat = descriptor.mDefaultValue.GetFloat();
-            auto* param = new VstParam(id, descriptor, defaultFloat, 0, *inSlotData.mNotifier);
+            VstParam* param = block.Make(id, descriptor, defaultFloat, 0, *inSlotData.mNotifier);
             if (slotId == 0 && inSlotData.mVstParameters)
                 inSlotData.mVstParameters->Add(param); // takes the creation reference
             else if (slotId != 0)
