@@ -209,6 +209,7 @@ public:
     void RecordParamChange(uint32_t inOrigin, uint32_t inParamId, const ParamValue& inNewValue,
                            bool inForce) override;
     const ParameterDescriptor& GetDescriptor(uint32_t inParamId) const override;
+    const ParameterDescriptor* FindOwnDescriptor(uint32_t inParamId) const override;
     ParamInterface& GetParamInterface(uint32_t inParamId) override;
     float GetParamFloatValue(uint32_t inParamId) const override;
     BaseParameter* FindParamObject(uint32_t inParamId, bool inLoadingSet) override;

@@ -193,6 +193,14 @@ const ParameterDescriptor& BaseController::GetDescriptor(uint32_t inParamId) con
     return mDescProxy->GetDescriptorForInstrument(instrument, LocalParamId(inParamId));
 }
 
+const ParameterDescriptor* BaseController::FindOwnDescriptor(uint32_t inParamId) const
+{
+    const uint32_t slot = SlotOfParamId(inParamId);
+    if (slot >= kControllerSlotCount || inParamId == kNoParamId)
+        return nullptr;
+    return mOwnDescriptors.Find(GetSlotInstrument(slot), LocalParamId(inParamId));
+}
+
 std::optional<uint32_t> BaseController::GetKnownParamId(uint32_t inPosition, uint32_t inSlot) const
 {
     return mReservedTables[IsAlternateSetForThisThread() ? 1 : 0].Known(inPosition, inSlot);

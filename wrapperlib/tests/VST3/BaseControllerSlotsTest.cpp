@@ -4,6 +4,7 @@
 #include "wrapperlib/tests/VST3/BaseControllerTestRig.h"
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
+#include "wrapperlib/src/GUI/ZudadGuiParamController.h"
 #include "wrapperlib/src/actions/ParamInfoModifier.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,15 @@ TEST(BaseControllerSlotsTest, AnActionsUnitAndMappingBelongToItsInstance)
     };
     auto before = makeOther();
     const uint32_t cutoff = rig.Id("Cutoff");
+    // Controls built before the change, as an open editor holds them.
+    const auto control = [cutoff](BaseController& inController)
+    {
+        return std::make_unique<ZudadGuiParamController>(
+            inController, static_cast<int32_t>(cutoff), nullptr, nullptr,
+            inController.GetDescriptor(cutoff), nullptr);
+    };
+    const auto changedControl = control(changed);
+    const auto otherControl = control(*before);
 
     ParamInfoModifier::Entry entry;
     entry.mName = "Cutoff";
@@ -107,6 +117,11 @@ TEST(BaseControllerSlotsTest, AnActionsUnitAndMappingBelongToItsInstance)
     ExpectPresentation(PresentationOf(changed, cutoff), u"Hz", u"10010", 10010.0, "changed");
     ExpectPresentation(PresentationOf(*before, cutoff), u"", u"0.500", 0.5, "made before");
     ExpectPresentation(PresentationOf(*after, cutoff), u"", u"0.500", 0.5, "made after");
+    // The description's default 0.25 through each mapping.
+    EXPECT_EQ(changedControl->GetUnit(), "Hz");
+    EXPECT_FLOAT_EQ(changedControl->GetPlainValue(), 5015.f);
+    EXPECT_EQ(otherControl->GetUnit(), "");
+    EXPECT_FLOAT_EQ(otherControl->GetPlainValue(), 0.25f);
     const BaseParameter* loading = changed.FindParamObject(cutoff, true);
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->GetUnit(), "Hz");
