@@ -399,7 +399,14 @@ float ZudadGuiParamController::GetPlainValue() const
 {
     if (mDescriptor.mIsDiscrete)
         return static_cast<float>(GetCurrentItemIndex());
-    return mDescriptor.mMapping.ToValue(GetValue());
+    return Presented().mMapping.ToValue(GetValue());
+}
+
+const ParameterDescriptor& ZudadGuiParamController::Presented() const
+{
+    const ParameterDescriptor* own =
+        GetParamManager().FindOwnDescriptor(static_cast<uint32_t>(GetParamId()));
+    return own ? *own : mDescriptor;
 }
 
 float ZudadGuiParamController::GetNormalizedValue() const
@@ -417,7 +424,7 @@ std::string ZudadGuiParamController::GetValueText() const
     std::function<std::string()> source;
     if (mView != nullptr)
         source = [this] { return mView->GetValueTextForParam(GetParamId()); };
-    return FormatValue(mDescriptor, GetValue(), source);
+    return FormatValue(Presented(), GetValue(), source);
 }
 
 const std::vector<std::string>& ZudadGuiParamController::GetItemNames() const

@@ -65,6 +65,9 @@ public:
         mObserver = inObserver;
     }
     const ParameterDescriptor& GetDescriptor() const { return mDescriptor; }
+    // The descriptor as the instance presents it now, for the unit and mapping: the one built
+    // from, unless an action has given the instance its own copy since.
+    const ParameterDescriptor& Presented() const;
 
     float GetValue() const override;
     JuceTalveskLib::DeclarativeUI::ParamDataBlock GetData() const override;
@@ -82,11 +85,11 @@ public:
     std::string GetMidiPrefixName() const override { return mDescriptor.mMidiPrefixName; }
     std::string GetValueText() const override;
     const std::string& GetDescription() const override { return mDescriptor.mTextDesc; }
-    const std::string& GetUnit() const override { return mDescriptor.mUnit; }
+    const std::string& GetUnit() const override { return Presented().mUnit; }
     const std::vector<std::string>& GetItemNames() const override;
     const MappingTools::ValueMapping& GetValueMapping() const override
     {
-        return mDescriptor.mMapping;
+        return Presented().mMapping;
     }
     bool IsMidiAssignable() const override { return mDescriptor.HasFlag(kParamMidiAssignable); }
     bool IsMappable() const override;

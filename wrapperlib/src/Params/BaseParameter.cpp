@@ -45,6 +45,11 @@ void BaseParameter::SetName(const std::string& inName)
     mName = &mOwn->mName;
 }
 
+void BaseParameter::ReferTo(const ParameterDescriptor& inDescriptor)
+{
+    mUnit = &inDescriptor.mUnit;
+}
+
 void BaseParameter::SetNormalizedValue(float inValue)
 {
     mNormalizedValue = inValue;

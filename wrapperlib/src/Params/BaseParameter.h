@@ -48,6 +48,9 @@ public:
     size_t GetItemCount() const override { return mItemNames.size(); }
 
     virtual void SetName(const std::string& inName);
+    // Reads its unit (and a host parameter its mapping) from inDescriptor from now on: the
+    // instance's own copy of the descriptor it was built from. Same lifetime rule as above.
+    virtual void ReferTo(const ParameterDescriptor& inDescriptor);
     virtual void SetNormalizedValue(float inValue);
     // Calls ParameterNotifier::Notify(id, value, source).
     virtual void NotifyChange(const ParamValue& inValue, uint32_t inChangeSource);

@@ -51,6 +51,11 @@ public:
 
     // Never fails: unknown identifiers give the default descriptor.
     virtual const ParameterDescriptor& GetDescriptor(uint32_t inParamId) const = 0;
+    // The instance's own copy of a descriptor (an action changed its unit or mapping), or null.
+    virtual const ParameterDescriptor* FindOwnDescriptor(uint32_t /*inParamId*/) const
+    {
+        return nullptr;
+    }
     // Throws std::out_of_range "ParamInterface <id> not found" for an unknown identifier or -1.
     virtual ParamInterface& GetParamInterface(uint32_t inParamId) = 0;
     // -1 for -1, an unknown identifier or a data value.

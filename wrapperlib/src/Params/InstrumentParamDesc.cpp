@@ -361,6 +361,7 @@ bool InstrumentParamDesc::SetDescriptorPlugInsBinding(uint32_t inLocalId,
         PARAMS_LOG_AT("parameters", eLogNotice,
                       "parameter " << descriptor->mName << " rebound from engine id "
                                    << descriptor->mEngineParamId << " to " << inEngineId);
+    mBoundWith.reset();
     descriptor->mEngineParamId = engineId;
     MapEngineId(inEngineId, inLocalId);
     if (inSecondEngineId.has_value())
@@ -369,6 +370,43 @@ bool InstrumentParamDesc::SetDescriptorPlugInsBinding(uint32_t inLocalId,
         MapEngineId(*inSecondEngineId, inLocalId);
     }
     return true;
+}
+
+bool InstrumentParamDesc::BoundEngineIds(const std::shared_ptr<const void>& inTables,
+                                         std::vector<int32_t>& outHost,
+                                         std::vector<int32_t>& outInternal) const
+{
+    const std::lock_guard lock(BindingMutex());
+    const std::shared_ptr<const void> bound = mBoundWith.lock();
+    if (!bound || bound != inTables)
+        return false;
+    outHost.resize(mVstParamDescriptors.size());
+    for (size_t i = 0; i < outHost.size(); ++i)
+        outHost[i] = mVstParamDescriptors[i].mEngineParamId;
+    outInternal.resize(mInternalParamDescriptors.size());
+    for (size_t i = 0; i < outInternal.size(); ++i)
+        outInternal[i] = mInternalParamDescriptors[i].mEngineParamId;
+    return true;
+}
+
+void InstrumentParamDesc::MarkBoundWith(const std::shared_ptr<const void>& inTables,
+                                        const std::vector<int32_t>& inHost,
+                                        const std::vector<int32_t>& inInternal)
+{
+    const auto holds =
+        [](const std::vector<ParameterDescriptor>& inDescriptors, const std::vector<int32_t>& inIds)
+    {
+        if (inIds.size() != inDescriptors.size())
+            return false;
+        for (size_t i = 0; i < inIds.size(); ++i)
+            if (inIds[i] == -1 || (inIds[i] >= 0 && inDescriptors[i].mEngineParamId != inIds[i]))
+                return false;
+        return true;
+    };
+    const std::lock_guard lock(BindingMutex());
+    if (inTables && holds(mVstParamDescriptors, inHost) &&
+        holds(mInternalParamDescriptors, inInternal))
+        mBoundWith = inTables;
 }
 
 InstrumentParamDesc::~InstrumentParamDesc() = default;

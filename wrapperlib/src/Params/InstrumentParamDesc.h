@@ -130,6 +130,16 @@ public:
 
     bool SetDescriptorPlugInsBinding(uint32_t inLocalId, std::optional<uint32_t> inSecondEngineId,
                                      uint32_t inEngineId);
+    // Engines that share one parameter table (inTables, kept alive by their handlers) find the
+    // same engine id for every name. When the bindings were marked as made against inTables and
+    // none changed since, gives the engine ids of the host and internal parameters by index (-1
+    // where unbound), so that a later engine binds them without searching; else false.
+    bool BoundEngineIds(const std::shared_ptr<const void>& inTables, std::vector<int32_t>& outHost,
+                        std::vector<int32_t>& outInternal) const;
+    // Marks the bindings as made against inTables, if the descriptors hold the ids given by index
+    // and none is -1 (-2: not bound by that pass, left as it is). A changed binding clears it.
+    void MarkBoundWith(const std::shared_ptr<const void>& inTables,
+                       const std::vector<int32_t>& inHost, const std::vector<int32_t>& inInternal);
     bool SetShouldBeSentToEngine(uint32_t inLocalId);
 
     ParamItemList& CreateItemList();
@@ -211,6 +221,8 @@ private:
     static constexpr uint32_t kFlatEngineIds = 1u << 16;
 
     std::atomic<uint64_t> mRevision{NextRevision()};
+    // See MarkBoundWith; under the binding lock.
+    std::weak_ptr<const void> mBoundWith;
     std::vector<ParameterDescriptor> mVstParamDescriptors;
     std::map<int32_t, std::vector<std::optional<uint32_t>>> mMidiControllerParams;
     std::map<std::pair<int32_t, int32_t>, uint32_t> mMpeControllerParams;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <iterator>
 #include <system_error>
@@ -107,19 +108,73 @@ double Clamp01(double inValue)
 // several times slower; an instance allocates thousands of these.
 static_assert(sizeof(VstParam) + sizeof(size_t) < 1024, "a host parameter outgrew the quick lists");
 
+struct VstParam::Block::Room
+{
+    // The block's own share plus one per parameter still in the room.
+    std::atomic<size_t> mShares{1};
+
+    static constexpr size_t HeaderSize()
+    {
+        return (sizeof(Room) + alignof(VstParam) - 1) / alignof(VstParam) * alignof(VstParam);
+    }
+    std::byte* Places() { return reinterpret_cast<std::byte*>(this) + HeaderSize(); }
+};
+
+VstParam::Block::Block(size_t inCapacity) : mCapacity(inCapacity)
+{
+    if (inCapacity == 0)
+        return;
+    void* memory = ::operator new(Room::HeaderSize() + inCapacity * sizeof(VstParam));
+    mRoom = ::new (memory) Room();
+}
+
+VstParam::Block::~Block()
+{
+    if (mRoom)
+        Leave(mRoom);
+}
+
+void* VstParam::Block::Place()
+{
+    if (!mRoom || mUsed == mCapacity)
+        return nullptr;
+    mRoom->mShares.fetch_add(1, std::memory_order_relaxed);
+    return mRoom->Places() + sizeof(VstParam) * mUsed++;
+}
+
+void VstParam::Leave(Block::Room* inRoom)
+{
+    if (inRoom->mShares.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
+    inRoom->~Room();
+    ::operator delete(static_cast<void*>(inRoom));
+}
+
+void VstParam::operator delete(VstParam* inParam, std::destroying_delete_t)
+{
+    Block::Room* room = inParam->mRoom;
+    // Virtual: a derived parameter is destroyed whole.
+    inParam->~VstParam();
+    if (room)
+        Leave(room);
+    else
+        ::operator delete(static_cast<void*>(inParam));
+}
+
 VstParam::VstParam(uint32_t inId, bool inDiscrete, const std::string& inName,
                    const std::string& inUnit, float inDefault, uint32_t inHostFlags,
                    const std::vector<std::string>& inItemNames, Steinberg::Vst::UnitID inUnitId,
                    const MappingTools::ValueMapping& inMapping, ParameterNotifier& inNotifier)
     : BaseParameter(inId, inName, inDiscrete, inItemNames, inUnit, inDefault, inNotifier),
-      mMapping(inMapping)
+      mOwnMapping(std::make_unique<const MappingTools::ValueMapping>(inMapping))
 {
+    mMapping = mOwnMapping.get();
     FillHostInfo(inDefault, inHostFlags, inUnitId);
 }
 
 VstParam::VstParam(uint32_t inId, const ParameterDescriptor& inDescriptor, float inDefault,
                    Steinberg::Vst::UnitID inUnitId, ParameterNotifier& inNotifier)
-    : BaseParameter(inId, inDescriptor, inDefault, inNotifier), mMapping(inDescriptor.mMapping),
+    : BaseParameter(inId, inDescriptor, inDefault, inNotifier), mMapping(&inDescriptor.mMapping),
       mShortName(&inDescriptor.mShortDisplayName)
 {
     FillHostInfo(inDefault, inDescriptor.mHostFlags, inUnitId);
@@ -131,7 +186,6 @@ void VstParam::FillHostInfo(float inDefault, uint32_t inHostFlags, Steinberg::Vs
     const double defaultValue =
         std::isnan(inDefault) ? 0.0 : Clamp01(static_cast<double>(inDefault));
     mDefaultNormalized = defaultValue;
-    mHostUnit = HostUnitText(GetUnit());
     mUnitId = inUnitId;
     mHostFlags = HostInfoFlags(inHostFlags, mIsDiscrete, mItemNames.size());
     // The clamped default, stored without a change notification: nothing can depend on a
@@ -143,12 +197,24 @@ void VstParam::FillHostInfo(float inDefault, uint32_t inHostFlags, Steinberg::Vs
 
 VstParam::VstParam(const VstParam& inOther)
     : FObject(inOther), BaseParameter(inOther), mMapping(inOther.mMapping),
+      mOwnMapping(inOther.mOwnMapping
+                      ? std::make_unique<const MappingTools::ValueMapping>(*inOther.mOwnMapping)
+                      : nullptr),
       mSharedFloat(inOther.mSharedFloat),
       mHostTexts(inOther.mHostTexts ? std::make_unique<HostTexts>(*inOther.mHostTexts) : nullptr),
-      mHostUnit(inOther.mHostUnit), mShortName(inOther.mShortName), mValueNormalized(inOther.mValueNormalized),
+      mShortName(inOther.mShortName), mValueNormalized(inOther.mValueNormalized),
       mDefaultNormalized(inOther.mDefaultNormalized), mUnitId(inOther.mUnitId),
       mHostFlags(inOther.mHostFlags)
 {
+    if (mOwnMapping)
+        mMapping = mOwnMapping.get();
+}
+
+void VstParam::ReferTo(const ParameterDescriptor& inDescriptor)
+{
+    BaseParameter::ReferTo(inDescriptor);
+    mMapping = &inDescriptor.mMapping;
+    mOwnMapping.reset();
 }
 
 int32_t VstParam::GetStepCount() const
@@ -172,7 +238,8 @@ void VstParam::GetInfo(Steinberg::Vst::ParameterInfo& outInfo) const
     if (mHostTexts && mHostTexts->mHasUnits)
         CopyToTChars(mHostTexts->mUnits, outInfo.units, std::size(outInfo.units));
     else
-        CopyUtf8ToTChars(mHostUnit, kMaxTitleLength, outInfo.units, std::size(outInfo.units));
+        CopyUtf8ToTChars(HostUnitText(GetUnit()), kMaxTitleLength, outInfo.units,
+                         std::size(outInfo.units));
     outInfo.stepCount = GetStepCount();
     outInfo.defaultNormalizedValue = mDefaultNormalized;
     outInfo.unitId = mUnitId;
@@ -241,13 +308,13 @@ Steinberg::Vst::ParamValue VstParam::toPlain(Steinberg::Vst::ParamValue inNormal
     if (mIsDiscrete)
         return static_cast<double>(
             DiscreteIndex(static_cast<float>(inNormalized), mItemNames.size()));
-    return static_cast<double>(mMapping.ToValue(static_cast<float>(inNormalized)));
+    return static_cast<double>(mMapping->ToValue(static_cast<float>(inNormalized)));
 }
 
 Steinberg::Vst::ParamValue VstParam::toNormalized(Steinberg::Vst::ParamValue inPlain) const
 {
     if (!mIsDiscrete)
-        return static_cast<double>(mMapping.ToNormalized(static_cast<float>(inPlain)));
+        return static_cast<double>(mMapping->ToNormalized(static_cast<float>(inPlain)));
     const int32_t steps = GetStepCount();
     if (steps <= 0 || std::isnan(inPlain))
         return 0.0;

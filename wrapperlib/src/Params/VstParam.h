@@ -6,13 +6,16 @@
 // held per object: an instance has thousands of these, and three 128-character texts each were
 // most of its memory.
 // The host's conversions between normalised values, plain values and texts go through the
-// descriptor's mapping or item names; they only read what does not change after construction,
-// so any thread may call them. Texts are printed and read with "." as the decimal mark whatever
-// the process locale.
+// descriptor's mapping or item names. The unit and mapping are those of the descriptor referred
+// to, which changes only when the instance takes its own copy (see ReferTo); the controller does
+// that under the lock its host calls take. Texts are printed and read with "." as the decimal
+// mark whatever the process locale.
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <base/source/fobject.h>
@@ -71,6 +74,7 @@ public:
 
     // Stores the name ("Undefined" for an empty one) as our name and the host title.
     void SetName(const std::string& inName) override;
+    void ReferTo(const ParameterDescriptor& inDescriptor) override;
     // The host's short title (small displays); an empty text keeps the title.
     void SetShortTitle(const std::string& inShortTitle);
     // Sources above 1 go through setNormalized; sources 0 and 1 (saved states, prepared values)
@@ -81,7 +85,7 @@ public:
     // read while our message thread writes the value itself.
     float GetSharedFloat() const { return mSharedFloat.mValue.load(std::memory_order_relaxed); }
 
-    const MappingTools::ValueMapping& GetMapping() const { return mMapping; }
+    const MappingTools::ValueMapping& GetMapping() const { return *mMapping; }
     // The unit as the host sees it ("s-ms..." shows "s", "ms-s..." shows "ms").
     static std::string HostUnitText(const std::string& inUnit);
     // UTF-8 form of a host text (a String128 or a title); a lone surrogate gives the empty
@@ -94,7 +98,40 @@ public:
 
     OBJ_METHODS(VstParam, Steinberg::FObject)
 
+    // Room for parameters built together. An instance builds thousands at once, and one
+    // allocation for all is much cheaper than one each. The room is freed when the last of its
+    // parameters is destroyed (they stay counted objects, each released as usual) and the
+    // block itself is gone.
+    class Block
+    {
+    public:
+        explicit Block(size_t inCapacity);
+        ~Block();
+        Block(const Block&) = delete;
+        Block& operator=(const Block&) = delete;
+
+        // Built in the next free place, or on its own once the room is used up. The creation
+        // reference is the caller's, as with new.
+        template <typename... Args>
+        VstParam* Make(Args&&... inArgs);
+
+    private:
+        friend class VstParam;
+        struct Room;
+        Room* mRoom = nullptr;
+        size_t mCapacity = 0;
+        size_t mUsed = 0;
+        void* Place();
+    };
+
+    // A parameter built in a block gives its place back to the block, any other its memory.
+    void operator delete(VstParam* inParam, std::destroying_delete_t);
+    // For a construction that throws.
+    static void operator delete(void* inMemory) { ::operator delete(inMemory); }
+
 private:
+    static void Leave(Block::Room* inRoom);
+
     void FillHostInfo(float inDefault, uint32_t inHostFlags, Steinberg::Vst::UnitID inUnitId);
 
     // Copyable, so that the parameter keeps its copy constructor.
@@ -118,17 +155,38 @@ private:
         std::u16string mUnits;
     };
 
-    MappingTools::ValueMapping mMapping;
+    // The descriptor's mapping, or mOwnMapping for a parameter given its own.
+    const MappingTools::ValueMapping* mMapping = nullptr;
+    std::unique_ptr<const MappingTools::ValueMapping> mOwnMapping;
     SharedFloat mSharedFloat;
     std::unique_ptr<HostTexts> mHostTexts;
-    // The unit the host reads, as it was when built: a shared descriptor's unit may be changed
-    // for another instance later. Short units fit the string itself.
-    std::string mHostUnit;
     // The descriptor's short name (empty or null: the title), until renamed.
     const std::string* mShortName = nullptr;
     double mValueNormalized = 0.0;
     double mDefaultNormalized = 0.0;
     Steinberg::Vst::UnitID mUnitId = 0;
     int32_t mHostFlags = 0;
+    // The block whose room holds the parameter, or null.
+    Block::Room* mRoom = nullptr;
 };
+
+template <typename... Args>
+VstParam* VstParam::Block::Make(Args&&... inArgs)
+{
+    void* place = Place();
+    if (!place)
+        return new VstParam(std::forward<Args>(inArgs)...);
+    VstParam* param = nullptr;
+    try
+    {
+        param = ::new (place) VstParam(std::forward<Args>(inArgs)...);
+    }
+    catch (...)
+    {
+        Leave(mRoom);
+        throw;
+    }
+    param->mRoom = mRoom;
+    return param;
+}
 } // namespace Talvesk::WrapperLib

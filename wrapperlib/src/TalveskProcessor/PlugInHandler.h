@@ -117,6 +117,8 @@ public:
     int32_t GetInstrumentId() const { return mInstrumentId; }
     bool HasNoProcessorValueCounts() const { return mTables->mNoProcessorValueCounts; }
     const ParameterIdMap& GetParameterIdMap() const { return mTables->mIds; }
+    // The parameter tables, shared with the engines that report the same parameters.
+    std::shared_ptr<const void> GetParameterTables() const { return mTables; }
     Rebufferizer& GetRebufferizer() { return mRebufferizer; }
     // The feedback buffers to hand to the engine (one per feedback channel).
     float** GetFeedbackBuffers() { return mFeedbackPointers.data(); }

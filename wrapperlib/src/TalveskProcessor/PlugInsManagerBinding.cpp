@@ -187,21 +187,40 @@ bool PlugInsManager::BindSlotParameters(PluginSlot& ioSlot, const SlotView& inVi
         return false;
     bool result = true;
     const auto& internal = table->GetInternalParamDescriptors();
+    const auto& host = table->GetVstParamDescriptors();
+    // A later engine with the tables of the one that bound the table binds by index.
+    const std::shared_ptr<const void> tables =
+        ioSlot.HasHandler() ? ioSlot.mHandler->GetParameterTables() : nullptr;
+    std::vector<int32_t> hostIds;
+    std::vector<int32_t> internalIds;
+    const bool known = tables && table->BoundEngineIds(tables, hostIds, internalIds) &&
+                       hostIds.size() == host.size() && internalIds.size() == internal.size();
+    if (!known)
+    {
+        hostIds.assign(host.size(), -1);
+        internalIds.assign(internal.size(), -1);
+    }
     for (uint32_t i = 0; i < internal.size(); ++i)
         result = InitBindingParamId(ioSlot, GlobalParamId(s, kInternalParamBit + i), s,
-                                    kInternalParamBit + i, internal[i], *table, inView) &&
+                                    kInternalParamBit + i, internal[i], *table, inView,
+                                    internalIds[i]) &&
                  result;
-    const auto& host = table->GetVstParamDescriptors();
     for (uint32_t i = 0; i < host.size(); ++i)
-        result = InitBindingParamId(ioSlot, GlobalParamId(s, i), s, i, host[i], *table, inView) &&
+        result = InitBindingParamId(ioSlot, GlobalParamId(s, i), s, i, host[i], *table, inView,
+                                    hostIds[i]) &&
                  result;
+    if (tables && result && !known)
+        table->MarkBoundWith(tables, hostIds, internalIds);
     return result;
 }
 
 bool PlugInsManager::InitBindingParamId(PluginSlot& ioSlot, uint32_t inGlobalId, uint32_t inSlot,
                                         uint32_t inLocalId, const ParameterDescriptor& inDescriptor,
-                                        InstrumentParamDesc& ioTable, const SlotView& inView)
+                                        InstrumentParamDesc& ioTable, const SlotView& inView,
+                                        int32_t& ioEngineId)
 {
+    const int32_t known = ioEngineId;
+    ioEngineId = -2;
     if (inSlot >= mActiveSlots.size())
     {
         TLOG("parameters", eLogError, "InitBindingParamId: slot id out of range: " << inSlot);
@@ -238,8 +257,14 @@ bool PlugInsManager::InitBindingParamId(PluginSlot& ioSlot, uint32_t inGlobalId,
         if (!engineId)
             return HandleUnboundParameter(ioTable, inLocalId, d, *mPreProcessorHandler);
     }
+    else if (d.mTarget == kTargetProcessor && known >= 0)
+    {
+        engineId = static_cast<uint32_t>(known);
+    }
     else
     {
+        if (d.mTarget == kTargetProcessor)
+            ioEngineId = -1;
         engineId = handler.FindParameterId(d.mProcessorParamName);
         if (!engineId)
             return HandleUnboundParameter(ioTable, inLocalId, d, handler);
@@ -251,11 +276,14 @@ bool PlugInsManager::InitBindingParamId(PluginSlot& ioSlot, uint32_t inGlobalId,
             mPreProcessorHandler->SetLinkedParameterId(*preId, *engineId);
         }
     }
-    if (!ioTable.SetDescriptorPlugInsBinding(inLocalId, preId, *engineId))
+    if (!(d.mTarget == kTargetProcessor && known >= 0) &&
+        !ioTable.SetDescriptorPlugInsBinding(inLocalId, preId, *engineId))
     {
         TLOG("internal", eLogError, "could not set bindinginfo of the descriptor ");
         return false;
     }
+    if (d.mTarget == kTargetProcessor)
+        ioEngineId = static_cast<int32_t>(*engineId);
     if (d.mSendToPreproDuringTransition)
         handler.RegisterSharedParameter(d.mSecondEngineParamId ? *d.mSecondEngineParamId
                                                                : *engineId);

@@ -496,7 +496,7 @@ bool BaseController::RegisterParameters()
     std::lock_guard<std::mutex> lock(mParamContainerMutex);
     SlotData data{&mSlots[0][0], &mHostParameters, &mNotifier, 0, false};
     mSlots[0][0].mInstrumentId = 0;
-    if (!CreateSlotParameters(data, mReservedTables[0], mIdentity.mInstrumentId))
+    if (!CreateSlotParameters(data, mReservedTables[0], mIdentity.mInstrumentId, &mOwnDescriptors))
         return false;
     // Slot 0's loading record: an asynchronous load writes the next preset's values there
     // while the active ones keep playing. Its objects wait for their first use; the record
@@ -523,7 +523,7 @@ void BaseController::EnsureLoadingSet()
     // The record keeps naming its instrument throughout: readers of it never see it empty.
     ParamSlot& loading = mSlots[1][0];
     SlotData data{&loading, &mAlternateParameters, &mNotifier, 0, true};
-    CreateSlotParameters(data, mReservedTables[1], loading.mInstrumentId);
+    CreateSlotParameters(data, mReservedTables[1], loading.mInstrumentId, &mOwnDescriptors);
     mLoadingSetPending.store(false, std::memory_order_release);
 }
 

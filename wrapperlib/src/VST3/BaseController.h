@@ -41,6 +41,7 @@
 #include "wrapperlib/src/Params/HostParamList.h"
 #include "wrapperlib/src/Params/IParamListener.h"
 #include "wrapperlib/src/Params/IParamManager.h"
+#include "wrapperlib/src/Params/InstanceDescriptors.h"
 #include "wrapperlib/src/Params/ParameterNotifier.h"
 #include "wrapperlib/src/Params/UndoSystem.h"
 #include "wrapperlib/src/Presets/IPresetController.h"
@@ -208,6 +209,7 @@ public:
     void RecordParamChange(uint32_t inOrigin, uint32_t inParamId, const ParamValue& inNewValue,
                            bool inForce) override;
     const ParameterDescriptor& GetDescriptor(uint32_t inParamId) const override;
+    const ParameterDescriptor* FindOwnDescriptor(uint32_t inParamId) const override;
     ParamInterface& GetParamInterface(uint32_t inParamId) override;
     float GetParamFloatValue(uint32_t inParamId) const override;
     BaseParameter* FindParamObject(uint32_t inParamId, bool inLoadingSet) override;
@@ -586,12 +588,18 @@ private:
     const ParameterDescriptor* FindDescriptorByName(const std::string& inName, uint32_t inSlot,
                                                     BaseParameter** outParam);
     InstrumentParamDesc* FindInstrumentParamDescForSlot(uint32_t inSlot);
+    // The instance's own copy of a parameter's descriptor (made on first use, its parameter
+    // objects then referring to it), or null for an id without one. Call under
+    // mParamContainerMutex.
+    ParameterDescriptor* OwnDescriptor(uint32_t inParamId);
 
     // The GUI toolkit's reference: the toolkit (and its message manager) lives while any object
     // holds one. Released last, by the destructor.
     std::unique_ptr<GuiToolkitReference> mJuceInitialiser;
     // Parameters and listeners refer to it and must go before it.
     ParameterNotifier mNotifier;
+    // Descriptors this instance changed; parameters refer to them and must go before them.
+    InstanceDescriptors mOwnDescriptors;
 
     std::string mParamXML;
     std::string mActionsXML;

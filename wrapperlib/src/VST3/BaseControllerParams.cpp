@@ -188,7 +188,17 @@ const ParameterDescriptor& BaseController::GetDescriptor(uint32_t inParamId) con
         return mDescProxy->GetDescriptorForInstrument(0, 0);
     const bool alternate = IsAlternateSetForThisThread();
     const uint32_t instrument = mSlots[alternate ? 1 : 0][slot].mInstrumentId;
+    if (const ParameterDescriptor* own = mOwnDescriptors.Find(instrument, LocalParamId(inParamId)))
+        return *own;
     return mDescProxy->GetDescriptorForInstrument(instrument, LocalParamId(inParamId));
+}
+
+const ParameterDescriptor* BaseController::FindOwnDescriptor(uint32_t inParamId) const
+{
+    const uint32_t slot = SlotOfParamId(inParamId);
+    if (slot >= kControllerSlotCount || inParamId == kNoParamId)
+        return nullptr;
+    return mOwnDescriptors.Find(GetSlotInstrument(slot), LocalParamId(inParamId));
 }
 
 std::optional<uint32_t> BaseController::GetKnownParamId(uint32_t inPosition, uint32_t inSlot) const
@@ -373,19 +383,11 @@ void BaseController::SetParamUnits(uint32_t inParamId, const std::string& inUnit
 
 void BaseController::SetParamUnit(uint32_t inParamId, const std::string& inUnit)
 {
-    const uint32_t slot = SlotOfParamId(inParamId);
-    if (inParamId == kNoParamId || slot >= kControllerSlotCount)
-        return;
-    if (InstrumentParamDesc* table = FindInstrumentParamDescForSlot(slot))
-        if (ParameterDescriptor* descriptor = table->GetMutableDescriptor(LocalParamId(inParamId)))
-            descriptor->mUnit = inUnit;
-    if (auto* vst = dynamic_cast<VstParam*>(
-            FindParamInSlotQuiet(GetSlotContextOfParam(inParamId), inParamId)))
-    {
-        Vst::String128 text = {};
-        CopyToString128(VstParam::HostUnitText(inUnit), text);
-        vst->SetHostUnits(text);
-    }
+    // The shared table serves every instance of the process: the change goes to this
+    // instance's copy, which its parameter objects and readers then use.
+    std::lock_guard<std::mutex> lock(mParamContainerMutex);
+    if (ParameterDescriptor* own = OwnDescriptor(inParamId))
+        own->mUnit = inUnit;
 }
 
 void BaseController::SetParamDefaultValue(uint32_t inParamId, float inNormalized)
@@ -397,12 +399,48 @@ void BaseController::SetParamDefaultValue(uint32_t inParamId, float inNormalized
 
 void BaseController::SetParamMapping(uint32_t inParamId, const MappingTools::ValueMapping& inMapping)
 {
+    std::lock_guard<std::mutex> lock(mParamContainerMutex);
+    if (ParameterDescriptor* own = OwnDescriptor(inParamId))
+        own->mMapping = inMapping;
+}
+
+ParameterDescriptor* BaseController::OwnDescriptor(uint32_t inParamId)
+{
     const uint32_t slot = SlotOfParamId(inParamId);
     if (inParamId == kNoParamId || slot >= kControllerSlotCount)
-        return;
-    if (InstrumentParamDesc* table = FindInstrumentParamDescForSlot(slot))
-        if (ParameterDescriptor* descriptor = table->GetMutableDescriptor(LocalParamId(inParamId)))
-            descriptor->mMapping = inMapping;
+        return nullptr;
+    const uint32_t instrument = GetSlotInstrument(slot);
+    const InstrumentParamDesc* table = GetInstrumentTable(instrument);
+    if (!table)
+        return nullptr;
+    const uint32_t local = LocalParamId(inParamId);
+    const size_t index = local & ~kInternalParamBit;
+    const auto& row = IsInternalParamId(local) ? table->GetInternalParamDescriptors()
+                                               : table->GetVstParamDescriptors();
+    if (index >= row.size())
+        return nullptr;
+    // Held while the copy is made and referred to: the loading set, built on first use by
+    // whichever thread needs it, is then either built from the copy or already there.
+    std::lock_guard<std::mutex> pending(mLoadingSetMutex);
+    bool made = false;
+    ParameterDescriptor& own = mOwnDescriptors.Own(instrument, local, row[index], made);
+    if (made)
+    {
+        // Every object built from the table's descriptor in either set reads the copy from
+        // now on.
+        for (const bool alternate : {false, true})
+        {
+            ParamSlot& record = mSlots[alternate ? 1 : 0][slot];
+            if (record.mInstrumentId != instrument ||
+                (alternate && slot == 0 && mLoadingSetPending.load(std::memory_order_acquire)))
+                continue;
+            const SlotData data{&record, alternate ? &mAlternateParameters : &mHostParameters,
+                                &mNotifier, slot, alternate};
+            if (BaseParameter* param = FindParamInSlotQuiet(data, inParamId))
+                param->ReferTo(own);
+        }
+    }
+    return &own;
 }
 
 void BaseController::SetReverseLinkMaster(uint32_t inParamId, uint32_t inMasterId)
@@ -467,6 +505,8 @@ const ParameterDescriptor* BaseController::FindDescriptorByName(const std::strin
         const uint32_t id = GlobalParamId(inSlot, local);
         *outParam = FindParamInSlotQuiet(GetSlotContext(inSlot), id);
     }
+    if (const ParameterDescriptor* own = mOwnDescriptors.Find(GetSlotInstrument(inSlot), local))
+        return own;
     return &table->GetDescriptor(local);
 }
 

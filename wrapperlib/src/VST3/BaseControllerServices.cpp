@@ -151,7 +151,7 @@ bool BaseController::LoadInstrumentInSlot(uint32_t inSlot, uint32_t inInstrument
         if (!alternate && loadedId != mSlots[0][inSlot].mInstrumentId && inInstrumentId != 0)
             SwapSlotRecords(inSlot);
         SlotData data{&record, &GetVstParameters(alternate), &mNotifier, inSlot, alternate};
-        CreateSlotParameters(data, mReservedTables[alternate ? 1 : 0], loadedId);
+        CreateSlotParameters(data, mReservedTables[alternate ? 1 : 0], loadedId, &mOwnDescriptors);
         record.mInstrumentUI = name;
     }
     // The families are built in the staging record; only the swap makes them the slot's.
@@ -178,7 +178,8 @@ void BaseController::LoadMainInstrumentFromCache(ParamSlot& ioRecord, bool inAlt
     // The set's tables are rebuilt for the instrument the record holds; the engine comes from
     // the cache (or is made) for the new one, and is bound when the preset reaches it.
     SlotData data{&ioRecord, &GetVstParameters(inAlternate), &mNotifier, 0, inAlternate};
-    CreateSlotParameters(data, mReservedTables[inAlternate ? 1 : 0], ioRecord.mInstrumentId);
+    CreateSlotParameters(data, mReservedTables[inAlternate ? 1 : 0], ioRecord.mInstrumentId,
+                         &mOwnDescriptors);
     // The prepared set becomes the one the user plays: it takes the user's own settings.
     if (inAlternate)
     {

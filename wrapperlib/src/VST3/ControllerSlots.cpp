@@ -6,6 +6,7 @@
 #include "basictools/log/CLog.h"
 #include "basictools/timing/CTiming.h"
 #include "wrapperlib/src/LogCategories.h"
+#include "wrapperlib/src/Params/InstanceDescriptors.h"
 #include "wrapperlib/src/Params/InstrumentParamDescArray.h"
 #include "wrapperlib/src/Params/ParameterNotifier.h"
 
@@ -41,6 +42,16 @@ uint32_t GlobalIdOfName(const InstrumentParamDesc* inTable, uint32_t inSlot, con
         return kNoParamId;
     const auto [id, found] = inTable->GetParamIdFromName(inName);
     return found ? GlobalParamId(inSlot, id) : kNoParamId;
+}
+
+// The instance's copy of a descriptor, if it made one, else the table's.
+const ParameterDescriptor& DescriptorOf(const ParameterDescriptor& inShared,
+                                        const InstanceDescriptors* inOwn, uint32_t inInstrumentId,
+                                        uint32_t inGlobalId)
+{
+    const ParameterDescriptor* own =
+        inOwn ? inOwn->Find(inInstrumentId, LocalParamId(inGlobalId)) : nullptr;
+    return own ? *own : inShared;
 }
 } // namespace
 
@@ -163,7 +174,7 @@ BaseParameter* FindParamInSlot(const SlotData& inSlotData, uint32_t inParamId)
 }
 
 bool CreateSlotParameters(const SlotData& inSlotData, ReservedParamTables& ioTables,
-                          uint32_t inInstrumentId)
+                          uint32_t inInstrumentId, const InstanceDescriptors* inOwn)
 {
     ParamSlot& slot = *inSlotData.mSlot;
     const uint32_t slotId = inSlotData.mSlotId;
@@ -174,6 +185,8 @@ bool CreateSlotParameters(const SlotData& inSlotData, ReservedParamTables& ioTab
     if (slotId != 0 && inSlotData.mNotifier)
         inSlotData.mNotifier->ClearSlot(slotId, inSlotData.mAlternate);
 
+    if (inOwn && !inOwn->Any())
+        inOwn = nullptr;
     slot.mInternalParameters.clear();
     const InstrumentParamDesc* table =
         inInstrumentId != 0 ? InstrumentParamDescArray::Get().Find(inInstrumentId) : nullptr;
@@ -184,9 +197,10 @@ bool CreateSlotParameters(const SlotData& inSlotData, ReservedParamTables& ioTab
         slot.mInternalParameters.reserve(descriptors.size());
         for (size_t position = 0; position < descriptors.size(); ++position)
         {
-            const ParameterDescriptor& descriptor = descriptors[position];
             const uint32_t id =
                 kInternalParamBit + GlobalParamId(slotId, static_cast<uint32_t>(position));
+            const ParameterDescriptor& descriptor =
+                DescriptorOf(descriptors[position], inOwn, inInstrumentId, id);
             const float defaultFloat =
                 descriptor.mDefaultValue.IsFloat() ? descriptor.mDefaultValue.GetFloat() : 0.f;
             auto param = std::make_unique<InternalParam>(id, descriptor, defaultFloat,
@@ -209,13 +223,15 @@ bool CreateSlotParameters(const SlotData& inSlotData, ReservedParamTables& ioTab
             slot.mPartParameters.reserve(descriptors.size());
         else if (inSlotData.mVstParameters)
             inSlotData.mVstParameters->Reserve(descriptors.size());
+        VstParam::Block block(descriptors.size());
         for (size_t position = 0; position < descriptors.size(); ++position)
         {
-            const ParameterDescriptor& descriptor = descriptors[position];
+            const uint32_t id = GlobalParamId(slotId, static_cast<uint32_t>(position));
+            const ParameterDescriptor& descriptor =
+                DescriptorOf(descriptors[position], inOwn, inInstrumentId, id);
             // GetFloat logs the error of a data default and gives 0.
             const float defaultFloat = descriptor.mDefaultValue.GetFloat();
-            const uint32_t id = GlobalParamId(slotId, static_cast<uint32_t>(position));
-            auto* param = new VstParam(id, descriptor, defaultFloat, 0, *inSlotData.mNotifier);
+            VstParam* param = block.Make(id, descriptor, defaultFloat, 0, *inSlotData.mNotifier);
             if (slotId == 0 && inSlotData.mVstParameters)
                 inSlotData.mVstParameters->Add(param); // takes the creation reference
             else if (slotId != 0)

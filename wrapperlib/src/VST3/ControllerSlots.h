@@ -27,6 +27,7 @@ namespace Talvesk::WrapperLib
 {
 class ParameterNotifier;
 class ParameterDescriptor;
+class InstanceDescriptors;
 
 inline constexpr uint32_t kControllerSlotCount = 3;
 inline constexpr uint32_t kNoParamId = 0xFFFFFFFFu;
@@ -121,8 +122,9 @@ BaseParameter* FindParamInSlot(const SlotData& inSlotData, uint32_t inParamId);
 BaseParameter* FindParamInSlotQuiet(const SlotData& inSlotData, uint32_t inParamId);
 
 // Builds the slot's parameter objects for inInstrumentId (0 empties it) and fills its reserved
-// rows. A slot that already holds that instrument keeps its objects and registrations.
+// rows. A slot that already holds that instrument keeps its objects and registrations. Objects
+// are built from the instance's own copy of a descriptor where inOwn holds one.
 bool CreateSlotParameters(const SlotData& inSlotData, ReservedParamTables& ioTables,
-                          uint32_t inInstrumentId);
+                          uint32_t inInstrumentId, const InstanceDescriptors* inOwn = nullptr);
 void FillReservedParamIds(uint32_t inInstrumentId, ReservedParamTables& ioTables, uint32_t inSlot);
 } // namespace Talvesk::WrapperLib

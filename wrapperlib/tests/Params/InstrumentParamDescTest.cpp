@@ -383,6 +383,62 @@ TEST_F(InstrumentParamDescTest, EngineIdLookupsAcrossTheWholeIdRange)
     EXPECT_EQ(empty.GetParamIdFromEngineId(70000), std::nullopt);
 }
 
+// The mark that lets a later engine with the same parameter tables bind by index: given only
+// for the tables it was made with while they live, refused for ids the table does not hold or a
+// parameter left unbound, and gone with any changed binding (a rebinding to the same id keeps
+// it).
+TEST_F(InstrumentParamDescTest, BindingsMarkedForOneEngineTableHoldUntilABindingChanges)
+{
+    mTable.Reserve(3, 1);
+    const uint32_t a = AddHost(Named("A"));
+    const uint32_t b = AddHost(Named("B"));
+    AddHost(Named("NotTheEngines"));
+    const uint32_t hidden = AddInternal(Named("Hidden"));
+    ASSERT_TRUE(mTable.SetDescriptorPlugInsBinding(a, std::nullopt, 5));
+    ASSERT_TRUE(mTable.SetDescriptorPlugInsBinding(b, std::nullopt, 7));
+    ASSERT_TRUE(mTable.SetDescriptorPlugInsBinding(hidden, std::nullopt, 9));
+    auto tables = std::make_shared<int>(1);
+    const auto other = std::make_shared<int>(2);
+    std::vector<int32_t> host;
+    std::vector<int32_t> internal;
+    EXPECT_FALSE(mTable.BoundEngineIds(tables, host, internal));
+
+    const struct
+    {
+        std::vector<int32_t> mHost;
+        std::vector<int32_t> mInternal;
+        bool mMarked;
+    } marks[] = {
+        {{5, 6, -2}, {9}, false},  // an id the table does not hold
+        {{5, 7, -1}, {9}, false},  // a parameter of the engine left unbound
+        {{5, 7}, {9}, false},      // not every parameter
+        {{5, -2, -2}, {-2}, true}, // parameters not bound by the pass are left as they are
+        {{5, 7, -2}, {9}, true},
+    };
+    for (const auto& mark : marks)
+    {
+        mTable.MarkBoundWith(tables, mark.mHost, mark.mInternal);
+        EXPECT_EQ(mTable.BoundEngineIds(tables, host, internal), mark.mMarked);
+        if (mark.mMarked)
+        {
+            EXPECT_EQ(host, (std::vector<int32_t>{5, 7, -1}));
+            EXPECT_EQ(internal, (std::vector<int32_t>{9}));
+        }
+        // Clear it again for the next case.
+        ASSERT_TRUE(mTable.SetDescriptorPlugInsBinding(a, std::nullopt, 6));
+        ASSERT_TRUE(mTable.SetDescriptorPlugInsBinding(a, std::nullopt, 5));
+        EXPECT_FALSE(mTable.BoundEngineIds(tables, host, internal));
+    }
+
+    mTable.MarkBoundWith(tables, {5, 7, -2}, {9});
+    EXPECT_FALSE(mTable.BoundEngineIds(other, host, internal));
+    EXPECT_FALSE(mTable.BoundEngineIds(nullptr, host, internal));
+    ASSERT_TRUE(mTable.SetDescriptorPlugInsBinding(b, std::nullopt, 7));
+    EXPECT_TRUE(mTable.BoundEngineIds(tables, host, internal));
+    tables.reset();
+    EXPECT_FALSE(mTable.BoundEngineIds(std::make_shared<int>(1), host, internal));
+}
+
 TEST_F(InstrumentParamDescTest, BindingsMpeParamsAndHelperIndex)
 {
     mTable.Reserve(4, 1);

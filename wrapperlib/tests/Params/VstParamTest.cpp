@@ -442,12 +442,20 @@ TEST_F(VstParamTest, ReplacedHostInformationBelongsToTheParameter)
     EXPECT_EQ(copied.defaultNormalizedValue, 0.75);
     EXPECT_EQ(copied.unitId, 12);
 
-    // The copy made before any of it, and the descriptor, still show the descriptor's texts;
-    // a unit given to the shared descriptor later (for another instance) is not shown either,
-    // while a parameter built after it shows it.
-    descriptor.mUnit = "Hz";
-    const VstParam later(5, descriptor, 0.5f, 0, mNotifier);
-    EXPECT_EQ(Text(later.GetInfo().units), u"Hz");
+    // The copy made before any of it, and the descriptor, still show the descriptor's texts.
+    // Referred to another descriptor (an instance's own copy), a parameter takes its unit and
+    // mapping, and the others keep theirs.
+    ParameterDescriptor own = descriptor;
+    own.mUnit = "Hz";
+    own.mMapping = MappingTools::ValueMapping(
+        MappingTools::PotardMappingVariant(MappingTools::LinearPotardMapping{}), 20.f, 20000.f);
+    VstParam referred(untouched);
+    referred.ReferTo(own);
+    EXPECT_EQ(Text(referred.GetInfo().units), u"Hz");
+    EXPECT_EQ(referred.GetUnit(), "Hz");
+    EXPECT_DOUBLE_EQ(referred.toPlain(0.5), 10010.0);
+    EXPECT_DOUBLE_EQ(referred.toNormalized(20000.0), 1.0);
+    EXPECT_DOUBLE_EQ(untouched.toPlain(0.5), 0.5);
     const ParameterInfo before = untouched.GetInfo();
     EXPECT_EQ(Text(before.title), u"Amp Envelope Decay Time");
     EXPECT_EQ(Text(before.shortTitle), u"Dec");
@@ -456,6 +464,52 @@ TEST_F(VstParamTest, ReplacedHostInformationBelongsToTheParameter)
     EXPECT_EQ(before.unitId, 0);
     EXPECT_EQ(descriptor.mDisplayName, "Amp Envelope Decay Time");
     EXPECT_EQ(descriptor.mShortDisplayName, "Dec");
+}
+
+// Parameters built in one block are counted objects like any other: each lives until its last
+// release, whichever goes first, the block or they (run under a memory checker, an early free
+// or a leak shows). The place after the last is taken by one built on its own.
+TEST_F(VstParamTest, ParametersBuiltInABlockLiveOnTheirOwn)
+{
+    ParameterDescriptor descriptor;
+    descriptor.mDisplayName = "Cutoff";
+    descriptor.mUnit = "Hz";
+    for (const bool blockGoesFirst : {true, false})
+    {
+        SCOPED_TRACE(blockGoesFirst);
+        std::vector<Steinberg::IPtr<VstParam>> params;
+        {
+            auto block = std::make_unique<VstParam::Block>(2);
+            for (const float value : {0.25f, 0.5f, 0.75f})
+                params.emplace_back(
+                    block->Make(static_cast<ParamID>(params.size() + 1), descriptor, value, 0,
+                                mNotifier),
+                    false);
+            if (!blockGoesFirst)
+                params.erase(params.begin(), params.begin() + 2);
+        }
+        for (const auto& param : params)
+        {
+            const ParameterInfo info = param->GetInfo();
+            EXPECT_EQ(Text(info.title), u"Cutoff");
+            EXPECT_EQ(Text(info.units), u"Hz");
+            EXPECT_DOUBLE_EQ(info.defaultNormalizedValue, 0.25 * info.id);
+            EXPECT_DOUBLE_EQ(param->getNormalized(), 0.25 * info.id);
+        }
+        // Out of order: the middle one, the one on its own, then the first.
+        if (blockGoesFirst)
+        {
+            params.erase(params.begin() + 1);
+            params.erase(params.begin() + 1);
+            ASSERT_EQ(params.size(), 1u);
+            EXPECT_TRUE(params[0]->setNormalized(0.125));
+            EXPECT_DOUBLE_EQ(params[0]->getNormalized(), 0.125);
+        }
+    }
+    // An empty block builds each parameter on its own.
+    VstParam::Block none(0);
+    Steinberg::IPtr<VstParam> alone(none.Make(9, descriptor, 1.f, 0, mNotifier), false);
+    EXPECT_EQ(alone->GetId(), 9u);
 }
 
 TEST_F(VstParamTest, EmptyNamesBecomeUndefined)

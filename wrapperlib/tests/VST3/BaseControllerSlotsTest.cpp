@@ -4,10 +4,13 @@
 #include "wrapperlib/tests/VST3/BaseControllerTestRig.h"
 
 #include "basictools/catalogue/InstrumentCatalogue.h"
+#include "wrapperlib/src/GUI/ZudadGuiParamController.h"
+#include "wrapperlib/src/actions/ParamInfoModifier.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 
 namespace Talvesk::WrapperLib::Test
@@ -21,7 +24,115 @@ SlotData MainSlot0(BaseController& inController)
     return SlotData{&inController.GetSlotRecord(0, false), &inController.GetVstParameters(false),
                     &inController.GetNotifier(), 0, false};
 }
+
+// What a host and the instance's own readers see of one continuous parameter.
+struct Presented
+{
+    std::u16string mHostUnits;
+    std::u16string mHostText; // at 0.5
+    double mReadBack = -1.0;  // that text read back
+    double mHostPlain = -1.0; // at 0.5
+    std::string mObjectUnit;
+    std::string mDescriptorUnit;
+    float mDescriptorValue = -1.f; // the descriptor's mapping at 0.5
+};
+
+Presented PresentationOf(BaseController& inController, uint32_t inId)
+{
+    Presented seen;
+    Vst::ParameterInfo info{};
+    for (int32 i = 0; i < inController.getParameterCount(); ++i)
+        if (inController.getParameterInfo(i, info) == kResultOk && info.id == inId)
+            break;
+    EXPECT_EQ(info.id, inId);
+    for (const Vst::TChar* p = info.units; *p != 0; ++p)
+        seen.mHostUnits.push_back(static_cast<char16_t>(*p));
+    Vst::String128 text{};
+    EXPECT_EQ(inController.getParamStringByValue(inId, 0.5, text), kResultOk);
+    for (const Vst::TChar* p = text; *p != 0; ++p)
+        seen.mHostText.push_back(static_cast<char16_t>(*p));
+    EXPECT_EQ(inController.getParamValueByString(inId, text, seen.mReadBack), kResultOk);
+    seen.mHostPlain = inController.normalizedParamToPlain(inId, 0.5);
+    const BaseParameter* object = inController.FindParamObject(inId, false);
+    EXPECT_NE(object, nullptr);
+    seen.mObjectUnit = object ? object->GetUnit() : "?";
+    const ParameterDescriptor& descriptor = inController.GetDescriptor(inId);
+    seen.mDescriptorUnit = descriptor.mUnit;
+    seen.mDescriptorValue = descriptor.mMapping.ToValue(0.5f);
+    return seen;
+}
+
+void ExpectPresentation(const Presented& inSeen, const std::u16string& inUnits,
+                        const std::u16string& inText, double inPlain, const char* inWho)
+{
+    SCOPED_TRACE(inWho);
+    EXPECT_EQ(inSeen.mHostUnits, inUnits);
+    EXPECT_EQ(inSeen.mHostText, inText);
+    EXPECT_DOUBLE_EQ(inSeen.mReadBack, 0.5);
+    EXPECT_DOUBLE_EQ(inSeen.mHostPlain, inPlain);
+    const std::string units(inUnits.begin(), inUnits.end());
+    EXPECT_EQ(inSeen.mObjectUnit, units);
+    EXPECT_EQ(inSeen.mDescriptorUnit, units);
+    EXPECT_FLOAT_EQ(inSeen.mDescriptorValue, static_cast<float>(inPlain));
+}
 } // namespace
+
+// An action that changes a parameter's unit and mapping changes them for its own instance only:
+// another instance of the process, made before or after, keeps the description's (no unit,
+// 0..1), while the instance that ran it shows the new ones in its host information, value texts
+// and their reading back, its parameter objects (a loading set built later too) and its
+// descriptor readers.
+TEST(BaseControllerSlotsTest, AnActionsUnitAndMappingBelongToItsInstance)
+{
+    BaseControllerTestRig rig;
+    BaseController& changed = rig.Initialize();
+    auto makeOther = [&rig]()
+    {
+        auto other = Steinberg::owned(new BaseController(::Talvesk::Test::TestProductIdentity()));
+        other->LocateDescriptionFiles("coresynth");
+        EXPECT_EQ(other->initialize(rig.Host().unknownCast()), kResultOk);
+        return other;
+    };
+    auto before = makeOther();
+    const uint32_t cutoff = rig.Id("Cutoff");
+    // Controls built before the change, as an open editor holds them.
+    const auto control = [cutoff](BaseController& inController)
+    {
+        return std::make_unique<ZudadGuiParamController>(
+            inController, static_cast<int32_t>(cutoff), nullptr, nullptr,
+            inController.GetDescriptor(cutoff), nullptr);
+    };
+    const auto changedControl = control(changed);
+    const auto otherControl = control(*before);
+
+    ParamInfoModifier::Entry entry;
+    entry.mName = "Cutoff";
+    entry.mUnit = "Hz";
+    entry.mMapping = MappingTools::ValueMapping(
+        MappingTools::PotardMappingVariant(MappingTools::LinearPotardMapping{}), 20.f, 20000.f);
+    ParamInfoModifier modifier(rig.Id("Mode"), cutoff, {entry}, &changed);
+    modifier.ParamChangedNotification(rig.Id("Mode"), ParamValue(0.f), ChangeSource::kProgram);
+    auto after = makeOther();
+
+    ExpectPresentation(PresentationOf(changed, cutoff), u"Hz", u"10010", 10010.0, "changed");
+    ExpectPresentation(PresentationOf(*before, cutoff), u"", u"0.500", 0.5, "made before");
+    ExpectPresentation(PresentationOf(*after, cutoff), u"", u"0.500", 0.5, "made after");
+    // The description's default 0.25 through each mapping.
+    EXPECT_EQ(changedControl->GetUnit(), "Hz");
+    EXPECT_FLOAT_EQ(changedControl->GetPlainValue(), 5015.f);
+    EXPECT_EQ(otherControl->GetUnit(), "");
+    EXPECT_FLOAT_EQ(otherControl->GetPlainValue(), 0.25f);
+    const BaseParameter* loading = changed.FindParamObject(cutoff, true);
+    ASSERT_NE(loading, nullptr);
+    EXPECT_EQ(loading->GetUnit(), "Hz");
+
+    // A second change goes to the same instance's copy.
+    changed.SetParamUnit(cutoff, "kHz");
+    EXPECT_EQ(PresentationOf(changed, cutoff).mHostUnits, u"kHz");
+    EXPECT_EQ(PresentationOf(*before, cutoff).mHostUnits, u"");
+    before->terminate();
+    after->terminate();
+}
 
 TEST(BaseControllerSlotsTest, RegisteringTheSameInstrumentAgainKeepsObjectsAndListeners)
 {
