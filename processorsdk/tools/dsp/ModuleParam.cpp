@@ -219,19 +219,4 @@ void ModuleParam::GetModulatedBlock(const ModuleProcessContext& inContext, uint3
     std::fill(outPlain, outPlain + frames, GetPlainValue());
 }
 
-bool ModuleParam::DiffersFromNormalized(float inNormalized) const
-{
-    const float current = mState != eStateNormalizedStale ? mNormalized : PlainToNormalized(mPlain);
-    if (std::isnan(inNormalized) || std::isnan(current))
-        return false;
-    return inNormalized != current;
-}
-
-bool ModuleParam::DiffersFromPlain(float inPlain)
-{
-    const float current = GetPlainValue();
-    if (std::isnan(inPlain) || std::isnan(current))
-        return false;
-    return inPlain != current;
-}
 } // namespace Talvesk::dsp

@@ -8,6 +8,7 @@
 #include "processorsdk/tools/dsp/ModuleProcessContext.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -81,9 +82,23 @@ public:
 
     // The change test of the setters: whether inNormalized differs from the current normalised
     // value (derived for the comparison only); a NaN on either side is no difference.
-    bool DiffersFromNormalized(float inNormalized) const;
+    // Inline: every voice of a polyphonic module runs it on each write.
+    bool DiffersFromNormalized(float inNormalized) const
+    {
+        const float current =
+            mState != eStateNormalizedStale ? mNormalized : PlainToNormalized(mPlain);
+        if (std::isnan(inNormalized) || std::isnan(current))
+            return false;
+        return inNormalized != current;
+    }
     // The same for plain values; a stale plain value is refreshed (and stored) first.
-    bool DiffersFromPlain(float inPlain);
+    bool DiffersFromPlain(float inPlain)
+    {
+        const float current = GetPlainValue();
+        if (std::isnan(inPlain) || std::isnan(current))
+            return false;
+        return inPlain != current;
+    }
     // Store one value and mark the other stale.
     void SetNormalized(float inNormalized)
     {
