@@ -49,11 +49,12 @@ struct PartKeyHash
 std::shared_ptr<const ModuleParam::Fixed> ModuleParam::SharedFixed(const CurveKey& inKey,
                                                                    std::string inName)
 {
-    // Never destroyed: a record may still be built while the process ends. The parts are held
-    // weakly, so they go with the last record that uses them.
-    static std::mutex* const mutex = new std::mutex;
-    static auto* const parts =
-        new std::unordered_map<PartKey, std::weak_ptr<const Fixed>, PartKeyHash>;
+    // Both constant-initialised (no guard to race on); the table is made under the mutex and
+    // never destroyed, as a record may still be built while the process ends. The parts are
+    // held weakly, so they go with the last record that uses them.
+    using PartTable = std::unordered_map<PartKey, std::weak_ptr<const Fixed>, PartKeyHash>;
+    static std::mutex mutex;
+    static PartTable* parts = nullptr;
     PartKey key{std::move(inName),
                 inKey.kind,
                 std::bit_cast<uint32_t>(inKey.min),
@@ -61,7 +62,9 @@ std::shared_ptr<const ModuleParam::Fixed> ModuleParam::SharedFixed(const CurveKe
                 std::bit_cast<uint32_t>(inKey.shapeA),
                 std::bit_cast<uint32_t>(inKey.shapeB),
                 inKey.invert};
-    const std::lock_guard<std::mutex> lock(*mutex);
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (parts == nullptr)
+        parts = new PartTable;
     const auto [entry, added] = parts->try_emplace(std::move(key));
     if (!added)
     {
