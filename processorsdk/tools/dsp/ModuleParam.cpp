@@ -20,9 +20,22 @@ inline float ClampUnit(float inValue)
     return inValue > 0.0f ? (inValue < 1.0f ? inValue : 1.0f) : 0.0f;
 }
 
-// A shared part's name and curve, the floats by their bits.
+// A shared part's name and curve, the floats by their bits, with its hash worked out once: the
+// table compares and re-buckets by it without hashing the name again.
 struct PartKey
 {
+    PartKey(std::string inName, int32_t inKind, uint32_t inMin, uint32_t inMax, uint32_t inShapeA,
+            uint32_t inShapeB, bool inInvert)
+        : name(std::move(inName)), kind(inKind), min(inMin), max(inMax), shapeA(inShapeA),
+          shapeB(inShapeB), invert(inInvert)
+    {
+        hash = std::hash<std::string>{}(name);
+        for (const uint32_t word :
+             {static_cast<uint32_t>(kind), min, max, shapeA, shapeB, uint32_t{invert}})
+            hash ^= word + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
+    }
+
+    std::size_t hash = 0;
     std::string name;
     int32_t kind;
     uint32_t min;
@@ -35,14 +48,7 @@ struct PartKey
 
 struct PartKeyHash
 {
-    std::size_t operator()(const PartKey& inKey) const noexcept
-    {
-        std::size_t hash = std::hash<std::string>{}(inKey.name);
-        for (const uint32_t word : {static_cast<uint32_t>(inKey.kind), inKey.min, inKey.max,
-                                    inKey.shapeA, inKey.shapeB, uint32_t{inKey.invert}})
-            hash ^= word + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
-        return hash;
-    }
+    std::size_t operator()(const PartKey& inKey) const noexcept { return inKey.hash; }
 };
 } // namespace
 
