@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace Talvesk::dsp
@@ -296,6 +298,109 @@ TEST(ModuleParamTest, CopiesAreIndependent)
         grown.push_back(copy); // moved on every growth
     for (ModuleParam& param : grown)
         EXPECT_NEAR(param.NormalizedToPlain(1.0f), 20000.0f, 0.1f);
+}
+
+// Copies, and records built alike on their own (another engine's), share their mapping and
+// name until one of them reshapes or renames: every change reaches only the record it is made
+// on, whichever that is.
+TEST(ModuleParamTest, AChangeToOneRecordLeavesTheOthersAsTheyWere)
+{
+    struct Change
+    {
+        const char* what;
+        void (*apply)(ModuleParam&);
+    };
+    const Change changes[] = {
+        {"configure", [](ModuleParam& p) { p.Configure(1, 0.0f, 10.0f, 0.0f, 0.5f, false); }},
+        {"inverted", [](ModuleParam& p) { p.Configure(4, 20.0f, 20000.0f, 5.0f, 0.5f, true); }},
+        {"discrete", [](ModuleParam& p) { p.DefineDiscrete(3, 1.0f, 2.0f); }},
+        {"mapping",
+         [](ModuleParam& p)
+         {
+             p.SetMapping(
+                 MappingTools::ValueMapping(0.0f, 8.0f, MappingTools::PotardMappingType(1), 0.0f));
+         }},
+        {"rename", [](ModuleParam& p) { p.SetName("Other"); }},
+    };
+    for (const Change& change : changes)
+    {
+        for (const bool changeTheFirst : {true, false})
+        {
+            SCOPED_TRACE(std::string(change.what) + (changeTheFirst ? " first" : " copy"));
+            ModuleParam first("Freq", 4, 20.0f, 20000.0f, 5.0f);
+            std::vector<ModuleParam> copies(2, first);
+            copies.emplace_back("Freq", 4, 20.0f, 20000.0f, 5.0f);
+            ModuleParam& changed = changeTheFirst ? first : copies[1];
+            change.apply(changed);
+            std::vector<ModuleParam*> untouched;
+            for (ModuleParam& copy : copies)
+                untouched.push_back(&copy);
+            if (!changeTheFirst)
+                untouched[1] = &first;
+            for (ModuleParam* other : untouched)
+            {
+                EXPECT_EQ(other->GetName(), "Freq");
+                EXPECT_EQ(other->GetKind(), 4);
+                EXPECT_FALSE(other->GetMapping().IsInverted());
+                EXPECT_NEAR(other->NormalizedToPlain(0.0f), 20.0f, 1e-3f);
+                EXPECT_NEAR(other->NormalizedToPlain(1.0f), 20000.0f, 0.1f);
+                EXPECT_NEAR(other->PlainToNormalized(20000.0f), 1.0f, 1e-6f);
+            }
+            const bool renamed = std::string(change.what) == "rename";
+            EXPECT_EQ(changed.GetName(), renamed ? "Other" : "Freq");
+            if (!renamed)
+            {
+                EXPECT_GT(std::fabs(changed.NormalizedToPlain(1.0f) - 20000.0f), 1.0f);
+            }
+        }
+    }
+}
+
+// Engines are built on several threads at once: records built alike at the same time, and
+// reshaped and dropped while others are built, all end up converting by their own curve.
+TEST(ModuleParamTest, RecordsBuiltAlikeOnTwoThreadsConvertByTheirOwnCurves)
+{
+    constexpr int kRecords = 2000;
+    std::vector<ModuleParam> built[2];
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t)
+        threads.emplace_back(
+            [&built, t]
+            {
+                for (int i = 0; i < kRecords; ++i)
+                {
+                    const float top = 100.0f + static_cast<float>(i % 7);
+                    ModuleParam& param = built[t].emplace_back("Level", 1, 0.0f, top, 1.0f);
+                    if (i % 5 == t)
+                        param.Configure(1, 0.0f, 2.0f * top, 1.0f, 0.5f, false);
+                    if (i % 11 == 0)
+                        ModuleParam dropped("Level", 1, 0.0f, top, 1.0f);
+                }
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (int t = 0; t < 2; ++t)
+        for (int i = 0; i < kRecords; ++i)
+        {
+            const float top = (100.0f + static_cast<float>(i % 7)) * (i % 5 == t ? 2.0f : 1.0f);
+            ASSERT_NEAR(built[t][static_cast<size_t>(i)].NormalizedToPlain(1.0f), top, 1e-4f)
+                << t << " " << i;
+        }
+}
+
+// A record moved from keeps its name and mapping, so it still converts as before.
+TEST(ModuleParamTest, AMovedFromRecordStillConverts)
+{
+    ModuleParam source("Cutoff", 4, 20.0f, 20000.0f, 5.0f);
+    const float half = source.NormalizedToPlain(0.5f);
+    ModuleParam target = std::move(source);
+    ModuleParam assigned;
+    assigned = std::move(target);
+    for (const ModuleParam* param : {&source, &target, &assigned})
+    {
+        EXPECT_EQ(param->GetName(), "Cutoff");
+        EXPECT_EQ(param->NormalizedToPlain(0.5f), half);
+    }
 }
 } // namespace
 } // namespace Talvesk::dsp

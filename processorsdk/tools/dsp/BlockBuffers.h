@@ -61,7 +61,9 @@ uint32_t AllocateBlockBuffers(uint32_t inBlockSize, AlignedFloatVector& ioStorag
     }
     else
     {
-        ioStorage.resize(newSize, 0.0f);
+        // Value-initialised, which zeroes with one block write: resize with a fill value
+        // stores float by float (most of a set-up's cost with many voices).
+        ioStorage.resize(newSize);
         if (newSize < oldSize && ioStorage.capacity() > newSize)
             ioStorage.shrink_to_fit();
     }

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <mutex>
+#include <unordered_map>
 #include <utility>
 
 namespace Talvesk::dsp
@@ -16,27 +19,106 @@ inline float ClampUnit(float inValue)
 {
     return inValue > 0.0f ? (inValue < 1.0f ? inValue : 1.0f) : 0.0f;
 }
+
+// A shared part's name and curve, the floats by their bits, with its hash worked out once: the
+// table compares and re-buckets by it without hashing the name again.
+struct PartKey
+{
+    PartKey(std::string inName, int32_t inKind, uint32_t inMin, uint32_t inMax, uint32_t inShapeA,
+            uint32_t inShapeB, bool inInvert)
+        : name(std::move(inName)), kind(inKind), min(inMin), max(inMax), shapeA(inShapeA),
+          shapeB(inShapeB), invert(inInvert)
+    {
+        hash = std::hash<std::string>{}(name);
+        for (const uint32_t word :
+             {static_cast<uint32_t>(kind), min, max, shapeA, shapeB, uint32_t{invert}})
+            hash ^= word + 0x9e3779b97f4a7c15ull + (hash << 6) + (hash >> 2);
+    }
+
+    std::size_t hash = 0;
+    std::string name;
+    int32_t kind;
+    uint32_t min;
+    uint32_t max;
+    uint32_t shapeA;
+    uint32_t shapeB;
+    bool invert;
+    bool operator==(const PartKey&) const = default;
+};
+
+struct PartKeyHash
+{
+    std::size_t operator()(const PartKey& inKey) const noexcept { return inKey.hash; }
+};
 } // namespace
 
-ModuleParam::ModuleParam(std::string inName) : mName(std::move(inName)) {}
+std::shared_ptr<const ModuleParam::Fixed> ModuleParam::SharedFixed(const CurveKey& inKey,
+                                                                   std::string inName)
+{
+    // Both constant-initialised (no guard to race on); the table is made under the mutex and
+    // never destroyed, as a record may still be built while the process ends. The parts are
+    // held weakly, so they go with the last record that uses them.
+    using PartTable = std::unordered_map<PartKey, std::weak_ptr<const Fixed>, PartKeyHash>;
+    static std::mutex mutex;
+    static PartTable* parts = nullptr;
+    PartKey key{std::move(inName),
+                inKey.kind,
+                std::bit_cast<uint32_t>(inKey.min),
+                std::bit_cast<uint32_t>(inKey.max),
+                std::bit_cast<uint32_t>(inKey.shapeA),
+                std::bit_cast<uint32_t>(inKey.shapeB),
+                inKey.invert};
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (parts == nullptr)
+        parts = new PartTable;
+    const auto [entry, added] = parts->try_emplace(std::move(key));
+    if (!added)
+    {
+        if (std::shared_ptr<const Fixed> part = entry->second.lock())
+            return part;
+    }
+    MappingTools::ValueMapping mapping;
+    if (inKey.kind >= 0)
+    {
+        mapping = BuildMapping(inKey.kind, inKey.min, inKey.max, inKey.shapeA, inKey.shapeB);
+        mapping.SetInverted(inKey.invert);
+    }
+    auto part = std::make_shared<const Fixed>(Fixed{std::move(mapping), entry->first.name, inKey});
+    entry->second = part;
+    return part;
+}
+
+std::shared_ptr<const ModuleParam::Fixed>
+ModuleParam::MakeFixed(MappingTools::ValueMapping inMapping, std::string inName)
+{
+    return std::make_shared<const Fixed>(
+        Fixed{std::move(inMapping), std::move(inName), std::nullopt});
+}
+
+ModuleParam::ModuleParam(std::string inName) : mFixed(SharedFixed({}, std::move(inName))) {}
 
 ModuleParam::ModuleParam(std::string inName, uint32_t inCount, float inFirst, float inStep)
-    : mName(std::move(inName))
+    : mFixed(SharedFixed({}, std::move(inName)))
 {
     DefineDiscrete(inCount, inFirst, inStep);
 }
 
 ModuleParam::ModuleParam(std::string inName, int32_t inKind, float inMin, float inMax,
                          float inShapeA)
-    : mMapping(BuildMapping(inKind, inMin, inMax, inShapeA, 0.5f)), mName(std::move(inName)),
+    : mFixed(SharedFixed({inKind, inMin, inMax, inShapeA, 0.5f, false}, std::move(inName))),
       mKind(inKind), mMin(inMin), mMax(inMax), mPlain(inMin)
 {
 }
 
 ModuleParam::ModuleParam(std::string inName, const MappingTools::ValueMapping& inMapping)
-    : mName(std::move(inName))
 {
-    SetMapping(inMapping);
+    TakeMapping(inMapping, std::move(inName));
+}
+
+void ModuleParam::SetName(std::string inName)
+{
+    mFixed = mFixed->key ? SharedFixed(*mFixed->key, std::move(inName))
+                         : MakeFixed(mFixed->mapping, std::move(inName));
 }
 
 MappingTools::ValueMapping ModuleParam::BuildMapping(int32_t inKind, float inMin, float inMax,
@@ -54,9 +136,7 @@ MappingTools::ValueMapping ModuleParam::BuildMapping(int32_t inKind, float inMin
 void ModuleParam::Configure(int32_t inKind, float inMin, float inMax, float inShapeA,
                             float inShapeB, bool inInvert)
 {
-    MappingTools::ValueMapping mapping = BuildMapping(inKind, inMin, inMax, inShapeA, inShapeB);
-    mapping.SetInverted(inInvert);
-    mMapping = std::move(mapping);
+    mFixed = SharedFixed({inKind, inMin, inMax, inShapeA, inShapeB, inInvert}, mFixed->name);
     mKind = inKind;
     mMin = inMin;
     mMax = inMax;
@@ -90,11 +170,17 @@ void ModuleParam::DefineDiscrete(uint32_t inCount, float inFirst, float inStep)
 
 void ModuleParam::SetMapping(const MappingTools::ValueMapping& inMapping)
 {
-    mMapping = inMapping;
-    mMapping.SetInverted(false);
+    TakeMapping(inMapping, mFixed->name);
+}
+
+void ModuleParam::TakeMapping(const MappingTools::ValueMapping& inMapping, std::string inName)
+{
+    MappingTools::ValueMapping mapping = inMapping;
+    mapping.SetInverted(false);
+    mFixed = MakeFixed(std::move(mapping), std::move(inName));
     mKind = eKindCustom;
-    mMin = mMapping.GetMin();
-    mMax = mMapping.GetMax();
+    mMin = mFixed->mapping.GetMin();
+    mMax = mFixed->mapping.GetMax();
     mPlain = mMin;
     mNormalized = 0.0f;
     mState = eStateValid;
@@ -128,7 +214,7 @@ float ModuleParam::NormalizedToPlain(float inNormalized) const
     case eKindDiscrete:
         return DiscreteToPlain(inNormalized);
     default:
-        return mMapping.ToValue(inNormalized);
+        return mFixed->mapping.ToValue(inNormalized);
     }
 }
 
@@ -146,7 +232,7 @@ float ModuleParam::PlainToNormalized(float inPlain) const
         return mStep >= 0.0f ? (inPlain - mMin) / span : (mMax - inPlain) / span;
     }
     default:
-        return mMapping.ToNormalized(inPlain);
+        return mFixed->mapping.ToNormalized(inPlain);
     }
 }
 
@@ -165,14 +251,15 @@ void ModuleParam::NormalizedToPlainBlock(const float* inNormalized, float* outPl
             outPlain[i] = DiscreteToPlain(inNormalized[i]);
         return;
     }
-    const bool inverted = mMapping.IsInverted();
+    const MappingTools::ValueMapping& mapping = mFixed->mapping;
+    const bool inverted = mapping.IsInverted();
     for (uint32_t i = 0; i < inCount; ++i)
         outPlain[i] = ClampUnit(inverted ? 1.0f - inNormalized[i] : inNormalized[i]);
-    mMapping.GetCurve().MapBlock(outPlain, inCount);
-    if (!mMapping.HasOwnRange())
+    mapping.GetCurve().MapBlock(outPlain, inCount);
+    if (!mapping.HasOwnRange())
     {
-        const float lo = mMapping.GetMin();
-        const float span = mMapping.GetMax() - lo;
+        const float lo = mapping.GetMin();
+        const float span = mapping.GetMax() - lo;
         for (uint32_t i = 0; i < inCount; ++i)
             outPlain[i] = lo + outPlain[i] * span;
     }
@@ -219,19 +306,4 @@ void ModuleParam::GetModulatedBlock(const ModuleProcessContext& inContext, uint3
     std::fill(outPlain, outPlain + frames, GetPlainValue());
 }
 
-bool ModuleParam::DiffersFromNormalized(float inNormalized) const
-{
-    const float current = mState != eStateNormalizedStale ? mNormalized : PlainToNormalized(mPlain);
-    if (std::isnan(inNormalized) || std::isnan(current))
-        return false;
-    return inNormalized != current;
-}
-
-bool ModuleParam::DiffersFromPlain(float inPlain)
-{
-    const float current = GetPlainValue();
-    if (std::isnan(inPlain) || std::isnan(current))
-        return false;
-    return inPlain != current;
-}
 } // namespace Talvesk::dsp

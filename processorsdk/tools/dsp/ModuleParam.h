@@ -4,12 +4,20 @@
 // curve once, when the module reads it. Kinds: 0 identity, 1..16 a curve built into the mapping,
 // 18 discrete (count values from a first value by a step), 19 a ready-made mapping (often
 // referring to a table curve owned elsewhere).
+//
+// The mapping and the name are shared, read-only: by the copies of a record (a polyphonic
+// module's voices copy one voice's records) and by every record of the process built with the
+// same name and curve (the next engine's). A record that changes either takes another part.
 #include "basictools/math/mapping/ValueMapping.h"
 #include "processorsdk/tools/dsp/ModuleProcessContext.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace Talvesk::dsp
 {
@@ -40,6 +48,14 @@ public:
     ModuleParam(std::string inName, int32_t inKind, float inMin, float inMax, float inShapeA);
     // Kind 19 with a copy of inMapping; range from the mapping; value at its minimum.
     ModuleParam(std::string inName, const MappingTools::ValueMapping& inMapping);
+    ModuleParam(const ModuleParam&) = default;
+    ModuleParam& operator=(const ModuleParam&) = default;
+    // A moved-from record keeps its mapping and name: sharing them costs a count, no copy.
+    ModuleParam(ModuleParam&& ioOther) noexcept : ModuleParam(std::as_const(ioOther)) {}
+    ModuleParam& operator=(ModuleParam&& ioOther) noexcept
+    {
+        return *this = std::as_const(ioOther);
+    }
 
     // New kind (0..16), range and curve; value back at the minimum. Value count and step stay.
     // Not while processing: a kind above 16 throws.
@@ -81,9 +97,23 @@ public:
 
     // The change test of the setters: whether inNormalized differs from the current normalised
     // value (derived for the comparison only); a NaN on either side is no difference.
-    bool DiffersFromNormalized(float inNormalized) const;
+    // Inline: every voice of a polyphonic module runs it on each write.
+    bool DiffersFromNormalized(float inNormalized) const
+    {
+        const float current =
+            mState != eStateNormalizedStale ? mNormalized : PlainToNormalized(mPlain);
+        if (std::isnan(inNormalized) || std::isnan(current))
+            return false;
+        return inNormalized != current;
+    }
     // The same for plain values; a stale plain value is refreshed (and stored) first.
-    bool DiffersFromPlain(float inPlain);
+    bool DiffersFromPlain(float inPlain)
+    {
+        const float current = GetPlainValue();
+        if (std::isnan(inPlain) || std::isnan(current))
+            return false;
+        return inPlain != current;
+    }
     // Store one value and mark the other stale.
     void SetNormalized(float inNormalized)
     {
@@ -96,8 +126,8 @@ public:
         mState = eStateNormalizedStale;
     }
 
-    const std::string& GetName() const { return mName; }
-    void SetName(std::string inName) { mName = std::move(inName); }
+    const std::string& GetName() const { return mFixed->name; }
+    void SetName(std::string inName);
     int32_t GetKind() const { return mKind; }
     float GetValueCount() const { return mValueCount; }
     float GetStep() const { return mStep; }
@@ -114,9 +144,31 @@ public:
     // Stored values as they are, stale or not.
     float GetStoredNormalized() const { return mNormalized; }
     float GetStoredPlain() const { return mPlain; }
-    const MappingTools::ValueMapping& GetMapping() const { return mMapping; }
+    const MappingTools::ValueMapping& GetMapping() const { return mFixed->mapping; }
 
 private:
+    // What a shared part's mapping was built from; a kind below 0 is the default mapping.
+    struct CurveKey
+    {
+        int32_t kind = -1;
+        float min = 0.0f;
+        float max = 1.0f;
+        float shapeA = 1.0f;
+        float shapeB = 0.5f;
+        bool invert = false;
+    };
+    struct Fixed
+    {
+        MappingTools::ValueMapping mapping;
+        std::string name;
+        std::optional<CurveKey> key; // none: a mapping given from outside, not shared by others
+    };
+    // The process's one part for this name and curve (built on first use). Thread-safe.
+    static std::shared_ptr<const Fixed> SharedFixed(const CurveKey& inKey, std::string inName);
+    static std::shared_ptr<const Fixed> MakeFixed(MappingTools::ValueMapping inMapping,
+                                                  std::string inName);
+    void TakeMapping(const MappingTools::ValueMapping& inMapping, std::string inName);
+
     void RefreshPlain();
     void RefreshNormalized();
 
@@ -124,8 +176,7 @@ private:
                                                    float inShapeA, float inShapeB);
     float DiscreteToPlain(float inNormalized) const;
 
-    MappingTools::ValueMapping mMapping;
-    std::string mName;
+    std::shared_ptr<const Fixed> mFixed;
     int32_t mKind = eKindIdentity;
     float mValueCount = 2.0f;
     float mStep = 1.0f;

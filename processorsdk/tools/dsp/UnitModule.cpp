@@ -88,42 +88,6 @@ void UnitModule::Reconfigure(bool inHard)
     }
 }
 
-bool UnitModule::SetParamNormalized(uint32_t inIndex, float inValue)
-{
-    if (inIndex >= mParams.size())
-        return false;
-    ModuleParam& param = mParams[inIndex];
-    if (mChanged[inIndex] != 0)
-    {
-        mAnyChanged = true;
-    }
-    else if (param.DiffersFromNormalized(inValue))
-    {
-        mChanged[inIndex] = 1;
-        mAnyChanged = true;
-    }
-    param.SetNormalized(inValue);
-    return true;
-}
-
-bool UnitModule::SetParamValue(uint32_t inIndex, float inValue)
-{
-    if (inIndex >= mParams.size())
-        return false;
-    ModuleParam& param = mParams[inIndex];
-    if (mChanged[inIndex] != 0)
-    {
-        mAnyChanged = true;
-    }
-    else if (param.DiffersFromPlain(inValue))
-    {
-        mChanged[inIndex] = 1;
-        mAnyChanged = true;
-    }
-    param.SetPlain(inValue);
-    return true;
-}
-
 float UnitModule::GetParamNormalized(uint32_t inIndex)
 {
     return inIndex < mParams.size() ? mParams[inIndex].GetNormalized() : 0.0f;

@@ -32,12 +32,45 @@ public:
     void Initialize(float inSampleRate, uint32_t inBlockSize) override;
     void Reconfigure(bool inHard) override;
     // Parameter access by local index. An index past the records is refused (false, 0, no
-    // name), so a bad identifier never reaches memory outside the list.
-    bool SetParamNormalized(uint32_t inIndex, float inValue) override;
+    // name), so a bad identifier never reaches memory outside the list. The setters are inline:
+    // a polyphonic parent writes every voice's record in one loop.
+    bool SetParamNormalized(uint32_t inIndex, float inValue) override
+    {
+        if (inIndex >= mParams.size())
+            return false;
+        ModuleParam& param = mParams[inIndex];
+        if (mChanged[inIndex] != 0)
+        {
+            mAnyChanged = true;
+        }
+        else if (param.DiffersFromNormalized(inValue))
+        {
+            mChanged[inIndex] = 1;
+            mAnyChanged = true;
+        }
+        param.SetNormalized(inValue);
+        return true;
+    }
     float GetParamNormalized(uint32_t inIndex) override;
     void GetParameterName(uint32_t inIndex, ParamNameBuffer& outBuffer) override;
     void MarkAllParamsChanged(bool inChanged) override;
-    virtual bool SetParamValue(uint32_t inIndex, float inValue);
+    virtual bool SetParamValue(uint32_t inIndex, float inValue)
+    {
+        if (inIndex >= mParams.size())
+            return false;
+        ModuleParam& param = mParams[inIndex];
+        if (mChanged[inIndex] != 0)
+        {
+            mAnyChanged = true;
+        }
+        else if (param.DiffersFromPlain(inValue))
+        {
+            mChanged[inIndex] = 1;
+            mAnyChanged = true;
+        }
+        param.SetPlain(inValue);
+        return true;
+    }
 
     // Reshape a record (not while processing); both mark it changed.
     void ConfigureParam(uint32_t inIndex, int32_t inKind, float inMin, float inMax, float inShapeA,

@@ -213,6 +213,7 @@ private:
     {
         (inFunction(GetChild<I>()), ...);
     }
+    // Tried in child order, so inId is at least kChildOffsets[I] here: one test per child.
     template <std::size_t I, typename F> bool TryChild(uint32_t inId, F& inFunction)
     {
         if constexpr (kChildOffsets[I + 1] == kChildOffsets[I])
@@ -221,7 +222,7 @@ private:
         }
         else
         {
-            if (inId < kChildOffsets[I] || inId >= kChildOffsets[I + 1])
+            if (inId >= kChildOffsets[I + 1])
                 return false;
             inFunction(GetChild<I>(), inId - kChildOffsets[I]);
             return true;
@@ -230,6 +231,8 @@ private:
     template <typename F, std::size_t... I>
     bool VisitChildImpl(uint32_t inId, F& inFunction, std::index_sequence<I...>)
     {
+        if (inId >= kChildParameterCount)
+            return false;
         return (TryChild<I>(inId, inFunction) || ...);
     }
 
