@@ -53,7 +53,7 @@ TEST(NonFiniteGuard, FiniteEdgesPassAndEveryNonFiniteValueSilencesTheBlock)
 TEST(NonFiniteGuard, AFaultAtAnyPositionOfAnyBlockLengthSilencesTheBlock)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const uint32_t frames : {1u, 3u, 4u, 8u, 12u, 16u, 29u, 45u, 48u, 64u})
+    for (const uint32_t frames : {1u, 3u, 4u, 8u, 12u, 16u, 29u, 32u, 45u, 48u, 64u, 96u})
         for (uint32_t channel = 0; channel < 2; ++channel)
             for (uint32_t position = 0; position < frames; ++position)
             {
@@ -73,6 +73,26 @@ TEST(NonFiniteGuard, AFaultAtAnyPositionOfAnyBlockLengthSilencesTheBlock)
                 EXPECT_EQ(left[frames - 1], 0.0f);
                 EXPECT_EQ(right[frames - 1], 0.0f);
             }
+}
+// A stereo layout with one channel missing: the fault in the other is found and only that
+// channel is silenced.
+TEST(NonFiniteGuard, AFaultBesideAMissingChannelSilencesThePresentOne)
+{
+    for (const uint32_t frames : {16u, 48u, 50u})
+        for (const uint32_t present : {0u, 1u})
+        {
+            SCOPED_TRACE(::testing::Message() << frames << " frames, channel " << present);
+            NonFiniteGuard guard;
+            std::vector<float> samples(frames, 0.5f);
+            float* channels[2] = {nullptr, nullptr};
+            channels[present] = samples.data();
+            ASSERT_TRUE(guard.Check(channels, 2, frames));
+            samples[frames - 1] = std::numeric_limits<float>::infinity();
+            ASSERT_FALSE(guard.Check(channels, 2, frames));
+            EXPECT_EQ(guard.TakeCount(), 1u);
+            for (const float s : samples)
+                ASSERT_EQ(s, 0.0f);
+        }
 }
 // A block passed as known silence (its stage skipped its work) moves a running fade-in on as a
 // checked block of zeros does, so the blocks after it are scaled the same, bit for bit; with no

@@ -40,16 +40,25 @@ void SilenceOutputs(const ModuleProcessContext& inContext)
     }
 }
 
-bool BeginModuleBlock(Module& ioModule, ModuleProcessContext& ioContext)
+namespace
+{
+// The protocol's start, inlined into RunModuleBlock: it runs for every module of every block.
+[[gnu::always_inline]] inline bool Begin(Module& ioModule, ModuleProcessContext& ioContext)
 {
     const bool prepared = ioModule.PrepareBlock(ioContext);
     const bool fits = ioModule.GetNumInputs() >= 0 && ioModule.GetNumOutputs() >= 0 &&
                       static_cast<uint32_t>(ioModule.GetNumInputs()) >= ioContext.numInputs &&
                       static_cast<uint32_t>(ioModule.GetNumOutputs()) >= ioContext.numOutputs;
-    if (prepared && fits)
+    if (prepared && fits) [[likely]]
         return true;
     SilenceOutputs(ioContext);
     return false;
+}
+} // namespace
+
+bool BeginModuleBlock(Module& ioModule, ModuleProcessContext& ioContext)
+{
+    return Begin(ioModule, ioContext);
 }
 
 void EndModuleBlock(Module& ioModule)
@@ -60,7 +69,7 @@ void EndModuleBlock(Module& ioModule)
 
 bool RunModuleBlock(Module& ioModule, ModuleProcessContext& ioContext)
 {
-    if (!BeginModuleBlock(ioModule, ioContext))
+    if (!Begin(ioModule, ioContext))
         return false;
     const bool result = ioModule.ProcessBlock(ioContext);
     EndModuleBlock(ioModule);

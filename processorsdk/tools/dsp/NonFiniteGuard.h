@@ -30,56 +30,15 @@ public:
     {
         if (ioChannels == nullptr)
             return true;
-        // x * 0 is +-0 for every finite x and NaN for NaN and both infinities: ORed together,
-        // the products keep a bit besides the sign exactly when a sample was not finite. Four
-        // registers a step, so the pass has no serial chain and the loop's own count, compare
-        // and branch are shared by sixteen samples.
-        const __m128 zero = _mm_setzero_ps();
-        __m128 bitsA = zero;
-        __m128 bitsB = zero;
-        __m128 bitsC = zero;
-        __m128 bitsD = zero;
-        bool tailFinite = true;
-        for (uint32_t c = 0; c < inNumChannels; ++c)
+        // The usual stereo block of whole sixteens scans both channels in one loop, without the
+        // general pass's set-up and remainders.
+        const bool finite = inNumChannels == 2 && inFrames % 16 == 0 &&
+                                    ioChannels[0] != nullptr && ioChannels[1] != nullptr
+                                ? IsStereoFinite(ioChannels[0], ioChannels[1], inFrames)
+                                : IsFinite(ioChannels, inNumChannels, inFrames);
+        if (!finite)
         {
-            const float* channel = ioChannels[c];
-            if (channel == nullptr)
-                continue;
-            uint32_t i = 0;
-            for (; i + 16 <= inFrames; i += 16)
-            {
-                bitsA = _mm_or_ps(bitsA, _mm_mul_ps(_mm_loadu_ps(channel + i), zero));
-                bitsB = _mm_or_ps(bitsB, _mm_mul_ps(_mm_loadu_ps(channel + i + 4), zero));
-                bitsC = _mm_or_ps(bitsC, _mm_mul_ps(_mm_loadu_ps(channel + i + 8), zero));
-                bitsD = _mm_or_ps(bitsD, _mm_mul_ps(_mm_loadu_ps(channel + i + 12), zero));
-            }
-            if (i + 8 <= inFrames)
-            {
-                bitsA = _mm_or_ps(bitsA, _mm_mul_ps(_mm_loadu_ps(channel + i), zero));
-                bitsB = _mm_or_ps(bitsB, _mm_mul_ps(_mm_loadu_ps(channel + i + 4), zero));
-                i += 8;
-            }
-            if (i + 4 <= inFrames)
-            {
-                bitsA = _mm_or_ps(bitsA, _mm_mul_ps(_mm_loadu_ps(channel + i), zero));
-                i += 4;
-            }
-            for (; i < inFrames; ++i)
-                tailFinite = tailFinite && channel[i] - channel[i] == 0.0f;
-        }
-        const __m128 bits = _mm_or_ps(_mm_or_ps(bitsA, bitsB), _mm_or_ps(bitsC, bitsD));
-        const __m128i magnitude =
-            _mm_and_si128(_mm_castps_si128(bits), _mm_set1_epi32(0x7fffffff));
-        const bool lanesFinite =
-            _mm_movemask_epi8(_mm_cmpeq_epi32(magnitude, _mm_setzero_si128())) == 0xffff;
-        const bool nonFinite = !lanesFinite || !tailFinite;
-        if (nonFinite)
-        {
-            for (uint32_t c = 0; c < inNumChannels; ++c)
-                if (float* channel = ioChannels[c])
-                    std::fill(channel, channel + inFrames, 0.0f);
-            ++mCount;
-            mGain = 0.0f;
+            Silence(ioChannels, inNumChannels, inFrames);
             return false;
         }
         if (mGain < 1.0f)
@@ -109,7 +68,89 @@ public:
     uint64_t TakeCount() { return std::exchange(mCount, 0); }
 
 private:
-    void ApplyFadeIn(float* const* ioChannels, uint32_t inNumChannels, uint32_t inFrames)
+    // x * 0 is +-0 for every finite x and NaN for NaN and both infinities: ORed together, the
+    // products keep a bit besides the sign exactly when a sample was not finite.
+    static bool LanesFinite(__m128 inBits)
+    {
+        const __m128i magnitude =
+            _mm_and_si128(_mm_castps_si128(inBits), _mm_set1_epi32(0x7fffffff));
+        return _mm_movemask_epi8(_mm_cmpeq_epi32(magnitude, _mm_setzero_si128())) == 0xffff;
+    }
+
+    static bool IsStereoFinite(const float* inLeft, const float* inRight, uint32_t inFrames)
+    {
+        const __m128 zero = _mm_setzero_ps();
+        __m128 bitsA = zero;
+        __m128 bitsB = zero;
+        __m128 bitsC = zero;
+        __m128 bitsD = zero;
+        for (uint32_t i = 0; i < inFrames; i += 16)
+        {
+            bitsA = _mm_or_ps(bitsA, _mm_mul_ps(_mm_loadu_ps(inLeft + i), zero));
+            bitsB = _mm_or_ps(bitsB, _mm_mul_ps(_mm_loadu_ps(inLeft + i + 4), zero));
+            bitsC = _mm_or_ps(bitsC, _mm_mul_ps(_mm_loadu_ps(inLeft + i + 8), zero));
+            bitsD = _mm_or_ps(bitsD, _mm_mul_ps(_mm_loadu_ps(inLeft + i + 12), zero));
+            bitsA = _mm_or_ps(bitsA, _mm_mul_ps(_mm_loadu_ps(inRight + i), zero));
+            bitsB = _mm_or_ps(bitsB, _mm_mul_ps(_mm_loadu_ps(inRight + i + 4), zero));
+            bitsC = _mm_or_ps(bitsC, _mm_mul_ps(_mm_loadu_ps(inRight + i + 8), zero));
+            bitsD = _mm_or_ps(bitsD, _mm_mul_ps(_mm_loadu_ps(inRight + i + 12), zero));
+        }
+        return LanesFinite(_mm_or_ps(_mm_or_ps(bitsA, bitsB), _mm_or_ps(bitsC, bitsD)));
+    }
+
+    // Any layout: null channels skipped, any frame count. Four registers a step, so the pass has
+    // no serial chain and the loop's own count, compare and branch are shared by sixteen samples.
+    [[gnu::noinline]] static bool IsFinite(const float* const* inChannels, uint32_t inNumChannels,
+                                           uint32_t inFrames)
+    {
+        const __m128 zero = _mm_setzero_ps();
+        __m128 bitsA = zero;
+        __m128 bitsB = zero;
+        __m128 bitsC = zero;
+        __m128 bitsD = zero;
+        bool tailFinite = true;
+        for (uint32_t c = 0; c < inNumChannels; ++c)
+        {
+            const float* channel = inChannels[c];
+            if (channel == nullptr)
+                continue;
+            uint32_t i = 0;
+            for (; i + 16 <= inFrames; i += 16)
+            {
+                bitsA = _mm_or_ps(bitsA, _mm_mul_ps(_mm_loadu_ps(channel + i), zero));
+                bitsB = _mm_or_ps(bitsB, _mm_mul_ps(_mm_loadu_ps(channel + i + 4), zero));
+                bitsC = _mm_or_ps(bitsC, _mm_mul_ps(_mm_loadu_ps(channel + i + 8), zero));
+                bitsD = _mm_or_ps(bitsD, _mm_mul_ps(_mm_loadu_ps(channel + i + 12), zero));
+            }
+            if (i + 8 <= inFrames)
+            {
+                bitsA = _mm_or_ps(bitsA, _mm_mul_ps(_mm_loadu_ps(channel + i), zero));
+                bitsB = _mm_or_ps(bitsB, _mm_mul_ps(_mm_loadu_ps(channel + i + 4), zero));
+                i += 8;
+            }
+            if (i + 4 <= inFrames)
+            {
+                bitsA = _mm_or_ps(bitsA, _mm_mul_ps(_mm_loadu_ps(channel + i), zero));
+                i += 4;
+            }
+            for (; i < inFrames; ++i)
+                tailFinite = tailFinite && channel[i] - channel[i] == 0.0f;
+        }
+        return LanesFinite(_mm_or_ps(_mm_or_ps(bitsA, bitsB), _mm_or_ps(bitsC, bitsD))) &&
+               tailFinite;
+    }
+
+    [[gnu::noinline]] void Silence(float* const* ioChannels, uint32_t inNumChannels,
+                                   uint32_t inFrames)
+    {
+        for (uint32_t c = 0; c < inNumChannels; ++c)
+            if (float* channel = ioChannels[c])
+                std::fill(channel, channel + inFrames, 0.0f);
+        ++mCount;
+        mGain = 0.0f;
+    }
+
+    [[gnu::noinline]] void ApplyFadeIn(float* const* ioChannels, uint32_t inNumChannels, uint32_t inFrames)
     {
         float end = mGain;
         for (uint32_t c = 0; c < inNumChannels; ++c)

@@ -586,7 +586,7 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
         ModuleProcessContext child =
             MakeChildContext(ioContext, lfoInputs, lfoConnected, 2, lfoOutputs, 2);
         child.numFrames = n;
-        if (RunModuleBlock(mLfos[v], child))
+        if (mLfos[v].RunSteadyBlock(child) || RunModuleBlock(mLfos[v], child))
             CompleteLfoOutputs(mLfos[v], lfoOutputs[0], lfoOutputs[1], 1);
     }
 

@@ -28,6 +28,18 @@
 
 namespace Talvesk::dsp
 {
+// A voice's LFO. With no parameter, set-up or transport change, the oscillator's own share of
+// a block's preparation is empty, so such a block may run as a steady one, without the module
+// protocol around its single value.
+class ChorusLfo final : public EffectLfo
+{
+public:
+    using EffectLfo::EffectLfo;
+
+private:
+    bool PrepareSteadyBlock(ModuleProcessContext& /*ioContext*/) override { return true; }
+};
+
 // A voice sweep: the framework's ramped one-pole, retargeted every block by the LFO, so it
 // nearly always ramps. ProcessSweep runs that ramp two lanes of doubles to a register, with
 // each sample's operations in the framework's order (the same bits); every other case is the
@@ -122,7 +134,7 @@ private:
     std::array<float*, kNumBuffers> mBuffers{};
     uint32_t mBlockSize = 0;
 
-    std::array<EffectLfo, kMaxVoices> mLfos;
+    std::array<ChorusLfo, kMaxVoices> mLfos;
     std::array<DelayLine, 2 * kMaxVoices> mLines;
 
     SmootherInterpLPF mMixSmoother{0.01};
