@@ -104,8 +104,30 @@ template <typename L> struct Kernel
                 const T span = Min(d, T(24.0f));
                 const T j = Min(Truncate(Max(span, T(0.0f))), T(23.0f));
                 const T fraction = span - j;
-                const T limit = (T(1.0f) - fraction) * Gather(kFeedbackLimits.data(), j) +
-                                fraction * Gather(kFeedbackLimits.data() + 1, j);
+                T lower, upper;
+                if constexpr (kLaneWidth<T> > 1)
+                {
+                    const float first = dsp::simd::Lane(j, 0);
+                    // Consecutive samples of a voice nearly always share the interval, and a
+                    // gather costs far more than two broadcast loads of the same entries.
+                    if (AllLanes(j == T(first)))
+                    {
+                        const auto entry = static_cast<uint32_t>(first);
+                        lower = T(kFeedbackLimits[entry]);
+                        upper = T(kFeedbackLimits[entry + 1]);
+                    }
+                    else
+                    {
+                        lower = Gather(kFeedbackLimits.data(), j);
+                        upper = Gather(kFeedbackLimits.data() + 1, j);
+                    }
+                }
+                else
+                {
+                    lower = Gather(kFeedbackLimits.data(), j);
+                    upper = Gather(kFeedbackLimits.data() + 1, j);
+                }
+                const T limit = (T(1.0f) - fraction) * lower + fraction * upper;
                 feedback = Select(limited, Min(feedback, limit), feedback);
             }
         }
