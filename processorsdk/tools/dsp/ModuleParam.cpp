@@ -50,17 +50,35 @@ struct PartKeyHash
 {
     std::size_t operator()(const PartKey& inKey) const noexcept { return inKey.hash; }
 };
+
+// Parts are ModuleParam's own type; the table holds them untyped.
+using PartTable = std::unordered_map<PartKey, std::weak_ptr<const void>, PartKeyHash>;
+
+// Both constant-initialised (no guard to race on); the table is made under the mutex on first
+// use. The parts are held weakly, so they go with the last record that uses them.
+constinit std::mutex gPartsMutex;
+constinit PartTable* gParts = nullptr;
+
+// Frees the table when the library is unloaded (a host may load and unload it many times). A
+// record built after this, while the process ends, only makes a new table.
+struct PartTableOwner
+{
+    constexpr PartTableOwner() = default;
+    PartTableOwner(const PartTableOwner&) = delete;
+    PartTableOwner& operator=(const PartTableOwner&) = delete;
+    ~PartTableOwner()
+    {
+        const std::lock_guard<std::mutex> lock(gPartsMutex);
+        delete gParts;
+        gParts = nullptr;
+    }
+};
+constinit PartTableOwner gPartTableOwner;
 } // namespace
 
 std::shared_ptr<const ModuleParam::Fixed> ModuleParam::SharedFixed(const CurveKey& inKey,
                                                                    std::string inName)
 {
-    // Both constant-initialised (no guard to race on); the table is made under the mutex and
-    // never destroyed, as a record may still be built while the process ends. The parts are
-    // held weakly, so they go with the last record that uses them.
-    using PartTable = std::unordered_map<PartKey, std::weak_ptr<const Fixed>, PartKeyHash>;
-    static std::mutex mutex;
-    static PartTable* parts = nullptr;
     PartKey key{std::move(inName),
                 inKey.kind,
                 std::bit_cast<uint32_t>(inKey.min),
@@ -68,14 +86,14 @@ std::shared_ptr<const ModuleParam::Fixed> ModuleParam::SharedFixed(const CurveKe
                 std::bit_cast<uint32_t>(inKey.shapeA),
                 std::bit_cast<uint32_t>(inKey.shapeB),
                 inKey.invert};
-    const std::lock_guard<std::mutex> lock(mutex);
-    if (parts == nullptr)
-        parts = new PartTable;
-    const auto [entry, added] = parts->try_emplace(std::move(key));
+    const std::lock_guard<std::mutex> lock(gPartsMutex);
+    if (gParts == nullptr)
+        gParts = new PartTable;
+    const auto [entry, added] = gParts->try_emplace(std::move(key));
     if (!added)
     {
-        if (std::shared_ptr<const Fixed> part = entry->second.lock())
-            return part;
+        if (std::shared_ptr<const void> part = entry->second.lock())
+            return std::static_pointer_cast<const Fixed>(part);
     }
     MappingTools::ValueMapping mapping;
     if (inKey.kind >= 0)
