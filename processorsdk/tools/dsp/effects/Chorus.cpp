@@ -136,22 +136,19 @@ struct ChorusFilterRun
     {
         float y = inY;
         if (LowPass && inFilters.lowPassOn)
-        {
-            const float out = (inFilters.lowPassB0 * y + inFilters.lowPassB1 * lowIn) -
-                              inFilters.lowPassA1 * lowOut;
-            lowIn = y;
-            lowOut = out;
-            y = out;
-        }
+            y = Step(inFilters.lowPassB0, inFilters.lowPassB1, inFilters.lowPassA1, lowIn, lowOut,
+                     y);
         if (HighPass && inFilters.highPassOn)
-        {
-            const float out = (inFilters.highPassB0 * y + inFilters.highPassB1 * highIn) -
-                              inFilters.highPassA1 * highOut;
-            highIn = y;
-            highOut = out;
-            y = out;
-        }
+            y = Step(inFilters.highPassB0, inFilters.highPassB1, inFilters.highPassA1, highIn,
+                     highOut, y);
         return y;
+    }
+    static float Step(float inB0, float inB1, float inA1, float& ioIn, float& ioOut, float inY)
+    {
+        const float out = (inB0 * inY + inB1 * ioIn) - inA1 * ioOut;
+        ioIn = inY;
+        ioOut = out;
+        return out;
     }
     // The states the filters hold after the last sample (an off filter's stays).
     void States(const ChorusFilters& inFilters, float& ioLowState, float& ioHighState) const
