@@ -57,7 +57,7 @@ tresult ParamValueQueue::addPoint(int32 inSampleOffset, ParamValue inValue, int3
 {
     if (!mOwner)
         return kResultFalse;
-    auto& points = mOwner->mPoints;
+    ParameterChanges::Point* points = mOwner->mPoints.get();
     // The last point at or before the offset: a new point goes after it.
     int32 before = kNone;
     int32 at = 0;
@@ -74,7 +74,7 @@ tresult ParamValueQueue::addPoint(int32 inSampleOffset, ParamValue inValue, int3
         return kResultOk;
     }
     if (mCount >= mOwner->mMaxPointsEach ||
-        mOwner->mPointsUsed >= static_cast<int32>(points.size()))
+        mOwner->mPointsUsed >= mOwner->mPointCapacity)
         return kResultFalse;
     const int32 fresh = mOwner->mPointsUsed++;
     ParameterChanges::Point& point = points[static_cast<size_t>(fresh)];
@@ -109,7 +109,8 @@ ParameterChanges::ParameterChanges(int32 inMaxParameters, int32 inMaxPointsEach,
     const int64_t fullShare = static_cast<int64_t>(mQueues.size()) * mMaxPointsEach;
     const int64_t total =
         inMaxPointsTotal > 0 ? std::min<int64_t>(inMaxPointsTotal, fullShare) : fullShare;
-    mPoints.resize(static_cast<size_t>(total));
+    mPointCapacity = static_cast<int32>(total);
+    mPoints = std::make_unique_for_overwrite<Point[]>(static_cast<size_t>(total));
     for (ParamValueQueue& queue : mQueues)
         queue.mOwner = this;
 }
@@ -167,7 +168,9 @@ tresult ParameterChanges::queryInterface(const TUID inIid, void** outObj)
 }
 
 EventList::EventList(int32 inCapacity)
-    : mEvents(static_cast<size_t>(std::max<int32>(inCapacity, 1)))
+    : mEvents(std::make_unique_for_overwrite<Event[]>(
+          static_cast<size_t>(std::max<int32>(inCapacity, 1)))),
+      mCapacity(std::max<int32>(inCapacity, 1))
 {
 }
 
@@ -188,7 +191,7 @@ tresult EventList::getEvent(int32 inIndex, Event& outEvent)
 
 tresult EventList::addEvent(Event& inEvent)
 {
-    if (mCount >= static_cast<int32>(mEvents.size()))
+    if (mCount >= mCapacity)
     {
         ++mDropped;
         return kResultFalse;

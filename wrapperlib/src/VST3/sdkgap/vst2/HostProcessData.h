@@ -8,13 +8,16 @@
 // The points of all queues of one ParameterChanges come from one pool: a block may change every
 // parameter, but only a few of them more than once, so a fixed share per queue would keep
 // thousands of points resident that no block ever fills. Each queue keeps its points as a chain
-// in offset order.
+// in offset order. The pool and the event storage are left unwritten until an item is added (every
+// item is written whole before anything reads it), so their untouched pages stay out of the
+// resident memory of an instance that never fills them.
 //
 // The objects are owned by their holder, not reference counted: addRef and release do nothing.
 #include <pluginterfaces/vst/ivstevents.h>
 #include <pluginterfaces/vst/ivstparameterchanges.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Talvesk::Vst3Hosting
@@ -92,13 +95,14 @@ private:
     friend class ParamValueQueue;
     struct Point
     {
-        Steinberg::int32 mOffset = 0;
-        Steinberg::int32 mNext = ParamValueQueue::kNone;
-        Steinberg::Vst::ParamValue mValue = 0.0;
+        Steinberg::int32 mOffset;
+        Steinberg::int32 mNext;
+        Steinberg::Vst::ParamValue mValue;
     };
 
     std::vector<ParamValueQueue> mQueues;
-    std::vector<Point> mPoints;
+    std::unique_ptr<Point[]> mPoints;
+    Steinberg::int32 mPointCapacity = 0;
     Steinberg::int32 mMaxPointsEach = 1;
     Steinberg::int32 mPointsUsed = 0;
     Steinberg::int32 mCount = 0;
@@ -124,7 +128,8 @@ public:
     Steinberg::uint32 PLUGIN_API release() override { return 1; }
 
 private:
-    std::vector<Steinberg::Vst::Event> mEvents;
+    std::unique_ptr<Steinberg::Vst::Event[]> mEvents;
+    Steinberg::int32 mCapacity = 0;
     Steinberg::int32 mCount = 0;
     uint64_t mDropped = 0;
 };
