@@ -246,13 +246,15 @@ bool CVst2Adapter::Open(IPluginFactory* inFactory, const TUID inCid)
             }
             return;
         }
-        mIndexById.emplace(inId, static_cast<int32>(mParams.size()));
+        mIndexById.emplace_back(inId, static_cast<int32>(mParams.size()));
         mParams.push_back({inId, inFlags, inIndex});
     };
     // Our own controller gives the ids and flags without writing out every parameter's texts.
     if (const auto* core = dynamic_cast<const IBaseController*>(mController.get()))
     {
         const auto summaries = core->GetHostParamSummaries();
+        mParams.reserve(summaries.size());
+        mIndexById.reserve(summaries.size());
         for (size_t i = 0; i < summaries.size(); ++i)
             add(static_cast<int32>(i), summaries[i].mId, summaries[i].mFlags,
                 summaries[i].mUnitId);
@@ -267,6 +269,8 @@ bool CVst2Adapter::Open(IPluginFactory* inFactory, const TUID inCid)
                 add(i, info.id, info.flags, info.unitId);
         }
     }
+    std::stable_sort(mIndexById.begin(), mIndexById.end(),
+                     [](const auto& inA, const auto& inB) { return inA.first < inB.first; });
     mValues = std::make_unique<std::atomic<float>[]>(mParams.size());
     mToProcessor.Resize(mParams.size());
     mToController.Resize(mParams.size());
@@ -385,8 +389,10 @@ VstIntPtr CVst2Adapter::CallHost(int32_t inOpcode, int32_t inIndex, VstIntPtr in
 
 int32 CVst2Adapter::IndexOf(ParamID inId) const
 {
-    const auto it = mIndexById.find(inId);
-    return it == mIndexById.end() ? -1 : it->second;
+    const auto it = std::lower_bound(mIndexById.begin(), mIndexById.end(), inId,
+                                     [](const auto& inEntry, ParamID inKey)
+                                     { return inEntry.first < inKey; });
+    return it == mIndexById.end() || it->first != inId ? -1 : it->second;
 }
 
 void CVst2Adapter::OnBeginEdit(ParamID inId)

@@ -22,6 +22,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace Talvesk::WrapperLib::Vst2AdapterDetail
@@ -242,7 +243,8 @@ private:
     bool mControllerInitialized = false;
 
     std::vector<ParamEntry> mParams;
-    std::unordered_map<ParamID, int32> mIndexById;
+    // (id, index) sorted by id, the first of equal ids first: a few bytes a parameter.
+    std::vector<std::pair<ParamID, int32>> mIndexById;
     std::unique_ptr<std::atomic<float>[]> mValues;
     PendingValues mToProcessor;
     PendingValues mToController;

@@ -134,6 +134,75 @@ TEST(HostProcessData, WithoutAPoolSizeEveryQueueGetsItsFullShare)
     EXPECT_EQ(changes.TakeDropped(), 1u);
 }
 
+TEST(HostProcessData, BlocksUsingMoreOrFewerQueuesThanBeforeReadOnlyTheirOwnPoints)
+{
+    // Each block: the parameters it changes, in order, each with points at offsets 0..n-1.
+    struct Block
+    {
+        std::vector<std::pair<ParamID, int32>> mChanges;
+    };
+    const std::vector<Block> blocks = {
+        {{{40, 1}, {41, 3}}},
+        {{{7, 2}, {40, 1}, {9, 4}, {1000, 1}, {3, 2}}},
+        {{{41, 1}}},
+        {{}},
+        {{{5, 4}, {6, 4}, {7, 4}, {8, 4}, {9, 4}, {10, 4}}},
+    };
+    ParameterChanges changes(6, 4, 24);
+    for (size_t b = 0; b < blocks.size(); ++b)
+    {
+        SCOPED_TRACE(b);
+        changes.Clear();
+        for (const auto& [id, count] : blocks[b].mChanges)
+            for (int32 offset = 0; offset < count; ++offset)
+                ASSERT_TRUE(changes.Add(id, offset, id + offset / 8.0));
+        ASSERT_EQ(changes.getParameterCount(), static_cast<int32>(blocks[b].mChanges.size()));
+        EXPECT_EQ(changes.getParameterData(changes.getParameterCount()), nullptr);
+        for (int32 i = 0; i < changes.getParameterCount(); ++i)
+        {
+            const auto [id, count] = blocks[b].mChanges[static_cast<size_t>(i)];
+            IParamValueQueue* queue = changes.getParameterData(i);
+            ASSERT_NE(queue, nullptr);
+            EXPECT_EQ(queue->getParameterId(), id);
+            Points expected;
+            for (int32 offset = 0; offset < count; ++offset)
+                expected.emplace_back(offset, id + offset / 8.0);
+            EXPECT_EQ(ReadAll(*queue), expected);
+        }
+    }
+}
+
+TEST(HostProcessData, EventsReadBackInOrderUpToTheCapacity)
+{
+    EventList events(3);
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        events.Clear();
+        EXPECT_EQ(events.getEventCount(), 0);
+        Event read{};
+        EXPECT_EQ(events.getEvent(0, read), kInvalidArgument);
+        for (int32 i = 0; i < 4; ++i)
+        {
+            Event event{};
+            event.sampleOffset = 10 * i + round;
+            event.type = Event::kNoteOnEvent;
+            event.noteOn.pitch = static_cast<int16>(60 + i);
+            EXPECT_EQ(events.addEvent(event), i < 3 ? kResultOk : kResultFalse);
+        }
+        EXPECT_EQ(events.TakeDropped(), 1u);
+        ASSERT_EQ(events.getEventCount(), 3);
+        for (int32 i = 0; i < 3; ++i)
+        {
+            ASSERT_EQ(events.getEvent(i, read), kResultOk);
+            EXPECT_EQ(read.sampleOffset, 10 * i + round);
+            EXPECT_EQ(read.noteOn.pitch, 60 + i);
+        }
+        EXPECT_EQ(events.getEvent(3, read), kInvalidArgument);
+        EXPECT_EQ(events.getEvent(-1, read), kInvalidArgument);
+    }
+}
+
 TEST(HostProcessData, FillingAndReadingAllocatesNothing)
 {
     if (!Talvesk::Test::AllocationCountingAvailable())

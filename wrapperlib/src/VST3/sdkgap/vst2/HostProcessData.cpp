@@ -57,7 +57,7 @@ tresult ParamValueQueue::addPoint(int32 inSampleOffset, ParamValue inValue, int3
 {
     if (!mOwner)
         return kResultFalse;
-    auto& points = mOwner->mPoints;
+    ParameterChanges::Point* points = mOwner->mPoints.get();
     // The last point at or before the offset: a new point goes after it.
     int32 before = kNone;
     int32 at = 0;
@@ -74,7 +74,7 @@ tresult ParamValueQueue::addPoint(int32 inSampleOffset, ParamValue inValue, int3
         return kResultOk;
     }
     if (mCount >= mOwner->mMaxPointsEach ||
-        mOwner->mPointsUsed >= static_cast<int32>(points.size()))
+        mOwner->mPointsUsed >= mOwner->mPointCapacity)
         return kResultFalse;
     const int32 fresh = mOwner->mPointsUsed++;
     ParameterChanges::Point& point = points[static_cast<size_t>(fresh)];
@@ -103,15 +103,21 @@ tresult ParamValueQueue::queryInterface(const TUID inIid, void** outObj)
 
 ParameterChanges::ParameterChanges(int32 inMaxParameters, int32 inMaxPointsEach,
                                    int32 inMaxPointsTotal)
-    : mQueues(static_cast<size_t>(std::max<int32>(inMaxParameters, 1))),
+    : mQueueCapacity(std::max<int32>(inMaxParameters, 1)),
       mMaxPointsEach(std::max<int32>(inMaxPointsEach, 1))
 {
-    const int64_t fullShare = static_cast<int64_t>(mQueues.size()) * mMaxPointsEach;
+    mQueues = std::make_unique_for_overwrite<QueueRoom[]>(static_cast<size_t>(mQueueCapacity));
+    const int64_t fullShare = static_cast<int64_t>(mQueueCapacity) * mMaxPointsEach;
     const int64_t total =
         inMaxPointsTotal > 0 ? std::min<int64_t>(inMaxPointsTotal, fullShare) : fullShare;
-    mPoints.resize(static_cast<size_t>(total));
-    for (ParamValueQueue& queue : mQueues)
-        queue.mOwner = this;
+    mPointCapacity = static_cast<int32>(total);
+    mPoints = std::make_unique_for_overwrite<Point[]>(static_cast<size_t>(total));
+}
+
+ParameterChanges::~ParameterChanges()
+{
+    for (int32 i = 0; i < mQueuesBuilt; ++i)
+        Queue(i).~ParamValueQueue();
 }
 
 uint64_t ParameterChanges::TakeDropped()
@@ -137,25 +143,32 @@ IParamValueQueue* ParameterChanges::getParameterData(int32 inIndex)
 {
     if (inIndex < 0 || inIndex >= mCount)
         return nullptr;
-    return &mQueues[static_cast<size_t>(inIndex)];
+    return &Queue(inIndex);
 }
 
 IParamValueQueue* ParameterChanges::addParameterData(const ParamID& inId, int32& outIndex)
 {
     for (int32 i = 0; i < mCount; ++i)
     {
-        if (mQueues[static_cast<size_t>(i)].getParameterId() == inId)
+        if (Queue(i).getParameterId() == inId)
         {
             outIndex = i;
-            return &mQueues[static_cast<size_t>(i)];
+            return &Queue(i);
         }
     }
-    if (mCount >= static_cast<int32>(mQueues.size()))
+    if (mCount >= mQueueCapacity)
     {
         ++mDropped;
         return nullptr;
     }
-    ParamValueQueue& queue = mQueues[static_cast<size_t>(mCount)];
+    if (mCount == mQueuesBuilt)
+    {
+        // Built into storage allocated up front: nothing is allocated here.
+        ::new (static_cast<void*>(mQueues[static_cast<size_t>(mCount)].mBytes)) ParamValueQueue();
+        Queue(mCount).mOwner = this;
+        ++mQueuesBuilt;
+    }
+    ParamValueQueue& queue = Queue(mCount);
     queue.Reset(inId);
     outIndex = mCount++;
     return &queue;
@@ -167,7 +180,9 @@ tresult ParameterChanges::queryInterface(const TUID inIid, void** outObj)
 }
 
 EventList::EventList(int32 inCapacity)
-    : mEvents(static_cast<size_t>(std::max<int32>(inCapacity, 1)))
+    : mEvents(std::make_unique_for_overwrite<Event[]>(
+          static_cast<size_t>(std::max<int32>(inCapacity, 1)))),
+      mCapacity(std::max<int32>(inCapacity, 1))
 {
 }
 
@@ -188,7 +203,7 @@ tresult EventList::getEvent(int32 inIndex, Event& outEvent)
 
 tresult EventList::addEvent(Event& inEvent)
 {
-    if (mCount >= static_cast<int32>(mEvents.size()))
+    if (mCount >= mCapacity)
     {
         ++mDropped;
         return kResultFalse;

@@ -8,13 +8,19 @@
 // The points of all queues of one ParameterChanges come from one pool: a block may change every
 // parameter, but only a few of them more than once, so a fixed share per queue would keep
 // thousands of points resident that no block ever fills. Each queue keeps its points as a chain
-// in offset order.
+// in offset order. The pool, the queues and the event storage are left unwritten until an item is
+// added (every item is written whole before anything reads it; a queue is built in place the first
+// time a block needs that many), so their untouched pages stay out of the resident memory of an
+// instance that never fills them.
 //
 // The objects are owned by their holder, not reference counted: addRef and release do nothing.
 #include <pluginterfaces/vst/ivstevents.h>
 #include <pluginterfaces/vst/ivstparameterchanges.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <vector>
 
 namespace Talvesk::Vst3Hosting
@@ -63,6 +69,7 @@ public:
     // inMaxPointsTotal is the pool all queues share; 0 gives every queue its full share.
     ParameterChanges(Steinberg::int32 inMaxParameters, Steinberg::int32 inMaxPointsEach,
                      Steinberg::int32 inMaxPointsTotal = 0);
+    ~ParameterChanges();
     ParameterChanges(const ParameterChanges&) = delete;
     ParameterChanges& operator=(const ParameterChanges&) = delete;
 
@@ -92,13 +99,26 @@ private:
     friend class ParamValueQueue;
     struct Point
     {
-        Steinberg::int32 mOffset = 0;
-        Steinberg::int32 mNext = ParamValueQueue::kNone;
-        Steinberg::Vst::ParamValue mValue = 0.0;
+        Steinberg::int32 mOffset;
+        Steinberg::int32 mNext;
+        Steinberg::Vst::ParamValue mValue;
     };
 
-    std::vector<ParamValueQueue> mQueues;
-    std::vector<Point> mPoints;
+    struct QueueRoom
+    {
+        alignas(ParamValueQueue) std::byte mBytes[sizeof(ParamValueQueue)];
+    };
+    ParamValueQueue& Queue(Steinberg::int32 inIndex)
+    {
+        return *std::launder(
+            reinterpret_cast<ParamValueQueue*>(mQueues[static_cast<size_t>(inIndex)].mBytes));
+    }
+
+    std::unique_ptr<QueueRoom[]> mQueues;
+    Steinberg::int32 mQueueCapacity = 1;
+    Steinberg::int32 mQueuesBuilt = 0;
+    std::unique_ptr<Point[]> mPoints;
+    Steinberg::int32 mPointCapacity = 0;
     Steinberg::int32 mMaxPointsEach = 1;
     Steinberg::int32 mPointsUsed = 0;
     Steinberg::int32 mCount = 0;
@@ -124,7 +144,8 @@ public:
     Steinberg::uint32 PLUGIN_API release() override { return 1; }
 
 private:
-    std::vector<Steinberg::Vst::Event> mEvents;
+    std::unique_ptr<Steinberg::Vst::Event[]> mEvents;
+    Steinberg::int32 mCapacity = 0;
     Steinberg::int32 mCount = 0;
     uint64_t mDropped = 0;
 };
