@@ -36,40 +36,15 @@ public:
     // a polyphonic parent writes every voice's record in one loop.
     bool SetParamNormalized(uint32_t inIndex, float inValue) override
     {
-        if (inIndex >= mParams.size())
-            return false;
-        ModuleParam& param = mParams[inIndex];
-        if (mChanged[inIndex] != 0)
-        {
-            mAnyChanged = true;
-        }
-        else if (param.DiffersFromNormalized(inValue))
-        {
-            mChanged[inIndex] = 1;
-            mAnyChanged = true;
-        }
-        param.SetNormalized(inValue);
-        return true;
+        return SetRecord<&ModuleParam::DiffersFromNormalized, &ModuleParam::SetNormalized>(inIndex,
+                                                                                           inValue);
     }
     float GetParamNormalized(uint32_t inIndex) override;
     void GetParameterName(uint32_t inIndex, ParamNameBuffer& outBuffer) override;
     void MarkAllParamsChanged(bool inChanged) override;
     virtual bool SetParamValue(uint32_t inIndex, float inValue)
     {
-        if (inIndex >= mParams.size())
-            return false;
-        ModuleParam& param = mParams[inIndex];
-        if (mChanged[inIndex] != 0)
-        {
-            mAnyChanged = true;
-        }
-        else if (param.DiffersFromPlain(inValue))
-        {
-            mChanged[inIndex] = 1;
-            mAnyChanged = true;
-        }
-        param.SetPlain(inValue);
-        return true;
+        return SetRecord<&ModuleParam::DiffersFromPlain, &ModuleParam::SetPlain>(inIndex, inValue);
     }
 
     // Reshape a record (not while processing); both mark it changed.
@@ -109,5 +84,26 @@ protected:
     std::vector<ModuleParam> mParams;
     std::vector<uint8_t> mChanged;
     bool mAnyChanged = false;
+
+private:
+    // One setter for both scales: a record already marked changed stays marked, any other is
+    // marked when the value moves.
+    template <auto Differs, auto Set> bool SetRecord(uint32_t inIndex, float inValue)
+    {
+        if (inIndex >= mParams.size())
+            return false;
+        ModuleParam& param = mParams[inIndex];
+        if (mChanged[inIndex] != 0)
+        {
+            mAnyChanged = true;
+        }
+        else if ((param.*Differs)(inValue))
+        {
+            mChanged[inIndex] = 1;
+            mAnyChanged = true;
+        }
+        (param.*Set)(inValue);
+        return true;
+    }
 };
 } // namespace Talvesk::dsp

@@ -279,6 +279,8 @@ private:
     void EndRestHold();
     // The same for the hold of the voices resting beside sounding ones.
     void EndPartialRestHold();
+    // The voices of one hold's mask take what it counted; the mask is cleared.
+    void LeaveRestHold(uint32_t& ioVoices);
     // Every voice of the polyphony rests on its own at this frame count: a block is counted.
     bool IsRestHeld(uint32_t inVoiceFrames) const;
     // Whether a sounding voice's oscillators or filter take the main LFO (its switches are the

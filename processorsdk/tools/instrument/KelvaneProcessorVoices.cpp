@@ -326,28 +326,25 @@ void KelvaneProcessor::RunOscillators(const dsp::ModuleProcessContext& inContext
 
 void KelvaneProcessor::EndRestHold()
 {
-    if (mRestHoldVoices == 0)
-        return;
-    KelvaneOscillatorCloner& oscillators = GetOscillators();
-    for (uint32_t v = 0; v < kVoices; ++v)
-    {
-        if (((mRestHoldVoices >> v) & 1u) != 0)
-            oscillators.GetVoice(v).JoinRestHold(nullptr);
-    }
-    mRestHoldVoices = 0;
+    LeaveRestHold(mRestHoldVoices);
 }
 
 void KelvaneProcessor::EndPartialRestHold()
 {
-    if (mPartialRestHoldVoices == 0)
+    LeaveRestHold(mPartialRestHoldVoices);
+}
+
+void KelvaneProcessor::LeaveRestHold(uint32_t& ioVoices)
+{
+    if (ioVoices == 0)
         return;
     KelvaneOscillatorCloner& oscillators = GetOscillators();
     for (uint32_t v = 0; v < kVoices; ++v)
     {
-        if (((mPartialRestHoldVoices >> v) & 1u) != 0)
+        if (((ioVoices >> v) & 1u) != 0)
             oscillators.GetVoice(v).JoinRestHold(nullptr);
     }
-    mPartialRestHoldVoices = 0;
+    ioVoices = 0;
 }
 
 void KelvaneProcessor::UpdatePitches()
