@@ -677,6 +677,7 @@ bool KelvaneProcessor::ApplyParameters(dsp::ModuleProcessContext& /*ioContext*/)
 
 bool KelvaneProcessor::ProcessBlock(dsp::ModuleProcessContext& ioContext)
 {
+    SettleIdleWork();
     const bool rendered = KelvaneFrame::ProcessBlock(ioContext);
     // A block that applied new values can leave work for the next one (a curve rebuilt in
     // Render is read by the next ApplyParameters): only a block with nothing new is a model.

@@ -179,6 +179,7 @@ public:
     bool CanRenderIdle(const dsp::ModuleProcessContext& inContext) override;
     bool RenderIdle(dsp::ModuleProcessContext& ioContext) override;
     uint32_t RenderIdleBlocks(dsp::ModuleProcessContext& ioContext, uint32_t inBlocks) override;
+    void SettleIdleWork() override;
     // The frame's block, then the record of whether the next block may be an idle one.
     bool ProcessBlock(dsp::ModuleProcessContext& ioContext) override;
     void StopAllVoices(bool inLoading) override;
@@ -338,6 +339,13 @@ private:
     // Blocks in which every voice of mRestHoldVoices (the whole polyphony) rested on its own,
     // counted once for all: the voices joined the hold and take its count when next looked at.
     KelvaneVCO::RestHold mRestHold;
+    // Idle runs after one that both clocks (arpeggiator and LFO) took whole on these contexts
+    // only count their blocks: nobody reads the clocks while nothing sounds, and a run on the
+    // same contexts steps them exactly as the runs one by one would (SettleIdleWork).
+    dsp::ModuleProcessContext mClockArpContext;
+    dsp::ModuleProcessContext mClockLfoContext;
+    bool mClocksStand = false;
+    uint32_t mDeferredClockBlocks = 0;
     uint32_t mRestHoldVoices = 0;
     // The same for voices of the polyphony resting on their own while others run: one count
     // per block instead of a deferred block on each (every voice object is touched otherwise).

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace Talvesk::Processor
 {
@@ -48,6 +49,24 @@ dsp::ModuleProcessContext ModuleContext(const dsp::ModuleProcessContext& inBlock
 bool Run(dsp::Module& ioModule, dsp::ModuleProcessContext inContext)
 {
     return dsp::RunModuleBlock(ioModule, inContext);
+}
+
+// Blocks an idle run may leave to the clocks' next run (about a tenth of a second of 44-frame
+// blocks at 48 kHz).
+constexpr uint32_t kMaxDeferredClockBlocks = 128;
+
+// Every field a clock's block reads, tempo and transport included.
+bool SameClockContext(const dsp::ModuleProcessContext& inA, const dsp::ModuleProcessContext& inB)
+{
+    return inA.inputs == inB.inputs && inA.auxInputs == inB.auxInputs &&
+           inA.outputs == inB.outputs && inA.feedbacks == inB.feedbacks &&
+           inA.midiIn == inB.midiIn && inA.midiOut == inB.midiOut &&
+           inA.numInputs == inB.numInputs && inA.numAuxInputs == inB.numAuxInputs &&
+           inA.numOutputs == inB.numOutputs && inA.numFeedbacks == inB.numFeedbacks &&
+           inA.numFrames == inB.numFrames && inA.tempo == inB.tempo &&
+           inA.songPosition == inB.songPosition && inA.isPlaying == inB.isPlaying &&
+           inA.offline == inB.offline && inA.reserved0 == inB.reserved0 &&
+           inA.reserved1 == inB.reserved1 && inA.inputConnected == inB.inputConnected;
 }
 } // namespace
 
@@ -233,22 +252,53 @@ bool KelvaneProcessor::IsRestHeld(uint32_t inVoiceFrames) const
         ModuleContext(ioContext, mArpInputs, static_cast<uint32_t>(mArpInputs.channels.size()),
                       nullptr, 0, frames);
     arpContext.midiIn = &GetChords().GetOutput();
-    const uint32_t ran = arp.RunSteadyBlocks(arpContext, inBlocks);
-    if (ran == 0)
-        return 0;
-    stampCounter += ran;
-
-    KelvaneLfo& lfo = GetLfo();
-    lfo.SetOutputsInUse(false);
     dsp::ModuleProcessContext lfoContext =
         ModuleContext(ioContext, mLfoInputs, 3, mLfoOutputs.data(), 2, voiceFrames);
-    for (uint32_t b = lfo.RunSteadyBlocks(lfoContext, ran); b < ran; ++b)
-        Run(lfo, lfoContext);
+    uint32_t ran = inBlocks;
+    // The wait is bounded, so that catching up costs little whenever it comes.
+    if (mClocksStand && mDeferredClockBlocks <= kMaxDeferredClockBlocks - inBlocks &&
+        SameClockContext(arpContext, mClockArpContext) &&
+        SameClockContext(lfoContext, mClockLfoContext))
+        mDeferredClockBlocks += inBlocks;
+    else
+    {
+        SettleIdleWork();
+        ran = arp.RunSteadyBlocks(arpContext, inBlocks);
+        if (ran == 0)
+            return 0;
+        KelvaneLfo& lfo = GetLfo();
+        lfo.SetOutputsInUse(false);
+        const uint32_t steady = lfo.RunSteadyBlocks(lfoContext, ran);
+        for (uint32_t b = steady; b < ran; ++b)
+            Run(lfo, lfoContext);
+        // Both took the run at once, so a run on the same contexts is taken whole again.
+        mClocksStand = ran == inBlocks && steady == ran;
+        mClockArpContext = arpContext;
+        mClockLfoContext = lfoContext;
+    }
+    stampCounter += ran;
     mRestHold.blocks += ran;
     if (!OutputsHoldZeros())
         dsp::SilenceOutputs(ioContext);
     mRenderSilent = true;
     return ran;
+}
+
+void KelvaneProcessor::SettleIdleWork()
+{
+    mClocksStand = false;
+    const uint32_t blocks = std::exchange(mDeferredClockBlocks, 0);
+    if (blocks == 0)
+        return;
+    // Runs of the same contexts after a whole one: the same steps, in one run.
+    engine::LegacyArpeggiatorAdapter& arp = GetArpeggiator();
+    // The run stood when it began, and nothing has run or changed since: neither clock stops
+    // short (the loops only keep them stepping if one ever did).
+    for (uint32_t b = arp.RunSteadyBlocks(mClockArpContext, blocks); b < blocks; ++b)
+        Run(arp, mClockArpContext);
+    KelvaneLfo& lfo = GetLfo();
+    for (uint32_t b = lfo.RunSteadyBlocks(mClockLfoContext, blocks); b < blocks; ++b)
+        Run(lfo, mClockLfoContext);
 }
 
 void KelvaneProcessor::RunOscillators(const dsp::ModuleProcessContext& inContext,

@@ -269,11 +269,15 @@ public:
     }
     virtual uint32_t GetLatency() { return 0; }
     virtual ParamDataBlock GetParamDataBlock(uint32_t /*inId*/) { return {}; }
+    // Catches up on whatever idle blocks put off (clocks stepped lazily), before anything can
+    // read or change what they would have touched.
+    virtual void SettleIdleWork() {}
 
     // --- module operations ------------------------------------------------------------------
 
     bool SetParamNormalized(uint32_t inId, float inValue) override
     {
+        SettleIdleWork();
         ++mParamWrites;
         // Globals (changed flag, stored value, forwarding) and module identifiers alike.
         Container::SetParamNormalized(inId, inValue);
@@ -297,6 +301,7 @@ public:
 
     void SetProcessingSetup(float inSampleRate, uint32_t inBlockSize) override
     {
+        SettleIdleWork();
         mMasterGain.samplesPerTick = 1;
         mMasterGain.sampleRate = inSampleRate;
         mMasterGain.UpdateCoefficients();
@@ -311,6 +316,7 @@ public:
 
     void Reset(bool inHard) override
     {
+        SettleIdleWork();
         mMasterGain.ResetTo(MasterGain());
         mMeter.Reset(inHard);
         mMeter.SetSetupChanged(true);
@@ -319,8 +325,15 @@ public:
         OnReset(inHard);
     }
 
+    void Reconfigure(bool inHard) override
+    {
+        SettleIdleWork();
+        Container::Reconfigure(inHard);
+    }
+
     bool PrepareBlock(dsp::ModuleProcessContext& ioContext) override
     {
+        SettleIdleWork();
         if (IsGlobalChanged(eGlobalGuiVisible))
             mMetering = Global(eGlobalGuiVisible).GetNormalized() >= 0.5f;
         if (IsGlobalChanged(eGlobalMasterVolume))

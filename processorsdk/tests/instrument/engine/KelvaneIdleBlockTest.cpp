@@ -289,6 +289,113 @@ TEST(KelvaneIdleBlock, QuietRunsOfBlocksRenderAsBlockByBlock)
     }
 }
 
+// The free-running clocks (LFO and arpeggiator) of a long quiet stretch, taken in runs of odd
+// lengths, stand bit for bit where block-by-block stepping leaves them: when read, and after a
+// wake by a note, a parameter change or a tempo change.
+TEST(KelvaneIdleBlock, ClocksOfQuietRunsStandWhereBlockByBlockLeavesThem)
+{
+    struct ClockCase
+    {
+        const char* name;
+        std::vector<std::pair<std::string, float>> patch;
+    };
+    const std::vector<ClockCase> cases = {
+        {"default clocks", {}},
+        {"slow free LFO", {{"KelvaneLfo_RateUnSynced", 0.07f}}},
+        {"fast free LFO", {{"KelvaneLfo_RateUnSynced", 0.93f}}},
+        {"tempo-synced LFO", {{"KelvaneLfo_RateType", 2.0f / 3.0f}}},
+    };
+    struct Wake
+    {
+        const char* name;
+        void (*apply)(KelvaneEngineRig&);
+    };
+    const Wake wakes[] = {
+        {"note", [](KelvaneEngineRig& ioRig) { ioRig.NoteOn(60); }},
+        {"parameter", [](KelvaneEngineRig& ioRig) { ioRig.Set("KelvaneLfo_RateUnSynced", 0.5f); }},
+        {"tempo", [](KelvaneEngineRig& ioRig) { ioRig.tempo = 87.0f; }},
+    };
+    const auto sameClock = [](const dsp::IGenerator& inA, const dsp::IGenerator& inB)
+    {
+        const double a[2] = {inA.GetFreePhase(), inA.GetSyncedPhase()};
+        const double b[2] = {inB.GetFreePhase(), inB.GetSyncedPhase()};
+        return std::memcmp(a, b, sizeof(a)) == 0 &&
+               std::memcmp(inA.GetPhaseBuffer(), inB.GetPhaseBuffer(), sizeof(float)) == 0;
+    };
+    for (const ClockCase& c : cases)
+        for (const Wake& wake : wakes)
+            for (const uint32_t run : {2u, 3u, 7u, 40u})
+            {
+                SCOPED_TRACE(testing::Message()
+                             << c.name << ", wake by " << wake.name << ", runs of " << run);
+                const ScopedSeedVariable seed("777");
+                KelvaneEngineRig alone(48000.0f);
+                KelvaneEngineRig quiet(48000.0f);
+                for (KelvaneEngineRig* rig : {&alone, &quiet})
+                {
+                    rig->ApplySawPatch();
+                    for (const auto& [name, value] : c.patch)
+                        rig->Set(name, value);
+                    rig->NoteOn(57);
+                    for (uint32_t b = 0; b < 40; ++b)
+                        rig->Block();
+                    rig->NoteOff(57);
+                    // Into the silence, past the release.
+                    for (uint32_t b = 0; b < 2000; ++b)
+                        rig->Block();
+                }
+                uint32_t taken = 0;
+                uint32_t quietBlocks = 0;
+                // A little over a second of 44-frame blocks, so that the clocks wrap often.
+                const uint32_t stretch = 1301;
+                while (taken < stretch)
+                {
+                    const uint32_t n = std::min(run, stretch - taken);
+                    const uint32_t ran = n > 1 ? quiet.QuietBlocks(n) : 0;
+                    if (ran == 0)
+                    {
+                        quiet.Block();
+                        ++taken;
+                        continue;
+                    }
+                    quietBlocks += ran;
+                    taken += ran;
+                }
+                for (uint32_t b = 0; b < stretch; ++b)
+                    alone.Block();
+                EXPECT_GT(quietBlocks, stretch / 2);
+                // A read: the quiet rig catches up first.
+                quiet.Engine().SettleIdleWork();
+                EXPECT_TRUE(sameClock(quiet.Engine().GetLfo(), alone.Engine().GetLfo()));
+                EXPECT_TRUE(
+                    sameClock(quiet.Engine().GetArpeggiator(), alone.Engine().GetArpeggiator()));
+                // More quiet runs, then the wake and a few blocks on.
+                for (uint32_t b = 0; b < 5 * run + 1;)
+                {
+                    const uint32_t ran = run > 1 ? quiet.QuietBlocks(run) : 0;
+                    if (ran == 0)
+                        quiet.Block();
+                    b += std::max(ran, 1u);
+                    for (uint32_t k = 0; k < std::max(ran, 1u); ++k)
+                        alone.Block();
+                }
+                wake.apply(alone);
+                wake.apply(quiet);
+                for (uint32_t b = 0; b < 3; ++b)
+                {
+                    alone.Block();
+                    quiet.Block();
+                }
+                EXPECT_TRUE(sameClock(quiet.Engine().GetLfo(), alone.Engine().GetLfo()));
+                EXPECT_TRUE(
+                    sameClock(quiet.Engine().GetArpeggiator(), alone.Engine().GetArpeggiator()));
+                ASSERT_EQ(quiet.LastLeft().size(), alone.LastLeft().size());
+                EXPECT_EQ(std::memcmp(quiet.LastLeft().data(), alone.LastLeft().data(),
+                                      alone.LastLeft().size() * sizeof(float)),
+                          0);
+            }
+}
+
 // The record tells the plug-in "silent" only for a block of zeros, and says so for the silence
 // between notes, whole or idle, so that the plug-in can leave its output stage out.
 TEST(KelvaneIdleBlock, TheRecordReportsSilenceOnlyForBlocksOfZeros)
