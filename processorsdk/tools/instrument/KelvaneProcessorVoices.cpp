@@ -159,10 +159,34 @@ bool KelvaneProcessor::Render(dsp::ModuleProcessContext& ioContext)
     Run(GetNoise(), ModuleContext(ioContext, nullptr, 0, mNoiseOutputs.data(), 2, voiceFrames));
     RunLfo(ioContext, voiceFrames);
 
+    // A voice sounding alone leaves its oscillators' DC blocker to its filter, which runs it
+    // beside the ladder (no other voice's chains hide the ladder's latency).
+    KelvaneVCO* loneOscillator = nullptr;
+    KelvaneVCF* loneFilter = nullptr;
+    if (activeVoices.size() == 1)
+    {
+        loneOscillator = &GetOscillators().GetVoice(activeVoices[0]);
+        loneOscillator->DeferDcBlocker();
+    }
     RunOscillators(ioContext, voiceFrames);
+    if (loneOscillator != nullptr)
+    {
+        if (vcolanes::OscLaneFilter* blocker = loneOscillator->PendingDcBlocker())
+        {
+            loneFilter = &GetFilters().GetVoice(activeVoices[0]);
+            loneFilter->SetInputDcBlocker(blocker);
+        }
+    }
     GetFilters().ProcessVoices(ModuleContext(ioContext, mFilterInputs, 8 * kVoices,
                                              mFilterOutputs.data(), kVoices, voiceFrames),
                                activeVoices);
+    if (loneOscillator != nullptr)
+    {
+        const bool ran = loneFilter != nullptr && !loneFilter->HoldsInputDcBlocker();
+        if (loneFilter != nullptr)
+            loneFilter->SetInputDcBlocker(nullptr);
+        loneOscillator->SettleDcBlocker(ran);
+    }
 
     const bool silentMix = MixVoices(voiceFrames, frames);
 

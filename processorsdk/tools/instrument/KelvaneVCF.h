@@ -106,6 +106,12 @@ public:
     // The next block starts from unsmoothed control values (a voice started afresh).
     void SetVoiceStartSnap() { mVoiceStartSnap = 1; }
 
+    // The oscillator's DC blocker still owed to the audio input of the next block (its record's
+    // samples are that input), or null. The block runs it before or beside the ladder and lets
+    // go of it; a block that does not read its audio keeps it, so the owner runs it instead.
+    void SetInputDcBlocker(vcolanes::OscLaneFilter* inBlocker) { mLane.inputDc = inBlocker; }
+    bool HoldsInputDcBlocker() const { return mLane.inputDc != nullptr; }
+
     // inFeedback limited by the table for a normalised cutoff (unchanged below the table's
     // start). Cutoffs past the table's last interval take its last entry.
     static float LimitFeedback(float inNormalizedCutoff, float inFeedback);

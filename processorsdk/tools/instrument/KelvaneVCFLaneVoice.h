@@ -3,6 +3,7 @@
 // of its block and its recursive state. The voice fills it (scalar work, once per block); the
 // lane kernels read it, run the samples and write the state back.
 #include "processorsdk/tools/dsp/simd/Dispatch.h"
+#include "processorsdk/tools/instrument/KelvaneVCOLaneVoice.h"
 
 #include <array>
 #include <cstdint>
@@ -60,6 +61,10 @@ struct VCFLaneVoice
     float* out = nullptr;
     std::array<float, eConstantCount> constants{};
     std::array<float, eStateCount> state{};
+    // The oscillator's DC blocker still to run over the audio input (its samples are the audio
+    // input), or null. A lone voice runs it inside the ladder's loop; the kernel writes the
+    // blocked samples and the blocker's state back and clears this once it has run.
+    vcolanes::OscLaneFilter* inputDc = nullptr;
 };
 
 // Voices ProcessBlocks gathers into one kernel call.

@@ -23,6 +23,8 @@ template <typename L> struct Kernel
 {
     static constexpr uint32_t kWidth = dsp::simd::kLaneWidth<L>;
     static constexpr uint32_t kChunk = 16;
+    // The oscillator blocker's block-end flush (the oscillator's own kernel flushes the same).
+    static constexpr float kInputDcFloor = vcolanes::kStateFloor;
 
     // The cutoff position of samples inI.. of one voice (as many as T has lanes): the one signal
     // the coefficients take per sample.
@@ -453,6 +455,12 @@ template <typename L> struct Kernel
         const float dcB1 = ioVoice.constants[Lane::eDcB1];
         const float dcA1 = ioVoice.constants[Lane::eDcA1];
         const float* const audio = ioVoice.inputs[Lane::eAudio];
+        vcolanes::OscLaneFilter* const input = InputDc(ioVoice);
+        using K = vcolanes::OscLaneFilter;
+        const float oscB0 = input != nullptr ? input->coefficients[K::eDcB0] : 0.0f;
+        const float oscB1 = input != nullptr ? input->coefficients[K::eDcB1] : 0.0f;
+        const float oscA1 = input != nullptr ? input->coefficients[K::eDcA1] : 0.0f;
+        float oscState = input != nullptr ? input->state[0] : 0.0f;
         // A cutoff that stands still: one set of coefficients for the whole block.
         const bool steady = IsSteady(ioVoice, inFrames);
         Step<float> held{};
@@ -476,7 +484,29 @@ template <typename L> struct Kernel
             }
             for (uint32_t i = whole; i < (steady ? 0 : frames); ++i)
                 Coefficients<float>(ioVoice, base + i, g[i], a[i], k[i]);
-            if (steady)
+            if (input != nullptr)
+            {
+                // The oscillator's blocker beside the ladder: its short chain runs while the
+                // ladder's long one waits.
+                float* const samples = input->samples + base;
+                if (steady)
+                    for (uint32_t i = 0; i < frames; ++i)
+                    {
+                        const float x = vcolanes::DcBlockStep(samples[i], oscB0, oscB1, oscA1, oscState);
+                        samples[i] = x;
+                        ioVoice.out[base + i] =
+                            -Ladder<float>(s, y, dc, held, x, dcB0, dcB1, dcA1);
+                    }
+                else
+                    for (uint32_t i = 0; i < frames; ++i)
+                    {
+                        const float x = vcolanes::DcBlockStep(samples[i], oscB0, oscB1, oscA1, oscState);
+                        samples[i] = x;
+                        ioVoice.out[base + i] =
+                            -Ladder<float>(s, y, dc, g[i], a[i], k[i], x, dcB0, dcB1, dcA1);
+                    }
+            }
+            else if (steady)
                 for (uint32_t i = 0; i < frames; ++i)
                     ioVoice.out[base + i] =
                         -Ladder<float>(s, y, dc, held, audio[base + i], dcB0, dcB1, dcA1);
@@ -489,6 +519,38 @@ template <typename L> struct Kernel
             ioVoice.state[Lane::eStage0 + j] = s[j];
         ioVoice.state[Lane::eLastOutput] = y;
         ioVoice.state[Lane::eDcState] = dc;
+        if (input != nullptr)
+        {
+            input->state[0] = FlushTiny(oscState, kInputDcFloor);
+            ioVoice.inputDc = nullptr;
+        }
+    }
+
+    // The oscillator's DC blocker a voice still owes its audio input (see VCFLaneVoice), or
+    // null when there is none or it filters another buffer.
+    static vcolanes::OscLaneFilter* InputDc(const VCFLaneVoice& inVoice)
+    {
+        vcolanes::OscLaneFilter* const dc = inVoice.inputDc;
+        return dc != nullptr && dc->samples == inVoice.inputs[VCFLaneVoice::eAudio] ? dc
+                                                                                     : nullptr;
+    }
+
+    // A voice's owed blocker on its own, before a lane run reads the audio.
+    static void RunInputDc(VCFLaneVoice& ioVoice, uint32_t inFrames)
+    {
+        using namespace dsp::simd;
+        using K = vcolanes::OscLaneFilter;
+        vcolanes::OscLaneFilter* const input = InputDc(ioVoice);
+        if (input == nullptr)
+            return;
+        const float b0 = input->coefficients[K::eDcB0];
+        const float b1 = input->coefficients[K::eDcB1];
+        const float a1 = input->coefficients[K::eDcA1];
+        float state = input->state[0];
+        for (uint32_t i = 0; i < inFrames; ++i)
+            input->samples[i] = vcolanes::DcBlockStep(input->samples[i], b0, b1, a1, state);
+        input->state[0] = FlushTiny(state, kInputDcFloor);
+        ioVoice.inputDc = nullptr;
     }
 
     // Every voice of the list, in groups of up to MaxChains chains of kWidth lanes.
@@ -496,6 +558,9 @@ template <typename L> struct Kernel
     static void RunAll(VCFLaneVoice* const* inVoices, uint32_t inCount, uint32_t inFrames)
     {
         constexpr uint32_t kFull = MaxChains * kWidth;
+        if (inCount > 1)
+            for (uint32_t l = 0; l < inCount; ++l)
+                RunInputDc(*inVoices[l], inFrames);
         uint32_t done = 0;
         for (; done + kFull <= inCount; done += kFull)
             Run<MaxChains>(inVoices + done, kFull, inFrames);

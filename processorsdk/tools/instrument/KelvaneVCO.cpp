@@ -1038,6 +1038,9 @@ void KelvaneVCO::ProcessBlocks(KelvaneVCO* const* inVoices, ModuleProcessContext
             const uint32_t n = inContexts[i]->numFrames;
             if (count > 0 && (n != frames || voice.mIsa != isa))
                 break;
+            // A blocker left pending by an owner that never settled it runs before the output
+            // is overwritten.
+            voice.FinishDcBlocker(false);
             const Stage stage = voice.BeginVoice(*inContexts[i]);
             outResults[i] = stage != Stage::eFailed;
             if (stage == Stage::eFailed || stage == Stage::eDone)
@@ -1062,9 +1065,36 @@ void KelvaneVCO::ProcessBlocks(KelvaneVCO* const* inVoices, ModuleProcessContext
             voices[k]->ContinueVoice(*contexts[k]);
             filters[k] = &voices[k]->mDcLane;
         }
+        if (count == 1 && voices[0]->mDcDeferRequested)
+        {
+            voices[0]->mDcPending = true;
+            voices[0]->mDcPendingFrames = frames;
+            continue;
+        }
         vcolanes::RunLanes(isa, vcolanes::EFilter::eDcBlocker, filters, count, frames);
         for (uint32_t k = 0; k < count; ++k)
             voices[k]->mDcState = voices[k]->mDcLane.state[0];
     }
+    for (uint32_t i = 0; i < inCount; ++i)
+        inVoices[i]->mDcDeferRequested = false;
+}
+
+void KelvaneVCO::SettleDcBlocker(bool inRan)
+{
+    mDcDeferRequested = false;
+    FinishDcBlocker(inRan);
+}
+
+void KelvaneVCO::FinishDcBlocker(bool inRan)
+{
+    if (!mDcPending)
+        return;
+    mDcPending = false;
+    if (!inRan)
+    {
+        vcolanes::OscLaneFilter* lane = &mDcLane;
+        vcolanes::RunLanes(mIsa, vcolanes::EFilter::eDcBlocker, &lane, 1, mDcPendingFrames);
+    }
+    mDcState = mDcLane.state[0];
 }
 } // namespace Talvesk::Processor

@@ -216,6 +216,16 @@ public:
         mHold.taken = inHold != nullptr ? inHold->blocks : 0;
     }
 
+    // A voice that sounds alone can leave its output's DC blocker to the filter's loop, which
+    // runs it beside the ladder. DeferDcBlocker asks that of the next ProcessBlocks; it is
+    // granted only when the voice is rendered alone, and PendingDcBlocker then gives the
+    // blocker's record (null otherwise), whose samples hold the mix before the blocker.
+    // SettleDcBlocker must follow in the same block, before anything else reads the output:
+    // inRan says whether the record's samples and state were run; if not, the blocker runs here.
+    void DeferDcBlocker() { mDcDeferRequested = true; }
+    vcolanes::OscLaneFilter* PendingDcBlocker() { return mDcPending ? &mDcLane : nullptr; }
+    void SettleDcBlocker(bool inRan);
+
 private:
     // The owed rest frames in one closed-form step (oscillator 2 first: it leads the sync).
     void ApplyDeferredRest() const;
@@ -348,6 +358,8 @@ private:
     // The block from the triangle's share on, up to the DC blocker's record.
     void ContinueVoice(dsp::ModuleProcessContext& ioContext);
     void FillFmOffset(float inFrequency, uint32_t inCount);
+    // A pending DC blocker taken back: run here unless inRan, its state kept.
+    void FinishDcBlocker(bool inRan);
 
     // Mutable: reading a phase first applies the rest frames still owed to it.
     mutable dsp::PolyBlepPhaseGenBase<1> mPhaseGen1;
@@ -486,6 +498,9 @@ private:
     bool mTrianglePending = false;
     vcolanes::OscLaneFilter mTriLane;
     vcolanes::OscLaneFilter mDcLane;
+    bool mDcDeferRequested = false;
+    bool mDcPending = false;
+    uint32_t mDcPendingFrames = 0;
 
     dsp::AlignedFloatVector mWork;
 };

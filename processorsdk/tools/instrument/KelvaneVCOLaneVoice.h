@@ -35,6 +35,16 @@ inline constexpr uint32_t kMaxVoices = 16;
 // States below this are flushed to zero at the end of a block (silence settles to exact zeros).
 inline constexpr float kStateFloor = 1e-20f;
 
+// One sample of the DC blocker for any lane type; every path that runs the blocker takes this
+// step, so a voice's samples are the same whichever loop they run in.
+template <typename T>
+[[gnu::always_inline]] inline T DcBlockStep(T inX, T inB0, T inB1, T inA1, T& ioState)
+{
+    const T y = inB0 * inX + ioState;
+    ioState = inB1 * inX - inA1 * y;
+    return y;
+}
+
 enum class EFilter : uint8_t
 {
     eDcBlocker,

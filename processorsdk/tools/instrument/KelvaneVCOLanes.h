@@ -53,8 +53,7 @@ template <typename L> struct Kernel
             L y;
             if constexpr (F == EFilter::eDcBlocker)
             {
-                y = c0[inC] * inX + s1[inC];
-                s1[inC] = c1[inC] * inX - c2[inC] * y;
+                y = DcBlockStep(inX, c0[inC], c1[inC], c2[inC], s1[inC]);
             }
             else
             {

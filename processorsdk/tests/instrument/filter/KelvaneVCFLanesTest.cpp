@@ -2,6 +2,7 @@
 // neighbours, both instruction-set paths agree, and nothing decays into denormals.
 #include "processorsdk/tools/instrument/KelvaneVCF.h"
 #include "processorsdk/tools/instrument/KelvaneVCFLaneVoice.h"
+#include "processorsdk/tools/instrument/KelvaneVCOLaneVoice.h"
 
 #include "processorsdk/tests/instrument/filter/VoiceModuleRig.h"
 #include "processorsdk/tools/dsp/simd/Dispatch.h"
@@ -275,6 +276,127 @@ TEST(KelvaneFilterLanesTest, AHeldCutoffGivesTheSampleBySampleOutputInEveryLane)
                 EXPECT_TRUE(std::equal(probe[0].begin(), probe[0].end() - 1, probe[1].begin()));
                 EXPECT_NE(state[0], state[1]);
             }
+        }
+    }
+}
+
+// The oscillator's DC blocker handed to the filter (a lone voice runs it inside the ladder's
+// loop, voices in lanes before theirs) against running it on its own first, the general path:
+// the filter's output, the blocked samples left in the oscillator's buffer and both states are
+// the same bit for bit, block after block, while neighbours join and leave.
+TEST(KelvaneFilterLanesTest, AnOwedOscillatorBlockerGivesTheOutputOfRunningItFirst)
+{
+    using vcolanes::OscLaneFilter;
+    struct Case
+    {
+        uint32_t frames;
+        bool moving;                  // the probe's cutoff moves within each block
+        std::vector<uint32_t> voices; // voices run together, block by block (the probe first)
+    };
+    const Case cases[] = {
+        {88, false, {1, 1, 2, 1, 5, 1}},   {88, true, {1, 3, 1, 1, 16, 1}},
+        {13, false, {1, 2, 1, 9, 1}},      {13, true, {1, 1, 17, 1}},
+        {256, false, {1, 8, 1, 1, 2}},     {256, true, {1, 1, 1, 4}},
+    };
+    // First-order high-pass near 8 Hz at 96 kHz, as the oscillator's blocker has.
+    const float b0 = 0.99974f, b1 = -0.99974f, a1 = -0.99948f;
+    for (const Isa path : SupportedPaths())
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << Name(path) << " " << c.frames << " frames"
+                                            << (c.moving ? ", moving" : ", held"));
+            // [0]: the blocker run first, [1]: the blocker handed to the filter.
+            std::array<std::unique_ptr<KernelVoice>, 2> probe;
+            std::array<OscLaneFilter, 2> blocker;
+            for (uint32_t k = 0; k < 2; ++k)
+            {
+                probe[k] = std::make_unique<KernelVoice>(c.frames, 0, c.moving);
+                blocker[k].coefficients[OscLaneFilter::eDcB0] = b0;
+                blocker[k].coefficients[OscLaneFilter::eDcB1] = b1;
+                blocker[k].coefficients[OscLaneFilter::eDcA1] = a1;
+                blocker[k].state[0] = -0.2f;
+            }
+            for (size_t b = 0; b < c.voices.size(); ++b)
+            {
+                const uint32_t count = c.voices[b];
+                std::array<std::vector<float>, 2> out;
+                for (uint32_t k = 0; k < 2; ++k)
+                {
+                    KernelVoice& voice = *probe[k];
+                    // The mix before the blocker: a tone on an offset the blocker takes away.
+                    for (uint32_t i = 0; i < c.frames; ++i)
+                        voice.audio[i] =
+                            0.3f + 0.5f * std::sin(0.07f * static_cast<float>(b * c.frames + i));
+                    blocker[k].samples = voice.audio.data();
+                    if (k == 0)
+                    {
+                        OscLaneFilter* first = &blocker[0];
+                        vcolanes::RunLanes(path, vcolanes::EFilter::eDcBlocker, &first, 1,
+                                           c.frames);
+                    }
+                    else
+                    {
+                        voice.lane.inputDc = &blocker[1];
+                    }
+                    std::vector<std::unique_ptr<KernelVoice>> neighbours;
+                    std::vector<vcflanes::VCFLaneVoice*> lanes{&voice.lane};
+                    for (uint32_t v = 1; v < count; ++v)
+                    {
+                        neighbours.push_back(std::make_unique<KernelVoice>(c.frames, v, v % 2 == 1));
+                        lanes.push_back(&neighbours.back()->lane);
+                    }
+                    vcflanes::RunLanes(path, lanes.data(), count, c.frames);
+                    out[k] = voice.out;
+                    EXPECT_EQ(voice.lane.inputDc, nullptr) << "block " << b;
+                }
+                ASSERT_TRUE(kt::AllFinite(out[0]));
+                ASSERT_GT(kt::Peak(out[0]), 1e-3);
+                EXPECT_EQ(out[1], out[0]) << "block " << b << ", " << count << " voices";
+                EXPECT_EQ(probe[1]->audio, probe[0]->audio) << "block " << b;
+                EXPECT_EQ(probe[1]->lane.state, probe[0]->lane.state) << "block " << b;
+                EXPECT_EQ(blocker[1].state[0], blocker[0].state[0]) << "block " << b;
+            }
+        }
+    }
+}
+
+// A blocker record over another buffer than the filter's audio input is not the filter's to
+// run: the filter neither touches it nor lets go of it, and plays its input as it is.
+TEST(KelvaneFilterLanesTest, ABlockerOverAnotherBufferIsLeftToItsOwner)
+{
+    for (const Isa path : SupportedPaths())
+    {
+        for (const uint32_t count : {1u, 3u})
+        {
+            SCOPED_TRACE(testing::Message() << Name(path) << ", " << count << " voices");
+            std::array<std::vector<float>, 2> out;
+            std::vector<float> other(88, 0.25f);
+            vcolanes::OscLaneFilter blocker;
+            blocker.samples = other.data();
+            blocker.state[0] = 0.5f;
+            blocker.coefficients[vcolanes::OscLaneFilter::eDcB0] = 0.9f;
+            for (const bool handed : {false, true})
+            {
+                std::vector<std::unique_ptr<KernelVoice>> voices;
+                std::vector<vcflanes::VCFLaneVoice*> lanes;
+                for (uint32_t v = 0; v < count; ++v)
+                {
+                    voices.push_back(std::make_unique<KernelVoice>(88, v, true));
+                    lanes.push_back(&voices.back()->lane);
+                }
+                if (handed)
+                    voices[0]->lane.inputDc = &blocker;
+                vcflanes::RunLanes(path, lanes.data(), count, 88);
+                out[handed ? 1 : 0] = voices[0]->out;
+                if (handed)
+                {
+                    EXPECT_EQ(voices[0]->lane.inputDc, &blocker);
+                }
+            }
+            EXPECT_EQ(out[1], out[0]);
+            EXPECT_EQ(other, std::vector<float>(88, 0.25f));
+            EXPECT_EQ(blocker.state[0], 0.5f);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <memory>
@@ -107,6 +108,25 @@ public:
                 outPolyMod->insert(outPolyMod->end(), mOut1.begin(), mOut1.begin() + mBlock);
         }
         return out;
+    }
+
+    // One block; output 0.
+    std::vector<float> RenderOne()
+    {
+        lastResult = RenderBlock();
+        return std::vector<float>(mOut0.begin(), mOut0.begin() + mBlock);
+    }
+
+    dsp::ModuleProcessContext Context(uint32_t inFrames = 0)
+    {
+        dsp::ModuleProcessContext context;
+        context.inputs = mInputs;
+        context.inputConnected = mConnected;
+        context.numInputs = Vco::kNumInputs;
+        context.outputs = mOutputs;
+        context.numOutputs = Vco::kNumOutputs;
+        context.numFrames = inFrames != 0 ? inFrames : mBlock;
+        return context;
     }
 
     bool RenderBlock(uint32_t inFrames = 0)
@@ -766,6 +786,79 @@ TEST(OscKelvaneVCOTest, AVoiceTakesTheBlocksOfItsRestHoldWhileItFollowsIt)
     held.vco->JoinRestHold(nullptr);
     hold.blocks += 3;
     EXPECT_EQ(phases(held), phases(single));
+}
+
+// A DC blocker left pending gives the output of the plain voice whichever way its owner ends
+// it: run elsewhere and handed back, run by the voice when settled, or never settled, when the
+// next block runs it first. Only a voice rendered alone is granted the deferral.
+TEST(OscKelvaneVCOTest, ADeferredDcBlockerEndsAsTheBlockerRunInPlace)
+{
+    enum class End
+    {
+        eRanElsewhere,
+        eSettled,
+        eNever,
+    };
+    const End ends[] = {End::eRanElsewhere, End::eSettled, End::eNever,   End::eRanElsewhere,
+                        End::eNever,        End::eNever,   End::eSettled, End::eRanElsewhere};
+    KelvaneVCOVoice plain;
+    KelvaneVCOVoice deferred;
+    for (KelvaneVCOVoice* voice : {&plain, &deferred})
+    {
+        voice->PlaySaw1(220.0f);
+        voice->On(Vco::eParamSquareOn1);
+        voice->Plain(Vco::eParamPW1, 0.2f); // a pulse far from half: a mean for the blocker
+        voice->Initialize();
+    }
+    const std::vector<float> warm = plain.Render(0.02);
+    ASSERT_EQ(deferred.Render(0.02), warm);
+    bool owed = false; // the last block's output still holds the mix before the blocker
+    for (size_t b = 0; b < std::size(ends); ++b)
+    {
+        SCOPED_TRACE(testing::Message() << "block " << b);
+        const std::vector<float> want = plain.RenderOne();
+        deferred.vco->DeferDcBlocker();
+        const std::vector<float> before = deferred.RenderOne();
+        vcolanes::OscLaneFilter* blocker = deferred.vco->PendingDcBlocker();
+        ASSERT_NE(blocker, nullptr);
+        if (!owed)
+        {
+            EXPECT_NE(before, want);
+        }
+        switch (ends[b])
+        {
+        case End::eRanElsewhere:
+            vcolanes::RunLanes(dsp::simd::Isa::eSse2, vcolanes::EFilter::eDcBlocker, &blocker, 1,
+                               static_cast<uint32_t>(want.size()));
+            deferred.vco->SettleDcBlocker(true);
+            break;
+        case End::eSettled:
+            deferred.vco->SettleDcBlocker(false);
+            break;
+        case End::eNever:
+            break;
+        }
+        owed = ends[b] == End::eNever;
+        if (!owed)
+        {
+            EXPECT_EQ(std::vector<float>(blocker->samples, blocker->samples + want.size()), want);
+            EXPECT_EQ(deferred.vco->PendingDcBlocker(), nullptr);
+        }
+    }
+    // Not deferred any more (the last request was taken): the same output on.
+    EXPECT_EQ(deferred.Render(0.01), plain.Render(0.01));
+
+    // Two voices rendered together run their blockers in place.
+    KelvaneVCOVoice second;
+    second.PlaySaw1(330.0f);
+    second.Initialize();
+    std::array<Vco*, 2> pair{deferred.vco.get(), second.vco.get()};
+    std::array<dsp::ModuleProcessContext, 2> contexts{deferred.Context(), second.Context()};
+    std::array<dsp::ModuleProcessContext*, 2> contextList{&contexts[0], &contexts[1]};
+    deferred.vco->DeferDcBlocker();
+    ASSERT_TRUE(dsp::RunModuleBlocks(pair.data(), contextList.data(), 2));
+    EXPECT_EQ(deferred.vco->PendingDcBlocker(), nullptr);
+    EXPECT_EQ(second.vco->PendingDcBlocker(), nullptr);
 }
 
 // A fresh note starts centred, whatever phase its oscillators are at: the DC blocker starts at
