@@ -328,6 +328,7 @@ void Chorus::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     }
 
     AllocateBlockBuffers<kNumBuffers>(inBlockSize, mBufferStorage, mBuffers.data());
+    mFeedbackFill = {};
 
     SetupBlockRamp(mMixSmoother, inSampleRate, inBlockSize);
     SetupTickedSmoother(mCentreSmoother, inSampleRate);
@@ -563,7 +564,8 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
     const bool settled = mMixSmoother.target == mMixSmoother.current;
     if (!settled)
         mGainsValid = false;
-    if (skip)
+    // Only the gains read the mix block, and a settled mix with valid gains needs none.
+    if (skip || mGainsValid)
         mMixSmoother.Advance(mix, n);
     else
         mMixSmoother.ProcessBlock(mix, n);
@@ -581,12 +583,13 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
     if (skip)
     {
         mFeedbackSmoother.Advance(feedback, n);
+        mFeedbackFill = {};
         mCentreSmoother.Advance(centre, n);
         mDepthSmoother.Advance(depth, n);
     }
     else
     {
-        mFeedbackSmoother.ProcessBlock(feedback, n);
+        ProcessBlockOnce(mFeedbackSmoother, feedback, n, mFeedbackFill);
         if (!steadyDelay)
         {
             mCentreSmoother.ProcessBlock(centre, n);

@@ -157,6 +157,8 @@ private:
     SmootherSRL mHighPassSmoother{0.1f};
     SmootherSRL mLowPassSmoother{0.1f};
     SmootherLPF mFeedbackSmoother{0.01};
+    // The settled feedback value its block holds.
+    SettledFill mFeedbackFill;
     std::array<ChorusSweepSmoother, kMaxVoices> mVoiceSmoothersA;
     std::array<ChorusSweepSmoother, kMaxVoices> mVoiceSmoothersB;
 
