@@ -576,37 +576,32 @@ float Delay::RunStereoBlock(uint32_t inCount, int32_t inLeftDelay, int32_t inRig
     if (inTracking)
         for (uint32_t i = 0; i < n; ++i)
             peak = PeakOf(PeakOf(PeakOf(PeakOf(peak, echoL[i]), echoR[i]), yL[i]), yR[i]);
-    // The echoes are spent: their buffers take what goes back into the lines.
+    // The echoes are spent: their buffers take what goes back into the lines. One pass forms
+    // those and the outputs; each frame's inputs are read before its outputs are written, as
+    // with separate passes.
     const float feedback = inFeedback;
-    const float* const inputs[2] = {inLeft, inRight};
-    for (uint32_t c = 0; c < 2; ++c)
-    {
-        float* send = mEchoes[c];
-        const float* y = mFiltered[c];
-        const float* x = inputs[c];
-        simd::ForEachLane(n,
-                          [&]<typename T>(uint32_t inI)
-                          {
-                              simd::Store(send + inI, simd::Load<T>(y + inI) * T(feedback) +
-                                                          simd::Load<T>(x + inI));
-                          });
-    }
-    mLeft.WriteRun(echoL, n);
-    mRight.WriteRun(echoR, n);
     const float* wet = mWetGain;
     const float* dry = mDryGain;
     simd::ForEachLane(n,
                       [&]<typename T>(uint32_t inI)
                       {
+                          const T left = simd::Load<T>(yL + inI);
+                          const T right = simd::Load<T>(yR + inI);
+                          simd::Store(echoL + inI,
+                                      left * T(feedback) + simd::Load<T>(inLeft + inI));
+                          simd::Store(echoR + inI,
+                                      right * T(feedback) + simd::Load<T>(inRight + inI));
                           const T w = simd::Load<T>(wet + inI);
                           const T g = simd::Load<T>(dry + inI);
                           if (outLeft != nullptr)
-                              simd::Store(outLeft + inI, simd::Load<T>(yL + inI) * w +
-                                                             simd::Load<T>(inDryLeft + inI) * g);
+                              simd::Store(outLeft + inI,
+                                          left * w + simd::Load<T>(inDryLeft + inI) * g);
                           if (outRight != nullptr)
-                              simd::Store(outRight + inI, simd::Load<T>(yR + inI) * w +
-                                                              simd::Load<T>(inDryRight + inI) * g);
+                              simd::Store(outRight + inI,
+                                          right * w + simd::Load<T>(inDryRight + inI) * g);
                       });
+    mLeft.WriteRun(echoL, n);
+    mRight.WriteRun(echoR, n);
     return peak;
 }
 } // namespace Talvesk::dsp
