@@ -1,7 +1,9 @@
 // The guard's finiteness test on its edges: the largest finite values and denormals pass, every
 // infinity and NaN (whatever its sign or payload) silences the block, wherever it sits (in a
-// group of four or in the block's tail).
+// group of four or in the block's tail), on every instruction set the machine runs.
 #include "processorsdk/tools/dsp/NonFiniteGuard.h"
+
+#include "testsupport/engine/LaneVoices.h"
 
 #include <gtest/gtest.h>
 
@@ -33,46 +35,57 @@ TEST(NonFiniteGuard, FiniteEdgesPassAndEveryNonFiniteValueSilencesTheBlock)
         {std::bit_cast<float>(0xFF800001u), false}, // negative signalling NaN
         {std::bit_cast<float>(0x7FFFFFFFu), false},
     };
-    for (const auto& c : cases)
-        for (const uint32_t position : {0u, 37u, 129u})
-        {
-            SCOPED_TRACE(::testing::Message() << c.value << " at " << position);
-            NonFiniteGuard guard;
-            std::vector<float> left(130, 0.25f);
-            std::vector<float> right(130, -0.25f);
-            right[position] = c.value;
-            float* channels[2] = {left.data(), right.data()};
-            EXPECT_EQ(guard.Check(channels, 2, 130), c.finite);
-            EXPECT_EQ(guard.TakeCount(), c.finite ? 0u : 1u);
-            EXPECT_EQ(left[5], c.finite ? 0.25f : 0.0f);
-            EXPECT_EQ(right[position] == c.value || std::isnan(right[position]), c.finite);
-        }
+    // 128 frames take the stereo scan of whole sixteens, 130 the general pass.
+    for (const simd::Isa isa : Talvesk::Test::SupportedIsas())
+        for (const uint32_t frames : {128u, 130u})
+            for (const auto& c : cases)
+                for (const uint32_t position : {0u, 37u, frames - 1})
+                {
+                    SCOPED_TRACE(::testing::Message()
+                                 << c.value << " at " << position << " of " << frames << ", isa "
+                                 << static_cast<int>(isa));
+                    simd::ScopedIsa forced(isa);
+                    NonFiniteGuard guard;
+                    guard.SetSampleRate(48000.0f);
+                    std::vector<float> left(frames, 0.25f);
+                    std::vector<float> right(frames, -0.25f);
+                    right[position] = c.value;
+                    float* channels[2] = {left.data(), right.data()};
+                    EXPECT_EQ(guard.Check(channels, 2, frames), c.finite);
+                    EXPECT_EQ(guard.TakeCount(), c.finite ? 0u : 1u);
+                    EXPECT_EQ(left[5], c.finite ? 0.25f : 0.0f);
+                    EXPECT_EQ(right[position] == c.value || std::isnan(right[position]), c.finite);
+                }
 }
 // One fault anywhere in a block is found, in either channel: blocks whose lengths leave every
 // kind of remainder after the long steps (none, eight, four, single samples, and all of them).
 TEST(NonFiniteGuard, AFaultAtAnyPositionOfAnyBlockLengthSilencesTheBlock)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const uint32_t frames : {1u, 3u, 4u, 8u, 12u, 16u, 29u, 32u, 45u, 48u, 64u, 96u})
-        for (uint32_t channel = 0; channel < 2; ++channel)
-            for (uint32_t position = 0; position < frames; ++position)
-            {
-                SCOPED_TRACE(::testing::Message()
-                             << frames << " frames, channel " << channel << " at " << position);
-                NonFiniteGuard guard;
-                // A fault just past the block must not count.
-                std::vector<float> left(frames + 1, 0.5f);
-                std::vector<float> right(frames + 1, -0.5f);
-                left[frames] = nan;
-                right[frames] = nan;
-                float* channels[2] = {left.data(), right.data()};
-                ASSERT_TRUE(guard.Check(channels, 2, frames));
-                (channel == 0 ? left : right)[position] = nan;
-                ASSERT_FALSE(guard.Check(channels, 2, frames));
-                EXPECT_EQ(guard.TakeCount(), 1u);
-                EXPECT_EQ(left[frames - 1], 0.0f);
-                EXPECT_EQ(right[frames - 1], 0.0f);
-            }
+    for (const simd::Isa isa : Talvesk::Test::SupportedIsas())
+        for (const uint32_t frames : {1u, 3u, 4u, 8u, 12u, 16u, 29u, 32u, 45u, 48u, 64u, 96u})
+            for (uint32_t channel = 0; channel < 2; ++channel)
+                for (uint32_t position = 0; position < frames; ++position)
+                {
+                    SCOPED_TRACE(::testing::Message()
+                                 << frames << " frames, channel " << channel << " at " << position
+                                 << ", isa " << static_cast<int>(isa));
+                    simd::ScopedIsa forced(isa);
+                    NonFiniteGuard guard;
+                    guard.SetSampleRate(48000.0f);
+                    // A fault just past the block must not count.
+                    std::vector<float> left(frames + 1, 0.5f);
+                    std::vector<float> right(frames + 1, -0.5f);
+                    left[frames] = nan;
+                    right[frames] = nan;
+                    float* channels[2] = {left.data(), right.data()};
+                    ASSERT_TRUE(guard.Check(channels, 2, frames));
+                    (channel == 0 ? left : right)[position] = nan;
+                    ASSERT_FALSE(guard.Check(channels, 2, frames));
+                    EXPECT_EQ(guard.TakeCount(), 1u);
+                    EXPECT_EQ(left[frames - 1], 0.0f);
+                    EXPECT_EQ(right[frames - 1], 0.0f);
+                }
 }
 // A stereo layout with one channel missing: the fault in the other is found and only that
 // channel is silenced.

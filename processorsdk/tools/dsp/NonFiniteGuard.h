@@ -4,6 +4,8 @@
 // fault on for ever), and the blocks after it fade back in linearly over 25 ms instead of
 // starting with a step. Faults are counted here and reported by the owner from the message
 // side. Audio thread: no allocation, no lock, one pass over the block.
+#include "processorsdk/tools/dsp/simd/Dispatch.h"
+
 #include <emmintrin.h>
 
 #include <algorithm>
@@ -12,14 +14,20 @@
 
 namespace Talvesk::dsp
 {
+// The stereo scan of whole sixteens on AVX2 (NonFiniteGuardAvx2.cpp): true when every sample of
+// both channels is finite.
+bool NonFiniteGuardStereoFiniteAvx2(const float* inLeft, const float* inRight, uint32_t inFrames);
+
 class NonFiniteGuard
 {
 public:
     static constexpr float kFadeTime = 0.025f;
 
+    // Also chooses the scan for the instruction set of the moment (Dispatch.h).
     void SetSampleRate(float inSampleRate)
     {
         mStep = inSampleRate > 0.0f ? 1.0f / (kFadeTime * inSampleRate) : 1.0f;
+        mWide = simd::ChosenIsa() == simd::Isa::eAvx2;
     }
     // Ends a fade-in at once.
     void Reset() { mGain = 1.0f; }
@@ -32,10 +40,15 @@ public:
             return true;
         // The usual stereo block of whole sixteens scans both channels in one loop, without the
         // general pass's set-up and remainders.
-        const bool finite = inNumChannels == 2 && inFrames % 16 == 0 &&
-                                    ioChannels[0] != nullptr && ioChannels[1] != nullptr
-                                ? IsStereoFinite(ioChannels[0], ioChannels[1], inFrames)
-                                : IsFinite(ioChannels, inNumChannels, inFrames);
+        const bool stereo = inNumChannels == 2 && inFrames % 16 == 0 &&
+                            ioChannels[0] != nullptr && ioChannels[1] != nullptr;
+        bool finite = false;
+        if (!stereo)
+            finite = IsFinite(ioChannels, inNumChannels, inFrames);
+        else if (mWide)
+            finite = NonFiniteGuardStereoFiniteAvx2(ioChannels[0], ioChannels[1], inFrames);
+        else
+            finite = IsStereoFinite(ioChannels[0], ioChannels[1], inFrames);
         if (!finite)
         {
             Silence(ioChannels, inNumChannels, inFrames);
@@ -172,5 +185,6 @@ private:
     float mStep = 1.0f / (kFadeTime * 48000.0f);
     float mGain = 1.0f;
     uint64_t mCount = 0;
+    bool mWide = false;
 };
 } // namespace Talvesk::dsp

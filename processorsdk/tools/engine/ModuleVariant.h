@@ -486,13 +486,13 @@ private:
                     subInputs[k] = inputs[k];
                     subConnected[k] = connected != nullptr ? connected[k] : nullptr;
                 }
+                // A few entries each: plain loops, where a library copy costs a call apiece.
                 const uint32_t own = count - shared;
-                std::copy(inputs + privateFrom, inputs + privateFrom + own, subInputs + shared);
-                if (connected != nullptr)
-                    std::copy(connected + privateFrom, connected + privateFrom + own,
-                              subConnected + shared);
-                else
-                    std::fill(subConnected + shared, subConnected + count, nullptr);
+                for (uint32_t k = 0; k < own; ++k)
+                    subInputs[shared + k] = inputs[privateFrom + k];
+                for (uint32_t k = 0; k < own; ++k)
+                    subConnected[shared + k] =
+                        connected != nullptr ? connected[privateFrom + k] : nullptr;
                 const float* unramped[2] = {nullptr, nullptr};
                 if (scaleInput)
                 {

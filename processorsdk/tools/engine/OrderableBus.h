@@ -52,6 +52,9 @@ public:
     // Processes the module of type index inIndex from inInputPair into inOutputPair.
     virtual void ProcessModuleAt(dsp::ModuleProcessContext& ioContext, uint32_t inIndex,
                                  float* const* inInputPair, float* const* inOutputPair) = 0;
+    // Whether the module of type index inIndex is a stateless copy of its input to its output:
+    // in the chain's last position it is left out, and the position before writes the outputs.
+    virtual bool PassesThrough(uint32_t /*inIndex*/) const { return false; }
 
     const std::array<uint8_t, kNumPositions>& GetOrder() const { return mOrder; }
     uint32_t GetPairBlockSize() const { return mPairBlockSize; }
@@ -63,10 +66,13 @@ protected:
     {
         std::array<float*, 2> current{ioContext.Input(0), ioContext.Input(1)};
         const std::array<float*, 2> outputs{ioContext.Output(0), ioContext.Output(1)};
-        for (uint32_t p = 0; p < kNumPositions; ++p)
+        uint32_t positions = kNumPositions;
+        if (positions > 1 && PassesThrough(mOrder[positions - 1]))
+            --positions;
+        for (uint32_t p = 0; p < positions; ++p)
         {
             std::array<float*, 2> next = outputs;
-            if (p + 1 < kNumPositions)
+            if (p + 1 < positions)
             {
                 const uint32_t pair = p % 2;
                 next = {mPairChannels[2 * pair], mPairChannels[2 * pair + 1]};

@@ -2,6 +2,7 @@
 
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
 #include "processorsdk/tools/dsp/effects/EffectParams.h"
+#include "processorsdk/tools/dsp/simd/Dispatch.h"
 #include "processorsdk/tools/dsp/simd/Lanes.h"
 #include "processorsdk/tools/dsp/tables/RateTables.h"
 
@@ -213,6 +214,26 @@ void ChorusSweepSmoother::ProcessSweep(float* outValues, unsigned inCount)
     // Lane j of a group of four is sample 4g + j: its power of the pole and its ramp value are
     // stepped once per group, as in the framework's loop.
     RampLanes lanes = GetRampLanes();
+    if (simd::ChosenIsa() == simd::Isa::eAvx2)
+    {
+        const ChorusSweepLanes constants{4.0 * interpIncrement, pole4, lanes.start, lanes.lag,
+                                         lanes.snap};
+        const unsigned whole = inCount & ~3u;
+        double last = current;
+        if (whole != 0)
+            last = ChorusSweepGroupsAvx2(constants, lanes.powers, lanes.ramp, outValues,
+                                         whole / 4);
+        for (unsigned j = 0; whole + j < inCount; ++j)
+        {
+            const double dev = lanes.start * lanes.powers[j] - lanes.lag;
+            last = std::fabs(dev) < lanes.snap ? lanes.ramp[j] : lanes.ramp[j] + dev;
+            outValues[whole + j] = static_cast<float>(last);
+        }
+        interpCounter += inCount;
+        interpTarget = target;
+        current = last;
+        return;
+    }
     const double o = interpIncrement;
     const double lag = lanes.lag;
     const double start = lanes.start;
@@ -307,6 +328,7 @@ void Chorus::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     }
 
     AllocateBlockBuffers<kNumBuffers>(inBlockSize, mBufferStorage, mBuffers.data());
+    mFeedbackFill = {};
 
     SetupBlockRamp(mMixSmoother, inSampleRate, inBlockSize);
     SetupTickedSmoother(mCentreSmoother, inSampleRate);
@@ -542,7 +564,8 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
     const bool settled = mMixSmoother.target == mMixSmoother.current;
     if (!settled)
         mGainsValid = false;
-    if (skip)
+    // Only the gains read the mix block, and a settled mix with valid gains needs none.
+    if (skip || mGainsValid)
         mMixSmoother.Advance(mix, n);
     else
         mMixSmoother.ProcessBlock(mix, n);
@@ -560,12 +583,13 @@ bool Chorus::ProcessBlock(ModuleProcessContext& ioContext)
     if (skip)
     {
         mFeedbackSmoother.Advance(feedback, n);
+        mFeedbackFill = {};
         mCentreSmoother.Advance(centre, n);
         mDepthSmoother.Advance(depth, n);
     }
     else
     {
-        mFeedbackSmoother.ProcessBlock(feedback, n);
+        ProcessBlockOnce(mFeedbackSmoother, feedback, n, mFeedbackFill);
         if (!steadyDelay)
         {
             mCentreSmoother.ProcessBlock(centre, n);

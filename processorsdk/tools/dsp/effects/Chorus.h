@@ -50,6 +50,20 @@ public:
     void ProcessSweep(float* outValues, unsigned inCount);
 };
 
+// A sweep ramp's constants for the wide kernel.
+struct ChorusSweepLanes
+{
+    double step;  // the ramp's advance over a group of four
+    double pole4; // the pole's fourth power
+    double start;
+    double lag;
+    double snap;
+};
+// inGroups groups of four sweep values from the lanes' powers and ramp values, which it leaves
+// advanced past them; answers the last value. AVX2 only (ChorusAvx2.cpp).
+double ChorusSweepGroupsAvx2(const ChorusSweepLanes& inLanes, double* ioPowers, double* ioRamp,
+                             float* outValues, uint32_t inGroups);
+
 class Chorus : public UnitModule, public DryPathInput
 {
 public:
@@ -143,6 +157,8 @@ private:
     SmootherSRL mHighPassSmoother{0.1f};
     SmootherSRL mLowPassSmoother{0.1f};
     SmootherLPF mFeedbackSmoother{0.01};
+    // The settled feedback value its block holds.
+    SettledFill mFeedbackFill;
     std::array<ChorusSweepSmoother, kMaxVoices> mVoiceSmoothersA;
     std::array<ChorusSweepSmoother, kMaxVoices> mVoiceSmoothersB;
 

@@ -172,6 +172,8 @@ void Delay::SetProcessingSetup(float inSampleRate, uint32_t inBlockSize)
     mWetGain = slices[0];
     mDryGain = slices[1];
     mGainFill = {};
+    mDelayFill = {};
+    mWidthFill = {};
     mDelayBuffer = slices[2];
     mWidthBuffer = slices[3];
     mPingPongBuffer = slices[4];
@@ -344,9 +346,14 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
     const bool vibrato = IsModulationConnected(ioContext, 9);
     mDelaySmoother.SetTarget(DelayTarget(ioContext));
     if (skip)
+    {
         mDelaySmoother.Advance(mDelayBuffer, n);
+        mDelayFill = {};
+    }
     else
-        mDelaySmoother.ProcessBlock(mDelayBuffer, n);
+    {
+        ProcessBlockOnce(mDelaySmoother, mDelayBuffer, n, mDelayFill);
+    }
 
     // 5. Stereo width or ping-pong width.
     const bool widthModulated = IsModulationConnected(ioContext, 7);
@@ -355,12 +362,18 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
         mWidthSmoother.SetTarget(
             ClampOrLow(Modulated(kStereoWidth, ioContext, 7), 0.0f, mMaxStereoWidth));
         if (skip)
+        {
             mWidthSmoother.Advance(mWidthBuffer, n);
+            mWidthFill = {};
+        }
         else
-            mWidthSmoother.ProcessBlock(mWidthBuffer, n);
+        {
+            ProcessBlockOnce(mWidthSmoother, mWidthBuffer, n, mWidthFill);
+        }
     }
     else
     {
+        mWidthFill = {};
         if (!skip)
             std::fill(mWidthBuffer, mWidthBuffer + n, 0.0f);
         mPingPongSmoother.SetTarget(Modulated(kStereoWidthPP, ioContext, 7));
@@ -463,18 +476,20 @@ bool Delay::ProcessBlock(ModuleProcessContext& ioContext)
         const float dR = (1.0f + mWidthBuffer[0]) * d;
         const auto nR = static_cast<int32_t>(dR);
         // Over lanes without an early exit. Frame 0 compares with itself: it matters only for
-        // a NaN, which fails the delay checks below anyway.
+        // a NaN, which fails the delay checks below anyway. Blocks that hold one settled value
+        // each need no scan.
         bool steady = true;
         const float* delays = mDelayBuffer;
         const float* widths = mWidthBuffer;
         const float width = mWidthBuffer[0];
-        simd::ForEachLane(n,
-                          [&]<typename T>(uint32_t inI)
-                          {
-                              steady = steady && simd::AllLanes(simd::And(
-                                                     simd::Load<T>(delays + inI) == T(d),
-                                                     simd::Load<T>(widths + inI) == T(width)));
-                          });
+        if (!mDelayFill.Holds(d, n) || !mWidthFill.Holds(width, n))
+            simd::ForEachLane(n,
+                              [&]<typename T>(uint32_t inI)
+                              {
+                                  steady = steady && simd::AllLanes(simd::And(
+                                                         simd::Load<T>(delays + inI) == T(d),
+                                                         simd::Load<T>(widths + inI) == T(width)));
+                              });
         const auto count = static_cast<int32_t>(n);
         if (steady && dn >= count && nR >= count && dn <= mLeft.GetSize() && nR <= mRight.GetSize())
         {
@@ -561,37 +576,32 @@ float Delay::RunStereoBlock(uint32_t inCount, int32_t inLeftDelay, int32_t inRig
     if (inTracking)
         for (uint32_t i = 0; i < n; ++i)
             peak = PeakOf(PeakOf(PeakOf(PeakOf(peak, echoL[i]), echoR[i]), yL[i]), yR[i]);
-    // The echoes are spent: their buffers take what goes back into the lines.
+    // The echoes are spent: their buffers take what goes back into the lines. One pass forms
+    // those and the outputs; each frame's inputs are read before its outputs are written, as
+    // with separate passes.
     const float feedback = inFeedback;
-    const float* const inputs[2] = {inLeft, inRight};
-    for (uint32_t c = 0; c < 2; ++c)
-    {
-        float* send = mEchoes[c];
-        const float* y = mFiltered[c];
-        const float* x = inputs[c];
-        simd::ForEachLane(n,
-                          [&]<typename T>(uint32_t inI)
-                          {
-                              simd::Store(send + inI, simd::Load<T>(y + inI) * T(feedback) +
-                                                          simd::Load<T>(x + inI));
-                          });
-    }
-    mLeft.WriteRun(echoL, n);
-    mRight.WriteRun(echoR, n);
     const float* wet = mWetGain;
     const float* dry = mDryGain;
     simd::ForEachLane(n,
                       [&]<typename T>(uint32_t inI)
                       {
+                          const T left = simd::Load<T>(yL + inI);
+                          const T right = simd::Load<T>(yR + inI);
+                          simd::Store(echoL + inI,
+                                      left * T(feedback) + simd::Load<T>(inLeft + inI));
+                          simd::Store(echoR + inI,
+                                      right * T(feedback) + simd::Load<T>(inRight + inI));
                           const T w = simd::Load<T>(wet + inI);
                           const T g = simd::Load<T>(dry + inI);
                           if (outLeft != nullptr)
-                              simd::Store(outLeft + inI, simd::Load<T>(yL + inI) * w +
-                                                             simd::Load<T>(inDryLeft + inI) * g);
+                              simd::Store(outLeft + inI,
+                                          left * w + simd::Load<T>(inDryLeft + inI) * g);
                           if (outRight != nullptr)
-                              simd::Store(outRight + inI, simd::Load<T>(yR + inI) * w +
-                                                              simd::Load<T>(inDryRight + inI) * g);
+                              simd::Store(outRight + inI,
+                                          right * w + simd::Load<T>(inDryRight + inI) * g);
                       });
+    mLeft.WriteRun(echoL, n);
+    mRight.WriteRun(echoR, n);
     return peak;
 }
 } // namespace Talvesk::dsp

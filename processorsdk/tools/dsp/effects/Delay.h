@@ -170,6 +170,9 @@ private:
     float* mDryGain = nullptr;
     // The settled wet value whose limited gains the two blocks above hold.
     SettledFill mGainFill;
+    // The same for the delay and width blocks while their smoothers rest.
+    SettledFill mDelayFill;
+    SettledFill mWidthFill;
     float* mDelayBuffer = nullptr;
     float* mWidthBuffer = nullptr;
     float* mPingPongBuffer = nullptr;

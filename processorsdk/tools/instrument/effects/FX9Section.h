@@ -64,6 +64,8 @@ public:
     void Reset(bool inHard) override;
     bool PrepareBlock(dsp::ModuleProcessContext& ioContext) override;
     bool ProcessBlock(dsp::ModuleProcessContext& ioContext) override;
+    // The fourth position's placeholder only copies its input.
+    bool PassesThrough(uint32_t inIndex) const override { return inIndex == kNumSlots; }
     void ProcessModuleAt(dsp::ModuleProcessContext& ioContext, uint32_t inIndex,
                          float* const* inInputPair, float* const* inOutputPair) override;
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <tuple>
+#include <type_traits>
 
 namespace Talvesk::Processor
 {
@@ -234,6 +235,10 @@ bool FXVariant::IsSendActive()
 
 bool FXVariant::PrepareBlock(dsp::ModuleProcessContext& ioContext)
 {
+    // Every step below answers a set-up, a parameter of the slot or the variant, or a change of
+    // the full bypass; with none of them there is nothing to prepare.
+    if (!IsSetupChanged() && !IsAnyOwnParamChanged() && IsFullyBypassed() == mLastFullyBypassed)
+        return true;
     const bool inSendSet = IsSendType(GetActiveModuleIndex());
     const bool sendRouting = static_cast<int32_t>(Slot(kRoutingMode).GetPlainValue()) == 1;
     if (IsSetupChanged())
@@ -275,12 +280,22 @@ bool FXVariant::PrepareBlock(dsp::ModuleProcessContext& ioContext)
 bool FXVariant::ProcessBlock(dsp::ModuleProcessContext& ioContext)
 {
     const uint64_t active = GetActiveModuleIndex();
-    const uint64_t skippedBefore = GetSkippedBlocks(active);
+    // One look-up of the active effect's sleep serves both counts.
+    const dsp::SilenceSleep* sleep = nullptr;
+    VisitAlternative(active,
+                     [&](auto& ioChild, uint32_t)
+                     {
+                         if constexpr (engine::SleepsOnSilence<
+                                           std::remove_cvref_t<decltype(ioChild)>>)
+                             sleep = &ioChild.GetSilenceSleep();
+                     });
+    const uint64_t skippedBefore = sleep != nullptr ? sleep->GetSkippedBlocks() : 0;
     const bool result = ProcessSlot(ioContext);
     const uint32_t outputs = std::min<uint32_t>(ioContext.numOutputs, 2);
     // An effect that skipped its block was asleep on exactly silent input: the slot's outputs are
     // zeros (or gains of them), so there is nothing to scan.
-    if (GetActiveModuleIndex() == active && GetSkippedBlocks(active) != skippedBefore)
+    if (sleep != nullptr && GetActiveModuleIndex() == active &&
+        sleep->GetSkippedBlocks() != skippedBefore)
     {
         mGuard.PassSilentBlock(ioContext.outputs, outputs, ioContext.numFrames);
         return result;

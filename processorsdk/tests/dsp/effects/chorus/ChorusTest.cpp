@@ -2,6 +2,7 @@
 #include "processorsdk/tools/dsp/effects/EffectModule.h"
 
 #include "processorsdk/tests/support/EffectBench.h"
+#include "testsupport/engine/LaneVoices.h"
 #include "testsupport/gtest/ParamTableCheck.h"
 #include "testsupport/src/dsp/Analysis.h"
 #include "testsupport/src/dsp/Signals.h"
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace Talvesk::dsp
@@ -560,7 +562,8 @@ TEST(EffectsChorus, BlockProtocolSkipsAndKeepsChanges)
 
 // The voice sweep's own block gives the framework smoother's bits in every case: ramps of
 // whole groups of four and with tails, a step small enough to snap, a target reached and held,
-// a ramp retargeted onto its current value, and a NaN-free long glide.
+// a ramp retargeted onto its current value, and a NaN-free long glide; on every instruction set
+// the machine runs.
 TEST(EffectsChorus, VoiceSweepGivesTheFrameworkSmoothersBits)
 {
     struct Case
@@ -577,8 +580,13 @@ TEST(EffectsChorus, VoiceSweepGivesTheFrameworkSmoothersBits)
         {48000.0f, 6, {-0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f}},
         {22050.0f, 128, {0.01f, 0.011f, 0.0105f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f}},
     };
-    for (const Case& c : cases)
+    std::vector<std::pair<simd::Isa, Case>> runs;
+    for (const simd::Isa isa : tb::SupportedIsas())
+        for (const Case& c : cases)
+            runs.emplace_back(isa, c);
+    for (const auto& [isa, c] : runs)
     {
+        simd::ScopedIsa forced(isa);
         SmootherInterpLPF reference;
         ChorusSweepSmoother sweep;
         SetupBlockRamp(reference, c.sampleRate, c.blockLength);
@@ -600,8 +608,8 @@ TEST(EffectsChorus, VoiceSweepGivesTheFrameworkSmoothersBits)
             sweep.ProcessSweep(got.data(), c.blockLength);
             for (uint32_t i = 0; i < c.blockLength; ++i)
                 ASSERT_EQ(std::bit_cast<uint32_t>(got[i]), std::bit_cast<uint32_t>(expected[i]))
-                    << c.sampleRate << " Hz, block " << c.blockLength << ", block " << b
-                    << ", sample " << i;
+                    << "isa " << static_cast<int>(isa) << ", " << c.sampleRate << " Hz, block "
+                    << c.blockLength << ", block " << b << ", sample " << i;
             ASSERT_EQ(std::bit_cast<uint64_t>(sweep.current),
                       std::bit_cast<uint64_t>(reference.current));
             ASSERT_EQ(sweep.interpCounter, reference.interpCounter);
