@@ -504,10 +504,16 @@ bool KelvaneProcessor::MixVoices(uint32_t inVoiceFrames, uint32_t inHostFrames)
 {
     float* voiceMix = mVoiceBuffers[eBufVoiceMix];
     float* mix = mOversampling ? voiceMix : mHostMix;
-    std::memset(mix, 0, sizeof(float) * inVoiceFrames);
+    if (activeVoices.empty())
+        std::memset(mix, 0, sizeof(float) * inVoiceFrames);
+    bool first = true;
     for (const uint32_t v : activeVoices)
-        voicemix::Accumulate(mMixIsa, mix, mVoiceBuffers[eBufFilterOut + v],
-                             mVoiceBuffers[eBufAmpEnv + v], kVoiceMixGain, inVoiceFrames);
+    {
+        (first ? voicemix::Start : voicemix::Accumulate)(
+            mMixIsa, mix, mVoiceBuffers[eBufFilterOut + v], mVoiceBuffers[eBufAmpEnv + v],
+            kVoiceMixGain, inVoiceFrames);
+        first = false;
+    }
     // With no voice into a settled decimator the host mix is zeros; else the decimator
     // writes all of it.
     if (mOversampling && (activeVoices.size() > 0 || !mDecimator.IsDecimationSettled()))

@@ -13,7 +13,13 @@ namespace Talvesk::Processor::voicemix
 void Accumulate(dsp::simd::Isa inIsa, float* ioMix, const float* inAudio, const float* inEnvelope,
                 float inGain, uint32_t inFrames);
 
-// Accumulate over the first inFrames samples, inFrames a multiple of eight. AVX2 only.
+// The first voice: outMix[i] = 0 + inAudio[i] x inEnvelope[i] x inGain, what Accumulate onto
+// a cleared mix gives, without clearing it.
+void Start(dsp::simd::Isa inIsa, float* outMix, const float* inAudio, const float* inEnvelope,
+           float inGain, uint32_t inFrames);
+
+// Accumulate (or Start, inOntoZeros) over the first inFrames samples, inFrames a multiple of
+// eight. AVX2 only.
 void AccumulateAvx2(float* ioMix, const float* inAudio, const float* inEnvelope, float inGain,
-                    uint32_t inFrames);
+                    uint32_t inFrames, bool inOntoZeros);
 } // namespace Talvesk::Processor::voicemix

@@ -12,9 +12,12 @@ TALVESK_AVX2_BEGIN
 namespace Talvesk::Processor::voicemix
 {
 void AccumulateAvx2(float* ioMix, const float* inAudio, const float* inEnvelope, float inGain,
-                    uint32_t inFrames)
+                    uint32_t inFrames, bool inOntoZeros)
 {
-    AccumulateGroups<dsp::simd::F8>(ioMix, inAudio, inEnvelope, inGain, 0, inFrames);
+    if (inOntoZeros)
+        AccumulateGroups<dsp::simd::F8, true>(ioMix, inAudio, inEnvelope, inGain, 0, inFrames);
+    else
+        AccumulateGroups<dsp::simd::F8, false>(ioMix, inAudio, inEnvelope, inGain, 0, inFrames);
 }
 } // namespace Talvesk::Processor::voicemix
 TALVESK_AVX2_END

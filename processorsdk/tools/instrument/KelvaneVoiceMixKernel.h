@@ -7,8 +7,9 @@
 
 namespace Talvesk::Processor::voicemix
 {
-// Samples [inBegin, inEnd) in groups of T's width.
-template <typename T>
+// Samples [inBegin, inEnd) in groups of T's width. OntoZeros adds to zeros instead of reading
+// the mix (the same sums, +0 included, without clearing the mix first).
+template <typename T, bool OntoZeros>
 inline void AccumulateGroups(float* ioMix, const float* inAudio, const float* inEnvelope,
                              float inGain, uint32_t inBegin, uint32_t inEnd)
 {
@@ -16,7 +17,8 @@ inline void AccumulateGroups(float* ioMix, const float* inAudio, const float* in
     for (uint32_t i = inBegin; i < inEnd; i += dsp::simd::kLaneWidth<T>)
     {
         const T voice = Load<T>(inAudio + i) * Load<T>(inEnvelope + i);
-        dsp::simd::Store(ioMix + i, Load<T>(ioMix + i) + voice * T(inGain));
+        const T mix = OntoZeros ? T(0.0f) : Load<T>(ioMix + i);
+        dsp::simd::Store(ioMix + i, mix + voice * T(inGain));
     }
 }
 } // namespace Talvesk::Processor::voicemix
