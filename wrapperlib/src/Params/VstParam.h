@@ -85,7 +85,7 @@ public:
     // read while our message thread writes the value itself.
     float GetSharedFloat() const { return mSharedFloat.mValue.load(std::memory_order_relaxed); }
 
-    const MappingTools::ValueMapping& GetMapping() const { return *mMapping; }
+    const MappingTools::ValueMapping& GetMapping() const;
     // The unit as the host sees it ("s-ms..." shows "s", "ms-s..." shows "ms").
     static std::string HostUnitText(const std::string& inUnit);
     // UTF-8 form of a host text (a String128 or a title); a lone surrogate gives the empty
@@ -147,25 +147,27 @@ private:
         }
     };
 
-    // What a few parameters replace of the texts the host reads; most never have one.
+    // What a few parameters hold apart from their descriptor: replaced host texts, or a
+    // mapping of their own. Most never have one.
     struct HostTexts
     {
         std::u16string mShortTitle; // empty: the title
         bool mHasUnits = false;
         std::u16string mUnits;
-    };
+        std::unique_ptr<const MappingTools::ValueMapping> mOwnMapping;
 
-    // The descriptor's mapping, or mOwnMapping for a parameter given its own.
-    const MappingTools::ValueMapping* mMapping = nullptr;
-    std::unique_ptr<const MappingTools::ValueMapping> mOwnMapping;
+        HostTexts() = default;
+        HostTexts(const HostTexts& inOther);
+    };
+    HostTexts& Texts();
+
+    // Placed first, in the tail of BaseParameter: an instance holds thousands of these.
+    int32_t mHostFlags = 0;
+    Steinberg::Vst::UnitID mUnitId = 0;
     SharedFloat mSharedFloat;
     std::unique_ptr<HostTexts> mHostTexts;
-    // The descriptor's short name (empty or null: the title), until renamed.
-    const std::string* mShortName = nullptr;
     double mValueNormalized = 0.0;
     double mDefaultNormalized = 0.0;
-    Steinberg::Vst::UnitID mUnitId = 0;
-    int32_t mHostFlags = 0;
     // The block whose room holds the parameter, or null.
     Block::Room* mRoom = nullptr;
 };
