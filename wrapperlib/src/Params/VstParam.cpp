@@ -134,12 +134,22 @@ VstParam::Block::~Block()
         Leave(mRoom);
 }
 
-void* VstParam::Block::Place()
+void* VstParam::Block::Place(uint32_t& outPlace)
 {
-    if (!mRoom || mUsed == mCapacity)
+    if (!mRoom || mUsed == mCapacity || mUsed >= kNoPlace)
         return nullptr;
     mRoom->mShares.fetch_add(1, std::memory_order_relaxed);
+    outPlace = static_cast<uint32_t>(mUsed);
     return mRoom->Places() + sizeof(VstParam) * mUsed++;
+}
+
+VstParam::Block::Room* VstParam::RoomOf() const
+{
+    if (mPlace == kNoPlace)
+        return nullptr;
+    const std::byte* places = reinterpret_cast<const std::byte*>(this) - sizeof(VstParam) * mPlace;
+    return reinterpret_cast<Block::Room*>(const_cast<std::byte*>(places) -
+                                          Block::Room::HeaderSize());
 }
 
 void VstParam::Leave(Block::Room* inRoom)
@@ -152,7 +162,7 @@ void VstParam::Leave(Block::Room* inRoom)
 
 void VstParam::operator delete(VstParam* inParam, std::destroying_delete_t)
 {
-    Block::Room* room = inParam->mRoom;
+    Block::Room* room = inParam->RoomOf();
     // Virtual: a derived parameter is destroyed whole.
     inParam->~VstParam();
     if (room)
@@ -182,7 +192,8 @@ VstParam::HostTexts::HostTexts(const HostTexts& inOther)
     : mShortTitle(inOther.mShortTitle), mHasUnits(inOther.mHasUnits), mUnits(inOther.mUnits),
       mOwnMapping(inOther.mOwnMapping
                       ? std::make_unique<const MappingTools::ValueMapping>(*inOther.mOwnMapping)
-                      : nullptr)
+                      : nullptr),
+      mHasDefault(inOther.mHasDefault), mDefault(inOther.mDefault)
 {
 }
 
@@ -191,6 +202,28 @@ VstParam::HostTexts& VstParam::Texts()
     if (!mHostTexts)
         mHostTexts = std::make_unique<HostTexts>();
     return *mHostTexts;
+}
+
+void VstParam::SetHostDefault(double inNormalized)
+{
+    // Defaults are floats in practice; any other value is kept apart, exactly as given.
+    const auto narrow = static_cast<float>(inNormalized);
+    if (static_cast<double>(narrow) == inNormalized)
+    {
+        mDefault = narrow;
+        if (mHostTexts)
+            mHostTexts->mHasDefault = false;
+        return;
+    }
+    HostTexts& texts = Texts();
+    texts.mHasDefault = true;
+    texts.mDefault = inNormalized;
+}
+
+double VstParam::HostDefault() const
+{
+    return mHostTexts && mHostTexts->mHasDefault ? mHostTexts->mDefault
+                                                 : static_cast<double>(mDefault);
 }
 
 const MappingTools::ValueMapping& VstParam::GetMapping() const
@@ -204,7 +237,7 @@ void VstParam::FillHostInfo(float inDefault, uint32_t inHostFlags, Steinberg::Vs
     // A host reads the default as a normalised value: never outside 0..1.
     const double defaultValue =
         std::isnan(inDefault) ? 0.0 : Clamp01(static_cast<double>(inDefault));
-    mDefaultNormalized = defaultValue;
+    mDefault = static_cast<float>(defaultValue);
     mUnitId = inUnitId;
     mHostFlags = HostInfoFlags(inHostFlags, mIsDiscrete, GetItemCount());
     // The clamped default, stored without a change notification: nothing can depend on a
@@ -218,7 +251,7 @@ VstParam::VstParam(const VstParam& inOther)
     : FObject(inOther), BaseParameter(inOther), mHostFlags(inOther.mHostFlags),
       mUnitId(inOther.mUnitId), mSharedFloat(inOther.mSharedFloat),
       mHostTexts(inOther.mHostTexts ? std::make_unique<HostTexts>(*inOther.mHostTexts) : nullptr),
-      mValueNormalized(inOther.mValueNormalized), mDefaultNormalized(inOther.mDefaultNormalized)
+      mValueNormalized(inOther.mValueNormalized), mDefault(inOther.mDefault)
 {
 }
 
@@ -255,7 +288,7 @@ void VstParam::GetInfo(Steinberg::Vst::ParameterInfo& outInfo) const
         CopyUtf8ToTChars(HostUnitText(GetUnit()), kMaxTitleLength, outInfo.units,
                          std::size(outInfo.units));
     outInfo.stepCount = GetStepCount();
-    outInfo.defaultNormalizedValue = mDefaultNormalized;
+    outInfo.defaultNormalizedValue = HostDefault();
     outInfo.unitId = mUnitId;
     outInfo.flags = mHostFlags;
 }
@@ -433,7 +466,7 @@ void VstParam::ApplyValue(const ParamValue& inValue, uint32_t inChangeSource)
         // Saved states and prepared values are stored without telling the SDK's dependents; out
         // of range or NaN values must still never reach the host.
         mValueNormalized =
-            std::isnan(value) ? Clamp01(mDefaultNormalized) : Clamp01(static_cast<double>(value));
+            std::isnan(value) ? Clamp01(HostDefault()) : Clamp01(static_cast<double>(value));
     // What the edit path reports to the host.
     SetNormalizedValue(static_cast<float>(mValueNormalized));
 }

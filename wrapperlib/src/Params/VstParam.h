@@ -68,7 +68,7 @@ public:
     // Replaces the unit text the host reads (the stored unit itself is left alone).
     void SetHostUnits(const Steinberg::Vst::String128 inUnits);
     // Replaces the default the host reads, as given (not clamped).
-    void SetHostDefault(double inNormalized) { mDefaultNormalized = inNormalized; }
+    void SetHostDefault(double inNormalized);
     int32_t GetStepCount() const;
     int32_t GetHostFlags() const { return mHostFlags; }
 
@@ -121,7 +121,7 @@ public:
         Room* mRoom = nullptr;
         size_t mCapacity = 0;
         size_t mUsed = 0;
-        void* Place();
+        void* Place(uint32_t& outPlace);
     };
 
     // A parameter built in a block gives its place back to the block, any other its memory.
@@ -131,6 +131,10 @@ public:
 
 private:
     static void Leave(Block::Room* inRoom);
+    // The room of a parameter built in a block, found from its place there.
+    Block::Room* RoomOf() const;
+    // The default the host reads.
+    double HostDefault() const;
 
     void FillHostInfo(float inDefault, uint32_t inHostFlags, Steinberg::Vst::UnitID inUnitId);
 
@@ -155,6 +159,8 @@ private:
         bool mHasUnits = false;
         std::u16string mUnits;
         std::unique_ptr<const MappingTools::ValueMapping> mOwnMapping;
+        bool mHasDefault = false;
+        double mDefault = 0.0;
 
         HostTexts() = default;
         HostTexts(const HostTexts& inOther);
@@ -167,15 +173,18 @@ private:
     SharedFloat mSharedFloat;
     std::unique_ptr<HostTexts> mHostTexts;
     double mValueNormalized = 0.0;
-    double mDefaultNormalized = 0.0;
-    // The block whose room holds the parameter, or null.
-    Block::Room* mRoom = nullptr;
+    // The default the host reads, unless HostTexts holds one no float can.
+    float mDefault = 0.0f;
+    // Its place in a block's room, or kNoPlace.
+    static constexpr uint32_t kNoPlace = 0xFFFFFFFFu;
+    uint32_t mPlace = kNoPlace;
 };
 
 template <typename... Args>
 VstParam* VstParam::Block::Make(Args&&... inArgs)
 {
-    void* place = Place();
+    uint32_t index = kNoPlace;
+    void* place = Place(index);
     if (!place)
         return new VstParam(std::forward<Args>(inArgs)...);
     VstParam* param = nullptr;
@@ -188,7 +197,7 @@ VstParam* VstParam::Block::Make(Args&&... inArgs)
         Leave(mRoom);
         throw;
     }
-    param->mRoom = mRoom;
+    param->mPlace = index;
     return param;
 }
 } // namespace Talvesk::WrapperLib

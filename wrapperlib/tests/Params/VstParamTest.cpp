@@ -642,6 +642,31 @@ TEST_F(VstParamTest, ApplyValueBySource)
     }
 }
 
+// A replaced default reaches the host exactly as given, whether or not a float can hold it, and
+// a NaN saved value falls back to it (clamped).
+TEST_F(VstParamTest, ReplacedDefaultsAreKeptExactly)
+{
+    struct Case
+    {
+        double given;
+        double afterNaN;
+    };
+    const Case cases[] = {{0.75, 0.75}, {0.1, 0.1}, {1.0 / 3.0, 1.0 / 3.0},
+                          {1.5, 1.0},   {-0.25, 0.0}, {0.0, 0.0}};
+    ParamID id = 1;
+    for (const Case& c : cases)
+    {
+        SignallingVstParam& param = Add(id, false, "Cutoff", "", 0.25f, mNoItems);
+        param.SetHostDefault(0.1);
+        param.SetHostDefault(c.given);
+        EXPECT_EQ(Info(id).defaultNormalizedValue, c.given) << c.given;
+        EXPECT_EQ(VstParam(param).GetInfo().defaultNormalizedValue, c.given) << c.given;
+        param.ApplyValue(ParamValue(std::numeric_limits<float>::quiet_NaN()), 0);
+        EXPECT_EQ(mController->getParamNormalized(id), c.afterNaN) << c.given;
+        ++id;
+    }
+}
+
 TEST_F(VstParamTest, SetValueNotifiesByMode)
 {
     SignallingVstParam& param = Add(7, false, "Cutoff", "", 0.f, mNoItems);
