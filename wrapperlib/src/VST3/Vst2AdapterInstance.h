@@ -266,7 +266,8 @@ private:
     bool mControllerInitialized = false;
 
     std::vector<ParamEntry> mParams;
-    // (id, index) sorted by id, the first of equal ids first: a few bytes a parameter.
+    // (id, index) sorted by id, the first of equal ids first; empty when mParams is already in
+    // strictly ascending id order.
     std::vector<std::pair<ParamID, int32>> mIndexById;
     std::unique_ptr<std::atomic<float>[]> mValues;
     PendingValues mToProcessor;
